@@ -1,0 +1,35 @@
+// ZrTestMain: GoogleTest entry shared by every test binary; prints the logger's rings when a test fails.
+#include "core/ZrLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace
+{
+void PrintSink(const void* bytes, u32 count, void*)
+{
+    std::fwrite(bytes, 1, count, stderr);
+}
+
+// The logger writes only to its rings; without this a failing test would say nothing of what was logged.
+class ZrRingPrinter : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo& info) override
+    {
+        if (!info.result()->Failed() || !ZrLogger::s_pSingleton)
+            return;
+        std::fprintf(stderr, "--- logger rings (errors, then warnings) ---\n");
+        ZrLogger::DumpRing(ZrLogger::s_pSingleton, ZrLogger::ERROR, PrintSink, nullptr);
+        ZrLogger::DumpRing(ZrLogger::s_pSingleton, ZrLogger::WARNING, PrintSink, nullptr);
+        std::fprintf(stderr, "--- end of rings ---\n");
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ZrRingPrinter);
+    return RUN_ALL_TESTS();
+}
