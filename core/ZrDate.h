@@ -1,6 +1,7 @@
 // ZrDate: calendar date and time of day packed in 64 bits (31-day months, 372-day years) with calendar arithmetic.
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
 class ZrDateDifference
@@ -121,6 +122,19 @@ public:
     static ZrDate FromUnixTime(i64 seconds);
     // Local wall-clock seconds since 1970-01-01 00:00:00 local time; 0 when the local conversion fails.
     static i64 Now();
+
+    // Form 0: the month as "01".."12"; 1: brief name; 2: full name; others: empty.
+    ZrString16 GetMonthName(i32 form) const;
+    // Form 0: empty; 1: brief name; 2: full name; others: empty.
+    ZrString16 GetWeekDayName(i32 form) const;
+    // Layout 3: day, month and year; any other layout: the full date and time, on a 12-hour clock when the
+    // language has AM and PM.
+    ZrString16 ToLocalizedText(i32 layout, i32 form) const;
+    // The fixed form "YYYY-MM-DD hh:mm:ss" of files and object streams.
+    ZrString16 ToText() const;
+    // Reads the fixed form, with or without the time; logs a warning and answers false on bad text
+    // (fields set before the failure stay set).
+    bool Parse(const ZrStringBase16& text);
 
     bool operator==(const ZrDate& other) const { return m_uDate == other.m_uDate; }
     bool operator!=(const ZrDate& other) const { return m_uDate != other.m_uDate; }

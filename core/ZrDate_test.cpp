@@ -1,9 +1,12 @@
 // ZrDate tests: the packed layout, field setters, calendar arithmetic across leap rules, and the clock source.
 #include "core/ZrDate.h"
 
+#include "core/ZrLogger.h"
 #include "core/ZrWallClock.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -183,4 +186,114 @@ TEST(ZrDate, NowReadsTheInjectedClock)
     EXPECT_EQ(ZrDate::Now(), 0);
     ZrWallClock::SetSource(nullptr, nullptr);
     EXPECT_GT(ZrDate::Now(), 1404550980);
+}
+
+namespace
+{
+std::u16string U(const ZrStringBase16& s)
+{
+    return std::u16string(s.CStr(), s.Length());
+}
+
+std::string Warnings()
+{
+    std::string out;
+    ZrLogger::DumpRing(
+        ZrLogger::s_pSingleton, ZrLogger::WARNING,
+        [](const void* bytes, u32 count, void* context) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+        },
+        &out);
+    return out;
+}
+} // namespace
+
+TEST(ZrDate, FixedTextForm)
+{
+    EXPECT_EQ(U(ZrDate().ToText()), u"0001-01-01 00:00:00");
+    EXPECT_EQ(U(ZrDate(2014, 7, 5, 9, 3, 0).ToText()), u"2014-07-05 09:03:00");
+    EXPECT_EQ(U(ZrDate::MAX_DATE.ToText()), u"5636-12-31 23:59:59");
+}
+
+TEST(ZrDate, ParseAcceptsTheFixedForms)
+{
+    ZrLogger::Create();
+    struct Row
+    {
+        const char16_t* text;
+        ZrDate expected;
+    } rows[] = {
+        {u"2014-07-05", ZrDate(2014, 7, 5)},
+        {u" 2014-7-5 10:00:00 ", ZrDate(2014, 7, 5, 10, 0, 0)},
+        {u"2012-02-29 23:59:59", ZrDate(2012, 2, 29, 23, 59, 59)},
+        {u"0001-01-01 00:00:00", ZrDate()},
+        {u"5636-12-31", ZrDate(5636, 12, 31)},
+        {u"2014 07 05", ZrDate(2014, 7, 5)},
+    };
+    for (const Row& r : rows) {
+        ZrDate d(1999, 12, 31, 13, 14, 15);
+        EXPECT_TRUE(d.Parse(ZrConstString16(r.text))) << U(ZrConstString16(r.text)).size();
+        EXPECT_EQ(d, r.expected) << U(ZrConstString16(r.text)).size();
+        // Round trip through the written form.
+        ZrDate back;
+        EXPECT_TRUE(back.Parse(d.ToText()));
+        EXPECT_EQ(back, d);
+    }
+}
+
+TEST(ZrDate, ParseRefusesBadTextsWithOneWarning)
+{
+    ZrLogger::Create();
+    struct Row
+    {
+        const char16_t* text;
+        const char* message;
+    } rows[] = {
+        {u"2014-02-30", "Cannot parse \"2014-02-30\": Day out of ranges"},
+        {u"2013-02-29", "Cannot parse \"2013-02-29\": Day out of ranges"},
+        {u"2014-13-01", "Cannot parse \"2014-13-01\": Month out of ranges"},
+        {u"2014-00-01", "Cannot parse \"2014-00-01\": Month out of ranges"},
+        {u"0000-01-01", "Cannot parse \"0000-01-01\": Year out of ranges"},
+        {u"5637-01-01", "Cannot parse \"5637-01-01\": Year out of ranges"},
+        {u"2014-07-05 24:00:00", "Cannot parse \"2014-07-05 24:00:00\": Hour out of ranges"},
+        {u"2014-07-05 23:60:00", "Cannot parse \"2014-07-05 23:60:00\": Minute out of ranges"},
+        {u"2014-07-05 23:00:60", "Cannot parse \"2014-07-05 23:00:60\": Second out of ranges"},
+        {u"2014-07-05  10:00:00", "Cannot parse \"2014-07-05  10:00:00\": expected 3 or 6 numbers, found 7"},
+        {u"2014-07", "Cannot parse \"2014-07\": expected 3 or 6 numbers, found 2"},
+        {u"", "Cannot parse \"\": expected 3 or 6 numbers, found 1"},
+        {u"2014-07-05 10:00", "Cannot parse \"2014-07-05 10:00\": expected 3 or 6 numbers, found 5"},
+        {u"2014-0x7-05", "Cannot parse \"2014-0x7-05\": wrong number format: \"0x7\""},
+        {u"2014-+7-05", "Cannot parse \"2014-+7-05\": wrong number format: \"+7\""},
+        {u"2014-07-99999999999", "Cannot parse \"2014-07-99999999999\": wrong number format: \"99999999999\""},
+        {u"2014--07-05", "Cannot parse \"2014--07-05\": expected 3 or 6 numbers, found 4"},
+    };
+    for (const Row& r : rows) {
+        ZrDate d(2000, 1, 1, 1, 2, 3);
+        EXPECT_FALSE(d.Parse(ZrConstString16(r.text))) << r.message;
+        EXPECT_NE(Warnings().find(r.message), std::string::npos) << r.message;
+    }
+    // Fields set before the failure stay set.
+    ZrDate d(2000, 1, 1, 1, 2, 3);
+    EXPECT_FALSE(d.Parse(ZrConstString16(u"2014-02-30")));
+    EXPECT_EQ(d.GetYear(), 2014u);
+    EXPECT_EQ(d.GetMonth(), ZrDate::FEBRUARY);
+    EXPECT_EQ(d.GetMonthDay(), 1u);
+    EXPECT_EQ(d.GetHour(), 1u);
+}
+
+TEST(ZrDate, LocalisedTexts)
+{
+    ZrDate d(2014, 7, 5, 0, 30, 5); // a Saturday
+    EXPECT_EQ(U(d.GetMonthName(0)), u"07");
+    EXPECT_EQ(U(d.GetMonthName(1)), u"Jul");
+    EXPECT_EQ(U(d.GetMonthName(2)), u"July");
+    EXPECT_EQ(U(d.GetMonthName(3)), u"");
+    EXPECT_EQ(U(d.GetWeekDayName(0)), u"");
+    EXPECT_EQ(U(d.GetWeekDayName(1)), u"Sat");
+    EXPECT_EQ(U(d.GetWeekDayName(2)), u"Saturday");
+    EXPECT_EQ(U(d.ToLocalizedText(2, 1)), u"Sat 05 Jul 2014 12:30:05 AM");
+    EXPECT_EQ(U(ZrDate(2014, 7, 5, 12, 30, 0).ToLocalizedText(2, 1)), u"Sat 05 Jul 2014 12:30:00 PM");
+    EXPECT_EQ(U(ZrDate(2014, 7, 5, 23, 1, 0).ToLocalizedText(2, 2)), u"Saturday 05 July 2014 11:01:00 PM");
+    EXPECT_EQ(U(ZrDate(2014, 12, 1, 9, 0, 0).ToLocalizedText(2, 0)), u" 01 12 2014 09:00:00 AM");
+    EXPECT_EQ(U(d.ToLocalizedText(3, 2)), u"05 July 2014");
 }

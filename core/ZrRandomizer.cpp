@@ -3,6 +3,7 @@
 #include "core/ZrRandomizer.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "core/ZrWallClock.h"
@@ -197,6 +198,11 @@ f32 ZrRandScriptUtilities::GetLabelFixedRandFloat(u32 label, f32 lo, f32 hi)
     ZrRandUint generator(static_cast<i32>(product ^ ZR_RAND_SEED_MASK));
     f32 f = generator.GetRandomFloat();
     return lo + f * (hi - lo);
+}
+
+f32 ZrRandScriptUtilities::GetNameFixedRandFloat(const char* name, f32 lo, f32 hi)
+{
+    return GetLabelFixedRandFloat(ZrLabel8(name).m_uValue, lo, hi);
 }
 
 // ===================================================================== ZrWeightedRandom

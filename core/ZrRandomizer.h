@@ -108,6 +108,8 @@ public:
     static f32 RandFloat(f32 lo, f32 hi);
     // The same label gives the same value in any run, whatever was drawn before.
     static f32 GetLabelFixedRandFloat(u32 label, f32 lo, f32 hi);
+    // GetLabelFixedRandFloat with the label hash of the name.
+    static f32 GetNameFixedRandFloat(const char* name, f32 lo, f32 hi);
 };
 
 // ===================================================================== ZrWeightedRandom

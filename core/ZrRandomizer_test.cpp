@@ -1,6 +1,7 @@
 // ZrRandomizer tests: the recurrence, owned generators, named generators with their seeds, script helpers, picking.
 #include "core/ZrRandomizer.h"
 
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrWallClock.h"
 
@@ -268,6 +269,9 @@ TEST_F(ZrRandomizerTest, LabelFixedFloatsIgnoreEarlierDraws)
         product = 0u - product;
     ZrRandUint g(static_cast<i32>(product ^ ZR_RAND_SEED_MASK));
     EXPECT_EQ(a, -1.0f + g.GetRandomFloat() * 2.0f);
+
+    EXPECT_EQ(ZrRandScriptUtilities::GetNameFixedRandFloat("Stadium", 0.0f, 10.0f),
+              ZrRandScriptUtilities::GetLabelFixedRandFloat(ZrLabel8::HashName("Stadium"), 0.0f, 10.0f));
 }
 
 TEST_F(ZrRandomizerTest, DrawOutsideTheSeededSpanIsReportedNotFatal)
