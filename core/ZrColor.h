@@ -1,6 +1,7 @@
 // ZrColor: float RGB and RGBA colours with 8-bit channel conversions and the text forms of colour settings.
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
 class ZrColorAlpha;
@@ -27,6 +28,8 @@ public:
     void ToUint(i32& r, i32& g, i32& b) const;
     // value / 255, each value read as unsigned; no clamping.
     ZrColor& FromUint(i32 r, i32 g, i32 b);
+    // The components as floats joined by blanks.
+    ZrString16 ToText() const;
 
     f32 m_fR;
     f32 m_fG;
@@ -55,9 +58,18 @@ public:
     ZrColorAlpha& FromColor(const ZrColor& source);
     void ToUint(i32& r, i32& g, i32& b, i32& a) const;
     ZrColorAlpha& FromUint(i32 r, i32 g, i32 b, i32 a);
+    ZrString16 ToText() const;
 
     f32 m_fR;
     f32 m_fG;
     f32 m_fB;
     f32 m_fA;
 };
+
+// Colour texts of settings, tried in this order: channel integers 0..255 split by commas ("255,128,0"),
+// floats split by blanks ("1 0.5 0"), one hexadecimal number ("FF8000"; RRGGBBAA with alpha).
+// Alpha is optional in the first two forms (255 or 1). False, colour unchanged, for anything else.
+bool ZrParseColor16(const char16_t* text, ZrColor* out);
+bool ZrParseColorAlpha16(const char16_t* text, ZrColorAlpha* out);
+bool ZrParseColor8(const char* text, ZrColor* out);
+bool ZrParseColorAlpha8(const char* text, ZrColorAlpha* out);

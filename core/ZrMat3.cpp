@@ -1,6 +1,8 @@
 // ZrMat3: row-major 3x3 float matrix for rotations: axis and Euler builders, inverse, Gram-Schmidt.
 #include "core/ZrMat3.h"
 
+#include "core/ZrNumberText.h"
+
 #include <cmath>
 
 // Constant-initialised, so other static objects may use them during start-up.
@@ -248,4 +250,19 @@ bool ZrMat3::Orthonormalize()
     length = r2.Unitize();
     SetRow(2, r2);
     return !FloatNearlyEqual(length, 0.0f);
+}
+
+bool ZrMat3::Parse(const char16_t* text)
+{
+    f32 values[9];
+    if (!ZrParseFloats16(text, values, 9, 9))
+        return false;
+    for (u32 i = 0; i < 9; ++i)
+        m.m_aMatrix[i] = values[i];
+    return true;
+}
+
+ZrString16 ZrMat3::ToText() const
+{
+    return ZrFloatsToText16(m.m_aMatrix, 9);
 }

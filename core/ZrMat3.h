@@ -51,6 +51,11 @@ public:
     // Gram-Schmidt on the rows; false when a row degenerates (earlier rows stay changed).
     bool Orthonormalize();
 
+    // Exactly nine floats, row-major; false (matrix unchanged) otherwise.
+    bool Parse(const char16_t* text);
+    // The nine floats, row-major, joined by blanks.
+    ZrString16 ToText() const;
+
     struct Matrix
     {
         f32 m_aMatrix[9];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -129,4 +130,16 @@ TEST(ZrMat3, Orthonormalize)
     ZrMat3 degenerate(2, 0, 0, 4, 0, 0, 0, 0, 1);
     EXPECT_FALSE(degenerate.Orthonormalize());
     EXPECT_FLOAT_EQ(degenerate[0], 1.0f); // the first row stays unitized
+}
+
+TEST(ZrMat3, TextForms)
+{
+    ZrMat3 m = ZrMat3::ZERO;
+    EXPECT_TRUE(m.Parse(u"1 2 3 4 5 6 7 8 10"));
+    EXPECT_TRUE(m.IsEqual(A));
+    ZrString16 text = ZrMat3::IDENTITY.ToText();
+    EXPECT_EQ(std::u16string(text.CStr(), text.Length()), u"1.00000 0 0 0 1.00000 0 0 0 1.00000");
+    EXPECT_FALSE(m.Parse(u"1 2 3 4 5 6 7 8"));
+    EXPECT_FALSE(m.Parse(u"1 2 3 4 5 6 7 8 9 10"));
+    EXPECT_TRUE(m.IsEqual(A));
 }

@@ -1,6 +1,8 @@
 // ZrVec3: the game's 3-component float vector, with its 2- and 4-component siblings; plain values of 32-bit floats.
 #include "core/ZrVec3.h"
 
+#include "core/ZrNumberText.h"
+
 #include <cmath>
 
 f32 ZrVec3::Length() const
@@ -130,4 +132,21 @@ void ZrMath::ProjectPointOnLine(ZrVec3& out, const ZrVec3& p, const ZrVec3& a, c
     out.m_fX = x;
     out.m_fY = y;
     out.m_fZ = z;
+}
+
+bool ZrVec3::Parse(const char16_t* text)
+{
+    f32 values[3];
+    if (!ZrParseFloats16(text, values, 3, 3))
+        return false;
+    m_fX = values[0];
+    m_fY = values[1];
+    m_fZ = values[2];
+    return true;
+}
+
+ZrString16 ZrVec3::ToText() const
+{
+    const f32 values[3] = {m_fX, m_fY, m_fZ};
+    return ZrFloatsToText16(values, 3);
 }

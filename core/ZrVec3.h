@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ZrMath.h"
+#include "core/ZrString.h"
 
 class ZrVec2
 {
@@ -50,6 +51,11 @@ public:
     ZrVec3& ComponentAddSelf(f32 s);
     ZrVec3& ComponentSubSelf(f32 s);
     ZrVec3& Zero();
+
+    // Exactly three floats separated by blanks and/or commas; false (vector unchanged) otherwise.
+    bool Parse(const char16_t* text);
+    // The three floats joined by blanks.
+    ZrString16 ToText() const;
 
     f32 m_fX;
     f32 m_fY;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 void ExpectVec(const ZrVec3& v, f32 x, f32 y, f32 z)
@@ -80,4 +82,18 @@ TEST(ZrVec3, ProjectionIgnoresHeightForTheParameter)
     // Not clamped: beyond b stays on the infinite line.
     ZrMath::ProjectPointOnLine(out, ZrVec3(20, -1, 0), ZrVec3(0, 0, 0), ZrVec3(10, 0, 10));
     ExpectVec(out, 20, 0, 20);
+}
+
+TEST(ZrVec3, TextForms)
+{
+    ZrVec3 v(0, 0, 0);
+    EXPECT_TRUE(v.Parse(u"1, 2.5 ,-3"));
+    ExpectVec(v, 1, 2.5f, -3);
+    ZrString16 text = v.ToText();
+    EXPECT_EQ(std::u16string(text.CStr(), text.Length()), u"1.00000 2.50000 -3.00000");
+    for (const char16_t* bad : {u"1 2", u"1 2 3 4", u",1,2,3", u"1,,2,3", u"a b c"}) {
+        ZrVec3 w(7, 7, 7);
+        EXPECT_FALSE(w.Parse(bad));
+        ExpectVec(w, 7, 7, 7);
+    }
 }
