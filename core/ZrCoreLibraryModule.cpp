@@ -1,0 +1,127 @@
+// ZrCoreLibraryModule: the ordered step tables of the core start-up and shutdown and the module object itself.
+#include "core/ZrCoreLibraryModule.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrProcess.h"
+
+namespace
+{
+void CreateLogger()
+{
+    ZrLogger::Create();
+}
+
+void DestroyLogger()
+{
+    ZrLogger::Destroy();
+}
+
+void SetProcessExiting()
+{
+    // Later joins of threads return at once.
+    ZrProcess::SetExiting();
+}
+
+// Constant-initialised, so later folders can fill places from their static initialisers in any order.
+// A null place is a service that has not landed yet.
+ZrCoreLibraryModule::StepFunction s_apStartSteps[ZrCoreLibraryModule::START_STEP_COUNT] = {
+    nullptr,      // START_PERF_TIMER_FREQUENCY: ZrPerfTimer::InitFrequency
+    nullptr,      // START_FAILURE_HANDLERS: ZrInstallFailureHandlers
+    nullptr,      // START_DEFAULT_PARTITION_INITIALIZER: DEFAULT partition, 8 MB initial, 512 KB extra blocks, once
+    nullptr,      // START_TYPE_REGISTRY: filled by rtti/
+    nullptr,      // START_CORE_CLASSES: filled by rtti/
+    nullptr,      // START_THREAD_SYSTEM: ZrThreadSystem::Start
+    nullptr,      // START_STRING_TABLES: 8-bit table, then 16-bit table
+    nullptr,      // START_REGEXP_MEMORY_HOOKS
+    nullptr,      // START_FILE_SYSTEM: InitDrives
+    CreateLogger, // START_LOGGER
+    nullptr,      // START_PHYSICAL_MEMORY: ZrProcess::UpdateTotalPhysicalMemory
+    nullptr,      // START_SETTINGS_MUTEX
+    nullptr,      // START_SCRIPT_MANAGER
+    nullptr,      // START_SCRIPT_CACHE_MANAGER
+    nullptr,      // START_XML_DOC_MANAGER
+    nullptr,      // START_NETWORK: ZrNetworkStartup
+    nullptr,      // START_EVENTS_MANAGER
+    nullptr,      // START_TASK_SCHEDULER
+};
+
+ZrCoreLibraryModule::StepFunction s_apShutdownSteps[ZrCoreLibraryModule::SHUTDOWN_STEP_COUNT] = {
+    nullptr,           // SHUTDOWN_TASK_SCHEDULER: cancel, join the workers, destroy the pools
+    nullptr,           // SHUTDOWN_EVENTS_MANAGER
+    nullptr,           // SHUTDOWN_SCRIPT_CACHE_MANAGER
+    nullptr,           // SHUTDOWN_SCRIPT_MANAGER
+    nullptr,           // SHUTDOWN_NETWORK: ZrNetworkShutdown
+    nullptr,           // SHUTDOWN_XML_DOC_MANAGER
+    nullptr,           // SHUTDOWN_SETTINGS_MUTEX
+    DestroyLogger,     // SHUTDOWN_LOGGER
+    nullptr,           // SHUTDOWN_FILE_SYSTEM: ShutdownDrives
+    nullptr,           // SHUTDOWN_REGEXP_MEMORY_HOOKS
+    nullptr,           // SHUTDOWN_PATHS_AND_APPLICATION_NAME
+    nullptr,           // SHUTDOWN_STRING_TABLES: 8-bit table, then 16-bit table
+    nullptr,           // SHUTDOWN_THREAD_SYSTEM: ZrThreadSystem::Shutdown
+    nullptr,           // SHUTDOWN_TYPE_REGISTRY: filled by rtti/
+    SetProcessExiting, // SHUTDOWN_PROCESS_EXITING
+};
+
+ZrCoreLibraryModule::StepObserver s_pObserver = nullptr;
+void* s_pObserverContext = nullptr;
+
+ZrCoreLibraryModule s_kCoreModule;
+} // namespace
+
+ZrLibraryModule* ZrCoreLibraryModule::Get()
+{
+    return &s_kCoreModule;
+}
+
+void ZrCoreLibraryModule::SetStartStep(EStartStep step, StepFunction function)
+{
+    if (step < START_STEP_COUNT)
+        s_apStartSteps[step] = function;
+}
+
+void ZrCoreLibraryModule::SetShutdownStep(EShutdownStep step, StepFunction function)
+{
+    if (step < SHUTDOWN_STEP_COUNT)
+        s_apShutdownSteps[step] = function;
+}
+
+ZrCoreLibraryModule::StepFunction ZrCoreLibraryModule::GetStartStep(EStartStep step)
+{
+    return step < START_STEP_COUNT ? s_apStartSteps[step] : nullptr;
+}
+
+ZrCoreLibraryModule::StepFunction ZrCoreLibraryModule::GetShutdownStep(EShutdownStep step)
+{
+    return step < SHUTDOWN_STEP_COUNT ? s_apShutdownSteps[step] : nullptr;
+}
+
+void ZrCoreLibraryModule::SetStepObserver(StepObserver observer, void* context)
+{
+    s_pObserver = observer;
+    s_pObserverContext = context;
+}
+
+void ZrCoreLibraryModule::StartUp()
+{
+    for (u32 i = 0; i < START_STEP_COUNT; ++i) {
+        StepFunction function = s_apStartSteps[i];
+        if (!function)
+            continue;
+        if (s_pObserver)
+            s_pObserver(true, i, s_pObserverContext);
+        function();
+    }
+}
+
+void ZrCoreLibraryModule::ShutDown()
+{
+    for (u32 i = 0; i < SHUTDOWN_STEP_COUNT; ++i) {
+        StepFunction function = s_apShutdownSteps[i];
+        if (!function)
+            continue;
+        if (s_pObserver)
+            s_pObserver(false, i, s_pObserverContext);
+        function();
+    }
+}
