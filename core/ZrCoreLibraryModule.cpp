@@ -2,10 +2,57 @@
 #include "core/ZrCoreLibraryModule.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrMemoryPartition.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrProcess.h"
+#include "core/ZrStringTable.h"
+#include "core/ZrThreadSystem.h"
 
 namespace
 {
+void InitPerfTimerFrequency()
+{
+    ZrPerfTimer::InitFrequency();
+}
+
+void AddDefaultPartitionInitializer()
+{
+    // Once per process: the initializer table is not emptied by a shutdown.
+    static bool s_bAdded = false;
+    if (s_bAdded)
+        return;
+    s_bAdded = true;
+    if (ZrMemoryPartition::Initializer* init = ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault())) {
+        init->m_uInitialBlockSize = 8388608;
+        init->m_uMinExtraBlockSize = 524288;
+    }
+}
+
+void StartThreadSystem()
+{
+    ZrThreadSystem::Start();
+}
+
+void ShutdownThreadSystem()
+{
+    ZrThreadSystem::Shutdown();
+}
+
+void CreateStringTables()
+{
+    ZrStringTable::Create();
+}
+
+void DestroyStringTables()
+{
+    ZrStringTable::Destroy();
+}
+
+void UpdatePhysicalMemory()
+{
+    ZrProcess::UpdateTotalPhysicalMemory();
+}
+
 void CreateLogger()
 {
     ZrLogger::Create();
@@ -25,17 +72,17 @@ void SetProcessExiting()
 // Constant-initialised, so later folders can fill places from their static initialisers in any order.
 // A null place is a service that has not landed yet.
 ZrCoreLibraryModule::StepFunction s_apStartSteps[ZrCoreLibraryModule::START_STEP_COUNT] = {
-    nullptr,      // START_PERF_TIMER_FREQUENCY: ZrPerfTimer::InitFrequency
+    InitPerfTimerFrequency,
     nullptr,      // START_FAILURE_HANDLERS: ZrInstallFailureHandlers
-    nullptr,      // START_DEFAULT_PARTITION_INITIALIZER: DEFAULT partition, 8 MB initial, 512 KB extra blocks, once
+    AddDefaultPartitionInitializer,
     nullptr,      // START_TYPE_REGISTRY: filled by rtti/
     nullptr,      // START_CORE_CLASSES: filled by rtti/
-    nullptr,      // START_THREAD_SYSTEM: ZrThreadSystem::Start
-    nullptr,      // START_STRING_TABLES: 8-bit table, then 16-bit table
+    StartThreadSystem, // multi-threaded from here on
+    CreateStringTables,
     nullptr,      // START_REGEXP_MEMORY_HOOKS
     nullptr,      // START_FILE_SYSTEM: InitDrives
-    CreateLogger, // START_LOGGER
-    nullptr,      // START_PHYSICAL_MEMORY: ZrProcess::UpdateTotalPhysicalMemory
+    CreateLogger,
+    UpdatePhysicalMemory,
     nullptr,      // START_SETTINGS_MUTEX
     nullptr,      // START_SCRIPT_MANAGER
     nullptr,      // START_SCRIPT_CACHE_MANAGER
@@ -53,14 +100,14 @@ ZrCoreLibraryModule::StepFunction s_apShutdownSteps[ZrCoreLibraryModule::SHUTDOW
     nullptr,           // SHUTDOWN_NETWORK: ZrNetworkShutdown
     nullptr,           // SHUTDOWN_XML_DOC_MANAGER
     nullptr,           // SHUTDOWN_SETTINGS_MUTEX
-    DestroyLogger,     // SHUTDOWN_LOGGER
+    DestroyLogger,
     nullptr,           // SHUTDOWN_FILE_SYSTEM: ShutdownDrives
     nullptr,           // SHUTDOWN_REGEXP_MEMORY_HOOKS
     nullptr,           // SHUTDOWN_PATHS_AND_APPLICATION_NAME
-    nullptr,           // SHUTDOWN_STRING_TABLES: 8-bit table, then 16-bit table
-    nullptr,           // SHUTDOWN_THREAD_SYSTEM: ZrThreadSystem::Shutdown
+    DestroyStringTables,
+    ShutdownThreadSystem, // single-threaded again
     nullptr,           // SHUTDOWN_TYPE_REGISTRY: filled by rtti/
-    SetProcessExiting, // SHUTDOWN_PROCESS_EXITING
+    SetProcessExiting,
 };
 
 ZrCoreLibraryModule::StepObserver s_pObserver = nullptr;

@@ -1,7 +1,10 @@
 // ZrSystem: the start and shutdown sequence of the process and the start-up message box.
 #include "core/ZrSystem.h"
 
+#include "core/ZrAllocator.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrScratchStack.h"
 #include "platform/ZrPlatform.h"
 #include "platform/ZrPlatformSystem.h"
 
@@ -55,7 +58,7 @@ bool ZrSystem::Start(const ZrStartOptions& options)
     if (s_uSystemState == STATE_STARTING || s_uSystemState == STATE_RUNNING)
         return true;
     s_uSystemState = STATE_STARTING;
-    s_uStartCounter = 0; // the performance counter, once the timers land
+    s_uStartCounter = ZrPerfTimer::GetCounter();
     s_kOptions = options;
 
     ZrPlatformLocalTime now;
@@ -63,7 +66,12 @@ bool ZrSystem::Start(const ZrStartOptions& options)
     FormatStartStamp(now.m_uYear, now.m_uMonth, now.m_uDay, now.m_uHour, now.m_uMinute, now.m_uSecond,
                      s_aStartStamp);
 
+    ZrAllocator::Start();
     s_uAllocatorModuleState = LIFE_STATE_RUNNING;
+
+    // The main thread's stack is made when the thread system enters multi-threaded mode.
+    ZrScratchStack::s_uMainThreadSize = s_kOptions.m_uMainScratchStackSize;
+    ZrScratchStack::StartModule();
     s_uScratchModuleState = LIFE_STATE_RUNNING;
 
     ZrLibraryModule::Start(s_kOptions.m_pRootModule);
@@ -80,9 +88,11 @@ bool ZrSystem::Shutdown(bool success)
     ZrLibraryModule::ShutdownAll();
 
     s_uScratchModuleState = LIFE_STATE_STOPPING;
+    ZrScratchStack::ShutdownModule();
     s_uScratchModuleState = LIFE_STATE_STOPPED;
 
     s_uAllocatorModuleState = LIFE_STATE_STOPPING;
+    ZrAllocator::Shutdown();
     s_uAllocatorModuleState = LIFE_STATE_STOPPED;
 
     s_uSystemState = STATE_STOPPED;

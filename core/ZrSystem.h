@@ -1,6 +1,7 @@
 // ZrSystem: process start-up and shutdown around the library modules; the start stamp and the message-box callback.
 #pragma once
 
+#include "core/ZrMemoryPartition.h"
 #include "core/ZrTypes.h"
 
 class ZrLibraryModule;
@@ -10,7 +11,7 @@ struct ZrStartOptions
 {
     ZrLibraryModule* m_pRootModule = nullptr;
     // Sets up a memory partition; kept for the entry function's callers, the start-up does not call it.
-    void (*m_pHeapInitializer)() = nullptr;
+    bool (*m_pHeapInitializer)(ZrMemoryPartition* partition) = ZrInitSystemHeapPartition;
     u32 m_uReserved = 0;
     u32 m_uMainScratchStackSize = 65536;
 };
