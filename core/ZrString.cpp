@@ -241,6 +241,8 @@ template <typename S> void Truncate(S& s, u32 length)
 template <typename S> void ReplaceAll(S& s, const UnitOf<S>* needle, u32 n, const UnitOf<S>* replacement, u32 m)
 {
     using Unit = UnitOf<S>;
+    // The needle ends at its own zero, as FindN reads it.
+    n = UnitsUpToZero(needle, n);
     if (n == 0 || s.m_uLength == 0 || s.m_uLength < n)
         return;
     i32 first = ZrText::FindN(s.m_pText, needle, n);

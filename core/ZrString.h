@@ -120,6 +120,7 @@ public:
     ZrString8& operator=(const ZrStringBase8& view);
 
     u32 Capacity() const;
+    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
     char* Data() { return const_cast<char*>(m_pText); }
 
     void Reserve(u32 capacity);
@@ -234,6 +235,7 @@ public:
     ZrString16& operator=(const ZrStringBase16& view);
 
     u32 Capacity() const;
+    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
     char16_t* Data() { return const_cast<char16_t*>(m_pText); }
 
     void Reserve(u32 capacity);

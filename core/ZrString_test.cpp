@@ -322,3 +322,10 @@ TEST(ZrString, AddRefOnABlockBeingReleasedLogs)
     LightRefObject::AddRef(&count);
     EXPECT_EQ(count, LightRefObject::RELEASE_MARK | 2);
 }
+
+TEST(ZrString, ReplaceNeedleEndsAtItsZero)
+{
+    ZrString8 s("banana");
+    s.ReplaceAll("a", 5, "o", 1);
+    EXPECT_STREQ(s.CStr(), "bonono");
+}
