@@ -2,6 +2,7 @@
 #include "core/ZrString.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,7 @@ TEST(ZrString, ToFloat)
 
 TEST(ZrString, CopiesAcrossThreadsKeepTheCountExact)
 {
+    ASSERT_TRUE(ZrThreadSystem::Start());
     ZrString8 shared("shared text");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -303,6 +305,7 @@ TEST(ZrString, CopiesAcrossThreadsKeepTheCountExact)
         });
     for (auto& thread : threads)
         thread.join();
+    ZrThreadSystem::Shutdown();
     EXPECT_EQ(CountOf(shared), 1u);
 }
 
