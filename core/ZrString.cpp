@@ -118,6 +118,9 @@ template <typename Unit> u32 UnitsUpToZero(const Unit* text, u32 max)
     return n;
 }
 
+// Above this the rounding and the block size would wrap in 32 bits.
+constexpr u32 kMaxCapacity = 0x40000000u;
+
 // Next power of two not below n (1 -> 1, 5 -> 8, 9 -> 16).
 u32 RoundCapacity(u32 n)
 {
@@ -135,6 +138,8 @@ template <typename S> void Reallocate(S& s, u32 capacity)
     using Unit = UnitOf<S>;
     if (capacity == 0)
         capacity = 1;
+    if (capacity > kMaxCapacity)
+        ZR_LOG_FATAL("String capacity of %u units requested\n", capacity);
     u8* block = static_cast<u8*>(ZrAllocator::Alloc(kHeaderSize<Unit> + capacity * sizeof(Unit), 1));
     LightRefObject* header = reinterpret_cast<LightRefObject*>(block);
     header->m_uCount = 1;
@@ -158,6 +163,8 @@ template <typename S> void Reserve(S& s, u32 capacity)
 {
     if (s.m_pText && CapacityOf(s) >= capacity)
         return;
+    if (capacity > kMaxCapacity)
+        ZR_LOG_FATAL("String capacity of %u units requested\n", capacity);
     Reallocate(s, RoundCapacity(capacity));
 }
 
@@ -177,9 +184,17 @@ template <typename S> UnitOf<S>* Writable(S& s)
     return const_cast<UnitOf<S>*>(s.m_pText);
 }
 
+// Room for length + count units and the zero, without wrapping in 32 bits.
+u32 NeededCapacity(u32 length, u32 count)
+{
+    if (count >= kMaxCapacity - length)
+        ZR_LOG_FATAL("String of %u units cannot grow by %u\n", length, count);
+    return length + count + 1;
+}
+
 template <typename S> void Append(S& s, const UnitOf<S>* units, u32 count)
 {
-    Reserve(s, s.m_uLength + count + 1);
+    Reserve(s, NeededCapacity(s.m_uLength, count));
     MakeWritable(s);
     UnitOf<S>* text = Writable(s);
     if (count)
@@ -190,7 +205,7 @@ template <typename S> void Append(S& s, const UnitOf<S>* units, u32 count)
 
 template <typename S> void AppendChar(S& s, UnitOf<S> c)
 {
-    Reserve(s, s.m_uLength + 2);
+    Reserve(s, NeededCapacity(s.m_uLength, 1));
     MakeWritable(s);
     UnitOf<S>* text = Writable(s);
     text[s.m_uLength++] = c;
@@ -207,6 +222,7 @@ template <typename S> void Insert(S& s, u32 index, const UnitOf<S>* units, u32 c
     if (count == 0)
         return;
     // The units may point into this string; keep them apart from the move.
+    NeededCapacity(s.m_uLength, count);
     S copy(MakeView(units, count));
     Reserve(s, s.m_uLength + count + 1);
     MakeWritable(s);
@@ -264,7 +280,10 @@ template <typename S> void ReplaceAll(S& s, const UnitOf<S>* needle, u32 n, cons
             const i32 found = ZrText::FindN(s.m_pText + next, needle, n);
             at = found < 0 ? -1 : static_cast<i32>(next) + found;
         }
-        S result(static_cast<u32>(s.m_uLength + k * (m - n) + 1));
+        const u64 needed = s.m_uLength + static_cast<u64>(k) * (m - n) + 1;
+        if (needed > kMaxCapacity)
+            ZR_LOG_FATAL("Replacing in a string of %u units would need %llu\n", s.m_uLength, static_cast<unsigned long long>(needed));
+        S result(static_cast<u32>(needed));
         u32 from = 0;
         for (i32 at = first; at >= 0;) {
             Append(result, s.m_pText + from, static_cast<u32>(at) - from);

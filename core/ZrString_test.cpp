@@ -332,3 +332,19 @@ TEST(ZrString, ReplaceNeedleEndsAtItsZero)
     s.ReplaceAll("a", 5, "o", 1);
     EXPECT_STREQ(s.CStr(), "bonono");
 }
+
+TEST(ZrStringDeathTest, CapacitiesThatWouldWrapEndTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            ZrString8 s("abc");
+            s.Reserve(0x80000001u);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            ZrString16 s(u"abc");
+            s.Append(s.m_pText, 0xFFFFFFFEu);
+        },
+        testing::ExitedWithCode(1), "");
+}
