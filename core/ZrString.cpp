@@ -168,6 +168,11 @@ template <typename S> void Reserve(S& s, u32 capacity)
     Reallocate(s, RoundCapacity(capacity));
 }
 
+template <typename S> bool PointsInto(const S& s, const UnitOf<S>* units)
+{
+    return units && s.m_pText && units >= s.m_pText && units < s.m_pText + CapacityOf(s);
+}
+
 template <typename S> void MakeWritable(S& s)
 {
     if (!s.m_pText) {
@@ -491,10 +496,15 @@ ZrString8& ZrString8::operator=(const char* text)
 
 ZrString8& ZrString8::operator=(const ZrStringBase8& view)
 {
-    if (view.m_pText == m_pText)
+    if (view.m_pText == m_pText) {
+        Truncate(view.m_uLength);
         return *this;
-    // A view into this very buffer must survive the truncation.
-    ZrString8 keep(*this);
+    }
+    if (PointsInto(*this, view.m_pText)) {
+        ZrString8 copy(view);
+        return *this = static_cast<ZrString8&&>(copy);
+    }
+    // Reuses this string's own buffer when it is private and large enough.
     Truncate(0);
     if (view.m_pText && view.m_uLength)
         ::Append(*this, view.m_pText, view.m_uLength);
@@ -760,9 +770,15 @@ ZrString16& ZrString16::operator=(const char16_t* text)
 
 ZrString16& ZrString16::operator=(const ZrStringBase16& view)
 {
-    if (view.m_pText == m_pText)
+    if (view.m_pText == m_pText) {
+        Truncate(view.m_uLength);
         return *this;
-    ZrString16 keep(*this);
+    }
+    if (PointsInto(*this, view.m_pText)) {
+        ZrString16 copy(view);
+        return *this = static_cast<ZrString16&&>(copy);
+    }
+    // Reuses this string's own buffer when it is private and large enough.
     Truncate(0);
     if (view.m_pText && view.m_uLength)
         ::Append(*this, view.m_pText, view.m_uLength);

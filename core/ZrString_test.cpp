@@ -348,3 +348,21 @@ TEST(ZrStringDeathTest, CapacitiesThatWouldWrapEndTheProcess)
         },
         testing::ExitedWithCode(1), "");
 }
+
+TEST(ZrString, AssigningAViewReusesAPrivateBuffer)
+{
+    ZrString8 s("a long enough text");
+    const char* buffer = s.m_pText;
+    s = ZrConstString8("xy");
+    EXPECT_EQ(s.m_pText, buffer);
+    EXPECT_STREQ(s.CStr(), "xy");
+    s = ZrConstString8(s.m_pText, 1);
+    EXPECT_STREQ(s.CStr(), "x");
+
+    ZrString16 shared(u"shared");
+    ZrString16 w(shared);
+    w = ZrConstString16(u"other");
+    EXPECT_NE(w.m_pText, shared.m_pText);
+    EXPECT_EQ(std::u16string(shared.CStr()), u"shared");
+    EXPECT_EQ(std::u16string(w.CStr()), u"other");
+}
