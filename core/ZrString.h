@@ -171,9 +171,6 @@ public:
     ZrString8& SetNumber(float value);
     // "0x" and two upper-case hexadecimal digits per byte.
     ZrString8& SetHexBytes(const u8* bytes, u32 count);
-
-private:
-    friend class ZrString16;
 };
 
 // Circular doubly linked list of strings with a sentinel; nodes come from the allocator.
