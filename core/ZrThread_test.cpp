@@ -144,6 +144,19 @@ TEST(ZrThreadSystem, ProcessorAndSpinCountsFollowTheMask)
     }
 }
 
+TEST(ZrThreadSystem, StartReadsTheProcessAffinity)
+{
+    u32 mask = 0;
+    ASSERT_TRUE(ZrPlatformGetProcessAffinityMask(&mask));
+    ASSERT_TRUE(ZrThreadSystem::Start());
+    EXPECT_EQ(ZrThreadSystem::GetProcessAffinityMask(), mask);
+    EXPECT_EQ(ZrThreadSystem::GetProcessorCount(), ZrThreadSystem::ProcessorCountFromMask(mask));
+    EXPECT_EQ(ZrThreadSystem::GetSpinCount(), ZrThreadSystem::GetProcessorCount() < 2 ? 1u : 2000u);
+    EXPECT_NE(ZrThreadSystem::GetRegistry(), nullptr);
+    ZrThreadSystem::Shutdown();
+    EXPECT_EQ(ZrThreadSystem::GetRegistry(), nullptr);
+}
+
 TEST(ZrThreadSystem, ListenersRunInOrderOnStartAndReversedOnShutdown)
 {
     s_vCalls.clear();
