@@ -3,12 +3,15 @@
 
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 class ZrColorAlpha;
 
-class ZrColor
+class ZrColor : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrColor() : m_fR(1.0f), m_fG(1.0f), m_fB(1.0f) {}
     ZrColor(f32 r, f32 g, f32 b) : m_fR(r), m_fG(g), m_fB(b) {}
 
@@ -36,9 +39,11 @@ public:
     f32 m_fB;
 };
 
-class ZrColorAlpha
+class ZrColorAlpha : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrColorAlpha() : m_fR(1.0f), m_fG(1.0f), m_fB(1.0f), m_fA(1.0f) {}
     ZrColorAlpha(f32 r, f32 g, f32 b, f32 a) : m_fR(r), m_fG(g), m_fB(b), m_fA(a) {}
 

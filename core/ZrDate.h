@@ -3,10 +3,13 @@
 
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
-class ZrDateDifference
+class ZrDateDifference : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     enum Unit : i32
     {
         SECONDS = 1,
@@ -26,9 +29,11 @@ public:
     i64 m_iSeconds;
 };
 
-class ZrDate
+class ZrDate : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     enum Month : i32
     {
         JANUARY = 1,

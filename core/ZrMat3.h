@@ -3,9 +3,11 @@
 
 #include "core/ZrVec3.h"
 
-class ZrMat3
+class ZrMat3 : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrMat3() = default; // uninitialised, like a float
     constexpr ZrMat3(f32 m0, f32 m1, f32 m2, f32 m3, f32 m4, f32 m5, f32 m6, f32 m7, f32 m8)
         : m{{m0, m1, m2, m3, m4, m5, m6, m7, m8}}

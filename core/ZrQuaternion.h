@@ -3,9 +3,11 @@
 
 #include "core/ZrMat3.h"
 
-class ZrQuaternion
+class ZrQuaternion : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrQuaternion() = default; // uninitialised, like a float
     ZrQuaternion(f32 w, f32 x, f32 y, f32 z) : m_fW(w), m_fX(x), m_fY(y), m_fZ(z) {}
 

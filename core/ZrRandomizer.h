@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
 class ZrRecursiveLock;
 
@@ -18,9 +19,11 @@ constexpr u32 ZR_RAND_SEED_MASK = 0x5A3C96E1u;
 
 // ===================================================================== ZrRandUint
 // One state word that any object can own; not locked.
-class ZrRandUint
+class ZrRandUint : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrRandUint() : m_iState(0) {}
     explicit ZrRandUint(i32 state) : m_iState(state) {}
 
@@ -96,9 +99,11 @@ extern ZrRandomizer g_kRandomizerScript;
 
 // ===================================================================== ZrRandScriptUtilities
 // Script functions over the script generator.
-class ZrRandScriptUtilities
+class ZrRandScriptUtilities : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // A fresh draw, for scripts to seed their own ZrRandUint.
     static u32 GetSeed();
     // lo when hi == lo (nothing drawn); else lo + (u mod (hi - lo)), the difference taken as unsigned.

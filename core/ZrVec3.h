@@ -3,10 +3,13 @@
 
 #include "core/ZrMath.h"
 #include "core/ZrString.h"
+#include "rtti/ZrRttiObject.h"
 
-class ZrVec2
+class ZrVec2 : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrVec2() = default; // uninitialised, like a float
     ZrVec2(f32 x, f32 y) : m_fX(x), m_fY(y) {}
 
@@ -20,9 +23,11 @@ public:
     f32 m_fY;
 };
 
-class ZrVec3
+class ZrVec3 : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrVec3() = default; // uninitialised, like a float
     ZrVec3(f32 x, f32 y, f32 z) : m_fX(x), m_fY(y), m_fZ(z) {}
 
@@ -47,6 +52,13 @@ public:
     // Component access for scripts; indices outside 0..2 read 0 and write nothing.
     f32 GetAt(i32 index) const;
     ZrVec3& SetAt(i32 index, f32 value);
+    f32 GetX() const { return m_fX; }
+    f32 GetY() const { return m_fY; }
+    f32 GetZ() const { return m_fZ; }
+    ZrVec3& SetX(f32 x) { m_fX = x; return *this; }
+    ZrVec3& SetY(f32 y) { m_fY = y; return *this; }
+    ZrVec3& SetZ(f32 z) { m_fZ = z; return *this; }
+    f32 SqrLength() const { return SquaredLength(); }
     ZrVec3& ComponentMulSelf(const ZrVec3& v);
     ZrVec3& ComponentAddSelf(f32 s);
     ZrVec3& ComponentSubSelf(f32 s);
@@ -62,9 +74,11 @@ public:
     f32 m_fZ;
 };
 
-class ZrVec4
+class ZrVec4 : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrVec4() = default; // uninitialised, like a float
     ZrVec4(f32 x, f32 y, f32 z, f32 w) : m_fX(x), m_fY(y), m_fZ(z), m_fW(w) {}
 

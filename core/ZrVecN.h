@@ -2,10 +2,13 @@
 #pragma once
 
 #include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
 
-class ZrVecN
+class ZrVecN : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrVecN() : m_pData(nullptr), m_uCount(0) {}
     ZrVecN(const ZrVecN& other);
     ZrVecN& operator=(const ZrVecN& other);
@@ -41,9 +44,11 @@ private:
     u32 m_uCount;
 };
 
-class ZrMatN
+class ZrMatN : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrMatN() : m_uSize(0), m_uOutputCount(0), m_uInputCount(0), m_bTransposed(false) {}
     // outputCount rows of inputCount columns, zeroed.
     ZrMatN(u32 inputCount, u32 outputCount);
