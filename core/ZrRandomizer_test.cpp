@@ -310,3 +310,19 @@ TEST(ZrWeightedRandom, PicksInProportion)
     w.Clear();
     EXPECT_EQ(w.Pick(), -1);
 }
+
+TEST_F(ZrRandomizerTest, ALaterGeneratorJoinsTheListFirstAndLeavesIt)
+{
+    i32 seed = 4711;
+    {
+        ZrRandomizer local("RANDOMIZER_LOCAL_TEST", &seed);
+        EXPECT_EQ(ZrRandomizer::GetFirst(), &local);
+        EXPECT_EQ(ZrRandomizer::Find("RANDOMIZER_LOCAL_TEST"), &local);
+        ZrRandomizer::SeedAll();
+        EXPECT_EQ(local.GetState(), 4711);
+        EXPECT_EQ(local.Draw(), static_cast<u32>(ZrRandNext(4711)) ^ ZR_RAND_DRAW_MASK);
+        ZrRandomizer::ShutdownAll();
+    }
+    EXPECT_EQ(ZrRandomizer::Find("RANDOMIZER_LOCAL_TEST"), nullptr);
+    EXPECT_EQ(ZrRandomizer::GetFirst(), &g_kRandomizerScript);
+}
