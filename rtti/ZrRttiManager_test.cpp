@@ -427,6 +427,9 @@ std::vector<std::pair<bool, u32>> g_vSteps;
 // Runs in a child process: starts and stops the whole system and exits 0 when the steps ran as expected.
 void RunStartAndShutdown()
 {
+    // Earlier tests of this process may have started the system: begin from a stopped one (also a restart test).
+    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING)
+        ZrSystem::Shutdown(true);
     ZrCoreLibraryModule::SetStepObserver([](bool starting, u32 step, void*) { g_vSteps.push_back({starting, step}); },
                                          nullptr);
     ZrRttiTestStartSystem();
