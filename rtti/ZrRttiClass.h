@@ -479,7 +479,7 @@ bool ZrRttiRegisterConstant(ZrRttiGlobals* scope, const char* name, const V* val
 template <class Parent>
 ZrRttiGenericClass* ZrRttiParentOf()
 {
-    return Parent::GetStaticRtti();
+    return static_cast<ZrRttiGenericClass*>(ZrRttiType<Parent>::Get());
 }
 
 #define ZR_RTTI_CONCAT2(a, b) a##b
@@ -521,3 +521,27 @@ ZrRttiGenericClass* ZrRttiParentOf()
         Name, module, index, &ZrRttiParentOf<Parent>, ZrRttiBaseOffset<Type, Parent>(), builder);                     \
     }                                                                                                                 \
     ZrRttiGenericClass* Type::GetStaticRtti() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+
+// A reflected class of an earlier folder (core/), described from here: its descriptor answers ZrRttiType<Type>, which
+// the header of such classes declares with ZR_RTTI_DECLARE_EXTERNAL(Type). Parent is void for a root.
+#define ZR_RTTI_DEFINE_EXTERNAL_CLASS(Descriptor, Type, Name, Parent, module, index, flags, builder)                  \
+    namespace                                                                                                         \
+    {                                                                                                                 \
+    ZrRttiClassOf<Type, Descriptor, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(                                         \
+        Name, module, index, ZrRttiExternalParent<Type, Parent>::GETTER, ZrRttiExternalParent<Type, Parent>::Offset(), \
+        builder);                                                                                                     \
+    }                                                                                                                 \
+    ZrRttiGenericType* ZrRttiType<Type>::Get() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+
+template <class Type, class Parent>
+struct ZrRttiExternalParent
+{
+    static constexpr ZrRttiGenericClass* (*GETTER)() = &ZrRttiParentOf<Parent>;
+    static u32 Offset() { return ZrRttiBaseOffset<Type, Parent>(); }
+};
+template <class Type>
+struct ZrRttiExternalParent<Type, void>
+{
+    static constexpr ZrRttiGenericClass* (*GETTER)() = nullptr;
+    static u32 Offset() { return 0; }
+};

@@ -1,5 +1,6 @@
 // ZrRttiManager tests: lookups by name and id, type-id layout, pointer types (also raced), modules, descriptor
 // classes, root offsets and the per-class operations.
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiTestSupport.h"
 
 #include "core/ZrCoreLibraryModule.h"
@@ -418,6 +419,30 @@ TEST_F(ZrRttiManagerTest, ScriptVisibleRegistryMembers)
     EXPECT_EQ(object->m_pMethods[getRtti].m_pResultType, ZrRttiType<ZrRttiVirtualClass*>::Get());
     ZrRttiGenericClass* enums = ZrRttiEnumeratorType::GetStaticRtti();
     EXPECT_EQ(enums->m_uMethodCount, 5u);
+}
+
+TEST_F(ZrRttiManagerTest, StringsAndLabelsAreRootsOutsideTheObjectTree)
+{
+    ZrRttiGenericClass* string8 = static_cast<ZrRttiGenericClass*>(ZrRttiType<ZrString8>::Get());
+    EXPECT_EQ(ZrRttiManager::GetRttiByName("ZrString8"), string8);
+    EXPECT_EQ(string8->GetTypeId(), 57u << 8);
+    EXPECT_EQ(string8->GetRtti(), ZrRttiGenericClass::GetStaticRtti());
+    EXPECT_EQ(string8->GetRootClass(), ZrRttiType<ZrStringBase8>::Get());
+    EXPECT_EQ(string8->GetSize(), sizeof(ZrString8));
+    EXPECT_EQ(ZrRttiType<ZrConstString16>::Get()->GetTypeId(), 60u << 8);
+    EXPECT_STREQ(ZrRttiType<ZrLabel8&>::Get()->GetName(), "ZrLabel8*");
+
+    // Strings are created, copied and destroyed through their descriptor.
+    ZrString8 source("goalkeeper");
+    void* copy = nullptr;
+    ASSERT_TRUE(string8->CreateCopy(&copy, &source));
+    EXPECT_STREQ(static_cast<ZrString8*>(copy)->CStr(), "goalkeeper");
+    EXPECT_TRUE(string8->Delete(copy));
+    ZrRttiArg holder;
+    holder.Set(string8, source);
+    EXPECT_STREQ(static_cast<ZrString8*>(ZrRttiArg::GetData(&holder))->CStr(), "goalkeeper");
+    void* base = nullptr;
+    EXPECT_FALSE(ZrRttiType<ZrStringBase8>::Get()->Create(&base));
 }
 
 namespace
