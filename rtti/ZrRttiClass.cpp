@@ -274,6 +274,13 @@ void* ZrRttiClass::GetRootPart(void* instance, const ZrRttiGenericClass* type)
     return instance ? static_cast<u8*>(instance) + GetRootOffset(type) : nullptr;
 }
 
+ZrRttiGenericClass* ZrRttiClass::AsClass(ZrRttiGenericType* type)
+{
+    if (!type || !IsKindOf(type->GetRtti(), ZrRttiGenericClass::GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrRttiGenericClass*>(type);
+}
+
 void* ZrRttiClass::Convert(void* instance, const ZrRttiGenericClass* from, const ZrRttiGenericClass* to)
 {
     if (!instance)

@@ -39,6 +39,9 @@ public:
     // The instance seen as another class of its tree (root offsets of both); null stays null.
     static void* Convert(void* instance, const ZrRttiGenericClass* from, const ZrRttiGenericClass* to);
     static void* GetRootPart(void* instance, const ZrRttiGenericClass* type);
+    // The descriptor as a class descriptor when its own descriptor class is ZrRttiGenericClass or derives from it;
+    // null for primitives, enumerations, scopes, pointer types and null. The script bridge tells them apart so.
+    static ZrRttiGenericClass* AsClass(ZrRttiGenericType* type);
 
     // Appends one function entry; argTypes with void entries are skipped. False (logged) when the pool is full
     // or the type is not the one being built.

@@ -421,6 +421,63 @@ TEST_F(ZrRttiManagerTest, ScriptVisibleRegistryMembers)
     EXPECT_EQ(enums->m_uMethodCount, 5u);
 }
 
+namespace
+{
+// Registered after ZrTestLate in module 9, with a name and an id that are taken.
+struct ZrTestDuplicate : public ZrRttiObject
+{
+    ZR_RTTI_DECLARE_CLASS();
+};
+} // namespace
+ZR_RTTI_DEFINE_CLASS(ZrTestDuplicate, "ZrTestValue", ZrRttiObject, RTTI_MODULE_SCREENS, 5, 0, nullptr)
+
+TEST_F(ZrRttiManagerTest, ASecondTypeWithATakenNameKeepsTheFirstInTheMap)
+{
+    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS);
+    EXPECT_EQ(ZrRttiManager::GetRttiByName("ZrTestValue"), ZrTestValue::GetStaticRtti());
+    EXPECT_EQ(ZrRttiManager::GetRttiById(ZrRttiMakeTypeId(RTTI_MODULE_SCREENS, 5)), ZrTestDuplicate::GetStaticRtti());
+    // It is still listed with every descriptor.
+    bool listed = false;
+    for (u32 i = 0; i < ZrRttiManager::GetDescriptorCount(); ++i)
+        listed = listed || ZrRttiManager::GetDescriptorAt(i) == ZrTestDuplicate::GetStaticRtti();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(ZrRttiManager::GetDescriptorAt(0xFFFFFFFFu), nullptr);
+}
+
+TEST_F(ZrRttiManagerTest, UnnamedScopesAndTheClassCast)
+{
+    ZrRttiScope* scope = ZrTestScope();
+    EXPECT_EQ(scope->GetKind(), ZrRttiGenericType::KIND_SCOPE);
+    EXPECT_EQ(scope->GetRtti(), ZrRttiGlobals::GetStaticRtti());
+    EXPECT_EQ(scope->GetTypeId(), ZrRttiMakeTypeId(RTTI_MODULE_GAME, 630));
+    EXPECT_EQ(ZrRttiManager::GetRttiById(scope->GetTypeId()), nullptr); // scopes are not in the maps
+    EXPECT_GE(ZrRttiManager::GetScopeCount(), 1u);
+    ASSERT_EQ(scope->m_uConstantCount, 2u);
+    EXPECT_STREQ(scope->m_pConstants[0].m_pName, "ZR_TEST_PI");
+    EXPECT_EQ(*static_cast<const f32*>(scope->m_pConstants[0].m_pValue), 3.14159265f);
+    EXPECT_EQ(ZrTestScopeKindType()->GetEnumeratorConstantScope(0), scope);
+    EXPECT_STREQ(ZrTestScopeKindType()->GetEnumeratorConstantName(0), "KIND_SEVEN");
+
+    struct Row
+    {
+        ZrRttiGenericType* type;
+        bool isClass;
+    };
+    const Row rows[] = {
+        {ZrTestValue::GetStaticRtti(), true},
+        {ZrTestDerived::GetStaticRtti(), true},
+        {ZrRttiType<ZrString8>::Get(), true},
+        {ZrRttiType<i32>::Get(), false},
+        {ZrTestMonthType(), false},
+        {scope, false},
+        {ZrRttiType<ZrTestValue*>::Get(), false},
+        {ZrRttiType<void>::Get(), false},
+        {nullptr, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ZrRttiClass::AsClass(r.type) != nullptr, r.isClass) << (r.type ? r.type->GetTypeName() : "null");
+}
+
 TEST_F(ZrRttiManagerTest, StringsAndLabelsAreRootsOutsideTheObjectTree)
 {
     ZrRttiGenericClass* string8 = static_cast<ZrRttiGenericClass*>(ZrRttiType<ZrString8>::Get());

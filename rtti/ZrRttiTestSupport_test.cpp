@@ -51,7 +51,27 @@ void BuildCalendar(ZrRttiGenericClass* type)
     ZrRttiRegisterConstant(type, "OTHER", &s_aTwins[2], &s_kTwin);
     ZrRttiRegisterConstant(type, "ODD", &s_aOdd, &s_kOdd);
 }
+
+// An unnamed scope with a float constant and a constant of its own enumeration.
+const f32 s_fTestPi = 3.14159265f;
+const u16 s_uScopeKind = 7;
+ZrRttiEnumeratorType s_kScopeKind("ZrTestScopeKind", 2, RTTI_MODULE_GAME, 629);
+void BuildScope(ZrRttiGlobals* scope)
+{
+    ZrRttiRegisterConstant(scope, "ZR_TEST_PI", &s_fTestPi, ZrRttiType<float>::Get());
+    ZrRttiRegisterConstant(scope, "KIND_SEVEN", &s_uScopeKind, &s_kScopeKind);
+}
+ZrRttiScope s_kTestScope(RTTI_MODULE_GAME, 630, BuildScope);
 } // namespace
+
+ZrRttiScope* ZrTestScope()
+{
+    return &s_kTestScope;
+}
+ZrRttiEnumeratorType* ZrTestScopeKindType()
+{
+    return &s_kScopeKind;
+}
 
 ZrRttiEnumeratorType* ZrTestMonthType()
 {
