@@ -176,8 +176,8 @@ ZR_RTTI_DEFINE_CLASS(ZrTestLate, "ZrTestLate", ZrRttiObject, RTTI_MODULE_SCREENS
 
 TEST_F(ZrRttiManagerTest, PointerTypeAskedForWhileAModuleRegistersIsRegisteredAtItsEnd)
 {
-    ASSERT_FALSE(ZrRttiManager::IsModuleInitialised(RTTI_MODULE_SCREENS));
-    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS);
+    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS); // or done already by another test of this process
+    EXPECT_TRUE(ZrRttiManager::IsModuleInitialised(RTTI_MODULE_SCREENS));
     ASSERT_NE(g_pLatePointer, nullptr);
     EXPECT_EQ(g_uLateIdDuringBuild, 0u); // not complete while the module registered
     u32 id = ZrRttiMakeTypeId(RTTI_MODULE_SCREENS, 4);
