@@ -2,6 +2,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProductIdentity.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrSystem.h"
 
 namespace
@@ -31,8 +32,11 @@ int main(int, char**)
     options.m_uMainScratchStackSize = 65536;
     ZrSystem::Start(options);
 
-    // Single-instance check, archives, the application, its settings and its run come here as they land.
+    // Single-instance check, archives, the application and its settings come here as they land.
+    ZrRandomizer::SeedAll();
     bool success = true;
+    // The application runs and shuts down here.
+    ZrRandomizer::ShutdownAll();
 
     success = ZrSystem::Shutdown(success);
     return success ? 0 : 1;
