@@ -1,0 +1,41 @@
+// ZrProxyStream: inner-stream ownership and the error forwarding shared by the filters.
+#include "io/ZrProxyStream.h"
+
+#include "core/ZrLogger.h"
+
+ZrProxyStream::ZrProxyStream(ZrStream* inner)
+    : m_pInner(inner)
+{
+}
+
+ZrProxyStream::~ZrProxyStream()
+{
+    m_pInner = nullptr;
+}
+
+const char16_t* ZrProxyStream::GetInnerErrorMessage() const
+{
+    if (m_pInner && !m_pInner->IsSuccess())
+        return m_pInner->GetErrorMessage();
+    return nullptr;
+}
+
+bool ZrProxyStream::CheckInner()
+{
+    if (!m_pInner)
+        return false;
+    if (m_pInner->IsSuccess())
+        return true;
+    SetError(m_pInner->GetError());
+    return false;
+}
+
+bool ZrProxyStream::RequireInner(const char* className)
+{
+    if (m_pInner)
+        return true;
+    if (IsSuccess())
+        ZR_LOG_ERROR("%s: no inner stream\n", className);
+    SetError(ERR_INTERNAL_ERROR);
+    return false;
+}
