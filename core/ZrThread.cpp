@@ -78,7 +78,10 @@ bool ZrThread::Start()
         return false;
     }
     m_uState.store(STATE_START_REQUESTED);
+    // The new thread owns a reference from here on, so a caller may drop its own right after Start.
+    m_iRefCount.fetch_add(1);
     if (!ZrPlatformThreadCreateSuspended(&m_kHandle, Entry, this, m_uStackSize)) {
+        m_iRefCount.fetch_sub(1);
         m_uState.store(STATE_CREATED);
         return false;
     }
@@ -102,6 +105,9 @@ u32 ZrThread::Entry(void* argument)
         ZrMutexScope scope(registry->GetMutex());
         registered = registry->Add(index, thread);
     }
+    // The registry's reference takes over from the one Start took; it cannot be the last.
+    if (registered)
+        thread->m_iRefCount.fetch_sub(1);
     ZrThreadSystem::CallThreadHooks(false, thread);
 
     if (run)
@@ -110,10 +116,10 @@ u32 ZrThread::Entry(void* argument)
     thread->m_uState.store(STATE_FINISHED);
     thread->m_uIndex.store(0);
 
-    // Drop one reference unless it is the last; the last is the registry's, which must outlive this thread.
+    // Drop the thread's own reference unless it is the last: the last must outlive this thread.
     i32 count = thread->m_iRefCount.load();
     bool last = false;
-    for (; registered;) {
+    for (;;) {
         if (count <= 1) {
             last = true;
             break;
@@ -122,15 +128,12 @@ u32 ZrThread::Entry(void* argument)
             break;
     }
     if (registered) {
-        ZrThread* removed = nullptr;
-        {
-            ZrMutexScope scope(registry->GetMutex());
-            removed = registry->Remove(index);
-        }
-        // Without the last reference the registry's one is simply dropped: someone else still holds the thread.
-        if (removed && last)
-            ZrThreadSystem::DeferRelease(removed);
+        ZrMutexScope scope(registry->GetMutex());
+        registry->Remove(index);
     }
+    // Nobody else holds the thread: it waits in the deferred slot and is released from another thread.
+    if (last)
+        ZrThreadSystem::DeferRelease(thread);
 
     ZrThreadSystem::CallThreadHooks(true, thread);
     thread->m_kFinished.Release(1);
