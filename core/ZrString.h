@@ -163,6 +163,8 @@ public:
     ZrString8 ArgDecimal(i32 value) const;
 
     ZrString8& SetNumber(u64 value, u32 radix = 10);
+    ZrString8& SetNumber(u32 value, u32 radix = 10) { return SetNumber(static_cast<u64>(value), radix); }
+    ZrString8& SetNumber(i32 value, u32 radix = 10) { return SetNumber(static_cast<i64>(value), radix); }
     ZrString8& SetNumber(i64 value, u32 radix = 10);
     // Always 6 significant digits.
     ZrString8& SetNumber(float value);
@@ -271,15 +273,17 @@ public:
     ZrString16 Arg(const ZrStringBase8& arg) const;
     ZrString16 Arg(u32 value, u32 width = 0, u32 radix = 10, char16_t fill = u' ') const;
     ZrString16 Arg(i32 value, u32 width = 0, u32 radix = 10, char16_t fill = u' ') const;
-    // digits: significant digits, 1..6; 0 counts as 1, anything above 6 or negative as 6.
-    ZrString16 Arg(float value, u32 width = 0, i32 digits = -1) const;
+    // digits: significant digits, 1..6; 0 counts as 1, anything above 6 (such as -1, the default) as 6.
+    ZrString16 Arg(float value, u32 width = 0, u32 digits = ~0u) const;
     ZrString16 Arg(u8 value) const;
     // Hexadecimal, width 8, fill "0".
     ZrString16 Arg(u64 value) const;
 
     ZrString16& SetNumber(u64 value, u32 radix = 10);
+    ZrString16& SetNumber(u32 value, u32 radix = 10) { return SetNumber(static_cast<u64>(value), radix); }
+    ZrString16& SetNumber(i32 value, u32 radix = 10) { return SetNumber(static_cast<i64>(value), radix); }
     ZrString16& SetNumber(i64 value, u32 radix = 10);
-    ZrString16& SetNumber(float value, i32 digits = -1);
+    ZrString16& SetNumber(float value, u32 digits = ~0u);
 };
 
 class ZrString16::List
