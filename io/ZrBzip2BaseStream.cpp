@@ -22,7 +22,8 @@ void* BzAlloc(void*, int items, int size)
     u64 bytes = u64(items) * u64(size);
     if (bytes > 0xFFFFFFFFull)
         return nullptr;
-    return ZrAllocator::Alloc(u32(bytes), 16);
+    // Eight bytes is all the alignment bzip2's tables need.
+    return ZrAllocator::Alloc(u32(bytes), 8);
 }
 
 void BzFree(void*, void* p)

@@ -79,7 +79,7 @@ bool ZrMemStream::Prepare(u64 minCapacity)
         if (newCapacity > MAX_CAPACITY)
             newCapacity = MAX_CAPACITY;
     }
-    Block* block = static_cast<Block*>(ZrAllocator::Alloc(u32(sizeof(Block) + newCapacity), 16));
+    Block* block = static_cast<Block*>(ZrAllocator::Alloc(u32(sizeof(Block) + newCapacity), 8));
     if (!block) {
         ZR_LOG_ERROR("ZrMemStream: no memory for a buffer of %llu bytes\n", static_cast<unsigned long long>(newCapacity));
         return false;
