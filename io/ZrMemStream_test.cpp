@@ -248,9 +248,58 @@ TEST(ZrStreamTest, WriteStreamStopsOnSourceThatYieldsNothing)
 TEST(ZrStreamTest, WriteStringWritesBytesOnly)
 {
     ZrMemStream stream;
-    EXPECT_TRUE(stream.WriteString("abc", 3));
-    EXPECT_TRUE(stream.WriteString("", 0));
-    EXPECT_EQ(Contents(stream), (std::vector<u8>{'a', 'b', 'c'}));
+    EXPECT_TRUE(stream.WriteString("abc"));
+    EXPECT_TRUE(stream.WriteString(""));
+    EXPECT_TRUE(stream.WriteString(ZrString8("de")));
+    EXPECT_EQ(Contents(stream), (std::vector<u8>{'a', 'b', 'c', 'd', 'e'}));
+    EXPECT_TRUE(stream.GetPath().IsEmpty());
+}
+
+TEST(ZrStreamTest, ReadLine)
+{
+    struct Row
+    {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    // Each row lists the lines read until the first empty answer (which ends the list).
+    const Row rows[] = {
+        {"ab\r\n\r\ncd\n", {"ab", "cd"}},
+        // The last line without a line break is kept.
+        {"ab\r\ncd", {"ab", "cd"}},
+        {"", {}},
+        {"\r\n\n\r", {}},
+        {"\n\nx", {"x"}},
+        {"one\rtwo\n\nthree\r\n", {"one", "two", "three"}},
+    };
+    for (const Row& row : rows) {
+        ZrMemStream stream(row.bytes.data(), row.bytes.size());
+        std::vector<std::string> lines;
+        for (;;) {
+            ZrString8 line = stream.ReadLine();
+            if (line.IsEmpty())
+                break;
+            lines.push_back(std::string(line.CStr(), line.Length()));
+        }
+        EXPECT_EQ(lines, row.lines) << row.bytes;
+        EXPECT_TRUE(stream.ReadLine().IsEmpty());
+        EXPECT_TRUE(stream.IsSuccess());
+    }
+}
+
+TEST(ZrStreamTest, ReadToken)
+{
+    ZrMemStream stream("  alpha, beta,,gamma", 20);
+    ZrString8 token;
+    EXPECT_TRUE(stream.ReadToken(token, " ,"));
+    EXPECT_EQ(token, "alpha");
+    EXPECT_TRUE(stream.ReadToken(token, " ,"));
+    EXPECT_EQ(token, "beta");
+    // The stream ends inside the last token: false, the bytes stay in the output.
+    EXPECT_FALSE(stream.ReadToken(token, " ,"));
+    EXPECT_EQ(token, "gamma");
+    EXPECT_FALSE(stream.ReadToken(token, " ,"));
+    EXPECT_TRUE(token.IsEmpty());
 }
 
 TEST(ZrStreamTest, GenericMessages)

@@ -84,18 +84,47 @@ const char16_t* ZrStream::GetErrorMessage()
     return GetGenericErrorMessage(m_uError);
 }
 
-bool ZrStream::WriteString(const char* text, u64 length)
+bool ZrStream::WriteString(const ZrStringBase8& text)
 {
-    if (text && length > 0)
-        Write(text, length);
+    if (text.m_pText && text.m_uLength > 0)
+        Write(text.m_pText, text.m_uLength);
     return IsSuccess();
+}
+
+bool ZrStream::ReadToken(ZrString8& out, const char* delimiters)
+{
+    out.Clear();
+    if (!delimiters)
+        delimiters = "";
+    for (;;) {
+        char c;
+        if (Read(&c, 1) != 1)
+            return false;
+        bool isDelimiter = c != 0 && std::strchr(delimiters, c) != nullptr;
+        if (!isDelimiter) {
+            out.AppendChar(c);
+        } else if (!out.IsEmpty()) {
+            return IsSuccess();
+        }
+    }
+}
+
+ZrString8 ZrStream::ReadLine()
+{
+    ZrString8 line;
+    if (ReadToken(line, "\r\n"))
+        return line;
+    // The stream ended inside a line: that last line still counts, unless a failure cut it short.
+    if (!IsSuccess())
+        line.Clear();
+    return line;
 }
 
 u64 ZrStream::WriteStream(ZrStream& source)
 {
     if (!source.IsSuccess() || !IsSuccess())
         return 0;
-    u8* buffer = static_cast<u8*>(ZrAllocator::Alloc(COPY_BUFFER_SIZE, 4));
+    u8* buffer = static_cast<u8*>(ZrAllocator::AllocScratch(COPY_BUFFER_SIZE, 4));
     if (!buffer) {
         SetError(ERR_INTERNAL_ERROR);
         return 0;
@@ -124,7 +153,7 @@ u64 ZrStream::WriteStream(ZrStream& source)
             break;
         }
     }
-    ZrAllocator::Free(buffer);
+    ZrAllocator::FreeScratch(buffer);
     return totalWritten;
 }
 

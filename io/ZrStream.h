@@ -2,6 +2,8 @@
 // eleven virtual operations and its sticky error code, so callers test IsSuccess once after a series of calls.
 #pragma once
 
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
 class ZrStream
@@ -68,13 +70,23 @@ public:
             m_uError = code;
     }
 
+    // Where the stream was opened; empty for memory streams.
+    const ZrPath& GetPath() const { return m_kPath; }
     bool GetSwap() const { return m_bSwap; }
     void SetSwap(bool swap) { m_bSwap = swap; }
 
-    // Writes length bytes of text, no terminator or length; answers IsSuccess.
-    bool WriteString(const char* text, u64 length);
+    // Writes the bytes of the text, no terminator or length; answers IsSuccess.
+    bool WriteString(const ZrStringBase8& text);
+    bool WriteString(const char* text) { return WriteString(ZrConstString8(text)); }
     // Copies from source until it ends, either side fails or 4 GB - 1 bytes were read; answers the bytes written.
     u64 WriteStream(ZrStream& source);
+
+    // Reads one byte at a time: delimiters before the token are skipped, the first one after it ends the token
+    // (consumed, not stored). False when the stream yields no more bytes; what was gathered stays in out.
+    bool ReadToken(ZrString8& out, const char* delimiters);
+    // The next non-empty line without its CR or LF; empty at the end or on an error. A last line that no line
+    // break follows is returned too.
+    ZrString8 ReadLine();
 
     // Reads elementSize * count bytes with one Read; with swap set, reverses the 2, 4 and 8-byte fields of every
     // element read completely. A null layout is one field of the element size. Answers the bytes read.
@@ -106,6 +118,9 @@ protected:
     // An error text: the localised setting of that key once the settings table holds it, else the default.
     static const char16_t* LookupErrorText(const char* key, const char16_t* defaultText);
 
+    void SetPath(const ZrPath& path) { m_kPath = path; }
+
+    ZrPath m_kPath;
     bool m_bSwap;
     u32 m_uError;
 };
