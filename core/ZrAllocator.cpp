@@ -157,7 +157,7 @@ bool ZrAllocator::OwnsPoolElement(const void* pointer) const
     for (u32 i = 0; i < count; ++i) {
         const PageRegion& r = m_akRegions[i];
         // The end is published last, so a region under construction never matches.
-        if (p < __atomic_load_n(&r.m_pEnd, __ATOMIC_ACQUIRE) && p >= r.m_pBase)
+        if (p < __atomic_load_n(&r.m_pEnd, __ATOMIC_ACQUIRE) && p >= __atomic_load_n(&r.m_pBase, __ATOMIC_RELAXED))
             return true;
     }
     return false;
@@ -209,7 +209,7 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
     }
     PageRegion& r = m_akRegions[number];
     r.m_pOwner = this;
-    r.m_pBase = base;
+    __atomic_store_n(&r.m_pBase, base, __ATOMIC_RELAXED);
     r.m_uPageCount = static_cast<u32>(pages);
     r.m_uFreePages = 0;
     // Every page is free and the highest goes first; one is handed out right away.
