@@ -162,7 +162,7 @@ void ZrDbColumn::RemoveIndex(ZrDbIndex* index)
 // Table schema
 // ------------------------------------------------------------------------------------------------
 
-ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc) : m_pDesc(desc), m_pDb(db), m_uFreeHint(0xFFFFFFFFu), m_uTag(0)
+ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc) : m_pDesc(desc), m_pDb(db), m_uFreeHint(0xFFFFFFFFu), m_uRoomFrom(0), m_uTag(0)
 {
     // The tag word lives in the arena so that every record can name its table in 4 bytes.
     m_uTag = ZrDbArena::Alloc(4);
@@ -381,6 +381,7 @@ void ZrDbTable::Destroy()
     heap->UnregisterTable(this);
     m_vPools.clear();
     m_uFreeHint = 0xFFFFFFFFu;
+    m_uRoomFrom = 0;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -466,7 +467,7 @@ bool ZrDbTable::AddPool()
         ZR_LOG_ERROR("ZrDbTable::AddPool: no memory for %u records of table \"%s\"\n", rows, GetName());
         return false;
     }
-    m_vPools.push_back(ZrDbPool{slots, block, rows, 0, 0, 0, true});
+    m_vPools.push_back(ZrDbPool{slots, block, rows, 0, 0, 0, true, 0});
     SetSlotTotal(slots + rows);
     u8* base = ZrDbArena::Ptr(block);
     std::memset(base, 0, size_t(rows) * recordSize);
@@ -481,7 +482,7 @@ bool ZrDbTable::AddImagePool(u32 block, u32 capacity)
         return false;
     u32 first = GetSlotTotal();
     u32 size = GetRecordSize();
-    ZrDbPool pool{first, block, capacity, 0, 0, 0, false};
+    ZrDbPool pool{first, block, capacity, 0, 0, 0, false, 0};
     const u8* base = ZrDbArena::Ptr(block);
     for (u32 i = 0; i < capacity; ++i) {
         const u8* record = base + size_t(i) * size;
@@ -509,18 +510,22 @@ bool ZrDbTable::FindFreeSlot(u32* poolIndex, u32* recordIndex)
             return true;
         }
     }
-    u32 chosen = 0;
+    // The first pool with room and its first free slot, found from the lower bounds kept
+    // on the way, so that appending stays cheap in large tables.
+    u32 chosen = m_uRoomFrom;
     for (; chosen < m_vPools.size(); ++chosen) {
         if (m_vPools[chosen].m_uOccupied < m_vPools[chosen].m_uCapacity)
             break;
     }
+    m_uRoomFrom = chosen;
     if (chosen == m_vPools.size() && !AddPool())
         return false;
-    const ZrDbPool& pool = m_vPools[chosen];
+    ZrDbPool& pool = m_vPools[chosen];
     const u8* base = ZrDbArena::Ptr(pool.m_uBlock);
     u32 size = GetRecordSize();
-    for (u32 slot = 0; slot < pool.m_uCapacity; ++slot) {
+    for (u32 slot = pool.m_uFreeFrom; slot < pool.m_uCapacity; ++slot) {
         if (IsFreeSlot(base + size_t(slot) * size)) {
+            pool.m_uFreeFrom = slot;
             *poolIndex = chosen;
             *recordIndex = pool.m_uFirstIndex + slot;
             return true;
@@ -579,6 +584,8 @@ void ZrDbTable::ReleasePool(u32 poolIndex)
     ZrDbPool pool = m_vPools[poolIndex];
     if (m_uFreeHint != 0xFFFFFFFFu && m_uFreeHint >= pool.m_uFirstIndex)
         m_uFreeHint = 0xFFFFFFFFu;
+    if (m_uRoomFrom > poolIndex)
+        m_uRoomFrom = poolIndex;
     ZrDbHeap* heap = ZrDbHeap::Get();
     heap->UnregisterRecordBlock(pool.m_uBlock);
     if (pool.m_bOwned)
@@ -606,6 +613,10 @@ void ZrDbTable::DeleteRecord(u32 record, u32 recordIndex)
         return;
     --pool.m_uOccupied;
     u32 slot = recordIndex - pool.m_uFirstIndex;
+    if (slot < pool.m_uFreeFrom)
+        pool.m_uFreeFrom = slot;
+    if (static_cast<u32>(found) < m_uRoomFrom)
+        m_uRoomFrom = static_cast<u32>(found);
     u32 k = slot;
     if (slot + 1 == pool.m_uHighWater) {
         const u8* base = ZrDbArena::Ptr(pool.m_uBlock);

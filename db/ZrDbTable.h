@@ -60,6 +60,7 @@ struct ZrDbPool
     u32 m_uLive;
     u32 m_uHighWater;
     bool m_bOwned;
+    u32 m_uFreeFrom; // no free slot lies below this one: the search for a free slot starts here
 };
 
 class ZrDbTable
@@ -130,6 +131,7 @@ public:
     ZrDbVector<ZrDbIndex*> m_vIndexes;
     ZrDbVector<ZrDbPool> m_vPools;
     u32 m_uFreeHint;
+    u32 m_uRoomFrom; // no pool below this one has room
     u32 m_uTag; // arena address of the tag word; the word holds this table's object handle
 
 private:

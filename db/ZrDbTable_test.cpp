@@ -523,3 +523,39 @@ TEST_F(DbTableTest, AddColumnRefusesATableWithRecords)
     EXPECT_EQ(t->AddColumn("late", ZrDb::COLUMN_TYPE_UINT8), nullptr);
     EXPECT_EQ(t->GetColumnCount(), 1u);
 }
+
+TEST_F(DbTableTest, NextFreeSlotIsTheFirstFreeSlotOfTheFirstPoolWithRoom)
+{
+    ZrDbTable* t = MakeTable("T", {ZrDb::COLUMN_TYPE_FIXED_STRING});
+    t->GetColumn(0)->SetLength(400); // pools of 10 slots
+    std::vector<ZrDbRowRef> live;
+    u32 seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    auto bruteForce = [t]() -> u32 {
+        for (const ZrDbPool& pool : t->m_vPools) {
+            for (u32 slot = 0; slot < pool.m_uCapacity; ++slot) {
+                if (ZrDbTable::IsFreeSlot(ZrDbArena::Ptr(pool.m_uBlock) + slot * t->GetRecordSize()))
+                    return pool.m_uFirstIndex + slot;
+            }
+        }
+        return 0xFFFFFFFFu;
+    };
+    for (u32 step = 0; step < 3000; ++step) {
+        if (live.size() < 20 || next() % 3 != 0) {
+            t->m_uFreeHint = 0xFFFFFFFFu; // force the search
+            u32 expected = bruteForce();
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            if (expected != 0xFFFFFFFFu) {
+                ASSERT_EQ(IndexOf(row), expected) << step;
+            }
+            ASSERT_EQ(t->m_uFreeHint, bruteForce()) << step;
+            live.push_back(row);
+        } else {
+            u32 k = next() % live.size();
+            t->DeleteRecord(live[k].m_uRecord, IndexOf(live[k]));
+            live.erase(live.begin() + k);
+        }
+    }
+    EXPECT_EQ(t->CountRecords(), live.size());
+}
