@@ -747,18 +747,33 @@ const char* ZrDbValue::GetText8() const
     return nullptr;
 }
 
-const char16_t* ZrDbValue::GetText16() const
+const u8* ZrDbValue::GetText16() const
 {
     if (!m_kRef.m_pValue || m_kRef.IsNull())
         return nullptr;
     u16 type = m_kRef.GetType();
-    // 16-bit texts lie at even offsets of their buffers but records are packed: callers that need
-    // aligned units copy them out.
     if (type == Db::COLUMN_TYPE_FIXED_WSTRING)
-        return reinterpret_cast<const char16_t*>(m_kRef.m_pValue);
+        return m_kRef.m_pValue;
     if (type >= 225 && type <= 228)
-        return reinterpret_cast<const char16_t*>(ZrDbArena::Ptr(ZrDbLoadU32(m_kRef.m_pValue)));
+        return ZrDbArena::Ptr(ZrDbLoadU32(m_kRef.m_pValue));
     return nullptr;
+}
+
+u32 ZrDbValue::CopyText16(char16_t* out, u32 capacity) const
+{
+    if (capacity == 0)
+        return 0;
+    const u8* p = GetText16();
+    u32 n = 0;
+    for (; p && n + 1 < capacity; ++n, p += 2) {
+        char16_t unit;
+        std::memcpy(&unit, p, 2);
+        if (unit == 0)
+            break;
+        out[n] = unit;
+    }
+    out[n] = 0;
+    return n;
 }
 
 const u8* ZrDbValue::GetBytes(u32* length) const

@@ -66,7 +66,10 @@ public:
     u32 GetRecord() const;
     void* GetPointer() const;
     const char* GetText8() const;      // null for a null value
-    const char16_t* GetText16() const; // null for a null value
+    // The UTF-16 units' bytes, null for a null value. Records are packed and buffer heads are
+    // 3 to 6 bytes long, so the units may be unaligned: copy them out with memcpy.
+    const u8* GetText16() const;
+    u32 CopyText16(char16_t* out, u32 capacity) const; // terminated; returns the units copied
     const u8* GetBytes(u32* length) const;
 
     // Cell readers of the packed date kinds.

@@ -266,9 +266,17 @@ TEST_F(DbValueTest, WritersCheckTheColumnType)
     EXPECT_EQ(vi.GetUint(), 0xFFFFFEu);
     const char16_t text[] = u"abcdef";
     EXPECT_TRUE(vw.SetText16(text)); // cut to the declared length
-    char16_t read[5];
-    std::memcpy(read, vw.GetText16(), sizeof(read));
+    char16_t read[8];
+    EXPECT_EQ(vw.CopyText16(read, 8), 4u);
     EXPECT_EQ(std::u16string(read), u"abcd");
+    EXPECT_EQ(vw.CopyText16(read, 3), 2u);
+    EXPECT_EQ(std::u16string(read), u"ab");
+    ZrDbColumn* heap16 = Add(225);
+    ZrDbValue vh(heap16);
+    EXPECT_TRUE(vh.SetText16(u"xyz"));
+    EXPECT_EQ(ZrDbLoadU32(vh.m_kRef.m_pValue) % 2, 1u); // one-byte length field: odd data address
+    EXPECT_EQ(vh.CopyText16(read, 8), 3u);
+    EXPECT_EQ(std::u16string(read), u"xyz");
     u8 bytes[400];
     for (int k = 0; k < 400; ++k)
         bytes[k] = static_cast<u8>(k);
