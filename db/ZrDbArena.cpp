@@ -56,7 +56,7 @@ bool ZrDbArena::Init()
     std::lock_guard<std::mutex> guard(st.m_kLock);
     if (s_pBase)
         return true;
-    s_pBase = static_cast<u8*>(ZrPlatformReserveMemory(RESERVE_SIZE));
+    s_pBase = static_cast<u8*>(ZrPlatformReserveAddressRange(RESERVE_SIZE));
     if (!s_pBase) {
         ZR_LOG_ERROR("ZrDbArena::Init: cannot reserve the database address range\n");
         return false;
@@ -110,7 +110,7 @@ u32 ZrDbArena::Alloc(u32 size)
         u64 want = (st.m_uTop + rounded + COMMIT_STEP - 1) / COMMIT_STEP * COMMIT_STEP;
         if (want > RESERVE_SIZE)
             want = RESERVE_SIZE;
-        if (!ZrPlatformCommitMemory(s_pBase + st.m_uCommitted, want - st.m_uCommitted)) {
+        if (!ZrPlatformCommitPages(s_pBase + st.m_uCommitted, want - st.m_uCommitted)) {
             ZR_LOG_ERROR("ZrDbArena::Alloc: cannot commit %llu bytes\n",
                          static_cast<unsigned long long>(want - st.m_uCommitted));
             return 0;
@@ -142,10 +142,10 @@ void ZrDbArena::Free(u32 address, u32 size)
         return;
     }
     // Whole pages inside a large block go back to the system; they read as zeros when reused.
-    u64 page = ZrPlatformPageSize();
+    u64 page = 4096; // the smallest page size; larger pages only discard less
     u64 first = (address + page - 1) / page * page, last = (u64(address) + rounded) / page * page;
     if (last > first)
-        ZrPlatformDiscardMemory(s_pBase + first, last - first);
+        ZrPlatformDiscardPages(s_pBase + first, last - first);
     ZR_DB_POISON(s_pBase + address, rounded);
     st.m_kLargeFree.emplace(rounded, address);
 }
