@@ -1,38 +1,506 @@
-// ZrAllocator: provisional front end over the C heap until the pools and partitions land.
+// ZrAllocator: O(1) size-class pools on 4 KB pages carved from large page regions; everything else goes to the
+// POOLED_MEM_MANAGER_* partitions by size.
 #include "core/ZrAllocator.h"
 
-#include <cstdlib>
+#include "core/ZrLogger.h"
+#include "core/ZrMemoryPartition.h"
+#include "core/ZrMutex.h"
+#include "core/ZrThreadSystem.h"
+
 #include <cstring>
-#include <malloc.h>
+#include <new>
+
+namespace
+{
+ZrAllocator s_kAllocator;
+
+inline u32 Load32(const u8* p)
+{
+    u32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void Store32(u8* p, u32 v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+inline void Lock(ZrMutex* lock)
+{
+    if (lock)
+        lock->Lock();
+}
+
+inline void Unlock(ZrMutex* lock)
+{
+    if (lock)
+        lock->Unlock();
+}
+
+inline ZrAllocator::PageHeader* PageOf(const void* pointer)
+{
+    return reinterpret_cast<ZrAllocator::PageHeader*>(reinterpret_cast<uintptr_t>(pointer) & ~static_cast<uintptr_t>(ZrAllocator::PAGE_SIZE - 1));
+}
+
+ZrMemoryPartition& HeapFor(u32 size)
+{
+    if (size <= ZrAllocator::LOW_HEAP_LIMIT)
+        return ZrMemoryPartition::GetPooledLow();
+    if (size <= ZrAllocator::MID_HEAP_LIMIT)
+        return ZrMemoryPartition::GetPooledMid();
+    return ZrMemoryPartition::GetPooledHigh();
+}
+
+ZrMutex* NewLock()
+{
+    void* mem = ZrMemoryPartition::GetPooledLow().Alloc(sizeof(ZrMutex), alignof(ZrMutex));
+    return mem ? new (mem) ZrMutex() : nullptr;
+}
+
+void DeleteLock(ZrMutex*& lock)
+{
+    ZrMutex* dying = lock;
+    lock = nullptr;
+    if (!dying)
+        return;
+    dying->~ZrMutex();
+    ZrMemoryPartition::GetPooledLow().Free(dying);
+}
+
+bool s_bMultiThreaded = false;
+} // namespace
+
+ZrAllocator* ZrAllocator::s_pSingleton = nullptr;
+
+// ---- pool layer ---------------------------------------------------------------------------------------------------
+
+u32 ZrAllocator::GetPoolIndex(u32 size, u32 alignment)
+{
+    if (alignment < 4)
+        alignment = 4;
+    if (size == 0)
+        size = 1;
+    u32 log2 = static_cast<u32>(__builtin_ctz(alignment));
+    u32 first = (((1u << (log2 - 2)) - 1) * MAX_POOLED_SIZE) / (1u << (log2 - 1));
+    return first + (size + alignment - 1) / alignment - 1;
+}
+
+bool ZrAllocator::StartPools(u32 firstRegionBytes, u32 laterRegionBytes)
+{
+    ZrMemoryPartition& low = ZrMemoryPartition::GetPooledLow();
+    void* mem = low.Alloc(POOL_COUNT * sizeof(Pool), alignof(Pool));
+    if (!mem) {
+        ZR_LOG_ERROR("ZrAllocator: cannot allocate the pool array\n");
+        return false;
+    }
+    m_pLock = nullptr;
+    for (PageRegion& r : m_akRegions)
+        r = PageRegion{};
+    m_uRegionCount.store(0);
+    m_uFirstRegionBytes = firstRegionBytes;
+    m_uLaterRegionBytes = laterRegionBytes;
+    m_pPools = static_cast<Pool*>(mem);
+    m_uPoolCount = POOL_COUNT;
+    u32 index = 0;
+    for (u32 alignment = 4; alignment <= MAX_POOLED_ALIGNMENT; alignment *= 2) {
+        for (u32 size = alignment; size <= MAX_POOLED_SIZE; size += alignment) {
+            Pool& pool = m_pPools[index++];
+            pool.m_pLock = nullptr;
+            pool.m_pOwner = this;
+            pool.m_uAlignment = alignment;
+            pool.m_uElementSize = size;
+            pool.m_uPerPage = (PAGE_SIZE - PAGE_HEADER_SIZE) / size;
+            pool.m_uFirstOffset = PAGE_SIZE - size * pool.m_uPerPage;
+            pool.m_pFullPages = nullptr;
+            pool.m_pCurrentPages = nullptr;
+        }
+    }
+    return true;
+}
+
+void ZrAllocator::StopPools()
+{
+    DestroyLocks();
+    u32 count = GetRegionCount();
+    for (u32 i = count; i-- > 0;) {
+        if (m_akRegions[i].m_pBase)
+            ZrMemoryPartition::GetPooledHigh().Free(m_akRegions[i].m_pBase);
+        m_akRegions[i] = PageRegion{};
+    }
+    m_uRegionCount.store(0);
+    if (m_pPools)
+        ZrMemoryPartition::GetPooledLow().Free(m_pPools);
+    m_pPools = nullptr;
+    m_uPoolCount = 0;
+}
+
+u32 ZrAllocator::GetRegionCount() const
+{
+    u32 count = m_uRegionCount.load(std::memory_order_acquire);
+    return count < MAX_REGIONS ? count : MAX_REGIONS;
+}
+
+ZrAllocator::PageHeader* ZrAllocator::GetPage(u32 id) const
+{
+    if (id == 0)
+        return nullptr;
+    const PageRegion& region = m_akRegions[(id - 1) >> 16];
+    return reinterpret_cast<PageHeader*>(region.m_pBase + static_cast<size_t>((id - 1) & 0xFFFF) * PAGE_SIZE);
+}
+
+u32 ZrAllocator::GetPageId(const PageHeader* page) const
+{
+    if (!page)
+        return 0;
+    const PageRegion& region = m_akRegions[page->m_uRegion];
+    u32 number = static_cast<u32>((reinterpret_cast<const u8*>(page) - region.m_pBase) / PAGE_SIZE);
+    return ((page->m_uRegion << 16) | number) + 1;
+}
+
+bool ZrAllocator::OwnsPoolElement(const void* pointer) const
+{
+    const u8* p = static_cast<const u8*>(pointer);
+    u32 count = GetRegionCount();
+    for (u32 i = 0; i < count; ++i) {
+        const PageRegion& r = m_akRegions[i];
+        // The end is published last, so a region under construction never matches.
+        if (p < __atomic_load_n(&r.m_pEnd, __ATOMIC_ACQUIRE) && p >= r.m_pBase)
+            return true;
+    }
+    return false;
+}
+
+const ZrAllocator::Pool* ZrAllocator::GetPoolOfElement(const void* pointer) const
+{
+    return OwnsPoolElement(pointer) ? &m_pPools[PageOf(pointer)->m_uPool] : nullptr;
+}
+
+ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
+{
+    Lock(m_pLock);
+    for (u32 i = GetRegionCount(); i-- > 0;) {
+        PageRegion& r = m_akRegions[i];
+        if (r.m_uFreeCount == 0)
+            continue;
+        PageHeader* page;
+        if (r.m_uFreePages) {
+            page = GetPage(r.m_uFreePages);
+            r.m_uFreePages = Load32(reinterpret_cast<u8*>(page));
+        } else {
+            --r.m_uUntouched;
+            page = reinterpret_cast<PageHeader*>(r.m_pBase + static_cast<size_t>(r.m_uUntouched) * PAGE_SIZE);
+        }
+        --r.m_uFreeCount;
+        page->m_uRegion = i;
+        Unlock(m_pLock);
+        return page;
+    }
+
+    u32 number = m_uRegionCount.fetch_add(1);
+    if (number >= MAX_REGIONS) {
+        m_uRegionCount.fetch_sub(1);
+        Unlock(m_pLock);
+        return nullptr;
+    }
+    u64 bytes = number == 0 ? m_uFirstRegionBytes : m_uLaterRegionBytes;
+    u64 pages = (bytes + PAGE_SIZE - 1) / PAGE_SIZE;
+    if (pages == 0)
+        pages = 1;
+    if (pages > MAX_REGION_PAGES)
+        pages = MAX_REGION_PAGES;
+    u8* base = static_cast<u8*>(ZrMemoryPartition::GetPooledHigh().Alloc(static_cast<u32>(pages * PAGE_SIZE), PAGE_SIZE));
+    if (!base) {
+        m_uRegionCount.fetch_sub(1);
+        Unlock(m_pLock);
+        return nullptr;
+    }
+    PageRegion& r = m_akRegions[number];
+    r.m_pOwner = this;
+    r.m_pBase = base;
+    r.m_uPageCount = static_cast<u32>(pages);
+    r.m_uFreePages = 0;
+    // Every page is free and the highest goes first; one is handed out right away.
+    r.m_uUntouched = r.m_uPageCount - 1;
+    r.m_uFreeCount = r.m_uPageCount - 1;
+    __atomic_store_n(&r.m_pEnd, base + pages * PAGE_SIZE, __ATOMIC_RELEASE);
+    PageHeader* page = reinterpret_cast<PageHeader*>(base + static_cast<size_t>(r.m_uUntouched) * PAGE_SIZE);
+    page->m_uRegion = number;
+    Unlock(m_pLock);
+    return page;
+}
+
+void ZrAllocator::ReleasePage(PageHeader* page)
+{
+    Lock(m_pLock);
+    PageRegion& r = m_akRegions[page->m_uRegion];
+    u32 id = GetPageId(page);
+    Store32(reinterpret_cast<u8*>(page), r.m_uFreePages);
+    r.m_uFreePages = id;
+    ++r.m_uFreeCount;
+    Unlock(m_pLock);
+}
+
+void* ZrAllocator::PoolAlloc(u32 poolIndex)
+{
+    Pool& pool = m_pPools[poolIndex];
+    Lock(pool.m_pLock);
+    PageHeader* page = pool.m_pCurrentPages;
+    if (!page) {
+        page = AcquirePage();
+        if (!page) {
+            Unlock(pool.m_pLock);
+            ZR_LOG_FATAL("No more memory available\n");
+            return nullptr;
+        }
+        page->m_uPool = poolIndex;
+        page->m_uPrev = 0;
+        page->m_uNext = 0;
+        page->m_uFreeCount = pool.m_uPerPage;
+        u8* bytes = reinterpret_cast<u8*>(page);
+        u32 head = 0;
+        for (u32 offset = pool.m_uFirstOffset; offset < PAGE_SIZE; offset += pool.m_uElementSize) {
+            Store32(bytes + offset, head);
+            head = offset;
+        }
+        page->m_uFreeList = head;
+        pool.m_pCurrentPages = page;
+    }
+    u8* element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
+    page->m_uFreeList = Load32(element);
+    if (--page->m_uFreeCount == 0) {
+        // The page leaves the front of the current list for the front of the full list.
+        pool.m_pCurrentPages = GetPage(page->m_uNext);
+        if (pool.m_pCurrentPages)
+            pool.m_pCurrentPages->m_uPrev = 0;
+        u32 id = GetPageId(page);
+        page->m_uPrev = 0;
+        page->m_uNext = GetPageId(pool.m_pFullPages);
+        if (pool.m_pFullPages)
+            pool.m_pFullPages->m_uPrev = id;
+        pool.m_pFullPages = page;
+    }
+    Unlock(pool.m_pLock);
+    return element;
+}
+
+void ZrAllocator::PoolFree(void* pointer)
+{
+    PageHeader* page = PageOf(pointer);
+    Pool& pool = m_pPools[page->m_uPool];
+    Lock(pool.m_pLock);
+    ++page->m_uFreeCount;
+    bool wholly = page->m_uFreeCount == pool.m_uPerPage;
+    if (wholly || page->m_uFreeCount == 1) {
+        // Unlink from whichever list holds it.
+        PageHeader* prev = GetPage(page->m_uPrev);
+        PageHeader* next = GetPage(page->m_uNext);
+        if (prev)
+            prev->m_uNext = page->m_uNext;
+        else if (pool.m_pCurrentPages == page)
+            pool.m_pCurrentPages = next;
+        else
+            pool.m_pFullPages = next;
+        if (next)
+            next->m_uPrev = page->m_uPrev;
+        if (wholly) {
+            ReleasePage(page);
+            Unlock(pool.m_pLock);
+            return;
+        }
+        u32 id = GetPageId(page);
+        page->m_uPrev = 0;
+        page->m_uNext = GetPageId(pool.m_pCurrentPages);
+        if (pool.m_pCurrentPages)
+            pool.m_pCurrentPages->m_uPrev = id;
+        pool.m_pCurrentPages = page;
+    }
+    u8* element = static_cast<u8*>(pointer);
+    Store32(element, page->m_uFreeList);
+    page->m_uFreeList = static_cast<u32>(element - reinterpret_cast<u8*>(page));
+    Unlock(pool.m_pLock);
+}
+
+void ZrAllocator::CreateLocks()
+{
+    for (u32 i = m_uPoolCount; i-- > 0;) {
+        if (!m_pPools[i].m_pLock)
+            m_pPools[i].m_pLock = NewLock();
+    }
+    if (!m_pLock)
+        m_pLock = NewLock();
+}
+
+void ZrAllocator::DestroyLocks()
+{
+    for (u32 i = m_uPoolCount; i-- > 0;)
+        DeleteLock(m_pPools[i].m_pLock);
+    DeleteLock(m_pLock);
+}
+
+// ---- static front end ---------------------------------------------------------------------------------------------
+
+void ZrAllocator::Start()
+{
+    if (s_pSingleton)
+        return;
+    ZrMemoryPartition::RegisterProgramPartitions();
+    for (u32 i = 0; i < ZrMemoryPartition::GetRegisteredCount(); ++i) {
+        ZrMemoryPartition* p = ZrMemoryPartition::GetRegistered(i);
+        if (p->IsInitialized())
+            p->Destroy();
+        p->Reset();
+    }
+    if (ZrMemoryPartition::Initializer* init = ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault())) {
+        init->m_uInitialBlockSize = 12582912;
+        init->m_uMinExtraBlockSize = 1048576;
+    }
+    ZrMemoryPartition& high = ZrMemoryPartition::GetPooledHigh();
+    ZrMemoryPartition& mid = ZrMemoryPartition::GetPooledMid();
+    ZrMemoryPartition& low = ZrMemoryPartition::GetPooledLow();
+    high.SetUpVirtualMemory(32u * 1024 * 1024);
+    high.Init();
+    mid.SetUpVirtualMemory(4u * 1024 * 1024);
+    mid.Init();
+    low.SetUpVirtualMemory(256u * 1024);
+    low.Init();
+    if (!s_kAllocator.StartPools(FIRST_REGION_BYTES, LATER_REGION_BYTES))
+        return;
+    s_pSingleton = &s_kAllocator;
+    if (s_bMultiThreaded)
+        s_kAllocator.CreateLocks();
+    ZrThreadSystem::AddThreadModeListener(&ZrAllocator::OnThreadMode);
+}
+
+void ZrAllocator::Shutdown()
+{
+    ZrAllocator* a = s_pSingleton;
+    if (!a)
+        return;
+    ZrThreadSystem::RemoveThreadModeListener(&ZrAllocator::OnThreadMode);
+    a->StopPools();
+    for (u32 i = 0; i < ZrMemoryPartition::GetRegisteredCount(); ++i)
+        ZrMemoryPartition::GetRegistered(i)->Destroy();
+    s_pSingleton = nullptr;
+}
+
+void ZrAllocator::OnThreadMode(bool singleThreaded)
+{
+    if (!s_pSingleton)
+        Start();
+    if (!singleThreaded == s_bMultiThreaded)
+        return;
+    u32 count = ZrMemoryPartition::GetRegisteredCount();
+    if (!singleThreaded) {
+        if (s_pSingleton)
+            s_pSingleton->CreateLocks();
+        for (u32 i = 0; i < count; ++i)
+            ZrMemoryPartition::GetRegistered(i)->CreateLocks();
+    } else {
+        if (s_pSingleton)
+            s_pSingleton->DestroyLocks();
+        for (u32 i = 0; i < count; ++i)
+            ZrMemoryPartition::GetRegistered(i)->DestroyLocks();
+    }
+    s_bMultiThreaded = !singleThreaded;
+    ZrMemoryPartition::SetMultiThreaded(s_bMultiThreaded);
+}
 
 void* ZrAllocator::Alloc(u32 size, u32 alignment)
 {
-    if (alignment < 16)
-        alignment = 16;
-    if (size == 0)
-        size = 1;
-    size_t rounded = (size + alignment - 1) / alignment * alignment;
-    return std::aligned_alloc(alignment, rounded);
-}
-
-void ZrAllocator::Free(void* p)
-{
-    std::free(p);
-}
-
-void* ZrAllocator::Realloc(void* p, u32 size, u32 alignment)
-{
-    if (!p)
-        return size ? Alloc(size, alignment) : nullptr;
-    if (size == 0) {
-        Free(p);
+    ZrAllocator* a = s_pSingleton;
+    if (!a) {
+        Start();
+        a = s_pSingleton;
+        if (!a)
+            return nullptr;
+    }
+    if (alignment < 4)
+        alignment = 4;
+    if (alignment & (alignment - 1)) {
+        ZR_LOG_ERROR("ZrAllocator: alignment %u is not a power of two\n", alignment);
         return nullptr;
     }
-    void* q = Alloc(size, alignment);
-    if (q) {
-        size_t old = malloc_usable_size(p);
-        std::memcpy(q, p, old < size ? old : size);
+    if (size <= MAX_POOLED_SIZE && alignment <= MAX_POOLED_ALIGNMENT)
+        return a->PoolAlloc(GetPoolIndex(size, alignment));
+    return HeapFor(size).Alloc(size, alignment);
+}
+
+void* ZrAllocator::AllocTagged(const ZrAllocationRecord& record, u32 size)
+{
+    return Alloc(size, record.m_uAlignment);
+}
+
+void ZrAllocator::Free(void* pointer)
+{
+    ZrAllocator* a = s_pSingleton;
+    if (!pointer || !a)
+        return;
+    if (a->OwnsPoolElement(pointer)) {
+        a->PoolFree(pointer);
+        return;
     }
-    Free(p);
-    return q;
+    ZrMemoryPartition::SubHeap* owner = ZrMemoryPartition::FindOwner(pointer);
+    if (!owner) {
+        ZR_LOG_ERROR("ZrAllocator: %p was not allocated here; not freed\n", pointer);
+        return;
+    }
+    ZrMemoryPartition::FreeOnOwner(owner, pointer);
+}
+
+void* ZrAllocator::Realloc(void* pointer, u32 size, u32 alignment)
+{
+    if (!pointer)
+        return size ? Alloc(size, alignment) : nullptr;
+    ZrAllocator* a = s_pSingleton;
+    if (!a) {
+        ZR_LOG_ERROR("ZrAllocator: reallocation of %p after shutdown\n", pointer);
+        return nullptr;
+    }
+    if (const Pool* pool = a->GetPoolOfElement(pointer)) {
+        if (size == 0) {
+            a->PoolFree(pointer);
+            return nullptr;
+        }
+        u32 wanted = alignment < 4 ? 4 : alignment;
+        if (size <= pool->m_uElementSize && wanted <= pool->m_uAlignment)
+            return pointer;
+        void* fresh = Alloc(size, alignment);
+        if (!fresh)
+            return nullptr;
+        std::memcpy(fresh, pointer, size < pool->m_uElementSize ? size : pool->m_uElementSize);
+        a->PoolFree(pointer);
+        return fresh;
+    }
+    ZrMemoryPartition::SubHeap* owner = ZrMemoryPartition::FindOwner(pointer);
+    if (!owner) {
+        ZR_LOG_ERROR("ZrAllocator: %p was not allocated here; not reallocated\n", pointer);
+        return nullptr;
+    }
+    return ZrMemoryPartition::ReallocOnOwner(owner, pointer, size, alignment);
+}
+
+u32 ZrAllocator::ReleaseUnusedMemory()
+{
+    u32 total = 0;
+    for (u32 i = 0; i < ZrMemoryPartition::GetRegisteredCount(); ++i)
+        total += ZrMemoryPartition::GetRegistered(i)->Purge();
+    return total;
+}
+
+i32 ZrAllocator::GetPoolOf(const void* pointer)
+{
+    ZrAllocator* a = s_pSingleton;
+    if (!a || !pointer || !a->OwnsPoolElement(pointer))
+        return -1;
+    return static_cast<i32>(PageOf(pointer)->m_uPool);
+}
+
+ZrMemoryPartition* ZrAllocator::GetPartitionOf(const void* pointer)
+{
+    ZrAllocator* a = s_pSingleton;
+    if (!a || !pointer || a->OwnsPoolElement(pointer))
+        return nullptr;
+    ZrMemoryPartition::SubHeap* owner = ZrMemoryPartition::FindOwner(pointer);
+    return owner ? owner->m_pParent : nullptr;
 }

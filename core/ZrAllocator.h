@@ -1,15 +1,144 @@
-// ZrAllocator: the program's allocator; every own object and buffer comes from here, never from malloc.
+// ZrAllocator: the program's allocator; size-class pools on 4 KB pages for small requests, the named general heaps
+// (ZrMemoryPartition) for the rest. Every own object and buffer comes from here, never from malloc.
 #pragma once
 
 #include "core/ZrTypes.h"
 
+#include <atomic>
+
+class ZrMutex;
+class ZrMemoryPartition;
+
+// The allocation entry of own objects' construction; only the alignment takes effect.
+struct ZrAllocationRecord
+{
+    ZrMemoryPartition* m_pPartition;
+    u32 m_uAlignment;
+    u32 m_uFlags;
+};
+
 class ZrAllocator
 {
 public:
-    // Alignment is a power of two; 1 and 2 act as 4. Size 0 counts as 1.
+    static constexpr u32 PAGE_SIZE = 4096;
+    static constexpr u32 PAGE_HEADER_SIZE = 24;
+    static constexpr u32 MAX_POOLED_SIZE = 512;
+    static constexpr u32 MAX_POOLED_ALIGNMENT = 16;
+    static constexpr u32 POOL_COUNT = 224;
+    static constexpr u32 MAX_REGIONS = 32;
+    static constexpr u32 FIRST_REGION_BYTES = 167772160;
+    static constexpr u32 LATER_REGION_BYTES = 33554432;
+    // Page numbers within a region are 16 bits wide in page ids.
+    static constexpr u32 MAX_REGION_PAGES = 65535;
+    static constexpr u32 LOW_HEAP_LIMIT = 32768;
+    static constexpr u32 MID_HEAP_LIMIT = 524288;
+
+    // 24 bytes at the start of every pool page. Pages link by 32-bit page ids and the free list is threaded
+    // through 32-bit in-page offsets, so the header keeps its size with 64-bit pointers.
+    struct PageHeader
+    {
+        u32 m_uRegion;    // index in the region table
+        u32 m_uPool;      // index in the pool array
+        u32 m_uPrev;      // page ids, 0 = none
+        u32 m_uNext;
+        u32 m_uFreeCount;
+        u32 m_uFreeList;  // offset of the first free element, 0 = none
+    };
+
+    struct Pool
+    {
+        ZrMutex* m_pLock;
+        ZrAllocator* m_pOwner;
+        u32 m_uAlignment;
+        u32 m_uElementSize;
+        u32 m_uPerPage;
+        u32 m_uFirstOffset;
+        PageHeader* m_pFullPages;
+        PageHeader* m_pCurrentPages;
+    };
+
+    struct PageRegion
+    {
+        ZrAllocator* m_pOwner;
+        u8* m_pBase;
+        u8* m_pEnd;
+        u32 m_uPageCount;
+        u32 m_uFreePages;  // id of the first page given back, threaded through each page's first word
+        u32 m_uFreeCount;
+        // Pages below this index were never handed out; they follow the given-back ones, highest first, so a
+        // region's pages are touched only when used.
+        u32 m_uUntouched;
+    };
+
+    // Alignment is a power of two; 1 and 2 act as 4. Size 0 counts as 1. Before Start the allocator starts
+    // itself on first use (static objects allocate early); Start is then a no-op.
     static void* Alloc(u32 size, u32 alignment = 4);
-    // Null is ignored.
-    static void Free(void* p);
+    // Null is ignored; so is anything freed after Shutdown, whose memory is already gone.
+    static void Free(void* pointer);
     // Null allocates; size 0 frees and returns null.
-    static void* Realloc(void* p, u32 size, u32 alignment = 4);
+    static void* Realloc(void* pointer, u32 size, u32 alignment = 4);
+    static void* AllocTagged(const ZrAllocationRecord& record, u32 size);
+
+    // The calling thread's scratch stack (ZrScratchStack); without one, Alloc and Free.
+    static void* AllocScratch(u32 size, u32 alignment = 4);
+    static void FreeScratch(void* pointer);
+
+    // Gives every wholly free partition chunk back to the system; returns the total of their raw sizes.
+    static u32 ReleaseUnusedMemory();
+
+    // Module operations of the core start-up and shutdown.
+    static void Start();
+    static void Shutdown();
+    // false: multi-threaded mode begins, the locks are made; true: it ends, they go. No other thread may allocate.
+    static void OnThreadMode(bool singleThreaded);
+    static bool IsStarted() { return s_pSingleton != nullptr; }
+    static ZrAllocator* GetInstance() { return s_pSingleton; }
+
+    // Pool index for a pooled request (size <= 512, alignment <= 16).
+    static u32 GetPoolIndex(u32 size, u32 alignment);
+    // The pool of a pointer from the running allocator, or -1 for a general-heap block.
+    static i32 GetPoolOf(const void* pointer);
+    // The partition of a general-heap block, or null.
+    static ZrMemoryPartition* GetPartitionOf(const void* pointer);
+
+    // One allocator's pool layer; the program runs one, tests may run their own beside it.
+    constexpr ZrAllocator() = default;
+    ZrAllocator(const ZrAllocator&) = delete;
+    ZrAllocator& operator=(const ZrAllocator&) = delete;
+
+    // Builds the 224 pools (from POOLED_MEM_MANAGER_LOW); regions of the given sizes come from the general heaps.
+    bool StartPools(u32 firstRegionBytes, u32 laterRegionBytes);
+    // Frees every region's range (last to first) and the pool array.
+    void StopPools();
+    void* PoolAlloc(u32 poolIndex);
+    // The element must satisfy OwnsPoolElement.
+    void PoolFree(void* pointer);
+    bool OwnsPoolElement(const void* pointer) const;
+    const Pool* GetPoolOfElement(const void* pointer) const;
+    // A page from the regions, null when all of them are used and no region may be added.
+    PageHeader* AcquirePage();
+    void ReleasePage(PageHeader* page);
+    void CreateLocks();
+    void DestroyLocks();
+
+    // Inspection, for tests and diagnostics (take no locks).
+    const Pool* GetPool(u32 index) const { return m_pPools && index < m_uPoolCount ? &m_pPools[index] : nullptr; }
+    u32 GetRegionCount() const;
+    const PageRegion* GetRegion(u32 index) const { return index < MAX_REGIONS ? &m_akRegions[index] : nullptr; }
+    PageHeader* GetPage(u32 id) const;
+    u32 GetPageId(const PageHeader* page) const;
+
+private:
+    ZrMutex* m_pLock = nullptr;
+    PageRegion m_akRegions[MAX_REGIONS + 1] = {};
+    std::atomic<u32> m_uRegionCount{0};
+    Pool* m_pPools = nullptr;
+    u32 m_uPoolCount = 0;
+    u32 m_uFirstRegionBytes = FIRST_REGION_BYTES;
+    u32 m_uLaterRegionBytes = LATER_REGION_BYTES;
+
+    static ZrAllocator* s_pSingleton;
 };
+
+// Frees a scratch allocation (forwards to ZrAllocator::FreeScratch).
+void ZrScratchFree(void* pointer);

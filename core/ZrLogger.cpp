@@ -3,11 +3,11 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrProcess.h"
+#include "core/ZrText.h"
 #include "platform/ZrPlatform.h"
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -108,9 +108,7 @@ void ZrLogger::LogV(ZrLogger* logger, u32 level, const char* format, va_list arg
         return;
 
     char buffer[MESSAGE_BUFFER_SIZE];
-    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    buffer[sizeof(buffer) - 1] = 0;
-    u32 length = n < 0 ? 0 : (static_cast<u32>(n) >= sizeof(buffer) ? sizeof(buffer) - 1 : static_cast<u32>(n));
+    u32 length = ZrVsnprintf(buffer, sizeof(buffer), format, args);
 
     if (!logger)
         FatalWithoutLogger(buffer, length);

@@ -1,0 +1,59 @@
+// ZrMath: float helpers shared by the value types: tolerant comparisons, clamping, cheap arc tangents, fast square root.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+namespace ZrMath
+{
+// The float epsilon: every tolerant test uses it.
+constexpr f32 EPSILON = 1.1920929e-7f;
+// Added to divisors that could be zero.
+constexpr f32 TINY = 1.1754944e-38f;
+constexpr f32 PI = 3.1415927f;
+constexpr f32 HALF_PI = 1.5707964f;
+constexpr f32 FLOAT_MAX = 3.4028235e38f;
+
+// a - b >= eps
+inline bool IsGreater(f32 a, f32 b)
+{
+    return a - b >= EPSILON;
+}
+
+// a - b <= -eps
+inline bool IsLess(f32 a, f32 b)
+{
+    return a - b <= -EPSILON;
+}
+
+// The upper bound is tested first, so an inverted range answers max.
+inline f32 Clamp(f32 x, f32 min, f32 max)
+{
+    if (x > max)
+        return max;
+    if (x < min)
+        return min;
+    return x;
+}
+
+inline f32 Max(f32 a, f32 b)
+{
+    return b < a ? a : b;
+}
+
+// acos that accepts values pushed just outside [-1, 1] by rounding.
+f32 SafeAcos(f32 x);
+} // namespace ZrMath
+
+// -eps < a - b < eps
+inline bool FloatNearlyEqual(f32 a, f32 b)
+{
+    f32 d = a - b;
+    return d > -ZrMath::EPSILON && d < ZrMath::EPSILON;
+}
+
+// Cheap arc tangent, exact at multiples of pi/4; 0 for (0, 0).
+f32 ZrApproxAtan2(f32 y, f32 x);
+// Polynomial arc tangent, error about 1e-5.
+f32 ZrAtan2(f32 y, f32 x);
+// About 12 bits of precision, from the processor's reciprocal square-root estimate.
+f32 ZrFastSqrt(f32 x);

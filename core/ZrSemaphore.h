@@ -1,0 +1,37 @@
+// ZrSemaphore: counting semaphore on one claimed state word and a wait slot, like ZrMutex.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "core/ZrWaitEvent.h"
+
+#include <atomic>
+
+class ZrSemaphore
+{
+public:
+    // No units unless asked for; units beyond the word's range are dropped.
+    constexpr explicit ZrSemaphore(u32 units = 0) : m_uState(EVENT_SET | (1 + (units < MAX_UNITS ? units : MAX_UNITS))) {}
+    ~ZrSemaphore() { m_kEvent.Release(); }
+    ZrSemaphore(const ZrSemaphore&) = delete;
+    ZrSemaphore& operator=(const ZrSemaphore&) = delete;
+
+    // Takes one unit; false after timeoutMs (0 only tries), leaving the units as they were.
+    bool Acquire(u32 timeoutMs = ZR_WAIT_FOREVER);
+    void Release(u32 count = 1);
+    // Free units now; a snapshot only.
+    u32 GetUnits() const;
+    u32 GetStateWord() const { return m_uState.load(); }
+    // Gives the kernel event back (also done by the destructor).
+    void ReleaseWaitEvent() { m_kEvent.Release(); }
+
+    static constexpr u32 EVENT_SET = 0x80000000u;
+    static constexpr u32 COUNT_MASK = 0x7FFFFFFFu; // free units + 1; 0 while a thread has claimed the word
+    static constexpr u32 MAX_UNITS = COUNT_MASK - 1;
+
+private:
+    // Spins while another thread holds the claim; returns the word as it was.
+    u32 Claim();
+
+    std::atomic<u32> m_uState;
+    ZrWaitEvent m_kEvent;
+};

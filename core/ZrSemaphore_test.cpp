@@ -1,0 +1,133 @@
+// ZrSemaphore tests: unit counting, zero time-outs that change nothing, timed waits and a producer/consumer total.
+#include "core/ZrSemaphore.h"
+
+#include "core/ZrThreadSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+class ZrSemaphoreTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(ZrThreadSystem::Start()); }
+    void TearDown() override { ZrThreadSystem::Shutdown(); }
+};
+} // namespace
+
+TEST(ZrSemaphore, EmptyTryFailsAndLeavesTheWordUnchanged)
+{
+    ZrSemaphore s;
+    EXPECT_EQ(s.GetStateWord(), 0x80000001u);
+    EXPECT_FALSE(s.Acquire(0));
+    EXPECT_EQ(s.GetStateWord(), 0x80000001u);
+    EXPECT_EQ(s.GetUnits(), 0u);
+}
+
+TEST(ZrSemaphore, ReleaseOfThreeGivesExactlyThreeAcquires)
+{
+    ZrSemaphore s;
+    s.Release(3);
+    EXPECT_EQ(s.GetUnits(), 3u);
+    EXPECT_TRUE(s.Acquire(0));
+    EXPECT_TRUE(s.Acquire(0));
+    EXPECT_TRUE(s.Acquire(0));
+    u32 word = s.GetStateWord();
+    EXPECT_FALSE(s.Acquire(0));
+    EXPECT_EQ(s.GetStateWord(), word);
+    EXPECT_EQ(s.GetUnits(), 0u);
+}
+
+TEST(ZrSemaphore, InitialUnitsAndClampedRelease)
+{
+    struct Row
+    {
+        u32 initial;
+        u32 release;
+        u32 expected;
+    };
+    const Row rows[] = {
+        {0, 0, 0},
+        {2, 0, 2},
+        {0, 5, 5},
+        {0, 0xFFFFFFFFu, ZrSemaphore::MAX_UNITS},
+        {ZrSemaphore::MAX_UNITS, 1, ZrSemaphore::MAX_UNITS},
+        {0xFFFFFFFFu, 0, ZrSemaphore::MAX_UNITS},
+    };
+    for (const Row& row : rows) {
+        ZrSemaphore s(row.initial);
+        s.Release(row.release);
+        EXPECT_EQ(s.GetUnits(), row.expected) << row.initial << " + " << row.release;
+        EXPECT_TRUE(s.GetStateWord() & ZrSemaphore::EVENT_SET);
+        if (row.expected > 0) {
+            EXPECT_TRUE(s.Acquire(0));
+        }
+    }
+}
+
+TEST_F(ZrSemaphoreTest, FiniteAcquireTimesOutNoEarlierAndKeepsTheCount)
+{
+    ZrSemaphore s;
+    for (u32 timeout : {3u, 40u}) {
+        auto start = Clock::now();
+        EXPECT_FALSE(s.Acquire(timeout));
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_GE(waited, static_cast<i64>(timeout));
+        EXPECT_EQ(s.GetUnits(), 0u);
+    }
+    s.Release(1);
+    EXPECT_TRUE(s.Acquire(0));
+}
+
+TEST_F(ZrSemaphoreTest, ReleaseWakesASleeper)
+{
+    ZrSemaphore s;
+    std::atomic<bool> got{false};
+    std::thread t([&] { got = s.Acquire(5000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(got.load());
+    s.Release(1);
+    t.join();
+    EXPECT_TRUE(got.load());
+    EXPECT_EQ(s.GetUnits(), 0u);
+}
+
+TEST_F(ZrSemaphoreTest, ProducersAndConsumersBalanceExactly)
+{
+    constexpr u32 PRODUCERS = 4;
+    constexpr u32 CONSUMERS = 4;
+    constexpr u32 PER_PRODUCER = 50000;
+    ZrSemaphore s;
+    std::atomic<u32> consumed{0};
+    std::vector<std::thread> threads;
+    for (u32 i = 0; i < CONSUMERS; ++i)
+        threads.emplace_back([&] {
+            for (u32 n = 0; n < PRODUCERS * PER_PRODUCER / CONSUMERS; ++n) {
+                ASSERT_TRUE(s.Acquire());
+                consumed.fetch_add(1);
+            }
+        });
+    for (u32 i = 0; i < PRODUCERS; ++i)
+        threads.emplace_back([&, i] {
+            // Mixed batch sizes exercise the count arithmetic.
+            u32 left = PER_PRODUCER;
+            u32 batch = 1 + i;
+            while (left > 0) {
+                u32 n = batch < left ? batch : left;
+                s.Release(n);
+                left -= n;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(consumed.load(), PRODUCERS * PER_PRODUCER);
+    EXPECT_EQ(s.GetUnits(), 0u);
+    EXPECT_FALSE(s.Acquire(0));
+}

@@ -1,0 +1,1095 @@
+// ZrString: shared-buffer management, editing and conversions of both string widths, written once as templates.
+#include "core/ZrString.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+#include "core/ZrText.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+//-----------------------------------------------------------------------------
+// LightRefObject
+//-----------------------------------------------------------------------------
+
+void LightRefObject::ReportConcurrentAccess()
+{
+    ZR_LOG_ERROR("Concurrent access read/write to LightRefObject\n");
+}
+
+void LightRefObject::AddRef(u32* pCount)
+{
+    u32 result = std::atomic_ref<u32>(*pCount).fetch_add(1) + 1;
+    if (result & RELEASE_MARK)
+        ReportConcurrentAccess();
+}
+
+void LightRefObject::Release(void* pBlock)
+{
+    std::atomic_ref<u32> count(*static_cast<u32*>(pBlock));
+    u32 seen = count.load();
+    for (;;) {
+        if (seen == 1) {
+            if (count.compare_exchange_weak(seen, RELEASE_MARK | 1)) {
+                ZrAllocator::Free(pBlock);
+                return;
+            }
+        } else if (count.compare_exchange_weak(seen, (seen & ~RELEASE_MARK) - 1)) {
+            return;
+        }
+    }
+}
+
+bool LightRefObject::ReleaseIfShared(u32* pCount)
+{
+    std::atomic_ref<u32> count(*pCount);
+    u32 seen = count.load();
+    while (seen != 1) {
+        if (count.compare_exchange_weak(seen, (seen & ~RELEASE_MARK) - 1))
+            return true;
+    }
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// Shared implementation of both widths
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The empty buffers live in static storage and hold one reference of their own, so they are never freed and strings
+// stay usable before start-up and after shutdown.
+struct alignas(8) ZrEmptyBuffer
+{
+    LightRefObject m_header;
+    char16_t m_aUnits[4];
+};
+ZrEmptyBuffer g_empty8 = {{1, 1}, {0, 0, 0, 0}};
+ZrEmptyBuffer g_empty16 = {{1, 1}, {0, 0, 0, 0}};
+
+template <typename Unit> constexpr u32 kHeaderSize = sizeof(LightRefObject);
+
+const char* EmptyText(char*)
+{
+    return reinterpret_cast<const char*>(g_empty8.m_aUnits);
+}
+const char16_t* EmptyText(char16_t*)
+{
+    return g_empty16.m_aUnits;
+}
+
+inline ZrStringBase8 MakeView(const char* units, u32 count)
+{
+    return ZrStringBase8(units, count);
+}
+inline ZrStringBase16 MakeView(const char16_t* units, u32 count)
+{
+    return ZrStringBase16(units, count);
+}
+
+template <typename S> using UnitOf = std::remove_cv_t<std::remove_pointer_t<decltype(S::m_pText)>>;
+
+template <typename Unit> LightRefObject* HeaderOf(const Unit* text)
+{
+    return reinterpret_cast<LightRefObject*>(reinterpret_cast<u8*>(const_cast<Unit*>(text)) - kHeaderSize<Unit>);
+}
+
+template <typename S> void TakeEmpty(S& s)
+{
+    using Unit = UnitOf<S>;
+    s.m_pText = EmptyText(static_cast<Unit*>(nullptr));
+    s.m_uLength = 0;
+    LightRefObject::AddRef(&HeaderOf(s.m_pText)->m_uCount);
+}
+
+template <typename S> void ReleaseText(S& s)
+{
+    if (s.m_pText)
+        LightRefObject::Release(HeaderOf(s.m_pText));
+}
+
+template <typename Unit> u32 UnitsUpToZero(const Unit* text, u32 max)
+{
+    u32 n = 0;
+    while (n < max && text[n] != 0)
+        ++n;
+    return n;
+}
+
+// Above this the rounding and the block size would wrap in 32 bits.
+constexpr u32 kMaxCapacity = 0x40000000u;
+
+// Next power of two not below n (1 -> 1, 5 -> 8, 9 -> 16).
+u32 RoundCapacity(u32 n)
+{
+    u32 v = n - 1;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return v + 1;
+}
+
+template <typename S> void Reallocate(S& s, u32 capacity)
+{
+    using Unit = UnitOf<S>;
+    if (capacity == 0)
+        capacity = 1;
+    if (capacity > kMaxCapacity)
+        ZR_LOG_FATAL("String capacity of %u units requested\n", capacity);
+    u8* block = static_cast<u8*>(ZrAllocator::Alloc(kHeaderSize<Unit> + capacity * sizeof(Unit), 1));
+    LightRefObject* header = reinterpret_cast<LightRefObject*>(block);
+    header->m_uCount = 1;
+    header->m_uCapacity = capacity;
+    Unit* units = reinterpret_cast<Unit*>(block + kHeaderSize<Unit>);
+    u32 keep = s.m_uLength < capacity - 1 ? s.m_uLength : capacity - 1;
+    if (s.m_pText && keep)
+        std::memcpy(units, s.m_pText, keep * sizeof(Unit));
+    units[keep] = 0;
+    ReleaseText(s);
+    s.m_pText = units;
+    s.m_uLength = keep;
+}
+
+template <typename S> u32 CapacityOf(const S& s)
+{
+    return s.m_pText ? HeaderOf(s.m_pText)->m_uCapacity : 0;
+}
+
+template <typename S> void Reserve(S& s, u32 capacity)
+{
+    if (s.m_pText && CapacityOf(s) >= capacity)
+        return;
+    if (capacity > kMaxCapacity)
+        ZR_LOG_FATAL("String capacity of %u units requested\n", capacity);
+    Reallocate(s, RoundCapacity(capacity));
+}
+
+template <typename S> bool PointsInto(const S& s, const UnitOf<S>* units)
+{
+    return units && s.m_pText && units >= s.m_pText && units < s.m_pText + CapacityOf(s);
+}
+
+template <typename S> void MakeWritable(S& s)
+{
+    if (!s.m_pText) {
+        Reallocate(s, 1);
+        return;
+    }
+    const u32 count = std::atomic_ref<u32>(HeaderOf(s.m_pText)->m_uCount).load();
+    if ((count & ~LightRefObject::RELEASE_MARK) > 1)
+        Reallocate(s, CapacityOf(s));
+}
+
+template <typename S> UnitOf<S>* Writable(S& s)
+{
+    return const_cast<UnitOf<S>*>(s.m_pText);
+}
+
+// Room for length + count units and the zero, without wrapping in 32 bits.
+u32 NeededCapacity(u32 length, u32 count)
+{
+    if (count >= kMaxCapacity - length)
+        ZR_LOG_FATAL("String of %u units cannot grow by %u\n", length, count);
+    return length + count + 1;
+}
+
+template <typename S> void Append(S& s, const UnitOf<S>* units, u32 count)
+{
+    Reserve(s, NeededCapacity(s.m_uLength, count));
+    MakeWritable(s);
+    UnitOf<S>* text = Writable(s);
+    if (count)
+        std::memmove(text + s.m_uLength, units, count * sizeof(UnitOf<S>));
+    s.m_uLength += count;
+    text[s.m_uLength] = 0;
+}
+
+template <typename S> void AppendChar(S& s, UnitOf<S> c)
+{
+    Reserve(s, NeededCapacity(s.m_uLength, 1));
+    MakeWritable(s);
+    UnitOf<S>* text = Writable(s);
+    text[s.m_uLength++] = c;
+    text[s.m_uLength] = 0;
+}
+
+template <typename S> void Insert(S& s, u32 index, const UnitOf<S>* units, u32 count)
+{
+    using Unit = UnitOf<S>;
+    if (index > s.m_uLength) {
+        ZR_LOG_ERROR("String insert at %u past the length %u\n", index, s.m_uLength);
+        return;
+    }
+    if (count == 0)
+        return;
+    // The units may point into this string; keep them apart from the move.
+    NeededCapacity(s.m_uLength, count);
+    S copy(MakeView(units, count));
+    Reserve(s, s.m_uLength + count + 1);
+    MakeWritable(s);
+    Unit* text = Writable(s);
+    std::memmove(text + index + count, text + index, (s.m_uLength - index + 1) * sizeof(Unit));
+    std::memcpy(text + index, copy.m_pText, count * sizeof(Unit));
+    s.m_uLength += count;
+}
+
+template <typename S> void Erase(S& s, u32 index, u32 count)
+{
+    using Unit = UnitOf<S>;
+    if (index >= s.m_uLength || count == 0)
+        return;
+    if (count > s.m_uLength - index)
+        count = s.m_uLength - index;
+    MakeWritable(s);
+    Unit* text = Writable(s);
+    std::memmove(text + index, text + index + count, (s.m_uLength - index - count + 1) * sizeof(Unit));
+    s.m_uLength -= count;
+}
+
+template <typename S> void Truncate(S& s, u32 length)
+{
+    if (length >= s.m_uLength)
+        return;
+    MakeWritable(s);
+    Writable(s)[length] = 0;
+    s.m_uLength = length;
+}
+
+template <typename S> void ReplaceAll(S& s, const UnitOf<S>* needle, u32 n, const UnitOf<S>* replacement, u32 m)
+{
+    using Unit = UnitOf<S>;
+    // The needle ends at its own zero, as FindN reads it.
+    n = UnitsUpToZero(needle, n);
+    if (n == 0 || s.m_uLength == 0 || s.m_uLength < n)
+        return;
+    i32 first = ZrText::FindN(s.m_pText, needle, n);
+    if (first < 0)
+        return;
+    // The needle and replacement may point into this string's buffer; work from private copies.
+    S needleCopy(MakeView(needle, n));
+    S replacementCopy(MakeView(replacement, m));
+    needle = needleCopy.m_pText;
+    replacement = replacementCopy.m_pText;
+
+    if (m > n) {
+        u32 k = 0;
+        for (i32 at = first; at >= 0;) {
+            ++k;
+            const u32 next = static_cast<u32>(at) + n;
+            if (next > s.m_uLength)
+                break;
+            const i32 found = ZrText::FindN(s.m_pText + next, needle, n);
+            at = found < 0 ? -1 : static_cast<i32>(next) + found;
+        }
+        const u64 needed = s.m_uLength + static_cast<u64>(k) * (m - n) + 1;
+        if (needed > kMaxCapacity)
+            ZR_LOG_FATAL("Replacing in a string of %u units would need %llu\n", s.m_uLength, static_cast<unsigned long long>(needed));
+        S result(static_cast<u32>(needed));
+        u32 from = 0;
+        for (i32 at = first; at >= 0;) {
+            Append(result, s.m_pText + from, static_cast<u32>(at) - from);
+            Append(result, replacement, m);
+            from = static_cast<u32>(at) + n;
+            const i32 found = ZrText::FindN(s.m_pText + from, needle, n);
+            at = found < 0 ? -1 : static_cast<i32>(from) + found;
+        }
+        Append(result, s.m_pText + from, s.m_uLength - from);
+        s = static_cast<S&&>(result);
+        return;
+    }
+
+    MakeWritable(s);
+    Unit* text = Writable(s);
+    u32 at = static_cast<u32>(first);
+    for (;;) {
+        std::memcpy(text + at, replacement, m * sizeof(Unit));
+        for (u32 i = m; i < n; ++i)
+            text[at + i] = 0;
+        at += n;
+        if (s.m_uLength - at < n)
+            break;
+        // Zeros written above end the search text early, so search a bounded view of what remains.
+        i32 found = -1;
+        for (u32 p = at; p + n <= s.m_uLength; ++p) {
+            if (std::memcmp(text + p, needle, n * sizeof(Unit)) == 0) {
+                found = static_cast<i32>(p);
+                break;
+            }
+        }
+        if (found < 0)
+            break;
+        at = static_cast<u32>(found);
+    }
+    if (n == m)
+        return;
+    u32 out = static_cast<u32>(first);
+    for (u32 in = static_cast<u32>(first); in < s.m_uLength; ++in) {
+        if (text[in] != 0)
+            text[out++] = text[in];
+    }
+    text[out] = 0;
+    s.m_uLength = out;
+}
+
+template <typename S> S Left(const S& s, u32 count)
+{
+    if (count == 0 || !s.m_pText)
+        return S();
+    return S(MakeView(s.m_pText, UnitsUpToZero(s.m_pText, count < s.m_uLength ? count : s.m_uLength)));
+}
+
+template <typename S> S Mid(const S& s, u32 position)
+{
+    if (position >= s.m_uLength || !s.m_pText)
+        return S();
+    return S(MakeView(s.m_pText + position, UnitsUpToZero(s.m_pText + position, s.m_uLength - position)));
+}
+
+template <typename S> bool Equals(const S& s, const UnitOf<S>* text, u32 length)
+{
+    if (s.m_uLength != length)
+        return false;
+    return length == 0 || std::memcmp(s.m_pText, text, length * sizeof(UnitOf<S>)) == 0;
+}
+
+template <typename S, typename L> L Cut(const S& s, const UnitOf<S>* separators, u32 separatorCount)
+{
+    L list;
+    u32 from = 0;
+    for (u32 i = 0; i < s.m_uLength; ++i) {
+        bool cut = false;
+        for (u32 k = 0; k < separatorCount && !cut; ++k)
+            cut = s.m_pText[i] == separators[k];
+        if (!cut)
+            continue;
+        list.PushBack(i > from ? S(MakeView(s.m_pText + from, i - from)) : S());
+        from = i + 1;
+    }
+    list.PushBack(s.m_uLength > from ? S(MakeView(s.m_pText + from, s.m_uLength - from)) : S());
+    return list;
+}
+
+template <typename L, typename S> void ListClear(typename L::Link& sentinel)
+{
+    typename L::Link* link = sentinel.m_pNext;
+    while (link != &sentinel) {
+        typename L::Link* next = link->m_pNext;
+        typename L::Node* node = static_cast<typename L::Node*>(link);
+        node->m_str.~S();
+        ZrAllocator::Free(node);
+        link = next;
+    }
+    sentinel.m_pNext = &sentinel;
+    sentinel.m_pPrev = &sentinel;
+}
+
+template <typename L, typename S> void ListPushBack(typename L::Link& sentinel, const S& str)
+{
+    void* memory = ZrAllocator::Alloc(sizeof(typename L::Node), 4);
+    typename L::Node* node = static_cast<typename L::Node*>(memory);
+    new (&node->m_str) S(str);
+    node->m_pNext = &sentinel;
+    node->m_pPrev = sentinel.m_pPrev;
+    sentinel.m_pPrev->m_pNext = node;
+    sentinel.m_pPrev = node;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+// ZrString8
+//-----------------------------------------------------------------------------
+
+ZrString8::ZrString8()
+{
+    TakeEmpty(*this);
+}
+
+ZrString8::ZrString8(u32 capacity)
+{
+    if (capacity == 0)
+        TakeEmpty(*this);
+    else
+        ::Reallocate(*this, capacity);
+}
+
+ZrString8::ZrString8(const char* text)
+{
+    TakeEmpty(*this);
+    if (text)
+        ::Append(*this, text, ZrText::Length(text));
+}
+
+ZrString8::ZrString8(const char* text, u32 maxUnits)
+{
+    TakeEmpty(*this);
+    if (text)
+        ::Append(*this, text, UnitsUpToZero(text, maxUnits));
+}
+
+ZrString8::ZrString8(const ZrStringBase8& view)
+{
+    TakeEmpty(*this);
+    if (view.m_pText && view.m_uLength)
+        ::Append(*this, view.m_pText, view.m_uLength);
+}
+
+ZrString8::ZrString8(char c)
+{
+    ::Reallocate(*this, 16);
+    Data()[0] = c;
+    Data()[1] = 0;
+    m_uLength = 1;
+}
+
+ZrString8::ZrString8(const ZrString8& other) : ZrStringBase8(other.m_pText, other.m_uLength)
+{
+    if (m_pText)
+        LightRefObject::AddRef(&HeaderOf(m_pText)->m_uCount);
+}
+
+ZrString8::ZrString8(ZrString8&& other) noexcept : ZrStringBase8(other.m_pText, other.m_uLength)
+{
+    TakeEmpty(other);
+}
+
+ZrString8::~ZrString8()
+{
+    ReleaseText(*this);
+}
+
+ZrString8& ZrString8::operator=(const ZrString8& other)
+{
+    if (this == &other || m_pText == other.m_pText) {
+        m_uLength = other.m_uLength;
+        return *this;
+    }
+    if (other.m_pText)
+        LightRefObject::AddRef(&HeaderOf(other.m_pText)->m_uCount);
+    ReleaseText(*this);
+    m_pText = other.m_pText;
+    m_uLength = other.m_uLength;
+    return *this;
+}
+
+ZrString8& ZrString8::operator=(ZrString8&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseText(*this);
+        m_pText = other.m_pText;
+        m_uLength = other.m_uLength;
+        TakeEmpty(other);
+    }
+    return *this;
+}
+
+ZrString8& ZrString8::operator=(const char* text)
+{
+    if (text && text == m_pText)
+        return *this;
+    ZrString8 copy(text);
+    return *this = static_cast<ZrString8&&>(copy);
+}
+
+ZrString8& ZrString8::operator=(const ZrStringBase8& view)
+{
+    if (view.m_pText == m_pText) {
+        Truncate(view.m_uLength);
+        return *this;
+    }
+    if (PointsInto(*this, view.m_pText)) {
+        ZrString8 copy(view);
+        return *this = static_cast<ZrString8&&>(copy);
+    }
+    // Reuses this string's own buffer when it is private and large enough.
+    Truncate(0);
+    if (view.m_pText && view.m_uLength)
+        ::Append(*this, view.m_pText, view.m_uLength);
+    return *this;
+}
+
+u32 ZrString8::Capacity() const
+{
+    return CapacityOf(*this);
+}
+
+void ZrString8::Reserve(u32 capacity)
+{
+    ::Reserve(*this, capacity);
+}
+
+void ZrString8::Reallocate(u32 capacity)
+{
+    ::Reallocate(*this, capacity);
+}
+
+void ZrString8::MakeWritable()
+{
+    ::MakeWritable(*this);
+}
+
+void ZrString8::Append(const char* units, u32 count)
+{
+    if (units)
+        ::Append(*this, units, count);
+}
+
+void ZrString8::Append(const char* text)
+{
+    if (text)
+        ::Append(*this, text, ZrText::Length(text));
+}
+
+void ZrString8::AppendChar(char c)
+{
+    ::AppendChar(*this, c);
+}
+
+void ZrString8::Insert(u32 index, const char* units, u32 count)
+{
+    if (units)
+        ::Insert(*this, index, units, count);
+}
+
+void ZrString8::Erase(u32 index, u32 count)
+{
+    ::Erase(*this, index, count);
+}
+
+void ZrString8::Truncate(u32 length)
+{
+    ::Truncate(*this, length);
+}
+
+void ZrString8::SetAt(u32 index, char c)
+{
+    if (index >= m_uLength) {
+        ZR_LOG_ERROR("String index %u past the length %u\n", index, m_uLength);
+        return;
+    }
+    ::MakeWritable(*this);
+    Data()[index] = c;
+}
+
+ZrString8 ZrString8::Left(u32 count) const
+{
+    return ::Left(*this, count);
+}
+
+ZrString8 ZrString8::Mid(u32 position) const
+{
+    return ::Mid(*this, position);
+}
+
+void ZrString8::ReplaceAll(const char* needle, u32 needleLength, const char* replacement, u32 replacementLength)
+{
+    if (!needle || (!replacement && replacementLength))
+        return;
+    ::ReplaceAll(*this, needle, needleLength, replacement ? replacement : "", replacementLength);
+}
+
+void ZrString8::ReplaceAll(const char* needle, const char* replacement)
+{
+    if (!needle)
+        return;
+    ReplaceAll(needle, ZrText::Length(needle), replacement ? replacement : "", replacement ? ZrText::Length(replacement) : 0);
+}
+
+void ZrString8::MakeLower()
+{
+    ::MakeWritable(*this);
+    char* text = Data();
+    const u32 capacity = Capacity();
+    for (u32 i = 0; i < capacity && text[i]; ++i)
+        text[i] = static_cast<char>(ZrText::FoldLower(ZrText::Widen(text[i])));
+}
+
+bool ZrString8::operator==(const ZrStringBase8& other) const
+{
+    return Equals(*this, other.m_pText, other.m_uLength);
+}
+
+bool ZrString8::operator==(const char* text) const
+{
+    return Equals(*this, text, text ? ZrText::Length(text) : 0);
+}
+
+ZrString8 ZrString8::operator+(const char* text) const
+{
+    ZrString8 result(*this);
+    result.Append(text);
+    return result;
+}
+
+ZrString8::List ZrString8::Split(char separator) const
+{
+    return Cut<ZrString8, List>(*this, &separator, 1);
+}
+
+ZrString8::List ZrString8::Tokenize(const char* separators) const
+{
+    return Cut<ZrString8, List>(*this, separators ? separators : "", separators ? ZrText::Length(separators) : 0);
+}
+
+ZrString8& ZrString8::FromString16(const ZrStringBase16& source)
+{
+    const u32 n = source.m_pText ? UnitsUpToZero(source.m_pText, source.m_uLength) : 0;
+    ZrString8 result(n + 1);
+    char* text = result.Data();
+    for (u32 i = 0; i < n; ++i)
+        text[i] = static_cast<char>(source.m_pText[i] & 0xFF);
+    text[n] = 0;
+    result.m_uLength = n;
+    return *this = static_cast<ZrString8&&>(result);
+}
+
+ZrString8& ZrString8::FromUtf16(const ZrStringBase16& source)
+{
+    // Keep the source alive in case it is a view of this string.
+    ZrString16 keep(source);
+    u32 bytes = 0;
+    for (u32 i = 0; i < keep.m_uLength; ++i) {
+        const u32 c = keep.m_pText[i];
+        bytes += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+    }
+    Truncate(0);
+    Reserve(RoundCapacity(bytes + 1));
+    for (u32 i = 0; i < keep.m_uLength; ++i) {
+        const u32 c = keep.m_pText[i];
+        if (c < 0x80) {
+            AppendChar(static_cast<char>(c));
+        } else if (c < 0x800) {
+            AppendChar(static_cast<char>(0xC0 | (c >> 6)));
+            AppendChar(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            AppendChar(static_cast<char>(0xE0 | (c >> 12)));
+            AppendChar(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            AppendChar(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return *this;
+}
+
+//-----------------------------------------------------------------------------
+// ZrString16
+//-----------------------------------------------------------------------------
+
+ZrString16::ZrString16()
+{
+    TakeEmpty(*this);
+}
+
+ZrString16::ZrString16(u32 capacity)
+{
+    if (capacity == 0)
+        TakeEmpty(*this);
+    else
+        ::Reallocate(*this, capacity);
+}
+
+ZrString16::ZrString16(const char16_t* text)
+{
+    TakeEmpty(*this);
+    if (text)
+        ::Append(*this, text, ZrText::Length(text));
+}
+
+ZrString16::ZrString16(const char16_t* text, u32 maxUnits)
+{
+    TakeEmpty(*this);
+    if (text)
+        ::Append(*this, text, UnitsUpToZero(text, maxUnits));
+}
+
+ZrString16::ZrString16(const ZrStringBase16& view)
+{
+    TakeEmpty(*this);
+    if (view.m_pText && view.m_uLength)
+        ::Append(*this, view.m_pText, view.m_uLength);
+}
+
+ZrString16::ZrString16(char c)
+{
+    ::Reallocate(*this, 16);
+    Data()[0] = ZrText::Widen(c);
+    Data()[1] = 0;
+    m_uLength = 1;
+}
+
+ZrString16::ZrString16(const ZrString16& other) : ZrStringBase16(other.m_pText, other.m_uLength)
+{
+    if (m_pText)
+        LightRefObject::AddRef(&HeaderOf(m_pText)->m_uCount);
+}
+
+ZrString16::ZrString16(ZrString16&& other) noexcept : ZrStringBase16(other.m_pText, other.m_uLength)
+{
+    TakeEmpty(other);
+}
+
+ZrString16::~ZrString16()
+{
+    ReleaseText(*this);
+}
+
+ZrString16& ZrString16::operator=(const ZrString16& other)
+{
+    if (this == &other || m_pText == other.m_pText) {
+        m_uLength = other.m_uLength;
+        return *this;
+    }
+    if (other.m_pText)
+        LightRefObject::AddRef(&HeaderOf(other.m_pText)->m_uCount);
+    ReleaseText(*this);
+    m_pText = other.m_pText;
+    m_uLength = other.m_uLength;
+    return *this;
+}
+
+ZrString16& ZrString16::operator=(ZrString16&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseText(*this);
+        m_pText = other.m_pText;
+        m_uLength = other.m_uLength;
+        TakeEmpty(other);
+    }
+    return *this;
+}
+
+ZrString16& ZrString16::operator=(const char16_t* text)
+{
+    if (text && text == m_pText)
+        return *this;
+    ZrString16 copy(text);
+    return *this = static_cast<ZrString16&&>(copy);
+}
+
+ZrString16& ZrString16::operator=(const ZrStringBase16& view)
+{
+    if (view.m_pText == m_pText) {
+        Truncate(view.m_uLength);
+        return *this;
+    }
+    if (PointsInto(*this, view.m_pText)) {
+        ZrString16 copy(view);
+        return *this = static_cast<ZrString16&&>(copy);
+    }
+    // Reuses this string's own buffer when it is private and large enough.
+    Truncate(0);
+    if (view.m_pText && view.m_uLength)
+        ::Append(*this, view.m_pText, view.m_uLength);
+    return *this;
+}
+
+u32 ZrString16::Capacity() const
+{
+    return CapacityOf(*this);
+}
+
+void ZrString16::Reserve(u32 capacity)
+{
+    ::Reserve(*this, capacity);
+}
+
+void ZrString16::Reallocate(u32 capacity)
+{
+    ::Reallocate(*this, capacity);
+}
+
+void ZrString16::MakeWritable()
+{
+    ::MakeWritable(*this);
+}
+
+void ZrString16::Append(const char16_t* units, u32 count)
+{
+    if (units)
+        ::Append(*this, units, count);
+}
+
+void ZrString16::Append(const char16_t* text)
+{
+    if (text)
+        ::Append(*this, text, ZrText::Length(text));
+}
+
+void ZrString16::AppendChar(char16_t c)
+{
+    ::AppendChar(*this, c);
+}
+
+void ZrString16::Insert(u32 index, const char16_t* units, u32 count)
+{
+    if (units)
+        ::Insert(*this, index, units, count);
+}
+
+void ZrString16::Erase(u32 index, u32 count)
+{
+    ::Erase(*this, index, count);
+}
+
+void ZrString16::Truncate(u32 length)
+{
+    ::Truncate(*this, length);
+}
+
+void ZrString16::SetAt(u32 index, char16_t c)
+{
+    if (index >= m_uLength) {
+        ZR_LOG_ERROR("String index %u past the length %u\n", index, m_uLength);
+        return;
+    }
+    ::MakeWritable(*this);
+    Data()[index] = c;
+}
+
+ZrString16 ZrString16::Left(u32 count) const
+{
+    return ::Left(*this, count);
+}
+
+ZrString16 ZrString16::Mid(u32 position) const
+{
+    return ::Mid(*this, position);
+}
+
+void ZrString16::ReplaceAll(const char16_t* needle, u32 needleLength, const char16_t* replacement, u32 replacementLength)
+{
+    if (!needle || (!replacement && replacementLength))
+        return;
+    ::ReplaceAll(*this, needle, needleLength, replacement ? replacement : u"", replacementLength);
+}
+
+void ZrString16::ReplaceAll(const char16_t* needle, const char16_t* replacement)
+{
+    if (!needle)
+        return;
+    ReplaceAll(needle, ZrText::Length(needle), replacement ? replacement : u"", replacement ? ZrText::Length(replacement) : 0);
+}
+
+bool ZrString16::operator==(const ZrStringBase16& other) const
+{
+    return Equals(*this, other.m_pText, other.m_uLength);
+}
+
+bool ZrString16::operator==(const char16_t* text) const
+{
+    return Equals(*this, text, text ? ZrText::Length(text) : 0);
+}
+
+ZrString16 ZrString16::operator+(const char16_t* text) const
+{
+    ZrString16 result(*this);
+    result.Append(text);
+    return result;
+}
+
+ZrString16::List ZrString16::Split(char16_t separator) const
+{
+    return Cut<ZrString16, List>(*this, &separator, 1);
+}
+
+ZrString16::List ZrString16::Tokenize(const char16_t* separators) const
+{
+    return Cut<ZrString16, List>(*this, separators ? separators : u"", separators ? ZrText::Length(separators) : 0);
+}
+
+ZrString16& ZrString16::FromString8(const ZrStringBase8& source)
+{
+    const u32 n = source.m_pText ? UnitsUpToZero(source.m_pText, source.m_uLength) : 0;
+    ZrString16 result(n + 1);
+    char16_t* text = result.Data();
+    for (u32 i = 0; i < n; ++i)
+        text[i] = ZrText::Widen(source.m_pText[i]);
+    text[n] = 0;
+    result.m_uLength = n;
+    return *this = static_cast<ZrString16&&>(result);
+}
+
+ZrString16& ZrString16::FromUtf8(const ZrStringBase8& source)
+{
+    ZrString8 keep(source);
+    const u8* bytes = reinterpret_cast<const u8*>(keep.m_pText);
+    const u32 length = keep.m_uLength;
+    u32 units = 0;
+    for (u32 i = 0; i < length; ++units)
+        i += (bytes[i] & 0x80) == 0 ? 1 : ((bytes[i] & 0x20) ? 3 : 2);
+    Truncate(0);
+    Reserve(RoundCapacity(units + 1));
+    // No validation, but never read past the source when a sequence is cut short.
+    auto at = [&](u32 i) -> u32 { return i < length ? bytes[i] : 0x80; };
+    for (u32 i = 0; i < length;) {
+        const u32 lead = bytes[i];
+        if ((lead & 0x80) == 0) {
+            AppendChar(static_cast<char16_t>(lead));
+            i += 1;
+        } else if (lead & 0x20) {
+            AppendChar(static_cast<char16_t>(((lead & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F)));
+            i += 3;
+        } else {
+            AppendChar(static_cast<char16_t>(((lead & 0x1F) << 6) | (at(i + 1) & 0x3F)));
+            i += 2;
+        }
+    }
+    return *this;
+}
+
+ZrString16& ZrString16::FromUtf8(const char* text)
+{
+    return FromUtf8(ZrConstString8(text));
+}
+
+bool ZrString16::ToFloat(float* value) const
+{
+    const char16_t* cursor = CStr();
+    return ZrParseFloat16(&cursor, value);
+}
+
+//-----------------------------------------------------------------------------
+// Lists
+//-----------------------------------------------------------------------------
+
+ZrString8::List::List()
+{
+    m_sentinel.m_pNext = &m_sentinel;
+    m_sentinel.m_pPrev = &m_sentinel;
+}
+
+ZrString8::List::List(const List& other) : List()
+{
+    for (const Node* node = other.First(); node; node = other.Next(node))
+        PushBack(node->m_str);
+}
+
+ZrString8::List::List(List&& other) noexcept : List()
+{
+    if (other.IsEmpty())
+        return;
+    m_sentinel = other.m_sentinel;
+    m_sentinel.m_pNext->m_pPrev = &m_sentinel;
+    m_sentinel.m_pPrev->m_pNext = &m_sentinel;
+    other.m_sentinel.m_pNext = &other.m_sentinel;
+    other.m_sentinel.m_pPrev = &other.m_sentinel;
+}
+
+ZrString8::List& ZrString8::List::operator=(const List& other)
+{
+    if (this != &other) {
+        List copy(other);
+        Clear();
+        if (!copy.IsEmpty()) {
+            m_sentinel = copy.m_sentinel;
+            m_sentinel.m_pNext->m_pPrev = &m_sentinel;
+            m_sentinel.m_pPrev->m_pNext = &m_sentinel;
+            copy.m_sentinel.m_pNext = &copy.m_sentinel;
+            copy.m_sentinel.m_pPrev = &copy.m_sentinel;
+        }
+    }
+    return *this;
+}
+
+ZrString8::List::~List()
+{
+    Clear();
+}
+
+void ZrString8::List::Clear()
+{
+    ListClear<List, ZrString8>(m_sentinel);
+}
+
+void ZrString8::List::PushBack(const ZrString8& str)
+{
+    ListPushBack<List, ZrString8>(m_sentinel, str);
+}
+
+u32 ZrString8::List::Count() const
+{
+    u32 n = 0;
+    for (const Link* link = m_sentinel.m_pNext; link != &m_sentinel; link = link->m_pNext)
+        ++n;
+    return n;
+}
+
+const ZrString8* ZrString8::List::At(u32 index) const
+{
+    for (const Node* node = First(); node; node = Next(node), --index)
+        if (index == 0)
+            return &node->m_str;
+    return nullptr;
+}
+
+ZrString16::List::List()
+{
+    m_sentinel.m_pNext = &m_sentinel;
+    m_sentinel.m_pPrev = &m_sentinel;
+}
+
+ZrString16::List::List(const List& other) : List()
+{
+    for (const Node* node = other.First(); node; node = other.Next(node))
+        PushBack(node->m_str);
+}
+
+ZrString16::List::List(List&& other) noexcept : List()
+{
+    if (other.IsEmpty())
+        return;
+    m_sentinel = other.m_sentinel;
+    m_sentinel.m_pNext->m_pPrev = &m_sentinel;
+    m_sentinel.m_pPrev->m_pNext = &m_sentinel;
+    other.m_sentinel.m_pNext = &other.m_sentinel;
+    other.m_sentinel.m_pPrev = &other.m_sentinel;
+}
+
+ZrString16::List& ZrString16::List::operator=(const List& other)
+{
+    if (this != &other) {
+        List copy(other);
+        Clear();
+        if (!copy.IsEmpty()) {
+            m_sentinel = copy.m_sentinel;
+            m_sentinel.m_pNext->m_pPrev = &m_sentinel;
+            m_sentinel.m_pPrev->m_pNext = &m_sentinel;
+            copy.m_sentinel.m_pNext = &copy.m_sentinel;
+            copy.m_sentinel.m_pPrev = &copy.m_sentinel;
+        }
+    }
+    return *this;
+}
+
+ZrString16::List::~List()
+{
+    Clear();
+}
+
+void ZrString16::List::Clear()
+{
+    ListClear<List, ZrString16>(m_sentinel);
+}
+
+void ZrString16::List::PushBack(const ZrString16& str)
+{
+    ListPushBack<List, ZrString16>(m_sentinel, str);
+}
+
+u32 ZrString16::List::Count() const
+{
+    u32 n = 0;
+    for (const Link* link = m_sentinel.m_pNext; link != &m_sentinel; link = link->m_pNext)
+        ++n;
+    return n;
+}
+
+const ZrString16* ZrString16::List::At(u32 index) const
+{
+    for (const Node* node = First(); node; node = Next(node), --index)
+        if (index == 0)
+            return &node->m_str;
+    return nullptr;
+}

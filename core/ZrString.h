@@ -1,0 +1,317 @@
+// ZrString: copy-on-write 8-bit and UTF-16 strings over shared counted buffers, their views and lists.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+class ZrString8;
+class ZrString16;
+
+// Header of a shared counted block: the strings' buffers, and other users' private blocks that start with a count.
+// Bit 31 of the count marks a block that is being released.
+struct LightRefObject
+{
+    u32 m_uCount;
+    u32 m_uCapacity;
+
+    static constexpr u32 RELEASE_MARK = 0x80000000u;
+
+    // Atomic increment; a negative result means another thread is freeing the block.
+    static void AddRef(u32* pCount);
+    // Drops one reference of the block that starts with its count; frees it from the allocator with the last.
+    static void Release(void* pBlock);
+    // Drops one reference only while it is not the last; false (nothing done) for the last one.
+    static bool ReleaseIfShared(u32* pCount);
+    static void ReportConcurrentAccess();
+};
+
+//-----------------------------------------------------------------------------
+// Bases and views: a length and a pointer, owning nothing.
+//-----------------------------------------------------------------------------
+
+class ZrStringBase8
+{
+public:
+    u32 m_uLength = 0;
+    const char* m_pText = nullptr;
+
+    constexpr ZrStringBase8() = default;
+    constexpr ZrStringBase8(const char* text, u32 length) : m_uLength(length), m_pText(text) {}
+
+    u32 Length() const { return m_uLength; }
+    bool IsEmpty() const { return m_uLength == 0; }
+    // Never null: an unset text reads as "".
+    const char* CStr() const { return m_pText ? m_pText : ""; }
+    char operator[](u32 index) const { return m_pText[index]; }
+};
+
+class ZrStringBase16
+{
+public:
+    u32 m_uLength = 0;
+    const char16_t* m_pText = nullptr;
+
+    constexpr ZrStringBase16() = default;
+    constexpr ZrStringBase16(const char16_t* text, u32 length) : m_uLength(length), m_pText(text) {}
+
+    u32 Length() const { return m_uLength; }
+    bool IsEmpty() const { return m_uLength == 0; }
+    const char16_t* CStr() const { return m_pText ? m_pText : u""; }
+    char16_t operator[](u32 index) const { return m_pText[index]; }
+};
+
+// Views of constant or foreign text; safe as static objects (they own nothing).
+class ZrConstString8 : public ZrStringBase8
+{
+public:
+    constexpr ZrConstString8() = default;
+    constexpr ZrConstString8(const char* text) : ZrStringBase8(text, CountUnits(text)) {}
+    constexpr ZrConstString8(const char* text, u32 length) : ZrStringBase8(text, length) {}
+
+private:
+    static constexpr u32 CountUnits(const char* text)
+    {
+        u32 n = 0;
+        while (text && text[n])
+            ++n;
+        return n;
+    }
+};
+
+class ZrConstString16 : public ZrStringBase16
+{
+public:
+    constexpr ZrConstString16() = default;
+    constexpr ZrConstString16(const char16_t* text) : ZrStringBase16(text, CountUnits(text)) {}
+    constexpr ZrConstString16(const char16_t* text, u32 length) : ZrStringBase16(text, length) {}
+
+private:
+    static constexpr u32 CountUnits(const char16_t* text)
+    {
+        u32 n = 0;
+        while (text && text[n])
+            ++n;
+        return n;
+    }
+};
+
+//-----------------------------------------------------------------------------
+// ZrString8
+//-----------------------------------------------------------------------------
+
+class ZrString8 : public ZrStringBase8
+{
+public:
+    class List;
+
+    ZrString8();
+    explicit ZrString8(u32 capacity);
+    ZrString8(const char* text);
+    ZrString8(const char* text, u32 maxUnits);
+    ZrString8(const ZrStringBase8& view);
+    explicit ZrString8(char c);
+    ZrString8(const ZrString8& other);
+    ZrString8(ZrString8&& other) noexcept;
+    ~ZrString8();
+
+    ZrString8& operator=(const ZrString8& other);
+    ZrString8& operator=(ZrString8&& other) noexcept;
+    ZrString8& operator=(const char* text);
+    // Copies the units into this string's own buffer (no sharing).
+    ZrString8& operator=(const ZrStringBase8& view);
+
+    u32 Capacity() const;
+    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
+    char* Data() { return const_cast<char*>(m_pText); }
+
+    void Reserve(u32 capacity);
+    void Reallocate(u32 capacity);
+    void MakeWritable();
+    void Append(const char* units, u32 count);
+    void Append(const char* text);
+    void Append(const ZrStringBase8& text) { Append(text.m_pText, text.m_uLength); }
+    void AppendChar(char c);
+    void Insert(u32 index, const char* units, u32 count);
+    void Erase(u32 index, u32 count);
+    void Truncate(u32 length);
+    void Clear() { Truncate(0); }
+    void SetAt(u32 index, char c);
+    ZrString8 Left(u32 count) const;
+    ZrString8 Mid(u32 position) const;
+    void ReplaceAll(const char* needle, u32 needleLength, const char* replacement, u32 replacementLength);
+    void ReplaceAll(const char* needle, const char* replacement);
+    void MakeLower();
+
+    bool operator==(const ZrStringBase8& other) const;
+    bool operator==(const char* text) const;
+    ZrString8 operator+(const char* text) const;
+
+    List Split(char separator) const;
+    List Tokenize(const char* separators) const;
+
+    // Low 8 bits of each unit, up to the source's length or a zero unit.
+    ZrString8& FromString16(const ZrStringBase16& source);
+    // UTF-8 encoding of UTF-16 units (surrogates encoded one by one).
+    ZrString8& FromUtf16(const ZrStringBase16& source);
+
+    // Numbered placeholders: each call fills the first occurrence of the lowest "%digit" and returns a new string.
+    ZrString8 Arg(const ZrStringBase8& arg, u32 width = 0, char fill = ' ') const;
+    ZrString8 Arg(const char* arg) const;
+    ZrString8 Arg(const ZrStringBase16& arg) const;
+    ZrString8 Arg(u32 value, u32 width = 0, u32 radix = 10, char fill = ' ') const;
+    ZrString8 Arg(i32 value, u32 width = 0, u32 radix = 10, char fill = ' ') const;
+    ZrString8 Arg(u16 value) const;
+    ZrString8 Arg(float value) const;
+    ZrString8 ArgDecimal(i32 value) const;
+
+    ZrString8& SetNumber(u64 value, u32 radix = 10);
+    ZrString8& SetNumber(u32 value, u32 radix = 10) { return SetNumber(static_cast<u64>(value), radix); }
+    ZrString8& SetNumber(i32 value, u32 radix = 10) { return SetNumber(static_cast<i64>(value), radix); }
+    ZrString8& SetNumber(i64 value, u32 radix = 10);
+    // Always 6 significant digits.
+    ZrString8& SetNumber(float value);
+    // "0x" and two upper-case hexadecimal digits per byte.
+    ZrString8& SetHexBytes(const u8* bytes, u32 count);
+};
+
+// Circular doubly linked list of strings with a sentinel; nodes come from the allocator.
+class ZrString8::List
+{
+public:
+    struct Link
+    {
+        Link* m_pNext;
+        Link* m_pPrev;
+    };
+    struct Node : Link
+    {
+        ZrString8 m_str;
+    };
+
+    List();
+    List(const List& other);
+    List(List&& other) noexcept;
+    List& operator=(const List& other);
+    ~List();
+
+    void Clear();
+    void PushBack(const ZrString8& str);
+    u32 Count() const;
+    bool IsEmpty() const { return m_sentinel.m_pNext == &m_sentinel; }
+    // Null at the end.
+    const Node* First() const { return Next(&m_sentinel); }
+    const Node* Next(const Link* link) const { return link->m_pNext == &m_sentinel ? nullptr : static_cast<const Node*>(link->m_pNext); }
+    // Null when index is past the end.
+    const ZrString8* At(u32 index) const;
+
+private:
+    Link m_sentinel;
+};
+
+//-----------------------------------------------------------------------------
+// ZrString16
+//-----------------------------------------------------------------------------
+
+class ZrString16 : public ZrStringBase16
+{
+public:
+    class List;
+
+    ZrString16();
+    explicit ZrString16(u32 capacity);
+    ZrString16(const char16_t* text);
+    ZrString16(const char16_t* text, u32 maxUnits);
+    ZrString16(const ZrStringBase16& view);
+    explicit ZrString16(char c);
+    ZrString16(const ZrString16& other);
+    ZrString16(ZrString16&& other) noexcept;
+    ~ZrString16();
+
+    ZrString16& operator=(const ZrString16& other);
+    ZrString16& operator=(ZrString16&& other) noexcept;
+    ZrString16& operator=(const char16_t* text);
+    ZrString16& operator=(const ZrStringBase16& view);
+
+    u32 Capacity() const;
+    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
+    char16_t* Data() { return const_cast<char16_t*>(m_pText); }
+
+    void Reserve(u32 capacity);
+    void Reallocate(u32 capacity);
+    void MakeWritable();
+    void Append(const char16_t* units, u32 count);
+    void Append(const char16_t* text);
+    void Append(const ZrStringBase16& text) { Append(text.m_pText, text.m_uLength); }
+    void AppendChar(char16_t c);
+    void Insert(u32 index, const char16_t* units, u32 count);
+    void Erase(u32 index, u32 count);
+    void Truncate(u32 length);
+    void Clear() { Truncate(0); }
+    void SetAt(u32 index, char16_t c);
+    ZrString16 Left(u32 count) const;
+    ZrString16 Mid(u32 position) const;
+    void ReplaceAll(const char16_t* needle, u32 needleLength, const char16_t* replacement, u32 replacementLength);
+    void ReplaceAll(const char16_t* needle, const char16_t* replacement);
+
+    bool operator==(const ZrStringBase16& other) const;
+    bool operator==(const char16_t* text) const;
+    ZrString16 operator+(const char16_t* text) const;
+
+    List Split(char16_t separator) const;
+    List Tokenize(const char16_t* separators) const;
+
+    // Each byte widened as a signed value (0x80..0xFF become 0xFF80..0xFFFF), up to the length or a zero byte.
+    ZrString16& FromString8(const ZrStringBase8& source);
+    // UTF-8 decoding without validation.
+    ZrString16& FromUtf8(const ZrStringBase8& source);
+    ZrString16& FromUtf8(const char* text);
+    // Single-precision parse of the whole text's leading number.
+    bool ToFloat(float* value) const;
+
+    ZrString16 Arg(const ZrStringBase16& arg, u32 width = 0, char16_t fill = u' ') const;
+    ZrString16 Arg(const char16_t* arg) const;
+    ZrString16 Arg(const ZrStringBase8& arg) const;
+    ZrString16 Arg(u32 value, u32 width = 0, u32 radix = 10, char16_t fill = u' ') const;
+    ZrString16 Arg(i32 value, u32 width = 0, u32 radix = 10, char16_t fill = u' ') const;
+    // digits: significant digits, 1..6; 0 counts as 1, anything above 6 (such as -1, the default) as 6.
+    ZrString16 Arg(float value, u32 width = 0, u32 digits = ~0u) const;
+    ZrString16 Arg(u8 value) const;
+    // Hexadecimal, width 8, fill "0".
+    ZrString16 Arg(u64 value) const;
+
+    ZrString16& SetNumber(u64 value, u32 radix = 10);
+    ZrString16& SetNumber(u32 value, u32 radix = 10) { return SetNumber(static_cast<u64>(value), radix); }
+    ZrString16& SetNumber(i32 value, u32 radix = 10) { return SetNumber(static_cast<i64>(value), radix); }
+    ZrString16& SetNumber(i64 value, u32 radix = 10);
+    ZrString16& SetNumber(float value, u32 digits = ~0u);
+};
+
+class ZrString16::List
+{
+public:
+    struct Link
+    {
+        Link* m_pNext;
+        Link* m_pPrev;
+    };
+    struct Node : Link
+    {
+        ZrString16 m_str;
+    };
+
+    List();
+    List(const List& other);
+    List(List&& other) noexcept;
+    List& operator=(const List& other);
+    ~List();
+
+    void Clear();
+    void PushBack(const ZrString16& str);
+    u32 Count() const;
+    bool IsEmpty() const { return m_sentinel.m_pNext == &m_sentinel; }
+    const Node* First() const { return Next(&m_sentinel); }
+    const Node* Next(const Link* link) const { return link->m_pNext == &m_sentinel ? nullptr : static_cast<const Node*>(link->m_pNext); }
+    const ZrString16* At(u32 index) const;
+
+private:
+    Link m_sentinel;
+};

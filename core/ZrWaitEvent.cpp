@@ -1,0 +1,206 @@
+// ZrWaitEvent: set, reset and timed wait on the 64-bit slot word, and the lock-free cache of kernel events.
+#include "core/ZrWaitEvent.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrPerfTimer.h"
+#include "platform/ZrPlatformEvent.h"
+
+#include <new>
+
+namespace
+{
+struct EventNode
+{
+    ZrLockFreeNode m_kLink;
+    u32 m_uHandle;
+    u32 m_uHighWord;
+};
+
+u32 Handle(u64 word)
+{
+    return static_cast<u32>(word);
+}
+
+u32 High(u64 word)
+{
+    return static_cast<u32>(word >> 32);
+}
+
+u64 Make(u32 handle, u32 high)
+{
+    return static_cast<u64>(handle) | (static_cast<u64>(high) << 32);
+}
+
+// Time-out bookkeeping shared by the waits: the remaining time shrinks by what the clock says has passed.
+void Consume(u64* start, u32* remaining)
+{
+    u64 now = ZrGetMilliseconds();
+    u64 elapsed = now - *start;
+    if (elapsed < *remaining) {
+        *remaining -= static_cast<u32>(elapsed);
+        *start += elapsed;
+    } else {
+        *remaining = 0;
+    }
+}
+} // namespace
+
+std::atomic<ZrWaitEventCache*> ZrWaitEventCache::s_pSingleton{nullptr};
+
+void ZrWaitEvent::Set()
+{
+    u64 word = m_uWord.load();
+    while (!(High(word) & 1)) {
+        if (Handle(word))
+            ZrPlatformEventSet(Handle(word));
+        if (m_uWord.compare_exchange_weak(word, Make(Handle(word), High(word) + 5)))
+            break;
+    }
+}
+
+void ZrWaitEvent::Reset()
+{
+    u64 word = m_uWord.load();
+    while (High(word) & 1) {
+        if (Handle(word))
+            ZrPlatformEventReset(Handle(word));
+        if (m_uWord.compare_exchange_weak(word, Make(Handle(word), High(word) + 3)))
+            break;
+    }
+}
+
+bool ZrWaitEvent::Wait(u32 timeoutMs)
+{
+    const bool forever = timeoutMs == ZR_WAIT_FOREVER;
+    u64 start = forever ? 0 : ZrGetMilliseconds();
+    u32 remaining = timeoutMs;
+    u64 word = m_uWord.load();
+    while (!(High(word) & 1)) {
+        if (remaining == 0)
+            return false;
+        u32 handle = Handle(word);
+        if (handle == 0) {
+            u32 own = ZrWaitEventCache::AcquireHandle();
+            if (own == 0) {
+                // The platform has no event to give: sleep a little and look again rather than spin.
+                ZrSleep(1);
+                if (!forever)
+                    Consume(&start, &remaining);
+                word = m_uWord.load();
+                continue;
+            }
+            for (;;) {
+                if (m_uWord.compare_exchange_strong(word, Make(own, High(word) + 4))) {
+                    handle = own;
+                    break;
+                }
+                if (Handle(word) != 0) {
+                    ZrWaitEventCache::ReleaseHandle(own, 0);
+                    handle = Handle(word);
+                    break;
+                }
+                if (High(word) & 1) {
+                    ZrWaitEventCache::ReleaseHandle(own, 0);
+                    return true;
+                }
+            }
+        }
+        if (!ZrPlatformEventWait(handle, remaining))
+            return false;
+        if (!forever)
+            Consume(&start, &remaining);
+        word = m_uWord.load();
+    }
+    return true;
+}
+
+void ZrWaitEvent::Release()
+{
+    u64 old = m_uWord.exchange(Make(0, 2));
+    if (Handle(old))
+        ZrWaitEventCache::ReleaseHandle(Handle(old), High(old));
+}
+
+bool ZrWaitEventCache::Create()
+{
+    if (s_pSingleton.load())
+        return true;
+    void* memory = ZrAllocator::Alloc(sizeof(ZrWaitEventCache), alignof(ZrWaitEventCache));
+    if (!memory)
+        return false;
+    ZrWaitEventCache* cache = new (memory) ZrWaitEventCache;
+    cache->m_eState.store(STATE_STARTING);
+    cache->m_eState.store(STATE_RUNNING);
+    s_pSingleton = cache;
+    return true;
+}
+
+void ZrWaitEventCache::Destroy()
+{
+    ZrWaitEventCache* cache = s_pSingleton.exchange(nullptr);
+    if (!cache)
+        return;
+    cache->m_eState.store(STATE_STOPPING);
+    for (void* p = cache->m_kCached.TakeAll(); p;) {
+        EventNode* node = static_cast<EventNode*>(p);
+        p = node->m_kLink.m_pNext;
+        ZrPlatformEventClose(node->m_uHandle);
+        ZrAllocator::Free(node);
+    }
+    for (void* p = cache->m_kSpare.TakeAll(); p;) {
+        EventNode* node = static_cast<EventNode*>(p);
+        p = node->m_kLink.m_pNext;
+        ZrAllocator::Free(node);
+    }
+    cache->m_eState.store(STATE_STOPPED);
+    cache->~ZrWaitEventCache();
+    ZrAllocator::Free(cache);
+}
+
+u32 ZrWaitEventCache::Get()
+{
+    EventNode* node = static_cast<EventNode*>(m_kCached.Pop());
+    if (!node)
+        return ZrPlatformEventCreate();
+    u32 handle = node->m_uHandle;
+    u32 high = node->m_uHighWord;
+    m_kSpare.Push(node);
+    if (high & 1)
+        ZrPlatformEventReset(handle);
+    return handle;
+}
+
+void ZrWaitEventCache::Put(u32 handle, u32 highWord)
+{
+    if (handle == 0)
+        return;
+    EventNode* node = static_cast<EventNode*>(m_kSpare.Pop());
+    if (!node) {
+        // Pointer alignment: the node starts with the stack's link.
+        node = static_cast<EventNode*>(ZrAllocator::Alloc(sizeof(EventNode), alignof(EventNode)));
+        if (!node) {
+            ZrPlatformEventClose(handle);
+            return;
+        }
+    }
+    node->m_uHandle = handle;
+    node->m_uHighWord = highWord;
+    m_kCached.Push(node);
+}
+
+u32 ZrWaitEventCache::AcquireHandle()
+{
+    ZrWaitEventCache* cache = s_pSingleton;
+    return cache ? cache->Get() : ZrPlatformEventCreate();
+}
+
+void ZrWaitEventCache::ReleaseHandle(u32 handle, u32 highWord)
+{
+    if (handle == 0)
+        return;
+    ZrWaitEventCache* cache = s_pSingleton;
+    if (cache)
+        cache->Put(handle, highWord);
+    else
+        ZrPlatformEventClose(handle);
+}

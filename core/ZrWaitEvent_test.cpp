@@ -1,0 +1,81 @@
+// ZrWaitEvent kernel half: platform event handles, manual reset, timed waits and bad handles.
+#include "platform/ZrPlatformEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+TEST(ZrPlatformEvent, ManualResetStaysSignalled)
+{
+    u32 h = ZrPlatformEventCreate();
+    ASSERT_NE(h, 0u);
+    EXPECT_FALSE(ZrPlatformEventWait(h, 0));
+    EXPECT_TRUE(ZrPlatformEventSet(h));
+    EXPECT_TRUE(ZrPlatformEventWait(h, 0));
+    EXPECT_TRUE(ZrPlatformEventWait(h, ZR_PLATFORM_WAIT_FOREVER));
+    EXPECT_TRUE(ZrPlatformEventReset(h));
+    EXPECT_FALSE(ZrPlatformEventWait(h, 0));
+    ZrPlatformEventClose(h);
+}
+
+TEST(ZrPlatformEvent, ClosedHandlesAreReused)
+{
+    u32 open = ZrPlatformEventGetOpenCount();
+    u32 a = ZrPlatformEventCreate();
+    u32 b = ZrPlatformEventCreate();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(ZrPlatformEventGetOpenCount(), open + 2);
+    ZrPlatformEventClose(a);
+    ZrPlatformEventClose(a); // twice is harmless
+    EXPECT_EQ(ZrPlatformEventGetOpenCount(), open + 1);
+    u32 c = ZrPlatformEventCreate();
+    EXPECT_EQ(c, a);
+    EXPECT_FALSE(ZrPlatformEventWait(c, 0)) << "a reused event starts not signalled";
+    ZrPlatformEventClose(b);
+    ZrPlatformEventClose(c);
+    EXPECT_EQ(ZrPlatformEventGetOpenCount(), open);
+}
+
+TEST(ZrPlatformEvent, BadHandlesAreRefused)
+{
+    for (u32 h : {0u, 0xFFFFFFFFu, 0x7FFFFFFFu}) {
+        EXPECT_FALSE(ZrPlatformEventSet(h));
+        EXPECT_FALSE(ZrPlatformEventReset(h));
+        EXPECT_FALSE(ZrPlatformEventWait(h, 5));
+        ZrPlatformEventClose(h);
+    }
+}
+
+TEST(ZrPlatformEvent, TimedWaitIsNotShort)
+{
+    u32 h = ZrPlatformEventCreate();
+    for (u32 ms : {1u, 10u, 1001u}) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ZrPlatformEventWait(h, ms));
+        auto waited = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(waited, static_cast<i64>(ms) * 1000) << ms;
+    }
+    ZrPlatformEventClose(h);
+}
+
+TEST(ZrPlatformEvent, SetWakesAllWaiters)
+{
+    u32 h = ZrPlatformEventCreate();
+    std::atomic<u32> woken{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i)
+        threads.emplace_back([&] {
+            if (ZrPlatformEventWait(h, ZR_PLATFORM_WAIT_FOREVER))
+                woken.fetch_add(1);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(woken.load(), 0u);
+    ZrPlatformEventSet(h);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(woken.load(), 6u);
+    ZrPlatformEventClose(h);
+}

@@ -1,0 +1,21 @@
+// ZrWallClock: the one source of wall-clock readings (dates, clock seeding); tests install a fixed source.
+#include "core/ZrWallClock.h"
+
+constinit ZrWallClock::TimeFunction ZrWallClock::s_pTime = ZrPlatformWallTime;
+constinit ZrWallClock::LocalTimeFunction ZrWallClock::s_pLocalTime = ZrPlatformLocalTime;
+
+i64 ZrWallClock::Time()
+{
+    return s_pTime();
+}
+
+bool ZrWallClock::LocalTime(i64 time, ZrCalendarTime* out)
+{
+    return s_pLocalTime(time, out);
+}
+
+void ZrWallClock::SetSource(TimeFunction time, LocalTimeFunction localTime)
+{
+    s_pTime = time ? time : ZrPlatformWallTime;
+    s_pLocalTime = localTime ? localTime : ZrPlatformLocalTime;
+}

@@ -1,0 +1,12 @@
+// ZrPlatformTime: the high-resolution counter, a millisecond clock since process start, and sleeping.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+// Counter in nanoseconds of a monotonic clock; false when the clock cannot be read.
+bool ZrPlatformQueryPerformanceCounter(u64* counter);
+bool ZrPlatformQueryPerformanceFrequency(u64* frequency);
+// Wall milliseconds since the process started, on a monotonic clock.
+u64 ZrPlatformGetMillisecondsSinceStart();
+// Sleeps at least the given milliseconds, resuming after signals.
+void ZrPlatformSleep(u32 milliseconds);

@@ -1,0 +1,46 @@
+// ZrCallbackList: a counted list of owned handlers filed under integer keys; a dispatch calls the matching ones.
+#pragma once
+
+#include "rtti/ZrRefObject.h"
+
+// A handler of a callback list; the list destroys it.
+class ZrAbstractHandler
+{
+public:
+    virtual ~ZrAbstractHandler() = default;
+    virtual bool Handle(u32 a, u32 b) = 0;
+
+    // Handlers live in the program's allocator like every own object.
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* p) noexcept;
+};
+
+class ZrCallbackList : public ZrRefObject
+{
+public:
+    ZrCallbackList();
+    ~ZrCallbackList() override;
+    ZrCallbackList(const ZrCallbackList&) = delete;
+    ZrCallbackList& operator=(const ZrCallbackList&) = delete;
+
+    // Appends a handler under key; the list owns it from now on. Null is refused with a log line.
+    void PushBack(ZrAbstractHandler* handler, i32 key);
+    // Calls the handlers filed under key, in order; true when any of them answered true.
+    virtual bool Dispatch(u32 a, u32 b, i32 key);
+
+    u32 GetCount() const;
+
+private:
+    struct Link
+    {
+        Link* m_pNext;
+        Link* m_pPrevious;
+    };
+    struct Node : Link
+    {
+        i32 m_iKey;
+        ZrAbstractHandler* m_pHandler;
+    };
+
+    Link m_kHead;
+};
