@@ -2,6 +2,7 @@
 #include "db/ZrDb.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrText.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbTable.h"
 
@@ -220,44 +221,6 @@ bool ZrDb::IsStringType(u16 type)
 // Enumeration texts
 // ------------------------------------------------------------------------------------------------
 
-namespace
-{
-// Signed 64-bit integer with automatic radix (0x.. hexadecimal, 0.. octal, else decimal).
-bool ParseEnumValue(const char*& p, const char* end, i64* value)
-{
-    while (p < end && (*p == ' ' || *p == '\t'))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+'))
-        negative = *p++ == '-';
-    if (p >= end)
-        return false;
-    u32 radix = 10;
-    if (*p == '0') {
-        if (p + 1 < end && (p[1] == 'x' || p[1] == 'X')) {
-            radix = 16;
-            p += 2;
-        } else
-            radix = 8;
-    }
-    u64 magnitude = 0;
-    bool digits = radix == 8; // the leading 0 counts
-    while (p < end) {
-        char c = *p;
-        u32 d = c >= '0' && c <= '9' ? u32(c - '0') : c >= 'a' && c <= 'z' ? u32(c - 'a' + 10)
-                : c >= 'A' && c <= 'Z' ? u32(c - 'A' + 10) : 99;
-        if (d >= radix)
-            break;
-        if (magnitude > (~0ull - d) / radix)
-            return false;
-        magnitude = magnitude * radix + d;
-        digits = true;
-        ++p;
-    }
-    *value = negative ? static_cast<i64>(0 - magnitude) : static_cast<i64>(magnitude);
-    return digits;
-}
-} // namespace
 
 bool ZrDbEnumText::Parse(const char* text, const char** name, u32* nameLength, ZrDbVector<ZrDbEnumEntry>* entries)
 {
@@ -289,10 +252,13 @@ bool ZrDbEnumText::Parse(const char* text, const char** name, u32* nameLength, Z
         entry.m_iValue = next;
         if (eq) {
             const char* v = eq + 1;
-            if (!ParseEnumValue(v, end, &entry.m_iValue)) {
+            u64 magnitude = 0;
+            bool negative = false;
+            if (!ZrParseInteger8(&v, &magnitude, &negative, 0) || v != end) {
                 ZR_LOG_ERROR("ZrDbEnumText::Parse: bad value in \"%s\"\n", text);
                 return false;
             }
+            entry.m_iValue = negative ? static_cast<i64>(0 - magnitude) : static_cast<i64>(magnitude);
         }
         next = entry.m_iValue + 1;
         entries->push_back(entry);

@@ -3,9 +3,10 @@
 
 #include "core/ZrLogger.h"
 #include "db/ZrDbStlAllocator.h"
+#include "platform/ZrPlatformMemory.h"
 #include "platform/ZrVirtualMemory.h"
 
-#include <mutex>
+#include "core/ZrMutex.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -28,7 +29,7 @@ constexpr u32 SMALL_LISTS = SMALL_LIMIT / ZrDbArena::GRANULE + 1;
 
 struct ArenaState
 {
-    std::mutex m_kLock;
+    ZrMutex m_kLock;
     u64 m_uTop = ZrDbArena::GRANULE; // offset 0 stays unused so that 0 can mean none
     u64 m_uCommitted = 0;
     u64 m_uInUse = 0;
@@ -53,7 +54,7 @@ u32 RoundSize(u32 size)
 bool ZrDbArena::Init()
 {
     ArenaState& st = State();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     if (s_pBase)
         return true;
     s_pBase = static_cast<u8*>(ZrPlatformReserveAddressRange(RESERVE_SIZE));
@@ -72,7 +73,7 @@ u32 ZrDbArena::Alloc(u32 size)
         return 0;
     u32 rounded = RoundSize(size);
     ArenaState& st = State();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     if (rounded <= SMALL_LIMIT) {
         u32& head = st.m_auSmallFree[rounded / GRANULE];
         if (head) {
@@ -131,7 +132,7 @@ void ZrDbArena::Free(u32 address, u32 size)
         return;
     u32 rounded = RoundSize(size);
     ArenaState& st = State();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     st.m_uInUse -= rounded;
     ZR_DB_UNPOISON(s_pBase + address, rounded);
     if (rounded <= SMALL_LIMIT) {
@@ -142,7 +143,7 @@ void ZrDbArena::Free(u32 address, u32 size)
         return;
     }
     // Whole pages inside a large block go back to the system; they read as zeros when reused.
-    u64 page = 4096; // the smallest page size; larger pages only discard less
+    u64 page = ZrPlatformGetPageSize();
     u64 first = (address + page - 1) / page * page, last = (u64(address) + rounded) / page * page;
     if (last > first)
         ZrPlatformDiscardPages(s_pBase + first, last - first);
@@ -153,7 +154,7 @@ void ZrDbArena::Free(u32 address, u32 size)
 u64 ZrDbArena::GetBytesInUse()
 {
     ArenaState& st = State();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     return st.m_uInUse;
 }
 
@@ -161,7 +162,7 @@ namespace
 {
 struct SlotState
 {
-    std::mutex m_kLock;
+    ZrMutex m_kLock;
     ZrDbVector<void*> m_vSlots;
     ZrDbVector<u32> m_vFree;
     ZrDbMap<void*, u32> m_kInterned;
@@ -179,7 +180,7 @@ u32 ZrDbObjectSlots::Add(void* p)
     if (!p)
         return 0;
     SlotState& st = Slots();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     if (!st.m_vFree.empty()) {
         u32 handle = st.m_vFree.back();
         st.m_vFree.pop_back();
@@ -195,14 +196,14 @@ void* ZrDbObjectSlots::Get(u32 handle)
     if (!handle)
         return nullptr;
     SlotState& st = Slots();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     return handle <= st.m_vSlots.size() ? st.m_vSlots[handle - 1] : nullptr;
 }
 
 void ZrDbObjectSlots::Remove(u32 handle)
 {
     SlotState& st = Slots();
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     if (handle == 0 || handle > st.m_vSlots.size() || !st.m_vSlots[handle - 1])
         return;
     st.m_vSlots[handle - 1] = nullptr;
@@ -215,13 +216,13 @@ u32 ZrDbObjectSlots::Intern(void* p)
         return 0;
     SlotState& st = Slots();
     {
-        std::lock_guard<std::mutex> guard(st.m_kLock);
+        ZrMutexScope guard(st.m_kLock);
         auto it = st.m_kInterned.find(p);
         if (it != st.m_kInterned.end())
             return it->second;
     }
     u32 handle = Add(p);
-    std::lock_guard<std::mutex> guard(st.m_kLock);
+    ZrMutexScope guard(st.m_kLock);
     auto [it, added] = st.m_kInterned.emplace(p, handle);
     if (!added) // another thread interned it meanwhile
         st.m_vSlots[handle - 1] = nullptr, st.m_vFree.push_back(handle);

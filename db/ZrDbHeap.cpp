@@ -1,52 +1,16 @@
 // ZrDbHeap: block and record-block registries, buffer heap with best fit and merging, the recursive heap lock.
 #include "db/ZrDbHeap.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "db/ZrDbSettings.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
 ZrDbHeap* ZrDbHeap::s_pSingleton = nullptr;
-
-namespace
-{
-std::atomic<u32> g_uThreadCounter{0};
-
-// Stands in for the core's thread index until threads land: 1, 2, ... in order of first use.
-u32 CurrentThreadIndex()
-{
-    thread_local u32 s_uIndex = ++g_uThreadCounter;
-    return s_uIndex;
-}
-} // namespace
-
-// ------------------------------------------------------------------------------------------------
-// Lock
-// ------------------------------------------------------------------------------------------------
-
-void ZrDbHeapLock::Lock()
-{
-    u32 me = CurrentThreadIndex();
-    if (__atomic_load_n(&m_uOwnerThread, __ATOMIC_RELAXED) == me) {
-        ++m_uCount;
-        return;
-    }
-    m_kMutex.lock();
-    __atomic_store_n(&m_uOwnerThread, me, __ATOMIC_RELAXED);
-    m_uCount = 1;
-}
-
-void ZrDbHeapLock::Unlock()
-{
-    if (--m_uCount == 0) {
-        __atomic_store_n(&m_uOwnerThread, 0u, __ATOMIC_RELAXED);
-        m_kMutex.unlock();
-    }
-}
 
 // ------------------------------------------------------------------------------------------------
 // Life
@@ -86,12 +50,23 @@ ZrDbHeap* ZrDbHeap::Get()
     return s_pSingleton;
 }
 
-bool ZrDbModule::Start()
+ZrDbModule* ZrDbModule::Get()
 {
-    return ZrDbHeap::Create();
+    static ZrDbModule s_kModule;
+    return &s_kModule;
 }
 
-void ZrDbModule::Shutdown()
+void ZrDbModule::StartDependencies()
+{
+    ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
+}
+
+void ZrDbModule::StartUp()
+{
+    ZrDbHeap::Create();
+}
+
+void ZrDbModule::ShutDown()
 {
     ZrDbHeap::Destroy();
 }

@@ -4,25 +4,13 @@
 #include "db/ZrDbArena.h"
 #include "db/ZrDbStlAllocator.h"
 
-#include <mutex>
+#include "core/ZrLibraryModule.h"
+#include "core/ZrMutex.h"
+
 #include <utility>
 
 class ZrDb;
 class ZrDbTable;
-
-// Recursive lock of the heap: owner thread index, recursion count and a plain mutex.
-class ZrDbHeapLock
-{
-public:
-    void Lock();
-    void Unlock();
-    u32 GetRecursion() const { return m_uCount; }
-
-private:
-    std::mutex m_kMutex;
-    u32 m_uOwnerThread = 0;
-    u32 m_uCount = 0;
-};
 
 class ZrDbHeap
 {
@@ -60,7 +48,7 @@ public:
     // Writes the text as a code-212 buffer in place of the present one (0 frees it); the new data address.
     u32 SetText(u32 present, const void* owner, const char* text);
 
-    ZrDbHeapLock& GetLock() { return m_kLock; }
+    ZrRecursiveLock& GetLock() { return m_kLock; }
     // Counts for tests: blocks of an owner, free ranges of an owner.
     u32 CountBlocksOf(const void* owner);
     u32 CountFreeRanges(const void* owner);
@@ -84,7 +72,7 @@ private:
 
     void FreeBlockLocked(u32 address);
 
-    ZrDbHeapLock m_kLock;
+    ZrRecursiveLock m_kLock; // owner thread index, depth and a mutex
     ZrDbMap<u32, Block> m_kBlocks;
     ZrDbMap<const void*, ZrDbSet<u32>> m_kOwnerBlocks;
     ZrDbMap<u32, RecordBlock> m_kRecordBlocks;
@@ -96,8 +84,8 @@ private:
 class ZrDbHeapScope
 {
 public:
-    explicit ZrDbHeapScope(ZrDbHeap* heap) : m_pHeap(heap) { m_pHeap->GetLock().Lock(); }
-    ~ZrDbHeapScope() { m_pHeap->GetLock().Unlock(); }
+    explicit ZrDbHeapScope(ZrDbHeap* heap) : m_pHeap(heap) { m_pHeap->GetLock().Enter(); }
+    ~ZrDbHeapScope() { m_pHeap->GetLock().Leave(); }
     ZrDbHeapScope(const ZrDbHeapScope&) = delete;
     ZrDbHeapScope& operator=(const ZrDbHeapScope&) = delete;
 
@@ -105,10 +93,12 @@ private:
     ZrDbHeap* m_pHeap;
 };
 
-// Starts and stops the database engine: makes the heap and forgets it.
-class ZrDbModule
+// The database library's module: starts the core first, makes the heap, and destroys it at shutdown.
+class ZrDbModule : public ZrLibraryModule
 {
 public:
-    static bool Start();
-    static void Shutdown();
+    static ZrDbModule* Get();
+    void StartDependencies() override;
+    void StartUp() override;
+    void ShutDown() override;
 };

@@ -26,12 +26,6 @@ ZrDbFieldRef ZrDbFieldRef::OfRecord(u32 record, const ZrDbColumn* column)
     return ref;
 }
 
-u64 ZrDbMakeDate(u32 year, u32 month, u32 day, u32 hour, u32 minute, u32 second)
-{
-    u64 dayIndex = u64(year) * 372 + u64(month - 1) * 31 + (day - 1);
-    return dayIndex << 18 | (u64(hour) * 3600 + u64(minute) * 60 + second);
-}
-
 namespace
 {
 // ------------------------------------------------------------------------------------------------
@@ -112,11 +106,11 @@ struct Date
 {
     static i32 Order(const ZrDbFieldRef& a, const ZrDbFieldRef& b)
     {
-        return Three(ZrDbValue::ToDate(a), ZrDbValue::ToDate(b));
+        return Three(ZrDbValue::ToDate(a).m_uDate, ZrDbValue::ToDate(b).m_uDate);
     }
     static u32 HashOf(const ZrDbFieldRef& a)
     {
-        u64 d = ZrDbValue::ToDate(a);
+        u64 d = ZrDbValue::ToDate(a).m_uDate;
         return static_cast<u32>(d) ^ static_cast<u32>(d >> 32);
     }
 };

@@ -70,6 +70,3 @@ bool ZrDbPredicateFalse(u32 record, const ZrDbCondition& condition);
 ZrDbPredicate ZrDbSelectPredicate(u16 type, u32 op, u32 mode);
 // The compare of the type group for the mode; null for codes without operations.
 ZrDbCompareFn ZrDbSelectCompare(u16 type, u32 mode);
-
-// Packed date values (the core date's 64-bit form: day number << 18 | seconds of the day).
-u64 ZrDbMakeDate(u32 year, u32 month, u32 day, u32 hour, u32 minute, u32 second);

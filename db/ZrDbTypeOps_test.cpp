@@ -191,7 +191,7 @@ TEST_F(DbTypeOpsTest, YearsDatesAndReferences)
     nextDay.SetDate(2020, 5, 4, 1, 0, 0);
     EXPECT_EQ(Ops(dt).m_pCompare(morning.m_kRef, evening.m_kRef), -1);
     EXPECT_EQ(Ops(dt).m_pCompare(nextDay.m_kRef, evening.m_kRef), 1);
-    u64 d = ZrDbMakeDate(2020, 5, 3, 8, 0, 0);
+    u64 d = ZrDate(2020, 5, 3, 8, 0, 0).m_uDate;
     EXPECT_EQ(Ops(dt).m_pHash(morning.m_kRef), static_cast<u32>(d) ^ static_cast<u32>(d >> 32));
 
     ZrDbColumn* r = Column(100);

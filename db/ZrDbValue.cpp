@@ -869,20 +869,19 @@ u32 ZrDbValue::GetSecond(const ZrDbFieldRef& cell)
     return type == Db::COLUMN_TYPE_TIME || type == Db::COLUMN_TYPE_DATE_TIME ? ReadPacked(cell) & 0x3F : 0;
 }
 
-u64 ZrDbValue::ToDate(const ZrDbFieldRef& cell)
+ZrDate ZrDbValue::ToDate(const ZrDbFieldRef& cell)
 {
     switch (cell.GetType()) {
     case Db::COLUMN_TYPE_DATE: {
         u64 d = (u64(GetYear(cell)) * 12 + GetMonth(cell) - 1) * 31 + GetDay(cell) - 1;
-        return d << 18;
+        return ZrDate::FromPacked(d << ZrDate::INDEX_SHIFT);
     }
     case Db::COLUMN_TYPE_TIME:
-        return ZrDbMakeDate(1, 1, 1, GetHour(cell), GetMinute(cell), GetSecond(cell));
+        return ZrDate(1, 1, 1, GetHour(cell), GetMinute(cell), GetSecond(cell));
     case Db::COLUMN_TYPE_DATE_TIME:
-        return ZrDbMakeDate(GetYear(cell), GetMonth(cell), GetDay(cell), GetHour(cell), GetMinute(cell),
-                            GetSecond(cell));
+        return ZrDate(GetYear(cell), GetMonth(cell), GetDay(cell), GetHour(cell), GetMinute(cell), GetSecond(cell));
     default:
-        return ZrDbMakeDate(1, 1, 1, 0, 0, 0);
+        return ZrDate();
     }
 }
 

@@ -1,6 +1,7 @@
 // ZrDbValue: one column value bound to a record field, a column default, or its own copy-on-write block.
 #pragma once
 
+#include "core/ZrDate.h"
 #include "db/ZrDbTypeOps.h"
 
 class ZrDbTable;
@@ -79,8 +80,9 @@ public:
     static u32 GetHour(const ZrDbFieldRef& cell);
     static u32 GetMinute(const ZrDbFieldRef& cell);
     static u32 GetSecond(const ZrDbFieldRef& cell);
-    // The packed 64-bit date of a 114, 115 or 117 cell; year 1, 1 January, 00:00:00 for other codes.
-    static u64 ToDate(const ZrDbFieldRef& cell);
+    // The date of a 114 (at 00:00:00), 115 (on 1 January of year 1) or 117 cell; year 1, 1 January, 00:00:00
+    // for other codes.
+    static ZrDate ToDate(const ZrDbFieldRef& cell);
 
     const ZrDbColumn* GetColumn() const { return m_kRef.m_pColumn; }
     const ZrDbFieldRef& GetRef() const { return m_kRef; }

@@ -218,18 +218,18 @@ TEST_F(DbValueTest, YearsAndPackedDates)
     EXPECT_EQ(ZrDbValue::GetYear(d.m_kRef), 1990u);
     EXPECT_EQ(ZrDbValue::GetMonth(d.m_kRef), 1u);
     EXPECT_EQ(ZrDbValue::GetDay(d.m_kRef), 1u);
-    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef), ZrDbMakeDate(1990, 1, 1, 0, 0, 0));
+    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef).m_uDate, ZrDate(1990, 1, 1, 0, 0, 0).m_uDate);
     ASSERT_TRUE(d.SetDate(2013, 7, 31, 0, 0, 0));
-    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef), ZrDbMakeDate(2013, 7, 31, 0, 0, 0));
+    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef).m_uDate, ZrDate(2013, 7, 31, 0, 0, 0).m_uDate);
     ASSERT_TRUE(d.SetYear(2001)); // keeps day and month
     EXPECT_EQ(ZrDbValue::GetMonth(d.m_kRef), 7u);
     EXPECT_EQ(ZrDbValue::GetYear(d.m_kRef), 2001u);
 
     ZrDbValue v(dt);
     ASSERT_TRUE(v.SetUint(0));
-    EXPECT_EQ(ZrDbValue::ToDate(v.m_kRef), ZrDbMakeDate(2000, 1, 1, 0, 0, 0));
+    EXPECT_EQ(ZrDbValue::ToDate(v.m_kRef).m_uDate, ZrDate(2000, 1, 1, 0, 0, 0).m_uDate);
     ASSERT_TRUE(v.SetDate(2024, 2, 29, 13, 45, 59));
-    EXPECT_EQ(ZrDbValue::ToDate(v.m_kRef), ZrDbMakeDate(2024, 2, 29, 13, 45, 59));
+    EXPECT_EQ(ZrDbValue::ToDate(v.m_kRef).m_uDate, ZrDate(2024, 2, 29, 13, 45, 59).m_uDate);
     EXPECT_EQ(ZrDbValue::GetHour(v.m_kRef), 13u);
     EXPECT_EQ(ZrDbValue::GetMinute(v.m_kRef), 45u);
     u64 raw = v.GetUint() | (0x7Full << 17);
@@ -241,9 +241,9 @@ TEST_F(DbValueTest, YearsAndPackedDates)
     ASSERT_TRUE(t.SetDate(1, 1, 1, 23, 59, 58));
     EXPECT_EQ(ZrDbValue::GetDay(t.m_kRef), 0u);
     EXPECT_EQ(ZrDbValue::GetYear(t.m_kRef), 0u);
-    EXPECT_EQ(ZrDbValue::ToDate(t.m_kRef), ZrDbMakeDate(1, 1, 1, 23, 59, 58));
-    EXPECT_EQ(ZrDbValue::ToDate(y.m_kRef), (372ull << 18));
-    EXPECT_EQ(static_cast<u32>(ZrDbValue::ToDate(y.m_kRef)), 0x05D00000u);
+    EXPECT_EQ(ZrDbValue::ToDate(t.m_kRef).m_uDate, ZrDate(1, 1, 1, 23, 59, 58).m_uDate);
+    EXPECT_EQ(ZrDbValue::ToDate(y.m_kRef).m_uDate, (372ull << 18));
+    EXPECT_EQ(static_cast<u32>(ZrDbValue::ToDate(y.m_kRef).m_uDate), 0x05D00000u);
 }
 
 TEST_F(DbValueTest, WritersCheckTheColumnType)
