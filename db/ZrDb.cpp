@@ -150,10 +150,15 @@ void ZrDb::Clear()
         heap->FreeBlocksOf(this);
 }
 
+ZrDbTable* ZrDb::FindRecordOwner(u32 address, u32* recordIndex)
+{
+    return ZrDbHeap::Get()->FindRecordOwner(address, recordIndex);
+}
+
 u32 ZrDb::GetRecordId(u32 record)
 {
     u32 index;
-    ZrDbTable* table = ZrDbHeap::Get()->FindRecordOwner(record, &index);
+    ZrDbTable* table = FindRecordOwner(record, &index);
     if (!table)
         return 0xFFFFFFFFu;
     return GetRecordIdTablePart(table->GetIdAndSize()) | index;

@@ -187,6 +187,8 @@ public:
 
     // The row id of a record (table id OR record index); 0xFFFFFFFF when no table holds the address.
     static u32 GetRecordId(u32 record);
+    // The table holding the address and the record index there (the heap's registry).
+    static ZrDbTable* FindRecordOwner(u32 address, u32* recordIndex);
     // The id part of an id-and-size word (its top 12 bits below 0x40000000, else its top 4).
     static u32 GetRecordIdTablePart(u32 word) { return word & IdMask(word); }
     static u32 IdMask(u32 word) { return word < 0x40000000u ? 0xFFF00000u : 0xF0000000u; }

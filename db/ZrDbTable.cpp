@@ -59,6 +59,10 @@ void ZrDbColumn::SetLength(u32 length)
         ZR_LOG_ERROR("ZrDbColumn::SetLength: column \"%s\" of type %u has no length\n", GetName(), type);
         return;
     }
+    if (!m_pTable->m_vPools.empty()) {
+        ZR_LOG_ERROR("ZrDbColumn::SetLength: table \"%s\" holds records\n", m_pTable->GetName());
+        return;
+    }
     u32 limit = type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ? 0x7FFF0000u : 0xFFFF0000u;
     if (length > limit) {
         ZR_LOG_ERROR("ZrDbColumn::SetLength: length %u of column \"%s\" is too large\n", length, GetName());
@@ -538,6 +542,9 @@ bool ZrDbTable::FindFreeSlot(u32* poolIndex, u32* recordIndex)
 bool ZrDbTable::NewRecord(ZrDbRowRef* row)
 {
     *row = ZrDbRowRef{0, 0};
+    // A table made at run time has no layout until one is computed; no record exists yet then.
+    if ((m_pDesc->m_uFlags & ZrDbTableDesc::FLAG_LAYOUT_STALE) && m_vPools.empty())
+        UpdateLayout();
     u32 poolIndex, recordIndex;
     if (!FindFreeSlot(&poolIndex, &recordIndex)) {
         ZR_LOG_ERROR("ZrDbTable::NewRecord: table \"%s\" cannot grow\n", GetName());
@@ -600,8 +607,11 @@ void ZrDbTable::DeleteRecord(u32 record, u32 recordIndex)
     if (!p || !IsLive(p))
         return;
     i32 found = FindPool(recordIndex);
-    if (found < 0) {
-        ZR_LOG_ERROR("ZrDbTable::DeleteRecord: record index %u is not in table \"%s\"\n", recordIndex, GetName());
+    if (found < 0 || recordIndex - m_vPools[found].m_uFirstIndex >= m_vPools[found].m_uCapacity ||
+        m_vPools[found].m_uBlock + (recordIndex - m_vPools[found].m_uFirstIndex) * GetRecordSize() != record) {
+        // A wrong pairing would corrupt another record's pool counts.
+        ZR_LOG_ERROR("ZrDbTable::DeleteRecord: record 0x%08X is not index %u of table \"%s\"\n", record, recordIndex,
+                     GetName());
         return;
     }
     for (ZrDbIndex* index : m_vIndexes)

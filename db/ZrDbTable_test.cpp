@@ -559,3 +559,24 @@ TEST_F(DbTableTest, NextFreeSlotIsTheFirstFreeSlotOfTheFirstPoolWithRoom)
     }
     EXPECT_EQ(t->CountRecords(), live.size());
 }
+
+TEST_F(DbTableTest, BadInputLeavesTheTableAlone)
+{
+    ZrDbTable* t = MakeTable("T", {ZrDb::COLUMN_TYPE_UINT8, ZrDb::COLUMN_TYPE_FIXED_STRING});
+    ZrDbRowRef a, b;
+    ASSERT_TRUE(t->NewRecord(&a));
+    ASSERT_TRUE(t->NewRecord(&b));
+    t->DeleteRecord(a.m_uRecord, 1); // the index of another record
+    t->DeleteRecord(a.m_uRecord, 5000);
+    EXPECT_EQ(t->CountRecords(), 2u);
+    EXPECT_TRUE(ZrDbTable::IsLive(b.GetRecord()));
+    u32 size = t->GetRecordSize();
+    t->GetColumn(1)->SetLength(40); // would change the layout under live records
+    EXPECT_EQ(t->GetRecordSize(), size);
+    // A table without columns gets its layout with its first record.
+    ZrDbTable* empty = m_pDb->CreateTable("E", 5);
+    ZrDbRowRef row;
+    ASSERT_TRUE(empty->NewRecord(&row));
+    EXPECT_EQ(empty->GetRecordSize(), 8u);
+    EXPECT_EQ(ZrDb::FindRecordOwner(row.m_uRecord, nullptr), empty);
+}
