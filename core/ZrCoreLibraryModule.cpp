@@ -73,40 +73,40 @@ void SetProcessExiting()
 // A null place is a service that has not landed yet.
 ZrCoreLibraryModule::StepFunction s_apStartSteps[ZrCoreLibraryModule::START_STEP_COUNT] = {
     InitPerfTimerFrequency,
-    nullptr,      // START_FAILURE_HANDLERS: ZrInstallFailureHandlers
+    nullptr, // failure handlers (ZrInstallFailureHandlers)
     AddDefaultPartitionInitializer,
-    nullptr,      // START_TYPE_REGISTRY: filled by rtti/
-    nullptr,      // START_CORE_CLASSES: filled by rtti/
-    StartThreadSystem, // multi-threaded from here on
+    nullptr, // type registry: rtti/
+    nullptr, // core classes: rtti/
+    StartThreadSystem,
     CreateStringTables,
-    nullptr,      // START_REGEXP_MEMORY_HOOKS
-    nullptr,      // START_FILE_SYSTEM: InitDrives
+    nullptr, // regular-expression memory hooks
+    nullptr, // file system (InitDrives)
     CreateLogger,
     UpdatePhysicalMemory,
-    nullptr,      // START_SETTINGS_MUTEX
-    nullptr,      // START_SCRIPT_MANAGER
-    nullptr,      // START_SCRIPT_CACHE_MANAGER
-    nullptr,      // START_XML_DOC_MANAGER
-    nullptr,      // START_NETWORK: ZrNetworkStartup
-    nullptr,      // START_EVENTS_MANAGER
-    nullptr,      // START_TASK_SCHEDULER
+    nullptr, // settings table's mutex
+    nullptr, // script manager
+    nullptr, // script cache manager
+    nullptr, // XML document manager
+    nullptr, // network (ZrNetworkStartup)
+    nullptr, // events manager
+    nullptr, // task scheduler with its pools and workers
 };
 
 ZrCoreLibraryModule::StepFunction s_apShutdownSteps[ZrCoreLibraryModule::SHUTDOWN_STEP_COUNT] = {
-    nullptr,           // SHUTDOWN_TASK_SCHEDULER: cancel, join the workers, destroy the pools
-    nullptr,           // SHUTDOWN_EVENTS_MANAGER
-    nullptr,           // SHUTDOWN_SCRIPT_CACHE_MANAGER
-    nullptr,           // SHUTDOWN_SCRIPT_MANAGER
-    nullptr,           // SHUTDOWN_NETWORK: ZrNetworkShutdown
-    nullptr,           // SHUTDOWN_XML_DOC_MANAGER
-    nullptr,           // SHUTDOWN_SETTINGS_MUTEX
+    nullptr, // task scheduler: cancel, join the workers, destroy the pools
+    nullptr, // events manager
+    nullptr, // script cache manager
+    nullptr, // script manager
+    nullptr, // network (ZrNetworkShutdown)
+    nullptr, // XML document manager
+    nullptr, // settings table's mutex
     DestroyLogger,
-    nullptr,           // SHUTDOWN_FILE_SYSTEM: ShutdownDrives
-    nullptr,           // SHUTDOWN_REGEXP_MEMORY_HOOKS
-    nullptr,           // SHUTDOWN_PATHS_AND_APPLICATION_NAME
+    nullptr, // file system (ShutdownDrives)
+    nullptr, // regular-expression memory hooks
+    nullptr, // path constants and the application name
     DestroyStringTables,
-    ShutdownThreadSystem, // single-threaded again
-    nullptr,           // SHUTDOWN_TYPE_REGISTRY: filled by rtti/
+    ShutdownThreadSystem,
+    nullptr, // type registry: rtti/
     SetProcessExiting,
 };
 

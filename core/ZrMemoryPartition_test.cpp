@@ -489,6 +489,26 @@ TEST_F(ZrMemoryPartitionTest, InitializersTakeTheirDefaultsFromTheSettings)
     EXPECT_EQ(ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault()), nullptr);
 }
 
+TEST_F(ZrMemoryPartitionTest, InitInThreadedModeMakesTheLocksAtOnce)
+{
+    ChunkLog log;
+    ZrMemoryPartition p("TEST_LOCKED");
+    ZrAllocator::OnThreadMode(false);
+    SetUpPartition(p, log, 3, 4096);
+    EXPECT_NE(p.m_pLock, nullptr);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_NE(p.GetSubHeap(i)->m_pLock, nullptr);
+    void* a = p.AllocOnSubHeap(2, 100, 32);
+    p.Free(a);
+    p.DestroyLocks();
+    EXPECT_EQ(p.m_pLock, nullptr);
+    EXPECT_EQ(p.GetSubHeap(2)->m_pLock, nullptr);
+    EXPECT_TRUE(p.Check());
+    p.Destroy();
+    ZrAllocator::OnThreadMode(true);
+    EXPECT_TRUE(log.m_kLive.empty());
+}
+
 TEST(ZrMemoryPartitionDeathTest, NoChunkEndsTheProcess)
 {
     ZrAllocator::Start();

@@ -93,11 +93,7 @@ ZrRandomizer::~ZrRandomizer()
             *link = m_pNext;
             break;
         }
-    if (m_pLock) {
-        m_pLock->~ZrRecursiveLock();
-        ZrAllocator::Free(m_pLock);
-        m_pLock = nullptr;
-    }
+    // A lock still held here is left alone: at exit the allocator may already be gone; ShutdownAll frees it.
 }
 
 i32 ZrRandomizer::ReadSeedSetting() const

@@ -274,3 +274,15 @@ TEST(ZrSystemMessageBoxTest, WritesUtf8ToStderr)
     ZrSystem::ShowMessageBox(longText.c_str(), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr().size(), 21u + 2000u + 1u);
 }
+
+TEST(ZrSystemMessageBoxTest, FatalLogShowsTheMessageAndEnds)
+{
+    EXPECT_EXIT(
+        {
+            ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
+            ZrLogger::s_pErrorUserData = nullptr;
+            ZrLogger::Create();
+            ZR_LOG_FATAL("Cannot initialize the application");
+        },
+        testing::ExitedWithCode(1), "Application message: Cannot initialize the application");
+}

@@ -274,6 +274,13 @@ void* ZrRttiClass::GetRootPart(void* instance, const ZrRttiGenericClass* type)
     return instance ? static_cast<u8*>(instance) + GetRootOffset(type) : nullptr;
 }
 
+ZrRttiGenericClass* ZrRttiClass::AsClass(ZrRttiGenericType* type)
+{
+    if (!type || !IsKindOf(type->GetRtti(), ZrRttiGenericClass::GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrRttiGenericClass*>(type);
+}
+
 void* ZrRttiClass::Convert(void* instance, const ZrRttiGenericClass* from, const ZrRttiGenericClass* to)
 {
     if (!instance)
@@ -352,6 +359,10 @@ bool Serves(const ZrRttiGenericType* held, const ZrRttiGenericType* expected)
 
 bool CheckArguments(const char* kind, ZrRttiArg* args, ZrRttiGenericType* const* types, u32 count, u32 referenceMask)
 {
+    if (count > 0 && !args) {
+        ZR_LOG_ERROR("ZrRttiClass: a %s call with %u arguments received none\n", kind, count);
+        return false;
+    }
     for (u32 i = 0; i < count; ++i) {
         ZrRttiArg* holder = &args[i];
         if (!Serves(holder->m_pType, types[i])) {

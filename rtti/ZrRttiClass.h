@@ -39,6 +39,9 @@ public:
     // The instance seen as another class of its tree (root offsets of both); null stays null.
     static void* Convert(void* instance, const ZrRttiGenericClass* from, const ZrRttiGenericClass* to);
     static void* GetRootPart(void* instance, const ZrRttiGenericClass* type);
+    // The descriptor as a class descriptor when its own descriptor class is ZrRttiGenericClass or derives from it;
+    // null for primitives, enumerations, scopes, pointer types and null. The script bridge tells them apart so.
+    static ZrRttiGenericClass* AsClass(ZrRttiGenericType* type);
 
     // Appends one function entry; argTypes with void entries are skipped. False (logged) when the pool is full
     // or the type is not the one being built.
@@ -53,6 +56,14 @@ public:
     static bool AppendProperty(ZrRttiGenericClass* type, ZrRttiThunk getter, ZrRttiThunk setter,
                                ZrRttiGenericType* valueType);
     static bool AppendConstant(ZrRttiGlobals* scope, const char* name, const void* value, ZrRttiGenericType* type);
+
+    // Registration by C++ signature (section 3): one generated thunk per registered member.
+    template <class T, auto Method>
+    static bool RegisterMethod(ZrRttiGenericClass* type, const char* name);
+    template <auto Function>
+    static bool RegisterStaticFunction(ZrRttiGlobals* scope, const char* name);
+    template <class T, class... A>
+    static bool RegisterConstructor(ZrRttiGenericClass* type);
 };
 
 class ZrRttiVirtualClass : public ZrRttiClass
@@ -472,6 +483,24 @@ bool ZrRttiRegisterConstant(ZrRttiGlobals* scope, const char* name, const V* val
     return ZrRttiClass::AppendConstant(scope, name, value, type);
 }
 
+template <class T, auto Method>
+bool ZrRttiClass::RegisterMethod(ZrRttiGenericClass* type, const char* name)
+{
+    return ZrRttiRegisterMethod<T, Method>(type, name);
+}
+
+template <auto Function>
+bool ZrRttiClass::RegisterStaticFunction(ZrRttiGlobals* scope, const char* name)
+{
+    return ZrRttiRegisterStaticFunction<Function>(scope, name);
+}
+
+template <class T, class... A>
+bool ZrRttiClass::RegisterConstructor(ZrRttiGenericClass* type)
+{
+    return ZrRttiRegisterConstructor<T, A...>(type);
+}
+
 //-----------------------------------------------------------------------------
 // 4. Definition macros (in the .cpp file of the class)
 //-----------------------------------------------------------------------------
@@ -479,7 +508,7 @@ bool ZrRttiRegisterConstant(ZrRttiGlobals* scope, const char* name, const V* val
 template <class Parent>
 ZrRttiGenericClass* ZrRttiParentOf()
 {
-    return Parent::GetStaticRtti();
+    return static_cast<ZrRttiGenericClass*>(ZrRttiType<Parent>::Get());
 }
 
 #define ZR_RTTI_CONCAT2(a, b) a##b
@@ -521,3 +550,27 @@ ZrRttiGenericClass* ZrRttiParentOf()
         Name, module, index, &ZrRttiParentOf<Parent>, ZrRttiBaseOffset<Type, Parent>(), builder);                     \
     }                                                                                                                 \
     ZrRttiGenericClass* Type::GetStaticRtti() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+
+// A reflected class of an earlier folder (core/), described from here: its descriptor answers ZrRttiType<Type>, which
+// the header of such classes declares with ZR_RTTI_DECLARE_EXTERNAL(Type). Parent is void for a root.
+#define ZR_RTTI_DEFINE_EXTERNAL_CLASS(Descriptor, Type, Name, Parent, module, index, flags, builder)                  \
+    namespace                                                                                                         \
+    {                                                                                                                 \
+    ZrRttiClassOf<Type, Descriptor, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(                                         \
+        Name, module, index, ZrRttiExternalParent<Type, Parent>::GETTER, ZrRttiExternalParent<Type, Parent>::Offset(), \
+        builder);                                                                                                     \
+    }                                                                                                                 \
+    ZrRttiGenericType* ZrRttiType<Type>::Get() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+
+template <class Type, class Parent>
+struct ZrRttiExternalParent
+{
+    static constexpr ZrRttiGenericClass* (*GETTER)() = &ZrRttiParentOf<Parent>;
+    static u32 Offset() { return ZrRttiBaseOffset<Type, Parent>(); }
+};
+template <class Type>
+struct ZrRttiExternalParent<Type, void>
+{
+    static constexpr ZrRttiGenericClass* (*GETTER)() = nullptr;
+    static u32 Offset() { return 0; }
+};

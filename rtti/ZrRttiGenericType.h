@@ -251,26 +251,26 @@ struct ZrRttiType<T&> : ZrRttiType<T*>
 {
 };
 
-#define ZR_RTTI_DECLARE_PRIMITIVE(Type)                                                                               \
+#define ZR_RTTI_DECLARE_EXTERNAL(Type)                                                                                \
     template <>                                                                                                       \
     struct ZrRttiType<Type>                                                                                           \
     {                                                                                                                 \
         static ZrRttiGenericType* Get();                                                                              \
     }
 
-ZR_RTTI_DECLARE_PRIMITIVE(void);
-ZR_RTTI_DECLARE_PRIMITIVE(i8);
-ZR_RTTI_DECLARE_PRIMITIVE(i16);
-ZR_RTTI_DECLARE_PRIMITIVE(i32);
-ZR_RTTI_DECLARE_PRIMITIVE(i64);
-ZR_RTTI_DECLARE_PRIMITIVE(u8);
-ZR_RTTI_DECLARE_PRIMITIVE(u16);
-ZR_RTTI_DECLARE_PRIMITIVE(u32);
-ZR_RTTI_DECLARE_PRIMITIVE(u64);
-ZR_RTTI_DECLARE_PRIMITIVE(bool);
-ZR_RTTI_DECLARE_PRIMITIVE(float);
-ZR_RTTI_DECLARE_PRIMITIVE(char);
-ZR_RTTI_DECLARE_PRIMITIVE(char16_t);
+ZR_RTTI_DECLARE_EXTERNAL(void);
+ZR_RTTI_DECLARE_EXTERNAL(i8);
+ZR_RTTI_DECLARE_EXTERNAL(i16);
+ZR_RTTI_DECLARE_EXTERNAL(i32);
+ZR_RTTI_DECLARE_EXTERNAL(i64);
+ZR_RTTI_DECLARE_EXTERNAL(u8);
+ZR_RTTI_DECLARE_EXTERNAL(u16);
+ZR_RTTI_DECLARE_EXTERNAL(u32);
+ZR_RTTI_DECLARE_EXTERNAL(u64);
+ZR_RTTI_DECLARE_EXTERNAL(bool);
+ZR_RTTI_DECLARE_EXTERNAL(float);
+ZR_RTTI_DECLARE_EXTERNAL(char);
+ZR_RTTI_DECLARE_EXTERNAL(char16_t);
 
 // A type id value, reflected as a 4-byte class.
 struct ZrRttiIdType

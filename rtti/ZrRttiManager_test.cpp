@@ -1,5 +1,6 @@
 // ZrRttiManager tests: lookups by name and id, type-id layout, pointer types (also raced), modules, descriptor
 // classes, root offsets and the per-class operations.
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiTestSupport.h"
 
 #include "core/ZrCoreLibraryModule.h"
@@ -175,8 +176,8 @@ ZR_RTTI_DEFINE_CLASS(ZrTestLate, "ZrTestLate", ZrRttiObject, RTTI_MODULE_SCREENS
 
 TEST_F(ZrRttiManagerTest, PointerTypeAskedForWhileAModuleRegistersIsRegisteredAtItsEnd)
 {
-    ASSERT_FALSE(ZrRttiManager::IsModuleInitialised(RTTI_MODULE_SCREENS));
-    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS);
+    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS); // or done already by another test of this process
+    EXPECT_TRUE(ZrRttiManager::IsModuleInitialised(RTTI_MODULE_SCREENS));
     ASSERT_NE(g_pLatePointer, nullptr);
     EXPECT_EQ(g_uLateIdDuringBuild, 0u); // not complete while the module registered
     u32 id = ZrRttiMakeTypeId(RTTI_MODULE_SCREENS, 4);
@@ -422,11 +423,95 @@ TEST_F(ZrRttiManagerTest, ScriptVisibleRegistryMembers)
 
 namespace
 {
+// Registered after ZrTestLate in module 9, with a name and an id that are taken.
+struct ZrTestDuplicate : public ZrRttiObject
+{
+    ZR_RTTI_DECLARE_CLASS();
+};
+} // namespace
+ZR_RTTI_DEFINE_CLASS(ZrTestDuplicate, "ZrTestValue", ZrRttiObject, RTTI_MODULE_SCREENS, 5, 0, nullptr)
+
+TEST_F(ZrRttiManagerTest, ASecondTypeWithATakenNameKeepsTheFirstInTheMap)
+{
+    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS);
+    EXPECT_EQ(ZrRttiManager::GetRttiByName("ZrTestValue"), ZrTestValue::GetStaticRtti());
+    EXPECT_EQ(ZrRttiManager::GetRttiById(ZrRttiMakeTypeId(RTTI_MODULE_SCREENS, 5)), ZrTestDuplicate::GetStaticRtti());
+    // It is still listed with every descriptor.
+    bool listed = false;
+    for (u32 i = 0; i < ZrRttiManager::GetDescriptorCount(); ++i)
+        listed = listed || ZrRttiManager::GetDescriptorAt(i) == ZrTestDuplicate::GetStaticRtti();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(ZrRttiManager::GetDescriptorAt(0xFFFFFFFFu), nullptr);
+}
+
+TEST_F(ZrRttiManagerTest, UnnamedScopesAndTheClassCast)
+{
+    ZrRttiScope* scope = ZrTestScope();
+    EXPECT_EQ(scope->GetKind(), ZrRttiGenericType::KIND_SCOPE);
+    EXPECT_EQ(scope->GetRtti(), ZrRttiGlobals::GetStaticRtti());
+    EXPECT_EQ(scope->GetTypeId(), ZrRttiMakeTypeId(RTTI_MODULE_GAME, 630));
+    EXPECT_EQ(ZrRttiManager::GetRttiById(scope->GetTypeId()), nullptr); // scopes are not in the maps
+    EXPECT_GE(ZrRttiManager::GetScopeCount(), 1u);
+    ASSERT_EQ(scope->m_uConstantCount, 2u);
+    EXPECT_STREQ(scope->m_pConstants[0].m_pName, "ZR_TEST_PI");
+    EXPECT_EQ(*static_cast<const f32*>(scope->m_pConstants[0].m_pValue), 3.14159265f);
+    EXPECT_EQ(ZrTestScopeKindType()->GetEnumeratorConstantScope(0), scope);
+    EXPECT_STREQ(ZrTestScopeKindType()->GetEnumeratorConstantName(0), "KIND_SEVEN");
+
+    struct Row
+    {
+        ZrRttiGenericType* type;
+        bool isClass;
+    };
+    const Row rows[] = {
+        {ZrTestValue::GetStaticRtti(), true},
+        {ZrTestDerived::GetStaticRtti(), true},
+        {ZrRttiType<ZrString8>::Get(), true},
+        {ZrRttiType<i32>::Get(), false},
+        {ZrTestMonthType(), false},
+        {scope, false},
+        {ZrRttiType<ZrTestValue*>::Get(), false},
+        {ZrRttiType<void>::Get(), false},
+        {nullptr, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ZrRttiClass::AsClass(r.type) != nullptr, r.isClass) << (r.type ? r.type->GetTypeName() : "null");
+}
+
+TEST_F(ZrRttiManagerTest, StringsAndLabelsAreRootsOutsideTheObjectTree)
+{
+    ZrRttiGenericClass* string8 = static_cast<ZrRttiGenericClass*>(ZrRttiType<ZrString8>::Get());
+    EXPECT_EQ(ZrRttiManager::GetRttiByName("ZrString8"), string8);
+    EXPECT_EQ(string8->GetTypeId(), 57u << 8);
+    EXPECT_EQ(string8->GetRtti(), ZrRttiGenericClass::GetStaticRtti());
+    EXPECT_EQ(string8->GetRootClass(), ZrRttiType<ZrStringBase8>::Get());
+    EXPECT_EQ(string8->GetSize(), sizeof(ZrString8));
+    EXPECT_EQ(ZrRttiType<ZrConstString16>::Get()->GetTypeId(), 60u << 8);
+    EXPECT_STREQ(ZrRttiType<ZrLabel8&>::Get()->GetName(), "ZrLabel8*");
+
+    // Strings are created, copied and destroyed through their descriptor.
+    ZrString8 source("goalkeeper");
+    void* copy = nullptr;
+    ASSERT_TRUE(string8->CreateCopy(&copy, &source));
+    EXPECT_STREQ(static_cast<ZrString8*>(copy)->CStr(), "goalkeeper");
+    EXPECT_TRUE(string8->Delete(copy));
+    ZrRttiArg holder;
+    holder.Set(string8, source);
+    EXPECT_STREQ(static_cast<ZrString8*>(ZrRttiArg::GetData(&holder))->CStr(), "goalkeeper");
+    void* base = nullptr;
+    EXPECT_FALSE(ZrRttiType<ZrStringBase8>::Get()->Create(&base));
+}
+
+namespace
+{
 std::vector<std::pair<bool, u32>> g_vSteps;
 
 // Runs in a child process: starts and stops the whole system and exits 0 when the steps ran as expected.
 void RunStartAndShutdown()
 {
+    // Earlier tests of this process may have started the system: begin from a stopped one (also a restart test).
+    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING)
+        ZrSystem::Shutdown(true);
     ZrCoreLibraryModule::SetStepObserver([](bool starting, u32 step, void*) { g_vSteps.push_back({starting, step}); },
                                          nullptr);
     ZrRttiTestStartSystem();
@@ -451,4 +536,31 @@ TEST(ZrRttiStartUpTest, RegistryStepsRunInTheCoreOrder)
 {
     // The registry is made before the thread system starts and destroyed after it stops.
     EXPECT_EXIT(RunStartAndShutdown(), testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Runs in a child process: a second registry rebuilds every descriptor and makes its pointer types anew.
+void RunRestart()
+{
+    ZrRttiTestStartSystem();
+    ZrRttiGenericType* first = ZrRttiManager::GetRttiByName("ZrTestValue*");
+    bool ok = first != nullptr && ZrTestValue::GetStaticRtti()->GetCachedPointerType() == first;
+    ZrSystem::Shutdown(true);
+    ok = ok && ZrTestValue::GetStaticRtti()->GetCachedPointerType() == nullptr;
+    ok = ok && ZrTestSingleton::GetStaticRtti()->GetName() == nullptr; // its normalised copy went with the registry
+    ZrRttiTestStartSystem();
+    ZrRttiGenericType* second = ZrRttiManager::GetRttiByName("ZrTestValue&");
+    ok = ok && second != nullptr && std::strcmp(second->GetName(), "ZrTestValue*") == 0;
+    ok = ok && ZrRttiManager::GetRttiByName("ZrTestSingleton") == ZrTestSingleton::GetStaticRtti();
+    ok = ok && ZrTestValue::GetStaticRtti()->m_uMethodCount == 6 && ZrTestValue::GetStaticRtti()->m_uFieldCount == 2;
+    ok = ok && ZrTestMonthType()->GetTotEnumeratorConstants() == 12;
+    ZrSystem::Shutdown(true);
+    ZrPlatformExitProcess(ok ? 0 : 1);
+}
+} // namespace
+
+TEST(ZrRttiStartUpTest, ASecondStartRebuildsTheRegistry)
+{
+    EXPECT_EXIT(RunRestart(), testing::ExitedWithCode(0), "");
 }

@@ -143,6 +143,8 @@ struct ZrTestCalendar : public ZrRttiObject
 };
 
 ZrRttiEnumeratorType* ZrTestMonthType();
+ZrRttiScope* ZrTestScope();
+ZrRttiEnumeratorType* ZrTestScopeKindType();
 ZrRttiEnumeratorType* ZrTestTwinType();
 ZrRttiEnumeratorType* ZrTestOddSizeType();
 

@@ -17,13 +17,13 @@ ZrTestRootModule s_kRoot;
 
 void BuildValue(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrTestValue>(type);
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::SetFlag>(type, "SetFlag");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::Touch>(type, "Touch");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::Sum>(type, "Sum");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::IsZero>(type, "IsZero");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::Self>(type, "Self");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::CopyA>(type, "CopyA");
+    ZrRttiClass::RegisterConstructor<ZrTestValue>(type);
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::SetFlag>(type, "SetFlag");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::Touch>(type, "Touch");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::Sum>(type, "Sum");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::IsZero>(type, "IsZero");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::Self>(type, "Self");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::CopyA>(type, "CopyA");
     ZrRttiRegisterField(type, "m_iA", &ZrTestValue::m_iA);
     ZrRttiRegisterField(type, "m_fB", &ZrTestValue::m_fB);
 }
@@ -51,7 +51,27 @@ void BuildCalendar(ZrRttiGenericClass* type)
     ZrRttiRegisterConstant(type, "OTHER", &s_aTwins[2], &s_kTwin);
     ZrRttiRegisterConstant(type, "ODD", &s_aOdd, &s_kOdd);
 }
+
+// An unnamed scope with a float constant and a constant of its own enumeration.
+const f32 s_fTestPi = 3.14159265f;
+const u16 s_uScopeKind = 7;
+ZrRttiEnumeratorType s_kScopeKind("ZrTestScopeKind", 2, RTTI_MODULE_GAME, 629);
+void BuildScope(ZrRttiGlobals* scope)
+{
+    ZrRttiRegisterConstant(scope, "ZR_TEST_PI", &s_fTestPi, ZrRttiType<float>::Get());
+    ZrRttiRegisterConstant(scope, "KIND_SEVEN", &s_uScopeKind, &s_kScopeKind);
+}
+ZrRttiScope s_kTestScope(RTTI_MODULE_GAME, 630, BuildScope);
 } // namespace
+
+ZrRttiScope* ZrTestScope()
+{
+    return &s_kTestScope;
+}
+ZrRttiEnumeratorType* ZrTestScopeKindType()
+{
+    return &s_kScopeKind;
+}
 
 ZrRttiEnumeratorType* ZrTestMonthType()
 {
