@@ -171,3 +171,35 @@ void BM_SqliteScanCountKeyGreater(benchmark::State& state)
 }
 BENCHMARK(BM_SqliteScanCountKeyGreater)->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+// Creating records with a key, a text and a float, 100,000 per run, in a fresh database.
+void BM_DbNewRecords(benchmark::State& state)
+{
+    ZrLogger::Create();
+    char name[32];
+    for (auto _ : state) {
+        ZrDb* db = ZrDb::Create();
+        ZrDbTable* table = db->CreateTable("Players", 0x0FFFFFFF);
+        ZrDbColumn* key = table->AddColumn("uId", ZrDb::COLUMN_TYPE_UINT32);
+        ZrDbColumn* text = table->AddColumn("sName", ZrDb::COLUMN_TYPE_STRING8);
+        ZrDbColumn* value = table->AddColumn("fValue", ZrDb::COLUMN_TYPE_FLOAT);
+        ZrDbValue v;
+        for (u32 i = 0; i < 100000; ++i) {
+            ZrDbRowRef row;
+            table->NewRecord(&row);
+            v.BindRecord(row.m_uRecord, key);
+            v.SetUint(i);
+            std::snprintf(name, sizeof(name), "player %u", i);
+            v.BindRecord(row.m_uRecord, text);
+            v.SetText8(name);
+            v.BindRecord(row.m_uRecord, value);
+            v.SetFloat(FloatOf(i));
+        }
+        ZrDb::Destroy(db);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_DbNewRecords)->Unit(benchmark::kMillisecond);
+} // namespace
