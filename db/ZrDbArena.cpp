@@ -175,12 +175,10 @@ SlotState& Slots()
 }
 } // namespace
 
-u32 ZrDbObjectSlots::Add(void* p)
+namespace
 {
-    if (!p)
-        return 0;
-    SlotState& st = Slots();
-    ZrMutexScope guard(st.m_kLock);
+u32 AddLocked(SlotState& st, void* p)
+{
     if (!st.m_vFree.empty()) {
         u32 handle = st.m_vFree.back();
         st.m_vFree.pop_back();
@@ -189,6 +187,16 @@ u32 ZrDbObjectSlots::Add(void* p)
     }
     st.m_vSlots.push_back(p);
     return static_cast<u32>(st.m_vSlots.size());
+}
+} // namespace
+
+u32 ZrDbObjectSlots::Add(void* p)
+{
+    if (!p)
+        return 0;
+    SlotState& st = Slots();
+    ZrMutexScope guard(st.m_kLock);
+    return AddLocked(st, p);
 }
 
 void* ZrDbObjectSlots::Get(u32 handle)
@@ -215,16 +223,11 @@ u32 ZrDbObjectSlots::Intern(void* p)
     if (!p)
         return 0;
     SlotState& st = Slots();
-    {
-        ZrMutexScope guard(st.m_kLock);
-        auto it = st.m_kInterned.find(p);
-        if (it != st.m_kInterned.end())
-            return it->second;
-    }
-    u32 handle = Add(p);
     ZrMutexScope guard(st.m_kLock);
-    auto [it, added] = st.m_kInterned.emplace(p, handle);
-    if (!added) // another thread interned it meanwhile
-        st.m_vSlots[handle - 1] = nullptr, st.m_vFree.push_back(handle);
-    return it->second;
+    auto it = st.m_kInterned.find(p);
+    if (it != st.m_kInterned.end())
+        return it->second;
+    u32 handle = AddLocked(st, p);
+    st.m_kInterned.emplace(p, handle);
+    return handle;
 }
