@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -95,4 +96,24 @@ TEST(DbHeap, BuffersAndValueCopiesFromSeveralThreads)
     shared.clear();
     EXPECT_LE(ZrDbArena::GetBytesInUse(), before);
     ZrDb::Destroy(db);
+}
+
+TEST(DbHeap, ModuleMakesAndDestroysTheHeap)
+{
+    // In a child process: starting the module starts the core library as well.
+    EXPECT_EXIT(
+        {
+            ZrDbHeap::Destroy();
+            ZrLibraryModule::Start(ZrDbModule::Get());
+            bool made = ZrDbHeap::Get() != nullptr && ZrDbModule::Get()->m_uState == LIFE_STATE_RUNNING;
+            ZrDb* db = ZrDb::Create();
+            ZrDbTable* t = db->CreateTable("T", 5);
+            t->AddColumn("s", ZrDb::COLUMN_TYPE_STRING8);
+            ZrDbRowRef row;
+            bool record = t->NewRecord(&row);
+            ZrDb::Destroy(db);
+            ZrLibraryModule::ShutdownAll();
+            std::exit(made && record && ZrDbModule::Get()->m_uState == LIFE_STATE_STOPPED ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
