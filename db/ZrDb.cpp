@@ -1,0 +1,301 @@
+// ZrDb: table list, table ids, schema helpers and enumeration texts.
+#include "db/ZrDb.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrText.h"
+#include "db/ZrDbHeap.h"
+#include "db/ZrDbTable.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+ZrDb* ZrDb::Create()
+{
+    void* p = ZrAllocator::Alloc(sizeof(ZrDb), alignof(ZrDb));
+    if (!p) {
+        ZR_LOG_ERROR("ZrDb::Create: out of memory\n");
+        return nullptr;
+    }
+    return new (p) ZrDb();
+}
+
+void ZrDb::Destroy(ZrDb* db)
+{
+    if (!db)
+        return;
+    db->~ZrDb();
+    ZrAllocator::Free(db);
+}
+
+ZrDb::ZrDb()
+{
+    ZrDbHeap::Get();
+}
+
+ZrDb::~ZrDb()
+{
+    Clear();
+}
+
+i32 ZrDb::FindTable(const char* name) const
+{
+    if (!name)
+        return -1;
+    for (i32 i = static_cast<i32>(m_vTables.size()) - 1; i >= 0; --i) {
+        if (std::strcmp(m_vTables[i]->GetName(), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+i32 ZrDb::FindTableIndexById(u32 idAndSize) const
+{
+    u32 id = GetRecordIdTablePart(idAndSize);
+    for (u32 i = 0; i < m_vTables.size(); ++i) {
+        if (m_vTables[i]->GetId() == id)
+            return static_cast<i32>(i);
+    }
+    return -1;
+}
+
+ZrDbTable* ZrDb::FindTableById(u32 idAndSize) const
+{
+    i32 i = FindTableIndexById(idAndSize);
+    return i < 0 ? nullptr : m_vTables[i];
+}
+
+u32 ZrDb::AllocBlock(u32 size)
+{
+    return ZrDbHeap::Get()->AllocBlock(size, this);
+}
+
+void ZrDb::FreeBlock(u32 address)
+{
+    ZrDbHeap::Get()->FreeBlock(address);
+}
+
+u32 ZrDb::AllocName(const char* text)
+{
+    if (!text)
+        return 0;
+    u32 n = static_cast<u32>(std::strlen(text));
+    u32 block = AllocBlock(n + 1);
+    if (block)
+        std::memcpy(ZrDbArena::Ptr(block), text, n + 1);
+    return block;
+}
+
+ZrDbTable* ZrDb::CreateTable(const char* name, u32 mostRecords)
+{
+    bool large = mostRecords == 0x0FFFFFFFu;
+    u32 first = large ? 0x40000000u : 0u, step = large ? 0x10000000u : 0x100000u;
+    u32 count = large ? 12u : 1024u;
+    u32 id = 0;
+    bool found = false;
+    for (u32 i = 0; i < count; ++i) {
+        id = first + i * step;
+        if (FindTableIndexById(id) < 0) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        ZR_LOG_ERROR("ZrDb::CreateTable: no free %s table id for \"%s\"\n", large ? "large" : "small",
+                     name ? name : "");
+        return nullptr;
+    }
+    u32 descAddress = AllocBlock(sizeof(ZrDbTableDesc));
+    void* p = ZrAllocator::Alloc(sizeof(ZrDbTable), alignof(ZrDbTable));
+    if (!descAddress || !p) {
+        ZR_LOG_ERROR("ZrDb::CreateTable: out of memory for \"%s\"\n", name ? name : "");
+        FreeBlock(descAddress);
+        ZrAllocator::Free(p);
+        return nullptr;
+    }
+    auto* desc = reinterpret_cast<ZrDbTableDesc*>(ZrDbArena::Ptr(descAddress));
+    std::memset(desc, 0, sizeof(*desc));
+    desc->m_uFlags = ZrDbTableDesc::FLAG_CHANGED | ZrDbTableDesc::FLAG_LAYOUT_STALE | ZrDbTableDesc::FLAG_OWNED;
+    desc->m_uIdAndSize = id;
+    desc->m_uName = AllocName(name ? name : "");
+    ZrDbTable* table = new (p) ZrDbTable(this, desc);
+    m_vTables.push_back(table);
+    return table;
+}
+
+bool ZrDb::DropTable(ZrDbTable* table)
+{
+    for (u32 i = 0; i < m_vTables.size(); ++i) {
+        if (m_vTables[i] == table) {
+            m_vTables.erase(m_vTables.begin() + i);
+            table->Destroy();
+            table->~ZrDbTable();
+            ZrAllocator::Free(table);
+            return true;
+        }
+    }
+    ZR_LOG_ERROR("ZrDb::DropTable: the table is not in this database\n");
+    return false;
+}
+
+void ZrDb::Clear()
+{
+    for (ZrDbTable* table : m_vTables) {
+        table->Destroy();
+        table->~ZrDbTable();
+        ZrAllocator::Free(table);
+    }
+    m_vTables.clear();
+    if (ZrDbHeap* heap = ZrDbHeap::Get())
+        heap->FreeBlocksOf(this);
+}
+
+ZrDbTable* ZrDb::FindRecordOwner(u32 address, u32* recordIndex)
+{
+    return ZrDbHeap::Get()->FindRecordOwner(address, recordIndex);
+}
+
+u32 ZrDb::GetRecordId(u32 record)
+{
+    u32 index;
+    ZrDbTable* table = FindRecordOwner(record, &index);
+    if (!table)
+        return 0xFFFFFFFFu;
+    return GetRecordIdTablePart(table->GetIdAndSize()) | index;
+}
+
+u32 ZrDb::FieldWidth(u16 type, u32 length)
+{
+    switch (type) {
+    case COLUMN_TYPE_FIXED_STRING:
+        return length + 1;
+    case COLUMN_TYPE_FIXED_WSTRING:
+        return 2 * length + 2;
+    case COLUMN_TYPE_FIXED_BINARY:
+        return length + BinaryLengthWidth(length);
+    case COLUMN_TYPE_FLOAT:
+    case COLUMN_TYPE_FLOAT_EXT:
+    case COLUMN_TYPE_ANY_REFERENCE:
+    case COLUMN_TYPE_REFERENCE:
+    case COLUMN_TYPE_POINTER:
+        return 4;
+    case COLUMN_TYPE_UINT16_A:
+        return 2;
+    case COLUMN_TYPE_YEAR:
+        return 1;
+    case COLUMN_TYPE_DATE:
+        return 2;
+    case COLUMN_TYPE_TIME:
+        return 3;
+    case COLUMN_TYPE_DATE_TIME:
+        return 5;
+    default:
+        break;
+    }
+    if ((type >= 1 && type <= 8) || (type >= 17 && type <= 24))
+        return ((type - 1) & 7) + 1;
+    if (type >= 65 && type <= 72)
+        return type - 64;
+    if (type >= 129 && type <= 131)
+        return type - 128;
+    if (type >= 146 && type <= 148)
+        return type - 144;
+    if (IsHeapType(type))
+        return 4;
+    return 0;
+}
+
+bool ZrDb::IsValidType(u16 type)
+{
+    return FieldWidth(type, 0) != 0;
+}
+
+bool ZrDb::IsAddressType(u16 type)
+{
+    return type == COLUMN_TYPE_ANY_REFERENCE || type == COLUMN_TYPE_REFERENCE || type == COLUMN_TYPE_POINTER ||
+           IsHeapType(type);
+}
+
+bool ZrDb::IsStringType(u16 type)
+{
+    return type == COLUMN_TYPE_FIXED_STRING || type == COLUMN_TYPE_FIXED_WSTRING || (type >= 209 && type <= 212) ||
+           (type >= 225 && type <= 228);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Enumeration texts
+// ------------------------------------------------------------------------------------------------
+
+
+bool ZrDbEnumText::Parse(const char* text, const char** name, u32* nameLength, ZrDbVector<ZrDbEnumEntry>* entries)
+{
+    entries->clear();
+    *name = text ? text : "";
+    *nameLength = 0;
+    if (!text)
+        return true;
+    const char* p = text;
+    if (const char* hash = std::strchr(text, '#')) {
+        *nameLength = static_cast<u32>(hash - text);
+        p = hash + 1;
+    }
+    i64 next = 0;
+    while (*p) {
+        const char* end = std::strchr(p, ',');
+        if (!end)
+            end = p + std::strlen(p);
+        ZrDbEnumEntry entry{};
+        entry.m_bMarked = true;
+        const char* q = p;
+        if (q < end && *q == '!') {
+            entry.m_bMarked = false;
+            ++q;
+        }
+        const char* eq = static_cast<const char*>(std::memchr(q, '=', end - q));
+        entry.m_pLabel = q;
+        entry.m_uLabelLength = static_cast<u32>((eq ? eq : end) - q);
+        entry.m_iValue = next;
+        if (eq) {
+            const char* v = eq + 1;
+            u64 magnitude = 0;
+            bool negative = false;
+            if (!ZrParseInteger8(&v, &magnitude, &negative, 0) || v != end) {
+                ZR_LOG_ERROR("ZrDbEnumText::Parse: bad value in \"%s\"\n", text);
+                return false;
+            }
+            entry.m_iValue = negative ? static_cast<i64>(0 - magnitude) : static_cast<i64>(magnitude);
+        }
+        next = entry.m_iValue + 1;
+        entries->push_back(entry);
+        p = *end ? end + 1 : end;
+    }
+    return true;
+}
+
+u32 ZrDbEnumText::Write(char* out, u32 size, const char* name, u32 nameLength, const ZrDbVector<ZrDbEnumEntry>& entries)
+{
+    if (size == 0)
+        return 0;
+    u32 pos = 0;
+    auto put = [&](const char* s, u32 n) {
+        for (u32 i = 0; i < n && pos + 1 < size; ++i)
+            out[pos++] = s[i];
+    };
+    if (nameLength > 0) {
+        put(name, nameLength);
+        put("#", 1);
+    }
+    for (u32 i = 0; i < entries.size(); ++i) {
+        const ZrDbEnumEntry& e = entries[i];
+        if (i > 0)
+            put(",", 1);
+        if (!e.m_bMarked)
+            put("!", 1);
+        put(e.m_pLabel, e.m_uLabelLength);
+        char number[32];
+        int n = std::snprintf(number, sizeof(number), "=%lld", static_cast<long long>(e.m_iValue));
+        put(number, static_cast<u32>(n));
+    }
+    out[pos] = 0;
+    return pos;
+}

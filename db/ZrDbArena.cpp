@@ -1,0 +1,233 @@
+// ZrDbArena: bump allocation with per-size free lists over one reserved range, committed in steps.
+#include "db/ZrDbArena.h"
+
+#include "core/ZrLogger.h"
+#include "db/ZrDbStlAllocator.h"
+#include "platform/ZrPlatformMemory.h"
+#include "platform/ZrVirtualMemory.h"
+
+#include "core/ZrMutex.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Free arena ranges are poisoned so that the address sanitizer sees stale record addresses.
+#define ZR_DB_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ZR_DB_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ZR_DB_POISON(p, n) ((void)(p), (void)(n))
+#define ZR_DB_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+u8* ZrDbArena::s_pBase = nullptr;
+
+namespace
+{
+constexpr u32 COMMIT_STEP = 1u << 20;
+// Blocks up to this size are kept on exact-size free lists; larger ones in a best-fit map.
+constexpr u32 SMALL_LIMIT = 64u * 1024u;
+constexpr u32 SMALL_LISTS = SMALL_LIMIT / ZrDbArena::GRANULE + 1;
+
+struct ArenaState
+{
+    ZrMutex m_kLock;
+    u64 m_uTop = ZrDbArena::GRANULE; // offset 0 stays unused so that 0 can mean none
+    u64 m_uCommitted = 0;
+    u64 m_uInUse = 0;
+    u32 m_auSmallFree[SMALL_LISTS] = {};
+    std::multimap<u32, u32, std::less<u32>, ZrDbStlAllocator<std::pair<const u32, u32>>> m_kLargeFree;
+};
+
+ArenaState& State()
+{
+    static ArenaState* s = new (ZrAllocator::Alloc(sizeof(ArenaState), 16)) ArenaState();
+    return *s;
+}
+
+u32 RoundSize(u32 size)
+{
+    if (size == 0)
+        size = 1;
+    return (size + ZrDbArena::GRANULE - 1) & ~(ZrDbArena::GRANULE - 1);
+}
+} // namespace
+
+bool ZrDbArena::Init()
+{
+    ArenaState& st = State();
+    ZrMutexScope guard(st.m_kLock);
+    if (s_pBase)
+        return true;
+    s_pBase = static_cast<u8*>(ZrPlatformReserveAddressRange(RESERVE_SIZE));
+    if (!s_pBase) {
+        ZR_LOG_ERROR("ZrDbArena::Init: cannot reserve the database address range\n");
+        return false;
+    }
+    return true;
+}
+
+u32 ZrDbArena::Alloc(u32 size)
+{
+    if (!s_pBase && !Init())
+        return 0;
+    if (size > RESERVE_SIZE - 2 * COMMIT_STEP)
+        return 0;
+    u32 rounded = RoundSize(size);
+    ArenaState& st = State();
+    ZrMutexScope guard(st.m_kLock);
+    if (rounded <= SMALL_LIMIT) {
+        u32& head = st.m_auSmallFree[rounded / GRANULE];
+        if (head) {
+            u32 block = head;
+            ZR_DB_UNPOISON(s_pBase + block, size < 4 ? 4 : size);
+            head = ZrDbLoadU32(s_pBase + block);
+            st.m_uInUse += rounded;
+            return block;
+        }
+    } else {
+        auto it = st.m_kLargeFree.lower_bound(rounded);
+        if (it != st.m_kLargeFree.end()) {
+            u32 blockSize = it->first, block = it->second;
+            st.m_kLargeFree.erase(it);
+            u32 rest = blockSize - rounded;
+            if (rest > SMALL_LIMIT)
+                st.m_kLargeFree.emplace(rest, block + rounded);
+            else if (rest > 0) {
+                u32& head = st.m_auSmallFree[rest / GRANULE];
+                ZR_DB_UNPOISON(s_pBase + block + rounded, 4);
+                ZrDbStoreU32(s_pBase + block + rounded, head);
+                ZR_DB_POISON(s_pBase + block + rounded, rest);
+                head = block + rounded;
+            }
+            ZR_DB_UNPOISON(s_pBase + block, size);
+            st.m_uInUse += rounded;
+            return block;
+        }
+    }
+    if (st.m_uTop + rounded > RESERVE_SIZE - GRANULE) {
+        ZR_LOG_ERROR("ZrDbArena::Alloc: the database range is full (%u bytes asked)\n", size);
+        return 0;
+    }
+    if (st.m_uTop + rounded > st.m_uCommitted) {
+        u64 want = (st.m_uTop + rounded + COMMIT_STEP - 1) / COMMIT_STEP * COMMIT_STEP;
+        if (want > RESERVE_SIZE)
+            want = RESERVE_SIZE;
+        if (!ZrPlatformCommitPages(s_pBase + st.m_uCommitted, want - st.m_uCommitted)) {
+            ZR_LOG_ERROR("ZrDbArena::Alloc: cannot commit %llu bytes\n",
+                         static_cast<unsigned long long>(want - st.m_uCommitted));
+            return 0;
+        }
+        ZR_DB_POISON(s_pBase + st.m_uCommitted, want - st.m_uCommitted);
+        st.m_uCommitted = want;
+    }
+    u32 block = static_cast<u32>(st.m_uTop);
+    st.m_uTop += rounded;
+    st.m_uInUse += rounded;
+    ZR_DB_UNPOISON(s_pBase + block, size ? size : 1);
+    return block;
+}
+
+void ZrDbArena::Free(u32 address, u32 size)
+{
+    if (!address)
+        return;
+    u32 rounded = RoundSize(size);
+    ArenaState& st = State();
+    ZrMutexScope guard(st.m_kLock);
+    st.m_uInUse -= rounded;
+    ZR_DB_UNPOISON(s_pBase + address, rounded);
+    if (rounded <= SMALL_LIMIT) {
+        u32& head = st.m_auSmallFree[rounded / GRANULE];
+        ZrDbStoreU32(s_pBase + address, head);
+        ZR_DB_POISON(s_pBase + address, rounded);
+        head = address;
+        return;
+    }
+    // Whole pages inside a large block go back to the system; they read as zeros when reused.
+    u64 page = ZrPlatformGetPageSize();
+    u64 first = (address + page - 1) / page * page, last = (u64(address) + rounded) / page * page;
+    if (last > first)
+        ZrPlatformDiscardPages(s_pBase + first, last - first);
+    ZR_DB_POISON(s_pBase + address, rounded);
+    st.m_kLargeFree.emplace(rounded, address);
+}
+
+u64 ZrDbArena::GetBytesInUse()
+{
+    ArenaState& st = State();
+    ZrMutexScope guard(st.m_kLock);
+    return st.m_uInUse;
+}
+
+namespace
+{
+struct SlotState
+{
+    ZrMutex m_kLock;
+    ZrDbVector<void*> m_vSlots;
+    ZrDbVector<u32> m_vFree;
+    ZrDbMap<void*, u32> m_kInterned;
+};
+
+SlotState& Slots()
+{
+    static SlotState* s = new (ZrAllocator::Alloc(sizeof(SlotState), 16)) SlotState();
+    return *s;
+}
+} // namespace
+
+namespace
+{
+u32 AddLocked(SlotState& st, void* p)
+{
+    if (!st.m_vFree.empty()) {
+        u32 handle = st.m_vFree.back();
+        st.m_vFree.pop_back();
+        st.m_vSlots[handle - 1] = p;
+        return handle;
+    }
+    st.m_vSlots.push_back(p);
+    return static_cast<u32>(st.m_vSlots.size());
+}
+} // namespace
+
+u32 ZrDbObjectSlots::Add(void* p)
+{
+    if (!p)
+        return 0;
+    SlotState& st = Slots();
+    ZrMutexScope guard(st.m_kLock);
+    return AddLocked(st, p);
+}
+
+void* ZrDbObjectSlots::Get(u32 handle)
+{
+    if (!handle)
+        return nullptr;
+    SlotState& st = Slots();
+    ZrMutexScope guard(st.m_kLock);
+    return handle <= st.m_vSlots.size() ? st.m_vSlots[handle - 1] : nullptr;
+}
+
+void ZrDbObjectSlots::Remove(u32 handle)
+{
+    SlotState& st = Slots();
+    ZrMutexScope guard(st.m_kLock);
+    if (handle == 0 || handle > st.m_vSlots.size() || !st.m_vSlots[handle - 1])
+        return;
+    st.m_vSlots[handle - 1] = nullptr;
+    st.m_vFree.push_back(handle);
+}
+
+u32 ZrDbObjectSlots::Intern(void* p)
+{
+    if (!p)
+        return 0;
+    SlotState& st = Slots();
+    ZrMutexScope guard(st.m_kLock);
+    auto it = st.m_kInterned.find(p);
+    if (it != st.m_kInterned.end())
+        return it->second;
+    u32 handle = AddLocked(st, p);
+    st.m_kInterned.emplace(p, handle);
+    return handle;
+}

@@ -1,0 +1,60 @@
+// ZrDbIndex: the common base of every table index; the table core reaches its indexes only through these eight operations.
+#pragma once
+
+#include "db/ZrDbTable.h"
+
+#include <cstddef>
+
+class ZrDbQuery;
+
+class ZrDbIndex
+{
+public:
+    enum EKind : u32
+    {
+        INDEX_KIND_HASH_MULTI = 0,
+        INDEX_KIND_ORDERED_MULTI = 1,
+        INDEX_KIND_HASH_UNIQUE = 2,
+        INDEX_KIND_ORDERED_UNIQUE = 3,
+    };
+    using Factory = ZrDbIndex* (*)(ZrDbIndexDesc* desc, ZrDbTable* table);
+
+    // Stores table and definition, resolves the key columns and registers with each of them.
+    ZrDbIndex(ZrDbIndexDesc* desc, ZrDbTable* table);
+    // Unregisters from the key columns, frees the column array and an owned definition.
+    virtual ~ZrDbIndex();
+    ZrDbIndex(const ZrDbIndex&) = delete;
+    ZrDbIndex& operator=(const ZrDbIndex&) = delete;
+
+    virtual u32 GetCount() const = 0;
+    virtual u32 EstimateCost(const ZrDbQuery& query) const = 0;
+    virtual bool ProvidesOrder(const ZrDbQuery& query) const = 0;
+    // Appends the matches; with sortPending set every match, else offset and limit applied.
+    virtual void Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const = 0;
+    virtual u32 CountMatches(const ZrDbQuery& query) const = 0;
+    virtual void Insert(u32 record) = 0;
+    virtual void Erase(u32 record) = 0;
+
+    // Indexes live in the program's allocator; a failed allocation gives null, not an exception.
+    static void* operator new(std::size_t size) noexcept;
+    static void operator delete(void* p) noexcept;
+
+    // Makes the index of the definition's kind; null (and a log line) when the kind has no factory
+    // or a key column number is outside the table.
+    static ZrDbIndex* Create(ZrDbIndexDesc* desc, ZrDbTable* table);
+    // Each index kind's code installs its factory here.
+    static void SetFactory(u32 kind, Factory factory);
+    // False when a key column number is outside the table.
+    static bool IsValidDesc(const ZrDbIndexDesc* desc, const ZrDbTable* table);
+
+    u32 GetKind() const { return m_pDesc->m_uFlags & ZrDbIndexDesc::FLAG_KIND_MASK; }
+    u32 GetStringMode() const { return m_pDesc->m_aKeys[0].m_uStringMode; }
+    ZrDbColumn* GetKeyColumn() const { return m_ppColumns[0]; }
+
+    ZrDbTable* m_pTable;
+    ZrDbIndexDesc* m_pDesc;
+    ZrDbColumn** m_ppColumns;
+
+private:
+    static Factory s_apFactories[4];
+};
