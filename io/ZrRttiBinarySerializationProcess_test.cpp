@@ -586,3 +586,20 @@ TEST_F(ZrRttiBinaryTest, EveryFlippedByteEndsWithoutACrash)
         }
     }
 }
+
+TEST_F(ZrRttiBinaryTest, BinaryProcessesAreRegisteredAndHoldTheirStream)
+{
+    EXPECT_EQ(ZrRttiManager::GetRttiByName("ZrRttiBinarySerializationProcess")->GetTypeId(), 74u << 8);
+    EXPECT_EQ(ZrRttiManager::GetRttiByName("ZrRttiBinaryDeserializationProcess")->GetTypeId(), 71u << 8);
+    ZrMemStream* stream = new ZrMemStream;
+    ZrRefObject::AddRef(stream);
+    {
+        ZrRttiBinarySerializationProcess writer;
+        ZrRttiBinaryDeserializationProcess reader;
+        writer.SetStream(stream);
+        reader.SetStream(stream);
+        EXPECT_EQ(stream->GetRefCount(), 3);
+    }
+    EXPECT_EQ(stream->GetRefCount(), 1);
+    ZrRefObject::Release(stream);
+}
