@@ -229,5 +229,14 @@ bool ZrRttiBinaryDeserializationProcess::ReadReference(i32* index, u32* offset)
     return true;
 }
 
+u64 ZrRttiBinaryDeserializationProcess::GetRemainingBytes()
+{
+    if (!m_pStream || m_pStream->IsSequential())
+        return ~0ull;
+    u64 size = m_pStream->GetSize();
+    u64 position = m_pStream->GetPosition();
+    return size > position ? size - position : 0;
+}
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiBinaryDeserializationProcess, "ZrRttiBinaryDeserializationProcess",
                              ZrRttiDefaultDeserializationProcess, RTTI_MODULE_CORE, 71, 6, nullptr)

@@ -41,6 +41,7 @@ public:
     bool ReadRawData(const ZrRttiGenericType* type, void* destination, u32 count) override;
     bool ReadReference(i32* index, u32* offset) override;
     bool HasFailed() const override { return m_uState == STATE_FAILED || IsRefused(); }
+    u64 GetRemainingBytes() override;
 
 private:
     // Reads count little-endian words; a short read fails the reader.

@@ -533,7 +533,7 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
         {"object type", objects[0].m_uAt + 4, 0x07FFFF00, "is unknown"},
         {"abstract object", objects[0].m_uAt + 4, IdOf(ZrRttiVirtualObject::GetStaticRtti()), "cannot create"},
         {"single with two", objects[0].m_uAt + 8, 2, "has 2 elements"},
-        {"huge array", objects[0].m_uAt, KIND_OBJECT_ARRAY | 0, "more than allowed"},
+        {"huge array", objects[0].m_uAt, KIND_OBJECT_ARRAY | 0, "more data than the stream holds"},
         {"object index", objects[1].m_uAt, KIND_OBJECT | 5, "object entry 5"},
         {"byte count", raws[0].m_uAt, KIND_RAW | 3, "a raw record of 3 bytes"},
         {"reference index", into.m_uAt, KIND_REFERENCE | 3, "names object 2"},
@@ -561,6 +561,45 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
             EXPECT_EQ(CountErrors(row.m_pLog), before + 1) << row.m_pName;
         }
     }
+}
+
+TEST_F(ZrRttiBinaryTest, CountedReferenceMustNameAWholeSingleObject)
+{
+    ZrSerHolder holder;
+    ZrSerPair target;
+    holder.m_pCounted = &target;
+    std::vector<u8> bytes = Write(ZrSerHolder::GetStaticRtti(), &holder);
+    std::vector<Record> objects = OfKind(Records(bytes), KIND_OBJECT);
+    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects[0].m_vBody[0], IdOf(ZrSerPair::GetStaticRtti()));
+    // The same bytes as an array of one ZrSerPair: a release through the counted field could not free it.
+    SetWord(bytes, objects[0].m_uAt, KIND_OBJECT_ARRAY | 0);
+    size_t before = CountErrors("is not a whole object");
+    ReadResult read = Read(bytes);
+    EXPECT_EQ(read.m_pRoot, nullptr);
+    EXPECT_TRUE(read.m_bRefused);
+    EXPECT_EQ(CountErrors("is not a whole object"), before + 1);
+}
+
+TEST_F(ZrRttiBinaryTest, MinimumStreamBytesFollowTheWalkers)
+{
+    struct Row
+    {
+        const ZrRttiGenericType* m_pType;
+        u64 m_uBytes;
+    };
+    // ZrSerPair: m_iA 4, two references 8 each, m_fB 4, m_bFlag 1; ZrSerDerived adds 16.
+    const Row rows[] = {
+        {ZrSerPoint::GetStaticRtti(), 6},
+        {ZrSerPair::GetStaticRtti(), 25},
+        {ZrSerDerived::GetStaticRtti(), 41},
+        {ZrRttiType<u16>::Get(), 2},
+        {ZrRttiType<ZrSerPair*>::Get(), 8},
+        {ZrRefObject::GetStaticRtti(), 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrRttiDefaultDeserializationProcess::GetMinStreamBytes(row.m_pType), row.m_uBytes)
+            << row.m_pType->GetTypeName();
 }
 
 TEST_F(ZrRttiBinaryTest, EveryFlippedByteEndsWithoutACrash)

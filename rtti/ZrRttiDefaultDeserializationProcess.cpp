@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "rtti/ZrRttiManager.h"
 
 #include <cstdarg>
 
@@ -115,7 +116,52 @@ void* ZrRttiDefaultDeserializationProcess::ReadPointer(const ZrRttiGenericType* 
                index, target.m_pType->GetTypeName(), type->GetTypeName());
         return nullptr;
     }
+    m_iLastIndex = index;
+    m_uLastOffset = offset;
     return static_cast<u8*>(target.m_pAddress) + offset;
+}
+
+void* ZrRttiDefaultDeserializationProcess::ReadOwnedPointer(const ZrRttiGenericType* type)
+{
+    m_iLastIndex = -1;
+    void* pointer = ReadPointer(type);
+    if (!pointer || m_iLastIndex < 0)
+        return pointer;
+    // A release may delete what a counted field holds: it must be a whole single object, never an array element
+    // or a member.
+    const Object& target = m_kObjects[static_cast<u32>(m_iLastIndex)];
+    const ZrRttiGenericClass* objectClass = AsClass(target.m_pType);
+    const ZrRttiGenericClass* wanted = AsClass(type);
+    if (target.m_bArray || !objectClass || !wanted || !ZrRttiClass::IsKindOf(objectClass, wanted) ||
+        static_cast<i64>(m_uLastOffset) !=
+            static_cast<i64>(ZrRttiClass::GetRootOffset(objectClass)) - ZrRttiClass::GetRootOffset(wanted)) {
+        Refuse("ZrRttiDefaultDeserializationProcess: a counted reference to offset %u of object %d (%s) is not a "
+               "whole object\n",
+               m_uLastOffset, m_iLastIndex, target.m_pType->GetTypeName());
+        return nullptr;
+    }
+    return pointer;
+}
+
+u64 ZrRttiDefaultDeserializationProcess::GetMinStreamBytes(const ZrRttiGenericType* type)
+{
+    if (!type)
+        return 0;
+    const ZrRttiWalkerSet& walkers = ZrRttiManager::s_kWalkers;
+    if (type->m_pReadWalker == walkers.m_pPrimitiveRead)
+        return type->GetSize();
+    // A reference record: tag and offset.
+    if (type->m_pReadWalker == walkers.m_pPointerRead)
+        return 8;
+    const ZrRttiGenericClass* cls = AsClass(type);
+    if (!cls || type->m_pReadWalker != walkers.m_pClassRead)
+        return 0;
+    u64 bytes = GetMinStreamBytes(cls->m_pParent);
+    for (u32 f = 0; f < cls->m_uFieldCount; ++f)
+        bytes += (cls->m_pFields[f].m_uCount & ZrRttiField::COUNT_MASK) * GetMinStreamBytes(cls->m_pFields[f].m_pType);
+    for (u32 p = 0; p < cls->m_uPropertyCount; ++p)
+        bytes += GetMinStreamBytes(cls->m_pProperties[p].m_pType);
+    return bytes;
 }
 
 bool ZrRttiDefaultDeserializationProcess::CreateObject(u32 index, ZrRttiGenericType* type, u32 count, bool isArray)
@@ -129,7 +175,16 @@ bool ZrRttiDefaultDeserializationProcess::CreateObject(u32 index, ZrRttiGenericT
         Refuse("ZrRttiDefaultDeserializationProcess: single object %u has %u elements\n", index, count);
         return false;
     }
+    // Every element fills at least one byte of the data still to come (most fill far more). Past a small
+    // allowance, which keeps the partial result of a stream cut short, an object table that declares more than
+    // the stream holds is taken for damage and refused before it allocates.
+    u64 perElement = GetMinStreamBytes(type);
     u64 bytes = static_cast<u64>(count) * type->GetSize();
+    m_uDeclaredBytes += static_cast<u64>(count) * (perElement ? perElement : 1);
+    if (m_uCreatedBytes + bytes > FREE_CREATED_BYTES && m_uDeclaredBytes > GetRemainingBytes()) {
+        Refuse("ZrRttiDefaultDeserializationProcess: object %u declares more data than the stream holds\n", index);
+        return false;
+    }
     if (bytes > MAX_CREATED_BYTES - m_uCreatedBytes) {
         Refuse("ZrRttiDefaultDeserializationProcess: object %u asks for %llu bytes more than allowed\n", index,
                static_cast<unsigned long long>(bytes));

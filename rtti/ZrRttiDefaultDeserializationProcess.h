@@ -15,6 +15,12 @@ public:
     static constexpr u32 VERSION = 2;
     // A stream may ask for at most this many bytes of new objects; a larger request is taken for damage.
     static constexpr u64 MAX_CREATED_BYTES = 256ull << 20;
+    // Objects up to this many bytes are created whatever the stream's length (see CreateObject).
+    static constexpr u64 FREE_CREATED_BYTES = 1ull << 20;
+
+    // The fewest stream bytes that one element of type fills when written (raw bytes and references); 0 for types
+    // whose walkers are not the class, primitive or pointer walkers.
+    static u64 GetMinStreamBytes(const ZrRttiGenericType* type);
 
     struct Object
     {
@@ -31,6 +37,7 @@ public:
     void ReadPrimitive(const ZrRttiGenericType* type, void* destination, u32 count) override;
     void ReadObject(const ZrRttiGenericType* type, void* destination, u32 count) override;
     void* ReadPointer(const ZrRttiGenericType* type) override;
+    void* ReadOwnedPointer(const ZrRttiGenericType* type) override;
     void* Deserialize(ZrRttiGenericType** rootType) override;
     void* Deserialize(ZrRttiGenericType** rootType, u32* count) override;
 
@@ -46,6 +53,8 @@ public:
     virtual bool ReadReference(i32* index, u32* offset);
     // True once the input ended or was refused; every later read then does nothing.
     virtual bool HasFailed() const { return m_bRefused; }
+    // Bytes the input still holds, or ~0 when it cannot tell.
+    virtual u64 GetRemainingBytes() { return ~0ull; }
 
     // True when the stream broke a rule (as opposed to ending early).
     bool IsRefused() const { return m_bRefused; }
@@ -66,5 +75,9 @@ private:
     ZrRttiProcessList<const ZrRttiGenericType*> m_kTypes;
     ZrRttiProcessList<Object> m_kObjects;
     u64 m_uCreatedBytes = 0;
+    u64 m_uDeclaredBytes = 0;
+    // The object and offset the last pointer read resolved to.
+    i32 m_iLastIndex = -1;
+    u32 m_uLastOffset = 0;
     bool m_bRefused = false;
 };

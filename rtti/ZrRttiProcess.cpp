@@ -52,18 +52,20 @@ void ClassRead(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProce
         for (u32 f = 0; f < cls->m_uFieldCount; ++f) {
             const ZrRttiField& field = cls->m_pFields[f];
             u32 fieldCount = field.m_uCount & ZrRttiField::COUNT_MASK;
-            reader->ReadObject(field.m_pType, element + field.m_uOffset, fieldCount);
-            if (!(field.m_uCount & ZrRttiField::COUNTED_POINTERS) ||
-                field.m_pType->GetKind() != ZrRttiGenericType::KIND_POINTER)
+            const ZrRttiGenericClass* target =
+                field.m_pType->GetKind() == ZrRttiGenericType::KIND_POINTER ? AsClass(field.m_pType->GetTargetType())
+                                                                            : nullptr;
+            if (!(field.m_uCount & ZrRttiField::COUNTED_POINTERS) || !target) {
+                reader->ReadObject(field.m_pType, element + field.m_uOffset, fieldCount);
                 continue;
+            }
             // The object owns the references its counted fields hold. Both counted families count: leaving a
             // ZrRefObjectShutdown target uncounted would destroy it under the reader.
-            const ZrRttiGenericClass* target = AsClass(field.m_pType->GetTargetType());
-            if (!target)
-                continue;
             void** pointers = reinterpret_cast<void**>(element + field.m_uOffset);
-            for (u32 n = 0; n < fieldCount; ++n)
+            for (u32 n = 0; n < fieldCount; ++n) {
+                pointers[n] = reader->ReadOwnedPointer(target);
                 ZrRefRetain(pointers[n], target);
+            }
         }
         for (u32 p = 0; p < cls->m_uPropertyCount; ++p) {
             const ZrRttiProperty& property = cls->m_pProperties[p];

@@ -54,6 +54,9 @@ public:
     virtual void ReadObject(const ZrRttiGenericType* type, void* destination, u32 count) = 0;
     // type is the pointed-to type.
     virtual void* ReadPointer(const ZrRttiGenericType* type) = 0;
+    // A pointer whose reference the reading object will own (a counted field): readers of outside data make sure
+    // it addresses a whole object of its own, which a release may delete.
+    virtual void* ReadOwnedPointer(const ZrRttiGenericType* type) { return ReadPointer(type); }
     // The root object (null when refused); rootType receives its type.
     virtual void* Deserialize(ZrRttiGenericType** rootType) = 0;
     // count receives the root's element count (1 for a single object).
