@@ -417,6 +417,28 @@ TEST_F(ZrRttiBinaryTest, ArrayRootOfThreeReadsBackAsOneArray)
     ZrSerPoint::GetStaticRtti()->DeleteArray(copy);
 }
 
+TEST_F(ZrRttiBinaryTest, EmptyArrayRootReadsBackAsNothingWithoutARefusal)
+{
+    ZrSerPoint points[1];
+    std::vector<u8> bytes;
+    ZrMemStream* stream = new ZrMemStream;
+    ZrRefObject::AddRef(stream);
+    {
+        ZrRttiBinarySerializationProcess process;
+        process.SetStream(stream);
+        ASSERT_TRUE(process.BeginArrayRegion(ZrSerPoint::GetStaticRtti(), points, 0));
+        process.WriteObject(ZrSerPoint::GetStaticRtti(), points, 0);
+        EXPECT_TRUE(process.EndRegion());
+    }
+    bytes.assign(stream->GetData(), stream->GetData() + stream->GetSize());
+    ZrRefObject::Release(stream);
+    EXPECT_EQ(Word(bytes, 20), 0u);
+    ReadResult read = Read(bytes);
+    EXPECT_EQ(read.m_pRoot, nullptr);
+    EXPECT_FALSE(read.m_bRefused);
+    EXPECT_EQ(read.m_uState, ZrRttiBinaryDeserializationProcess::STATE_END);
+}
+
 TEST_F(ZrRttiBinaryTest, CountedPointerFieldOwnsOneReferenceAfterReading)
 {
     ZrSerHolder holder;

@@ -263,8 +263,9 @@ void* ZrRttiDefaultDeserializationProcess::Deserialize(ZrRttiGenericType** rootT
     if (m_bRefused)
         return nullptr;
 
-    // A stream that ended early answers what it built, when the root was created at all.
-    if (rootIndex >= m_kObjects.m_uCount)
+    // A stream that ended early answers what it built, when the root was created at all; an empty root array
+    // answers nothing.
+    if (rootIndex >= m_kObjects.m_uCount || elements == 0)
         return nullptr;
     const Object& root = m_kObjects[rootIndex];
     u64 rootBytes = static_cast<u64>(elements) * type->GetSize();
