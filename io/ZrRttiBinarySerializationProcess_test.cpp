@@ -439,6 +439,15 @@ TEST_F(ZrRttiBinaryTest, EmptyArrayRootReadsBackAsNothingWithoutARefusal)
     EXPECT_EQ(read.m_uState, ZrRttiBinaryDeserializationProcess::STATE_END);
 }
 
+TEST_F(ZrRttiBinaryTest, RootThatCannotBeCreatedIsNotWritten)
+{
+    ZrSerPoint point;
+    size_t before = CountErrors("cannot be created, so it is not written");
+    EXPECT_TRUE(Write(ZrRttiObject::GetStaticRtti(), &point).empty());
+    EXPECT_TRUE(Write(ZrRttiObject::GetStaticRtti(), &point, 2).empty());
+    EXPECT_EQ(CountErrors("cannot be created, so it is not written"), before + 2);
+}
+
 TEST_F(ZrRttiBinaryTest, CountedPointerFieldOwnsOneReferenceAfterReading)
 {
     ZrSerHolder holder;

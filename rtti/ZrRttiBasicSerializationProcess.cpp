@@ -328,6 +328,11 @@ void ZrRttiBasicSerializationProcess::Serialize(const ZrRttiGenericType* type, c
         regionType = root->GetRtti();
         address = ZrRttiClass::Convert(root, ZrRttiVirtualObject::GetStaticRtti(), root->GetRtti());
     }
+    if (!CanCollect(regionType)) {
+        ZR_LOG_ERROR("ZrRttiBasicSerializationProcess::Serialize: %s cannot be created, so it is not written\n",
+                     regionType->GetTypeName());
+        return;
+    }
     if (BeginRegion(regionType, address)) {
         WriteObject(regionType, address, 1);
         EndRegion();
@@ -338,6 +343,11 @@ void ZrRttiBasicSerializationProcess::SerializeArray(const ZrRttiGenericType* ty
 {
     if (!type || !array) {
         ZR_LOG_ERROR("ZrRttiBasicSerializationProcess::SerializeArray: no array\n");
+        return;
+    }
+    if (!CanCollect(type)) {
+        ZR_LOG_ERROR("ZrRttiBasicSerializationProcess::SerializeArray: %s cannot be created, so it is not written\n",
+                     type->GetTypeName());
         return;
     }
     if (BeginArrayRegion(type, array, count)) {

@@ -136,7 +136,9 @@ bool Check(const void* data, u64 size, u32 expectedCount)
         std::abort();
     if (root && expectedCount && count != expectedCount)
         std::abort();
-    if (root && !expectedCount) {
+    // A root seen as a type that cannot be created (a base without a vtable) is refused by the writer.
+    bool creatable = type && type->GetSize() != 0 && !(type->GetFlags() & ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR);
+    if (root && !expectedCount && creatable) {
         ZrMemStream* output = new ZrMemStream;
         ZrRefObject::AddRef(output);
         {
