@@ -633,6 +633,45 @@ TEST_F(ZrRttiBinaryTest, MinimumStreamBytesFollowTheWalkers)
             << row.m_pType->GetTypeName();
 }
 
+// A stream that cannot tell its length, such as a pipe or a socket.
+class ZrSerSequentialStream : public ZrMemStream
+{
+public:
+    ZrSerSequentialStream(const void* data, u64 size) : ZrMemStream(data, size) {}
+    bool IsSequential() override { return true; }
+};
+
+TEST_F(ZrRttiBinaryTest, StreamOfUnknownLengthStillHasACeilingOnNewObjects)
+{
+    ZrSerPoint points[2];
+    std::vector<u8> bytes = Write(ZrSerPoint::GetStaticRtti(), points, 2);
+    std::vector<Record> arrays = OfKind(Records(bytes), KIND_OBJECT_ARRAY);
+    ASSERT_EQ(arrays.size(), 1u);
+    struct Row
+    {
+        u32 m_uCount;
+        bool m_bRefused;
+    };
+    // ZrSerPoint takes 8 bytes: 2^25 of them are exactly the ceiling, one more is refused.
+    const u32 ceiling = static_cast<u32>(ZrRttiDefaultDeserializationProcess::MAX_CREATED_BYTES / sizeof(ZrSerPoint));
+    const Row rows[] = {{ceiling + 1, true}, {0x7FFFFFFF, true}, {2, false}};
+    for (const Row& row : rows) {
+        std::vector<u8> damaged = bytes;
+        SetWord(damaged, arrays[0].m_uAt + 8, row.m_uCount);
+        ZrSerSequentialStream* stream = new ZrSerSequentialStream(damaged.data(), damaged.size());
+        ZrRttiBinaryDeserializationProcess process;
+        process.SetStream(stream);
+        size_t before = CountErrors("more than allowed");
+        ZrRttiGenericType* type = nullptr;
+        u32 count = 0;
+        void* root = process.Deserialize(&type, &count);
+        EXPECT_EQ(process.IsRefused(), row.m_bRefused) << row.m_uCount;
+        EXPECT_EQ(CountErrors("more than allowed"), before + (row.m_bRefused ? 1 : 0)) << row.m_uCount;
+        if (root)
+            ZrSerPoint::GetStaticRtti()->DeleteArray(root);
+    }
+}
+
 TEST_F(ZrRttiBinaryTest, EveryFlippedByteEndsWithoutACrash)
 {
     ZrSerHolder holder;

@@ -45,8 +45,34 @@ struct ZrClonePoint : public ZrRttiObject
     i16 m_iY = 0;
 };
 
+// A value reached only through a property: its getter and setter count their calls.
+struct ZrCloneProperty : public ZrRttiObject
+{
+    ZR_RTTI_DECLARE_CLASS();
+    static inline i32 s_iGets = 0;
+    static inline i32 s_iSets = 0;
+    i32 m_iHidden = 0;
+};
+
 namespace
 {
+void GetHidden(ZrRttiArg* result, void* object, ZrRttiArg*)
+{
+    ++ZrCloneProperty::s_iGets;
+    ZrRttiArg::SetResult(ZrRttiType<i32>::Get(), result, &static_cast<ZrCloneProperty*>(object)->m_iHidden);
+}
+
+void SetHidden(ZrRttiArg*, void* object, ZrRttiArg* args)
+{
+    ++ZrCloneProperty::s_iSets;
+    static_cast<ZrCloneProperty*>(object)->m_iHidden = *static_cast<i32*>(ZrRttiArg::GetData(&args[0]));
+}
+
+void BuildProperty(ZrRttiGenericClass* type)
+{
+    ZrRttiClass::AppendProperty(type, GetHidden, SetHidden, ZrRttiType<i32>::Get());
+}
+
 void BuildTarget(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterField(type, "m_iV", &ZrCloneTarget::m_iV);
@@ -79,6 +105,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCloneSelf, "ZrCloneSelf", ZrRefObject, RTTI_MODUL
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCloneSelfDerived, "ZrCloneSelfDerived", ZrCloneSelf, RTTI_MODULE_GAME, 722, 6,
                              BuildSelfDerived)
 ZR_RTTI_DEFINE_CLASS(ZrClonePoint, "ZrClonePoint", ZrRttiObject, RTTI_MODULE_GAME, 723, 0, BuildPoint)
+ZR_RTTI_DEFINE_CLASS(ZrCloneProperty, "ZrCloneProperty", ZrRttiObject, RTTI_MODULE_GAME, 724, 0, BuildProperty)
 
 namespace
 {
@@ -189,6 +216,22 @@ TEST_F(ZrRttiCloneTest, ArrayOfThreeIsCopiedElementByElement)
     }
     ZrClonePoint::GetStaticRtti()->DeleteArray(copy);
     EXPECT_EQ(process.CloneArray(ZrClonePoint::GetStaticRtti(), points, 0), nullptr);
+}
+
+TEST_F(ZrRttiCloneTest, PropertiesTravelThroughTheirGetterAndSetter)
+{
+    ZrCloneProperty source;
+    source.m_iHidden = -31;
+    i32 gets = ZrCloneProperty::s_iGets;
+    i32 sets = ZrCloneProperty::s_iSets;
+    ZrRttiDefaultCloneProcess process;
+    ZrRttiGenericType* type = nullptr;
+    auto* copy = static_cast<ZrCloneProperty*>(process.Clone(ZrCloneProperty::GetStaticRtti(), &source, &type));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_iHidden, -31);
+    EXPECT_EQ(ZrCloneProperty::s_iGets - gets, 1);
+    EXPECT_EQ(ZrCloneProperty::s_iSets - sets, 1);
+    ZrCloneProperty::GetStaticRtti()->Delete(copy);
 }
 
 TEST_F(ZrRttiCloneTest, ProcessDescriptorsAreRegistered)
