@@ -169,6 +169,8 @@ bool Resolve(const char16_t* path, char* out)
                     }
                     closedir(dir);
                 }
+                if (!found)
+                    std::memcpy(out + folderLength, component, componentLength);
                 out[o] = 0;
                 // Names of another case that differ in length (non-ASCII folds) are not matched.
             }
