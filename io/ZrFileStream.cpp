@@ -3,6 +3,8 @@
 
 #include "io/ZrFileObject.h"
 #include "io/ZrFileSystem.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 namespace
 {
@@ -57,7 +59,7 @@ bool ZrFileStream::Open(const ZrPath& path, u32 mode)
         return false;
     }
     m_pFile = file;
-    m_eMode = mode;
+    m_eMode = static_cast<OpenMode>(mode);
     SetPath(path);
     return true;
 }
@@ -155,3 +157,43 @@ const char16_t* ZrFileStream::GetErrorMessage()
     }
     return ZrStream::GetErrorMessage();
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Descriptors: the stream and its open modes
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+ZrRttiEnumeratorType s_kOpenModeType("ZrFileStream::OpenMode", 4, RTTI_MODULE_CORE, 133);
+
+struct ZrOpenModeName
+{
+    ZrFileStream::OpenMode eMode;
+    const char* pName;
+};
+
+const ZrOpenModeName OPEN_MODE_NAMES[] = {
+    {ZrFileStream::NOT_OPENED, "NOT_OPENED"}, {ZrFileStream::READ_ONLY, "READ_ONLY"},
+    {ZrFileStream::WRITE_ONLY, "WRITE_ONLY"}, {ZrFileStream::READ_WRITE, "READ_WRITE"},
+    {ZrFileStream::READ_WRITE_TRUNK, "READ_WRITE_TRUNK"}, {ZrFileStream::APPEND, "APPEND"},
+};
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrFileStream::OpenMode>::Get()
+{
+    return &s_kOpenModeType;
+}
+
+void ZrFileStream::RegisterMembers(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrFileStream, const ZrPath&, ZrFileStream::OpenMode>(type);
+    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::IsOpened>(type, "IsOpened");
+    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::IsReadable>(type, "IsReadable");
+    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::IsWritable>(type, "IsWritable");
+    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::Close>(type, "Close");
+    ZrRttiRegisterField(type, "m_eMode", &ZrFileStream::m_eMode);
+    for (const ZrOpenModeName& row : OPEN_MODE_NAMES)
+        ZrRttiRegisterConstant(type, row.pName, &row.eMode, &s_kOpenModeType);
+}
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFileStream, "ZrFileStream", ZrStream, RTTI_MODULE_CORE, 23, 6, &ZrFileStream::RegisterMembers)

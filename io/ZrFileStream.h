@@ -9,6 +9,8 @@ class ZrFileObject;
 class ZrFileStream : public ZrStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     // Bit 0 readable, bit 1 writable; any other value fails to open.
     enum OpenMode : u32
     {
@@ -44,7 +46,7 @@ public:
     bool IsOpened() const { return m_eMode != NOT_OPENED; }
     bool IsReadable() const { return (m_eMode & 1u) != 0; }
     bool IsWritable() const { return (m_eMode & 2u) != 0; }
-    u32 GetMode() const { return m_eMode; }
+    OpenMode GetMode() const { return m_eMode; }
 
     u64 Read(void* buffer, u64 count) override;
     u64 Write(const void* buffer, u64 count) override;
@@ -57,8 +59,12 @@ public:
 
     // True for the six modes of the table above.
     static bool IsValidMode(u32 mode);
+    // Script-visible members: the constructor from a path and a mode, the mode tests, Close and the mode names.
+    static void RegisterMembers(ZrRttiGenericClass* type);
 
 private:
     ZrFileObject* m_pFile;
-    u32 m_eMode;
+    OpenMode m_eMode;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrFileStream::OpenMode);

@@ -8,6 +8,8 @@
 #include "io/ZrFileObject.h"
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformFile.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 
 namespace
 {
@@ -576,6 +578,13 @@ bool ZrFileSystem::SetCurrentDir(const ZrPath& path, bool skipDriveResolution)
     return ZrPlatformSetWorkingDirectory(resolved.CStr());
 }
 
+bool ZrFileSystem::ScriptSetCurrentDir(const ZrPath& path, bool skipDriveResolution)
+{
+    if (path.IsValid() && s_pArchives && !IsDirectory(path) && s_pArchives->EntryExists(path, ARCHIVE_DIRECTORY))
+        CreateDirectory(path, true);
+    return SetCurrentDir(path, skipDriveResolution);
+}
+
 bool ZrFileSystem::GetCurrentDir(ZrPath& out)
 {
     return ZrPath::GetBaseDirectory(out);
@@ -739,3 +748,42 @@ bool ZrFileSystem::GetUserDriveModifyTime(i32 slot, u64& time)
     time = context.uLatest;
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Descriptors: the facade's script functions and its two records
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+void BuildFileSystem(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterStaticFunction<&ZrFileSystem::ExistFile>(type, "ExistFile");
+    ZrRttiRegisterStaticFunction<&ZrFileSystem::ScriptSetCurrentDir>(type, "SetCurrentDir");
+}
+
+void BuildFileStats(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrFileSystem::FileStats>(type);
+    ZrRttiRegisterField(type, "m_uAccessTime", &ZrFileSystem::FileStats::m_uAccessTime);
+    ZrRttiRegisterField(type, "m_uWriteTime", &ZrFileSystem::FileStats::m_uWriteTime);
+    ZrRttiRegisterField(type, "m_uSize", &ZrFileSystem::FileStats::m_uSize);
+    ZrRttiRegisterField(type, "m_uKind", &ZrFileSystem::FileStats::m_uKind);
+    ZrRttiRegisterField(type, "m_uInArchive", &ZrFileSystem::FileStats::m_uInArchive);
+}
+
+void BuildFileFound(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrFileSystem::FileFound>(type);
+    ZrRttiRegisterField(type, "m_kName", &ZrFileSystem::FileFound::m_kName);
+    ZrRttiRegisterField(type, "m_uSize", &ZrFileSystem::FileFound::m_uSize);
+    ZrRttiRegisterField(type, "m_uKind", &ZrFileSystem::FileFound::m_uKind);
+    ZrRttiRegisterField(type, "m_uInArchive", &ZrFileSystem::FileFound::m_uInArchive);
+}
+} // namespace
+
+// The facade is never created; only its static functions are reached by name.
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrFileSystem, "ZrFileSystem", RTTI_MODULE_CORE, 114, 15, BuildFileSystem)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrFileSystem::FileStats, "ZrFileSystem::FileStats", RTTI_MODULE_CORE, 118, 0,
+                                  BuildFileStats)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrFileSystem::FileFound, "ZrFileSystem::FileFound", RTTI_MODULE_CORE, 38, 0,
+                                  BuildFileFound)

@@ -4,14 +4,18 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrPath.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <new>
 
 class ZrFileObject;
+class ZrRttiGenericClass;
 
 class ZrFileSystem
 {
 public:
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+
     enum EKind : u32
     {
         KIND_FILE = 1,
@@ -32,6 +36,8 @@ public:
 
     struct FileStats
     {
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+
         u64 m_uAccessTime; // seconds since 1970-01-01
         u64 m_uWriteTime;
         u64 m_uSize;
@@ -41,6 +47,8 @@ public:
 
     struct FileFound
     {
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+
         ZrPath m_kName;    // the entry's last name part
         u64 m_uSize;
         u32 m_uKind;
@@ -153,6 +161,8 @@ public:
     static bool FindFiles(const ZrPath& pattern, u32 kindMask, FileFoundList& out);
     // skipDriveResolution keeps the drive name in the stored current directory.
     static bool SetCurrentDir(const ZrPath& path, bool skipDriveResolution);
+    // The scripts' form: a folder only the archives have is first created on disk.
+    static bool ScriptSetCurrentDir(const ZrPath& path, bool skipDriveResolution);
     static bool GetCurrentDir(ZrPath& out);
 
     static bool Mount(const ZrPath& mainArchive, const ZrPath& listPath, const ZrPath& root);
