@@ -1,6 +1,7 @@
 // ZrFileSystem: drive table, absolute forms, archive-then-disk queries and the save folders of the user drive.
 #include "io/ZrFileSystem.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "core/ZrNumberText.h"
@@ -748,6 +749,24 @@ bool ZrFileSystem::GetUserDriveModifyTime(i32 slot, u64& time)
     time = context.uLatest;
     return true;
 }
+
+// The core start-up records the drives after the string tables and releases them after the logger.
+namespace
+{
+void StartFileSystem()
+{
+    ZrFileSystem::InitDrives();
+}
+
+struct ZrFileSystemSteps
+{
+    ZrFileSystemSteps()
+    {
+        ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_FILE_SYSTEM, StartFileSystem);
+        ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_FILE_SYSTEM, ZrFileSystem::ShutdownDrives);
+    }
+} s_kFileSystemSteps;
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // Descriptors: the facade's script functions and its two records

@@ -1,6 +1,7 @@
 // Tests of ZrFileSystem: drive resolution and its limits, case-insensitive names, folders, listings and save slots.
 #include "io/ZrFileSystem.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
 
@@ -327,6 +328,15 @@ TEST_F(FileSystemTest, UserDriveModifyTime)
 
     ASSERT_TRUE(ZrFileSystem::MountUserDrive(4));
     EXPECT_FALSE(ZrFileSystem::GetUserDriveModifyTime(4, time));
+}
+
+TEST(FileSystemStepsTest, TheCoreStartUpRunsTheDrives)
+{
+    using M = ZrCoreLibraryModule;
+    EXPECT_NE(M::GetStartStep(M::START_FILE_SYSTEM), nullptr);
+    EXPECT_EQ(M::GetShutdownStep(M::SHUTDOWN_FILE_SYSTEM), &ZrFileSystem::ShutdownDrives);
+    EXPECT_NE(M::GetStartStep(M::START_NETWORK), nullptr);
+    EXPECT_NE(M::GetStartStep(M::START_FAILURE_HANDLERS), nullptr);
 }
 
 TEST_F(FileSystemTest, MountWithoutArchiveReaderFails)
