@@ -12,6 +12,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
+#include <atomic>
+
 namespace
 {
 constexpr u32 PLATFORM_PATH_SIZE = 4096;
@@ -74,7 +76,7 @@ alignas(DriveState) unsigned char s_aStateStorage[sizeof(DriveState)];
 DriveState* s_pState = nullptr;
 bool s_bInitialised = false;
 ZrMutex s_kLock;
-u32 s_uMountState = ZrFileSystem::MOUNT_NONE;
+std::atomic<u32> s_uMountState{ZrFileSystem::MOUNT_NONE};
 ZrFileSystem::Archives* s_pArchives = nullptr;
 
 // Caller holds s_kLock.
