@@ -334,6 +334,10 @@ bool ZrFileSystem::ResolveDrive(ZrPath& path)
     EDrive drive = ClassifyDrive(path);
     if (drive == DRIVE_NONE || drive == DRIVE_OTHER)
         return true;
+    if (ClimbsAboveDrive(path)) {
+        ZR_LOG_ERROR("The path \"%s\" leaves its drive.\n", ToUtf8(path).CStr());
+        return false;
+    }
     ZrPath folder = DriveFolder(drive);
     if (!folder.IsValid()) {
         if (drive == DRIVE_USER)

@@ -66,6 +66,8 @@ TEST_F(FileSystemTest, UnknownDriveNamesPassUnchanged)
     ZrPath path(u"C:\\Windows\\x.dll");
     EXPECT_TRUE(ZrFileSystem::ResolveDrive(path));
     EXPECT_EQ(Text(path), u"C:\\Windows\\x.dll");
+    ZrPath climbing(u"cache:\\a\\..\\..\\x");
+    EXPECT_FALSE(ZrFileSystem::ResolveDrive(climbing));
     ZrPath other(u"foo:\\bar");
     EXPECT_TRUE(ZrFileSystem::ResolveDrive(other));
     EXPECT_EQ(Text(other), u"foo:\\bar");
