@@ -782,13 +782,13 @@ namespace
 {
 void BuildFileSystem(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterStaticFunction<&ZrFileSystem::ExistFile>(type, "ExistFile");
-    ZrRttiRegisterStaticFunction<&ZrFileSystem::ScriptSetCurrentDir>(type, "SetCurrentDir");
+    ZrRttiClass::RegisterStaticFunction<&ZrFileSystem::ExistFile>(type, "ExistFile");
+    ZrRttiClass::RegisterStaticFunction<&ZrFileSystem::ScriptSetCurrentDir>(type, "SetCurrentDir");
 }
 
 void BuildFileStats(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrFileSystem::FileStats>(type);
+    ZrRttiClass::RegisterConstructor<ZrFileSystem::FileStats>(type);
     ZrRttiRegisterField(type, "m_uAccessTime", &ZrFileSystem::FileStats::m_uAccessTime);
     ZrRttiRegisterField(type, "m_uWriteTime", &ZrFileSystem::FileStats::m_uWriteTime);
     ZrRttiRegisterField(type, "m_uSize", &ZrFileSystem::FileStats::m_uSize);
@@ -798,7 +798,7 @@ void BuildFileStats(ZrRttiGenericClass* type)
 
 void BuildFileFound(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrFileSystem::FileFound>(type);
+    ZrRttiClass::RegisterConstructor<ZrFileSystem::FileFound>(type);
     ZrRttiRegisterField(type, "m_kName", &ZrFileSystem::FileFound::m_kName);
     ZrRttiRegisterField(type, "m_uSize", &ZrFileSystem::FileFound::m_uSize);
     ZrRttiRegisterField(type, "m_uKind", &ZrFileSystem::FileFound::m_uKind);
