@@ -137,6 +137,19 @@ TEST_F(FileSystemTest, NamesAreFoundInAnyCase)
     EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"data\\teams\\Missing.xml")));
 }
 
+TEST_F(FileSystemTest, NonAsciiNamesRoundTrip)
+{
+    const std::u16string name = u"\u00C9quipe \u00FC\U0001F600.xml";
+    WriteFile(Work() / std::filesystem::path(name), "team");
+    ZrFileSystem::FileFoundList list;
+    ASSERT_TRUE(ZrFileSystem::FindFiles(ZrPath(u"*.xml"), 1, list));
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(Text(list[0].m_kName), name);
+    ZrFileStream stream(ZrPath(name.c_str()), ZrFileStream::READ_ONLY);
+    ASSERT_TRUE(stream.IsOpened());
+    EXPECT_EQ(stream.GetSize(), 4u);
+}
+
 TEST_F(FileSystemTest, FoldersAreCreatedAndDeleted)
 {
     EXPECT_FALSE(ZrFileSystem::CreateDirectory(ZrPath(u"a\\b\\c\\"), false));
