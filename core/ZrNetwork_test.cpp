@@ -34,6 +34,8 @@ TEST(NetworkTest, HostNames)
 TEST(NetworkTest, ResolvesIPv4Only)
 {
     ZrIPv4Address address = {0xDEADBEEF};
+    ASSERT_TRUE(ZrResolveHostIPv4("localhost", &address));
+    EXPECT_EQ(address.m_uAddress, 0x7F000001u);
     ASSERT_TRUE(ZrResolveHostIPv4("127.0.0.1", &address));
     EXPECT_EQ(address.m_uAddress, 0x7F000001u);
     ASSERT_TRUE(ZrResolveHostIPv4("10.1.2.3", &address));
@@ -42,7 +44,7 @@ TEST(NetworkTest, ResolvesIPv4Only)
     address.m_uAddress = 0xDEADBEEF;
     EXPECT_FALSE(ZrResolveHostIPv4("::1", &address));
     EXPECT_EQ(address.m_uAddress, 0xDEADBEEFu);
-    EXPECT_FALSE(ZrResolveHostIPv4("no-such-host.invalid", &address));
+    // Names that would reach a name server are left out: tests send no traffic off this machine.
     EXPECT_FALSE(ZrResolveHostIPv4(nullptr, &address));
 }
 
