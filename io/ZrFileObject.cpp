@@ -31,14 +31,14 @@ ZrOsFileObject::~ZrOsFileObject()
 
 u64 ZrOsFileObject::Read(void* buffer, u64 count)
 {
-    // The OS moves at most 4 GB - 1 bytes a call; larger requests go in pieces.
+    // The OS moves at most 4 GB - 1 bytes a call; larger requests go in chunks.
     u64 done = 0;
     while (done < count) {
         u64 rest = count - done;
-        u32 piece = rest > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(rest);
-        u32 n = ZrPlatformFileRead(m_iHandle, static_cast<u8*>(buffer) + done, piece);
+        u32 chunk = rest > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(rest);
+        u32 n = ZrPlatformFileRead(m_iHandle, static_cast<u8*>(buffer) + done, chunk);
         done += n;
-        if (n < piece)
+        if (n < chunk)
             break;
     }
     return done;
@@ -49,10 +49,10 @@ u64 ZrOsFileObject::Write(const void* buffer, u64 count)
     u64 done = 0;
     while (done < count) {
         u64 rest = count - done;
-        u32 piece = rest > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(rest);
-        u32 n = ZrPlatformFileWrite(m_iHandle, static_cast<const u8*>(buffer) + done, piece);
+        u32 chunk = rest > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(rest);
+        u32 n = ZrPlatformFileWrite(m_iHandle, static_cast<const u8*>(buffer) + done, chunk);
         done += n;
-        if (n < piece)
+        if (n < chunk)
             break;
     }
     return done;
