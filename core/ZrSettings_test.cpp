@@ -4,6 +4,7 @@
 #include "core/ZrColor.h"
 #include "core/ZrDate.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
 
@@ -358,4 +359,52 @@ TEST_F(ZrSettingsTest, ShutdownFreesCreatedRecordsAndKeepsRegisteredOnes)
     EXPECT_EQ(s_iTestTunable, -7);
     ZrSettings::CreateMutex();
     EXPECT_TRUE(ZrSettings::SetString16Value("ZR_TEST_SETTINGS_CAPTION", 8, ZrConstString16(u"Caption")));
+}
+
+TEST_F(ZrSettingsTest, GeneratorSeedsAreIntegerTunables)
+{
+    u32 generators = 0;
+    for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext(), ++generators) {
+        SCOPED_TRACE(r->GetName());
+        const ZrSettingsRecord* record = ZrSettings::Find(r->GetName());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_uFlags & 0x3FF, ZrSettings::CATEGORY_TUNABLE << 5 | ZrSettings::TYPE_INT);
+        EXPECT_EQ(record->m_pValue, r->GetSeedSetting());
+        EXPECT_EQ(r->ReadSeedSetting(), -1);
+    }
+    EXPECT_EQ(generators, 13u);
+    // A settings file fixing a seed reaches the generator.
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_MATCH", ZrSettings::RIGHTS_CONFIG, 12345));
+    EXPECT_EQ(g_kRandomizerMatch.ReadSeedSetting(), 12345);
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_MATCH", ZrSettings::RIGHTS_CONFIG, -1));
+}
+
+TEST_F(ZrSettingsTest, DateTextsComeFromLanguageSettings)
+{
+    struct Row
+    {
+        const char* m_pKey;
+        u32 m_uType;
+    };
+    const Row rows[] = {
+        {"ZR_DATE_MONTH_JULY", ZrSettings::TYPE_UCS2},     {"ZR_DATE_DAY_SATURDAY_BRIEF", ZrSettings::TYPE_UCS2},
+        {"ZR_DATE_HAS_AM_PM", ZrSettings::TYPE_BOOL},      {"ZR_DATE_FORMAT_DATE", ZrSettings::TYPE_UCS2},
+        {"ZR_DATE_FORMAT_TIME", ZrSettings::TYPE_UCS2},    {"ZR_DATE_FORMAT_DATE_TIME", ZrSettings::TYPE_UCS2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_pKey);
+        EXPECT_EQ(ZrSettings::GetType(row.m_pKey), row.m_uType);
+        EXPECT_EQ(ZrSettings::Find(row.m_pKey)->m_uFlags >> 5 & 31, ZrSettings::CATEGORY_LOCALISED);
+    }
+    ZrDate date(2014, 7, 5);
+    EXPECT_EQ(date.GetMonthName(2), ZrString16(u"July"));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DATE_MONTH_JULY", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Juli")));
+    EXPECT_EQ(date.GetMonthName(2), ZrString16(u"Juli"));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DATE_MONTH_JULY", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"July")));
+
+    ZrDate afternoon(2014, 7, 5, 13, 4, 5);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_DATE_HAS_AM_PM", ZrSettings::RIGHTS_LANGUAGE, false));
+    EXPECT_EQ(afternoon.ToLocalizedText(2, 2), ZrString16(u"Saturday 05 July 2014 13:04:05 "));
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_DATE_HAS_AM_PM", ZrSettings::RIGHTS_LANGUAGE, true));
+    EXPECT_EQ(afternoon.ToLocalizedText(2, 2), ZrString16(u"Saturday 05 July 2014 01:04:05 PM"));
 }
