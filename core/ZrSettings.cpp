@@ -209,6 +209,20 @@ u32 UnitsBeforeZero(const Unit* text, u32 length)
     return n;
 }
 
+// Every copied text is preceded by the view it replaced first, so that a registered text gets its literal back when
+// the table shuts down (the record itself has no room for a default).
+struct TextHeader
+{
+    const void* m_pDefaultText;
+    u32 m_uDefaultLength;
+};
+constexpr u32 TEXT_HEADER_SIZE = (sizeof(TextHeader) + 15) & ~15u;
+
+TextHeader* HeaderOf(const void* text)
+{
+    return reinterpret_cast<TextHeader*>(const_cast<u8*>(static_cast<const u8*>(text)) - TEXT_HEADER_SIZE);
+}
+
 template <class Unit, class View>
 bool SetText(const char* key, u32 rights, u32 type, const View& value)
 {
@@ -217,21 +231,39 @@ bool SetText(const char* key, u32 rights, u32 type, const View& value)
     if (!record)
         return false;
     u32 length = UnitsBeforeZero(value.m_pText, value.m_uLength);
-    Unit* copy = static_cast<Unit*>(ZrAllocator::Alloc((length + 1) * sizeof(Unit), alignof(Unit)));
-    if (!copy) {
+    u8* block = static_cast<u8*>(ZrAllocator::Alloc(TEXT_HEADER_SIZE + (length + 1) * sizeof(Unit), 16));
+    if (!block) {
         ZR_LOG_ERROR("ZrSettings: out of memory writing symbol %s\n", key);
         return false;
     }
+    auto* header = reinterpret_cast<TextHeader*>(block);
+    Unit* copy = reinterpret_cast<Unit*>(block + TEXT_HEADER_SIZE);
     if (length)
         std::memcpy(copy, value.m_pText, length * sizeof(Unit));
     copy[length] = 0;
     View* stored = static_cast<View*>(record->m_pValue);
-    if (record->m_uFlags & ZrSettings::OWNED_TEXT)
-        ZrAllocator::Free(const_cast<Unit*>(stored->m_pText));
+    if (record->m_uFlags & ZrSettings::OWNED_TEXT) {
+        TextHeader* old = HeaderOf(stored->m_pText);
+        *header = *old;
+        ZrAllocator::Free(old);
+    } else {
+        *header = {stored->m_pText, stored->m_uLength};
+    }
     record->m_uFlags |= ZrSettings::OWNED_TEXT;
     stored->m_pText = copy;
     stored->m_uLength = length;
     return true;
+}
+
+template <class Unit, class View>
+void RestoreText(ZrSettingsRecord* record)
+{
+    View* stored = static_cast<View*>(record->m_pValue);
+    TextHeader* header = HeaderOf(stored->m_pText);
+    stored->m_pText = static_cast<const Unit*>(header->m_pDefaultText);
+    stored->m_uLength = header->m_uDefaultLength;
+    ZrAllocator::Free(header);
+    record->m_uFlags &= ~ZrSettings::OWNED_TEXT;
 }
 
 template <class T>
@@ -632,17 +664,11 @@ void ZrSettings::Shutdown()
         ZrSettingsRecord** link = &s_apBuckets[i];
         while (ZrSettingsRecord* record = *link) {
             if (record->m_uFlags & OWNED_TEXT) {
-                // A registered text loses its copy; its literal default was overwritten, so it reads empty.
-                if (TypeOf(record) == TYPE_ASCII) {
-                    auto* view = static_cast<ZrStringBase8*>(record->m_pValue);
-                    ZrAllocator::Free(const_cast<char*>(view->m_pText));
-                    *view = ZrStringBase8("", 0);
-                } else {
-                    auto* view = static_cast<ZrStringBase16*>(record->m_pValue);
-                    ZrAllocator::Free(const_cast<char16_t*>(view->m_pText));
-                    *view = ZrStringBase16(u"", 0);
-                }
-                record->m_uFlags &= ~OWNED_TEXT;
+                // A registered text gets its literal back; a created one its empty text, freed just below.
+                if (TypeOf(record) == TYPE_ASCII)
+                    RestoreText<char, ZrStringBase8>(record);
+                else
+                    RestoreText<char16_t, ZrStringBase16>(record);
             }
             if (record->m_uFlags & OWNED_RECORD) {
                 *link = record->m_pNext;

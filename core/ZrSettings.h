@@ -143,7 +143,7 @@ public:
 
     // ---- life (core start-up and shutdown)
     static void CreateMutex();
-    // Frees every created record and copied text, then the mutex. Registered records stay, their texts emptied.
+    // Frees every created record and copied text, then the mutex. Registered records stay, with their literal texts.
     static void Shutdown();
 
     // ---- script accessors (rights 1)

@@ -351,14 +351,15 @@ TEST_F(ZrSettingsTest, ShutdownFreesCreatedRecordsAndKeepsRegisteredOnes)
 {
     ASSERT_TRUE(ZrSettings::SetInt("ZR_TEST_SETTINGS_TEMPORARY", 1, 3));
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_SETTINGS_CAPTION", 8, ZrConstString16(u"Changed")));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_SETTINGS_CAPTION", 8, ZrConstString16(u"Changed again")));
     ZrSettings::Shutdown();
     EXPECT_EQ(ZrSettings::Find("ZR_TEST_SETTINGS_TEMPORARY"), nullptr);
     ASSERT_NE(ZrSettings::Find("ZR_TEST_SETTINGS_CAPTION"), nullptr);
     EXPECT_EQ(ZrSettings::Find("ZR_TEST_SETTINGS_CAPTION")->m_uFlags & ZrSettings::OWNED_TEXT, 0u);
-    EXPECT_EQ(s_kTestCaption.m_uLength, 0u);
+    // The registered text has its literal back, whatever was written over it.
+    EXPECT_EQ(ZrString16(s_kTestCaption), ZrString16(u"Caption"));
     EXPECT_EQ(s_iTestTunable, -7);
     ZrSettings::CreateMutex();
-    EXPECT_TRUE(ZrSettings::SetString16Value("ZR_TEST_SETTINGS_CAPTION", 8, ZrConstString16(u"Caption")));
 }
 
 TEST_F(ZrSettingsTest, GeneratorSeedsAreIntegerTunables)

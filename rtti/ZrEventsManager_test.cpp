@@ -3,6 +3,8 @@
 #include "rtti/ZrEventsManager.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrSystem.h"
+#include "platform/ZrPlatform.h"
 #include "core/ZrThread.h"
 #include "rtti/ZrRttiTestSupport.h"
 
@@ -371,4 +373,30 @@ TEST_F(ZrEventsManagerTest, ScriptMembersAreRegistered)
     EXPECT_EQ(r.m_vPriorities, (std::vector<i32>{42}));
     ZrEventsManager::Instance()->Unsubscribe(&s_kEventOther, r.Delegate());
     ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+}
+
+namespace
+{
+// Runs in a child process: the core start-up makes the manager after static initialisation and its shutdown
+// destroys it; a second start makes a fresh one.
+void RunManagerLife()
+{
+    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING)
+        ZrSystem::Shutdown(true);
+    ZrRttiTestStartSystem();
+    ZrEventsManager* first = ZrEventsManager::Instance();
+    bool ok = first && first->GetEventIdByLabel("ZR_TEST_EVENTS_ORDER") == &s_kEventOrder;
+    ok = ok && first->PostMessage(Message(&s_kEventOrder, 0));
+    ZrSystem::Shutdown(true);
+    ok = ok && ZrEventsManager::Instance() == nullptr;
+    ZrRttiTestStartSystem();
+    ok = ok && ZrEventsManager::Instance() && ZrEventsManager::Instance()->GetQueuedCount() == 0;
+    ZrSystem::Shutdown(true);
+    ZrPlatformExitProcess(ok ? 0 : 1);
+}
+} // namespace
+
+TEST(ZrEventsManagerLife, CoreStartUpCreatesAndShutdownDestroys)
+{
+    EXPECT_EXIT(RunManagerLife(), testing::ExitedWithCode(0), "");
 }
