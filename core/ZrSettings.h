@@ -5,13 +5,10 @@
 // ZrSettingsSymbol and the definition macros.
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
-class ZrStringBase8;
-class ZrStringBase16;
-class ZrString8;
-class ZrString16;
 class ZrVec3;
 class ZrColor;
 class ZrColorAlpha;

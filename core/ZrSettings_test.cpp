@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -39,14 +41,27 @@ u32 LogSequence()
     return ZrLogger::s_pSingleton ? ZrLogger::s_pSingleton->m_uSequence : 0;
 }
 
+// Fatal texts reach the death tests' standard error, so they can check which failure ended the process.
+void FatalToStderr(const char16_t* text, void*)
+{
+    std::string narrow;
+    for (; *text; ++text)
+        narrow += static_cast<char>(*text);
+    std::fprintf(stderr, "fatal:%s", narrow.c_str());
+}
+
 class ZrSettingsTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ZrLogger::Create();
+        m_pSavedCallback = ZrLogger::s_pErrorCallback;
+        ZrLogger::s_pErrorCallback = FatalToStderr;
         ZrSettings::CreateMutex();
     }
+    void TearDown() override { ZrLogger::s_pErrorCallback = m_pSavedCallback; }
+    ZrLogger::ErrorCallback m_pSavedCallback = nullptr;
 };
 } // namespace
 
@@ -150,7 +165,9 @@ TEST_F(ZrSettingsTest, WritesOfRegisteredKeysFollowTheirCategory)
             EXPECT_TRUE(write());
             EXPECT_EQ(WriterRights(row.m_pKey), row.m_uRights);
         } else {
-            EXPECT_EXIT(write(), testing::ExitedWithCode(1), "");
+            std::string text = std::string("fatal:ZrSettings: symbol ") + row.m_pKey +
+                               " has been defined with rights different from the ones needed to write it";
+            EXPECT_EXIT(write(), testing::ExitedWithCode(1), text);
         }
     }
 }
@@ -180,7 +197,9 @@ TEST_F(ZrSettingsTest, MissingKeyWrittenWithLanguageRightsIsReadableOnlyWithThem
             ZrStringBase16 other;
             ZrSettings::GetValue64(key, ZrSettings::RIGHTS_CONFIG, &other);
         },
-        testing::ExitedWithCode(1), "");
+        testing::ExitedWithCode(1),
+        "fatal:ZrSettings: symbol ZR_TEST_SETTINGS_CREATED_LANGUAGE has been defined with rights different from the "
+        "ones needed to read it");
     // An open key takes any writer; the last one decides who may read.
     ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_CONFIG, ZrConstString16(u"Hello")));
     EXPECT_TRUE(ZrSettings::GetValue64(key, ZrSettings::RIGHTS_CONFIG | ZrSettings::RIGHTS_USER, &text));

@@ -234,13 +234,15 @@ TEST_F(ZrEventsManagerTest, AfterShutdownQueuePostsFail)
     ASSERT_TRUE(m_kManager.PostMessage(Message(&s_kEventOrder, 1)));
     EXPECT_EQ(ZrTestBase::s_iLive, live + 1);
 
-    m_kManager.Shutdown();
+    m_kManager.ShutdownQueue();
     EXPECT_TRUE(m_kManager.IsShuttingDown());
     EXPECT_EQ(m_kManager.GetQueuedUnits(), 0u);
     EXPECT_EQ(m_kManager.GetQueuedCount(), 0u);
     EXPECT_EQ(ZrTestBase::s_iLive, live);
     EXPECT_FALSE(m_kManager.PostMessage(Message(&s_kEventOrder, 2)));
-    // The shutdown applied the request, but nothing queued was delivered.
+    // The whole shutdown also applies the waiting request, and still nothing queued is delivered.
+    EXPECT_EQ(m_kManager.GetSubscriberCount(&s_kEventOrder), 0u);
+    m_kManager.Shutdown();
     EXPECT_EQ(m_kManager.GetSubscriberCount(&s_kEventOrder), 1u);
     m_kManager.DispatchQueuedMessages();
     EXPECT_TRUE(m_vLog.empty());
