@@ -2,6 +2,7 @@
 // labels, posting from threads and the script members.
 #include "rtti/ZrEventsManager.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSystem.h"
 #include "platform/ZrPlatform.h"
@@ -385,12 +386,25 @@ void RunManagerLife()
 {
     if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING)
         ZrSystem::Shutdown(true);
+    static std::vector<std::pair<bool, u32>> s_vSteps;
+    ZrCoreLibraryModule::SetStepObserver([](bool starting, u32 step, void*) { s_vSteps.push_back({starting, step}); },
+                                         nullptr);
     ZrRttiTestStartSystem();
     ZrEventsManager* first = ZrEventsManager::Instance();
     bool ok = first && first->GetEventIdByLabel("ZR_TEST_EVENTS_ORDER") == &s_kEventOrder;
     ok = ok && first->PostMessage(Message(&s_kEventOrder, 0));
     ZrSystem::Shutdown(true);
     ok = ok && ZrEventsManager::Instance() == nullptr;
+    ZrCoreLibraryModule::SetStepObserver(nullptr, nullptr);
+    // The settings lock comes before the events manager and goes after it.
+    using M = ZrCoreLibraryModule;
+    auto at = [](bool starting, u32 step) {
+        return std::find(s_vSteps.begin(), s_vSteps.end(), std::make_pair(starting, step)) - s_vSteps.begin();
+    };
+    ok = ok && at(true, M::START_SETTINGS_MUTEX) < at(true, M::START_EVENTS_MANAGER);
+    ok = ok && at(true, M::START_EVENTS_MANAGER) < at(false, M::SHUTDOWN_EVENTS_MANAGER);
+    ok = ok && at(false, M::SHUTDOWN_EVENTS_MANAGER) < at(false, M::SHUTDOWN_SETTINGS_MUTEX);
+    ok = ok && at(false, M::SHUTDOWN_SETTINGS_MUTEX) < static_cast<long>(s_vSteps.size());
     ZrRttiTestStartSystem();
     ok = ok && ZrEventsManager::Instance() && ZrEventsManager::Instance()->GetQueuedCount() == 0;
     ZrSystem::Shutdown(true);
