@@ -102,6 +102,16 @@ TEST_F(ZrXmlNodeTest, TextCollapsing)
     }
 }
 
+TEST_F(ZrXmlNodeTest, ReferenceNamesWithZeroUnits)
+{
+    // A NUL inside a reference name must not match, nor read past the known names.
+    EXPECT_FALSE(ParseUtf8(std::string("<a>&amp\0;</a>", 14)));
+    EXPECT_FALSE(ParseUtf8(std::string("<a>&\0;</a>", 11)));
+    ZrRefPtr<ZrXmlNode> root = ParseUtf8(std::string("<a>x\0y</a>", 11));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(U16(root->GetText()), std::u16string(u"x\0y", 3));
+}
+
 TEST_F(ZrXmlNodeTest, FailuresReportTheirLine)
 {
     const struct

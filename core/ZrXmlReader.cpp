@@ -253,7 +253,7 @@ bool Parser::Reference(UnitBuffer& out)
         return false;
     for (const auto& entry : s_aNames) {
         u32 i = 0;
-        while (i < length && entry.m_pName[i] == name[i])
+        while (i < length && entry.m_pName[i] != 0 && entry.m_pName[i] == name[i])
             ++i;
         if (i == length && entry.m_pName[i] == 0)
             return out.Add(entry.m_uChar);
