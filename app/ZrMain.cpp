@@ -1,9 +1,39 @@
-// ZrMain: the process entry of btv; starts what is built so far, shuts it down and exits.
+// ZrMain: the process entry of btv; sets the product identity, starts the core through the root module, shuts down.
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
+#include "core/ZrProductIdentity.h"
+#include "core/ZrSystem.h"
+
+namespace
+{
+// Stands in for the game application's module until the game lands: it needs only the core.
+class ZrBtvRootModule : public ZrLibraryModule
+{
+public:
+    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
+};
+
+ZrBtvRootModule s_kRootModule;
+} // namespace
 
 int main(int, char**)
 {
-    ZrLogger::Create();
-    ZrLogger::Destroy();
-    return 0;
+    if (!g_uZrProductIdentitySet) {
+        ZrSetProductIdentity();
+        g_uZrProductIdentitySet = 1;
+    }
+    // The crash handler is installed here once it lands.
+    ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
+    ZrLogger::s_pErrorUserData = nullptr;
+
+    ZrStartOptions options;
+    options.m_pRootModule = &s_kRootModule;
+    options.m_uMainScratchStackSize = 65536;
+    ZrSystem::Start(options);
+
+    // Single-instance check, archives, the application, its settings and its run come here as they land.
+    bool success = true;
+
+    success = ZrSystem::Shutdown(success);
+    return success ? 0 : 1;
 }

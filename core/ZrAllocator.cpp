@@ -52,9 +52,12 @@ ZrMemoryPartition& HeapFor(u32 size)
     return ZrMemoryPartition::GetPooledHigh();
 }
 
+// Each lock record gets a cache line of its own, so that threads on neighbouring pools do not share one.
+constexpr u32 LOCK_ALIGNMENT = 64;
+
 ZrMutex* NewLock()
 {
-    void* mem = ZrMemoryPartition::GetPooledLow().Alloc(sizeof(ZrMutex), alignof(ZrMutex));
+    void* mem = ZrMemoryPartition::GetPooledLow().Alloc(sizeof(ZrMutex), LOCK_ALIGNMENT);
     return mem ? new (mem) ZrMutex() : nullptr;
 }
 
@@ -74,17 +77,6 @@ bool s_bMultiThreaded = false;
 ZrAllocator* ZrAllocator::s_pSingleton = nullptr;
 
 // ---- pool layer ---------------------------------------------------------------------------------------------------
-
-u32 ZrAllocator::GetPoolIndex(u32 size, u32 alignment)
-{
-    if (alignment < 4)
-        alignment = 4;
-    if (size == 0)
-        size = 1;
-    u32 log2 = static_cast<u32>(__builtin_ctz(alignment));
-    u32 first = (((1u << (log2 - 2)) - 1) * MAX_POOLED_SIZE) / (1u << (log2 - 1));
-    return first + (size + alignment - 1) / alignment - 1;
-}
 
 bool ZrAllocator::StartPools(u32 firstRegionBytes, u32 laterRegionBytes)
 {
@@ -192,7 +184,7 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
             page = reinterpret_cast<PageHeader*>(r.m_pBase + static_cast<size_t>(r.m_uUntouched) * PAGE_SIZE);
         }
         --r.m_uFreeCount;
-        page->m_uRegion = i;
+        page->m_uRegion = static_cast<u16>(i);
         Unlock(m_pLock);
         return page;
     }
@@ -225,7 +217,7 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
     r.m_uFreeCount = r.m_uPageCount - 1;
     __atomic_store_n(&r.m_pEnd, base + pages * PAGE_SIZE, __ATOMIC_RELEASE);
     PageHeader* page = reinterpret_cast<PageHeader*>(base + static_cast<size_t>(r.m_uUntouched) * PAGE_SIZE);
-    page->m_uRegion = number;
+    page->m_uRegion = static_cast<u16>(number);
     Unlock(m_pLock);
     return page;
 }
@@ -241,84 +233,115 @@ void ZrAllocator::ReleasePage(PageHeader* page)
     Unlock(m_pLock);
 }
 
-void* ZrAllocator::PoolAlloc(u32 poolIndex)
+// The rare steps of the pool paths stay out of line so that the common ones inline into Alloc and Free.
+__attribute__((noinline)) ZrAllocator::PageHeader* ZrAllocator::StartPage(Pool& pool, u32 poolIndex)
+{
+    PageHeader* page = AcquirePage();
+    if (!page) {
+        Unlock(pool.m_pLock);
+        ZR_LOG_FATAL("No more memory available\n");
+        return nullptr;
+    }
+    page->m_uPool = poolIndex;
+    page->m_uPrev = 0;
+    page->m_uNext = 0;
+    page->m_uFreeCount = pool.m_uPerPage;
+    page->m_uFreeList = 0;
+    page->m_uUntouched = static_cast<u16>(PAGE_SIZE);
+    pool.m_pCurrentPages = page;
+    return page;
+}
+
+// The page leaves the front of the current list for the front of the full list.
+__attribute__((noinline)) void ZrAllocator::PageBecameFull(Pool& pool, PageHeader* page)
+{
+    pool.m_pCurrentPages = GetPage(page->m_uNext);
+    if (pool.m_pCurrentPages)
+        pool.m_pCurrentPages->m_uPrev = 0;
+    u32 id = GetPageId(page);
+    page->m_uPrev = 0;
+    page->m_uNext = GetPageId(pool.m_pFullPages);
+    if (pool.m_pFullPages)
+        pool.m_pFullPages->m_uPrev = id;
+    pool.m_pFullPages = page;
+}
+
+// A page that was full or is now wholly free leaves its list; a wholly free one goes back to its region, the
+// other to the front of the current list. False when the page went back.
+__attribute__((noinline)) bool ZrAllocator::PageLeavesList(Pool& pool, PageHeader* page, bool wholly)
+{
+    PageHeader* prev = GetPage(page->m_uPrev);
+    PageHeader* next = GetPage(page->m_uNext);
+    if (prev)
+        prev->m_uNext = page->m_uNext;
+    else if (pool.m_pCurrentPages == page)
+        pool.m_pCurrentPages = next;
+    else
+        pool.m_pFullPages = next;
+    if (next)
+        next->m_uPrev = page->m_uPrev;
+    if (wholly) {
+        ReleasePage(page);
+        return false;
+    }
+    u32 id = GetPageId(page);
+    page->m_uPrev = 0;
+    page->m_uNext = GetPageId(pool.m_pCurrentPages);
+    if (pool.m_pCurrentPages)
+        pool.m_pCurrentPages->m_uPrev = id;
+    pool.m_pCurrentPages = page;
+    return true;
+}
+
+inline void* ZrAllocator::PoolAllocInline(u32 poolIndex)
 {
     Pool& pool = m_pPools[poolIndex];
     Lock(pool.m_pLock);
     PageHeader* page = pool.m_pCurrentPages;
-    if (!page) {
-        page = AcquirePage();
-        if (!page) {
-            Unlock(pool.m_pLock);
-            ZR_LOG_FATAL("No more memory available\n");
+    if (__builtin_expect(!page, 0)) {
+        page = StartPage(pool, poolIndex);
+        if (!page)
             return nullptr;
-        }
-        page->m_uPool = poolIndex;
-        page->m_uPrev = 0;
-        page->m_uNext = 0;
-        page->m_uFreeCount = pool.m_uPerPage;
-        u8* bytes = reinterpret_cast<u8*>(page);
-        u32 head = 0;
-        for (u32 offset = pool.m_uFirstOffset; offset < PAGE_SIZE; offset += pool.m_uElementSize) {
-            Store32(bytes + offset, head);
-            head = offset;
-        }
-        page->m_uFreeList = head;
-        pool.m_pCurrentPages = page;
     }
-    u8* element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
-    page->m_uFreeList = Load32(element);
-    if (--page->m_uFreeCount == 0) {
-        // The page leaves the front of the current list for the front of the full list.
-        pool.m_pCurrentPages = GetPage(page->m_uNext);
-        if (pool.m_pCurrentPages)
-            pool.m_pCurrentPages->m_uPrev = 0;
-        u32 id = GetPageId(page);
-        page->m_uPrev = 0;
-        page->m_uNext = GetPageId(pool.m_pFullPages);
-        if (pool.m_pFullPages)
-            pool.m_pFullPages->m_uPrev = id;
-        pool.m_pFullPages = page;
+    u8* element;
+    if (page->m_uFreeList) {
+        element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
+        page->m_uFreeList = Load32(element);
+    } else {
+        page->m_uUntouched = static_cast<u16>(page->m_uUntouched - pool.m_uElementSize);
+        element = reinterpret_cast<u8*>(page) + page->m_uUntouched;
     }
+    if (__builtin_expect(--page->m_uFreeCount == 0, 0))
+        PageBecameFull(pool, page);
     Unlock(pool.m_pLock);
     return element;
 }
 
-void ZrAllocator::PoolFree(void* pointer)
+inline void ZrAllocator::PoolFreeInline(void* pointer)
 {
     PageHeader* page = PageOf(pointer);
     Pool& pool = m_pPools[page->m_uPool];
     Lock(pool.m_pLock);
-    ++page->m_uFreeCount;
-    bool wholly = page->m_uFreeCount == pool.m_uPerPage;
-    if (wholly || page->m_uFreeCount == 1) {
-        // Unlink from whichever list holds it.
-        PageHeader* prev = GetPage(page->m_uPrev);
-        PageHeader* next = GetPage(page->m_uNext);
-        if (prev)
-            prev->m_uNext = page->m_uNext;
-        else if (pool.m_pCurrentPages == page)
-            pool.m_pCurrentPages = next;
-        else
-            pool.m_pFullPages = next;
-        if (next)
-            next->m_uPrev = page->m_uPrev;
-        if (wholly) {
-            ReleasePage(page);
-            Unlock(pool.m_pLock);
-            return;
-        }
-        u32 id = GetPageId(page);
-        page->m_uPrev = 0;
-        page->m_uNext = GetPageId(pool.m_pCurrentPages);
-        if (pool.m_pCurrentPages)
-            pool.m_pCurrentPages->m_uPrev = id;
-        pool.m_pCurrentPages = page;
+    u32 count = ++page->m_uFreeCount;
+    bool wholly = count == pool.m_uPerPage;
+    if (__builtin_expect(wholly || count == 1, 0) && !PageLeavesList(pool, page, wholly)) {
+        Unlock(pool.m_pLock);
+        return;
     }
     u8* element = static_cast<u8*>(pointer);
     Store32(element, page->m_uFreeList);
     page->m_uFreeList = static_cast<u32>(element - reinterpret_cast<u8*>(page));
     Unlock(pool.m_pLock);
+}
+
+void* ZrAllocator::PoolAlloc(u32 poolIndex)
+{
+    return PoolAllocInline(poolIndex);
+}
+
+void ZrAllocator::PoolFree(void* pointer)
+{
+    PoolFreeInline(pointer);
 }
 
 void ZrAllocator::CreateLocks()
@@ -422,7 +445,7 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
         return nullptr;
     }
     if (size <= MAX_POOLED_SIZE && alignment <= MAX_POOLED_ALIGNMENT)
-        return a->PoolAlloc(GetPoolIndex(size, alignment));
+        return a->PoolAllocInline(GetPoolIndex(size, alignment));
     return HeapFor(size).Alloc(size, alignment);
 }
 
@@ -437,7 +460,7 @@ void ZrAllocator::Free(void* pointer)
     if (!pointer || !a)
         return;
     if (a->OwnsPoolElement(pointer)) {
-        a->PoolFree(pointer);
+        a->PoolFreeInline(pointer);
         return;
     }
     ZrMemoryPartition::SubHeap* owner = ZrMemoryPartition::FindOwner(pointer);

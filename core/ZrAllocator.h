@@ -37,7 +37,10 @@ public:
     // through 32-bit in-page offsets, so the header keeps its size with 64-bit pointers.
     struct PageHeader
     {
-        u32 m_uRegion;    // index in the region table
+        u16 m_uRegion;    // index in the region table
+        // Elements at and above this offset have been handed out at least once; those below were never touched,
+        // so a new page needs no free list threaded through it. They follow the free list, highest first.
+        u16 m_uUntouched;
         u32 m_uPool;      // index in the pool array
         u32 m_uPrev;      // page ids, 0 = none
         u32 m_uNext;
@@ -95,7 +98,17 @@ public:
     static ZrAllocator* GetInstance() { return s_pSingleton; }
 
     // Pool index for a pooled request (size <= 512, alignment <= 16).
-    static u32 GetPoolIndex(u32 size, u32 alignment);
+    static u32 GetPoolIndex(u32 size, u32 alignment)
+    {
+        if (alignment < 4)
+            alignment = 4;
+        if (size == 0)
+            size = 1;
+        // Families of alignment 4, 8 and 16 start at pools 0, 128 and 192.
+        u32 log2 = static_cast<u32>(__builtin_ctz(alignment));
+        u32 first = 256u - (512u >> (log2 - 1));
+        return first + ((size + alignment - 1) >> log2) - 1;
+    }
     // The pool of a pointer from the running allocator, or -1 for a general-heap block.
     static i32 GetPoolOf(const void* pointer);
     // The partition of a general-heap block, or null.
@@ -129,6 +142,12 @@ public:
     u32 GetPageId(const PageHeader* page) const;
 
 private:
+    void* PoolAllocInline(u32 poolIndex);
+    void PoolFreeInline(void* pointer);
+    PageHeader* StartPage(Pool& pool, u32 poolIndex);
+    void PageBecameFull(Pool& pool, PageHeader* page);
+    bool PageLeavesList(Pool& pool, PageHeader* page, bool wholly);
+
     ZrMutex* m_pLock = nullptr;
     PageRegion m_akRegions[MAX_REGIONS + 1] = {};
     std::atomic<u32> m_uRegionCount{0};

@@ -363,6 +363,14 @@ void DeleteLock(ZrMemoryPartition* from, ZrMutex* lock)
     from->Free(lock);
 }
 
+// Header, bytes and footer rounded to 8, and never below the least free block, so that every used block can
+// become a tree node when it is freed. Word 0 gives the same size back: the requested bytes, or block size - 12.
+inline u32 BlockNeed(u32 bytes)
+{
+    u32 need = (bytes + 19) & ~7u;
+    return need < ZrMemoryPartition::MIN_FREE_BLOCK ? ZrMemoryPartition::MIN_FREE_BLOCK : need;
+}
+
 u32 ChunkBlockSize(const u8* chunk)
 {
     const u8* raw = LoadPtr(chunk + 8);
@@ -714,7 +722,7 @@ static u8* TakeBlock(ZrMemoryPartition::SubHeap* heap, u32 bytes, u32* received,
 
 void* ZrMemoryPartition::AllocPlain(SubHeap* heap, u32 size)
 {
-    u32 need = (size + 19) & ~7u;
+    u32 need = BlockNeed(size);
     Lock(heap->m_pLock);
     u32 received = 0;
     bool grown = false;
@@ -723,16 +731,16 @@ void* ZrMemoryPartition::AllocPlain(SubHeap* heap, u32 size)
         Unlock(heap->m_pLock);
         return nullptr;
     }
-    if (received - need >= MIN_FREE_BLOCK) {
-        // A tree block's neighbours are never free; a grown block's may be.
-        if (grown)
-            InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, b + need, received - need);
-        else
-            InsertPlain(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, b + need, received - need);
-        received = need;
-    }
+    u32 tail = received - need >= MIN_FREE_BLOCK ? received - need : 0;
     // With slack the caller's header moves 8 bytes up so that word 0 can give the whole block's size.
-    void* result = FinishUsed(heap, b, received, received == need ? b : b + 8, size, need);
+    u32 used = received - tail;
+    void* result = FinishUsed(heap, b, used, used == need ? b : b + 8, size, need);
+    // The used block is written first: the tail's coalescing reads its footer. A tree block's neighbours are
+    // never free; a grown block's may be.
+    if (tail && grown)
+        InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, b + need, tail);
+    else if (tail)
+        InsertPlain(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, b + need, tail);
     Unlock(heap->m_pLock);
     return result;
 }
@@ -740,7 +748,7 @@ void* ZrMemoryPartition::AllocPlain(SubHeap* heap, u32 size)
 void* ZrMemoryPartition::AllocAligned(SubHeap* heap, u32 size, u32 alignment)
 {
     u32 a = alignment > heap->m_uMinAlignment ? alignment : heap->m_uMinAlignment;
-    u32 need = (size + 19) & ~7u;
+    u32 need = BlockNeed(size);
     u32 extra = a - 8;
     // Room for a free block on either side, so that the header can always sit right below the aligned pointer.
     if (extra < MIN_FREE_BLOCK)
@@ -760,22 +768,24 @@ void* ZrMemoryPartition::AllocAligned(SubHeap* heap, u32 size, u32 alignment)
     u8* end = r + received;
     uintptr_t mask = static_cast<uintptr_t>(a) - 1;
     u8* header = reinterpret_cast<u8*>(((reinterpret_cast<uintptr_t>(r) + 8 + mask) & ~mask) - 8);
-    u8* usedEnd;
+    u8* usedEnd = header + need;
     u8* start = header;
-    if (end >= header + need + MIN_FREE_BLOCK) {
-        InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, header + need, static_cast<u32>(end - (header + need)));
-        usedEnd = header + need;
-    } else {
+    bool splitTail = end >= header + need + MIN_FREE_BLOCK;
+    if (!splitTail) {
         usedEnd = end;
         // The header is above r here (extra >= MIN_FREE_BLOCK), so the block can begin right below it.
         if (static_cast<size_t>(usedEnd - header) > need)
             start = header - 8;
     }
-    if (static_cast<size_t>(start - r) >= MIN_FREE_BLOCK)
-        InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, r, static_cast<u32>(start - r));
-    else
+    bool splitFront = static_cast<size_t>(start - r) >= MIN_FREE_BLOCK;
+    if (!splitFront)
         start = r;
+    // The used block is written before its neighbours are inserted: their coalescing reads its header and footer.
     void* result = FinishUsed(heap, start, static_cast<u32>(usedEnd - start), header, size, need);
+    if (splitTail)
+        InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, usedEnd, static_cast<u32>(end - usedEnd));
+    if (splitFront)
+        InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, r, static_cast<u32>(start - r));
     Unlock(heap->m_pLock);
     return result;
 }
@@ -831,7 +841,7 @@ u32 ZrMemoryPartition::GetRequestedSize(const void* pointer)
 void ZrMemoryPartition::FreeOnOwner(SubHeap* heap, void* pointer)
 {
     u8* start = BlockStart(pointer);
-    u32 size = (Load32(start) + 19) & ~7u;
+    u32 size = BlockNeed(Load32(start));
     Lock(heap->m_pLock);
     InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, start, size);
     if (heap->m_iTrimCountdown > 0 && --heap->m_iTrimCountdown == 0) {
@@ -1064,4 +1074,50 @@ u32 ZrMemoryPartition::GetLargestFreeBlock() const
 {
     u8* b = TreeLargest(m_pRoot);
     return b ? NodeSize(b) : 0;
+}
+
+const ZrMemoryPartition::Initializer* ZrMemoryPartition::GetInitializer(u32 index)
+{
+    return index < s_uInitializerCount ? &s_akInitializers[index] : nullptr;
+}
+
+// Black height of a subtree, or -1 when a rule is broken.
+static i32 CheckTree(const u8* n, const u8* low, const u8* high, u32 tag, u32* count)
+{
+    if (!n)
+        return 1;
+    ++*count;
+    u32 h = Load32(n);
+    u32 size = h & ZrMemoryPartition::SIZE_MASK;
+    if (!(h & ZrMemoryPartition::FREE_FLAG) || (h & 7) != (tag & 7) || size < ZrMemoryPartition::MIN_FREE_BLOCK)
+        return -1;
+    if (Load32(n + size - 4) != ((tag & 0xF8000000u) | (size >> 3)))
+        return -1;
+    if ((low && !Less(low, n)) || (high && !Less(n, high)))
+        return -1;
+    if (IsRed(n) && (IsRed(Link(n, 0)) || IsRed(Link(n, 1))))
+        return -1;
+    i32 left = CheckTree(Link(n, 0), low, n, tag, count);
+    i32 right = CheckTree(Link(n, 1), n, high, tag, count);
+    if (left < 0 || right < 0 || left != right)
+        return -1;
+    return left + (IsRed(n) ? 0 : 1);
+}
+
+bool ZrMemoryPartition::Check() const
+{
+    u32 count = 0;
+    if (CheckTree(m_pRoot, nullptr, nullptr, m_uTag, &count) < 0 || count != m_uFreeCount || IsRed(m_pRoot)) {
+        ZR_LOG_ERROR("ZrMemoryPartition: the tree of %s is inconsistent\n", m_pName ? m_pName : "?");
+        return false;
+    }
+    for (u32 i = 0; m_pSubHeaps && i < m_uSubHeapCount; ++i) {
+        const SubHeap& sh = m_pSubHeaps[i];
+        count = 0;
+        if (CheckTree(sh.m_pRoot, nullptr, nullptr, sh.m_uTag, &count) < 0 || count != sh.m_uFreeCount || IsRed(sh.m_pRoot)) {
+            ZR_LOG_ERROR("ZrMemoryPartition: sub-heap %u of %s is inconsistent\n", i, m_pName ? m_pName : "?");
+            return false;
+        }
+    }
+    return true;
 }

@@ -138,6 +138,10 @@ public:
     u32 GetChunkCount() const;
     static u32 GetLargestFreeBlock(const SubHeap* subHeap);
     u32 GetLargestFreeBlock() const;
+    static const Initializer* GetInitializer(u32 index);
+    // Walks every tree: colours, black heights, order, counts, headers and footers of the owner's tag. False
+    // (logged) at the first inconsistency.
+    bool Check() const;
 
     // Public so tests can shape a partition before Init; Reset restores the defaults.
     u32 m_uFreeCount = 0;

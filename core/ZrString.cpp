@@ -118,6 +118,9 @@ template <typename Unit> u32 UnitsUpToZero(const Unit* text, u32 max)
     return n;
 }
 
+// Above this the rounding and the block size would wrap in 32 bits.
+constexpr u32 kMaxCapacity = 0x40000000u;
+
 // Next power of two not below n (1 -> 1, 5 -> 8, 9 -> 16).
 u32 RoundCapacity(u32 n)
 {
@@ -135,6 +138,8 @@ template <typename S> void Reallocate(S& s, u32 capacity)
     using Unit = UnitOf<S>;
     if (capacity == 0)
         capacity = 1;
+    if (capacity > kMaxCapacity)
+        ZR_LOG_FATAL("String capacity of %u units requested\n", capacity);
     u8* block = static_cast<u8*>(ZrAllocator::Alloc(kHeaderSize<Unit> + capacity * sizeof(Unit), 1));
     LightRefObject* header = reinterpret_cast<LightRefObject*>(block);
     header->m_uCount = 1;
@@ -158,7 +163,14 @@ template <typename S> void Reserve(S& s, u32 capacity)
 {
     if (s.m_pText && CapacityOf(s) >= capacity)
         return;
+    if (capacity > kMaxCapacity)
+        ZR_LOG_FATAL("String capacity of %u units requested\n", capacity);
     Reallocate(s, RoundCapacity(capacity));
+}
+
+template <typename S> bool PointsInto(const S& s, const UnitOf<S>* units)
+{
+    return units && s.m_pText && units >= s.m_pText && units < s.m_pText + CapacityOf(s);
 }
 
 template <typename S> void MakeWritable(S& s)
@@ -177,9 +189,17 @@ template <typename S> UnitOf<S>* Writable(S& s)
     return const_cast<UnitOf<S>*>(s.m_pText);
 }
 
+// Room for length + count units and the zero, without wrapping in 32 bits.
+u32 NeededCapacity(u32 length, u32 count)
+{
+    if (count >= kMaxCapacity - length)
+        ZR_LOG_FATAL("String of %u units cannot grow by %u\n", length, count);
+    return length + count + 1;
+}
+
 template <typename S> void Append(S& s, const UnitOf<S>* units, u32 count)
 {
-    Reserve(s, s.m_uLength + count + 1);
+    Reserve(s, NeededCapacity(s.m_uLength, count));
     MakeWritable(s);
     UnitOf<S>* text = Writable(s);
     if (count)
@@ -190,7 +210,7 @@ template <typename S> void Append(S& s, const UnitOf<S>* units, u32 count)
 
 template <typename S> void AppendChar(S& s, UnitOf<S> c)
 {
-    Reserve(s, s.m_uLength + 2);
+    Reserve(s, NeededCapacity(s.m_uLength, 1));
     MakeWritable(s);
     UnitOf<S>* text = Writable(s);
     text[s.m_uLength++] = c;
@@ -207,6 +227,7 @@ template <typename S> void Insert(S& s, u32 index, const UnitOf<S>* units, u32 c
     if (count == 0)
         return;
     // The units may point into this string; keep them apart from the move.
+    NeededCapacity(s.m_uLength, count);
     S copy(MakeView(units, count));
     Reserve(s, s.m_uLength + count + 1);
     MakeWritable(s);
@@ -241,6 +262,8 @@ template <typename S> void Truncate(S& s, u32 length)
 template <typename S> void ReplaceAll(S& s, const UnitOf<S>* needle, u32 n, const UnitOf<S>* replacement, u32 m)
 {
     using Unit = UnitOf<S>;
+    // The needle ends at its own zero, as FindN reads it.
+    n = UnitsUpToZero(needle, n);
     if (n == 0 || s.m_uLength == 0 || s.m_uLength < n)
         return;
     i32 first = ZrText::FindN(s.m_pText, needle, n);
@@ -262,7 +285,10 @@ template <typename S> void ReplaceAll(S& s, const UnitOf<S>* needle, u32 n, cons
             const i32 found = ZrText::FindN(s.m_pText + next, needle, n);
             at = found < 0 ? -1 : static_cast<i32>(next) + found;
         }
-        S result(static_cast<u32>(s.m_uLength + k * (m - n) + 1));
+        const u64 needed = s.m_uLength + static_cast<u64>(k) * (m - n) + 1;
+        if (needed > kMaxCapacity)
+            ZR_LOG_FATAL("Replacing in a string of %u units would need %llu\n", s.m_uLength, static_cast<unsigned long long>(needed));
+        S result(static_cast<u32>(needed));
         u32 from = 0;
         for (i32 at = first; at >= 0;) {
             Append(result, s.m_pText + from, static_cast<u32>(at) - from);
@@ -470,10 +496,15 @@ ZrString8& ZrString8::operator=(const char* text)
 
 ZrString8& ZrString8::operator=(const ZrStringBase8& view)
 {
-    if (view.m_pText == m_pText)
+    if (view.m_pText == m_pText) {
+        Truncate(view.m_uLength);
         return *this;
-    // A view into this very buffer must survive the truncation.
-    ZrString8 keep(*this);
+    }
+    if (PointsInto(*this, view.m_pText)) {
+        ZrString8 copy(view);
+        return *this = static_cast<ZrString8&&>(copy);
+    }
+    // Reuses this string's own buffer when it is private and large enough.
     Truncate(0);
     if (view.m_pText && view.m_uLength)
         ::Append(*this, view.m_pText, view.m_uLength);
@@ -739,9 +770,15 @@ ZrString16& ZrString16::operator=(const char16_t* text)
 
 ZrString16& ZrString16::operator=(const ZrStringBase16& view)
 {
-    if (view.m_pText == m_pText)
+    if (view.m_pText == m_pText) {
+        Truncate(view.m_uLength);
         return *this;
-    ZrString16 keep(*this);
+    }
+    if (PointsInto(*this, view.m_pText)) {
+        ZrString16 copy(view);
+        return *this = static_cast<ZrString16&&>(copy);
+    }
+    // Reuses this string's own buffer when it is private and large enough.
     Truncate(0);
     if (view.m_pText && view.m_uLength)
         ::Append(*this, view.m_pText, view.m_uLength);

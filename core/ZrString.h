@@ -120,6 +120,7 @@ public:
     ZrString8& operator=(const ZrStringBase8& view);
 
     u32 Capacity() const;
+    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
     char* Data() { return const_cast<char*>(m_pText); }
 
     void Reserve(u32 capacity);
@@ -170,9 +171,6 @@ public:
     ZrString8& SetNumber(float value);
     // "0x" and two upper-case hexadecimal digits per byte.
     ZrString8& SetHexBytes(const u8* bytes, u32 count);
-
-private:
-    friend class ZrString16;
 };
 
 // Circular doubly linked list of strings with a sentinel; nodes come from the allocator.
@@ -234,6 +232,7 @@ public:
     ZrString16& operator=(const ZrStringBase16& view);
 
     u32 Capacity() const;
+    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
     char16_t* Data() { return const_cast<char16_t*>(m_pText); }
 
     void Reserve(u32 capacity);

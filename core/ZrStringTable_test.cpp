@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "core/ZrThreadSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ TEST_F(ZrStringTableTest, PurgeEmptiesAndGrowthKeepsEveryEntry)
 
 TEST_F(ZrStringTableTest, ThreadsInterningTheSameNamesAgree)
 {
+    // Multi-threaded mode: the allocator and the locks take their real locks.
+    ASSERT_TRUE(ZrThreadSystem::Start());
     constexpr int kThreads = 4;
     std::vector<std::vector<const char*>> seen(kThreads);
     std::vector<std::thread> threads;
@@ -96,6 +99,7 @@ TEST_F(ZrStringTableTest, ThreadsInterningTheSameNamesAgree)
         });
     for (auto& thread : threads)
         thread.join();
+    ZrThreadSystem::Shutdown();
     EXPECT_EQ(ZrStringTable::GetCount8(), 200u);
     for (int t = 1; t < kThreads; ++t)
         EXPECT_EQ(seen[t], seen[0]);

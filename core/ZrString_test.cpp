@@ -2,6 +2,7 @@
 #include "core/ZrString.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,7 @@ TEST(ZrString, ToFloat)
 
 TEST(ZrString, CopiesAcrossThreadsKeepTheCountExact)
 {
+    ASSERT_TRUE(ZrThreadSystem::Start());
     ZrString8 shared("shared text");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -303,6 +305,7 @@ TEST(ZrString, CopiesAcrossThreadsKeepTheCountExact)
         });
     for (auto& thread : threads)
         thread.join();
+    ZrThreadSystem::Shutdown();
     EXPECT_EQ(CountOf(shared), 1u);
 }
 
@@ -321,4 +324,45 @@ TEST(ZrString, AddRefOnABlockBeingReleasedLogs)
     u32 count = LightRefObject::RELEASE_MARK | 1;
     LightRefObject::AddRef(&count);
     EXPECT_EQ(count, LightRefObject::RELEASE_MARK | 2);
+}
+
+TEST(ZrString, ReplaceNeedleEndsAtItsZero)
+{
+    ZrString8 s("banana");
+    s.ReplaceAll("a", 5, "o", 1);
+    EXPECT_STREQ(s.CStr(), "bonono");
+}
+
+TEST(ZrStringDeathTest, CapacitiesThatWouldWrapEndTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            ZrString8 s("abc");
+            s.Reserve(0x80000001u);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            ZrString16 s(u"abc");
+            s.Append(s.m_pText, 0xFFFFFFFEu);
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+TEST(ZrString, AssigningAViewReusesAPrivateBuffer)
+{
+    ZrString8 s("a long enough text");
+    const char* buffer = s.m_pText;
+    s = ZrConstString8("xy");
+    EXPECT_EQ(s.m_pText, buffer);
+    EXPECT_STREQ(s.CStr(), "xy");
+    s = ZrConstString8(s.m_pText, 1);
+    EXPECT_STREQ(s.CStr(), "x");
+
+    ZrString16 shared(u"shared");
+    ZrString16 w(shared);
+    w = ZrConstString16(u"other");
+    EXPECT_NE(w.m_pText, shared.m_pText);
+    EXPECT_EQ(std::u16string(shared.CStr()), u"shared");
+    EXPECT_EQ(std::u16string(w.CStr()), u"other");
 }

@@ -23,6 +23,10 @@ struct ZrFoldSlot
 };
 
 // Slot tables: a code lives in slot (code mod size); the sizes were chosen so that no two keys share a slot.
+// Built from the Unicode data: upper case is the simple upper-case mapping (U+0131 to U+0130, U+03C2 to U+03A2);
+// lower case its inverse; look-alike the first character of the compatibility decomposition without combining
+// marks, with brackets, quotes, dashes and a few stroked letters mapped by hand; the last table is upper case after
+// look-alike (U+0131 to I). Keys: upper 179, lower 179, look-alike 307, both 400.
 const ZrFoldSlot g_aUpperFold[441] = {
     {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000},
     {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000}, {0x0000, 0x0000},

@@ -308,3 +308,25 @@ TEST(ZrText, BoundedPrint)
     EXPECT_EQ(ZrSnwprintf(wide, 32, u"50%"), 3u);
     EXPECT_EQ(std::u16string(wide), u"50%");
 }
+
+TEST(ZrText, FoldTablesAreConsistent)
+{
+    u32 upper = 0, lower = 0, loose = 0, both = 0;
+    for (u32 c = 0; c <= 0xFFFF; ++c) {
+        const u16 code = static_cast<u16>(c);
+        const u16 up = ZrText::FoldUpper(code);
+        if (up != code) {
+            ++upper;
+            EXPECT_EQ(ZrText::FoldLower(up), code) << std::hex << c;
+        }
+        lower += ZrText::FoldLower(code) != code;
+        loose += ZrText::FoldLoose(code) != code;
+        const u16 expected = code == 0x0131 ? u'I' : ZrText::FoldUpper(ZrText::FoldLoose(code));
+        EXPECT_EQ(ZrText::FoldNoCaseLoose(code), expected) << std::hex << c;
+        both += ZrText::FoldNoCaseLoose(code) != code;
+    }
+    EXPECT_EQ(upper, 179u);
+    EXPECT_EQ(lower, 179u);
+    EXPECT_EQ(loose, 307u);
+    EXPECT_EQ(both, 400u);
+}

@@ -127,10 +127,8 @@ void ZrThreadSystem::Shutdown()
 {
     if (s_eState.load() != STATE_RUNNING)
         return;
-    for (u32 i = s_uListenerCount; i-- > 0;)
-        s_apListeners[i](true);
-    s_eState.store(STATE_STOPPING);
-
+    // The deferred thread goes first: its release joins an OS thread that may still be in the tail of
+    // its entry (thread hooks, allocator frees), which must not outlive the listeners' locks.
     ZrThreadRegistry* registry = s_pRegistry.load();
     ZrThread* deferred = nullptr;
     if (registry) {
@@ -140,6 +138,10 @@ void ZrThreadSystem::Shutdown()
     }
     if (deferred)
         deferred->Release();
+
+    for (u32 i = s_uListenerCount; i-- > 0;)
+        s_apListeners[i](true);
+    s_eState.store(STATE_STOPPING);
 
     s_pRegistry.store(nullptr);
     if (registry) {

@@ -78,6 +78,15 @@ void HookA(bool ending, ZrThread* thread)
                            (thread->GetIndex() == ZrThread::GetCurrentThreadIndex() ? "+" : "-"));
 }
 
+// Released when a thread has run its ending hooks, so it has already left the registry and the deferred slot holds it.
+ZrSemaphore s_kEnded;
+
+void SignalEnd(bool ending, ZrThread*)
+{
+    if (ending)
+        s_kEnded.Release(1);
+}
+
 void HookB(bool ending, ZrThread* thread)
 {
     ZrMutexScope scope(s_kHookMutex);
@@ -133,6 +142,19 @@ TEST(ZrThreadSystem, ProcessorAndSpinCountsFollowTheMask)
         ZrThreadSystem::Shutdown();
         EXPECT_EQ(ZrThreadSystem::GetState(), ZrThreadSystem::STATE_STOPPED);
     }
+}
+
+TEST(ZrThreadSystem, StartReadsTheProcessAffinity)
+{
+    u32 mask = 0;
+    ASSERT_TRUE(ZrPlatformGetProcessAffinityMask(&mask));
+    ASSERT_TRUE(ZrThreadSystem::Start());
+    EXPECT_EQ(ZrThreadSystem::GetProcessAffinityMask(), mask);
+    EXPECT_EQ(ZrThreadSystem::GetProcessorCount(), ZrThreadSystem::ProcessorCountFromMask(mask));
+    EXPECT_EQ(ZrThreadSystem::GetSpinCount(), ZrThreadSystem::GetProcessorCount() < 2 ? 1u : 2000u);
+    EXPECT_NE(ZrThreadSystem::GetRegistry(), nullptr);
+    ZrThreadSystem::Shutdown();
+    EXPECT_EQ(ZrThreadSystem::GetRegistry(), nullptr);
 }
 
 TEST(ZrThreadSystem, ListenersRunInOrderOnStartAndReversedOnShutdown)
@@ -260,6 +282,9 @@ TEST_F(ZrThreadTest, RunSeesItsIndexAndTheRegistryHoldsIt)
 
 TEST_F(ZrThreadTest, LastOutsideReferenceDroppedWhileRunning)
 {
+    while (s_kEnded.Acquire(0)) {
+    }
+    ASSERT_TRUE(ZrThreadSystem::AddThreadHook(SignalEnd));
     ZrSemaphore go;
     std::atomic<u32> ownIndex{0};
     TestThread* t = new TestThread("orphan", [&](TestThread* self) {
@@ -268,14 +293,10 @@ TEST_F(ZrThreadTest, LastOutsideReferenceDroppedWhileRunning)
     });
     t->AddRef();
     ASSERT_TRUE(t->Start());
-    t->AddRef(); // our join handle, dropped below before the thread ends
-    t->Release();
-    t->Release();
-    EXPECT_EQ(s_uDestroyed.load(), 0u) << "the registry keeps the running thread alive";
+    t->Release(); // right after Start, before the thread may even have registered
+    EXPECT_EQ(s_uDestroyed.load(), 0u) << "the running thread keeps itself alive";
     go.Release(1);
-    // Nobody holds a reference we may join on; wait for the thread to leave the registry.
-    for (int i = 0; i < 5000 && ZrThreadSystem::GetRegistry()->GetCount() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(s_kEnded.Acquire(5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(s_uDestroyed.load(), 0u) << "a finished thread waits in the deferred slot";
 
@@ -285,30 +306,15 @@ TEST_F(ZrThreadTest, LastOutsideReferenceDroppedWhileRunning)
     next->AddRef();
     ASSERT_TRUE(next->Start());
     next->Release();
-    for (int i = 0; i < 5000 && s_uDestroyed.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(s_kEnded.Acquire(5000));
     EXPECT_EQ(s_uDestroyed.load(), 1u);
     EXPECT_EQ(s_uDestroyerIndex.load(), nextIndex.load());
     EXPECT_NE(s_uDestroyerIndex.load(), ownIndex.load());
-    // The second orphan waits in the slot until shutdown.
+    // The second orphan waits in the slot until shutdown, which releases it on the calling thread.
     ZrThreadSystem::Shutdown();
     EXPECT_EQ(s_uDestroyed.load(), 2u);
-    ASSERT_TRUE(ZrThreadSystem::Start());
-}
-
-TEST_F(ZrThreadTest, ShutdownReleasesTheDeferredThread)
-{
-    TestThread* t = new TestThread("last", nullptr);
-    t->AddRef();
-    ASSERT_TRUE(t->Start());
-    t->Release();
-    for (int i = 0; i < 5000 && ZrThreadSystem::GetRegistry()->GetCount() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(s_uDestroyed.load(), 0u);
-    ZrThreadSystem::Shutdown();
-    EXPECT_EQ(s_uDestroyed.load(), 1u);
     EXPECT_EQ(s_uDestroyerIndex.load(), ZrThread::GetCurrentThreadIndex());
+    ZrThreadSystem::RemoveThreadHook(SignalEnd);
     ASSERT_TRUE(ZrThreadSystem::Start());
 }
 

@@ -2,6 +2,7 @@
 #include "io/ZrAesBaseStream.h"
 
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <cstring>
 
@@ -200,3 +201,13 @@ u64 ZrAesDecryptStream::Read(void* buffer, u64 count)
     m_uDelivered += delivered;
     return delivered;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Descriptors
+// ---------------------------------------------------------------------------------------------------------------
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAesBaseStream, "ZrAesBaseStream", ZrProxyStream, RTTI_MODULE_CORE, 41, 7, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAesEncryptStream, "ZrAesEncryptStream", ZrAesBaseStream, RTTI_MODULE_CORE, 46, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAesDecryptStream, "ZrAesDecryptStream", ZrAesBaseStream, RTTI_MODULE_CORE, 26, 6,
+                             nullptr)

@@ -7,6 +7,8 @@
 class ZrAesBaseStream : public ZrProxyStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     // Expands the key (16, 24 or 32 bytes); transfers fail until a key is set.
     bool SetKey(const void* key, u32 keyBytes);
     // Replaces the fixed initial chaining value; both sides must agree on it. Only before the first block.
@@ -33,6 +35,9 @@ protected:
 class ZrAesEncryptStream : public ZrAesBaseStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrAesEncryptStream() : ZrAesEncryptStream(nullptr) {}
     explicit ZrAesEncryptStream(ZrStream* inner);
     // Writes the final block when that was not done yet.
     ~ZrAesEncryptStream() override;
@@ -58,6 +63,9 @@ private:
 class ZrAesDecryptStream : public ZrAesBaseStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrAesDecryptStream() : ZrAesDecryptStream(nullptr) {}
     explicit ZrAesDecryptStream(ZrStream* inner);
 
     u64 Read(void* buffer, u64 count) override;

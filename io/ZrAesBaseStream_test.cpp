@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// Inner streams live on the stack and hold one reference of their own, so a filter's release never deletes them.
+
 namespace
 {
 std::vector<u8> Hex(const char* text)
@@ -31,6 +33,7 @@ const u8 KEY[16] = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe, 0x01, 0x23, 
 std::vector<u8> Encrypt(const std::vector<u8>& plain)
 {
     ZrMemStream out;
+    ZrRefObject::AddRef(&out);
     {
         ZrAesEncryptStream enc(&out);
         EXPECT_TRUE(enc.SetKey(KEY, 16));
@@ -62,6 +65,7 @@ TEST(ZrAesStreamTest, CbcMatchesSp80038aVectors)
     for (const Row& row : rows) {
         std::vector<u8> key = Hex(row.key), cipher = Hex(row.cipher);
         ZrMemStream out;
+        ZrRefObject::AddRef(&out);
         {
             ZrAesEncryptStream enc(&out);
             ASSERT_TRUE(enc.SetKey(key.data(), u32(key.size())));
@@ -75,6 +79,7 @@ TEST(ZrAesStreamTest, CbcMatchesSp80038aVectors)
         EXPECT_EQ(std::vector<u8>(all.begin(), all.begin() + 64), cipher) << row.key;
 
         ZrMemStream in(all.data(), all.size());
+        ZrRefObject::AddRef(&in);
         ZrAesDecryptStream dec(&in);
         ASSERT_TRUE(dec.SetKey(key.data(), u32(key.size())));
         dec.SetChainingValue(iv.data());
@@ -100,6 +105,7 @@ TEST(ZrAesStreamTest, EmptyInputGivesOneLengthBlock)
     EXPECT_EQ(std::vector<u8>(plain, plain + 16), std::vector<u8>(16, 0));
 
     ZrMemStream in(cipher.data(), cipher.size());
+    ZrRefObject::AddRef(&in);
     ZrAesDecryptStream dec(&in);
     dec.SetKey(KEY, 16);
     u8 buf[4];
@@ -118,6 +124,7 @@ TEST(ZrAesStreamTest, RoundTripsInPieces)
         EXPECT_EQ(cipher.size(), (length / 16 + 1) * 16u) << length;
         for (u32 piece : {1u, 7u, 16u, 1000u}) {
             ZrMemStream in(cipher.data(), cipher.size());
+            ZrRefObject::AddRef(&in);
             ZrAesDecryptStream dec(&in);
             dec.SetKey(KEY, 16);
             std::vector<u8> back;
@@ -141,9 +148,11 @@ TEST(ZrAesStreamTest, SixteenBytesGiveTwoBlocks)
     std::vector<u8> cipher = Encrypt(plain);
     EXPECT_EQ(cipher.size(), 32u);
     ZrMemStream in(cipher.data(), cipher.size());
+    ZrRefObject::AddRef(&in);
     ZrAesDecryptStream dec(&in);
     dec.SetKey(KEY, 16);
     ZrMemStream out;
+    ZrRefObject::AddRef(&out);
     EXPECT_EQ(out.WriteStream(dec), 16u);
     EXPECT_EQ(Contents(out), plain);
 }
@@ -152,6 +161,7 @@ TEST(ZrAesStreamTest, RefusesWithoutKeyOrDirection)
 {
     ZrLogger::Create();
     ZrMemStream out;
+    ZrRefObject::AddRef(&out);
     {
         ZrAesEncryptStream enc(&out);
         EXPECT_EQ(enc.Write("secret", 6), 0u);
@@ -164,6 +174,7 @@ TEST(ZrAesStreamTest, RefusesWithoutKeyOrDirection)
     EXPECT_EQ(out.GetSize(), 0u);
 
     ZrMemStream in("0123456789abcdef", 16);
+    ZrRefObject::AddRef(&in);
     ZrAesDecryptStream dec(&in);
     dec.SetKey(KEY, 16);
     EXPECT_EQ(dec.Write("x", 1), 0u);
@@ -177,6 +188,7 @@ TEST(ZrAesStreamTest, DamagedCiphertextFails)
     {
         // Cut inside a block.
         ZrMemStream in(cipher.data(), cipher.size() - 5);
+        ZrRefObject::AddRef(&in);
         ZrAesDecryptStream dec(&in);
         dec.SetKey(KEY, 16);
         u8 buf[64];
@@ -196,6 +208,7 @@ TEST(ZrAesStreamTest, DamagedCiphertextFails)
             block[i] ^= ZrAesBaseStream::DEFAULT_CHAINING_VALUE[i];
         aes.EncryptBlock(block, block);
         ZrMemStream in(block, 16);
+        ZrRefObject::AddRef(&in);
         ZrAesDecryptStream dec(&in);
         dec.SetKey(KEY, 16);
         u8 buf[16];
@@ -207,6 +220,7 @@ TEST(ZrAesStreamTest, DamagedCiphertextFails)
 TEST(ZrAesStreamTest, InnerFailureIsCopied)
 {
     ZrMemStream in("0123456789abcdef0123456789abcdef", 32);
+    ZrRefObject::AddRef(&in);
     in.SetError(ZrStream::ERR_EOF_ERROR);
     ZrAesDecryptStream dec(&in);
     dec.SetKey(KEY, 16);

@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <bzlib.h>
 
@@ -289,3 +290,13 @@ u64 ZrBzip2DecompressStream::Read(void* buffer, u64 count)
     m_uPosition += produced;
     return produced;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Descriptors
+// ---------------------------------------------------------------------------------------------------------------
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBzip2BaseStream, "ZrBzip2BaseStream", ZrProxyStream, RTTI_MODULE_CORE, 25, 7, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBzip2CompressStream, "ZrBzip2CompressStream", ZrBzip2BaseStream, RTTI_MODULE_CORE, 43,
+                             6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBzip2DecompressStream, "ZrBzip2DecompressStream", ZrBzip2BaseStream, RTTI_MODULE_CORE,
+                             39, 6, nullptr)

@@ -7,6 +7,8 @@
 class ZrBzip2BaseStream : public ZrProxyStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     enum EBzip2Error : u32
     {
         ERR_COMPRESSION_ERROR = 0x06000000,
@@ -37,6 +39,9 @@ protected:
 class ZrBzip2CompressStream : public ZrBzip2BaseStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrBzip2CompressStream() : ZrBzip2CompressStream(nullptr) {}
     explicit ZrBzip2CompressStream(ZrStream* inner);
     // Finishes the compressed stream when that was not done yet.
     ~ZrBzip2CompressStream() override;
@@ -61,6 +66,9 @@ private:
 class ZrBzip2DecompressStream : public ZrBzip2BaseStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrBzip2DecompressStream() : ZrBzip2DecompressStream(nullptr) {}
     explicit ZrBzip2DecompressStream(ZrStream* inner);
     ~ZrBzip2DecompressStream() override;
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+// Inner streams live on the stack and hold one reference of their own, so a filter's release never deletes them.
+
 namespace
 {
 std::vector<u8> Contents(ZrMemStream& stream)
@@ -33,6 +35,7 @@ std::vector<u8> Sample(u32 size, u32 seed)
 std::vector<u8> Compress(const std::vector<u8>& plain, u32 piece)
 {
     ZrMemStream out;
+    ZrRefObject::AddRef(&out);
     {
         ZrBzip2CompressStream comp(&out);
         for (u64 at = 0; at < plain.size(); at += piece) {
@@ -49,6 +52,7 @@ std::vector<u8> Compress(const std::vector<u8>& plain, u32 piece)
 std::vector<u8> Decompress(const std::vector<u8>& packed, u32 piece, u32* error)
 {
     ZrMemStream in(packed.data(), packed.size());
+    ZrRefObject::AddRef(&in);
     ZrBzip2DecompressStream dec(&in);
     std::vector<u8> out;
     std::vector<u8> buf(piece);
@@ -110,8 +114,10 @@ TEST(ZrBzip2StreamTest, CopyThroughWriteStream)
     std::vector<u8> plain = Sample(2000000, 5);
     std::vector<u8> packed = Compress(plain, 1 << 20);
     ZrMemStream in(packed.data(), packed.size());
+    ZrRefObject::AddRef(&in);
     ZrBzip2DecompressStream dec(&in);
     ZrMemStream out;
+    ZrRefObject::AddRef(&out);
     EXPECT_EQ(out.WriteStream(dec), plain.size());
     EXPECT_EQ(Contents(out), plain);
     EXPECT_TRUE(dec.IsAtEnd());
@@ -159,6 +165,7 @@ TEST(ZrBzip2StreamTest, InnerErrorsComeFirst)
 {
     std::vector<u8> plain = Sample(200000, 11);
     ZrFailingSink sink(1000);
+    ZrRefObject::AddRef(&sink);
     {
         ZrBzip2CompressStream comp(&sink);
         comp.Write(plain.data(), plain.size());
@@ -168,6 +175,7 @@ TEST(ZrBzip2StreamTest, InnerErrorsComeFirst)
     }
 
     ZrMemStream in("BZh9", 4);
+    ZrRefObject::AddRef(&in);
     in.SetError(ZrStream::ERR_READ_ERROR);
     ZrBzip2DecompressStream dec(&in);
     u8 buf[16];
@@ -179,6 +187,7 @@ TEST(ZrBzip2StreamTest, InnerErrorsComeFirst)
 TEST(ZrBzip2StreamTest, OneDirectionEach)
 {
     ZrMemStream target;
+    ZrRefObject::AddRef(&target);
     {
         ZrBzip2CompressStream comp(&target);
         u8 buf[4];
@@ -188,6 +197,7 @@ TEST(ZrBzip2StreamTest, OneDirectionEach)
         EXPECT_FALSE(comp.IsAtEnd());
     }
     ZrMemStream source;
+    ZrRefObject::AddRef(&source);
     ZrBzip2DecompressStream dec(&source);
     EXPECT_EQ(dec.Write("x", 1), 0u);
     EXPECT_EQ(dec.GetError(), u32(ZrStream::ERR_ACCESS_ERROR));
@@ -198,6 +208,7 @@ TEST(ZrBzip2StreamTest, OneDirectionEach)
 TEST(ZrBzip2StreamTest, WritesAfterFinishFail)
 {
     ZrMemStream target;
+    ZrRefObject::AddRef(&target);
     ZrBzip2CompressStream comp(&target);
     comp.Write("abc", 3);
     EXPECT_TRUE(comp.Finish());

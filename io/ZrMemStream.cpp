@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <atomic>
 #include <cstring>
@@ -163,3 +164,5 @@ bool ZrMemStream::Seek(i64 offset, u32 origin)
     m_uPosition = offset >= 0 ? base + u64(offset) : base - (u64(-(offset + 1)) + 1);
     return true;
 }
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMemStream, "ZrMemStream", ZrStream, RTTI_MODULE_CORE, 53, 6, nullptr)

@@ -7,6 +7,8 @@
 class ZrMemStream : public ZrStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     static constexpr u32 INITIAL_CAPACITY = 512;
 
     ZrMemStream();

@@ -2,6 +2,7 @@
 #include "io/ZrPipeStream.h"
 
 #include "core/ZrAllocator.h"
+#include "rtti/ZrRttiClass.h"
 
 namespace
 {
@@ -91,3 +92,5 @@ const char16_t* ZrPipeStream::GetErrorMessage()
         return ZrStream::GetErrorMessage();
     }
 }
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPipeStream, "ZrPipeStream", ZrStream, RTTI_MODULE_CORE, 119, 6, nullptr)

@@ -18,6 +18,8 @@ public:
 class ZrPipeStream : public ZrStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     enum EPipeError : u32
     {
         ERR_OPEN_ERROR = 0x0B000000,

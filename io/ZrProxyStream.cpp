@@ -2,15 +2,29 @@
 #include "io/ZrProxyStream.h"
 
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
 
 ZrProxyStream::ZrProxyStream(ZrStream* inner)
     : m_pInner(inner)
 {
+    ZrRefObject::AddRef(m_pInner);
 }
 
 ZrProxyStream::~ZrProxyStream()
 {
+    ZrRefObject::Release(m_pInner);
     m_pInner = nullptr;
+}
+
+bool ZrProxyStream::SetInner(ZrStream* inner)
+{
+    if (m_pInner) {
+        ZR_LOG_ERROR("ZrProxyStream: the inner stream is set already\n");
+        return false;
+    }
+    m_pInner = inner;
+    ZrRefObject::AddRef(m_pInner);
+    return true;
 }
 
 const char16_t* ZrProxyStream::GetInnerErrorMessage() const
@@ -39,3 +53,5 @@ bool ZrProxyStream::RequireInner(const char* className)
     SetError(ERR_INTERNAL_ERROR);
     return false;
 }
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrProxyStream, "ZrProxyStream", ZrStream, RTTI_MODULE_CORE, 33, 7, nullptr)

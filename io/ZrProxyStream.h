@@ -6,10 +6,14 @@
 class ZrProxyStream : public ZrStream
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     ZrStream* GetInner() const { return m_pInner; }
+    // Gives a proxy created without one (by class name) its inner stream; false when it has one already.
+    bool SetInner(ZrStream* inner);
 
 protected:
-    // The proxy keeps its inner stream for its whole life; a null inner makes every transfer fail.
+    // Holds a reference to the inner stream until destroyed; a null inner makes every transfer fail.
     explicit ZrProxyStream(ZrStream* inner);
     ~ZrProxyStream() override;
 

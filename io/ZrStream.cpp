@@ -3,6 +3,8 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 
 #include <cstring>
 
@@ -223,3 +225,42 @@ u64 ZrStream::WriteSwapped(u32 elementSize, const void* buffer, const Field* lay
     }
     return written;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Descriptors: the stream base and the path value it carries
+// ---------------------------------------------------------------------------------------------------------------
+
+void ZrStream::RegisterMembers(ZrRttiGenericClass* type)
+{
+    using WriteText = bool (ZrStream::*)(const ZrStringBase8&);
+    ZrRttiRegisterMethod<ZrStream, &ZrStream::IsSuccess>(type, "IsSuccess");
+    ZrRttiRegisterMethod<ZrStream, &ZrStream::IsAtEnd>(type, "IsAtEnd");
+    ZrRttiRegisterMethod<ZrStream, static_cast<WriteText>(&ZrStream::WriteString)>(type, "WriteString");
+    ZrRttiRegisterMethod<ZrStream, &ZrStream::WriteStream>(type, "WriteStream");
+    ZrRttiRegisterMethod<ZrStream, &ZrStream::GetErrorMessage>(type, "GetErrorMessage");
+    ZrRttiRegisterMethod<ZrStream, &ZrStream::ReadLine>(type, "ReadLine");
+    ZrRttiRegisterField(type, "m_kPath", &ZrStream::m_kPath);
+    ZrRttiRegisterField(type, "m_bSwap", &ZrStream::m_bSwap);
+    ZrRttiRegisterField(type, "m_uError", &ZrStream::m_uError);
+}
+
+namespace
+{
+void BuildPath(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrPath, const ZrString16&>(type);
+    ZrRttiRegisterMethod<ZrPath, &ZrPath::ToString16>(type, "ToString16");
+    ZrRttiRegisterMethod<ZrPath, &ZrPath::GetFileName>(type, "GetFileName");
+    ZrRttiRegisterMethod<ZrPath, &ZrPath::OpEq>(type, "OpEq");
+    ZrRttiRegisterField(type, "m_strPath", &ZrPath::m_strPath);
+    ZrRttiRegisterField(type, "m_iLastSlash", &ZrPath::m_iLastSlash);
+    ZrRttiRegisterField(type, "m_iExtension", &ZrPath::m_iExtension);
+    ZrRttiRegisterField(type, "m_iDriveDelim", &ZrPath::m_iDriveDelim);
+    ZrRttiRegisterField(type, "m_bLastCharIsSeparator", &ZrPath::m_bLastCharIsSeparator);
+    ZrRttiRegisterField(type, "m_bValid", &ZrPath::m_bValid);
+}
+} // namespace
+
+// Abstract (flags 7): only the derived streams are created.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrStream, "ZrStream", ZrRefObject, RTTI_MODULE_CORE, 28, 7, &ZrStream::RegisterMembers)
+ZR_RTTI_DEFINE_EXTERNAL_CLASS(ZrRttiGenericClass, ZrPath, "ZrPath", void, RTTI_MODULE_CORE, 70, 0, BuildPath)

@@ -5,10 +5,20 @@
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
+#include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiGenericType.h"
 
-class ZrStream
+// ZrPath lives in core/, below the reflection; its descriptor is defined with the stream's.
+ZR_RTTI_DECLARE_EXTERNAL(ZrPath);
+
+class ZrRttiGenericClass;
+
+// Streams are counted objects: whoever keeps one holds a reference (ZrRefObject::AddRef / Release).
+class ZrStream : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     // Family in the top byte, index in the low bytes; other families belong to the derived streams.
     enum EError : u32
     {
@@ -44,7 +54,7 @@ public:
     static constexpr u64 COPY_LIMIT = 0xFFFFFFFFull;
 
     ZrStream();
-    virtual ~ZrStream();
+    ~ZrStream() override;
 
     ZrStream(const ZrStream&) = delete;
     ZrStream& operator=(const ZrStream&) = delete;
@@ -93,6 +103,9 @@ public:
     u64 ReadSwapped(u32 elementSize, const Field* layout, u32 layoutLength, void* buffer, u64 count);
     // Without swap one Write; with swap each field goes out with its bytes reversed. Answers the bytes written.
     u64 WriteSwapped(u32 elementSize, const void* buffer, const Field* layout, u32 layoutLength, u64 count);
+
+    // Registers the script methods and fields with the class descriptor (its builder).
+    static void RegisterMembers(ZrRttiGenericClass* type);
 
     // The generic texts of code 0 and 0x01000000-0x01000008; null for anything else.
     static const char16_t* GetGenericErrorMessage(u32 code);

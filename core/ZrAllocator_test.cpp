@@ -1,0 +1,337 @@
+// ZrAllocator_test: pool choice, page geometry, page lists and regions, reallocation, the fatal path, locked mode.
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+#include "core/ZrMemoryPartition.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Page = ZrAllocator::PageHeader;
+
+class ZrAllocatorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        ZrAllocator::Start();
+    }
+};
+
+// A private pool layer beside the program's, with small regions, so page and region counts start from nothing.
+class ZrLocalAllocatorTest : public ZrAllocatorTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrAllocatorTest::SetUp();
+        ASSERT_TRUE(m_kLocal.StartPools(16 * ZrAllocator::PAGE_SIZE, ZrAllocator::PAGE_SIZE));
+    }
+    void TearDown() override { m_kLocal.StopPools(); }
+
+    Page* PageOf(void* p) { return reinterpret_cast<Page*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(4095)); }
+
+    ZrAllocator m_kLocal;
+};
+} // namespace
+
+TEST_F(ZrAllocatorTest, PoolChoice)
+{
+    const ZrMemoryPartition* low = &ZrMemoryPartition::GetPooledLow();
+    struct Row
+    {
+        u32 size, alignment;
+        i32 pool;                           // -1: a general heap
+        const ZrMemoryPartition* partition; // for general-heap rows
+    } rows[] = {
+        {1, 1, 0, nullptr},
+        {4, 4, 0, nullptr},
+        {0, 4, 0, nullptr},
+        {1, 2, 0, nullptr},
+        {5, 4, 1, nullptr},
+        {512, 4, 127, nullptr},
+        {5, 8, 128, nullptr},
+        {512, 8, 191, nullptr},
+        {0, 16, 192, nullptr},
+        {17, 16, 193, nullptr},
+        {512, 16, 223, nullptr},
+        {513, 4, -1, low},
+        {16, 32, -1, low},
+        {32768, 4, -1, low},
+        {32769, 4, -1, &ZrMemoryPartition::GetPooledMid()},
+        {524288, 8, -1, &ZrMemoryPartition::GetPooledMid()},
+        {524289, 8, -1, &ZrMemoryPartition::GetPooledHigh()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "Alloc(" << row.size << ", " << row.alignment << ")");
+        void* p = ZrAllocator::Alloc(row.size, row.alignment);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (row.alignment < 4 ? 4 : row.alignment), 0u);
+        EXPECT_EQ(ZrAllocator::GetPoolOf(p), row.pool);
+        if (row.pool >= 0)
+            EXPECT_EQ(static_cast<i32>(ZrAllocator::GetPoolIndex(row.size, row.alignment)), row.pool);
+        else
+            EXPECT_EQ(ZrAllocator::GetPartitionOf(p), row.partition);
+        std::memset(p, 0x5A, row.size ? row.size : 1);
+        ZrAllocator::Free(p);
+    }
+}
+
+TEST_F(ZrAllocatorTest, PoolGeometry)
+{
+    const ZrAllocator* a = ZrAllocator::GetInstance();
+    ASSERT_NE(a, nullptr);
+    struct Row
+    {
+        u32 index, alignment, elementSize, perPage, firstOffset;
+    } rows[] = {
+        {0, 4, 4, 1018, 24},
+        {2, 4, 12, 339, 28},
+        {3, 4, 16, 254, 32},
+        {127, 4, 512, 7, 512},
+        {128, 8, 8, 509, 24},
+        {129, 8, 16, 254, 32},
+        {192, 16, 16, 254, 32},
+        {223, 16, 512, 7, 512},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.index);
+        const ZrAllocator::Pool* pool = a->GetPool(row.index);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->m_uAlignment, row.alignment);
+        EXPECT_EQ(pool->m_uElementSize, row.elementSize);
+        EXPECT_EQ(pool->m_uPerPage, row.perPage);
+        EXPECT_EQ(pool->m_uFirstOffset, row.firstOffset);
+        EXPECT_EQ(pool->m_uFirstOffset % row.alignment, 0u);
+    }
+    EXPECT_EQ(a->GetPool(224), nullptr);
+    EXPECT_EQ(sizeof(ZrAllocator::PageHeader), ZrAllocator::PAGE_HEADER_SIZE);
+}
+
+TEST_F(ZrLocalAllocatorTest, ElementsComeFromTheTopOfAPageDown)
+{
+    u32 pool = ZrAllocator::GetPoolIndex(12, 4);
+    u8* first = static_cast<u8*>(m_kLocal.PoolAlloc(pool));
+    Page* page = PageOf(first);
+    EXPECT_EQ(first, reinterpret_cast<u8*>(page) + 4096 - 12);
+    u8* second = static_cast<u8*>(m_kLocal.PoolAlloc(pool));
+    EXPECT_EQ(second, first - 12);
+    EXPECT_EQ(page->m_uFreeCount, 337u);
+    EXPECT_EQ(page->m_uPool, pool);
+    // The first region's highest page goes first.
+    const ZrAllocator::PageRegion* region = m_kLocal.GetRegion(0);
+    EXPECT_EQ(reinterpret_cast<u8*>(page), region->m_pEnd - 4096);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(region->m_pBase) % 4096, 0u);
+    m_kLocal.PoolFree(second);
+    m_kLocal.PoolFree(first);
+}
+
+TEST_F(ZrLocalAllocatorTest, FreeingFromAFullPageMovesItToTheFrontOfTheCurrentList)
+{
+    u32 poolIndex = ZrAllocator::GetPoolIndex(512, 16); // 7 elements per page
+    const ZrAllocator::Pool* pool = m_kLocal.GetPool(poolIndex);
+    std::vector<void*> elements;
+    for (u32 i = 0; i < 7 * 2 + 3; ++i)
+        elements.push_back(m_kLocal.PoolAlloc(poolIndex));
+    Page* p1 = PageOf(elements[0]);
+    Page* p2 = PageOf(elements[7]);
+    Page* p3 = PageOf(elements[14]);
+    ASSERT_NE(p1, p2);
+    ASSERT_NE(p2, p3);
+    EXPECT_EQ(pool->m_pCurrentPages, p3);
+    EXPECT_EQ(pool->m_pFullPages, p2); // the newest full page is in front
+    EXPECT_EQ(m_kLocal.GetPage(p2->m_uNext), p1);
+
+    m_kLocal.PoolFree(elements[3]); // p1 was full
+    EXPECT_EQ(pool->m_pCurrentPages, p1);
+    EXPECT_EQ(m_kLocal.GetPage(p1->m_uNext), p3);
+    EXPECT_EQ(p1->m_uPrev, 0u);
+    EXPECT_EQ(pool->m_pFullPages, p2);
+    EXPECT_EQ(p2->m_uNext, 0u);
+    // The next allocation is the element just freed.
+    EXPECT_EQ(m_kLocal.PoolAlloc(poolIndex), elements[3]);
+    EXPECT_EQ(pool->m_pFullPages, p1);
+    EXPECT_EQ(pool->m_pCurrentPages, p3);
+    for (void* e : elements)
+        m_kLocal.PoolFree(e);
+    EXPECT_EQ(pool->m_pCurrentPages, nullptr);
+    EXPECT_EQ(pool->m_pFullPages, nullptr);
+}
+
+TEST_F(ZrLocalAllocatorTest, FreeingTheLastUsedElementGivesThePageBack)
+{
+    u32 poolIndex = ZrAllocator::GetPoolIndex(256, 8);
+    const ZrAllocator::Pool* pool = m_kLocal.GetPool(poolIndex);
+    const ZrAllocator::PageRegion* region = m_kLocal.GetRegion(0);
+    void* a = m_kLocal.PoolAlloc(poolIndex);
+    void* b = m_kLocal.PoolAlloc(poolIndex);
+    Page* page = PageOf(a);
+    u32 freePages = region->m_uFreeCount;
+    EXPECT_EQ(freePages, 15u);
+    m_kLocal.PoolFree(a);
+    EXPECT_EQ(region->m_uFreeCount, freePages);
+    m_kLocal.PoolFree(b);
+    EXPECT_EQ(region->m_uFreeCount, freePages + 1);
+    EXPECT_EQ(region->m_uFreePages, m_kLocal.GetPageId(page));
+    EXPECT_EQ(pool->m_pCurrentPages, nullptr);
+    // Another pool gets the same page back first.
+    void* c = m_kLocal.PoolAlloc(ZrAllocator::GetPoolIndex(8, 4));
+    EXPECT_EQ(PageOf(c), page);
+    EXPECT_EQ(page->m_uPool, ZrAllocator::GetPoolIndex(8, 4));
+    m_kLocal.PoolFree(c);
+}
+
+TEST_F(ZrLocalAllocatorTest, TheThirtyThirdRegionIsRefused)
+{
+    ZrAllocator local;
+    ASSERT_TRUE(local.StartPools(ZrAllocator::PAGE_SIZE, ZrAllocator::PAGE_SIZE)); // one page per region
+    std::vector<Page*> pages;
+    for (u32 i = 0; i < ZrAllocator::MAX_REGIONS; ++i) {
+        Page* page = local.AcquirePage();
+        ASSERT_NE(page, nullptr) << i;
+        EXPECT_EQ(page->m_uRegion, i);
+        pages.push_back(page);
+    }
+    EXPECT_EQ(local.GetRegionCount(), 32u);
+    EXPECT_EQ(local.AcquirePage(), nullptr);
+    EXPECT_EQ(local.AcquirePage(), nullptr);
+    EXPECT_EQ(local.GetRegionCount(), 32u);
+    // A page given back is found again, in its own region.
+    local.ReleasePage(pages[5]);
+    EXPECT_EQ(local.AcquirePage(), pages[5]);
+    local.StopPools();
+}
+
+TEST_F(ZrAllocatorTest, RunningOutOfRegionsIsFatal)
+{
+    EXPECT_EXIT(
+        {
+            ZrLogger::Destroy(); // without a logger the fatal text goes to stderr
+            ZrAllocator local;
+            local.StartPools(ZrAllocator::PAGE_SIZE, ZrAllocator::PAGE_SIZE);
+            for (u32 i = 0; i <= 32 * 7; ++i)
+                local.PoolAlloc(ZrAllocator::GetPoolIndex(512, 4));
+        },
+        testing::ExitedWithCode(1), "No more memory available");
+}
+
+TEST_F(ZrAllocatorTest, Realloc)
+{
+    struct Row
+    {
+        u32 size, alignment, newSize, newAlignment;
+        bool samePointer;
+        bool toHeap;
+    } rows[] = {
+        {10, 4, 12, 4, true, false},    // still fits the 12-byte class
+        {10, 4, 1, 4, true, false},     // shrinking keeps it
+        {16, 16, 16, 8, true, false},   // smaller alignment keeps it
+        {16, 4, 16, 16, false, false},  // larger alignment moves it
+        {10, 4, 13, 4, false, false},   // next class
+        {500, 4, 600, 4, false, true},  // past 512: a general heap
+        {600, 4, 100, 4, false, true},  // a heap block stays in the heaps
+        {600, 4, 5000, 64, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.size << " -> " << row.newSize);
+        u8* p = static_cast<u8*>(ZrAllocator::Alloc(row.size, row.alignment));
+        for (u32 i = 0; i < row.size; ++i)
+            p[i] = static_cast<u8>(i * 7);
+        u8* q = static_cast<u8*>(ZrAllocator::Realloc(p, row.newSize, row.newAlignment));
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q == p, row.samePointer);
+        EXPECT_EQ(ZrAllocator::GetPoolOf(q) < 0, row.toHeap);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % row.newAlignment, 0u);
+        u32 kept = row.size < row.newSize ? row.size : row.newSize;
+        for (u32 i = 0; i < kept; ++i)
+            ASSERT_EQ(q[i], static_cast<u8>(i * 7)) << i;
+        ZrAllocator::Free(q);
+    }
+    void* fresh = ZrAllocator::Realloc(nullptr, 40, 8);
+    EXPECT_GE(ZrAllocator::GetPoolOf(fresh), 0);
+    EXPECT_EQ(ZrAllocator::Realloc(fresh, 0, 8), nullptr);
+    EXPECT_EQ(ZrAllocator::Realloc(nullptr, 0, 8), nullptr);
+    void* heap = ZrAllocator::Alloc(1000, 8);
+    EXPECT_EQ(ZrAllocator::Realloc(heap, 0, 8), nullptr);
+}
+
+TEST_F(ZrAllocatorTest, BadInputIsRefusedWithoutHarm)
+{
+    EXPECT_EQ(ZrAllocator::Alloc(16, 24), nullptr);
+    EXPECT_EQ(ZrAllocator::Alloc(1000, 12), nullptr);
+    EXPECT_EQ(ZrAllocator::Alloc(0xF0000000u, 4), nullptr);
+    ZrAllocator::Free(nullptr);
+    alignas(16) u64 foreign[4] = {};
+    ZrAllocator::Free(&foreign[2]); // not ours: logged, left alone
+    EXPECT_EQ(ZrAllocator::Realloc(&foreign[2], 8, 4), nullptr);
+    ZrAllocationRecord record{&ZrMemoryPartition::GetDefault(), 16, 0};
+    void* tagged = ZrAllocator::AllocTagged(record, 24);
+    EXPECT_EQ(ZrAllocator::GetPoolOf(tagged), static_cast<i32>(ZrAllocator::GetPoolIndex(24, 16)));
+    ZrAllocator::Free(tagged);
+}
+
+TEST_F(ZrAllocatorTest, LockedModeWithFourThreads)
+{
+    ZrAllocator::OnThreadMode(false);
+    ASSERT_NE(ZrMemoryPartition::GetPooledLow().m_pLock, nullptr);
+    ASSERT_NE(ZrAllocator::GetInstance()->GetPool(0)->m_pLock, nullptr);
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (u32 t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::mt19937 rng(t);
+            std::vector<std::pair<u8*, u32>> live;
+            for (u32 step = 0; step < 40000; ++step) {
+                if (live.size() < 500 && (live.empty() || rng() % 2)) {
+                    u32 size = rng() % 8 == 0 ? 513 + rng() % 40000 : 1 + rng() % 512;
+                    u8* p = static_cast<u8*>(ZrAllocator::Alloc(size, 4u << (rng() % 3)));
+                    std::memset(p, static_cast<int>(t + 1), size);
+                    live.emplace_back(p, size);
+                } else {
+                    size_t i = rng() % live.size();
+                    auto [p, size] = live[i];
+                    if (p[0] != t + 1 || p[size - 1] != t + 1)
+                        ++failures[t];
+                    ZrAllocator::Free(p);
+                    live[i] = live.back();
+                    live.pop_back();
+                }
+            }
+            for (auto& [p, size] : live)
+                ZrAllocator::Free(p);
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    ZrAllocator::OnThreadMode(true);
+    EXPECT_EQ(ZrMemoryPartition::GetPooledLow().m_pLock, nullptr);
+    EXPECT_EQ(ZrAllocator::GetInstance()->GetPool(0)->m_pLock, nullptr);
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+    for (const char* name : {"POOLED_MEM_MANAGER_LOW", "POOLED_MEM_MANAGER_MID", "POOLED_MEM_MANAGER_HIGH"})
+        EXPECT_TRUE(ZrMemoryPartition::Find(name)->Check()) << name;
+}
+
+TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)
+{
+    EXPECT_EXIT(
+        {
+            ZrLogger::Destroy();
+            ZrAllocator::Start();
+            ZrAllocator::Shutdown();
+            bool ok = !ZrAllocator::IsStarted() && !ZrMemoryPartition::GetPooledLow().IsInitialized();
+            ZrAllocator::Free(reinterpret_cast<void*>(0x1000)); // after shutdown: ignored
+            void* p = ZrAllocator::Alloc(24, 8);                   // starts again on first use
+            ok = ok && p && ZrAllocator::IsStarted() && ZrAllocator::GetPoolOf(p) == 130;
+            ZrAllocator::Free(p);
+            ZrAllocator::Shutdown();
+            std::_Exit(ok ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
