@@ -2,6 +2,7 @@
 #include "core/ZrXmlDocManager.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 
 #include <new>
@@ -18,6 +19,16 @@ ZrString8 Narrow(const ZrStringBase16& text)
     out.FromUtf16(text);
     return out;
 }
+
+// The core start-up creates the manager in its place and the shutdown destroys it.
+struct StepInstaller
+{
+    StepInstaller()
+    {
+        ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_XML_DOC_MANAGER, [] { ZrXmlDocManager::Create(); });
+        ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_XML_DOC_MANAGER, ZrXmlDocManager::Destroy);
+    }
+} s_kStepInstaller;
 } // namespace
 
 bool ZrXmlDocManager::Create()
