@@ -11,6 +11,26 @@
 
 class ZrSemaphore;
 
+// 64-bit word operations for state words shared between threads; each returns the word's previous value.
+inline u64 ZrAtomicExchange64(u64* word, u64 value)
+{
+    return std::atomic_ref<u64>(*word).exchange(value);
+}
+inline u64 ZrAtomicAdd64(u64* word, u64 amount)
+{
+    return std::atomic_ref<u64>(*word).fetch_add(amount);
+}
+// Keeps bits 0 to 32, clears bits 33 to 63.
+inline u64 ZrAtomicClearHigh64(u64* word)
+{
+    return std::atomic_ref<u64>(*word).fetch_and(0x1FFFFFFFFull);
+}
+// Sets bits 16 to 31.
+inline u64 ZrAtomicSetLowHalf64(u64* word)
+{
+    return std::atomic_ref<u64>(*word).fetch_or(0xFFFF0000ull);
+}
+
 // The untyped cache: entries, recency list and waits. Resources are opaque counted pointers that the typed layer
 // below references and releases.
 class ZrMemCachedResourceManagerBase

@@ -232,3 +232,16 @@ TEST_F(ZrMemCachedResourceManagerTest, ManyThreadsManyPaths)
     cache.RemoveAll();
     EXPECT_EQ(cache.GetUsedMemory(), 0);
 }
+
+TEST(ZrAtomic64, OperationsReturnThePreviousWord)
+{
+    alignas(8) u64 word = 0xFFFFFFFF00001234ull;
+    EXPECT_EQ(ZrAtomicClearHigh64(&word), 0xFFFFFFFF00001234ull);
+    EXPECT_EQ(word, 0x0000000100001234ull);
+    EXPECT_EQ(ZrAtomicSetLowHalf64(&word), 0x0000000100001234ull);
+    EXPECT_EQ(word, 0x00000001FFFF1234ull);
+    EXPECT_EQ(ZrAtomicAdd64(&word, 1ull << 44), 0x00000001FFFF1234ull);
+    EXPECT_EQ(word, 0x00001001FFFF1234ull);
+    EXPECT_EQ(ZrAtomicExchange64(&word, 7), 0x00001001FFFF1234ull);
+    EXPECT_EQ(word, 7u);
+}

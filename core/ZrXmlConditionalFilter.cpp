@@ -242,57 +242,11 @@ ZrXmlConditionalFilter::EResult ZrXmlConditionalFilter::Evaluate(const ZrXmlNode
     return all ? RESULT_DROP : RESULT_KEEP;
 }
 
-namespace
-{
-// The depth-first work list of the tree walks, on the allocator.
-class WorkList
-{
-public:
-    ~WorkList()
-    {
-        while (m_uCount)
-            Pop();
-        ZrAllocator::Free(m_ppNodes);
-    }
-    void Push(ZrXmlNode* node)
-    {
-        if (m_uCount == m_uCapacity) {
-            const u32 capacity = m_uCapacity ? m_uCapacity * 2 : 32;
-            void* grown = ZrAllocator::Realloc(m_ppNodes, capacity * sizeof(ZrXmlNode*), alignof(ZrXmlNode*));
-            if (!grown)
-                ZR_LOG_FATAL("Out of memory for an XML walk\n");
-            m_ppNodes = static_cast<ZrXmlNode**>(grown);
-            m_uCapacity = capacity;
-        }
-        ZrXmlNode::AddRef(node);
-        m_ppNodes[m_uCount++] = node;
-    }
-    // Children go on in reverse so that the first is taken next.
-    void PushChildren(ZrXmlNode* node)
-    {
-        for (u32 i = node->GetChildCount(); i > 0; --i)
-            Push(node->GetChild(i - 1));
-    }
-    ZrRefPtr<ZrXmlNode> Pop()
-    {
-        ZrRefPtr<ZrXmlNode> node;
-        node.Adopt(m_ppNodes[--m_uCount]);
-        return node;
-    }
-    bool IsEmpty() const { return m_uCount == 0; }
-
-private:
-    ZrXmlNode** m_ppNodes = nullptr;
-    u32 m_uCount = 0;
-    u32 m_uCapacity = 0;
-};
-} // namespace
-
 bool ZrXmlConditionalFilter::Apply(ZrXmlNode* root) const
 {
     if (!root)
         return false;
-    WorkList work;
+    ZrXmlNodeWorkList work;
     work.Push(root);
     while (!work.IsEmpty()) {
         ZrRefPtr<ZrXmlNode> node = work.Pop();

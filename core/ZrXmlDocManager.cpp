@@ -124,39 +124,16 @@ bool ZrXmlDocManager::ExpandAtGroups(ZrXmlNode* root)
     static const ZrConstString16 s_kAtGroup(u"atgroup");
     if (!root)
         return false;
-    // A depth-first work list of counted nodes, first child taken next.
-    u32 count = 0;
-    u32 capacity = 32;
-    ZrXmlNode** work = static_cast<ZrXmlNode**>(ZrAllocator::Alloc(capacity * sizeof(ZrXmlNode*), alignof(ZrXmlNode*)));
-    if (!work)
-        return false;
-    bool ok = true;
-    ZrXmlNode::AddRef(root);
-    work[count++] = root;
-    while (count) {
-        ZrRefPtr<ZrXmlNode> node;
-        node.Adopt(work[--count]);
+    ZrXmlNodeWorkList work;
+    work.Push(root);
+    while (!work.IsEmpty()) {
+        ZrRefPtr<ZrXmlNode> node = work.Pop();
         const bool group = node->GetName() == s_kAtGroup;
         ZrXmlNode* parent = node->GetParent();
-        if (group && (node.Get() == root || !parent)) {
-            ok = false;
-            break;
-        }
-        if (count + node->GetChildCount() > capacity) {
-            while (count + node->GetChildCount() > capacity)
-                capacity *= 2;
-            void* grown = ZrAllocator::Realloc(work, capacity * sizeof(ZrXmlNode*), alignof(ZrXmlNode*));
-            if (!grown) {
-                ok = false;
-                break;
-            }
-            work = static_cast<ZrXmlNode**>(grown);
-        }
-        for (u32 i = node->GetChildCount(); i > 0; --i) {
-            ZrXmlNode* child = node->GetChild(i - 1);
-            ZrXmlNode::AddRef(child);
-            work[count++] = child;
-        }
+        if (group && (node.Get() == root || !parent))
+            return false;
+        // Pushed before the move, so that a group among the children is expanded into its new parent.
+        work.PushChildren(node.Get());
         if (!group)
             continue;
         // A child's own value wins over the group's.
@@ -172,8 +149,5 @@ bool ZrXmlDocManager::ExpandAtGroups(ZrXmlNode* root)
             parent->AttachChild(node->GetChild(0));
         parent->DetachChild(node.Get());
     }
-    while (count)
-        ZrXmlNode::Release(work[--count]);
-    ZrAllocator::Free(work);
-    return ok;
+    return true;
 }

@@ -326,6 +326,44 @@ void ZrXmlNode::SetAttributeOrNumber(const ZrStringBase16& name, const ZrStringB
 }
 
 //-----------------------------------------------------------------------------
+// Work list
+//-----------------------------------------------------------------------------
+
+ZrXmlNodeWorkList::~ZrXmlNodeWorkList()
+{
+    while (m_uCount)
+        ZrXmlNode::Release(m_ppNodes[--m_uCount]);
+    ZrAllocator::Free(m_ppNodes);
+}
+
+void ZrXmlNodeWorkList::Push(ZrXmlNode* node)
+{
+    if (m_uCount == m_uCapacity) {
+        const u32 capacity = m_uCapacity ? m_uCapacity * 2 : 32;
+        void* grown = ZrAllocator::Realloc(m_ppNodes, capacity * sizeof(ZrXmlNode*), alignof(ZrXmlNode*));
+        if (!grown)
+            ZR_LOG_FATAL("Out of memory for an XML walk\n");
+        m_ppNodes = static_cast<ZrXmlNode**>(grown);
+        m_uCapacity = capacity;
+    }
+    ZrXmlNode::AddRef(node);
+    m_ppNodes[m_uCount++] = node;
+}
+
+void ZrXmlNodeWorkList::PushChildren(ZrXmlNode* node)
+{
+    for (u32 i = node->GetChildCount(); i > 0; --i)
+        Push(node->GetChild(i - 1));
+}
+
+ZrRefPtr<ZrXmlNode> ZrXmlNodeWorkList::Pop()
+{
+    ZrRefPtr<ZrXmlNode> node;
+    node.Adopt(m_ppNodes[--m_uCount]);
+    return node;
+}
+
+//-----------------------------------------------------------------------------
 // Export
 //-----------------------------------------------------------------------------
 

@@ -108,3 +108,24 @@ private:
     u32 m_uChildCount = 0;
     u32 m_uChildCapacity = 0;
 };
+
+// The depth-first work list of the tree walks (filtering, atgroup expansion): counted nodes, children pushed in
+// reverse so that the first child is taken next.
+class ZrXmlNodeWorkList
+{
+public:
+    ZrXmlNodeWorkList() = default;
+    ~ZrXmlNodeWorkList();
+    ZrXmlNodeWorkList(const ZrXmlNodeWorkList&) = delete;
+    ZrXmlNodeWorkList& operator=(const ZrXmlNodeWorkList&) = delete;
+
+    void Push(ZrXmlNode* node);
+    void PushChildren(ZrXmlNode* node);
+    ZrRefPtr<ZrXmlNode> Pop();
+    bool IsEmpty() const { return m_uCount == 0; }
+
+private:
+    ZrXmlNode** m_ppNodes = nullptr;
+    u32 m_uCount = 0;
+    u32 m_uCapacity = 0;
+};

@@ -417,9 +417,13 @@ ZrRefPtr<ZrXmlNode> Parser::Run(u32* line)
                     break;
                 ok = SkipToTag();
             } else if (c == u'!' || c == u'?') {
-                ok = Markup();
+                // After a comment or declaration only blanks, line feeds and the next "<" may follow.
+                if (!Markup()) {
+                    ok = false;
+                    break;
+                }
                 SkipSpaces();
-                ok = ok && !AtEnd() && Peek() == u'<';
+                ok = !AtEnd() && Peek() == u'<';
             } else {
                 ZrRefPtr<ZrXmlNode> child;
                 if (!OpenElement(current, child, &selfClosed)) {
@@ -466,7 +470,7 @@ char16_t* Decode(const u8* bytes, u32 count, u32* unitCount, bool* badMark)
         encoding = ZrXmlReader::ENCODING_UTF8;
         i = 3;
     }
-    char16_t* units = static_cast<char16_t*>(ZrAllocator::Alloc((count - i + 1) * sizeof(char16_t), alignof(char16_t)));
+    char16_t* units = static_cast<char16_t*>(ZrAllocator::Alloc(static_cast<u32>((count - i + 1) * sizeof(char16_t)), alignof(char16_t)));
     if (!units)
         return nullptr;
     u32 n = 0;
@@ -575,7 +579,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* lin
     if (!line)
         line = &dummy;
     *line = 0;
-    if (!bytes || count == 0)
+    if (!bytes || count == 0 || count > MAX_INPUT_BYTES)
         return ZrRefPtr<ZrXmlNode>();
     u32 unitCount = 0;
     bool badMark = false;
