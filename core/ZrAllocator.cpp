@@ -157,7 +157,7 @@ bool ZrAllocator::OwnsPoolElement(const void* pointer) const
     for (u32 i = 0; i < count; ++i) {
         const PageRegion& r = m_akRegions[i];
         // The end is published last, so a region under construction never matches.
-        if (p < __atomic_load_n(&r.m_pEnd, __ATOMIC_ACQUIRE) && p >= r.m_pBase)
+        if (p < __atomic_load_n(&r.m_pEnd, __ATOMIC_ACQUIRE) && p >= __atomic_load_n(&r.m_pBase, __ATOMIC_RELAXED))
             return true;
     }
     return false;
@@ -168,9 +168,9 @@ const ZrAllocator::Pool* ZrAllocator::GetPoolOfElement(const void* pointer) cons
     return OwnsPoolElement(pointer) ? &m_pPools[PageOf(pointer)->m_uPool] : nullptr;
 }
 
-ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
+// Pops a free page of the newest region that has one; called under the allocator lock.
+inline ZrAllocator::PageHeader* ZrAllocator::TakeFreePage()
 {
-    Lock(m_pLock);
     for (u32 i = GetRegionCount(); i-- > 0;) {
         PageRegion& r = m_akRegions[i];
         if (r.m_uFreeCount == 0)
@@ -185,14 +185,18 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
         }
         --r.m_uFreeCount;
         page->m_uRegion = static_cast<u16>(i);
-        Unlock(m_pLock);
         return page;
     }
+    return nullptr;
+}
 
+// Builds the next region and hands out its highest page; null when all 32 are in use. Called under the
+// allocator lock.
+__attribute__((noinline)) ZrAllocator::PageHeader* ZrAllocator::AddRegion()
+{
     u32 number = m_uRegionCount.fetch_add(1);
     if (number >= MAX_REGIONS) {
         m_uRegionCount.fetch_sub(1);
-        Unlock(m_pLock);
         return nullptr;
     }
     u64 bytes = number == 0 ? m_uFirstRegionBytes : m_uLaterRegionBytes;
@@ -204,12 +208,11 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
     u8* base = static_cast<u8*>(ZrMemoryPartition::GetPooledHigh().Alloc(static_cast<u32>(pages * PAGE_SIZE), PAGE_SIZE));
     if (!base) {
         m_uRegionCount.fetch_sub(1);
-        Unlock(m_pLock);
         return nullptr;
     }
     PageRegion& r = m_akRegions[number];
     r.m_pOwner = this;
-    r.m_pBase = base;
+    __atomic_store_n(&r.m_pBase, base, __ATOMIC_RELAXED);
     r.m_uPageCount = static_cast<u32>(pages);
     r.m_uFreePages = 0;
     // Every page is free and the highest goes first; one is handed out right away.
@@ -218,11 +221,20 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
     __atomic_store_n(&r.m_pEnd, base + pages * PAGE_SIZE, __ATOMIC_RELEASE);
     PageHeader* page = reinterpret_cast<PageHeader*>(base + static_cast<size_t>(r.m_uUntouched) * PAGE_SIZE);
     page->m_uRegion = static_cast<u16>(number);
+    return page;
+}
+
+ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
+{
+    Lock(m_pLock);
+    PageHeader* page = TakeFreePage();
+    if (!page)
+        page = AddRegion();
     Unlock(m_pLock);
     return page;
 }
 
-void ZrAllocator::ReleasePage(PageHeader* page)
+inline void ZrAllocator::ReleasePageInline(PageHeader* page)
 {
     Lock(m_pLock);
     PageRegion& r = m_akRegions[page->m_uRegion];
@@ -231,6 +243,11 @@ void ZrAllocator::ReleasePage(PageHeader* page)
     r.m_uFreePages = id;
     ++r.m_uFreeCount;
     Unlock(m_pLock);
+}
+
+void ZrAllocator::ReleasePage(PageHeader* page)
+{
+    ReleasePageInline(page);
 }
 
 // The rare steps of the pool paths stay out of line so that the common ones inline into Alloc and Free.
@@ -281,7 +298,7 @@ __attribute__((noinline)) bool ZrAllocator::PageLeavesList(Pool& pool, PageHeade
     if (next)
         next->m_uPrev = page->m_uPrev;
     if (wholly) {
-        ReleasePage(page);
+        ReleasePageInline(page);
         return false;
     }
     u32 id = GetPageId(page);

@@ -145,6 +145,9 @@ private:
     void* PoolAllocInline(u32 poolIndex);
     void PoolFreeInline(void* pointer);
     PageHeader* StartPage(Pool& pool, u32 poolIndex);
+    PageHeader* TakeFreePage();
+    PageHeader* AddRegion();
+    void ReleasePageInline(PageHeader* page);
     void PageBecameFull(Pool& pool, PageHeader* page);
     bool PageLeavesList(Pool& pool, PageHeader* page, bool wholly);
 

@@ -23,16 +23,16 @@ namespace
 {
 // ---- raw words --------------------------------------------------------------------------------------------
 
+// Coalescing reads a neighbour's boundary word that another sub-heap may be writing under its own lock; the owner
+// tags reject it either way, and relaxed atomic words keep that read defined. Words are 4-byte aligned.
 inline u32 Load32(const u8* p)
 {
-    u32 v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return __atomic_load_n(reinterpret_cast<const u32*>(p), __ATOMIC_RELAXED);
 }
 
 inline void Store32(u8* p, u32 v)
 {
-    std::memcpy(p, &v, 4);
+    __atomic_store_n(reinterpret_cast<u32*>(p), v, __ATOMIC_RELAXED);
 }
 
 inline u8* LoadPtr(const u8* p)

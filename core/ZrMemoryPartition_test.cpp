@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <random>
 #include <vector>
 
@@ -487,6 +489,80 @@ TEST_F(ZrMemoryPartitionTest, InitializersTakeTheirDefaultsFromTheSettings)
     while (ZrMemoryPartition::GetInitializerCount() < ZrMemoryPartition::MAX_INITIALIZERS)
         ASSERT_NE(ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault()), nullptr);
     EXPECT_EQ(ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault()), nullptr);
+}
+
+TEST_F(ZrMemoryPartitionTest, InitInThreadedModeMakesTheLocksAtOnce)
+{
+    ChunkLog log;
+    ZrMemoryPartition p("TEST_LOCKED");
+    ZrAllocator::OnThreadMode(false);
+    SetUpPartition(p, log, 3, 4096);
+    EXPECT_NE(p.m_pLock, nullptr);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_NE(p.GetSubHeap(i)->m_pLock, nullptr);
+    void* a = p.AllocOnSubHeap(2, 100, 32);
+    p.Free(a);
+    p.DestroyLocks();
+    EXPECT_EQ(p.m_pLock, nullptr);
+    EXPECT_EQ(p.GetSubHeap(2)->m_pLock, nullptr);
+    EXPECT_TRUE(p.Check());
+    p.Destroy();
+    ZrAllocator::OnThreadMode(true);
+    EXPECT_TRUE(log.m_kLive.empty());
+}
+
+TEST_F(ZrMemoryPartitionTest, ThreadsShareSubHeapsAndFreeEachOthersBlocks)
+{
+    // Four sub-heaps fed from the C heap, short trim periods, and blocks freed by threads other than their makers.
+    ZrMemoryPartition p("TEST_SHARED");
+    p.Reset();
+    p.m_uTrimPeriod = 7;
+    p.m_uLargeBlock = 2048;
+    p.m_uKeepLarge = 1;
+    ZrAllocator::OnThreadMode(false);
+    ASSERT_TRUE(ZrInitSystemHeapPartition(&p));
+    std::mutex shared;
+    std::vector<std::pair<u8*, u32>> blocks;
+    std::vector<int> failures(4, 0);
+    std::vector<std::thread> threads;
+    for (u32 t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            std::mt19937 rng(t + 10);
+            for (u32 step = 0; step < 6000; ++step) {
+                if (rng() % 2) {
+                    u32 size = 1 + rng() % 6000;
+                    u8* b = static_cast<u8*>(p.Alloc(size, 4u << (rng() % 4)));
+                    std::memset(b, static_cast<int>(size & 0xFF), size);
+                    std::lock_guard<std::mutex> guard(shared);
+                    blocks.emplace_back(b, size);
+                } else {
+                    std::pair<u8*, u32> victim{nullptr, 0};
+                    {
+                        std::lock_guard<std::mutex> guard(shared);
+                        if (blocks.empty())
+                            continue;
+                        size_t i = rng() % blocks.size();
+                        victim = blocks[i];
+                        blocks[i] = blocks.back();
+                        blocks.pop_back();
+                    }
+                    if (victim.first[0] != (victim.second & 0xFF) || victim.first[victim.second - 1] != (victim.second & 0xFF))
+                        ++failures[t];
+                    p.Free(victim.first);
+                }
+            }
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    for (auto& [b, size] : blocks)
+        p.Free(b);
+    ZrAllocator::OnThreadMode(true);
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+    p.DestroyLocks();
+    EXPECT_TRUE(p.Check());
+    p.Destroy();
 }
 
 TEST(ZrMemoryPartitionDeathTest, NoChunkEndsTheProcess)

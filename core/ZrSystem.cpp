@@ -55,7 +55,8 @@ u32 EncodeUtf8(u32 code, char* out)
 
 bool ZrSystem::Start(const ZrStartOptions& options)
 {
-    if (s_uSystemState == STATE_STARTING || s_uSystemState == STATE_RUNNING)
+    // Only a system that never ran or has stopped starts; during a start or a shutdown nothing happens.
+    if (s_uSystemState != STATE_NONE && s_uSystemState != STATE_STOPPED)
         return true;
     s_uSystemState = STATE_STARTING;
     s_uStartCounter = ZrPerfTimer::GetCounter();

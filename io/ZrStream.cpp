@@ -233,12 +233,12 @@ u64 ZrStream::WriteSwapped(u32 elementSize, const void* buffer, const Field* lay
 void ZrStream::RegisterMembers(ZrRttiGenericClass* type)
 {
     using WriteText = bool (ZrStream::*)(const ZrStringBase8&);
-    ZrRttiRegisterMethod<ZrStream, &ZrStream::IsSuccess>(type, "IsSuccess");
-    ZrRttiRegisterMethod<ZrStream, &ZrStream::IsAtEnd>(type, "IsAtEnd");
-    ZrRttiRegisterMethod<ZrStream, static_cast<WriteText>(&ZrStream::WriteString)>(type, "WriteString");
-    ZrRttiRegisterMethod<ZrStream, &ZrStream::WriteStream>(type, "WriteStream");
-    ZrRttiRegisterMethod<ZrStream, &ZrStream::GetErrorMessage>(type, "GetErrorMessage");
-    ZrRttiRegisterMethod<ZrStream, &ZrStream::ReadLine>(type, "ReadLine");
+    ZrRttiClass::RegisterMethod<ZrStream, &ZrStream::IsSuccess>(type, "IsSuccess");
+    ZrRttiClass::RegisterMethod<ZrStream, &ZrStream::IsAtEnd>(type, "IsAtEnd");
+    ZrRttiClass::RegisterMethod<ZrStream, static_cast<WriteText>(&ZrStream::WriteString)>(type, "WriteString");
+    ZrRttiClass::RegisterMethod<ZrStream, &ZrStream::WriteStream>(type, "WriteStream");
+    ZrRttiClass::RegisterMethod<ZrStream, &ZrStream::GetErrorMessage>(type, "GetErrorMessage");
+    ZrRttiClass::RegisterMethod<ZrStream, &ZrStream::ReadLine>(type, "ReadLine");
     ZrRttiRegisterField(type, "m_kPath", &ZrStream::m_kPath);
     ZrRttiRegisterField(type, "m_bSwap", &ZrStream::m_bSwap);
     ZrRttiRegisterField(type, "m_uError", &ZrStream::m_uError);
@@ -248,10 +248,10 @@ namespace
 {
 void BuildPath(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrPath, const ZrString16&>(type);
-    ZrRttiRegisterMethod<ZrPath, &ZrPath::ToString16>(type, "ToString16");
-    ZrRttiRegisterMethod<ZrPath, &ZrPath::GetFileName>(type, "GetFileName");
-    ZrRttiRegisterMethod<ZrPath, &ZrPath::OpEq>(type, "OpEq");
+    ZrRttiClass::RegisterConstructor<ZrPath, const ZrString16&>(type);
+    ZrRttiClass::RegisterMethod<ZrPath, &ZrPath::ToString16>(type, "ToString16");
+    ZrRttiClass::RegisterMethod<ZrPath, &ZrPath::GetFileName>(type, "GetFileName");
+    ZrRttiClass::RegisterMethod<ZrPath, &ZrPath::OpEq>(type, "OpEq");
     ZrRttiRegisterField(type, "m_strPath", &ZrPath::m_strPath);
     ZrRttiRegisterField(type, "m_iLastSlash", &ZrPath::m_iLastSlash);
     ZrRttiRegisterField(type, "m_iExtension", &ZrPath::m_iExtension);

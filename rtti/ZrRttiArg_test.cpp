@@ -127,6 +127,11 @@ TEST_F(ZrRttiArgTest, BadArgumentsAreRefusedWithoutACall)
     FindMethod(type, "CopyA")->m_pThunk(&result, &object, args);
     EXPECT_EQ(object.m_iA, 3);
 
+    // No argument holders at all.
+    result.Set(ZrRttiType<u32>::Get(), 9u);
+    FindMethod(type, "Sum")->m_pThunk(&result, &object, nullptr);
+    EXPECT_TRUE(result.GetType()->IsVoid());
+
     // No object for a method.
     FindMethod(type, "Touch")->m_pThunk(&result, nullptr, nullptr);
     EXPECT_TRUE(result.GetType()->IsVoid());

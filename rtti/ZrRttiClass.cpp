@@ -359,6 +359,10 @@ bool Serves(const ZrRttiGenericType* held, const ZrRttiGenericType* expected)
 
 bool CheckArguments(const char* kind, ZrRttiArg* args, ZrRttiGenericType* const* types, u32 count, u32 referenceMask)
 {
+    if (count > 0 && !args) {
+        ZR_LOG_ERROR("ZrRttiClass: a %s call with %u arguments received none\n", kind, count);
+        return false;
+    }
     for (u32 i = 0; i < count; ++i) {
         ZrRttiArg* holder = &args[i];
         if (!Serves(holder->m_pType, types[i])) {

@@ -56,6 +56,14 @@ public:
     static bool AppendProperty(ZrRttiGenericClass* type, ZrRttiThunk getter, ZrRttiThunk setter,
                                ZrRttiGenericType* valueType);
     static bool AppendConstant(ZrRttiGlobals* scope, const char* name, const void* value, ZrRttiGenericType* type);
+
+    // Registration by C++ signature (section 3): one generated thunk per registered member.
+    template <class T, auto Method>
+    static bool RegisterMethod(ZrRttiGenericClass* type, const char* name);
+    template <auto Function>
+    static bool RegisterStaticFunction(ZrRttiGlobals* scope, const char* name);
+    template <class T, class... A>
+    static bool RegisterConstructor(ZrRttiGenericClass* type);
 };
 
 class ZrRttiVirtualClass : public ZrRttiClass
@@ -473,6 +481,24 @@ template <class V>
 bool ZrRttiRegisterConstant(ZrRttiGlobals* scope, const char* name, const V* value, ZrRttiGenericType* type)
 {
     return ZrRttiClass::AppendConstant(scope, name, value, type);
+}
+
+template <class T, auto Method>
+bool ZrRttiClass::RegisterMethod(ZrRttiGenericClass* type, const char* name)
+{
+    return ZrRttiRegisterMethod<T, Method>(type, name);
+}
+
+template <auto Function>
+bool ZrRttiClass::RegisterStaticFunction(ZrRttiGlobals* scope, const char* name)
+{
+    return ZrRttiRegisterStaticFunction<Function>(scope, name);
+}
+
+template <class T, class... A>
+bool ZrRttiClass::RegisterConstructor(ZrRttiGenericClass* type)
+{
+    return ZrRttiRegisterConstructor<T, A...>(type);
 }
 
 //-----------------------------------------------------------------------------

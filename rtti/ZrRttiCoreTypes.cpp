@@ -13,33 +13,33 @@ constexpr u16 FLAGS_NEVER_CREATED = 15;
 
 void BuildVirtualObject(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterMethod<ZrRttiVirtualObject, &ZrRttiVirtualObject::GetRtti>(type, "GetRtti");
+    ZrRttiClass::RegisterMethod<ZrRttiVirtualObject, &ZrRttiVirtualObject::GetRtti>(type, "GetRtti");
 }
 
 void BuildGenericType(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterMethod<ZrRttiGenericType, &ZrRttiGenericType::GetTypeName>(type, "GetTypeName");
+    ZrRttiClass::RegisterMethod<ZrRttiGenericType, &ZrRttiGenericType::GetTypeName>(type, "GetTypeName");
 }
 
 void BuildEnumeratorType(ZrRttiGenericClass* type)
 {
     using E = ZrRttiEnumeratorType;
-    ZrRttiRegisterMethod<E, &E::GetTotEnumeratorConstants>(type, "GetTotEnumeratorConstants");
-    ZrRttiRegisterMethod<E, &E::GetEnumeratorConstantName>(type, "GetEnumeratorConstantName");
-    ZrRttiRegisterMethod<E, &E::GetEnumeratorConstantScope>(type, "GetEnumeratorConstantScope");
-    ZrRttiRegisterMethod<E, &E::GetEnumeratorConstantValue>(type, "GetEnumeratorConstantValue");
-    ZrRttiRegisterMethod<E, &E::FindEnumeratorConstantIndexByValue>(type, "FindEnumeratorConstantIndexByValue");
+    ZrRttiClass::RegisterMethod<E, &E::GetTotEnumeratorConstants>(type, "GetTotEnumeratorConstants");
+    ZrRttiClass::RegisterMethod<E, &E::GetEnumeratorConstantName>(type, "GetEnumeratorConstantName");
+    ZrRttiClass::RegisterMethod<E, &E::GetEnumeratorConstantScope>(type, "GetEnumeratorConstantScope");
+    ZrRttiClass::RegisterMethod<E, &E::GetEnumeratorConstantValue>(type, "GetEnumeratorConstantValue");
+    ZrRttiClass::RegisterMethod<E, &E::FindEnumeratorConstantIndexByValue>(type, "FindEnumeratorConstantIndexByValue");
 }
 
 void BuildArg(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterMethod<ZrRttiArg, &ZrRttiArg::SetToEnumerator>(type, "SetToEnumerator");
-    ZrRttiRegisterMethod<ZrRttiArg, &ZrRttiArg::CopyFrom>(type, "CopyFrom");
+    ZrRttiClass::RegisterMethod<ZrRttiArg, &ZrRttiArg::SetToEnumerator>(type, "SetToEnumerator");
+    ZrRttiClass::RegisterMethod<ZrRttiArg, &ZrRttiArg::CopyFrom>(type, "CopyFrom");
 }
 
 void BuildScripting(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterStaticFunction<&ZrRttiManager::Scripting::GetRttiByName>(type, "GetRttiByName");
+    ZrRttiClass::RegisterStaticFunction<&ZrRttiManager::Scripting::GetRttiByName>(type, "GetRttiByName");
 }
 
 void BuildIdType(ZrRttiGenericClass* type)

@@ -380,6 +380,15 @@ void ZrRttiManager::Destroy()
     if (!r)
         return;
     ZrThreadSystem::RemoveThreadModeListener(&ZrRttiManager::OnThreadMode);
+    // Static descriptors must not keep a name that is about to be freed; their next build names them again.
+    for (u32 i = 0; i < r->m_kAll.m_uCount; ++i) {
+        ZrRttiGenericType* type = r->m_kAll.m_pItems[i];
+        if (type->GetKind() == ZrRttiGenericType::KIND_POINTER)
+            continue;
+        for (u32 n = 0; n < r->m_kOwnedNames.m_uCount; ++n)
+            if (type->m_pName == r->m_kOwnedNames.m_pItems[n])
+                type->m_pName = nullptr;
+    }
     // The registry owns the pointer types it made; the targets forget them so a later registry makes new ones.
     for (u32 i = 0; i < r->m_kAll.m_uCount; ++i) {
         ZrRttiGenericType* type = r->m_kAll.m_pItems[i];

@@ -176,8 +176,8 @@ ZR_RTTI_DEFINE_CLASS(ZrTestLate, "ZrTestLate", ZrRttiObject, RTTI_MODULE_SCREENS
 
 TEST_F(ZrRttiManagerTest, PointerTypeAskedForWhileAModuleRegistersIsRegisteredAtItsEnd)
 {
-    ASSERT_FALSE(ZrRttiManager::IsModuleInitialised(RTTI_MODULE_SCREENS));
-    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS);
+    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS); // or done already by another test of this process
+    EXPECT_TRUE(ZrRttiManager::IsModuleInitialised(RTTI_MODULE_SCREENS));
     ASSERT_NE(g_pLatePointer, nullptr);
     EXPECT_EQ(g_uLateIdDuringBuild, 0u); // not complete while the module registered
     u32 id = ZrRttiMakeTypeId(RTTI_MODULE_SCREENS, 4);
@@ -537,4 +537,31 @@ TEST(ZrRttiStartUpTest, RegistryStepsRunInTheCoreOrder)
 {
     // The registry is made before the thread system starts and destroyed after it stops.
     EXPECT_EXIT(RunStartAndShutdown(), testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Runs in a child process: a second registry rebuilds every descriptor and makes its pointer types anew.
+void RunRestart()
+{
+    ZrRttiTestStartSystem();
+    ZrRttiGenericType* first = ZrRttiManager::GetRttiByName("ZrTestValue*");
+    bool ok = first != nullptr && ZrTestValue::GetStaticRtti()->GetCachedPointerType() == first;
+    ZrSystem::Shutdown(true);
+    ok = ok && ZrTestValue::GetStaticRtti()->GetCachedPointerType() == nullptr;
+    ok = ok && ZrTestSingleton::GetStaticRtti()->GetName() == nullptr; // its normalised copy went with the registry
+    ZrRttiTestStartSystem();
+    ZrRttiGenericType* second = ZrRttiManager::GetRttiByName("ZrTestValue&");
+    ok = ok && second != nullptr && std::strcmp(second->GetName(), "ZrTestValue*") == 0;
+    ok = ok && ZrRttiManager::GetRttiByName("ZrTestSingleton") == ZrTestSingleton::GetStaticRtti();
+    ok = ok && ZrTestValue::GetStaticRtti()->m_uMethodCount == 6 && ZrTestValue::GetStaticRtti()->m_uFieldCount == 2;
+    ok = ok && ZrTestMonthType()->GetTotEnumeratorConstants() == 12;
+    ZrSystem::Shutdown(true);
+    ZrPlatformExitProcess(ok ? 0 : 1);
+}
+} // namespace
+
+TEST(ZrRttiStartUpTest, ASecondStartRebuildsTheRegistry)
+{
+    EXPECT_EXIT(RunRestart(), testing::ExitedWithCode(0), "");
 }

@@ -17,13 +17,13 @@ ZrTestRootModule s_kRoot;
 
 void BuildValue(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrTestValue>(type);
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::SetFlag>(type, "SetFlag");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::Touch>(type, "Touch");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::Sum>(type, "Sum");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::IsZero>(type, "IsZero");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::Self>(type, "Self");
-    ZrRttiRegisterMethod<ZrTestValue, &ZrTestValue::CopyA>(type, "CopyA");
+    ZrRttiClass::RegisterConstructor<ZrTestValue>(type);
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::SetFlag>(type, "SetFlag");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::Touch>(type, "Touch");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::Sum>(type, "Sum");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::IsZero>(type, "IsZero");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::Self>(type, "Self");
+    ZrRttiClass::RegisterMethod<ZrTestValue, &ZrTestValue::CopyA>(type, "CopyA");
     ZrRttiRegisterField(type, "m_iA", &ZrTestValue::m_iA);
     ZrRttiRegisterField(type, "m_fB", &ZrTestValue::m_fB);
 }
