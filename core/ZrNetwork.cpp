@@ -2,6 +2,7 @@
 #include "core/ZrNetwork.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProcess.h"
 #include "platform/ZrPlatformFailure.h"
@@ -119,3 +120,17 @@ void ZrOnRuntimeFailure()
         ZrPlatformWriteStdout(text);
     ZrProcess::Exit(-1);
 }
+
+namespace
+{
+// The core start-up installs the failure handlers first and starts the socket library after the XML documents.
+struct ZrNetworkSteps
+{
+    ZrNetworkSteps()
+    {
+        ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_FAILURE_HANDLERS, ZrInstallFailureHandlers);
+        ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_NETWORK, ZrNetworkStartup);
+        ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_NETWORK, ZrNetworkShutdown);
+    }
+} s_kNetworkSteps;
+} // namespace

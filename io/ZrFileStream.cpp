@@ -186,11 +186,11 @@ ZrRttiGenericType* ZrRttiType<ZrFileStream::OpenMode>::Get()
 
 void ZrFileStream::RegisterMembers(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrFileStream, const ZrPath&, ZrFileStream::OpenMode>(type);
-    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::IsOpened>(type, "IsOpened");
-    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::IsReadable>(type, "IsReadable");
-    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::IsWritable>(type, "IsWritable");
-    ZrRttiRegisterMethod<ZrFileStream, &ZrFileStream::Close>(type, "Close");
+    ZrRttiClass::RegisterConstructor<ZrFileStream, const ZrPath&, ZrFileStream::OpenMode>(type);
+    ZrRttiClass::RegisterMethod<ZrFileStream, &ZrFileStream::IsOpened>(type, "IsOpened");
+    ZrRttiClass::RegisterMethod<ZrFileStream, &ZrFileStream::IsReadable>(type, "IsReadable");
+    ZrRttiClass::RegisterMethod<ZrFileStream, &ZrFileStream::IsWritable>(type, "IsWritable");
+    ZrRttiClass::RegisterMethod<ZrFileStream, &ZrFileStream::Close>(type, "Close");
     ZrRttiRegisterField(type, "m_eMode", &ZrFileStream::m_eMode);
     for (const ZrOpenModeName& row : OPEN_MODE_NAMES)
         ZrRttiRegisterConstant(type, row.pName, &row.eMode, &s_kOpenModeType);

@@ -203,7 +203,10 @@ public:
         u64 m_uPosition = 0;
     };
 
-    bool Mount(const ZrPath&, const ZrPath&, const ZrPath&) override { return true; }
+    bool Mount(const ZrPath&, const ZrPath& mainArchive, const ZrPath&) override
+    {
+        return Key(mainArchive) == u"DATA%1.ZR";
+    }
     void Unmount() override {}
     bool EntryExists(const ZrPath& path, u32 kind) override
     {
@@ -282,5 +285,37 @@ TEST_F(FileStreamTest, ArchivesAnswerReadsAndWritesGoToTheDisk)
     written.Write("new", 3);
     written.Close();
     EXPECT_EQ(ReadFile(Work() / "Packed" / "Only.txt"), "new");
+}
+
+TEST_F(FileStreamTest, ArchivesAndDiskShareOneNameSpace)
+{
+    MemoryArchives archives;
+    archives.m_kFiles[MemoryArchives::Key(ZrPath(u"dir\\both.txt"))] = "archive copy";
+    archives.m_kFiles[MemoryArchives::Key(ZrPath(u"dir\\packed.txt"))] = "packed";
+    ZrFileSystem::SetArchives(&archives);
+    WriteFile(Work() / "dir" / "BOTH.TXT", "disk");
+    WriteFile(Work() / "dir" / "loose.txt", "loose");
+
+    ZrFileSystem::FileFoundList list;
+    ASSERT_TRUE(ZrFileSystem::FindFiles(ZrPath(u"dir\\*.txt"), 1, list));
+    std::map<std::u16string, u32> found;
+    for (u32 i = 0; i < list.Count(); ++i)
+        found[Text(list[i].m_kName)] = list[i].m_uInArchive;
+    // The name in both is listed once, as the disk's entry.
+    const std::map<std::u16string, u32> expected = {{u"BOTH.TXT", 0}, {u"loose.txt", 0}, {u"PACKED.TXT", 1}};
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(list.Count(), 3u);
+
+    ZrFileSystem::FileStats stats = {};
+    ASSERT_TRUE(ZrFileSystem::GetFileStats(ZrPath(u"dir\\packed.txt"), stats));
+    EXPECT_EQ(stats.m_uInArchive, 1u);
+    EXPECT_EQ(stats.m_uSize, 6u);
+    EXPECT_TRUE(ZrFileSystem::ExistFile(ZrPath(u"dir\\packed.txt")));
+    EXPECT_FALSE(ZrFileSystem::FileExistsOnDisk(ZrPath(u"dir\\packed.txt")));
+
+    EXPECT_TRUE(ZrFileSystem::Mount(ZrPath(u"data%1.zr"), ZrPath(u"./additional_archives.zr"), ZrPath(u".\\")));
+    EXPECT_EQ(ZrFileSystem::GetMountState(), u32(ZrFileSystem::MOUNT_MOUNTED));
+    EXPECT_FALSE(ZrFileSystem::Mount(ZrPath(u"other.zr"), ZrPath(u"./additional_archives.zr"), ZrPath(u".\\")));
+    EXPECT_EQ(ZrFileSystem::GetMountState(), u32(ZrFileSystem::MOUNT_FAILED));
 }
 } // namespace

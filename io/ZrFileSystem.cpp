@@ -1,6 +1,7 @@
 // ZrFileSystem: drive table, absolute forms, archive-then-disk queries and the save folders of the user drive.
 #include "io/ZrFileSystem.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "core/ZrNumberText.h"
@@ -10,6 +11,8 @@
 #include "platform/ZrPlatformFile.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+
+#include <atomic>
 
 namespace
 {
@@ -73,7 +76,7 @@ alignas(DriveState) unsigned char s_aStateStorage[sizeof(DriveState)];
 DriveState* s_pState = nullptr;
 bool s_bInitialised = false;
 ZrMutex s_kLock;
-u32 s_uMountState = ZrFileSystem::MOUNT_NONE;
+std::atomic<u32> s_uMountState{ZrFileSystem::MOUNT_NONE};
 ZrFileSystem::Archives* s_pArchives = nullptr;
 
 // Caller holds s_kLock.
@@ -331,6 +334,10 @@ bool ZrFileSystem::ResolveDrive(ZrPath& path)
     EDrive drive = ClassifyDrive(path);
     if (drive == DRIVE_NONE || drive == DRIVE_OTHER)
         return true;
+    if (ClimbsAboveDrive(path)) {
+        ZR_LOG_ERROR("The path \"%s\" leaves its drive.\n", ToUtf8(path).CStr());
+        return false;
+    }
     ZrPath folder = DriveFolder(drive);
     if (!folder.IsValid()) {
         if (drive == DRIVE_USER)
@@ -749,6 +756,24 @@ bool ZrFileSystem::GetUserDriveModifyTime(i32 slot, u64& time)
     return true;
 }
 
+// The core start-up records the drives after the string tables and releases them after the logger.
+namespace
+{
+void StartFileSystem()
+{
+    ZrFileSystem::InitDrives();
+}
+
+struct ZrFileSystemSteps
+{
+    ZrFileSystemSteps()
+    {
+        ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_FILE_SYSTEM, StartFileSystem);
+        ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_FILE_SYSTEM, ZrFileSystem::ShutdownDrives);
+    }
+} s_kFileSystemSteps;
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------------------
 // Descriptors: the facade's script functions and its two records
 // ---------------------------------------------------------------------------------------------------------------
@@ -757,13 +782,13 @@ namespace
 {
 void BuildFileSystem(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterStaticFunction<&ZrFileSystem::ExistFile>(type, "ExistFile");
-    ZrRttiRegisterStaticFunction<&ZrFileSystem::ScriptSetCurrentDir>(type, "SetCurrentDir");
+    ZrRttiClass::RegisterStaticFunction<&ZrFileSystem::ExistFile>(type, "ExistFile");
+    ZrRttiClass::RegisterStaticFunction<&ZrFileSystem::ScriptSetCurrentDir>(type, "SetCurrentDir");
 }
 
 void BuildFileStats(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrFileSystem::FileStats>(type);
+    ZrRttiClass::RegisterConstructor<ZrFileSystem::FileStats>(type);
     ZrRttiRegisterField(type, "m_uAccessTime", &ZrFileSystem::FileStats::m_uAccessTime);
     ZrRttiRegisterField(type, "m_uWriteTime", &ZrFileSystem::FileStats::m_uWriteTime);
     ZrRttiRegisterField(type, "m_uSize", &ZrFileSystem::FileStats::m_uSize);
@@ -773,7 +798,7 @@ void BuildFileStats(ZrRttiGenericClass* type)
 
 void BuildFileFound(ZrRttiGenericClass* type)
 {
-    ZrRttiRegisterConstructor<ZrFileSystem::FileFound>(type);
+    ZrRttiClass::RegisterConstructor<ZrFileSystem::FileFound>(type);
     ZrRttiRegisterField(type, "m_kName", &ZrFileSystem::FileFound::m_kName);
     ZrRttiRegisterField(type, "m_uSize", &ZrFileSystem::FileFound::m_uSize);
     ZrRttiRegisterField(type, "m_uKind", &ZrFileSystem::FileFound::m_uKind);

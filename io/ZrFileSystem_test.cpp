@@ -1,6 +1,7 @@
 // Tests of ZrFileSystem: drive resolution and its limits, case-insensitive names, folders, listings and save slots.
 #include "io/ZrFileSystem.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
 
@@ -65,6 +66,8 @@ TEST_F(FileSystemTest, UnknownDriveNamesPassUnchanged)
     ZrPath path(u"C:\\Windows\\x.dll");
     EXPECT_TRUE(ZrFileSystem::ResolveDrive(path));
     EXPECT_EQ(Text(path), u"C:\\Windows\\x.dll");
+    ZrPath climbing(u"cache:\\a\\..\\..\\x");
+    EXPECT_FALSE(ZrFileSystem::ResolveDrive(climbing));
     ZrPath other(u"foo:\\bar");
     EXPECT_TRUE(ZrFileSystem::ResolveDrive(other));
     EXPECT_EQ(Text(other), u"foo:\\bar");
@@ -327,6 +330,15 @@ TEST_F(FileSystemTest, UserDriveModifyTime)
 
     ASSERT_TRUE(ZrFileSystem::MountUserDrive(4));
     EXPECT_FALSE(ZrFileSystem::GetUserDriveModifyTime(4, time));
+}
+
+TEST(FileSystemStepsTest, TheCoreStartUpRunsTheDrives)
+{
+    using M = ZrCoreLibraryModule;
+    EXPECT_NE(M::GetStartStep(M::START_FILE_SYSTEM), nullptr);
+    EXPECT_EQ(M::GetShutdownStep(M::SHUTDOWN_FILE_SYSTEM), &ZrFileSystem::ShutdownDrives);
+    EXPECT_NE(M::GetStartStep(M::START_NETWORK), nullptr);
+    EXPECT_NE(M::GetStartStep(M::START_FAILURE_HANDLERS), nullptr);
 }
 
 TEST_F(FileSystemTest, MountWithoutArchiveReaderFails)

@@ -30,6 +30,10 @@ protected:
         std::filesystem::create_directories(m_kRoot / "work");
         std::filesystem::create_directories(m_kRoot / "home");
         std::filesystem::current_path(m_kRoot / "work");
+        const char* home = ZrPlatformGetEnvironment("HOME");
+        const char* data = ZrPlatformGetEnvironment("XDG_DATA_HOME");
+        m_strHome = home ? home : "";
+        m_strData = data ? data : "";
         ZrPlatformSetEnvironment("HOME", (m_kRoot / "home").c_str());
         ZrPlatformSetEnvironment("XDG_DATA_HOME", (m_kRoot / "data").c_str());
         ZrFileSystem::ShutdownDrives();
@@ -43,6 +47,8 @@ protected:
         ZrPath::SetBaseDirectory(ZrPath(u"disk:\\"));
         std::filesystem::current_path(m_kOriginal);
         std::filesystem::remove_all(m_kRoot);
+        ZrPlatformSetEnvironment("HOME", m_strHome.c_str());
+        ZrPlatformSetEnvironment("XDG_DATA_HOME", m_strData.c_str());
     }
 
     std::filesystem::path Work() const { return m_kRoot / "work"; }
@@ -89,6 +95,8 @@ protected:
 
     std::filesystem::path m_kRoot;
     std::filesystem::path m_kOriginal;
+    std::string m_strHome;
+    std::string m_strData;
 
 private:
     static void Collect(const void* bytes, u32 count, void* context)
