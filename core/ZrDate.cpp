@@ -2,6 +2,7 @@
 #include "core/ZrDate.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "core/ZrWallClock.h"
 
@@ -176,53 +177,85 @@ i64 ZrFileTimeToSeconds(u64 fileTime)
 
 namespace
 {
-struct TextSetting
-{
-    const char* m_pKey;
-    const char16_t* m_pDefault;
+constexpr u32 L = ZrSettings::CATEGORY_LOCALISED;
+
+ZR_SETTING_UCS2(s_kMonthJanuary, "ZR_DATE_MONTH_JANUARY", L, u"January");
+ZR_SETTING_UCS2(s_kMonthFebruary, "ZR_DATE_MONTH_FEBRUARY", L, u"February");
+ZR_SETTING_UCS2(s_kMonthMarch, "ZR_DATE_MONTH_MARCH", L, u"March");
+ZR_SETTING_UCS2(s_kMonthApril, "ZR_DATE_MONTH_APRIL", L, u"April");
+ZR_SETTING_UCS2(s_kMonthMay, "ZR_DATE_MONTH_MAY", L, u"May");
+ZR_SETTING_UCS2(s_kMonthJune, "ZR_DATE_MONTH_JUNE", L, u"June");
+ZR_SETTING_UCS2(s_kMonthJuly, "ZR_DATE_MONTH_JULY", L, u"July");
+ZR_SETTING_UCS2(s_kMonthAugust, "ZR_DATE_MONTH_AUGUST", L, u"August");
+ZR_SETTING_UCS2(s_kMonthSeptember, "ZR_DATE_MONTH_SEPTEMBER", L, u"September");
+ZR_SETTING_UCS2(s_kMonthOctober, "ZR_DATE_MONTH_OCTOBER", L, u"October");
+ZR_SETTING_UCS2(s_kMonthNovember, "ZR_DATE_MONTH_NOVEMBER", L, u"November");
+ZR_SETTING_UCS2(s_kMonthDecember, "ZR_DATE_MONTH_DECEMBER", L, u"December");
+
+ZR_SETTING_UCS2(s_kMonthJanuaryBrief, "ZR_DATE_MONTH_JANUARY_BRIEF", L, u"Jan");
+ZR_SETTING_UCS2(s_kMonthFebruaryBrief, "ZR_DATE_MONTH_FEBRUARY_BRIEF", L, u"Feb");
+ZR_SETTING_UCS2(s_kMonthMarchBrief, "ZR_DATE_MONTH_MARCH_BRIEF", L, u"Mar");
+ZR_SETTING_UCS2(s_kMonthAprilBrief, "ZR_DATE_MONTH_APRIL_BRIEF", L, u"Apr");
+ZR_SETTING_UCS2(s_kMonthMayBrief, "ZR_DATE_MONTH_MAY_BRIEF", L, u"May");
+ZR_SETTING_UCS2(s_kMonthJuneBrief, "ZR_DATE_MONTH_JUNE_BRIEF", L, u"Jun");
+ZR_SETTING_UCS2(s_kMonthJulyBrief, "ZR_DATE_MONTH_JULY_BRIEF", L, u"Jul");
+ZR_SETTING_UCS2(s_kMonthAugustBrief, "ZR_DATE_MONTH_AUGUST_BRIEF", L, u"Aug");
+ZR_SETTING_UCS2(s_kMonthSeptemberBrief, "ZR_DATE_MONTH_SEPTEMBER_BRIEF", L, u"Sep");
+ZR_SETTING_UCS2(s_kMonthOctoberBrief, "ZR_DATE_MONTH_OCTOBER_BRIEF", L, u"Oct");
+ZR_SETTING_UCS2(s_kMonthNovemberBrief, "ZR_DATE_MONTH_NOVEMBER_BRIEF", L, u"Nov");
+ZR_SETTING_UCS2(s_kMonthDecemberBrief, "ZR_DATE_MONTH_DECEMBER_BRIEF", L, u"Dec");
+
+ZR_SETTING_UCS2(s_kDaySunday, "ZR_DATE_DAY_SUNDAY", L, u"Sunday");
+ZR_SETTING_UCS2(s_kDayMonday, "ZR_DATE_DAY_MONDAY", L, u"Monday");
+ZR_SETTING_UCS2(s_kDayTuesday, "ZR_DATE_DAY_TUESDAY", L, u"Tuesday");
+ZR_SETTING_UCS2(s_kDayWednesday, "ZR_DATE_DAY_WEDNESDAY", L, u"Wednesday");
+ZR_SETTING_UCS2(s_kDayThursday, "ZR_DATE_DAY_THURSDAY", L, u"Thursday");
+ZR_SETTING_UCS2(s_kDayFriday, "ZR_DATE_DAY_FRIDAY", L, u"Friday");
+ZR_SETTING_UCS2(s_kDaySaturday, "ZR_DATE_DAY_SATURDAY", L, u"Saturday");
+
+ZR_SETTING_UCS2(s_kDaySundayBrief, "ZR_DATE_DAY_SUNDAY_BRIEF", L, u"Sun");
+ZR_SETTING_UCS2(s_kDayMondayBrief, "ZR_DATE_DAY_MONDAY_BRIEF", L, u"Mon");
+ZR_SETTING_UCS2(s_kDayTuesdayBrief, "ZR_DATE_DAY_TUESDAY_BRIEF", L, u"Tue");
+ZR_SETTING_UCS2(s_kDayWednesdayBrief, "ZR_DATE_DAY_WEDNESDAY_BRIEF", L, u"Wed");
+ZR_SETTING_UCS2(s_kDayThursdayBrief, "ZR_DATE_DAY_THURSDAY_BRIEF", L, u"Thu");
+ZR_SETTING_UCS2(s_kDayFridayBrief, "ZR_DATE_DAY_FRIDAY_BRIEF", L, u"Fri");
+ZR_SETTING_UCS2(s_kDaySaturdayBrief, "ZR_DATE_DAY_SATURDAY_BRIEF", L, u"Sat");
+
+ZR_SETTING_BOOL(s_bHasAmPm, "ZR_DATE_HAS_AM_PM", L, true);
+ZR_SETTING_UCS2(s_kTimeAm, "ZR_DATE_TIME_AM", L, u"AM");
+ZR_SETTING_UCS2(s_kTimePm, "ZR_DATE_TIME_PM", L, u"PM");
+ZR_SETTING_UCS2(s_kFormatDateTime, "ZR_DATE_FORMAT_DATE_TIME", L, u"%1 %4 %3 %2 %6:%7:%8 %5");
+ZR_SETTING_UCS2(s_kFormatDateNoWeekday, "ZR_DATE_FORMAT_DATE_NO_WEEKDAY", L, u"%1 %2 %3");
+// Registered for the language files; nothing formats with them.
+ZR_SETTING_UCS2(s_kFormatDate, "ZR_DATE_FORMAT_DATE", L, u"%1 %4 %3 %2");
+ZR_SETTING_UCS2(s_kFormatTime, "ZR_DATE_FORMAT_TIME", L, u"%2:%3:%4 %1");
+
+const ZrConstString16* const MONTH_NAMES[12] = {
+    &s_kMonthJanuary, &s_kMonthFebruary, &s_kMonthMarch,     &s_kMonthApril,   &s_kMonthMay,      &s_kMonthJune,
+    &s_kMonthJuly,    &s_kMonthAugust,   &s_kMonthSeptember, &s_kMonthOctober, &s_kMonthNovember, &s_kMonthDecember,
+};
+const ZrConstString16* const MONTH_BRIEF_NAMES[12] = {
+    &s_kMonthJanuaryBrief, &s_kMonthFebruaryBrief, &s_kMonthMarchBrief,     &s_kMonthAprilBrief,
+    &s_kMonthMayBrief,     &s_kMonthJuneBrief,     &s_kMonthJulyBrief,      &s_kMonthAugustBrief,
+    &s_kMonthSeptemberBrief, &s_kMonthOctoberBrief, &s_kMonthNovemberBrief, &s_kMonthDecemberBrief,
+};
+const ZrConstString16* const DAY_NAMES[7] = {
+    &s_kDaySunday, &s_kDayMonday, &s_kDayTuesday, &s_kDayWednesday, &s_kDayThursday, &s_kDayFriday, &s_kDaySaturday,
+};
+const ZrConstString16* const DAY_BRIEF_NAMES[7] = {
+    &s_kDaySundayBrief,   &s_kDayMondayBrief, &s_kDayTuesdayBrief,  &s_kDayWednesdayBrief,
+    &s_kDayThursdayBrief, &s_kDayFridayBrief, &s_kDaySaturdayBrief,
 };
 
-const TextSetting MONTH_NAMES[12] = {
-    {"ZR_DATE_MONTH_JANUARY", u"January"}, {"ZR_DATE_MONTH_FEBRUARY", u"February"},
-    {"ZR_DATE_MONTH_MARCH", u"March"},     {"ZR_DATE_MONTH_APRIL", u"April"},
-    {"ZR_DATE_MONTH_MAY", u"May"},         {"ZR_DATE_MONTH_JUNE", u"June"},
-    {"ZR_DATE_MONTH_JULY", u"July"},       {"ZR_DATE_MONTH_AUGUST", u"August"},
-    {"ZR_DATE_MONTH_SEPTEMBER", u"September"}, {"ZR_DATE_MONTH_OCTOBER", u"October"},
-    {"ZR_DATE_MONTH_NOVEMBER", u"November"},   {"ZR_DATE_MONTH_DECEMBER", u"December"},
-};
-const TextSetting MONTH_BRIEF_NAMES[12] = {
-    {"ZR_DATE_MONTH_JANUARY_BRIEF", u"Jan"},   {"ZR_DATE_MONTH_FEBRUARY_BRIEF", u"Feb"},
-    {"ZR_DATE_MONTH_MARCH_BRIEF", u"Mar"},     {"ZR_DATE_MONTH_APRIL_BRIEF", u"Apr"},
-    {"ZR_DATE_MONTH_MAY_BRIEF", u"May"},       {"ZR_DATE_MONTH_JUNE_BRIEF", u"Jun"},
-    {"ZR_DATE_MONTH_JULY_BRIEF", u"Jul"},      {"ZR_DATE_MONTH_AUGUST_BRIEF", u"Aug"},
-    {"ZR_DATE_MONTH_SEPTEMBER_BRIEF", u"Sep"}, {"ZR_DATE_MONTH_OCTOBER_BRIEF", u"Oct"},
-    {"ZR_DATE_MONTH_NOVEMBER_BRIEF", u"Nov"},  {"ZR_DATE_MONTH_DECEMBER_BRIEF", u"Dec"},
-};
-const TextSetting DAY_NAMES[7] = {
-    {"ZR_DATE_DAY_SUNDAY", u"Sunday"},       {"ZR_DATE_DAY_MONDAY", u"Monday"}, {"ZR_DATE_DAY_TUESDAY", u"Tuesday"},
-    {"ZR_DATE_DAY_WEDNESDAY", u"Wednesday"}, {"ZR_DATE_DAY_THURSDAY", u"Thursday"},
-    {"ZR_DATE_DAY_FRIDAY", u"Friday"},       {"ZR_DATE_DAY_SATURDAY", u"Saturday"},
-};
-const TextSetting DAY_BRIEF_NAMES[7] = {
-    {"ZR_DATE_DAY_SUNDAY_BRIEF", u"Sun"},   {"ZR_DATE_DAY_MONDAY_BRIEF", u"Mon"}, {"ZR_DATE_DAY_TUESDAY_BRIEF", u"Tue"},
-    {"ZR_DATE_DAY_WEDNESDAY_BRIEF", u"Wed"}, {"ZR_DATE_DAY_THURSDAY_BRIEF", u"Thu"},
-    {"ZR_DATE_DAY_FRIDAY_BRIEF", u"Fri"},   {"ZR_DATE_DAY_SATURDAY_BRIEF", u"Sat"},
-};
-const TextSetting TIME_AM = {"ZR_DATE_TIME_AM", u"AM"};
-const TextSetting TIME_PM = {"ZR_DATE_TIME_PM", u"PM"};
-const TextSetting FORMAT_DATE_TIME = {"ZR_DATE_FORMAT_DATE_TIME", u"%1 %4 %3 %2 %6:%7:%8 %5"};
-const TextSetting FORMAT_DATE_NO_WEEKDAY = {"ZR_DATE_FORMAT_DATE_NO_WEEKDAY", u"%1 %2 %3"};
-
-// The one place the localised texts are read; answers the English default until the settings table holds them.
-ZrString16 ReadText(const TextSetting& setting)
+// Settings are read through their own variables; a copy, since a later language file may free the text.
+ZrString16 ReadText(const ZrConstString16* setting)
 {
-    return ZrString16(setting.m_pDefault);
+    return ZrString16(*setting);
 }
 
-// ZR_DATE_HAS_AM_PM, default true.
 bool ReadHasAmPm()
 {
-    return true;
+    return s_bHasAmPm;
 }
 } // namespace
 
@@ -250,14 +283,14 @@ ZrString16 ZrDate::GetWeekDayName(i32 form) const
 ZrString16 ZrDate::ToLocalizedText(i32 layout, i32 form) const
 {
     if (layout == 3)
-        return ReadText(FORMAT_DATE_NO_WEEKDAY).Arg(GetMonthDay(), 2, 10, u'0').Arg(GetMonthName(form)).Arg(GetYear());
+        return ReadText(&s_kFormatDateNoWeekday).Arg(GetMonthDay(), 2, 10, u'0').Arg(GetMonthName(form)).Arg(GetYear());
     u32 hour = GetHour();
     ZrString16 amPm;
     if (ReadHasAmPm()) {
-        amPm = ReadText(hour < 12 ? TIME_AM : TIME_PM);
+        amPm = ReadText(hour < 12 ? &s_kTimeAm : &s_kTimePm);
         hour = (hour + 11) % 12 + 1;
     }
-    return ReadText(FORMAT_DATE_TIME)
+    return ReadText(&s_kFormatDateTime)
         .Arg(GetWeekDayName(form))
         .Arg(GetYear())
         .Arg(GetMonthName(form))

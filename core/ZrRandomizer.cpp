@@ -6,6 +6,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
+#include "core/ZrSettings.h"
 #include "core/ZrWallClock.h"
 
 #include <cstring>
@@ -48,9 +49,6 @@ namespace
 // static initialisation alone decides which state each generator gets.
 constinit i32 s_iConstructionState = 198762345;
 
-// Seeds fixed by nobody: -1 asks for clock seeding. They stand for the generators' settings.
-constinit i32 s_aSeedSettings[13] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
 i32 ClockSeed()
 {
     u32 t = static_cast<u32>(ZrWallClock::Time());
@@ -64,19 +62,37 @@ i32 ClockSeed()
 
 constinit ZrRandomizer* ZrRandomizer::s_pFirst = nullptr;
 
-ZrRandomizer g_kRandomizerBtv("RANDOMIZER_BTV", &s_aSeedSettings[0]);
-ZrRandomizer g_kRandomizerGame("RANDOMIZER_GAME", &s_aSeedSettings[1]);
-ZrRandomizer g_kRandomizerGameNoFixed("RANDOMIZER_GAME_NO_FIXED", &s_aSeedSettings[2]);
-ZrRandomizer g_kRandomizerGameMainMenu("RANDOMIZER_GAME_MAIN_MENU", &s_aSeedSettings[3]);
-ZrRandomizer g_kRandomizerMatch("RANDOMIZER_MATCH", &s_aSeedSettings[4]);
-ZrRandomizer g_kRandomizerMatchTestScreen("RANDOMIZER_MATCH_TEST_SCREEN", &s_aSeedSettings[5]);
-ZrRandomizer g_kRandomizerPlaygroundTestScreen("RANDOMIZER_PLAYGROUND_TEST_SCREEN", &s_aSeedSettings[6]);
-ZrRandomizer g_kRandomizerEngine("RANDOMIZER_ENGINE", &s_aSeedSettings[7]);
-ZrRandomizer g_kRandomizerGameplay("RANDOMIZER_GAMEPLAY", &s_aSeedSettings[8]);
-ZrRandomizer g_kRandomizerSimulation("RANDOMIZER_SIMULATION", &s_aSeedSettings[9]);
-ZrRandomizer g_kRandomizerData("RANDOMIZER_DATA", &s_aSeedSettings[10]);
-ZrRandomizer g_kRandomizerAi("RANDOMIZER_AI", &s_aSeedSettings[11]);
-ZrRandomizer g_kRandomizerScript("RANDOMIZER_SCRIPT", &s_aSeedSettings[12]);
+namespace
+{
+// Seed settings: -1 seeds from the clock, 0 or above fixes the seed, below -1 is reported and seeds from the clock.
+ZR_SETTING_INT(s_iSeedBtv, "RANDOMIZER_BTV", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedGame, "RANDOMIZER_GAME", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedGameNoFixed, "RANDOMIZER_GAME_NO_FIXED", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedGameMainMenu, "RANDOMIZER_GAME_MAIN_MENU", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedMatch, "RANDOMIZER_MATCH", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedMatchTestScreen, "RANDOMIZER_MATCH_TEST_SCREEN", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedPlaygroundTestScreen, "RANDOMIZER_PLAYGROUND_TEST_SCREEN", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedEngine, "RANDOMIZER_ENGINE", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedGameplay, "RANDOMIZER_GAMEPLAY", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedSimulation, "RANDOMIZER_SIMULATION", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedData, "RANDOMIZER_DATA", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedAi, "RANDOMIZER_AI", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedScript, "RANDOMIZER_SCRIPT", ZrSettings::CATEGORY_TUNABLE, -1);
+} // namespace
+
+ZrRandomizer g_kRandomizerBtv("RANDOMIZER_BTV", &s_iSeedBtv);
+ZrRandomizer g_kRandomizerGame("RANDOMIZER_GAME", &s_iSeedGame);
+ZrRandomizer g_kRandomizerGameNoFixed("RANDOMIZER_GAME_NO_FIXED", &s_iSeedGameNoFixed);
+ZrRandomizer g_kRandomizerGameMainMenu("RANDOMIZER_GAME_MAIN_MENU", &s_iSeedGameMainMenu);
+ZrRandomizer g_kRandomizerMatch("RANDOMIZER_MATCH", &s_iSeedMatch);
+ZrRandomizer g_kRandomizerMatchTestScreen("RANDOMIZER_MATCH_TEST_SCREEN", &s_iSeedMatchTestScreen);
+ZrRandomizer g_kRandomizerPlaygroundTestScreen("RANDOMIZER_PLAYGROUND_TEST_SCREEN", &s_iSeedPlaygroundTestScreen);
+ZrRandomizer g_kRandomizerEngine("RANDOMIZER_ENGINE", &s_iSeedEngine);
+ZrRandomizer g_kRandomizerGameplay("RANDOMIZER_GAMEPLAY", &s_iSeedGameplay);
+ZrRandomizer g_kRandomizerSimulation("RANDOMIZER_SIMULATION", &s_iSeedSimulation);
+ZrRandomizer g_kRandomizerData("RANDOMIZER_DATA", &s_iSeedData);
+ZrRandomizer g_kRandomizerAi("RANDOMIZER_AI", &s_iSeedAi);
+ZrRandomizer g_kRandomizerScript("RANDOMIZER_SCRIPT", &s_iSeedScript);
 
 ZrRandomizer::ZrRandomizer(const char* name, i32* seedSetting)
     : m_piSeedSetting(seedSetting), m_pName(name), m_pLock(nullptr), m_pNext(s_pFirst)

@@ -62,7 +62,7 @@ public:
 
     const char* GetName() const { return m_pName; }
     i32 GetState() const { return m_iState; }
-    // The generator's seed setting, read through one place until the settings table holds it.
+    // The value of the generator's seed setting, read directly from its variable.
     i32 ReadSeedSetting() const;
     i32* GetSeedSetting() const { return m_piSeedSetting; }
     static ZrRandomizer* GetFirst() { return s_pFirst; }

@@ -527,7 +527,16 @@ void RunStartAndShutdown()
         {false, M::SHUTDOWN_THREAD_SYSTEM},    {false, M::SHUTDOWN_TYPE_REGISTRY},
         {false, M::SHUTDOWN_PROCESS_EXITING},
     };
-    bool ok = registryBuilt && g_vSteps == expected && !ZrRttiManager::Exists();
+    // Other folders fill further places: every expected step must run, and all of them in table order.
+    bool ordered = true;
+    for (size_t i = 1; i < g_vSteps.size(); ++i)
+        if (g_vSteps[i].first == g_vSteps[i - 1].first && g_vSteps[i].second <= g_vSteps[i - 1].second)
+            ordered = false;
+    size_t found = 0;
+    for (const auto& step : g_vSteps)
+        if (found < expected.size() && step == expected[found])
+            ++found;
+    bool ok = registryBuilt && ordered && found == expected.size() && !ZrRttiManager::Exists();
     ZrPlatformExitProcess(ok ? 0 : 1);
 }
 } // namespace
