@@ -519,10 +519,12 @@ void RunStartAndShutdown()
     ZrSystem::Shutdown(true);
     using M = ZrCoreLibraryModule;
     std::vector<std::pair<bool, u32>> expected = {
-        {true, M::START_PERF_TIMER_FREQUENCY}, {true, M::START_DEFAULT_PARTITION_INITIALIZER},
+        {true, M::START_PERF_TIMER_FREQUENCY}, {true, M::START_FAILURE_HANDLERS},
+        {true, M::START_DEFAULT_PARTITION_INITIALIZER},
         {true, M::START_TYPE_REGISTRY},        {true, M::START_CORE_CLASSES},
         {true, M::START_THREAD_SYSTEM},        {true, M::START_STRING_TABLES},
         {true, M::START_LOGGER},               {true, M::START_PHYSICAL_MEMORY},
+        {true, M::START_NETWORK},              {false, M::SHUTDOWN_NETWORK},
         {false, M::SHUTDOWN_LOGGER},           {false, M::SHUTDOWN_STRING_TABLES},
         {false, M::SHUTDOWN_THREAD_SYSTEM},    {false, M::SHUTDOWN_TYPE_REGISTRY},
         {false, M::SHUTDOWN_PROCESS_EXITING},

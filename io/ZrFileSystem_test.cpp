@@ -1,0 +1,349 @@
+// Tests of ZrFileSystem: drive resolution and its limits, case-insensitive names, folders, listings and save slots.
+#include "io/ZrFileSystem.h"
+
+#include "core/ZrCoreLibraryModule.h"
+#include "io/ZrFileStream.h"
+#include "io/ZrTempFolderFixture.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+class FileSystemTest : public ZrTempFolderFixture
+{
+protected:
+    std::u16string Absolute(const char16_t* path)
+    {
+        ZrPath out;
+        if (!ZrFileSystem::GetAbsolutePath(ZrPath(path), out))
+            return u"<failed>";
+        return Text(out);
+    }
+
+    std::vector<i32> Slots()
+    {
+        ZrFileSystem::SlotList list;
+        EXPECT_TRUE(ZrFileSystem::ListUserDrives(list));
+        std::vector<i32> slots;
+        for (u32 i = 0; i < list.Count(); ++i)
+            slots.push_back(list[i]);
+        std::sort(slots.begin(), slots.end());
+        return slots;
+    }
+};
+
+TEST_F(FileSystemTest, DrivesResolveToTheirFolders)
+{
+    std::u16string work = Program(Work()) + u"\\";
+    std::u16string data = Program(Data()) + u"\\";
+    struct Row
+    {
+        const char16_t* pPath;
+        std::u16string strExpected;
+    };
+    const Row rows[] = {
+        {u"disk:\\a\\b.txt", work + u"a\\b.txt"},
+        {u"DISK:/a/b.txt", work + u"a\\b.txt"},
+        {u"relative\\x.txt", work + u"relative\\x.txt"},
+        {u"disk:\\a\\..\\b\\.\\c", work + u"b\\c"},
+        {u"installation:\\Settings\\", data + u"Zorvane\\Application\\Settings\\"},
+        {u"cache:\\shader.cache", data + u"Temp\\shader.cache"},
+        {u"user:\\save.sav", u"<failed>"},
+        {u"disk:\\..\\outside", u"<failed>"},
+        {u"disk:\\a\\..\\..\\outside", u"<failed>"},
+        {u"installation:..\\x", u"<failed>"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Absolute(row.pPath), row.strExpected) << std::string(row.pPath, row.pPath + std::char_traits<char16_t>::length(row.pPath)).c_str();
+    // The installation and cache folders are created on their first resolution.
+    EXPECT_TRUE(std::filesystem::is_directory(Data() / "Zorvane" / "Application"));
+    EXPECT_TRUE(std::filesystem::is_directory(Data() / "Temp"));
+}
+
+TEST_F(FileSystemTest, UnknownDriveNamesPassUnchanged)
+{
+    ZrPath path(u"C:\\Windows\\x.dll");
+    EXPECT_TRUE(ZrFileSystem::ResolveDrive(path));
+    EXPECT_EQ(Text(path), u"C:\\Windows\\x.dll");
+    ZrPath climbing(u"cache:\\a\\..\\..\\x");
+    EXPECT_FALSE(ZrFileSystem::ResolveDrive(climbing));
+    ZrPath other(u"foo:\\bar");
+    EXPECT_TRUE(ZrFileSystem::ResolveDrive(other));
+    EXPECT_EQ(Text(other), u"foo:\\bar");
+
+    int before = CountLogged(ZrLogger::ERROR, " \"user:\\\" not mounted.\n");
+    ZrPath user(u"user:\\x");
+    EXPECT_FALSE(ZrFileSystem::ResolveDrive(user));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, " \"user:\\\" not mounted.\n"), before + 1);
+}
+
+TEST_F(FileSystemTest, ValidDrives)
+{
+    struct Row
+    {
+        const char16_t* pPath;
+        bool bValid;
+    };
+    const Row rows[] = {
+        {u"a\\b", true}, {u"disk:\\", true}, {u"Installation:\\", true}, {u"cache:\\", true},
+        {u"user:\\", false}, {u"C:\\", false}, {u"foo:\\", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrFileSystem::IsValidDrive(ZrPath(row.pPath)), row.bValid);
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(1));
+    EXPECT_TRUE(ZrFileSystem::IsValidDrive(ZrPath(u"user:\\")));
+}
+
+TEST_F(FileSystemTest, SavePathsCannotClimbOutOfTheUserDrive)
+{
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(2));
+    WriteFile(Saves() / "Save3" / "career.sav", "other slot");
+    int before = CountLogged(ZrLogger::ERROR, "leaves its drive");
+    ZrFileStream escape(ZrPath(u"user:\\..\\Save3\\career.sav"), ZrFileStream::WRITE_ONLY);
+    EXPECT_FALSE(escape.IsOpened());
+    EXPECT_EQ(ReadFile(Saves() / "Save3" / "career.sav"), "other slot");
+    EXPECT_FALSE(ZrFileSystem::DeleteFile(ZrPath(u"user:\\sub\\..\\..\\Save3\\career.sav")));
+    EXPECT_TRUE(std::filesystem::exists(Saves() / "Save3" / "career.sav"));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "leaves its drive"), before + 2);
+
+    // Relative paths against a current directory on the drive are held to the same root.
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(u"user:\\"), true));
+    ZrPath current;
+    ZrFileSystem::GetCurrentDir(current);
+    EXPECT_EQ(Text(current), u"user:\\");
+    EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"..\\Save3\\career.sav")));
+    ZrFileStream inside(ZrPath(u"sub\\..\\slot.sav"), ZrFileStream::WRITE_ONLY);
+    EXPECT_TRUE(inside.IsOpened());
+    inside.Close();
+    EXPECT_TRUE(std::filesystem::exists(Saves() / "Save2" / "slot.sav"));
+}
+
+TEST_F(FileSystemTest, NamesAreFoundInAnyCase)
+{
+    WriteFile(Work() / "Data" / "Teams" / "Squad.XML", "<squad/>");
+    ZrFileStream stream(ZrPath(u"disk:\\data\\TEAMS\\squad.xml"), ZrFileStream::READ_ONLY);
+    ASSERT_TRUE(stream.IsOpened());
+    EXPECT_EQ(stream.GetSize(), 8u);
+    EXPECT_TRUE(ZrFileSystem::ExistFile(ZrPath(u"DATA\\teams\\SQUAD.xml")));
+    EXPECT_TRUE(ZrFileSystem::IsDirectory(ZrPath(u"data\\teams\\")));
+
+    // A new file goes into the folder that exists in another case, not into a second folder.
+    ZrFileStream created(ZrPath(u"data\\teams\\New.xml"), ZrFileStream::WRITE_ONLY);
+    ASSERT_TRUE(created.IsOpened());
+    created.Close();
+    EXPECT_TRUE(std::filesystem::exists(Work() / "Data" / "Teams" / "New.xml"));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "data"));
+    EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"data\\teams\\Missing.xml")));
+}
+
+TEST_F(FileSystemTest, FoldersAreCreatedAndDeleted)
+{
+    EXPECT_FALSE(ZrFileSystem::CreateDirectory(ZrPath(u"a\\b\\c\\"), false));
+    EXPECT_TRUE(ZrFileSystem::CreateDirectory(ZrPath(u"a\\b\\c\\"), true));
+    EXPECT_TRUE(std::filesystem::is_directory(Work() / "a" / "b" / "c"));
+    EXPECT_TRUE(ZrFileSystem::CreateDirectory(ZrPath(u"a\\b"), false));
+    // An existing root is a folder already; a root of no drive cannot be made.
+    EXPECT_TRUE(ZrFileSystem::CreateDirectory(ZrPath(u"\\"), true));
+    EXPECT_TRUE(ZrFileSystem::IsDirectory(ZrPath(u"\\")));
+    EXPECT_FALSE(ZrFileSystem::CreateDirectory(ZrPath(u"foo:\\"), true));
+
+    WriteFile(Work() / "a" / "b" / "c" / "f.txt", "x");
+    WriteFile(Work() / "a" / "g.txt", "y");
+    EXPECT_FALSE(ZrFileSystem::DeleteDirectory(ZrPath(u"a"), false));
+    EXPECT_FALSE(ZrFileSystem::DeleteFile(ZrPath(u"a\\g.txt\\")));
+    EXPECT_TRUE(ZrFileSystem::DeleteFile(ZrPath(u"a\\g.txt")));
+    EXPECT_FALSE(ZrFileSystem::DeleteFile(ZrPath(u"a\\b")));
+    EXPECT_TRUE(ZrFileSystem::DeleteDirectory(ZrPath(u"a"), true));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "a"));
+    EXPECT_FALSE(ZrFileSystem::DeleteDirectory(ZrPath(u"\\"), true));
+}
+
+TEST_F(FileSystemTest, StatsOfFilesAndFolders)
+{
+    WriteFile(Work() / "s.bin", "12345");
+    ZrFileSystem::FileStats stats = {};
+    ASSERT_TRUE(ZrFileSystem::GetFileStats(ZrPath(u"s.bin"), stats));
+    EXPECT_EQ(stats.m_uSize, 5u);
+    EXPECT_EQ(stats.m_uKind, u32(ZrFileSystem::KIND_FILE));
+    EXPECT_EQ(stats.m_uInArchive, 0u);
+    EXPECT_GT(stats.m_uWriteTime, 1500000000u);
+    ASSERT_TRUE(ZrFileSystem::GetFileStats(ZrPath(u"disk:\\"), stats));
+    EXPECT_EQ(stats.m_uKind, u32(ZrFileSystem::KIND_DIRECTORY));
+    EXPECT_FALSE(ZrFileSystem::GetFileStats(ZrPath(u"none.bin"), stats));
+    EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(ZrPath(u"s.bin")));
+    EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"s.bin\\")));
+}
+
+TEST_F(FileSystemTest, FindFilesFiltersByPatternAndKind)
+{
+    WriteFile(Work() / "dir" / "one.txt", "1");
+    WriteFile(Work() / "dir" / "two.TXT", "22");
+    WriteFile(Work() / "dir" / "three.bin", "333");
+    std::filesystem::create_directories(Work() / "dir" / "sub.txt");
+    struct Row
+    {
+        const char16_t* pPattern;
+        u32 uMask;
+        std::vector<std::u16string> names;
+    };
+    const Row rows[] = {
+        {u"dir\\*.txt", 1, {u"one.txt", u"two.TXT"}},
+        {u"dir\\*.txt", 3, {u"one.txt", u"sub.txt", u"two.TXT"}},
+        {u"dir\\*", 2, {u"sub.txt"}},
+        {u"dir\\", 1, {u"one.txt", u"three.bin", u"two.TXT"}},
+        {u"dir\\t??.*", 1, {u"two.TXT"}},
+        {u"nowhere\\*", 3, {}},
+    };
+    for (const Row& row : rows) {
+        ZrFileSystem::FileFoundList list;
+        EXPECT_TRUE(ZrFileSystem::FindFiles(ZrPath(row.pPattern), row.uMask, list));
+        std::vector<std::u16string> names;
+        for (u32 i = 0; i < list.Count(); ++i)
+            names.push_back(Text(list[i].m_kName));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, row.names);
+    }
+    ZrFileSystem::FileFoundList list;
+    ZrFileSystem::FindFiles(ZrPath(u"dir\\three.bin"), 1, list);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list[0].m_uSize, 3u);
+    EXPECT_EQ(list[0].m_uKind, u32(ZrFileSystem::KIND_FILE));
+}
+
+TEST_F(FileSystemTest, CurrentDirectoryMovesRelativePaths)
+{
+    WriteFile(Work() / "levels" / "l1.xml", "x");
+    EXPECT_FALSE(ZrFileSystem::SetCurrentDir(ZrPath(u"missing"), false));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(u"levels"), true));
+    ZrPath current;
+    ZrFileSystem::GetCurrentDir(current);
+    EXPECT_EQ(Text(current), u"disk:\\levels\\");
+    EXPECT_TRUE(ZrFileSystem::ExistFile(ZrPath(u"l1.xml")));
+    EXPECT_EQ(std::filesystem::current_path(), Work() / "levels");
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(u"disk:\\"), false));
+    ZrFileSystem::GetCurrentDir(current);
+    EXPECT_EQ(Text(current), Program(Work()) + u"\\");
+}
+
+TEST_F(FileSystemTest, UserDriveMountsAndUnmounts)
+{
+    EXPECT_EQ(Text(ZrFileSystem::GetUserSavesRoot()), Program(Saves()) + u"\\");
+    EXPECT_EQ(Text(ZrFileSystem::GetUserDrivePath(7)), Program(Saves() / "Save7") + u"\\");
+    EXPECT_FALSE(ZrFileSystem::UserDriveExists(7));
+
+    int notMounted = CountLogged(ZrLogger::ERROR, " \"user:\\\" not mounted.\n");
+    EXPECT_FALSE(ZrFileSystem::UnmountUserDrive());
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, " \"user:\\\" not mounted.\n"), notMounted + 1);
+
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(7));
+    EXPECT_TRUE(ZrFileSystem::UserDriveExists(7));
+    EXPECT_TRUE(ZrFileSystem::IsUserDriveMounted());
+    int already = CountLogged(ZrLogger::ERROR, " \"user:\\\" already mount.\n");
+    EXPECT_FALSE(ZrFileSystem::MountUserDrive(8));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, " \"user:\\\" already mount.\n"), already + 1);
+    EXPECT_FALSE(ZrFileSystem::UserDriveExists(8));
+
+    ZrFileStream save(ZrPath(u"user:\\career.sav"), ZrFileStream::WRITE_ONLY);
+    save.Write("game", 4);
+    save.Close();
+    EXPECT_EQ(ReadFile(Saves() / "Save7" / "career.sav"), "game");
+
+    EXPECT_TRUE(ZrFileSystem::UnmountUserDrive());
+    EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted());
+    EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"user:\\career.sav")));
+    EXPECT_TRUE(ZrFileSystem::DeleteUserDrive(7));
+    EXPECT_FALSE(ZrFileSystem::DeleteUserDrive(7));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Save7"));
+}
+
+TEST_F(FileSystemTest, SaveFoldersListAsSlots)
+{
+    const char* folders[] = {"Save12", "Save", "Save3", "save5", "Saves", "Save1x", "Backup4", "Save-2"};
+    for (const char* name : folders)
+        std::filesystem::create_directories(Saves() / name);
+    WriteFile(Saves() / "Save9", "a file, not a folder");
+    EXPECT_EQ(Slots(), (std::vector<i32>{-2, 3, 5, 12}));
+}
+
+TEST_F(FileSystemTest, SavesRootFallsBackToHome)
+{
+    ZrFileSystem::ShutdownDrives();
+    ZrPlatformSetEnvironment("XDG_DATA_HOME", "");
+    ASSERT_TRUE(ZrFileSystem::InitDrives());
+    EXPECT_EQ(Text(ZrFileSystem::GetUserSavesRoot()),
+              Program(m_kRoot / "home" / ".local" / "share" / "Saved Games" / "Zorvane" / "Application") + u"\\");
+}
+
+TEST_F(FileSystemTest, CopyUserDriveReplacesTheTarget)
+{
+    WriteFile(Saves() / "Save1" / "career.sav", "source");
+    WriteFile(Saves() / "Save1" / "club" / "squad.dat", "players");
+    WriteFile(Saves() / "Save2" / "career.sav", "old");
+    WriteFile(Saves() / "Save2" / "stale.dat", "stale");
+
+    int removed = CountLogged(ZrLogger::WARNING, "CopyUserDrive removed old save 2\n");
+    EXPECT_TRUE(ZrFileSystem::CopyUserDrive(1, 2));
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "CopyUserDrive removed old save 2\n"), removed + 1);
+    EXPECT_EQ(ReadFile(Saves() / "Save2" / "career.sav"), "source");
+    EXPECT_EQ(ReadFile(Saves() / "Save2" / "club" / "squad.dat"), "players");
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Save2" / "stale.dat"));
+    EXPECT_EQ(ReadFile(Saves() / "Save1" / "career.sav"), "source");
+
+    EXPECT_TRUE(ZrFileSystem::CopyUserDrive(1, 4));
+    EXPECT_EQ(ReadFile(Saves() / "Save4" / "career.sav"), "source");
+
+    int missing = CountLogged(ZrLogger::ERROR, "CopyUserDrive does not found the source user drive");
+    EXPECT_FALSE(ZrFileSystem::CopyUserDrive(6, 2));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CopyUserDrive does not found the source user drive"), missing + 1);
+
+    // Copying a slot onto itself must not delete it.
+    EXPECT_FALSE(ZrFileSystem::CopyUserDrive(1, 1));
+    EXPECT_EQ(ReadFile(Saves() / "Save1" / "career.sav"), "source");
+
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(3));
+    int refused = CountLogged(ZrLogger::ERROR, "CopyUserDrive can be used only when user driver is not mount.\n");
+    EXPECT_FALSE(ZrFileSystem::CopyUserDrive(1, 5));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CopyUserDrive can be used only when user driver is not mount.\n"), refused + 1);
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Save5"));
+}
+
+TEST_F(FileSystemTest, UserDriveModifyTime)
+{
+    u64 time = 99;
+    int missing = CountLogged(ZrLogger::WARNING, "GetUserDriveModifyTime save 4 not found.\n");
+    EXPECT_FALSE(ZrFileSystem::GetUserDriveModifyTime(4, time));
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "GetUserDriveModifyTime save 4 not found.\n"), missing + 1);
+
+    std::filesystem::create_directories(Saves() / "Save4");
+    EXPECT_TRUE(ZrFileSystem::GetUserDriveModifyTime(4, time));
+    EXPECT_EQ(time, 0u);
+
+    WriteFile(Saves() / "Save4" / "a.sav", "a");
+    WriteFile(Saves() / "Save4" / "b.sav", "b");
+    auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(Saves() / "Save4" / "a.sav", stamp);
+    ZrFileSystem::FileStats stats = {};
+    ASSERT_TRUE(ZrFileSystem::GetFileStats(ZrPath(Program(Saves() / "Save4" / "b.sav").c_str()), stats));
+    EXPECT_TRUE(ZrFileSystem::GetUserDriveModifyTime(4, time));
+    EXPECT_EQ(time, stats.m_uWriteTime);
+
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(4));
+    EXPECT_FALSE(ZrFileSystem::GetUserDriveModifyTime(4, time));
+}
+
+TEST(FileSystemStepsTest, TheCoreStartUpRunsTheDrives)
+{
+    using M = ZrCoreLibraryModule;
+    EXPECT_NE(M::GetStartStep(M::START_FILE_SYSTEM), nullptr);
+    EXPECT_EQ(M::GetShutdownStep(M::SHUTDOWN_FILE_SYSTEM), &ZrFileSystem::ShutdownDrives);
+    EXPECT_NE(M::GetStartStep(M::START_NETWORK), nullptr);
+    EXPECT_NE(M::GetStartStep(M::START_FAILURE_HANDLERS), nullptr);
+}
+
+TEST_F(FileSystemTest, MountWithoutArchiveReaderFails)
+{
+    EXPECT_FALSE(ZrFileSystem::Mount(ZrPath(u"data%1.zr"), ZrPath(u"./additional_archives.zr"), ZrPath(u".\\")));
+    EXPECT_EQ(ZrFileSystem::GetMountState(), u32(ZrFileSystem::MOUNT_FAILED));
+}
+} // namespace

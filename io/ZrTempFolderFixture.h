@@ -1,0 +1,106 @@
+// ZrTempFolderFixture: test fixture giving each file-system test its own working directory, HOME and XDG data
+// folder under a fresh temporary folder, with the drives started on it.
+#pragma once
+
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class ZrTempFolderFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        static std::atomic<int> s_iCounter{0};
+        m_kOriginal = std::filesystem::current_path();
+        m_kRoot = std::filesystem::temp_directory_path() /
+                  ("btv_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + std::to_string(s_iCounter++));
+        std::filesystem::remove_all(m_kRoot);
+        std::filesystem::create_directories(m_kRoot / "work");
+        std::filesystem::create_directories(m_kRoot / "home");
+        std::filesystem::current_path(m_kRoot / "work");
+        const char* home = ZrPlatformGetEnvironment("HOME");
+        const char* data = ZrPlatformGetEnvironment("XDG_DATA_HOME");
+        m_strHome = home ? home : "";
+        m_strData = data ? data : "";
+        ZrPlatformSetEnvironment("HOME", (m_kRoot / "home").c_str());
+        ZrPlatformSetEnvironment("XDG_DATA_HOME", (m_kRoot / "data").c_str());
+        ZrFileSystem::ShutdownDrives();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+    }
+
+    void TearDown() override
+    {
+        ZrFileSystem::ShutdownDrives();
+        ZrFileSystem::SetArchives(nullptr);
+        ZrPath::SetBaseDirectory(ZrPath(u"disk:\\"));
+        std::filesystem::current_path(m_kOriginal);
+        std::filesystem::remove_all(m_kRoot);
+        ZrPlatformSetEnvironment("HOME", m_strHome.c_str());
+        ZrPlatformSetEnvironment("XDG_DATA_HOME", m_strData.c_str());
+    }
+
+    std::filesystem::path Work() const { return m_kRoot / "work"; }
+    std::filesystem::path Data() const { return m_kRoot / "data"; }
+    std::filesystem::path Saves() const { return Data() / "Saved Games" / "Zorvane" / "Application"; }
+
+    static void WriteFile(const std::filesystem::path& path, const std::string& content)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Occurrences of text in the logger's ring of that level.
+    static int CountLogged(u32 level, const std::string& text)
+    {
+        std::string all;
+        ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, Collect, &all);
+        int count = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    static std::u16string Text(const ZrPath& path) { return std::u16string(path.CStr(), path.Length()); }
+
+    // The program form of a native path: backslashes.
+    static std::u16string Program(const std::filesystem::path& path)
+    {
+        std::u16string text = path.u16string();
+        for (char16_t& c : text)
+            if (c == u'/')
+                c = u'\\';
+        return text;
+    }
+
+    std::filesystem::path m_kRoot;
+    std::filesystem::path m_kOriginal;
+    std::string m_strHome;
+    std::string m_strData;
+
+private:
+    static void Collect(const void* bytes, u32 count, void* context)
+    {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+    }
+};

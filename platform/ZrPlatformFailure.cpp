@@ -1,0 +1,59 @@
+// ZrPlatformFailure: std::terminate and the pure-virtual-call hook of the C++ runtime both end in the handler.
+#include "platform/ZrPlatformFailure.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <unistd.h>
+
+namespace
+{
+std::atomic<ZrPlatformFailureHandler> s_pHandler{nullptr};
+std::terminate_handler s_pPreviousTerminate = nullptr;
+
+[[noreturn]] void OnTerminate()
+{
+    if (ZrPlatformFailureHandler handler = s_pHandler.load())
+        handler();
+    std::abort();
+}
+} // namespace
+
+// The runtime calls this for a pure virtual call; its own version prints and terminates.
+extern "C" void __cxa_pure_virtual()
+{
+    if (ZrPlatformFailureHandler handler = s_pHandler.load())
+        handler();
+    std::abort();
+}
+
+void ZrPlatformSetFailureHandler(ZrPlatformFailureHandler handler)
+{
+    ZrPlatformFailureHandler previous = s_pHandler.exchange(handler);
+    if (handler && !previous)
+        s_pPreviousTerminate = std::set_terminate(OnTerminate);
+    else if (!handler && previous)
+        std::set_terminate(s_pPreviousTerminate);
+}
+
+ZrPlatformFailureHandler ZrPlatformGetFailureHandler()
+{
+    return s_pHandler.load();
+}
+
+void ZrPlatformWriteStdout(const char* text)
+{
+    if (!text)
+        return;
+    std::fflush(stdout);
+    size_t length = std::strlen(text);
+    while (length > 0) {
+        ssize_t n = write(STDOUT_FILENO, text, length);
+        if (n <= 0)
+            break;
+        text += n;
+        length -= size_t(n);
+    }
+}

@@ -1,0 +1,439 @@
+// ZrPlatformFile: POSIX files and folders under the file system; program paths are converted here and nowhere else.
+#include "platform/ZrPlatformFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace
+{
+constexpr u32 NATIVE_PATH_SIZE = 4096;
+
+// UTF-16 program path to UTF-8 with '/' separators; false when it does not fit. Lone surrogates become U+FFFD.
+bool ToNative(const char16_t* path, char* out, u32 size)
+{
+    if (!path || size == 0)
+        return false;
+    u32 n = 0;
+    auto put = [&](u32 byte) {
+        if (n + 1 >= size)
+            return false;
+        out[n++] = char(byte);
+        return true;
+    };
+    for (u32 i = 0; path[i]; ++i) {
+        u32 c = path[i];
+        if (c == u'\\')
+            c = u'/';
+        if (c >= 0xD800 && c <= 0xDBFF && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (path[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        bool ok;
+        if (c < 0x80) {
+            ok = put(c);
+        } else if (c < 0x800) {
+            ok = put(0xC0 | (c >> 6)) && put(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            ok = put(0xE0 | (c >> 12)) && put(0x80 | ((c >> 6) & 0x3F)) && put(0x80 | (c & 0x3F));
+        } else {
+            ok = put(0xF0 | (c >> 18)) && put(0x80 | ((c >> 12) & 0x3F)) && put(0x80 | ((c >> 6) & 0x3F)) &&
+                 put(0x80 | (c & 0x3F));
+        }
+        if (!ok)
+            return false;
+    }
+    out[n] = 0;
+    return true;
+}
+
+// UTF-8 to UTF-16, '/' becoming '\' when asked; false when it does not fit. Bad sequences become U+FFFD.
+bool FromNative(const char* text, char16_t* out, u32 size, u32* length, bool separators)
+{
+    u32 n = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        u32 c = *p++;
+        u32 extra = 0;
+        if (c >= 0xF0 && c < 0xF8) {
+            c &= 0x07;
+            extra = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            extra = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            extra = 1;
+        } else if (c >= 0x80) {
+            c = 0xFFFD;
+        }
+        for (u32 k = 0; k < extra; ++k) {
+            if ((*p & 0xC0) != 0x80) {
+                c = 0xFFFD;
+                break;
+            }
+            c = (c << 6) | (*p++ & 0x3F);
+        }
+        if (separators && c == '/')
+            c = u'\\';
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            if (n + 2 >= size)
+                return false;
+            c -= 0x10000;
+            out[n++] = char16_t(0xD800 + (c >> 10));
+            out[n++] = char16_t(0xDC00 + (c & 0x3FF));
+        } else {
+            if (n + 1 >= size)
+                return false;
+            out[n++] = char16_t(c > 0x10FFFF ? 0xFFFD : c);
+        }
+    }
+    out[n] = 0;
+    *length = n;
+    return true;
+}
+
+inline char FoldAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool EqualNoCase(const char* a, const char* b, u32 lengthB)
+{
+    u32 i = 0;
+    for (; i < lengthB; ++i) {
+        if (!a[i] || FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return a[i] == 0;
+}
+
+bool Exists(const char* native)
+{
+    struct stat st;
+    return lstat(native, &st) == 0;
+}
+
+// The path the OS should get: exact when it exists, else each missing component is looked up case-insensitively
+// in its folder, one level at a time; from the first component found in no case on, the rest stays as given.
+bool Resolve(const char16_t* path, char* out)
+{
+    char given[NATIVE_PATH_SIZE];
+    if (!ToNative(path, given, NATIVE_PATH_SIZE) || !given[0])
+        return false;
+    if (Exists(given)) {
+        std::memcpy(out, given, std::strlen(given) + 1);
+        return true;
+    }
+    u32 length = u32(std::strlen(given));
+    u32 o = 0;
+    u32 i = 0;
+    if (given[0] == '/') {
+        out[o++] = '/';
+        i = 1;
+    }
+    out[o] = 0;
+    bool found = true;
+    while (i < length) {
+        u32 end = i;
+        while (end < length && given[end] != '/')
+            ++end;
+        u32 componentLength = end - i;
+        const char* component = given + i;
+        u32 folderLength = o;
+        if (componentLength > 0) {
+            std::memcpy(out + o, component, componentLength);
+            o += componentLength;
+            out[o] = 0;
+            bool special = (componentLength == 1 && component[0] == '.') ||
+                           (componentLength == 2 && component[0] == '.' && component[1] == '.');
+            if (found && !special && !Exists(out)) {
+                found = false;
+                out[folderLength] = 0;
+                DIR* dir = opendir(folderLength ? out : ".");
+                if (dir) {
+                    while (dirent* entry = readdir(dir)) {
+                        if (EqualNoCase(entry->d_name, component, componentLength)) {
+                            std::memcpy(out + folderLength, entry->d_name, componentLength);
+                            found = true;
+                            break;
+                        }
+                    }
+                    closedir(dir);
+                }
+                if (!found)
+                    std::memcpy(out + folderLength, component, componentLength);
+                out[o] = 0;
+                // Names of another case that differ in length (non-ASCII folds) are not matched.
+            }
+        }
+        if (end < length)
+            out[o++] = '/';
+        out[o] = 0;
+        i = end + 1;
+    }
+    return true;
+}
+
+void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
+{
+    info->m_uAccessTime = st.st_atime < 0 ? 0 : u64(st.st_atime);
+    info->m_uWriteTime = st.st_mtime < 0 ? 0 : u64(st.st_mtime);
+    info->m_uSize = S_ISDIR(st.st_mode) ? 0 : u64(st.st_size);
+    info->m_bDirectory = S_ISDIR(st.st_mode);
+}
+} // namespace
+
+i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
+{
+    char native[NATIVE_PATH_SIZE];
+    if (!Resolve(path, native))
+        return ZR_PLATFORM_INVALID_FILE;
+    int flags = O_CLOEXEC;
+    bool read = (access & ZR_PLATFORM_FILE_READ) != 0;
+    bool write = (access & ZR_PLATFORM_FILE_WRITE) != 0;
+    if (read && write)
+        flags |= O_RDWR;
+    else if (write)
+        flags |= O_WRONLY;
+    else if (read)
+        flags |= O_RDONLY;
+    else
+        return ZR_PLATFORM_INVALID_FILE;
+    if (creation == ZR_PLATFORM_CREATE_ALWAYS)
+        flags |= O_CREAT | O_TRUNC;
+    else if (creation == ZR_PLATFORM_OPEN_ALWAYS)
+        flags |= O_CREAT;
+    else if (creation != ZR_PLATFORM_OPEN_EXISTING)
+        return ZR_PLATFORM_INVALID_FILE;
+    int fd;
+    do {
+        fd = open(native, flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return ZR_PLATFORM_INVALID_FILE;
+    // A folder opens read-only on POSIX; as a file it must not open at all.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return ZR_PLATFORM_INVALID_FILE;
+    }
+    return fd;
+}
+
+u32 ZrPlatformFileRead(i64 handle, void* buffer, u32 count)
+{
+    if (handle < 0 || (!buffer && count))
+        return 0;
+    u32 done = 0;
+    while (done < count) {
+        ssize_t n = read(int(handle), static_cast<char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 0;
+        if (n == 0)
+            break;
+        done += u32(n);
+    }
+    return done;
+}
+
+u32 ZrPlatformFileWrite(i64 handle, const void* buffer, u32 count)
+{
+    if (handle < 0 || (!buffer && count))
+        return 0;
+    u32 done = 0;
+    while (done < count) {
+        ssize_t n = write(int(handle), static_cast<const char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        done += u32(n);
+    }
+    return done;
+}
+
+bool ZrPlatformFileSeek(i64 handle, i64 offset, u32 origin, u64* newPosition)
+{
+    static const int WHENCE[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (handle < 0 || origin > 2)
+        return false;
+    off_t result = lseek(int(handle), off_t(offset), WHENCE[origin]);
+    if (result < 0)
+        return false;
+    if (newPosition)
+        *newPosition = u64(result);
+    return true;
+}
+
+bool ZrPlatformFileGetSize(i64 handle, u64* size)
+{
+    struct stat st;
+    if (handle < 0 || fstat(int(handle), &st) != 0)
+        return false;
+    *size = u64(st.st_size);
+    return true;
+}
+
+bool ZrPlatformFileFlush(i64 handle)
+{
+    return handle >= 0 && fsync(int(handle)) == 0;
+}
+
+bool ZrPlatformFileClose(i64 handle)
+{
+    // The descriptor is gone after close even when it reports EINTR: never close twice.
+    return handle >= 0 && (close(int(handle)) == 0 || errno == EINTR);
+}
+
+bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info)
+{
+    char native[NATIVE_PATH_SIZE];
+    struct stat st;
+    if (!Resolve(path, native) || stat(native, &st) != 0)
+        return false;
+    if (info)
+        FillInfo(st, info);
+    return true;
+}
+
+bool ZrPlatformCreateFolder(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    return Resolve(path, native) && mkdir(native, 0777) == 0;
+}
+
+bool ZrPlatformRemoveFolder(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    return Resolve(path, native) && rmdir(native) == 0;
+}
+
+bool ZrPlatformDeleteFile(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    struct stat st;
+    if (!Resolve(path, native) || lstat(native, &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return unlink(native) == 0;
+}
+
+bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context)
+{
+    char native[NATIVE_PATH_SIZE];
+    if (!callback || !Resolve(folder, native))
+        return false;
+    DIR* dir = opendir(native);
+    if (!dir)
+        return false;
+    int dirFd = dirfd(dir);
+    char16_t name[1024];
+    while (dirent* entry = readdir(dir)) {
+        const char* n = entry->d_name;
+        if ((n[0] == '.' && n[1] == 0) || (n[0] == '.' && n[1] == '.' && n[2] == 0))
+            continue;
+        struct stat st;
+        u32 length = 0;
+        if (fstatat(dirFd, n, &st, 0) != 0 || !FromNative(n, name, 1024, &length, false))
+            continue;
+        ZrPlatformFileInfo info;
+        FillInfo(st, &info);
+        if (!callback(name, info, context))
+            break;
+    }
+    closedir(dir);
+    return true;
+}
+
+bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target)
+{
+    char from[NATIVE_PATH_SIZE];
+    char to[NATIVE_PATH_SIZE];
+    if (!Resolve(source, from) || !Resolve(target, to))
+        return false;
+    std::error_code error;
+    if (!std::filesystem::is_directory(from, error))
+        return false;
+    std::filesystem::create_directories(to, error);
+    if (error)
+        return false;
+    std::filesystem::copy(from, to,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    return !error;
+}
+
+u32 ZrPlatformGetWorkingDirectory(char16_t* buffer, u32 size)
+{
+    char native[NATIVE_PATH_SIZE];
+    if (!buffer || !getcwd(native, NATIVE_PATH_SIZE))
+        return 0;
+    u32 length = 0;
+    if (!FromNative(native, buffer, size, &length, true))
+        return 0;
+    if (length == 0 || buffer[length - 1] != u'\\') {
+        if (length + 2 > size)
+            return 0;
+        buffer[length++] = u'\\';
+        buffer[length] = 0;
+    }
+    return length;
+}
+
+bool ZrPlatformSetWorkingDirectory(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    return Resolve(path, native) && chdir(native) == 0;
+}
+
+u32 ZrPlatformGetKnownFolder(u32 folder, char16_t* buffer, u32 size)
+{
+    if (!buffer || folder > ZR_PLATFORM_FOLDER_SAVED_GAMES)
+        return 0;
+    char native[NATIVE_PATH_SIZE];
+    const char* data = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative value.
+    if (data && data[0] == '/') {
+        if (std::strlen(data) + 1 > NATIVE_PATH_SIZE)
+            return 0;
+        std::strcpy(native, data);
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0] || std::strlen(home) + 16 > NATIVE_PATH_SIZE)
+            return 0;
+        std::strcpy(native, home);
+        std::strcat(native, "/.local/share");
+    }
+    u32 length = u32(std::strlen(native));
+    while (length > 1 && native[length - 1] == '/')
+        native[--length] = 0;
+    if (folder == ZR_PLATFORM_FOLDER_SAVED_GAMES) {
+        if (length + 13 > NATIVE_PATH_SIZE)
+            return 0;
+        std::strcat(native, "/Saved Games");
+    }
+    u32 units = 0;
+    return FromNative(native, buffer, size, &units, true) ? units : 0;
+}
+
+u32 ZrPlatformGetNativePath(const char16_t* path, char* buffer, u32 size)
+{
+    char native[NATIVE_PATH_SIZE];
+    if (!buffer || !Resolve(path, native))
+        return 0;
+    u32 length = u32(std::strlen(native));
+    if (length + 1 > size)
+        return 0;
+    std::memcpy(buffer, native, length + 1);
+    return length;
+}

@@ -1,0 +1,69 @@
+// ZrPlatformFile: files, folders and known folders over POSIX. Paths come in the program's form (UTF-16,
+// backslashes) and become UTF-8 with '/' only here; a name missing in its exact case is looked up case-insensitively.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+constexpr i64 ZR_PLATFORM_INVALID_FILE = -1;
+
+enum EZrPlatformFileAccess : u32
+{
+    ZR_PLATFORM_FILE_READ = 1,
+    ZR_PLATFORM_FILE_WRITE = 2,
+};
+
+enum EZrPlatformFileCreation : u32
+{
+    ZR_PLATFORM_OPEN_EXISTING = 0,
+    ZR_PLATFORM_CREATE_ALWAYS = 1, // created or truncated
+    ZR_PLATFORM_OPEN_ALWAYS = 2,   // created or kept
+};
+
+struct ZrPlatformFileInfo
+{
+    u64 m_uAccessTime; // seconds since 1970-01-01
+    u64 m_uWriteTime;
+    u64 m_uSize;
+    bool m_bDirectory;
+};
+
+// Handles are file descriptors (close-on-exec); ZR_PLATFORM_INVALID_FILE on failure.
+i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation);
+// Bytes moved, 0 on failure.
+u32 ZrPlatformFileRead(i64 handle, void* buffer, u32 count);
+u32 ZrPlatformFileWrite(i64 handle, const void* buffer, u32 count);
+// Origin 0 begin, 1 current, 2 end; the new position in newPosition when not null.
+bool ZrPlatformFileSeek(i64 handle, i64 offset, u32 origin, u64* newPosition);
+bool ZrPlatformFileGetSize(i64 handle, u64* size);
+bool ZrPlatformFileFlush(i64 handle);
+bool ZrPlatformFileClose(i64 handle);
+
+bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info);
+// Creates one folder; its parent must exist.
+bool ZrPlatformCreateFolder(const char16_t* path);
+// Removes one empty folder.
+bool ZrPlatformRemoveFolder(const char16_t* path);
+bool ZrPlatformDeleteFile(const char16_t* path);
+
+// Called once per entry ("." and ".." skipped); answering false stops the listing.
+using ZrPlatformListCallback = bool (*)(const char16_t* name, const ZrPlatformFileInfo& info, void* context);
+// False when the folder cannot be opened.
+bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context);
+// Copies every file and sub-folder of source into target (created when missing), replacing files of the same name.
+bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target);
+
+// The working directory in the program's form with a trailing backslash; the units stored without the zero, 0 when
+// it does not fit or cannot be read.
+u32 ZrPlatformGetWorkingDirectory(char16_t* buffer, u32 size);
+bool ZrPlatformSetWorkingDirectory(const char16_t* path);
+
+enum EZrPlatformKnownFolder : u32
+{
+    ZR_PLATFORM_FOLDER_LOCAL_APP_DATA = 0, // ${XDG_DATA_HOME:-$HOME/.local/share}
+    ZR_PLATFORM_FOLDER_SAVED_GAMES = 1,    // the same + "/Saved Games"
+};
+// The folder in the program's form without a trailing separator; units stored, 0 when unknown or too long.
+u32 ZrPlatformGetKnownFolder(u32 folder, char16_t* buffer, u32 size);
+
+// The native path the OS calls get for a program path after the case-insensitive lookup, as UTF-8; for tests.
+u32 ZrPlatformGetNativePath(const char16_t* path, char* buffer, u32 size);
