@@ -91,8 +91,12 @@ ZrPath ZrScriptCacheManager::Normalized(const ZrPath& path)
     if (!path.IsRelative())
         return path;
     ZrPath base;
-    ZrPath::GetBaseDirectory(base);
-    ZrPath resolved = ZrPath::Resolve(base, path);
+    ZrPath resolved;
+    if (ZrPath::GetBaseDirectory(base) && base.IsValid() && !base.IsEmpty())
+        resolved = ZrPath::Resolve(base, path);
+    // Without a base directory every relative path would resolve to one invalid key and share its scripts.
+    if (!resolved.IsValid() || resolved.IsEmpty())
+        resolved = path;
     resolved.Normalize();
     return resolved;
 }
