@@ -228,6 +228,7 @@ lua_State* ZrScriptManager::NewState()
             ZrScriptSymbolTable* table = new (block) ZrScriptSymbolTable();
             ZrScriptSymbolTable::Build(table, s_uScriptNamesSize);
             ZrScriptGlobals::Register(table);
+            table->Seal();
             s_pSymbolTable = table;
         }
     }

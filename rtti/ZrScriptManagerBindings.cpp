@@ -57,6 +57,18 @@ ZrRttiArg* AllocArgs(u32 n)
     return holders;
 }
 
+constexpr u32 LOCAL_ARGS = 4;
+
+void ReleaseArgs(ZrRttiArg* holders, u32 n, bool inFrame)
+{
+    if (!inFrame) {
+        ZrScriptManager::FreeArgs(holders, 2 * n);
+        return;
+    }
+    for (u32 i = 0; i < 2 * n; ++i)
+        holders[i].~ZrRttiArg();
+}
+
 // Converts stack values first .. first + n - 1 into holders; false with the error set on the first failure.
 bool ConvertArgs(lua_State* L, int first, const ZrRttiFunction* function, ZrRttiArg* holders, u32 n,
                  const char** error)
@@ -76,14 +88,23 @@ int CallRegistered(lua_State* L, int first, const ZrRttiFunction* function, void
 {
     u32 n = function->m_uArgCount;
     ZrRttiArg* holders = nullptr;
+    // Short argument lists live in this frame: no scratch block and no thread-local lookup per call.
+    alignas(ZrRttiArg) unsigned char local[sizeof(ZrRttiArg) * 2 * LOCAL_ARGS];
+    bool inFrame = n <= LOCAL_ARGS;
     if (n) {
-        holders = AllocArgs(n);
+        if (inFrame) {
+            holders = reinterpret_cast<ZrRttiArg*>(local);
+            for (u32 i = 0; i < 2 * n; ++i)
+                new (&holders[i]) ZrRttiArg();
+        } else {
+            holders = AllocArgs(n);
+        }
         if (!holders) {
             *error = "Cannot allocate the call arguments";
             return -1;
         }
         if (!ConvertArgs(L, first, function, holders, n, error)) {
-            ZrScriptManager::FreeArgs(holders, 2 * n);
+            ReleaseArgs(holders, n, inFrame);
             return -1;
         }
     }
@@ -92,7 +113,7 @@ int CallRegistered(lua_State* L, int first, const ZrRttiFunction* function, void
         ZrRttiArg::Reset(&result, function->m_pResultType);
     function->m_pThunk(&result, object, holders);
     if (holders)
-        ZrScriptManager::FreeArgs(holders, 2 * n);
+        ReleaseArgs(holders, n, inFrame);
     int pushed = ZrScriptManager::RttiArgToLua(L, &result);
     ZrRttiArg::Clear(&result);
     return pushed;
@@ -146,7 +167,9 @@ bool ZrScriptManager::PushClassMetatable(lua_State* L, ZrRttiGenericType* type)
     }
     lua_pushvalue(L, -1);
     lua_setfield(L, -3, "__metatable");
-    lua_pushcfunction(L, &ZrScriptManager::OnClassIndex);
+    // The method closures found for this class, so that a call from a loop allocates nothing.
+    lua_newtable(L);
+    lua_pushcclosure(L, &ZrScriptManager::OnClassIndex, 1);
     lua_setfield(L, -3, "__index");
     lua_pushcfunction(L, &ZrScriptManager::OnToString);
     lua_setfield(L, -3, "__tostring");
@@ -254,6 +277,14 @@ int ZrScriptManager::OnClassIndex(lua_State* L)
     ZrScriptUserData* data = ToUserData(L, 1);
     ZrScriptSymbolTable* table = s_pSymbolTable;
     if (data && table && lua_type(L, 2) == LUA_TSTRING && data->m_pClass) {
+        bool cached = lua_istable(L, lua_upvalueindex(1));
+        if (cached) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, lua_upvalueindex(1));
+            if (!lua_isnil(L, -1))
+                return 1;
+            lua_pop(L, 1);
+        }
         size_t length = 0;
         const char* key = lua_tolstring(L, 2, &length);
         for (ZrRttiGenericClass* cls = ZrRttiClass::AsClass(data->m_pClass); cls; cls = cls->GetParent()) {
@@ -262,6 +293,11 @@ int ZrScriptManager::OnClassIndex(lua_State* L)
                 lua_pushlightuserdata(L, cls);
                 lua_pushinteger(L, index);
                 lua_pushcclosure(L, &ZrScriptManager::ThunkEntry, 2);
+                if (cached) {
+                    lua_pushvalue(L, 2);
+                    lua_pushvalue(L, -2);
+                    lua_rawset(L, lua_upvalueindex(1));
+                }
                 return 1;
             }
         }

@@ -490,7 +490,9 @@ TEST_F(ScriptTest, StepGarbageNeverWaitsForAnotherThreadsLock)
 {
     ZrRefPtr<ZrScriptObject> object = ZrScriptTestLoad("function f() local t = {} end");
     ASSERT_TRUE(object);
+    ZrScriptManager::Get()->SetNextCollectionTime(0xFFFFFFFFu); // no collection job runs after the call
     ASSERT_TRUE(object->CallFunction("f", nullptr, 0, nullptr, nullptr));
+    ZrScriptManager::Get()->SetNextCollectionTime(0);
     ASSERT_TRUE(object->IsCollectionPending());
     std::atomic<bool> held{false}, release{false};
     std::thread holder([&] {

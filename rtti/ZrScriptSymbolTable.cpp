@@ -9,6 +9,28 @@
 
 namespace
 {
+// Holds the mutex only while the table can still change.
+class LookupLock
+{
+public:
+    LookupLock(ZrMutex& mutex, const std::atomic<bool>& sealed)
+        : m_pMutex(sealed.load(std::memory_order_acquire) ? nullptr : &mutex)
+    {
+        if (m_pMutex)
+            m_pMutex->Lock();
+    }
+    ~LookupLock()
+    {
+        if (m_pMutex)
+            m_pMutex->Unlock();
+    }
+    LookupLock(const LookupLock&) = delete;
+    LookupLock& operator=(const LookupLock&) = delete;
+
+private:
+    ZrMutex* m_pMutex;
+};
+
 bool DerivesFrom(const ZrRttiGenericType* type, ZrRttiGenericClass* descriptorClass)
 {
     return ZrRttiClass::IsKindOf(type->GetRtti(), descriptorClass);
@@ -173,7 +195,7 @@ void ZrScriptSymbolTable::AddStaticMembers(ZrRttiGlobals* scope, bool unnamed)
 
 i32 ZrScriptSymbolTable::FindMethodIndex(const ZrRttiGenericType* type, const char* name, u32 length)
 {
-    ZrMutexScope lock(m_kMutex);
+    LookupLock lock(m_kMutex, m_bSealed);
     auto cls = m_kClassMap.find(type);
     if (cls == m_kClassMap.end())
         return -1;
@@ -184,7 +206,7 @@ i32 ZrScriptSymbolTable::FindMethodIndex(const ZrRttiGenericType* type, const ch
 
 i32 ZrScriptSymbolTable::FindGlobal(const char* name, u32 length, ZrRttiGenericType** type, u32* kind)
 {
-    ZrMutexScope lock(m_kMutex);
+    LookupLock lock(m_kMutex, m_bSealed);
     auto it = m_kGlobalNames.find(std::string_view(name, length));
     if (it == m_kGlobalNames.end())
         return -1;
@@ -197,12 +219,16 @@ i32 ZrScriptSymbolTable::FindGlobal(const char* name, u32 length, ZrRttiGenericT
 void ZrScriptSymbolTable::AddGlobal(const char* name, ZrLuaFunction function)
 {
     ZrMutexScope lock(m_kMutex);
+    if (m_bSealed.load()) {
+        ZR_LOG_ERROR("ZrScriptSymbolTable::AddGlobal: the table is sealed; '%s' is not added\n", name);
+        return;
+    }
     m_kGlobalFunctions.try_emplace(std::string_view(name), function);
 }
 
 ZrLuaFunction ZrScriptSymbolTable::FindGlobalFunction(const char* name, u32 length)
 {
-    ZrMutexScope lock(m_kMutex);
+    LookupLock lock(m_kMutex, m_bSealed);
     auto it = m_kGlobalFunctions.find(std::string_view(name, length));
     return it == m_kGlobalFunctions.end() ? nullptr : it->second;
 }

@@ -5,6 +5,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrMutex.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
@@ -75,7 +76,11 @@ public:
     i32 FindMethodIndex(const ZrRttiGenericType* type, const char* name, u32 length);
     // Global entry of the (unescaped) name: index, type and kind; -1 when unknown.
     i32 FindGlobal(const char* name, u32 length, ZrRttiGenericType** type, u32* kind);
+    // Refused (logged) once the table is sealed.
     void AddGlobal(const char* name, ZrLuaFunction function);
+    // Ends every change: lookups of a sealed table are read-only and take no lock, since a method call from a
+    // script makes one at every access.
+    void Seal() { m_bSealed.store(true, std::memory_order_release); }
     ZrLuaFunction FindGlobalFunction(const char* name, u32 length);
 
     // The script name of a type: "::" and ":" become "!", "<" and ">" "$", "," "|", blanks "_".
@@ -98,6 +103,7 @@ private:
     void AddClassName(ZrRttiGenericType* type);
     void AddStaticMembers(ZrRttiGlobals* scope, bool unnamed);
 
+    std::atomic<bool> m_bSealed{false};
     u32 m_uPoolUsed = 0;
     u32 m_uPoolSize = 0;
     char* m_pPool = nullptr;
