@@ -19,12 +19,18 @@
 #include <cstring>
 #include <new>
 
+// Read by the script objects' incremental collection steps.
+ZR_SETTING_UINT(g_uScriptGcStep, "ZR_CORE_LUA_CG_STEP", ZrSettings::CATEGORY_TUNABLE, 256);
+
+namespace
+{
 ZR_SETTING_UINT(s_uGarbageSleep, "ZR_GARBAGECOLLECTTHREAD_SLEEP", ZrSettings::CATEGORY_TUNABLE, 15);
 ZR_SETTING_FLOAT(s_fDeferredMaxStep, "ZR_CORE_LUA_DEFERRED_DESTORY_MAX_STEP", ZrSettings::CATEGORY_TUNABLE, 0.5f);
+// Declared for the settings files; nothing reads it.
 ZR_SETTING_FLOAT(s_fDeferredMaxDuration, "ZR_CORE_LUA_DEFERRED_DESTORY_MAX_DURATION", ZrSettings::CATEGORY_TUNABLE,
                  1.5f);
-ZR_SETTING_UINT(g_uScriptGcStep, "ZR_CORE_LUA_CG_STEP", ZrSettings::CATEGORY_TUNABLE, 256);
 ZR_SETTING_UINT(s_uScriptNamesSize, "ZR_SCRIPT_LUA_NAMES_SIZE", ZrSettings::CATEGORY_STARTUP, 131072);
+} // namespace
 
 ZrScriptManager* ZrScriptManager::s_pInstance = nullptr;
 ZrScriptSymbolTable* ZrScriptManager::s_pSymbolTable = nullptr;

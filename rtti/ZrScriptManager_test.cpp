@@ -551,3 +551,24 @@ TEST_F(ScriptTest, AssignAndUnassignRefuseBadCalls)
               std::string::npos);
 }
 } // namespace
+
+#include "core/ZrSettings.h"
+
+namespace
+{
+TEST_F(ScriptTest, BridgeSettingsAreDeclaredWithTheirDefaults)
+{
+    u32 value = 0;
+    f32 number = 0.0f;
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_GARBAGECOLLECTTHREAD_SLEEP", 0xFFFFFFFFu, &value));
+    EXPECT_EQ(value, 15u);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_CORE_LUA_CG_STEP", 0xFFFFFFFFu, &value));
+    EXPECT_EQ(value, 256u);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_SCRIPT_LUA_NAMES_SIZE", 0xFFFFFFFFu, &value));
+    EXPECT_EQ(value, 131072u);
+    ASSERT_TRUE(ZrSettings::GetFloat("ZR_CORE_LUA_DEFERRED_DESTORY_MAX_STEP", 0xFFFFFFFFu, &number));
+    EXPECT_FLOAT_EQ(number, 0.5f);
+    ASSERT_TRUE(ZrSettings::GetFloat("ZR_CORE_LUA_DEFERRED_DESTORY_MAX_DURATION", 0xFFFFFFFFu, &number));
+    EXPECT_FLOAT_EQ(number, 1.5f);
+}
+} // namespace
