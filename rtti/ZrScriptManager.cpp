@@ -70,6 +70,12 @@ int LoadString(lua_State* L)
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     const char* chunkName = luaL_optstring(L, 2, text);
+    // Scripts cannot make bytecode themselves (no string library), and the 5.1 loader does not verify it.
+    if (length > 0 && text[0] == '\x1b') {
+        lua_pushnil(L);
+        lua_pushstring(L, "loadstring: binary chunks are refused");
+        return 2;
+    }
     int status = ZrScriptManager::LoadChunk(L, text, static_cast<u32>(length), chunkName);
     if (status == 0)
         return 1;

@@ -162,6 +162,7 @@ TEST_F(ScriptTest, OwnLoadstringAndDofileRewriteIdentifiers)
 {
     EXPECT_EQ(EvalInt("local f = loadstring('return ZrScriptTestBase!Twice(4)') return f()"), 8);
     EXPECT_EQ(EvalText("local f, m = loadstring('x__ZrBy = 1') return tostring(f) .. ' ' .. type(m)"), "nil string");
+    EXPECT_EQ(EvalText("local f, m = loadstring('\\27Lua\\81') return m"), "loadstring: binary chunks are refused");
     ZrScriptTestAddFile(u"Scripts\\dofile.lua", "return 40 + 2");
     EXPECT_EQ(EvalInt("return dofile('Scripts\\\\dofile.lua')"), 42);
 }
