@@ -523,6 +523,7 @@ void RunStartAndShutdown()
         {true, M::START_TYPE_REGISTRY},        {true, M::START_CORE_CLASSES},
         {true, M::START_THREAD_SYSTEM},        {true, M::START_STRING_TABLES},
         {true, M::START_LOGGER},               {true, M::START_PHYSICAL_MEMORY},
+        {true, M::START_TASK_SCHEDULER},       {false, M::SHUTDOWN_TASK_SCHEDULER},
         {false, M::SHUTDOWN_LOGGER},           {false, M::SHUTDOWN_STRING_TABLES},
         {false, M::SHUTDOWN_THREAD_SYSTEM},    {false, M::SHUTDOWN_TYPE_REGISTRY},
         {false, M::SHUTDOWN_PROCESS_EXITING},
