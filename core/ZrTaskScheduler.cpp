@@ -16,6 +16,10 @@ namespace
 // held for a moment, or a workflow whose predecessor was cancelled, must not leave runnable work asleep.
 constexpr u32 PARKED_POLL_FIRST_MS = 1;
 constexpr u32 PARKED_POLL_LAST_MS = 16;
+// Passes of a pick while other threads held queues.
+constexpr u32 PICK_ROUNDS = 32;
+// Passes of CancelAll while tasks stay pending (a submitter that never stops cannot keep it for ever).
+constexpr u32 CANCEL_ALL_ROUNDS = 10000;
 // How long shutdown waits for a worker loop to end when joins no longer wait.
 constexpr u32 SHUTDOWN_WAIT_MS = 2000;
 
@@ -459,12 +463,26 @@ ZrTask* ZrTaskScheduler::FindTask(ZrTaskWorkflow* workflow, u32 kindMask, bool* 
 
 bool ZrTaskScheduler::PickTask(ZrTaskJobSlot* slot)
 {
-    if (m_iPendingTasks.load() <= 0)
-        return false;
+    // A pass sees nothing of a queue that another thread holds: when one was held meanwhile, look again (a few times).
+    for (u32 rounds = 0; m_iPendingTasks.load() > 0; Spin(&rounds)) {
+        i32 holding = m_iHolding.load();
+        u32 starts = m_uHoldStarts.load();
+        if (PickPass(slot))
+            return true;
+        bool hidden = holding > 0 || m_iHolding.load() > 0 || m_uHoldStarts.load() - starts > ZrTaskWorkflow::PRIORITY_COUNT;
+        if (!hidden || rounds >= PICK_ROUNDS)
+            return false;
+    }
+    return false;
+}
+
+bool ZrTaskScheduler::PickPass(ZrTaskJobSlot* slot)
+{
     for (u32 priority = 0; priority < ZrTaskWorkflow::PRIORITY_COUNT; ++priority) {
         ZrLockFreeStack& queue = m_akQueues[priority];
         ZrTask* found = nullptr;
         ZrTaskWorkflow* foundWorkflow = nullptr;
+        BeginHold();
         for (ZrTaskNode* node = static_cast<ZrTaskNode*>(queue.TakeAll()); node;) {
             ZrTaskNode* next = node->m_pNext;
             ZrTaskWorkflow* workflow = static_cast<ZrTaskWorkflow*>(node->m_pObject);
@@ -483,6 +501,7 @@ bool ZrTaskScheduler::PickTask(ZrTaskJobSlot* slot)
             queue.Push(node);
             node = next;
         }
+        EndHold();
         if (found) {
             m_iPendingTasks.fetch_sub(1);
             slot->m_pWorkflow = foundWorkflow;
@@ -499,6 +518,7 @@ void ZrTaskScheduler::RemoveFromQueue(ZrTaskWorkflow* workflow)
     // Another thread may hold the queue for a moment: look again until the node turns up.
     for (u32 rounds = 0;; Spin(&rounds)) {
         ZrTaskNode* found = nullptr;
+        BeginHold();
         for (ZrTaskNode* node = static_cast<ZrTaskNode*>(queue.TakeAll()); node;) {
             ZrTaskNode* next = node->m_pNext;
             if (!found && node->m_pObject == workflow)
@@ -507,6 +527,7 @@ void ZrTaskScheduler::RemoveFromQueue(ZrTaskWorkflow* workflow)
                 queue.Push(node);
             node = next;
         }
+        EndHold();
         if (found) {
             m_kNodes.FreeNode(found);
             return;
@@ -641,6 +662,7 @@ bool ZrTaskScheduler::CancelQueued(ZrTaskWorkflow* workflow, WaitList* waitList)
     for (u32 rounds = 0;; Spin(&rounds)) {
         bool found = false;
         bool removed = false;
+        BeginHold();
         for (ZrTaskNode* node = static_cast<ZrTaskNode*>(queue.TakeAll()); node;) {
             ZrTaskNode* next = node->m_pNext;
             if (!found && node->m_pObject == workflow) {
@@ -655,6 +677,7 @@ bool ZrTaskScheduler::CancelQueued(ZrTaskWorkflow* workflow, WaitList* waitList)
             queue.Push(node);
             node = next;
         }
+        EndHold();
         if (removed)
             workflow->Release();
         if (found)
@@ -696,12 +719,22 @@ bool ZrTaskScheduler::CancelWorkflow(ZrTaskWorkflow* workflow)
 void ZrTaskScheduler::CancelAll()
 {
     WaitList waitList;
+    // A picker may hold a queue for a moment and hide its nodes from a pass: pending tasks left after a pass
+    // belong to such a workflow (or to one submitted meanwhile), so pass again.
+    for (u32 rounds = 0; rounds == 0 || (m_iPendingTasks.load() > 0 && rounds < CANCEL_ALL_ROUNDS); Spin(&rounds))
+        CancelAllPass(&waitList);
+    WaitForRunning(&waitList);
+}
+
+void ZrTaskScheduler::CancelAllPass(WaitList* waitList)
+{
     for (u32 priority = ZrTaskWorkflow::PRIORITY_COUNT; priority-- > 0;) {
         ZrLockFreeStack& queue = m_akQueues[priority];
+        BeginHold();
         for (ZrTaskNode* node = static_cast<ZrTaskNode*>(queue.TakeAll()); node;) {
             ZrTaskNode* next = node->m_pNext;
             ZrTaskWorkflow* workflow = static_cast<ZrTaskWorkflow*>(node->m_pObject);
-            if (CancelHeld(workflow, &waitList)) {
+            if (CancelHeld(workflow, waitList)) {
                 // Nothing of it runs, so nobody else will take it out of the queue.
                 m_kNodes.FreeNode(node);
                 workflow->Release();
@@ -710,8 +743,8 @@ void ZrTaskScheduler::CancelAll()
             }
             node = next;
         }
+        EndHold();
     }
-    WaitForRunning(&waitList);
 }
 
 bool ZrTaskScheduler::CancelGroup(ZrTaskWorkflowGroup* group)

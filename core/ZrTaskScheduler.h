@@ -73,10 +73,19 @@ private:
     ZrTaskScheduler() = default;
 
     bool PickTask(ZrTaskJobSlot* slot);
+    bool PickPass(ZrTaskJobSlot* slot);
+    // Around every walk of a queue taken whole, so that a pick can tell that nodes were hidden from it.
+    void BeginHold()
+    {
+        m_iHolding.fetch_add(1);
+        m_uHoldStarts.fetch_add(1);
+    }
+    void EndHold() { m_iHolding.fetch_sub(1); }
     void RunAndFinish(ZrTaskJobSlot* slot);
     ZrTask* FindTask(ZrTaskWorkflow* workflow, u32 kindMask, bool* removed);
     bool CancelHeld(ZrTaskWorkflow* workflow, WaitList* waitList);
     bool CancelQueued(ZrTaskWorkflow* workflow, WaitList* waitList);
+    void CancelAllPass(WaitList* waitList);
     void RemoveFromQueue(ZrTaskWorkflow* workflow);
     void WaitForRunning(WaitList* waitList);
     void UnparkAll();
@@ -89,6 +98,8 @@ private:
     ZrLockFreeStack m_kJobSlots;
     ZrLockFreeStack m_akQueues[ZrTaskWorkflow::PRIORITY_COUNT];
     std::atomic<i32> m_iPendingTasks{0};
+    std::atomic<i32> m_iHolding{0};
+    std::atomic<u32> m_uHoldStarts{0};
 
     ZrLockFreeStack m_kAllWorkers; // every worker ever added, for shutdown
     std::atomic<u32> m_uWorkerCount{0};
