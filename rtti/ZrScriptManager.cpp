@@ -8,6 +8,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptGlobals.h"
@@ -394,10 +396,25 @@ void ZrScriptManager::ScheduleGarbageCollection()
         return;
     if (!m_uNextCollection.compare_exchange_strong(next, now + s_uGarbageSleep * 1000u))
         return;
-    if (s_pGarbageSubmitter)
+    if (s_pGarbageSubmitter) {
         s_pGarbageSubmitter(this);
-    else
+        return;
+    }
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    if (!task) {
         StepAllGarbage();
+        return;
+    }
+    task->SetAffinityMask(ZrTask::AFFINITY_DEFAULT);
+    task->SetJob(&m_kGarbageJob);
+    ZrTaskWorkflow* workflow = ZrTaskWorkflow::CreateWithTask(task);
+    if (workflow) {
+        if (!scheduler->SubmitWorkflow(workflow))
+            ZR_LOG_WARNING("ZrScriptManager: the garbage collection task was refused\n");
+        workflow->Release();
+    }
+    task->Release();
 }
 
 void ZrScriptManager::StepAllGarbage()

@@ -11,6 +11,7 @@
 #include "core/ZrLockFreeStack.h"
 #include "core/ZrMutex.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiObject.h"
 #include "rtti/ZrScriptSymbolTable.h"
@@ -90,7 +91,8 @@ public:
     void DestroyAllDeferred();
     u32 GetPendingDestroyCount() const;
 
-    // Runs one collection job; until the task system takes it, the manager runs it on the calling thread.
+    // Submits the collection job; by default a one-task workflow on the task scheduler's workers (or, without a
+    // scheduler, a step on the calling thread). Tests replace it.
     using GarbageJobSubmitter = void (*)(ZrScriptManager* manager);
     static void SetGarbageJobSubmitter(GarbageJobSubmitter submitter) { s_pGarbageSubmitter = submitter; }
     u32 GetNextCollectionTime() const { return m_uNextCollection.load(); }
@@ -150,6 +152,7 @@ private:
     ZrScriptHashMap<lua_State*, ZrScriptObject*> m_kStates;
     u8 m_uFlags = 0;
     std::atomic<u32> m_uNextCollection{0};
+    ZrTaskMemberJob<ZrScriptManager> m_kGarbageJob{this, &ZrScriptManager::StepAllGarbage};
     ZrLockFreeStack m_kDeferred;
     std::atomic<u32> m_uPending{0};
 };

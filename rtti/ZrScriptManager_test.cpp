@@ -2,6 +2,7 @@
 #include "rtti/ZrScriptManager.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrThread.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -571,5 +572,21 @@ TEST_F(ScriptTest, BridgeSettingsAreDeclaredWithTheirDefaults)
     EXPECT_FLOAT_EQ(number, 0.5f);
     ASSERT_TRUE(ZrSettings::GetFloat("ZR_CORE_LUA_DEFERRED_DESTORY_MAX_DURATION", 0xFFFFFFFFu, &number));
     EXPECT_FLOAT_EQ(number, 1.5f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ScriptTest, CollectionStepsRunAsATaskAfterCalls)
+{
+    ZrRefPtr<ZrScriptObject> object = ZrScriptTestLoad("function f() local t = {} for i = 1, 100 do t[i] = {} end end");
+    ASSERT_TRUE(object);
+    ZrScriptManager::Get()->SetNextCollectionTime(0);
+    ASSERT_TRUE(object->CallFunction("f", nullptr, 0, nullptr, nullptr));
+    // The step runs on a worker (or at once without a scheduler); a small state finishes its cycle in one step.
+    for (int i = 0; i < 2000 && object->IsCollectionPending(); ++i)
+        ZrSleep(1);
+    EXPECT_FALSE(object->IsCollectionPending());
+    EXPECT_GT(ZrScriptManager::Get()->GetNextCollectionTime(), 0u);
 }
 } // namespace
