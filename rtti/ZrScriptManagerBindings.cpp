@@ -274,17 +274,18 @@ int ZrScriptManager::OnGlobalIndex(lua_State* L)
 
 int ZrScriptManager::OnClassIndex(lua_State* L)
 {
+    // Only the bridge's object userdata carry this metatable, so a method found before is answered at once.
+    bool cached = lua_istable(L, lua_upvalueindex(1));
+    if (cached && lua_type(L, 2) == LUA_TSTRING) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, lua_upvalueindex(1));
+        if (!lua_isnil(L, -1))
+            return 1;
+        lua_pop(L, 1);
+    }
     ZrScriptUserData* data = ToUserData(L, 1);
     ZrScriptSymbolTable* table = s_pSymbolTable;
     if (data && table && lua_type(L, 2) == LUA_TSTRING && data->m_pClass) {
-        bool cached = lua_istable(L, lua_upvalueindex(1));
-        if (cached) {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, lua_upvalueindex(1));
-            if (!lua_isnil(L, -1))
-                return 1;
-            lua_pop(L, 1);
-        }
         size_t length = 0;
         const char* key = lua_tolstring(L, 2, &length);
         for (ZrRttiGenericClass* cls = ZrRttiClass::AsClass(data->m_pClass); cls; cls = cls->GetParent()) {
@@ -428,12 +429,15 @@ int ZrScriptManager::Thunk(lua_State* L, const char** error)
         *error = "Object instance is NULL";
         return 0;
     }
-    ZrRttiGenericClass* own = data->m_pClass ? ZrRttiClass::AsClass(data->m_pClass) : nullptr;
-    if (!own || !ZrRttiClass::IsKindOf(own, cls)) {
-        *error = "Uncorrect inheritance relation between the argument requested by C++ and the one passed by LUA";
-        return 0;
+    void* object = data->m_pObject;
+    if (data->m_pClass != cls) {
+        ZrRttiGenericClass* own = data->m_pClass ? ZrRttiClass::AsClass(data->m_pClass) : nullptr;
+        if (!own || !ZrRttiClass::IsKindOf(own, cls)) {
+            *error = "Uncorrect inheritance relation between the argument requested by C++ and the one passed by LUA";
+            return 0;
+        }
+        object = ZrRttiClass::Convert(object, own, cls);
     }
-    void* object = ZrRttiClass::Convert(data->m_pObject, own, cls);
     int pushed = CallRegistered(L, 1, method, object, false, error);
     return pushed < 0 ? 0 : pushed;
 }
