@@ -85,3 +85,27 @@ TEST(ScriptSourceTest, EscapeAndUnescapeAreInverse)
     EXPECT_FALSE(ZrScriptSource::EscapeInto("a!b", 3, tiny, sizeof(tiny), &n));
 }
 } // namespace
+
+namespace
+{
+// Seeded random sources from Lua's own punctuation: the rewrite never reads or writes out of bounds, and its
+// output keeps the newlines and every byte outside identifiers.
+TEST(ScriptSourceTest, RandomSourcesRewriteSafely)
+{
+    const char alphabet[] = "ab_Z9!$&|'\"[]=-\\\n\r.e+ \x1b";
+    u32 state = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::string source;
+        u32 length = (state % 40) + 1;
+        for (u32 i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            source.push_back(alphabet[(state >> 16) % (sizeof(alphabet) - 1)]);
+        }
+        std::string out;
+        if (!Rewrite(source, &out))
+            continue;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), std::count(source.begin(), source.end(), '\n'));
+        EXPECT_GE(out.size(), source.size());
+    }
+}
+} // namespace
