@@ -232,8 +232,12 @@ bool ZrScriptObject::Load(const ZrPath& path)
     bool read = ZrScriptCacheManager::ReadScript(path, &bytes, &count, &owned);
     bool success = false;
     if (!read) {
-        // A state is still made, as a failed compile would leave one.
-        if (manager && !m_pState) {
+        // The old state goes and a new one is still made, as a failed compile would leave one.
+        if (manager) {
+            if (m_pState) {
+                manager->UnassignState(m_pState);
+                Close();
+            }
             m_pState = manager->NewState();
             if (m_pState)
                 manager->AssignState(this, m_pState);
