@@ -74,8 +74,11 @@ bool ConvertArgs(lua_State* L, int first, const ZrRttiFunction* function, ZrRtti
                  const char** error)
 {
     for (u32 i = 0; i < n; ++i) {
-        ZrScriptManager::LuaToRttiArg(first + static_cast<int>(i), L, &holders[i], &holders[n + i],
-                                      function->m_ppArgTypes[i], error);
+        // Only pointer parameters (texts) ever use their temporary.
+        ZrRttiGenericType* type = function->m_ppArgTypes[i];
+        ZrRttiArg* temporary =
+            type && type->GetKind() == ZrRttiGenericType::KIND_POINTER ? &holders[n + i] : nullptr;
+        ZrScriptManager::LuaToRttiArg(first + static_cast<int>(i), L, &holders[i], temporary, type, error);
         if (*error)
             return false;
     }
@@ -114,9 +117,7 @@ int CallRegistered(lua_State* L, int first, const ZrRttiFunction* function, void
     function->m_pThunk(&result, object, holders);
     if (holders)
         ReleaseArgs(holders, n, inFrame);
-    int pushed = ZrScriptManager::RttiArgToLua(L, &result);
-    ZrRttiArg::Clear(&result);
-    return pushed;
+    return ZrScriptManager::RttiArgToLua(L, &result);
 }
 } // namespace
 

@@ -83,13 +83,29 @@ void SetPointer(ZrRttiArg* holder, ZrRttiGenericType* type, void* pointer)
     ZrRttiArg::SetResult(type, holder, &pointer);
 }
 
+// A scalar (number, character, enumeration, boolean) into a holder. An empty holder takes the bytes directly: a
+// scalar's copy is its bytes, and this runs for every argument of every call from a script.
+void StoreScalar(ZrRttiArg* holder, ZrRttiGenericType* type, const void* bytes)
+{
+    u32 size = type->GetSize();
+    ZrRttiGenericType* held = holder->GetType();
+    if ((!held || held->IsVoid()) && size <= ZrRttiArg::INLINE_SIZE) {
+        holder->m_pType = type;
+        std::memset(holder->m_aStorage, 0, sizeof(holder->m_aStorage));
+        std::memcpy(holder->m_aStorage, bytes, size);
+        holder->m_uPointerMode = ZrRttiArg::POINTER_NOT_COUNTED;
+        return;
+    }
+    ZrRttiArg::SetResult(type, holder, bytes);
+}
+
 // Stores value truncated to size bytes (size 8: sign-extended).
 void SetInteger(ZrRttiArg* holder, ZrRttiGenericType* type, i32 value)
 {
     u8 bytes[8];
     i64 wide = value;
     std::memcpy(bytes, &wide, 8); // little-endian: the low bytes come first
-    ZrRttiArg::SetResult(type, holder, bytes);
+    StoreScalar(holder, type, bytes);
 }
 
 void ReportNoConversion(ZrRttiGenericType* type, bool toScript)
@@ -288,12 +304,12 @@ void ZrScriptManager::LuaToRttiArg(int index, lua_State* L, ZrRttiArg* holder, Z
     }
     case ZrRttiGenericType::KIND_FLOAT: {
         f32 value = lua_isnumber(L, index) ? static_cast<f32>(lua_tonumber(L, index)) : 0.0f;
-        ZrRttiArg::SetResult(type, holder, &value);
+        StoreScalar(holder, type, &value);
         return;
     }
     case ZrRttiGenericType::KIND_BOOL: {
         bool value = lua_toboolean(L, index) != 0;
-        ZrRttiArg::SetResult(type, holder, &value);
+        StoreScalar(holder, type, &value);
         return;
     }
     case ZrRttiGenericType::KIND_VOID:
