@@ -168,9 +168,15 @@ bool ZrScriptManager::PushClassMetatable(lua_State* L, ZrRttiGenericType* type)
     }
     lua_pushvalue(L, -1);
     lua_setfield(L, -3, "__metatable");
-    // The method closures found for this class, so that a call from a loop allocates nothing.
+    // "__index" is the table of the method closures found so far for this class: a found method is answered by
+    // the interpreter itself, and only a miss reaches OnClassIndex (through the table's own "__index").
+    lua_newtable(L); // C
     lua_newtable(L);
-    lua_pushcclosure(L, &ZrScriptManager::OnClassIndex, 1);
+    lua_pushvalue(L, -2);
+    lua_pushlightuserdata(L, type);
+    lua_pushcclosure(L, &ZrScriptManager::OnClassIndex, 2);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
     lua_setfield(L, -3, "__index");
     lua_pushcfunction(L, &ZrScriptManager::OnToString);
     lua_setfield(L, -3, "__tostring");
@@ -275,7 +281,8 @@ int ZrScriptManager::OnGlobalIndex(lua_State* L)
 
 int ZrScriptManager::OnClassIndex(lua_State* L)
 {
-    // Only the bridge's object userdata carry this metatable, so a method found before is answered at once.
+    // Reached with the object userdata, or with the class's closure table when the metatable answers through it;
+    // the class comes from the object or from the closure.
     bool cached = lua_istable(L, lua_upvalueindex(1));
     if (cached && lua_type(L, 2) == LUA_TSTRING) {
         lua_pushvalue(L, 2);
@@ -285,11 +292,13 @@ int ZrScriptManager::OnClassIndex(lua_State* L)
         lua_pop(L, 1);
     }
     ZrScriptUserData* data = ToUserData(L, 1);
+    ZrRttiGenericType* own = data ? data->m_pClass
+                                  : static_cast<ZrRttiGenericType*>(lua_touserdata(L, lua_upvalueindex(2)));
     ZrScriptSymbolTable* table = s_pSymbolTable;
-    if (data && table && lua_type(L, 2) == LUA_TSTRING && data->m_pClass) {
+    if (own && table && lua_type(L, 2) == LUA_TSTRING) {
         size_t length = 0;
         const char* key = lua_tolstring(L, 2, &length);
-        for (ZrRttiGenericClass* cls = ZrRttiClass::AsClass(data->m_pClass); cls; cls = cls->GetParent()) {
+        for (ZrRttiGenericClass* cls = ZrRttiClass::AsClass(own); cls; cls = cls->GetParent()) {
             i32 index = table->FindMethodIndex(cls, key, static_cast<u32>(length));
             if (index >= 0) {
                 lua_pushlightuserdata(L, cls);
