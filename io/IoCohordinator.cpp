@@ -11,7 +11,6 @@
 #include "io/ZrLz4.h"
 #include "platform/ZrPlatformFile.h"
 #include "platform/ZrPlatformMemory.h"
-#include "platform/ZrPlatformTime.h"
 
 #include <cstring>
 #include <new>
@@ -41,8 +40,9 @@ public:
             m_kOwner.m_kPagesRead.Acquire();
             if (m_kOwner.m_bShuttingDown.load())
                 return;
-            m_kOwner.DecodeNext();
-            m_kOwner.m_kPagesDecoded.Release();
+            // Pages until none is left; a job that wakes after the others took them all sleeps again.
+            while (m_kOwner.DecodeNext())
+                ;
         }
     }
 
@@ -184,6 +184,7 @@ void IoCohordinator::Post(Reader* reader, u32 block, u32 count)
         ZR_LOG_ERROR("No more memory available\n");
         if (reader) {
             reader->m_bFailed = true;
+            reader->m_bDone.store(true);
             reader->m_kEvent.Release();
         }
         return;
@@ -216,6 +217,7 @@ void IoCohordinator::Acquire(Reader& reader, u32 block, u32 n)
         return;
     }
     ReleaseBlock(block);
+    reader.m_bDone.store(false);
     reader.m_bPending = true;
     Post(&reader, block, n);
 }
@@ -223,6 +225,9 @@ void IoCohordinator::Acquire(Reader& reader, u32 block, u32 n)
 bool IoCohordinator::Wait(Reader& reader)
 {
     if (reader.m_bPending) {
+        // Loads take tens of microseconds: yielding a while is cheaper than a sleep and a wake.
+        for (u32 i = 0; i < 2000 && !reader.m_bDone.load(); ++i)
+            ZrPlatformThreadYield();
         reader.m_kEvent.Acquire();
         reader.m_bPending = false;
     }
@@ -331,6 +336,7 @@ void IoCohordinator::Finish(Reader* reader, u32, u32 slot, bool ok)
     if (reader) {
         reader->m_uSlot = ok ? slot : NONE;
         reader->m_bFailed = !ok;
+        reader->m_bDone.store(true);
         reader->m_kEvent.Release();
     }
 }
@@ -379,7 +385,7 @@ u32 IoCohordinator::TakeSlot()
         u32 index;
         // A put reserves its cell before it writes it; wait for the write.
         while ((index = cell.load()) == EMPTY)
-            ZrPlatformSleep(0);
+            ZrPlatformThreadYield();
         cell.store(EMPTY);
         u32 word = m_pWords[index].load();
         for (;;) {
@@ -467,37 +473,39 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
     if (m_auHeader[0] < 4 * (pages + 1) || m_auHeader[0] > m_auHeader[1])
         return Fail("CompactFileSystem: Invalid block header (2)\n");
 
-    m_uPagesTaken.store(0);
-    m_bLoadOk.store(true);
+    // The rest of the block in one read: the chunks lie back to back, and a read per page costs more in calls than
+    // it gains in overlap when the data comes from the page cache.
+    if (units > 1 && !ReadUnits(part, position, m_pReadBuffer + m_uUnit, units - 1, first))
+        return false;
+
+    // Publish the load before the page counter opens it to the jobs.
     m_uLoadSlot = slot;
-    ends[0] = 1; // the header unit is in already
-    u32 signalled = 0;
-    bool read = true;
-    for (u32 k = 0; k < pages; ++k) {
-        if (!ReadUnits(part, position, m_pReadBuffer + u64(ends[k]) * m_uUnit, ends[k + 1] - ends[k], first)) {
-            read = false;
-            break;
-        }
-        if (k + 1 < pages) {
-            ++signalled;
-            m_kPagesRead.Release();
-        }
-    }
-    if (read)
-        DecodeNext();
-    for (u32 i = 0; i < signalled; ++i)
-        m_kPagesDecoded.Acquire();
-    return read && m_bLoadOk.load();
+    m_bLoadOk.store(true);
+    m_uPagesDone.store(0);
+    m_uPagesTaken.store(0);
+    // One wake per job, not per page: a woken job keeps taking pages.
+    if (m_uJobCount > 0)
+        m_kPagesRead.Release(m_uJobCount < pages - 1 ? m_uJobCount : pages - 1);
+    // The coordinator decodes too instead of waiting for jobs to wake; whatever pages the jobs took, they finish.
+    while (DecodeNext())
+        ;
+    // Jobs still decoding are running, not asleep: a short wait.
+    while (m_uPagesDone.load() < pages)
+        ZrPlatformThreadYield();
+    return m_bLoadOk.load();
 }
 
-void IoCohordinator::DecodeNext()
+bool IoCohordinator::DecodeNext()
 {
     u32 k = m_uPagesTaken.fetch_add(1);
+    if (k >= m_uPages)
+        return false;
     u8* target = m_pCache + u64(m_uLoadSlot + k) * m_uPageSize;
     if (!DecodePage(m_pReadBuffer + m_auHeader[k], m_auHeader[k + 1] - m_auHeader[k], target))
         m_bLoadOk.store(false);
+    m_uPagesDone.fetch_add(1);
+    return true;
 }
-
 bool IoCohordinator::DecodePage(const u8* source, u32 length, u8* target)
 {
     if (m_uMethod == ZrArchiveFooter::METHOD_LZ4) {

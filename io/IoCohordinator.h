@@ -24,6 +24,7 @@ public:
         u32 m_uSlot = NONE;     // first page of the slot; NONE while pending or after a failed load
         bool m_bPending = false;
         bool m_bFailed = false;
+        std::atomic<bool> m_bDone{false}; // set with the event, so a reader can look before it sleeps
         ZrSemaphore m_kEvent;   // raised once when a pending load ends
     };
 
@@ -70,7 +71,8 @@ private:
     u32 TakeSlot();
     bool LoadBlock(u32 block, u32 slot);
     bool ReadUnits(u32& part, u64& unitPosition, u8* target, u32 units, bool& first);
-    void DecodeNext();
+    // Decodes the next page of the load in progress; false when none is left.
+    bool DecodeNext();
     bool DecodePage(const u8* source, u32 length, u8* target);
     static bool Fail(const char* message);
 
@@ -100,7 +102,6 @@ private:
     ZrSemaphore m_kRequests;
     ZrSemaphore m_kFreeEntries;
     ZrSemaphore m_kPagesRead;
-    ZrSemaphore m_kPagesDecoded;
     ZrLockFreeStack m_kPending;
     ZrLockFreeStack m_kRecycled;
 
@@ -112,6 +113,7 @@ private:
     // The load in progress
     u32 m_auHeader[256 + 1];
     std::atomic<u32> m_uPagesTaken{0};
+    std::atomic<u32> m_uPagesDone{0};
     std::atomic<bool> m_bLoadOk{true};
     u32 m_uLoadSlot = 0;
     std::atomic<u32> m_uLoads{0};
