@@ -131,9 +131,12 @@ public:
           m_uOffsetInBlock(entry.GetOffsetInBlock()), m_uBlockCount(entry.GetBlockCount()), m_uSize(entry.GetSize())
     {
         m_pCohordinator->AddRef();
-        // The first block at once, the rest of the file as prefetch.
-        if (m_uBlockCount > 0)
-            m_pCohordinator->Acquire(m_kReader, m_uFirstBlock, m_uBlockCount);
+        // The first block at once and the next ones as read-ahead; a whole-file prefetch would run through a cache
+        // smaller than the file and evict what the reader has not reached yet.
+        if (m_uBlockCount > 0) {
+            m_uReadAheadEnd = m_uFirstBlock + Min(m_uBlockCount, m_pCohordinator->GetReadAhead());
+            m_pCohordinator->Acquire(m_kReader, m_uFirstBlock, m_uReadAheadEnd - m_uFirstBlock);
+        }
     }
     ~ZrArchiveBlockFile() override { Close(); }
 
@@ -150,8 +153,18 @@ public:
             u64 at = m_uPosition + m_uOffsetInBlock;
             u32 block = m_uFirstBlock + u32(at / blockSize);
             u32 offset = u32(at % blockSize);
-            if (m_kReader.m_uBlock != block || m_kReader.m_bFailed)
+            if (m_kReader.m_uBlock != block || m_kReader.m_bFailed) {
                 m_pCohordinator->Acquire(m_kReader, block, 1);
+                // Keep the read-ahead going once the reader is half-way through it.
+                u32 ahead = m_pCohordinator->GetReadAhead();
+                u32 end = m_uFirstBlock + m_uBlockCount;
+                if (block + ahead / 2 >= m_uReadAheadEnd && m_uReadAheadEnd < end) {
+                    u32 from = m_uReadAheadEnd > block + 1 ? m_uReadAheadEnd : block + 1;
+                    m_uReadAheadEnd = Min(end, block + 1 + ahead);
+                    if (m_uReadAheadEnd > from)
+                        m_pCohordinator->Prefetch(from, m_uReadAheadEnd - from);
+                }
+            }
             if (!m_pCohordinator->Wait(m_kReader))
                 break;
             u64 n = blockSize - offset;
@@ -184,9 +197,12 @@ private:
     u32 m_uFirstBlock;
     u32 m_uOffsetInBlock;
     u32 m_uBlockCount;
+    u32 m_uReadAheadEnd = 0; // blocks before this one are loaded or requested
     u64 m_uSize;
     u64 m_uPosition = 0;
     IoCohordinator::Reader m_kReader;
+
+    static u32 Min(u32 a, u32 b) { return a < b ? a : b; }
 };
 
 // The file system asks through this hook, which creates the reader on first use.

@@ -36,7 +36,7 @@ struct ArchiveBench
         std::filesystem::current_path(m_kFolder);
         ZrFileSystem::InitDrives();
         CompactFileSystem::Register();
-        // Far below the file size, so every pass reads and decodes every block again.
+        // Well below the file size: every pass reads and decodes every block again, into slots already in use.
         CompactFileSystem::SetIoSettings(8u << 20, 2);
 
         // Text-like data: LZ4 packs it to roughly half, as game data tends to.
@@ -56,7 +56,12 @@ struct ArchiveBench
         m_vImage.assign(writer.GetImage(), writer.GetImage() + writer.GetImageSize());
         m_kFooter.Read(m_vImage.data() + m_vImage.size() - 52);
         writer.Save(ZrPath(u"bench.zr"));
-        m_bMounted = ZrFileSystem::Mount(ZrPath(u"bench.zr"), ZrPath(u"additional_archives.zr"), ZrPath(u".\\"));
+        m_bMounted = Mount();
+    }
+
+    static bool Mount()
+    {
+        return ZrFileSystem::Mount(ZrPath(u"bench.zr"), ZrPath(u"additional_archives.zr"), ZrPath(u".\\"));
     }
 };
 

@@ -116,6 +116,7 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
     if (slots > (NONE - 1) / m_uPages)
         slots = (NONE - 1) / m_uPages;
     m_uSlotCount = u32(slots);
+    m_uReadAhead = m_uSlotCount / 4 < 1 ? 1 : m_uSlotCount / 4 > 32 ? 32 : m_uSlotCount / 4;
     // One reservation for all pages: one mapping per page would exhaust the process's mappings with small pages.
     u64 pageAlign = ZrPlatformGetPageSize();
     m_uCacheBytes = (slots * m_uBlockSize + pageAlign - 1) / pageAlign * pageAlign;
@@ -265,6 +266,12 @@ void IoCohordinator::PutRing(u32 word)
     u32 at = m_uRingPut.fetch_add(1) % (2 * m_uSlotCount);
     m_pRing[at].store(word);
     m_kFreeEntries.Release();
+}
+
+void IoCohordinator::Prefetch(u32 block, u32 count)
+{
+    if (count > 0 && block < m_uBlockCount && !m_bStopped.load())
+        Post(nullptr, block, count);
 }
 
 void IoCohordinator::PostShutdown()

@@ -37,6 +37,10 @@ public:
 
     // Makes block b the reader's (releasing what it held); n > 1 prefetches the n - 1 blocks after it.
     void Acquire(Reader& reader, u32 block, u32 n);
+    // Loads count blocks from block on into the cache without a reader (read-ahead).
+    void Prefetch(u32 block, u32 count);
+    // How many blocks a reader keeps loading ahead: a quarter of the cache, at most 32 blocks.
+    u32 GetReadAhead() const { return m_uReadAhead; }
     // Gives the reader's block back, first waiting for a pending load.
     void ReleaseReader(Reader& reader);
     // Waits for a pending load; false when the block could not be loaded.
@@ -93,6 +97,7 @@ private:
     u8* m_pCache = nullptr; // slot k's pages start at page k * pages per block
     u64 m_uCacheBytes = 0;
     u32 m_uSlotCount = 0;
+    u32 m_uReadAhead = 1;
     u8* m_pReadBuffer = nullptr;
     std::atomic<u32>* m_pWords = nullptr; // blocks, then slots
     std::atomic<u32>* m_pRing = nullptr;  // 2 x slots word indices; EMPTY where a put has not landed yet
