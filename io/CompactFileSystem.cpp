@@ -53,13 +53,14 @@ bool SeekClamped(u64& position, u64 size, i64 offset, u32 origin)
     return true;
 }
 
-// A raw archive file: contiguous bytes read straight from the part files with its own lazily opened handle.
+// A raw archive file: contiguous bytes read straight from its archive's part files with its own lazily opened
+// handle. It keeps its archive's path, so it stays safe to use after the archives are unmounted.
 class ZrArchiveRawFile : public ZrFileObject
 {
 public:
-    ZrArchiveRawFile(const CompactFileSystem& archives, const ZrArchiveEntry& entry)
-        : m_kArchives(archives), m_uOffset(entry.GetRawOffset()), m_uSize(entry.GetSize()),
-          m_uPartSize(archives.GetToc().GetFooter().m_uPartSize)
+    ZrArchiveRawFile(const ZrPath& archivePath, u32 partsBefore, u64 partSize, const ZrArchiveEntry& entry)
+        : m_kArchivePath(archivePath), m_uPartsBefore(partsBefore), m_uOffset(entry.GetRawOffset()),
+          m_uSize(entry.GetSize()), m_uPartSize(partSize)
     {
     }
     ~ZrArchiveRawFile() override { Close(); }
@@ -79,9 +80,10 @@ public:
             if (m_iHandle != ZR_PLATFORM_INVALID_FILE && part != m_uHandlePart)
                 Close();
             if (m_iHandle == ZR_PLATFORM_INVALID_FILE) {
-                ZrPath path;
-                if (!m_kArchives.GetPartPath(part, path))
+                if (part < m_uPartsBefore)
                     break;
+                ZrPath path = m_uPartSize ? ZrFractionedFileStream::GetPartPath(m_kArchivePath, part - m_uPartsBefore)
+                                          : m_kArchivePath;
                 m_iHandle = ZrPlatformFileOpen(path.CStr(), ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING);
                 if (m_iHandle == ZR_PLATFORM_INVALID_FILE)
                     break;
@@ -113,7 +115,8 @@ public:
     bool IsAtEnd() override { return m_uPosition >= m_uSize; }
 
 private:
-    const CompactFileSystem& m_kArchives;
+    ZrPath m_kArchivePath;
+    u32 m_uPartsBefore;
     u64 m_uOffset;
     u64 m_uSize;
     u64 m_uPartSize;
@@ -518,8 +521,18 @@ ZrFileObject* CompactFileSystem::OpenFile(const ZrPath& path)
     const ZrArchiveEntry* entry = FindEntry(path, false);
     if (!entry || !entry->IsFile())
         return nullptr;
-    if (!entry->IsInBlocks())
-        return ZrFileObject::Create<ZrArchiveRawFile>(*this, *entry);
+    if (!entry->IsInBlocks()) {
+        // The archive that holds the bytes: the one whose parts cover the first of them.
+        u64 partSize = m_kToc.GetFooter().m_uPartSize;
+        u32 part = partSize ? u32(entry->GetRawOffset() / partSize) : 0;
+        u32 before = 0;
+        for (u32 i = 0; i < m_kParts.Count(); ++i) {
+            if (part < m_kParts[i].m_uPartsUpTo)
+                return ZrFileObject::Create<ZrArchiveRawFile>(m_kParts[i].m_kPath, before, partSize, *entry);
+            before = m_kParts[i].m_uPartsUpTo;
+        }
+        return nullptr;
+    }
     if (!m_pCohordinator)
         return nullptr;
     return ZrFileObject::Create<ZrArchiveBlockFile>(*m_pCohordinator, *entry);

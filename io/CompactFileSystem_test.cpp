@@ -180,6 +180,22 @@ TEST_F(CompactFileSystemTest, ReadsAreClampedAndSeeksCanStartAnywhere)
     }
 }
 
+TEST_F(CompactFileSystemTest, FilesStaySafeAfterTheUnmount)
+{
+    Save("data.zr", Pack(SmallOptions(), {{u"raw.bin", "raw bytes", false}, {u"blocks.bin", Pattern(3000, 4), true}}));
+    ASSERT_TRUE(MountMain("data.zr"));
+    ZrFileStream raw(Under(u"raw.bin"), ZrFileStream::READ_ONLY);
+    ZrFileStream blocks(Under(u"blocks.bin"), ZrFileStream::READ_ONLY);
+    ASSERT_TRUE(raw.IsOpened());
+    ASSERT_TRUE(blocks.IsOpened());
+    ZrFileSystem::ShutdownDrives();
+    char buffer[3000];
+    EXPECT_EQ(raw.Read(buffer, 100), 9u);
+    EXPECT_EQ(std::string(buffer, 9), "raw bytes");
+    // The first block was loaded at the open; the later ones can no longer come.
+    EXPECT_LE(blocks.Read(buffer, 3000), 3000u);
+}
+
 TEST_F(CompactFileSystemTest, QueriesSeeFilesAndFolders)
 {
     Save("data.zr", Pack(SmallOptions(), {{u"a\\one.txt", "1", true}, {u"a\\two.txt", "22", false},

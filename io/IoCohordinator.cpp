@@ -329,6 +329,12 @@ void IoCohordinator::Run()
         }
     }
 
+    // Readers that posted while the shutdown went through are told their load failed rather than left waiting.
+    while (Request* late = static_cast<Request*>(m_kPending.Pop())) {
+        if (late->m_pReader)
+            Finish(late->m_pReader, late->m_uBlock, NONE, false);
+        m_kRecycled.Push(late);
+    }
     m_bShuttingDown.store(true);
     m_kPagesRead.Release(m_uJobCount);
     for (u32 i = 0; i < m_uJobCount; ++i) {
