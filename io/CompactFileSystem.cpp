@@ -158,14 +158,12 @@ public:
             u32 offset = u32(at % blockSize);
             if (m_kReader.m_uBlock != block || m_kReader.m_bFailed) {
                 m_pCohordinator->Acquire(m_kReader, block, 1);
-                // Keep the read-ahead going once the reader is half-way through it.
-                u32 ahead = m_pCohordinator->GetReadAhead();
-                u32 end = m_uFirstBlock + m_uBlockCount;
-                if (block + ahead / 2 >= m_uReadAheadEnd && m_uReadAheadEnd < end) {
-                    u32 from = m_uReadAheadEnd > block + 1 ? m_uReadAheadEnd : block + 1;
-                    m_uReadAheadEnd = Min(end, block + 1 + ahead);
-                    if (m_uReadAheadEnd > from)
-                        m_pCohordinator->Prefetch(from, m_uReadAheadEnd - from);
+                // Keep the read-ahead a full window in front, so the coordinator has work while the reader copies.
+                u32 want = Min(m_uFirstBlock + m_uBlockCount, block + 1 + m_pCohordinator->GetReadAhead());
+                u32 from = m_uReadAheadEnd > block + 1 ? m_uReadAheadEnd : block + 1;
+                if (want > from) {
+                    m_pCohordinator->Prefetch(from, want - from);
+                    m_uReadAheadEnd = want;
                 }
             }
             if (!m_pCohordinator->Wait(m_kReader))
