@@ -23,6 +23,8 @@ void Store32(u8* p, u32 v)
 
 bool ZrArchiveWriter::Buffer::Append(const void* data, u32 count)
 {
+    if (count == 0)
+        return true;
     if (u64(m_uSize) + count > 0x7FFFFFF0ull)
         return false;
     if (m_uSize + count > m_uCapacity) {
