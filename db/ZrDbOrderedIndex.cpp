@@ -60,6 +60,23 @@ void ZrDbOrderedSet::FixCrossedRun(Run* run) const
         run->m_kLow = run->m_kHigh;
 }
 
+void ZrDbOrderedSet::Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery* rest, const ZrDbQuery** keys) const
+{
+    bool allKey = !query.IsNever();
+    for (const ZrDbCondition* c : query.m_vConditions) {
+        if (c->m_pColumn != m_kKey.m_pColumn || c->m_eMode != m_kKey.m_uMode) {
+            allKey = false;
+            break;
+        }
+    }
+    if (allKey) {
+        *keys = &query;
+        return;
+    }
+    query.SplitConditions(m_kKey.m_pColumn, m_kKey.m_uMode, keyCopy, rest);
+    *keys = keyCopy;
+}
+
 ZrDbOrderedSet::Run ZrDbOrderedSet::RangeOf(const ZrDbQuery& keyConditions) const
 {
     Run run{m_kSet.begin(), m_kSet.end()};
@@ -202,16 +219,18 @@ void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, 
         *sortPending = false;
     u32 skip = *sortPending ? 0 : query.m_uOffset;
     u32 take = *sortPending ? ZrDbQuery::NO_LIMIT : query.m_uLimit;
-    ZrDbQuery keys, rest;
-    query.SplitConditions(m_kKey.m_pColumn, m_kKey.m_uMode, &keys, &rest);
-    Walk(RangeOf(keys), rest, descending, skip, take, rows);
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    Walk(RangeOf(*keys), rest, descending, skip, take, rows);
 }
 
 u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
-    ZrDbQuery keys, rest;
-    query.SplitConditions(m_kKey.m_pColumn, m_kKey.m_uMode, &keys, &rest);
-    return Walk(RangeOf(keys), rest, false, query.m_uOffset, query.m_uLimit, nullptr);
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    return Walk(RangeOf(*keys), rest, false, query.m_uOffset, query.m_uLimit, nullptr);
 }
 
 void ZrDbOrderedMultiIndex::Insert(u32 record)
@@ -315,11 +334,12 @@ bool ZrDbOrderedUniqueIndex::ProvidesOrder(const ZrDbQuery& query) const
     return true;
 }
 
-const ZrDbCondition* ZrDbOrderedUniqueIndex::FindEquality(const ZrDbQuery& keyConditions)
+const ZrDbCondition* ZrDbOrderedUniqueIndex::FindEquality(const ZrDbQuery& keyConditions, bool reversed)
 {
-    // The split list runs in reverse query order; a bound ahead of the equality in the query is ignored.
-    for (u32 i = static_cast<u32>(keyConditions.m_vConditions.size()); i-- > 0;) {
-        const ZrDbCondition* c = keyConditions.m_vConditions[i];
+    // A bound ahead of the equality in the query is ignored.
+    u32 n = static_cast<u32>(keyConditions.m_vConditions.size());
+    for (u32 j = 0; j < n; ++j) {
+        const ZrDbCondition* c = keyConditions.m_vConditions[reversed ? n - 1 - j : j];
         if (!IsBound(c->m_eOp))
             return c;
     }
@@ -340,9 +360,10 @@ u32 ZrDbOrderedUniqueIndex::Lookup(const ZrDbCondition& equality, const ZrDbQuer
 
 void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
-    ZrDbQuery keys, rest;
-    query.SplitConditions(m_kKey.m_pColumn, m_kKey.m_uMode, &keys, &rest);
-    if (const ZrDbCondition* equality = FindEquality(keys)) {
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    if (const ZrDbCondition* equality = FindEquality(*keys, keys != &query)) {
         *sortPending = false; // at most one row
         if (query.m_uOffset == 0)
             Lookup(*equality, rest, rows);
@@ -354,16 +375,17 @@ void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows,
         *sortPending = false;
     u32 skip = *sortPending ? 0 : query.m_uOffset;
     u32 take = *sortPending ? ZrDbQuery::NO_LIMIT : query.m_uLimit;
-    Walk(RangeOf(keys), rest, descending, skip, take, rows);
+    Walk(RangeOf(*keys), rest, descending, skip, take, rows);
 }
 
 u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 {
-    ZrDbQuery keys, rest;
-    query.SplitConditions(m_kKey.m_pColumn, m_kKey.m_uMode, &keys, &rest);
-    if (const ZrDbCondition* equality = FindEquality(keys))
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    if (const ZrDbCondition* equality = FindEquality(*keys, keys != &query))
         return query.m_uOffset > 0 || query.m_uLimit == 0 ? 0 : Lookup(*equality, rest, nullptr);
-    return Walk(RangeOf(keys), rest, false, query.m_uOffset, query.m_uLimit, nullptr);
+    return Walk(RangeOf(*keys), rest, false, query.m_uOffset, query.m_uLimit, nullptr);
 }
 
 void ZrDbOrderedUniqueIndex::Insert(u32 record)

@@ -44,6 +44,9 @@ protected:
     void FixCrossedRun(Run* run) const;
     // Walks a run skipping and taking matches; appends to rows when given. Returns the matches taken.
     u32 Walk(const Run& run, const ZrDbQuery& rest, bool descending, u32 skip, u32 take, ZrDbRowVector* rows) const;
+    // Splits the query into key conditions and the rest; a query whose conditions are all on the key
+    // is used as it stands (keys points at it) and needs no copies.
+    void Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery* rest, const ZrDbQuery** keys) const;
     // The held record with a key equal to the operand, or end.
     Iter FindEqual(const ZrDbFieldRef& key) const;
 
@@ -91,7 +94,8 @@ public:
     bool CheckIntegrity() const override;
 
 private:
-    // The first equality among the key conditions in query order, or null for a range.
-    static const ZrDbCondition* FindEquality(const ZrDbQuery& keyConditions);
+    // The first equality among the key conditions in query order, or null for a range; a split list
+    // runs in reverse query order.
+    static const ZrDbCondition* FindEquality(const ZrDbQuery& keyConditions, bool reversed);
     u32 Lookup(const ZrDbCondition& equality, const ZrDbQuery& rest, ZrDbRowVector* rows) const;
 };

@@ -363,6 +363,16 @@ TEST_F(DbOrderedIndexTest, UniqueCostOrderEqualityAndRefusal)
     ZrDbQuery at4;
     at4.AddCondition(Int(k, 4), CONDITION_OP_EQUAL);
     EXPECT_EQ(index->CountMatches(at4), 0u);
+    // Unmerged conditions: the equality wins over a bound put ahead of it, split or not.
+    for (bool withOther : {false, true}) {
+        ZrDbQuery mixed;
+        mixed.AppendCondition(Int(k, 20), CONDITION_OP_GREATER, 1);
+        mixed.AppendCondition(Int(k, 9), CONDITION_OP_EQUAL, 1);
+        if (withOther)
+            mixed.AppendCondition(Int(o, 1), CONDITION_OP_EQUAL, 1);
+        mixed.CompileFilter();
+        EXPECT_EQ(index->CountMatches(mixed), 1u) << withOther;
+    }
     EXPECT_TRUE(index->CheckIntegrity());
 }
 
