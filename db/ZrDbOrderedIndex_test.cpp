@@ -503,3 +503,48 @@ TEST_F(DbOrderedIndexTest, RandomQueriesMatchTheModel)
         }
     }
 }
+
+// NaN compares equal to everything: the walks stay bounded and every record can still be erased.
+TEST_F(DbOrderedIndexTest, NanKeysAndOperandsStayBounded)
+{
+    ZrDbColumn* f = m_pTable->AddColumn("f", ZrDb::COLUMN_TYPE_FLOAT);
+    ZrDbIndex* multi = m_pTable->AddIndex(f, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+    ZrDbIndex* unique = m_pTable->AddIndex(f, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
+    std::vector<ZrDbRowRef> rows;
+    for (f32 x : {3.0f, NAN, 1.0f, 7.0f, NAN, 2.0f, 9.0f, 5.0f}) {
+        rows.push_back(NewRow());
+        ZrDbValue v;
+        v.BindRecord(rows.back().m_uRecord, f);
+        v.SetFloat(x);
+    }
+    EXPECT_EQ(multi->GetCount(), 8u);
+    for (u32 op = CONDITION_OP_EQUAL; op <= CONDITION_OP_LESS_EQUAL; ++op) {
+        for (f32 operand : {NAN, 4.0f}) {
+            ZrDbValue v(f);
+            v.SetFloat(operand);
+            for (bool descending : {false, true}) {
+                ZrDbQuery q;
+                q.AppendCondition(v, op, 1);
+                q.AddOrderBy(f, descending, 1);
+                q.CompileFilter();
+                ZrDbRowVector out;
+                bool pending = true;
+                multi->Select(q, &out, &pending);
+                EXPECT_LE(out.size(), 8u);
+                EXPECT_LE(multi->CountMatches(q), 8u);
+                out.clear();
+                pending = true;
+                unique->Select(q, &out, &pending);
+                EXPECT_LE(out.size(), unique->GetCount());
+            }
+        }
+    }
+    for (const ZrDbRowRef& r : rows) {
+        u32 slot;
+        ZrDbHeap::Get()->FindRecordOwner(r.m_uRecord, &slot);
+        m_pTable->DeleteRecord(r.m_uRecord, slot);
+    }
+    EXPECT_EQ(multi->GetCount(), 0u);
+    EXPECT_EQ(static_cast<ZrDbOrderedMultiIndex*>(multi)->GetDistinctCount(), 0u);
+    EXPECT_EQ(unique->GetCount(), 0u);
+}
