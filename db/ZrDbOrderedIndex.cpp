@@ -2,7 +2,10 @@
 // multi and unique kinds' cost, order, insertion and erasure rules.
 #include "db/ZrDbOrderedIndex.h"
 
+#include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+
+#include <utility>
 
 namespace
 {
@@ -25,12 +28,388 @@ bool AllSortKeysOn(const ZrDbQuery& query, const ZrDbColumn* column)
 }
 } // namespace
 
+
+// ------------------------------------------------------------------------------------------------
+// The record tree
+// ------------------------------------------------------------------------------------------------
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Min() const
+{
+    Node* n = m_pRoot;
+    while (n && n->m_pLeft)
+        n = n->m_pLeft;
+    return n;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Max() const
+{
+    Node* n = m_pRoot;
+    while (n && n->m_pRight)
+        n = n->m_pRight;
+    return n;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Next(Node* n)
+{
+    if (n->m_pRight) {
+        n = n->m_pRight;
+        while (n->m_pLeft)
+            n = n->m_pLeft;
+        return n;
+    }
+    while (n->m_pParent && n == n->m_pParent->m_pRight)
+        n = n->m_pParent;
+    return n->m_pParent;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Prev(Node* n)
+{
+    if (n->m_pLeft) {
+        n = n->m_pLeft;
+        while (n->m_pRight)
+            n = n->m_pRight;
+        return n;
+    }
+    while (n->m_pParent && n == n->m_pParent->m_pLeft)
+        n = n->m_pParent;
+    return n->m_pParent;
+}
+
+void ZrDbRecordTree::clear()
+{
+    // Iterative teardown: no recursion depth, whatever the tree's shape.
+    Node* n = m_pRoot;
+    while (n) {
+        if (n->m_pLeft) {
+            Node* l = n->m_pLeft;
+            n->m_pLeft = nullptr;
+            n = l;
+        } else if (n->m_pRight) {
+            Node* r = n->m_pRight;
+            n->m_pRight = nullptr;
+            n = r;
+        } else {
+            Node* p = n->m_pParent;
+            ZrAllocator::Free(n);
+            n = p;
+        }
+    }
+    m_pRoot = nullptr;
+}
+
+namespace
+{
+// Black height of a subtree, or -1 when a rule is broken below it.
+i32 CheckSubtree(const ZrDbRecordTree::Node* n, const ZrDbRecordTree::Node* parent, u32* size)
+{
+    if (!n) {
+        *size = 0;
+        return 1;
+    }
+    if (n->m_pParent != parent)
+        return -1;
+    if (n->m_bRed && ((n->m_pLeft && n->m_pLeft->m_bRed) || (n->m_pRight && n->m_pRight->m_bRed)))
+        return -1;
+    u32 ls = 0, rs = 0;
+    i32 lh = CheckSubtree(n->m_pLeft, n, &ls);
+    i32 rh = CheckSubtree(n->m_pRight, n, &rs);
+    if (lh < 0 || lh != rh || n->m_uSize != ls + rs + 1)
+        return -1;
+    *size = n->m_uSize;
+    return lh + (n->m_bRed ? 0 : 1);
+}
+} // namespace
+
+bool ZrDbRecordTree::IsValid() const
+{
+    u32 n;
+    return (!m_pRoot || !m_pRoot->m_bRed) && CheckSubtree(m_pRoot, nullptr, &n) >= 0;
+}
+
+u32 ZrDbRecordTree::Rank(const Iter& it) const
+{
+    Node* n = it.m_pNode;
+    if (!n)
+        return size();
+    u32 r = SizeOf(n->m_pLeft);
+    for (; n->m_pParent; n = n->m_pParent) {
+        if (n == n->m_pParent->m_pRight)
+            r += SizeOf(n->m_pParent->m_pLeft) + 1;
+    }
+    return r;
+}
+
+ZrDbRecordTree::Iter ZrDbRecordTree::AtRank(u32 rank) const
+{
+    Node* n = m_pRoot;
+    while (n) {
+        u32 left = SizeOf(n->m_pLeft);
+        if (rank < left)
+            n = n->m_pLeft;
+        else if (rank == left)
+            break;
+        else {
+            rank -= left + 1;
+            n = n->m_pRight;
+        }
+    }
+    return {this, n};
+}
+
+void ZrDbRecordTree::RotateLeft(Node* x)
+{
+    Node* y = x->m_pRight;
+    x->m_pRight = y->m_pLeft;
+    if (y->m_pLeft)
+        y->m_pLeft->m_pParent = x;
+    y->m_pParent = x->m_pParent;
+    if (!x->m_pParent)
+        m_pRoot = y;
+    else if (x == x->m_pParent->m_pLeft)
+        x->m_pParent->m_pLeft = y;
+    else
+        x->m_pParent->m_pRight = y;
+    y->m_pLeft = x;
+    x->m_pParent = y;
+    y->m_uSize = x->m_uSize;
+    Resize(x);
+}
+
+void ZrDbRecordTree::RotateRight(Node* x)
+{
+    Node* y = x->m_pLeft;
+    x->m_pLeft = y->m_pRight;
+    if (y->m_pRight)
+        y->m_pRight->m_pParent = x;
+    y->m_pParent = x->m_pParent;
+    if (!x->m_pParent)
+        m_pRoot = y;
+    else if (x == x->m_pParent->m_pRight)
+        x->m_pParent->m_pRight = y;
+    else
+        x->m_pParent->m_pLeft = y;
+    y->m_pRight = x;
+    x->m_pParent = y;
+    y->m_uSize = x->m_uSize;
+    Resize(x);
+}
+
+bool ZrDbRecordTree::InsertBefore(Node* before, u32 record)
+{
+    Node* z = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    if (!z) // the index cannot report it; the table's scan still finds the record
+        return false;
+    *z = Node{nullptr, nullptr, nullptr, record, 1, true};
+    if (!m_pRoot) {
+        m_pRoot = z;
+    } else if (!before) {
+        Node* p = Max();
+        p->m_pRight = z;
+        z->m_pParent = p;
+    } else if (!before->m_pLeft) {
+        before->m_pLeft = z;
+        z->m_pParent = before;
+    } else {
+        Node* p = Prev(before);
+        p->m_pRight = z;
+        z->m_pParent = p;
+    }
+    for (Node* p = z->m_pParent; p; p = p->m_pParent)
+        ++p->m_uSize;
+    InsertFixup(z);
+    return true;
+}
+
+void ZrDbRecordTree::InsertFixup(Node* z)
+{
+    while (z->m_pParent && z->m_pParent->m_bRed) {
+        Node* g = z->m_pParent->m_pParent;
+        if (z->m_pParent == g->m_pLeft) {
+            Node* y = g->m_pRight;
+            if (y && y->m_bRed) {
+                z->m_pParent->m_bRed = false;
+                y->m_bRed = false;
+                g->m_bRed = true;
+                z = g;
+            } else {
+                if (z == z->m_pParent->m_pRight) {
+                    z = z->m_pParent;
+                    RotateLeft(z);
+                }
+                z->m_pParent->m_bRed = false;
+                g->m_bRed = true;
+                RotateRight(g);
+            }
+        } else {
+            Node* y = g->m_pLeft;
+            if (y && y->m_bRed) {
+                z->m_pParent->m_bRed = false;
+                y->m_bRed = false;
+                g->m_bRed = true;
+                z = g;
+            } else {
+                if (z == z->m_pParent->m_pLeft) {
+                    z = z->m_pParent;
+                    RotateRight(z);
+                }
+                z->m_pParent->m_bRed = false;
+                g->m_bRed = true;
+                RotateLeft(g);
+            }
+        }
+    }
+    m_pRoot->m_bRed = false;
+}
+
+void ZrDbRecordTree::erase(Iter it)
+{
+    Node* z = it.m_pNode;
+    if (!z)
+        return;
+    auto transplant = [this](Node* u, Node* v) {
+        if (!u->m_pParent)
+            m_pRoot = v;
+        else if (u == u->m_pParent->m_pLeft)
+            u->m_pParent->m_pLeft = v;
+        else
+            u->m_pParent->m_pRight = v;
+        if (v)
+            v->m_pParent = u->m_pParent;
+    };
+    Node* x;
+    Node* xParent;
+    bool removedRed = z->m_bRed;
+    if (!z->m_pLeft) {
+        x = z->m_pRight;
+        xParent = z->m_pParent;
+        transplant(z, z->m_pRight);
+    } else if (!z->m_pRight) {
+        x = z->m_pLeft;
+        xParent = z->m_pParent;
+        transplant(z, z->m_pLeft);
+    } else {
+        Node* y = z->m_pRight;
+        while (y->m_pLeft)
+            y = y->m_pLeft;
+        removedRed = y->m_bRed;
+        x = y->m_pRight;
+        if (y->m_pParent == z) {
+            xParent = y;
+        } else {
+            xParent = y->m_pParent;
+            transplant(y, y->m_pRight);
+            y->m_pRight = z->m_pRight;
+            y->m_pRight->m_pParent = y;
+        }
+        transplant(z, y);
+        y->m_pLeft = z->m_pLeft;
+        y->m_pLeft->m_pParent = y;
+        y->m_bRed = z->m_bRed;
+    }
+    for (Node* p = xParent; p; p = p->m_pParent)
+        Resize(p);
+    if (!removedRed)
+        EraseFixup(x, xParent);
+    ZrAllocator::Free(z);
+}
+
+void ZrDbRecordTree::EraseFixup(Node* x, Node* parent)
+{
+    while (x != m_pRoot && (!x || !x->m_bRed)) {
+        if (x == parent->m_pLeft) {
+            Node* w = parent->m_pRight;
+            if (w->m_bRed) {
+                w->m_bRed = false;
+                parent->m_bRed = true;
+                RotateLeft(parent);
+                w = parent->m_pRight;
+            }
+            if ((!w->m_pLeft || !w->m_pLeft->m_bRed) && (!w->m_pRight || !w->m_pRight->m_bRed)) {
+                w->m_bRed = true;
+                x = parent;
+                parent = x->m_pParent;
+            } else {
+                if (!w->m_pRight || !w->m_pRight->m_bRed) {
+                    w->m_pLeft->m_bRed = false;
+                    w->m_bRed = true;
+                    RotateRight(w);
+                    w = parent->m_pRight;
+                }
+                w->m_bRed = parent->m_bRed;
+                parent->m_bRed = false;
+                if (w->m_pRight)
+                    w->m_pRight->m_bRed = false;
+                RotateLeft(parent);
+                x = m_pRoot;
+                break;
+            }
+        } else {
+            Node* w = parent->m_pLeft;
+            if (w->m_bRed) {
+                w->m_bRed = false;
+                parent->m_bRed = true;
+                RotateRight(parent);
+                w = parent->m_pLeft;
+            }
+            if ((!w->m_pLeft || !w->m_pLeft->m_bRed) && (!w->m_pRight || !w->m_pRight->m_bRed)) {
+                w->m_bRed = true;
+                x = parent;
+                parent = x->m_pParent;
+            } else {
+                if (!w->m_pLeft || !w->m_pLeft->m_bRed) {
+                    w->m_pRight->m_bRed = false;
+                    w->m_bRed = true;
+                    RotateLeft(w);
+                    w = parent->m_pLeft;
+                }
+                w->m_bRed = parent->m_bRed;
+                parent->m_bRed = false;
+                if (w->m_pLeft)
+                    w->m_pLeft->m_bRed = false;
+                RotateRight(parent);
+                x = m_pRoot;
+                break;
+            }
+        }
+    }
+    if (x)
+        x->m_bRed = false;
+}
+
 // ------------------------------------------------------------------------------------------------
 // The shared record set
 // ------------------------------------------------------------------------------------------------
 
+ZrDbOrderedSet::Iter ZrDbOrderedSet::LowerBound(const ZrDbFieldRef& key) const
+{
+    ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
+    ZrDbRecordTree::Node* result = nullptr;
+    while (n) {
+        if (!Less(m_kKey.Of(n->m_uRecord), key)) {
+            result = n;
+            n = n->m_pLeft;
+        } else
+            n = n->m_pRight;
+    }
+    return {&m_kSet, result};
+}
+
+ZrDbOrderedSet::Iter ZrDbOrderedSet::UpperBound(const ZrDbFieldRef& key) const
+{
+    ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
+    ZrDbRecordTree::Node* result = nullptr;
+    while (n) {
+        if (Less(key, m_kKey.Of(n->m_uRecord))) {
+            result = n;
+            n = n->m_pLeft;
+        } else
+            n = n->m_pRight;
+    }
+    return {&m_kSet, result};
+}
+
 ZrDbOrderedSet::ZrDbOrderedSet(ZrDbIndexDesc* desc, ZrDbTable* table)
-    : ZrDbIndex(desc, table), m_kKey{}, m_kSet(Less{&m_kKey})
+    : ZrDbIndex(desc, table), m_kKey{}, m_kSet()
 {
     m_kKey.Bind(GetKeyColumn(), desc->m_aKeys[0].m_uStringMode);
 }
@@ -42,7 +421,7 @@ ZrDbOrderedSet::~ZrDbOrderedSet()
 
 ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
 {
-    Iter it = m_kSet.lower_bound(key);
+    Iter it = LowerBound(key);
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) < 0)
         return m_kSet.end();
     return it;
@@ -51,12 +430,7 @@ ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
 void ZrDbOrderedSet::FixCrossedRun(Run* run) const
 {
     // With consistent keys the bounds never cross; a NaN operand can make them. A crossed run is empty.
-    Iter end = m_kSet.end();
-    if (run->m_kLow == run->m_kHigh)
-        return;
-    bool crossed = run->m_kLow == end || run->m_kHigh == m_kSet.begin() ||
-                   (run->m_kHigh != end && m_kKey.Compare(m_kKey.Of(*run->m_kHigh), m_kKey.Of(*run->m_kLow)) < 0);
-    if (crossed)
+    if (m_kSet.Rank(run->m_kLow) > m_kSet.Rank(run->m_kHigh))
         run->m_kLow = run->m_kHigh;
 }
 
@@ -84,20 +458,20 @@ ZrDbOrderedSet::Run ZrDbOrderedSet::RangeOf(const ZrDbQuery& keyConditions) cons
         const ZrDbFieldRef& v = c->m_kValue.m_kRef;
         switch (c->m_eOp) {
         case CONDITION_OP_GREATER:
-            run.m_kLow = m_kSet.upper_bound(v);
+            run.m_kLow = UpperBound(v);
             break;
         case CONDITION_OP_GREATER_EQUAL:
-            run.m_kLow = m_kSet.lower_bound(v);
+            run.m_kLow = LowerBound(v);
             break;
         case CONDITION_OP_LESS:
-            run.m_kHigh = m_kSet.lower_bound(v);
+            run.m_kHigh = LowerBound(v);
             break;
         case CONDITION_OP_LESS_EQUAL:
-            run.m_kHigh = m_kSet.upper_bound(v);
+            run.m_kHigh = UpperBound(v);
             break;
         default:
-            run.m_kLow = m_kSet.lower_bound(v);
-            run.m_kHigh = m_kSet.upper_bound(v);
+            run.m_kLow = LowerBound(v);
+            run.m_kHigh = UpperBound(v);
             break;
         }
     }
@@ -112,6 +486,26 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
     u32 taken = 0;
     if (take == 0)
         return 0;
+    if (!filtered) {
+        // Every record of the run matches: pass over the offset by position.
+        u32 low = m_kSet.Rank(run.m_kLow), high = m_kSet.Rank(run.m_kHigh);
+        if (high <= low || high - low <= skip)
+            return 0;
+        u32 n = high - low - skip;
+        if (n > take)
+            n = take;
+        if (!rows)
+            return n;
+        Iter it = m_kSet.AtRank(descending ? high - 1 - skip : low + skip);
+        for (u32 i = 0; i < n; ++i) {
+            rows->push_back(ZrDbRowRef::FromRecord(*it));
+            if (descending)
+                --it;
+            else
+                ++it;
+        }
+        return n;
+    }
     // Both walks stop at the run's other end and at the set's ends, whatever the keys hold.
     if (!descending) {
         for (Iter it = run.m_kLow; it != run.m_kHigh && it != m_kSet.end(); ++it) {
@@ -146,6 +540,10 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
 
 bool ZrDbOrderedSet::CheckIntegrity() const
 {
+    if (!m_kSet.IsValid()) {
+        ZR_LOG_ERROR("ZrDbOrderedSet: the tree breaks its balance rules\n");
+        return false;
+    }
     Iter prev = m_kSet.end();
     for (Iter it = m_kSet.begin(); it != m_kSet.end(); ++it) {
         ZrDbFieldRef key = m_kKey.Of(*it);
@@ -154,7 +552,7 @@ bool ZrDbOrderedSet::CheckIntegrity() const
             return false;
         }
         bool found = false;
-        auto range = m_kSet.equal_range(key);
+        std::pair<Iter, Iter> range{LowerBound(key), UpperBound(key)};
         for (Iter r = range.first; r != range.second; ++r) {
             if (r == it) {
                 found = true;
@@ -238,12 +636,13 @@ void ZrDbOrderedMultiIndex::Insert(u32 record)
     ZrDbFieldRef key = m_kKey.Of(record);
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
-    m_kSet.insert(record);
+    m_kSet.InsertBefore(UpperBound(key).m_pNode, record); // after every equal key
 }
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)
 {
-    auto range = m_kSet.equal_range(m_kKey.Of(record));
+    ZrDbFieldRef own = m_kKey.Of(record);
+    std::pair<Iter, Iter> range{LowerBound(own), UpperBound(own)};
     Iter found = m_kSet.end();
     u32 inRun = 0;
     for (Iter it = range.first; it != range.second; ++it) {
@@ -263,8 +662,9 @@ void ZrDbOrderedMultiIndex::Erase(u32 record)
         if (found == m_kSet.end())
             return;
         inRun = 1;
-        Iter next = std::next(found);
-        if ((found != m_kSet.begin() && m_kKey.Compare(m_kKey.Of(*std::prev(found)), m_kKey.Of(record)) == 0) ||
+        Iter next = found, before = found;
+        ++next;
+        if ((found != m_kSet.begin() && m_kKey.Compare(m_kKey.Of(*--before), m_kKey.Of(record)) == 0) ||
             (next != m_kSet.end() && m_kKey.Compare(m_kKey.Of(*next), m_kKey.Of(record)) == 0))
             inRun = 2;
     }
@@ -391,10 +791,10 @@ u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 void ZrDbOrderedUniqueIndex::Insert(u32 record)
 {
     ZrDbFieldRef key = m_kKey.Of(record);
-    Iter it = m_kSet.lower_bound(key);
+    Iter it = LowerBound(key);
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) >= 0)
         return; // a held record has this key
-    m_kSet.insert(it, record);
+    m_kSet.InsertBefore(it.m_pNode, record);
 }
 
 void ZrDbOrderedUniqueIndex::Erase(u32 record)

@@ -548,3 +548,43 @@ TEST_F(DbOrderedIndexTest, NanKeysAndOperandsStayBounded)
     EXPECT_EQ(static_cast<ZrDbOrderedMultiIndex*>(multi)->GetDistinctCount(), 0u);
     EXPECT_EQ(unique->GetCount(), 0u);
 }
+
+// Many key writes and deletions keep the tree balanced, sized and every record findable.
+TEST_F(DbOrderedIndexTest, ChurnKeepsTheTreeSound)
+{
+    ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+    ZrDbIndex* multi = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+    ZrDbIndex* unique = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
+    std::mt19937 rng(99);
+    std::vector<ZrDbRowRef> live;
+    for (int step = 0; step < 3000; ++step) {
+        u32 action = rng() % 10;
+        if (action < 5 || live.empty()) {
+            live.push_back(NewRow());
+            SetInt(live.back(), k, rng() % 500);
+        } else if (action < 8) {
+            SetInt(live[rng() % live.size()], k, rng() % 500);
+        } else {
+            size_t i = rng() % live.size();
+            u32 slot;
+            ZrDbHeap::Get()->FindRecordOwner(live[i].m_uRecord, &slot);
+            m_pTable->DeleteRecord(live[i].m_uRecord, slot);
+            live.erase(live.begin() + static_cast<long>(i));
+        }
+        if (step % 100 == 0) {
+            ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << step;
+            ASSERT_TRUE(Ordered(unique)->CheckIntegrity()) << step;
+        }
+    }
+    EXPECT_EQ(multi->GetCount(), live.size());
+    EXPECT_TRUE(Ordered(multi)->CheckIntegrity());
+    EXPECT_TRUE(Ordered(unique)->CheckIntegrity());
+    ZrDbQuery all;
+    all.AddOrderBy(k, true, 1);
+    all.m_uOffset = 7;
+    all.m_uLimit = 50;
+    ZrDbRowVector out;
+    m_pTable->Select(&out, all);
+    std::vector<i64> keys = Values(out, k);
+    EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend()));
+}
