@@ -656,6 +656,78 @@ bool ZrDbValue::SetDate(u32 year, u32 month, u32 day, u32 hour, u32 minute, u32 
     return true;
 }
 
+namespace
+{
+// Replaces the bits of mask with value << shift in a packed 114, 115 or 117 cell. A 115 or 117 write
+// also clears bits 17-23, which belong to no field.
+void WritePackedField(const ZrDbFieldRef& cell, bool time, bool date, u32 shift, u64 mask, u64 value)
+{
+    u16 type = cell.GetType();
+    bool timed = type == ZrDb::COLUMN_TYPE_TIME || type == ZrDb::COLUMN_TYPE_DATE_TIME;
+    bool dated = type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_DATE_TIME;
+    if (!cell.m_pValue || !((time && timed) || (date && dated)))
+        return;
+    u32 width = cell.m_pColumn->GetWidth();
+    if (width > 8)
+        width = 8;
+    if (type == ZrDb::COLUMN_TYPE_DATE_TIME && date)
+        shift += 24; // the date half of a date and time starts at bit 24
+    u64 v = 0;
+    std::memcpy(&v, cell.m_pValue, width);
+    v = (v & ~(mask << shift)) | (value & mask) << shift;
+    if (timed)
+        v &= ~(u64(0x7F) << 17);
+    std::memcpy(cell.m_pValue, &v, width);
+}
+} // namespace
+
+void ZrDbValue::SetHour(const ZrDbFieldRef& cell, u32 hour)
+{
+    WritePackedField(cell, true, false, 12, 0x1F, hour);
+}
+
+void ZrDbValue::SetMinute(const ZrDbFieldRef& cell, u32 minute)
+{
+    WritePackedField(cell, true, false, 6, 0x3F, minute);
+}
+
+void ZrDbValue::SetSecond(const ZrDbFieldRef& cell, u32 second)
+{
+    WritePackedField(cell, true, false, 0, 0x3F, second);
+}
+
+void ZrDbValue::SetMonth(const ZrDbFieldRef& cell, u32 month)
+{
+    WritePackedField(cell, false, true, 5, 0xF, month - 1);
+}
+
+void ZrDbValue::SetDay(const ZrDbFieldRef& cell, u32 day)
+{
+    WritePackedField(cell, false, true, 0, 0x1F, day - 1);
+}
+
+bool ZrDbValue::SetDate(const ZrDate& date)
+{
+    if (!BeginWrite(true))
+        return false;
+    ClearNullBit();
+    u16 type = m_kRef.GetType();
+    u32 s = date.GetSecondsOfDay();
+    u32 d = date.Date();
+    if (type == Db::COLUMN_TYPE_DATE_TIME || type == Db::COLUMN_TYPE_TIME) {
+        SetHour(m_kRef, s / 3600);
+        SetMinute(m_kRef, s / 60 % 60);
+        SetSecond(m_kRef, s % 60);
+    }
+    if (type == Db::COLUMN_TYPE_DATE_TIME || type == Db::COLUMN_TYPE_DATE) {
+        StorePackedColumnValue(d / 372, m_kRef);
+        SetMonth(m_kRef, d / 31 % 12 + 1);
+        SetDay(m_kRef, d % 31 + 1);
+    }
+    EndWrite();
+    return true;
+}
+
 void StorePackedColumnValue(u32 year, const ZrDbFieldRef& ref)
 {
     if (!ref.m_pColumn || !ref.m_pValue)

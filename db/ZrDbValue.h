@@ -58,6 +58,16 @@ public:
     bool SetBytes(const void* bytes, u32 n);   // 196, 241-244
     bool SetYear(u32 year);                    // 113, 114, 117: only the year part
     bool SetDate(u32 year, u32 month, u32 day, u32 hour, u32 minute, u32 second); // 113-117
+    // Stores a date through the callbacks: the time of 115 and 117, the date of 114 and 117; any other
+    // column only has its null bit cleared.
+    bool SetDate(const ZrDate& date);
+    // Field writers of the packed kinds: each replaces one field, masked to its width, and leaves the
+    // value alone for a cell of another type. No callbacks.
+    static void SetHour(const ZrDbFieldRef& cell, u32 hour);     // 115, 117
+    static void SetMinute(const ZrDbFieldRef& cell, u32 minute); // 115, 117
+    static void SetSecond(const ZrDbFieldRef& cell, u32 second); // 115, 117
+    static void SetMonth(const ZrDbFieldRef& cell, u32 month);   // 114, 117: 1-12
+    static void SetDay(const ZrDbFieldRef& cell, u32 day);       // 114, 117: 1-31
 
     // Readers (through the reference; a null value reads as zero or an empty text).
     bool IsNull() const;

@@ -367,3 +367,62 @@ TEST_F(DbValueTest, RecordWritesEraseAndInsertTheColumnsIndexes)
     ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, nullptr);
     EXPECT_EQ(m_pTable->AddIndex(a, 0), nullptr);
 }
+
+TEST_F(DbValueTest, SetDateFromADateAndTheFieldWriters)
+{
+    ZrDbColumn* dt = Add(117);
+    ZrDbColumn* date = Add(114);
+    ZrDbColumn* time = Add(115);
+    ZrDbColumn* year = Add(113);
+    dt->SetBaseYear(2000);
+    date->SetBaseYear(1990);
+    year->SetBaseYear(2000);
+    ZrDate when(2013, 12, 31, 23, 59, 58);
+
+    ZrDbValue v(dt);
+    ASSERT_TRUE(v.SetUint(0xFFFFFFFFFFull)); // every stored bit set, so kept and cleared bits show
+    ASSERT_TRUE(v.SetDate(when));
+    u64 raw = v.GetUint();
+    struct Field
+    {
+        u32 shift, bits;
+        u64 expected;
+    } fields[] = {{0, 6, 58}, {6, 6, 59}, {12, 5, 23}, {17, 7, 0}, {24, 5, 30}, {29, 4, 11}, {33, 7, 13}};
+    for (const Field& f : fields)
+        EXPECT_EQ((raw >> f.shift) & ((1ull << f.bits) - 1), f.expected) << f.shift;
+    EXPECT_EQ(ZrDbValue::ToDate(v.m_kRef).m_uDate, when.m_uDate);
+    EXPECT_FALSE(v.IsNull());
+
+    ZrDbValue d(date);
+    ASSERT_TRUE(d.SetDate(ZrDate(1995, 6, 15, 10, 0, 0)));
+    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef).m_uDate, ZrDate(1995, 6, 15).m_uDate);
+
+    ZrDbValue t(time);
+    ASSERT_TRUE(t.SetUint(0xFFFFFF));
+    ASSERT_TRUE(t.SetDate(ZrDate(2020, 3, 4, 10, 20, 30)));
+    EXPECT_EQ(t.GetUint(), u64(30 | 20 << 6 | 10 << 12)); // bits 17-23 cleared
+    EXPECT_EQ(ZrDbValue::GetDay(t.m_kRef), 0u);
+
+    // A year cell takes only the callbacks and the cleared null bit.
+    ZrDbValue y(year);
+    ASSERT_TRUE(y.SetUint(5));
+    ASSERT_TRUE(y.SetNull());
+    ASSERT_TRUE(y.SetDate(when));
+    EXPECT_FALSE(y.IsNull());
+    EXPECT_EQ(ZrDbValue::GetYear(y.m_kRef), 2005u);
+
+    // Writers on a cell of another type change nothing; each masks its value to the field.
+    ZrDbValue::SetHour(d.m_kRef, 5);
+    ZrDbValue::SetMonth(t.m_kRef, 3);
+    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef).m_uDate, ZrDate(1995, 6, 15).m_uDate);
+    EXPECT_EQ(t.GetUint(), u64(30 | 20 << 6 | 10 << 12));
+    ZrDbValue::SetMinute(t.m_kRef, 64 + 7);
+    EXPECT_EQ(ZrDbValue::GetMinute(t.m_kRef), 7u);
+    ZrDbValue::SetDay(d.m_kRef, 2);
+    ZrDbValue::SetMonth(d.m_kRef, 12);
+    EXPECT_EQ(ZrDbValue::ToDate(d.m_kRef).m_uDate, ZrDate(1995, 12, 2).m_uDate);
+
+    EXPECT_EQ(ZrDb::GetRecordId(0x7FFFFFF0u), 0xFFFFFFFFu);
+    ZrDbValue none;
+    EXPECT_FALSE(none.SetDate(when));
+}

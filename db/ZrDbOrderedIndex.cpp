@@ -1,0 +1,820 @@
+// ZrDbOrderedIndex: range bounds from key conditions, the skip-and-take walk in either direction, and the
+// multi and unique kinds' cost, order, insertion and erasure rules.
+#include "db/ZrDbOrderedIndex.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+
+#include <utility>
+
+namespace
+{
+const bool s_bRegistered =
+    (ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_MULTI, ZrDbOrderedMultiIndex::Create),
+     ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE, ZrDbOrderedUniqueIndex::Create), true);
+
+bool IsBound(u32 op)
+{
+    return op >= CONDITION_OP_GREATER && op <= CONDITION_OP_LESS_EQUAL;
+}
+
+bool AllSortKeysOn(const ZrDbQuery& query, const ZrDbColumn* column)
+{
+    for (const ZrDbSortKey& key : query.m_vSortKeys) {
+        if (key.m_pColumn != column)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+
+// ------------------------------------------------------------------------------------------------
+// The record tree
+// ------------------------------------------------------------------------------------------------
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Min() const
+{
+    Node* n = m_pRoot;
+    while (n && n->m_pLeft)
+        n = n->m_pLeft;
+    return n;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Max() const
+{
+    Node* n = m_pRoot;
+    while (n && n->m_pRight)
+        n = n->m_pRight;
+    return n;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Next(Node* n)
+{
+    if (n->m_pRight) {
+        n = n->m_pRight;
+        while (n->m_pLeft)
+            n = n->m_pLeft;
+        return n;
+    }
+    while (n->m_pParent && n == n->m_pParent->m_pRight)
+        n = n->m_pParent;
+    return n->m_pParent;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Prev(Node* n)
+{
+    if (n->m_pLeft) {
+        n = n->m_pLeft;
+        while (n->m_pRight)
+            n = n->m_pRight;
+        return n;
+    }
+    while (n->m_pParent && n == n->m_pParent->m_pLeft)
+        n = n->m_pParent;
+    return n->m_pParent;
+}
+
+void ZrDbRecordTree::clear()
+{
+    // Iterative teardown: no recursion depth, whatever the tree's shape.
+    Node* n = m_pRoot;
+    while (n) {
+        if (n->m_pLeft) {
+            Node* l = n->m_pLeft;
+            n->m_pLeft = nullptr;
+            n = l;
+        } else if (n->m_pRight) {
+            Node* r = n->m_pRight;
+            n->m_pRight = nullptr;
+            n = r;
+        } else {
+            Node* p = n->m_pParent;
+            ZrAllocator::Free(n);
+            n = p;
+        }
+    }
+    m_pRoot = nullptr;
+}
+
+namespace
+{
+// Black height of a subtree, or -1 when a rule is broken below it.
+i32 CheckSubtree(const ZrDbRecordTree::Node* n, const ZrDbRecordTree::Node* parent, u32* size)
+{
+    if (!n) {
+        *size = 0;
+        return 1;
+    }
+    if (n->m_pParent != parent)
+        return -1;
+    if (n->m_bRed && ((n->m_pLeft && n->m_pLeft->m_bRed) || (n->m_pRight && n->m_pRight->m_bRed)))
+        return -1;
+    u32 ls = 0, rs = 0;
+    i32 lh = CheckSubtree(n->m_pLeft, n, &ls);
+    i32 rh = CheckSubtree(n->m_pRight, n, &rs);
+    if (lh < 0 || lh != rh || n->m_uSize != ls + rs + 1)
+        return -1;
+    *size = n->m_uSize;
+    return lh + (n->m_bRed ? 0 : 1);
+}
+} // namespace
+
+bool ZrDbRecordTree::IsValid() const
+{
+    u32 n;
+    return (!m_pRoot || !m_pRoot->m_bRed) && CheckSubtree(m_pRoot, nullptr, &n) >= 0;
+}
+
+u32 ZrDbRecordTree::Rank(const Iter& it) const
+{
+    Node* n = it.m_pNode;
+    if (!n)
+        return size();
+    u32 r = SizeOf(n->m_pLeft);
+    for (; n->m_pParent; n = n->m_pParent) {
+        if (n == n->m_pParent->m_pRight)
+            r += SizeOf(n->m_pParent->m_pLeft) + 1;
+    }
+    return r;
+}
+
+ZrDbRecordTree::Iter ZrDbRecordTree::AtRank(u32 rank) const
+{
+    Node* n = m_pRoot;
+    while (n) {
+        u32 left = SizeOf(n->m_pLeft);
+        if (rank < left)
+            n = n->m_pLeft;
+        else if (rank == left)
+            break;
+        else {
+            rank -= left + 1;
+            n = n->m_pRight;
+        }
+    }
+    return {this, n};
+}
+
+void ZrDbRecordTree::RotateLeft(Node* x)
+{
+    Node* y = x->m_pRight;
+    x->m_pRight = y->m_pLeft;
+    if (y->m_pLeft)
+        y->m_pLeft->m_pParent = x;
+    y->m_pParent = x->m_pParent;
+    if (!x->m_pParent)
+        m_pRoot = y;
+    else if (x == x->m_pParent->m_pLeft)
+        x->m_pParent->m_pLeft = y;
+    else
+        x->m_pParent->m_pRight = y;
+    y->m_pLeft = x;
+    x->m_pParent = y;
+    y->m_uSize = x->m_uSize;
+    Resize(x);
+}
+
+void ZrDbRecordTree::RotateRight(Node* x)
+{
+    Node* y = x->m_pLeft;
+    x->m_pLeft = y->m_pRight;
+    if (y->m_pRight)
+        y->m_pRight->m_pParent = x;
+    y->m_pParent = x->m_pParent;
+    if (!x->m_pParent)
+        m_pRoot = y;
+    else if (x == x->m_pParent->m_pRight)
+        x->m_pParent->m_pRight = y;
+    else
+        x->m_pParent->m_pLeft = y;
+    y->m_pRight = x;
+    x->m_pParent = y;
+    y->m_uSize = x->m_uSize;
+    Resize(x);
+}
+
+bool ZrDbRecordTree::InsertBefore(Node* before, u32 record)
+{
+    Node* z = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    if (!z) // the index cannot report it; the table's scan still finds the record
+        return false;
+    *z = Node{nullptr, nullptr, nullptr, record, 1, true};
+    if (!m_pRoot) {
+        m_pRoot = z;
+    } else if (!before) {
+        Node* p = Max();
+        p->m_pRight = z;
+        z->m_pParent = p;
+    } else if (!before->m_pLeft) {
+        before->m_pLeft = z;
+        z->m_pParent = before;
+    } else {
+        Node* p = Prev(before);
+        p->m_pRight = z;
+        z->m_pParent = p;
+    }
+    for (Node* p = z->m_pParent; p; p = p->m_pParent)
+        ++p->m_uSize;
+    InsertFixup(z);
+    return true;
+}
+
+void ZrDbRecordTree::InsertFixup(Node* z)
+{
+    while (z->m_pParent && z->m_pParent->m_bRed) {
+        Node* g = z->m_pParent->m_pParent;
+        if (z->m_pParent == g->m_pLeft) {
+            Node* y = g->m_pRight;
+            if (y && y->m_bRed) {
+                z->m_pParent->m_bRed = false;
+                y->m_bRed = false;
+                g->m_bRed = true;
+                z = g;
+            } else {
+                if (z == z->m_pParent->m_pRight) {
+                    z = z->m_pParent;
+                    RotateLeft(z);
+                }
+                z->m_pParent->m_bRed = false;
+                g->m_bRed = true;
+                RotateRight(g);
+            }
+        } else {
+            Node* y = g->m_pLeft;
+            if (y && y->m_bRed) {
+                z->m_pParent->m_bRed = false;
+                y->m_bRed = false;
+                g->m_bRed = true;
+                z = g;
+            } else {
+                if (z == z->m_pParent->m_pLeft) {
+                    z = z->m_pParent;
+                    RotateRight(z);
+                }
+                z->m_pParent->m_bRed = false;
+                g->m_bRed = true;
+                RotateLeft(g);
+            }
+        }
+    }
+    m_pRoot->m_bRed = false;
+}
+
+void ZrDbRecordTree::erase(Iter it)
+{
+    Node* z = it.m_pNode;
+    if (!z)
+        return;
+    auto transplant = [this](Node* u, Node* v) {
+        if (!u->m_pParent)
+            m_pRoot = v;
+        else if (u == u->m_pParent->m_pLeft)
+            u->m_pParent->m_pLeft = v;
+        else
+            u->m_pParent->m_pRight = v;
+        if (v)
+            v->m_pParent = u->m_pParent;
+    };
+    Node* x;
+    Node* xParent;
+    bool removedRed = z->m_bRed;
+    if (!z->m_pLeft) {
+        x = z->m_pRight;
+        xParent = z->m_pParent;
+        transplant(z, z->m_pRight);
+    } else if (!z->m_pRight) {
+        x = z->m_pLeft;
+        xParent = z->m_pParent;
+        transplant(z, z->m_pLeft);
+    } else {
+        Node* y = z->m_pRight;
+        while (y->m_pLeft)
+            y = y->m_pLeft;
+        removedRed = y->m_bRed;
+        x = y->m_pRight;
+        if (y->m_pParent == z) {
+            xParent = y;
+        } else {
+            xParent = y->m_pParent;
+            transplant(y, y->m_pRight);
+            y->m_pRight = z->m_pRight;
+            y->m_pRight->m_pParent = y;
+        }
+        transplant(z, y);
+        y->m_pLeft = z->m_pLeft;
+        y->m_pLeft->m_pParent = y;
+        y->m_bRed = z->m_bRed;
+    }
+    for (Node* p = xParent; p; p = p->m_pParent)
+        Resize(p);
+    if (!removedRed)
+        EraseFixup(x, xParent);
+    ZrAllocator::Free(z);
+}
+
+void ZrDbRecordTree::EraseFixup(Node* x, Node* parent)
+{
+    while (x != m_pRoot && (!x || !x->m_bRed)) {
+        if (x == parent->m_pLeft) {
+            Node* w = parent->m_pRight;
+            if (w->m_bRed) {
+                w->m_bRed = false;
+                parent->m_bRed = true;
+                RotateLeft(parent);
+                w = parent->m_pRight;
+            }
+            if ((!w->m_pLeft || !w->m_pLeft->m_bRed) && (!w->m_pRight || !w->m_pRight->m_bRed)) {
+                w->m_bRed = true;
+                x = parent;
+                parent = x->m_pParent;
+            } else {
+                if (!w->m_pRight || !w->m_pRight->m_bRed) {
+                    w->m_pLeft->m_bRed = false;
+                    w->m_bRed = true;
+                    RotateRight(w);
+                    w = parent->m_pRight;
+                }
+                w->m_bRed = parent->m_bRed;
+                parent->m_bRed = false;
+                if (w->m_pRight)
+                    w->m_pRight->m_bRed = false;
+                RotateLeft(parent);
+                x = m_pRoot;
+                break;
+            }
+        } else {
+            Node* w = parent->m_pLeft;
+            if (w->m_bRed) {
+                w->m_bRed = false;
+                parent->m_bRed = true;
+                RotateRight(parent);
+                w = parent->m_pLeft;
+            }
+            if ((!w->m_pLeft || !w->m_pLeft->m_bRed) && (!w->m_pRight || !w->m_pRight->m_bRed)) {
+                w->m_bRed = true;
+                x = parent;
+                parent = x->m_pParent;
+            } else {
+                if (!w->m_pLeft || !w->m_pLeft->m_bRed) {
+                    w->m_pRight->m_bRed = false;
+                    w->m_bRed = true;
+                    RotateLeft(w);
+                    w = parent->m_pLeft;
+                }
+                w->m_bRed = parent->m_bRed;
+                parent->m_bRed = false;
+                if (w->m_pLeft)
+                    w->m_pLeft->m_bRed = false;
+                RotateRight(parent);
+                x = m_pRoot;
+                break;
+            }
+        }
+    }
+    if (x)
+        x->m_bRed = false;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The shared record set
+// ------------------------------------------------------------------------------------------------
+
+ZrDbOrderedSet::Iter ZrDbOrderedSet::LowerBound(const ZrDbFieldRef& key) const
+{
+    ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
+    ZrDbRecordTree::Node* result = nullptr;
+    while (n) {
+        if (!Less(m_kKey.Of(n->m_uRecord), key)) {
+            result = n;
+            n = n->m_pLeft;
+        } else
+            n = n->m_pRight;
+    }
+    return {&m_kSet, result};
+}
+
+ZrDbOrderedSet::Iter ZrDbOrderedSet::UpperBound(const ZrDbFieldRef& key) const
+{
+    ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
+    ZrDbRecordTree::Node* result = nullptr;
+    while (n) {
+        if (Less(key, m_kKey.Of(n->m_uRecord))) {
+            result = n;
+            n = n->m_pLeft;
+        } else
+            n = n->m_pRight;
+    }
+    return {&m_kSet, result};
+}
+
+ZrDbOrderedSet::ZrDbOrderedSet(ZrDbIndexDesc* desc, ZrDbTable* table)
+    : ZrDbIndex(desc, table), m_kKey{}, m_kSet()
+{
+    m_kKey.Bind(GetKeyColumn(), desc->m_aKeys[0].m_uStringMode);
+}
+
+ZrDbOrderedSet::~ZrDbOrderedSet()
+{
+    m_kSet.clear();
+}
+
+ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
+{
+    Iter it = LowerBound(key);
+    if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) < 0)
+        return m_kSet.end();
+    return it;
+}
+
+void ZrDbOrderedSet::FixCrossedRun(Run* run) const
+{
+    // With consistent keys the bounds never cross; a NaN operand can make them. A crossed run is empty.
+    if (m_kSet.Rank(run->m_kLow) > m_kSet.Rank(run->m_kHigh))
+        run->m_kLow = run->m_kHigh;
+}
+
+void ZrDbOrderedSet::Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery* rest, const ZrDbQuery** keys) const
+{
+    bool allKey = !query.IsNever();
+    for (const ZrDbCondition* c : query.m_vConditions) {
+        if (c->m_pColumn != m_kKey.m_pColumn || c->m_eMode != m_kKey.m_uMode) {
+            allKey = false;
+            break;
+        }
+    }
+    if (allKey) {
+        *keys = &query;
+        return;
+    }
+    query.SplitConditions(m_kKey.m_pColumn, m_kKey.m_uMode, keyCopy, rest);
+    *keys = keyCopy;
+}
+
+ZrDbOrderedSet::Run ZrDbOrderedSet::RangeOf(const ZrDbQuery& keyConditions) const
+{
+    Run run{m_kSet.begin(), m_kSet.end()};
+    for (const ZrDbCondition* c : keyConditions.m_vConditions) {
+        const ZrDbFieldRef& v = c->m_kValue.m_kRef;
+        switch (c->m_eOp) {
+        case CONDITION_OP_GREATER:
+            run.m_kLow = UpperBound(v);
+            break;
+        case CONDITION_OP_GREATER_EQUAL:
+            run.m_kLow = LowerBound(v);
+            break;
+        case CONDITION_OP_LESS:
+            run.m_kHigh = LowerBound(v);
+            break;
+        case CONDITION_OP_LESS_EQUAL:
+            run.m_kHigh = UpperBound(v);
+            break;
+        default:
+            run.m_kLow = LowerBound(v);
+            run.m_kHigh = UpperBound(v);
+            break;
+        }
+    }
+    FixCrossedRun(&run);
+    return run;
+}
+
+u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending, u32 skip, u32 take,
+                         ZrDbRowVector* rows) const
+{
+    bool filtered = !rest.m_vConditions.empty();
+    u32 taken = 0;
+    if (take == 0)
+        return 0;
+    if (!filtered) {
+        // Every record of the run matches: pass over the offset by position.
+        u32 low = m_kSet.Rank(run.m_kLow), high = m_kSet.Rank(run.m_kHigh);
+        if (high <= low || high - low <= skip)
+            return 0;
+        u32 n = high - low - skip;
+        if (n > take)
+            n = take;
+        if (!rows)
+            return n;
+        Iter it = m_kSet.AtRank(descending ? high - 1 - skip : low + skip);
+        for (u32 i = 0; i < n; ++i) {
+            rows->push_back(ZrDbRowRef::FromRecord(*it));
+            if (descending)
+                --it;
+            else
+                ++it;
+        }
+        return n;
+    }
+    // Both walks stop at the run's other end and at the set's ends, whatever the keys hold.
+    if (!descending) {
+        for (Iter it = run.m_kLow; it != run.m_kHigh && it != m_kSet.end(); ++it) {
+            if (filtered && !rest.Matches(*it))
+                continue;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            if (rows)
+                rows->push_back(ZrDbRowRef::FromRecord(*it));
+            if (++taken == take)
+                break;
+        }
+    } else {
+        for (Iter it = run.m_kHigh; it != run.m_kLow && it != m_kSet.begin();) {
+            --it;
+            if (filtered && !rest.Matches(*it))
+                continue;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            if (rows)
+                rows->push_back(ZrDbRowRef::FromRecord(*it));
+            if (++taken == take)
+                break;
+        }
+    }
+    return taken;
+}
+
+bool ZrDbOrderedSet::CheckIntegrity() const
+{
+    if (!m_kSet.IsValid()) {
+        ZR_LOG_ERROR("ZrDbOrderedSet: the tree breaks its balance rules\n");
+        return false;
+    }
+    Iter prev = m_kSet.end();
+    for (Iter it = m_kSet.begin(); it != m_kSet.end(); ++it) {
+        ZrDbFieldRef key = m_kKey.Of(*it);
+        if (prev != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*prev)) < 0) {
+            ZR_LOG_ERROR("ZrDbOrderedSet: record 0x%x is out of key order\n", *it);
+            return false;
+        }
+        bool found = false;
+        std::pair<Iter, Iter> range{LowerBound(key), UpperBound(key)};
+        for (Iter r = range.first; r != range.second; ++r) {
+            if (r == it) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            ZR_LOG_ERROR("ZrDbOrderedSet: record 0x%x is not found under its key\n", *it);
+            return false;
+        }
+        prev = it;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Multi
+// ------------------------------------------------------------------------------------------------
+
+ZrDbIndex* ZrDbOrderedMultiIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
+{
+    (void)s_bRegistered;
+    if (!IsValidDesc(desc, table)) {
+        ZR_LOG_ERROR("ZrDbOrderedMultiIndex::Create: the definition names no column of table \"%s\"\n", table->GetName());
+        return nullptr;
+    }
+    auto* index = new ZrDbOrderedMultiIndex(desc, table);
+    if (!index)
+        ZR_LOG_ERROR("ZrDbOrderedMultiIndex::Create: out of memory (table \"%s\")\n", table->GetName());
+    return index;
+}
+
+u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
+{
+    u32 n = 0, factor = 0;
+    for (const ZrDbCondition* c : query.m_vConditions) {
+        if (c->m_pColumn != m_kKey.m_pColumn || c->m_eMode != m_kKey.m_uMode)
+            continue;
+        ++n;
+        factor = n >= 2 ? 40 : c->m_eOp == CONDITION_OP_EQUAL ? 20 : 80;
+    }
+    if (n == 0 || m_uDistinct == 0)
+        return 0xFFFFFFFFu;
+    u64 cost = u64(GetCount()) * factor / m_uDistinct;
+    return cost < 0xFFFFFFFFu ? static_cast<u32>(cost) : 0xFFFFFFFEu;
+}
+
+bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
+{
+    for (const ZrDbSortKey& key : query.m_vSortKeys) {
+        if (key.m_pColumn != m_kKey.m_pColumn || key.m_kOps.m_uMode != m_kKey.m_uMode)
+            return false;
+    }
+    return true;
+}
+
+void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
+{
+    bool descending = !query.m_vSortKeys.empty() && query.m_vSortKeys[0].m_pColumn == m_kKey.m_pColumn &&
+                      query.m_vSortKeys[0].m_uDescending == 1;
+    if (!query.m_vSortKeys.empty() && AllSortKeysOn(query, m_kKey.m_pColumn))
+        *sortPending = false;
+    u32 skip = *sortPending ? 0 : query.m_uOffset;
+    u32 take = *sortPending ? ZrDbQuery::NO_LIMIT : query.m_uLimit;
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    Walk(RangeOf(*keys), rest, descending, skip, take, rows);
+}
+
+u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
+{
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    return Walk(RangeOf(*keys), rest, false, query.m_uOffset, query.m_uLimit, nullptr);
+}
+
+void ZrDbOrderedMultiIndex::Insert(u32 record)
+{
+    ZrDbFieldRef key = m_kKey.Of(record);
+    if (FindEqual(key) == m_kSet.end())
+        ++m_uDistinct;
+    m_kSet.InsertBefore(UpperBound(key).m_pNode, record); // after every equal key
+}
+
+void ZrDbOrderedMultiIndex::Erase(u32 record)
+{
+    ZrDbFieldRef own = m_kKey.Of(record);
+    std::pair<Iter, Iter> range{LowerBound(own), UpperBound(own)};
+    Iter found = m_kSet.end();
+    u32 inRun = 0;
+    for (Iter it = range.first; it != range.second; ++it) {
+        if (*it == record && found == m_kSet.end())
+            found = it;
+        if (++inRun > 1 && found != m_kSet.end())
+            break;
+    }
+    if (found == m_kSet.end()) {
+        // A NaN key can hide a record from its own run; look for the very record before giving up.
+        for (Iter it = m_kSet.begin(); it != m_kSet.end(); ++it) {
+            if (*it == record) {
+                found = it;
+                break;
+            }
+        }
+        if (found == m_kSet.end())
+            return;
+        inRun = 1;
+        Iter next = found, before = found;
+        ++next;
+        if ((found != m_kSet.begin() && m_kKey.Compare(m_kKey.Of(*--before), m_kKey.Of(record)) == 0) ||
+            (next != m_kSet.end() && m_kKey.Compare(m_kKey.Of(*next), m_kKey.Of(record)) == 0))
+            inRun = 2;
+    }
+    if (inRun == 1 && m_uDistinct > 0)
+        --m_uDistinct;
+    m_kSet.erase(found);
+}
+
+bool ZrDbOrderedMultiIndex::CheckIntegrity() const
+{
+    if (!ZrDbOrderedSet::CheckIntegrity())
+        return false;
+    u32 distinct = 0;
+    Iter prev = m_kSet.end();
+    for (Iter it = m_kSet.begin(); it != m_kSet.end(); prev = it, ++it) {
+        if (prev == m_kSet.end() || m_kKey.Compare(m_kKey.Of(*prev), m_kKey.Of(*it)) != 0)
+            ++distinct;
+    }
+    if (distinct != m_uDistinct) {
+        ZR_LOG_ERROR("ZrDbOrderedMultiIndex: %u distinct keys held, %u counted\n", distinct, m_uDistinct);
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Unique
+// ------------------------------------------------------------------------------------------------
+
+ZrDbIndex* ZrDbOrderedUniqueIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
+{
+    (void)s_bRegistered;
+    if (!IsValidDesc(desc, table)) {
+        ZR_LOG_ERROR("ZrDbOrderedUniqueIndex::Create: the definition names no column of table \"%s\"\n",
+                     table->GetName());
+        return nullptr;
+    }
+    auto* index = new ZrDbOrderedUniqueIndex(desc, table);
+    if (!index)
+        ZR_LOG_ERROR("ZrDbOrderedUniqueIndex::Create: out of memory (table \"%s\")\n", table->GetName());
+    return index;
+}
+
+u32 ZrDbOrderedUniqueIndex::EstimateCost(const ZrDbQuery& query) const
+{
+    const ZrDbCondition* counted = nullptr;
+    for (u32 i = static_cast<u32>(query.m_vConditions.size()); i-- > 0;) {
+        const ZrDbCondition* c = query.m_vConditions[i];
+        if (c->m_pColumn != m_kKey.m_pColumn || c->m_eMode != m_kKey.m_uMode)
+            continue;
+        if (counted)
+            return 40;
+        counted = c;
+    }
+    if (!counted)
+        return 0xFFFFFFFFu;
+    return counted->m_eOp == CONDITION_OP_EQUAL ? 8 : 80;
+}
+
+bool ZrDbOrderedUniqueIndex::ProvidesOrder(const ZrDbQuery& query) const
+{
+    for (u32 i = static_cast<u32>(query.m_vSortKeys.size()); i-- > 0;) {
+        const ZrDbSortKey& key = query.m_vSortKeys[i];
+        if (key.m_pColumn != m_kKey.m_pColumn || key.m_kOps.m_uMode != m_kKey.m_uMode)
+            return EstimateCost(query) == 8;
+    }
+    return true;
+}
+
+const ZrDbCondition* ZrDbOrderedUniqueIndex::FindEquality(const ZrDbQuery& keyConditions, bool reversed)
+{
+    // A bound ahead of the equality in the query is ignored.
+    u32 n = static_cast<u32>(keyConditions.m_vConditions.size());
+    for (u32 j = 0; j < n; ++j) {
+        const ZrDbCondition* c = keyConditions.m_vConditions[reversed ? n - 1 - j : j];
+        if (!IsBound(c->m_eOp))
+            return c;
+    }
+    return nullptr;
+}
+
+u32 ZrDbOrderedUniqueIndex::Lookup(const ZrDbCondition& equality, const ZrDbQuery& rest, ZrDbRowVector* rows) const
+{
+    Iter it = FindEqual(equality.m_kValue.m_kRef);
+    if (it == m_kSet.end())
+        return 0;
+    if (!rest.m_vConditions.empty() && !rest.Matches(*it))
+        return 0;
+    if (rows)
+        rows->push_back(ZrDbRowRef::FromRecord(*it));
+    return 1;
+}
+
+void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
+{
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    if (const ZrDbCondition* equality = FindEquality(*keys, keys != &query)) {
+        *sortPending = false; // at most one row
+        if (query.m_uOffset == 0)
+            Lookup(*equality, rest, rows);
+        return;
+    }
+    bool descending = !query.m_vSortKeys.empty() && query.m_vSortKeys[0].m_pColumn == m_kKey.m_pColumn &&
+                      query.m_vSortKeys[0].m_uDescending == 1;
+    if (AllSortKeysOn(query, m_kKey.m_pColumn))
+        *sortPending = false;
+    u32 skip = *sortPending ? 0 : query.m_uOffset;
+    u32 take = *sortPending ? ZrDbQuery::NO_LIMIT : query.m_uLimit;
+    Walk(RangeOf(*keys), rest, descending, skip, take, rows);
+}
+
+u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
+{
+    ZrDbQuery keyCopy, rest;
+    const ZrDbQuery* keys;
+    Split(query, &keyCopy, &rest, &keys);
+    if (const ZrDbCondition* equality = FindEquality(*keys, keys != &query))
+        return query.m_uOffset > 0 || query.m_uLimit == 0 ? 0 : Lookup(*equality, rest, nullptr);
+    return Walk(RangeOf(*keys), rest, false, query.m_uOffset, query.m_uLimit, nullptr);
+}
+
+void ZrDbOrderedUniqueIndex::Insert(u32 record)
+{
+    ZrDbFieldRef key = m_kKey.Of(record);
+    Iter it = LowerBound(key);
+    if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) >= 0)
+        return; // a held record has this key
+    m_kSet.InsertBefore(it.m_pNode, record);
+}
+
+void ZrDbOrderedUniqueIndex::Erase(u32 record)
+{
+    // Only the node of this very record goes: a record refused as a duplicate leaves the held one alone.
+    Iter it = FindEqual(m_kKey.Of(record));
+    if (it != m_kSet.end() && *it == record)
+        m_kSet.erase(it);
+}
+
+bool ZrDbOrderedUniqueIndex::CheckIntegrity() const
+{
+    if (!ZrDbOrderedSet::CheckIntegrity())
+        return false;
+    Iter prev = m_kSet.end();
+    for (Iter it = m_kSet.begin(); it != m_kSet.end(); prev = it, ++it) {
+        if (prev != m_kSet.end() && m_kKey.Compare(m_kKey.Of(*prev), m_kKey.Of(*it)) == 0) {
+            ZR_LOG_ERROR("ZrDbOrderedUniqueIndex: records 0x%x and 0x%x share a key\n", *prev, *it);
+            return false;
+        }
+    }
+    return true;
+}
