@@ -3,27 +3,12 @@
 #include "db/ZrPoissonDistribution.h"
 
 #include "core/ZrLogger.h"
+#include "rtti/ZrScriptMath.h"
 
 #include <cmath>
 
 namespace
 {
-// ln Gamma(x) for x > 0 by the six-term Lanczos series, in single precision.
-// TODO: call the script math module's log-gamma once it is on main, and drop this one.
-f32 LogGamma(f32 x)
-{
-    static const f32 coefficients[6] = {76.18009185791016f,    -86.50531768798828f,    24.01409912109375f,
-                                        -1.2317395210266113f, 0.001208650995977223f, -0.000005395239440986188f};
-    f32 tmp = x + 5.5f;
-    f32 ser = 1.0f;
-    f32 y = x;
-    for (f32 c : coefficients) {
-        y = y + 1.0f;
-        ser = ser + c / y;
-    }
-    return std::log(2.5066282749176025f * ser / x) - (tmp - (x + 0.5f) * std::log(tmp));
-}
-
 // A mean so large that single precision cannot accept a draw could otherwise reject forever.
 constexpr u32 MAX_ATTEMPTS = 100000;
 } // namespace
@@ -39,7 +24,7 @@ void ZrPoissonDistribution::SetMean(f32 mean)
     if (m_bLarge) {
         m_fSpreadOrThreshold = std::sqrt(2.0f * mean);
         m_fLogMean = std::log(mean);
-        m_fNormaliser = mean * m_fLogMean - LogGamma(mean + 1.0f);
+        m_fNormaliser = mean * m_fLogMean - ZrLogGamma(mean + 1.0f);
     } else {
         m_fSpreadOrThreshold = std::exp(-mean);
         m_fLogMean = 0.0f;
@@ -64,7 +49,7 @@ f32 ZrPoissonDistribution::Draw()
         if (e < 0.0f)
             continue;
         e = std::floor(e);
-        f32 t = 0.9f * (1.0f + y * y) * std::exp(e * m_fLogMean - LogGamma(e + 1.0f) - m_fNormaliser);
+        f32 t = 0.9f * (1.0f + y * y) * std::exp(e * m_fLogMean - ZrLogGamma(e + 1.0f) - m_fNormaliser);
         if (m_kGenerator.GetRandomFloat() <= t)
             return e;
     }
