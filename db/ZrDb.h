@@ -8,6 +8,7 @@
 #include "db/ZrDbStlAllocator.h"
 
 class ZrDbTable;
+class ZrStream;
 
 // ---------------------------------------------------------------------------------------------
 // Descriptions. "Address" fields hold arena addresses in memory and self-relative offsets in files.
@@ -175,6 +176,12 @@ public:
     bool DropTable(ZrDbTable* table);
     // Destroys every table and frees every heap block owned by the database.
     void Clear();
+
+    // Reads a database image ("ZRDB") from the stream, in either byte order; hands out its revision.
+    // A failure after the header checks leaves the database empty.
+    bool Load(ZrStream* stream, u16* revision);
+    // Writes the database as one image in this machine's byte order.
+    bool Save(ZrStream* stream) const;
 
     u32 GetTableCount() const { return static_cast<u32>(m_vTables.size()); }
     ZrDbTable* GetTable(u32 index) const { return index < m_vTables.size() ? m_vTables[index] : nullptr; }
