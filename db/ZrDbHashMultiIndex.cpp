@@ -61,9 +61,8 @@ u32 ZrDbHashMultiIndex::Walk(const ZrDbQuery& query, u32 offset, u32 limit, ZrDb
     bool filtered = !rest.m_vConditions.empty();
     const ZrDbFieldRef& key = served->m_kValue.m_kRef;
     u32 hash = m_kSet.Hash(key);
-    const ZrDbHashSet::Node* end = m_kSet.BucketEnd(hash);
     u32 visited = 0;
-    for (const ZrDbHashSet::Node* n = m_kSet.Find(key, hash); n && n != end && visited < limit; n = n->m_pNext) {
+    for (const ZrDbHashSet::Node* n = m_kSet.Find(key, hash); n && visited < limit; n = n->m_pNext) {
         if (!m_kSet.Equal(m_kSet.KeyOf(n->m_uRecord), key))
             break;
         if (filtered && !rest.Matches(n->m_uRecord))

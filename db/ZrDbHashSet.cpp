@@ -52,10 +52,12 @@ void ZrDbHashSet::FreeAll()
 {
     if (!m_ppBuckets)
         return;
-    for (Node* n = m_ppBuckets[0]; n;) {
-        Node* next = n->m_pNext;
-        ZrAllocator::Free(n);
-        n = next;
+    for (u32 b = 0; b < m_uBucketCount; ++b) {
+        for (Node* n = m_ppBuckets[b]; n;) {
+            Node* next = n->m_pNext;
+            ZrAllocator::Free(n);
+            n = next;
+        }
     }
     ZrAllocator::Free(m_ppBuckets);
     m_ppBuckets = nullptr;
@@ -74,39 +76,21 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
         m_pEqual = nullptr;
     }
     m_uBucketCount = kPrimes[0];
-    m_ppBuckets = static_cast<Node**>(ZrAllocator::Alloc((m_uBucketCount + 1) * sizeof(Node*), 8));
+    m_ppBuckets = static_cast<Node**>(ZrAllocator::Alloc(m_uBucketCount * sizeof(Node*), 8));
     if (!m_ppBuckets)
         return false;
-    for (u32 i = 0; i <= m_uBucketCount; ++i)
+    for (u32 i = 0; i < m_uBucketCount; ++i)
         m_ppBuckets[i] = nullptr;
     return true;
 }
 
 ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 {
-    u32 b = hash % m_uBucketCount;
-    Node* end = m_ppBuckets[b + 1];
-    for (Node* n = m_ppBuckets[b]; n != end; n = n->m_pNext) {
+    for (Node* n = m_ppBuckets[hash % m_uBucketCount]; n; n = n->m_pNext) {
         if (m_pEqual(KeyOf(n->m_uRecord), key))
             return n;
     }
     return nullptr;
-}
-
-ZrDbHashSet::Node** ZrDbHashSet::LinkBefore(u32 b)
-{
-    // Empty buckets in front share the start of bucket b; the last node of the nearest
-    // bucket that is not empty links to it, or nothing does and it is the list head.
-    Node* first = m_ppBuckets[b];
-    u32 j = b;
-    while (j > 0 && m_ppBuckets[j - 1] == first)
-        --j;
-    if (j == 0)
-        return nullptr;
-    Node* n = m_ppBuckets[j - 1];
-    while (n->m_pNext != first)
-        n = n->m_pNext;
-    return &n->m_pNext;
 }
 
 ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool front)
@@ -117,27 +101,15 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
         return nullptr;
     }
     node->m_uRecord = record;
-    u32 b = hash % m_uBucketCount;
-    if (!after && m_ppBuckets[b] != m_ppBuckets[b + 1])
-        after = m_ppBuckets[b];
-    else
-        front = false;
+    Node** head = &m_ppBuckets[hash % m_uBucketCount];
+    if (!after && !front && *head)
+        after = *head;
     if (after) {
         node->m_pNext = after->m_pNext;
         after->m_pNext = node;
-        if (front) {
-            // In front of the first node without finding its predecessor: trade the records.
-            node->m_uRecord = after->m_uRecord;
-            after->m_uRecord = record;
-            node = after;
-        }
     } else {
-        Node* first = m_ppBuckets[b];
-        if (Node** link = LinkBefore(b))
-            *link = node;
-        node->m_pNext = first;
-        for (u32 j = b + 1; j-- > 0 && m_ppBuckets[j] == first;)
-            m_ppBuckets[j] = node;
+        node->m_pNext = *head;
+        *head = node;
     }
     ++m_uCount;
     return node;
@@ -145,34 +117,22 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
 
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
 {
-    u32 b = hash % m_uBucketCount;
-    Node* end = m_ppBuckets[b + 1];
+    Node** link = &m_ppBuckets[hash % m_uBucketCount];
     Node* prev = nullptr;
-    Node* n = m_ppBuckets[b];
-    for (; n != end && n->m_uRecord != record; n = n->m_pNext)
-        prev = n;
-    if (n == end)
+    while (*link && (*link)->m_uRecord != record) {
+        prev = *link;
+        link = &(*link)->m_pNext;
+    }
+    Node* n = *link;
+    if (!n)
         return false;
     if (onlyOfGroup) {
         ZrDbFieldRef key = KeyOf(record);
         bool first = !prev || !m_pEqual(KeyOf(prev->m_uRecord), key);
-        bool second = n->m_pNext != end && m_pEqual(KeyOf(n->m_pNext->m_uRecord), key);
+        bool second = n->m_pNext && m_pEqual(KeyOf(n->m_pNext->m_uRecord), key);
         *onlyOfGroup = first && !second;
     }
-    if (prev)
-        prev->m_pNext = n->m_pNext;
-    else if (n->m_pNext != end) {
-        // Keep this node in place and drop its successor instead, with the successor's record moved up.
-        Node* m = n->m_pNext;
-        n->m_uRecord = m->m_uRecord;
-        n->m_pNext = m->m_pNext;
-        n = m;
-    } else {
-        if (Node** link = LinkBefore(b))
-            *link = n->m_pNext;
-        for (u32 j = b + 1; j-- > 0 && m_ppBuckets[j] == n;)
-            m_ppBuckets[j] = n->m_pNext;
-    }
+    *link = n->m_pNext;
     ZrAllocator::Free(n);
     --m_uCount;
     return true;
@@ -204,49 +164,26 @@ void ZrDbHashSet::ShrinkIfSparse()
 
 void ZrDbHashSet::Rebuild(u32 bucketCount)
 {
-    Node** buckets = static_cast<Node**>(ZrAllocator::Alloc((bucketCount + 1) * sizeof(Node*), 8));
-    Node** tails = static_cast<Node**>(ZrAllocator::Alloc(bucketCount * sizeof(Node*), 8));
-    if (!buckets || !tails) {
-        // The set keeps working at a higher load.
-        ZrAllocator::Free(buckets);
-        ZrAllocator::Free(tails);
-        return;
-    }
-    for (u32 i = 0; i < bucketCount; ++i) {
+    Node** buckets = static_cast<Node**>(ZrAllocator::Alloc(bucketCount * sizeof(Node*), 8));
+    if (!buckets)
+        return; // the set keeps working at a higher load
+    for (u32 i = 0; i < bucketCount; ++i)
         buckets[i] = nullptr;
-        tails[i] = nullptr;
-    }
     // Each key group moves as one block to the front of its new bucket, keeping its order.
-    Node* n = m_ppBuckets[0];
-    while (n) {
-        ZrDbFieldRef key = KeyOf(n->m_uRecord);
-        Node* last = n;
-        while (last->m_pNext && m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
-            last = last->m_pNext;
-        Node* next = last->m_pNext;
-        u32 b = m_pHash(key) % bucketCount;
-        last->m_pNext = buckets[b];
-        buckets[b] = n;
-        if (!tails[b])
-            tails[b] = last;
-        n = next;
+    for (u32 b = 0; b < m_uBucketCount; ++b) {
+        Node* n = m_ppBuckets[b];
+        while (n) {
+            ZrDbFieldRef key = KeyOf(n->m_uRecord);
+            Node* last = n;
+            while (last->m_pNext && m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
+                last = last->m_pNext;
+            Node* next = last->m_pNext;
+            Node** head = &buckets[m_pHash(key) % bucketCount];
+            last->m_pNext = *head;
+            *head = n;
+            n = next;
+        }
     }
-    Node* tail = nullptr;
-    for (u32 i = 0; i < bucketCount; ++i) {
-        if (!buckets[i])
-            continue;
-        if (tail)
-            tail->m_pNext = buckets[i];
-        tail = tails[i];
-    }
-    if (tail)
-        tail->m_pNext = nullptr;
-    buckets[bucketCount] = nullptr;
-    for (u32 i = bucketCount; i-- > 0;) {
-        if (!buckets[i])
-            buckets[i] = buckets[i + 1];
-    }
-    ZrAllocator::Free(tails);
     ZrAllocator::Free(m_ppBuckets);
     m_ppBuckets = buckets;
     m_uBucketCount = bucketCount;

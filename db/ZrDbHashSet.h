@@ -33,9 +33,8 @@ public:
     bool Equal(const ZrDbFieldRef& a, const ZrDbFieldRef& b) const { return m_pEqual(a, b); }
     ZrDbFieldRef KeyOf(u32 record) const { return ZrDbFieldRef::OfRecord(record, m_pColumn); }
 
-    // The first node of the key's bucket and the end of that bucket.
+    // The first node of the key's bucket; each bucket is its own chain, ending in null.
     Node* BucketBegin(u32 hash) const { return m_ppBuckets[hash % m_uBucketCount]; }
-    Node* BucketEnd(u32 hash) const { return m_ppBuckets[hash % m_uBucketCount + 1]; }
     // The first node whose record's key equals the key; null when none.
     Node* Find(const ZrDbFieldRef& key, u32 hash) const;
 
@@ -52,20 +51,19 @@ public:
 
     u32 GetCount() const { return m_uCount; }
     u32 GetBucketCount() const { return m_uBucketCount; }
-    Node* GetFirst() const { return m_ppBuckets[0]; }
 
     static u32 NextPrime(u32 atLeast);
 
 private:
     void Rebuild(u32 bucketCount);
-    // The link field that points at the first node of bucket b (the list head or a node's next).
-    Node** LinkBefore(u32 b);
     void FreeAll();
 
     const ZrDbColumn* m_pColumn;
     ZrDbHashFn m_pHash;
     ZrDbEqualFn m_pEqual;
-    Node** m_ppBuckets; // bucket count + 1 pointers into the one list; the last is null
+    // One chain per bucket: a bucket that shared one list with its neighbours would make every
+    // insertion into an empty bucket walk back over the empty ones before it.
+    Node** m_ppBuckets;
     u32 m_uBucketCount;
     u32 m_uCount;
     f32 m_fMaxLoad;
