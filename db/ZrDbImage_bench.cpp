@@ -10,7 +10,9 @@
 
 #include <cstdio>
 
-// SQLite is only linked when the build asks for it; the engine's figures run without it.
+// SQLite is only linked when the build asks for it; the engine's figures run without it. When it is
+// linked the references stay strong, or a linker that drops unneeded libraries would drop it.
+#if !defined(BTV_BENCH_SQLITE)
 #pragma weak sqlite3_open
 #pragma weak sqlite3_exec
 #pragma weak sqlite3_prepare_v2
@@ -21,6 +23,7 @@
 #pragma weak sqlite3_reset
 #pragma weak sqlite3_column_double
 #pragma weak sqlite3_finalize
+#endif
 
 namespace
 {
