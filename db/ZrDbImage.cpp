@@ -91,26 +91,29 @@ bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
-    u32 from = address - m_uStart;
-    u64 to = from + length;
-    for (u64 i = from; i < to;) {
-        if ((i & 7) == 0 && to - i >= 64) {
-            // Whole bytes of the map at a time for the large record areas.
-            u64 bytes = (to - i) / 8;
-            u8* p = m_pClaimed + i / 8;
-            for (u64 k = 0; k < bytes; ++k) {
-                if (p[k])
-                    return false;
-            }
-            std::memset(p, 0xFF, bytes);
-            i += bytes * 8;
-            continue;
-        }
-        u8 bit = static_cast<u8>(1u << (i & 7));
-        if (m_pClaimed[i / 8] & bit)
+    u64 i = address - m_uStart, to = i + length;
+    auto bit = [&](u64 at) {
+        u8 mask = static_cast<u8>(1u << (at & 7));
+        if (m_pClaimed[at / 8] & mask)
             return false;
-        m_pClaimed[i / 8] |= bit;
-        ++i;
+        m_pClaimed[at / 8] |= mask;
+        return true;
+    };
+    for (; i < to && (i & 7); ++i) {
+        if (!bit(i))
+            return false;
+    }
+    // Whole bytes of the map at a time for the large record areas.
+    u8* p = m_pClaimed + i / 8;
+    u64 bytes = (to - i) / 8;
+    for (u64 k = 0; k < bytes; ++k) {
+        if (p[k])
+            return false;
+    }
+    std::memset(p, 0xFF, bytes);
+    for (i += bytes * 8; i < to; ++i) {
+        if (!bit(i))
+            return false;
     }
     return true;
 }
