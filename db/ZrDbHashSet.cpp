@@ -87,7 +87,7 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
 ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 {
     for (Node* n = m_ppBuckets[hash % m_uBucketCount]; n; n = n->m_pNext) {
-        if (m_pEqual(KeyOf(n->m_uRecord), key))
+        if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key))
             return n;
     }
     return nullptr;
@@ -101,6 +101,7 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
         return nullptr;
     }
     node->m_uRecord = record;
+    node->m_uHash = hash;
     Node** head = &m_ppBuckets[hash % m_uBucketCount];
     if (!after && !front && *head)
         after = *head;
@@ -175,10 +176,11 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
         while (n) {
             ZrDbFieldRef key = KeyOf(n->m_uRecord);
             Node* last = n;
-            while (last->m_pNext && m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
+            while (last->m_pNext && last->m_pNext->m_uHash == n->m_uHash &&
+                   m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
                 last = last->m_pNext;
             Node* next = last->m_pNext;
-            Node** head = &buckets[m_pHash(key) % bucketCount];
+            Node** head = &buckets[n->m_uHash % bucketCount];
             last->m_pNext = *head;
             *head = n;
             n = next;

@@ -17,6 +17,7 @@ public:
     {
         Node* m_pNext;
         u32 m_uRecord;
+        u32 m_uHash; // kept in the node's padding: most misses are settled without reading the record
     };
 
     ZrDbHashSet();
