@@ -280,6 +280,14 @@ TEST_F(DbImageTest, RoundTripKeepsSchemaRowsAndIndexes)
     // The empty table: slot count 0, records offset 0.
     EXPECT_EQ(ZrDbLoadU32(image.data() + 28 + 64 + 16) & 0xFFFFF, 0u);
     EXPECT_EQ(ZrDbLoadU32(image.data() + 28 + 64 + 24), 0u);
+    // Referenced clubs are marked in the image, and so is their table; the owner word is 0.
+    EXPECT_TRUE((image[28] | (image[29] << 8)) & ZrDbTableDesc::FLAG_REFERENCED);
+    u32 clubRecords = 28 + 24 + ZrDbLoadU32(image.data() + 28 + 24);
+    u32 clubSize = ZrDbLoadU32(image.data() + 28 + 20);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(image[clubRecords + i * clubSize] & 0x30, ZR_DB_RECORD_REFERENCED) << i;
+        EXPECT_EQ(ZrDbLoadU32(image.data() + clubRecords + i * clubSize + 4), 0u) << i;
+    }
     u16 revision = 0;
     ASSERT_TRUE(Load(m_pOther, image, &revision));
     EXPECT_EQ(revision, 2);
