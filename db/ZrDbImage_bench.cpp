@@ -1,5 +1,7 @@
 // Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite, and loading a 100 MB image from memory.
 #include "core/ZrLogger.h"
+#include "db/ZrDbHeap.h"
+#include "db/ZrDbImage.h"
 #include "db/ZrDbIndex.h"
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbTable.h"
@@ -9,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 
 // SQLite is only linked when the build asks for it; the engine's figures run without it. When it is
 // linked the references stay strong, or a linker that drops unneeded libraries would drop it.
@@ -94,10 +97,12 @@ BENCHMARK(BM_DbHashUniqueLookup);
 
 void BM_SqliteUniqueLookup(benchmark::State& state)
 {
+#if !defined(BTV_BENCH_SQLITE)
     if (!&sqlite3_open) {
         state.SkipWithError("SQLite is not linked into this benchmark binary");
         return;
     }
+#endif
     static sqlite3* s_pDb = [] {
         sqlite3* db = nullptr;
         sqlite3_open(":memory:", &db);
@@ -162,4 +167,35 @@ void BM_DbLoadImage(benchmark::State& state)
     state.SetBytesProcessed(static_cast<i64>(state.iterations() * image.GetSize()));
 }
 BENCHMARK(BM_DbLoadImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The checks and conversions of a load alone, on an image already in memory whose pages were
+// touched before: the part of a load that does not depend on how fast fresh pages come.
+void BM_DbAdoptImage(benchmark::State& state)
+{
+    ZrLogger::Create();
+    ZrMemStream image;
+    {
+        ZrDb* db = ZrDb::Create();
+        MakeTable(db, 2000000, state.range(0) != 0);
+        db->Save(&image);
+        ZrDb::Destroy(db);
+    }
+    u32 size = static_cast<u32>(image.GetSize());
+    const char owner = 0;
+    u32 block = ZrDbHeap::Get()->AllocBlock(size, &owner);
+    ZrDb* db = ZrDb::Create();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->Clear();
+        std::memcpy(ZrDbArena::Ptr(block), image.GetData(), size);
+        state.ResumeTiming();
+        if (!ZrDbImage::Adopt(db, block, size))
+            state.SkipWithError("the image did not load");
+    }
+    db->Clear();
+    ZrDb::Destroy(db);
+    ZrDbHeap::Get()->FreeBlocksOf(&owner);
+    state.SetBytesProcessed(static_cast<i64>(state.iterations() * size));
+}
+BENCHMARK(BM_DbAdoptImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
