@@ -496,7 +496,7 @@ private:
 
     const ZrDb* m_pDb;
     u8* m_pImage = nullptr;
-    u32 m_uText = 0;
+    u64 m_uText = 0; // 64 bits while measuring, so that an image beyond 4 GB is seen, not wrapped
     u32 m_uTablesAt = 0;
     ZrDbVector<u32> m_vRecordsAt;
     ZrDbVector<u32> m_vSlots;
@@ -508,7 +508,7 @@ u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
     u32 width = LengthWidthOf(type);
     u32 bytes = kind == 14 ? 2 * n : n;
     u32 size = ZrDbValue::BufferSize(type, n);
-    u32 head = m_uText;
+    u32 head = static_cast<u32>(m_uText);
     m_uText += size;
     if (m_pImage) {
         u8* p = m_pImage + head;
@@ -629,7 +629,7 @@ u32 Saver::Run(u8* image)
     u64 textAt = recordsAt + records;
     if (textAt > 0xFFFFFFF0ull)
         return 0;
-    m_uText = static_cast<u32>(textAt);
+    m_uText = textAt;
     u32 columnAt = static_cast<u32>(columnsAt), indexAt = static_cast<u32>(indexesAt);
     u32 recordAt = static_cast<u32>(recordsAt);
     for (u32 t = 0; t < tables; ++t) {
@@ -710,12 +710,13 @@ u32 Saver::Run(u8* image)
         std::memcpy(header->m_acMagic, "ZRDB", 4);
         header->m_uFlags = ZrDbHeader::FLAG_NATIVE;
         header->m_uVersion = 0;
-        header->m_uSize = m_uText;
+        header->m_uSize = static_cast<u32>(m_uText);
         header->m_uRevision = ZrDbHeader::REVISION;
         header->m_uTableCount = static_cast<u16>(tables);
         header->m_uTables = tables ? m_uTablesAt - 24 : 0;
     }
-    return m_uText;
+    // Too large for one image: reported as a failed allocation.
+    return m_uText > 0xFFFFFFF0ull ? 0 : static_cast<u32>(m_uText);
 }
 } // namespace
 
