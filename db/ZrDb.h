@@ -8,6 +8,8 @@
 #include "db/ZrDbStlAllocator.h"
 
 class ZrDbTable;
+class ZrStream;
+struct ZrDbUpgradeContext;
 
 // ---------------------------------------------------------------------------------------------
 // Descriptions. "Address" fields hold arena addresses in memory and self-relative offsets in files.
@@ -175,6 +177,17 @@ public:
     bool DropTable(ZrDbTable* table);
     // Destroys every table and frees every heap block owned by the database.
     void Clear();
+
+    // Reads a database image ("ZRDB") from the stream, in either byte order; hands out its revision.
+    // A failure after the header checks leaves the database empty.
+    bool Load(ZrStream* stream, u16* revision);
+    // Writes the database as one image in this machine's byte order.
+    bool Save(ZrStream* stream) const;
+
+    // Brings the target database of the context to the template's schema in place, keeping record indexes.
+    static bool UpgradeSchema(const ZrDbUpgradeContext& context);
+    // Makes a table in the target with the source table's name, id class, columns, parameters and indexes.
+    static bool CopyTableSchema(ZrDb* target, const ZrDbTable* source, ZrDbTable** out);
 
     u32 GetTableCount() const { return static_cast<u32>(m_vTables.size()); }
     ZrDbTable* GetTable(u32 index) const { return index < m_vTables.size() ? m_vTables[index] : nullptr; }

@@ -44,6 +44,7 @@ public:
     static ZrDbIndex* Create(ZrDbIndexDesc* desc, ZrDbTable* table);
     // Each index kind's code installs its factory here.
     static void SetFactory(u32 kind, Factory factory);
+    static Factory GetFactory(u32 kind) { return kind < 4 ? s_apFactories[kind] : nullptr; }
     // False when a key column number is outside the table.
     static bool IsValidDesc(const ZrDbIndexDesc* desc, const ZrDbTable* table);
 

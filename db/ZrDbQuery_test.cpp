@@ -432,6 +432,7 @@ ZrDbIndex* MakeFake(ZrDbIndexDesc* d, ZrDbTable* t)
 
 TEST_F(DbQueryTest, CheapestIndexServesLaterCreatedWinsTies)
 {
+    ZrDbIndex::Factory installed = ZrDbIndex::GetFactory(ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
     ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_MULTI, MakeFake);
     for (i64 i = 0; i < 10; ++i)
         Row(i, i);
@@ -480,11 +481,12 @@ TEST_F(DbQueryTest, CheapestIndexServesLaterCreatedWinsTies)
     EXPECT_EQ(first->GetCount(), 11u);
     m_pTable->DeleteRecord(extra.m_uRecord, 10);
     EXPECT_EQ(first->GetCount(), 10u);
-    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_MULTI, nullptr);
+    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_MULTI, installed);
 }
 
 TEST_F(DbQueryTest, IndexDescriptionsAndColumnLists)
 {
+    ZrDbIndex::Factory installed = ZrDbIndex::GetFactory(ZrDbIndex::INDEX_KIND_HASH_UNIQUE);
     ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_UNIQUE, MakeFake);
     ZrDbIndex* a = m_pTable->AddIndex(m_pX, 2);
     ZrDbIndex* b = m_pTable->AddIndex(m_pX, 2);
@@ -507,5 +509,5 @@ TEST_F(DbQueryTest, IndexDescriptionsAndColumnLists)
     ASSERT_EQ(m_pX->m_vIndexes.size(), 1u);
     EXPECT_EQ(m_pX->m_vIndexes[0], b);
     EXPECT_EQ(m_pTable->AddIndex(m_pX, 7), nullptr);
-    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_UNIQUE, nullptr);
+    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_UNIQUE, installed);
 }

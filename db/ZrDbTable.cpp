@@ -748,9 +748,22 @@ void ZrDbTable::Select(ZrDbRowVector* rows, const ZrDbQuery& query) const
     Run(query, !query.m_vSortKeys.empty() && query.m_uLimit != 0, rows);
 }
 
+bool ZrDbTable::IsOffsetPastEnd(u32 offset) const
+{
+    // Offset 0 only asks for a live record: the first pool holding one answers, without summing
+    // the counts of every pool on each point lookup.
+    if (offset > 0)
+        return offset >= CountRecords();
+    for (const ZrDbPool& pool : m_vPools) {
+        if (pool.m_uLive)
+            return false;
+    }
+    return true;
+}
+
 void ZrDbTable::Run(const ZrDbQuery& query, bool sortPending, ZrDbRowVector* rows) const
 {
-    if (query.m_uLimit == 0 || query.IsNever() || query.m_uOffset >= CountRecords())
+    if (query.m_uLimit == 0 || query.IsNever() || IsOffsetPastEnd(query.m_uOffset))
         return;
     bool done = false;
     if (ZrDbIndex* index = FindCheapestIndex(query)) {
@@ -807,11 +820,10 @@ void ZrDbTable::Run(const ZrDbQuery& query, bool sortPending, ZrDbRowVector* row
 
 u32 ZrDbTable::Count(const ZrDbQuery& query) const
 {
-    u32 records = CountRecords();
-    if (query.m_uLimit == 0 || query.IsNever() || query.m_uOffset >= records)
+    if (query.m_uLimit == 0 || query.IsNever() || IsOffsetPastEnd(query.m_uOffset))
         return 0;
     if (query.m_vConditions.empty() && query.m_uOffset == 0 && query.m_uLimit == ZrDbQuery::NO_LIMIT)
-        return records;
+        return CountRecords();
     if (ZrDbIndex* index = FindCheapestIndex(query))
         return index->CountMatches(query);
     ZrDbQuery::Filter filter = ZrDbQuery::ChooseFilter(query);

@@ -105,6 +105,8 @@ public:
     u32 DeleteAllRecords();
     bool ForEachRecord(Visitor visitor, void* userData) const;
     u32 CountRecords() const;
+    // True when the offset skips every live record (for offset 0: the table holds none).
+    bool IsOffsetPastEnd(u32 offset) const;
     u32 GetSlotCount() const;
     void FillIndex(ZrDbIndex* index) const;
     // The handle of the record slot with the row id's record index (occupied or not); false when no pool holds it.

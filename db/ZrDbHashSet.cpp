@@ -1,0 +1,192 @@
+// ZrDbHashSet: one singly linked list of entries cut into buckets by a vector of bucket starts; groups of equal keys stay together.
+#include "db/ZrDbHashSet.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+#include "db/ZrDbQuery.h"
+
+namespace
+{
+// Each about twice the one before, so that a rebuild happens once per doubling.
+const u32 kPrimes[30] = {7,        23,        53,        97,        193,       389,       769,       1543,
+                         3079,     6151,      12289,     24593,     49157,     98317,     196613,    393241,
+                         786433,   1572869,   3145739,   6291469,   12582917,  25165843,  50331653,  100663319,
+                         201326611, 402653189, 805306457, 1610612741, 3221225473u, 4294967291u};
+} // namespace
+
+u32 ZrDbHashSet::NextPrime(u32 atLeast)
+{
+    for (u32 p : kPrimes) {
+        if (p >= atLeast)
+            return p;
+    }
+    return kPrimes[29];
+}
+
+const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbColumn* column, u32 mode)
+{
+    const ZrDbCondition* served = nullptr;
+    for (u32 i = static_cast<u32>(query.m_vConditions.size()); i-- > 0;) {
+        const ZrDbCondition* c = query.m_vConditions[i];
+        if (c->m_pColumn != column || c->m_eMode != mode)
+            continue;
+        if (served || c->m_eOp != CONDITION_OP_EQUAL)
+            return nullptr;
+        served = c;
+    }
+    return served;
+}
+
+ZrDbHashSet::ZrDbHashSet()
+    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_ppBuckets(nullptr), m_uBucketCount(0), m_uCount(0),
+      m_fMaxLoad(1.0f)
+{
+}
+
+ZrDbHashSet::~ZrDbHashSet()
+{
+    FreeAll();
+}
+
+void ZrDbHashSet::FreeAll()
+{
+    if (!m_ppBuckets)
+        return;
+    for (u32 b = 0; b < m_uBucketCount; ++b) {
+        for (Node* n = m_ppBuckets[b]; n;) {
+            Node* next = n->m_pNext;
+            ZrAllocator::Free(n);
+            n = next;
+        }
+    }
+    ZrAllocator::Free(m_ppBuckets);
+    m_ppBuckets = nullptr;
+    m_uCount = 0;
+}
+
+bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
+{
+    ZrDbTypeOps ops;
+    ZrDbTypeOps::Bind(&ops, mode, column->GetType());
+    m_pColumn = column;
+    m_pHash = ops.m_pHash;
+    m_pEqual = ops.m_pEqual;
+    if (!m_pHash || !m_pEqual) {
+        m_pHash = nullptr;
+        m_pEqual = nullptr;
+    }
+    m_uBucketCount = kPrimes[0];
+    m_ppBuckets = static_cast<Node**>(ZrAllocator::Alloc(m_uBucketCount * sizeof(Node*), 8));
+    if (!m_ppBuckets)
+        return false;
+    for (u32 i = 0; i < m_uBucketCount; ++i)
+        m_ppBuckets[i] = nullptr;
+    return true;
+}
+
+ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
+{
+    for (Node* n = m_ppBuckets[hash % m_uBucketCount]; n; n = n->m_pNext) {
+        if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key))
+            return n;
+    }
+    return nullptr;
+}
+
+ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool front)
+{
+    Node* node = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    if (!node) {
+        ZR_LOG_ERROR("ZrDbHashSet::Link: out of memory\n");
+        return nullptr;
+    }
+    node->m_uRecord = record;
+    node->m_uHash = hash;
+    Node** head = &m_ppBuckets[hash % m_uBucketCount];
+    if (!after && !front && *head)
+        after = *head;
+    if (after) {
+        node->m_pNext = after->m_pNext;
+        after->m_pNext = node;
+    } else {
+        node->m_pNext = *head;
+        *head = node;
+    }
+    ++m_uCount;
+    return node;
+}
+
+bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
+{
+    Node** link = &m_ppBuckets[hash % m_uBucketCount];
+    Node* prev = nullptr;
+    while (*link && (*link)->m_uRecord != record) {
+        prev = *link;
+        link = &(*link)->m_pNext;
+    }
+    Node* n = *link;
+    if (!n)
+        return false;
+    if (onlyOfGroup) {
+        ZrDbFieldRef key = KeyOf(record);
+        bool first = !prev || !m_pEqual(KeyOf(prev->m_uRecord), key);
+        bool second = n->m_pNext && m_pEqual(KeyOf(n->m_pNext->m_uRecord), key);
+        *onlyOfGroup = first && !second;
+    }
+    *link = n->m_pNext;
+    ZrAllocator::Free(n);
+    --m_uCount;
+    return true;
+}
+
+void ZrDbHashSet::GrowFor(u32 entries)
+{
+    u32 target = static_cast<u32>(static_cast<f32>(entries) / m_fMaxLoad);
+    if (target > m_uBucketCount)
+        Rebuild(NextPrime(target));
+}
+
+void ZrDbHashSet::ShrinkIfSparse()
+{
+    if (m_uBucketCount <= kPrimes[0] ||
+        static_cast<f32>(m_uCount) / static_cast<f32>(m_uBucketCount) > m_fMaxLoad * 0.25f)
+        return;
+    if (m_uBucketCount == kPrimes[1]) {
+        Rebuild(kPrimes[0]);
+        return;
+    }
+    // The prime above the smallest one that still holds the entries at the maximum load.
+    u32 i = 0;
+    while (i < 29 && static_cast<f32>(m_uCount) / static_cast<f32>(kPrimes[i]) > m_fMaxLoad)
+        ++i;
+    if (i + 1 < 30 && kPrimes[i + 1] < m_uBucketCount)
+        Rebuild(kPrimes[i + 1]);
+}
+
+void ZrDbHashSet::Rebuild(u32 bucketCount)
+{
+    Node** buckets = static_cast<Node**>(ZrAllocator::Alloc(bucketCount * sizeof(Node*), 8));
+    if (!buckets)
+        return; // the set keeps working at a higher load
+    for (u32 i = 0; i < bucketCount; ++i)
+        buckets[i] = nullptr;
+    // Each key group moves as one block to the front of its new bucket, keeping its order.
+    for (u32 b = 0; b < m_uBucketCount; ++b) {
+        Node* n = m_ppBuckets[b];
+        while (n) {
+            ZrDbFieldRef key = KeyOf(n->m_uRecord);
+            Node* last = n;
+            while (last->m_pNext && last->m_pNext->m_uHash == n->m_uHash &&
+                   m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
+                last = last->m_pNext;
+            Node* next = last->m_pNext;
+            Node** head = &buckets[n->m_uHash % bucketCount];
+            last->m_pNext = *head;
+            *head = n;
+            n = next;
+        }
+    }
+    ZrAllocator::Free(m_ppBuckets);
+    m_ppBuckets = buckets;
+    m_uBucketCount = bucketCount;
+}

@@ -1,0 +1,71 @@
+// ZrDbHashSet: the chained set of record addresses behind the hash indexes; keys are read from the records through the key column.
+#pragma once
+
+#include "db/ZrDbTable.h"
+
+struct ZrDbCondition;
+class ZrDbQuery;
+
+// The one equality condition a hash index serves in the query (conditions on the column in the mode,
+// last first); null when there is none, more than one, or it is not an equality.
+const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbColumn* column, u32 mode);
+
+class ZrDbHashSet
+{
+public:
+    struct Node
+    {
+        Node* m_pNext;
+        u32 m_uRecord;
+        u32 m_uHash; // kept in the node's padding: most misses are settled without reading the record
+    };
+
+    ZrDbHashSet();
+    ~ZrDbHashSet();
+    ZrDbHashSet(const ZrDbHashSet&) = delete;
+    ZrDbHashSet& operator=(const ZrDbHashSet&) = delete;
+
+    // Binds hash and equality to the key column in the mode; false when out of memory for the buckets.
+    bool Init(const ZrDbColumn* column, u32 mode);
+    // True when the key type has a hash and an equality (fixed binary and byte arrays have none).
+    bool HasKeys() const { return m_pHash != nullptr; }
+
+    u32 Hash(const ZrDbFieldRef& key) const { return m_pHash(key); }
+    bool Equal(const ZrDbFieldRef& a, const ZrDbFieldRef& b) const { return m_pEqual(a, b); }
+    ZrDbFieldRef KeyOf(u32 record) const { return ZrDbFieldRef::OfRecord(record, m_pColumn); }
+
+    // The first node of the key's bucket; each bucket is its own chain, ending in null.
+    Node* BucketBegin(u32 hash) const { return m_ppBuckets[hash % m_uBucketCount]; }
+    // The first node whose record's key equals the key; null when none.
+    Node* Find(const ZrDbFieldRef& key, u32 hash) const;
+
+    // Grows the bucket vector when one more entry would pass the maximum load.
+    void GrowFor(u32 entries);
+    // Shrinks after an erasure when the load has fallen to a quarter of the maximum.
+    void ShrinkIfSparse();
+    // Links a new node behind `after`; with no `after`, at the front of the hash's bucket when `front`
+    // is set, else behind the bucket's first node. Null when out of memory.
+    Node* Link(u32 record, u32 hash, Node* after, bool front);
+    // Unlinks and frees the node of that very record, looked for in the hash's bucket; false when the
+    // bucket holds none. onlyOfGroup (may be null) tells whether no other node had its key.
+    bool Unlink(u32 record, u32 hash, bool* onlyOfGroup);
+
+    u32 GetCount() const { return m_uCount; }
+    u32 GetBucketCount() const { return m_uBucketCount; }
+
+    static u32 NextPrime(u32 atLeast);
+
+private:
+    void Rebuild(u32 bucketCount);
+    void FreeAll();
+
+    const ZrDbColumn* m_pColumn;
+    ZrDbHashFn m_pHash;
+    ZrDbEqualFn m_pEqual;
+    // One chain per bucket: a bucket that shared one list with its neighbours would make every
+    // insertion into an empty bucket walk back over the empty ones before it.
+    Node** m_ppBuckets;
+    u32 m_uBucketCount;
+    u32 m_uCount;
+    f32 m_fMaxLoad;
+};

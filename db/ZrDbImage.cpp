@@ -1,0 +1,830 @@
+// ZrDbImage: loading checks every offset, size and text of an image before use; saving writes native order with row ids and offsets.
+#include "db/ZrDbImage.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+#include "db/ZrDbHeap.h"
+#include "db/ZrDbIndex.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
+#include "io/ZrStream.h"
+
+#include <cstring>
+
+// ------------------------------------------------------------------------------------------------
+// Header
+// ------------------------------------------------------------------------------------------------
+
+u16 ZrDbHeader::GetVersion() const
+{
+    return IsSwapped() ? ZrDbImage::Swap16(m_uVersion) : m_uVersion;
+}
+
+u32 ZrDbHeader::GetSize() const
+{
+    return IsSwapped() ? ZrDbImage::Swap32(m_uSize) : m_uSize;
+}
+
+bool ZrDbHeader::IsValid() const
+{
+    return std::memcmp(m_acMagic, "ZRDB", 4) == 0 && GetSize() > 12 && GetVersion() == 0;
+}
+
+void ZrDbImage::Reverse(u8* p, u32 n)
+{
+    for (u32 i = 0, j = n - 1; i < j; ++i, --j) {
+        u8 t = p[i];
+        p[i] = p[j];
+        p[j] = t;
+    }
+}
+
+namespace
+{
+// Bytes a heap buffer's length field takes, by the low digit of its type code.
+u32 LengthWidthOf(u16 type)
+{
+    return type & 0xF;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Loading: one reader over the block, with a map of the bytes that belong to some structure or
+// text so that no two of them overlap (a conversion of one must not rewrite another).
+// ------------------------------------------------------------------------------------------------
+
+class Loader
+{
+public:
+    Loader(ZrDb* db, u32 block, u32 size) : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)) {}
+    ~Loader() { ZrAllocator::Free(m_pClaimed); }
+
+    bool Run();
+
+private:
+    bool Inside(u32 address, u64 length) const
+    {
+        return address >= m_uStart && u64(address - m_uStart) + length <= m_uSize;
+    }
+    u8* At(u32 address) const { return ZrDbArena::Ptr(address); }
+    // Marks the bytes as used; false when any of them already is, or they leave the image.
+    bool Claim(u32 address, u64 length);
+    // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
+    // an address inside the image, 0 staying 0. False when it points outside.
+    bool Relocate(u32 field, u32 length);
+    // Checks the heap buffer whose data starts at `data` (reversing its length field and 16-bit
+    // characters when swapping) and claims it. `type` gives the length width and the kind.
+    bool Buffer(u32 data, u16 type);
+    bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
+    bool FixUpTable(ZrDbTableDesc* desc);
+    bool FixUpColumns(ZrDbTableDesc* desc);
+    bool FixUpRecords(ZrDbTable* table);
+
+    ZrDb* m_pDb;
+    u32 m_uStart;
+    u32 m_uSize;
+    u8* m_pBase;
+    u8* m_pClaimed = nullptr;
+    bool m_bSwap = false;
+};
+
+bool Loader::Claim(u32 address, u64 length)
+{
+    if (!Inside(address, length))
+        return false;
+    u64 i = address - m_uStart, to = i + length;
+    auto bit = [&](u64 at) {
+        u8 mask = static_cast<u8>(1u << (at & 7));
+        if (m_pClaimed[at / 8] & mask)
+            return false;
+        m_pClaimed[at / 8] |= mask;
+        return true;
+    };
+    for (; i < to && (i & 7); ++i) {
+        if (!bit(i))
+            return false;
+    }
+    // Whole bytes of the map at a time for the large record areas.
+    u8* p = m_pClaimed + i / 8;
+    u64 bytes = (to - i) / 8;
+    for (u64 k = 0; k < bytes; ++k) {
+        if (p[k])
+            return false;
+    }
+    std::memset(p, 0xFF, bytes);
+    for (i += bytes * 8; i < to; ++i) {
+        if (!bit(i))
+            return false;
+    }
+    return true;
+}
+
+bool Loader::Relocate(u32 field, u32 length)
+{
+    u8* p = At(field);
+    u32 v = ZrDbLoadU32(p);
+    if (m_bSwap)
+        v = ZrDbImage::Swap32(v);
+    if (v == 0) {
+        ZrDbStoreU32(p, 0);
+        return true;
+    }
+    u32 target = field + v;
+    if (!Inside(target, length))
+        return false;
+    ZrDbStoreU32(p, target);
+    return true;
+}
+
+bool Loader::Buffer(u32 data, u16 type)
+{
+    u32 width = LengthWidthOf(type);
+    if (width < 1 || width > 4 || data < m_uStart + 2 + width)
+        return false;
+    u32 head = data - 2 - width;
+    if (!Inside(head, 2 + width))
+        return false;
+    if (m_bSwap)
+        ZrDbImage::Reverse(At(data - width), width);
+    u32 n = ZrDbValue::BufferLength(data, type);
+    u32 kind = type >> 4;
+    u64 bytes = kind == 14 ? 2 * u64(n) : n;
+    u64 size = kind == 15 ? 2 + width + bytes : kind == 14 ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
+    size = (size + 3) & ~3ull;
+    if (!Inside(head, size) || !Claim(head, size))
+        return false;
+    u8* p = At(data);
+    if (kind == 14) {
+        if (m_bSwap) {
+            for (u32 i = 0; i <= n; ++i)
+                ZrDbImage::Reverse(p + 2 * u64(i), 2);
+        }
+        return p[2 * u64(n)] == 0 && p[2 * u64(n) + 1] == 0;
+    }
+    return kind == 15 || p[n] == 0;
+}
+
+bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
+{
+    u8* p = At(field);
+    switch (type) {
+    case ZrDb::COLUMN_TYPE_ANY_REFERENCE:
+    case ZrDb::COLUMN_TYPE_REFERENCE: {
+        u32 id = ZrDbLoadU32(p);
+        if (m_bSwap)
+            id = ZrDbImage::Swap32(id);
+        if (id == 0xFFFFFFFFu) {
+            ZrDbStoreU32(p, 0);
+            return true;
+        }
+        // The row id must name a table of this database and one of its slots.
+        ZrDbTable* target = m_pDb->FindTableById(id);
+        ZrDbRowRef row;
+        if (!target || target->GetId() != ZrDb::GetRecordIdTablePart(id) || !target->RecordOfRowIndex(&row, id))
+            return false;
+        ZrDbStoreU32(p, row.m_uRecord);
+        return true;
+    }
+    case ZrDb::COLUMN_TYPE_POINTER:
+        // Run-time objects are never in a file.
+        ZrDbStoreU32(p, 0);
+        return true;
+    case ZrDb::COLUMN_TYPE_FIXED_STRING:
+        return std::memchr(p, 0, u64(param) + 1) != nullptr;
+    case ZrDb::COLUMN_TYPE_FIXED_WSTRING:
+        for (u32 i = 0; i <= param; ++i) {
+            if (m_bSwap)
+                ZrDbImage::Reverse(p + 2 * u64(i), 2);
+            if (p[2 * u64(i)] == 0 && p[2 * u64(i) + 1] == 0) {
+                for (u32 k = i + 1; m_bSwap && k < param; ++k)
+                    ZrDbImage::Reverse(p + 2 * u64(k), 2);
+                return true;
+            }
+        }
+        return false;
+    case ZrDb::COLUMN_TYPE_FIXED_BINARY: {
+        u32 width = ZrDb::BinaryLengthWidth(param);
+        u8* length = p + param;
+        if (m_bSwap)
+            ZrDbImage::Reverse(length, width);
+        u8 bytes[4] = {0, 0, 0, 0};
+        std::memcpy(bytes, length, width);
+        return ZrDbLoadU32(bytes) <= param;
+    }
+    default:
+        break;
+    }
+    if (ZrDb::IsHeapType(type)) {
+        if (!Relocate(field, 1))
+            return false;
+        u32 data = ZrDbLoadU32(p);
+        return !data || Buffer(data, type);
+    }
+    (void)isDefault;
+    if (m_bSwap) {
+        u32 width = ZrDb::FieldWidth(type, 0);
+        if (width >= 2 && width <= 8)
+            ZrDbImage::Reverse(p, width);
+    }
+    return true;
+}
+
+bool Loader::FixUpTable(ZrDbTableDesc* desc)
+{
+    u32 address = ZrDbArena::AddressOf(desc);
+    if (m_bSwap) {
+        desc->m_uFlags = ZrDbImage::Swap16(desc->m_uFlags);
+        desc->m_uColumnCount = ZrDbImage::Swap16(desc->m_uColumnCount);
+        desc->m_uIndexCount = ZrDbImage::Swap16(desc->m_uIndexCount);
+        desc->m_uIdAndSize = ZrDbImage::Swap32(desc->m_uIdAndSize);
+        desc->m_uRecordSize = ZrDbImage::Swap32(desc->m_uRecordSize);
+    }
+    // Only plain tables are built; descriptions of other kinds have no meaning for this engine.
+    if (desc->m_uFlags >= 0x2000)
+        return false;
+    desc->m_uFlags &= static_cast<u16>(~(ZrDbTableDesc::FLAG_OWNED | ZrDbTableDesc::FLAG_LAYOUT_STALE));
+    if (!Relocate(address + 8, 1) || !Relocate(address + 12, 1) || !Relocate(address + 24, 1) ||
+        !Relocate(address + 28, 1))
+        return false;
+    if (desc->m_uName && !Buffer(desc->m_uName, ZrDb::COLUMN_TYPE_STRING32))
+        return false;
+    u32 columns = desc->m_uColumnCount;
+    if (columns && (!desc->m_uColumns || (desc->m_uColumns & 3) ||
+                    !Claim(desc->m_uColumns, u64(columns) * sizeof(ZrDbColumnDesc))))
+        return false;
+    u32 at = desc->m_uIndexes;
+    for (u32 i = 0; i < desc->m_uIndexCount; ++i) {
+        if (!at || (at & 3) || !Inside(at, 4))
+            return false;
+        auto* index = reinterpret_cast<ZrDbIndexDesc*>(At(at));
+        u32 keys = index->m_uColumnCount;
+        if (keys == 0 || !Claim(at, 4 + 4 * u64(keys)))
+            return false;
+        index->m_uFlags &= static_cast<u8>(~ZrDbIndexDesc::FLAG_OWNED);
+        for (u32 k = 0; k < keys; ++k) {
+            if (m_bSwap) {
+                index->m_aKeys[k].m_uColumn = ZrDbImage::Swap16(index->m_aKeys[k].m_uColumn);
+                index->m_aKeys[k].m_uStringMode = ZrDbImage::Swap16(index->m_aKeys[k].m_uStringMode);
+            }
+            if (index->m_aKeys[k].m_uColumn >= columns)
+                return false;
+        }
+        at += 4 + 4 * keys;
+    }
+    u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
+    if (slots && (!desc->m_uRecords || desc->m_uRecordSize < 8 ||
+                  !Claim(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
+        return false;
+    return true;
+}
+
+bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
+{
+    auto* descs = reinterpret_cast<ZrDbColumnDesc*>(At(tableDesc->m_uColumns));
+    // Null bits follow the 8-byte head, one per nullable column.
+    u32 nullable = 0;
+    for (u32 i = 0; i < tableDesc->m_uColumnCount; ++i)
+        nullable += (descs[i].m_uFlags & ZrDbColumnDesc::FLAG_NULLABLE) ? 1 : 0;
+    u64 position = (64 + nullable + 7) / 8;
+    for (u32 i = 0; i < tableDesc->m_uColumnCount; ++i) {
+        ZrDbColumnDesc& d = descs[i];
+        u32 address = ZrDbArena::AddressOf(&d);
+        if (m_bSwap) {
+            d.m_uType = ZrDbImage::Swap16(d.m_uType);
+        }
+        u16 type = d.m_uType;
+        if (!ZrDb::IsValidType(type))
+            return false;
+        d.m_uFlags &= static_cast<u8>(~ZrDbColumnDesc::FLAG_OWNED);
+        if (!Relocate(address, 1) || (d.m_uName && !Buffer(d.m_uName, ZrDb::COLUMN_TYPE_STRING32)))
+            return false;
+        bool sized = type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
+                     type == ZrDb::COLUMN_TYPE_FIXED_BINARY;
+        if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT) {
+            if (!Relocate(address + 8, 1) || (d.m_uText && !Buffer(d.m_uText, ZrDb::COLUMN_TYPE_STRING32)))
+                return false;
+            if (m_bSwap)
+                d.m_uParam = ZrDbImage::Swap32(d.m_uParam);
+        } else if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64) {
+            if (!Relocate(address + 4, 1) || (d.m_uParam && !Buffer(d.m_uParam, ZrDb::COLUMN_TYPE_STRING32)))
+                return false;
+        } else if (type == ZrDb::COLUMN_TYPE_REFERENCE || type == ZrDb::COLUMN_TYPE_YEAR ||
+                   type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_DATE_TIME || sized) {
+            if (m_bSwap)
+                d.m_uParam = ZrDbImage::Swap32(d.m_uParam);
+        }
+        u32 length = 0;
+        if (sized) {
+            length = d.m_uParam;
+            if (length > (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ? 0x7FFF0000u : 0xFFFF0000u))
+                return false;
+            // The default is a byte-array buffer holding the field.
+            if (!Relocate(address + 12, 1))
+                return false;
+            u32 data = ZrDbLoadU32(d.m_auDefault);
+            if (!data || !Buffer(data, ZrDb::COLUMN_TYPE_BINARY32) ||
+                ZrDbValue::BufferLength(data, ZrDb::COLUMN_TYPE_BINARY32) < ZrDb::FieldWidth(type, length) ||
+                !FixUpField(data, type, length, true))
+                return false;
+        } else if (!FixUpField(address + 12, type, 0, true))
+            return false;
+        d.m_uDefaultFlags = static_cast<u8>((d.m_uDefaultFlags & 0xF7) | 0xC0);
+        position += ZrDb::FieldWidth(type, length);
+    }
+    // The layout the engine computes must be the one the records were written with.
+    return position == tableDesc->m_uRecordSize;
+}
+
+bool Loader::FixUpRecords(ZrDbTable* table)
+{
+    if (table->m_vPools.empty())
+        return true;
+    // Only the columns whose fields need work in this byte order are visited.
+    ZrDbVector<const ZrDbColumn*> work;
+    for (u32 i = table->GetColumnCount(); i-- > 0;) {
+        const ZrDbColumn* c = table->GetColumn(i);
+        u16 type = c->GetType();
+        bool plain = type != ZrDb::COLUMN_TYPE_ANY_REFERENCE && type != ZrDb::COLUMN_TYPE_REFERENCE &&
+                     type != ZrDb::COLUMN_TYPE_POINTER && type != ZrDb::COLUMN_TYPE_FIXED_STRING &&
+                     type != ZrDb::COLUMN_TYPE_FIXED_WSTRING && type != ZrDb::COLUMN_TYPE_FIXED_BINARY &&
+                     !ZrDb::IsHeapType(type);
+        if (!plain || (m_bSwap && c->GetWidth() >= 2))
+            work.push_back(c);
+    }
+    const ZrDbPool& pool = table->m_vPools[0];
+    u32 size = table->GetRecordSize();
+    u32 tag = table->m_uTag;
+    u32 address = pool.m_uBlock;
+    for (u32 slot = 0; slot < pool.m_uCapacity; ++slot, address += size) {
+        u8* record = At(address);
+        ZrDbStoreU32(record + 4, tag);
+        if (ZrDbTable::IsFreeSlot(record))
+            continue;
+        for (const ZrDbColumn* c : work) {
+            u16 type = c->GetType();
+            if (!FixUpField(address + c->m_uValueOffset, type, c->GetLength(), false))
+                return false;
+            if (type == ZrDb::COLUMN_TYPE_POINTER && c->m_uNullMask)
+                record[c->m_uFlagsOffset] |= c->m_uNullMask;
+        }
+        record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
+    }
+    return true;
+}
+
+bool Loader::Run()
+{
+    auto* header = reinterpret_cast<ZrDbHeader*>(m_pBase);
+    if (m_uSize < sizeof(ZrDbHeader) || !header->IsValid() || header->GetSize() != m_uSize)
+        return false;
+    m_pClaimed = static_cast<u8*>(ZrAllocator::Alloc(m_uSize / 8 + 1, 16));
+    if (!m_pClaimed) {
+        ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
+        return false;
+    }
+    std::memset(m_pClaimed, 0, m_uSize / 8 + 1);
+    Claim(m_uStart, sizeof(ZrDbHeader));
+    m_bSwap = header->IsSwapped();
+    header->m_uFlags = ZrDbHeader::FLAG_NATIVE;
+    if (m_bSwap) {
+        header->m_uVersion = ZrDbImage::Swap16(header->m_uVersion);
+        header->m_uSize = ZrDbImage::Swap32(header->m_uSize);
+        header->m_uRevision = ZrDbImage::Swap16(header->m_uRevision);
+        header->m_uReserved = ZrDbImage::Swap16(header->m_uReserved);
+        header->m_uPairCount = ZrDbImage::Swap16(header->m_uPairCount);
+        header->m_uTableCount = ZrDbImage::Swap16(header->m_uTableCount);
+    }
+    u32 tables = header->m_uTableCount;
+    if (!Relocate(m_uStart + 20, 1) || !Relocate(m_uStart + 24, 1))
+        return false;
+    if (header->m_uPairCount) {
+        // The pair list is only put in order: nothing in this engine reads it.
+        if (!header->m_uPairs || !Claim(header->m_uPairs, 4 * u64(header->m_uPairCount)))
+            return false;
+        for (u32 i = 0; m_bSwap && i < 2u * header->m_uPairCount; ++i)
+            ZrDbImage::Reverse(At(header->m_uPairs + 2 * i), 2);
+    }
+    if (tables && (!header->m_uTables || (header->m_uTables & 3) ||
+                   !Claim(header->m_uTables, u64(tables) * sizeof(ZrDbTableDesc))))
+        return false;
+    auto* descs = reinterpret_cast<ZrDbTableDesc*>(At(header->m_uTables));
+    for (u32 i = 0; i < tables; ++i) {
+        if (!FixUpTable(&descs[i]))
+            return false;
+        // Table ids are what references name: they must be unique.
+        for (u32 k = 0; k < i; ++k) {
+            if (ZrDb::GetRecordIdTablePart(descs[k].m_uIdAndSize) == ZrDb::GetRecordIdTablePart(descs[i].m_uIdAndSize))
+                return false;
+        }
+    }
+    // Tables and their record slots first, so that references between them can be resolved.
+    for (u32 i = 0; i < tables; ++i) {
+        ZrDbTableDesc* desc = &descs[i];
+        void* p = ZrAllocator::Alloc(sizeof(ZrDbTable), alignof(ZrDbTable));
+        if (!p)
+            return false;
+        u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
+        desc->m_uIdAndSize &= ZrDb::IdMask(desc->m_uIdAndSize);
+        ZrDbTable* table = new (p) ZrDbTable(m_pDb, desc);
+        m_pDb->m_vTables.push_back(table);
+        if (slots && !table->AddImagePool(desc->m_uRecords, slots))
+            return false;
+        if (slots) {
+            // The first free slot is where the next record goes.
+            const u8* base = At(desc->m_uRecords);
+            for (u32 s = 0; s < slots; ++s) {
+                if (ZrDbTable::IsFreeSlot(base + u64(s) * desc->m_uRecordSize)) {
+                    table->m_uFreeHint = s;
+                    break;
+                }
+            }
+        }
+    }
+    for (ZrDbTable* table : m_pDb->m_vTables) {
+        if (!FixUpColumns(table->m_pDesc))
+            return false;
+        u32 stored = table->GetRecordSize();
+        if (!table->BuildColumns() || table->GetRecordSize() != stored)
+            return false;
+        for (ZrDbColumn* column : table->m_vColumns)
+            column->m_pDesc->m_uDefaultTag = table->m_uTag;
+    }
+    for (ZrDbTable* table : m_pDb->m_vTables) {
+        if (!FixUpRecords(table))
+            return false;
+    }
+    for (ZrDbTable* table : m_pDb->m_vTables) {
+        u32 at = table->m_pDesc->m_uIndexes;
+        for (u32 i = 0; i < table->m_pDesc->m_uIndexCount; ++i) {
+            auto* desc = reinterpret_cast<ZrDbIndexDesc*>(At(at));
+            at += desc->GetSize();
+            ZrDbIndex* index = ZrDbIndex::Create(desc, table);
+            if (!index)
+                return false;
+            table->m_vIndexes.push_back(index);
+        }
+        for (ZrDbIndex* index : table->m_vIndexes)
+            table->FillIndex(index);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Saving: one pass measures, a second writes into the zeroed block.
+// ------------------------------------------------------------------------------------------------
+
+class Saver
+{
+public:
+    explicit Saver(const ZrDb* db) : m_pDb(db) {}
+
+    // Measures (image null) or writes.
+    u32 Run(u8* image);
+
+private:
+    // Writes a buffer of the type holding n units from data; returns its data position, advancing the text position.
+    u32 PutBuffer(u16 type, const u8* data, u32 n);
+    u32 PutName(const char* text);
+    u32 PutHeapValue(u32 dataAddress, u16 type);
+    void PutOffset(u32 position, u32 target)
+    {
+        if (m_pImage)
+            ZrDbStoreU32(m_pImage + position, target ? target - position : 0);
+    }
+    // The row id of the record at the address, marking its slot and table; 0xFFFFFFFF for none.
+    u32 RowIdOf(u32 record);
+    void PutRecord(const ZrDbTable* table, u32 source, u32 target);
+
+    const ZrDb* m_pDb;
+    u8* m_pImage = nullptr;
+    u64 m_uText = 0; // 64 bits while measuring, so that an image beyond 4 GB is seen, not wrapped
+    u32 m_uTablesAt = 0;
+    ZrDbVector<u32> m_vRecordsAt;
+    ZrDbVector<u32> m_vSlots;
+};
+
+u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
+{
+    u32 kind = type >> 4;
+    u32 width = LengthWidthOf(type);
+    u32 bytes = kind == 14 ? 2 * n : n;
+    u32 size = ZrDbValue::BufferSize(type, n);
+    u32 head = static_cast<u32>(m_uText);
+    m_uText += size;
+    if (m_pImage) {
+        u8* p = m_pImage + head;
+        p[0] = static_cast<u8>(type >> 8);
+        p[1] = static_cast<u8>(type);
+        u8 length[4];
+        ZrDbStoreU32(length, n);
+        std::memcpy(p + 2, length, width);
+        if (bytes)
+            std::memcpy(p + 2 + width, data, bytes);
+    }
+    return head + 2 + width;
+}
+
+u32 Saver::PutName(const char* text)
+{
+    if (!text)
+        return 0;
+    return PutBuffer(ZrDb::COLUMN_TYPE_STRING32, reinterpret_cast<const u8*>(text), static_cast<u32>(std::strlen(text)));
+}
+
+u32 Saver::PutHeapValue(u32 data, u16 type)
+{
+    if (!data)
+        return 0;
+    return PutBuffer(type, ZrDbArena::Ptr(data), ZrDbValue::BufferLength(data, type));
+}
+
+u32 Saver::RowIdOf(u32 record)
+{
+    if (!record)
+        return 0xFFFFFFFFu;
+    u32 index;
+    ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
+    for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
+        if (m_pDb->GetTable(t) != owner)
+            continue;
+        // A reference beyond the saved slots (or into a column default) is saved as none.
+        if (index >= m_vSlots[t])
+            return 0xFFFFFFFFu;
+        if (m_pImage) {
+            m_pImage[m_vRecordsAt[t] + index * owner->GetRecordSize()] |= ZR_DB_RECORD_REFERENCED;
+            auto* desc = reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t);
+            desc->m_uFlags |= ZrDbTableDesc::FLAG_REFERENCED;
+        }
+        return owner->GetId() | index;
+    }
+    return 0xFFFFFFFFu;
+}
+
+void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target)
+{
+    const u8* src = ZrDbArena::Ptr(source);
+    u8* dst = m_pImage ? m_pImage + target : nullptr;
+    if (ZrDbTable::IsFreeSlot(src)) {
+        // Nothing of a free slot is kept but its state.
+        if (dst)
+            dst[0] |= static_cast<u8>(src[0] & 0x13);
+        return;
+    }
+    u32 first = table->GetRecordSize();
+    for (const ZrDbColumn* c : table->m_vColumns)
+        first = c->m_uValueOffset < first ? c->m_uValueOffset : first;
+    if (dst) {
+        // A mark made by an earlier reference stays; the owner word means nothing in a file.
+        dst[0] |= static_cast<u8>(src[0] & 0x13);
+        if (first > 8)
+            std::memcpy(dst + 8, src + 8, first - 8);
+    }
+    for (u32 i = table->GetColumnCount(); i-- > 0;) {
+        const ZrDbColumn* c = table->GetColumn(i);
+        u16 type = c->GetType();
+        const u8* field = src + c->m_uValueOffset;
+        u32 position = target + c->m_uValueOffset;
+        u32 width = c->GetWidth();
+        bool null = c->m_uNullMask && (src[c->m_uFlagsOffset] & c->m_uNullMask);
+        if (type == ZrDb::COLUMN_TYPE_POINTER) {
+            if (dst && c->m_uNullMask)
+                dst[c->m_uFlagsOffset] |= c->m_uNullMask;
+            continue;
+        }
+        if (null) {
+            if (dst && (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE))
+                ZrDbStoreU32(dst + c->m_uValueOffset, 0xFFFFFFFFu);
+            continue;
+        }
+        if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+            u32 id = RowIdOf(ZrDbLoadU32(field));
+            if (dst)
+                ZrDbStoreU32(dst + c->m_uValueOffset, id);
+        } else if (ZrDb::IsHeapType(type)) {
+            u32 copy = PutHeapValue(ZrDbLoadU32(field), type);
+            PutOffset(position, copy);
+        } else if (dst)
+            std::memcpy(dst + c->m_uValueOffset, field, width);
+    }
+}
+
+u32 Saver::Run(u8* image)
+{
+    m_pImage = image;
+    u32 tables = m_pDb->GetTableCount();
+    u64 columns = 0, indexes = 0, records = 0;
+    m_vRecordsAt.assign(tables, 0);
+    m_vSlots.assign(tables, 0);
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        columns += 36 * u64(table->GetColumnCount());
+        for (const ZrDbIndex* index : table->m_vIndexes)
+            indexes += index->m_pDesc->GetSize();
+        m_vSlots[t] = table->GetSlotCount();
+        records += u64(m_vSlots[t]) * table->GetRecordSize();
+    }
+    m_uTablesAt = sizeof(ZrDbHeader);
+    u64 columnsAt = m_uTablesAt + 32 * u64(tables);
+    u64 indexesAt = columnsAt + columns;
+    u64 recordsAt = indexesAt + indexes;
+    u64 textAt = recordsAt + records;
+    if (textAt > 0xFFFFFFF0ull)
+        return 0;
+    m_uText = textAt;
+    u32 columnAt = static_cast<u32>(columnsAt), indexAt = static_cast<u32>(indexesAt);
+    u32 recordAt = static_cast<u32>(recordsAt);
+    for (u32 t = 0; t < tables; ++t) {
+        m_vRecordsAt[t] = recordAt;
+        recordAt += m_vSlots[t] * m_pDb->GetTable(t)->GetRecordSize();
+    }
+
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        u32 descAt = m_uTablesAt + 32 * t;
+        auto* desc = image ? reinterpret_cast<ZrDbTableDesc*>(image + descAt) : nullptr;
+        if (desc) {
+            desc->m_uFlags |= static_cast<u16>(table->m_pDesc->m_uFlags & 0x7FC);
+            desc->m_uColumnCount = static_cast<u16>(table->GetColumnCount());
+            desc->m_uIndexCount = static_cast<u16>(table->m_vIndexes.size());
+            desc->m_uIdAndSize = table->GetId() | m_vSlots[t];
+            desc->m_uRecordSize = table->GetRecordSize();
+        }
+        PutOffset(descAt + 28, PutName(table->GetName()));
+        PutOffset(descAt + 8, table->GetColumnCount() ? columnAt : 0);
+        PutOffset(descAt + 12, table->m_vIndexes.empty() ? 0 : indexAt);
+        PutOffset(descAt + 24, m_vSlots[t] ? m_vRecordsAt[t] : 0);
+
+        for (const ZrDbColumn* c : table->m_vColumns) {
+            const ZrDbColumnDesc& s = *c->m_pDesc;
+            u16 type = s.m_uType;
+            auto* d = image ? reinterpret_cast<ZrDbColumnDesc*>(image + columnAt) : nullptr;
+            if (d) {
+                d->m_uType = type;
+                d->m_uFlags = static_cast<u8>(s.m_uFlags & 0xFE);
+                d->m_uDefaultFlags = static_cast<u8>(s.m_uDefaultFlags & 0x03);
+                d->m_uParam = s.m_uParam;
+            }
+            PutOffset(columnAt, PutName(c->GetName()));
+            if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT)
+                PutOffset(columnAt + 8, PutName(reinterpret_cast<const char*>(ZrDbArena::Ptr(s.m_uText))));
+            else if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64)
+                PutOffset(columnAt + 4, PutName(c->GetEnumText()));
+            if (type == ZrDb::COLUMN_TYPE_REFERENCE && d) {
+                // The target table is marked as referenced.
+                for (u32 k = 0; k < tables; ++k) {
+                    if (m_pDb->GetTable(k)->GetId() == s.m_uParam)
+                        reinterpret_cast<ZrDbTableDesc*>(image + m_uTablesAt + 32 * k)->m_uFlags |=
+                            ZrDbTableDesc::FLAG_REFERENCED;
+                }
+            }
+            u32 defaultData = ZrDbLoadU32(s.m_auDefault);
+            if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
+                type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
+                PutOffset(columnAt + 12, PutHeapValue(defaultData, ZrDb::COLUMN_TYPE_BINARY32));
+            else if (ZrDb::IsHeapType(type))
+                PutOffset(columnAt + 12, PutHeapValue(defaultData, type));
+            else if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+                u32 id = RowIdOf(defaultData);
+                if (d)
+                    ZrDbStoreU32(d->m_auDefault, id);
+            } else if (d && type != ZrDb::COLUMN_TYPE_POINTER)
+                std::memcpy(d->m_auDefault, s.m_auDefault, 8);
+            columnAt += 36;
+        }
+        for (const ZrDbIndex* index : table->m_vIndexes) {
+            u32 size = index->m_pDesc->GetSize();
+            if (image) {
+                std::memcpy(image + indexAt, index->m_pDesc, size);
+                image[indexAt] &= static_cast<u8>(~ZrDbIndexDesc::FLAG_OWNED);
+            }
+            indexAt += size;
+        }
+        ZrDbRowRef row;
+        u32 size = table->GetRecordSize();
+        for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
+            if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord)
+                PutRecord(table, row.m_uRecord, m_vRecordsAt[t] + slot * size);
+        }
+    }
+    if (image) {
+        auto* header = reinterpret_cast<ZrDbHeader*>(image);
+        std::memcpy(header->m_acMagic, "ZRDB", 4);
+        header->m_uFlags = ZrDbHeader::FLAG_NATIVE;
+        header->m_uVersion = 0;
+        header->m_uSize = static_cast<u32>(m_uText);
+        header->m_uRevision = ZrDbHeader::REVISION;
+        header->m_uTableCount = static_cast<u16>(tables);
+        header->m_uTables = tables ? m_uTablesAt - 24 : 0;
+    }
+    // Too large for one image: reported as a failed allocation.
+    return m_uText > 0xFFFFFFF0ull ? 0 : static_cast<u32>(m_uText);
+}
+} // namespace
+
+bool ZrDbImage::Adopt(ZrDb* db, u32 block, u32 size)
+{
+    Loader loader(db, block, size);
+    return loader.Run();
+}
+
+u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
+{
+    Saver measure(db);
+    u32 total = measure.Run(nullptr);
+    *size = total;
+    if (!total)
+        return 0;
+    u32 block = ZrDbHeap::Get()->AllocBlock(total, owner);
+    if (!block)
+        return 0;
+    u8* image = ZrDbArena::Ptr(block);
+    std::memset(image, 0, total);
+    Saver write(db);
+    write.Run(image);
+    return block;
+}
+
+// ------------------------------------------------------------------------------------------------
+// ZrDb::Load and ZrDb::Save
+// ------------------------------------------------------------------------------------------------
+
+namespace
+{
+// The stream's file name for messages, narrowed to 8 bits.
+struct StreamName
+{
+    explicit StreamName(ZrStream* stream)
+    {
+        const char16_t* text = stream ? stream->GetPath().CStr() : u"";
+        u32 i = 0;
+        for (; text && text[i] && i + 1 < sizeof(m_acText); ++i)
+            m_acText[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
+        m_acText[i] = 0;
+    }
+    char m_acText[260];
+};
+} // namespace
+
+bool ZrDb::Load(ZrStream* stream, u16* revision)
+{
+    StreamName name(stream);
+    if (!stream || !stream->IsSuccess()) {
+        ZR_LOG_WARNING("ZrDb::Load: Stream has an invalid status (file: %s)\n", name.m_acText);
+        return false;
+    }
+    ZrDbHeader head;
+    if (stream->Read(&head, 12) < 12) {
+        ZR_LOG_WARNING("ZrDb::Load: Stream too small (file: %s)\n", name.m_acText);
+        return false;
+    }
+    u32 size = head.GetSize();
+    if (std::memcmp(head.m_acMagic, "ZRDB", 4) != 0 || size <= 12) {
+        ZR_LOG_WARNING("ZrDb::Load: Invalid stream format (file: %s)\n", name.m_acText);
+        return false;
+    }
+    if (head.GetVersion() != 0) {
+        ZR_LOG_WARNING("ZrDb::Load: Not supported database version 0x%04x (file: %s)\n", head.GetVersion(), name.m_acText);
+        return false;
+    }
+    Clear();
+    u32 block = AllocBlock(size);
+    if (!block) {
+        ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
+        return false;
+    }
+    u8* image = ZrDbArena::Ptr(block);
+    std::memcpy(image, &head, 12);
+    if (stream->Read(image + 12, size - 12) < size - 12 || !ZrDbImage::Adopt(this, block, size)) {
+        ZR_LOG_WARNING("ZrDb::Load: Stream seems corrupted (file: %s)\n", name.m_acText);
+        // Nothing half-built stays in use.
+        Clear();
+        return false;
+    }
+    if (revision)
+        *revision = reinterpret_cast<ZrDbHeader*>(image)->m_uRevision;
+    return true;
+}
+
+bool ZrDb::Save(ZrStream* stream) const
+{
+    StreamName name(stream);
+    if (!stream || !stream->IsSuccess()) {
+        ZR_LOG_WARNING("ZrDb::Save: Stream has an invalid status (file: %s)\n", name.m_acText);
+        return false;
+    }
+    ZrDbHeap* heap = ZrDbHeap::Get();
+    // A key of its own, so that the save's block never counts as the database's.
+    const char owner = 0;
+    u32 size = 0;
+    u32 block = ZrDbImage::Build(this, &owner, &size);
+    if (!block) {
+        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
+        return false;
+    }
+    u64 written = stream->Write(ZrDbArena::Ptr(block), size);
+    heap->FreeBlocksOf(&owner);
+    if (written < size) {
+        ZR_LOG_WARNING("ZrDb::Save: Unable to store database on stream (file %s)\n", name.m_acText);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,201 @@
+// Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite, and loading a 100 MB image from memory.
+#include "core/ZrLogger.h"
+#include "db/ZrDbHeap.h"
+#include "db/ZrDbImage.h"
+#include "db/ZrDbIndex.h"
+#include "db/ZrDbQuery.h"
+#include "db/ZrDbTable.h"
+#include "io/ZrMemStream.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+
+// SQLite is only linked when the build asks for it; the engine's figures run without it. When it is
+// linked the references stay strong, or a linker that drops unneeded libraries would drop it.
+#if !defined(BTV_BENCH_SQLITE)
+#pragma weak sqlite3_open
+#pragma weak sqlite3_exec
+#pragma weak sqlite3_prepare_v2
+#pragma weak sqlite3_bind_int
+#pragma weak sqlite3_bind_text
+#pragma weak sqlite3_bind_double
+#pragma weak sqlite3_step
+#pragma weak sqlite3_reset
+#pragma weak sqlite3_column_double
+#pragma weak sqlite3_finalize
+#endif
+
+namespace
+{
+constexpr u32 ROWS = 1000000;
+
+// Visits keys in a scattered order so that lookups do not walk memory in sequence.
+u32 KeyOf(u32 i)
+{
+    return (i * 2654435761u) % ROWS;
+}
+
+ZrDbTable* MakeTable(ZrDb* db, u32 rows, bool unique)
+{
+    ZrDbTable* table = db->CreateTable("Players", 0x0FFFFFFF);
+    ZrDbColumn* key = table->AddColumn("uId", ZrDb::COLUMN_TYPE_UINT32);
+    ZrDbColumn* text = table->AddColumn("sName", ZrDb::COLUMN_TYPE_STRING8);
+    ZrDbColumn* value = table->AddColumn("fValue", ZrDb::COLUMN_TYPE_FLOAT);
+    ZrDbColumn* age = table->AddColumn("uAge", ZrDb::COLUMN_TYPE_UINT16);
+    ZrDbColumn* money = table->AddColumn("iMoney", ZrDb::COLUMN_TYPE_INT64);
+    if (unique)
+        table->AddIndex(key, ZrDbIndex::INDEX_KIND_HASH_UNIQUE);
+    char name[32];
+    ZrDbValue v;
+    for (u32 i = 0; i < rows; ++i) {
+        ZrDbRowRef row;
+        table->NewRecord(&row);
+        v.BindRecord(row.m_uRecord, key);
+        v.SetUint(i);
+        std::snprintf(name, sizeof(name), "player %u", i);
+        v.BindRecord(row.m_uRecord, text);
+        v.SetText8(name);
+        v.BindRecord(row.m_uRecord, value);
+        v.SetFloat(static_cast<f32>(i % 1000) / 1000.0f);
+        v.BindRecord(row.m_uRecord, age);
+        v.SetUint(16 + i % 25);
+        v.BindRecord(row.m_uRecord, money);
+        v.SetInt(static_cast<i64>(i) * 1000);
+    }
+    return table;
+}
+
+void BM_DbHashUniqueLookup(benchmark::State& state)
+{
+    ZrLogger::Create();
+    static ZrDb* s_pDb = ZrDb::Create();
+    static ZrDbTable* s_pTable = MakeTable(s_pDb, ROWS, true);
+    ZrDbColumn* key = s_pTable->GetColumn(0);
+    ZrDbColumn* value = s_pTable->GetColumn(2);
+    ZrDbValue probe(key);
+    probe.SetUint(0);
+    ZrDbQuery query;
+    query.AddCondition(probe, CONDITION_OP_EQUAL);
+    ZrDbValue& bound = query.m_vConditions[0]->m_kValue;
+    ZrDbRowVector rows;
+    ZrDbValue out;
+    u32 i = 0;
+    f32 sum = 0;
+    for (auto _ : state) {
+        bound.SetUint(KeyOf(i++));
+        s_pTable->Select(&rows, query);
+        out.BindRecord(rows[0].m_uRecord, value);
+        sum += out.GetFloat();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DbHashUniqueLookup);
+
+void BM_SqliteUniqueLookup(benchmark::State& state)
+{
+#if !defined(BTV_BENCH_SQLITE)
+    if (!&sqlite3_open) {
+        state.SkipWithError("SQLite is not linked into this benchmark binary");
+        return;
+    }
+#endif
+    static sqlite3* s_pDb = [] {
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        sqlite3_exec(db, "CREATE TABLE Players (uId INTEGER, sName TEXT, fValue REAL, uAge INTEGER, iMoney INTEGER)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Players VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr);
+        char name[32];
+        for (u32 i = 0; i < ROWS; ++i) {
+            std::snprintf(name, sizeof(name), "player %u", i);
+            sqlite3_bind_int(insert, 1, static_cast<int>(i));
+            sqlite3_bind_text(insert, 2, name, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 3, static_cast<f32>(i % 1000) / 1000.0f);
+            sqlite3_bind_int(insert, 4, static_cast<int>(16 + i % 25));
+            sqlite3_bind_int(insert, 5, static_cast<int>(i));
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "CREATE UNIQUE INDEX PlayersId ON Players (uId)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return db;
+    }();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(s_pDb, "SELECT fValue FROM Players WHERE uId = ?", -1, &stmt, nullptr);
+    u32 i = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(stmt, 1, static_cast<int>(KeyOf(i++)));
+        sqlite3_step(stmt);
+        sum += sqlite3_column_double(stmt, 0);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteUniqueLookup);
+
+// An image of about 100 MB: 2,000,000 records of five columns with a text each; arg 1 adds a unique index.
+void BM_DbLoadImage(benchmark::State& state)
+{
+    ZrLogger::Create();
+    bool unique = state.range(0) != 0;
+    ZrMemStream image;
+    {
+        ZrDb* db = ZrDb::Create();
+        MakeTable(db, 2000000, unique);
+        db->Save(&image);
+        ZrDb::Destroy(db);
+    }
+    ZrDb* db = ZrDb::Create();
+    u16 revision = 0;
+    for (auto _ : state) {
+        image.Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
+        if (!db->Load(&image, &revision))
+            state.SkipWithError("the image did not load");
+    }
+    ZrDb::Destroy(db);
+    state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
+    state.SetBytesProcessed(static_cast<i64>(state.iterations() * image.GetSize()));
+}
+BENCHMARK(BM_DbLoadImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The checks and conversions of a load alone, on an image already in memory whose pages were
+// touched before: the part of a load that does not depend on how fast fresh pages come.
+void BM_DbAdoptImage(benchmark::State& state)
+{
+    ZrLogger::Create();
+    ZrMemStream image;
+    {
+        ZrDb* db = ZrDb::Create();
+        MakeTable(db, 2000000, state.range(0) != 0);
+        db->Save(&image);
+        ZrDb::Destroy(db);
+    }
+    u32 size = static_cast<u32>(image.GetSize());
+    const char owner = 0;
+    u32 block = ZrDbHeap::Get()->AllocBlock(size, &owner);
+    ZrDb* db = ZrDb::Create();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->Clear();
+        std::memcpy(ZrDbArena::Ptr(block), image.GetData(), size);
+        state.ResumeTiming();
+        if (!ZrDbImage::Adopt(db, block, size))
+            state.SkipWithError("the image did not load");
+    }
+    db->Clear();
+    ZrDb::Destroy(db);
+    ZrDbHeap::Get()->FreeBlocksOf(&owner);
+    state.SetBytesProcessed(static_cast<i64>(state.iterations() * size));
+}
+BENCHMARK(BM_DbAdoptImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,379 @@
+// Database image tests: header refusals, damaged images, round trips, identical re-saves and images of the other byte order.
+#include "db/ZrDbImage.h"
+
+#include "core/ZrLogger.h"
+#include "db/ZrDbHeap.h"
+#include "db/ZrDbIndex.h"
+#include "db/ZrDbQuery.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
+#include "io/ZrMemStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<u8>;
+
+// How often the text occurs in the warning ring.
+u32 Logged(const char* text)
+{
+    std::string ring;
+    ZrLogger::DumpRing(
+        ZrLogger::s_pSingleton, ZrLogger::WARNING,
+        [](const void* bytes, u32 count, void* context) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+        },
+        &ring);
+    u32 n = 0;
+    for (size_t at = ring.find(text); at != std::string::npos; at = ring.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+class DbImageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        m_pDb = ZrDb::Create();
+        m_pOther = ZrDb::Create();
+    }
+    void TearDown() override
+    {
+        ZrDb::Destroy(m_pDb);
+        ZrDb::Destroy(m_pOther);
+    }
+
+    static ZrDbValue At(const ZrDbRowRef& row, const ZrDbColumn* column)
+    {
+        ZrDbValue v;
+        v.BindRecord(row.m_uRecord, column);
+        return v;
+    }
+    static Bytes Save(const ZrDb* db)
+    {
+        ZrMemStream stream;
+        EXPECT_TRUE(db->Save(&stream));
+        return Bytes(stream.GetData(), stream.GetData() + stream.GetSize());
+    }
+    static bool Load(ZrDb* db, const Bytes& bytes, u16* revision = nullptr)
+    {
+        ZrMemStream stream(bytes.data(), bytes.size());
+        u16 r = 0;
+        return db->Load(&stream, revision ? revision : &r);
+    }
+
+    // Players (text, 16-bit text, fixed binary 256, float, reference to Clubs, pointer, int) and Clubs.
+    void Build()
+    {
+        ZrDbTable* clubs = m_pDb->CreateTable("Clubs", 100);
+        ZrDbColumn* clubName = clubs->AddColumn("name", ZrDb::COLUMN_TYPE_STRING8);
+        clubs->AddIndex(clubName, ZrDbIndex::INDEX_KIND_HASH_UNIQUE);
+        ZrDbTable* players = m_pDb->CreateTable("Players", 100);
+        ZrDbColumn* name = players->AddColumn("name", ZrDb::COLUMN_TYPE_STRING16);
+        ZrDbColumn* wide = players->AddColumn("wide", ZrDb::COLUMN_TYPE_WSTRING16);
+        ZrDbColumn* bin = players->AddColumn("bin", ZrDb::COLUMN_TYPE_FIXED_BINARY);
+        bin->SetLength(256);
+        ZrDbColumn* f = players->AddColumn("f", ZrDb::COLUMN_TYPE_FLOAT);
+        ZrDbColumn* club = players->AddColumn("club", ZrDb::COLUMN_TYPE_REFERENCE);
+        club->SetTargetTable(clubs);
+        ZrDbColumn* ptr = players->AddColumn("ptr", ZrDb::COLUMN_TYPE_POINTER);
+        ZrDbColumn* n = players->AddColumn("n", ZrDb::COLUMN_TYPE_INT48);
+        ZrDbColumn* e = players->AddColumn("e", ZrDb::COLUMN_TYPE_ENUM16);
+        e->SetEnumText("Pos#GK,DF=4,MF");
+        players->AddIndex(n, ZrDbIndex::INDEX_KIND_HASH_MULTI);
+        ZrDbRowRef c[3];
+        for (u32 i = 0; i < 3; ++i) {
+            clubs->NewRecord(&c[i]);
+            At(c[i], clubName).SetText8(("club" + std::to_string(i)).c_str());
+        }
+        for (u32 i = 0; i < 5; ++i) {
+            ZrDbRowRef row;
+            players->NewRecord(&row);
+            At(row, name).SetText8(("player" + std::to_string(i)).c_str());
+            At(row, wide).SetText16(u"\u00e9t\u00e9");
+            u8 bytes[256];
+            for (u32 k = 0; k < 256; ++k)
+                bytes[k] = static_cast<u8>(k + i);
+            At(row, bin).SetBytes(bytes, 200 + i);
+            At(row, f).SetFloat(1.5f * i);
+            At(row, club).SetRecord(c[i % 3].m_uRecord);
+            At(row, ptr).SetPointer(this);
+            At(row, n).SetInt(-1000000000000ll * i);
+            At(row, e).SetUint(i);
+        }
+        // A deleted record leaves its slot: record indexes after it must be kept.
+        ZrDbRowRef gone;
+        players->NewRecord(&gone);
+        players->NewRecord(&gone);
+        u32 index;
+        ZrDbHeap::Get()->FindRecordOwner(gone.m_uRecord - players->GetRecordSize(), &index);
+        players->DeleteRecord(gone.m_uRecord - players->GetRecordSize(), index);
+        // A table without records.
+        m_pDb->CreateTable("Empty", 100)->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+    }
+
+    // Checks what Build made, as read from db.
+    void Check(ZrDb* db)
+    {
+        ASSERT_EQ(db->GetTableCount(), 3u);
+        ZrDbTable* clubs = db->GetTable(0);
+        ZrDbTable* players = db->GetTable(1);
+        EXPECT_STREQ(players->GetName(), "Players");
+        ASSERT_EQ(players->GetColumnCount(), 8u);
+        EXPECT_EQ(players->GetColumn(2)->GetLength(), 256u);
+        EXPECT_EQ(players->GetColumn(4)->GetTargetTable(), clubs);
+        EXPECT_STREQ(players->GetColumn(7)->GetEnumText(), "Pos#GK,DF=4,MF");
+        ASSERT_EQ(players->m_vIndexes.size(), 1u);
+        EXPECT_EQ(players->m_vIndexes[0]->GetKind(), u32(ZrDbIndex::INDEX_KIND_HASH_MULTI));
+        EXPECT_EQ(players->CountRecords(), 6u);
+        EXPECT_EQ(players->GetSlotCount(), 7u);
+        EXPECT_EQ(db->GetTable(2)->GetSlotCount(), 0u);
+        for (u32 i = 0; i < 5; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(players->RecordOfRowIndex(&row, i));
+            EXPECT_STREQ(At(row, players->GetColumn(0)).GetText8(), ("player" + std::to_string(i)).c_str());
+            char16_t wide[8];
+            At(row, players->GetColumn(1)).CopyText16(wide, 8);
+            EXPECT_EQ(std::u16string(wide), u"\u00e9t\u00e9");
+            u32 length = 0;
+            const u8* bytes = At(row, players->GetColumn(2)).GetBytes(&length);
+            ASSERT_EQ(length, 200 + i);
+            EXPECT_EQ(bytes[199], static_cast<u8>(199 + i));
+            EXPECT_EQ(At(row, players->GetColumn(3)).GetFloat(), 1.5f * i);
+            ZrDbRowRef club;
+            ASSERT_TRUE(clubs->RecordOfRowIndex(&club, i % 3));
+            EXPECT_EQ(At(row, players->GetColumn(4)).GetRecord(), club.m_uRecord);
+            EXPECT_TRUE(At(row, players->GetColumn(5)).IsNull());
+            EXPECT_EQ(At(row, players->GetColumn(6)).GetInt(), -1000000000000ll * i);
+            EXPECT_EQ(At(row, players->GetColumn(7)).GetUint(), i);
+        }
+        ZrDbRowRef row;
+        ASSERT_TRUE(players->RecordOfRowIndex(&row, 5));
+        EXPECT_FALSE(ZrDbTable::IsLive(row.GetRecord()));
+        // Queries go through the loaded indexes.
+        ZrDbQuery q;
+        ZrDbValue v(clubs->GetColumn(0));
+        v.SetText8("club2");
+        q.AddCondition(v, CONDITION_OP_EQUAL);
+        ZrDbRowVector rows;
+        clubs->Select(&rows, q);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(clubs->m_vIndexes[0]->GetCount(), 3u);
+        // The loaded database takes new records and texts.
+        ZrDbRowRef fresh;
+        ASSERT_TRUE(clubs->NewRecord(&fresh));
+        EXPECT_TRUE(At(fresh, clubs->GetColumn(0)).SetText8("club3"));
+        At(rows[0], clubs->GetColumn(0)).SetText8("renamed club");
+        EXPECT_STREQ(At(rows[0], clubs->GetColumn(0)).GetText8(), "renamed club");
+    }
+
+    ZrDb* m_pDb = nullptr;
+    ZrDb* m_pOther = nullptr;
+};
+
+// Turns a native image of Build's schema into the other byte order, as the other kind of machine writes it.
+Bytes SwapImage(const Bytes& native, ZrDb* schema)
+{
+    Bytes b = native;
+    auto rev = [&](u32 at, u32 n) { ZrDbImage::Reverse(b.data() + at, n); };
+    auto u32At = [&](u32 at) { return ZrDbLoadU32(b.data() + at); };
+    auto textAt = [&](u32 fieldAt, u16 type) {
+        u32 off = u32At(fieldAt);
+        if (!off)
+            return;
+        u32 data = fieldAt + off, width = type & 0xF;
+        u32 n = 0;
+        std::memcpy(&n, b.data() + data - width, width);
+        if ((type >> 4) == 14)
+            for (u32 i = 0; i <= n; ++i)
+                rev(data + 2 * i, 2);
+        rev(data - width, width);
+    };
+    u32 tables = b[18] | (b[19] << 8);
+    rev(6, 2);
+    rev(8, 4);
+    for (u32 at : {12u, 14u, 16u, 18u})
+        rev(at, 2);
+    for (u32 t = 0; t < tables; ++t) {
+        u32 d = 28 + 32 * t;
+        ZrDbTable* table = schema->GetTable(t);
+        u32 columns = u32At(d + 8) ? d + 8 + u32At(d + 8) : 0;
+        u32 indexes = u32At(d + 12) ? d + 12 + u32At(d + 12) : 0;
+        u32 records = u32At(d + 24) ? d + 24 + u32At(d + 24) : 0;
+        u32 slots = u32At(d + 16) & 0xFFFFF, size = u32At(d + 20);
+        textAt(d + 28, 212);
+        for (u32 i = 0; i < table->m_vIndexes.size(); ++i) {
+            rev(indexes + 8 * i + 4, 2);
+            rev(indexes + 8 * i + 6, 2);
+        }
+        for (u32 s = 0; s < slots; ++s) {
+            u32 r = records + s * size;
+            if ((b[r] & 0x30) == 0x10)
+                continue;
+            for (ZrDbColumn* c : table->m_vColumns) {
+                u32 f = r + c->m_uValueOffset;
+                u16 type = c->GetType();
+                if (ZrDb::IsHeapType(type))
+                    textAt(f, type);
+                else if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
+                    rev(f + c->GetLength(), ZrDb::BinaryLengthWidth(c->GetLength()));
+                if (ZrDb::FieldWidth(type, 0) >= 2 && type != ZrDb::COLUMN_TYPE_POINTER &&
+                    type != ZrDb::COLUMN_TYPE_FIXED_BINARY)
+                    rev(f, ZrDb::FieldWidth(type, 0));
+            }
+        }
+        for (u32 i = 0; i < table->GetColumnCount(); ++i) {
+            u32 c = columns + 36 * i;
+            u16 type = table->GetColumn(i)->GetType();
+            textAt(c, 212);
+            if (type >= 65 && type <= 72)
+                textAt(c + 4, 212);
+            if (type == 100 || type == 196 || type == 164 || type == 180 || type == 113)
+                rev(c + 4, 4);
+            if (type == 196) {
+                u32 data = c + 12 + u32At(c + 12);
+                u32 length = table->GetColumn(i)->GetLength();
+                rev(data + length, ZrDb::BinaryLengthWidth(length));
+                rev(data - 4, 4);
+            } else if (ZrDb::IsHeapType(type))
+                textAt(c + 12, type);
+            else if (ZrDb::FieldWidth(type, 0) >= 2 && type != 132)
+                rev(c + 12, ZrDb::FieldWidth(type, 0));
+            rev(c + 20, 2);
+            rev(c, 4);
+            if (type == 196 || ZrDb::IsHeapType(type) || (type >= 65 && type <= 72))
+                for (u32 at : {c + 4u * (type >= 65 && type <= 72), c + 12})
+                    if (at != c)
+                        rev(at, 4);
+        }
+        for (u32 at : {d + 8, d + 12, d + 16, d + 20, d + 24, d + 28})
+            rev(at, 4);
+        for (u32 at : {d, d + 2, d + 4})
+            rev(at, 2);
+    }
+    rev(20, 4);
+    rev(24, 4);
+    b[4] = 0;
+    b[5] = 0;
+    return b;
+}
+} // namespace
+
+TEST_F(DbImageTest, RoundTripKeepsSchemaRowsAndIndexes)
+{
+    Build();
+    Bytes image = Save(m_pDb);
+    ASSERT_GT(image.size(), 28u);
+    EXPECT_EQ(std::memcmp(image.data(), "ZRDB", 4), 0);
+    EXPECT_EQ(image[4] | (image[5] << 8), 0x8000);
+    EXPECT_EQ(image[6] | (image[7] << 8), 0);
+    EXPECT_EQ(ZrDbLoadU32(image.data() + 8), image.size());
+    EXPECT_EQ(image[12] | (image[13] << 8), 2);
+    EXPECT_EQ(ZrDbLoadU32(image.data() + 24), 4u);
+    // The empty table: slot count 0, records offset 0.
+    EXPECT_EQ(ZrDbLoadU32(image.data() + 28 + 64 + 16) & 0xFFFFF, 0u);
+    EXPECT_EQ(ZrDbLoadU32(image.data() + 28 + 64 + 24), 0u);
+    // Referenced clubs are marked in the image, and so is their table; the owner word is 0.
+    EXPECT_TRUE((image[28] | (image[29] << 8)) & ZrDbTableDesc::FLAG_REFERENCED);
+    u32 clubRecords = 28 + 24 + ZrDbLoadU32(image.data() + 28 + 24);
+    u32 clubSize = ZrDbLoadU32(image.data() + 28 + 20);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(image[clubRecords + i * clubSize] & 0x30, ZR_DB_RECORD_REFERENCED) << i;
+        EXPECT_EQ(ZrDbLoadU32(image.data() + clubRecords + i * clubSize + 4), 0u) << i;
+    }
+    u16 revision = 0;
+    ASSERT_TRUE(Load(m_pOther, image, &revision));
+    EXPECT_EQ(revision, 2);
+    Bytes again = Save(m_pOther);
+    EXPECT_EQ(again, image); // saving twice gives identical bytes
+    Check(m_pOther);
+}
+
+TEST_F(DbImageTest, OtherByteOrderLoadsToTheSameValues)
+{
+    Build();
+    Bytes image = Save(m_pDb);
+    Bytes swapped = SwapImage(image, m_pDb);
+    ASSERT_NE(swapped, image);
+    ASSERT_TRUE(Load(m_pOther, swapped));
+    Check(m_pOther);
+}
+
+TEST_F(DbImageTest, HeaderRefusals)
+{
+    struct Row
+    {
+        Bytes bytes;
+        const char* message;
+    };
+    Bytes good = {'Z', 'R', 'D', 'B', 0x00, 0x80, 0, 0, 40, 0, 0, 0};
+    Bytes magic = good;
+    magic[0] = 'X';
+    Bytes small = good;
+    small[8] = 12;
+    Bytes version = good;
+    version[6] = 1;
+    Bytes promised = good; // promises 40 bytes, holds 12
+    std::vector<Row> rows = {
+        {Bytes(11, 0), "ZrDb::Load: Stream too small"},
+        {magic, "ZrDb::Load: Invalid stream format"},
+        {small, "ZrDb::Load: Invalid stream format"},
+        {version, "ZrDb::Load: Not supported database version 0x0001"},
+        {promised, "ZrDb::Load: Stream seems corrupted"},
+    };
+    for (const Row& row : rows) {
+        u32 before = Logged(row.message);
+        EXPECT_FALSE(Load(m_pOther, row.bytes)) << row.message;
+        EXPECT_EQ(Logged(row.message), before + 1) << row.message;
+    }
+}
+
+TEST_F(DbImageTest, DamagedImagesAreRefused)
+{
+    Build();
+    Bytes image = Save(m_pDb);
+    u32 players = 28 + 32;
+    u32 columns = players + 8 + ZrDbLoadU32(image.data() + players + 8);
+    u32 records = players + 24 + ZrDbLoadU32(image.data() + players + 24);
+    u32 nameText = players + 28 + ZrDbLoadU32(image.data() + players + 28);
+    auto put = [](Bytes b, u32 at, u32 v) {
+        ZrDbStoreU32(b.data() + at, v);
+        return b;
+    };
+    std::vector<std::pair<const char*, Bytes>> damaged = {
+        {"table offset beyond the end", put(image, 24, 0x7FFFFFF0)},
+        {"table count too large", [&] { Bytes b = image; b[18] = 200; return b; }()},
+        {"columns offset out of range", put(image, players + 8, 0x80000000u)},
+        {"records offset out of range", put(image, players + 24, u32(image.size()))},
+        {"name offset backwards", put(image, players + 28, u32(-int(players + 40)))},
+        {"name without terminator", put(image, nameText - 4, 4000)},
+        {"record size disagrees", put(image, players + 20, ZrDbLoadU32(image.data() + players + 20) + 1)},
+        {"slot count too large", put(image, players + 16, ZrDbLoadU32(image.data() + players + 16) + 1000)},
+        {"bad type code", put(image, columns + 20, 99)},
+        {"index column out of range", [&] {
+             u32 idx = players + 12 + ZrDbLoadU32(image.data() + players + 12);
+             Bytes b = image;
+             b[idx + 4] = 40;
+             return b;
+         }()},
+        {"reference into no table", put(image, records + 8 + 1 + 4 + 4 + 258 + 4, 0x7FF00000u)},
+        {"reference beyond the slots", put(image, records + 8 + 1 + 4 + 4 + 258 + 4, 0x00000063u)},
+        {"overlapping areas", put(image, players + 24, ZrDbLoadU32(image.data() + players + 24) - 36)},
+    };
+    // The reference field's place: after the null bits (8 nullable columns, 1 byte), name, wide, bin (258), f.
+    for (const auto& [what, bytes] : damaged) {
+        u32 before = Logged("Stream seems corrupted");
+        EXPECT_FALSE(Load(m_pOther, bytes)) << what;
+        EXPECT_EQ(m_pOther->GetTableCount(), 0u) << what;
+        EXPECT_EQ(Logged("Stream seems corrupted"), before + 1) << what;
+    }
+    // The untouched image still loads.
+    EXPECT_TRUE(Load(m_pOther, image));
+}
