@@ -58,6 +58,22 @@ public:
         ReleaseObject(old);
     }
 
+    // Hands the reference over to the caller without releasing it.
+    T* Detach()
+    {
+        T* object = m_pObject;
+        m_pObject = nullptr;
+        return object;
+    }
+
+    // Takes over a reference the caller already holds.
+    void Adopt(T* object)
+    {
+        T* old = m_pObject;
+        m_pObject = object;
+        ReleaseObject(old);
+    }
+
     T* Get() const { return m_pObject; }
     T* operator->() const { return m_pObject; }
     T& operator*() const { return *m_pObject; }

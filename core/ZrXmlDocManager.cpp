@@ -1,0 +1,153 @@
+// ZrXmlDocManager: loading steps with their log lines, atgroup expansion and the process-wide instance.
+#include "core/ZrXmlDocManager.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrCoreLibraryModule.h"
+#include "core/ZrLogger.h"
+
+#include <new>
+
+ZrXmlDocManager* ZrXmlDocManager::s_pSingleton = nullptr;
+
+namespace
+{
+ZrXmlDocManager::FileOpener s_kOpener;
+
+ZrString8 Narrow(const ZrStringBase16& text)
+{
+    ZrString8 out;
+    out.FromUtf16(text);
+    return out;
+}
+
+// The core start-up creates the manager in its place and the shutdown destroys it.
+struct StepInstaller
+{
+    StepInstaller()
+    {
+        ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_XML_DOC_MANAGER, [] { ZrXmlDocManager::Create(); });
+        ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_XML_DOC_MANAGER, ZrXmlDocManager::Destroy);
+    }
+} s_kStepInstaller;
+} // namespace
+
+bool ZrXmlDocManager::Create()
+{
+    if (s_pSingleton)
+        return true;
+    void* memory = ZrAllocator::Alloc(sizeof(ZrXmlDocManager), alignof(ZrXmlDocManager));
+    if (!memory) {
+        ZR_LOG_ERROR("Cannot create the XML document manager\n");
+        return false;
+    }
+    s_pSingleton = new (memory) ZrXmlDocManager();
+    return true;
+}
+
+void ZrXmlDocManager::Destroy()
+{
+    ZrXmlDocManager* manager = s_pSingleton;
+    if (!manager)
+        return;
+    s_pSingleton = nullptr;
+    manager->~ZrXmlDocManager();
+    ZrAllocator::Free(manager);
+}
+
+void ZrXmlDocManager::SetFileOpener(const FileOpener& opener)
+{
+    s_kOpener = opener;
+}
+
+const ZrXmlDocManager::FileOpener& ZrXmlDocManager::GetFileOpener()
+{
+    return s_kOpener;
+}
+
+ZrXmlDocManager::ZrXmlDocManager() : m_kCache(*this) {}
+
+ZrXmlDocManager::~ZrXmlDocManager()
+{
+    m_kCache.RemoveAll();
+}
+
+ZrRefPtr<ZrXmlNode> ZrXmlDocManager::GetDocument(const ZrPath& path)
+{
+    const ZrPath absolute = path.ToAbsolute();
+    if (m_bReload && m_kCache.Contains(absolute))
+        m_kCache.Remove(absolute);
+    return m_kCache.GetOrLoad(absolute);
+}
+
+void ZrXmlDocManager::FlushCache()
+{
+    m_kCache.RemoveAll();
+}
+
+ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
+{
+    const ZrString8 name = Narrow(path.ToString16());
+    ZrString16 error;
+    ZrStream* stream = nullptr;
+    if (s_kOpener.m_pOpen)
+        stream = s_kOpener.m_pOpen(path, error);
+    else
+        error = u"no file system";
+    if (!stream) {
+        ZR_LOG_ERROR("Cannot open %s for reading: %s\n", name.CStr(), Narrow(error).CStr());
+        return ZrRefPtr<ZrXmlNode>();
+    }
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlNode::Parse(*stream, &line);
+    if (s_kOpener.m_pClose)
+        s_kOpener.m_pClose(stream);
+    if (!root) {
+        if (line)
+            ZR_LOG_ERROR("Cannot load %s: wrong XML format at line %d\n", name.CStr(), static_cast<i32>(line));
+        else
+            ZR_LOG_ERROR("Cannot load %s: wrong XML format\n", name.CStr());
+        return root;
+    }
+    if (m_bFilterEnabled && !m_kFilter.Apply(root.Get())) {
+        ZR_LOG_ERROR("Cannot filter the XML document in %s\n", name.CStr());
+        return ZrRefPtr<ZrXmlNode>();
+    }
+    if (!ExpandAtGroups(root.Get())) {
+        ZR_LOG_ERROR("Cannot parse the <atgroups> in %s", name.CStr());
+        return ZrRefPtr<ZrXmlNode>();
+    }
+    return root;
+}
+
+bool ZrXmlDocManager::ExpandAtGroups(ZrXmlNode* root)
+{
+    static const ZrConstString16 s_kAtGroup(u"atgroup");
+    if (!root)
+        return false;
+    ZrXmlNodeWorkList work;
+    work.Push(root);
+    while (!work.IsEmpty()) {
+        ZrRefPtr<ZrXmlNode> node = work.Pop();
+        const bool group = node->GetName() == s_kAtGroup;
+        ZrXmlNode* parent = node->GetParent();
+        if (group && (node.Get() == root || !parent))
+            return false;
+        // Pushed before the move, so that a group among the children is expanded into its new parent.
+        work.PushChildren(node.Get());
+        if (!group)
+            continue;
+        // A child's own value wins over the group's.
+        for (u32 i = 0; i < node->GetChildCount(); ++i) {
+            ZrXmlNode* child = node->GetChild(i);
+            for (u32 a = 0; a < node->GetAttributeCount(); ++a) {
+                const ZrXmlNode::Attribute* attribute = node->GetAttributeAt(a);
+                if (!child->HasAttribute(attribute->m_strName))
+                    child->GetOrAddAttribute(attribute->m_strName) = attribute->m_strValue;
+            }
+        }
+        while (node->GetChildCount())
+            parent->AttachChild(node->GetChild(0));
+        parent->DetachChild(node.Get());
+    }
+    return true;
+}

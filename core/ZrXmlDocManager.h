@@ -1,0 +1,71 @@
+// ZrXmlDocManager: the one way XML files are read; opens, parses, filters and expands a document and caches its
+// tree by absolute path, so that a file asked for twice is read once.
+#pragma once
+
+#include "core/ZrMemCachedResourceManager.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrXmlConditionalFilter.h"
+#include "core/ZrXmlNode.h"
+
+class ZrStream;
+
+class ZrXmlDocManager
+{
+public:
+    // How documents reach the manager: the file layer installs these (core cannot open files itself); tests
+    // install their own. Open returns a stream it owns, or null with the error text; Close gives it back.
+    struct FileOpener
+    {
+        ZrStream* (*m_pOpen)(const ZrPath& path, ZrString16& error) = nullptr;
+        void (*m_pClose)(ZrStream* stream) = nullptr;
+    };
+
+    // Created by the core start-up when it does not exist yet; Destroy flushes the cache.
+    static bool Create();
+    static void Destroy();
+    static ZrXmlDocManager* GetInstance() { return s_pSingleton; }
+
+    static void SetFileOpener(const FileOpener& opener);
+    static const FileOpener& GetFileOpener();
+
+    ZrXmlDocManager();
+    ~ZrXmlDocManager();
+    ZrXmlDocManager(const ZrXmlDocManager&) = delete;
+    ZrXmlDocManager& operator=(const ZrXmlDocManager&) = delete;
+
+    // The cached root of the file, loading it when needed; null when it cannot be loaded (already logged).
+    ZrRefPtr<ZrXmlNode> GetDocument(const ZrPath& path);
+    // Open, parse, filter and expand, without the cache.
+    ZrRefPtr<ZrXmlNode> LoadDocument(const ZrPath& path);
+    void FlushCache();
+
+    ZrXmlConditionalFilter& GetFilter() { return m_kFilter; }
+    void SetFilterEnabled(bool enabled) { m_bFilterEnabled = enabled; }
+    bool IsFilterEnabled() const { return m_bFilterEnabled; }
+    // Set: every request drops the cached document and reads the file again.
+    void SetReload(bool reload) { m_bReload = reload; }
+    bool GetReload() const { return m_bReload; }
+
+    // Moves the children of every "atgroup" element, with the group's attributes as defaults, into its parent.
+    static bool ExpandAtGroups(ZrXmlNode* root);
+
+private:
+    class Cache : public ZrMemCachedResourceManager<ZrXmlNode>
+    {
+    public:
+        explicit Cache(ZrXmlDocManager& owner) : m_kOwner(owner) {}
+        i32 GetSize(ZrXmlNode* root) override { return static_cast<i32>(root->CountNodes()); }
+        ZrRefPtr<ZrXmlNode> Load(const ZrPath& path, void*) override { return m_kOwner.LoadDocument(path); }
+
+    private:
+        ZrXmlDocManager& m_kOwner;
+    };
+
+    Cache m_kCache;
+    ZrXmlConditionalFilter m_kFilter;
+    bool m_bFilterEnabled = false;
+    bool m_bReload = false;
+
+    static ZrXmlDocManager* s_pSingleton;
+};

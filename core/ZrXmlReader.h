@@ -1,0 +1,33 @@
+// ZrXmlReader: reads the program's small XML dialect from a stream into a ZrXmlNode tree in one pass.
+#pragma once
+
+#include "core/ZrRefPtr.h"
+#include "core/ZrTypes.h"
+
+class ZrStream;
+class ZrXmlNode;
+
+class ZrXmlReader
+{
+public:
+    // Inputs above this are refused rather than risk the 32-bit sizes of the allocator.
+    static constexpr u32 MAX_INPUT_BYTES = 0x40000000u;
+    // Deeper nesting fails the parse: every walker of the tree recurses.
+    static constexpr u32 MAX_DEPTH = 1024;
+
+    enum EEncoding : u32
+    {
+        ENCODING_BYTES = 0, // no mark: one character per byte
+        ENCODING_UTF8 = 1,
+        ENCODING_UTF16_LE = 2,
+        ENCODING_UTF16_BE = 3,
+    };
+
+    // Null on failure with *line where reading stopped; 0 when the input could not be read or its mark is cut.
+    static ZrRefPtr<ZrXmlNode> Parse(ZrStream& stream, u32* line);
+    // Parses bytes already in memory, as Parse does after reading the stream.
+    static ZrRefPtr<ZrXmlNode> ParseBytes(const u8* bytes, u32 count, u32* line);
+
+    // Reads the whole stream into an allocator buffer (free with ZrAllocator::Free); false when empty or cut short.
+    static bool ReadAll(ZrStream& stream, u8** data, u32* size);
+};

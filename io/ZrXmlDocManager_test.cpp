@@ -1,0 +1,187 @@
+// ZrXmlDocManager tests: files read once and again with reload, load failures and their log lines, filtering.
+// They live in io because documents come from file streams.
+#include "core/ZrXmlDocManager.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrTempFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::string Ring(u32 level)
+{
+    std::string out;
+    ZrLogger::DumpRing(
+        ZrLogger::s_pSingleton, level, [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
+        &out);
+    return out;
+}
+
+class ZrXmlDocManagerTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ASSERT_TRUE(ZrXmlDocManager::Create());
+        m_pManager = ZrXmlDocManager::GetInstance();
+        m_kSavedOpener = ZrXmlDocManager::GetFileOpener();
+    }
+    void TearDown() override
+    {
+        ZrXmlDocManager::SetFileOpener(m_kSavedOpener);
+        ZrXmlDocManager::Destroy();
+        ZrTempFolderFixture::TearDown();
+    }
+
+    // Counts the opens going through the installed file opener.
+    void CountOpens()
+    {
+        s_pCountedOpen = m_kSavedOpener.m_pOpen;
+        s_iOpens = 0;
+        ZrXmlDocManager::FileOpener opener = m_kSavedOpener;
+        opener.m_pOpen = [](const ZrPath& path, ZrString16& error) -> ZrStream* {
+            ++s_iOpens;
+            return s_pCountedOpen(path, error);
+        };
+        ZrXmlDocManager::SetFileOpener(opener);
+    }
+
+    ZrXmlDocManager* m_pManager = nullptr;
+    ZrXmlDocManager::FileOpener m_kSavedOpener;
+    static inline std::atomic<i32> s_iOpens{0};
+    static inline ZrStream* (*s_pCountedOpen)(const ZrPath&, ZrString16&) = nullptr;
+};
+} // namespace
+
+TEST_F(ZrXmlDocManagerTest, OnePathIsReadOnceAndTwiceWithReload)
+{
+    WriteFile(Work() / "doc.xml", "<r><a/></r>");
+    CountOpens();
+    ZrRefPtr<ZrXmlNode> first = m_pManager->GetDocument(ZrPath(u"doc.xml"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetChildCount(), 1u);
+    ZrRefPtr<ZrXmlNode> second = m_pManager->GetDocument(ZrPath(u"doc.xml"));
+    EXPECT_EQ(second.Get(), first.Get());
+    EXPECT_EQ(s_iOpens.load(), 1);
+
+    WriteFile(Work() / "doc.xml", "<r><a/><b/></r>");
+    m_pManager->SetReload(true);
+    ZrRefPtr<ZrXmlNode> third = m_pManager->GetDocument(ZrPath(u"doc.xml"));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(s_iOpens.load(), 2);
+    EXPECT_NE(third.Get(), first.Get());
+    EXPECT_EQ(third->GetChildCount(), 2u);
+    EXPECT_EQ(first->GetChildCount(), 1u) << "earlier callers keep their tree";
+
+    m_pManager->SetReload(false);
+    m_pManager->FlushCache();
+    EXPECT_TRUE(m_pManager->GetDocument(ZrPath(u"doc.xml")));
+    EXPECT_EQ(s_iOpens.load(), 3);
+}
+
+TEST_F(ZrXmlDocManagerTest, ThreadsShareOneLoad)
+{
+    ASSERT_TRUE(ZrThreadSystem::Start());
+    std::string big = "<r>";
+    for (u32 i = 0; i < 5000; ++i)
+        big += "<e/>";
+    big += "</r>";
+    WriteFile(Work() / "big.xml", big);
+    CountOpens();
+    std::vector<ZrXmlNode*> got(6, nullptr);
+    {
+        std::vector<std::thread> threads;
+        for (u32 i = 0; i < got.size(); ++i)
+            threads.emplace_back([&, i] { got[i] = m_pManager->GetDocument(ZrPath(u"big.xml")).Get(); });
+        for (auto& t : threads)
+            t.join();
+    }
+    EXPECT_EQ(s_iOpens.load(), 1);
+    for (ZrXmlNode* node : got) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node, got[0]);
+    }
+    m_pManager->FlushCache();
+    ZrThreadSystem::Shutdown();
+}
+
+TEST_F(ZrXmlDocManagerTest, FailuresAreLoggedAndNotCached)
+{
+    CountOpens();
+    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"missing.xml")));
+    EXPECT_NE(Ring(ZrLogger::ERROR).find("missing.xml for reading: "), std::string::npos);
+
+    WriteFile(Work() / "bad.xml", "<r>\n<a>\n</b></r>");
+    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"bad.xml")));
+    EXPECT_NE(Ring(ZrLogger::ERROR).find("bad.xml: wrong XML format at line 3\n"), std::string::npos);
+
+    WriteFile(Work() / "empty.xml", "");
+    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"empty.xml")));
+    EXPECT_NE(Ring(ZrLogger::ERROR).find("empty.xml: wrong XML format\n"), std::string::npos);
+
+    // Not cached: once mended, the next request reads it.
+    WriteFile(Work() / "bad.xml", "<r/>");
+    EXPECT_TRUE(m_pManager->GetDocument(ZrPath(u"bad.xml")));
+    EXPECT_EQ(s_iOpens.load(), 4);
+}
+
+TEST_F(ZrXmlDocManagerTest, FilterAndAtGroups)
+{
+    WriteFile(Work() / "cfg.xml", "<cfg><if build=\"ZR_CFG_SHIPPING\"><atgroup kind=\"k\"><a/></atgroup></if>"
+                                  "<ifnot build=\"ZR_CFG_SHIPPING\"><b/></ifnot></cfg>");
+    ZrXmlCoreAppFilter::AddCoreConditions(m_pManager->GetFilter());
+    m_pManager->SetFilterEnabled(true);
+    ZrRefPtr<ZrXmlNode> root = m_pManager->GetDocument(ZrPath(u"cfg.xml"));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    EXPECT_EQ(root->GetChild(0)->GetName(), u"a");
+    EXPECT_TRUE(root->GetChild(0)->HasAttribute(ZrConstString16(u"kind")));
+
+    // A root whose condition is false fails the document.
+    WriteFile(Work() / "root.xml", "<if language=\"XX\"><a/></if>");
+    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"root.xml")));
+    EXPECT_NE(Ring(ZrLogger::ERROR).find("Cannot filter the XML document in "), std::string::npos);
+
+    WriteFile(Work() / "group.xml", "<atgroup><a/></atgroup>");
+    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"group.xml")));
+    EXPECT_NE(Ring(ZrLogger::ERROR).find("Cannot parse the <atgroups> in "), std::string::npos);
+
+    // Without the filter the conditions stay as elements.
+    m_pManager->SetFilterEnabled(false);
+    m_pManager->FlushCache();
+    root = m_pManager->GetDocument(ZrPath(u"cfg.xml"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetChildCount(), 2u);
+}
+
+TEST_F(ZrXmlDocManagerTest, MemoryStreamsThroughAnOpenerCallback)
+{
+    static const char* s_pText = "\xEF\xBB\xBF<mem v=\"1\"/>";
+    ZrXmlDocManager::FileOpener opener;
+    opener.m_pOpen = [](const ZrPath& path, ZrString16& error) -> ZrStream* {
+        if (!path.Match(u"*mem.xml")) {
+            error = u"not here";
+            return nullptr;
+        }
+        ZrMemStream* stream = new ZrMemStream(s_pText, std::strlen(s_pText));
+        ZrRefObject::AddRef(stream);
+        return stream;
+    };
+    opener.m_pClose = [](ZrStream* stream) { ZrRefObject::Release(stream); };
+    ZrXmlDocManager::SetFileOpener(opener);
+    ZrRefPtr<ZrXmlNode> root = m_pManager->GetDocument(ZrPath(u"c:\\x\\mem.xml"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), u"mem");
+    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"c:\\x\\other.xml")));
+    EXPECT_NE(Ring(ZrLogger::ERROR).find("other.xml for reading: not here\n"), std::string::npos);
+}
