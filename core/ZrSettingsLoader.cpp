@@ -13,6 +13,11 @@ namespace
 {
 ZrSettingsLoader::ListFunction s_pFolderLister = nullptr;
 
+// Includes nested deeper than this are refused: a file that includes itself must not recurse for ever. Load runs on
+// whichever thread calls it, so the depth is the thread's own.
+constexpr u32 MAX_INCLUDE_DEPTH = 32;
+thread_local u32 t_uIncludeDepth = 0;
+
 ZrString8 Narrow(const ZrStringBase16& text)
 {
     ZrString8 narrow;
@@ -72,11 +77,12 @@ bool ZrSettingsLoader::Load(const ZrPath& path, u32 rights)
         ZR_LOG_WARNING("Cannot find <%s> node\n", "config");
         return false;
     }
-    for (u32 i = 0; i < root->GetChildCount(); ++i) {
-        if (!ApplyElement(root->GetChild(i), rights))
-            return false;
-    }
-    return true;
+    bool success = true;
+    ++t_uIncludeDepth;
+    for (u32 i = 0; success && i < root->GetChildCount(); ++i)
+        success = ApplyElement(root->GetChild(i), rights);
+    --t_uIncludeDepth;
+    return success;
 }
 
 bool ZrSettingsLoader::ScriptLoad(const ZrPath& path)
@@ -102,6 +108,10 @@ bool ZrSettingsLoader::ApplyElement(const ZrXmlNode* node, u32 rights)
         }
         ZrPath path(text);
         path.Analyze();
+        if (t_uIncludeDepth >= MAX_INCLUDE_DEPTH) {
+            ZR_LOG_ERROR("Settings files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH, Narrow(text).CStr());
+            return false;
+        }
         return Load(path, rights);
     }
     if (name == u"symbol") {

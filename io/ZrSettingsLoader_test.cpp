@@ -2,12 +2,16 @@
 // failures and their log lines, WriteXml and localised texts. They live in io because files come from the disk.
 #include "core/ZrSettingsLoader.h"
 
+#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrDate.h"
+#include "core/ZrSystem.h"
 #include "core/ZrSettings.h"
 #include "core/ZrVec3.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "io/ZrMemStream.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 #include "io/ZrTempFolderFixture.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +154,44 @@ TEST_F(ZrSettingsLoaderTest, FailingIncludeStopsItsFile)
     WriteSettings("includes.xml", "<include path=\"good.xml\"/>\n");
     EXPECT_TRUE(Load(u"includes.xml"));
     EXPECT_EQ(3, s_iLoaderSecond);
+}
+
+TEST_F(ZrSettingsLoaderTest, IncludeCycleFailsInsteadOfRecursing)
+{
+    WriteSettings("ping.xml", Symbol("ZR_TEST_LOADER_FIRST", "int", "1") + "<include path=\"pong.xml\"/>\n");
+    WriteSettings("pong.xml", "<include path=\"ping.xml\"/>\n" + Symbol("ZR_TEST_LOADER_SECOND", "int", "2"));
+    EXPECT_FALSE(Load(u"ping.xml"));
+    EXPECT_EQ(1, s_iLoaderFirst);
+    EXPECT_EQ(0, s_iLoaderSecond);
+    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Settings files included deeper than 32 levels"));
+}
+
+TEST_F(ZrSettingsLoaderTest, ScriptLoadUsesConfigurationRights)
+{
+    WriteSettings("script.xml", Symbol("ZR_TEST_LOADER_FIRST", "int", "6"));
+    EXPECT_TRUE(ZrSettingsLoader::ScriptLoad(ZrPath(u"script.xml")));
+    EXPECT_EQ(6, s_iLoaderFirst);
+    WriteSettings("script_language.xml", Symbol("ZR_TEST_LOADER_TITLE", "ucs2", "No"));
+    EXPECT_EXIT(
+        {
+            ZrLogger::s_pErrorCallback = FatalToStderr;
+            ZrSettingsLoader::ScriptLoad(ZrPath(u"script_language.xml"));
+        },
+        testing::ExitedWithCode(1), "fatal:ZrSettings: symbol ZR_TEST_LOADER_TITLE has been defined with rights");
+}
+
+TEST(ZrSettingsLoaderRtti, ScriptsReachLoadByName)
+{
+    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
+        ZrStartOptions options;
+        options.m_pRootModule = ZrCoreLibraryModule::Get();
+        ZrSystem::Start(options);
+    }
+    const ZrRttiGenericClass* type = ZrSettingsLoader::GetStaticRtti();
+    EXPECT_EQ(type, ZrRttiManager::GetRttiByName("ZrSettingsLoader"));
+    EXPECT_EQ(48u << 8, type->m_uTypeId);
+    EXPECT_EQ(1u, type->m_uStaticFunctionCount);
+    EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uStaticFunctionCount, type->m_pStaticFunctions, "Load"), 0);
 }
 
 TEST_F(ZrSettingsLoaderTest, MalformedElementsFail)
