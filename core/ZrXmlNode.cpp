@@ -383,10 +383,10 @@ bool IsDigit(char16_t c)
 class Utf8Writer
 {
 public:
-    explicit Utf8Writer(ZrStream& stream) : m_kStream(stream) {}
+    ZR_NO_VPTR_CHECK explicit Utf8Writer(ZrStream& stream) : m_kStream(stream) {}
 
     // One stream write per unit; surrogate halves are encoded one by one.
-    bool Unit(char16_t c)
+    ZR_NO_VPTR_CHECK bool Unit(char16_t c)
     {
         u8 bytes[3];
         u32 n;
@@ -470,7 +470,7 @@ private:
 };
 } // namespace
 
-bool ZrXmlNode::ExportDocument(ZrStream& stream, const ZrXmlNode* root)
+ZR_NO_VPTR_CHECK bool ZrXmlNode::ExportDocument(ZrStream& stream, const ZrXmlNode* root)
 {
     if (!stream.IsSuccess())
         return false;
@@ -487,7 +487,7 @@ bool ZrXmlNode::ExportDocument(ZrStream& stream, const ZrXmlNode* root)
     return root->Export(stream, 0, true);
 }
 
-bool ZrXmlNode::Export(ZrStream& stream, u32 depth, bool indent) const
+ZR_NO_VPTR_CHECK bool ZrXmlNode::Export(ZrStream& stream, u32 depth, bool indent) const
 {
     if (m_strName.IsEmpty()) {
         ZR_LOG_WARNING("Cannot export an XML node without tag name\n");

@@ -8,6 +8,10 @@
 class ZrStream;
 class ZrGameStream;
 
+// On core functions that call a stream: the sanitizer's vptr check would need the stream's type information from
+// io, which the core's own test binary does not link.
+#define ZR_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+
 class ZrXmlNode
 {
 public:

@@ -520,7 +520,7 @@ char16_t* Decode(const u8* bytes, u32 count, u32* unitCount, bool* badMark)
 }
 } // namespace
 
-bool ZrXmlReader::ReadAll(ZrStream& stream, u8** data, u32* size)
+ZR_NO_VPTR_CHECK bool ZrXmlReader::ReadAll(ZrStream& stream, u8** data, u32* size)
 {
     *data = nullptr;
     *size = 0;
@@ -595,7 +595,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* lin
     return root;
 }
 
-ZrRefPtr<ZrXmlNode> ZrXmlReader::Parse(ZrStream& stream, u32* line)
+ZR_NO_VPTR_CHECK ZrRefPtr<ZrXmlNode> ZrXmlReader::Parse(ZrStream& stream, u32* line)
 {
     u8* data = nullptr;
     u32 size = 0;
@@ -609,7 +609,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::Parse(ZrStream& stream, u32* line)
     return root;
 }
 
-ZrRefPtr<ZrXmlNode> ZrXmlNode::Parse(ZrStream& stream, u32* line)
+ZR_NO_VPTR_CHECK ZrRefPtr<ZrXmlNode> ZrXmlNode::Parse(ZrStream& stream, u32* line)
 {
     return ZrXmlReader::Parse(stream, line);
 }
