@@ -2,7 +2,6 @@
 #include "io/ZrFileSystem.h"
 
 #include "core/ZrCommandLine.h"
-
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
