@@ -232,6 +232,33 @@ TEST_F(ZrCommandLineTest, RunReadsTheFoldersInOrderAndReportsTheirFailures)
     EXPECT_EQ(1, run({}));
 }
 
+TEST_F(ZrCommandLineTest, InstallationSettingsAreReadWhenAsked)
+{
+    auto run = [](bool installation) {
+        ZrCommandLine commandLine;
+        SetArguments(commandLine, {});
+        commandLine.SetLoadInstallationSettings(installation);
+        return commandLine.Run();
+    };
+    EXPECT_EQ(0, run(true));
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetAbsolutePath(ZrPath(u"installation:/Settings/"), folder));
+    std::u16string text(folder.CStr(), folder.Length());
+    for (char16_t& c : text)
+        if (c == u'\\')
+            c = u'/';
+    const std::filesystem::path native(text);
+    WriteSettings(native / "options.xml", Symbol("ZR_TEST_CL_ORDER", "int", "2"));
+    WriteSettings(native / "Sub" / "bad.xml", Symbol("ZR_TEST_CL_ORDER", "int", "bad"));
+    s_iClOrder = 0;
+    EXPECT_EQ(0, run(false));
+    EXPECT_EQ(0, s_iClOrder);
+    EXPECT_EQ(0, run(true)); // not recursive: the bad file in the subfolder is not read
+    EXPECT_EQ(2, s_iClOrder);
+    WriteSettings(native / "bad.xml", Symbol("ZR_TEST_CL_ORDER", "int", "bad"));
+    EXPECT_EQ(2, run(true));
+}
+
 TEST_F(ZrCommandLineTest, LoadSettingsFoldersAppliesEveryFolderOfTheRights)
 {
     WriteSettings(Work() / "First" / "a.xml", Symbol("ZR_TEST_CL_CONFIG", "int", "q"));
