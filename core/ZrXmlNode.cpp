@@ -45,6 +45,7 @@ ZrXmlNode::~ZrXmlNode()
     for (u32 i = 0; i < m_uAttributeCount; ++i)
         m_pAttributes[i].~Attribute();
     ZrAllocator::Free(m_pAttributes);
+    ZrAllocator::Free(m_puAttributeIndex);
 }
 
 void ZrXmlNode::AddRef(ZrXmlNode* node)
@@ -242,8 +243,62 @@ u32 ZrXmlNode::CountNodes() const
 // Attributes
 //-----------------------------------------------------------------------------
 
+u32 ZrXmlNode::HashName(const ZrStringBase16& name)
+{
+    u32 hash = 2166136261u;
+    for (u32 i = 0; i < name.m_uLength; ++i)
+        hash = (hash ^ name.m_pText[i]) * 16777619u;
+    return hash;
+}
+
+void ZrXmlNode::IndexAttribute(u32 position)
+{
+    if (m_uAttributeCount <= INDEX_THRESHOLD)
+        return;
+    if (!m_puAttributeIndex || m_uAttributeCount * 2 > m_uAttributeIndexSize) {
+        u32 size = 64;
+        while (size < m_uAttributeCount * 4)
+            size *= 2;
+        u32* index = static_cast<u32*>(ZrAllocator::Alloc(size * sizeof(u32), alignof(u32)));
+        if (!index) {
+            // Without an index the linear search answers.
+            ZrAllocator::Free(m_puAttributeIndex);
+            m_puAttributeIndex = nullptr;
+            m_uAttributeIndexSize = 0;
+            return;
+        }
+        ZrAllocator::Free(m_puAttributeIndex);
+        m_puAttributeIndex = index;
+        m_uAttributeIndexSize = size;
+        for (u32 i = 0; i < size; ++i)
+            index[i] = 0;
+        for (u32 i = 0; i < m_uAttributeCount; ++i) {
+            u32 slot = HashName(m_pAttributes[i].m_strName) & (size - 1);
+            while (index[slot])
+                slot = (slot + 1) & (size - 1);
+            index[slot] = i + 1;
+        }
+        return;
+    }
+    u32 slot = HashName(m_pAttributes[position].m_strName) & (m_uAttributeIndexSize - 1);
+    while (m_puAttributeIndex[slot])
+        slot = (slot + 1) & (m_uAttributeIndexSize - 1);
+    m_puAttributeIndex[slot] = position + 1;
+}
+
 const ZrXmlNode::Attribute* ZrXmlNode::Lookup(const ZrStringBase16& name) const
 {
+    // The index covers every attribute once it exists (attributes are never removed).
+    if (m_puAttributeIndex && m_uAttributeCount > INDEX_THRESHOLD) {
+        u32 slot = HashName(name) & (m_uAttributeIndexSize - 1);
+        while (m_puAttributeIndex[slot]) {
+            const Attribute& a = m_pAttributes[m_puAttributeIndex[slot] - 1];
+            if (SameText(a.m_strName, name))
+                return &a;
+            slot = (slot + 1) & (m_uAttributeIndexSize - 1);
+        }
+        return nullptr;
+    }
     for (u32 i = 0; i < m_uAttributeCount; ++i)
         if (SameText(m_pAttributes[i].m_strName, name))
             return &m_pAttributes[i];
@@ -299,6 +354,7 @@ ZrString16& ZrXmlNode::GetOrAddAttribute(const ZrStringBase16& name)
     }
     Attribute* added = new (&m_pAttributes[m_uAttributeCount++]) Attribute();
     added->m_strName = key;
+    IndexAttribute(m_uAttributeCount - 1);
     return added->m_strValue;
 }
 

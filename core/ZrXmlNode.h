@@ -23,6 +23,7 @@ public:
 
     // The reader stores lengths in 16 bits: a longer name, text, comment or value fails the parse.
     static constexpr u32 MAX_TEXT_UNITS = 65535;
+    static constexpr u32 INDEX_THRESHOLD = 16;
 
     // Nodes are created only through CreateNode and die with their last reference.
     ZrXmlNode(const ZrXmlNode&) = delete;
@@ -99,6 +100,9 @@ private:
     // Places an already referenced child at index.
     void InsertAt(u32 index, ZrXmlNode* child);
     bool GrowChildren();
+    // Elements with many attributes get an open-addressing index, so reading stays linear.
+    void IndexAttribute(u32 position);
+    static u32 HashName(const ZrStringBase16& name);
 
     i32 m_iRefCount = 0;
     ZrXmlNode* m_pParent = nullptr;
@@ -108,6 +112,8 @@ private:
     Attribute* m_pAttributes = nullptr;
     u32 m_uAttributeCount = 0;
     u32 m_uAttributeCapacity = 0;
+    u32* m_puAttributeIndex = nullptr; // position + 1 per slot, 0 free; only above INDEX_THRESHOLD attributes
+    u32 m_uAttributeIndexSize = 0;     // a power of two
     ZrXmlNode** m_ppChildren = nullptr;
     u32 m_uChildCount = 0;
     u32 m_uChildCapacity = 0;

@@ -209,6 +209,33 @@ TEST_F(ZrXmlNodeTest, Attributes)
     EXPECT_EQ(U16(value), u"two words");
 }
 
+TEST_F(ZrXmlNodeTest, ManyAttributesKeepOneValuePerName)
+{
+    // Past a few attributes an index answers the lookups; the results must not change.
+    std::string xml = "<a";
+    for (u32 i = 0; i < 200; ++i)
+        xml += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    for (u32 i = 0; i < 200; i += 7)
+        xml += " n" + std::to_string(i) + "=\"again" + std::to_string(i) + "\"";
+    xml += "/>";
+    ZrRefPtr<ZrXmlNode> root = ParseUtf8(xml);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetAttributeCount(), 200u);
+    for (u32 i = 0; i < 200; ++i) {
+        ZrString16 value;
+        const std::string digits = std::to_string(i);
+        const std::u16string name = u"n" + std::u16string(digits.begin(), digits.end());
+        ASSERT_TRUE(root->GetAttribute(name.c_str(), value)) << i;
+        const std::string expected = (i % 7 == 0 ? "again" : "") + std::to_string(i);
+        EXPECT_EQ(U16(value), std::u16string(expected.begin(), expected.end()));
+        EXPECT_EQ(U16(root->GetAttributeAt(i)->m_strName), name);
+    }
+    EXPECT_FALSE(root->HasAttribute(ZrConstString16(u"n200")));
+    root->GetOrAddAttribute(ZrConstString16(u"n200")) = ZrConstString16(u"x");
+    EXPECT_TRUE(root->HasAttribute(ZrConstString16(u"n200")));
+    EXPECT_EQ(root->GetAttributeCount(), 201u);
+}
+
 TEST_F(ZrXmlNodeTest, CommentsAttachToTheNextElement)
 {
     ZrRefPtr<ZrXmlNode> root = ParseUtf8("<?xml version='1.0'?><!-- top --><r><!--one--> <!--  two  -->\n<a/><b><!--lost--></b>"
