@@ -23,7 +23,9 @@ struct CHeap
 };
 
 // range(1) = 1 keeps one block of the size alive meanwhile, as a running program does: the pool's page then stays
-// in the pool. With 0 the pool is empty between pairs, and each pair takes a page and gives it back.
+// in the pool. That steady-state pair is the one to hold against malloc. With 0 the pool is empty between pairs,
+// and each pair takes a page and gives it back (a page whose last element is freed returns to its region), a cost
+// malloc, which keeps freed chunks, never pays; it is kept to watch the page path.
 template <typename Heap>
 void Pair(benchmark::State& state)
 {

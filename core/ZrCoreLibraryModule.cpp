@@ -6,6 +6,7 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrProcess.h"
 #include "core/ZrStringTable.h"
+#include "core/ZrTaskScheduler.h"
 #include "core/ZrThreadSystem.h"
 
 namespace
@@ -63,6 +64,16 @@ void DestroyLogger()
     ZrLogger::Destroy();
 }
 
+void StartTaskScheduler()
+{
+    ZrTaskScheduler::Start();
+}
+
+void ShutdownTaskScheduler()
+{
+    ZrTaskScheduler::Shutdown();
+}
+
 void SetProcessExiting()
 {
     // Later joins of threads return at once.
@@ -89,11 +100,11 @@ ZrCoreLibraryModule::StepFunction s_apStartSteps[ZrCoreLibraryModule::START_STEP
     nullptr, // XML document manager
     nullptr, // network (ZrNetworkStartup)
     nullptr, // events manager
-    nullptr, // task scheduler with its pools and workers
+    StartTaskScheduler,
 };
 
 ZrCoreLibraryModule::StepFunction s_apShutdownSteps[ZrCoreLibraryModule::SHUTDOWN_STEP_COUNT] = {
-    nullptr, // task scheduler: cancel, join the workers, destroy the pools
+    ShutdownTaskScheduler,
     nullptr, // events manager
     nullptr, // script cache manager
     nullptr, // script manager

@@ -5,7 +5,8 @@
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
 
-bool ZrMutex::Lock(u32 timeoutMs)
+// The held bit was found set once already; spin, then sleep on the wait slot.
+bool ZrMutex::LockContended(u32 timeoutMs)
 {
     const bool forever = timeoutMs == ZR_WAIT_FOREVER;
     u64 start = forever ? 0 : ZrGetMilliseconds();
@@ -48,7 +49,7 @@ bool ZrMutex::Lock(u32 timeoutMs)
     }
 }
 
-void ZrMutex::Unlock()
+void ZrMutex::UnlockContended()
 {
     u32 old = m_uState.fetch_and(~(HELD | GUARD_FREE), std::memory_order_release);
     while (!(old & GUARD_FREE))

@@ -16,9 +16,21 @@ public:
     ZrMutex& operator=(const ZrMutex&) = delete;
 
     // True once held; false after timeoutMs (0 only tries). Not recursive: a holder locking again waits.
-    bool Lock(u32 timeoutMs = ZR_WAIT_FOREVER);
-    // May be called from a thread other than the one that locked.
-    void Unlock();
+    // A free mutex costs one atomic operation; only a held one goes out of line.
+    bool Lock(u32 timeoutMs = ZR_WAIT_FOREVER)
+    {
+        if (!(m_uState.fetch_or(HELD, std::memory_order_acquire) & HELD))
+            return true;
+        return LockContended(timeoutMs);
+    }
+    // May be called from a thread other than the one that locked. With the event set and the guard free nobody
+    // can be asleep or about to sleep, so one compare-and-swap releases; otherwise the event must be set.
+    void Unlock()
+    {
+        u32 expected = STATE_INITIAL | HELD;
+        if (!m_uState.compare_exchange_strong(expected, STATE_INITIAL, std::memory_order_release, std::memory_order_relaxed))
+            UnlockContended();
+    }
     bool IsLocked() const { return (m_uState.load() & HELD) != 0; }
     u32 GetStateWord() const { return m_uState.load(); }
     const ZrWaitEvent& GetWaitEvent() const { return m_kEvent; }
@@ -29,6 +41,9 @@ public:
     static constexpr u32 STATE_INITIAL = GUARD_FREE | EVENT_SET;
 
 private:
+    bool LockContended(u32 timeoutMs);
+    void UnlockContended();
+
     std::atomic<u32> m_uState;
     ZrWaitEvent m_kEvent;
 };

@@ -247,6 +247,67 @@ TEST_F(ZrLockTest, EightThreadIncrementIsExact)
     EXPECT_EQ(m.GetStateWord(), 0xC0000000u);
 }
 
+// Forever, timed and try lockers on one mutex, with holders that sometimes sleep so that others go to the kernel
+// event: the one-operation unlock must never skip a wake-up (a timed locker would then give up) nor the count.
+TEST_F(ZrLockTest, MixedLockersNeverLoseAWakeUp)
+{
+    constexpr u32 THREADS = 6;
+    constexpr u32 ROUNDS = 20000;
+    ZrMutex m;
+    u64 counter = 0;
+    std::atomic<u32> timedOut{0};
+    std::vector<std::thread> threads;
+    for (u32 i = 0; i < THREADS; ++i)
+        threads.emplace_back([&, i] {
+            for (u32 r = 0; r < ROUNDS; ++r) {
+                switch ((r + i) % 3) {
+                case 0:
+                    m.Lock();
+                    break;
+                case 1:
+                    if (!m.Lock(10000)) {
+                        timedOut.fetch_add(1);
+                        continue;
+                    }
+                    break;
+                default:
+                    while (!m.Lock(0))
+                        std::this_thread::yield();
+                    break;
+                }
+                ++counter;
+                if (r % 512 == i)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                m.Unlock();
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(timedOut.load(), 0u);
+    EXPECT_EQ(counter, static_cast<u64>(THREADS) * ROUNDS);
+    EXPECT_EQ(m.GetStateWord(), 0xC0000000u);
+}
+
+// A locker that went to sleep is woken by every unlock, many times over.
+TEST_F(ZrLockTest, SleepingLockerIsWokenEveryTime)
+{
+    ZrMutex m;
+    for (u32 round = 0; round < 200; ++round) {
+        ASSERT_TRUE(m.Lock());
+        std::atomic<bool> got{false};
+        std::thread t([&] {
+            got = m.Lock(10000);
+            if (got)
+                m.Unlock();
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(round % 4 == 0 ? 2000 : 50));
+        m.Unlock();
+        t.join();
+        ASSERT_TRUE(got.load()) << round;
+    }
+    EXPECT_EQ(m.GetStateWord(), 0xC0000000u);
+}
+
 // Before the thread system starts a lock spins once and then sleeps; it must still be correct.
 TEST(ZrMutex, ContendedWithoutThreadSystemIsExact)
 {

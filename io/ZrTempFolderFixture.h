@@ -37,6 +37,8 @@ protected:
         ZrPlatformSetEnvironment("HOME", (m_kRoot / "home").c_str());
         ZrPlatformSetEnvironment("XDG_DATA_HOME", (m_kRoot / "data").c_str());
         ZrFileSystem::ShutdownDrives();
+        // Disk only, whatever registered itself at start-up; archive tests register their reader again.
+        ZrFileSystem::SetArchives(nullptr);
         ASSERT_TRUE(ZrFileSystem::InitDrives());
     }
 

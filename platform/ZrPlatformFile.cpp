@@ -247,6 +247,24 @@ u32 ZrPlatformFileRead(i64 handle, void* buffer, u32 count)
     return done;
 }
 
+u32 ZrPlatformFileReadAt(i64 handle, void* buffer, u32 count, u64 offset)
+{
+    if (handle < 0 || (!buffer && count) || offset > u64(INT64_MAX))
+        return 0;
+    u32 done = 0;
+    while (done < count) {
+        ssize_t n = pread(int(handle), static_cast<char*>(buffer) + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return 0;
+        if (n == 0)
+            break;
+        done += u32(n);
+    }
+    return done;
+}
+
 u32 ZrPlatformFileWrite(i64 handle, const void* buffer, u32 count)
 {
     if (handle < 0 || (!buffer && count))

@@ -31,6 +31,8 @@ struct ZrPlatformFileInfo
 i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation);
 // Bytes moved, 0 on failure.
 u32 ZrPlatformFileRead(i64 handle, void* buffer, u32 count);
+// Reads at an absolute offset without moving the handle's position, so threads can share one handle.
+u32 ZrPlatformFileReadAt(i64 handle, void* buffer, u32 count, u64 offset);
 u32 ZrPlatformFileWrite(i64 handle, const void* buffer, u32 count);
 // Origin 0 begin, 1 current, 2 end; the new position in newPosition when not null.
 bool ZrPlatformFileSeek(i64 handle, i64 offset, u32 origin, u64* newPosition);

@@ -189,3 +189,8 @@ void ZrPlatformTlsSet(u32 index, void* value)
 {
     pthread_setspecific(static_cast<pthread_key_t>(index), value);
 }
+
+void ZrPlatformThreadYield()
+{
+    sched_yield();
+}

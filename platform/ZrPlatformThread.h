@@ -27,6 +27,8 @@ bool ZrPlatformThreadSetAffinityMask(ZrPlatformThread* thread, u32 mask);
 // Names longer than the OS allows (15 characters) are truncated.
 void ZrPlatformThreadSetName(ZrPlatformThread* thread, const char* name);
 void ZrPlatformSetCurrentThreadName(const char* name);
+// Gives the processor to another ready thread, if any, without sleeping.
+void ZrPlatformThreadYield();
 // Copies the current thread's name, 0-terminated, into buffer; false when it cannot be read.
 bool ZrPlatformGetCurrentThreadName(char* buffer, u32 capacity);
 

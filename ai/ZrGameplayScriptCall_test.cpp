@@ -1,0 +1,144 @@
+// ZrGameplayScriptCall tests: failed calls notify the script-error listeners and, under a debugger, leave the cache.
+#include "ai/ZrGameplayScriptCall.h"
+
+#include "core/ZrCoreLibraryModule.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSystem.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "rtti/ZrRttiManager.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrScriptCacheManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+class AiRootModule : public ZrLibraryModule
+{
+public:
+    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
+};
+AiRootModule s_kRoot;
+
+std::string s_strNotified;
+u32 s_uNotifications = 0;
+void OnScriptError(void*)
+{
+    ++s_uNotifications;
+    s_strNotified = ZrGameplayScript::GetFailedScriptName().CStr();
+}
+bool AttachedDebugger()
+{
+    return true;
+}
+
+void StartOnce()
+{
+    static bool s_bStarted = false;
+    if (!s_bStarted) {
+        ZrStartOptions options;
+        options.m_pRootModule = &s_kRoot;
+        ZrSystem::Start(options);
+        ZrLogger::Create();
+        s_bStarted = true;
+    }
+}
+
+class GameplayScriptCallTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartOnce();
+        ZrGameplayScript::GetScriptErrorListeners().Add(ZrDelegate(nullptr, &OnScriptError));
+        s_uNotifications = 0;
+        s_strNotified.clear();
+    }
+    void TearDown() override
+    {
+        ZrGameplayScript::GetScriptErrorListeners().Remove(ZrDelegate(nullptr, &OnScriptError));
+        ZrGameplayScript::SetDebuggerProbe(nullptr);
+    }
+};
+
+ZrRefPtr<ZrScriptObject> Load(const char* name, const char* text)
+{
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject(name));
+    EXPECT_TRUE(object->LoadFromMemory(text, static_cast<u32>(std::strlen(text)), name));
+    return object;
+}
+
+TEST_F(GameplayScriptCallTest, SuccessfulCallsAnswerTheResultAndNotifyNobody)
+{
+    ZrRefPtr<ZrScriptObject> object = Load("planner", "function plan(x) return x * 2 end");
+    ZrRttiArg arg;
+    i32 x = 21;
+    ZrRttiArg::SetResult(ZrRttiType<i32>::Get(), &arg, &x);
+    ZrRttiArg result;
+    EXPECT_TRUE(CallGameplayScriptFunction(object, "plan", &arg, 1, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)), 42);
+    EXPECT_TRUE(GameplayScriptCall(object, "plan", &arg, 1, nullptr, nullptr));
+    EXPECT_EQ(s_uNotifications, 0u);
+    EXPECT_EQ(object->GetRefCount(), 1); // every given reference was released
+}
+
+TEST_F(GameplayScriptCallTest, FailedCallsNotifyTheListenersWithTheScriptName)
+{
+    ZrRefPtr<ZrScriptObject> object = Load("broken planner", "function plan() error('no plan') end");
+    EXPECT_FALSE(GameplayScriptCall(object, "plan", nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(s_uNotifications, 1u);
+    EXPECT_EQ(s_strNotified, "broken planner");
+    EXPECT_FALSE(GameplayScriptCall(ZrRefPtr<ZrScriptObject>(), "plan", nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(s_uNotifications, 2u);
+    EXPECT_EQ(s_strNotified, "");
+}
+
+TEST_F(GameplayScriptCallTest, UnderADebuggerAFailedObjectLeavesTheCache)
+{
+    ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
+    ASSERT_NE(cache, nullptr);
+    ZrPath path(u"Scripts\\planner_missing_in_tests.lua");
+    ZrRefPtr<ZrScriptCacheManager::ScriptObject> cached(new ZrScriptCacheManager::ScriptObject("cached"));
+    const char* text = "function plan() error('x') end";
+    ASSERT_TRUE(cached->LoadFromMemory(text, static_cast<u32>(std::strlen(text)), "cached"));
+    cache->ReturnScriptObjectExclusive(path, cached.Get());
+    ASSERT_EQ(cache->GetChainLength(path), 1u);
+    ZrGameplayScript::SetDebuggerProbe(&AttachedDebugger);
+    EXPECT_FALSE(CallGameplayScriptFunction(ZrRefPtr<ZrScriptObject>(cached.Get()), "plan", nullptr, 0, nullptr,
+                                            nullptr));
+    EXPECT_EQ(cache->GetChainLength(path), 0u);
+}
+// Scripts read from real files through the file layer's reader.
+class ScriptFilesTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        StartOnce();
+        ZrTempFolderFixture::SetUp();
+    }
+};
+
+TEST_F(ScriptFilesTest, ScriptsLoadAndIncludeFromFiles)
+{
+    WriteFile(Work() / "Scripts" / "main.lua", "ZrInclude('Scripts\\\\lib.lua')\nZrInclude('Scripts\\\\none.lua')\n"
+                                               "function get() return libValue end\n");
+    WriteFile(Work() / "Scripts" / "lib.lua", "libValue = ZrBitOr(0x12345)\n");
+    ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
+    ZrPath path(u"Scripts\\main.lua");
+    ZrRefPtr<ZrScriptObject> a = cache->LoadScriptObject(path, nullptr);
+    ZrRefPtr<ZrScriptObject> b = cache->LoadScriptObject(path, nullptr);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.Get(), b.Get());
+    ZrRttiArg result;
+    ASSERT_TRUE(a->CallFunction("get", nullptr, 0, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)), 0x2345);
+    cache->Release(path);
+    ZrRefPtr<ZrScriptObject> missing(new ZrScriptObject("missing"));
+    EXPECT_FALSE(missing->Load(ZrPath(u"Scripts\\absent.lua")));
+}
+} // namespace

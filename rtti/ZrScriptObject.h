@@ -1,0 +1,79 @@
+// ZrScriptObject: one loaded Lua script in its own state; the program calls its global functions by name with
+// typed argument holders. Held by reference; the script cache shares them.
+#pragma once
+
+#include "core/ZrDelegateList.h"
+#include "core/ZrMutex.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "rtti/ZrRefObject.h"
+
+#include <atomic>
+
+struct lua_State;
+class ZrRttiArg;
+class ZrRttiGenericType;
+
+class ZrScriptObject : public ZrRefObject
+{
+public:
+    // A null name gives "ScriptObject 0x" and the object's address in upper-case hexadecimal.
+    explicit ZrScriptObject(const char* name = nullptr);
+    ~ZrScriptObject() override;
+    ZrScriptObject(const ZrScriptObject&) = delete;
+    ZrScriptObject& operator=(const ZrScriptObject&) = delete;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Loads and runs a script file into a new state; false (logged) when it cannot be read, compiled or run.
+    bool Load(const ZrPath& path);
+    // The same from bytes in memory; chunkName names the script in errors.
+    bool LoadFromMemory(const char* bytes, u32 count, const char* chunkName);
+    // Calls the global function name with n holders; the result is converted into result as resultType.
+    bool CallFunction(const char* name, ZrRttiArg* args, u32 count, ZrRttiGenericType* resultType,
+                      ZrRttiArg* result);
+    // True when the globals table itself holds a function under name.
+    bool HasFunction(const char* name);
+    // The state with the object's lock taken (null without a state; the lock is taken anyway).
+    lua_State* LockThread();
+    void UnlockThread();
+    bool CollectGarbage();
+    // One incremental step when a collection is pending; false when another thread holds the lock or the
+    // cycle is not finished.
+    bool StepGarbage();
+    void Close();
+    int OnPanic();
+
+    const ZrString8& GetName() const { return m_strName; }
+    lua_State* GetState() const { return m_pState; }
+    bool IsCollectionPending() const { return m_uCollectionPending.load() != 0; }
+    ZrDelegateList& GetPanicListeners() { return m_kPanicListeners; }
+
+    static void AddRef(ZrScriptObject* object) { ZrRefObject::AddRef(object); }
+    static void Release(ZrScriptObject* object) { ZrRefObject::Release(object); }
+
+    // The lock: the owner thread may enter again; TryEnter never waits.
+    void Enter();
+    bool TryEnter();
+    void Leave();
+
+private:
+    bool Compile(const char* bytes, u32 count, const char* chunkName);
+
+    ZrDelegateList m_kPanicListeners;
+    ZrMutex m_kMutex;
+    std::atomic<u32> m_uOwner{0};
+    i32 m_iDepth = 0;
+    ZrString8 m_strName;
+    lua_State* m_pState = nullptr;
+    u8 m_uGeneratedName = 0;
+    std::atomic<u8> m_uCollectionPending{0};
+};
+
+// The call the game's own code uses: forwards to the gameplay script caller of the planning code when one is
+// installed, else calls the function directly.
+bool CallGameplayScriptFunction(ZrRefPtr<ZrScriptObject> object, const char* name, ZrRttiArg* args, u32 count,
+                                ZrRttiGenericType* resultType, ZrRttiArg* result);
+using ZrGameplayScriptCaller = bool (*)(ZrRefPtr<ZrScriptObject> object, const char* name, ZrRttiArg* args, u32 count,
+                                        ZrRttiGenericType* resultType, ZrRttiArg* result);
+void ZrSetGameplayScriptCaller(ZrGameplayScriptCaller caller);
