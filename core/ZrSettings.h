@@ -13,6 +13,7 @@ class ZrVec3;
 class ZrColor;
 class ZrColorAlpha;
 class ZrDate;
+class ZrStream;
 
 // One per key. The record of a registered key is a static object; the table allocates the records of keys created
 // by a write at run time.
@@ -131,6 +132,10 @@ public:
     // The value as the settings files write it ("true", "1.00000 2.00000 3.00000", ...); false for an unknown type.
     // Takes no lock: the caller holds it (Lock) while it uses the record.
     static bool FormatRecord(const ZrSettingsRecord* record, ZrString16* out);
+
+    // Writes the listed settings as a settings file ("config" > "parameters" > "symbol"), holding the lock. A missing
+    // key writes nothing and fails; a failing stream keeps what was written.
+    static bool WriteXml(const char* const* keys, u32 count, ZrStream& stream);
 
     // ---- walks (the dump of settings): hold the lock around GetBucket walks and FindLocked
     static void Lock();

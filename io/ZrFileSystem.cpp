@@ -1,6 +1,7 @@
 // ZrFileSystem: drive table, absolute forms, archive-then-disk queries and the save folders of the user drive.
 #include "io/ZrFileSystem.h"
 
+#include "core/ZrCommandLine.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
@@ -45,10 +46,10 @@ const char16_t* SaveFolderPrefix()
     return SettingText16("STR_FS_SAVE", u"Save");
 }
 
-// The application name of the command line's start-up; until that exists, its last fallback.
+// The command line's application name ("Application" until the start-up sets it up).
 const char16_t* ApplicationName()
 {
-    return u"Application";
+    return GetApplicationName();
 }
 
 enum EDrive : u32

@@ -1,0 +1,157 @@
+// ZrCommandLine: the start-up settings sources: the process arguments, the options applications declare, and the
+// settings folders read in a fixed order with fixed rights, so that each writer overrides the ones before it.
+#pragma once
+
+#include "core/ZrAllocator.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
+#include "core/ZrTypes.h"
+
+#include <new>
+
+class ZrCommandLine
+{
+public:
+    // Run's result codes.
+    enum EResult : i32
+    {
+        RESULT_OK = 0,
+        RESULT_CONFIG_FAILED = 1,       // a language or application configuration folder
+        RESULT_INSTALLATION_FAILED = 2, // an installation-wide folder
+        RESULT_USER_FAILED = 3,         // an unknown option, a bad value, a user or rights-4 folder
+        RESULT_HELP = 4,
+    };
+
+    // Option flags.
+    static constexpr u8 OPTION_BOOL = 0;
+    static constexpr u8 OPTION_VALUE = 4;
+    static constexpr u8 OPTION_COMMAND = 8;
+
+    ZrCommandLine();
+    ~ZrCommandLine();
+    ZrCommandLine(const ZrCommandLine&) = delete;
+    ZrCommandLine& operator=(const ZrCommandLine&) = delete;
+
+    // The entry keeps its UTF-8 argv here before anything else runs; CollectArguments reads it.
+    static void SaveProcessArguments(int count, const char* const* arguments);
+    // Takes the saved arguments, the program path included, less those the filter refuses (the crash handler's own
+    // switches). Replaces any collected before.
+    void CollectArguments();
+    // For tests and embedders: one argument, in order.
+    void AddArgument(const ZrStringBase16& argument);
+    u32 GetArgumentCount() const { return m_kArguments.Count(); }
+    const ZrString16& GetArgument(u32 index) const { return m_kArguments[index]; }
+
+    // Keeps only what the filter accepts; the file layer installs the crash handler's test.
+    using ArgumentFilter = bool (*)(const char16_t* argument);
+    static void SetArgumentFilter(ArgumentFilter filter);
+    // Where the user's own settings live; the file layer installs it. Without it there is no user folder.
+    using UserFolderFunction = bool (*)(ZrPath& out);
+    static void SetUserSettingsFolderFunction(UserFolderFunction function);
+
+    void AddSettingsFolder(const ZrPath& path, u32 rights);
+    void AddCommand(const ZrStringBase16& text);
+    void AddBoolOption(const ZrStringBase16& text, const char* key, bool value, const char* description);
+    void AddValueOption(const ZrStringBase16& text, const char* key, const char* description);
+    void SetLoadInstallationSettings(bool load) { m_bLoadInstallationSettings = load; }
+    void SetLoadUserSettings(bool load) { m_bLoadUserSettings = load; }
+
+    // Applies the folders declared with exactly these rights, in declaration order: 0, or 1 when any failed (the
+    // others are still applied).
+    i32 LoadSettingsFolders(u32 rights);
+    // The whole start-up sequence: 0 to 4 (EResult).
+    i32 Run();
+    // The options on the command line and the user folders: 0, 3 or 4.
+    i32 Parse();
+    // The help text; also written to the console.
+    ZrString8 PrintHelp() const;
+
+    // Frees the application name (core shutdown).
+    static void ReleaseApplicationName();
+
+private:
+    template <typename T>
+    class Array
+    {
+    public:
+        Array() = default;
+        Array(const Array&) = delete;
+        Array& operator=(const Array&) = delete;
+        ~Array()
+        {
+            Clear();
+            ZrAllocator::Free(m_pItems);
+        }
+        bool PushBack(const T& item)
+        {
+            if (m_uCount == m_uCapacity && !Grow())
+                return false;
+            new (&m_pItems[m_uCount]) T(item);
+            ++m_uCount;
+            return true;
+        }
+        void Clear()
+        {
+            for (u32 i = 0; i < m_uCount; ++i)
+                m_pItems[i].~T();
+            m_uCount = 0;
+        }
+        u32 Count() const { return m_uCount; }
+        T& operator[](u32 index) { return m_pItems[index]; }
+        const T& operator[](u32 index) const { return m_pItems[index]; }
+
+    private:
+        bool Grow()
+        {
+            u32 capacity = m_uCapacity ? m_uCapacity * 2 : 8;
+            T* items = static_cast<T*>(ZrAllocator::Alloc(capacity * u32(sizeof(T)), alignof(T) < 4 ? 4 : alignof(T)));
+            if (!items)
+                return false;
+            for (u32 i = 0; i < m_uCount; ++i) {
+                new (&items[i]) T(m_pItems[i]);
+                m_pItems[i].~T();
+            }
+            ZrAllocator::Free(m_pItems);
+            m_pItems = items;
+            m_uCapacity = capacity;
+            return true;
+        }
+
+        T* m_pItems = nullptr;
+        u32 m_uCount = 0;
+        u32 m_uCapacity = 0;
+    };
+
+    struct Option
+    {
+        ZrString16 m_strText;
+        u32 m_uHash;
+        u8 m_uFlags;
+        bool m_bValue;
+        u32 m_uType;
+        ZrString8 m_strKey;
+        ZrString8 m_strDescription;
+    };
+
+    struct Folder
+    {
+        ZrPath m_kPath;
+        u32 m_uRights;
+        bool m_bRecursive;
+    };
+
+    Option* FindOption(const ZrStringBase16& text);
+    Option* DeclareOption(const ZrStringBase16& text);
+    // Applies the option at argument *index, consuming a value argument; 0 applied, 3 failed, 4 a command.
+    i32 ApplyOption(const Option& option, u32* index);
+
+    Array<Option> m_kOptions;
+    Array<ZrString16> m_kArguments;
+    Array<Folder> m_kFolders;
+    bool m_bLoadInstallationSettings;
+    bool m_bLoadUserSettings;
+};
+
+// The application name: from the product identity, ZR_APPLICATION_NAME or the program path; "Application" until the
+// first command line sets it up.
+const char16_t* GetApplicationName();

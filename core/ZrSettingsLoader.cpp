@@ -1,0 +1,207 @@
+// ZrSettingsLoader: applies settings files and folders to the settings table, writes settings back as a file, and
+// resolves localised texts.
+#include "core/ZrSettingsLoader.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+
+#include <cstring>
+
+namespace
+{
+ZrSettingsLoader::ListFunction s_pFolderLister = nullptr;
+
+// Includes nested deeper than this are refused: a file that includes itself must not recurse for ever. Load runs on
+// whichever thread calls it, so the depth is the thread's own.
+constexpr u32 MAX_INCLUDE_DEPTH = 32;
+thread_local u32 t_uIncludeDepth = 0;
+
+ZrString8 Narrow(const ZrStringBase16& text)
+{
+    ZrString8 narrow;
+    narrow.FromString16(text);
+    return narrow;
+}
+
+struct FolderWalk
+{
+    ZrPath m_kFolder;
+    u32 m_uRights;
+    bool m_bRecursive;
+    bool m_bSuccess;
+};
+
+bool VisitEntry(const ZrPath& name, bool isFolder, void* context)
+{
+    FolderWalk& walk = *static_cast<FolderWalk*>(context);
+    ZrPath path = walk.m_kFolder;
+    path.Append(name);
+    if (isFolder) {
+        if (!walk.m_bRecursive || name.ToString16() == u"." || name.ToString16() == u"..")
+            return true;
+        walk.m_bSuccess = ZrSettingsLoader::LoadFolder(path, walk.m_uRights, true);
+    } else if (name.Match(u"*.xml")) {
+        walk.m_bSuccess = ZrSettingsLoader::Load(path, walk.m_uRights);
+    }
+    return walk.m_bSuccess;
+}
+} // namespace
+
+void ZrSettingsLoader::SetFolderLister(ListFunction lister)
+{
+    s_pFolderLister = lister;
+}
+
+ZrSettingsLoader::ListFunction ZrSettingsLoader::GetFolderLister()
+{
+    return s_pFolderLister;
+}
+
+bool ZrSettingsLoader::Load(const ZrPath& path, u32 rights)
+{
+    ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
+    ZrRefPtr<ZrXmlNode> root;
+    // The manager has logged why a document could not be read; it hands no reason back.
+    const char* reason = "";
+    if (manager)
+        root = manager->GetDocument(path);
+    else
+        reason = "no XML document manager";
+    if (!root) {
+        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", Narrow(path.ToString16()).CStr(), reason);
+        return false;
+    }
+    if (!(root->GetName() == u"config")) {
+        ZR_LOG_WARNING("Cannot find <%s> node\n", "config");
+        return false;
+    }
+    bool success = true;
+    ++t_uIncludeDepth;
+    for (u32 i = 0; success && i < root->GetChildCount(); ++i)
+        success = ApplyElement(root->GetChild(i), rights);
+    --t_uIncludeDepth;
+    return success;
+}
+
+bool ZrSettingsLoader::ScriptLoad(const ZrPath& path)
+{
+    return Load(path, ZrSettings::RIGHTS_CONFIG);
+}
+
+bool ZrSettingsLoader::ApplyElement(const ZrXmlNode* node, u32 rights)
+{
+    const ZrString16& name = node->GetName();
+    if (name == u"parameters") {
+        for (u32 i = 0; i < node->GetChildCount(); ++i) {
+            if (!ApplyElement(node->GetChild(i), rights))
+                return false;
+        }
+        return true;
+    }
+    if (name == u"include") {
+        ZrString16 text;
+        if (!node->GetAttribute(u"path", text)) {
+            ZR_LOG_WARNING("Cannot find a \"%s\" attribute in a <%s> node\n", "path", "include");
+            return false;
+        }
+        ZrPath path(text);
+        path.Analyze();
+        if (t_uIncludeDepth >= MAX_INCLUDE_DEPTH) {
+            ZR_LOG_ERROR("Settings files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH, Narrow(text).CStr());
+            return false;
+        }
+        return Load(path, rights);
+    }
+    if (name == u"symbol") {
+        ZrString16 keyText;
+        if (!node->GetAttribute(u"name", keyText)) {
+            ZR_LOG_WARNING("Cannot find a \"%s\" attribute in a <%s> node\n", "name", "symbol");
+            return false;
+        }
+        const ZrString8 key = Narrow(keyText);
+        ZrString16 typeText;
+        if (!node->GetAttribute(u"type", typeText)) {
+            ZR_LOG_WARNING("Cannot find a \"%s\" attribute in a <%s> node (%s)\n", "type", "symbol", key.CStr());
+            return false;
+        }
+        const ZrString8 type = Narrow(typeText);
+        return ZrSettings::SetFromText(key.CStr(), type.CStr(), node->GetText(), rights) == ZrSettings::TEXT_SET;
+    }
+    ZR_LOG_WARNING("Unexpected <%s> node while searching <%s>\n", Narrow(name).CStr(), "symbol");
+    return false;
+}
+
+bool ZrSettingsLoader::LoadFolder(const ZrPath& folder, u32 rights, bool recursive)
+{
+    FolderWalk walk{folder, rights, recursive, true};
+    walk.m_kFolder.EnsureTrailingSeparator();
+    if (!s_pFolderLister) {
+        ZR_LOG_ERROR("Cannot list the settings folder %s: no file system\n", Narrow(walk.m_kFolder.ToString16()).CStr());
+        return false;
+    }
+    if (!s_pFolderLister(walk.m_kFolder, VisitEntry, &walk))
+        return false;
+    return walk.m_bSuccess;
+}
+
+// Kept beside the loader: it writes the same file shape that Load reads.
+bool ZrSettings::WriteXml(const char* const* keys, u32 count, ZrStream& stream)
+{
+    Lock();
+    ZrRefPtr<ZrXmlNode> root = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"config"));
+    ZrRefPtr<ZrXmlNode> parameters = root ? root->AddChild(ZrConstString16(u"parameters")) : ZrRefPtr<ZrXmlNode>();
+    bool success = static_cast<bool>(parameters);
+    for (u32 i = 0; success && i < count; ++i) {
+        const ZrSettingsRecord* record = keys[i] ? FindLocked(keys[i]) : nullptr;
+        const char* typeName = record ? GetTypeName(record->m_uFlags & TYPE_MASK) : nullptr;
+        ZrString16 value;
+        if (!typeName || !FormatRecord(record, &value)) {
+            success = false;
+            break;
+        }
+        ZrRefPtr<ZrXmlNode> symbol = parameters->AddChild(ZrConstString16(u"symbol"));
+        if (!symbol) {
+            success = false;
+            break;
+        }
+        symbol->SetAttributeFromText(ZrConstString16(u"name"), keys[i]);
+        symbol->SetAttributeFromText(ZrConstString16(u"type"), typeName);
+        symbol->SetText(value);
+    }
+    if (success)
+        success = ZrXmlNode::ExportDocument(stream, root.Get());
+    Unlock();
+    return success;
+}
+
+ZrString16 LocalizeText(const ZrStringBase16& text)
+{
+    if (text.IsEmpty() || text[0] != u'@')
+        return ZrString16(text);
+    const ZrString8 key = Narrow(ZrStringBase16(text.CStr() + 1, text.Length() - 1));
+    // GetValue64 copies whatever its type stores (an 8-bit view, a 16-bit view or a date): read into room for any of
+    // them and use it by the type, so that a date or an 8-bit text is never taken for a 16-bit view.
+    u64 storage[4] = {};
+    static_assert(sizeof(storage) >= sizeof(ZrStringBase16) && sizeof(storage) >= sizeof(ZrStringBase8), "room");
+    const u32 type = ZrSettings::GetType(key.CStr());
+    if (ZrSettings::GetValue64(key.CStr(), ZrSettings::RIGHTS_LANGUAGE, storage) &&
+        ZrSettings::GetType(key.CStr()) == type) {
+        // The views point into the table's storage: copy them before the next settings call.
+        if (type == ZrSettings::TYPE_UCS2) {
+            ZrStringBase16 view;
+            std::memcpy(static_cast<void*>(&view), storage, sizeof(view));
+            return ZrString16(view);
+        }
+        if (type == ZrSettings::TYPE_ASCII) {
+            ZrStringBase8 view;
+            std::memcpy(static_cast<void*>(&view), storage, sizeof(view));
+            ZrString16 wide;
+            wide.FromString8(view);
+            return wide;
+        }
+    }
+    ZR_LOG_ERROR("No language setting %s found!\n", key.CStr());
+    return ZrString16();
+}

@@ -1,0 +1,39 @@
+// ZrSettingsLoader: applies settings files ("config" documents of "symbol" values) and whole settings folders to the
+// settings table, and resolves localised texts ("@KEY" names a language setting).
+#pragma once
+
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
+#include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
+
+class ZrXmlNode;
+
+class ZrSettingsLoader : public ZrRttiObject
+{
+public:
+    ZR_RTTI_DECLARE_CLASS();
+
+    // Applies one settings file with the rights; values applied before a failure stay applied.
+    static bool Load(const ZrPath& path, u32 rights);
+    // The scripts' form: rights 1.
+    static bool ScriptLoad(const ZrPath& path);
+    // Applies every "*.xml" file of the folder, and of its subfolders when recursive; stops at the first failure.
+    // A folder that does not exist applies nothing and succeeds.
+    static bool LoadFolder(const ZrPath& folder, u32 rights, bool recursive);
+
+    // How folders are listed: core cannot list them itself, the file layer installs this. The lister calls visit for
+    // each entry of the folder (a path ending with a separator) in the file system's order and stops when visit
+    // returns false; it returns false only when the folder could not be listed.
+    using VisitFunction = bool (*)(const ZrPath& name, bool isFolder, void* context);
+    using ListFunction = bool (*)(const ZrPath& folder, VisitFunction visit, void* context);
+    static void SetFolderLister(ListFunction lister);
+    static ListFunction GetFolderLister();
+
+private:
+    static bool ApplyElement(const ZrXmlNode* node, u32 rights);
+};
+
+// A text starting with '@' is replaced by the language setting it names (read with rights 8); the empty text when
+// that setting is missing. Any other text comes back unchanged.
+ZrString16 LocalizeText(const ZrStringBase16& text);

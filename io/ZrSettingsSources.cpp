@@ -1,0 +1,45 @@
+// ZrSettingsSources: gives the settings loader and the command line (core, which cannot reach files) what only the
+// file layer knows: merged folder listings, the user's settings folder and the crash handler's own switches.
+#include "core/ZrCommandLine.h"
+#include "core/ZrSettingsLoader.h"
+#include "io/ZrCrashHandler.h"
+#include "io/ZrFileSystem.h"
+
+namespace
+{
+bool ListFolder(const ZrPath& folder, ZrSettingsLoader::VisitFunction visit, void* context)
+{
+    ZrPath pattern = folder;
+    pattern.AppendText(u"*");
+    ZrFileSystem::FileFoundList entries;
+    if (!ZrFileSystem::FindFiles(pattern, ZrFileSystem::KIND_FILE | ZrFileSystem::KIND_DIRECTORY, entries))
+        return false;
+    for (u32 i = 0; i < entries.Count(); ++i) {
+        if (!visit(entries[i].m_kName, entries[i].m_uKind == ZrFileSystem::KIND_DIRECTORY, context))
+            break;
+    }
+    return true;
+}
+
+// The user's settings sit beside the save folders: "Settings" in the application's saved-games folder.
+bool UserSettingsFolder(ZrPath& out)
+{
+    out = ZrFileSystem::GetUserSavesRoot();
+    if (!out.IsValid())
+        return false;
+    out.AppendText(u"Settings");
+    out.EnsureTrailingSeparator();
+    return true;
+}
+
+// Installed during static initialisation, before any settings are read.
+struct Installer
+{
+    Installer()
+    {
+        ZrSettingsLoader::SetFolderLister(ListFolder);
+        ZrCommandLine::SetUserSettingsFolderFunction(UserSettingsFolder);
+        ZrCommandLine::SetArgumentFilter(ZrCrashHandler::IsApplicationArgument);
+    }
+} s_kInstaller;
+} // namespace
