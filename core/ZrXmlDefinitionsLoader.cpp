@@ -301,7 +301,7 @@ bool ZrXmlDefinitionsLoader::ReadAttribute(const ZrXmlNode* node, const ZrString
     ZrString16 value;
     const bool exists = node && node->GetAttribute(name, value);
     if ((requirement == ATTRIBUTE_REQUIRED && !exists) || (requirement == ATTRIBUTE_FORBIDDEN && exists))
-        ZR_LOG_ERROR("Error on Xml attribute. Looking for '%s' in node %s./n", Narrow(name).CStr(),
+        ZR_LOG_ERROR("Error on Xml attribute. Looking for '%s' in node %s.\n", Narrow(name).CStr(),
                      DescribeNode(node).CStr());
     if (!exists)
         return false;

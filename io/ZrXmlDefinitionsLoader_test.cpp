@@ -101,7 +101,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, MalformedDefinitionsFail)
         {"<Definition/>", "Invalid Definition"},
         {"<Definition A=\"1\" B=\"2\"/>", "Invalid Definition"},
         {"<DefinitionsList><Definition C=\"1\"/><Player Name=\"x\"/></DefinitionsList>", "Invalid Node in definitions (Player)"},
-        {"<Include/>", "Error on Xml attribute. Looking for 'Path' in node >Include>GameplaySpecs./n"},
+        {"<Include/>", "Error on Xml attribute. Looking for 'Path' in node >Include>GameplaySpecs.\n"},
     };
     int index = 0;
     for (const Row& row : rows) {
@@ -186,7 +186,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, AttributeReaders)
     ZrString16 text(u"untouched");
     EXPECT_FALSE(loader.ReadAttribute(node.Get(), ZrConstString16(u"Missing"), text, ZrXmlDefinitionsLoader::ATTRIBUTE_REQUIRED));
     EXPECT_TRUE(text == u"untouched");
-    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Error on Xml attribute. Looking for 'Missing' in node >A(x)>B>GameplaySpecs./n"));
+    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Error on Xml attribute. Looking for 'Missing' in node >A(x)>B>GameplaySpecs.\n"));
     EXPECT_FALSE(loader.ReadAttribute(node.Get(), ZrConstString16(u"Missing"), text, ZrXmlDefinitionsLoader::ATTRIBUTE_OPTIONAL));
     EXPECT_TRUE(loader.ReadAttribute(node.Get(), ZrConstString16(u"Tag"), text, ZrXmlDefinitionsLoader::ATTRIBUTE_FORBIDDEN));
     EXPECT_TRUE(text == u"Striker");
