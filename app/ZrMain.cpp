@@ -4,6 +4,7 @@
 #include "core/ZrProductIdentity.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSystem.h"
+#include "io/ZrCrashHandler.h"
 
 namespace
 {
@@ -17,13 +18,13 @@ public:
 ZrBtvRootModule s_kRootModule;
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     if (!g_uZrProductIdentitySet) {
         ZrSetProductIdentity();
         g_uZrProductIdentitySet = 1;
     }
-    // The crash handler is installed here once it lands.
+    ZrCrashHandler::Install(argc, argv);
     ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
     ZrLogger::s_pErrorUserData = nullptr;
 
