@@ -373,3 +373,56 @@ TEST_F(CrashFileTest, FullDumpAddsTheWritableMappings)
         EXPECT_NE(record.m_uKind, ZR_DUMP_REGION);
 }
 } // namespace
+
+#include "core/ZrThread.h"
+#include "core/ZrThreadSystem.h"
+
+namespace
+{
+// Deep enough to run into the guard page; the handler can then only run on an alternate stack.
+volatile bool s_bNeverStop = false;
+
+int Overflow(int depth)
+{
+    if (s_bNeverStop)
+        return 0;
+    volatile char pad[1024];
+    pad[0] = static_cast<char>(depth);
+    return Overflow(depth + 1) + pad[0];
+}
+
+class OverflowThread : public ZrThread
+{
+public:
+    OverflowThread() : ZrThread("overflow", 65536) {}
+    void Run() override { Overflow(0); }
+};
+
+TEST_F(CrashFileTest, StackOverflowIsHandledOnTheAlternateStack)
+{
+    auto onMain = [] {
+        const char* argv[] = {"btv", nullptr};
+        ZrCrashHandler::Install(1, argv);
+        ZrCrashHandler::SetReporterProgram("/bin/true");
+        Overflow(0);
+        _exit(3);
+    };
+    EXPECT_EXIT(onMain(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Files("dmp").size(), 1u);
+
+    auto onThread = [] {
+        const char* argv[] = {"btv", nullptr};
+        ZrCrashHandler::Install(1, argv);
+        ZrCrashHandler::SetReporterProgram("/bin/true");
+        if (!ZrThreadSystem::Start())
+            _exit(4);
+        OverflowThread* thread = new OverflowThread();
+        if (!thread->Start())
+            _exit(5);
+        thread->Join();
+        _exit(3);
+    };
+    EXPECT_EXIT(onThread(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Files("dmp").size(), 2u);
+}
+} // namespace
