@@ -426,3 +426,21 @@ TEST_F(CrashFileTest, StackOverflowIsHandledOnTheAlternateStack)
     EXPECT_EQ(Files("dmp").size(), 2u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CrashFileTest, SecondFaultWhileHandlingTakesTheDefaultAction)
+{
+    auto body = [] {
+        const char* argv[] = {"btv", nullptr};
+        ZrCrashHandler::Install(1, argv);
+        ZrCrashHandler::SetReporterProgram("/bin/true");
+        // The dump thread faults as it follows the broken logger pointer.
+        ZrLogger::s_pSingleton = reinterpret_cast<ZrLogger*>(16);
+        volatile int* null = nullptr;
+        *null = 1;
+        _exit(3);
+    };
+    EXPECT_EXIT(body(), ::testing::KilledBySignal(SIGSEGV), "");
+}
+} // namespace
