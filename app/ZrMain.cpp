@@ -7,6 +7,7 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
+#include "io/ZrCrashHandler.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         ZrSetProductIdentity();
         g_uZrProductIdentitySet = 1;
     }
-    // The crash handler is installed here once it lands.
+    ZrCrashHandler::Install(argc, argv);
     ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
     ZrLogger::s_pErrorUserData = nullptr;
 
