@@ -12,6 +12,7 @@ struct pcre_extra;
 class ZrRegexp : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
     ZrRegexp();
     ZrRegexp(const ZrRegexp& other);
     ZrRegexp& operator=(const ZrRegexp& other);

@@ -1,6 +1,8 @@
 // ZrRegexp tests: copies share PCRE's compiled pattern by its reference count, and the last one frees it.
 #include "core/ZrRegexp.h"
 
+#include "core/ZrCoreLibraryModule.h"
+
 #include <gtest/gtest.h>
 #include <pcre.h>
 
@@ -70,4 +72,12 @@ TEST_F(RegexpHooks, AssignReplacesTheHeldPattern)
     EXPECT_EQ(pcre_refcount(first, 0), 1);
     EXPECT_EQ(pcre_refcount(second, 0), 2);
     EXPECT_TRUE(c.GetPattern() == "y");
+}
+
+TEST(ZrRegexpStartUpTest, TheHooksHaveTheirPlaceInTheCoreStartUp)
+{
+    EXPECT_EQ(ZrCoreLibraryModule::GetStartStep(ZrCoreLibraryModule::START_REGEXP_MEMORY_HOOKS),
+              &ZrRegexpInstallMemoryHooks);
+    EXPECT_EQ(ZrCoreLibraryModule::GetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_REGEXP_MEMORY_HOOKS),
+              &ZrRegexpRemoveMemoryHooks);
 }

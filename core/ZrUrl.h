@@ -10,6 +10,7 @@
 class ZrUrl : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
     enum EFlag : u16
     {
         FLAG_NO_PORT = 0x0001,
@@ -52,6 +53,8 @@ public:
 
     ZrUrl();
     explicit ZrUrl(const char* text);
+    // The script constructor.
+    explicit ZrUrl(const ZrString8& text) : ZrUrl(text.CStr()) {}
     ZrUrl(const ZrUrl& other);
     ZrUrl& operator=(const ZrUrl& other);
     ~ZrUrl();

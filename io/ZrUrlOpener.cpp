@@ -2,9 +2,11 @@
 #include "io/ZrUrlOpener.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrRegexp.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrHttpStream.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 
 namespace
 {
@@ -54,4 +56,20 @@ ZrRefPtr<ZrStream> ZrUrlOpener::OpenWrite(const ZrUrl& url)
     return ZrRefPtr<ZrStream>();
 }
 
-ZR_RTTI_DEFINE_CLASS(ZrUrlOpener, "ZrUrlOpener", ZrRttiObject, RTTI_MODULE_CORE, 135, 0, nullptr)
+// The URL and regular-expression values live in core/, below the registry; their descriptors are defined here.
+namespace
+{
+constexpr u16 FLAGS_VALUE = 0;
+// A static facade: nothing creates one.
+constexpr u16 FLAGS_NEVER_CREATED = 15;
+
+void BuildUrl(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrUrl, const ZrString8&>(type);
+    ZrRttiRegisterMethod<ZrUrl, &ZrUrl::ToString8>(type, "ToString8");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrUrl, "ZrUrl", ZrRttiObject, RTTI_MODULE_CORE, 134, FLAGS_VALUE, BuildUrl)
+ZR_RTTI_DEFINE_CLASS(ZrRegexp, "ZrRegexp", ZrRttiObject, RTTI_MODULE_CORE, 117, FLAGS_VALUE, nullptr)
+ZR_RTTI_DEFINE_CLASS(ZrUrlOpener, "ZrUrlOpener", ZrRttiObject, RTTI_MODULE_CORE, 135, FLAGS_NEVER_CREATED, nullptr)
