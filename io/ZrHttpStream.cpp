@@ -527,7 +527,9 @@ const ZrHttpStream::Method METHOD_POST = ZrHttpStream::POST;
 
 void RegisterHttpMembers(ZrRttiGenericClass* type)
 {
+    ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::Connect>(type, "Connect");
     ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::Disconnect>(type, "Disconnect");
+    ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::SetUrl>(type, "SetUrl");
     ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::SetMethod>(type, "SetMethod");
     ZrRttiRegisterConstant(type, "GET", &METHOD_GET, &s_kMethodType);
     ZrRttiRegisterConstant(type, "POST", &METHOD_POST, &s_kMethodType);

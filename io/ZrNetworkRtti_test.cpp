@@ -11,6 +11,7 @@
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -67,4 +68,24 @@ TEST_F(NetworkRttiTest, ValuesComeFromTheirDescriptors)
     ASSERT_TRUE(ZrHttpStream::GetStaticRtti()->Create(&object));
     EXPECT_EQ(static_cast<ZrHttpStream*>(object)->GetMethod(), ZrHttpStream::GET);
     EXPECT_TRUE(ZrHttpStream::GetStaticRtti()->Delete(object));
+}
+
+TEST_F(NetworkRttiTest, ScriptMethods)
+{
+    struct Row
+    {
+        ZrRttiGenericClass* pType;
+        const char* pName;
+    };
+    const Row rows[] = {
+        {ZrHttpStream::GetStaticRtti(), "Connect"},   {ZrHttpStream::GetStaticRtti(), "Disconnect"},
+        {ZrHttpStream::GetStaticRtti(), "SetUrl"},    {ZrHttpStream::GetStaticRtti(), "SetMethod"},
+        {ZrUrl::GetStaticRtti(), "ToString8"},
+    };
+    for (const Row& row : rows) {
+        bool found = false;
+        for (u32 i = 0; i < row.pType->m_uMethodCount; ++i)
+            found = found || (row.pType->m_pMethods[i].m_pName && std::strcmp(row.pType->m_pMethods[i].m_pName, row.pName) == 0);
+        EXPECT_TRUE(found) << row.pName;
+    }
 }
