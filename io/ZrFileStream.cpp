@@ -1,6 +1,7 @@
 // ZrFileStream: opening through the file system, mode checks on every transfer and the file stream's error texts.
 #include "io/ZrFileStream.h"
 
+#include "core/ZrLogger.h"
 #include "io/ZrFileObject.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
@@ -34,6 +35,21 @@ ZrFileStream::ZrFileStream(const ZrPath& path, u32 mode)
     : ZrFileStream()
 {
     Open(path, mode);
+}
+
+ZrFileStream::ZrFileStream(const ZrUrl& url, u32 mode)
+    : ZrFileStream()
+{
+    const ZrString8& scheme = url.GetScheme();
+    bool isFile = scheme.Length() == 4;
+    for (u32 i = 0; i < 4 && isFile; ++i)
+        isFile = (scheme[i] | 0x20) == "file"[i];
+    if (!isFile || (url.GetFlags() & 0xF800) != 0) {
+        ZR_LOG_ERROR("ZrFileStream: \"%s\" is no file URL that can be opened", url.ToString().CStr());
+        SetError(ERR_BAD_PATH_FORMAT);
+        return;
+    }
+    Open(url.GetPath(), mode);
 }
 
 ZrFileStream::~ZrFileStream()

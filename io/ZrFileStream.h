@@ -2,6 +2,7 @@
 // directly with a path and an open mode.
 #pragma once
 
+#include "core/ZrUrl.h"
 #include "io/ZrStream.h"
 
 class ZrFileObject;
@@ -34,6 +35,8 @@ public:
     ZrFileStream();
     // Opens at once; check IsSuccess or IsOpened.
     ZrFileStream(const ZrPath& path, u32 mode);
+    // Opens the path of a "file" URL (any case) that flags no invalid part; anything else is a bad path format.
+    ZrFileStream(const ZrUrl& url, u32 mode);
     ~ZrFileStream() override;
 
     // Fails with ERR_BAD_PATH_FORMAT for an invalid path, ERR_OPEN_ERROR when no file object comes back.

@@ -523,6 +523,7 @@ void RunStartAndShutdown()
         {true, M::START_DEFAULT_PARTITION_INITIALIZER},
         {true, M::START_TYPE_REGISTRY},        {true, M::START_CORE_CLASSES},
         {true, M::START_THREAD_SYSTEM},        {true, M::START_STRING_TABLES},
+        {true, M::START_REGEXP_MEMORY_HOOKS},
         {true, M::START_LOGGER},               {true, M::START_PHYSICAL_MEMORY},
         {true, M::START_SCRIPT_MANAGER},       {true, M::START_SCRIPT_CACHE_MANAGER},
         {true, M::START_XML_DOC_MANAGER},      {true, M::START_NETWORK},
@@ -530,7 +531,8 @@ void RunStartAndShutdown()
         {false, M::SHUTDOWN_TASK_SCHEDULER},   {false, M::SHUTDOWN_SCRIPT_CACHE_MANAGER},
         {false, M::SHUTDOWN_SCRIPT_MANAGER},   {false, M::SHUTDOWN_NETWORK},
         {false, M::SHUTDOWN_XML_DOC_MANAGER},
-        {false, M::SHUTDOWN_LOGGER},           {false, M::SHUTDOWN_STRING_TABLES},
+        {false, M::SHUTDOWN_LOGGER},           {false, M::SHUTDOWN_REGEXP_MEMORY_HOOKS},
+        {false, M::SHUTDOWN_STRING_TABLES},
         {false, M::SHUTDOWN_THREAD_SYSTEM},    {false, M::SHUTDOWN_TYPE_REGISTRY},
         {false, M::SHUTDOWN_PROCESS_EXITING},
     };
