@@ -13,21 +13,6 @@
 #include <cstdio>
 #include <cstring>
 
-// SQLite is only linked when the build asks for it; the engine's figures run without it. When it is
-// linked the references stay strong, or a linker that drops unneeded libraries would drop it.
-#if !defined(BTV_BENCH_SQLITE)
-#pragma weak sqlite3_open
-#pragma weak sqlite3_exec
-#pragma weak sqlite3_prepare_v2
-#pragma weak sqlite3_bind_int
-#pragma weak sqlite3_bind_text
-#pragma weak sqlite3_bind_double
-#pragma weak sqlite3_step
-#pragma weak sqlite3_reset
-#pragma weak sqlite3_column_double
-#pragma weak sqlite3_finalize
-#endif
-
 namespace
 {
 constexpr u32 ROWS = 1000000;
@@ -97,12 +82,6 @@ BENCHMARK(BM_DbHashUniqueLookup);
 
 void BM_SqliteUniqueLookup(benchmark::State& state)
 {
-#if !defined(BTV_BENCH_SQLITE)
-    if (!&sqlite3_open) {
-        state.SkipWithError("SQLite is not linked into this benchmark binary");
-        return;
-    }
-#endif
     static sqlite3* s_pDb = [] {
         sqlite3* db = nullptr;
         sqlite3_open(":memory:", &db);

@@ -7,19 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-// SQLite is only linked into the benchmark binary when the build finds it. When it does, these references
-// are strong, which keeps an as-needed link from dropping the library.
-#ifndef BTV_BENCH_SQLITE
-#pragma weak sqlite3_open
-#pragma weak sqlite3_exec
-#pragma weak sqlite3_prepare_v2
-#pragma weak sqlite3_bind_int
-#pragma weak sqlite3_step
-#pragma weak sqlite3_reset
-#pragma weak sqlite3_column_int
-#pragma weak sqlite3_finalize
-#endif
-
 namespace
 {
 constexpr u32 ROWS = 1000000;
@@ -122,12 +109,6 @@ struct SqliteRangeFixture
 
 void SqliteRange(benchmark::State& state, const char* sql)
 {
-#ifndef BTV_BENCH_SQLITE
-    if (!&sqlite3_open) {
-        state.SkipWithError("SQLite is not linked into this benchmark binary");
-        return;
-    }
-#endif
     static SqliteRangeFixture* f = new SqliteRangeFixture();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(f->m_pDb, sql, -1, &stmt, nullptr);

@@ -8,20 +8,6 @@
 
 #include <cstdio>
 
-// SQLite is only linked into the benchmark binary when the build asks for it; without it the
-// comparison is skipped and the engine's own figures still run.
-#pragma weak sqlite3_open
-#pragma weak sqlite3_close
-#pragma weak sqlite3_exec
-#pragma weak sqlite3_prepare_v2
-#pragma weak sqlite3_bind_int
-#pragma weak sqlite3_bind_text
-#pragma weak sqlite3_bind_double
-#pragma weak sqlite3_step
-#pragma weak sqlite3_reset
-#pragma weak sqlite3_column_int
-#pragma weak sqlite3_finalize
-
 namespace
 {
 constexpr u32 ROWS = 1000000;
@@ -129,21 +115,15 @@ struct SqliteFixture
     }
 };
 
-SqliteFixture* Sqlite(benchmark::State& state)
+SqliteFixture* Sqlite()
 {
-    if (!&sqlite3_open) {
-        state.SkipWithError("SQLite is not linked into this benchmark binary");
-        return nullptr;
-    }
     static SqliteFixture* s = new SqliteFixture();
     return s;
 }
 
 void SqliteCount(benchmark::State& state, const char* sql, double bound)
 {
-    SqliteFixture* f = Sqlite(state);
-    if (!f)
-        return;
+    SqliteFixture* f = Sqlite();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(f->m_pDb, sql, -1, &stmt, nullptr);
     int count = 0;

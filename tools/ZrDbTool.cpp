@@ -8,12 +8,14 @@
 //     <table name="Clubs" large="0">
 //       <column name="name" type="209" length="" target="" baseYear="" enum="" float="" floatText=""/>
 //       <index column="name" kind="2"/>
-//       <row name="Ajax" founded="1900"/>        (attributes by column name; absent ones keep the default)
+//       <row name="Harbour Town" founded="1900"/>  (attributes by column name; absent ones keep the default)
 //     </table>
 //   </database>
 // Values: numbers in decimal, texts as UTF-8, byte arrays in hex, references as "Table:recordIndex",
 // dates as "YYYY-MM-DD hh:mm:ss" (any trailing part may be left out), "null" for null.
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbIndex.h"
 #include "db/ZrDbTable.h"
@@ -29,164 +31,6 @@
 
 namespace
 {
-struct Element
-{
-    std::string m_strName;
-    std::vector<std::pair<std::string, std::string>> m_vAttributes;
-    std::vector<Element> m_vChildren;
-    u32 m_uLine = 0;
-
-    const char* Get(const char* name) const
-    {
-        for (const auto& a : m_vAttributes) {
-            if (a.first == name)
-                return a.second.c_str();
-        }
-        return nullptr;
-    }
-};
-
-// A small XML reader: elements, attributes, comments, the declaration; text content is ignored.
-class XmlReader
-{
-public:
-    explicit XmlReader(const std::string& text) : m_strText(text) {}
-
-    bool Parse(Element* root)
-    {
-        SkipMisc();
-        if (!ParseElement(root))
-            return false;
-        SkipMisc();
-        if (m_uPos != m_strText.size())
-            return Fail("text after the root element");
-        return true;
-    }
-    const std::string& GetError() const { return m_strError; }
-
-private:
-    bool Fail(const char* what)
-    {
-        if (m_strError.empty())
-            m_strError = "line " + std::to_string(Line()) + ": " + what;
-        return false;
-    }
-    u32 Line() const
-    {
-        u32 line = 1;
-        for (size_t i = 0; i < m_uPos && i < m_strText.size(); ++i)
-            line += m_strText[i] == '\n';
-        return line;
-    }
-    bool StartsWith(const char* s) const { return m_strText.compare(m_uPos, std::strlen(s), s) == 0; }
-    void SkipSpace()
-    {
-        while (m_uPos < m_strText.size() && std::strchr(" \t\r\n", m_strText[m_uPos]))
-            ++m_uPos;
-    }
-    void SkipMisc()
-    {
-        for (;;) {
-            SkipSpace();
-            const char* end = StartsWith("<?") ? "?>" : StartsWith("<!--") ? "-->" : nullptr;
-            if (!end)
-                return;
-            size_t at = m_strText.find(end, m_uPos);
-            m_uPos = at == std::string::npos ? m_strText.size() : at + std::strlen(end);
-        }
-    }
-    std::string Name()
-    {
-        size_t start = m_uPos;
-        while (m_uPos < m_strText.size() &&
-               (std::isalnum(static_cast<unsigned char>(m_strText[m_uPos])) || std::strchr("_-.:", m_strText[m_uPos])))
-            ++m_uPos;
-        return m_strText.substr(start, m_uPos - start);
-    }
-    static std::string Unescape(const std::string& s)
-    {
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] != '&') {
-                out += s[i];
-                continue;
-            }
-            size_t end = s.find(';', i);
-            std::string e = end == std::string::npos ? "" : s.substr(i + 1, end - i - 1);
-            const char* r = e == "lt" ? "<" : e == "gt" ? ">" : e == "amp" ? "&" : e == "quot" ? "\"" : e == "apos" ? "'" : nullptr;
-            if (!r) {
-                out += s[i];
-                continue;
-            }
-            out += r;
-            i = end;
-        }
-        return out;
-    }
-    bool ParseElement(Element* e)
-    {
-        if (m_uPos >= m_strText.size() || m_strText[m_uPos] != '<')
-            return Fail("element expected");
-        ++m_uPos;
-        e->m_uLine = Line();
-        e->m_strName = Name();
-        if (e->m_strName.empty())
-            return Fail("element name expected");
-        for (;;) {
-            SkipSpace();
-            if (StartsWith("/>")) {
-                m_uPos += 2;
-                return true;
-            }
-            if (StartsWith(">")) {
-                ++m_uPos;
-                break;
-            }
-            std::string name = Name();
-            SkipSpace();
-            if (name.empty() || !StartsWith("="))
-                return Fail("attribute expected");
-            ++m_uPos;
-            SkipSpace();
-            if (m_uPos >= m_strText.size() || (m_strText[m_uPos] != '"' && m_strText[m_uPos] != '\''))
-                return Fail("quoted attribute value expected");
-            char quote = m_strText[m_uPos++];
-            size_t end = m_strText.find(quote, m_uPos);
-            if (end == std::string::npos)
-                return Fail("unterminated attribute value");
-            e->m_vAttributes.emplace_back(name, Unescape(m_strText.substr(m_uPos, end - m_uPos)));
-            m_uPos = end + 1;
-        }
-        for (;;) {
-            while (m_uPos < m_strText.size() && m_strText[m_uPos] != '<')
-                ++m_uPos;
-            if (StartsWith("<!--")) {
-                SkipMisc();
-                continue;
-            }
-            if (StartsWith("</")) {
-                m_uPos += 2;
-                if (Name() != e->m_strName)
-                    return Fail("mismatched end tag");
-                SkipSpace();
-                if (!StartsWith(">"))
-                    return Fail("'>' expected");
-                ++m_uPos;
-                return true;
-            }
-            if (m_uPos >= m_strText.size())
-                return Fail("unexpected end of file");
-            e->m_vChildren.emplace_back();
-            if (!ParseElement(&e->m_vChildren.back()))
-                return false;
-        }
-    }
-
-    const std::string& m_strText;
-    size_t m_uPos = 0;
-    std::string m_strError;
-};
-
 bool ReadFile(const char* path, std::string* out)
 {
     FILE* f = std::fopen(path, "rb");
@@ -265,6 +109,47 @@ std::string Utf8(const std::u16string& s)
         }
     }
     return out;
+}
+
+std::string Utf8(const ZrStringBase16& s)
+{
+    return Utf8(std::u16string(s.CStr(), s.Length()));
+}
+
+bool IsNamed(const ZrXmlNode* e, const char* name)
+{
+    return Utf8(e->GetName()) == name;
+}
+
+// False when the element has no such attribute.
+bool GetAttribute(const ZrXmlNode* e, const char* name, std::string* out)
+{
+    ZrString16 key;
+    key.FromUtf8(name);
+    ZrString16 value;
+    if (!e->FindAttribute(key, value))
+        return false;
+    *out = Utf8(value);
+    return true;
+}
+
+// Names an element for messages: the tree keeps no line numbers, so say where it sits instead.
+std::string Where(const ZrXmlNode* e)
+{
+    std::string name = Utf8(e->GetName());
+    const ZrXmlNode* parent = e->GetParent();
+    if (!parent)
+        return "<" + name + ">";
+    std::string tableName;
+    if (name == "table" && GetAttribute(e, "name", &tableName))
+        return "table " + tableName;
+    u32 position = 1;
+    for (u32 i = 0; i < parent->GetChildCount() && parent->GetChild(i) != e; ++i)
+        position += IsNamed(parent->GetChild(i), name.c_str());
+    std::string where = "<" + name + "> " + std::to_string(position);
+    if (parent->GetParent())
+        where = Where(parent) + ", " + where;
+    return where;
 }
 
 bool IsSigned(u16 type)
@@ -402,28 +287,29 @@ int Dump(const char* path)
 class Builder
 {
 public:
-    explicit Builder(ZrDb* db) : m_pDb(db) {}
+    Builder(ZrDb* db, const char* description) : m_pDb(db), m_pDescription(description) {}
 
-    bool Run(const Element& root)
+    bool Run(const ZrXmlNode* root)
     {
-        if (root.m_strName != "database")
+        if (!IsNamed(root, "database"))
             return Fail(root, "the root element must be <database>");
         // Tables and columns first, so that reference columns can name any table.
-        for (const Element& e : root.m_vChildren) {
-            if (e.m_strName != "table")
+        for (u32 t = 0; t < root->GetChildCount(); ++t) {
+            const ZrXmlNode* e = root->GetChild(t);
+            if (!IsNamed(e, "table"))
                 return Fail(e, "only <table> elements may follow <database>");
-            const char* name = e.Get("name");
-            const char* large = e.Get("large");
-            if (!name || !m_pDb->CreateTable(name, large && std::atoi(large) ? 0x0FFFFFFFu : 100))
+            std::string name, large;
+            bool isLarge = GetAttribute(e, "large", &large) && std::atoi(large.c_str());
+            if (!GetAttribute(e, "name", &name) || !m_pDb->CreateTable(name.c_str(), isLarge ? 0x0FFFFFFFu : 100))
                 return Fail(e, "cannot make the table");
         }
-        for (u32 t = 0; t < root.m_vChildren.size(); ++t) {
-            if (!Columns(root.m_vChildren[t], m_pDb->GetTable(t)))
+        for (u32 t = 0; t < root->GetChildCount(); ++t) {
+            if (!Columns(root->GetChild(t), m_pDb->GetTable(t)))
                 return false;
         }
         for (u32 pass = 0; pass < 2; ++pass) {
-            for (u32 t = 0; t < root.m_vChildren.size(); ++t) {
-                if (!Rows(root.m_vChildren[t], m_pDb->GetTable(t), pass == 1))
+            for (u32 t = 0; t < root->GetChildCount(); ++t) {
+                if (!Rows(root->GetChild(t), m_pDb->GetTable(t), pass == 1))
                     return false;
             }
         }
@@ -431,65 +317,73 @@ public:
     }
 
 private:
-    bool Fail(const Element& e, const std::string& what)
+    bool Fail(const ZrXmlNode* e, const std::string& what)
     {
-        std::fprintf(stderr, "zrdb: line %u: %s\n", e.m_uLine, what.c_str());
+        std::fprintf(stderr, "zrdb: %s: %s: %s\n", m_pDescription, Where(e).c_str(), what.c_str());
         return false;
     }
 
-    bool Columns(const Element& table, ZrDbTable* t)
+    bool Columns(const ZrXmlNode* table, ZrDbTable* t)
     {
-        for (const Element& e : table.m_vChildren) {
-            if (e.m_strName == "column") {
-                const char* name = e.Get("name");
-                const char* type = e.Get("type");
-                ZrDbColumn* c = name && type ? t->AddColumn(name, static_cast<u16>(std::atoi(type))) : nullptr;
+        for (u32 i = 0; i < table->GetChildCount(); ++i) {
+            const ZrXmlNode* e = table->GetChild(i);
+            std::string text;
+            if (IsNamed(e, "column")) {
+                std::string name, type;
+                ZrDbColumn* c = GetAttribute(e, "name", &name) && GetAttribute(e, "type", &type)
+                                    ? t->AddColumn(name.c_str(), static_cast<u16>(std::atoi(type.c_str())))
+                                    : nullptr;
                 if (!c)
                     return Fail(e, "cannot add the column");
-                if (const char* length = e.Get("length"))
-                    c->SetLength(static_cast<u32>(std::strtoul(length, nullptr, 10)));
-                if (const char* target = e.Get("target")) {
-                    i32 i = m_pDb->FindTable(target);
-                    if (i < 0)
-                        return Fail(e, std::string("no table ") + target);
-                    c->SetTargetTable(m_pDb->GetTable(i));
+                if (GetAttribute(e, "length", &text))
+                    c->SetLength(static_cast<u32>(std::strtoul(text.c_str(), nullptr, 10)));
+                if (GetAttribute(e, "target", &text)) {
+                    i32 target = m_pDb->FindTable(text.c_str());
+                    if (target < 0)
+                        return Fail(e, "no table " + text);
+                    c->SetTargetTable(m_pDb->GetTable(target));
                 }
-                if (const char* year = e.Get("baseYear"))
-                    c->SetBaseYear(static_cast<u16>(std::atoi(year)));
-                if (const char* text = e.Get("enum"))
-                    c->SetEnumText(text);
-                if (const char* f = e.Get("float")) {
-                    f32 v = std::strtof(f, nullptr);
+                if (GetAttribute(e, "baseYear", &text))
+                    c->SetBaseYear(static_cast<u16>(std::atoi(text.c_str())));
+                if (GetAttribute(e, "enum", &text))
+                    c->SetEnumText(text.c_str());
+                if (GetAttribute(e, "float", &text)) {
+                    f32 v = std::strtof(text.c_str(), nullptr);
                     std::memcpy(&c->m_pDesc->m_uParam, &v, 4);
                 }
-                if (const char* text = e.Get("floatText"))
-                    c->SetFloatText(text);
-            } else if (e.m_strName == "index") {
-                const char* column = e.Get("column");
-                const char* kind = e.Get("kind");
-                i32 i = column ? t->FindColumn(column) : -1;
-                if (i < 0 || !kind || !t->AddIndex(t->GetColumn(i), static_cast<u32>(std::atoi(kind))))
+                if (GetAttribute(e, "floatText", &text))
+                    c->SetFloatText(text.c_str());
+            } else if (IsNamed(e, "index")) {
+                std::string column, kind;
+                i32 c = GetAttribute(e, "column", &column) ? t->FindColumn(column.c_str()) : -1;
+                if (c < 0 || !GetAttribute(e, "kind", &kind) ||
+                    !t->AddIndex(t->GetColumn(c), static_cast<u32>(std::atoi(kind.c_str()))))
                     return Fail(e, "cannot add the index");
-            } else if (e.m_strName != "row")
-                return Fail(e, "unknown element <" + e.m_strName + ">");
+            } else if (!IsNamed(e, "row"))
+                return Fail(e, "unknown element <" + Utf8(e->GetName()) + ">");
         }
         return true;
     }
 
     // Pass 0 makes the rows with every value but references; pass 1 sets the references.
-    bool Rows(const Element& table, ZrDbTable* t, bool references)
+    bool Rows(const ZrXmlNode* table, ZrDbTable* t, bool references)
     {
         u32 n = 0;
-        for (const Element& e : table.m_vChildren) {
-            if (e.m_strName != "row")
+        for (u32 i = 0; i < table->GetChildCount(); ++i) {
+            const ZrXmlNode* e = table->GetChild(i);
+            if (!IsNamed(e, "row"))
                 continue;
             ZrDbRowRef row;
             if (references) {
-                t->RecordOfRowIndex(&row, n);
+                if (!t->RecordOfRowIndex(&row, n))
+                    return Fail(e, "the row is gone");
             } else if (!t->NewRecord(&row))
                 return Fail(e, "cannot make the row");
             ++n;
-            for (const auto& [name, text] : e.m_vAttributes) {
+            for (u32 a = 0; a < e->GetAttributeCount(); ++a) {
+                const ZrXmlNode::Attribute* attribute = e->GetAttributeAt(a);
+                std::string name = Utf8(attribute->m_strName);
+                std::string text = Utf8(attribute->m_strValue);
                 i32 c = t->FindColumn(name.c_str());
                 if (c < 0)
                     return Fail(e, "no column " + name);
@@ -551,6 +445,7 @@ private:
     }
 
     ZrDb* m_pDb;
+    const char* m_pDescription;
 };
 
 int Build(const char* description, const char* out)
@@ -560,17 +455,27 @@ int Build(const char* description, const char* out)
         std::fprintf(stderr, "zrdb: cannot read %s\n", description);
         return 1;
     }
-    Element root;
-    XmlReader reader(text);
-    if (!reader.Parse(&root)) {
-        std::fprintf(stderr, "zrdb: %s: %s\n", description, reader.GetError().c_str());
+    // Descriptions are UTF-8; without a mark the reader would take every byte as one character.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") != 0 && text.compare(0, 2, "\xFF\xFE") != 0 &&
+        text.compare(0, 2, "\xFE\xFF") != 0)
+        text.insert(0, "\xEF\xBB\xBF");
+    if (text.size() > ZrXmlReader::MAX_INPUT_BYTES) {
+        std::fprintf(stderr, "zrdb: %s is too large\n", description);
+        return 1;
+    }
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), static_cast<u32>(text.size()), &line);
+    if (!root) {
+        PrintLog();
+        std::fprintf(stderr, "zrdb: %s: line %u: not well-formed XML\n", description, line);
         return 1;
     }
     ZrDb* db = ZrDb::Create();
-    Builder builder(db);
+    Builder builder(db, description);
     int result = 1;
     ZrMemStream stream;
-    if (!builder.Run(root))
+    if (!builder.Run(root.Get()))
         PrintLog();
     else if (!db->Save(&stream) || !WriteFile(out, stream.GetData(), stream.GetSize())) {
         PrintLog();
