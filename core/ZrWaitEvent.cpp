@@ -163,10 +163,11 @@ u32 ZrWaitEventCache::Get()
     if (!node)
         return ZrPlatformEventCreate();
     u32 handle = node->m_uHandle;
-    u32 high = node->m_uHighWord;
     m_kSpare.Push(node);
-    if (high & 1)
-        ZrPlatformEventReset(handle);
+    // Always reset: a Set that signalled the event just before its slot was released leaves it signalled under
+    // a saved high word whose bit 0 is clear, and its next slot would then wake at once and spin. Nobody else
+    // holds a cached handle, so the reset can hide no wake-up.
+    ZrPlatformEventReset(handle);
     return handle;
 }
 

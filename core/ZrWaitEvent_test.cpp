@@ -1,10 +1,14 @@
 // ZrWaitEvent kernel half: platform event handles, manual reset, timed waits and bad handles.
 #include "platform/ZrPlatformEvent.h"
 
+#include "core/ZrThreadSystem.h"
+#include "core/ZrWaitEvent.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -78,4 +82,25 @@ TEST(ZrPlatformEvent, SetWakesAllWaiters)
         t.join();
     EXPECT_EQ(woken.load(), 6u);
     ZrPlatformEventClose(h);
+}
+
+// A kernel event released while signalled under a clear set bit must not make its next slot spin: a waiter that
+// sleeps 200 ms may use only a small part of that (under a quarter) as processor time.
+TEST(ZrWaitEventCacheSpin, ReusedSignalledEventDoesNotBusyWait)
+{
+    ASSERT_TRUE(ZrThreadSystem::Start());
+    ZrWaitEventCache* cache = ZrWaitEventCache::s_pSingleton.load();
+    ASSERT_NE(cache, nullptr);
+    u32 h = cache->Get();
+    ASSERT_NE(h, 0u);
+    ZrPlatformEventSet(h);
+    cache->Put(h, 0); // saved high word says "not set", the kernel event is signalled
+    ZrWaitEvent e;
+    e.Reset();
+    std::clock_t before = std::clock();
+    EXPECT_FALSE(e.Wait(200));
+    double cpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuMs, 50.0) << "the waiter spun instead of sleeping";
+    e.Release();
+    ZrThreadSystem::Shutdown();
 }
