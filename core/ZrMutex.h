@@ -73,6 +73,8 @@ public:
     ZrRecursiveLock& operator=(const ZrRecursiveLock&) = delete;
 
     void Enter();
+    // Enters at once or returns false; never waits for another owner.
+    bool TryEnter();
     void Leave();
     u32 GetOwner() const { return m_uOwner.load(std::memory_order_relaxed); }
     i32 GetDepth() const { return m_iDepth; }
