@@ -2,6 +2,7 @@
 // POOLED_MEM_MANAGER_* partitions by size.
 #include "core/ZrAllocator.h"
 
+#include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
 #include "core/ZrMutex.h"
@@ -13,30 +14,6 @@
 namespace
 {
 ZrAllocator s_kAllocator;
-
-inline u32 Load32(const u8* p)
-{
-    u32 v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-inline void Store32(u8* p, u32 v)
-{
-    std::memcpy(p, &v, 4);
-}
-
-inline void Lock(ZrMutex* lock)
-{
-    if (lock)
-        lock->Lock();
-}
-
-inline void Unlock(ZrMutex* lock)
-{
-    if (lock)
-        lock->Unlock();
-}
 
 inline ZrAllocator::PageHeader* PageOf(const void* pointer)
 {
@@ -178,7 +155,7 @@ inline ZrAllocator::PageHeader* ZrAllocator::TakeFreePage()
         PageHeader* page;
         if (r.m_uFreePages) {
             page = GetPage(r.m_uFreePages);
-            r.m_uFreePages = Load32(reinterpret_cast<u8*>(page));
+            r.m_uFreePages = ZrLoadU32(reinterpret_cast<u8*>(page));
         } else {
             --r.m_uUntouched;
             page = reinterpret_cast<PageHeader*>(r.m_pBase + static_cast<size_t>(r.m_uUntouched) * PAGE_SIZE);
@@ -226,23 +203,23 @@ __attribute__((noinline)) ZrAllocator::PageHeader* ZrAllocator::AddRegion()
 
 ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
 {
-    Lock(m_pLock);
+    ZrLockIf(m_pLock);
     PageHeader* page = TakeFreePage();
     if (!page)
         page = AddRegion();
-    Unlock(m_pLock);
+    ZrUnlockIf(m_pLock);
     return page;
 }
 
 inline void ZrAllocator::ReleasePageInline(PageHeader* page)
 {
-    Lock(m_pLock);
+    ZrLockIf(m_pLock);
     PageRegion& r = m_akRegions[page->m_uRegion];
     u32 id = GetPageId(page);
-    Store32(reinterpret_cast<u8*>(page), r.m_uFreePages);
+    ZrStoreU32(reinterpret_cast<u8*>(page), r.m_uFreePages);
     r.m_uFreePages = id;
     ++r.m_uFreeCount;
-    Unlock(m_pLock);
+    ZrUnlockIf(m_pLock);
 }
 
 void ZrAllocator::ReleasePage(PageHeader* page)
@@ -255,7 +232,7 @@ __attribute__((noinline)) ZrAllocator::PageHeader* ZrAllocator::StartPage(Pool& 
 {
     PageHeader* page = AcquirePage();
     if (!page) {
-        Unlock(pool.m_pLock);
+        ZrUnlockIf(pool.m_pLock);
         ZR_LOG_FATAL("No more memory available\n");
         return nullptr;
     }
@@ -313,7 +290,7 @@ __attribute__((noinline)) bool ZrAllocator::PageLeavesList(Pool& pool, PageHeade
 inline void* ZrAllocator::PoolAllocInline(u32 poolIndex)
 {
     Pool& pool = m_pPools[poolIndex];
-    Lock(pool.m_pLock);
+    ZrLockIf(pool.m_pLock);
     PageHeader* page = pool.m_pCurrentPages;
     if (__builtin_expect(!page, 0)) {
         page = StartPage(pool, poolIndex);
@@ -323,14 +300,14 @@ inline void* ZrAllocator::PoolAllocInline(u32 poolIndex)
     u8* element;
     if (page->m_uFreeList) {
         element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
-        page->m_uFreeList = Load32(element);
+        page->m_uFreeList = ZrLoadU32(element);
     } else {
         page->m_uUntouched = static_cast<u16>(page->m_uUntouched - pool.m_uElementSize);
         element = reinterpret_cast<u8*>(page) + page->m_uUntouched;
     }
     if (__builtin_expect(--page->m_uFreeCount == 0, 0))
         PageBecameFull(pool, page);
-    Unlock(pool.m_pLock);
+    ZrUnlockIf(pool.m_pLock);
     return element;
 }
 
@@ -338,17 +315,17 @@ inline void ZrAllocator::PoolFreeInline(void* pointer)
 {
     PageHeader* page = PageOf(pointer);
     Pool& pool = m_pPools[page->m_uPool];
-    Lock(pool.m_pLock);
+    ZrLockIf(pool.m_pLock);
     u32 count = ++page->m_uFreeCount;
     bool wholly = count == pool.m_uPerPage;
     if (__builtin_expect(wholly || count == 1, 0) && !PageLeavesList(pool, page, wholly)) {
-        Unlock(pool.m_pLock);
+        ZrUnlockIf(pool.m_pLock);
         return;
     }
     u8* element = static_cast<u8*>(pointer);
-    Store32(element, page->m_uFreeList);
+    ZrStoreU32(element, page->m_uFreeList);
     page->m_uFreeList = static_cast<u32>(element - reinterpret_cast<u8*>(page));
-    Unlock(pool.m_pLock);
+    ZrUnlockIf(pool.m_pLock);
 }
 
 void* ZrAllocator::PoolAlloc(u32 poolIndex)

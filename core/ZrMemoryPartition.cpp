@@ -54,18 +54,6 @@ inline u32 AlignDown8(size_t v)
 
 // ---- locks --------------------------------------------------------------------------------------------------
 
-inline void Lock(ZrMutex* lock)
-{
-    if (lock)
-        lock->Lock();
-}
-
-inline void Unlock(ZrMutex* lock)
-{
-    if (lock)
-        lock->Unlock();
-}
-
 // ---- red-black tree of free blocks ----------------------------------------------------------------------------
 // Top-down insertion and deletion over a dummy head, no parent pointers; the colour lives in bit 31 of the header.
 
@@ -649,17 +637,17 @@ u8* ZrMemoryPartition::Grow(u32 bytes, u32* received)
     if (bytes < m_uMinChunk)
         bytes = m_uMinChunk;
     bytes = (bytes + 7) & ~7u;
-    Lock(m_pLock);
+    ZrLockIf(m_pLock);
     u8* b = TakeFromPartitionTree(this, bytes, received);
     if (b) {
-        Unlock(m_pLock);
+        ZrUnlockIf(m_pLock);
         return b;
     }
     // Header, end word and the worst alignment padding of the raw memory.
     u32 request = (bytes + CHUNK_HEADER_SIZE + 23) & ~7u;
     void* raw = m_pAllocChunk ? m_pAllocChunk(&request, m_pUserData) : nullptr;
     if (!raw) {
-        Unlock(m_pLock);
+        ZrUnlockIf(m_pLock);
         ZR_LOG_FATAL("No more memory available\n");
         return nullptr;
     }
@@ -680,7 +668,7 @@ u8* ZrMemoryPartition::Grow(u32 bytes, u32* received)
         *received = size;
         b = block;
     }
-    Unlock(m_pLock);
+    ZrUnlockIf(m_pLock);
     return b;
 }
 
@@ -713,9 +701,9 @@ static u8* TakeBlock(ZrMemoryPartition::SubHeap* heap, u32 bytes, u32* received,
         *received = NodeSize(b);
         return b;
     }
-    Unlock(heap->m_pLock);
+    ZrUnlockIf(heap->m_pLock);
     b = heap->m_pParent->Grow(bytes, received);
-    Lock(heap->m_pLock);
+    ZrLockIf(heap->m_pLock);
     *grown = true;
     return b;
 }
@@ -723,12 +711,12 @@ static u8* TakeBlock(ZrMemoryPartition::SubHeap* heap, u32 bytes, u32* received,
 void* ZrMemoryPartition::AllocPlain(SubHeap* heap, u32 size)
 {
     u32 need = BlockNeed(size);
-    Lock(heap->m_pLock);
+    ZrLockIf(heap->m_pLock);
     u32 received = 0;
     bool grown = false;
     u8* b = TakeBlock(heap, need, &received, &grown);
     if (!b) {
-        Unlock(heap->m_pLock);
+        ZrUnlockIf(heap->m_pLock);
         return nullptr;
     }
     u32 tail = received - need >= MIN_FREE_BLOCK ? received - need : 0;
@@ -741,7 +729,7 @@ void* ZrMemoryPartition::AllocPlain(SubHeap* heap, u32 size)
         InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, b + need, tail);
     else if (tail)
         InsertPlain(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, b + need, tail);
-    Unlock(heap->m_pLock);
+    ZrUnlockIf(heap->m_pLock);
     return result;
 }
 
@@ -757,12 +745,12 @@ void* ZrMemoryPartition::AllocAligned(SubHeap* heap, u32 size, u32 alignment)
         ZR_LOG_ERROR("ZrMemoryPartition: %u bytes aligned to %u is too large\n", size, alignment);
         return nullptr;
     }
-    Lock(heap->m_pLock);
+    ZrLockIf(heap->m_pLock);
     u32 received = 0;
     bool grown = false;
     u8* r = TakeBlock(heap, need + extra, &received, &grown);
     if (!r) {
-        Unlock(heap->m_pLock);
+        ZrUnlockIf(heap->m_pLock);
         return nullptr;
     }
     u8* end = r + received;
@@ -786,7 +774,7 @@ void* ZrMemoryPartition::AllocAligned(SubHeap* heap, u32 size, u32 alignment)
         InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, usedEnd, static_cast<u32>(end - usedEnd));
     if (splitFront)
         InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, r, static_cast<u32>(start - r));
-    Unlock(heap->m_pLock);
+    ZrUnlockIf(heap->m_pLock);
     return result;
 }
 
@@ -842,14 +830,14 @@ void ZrMemoryPartition::FreeOnOwner(SubHeap* heap, void* pointer)
 {
     u8* start = BlockStart(pointer);
     u32 size = BlockNeed(Load32(start));
-    Lock(heap->m_pLock);
+    ZrLockIf(heap->m_pLock);
     InsertCoalesce(heap->m_pRoot, heap->m_uFreeCount, heap->m_uTag, start, size);
     if (heap->m_iTrimCountdown > 0 && --heap->m_iTrimCountdown == 0) {
         heap->m_iTrimCountdown = static_cast<i32>(heap->m_pParent->m_uTrimPeriod);
         Trim(heap);
         return;
     }
-    Unlock(heap->m_pLock);
+    ZrUnlockIf(heap->m_pLock);
 }
 
 // Called with the sub-heap locked; unlocks it. Hands large free blocks beyond keepLarge back to the partition.
@@ -858,7 +846,7 @@ void ZrMemoryPartition::Trim(SubHeap* heap)
     ZrMemoryPartition* parent = heap->m_pParent;
     u32 count = TreeCountAtLeast(heap->m_pRoot, parent->m_uLargeBlock);
     if (count <= parent->m_uKeepLarge) {
-        Unlock(heap->m_pLock);
+        ZrUnlockIf(heap->m_pLock);
         return;
     }
     u32 surplus = count - parent->m_uKeepLarge;
@@ -881,16 +869,16 @@ void ZrMemoryPartition::Trim(SubHeap* heap)
         Store32(record + (i - 1) * 16, size);
         StorePtr(record + (i - 1) * 16 + 8, b);
     }
-    Unlock(heap->m_pLock);
+    ZrUnlockIf(heap->m_pLock);
 
-    Lock(parent->m_pLock);
+    ZrLockIf(parent->m_pLock);
     for (u32 i = 1; i < surplus; ++i) {
         u32 size = Load32(record + (i - 1) * 16);
         u8* b = LoadPtr(record + (i - 1) * 16 + 8);
         InsertCoalesce(parent->m_pRoot, parent->m_uFreeCount, parent->m_uTag, b, size);
     }
     InsertCoalesce(parent->m_pRoot, parent->m_uFreeCount, parent->m_uTag, first, firstSize);
-    Unlock(parent->m_pLock);
+    ZrUnlockIf(parent->m_pLock);
 }
 
 void ZrMemoryPartition::Free(void* pointer)
@@ -940,7 +928,7 @@ void* ZrMemoryPartition::Realloc(void* pointer, u32 size, u32 alignment)
 u32 ZrMemoryPartition::Purge()
 {
     u32 total = 0;
-    Lock(m_pLock);
+    ZrLockIf(m_pLock);
     u8* prev = nullptr;
     u8* chunk = m_pChunks;
     while (chunk) {
@@ -955,12 +943,12 @@ u32 ZrMemoryPartition::Purge()
             }
             for (u32 i = 0; !removed && m_pSubHeaps && i < m_uSubHeapCount; ++i) {
                 SubHeap& sh = m_pSubHeaps[i];
-                Lock(sh.m_pLock);
+                ZrLockIf(sh.m_pLock);
                 if (IsFreeOf(block, sh.m_uTag) && TreeRemove(sh.m_pRoot, block)) {
                     --sh.m_uFreeCount;
                     removed = true;
                 }
-                Unlock(sh.m_pLock);
+                ZrUnlockIf(sh.m_pLock);
             }
         }
         if (removed) {
@@ -977,7 +965,7 @@ u32 ZrMemoryPartition::Purge()
         }
         chunk = next;
     }
-    Unlock(m_pLock);
+    ZrUnlockIf(m_pLock);
     return total;
 }
 

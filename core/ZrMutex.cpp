@@ -71,6 +71,20 @@ void ZrRecursiveLock::Enter()
     m_iDepth = 1;
 }
 
+bool ZrRecursiveLock::TryEnter()
+{
+    u32 self = ZrThread::GetCurrentThreadIndex();
+    if (m_uOwner.load(std::memory_order_relaxed) == self) {
+        ++m_iDepth;
+        return true;
+    }
+    if (!m_kMutex.Lock(0))
+        return false;
+    m_uOwner.store(self, std::memory_order_relaxed);
+    m_iDepth = 1;
+    return true;
+}
+
 void ZrRecursiveLock::Leave()
 {
     if (--m_iDepth == 0) {

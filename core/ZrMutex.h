@@ -51,6 +51,19 @@ private:
 // The allocator embeds mutexes as 16-byte lock records.
 static_assert(sizeof(ZrMutex) == 16, "ZrMutex is a state word and a wait slot");
 
+// For locks that are optional (null when unshared); inline, the allocator's fast path runs through them.
+inline void ZrLockIf(ZrMutex* lock)
+{
+    if (lock)
+        lock->Lock();
+}
+
+inline void ZrUnlockIf(ZrMutex* lock)
+{
+    if (lock)
+        lock->Unlock();
+}
+
 // Owner thread index, depth and a mutex: the same thread may enter again without waiting.
 class ZrRecursiveLock
 {
@@ -60,6 +73,8 @@ public:
     ZrRecursiveLock& operator=(const ZrRecursiveLock&) = delete;
 
     void Enter();
+    // Enters at once or returns false; never waits for another owner.
+    bool TryEnter();
     void Leave();
     u32 GetOwner() const { return m_uOwner.load(std::memory_order_relaxed); }
     i32 GetDepth() const { return m_iDepth; }

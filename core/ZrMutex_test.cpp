@@ -353,6 +353,28 @@ TEST_F(ZrLockTest, RecursiveLockReentersOnTheSameThreadOnly)
     EXPECT_EQ(lock.GetDepth(), 0);
 }
 
+TEST_F(ZrLockTest, RecursiveTryEnterNestsForTheOwnerAndFailsForOthers)
+{
+    ZrRecursiveLock lock;
+    ASSERT_TRUE(lock.TryEnter());
+    ASSERT_TRUE(lock.TryEnter());
+    EXPECT_EQ(lock.GetDepth(), 2);
+    bool other = true;
+    std::thread t([&] { other = lock.TryEnter(); });
+    t.join();
+    EXPECT_FALSE(other);
+    lock.Leave();
+    lock.Leave();
+    EXPECT_EQ(lock.GetOwner(), 0u);
+    std::thread u([&] {
+        other = lock.TryEnter();
+        if (other)
+            lock.Leave();
+    });
+    u.join();
+    EXPECT_TRUE(other);
+}
+
 TEST_F(ZrLockTest, RecursiveLockStressIsExact)
 {
     ZrRecursiveLock lock;

@@ -2,6 +2,7 @@
 #include "core/ZrScratchStack.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
@@ -14,17 +15,6 @@ namespace
 {
 ZrTlsSlot s_kSlot;
 
-inline u32 Load32(const u8* p)
-{
-    u32 v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-inline void Store32(u8* p, u32 v)
-{
-    std::memcpy(p, &v, 4);
-}
 } // namespace
 
 u32 ZrScratchStack::s_uMainThreadSize = ZrScratchStack::DEFAULT_MAIN_THREAD_SIZE;
@@ -103,17 +93,17 @@ void* ZrScratchStack::Alloc(u32 size, u32 alignment)
         u8* block = static_cast<u8*>(ZrAllocator::Alloc(size + front, alignment));
         if (!block)
             return nullptr;
-        Store32(block + front - 8, front);
-        Store32(block + front - 4, FALLBACK_MARKER);
+        ZrStoreU32(block + front - 8, front);
+        ZrStoreU32(block + front - 4, FALLBACK_MARKER);
         return block + front;
     }
     u8* result = reinterpret_cast<u8*>(p);
-    Store32(result - 4, STACK_MARKER);
+    ZrStoreU32(result - 4, STACK_MARKER);
     u32 oldTop = static_cast<u32>(m_pTop - m_pBase);
     m_pTop += need;
     m_uRemaining -= static_cast<u32>(need);
     // The old top as an offset from the base, so it fits the 4-byte word of the layout.
-    Store32(m_pTop - 4, oldTop);
+    ZrStoreU32(m_pTop - 4, oldTop);
     return result;
 }
 
@@ -123,9 +113,9 @@ void ZrScratchStack::Free(void* pointer)
         return;
     u8* p = static_cast<u8*>(pointer);
     if (p > m_pBase && p < m_pBase + (m_pTop - m_pBase) + m_uRemaining) {
-        u32 oldTop = m_pTop > m_pBase ? Load32(m_pTop - 4) : 0;
+        u32 oldTop = m_pTop > m_pBase ? ZrLoadU32(m_pTop - 4) : 0;
         u8* previous = m_pBase + oldTop;
-        if (Load32(p - 4) != STACK_MARKER || p < previous + 4 || p >= m_pTop) {
+        if (ZrLoadU32(p - 4) != STACK_MARKER || p < previous + 4 || p >= m_pTop) {
             ZR_LOG_ERROR("ZrScratchStack: %p is not the last scratch allocation; not freed\n", pointer);
             return;
         }
@@ -133,8 +123,8 @@ void ZrScratchStack::Free(void* pointer)
         m_pTop = previous;
         return;
     }
-    if (Load32(p - 4) == FALLBACK_MARKER) {
-        ZrAllocator::Free(p - Load32(p - 8));
+    if (ZrLoadU32(p - 4) == FALLBACK_MARKER) {
+        ZrAllocator::Free(p - ZrLoadU32(p - 8));
         return;
     }
     ZR_LOG_ERROR("ZrScratchStack: %p is not a scratch allocation; not freed\n", pointer);

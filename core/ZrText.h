@@ -7,6 +7,18 @@
 
 // Parsers move the cursor to the first unit they did not consume; on failure it stays where the scan stopped.
 // Radix 0 chooses 16 for "0x", 8 for a leading "0", else 10.
+// Value of one hexadecimal digit, either case, or -1.
+inline int ZrHexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool ZrParseInteger8(const char** cursor, u64* magnitude, bool* negative, u32 radix);
 bool ZrParseInteger16(const char16_t** cursor, u64* magnitude, bool* negative, u32 radix);
 // Single precision throughout; exponents above 38 or below -37 fail.

@@ -17,17 +17,6 @@ bool IsAlnum(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // First position of c in [from, end), or end.
 u32 Find(const ZrString8& text, char c, u32 from, u32 end)
 {
@@ -322,8 +311,8 @@ bool ZrUrl::Decode(const ZrStringBase8& text, u32 part, ZrString8* out)
         {
             if (i + 2 >= text.Length())
                 return false;
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
+            int high = ZrHexDigitValue(text[i + 1]);
+            int low = ZrHexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return false;
             result.AppendChar(static_cast<char>(high * 16 + low));

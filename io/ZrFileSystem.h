@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrAllocator.h"
+#include "core/ZrArray.h"
 #include "core/ZrPath.h"
 #include "rtti/ZrRttiObject.h"
 
@@ -57,59 +58,7 @@ public:
 
     // A growable array in allocator memory, enough for listings.
     template <typename T>
-    class List
-    {
-    public:
-        List() = default;
-        List(const List&) = delete;
-        List& operator=(const List&) = delete;
-        ~List()
-        {
-            Clear();
-            ZrAllocator::Free(m_pItems);
-        }
-
-        // False when the allocator has nothing; the list is unchanged then.
-        bool PushBack(const T& item)
-        {
-            if (m_uCount == m_uCapacity && !Grow())
-                return false;
-            new (&m_pItems[m_uCount]) T(item);
-            ++m_uCount;
-            return true;
-        }
-        void Clear()
-        {
-            for (u32 i = 0; i < m_uCount; ++i)
-                m_pItems[i].~T();
-            m_uCount = 0;
-        }
-        u32 Count() const { return m_uCount; }
-        bool IsEmpty() const { return m_uCount == 0; }
-        T& operator[](u32 index) { return m_pItems[index]; }
-        const T& operator[](u32 index) const { return m_pItems[index]; }
-
-    private:
-        bool Grow()
-        {
-            u32 capacity = m_uCapacity ? m_uCapacity * 2 : 16;
-            T* items = static_cast<T*>(ZrAllocator::Alloc(capacity * u32(sizeof(T)), alignof(T) < 4 ? 4 : alignof(T)));
-            if (!items)
-                return false;
-            for (u32 i = 0; i < m_uCount; ++i) {
-                new (&items[i]) T(m_pItems[i]);
-                m_pItems[i].~T();
-            }
-            ZrAllocator::Free(m_pItems);
-            m_pItems = items;
-            m_uCapacity = capacity;
-            return true;
-        }
-
-        T* m_pItems = nullptr;
-        u32 m_uCount = 0;
-        u32 m_uCapacity = 0;
-    };
+    using List = ZrArray<T, 16>;
 
     using FileFoundList = List<FileFound>;
     using SlotList = List<i32>;

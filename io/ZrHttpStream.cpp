@@ -7,6 +7,7 @@
 #include "core/ZrNetwork.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrText.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
@@ -66,24 +67,13 @@ ZrString8 Trimmed(const ZrString8& text, u32 from, u32 to)
     return ZrString8(ZrConstString8(text.CStr() + from, to - from));
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Lenient: a "%" without two hexadecimal digits stays as it is.
 ZrString8 PercentDecode(const ZrString8& text)
 {
     ZrString8 out(text.Length() + 1);
     for (u32 i = 0; i < text.Length(); ++i) {
-        if (text[i] == '%' && i + 2 < text.Length() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out.AppendChar(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
+        if (text[i] == '%' && i + 2 < text.Length() && ZrHexDigitValue(text[i + 1]) >= 0 && ZrHexDigitValue(text[i + 2]) >= 0) {
+            out.AppendChar(static_cast<char>(ZrHexDigitValue(text[i + 1]) * 16 + ZrHexDigitValue(text[i + 2])));
             i += 2;
         } else
             out.AppendChar(text[i]);

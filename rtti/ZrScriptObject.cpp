@@ -139,36 +139,17 @@ ZrScriptObject::~ZrScriptObject()
 
 void ZrScriptObject::Enter()
 {
-    u32 self = ZrThread::GetCurrentThreadIndex();
-    if (m_uOwner.load(std::memory_order_relaxed) == self) {
-        ++m_iDepth;
-        return;
-    }
-    m_kMutex.Lock();
-    m_uOwner.store(self, std::memory_order_relaxed);
-    m_iDepth = 1;
+    m_kLock.Enter();
 }
 
 bool ZrScriptObject::TryEnter()
 {
-    u32 self = ZrThread::GetCurrentThreadIndex();
-    if (m_uOwner.load(std::memory_order_relaxed) == self) {
-        ++m_iDepth;
-        return true;
-    }
-    if (!m_kMutex.Lock(0))
-        return false;
-    m_uOwner.store(self, std::memory_order_relaxed);
-    m_iDepth = 1;
-    return true;
+    return m_kLock.TryEnter();
 }
 
 void ZrScriptObject::Leave()
 {
-    if (--m_iDepth == 0) {
-        m_uOwner.store(0, std::memory_order_relaxed);
-        m_kMutex.Unlock();
-    }
+    m_kLock.Leave();
 }
 
 bool ZrScriptObject::Compile(const char* bytes, u32 count, const char* chunkName)

@@ -61,9 +61,7 @@ private:
     bool Compile(const char* bytes, u32 count, const char* chunkName);
 
     ZrDelegateList m_kPanicListeners;
-    ZrMutex m_kMutex;
-    std::atomic<u32> m_uOwner{0};
-    i32 m_iDepth = 0;
+    ZrRecursiveLock m_kLock;
     ZrString8 m_strName;
     lua_State* m_pState = nullptr;
     u8 m_uGeneratedName = 0;
