@@ -142,8 +142,10 @@ TEST_F(ScriptTest, HostileScriptsFailWithALoggedErrorAndNeverEndTheProcess)
     ASSERT_TRUE(object);
     EXPECT_TRUE(object->CallFunction("again", nullptr, 0, nullptr, nullptr));
     object->CollectGarbage();
+    lua_State* state = object->GetState();
     object->Close();
-    SUCCEED();
+    // A closed object is forgotten, so the garbage task never steps into it once it is destroyed.
+    EXPECT_EQ(ZrScriptManager::Get()->FindObject(state), nullptr);
 }
 
 TEST_F(ScriptTest, LoadFailsOnARunErrorButKeepsTheState)

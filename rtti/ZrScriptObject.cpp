@@ -130,11 +130,7 @@ ZrScriptObject::ZrScriptObject(const char* name)
 
 ZrScriptObject::~ZrScriptObject()
 {
-    if (m_pState) {
-        if (ZrScriptManager* manager = ZrScriptManager::Get())
-            manager->UnassignState(m_pState);
-        Close();
-    }
+    Close();
 }
 
 void ZrScriptObject::Enter()
@@ -172,10 +168,7 @@ bool ZrScriptObject::LoadFromMemory(const char* bytes, u32 count, const char* ch
     }
     manager->Lock();
     Enter();
-    if (m_pState) {
-        manager->UnassignState(m_pState);
-        Close();
-    }
+    Close();
     bool success = false;
     m_pState = manager->NewState();
     if (m_pState) {
@@ -215,10 +208,7 @@ bool ZrScriptObject::Load(const ZrPath& path)
     if (!read) {
         // The old state goes and a new one is still made, as a failed compile would leave one.
         if (manager) {
-            if (m_pState) {
-                manager->UnassignState(m_pState);
-                Close();
-            }
+            Close();
             m_pState = manager->NewState();
             if (m_pState)
                 manager->AssignState(this, m_pState);
@@ -338,10 +328,16 @@ bool ZrScriptObject::StepGarbage()
     return finished;
 }
 
+// The manager forgets the state here, so no later garbage step can reach a closed or destroyed object.
 void ZrScriptObject::Close()
 {
+    ZrScriptManager* manager = ZrScriptManager::Get();
+    if (manager)
+        manager->Lock();
     Enter();
     if (m_pState) {
+        if (manager)
+            manager->UnassignState(m_pState);
         if (lua_cpcall(m_pState, FullCollect, nullptr) != 0) {
             LogTop(m_pState, "Lua returned an error during global thread garbage collection: %s\n", nullptr);
             lua_pop(m_pState, 1);
@@ -351,6 +347,8 @@ void ZrScriptObject::Close()
         m_uCollectionPending.store(0);
     }
     Leave();
+    if (manager)
+        manager->Unlock();
 }
 
 int ZrScriptObject::OnPanic()
