@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrPerfTimer.h"
 #include "platform/ZrPlatformEvent.h"
+#include "platform/ZrPlatformMemory.h"
 
 #include <new>
 
@@ -24,6 +25,22 @@ u32 Handle(u64 word)
 u32 High(u64 word)
 {
     return static_cast<u32>(word >> 32);
+}
+
+// Node pages come straight from the system: Put runs while a thread waits for one of the allocator's own locks,
+// possibly holding another, so calling the allocator there could wait on a lock the thread holds itself.
+// A page's first node slot links the pages; the others become spare nodes.
+EventNode* NodeFromNewPage(ZrLockFreeStack& pages, ZrLockFreeStack& spare)
+{
+    const u32 bytes = ZrPlatformGetPageSize();
+    const u32 count = bytes / sizeof(EventNode);
+    EventNode* page = static_cast<EventNode*>(ZrPlatformReserveMemory(bytes, false));
+    if (!page || count < 2)
+        return nullptr;
+    pages.Push(page);
+    for (u32 i = 2; i < count; ++i)
+        spare.Push(&page[i]);
+    return &page[1];
 }
 
 u64 Make(u32 handle, u32 high)
@@ -145,12 +162,12 @@ void ZrWaitEventCache::Destroy()
         EventNode* node = static_cast<EventNode*>(p);
         p = node->m_kLink.m_pNext;
         ZrPlatformEventClose(node->m_uHandle);
-        ZrAllocator::Free(node);
     }
-    for (void* p = cache->m_kSpare.TakeAll(); p;) {
-        EventNode* node = static_cast<EventNode*>(p);
-        p = node->m_kLink.m_pNext;
-        ZrAllocator::Free(node);
+    cache->m_kSpare.TakeAll();
+    for (void* p = cache->m_kPages.TakeAll(); p;) {
+        EventNode* page = static_cast<EventNode*>(p);
+        p = page->m_kLink.m_pNext;
+        ZrPlatformReleaseMemory(page, ZrPlatformGetPageSize());
     }
     cache->m_eState.store(STATE_STOPPED);
     cache->~ZrWaitEventCache();
@@ -177,8 +194,7 @@ void ZrWaitEventCache::Put(u32 handle, u32 highWord)
         return;
     EventNode* node = static_cast<EventNode*>(m_kSpare.Pop());
     if (!node) {
-        // Pointer alignment: the node starts with the stack's link.
-        node = static_cast<EventNode*>(ZrAllocator::Alloc(sizeof(EventNode), alignof(EventNode)));
+        node = NodeFromNewPage(m_kPages, m_kSpare);
         if (!node) {
             ZrPlatformEventClose(handle);
             return;

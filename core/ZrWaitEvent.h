@@ -61,5 +61,7 @@ public:
 
     ZrLockFreeStack m_kCached;
     ZrLockFreeStack m_kSpare;
+    // The system pages the nodes live in, given back by Destroy.
+    ZrLockFreeStack m_kPages;
     std::atomic<u32> m_eState{STATE_CONSTRUCTED};
 };

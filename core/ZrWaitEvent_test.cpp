@@ -1,11 +1,14 @@
 // ZrWaitEvent kernel half: platform event handles, manual reset, timed waits and bad handles.
 #include "platform/ZrPlatformEvent.h"
 
+#include "core/ZrAllocator.h"
+#include "core/ZrMutex.h"
 #include "core/ZrThreadSystem.h"
 #include "core/ZrWaitEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -102,5 +105,53 @@ TEST(ZrWaitEventCacheSpin, ReusedSignalledEventDoesNotBusyWait)
     double cpuMs = 1000.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuMs, 50.0) << "the waiter spun instead of sleeping";
     e.Release();
+    ZrThreadSystem::Shutdown();
+}
+
+// A thread waiting for one of the allocator's locks may hold another (a pool lock while it waits for the page
+// lock) and then give a fresh kernel event back to the cache. Keeping that event must not need the allocator:
+// with every pool lock held elsewhere, giving back many fresh events still finishes.
+TEST(ZrWaitEventCacheSpin, GivingBackAnEventNeverWaitsForTheAllocator)
+{
+    ASSERT_TRUE(ZrThreadSystem::Start());
+    ZrWaitEventCache* cache = ZrWaitEventCache::s_pSingleton.load();
+    ASSERT_NE(cache, nullptr);
+    ZrAllocator* allocator = ZrAllocator::GetInstance();
+    ASSERT_NE(allocator, nullptr);
+    std::vector<ZrMutex*> held;
+    for (u32 i = 0; i < ZrAllocator::POOL_COUNT; ++i) {
+        const ZrAllocator::Pool* pool = allocator->GetPool(i);
+        if (pool && pool->m_pLock && std::find(held.begin(), held.end(), pool->m_pLock) == held.end()) {
+            pool->m_pLock->Lock();
+            held.push_back(pool->m_pLock);
+        }
+    }
+    ASSERT_FALSE(held.empty()) << "multi-threaded mode makes the pool locks";
+
+    std::atomic<bool> done{false};
+    std::thread giver([&] {
+        std::vector<u32> handles;
+        for (u32 i = 0; i < 600; ++i)
+            handles.push_back(ZrPlatformEventCreate());
+        for (u32 h : handles)
+            cache->Put(h, 0);
+        done = true;
+    });
+    for (u32 i = 0; i < 500 && !done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(done.load()) << "the cache waited for an allocator lock";
+    for (ZrMutex* lock : held)
+        lock->Unlock();
+    giver.join();
+
+    // The kept events come out again, then the cache goes with its node pages.
+    std::vector<u32> back;
+    for (u32 i = 0; i < 600; ++i)
+        back.push_back(cache->Get());
+    for (u32 h : back) {
+        EXPECT_NE(h, 0u);
+        EXPECT_FALSE(ZrPlatformEventWait(h, 0));
+        cache->Put(h, 0);
+    }
     ZrThreadSystem::Shutdown();
 }
