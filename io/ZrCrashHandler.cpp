@@ -221,6 +221,8 @@ u32 ZrCrashHandler::DecodeUtf8(const char* text, char16_t* out, u32 size, bool* 
             c &= 0x3Fu >> extra;
         for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i)
             c = (c << 6) | (*p++ & 0x3F);
+        if (c > 0x10FFFF)
+            c = 0xFFFD; // beyond Unicode: no pair of surrogates can hold it
         u32 units = c >= 0x10000 ? 2 : 1;
         if (n + units >= size) {
             p = start;

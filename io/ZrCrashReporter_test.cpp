@@ -712,6 +712,51 @@ TEST(CrashReporterUploadTest, NonceDigestAndPartNames)
     }
 }
 
+TEST(CrashReporterUploadTest, TextConversionsCutWholeCodePoints)
+{
+    struct Row
+    {
+        std::string utf8;
+        u32 size;
+        std::u16string expected;
+        bool complete;
+    };
+    const Row rows[] = {
+        {"a\xc3\xa9\xf0\x9f\x98\x80", 5, u"a\u00e9\U0001F600", true},
+        {"a\xc3\xa9\xf0\x9f\x98\x80", 4, u"a\u00e9", false}, // the pair does not fit: neither half is kept
+        {"a\xc3\xa9\xf0\x9f\x98\x80", 1, u"", false},
+        {"\xf7\xbf\xbf\xbf", 4, u"\ufffd", true},               // beyond Unicode
+        {"", 1, u"", true},
+    };
+    for (const Row& row : rows) {
+        char16_t out[8];
+        bool complete = !row.complete;
+        u32 n = ZrCrashHandler::DecodeUtf8(row.utf8.c_str(), out, row.size, &complete);
+        EXPECT_EQ(std::u16string(out, n), row.expected) << row.size;
+        EXPECT_EQ(out[n], 0);
+        EXPECT_EQ(complete, row.complete) << row.size;
+    }
+    const std::u16string text = u"a\u00e9\U0001F600";
+    struct EncodeRow
+    {
+        u32 size;
+        std::string expected;
+        bool complete;
+    };
+    const EncodeRow encodeRows[] = {
+        {8, "a\xc3\xa9\xf0\x9f\x98\x80", true},
+        {7, "a\xc3\xa9", false},
+        {2, "a", false},
+    };
+    for (const EncodeRow& row : encodeRows) {
+        char out[16];
+        bool complete = !row.complete;
+        u32 n = ZrCrashHandler::EncodeUtf8(text.c_str(), static_cast<u32>(text.size()), out, row.size, &complete);
+        EXPECT_EQ(std::string(out, n), row.expected) << row.size;
+        EXPECT_EQ(complete, row.complete) << row.size;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Proxy discovery
 // ---------------------------------------------------------------------------------------------------------------
