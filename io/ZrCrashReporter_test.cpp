@@ -947,6 +947,23 @@ TEST_F(CrashReporterTest, EmailTravelsAsF1)
     EXPECT_EQ(requests[1].contentLength, requests[1].body.size());
 }
 
+TEST_F(CrashReporterTest, LinkNamedLikeADumpIsNotSent)
+{
+    std::string secret = MakeFile("secret.txt", "private key material");
+    std::filesystem::create_symlink(secret, m_kTmp / "dmpLINK01");
+    UploadSetup setup;
+    setup.files = {(m_kTmp / "dmpLINK01").string(), MakeFile("txtREAL01", "log")};
+    LoopbackEndpoint endpoint(2, EndpointScript());
+    ZrPlatformSetEnvironment("BTV_CRASH_ENDPOINT", endpoint.Address().c_str());
+    ZrCrashReporter reporter;
+    ASSERT_TRUE(RunUpload(reporter, setup));
+    const std::vector<Request>& requests = endpoint.Wait();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Find("dmpLINK01"), nullptr);
+    EXPECT_EQ(requests[1].body.find("private key material"), std::string::npos);
+    EXPECT_EQ(requests[1].Field("txtREAL01"), "log");
+}
+
 TEST_F(CrashReporterTest, ShortOrWrongAnswersFailTheUpload)
 {
     struct Row
