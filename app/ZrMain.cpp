@@ -8,6 +8,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
 #include "io/ZrCrashHandler.h"
+#include "io/ZrCrashReporter.h"
 
 namespace
 {
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
         ZrSetProductIdentity();
         g_uZrProductIdentitySet = 1;
     }
+    // Started with "/CRASHREPORT", Install runs the report through this hook and ends the process.
+    ZrCrashHandler::s_pShowReport = ZrCrashReporter::ShowReportFromHandler;
     ZrCrashHandler::Install(argc, argv);
     ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
     ZrLogger::s_pErrorUserData = nullptr;
