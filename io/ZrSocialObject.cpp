@@ -26,7 +26,8 @@ void ZrSocialObject::Deliver(QueryReturnData* reply)
 {
     if (!reply)
         return;
-    ZrRefPtr<ZrRefObject> keep(this);
+    // An object nobody counts yet is not deleted by the guard.
+    ZrRefPtr<ZrRefObject> keep(GetRefCount() > 0 ? this : nullptr);
     m_kCompletion.Invoke2Pointers(this, reply);
 }
 
