@@ -9,14 +9,19 @@
 #include "core/ZrSystem.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
+#include "io/ZrSocialManager.h"
 
 namespace
 {
-// Stands in for the game application's module until the game lands: it needs only the core.
+// Stands in for the game application's module until the game lands: the core and the online services.
 class ZrBtvRootModule : public ZrLibraryModule
 {
 public:
-    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
+    void StartDependencies() override
+    {
+        ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
+        ZrLibraryModule::Start(ZrSocialModule::Get());
+    }
 };
 
 ZrBtvRootModule s_kRootModule;
