@@ -90,11 +90,90 @@ void ZrDbRecordTree::clear()
             n = r;
         } else {
             Node* p = n->m_pParent;
-            ZrAllocator::Free(n);
+            if (!InBlock(n))
+                ZrAllocator::Free(n);
             n = p;
         }
     }
     m_pRoot = nullptr;
+    ZrAllocator::Free(m_pBlock);
+    m_pBlock = nullptr;
+    m_uBlockCount = 0;
+    m_pFree = nullptr;
+    m_uChanges = 0;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::NewNode()
+{
+    if (Node* n = m_pFree) {
+        m_pFree = n->m_pParent;
+        return n;
+    }
+    return static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+}
+
+void ZrDbRecordTree::FreeNode(Node* n)
+{
+    if (InBlock(n)) {
+        n->m_pParent = m_pFree;
+        m_pFree = n;
+    } else
+        ZrAllocator::Free(n);
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Place(const Node* from, u32 first, Node* parent)
+{
+    // A node's position in key order is the first position of its subtree plus its left subtree's size;
+    // the depth is the tree's height, at most twice the logarithm of the size.
+    Node* to = m_pBlock + first + SizeOf(from->m_pLeft);
+    *to = Node{parent, nullptr, nullptr, from->m_uRecord, from->m_uSize, from->m_bRed};
+    if (from->m_pLeft)
+        to->m_pLeft = Place(from->m_pLeft, first, to);
+    if (from->m_pRight)
+        to->m_pRight = Place(from->m_pRight, first + SizeOf(from->m_pLeft) + 1, to);
+    return to;
+}
+
+void ZrDbRecordTree::Relayout()
+{
+    m_uChanges = 0;
+    u32 n = size();
+    if (n == 0) {
+        clear();
+        return;
+    }
+    Node* block = n <= 0xFFFFFFFFu / sizeof(Node)
+                      ? static_cast<Node*>(ZrAllocator::Alloc(n * static_cast<u32>(sizeof(Node)), 8))
+                      : nullptr;
+    if (!block)
+        return; // the tree works as it is, only with scattered nodes
+    Node* oldRoot = m_pRoot;
+    Node* oldBlock = m_pBlock;
+    u32 oldCount = m_uBlockCount;
+    m_pBlock = block;
+    m_uBlockCount = n;
+    m_pRoot = Place(oldRoot, 0, nullptr);
+    // Free the old nodes made one by one, then the old block.
+    Node* old = oldRoot;
+    auto inOldBlock = [oldBlock, oldCount](const Node* x) { return x >= oldBlock && x < oldBlock + oldCount; };
+    while (old) {
+        if (old->m_pLeft) {
+            Node* l = old->m_pLeft;
+            old->m_pLeft = nullptr;
+            old = l;
+        } else if (old->m_pRight) {
+            Node* r = old->m_pRight;
+            old->m_pRight = nullptr;
+            old = r;
+        } else {
+            Node* p = old->m_pParent;
+            if (!inOldBlock(old))
+                ZrAllocator::Free(old);
+            old = p;
+        }
+    }
+    ZrAllocator::Free(oldBlock);
+    m_pFree = nullptr;
 }
 
 namespace
@@ -196,7 +275,7 @@ void ZrDbRecordTree::RotateRight(Node* x)
 
 bool ZrDbRecordTree::InsertBefore(Node* before, u32 record)
 {
-    Node* z = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    Node* z = NewNode();
     if (!z) // the index cannot report it; the table's scan still finds the record
         return false;
     *z = Node{nullptr, nullptr, nullptr, record, 1, true};
@@ -217,6 +296,7 @@ bool ZrDbRecordTree::InsertBefore(Node* before, u32 record)
     for (Node* p = z->m_pParent; p; p = p->m_pParent)
         ++p->m_uSize;
     InsertFixup(z);
+    NoteChange();
     return true;
 }
 
@@ -310,7 +390,8 @@ void ZrDbRecordTree::erase(Iter it)
         Resize(p);
     if (!removedRed)
         EraseFixup(x, xParent);
-    ZrAllocator::Free(z);
+    FreeNode(z);
+    NoteChange();
 }
 
 void ZrDbRecordTree::EraseFixup(Node* x, Node* parent)
@@ -380,32 +461,38 @@ void ZrDbRecordTree::EraseFixup(Node* x, Node* parent)
 // The shared record set
 // ------------------------------------------------------------------------------------------------
 
-ZrDbOrderedSet::Iter ZrDbOrderedSet::LowerBound(const ZrDbFieldRef& key) const
+template <class GoesRight>
+ZrDbOrderedSet::Bound ZrDbOrderedSet::Descend(GoesRight goesRight) const
 {
     ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
     ZrDbRecordTree::Node* result = nullptr;
+    u32 rank = 0;
     while (n) {
-        if (!Less(m_kKey.Of(n->m_uRecord), key)) {
+        if (goesRight(n->m_uRecord)) {
+            rank += (n->m_pLeft ? n->m_pLeft->m_uSize : 0) + 1;
+            n = n->m_pRight;
+        } else {
             result = n;
             n = n->m_pLeft;
-        } else
-            n = n->m_pRight;
+        }
     }
-    return {&m_kSet, result};
+    return {{&m_kSet, result}, rank};
 }
 
-ZrDbOrderedSet::Iter ZrDbOrderedSet::UpperBound(const ZrDbFieldRef& key) const
+ZrDbOrderedSet::Bound ZrDbOrderedSet::LowerBound(const ZrDbFieldRef& key) const
 {
-    ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
-    ZrDbRecordTree::Node* result = nullptr;
-    while (n) {
-        if (Less(key, m_kKey.Of(n->m_uRecord))) {
-            result = n;
-            n = n->m_pLeft;
-        } else
-            n = n->m_pRight;
-    }
-    return {&m_kSet, result};
+    u64 word;
+    if (m_kKey.WordOf(key, &word))
+        return Descend([this, word](u32 record) { return m_kKey.WordOfRecord(record) < word; });
+    return Descend([this, &key](u32 record) { return Less(m_kKey.Of(record), key); });
+}
+
+ZrDbOrderedSet::Bound ZrDbOrderedSet::UpperBound(const ZrDbFieldRef& key) const
+{
+    u64 word;
+    if (m_kKey.WordOf(key, &word))
+        return Descend([this, word](u32 record) { return m_kKey.WordOfRecord(record) <= word; });
+    return Descend([this, &key](u32 record) { return !Less(key, m_kKey.Of(record)); });
 }
 
 ZrDbOrderedSet::ZrDbOrderedSet(ZrDbIndexDesc* desc, ZrDbTable* table)
@@ -421,7 +508,7 @@ ZrDbOrderedSet::~ZrDbOrderedSet()
 
 ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
 {
-    Iter it = LowerBound(key);
+    Iter it = LowerBound(key).m_kIt;
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) < 0)
         return m_kSet.end();
     return it;
@@ -430,7 +517,7 @@ ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
 void ZrDbOrderedSet::FixCrossedRun(Run* run) const
 {
     // With consistent keys the bounds never cross; a NaN operand can make them. A crossed run is empty.
-    if (m_kSet.Rank(run->m_kLow) > m_kSet.Rank(run->m_kHigh))
+    if (run->m_kLow.m_uRank > run->m_kHigh.m_uRank)
         run->m_kLow = run->m_kHigh;
 }
 
@@ -453,7 +540,7 @@ void ZrDbOrderedSet::Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery
 
 ZrDbOrderedSet::Run ZrDbOrderedSet::RangeOf(const ZrDbQuery& keyConditions) const
 {
-    Run run{m_kSet.begin(), m_kSet.end()};
+    Run run{{m_kSet.begin(), 0}, {m_kSet.end(), m_kSet.size()}};
     for (const ZrDbCondition* c : keyConditions.m_vConditions) {
         const ZrDbFieldRef& v = c->m_kValue.m_kRef;
         switch (c->m_eOp) {
@@ -488,7 +575,7 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
         return 0;
     if (!filtered) {
         // Every record of the run matches: pass over the offset by position.
-        u32 low = m_kSet.Rank(run.m_kLow), high = m_kSet.Rank(run.m_kHigh);
+        u32 low = run.m_kLow.m_uRank, high = run.m_kHigh.m_uRank;
         if (high <= low || high - low <= skip)
             return 0;
         u32 n = high - low - skip;
@@ -496,19 +583,24 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
             n = take;
         if (!rows)
             return n;
-        Iter it = m_kSet.AtRank(descending ? high - 1 - skip : low + skip);
+        // Collect the records first and read their owner words after: the tree steps depend on each
+        // other, the record reads do not, so their cache misses overlap.
+        size_t first = rows->size();
+        rows->resize(first + n);
+        ZrDbRowRef* out = rows->data() + first;
+        ZrDbRecordTree::Node* node = m_kSet.AtRank(descending ? high - 1 - skip : low + skip).m_pNode;
         for (u32 i = 0; i < n; ++i) {
-            rows->push_back(ZrDbRowRef::FromRecord(*it));
-            if (descending)
-                --it;
-            else
-                ++it;
+            out[i].m_uRecord = node->m_uRecord;
+            __builtin_prefetch(ZrDbArena::Ptr(node->m_uRecord));
+            node = descending ? ZrDbRecordTree::Prev(node) : ZrDbRecordTree::Next(node);
         }
+        for (u32 i = 0; i < n; ++i)
+            out[i] = ZrDbRowRef::FromRecord(out[i].m_uRecord);
         return n;
     }
     // Both walks stop at the run's other end and at the set's ends, whatever the keys hold.
     if (!descending) {
-        for (Iter it = run.m_kLow; it != run.m_kHigh && it != m_kSet.end(); ++it) {
+        for (Iter it = run.m_kLow.m_kIt; it != run.m_kHigh.m_kIt && it != m_kSet.end(); ++it) {
             if (filtered && !rest.Matches(*it))
                 continue;
             if (skip > 0) {
@@ -521,7 +613,7 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
                 break;
         }
     } else {
-        for (Iter it = run.m_kHigh; it != run.m_kLow && it != m_kSet.begin();) {
+        for (Iter it = run.m_kHigh.m_kIt; it != run.m_kLow.m_kIt && it != m_kSet.begin();) {
             --it;
             if (filtered && !rest.Matches(*it))
                 continue;
@@ -552,7 +644,7 @@ bool ZrDbOrderedSet::CheckIntegrity() const
             return false;
         }
         bool found = false;
-        std::pair<Iter, Iter> range{LowerBound(key), UpperBound(key)};
+        std::pair<Iter, Iter> range{LowerBound(key).m_kIt, UpperBound(key).m_kIt};
         for (Iter r = range.first; r != range.second; ++r) {
             if (r == it) {
                 found = true;
@@ -636,13 +728,13 @@ void ZrDbOrderedMultiIndex::Insert(u32 record)
     ZrDbFieldRef key = m_kKey.Of(record);
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
-    m_kSet.InsertBefore(UpperBound(key).m_pNode, record); // after every equal key
+    m_kSet.InsertBefore(UpperBound(key).m_kIt.m_pNode, record); // after every equal key
 }
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)
 {
     ZrDbFieldRef own = m_kKey.Of(record);
-    std::pair<Iter, Iter> range{LowerBound(own), UpperBound(own)};
+    std::pair<Iter, Iter> range{LowerBound(own).m_kIt, UpperBound(own).m_kIt};
     Iter found = m_kSet.end();
     u32 inRun = 0;
     for (Iter it = range.first; it != range.second; ++it) {
@@ -791,7 +883,7 @@ u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 void ZrDbOrderedUniqueIndex::Insert(u32 record)
 {
     ZrDbFieldRef key = m_kKey.Of(record);
-    Iter it = LowerBound(key);
+    Iter it = LowerBound(key).m_kIt;
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) >= 0)
         return; // a held record has this key
     m_kSet.InsertBefore(it.m_pNode, record);

@@ -40,7 +40,7 @@ public:
         }
     };
 
-    ZrDbRecordTree() : m_pRoot(nullptr) {}
+    ZrDbRecordTree() : m_pRoot(nullptr), m_pBlock(nullptr), m_uBlockCount(0), m_pFree(nullptr), m_uChanges(0) {}
     ZrDbRecordTree(const ZrDbRecordTree&) = delete;
     ZrDbRecordTree& operator=(const ZrDbRecordTree&) = delete;
     ~ZrDbRecordTree() { clear(); }
@@ -64,14 +64,37 @@ public:
     Node* Max() const;
     static Node* Next(Node* n);
     static Node* Prev(Node* n);
+    // Copies every node into one block in key order, so that neighbours in the order are neighbours
+    // in memory; keeps the old nodes when the block cannot be had.
+    void Relayout();
 
 private:
+    // Relayouts once the changes since the last reach a quarter of the size: amortised, each change
+    // pays for about four node copies.
+    void NoteChange()
+    {
+        u32 quarter = size() / 4;
+        if (++m_uChanges >= (quarter > 256 ? quarter : 256))
+            Relayout();
+    }
+    Node* NewNode();
+    void FreeNode(Node* n);
+    bool InBlock(const Node* n) const { return n >= m_pBlock && n < m_pBlock + m_uBlockCount; }
+    Node* Place(const Node* from, u32 first, Node* parent);
+
     void RotateLeft(Node* x);
     void RotateRight(Node* x);
     void InsertFixup(Node* z);
     void EraseFixup(Node* x, Node* parent);
     static u32 SizeOf(const Node* n) { return n ? n->m_uSize : 0; }
     static void Resize(Node* n) { n->m_uSize = 1 + SizeOf(n->m_pLeft) + SizeOf(n->m_pRight); }
+
+    // Nodes live in the block of the last relayout or, made since, one allocation each. Freed block
+    // nodes are kept for reuse until the next relayout.
+    Node* m_pBlock;
+    u32 m_uBlockCount;
+    Node* m_pFree; // chained through m_pParent
+    u32 m_uChanges; // insertions and erasures since the last relayout
 };
 
 // The record set and the range walk shared by both ordered kinds. Records are held by address and
@@ -91,10 +114,16 @@ public:
     virtual bool CheckIntegrity() const;
 
 protected:
+    // A place in the set and its position (the number of elements before it).
+    struct Bound
+    {
+        Iter m_kIt;
+        u32 m_uRank;
+    };
     struct Run
     {
-        Iter m_kLow;
-        Iter m_kHigh;
+        Bound m_kLow;
+        Bound m_kHigh;
     };
     // Narrows [begin, end) by range conditions of the key; a run whose ends cross comes out empty.
     Run RangeOf(const ZrDbQuery& keyConditions) const;
@@ -104,8 +133,12 @@ protected:
     // Splits the query into key conditions and the rest; a query whose conditions are all on the key
     // is used as it stands (keys points at it) and needs no copies.
     void Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery* rest, const ZrDbQuery** keys) const;
-    Iter LowerBound(const ZrDbFieldRef& key) const;
-    Iter UpperBound(const ZrDbFieldRef& key) const;
+    // First element not less than the key / greater than the key, with its position.
+    Bound LowerBound(const ZrDbFieldRef& key) const;
+    Bound UpperBound(const ZrDbFieldRef& key) const;
+    // Walks down to the first element for which goesRight is false, counting the elements passed.
+    template <class GoesRight>
+    Bound Descend(GoesRight goesRight) const;
     bool Less(const ZrDbFieldRef& a, const ZrDbFieldRef& b) const { return m_kKey.Compare(a, b) < 0; }
     // The held record with a key equal to the operand, or end.
     Iter FindEqual(const ZrDbFieldRef& key) const;
