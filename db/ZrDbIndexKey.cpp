@@ -67,31 +67,24 @@ void ZrDbIndexKey::Bind(const ZrDbColumn* column, u32 mode)
     m_uRow = RowOf(type, mode);
     m_uMode = ZrDbTypeOps::BoundMode(mode, type);
     m_pCompare = m_uRow == KEY_ROW_FALLBACK ? nullptr : ZrDbSelectCompare(type, m_uMode);
-    m_uValueOffset = column->m_uValueOffset;
-    m_uNullMask = column->m_uNullMask;
-    m_uFlagsOffset = m_uNullMask ? column->m_uFlagsOffset : 0; // a key without null flag tests byte 0 with mask 0
     m_eWord = WORD_NONE;
     m_uWordWidth = 0;
     if (m_uRow >= 1 && m_uRow <= 16 && m_pCompare) {
-        u32 group = (m_uRow - 1) / 4; // unsigned, wide unsigned, signed, wide signed
-        u32 width = (m_uRow - 1) % 4 + 1;
         static const u32 kWords[4] = {WORD_UNSIGNED, WORD_WIDE, WORD_SIGNED, WORD_WIDE_SIGNED};
-        // A wide key fills the word; its null would need a 65th bit, so it keeps the generic compare.
-        if (!(kWords[group] >= WORD_WIDE && m_uNullMask)) {
-            m_eWord = kWords[group];
-            m_uWordWidth = width;
-        }
+        m_eWord = kWords[(m_uRow - 1) / 4]; // rows 1-4, 5-8, 9-12, 13-16
+        m_uWordWidth = (m_uRow - 1) % 4 + 1;
     }
 }
 
 bool ZrDbIndexKey::WordOf(const ZrDbFieldRef& operand, u64* word) const
 {
-    if (!HasWord())
+    bool nullable = m_pColumn->m_uNullMask != 0;
+    if (!HasWord() || (m_eWord >= WORD_WIDE && nullable))
         return false;
     if (operand.IsNull()) {
         *word = 0;
-        return m_uNullMask != 0;
+        return nullable;
     }
-    *word = Word(operand.m_pValue);
+    *word = Word(operand.m_pValue, nullable);
     return true;
 }

@@ -36,11 +36,8 @@ struct ZrDbIndexKey
     ZrDbCompareFn m_pCompare; // null for the fallback row: every key equals every other
     u32 m_uMode;              // the compare mode the instance serves: 2, 5 or 6 for texts, else 1
     u32 m_uRow;
-    u32 m_eWord;       // WORD_*
-    u32 m_uWordWidth;  // bytes of the value, or of the high part of a wide value
-    u32 m_uValueOffset;
-    u32 m_uFlagsOffset;
-    u8 m_uNullMask;
+    u32 m_eWord;      // WORD_*, by the column's type
+    u32 m_uWordWidth; // bytes of the value, or of the high part of a wide value
 
     // The key-type row (1 to 37) of a column type code under a descriptor's compare mode.
     static u32 RowOf(u16 type, u32 mode);
@@ -52,30 +49,33 @@ struct ZrDbIndexKey
     ZrDbFieldRef Of(u32 record) const { return ZrDbFieldRef::OfRecord(record, m_pColumn); }
 
     // Integer keys compare as words: a tree descent then reads the record's bytes directly instead
-    // of calling the generic compare at every level. Null is the word 0 and orders first.
+    // of calling the generic compare at every level. Null is the word 0 and orders first. The column's
+    // layout is read at each call, as the generic compare does.
     bool HasWord() const { return m_eWord != WORD_NONE; }
+    // Only for a key whose WordOf gave a word.
     u64 WordOfRecord(u32 record) const
     {
         const u8* p = ZrDbArena::Ptr(record);
-        if (p[m_uFlagsOffset] & m_uNullMask)
+        const ZrDbColumn* c = m_pColumn;
+        if (c->m_uNullMask && (p[c->m_uFlagsOffset] & c->m_uNullMask))
             return 0;
-        return Word(p + m_uValueOffset);
+        return Word(p + c->m_uValueOffset, c->m_uNullMask != 0);
     }
-    // The word of a condition's operand; false when it has none (a null operand of a key that
-    // cannot be null orders before every word, so the generic compare answers for it).
+    // The word of a condition's operand; false when the key has no words: a wide key that can be
+    // null (its null would need a 65th bit), or a null operand of a key that cannot be null.
     bool WordOf(const ZrDbFieldRef& operand, u64* word) const;
 
 private:
-    u64 Word(const u8* value) const
+    u64 Word(const u8* value, bool nullable) const
     {
         u32 low = 0;
         std::memcpy(&low, value, m_eWord >= WORD_WIDE ? 4 : m_uWordWidth);
         if (m_eWord == WORD_UNSIGNED)
-            return u64(low) + (m_uNullMask ? 1 : 0);
+            return u64(low) + (nullable ? 1 : 0);
         if (m_eWord == WORD_SIGNED) {
             u32 shift = 32 - 8 * m_uWordWidth; // sign-extend, then flip the sign bit
             u32 v = static_cast<u32>(static_cast<i32>(low << shift) >> shift) ^ 0x80000000u;
-            return u64(v) + (m_uNullMask ? 1 : 0);
+            return u64(v) + (nullable ? 1 : 0);
         }
         u32 high = 0;
         std::memcpy(&high, value + 4, m_uWordWidth);

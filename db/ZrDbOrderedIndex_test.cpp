@@ -403,15 +403,86 @@ TEST_F(DbOrderedIndexTest, FallbackKeyTypeTreatsEveryKeyAsEqual)
 }
 
 // Random tables and queries: every index kind answers as a model of the query does.
+// Integer keys descend by words read from the records; every pair orders as the column's compare says.
+TEST_F(DbOrderedIndexTest, IntegerKeyWordsOrderAsTheCompare)
+{
+    const u16 types[] = {1, 2, 3, 4, 5, 6, 7, 8, 17, 18, 19, 20, 21, 22, 23, 24, 65, 68, 129, 131, 148};
+    const i64 values[] = {0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 0x7FFF, 0x8000, -0x8000, 0xFFFF, 0x7FFFFF,
+                          0x800000, -0x800000, 0xFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0xFFFFFFFFLL, 0x100000000LL,
+                          -0x100000000LL, 0x7FFFFFFFFFLL, 0x8000000000LL, -0x8000000000LL, 0x123456789ABCLL,
+                          INT64_MAX, INT64_MIN, -2};
+    for (u16 type : types) {
+        for (bool nullable : {true, false}) {
+            ZrDb::Destroy(m_pDb);
+            m_pDb = ZrDb::Create();
+            m_pTable = m_pDb->CreateTable("W", 1000);
+            ZrDbColumn* c = m_pTable->AddColumn("k", type);
+            ASSERT_NE(c, nullptr) << type;
+            if (!nullable) {
+                c->m_pDesc->m_uFlags &= ~ZrDbColumnDesc::FLAG_NULLABLE;
+                m_pTable->UpdateLayout();
+            }
+            ZrDbIndexKey key;
+            key.Bind(c, 1);
+            ASSERT_TRUE(key.HasWord()) << type;
+            std::vector<u32> records;
+            for (i64 v : values) {
+                ZrDbRowRef row = NewRow();
+                ZrDbValue value;
+                value.BindRecord(row.m_uRecord, c);
+                value.SetInt(v);
+                records.push_back(row.m_uRecord);
+            }
+            if (nullable) {
+                ZrDbRowRef row = NewRow();
+                SetNull(row, c);
+                records.push_back(row.m_uRecord);
+            }
+            bool wide = (type & 0xF) >= 5 && (type & 0xF) <= 8;
+            for (u32 a : records) {
+                for (u32 b : records) {
+                    u64 word;
+                    bool has = key.WordOf(key.Of(b), &word);
+                    ASSERT_EQ(has, !(wide && nullable)) << type;
+                    if (!has)
+                        continue;
+                    u64 wa = key.WordOfRecord(a);
+                    i32 byWords = wa < word ? -1 : wa > word ? 1 : 0;
+                    i32 r = key.Compare(key.Of(a), key.Of(b));
+                    i32 byCompare = r < 0 ? -1 : r > 0 ? 1 : 0;
+                    ASSERT_EQ(byWords, byCompare) << type << " " << nullable << " " << a << " " << b;
+                }
+            }
+        }
+    }
+    // Keys without words: floats, texts, dates, references and the fallback.
+    for (u16 type : {36, 164, 114, 100, 241}) {
+        ZrDb::Destroy(m_pDb);
+        m_pDb = ZrDb::Create();
+        m_pTable = m_pDb->CreateTable("W", 1000);
+        ZrDbColumn* c = m_pTable->AddColumn("k", type);
+        ASSERT_NE(c, nullptr) << type;
+        ZrDbIndexKey key;
+        key.Bind(c, 1);
+        EXPECT_FALSE(key.HasWord()) << type;
+    }
+}
+
 TEST_F(DbOrderedIndexTest, RandomQueriesMatchTheModel)
 {
     std::mt19937 rng(1234);
-    for (u32 kind : {ZrDbIndex::INDEX_KIND_ORDERED_MULTI, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE}) {
+    // 32-bit keys descend by words, nullable 64-bit ones by the generic compare.
+    const u16 keyTypes[] = {ZrDb::COLUMN_TYPE_INT32, ZrDb::COLUMN_TYPE_INT64, ZrDb::COLUMN_TYPE_UINT16,
+                            ZrDb::COLUMN_TYPE_INT24};
+    const u32 kinds[] = {ZrDbIndex::INDEX_KIND_ORDERED_MULTI, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE};
+    for (u32 run = 0; run < 8; ++run) {
+        u16 keyType = keyTypes[run / 2];
+        u32 kind = kinds[run % 2];
         for (int round = 0; round < 8; ++round) {
             ZrDb::Destroy(m_pDb);
             m_pDb = ZrDb::Create();
             m_pTable = m_pDb->CreateTable("R", 10000);
-            ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+            ZrDbColumn* k = m_pTable->AddColumn("k", keyType);
             ZrDbColumn* id = m_pTable->AddColumn("id", ZrDb::COLUMN_TYPE_INT32);
             ZrDbColumn* y = m_pTable->AddColumn("y", ZrDb::COLUMN_TYPE_INT32);
             auto* index = Ordered(m_pTable->AddIndex(k, kind));
@@ -495,9 +566,9 @@ TEST_F(DbOrderedIndexTest, RandomQueriesMatchTheModel)
 
                 ZrDbRowVector out;
                 m_pTable->Select(&out, q);
-                EXPECT_EQ(Values(out, id), wantIds) << kind << " " << round << " " << qi;
+                EXPECT_EQ(Values(out, id), wantIds) << keyType << " " << kind << " " << round << " " << qi;
                 if (!q.m_vConditions.empty() || q.m_uOffset != 0 || q.m_uLimit != ZrDbQuery::NO_LIMIT) {
-                    EXPECT_EQ(m_pTable->Count(q), wantIds.size()) << kind << " " << round << " " << qi;
+                    EXPECT_EQ(m_pTable->Count(q), wantIds.size()) << keyType << " " << kind << " " << round << " " << qi;
                 }
             }
         }
@@ -587,4 +658,58 @@ TEST_F(DbOrderedIndexTest, ChurnKeepsTheTreeSound)
     m_pTable->Select(&out, all);
     std::vector<i64> keys = Values(out, k);
     EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend()));
+}
+
+// Growing, shrinking to nothing and growing again moves the nodes into key order several times; every
+// stage keeps the tree sound and the ranges right.
+TEST_F(DbOrderedIndexTest, GrowShrinkAndGrowAgain)
+{
+    ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+    ZrDbIndex* multi = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+    ZrDbIndex* unique = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
+    std::vector<ZrDbRowRef> live;
+    auto check = [&](const char* stage) {
+        ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << stage;
+        ASSERT_TRUE(Ordered(unique)->CheckIntegrity()) << stage;
+        ASSERT_EQ(multi->GetCount(), live.size()) << stage;
+        std::vector<i64> keys;
+        for (const ZrDbRowRef& r : live)
+            keys.push_back(Get(r, k));
+        std::sort(keys.begin(), keys.end());
+        ZrDbQuery q;
+        q.AddCondition(Int(k, 100), CONDITION_OP_GREATER_EQUAL);
+        q.AddOrderBy(k, false, 1);
+        q.m_uOffset = 5;
+        q.m_uLimit = 20;
+        std::vector<i64> want;
+        auto from = std::lower_bound(keys.begin(), keys.end(), 100);
+        for (auto it = from + std::min<long>(5, keys.end() - from); it != keys.end() && want.size() < 20; ++it)
+            want.push_back(*it);
+        ZrDbRowVector out;
+        m_pTable->Select(&out, q);
+        EXPECT_EQ(Values(out, k), want) << stage;
+    };
+    auto add = [&](u32 n, u32 seed) {
+        for (u32 i = 0; i < n; ++i) {
+            live.push_back(NewRow());
+            SetInt(live.back(), k, static_cast<i64>((i * 7919u + seed) % 5000u));
+        }
+    };
+    auto remove = [&](size_t keep) {
+        while (live.size() > keep) {
+            u32 slot;
+            ZrDbHeap::Get()->FindRecordOwner(live.back().m_uRecord, &slot);
+            m_pTable->DeleteRecord(live.back().m_uRecord, slot);
+            live.pop_back();
+        }
+    };
+    add(3000, 1);
+    check("grown");
+    remove(40);
+    check("shrunk");
+    remove(0);
+    check("empty");
+    EXPECT_EQ(unique->GetCount(), 0u);
+    add(700, 3);
+    check("grown again");
 }
