@@ -77,30 +77,35 @@ ZrDbRecordTree::Node* ZrDbRecordTree::Prev(Node* n)
 
 void ZrDbRecordTree::clear()
 {
-    // Iterative teardown: no recursion depth, whatever the tree's shape.
-    Node* n = m_pRoot;
-    while (n) {
-        if (n->m_pLeft) {
-            Node* l = n->m_pLeft;
-            n->m_pLeft = nullptr;
-            n = l;
-        } else if (n->m_pRight) {
-            Node* r = n->m_pRight;
-            n->m_pRight = nullptr;
-            n = r;
-        } else {
-            Node* p = n->m_pParent;
-            if (!InBlock(n))
-                ZrAllocator::Free(n);
-            n = p;
-        }
-    }
+    FreeChunks(m_pChunks);
+    m_pChunks = nullptr;
+    m_uCapacity = 0;
     m_pRoot = nullptr;
-    ZrAllocator::Free(m_pBlock);
-    m_pBlock = nullptr;
-    m_uBlockCount = 0;
     m_pFree = nullptr;
+    m_pBlock = nullptr;
     m_uChanges = 0;
+    m_bInOrder = false;
+}
+
+ZrDbRecordTree::Chunk* ZrDbRecordTree::NewChunk(u32 count)
+{
+    static_assert(sizeof(Chunk) % alignof(Node) == 0, "nodes follow the chunk header");
+    if (count > (0xFFFFFFFFu - sizeof(Chunk)) / sizeof(Node))
+        return nullptr;
+    auto* chunk = static_cast<Chunk*>(
+        ZrAllocator::Alloc(static_cast<u32>(sizeof(Chunk) + size_t(count) * sizeof(Node)), alignof(Node)));
+    if (chunk)
+        *chunk = Chunk{nullptr, count, 0};
+    return chunk;
+}
+
+void ZrDbRecordTree::FreeChunks(Chunk* chunk)
+{
+    while (chunk) {
+        Chunk* next = chunk->m_pNext;
+        ZrAllocator::Free(chunk);
+        chunk = next;
+    }
 }
 
 ZrDbRecordTree::Node* ZrDbRecordTree::NewNode()
@@ -109,22 +114,31 @@ ZrDbRecordTree::Node* ZrDbRecordTree::NewNode()
         m_pFree = n->m_pParent;
         return n;
     }
-    return static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    if (!m_pChunks || m_pChunks->m_uUsed == m_pChunks->m_uCount) {
+        // Chunks grow with the tree, from 16 nodes to 1024.
+        u32 count = size() / 4;
+        Chunk* chunk = NewChunk(count < 16 ? 16 : count > 1024 ? 1024 : count);
+        if (!chunk)
+            return nullptr;
+        chunk->m_pNext = m_pChunks;
+        m_pChunks = chunk;
+        m_uCapacity += chunk->m_uCount;
+    }
+    return m_pChunks->Nodes() + m_pChunks->m_uUsed++;
 }
 
 void ZrDbRecordTree::FreeNode(Node* n)
 {
-    if (InBlock(n)) {
-        n->m_pParent = m_pFree;
-        m_pFree = n;
-    } else
-        ZrAllocator::Free(n);
+    n->m_pParent = m_pFree;
+    m_pFree = n;
 }
 
 ZrDbRecordTree::Node* ZrDbRecordTree::Place(const Node* from, u32 first, Node* parent)
 {
     // A node's position in key order is the first position of its subtree plus its left subtree's size;
     // the depth is the tree's height, at most twice the logarithm of the size.
+    // The right subtree is read only after the whole left one: fetching it now hides most of its miss.
+    __builtin_prefetch(from->m_pRight);
     Node* to = m_pBlock + first + SizeOf(from->m_pLeft);
     *to = Node{parent, nullptr, nullptr, from->m_uRecord, from->m_uSize, from->m_bRed};
     if (from->m_pLeft)
@@ -142,38 +156,17 @@ void ZrDbRecordTree::Relayout()
         clear();
         return;
     }
-    Node* block = n <= 0xFFFFFFFFu / sizeof(Node)
-                      ? static_cast<Node*>(ZrAllocator::Alloc(n * static_cast<u32>(sizeof(Node)), 8))
-                      : nullptr;
-    if (!block)
+    Chunk* chunk = NewChunk(n);
+    if (!chunk)
         return; // the tree works as it is, only with scattered nodes
-    Node* oldRoot = m_pRoot;
-    Node* oldBlock = m_pBlock;
-    u32 oldCount = m_uBlockCount;
-    m_pBlock = block;
-    m_uBlockCount = n;
-    m_pRoot = Place(oldRoot, 0, nullptr);
-    // Free the old nodes made one by one, then the old block.
-    Node* old = oldRoot;
-    auto inOldBlock = [oldBlock, oldCount](const Node* x) { return x >= oldBlock && x < oldBlock + oldCount; };
-    while (old) {
-        if (old->m_pLeft) {
-            Node* l = old->m_pLeft;
-            old->m_pLeft = nullptr;
-            old = l;
-        } else if (old->m_pRight) {
-            Node* r = old->m_pRight;
-            old->m_pRight = nullptr;
-            old = r;
-        } else {
-            Node* p = old->m_pParent;
-            if (!inOldBlock(old))
-                ZrAllocator::Free(old);
-            old = p;
-        }
-    }
-    ZrAllocator::Free(oldBlock);
+    chunk->m_uUsed = n;
+    m_pBlock = chunk->Nodes();
+    m_pRoot = Place(m_pRoot, 0, nullptr);
+    FreeChunks(m_pChunks);
+    m_pChunks = chunk;
+    m_uCapacity = n;
     m_pFree = nullptr;
+    m_bInOrder = true;
 }
 
 namespace
@@ -202,7 +195,17 @@ i32 CheckSubtree(const ZrDbRecordTree::Node* n, const ZrDbRecordTree::Node* pare
 bool ZrDbRecordTree::IsValid() const
 {
     u32 n;
-    return (!m_pRoot || !m_pRoot->m_bRed) && CheckSubtree(m_pRoot, nullptr, &n) >= 0;
+    if ((m_pRoot && m_pRoot->m_bRed) || CheckSubtree(m_pRoot, nullptr, &n) < 0)
+        return false;
+    if (m_bInOrder) {
+        // Walks then read positions straight from the block.
+        u32 i = 0;
+        for (Node* node = Min(); node; node = Next(node), ++i) {
+            if (node != m_pBlock + i)
+                return false;
+        }
+    }
+    return true;
 }
 
 u32 ZrDbRecordTree::Rank(const Iter& it) const
@@ -588,7 +591,18 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
         size_t first = rows->size();
         rows->resize(first + n);
         ZrDbRowRef* out = rows->data() + first;
-        ZrDbRecordTree::Node* node = m_kSet.AtRank(descending ? high - 1 - skip : low + skip).m_pNode;
+        u32 start = descending ? high - 1 - skip : low + skip;
+        if (m_kSet.IsInKeyOrder()) {
+            const ZrDbRecordTree::Node* block = m_kSet.Block();
+            for (u32 i = 0; i < n; ++i) {
+                out[i].m_uRecord = block[descending ? start - i : start + i].m_uRecord;
+                __builtin_prefetch(ZrDbArena::Ptr(out[i].m_uRecord));
+            }
+            for (u32 i = 0; i < n; ++i)
+                out[i] = ZrDbRowRef::FromRecord(out[i].m_uRecord);
+            return n;
+        }
+        ZrDbRecordTree::Node* node = m_kSet.AtRank(start).m_pNode;
         for (u32 i = 0; i < n; ++i) {
             out[i].m_uRecord = node->m_uRecord;
             __builtin_prefetch(ZrDbArena::Ptr(node->m_uRecord));
@@ -703,6 +717,7 @@ bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 
 void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    m_kSet.Settle();
     bool descending = !query.m_vSortKeys.empty() && query.m_vSortKeys[0].m_pColumn == m_kKey.m_pColumn &&
                       query.m_vSortKeys[0].m_uDescending == 1;
     if (!query.m_vSortKeys.empty() && AllSortKeysOn(query, m_kKey.m_pColumn))
@@ -717,6 +732,7 @@ void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, 
 
 u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
+    m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
     Split(query, &keyCopy, &rest, &keys);
@@ -852,6 +868,7 @@ u32 ZrDbOrderedUniqueIndex::Lookup(const ZrDbCondition& equality, const ZrDbQuer
 
 void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
     Split(query, &keyCopy, &rest, &keys);
@@ -872,6 +889,7 @@ void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows,
 
 u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 {
+    m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
     Split(query, &keyCopy, &rest, &keys);

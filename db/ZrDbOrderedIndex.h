@@ -40,7 +40,11 @@ public:
         }
     };
 
-    ZrDbRecordTree() : m_pRoot(nullptr), m_pBlock(nullptr), m_uBlockCount(0), m_pFree(nullptr), m_uChanges(0) {}
+    ZrDbRecordTree()
+        : m_pRoot(nullptr), m_pChunks(nullptr), m_uCapacity(0), m_pFree(nullptr), m_pBlock(nullptr), m_uChanges(0),
+          m_bInOrder(false)
+    {
+    }
     ZrDbRecordTree(const ZrDbRecordTree&) = delete;
     ZrDbRecordTree& operator=(const ZrDbRecordTree&) = delete;
     ~ZrDbRecordTree() { clear(); }
@@ -64,22 +68,43 @@ public:
     Node* Max() const;
     static Node* Next(Node* n);
     static Node* Prev(Node* n);
-    // Copies every node into one block in key order, so that neighbours in the order are neighbours
-    // in memory; keeps the old nodes when the block cannot be had.
+    // Copies every node into one new chunk in key order, so that neighbours in the order are
+    // neighbours in memory; keeps the old nodes when the chunk cannot be had.
     void Relayout();
+    // Relayouts before a walk once the changes since the last relayout reach an eighth of the size:
+    // amortised, each insertion or erasure pays for about eight node copies.
+    void Settle()
+    {
+        u32 part = size() / 8;
+        if (m_uChanges >= (part > 64 ? part : 64))
+            Relayout();
+    }
+    // Unchanged since a relayout: the node of position r is the block's node r.
+    bool IsInKeyOrder() const { return m_bInOrder; }
+    const Node* Block() const { return m_pBlock; }
 
 private:
-    // Relayouts once the changes since the last reach a quarter of the size: amortised, each change
-    // pays for about four node copies.
+    // Nodes are carved from chunks of the program allocator and freed nodes kept for reuse; the
+    // chunks go back at a relayout or when the tree is cleared.
+    struct Chunk
+    {
+        Chunk* m_pNext;
+        u32 m_uCount;
+        u32 m_uUsed;
+        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
+    };
+    static Chunk* NewChunk(u32 count);
+    static void FreeChunks(Chunk* chunk);
+    // A tree that shrank to a quarter of its room gives the rest back.
     void NoteChange()
     {
-        u32 quarter = size() / 4;
-        if (++m_uChanges >= (quarter > 256 ? quarter : 256))
+        ++m_uChanges;
+        m_bInOrder = false;
+        if (m_uCapacity >= 4096 && size() < m_uCapacity / 4)
             Relayout();
     }
     Node* NewNode();
     void FreeNode(Node* n);
-    bool InBlock(const Node* n) const { return n >= m_pBlock && n < m_pBlock + m_uBlockCount; }
     Node* Place(const Node* from, u32 first, Node* parent);
 
     void RotateLeft(Node* x);
@@ -89,12 +114,12 @@ private:
     static u32 SizeOf(const Node* n) { return n ? n->m_uSize : 0; }
     static void Resize(Node* n) { n->m_uSize = 1 + SizeOf(n->m_pLeft) + SizeOf(n->m_pRight); }
 
-    // Nodes live in the block of the last relayout or, made since, one allocation each. Freed block
-    // nodes are kept for reuse until the next relayout.
-    Node* m_pBlock;
-    u32 m_uBlockCount;
-    Node* m_pFree; // chained through m_pParent
+    Chunk* m_pChunks; // the newest first; new nodes are carved from it
+    u32 m_uCapacity;  // nodes of all chunks
+    Node* m_pFree;    // chained through m_pParent
+    Node* m_pBlock;   // the nodes of the last relayout's chunk
     u32 m_uChanges; // insertions and erasures since the last relayout
+    bool m_bInOrder;
 };
 
 // The record set and the range walk shared by both ordered kinds. Records are held by address and
@@ -144,7 +169,8 @@ protected:
     Iter FindEqual(const ZrDbFieldRef& key) const;
 
     ZrDbIndexKey m_kKey;
-    Set m_kSet;
+    // Queries may move the nodes into key order (Settle); callers never run two operations at once.
+    mutable Set m_kSet;
 };
 
 // Any number of records per key, with the count of distinct keys for the cost estimate.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,9 +64,84 @@ protected:
         return out;
     }
     ZrDbOrderedSet* Ordered(ZrDbIndex* index) { return static_cast<ZrDbOrderedSet*>(index); }
+    // Live rows of a churning table and whether a unique index holds each: a record is held when no
+    // held record has its key at the moment it is inserted or its key is written.
+    struct Live
+    {
+        ZrDbRowRef row;
+        i64 key;
+        bool held;
+    };
+    void Hold(size_t i)
+    {
+        m_vLive[i].held = true;
+        for (size_t j = 0; j < m_vLive.size(); ++j) {
+            if (j != i && m_vLive[j].held && m_vLive[j].key == m_vLive[i].key)
+                m_vLive[i].held = false;
+        }
+    }
+    void WriteLive(size_t i, ZrDbColumn* k, i64 v)
+    {
+        SetInt(m_vLive[i].row, k, v);
+        m_vLive[i].held = false;
+        m_vLive[i].key = v;
+        Hold(i);
+    }
+    void AddLive(ZrDbColumn* k, i64 v)
+    {
+        ZrDbRowRef row = NewRow();
+        m_vLive.push_back(Live{row, Get(row, k), false});
+        Hold(m_vLive.size() - 1);
+        WriteLive(m_vLive.size() - 1, k, v);
+    }
+    void RemoveLive(size_t i)
+    {
+        u32 slot;
+        ZrDbHeap::Get()->FindRecordOwner(m_vLive[i].row.m_uRecord, &slot);
+        m_pTable->DeleteRecord(m_vLive[i].row.m_uRecord, slot);
+        m_vLive.erase(m_vLive.begin() + static_cast<long>(i));
+    }
+    // "k >= 100" ascending with offset 5 and limit 20, and descending with offset 3 and limit 7, through
+    // the index, against the sorted keys of the live rows it holds.
+    void ExpectRanges(ZrDbIndex* index, ZrDbColumn* k, const std::string& stage)
+    {
+        bool unique = index->GetKind() == ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE;
+        std::vector<i64> keys;
+        for (const Live& l : m_vLive) {
+            EXPECT_EQ(Get(l.row, k), l.key);
+            if (l.held || !unique)
+                keys.push_back(l.key);
+        }
+        std::sort(keys.begin(), keys.end());
+        auto from = std::lower_bound(keys.begin(), keys.end(), 100);
+        std::vector<i64> up(from, keys.end()), down(up.rbegin(), up.rend());
+        struct Case
+        {
+            bool descending;
+            u32 offset, limit;
+            const std::vector<i64>& all;
+        } cases[] = {{false, 5, 20, up}, {true, 3, 7, down}};
+        for (const Case& c : cases) {
+            ZrDbQuery q;
+            q.AddCondition(Int(k, 100), CONDITION_OP_GREATER_EQUAL);
+            q.AddOrderBy(k, c.descending, 1);
+            q.m_uOffset = c.offset;
+            q.m_uLimit = c.limit;
+            std::vector<i64> want;
+            for (size_t i = c.offset; i < c.all.size() && want.size() < c.limit; ++i)
+                want.push_back(c.all[i]);
+            q.CompileFilter();
+            ZrDbRowVector out;
+            bool pending = true;
+            index->Select(q, &out, &pending);
+            EXPECT_FALSE(pending);
+            EXPECT_EQ(Values(out, k), want) << stage << " " << c.descending;
+        }
+    }
 
     ZrDb* m_pDb = nullptr;
     ZrDbTable* m_pTable = nullptr;
+    std::vector<Live> m_vLive;
 };
 
 // A descriptor laid out as in an image, not owned by the index.
@@ -627,27 +703,26 @@ TEST_F(DbOrderedIndexTest, ChurnKeepsTheTreeSound)
     ZrDbIndex* multi = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
     ZrDbIndex* unique = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
     std::mt19937 rng(99);
-    std::vector<ZrDbRowRef> live;
     for (int step = 0; step < 3000; ++step) {
         u32 action = rng() % 10;
-        if (action < 5 || live.empty()) {
-            live.push_back(NewRow());
-            SetInt(live.back(), k, rng() % 500);
+        if (action < 5 || m_vLive.empty()) {
+            AddLive(k, rng() % 500);
         } else if (action < 8) {
-            SetInt(live[rng() % live.size()], k, rng() % 500);
+            size_t i = rng() % m_vLive.size();
+            WriteLive(i, k, rng() % 500);
         } else {
-            size_t i = rng() % live.size();
-            u32 slot;
-            ZrDbHeap::Get()->FindRecordOwner(live[i].m_uRecord, &slot);
-            m_pTable->DeleteRecord(live[i].m_uRecord, slot);
-            live.erase(live.begin() + static_cast<long>(i));
+            RemoveLive(rng() % m_vLive.size());
         }
         if (step % 100 == 0) {
             ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << step;
             ASSERT_TRUE(Ordered(unique)->CheckIntegrity()) << step;
+            // Queries between the writes: some find the nodes in key order, some after changes.
+            ExpectRanges(multi, k, std::to_string(step));
+            ExpectRanges(unique, k, std::to_string(step));
+            ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << step;
         }
     }
-    EXPECT_EQ(multi->GetCount(), live.size());
+    EXPECT_EQ(multi->GetCount(), m_vLive.size());
     EXPECT_TRUE(Ordered(multi)->CheckIntegrity());
     EXPECT_TRUE(Ordered(unique)->CheckIntegrity());
     ZrDbQuery all;
@@ -667,41 +742,21 @@ TEST_F(DbOrderedIndexTest, GrowShrinkAndGrowAgain)
     ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
     ZrDbIndex* multi = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
     ZrDbIndex* unique = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
-    std::vector<ZrDbRowRef> live;
     auto check = [&](const char* stage) {
         ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << stage;
         ASSERT_TRUE(Ordered(unique)->CheckIntegrity()) << stage;
-        ASSERT_EQ(multi->GetCount(), live.size()) << stage;
-        std::vector<i64> keys;
-        for (const ZrDbRowRef& r : live)
-            keys.push_back(Get(r, k));
-        std::sort(keys.begin(), keys.end());
-        ZrDbQuery q;
-        q.AddCondition(Int(k, 100), CONDITION_OP_GREATER_EQUAL);
-        q.AddOrderBy(k, false, 1);
-        q.m_uOffset = 5;
-        q.m_uLimit = 20;
-        std::vector<i64> want;
-        auto from = std::lower_bound(keys.begin(), keys.end(), 100);
-        for (auto it = from + std::min<long>(5, keys.end() - from); it != keys.end() && want.size() < 20; ++it)
-            want.push_back(*it);
-        ZrDbRowVector out;
-        m_pTable->Select(&out, q);
-        EXPECT_EQ(Values(out, k), want) << stage;
+        ASSERT_EQ(multi->GetCount(), m_vLive.size()) << stage;
+        ExpectRanges(multi, k, stage);
+        ExpectRanges(unique, k, stage);
+        ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << stage;
     };
     auto add = [&](u32 n, u32 seed) {
-        for (u32 i = 0; i < n; ++i) {
-            live.push_back(NewRow());
-            SetInt(live.back(), k, static_cast<i64>((i * 7919u + seed) % 5000u));
-        }
+        for (u32 i = 0; i < n; ++i)
+            AddLive(k, static_cast<i64>((i * 7919u + seed) % 5000u));
     };
     auto remove = [&](size_t keep) {
-        while (live.size() > keep) {
-            u32 slot;
-            ZrDbHeap::Get()->FindRecordOwner(live.back().m_uRecord, &slot);
-            m_pTable->DeleteRecord(live.back().m_uRecord, slot);
-            live.pop_back();
-        }
+        while (m_vLive.size() > keep)
+            RemoveLive(m_vLive.size() - 1);
     };
     add(3000, 1);
     check("grown");
