@@ -4,8 +4,6 @@
 #include "db/ZrDbTable.h"
 #include "db/ZrDbTypeOps.h"
 
-#include <cstring>
-
 struct ZrDbIndexKey
 {
     enum : u32
@@ -66,10 +64,23 @@ struct ZrDbIndexKey
     bool WordOf(const ZrDbFieldRef& operand, u64* word) const;
 
 private:
+    // Little-endian, 1 to 4 bytes; fixed-size reads, so no call to a copy routine.
+    static u32 Load(const u8* p, u32 width)
+    {
+        switch (width) {
+        case 1:
+            return p[0];
+        case 2:
+            return u32(p[0]) | u32(p[1]) << 8;
+        case 3:
+            return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16;
+        default:
+            return ZrDbLoadU32(p);
+        }
+    }
     u64 Word(const u8* value, bool nullable) const
     {
-        u32 low = 0;
-        std::memcpy(&low, value, m_eWord >= WORD_WIDE ? 4 : m_uWordWidth);
+        u32 low = Load(value, m_eWord >= WORD_WIDE ? 4 : m_uWordWidth);
         if (m_eWord == WORD_UNSIGNED)
             return u64(low) + (nullable ? 1 : 0);
         if (m_eWord == WORD_SIGNED) {
@@ -77,8 +88,7 @@ private:
             u32 v = static_cast<u32>(static_cast<i32>(low << shift) >> shift) ^ 0x80000000u;
             return u64(v) + (nullable ? 1 : 0);
         }
-        u32 high = 0;
-        std::memcpy(&high, value + 4, m_uWordWidth);
+        u32 high = Load(value + 4, m_uWordWidth);
         if (m_eWord == WORD_WIDE_SIGNED) {
             u32 shift = 32 - 8 * m_uWordWidth;
             high = static_cast<u32>(static_cast<i32>(high << shift) >> shift) ^ 0x80000000u;
