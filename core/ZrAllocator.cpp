@@ -130,6 +130,19 @@ u32 ZrAllocator::GetPageId(const PageHeader* page) const
     return ((page->m_uRegion << 16) | number) + 1;
 }
 
+// A page's id from its address and the region table alone: a list neighbour's header is often cold.
+inline u32 PageIdOfAddress(const ZrAllocator& allocator, const ZrAllocator::PageHeader* page)
+{
+    if (!page)
+        return 0;
+    const u8* p = reinterpret_cast<const u8*>(page);
+    for (u32 i = 0;; ++i) {
+        const ZrAllocator::PageRegion* r = allocator.GetRegion(i);
+        if (p >= r->m_pBase && p < r->m_pEnd)
+            return ((i << 16) | static_cast<u32>((p - r->m_pBase) / ZrAllocator::PAGE_SIZE)) + 1;
+    }
+}
+
 bool ZrAllocator::OwnsPoolElement(const void* pointer) const
 {
     const u8* p = static_cast<const u8*>(pointer);
@@ -257,7 +270,7 @@ __attribute__((noinline)) void ZrAllocator::PageBecameFull(Pool& pool, PageHeade
         pool.m_pCurrentPages->m_uPrev = 0;
     u32 id = GetPageId(page);
     page->m_uPrev = 0;
-    page->m_uNext = GetPageId(pool.m_pFullPages);
+    page->m_uNext = PageIdOfAddress(*this, pool.m_pFullPages);
     if (pool.m_pFullPages)
         pool.m_pFullPages->m_uPrev = id;
     pool.m_pFullPages = page;
@@ -283,7 +296,7 @@ __attribute__((noinline)) bool ZrAllocator::PageLeavesList(Pool& pool, PageHeade
     }
     u32 id = GetPageId(page);
     page->m_uPrev = 0;
-    page->m_uNext = GetPageId(pool.m_pCurrentPages);
+    page->m_uNext = PageIdOfAddress(*this, pool.m_pCurrentPages);
     if (pool.m_pCurrentPages)
         pool.m_pCurrentPages->m_uPrev = id;
     pool.m_pCurrentPages = page;
@@ -302,7 +315,10 @@ inline void* ZrAllocator::PoolTake(Pool& pool, u32 poolIndex)
     u8* element;
     if (page->m_uFreeList) {
         element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
-        page->m_uFreeList = ZrLoadU32(element);
+        u32 next = ZrLoadU32(element);
+        page->m_uFreeList = next;
+        // The next allocation from this pool reads that element's link; fetch it meanwhile.
+        __builtin_prefetch(reinterpret_cast<u8*>(page) + next, 1);
     } else {
         page->m_uUntouched = static_cast<u16>(page->m_uUntouched - pool.m_uElementSize);
         element = reinterpret_cast<u8*>(page) + page->m_uUntouched;
