@@ -1,5 +1,5 @@
-// ZrAllocator: O(1) size-class pools on 4 KB pages carved from large page regions; everything else goes to the
-// POOLED_MEM_MANAGER_* partitions by size.
+// ZrAllocator: O(1) size-class pools on 4 KB pages carved from large page regions, with per-thread element stacks
+// in front of them in multi-threaded mode; everything else goes to the POOLED_MEM_MANAGER_* partitions by size.
 #include "core/ZrAllocator.h"
 
 #include "core/ZrBytes.h"
