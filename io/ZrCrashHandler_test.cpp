@@ -285,6 +285,73 @@ TEST(CrashHandlerTest, StackTraceLines)
     EXPECT_TRUE(lines.empty());
 }
 
+} // namespace
+
+// Built without optimisation, so that its parameters live in its frame, where the debug information finds them.
+static char s_acTraceTarget[16];
+static const int s_iCrashLine = __LINE__ + 6;
+__attribute__((noinline, optimize("O0"))) static void CrashWithText(const char* text, void* where,
+                                                                  unsigned short count)
+{
+    volatile int* null = nullptr;
+    s_acTraceTarget[0] = text[0];
+    *null = count + (where != nullptr);
+}
+
+namespace
+{
+// The local log goes beside the executable, named after it.
+std::vector<std::filesystem::path> LocalLogs()
+{
+    char exe[1024];
+    std::vector<std::filesystem::path> found;
+    if (!ZrPlatformGetExecutablePath(exe, sizeof(exe)))
+        return found;
+    std::filesystem::path path(exe);
+    std::string stem = path.stem().string() + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(stem, 0) == 0 && entry.path().extension() == ".txt" &&
+            name.find("-SteamFinalLib-") != std::string::npos)
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+TEST_F(CrashFileTest, LocalLogNamesLineAndParametersOfTheFaultingFrame)
+{
+    for (const auto& stale : LocalLogs())
+        std::filesystem::remove(stale);
+    auto body = [] {
+        ZrLogger::Create();
+        ZR_LOG_ERROR("trace marker %d", 17);
+        const char* argv[] = {"btv", nullptr};
+        ZrCrashHandler::Install(1, argv);
+        ZrCrashHandler::s_pInstance->m_uFlags = ZrCrashHandler::CRASH_LOCAL_LOG;
+        CrashWithText("ab\ncd", s_acTraceTarget, 0x1c);
+        _exit(3);
+    };
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(1), "");
+    std::vector<std::filesystem::path> logs = LocalLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    std::string log = ReadFile(logs[0]);
+    std::filesystem::remove(logs[0]);
+
+    ASSERT_EQ(log.rfind("Stack trace:\r\n", 0), 0u) << log;
+    char expected[256];
+    snprintf(expected, sizeof(expected),
+             "\r\nbtv_io_tests!CrashWithText(char * text=\"ab.cd\", void * where=0x%016llx, unsigned short "
+             "count=0x001c) Line %d",
+             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(s_acTraceTarget)), s_iCrashLine);
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    // The caller's frame is named too, and the rings follow the trace.
+    EXPECT_NE(log.find("LocalLogNamesLineAndParametersOfTheFaultingFrame"), std::string::npos) << log;
+    size_t rings = log.find("\r\nError buffer:");
+    EXPECT_NE(rings, std::string::npos);
+    EXPECT_NE(log.find("trace marker 17", rings), std::string::npos);
+    EXPECT_EQ(log.find("Fatal buffer:"), std::string::npos);
+}
+
 TEST_F(CrashFileTest, EmptyRingsGiveNoHeadersAndTraceFileHasHeading)
 {
     std::string path = (m_kTmp / "rings.txt").string();
