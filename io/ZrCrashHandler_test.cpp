@@ -38,8 +38,10 @@ TEST(CrashHandlerTest, SwitchesAreHiddenOnlyWhenInstalled)
 // ---------------------------------------------------------------------------------------------------------------
 #include "core/ZrLogger.h"
 #include "io/ZrTempFolderFixture.h"
+#include "platform/ZrVirtualMemory.h"
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -98,6 +100,34 @@ std::vector<DumpRecord> ReadDump(const std::string& bytes)
         record.m_strBytes = bytes.substr(at, size);
         at += size;
         records.push_back(record);
+    }
+    return records;
+}
+
+// The writable-memory records inside [address, address + size), read without loading the whole dump: it holds the
+// test process's heap, which is large under a sanitizer.
+std::vector<DumpRecord> ReadDumpRange(const std::string& path, u64 address, u64 size)
+{
+    std::vector<DumpRecord> records;
+    std::ifstream in(path, std::ios::binary);
+    char magic[8];
+    if (!in.read(magic, 8) || memcmp(magic, "BTVDUMP1", 8) != 0)
+        return records;
+    char header[24];
+    while (in.read(header, 24)) {
+        DumpRecord record;
+        u64 length;
+        memcpy(&record.m_uKind, header, 4);
+        memcpy(&record.m_uAddress, header + 8, 8);
+        memcpy(&length, header + 16, 8);
+        if (record.m_uKind == ZR_DUMP_WRITABLE && record.m_uAddress >= address && record.m_uAddress - address < size) {
+            record.m_strBytes.resize(length);
+            if (!in.read(record.m_strBytes.data(), static_cast<std::streamsize>(length)))
+                break;
+            records.push_back(record);
+        } else {
+            in.seekg(static_cast<std::streamoff>(length), std::ios::cur);
+        }
     }
     return records;
 }
@@ -289,12 +319,17 @@ TEST(CrashHandlerTest, StackTraceLines)
 
 // Built without optimisation, so that its parameters live in its frame, where the debug information finds them.
 static char s_acTraceTarget[16];
+struct TracePair
+{
+    long long m_iFirst;
+    long long m_iSecond;
+};
 static const int s_iCrashLine = __LINE__ + 6;
-__attribute__((noinline, optimize("O0"))) static void CrashWithText(const char* text, void* where,
-                                                                  unsigned short count)
+__attribute__((noinline, optimize("O0"))) static void CrashWithText(const char* text, void* where, unsigned short count,
+                                                                  TracePair pair, const char16_t* wide)
 {
     volatile int* null = nullptr;
-    s_acTraceTarget[0] = text[0];
+    s_acTraceTarget[0] = static_cast<char>(text[0] + wide[0] + pair.m_iFirst);
     *null = count + (where != nullptr);
 }
 
@@ -328,7 +363,7 @@ TEST_F(CrashFileTest, LocalLogNamesLineAndParametersOfTheFaultingFrame)
         const char* argv[] = {"btv", nullptr};
         ZrCrashHandler::Install(1, argv);
         ZrCrashHandler::s_pInstance->m_uFlags = ZrCrashHandler::CRASH_LOCAL_LOG;
-        CrashWithText("ab\ncd", s_acTraceTarget, 0x1c);
+        CrashWithText("ab\ncd", s_acTraceTarget, 0x1c, TracePair{1, 2}, u"xy\tz");
         _exit(3);
     };
     EXPECT_EXIT(body(), ::testing::ExitedWithCode(1), "");
@@ -341,7 +376,7 @@ TEST_F(CrashFileTest, LocalLogNamesLineAndParametersOfTheFaultingFrame)
     char expected[256];
     snprintf(expected, sizeof(expected),
              "\r\nbtv_io_tests!CrashWithText(char * text=\"ab.cd\", void * where=0x%016llx, unsigned short "
-             "count=0x001c) Line %d",
+             "count=0x001c, TracePair pair, wchar * wide=\"xy.z\") Line %d",
              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(s_acTraceTarget)), s_iCrashLine);
     EXPECT_NE(log.find(expected), std::string::npos) << log;
     // The caller's frame is named too, and the rings follow the trace.
@@ -432,6 +467,29 @@ TEST_F(CrashFileTest, FullDumpAddsTheWritableMappings)
         EXPECT_EQ(writable, full);
         EXPECT_EQ(marker, full);
     }
+    // A large writable mapping gives only the pages that were touched, wherever they lie: untouched pages are zeros.
+    const u64 bigSize = 8ull << 30;
+    u8* big = static_cast<u8*>(ZrPlatformReserveAddressRange(bigSize));
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(ZrPlatformCommitPages(big, bigSize));
+    const u64 far = 5ull << 30;
+    memcpy(big, "first page", 10);
+    memcpy(big + far, "far page", 8);
+    std::string bigPath = (m_kTmp / "big.dmp").string();
+    ASSERT_TRUE(ZrPlatformCrashWriteDump(bigPath.c_str(), &info, nullptr, 0, true));
+    u64 copied = 0;
+    bool first = false, farFound = false;
+    for (const DumpRecord& record : ReadDumpRange(bigPath, reinterpret_cast<u64>(big), bigSize)) {
+        copied += record.m_strBytes.size();
+        first |= record.m_uAddress == reinterpret_cast<u64>(big) && record.m_strBytes.rfind("first page", 0) == 0;
+        farFound |= record.m_uAddress == reinterpret_cast<u64>(big + far) && record.m_strBytes.rfind("far page", 0) == 0;
+    }
+    ZrPlatformReleaseAddressRange(big, bigSize);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(farFound);
+    EXPECT_EQ(copied, 2u * 4096u);
+    EXPECT_LT(std::filesystem::file_size(bigPath), 512ull << 20);
+
     // An unreadable region is skipped, not touched.
     const ZrPlatformDumpRegion bad = {reinterpret_cast<const void*>(16), 4096};
     std::string path = (m_kTmp / "bad.dmp").string();

@@ -33,7 +33,10 @@ constexpr size_t ISOLATED_LINE_SIZE = 4095;
 // What a full dump copies of the writable mappings: enough for any heap the program uses, never the disk's size.
 constexpr u64 FULL_MAPPING_LIMIT = 1ull << 30;
 constexpr u64 FULL_TOTAL_LIMIT = 4ull << 30;
-constexpr u64 RESIDENT_WINDOW = 64 * 1024; // pages per mincore call
+// Larger writable mappings are reservations (a sanitizer's shadow spans terabytes): even asking which of their pages
+// have memory behind them takes seconds, so they are only listed in the memory map.
+constexpr u64 FULL_MAPPING_SPAN = 64ull << 30;
+constexpr u64 RESIDENT_WINDOW = 1024 * 1024; // pages per mincore call
 
 std::atomic<int> s_iBusy{0};
 std::atomic<ZrPlatformCrashCallback> s_pCallback{nullptr};
@@ -246,6 +249,12 @@ bool WriteResidentPages(int fd, u64 start, u64 end, u64* budget)
             break;
         if (mincore(reinterpret_cast<void*>(window), pages * page, s_auResident) == 0) {
             for (u64 i = 0; ok && i < pages && room > 0;) {
+                // Reserved ranges are mostly empty: skip eight empty pages at a time.
+                u64 word;
+                if (i + 8 <= pages && (memcpy(&word, s_auResident + i, 8), (word & 0x0101010101010101ull) == 0)) {
+                    i += 8;
+                    continue;
+                }
                 if (!(s_auResident[i] & 1)) {
                     ++i;
                     continue;
@@ -393,7 +402,8 @@ bool ZrPlatformCrashWriteDump(const char* path, const ZrPlatformCrashInfo* info,
         u64 budget = FULL_TOTAL_LIMIT;
         for (const char* at = s_acMaps; ok && budget > 0 && at && at < s_acMaps + mapsSize;) {
             at = ParseMapping(at, s_acMaps + mapsSize, &mapping);
-            if (mapping.m_bReadable && mapping.m_bWritable && mapping.m_uEnd > mapping.m_uStart)
+            if (mapping.m_bReadable && mapping.m_bWritable && mapping.m_uEnd > mapping.m_uStart &&
+                mapping.m_uEnd - mapping.m_uStart <= FULL_MAPPING_SPAN)
                 ok = WriteResidentPages(fd, mapping.m_uStart, mapping.m_uEnd, &budget);
         }
     }

@@ -41,8 +41,8 @@ struct ZrPlatformDumpRegion
 };
 
 // Writes the project's own dump ("BTVDUMP1", little-endian records: signal, registers, frames, stack bytes, the given
-// regions, the memory map; full adds the pages of the writable mappings that have memory behind them, at most 1 GiB of
-// one mapping and 4 GiB in all). Unreadable memory is skipped, never touched.
+// regions, the memory map; full adds the pages of the writable mappings up to 64 GiB that have memory behind them, at
+// most 1 GiB of one mapping and 4 GiB in all). Unreadable memory is skipped, never touched.
 bool ZrPlatformCrashWriteDump(const char* path, const ZrPlatformCrashInfo* info, const ZrPlatformDumpRegion* regions,
                               u32 regionCount, bool full);
 
