@@ -387,6 +387,42 @@ TEST_F(CrashFileTest, LocalLogNamesLineAndParametersOfTheFaultingFrame)
     EXPECT_EQ(log.find("Fatal buffer:"), std::string::npos);
 }
 
+// A copy that breaks or hangs loses only what it had not sent yet; the caller goes on.
+TEST(CrashHandlerTest, IsolatedWorkThatBreaksOrHangsKeepsWhatItSent)
+{
+    struct Row
+    {
+        void (*work)(ZrPlatformLineSink, void*, void*);
+        u32 timeoutMs;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {[](ZrPlatformLineSink emit, void* out, void*) {
+             emit("one", out);
+             emit("two\nlines", out);
+         },
+         5000, {"one", "two lines"}},
+        {[](ZrPlatformLineSink emit, void* out, void*) {
+             emit("before", out);
+             abort();
+         },
+         5000, {"before"}},
+        {[](ZrPlatformLineSink emit, void* out, void*) {
+             emit("waiting", out);
+             volatile bool forever = true;
+             while (forever) {
+             }
+         },
+         300, {"waiting"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> lines;
+        u32 delivered = ZrPlatformCrashRunIsolated(row.work, nullptr, CollectLine, &lines, row.timeoutMs);
+        EXPECT_EQ(delivered, row.lines.size());
+        EXPECT_EQ(lines, row.lines);
+    }
+}
+
 TEST_F(CrashFileTest, EmptyRingsGiveNoHeadersAndTraceFileHasHeading)
 {
     std::string path = (m_kTmp / "rings.txt").string();
