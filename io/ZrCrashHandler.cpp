@@ -9,6 +9,7 @@
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformSocket.h"
+#include "platform/ZrPlatformSymbols.h"
 
 #include <cstdio>
 #include <cstring>
@@ -635,34 +636,157 @@ bool ZrCrashHandler::WriteStackTraceFile(const char* file, const ZrPlatformCrash
     return true;
 }
 
+namespace
+{
+// Long enough for the debug information of a large program to load, short enough for a user waiting on a crash.
+constexpr u32 TRACE_TIMEOUT_MS = 30000;
+
+struct TraceJob
+{
+    const ZrPlatformCrashInfo* m_pInfo;
+    u32 m_uSkip;
+    ZrCrashHandler::LineSink m_pSink;
+    void* m_pUser;
+    u32 m_uDelivered;
+};
+
+struct ParameterLine
+{
+    char* m_pLine;
+    bool m_bFirst;
+};
+
+// The text a pointer to characters points at: units 1 to 31 become '.', the text ends at its first NUL or after
+// TEXT_UNITS units; false when the memory ends before either.
+bool PointedText(const ZrPlatformParameter* parameter, char* out)
+{
+    u32 n = 0;
+    for (u32 i = 0; i < parameter->m_uTextUnits; ++i) {
+        u32 unit = parameter->m_uUnitSize == 2
+                       ? static_cast<u32>(parameter->m_auText[2 * i] | (parameter->m_auText[2 * i + 1] << 8))
+                       : parameter->m_auText[i];
+        if (unit == 0) {
+            out[n] = 0;
+            return true;
+        }
+        out[n++] = unit < 32 ? '.' : unit < 256 ? static_cast<char>(unit) : '?';
+    }
+    out[n] = 0;
+    return parameter->m_uTextUnits == ZrPlatformParameter::TEXT_UNITS;
+}
+
+void AppendParameter(const ZrPlatformParameter* parameter, void* user)
+{
+    ParameterLine* state = static_cast<ParameterLine*>(user);
+    char* line = state->m_pLine;
+    if (!state->m_bFirst)
+        Append(line, ZrCrashHandler::LINE_SIZE, ", ");
+    state->m_bFirst = false;
+    if (parameter->m_pType) {
+        Append(line, ZrCrashHandler::LINE_SIZE, parameter->m_pType);
+        Append(line, ZrCrashHandler::LINE_SIZE, " ");
+    }
+    Append(line, ZrCrashHandler::LINE_SIZE, parameter->m_pName);
+    // Values above 8 bytes or that could not be read are left out.
+    if (!parameter->m_bHasValue || parameter->m_uSize == 0 || parameter->m_uSize > 8)
+        return;
+    char text[ZrPlatformParameter::TEXT_UNITS + 1];
+    bool pointsAtText =
+        parameter->m_eKind == ZR_SYMBOL_NARROW_TEXT || parameter->m_eKind == ZR_SYMBOL_WIDE_TEXT;
+    if (pointsAtText && PointedText(parameter, text)) {
+        Append(line, ZrCrashHandler::LINE_SIZE, "=\"");
+        Append(line, ZrCrashHandler::LINE_SIZE, text);
+        Append(line, ZrCrashHandler::LINE_SIZE, "\"");
+        return;
+    }
+    char piece[32];
+    snprintf(piece, sizeof(piece), "=0x%0*llx", static_cast<int>(2 * parameter->m_uSize),
+             static_cast<unsigned long long>(parameter->m_uValue));
+    Append(line, ZrCrashHandler::LINE_SIZE, piece);
+}
+
+// module!function(parameters) Line n + 0xoffset bytes; every piece that is unknown is left out.
+void BuildFrameLine(char* line, u64 pc, const ZrPlatformFrameSymbols& symbols, ZrPlatformSymbols* session, u32 frame)
+{
+    line[0] = 0;
+    if (symbols.m_pModule && symbols.m_pModule[0]) {
+        Append(line, ZrCrashHandler::LINE_SIZE, BaseName(symbols.m_pModule));
+        Append(line, ZrCrashHandler::LINE_SIZE, "!");
+    }
+    char piece[64];
+    if (symbols.m_pFunction && symbols.m_pFunction[0]) {
+        Append(line, ZrCrashHandler::LINE_SIZE, symbols.m_pFunction);
+        Append(line, ZrCrashHandler::LINE_SIZE, "(");
+    } else {
+        snprintf(piece, sizeof(piece), "%08llx(", static_cast<unsigned long long>(pc));
+        Append(line, ZrCrashHandler::LINE_SIZE, piece);
+    }
+    if (session) {
+        ParameterLine parameters = {line, true};
+        ZrPlatformSymbolsForEachParameter(session, frame, AppendParameter, &parameters);
+    }
+    Append(line, ZrCrashHandler::LINE_SIZE, ")");
+    if (symbols.m_bLineFound && symbols.m_uLine != 0) {
+        snprintf(piece, sizeof(piece), " Line %u", symbols.m_uLine);
+        Append(line, ZrCrashHandler::LINE_SIZE, piece);
+    }
+    u64 offset = 0;
+    if (symbols.m_bLineFound)
+        offset = pc - symbols.m_uLineStart;
+    else if (symbols.m_pFunction && symbols.m_pFunction[0])
+        offset = pc - symbols.m_uFunctionStart;
+    if (offset != 0) {
+        snprintf(piece, sizeof(piece), " + 0x%llx bytes", static_cast<unsigned long long>(offset));
+        Append(line, ZrCrashHandler::LINE_SIZE, piece);
+    }
+}
+
+// Runs in the isolated copy: the debug information is read there, through the C heap.
+void WriteSymbolicLines(ZrPlatformLineSink emit, void* emitUser, void* user)
+{
+    const TraceJob* job = static_cast<const TraceJob*>(user);
+    ZrPlatformSymbols* session = ZrPlatformSymbolsOpen(job->m_pInfo);
+    if (!session)
+        return;
+    for (u32 i = job->m_uSkip; i < job->m_pInfo->m_uFrameCount && i < ZrPlatformCrashInfo::MAX_FRAMES; ++i) {
+        ZrPlatformFrameSymbols symbols;
+        ZrPlatformSymbolsDescribe(session, i, &symbols);
+        char line[ZrCrashHandler::LINE_SIZE];
+        BuildFrameLine(line, job->m_pInfo->m_auFrames[i], symbols, session, i);
+        emit(line, emitUser);
+    }
+    ZrPlatformSymbolsClose(session);
+}
+
+void DeliverLine(const char* line, void* user)
+{
+    TraceJob* job = static_cast<TraceJob*>(user);
+    ++job->m_uDelivered;
+    job->m_pSink(line, job->m_pUser);
+}
+} // namespace
+
 void ZrCrashHandler::WriteStackTrace(const ZrPlatformCrashInfo* info, LineSink sink, u32 skip, void* user)
 {
-    for (u32 i = skip; i < info->m_uFrameCount && i < ZrPlatformCrashInfo::MAX_FRAMES; ++i) {
+    u32 count = info->m_uFrameCount < ZrPlatformCrashInfo::MAX_FRAMES ? info->m_uFrameCount
+                                                                       : ZrPlatformCrashInfo::MAX_FRAMES;
+    if (skip >= count)
+        return;
+    TraceJob job = {info, skip, sink, user, 0};
+    ZrPlatformCrashRunIsolated(WriteSymbolicLines, &job, DeliverLine, &job, TRACE_TIMEOUT_MS);
+    // Frames the copy did not describe (it could not start, broke or ran out of time) get what dladdr knows.
+    for (u32 i = skip + job.m_uDelivered; i < count; ++i) {
         u64 pc = info->m_auFrames[i];
-        char line[LINE_SIZE];
-        line[0] = 0;
+        ZrPlatformFrameSymbols symbols = {};
         const char* module = nullptr;
         const char* function = nullptr;
         u64 start = 0;
         ZrPlatformDescribeAddress(pc, &module, &function, &start);
-        if (module && module[0]) {
-            Append(line, LINE_SIZE, BaseName(module));
-            Append(line, LINE_SIZE, "!");
-        }
-        char piece[64];
-        if (function && function[0]) {
-            Append(line, LINE_SIZE, function);
-            Append(line, LINE_SIZE, "(");
-        } else {
-            snprintf(piece, sizeof(piece), "%08llx(", static_cast<unsigned long long>(pc));
-            Append(line, LINE_SIZE, piece);
-        }
-        // Parameter values need debug information this build does not read; they are left out, never guessed.
-        Append(line, LINE_SIZE, ")");
-        if (function && function[0] && pc > start) {
-            snprintf(piece, sizeof(piece), " + 0x%llx bytes", static_cast<unsigned long long>(pc - start));
-            Append(line, LINE_SIZE, piece);
-        }
+        symbols.m_pModule = module;
+        symbols.m_pFunction = function;
+        symbols.m_uFunctionStart = start;
+        char line[LINE_SIZE];
+        BuildFrameLine(line, pc, symbols, nullptr, i);
         sink(line, user);
     }
 }

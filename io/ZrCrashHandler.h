@@ -63,7 +63,8 @@ public:
     static bool AppendLogRings(const char* file);
     // Appends "Stack trace:" and one line per frame.
     static bool WriteStackTraceFile(const char* file, const ZrPlatformCrashInfo* info);
-    // One line per frame after the first skip frames: "module!function() + 0x1c bytes" or "%08x()".
+    // One line per frame after the first skip frames: "module!function(type name=value, ...) Line n + 0x1c bytes",
+    // "%08x()" without symbols; what the debug information does not give is left out.
     static void WriteStackTrace(const ZrPlatformCrashInfo* info, LineSink sink, u32 skip, void* user);
     // Hash of the first five program counters relative to the first: names a crash site.
     static u32 ComputeSignature(const u64* frames, u32 count);

@@ -38,8 +38,10 @@ TEST(CrashHandlerTest, SwitchesAreHiddenOnlyWhenInstalled)
 // ---------------------------------------------------------------------------------------------------------------
 #include "core/ZrLogger.h"
 #include "io/ZrTempFolderFixture.h"
+#include "platform/ZrVirtualMemory.h"
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -98,6 +100,34 @@ std::vector<DumpRecord> ReadDump(const std::string& bytes)
         record.m_strBytes = bytes.substr(at, size);
         at += size;
         records.push_back(record);
+    }
+    return records;
+}
+
+// The writable-memory records inside [address, address + size), read without loading the whole dump: it holds the
+// test process's heap, which is large under a sanitizer.
+std::vector<DumpRecord> ReadDumpRange(const std::string& path, u64 address, u64 size)
+{
+    std::vector<DumpRecord> records;
+    std::ifstream in(path, std::ios::binary);
+    char magic[8];
+    if (!in.read(magic, 8) || memcmp(magic, "BTVDUMP1", 8) != 0)
+        return records;
+    char header[24];
+    while (in.read(header, 24)) {
+        DumpRecord record;
+        u64 length;
+        memcpy(&record.m_uKind, header, 4);
+        memcpy(&record.m_uAddress, header + 8, 8);
+        memcpy(&length, header + 16, 8);
+        if (record.m_uKind == ZR_DUMP_WRITABLE && record.m_uAddress >= address && record.m_uAddress - address < size) {
+            record.m_strBytes.resize(length);
+            if (!in.read(record.m_strBytes.data(), static_cast<std::streamsize>(length)))
+                break;
+            records.push_back(record);
+        } else {
+            in.seekg(static_cast<std::streamoff>(length), std::ios::cur);
+        }
     }
     return records;
 }
@@ -285,6 +315,114 @@ TEST(CrashHandlerTest, StackTraceLines)
     EXPECT_TRUE(lines.empty());
 }
 
+} // namespace
+
+// Built without optimisation, so that its parameters live in its frame, where the debug information finds them.
+static char s_acTraceTarget[16];
+struct TracePair
+{
+    long long m_iFirst;
+    long long m_iSecond;
+};
+static const int s_iCrashLine = __LINE__ + 6;
+__attribute__((noinline, optimize("O0"))) static void CrashWithText(const char* text, void* where, unsigned short count,
+                                                                  TracePair pair, const char16_t* wide)
+{
+    volatile int* null = nullptr;
+    s_acTraceTarget[0] = static_cast<char>(text[0] + wide[0] + pair.m_iFirst);
+    *null = count + (where != nullptr);
+}
+
+namespace
+{
+// The local log goes beside the executable, named after it.
+std::vector<std::filesystem::path> LocalLogs()
+{
+    char exe[1024];
+    std::vector<std::filesystem::path> found;
+    if (!ZrPlatformGetExecutablePath(exe, sizeof(exe)))
+        return found;
+    std::filesystem::path path(exe);
+    std::string stem = path.stem().string() + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(stem, 0) == 0 && entry.path().extension() == ".txt" &&
+            name.find("-SteamFinalLib-") != std::string::npos)
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+TEST_F(CrashFileTest, LocalLogNamesLineAndParametersOfTheFaultingFrame)
+{
+    for (const auto& stale : LocalLogs())
+        std::filesystem::remove(stale);
+    auto body = [] {
+        ZrLogger::Create();
+        ZR_LOG_ERROR("trace marker %d", 17);
+        const char* argv[] = {"btv", nullptr};
+        ZrCrashHandler::Install(1, argv);
+        ZrCrashHandler::s_pInstance->m_uFlags = ZrCrashHandler::CRASH_LOCAL_LOG;
+        CrashWithText("ab\ncd", s_acTraceTarget, 0x1c, TracePair{1, 2}, u"xy\tz");
+        _exit(3);
+    };
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(1), "");
+    std::vector<std::filesystem::path> logs = LocalLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    std::string log = ReadFile(logs[0]);
+    std::filesystem::remove(logs[0]);
+
+    ASSERT_EQ(log.rfind("Stack trace:\r\n", 0), 0u) << log;
+    char expected[256];
+    snprintf(expected, sizeof(expected),
+             "\r\nbtv_io_tests!CrashWithText(char * text=\"ab.cd\", void * where=0x%016llx, unsigned short "
+             "count=0x001c, TracePair pair, wchar * wide=\"xy.z\") Line %d",
+             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(s_acTraceTarget)), s_iCrashLine);
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    // The caller's frame is named too, and the rings follow the trace.
+    EXPECT_NE(log.find("LocalLogNamesLineAndParametersOfTheFaultingFrame"), std::string::npos) << log;
+    size_t rings = log.find("\r\nError buffer:");
+    EXPECT_NE(rings, std::string::npos);
+    EXPECT_NE(log.find("trace marker 17", rings), std::string::npos);
+    EXPECT_EQ(log.find("Fatal buffer:"), std::string::npos);
+}
+
+// A copy that breaks or hangs loses only what it had not sent yet; the caller goes on.
+TEST(CrashHandlerTest, IsolatedWorkThatBreaksOrHangsKeepsWhatItSent)
+{
+    struct Row
+    {
+        void (*work)(ZrPlatformLineSink, void*, void*);
+        u32 timeoutMs;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {[](ZrPlatformLineSink emit, void* out, void*) {
+             emit("one", out);
+             emit("two\nlines", out);
+         },
+         5000, {"one", "two lines"}},
+        {[](ZrPlatformLineSink emit, void* out, void*) {
+             emit("before", out);
+             abort();
+         },
+         5000, {"before"}},
+        {[](ZrPlatformLineSink emit, void* out, void*) {
+             emit("waiting", out);
+             volatile bool forever = true;
+             while (forever) {
+             }
+         },
+         300, {"waiting"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> lines;
+        u32 delivered = ZrPlatformCrashRunIsolated(row.work, nullptr, CollectLine, &lines, row.timeoutMs);
+        EXPECT_EQ(delivered, row.lines.size());
+        EXPECT_EQ(lines, row.lines);
+    }
+}
+
 TEST_F(CrashFileTest, EmptyRingsGiveNoHeadersAndTraceFileHasHeading)
 {
     std::string path = (m_kTmp / "rings.txt").string();
@@ -365,6 +503,29 @@ TEST_F(CrashFileTest, FullDumpAddsTheWritableMappings)
         EXPECT_EQ(writable, full);
         EXPECT_EQ(marker, full);
     }
+    // A large writable mapping gives only the pages that were touched, wherever they lie: untouched pages are zeros.
+    const u64 bigSize = 8ull << 30;
+    u8* big = static_cast<u8*>(ZrPlatformReserveAddressRange(bigSize));
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(ZrPlatformCommitPages(big, bigSize));
+    const u64 far = 5ull << 30;
+    memcpy(big, "first page", 10);
+    memcpy(big + far, "far page", 8);
+    std::string bigPath = (m_kTmp / "big.dmp").string();
+    ASSERT_TRUE(ZrPlatformCrashWriteDump(bigPath.c_str(), &info, nullptr, 0, true));
+    u64 copied = 0;
+    bool first = false, farFound = false;
+    for (const DumpRecord& record : ReadDumpRange(bigPath, reinterpret_cast<u64>(big), bigSize)) {
+        copied += record.m_strBytes.size();
+        first |= record.m_uAddress == reinterpret_cast<u64>(big) && record.m_strBytes.rfind("first page", 0) == 0;
+        farFound |= record.m_uAddress == reinterpret_cast<u64>(big + far) && record.m_strBytes.rfind("far page", 0) == 0;
+    }
+    ZrPlatformReleaseAddressRange(big, bigSize);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(farFound);
+    EXPECT_EQ(copied, 2u * 4096u);
+    EXPECT_LT(std::filesystem::file_size(bigPath), 512ull << 20);
+
     // An unreadable region is skipped, not touched.
     const ZrPlatformDumpRegion bad = {reinterpret_cast<const void*>(16), 4096};
     std::string path = (m_kTmp / "bad.dmp").string();

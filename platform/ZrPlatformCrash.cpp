@@ -9,12 +9,14 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -27,6 +29,14 @@ constexpr size_t ALT_STACK_SIZE = 128 * 1024;
 constexpr u32 CHUNK_SIZE = 64 * 1024;
 constexpr u32 MAPS_SIZE = 512 * 1024;
 constexpr u64 STACK_LIMIT = 256 * 1024;
+constexpr size_t ISOLATED_LINE_SIZE = 4095;
+// What a full dump copies of the writable mappings: enough for any heap the program uses, never the disk's size.
+constexpr u64 FULL_MAPPING_LIMIT = 1ull << 30;
+constexpr u64 FULL_TOTAL_LIMIT = 4ull << 30;
+// Larger writable mappings are reservations (a sanitizer's shadow spans terabytes): even asking which of their pages
+// have memory behind them takes seconds, so they are only listed in the memory map.
+constexpr u64 FULL_MAPPING_SPAN = 64ull << 30;
+constexpr u64 RESIDENT_WINDOW = 1024 * 1024; // pages per mincore call
 
 std::atomic<int> s_iBusy{0};
 std::atomic<ZrPlatformCrashCallback> s_pCallback{nullptr};
@@ -38,6 +48,7 @@ ZrPlatformCrashInfo s_kInfo;
 // The dump thread's buffers: static, since the heap may be broken by the fault.
 u8 s_auChunk[CHUNK_SIZE];
 char s_acMaps[MAPS_SIZE];
+unsigned char s_auResident[RESIDENT_WINDOW];
 thread_local void* t_pAltStack = nullptr;
 
 void FallBack(int sig)
@@ -66,6 +77,16 @@ bool WriteAll(int fd, const void* bytes, u64 count)
     return true;
 }
 
+void FillContext(ZrPlatformCrashInfo* info, const ucontext_t* uc)
+{
+    info->m_uThreadId = static_cast<u64>(syscall(SYS_gettid));
+    for (u32 i = 0; i < ZrPlatformCrashInfo::REGISTER_COUNT && i < NGREG; ++i)
+        info->m_auRegisters[i] = static_cast<u64>(uc->uc_mcontext.gregs[i]);
+    info->m_uProgramCounter = static_cast<u64>(uc->uc_mcontext.gregs[REG_RIP]);
+    info->m_uStackPointer = static_cast<u64>(uc->uc_mcontext.gregs[REG_RSP]);
+    info->m_uFramePointer = static_cast<u64>(uc->uc_mcontext.gregs[REG_RBP]);
+}
+
 void FaultHandler(int sig, siginfo_t* si, void* context)
 {
     if (s_iBusy.exchange(1) != 0 || getpid() != s_iOwner) {
@@ -76,13 +97,7 @@ void FaultHandler(int sig, siginfo_t* si, void* context)
     info.m_iSignal = sig;
     info.m_iCode = si ? si->si_code : 0;
     info.m_uFaultAddress = si ? reinterpret_cast<u64>(si->si_addr) : 0;
-    info.m_uThreadId = static_cast<u64>(syscall(SYS_gettid));
-    const ucontext_t* uc = static_cast<const ucontext_t*>(context);
-    for (u32 i = 0; i < ZrPlatformCrashInfo::REGISTER_COUNT && i < NGREG; ++i)
-        info.m_auRegisters[i] = static_cast<u64>(uc->uc_mcontext.gregs[i]);
-    info.m_uProgramCounter = static_cast<u64>(uc->uc_mcontext.gregs[REG_RIP]);
-    info.m_uStackPointer = static_cast<u64>(uc->uc_mcontext.gregs[REG_RSP]);
-    info.m_uFramePointer = static_cast<u64>(uc->uc_mcontext.gregs[REG_RBP]);
+    FillContext(&info, static_cast<const ucontext_t*>(context));
 
     // backtrace was loaded at install, so it does not allocate here. Frames before the fault (this handler and the
     // signal trampoline) are dropped.
@@ -218,6 +233,48 @@ bool WriteMemory(int fd, u32 kind, u64 address, u64 size)
     }
     return true;
 }
+// Copies the pages of [start, end) that have memory behind them, at most FULL_MAPPING_LIMIT bytes of one mapping and
+// what is left of budget. Pages never touched read as zeros and are left out: reserved ranges (a sanitizer's shadow,
+// an allocator's reservations) would otherwise fill the disk with terabytes of zeros.
+bool WriteResidentPages(int fd, u64 start, u64 end, u64* budget)
+{
+    const u64 page = static_cast<u64>(sysconf(_SC_PAGESIZE));
+    u64 room = *budget < FULL_MAPPING_LIMIT ? *budget : FULL_MAPPING_LIMIT;
+    bool ok = true;
+    for (u64 window = start; ok && window < end && room > 0;) {
+        u64 pages = (end - window) / page;
+        if (pages > RESIDENT_WINDOW)
+            pages = RESIDENT_WINDOW;
+        if (pages == 0)
+            break;
+        if (mincore(reinterpret_cast<void*>(window), pages * page, s_auResident) == 0) {
+            for (u64 i = 0; ok && i < pages && room > 0;) {
+                // Reserved ranges are mostly empty: skip eight empty pages at a time.
+                u64 word;
+                if (i + 8 <= pages && (memcpy(&word, s_auResident + i, 8), (word & 0x0101010101010101ull) == 0)) {
+                    i += 8;
+                    continue;
+                }
+                if (!(s_auResident[i] & 1)) {
+                    ++i;
+                    continue;
+                }
+                u64 j = i;
+                while (j < pages && (s_auResident[j] & 1))
+                    ++j;
+                u64 size = (j - i) * page;
+                if (size > room)
+                    size = room;
+                ok = WriteMemory(fd, ZR_DUMP_WRITABLE, window + i * page, size);
+                room -= size;
+                *budget -= size;
+                i = j;
+            }
+        }
+        window += pages * page;
+    }
+    return ok;
+}
 } // namespace
 
 bool ZrPlatformCrashInstall(ZrPlatformCrashCallback callback)
@@ -342,10 +399,12 @@ bool ZrPlatformCrashWriteDump(const char* path, const ZrPlatformCrashInfo* info,
     }
     ok = ok && WriteRecord(fd, ZR_DUMP_MEMORY_MAP, 0, s_acMaps, mapsSize);
     if (full) {
-        for (const char* at = s_acMaps; ok && at && at < s_acMaps + mapsSize;) {
+        u64 budget = FULL_TOTAL_LIMIT;
+        for (const char* at = s_acMaps; ok && budget > 0 && at && at < s_acMaps + mapsSize;) {
             at = ParseMapping(at, s_acMaps + mapsSize, &mapping);
-            if (mapping.m_bReadable && mapping.m_bWritable && mapping.m_uEnd > mapping.m_uStart)
-                ok = WriteMemory(fd, ZR_DUMP_WRITABLE, mapping.m_uStart, mapping.m_uEnd - mapping.m_uStart);
+            if (mapping.m_bReadable && mapping.m_bWritable && mapping.m_uEnd > mapping.m_uStart &&
+                mapping.m_uEnd - mapping.m_uStart <= FULL_MAPPING_SPAN)
+                ok = WriteResidentPages(fd, mapping.m_uStart, mapping.m_uEnd, &budget);
         }
     }
     if (close(fd) != 0)
@@ -469,6 +528,92 @@ bool ZrPlatformDescribeAddress(u64 pc, const char** module, const char** functio
         *functionStart = reinterpret_cast<u64>(info.dli_saddr);
     }
     return true;
+}
+
+namespace
+{
+void EmitIsolatedLine(const char* line, void* user)
+{
+    int fd = *static_cast<int*>(user);
+    size_t n = strnlen(line, ISOLATED_LINE_SIZE - 1);
+    char buffer[ISOLATED_LINE_SIZE + 1];
+    for (size_t i = 0; i < n; ++i)
+        buffer[i] = line[i] == '\n' ? ' ' : line[i];
+    buffer[n] = '\n';
+    WriteAll(fd, buffer, n + 1);
+}
+
+u64 NowMs()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<u64>(now.tv_sec) * 1000 + static_cast<u64>(now.tv_nsec) / 1000000;
+}
+} // namespace
+
+u32 ZrPlatformCrashRunIsolated(ZrPlatformIsolatedWork work, void* user, ZrPlatformLineSink sink, void* sinkUser,
+                               u32 timeoutMs)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return 0;
+    // _Fork runs no fork handlers: fork would take the allocator's locks, which the stopped thread may hold.
+    pid_t pid = _Fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return 0;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        int out = fds[1];
+        work(EmitIsolatedLine, &out, user);
+        _exit(0);
+    }
+    close(fds[1]);
+    u32 delivered = 0;
+    char line[ISOLATED_LINE_SIZE + 1];
+    size_t used = 0;
+    u64 deadline = NowMs() + timeoutMs;
+    bool killed = false;
+    for (;;) {
+        u64 now = NowMs();
+        if (now >= deadline) {
+            kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        struct pollfd wait = {fds[0], POLLIN, 0};
+        int ready = poll(&wait, 1, static_cast<int>(deadline - now));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;
+        char bytes[4096];
+        ssize_t got = read(fds[0], bytes, sizeof(bytes));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (bytes[i] == '\n') {
+                line[used] = 0;
+                sink(line, sinkUser);
+                ++delivered;
+                used = 0;
+            } else if (used < ISOLATED_LINE_SIZE) {
+                line[used++] = bytes[i];
+            }
+        }
+    }
+    close(fds[0]);
+    if (!killed)
+        kill(pid, SIGKILL); // a copy that closed its end early is not waited for either
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return delivered;
 }
 
 void ZrPlatformCrashExit(i32 code)

@@ -41,7 +41,8 @@ struct ZrPlatformDumpRegion
 };
 
 // Writes the project's own dump ("BTVDUMP1", little-endian records: signal, registers, frames, stack bytes, the given
-// regions, the memory map; full adds every writable mapping). Unreadable memory is skipped, never touched.
+// regions, the memory map; full adds the pages of the writable mappings up to 64 GiB that have memory behind them, at
+// most 1 GiB of one mapping and 4 GiB in all). Unreadable memory is skipped, never touched.
 bool ZrPlatformCrashWriteDump(const char* path, const ZrPlatformCrashInfo* info, const ZrPlatformDumpRegion* regions,
                               u32 regionCount, bool full);
 
@@ -72,6 +73,15 @@ bool ZrPlatformGetCurrentDirectory(char* out, u32 size);
 // Starts program with the argument array (argv[0] included, null-terminated) through posix_spawn, no shell; the
 // working directory is changed in the child when given. wait: waits and answers whether the child exited with 0.
 bool ZrPlatformSpawn(const char* program, const char* const* argv, const char* workingDir, bool wait);
+
+using ZrPlatformLineSink = void (*)(const char* line, void* user);
+using ZrPlatformIsolatedWork = void (*)(ZrPlatformLineSink emit, void* emitUser, void* user);
+// Runs work in a copy of the process made without fork handlers, so that a broken heap or a lock held by a stopped
+// thread can only stop the copy, never the caller. Each line the copy emits (without line feeds, at most 4,095
+// characters) reaches sink here; the copy is killed after timeoutMs. Returns the number of lines delivered, 0 also
+// when no copy could be made.
+u32 ZrPlatformCrashRunIsolated(ZrPlatformIsolatedWork work, void* user, ZrPlatformLineSink sink, void* sinkUser,
+                               u32 timeoutMs);
 
 // Symbol of a program counter through dladdr: module path and function name with its start, either may be null.
 bool ZrPlatformDescribeAddress(u64 pc, const char** module, const char** function, u64* functionStart);
