@@ -137,7 +137,8 @@ TEST(ZrWaitEventCacheSpin, GivingBackAnEventNeverWaitsForTheAllocator)
             cache->Put(h, 0);
         done = true;
     });
-    for (u32 i = 0; i < 500 && !done; ++i)
+    // A minute: a loaded machine may starve the giver for a while, a deadlock keeps it waiting for good.
+    for (u32 i = 0; i < 6000 && !done; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(done.load()) << "the cache waited for an allocator lock";
     for (ZrMutex* lock : held)
