@@ -246,6 +246,13 @@ bool ZrMemCachedResourceManagerBase::Contains(const ZrPath& path)
     return Find(path, path.Hash()) != nullptr;
 }
 
+u32 ZrMemCachedResourceManagerBase::GetLoadWaiterCount(const ZrPath& path)
+{
+    ZrMutexScope lock(m_kMutex);
+    Entry* e = Find(path, path.Hash());
+    return e ? e->m_uWaiters : 0;
+}
+
 u32 ZrMemCachedResourceManagerBase::GetEntryCount()
 {
     ZrMutexScope lock(m_kMutex);

@@ -64,6 +64,8 @@ protected:
     void* GetOrLoadRaw(const ZrPath& path, void* context);
     // The resource comes with one reference that the cache takes over (or releases when the path is cached).
     void* InsertRaw(const ZrPath& path, void* resource);
+    // Threads waiting for the load of the path to end; lets tests order their steps without sleeping.
+    u32 GetLoadWaiterCount(const ZrPath& path);
 
 private:
     struct Entry;

@@ -50,6 +50,7 @@ public:
         return ZrRefPtr<TestResource>(new TestResource(static_cast<i32>(path.Length())));
     }
     bool CanEvict(TestResource*) override { return m_bEvictable; }
+    using ZrMemCachedResourceManagerBase::GetLoadWaiterCount;
 
     std::atomic<i32> m_iLoads{0};
     std::atomic<bool> m_bGate{false};
@@ -57,6 +58,18 @@ public:
     std::atomic<bool> m_bFail{false};
     bool m_bEvictable = true;
 };
+
+// Steps between threads wait for what they need rather than for a fixed time: a loaded machine stretches any sleep.
+template <typename F> bool WaitUntil(F done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 std::string Ring(u32 level)
 {
@@ -98,9 +111,8 @@ TEST_F(ZrMemCachedResourceManagerTest, ThreadsAskingForOnePathCauseOneLoad)
             got[i] = r.Get();
         });
     }
-    while (!cache.m_bInLoad)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Every thread but the loader waits on the entry before the load may end.
+    EXPECT_TRUE(WaitUntil([&] { return cache.GetLoadWaiterCount(ZrPath(u"data\\a.xml")) == THREADS - 1; }));
     cache.m_bGate = false;
     for (auto& t : threads)
         t.join();
@@ -137,13 +149,13 @@ TEST_F(ZrMemCachedResourceManagerTest, RemoveDuringLoadGivesWaitersNone)
     TestResource* loaderGot = reinterpret_cast<TestResource*>(1);
     TestResource* waiterGot = reinterpret_cast<TestResource*>(1);
     std::thread loader([&] { loaderGot = cache.GetOrLoad(ZrPath(u"abc")).Get(); });
-    while (!cache.m_bInLoad)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(WaitUntil([&] { return cache.m_bInLoad.load(); }));
     std::thread waiter([&] { waiterGot = cache.GetOrLoad(ZrPath(u"abc")).Get(); });
     // The waiter must be waiting on the entry before the removal marks it (later requests would load afresh).
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(WaitUntil([&] { return cache.GetLoadWaiterCount(ZrPath(u"abc")) == 1; }));
     std::thread remover([&] { cache.Remove(ZrPath(u"abc")); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A marked entry is no longer found; only then may the load end.
+    EXPECT_TRUE(WaitUntil([&] { return !cache.Contains(ZrPath(u"abc")); }));
     cache.m_bGate = false;
     loader.join();
     waiter.join();

@@ -10,7 +10,15 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
+
+// Polls the timer's own elapsed time rather than trusting a sleep; gives up after a minute.
+void WaitForElapsed(const ZrIntervalTimer& t, u64 ms)
+{
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
+    while (t.GetElapsed() < ms && Clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+} // namespace
 
 TEST(ZrPerfTimer, NewTimerIsStoppedAndZero)
 {
@@ -79,13 +87,17 @@ TEST(ZrIntervalTimer, ZeroLengthHasElapsedAtOnce)
 
 TEST(ZrIntervalTimer, OneShotElapsesAndStaysElapsed)
 {
+    // An hour-long interval has surely not run out, however loaded the machine.
+    ZrIntervalTimer fresh;
+    fresh.Start(false, 3600000);
+    EXPECT_FALSE(fresh.HasElapsed());
+    EXPECT_LT(fresh.GetProgress(), 1.0f);
+    EXPECT_NEAR(fresh.GetProgressSin(), 0.0f, 0.2f);
+    EXPECT_NEAR(fresh.GetProgressCos(), 1.0f, 0.05f);
+
     ZrIntervalTimer t;
     t.Start(false, 30);
-    EXPECT_FALSE(t.HasElapsed());
-    EXPECT_LT(t.GetProgress(), 1.0f);
-    EXPECT_NEAR(t.GetProgressSin(), 0.0f, 0.2f);
-    EXPECT_NEAR(t.GetProgressCos(), 1.0f, 0.05f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(45));
+    WaitForElapsed(t, 30);
     EXPECT_TRUE(t.HasElapsed());
     EXPECT_TRUE(t.HasElapsed());
     EXPECT_EQ(t.GetProgress(), 1.0f);
@@ -154,11 +166,14 @@ TEST(ZrIntervalTimer, RepeatingIntervalRestarts)
 {
     ZrIntervalTimer t;
     t.Start(true, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    WaitForElapsed(t, 10);
+    // The next round runs an hour, so the check after the restart cannot race the clock.
+    t.m_uLength = 3600000;
     EXPECT_TRUE(t.HasElapsed());
     EXPECT_TRUE(t.m_bRepeat);
+    EXPECT_EQ(t.m_uDeadline, t.m_uStartMs + 3600000);
     EXPECT_FALSE(t.HasElapsed()) << "the interval started again";
-    EXPECT_LT(t.GetElapsed(), 10u);
+    EXPECT_LT(t.GetElapsed(), 3600000u);
 }
 
 TEST(ZrSleep, ZeroSleepsOneMillisecond)

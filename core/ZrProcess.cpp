@@ -28,6 +28,11 @@ void ZrProcess::SetExiting()
     s_bExiting.store(true);
 }
 
+void ZrProcess::ClearExiting()
+{
+    s_bExiting.store(false);
+}
+
 bool ZrProcess::IsDebuggerPresent()
 {
     return ZrPlatformIsDebuggerPresent();

@@ -10,6 +10,8 @@ public:
     [[noreturn]] static void Exit(i32 code);
     static bool IsExiting();
     static void SetExiting();
+    // A system started again after a shutdown is no longer exiting: its joins must wait for their threads.
+    static void ClearExiting();
 
     static bool IsDebuggerPresent();
     // Available physical memory in bytes; 0xFFFFFFFF when it does not fit 32 bits, 0 when unknown.

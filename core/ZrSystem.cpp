@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrPerfTimer.h"
+#include "core/ZrProcess.h"
 #include "core/ZrScratchStack.h"
 #include "platform/ZrPlatform.h"
 #include "platform/ZrPlatformSystem.h"
@@ -59,6 +60,9 @@ bool ZrSystem::Start(const ZrStartOptions& options)
     if (s_uSystemState != STATE_NONE && s_uSystemState != STATE_STOPPED)
         return true;
     s_uSystemState = STATE_STARTING;
+    // The last shutdown set the exiting flag; left set, the task scheduler's next shutdown would stop waiting for its
+    // workers and free the registry and the wait-event cache under their feet.
+    ZrProcess::ClearExiting();
     s_uStartCounter = ZrPerfTimer::GetCounter();
     s_kOptions = options;
 

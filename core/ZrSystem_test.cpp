@@ -2,8 +2,11 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrLogger.h"
+#include "core/ZrProcess.h"
 #include "core/ZrProductIdentity.h"
+#include "core/ZrSemaphore.h"
 #include "core/ZrSystem.h"
+#include "core/ZrThread.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +288,47 @@ TEST(ZrSystemMessageBoxTest, FatalLogShowsTheMessageAndEnds)
             ZR_LOG_FATAL("Cannot initialize the application");
         },
         testing::ExitedWithCode(1), "Application message: Cannot initialize the application");
+}
+
+namespace
+{
+class ZrBlockedThread : public ZrThread
+{
+public:
+    ZrBlockedThread() : ZrThread("blocked", 0) {}
+    void Run() override { m_kGo.Acquire(); }
+    ZrSemaphore m_kGo;
+};
+
+// Runs in a child process: the first shutdown sets the exiting flag, the second start must clear it, or joins of the
+// restarted system (the task scheduler's among them) would return before their threads have ended.
+void RunStartAgainAfterShutdown()
+{
+    ZrStartOptions options;
+    options.m_pRootModule = ZrCoreLibraryModule::Get();
+    for (u32 round = 0; round < 3; ++round) {
+        ZrSystem::Start(options);
+        if (ZrProcess::IsExiting())
+            std::_Exit(10 + round);
+        ZrBlockedThread* thread = new ZrBlockedThread;
+        thread->AddRef();
+        if (!thread->Start())
+            std::_Exit(20 + round);
+        if (thread->TryJoin(0))
+            std::_Exit(30 + round); // the thread still waits for its go: a join must not say it ended
+        thread->m_kGo.Release(1);
+        if (!thread->Join())
+            std::_Exit(40 + round);
+        thread->Release();
+        ZrSystem::Shutdown(true);
+        if (!ZrProcess::IsExiting())
+            std::_Exit(50 + round);
+    }
+    std::_Exit(0);
+}
+} // namespace
+
+TEST(ZrSystemRestartTest, StartingAgainClearsTheExitingFlag)
+{
+    EXPECT_EXIT(RunStartAgainAfterShutdown(), testing::ExitedWithCode(0), "");
 }

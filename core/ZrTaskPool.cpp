@@ -8,7 +8,8 @@ ZrTaskNode* ZrTaskPool::AllocNode(void* object)
         node = static_cast<ZrTaskNode*>(ZrAllocator::Alloc(sizeof(ZrTaskNode), alignof(ZrTaskNode)));
     if (!node)
         return nullptr;
-    node->m_pNext = nullptr;
+    // A thread whose pop lost the race may still read the link; its stale value only fails that pop's swap.
+    __atomic_store_n(&node->m_pNext, nullptr, __ATOMIC_RELAXED);
     node->m_pObject = object;
     return node;
 }

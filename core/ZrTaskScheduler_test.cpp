@@ -326,8 +326,11 @@ TEST_F(ZrTaskSchedulerTest, CancelFailsWhileATaskRunsAndWaitsForIt)
     ASSERT_TRUE(m_pScheduler->SubmitWorkflow(workflow));
     while (!set.Job(0).m_bStarted.load())
         ZrSleep(0);
+    // The gate opens once the cancel has marked the waiting task: opened earlier, the running task could end first
+    // on a busy machine and let the waiting one run.
     std::thread opener([&] {
-        ZrSleep(30);
+        for (u32 i = 0; i < 60000 && after->GetState() != ZrTask::STATE_CANCELLED; ++i)
+            ZrSleep(1);
         gate.store(true);
     });
     EXPECT_FALSE(m_pScheduler->CancelWorkflow(workflow));

@@ -5,6 +5,7 @@
 #include "core/ZrPerfTimer.h"
 #include "platform/ZrPlatformEvent.h"
 #include "platform/ZrPlatformMemory.h"
+#include "platform/ZrPlatformThread.h"
 
 #include <new>
 
@@ -41,6 +42,29 @@ EventNode* NodeFromNewPage(ZrLockFreeStack& pages, ZrLockFreeStack& spare)
     for (u32 i = 2; i < count; ++i)
         spare.Push(&page[i]);
     return &page[1];
+}
+
+// Calls that may have found the cache, counted in the slot of the epoch they began in. Destroy waits for them: a
+// thread may still be giving an event back when the thread system stops, and the node pages must not go from under
+// it. Destroy moves the epoch on and waits only for the old slot, which new calls no longer enter, so a steady
+// stream of calls cannot hold it up.
+std::atomic<u32> s_uEpoch{0};
+std::atomic<u32> s_auCallsInside[2] = {};
+
+u32 EnterCall()
+{
+    for (;;) {
+        const u32 epoch = s_uEpoch.load();
+        s_auCallsInside[epoch & 1].fetch_add(1);
+        if (s_uEpoch.load() == epoch)
+            return epoch & 1;
+        s_auCallsInside[epoch & 1].fetch_sub(1);
+    }
+}
+
+void LeaveCall(u32 slot)
+{
+    s_auCallsInside[slot].fetch_sub(1);
 }
 
 u64 Make(u32 handle, u32 high)
@@ -158,6 +182,9 @@ void ZrWaitEventCache::Destroy()
     if (!cache)
         return;
     cache->m_eState.store(STATE_STOPPING);
+    const u32 slot = s_uEpoch.fetch_add(1) & 1;
+    while (s_auCallsInside[slot].load() != 0)
+        ZrPlatformThreadYield();
     for (void* p = cache->m_kCached.TakeAll(); p;) {
         EventNode* node = static_cast<EventNode*>(p);
         p = node->m_kLink.m_pNext;
@@ -207,17 +234,28 @@ void ZrWaitEventCache::Put(u32 handle, u32 highWord)
 
 u32 ZrWaitEventCache::AcquireHandle()
 {
-    ZrWaitEventCache* cache = s_pSingleton;
-    return cache ? cache->Get() : ZrPlatformEventCreate();
+    const u32 slot = EnterCall();
+    ZrWaitEventCache* cache = s_pSingleton.load();
+    if (!cache) {
+        LeaveCall(slot);
+        return ZrPlatformEventCreate();
+    }
+    u32 handle = cache->Get();
+    LeaveCall(slot);
+    return handle;
 }
 
 void ZrWaitEventCache::ReleaseHandle(u32 handle, u32 highWord)
 {
     if (handle == 0)
         return;
-    ZrWaitEventCache* cache = s_pSingleton;
-    if (cache)
-        cache->Put(handle, highWord);
-    else
+    const u32 slot = EnterCall();
+    ZrWaitEventCache* cache = s_pSingleton.load();
+    if (!cache) {
+        LeaveCall(slot);
         ZrPlatformEventClose(handle);
+        return;
+    }
+    cache->Put(handle, highWord);
+    LeaveCall(slot);
 }

@@ -137,7 +137,8 @@ TEST(ZrWaitEventCacheSpin, GivingBackAnEventNeverWaitsForTheAllocator)
             cache->Put(h, 0);
         done = true;
     });
-    for (u32 i = 0; i < 500 && !done; ++i)
+    // A minute: a loaded machine may starve the giver for a while, a deadlock keeps it waiting for good.
+    for (u32 i = 0; i < 6000 && !done; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(done.load()) << "the cache waited for an allocator lock";
     for (ZrMutex* lock : held)
@@ -154,4 +155,31 @@ TEST(ZrWaitEventCacheSpin, GivingBackAnEventNeverWaitsForTheAllocator)
         cache->Put(h, 0);
     }
     ZrThreadSystem::Shutdown();
+}
+
+// Threads that take and give back kernel events while the cache comes and goes, as when the thread system stops
+// with a thread still ending: every call that found the cache finishes before its pages go, and no event is lost.
+TEST(ZrWaitEventCacheLife, DestroyWaitsForCallsInsideTheCache)
+{
+    ASSERT_FALSE(ZrThreadSystem::IsRunning());
+    const u32 openBefore = ZrPlatformEventGetOpenCount();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            while (!stop.load()) {
+                u32 h = ZrWaitEventCache::AcquireHandle();
+                ZrWaitEventCache::ReleaseHandle(h, 0);
+            }
+        });
+    bool created = true;
+    for (u32 round = 0; round < 3000 && created; ++round) {
+        created = ZrWaitEventCache::Create();
+        ZrWaitEventCache::Destroy();
+    }
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_TRUE(created);
+    EXPECT_EQ(ZrPlatformEventGetOpenCount(), openBefore);
 }

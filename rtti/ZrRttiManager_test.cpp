@@ -127,6 +127,14 @@ TEST_F(ZrRttiManagerTest, TwoThreadsAskingAtOnceGetOnePointerDescriptor)
     ZrRttiGenericType* targets[] = {ZrTestRaceA::GetStaticRtti(), ZrTestRaceB::GetStaticRtti(),
                                     ZrTestRaceC::GetStaticRtti(), ZrTestRaceD::GetStaticRtti()};
     const char* names[] = {"ZrTestRaceA*", "ZrTestRaceB&", "ZrTestRaceC*", "ZrTestRaceD&"};
+    // A repeated run finds the pointer types that its last round made; a restart makes the registry forget them.
+    bool cached = false;
+    for (ZrRttiGenericType* target : targets)
+        cached |= target->GetCachedPointerType() != nullptr;
+    if (cached) {
+        ZrSystem::Shutdown(true);
+        ZrRttiTestStartSystem();
+    }
     u32 before = ZrRttiManager::GetDescriptorCount();
     for (u32 t = 0; t < 4; ++t) {
         ASSERT_EQ(targets[t]->GetCachedPointerType(), nullptr);

@@ -223,8 +223,11 @@ TEST_F(ZrTaskContextTest, DestroyingWaitsForRunningTasksAndCancelsPendingOnes)
         while (!running.m_bStarted.load())
             ZrSleep(0);
         EXPECT_FALSE(context->IsDone());
+        // The gate opens once the release has marked the waiting task: opened earlier, the running task could end
+        // first on a busy machine and let the waiting one run.
         std::thread opener([&] {
-            ZrSleep(30);
+            for (u32 i = 0; i < 60000 && second->GetState() != ZrTask::STATE_CANCELLED; ++i)
+                ZrSleep(1);
             gate.store(true);
         });
         ZrRefObject::Release(context);
