@@ -3,12 +3,16 @@
 
 #include "core/ZrPerfTimer.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformThread.h"
 
 u32 ZrSemaphore::Claim()
 {
     u32 old = m_uState.load(std::memory_order_relaxed);
-    for (;;) {
+    for (u32 busy = 0;;) {
         if ((old & COUNT_MASK) == 0) {
+            // A claim lasts a few instructions unless its holder lost the processor: then let it have one.
+            if (++busy > CLAIM_SPINS)
+                ZrPlatformThreadYield();
             old = m_uState.load(std::memory_order_relaxed);
             continue;
         }
@@ -25,6 +29,13 @@ bool ZrSemaphore::Acquire(u32 timeoutMs)
     for (;;) {
         u32 n = ZrThreadSystem::GetSpinCount();
         for (;;) {
+            // No unit and the event already reset: a claim would only store the word back. Looking without it
+            // keeps spinners from writing the word on every pass, which slows down the thread that releases.
+            if (remaining != 0 && m_uState.load(std::memory_order_relaxed) == 1) {
+                if (--n == 0)
+                    break;
+                continue;
+            }
             u32 old = Claim();
             if ((old & COUNT_MASK) > 1) {
                 m_uState.store(old - 1, std::memory_order_release);
