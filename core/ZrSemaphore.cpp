@@ -29,13 +29,6 @@ bool ZrSemaphore::Acquire(u32 timeoutMs)
     for (;;) {
         u32 n = ZrThreadSystem::GetSpinCount();
         for (;;) {
-            // No unit and the event already reset: a claim would only store the word back. Looking without it
-            // keeps spinners from writing the word on every pass, which slows down the thread that releases.
-            if (remaining != 0 && m_uState.load(std::memory_order_relaxed) == 1) {
-                if (--n == 0)
-                    break;
-                continue;
-            }
             u32 old = Claim();
             if ((old & COUNT_MASK) > 1) {
                 m_uState.store(old - 1, std::memory_order_release);
