@@ -4,6 +4,19 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformThread.h"
+
+u32 ZrMutex::TakeGuard()
+{
+    for (u32 busy = 0;; ++busy) {
+        u32 old = m_uState.fetch_and(~GUARD_FREE);
+        if (old & GUARD_FREE)
+            return old;
+        // The guard is held for a few instructions unless its holder lost the processor: then let it have one.
+        if (busy >= GUARD_SPINS)
+            ZrPlatformThreadYield();
+    }
+}
 
 // The held bit was found set once already; spin, then sleep on the wait slot.
 bool ZrMutex::LockContended(u32 timeoutMs)
@@ -19,9 +32,7 @@ bool ZrMutex::LockContended(u32 timeoutMs)
                 return true;
             if (remaining == 0)
                 return false;
-            do {
-                old = m_uState.fetch_and(~GUARD_FREE);
-            } while (!(old & GUARD_FREE));
+            old = TakeGuard();
             bool reset = false;
             if (old & EVENT_SET) {
                 m_kEvent.Reset();
@@ -52,8 +63,8 @@ bool ZrMutex::LockContended(u32 timeoutMs)
 void ZrMutex::UnlockContended()
 {
     u32 old = m_uState.fetch_and(~(HELD | GUARD_FREE), std::memory_order_release);
-    while (!(old & GUARD_FREE))
-        old = m_uState.fetch_and(~GUARD_FREE);
+    if (!(old & GUARD_FREE))
+        old = TakeGuard();
     if (!(old & EVENT_SET))
         m_kEvent.Set();
     m_uState.fetch_or(GUARD_FREE | EVENT_SET);

@@ -40,9 +40,14 @@ public:
     static constexpr u32 EVENT_SET = 0x80000000u;
     static constexpr u32 STATE_INITIAL = GUARD_FREE | EVENT_SET;
 
+    // Tries on a taken guard before yielding to its holder.
+    static constexpr u32 GUARD_SPINS = 100;
+
 private:
     bool LockContended(u32 timeoutMs);
     void UnlockContended();
+    // Clears the guard bit once it is found set; returns the word that take replaced.
+    u32 TakeGuard();
 
     std::atomic<u32> m_uState;
     ZrWaitEvent m_kEvent;

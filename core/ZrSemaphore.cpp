@@ -3,12 +3,16 @@
 
 #include "core/ZrPerfTimer.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformThread.h"
 
 u32 ZrSemaphore::Claim()
 {
     u32 old = m_uState.load(std::memory_order_relaxed);
-    for (;;) {
+    for (u32 busy = 0;;) {
         if ((old & COUNT_MASK) == 0) {
+            // A claim lasts a few instructions unless its holder lost the processor: then let it have one.
+            if (++busy > CLAIM_SPINS)
+                ZrPlatformThreadYield();
             old = m_uState.load(std::memory_order_relaxed);
             continue;
         }

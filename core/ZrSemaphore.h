@@ -27,6 +27,8 @@ public:
     static constexpr u32 EVENT_SET = 0x80000000u;
     static constexpr u32 COUNT_MASK = 0x7FFFFFFFu; // free units + 1; 0 while a thread has claimed the word
     static constexpr u32 MAX_UNITS = COUNT_MASK - 1;
+    // Looks at a claimed word before yielding to its holder.
+    static constexpr u32 CLAIM_SPINS = 100;
 
 private:
     // Spins while another thread holds the claim; returns the word as it was.

@@ -146,11 +146,16 @@ bool ZrWaitEvent::Wait(u32 timeoutMs)
                 }
             }
         }
+        u64 before = word;
         if (!ZrPlatformEventWait(handle, remaining))
             return false;
         if (!forever)
             Consume(&start, &remaining);
         word = m_uWord.load();
+        // Signalled but the word unchanged: a Set is between signalling and its swap. Looking again at once would
+        // spin for as long as that thread is kept off the processor, perhaps by this one.
+        if (word == before)
+            ZrPlatformThreadYield();
     }
     return true;
 }

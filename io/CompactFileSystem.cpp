@@ -156,12 +156,18 @@ public:
             u64 at = m_uPosition + m_uOffsetInBlock;
             u32 block = m_uFirstBlock + u32(at / blockSize);
             u32 offset = u32(at % blockSize);
-            if (m_kReader.m_uBlock != block || m_kReader.m_bFailed) {
+            // A failed load is tried again by a later read, not by the one it failed in. Whether a pending load
+            // failed is only known once it is waited for: the coordinator may still be writing it.
+            if (m_kReader.m_uBlock != block || (!m_kReader.m_bPending && m_kReader.m_bFailed)) {
                 m_pCohordinator->Acquire(m_kReader, block, 1);
-                // Keep the read-ahead a full window in front, so the coordinator has work while the reader copies.
-                u32 want = Min(m_uFirstBlock + m_uBlockCount, block + 1 + m_pCohordinator->GetReadAhead());
+                // Keep a window of read-ahead in front of the reader, so the coordinator has work while the reader
+                // copies. It is topped up in one request once half of it is used: requests are served in order,
+                // and a line of single-block requests ahead of the reader's own would make it wait for all of them.
+                u32 window = m_pCohordinator->GetReadAhead();
+                u32 end = m_uFirstBlock + m_uBlockCount;
+                u32 want = Min(end, block + 1 + window);
                 u32 from = m_uReadAheadEnd > block + 1 ? m_uReadAheadEnd : block + 1;
-                if (want > from) {
+                if (want > from && (want - from >= (window + 1) / 2 || want == end)) {
                     m_pCohordinator->Prefetch(from, want - from);
                     m_uReadAheadEnd = want;
                 }

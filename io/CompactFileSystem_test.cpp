@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <atomic>
 #include <string>
@@ -456,6 +457,20 @@ TEST_F(CompactFileSystemTest, AFailedBlockLoadIsSeenByTheNextReaderToo)
         EXPECT_EQ(ReadAll(u"bad.bin"), "") << reader;
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CompactFileSystem: Invalid block header"), 2);
     EXPECT_EQ(ReadAll(u"good.bin"), Pattern(1024, 1));
+
+    // A load that failed before the first read is that read's failure, not a reason to load again; the read after
+    // it tries again.
+    {
+        ZrFileStream stream(Under(u"bad.bin"), ZrFileStream::READ_ONLY);
+        ASSERT_TRUE(stream.IsOpened());
+        for (int i = 0; i < 5000 && CountLogged(ZrLogger::ERROR, "CompactFileSystem: Invalid block header") < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        char buffer[16];
+        EXPECT_EQ(stream.Read(buffer, sizeof(buffer)), 0u);
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CompactFileSystem: Invalid block header"), 3);
+        EXPECT_EQ(stream.Read(buffer, sizeof(buffer)), 0u);
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CompactFileSystem: Invalid block header"), 4);
+    }
 
     // Corrupt LZ4 data in a page fails the same way.
     std::vector<u8> lz = Pack(SmallOptions(), {{u"zeros.bin", std::string(1024, 'z'), true}});

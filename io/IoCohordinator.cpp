@@ -468,9 +468,15 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
     if (m_pHandles[part] == ZR_PLATFORM_INVALID_FILE)
         return Fail("CompactFileSystem: Invalid handle\n");
 
-    bool first = true;
-    if (!ReadUnits(part, position, m_pReadBuffer, 1, first))
-        return false;
+    // The header and the chunks in one read as far as this part goes: the chunks lie back to back, and a read
+    // per chunk costs more in calls than it gains in overlap when the data comes from the page cache. The header
+    // is still checked before any failure further on is reported.
+    u32 here = units;
+    if (m_uPartUnits && u64(here) > m_uPartUnits - position)
+        here = u32(m_uPartUnits - position);
+    u32 got = ZrPlatformFileReadAt(m_pHandles[part], m_pReadBuffer, here * m_uUnit, position * m_uUnit);
+    if (got < m_uUnit)
+        return Fail("CompactFileSystem: Read operation failed\n");
     u32 pages = m_uPages;
     for (u32 k = 0; k <= pages; ++k)
         m_auHeader[k] = Load32(m_pReadBuffer + 4 * k);
@@ -486,9 +492,12 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
     if (m_auHeader[0] < 4 * (pages + 1) || m_auHeader[0] > m_auHeader[1])
         return Fail("CompactFileSystem: Invalid block header (2)\n");
 
-    // The rest of the block in one read: the chunks lie back to back, and a read per page costs more in calls than
-    // it gains in overlap when the data comes from the page cache.
-    if (units > 1 && !ReadUnits(part, position, m_pReadBuffer + m_uUnit, units - 1, first))
+    if (got != here * m_uUnit)
+        return Fail("CompactFileSystem: Read operation failed\n");
+    // A block that runs on into the next part.
+    bool first = false;
+    position += here;
+    if (units > here && !ReadUnits(part, position, m_pReadBuffer + u64(here) * m_uUnit, units - here, first))
         return false;
 
     // Publish the load before the page counter opens it to the jobs.

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -23,10 +24,18 @@ protected:
         ZrLogger::Create();
         static std::atomic<int> s_iCounter{0};
         m_kOriginal = std::filesystem::current_path();
-        m_kRoot = std::filesystem::temp_directory_path() /
-                  ("btv_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + std::to_string(s_iCounter++));
-        std::filesystem::remove_all(m_kRoot);
+        // Test processes run side by side and may see the same seed and fixture address (a sanitizer's allocator
+        // hands out the same addresses every run): a folder counts as ours only if this process created it.
+        std::random_device random;
+        for (;;) {
+            m_kRoot = std::filesystem::temp_directory_path() /
+                      ("btv_fs_" + std::to_string(random()) + "_" + std::to_string(random()) + "_" +
+                       std::to_string(s_iCounter++));
+            std::error_code error;
+            if (std::filesystem::create_directory(m_kRoot, error))
+                break;
+            ASSERT_FALSE(error && !std::filesystem::exists(m_kRoot)) << error.message();
+        }
         std::filesystem::create_directories(m_kRoot / "work");
         std::filesystem::create_directories(m_kRoot / "home");
         std::filesystem::current_path(m_kRoot / "work");
