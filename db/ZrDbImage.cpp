@@ -56,7 +56,7 @@ class Loader
 {
 public:
     Loader(ZrDb* db, u32 block, u32 size) : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)) {}
-    ~Loader() { ZrAllocator::Free(m_pClaimed); }
+    ~Loader() { ZrDbArena::Free(m_uClaimed, m_uSize / 8 + 1); }
 
     bool Run();
 
@@ -84,6 +84,7 @@ private:
     u32 m_uSize;
     u8* m_pBase;
     u8* m_pClaimed = nullptr;
+    u32 m_uClaimed = 0; // the map's arena block: its pages stay resident from one load to the next
     bool m_bSwap = false;
 };
 
@@ -376,7 +377,8 @@ bool Loader::Run()
     auto* header = reinterpret_cast<ZrDbHeader*>(m_pBase);
     if (m_uSize < sizeof(ZrDbHeader) || !header->IsValid() || header->GetSize() != m_uSize)
         return false;
-    m_pClaimed = static_cast<u8*>(ZrAllocator::Alloc(m_uSize / 8 + 1, 16));
+    m_uClaimed = ZrDbArena::Alloc(m_uSize / 8 + 1);
+    m_pClaimed = ZrDbArena::Ptr(m_uClaimed);
     if (!m_pClaimed) {
         ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
         return false;
