@@ -8,14 +8,20 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
 #include "io/ZrCrashHandler.h"
+#include "io/ZrCrashReporter.h"
+#include "io/ZrSocialManager.h"
 
 namespace
 {
-// Stands in for the game application's module until the game lands: it needs only the core.
+// Stands in for the game application's module until the game lands: the core and the online services.
 class ZrBtvRootModule : public ZrLibraryModule
 {
 public:
-    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
+    void StartDependencies() override
+    {
+        ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
+        ZrLibraryModule::Start(ZrSocialModule::Get());
+    }
 };
 
 ZrBtvRootModule s_kRootModule;
@@ -50,6 +56,8 @@ int main(int argc, char** argv)
         ZrSetProductIdentity();
         g_uZrProductIdentitySet = 1;
     }
+    // Started with "/CRASHREPORT", Install runs the report through this hook and ends the process.
+    ZrCrashHandler::s_pShowReport = ZrCrashReporter::ShowReportFromHandler;
     ZrCrashHandler::Install(argc, argv);
     ZrLogger::s_pErrorCallback = ZrSystem::ShowMessageBox;
     ZrLogger::s_pErrorUserData = nullptr;

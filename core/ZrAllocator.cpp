@@ -1,5 +1,5 @@
-// ZrAllocator: O(1) size-class pools on 4 KB pages carved from large page regions; everything else goes to the
-// POOLED_MEM_MANAGER_* partitions by size.
+// ZrAllocator: O(1) size-class pools on 4 KB pages carved from large page regions, with per-thread element stacks
+// in front of them in multi-threaded mode; everything else goes to the POOLED_MEM_MANAGER_* partitions by size.
 #include "core/ZrAllocator.h"
 
 #include "core/ZrBytes.h"
@@ -7,6 +7,7 @@
 #include "core/ZrMemoryPartition.h"
 #include "core/ZrMutex.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformThread.h"
 
 #include <cstring>
 #include <new>
@@ -90,6 +91,8 @@ bool ZrAllocator::StartPools(u32 firstRegionBytes, u32 laterRegionBytes)
 
 void ZrAllocator::StopPools()
 {
+    if (this == &s_kAllocator)
+        DrainThreadCaches(false);
     DestroyLocks();
     u32 count = GetRegionCount();
     for (u32 i = count; i-- > 0;) {
@@ -125,6 +128,19 @@ u32 ZrAllocator::GetPageId(const PageHeader* page) const
     const PageRegion& region = m_akRegions[page->m_uRegion];
     u32 number = static_cast<u32>((reinterpret_cast<const u8*>(page) - region.m_pBase) / PAGE_SIZE);
     return ((page->m_uRegion << 16) | number) + 1;
+}
+
+// A page's id from its address and the region table alone: a list neighbour's header is often cold.
+inline u32 PageIdOfAddress(const ZrAllocator& allocator, const ZrAllocator::PageHeader* page)
+{
+    if (!page)
+        return 0;
+    const u8* p = reinterpret_cast<const u8*>(page);
+    for (u32 i = 0;; ++i) {
+        const ZrAllocator::PageRegion* r = allocator.GetRegion(i);
+        if (p >= r->m_pBase && p < r->m_pEnd)
+            return ((i << 16) | static_cast<u32>((p - r->m_pBase) / ZrAllocator::PAGE_SIZE)) + 1;
+    }
 }
 
 bool ZrAllocator::OwnsPoolElement(const void* pointer) const
@@ -254,7 +270,7 @@ __attribute__((noinline)) void ZrAllocator::PageBecameFull(Pool& pool, PageHeade
         pool.m_pCurrentPages->m_uPrev = 0;
     u32 id = GetPageId(page);
     page->m_uPrev = 0;
-    page->m_uNext = GetPageId(pool.m_pFullPages);
+    page->m_uNext = PageIdOfAddress(*this, pool.m_pFullPages);
     if (pool.m_pFullPages)
         pool.m_pFullPages->m_uPrev = id;
     pool.m_pFullPages = page;
@@ -280,17 +296,16 @@ __attribute__((noinline)) bool ZrAllocator::PageLeavesList(Pool& pool, PageHeade
     }
     u32 id = GetPageId(page);
     page->m_uPrev = 0;
-    page->m_uNext = GetPageId(pool.m_pCurrentPages);
+    page->m_uNext = PageIdOfAddress(*this, pool.m_pCurrentPages);
     if (pool.m_pCurrentPages)
         pool.m_pCurrentPages->m_uPrev = id;
     pool.m_pCurrentPages = page;
     return true;
 }
 
-inline void* ZrAllocator::PoolAllocInline(u32 poolIndex)
+// Pops an element; the caller holds the pool's lock. Null only when no page is left, with the lock released.
+inline void* ZrAllocator::PoolTake(Pool& pool, u32 poolIndex)
 {
-    Pool& pool = m_pPools[poolIndex];
-    ZrLockIf(pool.m_pLock);
     PageHeader* page = pool.m_pCurrentPages;
     if (__builtin_expect(!page, 0)) {
         page = StartPage(pool, poolIndex);
@@ -300,14 +315,38 @@ inline void* ZrAllocator::PoolAllocInline(u32 poolIndex)
     u8* element;
     if (page->m_uFreeList) {
         element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
-        page->m_uFreeList = ZrLoadU32(element);
+        u32 next = ZrLoadU32(element);
+        page->m_uFreeList = next;
+        // The next allocation from this pool reads that element's link; fetch it meanwhile.
+        __builtin_prefetch(reinterpret_cast<u8*>(page) + next, 1);
     } else {
         page->m_uUntouched = static_cast<u16>(page->m_uUntouched - pool.m_uElementSize);
         element = reinterpret_cast<u8*>(page) + page->m_uUntouched;
     }
     if (__builtin_expect(--page->m_uFreeCount == 0, 0))
         PageBecameFull(pool, page);
-    ZrUnlockIf(pool.m_pLock);
+    return element;
+}
+
+// Gives an element of the page back; the caller holds the pool's lock.
+inline void ZrAllocator::PoolGive(Pool& pool, PageHeader* page, void* pointer)
+{
+    u32 count = ++page->m_uFreeCount;
+    bool wholly = count == pool.m_uPerPage;
+    if (__builtin_expect(wholly || count == 1, 0) && !PageLeavesList(pool, page, wholly))
+        return;
+    u8* element = static_cast<u8*>(pointer);
+    ZrStoreU32(element, page->m_uFreeList);
+    page->m_uFreeList = static_cast<u32>(element - reinterpret_cast<u8*>(page));
+}
+
+inline void* ZrAllocator::PoolAllocInline(u32 poolIndex)
+{
+    Pool& pool = m_pPools[poolIndex];
+    ZrLockIf(pool.m_pLock);
+    void* element = PoolTake(pool, poolIndex);
+    if (element)
+        ZrUnlockIf(pool.m_pLock);
     return element;
 }
 
@@ -316,15 +355,7 @@ inline void ZrAllocator::PoolFreeInline(void* pointer)
     PageHeader* page = PageOf(pointer);
     Pool& pool = m_pPools[page->m_uPool];
     ZrLockIf(pool.m_pLock);
-    u32 count = ++page->m_uFreeCount;
-    bool wholly = count == pool.m_uPerPage;
-    if (__builtin_expect(wholly || count == 1, 0) && !PageLeavesList(pool, page, wholly)) {
-        ZrUnlockIf(pool.m_pLock);
-        return;
-    }
-    u8* element = static_cast<u8*>(pointer);
-    ZrStoreU32(element, page->m_uFreeList);
-    page->m_uFreeList = static_cast<u32>(element - reinterpret_cast<u8*>(page));
+    PoolGive(pool, page, pointer);
     ZrUnlockIf(pool.m_pLock);
 }
 
@@ -353,6 +384,234 @@ void ZrAllocator::DestroyLocks()
     for (u32 i = m_uPoolCount; i-- > 0;)
         DeleteLock(m_pPools[i].m_pLock);
     DeleteLock(m_pLock);
+}
+
+// ---- per-thread caches ---------------------------------------------------------------------------------------------
+// While the pools have locks (multi-threaded mode), every thread keeps a short stack of elements per pool in front of
+// them: a steady alloc/free pair then takes no lock, which costs more than the rest of the pair together. Elements
+// move between a stack and its pool in batches under one lock. A stacked element still counts as used in its page,
+// so pages reach their lists and regions when the stack gives it back. The stacks are emptied into the pools when
+// the process leaves multi-threaded mode and when the thread ends; single-threaded mode never uses them, and sees
+// the page lists exactly as every free left them.
+
+struct ZrAllocator::ThreadCache
+{
+    struct Bin
+    {
+        u8* m_pHead; // linked through the first 8 bytes of each element, so the 4-byte pool has no stack
+        u32 m_uRoom; // elements the stack may still take; 0 before the cache is registered and after it closed
+        u32 m_uPad;
+    };
+    Bin m_akBins[POOL_COUNT];
+    ThreadCache* m_pNext; // every registered cache, so that leaving multi-threaded mode can empty them all
+    ThreadCache* m_pPrev;
+    bool m_bRegistered;
+    bool m_bClosed; // the thread is ending: its frees and allocations go straight to the pools
+};
+
+namespace
+{
+// Zero-initialised and trivially destructible, so reaching it is one thread-pointer-relative access; the reaper
+// below, armed at registration, empties it when the thread ends.
+thread_local ZrAllocator::ThreadCache t_kThreadCache;
+
+struct ThreadCacheReaper
+{
+    bool m_bArmed = false;
+    ~ThreadCacheReaper()
+    {
+        if (m_bArmed)
+            ZrAllocator::CloseThreadCache();
+    }
+};
+thread_local ThreadCacheReaper t_kThreadCacheReaper;
+
+// Guards the list of caches; taken only when a thread registers, ends, or the mode changes.
+std::atomic<bool> s_bCacheListBusy{false};
+ZrAllocator::ThreadCache* s_pCacheList = nullptr;
+
+void LockCacheList()
+{
+    while (s_bCacheListBusy.exchange(true, std::memory_order_acquire))
+        ZrPlatformThreadYield();
+}
+
+void UnlockCacheList()
+{
+    s_bCacheListBusy.store(false, std::memory_order_release);
+}
+
+// About 1 KB per stack, 4 to 32 elements; batches are half of that.
+u32 ThreadCacheCapacity(const ZrAllocator::Pool& pool)
+{
+    u32 capacity = 1024 / pool.m_uElementSize;
+    return capacity < 4 ? 4 : capacity > 32 ? 32 : capacity;
+}
+
+inline u8* LoadLink(const u8* element)
+{
+    u8* link;
+    std::memcpy(&link, element, sizeof link);
+    return link;
+}
+
+inline void StoreLink(u8* element, u8* link)
+{
+    std::memcpy(element, &link, sizeof link);
+}
+} // namespace
+
+inline void* ZrAllocator::CachedAlloc(u32 poolIndex)
+{
+    ThreadCache::Bin& bin = t_kThreadCache.m_akBins[poolIndex];
+    u8* element = bin.m_pHead;
+    if (__builtin_expect(!element, 0))
+        return RefillThreadCache(poolIndex);
+    bin.m_pHead = LoadLink(element);
+    ++bin.m_uRoom;
+    return element;
+}
+
+inline void ZrAllocator::CachedFree(void* pointer, u32 poolIndex)
+{
+    ThreadCache::Bin& bin = t_kThreadCache.m_akBins[poolIndex];
+    if (__builtin_expect(bin.m_uRoom == 0, 0)) {
+        SpillThreadCache(pointer, poolIndex);
+        return;
+    }
+    --bin.m_uRoom;
+    StoreLink(static_cast<u8*>(pointer), bin.m_pHead);
+    bin.m_pHead = static_cast<u8*>(pointer);
+}
+
+void ZrAllocator::RegisterThreadCache(ThreadCache& cache)
+{
+    LockCacheList();
+    for (u32 i = 1; i < m_uPoolCount; ++i)
+        cache.m_akBins[i].m_uRoom = ThreadCacheCapacity(m_pPools[i]);
+    cache.m_pPrev = nullptr;
+    cache.m_pNext = s_pCacheList;
+    if (s_pCacheList)
+        s_pCacheList->m_pPrev = &cache;
+    s_pCacheList = &cache;
+    cache.m_bRegistered = true;
+    UnlockCacheList();
+    t_kThreadCacheReaper.m_bArmed = true;
+}
+
+// The stack is empty: one lock fetches half a stack.
+__attribute__((noinline)) void* ZrAllocator::RefillThreadCache(u32 poolIndex)
+{
+    ThreadCache& cache = t_kThreadCache;
+    if (!cache.m_bRegistered) {
+        if (cache.m_bClosed)
+            return PoolAllocInline(poolIndex);
+        RegisterThreadCache(cache);
+    }
+    Pool& pool = m_pPools[poolIndex];
+    ThreadCache::Bin& bin = cache.m_akBins[poolIndex];
+    u32 batch = ThreadCacheCapacity(pool) / 2;
+    ZrLockIf(pool.m_pLock);
+    void* first = PoolTake(pool, poolIndex);
+    if (!first)
+        return nullptr;
+    for (u32 i = 1; i < batch; ++i) {
+        u8* element = static_cast<u8*>(PoolTake(pool, poolIndex));
+        if (!element)
+            return first;
+        StoreLink(element, bin.m_pHead);
+        bin.m_pHead = element;
+        --bin.m_uRoom;
+    }
+    ZrUnlockIf(pool.m_pLock);
+    return first;
+}
+
+// The stack is full (or not registered yet): one lock gives half a stack back.
+__attribute__((noinline)) void ZrAllocator::SpillThreadCache(void* pointer, u32 poolIndex)
+{
+    ThreadCache& cache = t_kThreadCache;
+    ThreadCache::Bin& bin = cache.m_akBins[poolIndex];
+    if (!cache.m_bRegistered) {
+        if (cache.m_bClosed) {
+            PoolFreeInline(pointer);
+            return;
+        }
+        RegisterThreadCache(cache);
+    } else {
+        Pool& pool = m_pPools[poolIndex];
+        u32 batch = ThreadCacheCapacity(pool) / 2;
+        ZrLockIf(pool.m_pLock);
+        for (u32 i = 0; i < batch && bin.m_pHead; ++i) {
+            u8* element = bin.m_pHead;
+            bin.m_pHead = LoadLink(element);
+            PoolGive(pool, PageOf(element), element);
+            ++bin.m_uRoom;
+        }
+        ZrUnlockIf(pool.m_pLock);
+    }
+    --bin.m_uRoom;
+    StoreLink(static_cast<u8*>(pointer), bin.m_pHead);
+    bin.m_pHead = static_cast<u8*>(pointer);
+}
+
+// Every stacked element goes back to its pool; called with the cache list held.
+void ZrAllocator::DrainThreadCache(ThreadCache& cache)
+{
+    for (u32 i = 1; i < m_uPoolCount; ++i) {
+        ThreadCache::Bin& bin = cache.m_akBins[i];
+        if (!bin.m_pHead)
+            continue;
+        Pool& pool = m_pPools[i];
+        ZrLockIf(pool.m_pLock);
+        while (u8* element = bin.m_pHead) {
+            bin.m_pHead = LoadLink(element);
+            PoolGive(pool, PageOf(element), element);
+            ++bin.m_uRoom;
+        }
+        ZrUnlockIf(pool.m_pLock);
+    }
+}
+
+// giveBack false: the pools are going away and the stacked elements with them.
+void ZrAllocator::DrainThreadCaches(bool giveBack)
+{
+    LockCacheList();
+    for (ThreadCache* cache = s_pCacheList; cache; cache = cache->m_pNext) {
+        if (giveBack) {
+            DrainThreadCache(*cache);
+            continue;
+        }
+        for (u32 i = 1; i < m_uPoolCount; ++i) {
+            ThreadCache::Bin& bin = cache->m_akBins[i];
+            bin.m_pHead = nullptr;
+            bin.m_uRoom = ThreadCacheCapacity(m_pPools[i]);
+        }
+    }
+    UnlockCacheList();
+}
+
+void ZrAllocator::CloseThreadCache()
+{
+    ThreadCache& cache = t_kThreadCache;
+    LockCacheList();
+    if (cache.m_bRegistered) {
+        if (s_pSingleton)
+            s_pSingleton->DrainThreadCache(cache);
+        if (cache.m_pPrev)
+            cache.m_pPrev->m_pNext = cache.m_pNext;
+        else
+            s_pCacheList = cache.m_pNext;
+        if (cache.m_pNext)
+            cache.m_pNext->m_pPrev = cache.m_pPrev;
+        cache.m_bRegistered = false;
+    }
+    cache.m_bClosed = true;
+    for (ThreadCache::Bin& bin : cache.m_akBins) {
+        bin.m_pHead = nullptr;
+        bin.m_uRoom = 0;
+    }
+    UnlockCacheList();
 }
 
 // ---- static front end ---------------------------------------------------------------------------------------------
@@ -414,8 +673,10 @@ void ZrAllocator::OnThreadMode(bool singleThreaded)
         for (u32 i = 0; i < count; ++i)
             ZrMemoryPartition::GetRegistered(i)->CreateLocks();
     } else {
-        if (s_pSingleton)
+        if (s_pSingleton) {
+            s_pSingleton->DrainThreadCaches(true);
             s_pSingleton->DestroyLocks();
+        }
         for (u32 i = 0; i < count; ++i)
             ZrMemoryPartition::GetRegistered(i)->DestroyLocks();
     }
@@ -438,8 +699,12 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
         ZR_LOG_ERROR("ZrAllocator: alignment %u is not a power of two\n", alignment);
         return nullptr;
     }
-    if (size <= MAX_POOLED_SIZE && alignment <= MAX_POOLED_ALIGNMENT)
-        return a->PoolAllocInline(GetPoolIndex(size, alignment));
+    if (size <= MAX_POOLED_SIZE && alignment <= MAX_POOLED_ALIGNMENT) {
+        u32 index = GetPoolIndex(size, alignment);
+        if (a->m_pPools[index].m_pLock && index != 0)
+            return a->CachedAlloc(index);
+        return a->PoolAllocInline(index);
+    }
     return HeapFor(size).Alloc(size, alignment);
 }
 
@@ -454,7 +719,11 @@ void ZrAllocator::Free(void* pointer)
     if (!pointer || !a)
         return;
     if (a->OwnsPoolElement(pointer)) {
-        a->PoolFreeInline(pointer);
+        u32 index = PageOf(pointer)->m_uPool;
+        if (a->m_pPools[index].m_pLock && index != 0)
+            a->CachedFree(pointer, index);
+        else
+            a->PoolFreeInline(pointer);
         return;
     }
     ZrMemoryPartition::SubHeap* owner = ZrMemoryPartition::FindOwner(pointer);

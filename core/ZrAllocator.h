@@ -134,6 +134,11 @@ public:
     void CreateLocks();
     void DestroyLocks();
 
+    // A thread's stacks of pool elements in front of the locked pools (defined with the allocator's code).
+    struct ThreadCache;
+    // Empties the calling thread's stacks into the pools and stops using them; run when the thread ends.
+    static void CloseThreadCache();
+
     // Inspection, for tests and diagnostics (take no locks).
     const Pool* GetPool(u32 index) const { return m_pPools && index < m_uPoolCount ? &m_pPools[index] : nullptr; }
     u32 GetRegionCount() const;
@@ -150,6 +155,15 @@ private:
     void ReleasePageInline(PageHeader* page);
     void PageBecameFull(Pool& pool, PageHeader* page);
     bool PageLeavesList(Pool& pool, PageHeader* page, bool wholly);
+    void* PoolTake(Pool& pool, u32 poolIndex);
+    void PoolGive(Pool& pool, PageHeader* page, void* pointer);
+    void* CachedAlloc(u32 poolIndex);
+    void CachedFree(void* pointer, u32 poolIndex);
+    void* RefillThreadCache(u32 poolIndex);
+    void SpillThreadCache(void* pointer, u32 poolIndex);
+    void RegisterThreadCache(ThreadCache& cache);
+    void DrainThreadCache(ThreadCache& cache);
+    void DrainThreadCaches(bool giveBack);
 
     ZrMutex* m_pLock = nullptr;
     PageRegion m_akRegions[MAX_REGIONS + 1] = {};

@@ -81,8 +81,8 @@ void LeaveThreadedMode(const benchmark::State&)
     ZrAllocator::OnThreadMode(true);
 }
 
-// Each thread uses its own size class, so its own pool and pool lock; range(0) as Pair's range(1). Without a
-// resident block every pair takes a page from the regions under the allocator's one lock.
+// Each thread uses its own size class, so its own pool and pool lock; range(0) as Pair's range(1). A steady pair
+// runs on the thread's own stack of elements and takes the pool lock only when the stack runs empty or full.
 template <typename Heap>
 void ThreadedPair(benchmark::State& state)
 {

@@ -318,6 +318,46 @@ TEST_F(ZrAllocatorTest, LockedModeWithFourThreads)
         EXPECT_TRUE(ZrMemoryPartition::Find(name)->Check()) << name;
 }
 
+// In locked mode each thread stacks freed elements in front of the pools; a thread that ends and the end of
+// locked mode give every stacked element back, so the pages return to their regions.
+TEST_F(ZrAllocatorTest, ThreadStacksGoBackToThePools)
+{
+    ZrAllocator* a = ZrAllocator::GetInstance();
+    const ZrAllocator::Pool* pool = a->GetPool(ZrAllocator::GetPoolIndex(496, 16)); // 8 elements per page
+    auto freePages = [a] {
+        u32 n = 0;
+        for (u32 i = 0; i < a->GetRegionCount(); ++i)
+            n += a->GetRegion(i)->m_uFreeCount;
+        return n;
+    };
+    Page* current = pool->m_pCurrentPages;
+    Page* full = pool->m_pFullPages;
+    u32 before = freePages();
+
+    ZrAllocator::OnThreadMode(false);
+    std::vector<void*> blocks;
+    for (u32 i = 0; i < 100; ++i)
+        blocks.push_back(ZrAllocator::Alloc(496, 16));
+    EXPECT_LE(freePages(), before - 12);
+    // Freed in another thread, the blocks sit in its stack until it ends.
+    std::thread([&blocks] {
+        for (void* p : blocks)
+            ZrAllocator::Free(p);
+    }).join();
+    // Only what the main thread still stacks can hold a page now.
+    EXPECT_GE(freePages(), before - 1);
+    // A block freed and allocated again by one thread comes back at once.
+    void* p = ZrAllocator::Alloc(496, 16);
+    ZrAllocator::Free(p);
+    EXPECT_EQ(ZrAllocator::Alloc(496, 16), p);
+    ZrAllocator::Free(p);
+    ZrAllocator::OnThreadMode(true);
+
+    EXPECT_EQ(freePages(), before);
+    EXPECT_EQ(pool->m_pCurrentPages, current);
+    EXPECT_EQ(pool->m_pFullPages, full);
+}
+
 TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)
 {
     EXPECT_EXIT(

@@ -149,6 +149,13 @@ void ZrDelegateList::Invoke3(u32 a, u32 b, u32 c)
     });
 }
 
+void ZrDelegateList::Invoke2Pointers(void* a, void* b)
+{
+    Walk([a, b](const ZrDelegate& d) {
+        reinterpret_cast<ZrDelegate::FunctionPointers2>(d.m_pFunction)(d.m_pObject, a, b);
+    });
+}
+
 u32 ZrDelegateList::GetCount() const
 {
     u32 count = 0;

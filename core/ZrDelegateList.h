@@ -11,12 +11,18 @@ struct ZrDelegate
     using Function1 = void (*)(void* object, u32 a);
     using Function2 = void (*)(void* object, u32 a, u32 b);
     using Function3 = void (*)(void* object, u32 a, u32 b, u32 c);
+    // Two pointer-width arguments: lists whose calls pass addresses (an issuer and a record, say).
+    using FunctionPointers2 = void (*)(void* object, void* a, void* b);
     using AnyFunction = void (*)();
 
     ZrDelegate(void* object, Function0 f) : m_pObject(object), m_pFunction(reinterpret_cast<AnyFunction>(f)) {}
     ZrDelegate(void* object, Function1 f) : m_pObject(object), m_pFunction(reinterpret_cast<AnyFunction>(f)) {}
     ZrDelegate(void* object, Function2 f) : m_pObject(object), m_pFunction(reinterpret_cast<AnyFunction>(f)) {}
     ZrDelegate(void* object, Function3 f) : m_pObject(object), m_pFunction(reinterpret_cast<AnyFunction>(f)) {}
+    ZrDelegate(void* object, FunctionPointers2 f)
+        : m_pObject(object), m_pFunction(reinterpret_cast<AnyFunction>(f))
+    {
+    }
 
     bool operator==(const ZrDelegate& other) const
     {
@@ -45,6 +51,8 @@ public:
     bool Invoke(u32 a);
     void Invoke2(u32 a, u32 b);
     void Invoke3(u32 a, u32 b, u32 c);
+    // The same walk for FunctionPointers2 delegates: 32-bit arguments cannot carry addresses on every platform.
+    void Invoke2Pointers(void* a, void* b);
 
     // Applies the queued additions and removals in order.
     void ApplyPending();

@@ -218,3 +218,23 @@ TEST(ZrDelegateList, ApplyPendingDuringACallKeepsTheRequestsQueued)
     context.list.Invoke0();
     EXPECT_EQ(context.calls, 1);
 }
+
+TEST(ZrDelegateList, PointerArgumentsKeepTheirFullWidth)
+{
+    struct Seen
+    {
+        void* m_pA = nullptr;
+        void* m_pB = nullptr;
+    } seen;
+    auto record = [](void* object, void* a, void* b) {
+        static_cast<Seen*>(object)->m_pA = a;
+        static_cast<Seen*>(object)->m_pB = b;
+    };
+    ZrDelegateList list;
+    list.Add(ZrDelegate(&seen, static_cast<ZrDelegate::FunctionPointers2>(record)));
+    // Addresses above 4 GiB would lose their high half through the 32-bit arities.
+    void* high = reinterpret_cast<void*>(static_cast<uintptr_t>(0x123456789ABCull));
+    list.Invoke2Pointers(high, &seen);
+    EXPECT_EQ(seen.m_pA, high);
+    EXPECT_EQ(seen.m_pB, &seen);
+}

@@ -5,6 +5,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProcess.h"
+#include "core/ZrSettings.h"
 #include "platform/ZrPlatformFailure.h"
 #include "platform/ZrPlatformSocket.h"
 
@@ -16,11 +17,9 @@ namespace
 std::atomic<bool> s_bStarted{false};
 std::atomic<ZrIPv4Address*> s_pNoAddress{nullptr};
 
-// Settings of this file. The settings table is not there yet: each answers its default.
-const char* SettingText8(const char* /*key*/, const char* defaultText)
-{
-    return defaultText;
-}
+ZR_SETTING_ASCII(s_kHttpUserAgent, "ZR_CORE_HTTP_USERAGENT", ZrSettings::CATEGORY_TUNABLE,
+                 "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-GB; rv:1.9) Gecko/2008052906 Firefox/3.0");
+ZR_SETTING_ASCII(s_kFatalText, "ZR_ASSERT_SYSTEM_FATAL", ZrSettings::CATEGORY_TUNABLE, "Unexpected application error\n");
 
 bool IsHostCharacter(char c)
 {
@@ -102,8 +101,7 @@ const ZrIPv4Address* ZrGetNoAddress()
 
 const char* ZrGetHttpUserAgent()
 {
-    return SettingText8("ZR_CORE_HTTP_USERAGENT",
-                        "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-GB; rv:1.9) Gecko/2008052906 Firefox/3.0");
+    return s_kHttpUserAgent.CStr();
 }
 
 void ZrInstallFailureHandlers()
@@ -113,7 +111,7 @@ void ZrInstallFailureHandlers()
 
 void ZrOnRuntimeFailure()
 {
-    const char* text = SettingText8("ZR_ASSERT_SYSTEM_FATAL", "Unexpected application error\n");
+    const char* text = s_kFatalText.CStr();
     if (ZrLogger::s_pSingleton)
         ZR_LOG_ERROR("%s", text);
     else

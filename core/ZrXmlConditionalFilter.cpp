@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
+#include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlNode.h"
 
@@ -276,20 +277,17 @@ bool ZrXmlConditionalFilter::Apply(ZrXmlNode* root) const
 
 namespace
 {
-ZrMutex s_kSettingsLock;
-char s_acLanguage[16] = "EN";
+ZR_SETTING_ASCII(s_kCoreLanguage, "ZR_CORE_LANGUAGE", ZrSettings::CATEGORY_STARTUP, "EN");
 } // namespace
 
 ZrString8 ZrXmlCoreAppFilter::GetLanguageSetting()
 {
-    ZrMutexScope lock(s_kSettingsLock);
-    return ZrString8(s_acLanguage);
+    return ZrSettings::GetString8Unsafe("ZR_CORE_LANGUAGE");
 }
 
 void ZrXmlCoreAppFilter::SetLanguageSetting(const char* language)
 {
-    ZrMutexScope lock(s_kSettingsLock);
-    ZrStrCopyN(s_acLanguage, language ? language : "EN", sizeof(s_acLanguage));
+    ZrSettings::SetString8Unsafe("ZR_CORE_LANGUAGE", ZrString8(language ? language : "EN"));
 }
 
 ZrString8 ZrXmlCoreAppFilter::GetDlcNames()

@@ -81,8 +81,8 @@ public:
     // Adds "build", "language", "architecture", "endianness", "profiling" and "dlc" with today's values.
     static void AddCoreConditions(ZrXmlConditionalFilter& filter);
 
-    // Settings the conditions read, until the settings table exists: ZR_CORE_LANGUAGE (default "EN") and the
-    // names of the downloadable content packs (none yet).
+    // Settings the conditions read: ZR_CORE_LANGUAGE (default "EN") and the names of the downloadable content
+    // packs (none yet).
     static ZrString8 GetLanguageSetting();
     static ZrString8 GetDlcNames();
     // Tests and the settings run may set the language the next AddCoreConditions copies.

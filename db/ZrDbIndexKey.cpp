@@ -67,4 +67,24 @@ void ZrDbIndexKey::Bind(const ZrDbColumn* column, u32 mode)
     m_uRow = RowOf(type, mode);
     m_uMode = ZrDbTypeOps::BoundMode(mode, type);
     m_pCompare = m_uRow == KEY_ROW_FALLBACK ? nullptr : ZrDbSelectCompare(type, m_uMode);
+    m_eWord = WORD_NONE;
+    m_uWordWidth = 0;
+    if (m_uRow >= 1 && m_uRow <= 16 && m_pCompare) {
+        static const u32 kWords[4] = {WORD_UNSIGNED, WORD_WIDE, WORD_SIGNED, WORD_WIDE_SIGNED};
+        m_eWord = kWords[(m_uRow - 1) / 4]; // rows 1-4, 5-8, 9-12, 13-16
+        m_uWordWidth = (m_uRow - 1) % 4 + 1;
+    }
+}
+
+bool ZrDbIndexKey::WordOf(const ZrDbFieldRef& operand, u64* word) const
+{
+    bool nullable = m_pColumn->m_uNullMask != 0;
+    if (!HasWord() || (m_eWord >= WORD_WIDE && nullable))
+        return false;
+    if (operand.IsNull()) {
+        *word = 0;
+        return nullable;
+    }
+    *word = Word(operand.m_pValue, nullable);
+    return true;
 }

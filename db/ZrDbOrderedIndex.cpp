@@ -77,24 +77,96 @@ ZrDbRecordTree::Node* ZrDbRecordTree::Prev(Node* n)
 
 void ZrDbRecordTree::clear()
 {
-    // Iterative teardown: no recursion depth, whatever the tree's shape.
-    Node* n = m_pRoot;
-    while (n) {
-        if (n->m_pLeft) {
-            Node* l = n->m_pLeft;
-            n->m_pLeft = nullptr;
-            n = l;
-        } else if (n->m_pRight) {
-            Node* r = n->m_pRight;
-            n->m_pRight = nullptr;
-            n = r;
-        } else {
-            Node* p = n->m_pParent;
-            ZrAllocator::Free(n);
-            n = p;
-        }
-    }
+    FreeChunks(m_pChunks);
+    m_pChunks = nullptr;
+    m_uCapacity = 0;
     m_pRoot = nullptr;
+    m_pFree = nullptr;
+    m_pBlock = nullptr;
+    m_uChanges = 0;
+    m_bInOrder = false;
+}
+
+ZrDbRecordTree::Chunk* ZrDbRecordTree::NewChunk(u32 count)
+{
+    static_assert(sizeof(Chunk) % alignof(Node) == 0, "nodes follow the chunk header");
+    if (count > (0xFFFFFFFFu - sizeof(Chunk)) / sizeof(Node))
+        return nullptr;
+    auto* chunk = static_cast<Chunk*>(
+        ZrAllocator::Alloc(static_cast<u32>(sizeof(Chunk) + size_t(count) * sizeof(Node)), alignof(Node)));
+    if (chunk)
+        *chunk = Chunk{nullptr, count, 0};
+    return chunk;
+}
+
+void ZrDbRecordTree::FreeChunks(Chunk* chunk)
+{
+    while (chunk) {
+        Chunk* next = chunk->m_pNext;
+        ZrAllocator::Free(chunk);
+        chunk = next;
+    }
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::NewNode()
+{
+    if (Node* n = m_pFree) {
+        m_pFree = n->m_pParent;
+        return n;
+    }
+    if (!m_pChunks || m_pChunks->m_uUsed == m_pChunks->m_uCount) {
+        // Chunks grow with the tree, from 16 nodes to 1024.
+        u32 count = size() / 4;
+        Chunk* chunk = NewChunk(count < 16 ? 16 : count > 1024 ? 1024 : count);
+        if (!chunk)
+            return nullptr;
+        chunk->m_pNext = m_pChunks;
+        m_pChunks = chunk;
+        m_uCapacity += chunk->m_uCount;
+    }
+    return m_pChunks->Nodes() + m_pChunks->m_uUsed++;
+}
+
+void ZrDbRecordTree::FreeNode(Node* n)
+{
+    n->m_pParent = m_pFree;
+    m_pFree = n;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::Place(const Node* from, u32 first, Node* parent)
+{
+    // A node's position in key order is the first position of its subtree plus its left subtree's size;
+    // the depth is the tree's height, at most twice the logarithm of the size.
+    // The right subtree is read only after the whole left one: fetching it now hides most of its miss.
+    __builtin_prefetch(from->m_pRight);
+    Node* to = m_pBlock + first + SizeOf(from->m_pLeft);
+    *to = Node{parent, nullptr, nullptr, from->m_uRecord, from->m_uSize, from->m_bRed};
+    if (from->m_pLeft)
+        to->m_pLeft = Place(from->m_pLeft, first, to);
+    if (from->m_pRight)
+        to->m_pRight = Place(from->m_pRight, first + SizeOf(from->m_pLeft) + 1, to);
+    return to;
+}
+
+void ZrDbRecordTree::Relayout()
+{
+    m_uChanges = 0;
+    u32 n = size();
+    if (n == 0) {
+        clear();
+        return;
+    }
+    Chunk* chunk = NewChunk(n);
+    if (!chunk)
+        return; // the tree works as it is, only with scattered nodes
+    chunk->m_uUsed = n;
+    m_pBlock = chunk->Nodes();
+    m_pRoot = Place(m_pRoot, 0, nullptr);
+    FreeChunks(m_pChunks);
+    m_pChunks = chunk;
+    m_uCapacity = n;
+    m_pFree = nullptr;
+    m_bInOrder = true;
 }
 
 namespace
@@ -123,7 +195,17 @@ i32 CheckSubtree(const ZrDbRecordTree::Node* n, const ZrDbRecordTree::Node* pare
 bool ZrDbRecordTree::IsValid() const
 {
     u32 n;
-    return (!m_pRoot || !m_pRoot->m_bRed) && CheckSubtree(m_pRoot, nullptr, &n) >= 0;
+    if ((m_pRoot && m_pRoot->m_bRed) || CheckSubtree(m_pRoot, nullptr, &n) < 0)
+        return false;
+    if (m_bInOrder) {
+        // Walks then read positions straight from the block.
+        u32 i = 0;
+        for (Node* node = Min(); node; node = Next(node), ++i) {
+            if (node != m_pBlock + i)
+                return false;
+        }
+    }
+    return true;
 }
 
 u32 ZrDbRecordTree::Rank(const Iter& it) const
@@ -196,7 +278,7 @@ void ZrDbRecordTree::RotateRight(Node* x)
 
 bool ZrDbRecordTree::InsertBefore(Node* before, u32 record)
 {
-    Node* z = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    Node* z = NewNode();
     if (!z) // the index cannot report it; the table's scan still finds the record
         return false;
     *z = Node{nullptr, nullptr, nullptr, record, 1, true};
@@ -217,6 +299,7 @@ bool ZrDbRecordTree::InsertBefore(Node* before, u32 record)
     for (Node* p = z->m_pParent; p; p = p->m_pParent)
         ++p->m_uSize;
     InsertFixup(z);
+    NoteChange();
     return true;
 }
 
@@ -310,7 +393,8 @@ void ZrDbRecordTree::erase(Iter it)
         Resize(p);
     if (!removedRed)
         EraseFixup(x, xParent);
-    ZrAllocator::Free(z);
+    FreeNode(z);
+    NoteChange();
 }
 
 void ZrDbRecordTree::EraseFixup(Node* x, Node* parent)
@@ -380,32 +464,38 @@ void ZrDbRecordTree::EraseFixup(Node* x, Node* parent)
 // The shared record set
 // ------------------------------------------------------------------------------------------------
 
-ZrDbOrderedSet::Iter ZrDbOrderedSet::LowerBound(const ZrDbFieldRef& key) const
+template <class GoesRight>
+ZrDbOrderedSet::Bound ZrDbOrderedSet::Descend(GoesRight goesRight) const
 {
     ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
     ZrDbRecordTree::Node* result = nullptr;
+    u32 rank = 0;
     while (n) {
-        if (!Less(m_kKey.Of(n->m_uRecord), key)) {
+        if (goesRight(n->m_uRecord)) {
+            rank += (n->m_pLeft ? n->m_pLeft->m_uSize : 0) + 1;
+            n = n->m_pRight;
+        } else {
             result = n;
             n = n->m_pLeft;
-        } else
-            n = n->m_pRight;
+        }
     }
-    return {&m_kSet, result};
+    return {{&m_kSet, result}, rank};
 }
 
-ZrDbOrderedSet::Iter ZrDbOrderedSet::UpperBound(const ZrDbFieldRef& key) const
+ZrDbOrderedSet::Bound ZrDbOrderedSet::LowerBound(const ZrDbFieldRef& key) const
 {
-    ZrDbRecordTree::Node* n = m_kSet.m_pRoot;
-    ZrDbRecordTree::Node* result = nullptr;
-    while (n) {
-        if (Less(key, m_kKey.Of(n->m_uRecord))) {
-            result = n;
-            n = n->m_pLeft;
-        } else
-            n = n->m_pRight;
-    }
-    return {&m_kSet, result};
+    u64 word;
+    if (m_kKey.WordOf(key, &word))
+        return Descend([this, word](u32 record) { return m_kKey.WordOfRecord(record) < word; });
+    return Descend([this, &key](u32 record) { return Less(m_kKey.Of(record), key); });
+}
+
+ZrDbOrderedSet::Bound ZrDbOrderedSet::UpperBound(const ZrDbFieldRef& key) const
+{
+    u64 word;
+    if (m_kKey.WordOf(key, &word))
+        return Descend([this, word](u32 record) { return m_kKey.WordOfRecord(record) <= word; });
+    return Descend([this, &key](u32 record) { return !Less(key, m_kKey.Of(record)); });
 }
 
 ZrDbOrderedSet::ZrDbOrderedSet(ZrDbIndexDesc* desc, ZrDbTable* table)
@@ -421,7 +511,7 @@ ZrDbOrderedSet::~ZrDbOrderedSet()
 
 ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
 {
-    Iter it = LowerBound(key);
+    Iter it = LowerBound(key).m_kIt;
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) < 0)
         return m_kSet.end();
     return it;
@@ -430,7 +520,7 @@ ZrDbOrderedSet::Iter ZrDbOrderedSet::FindEqual(const ZrDbFieldRef& key) const
 void ZrDbOrderedSet::FixCrossedRun(Run* run) const
 {
     // With consistent keys the bounds never cross; a NaN operand can make them. A crossed run is empty.
-    if (m_kSet.Rank(run->m_kLow) > m_kSet.Rank(run->m_kHigh))
+    if (run->m_kLow.m_uRank > run->m_kHigh.m_uRank)
         run->m_kLow = run->m_kHigh;
 }
 
@@ -453,7 +543,7 @@ void ZrDbOrderedSet::Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery
 
 ZrDbOrderedSet::Run ZrDbOrderedSet::RangeOf(const ZrDbQuery& keyConditions) const
 {
-    Run run{m_kSet.begin(), m_kSet.end()};
+    Run run{{m_kSet.begin(), 0}, {m_kSet.end(), m_kSet.size()}};
     for (const ZrDbCondition* c : keyConditions.m_vConditions) {
         const ZrDbFieldRef& v = c->m_kValue.m_kRef;
         switch (c->m_eOp) {
@@ -488,7 +578,7 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
         return 0;
     if (!filtered) {
         // Every record of the run matches: pass over the offset by position.
-        u32 low = m_kSet.Rank(run.m_kLow), high = m_kSet.Rank(run.m_kHigh);
+        u32 low = run.m_kLow.m_uRank, high = run.m_kHigh.m_uRank;
         if (high <= low || high - low <= skip)
             return 0;
         u32 n = high - low - skip;
@@ -496,19 +586,35 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
             n = take;
         if (!rows)
             return n;
-        Iter it = m_kSet.AtRank(descending ? high - 1 - skip : low + skip);
-        for (u32 i = 0; i < n; ++i) {
-            rows->push_back(ZrDbRowRef::FromRecord(*it));
-            if (descending)
-                --it;
-            else
-                ++it;
+        // Collect the records first and read their owner words after: the tree steps depend on each
+        // other, the record reads do not, so their cache misses overlap.
+        size_t first = rows->size();
+        rows->resize(first + n);
+        ZrDbRowRef* out = rows->data() + first;
+        u32 start = descending ? high - 1 - skip : low + skip;
+        if (m_kSet.IsInKeyOrder()) {
+            const ZrDbRecordTree::Node* block = m_kSet.Block();
+            for (u32 i = 0; i < n; ++i) {
+                out[i].m_uRecord = block[descending ? start - i : start + i].m_uRecord;
+                __builtin_prefetch(ZrDbArena::Ptr(out[i].m_uRecord));
+            }
+            for (u32 i = 0; i < n; ++i)
+                out[i] = ZrDbRowRef::FromRecord(out[i].m_uRecord);
+            return n;
         }
+        ZrDbRecordTree::Node* node = m_kSet.AtRank(start).m_pNode;
+        for (u32 i = 0; i < n; ++i) {
+            out[i].m_uRecord = node->m_uRecord;
+            __builtin_prefetch(ZrDbArena::Ptr(node->m_uRecord));
+            node = descending ? ZrDbRecordTree::Prev(node) : ZrDbRecordTree::Next(node);
+        }
+        for (u32 i = 0; i < n; ++i)
+            out[i] = ZrDbRowRef::FromRecord(out[i].m_uRecord);
         return n;
     }
     // Both walks stop at the run's other end and at the set's ends, whatever the keys hold.
     if (!descending) {
-        for (Iter it = run.m_kLow; it != run.m_kHigh && it != m_kSet.end(); ++it) {
+        for (Iter it = run.m_kLow.m_kIt; it != run.m_kHigh.m_kIt && it != m_kSet.end(); ++it) {
             if (filtered && !rest.Matches(*it))
                 continue;
             if (skip > 0) {
@@ -521,7 +627,7 @@ u32 ZrDbOrderedSet::Walk(const Run& run, const ZrDbQuery& rest, bool descending,
                 break;
         }
     } else {
-        for (Iter it = run.m_kHigh; it != run.m_kLow && it != m_kSet.begin();) {
+        for (Iter it = run.m_kHigh.m_kIt; it != run.m_kLow.m_kIt && it != m_kSet.begin();) {
             --it;
             if (filtered && !rest.Matches(*it))
                 continue;
@@ -552,7 +658,7 @@ bool ZrDbOrderedSet::CheckIntegrity() const
             return false;
         }
         bool found = false;
-        std::pair<Iter, Iter> range{LowerBound(key), UpperBound(key)};
+        std::pair<Iter, Iter> range{LowerBound(key).m_kIt, UpperBound(key).m_kIt};
         for (Iter r = range.first; r != range.second; ++r) {
             if (r == it) {
                 found = true;
@@ -611,6 +717,7 @@ bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 
 void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    m_kSet.Settle();
     bool descending = !query.m_vSortKeys.empty() && query.m_vSortKeys[0].m_pColumn == m_kKey.m_pColumn &&
                       query.m_vSortKeys[0].m_uDescending == 1;
     if (!query.m_vSortKeys.empty() && AllSortKeysOn(query, m_kKey.m_pColumn))
@@ -625,6 +732,7 @@ void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, 
 
 u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
+    m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
     Split(query, &keyCopy, &rest, &keys);
@@ -636,13 +744,13 @@ void ZrDbOrderedMultiIndex::Insert(u32 record)
     ZrDbFieldRef key = m_kKey.Of(record);
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
-    m_kSet.InsertBefore(UpperBound(key).m_pNode, record); // after every equal key
+    m_kSet.InsertBefore(UpperBound(key).m_kIt.m_pNode, record); // after every equal key
 }
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)
 {
     ZrDbFieldRef own = m_kKey.Of(record);
-    std::pair<Iter, Iter> range{LowerBound(own), UpperBound(own)};
+    std::pair<Iter, Iter> range{LowerBound(own).m_kIt, UpperBound(own).m_kIt};
     Iter found = m_kSet.end();
     u32 inRun = 0;
     for (Iter it = range.first; it != range.second; ++it) {
@@ -760,6 +868,7 @@ u32 ZrDbOrderedUniqueIndex::Lookup(const ZrDbCondition& equality, const ZrDbQuer
 
 void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
     Split(query, &keyCopy, &rest, &keys);
@@ -780,6 +889,7 @@ void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows,
 
 u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 {
+    m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
     Split(query, &keyCopy, &rest, &keys);
@@ -791,7 +901,7 @@ u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 void ZrDbOrderedUniqueIndex::Insert(u32 record)
 {
     ZrDbFieldRef key = m_kKey.Of(record);
-    Iter it = LowerBound(key);
+    Iter it = LowerBound(key).m_kIt;
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) >= 0)
         return; // a held record has this key
     m_kSet.InsertBefore(it.m_pNode, record);

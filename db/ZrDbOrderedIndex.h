@@ -40,7 +40,11 @@ public:
         }
     };
 
-    ZrDbRecordTree() : m_pRoot(nullptr) {}
+    ZrDbRecordTree()
+        : m_pRoot(nullptr), m_pChunks(nullptr), m_uCapacity(0), m_pFree(nullptr), m_pBlock(nullptr), m_uChanges(0),
+          m_bInOrder(false)
+    {
+    }
     ZrDbRecordTree(const ZrDbRecordTree&) = delete;
     ZrDbRecordTree& operator=(const ZrDbRecordTree&) = delete;
     ~ZrDbRecordTree() { clear(); }
@@ -64,14 +68,58 @@ public:
     Node* Max() const;
     static Node* Next(Node* n);
     static Node* Prev(Node* n);
+    // Copies every node into one new chunk in key order, so that neighbours in the order are
+    // neighbours in memory; keeps the old nodes when the chunk cannot be had.
+    void Relayout();
+    // Relayouts before a walk once the changes since the last relayout reach an eighth of the size:
+    // amortised, each insertion or erasure pays for about eight node copies.
+    void Settle()
+    {
+        u32 part = size() / 8;
+        if (m_uChanges >= (part > 64 ? part : 64))
+            Relayout();
+    }
+    // Unchanged since a relayout: the node of position r is the block's node r.
+    bool IsInKeyOrder() const { return m_bInOrder; }
+    const Node* Block() const { return m_pBlock; }
 
 private:
+    // Nodes are carved from chunks of the program allocator and freed nodes kept for reuse; the
+    // chunks go back at a relayout or when the tree is cleared.
+    struct Chunk
+    {
+        Chunk* m_pNext;
+        u32 m_uCount;
+        u32 m_uUsed;
+        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
+    };
+    static Chunk* NewChunk(u32 count);
+    static void FreeChunks(Chunk* chunk);
+    // A tree that shrank to a quarter of its room gives the rest back.
+    void NoteChange()
+    {
+        ++m_uChanges;
+        m_bInOrder = false;
+        if (m_uCapacity >= 4096 && size() < m_uCapacity / 4)
+            Relayout();
+    }
+    Node* NewNode();
+    void FreeNode(Node* n);
+    Node* Place(const Node* from, u32 first, Node* parent);
+
     void RotateLeft(Node* x);
     void RotateRight(Node* x);
     void InsertFixup(Node* z);
     void EraseFixup(Node* x, Node* parent);
     static u32 SizeOf(const Node* n) { return n ? n->m_uSize : 0; }
     static void Resize(Node* n) { n->m_uSize = 1 + SizeOf(n->m_pLeft) + SizeOf(n->m_pRight); }
+
+    Chunk* m_pChunks; // the newest first; new nodes are carved from it
+    u32 m_uCapacity;  // nodes of all chunks
+    Node* m_pFree;    // chained through m_pParent
+    Node* m_pBlock;   // the nodes of the last relayout's chunk
+    u32 m_uChanges; // insertions and erasures since the last relayout
+    bool m_bInOrder;
 };
 
 // The record set and the range walk shared by both ordered kinds. Records are held by address and
@@ -91,10 +139,16 @@ public:
     virtual bool CheckIntegrity() const;
 
 protected:
+    // A place in the set and its position (the number of elements before it).
+    struct Bound
+    {
+        Iter m_kIt;
+        u32 m_uRank;
+    };
     struct Run
     {
-        Iter m_kLow;
-        Iter m_kHigh;
+        Bound m_kLow;
+        Bound m_kHigh;
     };
     // Narrows [begin, end) by range conditions of the key; a run whose ends cross comes out empty.
     Run RangeOf(const ZrDbQuery& keyConditions) const;
@@ -104,14 +158,19 @@ protected:
     // Splits the query into key conditions and the rest; a query whose conditions are all on the key
     // is used as it stands (keys points at it) and needs no copies.
     void Split(const ZrDbQuery& query, ZrDbQuery* keyCopy, ZrDbQuery* rest, const ZrDbQuery** keys) const;
-    Iter LowerBound(const ZrDbFieldRef& key) const;
-    Iter UpperBound(const ZrDbFieldRef& key) const;
+    // First element not less than the key / greater than the key, with its position.
+    Bound LowerBound(const ZrDbFieldRef& key) const;
+    Bound UpperBound(const ZrDbFieldRef& key) const;
+    // Walks down to the first element for which goesRight is false, counting the elements passed.
+    template <class GoesRight>
+    Bound Descend(GoesRight goesRight) const;
     bool Less(const ZrDbFieldRef& a, const ZrDbFieldRef& b) const { return m_kKey.Compare(a, b) < 0; }
     // The held record with a key equal to the operand, or end.
     Iter FindEqual(const ZrDbFieldRef& key) const;
 
     ZrDbIndexKey m_kKey;
-    Set m_kSet;
+    // Queries may move the nodes into key order (Settle); callers never run two operations at once.
+    mutable Set m_kSet;
 };
 
 // Any number of records per key, with the count of distinct keys for the cost estimate.

@@ -5,6 +5,7 @@
 #include "db/ZrDbValue.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace
@@ -40,8 +41,21 @@ struct OrderedFixture
             v.BindRecord(row.m_uRecord, m_pValue);
             v.SetInt(static_cast<i32>(i));
         }
+        auto fill = std::chrono::steady_clock::now();
         m_pTable->AddIndex(m_pKey, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+        m_fFillMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fill).count();
+        // The first query after filling moves the index's nodes into key order, once; the benchmark
+        // measures the queries after it.
+        ZrDbQuery first;
+        first.AddOrderBy(m_pKey, false, 1);
+        first.m_uLimit = 1;
+        ZrDbRowVector rows;
+        auto start = std::chrono::steady_clock::now();
+        m_pTable->Select(&rows, first);
+        m_fSettleMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
+    double m_fSettleMs = 0;
+    double m_fFillMs = 0;
 };
 
 OrderedFixture* Fixture()
@@ -71,6 +85,8 @@ void EngineRange(benchmark::State& state, bool descending)
         lower = (lower + 7) % (ROWS / 2);
     }
     state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["fill_ms"] = f->m_fFillMs;
+    state.counters["settle_ms"] = f->m_fSettleMs;
 }
 
 void BM_DbOrderedRangeAscending(benchmark::State& state)

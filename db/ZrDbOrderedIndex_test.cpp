@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,9 +64,84 @@ protected:
         return out;
     }
     ZrDbOrderedSet* Ordered(ZrDbIndex* index) { return static_cast<ZrDbOrderedSet*>(index); }
+    // Live rows of a churning table and whether a unique index holds each: a record is held when no
+    // held record has its key at the moment it is inserted or its key is written.
+    struct Live
+    {
+        ZrDbRowRef row;
+        i64 key;
+        bool held;
+    };
+    void Hold(size_t i)
+    {
+        m_vLive[i].held = true;
+        for (size_t j = 0; j < m_vLive.size(); ++j) {
+            if (j != i && m_vLive[j].held && m_vLive[j].key == m_vLive[i].key)
+                m_vLive[i].held = false;
+        }
+    }
+    void WriteLive(size_t i, ZrDbColumn* k, i64 v)
+    {
+        SetInt(m_vLive[i].row, k, v);
+        m_vLive[i].held = false;
+        m_vLive[i].key = v;
+        Hold(i);
+    }
+    void AddLive(ZrDbColumn* k, i64 v)
+    {
+        ZrDbRowRef row = NewRow();
+        m_vLive.push_back(Live{row, Get(row, k), false});
+        Hold(m_vLive.size() - 1);
+        WriteLive(m_vLive.size() - 1, k, v);
+    }
+    void RemoveLive(size_t i)
+    {
+        u32 slot;
+        ZrDbHeap::Get()->FindRecordOwner(m_vLive[i].row.m_uRecord, &slot);
+        m_pTable->DeleteRecord(m_vLive[i].row.m_uRecord, slot);
+        m_vLive.erase(m_vLive.begin() + static_cast<long>(i));
+    }
+    // "k >= 100" ascending with offset 5 and limit 20, and descending with offset 3 and limit 7, through
+    // the index, against the sorted keys of the live rows it holds.
+    void ExpectRanges(ZrDbIndex* index, ZrDbColumn* k, const std::string& stage)
+    {
+        bool unique = index->GetKind() == ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE;
+        std::vector<i64> keys;
+        for (const Live& l : m_vLive) {
+            EXPECT_EQ(Get(l.row, k), l.key);
+            if (l.held || !unique)
+                keys.push_back(l.key);
+        }
+        std::sort(keys.begin(), keys.end());
+        auto from = std::lower_bound(keys.begin(), keys.end(), 100);
+        std::vector<i64> up(from, keys.end()), down(up.rbegin(), up.rend());
+        struct Case
+        {
+            bool descending;
+            u32 offset, limit;
+            const std::vector<i64>& all;
+        } cases[] = {{false, 5, 20, up}, {true, 3, 7, down}};
+        for (const Case& c : cases) {
+            ZrDbQuery q;
+            q.AddCondition(Int(k, 100), CONDITION_OP_GREATER_EQUAL);
+            q.AddOrderBy(k, c.descending, 1);
+            q.m_uOffset = c.offset;
+            q.m_uLimit = c.limit;
+            std::vector<i64> want;
+            for (size_t i = c.offset; i < c.all.size() && want.size() < c.limit; ++i)
+                want.push_back(c.all[i]);
+            q.CompileFilter();
+            ZrDbRowVector out;
+            bool pending = true;
+            index->Select(q, &out, &pending);
+            EXPECT_FALSE(pending);
+            EXPECT_EQ(Values(out, k), want) << stage << " " << c.descending;
+        }
+    }
 
     ZrDb* m_pDb = nullptr;
     ZrDbTable* m_pTable = nullptr;
+    std::vector<Live> m_vLive;
 };
 
 // A descriptor laid out as in an image, not owned by the index.
@@ -403,15 +479,86 @@ TEST_F(DbOrderedIndexTest, FallbackKeyTypeTreatsEveryKeyAsEqual)
 }
 
 // Random tables and queries: every index kind answers as a model of the query does.
+// Integer keys descend by words read from the records; every pair orders as the column's compare says.
+TEST_F(DbOrderedIndexTest, IntegerKeyWordsOrderAsTheCompare)
+{
+    const u16 types[] = {1, 2, 3, 4, 5, 6, 7, 8, 17, 18, 19, 20, 21, 22, 23, 24, 65, 68, 129, 131, 148};
+    const i64 values[] = {0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 0x7FFF, 0x8000, -0x8000, 0xFFFF, 0x7FFFFF,
+                          0x800000, -0x800000, 0xFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0xFFFFFFFFLL, 0x100000000LL,
+                          -0x100000000LL, 0x7FFFFFFFFFLL, 0x8000000000LL, -0x8000000000LL, 0x123456789ABCLL,
+                          INT64_MAX, INT64_MIN, -2};
+    for (u16 type : types) {
+        for (bool nullable : {true, false}) {
+            ZrDb::Destroy(m_pDb);
+            m_pDb = ZrDb::Create();
+            m_pTable = m_pDb->CreateTable("W", 1000);
+            ZrDbColumn* c = m_pTable->AddColumn("k", type);
+            ASSERT_NE(c, nullptr) << type;
+            if (!nullable) {
+                c->m_pDesc->m_uFlags &= ~ZrDbColumnDesc::FLAG_NULLABLE;
+                m_pTable->UpdateLayout();
+            }
+            ZrDbIndexKey key;
+            key.Bind(c, 1);
+            ASSERT_TRUE(key.HasWord()) << type;
+            std::vector<u32> records;
+            for (i64 v : values) {
+                ZrDbRowRef row = NewRow();
+                ZrDbValue value;
+                value.BindRecord(row.m_uRecord, c);
+                value.SetInt(v);
+                records.push_back(row.m_uRecord);
+            }
+            if (nullable) {
+                ZrDbRowRef row = NewRow();
+                SetNull(row, c);
+                records.push_back(row.m_uRecord);
+            }
+            bool wide = (type & 0xF) >= 5 && (type & 0xF) <= 8;
+            for (u32 a : records) {
+                for (u32 b : records) {
+                    u64 word;
+                    bool has = key.WordOf(key.Of(b), &word);
+                    ASSERT_EQ(has, !(wide && nullable)) << type;
+                    if (!has)
+                        continue;
+                    u64 wa = key.WordOfRecord(a);
+                    i32 byWords = wa < word ? -1 : wa > word ? 1 : 0;
+                    i32 r = key.Compare(key.Of(a), key.Of(b));
+                    i32 byCompare = r < 0 ? -1 : r > 0 ? 1 : 0;
+                    ASSERT_EQ(byWords, byCompare) << type << " " << nullable << " " << a << " " << b;
+                }
+            }
+        }
+    }
+    // Keys without words: floats, texts, dates, references and the fallback.
+    for (u16 type : {36, 164, 114, 100, 241}) {
+        ZrDb::Destroy(m_pDb);
+        m_pDb = ZrDb::Create();
+        m_pTable = m_pDb->CreateTable("W", 1000);
+        ZrDbColumn* c = m_pTable->AddColumn("k", type);
+        ASSERT_NE(c, nullptr) << type;
+        ZrDbIndexKey key;
+        key.Bind(c, 1);
+        EXPECT_FALSE(key.HasWord()) << type;
+    }
+}
+
 TEST_F(DbOrderedIndexTest, RandomQueriesMatchTheModel)
 {
     std::mt19937 rng(1234);
-    for (u32 kind : {ZrDbIndex::INDEX_KIND_ORDERED_MULTI, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE}) {
+    // 32-bit keys descend by words, nullable 64-bit ones by the generic compare.
+    const u16 keyTypes[] = {ZrDb::COLUMN_TYPE_INT32, ZrDb::COLUMN_TYPE_INT64, ZrDb::COLUMN_TYPE_UINT16,
+                            ZrDb::COLUMN_TYPE_INT24};
+    const u32 kinds[] = {ZrDbIndex::INDEX_KIND_ORDERED_MULTI, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE};
+    for (u32 run = 0; run < 8; ++run) {
+        u16 keyType = keyTypes[run / 2];
+        u32 kind = kinds[run % 2];
         for (int round = 0; round < 8; ++round) {
             ZrDb::Destroy(m_pDb);
             m_pDb = ZrDb::Create();
             m_pTable = m_pDb->CreateTable("R", 10000);
-            ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+            ZrDbColumn* k = m_pTable->AddColumn("k", keyType);
             ZrDbColumn* id = m_pTable->AddColumn("id", ZrDb::COLUMN_TYPE_INT32);
             ZrDbColumn* y = m_pTable->AddColumn("y", ZrDb::COLUMN_TYPE_INT32);
             auto* index = Ordered(m_pTable->AddIndex(k, kind));
@@ -495,9 +642,9 @@ TEST_F(DbOrderedIndexTest, RandomQueriesMatchTheModel)
 
                 ZrDbRowVector out;
                 m_pTable->Select(&out, q);
-                EXPECT_EQ(Values(out, id), wantIds) << kind << " " << round << " " << qi;
+                EXPECT_EQ(Values(out, id), wantIds) << keyType << " " << kind << " " << round << " " << qi;
                 if (!q.m_vConditions.empty() || q.m_uOffset != 0 || q.m_uLimit != ZrDbQuery::NO_LIMIT) {
-                    EXPECT_EQ(m_pTable->Count(q), wantIds.size()) << kind << " " << round << " " << qi;
+                    EXPECT_EQ(m_pTable->Count(q), wantIds.size()) << keyType << " " << kind << " " << round << " " << qi;
                 }
             }
         }
@@ -556,27 +703,26 @@ TEST_F(DbOrderedIndexTest, ChurnKeepsTheTreeSound)
     ZrDbIndex* multi = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
     ZrDbIndex* unique = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
     std::mt19937 rng(99);
-    std::vector<ZrDbRowRef> live;
     for (int step = 0; step < 3000; ++step) {
         u32 action = rng() % 10;
-        if (action < 5 || live.empty()) {
-            live.push_back(NewRow());
-            SetInt(live.back(), k, rng() % 500);
+        if (action < 5 || m_vLive.empty()) {
+            AddLive(k, rng() % 500);
         } else if (action < 8) {
-            SetInt(live[rng() % live.size()], k, rng() % 500);
+            size_t i = rng() % m_vLive.size();
+            WriteLive(i, k, rng() % 500);
         } else {
-            size_t i = rng() % live.size();
-            u32 slot;
-            ZrDbHeap::Get()->FindRecordOwner(live[i].m_uRecord, &slot);
-            m_pTable->DeleteRecord(live[i].m_uRecord, slot);
-            live.erase(live.begin() + static_cast<long>(i));
+            RemoveLive(rng() % m_vLive.size());
         }
         if (step % 100 == 0) {
             ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << step;
             ASSERT_TRUE(Ordered(unique)->CheckIntegrity()) << step;
+            // Queries between the writes: some find the nodes in key order, some after changes.
+            ExpectRanges(multi, k, std::to_string(step));
+            ExpectRanges(unique, k, std::to_string(step));
+            ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << step;
         }
     }
-    EXPECT_EQ(multi->GetCount(), live.size());
+    EXPECT_EQ(multi->GetCount(), m_vLive.size());
     EXPECT_TRUE(Ordered(multi)->CheckIntegrity());
     EXPECT_TRUE(Ordered(unique)->CheckIntegrity());
     ZrDbQuery all;
@@ -587,4 +733,38 @@ TEST_F(DbOrderedIndexTest, ChurnKeepsTheTreeSound)
     m_pTable->Select(&out, all);
     std::vector<i64> keys = Values(out, k);
     EXPECT_TRUE(std::is_sorted(keys.rbegin(), keys.rend()));
+}
+
+// Growing, shrinking to nothing and growing again moves the nodes into key order several times; every
+// stage keeps the tree sound and the ranges right.
+TEST_F(DbOrderedIndexTest, GrowShrinkAndGrowAgain)
+{
+    ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+    ZrDbIndex* multi = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+    ZrDbIndex* unique = m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
+    auto check = [&](const char* stage) {
+        ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << stage;
+        ASSERT_TRUE(Ordered(unique)->CheckIntegrity()) << stage;
+        ASSERT_EQ(multi->GetCount(), m_vLive.size()) << stage;
+        ExpectRanges(multi, k, stage);
+        ExpectRanges(unique, k, stage);
+        ASSERT_TRUE(Ordered(multi)->CheckIntegrity()) << stage;
+    };
+    auto add = [&](u32 n, u32 seed) {
+        for (u32 i = 0; i < n; ++i)
+            AddLive(k, static_cast<i64>((i * 7919u + seed) % 5000u));
+    };
+    auto remove = [&](size_t keep) {
+        while (m_vLive.size() > keep)
+            RemoveLive(m_vLive.size() - 1);
+    };
+    add(3000, 1);
+    check("grown");
+    remove(40);
+    check("shrunk");
+    remove(0);
+    check("empty");
+    EXPECT_EQ(unique->GetCount(), 0u);
+    add(700, 3);
+    check("grown again");
 }

@@ -166,7 +166,8 @@ void ZrDbColumn::RemoveIndex(ZrDbIndex* index)
 // Table schema
 // ------------------------------------------------------------------------------------------------
 
-ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc) : m_pDesc(desc), m_pDb(db), m_uFreeHint(0xFFFFFFFFu), m_uRoomFrom(0), m_uTag(0)
+ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc) : m_pDesc(desc), m_pDb(db), m_uFreeHint(0xFFFFFFFFu), m_uRoomFrom(0), m_uTag(0),
+      m_uLiveTotal(0)
 {
     // The tag word lives in the arena so that every record can name its table in 4 bytes.
     m_uTag = ZrDbArena::Alloc(4);
@@ -386,6 +387,7 @@ void ZrDbTable::Destroy()
     m_vPools.clear();
     m_uFreeHint = 0xFFFFFFFFu;
     m_uRoomFrom = 0;
+    m_uLiveTotal = 0;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -498,6 +500,7 @@ bool ZrDbTable::AddImagePool(u32 block, u32 capacity)
             ++pool.m_uLive;
     }
     m_vPools.push_back(pool);
+    m_uLiveTotal += pool.m_uLive;
     SetSlotTotal(first + capacity);
     ZrDbHeap::Get()->RegisterRecordBlock(block, this, first);
     return true;
@@ -555,6 +558,7 @@ bool ZrDbTable::NewRecord(ZrDbRowRef* row)
     u8* record = ZrDbArena::Ptr(pool.m_uBlock) + size_t(slot) * GetRecordSize();
     ++pool.m_uOccupied;
     ++pool.m_uLive;
+    ++m_uLiveTotal;
     if (slot >= pool.m_uHighWater)
         pool.m_uHighWater = slot + 1;
     // A run-time pool's slot may still hold text buffers of a deleted record or of its free
@@ -619,6 +623,7 @@ void ZrDbTable::DeleteRecord(u32 record, u32 recordIndex)
     p[0] |= ZR_DB_RECORD_FREE;
     ZrDbPool& pool = m_vPools[found];
     --pool.m_uLive;
+    --m_uLiveTotal;
     if (p[0] & ZR_DB_RECORD_REFERENCED)
         return;
     --pool.m_uOccupied;
@@ -682,10 +687,7 @@ bool ZrDbTable::ForEachRecord(Visitor visitor, void* userData) const
 
 u32 ZrDbTable::CountRecords() const
 {
-    u32 n = 0;
-    for (const ZrDbPool& pool : m_vPools)
-        n += pool.m_uLive;
-    return n;
+    return m_uLiveTotal;
 }
 
 u32 ZrDbTable::GetSlotCount() const
@@ -751,15 +753,7 @@ void ZrDbTable::Select(ZrDbRowVector* rows, const ZrDbQuery& query) const
 
 bool ZrDbTable::IsOffsetPastEnd(u32 offset) const
 {
-    // Offset 0 only asks for a live record: the first pool holding one answers, without summing
-    // the counts of every pool on each point lookup.
-    if (offset > 0)
-        return offset >= CountRecords();
-    for (const ZrDbPool& pool : m_vPools) {
-        if (pool.m_uLive)
-            return false;
-    }
-    return true;
+    return offset >= m_uLiveTotal;
 }
 
 void ZrDbTable::Run(const ZrDbQuery& query, bool sortPending, ZrDbRowVector* rows) const

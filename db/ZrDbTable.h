@@ -135,6 +135,7 @@ public:
     u32 m_uFreeHint;
     u32 m_uRoomFrom; // no pool below this one has room
     u32 m_uTag; // arena address of the tag word; the word holds this table's object handle
+    u32 m_uLiveTotal; // live records of all pools, kept on every change so queries need not sum them
 
 private:
     i32 FindPool(u32 recordIndex) const;

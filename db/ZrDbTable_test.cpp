@@ -556,6 +556,12 @@ TEST_F(DbTableTest, NextFreeSlotIsTheFirstFreeSlotOfTheFirstPoolWithRoom)
             t->DeleteRecord(live[k].m_uRecord, IndexOf(live[k]));
             live.erase(live.begin() + k);
         }
+        // The running count follows every pool's own count, also when pools go.
+        u32 pooled = 0;
+        for (const ZrDbPool& pool : t->m_vPools)
+            pooled += pool.m_uLive;
+        ASSERT_EQ(t->CountRecords(), pooled) << step;
+        ASSERT_EQ(pooled, live.size()) << step;
     }
     EXPECT_EQ(t->CountRecords(), live.size());
 }

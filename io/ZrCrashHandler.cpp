@@ -8,6 +8,7 @@
 #include "core/ZrText.h"
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformProcess.h"
+#include "platform/ZrPlatformSocket.h"
 
 #include <cstdio>
 #include <cstring>
@@ -106,34 +107,6 @@ void WriteTraceLine(const char* line, void* user)
     ZrPlatformCrashWrite(file, "\r\n", 2);
 }
 
-// UTF-8 to UTF-16 for the report texts that reach the reporter as an argument; false when it does not fit.
-bool DecodeUtf8(const char* text, char16_t* out, u32 size)
-{
-    u32 n = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        u32 c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra)
-            c &= 0x3Fu >> extra;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i)
-            c = (c << 6) | (*p++ & 0x3F);
-        if (c >= 0x10000) {
-            if (n + 2 >= size)
-                return false;
-            c -= 0x10000;
-            out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            if (n + 1 >= size)
-                return false;
-            out[n++] = static_cast<char16_t>(c);
-        }
-    }
-    out[n] = 0;
-    return true;
-}
-
 bool ParseUnsigned(const char* text, u32* out)
 {
     if (!text[0])
@@ -225,6 +198,96 @@ void ZrCrashHandler::SetReportTexts(const char16_t* texts)
         length = REPORT_TEXTS_SIZE - 1;
     memcpy(handler->m_auReportTexts, texts, length * sizeof(char16_t));
     handler->m_auReportTexts[length] = 0;
+}
+
+const char16_t* ZrCrashHandler::GetBuiltInReportTexts()
+{
+    return BUILT_IN_TEXTS;
+}
+
+u32 ZrCrashHandler::DecodeUtf8(const char* text, char16_t* out, u32 size, bool* complete)
+{
+    if (complete)
+        *complete = false;
+    if (size == 0)
+        return 0;
+    u32 n = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p) {
+        const unsigned char* start = p;
+        u32 c = *p++;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra)
+            c &= 0x3Fu >> extra;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i)
+            c = (c << 6) | (*p++ & 0x3F);
+        if (c > 0x10FFFF)
+            c = 0xFFFD; // beyond Unicode: no pair of surrogates can hold it
+        u32 units = c >= 0x10000 ? 2 : 1;
+        if (n + units >= size) {
+            p = start;
+            break;
+        }
+        if (units == 2) {
+            c -= 0x10000;
+            out[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out[n++] = static_cast<char16_t>(c);
+        }
+    }
+    out[n] = 0;
+    if (complete)
+        *complete = *p == 0;
+    return n;
+}
+
+u32 ZrCrashHandler::EncodeUtf8(const char16_t* text, u32 length, char* out, u32 size, bool* complete)
+{
+    if (complete)
+        *complete = false;
+    if (size == 0)
+        return 0;
+    u32 at = 0;
+    u32 i = 0;
+    for (; i < length; ++i) {
+        u32 c = text[i];
+        u32 units = 1;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
+        char bytes[4];
+        u32 n;
+        if (c < 0x80) {
+            bytes[0] = static_cast<char>(c);
+            n = 1;
+        } else if (c < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+            bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 2;
+        } else if (c < 0x10000) {
+            bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 3;
+        } else {
+            bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 4;
+        }
+        if (at + n >= size)
+            break;
+        memcpy(out + at, bytes, n);
+        at += n;
+        i += units - 1;
+    }
+    out[at] = 0;
+    if (complete)
+        *complete = i >= length;
+    return at;
 }
 
 bool ZrCrashHandler::IsApplicationArgument(const char16_t* argument)
@@ -327,46 +390,15 @@ bool ZrCrashHandler::AddArgument(const char* text, u32* used)
 
 bool ZrCrashHandler::AddArgument16(const char16_t* text, u32* used)
 {
-    if (m_uArgumentCount >= MAX_ARGUMENTS)
+    if (m_uArgumentCount >= MAX_ARGUMENTS || *used >= COMMAND_LINE_SIZE)
         return false;
-    char* start = m_acCommandLine + *used;
-    u32 at = *used;
-    for (u32 i = 0; text[i]; ++i) {
-        u32 c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        char bytes[4];
-        u32 n;
-        if (c < 0x80) {
-            bytes[0] = static_cast<char>(c);
-            n = 1;
-        } else if (c < 0x800) {
-            bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-            bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-            n = 2;
-        } else if (c < 0x10000) {
-            bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-            n = 3;
-        } else {
-            bytes[0] = static_cast<char>(0xF0 | (c >> 18));
-            bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
-            n = 4;
-        }
-        if (at + n + 1 > COMMAND_LINE_SIZE)
-            return false;
-        memcpy(m_acCommandLine + at, bytes, n);
-        at += n;
-    }
-    m_acCommandLine[at++] = 0;
-    m_apArguments[m_uArgumentCount++] = start;
+    bool complete = false;
+    u32 n = EncodeUtf8(text, Length16(text), m_acCommandLine + *used, COMMAND_LINE_SIZE - *used, &complete);
+    if (!complete)
+        return false;
+    m_apArguments[m_uArgumentCount++] = m_acCommandLine + *used;
     m_apArguments[m_uArgumentCount] = nullptr;
-    *used = at;
+    *used += n + 1;
     return true;
 }
 
@@ -529,6 +561,7 @@ void ZrCrashHandler::RunReporter(const char* const* args, u32 count)
         // Start-up goes on as if no report had been asked for; this process handles no fault of its own.
         return;
     }
+    bool network = ZrPlatformSocketStartup();
     if ((m_uFlags & CRASH_REPORT) && count >= 6) {
         const char* files[3];
         u32 fileCount = 0;
@@ -537,9 +570,12 @@ void ZrCrashHandler::RunReporter(const char* const* args, u32 count)
             if (args[i][0] && IsOwnCrashFile(args[i]))
                 files[fileCount++] = args[i];
         }
-        if (fileCount > 0) {
+        // No diagnostics tool joins the report on this platform.
+        if (network && fileCount > 0) {
             char16_t texts[REPORT_TEXTS_SIZE];
-            if (DecodeUtf8(args[2], texts, REPORT_TEXTS_SIZE) && IsValidReportTexts(texts))
+            bool complete = false;
+            DecodeUtf8(args[2], texts, REPORT_TEXTS_SIZE, &complete);
+            if (complete && IsValidReportTexts(texts))
                 memcpy(m_auReportTexts, texts, sizeof(texts));
             u32 signature = 0;
             if (!ParseUnsigned(args[3], &signature))
@@ -561,6 +597,8 @@ void ZrCrashHandler::RunReporter(const char* const* args, u32 count)
                 ZrPlatformCrashDelete(args[i]);
         }
     }
+    if (network)
+        ZrPlatformSocketShutdown();
     ZrPlatformCrashExit(1);
 }
 

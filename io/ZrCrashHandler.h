@@ -45,6 +45,15 @@ public:
     static void SetReportTexts(const char16_t* texts);
     // At least 112 units and exactly 14 backslashes.
     static bool IsValidReportTexts(const char16_t* texts);
+    // The built-in English dialog texts, in the form SetReportTexts takes.
+    static const char16_t* GetBuiltInReportTexts();
+
+    // UTF-8 to UTF-16, whole code points only, as much as fits in size units with the terminator; the units
+    // written. complete (when given) tells whether all of the text fitted.
+    static u32 DecodeUtf8(const char* text, char16_t* out, u32 size, bool* complete);
+    // UTF-16 to UTF-8 (a pair of surrogates as one code point), whole code points only, as much as fits in size
+    // bytes with the terminator; the bytes written. complete (when given) tells whether all of the text fitted.
+    static u32 EncodeUtf8(const char16_t* text, u32 length, char* out, u32 size, bool* complete);
 
     // False when the handler is installed and the argument is exactly "/QUIET", "/NODELETE", "/FULLDUMP" or
     // "/CRASHREPORT" (case-sensitive); true otherwise. A null argument is not a switch.

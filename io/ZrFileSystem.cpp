@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
 #include "core/ZrNumberText.h"
+#include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "io/ZrFileObject.h"
 #include "io/ZrFileStream.h"
@@ -19,31 +20,33 @@ namespace
 {
 constexpr u32 PLATFORM_PATH_SIZE = 4096;
 
-// Settings of the file system. The settings table is not there yet: each answers its default.
-const char16_t* SettingText16(const char* /*key*/, const char16_t* defaultText)
-{
-    return defaultText;
-}
+// Drive names and the save-folder prefix: start-up settings, so a settings file may rename them.
+constexpr u32 STARTUP = ZrSettings::CATEGORY_STARTUP;
+ZR_SETTING_UCS2(s_kDiskDriveName, "STR_FS_DISK", STARTUP, u"disk");
+ZR_SETTING_UCS2(s_kInstallationDriveName, "STR_FS_INSTALLATION", STARTUP, u"installation");
+ZR_SETTING_UCS2(s_kCacheDriveName, "STR_FS_CACHE", STARTUP, u"cache");
+ZR_SETTING_UCS2(s_kUserDriveName, "STR_FS_USER", STARTUP, u"user");
+ZR_SETTING_UCS2(s_kSaveFolderPrefix, "STR_FS_SAVE", STARTUP, u"Save");
 
 const char16_t* DiskDriveName()
 {
-    return SettingText16("STR_FS_DISK", u"disk");
+    return s_kDiskDriveName.CStr();
 }
 const char16_t* InstallationDriveName()
 {
-    return SettingText16("STR_FS_INSTALLATION", u"installation");
+    return s_kInstallationDriveName.CStr();
 }
 const char16_t* CacheDriveName()
 {
-    return SettingText16("STR_FS_CACHE", u"cache");
+    return s_kCacheDriveName.CStr();
 }
 const char16_t* UserDriveName()
 {
-    return SettingText16("STR_FS_USER", u"user");
+    return s_kUserDriveName.CStr();
 }
 const char16_t* SaveFolderPrefix()
 {
-    return SettingText16("STR_FS_SAVE", u"Save");
+    return s_kSaveFolderPrefix.CStr();
 }
 
 // The command line's application name ("Application" until the start-up sets it up).

@@ -9,6 +9,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
 #include <atomic>
@@ -243,6 +244,20 @@ void ZrHttpStream::AddPostStream(const ZrStringBase8& name, const ZrStringBase16
             break;
     }
     AddPostBuffer(name, fileName, whole.CStr(), whole.Length(), ZrConstString8("application/octet-stream"));
+}
+
+void ZrHttpStream::ScriptAddPostValue(const ZrString8& name, const ZrString8& value)
+{
+    AddPostValue(name, value.CStr(), value.Length());
+}
+
+void ZrHttpStream::ScriptAddPostBuffer(const ZrString8& name, const ZrString16& fileName, ZrStream* source)
+{
+    if (!source) {
+        ZR_LOG_ERROR("ZrHttpStream::AddPostBuffer: no source stream for \"%s\"\n", name.CStr());
+        return;
+    }
+    AddPostStream(name, fileName, *source);
 }
 
 void ZrHttpStream::Fail(u32 code)
@@ -521,6 +536,8 @@ void RegisterHttpMembers(ZrRttiGenericClass* type)
     ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::Disconnect>(type, "Disconnect");
     ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::SetUrl>(type, "SetUrl");
     ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::SetMethod>(type, "SetMethod");
+    ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::ScriptAddPostValue>(type, "AddPostValue");
+    ZrRttiClass::RegisterMethod<ZrHttpStream, &ZrHttpStream::ScriptAddPostBuffer>(type, "AddPostBuffer");
     ZrRttiRegisterConstant(type, "GET", &METHOD_GET, &s_kMethodType);
     ZrRttiRegisterConstant(type, "POST", &METHOD_POST, &s_kMethodType);
 }

@@ -61,6 +61,10 @@ public:
                        const ZrStringBase8& contentType);
     // Reads source to its end and adds it as "application/octet-stream".
     void AddPostStream(const ZrStringBase8& name, const ZrStringBase16& fileName, ZrStream& source);
+    // The script forms of AddPostValue (the text's bytes) and AddPostBuffer (a source stream); a null stream adds
+    // nothing and is logged.
+    void ScriptAddPostValue(const ZrString8& name, const ZrString8& value);
+    void ScriptAddPostBuffer(const ZrString8& name, const ZrString16& fileName, ZrStream* source);
 
     // Sends the request and reads the reply head; the argument does not change the exchange.
     bool Connect(i32 timeoutMs = 5000);

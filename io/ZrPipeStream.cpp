@@ -2,10 +2,13 @@
 #include "io/ZrPipeStream.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 
 namespace
 {
+ZR_SETTING_UINT(s_uReadSleepTimeMillis, "ZR_PIPE_STREAM_READ_SLEEP_TIME_MILLIS", ZrSettings::CATEGORY_TUNABLE, 20);
+
 void DestroyEndpoint(ZrPipeEndpoint* endpoint)
 {
     endpoint->~ZrPipeEndpoint();
@@ -15,8 +18,7 @@ void DestroyEndpoint(ZrPipeEndpoint* endpoint)
 
 u32 ZrPipeStream::GetReadSleepTimeMillis()
 {
-    // ZR_PIPE_STREAM_READ_SLEEP_TIME_MILLIS; the settings table does not exist yet, so its default.
-    return 20;
+    return s_uReadSleepTimeMillis;
 }
 
 ZrPipeStream::ZrPipeStream()

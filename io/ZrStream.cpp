@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
@@ -14,20 +15,33 @@ struct ZrStreamErrorText
 {
     u32 uCode;
     const char* pKey;
-    const char16_t* pText;
+    const ZrConstString16* pText;
 };
 
+// Localisable: language files may replace these texts.
+constexpr u32 L = ZrSettings::CATEGORY_LOCALISED;
+ZR_SETTING_UCS2(s_kTextSuccess, "ZR_STREAM_ERR_SUCCESS", L, u"Success");
+ZR_SETTING_UCS2(s_kTextNotSupported, "ZR_STREAM_ERR_NOT_SUPPORTED", L, u"An unsupported operation has been attempted");
+ZR_SETTING_UCS2(s_kTextInternalError, "ZR_STREAM_ERR_INTERNAL_ERROR", L, u"Internal error");
+ZR_SETTING_UCS2(s_kTextReadError, "ZR_STREAM_ERR_READ_ERROR", L, u"A read operation failed");
+ZR_SETTING_UCS2(s_kTextWriteError, "ZR_STREAM_ERR_WRITE_ERROR", L, u"A write operation failed");
+ZR_SETTING_UCS2(s_kTextEofError, "ZR_STREAM_ERR_EOF_ERROR", L, u"A read operation was attempted after the end of the stream");
+ZR_SETTING_UCS2(s_kTextSizeError, "ZR_STREAM_ERR_SIZE_ERROR", L, u"Cannot retrieve the size of the stream");
+ZR_SETTING_UCS2(s_kTextPosError, "ZR_STREAM_ERR_POS_ERROR", L, u"Cannot retrieve the current stream pointer position");
+ZR_SETTING_UCS2(s_kTextSeekError, "ZR_STREAM_ERR_SEEK_ERROR", L, u"The position in the stream could not be changed");
+ZR_SETTING_UCS2(s_kTextStringFmtError, "ZR_STREAM_ERR_STRING_FMT_ERROR", L, u"A string with a bad header has been read");
+
 const ZrStreamErrorText GENERIC_TEXTS[] = {
-    {ZrStream::ERR_SUCCESS, "ZR_STREAM_ERR_SUCCESS", u"Success"},
-    {ZrStream::ERR_NOT_SUPPORTED, "ZR_STREAM_ERR_NOT_SUPPORTED", u"An unsupported operation has been attempted"},
-    {ZrStream::ERR_INTERNAL_ERROR, "ZR_STREAM_ERR_INTERNAL_ERROR", u"Internal error"},
-    {ZrStream::ERR_READ_ERROR, "ZR_STREAM_ERR_READ_ERROR", u"A read operation failed"},
-    {ZrStream::ERR_WRITE_ERROR, "ZR_STREAM_ERR_WRITE_ERROR", u"A write operation failed"},
-    {ZrStream::ERR_EOF_ERROR, "ZR_STREAM_ERR_EOF_ERROR", u"A read operation was attempted after the end of the stream"},
-    {ZrStream::ERR_SIZE_ERROR, "ZR_STREAM_ERR_SIZE_ERROR", u"Cannot retrieve the size of the stream"},
-    {ZrStream::ERR_POS_ERROR, "ZR_STREAM_ERR_POS_ERROR", u"Cannot retrieve the current stream pointer position"},
-    {ZrStream::ERR_SEEK_ERROR, "ZR_STREAM_ERR_SEEK_ERROR", u"The position in the stream could not be changed"},
-    {ZrStream::ERR_STRING_FMT_ERROR, "ZR_STREAM_ERR_STRING_FMT_ERROR", u"A string with a bad header has been read"},
+    {ZrStream::ERR_SUCCESS, "ZR_STREAM_ERR_SUCCESS", &s_kTextSuccess},
+    {ZrStream::ERR_NOT_SUPPORTED, "ZR_STREAM_ERR_NOT_SUPPORTED", &s_kTextNotSupported},
+    {ZrStream::ERR_INTERNAL_ERROR, "ZR_STREAM_ERR_INTERNAL_ERROR", &s_kTextInternalError},
+    {ZrStream::ERR_READ_ERROR, "ZR_STREAM_ERR_READ_ERROR", &s_kTextReadError},
+    {ZrStream::ERR_WRITE_ERROR, "ZR_STREAM_ERR_WRITE_ERROR", &s_kTextWriteError},
+    {ZrStream::ERR_EOF_ERROR, "ZR_STREAM_ERR_EOF_ERROR", &s_kTextEofError},
+    {ZrStream::ERR_SIZE_ERROR, "ZR_STREAM_ERR_SIZE_ERROR", &s_kTextSizeError},
+    {ZrStream::ERR_POS_ERROR, "ZR_STREAM_ERR_POS_ERROR", &s_kTextPosError},
+    {ZrStream::ERR_SEEK_ERROR, "ZR_STREAM_ERR_SEEK_ERROR", &s_kTextSeekError},
+    {ZrStream::ERR_STRING_FMT_ERROR, "ZR_STREAM_ERR_STRING_FMT_ERROR", &s_kTextStringFmtError},
 };
 
 // Reverses the 2, 4 and 8-byte fields of one element in place; fields past the element's end are ignored.
@@ -66,9 +80,15 @@ ZrStream::ZrStream()
 
 ZrStream::~ZrStream() = default;
 
-const char16_t* ZrStream::LookupErrorText(const char*, const char16_t* defaultText)
+const char16_t* ZrStream::LookupErrorText(const char* key, const char16_t* defaultText)
 {
-    // The settings table does not exist yet: every key answers its default text.
+    // Language files may also set keys nobody registered; an empty text keeps the default.
+    const ZrSettingsRecord* record = ZrSettings::Find(key);
+    if (record && record->m_pValue && (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2) {
+        const ZrStringBase16* text = static_cast<const ZrStringBase16*>(record->m_pValue);
+        if (!text->IsEmpty())
+            return text->CStr();
+    }
     return defaultText;
 }
 
@@ -76,7 +96,7 @@ const char16_t* ZrStream::GetGenericErrorMessage(u32 code)
 {
     for (const ZrStreamErrorText& row : GENERIC_TEXTS) {
         if (row.uCode == code)
-            return LookupErrorText(row.pKey, row.pText);
+            return LookupErrorText(row.pKey, row.pText->CStr());
     }
     return nullptr;
 }

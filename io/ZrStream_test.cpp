@@ -3,6 +3,8 @@
 #include "io/ZrStream.h"
 
 #include "core/ZrCoreLibraryModule.h"
+#include "core/ZrNetwork.h"
+#include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
 #include "io/ZrAesBaseStream.h"
 #include "io/ZrBzip2BaseStream.h"
@@ -170,4 +172,22 @@ TEST_F(ZrStreamRttiTest, FilterCreatedByNameTakesItsInnerLater)
     ZrRefObject::Release(filter);
     EXPECT_GT(inner->GetSize(), 10u);
     ZrRefObject::Release(inner);
+}
+
+// Error texts and the user agent are settings: a language or configuration file replaces them.
+TEST_F(ZrStreamRttiTest, TextsComeFromTheSettingsTable)
+{
+    const std::u16string builtIn = ZrStream::GetGenericErrorMessage(ZrStream::ERR_READ_ERROR);
+    EXPECT_EQ(builtIn, u"A read operation failed");
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_STREAM_ERR_READ_ERROR", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrString16(u"Lecture impossible")));
+    EXPECT_EQ(std::u16string(ZrStream::GetGenericErrorMessage(ZrStream::ERR_READ_ERROR)), u"Lecture impossible");
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_STREAM_ERR_READ_ERROR", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrString16(builtIn.c_str())));
+    EXPECT_EQ(std::u16string(ZrStream::GetGenericErrorMessage(ZrStream::ERR_READ_ERROR)), builtIn);
+
+    const std::string agent = ZrGetHttpUserAgent();
+    ASSERT_TRUE(ZrSettings::SetStringValue("ZR_CORE_HTTP_USERAGENT", ZrSettings::RIGHTS_CONFIG, ZrString8("Btv-Test")));
+    EXPECT_STREQ(ZrGetHttpUserAgent(), "Btv-Test");
+    ASSERT_TRUE(ZrSettings::SetStringValue("ZR_CORE_HTTP_USERAGENT", ZrSettings::RIGHTS_CONFIG, ZrString8(agent.c_str())));
 }

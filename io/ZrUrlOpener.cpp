@@ -25,35 +25,40 @@ bool SchemeIs(const ZrUrl& url, const char* name)
 }
 } // namespace
 
-ZrRefPtr<ZrStream> ZrUrlOpener::OpenRead(const ZrUrl& url)
+ZrStream* ZrUrlOpener::NewReadStream(const ZrUrl& url)
 {
     if (SchemeIs(url, "http")) {
         ZrHttpStream* stream = new ZrHttpStream();
         if (!stream) {
-            ZR_LOG_ERROR("ZrUrlOpener: no memory for an HTTP stream");
-            return ZrRefPtr<ZrStream>();
+            ZR_LOG_ERROR("ZrUrlOpener: no memory for an HTTP stream\n");
+            return nullptr;
         }
-        ZrRefPtr<ZrStream> handle(stream);
         stream->SetUrl(url);
         stream->Connect(5000); // the caller reads the outcome from the stream's error
-        return handle;
+        return stream;
     }
-    if (SchemeIs(url, "file")) {
-        ZrFileStream* stream = new ZrFileStream(url, ZrFileStream::READ_ONLY);
-        return stream ? ZrRefPtr<ZrStream>(stream) : ZrRefPtr<ZrStream>();
-    }
-    ZR_LOG_ERROR("ZrUrlOpener: no stream for the scheme \"%s\"", url.GetScheme().CStr());
-    return ZrRefPtr<ZrStream>();
+    if (SchemeIs(url, "file"))
+        return new ZrFileStream(url, ZrFileStream::READ_ONLY);
+    ZR_LOG_ERROR("ZrUrlOpener: no stream for the scheme \"%s\"\n", url.GetScheme().CStr());
+    return nullptr;
+}
+
+ZrStream* ZrUrlOpener::NewWriteStream(const ZrUrl& url)
+{
+    if (SchemeIs(url, "file"))
+        return new ZrFileStream(url, ZrFileStream::WRITE_ONLY);
+    ZR_LOG_ERROR("ZrUrlOpener: no writable stream for the scheme \"%s\"\n", url.GetScheme().CStr());
+    return nullptr;
+}
+
+ZrRefPtr<ZrStream> ZrUrlOpener::OpenRead(const ZrUrl& url)
+{
+    return ZrRefPtr<ZrStream>(NewReadStream(url));
 }
 
 ZrRefPtr<ZrStream> ZrUrlOpener::OpenWrite(const ZrUrl& url)
 {
-    if (SchemeIs(url, "file")) {
-        ZrFileStream* stream = new ZrFileStream(url, ZrFileStream::WRITE_ONLY);
-        return stream ? ZrRefPtr<ZrStream>(stream) : ZrRefPtr<ZrStream>();
-    }
-    ZR_LOG_ERROR("ZrUrlOpener: no writable stream for the scheme \"%s\"", url.GetScheme().CStr());
-    return ZrRefPtr<ZrStream>();
+    return ZrRefPtr<ZrStream>(NewWriteStream(url));
 }
 
 // The URL and regular-expression values live in core/, below the registry; their descriptors are defined here.
@@ -62,6 +67,12 @@ namespace
 constexpr u16 FLAGS_VALUE = 0;
 // A static facade: nothing creates one.
 constexpr u16 FLAGS_NEVER_CREATED = 15;
+
+void BuildUrlOpener(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterStaticFunction<&ZrUrlOpener::NewReadStream>(type, "OpenRead");
+    ZrRttiRegisterStaticFunction<&ZrUrlOpener::NewWriteStream>(type, "OpenWrite");
+}
 
 void BuildUrl(ZrRttiGenericClass* type)
 {
@@ -72,4 +83,5 @@ void BuildUrl(ZrRttiGenericClass* type)
 
 ZR_RTTI_DEFINE_CLASS(ZrUrl, "ZrUrl", ZrRttiObject, RTTI_MODULE_CORE, 134, FLAGS_VALUE, BuildUrl)
 ZR_RTTI_DEFINE_CLASS(ZrRegexp, "ZrRegexp", ZrRttiObject, RTTI_MODULE_CORE, 117, FLAGS_VALUE, nullptr)
-ZR_RTTI_DEFINE_CLASS(ZrUrlOpener, "ZrUrlOpener", ZrRttiObject, RTTI_MODULE_CORE, 135, FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_CLASS(ZrUrlOpener, "ZrUrlOpener", ZrRttiObject, RTTI_MODULE_CORE, 135, FLAGS_NEVER_CREATED,
+                     BuildUrlOpener)

@@ -15,4 +15,9 @@ public:
     static ZrRefPtr<ZrStream> OpenRead(const ZrUrl& url);
     // "file": a write-only file stream; else none.
     static ZrRefPtr<ZrStream> OpenWrite(const ZrUrl& url);
+
+    // The same streams with no reference taken yet, for callers that take the first one themselves (the script
+    // bridge, which registers these as OpenRead and OpenWrite).
+    static ZrStream* NewReadStream(const ZrUrl& url);
+    static ZrStream* NewWriteStream(const ZrUrl& url);
 };
