@@ -27,6 +27,14 @@ constexpr u32 COMMIT_STEP = 1u << 20;
 constexpr u32 SMALL_LIMIT = 64u * 1024u;
 constexpr u32 SMALL_LISTS = SMALL_LIMIT / ZrDbArena::GRANULE + 1;
 
+// A free large block whose pages are still resident skips the page faults of its next use: a database
+// loaded again (or a save image built again) reuses the pages of the one before.
+struct LargeFree
+{
+    u32 m_uAddress;
+    bool m_bResident;
+};
+
 struct ArenaState
 {
     ZrMutex m_kLock;
@@ -34,7 +42,8 @@ struct ArenaState
     u64 m_uCommitted = 0;
     u64 m_uInUse = 0;
     u32 m_auSmallFree[SMALL_LISTS] = {};
-    std::multimap<u32, u32, std::less<u32>, ZrDbStlAllocator<std::pair<const u32, u32>>> m_kLargeFree;
+    u64 m_uResident = 0; // bytes of free large blocks whose pages were kept
+    std::multimap<u32, LargeFree, std::less<u32>, ZrDbStlAllocator<std::pair<const u32, LargeFree>>> m_kLargeFree;
 };
 
 ArenaState& State()
@@ -86,12 +95,17 @@ u32 ZrDbArena::Alloc(u32 size)
     } else {
         auto it = st.m_kLargeFree.lower_bound(rounded);
         if (it != st.m_kLargeFree.end()) {
-            u32 blockSize = it->first, block = it->second;
+            u32 blockSize = it->first, block = it->second.m_uAddress;
+            bool resident = it->second.m_bResident;
             st.m_kLargeFree.erase(it);
+            if (resident)
+                st.m_uResident -= blockSize;
             u32 rest = blockSize - rounded;
-            if (rest > SMALL_LIMIT)
-                st.m_kLargeFree.emplace(rest, block + rounded);
-            else if (rest > 0) {
+            if (rest > SMALL_LIMIT) {
+                st.m_kLargeFree.emplace(rest, LargeFree{block + rounded, resident});
+                if (resident)
+                    st.m_uResident += rest;
+            } else if (rest > 0) {
                 u32& head = st.m_auSmallFree[rest / GRANULE];
                 ZR_DB_UNPOISON(s_pBase + block + rounded, 4);
                 ZrDbStoreU32(s_pBase + block + rounded, head);
@@ -142,13 +156,19 @@ void ZrDbArena::Free(u32 address, u32 size)
         head = address;
         return;
     }
-    // Whole pages inside a large block go back to the system; they read as zeros when reused.
-    u64 page = ZrPlatformGetPageSize();
-    u64 first = (address + page - 1) / page * page, last = (u64(address) + rounded) / page * page;
-    if (last > first)
-        ZrPlatformDiscardPages(s_pBase + first, last - first);
+    // Up to a bound, the pages stay for the next block of that size; beyond it, whole pages inside
+    // the block go back to the system.
+    bool resident = st.m_uResident + rounded <= RETAIN_LIMIT;
+    if (resident)
+        st.m_uResident += rounded;
+    else {
+        u64 page = ZrPlatformGetPageSize();
+        u64 first = (address + page - 1) / page * page, last = (u64(address) + rounded) / page * page;
+        if (last > first)
+            ZrPlatformDiscardPages(s_pBase + first, last - first);
+    }
     ZR_DB_POISON(s_pBase + address, rounded);
-    st.m_kLargeFree.emplace(rounded, address);
+    st.m_kLargeFree.emplace(rounded, LargeFree{address, resident});
 }
 
 u64 ZrDbArena::GetBytesInUse()
@@ -156,6 +176,13 @@ u64 ZrDbArena::GetBytesInUse()
     ArenaState& st = State();
     ZrMutexScope guard(st.m_kLock);
     return st.m_uInUse;
+}
+
+u64 ZrDbArena::GetRetainedBytes()
+{
+    ArenaState& st = State();
+    ZrMutexScope guard(st.m_kLock);
+    return st.m_uResident;
 }
 
 namespace

@@ -24,6 +24,9 @@ public:
     // The whole 32-bit range: every offset is a valid address, offset 0 is never handed out.
     static constexpr u64 RESERVE_SIZE = 1ull << 32;
     static constexpr u32 GRANULE = 16;
+    // Freed large blocks keep their pages up to this many bytes in all, so that loading a database
+    // again does not fault in every page anew; past it their pages go back to the system.
+    static constexpr u64 RETAIN_LIMIT = 256ull << 20;
 
     // Reserves the range once; later calls do nothing. False when the system refuses.
     static bool Init();
@@ -40,6 +43,8 @@ public:
     }
     // Bytes handed out and not given back; for tests and diagnostics.
     static u64 GetBytesInUse();
+    // Bytes of free large blocks whose pages were kept; never above RETAIN_LIMIT.
+    static u64 GetRetainedBytes();
 
     static u8* s_pBase;
 };

@@ -314,3 +314,20 @@ TEST_F(DbHashIndexTest, StringModesAndKeylessColumns)
     EXPECT_EQ(keyless->EstimateCost(q), 0xFFFFFFFFu);
     EXPECT_EQ(t->Count(q), 3u);
 }
+
+TEST_F(DbHashIndexTest, IndexMadeOverExistingRecordsMatchesOneMadeFirst)
+{
+    // Records added before the index is made fill it in one go; the buckets and the key groups
+    // must be those that inserting the records one by one gives.
+    std::vector<u32> records;
+    for (u32 i = 0; i < 100; ++i)
+        records.push_back(Add(i % 20, i));
+    auto* multi = static_cast<ZrDbHashMultiIndex*>(m_pTable->AddIndex(m_pKey, ZrDbIndex::INDEX_KIND_HASH_MULTI));
+    auto* other = static_cast<ZrDbHashUniqueIndex*>(m_pTable->AddIndex(m_pOther, ZrDbIndex::INDEX_KIND_HASH_UNIQUE));
+    EXPECT_EQ(multi->GetBucketCount(), 193u);
+    EXPECT_EQ(other->GetBucketCount(), 193u);
+    EXPECT_EQ(other->GetCount(), 100u);
+    EXPECT_EQ(Records(Equal(m_pKey, 3)),
+              (std::vector<u32>{records[3], records[83], records[63], records[43], records[23]}));
+    EXPECT_EQ(Records(Equal(m_pOther, 57)), std::vector<u32>{records[57]});
+}

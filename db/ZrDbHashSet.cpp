@@ -38,7 +38,7 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 }
 
 ZrDbHashSet::ZrDbHashSet()
-    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_ppBuckets(nullptr), m_uBucketCount(0), m_uCount(0),
+    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketCount(0), m_uCount(0),
       m_fMaxLoad(1.0f)
 {
 }
@@ -50,18 +50,29 @@ ZrDbHashSet::~ZrDbHashSet()
 
 void ZrDbHashSet::FreeAll()
 {
-    if (!m_ppBuckets)
+    if (!m_pBuckets)
         return;
     for (u32 b = 0; b < m_uBucketCount; ++b) {
-        for (Node* n = m_ppBuckets[b]; n;) {
+        for (Node* n = m_pBuckets[b].m_pHead; n;) {
             Node* next = n->m_pNext;
             ZrAllocator::Free(n);
             n = next;
         }
     }
-    ZrAllocator::Free(m_ppBuckets);
-    m_ppBuckets = nullptr;
+    ZrAllocator::Free(m_pBuckets);
+    m_pBuckets = nullptr;
     m_uCount = 0;
+}
+
+ZrDbHashSet::Bucket* ZrDbHashSet::AllocBuckets(u32 bucketCount)
+{
+    u64 bytes = u64(bucketCount) * sizeof(Bucket);
+    if (bytes > 0xFFFFFFF0ull)
+        return nullptr;
+    auto* buckets = static_cast<Bucket*>(ZrAllocator::Alloc(static_cast<u32>(bytes), 8));
+    for (u32 i = 0; buckets && i < bucketCount; ++i)
+        SetHead(&buckets[i], nullptr);
+    return buckets;
 }
 
 bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
@@ -76,21 +87,31 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
         m_pEqual = nullptr;
     }
     m_uBucketCount = kPrimes[0];
-    m_ppBuckets = static_cast<Node**>(ZrAllocator::Alloc(m_uBucketCount * sizeof(Node*), 8));
-    if (!m_ppBuckets)
-        return false;
-    for (u32 i = 0; i < m_uBucketCount; ++i)
-        m_ppBuckets[i] = nullptr;
-    return true;
+    m_pBuckets = AllocBuckets(m_uBucketCount);
+    return m_pBuckets != nullptr;
 }
 
 ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 {
-    for (Node* n = m_ppBuckets[hash % m_uBucketCount]; n; n = n->m_pNext) {
+    for (Node* n = m_pBuckets[hash % m_uBucketCount].m_pHead; n; n = n->m_pNext) {
         if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key))
             return n;
     }
     return nullptr;
+}
+
+u32 ZrDbHashSet::FindRecord(const ZrDbFieldRef& key, u32 hash) const
+{
+    const Bucket& bucket = m_pBuckets[hash % m_uBucketCount];
+    if (!bucket.m_pHead)
+        return 0;
+    if (bucket.m_uHash == hash && m_pEqual(KeyOf(bucket.m_uRecord), key))
+        return bucket.m_uRecord;
+    for (Node* n = bucket.m_pHead->m_pNext; n; n = n->m_pNext) {
+        if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key))
+            return n->m_uRecord;
+    }
+    return 0;
 }
 
 ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool front)
@@ -102,15 +123,15 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
     }
     node->m_uRecord = record;
     node->m_uHash = hash;
-    Node** head = &m_ppBuckets[hash % m_uBucketCount];
-    if (!after && !front && *head)
-        after = *head;
+    Bucket* bucket = &m_pBuckets[hash % m_uBucketCount];
+    if (!after && !front && bucket->m_pHead)
+        after = bucket->m_pHead;
     if (after) {
         node->m_pNext = after->m_pNext;
         after->m_pNext = node;
     } else {
-        node->m_pNext = *head;
-        *head = node;
+        node->m_pNext = bucket->m_pHead;
+        SetHead(bucket, node);
     }
     ++m_uCount;
     return node;
@@ -118,7 +139,8 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
 
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
 {
-    Node** link = &m_ppBuckets[hash % m_uBucketCount];
+    Bucket* bucket = &m_pBuckets[hash % m_uBucketCount];
+    Node** link = &bucket->m_pHead;
     Node* prev = nullptr;
     while (*link && (*link)->m_uRecord != record) {
         prev = *link;
@@ -134,6 +156,8 @@ bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
         *onlyOfGroup = first && !second;
     }
     *link = n->m_pNext;
+    if (!prev)
+        SetHead(bucket, n->m_pNext);
     ZrAllocator::Free(n);
     --m_uCount;
     return true;
@@ -165,14 +189,12 @@ void ZrDbHashSet::ShrinkIfSparse()
 
 void ZrDbHashSet::Rebuild(u32 bucketCount)
 {
-    Node** buckets = static_cast<Node**>(ZrAllocator::Alloc(bucketCount * sizeof(Node*), 8));
+    Bucket* buckets = AllocBuckets(bucketCount);
     if (!buckets)
         return; // the set keeps working at a higher load
-    for (u32 i = 0; i < bucketCount; ++i)
-        buckets[i] = nullptr;
     // Each key group moves as one block to the front of its new bucket, keeping its order.
     for (u32 b = 0; b < m_uBucketCount; ++b) {
-        Node* n = m_ppBuckets[b];
+        Node* n = m_pBuckets[b].m_pHead;
         while (n) {
             ZrDbFieldRef key = KeyOf(n->m_uRecord);
             Node* last = n;
@@ -180,13 +202,13 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
                    m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
                 last = last->m_pNext;
             Node* next = last->m_pNext;
-            Node** head = &buckets[n->m_uHash % bucketCount];
-            last->m_pNext = *head;
-            *head = n;
+            Bucket* bucket = &buckets[n->m_uHash % bucketCount];
+            last->m_pNext = bucket->m_pHead;
+            SetHead(bucket, n);
             n = next;
         }
     }
-    ZrAllocator::Free(m_ppBuckets);
-    m_ppBuckets = buckets;
+    ZrAllocator::Free(m_pBuckets);
+    m_pBuckets = buckets;
     m_uBucketCount = bucketCount;
 }

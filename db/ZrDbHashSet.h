@@ -35,9 +35,11 @@ public:
     ZrDbFieldRef KeyOf(u32 record) const { return ZrDbFieldRef::OfRecord(record, m_pColumn); }
 
     // The first node of the key's bucket; each bucket is its own chain, ending in null.
-    Node* BucketBegin(u32 hash) const { return m_ppBuckets[hash % m_uBucketCount]; }
+    Node* BucketBegin(u32 hash) const { return m_pBuckets[hash % m_uBucketCount].m_pHead; }
     // The first node whose record's key equals the key; null when none.
     Node* Find(const ZrDbFieldRef& key, u32 hash) const;
+    // The record of that node, 0 when none; a match at the head of its bucket reads no node.
+    u32 FindRecord(const ZrDbFieldRef& key, u32 hash) const;
 
     // Grows the bucket vector when one more entry would pass the maximum load.
     void GrowFor(u32 entries);
@@ -56,6 +58,22 @@ public:
     static u32 NextPrime(u32 atLeast);
 
 private:
+    // A bucket keeps its head node's hash and record beside the pointer, so that a lookup whose
+    // key heads its bucket (most of them at a load of at most one) costs no read of a node.
+    struct Bucket
+    {
+        Node* m_pHead;
+        u32 m_uHash;
+        u32 m_uRecord;
+    };
+    static void SetHead(Bucket* bucket, Node* head)
+    {
+        bucket->m_pHead = head;
+        bucket->m_uHash = head ? head->m_uHash : 0;
+        bucket->m_uRecord = head ? head->m_uRecord : 0;
+    }
+    // A zeroed bucket vector of that many buckets; null when out of memory.
+    static Bucket* AllocBuckets(u32 bucketCount);
     void Rebuild(u32 bucketCount);
     void FreeAll();
 
@@ -64,7 +82,7 @@ private:
     ZrDbEqualFn m_pEqual;
     // One chain per bucket: a bucket that shared one list with its neighbours would make every
     // insertion into an empty bucket walk back over the empty ones before it.
-    Node** m_ppBuckets;
+    Bucket* m_pBuckets;
     u32 m_uBucketCount;
     u32 m_uCount;
     f32 m_fMaxLoad;

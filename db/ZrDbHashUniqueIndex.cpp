@@ -53,18 +53,17 @@ u32 ZrDbHashUniqueIndex::Lookup(const ZrDbQuery& query) const
         return 0;
     if (query.m_vConditions.size() == 1) {
         const ZrDbFieldRef& key = query.m_vConditions[0]->m_kValue.m_kRef;
-        const ZrDbHashSet::Node* n = m_kSet.Find(key, m_kSet.Hash(key));
-        return n ? n->m_uRecord : 0;
+        return m_kSet.FindRecord(key, m_kSet.Hash(key));
     }
     ZrDbQuery matching, rest;
     query.SplitConditions(m_pKeyColumn, m_uMode, &matching, &rest);
     if (matching.m_vConditions.empty())
         return 0;
     const ZrDbFieldRef& key = matching.m_vConditions[0]->m_kValue.m_kRef;
-    const ZrDbHashSet::Node* n = m_kSet.Find(key, m_kSet.Hash(key));
-    if (!n || (!rest.m_vConditions.empty() && !rest.Matches(n->m_uRecord)))
+    u32 record = m_kSet.FindRecord(key, m_kSet.Hash(key));
+    if (!record || (!rest.m_vConditions.empty() && !rest.Matches(record)))
         return 0;
-    return n->m_uRecord;
+    return record;
 }
 
 void ZrDbHashUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
@@ -86,7 +85,7 @@ void ZrDbHashUniqueIndex::Insert(u32 record)
     m_kSet.GrowFor(m_kSet.GetCount() + 1);
     ZrDbFieldRef key = m_kSet.KeyOf(record);
     u32 hash = m_kSet.Hash(key);
-    if (m_kSet.Find(key, hash))
+    if (m_kSet.FindRecord(key, hash))
         return;
     m_kSet.Link(record, hash, nullptr, false);
 }

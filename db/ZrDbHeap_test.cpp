@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -116,4 +117,38 @@ TEST(DbHeap, ModuleMakesAndDestroysTheHeap)
             std::exit(made && record && ZrDbModule::Get()->m_uState == LIFE_STATE_STOPPED ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST(DbHeap, FreedLargeBlocksKeepTheirPagesUpToABound)
+{
+    ZrLogger::Create();
+    ZrDbHeap::Get();
+    // An odd size, so that no block left over by another test fits it better.
+    const u32 size = (3u << 20) + 48;
+    u64 before = ZrDbArena::GetRetainedBytes();
+    ASSERT_LE(before + 2 * u64(size), ZrDbArena::RETAIN_LIMIT);
+    u32 a = ZrDbArena::Alloc(size);
+    ASSERT_NE(a, 0u);
+    std::memset(ZrDbArena::Ptr(a), 0x5A, size);
+    ZrDbArena::Free(a, size);
+    EXPECT_EQ(ZrDbArena::GetRetainedBytes(), before + size);
+    // The next block of that size is the same one, its pages already in place.
+    u32 b = ZrDbArena::Alloc(size);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(ZrDbArena::GetRetainedBytes(), before);
+    ZrDbArena::Free(b, size);
+
+    // A block beyond the bound gives its pages back and leaves the retained count as it was.
+    u64 held = ZrDbArena::GetRetainedBytes();
+    const u32 huge = static_cast<u32>(ZrDbArena::RETAIN_LIMIT) + (1u << 20);
+    u32 c = ZrDbArena::Alloc(huge);
+    ASSERT_NE(c, 0u);
+    ZrDbArena::Ptr(c)[huge - 1] = 1;
+    ZrDbArena::Free(c, huge);
+    EXPECT_EQ(ZrDbArena::GetRetainedBytes(), held);
+    EXPECT_LE(ZrDbArena::GetRetainedBytes(), ZrDbArena::RETAIN_LIMIT);
+    // Taking part of the discarded block does not count as retained memory.
+    u32 d = ZrDbArena::Alloc(huge - (1u << 20));
+    EXPECT_EQ(ZrDbArena::GetRetainedBytes(), held);
+    ZrDbArena::Free(d, huge - (1u << 20));
 }

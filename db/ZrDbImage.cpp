@@ -56,7 +56,7 @@ class Loader
 {
 public:
     Loader(ZrDb* db, u32 block, u32 size) : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)) {}
-    ~Loader() { ZrAllocator::Free(m_pClaimed); }
+    ~Loader() { ZrDbArena::Free(m_uClaimed, ClaimedBytes()); }
 
     bool Run();
 
@@ -83,7 +83,10 @@ private:
     u32 m_uStart;
     u32 m_uSize;
     u8* m_pBase;
-    u8* m_pClaimed = nullptr;
+    u32 ClaimedBytes() const { return (m_uSize / 64 + 1) * 8; }
+
+    u64* m_pClaimed = nullptr;
+    u32 m_uClaimed = 0; // the map's arena block: its pages stay resident from one load to the next
     bool m_bSwap = false;
 };
 
@@ -91,30 +94,29 @@ bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
-    u64 i = address - m_uStart, to = i + length;
-    auto bit = [&](u64 at) {
-        u8 mask = static_cast<u8>(1u << (at & 7));
-        if (m_pClaimed[at / 8] & mask)
-            return false;
-        m_pClaimed[at / 8] |= mask;
+    if (length == 0)
         return true;
-    };
-    for (; i < to && (i & 7); ++i) {
-        if (!bit(i))
+    // One bit per byte of the image, 64 bits at a time: most claims are short texts.
+    u64 from = address - m_uStart, last = from + length - 1;
+    u64 first = from / 64, end = last / 64;
+    u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
+    if (first == end) {
+        u64 mask = head & tail;
+        if (m_pClaimed[first] & mask)
+            return false;
+        m_pClaimed[first] |= mask;
+        return true;
+    }
+    if ((m_pClaimed[first] & head) || (m_pClaimed[end] & tail))
+        return false;
+    for (u64 k = first + 1; k < end; ++k) {
+        if (m_pClaimed[k])
             return false;
     }
-    // Whole bytes of the map at a time for the large record areas.
-    u8* p = m_pClaimed + i / 8;
-    u64 bytes = (to - i) / 8;
-    for (u64 k = 0; k < bytes; ++k) {
-        if (p[k])
-            return false;
-    }
-    std::memset(p, 0xFF, bytes);
-    for (i += bytes * 8; i < to; ++i) {
-        if (!bit(i))
-            return false;
-    }
+    m_pClaimed[first] |= head;
+    m_pClaimed[end] |= tail;
+    if (end > first + 1)
+        std::memset(m_pClaimed + first + 1, 0xFF, (end - first - 1) * 8);
     return true;
 }
 
@@ -376,12 +378,13 @@ bool Loader::Run()
     auto* header = reinterpret_cast<ZrDbHeader*>(m_pBase);
     if (m_uSize < sizeof(ZrDbHeader) || !header->IsValid() || header->GetSize() != m_uSize)
         return false;
-    m_pClaimed = static_cast<u8*>(ZrAllocator::Alloc(m_uSize / 8 + 1, 16));
+    m_uClaimed = ZrDbArena::Alloc(ClaimedBytes());
+    m_pClaimed = reinterpret_cast<u64*>(ZrDbArena::Ptr(m_uClaimed));
     if (!m_pClaimed) {
         ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
         return false;
     }
-    std::memset(m_pClaimed, 0, m_uSize / 8 + 1);
+    std::memset(m_pClaimed, 0, ClaimedBytes());
     Claim(m_uStart, sizeof(ZrDbHeader));
     m_bSwap = header->IsSwapped();
     header->m_uFlags = ZrDbHeader::FLAG_NATIVE;

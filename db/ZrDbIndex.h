@@ -34,6 +34,9 @@ public:
     virtual u32 CountMatches(const ZrDbQuery& query) const = 0;
     virtual void Insert(u32 record) = 0;
     virtual void Erase(u32 record) = 0;
+    // A hint before the table core inserts that many records at once (filling a new or loaded index);
+    // an index may size itself for them instead of growing step by step.
+    virtual void Reserve(u32 records) { (void)records; }
 
     // Indexes live in the program's allocator; a failed allocation gives null, not an exception.
     static void* operator new(std::size_t size) noexcept;

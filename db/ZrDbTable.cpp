@@ -701,6 +701,7 @@ u32 ZrDbTable::GetSlotCount() const
 
 void ZrDbTable::FillIndex(ZrDbIndex* index) const
 {
+    index->Reserve(CountRecords());
     u32 size = GetRecordSize();
     for (const ZrDbPool& pool : m_vPools) {
         if (pool.m_uLive == 0)
