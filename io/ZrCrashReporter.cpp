@@ -500,6 +500,15 @@ bool ZrCrashReporter::ReadEndpoint()
         ZR_LOG_WARNING("No crash-report endpoint is configured (%s); nothing is sent\n", ENDPOINT_VARIABLE);
         return false;
     }
+    return ParseEndpoint(value);
+}
+
+bool ZrCrashReporter::ParseEndpoint(const char* value)
+{
+    m_acEndpointHost[0] = 0;
+    m_uEndpointPort = 0;
+    if (!value)
+        return false;
     const char* colon = strchr(value, ':');
     size_t hostLength = colon ? static_cast<size_t>(colon - value) : strlen(value);
     u32 port = DEFAULT_PORT;
@@ -563,10 +572,17 @@ bool ZrCrashReporter::DiscoverProxy()
     m_uProxyPort = 0;
     if (!ReadEndpoint())
         return false;
-    const char* proxy = ZrPlatformGetEnvironment("http_proxy");
     const char* bypass = ZrPlatformGetEnvironment("no_proxy");
     if (!bypass)
         bypass = ZrPlatformGetEnvironment("NO_PROXY");
+    return ChooseProxy(ZrPlatformGetEnvironment("http_proxy"), bypass);
+}
+
+bool ZrCrashReporter::ChooseProxy(const char* proxy, const char* bypass)
+{
+    m_uProxyMode = PROXY_UNKNOWN;
+    m_acProxyHost[0] = 0;
+    m_uProxyPort = 0;
     if (!proxy || !proxy[0])
         m_uProxyMode = PROXY_DIRECT;
     else if (!ParseProxy(proxy, bypass))
@@ -801,13 +817,18 @@ bool ZrCrashReporter::Post(const Field* fields, const Field* parts, const char* 
     ZrPlatformSocketClose(resources.m_iSocket);
     resources.m_iSocket = ZR_INVALID_SOCKET;
 
-    for (u32 i = 0; i + 4 <= received; ++i) {
-        if (memcmp(m_auTransferBuffer + i, "\r\n\r\n", 4) != 0)
+    return ReadReply(m_auTransferBuffer, received);
+}
+
+bool ZrCrashReporter::ReadReply(const u8* answer, u32 size)
+{
+    for (u32 i = 0; answer && i + 4 <= size; ++i) {
+        if (memcmp(answer + i, "\r\n\r\n", 4) != 0)
             continue;
-        u32 bodyLength = received - i - 4;
+        u32 bodyLength = size - i - 4;
         if (bodyLength < REPLY_SIZE)
             break;
-        memcpy(m_auReply, m_auTransferBuffer + i + 4, REPLY_SIZE);
+        memcpy(m_auReply, answer + i + 4, REPLY_SIZE);
         return true;
     }
     ZR_LOG_ERROR("The crash-report host's answer is shorter than %u bytes\n", REPLY_SIZE);

@@ -203,11 +203,15 @@ public:
 
     // Reads the endpoint from the environment; false (nothing will be sent) when it is unset or not valid.
     bool ReadEndpoint();
+    // The endpoint from its text, host[:port]; false (nothing will be sent) when it is not valid.
+    bool ParseEndpoint(const char* value);
     const char* GetEndpointHost() const { return m_acEndpointHost; }
     u16 GetEndpointPort() const { return m_uEndpointPort; }
 
     // Proxy mode from http_proxy and no_proxy; true when the mode is known (through a proxy or direct).
     bool DiscoverProxy();
+    // The proxy mode from the texts of http_proxy and no_proxy (either may be null) for the endpoint already read.
+    bool ChooseProxy(const char* proxy, const char* bypass);
     u32 GetProxyMode() const { return m_uProxyMode; }
     const char* GetProxyHost() const { return m_acProxyHost; }
     u32 GetProxyPort() const { return m_uProxyPort; }
@@ -217,6 +221,9 @@ public:
     // One multipart POST of the fields, the memory parts and the files to the endpoint (or through the proxy).
     bool Post(const Field* fields, const Field* parts, const char* const* files);
     const u8* GetReply() const { return m_auReply; }
+    // Keeps the first 96 body bytes of the host's answer (after the blank line that ends its head); false when the
+    // answer has no head end or a shorter body.
+    bool ReadReply(const u8* answer, u32 size);
 
     // 16 characters of "a"-"z", "A"-"Z", "0"-"8" from the kernel's random source; false when it gives nothing.
     static bool MakeNonce(char* out);

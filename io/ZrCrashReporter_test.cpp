@@ -1181,3 +1181,35 @@ TEST_F(CrashReporterTest, ReporterModeCancelledOrUnattendedSendsNothingButDelete
     }
 }
 } // namespace
+
+TEST(CrashReporterUploadTest, ReplyIsTheFirst96BytesAfterTheHeadEnd)
+{
+    struct Row
+    {
+        const char* label;
+        std::string answer;
+        bool ok;
+    };
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 96\r\n\r\n";
+    const std::string body(96, 'R');
+    const Row rows[] = {
+        {"nothing", "", false},
+        {"head end alone", "\r\n\r\n", false},
+        {"no head end", body + body, false},
+        {"95 body bytes", head + body.substr(1), false},
+        {"96 body bytes", head + body, true},
+        {"longer body", head + body + "tail", true},
+        {"head end inside a short body decides", head + "\r\n\r\n" + body.substr(5), false},
+        {"head end at the very start", "\r\n\r\n" + body, true},
+    };
+    for (const Row& row : rows) {
+        ZrCrashReporter reporter;
+        std::vector<u8> bytes(row.answer.begin(), row.answer.end());
+        EXPECT_EQ(reporter.ReadReply(bytes.data(), static_cast<u32>(bytes.size())), row.ok) << row.label;
+        if (row.ok) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(reporter.GetReply()), 96), body) << row.label;
+        }
+    }
+    ZrCrashReporter reporter;
+    EXPECT_FALSE(reporter.ReadReply(nullptr, 200));
+}

@@ -364,6 +364,10 @@ struct Store
     }
 
     void Load();
+    // The data of a store file's bytes; false (the store left empty) when they are damaged.
+    bool LoadBytes(const u8* bytes, u64 size);
+    // Moves the counters past every loaded handle and id; false when they cannot be.
+    bool PlaceCounters();
     void Save();
 
     static constexpr u64 FIRST_HANDLE = 0x1000;
@@ -606,6 +610,16 @@ void Store::Load()
                        PathText(path).CStr());
         return;
     }
+    bool whole = LoadBytes(bytes, size);
+    ZrAllocator::Free(bytes);
+    if (!whole)
+        ZR_LOG_WARNING("ZrSocialInProcessStore: the store file \"%s\" is damaged; the store starts empty\n",
+                       PathText(path).CStr());
+}
+
+bool Store::LoadBytes(const u8* bytes, u64 size)
+{
+    ClearData();
     Reader in(bytes, size);
     bool known = in.U32() == FILE_MAGIC && in.U32() == FILE_VERSION;
     if (known) {
@@ -659,13 +673,37 @@ void Store::Load()
                 m_vSubscribed.PushBack(id);
         }
     }
-    bool whole = known && in.IsOk() && in.IsAtEnd();
-    ZrAllocator::Free(bytes);
-    if (!whole) {
-        ZR_LOG_WARNING("ZrSocialInProcessStore: the store file \"%s\" is damaged; the store starts empty\n",
-                       PathText(path).CStr());
+    bool whole = known && in.IsOk() && in.IsAtEnd() && PlaceCounters();
+    if (!whole)
         ClearData();
+    return whole;
+}
+
+bool Store::PlaceCounters()
+{
+    // New handles and ids must not repeat loaded ones (or be 0, which means none): a damaged counter moves past them.
+    u64 lastHandle = FIRST_HANDLE - 1;
+    u64 lastId = FIRST_PUBLISHED_ID - 1;
+    auto raise = [](u64& last, u64 value) {
+        if (value > last)
+            last = value;
+    };
+    for (u32 i = 0; i < m_vContents.Count(); ++i)
+        raise(lastHandle, m_vContents[i]->m_uHandle);
+    for (u32 i = 0; i < m_vPublished.Count(); ++i) {
+        raise(lastHandle, m_vPublished[i]->m_uFileHandle);
+        raise(lastHandle, m_vPublished[i]->m_uPreviewHandle);
+        raise(lastId, m_vPublished[i]->m_uId);
     }
+    if (lastHandle == ~0ull || lastId == ~0ull)
+        return false;
+    if (m_uNextHandle <= lastHandle)
+        m_uNextHandle = lastHandle + 1;
+    if (m_uNextPublishedId <= lastId)
+        m_uNextPublishedId = lastId + 1;
+    // Counters this high would wrap to 0 before long; only a damaged file holds them.
+    constexpr u64 COUNTER_LIMIT = 1ull << 62;
+    return m_uNextHandle < COUNTER_LIMIT && m_uNextPublishedId < COUNTER_LIMIT;
 }
 
 //-----------------------------------------------------------------------------
@@ -1260,6 +1298,22 @@ ZrPath ZrSocialInProcessStore::GetFilePath()
     if (path.IsValid())
         path.Append(ZrPath(u"SocialStore.dat"));
     return path;
+}
+
+bool ZrSocialInProcessStore::LoadData(const void* data, u32 size)
+{
+    Scripted s("LoadData");
+    if (!s)
+        return false;
+    if (!data && size) {
+        ZR_LOG_ERROR("ZrSocialInProcessStore::LoadData: no bytes for a size of %u\n", size);
+        s->ClearData();
+        return false;
+    }
+    if (s->LoadBytes(static_cast<const u8*>(data), size))
+        return true;
+    ZR_LOG_WARNING("ZrSocialInProcessStore: the store data (%u bytes) is damaged; the store starts empty\n", size);
+    return false;
 }
 
 void ZrSocialInProcessStore::SetMissingEntryPoint(const char* name)

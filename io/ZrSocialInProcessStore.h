@@ -21,6 +21,9 @@ public:
 
     // The file that keeps the store's data: the saves folder of the user, "SocialStore.dat".
     static ZrPath GetFilePath();
+    // Replaces the data in memory with that of a store file's bytes (the file on disk is untouched); a damaged one
+    // is logged and leaves the store empty (false).
+    static bool LoadData(const void* data, u32 size);
 
     // ---- Script (each call needs the store installed; otherwise it is logged and ignored)
     // An entry point the library seems to lack (null: none).
