@@ -6,6 +6,7 @@
 #include "core/ZrProductIdentity.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrSha1.h"
+#include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformSocket.h"
 
@@ -301,12 +302,8 @@ protected:
     void SetUp() override
     {
         ZrLogger::Create();
-        static std::atomic<int> s_iCounter{0};
-        m_kTmp = std::filesystem::temp_directory_path() /
-                 ("btv_reporter_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-                  std::to_string(s_iCounter++));
-        std::filesystem::remove_all(m_kTmp);
-        std::filesystem::create_directories(m_kTmp);
+        m_kTmp = ZrTempFolderFixture::CreateUniqueFolder("btv_reporter_");
+        ASSERT_FALSE(m_kTmp.empty());
         for (const char* name : SAVED_VARIABLES) {
             const char* value = ZrPlatformGetEnvironment(name);
             m_vSaved.emplace_back(value != nullptr, value ? value : "");

@@ -18,24 +18,32 @@
 
 class ZrTempFolderFixture : public ::testing::Test
 {
+public:
+    // A new folder under the temporary folder, empty path on failure. Test processes run side by side and may see
+    // the same seed and fixture address (a sanitizer's allocator hands out the same addresses every run): a folder
+    // counts as ours only if this process created it.
+    static std::filesystem::path CreateUniqueFolder(const char* prefix)
+    {
+        static std::atomic<int> s_iCounter{0};
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                           (prefix + std::to_string(random()) + "_" + std::to_string(random()) + "_" +
+                                            std::to_string(s_iCounter++));
+            std::error_code error;
+            if (std::filesystem::create_directory(folder, error))
+                return folder;
+        }
+        return std::filesystem::path();
+    }
+
 protected:
     void SetUp() override
     {
         ZrLogger::Create();
-        static std::atomic<int> s_iCounter{0};
         m_kOriginal = std::filesystem::current_path();
-        // Test processes run side by side and may see the same seed and fixture address (a sanitizer's allocator
-        // hands out the same addresses every run): a folder counts as ours only if this process created it.
-        std::random_device random;
-        for (;;) {
-            m_kRoot = std::filesystem::temp_directory_path() /
-                      ("btv_fs_" + std::to_string(random()) + "_" + std::to_string(random()) + "_" +
-                       std::to_string(s_iCounter++));
-            std::error_code error;
-            if (std::filesystem::create_directory(m_kRoot, error))
-                break;
-            ASSERT_FALSE(error && !std::filesystem::exists(m_kRoot)) << error.message();
-        }
+        m_kRoot = CreateUniqueFolder("btv_fs_");
+        ASSERT_FALSE(m_kRoot.empty());
         std::filesystem::create_directories(m_kRoot / "work");
         std::filesystem::create_directories(m_kRoot / "home");
         std::filesystem::current_path(m_kRoot / "work");
