@@ -258,6 +258,37 @@ TEST_F(CompactFileSystemTest, SplitArchivesMergeAndMissingOnesAreSkipped)
     EXPECT_EQ(s_uNotices, 0u);
 }
 
+TEST_F(CompactFileSystemTest, BlocksInsideAPartAndAcrossPartsReadTheSame)
+{
+    // Noise stays stored, so each block (about 1 KB) crosses every 512-byte part, some of the 4096-byte parts and
+    // none of a single file: blocks decoded where they lie in a part and blocks read across parts both come back.
+    std::string noise(9000, '\0');
+    u32 state = 77;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    const struct
+    {
+        const char* name;
+        u32 partSize;
+    } rows[] = {{"single.zr", 0}, {"small%1.zr", 512}, {"large%1.zr", 4096}};
+    for (const auto& row : rows) {
+        Save(row.name, Pack(SmallOptions(row.partSize), {{u"noise.bin", noise, true}}), row.partSize);
+        ZrFileSystem::ShutdownDrives();
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(MountMain(row.name)) << row.name;
+        EXPECT_EQ(ReadAll(u"noise.bin"), noise) << row.name;
+        // From the middle of a block to the middle of a later one.
+        ZrFileStream stream(Under(u"noise.bin"), ZrFileStream::READ_ONLY);
+        ASSERT_TRUE(stream.Seek(1500, 0)) << row.name;
+        std::string middle(3000, '\0');
+        EXPECT_EQ(stream.Read(middle.data(), middle.size()), middle.size()) << row.name;
+        EXPECT_EQ(middle, noise.substr(1500, 3000)) << row.name;
+    }
+    EXPECT_EQ(s_uNotices, 0u);
+}
+
 TEST_F(CompactFileSystemTest, MergeRules)
 {
     const u32 part = 512;

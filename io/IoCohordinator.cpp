@@ -1,5 +1,6 @@
-// IoCohordinator: the archive I/O thread: owns the cache of unpacked blocks, reads packed blocks on request with
-// pread and hands their pages to decompression job threads, so readers of archive files only wait for their block.
+// IoCohordinator: the archive I/O thread: owns the cache of unpacked blocks, finds packed blocks on request in a
+// read-only mapping of their part (pread where that fails) and hands their pages to decompression job threads, so
+// readers of archive files only wait for their block.
 #include "io/IoCohordinator.h"
 
 #include "core/ZrAllocator.h"
@@ -58,10 +59,15 @@ IoCohordinator::~IoCohordinator()
         ZrAllocator::Free(node);
     while (void* node = m_kRecycled.Pop())
         ZrAllocator::Free(node);
-    for (u32 i = 0; i < m_uHandleCount; ++i)
+    for (u32 i = 0; i < m_uHandleCount; ++i) {
+        if (m_ppMaps && m_ppMaps[i])
+            ZrPlatformFileUnmap(m_ppMaps[i], m_pMapSizes[i]);
         if (m_pHandles[i] != ZR_PLATFORM_INVALID_FILE)
             ZrPlatformFileClose(m_pHandles[i]);
+    }
     ZrAllocator::Free(m_pHandles);
+    ZrAllocator::Free(m_ppMaps);
+    ZrAllocator::Free(m_pMapSizes);
     ZrAllocator::Free(m_pEntries);
     ZrAllocator::Free(m_pReadBuffer);
     ZrAllocator::Free(m_pWords);
@@ -156,11 +162,17 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
     m_uJobCount = jobs;
 
     m_uHandleCount = archives.GetPartCount();
-    m_pHandles = static_cast<i64*>(ZrAllocator::Alloc((m_uHandleCount ? m_uHandleCount : 1) * 8, 8));
-    if (!m_pHandles)
+    u32 handleSlots = m_uHandleCount ? m_uHandleCount : 1;
+    m_pHandles = static_cast<i64*>(ZrAllocator::Alloc(handleSlots * 8, 8));
+    m_ppMaps = static_cast<const u8**>(ZrAllocator::Alloc(handleSlots * sizeof(const u8*), 8));
+    m_pMapSizes = static_cast<u64*>(ZrAllocator::Alloc(handleSlots * 8, 8));
+    if (!m_pHandles || !m_ppMaps || !m_pMapSizes)
         return false;
-    for (u32 i = 0; i < m_uHandleCount; ++i)
+    for (u32 i = 0; i < m_uHandleCount; ++i) {
         m_pHandles[i] = ZR_PLATFORM_INVALID_FILE;
+        m_ppMaps[i] = nullptr;
+        m_pMapSizes[i] = 0;
+    }
     for (u32 i = 0; i < m_uHandleCount; ++i) {
         ZrPath path;
         if (!archives.GetPartPath(i, path))
@@ -168,6 +180,13 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
         m_pHandles[i] = ZrPlatformFileOpen(path.CStr(), ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING);
         if (m_pHandles[i] == ZR_PLATFORM_INVALID_FILE)
             return false;
+        // Blocks are decoded straight out of the mapping, saving a copy per block; a part that does not map (or a
+        // block beyond the size it had here) is read with pread as before.
+        u64 size = 0;
+        if (ZrPlatformFileGetSize(m_pHandles[i], &size) && size > 0) {
+            m_ppMaps[i] = ZrPlatformFileMapRead(m_pHandles[i], size);
+            m_pMapSizes[i] = m_ppMaps[i] ? size : 0;
+        }
     }
     return true;
 }
@@ -468,18 +487,26 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
     if (m_pHandles[part] == ZR_PLATFORM_INVALID_FILE)
         return Fail("CompactFileSystem: Invalid handle\n");
 
-    // The header and the chunks in one read as far as this part goes: the chunks lie back to back, and a read
-    // per chunk costs more in calls than it gains in overlap when the data comes from the page cache. The header
-    // is still checked before any failure further on is reported.
+    // A block wholly inside its part's mapping is decoded where it lies. Otherwise the header and the chunks come
+    // in one read as far as this part goes: the chunks lie back to back, and a read per chunk costs more in calls
+    // than it gains in overlap when the data comes from the page cache. The header is still checked before any
+    // failure further on is reported.
     u32 here = units;
     if (m_uPartUnits && u64(here) > m_uPartUnits - position)
         here = u32(m_uPartUnits - position);
-    u32 got = ZrPlatformFileReadAt(m_pHandles[part], m_pReadBuffer, here * m_uUnit, position * m_uUnit);
+    const u8* source = m_pReadBuffer;
+    u32 got;
+    if (m_ppMaps[part] && here == units && (position + units) * m_uUnit <= m_pMapSizes[part]) {
+        source = m_ppMaps[part] + position * m_uUnit;
+        got = units * m_uUnit;
+    } else {
+        got = ZrPlatformFileReadAt(m_pHandles[part], m_pReadBuffer, here * m_uUnit, position * m_uUnit);
+    }
     if (got < m_uUnit)
         return Fail("CompactFileSystem: Read operation failed\n");
     u32 pages = m_uPages;
     for (u32 k = 0; k <= pages; ++k)
-        m_auHeader[k] = Load32(m_pReadBuffer + 4 * k);
+        m_auHeader[k] = Load32(source + 4 * k);
     u32 ends[256 + 1] = {};
     for (u32 k = 1; k <= pages; ++k)
         ends[k] = u32((u64(m_auHeader[k]) + m_uUnit - 1) / m_uUnit);
@@ -488,7 +515,7 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
     for (u32 k = pages - 1; k >= 1; --k)
         if (ends[k] >= ends[k + 1])
             return Fail("CompactFileSystem: Invalid block header (2)\n");
-    // Page 0 starts after the header and before its own end: anything else would read outside the buffer.
+    // Page 0 starts after the header and before its own end: anything else would read outside the block.
     if (m_auHeader[0] < 4 * (pages + 1) || m_auHeader[0] > m_auHeader[1])
         return Fail("CompactFileSystem: Invalid block header (2)\n");
 
@@ -501,6 +528,7 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
         return false;
 
     // Publish the load before the page counter opens it to the jobs.
+    m_pLoadSource = source;
     m_uLoadSlot = slot;
     m_bLoadOk.store(true);
     m_uPagesDone.store(0);
@@ -523,7 +551,7 @@ bool IoCohordinator::DecodeNext()
     if (k >= m_uPages)
         return false;
     u8* target = m_pCache + u64(m_uLoadSlot + k) * m_uPageSize;
-    if (!DecodePage(m_pReadBuffer + m_auHeader[k], m_auHeader[k + 1] - m_auHeader[k], target))
+    if (!DecodePage(m_pLoadSource + m_auHeader[k], m_auHeader[k + 1] - m_auHeader[k], target))
         m_bLoadOk.store(false);
     m_uPagesDone.fetch_add(1);
     return true;

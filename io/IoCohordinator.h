@@ -1,5 +1,6 @@
-// IoCohordinator: the archive I/O thread: owns the cache of unpacked blocks, reads packed blocks on request with
-// pread and hands their pages to decompression job threads, so readers of archive files only wait for their block.
+// IoCohordinator: the archive I/O thread: owns the cache of unpacked blocks, finds packed blocks on request in a
+// read-only mapping of their part (pread where that fails) and hands their pages to decompression job threads, so
+// readers of archive files only wait for their block.
 #pragma once
 
 #include "core/ZrLockFreeStack.h"
@@ -91,6 +92,8 @@ private:
     u32 m_uMethod = 0;
     u64 m_uPartUnits = 0;   // 0 for a single-file archive
     i64* m_pHandles = nullptr;
+    const u8** m_ppMaps = nullptr; // per part: its bytes mapped read-only, or null to read it with pread
+    u64* m_pMapSizes = nullptr;
     u32 m_uHandleCount = 0;
 
     // Cache
@@ -121,5 +124,6 @@ private:
     std::atomic<u32> m_uPagesDone{0};
     std::atomic<bool> m_bLoadOk{true};
     u32 m_uLoadSlot = 0;
+    const u8* m_pLoadSource = nullptr; // the packed block: in a part's mapping or in the read buffer
     std::atomic<u32> m_uLoads{0};
 };

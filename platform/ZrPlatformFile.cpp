@@ -2,11 +2,13 @@
 #include "platform/ZrPlatformFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -454,4 +456,18 @@ u32 ZrPlatformGetNativePath(const char16_t* path, char* buffer, u32 size)
         return 0;
     std::memcpy(buffer, native, length + 1);
     return length;
+}
+
+const u8* ZrPlatformFileMapRead(i64 handle, u64 size)
+{
+    if (handle < 0 || size == 0 || size > u64(SIZE_MAX))
+        return nullptr;
+    void* address = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, int(handle), 0);
+    return address == MAP_FAILED ? nullptr : static_cast<const u8*>(address);
+}
+
+void ZrPlatformFileUnmap(const u8* address, u64 size)
+{
+    if (address && size)
+        munmap(const_cast<u8*>(address), size_t(size));
 }

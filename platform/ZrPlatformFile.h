@@ -37,6 +37,11 @@ u32 ZrPlatformFileWrite(i64 handle, const void* buffer, u32 count);
 // Origin 0 begin, 1 current, 2 end; the new position in newPosition when not null.
 bool ZrPlatformFileSeek(i64 handle, i64 offset, u32 origin, u64* newPosition);
 bool ZrPlatformFileGetSize(i64 handle, u64* size);
+// Maps the first size bytes of an open file read-only and shared; null when size is 0 or the mapping fails. The
+// mapping outlives the handle; bytes beyond the file's end at the time of access must not be touched.
+const u8* ZrPlatformFileMapRead(i64 handle, u64 size);
+// Gives back a whole mapping made by ZrPlatformFileMapRead.
+void ZrPlatformFileUnmap(const u8* address, u64 size);
 bool ZrPlatformFileFlush(i64 handle);
 bool ZrPlatformFileClose(i64 handle);
 
