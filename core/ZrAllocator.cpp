@@ -1,5 +1,5 @@
 // ZrAllocator: O(1) size-class pools on 4 KB pages carved from large page regions, with per-thread element stacks
-// in front of them in multi-threaded mode; everything else goes to the POOLED_MEM_MANAGER_* partitions by size.
+// in front of them; everything else goes to the POOLED_MEM_MANAGER_* partitions by size.
 #include "core/ZrAllocator.h"
 
 #include "core/ZrBytes.h"
@@ -387,12 +387,14 @@ void ZrAllocator::DestroyLocks()
 }
 
 // ---- per-thread caches ---------------------------------------------------------------------------------------------
-// While the pools have locks (multi-threaded mode), every thread keeps a short stack of elements per pool in front of
-// them: a steady alloc/free pair then takes no lock, which costs more than the rest of the pair together. Elements
-// move between a stack and its pool in batches under one lock. A stacked element still counts as used in its page,
-// so pages reach their lists and regions when the stack gives it back. The stacks are emptied into the pools when
-// the process leaves multi-threaded mode and when the thread ends; single-threaded mode never uses them, and sees
-// the page lists exactly as every free left them.
+// Every thread keeps a short stack of elements per pool in front of the pools (the 4-byte pool excepted: its
+// elements cannot hold a link). A steady alloc/free pair then takes no lock, which costs more than the rest of the
+// pair together, and a churn of many live blocks moves pages between the full and current lists far less often:
+// those moves touch page headers that all compete for the same cache sets, since every header starts a 4 KB page.
+// Elements move between a stack and its pool in batches, under the pool's lock when it has one. A stacked element
+// still counts as used in its page, so pages reach their lists and regions when the stack gives it back; the pool
+// layer itself (PoolAlloc, PoolFree) keeps its list rules exactly. The stacks are emptied into the pools when the
+// process leaves multi-threaded mode and when the thread ends.
 
 struct ZrAllocator::ThreadCache
 {
@@ -701,7 +703,7 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
     }
     if (size <= MAX_POOLED_SIZE && alignment <= MAX_POOLED_ALIGNMENT) {
         u32 index = GetPoolIndex(size, alignment);
-        if (a->m_pPools[index].m_pLock && index != 0)
+        if (index != 0)
             return a->CachedAlloc(index);
         return a->PoolAllocInline(index);
     }
@@ -720,7 +722,7 @@ void ZrAllocator::Free(void* pointer)
         return;
     if (a->OwnsPoolElement(pointer)) {
         u32 index = PageOf(pointer)->m_uPool;
-        if (a->m_pPools[index].m_pLock && index != 0)
+        if (index != 0)
             a->CachedFree(pointer, index);
         else
             a->PoolFreeInline(pointer);

@@ -134,7 +134,7 @@ public:
     void CreateLocks();
     void DestroyLocks();
 
-    // A thread's stacks of pool elements in front of the locked pools (defined with the allocator's code).
+    // A thread's stacks of pool elements in front of the pools (defined with the allocator's code).
     struct ThreadCache;
     // Empties the calling thread's stacks into the pools and stops using them; run when the thread ends.
     static void CloseThreadCache();
