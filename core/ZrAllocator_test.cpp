@@ -318,7 +318,7 @@ TEST_F(ZrAllocatorTest, LockedModeWithFourThreads)
         EXPECT_TRUE(ZrMemoryPartition::Find(name)->Check()) << name;
 }
 
-// In locked mode each thread stacks freed elements in front of the pools; a thread that ends and the end of
+// Each thread stacks freed elements in front of the pools; a thread that ends and the end of
 // locked mode give every stacked element back, so the pages return to their regions.
 TEST_F(ZrAllocatorTest, ThreadStacksGoBackToThePools)
 {
