@@ -134,7 +134,11 @@ public:
     static bool FormatRecord(const ZrSettingsRecord* record, ZrString16* out);
 
     // Writes the listed settings as a settings file ("config" > "parameters" > "symbol"), holding the lock. A missing
-    // key writes nothing and fails; a failing stream keeps what was written.
+    // key writes nothing and fails; a failing write keeps what was written. The bytes go to write (as
+    // ZrXmlNode::WriteFunction takes them); the stream form sits in io beside the streams.
+    using XmlWriteFunction = bool (*)(void* context, const u8* bytes, u32 count);
+    static bool WriteXml(const char* const* keys, u32 count, XmlWriteFunction write, void* context);
+    // Fails at once, writing nothing, when the stream already reports an error.
     static bool WriteXml(const char* const* keys, u32 count, ZrStream& stream);
 
     // ---- walks (the dump of settings): hold the lock around GetBucket walks and FindLocked

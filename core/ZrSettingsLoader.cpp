@@ -147,7 +147,7 @@ bool ZrSettingsLoader::LoadFolder(const ZrPath& folder, u32 rights, bool recursi
 }
 
 // Kept beside the loader: it writes the same file shape that Load reads.
-bool ZrSettings::WriteXml(const char* const* keys, u32 count, ZrStream& stream)
+bool ZrSettings::WriteXml(const char* const* keys, u32 count, XmlWriteFunction write, void* context)
 {
     Lock();
     ZrRefPtr<ZrXmlNode> root = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"config"));
@@ -171,7 +171,7 @@ bool ZrSettings::WriteXml(const char* const* keys, u32 count, ZrStream& stream)
         symbol->SetText(value);
     }
     if (success)
-        success = ZrXmlNode::ExportDocument(stream, root.Get());
+        success = ZrXmlNode::ExportDocument(write, context, root.Get());
     Unlock();
     return success;
 }

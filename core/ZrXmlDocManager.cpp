@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlReader.h"
 
 #include <new>
 
@@ -88,19 +89,21 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
 {
     const ZrString8 name = Narrow(path.ToString16());
     ZrString16 error;
-    ZrStream* stream = nullptr;
-    if (s_kOpener.m_pOpen)
-        stream = s_kOpener.m_pOpen(path, error);
+    u8* data = nullptr;
+    u32 size = 0;
+    bool read = false;
+    if (s_kOpener.m_pRead)
+        read = s_kOpener.m_pRead(path, &data, &size, error);
     else
         error = u"no file system";
-    if (!stream) {
+    if (!read) {
+        ZrAllocator::Free(data);
         ZR_LOG_ERROR("Cannot open %s for reading: %s\n", name.CStr(), Narrow(error).CStr());
         return ZrRefPtr<ZrXmlNode>();
     }
     u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlNode::Parse(*stream, &line);
-    if (s_kOpener.m_pClose)
-        s_kOpener.m_pClose(stream);
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(data, size, &line);
+    ZrAllocator::Free(data);
     if (!root) {
         if (line)
             ZR_LOG_ERROR("Cannot load %s: wrong XML format at line %d\n", name.CStr(), static_cast<i32>(line));

@@ -8,17 +8,15 @@
 #include "core/ZrXmlConditionalFilter.h"
 #include "core/ZrXmlNode.h"
 
-class ZrStream;
-
 class ZrXmlDocManager
 {
 public:
-    // How documents reach the manager: the file layer installs these (core cannot open files itself); tests
-    // install their own. Open returns a stream it owns, or null with the error text; Close gives it back.
+    // How documents reach the manager: the file layer installs this (core cannot open files itself); tests
+    // install their own. Read hands over the file's bytes in an allocator buffer that the manager frees (null and
+    // 0 for an empty file), or fails with the error text.
     struct FileOpener
     {
-        ZrStream* (*m_pOpen)(const ZrPath& path, ZrString16& error) = nullptr;
-        void (*m_pClose)(ZrStream* stream) = nullptr;
+        bool (*m_pRead)(const ZrPath& path, u8** data, u32* size, ZrString16& error) = nullptr;
     };
 
     // Created by the core start-up when it does not exist yet; Destroy flushes the cache.

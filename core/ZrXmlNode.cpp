@@ -3,7 +3,6 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
-#include "io/ZrStream.h"
 
 #include <atomic>
 #include <new>
@@ -439,10 +438,10 @@ bool IsDigit(char16_t c)
 class Utf8Writer
 {
 public:
-    ZR_NO_VPTR_CHECK explicit Utf8Writer(ZrStream& stream) : m_kStream(stream) {}
+    Utf8Writer(ZrXmlNode::WriteFunction write, void* context) : m_pWrite(write), m_pContext(context) {}
 
-    // One stream write per unit; surrogate halves are encoded one by one.
-    ZR_NO_VPTR_CHECK bool Unit(char16_t c)
+    // One write per unit; surrogate halves are encoded one by one.
+    bool Unit(char16_t c)
     {
         u8 bytes[3];
         u32 n;
@@ -459,7 +458,7 @@ public:
             bytes[2] = static_cast<u8>(0x80 | (c & 0x3F));
             n = 3;
         }
-        return m_kStream.Write(bytes, n) == n && m_kStream.IsSuccess();
+        return m_pWrite(m_pContext, bytes, n);
     }
     bool Ascii(const char* text)
     {
@@ -522,34 +521,33 @@ public:
     }
 
 private:
-    ZrStream& m_kStream;
+    ZrXmlNode::WriteFunction m_pWrite;
+    void* m_pContext;
 };
 } // namespace
 
-ZR_NO_VPTR_CHECK bool ZrXmlNode::ExportDocument(ZrStream& stream, const ZrXmlNode* root)
+bool ZrXmlNode::ExportDocument(WriteFunction write, void* context, const ZrXmlNode* root)
 {
-    if (!stream.IsSuccess())
-        return false;
     if (!root) {
         ZR_LOG_WARNING("Cannot export an empty XML document\n");
         return false;
     }
     static const u8 s_aMark[3] = {0xEF, 0xBB, 0xBF};
-    if (stream.Write(s_aMark, 3) != 3 || !stream.IsSuccess())
+    if (!write(context, s_aMark, 3))
         return false;
-    Utf8Writer writer(stream);
+    Utf8Writer writer(write, context);
     if (!writer.Ascii("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"))
         return false;
-    return root->Export(stream, 0, true);
+    return root->Export(write, context, 0, true);
 }
 
-ZR_NO_VPTR_CHECK bool ZrXmlNode::Export(ZrStream& stream, u32 depth, bool indent) const
+bool ZrXmlNode::Export(WriteFunction write, void* context, u32 depth, bool indent) const
 {
     if (m_strName.IsEmpty()) {
         ZR_LOG_WARNING("Cannot export an XML node without tag name\n");
         return false;
     }
-    Utf8Writer w(stream);
+    Utf8Writer w(write, context);
     const char* end = indent ? "\n" : "";
 
     if (!m_strComment.IsEmpty()) {
@@ -597,7 +595,7 @@ ZR_NO_VPTR_CHECK bool ZrXmlNode::Export(ZrStream& stream, u32 depth, bool indent
         if (!hasText && (!w.Ascii(">") || !w.Ascii(end)))
             return false;
         for (u32 i = 0; i < m_uChildCount; ++i)
-            if (!m_ppChildren[i]->Export(stream, depth + 1, indent))
+            if (!m_ppChildren[i]->Export(write, context, depth + 1, indent))
                 return false;
     }
     if (hasText || m_uChildCount)

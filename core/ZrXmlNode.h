@@ -8,10 +8,6 @@
 class ZrStream;
 class ZrGameStream;
 
-// On core functions that call a stream: the sanitizer's vptr check would need the stream's type information from
-// io, which the core's own test binary does not link.
-#define ZR_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
-
 class ZrXmlNode
 {
 public:
@@ -78,9 +74,17 @@ public:
     const Attribute* GetAttributeAt(u32 index) const { return index < m_uAttributeCount ? &m_pAttributes[index] : nullptr; }
 
     //--- reading and writing
+    // Where an export goes: count bytes at a time; false stops the export.
+    using WriteFunction = bool (*)(void* context, const u8* bytes, u32 count);
+    // Byte-order mark, declaration, then the root with indentation.
+    static bool ExportDocument(WriteFunction write, void* context, const ZrXmlNode* root);
+    bool Export(WriteFunction write, void* context, u32 depth, bool indent) const;
+
+    // The stream forms sit in io beside the streams (io/ZrXmlDocFileOpener.cpp); core reads bytes with
+    // ZrXmlReader::ParseBytes and writes through a WriteFunction.
     // Reads a whole document. Null on failure, with *line where reading stopped (0 before the first character).
     static ZrRefPtr<ZrXmlNode> Parse(ZrStream& stream, u32* line);
-    // Byte-order mark, declaration, then the root with indentation.
+    // Fails at once, writing nothing, when the stream already reports an error.
     static bool ExportDocument(ZrStream& stream, const ZrXmlNode* root);
     bool Export(ZrStream& stream, u32 depth, bool indent) const;
 

@@ -4,12 +4,9 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrString.h"
 #include "core/ZrXmlNode.h"
-#include "io/ZrStream.h"
 
 namespace
 {
-constexpr u32 FIRST_CHUNK = 2048;
-
 bool IsBlank(char16_t c)
 {
     return c == u'\t' || c == u'\v' || c == u'\f' || c == u'\r' || c == u' ';
@@ -520,59 +517,6 @@ char16_t* Decode(const u8* bytes, u32 count, u32* unitCount, bool* badMark)
 }
 } // namespace
 
-ZR_NO_VPTR_CHECK bool ZrXmlReader::ReadAll(ZrStream& stream, u8** data, u32* size)
-{
-    *data = nullptr;
-    *size = 0;
-    if (!stream.IsSequential()) {
-        const u64 total = stream.GetSize();
-        const u64 position = stream.GetPosition();
-        if (!stream.IsSuccess() || total <= position || total - position > MAX_INPUT_BYTES)
-            return false;
-        const u32 count = static_cast<u32>(total - position);
-        u8* buffer = static_cast<u8*>(ZrAllocator::Alloc(count, 4));
-        if (!buffer)
-            return false;
-        if (stream.Read(buffer, count) != count) {
-            ZrAllocator::Free(buffer);
-            return false;
-        }
-        *data = buffer;
-        *size = count;
-        return true;
-    }
-    // Sequential streams cannot tell their size: growing chunks until a read comes back short.
-    u32 capacity = FIRST_CHUNK;
-    u32 used = 0;
-    u8* buffer = static_cast<u8*>(ZrAllocator::Alloc(capacity, 4));
-    while (buffer) {
-        const u32 wanted = capacity - used;
-        const u64 got = stream.Read(buffer + used, wanted);
-        used += static_cast<u32>(got < wanted ? got : wanted);
-        if (got < wanted)
-            break;
-        const u64 grown = (static_cast<u64>(capacity) * 3 / 2 + 2051) & ~3ull;
-        if (grown > MAX_INPUT_BYTES) {
-            ZrAllocator::Free(buffer);
-            return false;
-        }
-        u8* larger = static_cast<u8*>(ZrAllocator::Realloc(buffer, static_cast<u32>(grown), 4));
-        if (!larger)
-            ZrAllocator::Free(buffer);
-        buffer = larger;
-        capacity = static_cast<u32>(grown);
-    }
-    if (!buffer)
-        return false;
-    if (used == 0) {
-        ZrAllocator::Free(buffer);
-        return false;
-    }
-    *data = buffer;
-    *size = used;
-    return true;
-}
-
 ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* line)
 {
     u32 dummy;
@@ -593,23 +537,4 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* lin
     }
     ZrAllocator::Free(units);
     return root;
-}
-
-ZR_NO_VPTR_CHECK ZrRefPtr<ZrXmlNode> ZrXmlReader::Parse(ZrStream& stream, u32* line)
-{
-    u8* data = nullptr;
-    u32 size = 0;
-    if (!ReadAll(stream, &data, &size)) {
-        if (line)
-            *line = 0;
-        return ZrRefPtr<ZrXmlNode>();
-    }
-    ZrRefPtr<ZrXmlNode> root = ParseBytes(data, size, line);
-    ZrAllocator::Free(data);
-    return root;
-}
-
-ZR_NO_VPTR_CHECK ZrRefPtr<ZrXmlNode> ZrXmlNode::Parse(ZrStream& stream, u32* line)
-{
-    return ZrXmlReader::Parse(stream, line);
 }

@@ -1,4 +1,4 @@
-// ZrXmlReader: reads the program's small XML dialect from a stream into a ZrXmlNode tree in one pass.
+// ZrXmlReader: reads the program's small XML dialect from bytes into a ZrXmlNode tree in one pass.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -23,11 +23,13 @@ public:
         ENCODING_UTF16_BE = 3,
     };
 
-    // Null on failure with *line where reading stopped; 0 when the input could not be read or its mark is cut.
-    static ZrRefPtr<ZrXmlNode> Parse(ZrStream& stream, u32* line);
-    // Parses bytes already in memory, as Parse does after reading the stream.
+    // Parses bytes in memory. Null on failure with *line where reading stopped; 0 when there are no bytes or the
+    // mark is cut.
     static ZrRefPtr<ZrXmlNode> ParseBytes(const u8* bytes, u32 count, u32* line);
 
+    // The stream forms sit in io beside the streams (io/ZrXmlDocFileOpener.cpp).
+    // Reads the stream whole, then parses it as ParseBytes does; *line is 0 when it could not be read.
+    static ZrRefPtr<ZrXmlNode> Parse(ZrStream& stream, u32* line);
     // Reads the whole stream into an allocator buffer (free with ZrAllocator::Free); false when empty or cut short.
     static bool ReadAll(ZrStream& stream, u8** data, u32* size);
 };

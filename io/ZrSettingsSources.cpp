@@ -1,9 +1,12 @@
 // ZrSettingsSources: gives the settings loader and the command line (core, which cannot reach files) what only the
-// file layer knows: merged folder listings, the user's settings folder and the crash handler's own switches.
+// file layer knows: merged folder listings, the user's settings folder and the crash handler's own switches; and
+// the stream form of writing settings back.
 #include "core/ZrCommandLine.h"
+#include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrStream.h"
 
 namespace
 {
@@ -32,6 +35,12 @@ bool UserSettingsFolder(ZrPath& out)
     return true;
 }
 
+bool WriteSettingsToStream(void* context, const u8* bytes, u32 count)
+{
+    ZrStream& stream = *static_cast<ZrStream*>(context);
+    return stream.Write(bytes, count) == count && stream.IsSuccess();
+}
+
 // Installed during static initialisation, before any settings are read.
 struct Installer
 {
@@ -43,3 +52,10 @@ struct Installer
     }
 } s_kInstaller;
 } // namespace
+
+bool ZrSettings::WriteXml(const char* const* keys, u32 count, ZrStream& stream)
+{
+    if (!stream.IsSuccess())
+        return false;
+    return WriteXml(keys, count, WriteSettingsToStream, &stream);
+}

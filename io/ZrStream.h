@@ -71,9 +71,7 @@ public:
     // The text of the current error in the current language; null when the code has no text.
     virtual const char16_t* GetErrorMessage();
 
-    // Unchecked by the sanitizer's vptr test: core code (the XML reader and writer) inlines it, and the core's test
-    // binary does not link the stream's type information.
-    __attribute__((no_sanitize("vptr"))) bool IsSuccess() const { return m_uError == ERR_SUCCESS; }
+    bool IsSuccess() const { return m_uError == ERR_SUCCESS; }
     u32 GetError() const { return m_uError; }
     // Only the first error sticks; later ones are dropped.
     void SetError(u32 code)

@@ -1,16 +1,14 @@
-// ZrXmlDocManager tests: files read once and again with reload, load failures and their log lines, filtering.
-// They live in io because documents come from file streams.
+// ZrXmlDocManager tests with the file layer's reader: files read once and again with reload, load failures and their
+// log lines, filtering.
 #include "core/ZrXmlDocManager.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
-#include "io/ZrMemStream.h"
 #include "io/ZrTempFolderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,12 +44,12 @@ protected:
     // Counts the opens going through the installed file opener.
     void CountOpens()
     {
-        s_pCountedOpen = m_kSavedOpener.m_pOpen;
+        s_pCountedRead = m_kSavedOpener.m_pRead;
         s_iOpens = 0;
         ZrXmlDocManager::FileOpener opener = m_kSavedOpener;
-        opener.m_pOpen = [](const ZrPath& path, ZrString16& error) -> ZrStream* {
+        opener.m_pRead = [](const ZrPath& path, u8** data, u32* size, ZrString16& error) {
             ++s_iOpens;
-            return s_pCountedOpen(path, error);
+            return s_pCountedRead(path, data, size, error);
         };
         ZrXmlDocManager::SetFileOpener(opener);
     }
@@ -59,7 +57,7 @@ protected:
     ZrXmlDocManager* m_pManager = nullptr;
     ZrXmlDocManager::FileOpener m_kSavedOpener;
     static inline std::atomic<i32> s_iOpens{0};
-    static inline ZrStream* (*s_pCountedOpen)(const ZrPath&, ZrString16&) = nullptr;
+    static inline bool (*s_pCountedRead)(const ZrPath&, u8**, u32*, ZrString16&) = nullptr;
 };
 } // namespace
 
@@ -162,26 +160,4 @@ TEST_F(ZrXmlDocManagerTest, FilterAndAtGroups)
     root = m_pManager->GetDocument(ZrPath(u"cfg.xml"));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->GetChildCount(), 2u);
-}
-
-TEST_F(ZrXmlDocManagerTest, MemoryStreamsThroughAnOpenerCallback)
-{
-    static const char* s_pText = "\xEF\xBB\xBF<mem v=\"1\"/>";
-    ZrXmlDocManager::FileOpener opener;
-    opener.m_pOpen = [](const ZrPath& path, ZrString16& error) -> ZrStream* {
-        if (!path.Match(u"*mem.xml")) {
-            error = u"not here";
-            return nullptr;
-        }
-        ZrMemStream* stream = new ZrMemStream(s_pText, std::strlen(s_pText));
-        ZrRefObject::AddRef(stream);
-        return stream;
-    };
-    opener.m_pClose = [](ZrStream* stream) { ZrRefObject::Release(stream); };
-    ZrXmlDocManager::SetFileOpener(opener);
-    ZrRefPtr<ZrXmlNode> root = m_pManager->GetDocument(ZrPath(u"c:\\x\\mem.xml"));
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->GetName(), u"mem");
-    EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"c:\\x\\other.xml")));
-    EXPECT_NE(Ring(ZrLogger::ERROR).find("other.xml for reading: not here\n"), std::string::npos);
 }
