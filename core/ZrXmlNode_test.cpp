@@ -1,4 +1,5 @@
-// ZrXmlNode tests: the reader's dialect and edge cases, encodings and tree operations (streams: io/ZrXmlExport_test.cpp).
+// ZrXmlNode tests: the reader's dialect and edge cases, encodings, tree operations, export layout and round trips
+// (the stream forms: io/ZrXmlExport_test.cpp).
 #include "core/ZrXmlNode.h"
 
 #include "core/ZrLogger.h"
@@ -54,6 +55,19 @@ std::u16string Dump(const ZrXmlNode* node)
         s += Dump(node->GetChild(i));
     }
     return s + u"}";
+}
+
+bool AppendBytes(void* context, const u8* bytes, u32 count)
+{
+    static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
+    return true;
+}
+
+std::string Exported(const ZrXmlNode* root)
+{
+    std::string bytes;
+    EXPECT_TRUE(ZrXmlNode::ExportDocument(AppendBytes, &bytes, root));
+    return bytes;
 }
 
 class ZrXmlNodeTest : public testing::Test
@@ -389,4 +403,61 @@ TEST_F(ZrXmlNodeTest, RequiredChildWithoutStreamLogs)
     EXPECT_EQ(child, root->GetChild(0));
     EXPECT_FALSE(root->GetRequiredChild(ZrConstString16(u"b"), nullptr, &child));
     EXPECT_EQ(child, nullptr);
+}
+
+TEST_F(ZrXmlNodeTest, ExportLayout)
+{
+    ZrRefPtr<ZrXmlNode> a = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"a"));
+    a->SetText(ZrConstString16(u"x y"));
+    EXPECT_EQ(Exported(a.Get()), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n\tx&#x20;y\n</a>\n");
+
+    ZrRefPtr<ZrXmlNode> r = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"r"));
+    r->SetComment(ZrConstString16(u"one\ntwo --> three\n"));
+    r->SetAttribute(ZrConstString16(u"v"), ZrConstString16(u"l1\nl2 <&>'\""));
+    r->SetAttribute(ZrConstString16(u"blank"), ZrConstString16(u" "));
+    ZrRefPtr<ZrXmlNode> c = r->AddChild(ZrConstString16(u"9 a b"));
+    ZrRefPtr<ZrXmlNode> d = r->AddChild(ZrConstString16(u"d"));
+    d->SetText(ZrConstString16(u"t1\nt2"));
+    EXPECT_EQ(Exported(r.Get()),
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<!--one-->\n<!--two =-> three-->\n"
+              "<r v=\"l1&nl;l2&#x20;&lt;&amp;&gt;&apos;&quot;\" blank=\"&#x20;\">\n"
+              "\t<ab/>\n"
+              "\t<d>\n\t\tt1\n\t\tt2\n\t</d>\n"
+              "</r>\n");
+
+    // Without indentation only comments and text lines keep their line feeds.
+    std::string flat;
+    EXPECT_TRUE(r->Export(AppendBytes, &flat, 1, false));
+    EXPECT_EQ(flat,
+              "\t<!--one-->\n\t<!--two =-> three-->\n"
+              "<r v=\"l1&nl;l2&#x20;&lt;&amp;&gt;&apos;&quot;\" blank=\"&#x20;\"><ab/><d>t1\nt2\n</d></r>");
+}
+
+TEST_F(ZrXmlNodeTest, ExportRoundTrip)
+{
+    ZrRefPtr<ZrXmlNode> r = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"root"));
+    r->SetComment(ZrConstString16(u"note -->\nsecond"));
+    r->SetAttribute(ZrConstString16(u"blank"), ZrConstString16(u" "));
+    r->SetAttribute(ZrConstString16(u"lf"), ZrConstString16(u"a\nb"));
+    r->SetAttribute(ZrConstString16(u"wide"), ZrConstString16(u"\u00E9\u4E2D\u00A0"));
+    ZrRefPtr<ZrXmlNode> t = r->AddChild(ZrConstString16(u"text"));
+    t->SetText(ZrConstString16(u"x  y\nsecond line &<>"));
+    ZrRefPtr<ZrXmlNode> e = r->AddChild(ZrConstString16(u"empty"));
+    ZrRefPtr<ZrXmlNode> n = e->AddChild(ZrConstString16(u"nested"));
+    n->SetComment(ZrConstString16(u"c"));
+
+    const std::string bytes = Exported(r.Get());
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    ZrRefPtr<ZrXmlNode> back = ParseUtf8(bytes);
+    ASSERT_TRUE(back);
+    ZrString16 value;
+    EXPECT_TRUE(back->GetAttribute(u"blank", value));
+    EXPECT_EQ(U16(value), u" ");
+    EXPECT_TRUE(back->GetAttribute(u"lf", value));
+    EXPECT_EQ(U16(value), u"a\nb");
+    EXPECT_EQ(U16(back->GetComment()), u"note =->\nsecond");
+    r->SetComment(ZrConstString16(u"note =->\nsecond"));
+    EXPECT_EQ(Dump(back.Get()), Dump(r.Get()));
 }
