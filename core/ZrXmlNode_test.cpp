@@ -461,3 +461,39 @@ TEST_F(ZrXmlNodeTest, ExportRoundTrip)
     r->SetComment(ZrConstString16(u"note =->\nsecond"));
     EXPECT_EQ(Dump(back.Get()), Dump(r.Get()));
 }
+
+// The 16-bit limit is on the stored text: blanks that trimming cuts do not count, and an exported text (the writer
+// ends every text with a line feed and indents it) reads back.
+TEST_F(ZrXmlNodeTest, TextLimitAppliesToTheStoredText)
+{
+    const u32 limit = ZrXmlNode::MAX_TEXT_UNITS;
+    const struct
+    {
+        u32 units;
+        const char* before;
+        const char* after;
+        bool reads;
+    } rows[] = {
+        {limit, "", "", true},          {limit, "", "\n", true},         {limit, "", "  ", true},
+        {limit, "", " \n\t", true},     {limit, "\n\t\t", "\n\t", true}, {limit, "", "\n\n  \n", true},
+        {limit + 1, "", "", false},     {limit + 1, "", "\n", false},    {limit - 1, "", " y", false},
+        {limit, "", "&#x20;", false}, {limit - 2, "", " y", true},
+    };
+    for (const auto& row : rows) {
+        const std::string text = std::string(row.before) + std::string(row.units, 'x') + row.after;
+        ZrRefPtr<ZrXmlNode> root = ParseUtf8("<a>" + text + "</a>");
+        EXPECT_EQ(static_cast<bool>(root), row.reads) << row.units << " units, then \"" << row.after << "\"";
+        if (root) {
+            EXPECT_LE(root->GetText().Length(), limit);
+        }
+    }
+
+    ZrRefPtr<ZrXmlNode> r = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"r"));
+    ZrRefPtr<ZrXmlNode> t = r->AddChild(ZrConstString16(u"t"));
+    const std::u16string full(limit, u'x');
+    t->SetText(ZrConstString16(full.c_str(), limit));
+    ZrRefPtr<ZrXmlNode> back = ParseUtf8(Exported(r.Get()));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetChildCount(), 1u);
+    EXPECT_EQ(U16(back->GetChild(0)->GetText()), full);
+}

@@ -33,9 +33,10 @@ class UnitBuffer
 {
 public:
     ~UnitBuffer() { ZrAllocator::Free(m_pUnits); }
-    bool Add(char16_t c)
+    // The limit applies to what is stored: a text may hold collapsed blanks beyond it that trimming cuts again.
+    bool Add(char16_t c, u32 limit = ZrXmlNode::MAX_TEXT_UNITS)
     {
-        if (m_uLength >= ZrXmlNode::MAX_TEXT_UNITS)
+        if (m_uLength >= limit)
             return false;
         if (m_uLength == m_uCapacity) {
             const u32 capacity = m_uCapacity ? m_uCapacity * 2 : 64;
@@ -325,6 +326,8 @@ bool Parser::OpenElement(ZrXmlNode* parent, ZrRefPtr<ZrXmlNode>& node, bool* sel
 bool Parser::Text(ZrXmlNode* node)
 {
     enum ELast { LAST_OTHER, LAST_BLANK, LAST_LINE_FEED };
+    // Collapsing leaves at most one blank and one line feed after the last kept character.
+    constexpr u32 PENDING_LIMIT = ZrXmlNode::MAX_TEXT_UNITS + 2;
     m_kValue.Clear();
     ELast last = LAST_OTHER;
     u32 keep = 0;
@@ -333,12 +336,12 @@ bool Parser::Text(ZrXmlNode* node)
         bool ok = true;
         if (c == u'\n') {
             if (m_kValue.Length() && last != LAST_LINE_FEED) {
-                ok = m_kValue.Add(c);
+                ok = m_kValue.Add(c, PENDING_LIMIT);
                 last = LAST_LINE_FEED;
             }
         } else if (IsBlank(c)) {
             if (m_kValue.Length() && last == LAST_OTHER) {
-                ok = m_kValue.Add(c);
+                ok = m_kValue.Add(c, PENDING_LIMIT);
                 last = LAST_BLANK;
             }
         } else {
