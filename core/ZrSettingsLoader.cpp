@@ -2,12 +2,14 @@
 // resolves localised texts.
 #include "core/ZrSettingsLoader.h"
 
+#include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -17,6 +19,60 @@ ZrSettingsLoader::ListFunction s_pFolderLister = nullptr;
 // whichever thread calls it, so the depth is the thread's own.
 constexpr u32 MAX_INCLUDE_DEPTH = 32;
 thread_local u32 t_uIncludeDepth = 0;
+
+// The files of the outermost Load under way on the thread: the include chain (a file met again there is a cycle)
+// and the files applied since, which an include diamond does not apply again.
+class IncludedFiles
+{
+public:
+    ~IncludedFiles()
+    {
+        for (u32 i = 0; i < m_uCount; ++i)
+            m_pEntries[i].m_kPath.~ZrPath();
+        ZrAllocator::Free(m_pEntries);
+    }
+    // The index of the path, or NONE.
+    static constexpr u32 NONE = 0xFFFFFFFFu;
+    u32 Find(const ZrPath& path) const
+    {
+        for (u32 i = 0; i < m_uCount; ++i)
+            if (ZrPath::Compare(m_pEntries[i].m_kPath, path) == 0)
+                return i;
+        return NONE;
+    }
+    bool IsOpen(u32 index) const { return m_pEntries[index].m_bOpen; }
+    void Close(u32 index) { m_pEntries[index].m_bOpen = false; }
+    // The index of the new open entry, or NONE without memory.
+    u32 Add(const ZrPath& path)
+    {
+        if (m_uCount == m_uCapacity) {
+            const u32 capacity = m_uCapacity ? m_uCapacity * 2 : 8;
+            Entry* grown = static_cast<Entry*>(ZrAllocator::Alloc(capacity * u32(sizeof(Entry)), alignof(Entry)));
+            if (!grown)
+                return NONE;
+            for (u32 i = 0; i < m_uCount; ++i) {
+                new (&grown[i]) Entry{m_pEntries[i].m_kPath, m_pEntries[i].m_bOpen};
+                m_pEntries[i].m_kPath.~ZrPath();
+            }
+            ZrAllocator::Free(m_pEntries);
+            m_pEntries = grown;
+            m_uCapacity = capacity;
+        }
+        new (&m_pEntries[m_uCount]) Entry{path, true};
+        return m_uCount++;
+    }
+
+private:
+    struct Entry
+    {
+        ZrPath m_kPath;
+        bool m_bOpen;
+    };
+    Entry* m_pEntries = nullptr;
+    u32 m_uCount = 0;
+    u32 m_uCapacity = 0;
+};
+thread_local IncludedFiles* t_pIncludedFiles = nullptr;
 
 ZrString8 Narrow(const ZrStringBase16& text)
 {
@@ -60,6 +116,36 @@ ZrSettingsLoader::ListFunction ZrSettingsLoader::GetFolderLister()
 }
 
 bool ZrSettingsLoader::Load(const ZrPath& path, u32 rights)
+{
+    IncludedFiles outermost;
+    if (!t_pIncludedFiles) {
+        t_pIncludedFiles = &outermost;
+        const bool success = Load(path, rights);
+        t_pIncludedFiles = nullptr;
+        return success;
+    }
+    const ZrPath absolute = path.ToAbsolute();
+    IncludedFiles& files = *t_pIncludedFiles;
+    u32 index = files.Find(absolute);
+    if (index != IncludedFiles::NONE && files.IsOpen(index)) {
+        // The failure stops every file of the chain, so a cycle is met and logged once.
+        ZR_LOG_ERROR("Settings file %s includes itself\n", Narrow(absolute.ToString16()).CStr());
+        return false;
+    }
+    if (index != IncludedFiles::NONE)
+        return true;
+    index = files.Add(absolute);
+    if (index == IncludedFiles::NONE) {
+        ZR_LOG_ERROR("Out of memory loading the settings file %s\n", Narrow(absolute.ToString16()).CStr());
+        return false;
+    }
+    const bool success = Apply(path, rights);
+    // Applied or failed, it is not applied again in this load; a failure stops the load anyway.
+    files.Close(index);
+    return success;
+}
+
+bool ZrSettingsLoader::Apply(const ZrPath& path, u32 rights)
 {
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root;

@@ -14,7 +14,8 @@ class ZrSettingsLoader : public ZrRttiObject
 public:
     ZR_RTTI_DECLARE_CLASS();
 
-    // Applies one settings file with the rights; values applied before a failure stay applied.
+    // Applies one settings file with the rights; values applied before a failure stay applied. A file included again
+    // during the same load is applied once; one that includes itself fails.
     static bool Load(const ZrPath& path, u32 rights);
     // The scripts' form: rights 1.
     static bool ScriptLoad(const ZrPath& path);
@@ -31,6 +32,8 @@ public:
     static ListFunction GetFolderLister();
 
 private:
+    // One file of a load: read and apply its elements.
+    static bool Apply(const ZrPath& path, u32 rights);
     static bool ApplyElement(const ZrXmlNode* node, u32 rights);
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -709,6 +710,11 @@ template <typename Unit> bool ParseFloat(const Unit** cursor, float* out)
                 exponent -= s_aSteps[i];
             }
         }
+    }
+    // Too many digits overflow to infinity, which no settings or definitions file could hold or write back.
+    if (!std::isfinite(value)) {
+        *cursor = p;
+        return false;
     }
     *out = negative ? -value : value;
     *cursor = p;

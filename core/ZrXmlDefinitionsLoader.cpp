@@ -104,7 +104,8 @@ bool CollectName(const ZrPath& name, bool isFolder, void* context)
 
 ZrXmlDefinitionsLoader::ZrXmlDefinitionsLoader()
     : m_pLoadedFiles(nullptr), m_uLoadedCount(0), m_uLoadedCapacity(0), m_pDefinitions(nullptr),
-      m_uDefinitionCount(0), m_uDefinitionCapacity(0), m_uIncludeDepth(0)
+      m_uDefinitionCount(0), m_uDefinitionCapacity(0), m_pOpenFiles(nullptr), m_uOpenCount(0), m_uOpenCapacity(0),
+      m_pFailedFiles(nullptr), m_uFailedCount(0), m_uFailedCapacity(0)
 {
 }
 
@@ -112,6 +113,16 @@ ZrXmlDefinitionsLoader::~ZrXmlDefinitionsLoader()
 {
     ClearLoadedFiles();
     ClearDefinitions();
+    Destroy(m_pOpenFiles, m_uOpenCount, m_uOpenCapacity);
+    Destroy(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity);
+}
+
+bool ZrXmlDefinitionsLoader::Contains(const ZrPath* files, u32 count, const ZrPath& path)
+{
+    for (u32 i = 0; i < count; ++i)
+        if (ZrPath::Compare(files[i], path) == 0)
+            return true;
+    return false;
 }
 
 void ZrXmlDefinitionsLoader::ClearLoadedFiles()
@@ -170,28 +181,44 @@ bool ZrXmlDefinitionsLoader::LoadFile(const ZrPath& path)
     const ZrPath absolute = path.ToAbsolute();
     if (IsLoaded(absolute))
         return true;
-    if (m_uIncludeDepth >= MAX_INCLUDE_DEPTH) {
+    // Failed already in this load: its errors are logged, reading it again would only repeat them.
+    if (Contains(m_pFailedFiles, m_uFailedCount, absolute))
+        return false;
+    if (Contains(m_pOpenFiles, m_uOpenCount, absolute)) {
+        ZR_LOG_ERROR("Xml file %s includes itself\n", Narrow(absolute.ToString16()).CStr());
+        FolderNames::Insert(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity, absolute);
+        return false;
+    }
+    if (m_uOpenCount >= MAX_INCLUDE_DEPTH) {
         ZR_LOG_ERROR("Xml files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH,
                      Narrow(absolute.ToString16()).CStr());
         return false;
     }
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(absolute) : ZrRefPtr<ZrXmlNode>();
+    bool success = false;
     if (!root) {
         ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", Narrow(path.ToString16()).CStr(),
                      manager ? "" : "no XML document manager");
-        return false;
+    } else if (root->GetName() == u"GameplaySpecs") {
+        if (!GrowFor(m_pOpenFiles, m_uOpenCount, m_uOpenCapacity)) {
+            ZR_LOG_ERROR("Out of memory loading %s\n", Narrow(absolute.ToString16()).CStr());
+        } else {
+            new (&m_pOpenFiles[m_uOpenCount++]) ZrPath(absolute);
+            success = true;
+            // Every child is offered even after a failure: the managers keep what they could read.
+            for (u32 i = 0; i < root->GetChildCount(); ++i)
+                success = ParseNode(root->GetChild(i)) && success;
+            m_pOpenFiles[--m_uOpenCount].~ZrPath();
+        }
     }
-    if (!(root->GetName() == u"GameplaySpecs"))
-        return false;
-    ++m_uIncludeDepth;
-    bool success = true;
-    // Every child is offered even after a failure: the managers keep what they could read.
-    for (u32 i = 0; i < root->GetChildCount(); ++i)
-        success = ParseNode(root->GetChild(i)) && success;
-    --m_uIncludeDepth;
     if (success)
         AddLoadedFile(absolute);
+    else if (!Contains(m_pFailedFiles, m_uFailedCount, absolute))
+        FolderNames::Insert(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity, absolute);
+    // The outermost load is over: a file that failed may be read again by the next one.
+    if (m_uOpenCount == 0)
+        Destroy(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity);
     return success;
 }
 

@@ -71,6 +71,8 @@ private:
     // Sorted by path; false when already present.
     bool AddLoadedFile(const ZrPath& path);
     bool IsLoaded(const ZrPath& path) const;
+    // Within one outermost load: the include chain and the files that failed are not read again.
+    static bool Contains(const ZrPath* files, u32 count, const ZrPath& path);
     void ClearLoadedFiles();
     void ClearDefinitions();
 
@@ -80,5 +82,10 @@ private:
     Definition* m_pDefinitions;
     u32 m_uDefinitionCount;
     u32 m_uDefinitionCapacity;
-    u32 m_uIncludeDepth;
+    ZrPath* m_pOpenFiles; // the include chain of the load under way, outermost first
+    u32 m_uOpenCount;
+    u32 m_uOpenCapacity;
+    ZrPath* m_pFailedFiles; // failed (or met in a cycle) since the outermost load began
+    u32 m_uFailedCount;
+    u32 m_uFailedCapacity;
 };

@@ -498,13 +498,21 @@ public:
         }
         return true;
     }
-    // The escapes of the table in one pass; each maps one character, so only "&" first matters.
+    // The escapes of the table in one pass; each maps one character, so only "&" first matters. Tabs and carriage
+    // returns are written as references, which the reader neither collapses nor trims; characters XML does not
+    // allow at all fail the export.
     bool Escaped(const char16_t* text, u32 count, bool escapeLineFeed)
     {
         for (u32 i = 0; i < count; ++i) {
             const char16_t c = text[i];
+            if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF) {
+                ZR_LOG_WARNING("Cannot export the character U+%04X: XML does not allow it\n", static_cast<u32>(c));
+                return false;
+            }
             bool ok;
             switch (c) {
+            case u'\t': ok = Ascii("&#x9;"); break;
+            case u'\r': ok = Ascii("&#xD;"); break;
             case u'&': ok = Ascii("&amp;"); break;
             case u'\'': ok = Ascii("&apos;"); break;
             case u'"': ok = Ascii("&quot;"); break;
@@ -578,13 +586,15 @@ bool ZrXmlNode::Export(WriteFunction write, void* context, u32 depth, bool inden
     if (hasText) {
         if (!w.Ascii(">") || !w.Ascii(end))
             return false;
+        // A raw line feed survives reading only between two other characters; the others are written as "&nl;".
         const u32 length = m_strText.Length();
+        auto breaksLine = [&](u32 at) { return at > 0 && at + 1 < length && m_strText[at - 1] != u'\n'; };
         u32 start = 0;
         for (;;) {
             u32 stop = start;
-            while (stop < length && m_strText[stop] != u'\n')
+            while (stop < length && (m_strText[stop] != u'\n' || !breaksLine(stop)))
                 ++stop;
-            if ((indent && !w.Tabs(depth + 1)) || !w.Escaped(m_strText.CStr() + start, stop - start, false) || !w.Ascii("\n"))
+            if ((indent && !w.Tabs(depth + 1)) || !w.Escaped(m_strText.CStr() + start, stop - start, true) || !w.Ascii("\n"))
                 return false;
             if (stop >= length)
                 break;

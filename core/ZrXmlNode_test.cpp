@@ -99,7 +99,11 @@ TEST_F(ZrXmlNodeTest, TextCollapsing)
         {"<a>&#;</a>", nullptr},
         {"<a>&#x;</a>", nullptr},
         {"<a>&#65536;</a>", nullptr},
-        {"<a>&#65535;</a>", u"\uFFFF"},
+        {"<a>&#65533;</a>", u"\uFFFD"},
+        {"<a>&#65535;</a>", nullptr},
+        {"<a>&#0;</a>", nullptr},
+        {"<a>&#x1F;</a>", nullptr},
+        {"<a>&#9;&#xD;</a>", u"\t\r"},
         {"<a>&#xFFFF0;</a>", nullptr},
         {"<a>&amp</a>", nullptr},
         {"<a>&nbspx;</a>", nullptr},
@@ -121,9 +125,31 @@ TEST_F(ZrXmlNodeTest, ReferenceNamesWithZeroUnits)
     // A NUL inside a reference name must not match, nor read past the known names.
     EXPECT_FALSE(ParseUtf8(std::string("<a>&amp\0;</a>", 14)));
     EXPECT_FALSE(ParseUtf8(std::string("<a>&\0;</a>", 11)));
-    ZrRefPtr<ZrXmlNode> root = ParseUtf8(std::string("<a>x\0y</a>", 11));
-    ASSERT_TRUE(root);
-    EXPECT_EQ(U16(root->GetText()), std::u16string(u"x\0y", 3));
+}
+
+// XML 1.0 allows tab, line feed and carriage return among the control characters, and not U+FFFE or U+FFFF: the
+// others fail the document, raw in a text or attribute value or as references.
+TEST_F(ZrXmlNodeTest, CharactersXmlForbidsAreRefused)
+{
+    const struct
+    {
+        std::string m_strXml;
+        bool m_bReads;
+    } rows[] = {
+        {std::string("<a>x\0y</a>", 11), false},
+        {"<a>x\vy</a>", false},
+        {"<a>x\fy</a>", false},
+        {"<a>\x1B</a>", false},
+        {"<a v=\"x\vy\"/>", false},
+        {std::string("<a v=\"\0\"/>", 9), false},
+        {"<a v=\"&#11;\"/>", false},
+        {"\xEF\xBB\xBF<a>\xEF\xBF\xBF</a>", false},
+        {"<a>x\ty\r\n</a>", true},
+        {"<a v=\"&#9;\t&#xD;\"/>", true},
+        {"\xEF\xBB\xBF<a>&#x20;\xEF\xBF\xBD</a>", true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(static_cast<bool>(ParseUtf8(row.m_strXml)), row.m_bReads) << row.m_strXml;
 }
 
 TEST_F(ZrXmlNodeTest, FailuresReportTheirLine)
@@ -309,8 +335,10 @@ TEST_F(ZrXmlNodeTest, Utf8OddSequences)
         const char16_t* m_pText;
         u32 m_uLength;
     } rows[] = {
-        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0x80, 'x', '<', '/', 'a', '>'}, u"\0x", 2},
-        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xF0, 0x9F, 0x98, 0x80, 'x', '<', '/', 'a', '>'}, u"\0x", 2},
+        // Decoded as U+0000, which XML does not allow in a text.
+        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0x80, 'x', '<', '/', 'a', '>'}, nullptr, 0},
+        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xF0, 0x9F, 0x98, 0x80, 'x', '<', '/', 'a', '>'}, nullptr, 0},
+        {{0xEF, 0xBB, 0xBF, '<', 'a', ' ', 'v', '=', '"', 0x80, '"', '/', '>'}, nullptr, 0},
         {{0xEF, 0xBB, 0xBF, '<', 'a', '/', '>', 0xE2, 0x82}, u"", 0},
         {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xE2, 0x82}, nullptr, 0},
         {{0xFF, 0xFE, '<', 0, 'a', 0, '/', 0, '>', 0, 'x'}, u"", 0},

@@ -17,6 +17,12 @@ bool IsSpace(char16_t c)
     return IsBlank(c) || c == u'\n';
 }
 
+// XML 1.0 allows no other control characters and neither U+FFFE nor U+FFFF in texts, raw or as references.
+bool IsForbidden(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
 // ASCII letters and the letters from U+00C0 on, as the writer's name sanitiser takes them.
 bool IsNameStart(char16_t c)
 {
@@ -228,7 +234,7 @@ bool Parser::Reference(UnitBuffer& out)
             ++digits;
             Next();
         }
-        if (digits == 0 || !Expect(u';'))
+        if (digits == 0 || !Expect(u';') || IsForbidden(static_cast<char16_t>(value)))
             return false;
         return out.Add(static_cast<char16_t>(value));
     }
@@ -267,7 +273,7 @@ bool Parser::AttributeValue(char16_t quote, UnitBuffer& out)
         const char16_t c = Next();
         if (c == quote)
             return true;
-        if (c == u'<')
+        if (c == u'<' || IsForbidden(c))
             return false;
         bool ok;
         if (c == u'&')
@@ -334,6 +340,8 @@ bool Parser::Text(ZrXmlNode* node)
     while (!AtEnd() && Peek() != u'<') {
         const char16_t c = Next();
         bool ok = true;
+        if (IsForbidden(c))
+            return false;
         if (c == u'\n') {
             if (m_kValue.Length() && last != LAST_LINE_FEED) {
                 ok = m_kValue.Add(c, PENDING_LIMIT);

@@ -163,7 +163,7 @@ TEST_F(ZrSettingsLoaderTest, IncludeCycleFailsInsteadOfRecursing)
     EXPECT_FALSE(Load(u"ping.xml"));
     EXPECT_EQ(1, s_iLoaderFirst);
     EXPECT_EQ(0, s_iLoaderSecond);
-    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Settings files included deeper than 32 levels"));
+    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "ping.xml includes itself"));
 }
 
 TEST_F(ZrSettingsLoaderTest, ScriptLoadUsesConfigurationRights)

@@ -128,7 +128,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, IncludesLoadOnceAndCyclesEnd)
     PlayerLoader cyclic;
     EXPECT_FALSE(cyclic.LoadFile(ZrPath(u"ping.xml")));
     EXPECT_EQ(0u, cyclic.GetLoadedFileCount());
-    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Xml files included deeper than 32 levels"));
+    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "ping.xml includes itself"));
 }
 
 TEST_F(ZrXmlDefinitionsLoaderTest, FoldersLoadInNameOrderThenSubfolders)

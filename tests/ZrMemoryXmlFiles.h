@@ -17,6 +17,7 @@ public:
     ZrMemoryXmlFiles()
     {
         s_pFiles = &m_kFiles;
+        s_iReads = 0;
         m_kSaved = ZrXmlDocManager::GetFileOpener();
         ZrXmlDocManager::FileOpener opener;
         opener.m_pRead = Read;

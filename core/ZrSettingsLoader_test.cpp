@@ -1,0 +1,179 @@
+// ZrSettingsLoader tests on files served from memory: settings written back read as they were, values that no file
+// may hold are refused, and includes that meet a file again (the file layer's side: io/ZrSettingsLoader_test.cpp).
+#include "core/ZrSettingsLoader.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "tests/ZrMemoryXmlFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+ZR_SETTING_INT(s_iMemLoaderFirst, "ZR_TEST_MEM_LOADER_FIRST", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_INT(s_iMemLoaderCount, "ZR_TEST_MEM_LOADER_COUNT", ZrSettings::CATEGORY_TUNABLE, 0);
+
+namespace
+{
+std::string Ring(u32 level)
+{
+    std::string out;
+    ZrLogger::DumpRing(
+        ZrLogger::s_pSingleton, level,
+        [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
+        &out);
+    return out;
+}
+
+int CountLogged(u32 level, const std::string& text)
+{
+    const std::string all = Ring(level);
+    int count = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+bool AppendBytes(void* context, const u8* bytes, u32 count)
+{
+    static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
+    return true;
+}
+
+std::string Config(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n" + body + "</config>\n";
+}
+
+std::string Symbol(const std::string& key, const std::string& type, const std::string& text)
+{
+    return "<symbol name=\"" + key + "\" type=\"" + type + "\">" + text + "</symbol>\n";
+}
+
+// The value as the writer formats it; "<none>" without the key.
+std::u16string Formatted(const char* key)
+{
+    ZrSettings::Lock();
+    const ZrSettingsRecord* record = ZrSettings::FindLocked(key);
+    ZrString16 value;
+    const bool found = record && ZrSettings::FormatRecord(record, &value);
+    ZrSettings::Unlock();
+    return found ? std::u16string(value.CStr(), value.Length()) : u"<none>";
+}
+
+class ZrSettingsLoaderMemoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        ZrSettings::CreateMutex();
+        ASSERT_TRUE(ZrXmlDocManager::Create());
+        s_iMemLoaderFirst = 0;
+        s_iMemLoaderCount = 0;
+    }
+    void TearDown() override { ZrXmlDocManager::Destroy(); }
+
+    bool Load(const std::u16string& name, const std::string& bytes)
+    {
+        m_kFiles.Set(name, bytes);
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        return ZrSettingsLoader::Load(ZrPath(name.c_str()), ZrSettings::RIGHTS_CONFIG);
+    }
+
+    ZrMemoryXmlFiles m_kFiles;
+};
+} // namespace
+
+// Read, write back, read again: the value and the written file stay the same.
+TEST_F(ZrSettingsLoaderMemoryTest, WrittenSettingsReadBackUnchanged)
+{
+    const struct
+    {
+        const char* m_pType;
+        const char* m_pText; // as it stands in the file
+    } rows[] = {
+        {"ucs2", "x&#9;"},           {"ucs2", "&#9;x"},          {"ucs2", "&#x20;a b&#x20;"}, {"ucs2", "a&#9;&#9;b&#xD;"},
+        {"ucs2", "l1&nl;&nl;l2"},    {"ucs2", "&nl;x&nl;"},      {"ucs2", "a&nl;&#x20;b"},   {"ucs2", "&#xE9;&lt;&amp;"},
+        {"ascii", "&#9;t&#9;"},      {"ascii", "p q  r"},        {"int", "-2147483648"},     {"uint", "4294967295"},
+        {"bool", "true"},            {"float", "-3.4e38"},       {"float", "1.5"},           {"float", "0.000001"},
+        {"vec3", "1e38 -2 0.5"},     {"rgb", "0.5 0.25 1"},      {"rgba", "1 2 3 4"},
+    };
+    u32 index = 0;
+    for (const auto& row : rows) {
+        const std::string key = "ZR_TEST_MEM_ROUND_TRIP_" + std::to_string(index++);
+        SCOPED_TRACE(std::string(row.m_pType) + " " + row.m_pText);
+        ASSERT_TRUE(Load(u"in.xml", Config(Symbol(key, row.m_pType, row.m_pText))));
+        const std::u16string first = Formatted(key.c_str());
+        const char* keys[] = {key.c_str()};
+        std::string written;
+        ASSERT_TRUE(ZrSettings::WriteXml(keys, 1, AppendBytes, &written));
+        ASSERT_TRUE(Load(u"out.xml", written)) << written;
+        EXPECT_EQ(Formatted(key.c_str()), first) << written;
+        std::string again;
+        ASSERT_TRUE(ZrSettings::WriteXml(keys, 1, AppendBytes, &again));
+        EXPECT_EQ(again, written);
+    }
+}
+
+// Values no settings file can hold are refused with the reader's or the value's log line, and write nothing.
+TEST_F(ZrSettingsLoaderMemoryTest, ValuesNoFileCanHoldAreRefused)
+{
+    const std::string digits41 = "1" + std::string(40, '0');
+    const struct
+    {
+        std::string m_strType;
+        std::string m_strText;
+        const char* m_pLogged;
+    } rows[] = {
+        {"float", digits41, "Cannot convert"},
+        {"float", "1e39", "Cannot convert"},
+        {"float", "-" + digits41 + ".5", "Cannot convert"},
+        {"vec3", "1 " + digits41 + " 3", "Cannot parse"},
+        {"rgb", digits41 + " 0 0", "as a color"},
+        {"rgba", "0 0 0 " + digits41, "as a color"},
+        {"ucs2", "x\vy", "wrong XML format"},
+        {"ucs2", std::string("x\0y", 3), "wrong XML format"},
+        {"ascii", "&#0;", "wrong XML format"},
+        {"ucs2", "&#xB;", "wrong XML format"},
+    };
+    u32 index = 0;
+    for (const auto& row : rows) {
+        const std::string key = "ZR_TEST_MEM_REFUSED_" + std::to_string(index++);
+        SCOPED_TRACE(row.m_strType + " " + row.m_strText);
+        EXPECT_FALSE(Load(u"refused.xml", Config(Symbol(key, row.m_strType, row.m_strText))));
+        EXPECT_EQ(Formatted(key.c_str()), u"<none>");
+        EXPECT_TRUE(CountLogged(ZrLogger::ERROR, row.m_pLogged) + CountLogged(ZrLogger::WARNING, row.m_pLogged) > 0);
+    }
+}
+
+// A file met again in its own include chain fails, logged once; one met again through another branch of the same
+// load is not applied again, so a chain of files each including the next twice stays linear.
+TEST_F(ZrSettingsLoaderMemoryTest, IncludesMeetingAFileAgainEndAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Load(u"self.xml", Config(Symbol("ZR_TEST_MEM_LOADER_FIRST", "int", "1") +
+                                          "<include path=\"self.xml\"/>\n<include path=\"self.xml\"/>\n")));
+    EXPECT_EQ(1, s_iMemLoaderFirst);
+    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "self.xml includes itself"));
+
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "c" + std::to_string(i) + ".xml";
+        const std::string next = "c" + std::to_string(i + 1) + ".xml";
+        m_kFiles.Set(std::u16string(name.begin(), name.end()),
+                     Config("<include path=\"" + next + "\"/>\n<include path=\"" + next + "\"/>\n"));
+    }
+    m_kFiles.Set(u"c24.xml", Config(Symbol("ZR_TEST_MEM_LOADER_COUNT", "int", "24")));
+    m_kFiles.Set(u"left.xml", Config("<include path=\"c0.xml\"/>\n"));
+    m_kFiles.Set(u"right.xml", Config("<include path=\"c0.xml\"/>\n"));
+    // The value set between the branches stays: the second branch does not apply the chain again.
+    ASSERT_TRUE(Load(u"top.xml", Config("<include path=\"left.xml\"/>\n" + Symbol("ZR_TEST_MEM_LOADER_COUNT", "int", "7") +
+                                        "<include path=\"right.xml\"/>\n")));
+    EXPECT_EQ(7, s_iMemLoaderCount);
+    // A new load applies the files again.
+    ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"left.xml"), ZrSettings::RIGHTS_CONFIG));
+    EXPECT_EQ(24, s_iMemLoaderCount);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
