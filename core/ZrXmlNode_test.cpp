@@ -337,7 +337,9 @@ TEST_F(ZrXmlNodeTest, Utf8OddSequences)
     } rows[] = {
         // Decoded as U+0000, which XML does not allow in a text.
         {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0x80, 'x', '<', '/', 'a', '>'}, nullptr, 0},
-        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xF0, 0x9F, 0x98, 0x80, 'x', '<', '/', 'a', '>'}, nullptr, 0},
+        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xF4, 0x90, 0x80, 0x80, 'x', '<', '/', 'a', '>'}, nullptr, 0},
+        // A character beyond the 16-bit units is kept whole, as its surrogate pair.
+        {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xF0, 0x9F, 0x98, 0x80, 'x', '<', '/', 'a', '>'}, u"\U0001F600x", 3},
         {{0xEF, 0xBB, 0xBF, '<', 'a', ' ', 'v', '=', '"', 0x80, '"', '/', '>'}, nullptr, 0},
         {{0xEF, 0xBB, 0xBF, '<', 'a', '/', '>', 0xE2, 0x82}, u"", 0},
         {{0xEF, 0xBB, 0xBF, '<', 'a', '>', 0xE2, 0x82}, nullptr, 0},
@@ -468,7 +470,7 @@ TEST_F(ZrXmlNodeTest, ExportRoundTrip)
     r->SetComment(ZrConstString16(u"note -->\nsecond"));
     r->SetAttribute(ZrConstString16(u"blank"), ZrConstString16(u" "));
     r->SetAttribute(ZrConstString16(u"lf"), ZrConstString16(u"a\nb"));
-    r->SetAttribute(ZrConstString16(u"wide"), ZrConstString16(u"\u00E9\u4E2D\u00A0"));
+    r->SetAttribute(ZrConstString16(u"wide"), ZrConstString16(u"\u00E9\u4E2D\u00A0\U0001F600"));
     ZrRefPtr<ZrXmlNode> t = r->AddChild(ZrConstString16(u"text"));
     t->SetText(ZrConstString16(u"x  y\nsecond line &<>"));
     ZrRefPtr<ZrXmlNode> e = r->AddChild(ZrConstString16(u"empty"));

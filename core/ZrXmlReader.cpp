@@ -517,7 +517,16 @@ char16_t* Decode(const u8* bytes, u32 count, u32* unitCount, bool* badMark)
             } else {
                 if (i + 3 >= count)
                     break;
-                units[n++] = 0; // four-byte sequences are beyond the 16-bit units
+                // A character beyond the 16-bit units becomes its surrogate pair, as the writer's
+                // one-unit-at-a-time encoding reads back; a lead past U+10FFFF stays U+0000 (refused).
+                const u32 code = ((b & 0x07u) << 18) | ((bytes[i + 1] & 0x3Fu) << 12) | ((bytes[i + 2] & 0x3Fu) << 6) |
+                                 (bytes[i + 3] & 0x3Fu);
+                if (b < 0xF5 && code >= 0x10000 && code <= 0x10FFFF) {
+                    units[n++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                    units[n++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+                } else {
+                    units[n++] = 0;
+                }
                 i += 4;
             }
         }
