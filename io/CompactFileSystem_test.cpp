@@ -446,6 +446,20 @@ TEST_F(CompactFileSystemTest, CorruptArchivesAreRejectedWithTheirMessage)
     EXPECT_FALSE(ZrFileSystem::ExistFile(At("a.bin")));
 }
 
+TEST_F(CompactFileSystemTest, AFailedCoordinatorSetUpLogsOneLineWithItsReason)
+{
+    // Method 3 passes the table checks and is refused by the coordinator alone.
+    std::vector<u8> image = Pack(SmallOptions(), {{u"b.bin", Pattern(1500, 8), true}});
+    size_t flags = image.size() - 52 + 20;
+    Put32(image, flags, (Get32(image, flags) & 0x0FFFFFFF) | 3u << 28);
+    Save("method.zr", image);
+    ZrLogger::Destroy();
+    ZrLogger::Create();
+    EXPECT_FALSE(MountMain("method.zr"));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CompactFileSystem:"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Unable to initialize the IO cohordinator: unknown block method 3"), 1);
+}
+
 TEST_F(CompactFileSystemTest, TableEdgeCases)
 {
     // A blocks table of only the end marker takes a block entry with first block 0 and count 0.
