@@ -11,6 +11,11 @@
 #include "io/ZrCrashReporter.h"
 #include "io/ZrSocialManager.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace
 {
 // Stands in for the game application's module until the game lands: the core and the online services.
@@ -46,6 +51,74 @@ void DeclareApplicationSettings(ZrCommandLine& commandLine)
     commandLine.AddValueOption(ZrConstString16(u"-w"), "ZR_APPLICATION_WORKING_DIRECTORY",
                                "The working directory of the application");
     commandLine.AddValueOption(ZrConstString16(u"--working-dir"), "ZR_APPLICATION_WORKING_DIRECTORY", nullptr);
+}
+// The logger keeps records in its rings only; a start that fails prints the ones logged since it began, so the
+// user reads why without a debugger. Warnings count: several reasons (a root that is not "config") are warnings.
+struct LoggedRecord
+{
+    u32 m_uSequence;
+    std::string m_strText;
+};
+
+void CollectDump(const void* bytes, u32 count, void* context)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+}
+
+// A dump is "%08X " and the text for every record; texts end with a line feed, so a record ends at the line feed
+// that the next prefix (or the end) follows.
+bool IsRecordPrefix(const std::string& dump, size_t at, u32* sequence)
+{
+    if (at + 9 > dump.size() || dump[at + 8] != ' ')
+        return false;
+    u32 value = 0;
+    for (size_t k = at; k < at + 8; ++k) {
+        char c = dump[k];
+        u32 digit = c >= '0' && c <= '9' ? u32(c - '0') : c >= 'A' && c <= 'F' ? u32(c - 'A' + 10) : 16;
+        if (digit == 16)
+            return false;
+        value = value << 4 | digit;
+    }
+    *sequence = value;
+    return true;
+}
+
+void ReadRing(u32 level, u32 after, std::vector<LoggedRecord>& out)
+{
+    std::string dump;
+    ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, CollectDump, &dump);
+    u32 sequence = 0;
+    size_t at = 0;
+    while (IsRecordPrefix(dump, at, &sequence)) {
+        size_t start = at + 9;
+        size_t end = dump.size();
+        u32 next = 0;
+        for (size_t k = dump.find('\n', start); k != std::string::npos; k = dump.find('\n', k + 1)) {
+            if (k + 1 == dump.size() || IsRecordPrefix(dump, k + 1, &next)) {
+                end = k + 1;
+                break;
+            }
+        }
+        if (sequence > after)
+            out.push_back({sequence, dump.substr(start, end - start)});
+        at = end;
+    }
+}
+
+void PrintRecordsSince(u32 after)
+{
+    if (!ZrLogger::s_pSingleton)
+        return;
+    std::vector<LoggedRecord> records;
+    for (u32 level = ZrLogger::WARNING; level <= ZrLogger::ERROR; ++level)
+        ReadRing(level, after, records);
+    std::sort(records.begin(), records.end(),
+              [](const LoggedRecord& a, const LoggedRecord& b) { return a.m_uSequence < b.m_uSequence; });
+    for (const LoggedRecord& record : records) {
+        std::fprintf(stderr, "btv: %s", record.m_strText.c_str());
+        if (record.m_strText.empty() || record.m_strText.back() != '\n')
+            std::fputc('\n', stderr);
+    }
 }
 } // namespace
 
@@ -100,6 +173,9 @@ int main(int argc, char** argv)
         }
     }
 
+    // The core's start made the logger: every record in it belongs to this start.
+    if (!success)
+        PrintRecordsSince(0);
     success = ZrSystem::Shutdown(success);
     return success ? 0 : 1;
 }

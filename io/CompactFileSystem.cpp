@@ -360,9 +360,12 @@ bool CompactFileSystem::Mount(const ZrPath& root, const ZrPath& mainArchive, con
         IoCohordinator* cohordinator = new IoCohordinator();
         if (cohordinator)
             cohordinator->AddRef();
-        if (!cohordinator || !cohordinator->Setup(m_kToc, *this, GetIoCacheSetting(), GetIoThreadsSetting()) ||
-            !cohordinator->Start()) {
-            ZR_LOG_ERROR("CompactFileSystem: Unable to initialize the IO cohordinator\n");
+        // Setup logs its own failures with their reasons; a thread that does not start is this line's to tell.
+        bool setUp = cohordinator && cohordinator->Setup(m_kToc, *this, GetIoCacheSetting(), GetIoThreadsSetting());
+        bool started = setUp && cohordinator->Start();
+        if (setUp && !started)
+            ZR_LOG_ERROR("%s: its thread did not start\n", IoCohordinator::SETUP_FAILED);
+        if (!started) {
             if (cohordinator)
                 cohordinator->Release();
             ok = false;
@@ -403,11 +406,14 @@ bool CompactFileSystem::ReadArchiveList(const ZrPath& listPath)
 
 bool CompactFileSystem::OpenArchive(const ZrPath& path, bool first)
 {
-    ZrPath absolute;
-    if (!ZrFileSystem::GetAbsolutePath(path, absolute)) {
+    if (!path.IsValid()) {
         ZR_LOG_ERROR("CompactFileSystem: Invalid archive path\n");
         return false;
     }
+    // A path that does not resolve has been logged by the file system, with its reason.
+    ZrPath absolute;
+    if (!ZrFileSystem::GetAbsolutePath(path, absolute))
+        return false;
     bool split = ZrFractionedFileStream::IsFractionedPath(absolute);
     if (!split && !first) {
         ZrArchiveToc::Report(ZrArchiveToc::STATUS_NOT_FRACTIONED);

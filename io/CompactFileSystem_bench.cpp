@@ -1,5 +1,6 @@
 // CompactFileSystem benchmark: a 64 MB file in LZ4 blocks read sequentially through the archive reader, against
-// decoding the same blocks' pages with the LZ4 decoder alone. The ratio of the two byte rates is the figure.
+// decoding the same blocks' pages with the LZ4 decoder alone on one thread. Both report wall time and the CPU time of
+// the whole process, since the reader's decoding runs on its own threads.
 #include "io/CompactFileSystem.h"
 
 #include "core/ZrLogger.h"
@@ -26,6 +27,8 @@ struct ArchiveBench
     std::vector<u8> m_vImage;
     ZrArchiveFooter m_kFooter;
     bool m_bMounted = false;
+    u32 m_uPages = 0;
+    u32 m_uPackedPages = 0; // pages stored as LZ4 blocks; the rest are stored as is
 
     ArchiveBench()
     {
@@ -55,8 +58,46 @@ struct ArchiveBench
         writer.Build();
         m_vImage.assign(writer.GetImage(), writer.GetImage() + writer.GetImageSize());
         m_kFooter.Read(m_vImage.data() + m_vImage.size() - 52);
+        CountPackedPages();
         writer.Save(ZrPath(u"bench.zr"));
         m_bMounted = Mount();
+    }
+
+    void CountPackedPages()
+    {
+        u32 pages = m_kFooter.GetPagesPerBlock();
+        u32 pageSize = m_kFooter.m_uBlockSize / pages;
+        for (u32 b = 0; b + 1 < m_kFooter.m_uBlocksTocSize / 4; ++b) {
+            const u8* block = BlockAt(b);
+            for (u32 k = 0; k < pages; ++k) {
+                ++m_uPages;
+                m_uPackedPages += Load(block + 4 * (k + 1)) - Load(block + 4 * k) != pageSize;
+            }
+        }
+    }
+
+    static u32 Load(const u8* p)
+    {
+        u32 value;
+        std::memcpy(&value, p, 4);
+        return value;
+    }
+
+    const u8* BlockAt(u32 b) const
+    {
+        return m_vImage.data() + u64(Load(m_vImage.data() + m_kFooter.m_uTocOffset + 4 * b)) * m_kFooter.m_uUnit;
+    }
+
+    // The reference means nothing unless it decodes: most pages must be packed.
+    bool Check(benchmark::State& state) const
+    {
+        if (!m_bMounted || m_uPackedPages * 10 < m_uPages * 9) {
+            state.SkipWithError(m_bMounted ? "most pages are stored as is" : "mount failed");
+            return false;
+        }
+        state.counters["packed"] = double(m_vImage.size()) / FILE_SIZE;
+        state.counters["lz4 pages"] = double(m_uPackedPages) / m_uPages;
+        return true;
     }
 
     static bool Mount()
@@ -74,10 +115,8 @@ ArchiveBench& Bench()
 void BM_ArchiveSequentialRead(benchmark::State& state)
 {
     ArchiveBench& bench = Bench();
-    if (!bench.m_bMounted) {
-        state.SkipWithError("mount failed");
+    if (!bench.Check(state))
         return;
-    }
     std::vector<u8> buffer(1u << 20);
     for (auto _ : state) {
         ZrFileStream stream(ZrPath(u"big.bin"), ZrFileStream::READ_ONLY);
@@ -90,26 +129,24 @@ void BM_ArchiveSequentialRead(benchmark::State& state)
     }
     state.SetBytesProcessed(i64(state.iterations()) * FILE_SIZE);
 }
-BENCHMARK(BM_ArchiveSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ArchiveSequentialRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-void BM_Lz4DecodeSameBlocks(benchmark::State& state)
+void BM_Lz4DecodeOneThread(benchmark::State& state)
 {
     ArchiveBench& bench = Bench();
+    if (!bench.Check(state))
+        return;
     const ZrArchiveFooter& footer = bench.m_kFooter;
-    const u8* image = bench.m_vImage.data();
     u32 pages = footer.GetPagesPerBlock();
     u32 pageSize = footer.m_uBlockSize / pages;
     u32 entries = footer.m_uBlocksTocSize / 4;
     std::vector<u8> out(footer.m_uBlockSize);
     for (auto _ : state) {
         for (u32 b = 0; b + 1 < entries; ++b) {
-            u32 entry;
-            std::memcpy(&entry, image + footer.m_uTocOffset + 4 * b, 4);
-            const u8* block = image + u64(entry) * footer.m_uUnit;
+            const u8* block = bench.BlockAt(b);
             for (u32 k = 0; k < pages; ++k) {
-                u32 from, to;
-                std::memcpy(&from, block + 4 * k, 4);
-                std::memcpy(&to, block + 4 * (k + 1), 4);
+                u32 from = ArchiveBench::Load(block + 4 * k);
+                u32 to = ArchiveBench::Load(block + 4 * (k + 1));
                 if (to - from == pageSize)
                     std::memcpy(out.data() + k * pageSize, block + from, pageSize);
                 else if (ZrLz4::Decompress(block + from, to - from, out.data() + k * pageSize, pageSize) != i32(pageSize))
@@ -120,5 +157,5 @@ void BM_Lz4DecodeSameBlocks(benchmark::State& state)
     }
     state.SetBytesProcessed(i64(state.iterations()) * FILE_SIZE);
 }
-BENCHMARK(BM_Lz4DecodeSameBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lz4DecodeOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 } // namespace

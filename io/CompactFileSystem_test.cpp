@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <atomic>
@@ -156,6 +157,58 @@ TEST_F(CompactFileSystemTest, FilesReadBackByteExact)
     EXPECT_EQ(ReadAll(u"FOLDER\\mixed.case"), files[4].content);
     EXPECT_EQ(ReadAll(u"absent.txt"), "<missing>");
     EXPECT_EQ(ReadAll(u"folder"), "<missing>");
+}
+
+TEST_F(CompactFileSystemTest, DefaultOptionsKeepCompressiblePagesPacked)
+{
+    // Text that packs a few times over, then a long run of zeros that packs far below one unit per page, then text
+    // again: every kind of page must stay packed and read back the same.
+    std::string text;
+    for (u32 i = 0; text.size() < 600000; ++i)
+        text += "Matchday " + std::to_string(i % 38) + ": the home side pressed high, the keeper cleared long.\n";
+    std::string content = text + std::string(300000, '\0') + text.substr(0, 200000);
+    ZrArchiveWriter::Options defaults;
+    std::vector<FileSpec> files = {{u"data\\season.txt", content, true}, {u"tail.bin", Pattern(5000, 4), true}};
+    std::vector<u8> image = Pack(defaults, files, {u"data"});
+    EXPECT_LT(image.size(), content.size() / 4);
+    Save("data.zr", image);
+    ASSERT_TRUE(MountMain("data.zr"));
+    for (const FileSpec& file : files)
+        EXPECT_TRUE(ReadAll(file.name) == file.content) << ZrString8().FromUtf16(ZrConstString16(file.name)).CStr();
+}
+
+TEST_F(CompactFileSystemTest, TheWriterRefusesNamesThatMatchWithoutCase)
+{
+    struct Row
+    {
+        std::vector<const char16_t*> folders;
+        std::vector<const char16_t*> files;
+        const char* clash; // "first|second", or null when the tree packs
+    } rows[] = {
+        {{}, {u"a.txt", u"A.txt"}, "a.txt|A.txt"},
+        {{u"d", u"D"}, {u"d\\x", u"D\\X"}, "d\\x|D\\X"},
+        {{u"F"}, {u"f"}, "F|f"},
+        {{u"d", u"D"}, {u"d\\x", u"D\\y"}, nullptr}, // equal folders are one entry
+        {{}, {u"a.txt", u"a.txt.bak", u"b.txt"}, nullptr},
+    };
+    for (const Row& row : rows) {
+        ZrArchiveWriter writer(SmallOptions());
+        for (const char16_t* folder : row.folders)
+            ASSERT_TRUE(writer.AddDirectory(folder));
+        for (const char16_t* file : row.files)
+            ASSERT_TRUE(writer.AddFile(file, "x", 1, true));
+        ZrString16 first, second;
+        bool clash = writer.FindNameClash(first, second);
+        EXPECT_EQ(clash, row.clash != nullptr) << (row.clash ? row.clash : "no clash");
+        EXPECT_EQ(writer.Build(), row.clash == nullptr) << (row.clash ? row.clash : "no clash");
+        if (!row.clash || !clash)
+            continue;
+        std::string names = std::string(ZrString8().FromUtf16(first).CStr()) + "|" + ZrString8().FromUtf16(second).CStr();
+        EXPECT_EQ(names, row.clash);
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, "name one entry"), 1) << row.clash;
+        ZrLogger::Destroy();
+        ZrLogger::Create();
+    }
 }
 
 TEST_F(CompactFileSystemTest, ReadsAreClampedAndSeeksCanStartAnywhere)
@@ -393,6 +446,20 @@ TEST_F(CompactFileSystemTest, CorruptArchivesAreRejectedWithTheirMessage)
     EXPECT_FALSE(ZrFileSystem::ExistFile(At("a.bin")));
 }
 
+TEST_F(CompactFileSystemTest, AFailedCoordinatorSetUpLogsOneLineWithItsReason)
+{
+    // Method 3 passes the table checks and is refused by the coordinator alone.
+    std::vector<u8> image = Pack(SmallOptions(), {{u"b.bin", Pattern(1500, 8), true}});
+    size_t flags = image.size() - 52 + 20;
+    Put32(image, flags, (Get32(image, flags) & 0x0FFFFFFF) | 3u << 28);
+    Save("method.zr", image);
+    ZrLogger::Destroy();
+    ZrLogger::Create();
+    EXPECT_FALSE(MountMain("method.zr"));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CompactFileSystem:"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Unable to initialize the IO cohordinator: unknown block method 3"), 1);
+}
+
 TEST_F(CompactFileSystemTest, TableEdgeCases)
 {
     // A blocks table of only the end marker takes a block entry with first block 0 and count 0.
@@ -410,7 +477,12 @@ TEST_F(CompactFileSystemTest, TableEdgeCases)
     ZrArchiveToc folderToc;
     EXPECT_EQ(folderToc.AddArchive(folderMemory, false, 1), ZrArchiveToc::STATUS_OK);
     EXPECT_EQ(folderToc.GetNameCount(), 1u);
-    std::vector<u8> clash = Pack(SmallOptions(), {{u"f", "x", false}}, {u"f"});
+    // The writer refuses to pack such a pair, so the folder's name is changed in the image.
+    std::vector<u8> clash = Pack(SmallOptions(), {{u"f", "x", false}}, {u"g"});
+    const u8 folderName[] = {'g', 0, 0, 0};
+    auto at = std::search(clash.begin(), clash.end(), folderName, folderName + 4);
+    ASSERT_NE(at, clash.end());
+    *at = 'F';
     ZrMemStream clashMemory(clash.data(), clash.size());
     ZrArchiveToc clashToc;
     EXPECT_EQ(clashToc.AddArchive(clashMemory, false, 1), ZrArchiveToc::STATUS_FILES_TOC_CORRUPT);

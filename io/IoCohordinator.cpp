@@ -92,7 +92,7 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
     const ZrArchiveFooter& footer = toc.GetFooter();
     m_uMethod = footer.GetMethod();
     if (m_uMethod != ZrArchiveFooter::METHOD_STORED && m_uMethod != ZrArchiveFooter::METHOD_LZ4) {
-        ZR_LOG_ERROR("CompactFileSystem: Unknown block method %u\n", m_uMethod);
+        ZR_LOG_ERROR("%s: unknown block method %u\n", SETUP_FAILED, m_uMethod);
         return false;
     }
     m_uEntryCount = toc.GetBlockEntryCount();
@@ -104,10 +104,12 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
     if (footer.m_uPartSize) {
         m_uPartUnits = footer.m_uPartSize / m_uUnit;
     } else if (toc.GetArchiveCount() != 1) {
-        ZR_LOG_ERROR("CompactFileSystem: A single-file mount needs exactly one archive\n");
+        ZR_LOG_ERROR("%s: a single-file mount needs exactly one archive, not %u\n", SETUP_FAILED,
+                     toc.GetArchiveCount());
         return false;
     }
 
+    // The allocator reports its own failures: a null from it needs no second line.
     if (m_uEntryCount) {
         m_pEntries = static_cast<u32*>(ZrAllocator::Alloc(m_uEntryCount * 4, 4));
         if (!m_pEntries)
@@ -128,18 +130,21 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
     m_uCacheBytes = (slots * m_uBlockSize + pageAlign - 1) / pageAlign * pageAlign;
     m_pCache = static_cast<u8*>(ZrPlatformReserveMemory(size_t(m_uCacheBytes), true));
     if (!m_pCache) {
-        ZR_LOG_FATAL("No more memory available\n");
+        ZR_LOG_ERROR("%s: cannot reserve %llu bytes for the block cache\n", SETUP_FAILED,
+                     (unsigned long long)m_uCacheBytes);
         return false;
     }
     u64 readBytes = (u64(m_uBlockSize) / m_uUnit + 2) * m_uUnit;
-    m_pReadBuffer = readBytes <= 0x7FFFFFFFu ? static_cast<u8*>(ZrAllocator::Alloc(u32(readBytes), 16)) : nullptr;
+    if (readBytes > 0x7FFFFFFFu) {
+        ZR_LOG_ERROR("%s: blocks of %u bytes are too large to read\n", SETUP_FAILED, m_uBlockSize);
+        return false;
+    }
+    m_pReadBuffer = static_cast<u8*>(ZrAllocator::Alloc(u32(readBytes), 16));
     u32 wordCount = m_uBlockCount + m_uSlotCount;
     m_pWords = static_cast<std::atomic<u32>*>(ZrAllocator::Alloc(wordCount * 4, 4));
     m_pRing = static_cast<std::atomic<u32>*>(ZrAllocator::Alloc(2 * m_uSlotCount * 4, 4));
-    if (!m_pReadBuffer || !m_pWords || !m_pRing) {
-        ZR_LOG_ERROR("No more memory available\n");
+    if (!m_pReadBuffer || !m_pWords || !m_pRing)
         return false;
-    }
     for (u32 b = 0; b < m_uBlockCount; ++b)
         new (&m_pWords[b]) std::atomic<u32>(UNCACHED);
     for (u32 k = 0; k < m_uSlotCount; ++k) {
@@ -175,11 +180,17 @@ bool IoCohordinator::Setup(const ZrArchiveToc& toc, const CompactFileSystem& arc
     }
     for (u32 i = 0; i < m_uHandleCount; ++i) {
         ZrPath path;
-        if (!archives.GetPartPath(i, path))
+        if (!archives.GetPartPath(i, path)) {
+            ZR_LOG_ERROR("%s: no path for archive part %u\n", SETUP_FAILED, i);
             return false;
+        }
         m_pHandles[i] = ZrPlatformFileOpen(path.CStr(), ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING);
-        if (m_pHandles[i] == ZR_PLATFORM_INVALID_FILE)
+        if (m_pHandles[i] == ZR_PLATFORM_INVALID_FILE) {
+            ZrString8 name;
+            name.FromUtf16(path.ToString16());
+            ZR_LOG_ERROR("%s: cannot open the archive part \"%s\"\n", SETUP_FAILED, name.CStr());
             return false;
+        }
         // Blocks are decoded straight out of the mapping, saving a copy per block; a part that does not map (or a
         // block beyond the size it had here) is read with pread as before.
         u64 size = 0;

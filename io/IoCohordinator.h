@@ -17,6 +17,8 @@ class IoCohordinator : public ZrThread
 {
 public:
     static constexpr u32 NONE = 0xFFFF;
+    // Every failed set-up logs this, then its reason, in one line; the mount adds nothing to it.
+    static constexpr const char* SETUP_FAILED = "CompactFileSystem: Unable to initialize the IO cohordinator";
 
     // What one archive file holds of the cache: a block and its slot, or a load that is still pending.
     struct Reader
@@ -33,7 +35,7 @@ public:
     ~IoCohordinator() override;
 
     // Takes the merged tables, allocates the cache (about cacheBytes of unpacked blocks) and opens every part.
-    // False (logged) on a bad block method, memory shortage or a part that does not open.
+    // False, with one log line, on a bad block method, a cache that cannot be reserved or a part that does not open.
     bool Setup(const ZrArchiveToc& toc, const CompactFileSystem& archives, u32 cacheBytes, u32 jobs);
 
     // Makes block b the reader's (releasing what it held); n > 1 prefetches the n - 1 blocks after it.

@@ -4,13 +4,16 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "core/ZrText.h"
 #include "io/ZrArchiveToc.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrFractionedFileStream.h"
 #include "io/ZrLz4.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -18,6 +21,59 @@ void Store32(u8* p, u32 v)
 {
     for (u32 i = 0; i < 4; ++i)
         p[i] = u8(v >> (8 * i));
+}
+
+// Packs a page into at least minimum bytes: the first k bytes become extra literals in front of the first sequence
+// of the rest's LZ4 block. Offsets count back from the output position, so the rest decodes as before; the format
+// has no padding of its own. Answers the length (0 when no length from minimum up to below the page fits) and checks
+// the result decodes to the page.
+u32 PackAtLeast(const u8* page, u32 pageSize, u32 minimum, u8* out, u32 capacity, u8* scratch, u8* check)
+{
+    u32 bound = ZrLz4::CompressBound(pageSize);
+    u32 prefix = 0;
+    for (u32 attempt = 0; attempt < 16; ++attempt) {
+        if (prefix + 16 >= pageSize)
+            return 0;
+        u32 rest = ZrLz4::Compress(page + prefix, pageSize - prefix, scratch, bound);
+        if (rest == 0)
+            return 0;
+        // The first token's literal run, with its extension bytes.
+        u32 at = 1;
+        u32 literals = scratch[0] >> 4;
+        if (literals == 15) {
+            u8 more;
+            do {
+                if (at >= rest)
+                    return 0;
+                more = scratch[at++];
+                literals += more;
+            } while (more == 255);
+        }
+        u32 total = literals + prefix;
+        u32 extension = total >= 15 ? (total - 15) / 255 + 1 : 0;
+        u32 length = 1 + extension + prefix + (rest - at);
+        if (length < minimum) {
+            prefix += minimum - length;
+            continue;
+        }
+        if (length >= pageSize || length > capacity)
+            return 0;
+        u32 o = 0;
+        out[o++] = u8((total >= 15 ? 15 : total) << 4 | (scratch[0] & 0x0F));
+        if (total >= 15) {
+            u32 left = total - 15;
+            for (; left >= 255; left -= 255)
+                out[o++] = 255;
+            out[o++] = u8(left);
+        }
+        memcpy(out + o, page, prefix);
+        o += prefix;
+        memcpy(out + o, scratch + at, rest - at);
+        o += rest - at;
+        bool same = ZrLz4::Decompress(out, o, check, pageSize) == i32(pageSize) && memcmp(check, page, pageSize) == 0;
+        return same ? o : 0;
+    }
+    return 0;
 }
 } // namespace
 
@@ -107,6 +163,34 @@ bool ZrArchiveWriter::AddDirectory(const char16_t* name)
     return m_bValid && AddItem(name, 0, 0);
 }
 
+bool ZrArchiveWriter::FindNameClash(ZrString16& first, ZrString16& second) const
+{
+    // Sorted as the reader sorts its name map, so equal names without regard to case sit side by side.
+    u32 itemCount = m_kItems.m_uSize / sizeof(Item);
+    const Item* items = reinterpret_cast<const Item*>(m_kItems.m_pData);
+    const char16_t* names = reinterpret_cast<const char16_t*>(m_kNames.m_pData);
+    auto compare = [&](u32 a, u32 b) {
+        return ZrText::CompareNoCaseCounted(names + items[a].m_uNameAt, items[a].m_uNameLength,
+                                            names + items[b].m_uNameAt, items[b].m_uNameLength);
+    };
+    std::vector<u32> order(itemCount);
+    for (u32 i = 0; i < itemCount; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) { return compare(a, b) < 0; });
+    for (u32 i = 1; i < itemCount; ++i) {
+        const Item& a = items[order[i - 1]];
+        const Item& b = items[order[i]];
+        if (compare(order[i - 1], order[i]) != 0)
+            continue;
+        if (!(a.m_uFlags & ZrArchiveEntry::FLAG_FILE) && a.m_uFlags == b.m_uFlags)
+            continue;
+        first = ZrString16(ZrConstString16(names + a.m_uNameAt, a.m_uNameLength));
+        second = ZrString16(ZrConstString16(names + b.m_uNameAt, b.m_uNameLength));
+        return true;
+    }
+    return false;
+}
+
 bool ZrArchiveWriter::PackBlock(const u8* data, Buffer& out)
 {
     u32 pages = m_kOptions.m_uPagesPerBlock;
@@ -116,9 +200,11 @@ bool ZrArchiveWriter::PackBlock(const u8* data, Buffer& out)
     if (!out.Append(nullptr, 4 * (pages + 1)))
         return false;
     u32 bound = ZrLz4::CompressBound(pageSize);
-    u8* packed = static_cast<u8*>(ZrAllocator::Alloc(bound ? bound : 1, 16));
+    u8* packed = static_cast<u8*>(ZrAllocator::Alloc(bound ? 3 * bound : 1, 16));
     if (!packed)
         return false;
+    u8* scratch = packed + bound;
+    u8* check = scratch + bound;
     bool ok = true;
     u32 header[256 + 1];
     header[0] = 4 * (pages + 1);
@@ -126,9 +212,12 @@ bool ZrArchiveWriter::PackBlock(const u8* data, Buffer& out)
         const u8* page = data + u64(k) * pageSize;
         u32 at = out.m_uSize - start;
         u32 length = m_kOptions.m_bCompress ? ZrLz4::Compress(page, pageSize, packed, bound) : 0;
-        // Every page must end in a later unit than the one before; a page stored as is always does.
-        bool laterUnit = k == 0 || (at + length + unit - 1) / unit > (at + unit - 1) / unit;
-        if (length == 0 || length >= pageSize || !laterUnit)
+        // Every page must end in a later unit than the one before. A page that packs too small to get there is
+        // lengthened (stored as is only when even that fails); a page stored as is always gets there.
+        u32 minimum = k == 0 ? 1 : ((at + unit - 1) / unit) * unit + 1 - at;
+        if (length != 0 && length < minimum)
+            length = PackAtLeast(page, pageSize, minimum, packed, bound, scratch, check);
+        if (length == 0 || length >= pageSize)
             ok = out.Append(page, pageSize);
         else
             ok = out.Append(packed, length);
@@ -146,6 +235,15 @@ bool ZrArchiveWriter::Build()
 {
     if (!m_bValid)
         return false;
+    ZrString16 first, second;
+    if (FindNameClash(first, second)) {
+        ZrString8 a, b;
+        a.FromUtf16(first);
+        b.FromUtf16(second);
+        ZR_LOG_ERROR("ZrArchiveWriter: \"%s\" and \"%s\" name one entry (names match without regard to case)\n",
+                     a.CStr(), b.CStr());
+        return false;
+    }
     const Options& o = m_kOptions;
     u32 blockSize = o.m_uBlockSize;
     Buffer image;

@@ -10,7 +10,9 @@ class ZrArchiveWriter
 public:
     struct Options
     {
-        u32 m_uUnit = 4096;          // a multiple of 4, at most the page size, at least the block header
+        // Page ends must fall in strictly later units, so a unit as large as a page would leave every compressed page
+        // after a block's first stored raw; 512 keeps pages packed down to an eighth of their size.
+        u32 m_uUnit = 512;           // a multiple of 4, at most the page size, at least the block header
         u32 m_uBlockSize = 65536;    // a multiple of the unit and of the pages per block
         u32 m_uPagesPerBlock = 16;   // 1..255
         u32 m_uPartSize = 0;         // 0 for one file; else a multiple of the unit
@@ -28,6 +30,9 @@ public:
     // Names are relative, with backslashes. Files above 2^30 - 1 bytes are refused.
     bool AddFile(const char16_t* name, const void* data, u32 size, bool inBlocks);
     bool AddDirectory(const char16_t* name);
+    // Names match without regard to case and only equal directory entries may repeat: true, with both names, when two
+    // added items break that (the reader would refuse the archive). Build refuses such an archive too.
+    bool FindNameClash(ZrString16& first, ZrString16& second) const;
 
     // Lays the archive out in memory; the image stays valid until the writer dies.
     bool Build();

@@ -557,7 +557,16 @@ bool ZrFileSystem::FindFiles(const ZrPath& pattern, u32 kindMask, FileFoundList&
     ZrPath folder = absolute.GetDirectory();
     ZrPath name = absolute.GetFileName();
     ListContext context{&out, name.IsEmpty() ? u"*" : name.CStr(), kindMask};
-    ZrPlatformListFolder(folder.CStr(), CollectEntry, &context);
+    if (!ZrPlatformListFolder(folder.CStr(), CollectEntry, &context)) {
+        // A folder missing from the disk may still be in the archives; one that is there but cannot be listed (no
+        // rights, or a file where the folder should be) would silently hide what it holds.
+        ZrPath there = folder;
+        there.RemoveTrailingSeparator();
+        if (there.IsValid() && ZrPlatformGetFileInfo(there.CStr(), nullptr)) {
+            ZR_LOG_ERROR("Cannot list the folder \"%s\".\n", ToUtf8(folder).CStr());
+            return false;
+        }
+    }
     if (s_pArchives) {
         FileFoundList archived;
         s_pArchives->FindFiles(pattern, kindMask, archived);

@@ -2,6 +2,8 @@
 #include "io/ZrFileSystem.h"
 
 #include "core/ZrCoreLibraryModule.h"
+#include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
 
@@ -222,6 +224,26 @@ TEST_F(FileSystemTest, FindFilesFiltersByPatternAndKind)
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list[0].m_uSize, 3u);
     EXPECT_EQ(list[0].m_uKind, u32(ZrFileSystem::KIND_FILE));
+}
+
+TEST_F(FileSystemTest, AFolderThatExistsButCannotBeListedFails)
+{
+    // Root lists folders without rights, so the folder that cannot be listed is a file where the folder should be.
+    WriteFile(Work() / "Settings" / "Modules", "not a folder");
+    ZrLogger::Destroy();
+    ZrLogger::Create();
+    ZrFileSystem::FileFoundList list;
+    EXPECT_FALSE(ZrFileSystem::FindFiles(ZrPath(u"Settings\\Modules\\*"), 3, list));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot list the folder"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Modules"), 1);
+    // A missing folder is no failure: it lists nothing.
+    EXPECT_TRUE(ZrFileSystem::FindFiles(ZrPath(u"Settings\\Missing\\*"), 3, list));
+    EXPECT_EQ(list.Count(), 0u);
+
+    // The settings loader stops on it instead of going on without the folder's settings.
+    EXPECT_FALSE(ZrSettingsLoader::LoadFolder(ZrPath(u"Settings\\Modules"), ZrSettings::RIGHTS_CONFIG, true));
+    EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(u"Settings\\Missing"), ZrSettings::RIGHTS_CONFIG, true));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot list the folder"), 2);
 }
 
 TEST_F(FileSystemTest, CurrentDirectoryMovesRelativePaths)

@@ -6,6 +6,8 @@
 #include "core/ZrPath.h"
 #include "io/ZrArchiveWriter.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrFractionedFileStream.h"
 #include "platform/ZrPlatformFile.h"
 
 #include <cstdio>
@@ -85,10 +87,22 @@ void PackFolder(PackState& state, const ZrPath& folder, const ZrPath& prefix)
     }
 }
 
+// A failed run leaves no archive behind, not even one from an earlier run, so a build never ships a stale one.
+void RemoveOutput(const ZrPath& path)
+{
+    if (!ZrFractionedFileStream::IsFractionedPath(path)) {
+        ZrFileSystem::DeleteFile(path);
+        return;
+    }
+    for (u32 k = 0; ZrFileSystem::FileExistsOnDisk(ZrFractionedFileStream::GetPartPath(path, k)); ++k)
+        ZrFileSystem::DeleteFile(ZrFractionedFileStream::GetPartPath(path, k));
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: zrpack [-unit N] [-block N] [-pages N] [-part N] [-raw PATTERN]... [-store] "
-                         "<folder> <archive>\n  the archive path holds %%1 for a split archive (with -part)\n");
+                         "<folder> <archive>\n  defaults: -unit 512 -block 65536 -pages 16; the archive path holds "
+                         "%%1 for a split archive (with -part)\n");
     return 2;
 }
 } // namespace
@@ -136,8 +150,20 @@ int main(int argc, char** argv)
     folder.EnsureTrailingSeparator();
     PackState state = {&writer, rawPatterns, rawCount, 0, true};
     PackFolder(state, folder, ZrPath());
-    if (!state.m_bOk || !writer.Build() || !writer.Save(ZrPath(archiveText))) {
+    ZrPath archive(archiveText);
+    ZrString16 first, second;
+    if (state.m_bOk && writer.FindNameClash(first, second)) {
+        ZrString8 a, b;
+        a.FromUtf16(first);
+        b.FromUtf16(second);
+        std::fprintf(stderr, "zrpack: \"%s\" and \"%s\" differ only in letter case; archive names match without "
+                             "regard to case, so nothing was packed\n", a.CStr(), b.CStr());
+        RemoveOutput(archive);
+        return 1;
+    }
+    if (!state.m_bOk || !writer.Build() || !writer.Save(archive)) {
         std::fprintf(stderr, "zrpack: packing failed\n");
+        RemoveOutput(archive);
         return 1;
     }
     std::printf("zrpack: %u files, %u blocks, %u bytes\n", state.m_uFiles, writer.GetBlockCount(),
