@@ -228,10 +228,13 @@ bool ZrXmlDefinitionsLoader::LoadFolder(const ZrPath& folder, bool recursive)
     base.EnsureTrailingSeparator();
     ZrSettingsLoader::ListFunction lister = ZrSettingsLoader::GetFolderLister();
     FolderNames names;
-    if (!lister || !lister(base, CollectName, &names)) {
-        ZR_LOG_ERROR("Cannot list the folder %s\n", Narrow(base.ToString16()).CStr());
+    if (!lister) {
+        ZR_LOG_ERROR("Cannot list the folder %s: no file system\n", Narrow(base.ToString16()).CStr());
         return false;
     }
+    // The lister logs its own failures.
+    if (!lister(base, CollectName, &names))
+        return false;
     bool success = true;
     for (u32 i = 0; i < names.m_uFileCount; ++i) {
         ZrPath path = base;

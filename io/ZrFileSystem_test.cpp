@@ -4,6 +4,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlDefinitionsLoader.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
 
@@ -244,6 +245,11 @@ TEST_F(FileSystemTest, AFolderThatExistsButCannotBeListedFails)
     EXPECT_FALSE(ZrSettingsLoader::LoadFolder(ZrPath(u"Settings\\Modules"), ZrSettings::RIGHTS_CONFIG, true));
     EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(u"Settings\\Missing"), ZrSettings::RIGHTS_CONFIG, true));
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot list the folder"), 2);
+
+    // So does the definitions loader, and the failure is logged once, where it is found.
+    ZrXmlDefinitionsLoader definitions;
+    EXPECT_FALSE(definitions.LoadFolder(ZrPath(u"Settings\\Modules"), true));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot list the folder"), 3);
 }
 
 TEST_F(FileSystemTest, CurrentDirectoryMovesRelativePaths)
