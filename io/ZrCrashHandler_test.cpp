@@ -51,6 +51,8 @@ class CrashFileTest : public ZrTempFolderFixture
 protected:
     void SetUp() override
     {
+        // The crashing child writes into the folders made here: it must be a fork of this process.
+        GTEST_FLAG_SET(death_test_style, "fast");
         ZrTempFolderFixture::SetUp();
         m_kTmp = m_kRoot / "tmp";
         std::filesystem::create_directories(m_kTmp);

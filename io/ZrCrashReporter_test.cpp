@@ -301,6 +301,8 @@ class CrashReporterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The crashing child writes into the folders made here: it must be a fork of this process.
+        GTEST_FLAG_SET(death_test_style, "fast");
         ZrLogger::Create();
         m_kTmp = ZrTempFolderFixture::CreateUniqueFolder("btv_reporter_");
         ASSERT_FALSE(m_kTmp.empty());

@@ -29,6 +29,10 @@ class ZrRingPrinter : public testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
+    // Earlier tests of one process leave threads running (the core's workers, timers): a forked death-test child
+    // could wait for a lock or a join that no copied thread will ever give. The child runs the binary afresh.
+    // Fixtures whose child must see the parent's set-up (the crash tests) ask for the fast style themselves.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ZrRingPrinter);
     return RUN_ALL_TESTS();
