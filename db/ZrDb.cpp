@@ -117,6 +117,8 @@ ZrDbTable* ZrDb::CreateTable(const char* name, u32 mostRecords)
     std::memset(desc, 0, sizeof(*desc));
     desc->m_uFlags = ZrDbTableDesc::FLAG_CHANGED | ZrDbTableDesc::FLAG_LAYOUT_STALE | ZrDbTableDesc::FLAG_OWNED;
     desc->m_uIdAndSize = id;
+    // The layout of no columns: saved and loaded alike, whether or not a column ever follows.
+    desc->m_uRecordSize = ZrDbTableDesc::RECORD_HEAD_SIZE;
     desc->m_uName = AllocName(name ? name : "");
     ZrDbTable* table = new (p) ZrDbTable(this, desc);
     m_vTables.push_back(table);

@@ -28,6 +28,10 @@ struct ZrDbTableDesc
     u32 m_uRecords;   // address of the record slots held in the image, 0 when none
     u32 m_uName;      // address of the NUL-terminated name
 
+    // Flags byte, 3 reserved bytes and the owner word start every record; null bits and fields follow.
+    // A table without columns has records of this size.
+    static constexpr u32 RECORD_HEAD_SIZE = 8;
+
     enum : u16
     {
         FLAG_OWNED = 0x0001,

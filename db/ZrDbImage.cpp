@@ -273,7 +273,7 @@ bool Loader::FixUpTable(ZrDbTableDesc* desc)
         at += 4 + 4 * keys;
     }
     u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
-    if (slots && (!desc->m_uRecords || desc->m_uRecordSize < 8 ||
+    if (slots && (!desc->m_uRecords || desc->m_uRecordSize < ZrDbTableDesc::RECORD_HEAD_SIZE ||
                   !Claim(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
         return false;
     return true;
@@ -286,7 +286,7 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
     u32 nullable = 0;
     for (u32 i = 0; i < tableDesc->m_uColumnCount; ++i)
         nullable += (descs[i].m_uFlags & ZrDbColumnDesc::FLAG_NULLABLE) ? 1 : 0;
-    u64 position = (64 + nullable + 7) / 8;
+    u64 position = (8 * ZrDbTableDesc::RECORD_HEAD_SIZE + nullable + 7) / 8;
     for (u32 i = 0; i < tableDesc->m_uColumnCount; ++i) {
         ZrDbColumnDesc& d = descs[i];
         u32 address = ZrDbArena::AddressOf(&d);
@@ -495,7 +495,25 @@ private:
     }
     // The row id of the record at the address, marking its slot and table; 0xFFFFFFFF for none.
     u32 RowIdOf(u32 record);
-    void PutRecord(const ZrDbTable* table, u32 source, u32 target);
+    // The table number and slot of a saved slot that starts at the address; false when none does.
+    bool SlotOf(u32 record, u32* table, u32* slot) const;
+    // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
+    // and converts its fields, so they must be written in file form like a live record's.
+    void FindKeptSlots();
+    void Keep(u32 record, ZrDbVector<u32>* work);
+    void KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u32>* work);
+    u8 KeptState(u32 table, u32 slot) const
+    {
+        return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
+    }
+    void PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept);
+
+    enum : u8
+    {
+        SLOT_FREE = 0,
+        SLOT_KEPT = 1,       // a deleted record's fields are still in run-time form: they are copied
+        SLOT_KEPT_EMPTY = 2, // a slot never used since its image was loaded: saved with every field null
+    };
 
     const ZrDb* m_pDb;
     u8* m_pImage = nullptr;
@@ -503,6 +521,8 @@ private:
     u32 m_uTablesAt = 0;
     ZrDbVector<u32> m_vRecordsAt;
     ZrDbVector<u32> m_vSlots;
+    ZrDbVector<u8> m_vKept; // by slot of every table, empty when every saved slot holds a live record
+    ZrDbVector<u64> m_vKeptAt;
 };
 
 u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
@@ -540,6 +560,89 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
     return PutBuffer(type, ZrDbArena::Ptr(data), ZrDbValue::BufferLength(data, type));
 }
 
+bool Saver::SlotOf(u32 record, u32* table, u32* slot) const
+{
+    if (!record)
+        return false;
+    u32 index;
+    ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
+    for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
+        ZrDbRowRef row;
+        if (m_pDb->GetTable(t) != owner)
+            continue;
+        if (index >= m_vSlots[t] || !owner->RecordOfRowIndex(&row, index) || row.m_uRecord != record)
+            return false;
+        *table = t;
+        *slot = index;
+        return true;
+    }
+    return false;
+}
+
+void Saver::Keep(u32 record, ZrDbVector<u32>* work)
+{
+    u32 t, slot;
+    if (!SlotOf(record, &t, &slot))
+        return;
+    const u8* p = ZrDbArena::Ptr(record);
+    u8& state = m_vKept[m_vKeptAt[t] + slot];
+    if (ZrDbTable::IsLive(p) || state != SLOT_FREE)
+        return;
+    // A free slot of a loaded image that was never used holds its fields in file form still.
+    state = (p[0] & ZR_DB_RECORD_RUNTIME) ? SLOT_KEPT : SLOT_KEPT_EMPTY;
+    if (state == SLOT_KEPT)
+        work->push_back(record);
+}
+
+void Saver::KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u32>* work)
+{
+    for (const ZrDbColumn* c : table->m_vColumns) {
+        u16 type = c->GetType();
+        bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
+        if (!null && (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE))
+            Keep(ZrDbLoadU32(record + c->m_uValueOffset), work);
+    }
+}
+
+void Saver::FindKeptSlots()
+{
+    u32 tables = m_pDb->GetTableCount();
+    m_vKeptAt.assign(tables, 0);
+    u64 total = 0;
+    bool anyFree = false;
+    ZrDbRowRef row;
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        m_vKeptAt[t] = total;
+        total += m_vSlots[t];
+        for (u32 slot = 0; !anyFree && slot < m_vSlots[t]; ++slot)
+            anyFree = table->RecordOfRowIndex(&row, slot) && row.m_uRecord && !ZrDbTable::IsLive(row.GetRecord());
+    }
+    if (!anyFree)
+        return;
+    m_vKept.assign(total, SLOT_FREE);
+    ZrDbVector<u32> work;
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        for (const ZrDbColumn* c : table->m_vColumns) {
+            u16 type = c->GetType();
+            if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE)
+                Keep(ZrDbLoadU32(c->m_pDesc->m_auDefault), &work);
+        }
+        for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
+            if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord && ZrDbTable::IsLive(row.GetRecord()))
+                KeepTargetsOf(table, row.GetRecord(), &work);
+        }
+    }
+    // A kept slot's own references keep their targets in turn.
+    while (!work.empty()) {
+        u32 record = work.back();
+        work.pop_back();
+        u32 index;
+        KeepTargetsOf(ZrDbHeap::Get()->FindRecordOwner(record, &index), ZrDbArena::Ptr(record), &work);
+    }
+}
+
 u32 Saver::RowIdOf(u32 record)
 {
     if (!record)
@@ -562,14 +665,24 @@ u32 Saver::RowIdOf(u32 record)
     return 0xFFFFFFFFu;
 }
 
-void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target)
+void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
 {
     const u8* src = ZrDbArena::Ptr(source);
     u8* dst = m_pImage ? m_pImage + target : nullptr;
-    if (ZrDbTable::IsFreeSlot(src)) {
-        // Nothing of a free slot is kept but its state.
+    if (!ZrDbTable::IsLive(src) && kept != SLOT_KEPT) {
+        // Nothing of a deleted record is kept but its state. A slot that an earlier image marked as
+        // referenced is saved free unless a reference of this save names it again.
         if (dst)
             dst[0] |= static_cast<u8>(src[0] & 0x13);
+        if (dst && kept == SLOT_KEPT_EMPTY) {
+            for (const ZrDbColumn* c : table->m_vColumns) {
+                u16 type = c->GetType();
+                if (c->m_uNullMask)
+                    dst[c->m_uFlagsOffset] |= c->m_uNullMask;
+                if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE)
+                    ZrDbStoreU32(dst + c->m_uValueOffset, 0xFFFFFFFFu);
+            }
+        }
         return;
     }
     u32 first = table->GetRecordSize();
@@ -625,6 +738,7 @@ u32 Saver::Run(u8* image)
         m_vSlots[t] = table->GetSlotCount();
         records += u64(m_vSlots[t]) * table->GetRecordSize();
     }
+    FindKeptSlots();
     m_uTablesAt = sizeof(ZrDbHeader);
     u64 columnsAt = m_uTablesAt + 32 * u64(tables);
     u64 indexesAt = columnsAt + columns;
@@ -705,7 +819,7 @@ u32 Saver::Run(u8* image)
         u32 size = table->GetRecordSize();
         for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
             if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord)
-                PutRecord(table, row.m_uRecord, m_vRecordsAt[t] + slot * size);
+                PutRecord(table, row.m_uRecord, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
         }
     }
     if (image) {

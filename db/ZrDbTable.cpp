@@ -298,7 +298,7 @@ ZrDbIndex* ZrDbTable::AddIndex(ZrDbColumn* column, u32 kind)
 void ZrDbTable::UpdateLayout()
 {
     m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_LAYOUT_STALE;
-    u32 bit = 64;
+    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE;
     for (ZrDbColumn* column : m_vColumns) {
         if (column->IsNullable()) {
             column->m_uFlagsOffset = bit / 8;
