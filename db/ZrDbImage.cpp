@@ -41,11 +41,6 @@ void ZrDbImage::Reverse(u8* p, u32 n)
 
 namespace
 {
-// Bytes a heap buffer's length field takes, by the low digit of its type code.
-u32 LengthWidthOf(u16 type)
-{
-    return type & 0xF;
-}
 
 // ------------------------------------------------------------------------------------------------
 // Loading: one reader over the block, with a map of the bytes that belong to some structure or
@@ -139,7 +134,7 @@ bool Loader::Relocate(u32 field, u32 length)
 
 bool Loader::Buffer(u32 data, u16 type)
 {
-    u32 width = LengthWidthOf(type);
+    u32 width = ZrDb::BufferLengthWidth(type);
     if (width < 1 || width > 4 || data < m_uStart + 2 + width)
         return false;
     u32 head = data - 2 - width;
@@ -148,21 +143,21 @@ bool Loader::Buffer(u32 data, u16 type)
     if (m_bSwap)
         ZrDbImage::Reverse(At(data - width), width);
     u32 n = ZrDbValue::BufferLength(data, type);
-    u32 kind = type >> 4;
-    u64 bytes = kind == 14 ? 2 * u64(n) : n;
-    u64 size = kind == 15 ? 2 + width + bytes : kind == 14 ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
+    bool wide = ZrDb::IsWideTextType(type);
+    u64 bytes = wide ? 2 * u64(n) : n;
+    u64 size = ZrDb::IsByteArrayType(type) ? 2 + width + bytes : wide ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
     size = (size + 3) & ~3ull;
     if (!Inside(head, size) || !Claim(head, size))
         return false;
     u8* p = At(data);
-    if (kind == 14) {
+    if (wide) {
         if (m_bSwap) {
             for (u32 i = 0; i <= n; ++i)
                 ZrDbImage::Reverse(p + 2 * u64(i), 2);
         }
         return p[2 * u64(n)] == 0 && p[2 * u64(n) + 1] == 0;
     }
-    return kind == 15 || p[n] == 0;
+    return ZrDb::IsByteArrayType(type) || p[n] == 0;
 }
 
 bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
@@ -174,7 +169,7 @@ bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
         u32 id = ZrDbLoadU32(p);
         if (m_bSwap)
             id = ZrDbImage::Swap32(id);
-        if (id == 0xFFFFFFFFu) {
+        if (id == ZrDb::NULL_ROW_ID) {
             ZrDbStoreU32(p, 0);
             return true;
         }
@@ -299,18 +294,16 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
         d.m_uFlags &= static_cast<u8>(~ZrDbColumnDesc::FLAG_OWNED);
         if (!Relocate(address, 1) || (d.m_uName && !Buffer(d.m_uName, ZrDb::COLUMN_TYPE_STRING32)))
             return false;
-        bool sized = type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-                     type == ZrDb::COLUMN_TYPE_FIXED_BINARY;
+        bool sized = ZrDb::IsFixedLengthType(type);
         if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT) {
             if (!Relocate(address + 8, 1) || (d.m_uText && !Buffer(d.m_uText, ZrDb::COLUMN_TYPE_STRING32)))
                 return false;
             if (m_bSwap)
                 d.m_uParam = ZrDbImage::Swap32(d.m_uParam);
-        } else if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64) {
+        } else if (ZrDb::IsEnumType(type)) {
             if (!Relocate(address + 4, 1) || (d.m_uParam && !Buffer(d.m_uParam, ZrDb::COLUMN_TYPE_STRING32)))
                 return false;
-        } else if (type == ZrDb::COLUMN_TYPE_REFERENCE || type == ZrDb::COLUMN_TYPE_YEAR ||
-                   type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_DATE_TIME || sized) {
+        } else if (type == ZrDb::COLUMN_TYPE_REFERENCE || ZrDb::IsBaseYearType(type) || sized) {
             if (m_bSwap)
                 d.m_uParam = ZrDbImage::Swap32(d.m_uParam);
         }
@@ -345,10 +338,8 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     for (u32 i = table->GetColumnCount(); i-- > 0;) {
         const ZrDbColumn* c = table->GetColumn(i);
         u16 type = c->GetType();
-        bool plain = type != ZrDb::COLUMN_TYPE_ANY_REFERENCE && type != ZrDb::COLUMN_TYPE_REFERENCE &&
-                     type != ZrDb::COLUMN_TYPE_POINTER && type != ZrDb::COLUMN_TYPE_FIXED_STRING &&
-                     type != ZrDb::COLUMN_TYPE_FIXED_WSTRING && type != ZrDb::COLUMN_TYPE_FIXED_BINARY &&
-                     !ZrDb::IsHeapType(type);
+        bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
+                     !ZrDb::IsFixedLengthType(type) && !ZrDb::IsHeapType(type);
         if (!plain || (m_bSwap && c->GetWidth() >= 2))
             work.push_back(c);
     }
@@ -493,7 +484,7 @@ private:
         if (m_pImage)
             ZrDbStoreU32(m_pImage + position, target ? target - position : 0);
     }
-    // The row id of the record at the address, marking its slot and table; 0xFFFFFFFF for none.
+    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none.
     u32 RowIdOf(u32 record);
     // The table number and slot of a saved slot that starts at the address; false when none does.
     bool SlotOf(u32 record, u32* table, u32* slot) const;
@@ -527,9 +518,8 @@ private:
 
 u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
 {
-    u32 kind = type >> 4;
-    u32 width = LengthWidthOf(type);
-    u32 bytes = kind == 14 ? 2 * n : n;
+    u32 width = ZrDb::BufferLengthWidth(type);
+    u32 bytes = ZrDb::IsWideTextType(type) ? 2 * n : n;
     u32 size = ZrDbValue::BufferSize(type, n);
     u32 head = static_cast<u32>(m_uText);
     m_uText += size;
@@ -599,7 +589,7 @@ void Saver::KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u
     for (const ZrDbColumn* c : table->m_vColumns) {
         u16 type = c->GetType();
         bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
-        if (!null && (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE))
+        if (!null && ZrDb::IsReferenceType(type))
             Keep(ZrDbLoadU32(record + c->m_uValueOffset), work);
     }
 }
@@ -626,7 +616,7 @@ void Saver::FindKeptSlots()
         const ZrDbTable* table = m_pDb->GetTable(t);
         for (const ZrDbColumn* c : table->m_vColumns) {
             u16 type = c->GetType();
-            if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE)
+            if (ZrDb::IsReferenceType(type))
                 Keep(ZrDbLoadU32(c->m_pDesc->m_auDefault), &work);
         }
         for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
@@ -646,7 +636,7 @@ void Saver::FindKeptSlots()
 u32 Saver::RowIdOf(u32 record)
 {
     if (!record)
-        return 0xFFFFFFFFu;
+        return ZrDb::NULL_ROW_ID;
     u32 index;
     ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
     for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
@@ -654,7 +644,7 @@ u32 Saver::RowIdOf(u32 record)
             continue;
         // A reference beyond the saved slots (or into a column default) is saved as none.
         if (index >= m_vSlots[t])
-            return 0xFFFFFFFFu;
+            return ZrDb::NULL_ROW_ID;
         if (m_pImage) {
             m_pImage[m_vRecordsAt[t] + index * owner->GetRecordSize()] |= ZR_DB_RECORD_REFERENCED;
             auto* desc = reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t);
@@ -662,7 +652,7 @@ u32 Saver::RowIdOf(u32 record)
         }
         return owner->GetId() | index;
     }
-    return 0xFFFFFFFFu;
+    return ZrDb::NULL_ROW_ID;
 }
 
 void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
@@ -679,8 +669,8 @@ void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
                 u16 type = c->GetType();
                 if (c->m_uNullMask)
                     dst[c->m_uFlagsOffset] |= c->m_uNullMask;
-                if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE)
-                    ZrDbStoreU32(dst + c->m_uValueOffset, 0xFFFFFFFFu);
+                if (ZrDb::IsReferenceType(type))
+                    ZrDbStoreU32(dst + c->m_uValueOffset, ZrDb::NULL_ROW_ID);
             }
         }
         return;
@@ -707,11 +697,11 @@ void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
             continue;
         }
         if (null) {
-            if (dst && (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE))
-                ZrDbStoreU32(dst + c->m_uValueOffset, 0xFFFFFFFFu);
+            if (dst && ZrDb::IsReferenceType(type))
+                ZrDbStoreU32(dst + c->m_uValueOffset, ZrDb::NULL_ROW_ID);
             continue;
         }
-        if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+        if (ZrDb::IsReferenceType(type)) {
             u32 id = RowIdOf(ZrDbLoadU32(field));
             if (dst)
                 ZrDbStoreU32(dst + c->m_uValueOffset, id);
@@ -783,7 +773,7 @@ u32 Saver::Run(u8* image)
             PutOffset(columnAt, PutName(c->GetName()));
             if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT)
                 PutOffset(columnAt + 8, PutName(reinterpret_cast<const char*>(ZrDbArena::Ptr(s.m_uText))));
-            else if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64)
+            else if (ZrDb::IsEnumType(type))
                 PutOffset(columnAt + 4, PutName(c->GetEnumText()));
             if (type == ZrDb::COLUMN_TYPE_REFERENCE && d) {
                 // The target table is marked as referenced.
@@ -794,12 +784,11 @@ u32 Saver::Run(u8* image)
                 }
             }
             u32 defaultData = ZrDbLoadU32(s.m_auDefault);
-            if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-                type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
+            if (ZrDb::IsFixedLengthType(type))
                 PutOffset(columnAt + 12, PutHeapValue(defaultData, ZrDb::COLUMN_TYPE_BINARY32));
             else if (ZrDb::IsHeapType(type))
                 PutOffset(columnAt + 12, PutHeapValue(defaultData, type));
-            else if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+            else if (ZrDb::IsReferenceType(type)) {
                 u32 id = RowIdOf(defaultData);
                 if (d)
                     ZrDbStoreU32(d->m_auDefault, id);

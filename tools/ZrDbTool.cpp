@@ -154,7 +154,22 @@ std::string Where(const ZrXmlNode* e)
 
 bool IsSigned(u16 type)
 {
-    return (type >= 17 && type <= 24) || (type >= 65 && type <= 72);
+    return ZrDb::IsSignedIntegerType(type) || ZrDb::IsEnumType(type);
+}
+
+bool IsText8(u16 type)
+{
+    return type == ZrDb::COLUMN_TYPE_FIXED_STRING || ZrDb::IsNarrowTextType(type);
+}
+
+bool IsText16(u16 type)
+{
+    return type == ZrDb::COLUMN_TYPE_FIXED_WSTRING || ZrDb::IsWideTextType(type);
+}
+
+bool IsBytes(u16 type)
+{
+    return type == ZrDb::COLUMN_TYPE_FIXED_BINARY || ZrDb::IsByteArrayType(type);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -167,11 +182,11 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
         return "null";
     u16 type = v.GetColumn()->GetType();
     char buffer[64];
-    if (type == ZrDb::COLUMN_TYPE_FLOAT || type == ZrDb::COLUMN_TYPE_FLOAT_EXT) {
+    if (ZrDb::IsFloatType(type)) {
         std::snprintf(buffer, sizeof(buffer), "%.9g", v.GetFloat());
         return buffer;
     }
-    if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+    if (ZrDb::IsReferenceType(type)) {
         u32 record = v.GetRecord();
         u32 index = 0;
         ZrDbTable* table = record ? ZrDb::FindRecordOwner(record, &index) : nullptr;
@@ -182,8 +197,7 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
     }
     if (type == ZrDb::COLUMN_TYPE_POINTER)
         return v.GetPointer() ? "pointer" : "none";
-    if (type == ZrDb::COLUMN_TYPE_YEAR || type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_TIME ||
-        type == ZrDb::COLUMN_TYPE_DATE_TIME) {
+    if (ZrDb::IsCalendarType(type)) {
         const ZrDbFieldRef& c = v.GetRef();
         if (type == ZrDb::COLUMN_TYPE_YEAR)
             return std::to_string(ZrDbValue::GetYear(c));
@@ -192,14 +206,14 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
                       ZrDbValue::GetSecond(c));
         return buffer;
     }
-    if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || (type >= 209 && type <= 212))
+    if (IsText8(type))
         return std::string("\"") + (v.GetText8() ? v.GetText8() : "") + "\"";
-    if (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING || (type >= 225 && type <= 228)) {
+    if (IsText16(type)) {
         std::vector<char16_t> units(4096);
         u32 n = v.CopyText16(units.data(), static_cast<u32>(units.size()));
         return "\"" + Utf8(std::u16string(units.data(), n)) + "\"";
     }
-    if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY || (type >= 241 && type <= 244)) {
+    if (IsBytes(type)) {
         u32 length = 0;
         const u8* bytes = v.GetBytes(&length);
         std::string out = "0x";
@@ -388,8 +402,7 @@ private:
                 if (c < 0)
                     return Fail(e, "no column " + name);
                 u16 type = t->GetColumn(c)->GetType();
-                bool isReference = type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE;
-                if (isReference != references)
+                if (ZrDb::IsReferenceType(type) != references)
                     continue;
                 ZrDbValue v;
                 v.BindRecord(row.m_uRecord, t->GetColumn(c));
@@ -404,9 +417,9 @@ private:
     {
         if (text == "null")
             return v->SetNull();
-        if (type == ZrDb::COLUMN_TYPE_FLOAT || type == ZrDb::COLUMN_TYPE_FLOAT_EXT)
+        if (ZrDb::IsFloatType(type))
             return v->SetFloat(std::strtof(text.c_str(), nullptr));
-        if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+        if (ZrDb::IsReferenceType(type)) {
             size_t colon = text.rfind(':');
             i32 t = colon == std::string::npos ? -1 : m_pDb->FindTable(text.substr(0, colon).c_str());
             ZrDbRowRef row;
@@ -414,19 +427,18 @@ private:
                 return false;
             return v->SetRecord(row.m_uRecord);
         }
-        if (type == ZrDb::COLUMN_TYPE_YEAR || type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_TIME ||
-            type == ZrDb::COLUMN_TYPE_DATE_TIME) {
+        if (ZrDb::IsCalendarType(type)) {
             u32 p[6] = {1, 1, 1, 0, 0, 0};
             std::sscanf(text.c_str(), "%u-%u-%u %u:%u:%u", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
             if (type == ZrDb::COLUMN_TYPE_YEAR)
                 return v->SetYear(p[0]);
             return v->SetDate(p[0], p[1], p[2], p[3], p[4], p[5]);
         }
-        if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || (type >= 209 && type <= 212))
+        if (IsText8(type))
             return v->SetText8(text.c_str());
-        if (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING || (type >= 225 && type <= 228))
+        if (IsText16(type))
             return v->SetText16(Utf16(text).c_str());
-        if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY || (type >= 241 && type <= 244)) {
+        if (IsBytes(type)) {
             std::vector<u8> bytes;
             size_t i = text.compare(0, 2, "0x") == 0 ? 2 : 0;
             for (; i + 1 < text.size(); i += 2)
