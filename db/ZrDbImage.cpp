@@ -726,9 +726,18 @@ u32 Saver::Run(u8* image)
         for (const ZrDbIndex* index : table->m_vIndexes)
             indexes += index->m_pDesc->GetSize();
         m_vSlots[t] = table->GetSlotCount();
-        records += u64(m_vSlots[t]) * table->GetRecordSize();
     }
     FindKeptSlots();
+    ZrDbRowRef row;
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        // A slot that an earlier image kept occupied is saved free when nothing names it any more; free
+        // slots at the end are left out, as the loaded table would not count them.
+        while (m_vSlots[t] && KeptState(t, m_vSlots[t] - 1) == SLOT_FREE &&
+               table->RecordOfRowIndex(&row, m_vSlots[t] - 1) && !ZrDbTable::IsLive(row.GetRecord()))
+            --m_vSlots[t];
+        records += u64(m_vSlots[t]) * table->GetRecordSize();
+    }
     m_uTablesAt = sizeof(ZrDbHeader);
     u64 columnsAt = m_uTablesAt + 32 * u64(tables);
     u64 indexesAt = columnsAt + columns;
@@ -804,7 +813,6 @@ u32 Saver::Run(u8* image)
             }
             indexAt += size;
         }
-        ZrDbRowRef row;
         u32 size = table->GetRecordSize();
         for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
             if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord)

@@ -456,6 +456,22 @@ TEST_F(DbImageTest, DeletedButReferencedSlotsKeepTheirFields)
     EXPECT_FALSE(ZrDbTable::IsLive(slot4.GetRecord()));
     EXPECT_TRUE(At(slot4, third->GetTable(1)->GetColumn(0)).IsNull());
     EXPECT_TRUE(At(slot4, third->GetTable(1)->GetColumn(1)).IsNull());
+
+    // A loaded slot kept for a reference that is gone since is saved free; at the end of its table it is left
+    // out, as the loaded table does not count it. Slot 4 ends the table once b5 is deleted.
+    ZrDbTable* t3 = third->GetTable(1);
+    ZrDbRowRef last, b3;
+    ASSERT_TRUE(t3->RecordOfRowIndex(&last, 5));
+    ASSERT_TRUE(t3->RecordOfRowIndex(&b3, 3));
+    t3->DeleteRecord(last.m_uRecord, 5);
+    At(b3, t3->GetColumn(0)).SetNull();
+    EXPECT_EQ(t3->GetSlotCount(), 5u);
+    image = Save(third);
+    ZrDb* fourth = ZrDb::Create();
+    ASSERT_TRUE(Load(fourth, image));
+    EXPECT_EQ(fourth->GetTable(1)->GetSlotCount(), 4u);
+    EXPECT_EQ(Save(fourth), image);
+    ZrDb::Destroy(fourth);
     ZrDb::Destroy(third);
 }
 
