@@ -1,4 +1,5 @@
-// ZrMath: float helpers shared by the value types: tolerant comparisons, clamping, cheap arc tangents, fast square root.
+// ZrMath: float helpers shared by the value types and the simulations: tolerant comparisons, clamping, cheap arc
+// tangents, fast square root, ln Gamma.
 #include "core/ZrMath.h"
 
 #include <cmath>
@@ -65,4 +66,27 @@ f32 ZrFastSqrt(f32 x)
 {
     __m128 v = _mm_set_ss(x);
     return _mm_cvtss_f32(_mm_rcp_ss(_mm_rsqrt_ss(v)));
+}
+
+f32 ZrLogGamma(f32 x)
+{
+    static const f32 s_afCoefficients[6] = {76.180092f,  -86.505318f,     24.014099f,
+                                            -1.2317395f, 0.0012086510f, -0.0000053952394f};
+    // Every partial result is rounded to single precision on its own: the sums must not stay in wider registers.
+    f32 t = x + 5.5f;
+    f32 s = 1.0f;
+    f32 y = x;
+    for (f32 c : s_afCoefficients) {
+        y = y + 1.0f;
+        f32 term = c / y;
+        s = s + term;
+    }
+    f32 scaled = 2.5066283f * s;
+    f32 ratio = scaled / x;
+    f32 half = x + 0.5f;
+    f32 logT = static_cast<f32>(std::log(static_cast<double>(t)));
+    f32 product = half * logT;
+    f32 inner = t - product;
+    f32 logRatio = static_cast<f32>(std::log(static_cast<double>(ratio)));
+    return logRatio - inner;
 }

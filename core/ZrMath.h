@@ -1,4 +1,5 @@
-// ZrMath: float helpers shared by the value types: tolerant comparisons, clamping, cheap arc tangents, fast square root.
+// ZrMath: float helpers shared by the value types and the simulations: tolerant comparisons, clamping, cheap arc
+// tangents, fast square root, ln Gamma.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -57,3 +58,6 @@ f32 ZrApproxAtan2(f32 y, f32 x);
 f32 ZrAtan2(f32 y, f32 x);
 // About 12 bits of precision, from the processor's reciprocal square-root estimate.
 f32 ZrFastSqrt(f32 x);
+// ln Gamma(x) for x > 0 (Lanczos), in single precision, so that seeded draws agree everywhere; the match
+// simulation's Poisson counts use it.
+f32 ZrLogGamma(f32 x);

@@ -1,4 +1,4 @@
-// ZrMath tests: tolerant comparisons, clamping, the arc tangents and the fast square root.
+// ZrMath tests: tolerant comparisons, clamping, the arc tangents, the fast square root and ln Gamma.
 #include "core/ZrMath.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +74,12 @@ TEST(ZrMath, FastSqrtHasAboutTwelveBits)
     for (f32 x : {0.25f, 1.0f, 2.0f, 100.0f, 12345.0f})
         EXPECT_NEAR(ZrFastSqrt(x), std::sqrt(x), std::sqrt(x) * 1e-3f) << x;
     EXPECT_EQ(ZrFastSqrt(0.0f), 0.0f);
+}
+
+TEST(ZrMath, LogGammaFollowsTheLibrary)
+{
+    EXPECT_NEAR(ZrLogGamma(1.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR(ZrLogGamma(5.0f), std::log(24.0f), 1e-4f);
+    for (f32 x : {0.5f, 2.0f, 3.7f, 13.0f, 40.5f, 101.0f})
+        EXPECT_NEAR(ZrLogGamma(x), std::lgamma(x), 1e-4f * (1.0f + std::fabs(std::lgamma(x)))) << x;
 }

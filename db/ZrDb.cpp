@@ -117,6 +117,8 @@ ZrDbTable* ZrDb::CreateTable(const char* name, u32 mostRecords)
     std::memset(desc, 0, sizeof(*desc));
     desc->m_uFlags = ZrDbTableDesc::FLAG_CHANGED | ZrDbTableDesc::FLAG_LAYOUT_STALE | ZrDbTableDesc::FLAG_OWNED;
     desc->m_uIdAndSize = id;
+    // The layout of no columns: saved and loaded alike, whether or not a column ever follows.
+    desc->m_uRecordSize = ZrDbTableDesc::RECORD_HEAD_SIZE;
     desc->m_uName = AllocName(name ? name : "");
     ZrDbTable* table = new (p) ZrDbTable(this, desc);
     m_vTables.push_back(table);
@@ -160,7 +162,7 @@ u32 ZrDb::GetRecordId(u32 record)
     u32 index;
     ZrDbTable* table = FindRecordOwner(record, &index);
     if (!table)
-        return 0xFFFFFFFFu;
+        return NULL_ROW_ID;
     return GetRecordIdTablePart(table->GetIdAndSize()) | index;
 }
 
@@ -192,13 +194,13 @@ u32 ZrDb::FieldWidth(u16 type, u32 length)
     default:
         break;
     }
-    if ((type >= 1 && type <= 8) || (type >= 17 && type <= 24))
+    if (IsUnsignedIntegerType(type) || IsSignedIntegerType(type))
         return ((type - 1) & 7) + 1;
-    if (type >= 65 && type <= 72)
+    if (IsEnumType(type))
         return type - 64;
-    if (type >= 129 && type <= 131)
+    if (IsUintBType(type))
         return type - 128;
-    if (type >= 146 && type <= 148)
+    if (IsUintCType(type))
         return type - 144;
     if (IsHeapType(type))
         return 4;
@@ -212,14 +214,13 @@ bool ZrDb::IsValidType(u16 type)
 
 bool ZrDb::IsAddressType(u16 type)
 {
-    return type == COLUMN_TYPE_ANY_REFERENCE || type == COLUMN_TYPE_REFERENCE || type == COLUMN_TYPE_POINTER ||
-           IsHeapType(type);
+    return IsReferenceType(type) || type == COLUMN_TYPE_POINTER || IsHeapType(type);
 }
 
 bool ZrDb::IsStringType(u16 type)
 {
-    return type == COLUMN_TYPE_FIXED_STRING || type == COLUMN_TYPE_FIXED_WSTRING || (type >= 209 && type <= 212) ||
-           (type >= 225 && type <= 228);
+    return type == COLUMN_TYPE_FIXED_STRING || type == COLUMN_TYPE_FIXED_WSTRING || IsNarrowTextType(type) ||
+           IsWideTextType(type);
 }
 
 // ------------------------------------------------------------------------------------------------

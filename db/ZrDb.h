@@ -28,6 +28,10 @@ struct ZrDbTableDesc
     u32 m_uRecords;   // address of the record slots held in the image, 0 when none
     u32 m_uName;      // address of the NUL-terminated name
 
+    // Flags byte, 3 reserved bytes and the owner word start every record; null bits and fields follow.
+    // A table without columns has records of this size.
+    static constexpr u32 RECORD_HEAD_SIZE = 8;
+
     enum : u16
     {
         FLAG_OWNED = 0x0001,
@@ -160,6 +164,67 @@ public:
         COLUMN_TYPE_BINARY32 = 244,
     };
 
+    // Groups of type codes. The heap kinds keep their length field's width in the low digit of the code.
+    static constexpr bool IsUnsignedIntegerType(u16 type)
+    {
+        return type >= COLUMN_TYPE_UINT8 && type <= COLUMN_TYPE_UINT64;
+    }
+    static constexpr bool IsSignedIntegerType(u16 type)
+    {
+        return type >= COLUMN_TYPE_INT8 && type <= COLUMN_TYPE_INT64;
+    }
+    static constexpr bool IsEnumType(u16 type) { return type >= COLUMN_TYPE_ENUM8 && type <= COLUMN_TYPE_ENUM64; }
+    static constexpr bool IsUintBType(u16 type) { return type >= COLUMN_TYPE_UINT8_B && type <= COLUMN_TYPE_UINT24_B; }
+    static constexpr bool IsUintCType(u16 type) { return type >= COLUMN_TYPE_UINT16_C && type <= COLUMN_TYPE_UINT32_C; }
+    static constexpr bool IsFloatType(u16 type) { return type == COLUMN_TYPE_FLOAT || type == COLUMN_TYPE_FLOAT_EXT; }
+    static constexpr bool IsReferenceType(u16 type)
+    {
+        return type == COLUMN_TYPE_ANY_REFERENCE || type == COLUMN_TYPE_REFERENCE;
+    }
+    // Year, date, time and date-time: packed calendar fields.
+    static constexpr bool IsCalendarType(u16 type)
+    {
+        return type == COLUMN_TYPE_YEAR || type == COLUMN_TYPE_DATE || type == COLUMN_TYPE_TIME ||
+               type == COLUMN_TYPE_DATE_TIME;
+    }
+    // The calendar kinds that count years from the column's base year.
+    static constexpr bool IsBaseYearType(u16 type)
+    {
+        return type == COLUMN_TYPE_YEAR || type == COLUMN_TYPE_DATE || type == COLUMN_TYPE_DATE_TIME;
+    }
+    // 164, 180 and 196: a declared length, the field holds the value itself.
+    static constexpr bool IsFixedLengthType(u16 type)
+    {
+        return type == COLUMN_TYPE_FIXED_STRING || type == COLUMN_TYPE_FIXED_WSTRING ||
+               type == COLUMN_TYPE_FIXED_BINARY;
+    }
+    static constexpr bool IsNarrowTextType(u16 type)
+    {
+        return type >= COLUMN_TYPE_STRING8 && type <= COLUMN_TYPE_STRING32;
+    }
+    static constexpr bool IsWideTextType(u16 type)
+    {
+        return type >= COLUMN_TYPE_WSTRING8 && type <= COLUMN_TYPE_WSTRING32;
+    }
+    static constexpr bool IsByteArrayType(u16 type)
+    {
+        return type >= COLUMN_TYPE_BINARY8 && type <= COLUMN_TYPE_BINARY32;
+    }
+    // The field holds the address of a heap buffer.
+    static constexpr bool IsHeapType(u16 type)
+    {
+        return IsNarrowTextType(type) || IsWideTextType(type) || IsByteArrayType(type);
+    }
+    // Bytes of a heap buffer's length field (1 to 4).
+    static constexpr u32 BufferLengthWidth(u16 type) { return type & 0xF; }
+
+    // Row id of no record, as references are written in files.
+    static constexpr u32 NULL_ROW_ID = 0xFFFFFFFFu;
+    // Record index of no slot.
+    static constexpr u32 NONE_INDEX = 0xFFFFFFFFu;
+    // Target id of a reference column without a target table.
+    static constexpr u32 NO_TARGET = 0xFFFFFFFFu;
+
     static ZrDb* Create();
     static void Destroy(ZrDb* db);
     ZrDb();
@@ -198,7 +263,7 @@ public:
     // A copy of the text in a heap block of this database; 0 for none.
     u32 AllocName(const char* text);
 
-    // The row id of a record (table id OR record index); 0xFFFFFFFF when no table holds the address.
+    // The row id of a record (table id OR record index); NULL_ROW_ID when no table holds the address.
     static u32 GetRecordId(u32 record);
     // The table holding the address and the record index there (the heap's registry).
     static ZrDbTable* FindRecordOwner(u32 address, u32* recordIndex);
@@ -214,10 +279,6 @@ public:
     static bool IsValidType(u16 type);
     // 84, 100, 132 and the heap kinds hold an address in their field.
     static bool IsAddressType(u16 type);
-    static bool IsHeapType(u16 type)
-    {
-        return (type >= 209 && type <= 212) || (type >= 225 && type <= 228) || (type >= 241 && type <= 244);
-    }
     static bool IsStringType(u16 type);
 
     ZrDbVector<ZrDbTable*> m_vTables;

@@ -35,9 +35,9 @@ ZrDbHashMultiIndex::ZrDbHashMultiIndex(ZrDbIndexDesc* desc, ZrDbTable* table)
 u32 ZrDbHashMultiIndex::EstimateCost(const ZrDbQuery& query) const
 {
     if (m_kSet.GetCount() == 0 || m_uDistinct == 0 || !ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
-        return 0xFFFFFFFFu;
+        return COST_UNUSABLE;
     u64 cost = u64(m_kSet.GetCount()) * 10 / m_uDistinct;
-    return cost < 0xFFFFFFFFu ? static_cast<u32>(cost) : 0xFFFFFFFEu;
+    return cost < COST_UNUSABLE ? static_cast<u32>(cost) : COST_UNUSABLE - 1;
 }
 
 bool ZrDbHashMultiIndex::ProvidesOrder(const ZrDbQuery& query) const

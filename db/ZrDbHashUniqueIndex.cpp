@@ -37,13 +37,13 @@ u32 ZrDbHashUniqueIndex::EstimateCost(const ZrDbQuery& query) const
     // A key type without equality finds nothing; answering 5 would hide every matching record
     // from the query, so such an index leaves the query to the scan.
     if (!m_kSet.HasKeys() || !ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
-        return 0xFFFFFFFFu;
+        return COST_UNUSABLE;
     return 5;
 }
 
 bool ZrDbHashUniqueIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
-    return query.m_vSortKeys.empty() || EstimateCost(query) != 0xFFFFFFFFu;
+    return query.m_vSortKeys.empty() || EstimateCost(query) != COST_UNUSABLE;
 }
 
 u32 ZrDbHashUniqueIndex::Lookup(const ZrDbQuery& query) const

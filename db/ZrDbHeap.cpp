@@ -193,7 +193,7 @@ void ZrDbHeap::UnregisterRecordBlock(u32 start)
 
 void ZrDbHeap::RegisterColumnDesc(u32 desc, ZrDbTable* table)
 {
-    RegisterRecordBlock(desc, table, 0xFFFFFFFFu);
+    RegisterRecordBlock(desc, table, ZrDb::NONE_INDEX);
 }
 
 void ZrDbHeap::UnregisterTable(ZrDbTable* table)
@@ -213,15 +213,15 @@ ZrDbTable* ZrDbHeap::FindRecordOwner(u32 address, u32* recordIndex)
     auto it = m_kRecordBlocks.upper_bound(address);
     if (it == m_kRecordBlocks.begin()) {
         if (recordIndex)
-            *recordIndex = 0xFFFFFFFFu;
+            *recordIndex = ZrDb::NONE_INDEX;
         return nullptr;
     }
     --it;
     const RecordBlock& rb = it->second;
     if (recordIndex) {
         u32 size = rb.m_pTable->GetRecordSize();
-        if (rb.m_uFirstIndex == 0xFFFFFFFFu || size == 0)
-            *recordIndex = 0xFFFFFFFFu;
+        if (rb.m_uFirstIndex == ZrDb::NONE_INDEX || size == 0)
+            *recordIndex = ZrDb::NONE_INDEX;
         else
             *recordIndex = (address - it->first) / size + rb.m_uFirstIndex;
     }

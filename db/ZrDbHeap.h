@@ -37,7 +37,7 @@ public:
     void UnregisterColumnDesc(u32 desc) { UnregisterRecordBlock(desc); }
     void UnregisterTable(ZrDbTable* table);
     // The table whose registration starts at or below the address, and the record index there
-    // (0xFFFFFFFF for a column description); null and 0xFFFFFFFF when none starts at or below.
+    // (ZrDb::NONE_INDEX for a column description); null and NONE_INDEX when none starts at or below.
     ZrDbTable* FindRecordOwner(u32 address, u32* recordIndex);
     // The owner of the block containing the address; null when none.
     const void* FindDatabaseOf(u32 address);

@@ -41,11 +41,6 @@ void ZrDbImage::Reverse(u8* p, u32 n)
 
 namespace
 {
-// Bytes a heap buffer's length field takes, by the low digit of its type code.
-u32 LengthWidthOf(u16 type)
-{
-    return type & 0xF;
-}
 
 // ------------------------------------------------------------------------------------------------
 // Loading: one reader over the block, with a map of the bytes that belong to some structure or
@@ -139,7 +134,7 @@ bool Loader::Relocate(u32 field, u32 length)
 
 bool Loader::Buffer(u32 data, u16 type)
 {
-    u32 width = LengthWidthOf(type);
+    u32 width = ZrDb::BufferLengthWidth(type);
     if (width < 1 || width > 4 || data < m_uStart + 2 + width)
         return false;
     u32 head = data - 2 - width;
@@ -148,21 +143,21 @@ bool Loader::Buffer(u32 data, u16 type)
     if (m_bSwap)
         ZrDbImage::Reverse(At(data - width), width);
     u32 n = ZrDbValue::BufferLength(data, type);
-    u32 kind = type >> 4;
-    u64 bytes = kind == 14 ? 2 * u64(n) : n;
-    u64 size = kind == 15 ? 2 + width + bytes : kind == 14 ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
+    bool wide = ZrDb::IsWideTextType(type);
+    u64 bytes = wide ? 2 * u64(n) : n;
+    u64 size = ZrDb::IsByteArrayType(type) ? 2 + width + bytes : wide ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
     size = (size + 3) & ~3ull;
     if (!Inside(head, size) || !Claim(head, size))
         return false;
     u8* p = At(data);
-    if (kind == 14) {
+    if (wide) {
         if (m_bSwap) {
             for (u32 i = 0; i <= n; ++i)
                 ZrDbImage::Reverse(p + 2 * u64(i), 2);
         }
         return p[2 * u64(n)] == 0 && p[2 * u64(n) + 1] == 0;
     }
-    return kind == 15 || p[n] == 0;
+    return ZrDb::IsByteArrayType(type) || p[n] == 0;
 }
 
 bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
@@ -174,7 +169,7 @@ bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
         u32 id = ZrDbLoadU32(p);
         if (m_bSwap)
             id = ZrDbImage::Swap32(id);
-        if (id == 0xFFFFFFFFu) {
+        if (id == ZrDb::NULL_ROW_ID) {
             ZrDbStoreU32(p, 0);
             return true;
         }
@@ -273,7 +268,7 @@ bool Loader::FixUpTable(ZrDbTableDesc* desc)
         at += 4 + 4 * keys;
     }
     u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
-    if (slots && (!desc->m_uRecords || desc->m_uRecordSize < 8 ||
+    if (slots && (!desc->m_uRecords || desc->m_uRecordSize < ZrDbTableDesc::RECORD_HEAD_SIZE ||
                   !Claim(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
         return false;
     return true;
@@ -286,7 +281,7 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
     u32 nullable = 0;
     for (u32 i = 0; i < tableDesc->m_uColumnCount; ++i)
         nullable += (descs[i].m_uFlags & ZrDbColumnDesc::FLAG_NULLABLE) ? 1 : 0;
-    u64 position = (64 + nullable + 7) / 8;
+    u64 position = (8 * ZrDbTableDesc::RECORD_HEAD_SIZE + nullable + 7) / 8;
     for (u32 i = 0; i < tableDesc->m_uColumnCount; ++i) {
         ZrDbColumnDesc& d = descs[i];
         u32 address = ZrDbArena::AddressOf(&d);
@@ -299,18 +294,16 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
         d.m_uFlags &= static_cast<u8>(~ZrDbColumnDesc::FLAG_OWNED);
         if (!Relocate(address, 1) || (d.m_uName && !Buffer(d.m_uName, ZrDb::COLUMN_TYPE_STRING32)))
             return false;
-        bool sized = type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-                     type == ZrDb::COLUMN_TYPE_FIXED_BINARY;
+        bool sized = ZrDb::IsFixedLengthType(type);
         if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT) {
             if (!Relocate(address + 8, 1) || (d.m_uText && !Buffer(d.m_uText, ZrDb::COLUMN_TYPE_STRING32)))
                 return false;
             if (m_bSwap)
                 d.m_uParam = ZrDbImage::Swap32(d.m_uParam);
-        } else if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64) {
+        } else if (ZrDb::IsEnumType(type)) {
             if (!Relocate(address + 4, 1) || (d.m_uParam && !Buffer(d.m_uParam, ZrDb::COLUMN_TYPE_STRING32)))
                 return false;
-        } else if (type == ZrDb::COLUMN_TYPE_REFERENCE || type == ZrDb::COLUMN_TYPE_YEAR ||
-                   type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_DATE_TIME || sized) {
+        } else if (type == ZrDb::COLUMN_TYPE_REFERENCE || ZrDb::IsBaseYearType(type) || sized) {
             if (m_bSwap)
                 d.m_uParam = ZrDbImage::Swap32(d.m_uParam);
         }
@@ -345,10 +338,8 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     for (u32 i = table->GetColumnCount(); i-- > 0;) {
         const ZrDbColumn* c = table->GetColumn(i);
         u16 type = c->GetType();
-        bool plain = type != ZrDb::COLUMN_TYPE_ANY_REFERENCE && type != ZrDb::COLUMN_TYPE_REFERENCE &&
-                     type != ZrDb::COLUMN_TYPE_POINTER && type != ZrDb::COLUMN_TYPE_FIXED_STRING &&
-                     type != ZrDb::COLUMN_TYPE_FIXED_WSTRING && type != ZrDb::COLUMN_TYPE_FIXED_BINARY &&
-                     !ZrDb::IsHeapType(type);
+        bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
+                     !ZrDb::IsFixedLengthType(type) && !ZrDb::IsHeapType(type);
         if (!plain || (m_bSwap && c->GetWidth() >= 2))
             work.push_back(c);
     }
@@ -493,9 +484,27 @@ private:
         if (m_pImage)
             ZrDbStoreU32(m_pImage + position, target ? target - position : 0);
     }
-    // The row id of the record at the address, marking its slot and table; 0xFFFFFFFF for none.
+    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none.
     u32 RowIdOf(u32 record);
-    void PutRecord(const ZrDbTable* table, u32 source, u32 target);
+    // The table number and slot of a saved slot that starts at the address; false when none does.
+    bool SlotOf(u32 record, u32* table, u32* slot) const;
+    // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
+    // and converts its fields, so they must be written in file form like a live record's.
+    void FindKeptSlots();
+    void Keep(u32 record, ZrDbVector<u32>* work);
+    void KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u32>* work);
+    u8 KeptState(u32 table, u32 slot) const
+    {
+        return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
+    }
+    void PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept);
+
+    enum : u8
+    {
+        SLOT_FREE = 0,
+        SLOT_KEPT = 1,       // a deleted record's fields are still in run-time form: they are copied
+        SLOT_KEPT_EMPTY = 2, // a slot never used since its image was loaded: saved with every field null
+    };
 
     const ZrDb* m_pDb;
     u8* m_pImage = nullptr;
@@ -503,13 +512,14 @@ private:
     u32 m_uTablesAt = 0;
     ZrDbVector<u32> m_vRecordsAt;
     ZrDbVector<u32> m_vSlots;
+    ZrDbVector<u8> m_vKept; // by slot of every table, empty when every saved slot holds a live record
+    ZrDbVector<u64> m_vKeptAt;
 };
 
 u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
 {
-    u32 kind = type >> 4;
-    u32 width = LengthWidthOf(type);
-    u32 bytes = kind == 14 ? 2 * n : n;
+    u32 width = ZrDb::BufferLengthWidth(type);
+    u32 bytes = ZrDb::IsWideTextType(type) ? 2 * n : n;
     u32 size = ZrDbValue::BufferSize(type, n);
     u32 head = static_cast<u32>(m_uText);
     m_uText += size;
@@ -540,10 +550,93 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
     return PutBuffer(type, ZrDbArena::Ptr(data), ZrDbValue::BufferLength(data, type));
 }
 
+bool Saver::SlotOf(u32 record, u32* table, u32* slot) const
+{
+    if (!record)
+        return false;
+    u32 index;
+    ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
+    for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
+        ZrDbRowRef row;
+        if (m_pDb->GetTable(t) != owner)
+            continue;
+        if (index >= m_vSlots[t] || !owner->RecordOfRowIndex(&row, index) || row.m_uRecord != record)
+            return false;
+        *table = t;
+        *slot = index;
+        return true;
+    }
+    return false;
+}
+
+void Saver::Keep(u32 record, ZrDbVector<u32>* work)
+{
+    u32 t, slot;
+    if (!SlotOf(record, &t, &slot))
+        return;
+    const u8* p = ZrDbArena::Ptr(record);
+    u8& state = m_vKept[m_vKeptAt[t] + slot];
+    if (ZrDbTable::IsLive(p) || state != SLOT_FREE)
+        return;
+    // A free slot of a loaded image that was never used holds its fields in file form still.
+    state = (p[0] & ZR_DB_RECORD_RUNTIME) ? SLOT_KEPT : SLOT_KEPT_EMPTY;
+    if (state == SLOT_KEPT)
+        work->push_back(record);
+}
+
+void Saver::KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u32>* work)
+{
+    for (const ZrDbColumn* c : table->m_vColumns) {
+        u16 type = c->GetType();
+        bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
+        if (!null && ZrDb::IsReferenceType(type))
+            Keep(ZrDbLoadU32(record + c->m_uValueOffset), work);
+    }
+}
+
+void Saver::FindKeptSlots()
+{
+    u32 tables = m_pDb->GetTableCount();
+    m_vKeptAt.assign(tables, 0);
+    u64 total = 0;
+    bool anyFree = false;
+    ZrDbRowRef row;
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        m_vKeptAt[t] = total;
+        total += m_vSlots[t];
+        for (u32 slot = 0; !anyFree && slot < m_vSlots[t]; ++slot)
+            anyFree = table->RecordOfRowIndex(&row, slot) && row.m_uRecord && !ZrDbTable::IsLive(row.GetRecord());
+    }
+    if (!anyFree)
+        return;
+    m_vKept.assign(total, SLOT_FREE);
+    ZrDbVector<u32> work;
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        for (const ZrDbColumn* c : table->m_vColumns) {
+            u16 type = c->GetType();
+            if (ZrDb::IsReferenceType(type))
+                Keep(ZrDbLoadU32(c->m_pDesc->m_auDefault), &work);
+        }
+        for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
+            if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord && ZrDbTable::IsLive(row.GetRecord()))
+                KeepTargetsOf(table, row.GetRecord(), &work);
+        }
+    }
+    // A kept slot's own references keep their targets in turn.
+    while (!work.empty()) {
+        u32 record = work.back();
+        work.pop_back();
+        u32 index;
+        KeepTargetsOf(ZrDbHeap::Get()->FindRecordOwner(record, &index), ZrDbArena::Ptr(record), &work);
+    }
+}
+
 u32 Saver::RowIdOf(u32 record)
 {
     if (!record)
-        return 0xFFFFFFFFu;
+        return ZrDb::NULL_ROW_ID;
     u32 index;
     ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
     for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
@@ -551,7 +644,7 @@ u32 Saver::RowIdOf(u32 record)
             continue;
         // A reference beyond the saved slots (or into a column default) is saved as none.
         if (index >= m_vSlots[t])
-            return 0xFFFFFFFFu;
+            return ZrDb::NULL_ROW_ID;
         if (m_pImage) {
             m_pImage[m_vRecordsAt[t] + index * owner->GetRecordSize()] |= ZR_DB_RECORD_REFERENCED;
             auto* desc = reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t);
@@ -559,17 +652,27 @@ u32 Saver::RowIdOf(u32 record)
         }
         return owner->GetId() | index;
     }
-    return 0xFFFFFFFFu;
+    return ZrDb::NULL_ROW_ID;
 }
 
-void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target)
+void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
 {
     const u8* src = ZrDbArena::Ptr(source);
     u8* dst = m_pImage ? m_pImage + target : nullptr;
-    if (ZrDbTable::IsFreeSlot(src)) {
-        // Nothing of a free slot is kept but its state.
+    if (!ZrDbTable::IsLive(src) && kept != SLOT_KEPT) {
+        // Nothing of a deleted record is kept but its state. A slot that an earlier image marked as
+        // referenced is saved free unless a reference of this save names it again.
         if (dst)
             dst[0] |= static_cast<u8>(src[0] & 0x13);
+        if (dst && kept == SLOT_KEPT_EMPTY) {
+            for (const ZrDbColumn* c : table->m_vColumns) {
+                u16 type = c->GetType();
+                if (c->m_uNullMask)
+                    dst[c->m_uFlagsOffset] |= c->m_uNullMask;
+                if (ZrDb::IsReferenceType(type))
+                    ZrDbStoreU32(dst + c->m_uValueOffset, ZrDb::NULL_ROW_ID);
+            }
+        }
         return;
     }
     u32 first = table->GetRecordSize();
@@ -594,11 +697,11 @@ void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target)
             continue;
         }
         if (null) {
-            if (dst && (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE))
-                ZrDbStoreU32(dst + c->m_uValueOffset, 0xFFFFFFFFu);
+            if (dst && ZrDb::IsReferenceType(type))
+                ZrDbStoreU32(dst + c->m_uValueOffset, ZrDb::NULL_ROW_ID);
             continue;
         }
-        if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+        if (ZrDb::IsReferenceType(type)) {
             u32 id = RowIdOf(ZrDbLoadU32(field));
             if (dst)
                 ZrDbStoreU32(dst + c->m_uValueOffset, id);
@@ -623,6 +726,16 @@ u32 Saver::Run(u8* image)
         for (const ZrDbIndex* index : table->m_vIndexes)
             indexes += index->m_pDesc->GetSize();
         m_vSlots[t] = table->GetSlotCount();
+    }
+    FindKeptSlots();
+    ZrDbRowRef row;
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        // A slot that an earlier image kept occupied is saved free when nothing names it any more; free
+        // slots at the end are left out, as the loaded table would not count them.
+        while (m_vSlots[t] && KeptState(t, m_vSlots[t] - 1) == SLOT_FREE &&
+               table->RecordOfRowIndex(&row, m_vSlots[t] - 1) && !ZrDbTable::IsLive(row.GetRecord()))
+            --m_vSlots[t];
         records += u64(m_vSlots[t]) * table->GetRecordSize();
     }
     m_uTablesAt = sizeof(ZrDbHeader);
@@ -669,7 +782,7 @@ u32 Saver::Run(u8* image)
             PutOffset(columnAt, PutName(c->GetName()));
             if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT)
                 PutOffset(columnAt + 8, PutName(reinterpret_cast<const char*>(ZrDbArena::Ptr(s.m_uText))));
-            else if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64)
+            else if (ZrDb::IsEnumType(type))
                 PutOffset(columnAt + 4, PutName(c->GetEnumText()));
             if (type == ZrDb::COLUMN_TYPE_REFERENCE && d) {
                 // The target table is marked as referenced.
@@ -680,12 +793,11 @@ u32 Saver::Run(u8* image)
                 }
             }
             u32 defaultData = ZrDbLoadU32(s.m_auDefault);
-            if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-                type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
+            if (ZrDb::IsFixedLengthType(type))
                 PutOffset(columnAt + 12, PutHeapValue(defaultData, ZrDb::COLUMN_TYPE_BINARY32));
             else if (ZrDb::IsHeapType(type))
                 PutOffset(columnAt + 12, PutHeapValue(defaultData, type));
-            else if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+            else if (ZrDb::IsReferenceType(type)) {
                 u32 id = RowIdOf(defaultData);
                 if (d)
                     ZrDbStoreU32(d->m_auDefault, id);
@@ -701,11 +813,10 @@ u32 Saver::Run(u8* image)
             }
             indexAt += size;
         }
-        ZrDbRowRef row;
         u32 size = table->GetRecordSize();
         for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
             if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord)
-                PutRecord(table, row.m_uRecord, m_vRecordsAt[t] + slot * size);
+                PutRecord(table, row.m_uRecord, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
         }
     }
     if (image) {

@@ -377,3 +377,119 @@ TEST_F(DbImageTest, DamagedImagesAreRefused)
     // The untouched image still loads.
     EXPECT_TRUE(Load(m_pOther, image));
 }
+
+// A deleted record that a saved reference still names is saved as an occupied slot: its fields must be
+// in file form (null references as none), or the loader reads row id 0 from them.
+TEST_F(DbImageTest, DeletedButReferencedSlotsKeepTheirFields)
+{
+    ZrDbTable* a = m_pDb->CreateTable("A", 100);
+    ZrDbColumn* aValue = a->AddColumn("v", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbTable* b = m_pDb->CreateTable("B", 100);
+    ZrDbColumn* next = b->AddColumn("next", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    ZrDbColumn* name = b->AddColumn("name", ZrDb::COLUMN_TYPE_STRING8);
+    auto deleteRow = [&](const ZrDbRowRef& row) {
+        u32 index;
+        ZrDbHeap::Get()->FindRecordOwner(row.m_uRecord, &index);
+        b->DeleteRecord(row.m_uRecord, index);
+    };
+    // First with table A empty: row id 0 names nothing there, so the image did not load at all.
+    ZrDbRowRef row[4];
+    for (u32 i = 0; i < 2; ++i) {
+        b->NewRecord(&row[i]);
+        At(row[i], name).SetText8(("b" + std::to_string(i)).c_str());
+    }
+    At(row[1], next).SetRecord(row[0].m_uRecord);
+    deleteRow(row[0]);
+    Bytes image = Save(m_pDb);
+    ASSERT_TRUE(Load(m_pOther, image));
+    EXPECT_EQ(Save(m_pOther), image);
+    ZrDbTable* loaded = m_pOther->GetTable(1);
+    ZrDbRowRef slot;
+    ASSERT_TRUE(loaded->RecordOfRowIndex(&slot, 0));
+    EXPECT_FALSE(ZrDbTable::IsLive(slot.GetRecord()));
+    EXPECT_EQ(At(slot, loaded->GetColumn(0)).GetRecord(), 0u);
+    EXPECT_STREQ(At(slot, loaded->GetColumn(1)).GetText8(), "b0");
+
+    // Then with a record in A, which a zeroed slot pointed at; and a chain b3 -> b2 (deleted) -> b1 (deleted):
+    // a kept slot's own references keep their targets too. b4 is deleted and named by nothing: a free slot.
+    ZrDbRowRef a0;
+    a->NewRecord(&a0);
+    At(a0, aValue).SetUint(7);
+    ZrDbRowRef b0, b4, b5;
+    b->NewRecord(&b0);
+    At(b0, name).SetText8("b0 again");
+    b->NewRecord(&row[2]);
+    b->NewRecord(&row[3]);
+    b->NewRecord(&b4);
+    b->NewRecord(&b5);
+    At(row[2], next).SetRecord(row[1].m_uRecord);
+    At(row[3], next).SetRecord(row[2].m_uRecord);
+    At(row[1], next).SetNull();
+    deleteRow(row[1]);
+    deleteRow(row[2]);
+    deleteRow(b4);
+    image = Save(m_pDb);
+    ZrDb::Destroy(m_pOther);
+    m_pOther = ZrDb::Create();
+    ASSERT_TRUE(Load(m_pOther, image));
+    EXPECT_EQ(Save(m_pOther), image);
+    loaded = m_pOther->GetTable(1);
+    EXPECT_EQ(loaded->CountRecords(), 3u);
+    ZrDbRowRef rows[5];
+    for (u32 i = 0; i < 5; ++i)
+        ASSERT_TRUE(loaded->RecordOfRowIndex(&rows[i], i));
+    EXPECT_TRUE(At(rows[1], loaded->GetColumn(0)).IsNull());
+    EXPECT_EQ(At(rows[2], loaded->GetColumn(0)).GetRecord(), rows[1].m_uRecord);
+    EXPECT_EQ(At(rows[3], loaded->GetColumn(0)).GetRecord(), rows[2].m_uRecord);
+    EXPECT_STREQ(At(rows[1], loaded->GetColumn(1)).GetText8(), "b1");
+    EXPECT_EQ(m_pOther->GetTable(0)->m_vPools.size(), 1u);
+
+    // The loaded free slot of b4 still holds its fields in file form; a new reference to it saves the slot
+    // with every field null, and that image too loads and saves back to the same bytes.
+    At(rows[3], loaded->GetColumn(0)).SetRecord(rows[4].m_uRecord);
+    image = Save(m_pOther);
+    ZrDb* third = ZrDb::Create();
+    ASSERT_TRUE(Load(third, image));
+    EXPECT_EQ(Save(third), image);
+    ZrDbRowRef slot4;
+    ASSERT_TRUE(third->GetTable(1)->RecordOfRowIndex(&slot4, 4));
+    EXPECT_FALSE(ZrDbTable::IsLive(slot4.GetRecord()));
+    EXPECT_TRUE(At(slot4, third->GetTable(1)->GetColumn(0)).IsNull());
+    EXPECT_TRUE(At(slot4, third->GetTable(1)->GetColumn(1)).IsNull());
+
+    // A loaded slot kept for a reference that is gone since is saved free; at the end of its table it is left
+    // out, as the loaded table does not count it. Slot 4 ends the table once b5 is deleted.
+    ZrDbTable* t3 = third->GetTable(1);
+    ZrDbRowRef last, b3;
+    ASSERT_TRUE(t3->RecordOfRowIndex(&last, 5));
+    ASSERT_TRUE(t3->RecordOfRowIndex(&b3, 3));
+    t3->DeleteRecord(last.m_uRecord, 5);
+    At(b3, t3->GetColumn(0)).SetNull();
+    EXPECT_EQ(t3->GetSlotCount(), 5u);
+    image = Save(third);
+    ZrDb* fourth = ZrDb::Create();
+    ASSERT_TRUE(Load(fourth, image));
+    EXPECT_EQ(fourth->GetTable(1)->GetSlotCount(), 4u);
+    EXPECT_EQ(Save(fourth), image);
+    ZrDb::Destroy(fourth);
+    ZrDb::Destroy(third);
+}
+
+// A table without columns has records of 8 bytes, in memory and in the image.
+TEST_F(DbImageTest, TablesWithoutColumnsRoundTrip)
+{
+    m_pDb->CreateTable("T", 100);
+    ZrDbTable* withRecords = m_pDb->CreateTable("R", 100);
+    ZrDbRowRef row;
+    ASSERT_TRUE(withRecords->NewRecord(&row));
+    ASSERT_TRUE(withRecords->NewRecord(&row));
+    Bytes image = Save(m_pDb);
+    ASSERT_TRUE(Load(m_pOther, image));
+    ASSERT_EQ(m_pOther->GetTableCount(), 2u);
+    for (u32 t = 0; t < 2; ++t) {
+        EXPECT_EQ(m_pOther->GetTable(t)->GetColumnCount(), 0u);
+        EXPECT_EQ(m_pOther->GetTable(t)->GetRecordSize(), 8u);
+    }
+    EXPECT_EQ(m_pOther->GetTable(1)->CountRecords(), 2u);
+    EXPECT_EQ(Save(m_pOther), image);
+}

@@ -26,6 +26,9 @@ public:
     ZrDbIndex(const ZrDbIndex&) = delete;
     ZrDbIndex& operator=(const ZrDbIndex&) = delete;
 
+    // The cost of an index that cannot serve the query; a usable cost stays below it.
+    static constexpr u32 COST_UNUSABLE = 0xFFFFFFFFu;
+
     virtual u32 GetCount() const = 0;
     virtual u32 EstimateCost(const ZrDbQuery& query) const = 0;
     virtual bool ProvidesOrder(const ZrDbQuery& query) const = 0;

@@ -701,9 +701,9 @@ u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
         factor = n >= 2 ? 40 : c->m_eOp == CONDITION_OP_EQUAL ? 20 : 80;
     }
     if (n == 0 || m_uDistinct == 0)
-        return 0xFFFFFFFFu;
+        return COST_UNUSABLE;
     u64 cost = u64(GetCount()) * factor / m_uDistinct;
-    return cost < 0xFFFFFFFFu ? static_cast<u32>(cost) : 0xFFFFFFFEu;
+    return cost < COST_UNUSABLE ? static_cast<u32>(cost) : COST_UNUSABLE - 1;
 }
 
 bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
@@ -828,7 +828,7 @@ u32 ZrDbOrderedUniqueIndex::EstimateCost(const ZrDbQuery& query) const
         counted = c;
     }
     if (!counted)
-        return 0xFFFFFFFFu;
+        return COST_UNUSABLE;
     return counted->m_eOp == CONDITION_OP_EQUAL ? 8 : 80;
 }
 

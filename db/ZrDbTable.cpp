@@ -23,8 +23,7 @@ ZrDbColumn::ZrDbColumn(ZrDbTable* table, ZrDbColumnDesc* desc)
 u32 ZrDbColumn::GetLength() const
 {
     u16 type = GetType();
-    if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-        type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
+    if (ZrDb::IsFixedLengthType(type))
         return m_pDesc->m_uParam;
     return 0;
 }
@@ -39,8 +38,7 @@ ZrDbFieldRef ZrDbColumn::GetDefaultRef() const
 {
     ZrDbFieldRef ref;
     u16 type = GetType();
-    if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-        type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
+    if (ZrDb::IsFixedLengthType(type))
         ref.m_pValue = ZrDbArena::Ptr(ZrDbLoadU32(m_pDesc->m_auDefault));
     else
         ref.m_pValue = m_pDesc->m_auDefault;
@@ -54,8 +52,7 @@ ZrDbFieldRef ZrDbColumn::GetDefaultRef() const
 void ZrDbColumn::SetLength(u32 length)
 {
     u16 type = GetType();
-    if (type != ZrDb::COLUMN_TYPE_FIXED_STRING && type != ZrDb::COLUMN_TYPE_FIXED_WSTRING &&
-        type != ZrDb::COLUMN_TYPE_FIXED_BINARY) {
+    if (!ZrDb::IsFixedLengthType(type)) {
         ZR_LOG_ERROR("ZrDbColumn::SetLength: column \"%s\" of type %u has no length\n", GetName(), type);
         return;
     }
@@ -108,13 +105,13 @@ void ZrDbColumn::SetLength(u32 length)
 
 void ZrDbColumn::SetTargetTable(const ZrDbTable* table)
 {
-    m_pDesc->m_uParam = table ? table->GetId() : 0xFFFFFFFFu;
+    m_pDesc->m_uParam = table ? table->GetId() : ZrDb::NO_TARGET;
     m_pTable->MarkChanged();
 }
 
 ZrDbTable* ZrDbColumn::GetTargetTable() const
 {
-    if (m_pDesc->m_uParam == 0xFFFFFFFFu)
+    if (m_pDesc->m_uParam == ZrDb::NO_TARGET)
         return nullptr;
     ZrDbTable* target = m_pTable->m_pDb->FindTableById(m_pDesc->m_uParam);
     return target && target->GetId() == m_pDesc->m_uParam ? target : nullptr;
@@ -123,7 +120,7 @@ ZrDbTable* ZrDbColumn::GetTargetTable() const
 void ZrDbColumn::SetEnumText(const char* text)
 {
     u16 type = GetType();
-    if (type < ZrDb::COLUMN_TYPE_ENUM8 || type > ZrDb::COLUMN_TYPE_ENUM64) {
+    if (!ZrDb::IsEnumType(type)) {
         ZR_LOG_ERROR("ZrDbColumn::SetEnumText: column \"%s\" is not an enumeration\n", GetName());
         return;
     }
@@ -147,7 +144,7 @@ void ZrDbColumn::SetFloatText(const char* text)
 const char* ZrDbColumn::GetEnumText() const
 {
     u16 type = GetType();
-    if (type < ZrDb::COLUMN_TYPE_ENUM8 || type > ZrDb::COLUMN_TYPE_ENUM64)
+    if (!ZrDb::IsEnumType(type))
         return nullptr;
     return reinterpret_cast<const char*>(ZrDbArena::Ptr(m_pDesc->m_uParam));
 }
@@ -166,8 +163,8 @@ void ZrDbColumn::RemoveIndex(ZrDbIndex* index)
 // Table schema
 // ------------------------------------------------------------------------------------------------
 
-ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc) : m_pDesc(desc), m_pDb(db), m_uFreeHint(0xFFFFFFFFu), m_uRoomFrom(0), m_uTag(0),
-      m_uLiveTotal(0)
+ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc)
+    : m_pDesc(desc), m_pDb(db), m_uFreeHint(ZrDb::NONE_INDEX), m_uRoomFrom(0), m_uTag(0), m_uLiveTotal(0)
 {
     // The tag word lives in the arena so that every record can name its table in 4 bytes.
     m_uTag = ZrDbArena::Alloc(4);
@@ -241,7 +238,7 @@ ZrDbColumn* ZrDbTable::AddColumn(const char* name, u16 type)
         break;
     }
     case ZrDb::COLUMN_TYPE_REFERENCE:
-        desc->m_uParam = 0xFFFFFFFFu;
+        desc->m_uParam = ZrDb::NO_TARGET;
         break;
     case ZrDb::COLUMN_TYPE_FIXED_STRING:
     case ZrDb::COLUMN_TYPE_FIXED_WSTRING:
@@ -298,7 +295,7 @@ ZrDbIndex* ZrDbTable::AddIndex(ZrDbColumn* column, u32 kind)
 void ZrDbTable::UpdateLayout()
 {
     m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_LAYOUT_STALE;
-    u32 bit = 64;
+    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE;
     for (ZrDbColumn* column : m_vColumns) {
         if (column->IsNullable()) {
             column->m_uFlagsOffset = bit / 8;
@@ -346,7 +343,7 @@ void ZrDbTable::Destroy()
         ZrDbColumnDesc* desc = column->m_pDesc;
         if (desc->m_uFlags & ZrDbColumnDesc::FLAG_OWNED) {
             u16 type = desc->m_uType;
-            if (type >= ZrDb::COLUMN_TYPE_ENUM8 && type <= ZrDb::COLUMN_TYPE_ENUM64)
+            if (ZrDb::IsEnumType(type))
                 desc->m_uParam = heap->SetText(desc->m_uParam, m_pDb, nullptr);
             if (type == ZrDb::COLUMN_TYPE_FLOAT_EXT)
                 desc->m_uText = heap->SetText(desc->m_uText, m_pDb, nullptr);
@@ -356,8 +353,7 @@ void ZrDbTable::Destroy()
                 value.m_pAfterWrite = nullptr;
                 ZrDbValue::Clear(&value);
             }
-            if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING ||
-                type == ZrDb::COLUMN_TYPE_FIXED_BINARY) {
+            if (ZrDb::IsFixedLengthType(type)) {
                 u32 data = ZrDbLoadU32(desc->m_auDefault);
                 if (data) {
                     u32 width = ZrDbLoadU32(ZrDbArena::Ptr(data - 4));
@@ -385,7 +381,7 @@ void ZrDbTable::Destroy()
     }
     heap->UnregisterTable(this);
     m_vPools.clear();
-    m_uFreeHint = 0xFFFFFFFFu;
+    m_uFreeHint = ZrDb::NONE_INDEX;
     m_uRoomFrom = 0;
     m_uLiveTotal = 0;
 }
@@ -508,10 +504,10 @@ bool ZrDbTable::AddImagePool(u32 block, u32 capacity)
 
 bool ZrDbTable::FindFreeSlot(u32* poolIndex, u32* recordIndex)
 {
-    if (m_uFreeHint != 0xFFFFFFFFu) {
+    if (m_uFreeHint != ZrDb::NONE_INDEX) {
         i32 p = FindPool(m_uFreeHint);
         *recordIndex = m_uFreeHint;
-        m_uFreeHint = 0xFFFFFFFFu;
+        m_uFreeHint = ZrDb::NONE_INDEX;
         if (p >= 0) {
             *poolIndex = static_cast<u32>(p);
             return true;
@@ -571,7 +567,7 @@ bool ZrDbTable::NewRecord(ZrDbRowRef* row)
             u32 data = ZrDb::IsHeapType(type) ? ZrDbLoadU32(field) : 0;
             if (data) {
                 u32 size = ZrDbValue::BufferSize(type, ZrDbValue::BufferLength(data, type));
-                heap->FreeBuffer(m_pDb, data - 2 - (type & 0xF), size);
+                heap->FreeBuffer(m_pDb, data - 2 - ZrDb::BufferLengthWidth(type), size);
                 ZrDbStoreU32(field, 0);
             }
         }
@@ -593,8 +589,8 @@ bool ZrDbTable::NewRecord(ZrDbRowRef* row)
 void ZrDbTable::ReleasePool(u32 poolIndex)
 {
     ZrDbPool pool = m_vPools[poolIndex];
-    if (m_uFreeHint != 0xFFFFFFFFu && m_uFreeHint >= pool.m_uFirstIndex)
-        m_uFreeHint = 0xFFFFFFFFu;
+    if (m_uFreeHint != ZrDb::NONE_INDEX && m_uFreeHint >= pool.m_uFirstIndex)
+        m_uFreeHint = ZrDb::NONE_INDEX;
     if (m_uRoomFrom > poolIndex)
         m_uRoomFrom = poolIndex;
     ZrDbHeap* heap = ZrDbHeap::Get();
@@ -734,7 +730,7 @@ bool ZrDbTable::RecordOfRowIndex(ZrDbRowRef* row, u32 rowId) const
 ZrDbIndex* ZrDbTable::FindCheapestIndex(const ZrDbQuery& query) const
 {
     ZrDbIndex* best = nullptr;
-    u32 bestCost = 0xFFFFFFFFu;
+    u32 bestCost = ZrDbIndex::COST_UNUSABLE;
     for (u32 i = static_cast<u32>(m_vIndexes.size()); i-- > 0;) {
         u32 cost = m_vIndexes[i]->EstimateCost(query);
         if (cost < bestCost) {

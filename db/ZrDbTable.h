@@ -118,7 +118,7 @@ public:
     void Select(ZrDbRowVector* rows, const ZrDbQuery& query) const;
     u32 Count(const ZrDbQuery& query) const;
     void Run(const ZrDbQuery& query, bool sortPending, ZrDbRowVector* rows) const;
-    // The index with the smallest cost below 0xFFFFFFFF, later created first on ties; null when none.
+    // The index with the smallest usable cost, later created first on ties; null when none.
     ZrDbIndex* FindCheapestIndex(const ZrDbQuery& query) const;
 
     // Slots of a new pool for the record size, the table's slot count and its largest record index.

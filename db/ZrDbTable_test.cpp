@@ -65,7 +65,8 @@ TEST_F(DbTableTest, NullBitsAndFieldOffsets)
 TEST_F(DbTableTest, LayoutWithoutNullableColumnsAndWithoutColumns)
 {
     ZrDbTable* empty = MakeTable("E", {});
-    EXPECT_EQ(empty->GetRecordSize(), 0u); // a new table has no layout yet
+    // A new table has the layout of no columns from the start, so that it saves as it loads.
+    EXPECT_EQ(empty->GetRecordSize(), 8u);
     empty->UpdateLayout();
     EXPECT_EQ(empty->GetRecordSize(), 8u);
     ZrDbTable* t = MakeTable("T", {ZrDb::COLUMN_TYPE_UINT32});

@@ -121,7 +121,7 @@ template <bool Wide16>
 const u8* TextOf(const ZrDbFieldRef& r)
 {
     u16 type = r.GetType();
-    if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || type == ZrDb::COLUMN_TYPE_FIXED_WSTRING)
+    if (ZrDb::IsFixedLengthType(type))
         return r.IsNull() ? nullptr : r.m_pValue;
     return ZrDbArena::Ptr(ZrDbLoadU32(r.m_pValue));
 }

@@ -12,11 +12,6 @@
 
 namespace
 {
-bool IsReference(u16 type)
-{
-    return type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE;
-}
-
 bool Contains(const ZrDbVector<ZrDbTable*>& list, const ZrDbTable* table)
 {
     for (const ZrDbTable* t : list) {
@@ -68,7 +63,7 @@ bool RefersInto(const ZrDbTable* table, const ZrDbVector<ZrDbTable*>& list)
         const ZrDbColumn* c = table->GetColumn(i);
         if (c->GetType() == ZrDb::COLUMN_TYPE_REFERENCE && Contains(list, c->GetTargetTable()))
             return true;
-        if (IsReference(c->GetType())) {
+        if (ZrDb::IsReferenceType(c->GetType())) {
             RefersContext context{c, &list, false};
             table->ForEachRecord(RefersVisitor, &context);
             if (context.m_bFound)
@@ -105,7 +100,7 @@ bool ZrDb::CopyTableSchema(ZrDb* target, const ZrDbTable* source, ZrDbTable** ou
         if (type == COLUMN_TYPE_FLOAT_EXT) {
             c->m_pDesc->m_uParam = s->m_pDesc->m_uParam;
             c->SetFloatText(reinterpret_cast<const char*>(ZrDbArena::Ptr(s->m_pDesc->m_uText)));
-        } else if (type >= COLUMN_TYPE_ENUM8 && type <= COLUMN_TYPE_ENUM64) {
+        } else if (IsEnumType(type)) {
             // Parsed and written again, so the text comes out in its normal form.
             const char* name;
             u32 nameLength;
@@ -125,9 +120,9 @@ bool ZrDb::CopyTableSchema(ZrDb* target, const ZrDbTable* source, ZrDbTable** ou
             const ZrDbTable* t = s->GetTargetTable();
             i32 found = t ? target->FindTable(t->GetName()) : -1;
             c->SetTargetTable(found >= 0 ? target->GetTable(found) : nullptr);
-        } else if (type == COLUMN_TYPE_YEAR || type == COLUMN_TYPE_DATE || type == COLUMN_TYPE_DATE_TIME)
+        } else if (IsBaseYearType(type))
             c->SetBaseYear(s->GetBaseYear());
-        else if (type == COLUMN_TYPE_FIXED_STRING || type == COLUMN_TYPE_FIXED_WSTRING || type == COLUMN_TYPE_FIXED_BINARY)
+        else if (IsFixedLengthType(type))
             c->SetLength(s->GetLength());
     }
     for (u32 i = 0; i < source->GetColumnCount(); ++i) {
@@ -204,19 +199,18 @@ bool ZrDb::UpgradeSchema(const ZrDbUpgradeContext& context)
                 source.BindRecord(from.m_uRecord, ocol);
                 if (!ZrDbTable::IsLive(from.GetRecord()) && !(from.GetRecord()[0] & ZR_DB_RECORD_REFERENCED))
                     continue; // a free slot's fields hold nothing worth keeping
-                if (IsReference(ocol->GetType()) && IsReference(nc->GetType())) {
+                if (ZrDb::IsReferenceType(ocol->GetType()) && ZrDb::IsReferenceType(nc->GetType())) {
                     u32 record = source.IsNull() ? 0 : source.GetRecord();
                     u32 index = 0;
                     const ZrDbTable* owner = record ? FindRecordOwner(record, &index) : nullptr;
-                    if (owner && index != 0xFFFFFFFFu)
+                    if (owner && index != ZrDb::NONE_INDEX)
                         pending.push_back(PendingReference{to.m_uRecord, nc, owner, index});
                     continue;
                 }
                 // A changed type is copied only between plain values of the same kind of storage.
                 u16 ot = ocol->GetType(), nt = nc->GetType();
-                bool plain = !IsHeapType(ot) && !IsHeapType(nt) && !IsReference(ot) && !IsReference(nt) &&
-                             ot != COLUMN_TYPE_POINTER && nt != COLUMN_TYPE_POINTER && ot != COLUMN_TYPE_FIXED_STRING &&
-                             ot != COLUMN_TYPE_FIXED_WSTRING && ot != COLUMN_TYPE_FIXED_BINARY;
+                bool plain = !IsHeapType(ot) && !IsHeapType(nt) && !IsReferenceType(ot) && !IsReferenceType(nt) &&
+                             ot != COLUMN_TYPE_POINTER && nt != COLUMN_TYPE_POINTER && !IsFixedLengthType(ot);
                 if (ot == nt || plain) {
                     // Between the field's write callbacks, so that the new table's indexes follow.
                     if (field.m_pBeforeWrite)
@@ -292,7 +286,7 @@ bool ZrDb::UpgradeSchema(const ZrDbUpgradeContext& context)
         if (Contains(gone, t))
             continue;
         for (u32 c = 0; c < t->GetColumnCount(); ++c) {
-            if (!IsReference(t->GetColumn(c)->GetType()))
+            if (!ZrDb::IsReferenceType(t->GetColumn(c)->GetType()))
                 continue;
             u32 slots = t->GetSlotCount();
             for (u32 s = 0; s < slots; ++s) {

@@ -12,15 +12,11 @@ namespace
 {
 using Db = ZrDb;
 
-u32 LengthWidth(u16 type)
-{
-    return type & 0xF;
-}
-
 bool IsInteger(u16 type)
 {
-    return (type >= 1 && type <= 8) || (type >= 17 && type <= 24) || (type >= 65 && type <= 72) || type == 82 ||
-           (type >= 129 && type <= 131) || (type >= 146 && type <= 148) || (type >= 113 && type <= 117 && type != 116);
+    return Db::IsUnsignedIntegerType(type) || Db::IsSignedIntegerType(type) || Db::IsEnumType(type) ||
+           type == Db::COLUMN_TYPE_UINT16_A || Db::IsUintBType(type) || Db::IsUintCType(type) ||
+           Db::IsCalendarType(type);
 }
 
 // --- private blocks: u32 count, then the pseudo-record; its reserved bytes 1-3 keep the block size / 8.
@@ -73,15 +69,15 @@ void WriteBufferLength(u8* head, u16 type, u32 n)
 {
     head[0] = static_cast<u8>(type >> 8);
     head[1] = static_cast<u8>(type);
-    u32 width = LengthWidth(type);
+    u32 width = Db::BufferLengthWidth(type);
     u8 bytes[4];
     ZrDbStoreU32(bytes, n);
     std::memcpy(head + 2, bytes, width);
 }
 
-u32 MaxLength(u16 type)
+u32 MaxHeapLength(u16 type)
 {
-    switch (LengthWidth(type)) {
+    switch (Db::BufferLengthWidth(type)) {
     case 1:
         return 0xFF;
     case 2:
@@ -108,13 +104,13 @@ bool WriteHeapValue(const ZrDbFieldRef& ref, const void* owner, u16 type, const 
         ZR_LOG_ERROR("ZrDbValue: no buffer for %u units of column type %u\n", n, type);
         return false;
     }
-    u32 kind = type >> 4;
-    u32 bytes = kind == 14 ? 2 * n : n;
+    bool wide = Db::IsWideTextType(type);
+    u32 bytes = wide ? 2 * n : n;
     if (bytes)
         std::memmove(ZrDbArena::Ptr(data), units, bytes);
-    if (kind == 13)
+    if (Db::IsNarrowTextType(type))
         ZrDbArena::Ptr(data)[n] = 0;
-    else if (kind == 14)
+    else if (wide)
         ZrDbArena::Ptr(data)[bytes] = ZrDbArena::Ptr(data)[bytes + 1] = 0;
     return true;
 }
@@ -238,7 +234,7 @@ void ZrDbValue::Clear(ZrDbValue* value)
     if (ref.m_pFlags)
         *ref.m_pFlags |= ref.m_uNullMask;
     u16 type = ref.GetType();
-    if (type == Db::COLUMN_TYPE_ANY_REFERENCE || type == Db::COLUMN_TYPE_REFERENCE || type == Db::COLUMN_TYPE_POINTER)
+    if (Db::IsReferenceType(type) || type == Db::COLUMN_TYPE_POINTER)
         ZrDbStoreU32(ref.m_pValue, 0);
     else if (Db::IsHeapType(type)) {
         u32 data = ZrDbLoadU32(ref.m_pValue);
@@ -347,11 +343,18 @@ bool ZrDbValue::CopyValue(const ZrDbFieldRef& source, ZrDbValue* destination)
 // Heap buffers
 // ------------------------------------------------------------------------------------------------
 
+u32 ZrDbValue::GetCapacity(const ZrDbColumn* column)
+{
+    u16 type = column->GetType();
+    return Db::IsFixedLengthType(type) ? column->GetLength() : MaxHeapLength(type);
+}
+
 u32 ZrDbValue::BufferSize(u16 type, u32 n)
 {
-    u32 width = LengthWidth(type);
-    u32 kind = type >> 4;
-    u64 size = kind == 13 ? 2 + width + u64(n) + 1 : kind == 14 ? 2 + width + 2 * u64(n) + 2 : 2 + width + u64(n);
+    u32 width = Db::BufferLengthWidth(type);
+    u64 size = Db::IsNarrowTextType(type) ? 2 + width + u64(n) + 1
+               : Db::IsWideTextType(type) ? 2 + width + 2 * u64(n) + 2
+                                          : 2 + width + u64(n);
     size = (size + 3) & ~3ull;
     return size > 0xFFFFFFF0ull ? 0xFFFFFFF0u : static_cast<u32>(size);
 }
@@ -360,7 +363,7 @@ u32 ZrDbValue::BufferLength(u32 dataAddress, u16 type)
 {
     if (!dataAddress)
         return 0;
-    u32 width = LengthWidth(type);
+    u32 width = Db::BufferLengthWidth(type);
     u8 bytes[4] = {0, 0, 0, 0};
     std::memcpy(bytes, ZrDbArena::Ptr(dataAddress - width), width);
     return ZrDbLoadU32(bytes);
@@ -369,7 +372,7 @@ u32 ZrDbValue::BufferLength(u32 dataAddress, u16 type)
 u32 ZrDbValue::SetString8(u32 present, const void* owner, u16 type, u32 n, bool nullFlag)
 {
     ZrDbHeap* heap = ZrDbHeap::Get();
-    u32 width = LengthWidth(type);
+    u32 width = Db::BufferLengthWidth(type);
     u32 newSize = n == 0 && nullFlag ? 0 : BufferSize(type, n);
     u32 head = 0;
     if (present) {
@@ -481,7 +484,7 @@ bool ZrDbValue::SetInt(i64 v)
 bool ZrDbValue::SetFloat(f32 v)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
-    if (!BeginWrite(type == Db::COLUMN_TYPE_FLOAT || type == Db::COLUMN_TYPE_FLOAT_EXT))
+    if (!BeginWrite(Db::IsFloatType(type)))
         return false;
     ClearNullBit();
     std::memcpy(m_kRef.m_pValue, &v, 4);
@@ -492,7 +495,7 @@ bool ZrDbValue::SetFloat(f32 v)
 bool ZrDbValue::SetRecord(u32 record)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
-    if (!BeginWrite(type == Db::COLUMN_TYPE_ANY_REFERENCE || type == Db::COLUMN_TYPE_REFERENCE))
+    if (!BeginWrite(Db::IsReferenceType(type)))
         return false;
     ClearNullBit();
     ZrDbStoreU32(m_kRef.m_pValue, record);
@@ -529,7 +532,7 @@ bool ZrDbValue::SetText8(const char* text, u32 n)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
     bool fixed = type == Db::COLUMN_TYPE_FIXED_STRING;
-    if (!fixed && !(type >= 209 && type <= 212)) {
+    if (!fixed && !Db::IsNarrowTextType(type)) {
         BeginWrite(false);
         return false;
     }
@@ -538,7 +541,7 @@ bool ZrDbValue::SetText8(const char* text, u32 n)
     if (!BeginWrite(true))
         return false;
     bool ok = true;
-    u32 limit = fixed ? m_kRef.m_pColumn->GetLength() : MaxLength(type);
+    u32 limit = GetCapacity(m_kRef.m_pColumn);
     if (n > limit) {
         ZR_LOG_WARNING("ZrDbValue::SetText8: text of %u characters cut to %u for column \"%s\"\n", n, limit,
                        m_kRef.m_pColumn->GetName());
@@ -559,7 +562,7 @@ bool ZrDbValue::SetText16(const char16_t* text, u32 n)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
     bool fixed = type == Db::COLUMN_TYPE_FIXED_WSTRING;
-    if (!fixed && !(type >= 225 && type <= 228)) {
+    if (!fixed && !Db::IsWideTextType(type)) {
         BeginWrite(false);
         return false;
     }
@@ -568,7 +571,7 @@ bool ZrDbValue::SetText16(const char16_t* text, u32 n)
     if (!BeginWrite(true))
         return false;
     bool ok = true;
-    u32 limit = fixed ? m_kRef.m_pColumn->GetLength() : MaxLength(type);
+    u32 limit = GetCapacity(m_kRef.m_pColumn);
     if (n > limit) {
         ZR_LOG_WARNING("ZrDbValue::SetText16: text of %u characters cut to %u for column \"%s\"\n", n, limit,
                        m_kRef.m_pColumn->GetName());
@@ -589,7 +592,7 @@ bool ZrDbValue::SetBytes(const void* bytes, u32 n)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
     bool fixed = type == Db::COLUMN_TYPE_FIXED_BINARY;
-    if (!fixed && !(type >= 241 && type <= 244)) {
+    if (!fixed && !Db::IsByteArrayType(type)) {
         BeginWrite(false);
         return false;
     }
@@ -598,7 +601,7 @@ bool ZrDbValue::SetBytes(const void* bytes, u32 n)
     if (!BeginWrite(true))
         return false;
     bool ok = true;
-    u32 limit = fixed ? m_kRef.m_pColumn->GetLength() : MaxLength(type);
+    u32 limit = GetCapacity(m_kRef.m_pColumn);
     if (n > limit) {
         ZR_LOG_WARNING("ZrDbValue::SetBytes: %u bytes cut to %u for column \"%s\"\n", n, limit,
                        m_kRef.m_pColumn->GetName());
@@ -621,7 +624,7 @@ bool ZrDbValue::SetBytes(const void* bytes, u32 n)
 bool ZrDbValue::SetYear(u32 year)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
-    if (!BeginWrite(type == Db::COLUMN_TYPE_YEAR || type == Db::COLUMN_TYPE_DATE || type == Db::COLUMN_TYPE_DATE_TIME))
+    if (!BeginWrite(Db::IsBaseYearType(type)))
         return false;
     ClearNullBit();
     StorePackedColumnValue(year, m_kRef);
@@ -632,7 +635,7 @@ bool ZrDbValue::SetYear(u32 year)
 bool ZrDbValue::SetDate(u32 year, u32 month, u32 day, u32 hour, u32 minute, u32 second)
 {
     u16 type = m_kRef.m_pColumn ? m_kRef.GetType() : 0;
-    if (!BeginWrite(type >= Db::COLUMN_TYPE_YEAR && type <= Db::COLUMN_TYPE_DATE_TIME && type != 116))
+    if (!BeginWrite(Db::IsCalendarType(type)))
         return false;
     ClearNullBit();
     u64 y = (year - m_kRef.m_pColumn->GetBaseYear()) & 0x7F;
@@ -814,7 +817,7 @@ const char* ZrDbValue::GetText8() const
     u16 type = m_kRef.GetType();
     if (type == Db::COLUMN_TYPE_FIXED_STRING)
         return reinterpret_cast<const char*>(m_kRef.m_pValue);
-    if (type >= 209 && type <= 212)
+    if (Db::IsNarrowTextType(type))
         return reinterpret_cast<const char*>(ZrDbArena::Ptr(ZrDbLoadU32(m_kRef.m_pValue)));
     return nullptr;
 }
@@ -826,7 +829,7 @@ const u8* ZrDbValue::GetText16() const
     u16 type = m_kRef.GetType();
     if (type == Db::COLUMN_TYPE_FIXED_WSTRING)
         return m_kRef.m_pValue;
-    if (type >= 225 && type <= 228)
+    if (Db::IsWideTextType(type))
         return ZrDbArena::Ptr(ZrDbLoadU32(m_kRef.m_pValue));
     return nullptr;
 }
@@ -861,7 +864,7 @@ const u8* ZrDbValue::GetBytes(u32* length) const
         *length = ZrDbLoadU32(bytes);
         return m_kRef.m_pValue;
     }
-    if (type >= 241 && type <= 244) {
+    if (Db::IsByteArrayType(type)) {
         u32 data = ZrDbLoadU32(m_kRef.m_pValue);
         *length = BufferLength(data, type);
         return ZrDbArena::Ptr(data);

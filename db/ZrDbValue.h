@@ -39,6 +39,8 @@ public:
     static u32 SetString8(u32 present, const void* owner, u16 type, u32 n, bool nullFlag);
     static u32 SetString16(u32 present, const void* owner, u16 type, u32 n, bool nullFlag);
     static u32 SetBinary(u32 present, const void* owner, u16 type, u32 n, bool nullFlag);
+    // The most characters or bytes a text or byte-array value of the column holds; longer ones are cut.
+    static u32 GetCapacity(const ZrDbColumn* column);
     // Bytes of a heap buffer holding n units of the type.
     static u32 BufferSize(u16 type, u32 n);
     static u32 BufferLength(u32 dataAddress, u16 type);

@@ -3,7 +3,7 @@
 #include "db/ZrPoissonDistribution.h"
 
 #include "core/ZrLogger.h"
-#include "rtti/ZrScriptMath.h"
+#include "core/ZrMath.h"
 
 #include <cmath>
 

@@ -457,10 +457,8 @@ TEST_F(ScriptTest, MathScopeConstantsAndFunctions)
     }
 }
 
-TEST_F(ScriptTest, ProgramOnlyCurves)
+TEST_F(ScriptTest, ProgramOnlyCurve)
 {
-    EXPECT_NEAR(ZrLogGamma(1.0f), 0.0f, 1e-5f);
-    EXPECT_NEAR(ZrLogGamma(5.0f), std::log(24.0f), 1e-4f);
     for (f32 k : {2.0f, -3.0f}) {
         EXPECT_FLOAT_EQ(ZrRationalSCurve(0.0f, k, 0.4f), 0.0f);
         EXPECT_FLOAT_EQ(ZrRationalSCurve(0.4f, k, 0.4f), 0.4f);

@@ -72,28 +72,6 @@ f32 ZrRound(f32 x, f32 step)
 }
 } // namespace ZrScriptMath
 
-f32 ZrLogGamma(f32 x)
-{
-    static const f32 s_afCoefficients[6] = {76.180092f,  -86.505318f,     24.014099f,
-                                            -1.2317395f, 0.0012086510f, -0.0000053952394f};
-    f32 t = x + 5.5f;
-    f32 s = 1.0f;
-    f32 y = x;
-    for (f32 c : s_afCoefficients) {
-        y = y + 1.0f;
-        f32 term = c / y;
-        s = s + term;
-    }
-    f32 scaled = 2.5066283f * s;
-    f32 ratio = scaled / x;
-    f32 half = x + 0.5f;
-    f32 logT = static_cast<f32>(std::log(static_cast<double>(t)));
-    f32 product = half * logT;
-    f32 inner = t - product;
-    f32 logRatio = static_cast<f32>(std::log(static_cast<double>(ratio)));
-    return logRatio - inner;
-}
-
 f32 ZrRationalSCurve(f32 x, f32 k, f32 p)
 {
     if (x <= p) {

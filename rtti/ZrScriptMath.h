@@ -1,5 +1,5 @@
 // ZrScriptMath: the single-precision mathematics of scripts (an unnamed scope of constants and static functions,
-// reached by plain names such as ZrSin and ZR_PI), and two curves only the program calls.
+// reached by plain names such as ZrSin and ZR_PI), and a curve only the program calls.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -45,8 +45,6 @@ bool ZrEqRange(f32 a, f32 b, f32 r);
 f32 ZrRound(f32 x, f32 step);
 } // namespace ZrScriptMath
 
-// ln Gamma(x) for x > 0 (Lanczos), in single precision; the match simulation's Poisson counts use it.
-f32 ZrLogGamma(f32 x);
 // Maps 0 to 0, p to p and 1 to 1, bending the two halves in opposite directions by k (k outside (-1, 0]).
 f32 ZrRationalSCurve(f32 x, f32 k, f32 p);
 

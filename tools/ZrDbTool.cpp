@@ -11,8 +11,9 @@
 //       <row name="Harbour Town" founded="1900"/>  (attributes by column name; absent ones keep the default)
 //     </table>
 //   </database>
-// Values: numbers in decimal, texts as UTF-8, byte arrays in hex, references as "Table:recordIndex",
-// dates as "YYYY-MM-DD hh:mm:ss" (any trailing part may be left out), "null" for null.
+// Values: numbers in decimal, texts as UTF-8, byte arrays in hex ("0x" for an empty one), references as
+// "Table:recordIndex", dates as "YYYY-MM-DD hh:mm:ss" (any trailing part may be left out), "null" for null.
+// A text or byte array that its column cannot hold whole refuses the description.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -81,6 +82,44 @@ std::u16string Utf16(const std::string& s)
             out += static_cast<char16_t>(c);
     }
     return out;
+}
+
+// Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF) to UTF-16LE with its mark; false at the first
+// bad sequence, with its line.
+bool Utf8ToUtf16Le(const std::string& in, size_t i, std::string* out, u32* line)
+{
+    static const u32 least[4] = {0, 0x80, 0x800, 0x10000};
+    out->assign("\xFF\xFE");
+    *line = 1;
+    auto put = [out](u32 unit) {
+        out->push_back(static_cast<char>(unit & 0xFF));
+        out->push_back(static_cast<char>(unit >> 8));
+    };
+    while (i < in.size()) {
+        u32 c = static_cast<u8>(in[i]);
+        u32 extra = c < 0x80 ? 0 : c < 0xC2 ? 4 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : 4;
+        if (extra > 3 || in.size() - i <= extra)
+            return false;
+        if (extra)
+            c &= 0x3Fu >> extra;
+        for (u32 k = 1; k <= extra; ++k) {
+            u32 b = static_cast<u8>(in[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+            return false;
+        i += extra + 1;
+        *line += c == '\n';
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else
+            put(c);
+    }
+    return true;
 }
 
 std::string Utf8(const std::u16string& s)
@@ -154,7 +193,22 @@ std::string Where(const ZrXmlNode* e)
 
 bool IsSigned(u16 type)
 {
-    return (type >= 17 && type <= 24) || (type >= 65 && type <= 72);
+    return ZrDb::IsSignedIntegerType(type) || ZrDb::IsEnumType(type);
+}
+
+bool IsText8(u16 type)
+{
+    return type == ZrDb::COLUMN_TYPE_FIXED_STRING || ZrDb::IsNarrowTextType(type);
+}
+
+bool IsText16(u16 type)
+{
+    return type == ZrDb::COLUMN_TYPE_FIXED_WSTRING || ZrDb::IsWideTextType(type);
+}
+
+bool IsBytes(u16 type)
+{
+    return type == ZrDb::COLUMN_TYPE_FIXED_BINARY || ZrDb::IsByteArrayType(type);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -167,11 +221,11 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
         return "null";
     u16 type = v.GetColumn()->GetType();
     char buffer[64];
-    if (type == ZrDb::COLUMN_TYPE_FLOAT || type == ZrDb::COLUMN_TYPE_FLOAT_EXT) {
+    if (ZrDb::IsFloatType(type)) {
         std::snprintf(buffer, sizeof(buffer), "%.9g", v.GetFloat());
         return buffer;
     }
-    if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+    if (ZrDb::IsReferenceType(type)) {
         u32 record = v.GetRecord();
         u32 index = 0;
         ZrDbTable* table = record ? ZrDb::FindRecordOwner(record, &index) : nullptr;
@@ -182,8 +236,7 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
     }
     if (type == ZrDb::COLUMN_TYPE_POINTER)
         return v.GetPointer() ? "pointer" : "none";
-    if (type == ZrDb::COLUMN_TYPE_YEAR || type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_TIME ||
-        type == ZrDb::COLUMN_TYPE_DATE_TIME) {
+    if (ZrDb::IsCalendarType(type)) {
         const ZrDbFieldRef& c = v.GetRef();
         if (type == ZrDb::COLUMN_TYPE_YEAR)
             return std::to_string(ZrDbValue::GetYear(c));
@@ -192,14 +245,14 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
                       ZrDbValue::GetSecond(c));
         return buffer;
     }
-    if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || (type >= 209 && type <= 212))
+    if (IsText8(type))
         return std::string("\"") + (v.GetText8() ? v.GetText8() : "") + "\"";
-    if (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING || (type >= 225 && type <= 228)) {
+    if (IsText16(type)) {
         std::vector<char16_t> units(4096);
         u32 n = v.CopyText16(units.data(), static_cast<u32>(units.size()));
         return "\"" + Utf8(std::u16string(units.data(), n)) + "\"";
     }
-    if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY || (type >= 241 && type <= 244)) {
+    if (IsBytes(type)) {
         u32 length = 0;
         const u8* bytes = v.GetBytes(&length);
         std::string out = "0x";
@@ -388,25 +441,36 @@ private:
                 if (c < 0)
                     return Fail(e, "no column " + name);
                 u16 type = t->GetColumn(c)->GetType();
-                bool isReference = type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE;
-                if (isReference != references)
+                if (ZrDb::IsReferenceType(type) != references)
                     continue;
                 ZrDbValue v;
                 v.BindRecord(row.m_uRecord, t->GetColumn(c));
-                if (!Set(&v, type, text))
-                    return Fail(e, "bad value \"" + text + "\" for column " + name);
+                std::string why = "bad value \"" + text + "\"";
+                if (!Set(&v, type, text, &why))
+                    return Fail(e, "column " + name + ": " + why);
             }
         }
         return true;
     }
 
-    bool Set(ZrDbValue* v, u16 type, const std::string& text)
+    // A text or byte array the column cannot hold whole is refused, never cut.
+    static bool Fits(const ZrDbValue* v, size_t units, std::string* why)
+    {
+        u32 capacity = ZrDbValue::GetCapacity(v->GetColumn());
+        if (units <= capacity)
+            return true;
+        *why = "the value takes " + std::to_string(units) + " units, the column holds " + std::to_string(capacity);
+        return false;
+    }
+
+    // False for a value the column cannot take; `why` then says so when the generic reason would mislead.
+    bool Set(ZrDbValue* v, u16 type, const std::string& text, std::string* why)
     {
         if (text == "null")
             return v->SetNull();
-        if (type == ZrDb::COLUMN_TYPE_FLOAT || type == ZrDb::COLUMN_TYPE_FLOAT_EXT)
+        if (ZrDb::IsFloatType(type))
             return v->SetFloat(std::strtof(text.c_str(), nullptr));
-        if (type == ZrDb::COLUMN_TYPE_ANY_REFERENCE || type == ZrDb::COLUMN_TYPE_REFERENCE) {
+        if (ZrDb::IsReferenceType(type)) {
             size_t colon = text.rfind(':');
             i32 t = colon == std::string::npos ? -1 : m_pDb->FindTable(text.substr(0, colon).c_str());
             ZrDbRowRef row;
@@ -414,24 +478,34 @@ private:
                 return false;
             return v->SetRecord(row.m_uRecord);
         }
-        if (type == ZrDb::COLUMN_TYPE_YEAR || type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_TIME ||
-            type == ZrDb::COLUMN_TYPE_DATE_TIME) {
+        if (ZrDb::IsCalendarType(type)) {
             u32 p[6] = {1, 1, 1, 0, 0, 0};
             std::sscanf(text.c_str(), "%u-%u-%u %u:%u:%u", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
             if (type == ZrDb::COLUMN_TYPE_YEAR)
                 return v->SetYear(p[0]);
             return v->SetDate(p[0], p[1], p[2], p[3], p[4], p[5]);
         }
-        if (type == ZrDb::COLUMN_TYPE_FIXED_STRING || (type >= 209 && type <= 212))
-            return v->SetText8(text.c_str());
-        if (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING || (type >= 225 && type <= 228))
-            return v->SetText16(Utf16(text).c_str());
-        if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY || (type >= 241 && type <= 244)) {
-            std::vector<u8> bytes;
+        if ((IsText8(type) || IsText16(type)) && text.find('\0') != std::string::npos) {
+            *why = "the text holds a character that cannot be stored";
+            return false;
+        }
+        if (IsText8(type))
+            return Fits(v, text.size(), why) && v->SetText8(text.c_str(), static_cast<u32>(text.size()));
+        if (IsText16(type)) {
+            std::u16string units = Utf16(text);
+            return Fits(v, units.size(), why) && v->SetText16(units.c_str(), static_cast<u32>(units.size()));
+        }
+        if (IsBytes(type)) {
             size_t i = text.compare(0, 2, "0x") == 0 ? 2 : 0;
-            for (; i + 1 < text.size(); i += 2)
+            if ((text.size() - i) % 2 || text.find_first_not_of("0123456789abcdefABCDEF", i) != std::string::npos)
+                return false;
+            std::vector<u8> bytes;
+            for (; i < text.size(); i += 2)
                 bytes.push_back(static_cast<u8>(std::strtoul(text.substr(i, 2).c_str(), nullptr, 16)));
-            return v->SetBytes(bytes.data(), static_cast<u32>(bytes.size()));
+            // An empty array is a value, not null: the engine takes a missing pointer as null.
+            static const u8 none = 0;
+            return Fits(v, bytes.size(), why) &&
+                   v->SetBytes(bytes.empty() ? &none : bytes.data(), static_cast<u32>(bytes.size()));
         }
         if (type == ZrDb::COLUMN_TYPE_POINTER)
             return false;
@@ -455,10 +529,17 @@ int Build(const char* description, const char* out)
         std::fprintf(stderr, "zrdb: cannot read %s\n", description);
         return 1;
     }
-    // Descriptions are UTF-8; without a mark the reader would take every byte as one character.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") != 0 && text.compare(0, 2, "\xFF\xFE") != 0 &&
-        text.compare(0, 2, "\xFE\xFF") != 0)
-        text.insert(0, "\xEF\xBB\xBF");
+    // Descriptions are UTF-8 unless marked as UTF-16. The reader's own UTF-8 decoding stops at the Basic
+    // Multilingual Plane, so it gets UTF-16 with surrogate pairs: every character of a text stays whole.
+    if (text.compare(0, 2, "\xFF\xFE") != 0 && text.compare(0, 2, "\xFE\xFF") != 0) {
+        std::string units;
+        u32 line = 0;
+        if (!Utf8ToUtf16Le(text, text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0, &units, &line)) {
+            std::fprintf(stderr, "zrdb: %s: line %u: not valid UTF-8\n", description, line);
+            return 1;
+        }
+        text.swap(units);
+    }
     if (text.size() > ZrXmlReader::MAX_INPUT_BYTES) {
         std::fprintf(stderr, "zrdb: %s is too large\n", description);
         return 1;
