@@ -52,6 +52,8 @@ void DeleteLock(ZrMutex*& lock)
 bool s_bMultiThreaded = false;
 } // namespace
 
+static_assert(ZrAllocator::MAX_ALLOC == ZrMemoryPartition::MAX_REQUEST, "the heaps refuse what the allocator refuses");
+
 ZrAllocator* ZrAllocator::s_pSingleton = nullptr;
 
 // ---- pool layer ---------------------------------------------------------------------------------------------------
@@ -708,6 +710,16 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
         return a->PoolAllocInline(index);
     }
     return HeapFor(size).Alloc(size, alignment);
+}
+
+void* ZrAllocator::AllocNoFail(size_t size, size_t alignment)
+{
+    void* p = nullptr;
+    if (size <= MAX_ALLOC && alignment <= MAX_ALIGNMENT)
+        p = Alloc(static_cast<u32>(size), static_cast<u32>(alignment));
+    if (!p)
+        ZR_LOG_FATAL("No more memory available\n");
+    return p;
 }
 
 void* ZrAllocator::AllocTagged(const ZrAllocationRecord& record, u32 size)
