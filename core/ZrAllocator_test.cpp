@@ -2,9 +2,12 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
+#include "core/ZrSanitizer.h"
+#include "core/ZrScratchStack.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -375,3 +378,58 @@ TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)
         },
         testing::ExitedWithCode(0), "");
 }
+
+#if ZR_ASAN
+// Free pool elements, free heap blocks, a heap block's slack and a scratch stack's room above its top are poisoned:
+// an access through a stale or overrunning pointer is reported by the address sanitizer.
+TEST_F(ZrAllocatorTest, SanitizerSeesStaleAndOverrunningAccesses)
+{
+    struct Case
+    {
+        const char* m_pName;
+        void (*m_pAccess)();
+    };
+    static const Case cases[] = {
+        {"write past a pool element into a free neighbour",
+         [] {
+             std::vector<u8*> elements;
+             for (u32 i = 0; i < 64; ++i)
+                 elements.push_back(static_cast<u8*>(ZrAllocator::Alloc(48, 16)));
+             std::sort(elements.begin(), elements.end());
+             for (u32 i = 0; i + 1 < elements.size(); ++i) {
+                 if (elements[i] + 48 == elements[i + 1]) {
+                     ZrAllocator::Free(elements[i + 1]);
+                     static_cast<volatile u8*>(elements[i])[48] = 1;
+                     return;
+                 }
+             }
+         }},
+        {"read a freed pool element",
+         [] {
+             u8* p = static_cast<u8*>(ZrAllocator::Alloc(40, 8));
+             ZrAllocator::Free(p);
+             (void)static_cast<volatile u8*>(p)[8];
+         }},
+        {"read a freed heap block",
+         [] {
+             u8* p = static_cast<u8*>(ZrAllocator::Alloc(2000, 8));
+             ZrAllocator::Free(p);
+             (void)static_cast<volatile u8*>(p)[100];
+         }},
+        {"write past a heap block into its slack",
+         [] {
+             u8* p = static_cast<u8*>(ZrAllocator::Alloc(2001, 8));
+             static_cast<volatile u8*>(p)[2001] = 1;
+         }},
+        {"read a freed scratch buffer",
+         [] {
+             ZrScratchStack* stack = ZrScratchStack::Create(4096);
+             u8* p = static_cast<u8*>(stack->Alloc(64, 8));
+             stack->Free(p);
+             (void)static_cast<volatile u8*>(p)[16];
+         }},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.m_pAccess(), "use-after-poison") << c.m_pName;
+}
+#endif

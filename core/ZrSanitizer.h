@@ -18,7 +18,10 @@
 // Free memory an allocator keeps is poisoned, so that an access through a stale or overrunning pointer is reported.
 #define ZR_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define ZR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+// An allocator's own accessors of words inside poisoned memory; the sanitizer does not check them.
+#define ZR_NO_SANITIZE_ADDRESS __attribute__((no_sanitize_address))
 #else
+#define ZR_NO_SANITIZE_ADDRESS
 #define ZR_POISON(p, n) ((void)(p), (void)(n))
 #define ZR_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
