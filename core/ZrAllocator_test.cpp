@@ -224,6 +224,28 @@ TEST_F(ZrAllocatorTest, RunningOutOfRegionsIsFatal)
         testing::ExitedWithCode(1), "No more memory available");
 }
 
+// Callers without a failure path meet a refused request as exhaustion: the allocator's one fatal line.
+TEST_F(ZrAllocatorTest, AllocNoFailEndsTheProcessOnARefusedRequest)
+{
+    static const struct
+    {
+        size_t m_uSize;
+        size_t m_uAlignment;
+    } cases[] = {{size_t(ZrAllocator::MAX_ALLOC) + 1, 8}, {size_t(1) << 33, 16}, {64, size_t(ZrAllocator::MAX_ALIGNMENT) * 2}, {64, 24}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                ZrLogger::Destroy();
+                ZrAllocator::AllocNoFail(c.m_uSize, c.m_uAlignment);
+            },
+            testing::ExitedWithCode(1), "No more memory available")
+            << c.m_uSize << " bytes aligned to " << c.m_uAlignment;
+    }
+    void* p = ZrAllocator::AllocNoFail(100000, 64);
+    EXPECT_TRUE(p && (reinterpret_cast<uintptr_t>(p) & 63) == 0);
+    ZrAllocator::Free(p);
+}
+
 TEST_F(ZrAllocatorTest, Realloc)
 {
     struct Row
@@ -269,6 +291,8 @@ TEST_F(ZrAllocatorTest, BadInputIsRefusedWithoutHarm)
     EXPECT_EQ(ZrAllocator::Alloc(16, 24), nullptr);
     EXPECT_EQ(ZrAllocator::Alloc(1000, 12), nullptr);
     EXPECT_EQ(ZrAllocator::Alloc(0xF0000000u, 4), nullptr);
+    EXPECT_EQ(ZrAllocator::Alloc(ZrAllocator::MAX_ALLOC + 1, 8), nullptr);
+    EXPECT_EQ(ZrAllocator::Alloc(4096, ZrAllocator::MAX_ALIGNMENT * 2), nullptr);
     ZrAllocator::Free(nullptr);
     alignas(16) u64 foreign[4] = {};
     ZrAllocator::Free(&foreign[2]); // not ours: logged, left alone
