@@ -6,6 +6,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
 #include "core/ZrMutex.h"
+#include "core/ZrSanitizer.h"
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformThread.h"
 
@@ -50,7 +51,87 @@ void DeleteLock(ZrMutex*& lock)
 }
 
 bool s_bMultiThreaded = false;
+
+// ---- free elements under the address sanitizer ----
+// A free element, in its page's free list or in a thread's stack, is poisoned, and so is the body of a page no pool
+// holds; the links inside free elements are read and written only through the unchecked helpers here. Only the
+// whole 8-byte granules inside an element change state: a granule shared with a neighbour (pools of alignment 4)
+// may be changed by another thread at the same moment. Without the sanitizer all of this compiles to the plain
+// accesses.
+
+#if ZR_ASAN
+ZR_NO_SANITIZE_ADDRESS inline u32 LoadFreeWord(const u8* p)
+{
+    return __atomic_load_n(reinterpret_cast<const u32*>(p), __ATOMIC_RELAXED);
+}
+
+ZR_NO_SANITIZE_ADDRESS inline void StoreFreeWord(u8* p, u32 v)
+{
+    __atomic_store_n(reinterpret_cast<u32*>(p), v, __ATOMIC_RELAXED);
+}
+
+// The sanitizer checks a copy even in an unchecked function, and links of 4-aligned elements are not 8-aligned.
+inline u8* LoadLink(const u8* element)
+{
+    return reinterpret_cast<u8*>(static_cast<uintptr_t>(LoadFreeWord(element)) |
+                                 static_cast<uintptr_t>(LoadFreeWord(element + 4)) << 32);
+}
+
+inline void StoreLink(u8* element, u8* link)
+{
+    StoreFreeWord(element, static_cast<u32>(reinterpret_cast<uintptr_t>(link)));
+    StoreFreeWord(element + 4, static_cast<u32>(reinterpret_cast<uintptr_t>(link) >> 32));
+}
+
+inline void MarkElement(void* element, u32 size, bool free)
+{
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(element) + 7) & ~static_cast<uintptr_t>(7);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(element) + size) & ~static_cast<uintptr_t>(7);
+    if (end <= begin)
+        return;
+    if (free)
+        ZR_POISON(reinterpret_cast<void*>(begin), end - begin);
+    else
+        ZR_UNPOISON(reinterpret_cast<void*>(begin), end - begin);
+}
+#else
+inline u32 LoadFreeWord(const u8* p)
+{
+    return ZrLoadU32(p);
+}
+
+inline void StoreFreeWord(u8* p, u32 v)
+{
+    ZrStoreU32(p, v);
+}
+
+inline u8* LoadLink(const u8* element)
+{
+    u8* link;
+    std::memcpy(&link, element, sizeof link);
+    return link;
+}
+
+inline void StoreLink(u8* element, u8* link)
+{
+    std::memcpy(element, &link, sizeof link);
+}
+
+inline void MarkElement(void*, u32, bool) {}
+#endif
+
+inline void PoisonElement(void* element, u32 size)
+{
+    MarkElement(element, size, true);
+}
+
+inline void UnpoisonElement(void* element, u32 size)
+{
+    MarkElement(element, size, false);
+}
 } // namespace
+
+static_assert(ZrAllocator::MAX_ALLOC == ZrMemoryPartition::MAX_REQUEST, "the heaps refuse what the allocator refuses");
 
 ZrAllocator* ZrAllocator::s_pSingleton = nullptr;
 
@@ -224,11 +305,14 @@ ZrAllocator::PageHeader* ZrAllocator::AcquirePage()
     if (!page)
         page = AddRegion();
     ZrUnlockIf(m_pLock);
+    if (page)
+        ZR_UNPOISON(page, PAGE_SIZE);
     return page;
 }
 
 inline void ZrAllocator::ReleasePageInline(PageHeader* page)
 {
+    ZR_POISON(reinterpret_cast<u8*>(page) + PAGE_HEADER_SIZE, PAGE_SIZE - PAGE_HEADER_SIZE);
     ZrLockIf(m_pLock);
     PageRegion& r = m_akRegions[page->m_uRegion];
     u32 id = GetPageId(page);
@@ -259,6 +343,10 @@ __attribute__((noinline)) ZrAllocator::PageHeader* ZrAllocator::StartPage(Pool& 
     page->m_uFreeList = 0;
     page->m_uUntouched = static_cast<u16>(PAGE_SIZE);
     pool.m_pCurrentPages = page;
+#if ZR_ASAN
+    for (u32 offset = pool.m_uFirstOffset; offset < PAGE_SIZE; offset += pool.m_uElementSize)
+        PoisonElement(reinterpret_cast<u8*>(page) + offset, pool.m_uElementSize);
+#endif
     return page;
 }
 
@@ -315,7 +403,7 @@ inline void* ZrAllocator::PoolTake(Pool& pool, u32 poolIndex)
     u8* element;
     if (page->m_uFreeList) {
         element = reinterpret_cast<u8*>(page) + page->m_uFreeList;
-        u32 next = ZrLoadU32(element);
+        u32 next = LoadFreeWord(element);
         page->m_uFreeList = next;
         // The next allocation from this pool reads that element's link; fetch it meanwhile.
         __builtin_prefetch(reinterpret_cast<u8*>(page) + next, 1);
@@ -325,18 +413,20 @@ inline void* ZrAllocator::PoolTake(Pool& pool, u32 poolIndex)
     }
     if (__builtin_expect(--page->m_uFreeCount == 0, 0))
         PageBecameFull(pool, page);
+    UnpoisonElement(element, pool.m_uElementSize);
     return element;
 }
 
 // Gives an element of the page back; the caller holds the pool's lock.
 inline void ZrAllocator::PoolGive(Pool& pool, PageHeader* page, void* pointer)
 {
+    PoisonElement(pointer, pool.m_uElementSize);
     u32 count = ++page->m_uFreeCount;
     bool wholly = count == pool.m_uPerPage;
     if (__builtin_expect(wholly || count == 1, 0) && !PageLeavesList(pool, page, wholly))
         return;
     u8* element = static_cast<u8*>(pointer);
-    ZrStoreU32(element, page->m_uFreeList);
+    StoreFreeWord(element, page->m_uFreeList);
     page->m_uFreeList = static_cast<u32>(element - reinterpret_cast<u8*>(page));
 }
 
@@ -449,18 +539,6 @@ u32 ThreadCacheCapacity(const ZrAllocator::Pool& pool)
     u32 capacity = 1024 / pool.m_uElementSize;
     return capacity < 4 ? 4 : capacity > 32 ? 32 : capacity;
 }
-
-inline u8* LoadLink(const u8* element)
-{
-    u8* link;
-    std::memcpy(&link, element, sizeof link);
-    return link;
-}
-
-inline void StoreLink(u8* element, u8* link)
-{
-    std::memcpy(element, &link, sizeof link);
-}
 } // namespace
 
 inline void* ZrAllocator::CachedAlloc(u32 poolIndex)
@@ -471,6 +549,7 @@ inline void* ZrAllocator::CachedAlloc(u32 poolIndex)
         return RefillThreadCache(poolIndex);
     bin.m_pHead = LoadLink(element);
     ++bin.m_uRoom;
+    UnpoisonElement(element, m_pPools[poolIndex].m_uElementSize);
     return element;
 }
 
@@ -484,6 +563,7 @@ inline void ZrAllocator::CachedFree(void* pointer, u32 poolIndex)
     --bin.m_uRoom;
     StoreLink(static_cast<u8*>(pointer), bin.m_pHead);
     bin.m_pHead = static_cast<u8*>(pointer);
+    PoisonElement(pointer, m_pPools[poolIndex].m_uElementSize);
 }
 
 void ZrAllocator::RegisterThreadCache(ThreadCache& cache)
@@ -524,6 +604,7 @@ __attribute__((noinline)) void* ZrAllocator::RefillThreadCache(u32 poolIndex)
         StoreLink(element, bin.m_pHead);
         bin.m_pHead = element;
         --bin.m_uRoom;
+        PoisonElement(element, pool.m_uElementSize);
     }
     ZrUnlockIf(pool.m_pLock);
     return first;
@@ -555,6 +636,7 @@ __attribute__((noinline)) void ZrAllocator::SpillThreadCache(void* pointer, u32 
     --bin.m_uRoom;
     StoreLink(static_cast<u8*>(pointer), bin.m_pHead);
     bin.m_pHead = static_cast<u8*>(pointer);
+    PoisonElement(pointer, m_pPools[poolIndex].m_uElementSize);
 }
 
 // Every stacked element goes back to its pool; called with the cache list held.
@@ -708,6 +790,16 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
         return a->PoolAllocInline(index);
     }
     return HeapFor(size).Alloc(size, alignment);
+}
+
+void* ZrAllocator::AllocNoFail(size_t size, size_t alignment)
+{
+    void* p = nullptr;
+    if (size <= MAX_ALLOC && alignment <= MAX_ALIGNMENT)
+        p = Alloc(static_cast<u32>(size), static_cast<u32>(alignment));
+    if (!p)
+        ZR_LOG_FATAL("No more memory available\n");
+    return p;
 }
 
 void* ZrAllocator::AllocTagged(const ZrAllocationRecord& record, u32 size)

@@ -73,9 +73,23 @@ public:
         u32 m_uUntouched;
     };
 
+    // Running out of memory is no failure a caller sees: the allocator ends the process inside itself with its one
+    // fatal line, "No more memory available". Callers never check a request within the bounds below for null and
+    // never add an out-of-memory text of their own. Null (with one error line) answers only a refused request: an
+    // alignment that is not a power of two or is above MAX_ALIGNMENT, or more than MAX_ALLOC bytes (less the
+    // padding of an alignment above 8).
+    static constexpr u32 MAX_ALLOC = 0x3FFF0000u;
+    static constexpr u32 MAX_ALIGNMENT = 1u << 24;
+    // What a class's own operator new asks for when its type asks for no more (new's default alignment), so that a
+    // derived class's members keep their alignment; over-aligned types pass theirs through the align_val_t form.
+    static constexpr u32 OBJECT_ALIGNMENT = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
     // Alignment is a power of two; 1 and 2 act as 4. Size 0 counts as 1. Before Start the allocator starts
     // itself on first use (static objects allocate early); Start is then a no-op.
     static void* Alloc(u32 size, u32 alignment = 4);
+    // Never null, for callers without a failure path (class-specific operator new, standard containers): a refused
+    // request ends the process as exhaustion does.
+    static void* AllocNoFail(size_t size, size_t alignment);
     // Null is ignored; so is anything freed after Shutdown, whose memory is already gone.
     static void Free(void* pointer);
     // Null allocates; size 0 frees and returns null.

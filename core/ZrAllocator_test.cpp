@@ -2,9 +2,12 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
+#include "core/ZrSanitizer.h"
+#include "core/ZrScratchStack.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -221,6 +224,28 @@ TEST_F(ZrAllocatorTest, RunningOutOfRegionsIsFatal)
         testing::ExitedWithCode(1), "No more memory available");
 }
 
+// Callers without a failure path meet a refused request as exhaustion: the allocator's one fatal line.
+TEST_F(ZrAllocatorTest, AllocNoFailEndsTheProcessOnARefusedRequest)
+{
+    static const struct
+    {
+        size_t m_uSize;
+        size_t m_uAlignment;
+    } cases[] = {{size_t(ZrAllocator::MAX_ALLOC) + 1, 8}, {size_t(1) << 33, 16}, {64, size_t(ZrAllocator::MAX_ALIGNMENT) * 2}, {64, 24}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                ZrLogger::Destroy();
+                ZrAllocator::AllocNoFail(c.m_uSize, c.m_uAlignment);
+            },
+            testing::ExitedWithCode(1), "No more memory available")
+            << c.m_uSize << " bytes aligned to " << c.m_uAlignment;
+    }
+    void* p = ZrAllocator::AllocNoFail(100000, 64);
+    EXPECT_TRUE(p && (reinterpret_cast<uintptr_t>(p) & 63) == 0);
+    ZrAllocator::Free(p);
+}
+
 TEST_F(ZrAllocatorTest, Realloc)
 {
     struct Row
@@ -266,6 +291,8 @@ TEST_F(ZrAllocatorTest, BadInputIsRefusedWithoutHarm)
     EXPECT_EQ(ZrAllocator::Alloc(16, 24), nullptr);
     EXPECT_EQ(ZrAllocator::Alloc(1000, 12), nullptr);
     EXPECT_EQ(ZrAllocator::Alloc(0xF0000000u, 4), nullptr);
+    EXPECT_EQ(ZrAllocator::Alloc(ZrAllocator::MAX_ALLOC + 1, 8), nullptr);
+    EXPECT_EQ(ZrAllocator::Alloc(4096, ZrAllocator::MAX_ALIGNMENT * 2), nullptr);
     ZrAllocator::Free(nullptr);
     alignas(16) u64 foreign[4] = {};
     ZrAllocator::Free(&foreign[2]); // not ours: logged, left alone
@@ -375,3 +402,58 @@ TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)
         },
         testing::ExitedWithCode(0), "");
 }
+
+#if ZR_ASAN
+// Free pool elements, free heap blocks, a heap block's slack and a scratch stack's room above its top are poisoned:
+// an access through a stale or overrunning pointer is reported by the address sanitizer.
+TEST_F(ZrAllocatorTest, SanitizerSeesStaleAndOverrunningAccesses)
+{
+    struct Case
+    {
+        const char* m_pName;
+        void (*m_pAccess)();
+    };
+    static const Case cases[] = {
+        {"write past a pool element into a free neighbour",
+         [] {
+             std::vector<u8*> elements;
+             for (u32 i = 0; i < 64; ++i)
+                 elements.push_back(static_cast<u8*>(ZrAllocator::Alloc(48, 16)));
+             std::sort(elements.begin(), elements.end());
+             for (u32 i = 0; i + 1 < elements.size(); ++i) {
+                 if (elements[i] + 48 == elements[i + 1]) {
+                     ZrAllocator::Free(elements[i + 1]);
+                     static_cast<volatile u8*>(elements[i])[48] = 1;
+                     return;
+                 }
+             }
+         }},
+        {"read a freed pool element",
+         [] {
+             u8* p = static_cast<u8*>(ZrAllocator::Alloc(40, 8));
+             ZrAllocator::Free(p);
+             (void)static_cast<volatile u8*>(p)[8];
+         }},
+        {"read a freed heap block",
+         [] {
+             u8* p = static_cast<u8*>(ZrAllocator::Alloc(2000, 8));
+             ZrAllocator::Free(p);
+             (void)static_cast<volatile u8*>(p)[100];
+         }},
+        {"write past a heap block into its slack",
+         [] {
+             u8* p = static_cast<u8*>(ZrAllocator::Alloc(2001, 8));
+             static_cast<volatile u8*>(p)[2001] = 1;
+         }},
+        {"read a freed scratch buffer",
+         [] {
+             ZrScratchStack* stack = ZrScratchStack::Create(4096);
+             u8* p = static_cast<u8*>(stack->Alloc(64, 8));
+             stack->Free(p);
+             (void)static_cast<volatile u8*>(p)[16];
+         }},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.m_pAccess(), "use-after-poison") << c.m_pName;
+}
+#endif

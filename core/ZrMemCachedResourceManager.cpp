@@ -59,11 +59,6 @@ void ZrMemCachedResourceManagerBase::GrowTable()
 {
     const u32 count = m_uBucketCount ? m_uBucketCount * 2 : FIRST_BUCKET_COUNT;
     Entry** buckets = static_cast<Entry**>(ZrAllocator::Alloc(count * sizeof(Entry*), alignof(Entry*)));
-    if (!buckets) {
-        if (!m_uBucketCount)
-            ZR_LOG_FATAL("Out of memory for the resource cache\n");
-        return; // longer chains, still correct
-    }
     for (u32 i = 0; i < count; ++i)
         buckets[i] = nullptr;
     for (u32 i = 0; i < m_uBucketCount; ++i) {
@@ -84,8 +79,6 @@ ZrMemCachedResourceManagerBase::Entry* ZrMemCachedResourceManagerBase::CreateEnt
     if (m_uEntryCount >= m_uBucketCount * 2 || !m_uBucketCount)
         GrowTable();
     void* memory = ZrAllocator::Alloc(sizeof(Entry), alignof(Entry));
-    if (!memory)
-        ZR_LOG_FATAL("Out of memory for the resource cache\n");
     Entry* e = new (memory) Entry();
     e->m_kPath = path;
     e->m_uHash = hash;
@@ -144,8 +137,6 @@ void ZrMemCachedResourceManagerBase::WaitForLoad(Entry* e)
     while (e->m_bLoading) {
         if (!e->m_pWait) {
             void* memory = ZrAllocator::Alloc(sizeof(ZrSemaphore), alignof(ZrSemaphore));
-            if (!memory)
-                ZR_LOG_FATAL("Out of memory for a resource wait\n");
             e->m_pWait = new (memory) ZrSemaphore(0);
         }
         ++e->m_uWaiters;

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrMutex.h"
+#include "core/ZrSanitizer.h"
 #include "core/ZrThread.h"
 #include "platform/ZrPlatformMemory.h"
 
@@ -18,6 +19,9 @@
 //         caller bytes..., u32 in-use footer 0xF8000000
 //   displaced header, the 8 bytes before a caller pointer not at block + 8: {size | 0x80000000, u32 distance back
 //         to the block start}
+// Under the address sanitizer everything but a used block's caller bytes is poisoned: free blocks whole, and the
+// header, slack and footer of used ones. The word helpers below are the only way in to the block words and are left
+// unchecked, so the heap's own bookkeeping needs no unpoisoning while a caller's overrun or stale access is reported.
 
 namespace
 {
@@ -25,16 +29,29 @@ namespace
 
 // Coalescing reads a neighbour's boundary word that another sub-heap may be writing under its own lock; the owner
 // tags reject it either way, and relaxed atomic words keep that read defined. Words are 4-byte aligned.
-inline u32 Load32(const u8* p)
+ZR_NO_SANITIZE_ADDRESS inline u32 Load32(const u8* p)
 {
     return __atomic_load_n(reinterpret_cast<const u32*>(p), __ATOMIC_RELAXED);
 }
 
-inline void Store32(u8* p, u32 v)
+ZR_NO_SANITIZE_ADDRESS inline void Store32(u8* p, u32 v)
 {
     __atomic_store_n(reinterpret_cast<u32*>(p), v, __ATOMIC_RELAXED);
 }
 
+#if ZR_ASAN
+// The sanitizer checks a copy even in an unchecked function: two unchecked words instead.
+inline u8* LoadPtr(const u8* p)
+{
+    return reinterpret_cast<u8*>(static_cast<uintptr_t>(Load32(p)) | static_cast<uintptr_t>(Load32(p + 4)) << 32);
+}
+
+inline void StorePtr(u8* p, u8* v)
+{
+    Store32(p, static_cast<u32>(reinterpret_cast<uintptr_t>(v)));
+    Store32(p + 4, static_cast<u32>(reinterpret_cast<uintptr_t>(v) >> 32));
+}
+#else
 inline u8* LoadPtr(const u8* p)
 {
     u8* v;
@@ -46,6 +63,7 @@ inline void StorePtr(u8* p, u8* v)
 {
     std::memcpy(p, &v, sizeof(v));
 }
+#endif
 
 inline u32 AlignDown8(size_t v)
 {
@@ -269,6 +287,7 @@ inline void WriteFree(u8* b, u32 size, u32 tag)
 {
     Store32(b, size | (tag & 7) | ZrMemoryPartition::FREE_FLAG);
     Store32(b + size - 4, (tag & 0xF8000000u) | (size >> 3));
+    ZR_POISON(b, size);
 }
 
 // Marks a block handed from a partition to a sub-heap (or kept by a chunk's owner) as neither free nor owned.
@@ -530,6 +549,7 @@ bool ZrMemoryPartition::Init()
     Store32(block, arrayBytes);
     Store32(block + 4, 0);
     Store32(block + used - 4, USED_FOOTER);
+    ZR_UNPOISON(block + 8, arrayBytes);
 
     u32 registered = 1;
     SubHeap* heaps = reinterpret_cast<SubHeap*>(block + 8);
@@ -677,6 +697,8 @@ u8* ZrMemoryPartition::Grow(u32 bytes, u32* received)
 // Writes a used block [start, start + usedSize) whose caller header sits at header.
 static void* FinishUsed(ZrMemoryPartition::SubHeap* heap, u8* start, u32 usedSize, u8* header, u32 size, u32 need)
 {
+    ZR_POISON(start, usedSize);
+    ZR_UNPOISON(header + 8, size);
     Store32(start + usedSize - 4, ZrMemoryPartition::USED_FOOTER);
     Store32(start + 4, heap->m_uRegistryIndex);
     if (header == start && usedSize == need) {
@@ -959,6 +981,7 @@ u32 ZrMemoryPartition::Purge()
             u8* raw = LoadPtr(chunk + 8);
             u32 rawSize = Load32(chunk + 16);
             total += rawSize;
+            ZR_UNPOISON(raw, rawSize);
             m_pFreeChunk(raw, rawSize, m_pUserData);
         } else {
             prev = chunk;
@@ -980,6 +1003,8 @@ void ZrMemoryPartition::Destroy()
     u8* chunk = m_pChunks;
     while (chunk) {
         u8* next = LoadPtr(chunk);
+        // The range goes back to the system: no poison may stay behind for its next owner.
+        ZR_UNPOISON(LoadPtr(chunk + 8), Load32(chunk + 16));
         if (m_pFreeChunk)
             m_pFreeChunk(LoadPtr(chunk + 8), Load32(chunk + 16), m_pUserData);
         chunk = next;

@@ -2,6 +2,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMemoryPartition.h"
+#include "core/ZrSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,12 @@ void SetUpPartition(ZrMemoryPartition& p, ChunkLog& log, u32 subHeaps, u32 minCh
 u8* Bytes(void* p)
 {
     return static_cast<u8*>(p);
+}
+
+// A block word; under the address sanitizer the heap keeps its words poisoned and reads them unchecked too.
+ZR_NO_SANITIZE_ADDRESS u32 BlockWord(const u8* p)
+{
+    return __atomic_load_n(reinterpret_cast<const u32*>(p), __ATOMIC_RELAXED);
 }
 
 u32 Need(u32 size)
@@ -192,11 +199,8 @@ TEST_F(ZrMemoryPartitionTest, DisplacedHeaderIsFollowedOnFreeAndRealloc)
     p.Free(a);
     void* b = p.Alloc(92, 4); // need 104: the 112-byte block with 8 bytes of slack
     ASSERT_EQ(Bytes(b), Bytes(a) + 8);
-    u32 w0;
-    std::memcpy(&w0, Bytes(b) - 8, 4);
-    EXPECT_EQ(w0, 92u | ZrMemoryPartition::DISPLACED_FLAG);
-    std::memcpy(&w0, Bytes(a) - 8, 4);
-    EXPECT_EQ(w0, 112u - 12u);
+    EXPECT_EQ(BlockWord(Bytes(b) - 8), 92u | ZrMemoryPartition::DISPLACED_FLAG);
+    EXPECT_EQ(BlockWord(Bytes(a) - 8), 112u - 12u);
     for (u32 i = 0; i < 92; ++i)
         Bytes(b)[i] = static_cast<u8>(i);
     void* c = p.Realloc(b, 300, 4);

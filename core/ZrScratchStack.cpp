@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSanitizer.h"
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
 #include "core/ZrTlsSlot.h"
@@ -39,6 +40,8 @@ ZrScratchStack* ZrScratchStack::Create(u32 size)
     stack->m_pBase = memory;
     stack->m_pTop = memory;
     stack->m_uRemaining = size;
+    // The room above the top is poisoned for the address sanitizer, so that a buffer used after its free is reported.
+    ZR_POISON(memory, size);
     return stack;
 }
 
@@ -46,6 +49,8 @@ void ZrScratchStack::Destroy(ZrScratchStack* stack)
 {
     if (!stack)
         return;
+    // The allocator keeps its own marks on the buffer from now on.
+    ZR_UNPOISON(stack->m_pBase, static_cast<u32>(stack->m_pTop - stack->m_pBase) + stack->m_uRemaining);
     ZrAllocator::Free(stack->m_pBase);
     stack->~ZrScratchStack();
     ZrAllocator::Free(stack);
@@ -98,6 +103,7 @@ void* ZrScratchStack::Alloc(u32 size, u32 alignment)
         return block + front;
     }
     u8* result = reinterpret_cast<u8*>(p);
+    ZR_UNPOISON(m_pTop, need);
     ZrStoreU32(result - 4, STACK_MARKER);
     u32 oldTop = static_cast<u32>(m_pTop - m_pBase);
     m_pTop += need;
@@ -120,6 +126,7 @@ void ZrScratchStack::Free(void* pointer)
             return;
         }
         m_uRemaining += static_cast<u32>(m_pTop - previous);
+        ZR_POISON(previous, m_pTop - previous);
         m_pTop = previous;
         return;
     }

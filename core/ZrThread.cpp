@@ -32,10 +32,20 @@ u32 ZrThread::GetCurrentThreadIndex()
 
 void* ZrThread::operator new(size_t size)
 {
-    return ZrAllocator::Alloc(static_cast<u32>(size), alignof(ZrThread));
+    return ZrAllocator::AllocNoFail(size, ZrAllocator::OBJECT_ALIGNMENT);
+}
+
+void* ZrThread::operator new(size_t size, std::align_val_t alignment)
+{
+    return ZrAllocator::AllocNoFail(size, static_cast<size_t>(alignment));
 }
 
 void ZrThread::operator delete(void* p)
+{
+    ZrAllocator::Free(p);
+}
+
+void ZrThread::operator delete(void* p, std::align_val_t)
 {
     ZrAllocator::Free(p);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <new>
 
 class ZrThread
 {
@@ -26,9 +27,11 @@ public:
     ZrThread(const ZrThread&) = delete;
     ZrThread& operator=(const ZrThread&) = delete;
 
-    // Threads live on the program's allocator and die through Release.
+    // Threads live on the program's allocator and die through Release; a derived class's alignment holds.
     static void* operator new(size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment);
     static void operator delete(void* p);
+    static void operator delete(void* p, std::align_val_t alignment);
 
     // Starts the body on a new thread; false when the OS refuses, the thread was already started,
     // or the thread system is not running.

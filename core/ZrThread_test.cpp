@@ -6,6 +6,7 @@
 #include "core/ZrThreadRegistry.h"
 #include "core/ZrThreadSystem.h"
 #include "platform/ZrPlatformThread.h"
+#include "tests/ZrOwnNewTest.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,36 @@ public:
     Body m_kBody;
     std::atomic<u32> m_uRunIndex{0};
 };
+
+// A derived thread whose members ask for more alignment than the base; big enough to come from the general heap.
+template <size_t ALIGNMENT>
+class AlignedThread : public ZrThread
+{
+public:
+    AlignedThread() : ZrThread("aligned", 0)
+    {
+        for (u8& b : m_aBytes)
+            b = 0xA5;
+    }
+    void Run() override {}
+
+    alignas(ALIGNMENT) u8 m_aBytes[600];
+};
+
+// Each thread follows an 8-aligned heap block that may leave the next block off a 16-byte boundary.
+template <class T>
+void ExpectAlignedThreads()
+{
+    for (u32 step = 0; step < 8; ++step) {
+        void* spacer = ZrAllocator::Alloc(520 + 8 * step, 8);
+        T* thread = new T();
+        EXPECT_TRUE(ZrIsAlignedTo(thread, alignof(T))) << alignof(T) << " after a spacer of step " << step;
+        EXPECT_EQ(thread->m_aBytes[599], 0xA5);
+        thread->AddRef();
+        thread->Release();
+        ZrAllocator::Free(spacer);
+    }
+}
 
 class ZrThreadTest : public testing::Test
 {
@@ -193,6 +224,13 @@ TEST(ZrThread, StartOutsideTheThreadSystemFails)
     EXPECT_EQ(t->GetState(), ZrThread::STATE_CREATED);
     EXPECT_FALSE(t->HasHandle());
     t->Release();
+}
+
+TEST_F(ZrThreadTest, DerivedThreadsKeepTheirAlignment)
+{
+    ZrExpectOwnNewAligned<ZrThread>();
+    ExpectAlignedThreads<AlignedThread<16>>();
+    ExpectAlignedThreads<AlignedThread<64>>();
 }
 
 TEST_F(ZrThreadTest, ConstructorDefaults)

@@ -140,8 +140,6 @@ ZrXmlConditionalFilter::Condition* ZrXmlConditionalFilter::Add(const ZrStringBas
         if (m_uCount == m_uCapacity) {
             const u32 capacity = m_uCapacity ? m_uCapacity * 2 : 8;
             Condition* grown = static_cast<Condition*>(ZrAllocator::Alloc(capacity * sizeof(Condition), alignof(Condition)));
-            if (!grown)
-                ZR_LOG_FATAL("Out of memory for XML conditions\n");
             for (u32 i = 0; i < m_uCount; ++i) {
                 new (&grown[i]) Condition(static_cast<Condition&&>(m_pConditions[i]));
                 m_pConditions[i].~Condition();

@@ -341,8 +341,6 @@ ZrString16& ZrXmlNode::GetOrAddAttribute(const ZrStringBase16& name)
     if (m_uAttributeCount == m_uAttributeCapacity) {
         const u32 capacity = m_uAttributeCapacity ? m_uAttributeCapacity * 2 : 4;
         Attribute* grown = static_cast<Attribute*>(ZrAllocator::Alloc(capacity * sizeof(Attribute), alignof(Attribute)));
-        if (!grown)
-            ZR_LOG_FATAL("Out of memory for XML attributes\n");
         for (u32 i = 0; i < m_uAttributeCount; ++i) {
             new (&grown[i]) Attribute{static_cast<ZrString16&&>(m_pAttributes[i].m_strName), static_cast<ZrString16&&>(m_pAttributes[i].m_strValue)};
             m_pAttributes[i].~Attribute();
@@ -395,10 +393,7 @@ void ZrXmlNodeWorkList::Push(ZrXmlNode* node)
 {
     if (m_uCount == m_uCapacity) {
         const u32 capacity = m_uCapacity ? m_uCapacity * 2 : 32;
-        void* grown = ZrAllocator::Realloc(m_ppNodes, capacity * sizeof(ZrXmlNode*), alignof(ZrXmlNode*));
-        if (!grown)
-            ZR_LOG_FATAL("Out of memory for an XML walk\n");
-        m_ppNodes = static_cast<ZrXmlNode**>(grown);
+        m_ppNodes = static_cast<ZrXmlNode**>(ZrAllocator::Realloc(m_ppNodes, capacity * sizeof(ZrXmlNode*), alignof(ZrXmlNode*)));
         m_uCapacity = capacity;
     }
     ZrXmlNode::AddRef(node);

@@ -2,21 +2,11 @@
 #include "db/ZrDbArena.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrMutex.h"
+#include "core/ZrSanitizer.h"
 #include "db/ZrDbStlAllocator.h"
 #include "platform/ZrPlatformMemory.h"
 #include "platform/ZrVirtualMemory.h"
-
-#include "core/ZrMutex.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// Free arena ranges are poisoned so that the address sanitizer sees stale record addresses.
-#define ZR_DB_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define ZR_DB_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define ZR_DB_POISON(p, n) ((void)(p), (void)(n))
-#define ZR_DB_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 u8* ZrDbArena::s_pBase = nullptr;
 
@@ -87,7 +77,7 @@ u32 ZrDbArena::Alloc(u32 size)
         u32& head = st.m_auSmallFree[rounded / GRANULE];
         if (head) {
             u32 block = head;
-            ZR_DB_UNPOISON(s_pBase + block, size < 4 ? 4 : size);
+            ZR_UNPOISON(s_pBase + block, size < 4 ? 4 : size);
             head = ZrDbLoadU32(s_pBase + block);
             st.m_uInUse += rounded;
             return block;
@@ -107,12 +97,12 @@ u32 ZrDbArena::Alloc(u32 size)
                     st.m_uResident += rest;
             } else if (rest > 0) {
                 u32& head = st.m_auSmallFree[rest / GRANULE];
-                ZR_DB_UNPOISON(s_pBase + block + rounded, 4);
+                ZR_UNPOISON(s_pBase + block + rounded, 4);
                 ZrDbStoreU32(s_pBase + block + rounded, head);
-                ZR_DB_POISON(s_pBase + block + rounded, rest);
+                ZR_POISON(s_pBase + block + rounded, rest);
                 head = block + rounded;
             }
-            ZR_DB_UNPOISON(s_pBase + block, size);
+            ZR_UNPOISON(s_pBase + block, size);
             st.m_uInUse += rounded;
             return block;
         }
@@ -130,13 +120,13 @@ u32 ZrDbArena::Alloc(u32 size)
                          static_cast<unsigned long long>(want - st.m_uCommitted));
             return 0;
         }
-        ZR_DB_POISON(s_pBase + st.m_uCommitted, want - st.m_uCommitted);
+        ZR_POISON(s_pBase + st.m_uCommitted, want - st.m_uCommitted);
         st.m_uCommitted = want;
     }
     u32 block = static_cast<u32>(st.m_uTop);
     st.m_uTop += rounded;
     st.m_uInUse += rounded;
-    ZR_DB_UNPOISON(s_pBase + block, size ? size : 1);
+    ZR_UNPOISON(s_pBase + block, size ? size : 1);
     return block;
 }
 
@@ -148,11 +138,12 @@ void ZrDbArena::Free(u32 address, u32 size)
     ArenaState& st = State();
     ZrMutexScope guard(st.m_kLock);
     st.m_uInUse -= rounded;
-    ZR_DB_UNPOISON(s_pBase + address, rounded);
+    ZR_UNPOISON(s_pBase + address, rounded);
+    // Free ranges stay poisoned, so that the address sanitizer sees stale record addresses.
     if (rounded <= SMALL_LIMIT) {
         u32& head = st.m_auSmallFree[rounded / GRANULE];
         ZrDbStoreU32(s_pBase + address, head);
-        ZR_DB_POISON(s_pBase + address, rounded);
+        ZR_POISON(s_pBase + address, rounded);
         head = address;
         return;
     }
@@ -167,7 +158,7 @@ void ZrDbArena::Free(u32 address, u32 size)
         if (last > first)
             ZrPlatformDiscardPages(s_pBase + first, last - first);
     }
-    ZR_DB_POISON(s_pBase + address, rounded);
+    ZR_POISON(s_pBase + address, rounded);
     st.m_kLargeFree.emplace(rounded, LargeFree{address, resident});
 }
 

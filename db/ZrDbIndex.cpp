@@ -8,10 +8,20 @@ ZrDbIndex::Factory ZrDbIndex::s_apFactories[4] = {nullptr, nullptr, nullptr, nul
 
 void* ZrDbIndex::operator new(std::size_t size) noexcept
 {
-    return ZrAllocator::Alloc(static_cast<u32>(size), 16);
+    return ZrAllocator::AllocNoFail(size, ZrAllocator::OBJECT_ALIGNMENT);
+}
+
+void* ZrDbIndex::operator new(std::size_t size, std::align_val_t alignment) noexcept
+{
+    return ZrAllocator::AllocNoFail(size, static_cast<std::size_t>(alignment));
 }
 
 void ZrDbIndex::operator delete(void* p) noexcept
+{
+    ZrAllocator::Free(p);
+}
+
+void ZrDbIndex::operator delete(void* p, std::align_val_t) noexcept
 {
     ZrAllocator::Free(p);
 }
@@ -20,8 +30,6 @@ ZrDbIndex::ZrDbIndex(ZrDbIndexDesc* desc, ZrDbTable* table) : m_pTable(table), m
 {
     u32 n = desc->m_uColumnCount;
     m_ppColumns = static_cast<ZrDbColumn**>(ZrAllocator::Alloc((n ? n : 1) * sizeof(ZrDbColumn*), 8));
-    if (!m_ppColumns)
-        ZR_LOG_FATAL("ZrDbIndex: out of memory\n");
     for (u32 i = 0; i < n; ++i) {
         ZrDbColumn* column = table->GetColumn(desc->m_aKeys[i].m_uColumn);
         m_ppColumns[i] = column;

@@ -4,6 +4,7 @@
 #include "db/ZrDbTable.h"
 
 #include <cstddef>
+#include <new>
 
 class ZrDbQuery;
 
@@ -41,9 +42,11 @@ public:
     // an index may size itself for them instead of growing step by step.
     virtual void Reserve(u32 records) { (void)records; }
 
-    // Indexes live in the program's allocator; a failed allocation gives null, not an exception.
+    // Indexes live in the program's allocator; a derived class's alignment holds.
     static void* operator new(std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) noexcept;
     static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t alignment) noexcept;
 
     // Makes the index of the definition's kind; null (and a log line) when the kind has no factory
     // or a key column number is outside the table.

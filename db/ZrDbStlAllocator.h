@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/ZrAllocator.h"
-#include "core/ZrLogger.h"
 
 #include <cstddef>
 #include <map>
@@ -22,10 +21,8 @@ struct ZrDbStlAllocator
 
     T* allocate(std::size_t n)
     {
-        void* p = ZrAllocator::Alloc(static_cast<u32>(n * sizeof(T)), alignof(T) < 4 ? 4 : alignof(T));
-        if (!p) // a container cannot report a failure: the database would be left half-changed
-            ZR_LOG_FATAL("ZrDbStlAllocator: out of memory (%zu bytes)\n", n * sizeof(T));
-        return static_cast<T*>(p);
+        // A container cannot report a failure: the database would be left half-changed.
+        return static_cast<T*>(ZrAllocator::AllocNoFail(n * sizeof(T), alignof(T) < 4 ? 4 : alignof(T)));
     }
     void deallocate(T* p, std::size_t) noexcept { ZrAllocator::Free(p); }
 

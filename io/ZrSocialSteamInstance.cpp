@@ -54,10 +54,20 @@ ZrSocialSteamCallback::~ZrSocialSteamCallback()
 
 void* ZrSocialSteamCallback::operator new(size_t size) noexcept
 {
-    return ZrAllocator::Alloc(static_cast<u32>(size), alignof(ZrSocialSteamCallback));
+    return ZrAllocator::AllocNoFail(size, ZrAllocator::OBJECT_ALIGNMENT);
+}
+
+void* ZrSocialSteamCallback::operator new(size_t size, std::align_val_t alignment) noexcept
+{
+    return ZrAllocator::AllocNoFail(size, static_cast<size_t>(alignment));
 }
 
 void ZrSocialSteamCallback::operator delete(void* p) noexcept
+{
+    ZrAllocator::Free(p);
+}
+
+void ZrSocialSteamCallback::operator delete(void* p, std::align_val_t) noexcept
 {
     ZrAllocator::Free(p);
 }

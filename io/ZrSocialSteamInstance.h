@@ -11,6 +11,7 @@
 #include "platform/ZrPlatformStore.h"
 
 #include <atomic>
+#include <new>
 
 class ZrSocialSteamInstance;
 class ZrSocialSteamConnection;
@@ -39,8 +40,11 @@ public:
     void Run(void* parameter) override;
     i32 GetParameterSize() override { return m_iParameterSize; }
 
+    // On the program's allocator; a derived class's alignment holds.
     static void* operator new(size_t size) noexcept;
+    static void* operator new(size_t size, std::align_val_t alignment) noexcept;
     static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t alignment) noexcept;
 
     ZrSocialSteamState* m_pState;
     // Owned.

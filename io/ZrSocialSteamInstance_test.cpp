@@ -5,6 +5,7 @@
 
 #include "core/ZrUrl.h"
 #include "rtti/ZrEventsManager.h"
+#include "tests/ZrOwnNewTest.h"
 
 #include <gtest/gtest.h>
 
@@ -654,4 +655,10 @@ TEST_F(ZrSocialSteamTest, ADamagedStoreFileStartsEmpty)
         Release();
         ZrSocialInProcessStore::Uninstall();
     }
+}
+
+// Answer records come from the program's allocator with at least new's default alignment.
+TEST(ZrSocialSteamCallback, OwnNewHonoursTheDefaultAlignment)
+{
+    ZrExpectOwnNewAligned<ZrSocialSteamCallback>();
 }

@@ -6,10 +6,20 @@
 
 void* ZrAbstractHandler::operator new(size_t size) noexcept
 {
-    return ZrAllocator::Alloc(static_cast<u32>(size), alignof(ZrAbstractHandler));
+    return ZrAllocator::AllocNoFail(size, ZrAllocator::OBJECT_ALIGNMENT);
+}
+
+void* ZrAbstractHandler::operator new(size_t size, std::align_val_t alignment) noexcept
+{
+    return ZrAllocator::AllocNoFail(size, static_cast<size_t>(alignment));
 }
 
 void ZrAbstractHandler::operator delete(void* p) noexcept
+{
+    ZrAllocator::Free(p);
+}
+
+void ZrAbstractHandler::operator delete(void* p, std::align_val_t) noexcept
 {
     ZrAllocator::Free(p);
 }

@@ -3,6 +3,8 @@
 
 #include "rtti/ZrRefObject.h"
 
+#include <new>
+
 // A handler of a callback list; the list destroys it.
 class ZrAbstractHandler
 {
@@ -10,9 +12,11 @@ public:
     virtual ~ZrAbstractHandler() = default;
     virtual bool Handle(u32 a, u32 b) = 0;
 
-    // Handlers live in the program's allocator like every own object.
+    // Handlers live in the program's allocator like every own object; a derived class's alignment holds.
     static void* operator new(size_t size) noexcept;
+    static void* operator new(size_t size, std::align_val_t alignment) noexcept;
     static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t alignment) noexcept;
 };
 
 class ZrCallbackList : public ZrRefObject

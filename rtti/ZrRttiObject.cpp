@@ -5,12 +5,20 @@
 
 void* ZrRttiVirtualObject::operator new(size_t size) noexcept
 {
-    if (size > 0xFFFFFFFFu)
-        return nullptr;
-    return ZrAllocator::Alloc(static_cast<u32>(size), 16);
+    return ZrAllocator::AllocNoFail(size, ZrAllocator::OBJECT_ALIGNMENT);
+}
+
+void* ZrRttiVirtualObject::operator new(size_t size, std::align_val_t alignment) noexcept
+{
+    return ZrAllocator::AllocNoFail(size, static_cast<size_t>(alignment));
 }
 
 void ZrRttiVirtualObject::operator delete(void* p) noexcept
+{
+    ZrAllocator::Free(p);
+}
+
+void ZrRttiVirtualObject::operator delete(void* p, std::align_val_t) noexcept
 {
     ZrAllocator::Free(p);
 }

@@ -33,10 +33,12 @@ public:
 
     static ZrRttiVirtualClass* GetStaticRtti();
 
-    // Null when memory runs out (the new-expression then constructs nothing).
+    // On the program's allocator; a derived class's alignment holds.
     static void* operator new(size_t size) noexcept;
+    static void* operator new(size_t size, std::align_val_t alignment) noexcept;
     static void* operator new(size_t, void* place) noexcept { return place; }
     static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t alignment) noexcept;
     static void operator delete(void*, void*) noexcept {}
 };
 

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -30,10 +29,8 @@ struct ZrScriptStlAllocator
     }
     T* allocate(size_t n)
     {
-        void* p = ZrAllocator::Alloc(static_cast<u32>(n * sizeof(T)), alignof(T) < 8 ? 8 : alignof(T));
-        if (!p)
-            std::abort(); // the containers have no failure path; the allocator logs before this
-        return static_cast<T*>(p);
+        // The containers have no failure path.
+        return static_cast<T*>(ZrAllocator::AllocNoFail(n * sizeof(T), alignof(T) < 8 ? 8 : alignof(T)));
     }
     void deallocate(T* p, size_t) { ZrAllocator::Free(p); }
     template <class U>
