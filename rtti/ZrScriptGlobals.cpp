@@ -12,7 +12,6 @@
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrScriptObject.h"
-#include "rtti/ZrScriptSource.h"
 
 #include <lua.hpp>
 
@@ -343,21 +342,14 @@ int ExistSymbolImpl(lua_State* L, ErrorSlot* error)
     }
     size_t length = 0;
     const char* name = lua_tolstring(L, 1, &length);
-    // Globals hold names in their rewritten identifier form.
-    char escaped[4096];
-    u32 escapedLength = 0;
-    if (!ZrScriptSource::EscapeInto(name, static_cast<u32>(length), escaped, sizeof(escaped), &escapedLength)) {
-        lua_pushboolean(L, 0);
-        return 1;
-    }
-    lua_pushlstring(L, escaped, escapedLength);
+    lua_pushlstring(L, name, length);
     lua_rawget(L, LUA_GLOBALSINDEX);
     bool exists = !lua_isnil(L, -1);
     lua_pop(L, 1);
     if (!exists && lua_getmetatable(L, LUA_GLOBALSINDEX)) {
         lua_getfield(L, -1, "__index");
         if (lua_istable(L, -1)) {
-            lua_pushlstring(L, escaped, escapedLength);
+            lua_pushlstring(L, name, length);
             lua_rawget(L, -2);
             exists = !lua_isnil(L, -1);
             lua_pop(L, 1);
@@ -538,14 +530,7 @@ int RunScriptImpl(lua_State* L, ErrorSlot* error)
         error->m_pText = "ZrRunScript: Lua function expects a not empty string as second argument";
         return 0;
     }
-    char escaped[4096];
-    u32 escapedLength = 0;
-    if (!ZrScriptSource::EscapeInto(name, static_cast<u32>(nameLength), escaped, sizeof(escaped), &escapedLength)) {
-        object->UnlockThread();
-        error->m_pText = "ZrRunScript: Lua function expects a string as second argument";
-        return 0;
-    }
-    RunContext context{L, escaped, escapedLength, n - 2, false, LUA_ERRRUN};
+    RunContext context{L, name, nameLength, n - 2, false, LUA_ERRRUN};
     int status = lua_cpcall(target, RunInTarget, &context);
     if (context.m_bCopyFailed) {
         object->UnlockThread();

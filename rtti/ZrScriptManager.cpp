@@ -10,11 +10,11 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "platform/ZrPlatformLocale.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptGlobals.h"
 #include "rtti/ZrScriptObject.h"
-#include "rtti/ZrScriptSource.h"
 
 #include <lua.hpp>
 
@@ -36,6 +36,7 @@ ZR_SETTING_UINT(s_uScriptNamesSize, "ZR_SCRIPT_LUA_NAMES_SIZE", ZrSettings::CATE
 
 ZrScriptManager* ZrScriptManager::s_pInstance = nullptr;
 ZrScriptSymbolTable* ZrScriptManager::s_pSymbolTable = nullptr;
+void* ZrScriptManager::s_pLocale = nullptr;
 ZrScriptManager::GarbageJobSubmitter ZrScriptManager::s_pGarbageSubmitter = nullptr;
 
 namespace
@@ -66,7 +67,7 @@ struct CoreSteps
     }
 } s_kCoreSteps;
 
-// loadstring of the base library, with the identifier rewrite.
+// loadstring of the base library, read under the script locale as every other chunk.
 int LoadString(lua_State* L)
 {
     size_t length = 0;
@@ -86,7 +87,7 @@ int LoadString(lua_State* L)
     return 2;
 }
 
-// dofile of the base library: reads through the script sources (stream buffer, then files), with the rewrite.
+// dofile of the base library: reads through the script sources (stream buffer, then files).
 int DoFile(lua_State* L)
 {
     const char* name = luaL_optstring(L, 1, nullptr);
@@ -179,13 +180,25 @@ struct TextBuilder
 // Life
 //-----------------------------------------------------------------------------
 
-void ZrScriptManager::Create()
+bool ZrScriptManager::Create()
 {
     if (s_pInstance)
-        return;
+        return true;
+    // Without the locale, names holding "!", "$", "&" or "|" (every mangled class name) would not read.
+    if (!s_pLocale) {
+        char folders[1024];
+        s_pLocale = ZrPlatformGetScriptLocale(folders, sizeof(folders));
+        if (!s_pLocale) {
+            ZR_LOG_ERROR("ZrScriptManager: the script locale '%s' is missing or unloadable (looked in '%s'); "
+                         "scripting is not started\n",
+                         ZR_PLATFORM_SCRIPT_LOCALE_NAME, folders);
+            return false;
+        }
+    }
     s_uLifeState.store(LIFE_CONSTRUCTING);
     s_pInstance = new (s_aStorage) ZrScriptManager();
     s_uLifeState.store(LIFE_RUNNING);
+    return true;
 }
 
 void ZrScriptManager::Destroy()
@@ -308,14 +321,15 @@ int ZrScriptManager::OnPanic(lua_State* state)
 
 int ZrScriptManager::LoadChunk(lua_State* state, const char* bytes, u32 count, const char* chunkName)
 {
-    char* rewritten = nullptr;
-    u32 rewrittenCount = 0;
-    if (!ZrScriptSource::Rewrite(bytes, count, chunkName, &rewritten, &rewrittenCount)) {
-        lua_pushstring(state, "the script uses a reserved identifier part or could not be read");
+    if (!s_pLocale) {
+        lua_pushstring(state, "scripts cannot be read before the script manager has started");
         return LUA_ERRSYNTAX;
     }
-    int status = luaL_loadbuffer(state, rewritten, rewrittenCount, chunkName);
-    ZrAllocator::Free(rewritten);
+    // The lexer's letters are this thread's character classes: the script locale's for this load alone. A load
+    // never raises past luaL_loadbuffer, so the previous locale is always put back.
+    ZrPlatformLocale previous = ZrPlatformLocaleSelect(s_pLocale);
+    int status = luaL_loadbuffer(state, bytes ? bytes : "", bytes ? count : 0, chunkName);
+    ZrPlatformLocaleRestore(previous);
     return status;
 }
 
@@ -360,11 +374,6 @@ char* ZrScriptManager::BuildErrorText(lua_State* state, const char* message)
             std::memcpy(copy, text, length + 1);
         return copy;
     }
-    // Names and sources are shown as the script wrote them.
-    ZrString8 shown;
-    ZrScriptSource::Unescape(report.m_pText, report.m_uLength, shown);
-    if (shown.Length() < report.m_uLength)
-        std::memcpy(report.m_pText, shown.CStr(), shown.Length() + 1);
     return report.m_pText;
 }
 

@@ -53,8 +53,9 @@ public:
     // 1. The manager
     //-------------------------------------------------------------------------
 
-    // Made and destroyed by the core start-up and shutdown (and by tests).
-    static void Create();
+    // Made and destroyed by the core start-up and shutdown (and by tests). Create fails (logged) when the script
+    // locale cannot be loaded; Get then stays null.
+    static bool Create();
     static void Destroy();
     static ZrScriptManager* Get() { return s_pInstance; }
     static u32 GetLifeState();
@@ -140,12 +141,14 @@ public:
     // The nearest 32-bit integer (halves to even); 0x80000000 outside the range; non-numbers 0.
     static i32 ToInteger(lua_State* state, int index);
 
-    // Loads source bytes as a chunk after the identifier rewrite; the Lua status (0 on success).
+    // Loads source bytes as a chunk under the script locale, on the calling thread only; the Lua status (0 on
+    // success).
     static int LoadChunk(lua_State* state, const char* bytes, u32 count, const char* chunkName);
 
 private:
     static ZrScriptManager* s_pInstance;
     static ZrScriptSymbolTable* s_pSymbolTable;
+    static void* s_pLocale; // the platform's script locale, kept for the process once loaded
     static GarbageJobSubmitter s_pGarbageSubmitter;
 
     ZrRecursiveLock m_kLock;

@@ -8,7 +8,6 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
-#include "rtti/ZrScriptSource.h"
 
 #include <lua.hpp>
 
@@ -157,14 +156,9 @@ bool ZrScriptManager::PushClassMetatable(lua_State* L, ZrRttiGenericType* type)
     lua_setfield(L, LUA_REGISTRYINDEX, name);
     lua_newtable(L); // P
     if (length > 0) {
-        // Scripts name the class through the rewritten identifier.
-        char escaped[NAME_CAPACITY * 5];
-        u32 escapedLength = 0;
-        if (ZrScriptSource::EscapeInto(name, length, escaped, sizeof(escaped), &escapedLength)) {
-            lua_pushlstring(L, escaped, escapedLength);
-            lua_pushvalue(L, -2);
-            lua_rawset(L, LUA_GLOBALSINDEX);
-        }
+        lua_pushlstring(L, name, length);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_GLOBALSINDEX);
     }
     lua_pushvalue(L, -1);
     lua_setfield(L, -3, "__metatable");
@@ -240,13 +234,10 @@ int ZrScriptManager::OnGlobalIndex(lua_State* L)
     if (lua_type(L, 2) == LUA_TSTRING && table) {
         size_t keyLength = 0;
         const char* key = lua_tolstring(L, 2, &keyLength);
-        char name[NAME_CAPACITY];
-        u32 length = 0;
-        if (keyLength < NAME_CAPACITY &&
-            ZrScriptSource::UnescapeInto(key, static_cast<u32>(keyLength), name, sizeof(name), &length)) {
+        if (keyLength < NAME_CAPACITY) {
             ZrRttiGenericType* type = nullptr;
             u32 kind = 0;
-            i32 index = table->FindGlobal(name, length, &type, &kind);
+            i32 index = table->FindGlobal(key, static_cast<u32>(keyLength), &type, &kind);
             if (index >= 0) {
                 if (kind == ZrScriptSymbolTable::KIND_CONSTANT) {
                     const ZrRttiConstant& constant = static_cast<ZrRttiGlobals*>(type)->m_pConstants[index];
@@ -265,7 +256,7 @@ int ZrScriptManager::OnGlobalIndex(lua_State* L)
                 lua_rawget(L, 1);
                 return 1;
             }
-            if (ZrLuaFunction function = table->FindGlobalFunction(name, length)) {
+            if (ZrLuaFunction function = table->FindGlobalFunction(key, static_cast<u32>(keyLength))) {
                 lua_pushcfunction(L, function);
                 return 1;
             }

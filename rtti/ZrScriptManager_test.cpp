@@ -4,6 +4,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrThread.h"
+#include "platform/ZrPlatformLocale.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrScriptCacheManager.h"
@@ -17,7 +18,10 @@
 #include <lua.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -129,7 +133,6 @@ TEST_F(ScriptTest, HostileScriptsFailWithALoggedErrorAndNeverEndTheProcess)
         "local function r() return r() + 1 end r()",          // stack overflow
         "setmetatable(getmetatable(_G), {__newindex = function() error('x') end})", // locks against the loader
         "ZrThrow(setmetatable({}, {__tostring = function() error('in tostring') end}))",
-        "local a__ZrBb = 1",                                  // the rewrite's escape
     };
     for (const char* chunk : chunks) {
         ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("hostile"));
@@ -161,13 +164,113 @@ TEST_F(ScriptTest, LoadFailsOnARunErrorButKeepsTheState)
     EXPECT_NE(ZrScriptTestLog(ZrLogger::ERROR).find("Unable to load the script. Errors: "), std::string::npos);
 }
 
-TEST_F(ScriptTest, OwnLoadstringAndDofileRewriteIdentifiers)
+TEST_F(ScriptTest, OwnLoadstringAndDofileReadSpecialNames)
 {
     EXPECT_EQ(EvalInt("local f = loadstring('return ZrScriptTestBase!Twice(4)') return f()"), 8);
-    EXPECT_EQ(EvalText("local f, m = loadstring('x__ZrBy = 1') return tostring(f) .. ' ' .. type(m)"), "nil string");
+    EXPECT_EQ(EvalInt("local f = loadstring('x!y = 3 return x!y') return f()"), 3);
     EXPECT_EQ(EvalText("local f, m = loadstring('\\27Lua\\81') return m"), "loadstring: binary chunks are refused");
-    ZrScriptTestAddFile(u"Scripts\\dofile.lua", "return 40 + 2");
+    ZrScriptTestAddFile(u"Scripts\\dofile.lua", "local a&b = 40 return a&b + 2");
     EXPECT_EQ(EvalInt("return dofile('Scripts\\\\dofile.lua')"), 42);
+}
+
+//-----------------------------------------------------------------------------
+// Names with "!", "$", "&" and "|"
+//-----------------------------------------------------------------------------
+
+// Such names are the names the program sees: as table keys, through rawget and next, and in error texts.
+TEST_F(ScriptTest, SpecialCharactersAreLettersOfNames)
+{
+    struct Row
+    {
+        const char* body;
+        const char* expected;
+    } rows[] = {
+        {"local t = {} t.x!y = 5 return tostring(t['x!y'])", "5"},
+        {"g!v = 1 return tostring(rawget(_G, 'g!v'))", "1"},
+        {"return (next({a&b = 1}))", "a&b"},
+        {"local $x, |y, a!b&c$d|e = 1, 2, 3 return tostring($x + |y + a!b&c$d|e)", "6"},
+        {"local t = {!k = 'v', k!= 'w'} return t['!k'] .. rawget(t, 'k!')", "vw"}, // "k!=" is a name and "="
+        // Strings, long strings and comments keep these characters as they are.
+        {"return 'a!b' .. \"c$d\" -- e|f", "a!bc$d"},
+        {"--[==[ a!b ]] still ]==] return [[x&y]] .. [=[|]=]", "x&y|"},
+        // Numbers read as before, whatever the thread's locale was.
+        {"return tostring(1.5e1 + 0x10 + .5)", "31.5"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(EvalText(row.body), row.expected) << row.body;
+}
+
+TEST_F(ScriptTest, ErrorTextsShowSpecialNamesAsWrittenWithTheirChunkAndLine)
+{
+    struct Row
+    {
+        const char* body;
+        const char* expected;
+    } rows[] = {
+        {"local t = {} t.m!n()", "attempt to call field 'm!n' (a nil value)"},
+        {"local x = un$known", "Symbol name: un$known"},
+        {"local f, m = loadstring('x!y z|w', 'a&b') error(m, 0)", "[string \"a&b\"]:1: '=' expected near 'z|w'"},
+        // Strings, long strings and comments with these characters keep the line count.
+        {"local f = loadstring('s!1 = \"!\"\\n--[[ a!b\\n c$d ]]\\nlocal q = [[\\n&]]\\nnil!call()', 'c|d.lua') f()",
+         "c|d.lua:6 - f"},
+    };
+    for (const Row& row : rows) {
+        std::string message = ErrorOf(row.body);
+        EXPECT_NE(message.find(row.expected), std::string::npos) << row.body << "\n" << message;
+        EXPECT_EQ(message.find("__Zr"), std::string::npos) << message;
+    }
+}
+
+// The script locale is selected only on the loading thread and only while it loads.
+TEST_F(ScriptTest, LoadsLeaveTheLocaleOfEveryThreadAsItWas)
+{
+    ZrPlatformLocale script = ZrPlatformGetScriptLocale(nullptr, 0);
+    ASSERT_NE(script, nullptr);
+    EXPECT_FALSE(std::isalpha('!'));
+    EXPECT_EQ(EvalInt("local a!b = 2 return a!b"), 2);
+    EXPECT_FALSE(std::isalpha('!')) << "the calling thread keeps its classes after a load";
+
+    // A thread that had selected a locale of its own gets that one back, not the process's.
+    ZrPlatformLocale previous = ZrPlatformLocaleSelect(script);
+    EXPECT_TRUE(std::isalpha('!') && std::isalpha('|') && !std::ispunct('&') && std::ispunct('#'));
+    EXPECT_EQ(EvalInt("local a!b = 3 return a!b"), 3);
+    EXPECT_TRUE(std::isalpha('!'));
+    ZrPlatformLocaleRestore(previous);
+    EXPECT_FALSE(std::isalpha('!'));
+
+    // Another thread never sees the classes while this one loads.
+    std::atomic<bool> stop{false};
+    std::atomic<u32> seen{0};
+    std::atomic<u32> checks{0};
+    std::thread watcher([&] {
+        while (!stop.load() || checks.load() == 0) {
+            if (std::isalpha('!') || std::isalpha('$') || std::isalpha('&') || std::isalpha('|'))
+                seen.fetch_add(1);
+            checks.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(EvalInt("local $n = 1 return $n"), 1);
+    stop.store(true);
+    watcher.join();
+    EXPECT_EQ(seen.load(), 0u);
+}
+
+TEST(ScriptLocaleTest, MissingOrBrokenLocalesAreRefused)
+{
+    EXPECT_EQ(ZrPlatformLocaleLoad("/nonexistent-btv-locale", ZR_PLATFORM_SCRIPT_LOCALE_NAME), nullptr);
+    std::string folder = ::testing::TempDir() + "btv_locale_broken";
+    std::string named = folder + "/" + ZR_PLATFORM_SCRIPT_LOCALE_NAME;
+    std::filesystem::create_directories(named);
+    {
+        std::ofstream file(named + "/LC_CTYPE", std::ios::binary);
+        file << "not a compiled locale";
+    }
+    EXPECT_EQ(ZrPlatformLocaleLoad(folder.c_str(), ZR_PLATFORM_SCRIPT_LOCALE_NAME), nullptr);
+    std::filesystem::remove_all(folder);
+    // The one the build compiled loads wherever it is looked up.
+    char folders[1024];
+    EXPECT_NE(ZrPlatformGetScriptLocale(folders, sizeof(folders)), nullptr) << folders;
 }
 
 //-----------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptManager.h"
-#include "rtti/ZrScriptSource.h"
 
 #include <lua.hpp>
 
@@ -23,20 +22,14 @@ namespace
 {
 ZrGameplayScriptCaller s_pGameplayCaller = nullptr;
 
-// The text at the stack top for a log line, shown as the script wrote its names.
+// The text at the stack top for a log line.
 void LogTop(lua_State* L, const char* format, const char* name)
 {
-    size_t length = 0;
-    const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
-    ZrString8 shown;
-    if (text)
-        ZrScriptSource::Unescape(text, static_cast<u32>(length), shown);
-    else
-        shown = ZrString8("(no message)");
+    const char* text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(no message)";
     if (name)
-        ZR_LOG_ERROR(format, name, shown.CStr());
+        ZR_LOG_ERROR(format, name, text);
     else
-        ZR_LOG_ERROR(format, shown.CStr());
+        ZR_LOG_ERROR(format, text);
 }
 
 int FullCollect(lua_State* L)
@@ -82,14 +75,7 @@ int CallBody(lua_State* L)
 {
     CallContext* context = static_cast<CallContext*>(lua_touserdata(L, 1));
     lua_pop(L, 1);
-    char name[1024];
-    u32 length = 0;
-    if (!ZrScriptSource::EscapeInto(context->m_pName, static_cast<u32>(std::strlen(context->m_pName)), name,
-                                    sizeof(name), &length)) {
-        lua_pushstring(L, "the function name is too long");
-        return lua_error(L);
-    }
-    lua_pushlstring(L, name, length);
+    lua_pushstring(L, context->m_pName);
     lua_gettable(L, LUA_GLOBALSINDEX);
     int pushed = 0;
     for (u32 i = 0; i < context->m_uCount; ++i)
@@ -239,17 +225,12 @@ bool ZrScriptObject::CallFunction(const char* name, ZrRttiArg* args, u32 count, 
     if (!success) {
         if (status != 0) {
             // The function could not even be looked up.
-            size_t size = 0;
-            const char* text = lua_isstring(m_pState, -1) ? lua_tolstring(m_pState, -1, &size) : "(no message)";
-            ZrString8 shown;
-            ZrScriptSource::Unescape(text, static_cast<u32>(std::strlen(text)), shown);
-            ZR_LOG_ERROR("Lua returned an error.\nFunction Name: %s\nError: %s\n", name, shown.CStr());
+            const char* text = lua_isstring(m_pState, -1) ? lua_tostring(m_pState, -1) : "(no message)";
+            ZR_LOG_ERROR("Lua returned an error.\nFunction Name: %s\nError: %s\n", name, text);
             lua_pop(m_pState, 1);
         } else {
-            ZrString8 shown;
             const char* text = context.m_pError ? context.m_pError : "(no message)";
-            ZrScriptSource::Unescape(text, static_cast<u32>(std::strlen(text)), shown);
-            ZR_LOG_ERROR("Lua returned an error.\nFunction Name: %s\nError: %s\n", name, shown.CStr());
+            ZR_LOG_ERROR("Lua returned an error.\nFunction Name: %s\nError: %s\n", name, text);
         }
     }
     if (context.m_pError)
@@ -265,11 +246,8 @@ bool ZrScriptObject::HasFunction(const char* name)
 {
     Enter();
     bool found = false;
-    char escaped[1024];
-    u32 length = 0;
-    if (m_pState && name &&
-        ZrScriptSource::EscapeInto(name, static_cast<u32>(std::strlen(name)), escaped, sizeof(escaped), &length)) {
-        lua_pushlstring(m_pState, escaped, length);
+    if (m_pState && name) {
+        lua_pushstring(m_pState, name);
         lua_rawget(m_pState, LUA_GLOBALSINDEX);
         found = lua_isfunction(m_pState, -1);
         lua_pop(m_pState, 1);

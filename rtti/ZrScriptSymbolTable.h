@@ -71,7 +71,7 @@ public:
 
     // Index of the method named name in that class only, or -1.
     i32 FindMethodIndex(const ZrRttiGenericType* type, const char* name, u32 length);
-    // Global entry of the (unescaped) name: index, type and kind; -1 when unknown.
+    // Global entry of the name: index, type and kind; -1 when unknown.
     i32 FindGlobal(const char* name, u32 length, ZrRttiGenericType** type, u32* kind);
     // Refused (logged) once the table is sealed.
     void AddGlobal(const char* name, ZrLuaFunction function);
