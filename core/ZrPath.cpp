@@ -636,6 +636,10 @@ ZrPath ZrPath::MakeRelative(const ZrPath& path, const ZrPath& base)
     const char16_t* pt = p.m_strPath.m_pText;
     u32 pn = p.m_strPath.Length();
     const char16_t* bt = b.m_strPath.m_pText;
+    // ".." never climbs above a root, so the two must share theirs (the same server, drive or "\").
+    const u32 root = RootPrefixLength(bt, b.m_strPath.Length(), b.m_iDriveDelim);
+    if (RootPrefixLength(pt, pn, p.m_iDriveDelim) != root || ZrText::CompareNoCaseCounted(pt, root, bt, root) != 0)
+        return Invalid();
     // The base up to and including its last backslash.
     i32 cut = i32(b.m_strPath.Length()) - 1;
     while (cut >= 0 && bt[cut] != u'\\')

@@ -297,6 +297,11 @@ TEST(ZrPathTest, ResolveAndRelative)
         {u"D:\\a", u"C:\\a\\", "<invalid>"},
         {u"a\\b", u"C:\\a\\", "<invalid>"},
         {u"C:\\a\\..\\x", u"C:\\y\\", "..\\x"},
+        // Another server, or a rooted path against a server, has no relative path: none would resolve back.
+        {u"\\\\ser\\er\\file.txt", u"\\\\server\\", "<invalid>"},
+        {u"\\\\other\\share\\x", u"\\\\server\\share\\", "<invalid>"},
+        {u"\\\\Server\\share\\x", u"\\\\server\\data\\", "..\\share\\x"},
+        {u"\\a\\x", u"\\\\a\\", "<invalid>"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(N(ZrPath::MakeRelative(ZrPath(row.path), ZrPath(row.base))), row.expected)

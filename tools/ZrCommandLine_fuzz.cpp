@@ -1,7 +1,7 @@
 // ZrCommandLine_fuzz: libFuzzer target for the command line. The input holds the arguments split at zero bytes
 // (UTF-8; the first is the program path). Declared options are applied as a plain model of the rules says: a command
 // stops the parse, a value option takes the next argument, an unknown text fails. A clean parse leaves the last
-// value of each option in its setting, texts unit for unit; the arguments are kept as given.
+// value of each option in its setting, texts unit for unit up to a zero unit; the arguments are kept as given.
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -89,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (failed && !help)
         ZR_FUZZ_CHECK(result == ZrCommandLine::RESULT_USER_FAILED);
     if (result == ZrCommandLine::RESULT_OK) {
+        // Settings copy texts up to their first zero unit (a cut UTF-8 sequence decodes to one).
         if (text)
-            ZR_FUZZ_CHECK(Units(ZrSettings::GetString16Unsafe("ZR_FUZZ_CL_TEXT")) == *text);
+            ZR_FUZZ_CHECK(Units(ZrSettings::GetString16Unsafe("ZR_FUZZ_CL_TEXT")) == text->substr(0, text->find(u'\0')));
         if (flag >= 0)
             ZR_FUZZ_CHECK(ZrSettings::GetBoolUnsafe("ZR_FUZZ_CL_BOOL") == (flag == 1));
     }

@@ -1,10 +1,11 @@
 // ZrUrl_fuzz: libFuzzer target for URL parsing and printing. The input's first byte picks an encoding part, the rest
 // is a URL text. A valid URL prints to a text that parses back, and from the second print on the parts and the print stay the same; any text
-// encoded for a part decodes back to itself.
+// encoded for a part decodes back to itself (a path's backslashes as slashes).
 #include "core/ZrLogger.h"
 #include "core/ZrUrl.h"
 #include "tests/ZrFuzzCheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -39,10 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     // Encoding then decoding gives the text back, whatever bytes it holds up to its first zero.
-    const std::string plain = text.c_str();
+    std::string plain = text.c_str();
     const ZrString8 encoded = ZrUrl::Encode(ZrConstString8(plain.c_str(), u32(plain.size())), part);
     ZrString8 decoded;
     ZR_FUZZ_CHECK(ZrUrl::Decode(encoded, part, &decoded));
+    // Paths take either separator and keep "/".
+    if (part == ZrUrl::PART_PATH)
+        std::replace(plain.begin(), plain.end(), '\\', '/');
     ZR_FUZZ_CHECK(std::string(decoded.CStr(), decoded.Length()) == plain);
 
     ZrUrl url(text.c_str());
