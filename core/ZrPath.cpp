@@ -209,6 +209,7 @@ void ZrPath::Analyze()
         // "\\server" gets its closing separator; an empty server name is invalid.
         m_strPath.AppendChar(u'\\');
         m_iLastSlash = i32(length);
+        m_iExtension = -1; // a dot in the server name marks no extension
         m_bValid = m_iLastSlash > 2;
     }
     if (!m_bValid) {

@@ -40,6 +40,7 @@ TEST(ZrPathTest, Analyze)
         {u"a\\\\b", u"", false, -1, -1, -1, false},
         {u"a:b:c", u"", false, -1, -1, -1, false},
         {u"\\\\server", u"\\\\server\\", true, 8, -1, -1, true},
+        {u"\\\\host.example", u"\\\\host.example\\", true, 14, -1, -1, true}, // a dotted server name is no extension
         {u"\\\\\\x", u"", false, -1, -1, -1, false},
         {u"C:\\", u"C:\\", true, 2, -1, 1, true},
         {u"C:x", u"C:x", true, 1, -1, 1, false},
