@@ -209,6 +209,7 @@ void ZrPath::Analyze()
         // "\\server" gets its closing separator; an empty server name is invalid.
         m_strPath.AppendChar(u'\\');
         m_iLastSlash = i32(length);
+        m_iExtension = -1; // a dot in the server name marks no extension
         m_bValid = m_iLastSlash > 2;
     }
     if (!m_bValid) {
@@ -636,6 +637,10 @@ ZrPath ZrPath::MakeRelative(const ZrPath& path, const ZrPath& base)
     const char16_t* pt = p.m_strPath.m_pText;
     u32 pn = p.m_strPath.Length();
     const char16_t* bt = b.m_strPath.m_pText;
+    // ".." never climbs above a root, so the two must share theirs (the same server, drive or "\").
+    const u32 root = RootPrefixLength(bt, b.m_strPath.Length(), b.m_iDriveDelim);
+    if (RootPrefixLength(pt, pn, p.m_iDriveDelim) != root || ZrText::CompareNoCaseCounted(pt, root, bt, root) != 0)
+        return Invalid();
     // The base up to and including its last backslash.
     i32 cut = i32(b.m_strPath.Length()) - 1;
     while (cut >= 0 && bt[cut] != u'\\')

@@ -40,6 +40,7 @@ TEST(ZrPathTest, Analyze)
         {u"a\\\\b", u"", false, -1, -1, -1, false},
         {u"a:b:c", u"", false, -1, -1, -1, false},
         {u"\\\\server", u"\\\\server\\", true, 8, -1, -1, true},
+        {u"\\\\host.example", u"\\\\host.example\\", true, 14, -1, -1, true}, // a dotted server name is no extension
         {u"\\\\\\x", u"", false, -1, -1, -1, false},
         {u"C:\\", u"C:\\", true, 2, -1, 1, true},
         {u"C:x", u"C:x", true, 1, -1, 1, false},
@@ -297,6 +298,11 @@ TEST(ZrPathTest, ResolveAndRelative)
         {u"D:\\a", u"C:\\a\\", "<invalid>"},
         {u"a\\b", u"C:\\a\\", "<invalid>"},
         {u"C:\\a\\..\\x", u"C:\\y\\", "..\\x"},
+        // Another server, or a rooted path against a server, has no relative path: none would resolve back.
+        {u"\\\\ser\\er\\file.txt", u"\\\\server\\", "<invalid>"},
+        {u"\\\\other\\share\\x", u"\\\\server\\share\\", "<invalid>"},
+        {u"\\\\Server\\share\\x", u"\\\\server\\data\\", "..\\share\\x"},
+        {u"\\a\\x", u"\\\\a\\", "<invalid>"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(N(ZrPath::MakeRelative(ZrPath(row.path), ZrPath(row.base))), row.expected)

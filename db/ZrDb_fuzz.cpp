@@ -1,7 +1,5 @@
-// clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address -mcx16 -DBTV_FUZZ -I. db/ZrDb_fuzz.cpp $(ls platform/*.cpp core/*.cpp rtti/*.cpp io/*.cpp db/*.cpp | grep -v -e _test -e _bench -e _fuzz) -lbz2 -lpthread -o build/zrdb_fuzz && mkdir -p build/fuzz && build/zrdb_fuzz -detect_leaks=0 -max_len=4096 build/fuzz
-// ZrDb fuzz target: arbitrary bytes go to ZrDb::Load; whatever loads is queried, saved and loaded again.
-// The folder's build picks up every source file: outside the fuzzing build this one compiles to nothing.
-#if defined(BTV_FUZZ)
+// ZrDb_fuzz: libFuzzer target for database images: any bytes go to ZrDb::Load; whatever loads is queried, saved and
+// loaded again. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbIndex.h"
@@ -58,4 +56,3 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     s_pDb->Clear();
     return 0;
 }
-#endif

@@ -1,6 +1,5 @@
 // ZrArchiveToc_fuzz: libFuzzer target for the archive table reader: any bytes, read as a main archive and merged as a
-// further split archive, must be accepted or refused without a crash, and accepted names must be found again. Built by hand:
-// clang++ -std=c++20 -mcx16 -g -O1 -fsanitize=fuzzer,address,undefined -I. tools/ZrArchiveToc_fuzz.cpp $(ls core/*.cpp rtti/*.cpp platform/*.cpp | grep -v -e _test -e _bench) io/ZrStream.cpp io/ZrMemStream.cpp io/ZrArchiveToc.cpp -lpthread -o build/archive_fuzz && build/archive_fuzz -max_total_time=60
+// further split archive, must be accepted or refused without a crash, and accepted names must be found again. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
 #include "io/ZrArchiveToc.h"
 #include "io/ZrMemStream.h"

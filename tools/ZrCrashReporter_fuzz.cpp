@@ -1,10 +1,7 @@
 // ZrCrashReporter_fuzz: libFuzzer target for the crash reporter's outside texts: report texts (UTF-16), typed box
 // texts, the endpoint, http_proxy and no_proxy texts, the host's answer, and the UTF-8/UTF-16 conversions. Each is
-// accepted or refused without a crash, and what is kept stays terminated within its room. Built by hand:
-// clang++ -std=c++20 -mcx16 -g -O1 -fsanitize=fuzzer,address,undefined -DBTV_FUZZ -I. tools/ZrCrashReporter_fuzz.cpp $(ls core/*.cpp rtti/*.cpp platform/*.cpp io/*.cpp | grep -v -e _test -e _bench -e _fuzz) $(pkg-config --cflags --libs lua5.1) -lpcre -llz4 -lbz2 -lpthread -o /tmp/crash_fuzz && /tmp/crash_fuzz -max_total_time=600 /tmp/crash_corpus
-// Seeds: /tmp/crash_fuzz -seed_corpus=DIR writes valid inputs of each kind to DIR and stops.
-// The folder's build picks up every source file: outside the fuzzing build this one compiles to nothing.
-#if defined(BTV_FUZZ)
+// accepted or refused without a crash, and what is kept stays terminated within its room. Built with BTV_FUZZ; scripts/fuzz runs it.
+// Seeds: btv_fuzz_ZrCrashReporter -seed_corpus=DIR writes valid inputs of each kind to DIR and stops.
 #include "core/ZrLogger.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
@@ -213,4 +210,3 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
     return 0;
 }
-#endif

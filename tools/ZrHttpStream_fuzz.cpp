@@ -1,7 +1,6 @@
 // ZrHttpStream_fuzz: libFuzzer target for the HTTP reply-head parser (outside input) and the URL parser: any bytes
 // are accepted or refused without a crash, accepted heads answer their own headers, and printed URLs are stable.
-// Built by hand:
-// clang++ -std=c++20 -mcx16 -g -O1 -fsanitize=fuzzer,address,undefined -I. tools/ZrHttpStream_fuzz.cpp $(ls core/*.cpp rtti/*.cpp platform/*.cpp | grep -v -e _test -e _bench) io/ZrStream.cpp io/ZrMemStream.cpp io/ZrSocketStream.cpp io/ZrHttpStream.cpp $(pkg-config --cflags --libs lua5.1) -lpcre -lpthread -o build/http_fuzz && build/http_fuzz -max_total_time=60
+// Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
 #include "core/ZrUrl.h"
 #include "io/ZrHttpStream.h"

@@ -1,6 +1,5 @@
 // ZrRttiBinaryDeserializationProcess_fuzz: libFuzzer target for the binary serialization reader; every graph it
-// accepts must write and read back. Built and run by hand (BTV_FUZZ_SEEDS=dir writes a seed corpus first):
-// clang++ -std=c++20 -mcx16 -g -O1 -fsanitize=fuzzer,address -I. tools/ZrRttiBinaryDeserializationProcess_fuzz.cpp $(ls platform/*.cpp core/*.cpp rtti/*.cpp io/*.cpp | grep -v -e _test -e _bench) -lbz2 -lpthread -o build/serial_fuzz && mkdir -p build/serial_corpus && BTV_FUZZ_SEEDS=build/serial_corpus build/serial_fuzz build/serial_corpus -max_total_time=60
+// accepts must write and read back. Built with BTV_FUZZ; BTV_FUZZ_SEEDS=dir writes a seed corpus first.
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSystem.h"

@@ -1,11 +1,8 @@
 // ZrSocialStore_fuzz: libFuzzer target for the in-process store's file: any bytes are loaded or refused (refused
 // leaves the store empty), and whatever loads answers enumeration, details, download and read calls whose answer
 // blocks keep every text terminated inside its array and every count within the block; a file published afterwards
-// gets an id of its own. Built by hand:
-// clang++ -std=c++20 -mcx16 -g -O1 -fsanitize=fuzzer,address,undefined -DBTV_FUZZ -I. tools/ZrSocialStore_fuzz.cpp $(ls core/*.cpp rtti/*.cpp platform/*.cpp io/*.cpp | grep -v -e _test -e _bench -e _fuzz) $(pkg-config --cflags --libs lua5.1) -lpcre -llz4 -lbz2 -lpthread -o /tmp/store_fuzz && /tmp/store_fuzz -max_total_time=600 /tmp/store_corpus
-// Seeds: /tmp/store_fuzz -seed_corpus=DIR writes valid store files to DIR and stops.
-// The folder's build picks up every source file: outside the fuzzing build this one compiles to nothing.
-#if defined(BTV_FUZZ)
+// gets an id of its own. Built with BTV_FUZZ; scripts/fuzz runs it.
+// Seeds: btv_fuzz_ZrSocialStore -seed_corpus=DIR writes valid store files to DIR and stops.
 #include "core/ZrLogger.h"
 #include "io/ZrSocialInProcessStore.h"
 #include "platform/ZrPlatformStore.h"
@@ -231,4 +228,3 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             abort();
     return 0;
 }
-#endif

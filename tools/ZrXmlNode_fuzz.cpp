@@ -1,5 +1,4 @@
-// ZrXmlNode_fuzz: libFuzzer target for the XML reader; every tree it accepts must export and read back. Built by hand:
-// clang++ -std=c++20 -mcx16 -g -O1 -fsanitize=fuzzer,address,undefined -I. tools/ZrXmlNode_fuzz.cpp $(ls core/*.cpp rtti/*.cpp platform/*.cpp | grep -v -e _test -e _bench) io/ZrStream.cpp io/ZrMemStream.cpp -lpthread -o build/xml_fuzz && build/xml_fuzz -max_total_time=120
+// ZrXmlNode_fuzz: libFuzzer target for the XML reader; every tree it accepts must export and read back. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
