@@ -12,21 +12,6 @@
 
 namespace
 {
-ZrString8 Narrow(const ZrStringBase16& text)
-{
-    ZrString8 narrow;
-    narrow.FromString16(text);
-    return narrow;
-}
-
-u32 HashText(const ZrStringBase16& text)
-{
-    u32 hash = 2166136261u;
-    for (u32 i = 0; i < text.Length(); ++i)
-        hash = (hash ^ text[i]) * 16777619u;
-    return hash;
-}
-
 // Grows an allocator array of non-trivial items to hold one more; false when the allocator has nothing.
 template <typename T> bool GrowFor(T*& items, u32 count, u32& capacity)
 {
@@ -161,7 +146,7 @@ bool ZrXmlDefinitionsLoader::LoadXmlFile(const ZrPath& path, bool recursive)
     const bool isFolder = !path.IsValid() || path.GetExtension().IsEmpty();
     const bool loaded = isFolder ? LoadFolder(path, recursive) : LoadFile(path);
     if (!loaded)
-        ZR_LOG_ERROR("Failed to load Xml File (%s)\n", Narrow(path.ToString16()).CStr());
+        ZR_LOG_ERROR("Failed to load Xml File (%s)\n", ZrNarrow(path.ToString16()).CStr());
     return true;
 }
 
@@ -172,13 +157,13 @@ bool ZrXmlDefinitionsLoader::LoadFile(const ZrPath& path)
         return true;
     if (m_uIncludeDepth >= MAX_INCLUDE_DEPTH) {
         ZR_LOG_ERROR("Xml files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH,
-                     Narrow(absolute.ToString16()).CStr());
+                     ZrNarrow(absolute.ToString16()).CStr());
         return false;
     }
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(absolute) : ZrRefPtr<ZrXmlNode>();
     if (!root) {
-        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", Narrow(path.ToString16()).CStr(),
+        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(),
                      manager ? "" : "no XML document manager");
         return false;
     }
@@ -202,7 +187,7 @@ bool ZrXmlDefinitionsLoader::LoadFolder(const ZrPath& folder, bool recursive)
     ZrSettingsLoader::ListFunction lister = ZrSettingsLoader::GetFolderLister();
     FolderNames names;
     if (!lister || !lister(base, CollectName, &names)) {
-        ZR_LOG_ERROR("Cannot list the folder %s\n", Narrow(base.ToString16()).CStr());
+        ZR_LOG_ERROR("Cannot list the folder %s\n", ZrNarrow(base.ToString16()).CStr());
         return false;
     }
     bool success = true;
@@ -239,7 +224,7 @@ bool ZrXmlDefinitionsLoader::ParseNode(ZrXmlNode* node)
         for (u32 i = 0; i < node->GetChildCount(); ++i) {
             const ZrXmlNode* child = node->GetChild(i);
             if (!(child->GetName() == u"Definition")) {
-                ZR_LOG_ERROR("Invalid Node in definitions (%s)", Narrow(child->GetName()).CStr());
+                ZR_LOG_ERROR("Invalid Node in definitions (%s)", ZrNarrow(child->GetName()).CStr());
                 success = false;
             } else {
                 success = ParseDefinition(child) && success;
@@ -261,18 +246,18 @@ bool ZrXmlDefinitionsLoader::ParseDefinition(const ZrXmlNode* node)
     if (FindDefinition(attribute->m_strName))
         return true;
     if (!GrowFor(m_pDefinitions, m_uDefinitionCount, m_uDefinitionCapacity)) {
-        ZR_LOG_ERROR("Cannot keep the definition %s: out of memory\n", Narrow(attribute->m_strName).CStr());
+        ZR_LOG_ERROR("Cannot keep the definition %s: out of memory\n", ZrNarrow(attribute->m_strName).CStr());
         return false;
     }
     new (&m_pDefinitions[m_uDefinitionCount])
-        Definition{attribute->m_strName, attribute->m_strValue, HashText(attribute->m_strName)};
+        Definition{attribute->m_strName, attribute->m_strValue, ZrHashText(attribute->m_strName)};
     ++m_uDefinitionCount;
     return true;
 }
 
 const ZrString16* ZrXmlDefinitionsLoader::FindDefinition(const ZrStringBase16& name) const
 {
-    const u32 hash = HashText(name);
+    const u32 hash = ZrHashText(name);
     for (u32 i = 0; i < m_uDefinitionCount; ++i)
         if (m_pDefinitions[i].m_uHash == hash && m_pDefinitions[i].m_strName == name)
             return &m_pDefinitions[i].m_strValue;
@@ -285,10 +270,10 @@ ZrString8 ZrXmlDefinitionsLoader::DescribeNode(const ZrXmlNode* node)
     ZrString16 name;
     for (; node; node = node->GetParent()) {
         description.Append(">");
-        description.Append(Narrow(node->GetName()));
+        description.Append(ZrNarrow(node->GetName()));
         if (node->GetAttribute(u"Name", name)) {
             description.Append("(");
-            description.Append(Narrow(name));
+            description.Append(ZrNarrow(name));
             description.Append(")");
         }
     }
@@ -301,7 +286,7 @@ bool ZrXmlDefinitionsLoader::ReadAttribute(const ZrXmlNode* node, const ZrString
     ZrString16 value;
     const bool exists = node && node->GetAttribute(name, value);
     if ((requirement == ATTRIBUTE_REQUIRED && !exists) || (requirement == ATTRIBUTE_FORBIDDEN && exists))
-        ZR_LOG_ERROR("Error on Xml attribute. Looking for '%s' in node %s.\n", Narrow(name).CStr(),
+        ZR_LOG_ERROR("Error on Xml attribute. Looking for '%s' in node %s.\n", ZrNarrow(name).CStr(),
                      DescribeNode(node).CStr());
     if (!exists)
         return false;
@@ -316,7 +301,7 @@ bool ZrXmlDefinitionsLoader::ReadStringAttribute(const ZrXmlNode* node, const Zr
     ZrString16 value;
     if (!ReadAttribute(node, name, value, requirement))
         return false;
-    out = Narrow(value);
+    out = ZrNarrow(value);
     return true;
 }
 
