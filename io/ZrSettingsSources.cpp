@@ -33,13 +33,13 @@ bool UserSettingsFolder(ZrPath& out)
 }
 
 // Installed during static initialisation, before any settings are read.
-struct Installer
+struct SettingsSourcesInstaller
 {
-    Installer()
+    SettingsSourcesInstaller()
     {
         ZrSettingsLoader::SetFolderLister(ListFolder);
         ZrCommandLine::SetUserSettingsFolderFunction(UserSettingsFolder);
         ZrCommandLine::SetArgumentFilter(ZrCrashHandler::IsApplicationArgument);
     }
-} s_kInstaller;
+} s_kSettingsSourcesInstaller;
 } // namespace

@@ -27,14 +27,14 @@ void Close(ZrStream* stream)
 }
 
 // Installed during static initialisation, before any document is asked for.
-struct Installer
+struct XmlDocOpenerInstaller
 {
-    Installer()
+    XmlDocOpenerInstaller()
     {
         ZrXmlDocManager::FileOpener opener;
         opener.m_pOpen = OpenForReading;
         opener.m_pClose = Close;
         ZrXmlDocManager::SetFileOpener(opener);
     }
-} s_kInstaller;
+} s_kXmlDocOpenerInstaller;
 } // namespace
