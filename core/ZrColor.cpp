@@ -124,28 +124,28 @@ ZrString16 ZrColorAlpha::ToText() const
 
 namespace
 {
-bool ParseInteger(const char** cursor, u64* magnitude, bool* negative, u32 radix)
+bool ColorParseInteger(const char** cursor, u64* magnitude, bool* negative, u32 radix)
 {
     return ZrParseInteger8(cursor, magnitude, negative, radix);
 }
 
-bool ParseInteger(const char16_t** cursor, u64* magnitude, bool* negative, u32 radix)
+bool ColorParseInteger(const char16_t** cursor, u64* magnitude, bool* negative, u32 radix)
 {
     return ZrParseInteger16(cursor, magnitude, negative, radix);
 }
 
-bool ParseFloats(const char* text, f32* values, u32 minimum, u32 maximum, u32* count)
+bool ColorParseFloats(const char* text, f32* values, u32 minimum, u32 maximum, u32* count)
 {
     // The 8-bit reader stops at four numbers.
     return maximum <= 4 && ZrParseFloats8(text, values, minimum, count) && *count <= maximum;
 }
 
-bool ParseFloats(const char16_t* text, f32* values, u32 minimum, u32 maximum, u32* count)
+bool ColorParseFloats(const char16_t* text, f32* values, u32 minimum, u32 maximum, u32* count)
 {
     return ZrParseFloats16(text, values, minimum, maximum, count);
 }
 
-template <class Unit> bool IsBlank(Unit c)
+template <class Unit> bool IsColorBlank(Unit c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -153,9 +153,9 @@ template <class Unit> bool IsBlank(Unit c)
 // A whole text (leading and trailing blanks allowed) as one non-negative integer below 2^32.
 template <class Unit> bool ParseWholeUint(const Unit* begin, const Unit* end, u32 radix, u32* value)
 {
-    while (begin < end && IsBlank(*begin))
+    while (begin < end && IsColorBlank(*begin))
         ++begin;
-    while (end > begin && IsBlank(end[-1]))
+    while (end > begin && IsColorBlank(end[-1]))
         --end;
     constexpr u32 CAPACITY = 64;
     Unit buffer[CAPACITY];
@@ -168,7 +168,7 @@ template <class Unit> bool ParseWholeUint(const Unit* begin, const Unit* end, u3
     const Unit* cursor = buffer;
     u64 magnitude = 0;
     bool negative = false;
-    if (!ParseInteger(&cursor, &magnitude, &negative, radix) || *cursor != 0 || negative || magnitude > 0xFFFFFFFFull)
+    if (!ColorParseInteger(&cursor, &magnitude, &negative, radix) || *cursor != 0 || negative || magnitude > 0xFFFFFFFFull)
         return false;
     *value = static_cast<u32>(magnitude);
     return true;
@@ -183,9 +183,9 @@ template <class Unit> bool ParseColorText(const Unit* text, u32 maximum, f32 com
     const Unit* end = text;
     while (*end)
         ++end;
-    while (begin < end && IsBlank(*begin))
+    while (begin < end && IsColorBlank(*begin))
         ++begin;
-    while (end > begin && IsBlank(end[-1]))
+    while (end > begin && IsColorBlank(end[-1]))
         --end;
 
     bool hasComma = false;
@@ -215,7 +215,7 @@ template <class Unit> bool ParseColorText(const Unit* text, u32 maximum, f32 com
     // The float reader needs the trimmed text terminated; blanks are its separators, so the raw text will do.
     f32 values[4] = {0, 0, 0, 1};
     u32 count = 0;
-    if (ParseFloats(text, values, 3, maximum, &count)) {
+    if (ColorParseFloats(text, values, 3, maximum, &count)) {
         for (u32 i = 0; i < 4; ++i)
             components[i] = values[i];
         return true;

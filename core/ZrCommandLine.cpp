@@ -31,25 +31,10 @@ bool s_bApplicationNameSetUp = false;
 
 constexpr u32 HELP_WIDTH = 80;
 
-ZrString8 Narrow(const ZrStringBase16& text)
-{
-    ZrString8 narrow;
-    narrow.FromString16(text);
-    return narrow;
-}
-
 ZrString16 BaseName(const ZrStringBase16& path)
 {
     ZrPath full(path);
     return full.IsValid() ? full.GetBaseName().ToString16() : ZrString16();
-}
-
-u32 HashText(const ZrStringBase16& text)
-{
-    u32 hash = 2166136261u;
-    for (u32 i = 0; i < text.Length(); ++i)
-        hash = (hash ^ text[i]) * 16777619u;
-    return hash;
 }
 
 // A localised ascii setting of the command line, copied; the default when it cannot be read.
@@ -122,14 +107,14 @@ void ShutdownPathsAndApplicationName()
     ZrPath::ReleaseConstants();
 }
 
-struct CoreSteps
+struct CommandLineSteps
 {
-    CoreSteps()
+    CommandLineSteps()
     {
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_PATHS_AND_APPLICATION_NAME,
                                              ShutdownPathsAndApplicationName);
     }
-} s_kCoreSteps;
+} s_kCommandLineSteps;
 } // namespace
 
 const char16_t* GetApplicationName()
@@ -193,7 +178,7 @@ void ZrCommandLine::AddSettingsFolder(const ZrPath& path, u32 rights)
 
 ZrCommandLine::Option* ZrCommandLine::FindOption(const ZrStringBase16& text)
 {
-    const u32 hash = HashText(text);
+    const u32 hash = ZrHashText(text);
     for (u32 i = 0; i < m_kOptions.Count(); ++i) {
         Option& option = m_kOptions[i];
         if (option.m_uHash == hash && option.m_strText == text)
@@ -206,9 +191,9 @@ ZrCommandLine::Option* ZrCommandLine::DeclareOption(const ZrStringBase16& text)
 {
     if (Option* option = FindOption(text))
         return option;
-    Option option{ZrString16(text), HashText(text), OPTION_BOOL, false, ZrSettings::TYPE_NONE, ZrString8(), ZrString8()};
+    Option option{ZrString16(text), ZrHashText(text), OPTION_BOOL, false, ZrSettings::TYPE_NONE, ZrString8(), ZrString8()};
     if (!m_kOptions.PushBack(option)) {
-        ZR_LOG_ERROR("Cannot declare the option %s: out of memory\n", Narrow(text).CStr());
+        ZR_LOG_ERROR("Cannot declare the option %s: out of memory\n", ZrNarrow(text).CStr());
         return nullptr;
     }
     return &m_kOptions[m_kOptions.Count() - 1];
@@ -287,7 +272,7 @@ i32 ZrCommandLine::Parse()
             ZrString8 format = SettingText("ZR_COMMANDLINE_ERR_COMMAND", "Unknown command %s\n");
             if (!IsSingleStringFormat(format))
                 format = "Unknown command %s\n";
-            ZR_LOG_WARNING(format.CStr(), Narrow(m_kArguments[i]).CStr());
+            ZR_LOG_WARNING(format.CStr(), ZrNarrow(m_kArguments[i]).CStr());
             failed = true;
             continue;
         }
@@ -310,7 +295,7 @@ i32 ZrCommandLine::Parse()
 
 i32 ZrCommandLine::ApplyOption(const Option& option, u32* index)
 {
-    const ZrString8 text = Narrow(option.m_strText);
+    const ZrString8 text = ZrNarrow(option.m_strText);
     if (option.m_uFlags & OPTION_COMMAND)
         return RESULT_HELP;
     if (!(option.m_uFlags & OPTION_VALUE))
@@ -382,7 +367,7 @@ ZrString8 ZrCommandLine::PrintHelp() const
                 break;
             if (end > i)
                 texts.Append("|");
-            texts.Append(Narrow(option.m_strText));
+            texts.Append(ZrNarrow(option.m_strText));
             hasValue = hasValue || (option.m_uFlags & OPTION_VALUE) != 0;
             if (description.IsEmpty())
                 description = option.m_strDescription;
@@ -397,7 +382,7 @@ ZrString8 ZrCommandLine::PrintHelp() const
 
     ZrString8 help = SettingText("ZR_COMMANDLINE_HELP_SYNTAX", "Syntax:");
     help.Append(" ");
-    help.Append(Narrow(ZrConstString16(GetApplicationName())));
+    help.Append(ZrNarrow(ZrConstString16(GetApplicationName())));
     u32 column = help.Length();
     u32 widest = 0;
     for (u32 g = 0; g < groupTexts.Count(); ++g) {

@@ -316,14 +316,14 @@ ZrString16 ZrDate::ToText() const
 
 namespace
 {
-bool IsBlank(char16_t c)
+bool IsDateBlank(char16_t c)
 {
     return c == u' ' || c == u'\t';
 }
 
 bool IsDateSeparator(char16_t c)
 {
-    return IsBlank(c) || c == u'-' || c == u':';
+    return IsDateBlank(c) || c == u'-' || c == u':';
 }
 
 ZrString8 Narrow(const char16_t* units, u32 count)
@@ -339,9 +339,9 @@ bool ZrDate::Parse(const ZrStringBase16& text)
     const char16_t* begin = text.CStr();
     const char16_t* end = begin + text.Length();
     ZrString8 whole = Narrow(begin, text.Length());
-    while (end > begin && IsBlank(end[-1]))
+    while (end > begin && IsDateBlank(end[-1]))
         --end;
-    while (begin < end && IsBlank(*begin))
+    while (begin < end && IsDateBlank(*begin))
         ++begin;
 
     // Split at every separator, keeping empty pieces so that doubled separators fail.

@@ -190,7 +190,7 @@ TEST(ZrDate, NowReadsTheInjectedClock)
 
 namespace
 {
-std::u16string U(const ZrStringBase16& s)
+std::u16string DateUnits(const ZrStringBase16& s)
 {
     return std::u16string(s.CStr(), s.Length());
 }
@@ -210,9 +210,9 @@ std::string Warnings()
 
 TEST(ZrDate, FixedTextForm)
 {
-    EXPECT_EQ(U(ZrDate().ToText()), u"0001-01-01 00:00:00");
-    EXPECT_EQ(U(ZrDate(2014, 7, 5, 9, 3, 0).ToText()), u"2014-07-05 09:03:00");
-    EXPECT_EQ(U(ZrDate::MAX_DATE.ToText()), u"5636-12-31 23:59:59");
+    EXPECT_EQ(DateUnits(ZrDate().ToText()), u"0001-01-01 00:00:00");
+    EXPECT_EQ(DateUnits(ZrDate(2014, 7, 5, 9, 3, 0).ToText()), u"2014-07-05 09:03:00");
+    EXPECT_EQ(DateUnits(ZrDate::MAX_DATE.ToText()), u"5636-12-31 23:59:59");
 }
 
 TEST(ZrDate, ParseAcceptsTheFixedForms)
@@ -232,8 +232,8 @@ TEST(ZrDate, ParseAcceptsTheFixedForms)
     };
     for (const Row& r : rows) {
         ZrDate d(1999, 12, 31, 13, 14, 15);
-        EXPECT_TRUE(d.Parse(ZrConstString16(r.text))) << U(ZrConstString16(r.text)).size();
-        EXPECT_EQ(d, r.expected) << U(ZrConstString16(r.text)).size();
+        EXPECT_TRUE(d.Parse(ZrConstString16(r.text))) << DateUnits(ZrConstString16(r.text)).size();
+        EXPECT_EQ(d, r.expected) << DateUnits(ZrConstString16(r.text)).size();
         // Round trip through the written form.
         ZrDate back;
         EXPECT_TRUE(back.Parse(d.ToText()));
@@ -284,16 +284,16 @@ TEST(ZrDate, ParseRefusesBadTextsWithOneWarning)
 TEST(ZrDate, LocalisedTexts)
 {
     ZrDate d(2014, 7, 5, 0, 30, 5); // a Saturday
-    EXPECT_EQ(U(d.GetMonthName(0)), u"07");
-    EXPECT_EQ(U(d.GetMonthName(1)), u"Jul");
-    EXPECT_EQ(U(d.GetMonthName(2)), u"July");
-    EXPECT_EQ(U(d.GetMonthName(3)), u"");
-    EXPECT_EQ(U(d.GetWeekDayName(0)), u"");
-    EXPECT_EQ(U(d.GetWeekDayName(1)), u"Sat");
-    EXPECT_EQ(U(d.GetWeekDayName(2)), u"Saturday");
-    EXPECT_EQ(U(d.ToLocalizedText(2, 1)), u"Sat 05 Jul 2014 12:30:05 AM");
-    EXPECT_EQ(U(ZrDate(2014, 7, 5, 12, 30, 0).ToLocalizedText(2, 1)), u"Sat 05 Jul 2014 12:30:00 PM");
-    EXPECT_EQ(U(ZrDate(2014, 7, 5, 23, 1, 0).ToLocalizedText(2, 2)), u"Saturday 05 July 2014 11:01:00 PM");
-    EXPECT_EQ(U(ZrDate(2014, 12, 1, 9, 0, 0).ToLocalizedText(2, 0)), u" 01 12 2014 09:00:00 AM");
-    EXPECT_EQ(U(d.ToLocalizedText(3, 2)), u"05 July 2014");
+    EXPECT_EQ(DateUnits(d.GetMonthName(0)), u"07");
+    EXPECT_EQ(DateUnits(d.GetMonthName(1)), u"Jul");
+    EXPECT_EQ(DateUnits(d.GetMonthName(2)), u"July");
+    EXPECT_EQ(DateUnits(d.GetMonthName(3)), u"");
+    EXPECT_EQ(DateUnits(d.GetWeekDayName(0)), u"");
+    EXPECT_EQ(DateUnits(d.GetWeekDayName(1)), u"Sat");
+    EXPECT_EQ(DateUnits(d.GetWeekDayName(2)), u"Saturday");
+    EXPECT_EQ(DateUnits(d.ToLocalizedText(2, 1)), u"Sat 05 Jul 2014 12:30:05 AM");
+    EXPECT_EQ(DateUnits(ZrDate(2014, 7, 5, 12, 30, 0).ToLocalizedText(2, 1)), u"Sat 05 Jul 2014 12:30:00 PM");
+    EXPECT_EQ(DateUnits(ZrDate(2014, 7, 5, 23, 1, 0).ToLocalizedText(2, 2)), u"Saturday 05 July 2014 11:01:00 PM");
+    EXPECT_EQ(DateUnits(ZrDate(2014, 12, 1, 9, 0, 0).ToLocalizedText(2, 0)), u" 01 12 2014 09:00:00 AM");
+    EXPECT_EQ(DateUnits(d.ToLocalizedText(3, 2)), u"05 July 2014");
 }

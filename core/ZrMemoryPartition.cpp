@@ -345,7 +345,7 @@ u32 s_uPartitionCount = 0;
 ZrMemoryPartition::SubHeap* s_apSubHeaps[ZrMemoryPartition::MAX_SUB_HEAPS];
 
 std::atomic<i32> s_iTagCounter{-1};
-std::atomic<bool> s_bMultiThreaded{false};
+std::atomic<bool> s_bPartitionsMultiThreaded{false};
 
 ZrMemoryPartition::Initializer s_akInitializers[ZrMemoryPartition::MAX_INITIALIZERS];
 u32 s_uInitializerCount = 0;
@@ -356,13 +356,13 @@ u32 NewTag()
     return ((n & ~7u) << 24) | (n & 7u);
 }
 
-ZrMutex* NewLock(ZrMemoryPartition* from)
+ZrMutex* NewPartitionLock(ZrMemoryPartition* from)
 {
     void* mem = from->Alloc(sizeof(ZrMutex), alignof(ZrMutex));
     return mem ? new (mem) ZrMutex() : nullptr;
 }
 
-void DeleteLock(ZrMemoryPartition* from, ZrMutex* lock)
+void DeletePartitionLock(ZrMemoryPartition* from, ZrMutex* lock)
 {
     if (!lock)
         return;
@@ -478,12 +478,12 @@ ZrMemoryPartition& ZrMemoryPartition::GetPooledLow()
 
 void ZrMemoryPartition::SetMultiThreaded(bool multiThreaded)
 {
-    s_bMultiThreaded.store(multiThreaded);
+    s_bPartitionsMultiThreaded.store(multiThreaded);
 }
 
 bool ZrMemoryPartition::IsMultiThreaded()
 {
-    return s_bMultiThreaded.load(std::memory_order_relaxed);
+    return s_bPartitionsMultiThreaded.load(std::memory_order_relaxed);
 }
 
 // ---- set-up -------------------------------------------------------------------------------------------------------
@@ -1023,10 +1023,10 @@ void ZrMemoryPartition::CreateLocks()
         return;
     for (u32 i = 0; i < m_uSubHeapCount; ++i) {
         if (!m_pSubHeaps[i].m_pLock)
-            m_pSubHeaps[i].m_pLock = NewLock(this);
+            m_pSubHeaps[i].m_pLock = NewPartitionLock(this);
     }
     if (!m_pLock)
-        m_pLock = NewLock(this);
+        m_pLock = NewPartitionLock(this);
 }
 
 void ZrMemoryPartition::DestroyLocks()
@@ -1037,11 +1037,11 @@ void ZrMemoryPartition::DestroyLocks()
     for (u32 i = 0; i < m_uSubHeapCount; ++i) {
         ZrMutex* lock = m_pSubHeaps[i].m_pLock;
         m_pSubHeaps[i].m_pLock = nullptr;
-        DeleteLock(this, lock);
+        DeletePartitionLock(this, lock);
     }
     ZrMutex* lock = m_pLock;
     m_pLock = nullptr;
-    DeleteLock(this, lock);
+    DeletePartitionLock(this, lock);
 }
 
 // ---- initializers -------------------------------------------------------------------------------------------------

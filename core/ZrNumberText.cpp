@@ -204,11 +204,11 @@ const char16_t* ZrBoolText16(bool value)
 
 namespace
 {
-bool ParseFloat(const char** cursor, float* value)
+bool NumberParseFloat(const char** cursor, float* value)
 {
     return ZrParseFloat8(cursor, value);
 }
-bool ParseFloat(const char16_t** cursor, float* value)
+bool NumberParseFloat(const char16_t** cursor, float* value)
 {
     return ZrParseFloat16(cursor, value);
 }
@@ -236,7 +236,7 @@ template <typename Unit> bool ParseFloats(const Unit* text, float* values, u32 m
         if (read >= maximum)
             return false;
         float value = 0.0f;
-        if (!ParseFloat(&p, &value))
+        if (!NumberParseFloat(&p, &value))
             return false;
         values[read++] = value;
         if (count)

@@ -14,7 +14,7 @@ inline bool IsSeparator(char16_t c)
 }
 
 // Case fold used by comparisons, hashes and matches; "/" reads as "\".
-inline u16 Fold(char16_t c)
+inline u16 FoldPathUnit(char16_t c)
 {
     return ZrText::FoldUpper(c == u'/' ? u16(u'\\') : u16(c));
 }
@@ -542,8 +542,8 @@ i32 ZrPath::Compare(const ZrPath& a, const ZrPath& b)
         return a.m_bValid == b.m_bValid ? 0 : (a.m_bValid ? 1 : -1);
     u32 n = a.m_strPath.Length() < b.m_strPath.Length() ? a.m_strPath.Length() : b.m_strPath.Length();
     for (u32 i = 0; i < n; ++i) {
-        u16 x = Fold(a.m_strPath.m_pText[i]);
-        u16 y = Fold(b.m_strPath.m_pText[i]);
+        u16 x = FoldPathUnit(a.m_strPath.m_pText[i]);
+        u16 y = FoldPathUnit(b.m_strPath.m_pText[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -558,7 +558,7 @@ u32 ZrPath::Hash() const
         return 0;
     u32 h = 0;
     for (u32 i = 0; i < m_strPath.Length(); ++i)
-        h = h * 101u + Fold(m_strPath.m_pText[i]);
+        h = h * 101u + FoldPathUnit(m_strPath.m_pText[i]);
     return h;
 }
 
@@ -578,7 +578,7 @@ bool ZrPath::Match(const ZrStringBase16& pattern) const
         if (pi < pn && p[pi] == u'*') {
             starPattern = i32(pi++);
             starText = ti;
-        } else if (pi < pn && (p[pi] == u'?' || Fold(p[pi]) == Fold(t[ti]))) {
+        } else if (pi < pn && (p[pi] == u'?' || FoldPathUnit(p[pi]) == FoldPathUnit(t[ti]))) {
             ++pi;
             ++ti;
         } else if (starPattern >= 0) {

@@ -95,3 +95,9 @@ private:
     // A path from the first count units of this one's text, analysed.
     ZrPath Sub(u32 start, u32 count) const;
 };
+
+// The path's text encoded as UTF-8, for the platform's file calls and for log lines.
+inline ZrString8 ZrToUtf8(const ZrPath& path)
+{
+    return ZrToUtf8(path.ToString16());
+}

@@ -218,7 +218,7 @@ struct TextHeader
 };
 constexpr u32 TEXT_HEADER_SIZE = (sizeof(TextHeader) + 15) & ~15u;
 
-TextHeader* HeaderOf(const void* text)
+TextHeader* TextHeaderOf(const void* text)
 {
     return reinterpret_cast<TextHeader*>(const_cast<u8*>(static_cast<const u8*>(text)) - TEXT_HEADER_SIZE);
 }
@@ -243,7 +243,7 @@ bool SetText(const char* key, u32 rights, u32 type, const View& value)
     copy[length] = 0;
     View* stored = static_cast<View*>(record->m_pValue);
     if (record->m_uFlags & ZrSettings::OWNED_TEXT) {
-        TextHeader* old = HeaderOf(stored->m_pText);
+        TextHeader* old = TextHeaderOf(stored->m_pText);
         *header = *old;
         ZrAllocator::Free(old);
     } else {
@@ -259,7 +259,7 @@ template <class Unit, class View>
 void RestoreText(ZrSettingsRecord* record)
 {
     View* stored = static_cast<View*>(record->m_pValue);
-    TextHeader* header = HeaderOf(stored->m_pText);
+    TextHeader* header = TextHeaderOf(stored->m_pText);
     stored->m_pText = static_cast<const Unit*>(header->m_pDefaultText);
     stored->m_uLength = header->m_uDefaultLength;
     ZrAllocator::Free(header);
@@ -287,14 +287,14 @@ void ShutdownSettings()
     ZrSettings::Shutdown();
 }
 
-struct CoreSteps
+struct SettingsSteps
 {
-    CoreSteps()
+    SettingsSteps()
     {
         ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_SETTINGS_MUTEX, CreateSettingsMutex);
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_SETTINGS_MUTEX, ShutdownSettings);
     }
-} s_kCoreSteps;
+} s_kSettingsSteps;
 } // namespace
 
 //-----------------------------------------------------------------------------

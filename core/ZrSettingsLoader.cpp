@@ -74,13 +74,6 @@ private:
 };
 thread_local IncludedFiles* t_pIncludedFiles = nullptr;
 
-ZrString8 Narrow(const ZrStringBase16& text)
-{
-    ZrString8 narrow;
-    narrow.FromString16(text);
-    return narrow;
-}
-
 struct FolderWalk
 {
     ZrPath m_kFolder;
@@ -129,14 +122,14 @@ bool ZrSettingsLoader::Load(const ZrPath& path, u32 rights)
     u32 index = files.Find(absolute);
     if (index != IncludedFiles::NONE && files.IsOpen(index)) {
         // The failure stops every file of the chain, so a cycle is met and logged once.
-        ZR_LOG_ERROR("Settings file %s includes itself\n", Narrow(absolute.ToString16()).CStr());
+        ZR_LOG_ERROR("Settings file %s includes itself\n", ZrNarrow(absolute.ToString16()).CStr());
         return false;
     }
     if (index != IncludedFiles::NONE)
         return true;
     index = files.Add(absolute);
     if (index == IncludedFiles::NONE) {
-        ZR_LOG_ERROR("Out of memory loading the settings file %s\n", Narrow(absolute.ToString16()).CStr());
+        ZR_LOG_ERROR("Out of memory loading the settings file %s\n", ZrNarrow(absolute.ToString16()).CStr());
         return false;
     }
     const bool success = Apply(path, rights);
@@ -156,7 +149,7 @@ bool ZrSettingsLoader::Apply(const ZrPath& path, u32 rights)
     else
         reason = "no XML document manager";
     if (!root) {
-        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", Narrow(path.ToString16()).CStr(), reason);
+        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(), reason);
         return false;
     }
     if (!(root->GetName() == u"config")) {
@@ -195,7 +188,8 @@ bool ZrSettingsLoader::ApplyElement(const ZrXmlNode* node, u32 rights)
         ZrPath path(text);
         path.Analyze();
         if (t_uIncludeDepth >= MAX_INCLUDE_DEPTH) {
-            ZR_LOG_ERROR("Settings files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH, Narrow(text).CStr());
+            ZR_LOG_ERROR("Settings files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH,
+                         ZrNarrow(text).CStr());
             return false;
         }
         return Load(path, rights);
@@ -206,16 +200,16 @@ bool ZrSettingsLoader::ApplyElement(const ZrXmlNode* node, u32 rights)
             ZR_LOG_WARNING("Cannot find a \"%s\" attribute in a <%s> node\n", "name", "symbol");
             return false;
         }
-        const ZrString8 key = Narrow(keyText);
+        const ZrString8 key = ZrNarrow(keyText);
         ZrString16 typeText;
         if (!node->GetAttribute(u"type", typeText)) {
             ZR_LOG_WARNING("Cannot find a \"%s\" attribute in a <%s> node (%s)\n", "type", "symbol", key.CStr());
             return false;
         }
-        const ZrString8 type = Narrow(typeText);
+        const ZrString8 type = ZrNarrow(typeText);
         return ZrSettings::SetFromText(key.CStr(), type.CStr(), node->GetText(), rights) == ZrSettings::TEXT_SET;
     }
-    ZR_LOG_WARNING("Unexpected <%s> node while searching <%s>\n", Narrow(name).CStr(), "symbol");
+    ZR_LOG_WARNING("Unexpected <%s> node while searching <%s>\n", ZrNarrow(name).CStr(), "symbol");
     return false;
 }
 
@@ -224,7 +218,8 @@ bool ZrSettingsLoader::LoadFolder(const ZrPath& folder, u32 rights, bool recursi
     FolderWalk walk{folder, rights, recursive, true};
     walk.m_kFolder.EnsureTrailingSeparator();
     if (!s_pFolderLister) {
-        ZR_LOG_ERROR("Cannot list the settings folder %s: no file system\n", Narrow(walk.m_kFolder.ToString16()).CStr());
+        ZR_LOG_ERROR("Cannot list the settings folder %s: no file system\n",
+                     ZrNarrow(walk.m_kFolder.ToString16()).CStr());
         return false;
     }
     if (!s_pFolderLister(walk.m_kFolder, VisitEntry, &walk))
@@ -266,7 +261,7 @@ ZrString16 LocalizeText(const ZrStringBase16& text)
 {
     if (text.IsEmpty() || text[0] != u'@')
         return ZrString16(text);
-    const ZrString8 key = Narrow(ZrStringBase16(text.CStr() + 1, text.Length() - 1));
+    const ZrString8 key = ZrNarrow(ZrStringBase16(text.CStr() + 1, text.Length() - 1));
     // GetValue64 copies whatever its type stores (an 8-bit view, a 16-bit view or a date): read into room for any of
     // them and use it by the type, so that a date or an 8-bit text is never taken for a 16-bit view.
     u64 storage[4] = {};

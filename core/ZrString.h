@@ -315,3 +315,39 @@ public:
 private:
     Link m_sentinel;
 };
+
+// The low 8 bits of each unit (FromString16), as a new string.
+inline ZrString8 ZrNarrow(const ZrStringBase16& text)
+{
+    ZrString8 narrow;
+    narrow.FromString16(text);
+    return narrow;
+}
+
+// Unit-for-unit equality of two views.
+inline bool ZrSameText(const ZrStringBase16& a, const ZrStringBase16& b)
+{
+    if (a.m_uLength != b.m_uLength)
+        return false;
+    for (u32 i = 0; i < a.m_uLength; ++i)
+        if (a.m_pText[i] != b.m_pText[i])
+            return false;
+    return true;
+}
+
+// The text encoded as UTF-8 (FromUtf16), as a new string.
+inline ZrString8 ZrToUtf8(const ZrStringBase16& text)
+{
+    ZrString8 utf8;
+    utf8.FromUtf16(text);
+    return utf8;
+}
+
+// FNV-1a over the units, for tables keyed by text.
+inline u32 ZrHashText(const ZrStringBase16& text)
+{
+    u32 hash = 2166136261u;
+    for (u32 i = 0; i < text.m_uLength; ++i)
+        hash = (hash ^ text.m_pText[i]) * 16777619u;
+    return hash;
+}

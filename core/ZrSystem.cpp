@@ -7,7 +7,7 @@
 #include "core/ZrProcess.h"
 #include "core/ZrScratchStack.h"
 #include "platform/ZrPlatform.h"
-#include "platform/ZrPlatformSystem.h"
+#include "platform/ZrPlatformClock.h"
 
 namespace
 {
@@ -66,9 +66,10 @@ bool ZrSystem::Start(const ZrStartOptions& options)
     s_uStartCounter = ZrPerfTimer::GetCounter();
     s_kOptions = options;
 
-    ZrPlatformLocalTime now;
-    ZrPlatformGetLocalTime(&now);
-    FormatStartStamp(now.m_uYear, now.m_uMonth, now.m_uDay, now.m_uHour, now.m_uMinute, now.m_uSecond,
+    ZrCalendarTime now{}; // all zero when the clock cannot be read
+    ZrPlatformLocalTime(ZrPlatformWallTime(), &now);
+    FormatStartStamp(static_cast<u32>(now.m_iYear), static_cast<u32>(now.m_iMonth), static_cast<u32>(now.m_iDay),
+                     static_cast<u32>(now.m_iHour), static_cast<u32>(now.m_iMinute), static_cast<u32>(now.m_iSecond),
                      s_aStartStamp);
 
     ZrAllocator::Start();

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr u32 MAIN = ZrTaskScheduler::MAIN_THREAD_KIND_MASK;
+constexpr u32 MAIN_KIND = ZrTaskScheduler::MAIN_THREAD_KIND_MASK;
 const char* const BUSY = "Cannot submit a workflow which is being executed. Ignored\n";
 
 class ZrTaskWorkflowGroupTest : public testing::TestWithParam<bool>
@@ -88,10 +88,10 @@ TEST_P(ZrTaskWorkflowGroupTest, RefusedWorkflowIsNotHeld)
 
 TEST_P(ZrTaskWorkflowGroupTest, FlushRefusedPartWaySubmitsNoWorkflowTwice)
 {
-    ZrTaskWorkflow* first = MakeWorkflow(MAIN);
-    ZrTaskWorkflow* refused = MakeWorkflow(MAIN);
+    ZrTaskWorkflow* first = MakeWorkflow(MAIN_KIND);
+    ZrTaskWorkflow* refused = MakeWorkflow(MAIN_KIND);
     refused->GetTask(0)->AddDependency(refused->GetTask(0));
-    ZrTaskWorkflow* third = MakeWorkflow(MAIN);
+    ZrTaskWorkflow* third = MakeWorkflow(MAIN_KIND);
     ASSERT_TRUE(m_pGroup->QueueWorkflow(first));
     ASSERT_TRUE(m_pGroup->QueueWorkflow(refused));
     ASSERT_TRUE(m_pGroup->QueueWorkflow(third));
@@ -152,8 +152,8 @@ TEST_P(ZrTaskWorkflowGroupTest, FlushSubmitsEveryQueuedWorkflowInOrder)
 
 TEST_P(ZrTaskWorkflowGroupTest, CancelGroupRemovesPendingWorkflows)
 {
-    ZrTaskWorkflow* a = MakeWorkflow(MAIN);
-    ZrTaskWorkflow* b = MakeWorkflow(MAIN);
+    ZrTaskWorkflow* a = MakeWorkflow(MAIN_KIND);
+    ZrTaskWorkflow* b = MakeWorkflow(MAIN_KIND);
     ASSERT_TRUE(m_pGroup->AddWorkflow(a));
     ASSERT_TRUE(m_pGroup->AddWorkflow(b));
     EXPECT_TRUE(m_pScheduler->CancelGroup(m_pGroup));

@@ -28,7 +28,7 @@ ZrThreadSystem::ThreadHook s_apHooks[ZrThreadSystem::MAX_HOOKS];
 u32 s_uHookCount = 0;
 
 template <typename T>
-bool Append(T* array, u32* count, u32 capacity, T item, const char* what)
+bool AppendItem(T* array, u32* count, u32 capacity, T item, const char* what)
 {
     if (!item)
         return false;
@@ -90,7 +90,7 @@ bool StartWith(u32 mask)
 
 bool ZrThreadSystem::AddThreadModeListener(ThreadModeListener listener)
 {
-    return Append(s_apListeners, &s_uListenerCount, MAX_LISTENERS, listener, "thread-mode listener");
+    return AppendItem(s_apListeners, &s_uListenerCount, MAX_LISTENERS, listener, "thread-mode listener");
 }
 
 bool ZrThreadSystem::RemoveThreadModeListener(ThreadModeListener listener)
@@ -100,7 +100,7 @@ bool ZrThreadSystem::RemoveThreadModeListener(ThreadModeListener listener)
 
 bool ZrThreadSystem::AddThreadHook(ThreadHook hook)
 {
-    return Append(s_apHooks, &s_uHookCount, MAX_HOOKS, hook, "thread hook");
+    return AppendItem(s_apHooks, &s_uHookCount, MAX_HOOKS, hook, "thread hook");
 }
 
 bool ZrThreadSystem::RemoveThreadHook(ThreadHook hook)

@@ -67,7 +67,7 @@ void LeaveCall(u32 slot)
     s_auCallsInside[slot].fetch_sub(1);
 }
 
-u64 Make(u32 handle, u32 high)
+u64 MakeWord(u32 handle, u32 high)
 {
     return static_cast<u64>(handle) | (static_cast<u64>(high) << 32);
 }
@@ -94,7 +94,7 @@ void ZrWaitEvent::Set()
     while (!(High(word) & 1)) {
         if (Handle(word))
             ZrPlatformEventSet(Handle(word));
-        if (m_uWord.compare_exchange_weak(word, Make(Handle(word), High(word) + 5)))
+        if (m_uWord.compare_exchange_weak(word, MakeWord(Handle(word), High(word) + 5)))
             break;
     }
 }
@@ -105,7 +105,7 @@ void ZrWaitEvent::Reset()
     while (High(word) & 1) {
         if (Handle(word))
             ZrPlatformEventReset(Handle(word));
-        if (m_uWord.compare_exchange_weak(word, Make(Handle(word), High(word) + 3)))
+        if (m_uWord.compare_exchange_weak(word, MakeWord(Handle(word), High(word) + 3)))
             break;
     }
 }
@@ -131,7 +131,7 @@ bool ZrWaitEvent::Wait(u32 timeoutMs)
                 continue;
             }
             for (;;) {
-                if (m_uWord.compare_exchange_strong(word, Make(own, High(word) + 4))) {
+                if (m_uWord.compare_exchange_strong(word, MakeWord(own, High(word) + 4))) {
                     handle = own;
                     break;
                 }
@@ -162,7 +162,7 @@ bool ZrWaitEvent::Wait(u32 timeoutMs)
 
 void ZrWaitEvent::Release()
 {
-    u64 old = m_uWord.exchange(Make(0, 2));
+    u64 old = m_uWord.exchange(MakeWord(0, 2));
     if (Handle(old))
         ZrWaitEventCache::ReleaseHandle(Handle(old), High(old));
 }

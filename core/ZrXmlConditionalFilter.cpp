@@ -12,16 +12,6 @@
 
 namespace
 {
-bool SameText(const ZrStringBase16& a, const ZrStringBase16& b)
-{
-    if (a.m_uLength != b.m_uLength)
-        return false;
-    for (u32 i = 0; i < a.m_uLength; ++i)
-        if (a.m_pText[i] != b.m_pText[i])
-            return false;
-    return true;
-}
-
 enum EOperator
 {
     OP_EQUAL,
@@ -97,7 +87,7 @@ bool SetsShare(const ZrStringBase16& a, const ZrStringBase16& b)
             u32 stopB = startB;
             while (stopB < b.m_uLength && b.m_pText[stopB] != ZrXmlConditionalFilter::SET_SEPARATOR)
                 ++stopB;
-            if (SameText(partA, ZrConstString16(b.m_pText + startB, stopB - startB)))
+            if (ZrSameText(partA, ZrConstString16(b.m_pText + startB, stopB - startB)))
                 return true;
             if (stopB >= b.m_uLength)
                 break;
@@ -128,7 +118,7 @@ void ZrXmlConditionalFilter::ClearConditions()
 const ZrXmlConditionalFilter::Condition* ZrXmlConditionalFilter::FindCondition(const ZrStringBase16& name) const
 {
     for (u32 i = 0; i < m_uCount; ++i)
-        if (SameText(m_pConditions[i].m_strName, name))
+        if (ZrSameText(m_pConditions[i].m_strName, name))
             return &m_pConditions[i];
     return nullptr;
 }
@@ -217,8 +207,8 @@ bool ZrXmlConditionalFilter::Test(const Condition& condition, const ZrStringBase
 
 ZrXmlConditionalFilter::EResult ZrXmlConditionalFilter::Evaluate(const ZrXmlNode* element) const
 {
-    const bool positive = SameText(element->GetName(), m_strIfName);
-    if (!positive && !SameText(element->GetName(), m_strIfNotName))
+    const bool positive = ZrSameText(element->GetName(), m_strIfName);
+    if (!positive && !ZrSameText(element->GetName(), m_strIfNotName))
         return RESULT_NOT_CONDITION;
     // Every name is looked up before any test, so an element naming an unknown condition is always kept and
     // reported, whatever its other conditions say.

@@ -39,7 +39,7 @@ std::u16string Shape(const ZrXmlNode* node)
     return s;
 }
 
-std::string Ring(u32 level)
+std::string FilterRing(u32 level)
 {
     std::string out;
     ZrLogger::DumpRing(
@@ -151,7 +151,7 @@ TEST_F(ZrXmlConditionalFilterTest, UnknownConditionStaysAndIsLogged)
     EXPECT_TRUE(m_kFilter.Apply(root.Get()));
     EXPECT_EQ(Shape(root.Get()), u"r(if colour=red build=nothing(b))");
     EXPECT_EQ(m_kFilter.Evaluate(root->GetChild(0)), ZrXmlConditionalFilter::RESULT_ERROR);
-    EXPECT_NE(Ring(ZrLogger::WARNING).find("Condition colour not handled by ZrXmlConditionalFilter"), std::string::npos);
+    EXPECT_NE(FilterRing(ZrLogger::WARNING).find("Condition colour not handled by ZrXmlConditionalFilter"), std::string::npos);
     EXPECT_EQ(m_kFilter.Evaluate(root.Get()), ZrXmlConditionalFilter::RESULT_NOT_CONDITION);
 }
 
@@ -161,7 +161,7 @@ TEST_F(ZrXmlConditionalFilterTest, ConditionRootFailsTheWalk)
         ZrRefPtr<ZrXmlNode> root = Parse(xml);
         EXPECT_FALSE(m_kFilter.Apply(root.Get())) << xml;
     }
-    EXPECT_NE(Ring(ZrLogger::ERROR).find("\t\tCannot remove the root node of the XML document\n"), std::string::npos);
+    EXPECT_NE(FilterRing(ZrLogger::ERROR).find("\t\tCannot remove the root node of the XML document\n"), std::string::npos);
 }
 
 TEST_F(ZrXmlConditionalFilterTest, RebuildSeesTheNewLanguage)

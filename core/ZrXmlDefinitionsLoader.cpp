@@ -12,21 +12,6 @@
 
 namespace
 {
-ZrString8 Narrow(const ZrStringBase16& text)
-{
-    ZrString8 narrow;
-    narrow.FromString16(text);
-    return narrow;
-}
-
-u32 HashText(const ZrStringBase16& text)
-{
-    u32 hash = 2166136261u;
-    for (u32 i = 0; i < text.Length(); ++i)
-        hash = (hash ^ text[i]) * 16777619u;
-    return hash;
-}
-
 // Grows an allocator array of non-trivial items to hold one more; false when the allocator has nothing.
 template <typename T> bool GrowFor(T*& items, u32 count, u32& capacity)
 {
@@ -172,7 +157,7 @@ bool ZrXmlDefinitionsLoader::LoadXmlFile(const ZrPath& path, bool recursive)
     const bool isFolder = !path.IsValid() || path.GetExtension().IsEmpty();
     const bool loaded = isFolder ? LoadFolder(path, recursive) : LoadFile(path);
     if (!loaded)
-        ZR_LOG_ERROR("Failed to load Xml File (%s)\n", Narrow(path.ToString16()).CStr());
+        ZR_LOG_ERROR("Failed to load Xml File (%s)\n", ZrNarrow(path.ToString16()).CStr());
     return true;
 }
 
@@ -185,24 +170,24 @@ bool ZrXmlDefinitionsLoader::LoadFile(const ZrPath& path)
     if (Contains(m_pFailedFiles, m_uFailedCount, absolute))
         return false;
     if (Contains(m_pOpenFiles, m_uOpenCount, absolute)) {
-        ZR_LOG_ERROR("Xml file %s includes itself\n", Narrow(absolute.ToString16()).CStr());
+        ZR_LOG_ERROR("Xml file %s includes itself\n", ZrNarrow(absolute.ToString16()).CStr());
         FolderNames::Insert(m_pFailedFiles, m_uFailedCount, m_uFailedCapacity, absolute);
         return false;
     }
     if (m_uOpenCount >= MAX_INCLUDE_DEPTH) {
         ZR_LOG_ERROR("Xml files included deeper than %u levels at %s\n", MAX_INCLUDE_DEPTH,
-                     Narrow(absolute.ToString16()).CStr());
+                     ZrNarrow(absolute.ToString16()).CStr());
         return false;
     }
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(absolute) : ZrRefPtr<ZrXmlNode>();
     bool success = false;
     if (!root) {
-        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", Narrow(path.ToString16()).CStr(),
+        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(),
                      manager ? "" : "no XML document manager");
     } else if (root->GetName() == u"GameplaySpecs") {
         if (!GrowFor(m_pOpenFiles, m_uOpenCount, m_uOpenCapacity)) {
-            ZR_LOG_ERROR("Out of memory loading %s\n", Narrow(absolute.ToString16()).CStr());
+            ZR_LOG_ERROR("Out of memory loading %s\n", ZrNarrow(absolute.ToString16()).CStr());
         } else {
             new (&m_pOpenFiles[m_uOpenCount++]) ZrPath(absolute);
             success = true;
@@ -229,7 +214,7 @@ bool ZrXmlDefinitionsLoader::LoadFolder(const ZrPath& folder, bool recursive)
     ZrSettingsLoader::ListFunction lister = ZrSettingsLoader::GetFolderLister();
     FolderNames names;
     if (!lister) {
-        ZR_LOG_ERROR("Cannot list the folder %s: no file system\n", Narrow(base.ToString16()).CStr());
+        ZR_LOG_ERROR("Cannot list the folder %s: no file system\n", ZrNarrow(base.ToString16()).CStr());
         return false;
     }
     // The lister logs its own failures.
@@ -269,7 +254,7 @@ bool ZrXmlDefinitionsLoader::ParseNode(ZrXmlNode* node)
         for (u32 i = 0; i < node->GetChildCount(); ++i) {
             const ZrXmlNode* child = node->GetChild(i);
             if (!(child->GetName() == u"Definition")) {
-                ZR_LOG_ERROR("Invalid Node in definitions (%s)", Narrow(child->GetName()).CStr());
+                ZR_LOG_ERROR("Invalid Node in definitions (%s)", ZrNarrow(child->GetName()).CStr());
                 success = false;
             } else {
                 success = ParseDefinition(child) && success;
@@ -291,18 +276,18 @@ bool ZrXmlDefinitionsLoader::ParseDefinition(const ZrXmlNode* node)
     if (FindDefinition(attribute->m_strName))
         return true;
     if (!GrowFor(m_pDefinitions, m_uDefinitionCount, m_uDefinitionCapacity)) {
-        ZR_LOG_ERROR("Cannot keep the definition %s: out of memory\n", Narrow(attribute->m_strName).CStr());
+        ZR_LOG_ERROR("Cannot keep the definition %s: out of memory\n", ZrNarrow(attribute->m_strName).CStr());
         return false;
     }
     new (&m_pDefinitions[m_uDefinitionCount])
-        Definition{attribute->m_strName, attribute->m_strValue, HashText(attribute->m_strName)};
+        Definition{attribute->m_strName, attribute->m_strValue, ZrHashText(attribute->m_strName)};
     ++m_uDefinitionCount;
     return true;
 }
 
 const ZrString16* ZrXmlDefinitionsLoader::FindDefinition(const ZrStringBase16& name) const
 {
-    const u32 hash = HashText(name);
+    const u32 hash = ZrHashText(name);
     for (u32 i = 0; i < m_uDefinitionCount; ++i)
         if (m_pDefinitions[i].m_uHash == hash && m_pDefinitions[i].m_strName == name)
             return &m_pDefinitions[i].m_strValue;
@@ -315,10 +300,10 @@ ZrString8 ZrXmlDefinitionsLoader::DescribeNode(const ZrXmlNode* node)
     ZrString16 name;
     for (; node; node = node->GetParent()) {
         description.Append(">");
-        description.Append(Narrow(node->GetName()));
+        description.Append(ZrNarrow(node->GetName()));
         if (node->GetAttribute(u"Name", name)) {
             description.Append("(");
-            description.Append(Narrow(name));
+            description.Append(ZrNarrow(name));
             description.Append(")");
         }
     }
@@ -331,7 +316,7 @@ bool ZrXmlDefinitionsLoader::ReadAttribute(const ZrXmlNode* node, const ZrString
     ZrString16 value;
     const bool exists = node && node->GetAttribute(name, value);
     if ((requirement == ATTRIBUTE_REQUIRED && !exists) || (requirement == ATTRIBUTE_FORBIDDEN && exists))
-        ZR_LOG_ERROR("Error on Xml attribute. Looking for '%s' in node %s.\n", Narrow(name).CStr(),
+        ZR_LOG_ERROR("Error on Xml attribute. Looking for '%s' in node %s.\n", ZrNarrow(name).CStr(),
                      DescribeNode(node).CStr());
     if (!exists)
         return false;
@@ -346,7 +331,7 @@ bool ZrXmlDefinitionsLoader::ReadStringAttribute(const ZrXmlNode* node, const Zr
     ZrString16 value;
     if (!ReadAttribute(node, name, value, requirement))
         return false;
-    out = Narrow(value);
+    out = ZrNarrow(value);
     return true;
 }
 

@@ -14,13 +14,6 @@ namespace
 {
 ZrXmlDocManager::FileOpener s_kOpener;
 
-ZrString8 Narrow(const ZrStringBase16& text)
-{
-    ZrString8 out;
-    out.FromUtf16(text);
-    return out;
-}
-
 // The core start-up creates the manager in its place and the shutdown destroys it.
 struct StepInstaller
 {
@@ -87,7 +80,7 @@ void ZrXmlDocManager::FlushCache()
 
 ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
 {
-    const ZrString8 name = Narrow(path.ToString16());
+    const ZrString8 name = ZrToUtf8(path.ToString16());
     ZrString16 error;
     u8* data = nullptr;
     u32 size = 0;
@@ -98,7 +91,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
         error = u"no file system";
     if (!read) {
         ZrAllocator::Free(data);
-        ZR_LOG_ERROR("Cannot open %s for reading: %s\n", name.CStr(), Narrow(error).CStr());
+        ZR_LOG_ERROR("Cannot open %s for reading: %s\n", name.CStr(), ZrToUtf8(error).CStr());
         return ZrRefPtr<ZrXmlNode>();
     }
     u32 line = 0;

@@ -19,15 +19,6 @@ ZrConstString16 CutAtZero(const ZrStringBase16& name)
     return ZrConstString16(name.m_pText, n);
 }
 
-bool SameText(const ZrStringBase16& a, const ZrStringBase16& b)
-{
-    if (a.m_uLength != b.m_uLength)
-        return false;
-    for (u32 i = 0; i < a.m_uLength; ++i)
-        if (a.m_pText[i] != b.m_pText[i])
-            return false;
-    return true;
-}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -206,7 +197,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlNode::DetachChild(ZrXmlNode* child)
 ZrXmlNode* ZrXmlNode::FindChild(const ZrStringBase16& name, u32* index) const
 {
     for (u32 i = index ? *index : 0; i < m_uChildCount; ++i) {
-        if (SameText(m_ppChildren[i]->m_strName, name)) {
+        if (ZrSameText(m_ppChildren[i]->m_strName, name)) {
             if (index)
                 *index = i + 1;
             return m_ppChildren[i];
@@ -292,14 +283,14 @@ const ZrXmlNode::Attribute* ZrXmlNode::Lookup(const ZrStringBase16& name) const
         u32 slot = HashName(name) & (m_uAttributeIndexSize - 1);
         while (m_puAttributeIndex[slot]) {
             const Attribute& a = m_pAttributes[m_puAttributeIndex[slot] - 1];
-            if (SameText(a.m_strName, name))
+            if (ZrSameText(a.m_strName, name))
                 return &a;
             slot = (slot + 1) & (m_uAttributeIndexSize - 1);
         }
         return nullptr;
     }
     for (u32 i = 0; i < m_uAttributeCount; ++i)
-        if (SameText(m_pAttributes[i].m_strName, name))
+        if (ZrSameText(m_pAttributes[i].m_strName, name))
             return &m_pAttributes[i];
     return nullptr;
 }
@@ -420,7 +411,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlNodeWorkList::Pop()
 namespace
 {
 // Letters as the reader takes them in names: ASCII letters and the Latin-1 and later letters from U+00C0.
-bool IsNameStart(char16_t c)
+bool IsReaderNameStart(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
@@ -482,10 +473,10 @@ public:
         for (u32 i = 0; i < name.Length(); ++i) {
             const char16_t c = name[i];
             if (!started) {
-                if (!IsNameStart(c) && c != u':')
+                if (!IsReaderNameStart(c) && c != u':')
                     continue;
                 started = true;
-            } else if (!IsNameStart(c) && !IsDigit(c) && c != u':' && c != u'-' && c != u'.') {
+            } else if (!IsReaderNameStart(c) && !IsDigit(c) && c != u':' && c != u'-' && c != u'.') {
                 continue;
             }
             if (!Unit(c))

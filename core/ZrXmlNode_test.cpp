@@ -45,14 +45,14 @@ std::vector<u8> Utf16(const std::u16string& text, bool littleEndian)
 }
 
 // A canonical text form of a tree, to compare trees from different inputs.
-std::u16string Dump(const ZrXmlNode* node)
+std::u16string DumpNode(const ZrXmlNode* node)
 {
     std::u16string s = u"{" + U16(node->GetName()) + u"|" + U16(node->GetText()) + u"|" + U16(node->GetComment());
     for (u32 i = 0; i < node->GetAttributeCount(); ++i)
         s += u"|" + U16(node->GetAttributeAt(i)->m_strName) + u"=" + U16(node->GetAttributeAt(i)->m_strValue);
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         EXPECT_EQ(node->GetChild(i)->GetParent(), node);
-        s += Dump(node->GetChild(i));
+        s += DumpNode(node->GetChild(i));
     }
     return s + u"}";
 }
@@ -293,7 +293,7 @@ TEST_F(ZrXmlNodeTest, TreeShape)
 {
     ZrRefPtr<ZrXmlNode> root = ParseUtf8("<r><a><b/><c>t</c></a><a/><d/></r>  trailing ignored");
     ASSERT_TRUE(root);
-    EXPECT_EQ(Dump(root.Get()), u"{r||{a||{b||}{c|t|}}{a||}{d||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{r||{a||{b||}{c|t|}}{a||}{d||}}");
     EXPECT_EQ(root->CountNodes(), 6u);
     u32 index = 0;
     ZrXmlNode* first = root->FindChild(ZrConstString16(u"a"), &index);
@@ -318,8 +318,8 @@ TEST_F(ZrXmlNodeTest, EncodingsGiveTheSameTree)
     ZrRefPtr<ZrXmlNode> fromBe = ParseBytes(Utf16(text, false));
     ASSERT_TRUE(fromUtf8 && fromLe && fromBe);
     EXPECT_EQ(U16(fromUtf8->GetChild(0)->GetText()), u"caf\u00E9 \u20AC");
-    EXPECT_EQ(Dump(fromUtf8.Get()), Dump(fromLe.Get()));
-    EXPECT_EQ(Dump(fromUtf8.Get()), Dump(fromBe.Get()));
+    EXPECT_EQ(DumpNode(fromUtf8.Get()), DumpNode(fromLe.Get()));
+    EXPECT_EQ(DumpNode(fromUtf8.Get()), DumpNode(fromBe.Get()));
 
     // Without a mark every byte is a character: the two UTF-8 bytes of e acute stay two.
     ZrRefPtr<ZrXmlNode> bytes = ParseUtf8("<a>\xC3\xA9</a>");
@@ -382,35 +382,35 @@ TEST_F(ZrXmlNodeTest, TreeOperations)
     ZrRefPtr<ZrXmlNode> a = root->AddChild(ZrConstString16(u"a"));
     ZrRefPtr<ZrXmlNode> b = root->AddChild(ZrConstString16(u"b"));
     ZrRefPtr<ZrXmlNode> c = ZrXmlNode::CreateNode(a.Get(), ZrConstString16(u"c"));
-    EXPECT_EQ(Dump(root.Get()), u"{root||{a||{c||}}{b||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{a||{c||}}{b||}}");
     EXPECT_EQ(a->GetRefCount(), 2);
 
     // Attach moves a node out of its former parent, also within the same parent.
     root->AttachChild(c.Get());
-    EXPECT_EQ(Dump(root.Get()), u"{root||{a||}{b||}{c||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{a||}{b||}{c||}}");
     root->AttachChild(a.Get());
-    EXPECT_EQ(Dump(root.Get()), u"{root||{b||}{c||}{a||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{b||}{c||}{a||}}");
     EXPECT_EQ(a->GetRefCount(), 2);
 
     // Self and ancestors are refused.
     root->AttachChild(root.Get());
     a->AttachChild(root.Get());
     a->InsertChildBefore(nullptr, root.Get());
-    EXPECT_EQ(Dump(root.Get()), u"{root||{b||}{c||}{a||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{b||}{c||}{a||}}");
 
     root->InsertChildBefore(nullptr, a.Get());
-    EXPECT_EQ(Dump(root.Get()), u"{root||{a||}{b||}{c||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{a||}{b||}{c||}}");
     root->InsertChildBefore(b.Get(), c.Get());
-    EXPECT_EQ(Dump(root.Get()), u"{root||{a||}{c||}{b||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{a||}{c||}{b||}}");
     ZrRefPtr<ZrXmlNode> stranger = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"s"));
     root->InsertChildBefore(stranger.Get(), a.Get());
-    EXPECT_EQ(Dump(root.Get()), u"{root||{c||}{b||}{a||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{c||}{b||}{a||}}");
 
     EXPECT_FALSE(a->DetachChild(b.Get()));
     ZrRefPtr<ZrXmlNode> detached = root->DetachChild(b.Get());
     EXPECT_EQ(detached.Get(), b.Get());
     EXPECT_EQ(b->GetParent(), nullptr);
-    EXPECT_EQ(Dump(root.Get()), u"{root||{c||}{a||}}");
+    EXPECT_EQ(DumpNode(root.Get()), u"{root||{c||}{a||}}");
     EXPECT_EQ(b->GetRefCount(), 2);
     detached.Release();
     EXPECT_EQ(b->GetRefCount(), 1);
@@ -421,7 +421,7 @@ TEST_F(ZrXmlNodeTest, TreeOperations)
     a->SetAttributeFromText(ZrConstString16(u"v"), "w\xE9");
     a->SetAttributeOrNumber(ZrConstString16(u"n"), ZrConstString16(u""), -42);
     a->GetOrAddAttribute(ZrConstString16(u"t")) = ZrConstString16(u"again");
-    EXPECT_EQ(Dump(a.Get()), u"{a|||t=again|u=val|v=w\uFFE9|n=-42}");
+    EXPECT_EQ(DumpNode(a.Get()), u"{a|||t=again|u=val|v=w\uFFE9|n=-42}");
 }
 
 TEST_F(ZrXmlNodeTest, RequiredChildWithoutStreamLogs)

@@ -6,12 +6,13 @@
 
 namespace
 {
-const bool s_bRegistered = (ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_UNIQUE, ZrDbHashUniqueIndex::Create), true);
+const bool s_bHashUniqueRegistered =
+    (ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_UNIQUE, ZrDbHashUniqueIndex::Create), true);
 }
 
 ZrDbIndex* ZrDbHashUniqueIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 {
-    (void)s_bRegistered;
+    (void)s_bHashUniqueRegistered;
     auto* index = new ZrDbHashUniqueIndex(desc, table);
     if (!index) {
         ZR_LOG_ERROR("ZrDbHashUniqueIndex::Create: out of memory (table \"%s\")\n", table->GetName());

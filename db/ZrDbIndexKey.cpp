@@ -2,14 +2,6 @@
 // index range and a condition on the key column accept the same records.
 #include "db/ZrDbIndexKey.h"
 
-namespace
-{
-u32 ModeSlot(u32 mode)
-{
-    return mode == 2 ? 1 : mode == 5 ? 2 : mode == 6 ? 3 : 0;
-}
-} // namespace
-
 u32 ZrDbIndexKey::RowOf(u16 type, u32 mode)
 {
     switch (type) {
@@ -40,13 +32,13 @@ u32 ZrDbIndexKey::RowOf(u16 type, u32 mode)
     case 24: case 72:
         return 16;
     case 164:
-        return KEY_ROW_TEXT8 + ModeSlot(mode);
+        return KEY_ROW_TEXT8 + ZrDbTypeOps::ModeSlot(mode);
     case 209: case 210: case 211: case 212:
-        return KEY_ROW_TEXT8_HEAP + ModeSlot(mode);
+        return KEY_ROW_TEXT8_HEAP + ZrDbTypeOps::ModeSlot(mode);
     case 180:
-        return KEY_ROW_TEXT16 + ModeSlot(mode);
+        return KEY_ROW_TEXT16 + ZrDbTypeOps::ModeSlot(mode);
     case 225: case 226: case 227: case 228:
-        return KEY_ROW_TEXT16_HEAP + ModeSlot(mode);
+        return KEY_ROW_TEXT16_HEAP + ZrDbTypeOps::ModeSlot(mode);
     case 36: case 52:
         return KEY_ROW_FLOAT;
     case 84: case 100: case 132:

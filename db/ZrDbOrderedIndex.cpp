@@ -9,7 +9,7 @@
 
 namespace
 {
-const bool s_bRegistered =
+const bool s_bOrderedRegistered =
     (ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_MULTI, ZrDbOrderedMultiIndex::Create),
      ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE, ZrDbOrderedUniqueIndex::Create), true);
 
@@ -680,7 +680,7 @@ bool ZrDbOrderedSet::CheckIntegrity() const
 
 ZrDbIndex* ZrDbOrderedMultiIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 {
-    (void)s_bRegistered;
+    (void)s_bOrderedRegistered;
     if (!IsValidDesc(desc, table)) {
         ZR_LOG_ERROR("ZrDbOrderedMultiIndex::Create: the definition names no column of table \"%s\"\n", table->GetName());
         return nullptr;
@@ -804,7 +804,7 @@ bool ZrDbOrderedMultiIndex::CheckIntegrity() const
 
 ZrDbIndex* ZrDbOrderedUniqueIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 {
-    (void)s_bRegistered;
+    (void)s_bOrderedRegistered;
     if (!IsValidDesc(desc, table)) {
         ZR_LOG_ERROR("ZrDbOrderedUniqueIndex::Create: the definition names no column of table \"%s\"\n",
                      table->GetName());

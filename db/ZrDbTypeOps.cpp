@@ -296,11 +296,6 @@ const Group kText8[4] = {MakeGroup<Text<false, 1>>(), MakeGroup<Text<false, 2>>(
 const Group kText16[4] = {MakeGroup<Text<true, 1>>(), MakeGroup<Text<true, 2>>(), MakeGroup<Text<true, 5>>(),
                           MakeGroup<Text<true, 6>>()};
 
-u32 ModeSlot(u32 mode)
-{
-    return mode == 2 ? 1 : mode == 5 ? 2 : mode == 6 ? 3 : 0;
-}
-
 const Group* FindGroup(u16 type, u32 mode)
 {
     switch (type) {
@@ -345,9 +340,9 @@ const Group* FindGroup(u16 type, u32 mode)
     case 114: case 115: case 117:
         return &kDate;
     case 164: case 209: case 210: case 211: case 212:
-        return &kText8[ModeSlot(mode)];
+        return &kText8[ZrDbTypeOps::ModeSlot(mode)];
     case 180: case 225: case 226: case 227: case 228:
-        return &kText16[ModeSlot(mode)];
+        return &kText16[ZrDbTypeOps::ModeSlot(mode)];
     default:
         return nullptr;
     }

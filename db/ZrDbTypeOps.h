@@ -59,6 +59,8 @@ struct ZrDbTypeOps
     static void Reset(ZrDbTypeOps* ops);
     // The mode a string type binds for an asked mode (1 for non-strings and unknown modes).
     static u32 BoundMode(u32 mode, u16 type);
+    // The slot of a string mode in per-mode tables: 1, 2, 5 and 6 (or any other) give 0, 1, 2, 3 (0).
+    static u32 ModeSlot(u32 mode) { return mode == 2 ? 1 : mode == 5 ? 2 : mode == 6 ? 3 : 0; }
 };
 
 // The null hash, shared by every type group.

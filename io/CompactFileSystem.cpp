@@ -25,13 +25,6 @@ CompactFileSystem* s_pInstance = nullptr;
 u32 s_uIoCache = DEFAULT_IO_CACHE;
 u32 s_uIoThreads = DEFAULT_IO_THREADS;
 
-ZrString8 ToUtf8(const ZrPath& path)
-{
-    ZrString8 text;
-    text.FromUtf16(path.ToString16());
-    return text;
-}
-
 // Shared by both file kinds: a target outside 0..size is clamped and answered false.
 bool SeekClamped(u64& position, u64 size, i64 offset, u32 origin)
 {
@@ -344,7 +337,7 @@ bool CompactFileSystem::Mount(const ZrPath& root, const ZrPath& mainArchive, con
     m_kRoot = root.ToAbsolute();
     m_kRoot.Normalize();
     if (!m_kRoot.IsValid() || !ZrFileSystem::GetAbsolutePath(root, m_kResolvedRoot)) {
-        ZR_LOG_ERROR("CompactFileSystem: Invalid archive root \"%s\"\n", ToUtf8(root).CStr());
+        ZR_LOG_ERROR("CompactFileSystem: Invalid archive root \"%s\"\n", ZrToUtf8(root).CStr());
         return false;
     }
     m_kRoot.EnsureTrailingSeparator();
@@ -388,7 +381,8 @@ bool CompactFileSystem::ReadArchiveList(const ZrPath& listPath)
     ZrRefPtr<ZrXmlNode> root = stream->IsOpened() ? ZrXmlReader::Parse(*stream, &line) : ZrRefPtr<ZrXmlNode>();
     ZrRefObject::Release(stream);
     if (!root) {
-        ZR_LOG_ERROR("CompactFileSystem: Cannot read the archive list \"%s\" (line %u)\n", ToUtf8(listPath).CStr(), line);
+        ZR_LOG_ERROR("CompactFileSystem: Cannot read the archive list \"%s\" (line %u)\n", ZrToUtf8(listPath).CStr(),
+                     line);
         return false;
     }
     if (!(root->GetName() == u"archives"))
@@ -423,11 +417,11 @@ bool CompactFileSystem::OpenArchive(const ZrPath& path, bool first)
     if (split && !EntryExists(statsPath, ZrFileSystem::ARCHIVE_FILE) && !ZrFileSystem::FileExistsOnDisk(statsPath)) {
         if (!first)
             return true;
-        ZR_LOG_ERROR("CompactFileSystem: Cannot find the archive \"%s\"\n", ToUtf8(absolute).CStr());
+        ZR_LOG_ERROR("CompactFileSystem: Cannot find the archive \"%s\"\n", ZrToUtf8(absolute).CStr());
         return false;
     }
     if (first && !ZrFileSystem::GetFileStats(statsPath, m_kArchiveStats)) {
-        ZR_LOG_ERROR("CompactFileSystem: Cannot find the archive \"%s\"\n", ToUtf8(absolute).CStr());
+        ZR_LOG_ERROR("CompactFileSystem: Cannot find the archive \"%s\"\n", ZrToUtf8(absolute).CStr());
         return false;
     }
 
@@ -459,7 +453,7 @@ bool CompactFileSystem::OpenArchive(const ZrPath& path, bool first)
     if (!source) {
         if (!first)
             return true;
-        ZR_LOG_ERROR("CompactFileSystem: Cannot open the archive \"%s\"\n", ToUtf8(absolute).CStr());
+        ZR_LOG_ERROR("CompactFileSystem: Cannot open the archive \"%s\"\n", ZrToUtf8(absolute).CStr());
         return false;
     }
 
@@ -468,7 +462,7 @@ bool CompactFileSystem::OpenArchive(const ZrPath& path, bool first)
     if (status == ZrArchiveToc::STATUS_MISSING) {
         if (!first)
             return true;
-        ZR_LOG_ERROR("CompactFileSystem: Cannot read the archive \"%s\"\n", ToUtf8(absolute).CStr());
+        ZR_LOG_ERROR("CompactFileSystem: Cannot read the archive \"%s\"\n", ZrToUtf8(absolute).CStr());
         return false;
     }
     if (status != ZrArchiveToc::STATUS_OK) {

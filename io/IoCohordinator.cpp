@@ -4,6 +4,7 @@
 #include "io/IoCohordinator.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
 #include "io/CompactFileSystem.h"
@@ -24,11 +25,6 @@ constexpr u32 COUNT_MASK = 0x7FFFu;
 constexpr u32 UNCACHED = 0xFFFF8000u;
 constexpr u32 EMPTY = 0xFFFFFFFFu;
 constexpr u32 STACK_SIZE = 65536;
-
-u32 Load32(const u8* p)
-{
-    return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
-}
 } // namespace
 
 class IoCohordinator::DecompressionJob : public ZrThread
@@ -517,7 +513,7 @@ bool IoCohordinator::LoadBlock(u32 block, u32 slot)
         return Fail("CompactFileSystem: Read operation failed\n");
     u32 pages = m_uPages;
     for (u32 k = 0; k <= pages; ++k)
-        m_auHeader[k] = Load32(source + 4 * k);
+        m_auHeader[k] = ZrLoadLe32(source + 4 * k);
     u32 ends[256 + 1] = {};
     for (u32 k = 1; k <= pages; ++k)
         ends[k] = u32((u64(m_auHeader[k]) + m_uUnit - 1) / m_uUnit);

@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<u8> Hex(const char* text)
+std::vector<u8> AesHex(const char* text)
 {
     std::vector<u8> out;
     for (const char* p = text; p[0] && p[1]; p += 2)
@@ -40,7 +40,7 @@ TEST(ZrAesTest, Fips197Vectors)
          "8ea2b7ca516745bfeafc49904b496089", 14},
     };
     for (const AesRow& row : rows) {
-        std::vector<u8> key = Hex(row.key), plain = Hex(row.plain), cipher = Hex(row.cipher);
+        std::vector<u8> key = AesHex(row.key), plain = AesHex(row.plain), cipher = AesHex(row.cipher);
         ZrAes aes;
         ASSERT_TRUE(aes.SetKey(key.data(), u32(key.size())));
         EXPECT_EQ(aes.GetRounds(), row.rounds);

@@ -3,6 +3,7 @@
 #include "io/ZrArchiveToc.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
 #include "core/ZrText.h"
 #include "io/ZrStream.h"
@@ -12,25 +13,6 @@
 
 namespace
 {
-u32 Load32(const u8* p)
-{
-    return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
-}
-u64 Load64(const u8* p)
-{
-    return u64(Load32(p)) | u64(Load32(p + 4)) << 32;
-}
-void Store32(u8* p, u32 v)
-{
-    for (u32 i = 0; i < 4; ++i)
-        p[i] = u8(v >> (8 * i));
-}
-void Store64(u8* p, u64 v)
-{
-    Store32(p, u32(v));
-    Store32(p + 4, u32(v >> 32));
-}
-
 i32 CompareNames(const ZrArchiveToc::Name& a, const ZrArchiveToc::Name& b)
 {
     return ZrText::CompareNoCaseCounted(a.m_pText, a.m_uLength, b.m_pText, b.m_uLength);
@@ -43,30 +25,30 @@ i32 CompareNames(const ZrArchiveToc::Name& a, const ZrArchiveToc::Name& b)
 
 void ZrArchiveFooter::Read(const u8* bytes)
 {
-    m_uTocOffset = Load64(bytes);
-    m_uSecondOffset = Load64(bytes + 8);
-    m_uMagic = Load32(bytes + 16);
-    m_uFlags = Load32(bytes + 20);
-    m_uUnit = Load32(bytes + 24);
-    m_uBlockSize = Load32(bytes + 28);
-    m_uPartSize = Load32(bytes + 32);
-    m_uBlocksTocSize = Load32(bytes + 36);
-    m_uFilesTocSize = Load32(bytes + 40);
-    m_uReserved = Load32(bytes + 44);
+    m_uTocOffset = ZrLoadLe64(bytes);
+    m_uSecondOffset = ZrLoadLe64(bytes + 8);
+    m_uMagic = ZrLoadLe32(bytes + 16);
+    m_uFlags = ZrLoadLe32(bytes + 20);
+    m_uUnit = ZrLoadLe32(bytes + 24);
+    m_uBlockSize = ZrLoadLe32(bytes + 28);
+    m_uPartSize = ZrLoadLe32(bytes + 32);
+    m_uBlocksTocSize = ZrLoadLe32(bytes + 36);
+    m_uFilesTocSize = ZrLoadLe32(bytes + 40);
+    m_uReserved = ZrLoadLe32(bytes + 44);
 }
 
 void ZrArchiveFooter::Write(u8* bytes) const
 {
-    Store64(bytes, m_uTocOffset);
-    Store64(bytes + 8, m_uSecondOffset);
-    Store32(bytes + 16, m_uMagic);
-    Store32(bytes + 20, m_uFlags);
-    Store32(bytes + 24, m_uUnit);
-    Store32(bytes + 28, m_uBlockSize);
-    Store32(bytes + 32, m_uPartSize);
-    Store32(bytes + 36, m_uBlocksTocSize);
-    Store32(bytes + 40, m_uFilesTocSize);
-    Store32(bytes + 44, m_uReserved);
+    ZrStoreLe64(bytes, m_uTocOffset);
+    ZrStoreLe64(bytes + 8, m_uSecondOffset);
+    ZrStoreLe32(bytes + 16, m_uMagic);
+    ZrStoreLe32(bytes + 20, m_uFlags);
+    ZrStoreLe32(bytes + 24, m_uUnit);
+    ZrStoreLe32(bytes + 28, m_uBlockSize);
+    ZrStoreLe32(bytes + 32, m_uPartSize);
+    ZrStoreLe32(bytes + 36, m_uBlocksTocSize);
+    ZrStoreLe32(bytes + 40, m_uFilesTocSize);
+    ZrStoreLe32(bytes + 44, m_uReserved);
 }
 
 bool ZrArchiveFooter::IsCompatible(const ZrArchiveFooter& other) const
@@ -185,7 +167,7 @@ ZrArchiveToc::EStatus ZrArchiveToc::ReadArchive(ZrStream& source, bool split, Zr
     u64 size = source.GetSize();
     if (size < 4 || !source.Seek(i64(size - 4), ZrStream::SEEK_ORIGIN_BEGIN) || source.Read(bytes, 4) != 4)
         return STATUS_MISSING;
-    if (Load32(bytes) != ZrArchiveFooter::END_MARKER)
+    if (ZrLoadLe32(bytes) != ZrArchiveFooter::END_MARKER)
         return STATUS_UNSUPPORTED_FORMAT;
     if (size < ZrArchiveFooter::SIZE + 4)
         return STATUS_FOOTER_CORRUPT;
@@ -223,7 +205,7 @@ ZrArchiveToc::EStatus ZrArchiveToc::ReadArchive(ZrStream& source, bool split, Zr
         if (source.Read(target, footer.m_uBlocksTocSize) != footer.m_uBlocksTocSize)
             return STATUS_TOC_READ_ERROR;
         for (u32 i = 0; i < newEntries; ++i)
-            entries[m_uBlockEntryCount + i] = Load32(target + 4 * i);
+            entries[m_uBlockEntryCount + i] = ZrLoadLe32(target + 4 * i);
         m_uBlockEntryCount += newEntries;
     }
 
@@ -235,7 +217,7 @@ ZrArchiveToc::EStatus ZrArchiveToc::ReadArchive(ZrStream& source, bool split, Zr
     if (source.Read(filesToc, footer.m_uFilesTocSize) != footer.m_uFilesTocSize)
         return STATUS_TOC_READ_ERROR;
     if (footer.m_uFilesTocSize >= ZrArchiveEntry::SIZE) {
-        u32 firstName = Load32(filesToc + 12);
+        u32 firstName = ZrLoadLe32(filesToc + 12);
         if (firstName % ZrArchiveEntry::SIZE != 0)
             return STATUS_TOC_READ_ERROR;
     }
@@ -250,7 +232,7 @@ ZrArchiveToc::EStatus ZrArchiveToc::CheckEntries(const ZrArchiveFooter& footer, 
         return STATUS_OK;
     if (tocSize < ZrArchiveEntry::SIZE)
         return STATUS_FILES_TOC_CORRUPT;
-    u32 arrayEnd = Load32(filesToc + 12);
+    u32 arrayEnd = ZrLoadLe32(filesToc + 12);
     if (arrayEnd == 0 || arrayEnd > tocSize)
         return STATUS_FILES_TOC_CORRUPT;
     u32 count = arrayEnd / ZrArchiveEntry::SIZE;

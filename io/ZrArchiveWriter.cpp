@@ -3,6 +3,7 @@
 #include "io/ZrArchiveWriter.h"
 
 #include "core/ZrAllocator.h"
+#include "core/ZrBytes.h"
 #include "core/ZrLogger.h"
 #include "core/ZrText.h"
 #include "io/ZrArchiveToc.h"
@@ -17,12 +18,6 @@
 
 namespace
 {
-void Store32(u8* p, u32 v)
-{
-    for (u32 i = 0; i < 4; ++i)
-        p[i] = u8(v >> (8 * i));
-}
-
 // Packs a page into at least minimum bytes: the first k bytes become extra literals in front of the first sequence
 // of the rest's LZ4 block. Offsets count back from the output position, so the rest decodes as before; the format
 // has no padding of its own. Answers the length (0 when no length from minimum up to below the page fits) and checks
@@ -227,7 +222,7 @@ bool ZrArchiveWriter::PackBlock(const u8* data, Buffer& out)
     if (!ok || !out.Pad(unit))
         return false;
     for (u32 k = 0; k <= pages; ++k)
-        Store32(out.m_pData + start + 4 * k, header[k]);
+        ZrStoreLe32(out.m_pData + start + 4 * k, header[k]);
     return true;
 }
 
@@ -293,8 +288,8 @@ bool ZrArchiveWriter::Build()
         }
         for (u32 k = 0; k < 8; ++k)
             entry[k] = u8(data >> (8 * k));
-        Store32(entry + 8, item.m_uFlags);
-        Store32(entry + 12, arrayEnd + item.m_uNameAt * 2 - i * ZrArchiveEntry::SIZE);
+        ZrStoreLe32(entry + 8, item.m_uFlags);
+        ZrStoreLe32(entry + 12, arrayEnd + item.m_uNameAt * 2 - i * ZrArchiveEntry::SIZE);
         ok = filesToc.Append(entry, 16);
     }
     ok = ok && filesToc.Append(m_kNames.m_pData, m_kNames.m_uSize);
@@ -313,7 +308,7 @@ bool ZrArchiveWriter::Build()
     footer.m_uFilesTocSize = filesToc.m_uSize;
     u8 tail[ZrArchiveFooter::SIZE + 4];
     footer.Write(tail);
-    Store32(tail + ZrArchiveFooter::SIZE, ZrArchiveFooter::END_MARKER);
+    ZrStoreLe32(tail + ZrArchiveFooter::SIZE, ZrArchiveFooter::END_MARKER);
     ok = ok && image.Append(tail, sizeof(tail));
     blockToc.Free();
     filesToc.Free();

@@ -32,7 +32,7 @@ void BzFree(void*, void* p)
     ZrAllocator::Free(p);
 }
 
-bz_stream* State(void* p)
+bz_stream* StreamState(void* p)
 {
     return static_cast<bz_stream*>(p);
 }
@@ -80,7 +80,7 @@ const char16_t* ZrBzip2BaseStream::GetErrorMessage()
 ZrBzip2CompressStream::ZrBzip2CompressStream(ZrStream* inner)
     : ZrBzip2BaseStream(inner)
 {
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     if (!state)
         return;
     int result = BZ2_bzCompressInit(state, BLOCK_SIZE_100K, 0, WORK_FACTOR);
@@ -102,14 +102,14 @@ ZrBzip2CompressStream::~ZrBzip2CompressStream()
 void ZrBzip2CompressStream::EndCompressor()
 {
     if (m_bActive) {
-        BZ2_bzCompressEnd(State(m_pState));
+        BZ2_bzCompressEnd(StreamState(m_pState));
         m_bActive = false;
     }
 }
 
 bool ZrBzip2CompressStream::FlushBuffer()
 {
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     u64 pending = BUFFER_SIZE - state->avail_out;
     u64 done = 0;
     while (done < pending) {
@@ -139,7 +139,7 @@ u64 ZrBzip2CompressStream::Write(const void* buffer, u64 count)
     }
     if (count == 0 || !buffer || !IsSuccess())
         return 0;
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     const char* bytes = static_cast<const char*>(buffer);
     u64 consumed = 0;
     while (consumed < count) {
@@ -177,7 +177,7 @@ bool ZrBzip2CompressStream::Finish()
         EndCompressor();
         return false;
     }
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     state->next_in = nullptr;
     state->avail_in = 0;
     for (;;) {
@@ -205,7 +205,7 @@ bool ZrBzip2CompressStream::Finish()
 ZrBzip2DecompressStream::ZrBzip2DecompressStream(ZrStream* inner)
     : ZrBzip2BaseStream(inner)
 {
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     if (!state)
         return;
     int result = BZ2_bzDecompressInit(state, 0, 0);
@@ -226,14 +226,14 @@ ZrBzip2DecompressStream::~ZrBzip2DecompressStream()
 void ZrBzip2DecompressStream::EndDecompressor()
 {
     if (m_bActive) {
-        BZ2_bzDecompressEnd(State(m_pState));
+        BZ2_bzDecompressEnd(StreamState(m_pState));
         m_bActive = false;
     }
 }
 
 bool ZrBzip2DecompressStream::Refill()
 {
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     u32 filled = 0;
     while (filled < BUFFER_SIZE && !m_pInner->IsAtEnd()) {
         u64 got = m_pInner->Read(m_aBuffer + filled, BUFFER_SIZE - filled);
@@ -256,7 +256,7 @@ u64 ZrBzip2DecompressStream::Read(void* buffer, u64 count)
         return 0;
     if (!RequireInner("ZrBzip2DecompressStream"))
         return 0;
-    bz_stream* state = State(m_pState);
+    bz_stream* state = StreamState(m_pState);
     char* out = static_cast<char*>(buffer);
     u64 produced = 0;
     while (produced < count && m_bActive) {

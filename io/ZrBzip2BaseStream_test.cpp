@@ -14,7 +14,7 @@
 
 namespace
 {
-std::vector<u8> Contents(ZrMemStream& stream)
+std::vector<u8> Bzip2Contents(ZrMemStream& stream)
 {
     const u8* data = stream.GetData();
     return data ? std::vector<u8>(data, data + stream.GetSize()) : std::vector<u8>();
@@ -46,7 +46,7 @@ std::vector<u8> Compress(const std::vector<u8>& plain, u32 piece)
         EXPECT_TRUE(comp.Finish());
     }
     EXPECT_TRUE(out.IsSuccess());
-    return Contents(out);
+    return Bzip2Contents(out);
 }
 
 std::vector<u8> Decompress(const std::vector<u8>& packed, u32 piece, u32* error)
@@ -119,7 +119,7 @@ TEST(ZrBzip2StreamTest, CopyThroughWriteStream)
     ZrMemStream out;
     ZrRefObject::AddRef(&out);
     EXPECT_EQ(out.WriteStream(dec), plain.size());
-    EXPECT_EQ(Contents(out), plain);
+    EXPECT_EQ(Bzip2Contents(out), plain);
     EXPECT_TRUE(dec.IsAtEnd());
     EXPECT_EQ(dec.GetPosition(), plain.size());
 }

@@ -40,14 +40,6 @@ const char* const TEMP_PREFIXES[] = {"dmp", "txt", "dxd"};
 
 alignas(ZrCrashHandler) unsigned char s_auHandlerStorage[sizeof(ZrCrashHandler)];
 
-u32 Length16(const char16_t* text)
-{
-    u32 n = 0;
-    while (text[n])
-        ++n;
-    return n;
-}
-
 // Copies as much as fits, always terminated; the room left afterwards is what the next piece gets.
 void Append(char* line, u32 size, const char* text)
 {
@@ -178,7 +170,7 @@ bool ZrCrashHandler::IsValidReportTexts(const char16_t* texts)
 {
     if (!texts)
         return false;
-    u32 length = Length16(texts);
+    u32 length = ZrText::Length(texts);
     u32 separators = 0;
     for (u32 i = 0; i < length; ++i)
         separators += texts[i] == u'\\';
@@ -194,7 +186,7 @@ void ZrCrashHandler::SetReportTexts(const char16_t* texts)
     handler->m_iWindowIconId = 101;
     if (!IsValidReportTexts(texts))
         return;
-    u32 length = Length16(texts);
+    u32 length = ZrText::Length(texts);
     if (length > REPORT_TEXTS_SIZE - 1)
         length = REPORT_TEXTS_SIZE - 1;
     memcpy(handler->m_auReportTexts, texts, length * sizeof(char16_t));
@@ -394,7 +386,7 @@ bool ZrCrashHandler::AddArgument16(const char16_t* text, u32* used)
     if (m_uArgumentCount >= MAX_ARGUMENTS || *used >= COMMAND_LINE_SIZE)
         return false;
     bool complete = false;
-    u32 n = EncodeUtf8(text, Length16(text), m_acCommandLine + *used, COMMAND_LINE_SIZE - *used, &complete);
+    u32 n = EncodeUtf8(text, ZrText::Length(text), m_acCommandLine + *used, COMMAND_LINE_SIZE - *used, &complete);
     if (!complete)
         return false;
     m_apArguments[m_uArgumentCount++] = m_acCommandLine + *used;

@@ -91,13 +91,6 @@ DriveState& State()
     return *s_pState;
 }
 
-ZrString8 ToUtf8(const ZrPath& path)
-{
-    ZrString8 text;
-    text.FromUtf16(path.ToString16());
-    return text;
-}
-
 bool SameName(const ZrPath& name, const char16_t* text)
 {
     return ZrText::CompareNoCase(name.CStr(), text) == 0;
@@ -141,7 +134,7 @@ ZrPath MakeDataFolder(const char16_t* first, const char16_t* second)
         folder.Append(ZrPath(second));
     folder.EnsureTrailingSeparator();
     if (!ZrFileSystem::CreateDirectory(folder, true))
-        ZR_LOG_ERROR("Unable to create the folder \"%s\".\n", ToUtf8(folder).CStr());
+        ZR_LOG_ERROR("Unable to create the folder \"%s\".\n", ZrToUtf8(folder).CStr());
     return folder;
 }
 
@@ -339,7 +332,7 @@ bool ZrFileSystem::ResolveDrive(ZrPath& path)
     if (drive == DRIVE_NONE || drive == DRIVE_OTHER)
         return true;
     if (ClimbsAboveDrive(path)) {
-        ZR_LOG_ERROR("The path \"%s\" leaves its drive.\n", ToUtf8(path).CStr());
+        ZR_LOG_ERROR("The path \"%s\" leaves its drive.\n", ZrToUtf8(path).CStr());
         return false;
     }
     ZrPath folder = DriveFolder(drive);
@@ -347,7 +340,7 @@ bool ZrFileSystem::ResolveDrive(ZrPath& path)
         if (drive == DRIVE_USER)
             ZR_LOG_ERROR(" \"user:\\\" not mounted.\n");
         else
-            ZR_LOG_ERROR("The drive of \"%s\" has no folder.\n", ToUtf8(path).CStr());
+            ZR_LOG_ERROR("The drive of \"%s\" has no folder.\n", ZrToUtf8(path).CStr());
         return false;
     }
     const char16_t* text = path.CStr();
@@ -384,7 +377,7 @@ bool ZrFileSystem::GetAbsolutePath(const ZrPath& path, ZrPath& out, bool resolve
     if (!absolute.IsValid())
         return false;
     if (absolute.m_iDriveDelim >= 0 && ClimbsAboveDrive(absolute)) {
-        ZR_LOG_ERROR("The path \"%s\" leaves its drive.\n", ToUtf8(absolute).CStr());
+        ZR_LOG_ERROR("The path \"%s\" leaves its drive.\n", ZrToUtf8(absolute).CStr());
         return false;
     }
     if (resolveDrive && !ResolveDrive(absolute))
@@ -615,7 +608,7 @@ bool ZrFileSystem::Mount(const ZrPath& mainArchive, const ZrPath& listPath, cons
     s_uMountState = MOUNT_MOUNTING;
     bool mounted = false;
     if (!s_pArchives)
-        ZR_LOG_ERROR("No archive reader to mount \"%s\".\n", ToUtf8(mainArchive).CStr());
+        ZR_LOG_ERROR("No archive reader to mount \"%s\".\n", ZrToUtf8(mainArchive).CStr());
     else
         mounted = s_pArchives->Mount(root, mainArchive, listPath);
     s_uMountState = mounted ? MOUNT_MOUNTED : MOUNT_FAILED;
@@ -730,7 +723,7 @@ bool ZrFileSystem::CopyUserDrive(i32 source, i32 target)
     if (!from.IsValid() || !to.IsValid())
         return false;
     if (!IsDirectory(from)) {
-        ZR_LOG_ERROR("CopyUserDrive does not found the source user drive \"%s\".\n", ToUtf8(from).CStr());
+        ZR_LOG_ERROR("CopyUserDrive does not found the source user drive \"%s\".\n", ZrToUtf8(from).CStr());
         return false;
     }
     // Deleting the target first would delete the source itself.
@@ -740,7 +733,7 @@ bool ZrFileSystem::CopyUserDrive(i32 source, i32 target)
     }
     if (IsDirectory(to)) {
         if (!DeleteDirectory(to, true)) {
-            ZR_LOG_ERROR("CopyUserDrive can not delete \"%s\".\n", ToUtf8(to).CStr());
+            ZR_LOG_ERROR("CopyUserDrive can not delete \"%s\".\n", ZrToUtf8(to).CStr());
             return false;
         }
         ZR_LOG_WARNING("CopyUserDrive removed old save %i\n", target);

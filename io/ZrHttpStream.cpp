@@ -17,9 +17,9 @@
 
 namespace
 {
-constexpr u32 L = ZrSettings::CATEGORY_LOCALISED;
-ZR_SETTING_UCS2(s_kTextErrorReply, "ZR_HTTPSTREAM_ERR_ERROR_REPLY", L, u"");
-ZR_SETTING_UCS2(s_kTextBadReply, "ZR_HTTPSTREAM_ERR_BAD_REPLY", L, u"");
+constexpr u32 HTTP_LOCALISED = ZrSettings::CATEGORY_LOCALISED;
+ZR_SETTING_UCS2(s_kTextErrorReply, "ZR_HTTPSTREAM_ERR_ERROR_REPLY", HTTP_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kTextBadReply, "ZR_HTTPSTREAM_ERR_BAD_REPLY", HTTP_LOCALISED, u"");
 
 std::atomic<u32> s_uStreamsMade{0};
 

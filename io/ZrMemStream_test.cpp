@@ -12,13 +12,13 @@
 
 namespace
 {
-std::vector<u8> Contents(ZrMemStream& stream)
+std::vector<u8> MemContents(ZrMemStream& stream)
 {
     const u8* data = stream.GetData();
     return data ? std::vector<u8>(data, data + stream.GetSize()) : std::vector<u8>();
 }
 
-std::u16string Text(const char16_t* text)
+std::u16string Text16(const char16_t* text)
 {
     return text ? std::u16string(text) : std::u16string(u"<null>");
 }
@@ -106,7 +106,7 @@ TEST(ZrMemStreamTest, SeekToSizeIsEndAndPastItFails)
     EXPECT_TRUE(stream.IsAtEnd());
     EXPECT_FALSE(stream.Seek(5, ZrStream::SEEK_ORIGIN_BEGIN));
     EXPECT_EQ(stream.GetError(), 0x01000007u);
-    EXPECT_EQ(Text(stream.GetErrorMessage()), u"The position in the stream could not be changed");
+    EXPECT_EQ(Text16(stream.GetErrorMessage()), u"The position in the stream could not be changed");
 }
 
 TEST(ZrMemStreamTest, FirstErrorSticks)
@@ -128,7 +128,7 @@ TEST(ZrMemStreamTest, GrowthKeepsBytes)
         stream.Write(&b, 1);
         expected.push_back(b);
     }
-    EXPECT_EQ(Contents(stream), expected);
+    EXPECT_EQ(MemContents(stream), expected);
     u8* at = stream.Reserve(3);
     ASSERT_NE(at, nullptr);
     std::memcpy(at, "xyz", 3);
@@ -206,7 +206,7 @@ TEST(ZrStreamTest, SwappedWriteMirrorsSwappedRead)
     ZrMemStream stream;
     stream.SetSwap(true);
     EXPECT_EQ(stream.WriteSwapped(12, element, layout, 3, 1), 12u);
-    EXPECT_EQ(Contents(stream), (std::vector<u8>{8, 7, 6, 5, 4, 3, 2, 1, 10, 9, 11, 12}));
+    EXPECT_EQ(MemContents(stream), (std::vector<u8>{8, 7, 6, 5, 4, 3, 2, 1, 10, 9, 11, 12}));
 
     ASSERT_TRUE(stream.Seek(0, ZrStream::SEEK_ORIGIN_BEGIN));
     u8 back[12];
@@ -215,7 +215,7 @@ TEST(ZrStreamTest, SwappedWriteMirrorsSwappedRead)
 
     ZrMemStream plain;
     EXPECT_EQ(plain.WriteSwapped(12, element, layout, 3, 1), 12u);
-    EXPECT_EQ(Contents(plain), std::vector<u8>(element, element + 12));
+    EXPECT_EQ(MemContents(plain), std::vector<u8>(element, element + 12));
 }
 
 TEST(ZrStreamTest, WriteStreamCopies)
@@ -226,7 +226,7 @@ TEST(ZrStreamTest, WriteStreamCopies)
     ZrMemStream source(data.data(), data.size());
     ZrMemStream target;
     EXPECT_EQ(target.WriteStream(source), data.size());
-    EXPECT_EQ(Contents(target), data);
+    EXPECT_EQ(MemContents(target), data);
 
     // The source is now at its end: nothing more is copied.
     EXPECT_EQ(target.WriteStream(source), 0u);
@@ -251,7 +251,7 @@ TEST(ZrStreamTest, WriteStringWritesBytesOnly)
     EXPECT_TRUE(stream.WriteString("abc"));
     EXPECT_TRUE(stream.WriteString(""));
     EXPECT_TRUE(stream.WriteString(ZrString8("de")));
-    EXPECT_EQ(Contents(stream), (std::vector<u8>{'a', 'b', 'c', 'd', 'e'}));
+    EXPECT_EQ(MemContents(stream), (std::vector<u8>{'a', 'b', 'c', 'd', 'e'}));
     EXPECT_TRUE(stream.GetPath().IsEmpty());
 }
 
@@ -318,5 +318,5 @@ TEST(ZrStreamTest, GenericMessages)
         {0x03000000, nullptr},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(Text(ZrStream::GetGenericErrorMessage(row.code)), Text(row.text)) << std::hex << row.code;
+        EXPECT_EQ(Text16(ZrStream::GetGenericErrorMessage(row.code)), Text16(row.text)) << std::hex << row.code;
 }

@@ -7,8 +7,6 @@
 
 namespace
 {
-// The loader has no instances: nothing creates one.
-constexpr u16 FLAGS_NEVER_CREATED = 15;
 
 void BuildSettingsLoader(ZrRttiGenericClass* type)
 {
@@ -16,5 +14,5 @@ void BuildSettingsLoader(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_CLASS(ZrSettingsLoader, "ZrSettingsLoader", ZrRttiObject, RTTI_MODULE_CORE, 48, FLAGS_NEVER_CREATED,
-                     BuildSettingsLoader)
+ZR_RTTI_DEFINE_CLASS(ZrSettingsLoader, "ZrSettingsLoader", ZrRttiObject, RTTI_MODULE_CORE, 48,
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildSettingsLoader)

@@ -34,7 +34,7 @@ ZR_SETTING_VEC3(s_kLoaderVec, "ZR_TEST_LOADER_VEC", ZrSettings::CATEGORY_TUNABLE
 namespace
 {
 // Fatal texts reach the death tests' standard error, so they can check which failure ended the process.
-void FatalToStderr(const char16_t* text, void*)
+void LoaderFatalToStderr(const char16_t* text, void*)
 {
     std::string narrow;
     for (; *text; ++text)
@@ -174,7 +174,7 @@ TEST_F(ZrSettingsLoaderTest, ScriptLoadUsesConfigurationRights)
     WriteSettings("script_language.xml", Symbol("ZR_TEST_LOADER_TITLE", "ucs2", "No"));
     EXPECT_EXIT(
         {
-            ZrLogger::s_pErrorCallback = FatalToStderr;
+            ZrLogger::s_pErrorCallback = LoaderFatalToStderr;
             ZrSettingsLoader::ScriptLoad(ZrPath(u"script_language.xml"));
         },
         testing::ExitedWithCode(1), "fatal:ZrSettings: symbol ZR_TEST_LOADER_TITLE has been defined with rights");
@@ -363,7 +363,7 @@ TEST_F(ZrSettingsLoaderTest, WriteOutsideTheKeysCategoryIsFatal)
     EXPECT_EQ(3, s_iLoaderUser);
     EXPECT_EXIT(
         {
-            ZrLogger::s_pErrorCallback = FatalToStderr;
+            ZrLogger::s_pErrorCallback = LoaderFatalToStderr;
             Load(u"user.xml", ZrSettings::RIGHTS_LANGUAGE);
         },
         testing::ExitedWithCode(1), "fatal:ZrSettings: symbol ZR_TEST_LOADER_USER_ONLY has been defined with rights");

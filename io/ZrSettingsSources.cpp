@@ -42,15 +42,15 @@ bool WriteSettingsToStream(void* context, const u8* bytes, u32 count)
 }
 
 // Installed during static initialisation, before any settings are read.
-struct Installer
+struct SettingsSourcesInstaller
 {
-    Installer()
+    SettingsSourcesInstaller()
     {
         ZrSettingsLoader::SetFolderLister(ListFolder);
         ZrCommandLine::SetUserSettingsFolderFunction(UserSettingsFolder);
         ZrCommandLine::SetArgumentFilter(ZrCrashHandler::IsApplicationArgument);
     }
-} s_kInstaller;
+} s_kSettingsSourcesInstaller;
 } // namespace
 
 bool ZrSettings::WriteXml(const char* const* keys, u32 count, ZrStream& stream)

@@ -189,12 +189,6 @@ struct Override
     i32 m_iResult;
 };
 
-constexpr const char* VERSION_UTILS = "SteamUtils006";
-constexpr const char* VERSION_USER = "SteamUser017";
-constexpr const char* VERSION_USER_STATS = "STEAMUSERSTATS_INTERFACE_VERSION011";
-constexpr const char* VERSION_REMOTE_STORAGE = "STEAMREMOTESTORAGE_INTERFACE_VERSION012";
-constexpr const char* VERSION_FRIENDS = "SteamFriends014";
-
 // Copies text into a fixed array of the library, always terminated.
 void CopyText(char* array, u32 size, const ZrString8& text)
 {
@@ -1051,29 +1045,29 @@ T* Offer(T* interface, const char* version, const char* implemented)
 
 ZrPlatformStoreUtils* Client::GetUtils(i32, const char* version)
 {
-    return Offer<ZrPlatformStoreUtils>(s_pStore ? &s_pStore->m_kUtils : nullptr, version, VERSION_UTILS);
+    return Offer<ZrPlatformStoreUtils>(s_pStore ? &s_pStore->m_kUtils : nullptr, version, ZR_STORE_VERSION_UTILS);
 }
 
 ZrPlatformStoreUser* Client::GetUser(i32, i32, const char* version)
 {
-    return Offer<ZrPlatformStoreUser>(s_pStore ? &s_pStore->m_kUser : nullptr, version, VERSION_USER);
+    return Offer<ZrPlatformStoreUser>(s_pStore ? &s_pStore->m_kUser : nullptr, version, ZR_STORE_VERSION_USER);
 }
 
 ZrPlatformStoreUserStats* Client::GetUserStats(i32, i32, const char* version)
 {
     return Offer<ZrPlatformStoreUserStats>(s_pStore ? &s_pStore->m_kUserStats : nullptr, version,
-                                           VERSION_USER_STATS);
+                                           ZR_STORE_VERSION_USER_STATS);
 }
 
 ZrPlatformStoreRemoteStorage* Client::GetRemoteStorage(i32, i32, const char* version)
 {
     return Offer<ZrPlatformStoreRemoteStorage>(s_pStore ? &s_pStore->m_kRemoteStorage : nullptr, version,
-                                               VERSION_REMOTE_STORAGE);
+                                               ZR_STORE_VERSION_REMOTE_STORAGE);
 }
 
 ZrPlatformStoreFriends* Client::GetFriends(i32, i32, const char* version)
 {
-    return Offer<ZrPlatformStoreFriends>(s_pStore ? &s_pStore->m_kFriends : nullptr, version, VERSION_FRIENDS);
+    return Offer<ZrPlatformStoreFriends>(s_pStore ? &s_pStore->m_kFriends : nullptr, version, ZR_STORE_VERSION_FRIENDS);
 }
 
 //-----------------------------------------------------------------------------

@@ -18,13 +18,6 @@ ZR_SETTING_BOOL(g_bSocialInProcessStore, "ZR_SOCIAL_IN_PROCESS_STORE", ZrSetting
 
 namespace
 {
-// Interface version strings the program was built against.
-constexpr const char* VERSION_UTILS = "SteamUtils006";
-constexpr const char* VERSION_USER = "SteamUser017";
-constexpr const char* VERSION_USER_STATS = "STEAMUSERSTATS_INTERFACE_VERSION011";
-constexpr const char* VERSION_REMOTE_STORAGE = "STEAMREMOTESTORAGE_INTERFACE_VERSION012";
-constexpr const char* VERSION_FRIENDS = "SteamFriends014";
-
 // The label of the event the game quits on; its id belongs to a later library, so it is found by label.
 constexpr const char* QUIT_EVENT_LABEL = "ZR_APPLICATION_QUIT_EVENT";
 
@@ -361,27 +354,27 @@ bool ZrSocialSteamInstance::ObtainInterfaces()
     }
     i32 user = s.m_pGetUserHandle();
     i32 pipe = s.m_pGetPipeHandle();
-    s.m_pUtils = client->GetUtils(pipe, VERSION_UTILS);
+    s.m_pUtils = client->GetUtils(pipe, ZR_STORE_VERSION_UTILS);
     if (!s.m_pUtils) {
         ZR_LOG_WARNING("Unable to get the steam utils implementation\n");
         return false;
     }
-    s.m_pUserInterface = client->GetUser(user, pipe, VERSION_USER);
+    s.m_pUserInterface = client->GetUser(user, pipe, ZR_STORE_VERSION_USER);
     if (!s.m_pUserInterface) {
         ZR_LOG_WARNING("Unable to get the steam user implementation\n");
         return false;
     }
-    s.m_pUserStats = client->GetUserStats(user, pipe, VERSION_USER_STATS);
+    s.m_pUserStats = client->GetUserStats(user, pipe, ZR_STORE_VERSION_USER_STATS);
     if (!s.m_pUserStats) {
         ZR_LOG_WARNING("Unable to get the steam user stats implementation\n");
         return false;
     }
-    s.m_pRemoteStorage = client->GetRemoteStorage(user, pipe, VERSION_REMOTE_STORAGE);
+    s.m_pRemoteStorage = client->GetRemoteStorage(user, pipe, ZR_STORE_VERSION_REMOTE_STORAGE);
     if (!s.m_pRemoteStorage) {
         ZR_LOG_WARNING("Unable to get the steam remote storage implementation\n");
         return false;
     }
-    s.m_pFriends = client->GetFriends(user, pipe, VERSION_FRIENDS);
+    s.m_pFriends = client->GetFriends(user, pipe, ZR_STORE_VERSION_FRIENDS);
     if (!s.m_pFriends) {
         ZR_LOG_WARNING("Unable to get the steam friends implementation\n");
         return false;

@@ -29,7 +29,7 @@ ZrString8 Text(const char* array, u32 size)
     return ZrString8(array, size);
 }
 
-constexpr i32 Size(u32 bytes)
+constexpr i32 FieldSize(u32 bytes)
 {
     return static_cast<i32>(bytes);
 }
@@ -68,7 +68,7 @@ bool ZrSocialSteamUser::ListenForSubscriptions()
     if (reply)
         reply->m_uKind = KIND_FILE_SUBSCRIBED;
     ZrSocialSteamCallback* callback =
-        m_pState->CreateRequest(reply, STORE_CALLBACK_FILE_SUBSCRIBED, Size(sizeof(ZrStoreFileSubscribedAnswer)),
+        m_pState->CreateRequest(reply, STORE_CALLBACK_FILE_SUBSCRIBED, FieldSize(sizeof(ZrStoreFileSubscribedAnswer)),
                                 &ZrSocialSteamUser::OnFileSubscribed, this);
     return callback && m_pState->RegisterStanding(callback);
 }
@@ -95,7 +95,7 @@ bool ZrSocialSteamUser::RequestDetails(u64 publishedId, QueryReturnData* reply,
         delete reply;
         return false;
     }
-    return Issue(reply, STORE_CALLBACK_FILE_DETAILS, Size(sizeof(ZrStoreFileDetailsAnswer)), call, handler) !=
+    return Issue(reply, STORE_CALLBACK_FILE_DETAILS, FieldSize(sizeof(ZrStoreFileDetailsAnswer)), call, handler) !=
            NO_REQUEST;
 }
 
@@ -111,7 +111,7 @@ i32 ZrSocialSteamUser::RequestStats()
         return 0;
     ZrSocialSteamCallback* callback = m_pState->CreateRequest(
         new QueryReturnData(KIND_STATS_RECEIVED), STORE_CALLBACK_STATS_RECEIVED,
-        Size(sizeof(ZrStoreStatsReceivedAnswer)), &ZrSocialSteamUser::OnStatsReceived, this);
+        FieldSize(sizeof(ZrStoreStatsReceivedAnswer)), &ZrSocialSteamUser::OnStatsReceived, this);
     if (!callback)
         return NO_REQUEST;
     i32 id = callback->m_pReply->m_iRequestId;
@@ -128,7 +128,7 @@ i32 ZrSocialSteamUser::StoreStats()
     if (!m_pState || !m_pUserStats || !m_bStatsReceived)
         return NO_REQUEST;
     ZrSocialSteamCallback* callback = m_pState->CreateRequest(
-        new QueryReturnData(KIND_STATS_STORED), STORE_CALLBACK_STATS_STORED, Size(sizeof(ZrStoreStatsStoredAnswer)),
+        new QueryReturnData(KIND_STATS_STORED), STORE_CALLBACK_STATS_STORED, FieldSize(sizeof(ZrStoreStatsStoredAnswer)),
         &ZrSocialSteamUser::OnStatsStored, this);
     if (!callback)
         return NO_REQUEST;
@@ -212,7 +212,7 @@ i32 ZrSocialSteamUser::UploadFile(const char* fileName, const void* data, u32 si
     if (call == 0)
         return NO_REQUEST;
     return Issue(new QueryReturnData(KIND_FILE_UPLOADED), STORE_CALLBACK_FILE_SHARED,
-                 Size(sizeof(ZrStoreFileSharedAnswer)), call, &ZrSocialSteamUser::OnFileShared);
+                 FieldSize(sizeof(ZrStoreFileSharedAnswer)), call, &ZrSocialSteamUser::OnFileShared);
 }
 
 i32 ZrSocialSteamUser::PublishFile(const char* fileName, const char* previewFileName, const char* title,
@@ -230,7 +230,7 @@ i32 ZrSocialSteamUser::PublishFile(const char* fileName, const char* previewFile
     if (call == 0)
         return NO_REQUEST;
     return Issue(new QueryReturnData(KIND_FILE_PUBLISHED), STORE_CALLBACK_FILE_PUBLISHED,
-                 Size(sizeof(ZrStoreFilePublishedAnswer)), call, &ZrSocialSteamUser::OnFilePublished);
+                 FieldSize(sizeof(ZrStoreFilePublishedAnswer)), call, &ZrSocialSteamUser::OnFilePublished);
 }
 
 i32 ZrSocialSteamUser::DownloadFile(u64 fileHandle)
@@ -243,7 +243,7 @@ i32 ZrSocialSteamUser::DownloadFile(u64 fileHandle)
     auto* reply = new DownloadFileReturnData();
     if (reply)
         reply->m_uKind = KIND_FILE_DOWNLOADED;
-    return Issue(reply, STORE_CALLBACK_CONTENT_DOWNLOADED, Size(sizeof(ZrStoreContentDownloadedAnswer)), call,
+    return Issue(reply, STORE_CALLBACK_CONTENT_DOWNLOADED, FieldSize(sizeof(ZrStoreContentDownloadedAnswer)), call,
                  &ZrSocialSteamUser::OnContentDownloaded);
 }
 
@@ -283,7 +283,7 @@ i32 ZrSocialSteamUser::EnumerateDownloadableFiles()
         delete reply;
         return NO_REQUEST;
     }
-    return Issue(reply, STORE_CALLBACK_SUBSCRIBED_FILES, Size(sizeof(ZrStoreSubscribedFilesAnswer)), call,
+    return Issue(reply, STORE_CALLBACK_SUBSCRIBED_FILES, FieldSize(sizeof(ZrStoreSubscribedFilesAnswer)), call,
                  &ZrSocialSteamUser::OnFilesEnumerated);
 }
 

@@ -65,8 +65,6 @@ ZrRefPtr<ZrStream> ZrUrlOpener::OpenWrite(const ZrUrl& url)
 namespace
 {
 constexpr u16 FLAGS_VALUE = 0;
-// A static facade: nothing creates one.
-constexpr u16 FLAGS_NEVER_CREATED = 15;
 
 void BuildUrlOpener(ZrRttiGenericClass* type)
 {
@@ -83,5 +81,5 @@ void BuildUrl(ZrRttiGenericClass* type)
 
 ZR_RTTI_DEFINE_CLASS(ZrUrl, "ZrUrl", ZrRttiObject, RTTI_MODULE_CORE, 134, FLAGS_VALUE, BuildUrl)
 ZR_RTTI_DEFINE_CLASS(ZrRegexp, "ZrRegexp", ZrRttiObject, RTTI_MODULE_CORE, 117, FLAGS_VALUE, nullptr)
-ZR_RTTI_DEFINE_CLASS(ZrUrlOpener, "ZrUrlOpener", ZrRttiObject, RTTI_MODULE_CORE, 135, FLAGS_NEVER_CREATED,
+ZR_RTTI_DEFINE_CLASS(ZrUrlOpener, "ZrUrlOpener", ZrRttiObject, RTTI_MODULE_CORE, 135, ZR_RTTI_FLAGS_NEVER_CREATED,
                      BuildUrlOpener)

@@ -38,15 +38,15 @@ bool ReadXmlFile(const ZrPath& path, u8** data, u32* size, ZrString16& error)
 }
 
 // Installed during static initialisation, before any document is asked for.
-struct Installer
+struct XmlDocOpenerInstaller
 {
-    Installer()
+    XmlDocOpenerInstaller()
     {
         ZrXmlDocManager::FileOpener opener;
         opener.m_pRead = ReadXmlFile;
         ZrXmlDocManager::SetFileOpener(opener);
     }
-} s_kInstaller;
+} s_kXmlDocOpenerInstaller;
 } // namespace
 
 bool ZrXmlReader::ReadAll(ZrStream& stream, u8** data, u32* size)

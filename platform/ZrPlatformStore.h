@@ -207,6 +207,13 @@ protected:
 // 4. Interfaces handed out by the client object. A call handle of 0 means the library refused the call.
 //-----------------------------------------------------------------------------
 
+// Interface version strings the program was built against; the client hands out an interface only by its version.
+constexpr const char* ZR_STORE_VERSION_UTILS = "SteamUtils006";
+constexpr const char* ZR_STORE_VERSION_USER = "SteamUser017";
+constexpr const char* ZR_STORE_VERSION_USER_STATS = "STEAMUSERSTATS_INTERFACE_VERSION011";
+constexpr const char* ZR_STORE_VERSION_REMOTE_STORAGE = "STEAMREMOTESTORAGE_INTERFACE_VERSION012";
+constexpr const char* ZR_STORE_VERSION_FRIENDS = "SteamFriends014";
+
 class ZrPlatformStoreUtils
 {
 public:

@@ -1,25 +1,8 @@
-// ZrPlatformSystem: localtime_r and getenv behind the platform API.
+// ZrPlatformSystem: getenv behind the platform API.
 #include "platform/ZrPlatformSystem.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-
-bool ZrPlatformGetLocalTime(ZrPlatformLocalTime* out)
-{
-    std::memset(out, 0, sizeof(*out));
-    std::time_t now = std::time(nullptr);
-    std::tm parts;
-    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &parts))
-        return false;
-    out->m_uYear = static_cast<u32>(parts.tm_year + 1900);
-    out->m_uMonth = static_cast<u32>(parts.tm_mon + 1);
-    out->m_uDay = static_cast<u32>(parts.tm_mday);
-    out->m_uHour = static_cast<u32>(parts.tm_hour);
-    out->m_uMinute = static_cast<u32>(parts.tm_min);
-    out->m_uSecond = static_cast<u32>(parts.tm_sec);
-    return true;
-}
 
 i32 ZrPlatformGetEnvironment(const char* name, char* buffer, u32 capacity)
 {

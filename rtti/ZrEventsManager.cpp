@@ -35,14 +35,14 @@ void DestroyManager()
     ZrEventsManager::Destroy();
 }
 
-struct CoreSteps
+struct EventsManagerSteps
 {
-    CoreSteps()
+    EventsManagerSteps()
     {
         ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_EVENTS_MANAGER, CreateManager);
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_EVENTS_MANAGER, DestroyManager);
     }
-} s_kCoreSteps;
+} s_kEventsManagerSteps;
 } // namespace
 
 //-----------------------------------------------------------------------------

@@ -14,12 +14,6 @@ bool IsPointerType(const ZrRttiGenericType* type)
     return type && type->GetKind() == ZrRttiGenericType::KIND_POINTER;
 }
 
-const ZrRttiGenericClass* AsClass(const ZrRttiGenericType* type)
-{
-    return type && type->GetKind() == ZrRttiGenericType::KIND_CLASS ? static_cast<const ZrRttiGenericClass*>(type)
-                                                                     : nullptr;
-}
-
 void* StoredPointer(const ZrRttiArg* holder)
 {
     void* pointer;
@@ -168,7 +162,7 @@ void ZrRttiArg::SetResult(ZrRttiGenericType* type, ZrRttiArg* holder, const void
             void* pointer = nullptr;
             if (source)
                 std::memcpy(&pointer, source, sizeof(pointer));
-            u32 mode = ZrRefRetain(pointer, AsClass(type->GetTargetType()));
+            u32 mode = ZrRefRetain(pointer, ZrRttiAsClass(type->GetTargetType()));
             ReleasePointer(holder);
             SetStoredPointer(holder, pointer);
             holder->m_uPointerMode = mode;
@@ -223,8 +217,8 @@ void* ZrRttiArg::GetData(const ZrRttiArg* holder)
 void* ZrRttiArg::GetArg(const ZrRttiArg* holder, ZrRttiGenericType* expected)
 {
     void* data = GetData(holder);
-    const ZrRttiGenericClass* heldClass = AsClass(holder->m_pType);
-    const ZrRttiGenericClass* expectedClass = AsClass(expected);
+    const ZrRttiGenericClass* heldClass = ZrRttiAsClass(holder->m_pType);
+    const ZrRttiGenericClass* expectedClass = ZrRttiAsClass(expected);
     if (!data || !heldClass || !expectedClass)
         return data;
     return ZrRttiClass::Convert(data, heldClass, expectedClass);
@@ -234,7 +228,7 @@ void ZrRttiArg::RetainPointer(ZrRttiArg* holder)
 {
     if (!IsPointerType(holder->m_pType))
         return;
-    holder->m_uPointerMode = ZrRefRetain(StoredPointer(holder), AsClass(holder->m_pType->GetTargetType()));
+    holder->m_uPointerMode = ZrRefRetain(StoredPointer(holder), ZrRttiAsClass(holder->m_pType->GetTargetType()));
 }
 
 void ZrRttiArg::ReleasePointer(ZrRttiArg* holder)
@@ -243,7 +237,7 @@ void ZrRttiArg::ReleasePointer(ZrRttiArg* holder)
         return;
     u32 mode = holder->m_uPointerMode;
     holder->m_uPointerMode = POINTER_NOT_COUNTED;
-    ZrRefRelease(StoredPointer(holder), AsClass(holder->m_pType->GetTargetType()), mode);
+    ZrRefRelease(StoredPointer(holder), ZrRttiAsClass(holder->m_pType->GetTargetType()), mode);
 }
 
 i64 ZrRttiArg::GetIntegerValue(const ZrRttiArg* holder)

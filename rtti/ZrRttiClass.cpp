@@ -317,38 +317,27 @@ void SetVoidResult(ZrRttiArg* result)
     result->m_pType = ZrRttiType<void>::Get();
 }
 
-namespace
-{
-const ZrRttiGenericClass* AsClass(const ZrRttiGenericType* type);
-}
-
 void* PointerArg(ZrRttiArg* holder, ZrRttiGenericType* expectedPointer)
 {
     void* pointer = holder->GetPointer();
     const ZrRttiGenericType* held = holder->m_pType;
     if (!pointer || !held || held == expectedPointer)
         return pointer;
-    const ZrRttiGenericClass* from = AsClass(held->GetTargetType());
-    const ZrRttiGenericClass* to = AsClass(expectedPointer->GetTargetType());
+    const ZrRttiGenericClass* from = ZrRttiAsClass(held->GetTargetType());
+    const ZrRttiGenericClass* to = ZrRttiAsClass(expectedPointer->GetTargetType());
     return from && to ? ZrRttiClass::Convert(pointer, from, to) : pointer;
 }
 
 namespace
 {
-const ZrRttiGenericClass* AsClass(const ZrRttiGenericType* type)
-{
-    return type && type->GetKind() == ZrRttiGenericType::KIND_CLASS ? static_cast<const ZrRttiGenericClass*>(type)
-                                                                     : nullptr;
-}
-
 bool Serves(const ZrRttiGenericType* held, const ZrRttiGenericType* expected)
 {
     if (held == expected)
         return true;
     if (!held || !expected)
         return false;
-    const ZrRttiGenericClass* heldClass = AsClass(held);
-    const ZrRttiGenericClass* expectedClass = AsClass(expected);
+    const ZrRttiGenericClass* heldClass = ZrRttiAsClass(held);
+    const ZrRttiGenericClass* expectedClass = ZrRttiAsClass(expected);
     if (heldClass && expectedClass)
         return ZrRttiClass::IsKindOf(heldClass, expectedClass);
     if (held->GetKind() == ZrRttiGenericType::KIND_POINTER && expected->GetKind() == ZrRttiGenericType::KIND_POINTER)

@@ -515,52 +515,64 @@ ZrRttiGenericClass* ZrRttiParentOf()
 #define ZR_RTTI_CONCAT(a, b) ZR_RTTI_CONCAT2(a, b)
 
 // A reflected class with a vtable: descriptor, GetStaticRtti and GetRtti. builder registers the members (or null).
-#define ZR_RTTI_DEFINE_VIRTUAL_CLASS(Type, Name, Parent, module, index, flags, builder)                               \
+#define ZR_RTTI_DEFINE_VIRTUAL_CLASS_AS(Var, Type, Name, Parent, module, index, flags, builder)                       \
     namespace                                                                                                         \
     {                                                                                                                 \
-    ZrRttiClassOf<Type, ZrRttiVirtualClass, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(                                 \
+    ZrRttiClassOf<Type, ZrRttiVirtualClass, flags> Var(                                                               \
         Name, module, index, &ZrRttiParentOf<Parent>, ZrRttiBaseOffset<Type, Parent>(), builder);                     \
     }                                                                                                                 \
-    ZrRttiVirtualClass* Type::GetStaticRtti() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }                          \
-    ZrRttiVirtualClass* Type::GetRtti() const { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+    ZrRttiVirtualClass* Type::GetStaticRtti() { return &Var; }                                                        \
+    ZrRttiVirtualClass* Type::GetRtti() const { return &Var; }
 
 // A reflected value class below ZrRttiObject (no vtable).
-#define ZR_RTTI_DEFINE_CLASS(Type, Name, Parent, module, index, flags, builder)                                       \
+#define ZR_RTTI_DEFINE_CLASS_AS(Var, Type, Name, Parent, module, index, flags, builder)                               \
     namespace                                                                                                         \
     {                                                                                                                 \
-    ZrRttiClassOf<Type, ZrRttiClass, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(                                        \
+    ZrRttiClassOf<Type, ZrRttiClass, flags> Var(                                                                      \
         Name, module, index, &ZrRttiParentOf<Parent>, ZrRttiBaseOffset<Type, Parent>(), builder);                     \
     }                                                                                                                 \
-    ZrRttiClass* Type::GetStaticRtti() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+    ZrRttiClass* Type::GetStaticRtti() { return &Var; }
 
 // A reflected root class outside the ZrRttiObject tree.
-#define ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(Type, Name, module, index, flags, builder)                                  \
+#define ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS_AS(Var, Type, Name, module, index, flags, builder)                          \
     namespace                                                                                                         \
     {                                                                                                                 \
-    ZrRttiClassOf<Type, ZrRttiGenericClass, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(Name, module, index, nullptr, 0, \
-                                                                                     builder);                        \
+    ZrRttiClassOf<Type, ZrRttiGenericClass, flags> Var(Name, module, index, nullptr, 0, builder);                     \
     }                                                                                                                 \
-    ZrRttiGenericClass* Type::GetStaticRtti() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+    ZrRttiGenericClass* Type::GetStaticRtti() { return &Var; }
 
 // A reflected class outside the ZrRttiObject tree that derives from another such class.
-#define ZR_RTTI_DEFINE_GENERIC_CLASS(Type, Name, Parent, module, index, flags, builder)                               \
+#define ZR_RTTI_DEFINE_GENERIC_CLASS_AS(Var, Type, Name, Parent, module, index, flags, builder)                       \
     namespace                                                                                                         \
     {                                                                                                                 \
-    ZrRttiClassOf<Type, ZrRttiGenericClass, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(                                 \
+    ZrRttiClassOf<Type, ZrRttiGenericClass, flags> Var(                                                               \
         Name, module, index, &ZrRttiParentOf<Parent>, ZrRttiBaseOffset<Type, Parent>(), builder);                     \
     }                                                                                                                 \
-    ZrRttiGenericClass* Type::GetStaticRtti() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+    ZrRttiGenericClass* Type::GetStaticRtti() { return &Var; }
 
 // A reflected class of an earlier folder (core/), described from here: its descriptor answers ZrRttiType<Type>, which
 // the header of such classes declares with ZR_RTTI_DECLARE_EXTERNAL(Type). Parent is void for a root.
-#define ZR_RTTI_DEFINE_EXTERNAL_CLASS(Descriptor, Type, Name, Parent, module, index, flags, builder)                  \
+#define ZR_RTTI_DEFINE_EXTERNAL_CLASS_AS(Var, Descriptor, Type, Name, Parent, module, index, flags, builder)          \
     namespace                                                                                                         \
     {                                                                                                                 \
-    ZrRttiClassOf<Type, Descriptor, flags> ZR_RTTI_CONCAT(s_kRtti, __LINE__)(                                         \
+    ZrRttiClassOf<Type, Descriptor, flags> Var(                                                                       \
         Name, module, index, ZrRttiExternalParent<Type, Parent>::GETTER, ZrRttiExternalParent<Type, Parent>::Offset(), \
         builder);                                                                                                     \
     }                                                                                                                 \
-    ZrRttiGenericType* ZrRttiType<Type>::Get() { return &ZR_RTTI_CONCAT(s_kRtti, __LINE__); }
+    ZrRttiGenericType* ZrRttiType<Type>::Get() { return &Var; }
+
+// Each descriptor gets a name of its own, also when several files are compiled as one.
+#define ZR_RTTI_NEXT_NAME ZR_RTTI_CONCAT(s_kRtti, __COUNTER__)
+#define ZR_RTTI_DEFINE_VIRTUAL_CLASS(Type, Name, Parent, module, index, flags, builder)                               \
+    ZR_RTTI_DEFINE_VIRTUAL_CLASS_AS(ZR_RTTI_NEXT_NAME, Type, Name, Parent, module, index, flags, builder)
+#define ZR_RTTI_DEFINE_CLASS(Type, Name, Parent, module, index, flags, builder)                                       \
+    ZR_RTTI_DEFINE_CLASS_AS(ZR_RTTI_NEXT_NAME, Type, Name, Parent, module, index, flags, builder)
+#define ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(Type, Name, module, index, flags, builder)                                  \
+    ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS_AS(ZR_RTTI_NEXT_NAME, Type, Name, module, index, flags, builder)
+#define ZR_RTTI_DEFINE_GENERIC_CLASS(Type, Name, Parent, module, index, flags, builder)                               \
+    ZR_RTTI_DEFINE_GENERIC_CLASS_AS(ZR_RTTI_NEXT_NAME, Type, Name, Parent, module, index, flags, builder)
+#define ZR_RTTI_DEFINE_EXTERNAL_CLASS(Descriptor, Type, Name, Parent, module, index, flags, builder)                  \
+    ZR_RTTI_DEFINE_EXTERNAL_CLASS_AS(ZR_RTTI_NEXT_NAME, Descriptor, Type, Name, Parent, module, index, flags, builder)
 
 template <class Type, class Parent>
 struct ZrRttiExternalParent

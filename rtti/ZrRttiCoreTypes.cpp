@@ -9,7 +9,6 @@
 namespace
 {
 constexpr u16 FLAGS_ABSTRACT = 7;
-constexpr u16 FLAGS_NEVER_CREATED = 15;
 
 void BuildVirtualObject(ZrRttiGenericClass* type)
 {
@@ -48,7 +47,7 @@ void BuildIdType(ZrRttiGenericClass* type)
 }
 
 // The two roots have no parent to name in the definition macros.
-ZrRttiClassOf<ZrRttiObject, ZrRttiClass, FLAGS_NEVER_CREATED> s_kObjectRtti("ZrRttiObject", RTTI_MODULE_CORE, 1,
+ZrRttiClassOf<ZrRttiObject, ZrRttiClass, ZR_RTTI_FLAGS_NEVER_CREATED> s_kObjectRtti("ZrRttiObject", RTTI_MODULE_CORE, 1,
                                                                               nullptr, 0, nullptr);
 ZrRttiClassOf<ZrRttiVirtualObject, ZrRttiVirtualClass, FLAGS_ABSTRACT> s_kVirtualObjectRtti(
     "ZrRttiVirtualObject", RTTI_MODULE_CORE, 2, &ZrRttiParentOf<ZrRttiObject>,
@@ -66,15 +65,15 @@ ZrRttiVirtualClass* ZrRttiVirtualObject::GetStaticRtti()
 }
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiGenericType, "ZrRttiGenericType", ZrRttiVirtualObject, RTTI_MODULE_CORE, 3,
-                             FLAGS_NEVER_CREATED, BuildGenericType)
+                             ZR_RTTI_FLAGS_NEVER_CREATED, BuildGenericType)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiGlobals, "ZrRttiGlobals", ZrRttiGenericType, RTTI_MODULE_CORE, 4,
-                             FLAGS_NEVER_CREATED, nullptr)
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiGenericClass, "ZrRttiGenericClass", ZrRttiGlobals, RTTI_MODULE_CORE, 5,
-                             FLAGS_NEVER_CREATED, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiClass, "ZrRttiClass", ZrRttiGenericClass, RTTI_MODULE_CORE, 6, FLAGS_NEVER_CREATED,
-                             nullptr)
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiClass, "ZrRttiClass", ZrRttiGenericClass, RTTI_MODULE_CORE, 6,
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiVirtualClass, "ZrRttiVirtualClass", ZrRttiClass, RTTI_MODULE_CORE, 7,
-                             FLAGS_NEVER_CREATED, nullptr)
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiPointerType, "ZrRttiPointerType", ZrRttiGenericType, RTTI_MODULE_CORE, 8,
                              FLAGS_ABSTRACT, nullptr)
 ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrRttiIdType, "ZrRttiIdType", RTTI_MODULE_CORE, 21, 0, BuildIdType)
@@ -82,4 +81,4 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiEnumeratorType, "ZrRttiEnumeratorType", ZrRtt
                              FLAGS_ABSTRACT, BuildEnumeratorType)
 ZR_RTTI_DEFINE_CLASS(ZrRttiArg, "ZrRttiArg", ZrRttiObject, RTTI_MODULE_CORE, 99, 0, BuildArg)
 ZR_RTTI_DEFINE_CLASS(ZrRttiManager::Scripting, "ZrRttiManager::Scripting", ZrRttiObject, RTTI_MODULE_CORE, 100,
-                     FLAGS_NEVER_CREATED, BuildScripting)
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildScripting)

@@ -44,8 +44,6 @@ struct ZrRttiType<ZrDateDifference::Unit>
 namespace
 {
 constexpr u16 FLAGS_VALUE = 0;
-// Script utilities have no instance data: nothing creates one.
-constexpr u16 FLAGS_NEVER_CREATED = 15;
 
 //-----------------------------------------------------------------------------
 // Vectors and matrices
@@ -238,7 +236,7 @@ ZR_RTTI_DEFINE_CLASS(ZrVec4, "ZrVec4", ZrRttiObject, RTTI_MODULE_CORE, 92, FLAGS
 ZR_RTTI_DEFINE_CLASS(ZrColorAlpha, "ZrColorAlpha", ZrRttiObject, RTTI_MODULE_CORE, 93, FLAGS_VALUE, BuildColorAlpha)
 ZR_RTTI_DEFINE_CLASS(ZrColor, "ZrColor", ZrRttiObject, RTTI_MODULE_CORE, 94, FLAGS_VALUE, BuildColor)
 ZR_RTTI_DEFINE_CLASS(ZrRandScriptUtilities, "ZrRandScriptUtilities", ZrRttiObject, RTTI_MODULE_CORE, 103,
-                     FLAGS_NEVER_CREATED, BuildRandScriptUtilities)
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildRandScriptUtilities)
 ZR_RTTI_DEFINE_CLASS(ZrQuaternion, "ZrQuaternion", ZrRttiObject, RTTI_MODULE_CORE, 108, FLAGS_VALUE, BuildQuaternion)
 ZR_RTTI_DEFINE_CLASS(ZrDate, "ZrDate", ZrRttiObject, RTTI_MODULE_CORE, 32, FLAGS_VALUE, BuildDate)
 ZR_RTTI_DEFINE_CLASS(ZrDateDifference, "ZrDateDifference", ZrRttiObject, RTTI_MODULE_CORE, 49, FLAGS_VALUE,

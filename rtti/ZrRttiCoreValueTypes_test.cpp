@@ -12,7 +12,7 @@
 
 namespace
 {
-const ZrRttiFunction* FindMethod(ZrRttiGenericClass* type, const char* name)
+const ZrRttiFunction* FindValueMethod(ZrRttiGenericClass* type, const char* name)
 {
     i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, name);
     return index < 0 ? nullptr : &type->m_pMethods[index];
@@ -64,7 +64,7 @@ TEST(ZrRttiCoreValueTypes, ScriptMembers)
     for (const char* name : {"GetAt", "SetAt", "GetX", "GetY", "GetZ", "SetX", "SetY", "SetZ", "Length", "SqrLength",
                              "Dot", "Unitize", "CrossSelf", "ComponentMulSelf", "ComponentAddSelf",
                              "ComponentSubSelf", "Zero", "IsZero"})
-        EXPECT_NE(FindMethod(vec3, name), nullptr) << name;
+        EXPECT_NE(FindValueMethod(vec3, name), nullptr) << name;
     EXPECT_EQ(vec3->m_uConstructorCount, 1u);
     EXPECT_EQ(vec3->m_uFieldCount, 3u);
 
@@ -75,14 +75,14 @@ TEST(ZrRttiCoreValueTypes, ScriptMembers)
 
     ZrRttiGenericClass* color = ZrColorAlpha::GetStaticRtti();
     for (const char* name : {"GetA", "SetA", "Set", "Clamp", "ToColor", "FromColor", "ToUint", "FromUint"})
-        EXPECT_NE(FindMethod(color, name), nullptr) << name;
+        EXPECT_NE(FindValueMethod(color, name), nullptr) << name;
 
     ZrRttiGenericClass* utilities = ZrRandScriptUtilities::GetStaticRtti();
     EXPECT_EQ(utilities->m_uStaticFunctionCount, 6u);
 
     ZrRttiGenericClass* date = ZrDate::GetStaticRtti();
     EXPECT_EQ(date->m_uConstantCount, 19u);
-    const ZrRttiFunction* getMonth = FindMethod(date, "GetMonth");
+    const ZrRttiFunction* getMonth = FindValueMethod(date, "GetMonth");
     ASSERT_NE(getMonth, nullptr);
     EXPECT_EQ(getMonth->m_pResultType, ZrRttiManager::GetRttiByName("ZrDate::Month"));
     EXPECT_EQ(ZrDateDifference::GetStaticRtti()->m_uConstantCount, 5u);
@@ -97,17 +97,17 @@ TEST(ZrRttiCoreValueTypes, CallsThroughThunks)
     ZrRttiArg arg;
     arg.Set(ZrRttiType<ZrVec3*>::Get(), pw);
     ZrRttiArg result;
-    FindMethod(ZrVec3::GetStaticRtti(), "Dot")->m_pThunk(&result, &v, &arg);
+    FindValueMethod(ZrVec3::GetStaticRtti(), "Dot")->m_pThunk(&result, &v, &arg);
     ASSERT_EQ(result.GetType(), ZrRttiType<f32>::Get());
     EXPECT_EQ(*static_cast<f32*>(ZrRttiArg::GetData(&result)), 32.0f);
 
     ZrDate d(2014, 7, 5);
     ZrRttiArg none;
     ZrRttiArg month;
-    FindMethod(ZrDate::GetStaticRtti(), "GetMonth")->m_pThunk(&month, &d, &none);
+    FindValueMethod(ZrDate::GetStaticRtti(), "GetMonth")->m_pThunk(&month, &d, &none);
     EXPECT_EQ(ZrRttiArg::GetIntegerValue(&month), 7);
     ZrRttiArg weekDay;
-    FindMethod(ZrDate::GetStaticRtti(), "GetWeekDay")->m_pThunk(&weekDay, &d, &none);
+    FindValueMethod(ZrDate::GetStaticRtti(), "GetWeekDay")->m_pThunk(&weekDay, &d, &none);
     EXPECT_EQ(ZrRttiArg::GetIntegerValue(&weekDay), ZrDate::SATURDAY);
 
     ZrRttiArg args[2];

@@ -11,18 +11,12 @@
 
 namespace
 {
-const ZrRttiGenericClass* AsClass(const ZrRttiGenericType* type)
-{
-    return type && type->GetKind() == ZrRttiGenericType::KIND_CLASS ? static_cast<const ZrRttiGenericClass*>(type)
-                                                                     : nullptr;
-}
-
 // offset lies inside one element of type.
 bool HoldsInElement(const ZrRttiGenericType* type, u64 offset, const ZrRttiGenericType* wanted)
 {
     if (type == wanted && offset == 0)
         return true;
-    const ZrRttiGenericClass* cls = AsClass(type);
+    const ZrRttiGenericClass* cls = ZrRttiAsClass(type);
     if (!cls)
         return false;
     // The parent part (a base pointer into a derived object lands here).
@@ -130,8 +124,8 @@ void* ZrRttiDefaultDeserializationProcess::ReadOwnedPointer(const ZrRttiGenericT
     // A release may delete what a counted field holds: it must be a whole single object, never an array element
     // or a member.
     const Object& target = m_kObjects[static_cast<u32>(m_iLastIndex)];
-    const ZrRttiGenericClass* objectClass = AsClass(target.m_pType);
-    const ZrRttiGenericClass* wanted = AsClass(type);
+    const ZrRttiGenericClass* objectClass = ZrRttiAsClass(target.m_pType);
+    const ZrRttiGenericClass* wanted = ZrRttiAsClass(type);
     if (target.m_bArray || !objectClass || !wanted || !ZrRttiClass::IsKindOf(objectClass, wanted) ||
         static_cast<i64>(m_uLastOffset) !=
             static_cast<i64>(ZrRttiClass::GetRootOffset(objectClass)) - ZrRttiClass::GetRootOffset(wanted)) {
@@ -153,7 +147,7 @@ u64 ZrRttiDefaultDeserializationProcess::GetMinStreamBytes(const ZrRttiGenericTy
     // A reference record: tag and offset.
     if (type->m_pReadWalker == walkers.m_pPointerRead)
         return 8;
-    const ZrRttiGenericClass* cls = AsClass(type);
+    const ZrRttiGenericClass* cls = ZrRttiAsClass(type);
     if (!cls || type->m_pReadWalker != walkers.m_pClassRead)
         return 0;
     u64 bytes = GetMinStreamBytes(cls->m_pParent);

@@ -168,6 +168,18 @@ public:
     ZrRttiProperty* m_pProperties = nullptr;
 };
 
+// Descriptor flags of a class that nothing creates, copies or destroys through its descriptor.
+constexpr u16 ZR_RTTI_FLAGS_NEVER_CREATED = ZrRttiGenericType::FLAG_NO_DEFAULT_CONSTRUCTOR |
+                                            ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR |
+                                            ZrRttiGenericType::FLAG_NO_ASSIGNMENT | ZrRttiGenericType::FLAG_NOT_MANAGED;
+
+// The type as a class descriptor; null for a type of another kind or for null.
+inline const ZrRttiGenericClass* ZrRttiAsClass(const ZrRttiGenericType* type)
+{
+    return type && type->GetKind() == ZrRttiGenericType::KIND_CLASS ? static_cast<const ZrRttiGenericClass*>(type)
+                                                                     : nullptr;
+}
+
 // Pointer types are made on demand (ZrRttiManager::GetGenericType) and owned by the registry.
 class ZrRttiPointerType : public ZrRttiGenericType
 {

@@ -322,15 +322,15 @@ void RegisterCoreClasses()
 }
 
 // The core start-up creates the registry before the thread system and destroys it after.
-struct CoreSteps
+struct RttiManagerSteps
 {
-    CoreSteps()
+    RttiManagerSteps()
     {
         ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_TYPE_REGISTRY, StartRegistry);
         ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_CORE_CLASSES, RegisterCoreClasses);
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_TYPE_REGISTRY, StopRegistry);
     }
-} s_kCoreSteps;
+} s_kRttiManagerSteps;
 } // namespace
 
 //-----------------------------------------------------------------------------

@@ -9,12 +9,6 @@
 
 namespace
 {
-const ZrRttiGenericClass* AsClass(const ZrRttiGenericType* type)
-{
-    return type && type->GetKind() == ZrRttiGenericType::KIND_CLASS ? static_cast<const ZrRttiGenericClass*>(type)
-                                                                     : nullptr;
-}
-
 void ClassWrite(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProcess* process)
 {
     auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
@@ -52,9 +46,9 @@ void ClassRead(const ZrRttiGenericType* type, void* data, u32 count, ZrRttiProce
         for (u32 f = 0; f < cls->m_uFieldCount; ++f) {
             const ZrRttiField& field = cls->m_pFields[f];
             u32 fieldCount = field.m_uCount & ZrRttiField::COUNT_MASK;
-            const ZrRttiGenericClass* target =
-                field.m_pType->GetKind() == ZrRttiGenericType::KIND_POINTER ? AsClass(field.m_pType->GetTargetType())
-                                                                            : nullptr;
+            const ZrRttiGenericClass* target = field.m_pType->GetKind() == ZrRttiGenericType::KIND_POINTER
+                                                   ? ZrRttiAsClass(field.m_pType->GetTargetType())
+                                                   : nullptr;
             if (!(field.m_uCount & ZrRttiField::COUNTED_POINTERS) || !target) {
                 reader->ReadObject(field.m_pType, element + field.m_uOffset, fieldCount);
                 continue;

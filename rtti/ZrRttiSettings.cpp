@@ -5,9 +5,6 @@
 
 namespace
 {
-// The table has no instances: nothing creates one.
-constexpr u16 FLAGS_NEVER_CREATED = 15;
-
 void BuildSettings(ZrRttiGenericClass* type)
 {
     using S = ZrSettings;
@@ -26,4 +23,5 @@ void BuildSettings(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_CLASS(ZrSettings, "ZrSettings", ZrRttiObject, RTTI_MODULE_CORE, 35, FLAGS_NEVER_CREATED, BuildSettings)
+ZR_RTTI_DEFINE_CLASS(ZrSettings, "ZrSettings", ZrRttiObject, RTTI_MODULE_CORE, 35, ZR_RTTI_FLAGS_NEVER_CREATED,
+                     BuildSettings)

@@ -20,7 +20,7 @@ ZrScriptCacheManager::FileReader ZrScriptCacheManager::s_pFileReader = nullptr;
 
 namespace
 {
-alignas(ZrScriptCacheManager) unsigned char s_aStorage[sizeof(ZrScriptCacheManager)];
+alignas(ZrScriptCacheManager) unsigned char s_aCacheManagerStorage[sizeof(ZrScriptCacheManager)];
 
 void StartCache()
 {
@@ -30,14 +30,14 @@ void StopCache()
 {
     ZrScriptCacheManager::Destroy();
 }
-struct CoreSteps
+struct ScriptCacheManagerSteps
 {
-    CoreSteps()
+    ScriptCacheManagerSteps()
     {
         ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_SCRIPT_CACHE_MANAGER, StartCache);
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_SCRIPT_CACHE_MANAGER, StopCache);
     }
-} s_kCoreSteps;
+} s_kScriptCacheManagerSteps;
 
 // An object handed to a script from a reference that dies here: the deferred-destruction queue keeps it alive
 // until the script's own reference (added when it is pushed) exists.
@@ -66,7 +66,7 @@ ZrScriptCacheManager::ScriptObject::~ScriptObject()
 void ZrScriptCacheManager::Create()
 {
     if (!s_pInstance)
-        s_pInstance = new (s_aStorage) ZrScriptCacheManager();
+        s_pInstance = new (s_aCacheManagerStorage) ZrScriptCacheManager();
 }
 
 void ZrScriptCacheManager::Destroy()

@@ -42,7 +42,7 @@ ZrScriptManager::GarbageJobSubmitter ZrScriptManager::s_pGarbageSubmitter = null
 namespace
 {
 std::atomic<u32> s_uLifeState{ZrScriptManager::LIFE_NONE};
-alignas(ZrScriptManager) unsigned char s_aStorage[sizeof(ZrScriptManager)];
+alignas(ZrScriptManager) unsigned char s_aScriptManagerStorage[sizeof(ZrScriptManager)];
 
 struct DeferredEntry
 {
@@ -58,14 +58,14 @@ void StopManager()
 {
     ZrScriptManager::Destroy();
 }
-struct CoreSteps
+struct ScriptManagerSteps
 {
-    CoreSteps()
+    ScriptManagerSteps()
     {
         ZrCoreLibraryModule::SetStartStep(ZrCoreLibraryModule::START_SCRIPT_MANAGER, StartManager);
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_SCRIPT_MANAGER, StopManager);
     }
-} s_kCoreSteps;
+} s_kScriptManagerSteps;
 
 // loadstring of the base library, read under the script locale as every other chunk.
 int LoadString(lua_State* L)
@@ -196,7 +196,7 @@ bool ZrScriptManager::Create()
         }
     }
     s_uLifeState.store(LIFE_CONSTRUCTING);
-    s_pInstance = new (s_aStorage) ZrScriptManager();
+    s_pInstance = new (s_aScriptManagerStorage) ZrScriptManager();
     s_uLifeState.store(LIFE_RUNNING);
     return true;
 }

@@ -42,7 +42,7 @@ void BuildDerived(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<ZrScriptTestDerived, &ZrScriptTestDerived::Describe>(type, "Describe");
 }
 
-void BuildValue(ZrRttiGenericClass* type)
+void BuildScriptValue(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterConstructor<ZrScriptTestValue, i32>(type);
     ZrRttiRegisterMethod<ZrScriptTestValue, &ZrScriptTestValue::Get>(type, "Get");
@@ -97,7 +97,7 @@ void Sink(const void* bytes, u32 count, void* context)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestBase, "ZrScriptTestBase", ZrRefObject, RTTI_MODULE_GAME, 700, 6, BuildBase)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestDerived, "ZrScriptTestDerived", ZrScriptTestBase, RTTI_MODULE_GAME, 701, 6,
                              BuildDerived)
-ZR_RTTI_DEFINE_CLASS(ZrScriptTestValue, "ZrScriptTestValue", ZrRttiObject, RTTI_MODULE_GAME, 703, 0, BuildValue)
+ZR_RTTI_DEFINE_CLASS(ZrScriptTestValue, "ZrScriptTestValue", ZrRttiObject, RTTI_MODULE_GAME, 703, 0, BuildScriptValue)
 ZR_RTTI_DEFINE_CLASS(ZrScriptTestConvert, "ZrScriptTestConvert", ZrRttiObject, RTTI_MODULE_GAME, 704, 15,
                      BuildConvert)
 
