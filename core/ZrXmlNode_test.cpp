@@ -489,7 +489,7 @@ TEST_F(ZrXmlNodeTest, ExportRoundTrip)
     EXPECT_EQ(U16(value), u"a\nb");
     EXPECT_EQ(U16(back->GetComment()), u"note =->\nsecond");
     r->SetComment(ZrConstString16(u"note =->\nsecond"));
-    EXPECT_EQ(Dump(back.Get()), Dump(r.Get()));
+    EXPECT_EQ(DumpNode(back.Get()), DumpNode(r.Get()));
 }
 
 // The 16-bit limit is on the stored text: blanks that trimming cuts do not count, and an exported text (the writer

@@ -556,7 +556,7 @@ bool ZrFileSystem::FindFiles(const ZrPath& pattern, u32 kindMask, FileFoundList&
         ZrPath there = folder;
         there.RemoveTrailingSeparator();
         if (there.IsValid() && ZrPlatformGetFileInfo(there.CStr(), nullptr)) {
-            ZR_LOG_ERROR("Cannot list the folder \"%s\".\n", ToUtf8(folder).CStr());
+            ZR_LOG_ERROR("Cannot list the folder \"%s\".\n", ZrToUtf8(folder).CStr());
             return false;
         }
     }
