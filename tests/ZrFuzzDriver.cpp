@@ -35,8 +35,10 @@ bool RunFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    // Through a variable: combined with a target that defines it, the compiler would call the test pointless.
+    int (*volatile initialize)(int*, char***) = LLVMFuzzerInitialize;
+    if (initialize)
+        initialize(&argc, &argv);
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
         // Absolute: a target may change the current directory.
