@@ -511,8 +511,10 @@ void ZrMemoryPartition::SetUpVirtualMemory(u32 minChunk)
 {
     SetChunkCallbacks(VirtualAllocChunk, VirtualFreeChunk, nullptr);
     m_uSubHeapCount = 1;
-    m_uLargeBlock = 0xFFFFFFFFu;
-    m_uKeepLarge = 0xFFFFFFFFu;
+    // No free block counts as large here, so the release of surplus large blocks never runs.
+    constexpr u32 NO_LIMIT = 0xFFFFFFFFu;
+    m_uLargeBlock = NO_LIMIT;
+    m_uKeepLarge = NO_LIMIT;
     m_uMinChunk = minChunk;
 }
 

@@ -568,6 +568,8 @@ inline u32 Code(char16_t c)
     return c;
 }
 
+constexpr u32 NOT_A_DIGIT = 0xFFFFFFFFu;
+
 inline u32 DigitValue(u32 c)
 {
     if (c >= '0' && c <= '9')
@@ -576,7 +578,7 @@ inline u32 DigitValue(u32 c)
         return c - 'A' + 10;
     if (c >= 'a' && c <= 'z')
         return c - 'a' + 10;
-    return 0xFFFFFFFFu;
+    return NOT_A_DIGIT;
 }
 
 template <typename Unit> bool ParseInteger(const Unit** cursor, u64* magnitude, bool* negative, u32 radix)

@@ -41,7 +41,7 @@ public:
 
     // True once the body has ended (or the process is exiting); every joiner succeeds.
     bool TryJoin(u32 timeoutMs);
-    bool Join() { return TryJoin(0xFFFFFFFFu); }
+    bool Join() { return TryJoin(ZR_WAIT_FOREVER); }
     void RequestStop();
     bool IsStopRequested() const { return (m_uState.load() & STATE_STOP_REQUESTED) != 0; }
     // Sleeps up to timeoutMs unless a stop was asked for; true (at once, every time) after RequestStop.
