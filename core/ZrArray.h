@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ZrAllocator.h"
+#include "core/ZrAssert.h"
 #include "core/ZrTypes.h"
 
 #include <new>
@@ -37,8 +38,16 @@ public:
     }
     u32 Count() const { return m_uCount; }
     bool IsEmpty() const { return m_uCount == 0; }
-    T& operator[](u32 index) { return m_pItems[index]; }
-    const T& operator[](u32 index) const { return m_pItems[index]; }
+    T& operator[](u32 index)
+    {
+        ZR_ASSERT(index < m_uCount);
+        return m_pItems[index];
+    }
+    const T& operator[](u32 index) const
+    {
+        ZR_ASSERT(index < m_uCount);
+        return m_pItems[index];
+    }
 
 private:
     bool Grow()

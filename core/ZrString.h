@@ -1,6 +1,7 @@
 // ZrString: copy-on-write 8-bit and UTF-16 strings over shared counted buffers, their views and lists.
 #pragma once
 
+#include "core/ZrAssert.h"
 #include "core/ZrTypes.h"
 
 class ZrString8;
@@ -41,7 +42,11 @@ public:
     bool IsEmpty() const { return m_uLength == 0; }
     // Never null: an unset text reads as "".
     const char* CStr() const { return m_pText ? m_pText : ""; }
-    char operator[](u32 index) const { return m_pText[index]; }
+    char operator[](u32 index) const
+    {
+        ZR_ASSERT(index < m_uLength);
+        return m_pText[index];
+    }
 };
 
 class ZrStringBase16
@@ -56,7 +61,11 @@ public:
     u32 Length() const { return m_uLength; }
     bool IsEmpty() const { return m_uLength == 0; }
     const char16_t* CStr() const { return m_pText ? m_pText : u""; }
-    char16_t operator[](u32 index) const { return m_pText[index]; }
+    char16_t operator[](u32 index) const
+    {
+        ZR_ASSERT(index < m_uLength);
+        return m_pText[index];
+    }
 };
 
 // Views of constant or foreign text; safe as static objects (they own nothing).

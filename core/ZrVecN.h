@@ -1,6 +1,7 @@
 // ZrVecN: dynamically sized float vector with a shared copy-on-write buffer, and ZrMatN, the dense matrix over it.
 #pragma once
 
+#include "core/ZrAssert.h"
 #include "core/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
@@ -17,7 +18,11 @@ public:
     // A fresh private buffer of count floats (zeroed when asked); count 0 leaves the vector empty.
     void Resize(u32 count, bool zero);
     u32 GetCount() const { return m_uCount; }
-    f32 operator[](u32 i) const { return m_pData[i]; }
+    f32 operator[](u32 i) const
+    {
+        ZR_ASSERT(i < m_uCount);
+        return m_pData[i];
+    }
     // Gives the vector a private buffer first when it is shared.
     f32* GetWritable();
     const f32* GetData() const { return m_pData; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZrAllocator.h"
+#include "core/ZrAssert.h"
 #include "rtti/ZrRttiObject.h"
 
 #include <cstring>
@@ -102,11 +103,20 @@ struct ZrRttiProcessList
     }
     void RemoveAt(u32 at)
     {
+        ZR_ASSERT(at < m_uCount);
         std::memmove(m_pItems + at, m_pItems + at + 1, (m_uCount - at - 1) * sizeof(T));
         --m_uCount;
     }
-    T& operator[](u32 i) { return m_pItems[i]; }
-    const T& operator[](u32 i) const { return m_pItems[i]; }
+    T& operator[](u32 i)
+    {
+        ZR_ASSERT(i < m_uCount);
+        return m_pItems[i];
+    }
+    const T& operator[](u32 i) const
+    {
+        ZR_ASSERT(i < m_uCount);
+        return m_pItems[i];
+    }
     void Free()
     {
         ZrAllocator::Free(m_pItems);
