@@ -201,6 +201,14 @@ bool ZrSettingsLoader::ApplyElement(const ZrXmlNode* node, u32 rights)
             return false;
         }
         const ZrString8 key = ZrNarrow(keyText);
+        // Keys are 8-bit: a character outside printable ASCII would be narrowed to another one and written back as
+        // neither.
+        for (u32 i = 0; i < keyText.Length(); ++i) {
+            if (keyText[i] <= u' ' || keyText[i] > u'~') {
+                ZR_LOG_WARNING("Invalid settings key \"%s\": only printable ASCII characters\n", ZrToUtf8(keyText).CStr());
+                return false;
+            }
+        }
         ZrString16 typeText;
         if (!node->GetAttribute(u"type", typeText)) {
             ZR_LOG_WARNING("Cannot find a \"%s\" attribute in a <%s> node (%s)\n", "type", "symbol", key.CStr());

@@ -149,6 +149,18 @@ TEST_F(ZrSettingsLoaderMemoryTest, ValuesNoFileCanHoldAreRefused)
     }
 }
 
+// A key is 8-bit text: one with another character could not be written back as it was read.
+TEST_F(ZrSettingsLoaderMemoryTest, KeysOutsidePrintableAsciiAreRefused)
+{
+    for (const char* key : {"ZR_TEST_MEM_\xC3\x9B", "ZR_TEST MEM", "ZR_TEST_\x7F"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(Load(u"key.xml", Config(Symbol(key, "int", "1"))));
+        EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Invalid settings key"), 1);
+        ZrLogger::Destroy();
+        ZrLogger::Create();
+    }
+}
+
 // A file met again in its own include chain fails, logged once; one met again through another branch of the same
 // load is not applied again, so a chain of files each including the next twice stays linear.
 TEST_F(ZrSettingsLoaderMemoryTest, IncludesMeetingAFileAgainEndAtOnce)
