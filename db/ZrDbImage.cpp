@@ -350,8 +350,12 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     for (u32 slot = 0; slot < pool.m_uCapacity; ++slot, address += size) {
         u8* record = At(address);
         ZrDbStoreU32(record + 4, tag);
-        if (ZrDbTable::IsFreeSlot(record))
+        if (ZrDbTable::IsFreeSlot(record)) {
+            // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
+            // the slot for a reference would take its text offsets for addresses.
+            record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
             continue;
+        }
         for (const ZrDbColumn* c : work) {
             u16 type = c->GetType();
             if (!FixUpField(address + c->m_uValueOffset, type, c->GetLength(), false))

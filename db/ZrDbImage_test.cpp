@@ -475,6 +475,59 @@ TEST_F(DbImageTest, DeletedButReferencedSlotsKeepTheirFields)
     ZrDb::Destroy(third);
 }
 
+// A free slot of a file holds its fields in file form whatever its flag byte says. Here the flag byte also
+// claims run-time form, and a live record names the slot: a save keeps the slot for that reference and
+// must write it with every field null, never read its text offset as an address. The offset names a block
+// that is freed before the save, so that such a read is caught where freed arena memory is poisoned.
+TEST_F(DbImageTest, FreeSlotsOfAFileStayInFileForm)
+{
+    ZrDbTable* b = m_pDb->CreateTable("B", 100);
+    ZrDbColumn* next = b->AddColumn("next", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    ZrDbColumn* n = b->AddColumn("n", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbColumn* name = b->AddColumn("name", ZrDb::COLUMN_TYPE_STRING8);
+    ZrDbRowRef row[2];
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_TRUE(b->NewRecord(&row[i]));
+        At(row[i], name).SetText8(("b" + std::to_string(i)).c_str());
+    }
+    u32 index;
+    ZrDbHeap::Get()->FindRecordOwner(row[0].m_uRecord, &index);
+    b->DeleteRecord(row[0].m_uRecord, index);
+    Bytes image = Save(m_pDb);
+
+    const u32 freedSize = 8000;
+    u32 freed = ZrDbArena::Alloc(freedSize);
+    ASSERT_NE(freed, 0u);
+    std::memset(ZrDbArena::Ptr(freed), 0, freedSize);
+    u32 records = 28 + 24 + ZrDbLoadU32(image.data() + 28 + 24);
+    u8* slot0 = image.data() + records;
+    u8* slot1 = slot0 + b->GetRecordSize();
+    ASSERT_EQ(slot0[0] & 0x30, ZR_DB_RECORD_FREE);
+    slot0[0] |= ZR_DB_RECORD_RUNTIME;
+    slot0[n->m_uFlagsOffset] &= static_cast<u8>(~n->m_uNullMask);
+    slot0[n->m_uValueOffset] = 7;
+    slot0[name->m_uFlagsOffset] &= static_cast<u8>(~name->m_uNullMask);
+    ZrDbStoreU32(slot0 + name->m_uValueOffset, freed + 16);
+    slot1[next->m_uFlagsOffset] &= static_cast<u8>(~next->m_uNullMask);
+    ZrDbStoreU32(slot1 + next->m_uValueOffset, b->GetId() | 0);
+    ASSERT_TRUE(Load(m_pOther, image));
+    ZrDbArena::Free(freed, freedSize);
+
+    Bytes saved = Save(m_pOther);
+    ZrDb* third = ZrDb::Create();
+    ASSERT_TRUE(Load(third, saved));
+    EXPECT_EQ(Save(third), saved);
+    ZrDbTable* t = third->GetTable(0);
+    ZrDbRowRef kept, live;
+    ASSERT_TRUE(t->RecordOfRowIndex(&kept, 0));
+    ASSERT_TRUE(t->RecordOfRowIndex(&live, 1));
+    EXPECT_FALSE(ZrDbTable::IsLive(kept.GetRecord()));
+    EXPECT_EQ(At(live, t->GetColumn(0)).GetRecord(), kept.m_uRecord);
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_TRUE(At(kept, t->GetColumn(c)).IsNull()) << c;
+    ZrDb::Destroy(third);
+}
+
 // A table without columns has records of 8 bytes, in memory and in the image.
 TEST_F(DbImageTest, TablesWithoutColumnsRoundTrip)
 {
