@@ -1,5 +1,6 @@
 // ZrLogger tests: ring records, truncation, wrap-around dumps and the fatal path.
 #include "core/ZrLogger.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,9 @@
 
 namespace
 {
-void StringSink(const void* bytes, u32 count, void* context)
-{
-    static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-}
-
 std::string Dump(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, StringSink, &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 class ZrLoggerTest : public testing::Test
@@ -123,10 +117,10 @@ TEST_F(ZrLoggerTest, DumpAfterSequenceShowsOnlyLaterRecords)
     ZR_LOG_ERROR("after one\n");
     ZR_LOG_ERROR("after two\n");
     std::string out;
-    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, ZrLogger::ERROR, mark, StringSink, &out);
+    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, ZrLogger::ERROR, mark, ZrTestStringSink, &out);
     EXPECT_EQ(out, "00000003 after one\n00000004 after two\n");
     out.clear();
-    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, ZrLogger::ERROR, 4, StringSink, &out);
+    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, ZrLogger::ERROR, 4, ZrTestStringSink, &out);
     EXPECT_EQ(out, "");
     EXPECT_EQ(ZrLogger::GetSequence(nullptr), 0u);
 }

@@ -6,6 +6,7 @@
 #include "core/ZrThreadSystem.h"
 #include "io/ZrMemStream.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ namespace
 {
 std::string Ring(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level, [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 class ZrXmlDocManagerTest : public ZrTempFolderFixture
