@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace
 {
 std::string Warnings()
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, ZrLogger::WARNING,
-        [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); }, &out);
-    return out;
+    return ZrTestLogText(ZrLogger::WARNING);
 }
 
 class ZrGameStreamTest : public testing::Test

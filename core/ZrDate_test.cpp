@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrWallClock.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -197,14 +198,7 @@ std::u16string DateUnits(const ZrStringBase16& s)
 
 std::string Warnings()
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, ZrLogger::WARNING,
-        [](const void* bytes, u32 count, void* context) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-        },
-        &out);
-    return out;
+    return ZrTestLogText(ZrLogger::WARNING);
 }
 } // namespace
 

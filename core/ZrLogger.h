@@ -33,8 +33,13 @@ public:
     static void LogV(ZrLogger* logger, u32 level, const char* format, __builtin_va_list args);
     // Stores length bytes of text as one record in the ring of level.
     static void Append(ZrLogger* logger, u32 length, u32 level, const char* text);
-    // Writes the records of one ring, oldest first, as "%08X " sequence prefixes and texts.
+    // Writes the whole records of one ring, oldest first, as "%08X " sequence prefixes and texts. Safe beside
+    // writers: records still being written or overwritten meanwhile are left out.
     static void DumpRing(ZrLogger* logger, u32 level, Sink sink, void* context);
+    // As DumpRing, only the records stored after the message numbered sequence (see GetSequence).
+    static void DumpRingAfter(ZrLogger* logger, u32 level, u32 sequence, Sink sink, void* context);
+    // The number of the last message stored (0 before the first); 0 for a null logger.
+    static u32 GetSequence(const ZrLogger* logger);
     // 0: the singleton cell, 1: the logger object, 2: the rings of levels 2..4.
     static bool GetDumpRegion(u32 index, const void** address, u32* size);
 
@@ -45,6 +50,8 @@ public:
     u32 m_auPositions[RING_COUNT];
     u32 m_uSequence;
     u8* m_pBlock;
+    // Per ring, one commit word per 16-byte block of the ring, set once a record starting there is whole.
+    u64* m_pCommits;
 };
 
 // Logs through the singleton when it exists. A fatal message with no logger still ends the process.

@@ -1,24 +1,21 @@
 // ZrLogger tests: ring records, truncation, wrap-around dumps and the fatal path.
 #include "core/ZrLogger.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
-void StringSink(const void* bytes, u32 count, void* context)
-{
-    static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-}
-
 std::string Dump(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, StringSink, &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 class ZrLoggerTest : public testing::Test
@@ -109,6 +106,125 @@ TEST_F(ZrLoggerTest, DumpRegionsCoverTheStoredRings)
     EXPECT_EQ(ZrLogger::s_pSingleton->m_aRings[ZrLogger::FATAL] + ZrLogger::RING_SIZE,
               static_cast<const u8*>(address) + size);
     EXPECT_FALSE(ZrLogger::GetDumpRegion(3, &address, &size));
+}
+
+TEST_F(ZrLoggerTest, DumpAfterSequenceShowsOnlyLaterRecords)
+{
+    ZR_LOG_ERROR("before\n");
+    ZR_LOG_WARNING("other ring\n");
+    u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(mark, 2u);
+    ZR_LOG_ERROR("after one\n");
+    ZR_LOG_ERROR("after two\n");
+    std::string out;
+    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, ZrLogger::ERROR, mark, ZrTestStringSink, &out);
+    EXPECT_EQ(out, "00000003 after one\n00000004 after two\n");
+    out.clear();
+    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, ZrLogger::ERROR, 4, ZrTestStringSink, &out);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(ZrLogger::GetSequence(nullptr), 0u);
+}
+
+// A writer stopped between reserving its record and finishing it (another thread frozen by a crash, say) leaves a
+// reserved range holding a partly written record over the previous lap's bytes: the dump skips it, shows the rest.
+TEST_F(ZrLoggerTest, DumpSkipsARecordStillBeingWritten)
+{
+    ZrLogger* logger = ZrLogger::s_pSingleton;
+    char text[32];
+    for (u32 i = 1; i <= 600; ++i) {
+        std::snprintf(text, sizeof(text), "old record %08u\n", i);
+        ZR_LOG_WARNING("%s", text);
+    }
+    // Reserve one 36-byte record by hand and write only its header and half its text, as Append does first.
+    u32 start = logger->m_auPositions[ZrLogger::WARNING];
+    logger->m_auPositions[ZrLogger::WARNING] += 36;
+    u8* ring = logger->m_aRings[ZrLogger::WARNING];
+    u32 header[3] = {0, ++logger->m_uSequence, 20};
+    for (u32 w = 0; w < 3; ++w)
+        std::memcpy(ring + ((start + 4 * w) & (ZrLogger::RING_SIZE - 1)), &header[w], 4);
+    std::memcpy(ring + ((start + 12) & (ZrLogger::RING_SIZE - 1)), "TORN", 4);
+    ZR_LOG_WARNING("newest\n");
+
+    std::string dump = Dump(ZrLogger::WARNING);
+    EXPECT_EQ(dump.find("TORN"), std::string::npos);
+    const std::string tail = "00000258 old record 00000600\n0000025A newest\n";
+    ASSERT_GE(dump.size(), tail.size());
+    EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail);
+    // Every line is one whole record.
+    for (size_t at = 0; at < dump.size();) {
+        size_t line = dump.find('\n', at);
+        ASSERT_NE(line, std::string::npos);
+        std::string record = dump.substr(at, line + 1 - at);
+        EXPECT_TRUE(record.size() == 9 + 20 || record == "0000025A newest\n") << record;
+        at = line + 1;
+    }
+}
+
+namespace
+{
+// Text of record number index of writer id: its length varies so that records cross the ring's end at every
+// offset, and it ends in a line feed.
+std::string StressText(u32 id, u32 index)
+{
+    char head[32];
+    std::snprintf(head, sizeof(head), "w%u:%u:", id, index);
+    std::string text = head;
+    text.append((index * 37 + id * 11) % 200, static_cast<char>('a' + (index + id) % 26));
+    return text + "\n";
+}
+} // namespace
+
+// Writers log while a dumper reads the same ring: every dumped record must be one that was written, whole, with its
+// own sequence number, each writer's records in the order written.
+TEST_F(ZrLoggerTest, DumpBesideWritersShowsOnlyWholeRecords)
+{
+    constexpr u32 WRITERS = 4;
+    constexpr u32 RECORDS = 20000;
+    std::atomic<u32> running{WRITERS};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (u32 id = 0; id < WRITERS; ++id) {
+        threads.emplace_back([id, &running, &go] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (u32 i = 0; i < RECORDS; ++i) {
+                std::string text = StressText(id, i);
+                ZrLogger::Append(ZrLogger::s_pSingleton, static_cast<u32>(text.size()), ZrLogger::ERROR, text.c_str());
+            }
+            running.fetch_sub(1);
+        });
+    }
+    u32 dumps = 0;
+    u32 records = 0;
+    std::string failure;
+    go.store(true);
+    while (failure.empty() && (running.load() != 0 || dumps == 0)) {
+        std::string dump = Dump(ZrLogger::ERROR);
+        ++dumps;
+        i64 last[WRITERS];
+        for (i64& l : last)
+            l = -1;
+        for (size_t at = 0; at < dump.size() && failure.empty();) {
+            size_t line = dump.find('\n', at);
+            u32 seq = 0;
+            u32 id = 0;
+            u32 index = 0;
+            if (line == std::string::npos || line - at < 9 || dump[at + 8] != ' ' ||
+                std::sscanf(dump.c_str() + at, "%8X w%u:%u:", &seq, &id, &index) != 3 || id >= WRITERS ||
+                seq == 0 || dump.compare(at + 9, line + 1 - at - 9, StressText(id, index)) != 0 ||
+                static_cast<i64>(index) <= last[id]) {
+                failure = dump.substr(at, line == std::string::npos ? 80 : line + 1 - at);
+                break;
+            }
+            last[id] = index;
+            ++records;
+            at = line + 1;
+        }
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_GT(records, 0u);
 }
 
 namespace

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,7 @@ template <typename F> bool WaitUntil(F done)
 
 std::string Ring(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level, [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 class ZrMemCachedResourceManagerTest : public testing::Test

@@ -4,6 +4,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrWallClock.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -198,13 +199,7 @@ TEST_F(ZrRandomizerTest, InvalidSeedWarnsAndSeedsFromTheClock)
     *g_kRandomizerAi.GetSeedSetting() = -7;
     ZrRandomizer::SeedAll();
     EXPECT_EQ(g_kRandomizerAi.GetState(), before ^ 0x44221133);
-    std::string warnings;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, ZrLogger::WARNING,
-        [](const void* bytes, u32 count, void* context) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-        },
-        &warnings);
+    std::string warnings = ZrTestLogText(ZrLogger::WARNING);
     EXPECT_NE(warnings.find("<!-- Invalid random seed for RANDOMIZER_AI. Using SETTINGS_TIMER_SEED value -->\n"),
               std::string::npos)
         << warnings;

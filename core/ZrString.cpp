@@ -400,15 +400,28 @@ template <typename L, typename S> void ListPushBack(typename L::Link& sentinel, 
 } // namespace
 
 //-----------------------------------------------------------------------------
-// ZrString8
+// ZrStringOf: both widths
 //-----------------------------------------------------------------------------
 
-ZrString8::ZrString8()
+namespace
+{
+template <typename Unit> const Unit* Blank()
+{
+    if constexpr (sizeof(Unit) == 1)
+        return "";
+    else
+        return u"";
+}
+} // namespace
+
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf()
 {
     TakeEmpty(*this);
 }
 
-ZrString8::ZrString8(u32 capacity)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(u32 capacity)
 {
     if (capacity == 0)
         TakeEmpty(*this);
@@ -416,187 +429,339 @@ ZrString8::ZrString8(u32 capacity)
         ::Reallocate(*this, capacity);
 }
 
-ZrString8::ZrString8(const char* text)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(const Unit* text)
 {
     TakeEmpty(*this);
     if (text)
         ::Append(*this, text, ZrText::Length(text));
 }
 
-ZrString8::ZrString8(const char* text, u32 maxUnits)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(const Unit* text, u32 maxUnits)
 {
     TakeEmpty(*this);
     if (text)
         ::Append(*this, text, UnitsUpToZero(text, maxUnits));
 }
 
-ZrString8::ZrString8(const ZrStringBase8& view)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(const View& view)
 {
     TakeEmpty(*this);
     if (view.m_pText && view.m_uLength)
         ::Append(*this, view.m_pText, view.m_uLength);
 }
 
-ZrString8::ZrString8(char c)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(char c)
 {
     ::Reallocate(*this, 16);
-    Data()[0] = c;
+    if constexpr (sizeof(Unit) == 1)
+        Data()[0] = c;
+    else
+        Data()[0] = ZrText::Widen(c);
     Data()[1] = 0;
-    m_uLength = 1;
+    this->m_uLength = 1;
 }
 
-ZrString8::ZrString8(const ZrString8& other) : ZrStringBase8(other.m_pText, other.m_uLength)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(const ZrStringOf& other) : View(other.m_pText, other.m_uLength)
 {
-    if (m_pText)
-        LightRefObject::AddRef(&HeaderOf(m_pText)->m_uCount);
+    if (this->m_pText)
+        LightRefObject::AddRef(&HeaderOf(this->m_pText)->m_uCount);
 }
 
-ZrString8::ZrString8(ZrString8&& other) noexcept : ZrStringBase8(other.m_pText, other.m_uLength)
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::ZrStringOf(ZrStringOf&& other) noexcept : View(other.m_pText, other.m_uLength)
 {
     TakeEmpty(other);
 }
 
-ZrString8::~ZrString8()
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::~ZrStringOf()
 {
     ReleaseText(*this);
 }
 
-ZrString8& ZrString8::operator=(const ZrString8& other)
+template <typename Unit, typename View, typename Self>
+Self& ZrStringOf<Unit, View, Self>::operator=(const ZrStringOf& other)
 {
-    if (this == &other || m_pText == other.m_pText) {
-        m_uLength = other.m_uLength;
-        return *this;
+    if (this == &other || this->m_pText == other.m_pText) {
+        this->m_uLength = other.m_uLength;
+        return AsSelf();
     }
     if (other.m_pText)
         LightRefObject::AddRef(&HeaderOf(other.m_pText)->m_uCount);
     ReleaseText(*this);
-    m_pText = other.m_pText;
-    m_uLength = other.m_uLength;
-    return *this;
+    this->m_pText = other.m_pText;
+    this->m_uLength = other.m_uLength;
+    return AsSelf();
 }
 
-ZrString8& ZrString8::operator=(ZrString8&& other) noexcept
+template <typename Unit, typename View, typename Self>
+Self& ZrStringOf<Unit, View, Self>::operator=(ZrStringOf&& other) noexcept
 {
     if (this != &other) {
         ReleaseText(*this);
-        m_pText = other.m_pText;
-        m_uLength = other.m_uLength;
+        this->m_pText = other.m_pText;
+        this->m_uLength = other.m_uLength;
         TakeEmpty(other);
     }
-    return *this;
+    return AsSelf();
 }
 
-ZrString8& ZrString8::operator=(const char* text)
+template <typename Unit, typename View, typename Self>
+Self& ZrStringOf<Unit, View, Self>::operator=(const Unit* text)
 {
-    if (text && text == m_pText)
-        return *this;
-    ZrString8 copy(text);
-    return *this = static_cast<ZrString8&&>(copy);
+    if (text && text == this->m_pText)
+        return AsSelf();
+    ZrStringOf copy(text);
+    return *this = static_cast<ZrStringOf&&>(copy);
 }
 
-ZrString8& ZrString8::operator=(const ZrStringBase8& view)
+template <typename Unit, typename View, typename Self>
+Self& ZrStringOf<Unit, View, Self>::operator=(const View& view)
 {
-    if (view.m_pText == m_pText) {
+    if (view.m_pText == this->m_pText) {
         Truncate(view.m_uLength);
-        return *this;
+        return AsSelf();
     }
     if (PointsInto(*this, view.m_pText)) {
-        ZrString8 copy(view);
-        return *this = static_cast<ZrString8&&>(copy);
+        ZrStringOf copy(view);
+        return *this = static_cast<ZrStringOf&&>(copy);
     }
     // Reuses this string's own buffer when it is private and large enough.
     Truncate(0);
     if (view.m_pText && view.m_uLength)
         ::Append(*this, view.m_pText, view.m_uLength);
-    return *this;
+    return AsSelf();
 }
 
-u32 ZrString8::Capacity() const
+template <typename Unit, typename View, typename Self>
+u32 ZrStringOf<Unit, View, Self>::Capacity() const
 {
     return CapacityOf(*this);
 }
 
-void ZrString8::Reserve(u32 capacity)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Reserve(u32 capacity)
 {
     ::Reserve(*this, capacity);
 }
 
-void ZrString8::Reallocate(u32 capacity)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Reallocate(u32 capacity)
 {
     ::Reallocate(*this, capacity);
 }
 
-void ZrString8::MakeWritable()
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::MakeWritable()
 {
     ::MakeWritable(*this);
 }
 
-void ZrString8::Append(const char* units, u32 count)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Append(const Unit* units, u32 count)
 {
     if (units)
         ::Append(*this, units, count);
 }
 
-void ZrString8::Append(const char* text)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Append(const Unit* text)
 {
     if (text)
         ::Append(*this, text, ZrText::Length(text));
 }
 
-void ZrString8::AppendChar(char c)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::AppendChar(Unit c)
 {
     ::AppendChar(*this, c);
 }
 
-void ZrString8::Insert(u32 index, const char* units, u32 count)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Insert(u32 index, const Unit* units, u32 count)
 {
     if (units)
-        ::Insert(*this, index, units, count);
+        ::Insert(AsSelf(), index, units, count);
 }
 
-void ZrString8::Erase(u32 index, u32 count)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Erase(u32 index, u32 count)
 {
     ::Erase(*this, index, count);
 }
 
-void ZrString8::Truncate(u32 length)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::Truncate(u32 length)
 {
     ::Truncate(*this, length);
 }
 
-void ZrString8::SetAt(u32 index, char c)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::SetAt(u32 index, Unit c)
 {
-    if (index >= m_uLength) {
-        ZR_LOG_ERROR("String index %u past the length %u\n", index, m_uLength);
+    if (index >= this->m_uLength) {
+        ZR_LOG_ERROR("String index %u past the length %u\n", index, this->m_uLength);
         return;
     }
     ::MakeWritable(*this);
     Data()[index] = c;
 }
 
-ZrString8 ZrString8::Left(u32 count) const
+template <typename Unit, typename View, typename Self>
+Self ZrStringOf<Unit, View, Self>::Left(u32 count) const
 {
-    return ::Left(*this, count);
+    return ::Left(AsSelf(), count);
 }
 
-ZrString8 ZrString8::Mid(u32 position) const
+template <typename Unit, typename View, typename Self>
+Self ZrStringOf<Unit, View, Self>::Mid(u32 position) const
 {
-    return ::Mid(*this, position);
+    return ::Mid(AsSelf(), position);
 }
 
-void ZrString8::ReplaceAll(const char* needle, u32 needleLength, const char* replacement, u32 replacementLength)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::ReplaceAll(const Unit* needle, u32 needleLength, const Unit* replacement, u32 replacementLength)
 {
     if (!needle || (!replacement && replacementLength))
         return;
-    ::ReplaceAll(*this, needle, needleLength, replacement ? replacement : "", replacementLength);
+    ::ReplaceAll(AsSelf(), needle, needleLength, replacement ? replacement : Blank<Unit>(), replacementLength);
 }
 
-void ZrString8::ReplaceAll(const char* needle, const char* replacement)
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::ReplaceAll(const Unit* needle, const Unit* replacement)
 {
     if (!needle)
         return;
-    ReplaceAll(needle, ZrText::Length(needle), replacement ? replacement : "", replacement ? ZrText::Length(replacement) : 0);
+    ReplaceAll(needle, ZrText::Length(needle), replacement ? replacement : Blank<Unit>(),
+               replacement ? ZrText::Length(replacement) : 0);
 }
+
+template <typename Unit, typename View, typename Self>
+bool ZrStringOf<Unit, View, Self>::operator==(const View& other) const
+{
+    return Equals(*this, other.m_pText, other.m_uLength);
+}
+
+template <typename Unit, typename View, typename Self>
+bool ZrStringOf<Unit, View, Self>::operator==(const Unit* text) const
+{
+    return Equals(*this, text, text ? ZrText::Length(text) : 0);
+}
+
+template <typename Unit, typename View, typename Self>
+Self ZrStringOf<Unit, View, Self>::operator+(const Unit* text) const
+{
+    Self result(AsSelf());
+    result.Append(text);
+    return result;
+}
+
+template <typename Unit, typename View, typename Self>
+typename ZrStringOf<Unit, View, Self>::List ZrStringOf<Unit, View, Self>::Split(Unit separator) const
+{
+    return Cut<Self, List>(AsSelf(), &separator, 1);
+}
+
+template <typename Unit, typename View, typename Self>
+typename ZrStringOf<Unit, View, Self>::List ZrStringOf<Unit, View, Self>::Tokenize(const Unit* separators) const
+{
+    return Cut<Self, List>(AsSelf(), separators ? separators : Blank<Unit>(), separators ? ZrText::Length(separators) : 0);
+}
+
+//-----------------------------------------------------------------------------
+// Lists
+//-----------------------------------------------------------------------------
+
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::List::List()
+{
+    m_sentinel.m_pNext = &m_sentinel;
+    m_sentinel.m_pPrev = &m_sentinel;
+}
+
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::List::List(const List& other) : List()
+{
+    for (const Node* node = other.First(); node; node = other.Next(node))
+        PushBack(node->m_str);
+}
+
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::List::List(List&& other) noexcept : List()
+{
+    if (other.IsEmpty())
+        return;
+    m_sentinel = other.m_sentinel;
+    m_sentinel.m_pNext->m_pPrev = &m_sentinel;
+    m_sentinel.m_pPrev->m_pNext = &m_sentinel;
+    other.m_sentinel.m_pNext = &other.m_sentinel;
+    other.m_sentinel.m_pPrev = &other.m_sentinel;
+}
+
+template <typename Unit, typename View, typename Self>
+typename ZrStringOf<Unit, View, Self>::List& ZrStringOf<Unit, View, Self>::List::operator=(const List& other)
+{
+    if (this != &other) {
+        List copy(other);
+        Clear();
+        if (!copy.IsEmpty()) {
+            m_sentinel = copy.m_sentinel;
+            m_sentinel.m_pNext->m_pPrev = &m_sentinel;
+            m_sentinel.m_pPrev->m_pNext = &m_sentinel;
+            copy.m_sentinel.m_pNext = &copy.m_sentinel;
+            copy.m_sentinel.m_pPrev = &copy.m_sentinel;
+        }
+    }
+    return *this;
+}
+
+template <typename Unit, typename View, typename Self>
+ZrStringOf<Unit, View, Self>::List::~List()
+{
+    Clear();
+}
+
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::List::Clear()
+{
+    ListClear<List, Self>(m_sentinel);
+}
+
+template <typename Unit, typename View, typename Self>
+void ZrStringOf<Unit, View, Self>::List::PushBack(const Self& str)
+{
+    ListPushBack<List, Self>(m_sentinel, str);
+}
+
+template <typename Unit, typename View, typename Self>
+u32 ZrStringOf<Unit, View, Self>::List::Count() const
+{
+    u32 n = 0;
+    for (const Link* link = m_sentinel.m_pNext; link != &m_sentinel; link = link->m_pNext)
+        ++n;
+    return n;
+}
+
+template <typename Unit, typename View, typename Self>
+const Self* ZrStringOf<Unit, View, Self>::List::At(u32 index) const
+{
+    for (const Node* node = First(); node; node = Next(node), --index)
+        if (index == 0)
+            return &node->m_str;
+    return nullptr;
+}
+
+template class ZrStringOf<char, ZrStringBase8, ZrString8>;
+template class ZrStringOf<char16_t, ZrStringBase16, ZrString16>;
+
+//-----------------------------------------------------------------------------
+// Width-specific conversions
+//-----------------------------------------------------------------------------
 
 void ZrString8::MakeLower()
 {
@@ -605,33 +770,6 @@ void ZrString8::MakeLower()
     const u32 capacity = Capacity();
     for (u32 i = 0; i < capacity && text[i]; ++i)
         text[i] = static_cast<char>(ZrText::FoldLower(ZrText::Widen(text[i])));
-}
-
-bool ZrString8::operator==(const ZrStringBase8& other) const
-{
-    return Equals(*this, other.m_pText, other.m_uLength);
-}
-
-bool ZrString8::operator==(const char* text) const
-{
-    return Equals(*this, text, text ? ZrText::Length(text) : 0);
-}
-
-ZrString8 ZrString8::operator+(const char* text) const
-{
-    ZrString8 result(*this);
-    result.Append(text);
-    return result;
-}
-
-ZrString8::List ZrString8::Split(char separator) const
-{
-    return Cut<ZrString8, List>(*this, &separator, 1);
-}
-
-ZrString8::List ZrString8::Tokenize(const char* separators) const
-{
-    return Cut<ZrString8, List>(*this, separators ? separators : "", separators ? ZrText::Length(separators) : 0);
 }
 
 ZrString8& ZrString8::FromString16(const ZrStringBase16& source)
@@ -671,232 +809,6 @@ ZrString8& ZrString8::FromUtf16(const ZrStringBase16& source)
         }
     }
     return *this;
-}
-
-//-----------------------------------------------------------------------------
-// ZrString16
-//-----------------------------------------------------------------------------
-
-ZrString16::ZrString16()
-{
-    TakeEmpty(*this);
-}
-
-ZrString16::ZrString16(u32 capacity)
-{
-    if (capacity == 0)
-        TakeEmpty(*this);
-    else
-        ::Reallocate(*this, capacity);
-}
-
-ZrString16::ZrString16(const char16_t* text)
-{
-    TakeEmpty(*this);
-    if (text)
-        ::Append(*this, text, ZrText::Length(text));
-}
-
-ZrString16::ZrString16(const char16_t* text, u32 maxUnits)
-{
-    TakeEmpty(*this);
-    if (text)
-        ::Append(*this, text, UnitsUpToZero(text, maxUnits));
-}
-
-ZrString16::ZrString16(const ZrStringBase16& view)
-{
-    TakeEmpty(*this);
-    if (view.m_pText && view.m_uLength)
-        ::Append(*this, view.m_pText, view.m_uLength);
-}
-
-ZrString16::ZrString16(char c)
-{
-    ::Reallocate(*this, 16);
-    Data()[0] = ZrText::Widen(c);
-    Data()[1] = 0;
-    m_uLength = 1;
-}
-
-ZrString16::ZrString16(const ZrString16& other) : ZrStringBase16(other.m_pText, other.m_uLength)
-{
-    if (m_pText)
-        LightRefObject::AddRef(&HeaderOf(m_pText)->m_uCount);
-}
-
-ZrString16::ZrString16(ZrString16&& other) noexcept : ZrStringBase16(other.m_pText, other.m_uLength)
-{
-    TakeEmpty(other);
-}
-
-ZrString16::~ZrString16()
-{
-    ReleaseText(*this);
-}
-
-ZrString16& ZrString16::operator=(const ZrString16& other)
-{
-    if (this == &other || m_pText == other.m_pText) {
-        m_uLength = other.m_uLength;
-        return *this;
-    }
-    if (other.m_pText)
-        LightRefObject::AddRef(&HeaderOf(other.m_pText)->m_uCount);
-    ReleaseText(*this);
-    m_pText = other.m_pText;
-    m_uLength = other.m_uLength;
-    return *this;
-}
-
-ZrString16& ZrString16::operator=(ZrString16&& other) noexcept
-{
-    if (this != &other) {
-        ReleaseText(*this);
-        m_pText = other.m_pText;
-        m_uLength = other.m_uLength;
-        TakeEmpty(other);
-    }
-    return *this;
-}
-
-ZrString16& ZrString16::operator=(const char16_t* text)
-{
-    if (text && text == m_pText)
-        return *this;
-    ZrString16 copy(text);
-    return *this = static_cast<ZrString16&&>(copy);
-}
-
-ZrString16& ZrString16::operator=(const ZrStringBase16& view)
-{
-    if (view.m_pText == m_pText) {
-        Truncate(view.m_uLength);
-        return *this;
-    }
-    if (PointsInto(*this, view.m_pText)) {
-        ZrString16 copy(view);
-        return *this = static_cast<ZrString16&&>(copy);
-    }
-    // Reuses this string's own buffer when it is private and large enough.
-    Truncate(0);
-    if (view.m_pText && view.m_uLength)
-        ::Append(*this, view.m_pText, view.m_uLength);
-    return *this;
-}
-
-u32 ZrString16::Capacity() const
-{
-    return CapacityOf(*this);
-}
-
-void ZrString16::Reserve(u32 capacity)
-{
-    ::Reserve(*this, capacity);
-}
-
-void ZrString16::Reallocate(u32 capacity)
-{
-    ::Reallocate(*this, capacity);
-}
-
-void ZrString16::MakeWritable()
-{
-    ::MakeWritable(*this);
-}
-
-void ZrString16::Append(const char16_t* units, u32 count)
-{
-    if (units)
-        ::Append(*this, units, count);
-}
-
-void ZrString16::Append(const char16_t* text)
-{
-    if (text)
-        ::Append(*this, text, ZrText::Length(text));
-}
-
-void ZrString16::AppendChar(char16_t c)
-{
-    ::AppendChar(*this, c);
-}
-
-void ZrString16::Insert(u32 index, const char16_t* units, u32 count)
-{
-    if (units)
-        ::Insert(*this, index, units, count);
-}
-
-void ZrString16::Erase(u32 index, u32 count)
-{
-    ::Erase(*this, index, count);
-}
-
-void ZrString16::Truncate(u32 length)
-{
-    ::Truncate(*this, length);
-}
-
-void ZrString16::SetAt(u32 index, char16_t c)
-{
-    if (index >= m_uLength) {
-        ZR_LOG_ERROR("String index %u past the length %u\n", index, m_uLength);
-        return;
-    }
-    ::MakeWritable(*this);
-    Data()[index] = c;
-}
-
-ZrString16 ZrString16::Left(u32 count) const
-{
-    return ::Left(*this, count);
-}
-
-ZrString16 ZrString16::Mid(u32 position) const
-{
-    return ::Mid(*this, position);
-}
-
-void ZrString16::ReplaceAll(const char16_t* needle, u32 needleLength, const char16_t* replacement, u32 replacementLength)
-{
-    if (!needle || (!replacement && replacementLength))
-        return;
-    ::ReplaceAll(*this, needle, needleLength, replacement ? replacement : u"", replacementLength);
-}
-
-void ZrString16::ReplaceAll(const char16_t* needle, const char16_t* replacement)
-{
-    if (!needle)
-        return;
-    ReplaceAll(needle, ZrText::Length(needle), replacement ? replacement : u"", replacement ? ZrText::Length(replacement) : 0);
-}
-
-bool ZrString16::operator==(const ZrStringBase16& other) const
-{
-    return Equals(*this, other.m_pText, other.m_uLength);
-}
-
-bool ZrString16::operator==(const char16_t* text) const
-{
-    return Equals(*this, text, text ? ZrText::Length(text) : 0);
-}
-
-ZrString16 ZrString16::operator+(const char16_t* text) const
-{
-    ZrString16 result(*this);
-    result.Append(text);
-    return result;
-}
-
-ZrString16::List ZrString16::Split(char16_t separator) const
-{
-    return Cut<ZrString16, List>(*this, &separator, 1);
-}
-
-ZrString16::List ZrString16::Tokenize(const char16_t* separators) const
-{
-    return Cut<ZrString16, List>(*this, separators ? separators : u"", separators ? ZrText::Length(separators) : 0);
 }
 
 ZrString16& ZrString16::FromString8(const ZrStringBase8& source)
@@ -948,148 +860,4 @@ bool ZrString16::ToFloat(float* value) const
 {
     const char16_t* cursor = CStr();
     return ZrParseFloat16(&cursor, value);
-}
-
-//-----------------------------------------------------------------------------
-// Lists
-//-----------------------------------------------------------------------------
-
-ZrString8::List::List()
-{
-    m_sentinel.m_pNext = &m_sentinel;
-    m_sentinel.m_pPrev = &m_sentinel;
-}
-
-ZrString8::List::List(const List& other) : List()
-{
-    for (const Node* node = other.First(); node; node = other.Next(node))
-        PushBack(node->m_str);
-}
-
-ZrString8::List::List(List&& other) noexcept : List()
-{
-    if (other.IsEmpty())
-        return;
-    m_sentinel = other.m_sentinel;
-    m_sentinel.m_pNext->m_pPrev = &m_sentinel;
-    m_sentinel.m_pPrev->m_pNext = &m_sentinel;
-    other.m_sentinel.m_pNext = &other.m_sentinel;
-    other.m_sentinel.m_pPrev = &other.m_sentinel;
-}
-
-ZrString8::List& ZrString8::List::operator=(const List& other)
-{
-    if (this != &other) {
-        List copy(other);
-        Clear();
-        if (!copy.IsEmpty()) {
-            m_sentinel = copy.m_sentinel;
-            m_sentinel.m_pNext->m_pPrev = &m_sentinel;
-            m_sentinel.m_pPrev->m_pNext = &m_sentinel;
-            copy.m_sentinel.m_pNext = &copy.m_sentinel;
-            copy.m_sentinel.m_pPrev = &copy.m_sentinel;
-        }
-    }
-    return *this;
-}
-
-ZrString8::List::~List()
-{
-    Clear();
-}
-
-void ZrString8::List::Clear()
-{
-    ListClear<List, ZrString8>(m_sentinel);
-}
-
-void ZrString8::List::PushBack(const ZrString8& str)
-{
-    ListPushBack<List, ZrString8>(m_sentinel, str);
-}
-
-u32 ZrString8::List::Count() const
-{
-    u32 n = 0;
-    for (const Link* link = m_sentinel.m_pNext; link != &m_sentinel; link = link->m_pNext)
-        ++n;
-    return n;
-}
-
-const ZrString8* ZrString8::List::At(u32 index) const
-{
-    for (const Node* node = First(); node; node = Next(node), --index)
-        if (index == 0)
-            return &node->m_str;
-    return nullptr;
-}
-
-ZrString16::List::List()
-{
-    m_sentinel.m_pNext = &m_sentinel;
-    m_sentinel.m_pPrev = &m_sentinel;
-}
-
-ZrString16::List::List(const List& other) : List()
-{
-    for (const Node* node = other.First(); node; node = other.Next(node))
-        PushBack(node->m_str);
-}
-
-ZrString16::List::List(List&& other) noexcept : List()
-{
-    if (other.IsEmpty())
-        return;
-    m_sentinel = other.m_sentinel;
-    m_sentinel.m_pNext->m_pPrev = &m_sentinel;
-    m_sentinel.m_pPrev->m_pNext = &m_sentinel;
-    other.m_sentinel.m_pNext = &other.m_sentinel;
-    other.m_sentinel.m_pPrev = &other.m_sentinel;
-}
-
-ZrString16::List& ZrString16::List::operator=(const List& other)
-{
-    if (this != &other) {
-        List copy(other);
-        Clear();
-        if (!copy.IsEmpty()) {
-            m_sentinel = copy.m_sentinel;
-            m_sentinel.m_pNext->m_pPrev = &m_sentinel;
-            m_sentinel.m_pPrev->m_pNext = &m_sentinel;
-            copy.m_sentinel.m_pNext = &copy.m_sentinel;
-            copy.m_sentinel.m_pPrev = &copy.m_sentinel;
-        }
-    }
-    return *this;
-}
-
-ZrString16::List::~List()
-{
-    Clear();
-}
-
-void ZrString16::List::Clear()
-{
-    ListClear<List, ZrString16>(m_sentinel);
-}
-
-void ZrString16::List::PushBack(const ZrString16& str)
-{
-    ListPushBack<List, ZrString16>(m_sentinel, str);
-}
-
-u32 ZrString16::List::Count() const
-{
-    u32 n = 0;
-    for (const Link* link = m_sentinel.m_pNext; link != &m_sentinel; link = link->m_pNext)
-        ++n;
-    return n;
-}
-
-const ZrString16* ZrString16::List::At(u32 index) const
-{
-    for (const Node* node = First(); node; node = Next(node), --index)
-        if (index == 0)
-            return &node->m_str;
-    return nullptr;
 }

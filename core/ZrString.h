@@ -104,58 +104,113 @@ private:
 };
 
 //-----------------------------------------------------------------------------
-// ZrString8
+// ZrStringOf: what both widths share, written once
 //-----------------------------------------------------------------------------
 
-class ZrString8 : public ZrStringBase8
+// The owning, copy-on-write string of one unit width. Self is the width's own class (ZrString8, ZrString16), so
+// that results and assignments keep it; View is the width's base.
+template <typename Unit, typename View, typename Self>
+class ZrStringOf : public View
 {
 public:
     class List;
 
-    ZrString8();
-    explicit ZrString8(u32 capacity);
-    ZrString8(const char* text);
-    ZrString8(const char* text, u32 maxUnits);
-    ZrString8(const ZrStringBase8& view);
-    explicit ZrString8(char c);
-    ZrString8(const ZrString8& other);
-    ZrString8(ZrString8&& other) noexcept;
-    ~ZrString8();
+    ZrStringOf();
+    explicit ZrStringOf(u32 capacity);
+    ZrStringOf(const Unit* text);
+    ZrStringOf(const Unit* text, u32 maxUnits);
+    ZrStringOf(const View& view);
+    // The 16-bit width widens the byte as a signed value.
+    explicit ZrStringOf(char c);
+    ZrStringOf(const ZrStringOf& other);
+    ZrStringOf(ZrStringOf&& other) noexcept;
+    ~ZrStringOf();
 
-    ZrString8& operator=(const ZrString8& other);
-    ZrString8& operator=(ZrString8&& other) noexcept;
-    ZrString8& operator=(const char* text);
+    Self& operator=(const ZrStringOf& other);
+    Self& operator=(ZrStringOf&& other) noexcept;
+    Self& operator=(const Unit* text);
     // Copies the units into this string's own buffer (no sharing).
-    ZrString8& operator=(const ZrStringBase8& view);
+    Self& operator=(const View& view);
 
     u32 Capacity() const;
     // Writable units: only after MakeWritable (or an edit) has made the buffer private.
-    char* Data() { return const_cast<char*>(m_pText); }
+    Unit* Data() { return const_cast<Unit*>(this->m_pText); }
 
     void Reserve(u32 capacity);
     void Reallocate(u32 capacity);
     void MakeWritable();
-    void Append(const char* units, u32 count);
-    void Append(const char* text);
-    void Append(const ZrStringBase8& text) { Append(text.m_pText, text.m_uLength); }
-    void AppendChar(char c);
-    void Insert(u32 index, const char* units, u32 count);
+    void Append(const Unit* units, u32 count);
+    void Append(const Unit* text);
+    void Append(const View& text) { Append(text.m_pText, text.m_uLength); }
+    void AppendChar(Unit c);
+    void Insert(u32 index, const Unit* units, u32 count);
     void Erase(u32 index, u32 count);
     void Truncate(u32 length);
     void Clear() { Truncate(0); }
-    void SetAt(u32 index, char c);
-    ZrString8 Left(u32 count) const;
-    ZrString8 Mid(u32 position) const;
-    void ReplaceAll(const char* needle, u32 needleLength, const char* replacement, u32 replacementLength);
-    void ReplaceAll(const char* needle, const char* replacement);
+    void SetAt(u32 index, Unit c);
+    Self Left(u32 count) const;
+    Self Mid(u32 position) const;
+    void ReplaceAll(const Unit* needle, u32 needleLength, const Unit* replacement, u32 replacementLength);
+    void ReplaceAll(const Unit* needle, const Unit* replacement);
+
+    bool operator==(const View& other) const;
+    bool operator==(const Unit* text) const;
+    Self operator+(const Unit* text) const;
+
+    List Split(Unit separator) const;
+    List Tokenize(const Unit* separators) const;
+
+private:
+    Self& AsSelf() { return static_cast<Self&>(*this); }
+    const Self& AsSelf() const { return static_cast<const Self&>(*this); }
+};
+
+// Circular doubly linked list of strings with a sentinel; nodes come from the allocator.
+template <typename Unit, typename View, typename Self>
+class ZrStringOf<Unit, View, Self>::List
+{
+public:
+    struct Link
+    {
+        Link* m_pNext;
+        Link* m_pPrev;
+    };
+    struct Node : Link
+    {
+        Self m_str;
+    };
+
+    List();
+    List(const List& other);
+    List(List&& other) noexcept;
+    List& operator=(const List& other);
+    ~List();
+
+    void Clear();
+    void PushBack(const Self& str);
+    u32 Count() const;
+    bool IsEmpty() const { return m_sentinel.m_pNext == &m_sentinel; }
+    // Null at the end.
+    const Node* First() const { return Next(&m_sentinel); }
+    const Node* Next(const Link* link) const { return link->m_pNext == &m_sentinel ? nullptr : static_cast<const Node*>(link->m_pNext); }
+    // Null when index is past the end.
+    const Self* At(u32 index) const;
+
+private:
+    Link m_sentinel;
+};
+
+//-----------------------------------------------------------------------------
+// ZrString8
+//-----------------------------------------------------------------------------
+
+class ZrString8 : public ZrStringOf<char, ZrStringBase8, ZrString8>
+{
+public:
+    using ZrStringOf::ZrStringOf;
+    using ZrStringOf::operator=;
+
     void MakeLower();
-
-    bool operator==(const ZrStringBase8& other) const;
-    bool operator==(const char* text) const;
-    ZrString8 operator+(const char* text) const;
-
-    List Split(char separator) const;
-    List Tokenize(const char* separators) const;
 
     // Low 8 bits of each unit, up to the source's length or a zero unit.
     ZrString8& FromString16(const ZrStringBase16& source);
@@ -182,91 +237,15 @@ public:
     ZrString8& SetHexBytes(const u8* bytes, u32 count);
 };
 
-// Circular doubly linked list of strings with a sentinel; nodes come from the allocator.
-class ZrString8::List
-{
-public:
-    struct Link
-    {
-        Link* m_pNext;
-        Link* m_pPrev;
-    };
-    struct Node : Link
-    {
-        ZrString8 m_str;
-    };
-
-    List();
-    List(const List& other);
-    List(List&& other) noexcept;
-    List& operator=(const List& other);
-    ~List();
-
-    void Clear();
-    void PushBack(const ZrString8& str);
-    u32 Count() const;
-    bool IsEmpty() const { return m_sentinel.m_pNext == &m_sentinel; }
-    // Null at the end.
-    const Node* First() const { return Next(&m_sentinel); }
-    const Node* Next(const Link* link) const { return link->m_pNext == &m_sentinel ? nullptr : static_cast<const Node*>(link->m_pNext); }
-    // Null when index is past the end.
-    const ZrString8* At(u32 index) const;
-
-private:
-    Link m_sentinel;
-};
-
 //-----------------------------------------------------------------------------
 // ZrString16
 //-----------------------------------------------------------------------------
 
-class ZrString16 : public ZrStringBase16
+class ZrString16 : public ZrStringOf<char16_t, ZrStringBase16, ZrString16>
 {
 public:
-    class List;
-
-    ZrString16();
-    explicit ZrString16(u32 capacity);
-    ZrString16(const char16_t* text);
-    ZrString16(const char16_t* text, u32 maxUnits);
-    ZrString16(const ZrStringBase16& view);
-    explicit ZrString16(char c);
-    ZrString16(const ZrString16& other);
-    ZrString16(ZrString16&& other) noexcept;
-    ~ZrString16();
-
-    ZrString16& operator=(const ZrString16& other);
-    ZrString16& operator=(ZrString16&& other) noexcept;
-    ZrString16& operator=(const char16_t* text);
-    ZrString16& operator=(const ZrStringBase16& view);
-
-    u32 Capacity() const;
-    // Writable units: only after MakeWritable (or an edit) has made the buffer private.
-    char16_t* Data() { return const_cast<char16_t*>(m_pText); }
-
-    void Reserve(u32 capacity);
-    void Reallocate(u32 capacity);
-    void MakeWritable();
-    void Append(const char16_t* units, u32 count);
-    void Append(const char16_t* text);
-    void Append(const ZrStringBase16& text) { Append(text.m_pText, text.m_uLength); }
-    void AppendChar(char16_t c);
-    void Insert(u32 index, const char16_t* units, u32 count);
-    void Erase(u32 index, u32 count);
-    void Truncate(u32 length);
-    void Clear() { Truncate(0); }
-    void SetAt(u32 index, char16_t c);
-    ZrString16 Left(u32 count) const;
-    ZrString16 Mid(u32 position) const;
-    void ReplaceAll(const char16_t* needle, u32 needleLength, const char16_t* replacement, u32 replacementLength);
-    void ReplaceAll(const char16_t* needle, const char16_t* replacement);
-
-    bool operator==(const ZrStringBase16& other) const;
-    bool operator==(const char16_t* text) const;
-    ZrString16 operator+(const char16_t* text) const;
-
-    List Split(char16_t separator) const;
-    List Tokenize(const char16_t* separators) const;
+    using ZrStringOf::ZrStringOf;
+    using ZrStringOf::operator=;
 
     // Each byte widened as a signed value (0x80..0xFF become 0xFF80..0xFFFF), up to the length or a zero byte.
     ZrString16& FromString8(const ZrStringBase8& source);
@@ -294,36 +273,9 @@ public:
     ZrString16& SetNumber(float value, u32 digits = ~0u);
 };
 
-class ZrString16::List
-{
-public:
-    struct Link
-    {
-        Link* m_pNext;
-        Link* m_pPrev;
-    };
-    struct Node : Link
-    {
-        ZrString16 m_str;
-    };
-
-    List();
-    List(const List& other);
-    List(List&& other) noexcept;
-    List& operator=(const List& other);
-    ~List();
-
-    void Clear();
-    void PushBack(const ZrString16& str);
-    u32 Count() const;
-    bool IsEmpty() const { return m_sentinel.m_pNext == &m_sentinel; }
-    const Node* First() const { return Next(&m_sentinel); }
-    const Node* Next(const Link* link) const { return link->m_pNext == &m_sentinel ? nullptr : static_cast<const Node*>(link->m_pNext); }
-    const ZrString16* At(u32 index) const;
-
-private:
-    Link m_sentinel;
-};
+// Both widths are instantiated once, in ZrString.cpp.
+extern template class ZrStringOf<char, ZrStringBase8, ZrString8>;
+extern template class ZrStringOf<char16_t, ZrStringBase16, ZrString16>;
 
 // The low 8 bits of each unit (FromString16), as a new string.
 inline ZrString8 ZrNarrow(const ZrStringBase16& text)

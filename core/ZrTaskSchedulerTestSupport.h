@@ -6,6 +6,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
+#include "tests/ZrLogCapture.h"
 
 #include <atomic>
 #include <string>
@@ -34,22 +35,6 @@ struct ZrTestRecordJob : public ZrTaskJob
             m_iOrder.store(m_pSequence->fetch_add(1));
     }
 };
-
-inline void ZrTestStringSink(const void* bytes, u32 count, void* context)
-{
-    static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-}
-
-// How often text stands in the ring of level.
-inline u32 ZrTestCountLog(u32 level, const char* text)
-{
-    std::string out;
-    ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, ZrTestStringSink, &out);
-    u32 count = 0;
-    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
-        ++count;
-    return count;
-}
 
 // Fresh log rings, the thread system (mask 0: the machine's own affinity) and the scheduler.
 inline bool ZrTestStartScheduler(u32 mask)

@@ -339,11 +339,17 @@ TEST_F(ZrThreadTest, LastOutsideReferenceDroppedWhileRunning)
     EXPECT_EQ(s_uDestroyed.load(), 0u) << "a finished thread waits in the deferred slot";
 
     // The next orphan to end releases it, on its own thread, never on the first orphan's.
+    // It too waits at a gate until its last outside reference is gone, or it would end still held from outside.
     std::atomic<u32> nextIndex{0};
-    TestThread* next = new TestThread("next", [&](TestThread* self) { nextIndex = self->GetIndex(); });
+    ZrSemaphore goNext;
+    TestThread* next = new TestThread("next", [&](TestThread* self) {
+        nextIndex = self->GetIndex();
+        goNext.Acquire();
+    });
     next->AddRef();
     ASSERT_TRUE(next->Start());
     next->Release();
+    goNext.Release(1);
     ASSERT_TRUE(s_kEnded.Acquire(5000));
     EXPECT_EQ(s_uDestroyed.load(), 1u);
     EXPECT_EQ(s_uDestroyerIndex.load(), nextIndex.load());

@@ -5,6 +5,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,7 @@ std::u16string Shape(const ZrXmlNode* node)
 
 std::string FilterRing(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level, [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 class ZrXmlConditionalFilterTest : public testing::Test

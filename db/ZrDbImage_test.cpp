@@ -8,6 +8,7 @@
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,7 @@ using Bytes = std::vector<u8>;
 // How often the text occurs in the warning ring.
 u32 Logged(const char* text)
 {
-    std::string ring;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, ZrLogger::WARNING,
-        [](const void* bytes, u32 count, void* context) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-        },
-        &ring);
-    u32 n = 0;
-    for (size_t at = ring.find(text); at != std::string::npos; at = ring.find(text, at + 1))
-        ++n;
-    return n;
+    return ZrTestCountLog(ZrLogger::WARNING, text);
 }
 
 class DbImageTest : public testing::Test

@@ -10,6 +10,7 @@
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -215,14 +216,7 @@ std::vector<Record> OfKind(const std::vector<Record>& records, u32 kind)
 
 std::string Errors()
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, ZrLogger::ERROR,
-        [](const void* bytes, u32 count, void* context) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-        },
-        &out);
-    return out;
+    return ZrTestLogText(ZrLogger::ERROR);
 }
 
 // Counts occurrences of text in the error ring, so a test sees the lines it caused.

@@ -6,6 +6,7 @@
 #include "core/ZrPath.h"
 #include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformProcess.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,7 @@ protected:
     // Occurrences of text in the logger's ring of that level.
     static int CountLogged(u32 level, const std::string& text)
     {
-        std::string all;
-        ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, Collect, &all);
-        int count = 0;
-        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-            ++count;
-        return count;
+        return static_cast<int>(ZrTestCountLog(level, text));
     }
 
     static std::u16string Text(const ZrPath& path) { return std::u16string(path.CStr(), path.Length()); }
@@ -116,10 +112,4 @@ protected:
     std::filesystem::path m_kOriginal;
     std::string m_strHome;
     std::string m_strData;
-
-private:
-    static void Collect(const void* bytes, u32 count, void* context)
-    {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-    }
 };

@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ namespace
 {
 std::string Ring(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level, [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 class ZrXmlDocManagerTest : public ZrTempFolderFixture

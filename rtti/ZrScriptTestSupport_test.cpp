@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrScriptCacheManager.h"
+#include "tests/ZrLogCapture.h"
 
 #include <cstring>
 #include <map>
@@ -87,11 +88,6 @@ ZrScriptCacheManager::EReadResult ReadFromMemory(const ZrPath& path, u8** bytes,
     *count = size;
     return ZrScriptCacheManager::READ_OK;
 }
-
-void Sink(const void* bytes, u32 count, void* context)
-{
-    static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestBase, "ZrScriptTestBase", ZrRefObject, RTTI_MODULE_GAME, 700, 6, BuildBase)
@@ -122,9 +118,7 @@ u32 ZrScriptTestReadCount(const char16_t* path)
 
 std::string ZrScriptTestLog(u32 level)
 {
-    std::string out;
-    ZrLogger::DumpRing(ZrLogger::s_pSingleton, level, Sink, &out);
-    return out;
+    return ZrTestLogText(level);
 }
 
 ZrRefPtr<ZrScriptObject> ZrScriptTestLoad(const std::string& text)

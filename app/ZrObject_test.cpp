@@ -1,8 +1,33 @@
-// ZrObject tests (app/ZrObject.h is header-only until the application framework's folder builds): debug names, ids.
+// ZrObject tests: debug names and object ids.
 #include "app/ZrObject.h"
-#include "rtti/ZrRttiTestSupport.h"
+
+#include "core/ZrCoreLibraryModule.h"
+#include "core/ZrSystem.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 
 #include <gtest/gtest.h>
+
+namespace
+{
+// The test class registers in the game module; this root module starts it once per process.
+class ZrObjectTestRootModule : public ZrLibraryModule
+{
+public:
+    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
+    void StartUp() override { ZrRttiManager::InitModule(RTTI_MODULE_GAME); }
+};
+ZrObjectTestRootModule s_kRoot;
+
+void StartSystem()
+{
+    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING)
+        return;
+    ZrStartOptions options;
+    options.m_pRootModule = &s_kRoot;
+    ZrSystem::Start(options);
+}
+} // namespace
 
 // ZrObject has no descriptor of its own yet: the test class names ZrRefObjectShutdown as its parent.
 class ZrTestNamedObject : public ZrObject
@@ -16,7 +41,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestNamedObject, "ZrTestNamedObject", ZrRefObject
 
 TEST(ZrObjectTest, DebugNameWithAndWithoutAName)
 {
-    ZrRttiTestStartSystem();
+    StartSystem();
     struct Row
     {
         u32 id;
