@@ -6,6 +6,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +18,6 @@ ZR_SETTING_INT(s_iMemLoaderCount, "ZR_TEST_MEM_LOADER_COUNT", ZrSettings::CATEGO
 
 namespace
 {
-std::string Ring(u32 level)
-{
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level,
-        [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &out);
-    return out;
-}
-
-int CountLogged(u32 level, const std::string& text)
-{
-    const std::string all = Ring(level);
-    int count = 0;
-    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-        ++count;
-    return count;
-}
-
 bool AppendBytes(void* context, const u8* bytes, u32 count)
 {
     static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
@@ -145,7 +127,7 @@ TEST_F(ZrSettingsLoaderMemoryTest, ValuesNoFileCanHoldAreRefused)
         SCOPED_TRACE(row.m_strType + " " + row.m_strText);
         EXPECT_FALSE(Load(u"refused.xml", Config(Symbol(key, row.m_strType, row.m_strText))));
         EXPECT_EQ(Formatted(key.c_str()), u"<none>");
-        EXPECT_TRUE(CountLogged(ZrLogger::ERROR, row.m_pLogged) + CountLogged(ZrLogger::WARNING, row.m_pLogged) > 0);
+        EXPECT_TRUE(ZrTestCountLog(ZrLogger::ERROR, row.m_pLogged) + ZrTestCountLog(ZrLogger::WARNING, row.m_pLogged) > 0);
     }
 }
 
@@ -155,7 +137,7 @@ TEST_F(ZrSettingsLoaderMemoryTest, KeysOutsidePrintableAsciiAreRefused)
     for (const char* key : {"ZR_TEST_MEM_\xC3\x9B", "ZR_TEST MEM", "ZR_TEST_\x7F"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(Load(u"key.xml", Config(Symbol(key, "int", "1"))));
-        EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Invalid settings key"), 1);
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "Invalid settings key"), 1);
         ZrLogger::Destroy();
         ZrLogger::Create();
     }
@@ -169,7 +151,7 @@ TEST_F(ZrSettingsLoaderMemoryTest, IncludesMeetingAFileAgainEndAtOnce)
     EXPECT_FALSE(Load(u"self.xml", Config(Symbol("ZR_TEST_MEM_LOADER_FIRST", "int", "1") +
                                           "<include path=\"self.xml\"/>\n<include path=\"self.xml\"/>\n")));
     EXPECT_EQ(1, s_iMemLoaderFirst);
-    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "self.xml includes itself"));
+    EXPECT_EQ(1, ZrTestCountLog(ZrLogger::ERROR, "self.xml includes itself"));
 
     for (int i = 0; i < 24; ++i) {
         const std::string name = "c" + std::to_string(i) + ".xml";

@@ -6,6 +6,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,6 @@
 
 namespace
 {
-int CountLogged(u32 level, const std::string& text)
-{
-    std::string all;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level,
-        [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &all);
-    int count = 0;
-    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-        ++count;
-    return count;
-}
-
 // Records the "Player" elements it is handed.
 class PlayerLoader : public ZrXmlDefinitionsLoader
 {
@@ -75,7 +63,7 @@ TEST_F(ZrXmlDefinitionsLoaderMemoryTest, AFileIncludingItselfTwiceEndsAtOnce)
     PlayerLoader loader;
     EXPECT_FALSE(loader.LoadFile(ZrPath(u"a.xml")));
     EXPECT_EQ(0u, loader.GetLoadedFileCount());
-    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "a.xml includes itself"));
+    EXPECT_EQ(1, ZrTestCountLog(ZrLogger::ERROR, "a.xml includes itself"));
 
     // A failing chain of files each including the next twice is read once per file.
     for (int i = 0; i < 30; ++i) {
@@ -100,7 +88,7 @@ TEST_F(ZrXmlDefinitionsLoaderMemoryTest, CyclesFailOnceAndDiamondsLoadOnce)
     EXPECT_FALSE(cyclic.LoadFile(ZrPath(u"ping.xml")));
     EXPECT_EQ(std::vector<std::string>({"Pong", "Ping"}), cyclic.m_vNames);
     EXPECT_EQ(0u, cyclic.GetLoadedFileCount());
-    EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "ping.xml includes itself"));
+    EXPECT_EQ(1, ZrTestCountLog(ZrLogger::ERROR, "ping.xml includes itself"));
 
     m_kFiles.Set(u"top.xml", Specs(Include("left.xml") + Include("right.xml")));
     m_kFiles.Set(u"left.xml", Specs(Include("base.xml") + "<Player Name=\"Left\"/>\n"));

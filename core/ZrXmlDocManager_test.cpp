@@ -4,6 +4,7 @@
 
 #include "core/ZrLogger.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 
 namespace
 {
-std::string Ring(u32 level)
-{
-    std::string out;
-    ZrLogger::DumpRing(
-        ZrLogger::s_pSingleton, level,
-        [](const void* bytes, u32 count, void* context) { static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count); },
-        &out);
-    return out;
-}
-
 class ZrXmlDocManagerMemoryTest : public testing::Test
 {
 protected:
@@ -48,9 +39,9 @@ TEST_F(ZrXmlDocManagerMemoryTest, DocumentsComeFromTheInstalledReader)
     EXPECT_EQ(files.Reads(), 1);
 
     EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"c:\\x\\other.xml")));
-    EXPECT_NE(Ring(ZrLogger::ERROR).find("other.xml for reading: no such file\n"), std::string::npos);
+    EXPECT_NE(ZrTestLogText(ZrLogger::ERROR).find("other.xml for reading: no such file\n"), std::string::npos);
     EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"c:\\x\\empty.xml")));
-    EXPECT_NE(Ring(ZrLogger::ERROR).find("empty.xml: wrong XML format\n"), std::string::npos);
+    EXPECT_NE(ZrTestLogText(ZrLogger::ERROR).find("empty.xml: wrong XML format\n"), std::string::npos);
 }
 
 TEST_F(ZrXmlDocManagerMemoryTest, WithoutAReaderNothingLoads)
@@ -58,6 +49,6 @@ TEST_F(ZrXmlDocManagerMemoryTest, WithoutAReaderNothingLoads)
     const ZrXmlDocManager::FileOpener saved = ZrXmlDocManager::GetFileOpener();
     ZrXmlDocManager::SetFileOpener(ZrXmlDocManager::FileOpener());
     EXPECT_FALSE(m_pManager->GetDocument(ZrPath(u"c:\\x\\any.xml")));
-    EXPECT_NE(Ring(ZrLogger::ERROR).find("any.xml for reading: no file system\n"), std::string::npos);
+    EXPECT_NE(ZrTestLogText(ZrLogger::ERROR).find("any.xml for reading: no file system\n"), std::string::npos);
     ZrXmlDocManager::SetFileOpener(saved);
 }
