@@ -7,6 +7,7 @@
 #include "core/ZrXmlNode.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestPlayerLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,6 @@
 
 namespace
 {
-// Records the "Player" elements it is handed.
-class PlayerLoader : public ZrXmlDefinitionsLoader
-{
-public:
-    bool ParseNode(ZrXmlNode* node) override
-    {
-        if (!(node->GetName() == u"Player"))
-            return ZrXmlDefinitionsLoader::ParseNode(node);
-        ZrString8 name;
-        const bool named = ReadStringAttribute(node, ZrConstString16(u"Name"), name, ATTRIBUTE_REQUIRED);
-        m_vNames.push_back(named ? name.CStr() : "?");
-        return named;
-    }
-    std::vector<std::string> m_vNames;
-};
-
 std::string Specs(const std::string& body)
 {
     return "<GameplaySpecs>\n" + body + "</GameplaySpecs>\n";
@@ -60,7 +45,7 @@ TEST_F(ZrXmlDefinitionsLoaderMemoryTest, AFileIncludingItselfTwiceEndsAtOnce)
 {
     const auto start = std::chrono::steady_clock::now();
     m_kFiles.Set(u"a.xml", Specs(Include("a.xml") + Include("a.xml")));
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
     EXPECT_FALSE(loader.LoadFile(ZrPath(u"a.xml")));
     EXPECT_EQ(0u, loader.GetLoadedFileCount());
     EXPECT_EQ(1, ZrTestCountLog(ZrLogger::ERROR, "a.xml includes itself"));
@@ -73,7 +58,7 @@ TEST_F(ZrXmlDefinitionsLoaderMemoryTest, AFileIncludingItselfTwiceEndsAtOnce)
     }
     m_kFiles.Set(u"c30.xml", Specs("<Player/>\n"));
     m_kFiles.ResetReads();
-    PlayerLoader chain;
+    ZrTestPlayerLoader chain;
     EXPECT_FALSE(chain.LoadFile(ZrPath(u"c0.xml")));
     EXPECT_EQ(std::vector<std::string>({"?"}), chain.m_vNames);
     EXPECT_LE(m_kFiles.Reads(), 31);
@@ -84,7 +69,7 @@ TEST_F(ZrXmlDefinitionsLoaderMemoryTest, CyclesFailOnceAndDiamondsLoadOnce)
 {
     m_kFiles.Set(u"ping.xml", Specs(Include("pong.xml") + "<Player Name=\"Ping\"/>\n"));
     m_kFiles.Set(u"pong.xml", Specs(Include("ping.xml") + Include("ping.xml") + "<Player Name=\"Pong\"/>\n"));
-    PlayerLoader cyclic;
+    ZrTestPlayerLoader cyclic;
     EXPECT_FALSE(cyclic.LoadFile(ZrPath(u"ping.xml")));
     EXPECT_EQ(std::vector<std::string>({"Pong", "Ping"}), cyclic.m_vNames);
     EXPECT_EQ(0u, cyclic.GetLoadedFileCount());
@@ -94,7 +79,7 @@ TEST_F(ZrXmlDefinitionsLoaderMemoryTest, CyclesFailOnceAndDiamondsLoadOnce)
     m_kFiles.Set(u"left.xml", Specs(Include("base.xml") + "<Player Name=\"Left\"/>\n"));
     m_kFiles.Set(u"right.xml", Specs(Include("base.xml") + "<Player Name=\"Right\"/>\n"));
     m_kFiles.Set(u"base.xml", Specs("<Player Name=\"Base\"/>\n"));
-    PlayerLoader diamond;
+    ZrTestPlayerLoader diamond;
     EXPECT_TRUE(diamond.LoadFile(ZrPath(u"top.xml")));
     EXPECT_EQ(std::vector<std::string>({"Base", "Left", "Right"}), diamond.m_vNames);
     EXPECT_EQ(4u, diamond.GetLoadedFileCount());

@@ -5,6 +5,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrTestPlayerLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@
 
 namespace
 {
-// A manager of "Player" elements that records what it was handed.
-class PlayerLoader : public ZrXmlDefinitionsLoader
-{
-public:
-    bool ParseNode(ZrXmlNode* node) override
-    {
-        if (!(node->GetName() == u"Player"))
-            return ZrXmlDefinitionsLoader::ParseNode(node);
-        ZrString8 name;
-        const bool named = ReadStringAttribute(node, ZrConstString16(u"Name"), name, ATTRIBUTE_REQUIRED);
-        m_vNames.push_back(named ? name.CStr() : "?");
-        return named;
-    }
-    std::vector<std::string> m_vNames;
-};
-
 class ZrXmlDefinitionsLoaderTest : public ZrTempFolderFixture
 {
 protected:
@@ -53,7 +38,7 @@ protected:
 TEST_F(ZrXmlDefinitionsLoaderTest, FileIsReadOnceUntilItFails)
 {
     WriteSpecs("a.xml", "<Player Name=\"Ana\"/>\n<Unknown/>\n");
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
     EXPECT_TRUE(loader.LoadFile(ZrPath(u"a.xml")));
     EXPECT_TRUE(loader.LoadFile(ZrPath(u"a.xml")));
     EXPECT_EQ(std::vector<std::string>({"Ana"}), loader.m_vNames);
@@ -70,7 +55,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, FileIsReadOnceUntilItFails)
 TEST_F(ZrXmlDefinitionsLoaderTest, WrongRootLoadsNothingAndIsNotRemembered)
 {
     WriteSpecs("specs.xml", "<Player Name=\"Ana\"/>\n", "config");
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
     EXPECT_FALSE(loader.LoadFile(ZrPath(u"specs.xml")));
     EXPECT_TRUE(loader.m_vNames.empty());
     EXPECT_EQ(0u, loader.GetLoadedFileCount());
@@ -83,7 +68,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, DefinitionsReplaceAttributeValues)
     WriteSpecs("defs.xml", "<Definition D=\"10\"/>\n<DefinitionsList><Definition D=\"20\"/><Definition E=\"30\"/>"
                            "</DefinitionsList>\n"
                            "<Player Name=\"D\"/>\n<Player Name=\"d\"/>\n<Player Name=\"E\"/>\n");
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
     EXPECT_TRUE(loader.LoadFile(ZrPath(u"defs.xml")));
     EXPECT_EQ(std::vector<std::string>({"10", "d", "30"}), loader.m_vNames);
     ASSERT_NE(nullptr, loader.FindDefinition(ZrConstString16(u"D")));
@@ -107,7 +92,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, MalformedDefinitionsFail)
     for (const Row& row : rows) {
         const std::string file = "bad" + std::to_string(index++) + ".xml";
         WriteSpecs(file, row.body);
-        PlayerLoader loader;
+        ZrTestPlayerLoader loader;
         const int before = CountLogged(ZrLogger::ERROR, row.message);
         EXPECT_FALSE(loader.LoadFile(ZrPath(std::u16string(file.begin(), file.end()).c_str()))) << row.body;
         EXPECT_EQ(before + 1, CountLogged(ZrLogger::ERROR, row.message)) << row.body;
@@ -118,14 +103,14 @@ TEST_F(ZrXmlDefinitionsLoaderTest, IncludesLoadOnceAndCyclesEnd)
 {
     WriteSpecs("shared.xml", "<Definition Pace=\"88\"/>\n<Player Name=\"Shared\"/>\n");
     WriteSpecs("main.xml", "<Include Path=\"shared.xml\"/>\n<Player Name=\"Pace\"/>\n<Include Path=\"shared.xml\"/>\n");
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
     EXPECT_TRUE(loader.LoadFile(ZrPath(u"main.xml")));
     EXPECT_EQ(std::vector<std::string>({"Shared", "88"}), loader.m_vNames);
     EXPECT_EQ(2u, loader.GetLoadedFileCount());
 
     WriteSpecs("ping.xml", "<Include Path=\"pong.xml\"/>\n");
     WriteSpecs("pong.xml", "<Include Path=\"ping.xml\"/>\n");
-    PlayerLoader cyclic;
+    ZrTestPlayerLoader cyclic;
     EXPECT_FALSE(cyclic.LoadFile(ZrPath(u"ping.xml")));
     EXPECT_EQ(0u, cyclic.GetLoadedFileCount());
     EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "ping.xml includes itself"));
@@ -140,15 +125,15 @@ TEST_F(ZrXmlDefinitionsLoaderTest, FoldersLoadInNameOrderThenSubfolders)
     WriteSpecs("Specs/Y/y.xml", "<Player/>\n");
     WriteSpecs("Specs/Y/Deep/d.xml", "<Player Name=\"d\"/>\n");
 
-    PlayerLoader flat;
+    ZrTestPlayerLoader flat;
     EXPECT_TRUE(flat.LoadFolder(ZrPath(u"Specs"), false));
     EXPECT_EQ(std::vector<std::string>({"a", "b"}), flat.m_vNames);
 
-    PlayerLoader deep;
+    ZrTestPlayerLoader deep;
     EXPECT_FALSE(deep.LoadFolder(ZrPath(u"Specs"), true)); // y.xml fails, the others still load
     EXPECT_EQ(std::vector<std::string>({"a", "b", "?", "d", "z"}), deep.m_vNames);
 
-    PlayerLoader logged;
+    ZrTestPlayerLoader logged;
     EXPECT_TRUE(logged.LoadXmlFile(ZrPath(u"Specs"), true));
     EXPECT_EQ(1, CountLogged(ZrLogger::ERROR, "Failed to load Xml File (Specs)"));
     EXPECT_TRUE(logged.LoadXmlFile(ZrPath(u"Specs\\a.xml"), false));
@@ -160,7 +145,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, ReloadAllReadsEveryFileAgainInPathOrder)
 {
     WriteSpecs("b.xml", "<Player Name=\"b\"/>\n");
     WriteSpecs("a.xml", "<Player Name=\"a\"/>\n");
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
     EXPECT_TRUE(loader.LoadFile(ZrPath(u"b.xml")));
     EXPECT_TRUE(loader.LoadFile(ZrPath(u"a.xml")));
     loader.m_vNames.clear();
@@ -181,7 +166,7 @@ TEST_F(ZrXmlDefinitionsLoaderTest, AttributeReaders)
     node->SetAttribute(ZrConstString16(u"Slow"), ZrConstString16(u"yes"));
     node->SetAttribute(ZrConstString16(u"Speed"), ZrConstString16(u"2.5"));
     node->SetAttribute(ZrConstString16(u"Tag"), ZrConstString16(u"Striker"));
-    PlayerLoader loader;
+    ZrTestPlayerLoader loader;
 
     ZrString16 text(u"untouched");
     EXPECT_FALSE(loader.ReadAttribute(node.Get(), ZrConstString16(u"Missing"), text, ZrXmlDefinitionsLoader::ATTRIBUTE_REQUIRED));
