@@ -1,6 +1,7 @@
 // ZrDbHeap tests: block registry and owner lookups, the recursive lock, and use of the heap from several threads.
 #include "db/ZrDbHeap.h"
 
+#include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
@@ -68,6 +69,8 @@ TEST(DbHeap, BuffersAndValueCopiesFromSeveralThreads)
     std::vector<ZrDbValue> shared(THREADS * 8, ZrDbValue(text));
     for (auto& v : shared)
         v.SetText8("shared text that every thread copies");
+    // The program allocates from several threads only once the thread system has put the allocator in locked mode.
+    ZrAllocator::OnThreadMode(false);
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
@@ -92,6 +95,7 @@ TEST(DbHeap, BuffersAndValueCopiesFromSeveralThreads)
     }
     for (auto& th : threads)
         th.join();
+    ZrAllocator::OnThreadMode(true);
     for (auto& v : shared)
         EXPECT_STREQ(v.GetText8(), "shared text that every thread copies");
     shared.clear();
