@@ -2,6 +2,7 @@
 // the one newlocale call that reads them.
 #include "platform/ZrPlatformLocale.h"
 
+#include "core/ZrSanitizer.h"
 #include "platform/ZrPlatformCrash.h"
 
 #include <clocale>
@@ -10,6 +11,14 @@
 #include <locale.h>
 #include <mutex>
 #include <string>
+
+#if ZR_ASAN
+// glibc's newlocale keeps the list it builds from LOCPATH (once per process, a few bytes): not the program's leak.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:argz_add_sep\n";
+}
+#endif
 
 namespace
 {
