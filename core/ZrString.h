@@ -209,6 +209,9 @@ class ZrString8 : public ZrStringOf<char, ZrStringBase8, ZrString8>
 public:
     using ZrStringOf::ZrStringOf;
     using ZrStringOf::operator=;
+    using ZrStringOf::operator==;
+    // Two strings of one width match exactly either way round, so C++20's reversed comparison is no rival.
+    bool operator==(const ZrString8& other) const { return ZrStringOf::operator==(static_cast<const ZrStringBase8&>(other)); }
 
     void MakeLower();
 
@@ -246,6 +249,9 @@ class ZrString16 : public ZrStringOf<char16_t, ZrStringBase16, ZrString16>
 public:
     using ZrStringOf::ZrStringOf;
     using ZrStringOf::operator=;
+    using ZrStringOf::operator==;
+    // Two strings of one width match exactly either way round, so C++20's reversed comparison is no rival.
+    bool operator==(const ZrString16& other) const { return ZrStringOf::operator==(static_cast<const ZrStringBase16&>(other)); }
 
     // Each byte widened as a signed value (0x80..0xFF become 0xFF80..0xFFFF), up to the length or a zero byte.
     ZrString16& FromString8(const ZrStringBase8& source);
