@@ -529,8 +529,8 @@ int Build(const char* description, const char* out)
         std::fprintf(stderr, "zrdb: cannot read %s\n", description);
         return 1;
     }
-    // Descriptions are UTF-8 unless marked as UTF-16. The reader's own UTF-8 decoding stops at the Basic
-    // Multilingual Plane, so it gets UTF-16 with surrogate pairs: every character of a text stays whole.
+    // Descriptions are UTF-8 unless marked as UTF-16, with or without a mark; the reader would take an unmarked file
+    // as one character per byte. Decoding strictly here also names the line of a bad sequence.
     if (text.compare(0, 2, "\xFF\xFE") != 0 && text.compare(0, 2, "\xFE\xFF") != 0) {
         std::string units;
         u32 line = 0;
