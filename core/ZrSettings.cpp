@@ -528,11 +528,20 @@ ZrSettings::ETextResult ZrSettings::SetFromText(const char* key, const char* typ
         }
         break;
     }
-    case TYPE_ASCII:
+    case TYPE_ASCII: {
+        // An 8-bit text meets 16-bit text widened as signed bytes: a character past 0x7F would not read back.
+        bool ascii = true;
+        for (u32 i = 0; i < text.Length() && ascii; ++i)
+            ascii = text[i] < 0x80;
+        if (!ascii) {
+            ZR_LOG_WARNING("Cannot store \"%s\" as an ascii value for %s\n", shown, safeKey);
+            break;
+        }
         if (!SetStringValue(key, rights, narrow))
             return TEXT_REFUSED;
         ok = true;
         break;
+    }
     case TYPE_UCS2:
         if (!SetString16Value(key, rights, text))
             return TEXT_REFUSED;

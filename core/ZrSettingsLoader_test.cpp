@@ -119,6 +119,8 @@ TEST_F(ZrSettingsLoaderMemoryTest, ValuesNoFileCanHoldAreRefused)
         {"ucs2", "x\vy", "wrong XML format"},
         {"ucs2", std::string("x\0y", 3), "wrong XML format"},
         {"ascii", "&#0;", "wrong XML format"},
+        {"ascii", "caf&#xE9;", "as an ascii value"},
+        {"ascii", "x&#xFF;", "as an ascii value"},
         {"ucs2", "&#xB;", "wrong XML format"},
     };
     u32 index = 0;
