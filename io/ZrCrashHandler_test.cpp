@@ -134,6 +134,14 @@ std::vector<DumpRecord> ReadDumpRange(const std::string& path, u64 address, u64 
     return records;
 }
 
+// A real SIGSEGV: the undefined-behaviour sanitizer's null check would otherwise end the process before the fault
+// (with halt_on_error), and the handler under test would never run.
+__attribute__((noinline, no_sanitize("null"))) void WriteThroughNull()
+{
+    volatile int* null = nullptr;
+    *null = 1;
+}
+
 [[noreturn]] void CrashOnPurpose()
 {
     ZrLogger::Create();
@@ -141,8 +149,7 @@ std::vector<DumpRecord> ReadDumpRange(const std::string& path, u64 address, u64 
     const char* argv[] = {"btv", nullptr};
     ZrCrashHandler::Install(1, argv);
     ZrCrashHandler::SetReporterProgram("/bin/true");
-    volatile int* null = nullptr;
-    *null = 1;
+    WriteThroughNull();
     _exit(3);
 }
 
@@ -326,9 +333,10 @@ struct TracePair
     long long m_iFirst;
     long long m_iSecond;
 };
-static const int s_iCrashLine = __LINE__ + 6;
-__attribute__((noinline, optimize("O0"))) static void CrashWithText(const char* text, void* where, unsigned short count,
-                                                                  TracePair pair, const char16_t* wide)
+static const int s_iCrashLine = __LINE__ + 7;
+// The null check is off so that the store faults rather than the sanitizer ending the process first.
+__attribute__((noinline, optimize("O0"), no_sanitize("null"))) static void
+CrashWithText(const char* text, void* where, unsigned short count, TracePair pair, const char16_t* wide)
 {
     volatile int* null = nullptr;
     s_acTraceTarget[0] = static_cast<char>(text[0] + wide[0] + pair.m_iFirst);
@@ -474,8 +482,7 @@ TEST_F(CrashFileTest, FailedDumpFallsBackToTheDefaultAction)
         const char* argv[] = {"btv", nullptr};
         ZrCrashHandler::Install(1, argv);
         ZrCrashHandler::s_pInstance->m_uFlags = 0; // nothing to write: the handler declines
-        volatile int* null = nullptr;
-        *null = 1;
+        WriteThroughNull();
         _exit(3);
     };
     EXPECT_EXIT(body(), ::testing::KilledBySignal(SIGSEGV), "");
@@ -600,8 +607,7 @@ TEST_F(CrashFileTest, SecondFaultWhileHandlingTakesTheDefaultAction)
         ZrCrashHandler::SetReporterProgram("/bin/true");
         // The dump thread faults as it follows the broken logger pointer.
         ZrLogger::s_pSingleton = reinterpret_cast<ZrLogger*>(16);
-        volatile int* null = nullptr;
-        *null = 1;
+        WriteThroughNull();
         _exit(3);
     };
     EXPECT_EXIT(body(), ::testing::KilledBySignal(SIGSEGV), "");

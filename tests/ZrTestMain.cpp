@@ -1,5 +1,6 @@
 // ZrTestMain: GoogleTest entry shared by every test binary; prints the logger's rings when a test fails.
 #include "core/ZrLogger.h"
+#include "core/ZrSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -35,5 +36,10 @@ int main(int argc, char** argv)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ZrRingPrinter);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Tests that start the system leave it running for the rest of the process, as the program does until its
+    // end; stop it as the program does, before the static destructors take down the reflection descriptors that
+    // its worker threads (script collection tasks) still use.
+    ZrSystem::Shutdown(true);
+    return result;
 }
