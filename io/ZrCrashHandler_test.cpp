@@ -138,7 +138,8 @@ std::vector<DumpRecord> ReadDumpRange(const std::string& path, u64 address, u64 
 // (with halt_on_error), and the handler under test would never run.
 __attribute__((noinline, no_sanitize("null"))) void WriteThroughNull()
 {
-    volatile int* null = nullptr;
+    // Both volatile: the store must happen, through a pointer the compiler cannot know to be null.
+    volatile int* volatile null = nullptr;
     *null = 1;
 }
 
