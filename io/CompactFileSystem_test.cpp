@@ -8,6 +8,7 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrMemStream.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
-        ASSERT_TRUE(ZrThreadSystem::Start());
+        ASSERT_TRUE(m_kThreads.Start());
         CompactFileSystem::Register();
         CompactFileSystem::SetIoSettings(64 * 1024, 2);
         s_uNotices = 0;
@@ -98,9 +99,11 @@ protected:
         ZrLogger::s_pErrorCallback = nullptr;
         ZrFileSystem::ShutdownDrives();
         CompactFileSystem::SetIoSettings(134217728, 2);
-        ZrThreadSystem::Shutdown();
+        m_kThreads.Stop();
         ZrTempFolderFixture::TearDown();
     }
+
+    ZrTestThreadSystemScope m_kThreads;
 
     ZrPath At(const char* name) const { return ZrPath(ZrString16(Program(Work() / name).c_str())); }
     ZrPath Under(const char16_t* name) const
@@ -206,8 +209,7 @@ TEST_F(CompactFileSystemTest, TheWriterRefusesNamesThatMatchWithoutCase)
         std::string names = std::string(ZrString8().FromUtf16(first).CStr()) + "|" + ZrString8().FromUtf16(second).CStr();
         EXPECT_EQ(names, row.clash);
         EXPECT_EQ(CountLogged(ZrLogger::ERROR, "name one entry"), 1) << row.clash;
-        ZrLogger::Destroy();
-        ZrLogger::Create();
+        ForgetLogged();
     }
 }
 
@@ -368,8 +370,7 @@ TEST_F(CompactFileSystemTest, MergeRules)
         }
         ZrFileSystem::ShutdownDrives();
         ASSERT_TRUE(ZrFileSystem::InitDrives());
-        ZrLogger::Destroy();
-        ZrLogger::Create();
+        ForgetLogged();
     }
 
     // A further archive must be split.
@@ -453,8 +454,7 @@ TEST_F(CompactFileSystemTest, AFailedCoordinatorSetUpLogsOneLineWithItsReason)
     size_t flags = image.size() - 52 + 20;
     Put32(image, flags, (Get32(image, flags) & 0x0FFFFFFF) | 3u << 28);
     Save("method.zr", image);
-    ZrLogger::Destroy();
-    ZrLogger::Create();
+    ForgetLogged();
     EXPECT_FALSE(MountMain("method.zr"));
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "CompactFileSystem:"), 1);
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Unable to initialize the IO cohordinator: unknown block method 3"), 1);

@@ -4,6 +4,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
 #include "tests/ZrOwnNewTest.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 TEST(IoCohordinator, ConstructsAfterAMisalignedHeapBlock)
 {
     ZrLogger::Create();
-    ASSERT_TRUE(ZrThreadSystem::Start());
+    ZrTestThreadSystemScope threads;
+    ASSERT_TRUE(threads.Start());
     for (u32 step = 0; step < 8; ++step) {
         void* spacer = ZrAllocator::Alloc(520 + 8 * step, 8);
         IoCohordinator* cohordinator = new IoCohordinator();
@@ -20,5 +22,5 @@ TEST(IoCohordinator, ConstructsAfterAMisalignedHeapBlock)
         cohordinator->Release();
         ZrAllocator::Free(spacer);
     }
-    ZrThreadSystem::Shutdown();
+    threads.Stop();
 }

@@ -7,6 +7,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,23 @@ protected:
     {
         ZrTempFolderFixture::SetUp();
         ZrSettings::CreateMutex();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kManagerScope.Start());
+        // The tests name the application (Run, the name setting); later tests and suites of the process find the
+        // name and the saves root as they were.
+        if (ZrSettings::GetType("ZR_APPLICATION_NAME") == ZrSettings::TYPE_UCS2)
+            m_strNameSetting = ZrSettings::GetString16Unsafe("ZR_APPLICATION_NAME");
     }
     void TearDown() override
     {
-        ZrXmlDocManager::Destroy();
+        if (ZrSettings::GetType("ZR_APPLICATION_NAME") == ZrSettings::TYPE_UCS2)
+            ZrSettings::SetString16Value("ZR_APPLICATION_NAME", ZrSettings::RIGHTS_CONFIG, m_strNameSetting);
+        ZrCommandLine::ReleaseApplicationName();
+        m_kManagerScope.Stop();
         ZrTempFolderFixture::TearDown();
     }
+
+    ZrTestXmlDocManagerScope m_kManagerScope;
+    ZrString16 m_strNameSetting;
 
     static std::string Symbol(const std::string& key, const std::string& type, const std::string& text)
     {

@@ -231,8 +231,7 @@ TEST_F(FileSystemTest, AFolderThatExistsButCannotBeListedFails)
 {
     // Root lists folders without rights, so the folder that cannot be listed is a file where the folder should be.
     WriteFile(Work() / "Settings" / "Modules", "not a folder");
-    ZrLogger::Destroy();
-    ZrLogger::Create();
+    ForgetLogged();
     ZrFileSystem::FileFoundList list;
     EXPECT_FALSE(ZrFileSystem::FindFiles(ZrPath(u"Settings\\Modules\\*"), 3, list));
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot list the folder"), 1);

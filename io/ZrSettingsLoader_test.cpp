@@ -13,6 +13,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
     {
         ZrTempFolderFixture::SetUp();
         ZrSettings::CreateMutex();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kManagerScope.Start());
         s_iLoaderInt = 5;
         s_uLoaderUint = 6;
         s_bLoaderBool = false;
@@ -59,9 +60,11 @@ protected:
     }
     void TearDown() override
     {
-        ZrXmlDocManager::Destroy();
+        m_kManagerScope.Stop();
         ZrTempFolderFixture::TearDown();
     }
+
+    ZrTestXmlDocManagerScope m_kManagerScope;
 
     // A settings file of the given symbols under the work folder.
     void WriteSettings(const std::string& name, const std::string& body, const std::string& root = "config")

@@ -36,7 +36,7 @@ class ZrSocialSteamTest : public ZrSocialFixture
 protected:
     // Warnings logged while f runs that contain text.
     template <class F>
-    static int WarningsDuring(const char* text, F f)
+    int WarningsDuring(const char* text, F f)
     {
         int before = CountLogged(ZrLogger::WARNING, text);
         f();

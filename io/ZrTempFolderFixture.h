@@ -1,5 +1,5 @@
 // ZrTempFolderFixture: test fixture giving each file-system test its own working directory, HOME and XDG data
-// folder under a fresh temporary folder, with the drives started on it.
+// folder under a fresh temporary folder, with the drives started on it. Log counts see only this test's lines.
 #pragma once
 
 #include "core/ZrLogger.h"
@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         ZrLogger::Create();
+        // Earlier tests of the process (and a system they started) share the logger's rings.
+        m_uLogMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         m_kOriginal = std::filesystem::current_path();
         m_kRoot = CreateUniqueFolder("btv_fs_");
         ASSERT_FALSE(m_kRoot.empty());
@@ -90,11 +92,14 @@ protected:
         return text.str();
     }
 
-    // Occurrences of text in the logger's ring of that level.
-    static int CountLogged(u32 level, const std::string& text)
+    // Occurrences of text in the logger's ring of that level, logged since this test set up.
+    int CountLogged(u32 level, const std::string& text) const
     {
-        return static_cast<int>(ZrTestCountLog(level, text));
+        return static_cast<int>(ZrTestCountLogAfter(level, m_uLogMark, text));
     }
+
+    // Later counts leave out what was logged so far (the logger is shared: it is never destroyed under others).
+    void ForgetLogged() { m_uLogMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton); }
 
     static std::u16string Text(const ZrPath& path) { return std::u16string(path.CStr(), path.Length()); }
 
@@ -112,4 +117,5 @@ protected:
     std::filesystem::path m_kOriginal;
     std::string m_strHome;
     std::string m_strData;
+    u32 m_uLogMark = 0;
 };

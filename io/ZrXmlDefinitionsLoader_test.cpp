@@ -5,6 +5,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/ZrTestServiceScope.h"
 #include "tests/ZrTestPlayerLoader.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,15 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kManagerScope.Start());
     }
     void TearDown() override
     {
-        ZrXmlDocManager::Destroy();
+        m_kManagerScope.Stop();
         ZrTempFolderFixture::TearDown();
     }
+
+    ZrTestXmlDocManagerScope m_kManagerScope;
 
     void WriteSpecs(const std::filesystem::path& path, const std::string& body, const std::string& root = "GameplaySpecs")
     {

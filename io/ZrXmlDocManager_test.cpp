@@ -6,6 +6,7 @@
 #include "core/ZrThreadSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,14 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kManagerScope.Start());
         m_pManager = ZrXmlDocManager::GetInstance();
         m_kSavedOpener = ZrXmlDocManager::GetFileOpener();
     }
     void TearDown() override
     {
         ZrXmlDocManager::SetFileOpener(m_kSavedOpener);
-        ZrXmlDocManager::Destroy();
+        m_kManagerScope.Stop();
         ZrTempFolderFixture::TearDown();
     }
 
@@ -51,6 +52,7 @@ protected:
         ZrXmlDocManager::SetFileOpener(opener);
     }
 
+    ZrTestXmlDocManagerScope m_kManagerScope;
     ZrXmlDocManager* m_pManager = nullptr;
     ZrXmlDocManager::FileOpener m_kSavedOpener;
     static inline std::atomic<i32> s_iOpens{0};
@@ -86,7 +88,8 @@ TEST_F(ZrXmlDocManagerTest, OnePathIsReadOnceAndTwiceWithReload)
 
 TEST_F(ZrXmlDocManagerTest, ThreadsShareOneLoad)
 {
-    ASSERT_TRUE(ZrThreadSystem::Start());
+    ZrTestThreadSystemScope threads;
+    ASSERT_TRUE(threads.Start());
     std::string big = "<r>";
     for (u32 i = 0; i < 5000; ++i)
         big += "<e/>";
@@ -107,7 +110,7 @@ TEST_F(ZrXmlDocManagerTest, ThreadsShareOneLoad)
         EXPECT_EQ(node, got[0]);
     }
     m_pManager->FlushCache();
-    ZrThreadSystem::Shutdown();
+    threads.Stop();
 }
 
 TEST_F(ZrXmlDocManagerTest, FailuresAreLoggedAndNotCached)

@@ -19,12 +19,30 @@ inline std::string ZrTestLogText(u32 level)
     return out;
 }
 
-// How often text stands in the ring of level.
-inline u32 ZrTestCountLog(u32 level, const std::string& text)
+// The records of the ring of level stored after the message numbered sequence (ZrLogger::GetSequence).
+inline std::string ZrTestLogTextAfter(u32 level, u32 sequence)
 {
-    const std::string out = ZrTestLogText(level);
+    std::string out;
+    ZrLogger::DumpRingAfter(ZrLogger::s_pSingleton, level, sequence, ZrTestStringSink, &out);
+    return out;
+}
+
+inline u32 ZrTestCountIn(const std::string& out, const std::string& text)
+{
     u32 count = 0;
     for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
         ++count;
     return count;
+}
+
+// How often text stands in the ring of level.
+inline u32 ZrTestCountLog(u32 level, const std::string& text)
+{
+    return ZrTestCountIn(ZrTestLogText(level), text);
+}
+
+// How often text stands in the ring of level among the records stored after the message numbered sequence.
+inline u32 ZrTestCountLogAfter(u32 level, u32 sequence, const std::string& text)
+{
+    return ZrTestCountIn(ZrTestLogTextAfter(level, sequence), text);
 }
