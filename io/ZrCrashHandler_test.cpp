@@ -585,7 +585,8 @@ TEST_F(CrashFileTest, StackOverflowIsHandledOnTheAlternateStack)
         const char* argv[] = {"btv", nullptr};
         ZrCrashHandler::Install(1, argv);
         ZrCrashHandler::SetReporterProgram("/bin/true");
-        if (!ZrThreadSystem::Start())
+        // The fast child copies the parent's state: a system started by an earlier suite runs the threads already.
+        if (!ZrThreadSystem::IsRunning() && !ZrThreadSystem::Start())
             _exit(4);
         OverflowThread* thread = new OverflowThread();
         if (!thread->Start())

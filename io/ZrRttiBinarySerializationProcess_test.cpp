@@ -214,19 +214,11 @@ std::vector<Record> OfKind(const std::vector<Record>& records, u32 kind)
     return out;
 }
 
-std::string Errors()
+// Occurrences of text among the error lines logged after the message numbered mark: a test sees the lines it
+// caused, even when a long test process has filled the ring and each new line pushes an old one out.
+u32 CountErrorsAfter(u32 mark, const std::string& text)
 {
-    return ZrTestLogText(ZrLogger::ERROR);
-}
-
-// Counts occurrences of text in the error ring, so a test sees the lines it caused.
-size_t CountErrors(const std::string& text)
-{
-    std::string all = Errors();
-    size_t n = 0;
-    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-        ++n;
-    return n;
+    return ZrTestCountLogAfter(ZrLogger::ERROR, mark, text);
 }
 
 u32 IdOf(const ZrRttiGenericType* type)
@@ -436,10 +428,10 @@ TEST_F(ZrRttiBinaryTest, EmptyArrayRootReadsBackAsNothingWithoutARefusal)
 TEST_F(ZrRttiBinaryTest, RootThatCannotBeCreatedIsNotWritten)
 {
     ZrSerPoint point;
-    size_t before = CountErrors("cannot be created, so it is not written");
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_TRUE(Write(ZrRttiObject::GetStaticRtti(), &point).empty());
     EXPECT_TRUE(Write(ZrRttiObject::GetStaticRtti(), &point, 2).empty());
-    EXPECT_EQ(CountErrors("cannot be created, so it is not written"), before + 2);
+    EXPECT_EQ(CountErrorsAfter(mark, "cannot be created, so it is not written"), 2u);
 }
 
 TEST_F(ZrRttiBinaryTest, CountedPointerFieldOwnsOneReferenceAfterReading)
@@ -481,11 +473,11 @@ TEST_F(ZrRttiBinaryTest, OtherVersionsAndShortHeadersAreRefused)
         std::vector<u8> bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(row.m_uLength));
         if (bytes.size() >= 8)
             SetWord(bytes, 4, row.m_uVersion);
-        size_t before = CountErrors("Version not supported");
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ReadResult read = Read(bytes);
         EXPECT_EQ(read.m_pRoot, nullptr) << row.m_uVersion << " " << row.m_uLength;
         EXPECT_EQ(read.m_pType, nullptr);
-        EXPECT_EQ(CountErrors("Version not supported"), before + 1) << row.m_uVersion << " " << row.m_uLength;
+        EXPECT_EQ(CountErrorsAfter(mark, "Version not supported"), 1u) << row.m_uVersion << " " << row.m_uLength;
     }
 }
 
@@ -578,12 +570,12 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
             SetWord(bytes, objects[0].m_uAt + 8, 0x7FFFFFFF);
         if (std::string(row.m_pName) == "null with an offset")
             SetWord(bytes, into.m_uAt, KIND_REFERENCE);
-        size_t before = row.m_pLog ? CountErrors(row.m_pLog) : 0;
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ReadResult read = Read(bytes);
         EXPECT_EQ(read.m_pRoot, nullptr) << row.m_pName;
         if (row.m_pLog) {
             EXPECT_TRUE(read.m_bRefused) << row.m_pName;
-            EXPECT_EQ(CountErrors(row.m_pLog), before + 1) << row.m_pName;
+            EXPECT_EQ(CountErrorsAfter(mark, row.m_pLog), 1u) << row.m_pName;
         }
     }
 }
@@ -599,11 +591,11 @@ TEST_F(ZrRttiBinaryTest, CountedReferenceMustNameAWholeSingleObject)
     ASSERT_EQ(objects[0].m_vBody[0], IdOf(ZrSerPair::GetStaticRtti()));
     // The same bytes as an array of one ZrSerPair: a release through the counted field could not free it.
     SetWord(bytes, objects[0].m_uAt, KIND_OBJECT_ARRAY | 0);
-    size_t before = CountErrors("is not a whole object");
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ReadResult read = Read(bytes);
     EXPECT_EQ(read.m_pRoot, nullptr);
     EXPECT_TRUE(read.m_bRefused);
-    EXPECT_EQ(CountErrors("is not a whole object"), before + 1);
+    EXPECT_EQ(CountErrorsAfter(mark, "is not a whole object"), 1u);
 }
 
 TEST_F(ZrRttiBinaryTest, MinimumStreamBytesFollowTheWalkers)
@@ -655,12 +647,12 @@ TEST_F(ZrRttiBinaryTest, StreamOfUnknownLengthStillHasACeilingOnNewObjects)
         ZrSerSequentialStream* stream = new ZrSerSequentialStream(damaged.data(), damaged.size());
         ZrRttiBinaryDeserializationProcess process;
         process.SetStream(stream);
-        size_t before = CountErrors("more than allowed");
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ZrRttiGenericType* type = nullptr;
         u32 count = 0;
         void* root = process.Deserialize(&type, &count);
         EXPECT_EQ(process.IsRefused(), row.m_bRefused) << row.m_uCount;
-        EXPECT_EQ(CountErrors("more than allowed"), before + (row.m_bRefused ? 1 : 0)) << row.m_uCount;
+        EXPECT_EQ(CountErrorsAfter(mark, "more than allowed"), row.m_bRefused ? 1u : 0u) << row.m_uCount;
         if (root)
             ZrSerPoint::GetStaticRtti()->DeleteArray(root);
     }

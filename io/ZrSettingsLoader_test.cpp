@@ -57,6 +57,9 @@ protected:
         s_fLoaderFloat = 0.5f;
         s_iLoaderFirst = 0;
         s_iLoaderSecond = 0;
+        // Language files of other tests replace the title.
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_TEST_LOADER_TITLE", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(u"Title")));
     }
     void TearDown() override
     {
