@@ -1,5 +1,5 @@
-# ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken; the start must fail
-# and say why on stderr.
+# ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken, or without its game
+# databases; the start must fail and say why on stderr.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORK=dir -DCASE=name -P ZrMainTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
@@ -37,6 +37,10 @@ elseif(CASE STREQUAL "unlistable")
   file(REMOVE_RECURSE ${settings}/Modules)
   file(WRITE ${settings}/Modules "not a folder")
   set(expected "Cannot list the folder \"[^\"]*Modules")
+elseif(CASE STREQUAL "nodatabase")
+  # Sound settings, but no game database where the start looks for it.
+  file(REMOVE_RECURSE ${WORK}/gamedata/DB)
+  set(expected "Cannot load the database in \\./DB/FormationsSettings\\.zrdb")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
