@@ -90,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         if (database == ZrDataSchema::DATABASE_MAIN) {
             ZrPlayersDataTable* players = s_pData->GetPlayersTable();
             players->ForEachRow(
-                [](const ZrDbRowRef& row, void*) { return ZrPlayersDataTable::GetPlayerDataVolatile(row.m_uRecord), true; },
+                [](const ZrDbRowRef& row, void*) {
+                    ZrPlayersDataTable::GetPlayerDataVolatile(row.m_uRecord);
+                    return true;
+                },
                 nullptr);
         }
     }
