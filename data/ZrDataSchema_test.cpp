@@ -92,76 +92,215 @@ TEST(DataSchema, TablesInSlotOrderWithTheirDatabaseAndColumnCount)
     EXPECT_STREQ(ZrDataSchema::GetFileName(ZrDataSchema::DATABASE_FORMATION), "./DB/FormationsSettings.zrdb");
 }
 
-// Full column lists of the tables whose structure the binding checks are written against.
-TEST(DataSchema, ColumnNamesAndCodesOfTheCheckedTables)
+// Every table's columns, names and codes in position order, as the table descriptions give them.
+TEST(DataSchema, ColumnNamesAndCodesOfEveryTable)
 {
     const struct
     {
         const char* m_pTable;
         const char* m_pColumns;
     } cases[] = {
-        {"Squads", "strName:225 strShortName:225 uCurrentGroup:1 uCurrentFormationId:4 pTown:100 strCoachName:225 "
-                   "pNation:100 pStadium:100 uKit1:196 uKit1G:196 uKit2:196 uKit2G:196 uLogo:196 uSponsor:2 "
-                   "kCaptain:100 bDataValidated:1 fOverallValue:36"},
-        {"Nations", "strName:225 strLabel:180 strInterfaceName:225 eClimate:65 eBuildingsStyle:65 eRace:65 "
-                    "uGuiMultiIconIndex:1"},
-        {"PlayerDailyViolations", "pPlayer:100 uDay:1 uViolatedRule:1 uPunishment:1"},
-        {"Divisions", "strName:225 strInterfaceName:225 strCalendarName:225 strLabel:164 strScriptName:225 "
-                      "uDivisionType:1 pNation:100 uTotSquads:1 uTotBench:1 uTotSubstitution:1 "
-                      "fObjectiveImportance:36 uGameDivision:1"},
-        {"CoachesNames", "strName:225 pNation:100 uCount:2"},
-        {"CompetitionsRules", "pPriority:1 pRoundFrom:100 pRoundTo:100 pGroupFrom:100 uHowManyToPromote:1 "
-                              "pGroupPromotion:100 uHowManyToRelegate:1 pGroupRelegate:100 uDaysBetweenMatches:1 "
-                              "uDaysBetweenLegs:1 strRuleType:209"},
-        {"MarketPreference", "iPriority:17 iImportance:17 pRole:18 iSkill1:17 iSkill2:17 iSkill3:17"},
-        {"CalendarMatches", "pCalendar:100 kDate:117 uDay:1 pSquadHome:100 pSquadAway:100 uHomeScore:1 "
-                            "uAwayScore:1 uHomePenalty:1 uAwayPenalty:1 bCouldGoToExtraTime:1 uLeg:1 pOtherLeg:100 "
-                            "pGroup:100 uMatchType:1"},
-        {"Status", "kDate:117"},
-        {"Trainings", "strName:225 eType:65"},
-        {"FormationPlayerRoles", "uPlayerId:4 uFormationRoleId:4"},
+        {"FormationPlayerRoles",
+         "uPlayerId:4 uFormationRoleId:4"},
+        {"FormationsSettings",
+         "uFormationId:4 strName:225 eType:65 uTotPlayersOnField:1 uTotDefensivePlayers:1 "
+         "uTotMidfieldersPlayers:1 uTotAttackingPlayers:1 pPlayer1:100 pPlayer2:100 pPlayer3:100 "
+         "pPlayer4:100 pPlayer5:100 pPlayer6:100 pPlayer7:100 pPlayer8:100 pPlayer9:100 "
+         "pPlayer10:100 pPlayer11:100 pPlayer12:100 pPlayer13:100 pPlayer14:100 pPlayer15:100 "
+         "pPlayer16:100 pPlayer17:100 pPlayer18:100 uCentralFreeKicksTaker:1 "
+         "uLeftFreeKicksTaker:1 uRightFreeKicksTaker:1 uLeftDefenseThrowInTaker:1 "
+         "uRightDefenseThrowInTaker:1 uLeftAttackThrowInTaker:1 uRightAttackThrowInTaker:1 "
+         "uLeftCornerKicksTaker:1 uRightCornerKicksTaker:1 uPenaltyKicksTaker:1 uCaptain:1 "
+         "eAttackingZone:65 ePassingType:65 ePressingType:65 eMentalityType:65 eTacklingType:65 "
+         "eCounterAttackType:65"},
+        {"FormationsPlayerSettings",
+         "uFormationRoleId:4 fPositionX:36 fPositionY:36 uRole:1 eAttackingZoneType:65 "
+         "fAttackingZonePositionX:36 fAttackingZonePositionY:36 ePassingType:65 "
+         "fPassingTypePositionX:36 fPassingTypePositionY:36 uPassingTypeTarget:1 "
+         "ePressingType:65 fPressingTypePositionX:36 fPressingTypePositionY:36 "
+         "uPressingTypeTarget:1 eMentalityType:65 eTacklingType:65 uMarkingTarget:1"},
+        {"TrainingExercises",
+         "pTraining:100 eExerciseType:65 eExerciseLevel:65 eLocationCategory:65 uLocationSlot:1 "
+         "uExerciseId:4 uAssignedCoachHash:4"},
+        {"Trainings",
+         "strName:225 eType:65"},
+        {"PlayersPresentation",
+         "pPlayer:100 uFileIndex:4 uLoadingPriority:4 uLoadingShownCounter:4 uBackgroundIndex:1 "
+         "uPropsIndex:1 uCharacterIndex:1 uMottoIndex1:1 uMottoIndex2:1"},
+        {"MarketPreference",
+         "iPriority:17 iImportance:17 pRole:18 iSkill1:17 iSkill2:17 iSkill3:17"},
+        {"EnvironmentUpgrade",
+         "uType:65 uVersionNumber:1"},
+        {"EnvironmentExercise",
+         "uExerciseType:1 uLocationCategory:1 bShown:1"},
+        {"EnvironmentActivity",
+         "uActivityHash:4"},
+        {"BuildingActivity",
+         "uBuildingHash:4 uActivityHash:4 kDate:114"},
+        {"NewsPapersIssues",
+         "kDate:114 uType:65 pCalendarMatch:100 strTitle:225 strSubTitle:225"},
+        {"PlayerDailyViolations",
+         "pPlayer:100 uDay:1 uViolatedRule:1 uPunishment:1"},
+        {"PlayerViolations",
+         "pPlayer:100 uRespectOfTheTeam:4 uViolentBehaviour:4 uLateness:4 uNocare:4 "
+         "uTotViolations:4 uTotPunished:4"},
+        {"PlayerTrainingsPerception",
+         "pPlayer:100 fIntensity:36 fVariability:36 fCondition:36 uCount:4"},
+        {"PlayerTrainings",
+         "pPlayer:100 bActive:1 bOld:1 uExerciseId:4 uIntensity:1 uRole:4 uCount:4 uStartTime:4 "
+         "uTotTime:4"},
+        {"Behavior",
+         "uBadBehaTypeViolence:1 uBadBehaTypeLateness:1 uBadBehaTypeMiss:1 uBadBehaTypeNoCare:1 "
+         "uBadBehaTypeNoRespect:1"},
+        {"MatchesStatistics",
+         "pCalendarMatch:100 uTime:1 pPlayer:100 pSquad:100 eAction:2"},
+        {"UserSquadsDivisions",
+         "pUserSquad:100 pDivision:100 eEndOfSeasonResult:2 uRound:1 "
+         "fMatchObjectiveImportance:36"},
+        {"UserSquadsGroups",
+         "pSquadGroup:100 fTrainerGoal:36 fTrainerImportance:36 fMatchObjectiveImportance:36"},
+        {"UserSquads",
+         "pSquad:100 fDeltaLeading:36 fTrainerAchievementsSeason:36 "
+         "fTrainerAchievementsCareer:36 pFormationElement1:100 pFormationElement2:100 "
+         "pFormationElement3:100 pFormationElement4:100 pFormationElement5:100 "
+         "pFormationElement6:100 pFormationElement7:100 pFormationElement8:100 "
+         "pFormationElement9:100 pFormationElement10:100 pFormationElement11:100 "
+         "pFormationElement12:100 pFormationElement13:100 pFormationElement14:100 "
+         "pFormationElement15:100 pFormationElement16:100 pFormationElement17:100 "
+         "pFormationElement18:100"},
+        {"Relations",
+         "pPlayerFrom:100 fFriendship:36 pPlayerTo:100"},
+        {"UserPlayersIssues",
+         "pPlayer:100 eIssueState:1 eIssueMark:1 eLastMarkAction:1 iUnadressedDays:1"},
+        {"UserPlayersInjuries",
+         "pPlayer:100 uInjuryId:4 kInjuryStartingDate:114 uDaysToInjuryEnd:4 uInactivityDays:4 "
+         "uTotInjuryDays:4 uTotInactivityDays:4"},
+        {"UserPersonsDivisions",
+         "pUserPersons:100 pDivision:100 fTeamAvailableValue:36 fTeamTrainerValue:36 "
+         "fTeamRelativeValue:36 fTeamAbsoluteBehavior:36 fTeamRelativeBehavior:36 "
+         "fResultMatch:36 fResultLeague:36 fResultNationalCup:36 fResultEuropeanCup:36"},
+        {"Nonplayers",
+         "pUserPerson:100 eType:17"},
+        {"UserPersons",
+         "pPerson:100 fTeamAbsoluteValue:36 fSatisfactionFactorOverallResults:36 "
+         "fSatisfactionFactorPlayersHandling:36 fSatisfactionFactorSupporterHandling:36 "
+         "fSatisfactionFactorPressHandling:36 fSatisfactionFactorPresidentHandling:36 "
+         "fSatisfactionFactorTactics:36 fSatisfactionFactorAchievements:36"},
+        {"CalendarMatches",
+         "pCalendar:100 kDate:117 uDay:1 pSquadHome:100 pSquadAway:100 uHomeScore:1 uAwayScore:1 "
+         "uHomePenalty:1 uAwayPenalty:1 bCouldGoToExtraTime:1 uLeg:1 pOtherLeg:100 pGroup:100 "
+         "uMatchType:1"},
+        {"Calendars",
+         "uYear:113 pDivision:100"},
+        {"SquadsGroups",
+         "uYear:113 pSquad:100 pGroup:100 uPoint:1 uWin:1 uLose:1 uDraw:1 uGoalsTaken:1 "
+         "uGoalsScored:1 fLastPerformance:36 fAveragePerformance:36"},
+        {"PlayersHistory",
+         "pPlayer:100 pDivision:100 pSquad:100 uYear:113 eBought:65 uTotCaps:1 uTotAssists:1 "
+         "uTotGoals:1 uTotYellowCards:1 uTotRedCards:1 uTotInjuries:1 uTotMinInMatch:2 "
+         "uDaysToSkip:1 fRating:36"},
+        {"TransferPlayer",
+         "pPlayer:100 pFrom:100 pTo:100 uYear:113 eType:17"},
+        {"InBuyPlayer",
+         "pPlayer:100 pSquad:100 eType:17"},
+        {"OnSellPlayer",
+         "pPlayer:100 eType:17"},
+        {"RetiredPlayer",
+         "pPlayer:100 kRetirementDate:114"},
+        {"CoachesSurnames",
+         "strName:225 pNation:100 uCount:2"},
+        {"CoachesNames",
+         "strName:225 pNation:100 uCount:2"},
+        {"Coaches",
+         "strFirstName:225 strSurname:225"},
+        {"RefereesSurnames",
+         "strName:225 pNation:100 uCount:2"},
+        {"RefereesNames",
+         "strName:225 pNation:100 uCount:2"},
+        {"Referees",
+         "strFirstName:225 strSurname:225 pNationality:100 pDivision:100"},
+        {"FakeNames",
+         "strName:225 strSurname:225"},
+        {"PlayersSurnames",
+         "strName:225 pNation:100 uCount:2"},
+        {"PlayersNames",
+         "strName:225 pNation:100 uCount:2"},
+        {"UserPlayers",
+         "pPlayer:100 fAbsoluteValue:36 fRelativeValue:36 fTrainerRulesSeverity:36 "
+         "fTrainerRulesCoherence:36 iTrainerPromisedSeverity:17 iTrainerPromisedCoherence:17 "
+         "fTrainerKeepPromises:36 fTrainerChangePromises:36 fTrainerTalk:36 "
+         "fTrainerEnforceRules:36 fTrainerTrainIntensity:36 fTrainerTrainVariability:36 "
+         "fTrainerTrainCondition:36 iTrainerPromisedTrainIntensity:17 "
+         "iTrainerPromisedTrainVariability:17 iTrainerPromisedTrainCondition:17 "
+         "fBehaviorShortMatch:36 fBehaviorShortOther:36 fBehaviorLongMatch:36 "
+         "fBehaviorLongOther:36 fFactTeamShortMatch:36 fFactShortMatch:36 fFactLongMatch:36 "
+         "fLoveTribuneSupporters:36 fLoveFamilySupporters:36 fLoveHardcoreSupporters:36 "
+         "fTrainerFeedbackShortMatch:36 fTrainerFeedbackShortOther:36 "
+         "fTrainerFeedbackLongMatch:36 fTrainerFeedbackLongOther:36 fTrainerPromiseShortMatch:36 "
+         "fTrainerPromiseShortOther:36 fTrainerPromiseLongMatch:36 fTrainerPromiseLongOther:36 "
+         "fNeedsShort:36 fNeedsLong:36 fPunishmentShort:36 fPunishmentLong:36 fTacticsShort:36 "
+         "fTacticsLong:36 fLeading:36 eBadBehaviorActivity:17 eBadBehaviorType:17 "
+         "fBadBehaviorEntity:36 eGlobalMark:17 fOverallOtherBehavior:36 fEnergy:36 "
+         "fSpeedOffset:36 fStaminaOffset:36 fAerialAbilityOffset:36 fStrengthOffset:36 "
+         "fIntegrityOffset:36 fHandlingOffset:36 fFinishingOffset:36 fFreeKicksOffset:36 "
+         "fPassingOffset:36 fMarkingOffset:36 fDribblingOffset:36 fPositioningOffset:36 "
+         "fCreativityOffset:36 fLeadershipOffset:36 fDeterminationOffset:36 fTeamWorkOffset:36 "
+         "fViceFood:36 fViceAlcohol:36 fViceSex:36 fViceParty:36 fViceGambling:36 fViceEgo:36 "
+         "iHasTrainLastDay:17 bJustBoughtNotViewed:1"},
+        {"Persons",
+         "pSquad:100 iOpenness:17 iConscientiousness:17 iExtroversion:17 iAgreeableness:17 "
+         "iNeuroticism:17"},
+        {"SquadsTransfers",
+         "pSquad:100 pGroupFrom:100 pGroupTo:100"},
+        {"DivisionsSquads",
+         "pSquad:100 pDivision:100 bActive:1"},
+        {"Squads",
+         "strName:225 strShortName:225 uCurrentGroup:1 uCurrentFormationId:4 pTown:100 "
+         "strCoachName:225 pNation:100 pStadium:100 uKit1:196 uKit1G:196 uKit2:196 uKit2G:196 "
+         "uLogo:196 uSponsor:2 kCaptain:100 bDataValidated:1 fOverallValue:36"},
+        {"Players",
+         "uPlayerId:4 pPerson:100 pUserPlayer:100 strFirstName:225 strSurname:225 "
+         "strNickName:225 pNationality:100 pSquad:100 uSquadJoinYear:113 pOnLoanFromSquad:100 "
+         "kBirthDate:114 pBirthPlace:100 uHeight:1 uWeight:1 ePreferredFoot:65 eFirstRole:65 "
+         "eSecondRole:65 eThirdRole:65 eFourthRole:65 iSpeed:17 iStamina:17 iAerialAbility:17 "
+         "iStrength:17 iIntegrity:17 iHandling:17 iFinishing:17 iFreeKicks:17 iPassing:17 "
+         "iMarking:17 iDribbling:17 iPositioning:17 iCreativity:17 iLeadership:17 "
+         "iDetermination:17 iTeamWork:17 uShirtNumber:1 uInjuryDuration:1 uLastPerformance:1 "
+         "uOverallPerformance:1 uHeadData:8 pPlayerData:132 uCaptainCount:2 uFirstTrait:1 "
+         "uSecondTrait:1 uThirdTrait:1 uDiscoveredTraits:1"},
+        {"Stadiums",
+         "strName:225 pTown:100 uCapacity:4"},
+        {"CompetitionsRules",
+         "pPriority:1 pRoundFrom:100 pRoundTo:100 pGroupFrom:100 uHowManyToPromote:1 "
+         "pGroupPromotion:100 uHowManyToRelegate:1 pGroupRelegate:100 uDaysBetweenMatches:1 "
+         "uDaysBetweenLegs:1 strRuleType:209"},
+        {"Groups",
+         "strName:225 uTotSquads:1 pRound:100 fObjectiveImportance:36"},
+        {"Rounds",
+         "strName:225 strInterfaceName:225 uTotFixtures:1 uTotMatch:2 pDivision:100 uStartWeek:1 "
+         "bActiveRound:1 fObjectiveImportance:36"},
+        {"DivisionsCups",
+         "pCup:100 pDivision:100 fObjectiveImportance:36 uTeamsPerDivision:1"},
+        {"Cups",
+         "strName:225 strLabel:164 uTotSquads:1 uSeeds:1 uRandomPot:1 uTotBench:1 "
+         "uTotSubstitution:1 fObjectiveImportance:36 uActive:1"},
+        {"Divisions",
+         "strName:225 strInterfaceName:225 strCalendarName:225 strLabel:164 strScriptName:225 "
+         "uDivisionType:1 pNation:100 uTotSquads:1 uTotBench:1 uTotSubstitution:1 "
+         "fObjectiveImportance:36 uGameDivision:1"},
+        {"Status",
+         "kDate:117"},
+        {"Towns",
+         "strName:225 pNation:100 eClimate:65 eLocation:65 fMapX:36 fMapY:36"},
+        {"Nations",
+         "strName:225 strLabel:180 strInterfaceName:225 eClimate:65 eBuildingsStyle:65 eRace:65 "
+         "uGuiMultiIconIndex:1"},
     };
+    static_assert(sizeof(cases) / sizeof(cases[0]) == ZrDataSchema::TABLE_COUNT, "one row per table");
     for (const auto& c : cases) {
         i32 slot = ZrDataSchema::FindSlot(c.m_pTable);
         ASSERT_GE(slot, 0) << c.m_pTable;
         EXPECT_EQ(ColumnList(*ZrDataSchema::GetTable(static_cast<u32>(slot))), c.m_pColumns) << c.m_pTable;
-    }
-}
-
-// Selected columns of the long tables, by position: a shifted or mistyped column moves them.
-TEST(DataSchema, ColumnsAtTheirPositionsInTheLongTables)
-{
-    const struct
-    {
-        const char* m_pTable;
-        u32 m_uPosition;
-        const char* m_pName;
-        u16 m_uType;
-    } cases[] = {
-        {"Players", 0, "uPlayerId", 4},        {"Players", 8, "uSquadJoinYear", 113},
-        {"Players", 10, "kBirthDate", 114},    {"Players", 11, "pBirthPlace", 100},
-        {"Players", 19, "iSpeed", 17},         {"Players", 34, "iTeamWork", 17},
-        {"Players", 39, "uHeadData", 8},       {"Players", 40, "pPlayerData", 132},
-        {"Players", 41, "uCaptainCount", 2},   {"Players", 45, "uDiscoveredTraits", 1},
-        {"UserPlayers", 5, "iTrainerPromisedSeverity", 17}, {"UserPlayers", 42, "eBadBehaviorActivity", 17},
-        {"UserPlayers", 47, "fEnergy", 36},    {"UserPlayers", 48, "fSpeedOffset", 36},
-        {"UserPlayers", 63, "fTeamWorkOffset", 36}, {"UserPlayers", 70, "iHasTrainLastDay", 17},
-        {"UserPlayers", 71, "bJustBoughtNotViewed", 1},
-        {"FormationsSettings", 7, "pPlayer1", 100}, {"FormationsSettings", 24, "pPlayer18", 100},
-        {"FormationsSettings", 35, "uCaptain", 1}, {"FormationsSettings", 41, "eCounterAttackType", 65},
-        {"FormationsPlayerSettings", 17, "uMarkingTarget", 1}, {"UserSquads", 21, "pFormationElement18", 100},
-        {"PlayersHistory", 3, "uYear", 113},   {"PlayersHistory", 11, "uTotMinInMatch", 2},
-        {"UserPlayersInjuries", 2, "kInjuryStartingDate", 114}, {"UserSquadsDivisions", 2, "eEndOfSeasonResult", 2},
-        {"Cups", 1, "strLabel", 164},          {"MatchesStatistics", 4, "eAction", 2},
-        {"UserPlayersIssues", 4, "iUnadressedDays", 1}, {"Nonplayers", 1, "eType", 17},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.m_pTable) + " " + c.m_pName);
-        const ZrDataSchemaTable* t = ZrDataSchema::GetTable(static_cast<u32>(ZrDataSchema::FindSlot(c.m_pTable)));
-        const ZrDataSchemaColumn* column = ZrDataSchema::GetColumn(*t, c.m_uPosition);
-        ASSERT_NE(column, nullptr);
-        EXPECT_STREQ(column->m_pName, c.m_pName);
-        EXPECT_EQ(column->m_uType, c.m_uType);
     }
 }
 
