@@ -20,7 +20,10 @@ constexpr u32 MAX_LEAGUES_PER_NATION = 8;
 constexpr u32 MAX_TOTAL_SQUADS = 2000;
 constexpr u32 MAX_REFEREES = 100;
 constexpr u32 MAX_POOL_ITEMS = 4096;
-constexpr u32 MAX_TEXT_UNITS = 200;
+// Names are put together from two items and a number or word: these keep every result within the 255 units of a
+// text column.
+constexpr u32 MAX_TEXT_UNITS = 100;
+constexpr u32 MAX_ITEM_UNITS = 40;
 
 std::string Utf8(const ZrStringBase16& text)
 {
@@ -194,7 +197,7 @@ private:
         return true;
     }
 
-    // Items split at commas and white space; at least one, none longer than MAX_TEXT_UNITS.
+    // Items split at commas and white space; at least one, none longer than MAX_ITEM_UNITS.
     bool List(const ZrXmlNode* e, const char* name, std::vector<std::u16string>* out)
     {
         ZrString16 value;
@@ -214,7 +217,7 @@ private:
                 return Fail(e, "a list holds a character it cannot keep");
             else
                 item += c;
-            if (item.size() > MAX_TEXT_UNITS || out->size() > MAX_POOL_ITEMS)
+            if (item.size() > MAX_ITEM_UNITS || out->size() > MAX_POOL_ITEMS)
                 return Fail(e, "a list or one of its items is too long");
         }
         if (out->empty()) {
