@@ -1,5 +1,6 @@
 // ZrWorldGenerator_test: the hand-written worlds generate into images whose rows stay within the ranges the tables
-// allow, one seed always gives the same bytes, and bad descriptions are refused with one line naming the fault.
+// allow, and bad descriptions are refused with one line naming the fault. That one seed gives the same bytes is
+// tested on the tool itself, across two processes (tools/ZrWorldToolTest.cmake).
 #include "tools/world/ZrWorldGenerator.h"
 
 #include "core/ZrLogger.h"
@@ -168,6 +169,10 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
         labels.insert(main.Label8("Divisions", v, "strLabel"));
         EXPECT_EQ(main.Uint("Divisions", v, "uGameDivision"), 1u);
         declaredSquads[v] = main.Uint("Divisions", v, "uTotSquads");
+        if (main.Uint("Divisions", v, "uDivisionType") == 1) {
+            EXPECT_GE(declaredSquads[v], 18u);
+            EXPECT_LE(declaredSquads[v], 20u);
+        }
     }
     EXPECT_EQ(labels.size(), divisions.size()) << "labels are distinct";
     EXPECT_EQ(byType, (std::map<u64, u32>{{0, 1}, {1, 12}, {2, 6}, {3, 1}}));
@@ -246,19 +251,6 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     for (u32 n : main.Records("PlayersSurnames"))
         counted += main.Uint("PlayersSurnames", n, "uCount");
     EXPECT_EQ(counted, players.size());
-}
-
-// One description and seed give the same bytes in every image; another seed another main image.
-TEST_F(WorldGeneratorTest, OneSeedGivesIdenticalImages)
-{
-    Images first = Generate("Default.xml", 7);
-    Images second = Generate("Default.xml", 7);
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        EXPECT_FALSE(first.m_astrBytes[d].empty());
-        EXPECT_TRUE(first.m_astrBytes[d] == second.m_astrBytes[d]) << "database " << d;
-    }
-    EXPECT_FALSE(first.m_astrBytes[ZrDataSchema::DATABASE_MAIN] ==
-                 Generate("Default.xml", 8).m_astrBytes[ZrDataSchema::DATABASE_MAIN]);
 }
 
 // The small world of the tests: one nation, two leagues of 4 to 8 squads, its cup and a friendly division.
