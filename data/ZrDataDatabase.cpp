@@ -1,0 +1,148 @@
+// ZrDataDatabase: the one owner of the three game databases and of the 60 table objects bound to their tables.
+#include "data/ZrDataDatabase.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+#include "io/ZrStream.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+#include <new>
+
+namespace
+{
+void BuildDataDatabase(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterStaticFunction<&ZrDataDatabase::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::ScriptLoadFormationDb>(type, "LoadFormationDb");
+    ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::IsFormationDbLoaded>(type, "IsFormationDbLoaded");
+    ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::ScriptLoadTrainDb>(type, "LoadTrainDb");
+    ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::IsTrainDbLoaded>(type, "IsTrainDbLoaded");
+    ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::ScriptLoadMainDb>(type, "LoadMainDb");
+    ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::IsMainDbLoaded>(type, "IsMainDbLoaded");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrDataDatabase, "ZrDataDatabase", ZrRttiObject, RTTI_MODULE_DATABASE, 20,
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildDataDatabase)
+
+ZrDataDatabase* ZrDataDatabase::s_pInstance = nullptr;
+
+void ZrDataDatabase::CreateInstance()
+{
+    if (s_pInstance)
+        return;
+    void* block = ZrAllocator::Alloc(sizeof(ZrDataDatabase), alignof(ZrDataDatabase));
+    s_pInstance = block ? new (block) ZrDataDatabase() : nullptr;
+}
+
+void ZrDataDatabase::DestroyInstance()
+{
+    ZrDataDatabase* instance = s_pInstance;
+    if (!instance)
+        return;
+    s_pInstance = nullptr;
+    instance->~ZrDataDatabase();
+    ZrAllocator::Free(instance);
+}
+
+ZrDataDatabase::ZrDataDatabase()
+{
+    for (Database& d : m_aDatabases)
+        d.m_pDb = ZrDb::Create();
+}
+
+ZrDataDatabase::~ZrDataDatabase()
+{
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d)
+        FreeTables(static_cast<ZrDataSchema::EDatabase>(d));
+    for (u32 d = ZrDataSchema::DATABASE_COUNT; d-- > 0;) {
+        ZrDb::Destroy(m_aDatabases[d].m_pDb);
+        m_aDatabases[d].m_pDb = nullptr;
+    }
+}
+
+bool ZrDataDatabase::Load(ZrDataSchema::EDatabase database, ZrStream* stream, u32& version)
+{
+    Unload(database);
+    Database& d = m_aDatabases[database];
+    if (!d.m_pDb || !stream)
+        return false;
+    u16 revision = 0;
+    bool loaded = d.m_pDb->Load(stream, &revision);
+    version = revision;
+    return loaded;
+}
+
+bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)
+{
+    Unload(database);
+    Database& d = m_aDatabases[database];
+    if (!d.m_pDb)
+        return false;
+    u32 first = ZrDataSchema::GetFirstSlot(database), end = first + ZrDataSchema::GetSlotCount(database);
+    for (u32 slot = first; slot < end; ++slot) {
+        const char* name = ZrDataSchema::GetTable(slot)->m_pName;
+        i32 index = d.m_pDb->FindTable(name);
+        ZrDbTable* table = index >= 0 ? d.m_pDb->GetTable(static_cast<u32>(index)) : nullptr;
+        if (!table) {
+            ZR_LOG_ERROR("Table \"%s\" not found\n", name);
+            FreeTables(database);
+            return false;
+        }
+        const ZrDataTableFactory& factory = g_aZrDataTableFactories[slot];
+        void* block = ZrAllocator::Alloc(factory.m_uSize, factory.m_uAlignment);
+        if (!block) {
+            ZR_LOG_ERROR("Not enough memory\n");
+            FreeTables(database);
+            return false;
+        }
+        m_apTables[slot] = factory.m_pCreate(block, table);
+        // The table object logged its own reason.
+        if (!m_apTables[slot]->IsBound()) {
+            FreeTables(database);
+            return false;
+        }
+    }
+    d.m_bLoaded = true;
+    return true;
+}
+
+void ZrDataDatabase::Unload(ZrDataSchema::EDatabase database)
+{
+    // Table objects exist only while their database is loaded (a failed bind frees them at once).
+    FreeTables(database);
+    m_aDatabases[database].m_bLoaded = false;
+}
+
+void ZrDataDatabase::FreeTables(ZrDataSchema::EDatabase database)
+{
+    // The players' run-time objects live outside the image and would outlive their records.
+    ZrPlayersDataTable* players = GetPlayersTable();
+    if (database == ZrDataSchema::DATABASE_MAIN && players && players->IsBound())
+        players->ReleasePlayerData();
+    u32 first = ZrDataSchema::GetFirstSlot(database), end = first + ZrDataSchema::GetSlotCount(database);
+    for (u32 slot = first; slot < end; ++slot) {
+        ZrDataTable* table = m_apTables[slot];
+        if (!table)
+            continue;
+        m_apTables[slot] = nullptr;
+        g_aZrDataTableFactories[slot].m_pDestroy(table);
+        ZrAllocator::Free(table);
+    }
+}
+
+bool ZrDataDatabase::ScriptLoadFormationDb(ZrStream* stream, u32& version)
+{
+    return LoadFormationDb(stream, version) && BindFormationTables();
+}
+
+bool ZrDataDatabase::ScriptLoadTrainDb(ZrStream* stream, u32& version)
+{
+    return LoadTrainDb(stream, version) && BindTrainTables();
+}
+
+bool ZrDataDatabase::ScriptLoadMainDb(ZrStream* stream, u32& version)
+{
+    return LoadMainDb(stream, version) && BindMainTables();
+}

@@ -1,0 +1,165 @@
+// ZrPlayerDataVolatile: the run-time block a Players row carries beside its stored columns, never part of a database image.
+//
+// Index: ZrPlayerDataVolatile; the Players table's run-time objects and counts; the PlayersHistory find-or-create.
+#include "data/ZrPlayerDataVolatile.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
+#include "db/ZrDbQuery.h"
+#include "db/ZrDbValue.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+#include <new>
+
+ZR_RTTI_DEFINE_CLASS(ZrPlayerDataVolatile, "ZrPlayerDataVolatile", ZrRttiObject, RTTI_MODULE_DATABASE, 48, 0, nullptr)
+
+// ------------------------------------------------------------------------------------------------
+// ZrPlayerDataVolatile
+// ------------------------------------------------------------------------------------------------
+
+void ZrPlayerDataVolatile::ResetForMatchDay()
+{
+    m_fMatchRatingBonus = 0.0f;
+    m_bBooked = 0;
+    m_fValue24 = 0.0f;
+    m_eCardState = 0;
+    m_uEntryMinute = 0;
+    m_uFlags &= FLAG_ON_SALE;
+    m_uExitMinute = EXIT_MINUTE_NONE;
+}
+
+ZrDbRowRef ZrPlayerDataVolatile::GetHistoryRow(const ZrDbRowRef& division, const ZrDbRowRef& squad, u32 year)
+{
+    if (m_pkHistoryRow && ZrPlayersHistoryDataTable::GetBound()) {
+        using H = ZrPlayersHistoryDataTable;
+        if (H::GetDivision(m_pkHistoryRow).m_uRecord == division.m_uRecord &&
+            H::GetSquad(m_pkHistoryRow).m_uRecord == squad.m_uRecord && H::GetYear(m_pkHistoryRow) == year)
+            return ZrDbRowRef::FromRecord(m_pkHistoryRow);
+    }
+    ZrDbRowRef row =
+        ZrPlayersHistoryDataTable::FindOrCreate(ZrDbRowRef::FromRecord(m_pkOwner), division, squad, year);
+    m_pkHistoryRow = row.m_uRecord;
+    return row;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Players
+// ------------------------------------------------------------------------------------------------
+
+ZrPlayerDataVolatile* ZrPlayersDataTable::GetPlayerDataVolatile(u32 record)
+{
+    auto* data = static_cast<ZrPlayerDataVolatile*>(GetPlayerData(record));
+    if (data)
+        return data;
+    void* block = ZrAllocator::Alloc(sizeof(ZrPlayerDataVolatile), alignof(ZrPlayerDataVolatile));
+    if (!block)
+        return nullptr;
+    data = new (block) ZrPlayerDataVolatile(record);
+    SetPlayerData(record, data);
+    return data;
+}
+
+void ZrPlayersDataTable::ReleasePlayerDataVolatile(u32 record)
+{
+    auto* data = static_cast<ZrPlayerDataVolatile*>(GetPlayerData(record));
+    if (!data)
+        return;
+    SetPlayerData(record, nullptr);
+    data->~ZrPlayerDataVolatile();
+    ZrAllocator::Free(data);
+}
+
+void ZrPlayersDataTable::ReleasePlayerData()
+{
+    // The walk visits live records only; the column belongs to this object's table.
+    ZrDbColumn* column = GetColumn(40);
+    if (!column)
+        return;
+    ForEachRow(
+        [](const ZrDbRowRef& row, void* user) {
+            auto* c = static_cast<ZrDbColumn*>(user);
+            auto* data = static_cast<ZrPlayerDataVolatile*>(ReadPointer(c, row.m_uRecord));
+            if (data) {
+                WritePointer(c, row.m_uRecord, nullptr);
+                data->~ZrPlayerDataVolatile();
+                ZrAllocator::Free(data);
+            }
+            return true;
+        },
+        column);
+}
+
+void ZrPlayersDataTable::SelectPresentations(u32 record, ZrDbRowVector* rows)
+{
+    const ZrDataTable* table = ZrPlayersPresentationDataTable::GetBound();
+    if (table)
+        table->SelectByColumn0(ZrDbRowRef::FromRecord(record), rows);
+    else
+        rows->clear();
+}
+
+u32 ZrPlayersDataTable::CountPresentations(u32 record)
+{
+    const ZrDataTable* table = ZrPlayersPresentationDataTable::GetBound();
+    return table ? table->CountByColumn0(ZrDbRowRef::FromRecord(record)) : 0;
+}
+
+u32 ZrPlayersDataTable::CountUserPlayers(u32 record)
+{
+    const ZrDataTable* table = ZrUserPlayersDataTable::GetBound();
+    return table ? table->CountByColumn0(ZrDbRowRef::FromRecord(record)) : 0;
+}
+
+// ------------------------------------------------------------------------------------------------
+// PlayersHistory
+// ------------------------------------------------------------------------------------------------
+
+namespace
+{
+u32 s_uHistoryLookups = 0;
+
+void AddEqual(ZrDbQuery* query, const ZrDbColumn* column, const ZrDbRowRef* row, u32 year)
+{
+    ZrDbValue value;
+    value.BindStandalone(column);
+    if (row)
+        value.SetRecord(row->m_uRecord);
+    else
+        value.SetYear(year);
+    query->AddCondition(value, CONDITION_OP_EQUAL);
+}
+} // namespace
+
+ZrDbRowRef ZrPlayersHistoryDataTable::FindOrCreate(const ZrDbRowRef& player, const ZrDbRowRef& division,
+                                                   const ZrDbRowRef& squad, u32 year)
+{
+    ZrPlayersHistoryDataTable* table = GetBound();
+    if (!table)
+        return {0, 0};
+    ++s_uHistoryLookups;
+    ZrDbQuery query;
+    AddEqual(&query, Col(0), &player, 0);
+    AddEqual(&query, Col(1), &division, 0);
+    AddEqual(&query, Col(2), &squad, 0);
+    AddEqual(&query, Col(3), nullptr, year);
+    query.m_uLimit = 1;
+    ZrDbRowVector rows;
+    table->Select(query, &rows);
+    if (!rows.empty())
+        return rows[0];
+    ZrDbRowRef row = table->CreateRow();
+    if (row.IsEmpty())
+        return row;
+    SetPlayer(row.m_uRecord, player);
+    SetYear(row.m_uRecord, year);
+    SetDivision(row.m_uRecord, division);
+    SetSquad(row.m_uRecord, squad);
+    return row;
+}
+
+u32 ZrPlayersHistoryDataTable::GetLookupCount()
+{
+    return s_uHistoryLookups;
+}
