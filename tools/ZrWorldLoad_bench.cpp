@@ -1,8 +1,11 @@
-// ZrWorldLoad_bench: loading the default world's three images from memory, beside reading the same files from the
-// page cache in the same run. Goals: loading takes at most 3 times the read; the arena grows by at most 1.5 times
-// the files' size. The counters "load_vs_read" and "arena_vs_files" report both.
+// ZrWorldLoad_bench: loading and binding the default world's three images from memory through the data database,
+// beside reading the same files from the page cache in the same run. Goals: load and bind take at most 3 times the
+// read; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
+// "load_vs_read" and "memory_vs_files" report both.
 #include "core/ZrLogger.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
+#include "data/ZrDataTable.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbArena.h"
 #include "io/ZrMemStream.h"
@@ -75,31 +78,51 @@ double ReadFiles(const WorldFiles& files, std::string* out)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The table objects' own memory: each object and its array of bound columns.
+u64 TableObjectBytes(const ZrDataDatabase* data)
+{
+    u64 bytes = 0;
+    for (u32 slot = 0; slot < ZrDataSchema::TABLE_COUNT; ++slot) {
+        const ZrDataTable* table = data->GetTable(slot);
+        if (table)
+            bytes += sizeof(ZrDataTable) + ZrDataSchema::GetTable(slot)->m_uColumnCount * sizeof(ZrDbColumn*);
+    }
+    return bytes;
+}
+
+bool LoadAndBind(ZrDataDatabase* data, const WorldFiles& files)
+{
+    ZrMemStream formation(files.m_astrBytes[0].data(), files.m_astrBytes[0].size());
+    ZrMemStream training(files.m_astrBytes[1].data(), files.m_astrBytes[1].size());
+    ZrMemStream main(files.m_astrBytes[2].data(), files.m_astrBytes[2].size());
+    u32 version = 0;
+    return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
+           data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
+           data->BindMainTables();
+}
+
 void BM_WorldLoadVsRead(benchmark::State& state)
 {
     const WorldFiles& files = Files();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    // Memory once, from empty databases: later loads replace an image that is still held.
+    u64 before = ZrDbArena::GetBytesInUse();
+    if (!LoadAndBind(data, files))
+        state.SkipWithError("the world did not load and bind");
+    u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
     double readTime = 0, loadTime = 0;
-    u64 growth = 0;
     for (auto _ : state) {
         readTime += ReadFiles(files, read);
-        ZrDb* dbs[DATABASES];
-        u64 before = ZrDbArena::GetBytesInUse();
         auto start = std::chrono::steady_clock::now();
-        for (u32 d = 0; d < DATABASES; ++d) {
-            dbs[d] = ZrDb::Create();
-            ZrMemStream stream(files.m_astrBytes[d].data(), files.m_astrBytes[d].size());
-            u16 revision = 0;
-            if (!dbs[d]->Load(&stream, &revision))
-                state.SkipWithError("an image did not load");
-        }
+        if (!LoadAndBind(data, files))
+            state.SkipWithError("the world did not load and bind");
         loadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        growth = ZrDbArena::GetBytesInUse() - before;
-        for (ZrDb* db : dbs)
-            ZrDb::Destroy(db);
     }
+    ZrDataDatabase::DestroyInstance();
     state.counters["load_vs_read"] = loadTime / readTime;
-    state.counters["arena_vs_files"] = double(growth) / double(files.m_uTotalSize);
+    state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
     state.counters["files_bytes"] = double(files.m_uTotalSize);
 }
 BENCHMARK(BM_WorldLoadVsRead)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 #include "tools/world/ZrWorldGenerator.h"
 
 #include "core/ZrLogger.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
+#include "data/ZrDataTable.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbRowRef.h"
 #include "db/ZrDbTable.h"
@@ -251,6 +253,33 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     for (u32 n : main.Records("PlayersSurnames"))
         counted += main.Uint("PlayersSurnames", n, "uCount");
     EXPECT_EQ(counted, players.size());
+}
+
+// The program binds every table of the generated images, 3 + 2 + 55, without a line logged.
+TEST_F(WorldGeneratorTest, DefaultWorldBindsWithoutALogLine)
+{
+    Images images = Generate("Default.xml", 1);
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ASSERT_NE(data, nullptr);
+    u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    u32 version = 0;
+    ZrMemStream formation(images.m_astrBytes[0].data(), images.m_astrBytes[0].size());
+    ZrMemStream training(images.m_astrBytes[1].data(), images.m_astrBytes[1].size());
+    ZrMemStream main(images.m_astrBytes[2].data(), images.m_astrBytes[2].size());
+    EXPECT_TRUE(data->LoadFormationDb(&formation, version) && data->BindFormationTables());
+    EXPECT_TRUE(data->LoadTrainDb(&training, version) && data->BindTrainTables());
+    EXPECT_TRUE(data->LoadMainDb(&main, version) && data->BindMainTables());
+    EXPECT_TRUE(data->IsFormationDbLoaded() && data->IsTrainDbLoaded() && data->IsMainDbLoaded());
+    for (u32 slot = 0; slot < ZrDataSchema::TABLE_COUNT; ++slot) {
+        ASSERT_NE(data->GetTable(slot), nullptr) << ZrDataSchema::GetTable(slot)->m_pName;
+        EXPECT_TRUE(data->GetTable(slot)->IsBound()) << ZrDataSchema::GetTable(slot)->m_pName;
+    }
+    EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), before) << "no line logged";
+    EXPECT_EQ(data->GetNationsTable()->GetLiveRowCount(), 6u);
+    EXPECT_GT(data->GetPlayersTable()->GetLiveRowCount(), 22u * 230u);
+    ZrDataDatabase::DestroyInstance();
 }
 
 // The small world of the tests: one nation, two leagues of 4 to 8 squads, its cup and a friendly division.
