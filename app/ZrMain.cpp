@@ -7,8 +7,11 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataModelModule.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
+#include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSocialManager.h"
 
@@ -19,7 +22,8 @@
 
 namespace
 {
-// Stands in for the game application's module until the game lands: the core and the online services.
+// Stands in for the game application's module until the game lands: the core, the online services and the data
+// model.
 class ZrBtvRootModule : public ZrLibraryModule
 {
 public:
@@ -27,6 +31,7 @@ public:
     {
         ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
         ZrLibraryModule::Start(ZrSocialModule::Get());
+        ZrLibraryModule::Start(ZrDataModelModule::Instance());
     }
 };
 
@@ -120,6 +125,46 @@ void ReadRing(u32 level, u32 after, std::vector<LoggedRecord>& out)
     }
 }
 
+// Until the game application lands, the entry loads and binds the three game databases as its initialisation will,
+// and prints what the world holds.
+bool LoadGameDatabases()
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    if (!data)
+        return false;
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        auto database = static_cast<ZrDataSchema::EDatabase>(d);
+        const char* path = ZrDataSchema::GetFileName(database);
+        ZrString16 widePath;
+        widePath.FromUtf8(path);
+        ZrFileStream stream(ZrPath(widePath.CStr()), ZrFileStream::READ_ONLY);
+        u32 version = 0;
+        bool loaded = false;
+        if (stream.IsOpened()) {
+            switch (database) {
+            case ZrDataSchema::DATABASE_FORMATION:
+                loaded = data->LoadFormationDb(&stream, version) && data->BindFormationTables();
+                break;
+            case ZrDataSchema::DATABASE_TRAINING:
+                loaded = data->LoadTrainDb(&stream, version) && data->BindTrainTables();
+                break;
+            default:
+                loaded = data->LoadMainDb(&stream, version) && data->BindMainTables();
+                break;
+            }
+        }
+        if (!loaded) {
+            ZR_LOG_ERROR("Cannot load the database in %s\n", path);
+            return false;
+        }
+    }
+    std::printf("Nations: %u\nDivisions: %u\nSquads: %u\nPlayers: %u\nReferees: %u\nFormations: %u\n",
+                data->GetNationsTable()->GetLiveRowCount(), data->GetDivisionsTable()->GetLiveRowCount(),
+                data->GetSquadsTable()->GetLiveRowCount(), data->GetPlayersTable()->GetLiveRowCount(),
+                data->GetRefereesTable()->GetLiveRowCount(), data->GetFormationsSettingsTable()->GetLiveRowCount());
+    return true;
+}
+
 void PrintRecordsSince(u32 after)
 {
     if (!ZrLogger::s_pSingleton)
@@ -188,6 +233,8 @@ int main(int argc, char** argv)
         if (runApplication) {
             ZrRandomizer::SeedAll();
             // The application initialises, runs and shuts down here.
+            if (!LoadGameDatabases())
+                success = false;
             ZrRandomizer::ShutdownAll();
         }
     }

@@ -1,5 +1,5 @@
-# ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken (or a working
-# directory that is not there); the start must fail and say why on stderr.
+# ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken, without its game
+# databases, or with a working directory that is not there; the start must fail and say why on stderr.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORK=dir -DCASE=name -P ZrMainTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
@@ -41,6 +41,10 @@ elseif(CASE STREQUAL "workingdir")
   # The settings read, btv moves to the folder "-w" names; one that is not there stops the start.
   set(arguments -w ${WORK}/missing)
   set(expected "Cannot set [^\n]*missing as the working directory")
+elseif(CASE STREQUAL "nodatabase")
+  # Sound settings, but no game database where the start looks for it.
+  file(REMOVE_RECURSE ${WORK}/gamedata/DB)
+  set(expected "Cannot load the database in \\./DB/FormationsSettings\\.zrdb")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

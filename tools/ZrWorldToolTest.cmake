@@ -1,6 +1,7 @@
 # ZrWorldToolTest: runs zrworld for CTest. Cases: one seed twice gives byte-identical images and another seed other
-# ones; the small world generates; a broken description is refused without leaving images behind.
-# cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name -P ZrWorldToolTest.cmake
+# ones; the small world generates; a broken description is refused without leaving images behind; btv, started in
+# gamedata/ and moved to the generated images with "-w", binds the default world and prints its counts.
+# cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name [-DBTV=... -DGAMEDATA=dir] -P ZrWorldToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 set(images FormationsSettings.zrdb Training.zrdb Main.zrdb)
 
@@ -52,6 +53,17 @@ elseif(CASE STREQUAL "RefusesBrokenDescription")
   file(GLOB left ${WORK}/out/*)
   if(left)
     message(FATAL_ERROR "a refused description left files: ${left}")
+  endif()
+elseif(CASE STREQUAL "BtvLoadsTheWorld")
+  generate(${WORLDS}/Default.xml 1 ${WORK}/world/DB)
+  file(MAKE_DIRECTORY ${WORK}/home)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV} -w ${WORK}/world
+                  WORKING_DIRECTORY ${GAMEDATA} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "btv did not start on the default world (${result}):\n${errors}")
+  endif()
+  if(NOT output MATCHES "Nations: 6\nDivisions: 20\nSquads: 246\nPlayers: [0-9]+\nReferees: 128\n")
+    message(FATAL_ERROR "btv printed other counts:\n${output}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

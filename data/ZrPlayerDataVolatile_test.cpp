@@ -1,0 +1,115 @@
+// ZrPlayerDataVolatile tests: the Players row's run-time object (made once, released), the match-day reset, and the cached history row.
+#include "data/ZrPlayerDataVolatile.h"
+
+#include "core/ZrLogger.h"
+#include "data/ZrDataDatabase.h"
+#include "tests/ZrTestDataImages.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PlayerDataVolatileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        ZrDataDatabase::DestroyInstance();
+        ZrDataDatabase::CreateInstance();
+        m_pData = ZrDataDatabase::Instance();
+        ZrTestBytes bytes = ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
+        ZrMemStream stream(bytes.data(), bytes.size());
+        u32 version = 0;
+        ASSERT_TRUE(m_pData->LoadMainDb(&stream, version) && m_pData->BindMainTables());
+    }
+    void TearDown() override { ZrDataDatabase::DestroyInstance(); }
+
+    ZrDataDatabase* m_pData = nullptr;
+};
+} // namespace
+
+TEST_F(PlayerDataVolatileTest, OneObjectPerPlayerUntilReleased)
+{
+    ZrPlayersDataTable* players = m_pData->GetPlayersTable();
+    u32 a = players->CreateRow().m_uRecord, b = players->CreateRow().m_uRecord;
+    EXPECT_EQ(ZrPlayersDataTable::GetPlayerData(a), nullptr);
+    ZrPlayerDataVolatile* first = ZrPlayersDataTable::GetPlayerDataVolatile(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ZrPlayersDataTable::GetPlayerDataVolatile(a), first);
+    EXPECT_EQ(first->m_pkOwner, a);
+    EXPECT_NE(ZrPlayersDataTable::GetPlayerDataVolatile(b), first);
+    ZrPlayersDataTable::ReleasePlayerDataVolatile(a);
+    EXPECT_EQ(ZrPlayersDataTable::GetPlayerData(a), nullptr);
+    ZrPlayersDataTable::ReleasePlayerDataVolatile(a);
+    ZrPlayerDataVolatile* second = ZrPlayersDataTable::GetPlayerDataVolatile(a);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_pkOwner, a);
+    EXPECT_EQ(ZrPlayersDataTable::GetPlayerData(a), second);
+
+    // The walk releases every live player's object and skips free slots.
+    u32 freed = players->CreateRow().m_uRecord;
+    players->DeleteRow(ZrDbRowRef::FromRecord(freed));
+    players->ReleasePlayerData();
+    EXPECT_EQ(ZrPlayersDataTable::GetPlayerData(a), nullptr);
+    EXPECT_EQ(ZrPlayersDataTable::GetPlayerData(b), nullptr);
+    players->ReleasePlayerData();
+}
+
+TEST_F(PlayerDataVolatileTest, TheMatchDayResetKeepsTheSaleFlagAndClearsTheMatchFields)
+{
+    ZrPlayerDataVolatile data;
+    EXPECT_EQ(data.m_fValue1, 0.5f);
+    EXPECT_TRUE(data.m_bAvailable);
+    EXPECT_EQ(data.m_uExitMinute, 255);
+    EXPECT_EQ(data.m_pkOwner, 0u);
+    data.SetUsed(true);
+    data.SetInjured();
+    data.SetOnSale(true);
+    data.m_uFlags |= 0x70;
+    data.m_uExitMinute = 63;
+    data.m_eCardState = 2;
+    data.m_bBooked = 1;
+    data.m_uEntryMinute = 12;
+    data.m_fMatchRatingBonus = 1.5f;
+    data.m_fMarketValue = 0.9f;
+    data.ResetForMatchDay();
+    EXPECT_EQ(data.m_uFlags, ZrPlayerDataVolatile::FLAG_ON_SALE);
+    EXPECT_EQ(data.m_uExitMinute, 255);
+    EXPECT_EQ(data.m_eCardState, 0);
+    EXPECT_EQ(data.m_bBooked, 0);
+    EXPECT_EQ(data.m_uEntryMinute, 0);
+    EXPECT_EQ(data.m_fMatchRatingBonus, 0.0f);
+    EXPECT_EQ(data.m_fMarketValue, 0.9f);
+    data.SetOnSale(false);
+    EXPECT_EQ(data.m_uFlags, 0);
+}
+
+// The history row of (division, squad, year) is made once; asking again for the same one costs no search.
+TEST_F(PlayerDataVolatileTest, TheHistoryRowIsFoundOnceAndCached)
+{
+    u32 player = m_pData->GetPlayersTable()->CreateRow().m_uRecord;
+    ZrDbRowRef division = m_pData->GetDivisionsTable()->CreateRow();
+    ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
+    ZrPlayerDataVolatile* data = ZrPlayersDataTable::GetPlayerDataVolatile(player);
+    ZrPlayersHistoryDataTable* history = m_pData->GetPlayersHistoryTable();
+
+    u32 lookups = ZrPlayersHistoryDataTable::GetLookupCount();
+    ZrDbRowRef row = data->GetHistoryRow(division, squad, 2014);
+    ASSERT_FALSE(row.IsEmpty());
+    EXPECT_EQ(ZrPlayersHistoryDataTable::GetPlayer(row.m_uRecord).m_uRecord, player);
+    EXPECT_EQ(ZrPlayersHistoryDataTable::GetDivision(row.m_uRecord), division);
+    EXPECT_EQ(ZrPlayersHistoryDataTable::GetSquad(row.m_uRecord), squad);
+    EXPECT_EQ(ZrPlayersHistoryDataTable::GetYear(row.m_uRecord), 2014u);
+    EXPECT_EQ(data->GetHistoryRow(division, squad, 2014), row);
+    EXPECT_EQ(ZrPlayersHistoryDataTable::GetLookupCount(), lookups + 1);
+    EXPECT_EQ(history->GetLiveRowCount(), 1u);
+
+    // Another year replaces the cache; going back finds the first row again instead of making a second one.
+    ZrDbRowRef next = data->GetHistoryRow(division, squad, 2015);
+    EXPECT_NE(next, row);
+    EXPECT_EQ(data->m_pkHistoryRow, next.m_uRecord);
+    EXPECT_EQ(data->GetHistoryRow(division, squad, 2014), row);
+    EXPECT_EQ(ZrPlayersHistoryDataTable::GetLookupCount(), lookups + 3);
+    EXPECT_EQ(history->GetLiveRowCount(), 2u);
+}
