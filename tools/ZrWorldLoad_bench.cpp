@@ -124,6 +124,8 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     state.counters["load_vs_read"] = loadTime / readTime;
     state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
     state.counters["files_bytes"] = double(files.m_uTotalSize);
+    state.counters["read_us"] = readTime * 1e6 / double(state.iterations());
+    state.counters["load_us"] = loadTime * 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_WorldLoadVsRead)->Unit(benchmark::kMillisecond);
 } // namespace
