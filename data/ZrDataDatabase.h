@@ -24,7 +24,10 @@ public:
 
     // Unload that database's tables, then read the stream into it; version receives the file's data version.
     // They bind nothing: the loaded flag stays false until the bind succeeds.
-    bool LoadFormationDb(ZrStream* stream, u32& version) { return Load(ZrDataSchema::DATABASE_FORMATION, stream, version); }
+    bool LoadFormationDb(ZrStream* stream, u32& version)
+    {
+        return Load(ZrDataSchema::DATABASE_FORMATION, stream, version);
+    }
     bool LoadTrainDb(ZrStream* stream, u32& version) { return Load(ZrDataSchema::DATABASE_TRAINING, stream, version); }
     bool LoadMainDb(ZrStream* stream, u32& version) { return Load(ZrDataSchema::DATABASE_MAIN, stream, version); }
 

@@ -27,9 +27,18 @@ public:
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 
-    static void SelectByFormationRoleId(u32 value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value)), rows); }
-    static u32 DeleteByFormationRoleId(u32 value) { return DeleteEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value))); }
-    static u32 DeleteByPlayerId(u32 value) { return DeleteEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value))); }
+    static void SelectByFormationRoleId(u32 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value)), rows);
+    }
+    static u32 DeleteByFormationRoleId(u32 value)
+    {
+        return DeleteEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value)));
+    }
+    static u32 DeleteByPlayerId(u32 value)
+    {
+        return DeleteEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)));
+    }
 };
 
 class ZrFormationsSettingsDataTable : public ZrDataTableOf<ZrFormationsSettingsDataTable, 1>
@@ -95,13 +104,22 @@ public:
     static u8 GetRightFreeKicksTaker(u32 record) { return ReadField<u8>(Col(27), record); }
     static void SetRightFreeKicksTaker(u32 record, u8 value) { WriteUint(Col(27), record, static_cast<u64>(value)); }
     static u8 GetLeftDefenseThrowInTaker(u32 record) { return ReadField<u8>(Col(28), record); }
-    static void SetLeftDefenseThrowInTaker(u32 record, u8 value) { WriteUint(Col(28), record, static_cast<u64>(value)); }
+    static void SetLeftDefenseThrowInTaker(u32 record, u8 value)
+    {
+        WriteUint(Col(28), record, static_cast<u64>(value));
+    }
     static u8 GetRightDefenseThrowInTaker(u32 record) { return ReadField<u8>(Col(29), record); }
-    static void SetRightDefenseThrowInTaker(u32 record, u8 value) { WriteUint(Col(29), record, static_cast<u64>(value)); }
+    static void SetRightDefenseThrowInTaker(u32 record, u8 value)
+    {
+        WriteUint(Col(29), record, static_cast<u64>(value));
+    }
     static u8 GetLeftAttackThrowInTaker(u32 record) { return ReadField<u8>(Col(30), record); }
     static void SetLeftAttackThrowInTaker(u32 record, u8 value) { WriteUint(Col(30), record, static_cast<u64>(value)); }
     static u8 GetRightAttackThrowInTaker(u32 record) { return ReadField<u8>(Col(31), record); }
-    static void SetRightAttackThrowInTaker(u32 record, u8 value) { WriteUint(Col(31), record, static_cast<u64>(value)); }
+    static void SetRightAttackThrowInTaker(u32 record, u8 value)
+    {
+        WriteUint(Col(31), record, static_cast<u64>(value));
+    }
     static u8 GetLeftCornerKicksTaker(u32 record) { return ReadField<u8>(Col(32), record); }
     static void SetLeftCornerKicksTaker(u32 record, u8 value) { WriteUint(Col(32), record, static_cast<u64>(value)); }
     static u8 GetRightCornerKicksTaker(u32 record) { return ReadField<u8>(Col(33), record); }
@@ -166,7 +184,10 @@ public:
     static ZrDbColumn* GetColumn40() { return Col(40); }
     static ZrDbColumn* GetColumn41() { return Col(41); }
 
-    static void SelectByFormationId(u32 value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows); }
+    static void SelectByFormationId(u32 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows);
+    }
     static void SelectByType16(ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 2, ZrDataKey::Uint(16), rows); }
 };
 
@@ -324,9 +345,15 @@ public:
     static ZrDbColumn* GetColumn7() { return Col(7); }
     static ZrDbColumn* GetColumn8() { return Col(8); }
 
-    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
     static u32 CountByPlayer(const ZrDbRowRef& value) { return CountEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
-    static u32 CountByFileIndex(u32 value) { return CountEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value))); }
+    static u32 CountByFileIndex(u32 value)
+    {
+        return CountEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value)));
+    }
 };
 
 class ZrMarketPreferenceDataTable : public ZrDataTableOf<ZrMarketPreferenceDataTable, 6>
@@ -370,7 +397,10 @@ public:
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 
-    static void SelectByType(i8 value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows); }
+    static void SelectByType(i8 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows);
+    }
 };
 
 class ZrEnvironmentExerciseDataTable : public ZrDataTableOf<ZrEnvironmentExerciseDataTable, 8>
@@ -404,7 +434,10 @@ public:
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
 
-    static void SelectByActivityHash(u32 value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows); }
+    static void SelectByActivityHash(u32 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows);
+    }
 };
 
 class ZrBuildingActivityDataTable : public ZrDataTableOf<ZrBuildingActivityDataTable, 10>
@@ -499,7 +532,10 @@ public:
     static ZrDbColumn* GetColumn5() { return Col(5); }
     static ZrDbColumn* GetColumn6() { return Col(6); }
 
-    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrPlayerTrainingsPerceptionDataTable : public ZrDataTableOf<ZrPlayerTrainingsPerceptionDataTable, 14>
@@ -612,8 +648,14 @@ public:
     static ZrDbColumn* GetColumn3() { return Col(3); }
     static ZrDbColumn* GetColumn4() { return Col(4); }
 
-    static void SelectByCalendarMatch(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
-    static u32 DeleteByCalendarMatch(const ZrDbRowRef& value) { return DeleteEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
+    static void SelectByCalendarMatch(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
+    static u32 DeleteByCalendarMatch(const ZrDbRowRef& value)
+    {
+        return DeleteEqualIn(GetBound(), 0, ZrDataKey::Row(value));
+    }
 };
 
 class ZrUserSquadsDivisionsDataTable : public ZrDataTableOf<ZrUserSquadsDivisionsDataTable, 18>
@@ -639,7 +681,10 @@ public:
     static ZrDbColumn* GetColumn3() { return Col(3); }
     static ZrDbColumn* GetColumn4() { return Col(4); }
 
-    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows); }
+    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrUserSquadsGroupsDataTable : public ZrDataTableOf<ZrUserSquadsGroupsDataTable, 19>
@@ -662,7 +707,10 @@ public:
     static ZrDbColumn* GetColumn2() { return Col(2); }
     static ZrDbColumn* GetColumn3() { return Col(3); }
 
-    static void SelectBySquadGroup(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectBySquadGroup(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrUserSquadsDataTable : public ZrDataTableOf<ZrUserSquadsDataTable, 20>
@@ -811,7 +859,10 @@ public:
     static ZrDbColumn* GetColumn5() { return Col(5); }
     static ZrDbColumn* GetColumn6() { return Col(6); }
 
-    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrUserPersonsDivisionsDataTable : public ZrDataTableOf<ZrUserPersonsDivisionsDataTable, 24>
@@ -870,9 +921,15 @@ public:
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 
-    static void SelectByUserPerson(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByUserPerson(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
     static u32 CountByUserPerson(const ZrDbRowRef& value) { return CountEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
-    static void SelectByType(i8 value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value)), rows); }
+    static void SelectByType(i8 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Uint(static_cast<u64>(value)), rows);
+    }
 };
 
 class ZrUserPersonsDataTable : public ZrDataTableOf<ZrUserPersonsDataTable, 26>
@@ -910,7 +967,10 @@ public:
     static ZrDbColumn* GetColumn7() { return Col(7); }
     static ZrDbColumn* GetColumn8() { return Col(8); }
 
-    static void SelectByPerson(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByPerson(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
     static u32 CountByPerson(const ZrDbRowRef& value) { return CountEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
     static u32 DeleteByPerson(const ZrDbRowRef& value) { return DeleteEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
 };
@@ -965,7 +1025,10 @@ public:
     static ZrDbColumn* GetColumn12() { return Col(12); }
     static ZrDbColumn* GetColumn13() { return Col(13); }
 
-    static void SelectByCalendar(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByCalendar(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
     static u32 DeleteByCalendar(const ZrDbRowRef& value) { return DeleteEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
 };
 
@@ -1027,7 +1090,10 @@ public:
     static ZrDbColumn* GetColumn9() { return Col(9); }
     static ZrDbColumn* GetColumn10() { return Col(10); }
 
-    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows); }
+    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrPlayersHistoryDataTable : public ZrDataTableOf<ZrPlayersHistoryDataTable, 30>
@@ -1111,7 +1177,10 @@ public:
     static ZrDbColumn* GetColumn3() { return Col(3); }
     static ZrDbColumn* GetColumn4() { return Col(4); }
 
-    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
     static u32 DeleteByYear(u32 value) { return DeleteEqualIn(GetBound(), 3, ZrDataKey::Year(value)); }
 };
 
@@ -1147,7 +1216,10 @@ public:
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 
-    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectByPlayer(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
     static u32 DeleteByPlayer(const ZrDbRowRef& value) { return DeleteEqualIn(GetBound(), 0, ZrDataKey::Row(value)); }
 };
 
@@ -1273,8 +1345,14 @@ public:
     static ZrDbColumn* GetColumn2() { return Col(2); }
     static ZrDbColumn* GetColumn3() { return Col(3); }
 
-    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 3, ZrDataKey::Row(value), rows); }
-    static void SelectByNationality(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 2, ZrDataKey::Row(value), rows); }
+    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 3, ZrDataKey::Row(value), rows);
+    }
+    static void SelectByNationality(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 2, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrFakeNamesDataTable : public ZrDataTableOf<ZrFakeNamesDataTable, 41>
@@ -1347,7 +1425,10 @@ public:
     static i8 GetTrainerPromisedSeverity(u32 record) { return ReadField<i8>(Col(5), record); }
     static void SetTrainerPromisedSeverity(u32 record, i8 value) { WriteUint(Col(5), record, static_cast<u64>(value)); }
     static i8 GetTrainerPromisedCoherence(u32 record) { return ReadField<i8>(Col(6), record); }
-    static void SetTrainerPromisedCoherence(u32 record, i8 value) { WriteUint(Col(6), record, static_cast<u64>(value)); }
+    static void SetTrainerPromisedCoherence(u32 record, i8 value)
+    {
+        WriteUint(Col(6), record, static_cast<u64>(value));
+    }
     static f32 GetTrainerKeepPromises(u32 record) { return ReadField<f32>(Col(7), record); }
     static void SetTrainerKeepPromises(u32 record, f32 value) { WriteFloat(Col(7), record, value); }
     static f32 GetTrainerChangePromises(u32 record) { return ReadField<f32>(Col(8), record); }
@@ -1363,11 +1444,20 @@ public:
     static f32 GetTrainerTrainCondition(u32 record) { return ReadField<f32>(Col(13), record); }
     static void SetTrainerTrainCondition(u32 record, f32 value) { WriteFloat(Col(13), record, value); }
     static i8 GetTrainerPromisedTrainIntensity(u32 record) { return ReadField<i8>(Col(14), record); }
-    static void SetTrainerPromisedTrainIntensity(u32 record, i8 value) { WriteUint(Col(14), record, static_cast<u64>(value)); }
+    static void SetTrainerPromisedTrainIntensity(u32 record, i8 value)
+    {
+        WriteUint(Col(14), record, static_cast<u64>(value));
+    }
     static i8 GetTrainerPromisedTrainVariability(u32 record) { return ReadField<i8>(Col(15), record); }
-    static void SetTrainerPromisedTrainVariability(u32 record, i8 value) { WriteUint(Col(15), record, static_cast<u64>(value)); }
+    static void SetTrainerPromisedTrainVariability(u32 record, i8 value)
+    {
+        WriteUint(Col(15), record, static_cast<u64>(value));
+    }
     static i8 GetTrainerPromisedTrainCondition(u32 record) { return ReadField<i8>(Col(16), record); }
-    static void SetTrainerPromisedTrainCondition(u32 record, i8 value) { WriteUint(Col(16), record, static_cast<u64>(value)); }
+    static void SetTrainerPromisedTrainCondition(u32 record, i8 value)
+    {
+        WriteUint(Col(16), record, static_cast<u64>(value));
+    }
     static f32 GetBehaviorShortMatch(u32 record) { return ReadField<f32>(Col(17), record); }
     static void SetBehaviorShortMatch(u32 record, f32 value) { WriteFloat(Col(17), record, value); }
     static f32 GetBehaviorShortOther(u32 record) { return ReadField<f32>(Col(18), record); }
@@ -1581,7 +1671,10 @@ public:
     static ZrDbColumn* GetColumn4() { return Col(4); }
     static ZrDbColumn* GetColumn5() { return Col(5); }
 
-    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
+    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrSquadsTransfersDataTable : public ZrDataTableOf<ZrSquadsTransfersDataTable, 46>
@@ -1619,8 +1712,14 @@ public:
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
 
-    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows); }
-    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows); }
+    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Row(value), rows);
+    }
+    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows);
+    }
 };
 
 class ZrSquadsDataTable : public ZrDataTableOf<ZrSquadsDataTable, 48>
@@ -1829,10 +1928,19 @@ public:
     static ZrDbColumn* GetColumn44() { return Col(44); }
     static ZrDbColumn* GetColumn45() { return Col(45); }
 
-    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 7, ZrDataKey::Row(value), rows); }
+    static void SelectBySquad(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 7, ZrDataKey::Row(value), rows);
+    }
     static u32 CountBySquad(const ZrDbRowRef& value) { return CountEqualIn(GetBound(), 7, ZrDataKey::Row(value)); }
-    static void SelectByPlayerId(u32 value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows); }
-    static void SelectByPerson(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows); }
+    static void SelectByPlayerId(u32 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 0, ZrDataKey::Uint(static_cast<u64>(value)), rows);
+    }
+    static void SelectByPerson(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Row(value), rows);
+    }
 
     // The player's run-time object, made on first use and kept in pPlayerData; null when it cannot be made.
     static ZrPlayerDataVolatile* GetPlayerDataVolatile(u32 record);
@@ -1960,7 +2068,10 @@ public:
     static ZrDbColumn* GetColumn6() { return Col(6); }
     static ZrDbColumn* GetColumn7() { return Col(7); }
 
-    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 4, ZrDataKey::Row(value), rows); }
+    static void SelectByDivision(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 4, ZrDataKey::Row(value), rows);
+    }
     static void GetGroupsOfRound(const ZrDbRowRef& row, ZrDbRowVector* rows);
     static void GetRulesOfRound(const ZrDbRowRef& row, ZrDbRowVector* rows);
 };
@@ -2021,7 +2132,10 @@ public:
     static ZrDbColumn* GetColumn7() { return Col(7); }
     static ZrDbColumn* GetColumn8() { return Col(8); }
 
-    static void SelectByLabel(const ZrStringBase8& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 1, ZrDataKey::Text8(value), rows); }
+    static void SelectByLabel(const ZrStringBase8& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 1, ZrDataKey::Text8(value), rows);
+    }
 };
 
 class ZrDivisionsDataTable : public ZrDataTableOf<ZrDivisionsDataTable, 56>
@@ -2069,7 +2183,10 @@ public:
     static ZrDbColumn* GetColumn11() { return Col(11); }
 
     static void SelectGameDivisions(ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 11, ZrDataKey::Uint(1), rows); }
-    static void SelectByNation(const ZrDbRowRef& value, ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 6, ZrDataKey::Row(value), rows); }
+    static void SelectByNation(const ZrDbRowRef& value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 6, ZrDataKey::Row(value), rows);
+    }
     static void SetGameDivision(u32 record) { WriteUint(Col(11), record, 1); }
     static void SetDivisionType(u32 record) { WriteUint(Col(5), record, 0); }
 };

@@ -73,22 +73,13 @@ void ZrPlayersDataTable::ReleasePlayerDataVolatile(u32 record)
 
 void ZrPlayersDataTable::ReleasePlayerData()
 {
-    // The walk visits live records only; the column belongs to this object's table.
-    ZrDbColumn* column = GetColumn(40);
-    if (!column)
-        return;
+    // The walk visits live records only.
     ForEachRow(
-        [](const ZrDbRowRef& row, void* user) {
-            auto* c = static_cast<ZrDbColumn*>(user);
-            auto* data = static_cast<ZrPlayerDataVolatile*>(ReadPointer(c, row.m_uRecord));
-            if (data) {
-                WritePointer(c, row.m_uRecord, nullptr);
-                data->~ZrPlayerDataVolatile();
-                ZrAllocator::Free(data);
-            }
+        [](const ZrDbRowRef& row, void*) {
+            ReleasePlayerDataVolatile(row.m_uRecord);
             return true;
         },
-        column);
+        nullptr);
 }
 
 void ZrPlayersDataTable::SelectPresentations(u32 record, ZrDbRowVector* rows)

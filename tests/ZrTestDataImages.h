@@ -44,7 +44,8 @@ inline ZrTestBytes ZrTestBuildImage(ZrDataSchema::EDatabase database, const ZrTe
         if (at >= 0)
             db->DropTable(db->GetTable(static_cast<u32>(at)));
         if (!edit.m_bOmit) {
-            const ZrDataSchemaTable* schema = ZrDataSchema::GetTable(static_cast<u32>(ZrDataSchema::FindSlot(edit.m_pTable)));
+            const ZrDataSchemaTable* schema =
+                ZrDataSchema::GetTable(static_cast<u32>(ZrDataSchema::FindSlot(edit.m_pTable)));
             ZrTestColumns columns(schema->m_pColumns, schema->m_pColumns + schema->m_uColumnCount);
             if (edit.m_fColumns)
                 edit.m_fColumns(columns);
