@@ -70,7 +70,8 @@ public:
                 ok = Once(e, &colours) && Colours(e);
             else if (name == "continentalCup")
                 ok = Once(e, &continental) && Competition(e, &d.m_kContinentalCup) &&
-                     Number(e, "perNation", 1, ZrWorldDescription::MAX_SQUADS, &d.m_kContinentalCup.m_uPerNation, false);
+                     Number(e, "perNation", 1, ZrWorldDescription::MAX_SQUADS, &d.m_kContinentalCup.m_uPerNation,
+                            false);
             else if (name == "friendlyDivision")
                 ok = Once(e, &friendly) && Competition(e, &d.m_kFriendly) &&
                      Number(e, "squads", 0, ZrWorldDescription::MAX_SQUADS, &d.m_kFriendly.m_uSquads, false) &&

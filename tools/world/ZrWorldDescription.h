@@ -11,7 +11,8 @@
 //             importance="1" level="75"/>          (leagues in order of rank; level: mean skill of its squads)
 //     <cup label="VAL_CUP" name=".." interfaceName=".." calendarName=".." script="Cup" importance="0.6"/>
 //   </nation>
-//   <continentalCup label=".." ... perNation="4"/> (optional)  <friendlyDivision label=".." ... squads="20" level="45"/>
+//   <continentalCup label=".." ... perNation="4"/> (optional)
+//   <friendlyDivision label=".." ... squads="20" level="45"/>
 //   <referees perLeague="8" perCup="4"/>
 //   <behavior violence="1" lateness="2" miss="3" noCare="4" noRespect="5"/>   (three of them)
 // </world>

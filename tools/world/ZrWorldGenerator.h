@@ -129,8 +129,14 @@ struct ZrWorld
     std::vector<ZrWorldPerson> m_vFakeNames;
     std::vector<ZrWorldName> m_avNames[NAMES_COUNT];
 
-    const std::u16string& PlayerFirstName(const ZrWorldPlayer& p) const { return m_avNames[NAMES_PLAYER_FIRST][p.m_uFirstName].m_strName; }
-    const std::u16string& PlayerSurname(const ZrWorldPlayer& p) const { return m_avNames[NAMES_PLAYER_SURNAME][p.m_uSurname].m_strName; }
+    const std::u16string& PlayerFirstName(const ZrWorldPlayer& p) const
+    {
+        return m_avNames[NAMES_PLAYER_FIRST][p.m_uFirstName].m_strName;
+    }
+    const std::u16string& PlayerSurname(const ZrWorldPlayer& p) const
+    {
+        return m_avNames[NAMES_PLAYER_SURNAME][p.m_uSurname].m_strName;
+    }
 };
 
 class ZrWorldGenerator

@@ -105,7 +105,10 @@ public:
     }
     u64 Uint(const char* table, u32 record, const char* column) const { return Value(table, record, column).GetUint(); }
     i64 Int(const char* table, u32 record, const char* column) const { return Value(table, record, column).GetInt(); }
-    u32 Ref(const char* table, u32 record, const char* column) const { return Value(table, record, column).GetRecord(); }
+    u32 Ref(const char* table, u32 record, const char* column) const
+    {
+        return Value(table, record, column).GetRecord();
+    }
     std::u16string Text(const char* table, u32 record, const char* column) const
     {
         char16_t units[300];
