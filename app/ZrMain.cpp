@@ -12,6 +12,7 @@
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrFileSystem.h"
 #include "io/ZrSocialManager.h"
 
 #include <algorithm>
@@ -39,6 +40,20 @@ ZrBtvRootModule s_kRootModule;
 // The folder the application works in, given with "-w" or "--working-dir"; the application moves there.
 ZR_SETTING_UCS2(g_strApplicationWorkingDirectory, "ZR_APPLICATION_WORKING_DIRECTORY", ZrSettings::CATEGORY_STARTUP,
                 u"");
+
+// Moves to the working directory the command line gave, once the settings are read from the start folder; so btv
+// can read its settings from gamedata/ and its generated databases ("./DB/...") from the build tree.
+bool MoveToWorkingDirectory()
+{
+    ZrString16 folder(g_strApplicationWorkingDirectory);
+    if (folder.Length() == 0 || ZrSameText(folder, ZrConstString16(u"./")) ||
+        ZrSameText(folder, ZrConstString16(u".\\")))
+        return true;
+    if (ZrFileSystem::SetCurrentDir(ZrPath(folder), false))
+        return true;
+    ZR_LOG_ERROR("Cannot set %s as the working directory\n", ZrNarrow(folder).CStr());
+    return false;
+}
 
 // What the application base class declares: its settings folders, in this order, and its own options.
 void DeclareApplicationSettings(ZrCommandLine& commandLine)
@@ -211,6 +226,10 @@ int main(int argc, char** argv)
             break;
         }
 
+        if (runApplication && !MoveToWorkingDirectory()) {
+            success = false;
+            runApplication = false;
+        }
         if (runApplication) {
             ZrRandomizer::SeedAll();
             // The application initialises, runs and shuts down here.

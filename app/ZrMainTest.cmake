@@ -1,5 +1,5 @@
-# ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken, or without its game
-# databases; the start must fail and say why on stderr.
+# ZrMainTest: runs btv for CTest on a copy of gamedata/ with one settings file or folder broken, without its game
+# databases, or with a working directory that is not there; the start must fail and say why on stderr.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORK=dir -DCASE=name -P ZrMainTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
@@ -37,6 +37,10 @@ elseif(CASE STREQUAL "unlistable")
   file(REMOVE_RECURSE ${settings}/Modules)
   file(WRITE ${settings}/Modules "not a folder")
   set(expected "Cannot list the folder \"[^\"]*Modules")
+elseif(CASE STREQUAL "workingdir")
+  # The settings read, btv moves to the folder "-w" names; one that is not there stops the start.
+  set(arguments -w ${WORK}/missing)
+  set(expected "Cannot set [^\n]*missing as the working directory")
 elseif(CASE STREQUAL "nodatabase")
   # Sound settings, but no game database where the start looks for it.
   file(REMOVE_RECURSE ${WORK}/gamedata/DB)
@@ -45,7 +49,7 @@ else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV} ${arguments}
                 WORKING_DIRECTORY ${WORK}/gamedata RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_VARIABLE output)
 if(NOT result EQUAL 1)
   message(FATAL_ERROR "btv started on broken settings (${result}): ${errors}")

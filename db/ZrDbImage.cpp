@@ -83,6 +83,10 @@ private:
     u64* m_pClaimed = nullptr;
     u32 m_uClaimed = 0; // the map's arena block: its pages stay resident from one load to the next
     bool m_bSwap = false;
+    // Tables by the top 12 bits of their id (a large table's 4 id bits land above 0x3FF there), so that resolving
+    // each reference of an image does not scan the table list.
+    static constexpr u32 ID_SLOTS = 4096;
+    ZrDbVector<ZrDbTable*> m_vTablesById;
 };
 
 bool Loader::Claim(u32 address, u64 length)
@@ -174,7 +178,8 @@ bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
             return true;
         }
         // The row id must name a table of this database and one of its slots.
-        ZrDbTable* target = m_pDb->FindTableById(id);
+        ZrDbTable* target = m_vTablesById.empty() ? m_pDb->FindTableById(id)
+                                                  : m_vTablesById[ZrDb::GetRecordIdTablePart(id) >> 20];
         ZrDbRowRef row;
         if (!target || target->GetId() != ZrDb::GetRecordIdTablePart(id) || !target->RecordOfRowIndex(&row, id))
             return false;
@@ -436,6 +441,13 @@ bool Loader::Run()
                 }
             }
         }
+    }
+    m_vTablesById.assign(ID_SLOTS, nullptr);
+    for (ZrDbTable* table : m_pDb->m_vTables) {
+        // The first of equal ids, as the list's own search finds it.
+        ZrDbTable*& slot = m_vTablesById[table->GetId() >> 20];
+        if (!slot)
+            slot = table;
     }
     for (ZrDbTable* table : m_pDb->m_vTables) {
         if (!FixUpColumns(table->m_pDesc))

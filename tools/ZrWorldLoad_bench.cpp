@@ -1,0 +1,131 @@
+// ZrWorldLoad_bench: loading and binding the default world's three images from memory through the data database,
+// beside reading the same files from the page cache in the same run. Goals: load and bind take at most 3 times the
+// read; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
+// "load_vs_read" and "memory_vs_files" report both.
+#include "core/ZrLogger.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
+#include "data/ZrDataTable.h"
+#include "db/ZrDb.h"
+#include "db/ZrDbArena.h"
+#include "io/ZrMemStream.h"
+#include "tools/world/ZrWorldDescription.h"
+#include "tools/world/ZrWorldGenerator.h"
+#include "tools/world/ZrWorldWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+constexpr u32 DATABASES = ZrDataSchema::DATABASE_COUNT;
+
+struct WorldFiles
+{
+    std::string m_astrPaths[DATABASES];
+    std::string m_astrBytes[DATABASES];
+    u64 m_uTotalSize = 0;
+};
+
+// Generates the default world once and writes its images into the build tree.
+const WorldFiles& Files()
+{
+    static WorldFiles s_kFiles = [] {
+        WorldFiles files;
+        ZrLogger::Create();
+        std::ifstream in(std::string(BTV_WORLD_DIR) + "/Default.xml", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ZrWorldDescription description;
+        if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())))
+            std::abort();
+        ZrWorld world;
+        ZrWorldGenerator(description, 1).Generate(&world);
+        ZrDb* dbs[DATABASES];
+        for (ZrDb*& db : dbs)
+            db = ZrDb::Create();
+        if (!ZrWorldWriter::Write(world, dbs))
+            std::abort();
+        for (u32 d = 0; d < DATABASES; ++d) {
+            ZrMemStream stream;
+            dbs[d]->Save(&stream);
+            files.m_astrBytes[d].assign(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+            files.m_astrPaths[d] = std::string(BTV_BENCH_SCRATCH_DIR) + "/world_bench_" + std::to_string(d) + ".zrdb";
+            std::ofstream(files.m_astrPaths[d], std::ios::binary) << files.m_astrBytes[d];
+            files.m_uTotalSize += files.m_astrBytes[d].size();
+            ZrDb::Destroy(dbs[d]);
+        }
+        return files;
+    }();
+    return s_kFiles;
+}
+
+double ReadFiles(const WorldFiles& files, std::string* out)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (u32 d = 0; d < DATABASES; ++d) {
+        FILE* f = std::fopen(files.m_astrPaths[d].c_str(), "rb");
+        out[d].resize(files.m_astrBytes[d].size());
+        size_t n = f ? std::fread(out[d].data(), 1, out[d].size(), f) : 0;
+        if (f)
+            std::fclose(f);
+        benchmark::DoNotOptimize(n);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The table objects' own memory: each object and its array of bound columns.
+u64 TableObjectBytes(const ZrDataDatabase* data)
+{
+    u64 bytes = 0;
+    for (u32 slot = 0; slot < ZrDataSchema::TABLE_COUNT; ++slot) {
+        const ZrDataTable* table = data->GetTable(slot);
+        if (table)
+            bytes += sizeof(ZrDataTable) + ZrDataSchema::GetTable(slot)->m_uColumnCount * sizeof(ZrDbColumn*);
+    }
+    return bytes;
+}
+
+bool LoadAndBind(ZrDataDatabase* data, const WorldFiles& files)
+{
+    ZrMemStream formation(files.m_astrBytes[0].data(), files.m_astrBytes[0].size());
+    ZrMemStream training(files.m_astrBytes[1].data(), files.m_astrBytes[1].size());
+    ZrMemStream main(files.m_astrBytes[2].data(), files.m_astrBytes[2].size());
+    u32 version = 0;
+    return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
+           data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
+           data->BindMainTables();
+}
+
+void BM_WorldLoadVsRead(benchmark::State& state)
+{
+    const WorldFiles& files = Files();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    // Memory once, from empty databases: later loads replace an image that is still held.
+    u64 before = ZrDbArena::GetBytesInUse();
+    if (!LoadAndBind(data, files))
+        state.SkipWithError("the world did not load and bind");
+    u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
+    std::string read[DATABASES];
+    double readTime = 0, loadTime = 0;
+    for (auto _ : state) {
+        readTime += ReadFiles(files, read);
+        auto start = std::chrono::steady_clock::now();
+        if (!LoadAndBind(data, files))
+            state.SkipWithError("the world did not load and bind");
+        loadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ZrDataDatabase::DestroyInstance();
+    state.counters["load_vs_read"] = loadTime / readTime;
+    state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
+    state.counters["files_bytes"] = double(files.m_uTotalSize);
+    state.counters["read_us"] = readTime * 1e6 / double(state.iterations());
+    state.counters["load_us"] = loadTime * 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_WorldLoadVsRead)->Unit(benchmark::kMillisecond);
+} // namespace

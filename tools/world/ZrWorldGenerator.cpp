@@ -1,0 +1,311 @@
+// ZrWorldGenerator: draws the world from one ZrRandUint in a fixed order; only integer draws take part, so no
+// library or platform difference can change a generated world.
+#include "tools/world/ZrWorldGenerator.h"
+
+#include <algorithm>
+
+const u8 ZrWorldGenerator::s_auDefenderRoles[6] = {65, 65, 69, 73, 81, 101};
+const u8 ZrWorldGenerator::s_auMidfielderRoles[7] = {66, 66, 82, 98, 70, 74, 102};
+const u8 ZrWorldGenerator::s_auAttackerRoles[2] = {99, 67};
+
+namespace
+{
+// Wing-backs and wingers of the right side are drawn as the left ones, then mirrored half of the time.
+u8 Mirror(u8 role)
+{
+    return (role & 4) ? u8((role & ~4) | 8) : role;
+}
+
+enum ELine : u32
+{
+    LINE_GOALKEEPER,
+    LINE_DEFENCE,
+    LINE_MIDFIELD,
+    LINE_ATTACK,
+};
+
+// Added to a player's skills by his line, in the skill column order of ZrWorldPlayer.
+const i32 s_aaiLineBonus[4][ZrWorldPlayer::SKILL_COUNT] = {
+    {-10, -5, 5, 0, 5, 20, -30, -20, -10, -20, -25, 10, -20, 0, 0, 0},
+    {0, 5, 8, 8, 5, -30, -15, -10, 0, 12, -10, 8, -10, 0, 0, 5},
+    {0, 8, -5, 0, 0, -30, -5, 5, 10, 0, 5, 0, 10, 0, 0, 5},
+    {8, 0, 5, 0, 0, -30, 12, 5, -5, -15, 10, 5, 5, 0, 0, 0},
+};
+} // namespace
+
+ZrWorldGenerator::ZrWorldGenerator(const ZrWorldDescription& description, u32 seed)
+    : m_kDescription(description), m_kRandom(static_cast<i32>(seed))
+{
+}
+
+u32 ZrWorldGenerator::Draw(u32 count)
+{
+    return count ? m_kRandom.Next() % count : 0;
+}
+
+u32 ZrWorldGenerator::Between(u32 lo, u32 hi)
+{
+    return lo + Draw(hi - lo + 1);
+}
+
+std::u16string ZrWorldGenerator::Compose(const std::vector<std::u16string>& starts,
+                                         const std::vector<std::u16string>& ends)
+{
+    std::u16string name = Pick(starts);
+    name += Pick(ends);
+    // Syllables are written in any case; names start with a capital.
+    if (name[0] >= u'a' && name[0] <= u'z')
+        name[0] = char16_t(name[0] - u'a' + u'A');
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] >= u'A' && name[i] <= u'Z')
+            name[i] = char16_t(name[i] - u'A' + u'a');
+    }
+    return name;
+}
+
+std::u16string ZrWorldGenerator::UniqueTownName(const ZrWorldLanguage& language)
+{
+    std::u16string name;
+    for (u32 attempt = 0; attempt < 32; ++attempt) {
+        name = Compose(language.m_vTownStarts, language.m_vTownEnds);
+        if (m_kTownNames.insert(name).second)
+            return name;
+    }
+    // Small pools run out: number the name, as new towns beside an old one are.
+    for (u32 k = 2;; ++k) {
+        std::u16string numbered = name + u" ";
+        for (char c : std::to_string(k))
+            numbered += char16_t(c);
+        if (m_kTownNames.insert(numbered).second)
+            return numbered;
+    }
+}
+
+u32 ZrWorldGenerator::AddName(ZrWorld::ENames table, const std::u16string& name, u32 nation)
+{
+    std::vector<ZrWorldName>& names = m_pWorld->m_avNames[table];
+    auto found = m_akNameIndex[table].emplace(std::make_pair(nation, name), u32(names.size()));
+    if (found.second)
+        names.push_back(ZrWorldName{name, nation, 0});
+    return found.first->second;
+}
+
+ZrWorldPerson ZrWorldGenerator::MakePerson(u32 nation, ZrWorld::ENames first, ZrWorld::ENames surname)
+{
+    const ZrWorldLanguage& language = m_kDescription.m_vLanguages[m_kDescription.m_vNations[nation].m_uLanguage];
+    ZrWorldPerson person;
+    person.m_strFirstName = Pick(language.m_vFirstNames);
+    person.m_strSurname = Compose(language.m_vSurnameStarts, language.m_vSurnameEnds);
+    person.m_uNation = nation;
+    m_pWorld->m_avNames[first][AddName(first, person.m_strFirstName, nation)].m_uCount++;
+    m_pWorld->m_avNames[surname][AddName(surname, person.m_strSurname, nation)].m_uCount++;
+    return person;
+}
+
+void ZrWorldGenerator::AddPlayer(u32 squad, u32 nation, u32 level, u8 role)
+{
+    const ZrWorldDescription& d = m_kDescription;
+    const ZrWorldLanguage& language = d.m_vLanguages[d.m_vNations[nation].m_uLanguage];
+    ZrWorldPlayer p = {};
+    p.m_uPlayerId = m_uNextPlayerId++;
+    p.m_uSquad = squad;
+    p.m_uNation = nation;
+    p.m_uFirstName = AddName(ZrWorld::NAMES_PLAYER_FIRST, Pick(language.m_vFirstNames), nation);
+    p.m_uSurname = AddName(ZrWorld::NAMES_PLAYER_SURNAME, Compose(language.m_vSurnameStarts, language.m_vSurnameEnds),
+                           nation);
+    m_pWorld->m_avNames[ZrWorld::NAMES_PLAYER_FIRST][p.m_uFirstName].m_uCount++;
+    m_pWorld->m_avNames[ZrWorld::NAMES_PLAYER_SURNAME][p.m_uSurname].m_uCount++;
+
+    u32 age = Between(17, 35);
+    p.m_uBirthYear = d.m_uYear - age;
+    p.m_uBirthMonth = Between(1, 12);
+    p.m_uBirthDay = Between(1, 28);
+    p.m_uJoinYear = Between(std::max(d.m_uYear - std::min(age - 16, 8u), p.m_uBirthYear + 16), d.m_uYear);
+    // Players are born in a town of their nation; the squad's own town when the nation has no other yet.
+    std::vector<u32> towns;
+    for (u32 t = 0; t < m_pWorld->m_vTowns.size(); ++t) {
+        if (m_pWorld->m_vTowns[t].m_uNation == nation)
+            towns.push_back(t);
+    }
+    p.m_uBirthTown = towns.empty() ? m_pWorld->m_vSquads[squad].m_uTown : towns[Draw(u32(towns.size()))];
+    p.m_uHeight = Between(168, 200);
+    p.m_uWeight = p.m_uHeight - 100 + Between(0, 16) - 8;
+    u32 foot = Draw(20);
+    p.m_uFoot = foot < 14 ? 0 : foot < 19 ? 1 : 2;
+
+    u32 line = role & 3;
+    p.m_auRoles[0] = (role & 4) && Draw(2) ? Mirror(role) : role;
+    if (line != LINE_GOALKEEPER && Draw(2)) {
+        const u8* roles = line == LINE_DEFENCE ? s_auDefenderRoles : line == LINE_MIDFIELD ? s_auMidfielderRoles
+                                                                                         : s_auAttackerRoles;
+        u32 count = line == LINE_DEFENCE ? 6 : line == LINE_MIDFIELD ? 7 : 2;
+        u8 second = roles[Draw(count)];
+        if (second != p.m_auRoles[0])
+            p.m_auRoles[1] = second;
+    }
+
+    i32 own = i32(level) + i32(Draw(21)) - 10;
+    for (u32 s = 0; s < ZrWorldPlayer::SKILL_COUNT; ++s) {
+        i32 v = own + s_aaiLineBonus[line][s] + i32(Draw(17)) - 8;
+        p.m_auSkills[s] = u8(std::clamp(v, 0, 100));
+    }
+    for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
+        p.m_aiTraits[t] = i8(Draw(101));
+    p.m_uHeadData = u64(m_kRandom.Next()) << 32 | m_kRandom.Next();
+    p.m_uShirtNumber = u8(m_pWorld->m_vSquads[squad].m_vPlayers.size() + 1);
+    m_pWorld->m_vSquads[squad].m_vPlayers.push_back(u32(m_pWorld->m_vPlayers.size()));
+    m_pWorld->m_vPlayers.push_back(p);
+}
+
+u32 ZrWorldGenerator::AddSquad(u32 nation, u32 level)
+{
+    const ZrWorldDescription& d = m_kDescription;
+    const ZrWorldNationDesc& n = d.m_vNations[nation];
+    const ZrWorldLanguage& language = d.m_vLanguages[n.m_uLanguage];
+
+    ZrWorldTown town;
+    town.m_strName = UniqueTownName(language);
+    town.m_uNation = nation;
+    town.m_uClimate = n.m_uClimate;
+    town.m_uLocation = Draw(4);
+    town.m_fMapX = n.m_fMapX + f32(Draw(1000)) / 10.0f;
+    town.m_fMapY = n.m_fMapY + f32(Draw(1000)) / 10.0f;
+    u32 townIndex = u32(m_pWorld->m_vTowns.size());
+    m_pWorld->m_vTowns.push_back(town);
+
+    ZrWorldStadium stadium;
+    stadium.m_strName = town.m_strName + u" " + Pick(d.m_vStadiumWords);
+    stadium.m_uTown = townIndex;
+    stadium.m_uCapacity = 2000 + level * 400 + Draw(10000);
+    u32 stadiumIndex = u32(m_pWorld->m_vStadiums.size());
+    m_pWorld->m_vStadiums.push_back(stadium);
+
+    ZrWorldSquad squad;
+    // Every squad has a town of its own, whose name is unique, so the squad's name is too.
+    squad.m_strName = town.m_strName + u" " + Pick(d.m_vClubWords);
+    for (size_t i = 0; i < town.m_strName.size() && squad.m_strShortName.size() < 3; ++i) {
+        char16_t c = town.m_strName[i];
+        squad.m_strShortName += c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+    }
+    squad.m_uNation = nation;
+    squad.m_uTown = townIndex;
+    squad.m_uStadium = stadiumIndex;
+    squad.m_uCoach = u32(m_pWorld->m_vCoaches.size());
+    m_pWorld->m_vCoaches.push_back(MakePerson(nation, ZrWorld::NAMES_COACH_FIRST, ZrWorld::NAMES_COACH_SURNAME));
+    u32 colours = u32(d.m_vColours.size());
+    squad.m_auColours[0] = Draw(colours);
+    squad.m_auColours[1] = (squad.m_auColours[0] + 1 + Draw(colours - 1)) % colours;
+    squad.m_fOverallValue = 0.0f;
+    u32 index = u32(m_pWorld->m_vSquads.size());
+    m_pWorld->m_vSquads.push_back(squad);
+
+    // 3 goalkeepers and lines within their ranges, 22 to 30 in all.
+    u32 defenders, midfielders, attackers, total;
+    do {
+        defenders = Between(MIN_LINE, MAX_LINE);
+        midfielders = Between(MIN_LINE, MAX_LINE);
+        attackers = Between(MIN_ATTACKERS, MAX_ATTACKERS);
+        total = GOALKEEPERS + defenders + midfielders + attackers;
+    } while (total < MIN_SQUAD || total > MAX_SQUAD);
+    u32 squadLevel = u32(std::clamp(i32(level) + i32(Draw(17)) - 8, 5, 95));
+    for (u32 i = 0; i < GOALKEEPERS; ++i)
+        AddPlayer(index, nation, squadLevel, ROLE_GOALKEEPER);
+    for (u32 i = 0; i < defenders; ++i)
+        AddPlayer(index, nation, squadLevel, s_auDefenderRoles[Draw(6)]);
+    for (u32 i = 0; i < midfielders; ++i)
+        AddPlayer(index, nation, squadLevel, s_auMidfielderRoles[Draw(7)]);
+    for (u32 i = 0; i < attackers; ++i)
+        AddPlayer(index, nation, squadLevel, s_auAttackerRoles[Draw(2)]);
+
+    u32 sum = 0, count = 0;
+    for (u32 p : m_pWorld->m_vSquads[index].m_vPlayers) {
+        for (u8 skill : m_pWorld->m_vPlayers[p].m_auSkills)
+            sum += skill;
+        count += ZrWorldPlayer::SKILL_COUNT;
+    }
+    m_pWorld->m_vSquads[index].m_fOverallValue = f32(sum) / f32(count * 100);
+    return index;
+}
+
+void ZrWorldGenerator::Generate(ZrWorld* world)
+{
+    const ZrWorldDescription& d = m_kDescription;
+    *world = ZrWorld();
+    world->m_pDescription = &d;
+    m_pWorld = world;
+
+    // Every first name of a pool is listed, used or not, so later draws can find it by nation.
+    for (u32 n = 0; n < d.m_vNations.size(); ++n) {
+        for (const std::u16string& name : d.m_vLanguages[d.m_vNations[n].m_uLanguage].m_vFirstNames) {
+            AddName(ZrWorld::NAMES_PLAYER_FIRST, name, n);
+            AddName(ZrWorld::NAMES_COACH_FIRST, name, n);
+            AddName(ZrWorld::NAMES_REFEREE_FIRST, name, n);
+        }
+    }
+
+    std::vector<u32> firstLeagues;
+    for (u32 n = 0; n < d.m_vNations.size(); ++n) {
+        const ZrWorldNationDesc& nation = d.m_vNations[n];
+        std::vector<u32> nationSquads;
+        for (u32 l = 0; l < nation.m_vLeagues.size(); ++l) {
+            const ZrWorldCompetition& league = nation.m_vLeagues[l];
+            ZrWorldDivision division{&league, ZrWorldDivision::TYPE_LEAGUE, n, {}};
+            for (u32 s = 0; s < league.m_uSquads; ++s) {
+                u32 squad = AddSquad(n, league.m_uLevel);
+                division.m_vSquads.push_back(squad);
+                nationSquads.push_back(squad);
+            }
+            if (l == 0)
+                firstLeagues.push_back(u32(world->m_vDivisions.size()));
+            world->m_vDivisions.push_back(std::move(division));
+        }
+        world->m_vDivisions.push_back(
+            ZrWorldDivision{&nation.m_kCup, ZrWorldDivision::TYPE_NATIONAL_CUP, n, std::move(nationSquads)});
+    }
+
+    // The continental cup takes the strongest squads of each first league; the first of equals wins.
+    if (d.m_bContinentalCup) {
+    ZrWorldDivision continental{&d.m_kContinentalCup, ZrWorldDivision::TYPE_CONTINENTAL_CUP,
+                                ZrWorldDivision::NO_NATION, {}};
+    for (u32 league : firstLeagues) {
+        std::vector<u32> squads = world->m_vDivisions[league].m_vSquads;
+        std::stable_sort(squads.begin(), squads.end(), [world](u32 a, u32 b) {
+            return world->m_vSquads[a].m_fOverallValue > world->m_vSquads[b].m_fOverallValue;
+        });
+        squads.resize(d.m_kContinentalCup.m_uPerNation);
+        continental.m_vSquads.insert(continental.m_vSquads.end(), squads.begin(), squads.end());
+    }
+    world->m_vDivisions.push_back(std::move(continental));
+    }
+
+    // The friendly division's own squads come from every nation in turn.
+    ZrWorldDivision friendly{&d.m_kFriendly, ZrWorldDivision::TYPE_FRIENDLY, ZrWorldDivision::NO_NATION, {}};
+    for (u32 s = 0; s < d.m_kFriendly.m_uSquads; ++s)
+        friendly.m_vSquads.push_back(AddSquad(s % u32(d.m_vNations.size()), d.m_kFriendly.m_uLevel));
+    world->m_vDivisions.push_back(std::move(friendly));
+
+    // Referees of a nation's competitions come from it; those of the others from every nation in turn.
+    u32 turn = 0;
+    for (u32 v = 0; v < world->m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& division = world->m_vDivisions[v];
+        u32 count = division.m_eType == ZrWorldDivision::TYPE_LEAGUE ? d.m_uRefereesPerLeague : d.m_uRefereesPerCup;
+        for (u32 r = 0; r < count; ++r) {
+            u32 nation = division.m_uNation != ZrWorldDivision::NO_NATION ? division.m_uNation
+                                                                          : turn++ % u32(d.m_vNations.size());
+            world->m_vReferees.push_back(
+                ZrWorldReferee{MakePerson(nation, ZrWorld::NAMES_REFEREE_FIRST, ZrWorld::NAMES_REFEREE_SURNAME), v});
+        }
+    }
+
+    // Spare names for people made later in a career; they count in no name table.
+    for (u32 f = 0; f < FAKE_NAMES; ++f) {
+        u32 nation = Draw(u32(d.m_vNations.size()));
+        const ZrWorldLanguage& language = d.m_vLanguages[d.m_vNations[nation].m_uLanguage];
+        ZrWorldPerson person;
+        person.m_strFirstName = Pick(language.m_vFirstNames);
+        person.m_strSurname = Compose(language.m_vSurnameStarts, language.m_vSurnameEnds);
+        person.m_uNation = nation;
+        world->m_vFakeNames.push_back(person);
+    }
+    m_pWorld = nullptr;
+}

@@ -1,0 +1,179 @@
+// ZrWorldGenerator: turns a world description and a seed into the world's rows (towns, stadiums, squads, players,
+// persons, divisions, referees and name tables), the same rows for the same seed on every machine.
+#pragma once
+
+#include "core/ZrRandomizer.h"
+#include "tools/world/ZrWorldDescription.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct ZrWorldTown
+{
+    std::u16string m_strName;
+    u32 m_uNation;
+    u32 m_uClimate;
+    u32 m_uLocation;
+    f32 m_fMapX;
+    f32 m_fMapY;
+};
+
+struct ZrWorldStadium
+{
+    std::u16string m_strName;
+    u32 m_uTown;
+    u32 m_uCapacity;
+};
+
+struct ZrWorldPlayer
+{
+    // Skill columns in table order: speed, stamina, aerial ability, strength, integrity, handling, finishing,
+    // free kicks, passing, marking, dribbling, positioning, creativity, leadership, determination, team work.
+    static constexpr u32 SKILL_COUNT = 16;
+    static constexpr u32 TRAIT_COUNT = 5; // openness, conscientiousness, extroversion, agreeableness, neuroticism
+
+    u32 m_uPlayerId;
+    u32 m_uSquad;
+    u32 m_uNation;
+    u32 m_uFirstName; // index into the nation's entries of ZrWorld::m_avNames[NAMES_PLAYER_FIRST]
+    u32 m_uSurname;
+    u32 m_uJoinYear;
+    u32 m_uBirthYear;
+    u32 m_uBirthMonth;
+    u32 m_uBirthDay;
+    u32 m_uBirthTown;
+    u32 m_uHeight;
+    u32 m_uWeight;
+    u32 m_uFoot; // 0 right, 1 left, 2 both
+    u8 m_auRoles[4];
+    u8 m_auSkills[SKILL_COUNT];
+    u8 m_uShirtNumber;
+    u64 m_uHeadData;
+    i8 m_aiTraits[TRAIT_COUNT];
+};
+
+struct ZrWorldSquad
+{
+    std::u16string m_strName;
+    std::u16string m_strShortName;
+    u32 m_uNation;
+    u32 m_uTown;
+    u32 m_uStadium;
+    u32 m_uCoach; // index into ZrWorld::m_vCoaches
+    u32 m_auColours[2];
+    f32 m_fOverallValue;
+    std::vector<u32> m_vPlayers; // indexes into ZrWorld::m_vPlayers
+};
+
+struct ZrWorldDivision
+{
+    enum EType : u32
+    {
+        TYPE_FRIENDLY = 0,
+        TYPE_LEAGUE = 1,
+        TYPE_NATIONAL_CUP = 2,
+        TYPE_CONTINENTAL_CUP = 3,
+    };
+    static constexpr u32 NO_NATION = ~0u;
+
+    const ZrWorldCompetition* m_pCompetition;
+    EType m_eType;
+    u32 m_uNation;
+    std::vector<u32> m_vSquads;
+};
+
+struct ZrWorldPerson
+{
+    std::u16string m_strFirstName;
+    std::u16string m_strSurname;
+    u32 m_uNation;
+};
+
+struct ZrWorldReferee
+{
+    ZrWorldPerson m_kPerson;
+    u32 m_uDivision;
+};
+
+// One row of a by-nation name table: the name, its nation and how many generated people carry it.
+struct ZrWorldName
+{
+    std::u16string m_strName;
+    u32 m_uNation;
+    u32 m_uCount;
+};
+
+struct ZrWorld
+{
+    enum ENames : u32
+    {
+        NAMES_PLAYER_FIRST,
+        NAMES_PLAYER_SURNAME,
+        NAMES_COACH_FIRST,
+        NAMES_COACH_SURNAME,
+        NAMES_REFEREE_FIRST,
+        NAMES_REFEREE_SURNAME,
+        NAMES_COUNT,
+    };
+
+    const ZrWorldDescription* m_pDescription = nullptr;
+    std::vector<ZrWorldTown> m_vTowns;
+    std::vector<ZrWorldStadium> m_vStadiums;
+    std::vector<ZrWorldSquad> m_vSquads;
+    std::vector<ZrWorldPlayer> m_vPlayers;
+    std::vector<ZrWorldPerson> m_vCoaches;
+    std::vector<ZrWorldDivision> m_vDivisions;
+    std::vector<ZrWorldReferee> m_vReferees;
+    std::vector<ZrWorldPerson> m_vFakeNames;
+    std::vector<ZrWorldName> m_avNames[NAMES_COUNT];
+
+    const std::u16string& PlayerFirstName(const ZrWorldPlayer& p) const
+    {
+        return m_avNames[NAMES_PLAYER_FIRST][p.m_uFirstName].m_strName;
+    }
+    const std::u16string& PlayerSurname(const ZrWorldPlayer& p) const
+    {
+        return m_avNames[NAMES_PLAYER_SURNAME][p.m_uSurname].m_strName;
+    }
+};
+
+class ZrWorldGenerator
+{
+public:
+    // Role codes by line (bit fields: 64 a role, low two bits the line, 4 left, 8 right, 16 deeper, 32 advanced).
+    static constexpr u8 ROLE_GOALKEEPER = 64;
+    static const u8 s_auDefenderRoles[6];
+    static const u8 s_auMidfielderRoles[7];
+    static const u8 s_auAttackerRoles[2];
+
+    static constexpr u32 GOALKEEPERS = 3;
+    static constexpr u32 MIN_SQUAD = 22, MAX_SQUAD = 30;
+    static constexpr u32 MIN_LINE = 6, MAX_LINE = 12;          // defenders, midfielders
+    static constexpr u32 MIN_ATTACKERS = 3, MAX_ATTACKERS = 9;
+    static constexpr u32 FAKE_NAMES = 200;
+
+    ZrWorldGenerator(const ZrWorldDescription& description, u32 seed);
+
+    // Fills the world; always succeeds on a description that Parse accepted.
+    void Generate(ZrWorld* world);
+
+private:
+    u32 Draw(u32 count);                      // 0 .. count - 1
+    u32 Between(u32 lo, u32 hi);              // lo .. hi
+    const std::u16string& Pick(const std::vector<std::u16string>& pool) { return pool[Draw(u32(pool.size()))]; }
+    std::u16string Compose(const std::vector<std::u16string>& starts, const std::vector<std::u16string>& ends);
+    std::u16string UniqueTownName(const ZrWorldLanguage& language);
+    u32 AddName(ZrWorld::ENames table, const std::u16string& name, u32 nation);
+    ZrWorldPerson MakePerson(u32 nation, ZrWorld::ENames first, ZrWorld::ENames surname);
+    u32 AddSquad(u32 nation, u32 level);
+    void AddPlayer(u32 squad, u32 nation, u32 level, u8 role);
+
+    const ZrWorldDescription& m_kDescription;
+    ZrWorld* m_pWorld = nullptr;
+    ZrRandUint m_kRandom;
+    u32 m_uNextPlayerId = 1;
+    std::map<std::pair<u32, std::u16string>, u32> m_akNameIndex[ZrWorld::NAMES_COUNT];
+    std::set<std::u16string> m_kTownNames;
+};

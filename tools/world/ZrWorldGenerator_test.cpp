@@ -1,0 +1,351 @@
+// ZrWorldGenerator_test: the hand-written worlds generate into images whose rows stay within the ranges the tables
+// allow, and bad descriptions are refused with one line naming the fault. That one seed gives the same bytes is
+// tested on the tool itself, across two processes (tools/ZrWorldToolTest.cmake).
+#include "tools/world/ZrWorldGenerator.h"
+
+#include "core/ZrLogger.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
+#include "data/ZrDataTable.h"
+#include "db/ZrDb.h"
+#include "db/ZrDbRowRef.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
+#include "io/ZrMemStream.h"
+#include "tests/ZrLogCapture.h"
+#include "tools/world/ZrWorldWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string ReadWorld(const char* name)
+{
+    std::ifstream in(std::string(BTV_WORLD_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ParseText(const std::string& text, ZrWorldDescription* out)
+{
+    return out->Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size()));
+}
+
+// The three images of a description and seed, as saved bytes.
+struct Images
+{
+    std::string m_astrBytes[ZrDataSchema::DATABASE_COUNT];
+};
+
+Images Generate(const char* world, u32 seed)
+{
+    Images images;
+    ZrWorldDescription description;
+    EXPECT_TRUE(ParseText(ReadWorld(world), &description));
+    ZrWorld model;
+    ZrWorldGenerator(description, seed).Generate(&model);
+    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+    for (ZrDb*& db : dbs)
+        db = ZrDb::Create();
+    EXPECT_TRUE(ZrWorldWriter::Write(model, dbs));
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        ZrMemStream stream;
+        EXPECT_TRUE(dbs[d]->Save(&stream));
+        images.m_astrBytes[d].assign(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+        ZrDb::Destroy(dbs[d]);
+    }
+    return images;
+}
+
+// A loaded main image read back through the engine, by table and column name.
+class MainImage
+{
+public:
+    explicit MainImage(const std::string& bytes) : m_pDb(ZrDb::Create())
+    {
+        ZrMemStream stream(bytes.data(), bytes.size());
+        u16 revision = 0;
+        m_bLoaded = m_pDb->Load(&stream, &revision);
+    }
+    ~MainImage() { ZrDb::Destroy(m_pDb); }
+
+    bool IsLoaded() const { return m_bLoaded; }
+
+    std::vector<u32> Records(const char* table) const
+    {
+        std::vector<u32> records;
+        const ZrDbTable* t = Table(table);
+        if (t) {
+            t->ForEachRecord(
+                [](const ZrDbRowRef& row, void* out) {
+                    static_cast<std::vector<u32>*>(out)->push_back(row.m_uRecord);
+                    return true;
+                },
+                &records);
+        }
+        return records;
+    }
+
+    ZrDbValue Value(const char* table, u32 record, const char* column) const
+    {
+        ZrDbValue v;
+        const ZrDbTable* t = Table(table);
+        i32 c = t->FindColumn(column);
+        EXPECT_GE(c, 0) << table << "." << column;
+        v.BindRecord(record, t->GetColumn(u32(c)));
+        return v;
+    }
+    u64 Uint(const char* table, u32 record, const char* column) const { return Value(table, record, column).GetUint(); }
+    i64 Int(const char* table, u32 record, const char* column) const { return Value(table, record, column).GetInt(); }
+    u32 Ref(const char* table, u32 record, const char* column) const
+    {
+        return Value(table, record, column).GetRecord();
+    }
+    std::u16string Text(const char* table, u32 record, const char* column) const
+    {
+        char16_t units[300];
+        u32 n = Value(table, record, column).CopyText16(units, 300);
+        return std::u16string(units, n);
+    }
+    std::string Label8(const char* table, u32 record, const char* column) const
+    {
+        const char* text = Value(table, record, column).GetText8();
+        return text ? text : "";
+    }
+
+private:
+    const ZrDbTable* Table(const char* name) const
+    {
+        i32 t = m_pDb->FindTable(name);
+        EXPECT_GE(t, 0) << name;
+        return t >= 0 ? m_pDb->GetTable(u32(t)) : nullptr;
+    }
+
+    ZrDb* m_pDb;
+    bool m_bLoaded = false;
+};
+
+bool IsRole(i64 code)
+{
+    static const std::set<i64> s_kRoles = {64, 65, 69, 73, 81, 101, 105, 66, 98, 82, 102, 106, 99, 67, 70, 74};
+    return s_kRoles.count(code) != 0;
+}
+
+class WorldGeneratorTest : public testing::Test
+{
+protected:
+    void SetUp() override { ZrLogger::Create(); }
+};
+} // namespace
+
+// The default world, read back from its saved main image: every row this generator writes is in range and
+// the world has the shape its description asks for.
+TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
+{
+    Images images = Generate("Default.xml", 1);
+    MainImage main(images.m_astrBytes[ZrDataSchema::DATABASE_MAIN]);
+    ASSERT_TRUE(main.IsLoaded());
+
+    std::vector<u32> nations = main.Records("Nations");
+    ASSERT_EQ(nations.size(), 6u);
+    for (u32 n : nations) {
+        EXPECT_LE(main.Int("Nations", n, "eClimate"), 4);
+        EXPECT_GE(main.Int("Nations", n, "eClimate"), 0);
+        EXPECT_FALSE(main.Text("Nations", n, "strName").empty());
+        EXPECT_FALSE(main.Text("Nations", n, "strLabel").empty());
+    }
+
+    // 6 x (2 leagues + cup) + continental cup + friendly division, every one played in the game.
+    std::vector<u32> divisions = main.Records("Divisions");
+    ASSERT_EQ(divisions.size(), 20u);
+    std::map<u64, u32> byType;
+    std::set<std::string> labels;
+    std::map<u32, u64> declaredSquads;
+    for (u32 v : divisions) {
+        byType[main.Uint("Divisions", v, "uDivisionType")]++;
+        labels.insert(main.Label8("Divisions", v, "strLabel"));
+        EXPECT_EQ(main.Uint("Divisions", v, "uGameDivision"), 1u);
+        declaredSquads[v] = main.Uint("Divisions", v, "uTotSquads");
+        if (main.Uint("Divisions", v, "uDivisionType") == 1) {
+            EXPECT_GE(declaredSquads[v], 18u);
+            EXPECT_LE(declaredSquads[v], 20u);
+        }
+    }
+    EXPECT_EQ(labels.size(), divisions.size()) << "labels are distinct";
+    EXPECT_EQ(byType, (std::map<u64, u32>{{0, 1}, {1, 12}, {2, 6}, {3, 1}}));
+
+    std::vector<u32> squads = main.Records("Squads");
+    EXPECT_GE(squads.size(), 230u);
+    EXPECT_LE(squads.size(), 270u);
+    std::set<u32> towns, stadiums;
+    for (u32 s : squads) {
+        towns.insert(main.Ref("Squads", s, "pTown"));
+        stadiums.insert(main.Ref("Squads", s, "pStadium"));
+        EXPECT_NE(main.Ref("Squads", s, "pNation"), 0u);
+        EXPECT_FALSE(main.Text("Squads", s, "strCoachName").empty());
+    }
+    towns.erase(0);
+    stadiums.erase(0);
+    EXPECT_EQ(towns.size(), squads.size()) << "a town per squad";
+    EXPECT_EQ(stadiums.size(), squads.size()) << "a stadium per squad";
+
+    std::map<u32, u64> members;
+    for (u32 m : main.Records("DivisionsSquads")) {
+        EXPECT_EQ(main.Uint("DivisionsSquads", m, "bActive"), 1u);
+        EXPECT_NE(main.Ref("DivisionsSquads", m, "pSquad"), 0u);
+        members[main.Ref("DivisionsSquads", m, "pDivision")]++;
+    }
+    EXPECT_EQ(members, declaredSquads) << "uTotSquads counts the division's rows";
+
+    // Squads of 22 to 30: 3 goalkeepers, 6 to 12 defenders and midfielders, 3 to 9 attackers, by first role.
+    std::map<u32, std::array<u32, 4>> lines;
+    std::set<u64> ids;
+    std::set<u32> persons;
+    std::vector<u32> players = main.Records("Players");
+    for (u32 p : players) {
+        ids.insert(main.Uint("Players", p, "uPlayerId"));
+        persons.insert(main.Ref("Players", p, "pPerson"));
+        i64 role = main.Int("Players", p, "eFirstRole");
+        ASSERT_TRUE(IsRole(role)) << role;
+        lines[main.Ref("Players", p, "pSquad")][role & 3]++;
+        for (const char* r : {"eSecondRole", "eThirdRole", "eFourthRole"}) {
+            i64 other = main.Int("Players", p, r);
+            EXPECT_TRUE(other == 0 || IsRole(other)) << other;
+        }
+        for (const char* skill : {"iSpeed", "iHandling", "iFinishing", "iPassing", "iMarking", "iTeamWork"}) {
+            EXPECT_GE(main.Int("Players", p, skill), 0);
+            EXPECT_LE(main.Int("Players", p, skill), 100);
+        }
+        EXPECT_NE(main.Ref("Players", p, "pBirthPlace"), 0u);
+        EXPECT_FALSE(main.Text("Players", p, "strSurname").empty());
+    }
+    EXPECT_EQ(ids.size(), players.size()) << "uPlayerId is unique";
+    persons.erase(0);
+    EXPECT_EQ(persons.size(), players.size()) << "a Persons row each";
+    EXPECT_EQ(main.Records("Persons").size(), players.size());
+    ASSERT_EQ(lines.size(), squads.size());
+    for (const auto& [squad, count] : lines) {
+        u32 total = count[0] + count[1] + count[2] + count[3];
+        EXPECT_GE(total, 22u);
+        EXPECT_LE(total, 30u);
+        EXPECT_EQ(count[0], 3u);
+        EXPECT_TRUE(count[1] >= 6 && count[1] <= 12) << count[1];
+        EXPECT_TRUE(count[2] >= 6 && count[2] <= 12) << count[2];
+        EXPECT_TRUE(count[3] >= 3 && count[3] <= 9) << count[3];
+    }
+
+    for (u32 r : main.Records("Referees")) {
+        EXPECT_NE(main.Ref("Referees", r, "pNationality"), 0u);
+        EXPECT_NE(main.Ref("Referees", r, "pDivision"), 0u);
+    }
+    EXPECT_FALSE(main.Records("Referees").empty());
+    EXPECT_EQ(main.Records("Behavior").size(), 3u);
+    for (const char* table : {"PlayersNames", "PlayersSurnames", "CoachesNames", "CoachesSurnames", "RefereesNames",
+                              "RefereesSurnames", "Coaches", "FakeNames"})
+        EXPECT_FALSE(main.Records(table).empty()) << table;
+    // The name tables count the players who carry each name.
+    u64 counted = 0;
+    for (u32 n : main.Records("PlayersSurnames"))
+        counted += main.Uint("PlayersSurnames", n, "uCount");
+    EXPECT_EQ(counted, players.size());
+}
+
+// The program binds every table of the generated images, 3 + 2 + 55, without a line logged.
+TEST_F(WorldGeneratorTest, DefaultWorldBindsWithoutALogLine)
+{
+    Images images = Generate("Default.xml", 1);
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ASSERT_NE(data, nullptr);
+    u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    u32 version = 0;
+    ZrMemStream formation(images.m_astrBytes[0].data(), images.m_astrBytes[0].size());
+    ZrMemStream training(images.m_astrBytes[1].data(), images.m_astrBytes[1].size());
+    ZrMemStream main(images.m_astrBytes[2].data(), images.m_astrBytes[2].size());
+    EXPECT_TRUE(data->LoadFormationDb(&formation, version) && data->BindFormationTables());
+    EXPECT_TRUE(data->LoadTrainDb(&training, version) && data->BindTrainTables());
+    EXPECT_TRUE(data->LoadMainDb(&main, version) && data->BindMainTables());
+    EXPECT_TRUE(data->IsFormationDbLoaded() && data->IsTrainDbLoaded() && data->IsMainDbLoaded());
+    for (u32 slot = 0; slot < ZrDataSchema::TABLE_COUNT; ++slot) {
+        ASSERT_NE(data->GetTable(slot), nullptr) << ZrDataSchema::GetTable(slot)->m_pName;
+        EXPECT_TRUE(data->GetTable(slot)->IsBound()) << ZrDataSchema::GetTable(slot)->m_pName;
+    }
+    EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), before) << "no line logged";
+    EXPECT_EQ(data->GetNationsTable()->GetLiveRowCount(), 6u);
+    EXPECT_GT(data->GetPlayersTable()->GetLiveRowCount(), 22u * 230u);
+    ZrDataDatabase::DestroyInstance();
+}
+
+// The small world of the tests: one nation, two leagues of 4 to 8 squads, its cup and a friendly division.
+TEST_F(WorldGeneratorTest, SmallWorldGenerates)
+{
+    Images images = Generate("Small.xml", 1);
+    MainImage main(images.m_astrBytes[ZrDataSchema::DATABASE_MAIN]);
+    ASSERT_TRUE(main.IsLoaded());
+    EXPECT_EQ(main.Records("Nations").size(), 1u);
+    std::multiset<u64> types;
+    for (u32 v : main.Records("Divisions")) {
+        types.insert(main.Uint("Divisions", v, "uDivisionType"));
+        if (main.Uint("Divisions", v, "uDivisionType") == 1) {
+            EXPECT_GE(main.Uint("Divisions", v, "uTotSquads"), 4u);
+            EXPECT_LE(main.Uint("Divisions", v, "uTotSquads"), 8u);
+        }
+    }
+    EXPECT_EQ(types, (std::multiset<u64>{0, 1, 1, 2}));
+    EXPECT_EQ(main.Records("Squads").size(), 12u);
+}
+
+// Each fault of a description refuses it with exactly one error line that names the fault.
+TEST_F(WorldGeneratorTest, RefusesBadDescriptions)
+{
+    const std::string small = ReadWorld("Small.xml");
+    ASSERT_FALSE(small.empty());
+    struct Case
+    {
+        const char* m_pFrom;
+        const char* m_pTo;
+        const char* m_pLine;
+        const char* m_pAlsoFrom = nullptr;
+        const char* m_pAlsoTo = nullptr;
+    };
+    const Case cases[] = {
+        {"climate=\"2\"", "climate=\"5\"", "attribute \"climate\" must be a whole number from 0 to 4"},
+        {"climate=\"2\"", "climate=\"-1\"", "attribute \"climate\" must be a whole number"},
+        {"language=\"mini\"", "language=\"maxi\"", "no <language> of that id"},
+        {"label=\"MIN_LEAGUE_2\"", "label=\"MIN_LEAGUE_1\"", "a competition of that label exists"},
+        {"label=\"MIN_CUP\"", "label=\"MIN_CUP_WITH_A_LABEL_OF_33_CHARS!\"", "must hold 1 to 32 characters"},
+        {"label=\"MIN_CUP\"", "label=\"MIN&#233;CUP\"", "holds a character it cannot keep"},
+        {"squads=\"4\"", "squads=\"1\"", "attribute \"squads\" must be a whole number from 2 to 250"},
+        {"<behavior violence=\"5\"", "<ignored violence=\"5\"", "<ignored>: unknown element"},
+        {"#C8102E", "C8102E", "colours are written #RRGGBB"},
+        {"substitutions=\"3\"", "substitutions=\"6\"", "more substitutions than players on the bench"},
+        {"<cup ", "<league squads=\"3\" ", "a nation needs a <league> and a <cup>"},
+        {"townEnds=\"by,holm,vik,stad,dal\"", "townEnds=\", ,\"", "attribute \"townEnds\" lists nothing"},
+        {"importance=\"0.8\"", "importance=\"nan\"", "attribute \"importance\" must be a number"},
+        {"<world ", "<planet ", "the root element must be <world>", "</world>", "</planet>"},
+        {"</world>", "</worl>", "not well-formed XML"},
+    };
+    for (const Case& c : cases) {
+        std::string text = small;
+        size_t at = text.find(c.m_pFrom);
+        ASSERT_NE(at, std::string::npos) << c.m_pFrom;
+        text.replace(at, std::strlen(c.m_pFrom), c.m_pTo);
+        if (c.m_pAlsoFrom)
+            text.replace(text.find(c.m_pAlsoFrom), std::strlen(c.m_pAlsoFrom), c.m_pAlsoTo);
+        ZrWorldDescription description;
+        u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ParseText(text, &description)) << c.m_pTo;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "World description"), 1u) << c.m_pTo;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, c.m_pLine), 1u) << c.m_pTo;
+        EXPECT_TRUE(description.m_vNations.empty()) << "a refused description leaves nothing behind";
+    }
+}

@@ -1,0 +1,298 @@
+// ZrWorldWriter: one row writer over the engine's values; columns are found by name once per row, since the writer
+// runs once per build and a wrong name must fail loudly rather than write elsewhere.
+#include "tools/world/ZrWorldWriter.h"
+
+#include "core/ZrLogger.h"
+#include "db/ZrDb.h"
+#include "db/ZrDbRowRef.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
+
+#include <vector>
+
+namespace
+{
+class RowWriter
+{
+public:
+    RowWriter(ZrDb* db, const char* table, bool* ok) : m_pOk(ok)
+    {
+        i32 index = db->FindTable(table);
+        m_pTable = index >= 0 ? db->GetTable(u32(index)) : nullptr;
+        if (!m_pTable)
+            Fail(table, "", "table missing");
+    }
+
+    // Starts a new record; its address, 0 on failure.
+    u32 New()
+    {
+        ZrDbRowRef row;
+        m_uRecord = 0;
+        if (*m_pOk && !m_pTable->NewRecord(&row))
+            Fail(m_pTable->GetName(), "", "no record could be made");
+        else if (*m_pOk)
+            m_uRecord = row.m_uRecord;
+        return m_uRecord;
+    }
+
+    void Uint(const char* column, u64 value)
+    {
+        ZrDbValue v;
+        Check(Bind(column, &v) && v.SetUint(value), column);
+    }
+    void Int(const char* column, i64 value)
+    {
+        ZrDbValue v;
+        Check(Bind(column, &v) && v.SetInt(value), column);
+    }
+    void Float(const char* column, f32 value)
+    {
+        ZrDbValue v;
+        Check(Bind(column, &v) && v.SetFloat(value), column);
+    }
+    void Record(const char* column, u32 record)
+    {
+        ZrDbValue v;
+        Check(Bind(column, &v) && v.SetRecord(record), column);
+    }
+    // Texts must fit whole: a cut name would be a different name.
+    void Text(const char* column, const std::u16string& text)
+    {
+        ZrDbValue v;
+        bool bound = Bind(column, &v);
+        Check(bound && text.size() <= ZrDbValue::GetCapacity(v.GetColumn()) &&
+                  v.SetText16(text.c_str(), u32(text.size())),
+              column);
+    }
+    // 8-bit fixed labels; the description allows ASCII only there.
+    void Label8(const char* column, const std::u16string& text)
+    {
+        std::string narrow(text.begin(), text.end());
+        ZrDbValue v;
+        bool bound = Bind(column, &v);
+        Check(bound && narrow.size() <= ZrDbValue::GetCapacity(v.GetColumn()) &&
+                  v.SetText8(narrow.c_str(), u32(narrow.size())),
+              column);
+    }
+    void Year(const char* column, u32 year)
+    {
+        ZrDbValue v;
+        Check(Bind(column, &v) && v.SetYear(year), column);
+    }
+    void Date(const char* column, u32 year, u32 month, u32 day)
+    {
+        ZrDbValue v;
+        Check(Bind(column, &v) && v.SetDate(year, month, day, 0, 0, 0), column);
+    }
+
+private:
+    bool Bind(const char* column, ZrDbValue* v)
+    {
+        if (!*m_pOk || !m_uRecord)
+            return false;
+        i32 c = m_pTable->FindColumn(column);
+        if (c < 0)
+            return false;
+        v->BindRecord(m_uRecord, m_pTable->GetColumn(u32(c)));
+        return true;
+    }
+
+    void Check(bool written, const char* column)
+    {
+        if (!written && *m_pOk)
+            Fail(m_pTable->GetName(), column, "the value could not be written");
+    }
+
+    void Fail(const char* table, const char* column, const char* why)
+    {
+        ZR_LOG_ERROR("World writer: table \"%s\" column \"%s\": %s\n", table, column, why);
+        *m_pOk = false;
+    }
+
+    ZrDbTable* m_pTable = nullptr;
+    u32 m_uRecord = 0;
+    bool* m_pOk;
+};
+
+const char* const s_apNameTables[ZrWorld::NAMES_COUNT] = {
+    "PlayersNames", "PlayersSurnames", "CoachesNames", "CoachesSurnames", "RefereesNames", "RefereesSurnames",
+};
+
+const char* const s_apSkillColumns[ZrWorldPlayer::SKILL_COUNT] = {
+    "iSpeed",   "iStamina", "iAerialAbility", "iStrength",   "iIntegrity",  "iHandling",      "iFinishing",
+    "iFreeKicks", "iPassing", "iMarking",     "iDribbling",  "iPositioning", "iCreativity",   "iLeadership",
+    "iDetermination", "iTeamWork",
+};
+
+const char* const s_apTraitColumns[ZrWorldPlayer::TRAIT_COUNT] = {
+    "iOpenness", "iConscientiousness", "iExtroversion", "iAgreeableness", "iNeuroticism",
+};
+
+const char* const s_apRoleColumns[4] = {"eFirstRole", "eSecondRole", "eThirdRole", "eFourthRole"};
+
+const char* const s_apBehaviorColumns[5] = {
+    "uBadBehaTypeViolence", "uBadBehaTypeLateness", "uBadBehaTypeMiss", "uBadBehaTypeNoCare",
+    "uBadBehaTypeNoRespect",
+};
+
+std::u16string FullName(const ZrWorldPerson& person)
+{
+    return person.m_strFirstName + u" " + person.m_strSurname;
+}
+} // namespace
+
+bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DATABASE_COUNT])
+{
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        if (!ZrDataSchema::CreateTables(dbs[d], ZrDataSchema::EDatabase(d)))
+            return false;
+    }
+    const ZrWorldDescription& description = *world.m_pDescription;
+    ZrDb* db = dbs[ZrDataSchema::DATABASE_MAIN];
+    bool ok = true;
+
+    std::vector<u32> nations;
+    RowWriter nation(db, "Nations", &ok);
+    for (const ZrWorldNationDesc& n : description.m_vNations) {
+        nations.push_back(nation.New());
+        nation.Text("strName", n.m_strName);
+        nation.Text("strLabel", n.m_strLabel);
+        nation.Text("strInterfaceName", n.m_strInterfaceName);
+        nation.Int("eClimate", n.m_uClimate);
+        nation.Int("eBuildingsStyle", n.m_uBuildingsStyle);
+        nation.Int("eRace", n.m_uRace);
+        nation.Uint("uGuiMultiIconIndex", n.m_uIcon);
+    }
+
+    std::vector<u32> towns;
+    RowWriter town(db, "Towns", &ok);
+    for (const ZrWorldTown& t : world.m_vTowns) {
+        towns.push_back(town.New());
+        town.Text("strName", t.m_strName);
+        town.Record("pNation", nations[t.m_uNation]);
+        town.Int("eClimate", t.m_uClimate);
+        town.Int("eLocation", t.m_uLocation);
+        town.Float("fMapX", t.m_fMapX);
+        town.Float("fMapY", t.m_fMapY);
+    }
+
+    std::vector<u32> stadiums;
+    RowWriter stadium(db, "Stadiums", &ok);
+    for (const ZrWorldStadium& s : world.m_vStadiums) {
+        stadiums.push_back(stadium.New());
+        stadium.Text("strName", s.m_strName);
+        stadium.Record("pTown", towns[s.m_uTown]);
+        stadium.Uint("uCapacity", s.m_uCapacity);
+    }
+
+    // The captain is chosen by the game on first use (bDataValidated stays 0); formations and kits come later.
+    std::vector<u32> squads;
+    RowWriter squad(db, "Squads", &ok);
+    for (const ZrWorldSquad& s : world.m_vSquads) {
+        squads.push_back(squad.New());
+        squad.Text("strName", s.m_strName);
+        squad.Text("strShortName", s.m_strShortName);
+        squad.Record("pTown", towns[s.m_uTown]);
+        squad.Text("strCoachName", FullName(world.m_vCoaches[s.m_uCoach]));
+        squad.Record("pNation", nations[s.m_uNation]);
+        squad.Record("pStadium", stadiums[s.m_uStadium]);
+        squad.Float("fOverallValue", s.m_fOverallValue);
+    }
+
+    std::vector<u32> divisions;
+    RowWriter division(db, "Divisions", &ok);
+    RowWriter member(db, "DivisionsSquads", &ok);
+    for (const ZrWorldDivision& v : world.m_vDivisions) {
+        const ZrWorldCompetition& c = *v.m_pCompetition;
+        divisions.push_back(division.New());
+        division.Text("strName", c.m_strName);
+        division.Text("strInterfaceName", c.m_strInterfaceName);
+        division.Text("strCalendarName", c.m_strCalendarName);
+        division.Label8("strLabel", c.m_strLabel);
+        division.Text("strScriptName", c.m_strScript);
+        division.Uint("uDivisionType", v.m_eType);
+        if (v.m_uNation != ZrWorldDivision::NO_NATION)
+            division.Record("pNation", nations[v.m_uNation]);
+        division.Uint("uTotSquads", v.m_vSquads.size());
+        division.Uint("uTotBench", description.m_uBench);
+        division.Uint("uTotSubstitution", description.m_uSubstitutions);
+        division.Float("fObjectiveImportance", c.m_fImportance);
+        division.Uint("uGameDivision", 1);
+        for (u32 s : v.m_vSquads) {
+            member.New();
+            member.Record("pSquad", squads[s]);
+            member.Record("pDivision", divisions.back());
+            member.Uint("bActive", 1);
+        }
+    }
+
+    RowWriter player(db, "Players", &ok);
+    RowWriter person(db, "Persons", &ok);
+    for (const ZrWorldPlayer& p : world.m_vPlayers) {
+        u32 personRecord = person.New();
+        person.Record("pSquad", squads[p.m_uSquad]);
+        for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
+            person.Int(s_apTraitColumns[t], p.m_aiTraits[t]);
+
+        player.New();
+        player.Uint("uPlayerId", p.m_uPlayerId);
+        player.Record("pPerson", personRecord);
+        player.Text("strFirstName", world.PlayerFirstName(p));
+        player.Text("strSurname", world.PlayerSurname(p));
+        player.Record("pNationality", nations[p.m_uNation]);
+        player.Record("pSquad", squads[p.m_uSquad]);
+        player.Year("uSquadJoinYear", p.m_uJoinYear);
+        player.Date("kBirthDate", p.m_uBirthYear, p.m_uBirthMonth, p.m_uBirthDay);
+        player.Record("pBirthPlace", towns[p.m_uBirthTown]);
+        player.Uint("uHeight", p.m_uHeight);
+        player.Uint("uWeight", p.m_uWeight);
+        player.Int("ePreferredFoot", p.m_uFoot);
+        for (u32 r = 0; r < 4; ++r)
+            player.Int(s_apRoleColumns[r], p.m_auRoles[r]);
+        for (u32 s = 0; s < ZrWorldPlayer::SKILL_COUNT; ++s)
+            player.Int(s_apSkillColumns[s], p.m_auSkills[s]);
+        player.Uint("uShirtNumber", p.m_uShirtNumber);
+        player.Uint("uHeadData", p.m_uHeadData);
+    }
+
+    for (u32 t = 0; t < ZrWorld::NAMES_COUNT; ++t) {
+        RowWriter names(db, s_apNameTables[t], &ok);
+        for (const ZrWorldName& n : world.m_avNames[t]) {
+            names.New();
+            names.Text("strName", n.m_strName);
+            names.Record("pNation", nations[n.m_uNation]);
+            names.Uint("uCount", n.m_uCount < 0xFFFF ? n.m_uCount : 0xFFFF);
+        }
+    }
+
+    RowWriter coach(db, "Coaches", &ok);
+    for (const ZrWorldPerson& c : world.m_vCoaches) {
+        coach.New();
+        coach.Text("strFirstName", c.m_strFirstName);
+        coach.Text("strSurname", c.m_strSurname);
+    }
+
+    RowWriter fake(db, "FakeNames", &ok);
+    for (const ZrWorldPerson& f : world.m_vFakeNames) {
+        fake.New();
+        fake.Text("strName", f.m_strFirstName);
+        fake.Text("strSurname", f.m_strSurname);
+    }
+
+    RowWriter referee(db, "Referees", &ok);
+    for (const ZrWorldReferee& r : world.m_vReferees) {
+        referee.New();
+        referee.Text("strFirstName", r.m_kPerson.m_strFirstName);
+        referee.Text("strSurname", r.m_kPerson.m_strSurname);
+        referee.Record("pNationality", nations[r.m_kPerson.m_uNation]);
+        referee.Record("pDivision", divisions[r.m_uDivision]);
+    }
+
+    RowWriter behavior(db, "Behavior", &ok);
+    for (const ZrWorldBehavior& b : description.m_akBehavior) {
+        behavior.New();
+        for (u32 k = 0; k < 5; ++k)
+            behavior.Uint(s_apBehaviorColumns[k], b.m_auValues[k]);
+    }
+    return ok;
+}
