@@ -133,8 +133,9 @@ TEST_F(ZrPriorityCollectionTest, ChangesMadeDuringAPass)
 
     // An object added during a pass is called by the next one, in priority order.
     collection.ForEachLive([&](ZrObject* object) {
-        if (object == a)
+        if (object == a) {
             EXPECT_TRUE(collection.Add(b, 0));
+        }
     });
     EXPECT_EQ(Pass(collection), "ab");
 }
