@@ -28,10 +28,14 @@ struct Fixture
             ZrRefPtr<ZrBenchComponent> component(new ZrBenchComponent());
             m_kTarget->GetComponents().Add(component.Get(), i % 16);
             component->m_pOwner = m_kTarget.Get();
-            m_vComponents.push_back(component.Get());
         }
-        // The first pass sorts; the measured ones are steady.
+        // The first pass sorts; the measured ones are steady. The plain loop visits the objects in the same order,
+        // so that only the collection's own cost differs.
         m_kTarget->UpdateComponents(m_kContext);
+        const ZrPriorityCollection& components = m_kTarget->GetComponents();
+        for (u32 i = 0; i < components.GetMainCount(); ++i)
+            m_vComponents.push_back(static_cast<ZrComponent*>(
+                static_cast<ZrInteractiveObject*>(components.GetMainEntry(i).m_pObject)));
     }
 
     ZrRefPtr<ZrComponentsTarget> m_kTarget;
