@@ -2,6 +2,8 @@
 // aligned with 64-bit pointers.
 #include "engine/main/EnPointerArray.h"
 
+#include "core/ZrLogger.h"
+
 #include <cstring>
 #include <limits>
 
@@ -12,9 +14,12 @@ constexpr size_t PREFIX = sizeof(u64);
 
 EnRefObject** EnPointerArrayNew(size_t count)
 {
-    size_t bytes = std::numeric_limits<size_t>::max();
-    if (count <= (bytes - PREFIX) / sizeof(EnRefObject*))
-        bytes = PREFIX + count * sizeof(EnRefObject*);
+    // A count whose size does not fit is refused before the allocator sees it.
+    if (count > (std::numeric_limits<size_t>::max() - PREFIX) / sizeof(EnRefObject*)) {
+        ZR_LOG_ERROR("EnPointerArrayNew: %zu pointers do not fit in memory\n", count);
+        return nullptr;
+    }
+    size_t bytes = PREFIX + count * sizeof(EnRefObject*);
     u8* block = static_cast<u8*>(EnMemAlignedMalloc(bytes, alignof(u64)));
     if (!block)
         return nullptr;

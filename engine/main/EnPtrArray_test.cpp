@@ -154,6 +154,6 @@ TEST_F(EnArrayTest, PointerBlocksDropTheirReferences)
     for (u32 i = 0; i < 3; ++i)
         EXPECT_EQ(Object(i)->GetRefCount(), 1u);
     EnPointerArrayDelete(nullptr);
-    // A count whose size does not fit is the largest request, which fails.
+    // A count whose size does not fit is refused before it reaches the allocator.
     EXPECT_EQ(EnPointerArrayNew(~size_t(0) / 4), nullptr);
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-class EnCounted : public EnRefObject
+class EnMapValue : public EnRefObject
 {
 };
 
@@ -62,9 +62,9 @@ TEST_F(EnContainerTest, PointerKeysHashByAddress)
 
 TEST_F(EnContainerTest, RefListHoldsAReferencePerNode)
 {
-    EnPointer<EnCounted> a(new EnCounted), b(new EnCounted);
+    EnPointer<EnMapValue> a(new EnMapValue), b(new EnMapValue);
     {
-        EnRefList<EnCounted> list;
+        EnRefList<EnMapValue> list;
         list.AddTail(a);
         list.AddTail(b);
         list.AddHead(b);
