@@ -105,7 +105,7 @@ bool ZrFormationInformation::Parse()
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(path) : ZrRefPtr<ZrXmlNode>();
     if (!root) {
-        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(path.ToString16()).CStr(),
+        ZR_LOG_ERROR("Xml error on file %s. Last error: %s\n", ZrNarrow(g_strFormationInformationPath).CStr(),
                      manager ? "the document could not be read" : "no XML document manager");
         return false;
     }
