@@ -244,6 +244,10 @@ int main(int argc, char** argv)
             // The application initialises, runs and shuts down here.
             if (!LoadGameDatabases())
                 success = false;
+            if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {
+                boxes->m_eState = ZrFormationInformation::STATE_SHUTTING_DOWN;
+                boxes->Shutdown();
+            }
             ZrRandomizer::ShutdownAll();
         }
     }

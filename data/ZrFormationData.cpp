@@ -213,7 +213,8 @@ u32 ZrFormationData::GetPlayerOfPosition(u32 position) const
 void ZrFormationData::SetPlayerOfPosition(u32 position, u32 player) const
 {
     u32 roleId = 0;
-    if (!player || !ZrPlayersDataTable::GetBound() || !Roles::GetBound() || !ReadRoleId(GetPositionSettings(position), &roleId))
+    if (!player || !ZrPlayersDataTable::GetBound() || !Roles::GetBound() ||
+        !ReadRoleId(GetPositionSettings(position), &roleId))
         return;
     u32 playerId = ZrPlayersDataTable::GetPlayerId(player);
     ZrDbRowVector assignments;

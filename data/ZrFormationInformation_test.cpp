@@ -70,8 +70,8 @@ TEST_F(FormationInformationTest, TheFirstBoxHoldingAPlaceGivesItsRole)
     for (const auto& c : cases)
         EXPECT_EQ(boxes.GetRoleFromPosition(c.m_fX, c.m_fY), c.m_uRole) << c.m_fX << " " << c.m_fY;
     EXPECT_EQ(ZrTestCountIn(WarningsSinceStart(), "GetRoleFromPosition called with a wrong position"), 2u);
-    EXPECT_EQ(ZrTestCountIn(WarningsSinceStart(), "GetRoleFromPosition called with a wrong position 0.950000 0.500000\n"),
-              1u);
+    const char* wrong = "GetRoleFromPosition called with a wrong position 0.950000 0.500000\n";
+    EXPECT_EQ(ZrTestCountIn(WarningsSinceStart(), wrong), 1u);
 }
 
 TEST_F(FormationInformationTest, BrokenChildrenAndAttributes)
@@ -103,7 +103,9 @@ TEST_F(FormationInformationTest, BrokenChildrenAndAttributes)
 TEST_F(FormationInformationTest, ParsedOnceFromTheSettingsPath)
 {
     ZrFormationInformation boxes;
-    ASSERT_TRUE(ParseFile(&boxes, R"(<boxes><box role="GOALKEEPER" minX="0" maxX="1" minY="0" maxY="1" numPlayersAllowed="1"/></boxes>)"));
+    ASSERT_TRUE(ParseFile(&boxes, R"(<boxes>
+<box role="GOALKEEPER" minX="0" maxX="1" minY="0" maxY="1" numPlayersAllowed="1"/>
+</boxes>)"));
     EXPECT_EQ(boxes.GetRoleFromPosition(0.3f, 0.3f), 64u);
     EXPECT_TRUE(ParseFile(&boxes, R"(<boxes/>)"));
     EXPECT_EQ(Errors("Formation Information already parsed"), 1u);
@@ -115,8 +117,8 @@ TEST_F(FormationInformationTest, ParsedOnceFromTheSettingsPath)
     EXPECT_EQ(Errors("Xml error on file ./Scripts/Formation/Boxes.xml. Last error: "), 1u);
     EXPECT_TRUE(missing.IsParsed());
     EXPECT_EQ(missing.GetRoleFromPosition(0.01f, 0.5f), 0u);
-    EXPECT_EQ(ZrTestCountIn(WarningsSinceStart(), "GetRoleFromPosition called with a wrong position 0.010000 0.500000\n"),
-              1u);
+    const char* wrong = "GetRoleFromPosition called with a wrong position 0.010000 0.500000\n";
+    EXPECT_EQ(ZrTestCountIn(WarningsSinceStart(), wrong), 1u);
     EXPECT_FALSE(missing.IsBoxAvailable(ZrVec2(0.5f, 0.5f), ZrFormationData(), 0, nullptr, 0));
 }
 

@@ -1,5 +1,5 @@
-// ZrMatchTypes: the match-type enumerations (position kinds, sides, lines, tactic adjustments) that formations answer in
-// and that scripts and data files name.
+// ZrMatchTypes: the match-type enumerations (position kinds, sides, lines, tactic adjustments) that formations
+// answer in and that scripts and data files name.
 #include "data/ZrMatchTypes.h"
 
 #include "rtti/ZrRttiClass.h"
