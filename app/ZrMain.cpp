@@ -8,6 +8,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrFormationInformation.h"
 #include "data/ZrDataModelModule.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
@@ -158,6 +159,14 @@ bool LoadGameDatabases()
             return false;
         }
     }
+    // The game application's initialisation will parse the pitch boxes once the databases are bound.
+    ZrFormationInformation* boxes = ZrFormationInformation::Instance();
+    if (!boxes)
+        return false;
+    boxes->m_eState = ZrFormationInformation::STATE_INITIALISING;
+    if (!boxes->Parse())
+        return false;
+    boxes->m_eState = ZrFormationInformation::STATE_READY;
     std::printf("Nations: %u\nDivisions: %u\nSquads: %u\nPlayers: %u\nReferees: %u\nFormations: %u\n",
                 data->GetNationsTable()->GetLiveRowCount(), data->GetDivisionsTable()->GetLiveRowCount(),
                 data->GetSquadsTable()->GetLiveRowCount(), data->GetPlayersTable()->GetLiveRowCount(),
@@ -235,6 +244,10 @@ int main(int argc, char** argv)
             // The application initialises, runs and shuts down here.
             if (!LoadGameDatabases())
                 success = false;
+            if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {
+                boxes->m_eState = ZrFormationInformation::STATE_SHUTTING_DOWN;
+                boxes->Shutdown();
+            }
             ZrRandomizer::ShutdownAll();
         }
     }

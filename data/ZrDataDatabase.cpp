@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataCache.h"
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -64,6 +65,9 @@ ZrDataDatabase::~ZrDataDatabase()
 
 bool ZrDataDatabase::Load(ZrDataSchema::EDatabase database, ZrStream* stream, u32& version)
 {
+    // Companions are keyed by the records of the main image that this load replaces.
+    if (database == ZrDataSchema::DATABASE_MAIN)
+        ZrDataCacheRegistry::Flush();
     Unload(database);
     Database& d = m_aDatabases[database];
     if (!d.m_pDb || !stream)

@@ -1,7 +1,9 @@
 // ZrDataModelModule: the club data model's library module: registers the game-database reflection module and creates the data database.
 #include "data/ZrDataModelModule.h"
 
+#include "data/ZrDataCache.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrFormationInformation.h"
 #include "db/ZrDbHeap.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -20,9 +22,13 @@ void ZrDataModelModule::StartUp()
 {
     ZrRttiManager::InitModule(RTTI_MODULE_DATABASE);
     ZrDataDatabase::CreateInstance();
+    ZrFormationInformation::CreateInstance();
 }
 
 void ZrDataModelModule::ShutDown()
 {
+    // Companions are keyed by records of the databases that go now.
+    ZrDataCacheRegistry::Flush();
+    ZrFormationInformation::DestroyInstance();
     ZrDataDatabase::DestroyInstance();
 }

@@ -9,8 +9,8 @@ public:
     static ZrDataModelModule* Instance();
     // The database engine.
     void StartDependencies() override;
-    // Registers the classes of reflection module 1, then creates ZrDataDatabase.
+    // Registers the classes of reflection module 1, then creates ZrDataDatabase and ZrFormationInformation.
     void StartUp() override;
-    // Destroys ZrDataDatabase.
+    // Flushes the companion caches, then destroys ZrFormationInformation and ZrDataDatabase.
     void ShutDown() override;
 };

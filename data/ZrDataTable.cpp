@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataCache.h"
 #include "data/ZrDataSchema.h"
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbValue.h"
@@ -122,6 +123,8 @@ void ZrDataTable::DeleteRow(const ZrDbRowRef& row)
     ZR_ASSERT(owner == m_pTable);
     if (!owner || owner != m_pTable || !ZrDbTable::IsLive(row.GetRecord()))
         return;
+    // A record made later in this slot must not inherit the deleted one's companions.
+    ZrDataCacheRegistry::DropRecord(row.m_uRecord);
     owner->DeleteRecord(row.m_uRecord, index);
     owner->MarkChanged();
 }
@@ -267,6 +270,18 @@ u32 ZrDataTable::DeleteEqualIn(ZrDataTable* table, u32 position, const ZrDataKey
 // ------------------------------------------------------------------------------------------------
 // Cells
 // ------------------------------------------------------------------------------------------------
+
+bool ZrDataTable::IsNullCell(const ZrDbColumn* column, u32 record)
+{
+    return ZrDbFieldRef::OfRecord(record, column).IsNull();
+}
+
+void ZrDataTable::WriteNull(const ZrDbColumn* column, u32 record)
+{
+    ZrDbValue cell;
+    cell.BindRecord(record, column);
+    cell.SetNull();
+}
 
 void ZrDataTable::WriteUint(const ZrDbColumn* column, u32 record, u64 value)
 {

@@ -101,6 +101,9 @@ public:
         std::memcpy(&v, ZrDbArena::Ptr(record) + column->m_uValueOffset, sizeof(T));
         return v;
     }
+    static bool IsNullCell(const ZrDbColumn* column, u32 record);
+    // Sets the null bit through the write protocol; the stored bits stay.
+    static void WriteNull(const ZrDbColumn* column, u32 record);
     static void WriteUint(const ZrDbColumn* column, u32 record, u64 value);
     static void WriteFloat(const ZrDbColumn* column, u32 record, f32 value);
     static ZrDbRowRef ReadRow(const ZrDbColumn* column, u32 record);

@@ -339,6 +339,18 @@ bool ZrDbValue::CopyValue(const ZrDbFieldRef& source, ZrDbValue* destination)
     return true;
 }
 
+bool ZrDbValue::CopyValueInto(const ZrDbFieldRef& source, ZrDbValue* destination)
+{
+    if (!destination->m_kRef.m_pColumn || !source.m_pColumn)
+        return false;
+    if (destination->m_pBeforeWrite)
+        destination->m_pBeforeWrite(destination);
+    bool copied = CopyValue(source, destination);
+    if (destination->m_pAfterWrite)
+        destination->m_pAfterWrite(destination);
+    return copied;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Heap buffers
 // ------------------------------------------------------------------------------------------------

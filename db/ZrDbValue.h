@@ -32,6 +32,9 @@ public:
     static void CopyFrom(ZrDbValue* destination, const ZrDbValue* source);
     // The value copy: null bit, heap buffer of the destination's database, or the field bytes.
     static bool CopyValue(const ZrDbFieldRef& source, ZrDbValue* destination);
+    // CopyValue framed by the destination's write callbacks: a record cell leaves and re-enters its column's indexes
+    // and marks record and table changed.
+    static bool CopyValueInto(const ZrDbFieldRef& source, ZrDbValue* destination);
     // Rebuilds the reference over the private block.
     void BindToBlock();
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -425,4 +426,54 @@ TEST_F(DbValueTest, SetDateFromADateAndTheFieldWriters)
     EXPECT_EQ(ZrDb::GetRecordId(0x7FFFFFF0u), 0xFFFFFFFFu);
     ZrDbValue none;
     EXPECT_FALSE(none.SetDate(when));
+}
+
+// CopyValueInto is CopyValue framed by the destination's callbacks: a record cell leaves and re-enters its indexes.
+TEST_F(DbValueTest, CopyValueIntoRunsTheDestinationsCallbacks)
+{
+    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, MakeCounting);
+    ZrDbColumn* number = Add(4);
+    ZrDbColumn* text = Add(225);
+    ZrDbRowRef from, to;
+    ASSERT_TRUE(m_pTable->NewRecord(&from));
+    ASSERT_TRUE(m_pTable->NewRecord(&to));
+    auto* index = static_cast<CountingIndex*>(m_pTable->AddIndex(number, 0));
+    ASSERT_NE(index, nullptr);
+    ZrDbValue source, target;
+    source.BindRecord(from.m_uRecord, number);
+    ASSERT_TRUE(source.SetUint(42));
+    u32 erases = index->m_uErases, inserts = index->m_uInserts;
+    m_pTable->m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_CHANGED;
+
+    target.BindRecord(to.m_uRecord, number);
+    ASSERT_TRUE(ZrDbValue::CopyValue(source.GetRef(), &target));
+    EXPECT_EQ(target.GetUint(), 42u);
+    EXPECT_EQ(index->m_uErases, erases);
+    ASSERT_TRUE(source.SetUint(43));
+    erases = index->m_uErases;
+    inserts = index->m_uInserts;
+    ASSERT_TRUE(ZrDbValue::CopyValueInto(source.GetRef(), &target));
+    EXPECT_EQ(target.GetUint(), 43u);
+    EXPECT_EQ(index->m_uErases, erases + 1);
+    EXPECT_EQ(index->m_uInserts, inserts + 1);
+    EXPECT_NE(m_pTable->m_pDesc->m_uFlags & ZrDbTableDesc::FLAG_CHANGED, 0);
+
+    // A null source makes the destination null; a text gets a buffer of its own.
+    ZrDbValue nothing;
+    nothing.BindRecord(from.m_uRecord, text);
+    ZrDbValue words;
+    words.BindRecord(to.m_uRecord, text);
+    ASSERT_TRUE(words.SetText16(u"old"));
+    ASSERT_TRUE(ZrDbValue::CopyValueInto(nothing.GetRef(), &words));
+    EXPECT_TRUE(words.IsNull());
+    ASSERT_TRUE(nothing.SetText16(u"four"));
+    ASSERT_TRUE(ZrDbValue::CopyValueInto(nothing.GetRef(), &words));
+    EXPECT_FALSE(words.IsNull());
+    char16_t units[8];
+    EXPECT_EQ(words.CopyText16(units, 8), 4u);
+    EXPECT_EQ(std::u16string(units, 4), u"four");
+    EXPECT_NE(ZrDbLoadU32(words.m_kRef.m_pValue), ZrDbLoadU32(nothing.m_kRef.m_pValue));
+    ZrDbValue unbound;
+    EXPECT_FALSE(ZrDbValue::CopyValueInto(source.GetRef(), &unbound));
+    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, nullptr);
 }

@@ -1,10 +1,14 @@
 // ZrWorldTool: the zrworld command; generates the three game databases from a world description and a seed.
 //
-// zrworld DESCRIPTION.xml SEED OUTDIR
-// writes OUTDIR/FormationsSettings.zrdb, OUTDIR/Training.zrdb and OUTDIR/Main.zrdb. One description and one seed
-// give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
+// zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]
+// writes OUTDIR/FormationsSettings.zrdb, OUTDIR/Training.zrdb and OUTDIR/Main.zrdb. Formations are placed on the
+// pitch boxes of BOXES.xml, by default the game's own, Scripts/Formation/FormationBoxes.xml beside the description's
+// folder. One description, one boxes file and one seed give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
 // run never leaves a half image that a build would take as current.
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrFormationInformation.h"
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
@@ -68,7 +72,30 @@ bool ParseSeed(const char* text, u32* seed)
     return true;
 }
 
-int Generate(const char* descriptionPath, u32 seed, const char* outDir)
+// The boxes file the game reads, beside the folder of the description.
+std::string DefaultBoxesPath(const char* descriptionPath)
+{
+    std::string path(descriptionPath);
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    return folder + "/../Scripts/Formation/FormationBoxes.xml";
+}
+
+bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
+{
+    std::string bytes;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root;
+    if (ReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
+        root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+    if (!root || !boxes->ParseRoot(root.Get())) {
+        std::fprintf(stderr, "zrworld: %s is not a usable pitch boxes file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath)
 {
     std::string bytes;
     if (!ReadFile(descriptionPath, &bytes)) {
@@ -82,8 +109,14 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir)
         std::fprintf(stderr, "zrworld: %s is not a usable world description\n", descriptionPath);
         return 1;
     }
+    ZrFormationInformation boxes;
+    if (!ReadBoxes(boxesPath, &boxes))
+        return 1;
     ZrWorld world;
-    ZrWorldGenerator(description, seed).Generate(&world);
+    if (!ZrWorldGenerator(description, seed, &boxes).Generate(&world)) {
+        PrintLog();
+        return 1;
+    }
 
     ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
     for (ZrDb*& db : dbs)
@@ -104,9 +137,9 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir)
     for (ZrDb* db : dbs)
         ZrDb::Destroy(db);
     if (result == 0)
-        std::printf("zrworld: %zu nations, %zu squads, %zu players, %zu divisions, %zu referees\n",
+        std::printf("zrworld: %zu nations, %zu squads, %zu players, %zu divisions, %zu referees, %zu formations\n",
                     description.m_vNations.size(), world.m_vSquads.size(), world.m_vPlayers.size(),
-                    world.m_vDivisions.size(), world.m_vReferees.size());
+                    world.m_vDivisions.size(), world.m_vReferees.size(), world.m_vFormations.size());
     return result;
 }
 } // namespace
@@ -115,8 +148,8 @@ int main(int argc, char** argv)
 {
     ZrLogger::Create();
     u32 seed = 0;
-    if (argc == 4 && ParseSeed(argv[2], &seed))
-        return Generate(argv[1], seed, argv[3]);
-    std::fprintf(stderr, "usage: zrworld DESCRIPTION.xml SEED OUTDIR\n");
+    if ((argc == 4 || argc == 5) && ParseSeed(argv[2], &seed))
+        return Generate(argv[1], seed, argv[3], argc == 5 ? std::string(argv[4]) : DefaultBoxesPath(argv[1]));
+    std::fprintf(stderr, "usage: zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 # ZrWorldToolTest: runs zrworld for CTest. Cases: one seed twice gives byte-identical images and another seed other
 # ones; the small world generates; a broken description is refused without leaving images behind; btv, started in
-# gamedata/ and moved to the generated images with "-w", binds the default world and prints its counts.
+# gamedata/ and moved to the generated images (and a copy of the pitch boxes) with "-w", binds the default world,
+# parses the boxes and prints its counts.
 # cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name [-DBTV=... -DGAMEDATA=dir] -P ZrWorldToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 set(images FormationsSettings.zrdb Training.zrdb Main.zrdb)
@@ -56,6 +57,8 @@ elseif(CASE STREQUAL "RefusesBrokenDescription")
   endif()
 elseif(CASE STREQUAL "BtvLoadsTheWorld")
   generate(${WORLDS}/Default.xml 1 ${WORK}/world/DB)
+  # The game reads its pitch boxes from its working directory, as it reads the databases.
+  file(COPY ${GAMEDATA}/Scripts DESTINATION ${WORK}/world)
   file(MAKE_DIRECTORY ${WORK}/home)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV} -w ${WORK}/world
                   WORKING_DIRECTORY ${GAMEDATA} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

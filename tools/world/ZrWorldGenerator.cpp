@@ -2,6 +2,8 @@
 // library or platform difference can change a generated world.
 #include "tools/world/ZrWorldGenerator.h"
 
+#include "core/ZrLogger.h"
+
 #include <algorithm>
 
 const u8 ZrWorldGenerator::s_auDefenderRoles[6] = {65, 65, 69, 73, 81, 101};
@@ -31,10 +33,39 @@ const i32 s_aaiLineBonus[4][ZrWorldPlayer::SKILL_COUNT] = {
     {0, 8, -5, 0, 0, -30, -5, 5, 10, 0, 5, 0, 10, 0, 0, 5},
     {8, 0, 5, 0, 0, -30, 12, 5, -5, -15, 10, 5, 5, 0, 0, 0},
 };
+
+// The stock shapes: eleven pitch roles, then the bench's seven. Their names are language tags; the text is what the
+// special formations and the squads' own ones are called.
+struct Shape
+{
+    const char16_t* m_pTag;
+    const char16_t* m_pText;
+    u8 m_auRoles[ZrWorldFormation::POSITIONS];
+};
+
+#define ZR_WORLD_BENCH 64, 65, 73, 66, 70, 98, 99
+const Shape s_akShapes[] = {
+    {u"ZR_TACTICAL_MODULE_442", u"4-4-2", {64, 69, 65, 65, 73, 70, 66, 66, 74, 67, 67, ZR_WORLD_BENCH}},
+    {u"ZR_TACTICAL_MODULE_433", u"4-3-3", {64, 69, 65, 65, 73, 66, 66, 66, 102, 99, 106, ZR_WORLD_BENCH}},
+    {u"ZR_TACTICAL_MODULE_4231", u"4-2-3-1", {64, 69, 65, 65, 73, 82, 82, 102, 98, 106, 99, ZR_WORLD_BENCH}},
+    {u"ZR_TACTICAL_MODULE_451", u"4-5-1", {64, 69, 65, 65, 73, 70, 66, 82, 66, 74, 99, ZR_WORLD_BENCH}},
+    {u"ZR_TACTICAL_MODULE_352", u"3-5-2", {64, 65, 65, 65, 101, 82, 105, 66, 66, 67, 67, ZR_WORLD_BENCH}},
+    {u"ZR_TACTICAL_MODULE_532", u"5-3-2", {64, 101, 65, 81, 65, 105, 66, 66, 66, 67, 67, ZR_WORLD_BENCH}},
+};
+#undef ZR_WORLD_BENCH
+constexpr u32 SHAPE_COUNT = sizeof(s_akShapes) / sizeof(s_akShapes[0]);
+
+// Takers of the formations without a squad: central, left and right free kicks, left and right defence throw-ins,
+// left and right attack throw-ins, left and right corners, penalties, captain.
+const u8 s_auDefaultTakers[ZrWorldFormation::SET_PIECES] = {6, 5, 8, 1, 4, 5, 8, 7, 6, 9, 2};
+
+// Eighths of a box, middle first.
+const u32 s_auEighths[7] = {4, 3, 5, 2, 6, 1, 7};
 } // namespace
 
-ZrWorldGenerator::ZrWorldGenerator(const ZrWorldDescription& description, u32 seed)
-    : m_kDescription(description), m_kRandom(static_cast<i32>(seed))
+ZrWorldGenerator::ZrWorldGenerator(const ZrWorldDescription& description, u32 seed,
+                                   const ZrFormationInformation* boxes)
+    : m_kDescription(description), m_pBoxes(boxes), m_kRandom(static_cast<i32>(seed))
 {
 }
 
@@ -227,7 +258,112 @@ u32 ZrWorldGenerator::AddSquad(u32 nation, u32 level)
     return index;
 }
 
-void ZrWorldGenerator::Generate(ZrWorld* world)
+bool ZrWorldGenerator::PlaceInBox(u8 role, u32 k, u32 n, f32* x, f32* y) const
+{
+    for (u32 b = 0; b < m_pBoxes->GetBoxCount(); ++b) {
+        const ZrFormationInformation::Box& box = m_pBoxes->GetBox(b);
+        if (box.m_uRole != role)
+            continue;
+        // Places of one role spread across the box; an earlier box may cover part of it, so every candidate is
+        // asked for its role.
+        f32 spread = f32(k + 1) / f32(n + 1);
+        for (u32 yi = 0; yi < 8; ++yi) {
+            f32 fy = yi == 0 ? spread : f32(s_auEighths[yi - 1]) / 8.0f;
+            for (u32 xi : s_auEighths) {
+                f32 px = box.m_fMinX + (box.m_fMaxX - box.m_fMinX) * f32(xi) / 8.0f;
+                f32 py = box.m_fMinY + (box.m_fMaxY - box.m_fMinY) * fy;
+                if (px >= 0.0f && px <= 1.0f && py >= 0.0f && py <= 1.0f &&
+                    m_pBoxes->GetRoleFromPosition(px, py) == role) {
+                    *x = px;
+                    *y = py;
+                    return true;
+                }
+            }
+        }
+    }
+    ZR_LOG_ERROR("World generator: the pitch boxes have no place of role %u\n", u32(role));
+    return false;
+}
+
+bool ZrWorldGenerator::AddFormation(u32 shape, u8 type, u32 squad, const std::u16string& name)
+{
+    const Shape& s = s_akShapes[shape];
+    ZrWorldFormation f = {};
+    f.m_uId = u32(m_pWorld->m_vFormations.size()) + 1;
+    f.m_strName = name;
+    f.m_uType = type;
+    f.m_uSquad = squad;
+    for (u32 p = 0; p < ZrWorldFormation::POSITIONS; ++p) {
+        // The pitch and the bench spread their places apart.
+        u32 first = p < 11 ? 0 : 11, end = p < 11 ? 11 : ZrWorldFormation::POSITIONS;
+        u32 k = 0, n = 0;
+        for (u32 q = first; q < end; ++q) {
+            if (s.m_auRoles[q] == s.m_auRoles[p]) {
+                k += q < p ? 1 : 0;
+                ++n;
+            }
+        }
+        ZrWorldFormationPosition& position = f.m_akPositions[p];
+        position.m_uRoleId = m_uNextRoleId++;
+        position.m_uRole = s.m_auRoles[p];
+        position.m_uPlayer = ZrWorldFormationPosition::NO_PLAYER;
+        if (!PlaceInBox(position.m_uRole, k, n, &position.m_fX, &position.m_fY))
+            return false;
+    }
+    for (u32 i = 0; i < ZrWorldFormation::SET_PIECES; ++i)
+        f.m_auSetPieces[i] = s_auDefaultTakers[i];
+
+    if (squad != ZrWorldFormation::NO_SQUAD) {
+        // Each place takes the first free player of its role, then of its line, then any, pitch before bench.
+        const std::vector<u32>& players = m_pWorld->m_vSquads[squad].m_vPlayers;
+        std::vector<bool> used(players.size(), false);
+        for (u32 group = 0; group < 2; ++group) {
+            u32 first = group == 0 ? 0 : 11, end = group == 0 ? 11 : ZrWorldFormation::POSITIONS;
+            for (u32 pass = 0; pass < 3; ++pass) {
+                for (u32 p = first; p < end; ++p) {
+                    ZrWorldFormationPosition& position = f.m_akPositions[p];
+                    for (u32 i = 0; i < players.size() && position.m_uPlayer == ZrWorldFormationPosition::NO_PLAYER;
+                         ++i) {
+                        u8 role = m_pWorld->m_vPlayers[players[i]].m_auRoles[0];
+                        bool fits = pass == 2 || (pass == 0 ? role == position.m_uRole
+                                                            : (role & 3) == (position.m_uRole & 3));
+                        if (!used[i] && fits) {
+                            used[i] = true;
+                            position.m_uPlayer = players[i];
+                        }
+                    }
+                }
+            }
+        }
+        // Takers and captain stand on the pitch, never in goal.
+        for (u32 i = 0; i < ZrWorldFormation::SET_PIECES; ++i)
+            f.m_auSetPieces[i] = u8(Between(1, 10));
+        m_pWorld->m_vSquads[squad].m_uFormation = u32(m_pWorld->m_vFormations.size());
+    }
+    m_pWorld->m_vFormations.push_back(f);
+    return true;
+}
+
+bool ZrWorldGenerator::AddFormations()
+{
+    for (u32 shape = 0; shape < SHAPE_COUNT; ++shape) {
+        if (!AddFormation(shape, 0, ZrWorldFormation::NO_SQUAD, s_akShapes[shape].m_pTag))
+            return false;
+    }
+    // The user's default, the match working copy and the one of the other squads start as a 4-4-2.
+    for (u8 type : {u8(2), u8(8), u8(16)}) {
+        if (!AddFormation(0, type, ZrWorldFormation::NO_SQUAD, s_akShapes[0].m_pText))
+            return false;
+    }
+    for (u32 squad = 0; squad < m_pWorld->m_vSquads.size(); ++squad) {
+        u32 shape = Draw(SHAPE_COUNT);
+        if (!AddFormation(shape, 1, squad, s_akShapes[shape].m_pText))
+            return false;
+    }
+    return true;
+}
+
+bool ZrWorldGenerator::Generate(ZrWorld* world)
 {
     const ZrWorldDescription& d = m_kDescription;
     *world = ZrWorld();
@@ -307,5 +443,8 @@ void ZrWorldGenerator::Generate(ZrWorld* world)
         person.m_uNation = nation;
         world->m_vFakeNames.push_back(person);
     }
+
+    bool ok = !m_pBoxes || AddFormations();
     m_pWorld = nullptr;
+    return ok;
 }

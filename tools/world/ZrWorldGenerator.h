@@ -1,8 +1,9 @@
 // ZrWorldGenerator: turns a world description and a seed into the world's rows (towns, stadiums, squads, players,
-// persons, divisions, referees and name tables), the same rows for the same seed on every machine.
+// persons, divisions, referees, name tables and formations), the same rows for the same seed on every machine.
 #pragma once
 
 #include "core/ZrRandomizer.h"
+#include "data/ZrFormationInformation.h"
 #include "tools/world/ZrWorldDescription.h"
 
 #include <map>
@@ -65,6 +66,7 @@ struct ZrWorldSquad
     u32 m_auColours[2];
     f32 m_fOverallValue;
     std::vector<u32> m_vPlayers; // indexes into ZrWorld::m_vPlayers
+    u32 m_uFormation = ~0u;      // index into ZrWorld::m_vFormations, none without the pitch boxes
 };
 
 struct ZrWorldDivision
@@ -105,6 +107,33 @@ struct ZrWorldName
     u32 m_uCount;
 };
 
+struct ZrWorldFormationPosition
+{
+    static constexpr u32 NO_PLAYER = ~0u;
+
+    u32 m_uRoleId;
+    f32 m_fX;
+    f32 m_fY;
+    u8 m_uRole;
+    u32 m_uPlayer; // index into ZrWorld::m_vPlayers
+};
+
+// A formation: stock ones (type 0, named by a language tag), the three special ones (types 2, 8 and 16) and one of
+// type 1 per squad, whose positions hold the squad's players.
+struct ZrWorldFormation
+{
+    static constexpr u32 POSITIONS = 18;
+    static constexpr u32 SET_PIECES = 11; // ten takers, then the captain
+    static constexpr u32 NO_SQUAD = ~0u;
+
+    u32 m_uId;
+    std::u16string m_strName;
+    u8 m_uType;
+    u32 m_uSquad;
+    ZrWorldFormationPosition m_akPositions[POSITIONS];
+    u8 m_auSetPieces[SET_PIECES];
+};
+
 struct ZrWorld
 {
     enum ENames : u32
@@ -127,6 +156,7 @@ struct ZrWorld
     std::vector<ZrWorldDivision> m_vDivisions;
     std::vector<ZrWorldReferee> m_vReferees;
     std::vector<ZrWorldPerson> m_vFakeNames;
+    std::vector<ZrWorldFormation> m_vFormations;
     std::vector<ZrWorldName> m_avNames[NAMES_COUNT];
 
     const std::u16string& PlayerFirstName(const ZrWorldPlayer& p) const
@@ -154,10 +184,12 @@ public:
     static constexpr u32 MIN_ATTACKERS = 3, MAX_ATTACKERS = 9;
     static constexpr u32 FAKE_NAMES = 200;
 
-    ZrWorldGenerator(const ZrWorldDescription& description, u32 seed);
+    // Formations are placed on the pitch boxes; without boxes the world has none.
+    ZrWorldGenerator(const ZrWorldDescription& description, u32 seed, const ZrFormationInformation* boxes = nullptr);
 
-    // Fills the world; always succeeds on a description that Parse accepted.
-    void Generate(ZrWorld* world);
+    // Fills the world; always succeeds on a description that Parse accepted. False only when the boxes have no
+    // point for a role of the formations (logged).
+    bool Generate(ZrWorld* world);
 
 private:
     u32 Draw(u32 count);                      // 0 .. count - 1
@@ -169,8 +201,14 @@ private:
     ZrWorldPerson MakePerson(u32 nation, ZrWorld::ENames first, ZrWorld::ENames surname);
     u32 AddSquad(u32 nation, u32 level);
     void AddPlayer(u32 squad, u32 nation, u32 level, u8 role);
+    bool AddFormations();
+    bool AddFormation(u32 shape, u8 type, u32 squad, const std::u16string& name);
+    // The k-th of n places of a role inside its box: false when no point of the box has that role.
+    bool PlaceInBox(u8 role, u32 k, u32 n, f32* x, f32* y) const;
 
     const ZrWorldDescription& m_kDescription;
+    const ZrFormationInformation* m_pBoxes;
+    u32 m_uNextRoleId = 1;
     ZrWorld* m_pWorld = nullptr;
     ZrRandUint m_kRandom;
     u32 m_uNextPlayerId = 1;

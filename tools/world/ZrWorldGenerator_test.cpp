@@ -4,6 +4,10 @@
 #include "tools/world/ZrWorldGenerator.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrFormationData.h"
+#include "data/ZrFormationInformation.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
 #include "data/ZrDataTable.h"
@@ -45,13 +49,28 @@ struct Images
     std::string m_astrBytes[ZrDataSchema::DATABASE_COUNT];
 };
 
+// The game's pitch boxes, which the generator places formations on and the game derives roles from.
+const ZrFormationInformation& GameBoxes()
+{
+    static ZrFormationInformation* s_pBoxes = [] {
+        auto* boxes = new ZrFormationInformation();
+        std::string bytes = ReadWorld("../Scripts/Formation/FormationBoxes.xml");
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()),
+                                                           u32(bytes.size()), &line);
+        EXPECT_TRUE(root && boxes->ParseRoot(root.Get()));
+        return boxes;
+    }();
+    return *s_pBoxes;
+}
+
 Images Generate(const char* world, u32 seed)
 {
     Images images;
     ZrWorldDescription description;
     EXPECT_TRUE(ParseText(ReadWorld(world), &description));
     ZrWorld model;
-    ZrWorldGenerator(description, seed).Generate(&model);
+    EXPECT_TRUE(ZrWorldGenerator(description, seed, &GameBoxes()).Generate(&model));
     ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
     for (ZrDb*& db : dbs)
         db = ZrDb::Create();
@@ -282,6 +301,117 @@ TEST_F(WorldGeneratorTest, DefaultWorldBindsWithoutALogLine)
     EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), before) << "no line logged";
     EXPECT_EQ(data->GetNationsTable()->GetLiveRowCount(), 6u);
     EXPECT_GT(data->GetPlayersTable()->GetLiveRowCount(), 22u * 230u);
+    ZrDataDatabase::DestroyInstance();
+}
+
+namespace
+{
+// What a formation holds, read through the formation wrapper: tactics, takers and every position.
+std::vector<std::string> Snapshot(const ZrFormationData& f)
+{
+    using Settings = ZrFormationsSettingsDataTable;
+    using Places = ZrFormationsPlayerSettingsDataTable;
+    std::vector<std::string> values;
+    u32 r = f.GetRecord();
+    values.push_back(std::string(ZrNarrow(Settings::GetName(r)).CStr()));
+    for (u32 c = 36; c <= 41; ++c)
+        values.push_back(std::to_string(ZrDataTable::ReadField<i8>(Settings::GetBound()->GetColumn(c), r)));
+    for (u32 i = 0; i < ZrFormationData::SET_PIECE_COUNT; ++i)
+        values.push_back(std::to_string(f.GetSetPieceTakerPosition(i)));
+    for (u32 p = 0; p < ZrFormationData::POSITION_COUNT; ++p) {
+        u32 row = f.GetPositionSettings(p);
+        ZrVec2 place = f.GetPositionCoordinates(p);
+        values.push_back(std::to_string(Places::GetFormationRoleId(row)) + " " + std::to_string(place.m_fX) + " " +
+                         std::to_string(place.m_fY) + " " + std::to_string(Places::GetRole(row)) + " " +
+                         std::to_string(f.GetMentalityTypeOfPosition(p)) + " " +
+                         std::to_string(f.GetTacklingTypeOfPosition(p)) + " " +
+                         std::to_string(f.GetPressingTypeOfPosition(p)) + " " +
+                         std::to_string(f.GetMarkingTargetOfPosition(p)) + " " +
+                         std::to_string(f.GetPlayerOfPosition(p)));
+    }
+    return values;
+}
+} // namespace
+
+// Every squad has its formation of its own players on places of their stored roles; the stock and special
+// formations are there, and a match copy round trip leaves the default as it was.
+TEST_F(WorldGeneratorTest, DefaultWorldFormations)
+{
+    Images images = Generate("Default.xml", 1);
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrFormationInformation::DestroyInstance();
+    ZrFormationInformation::CreateInstance();
+    std::string boxes = ReadWorld("../Scripts/Formation/FormationBoxes.xml");
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(boxes.data()), u32(boxes.size()),
+                                                       &line);
+    ASSERT_TRUE(root && ZrFormationInformation::Instance()->ParseRoot(root.Get()));
+    u32 version = 0;
+    ZrMemStream formation(images.m_astrBytes[0].data(), images.m_astrBytes[0].size());
+    ZrMemStream main(images.m_astrBytes[2].data(), images.m_astrBytes[2].size());
+    ASSERT_TRUE(data->LoadFormationDb(&formation, version) && data->BindFormationTables());
+    ASSERT_TRUE(data->LoadMainDb(&main, version) && data->BindMainTables());
+    u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+
+    std::set<u32> roleIds;
+    u32 places = data->GetFormationsPlayerSettingsTable()->GetRowCount();
+    for (u32 slot = 0; slot < places; ++slot)
+        EXPECT_TRUE(roleIds.insert(ZrFormationsPlayerSettingsDataTable::GetFormationRoleId(
+                                       data->GetFormationsPlayerSettingsTable()->GetRowAt(slot).m_uRecord))
+                        .second);
+
+    ZrSquadsDataTable* squads = data->GetSquadsTable();
+    u32 count = 0;
+    for (u32 slot = 0; slot < squads->GetRowCount(); ++slot) {
+        u32 squad = squads->GetRowAt(slot).m_uRecord;
+        ZrDbRowVector rows;
+        ZrFormationsSettingsDataTable::SelectByFormationId(ZrSquadsDataTable::GetCurrentFormationId(squad), &rows);
+        ASSERT_EQ(rows.size(), 1u) << slot;
+        ZrFormationData f(rows[0].m_uRecord);
+        EXPECT_EQ(f.GetType(), 1u);
+        std::set<u32> players;
+        for (u32 p = 0; p < ZrFormationData::POSITION_COUNT; ++p) {
+            u32 player = f.GetPlayerOfPosition(p);
+            ASSERT_NE(player, 0u) << slot << " " << p;
+            EXPECT_EQ(ZrPlayersDataTable::GetSquad(player).m_uRecord, squad);
+            players.insert(player);
+            u32 row = f.GetPositionSettings(p);
+            u32 stored = ZrFormationsPlayerSettingsDataTable::GetRole(row);
+            ZrVec2 place(ZrFormationsPlayerSettingsDataTable::GetPositionX(row),
+                         ZrFormationsPlayerSettingsDataTable::GetPositionY(row));
+            EXPECT_EQ(ZrFormationData::GetRoleOfCoordinates(place), stored) << slot << " " << p;
+            if (p < ZrFormationData::PITCH_POSITIONS) {
+                EXPECT_EQ(f.GetRoleOfPosition(p), stored) << slot << " " << p;
+            }
+        }
+        EXPECT_EQ(players.size(), 18u);
+        for (u32 i = 0; i < ZrFormationData::SET_PIECE_COUNT; ++i) {
+            u32 position = f.GetSetPieceTakerPosition(i);
+            EXPECT_GE(position, 1u);
+            EXPECT_LT(position, ZrFormationData::PITCH_POSITIONS);
+        }
+        ++count;
+    }
+    EXPECT_EQ(count, 246u);
+
+    ZrFormationData stock = ZrFormationData::GetDefault442();
+    ASSERT_FALSE(stock.IsNull());
+    ZrString16 text;
+    stock.GetLineUpText(&text);
+    EXPECT_STREQ(ZrNarrow(text).CStr(), "4-4-2");
+    ZrFormationData def = ZrFormationData::GetDefault();
+    ASSERT_FALSE(def.IsNull());
+    EXPECT_EQ(def.GetType(), 2u);
+    EXPECT_EQ(ZrFormationData::GetDefaultForOtherSquads().GetType(), 16u);
+    EXPECT_EQ(ZrFormationData::FindFirstOfType(8).GetType(), 8u);
+
+    std::vector<std::string> kept = Snapshot(def);
+    ZrFormationData::BeginMatchCopy();
+    ZrFormationData::EndMatchCopy();
+    EXPECT_EQ(Snapshot(def), kept);
+    EXPECT_EQ(ZrLogger::GetSequence(ZrLogger::s_pSingleton), before) << "no line logged";
     ZrDataDatabase::DestroyInstance();
 }
 

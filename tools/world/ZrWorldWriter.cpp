@@ -8,6 +8,7 @@
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -139,6 +140,70 @@ std::u16string FullName(const ZrWorldPerson& person)
 {
     return person.m_strFirstName + u" " + person.m_strSurname;
 }
+
+const char* const s_apSetPieceColumns[ZrWorldFormation::SET_PIECES] = {
+    "uCentralFreeKicksTaker",   "uLeftFreeKicksTaker",     "uRightFreeKicksTaker",   "uLeftDefenseThrowInTaker",
+    "uRightDefenseThrowInTaker", "uLeftAttackThrowInTaker", "uRightAttackThrowInTaker", "uLeftCornerKicksTaker",
+    "uRightCornerKicksTaker",   "uPenaltyKicksTaker",      "uCaptain",
+};
+
+// Tactics codes belong to the match; formations start with middle values and no targets (18 is no position).
+constexpr i64 MENTALITY_NORMAL = 3, TACKLING_NORMAL = 3;
+constexpr u64 NO_POSITION = 18;
+
+void WriteFormations(const ZrWorld& world, ZrDb* db, bool* ok)
+{
+    RowWriter place(db, "FormationsPlayerSettings", ok);
+    RowWriter holder(db, "FormationPlayerRoles", ok);
+    RowWriter formation(db, "FormationsSettings", ok);
+    for (const ZrWorldFormation& f : world.m_vFormations) {
+        u32 places[ZrWorldFormation::POSITIONS];
+        u32 lines[4] = {0, 0, 0, 0};
+        for (u32 p = 0; p < ZrWorldFormation::POSITIONS; ++p) {
+            const ZrWorldFormationPosition& position = f.m_akPositions[p];
+            places[p] = place.New();
+            place.Uint("uFormationRoleId", position.m_uRoleId);
+            place.Float("fPositionX", position.m_fX);
+            place.Float("fPositionY", position.m_fY);
+            place.Uint("uRole", position.m_uRole);
+            place.Int("eAttackingZoneType", 0);
+            place.Int("ePassingType", 0);
+            place.Uint("uPassingTypeTarget", NO_POSITION);
+            place.Int("ePressingType", 0);
+            place.Uint("uPressingTypeTarget", NO_POSITION);
+            place.Int("eMentalityType", MENTALITY_NORMAL);
+            place.Int("eTacklingType", TACKLING_NORMAL);
+            place.Uint("uMarkingTarget", NO_POSITION);
+            if (p < 11)
+                lines[position.m_uRole & 3]++;
+            if (position.m_uPlayer != ZrWorldFormationPosition::NO_PLAYER) {
+                holder.New();
+                holder.Uint("uPlayerId", world.m_vPlayers[position.m_uPlayer].m_uPlayerId);
+                holder.Uint("uFormationRoleId", position.m_uRoleId);
+            }
+        }
+        formation.New();
+        formation.Uint("uFormationId", f.m_uId);
+        formation.Text("strName", f.m_strName);
+        formation.Int("eType", f.m_uType);
+        formation.Uint("uTotPlayersOnField", 11);
+        formation.Uint("uTotDefensivePlayers", lines[1]);
+        formation.Uint("uTotMidfieldersPlayers", lines[2]);
+        formation.Uint("uTotAttackingPlayers", lines[3]);
+        for (u32 p = 0; p < ZrWorldFormation::POSITIONS; ++p) {
+            std::string column = "pPlayer" + std::to_string(p + 1);
+            formation.Record(column.c_str(), places[p]);
+        }
+        for (u32 i = 0; i < ZrWorldFormation::SET_PIECES; ++i)
+            formation.Uint(s_apSetPieceColumns[i], f.m_auSetPieces[i]);
+        formation.Int("eAttackingZone", 0);
+        formation.Int("ePassingType", 0);
+        formation.Int("ePressingType", 0);
+        formation.Int("eMentalityType", MENTALITY_NORMAL);
+        formation.Int("eTacklingType", TACKLING_NORMAL);
+        formation.Int("eCounterAttackType", 0);
+    }
+}
 } // namespace
 
 bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DATABASE_COUNT])
@@ -197,6 +262,8 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         squad.Record("pNation", nations[s.m_uNation]);
         squad.Record("pStadium", stadiums[s.m_uStadium]);
         squad.Float("fOverallValue", s.m_fOverallValue);
+        if (s.m_uFormation < world.m_vFormations.size())
+            squad.Uint("uCurrentFormationId", world.m_vFormations[s.m_uFormation].m_uId);
     }
 
     std::vector<u32> divisions;
@@ -287,6 +354,8 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         referee.Record("pNationality", nations[r.m_kPerson.m_uNation]);
         referee.Record("pDivision", divisions[r.m_uDivision]);
     }
+
+    WriteFormations(world, dbs[ZrDataSchema::DATABASE_FORMATION], &ok);
 
     RowWriter behavior(db, "Behavior", &ok);
     for (const ZrWorldBehavior& b : description.m_akBehavior) {

@@ -1,0 +1,53 @@
+// ZrPersonData tests: emotionality and fieriness from the personality traits, their limits and the debug override.
+#include "data/ZrPersonData.h"
+
+#include "core/ZrSettings.h"
+#include "tests/ZrTestDataWorld.h"
+
+namespace
+{
+using PersonDataTest = ZrTestDataWorld;
+} // namespace
+
+TEST_F(PersonDataTest, MeasuresOfTheTraits)
+{
+    const struct
+    {
+        i8 m_iExtroversion, m_iNeuroticism, m_iConscientiousness;
+        f32 m_fEmotionality, m_fFieriness;
+    } cases[] = {
+        {100, 100, 0, 0.9f, 0.5f},      {-100, -100, 0, -0.9f, -0.5f}, {50, -10, 0, 0.2f, 0.25f},
+        {0, 0, 100, 0.0f, -0.5f},       {100, 0, -100, 0.5f, 0.9f},    {-100, 0, 100, -0.5f, -0.9f},
+    };
+    for (const auto& c : cases) {
+        u32 person = m_pData->GetPersonsTable()->CreateRow().m_uRecord;
+        ZrPersonsDataTable::SetExtroversion(person, c.m_iExtroversion);
+        ZrPersonsDataTable::SetNeuroticism(person, c.m_iNeuroticism);
+        ZrPersonsDataTable::SetConscientiousness(person, c.m_iConscientiousness);
+        ZrPersonData data(person);
+        EXPECT_FLOAT_EQ(data.GetEmotionality(), c.m_fEmotionality) << int(c.m_iExtroversion);
+        EXPECT_FLOAT_EQ(data.GetFieriness(), c.m_fFieriness) << int(c.m_iExtroversion);
+    }
+    EXPECT_EQ(ZrPersonData().GetEmotionality(), 0.0f);
+}
+
+TEST_F(PersonDataTest, LimitsAndTheDebugTraitsAreReadOnEveryCall)
+{
+    u32 person = m_pData->GetPersonsTable()->CreateRow().m_uRecord;
+    ZrPersonsDataTable::SetExtroversion(person, 100);
+    ZrPersonsDataTable::SetNeuroticism(person, 100);
+    ZrPersonData data(person);
+    const u32 rights = ZrSettings::RIGHTS_CONFIG;
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_EMOTIONALITY_LIMIT", rights, 0.3f));
+    EXPECT_FLOAT_EQ(data.GetEmotionality(), 0.3f);
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_EMOTIONALITY_LIMIT", rights, 0.9f));
+
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_MANUAL_MODIFICATION_DEBUG", rights, true));
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_EXTROVERSION", rights, 0.4f));
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_NEUROTICISM", rights, -0.2f));
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_CONSCIENTIOUSNESS", rights, 3.0f));
+    EXPECT_FLOAT_EQ(data.GetEmotionality(), 0.1f);
+    EXPECT_FLOAT_EQ(data.GetFieriness(), -0.9f);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_MANUAL_MODIFICATION_DEBUG", rights, false));
+    EXPECT_FLOAT_EQ(data.GetEmotionality(), 0.9f);
+}
