@@ -1,0 +1,293 @@
+// ZrEngineApplication: start-up and teardown of the engine side, the frame with its time measurement, step choice
+// and sub-steps, the time scale and the frame-rate metrics.
+#include "app/ZrEngineApplication.h"
+
+#include "core/ZrCommandLine.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "platform/ZrPlatformWindow.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineApplication, "ZrEngineApplication", ZrApplication, RTTI_MODULE_ENGINE, 0x0035, 6,
+                             nullptr)
+
+namespace
+{
+constexpr u32 TUNABLE = ZrSettings::CATEGORY_TUNABLE;
+ZR_SETTING_FLOAT(s_fMaxDeltaTime, "ZR_ENGINE_APP_MAX_DELTA_TIME", TUNABLE, 0.2f);
+ZR_SETTING_FLOAT(s_fSubStepTimeLimit, "ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT", TUNABLE, 0.2f);
+ZR_SETTING_FLOAT(s_fTimeMultiplierMin, "ZR_ENGINE_APP_TIME_MULTIPLIER_MIN", TUNABLE, 0.01f);
+ZR_SETTING_FLOAT(s_fTimeMultiplierMax, "ZR_ENGINE_APP_TIME_MULTIPLIER_MAX", TUNABLE, 100.0f);
+ZR_SETTING_FLOAT(s_fTimeMultiplierStep, "ZR_ENGINE_APP_TIME_MULTIPLIER_STEP_CHANGE_PERCENTAGE", TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(s_fDefaultFixedTimeStep, "ZR_ENGINE_APP_DEFAULT_FIXED_TIME_STEP", TUNABLE, 0.04f);
+ZR_SETTING_BOOL(s_bFixedTimeStepMode, "ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE", TUNABLE, false);
+ZR_SETTING_UINT(s_uTasksTimeSlice, "ZR_ENGINE_APP_TASKS_WORKER_PROCEDURE_TIME_SLICE", TUNABLE, 3);
+ZR_SETTING_BOOL(s_bSafeMode, "ZR_ENGINE_APP_SAFE_MODE", ZrSettings::CATEGORY_STARTUP, false);
+// Where no display exists the window runs on the driver that shows nothing; the run then ends by itself after
+// this many frames (0: never), so that a start on a server or in a test is a short complete run.
+ZR_SETTING_UINT(s_uHeadlessFrames, "ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::CATEGORY_STARTUP, 120);
+
+ZrEngineApplication* s_pEngineInstance = nullptr;
+ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
+} // namespace
+
+ZrEngineApplication::ZrEngineApplication()
+    : m_kRendererConfig(new ZrRendererConfigWin32()), m_fMinFrameRate(FLT_MAX), m_fMaxFrameRate(-FLT_MAX)
+{
+    s_pEngineInstance = this;
+}
+
+ZrEngineApplication::~ZrEngineApplication()
+{
+    if (s_pEngineInstance == this)
+        s_pEngineInstance = nullptr;
+}
+
+ZrEngineApplication* ZrEngineApplication::Instance()
+{
+    return s_pEngineInstance;
+}
+
+void ZrEngineApplication::RegisterCommandLineOptions()
+{
+    ZrApplication::RegisterCommandLineOptions();
+    m_pCommandLine->AddBoolOption(ZrConstString16(u"--safe-mode"), "ZR_ENGINE_APP_SAFE_MODE", true, nullptr);
+    m_kRendererConfig->RegisterCommandLineOptions(*m_pCommandLine);
+}
+
+bool ZrEngineApplication::Initialize()
+{
+    SetFixedTimeStep(s_fDefaultFixedTimeStep);
+    m_bFixedTimeStepMode = s_bFixedTimeStepMode;
+
+    if (!m_kRendererConfig->Load(s_bSafeMode))
+        return false;
+    m_kWindow = ZrWindowWin32::CreateMainWindow();
+    if (!m_kWindow)
+        return false;
+    ZrWindowSettings settings;
+    settings.m_uWidth = m_kRendererConfig->m_uWidth;
+    settings.m_uHeight = m_kRendererConfig->m_uHeight;
+    settings.m_bFullScreen = m_kRendererConfig->m_bFullscreen;
+    settings.m_strTitle = ZrString16(GetApplicationName());
+    if (!m_kWindow->Create(settings))
+        return false;
+    m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
+
+    bool changed = false;
+    if (!m_kWindow->IsFullscreen()) {
+        u32 width = 0, height = 0;
+        if (m_kWindow->GetClientSize(&width, &height) &&
+            (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
+            m_kRendererConfig->m_uWidth = width;
+            m_kRendererConfig->m_uHeight = height;
+            changed = true;
+        }
+    }
+    if (changed)
+        m_kRendererConfig->Save();
+
+    if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+        s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+
+    if (ZrPlatformVideoIsHeadless())
+        std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",
+                    s_uHeadlessFrames);
+    m_kFrameTimer.Start();
+    m_kRenderTimer.Start();
+    return true;
+}
+
+void ZrEngineApplication::Shutdown()
+{
+    if (s_pMainThreadTasks) {
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->DestroyJobSlot(s_pMainThreadTasks);
+        s_pMainThreadTasks = nullptr;
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance())
+        events->Shutdown();
+    ZrApplication::Shutdown();
+}
+
+bool ZrEngineApplication::SetFixedTimeStep(f32 step)
+{
+    if (!(step > 0.0f) || !std::isfinite(step)) {
+        ZR_LOG_ERROR("ZrEngineApplication: invalid fixed time step %f\n", static_cast<double>(step));
+        return false;
+    }
+    m_fFixedTimeStep = step;
+    return true;
+}
+
+void ZrEngineApplication::SetTimeScale(f32 scale)
+{
+    m_fTimeScale = scale;
+}
+
+void ZrEngineApplication::ChangeTimeScale(f32 amount)
+{
+    const f32 minimum = s_fTimeMultiplierMin;
+    f32 scale = m_fTimeScale + amount;
+    scale = std::ceil(scale / minimum - 0.5f) * minimum;
+    if (scale > s_fTimeMultiplierMax)
+        scale = s_fTimeMultiplierMax;
+    else if (!(scale >= minimum))
+        scale = minimum;
+    m_fTimeScale = scale;
+}
+
+void ZrEngineApplication::HandleTimeMultiplierTrigger(ETimeMultiplierTrigger trigger)
+{
+    if (trigger == TIME_MULTIPLIER_RESET) {
+        SetTimeScale(1.0f);
+        return;
+    }
+    if (trigger != TIME_MULTIPLIER_SUB && trigger != TIME_MULTIPLIER_ADD)
+        return;
+    f32 change = m_fTimeScale * s_fTimeMultiplierStep;
+    if (!std::isfinite(change))
+        change = FLT_MAX;
+    if (change < s_fTimeMultiplierMin)
+        change = s_fTimeMultiplierMin;
+    ChangeTimeScale(trigger == TIME_MULTIPLIER_SUB ? -change : change);
+}
+
+void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
+{
+    const f32 rate = 1.0f / dt;
+    m_fFrameRate = rate;
+    m_fAccumulatedSeconds += dt;
+    m_fAccumulatedFrames += 1.0f;
+    if (m_fAccumulatedSeconds >= 1.0f) {
+        m_fLastSecondFrameRate = m_fAccumulatedFrames / m_fAccumulatedSeconds;
+        m_fAccumulatedSeconds = 0.0f;
+        m_fAccumulatedFrames = 0.0f;
+    }
+    if (rate < m_fMinFrameRate)
+        m_fMinFrameRate = rate;
+    if (rate > m_fMaxFrameRate)
+        m_fMaxFrameRate = rate;
+    if (m_uLatestRatesCount == LATEST_RATES_SIZE) {
+        m_fLatestRatesSum -= m_afLatestRates[m_uLatestRatesHead];
+        m_uLatestRatesHead = (m_uLatestRatesHead + 1) % LATEST_RATES_SIZE;
+        --m_uLatestRatesCount;
+    }
+    m_afLatestRates[(m_uLatestRatesHead + m_uLatestRatesCount) % LATEST_RATES_SIZE] = rate;
+    ++m_uLatestRatesCount;
+    m_fLatestRatesSum += rate;
+}
+
+f32 ZrEngineApplication::GetAverageFrameRateInLatestFrames() const
+{
+    return m_uLatestRatesCount ? m_fLatestRatesSum / static_cast<f32>(m_uLatestRatesCount) : 0.0f;
+}
+
+f32 ZrEngineApplication::GetMinFrameRateInLatestFrames() const
+{
+    f32 minimum = FLT_MAX;
+    for (u32 i = 0; i < m_uLatestRatesCount; ++i)
+        minimum = std::fmin(minimum, m_afLatestRates[(m_uLatestRatesHead + i) % LATEST_RATES_SIZE]);
+    return minimum;
+}
+
+f32 ZrEngineApplication::GetMaxFrameRateInLatestFrames() const
+{
+    f32 maximum = -FLT_MAX;
+    for (u32 i = 0; i < m_uLatestRatesCount; ++i)
+        maximum = std::fmax(maximum, m_afLatestRates[(m_uLatestRatesHead + i) % LATEST_RATES_SIZE]);
+    return maximum;
+}
+
+f32 ZrEngineApplication::ChooseStepTime(f32 dt)
+{
+    if (m_bFixedTimeStepMode)
+        return m_fFixedTimeStep;
+    if (m_fTimeScale > 1.0f)
+        return m_uStepRingCount ? m_fStepRingSum / static_cast<f32>(m_uStepRingCount) : dt;
+    if (m_uStepRingCount == STEP_RING_SIZE) {
+        m_fStepRingSum -= m_afStepRing[m_uStepRingHead];
+        m_uStepRingHead = (m_uStepRingHead + 1) % STEP_RING_SIZE;
+        --m_uStepRingCount;
+    }
+    m_afStepRing[(m_uStepRingHead + m_uStepRingCount) % STEP_RING_SIZE] = dt;
+    ++m_uStepRingCount;
+    m_fStepRingSum += dt;
+    return dt;
+}
+
+void ZrEngineApplication::PreUpdate(f32) {}
+
+void ZrEngineApplication::PostUpdate(f32) {}
+
+void ZrEngineApplication::RunFrame()
+{
+    // A counter that stepped back or could not be read gives no usable time: such a frame counts as the shortest
+    // (the comparisons also catch NaN), so no step ever runs backwards.
+    if (!m_kFrameTimer.IsRunning()) {
+        m_kFrameTimer.Start();
+        m_kRenderTimer.Start();
+    }
+    f32 dt = m_kFrameTimer.GetElapsedSeconds();
+    if (!(dt >= 0.001f))
+        dt = 0.001f;
+    if (s_fMaxDeltaTime >= 0.001f && dt > s_fMaxDeltaTime)
+        dt = s_fMaxDeltaTime;
+    m_fLastFrameTime = dt;
+    UpdateFrameRateMetrics(dt);
+    m_kFrameTimer.Clear();
+    m_kFrameTimer.Start();
+
+    if (s_pMainThreadTasks)
+        s_pMainThreadTasks->m_pScheduler->RunTasks(s_pMainThreadTasks, s_uTasksTimeSlice);
+
+    const f32 t = ChooseStepTime(dt);
+    // Counted sub-steps: a float remainder could leave a sliver that runs one step more.
+    const f64 scaled = static_cast<f64>(t) * static_cast<f64>(m_fTimeScale);
+    f64 count = s_fSubStepTimeLimit > 0.0f ? std::ceil(scaled / static_cast<f64>(s_fSubStepTimeLimit)) : 1.0;
+    if (!(count >= 1.0))
+        count = 1.0;
+    const u32 n = count > 100000.0 ? 100000u : static_cast<u32>(count);
+    const f32 h = t / static_cast<f32>(n);
+    m_fLastStepTime = t;
+    m_uLastSubStepCount = n;
+    m_fLastSubStepTime = h;
+
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    for (u32 i = 0; i < n; ++i) {
+        if (events)
+            events->DispatchQueuedMessages();
+        PreUpdate(h);
+        PostUpdate(h);
+    }
+
+    m_fLastTotalUpdateTime = m_kRenderTimer.GetElapsedSeconds();
+    m_kRenderTimer.Clear();
+    m_kRenderTimer.Start();
+    m_fLastRenderTime = m_kRenderTimer.GetElapsedSeconds();
+    ++m_uFrameCount;
+
+    if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0 && m_uFrameCount == s_uHeadlessFrames) {
+        std::printf("btv: ran %u frames headless; quitting\n", s_uHeadlessFrames);
+        std::fflush(stdout);
+        Quit();
+    }
+}
+
+void ZrEngineApplication::OnResize(u32 width, u32 height)
+{
+    if (width == 0 || height == 0)
+        return;
+    u32 currentWidth = 0, currentHeight = 0;
+    if (m_kWindow && m_kWindow->GetClientSize(&currentWidth, &currentHeight) && currentWidth == width &&
+        currentHeight == height)
+        return;
+    // The renderer and the screens follow the new size once they exist.
+}

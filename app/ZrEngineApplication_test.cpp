@@ -1,0 +1,161 @@
+// ZrEngineApplication tests: the frame's time measurement, step choice and sub-steps driven by an injected counter,
+// the time-scale triggers, and the frame-rate metrics.
+#include "app/ZrEngineApplication.h"
+
+#include "core/ZrSettings.h"
+#include "core/ZrWallClock.h"
+#include "tests/ZrTestSystemStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <vector>
+
+namespace
+{
+u64 s_uNow = 0;
+bool FakeCounter(u64* counter)
+{
+    *counter = s_uNow;
+    return true;
+}
+
+// Records every update step the frame runs.
+class ZrTestEngineApplication : public ZrEngineApplication
+{
+public:
+    void PreUpdate(f32 step) override { m_vSteps.push_back(step); }
+    std::vector<f32> m_vSteps;
+};
+
+class ZrEngineApplicationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSystem({RTTI_MODULE_ENGINE});
+        ZrWallClock::SetCounterSource(FakeCounter);
+        s_uNow = 1000000000ull;
+        m_pApp = new ZrTestEngineApplication();
+        m_pApp->RunFrame(); // starts the frame timer
+        m_pApp->m_vSteps.clear();
+    }
+    void TearDown() override
+    {
+        delete m_pApp;
+        ZrWallClock::SetCounterSource(nullptr);
+    }
+    // One frame after seconds of real time.
+    void Frame(f64 seconds)
+    {
+        s_uNow += static_cast<u64>(seconds * 1e9 + 0.5);
+        m_pApp->m_vSteps.clear();
+        m_pApp->RunFrame();
+    }
+
+    ZrTestEngineApplication* m_pApp = nullptr;
+};
+} // namespace
+
+TEST_F(ZrEngineApplicationTest, LongFrameIsCutToTheLimitAndRunsInOneSubStep)
+{
+    Frame(0.3);
+    EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.2f);
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 1u);
+    EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.2f);
+}
+
+TEST_F(ZrEngineApplicationTest, ScaleAboveOneStepsByTheRingMeanInEqualSubSteps)
+{
+    for (int i = 0; i < 4; ++i)
+        Frame(0.05);
+    m_pApp->SetTimeScale(5.0f);
+    // A slow frame does not multiply into many sub-steps: the ring's mean decides.
+    Frame(0.19);
+    EXPECT_FLOAT_EQ(m_pApp->GetLastStepTime(), (0.001f + 4 * 0.05f) / 5.0f);
+    m_pApp->SetTimeScale(1.0f);
+    for (int i = 0; i < 100; ++i)
+        Frame(0.05);
+    m_pApp->SetTimeScale(5.0f);
+    Frame(0.19);
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.025f, 1e-6f);
+    EXPECT_NEAR(m_pApp->m_vSteps[1], 0.025f, 1e-6f);
+}
+
+TEST_F(ZrEngineApplicationTest, FixedStepModeIgnoresTheRealTime)
+{
+    m_pApp->SetFixedTimeStep(0.04f);
+    m_pApp->EnableFixedTimeStepMode(true);
+    for (f64 real : {0.001, 0.1, 0.5}) {
+        Frame(real);
+        ASSERT_EQ(m_pApp->m_vSteps.size(), 1u) << real;
+        EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.04f) << real;
+    }
+    m_pApp->SetTimeScale(10.0f);
+    Frame(0.5);
+    // 0.4 s of scaled time at most 0.2 s a sub-step.
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
+    EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.02f);
+}
+
+TEST_F(ZrEngineApplicationTest, NoStepRunsBackwardsOrEmpty)
+{
+    // A counter that steps back reads as a huge interval: the frame is the longest, never negative.
+    s_uNow -= 5000;
+    m_pApp->RunFrame();
+    EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.2f);
+    // Nothing elapsed: the shortest frame, never zero.
+    m_pApp->RunFrame();
+    EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.001f);
+    EXPECT_FALSE(m_pApp->SetFixedTimeStep(-0.04f));
+    EXPECT_FALSE(m_pApp->SetFixedTimeStep(0.0f));
+    // A scale of zero still runs one step (no division by a zero count).
+    m_pApp->SetTimeScale(0.0f);
+    Frame(0.05);
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 1u);
+    EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.05f);
+}
+
+TEST_F(ZrEngineApplicationTest, TimeMultiplierTriggers)
+{
+    struct Row
+    {
+        f32 m_fFrom;
+        ZrEngineApplication::ETimeMultiplierTrigger m_eTrigger;
+        f32 m_fExpected;
+    };
+    const Row rows[] = {
+        {1.0f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 1.1f},
+        {1.0f, ZrEngineApplication::TIME_MULTIPLIER_SUB, 0.9f},
+        {0.01f, ZrEngineApplication::TIME_MULTIPLIER_SUB, 0.01f},
+        {99.95f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 100.0f},
+        {100.0f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 100.0f},
+        {7.0f, ZrEngineApplication::TIME_MULTIPLIER_RESET, 1.0f},
+        {0.05f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 0.06f},
+    };
+    for (const Row& r : rows) {
+        m_pApp->SetTimeScale(r.m_fFrom);
+        m_pApp->HandleTimeMultiplierTrigger(r.m_eTrigger);
+        EXPECT_NEAR(m_pApp->GetTimeScale(), r.m_fExpected, 1e-5f) << r.m_fFrom << " trigger " << r.m_eTrigger;
+    }
+}
+
+TEST_F(ZrEngineApplicationTest, FrameRateMetrics)
+{
+    ZrTestEngineApplication fresh;
+    EXPECT_EQ(fresh.GetMinFrameRate(), FLT_MAX);
+    EXPECT_EQ(fresh.GetMaxFrameRate(), -FLT_MAX);
+    for (f64 dt : {0.1, 0.05, 0.1})
+        Frame(dt);
+    EXPECT_FLOAT_EQ(m_pApp->GetFrameRate(), 10.0f);
+    EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRate(), 1000.0f); // the first frame of the fixture
+    EXPECT_FLOAT_EQ(m_pApp->GetMinFrameRate(), 10.0f);
+    EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRateInLatestFrames(), 1000.0f);
+    for (int i = 0; i < 100; ++i)
+        Frame(0.04);
+    // The first frames have left the queue of the latest 100.
+    EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRateInLatestFrames(), 25.0f);
+    EXPECT_NEAR(m_pApp->GetAverageFrameRateInLatestFrames(), 25.0f, 1e-3f);
+    EXPECT_NEAR(m_pApp->GetLastSecondFrameRate(), 25.0f, 0.5f);
+}
