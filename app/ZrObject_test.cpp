@@ -1,77 +1,151 @@
-// ZrObject tests: debug names and object ids.
+// ZrObject tests: ids, debug names, names and labels from descriptors, weak blocks and reflection.
 #include "app/ZrObject.h"
 
-#include "core/ZrCoreLibraryModule.h"
-#include "core/ZrSystem.h"
+#include "app/ZrLevel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrDescriptor.h"
+#include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// The test class registers in the game module; this root module starts it once per process.
-class ZrObjectTestRootModule : public ZrLibraryModule
-{
-public:
-    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
-    void StartUp() override { ZrRttiManager::InitModule(RTTI_MODULE_GAME); }
-};
-ZrObjectTestRootModule s_kRoot;
+#include <atomic>
+#include <thread>
 
-void StartSystem()
+class ZrObjectTest : public testing::Test
 {
-    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING)
-        return;
-    ZrStartOptions options;
-    options.m_pRootModule = &s_kRoot;
-    ZrSystem::Start(options);
+protected:
+    void SetUp() override { ZrStartObjectModelForTests(); }
+};
+
+TEST_F(ZrObjectTest, IdsAreConsecutiveAndSkipNoObject)
+{
+    ZrRefPtr<ZrObject> a(new ZrObject());
+    ZrRefPtr<ZrObject> b(new ZrObject());
+    EXPECT_EQ(b->m_uObjectId, a->m_uObjectId + 1);
+    EXPECT_TRUE(a->GetName().IsEmpty());
+    EXPECT_EQ(a->GetLabel(), ZrLabel8(""));
+
+    u32 saved = ZrObject::s_uObjectIdCounter.load();
+    ZrObject::s_uObjectIdCounter.store(0xFFFFFFFDu);
+    ZrRefPtr<ZrObject> last(new ZrObject());
+    ZrRefPtr<ZrObject> wrapped(new ZrObject());
+    ZrRefPtr<ZrObject> next(new ZrObject());
+    EXPECT_EQ(last->m_uObjectId, 0xFFFFFFFEu);
+    EXPECT_EQ(wrapped->m_uObjectId, 0u); // 0xFFFFFFFF is skipped; after the wrap 0 is a valid id
+    EXPECT_EQ(next->m_uObjectId, 1u);
+    ZrObject::s_uObjectIdCounter.store(saved);
 }
-} // namespace
 
-// ZrObject has no descriptor of its own yet: the test class names ZrRefObjectShutdown as its parent.
-class ZrTestNamedObject : public ZrObject
+TEST_F(ZrObjectTest, DebugNameOfALevel)
 {
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-};
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    level->m_uObjectId = 42;
+    EXPECT_STREQ(level->GetDebugName().CStr(), "ZrLevel-42");
+    level->SetName(ZrString8("Main"));
+    EXPECT_STREQ(level->GetDebugName().CStr(), "ZrLevel-42 (Main)");
+    // A name with a placeholder in it stays as it is.
+    level->SetName(ZrString8("a %1 b"));
+    EXPECT_STREQ(level->GetDebugName().CStr(), "ZrLevel-42 (a %1 b)");
+}
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestNamedObject, "ZrTestNamedObject", ZrRefObjectShutdown, RTTI_MODULE_GAME, 620, 6,
-                             nullptr)
-
-TEST(ZrObjectTest, DebugNameWithAndWithoutAName)
+TEST_F(ZrObjectTest, StreamInitTakesNameLabelAndTags)
 {
-    StartSystem();
     struct Row
     {
-        u32 id;
         const char* name;
-        const char* expected;
+        const char16_t* tags;
     };
-    const Row rows[] = {
-        {17, "", "ZrTestNamedObject-17"},
-        {17, "Stadium", "ZrTestNamedObject-17 (Stadium)"},
-        {0, "a %1 b", "ZrTestNamedObject-0 (a %1 b)"},
-        {4294967294u, "x", "ZrTestNamedObject-4294967294 (x)"},
-    };
-    ZrTestNamedObject object;
+    const Row rows[] = {{"Goal", u"Collidable;spawn=keeper"}, {"", u""}};
     for (const Row& r : rows) {
-        object.m_uObjectId = r.id;
-        object.m_strName = ZrString8(r.name);
-        EXPECT_STREQ(object.GetDebugName().CStr(), r.expected);
+        ZrRefPtr<ZrDescriptor> descriptor(new ZrDescriptor());
+        descriptor->m_strName = ZrString8(r.name);
+        ZrTagList::Parse(descriptor->m_kTags, ZrConstString16(r.tags));
+        ZrRefPtr<ZrObject> object(new ZrObject());
+        object->SetName(ZrString8("Old"));
+        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+        EXPECT_STREQ(object->GetName().CStr(), r.name);
+        EXPECT_EQ(object->GetLabel(), ZrLabel8(r.name));
+        // The descriptor's buffer is shared, not copied.
+        EXPECT_EQ(object->GetTags().GetBuffer(), descriptor->m_kTags.GetBuffer());
     }
 }
 
-TEST(ZrObjectTest, IdsAreUniqueAndSkipNoObject)
+TEST_F(ZrObjectTest, CreateDescriptorGivesAPlainDescriptorWithDefaults)
 {
-    ZrTestNamedObject a;
-    ZrTestNamedObject b;
-    EXPECT_NE(a.m_uObjectId, b.m_uObjectId);
-    EXPECT_TRUE(a.GetName().IsEmpty());
-    u32 saved = ZrObject::s_uObjectIdCounter.load();
-    ZrObject::s_uObjectIdCounter.store(0xFFFFFFFDu);
-    EXPECT_EQ(ZrObject::NextObjectId(), 0xFFFFFFFEu);
-    EXPECT_EQ(ZrObject::NextObjectId(), 0u); // 0xFFFFFFFF is skipped; after the wrap 0 is valid
-    EXPECT_EQ(ZrObject::NextObjectId(), 1u);
-    ZrObject::s_uObjectIdCounter.store(saved);
+    ZrRefPtr<ZrObject> object(new ZrObject());
+    ZrRefPtr<ZrDescriptor> descriptor;
+    object->CreateDescriptor(descriptor);
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(descriptor->GetRtti(), ZrDescriptor::GetStaticRtti());
+    EXPECT_EQ(descriptor->GetRefCount(), 1);
+    EXPECT_TRUE(descriptor->m_strName.IsEmpty());
+    EXPECT_TRUE(descriptor->m_kTags.IsEmpty());
+    EXPECT_TRUE(descriptor->m_kSourcePath.IsValid());
+    EXPECT_FALSE(descriptor->HasSource());
+    EXPECT_EQ(descriptor->m_kParameters.GetCount(), 0u);
+}
+
+TEST_F(ZrObjectTest, WeakBlockOutlivesItsObject)
+{
+    ZrObject* object = new ZrObject();
+    ZrRefObjectShutdown::AddRef(object);
+    ZrObjectWeakRef* weak = object->GetWeakReference();
+    EXPECT_EQ(object->GetWeakReference(), weak);
+    ZrObjectWeakRef::AddRef(weak);
+    EXPECT_EQ(weak->Get(), object);
+    ZrRefObjectShutdown::Release(object);
+    EXPECT_EQ(weak->Get(), nullptr);
+    EXPECT_EQ(weak->m_uCount, 1u);
+    ZrObjectWeakRef::Release(weak);
+}
+
+TEST_F(ZrObjectTest, ConcurrentFirstRequestsGetOneBlock)
+{
+    for (int round = 0; round < 50; ++round) {
+        ZrRefPtr<ZrObject> object(new ZrObject());
+        std::atomic<bool> go{false};
+        ZrObjectWeakRef* seen[4] = {};
+        std::thread threads[4];
+        for (int t = 0; t < 4; ++t) {
+            threads[t] = std::thread([&, t] {
+                while (!go.load())
+                    ;
+                seen[t] = object->GetWeakReference();
+            });
+        }
+        go.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (ZrObjectWeakRef* block : seen)
+            ASSERT_EQ(block, seen[0]);
+        EXPECT_EQ(seen[0]->m_uCount, 1u);
+    }
+}
+
+TEST_F(ZrObjectTest, ReflectionFindsTheClassesByNameAndId)
+{
+    struct Row
+    {
+        const char* name;
+        u32 typeId;
+        const char* parent;
+    };
+    const Row rows[] = {
+        {"ZrObject", 0x03001000u, "ZrRefObjectShutdown"},
+        {"ZrComponentsTarget", 0x03004A00u, "ZrObject"},
+        {"ZrComponent", 0x03407A00u, "ZrObject"},
+        {"ZrInteractiveObject", 0x03404B00u, "ZrObject"},
+        {"ZrLevel", 0x03002300u, "ZrComponentsTarget"},
+        {"ZrClock", 0x03503F00u, "ZrRttiObject"},
+        {"ZrDescriptor", 0x03001B00u, "ZrRefObject"},
+    };
+    for (const Row& r : rows) {
+        ZrRttiGenericType* byName = ZrRttiManager::GetRttiByName(r.name);
+        ASSERT_NE(byName, nullptr) << r.name;
+        EXPECT_EQ(ZrRttiManager::GetRttiById(r.typeId), byName) << r.name;
+        ZrRttiGenericClass* type = static_cast<ZrRttiGenericClass*>(byName);
+        ASSERT_NE(type->GetParent(), nullptr) << r.name;
+        EXPECT_STREQ(type->GetParent()->GetTypeName(), r.parent) << r.name;
+    }
 }

@@ -1,0 +1,162 @@
+// ZrComponentsTarget: the attach and detach protocol, passes, lookups, label events and the class's reflection.
+#include "app/ZrComponentsTarget.h"
+
+#include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+namespace
+{
+void BuildComponentsTarget(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrComponentsTarget, &ZrComponentsTarget::GetComponentByName>(type, "GetComponentByName");
+    ZrRttiRegisterMethod<ZrComponentsTarget, &ZrComponentsTarget::GetComponentByRtti>(type, "GetComponentByRtti");
+}
+
+ZrComponent* AsComponent(ZrObject* object)
+{
+    return static_cast<ZrComponent*>(static_cast<ZrInteractiveObject*>(object));
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrComponentsTarget, "ZrComponentsTarget", ZrObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrComponentsTarget, 6, BuildComponentsTarget)
+
+ZrComponentsTarget::~ZrComponentsTarget()
+{
+    // Components that outlive their target (another holder keeps them) must not keep pointing at it.
+    for (u32 i = 0; i < m_kComponents.GetMainCount(); ++i) {
+        ZrComponent* component = AsComponent(m_kComponents.GetMainEntry(i).m_pObject);
+        if (component->m_pOwner == this)
+            component->m_pOwner = nullptr;
+    }
+    for (u32 i = 0; i < m_kComponents.GetPendingCount(); ++i) {
+        ZrComponent* component = AsComponent(m_kComponents.GetPendingEntry(i).m_pObject);
+        if (component->m_pOwner == this)
+            component->m_pOwner = nullptr;
+    }
+}
+
+bool ZrComponentsTarget::Shutdown(bool bulk)
+{
+    DetachAllComponents(false);
+    return ZrInteractiveObject::Shutdown(bulk);
+}
+
+bool ZrComponentsTarget::ReceiveLabelEvent(const ZrLabelEvent& event)
+{
+    for (u32 i = 0; i < m_kComponents.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kComponents.GetMainEntry(i);
+        if (entry.IsLive())
+            AsComponent(entry.m_pObject)->ReceiveLabelEvent(event);
+    }
+    return true;
+}
+
+bool ZrComponentsTarget::AttachComponent(ZrComponent* component, u32 priority)
+{
+    ZR_ASSERT(component != nullptr);
+    ZrComponentsTarget* owner = component->GetOwner();
+    if (owner == this) {
+        ZR_LOG_WARNING("%s is already attached to %s. Skipped\n", component->GetDebugName().CStr(),
+                       GetDebugName().CStr());
+        return true;
+    }
+    if (owner) {
+        ZR_LOG_ERROR("Cannot attach %s to %s because it is already attached to %s\n", component->GetDebugName().CStr(),
+                     GetDebugName().CStr(), owner->GetDebugName().CStr());
+        return false;
+    }
+    if (!m_kComponents.Add(component, priority)) {
+        ZR_LOG_ERROR("Cannot attach %s to %s\n", component->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (!component->AttachToTarget(this)) {
+        ZR_LOG_ERROR("The %s of %s failed its initialization\n", component->GetDebugName().CStr(),
+                     GetDebugName().CStr());
+        DetachComponent(component);
+        return false;
+    }
+    return true;
+}
+
+bool ZrComponentsTarget::DetachComponent(ZrComponent* component)
+{
+    ZR_ASSERT(component != nullptr);
+    if (component->GetOwner() != this) {
+        ZR_LOG_WARNING("%s is not attached to %s. Skipped\n", component->GetDebugName().CStr(), GetDebugName().CStr());
+        return true;
+    }
+    // The collection keeps its reference until a pass drops the entry, so the component lives through its hook.
+    bool detached = component->DetachFromTarget(false);
+    if (detached && m_kComponents.Remove(component))
+        return true;
+    ZR_LOG_ERROR("Cannot detach %s from %s\n", component->GetDebugName().CStr(), GetDebugName().CStr());
+    return false;
+}
+
+void ZrComponentsTarget::DetachAllComponents(bool bulk)
+{
+    u32 count = m_kComponents.GetMainCount();
+    for (u32 i = 0; i < count && i < m_kComponents.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kComponents.GetMainEntry(i);
+        ZrComponent* component = AsComponent(entry.m_pObject);
+        // An entry whose hook once refused stays live without an owner; its component may belong to another target
+        // by now, which must keep it.
+        if (!entry.IsLive() || component->GetOwner() != this)
+            continue;
+        if (!component->DetachFromTarget(bulk))
+            ZR_LOG_ERROR("Cannot detach %s from %s\n", component->GetDebugName().CStr(), GetDebugName().CStr());
+    }
+    m_kComponents.ClearMain();
+}
+
+void ZrComponentsTarget::UpdateComponents(ZrUpdateContext& context)
+{
+    m_kComponents.ForEachLive([&context](ZrObject* object) {
+        ZrComponent* component = AsComponent(object);
+        if (component->m_bRunning)
+            component->Update(context);
+    });
+}
+
+void ZrComponentsTarget::PreUpdateComponents(ZrUpdateContext& context)
+{
+    for (u32 i = 0; i < m_kComponents.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kComponents.GetMainEntry(i);
+        ZrComponent* component = AsComponent(entry.m_pObject);
+        if (entry.IsLive() && component->m_bRunning && component->m_bPreUpdateEnabled)
+            component->PreUpdate(context);
+    }
+}
+
+ZrComponent* ZrComponentsTarget::GetComponentByName(const ZrString8& name) const
+{
+    ZrObject* object = m_kComponents.FindByName(name);
+    return object ? AsComponent(object) : nullptr;
+}
+
+ZrComponent* ZrComponentsTarget::GetComponentByRtti(ZrRttiClass* type) const
+{
+    ZrObject* object = FindInComponentArray(m_kComponents, type);
+    return object ? AsComponent(object) : nullptr;
+}
+
+ZrObject* ZrComponentsTarget::FindInComponentArray(const ZrPriorityCollection& collection,
+                                                   const ZrRttiGenericClass* type)
+{
+    auto matches = [type](const ZrPriorityCollection::Entry& entry) {
+        return entry.IsLive() && entry.m_pObject && ZrRttiClass::IsKindOf(entry.m_pObject->GetRtti(), type);
+    };
+    for (u32 i = 0; i < collection.GetMainCount(); ++i) {
+        if (matches(collection.GetMainEntry(i)))
+            return collection.GetMainEntry(i).m_pObject;
+    }
+    for (u32 i = 0; i < collection.GetPendingCount(); ++i) {
+        if (matches(collection.GetPendingEntry(i)))
+            return collection.GetPendingEntry(i).m_pObject;
+    }
+    return nullptr;
+}

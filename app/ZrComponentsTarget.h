@@ -1,0 +1,51 @@
+// ZrComponentsTarget: an object that owns components (entities, activities, levels, screens): attaching and
+// detaching them with their hooks, update passes, lookups and the forwarding of label events.
+#pragma once
+
+#include "scene/ZrComponent.h"
+#include "scene/ZrPriorityCollection.h"
+
+class ZrRttiClass;
+class ZrRttiGenericClass;
+class ZrUpdateContext;
+
+// In C++ it derives from ZrInteractiveObject to share the label-event operation; its class record names ZrObject.
+class ZrComponentsTarget : public ZrInteractiveObject
+{
+public:
+    ZrComponentsTarget() = default;
+    ~ZrComponentsTarget() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Detaches every component (bulk false), then the ZrObject step.
+    bool Shutdown(bool bulk) override;
+    // Passes the event to every live component of the main array, in order; true.
+    bool ReceiveLabelEvent(const ZrLabelEvent& event) override;
+
+    // Already attached here: warning, true. Owned elsewhere: error, false, nothing changed. A false OnTargetAttach
+    // detaches the component again and fails.
+    bool AttachComponent(ZrComponent* component, u32 priority = 0);
+    // Not attached here: warning, true. The owner is cleared whatever the hook answers; false when the hook or the
+    // removal failed.
+    bool DetachComponent(ZrComponent* component);
+    // Detaches every live component of the main array with the bulk flag, going on after failures, then empties the
+    // main array. Components added in the current pass are not touched.
+    void DetachAllComponents(bool bulk);
+    // One pass: Update on every live, running component.
+    void UpdateComponents(ZrUpdateContext& context);
+    // PreUpdate on every live component of the main array that is running and pre-update enabled, in array order,
+    // without merging, sorting or dropping.
+    void PreUpdateComponents(ZrUpdateContext& context);
+
+    ZrComponent* GetComponentByName(const ZrString8& name) const;
+    // The first live component, walk order, of the class or a class derived from it.
+    ZrComponent* GetComponentByRtti(ZrRttiClass* type) const;
+    // The typed lookup over any collection: main array first, then pending; no reference added.
+    static ZrObject* FindInComponentArray(const ZrPriorityCollection& collection, const ZrRttiGenericClass* type);
+
+    ZrPriorityCollection& GetComponents() { return m_kComponents; }
+    const ZrPriorityCollection& GetComponents() const { return m_kComponents; }
+
+private:
+    ZrPriorityCollection m_kComponents;
+};

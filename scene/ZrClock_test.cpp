@@ -1,0 +1,96 @@
+// ZrClock and ZrUpdateContext tests: whole-cycle advances, pause, reset, and the context's times and frame id.
+#include "scene/ZrClock.h"
+
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(ZrClockTest, AdvancesInWholeCycles)
+{
+    struct Row
+    {
+        float scale;
+        float dt;
+        u64 cycles;
+        float delta;
+    };
+    const Row rows[] = {
+        {1.0f, 0.25f, 750000u, 0.25f},
+        // 0.04 as a float is slightly below 0.04 and the product is truncated.
+        {1.0f, 0.04f, 119999u, static_cast<float>(119999.0 / 3000000.0)},
+        {1.0f, 1.0f / 4000000.0f, 0u, 0.0f},
+        {2.0f, 0.5f, 3000000u, 1.0f},
+        {0.0f, 0.5f, 0u, 0.0f},
+        // Negative steps or scales are never passed; they add nothing rather than wrapping the total.
+        {1.0f, -0.5f, 0u, 0.0f},
+        {-1.0f, 0.5f, 0u, 0.0f},
+    };
+    for (const Row& r : rows) {
+        ZrClock clock;
+        clock.SetScaleFactor(r.scale);
+        clock.Advance(r.dt);
+        EXPECT_EQ(clock.GetCycles(), r.cycles) << r.scale << " x " << r.dt;
+        EXPECT_EQ(clock.GetDeltaSec(), r.delta) << r.scale << " x " << r.dt;
+    }
+    ZrClock clock;
+    clock.Advance(0.04f);
+    EXPECT_NEAR(clock.GetDeltaSec(), 0.0399997f, 1e-7f);
+}
+
+TEST(ZrClockTest, PauseAndReset)
+{
+    ZrClock clock;
+    clock.Advance(0.25f);
+    clock.SetPaused(true);
+    clock.Advance(0.25f);
+    EXPECT_EQ(clock.GetDeltaSec(), 0.0f);
+    EXPECT_EQ(clock.GetCycles(), 750000u);
+    clock.SetPaused(false);
+    clock.Advance(0.25f);
+    EXPECT_EQ(clock.GetCycles(), 1500000u);
+    EXPECT_EQ(clock.GetSeconds(), 0.5f);
+
+    clock.SetScaleFactor(3.0f);
+    clock.SetPaused(true);
+    clock.Reset();
+    EXPECT_EQ(clock.GetCycles(), 0u);
+    EXPECT_EQ(clock.GetDeltaSec(), 0.0f);
+    EXPECT_EQ(clock.GetScaleFactor(), 3.0f);
+    EXPECT_TRUE(clock.IsPaused());
+}
+
+TEST(ZrClockTest, LongRunsKeepEveryCycle)
+{
+    // 90 minutes of 25 Hz steps: an integer total loses nothing that a float sum of seconds would.
+    ZrClock clock;
+    for (int i = 0; i < 90 * 60 * 25; ++i)
+        clock.Advance(0.04f);
+    EXPECT_EQ(clock.GetCycles(), 119999ull * 90 * 60 * 25);
+}
+
+TEST(ZrUpdateContextTest, SubStepsFillTheTimesAndFramesCountOnce)
+{
+    ZrStartObjectModelForTests();
+    ZrUpdateContext context;
+    EXPECT_EQ(context.GetFrameId(), 0u);
+    EXPECT_EQ(context.GetUpdateTime(), 0.0f);
+    EXPECT_EQ(context.GetCamera(), nullptr);
+    ZrClock game;
+    ZrClock real;
+    game.SetScaleFactor(2.0f);
+    // Three frames of 1, 4 and 2 sub-steps.
+    const u32 subSteps[] = {1, 4, 2};
+    for (u32 frame = 0; frame < 3; ++frame) {
+        for (u32 step = 0; step < subSteps[frame]; ++step)
+            context.AdvanceSubStep(game, real, 0.125f);
+        context.IncFrameId();
+        EXPECT_EQ(context.GetFrameId(), frame + 1);
+    }
+    EXPECT_EQ(context.GetUpdateTime(), 1.75f);
+    EXPECT_EQ(context.GetUpdateTimeDelta(), 0.25f);
+    EXPECT_EQ(context.GetRealTime(), 0.875f);
+    EXPECT_EQ(context.GetRealTimeDelta(), 0.125f);
+    // The engine's process sees the same update time.
+    EXPECT_EQ(context.GetUpdateProcess()->GetTime(), 1.75f);
+}

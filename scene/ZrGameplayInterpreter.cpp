@@ -1,0 +1,218 @@
+// ZrGameplayInterpreter: registration of named and tagged level objects, the queries over them and the class's
+// reflection.
+#include "scene/ZrGameplayInterpreter.h"
+
+#include "app/ZrObject.h"
+#include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrTagList.h"
+
+namespace
+{
+void BuildGameplayInterpreter(ZrRttiGenericClass* type)
+{
+    using I = ZrGameplayInterpreter;
+    ZrRttiRegisterMethod<I, &I::GetActivity>(type, "GetActivity");
+    ZrRttiRegisterMethod<I, &I::DoesObjectExists>(type, "DoesObjectExists");
+    ZrRttiRegisterMethod<I, &I::IsObjectTaggedAs>(type, "IsObjectTaggedAs");
+    ZrRttiRegisterMethod<I, &I::TryGetLevelObject>(type, "TryGetLevelObject");
+    ZrRttiRegisterMethod<I, &I::GetLevelObject>(type, "GetLevelObject");
+    ZrRttiRegisterMethod<I, &I::HasTagType>(type, "HasTagType");
+    ZrRttiRegisterMethod<I, &I::GetTagParam>(type, "GetTagParam");
+    ZrRttiRegisterMethod<I, &I::GetEntity>(type, "GetEntity");
+    ZrRttiRegisterMethod<I, &I::TryGetObjectTaggedAs>(type, "TryGetObjectTaggedAs");
+    ZrRttiRegisterMethod<I, &I::GetObjectTaggedAs>(type, "GetObjectTaggedAs");
+    ZrRttiRegisterMethod<I, &I::GetLabeledObjectTaggedAs>(type, "GetLabeledObjectTaggedAs");
+    ZrRttiRegisterMethod<I, &I::GetClosestTargetVolumeToEntityTaggedAs>(type,
+                                                                       "GetClosestTargetVolumeToEntityTaggedAs");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameplayInterpreter, "ZrGameplayInterpreter", ZrRefObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrGameplayInterpreter, 6, BuildGameplayInterpreter)
+
+void ZrGameplayInterpreter::Insert(MultiMap& map, u32 label, ZrObject* object)
+{
+    Vector<ZrObject*>& objects = map[label];
+    if (objects.empty())
+        objects.push_back(object);
+    else
+        objects.insert(objects.begin() + 1, object);
+}
+
+void ZrGameplayInterpreter::Erase(MultiMap& map, u32 label, ZrObject* object)
+{
+    auto it = map.find(label);
+    if (it == map.end())
+        return;
+    Vector<ZrObject*>& objects = it->second;
+    for (auto at = objects.begin(); at != objects.end(); ++at) {
+        if (*at == object) {
+            objects.erase(at);
+            break;
+        }
+    }
+    if (objects.empty())
+        map.erase(it);
+}
+
+bool ZrGameplayInterpreter::Contains(const MultiMap& map, u32 label)
+{
+    auto it = map.find(label);
+    return it != map.end() && !it->second.empty();
+}
+
+void ZrGameplayInterpreter::RegisterObject(ZrObject* object, ZrObject* group)
+{
+    if (!object || object->GetName().IsEmpty())
+        return;
+    ZrMutexScope lock(m_kMutex);
+    u32 name = object->GetLabel().m_uValue;
+    Insert(m_kNames, name, object);
+    if (group)
+        Insert(m_kGroups[group->GetLabel().m_uValue], name, object);
+    ZrTagList::Iterator it(object->GetTags());
+    ZrTagList::Tag tag;
+    while (it.Next(&tag)) {
+        ZrLabel8 tagLabel, parameter;
+        ZrTagList::SplitTag(tag, &tagLabel, &parameter);
+        Insert(m_kTags[tagLabel.m_uValue][parameter.m_uValue], name, object);
+        m_kParameters[name][tagLabel.m_uValue] = parameter.m_uValue;
+    }
+    m_kObjectRegistered.Invoke2Pointers(object, this);
+}
+
+void ZrGameplayInterpreter::UnregisterObject(ZrObject* object, ZrObject* group)
+{
+    if (!object || object->GetName().IsEmpty())
+        return;
+    m_kObjectUnregistered.Invoke2Pointers(object, this);
+    u32 name = object->GetLabel().m_uValue;
+    Erase(m_kNames, name, object);
+    if (group) {
+        auto groupIt = m_kGroups.find(group->GetLabel().m_uValue);
+        if (groupIt != m_kGroups.end())
+            Erase(groupIt->second, name, object);
+    }
+    ZrTagList::Iterator it(object->GetTags());
+    ZrTagList::Tag tag;
+    while (it.Next(&tag)) {
+        ZrLabel8 tagLabel, parameter;
+        ZrTagList::SplitTag(tag, &tagLabel, &parameter);
+        auto tagIt = m_kTags.find(tagLabel.m_uValue);
+        if (tagIt != m_kTags.end()) {
+            auto parameterIt = tagIt->second.find(parameter.m_uValue);
+            if (parameterIt != tagIt->second.end())
+                Erase(parameterIt->second, name, object);
+        }
+        auto parametersIt = m_kParameters.find(name);
+        if (parametersIt != m_kParameters.end())
+            parametersIt->second.erase(tagLabel.m_uValue);
+    }
+}
+
+const ZrGameplayInterpreter::MultiMap* ZrGameplayInterpreter::FindTagged(ZrLabel8 tag, ZrLabel8 parameter) const
+{
+    auto tagIt = m_kTags.find(tag.m_uValue);
+    if (tagIt == m_kTags.end())
+        return nullptr;
+    auto parameterIt = tagIt->second.find(parameter.m_uValue);
+    return parameterIt == tagIt->second.end() ? nullptr : &parameterIt->second;
+}
+
+bool ZrGameplayInterpreter::DoesObjectExists(ZrLabel8 name) const
+{
+    return Contains(m_kNames, name.m_uValue);
+}
+
+bool ZrGameplayInterpreter::IsObjectTaggedAs(ZrLabel8 name, ZrLabel8 tag, ZrLabel8 parameter) const
+{
+    const MultiMap* tagged = FindTagged(tag, parameter);
+    return tagged && Contains(*tagged, name.m_uValue);
+}
+
+ZrObject* ZrGameplayInterpreter::TryGetLevelObject(ZrLabel8 name) const
+{
+    auto it = m_kNames.find(name.m_uValue);
+    return it == m_kNames.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+bool ZrGameplayInterpreter::HasTagType(ZrLabel8 name, ZrLabel8 tag) const
+{
+    auto tagIt = m_kTags.find(tag.m_uValue);
+    if (tagIt == m_kTags.end())
+        return false;
+    for (const auto& parameter : tagIt->second) {
+        if (Contains(parameter.second, name.m_uValue))
+            return true;
+    }
+    return false;
+}
+
+ZrLabel8 ZrGameplayInterpreter::GetTagParam(ZrLabel8 name, ZrLabel8 tag) const
+{
+    auto objectIt = m_kParameters.find(name.m_uValue);
+    if (objectIt == m_kParameters.end())
+        return ZrLabel8("");
+    auto tagIt = objectIt->second.find(tag.m_uValue);
+    return tagIt == objectIt->second.end() ? ZrLabel8("") : ZrLabel8::FromValue(tagIt->second);
+}
+
+ZrObject* ZrGameplayInterpreter::TryGetObjectTaggedAs(ZrLabel8 tag, ZrLabel8 parameter) const
+{
+    const MultiMap* tagged = FindTagged(tag, parameter);
+    if (!tagged)
+        return nullptr;
+    for (const auto& objects : *tagged) {
+        if (!objects.second.empty())
+            return objects.second.front();
+    }
+    return nullptr;
+}
+
+ZrObject* ZrGameplayInterpreter::GetLabeledObjectTaggedAs(ZrLabel8 tag, ZrLabel8 parameter, ZrLabel8 name) const
+{
+    const MultiMap* tagged = FindTagged(tag, parameter);
+    if (!tagged)
+        return nullptr;
+    auto it = tagged->find(name.m_uValue);
+    return it == tagged->end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+ZrObject* ZrGameplayInterpreter::FindOfClass(ZrLabel8 name, const char* className) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    ZrObject* object = TryGetLevelObject(name);
+    ZrRttiGenericType* type = ZrRttiManager::GetRttiByName(className);
+    if (!object || !type || !ZrRttiClass::IsKindOf(object->GetRtti(), static_cast<ZrRttiGenericClass*>(type)))
+        return nullptr;
+    return object;
+}
+
+ZrObject* ZrGameplayInterpreter::GetActivity(ZrLabel8 name) const
+{
+    return FindOfClass(name, "ZrActivity");
+}
+
+ZrObject* ZrGameplayInterpreter::GetEntity(ZrLabel8 name) const
+{
+    return FindOfClass(name, "ZrEntity");
+}
+
+ZrObject* ZrGameplayInterpreter::GetClosestTargetVolumeToEntityTaggedAs(ZrObject*, ZrLabel8 tag,
+                                                                        ZrLabel8 parameter) const
+{
+    // Only target volumes qualify, and they come with scene objects: until then no object of the collection does.
+    (void)FindTagged(tag, parameter);
+    return nullptr;
+}
+
+bool ZrGameplayInterpreter::GetObjectPosition(ZrObject*, ZrVec3*)
+{
+    ZR_LOG_ERROR("Invalid object");
+    return false;
+}

@@ -1,0 +1,98 @@
+// ZrParameterTable: storage and ${name} expansion of description parameters.
+#include "scene/ZrParameterTable.h"
+
+#include "app/ZrErrorContext.h"
+#include "core/ZrLabel.h"
+#include "core/ZrSettings.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+ZR_SETTING_UINT(g_uParameterTableMaxRecursion, "ZR_PARAMETER_TABLE_MAX_RECURSION", ZrSettings::CATEGORY_TUNABLE, 32);
+
+namespace
+{
+void BuildParameterTable(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrParameterTable, &ZrParameterTable::SetParam>(type, "SetParam");
+}
+
+void Report(ZrErrorContext* context, const ZrString8& text)
+{
+    if (context)
+        context->ReportError(text);
+    else
+        ZR_LOG_WARNING("%s\n", text.CStr());
+}
+
+constexpr u32 NOT_FOUND = ~0u;
+
+u32 FindUnit(const ZrString16& text, char16_t unit, u32 from)
+{
+    for (u32 i = from; i < text.Length(); ++i) {
+        if (text.CStr()[i] == unit)
+            return i;
+    }
+    return NOT_FOUND;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrParameterTable, "ZrParameterTable", ZrRefObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrParameterTable, 6, BuildParameterTable)
+
+ZrParameterTable::ZrParameterTable(const ZrParameterTable& other) : ZrRefObject(other), m_kParams(other.m_kParams) {}
+
+ZrParameterTable& ZrParameterTable::operator=(const ZrParameterTable& other)
+{
+    m_kParams = other.m_kParams;
+    return *this;
+}
+
+void ZrParameterTable::SetParam(const ZrString8& name, const ZrString16& value)
+{
+    m_kParams[name] = value;
+}
+
+bool ZrParameterTable::GetParam(const ZrStringBase8& name, ZrString16* value, ZrErrorContext* context) const
+{
+    auto it = m_kParams.find(ZrString8(name));
+    if (it == m_kParams.end()) {
+        Report(context, ZrString8("Cannot find the parameter \"%1\"").Arg(name));
+        return false;
+    }
+    *value = it->second;
+    return true;
+}
+
+bool ZrParameterTable::Expand(ZrString16& text, ZrErrorContext* context, ZrString16* unexpanded) const
+{
+    u32 position = 0;
+    u32 substitutions = 0;
+    for (;;) {
+        u32 dollar = FindUnit(text, u'$', position);
+        if (dollar == NOT_FOUND)
+            return true;
+        if (unexpanded && substitutions == 0)
+            *unexpanded = text;
+        u32 close = FindUnit(text, u'}', dollar + 1);
+        if (close == NOT_FOUND || close < dollar + 3 || text.CStr()[dollar + 1] != u'{') {
+            position = dollar + 1;
+            continue;
+        }
+        // At or above rather than equal: a limit of 0 would otherwise never stop a value that refers to itself.
+        if (++substitutions >= g_uParameterTableMaxRecursion) {
+            Report(context, ZrString8("Exceeded the maximum recursion limit (%1)").Arg(g_uParameterTableMaxRecursion));
+            return false;
+        }
+        ZrString16 wideName(ZrStringBase16(text.CStr() + dollar + 2, close - dollar - 2));
+        ZrString8 name;
+        name.FromString16(wideName);
+        ZrString16 value;
+        if (!GetParam(name, &value, context))
+            return false;
+        text.Erase(dollar, close - dollar + 1);
+        text.Insert(dollar, value.CStr(), value.Length());
+        position = dollar;
+    }
+}

@@ -1,0 +1,52 @@
+// ZrUpdateContext: what every Update of one update step receives: game and real time with their deltas, the
+// camera of the level being updated, the frame id and the engine update process that animated meshes use.
+#pragma once
+
+#include "engine/mesh/EnMeshUpdateProcess.h"
+#include "rtti/ZrRttiObject.h"
+
+class ZrCamera;
+class ZrClock;
+
+class ZrUpdateContext : public ZrRttiObject
+{
+public:
+    // The game's update process: the engine's, plus the frame id. The update time lives in the engine part so that
+    // engine updates through the process see the same time.
+    class UpdateProcess : public EnMeshUpdateProcess
+    {
+    public:
+        u32 m_uFrameId = 0;
+    };
+
+    ZrUpdateContext();
+    ~ZrUpdateContext();
+    ZrUpdateContext(const ZrUpdateContext&) = delete;
+    ZrUpdateContext& operator=(const ZrUpdateContext&) = delete;
+    ZR_RTTI_DECLARE_CLASS();
+
+    // One update sub-step of length step: advances the game clock, then the real clock, and takes their times.
+    void AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, float step);
+
+    float GetUpdateTime() const { return m_pUpdateProcess->m_fTime; }
+    void SetUpdateTime(float time) { m_pUpdateProcess->m_fTime = time; }
+    float GetUpdateTimeDelta() const { return m_fUpdateTimeDelta; }
+    void SetUpdateTimeDelta(float delta) { m_fUpdateTimeDelta = delta; }
+    float GetRealTime() const { return m_fRealTime; }
+    void SetRealTime(float time) { m_fRealTime = time; }
+    float GetRealTimeDelta() const { return m_fRealTimeDelta; }
+    void SetRealTimeDelta(float delta) { m_fRealTimeDelta = delta; }
+    // Grows once per rendered frame, whatever the number of sub-steps.
+    u32 GetFrameId() const { return m_pUpdateProcess->m_uFrameId; }
+    void IncFrameId() { ++m_pUpdateProcess->m_uFrameId; }
+    ZrCamera* GetCamera() const { return m_pCamera; }
+    void SetCamera(ZrCamera* camera) { m_pCamera = camera; }
+    UpdateProcess* GetUpdateProcess() const { return m_pUpdateProcess; }
+
+private:
+    UpdateProcess* m_pUpdateProcess;
+    ZrCamera* m_pCamera = nullptr;
+    float m_fUpdateTimeDelta = 0.0f;
+    float m_fRealTime = 0.0f;
+    float m_fRealTimeDelta = 0.0f;
+};
