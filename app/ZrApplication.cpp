@@ -9,10 +9,11 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
 
 ZrEventId g_kEventApplicationQuit("ZR_APPLICATION_QUIT_EVENT");
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrApplication, "ZrApplication", ZrRttiVirtualObject, RTTI_MODULE_ENGINE, 0x4095,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrApplication, "ZrApplication", ZrRttiVirtualObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrApplication,
                              ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 
 ZrApplication* ZrApplication::s_pInstance = nullptr;

@@ -10,12 +10,13 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineApplication, "ZrEngineApplication", ZrApplication, RTTI_MODULE_ENGINE, 0x0035, 6,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineApplication, "ZrEngineApplication", ZrApplication, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEngineApplication, 6,
                              nullptr)
 
 namespace
@@ -107,11 +108,14 @@ bool ZrEngineApplication::Initialize()
 
 void ZrEngineApplication::Shutdown()
 {
+    for (u32 i = 0; i < m_kLoadingScreens.Count(); ++i)
+        m_kLoadingScreens[i].m_kContext->Wait();
     if (s_pMainThreadTasks) {
         if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
             scheduler->DestroyJobSlot(s_pMainThreadTasks);
         s_pMainThreadTasks = nullptr;
     }
+    DetachAllScreens();
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
     ZrApplication::Shutdown();
@@ -129,19 +133,21 @@ bool ZrEngineApplication::SetFixedTimeStep(f32 step)
 
 void ZrEngineApplication::SetTimeScale(f32 scale)
 {
-    m_fTimeScale = scale;
+    m_kGameClock.SetScaleFactor(scale);
+    for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i)
+        static_cast<ZrScreen*>(m_kScreens.GetMainEntry(i).m_pObject)->OnTimeScaleChanged(scale);
 }
 
 void ZrEngineApplication::ChangeTimeScale(f32 amount)
 {
     const f32 minimum = s_fTimeMultiplierMin;
-    f32 scale = m_fTimeScale + amount;
+    f32 scale = m_kGameClock.GetScaleFactor() + amount;
     scale = std::ceil(scale / minimum - 0.5f) * minimum;
     if (scale > s_fTimeMultiplierMax)
         scale = s_fTimeMultiplierMax;
     else if (!(scale >= minimum))
         scale = minimum;
-    m_fTimeScale = scale;
+    m_kGameClock.SetScaleFactor(scale);
 }
 
 void ZrEngineApplication::HandleTimeMultiplierTrigger(ETimeMultiplierTrigger trigger)
@@ -152,7 +158,7 @@ void ZrEngineApplication::HandleTimeMultiplierTrigger(ETimeMultiplierTrigger tri
     }
     if (trigger != TIME_MULTIPLIER_SUB && trigger != TIME_MULTIPLIER_ADD)
         return;
-    f32 change = m_fTimeScale * s_fTimeMultiplierStep;
+    f32 change = m_kGameClock.GetScaleFactor() * s_fTimeMultiplierStep;
     if (!std::isfinite(change))
         change = FLT_MAX;
     if (change < s_fTimeMultiplierMin)
@@ -210,7 +216,7 @@ f32 ZrEngineApplication::ChooseStepTime(f32 dt)
 {
     if (m_bFixedTimeStepMode)
         return m_fFixedTimeStep;
-    if (m_fTimeScale > 1.0f)
+    if (m_kGameClock.GetScaleFactor() > 1.0f)
         return m_uStepRingCount ? m_fStepRingSum / static_cast<f32>(m_uStepRingCount) : dt;
     if (m_uStepRingCount == STEP_RING_SIZE) {
         m_fStepRingSum -= m_afStepRing[m_uStepRingHead];
@@ -223,9 +229,14 @@ f32 ZrEngineApplication::ChooseStepTime(f32 dt)
     return dt;
 }
 
-void ZrEngineApplication::PreUpdate(f32) {}
+void ZrEngineApplication::PreUpdate(ZrUpdateContext&) {}
 
-void ZrEngineApplication::PostUpdate(f32) {}
+void ZrEngineApplication::PostUpdate(ZrUpdateContext&) {}
+
+void ZrEngineApplication::OnQuitRequested(ZrScreen*)
+{
+    Quit();
+}
 
 void ZrEngineApplication::RunFrame()
 {
@@ -248,9 +259,11 @@ void ZrEngineApplication::RunFrame()
     if (s_pMainThreadTasks)
         s_pMainThreadTasks->m_pScheduler->RunTasks(s_pMainThreadTasks, s_uTasksTimeSlice);
 
+    UpdateLoadingScreens();
+
     const f32 t = ChooseStepTime(dt);
     // Counted sub-steps: a float remainder could leave a sliver that runs one step more.
-    const f64 scaled = static_cast<f64>(t) * static_cast<f64>(m_fTimeScale);
+    const f64 scaled = static_cast<f64>(t) * static_cast<f64>(m_kGameClock.GetScaleFactor());
     f64 count = s_fSubStepTimeLimit > 0.0f ? std::ceil(scaled / static_cast<f64>(s_fSubStepTimeLimit)) : 1.0;
     if (!(count >= 1.0))
         count = 1.0;
@@ -260,18 +273,26 @@ void ZrEngineApplication::RunFrame()
     m_uLastSubStepCount = n;
     m_fLastSubStepTime = h;
 
+    // The input layer begins its frame and routes its events here (not while screens load).
     ZrEventsManager* events = ZrEventsManager::Instance();
     for (u32 i = 0; i < n; ++i) {
-        if (events)
+        // The time-multiplier triggers are read here once the input layer reports them.
+        if (events && !HasLoadingScreens())
             events->DispatchQueuedMessages();
-        PreUpdate(h);
-        PostUpdate(h);
+        m_kUpdateContext.AdvanceSubStep(m_kGameClock, m_kRealClock, h);
+        PreUpdate(m_kUpdateContext);
+        UpdateScreens(m_kUpdateContext);
+        PostUpdate(m_kUpdateContext);
     }
+
+    m_kScreens.ForEachLive([](ZrObject* screen) { static_cast<ZrScreen*>(screen)->PreRender(); });
 
     m_fLastTotalUpdateTime = m_kRenderTimer.GetElapsedSeconds();
     m_kRenderTimer.Clear();
     m_kRenderTimer.Start();
     m_fLastRenderTime = m_kRenderTimer.GetElapsedSeconds();
+    m_kUpdateContext.IncFrameId();
+    m_kScreens.ForEachLive([](ZrObject* screen) { static_cast<ZrScreen*>(screen)->PostRender(); });
     ++m_uFrameCount;
 
     if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0 && m_uFrameCount == s_uHeadlessFrames) {
@@ -289,5 +310,99 @@ void ZrEngineApplication::OnResize(u32 width, u32 height)
     if (m_kWindow && m_kWindow->GetClientSize(&currentWidth, &currentHeight) && currentWidth == width &&
         currentHeight == height)
         return;
-    // The renderer and the screens follow the new size once they exist.
+    // The renderer follows here once it exists.
+    for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
+        if (entry.IsLive())
+            static_cast<ZrScreen*>(entry.m_pObject)->OnResize(width, height);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Screens
+//-----------------------------------------------------------------------------
+
+bool ZrEngineApplication::StartLoadingScreen(ZrScreen* screen, u32 priority)
+{
+    LoadingScreen entry{ZrRefPtr<ZrTaskContext>(new ZrTaskContext()), ZrRefPtr<ZrScreen>(screen), priority};
+    if (!screen->BeginLoad(entry.m_kContext.Get()) || !m_kLoadingScreens.PushBack(entry)) {
+        ZR_LOG_ERROR("Cannot start the loading of %s\n", screen->GetDebugName().CStr());
+        return false;
+    }
+    return true;
+}
+
+void ZrEngineApplication::UpdateLoadingScreens()
+{
+    u32 i = 0;
+    while (i < m_kLoadingScreens.Count()) {
+        ZrRefPtr<ZrScreen> screen = m_kLoadingScreens[i].m_kScreen;
+        const ZrScreen::ScreenState state = screen->GetState();
+        if (state == ZrScreen::LOADING) {
+            ++i;
+            continue;
+        }
+        const u32 priority = m_kLoadingScreens[i].m_uPriority;
+        m_kLoadingScreens.RemoveAt(i);
+        if (state == ZrScreen::LOADED) {
+            AttachScreen(screen.Get(), priority);
+        } else {
+            ZrRttiVirtualClass* type = screen->GetRtti();
+            ZR_LOG_ERROR("Cannot load %s\n", type ? type->GetTypeName() : "");
+            // The local reference keeps the screen alive through the call.
+            OnQuitRequested(screen.Get());
+        }
+    }
+}
+
+bool ZrEngineApplication::AttachScreen(ZrScreen* screen, u32 priority)
+{
+    if (!m_kScreens.Add(screen, priority)) {
+        ZR_LOG_ERROR("Cannot attach %s to the application\n", screen->GetDebugName().CStr());
+        return false;
+    }
+    if (!screen->StartRunning()) {
+        ZR_LOG_ERROR("The %s failed its initialization\n", screen->GetDebugName().CStr());
+        DetachScreen(screen);
+        return false;
+    }
+    return true;
+}
+
+bool ZrEngineApplication::DetachScreen(ZrScreen* screen)
+{
+    // The collection's reference goes at the end of the next pass; keep the screen alive through its unload.
+    ZrRefPtr<ZrScreen> keep(screen);
+    if (!m_kScreens.Remove(screen) || !screen->BeginUnload(false)) {
+        ZR_LOG_ERROR("Cannot detach %s from the application\n", screen->GetDebugName().CStr());
+        return false;
+    }
+    return true;
+}
+
+void ZrEngineApplication::DetachAllScreens()
+{
+    for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
+        if (!entry.IsLive())
+            continue;
+        ZrScreen* screen = static_cast<ZrScreen*>(entry.m_pObject);
+        if (!screen->BeginUnload(true))
+            ZR_LOG_ERROR("Cannot detach %s from the application\n", screen->GetDebugName().CStr());
+    }
+    m_kScreens.ClearMain();
+}
+
+ZrScreen* ZrEngineApplication::GetScreenByRtti(const ZrRttiGenericClass* type) const
+{
+    return static_cast<ZrScreen*>(ZrComponentsTarget::FindInComponentArray(m_kScreens, type));
+}
+
+void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
+{
+    m_kScreens.ForEachLive([&context](ZrObject* object) {
+        ZrScreen* screen = static_cast<ZrScreen*>(object);
+        if (screen->IsRunning())
+            screen->UpdateStep(context);
+    });
 }

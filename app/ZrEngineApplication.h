@@ -5,7 +5,15 @@
 
 #include "app/ZrApplication.h"
 #include "app/ZrRendererConfigWin32.h"
+#include "app/ZrScreen.h"
+#include "core/ZrArray.h"
 #include "core/ZrPerfTimer.h"
+#include "rtti/ZrTaskContext.h"
+#include "scene/ZrClock.h"
+#include "scene/ZrPriorityCollection.h"
+#include "scene/ZrUpdateContext.h"
+
+class ZrRttiGenericClass;
 
 class ZrEngineApplication : public ZrApplication
 {
@@ -27,12 +35,14 @@ public:
     void OnResize(u32 width, u32 height) override;
 
     // Once per update step, before and after the screens.
-    virtual void PreUpdate(f32 step);
-    virtual void PostUpdate(f32 step);
+    virtual void PreUpdate(ZrUpdateContext& context);
+    virtual void PostUpdate(ZrUpdateContext& context);
+    // A request to leave a screen (the current one, or one that failed to load); here: Quit.
+    virtual void OnQuitRequested(ZrScreen* screen);
 
     // The game clock's scale; screens are told by SetTimeScale only.
     void SetTimeScale(f32 scale);
-    f32 GetTimeScale() const { return m_fTimeScale; }
+    f32 GetTimeScale() const { return m_kGameClock.GetScaleFactor(); }
     // Adds amount, snaps to the multiples of the smallest scale and keeps the result between the smallest and the
     // largest scale.
     void ChangeTimeScale(f32 amount);
@@ -69,6 +79,29 @@ public:
     void EnableAutoScreenShot(bool enable) { m_bAutoScreenShot = enable; }
     void ToggleAutoScreenShot() { m_bAutoScreenShot = !m_bAutoScreenShot; }
 
+    // ---- screens
+    // Starts the screen's load; it joins the screen list once it reports LOADED.
+    bool StartLoadingScreen(ZrScreen* screen, u32 priority);
+    // Attaches the screens that finished loading (in the order their loads started) and drops failed ones.
+    void UpdateLoadingScreens();
+    bool HasLoadingScreens() const { return !m_kLoadingScreens.IsEmpty(); }
+    bool AttachScreen(ZrScreen* screen, u32 priority);
+    bool DetachScreen(ZrScreen* screen);
+    void DetachAllScreens();
+    bool SetScreenPriority(ZrScreen* screen, u32 priority) { return m_kScreens.SetPriority(screen, priority); }
+    bool GetScreenPriority(ZrScreen* screen, u32* priority) const { return m_kScreens.GetPriority(screen, priority); }
+    ZrScreen* GetScreenByRtti(const ZrRttiGenericClass* type) const;
+    // One pass: UpdateStep on every running screen.
+    void UpdateScreens(ZrUpdateContext& context);
+    const ZrPriorityCollection& GetScreens() const { return m_kScreens; }
+
+    const ZrClock& GetGameClock() const { return m_kGameClock; }
+    const ZrClock& GetRealClock() const { return m_kRealClock; }
+    ZrUpdateContext& GetUpdateContext() { return m_kUpdateContext; }
+    // Script names: the game clock in seconds and its last step.
+    f32 GetUpdateTime() const { return m_kGameClock.GetSeconds(); }
+    f32 GetDeltaTime() const { return m_kGameClock.GetDeltaSec(); }
+
     // What the last frame did: its measured time, its step time, its sub-steps and the unscaled length of each.
     f32 GetLastFrameTime() const { return m_fLastFrameTime; }
     f32 GetLastStepTime() const { return m_fLastStepTime; }
@@ -85,7 +118,18 @@ protected:
     ZrRefPtr<ZrRendererConfigWin32> m_kRendererConfig;
     ZrPerfTimer m_kFrameTimer;
     ZrPerfTimer m_kRenderTimer;
-    f32 m_fTimeScale = 1.0f;
+
+    struct LoadingScreen
+    {
+        ZrRefPtr<ZrTaskContext> m_kContext;
+        ZrRefPtr<ZrScreen> m_kScreen;
+        u32 m_uPriority;
+    };
+    ZrArray<LoadingScreen, 4> m_kLoadingScreens;
+    ZrPriorityCollection m_kScreens;
+    ZrUpdateContext m_kUpdateContext;
+    ZrClock m_kRealClock;
+    ZrClock m_kGameClock; // its scale is the application's time scale
 
     f32 m_afStepRing[STEP_RING_SIZE] = {};
     u32 m_uStepRingHead = 0;

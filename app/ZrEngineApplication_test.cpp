@@ -2,6 +2,7 @@
 // the time-scale triggers, and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 
+#include "core/ZrAllocator.h"
 #include "core/ZrSettings.h"
 #include "core/ZrWallClock.h"
 #include "tests/ZrTestSystemStart.h"
@@ -24,8 +25,13 @@ bool FakeCounter(u64* counter)
 class ZrTestEngineApplication : public ZrEngineApplication
 {
 public:
-    void PreUpdate(f32 step) override { m_vSteps.push_back(step); }
-    std::vector<f32> m_vSteps;
+    void PreUpdate(ZrUpdateContext& context) override
+    {
+        m_vSteps.push_back(context.GetRealTimeDelta());
+        m_vGameSteps.push_back(context.GetUpdateTimeDelta());
+    }
+    std::vector<f32> m_vSteps;     // unscaled, as the real clock takes them
+    std::vector<f32> m_vGameSteps; // scaled by the game clock
 };
 
 class ZrEngineApplicationTest : public testing::Test
@@ -50,6 +56,7 @@ protected:
     {
         s_uNow += static_cast<u64>(seconds * 1e9 + 0.5);
         m_pApp->m_vSteps.clear();
+        m_pApp->m_vGameSteps.clear();
         m_pApp->RunFrame();
     }
 
@@ -62,7 +69,7 @@ TEST_F(ZrEngineApplicationTest, LongFrameIsCutToTheLimitAndRunsInOneSubStep)
     Frame(0.3);
     EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.2f);
     ASSERT_EQ(m_pApp->m_vSteps.size(), 1u);
-    EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.2f);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.2f, 1e-6f);
 }
 
 TEST_F(ZrEngineApplicationTest, ScaleAboveOneStepsByTheRingMeanInEqualSubSteps)
@@ -81,6 +88,8 @@ TEST_F(ZrEngineApplicationTest, ScaleAboveOneStepsByTheRingMeanInEqualSubSteps)
     ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
     EXPECT_NEAR(m_pApp->m_vSteps[0], 0.025f, 1e-6f);
     EXPECT_NEAR(m_pApp->m_vSteps[1], 0.025f, 1e-6f);
+    EXPECT_NEAR(m_pApp->m_vGameSteps[0], 0.125f, 1e-6f);
+    EXPECT_NEAR(m_pApp->m_vGameSteps[1], 0.125f, 1e-6f);
 }
 
 TEST_F(ZrEngineApplicationTest, FixedStepModeIgnoresTheRealTime)
@@ -90,13 +99,15 @@ TEST_F(ZrEngineApplicationTest, FixedStepModeIgnoresTheRealTime)
     for (f64 real : {0.001, 0.1, 0.5}) {
         Frame(real);
         ASSERT_EQ(m_pApp->m_vSteps.size(), 1u) << real;
-        EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.04f) << real;
+        EXPECT_NEAR(m_pApp->m_vSteps[0], 0.04f, 1e-6f) << real;
     }
     m_pApp->SetTimeScale(10.0f);
+    const f32 before = m_pApp->GetUpdateTime();
     Frame(0.5);
     // 0.4 s of scaled time at most 0.2 s a sub-step.
     ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
-    EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.02f);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.02f, 1e-6f);
+    EXPECT_NEAR(m_pApp->GetUpdateTime() - before, 0.4f, 1e-5f);
 }
 
 TEST_F(ZrEngineApplicationTest, NoStepRunsBackwardsOrEmpty)
@@ -114,7 +125,8 @@ TEST_F(ZrEngineApplicationTest, NoStepRunsBackwardsOrEmpty)
     m_pApp->SetTimeScale(0.0f);
     Frame(0.05);
     ASSERT_EQ(m_pApp->m_vSteps.size(), 1u);
-    EXPECT_FLOAT_EQ(m_pApp->m_vSteps[0], 0.05f);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.05f, 1e-6f);
+    EXPECT_EQ(m_pApp->m_vGameSteps[0], 0.0f);
 }
 
 TEST_F(ZrEngineApplicationTest, TimeMultiplierTriggers)
@@ -158,4 +170,25 @@ TEST_F(ZrEngineApplicationTest, FrameRateMetrics)
     EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRateInLatestFrames(), 25.0f);
     EXPECT_NEAR(m_pApp->GetAverageFrameRateInLatestFrames(), 25.0f, 1e-3f);
     EXPECT_NEAR(m_pApp->GetLastSecondFrameRate(), 25.0f, 0.5f);
+}
+
+TEST_F(ZrEngineApplicationTest, SteadyFramesAllocateNothing)
+{
+    // A screen with components makes the passes do real work.
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_TRUE(m_pApp->AttachScreen(screen.Get(), 0));
+    for (int i = 0; i < 10; ++i)
+        Frame(0.016);
+    m_pApp->SetTimeScale(3.0f);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.016);
+    const u64 before = ZrAllocator::GetThreadAllocationCount();
+    for (int i = 0; i < 200; ++i)
+        Frame(i % 2 ? 0.016 : 0.3);
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 0u);
+    // The count sees this thread's requests.
+    ZrAllocator::Free(ZrAllocator::Alloc(24));
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 1u);
+    m_pApp->DetachAllScreens();
 }

@@ -5,8 +5,9 @@
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameTimer, "ZrGameTimer", ZrRefObject, RTTI_MODULE_ENGINE, 0x402C, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameTimer, "ZrGameTimer", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrGameTimer, 6, nullptr)
 
 const char16_t* const ZrGameTimer::NAME = u"GameTimer";
 

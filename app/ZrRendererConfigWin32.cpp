@@ -6,12 +6,13 @@
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
 
 #include <cstring>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererConfig, "ZrRendererConfig", ZrRefObject, RTTI_MODULE_ENGINE, 0x4068, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererConfig, "ZrRendererConfig", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrRendererConfig, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererConfigWin32, "ZrRendererConfigWin32", ZrRendererConfig, RTTI_MODULE_ENGINE,
-                             0x2002, 6, nullptr)
+                             CLASS_INDEX_ZrRendererConfigWin32, 6, nullptr)
 
 namespace
 {

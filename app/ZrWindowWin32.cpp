@@ -7,11 +7,12 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
 
-ZR_RTTI_DEFINE_CLASS(ZrWindowSettings, "ZrWindowSettings", ZrRttiObject, RTTI_MODULE_ENGINE, 0x408A, 0, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindow, "ZrWindow", ZrRefObject, RTTI_MODULE_ENGINE, 0x4028, ZR_RTTI_FLAGS_NEVER_CREATED,
+ZR_RTTI_DEFINE_CLASS(ZrWindowSettings, "ZrWindowSettings", ZrRttiObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindowSettings, 0, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindow, "ZrWindow", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindow, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindowWin32, "ZrWindowWin32", ZrWindow, RTTI_MODULE_ENGINE, 0x2007, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindowWin32, "ZrWindowWin32", ZrWindow, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindowWin32, 6, nullptr)
 
 ZrWindowTextSink* ZrWindowWin32::s_pTextSink = nullptr;
 
