@@ -2,10 +2,13 @@
 // and sub-steps, the time scale and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 
+#include "app/ZrRendererManager.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
+#include "engine/main/EnSystem.h"
+#include "engine/main/ZrEngineMemoryAdapter.h"
 #include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -35,8 +38,14 @@ ZR_SETTING_BOOL(s_bSafeMode, "ZR_ENGINE_APP_SAFE_MODE", ZrSettings::CATEGORY_STA
 // this many frames (0: never), so that a start on a server or in a test is a short complete run.
 ZR_SETTING_UINT(s_uHeadlessFrames, "ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::CATEGORY_STARTUP, 120);
 
+ZR_SETTING_UCS2(s_kScreenshotsDirectory, "ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY", TUNABLE, u"./Screenshots");
+ZR_SETTING_BOOL(s_bPngScreenshots, "ZR_ENGINE_APP_PNG_SCREENSHOTS", TUNABLE, false);
+
 ZrEngineApplication* s_pEngineInstance = nullptr;
 ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
+// The engine layer runs on the program's allocator; the application starts it when nothing else did.
+ZrEngineMemoryAdapter s_kEngineAllocator;
+EnStartupOptions* s_pEngineOptions = nullptr;
 } // namespace
 
 ZrEngineApplication::ZrEngineApplication()
@@ -67,6 +76,10 @@ bool ZrEngineApplication::Initialize()
 {
     SetFixedTimeStep(s_fDefaultFixedTimeStep);
     m_bFixedTimeStepMode = s_bFixedTimeStepMode;
+    if (!EnIsEngineStarted()) {
+        s_pEngineOptions = new EnStartupOptions(&s_kEngineAllocator);
+        EnEngineStartup(s_pEngineOptions);
+    }
 
     if (!m_kRendererConfig->Load(s_bSafeMode))
         return false;
@@ -83,14 +96,28 @@ bool ZrEngineApplication::Initialize()
     m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
 
     bool changed = false;
-    if (!m_kWindow->IsFullscreen()) {
-        u32 width = 0, height = 0;
-        if (m_kWindow->GetClientSize(&width, &height) &&
-            (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
-            m_kRendererConfig->m_uWidth = width;
-            m_kRendererConfig->m_uHeight = height;
-            changed = true;
+    for (;;) {
+        if (!m_kWindow->IsFullscreen()) {
+            u32 width = 0, height = 0;
+            if (m_kWindow->GetClientSize(&width, &height) &&
+                (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
+                m_kRendererConfig->m_uWidth = width;
+                m_kRendererConfig->m_uHeight = height;
+                changed = true;
+            }
         }
+        if (ZrRendererManager::Create(m_kRendererConfig.Get()))
+            break;
+        if (!m_kRendererConfig->m_bFullscreen)
+            return false;
+        // A renderer that cannot start full screen gets one chance in a window of the default size.
+        m_kRendererConfig->SetScreenWidth(ZrRendererConfig::DEFAULT_SIZE);
+        m_kRendererConfig->SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
+        m_kRendererConfig->SetRefreshRate(-1.0f);
+        m_kRendererConfig->m_bFullscreen = false;
+        m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
+        m_kWindow->SetFullscreen(false);
+        changed = true;
     }
     if (changed)
         m_kRendererConfig->Save();
@@ -118,6 +145,14 @@ void ZrEngineApplication::Shutdown()
     DetachAllScreens();
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        renderer->ReleaseTasks();
+    ZrRendererManager::Destroy();
+    if (s_pEngineOptions) {
+        EnEngineShutdown();
+        delete s_pEngineOptions;
+        s_pEngineOptions = nullptr;
+    }
     ZrApplication::Shutdown();
 }
 
@@ -290,10 +325,16 @@ void ZrEngineApplication::RunFrame()
     m_fLastTotalUpdateTime = m_kRenderTimer.GetElapsedSeconds();
     m_kRenderTimer.Clear();
     m_kRenderTimer.Start();
+    if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
+        renderer->RenderFrame();
+        renderer->DisplayFrame();
+    }
     m_fLastRenderTime = m_kRenderTimer.GetElapsedSeconds();
     m_kUpdateContext.IncFrameId();
     m_kScreens.ForEachLive([](ZrObject* screen) { static_cast<ZrScreen*>(screen)->PostRender(); });
     ++m_uFrameCount;
+    if (m_bAutoScreenShot)
+        TakeScreenShot(nullptr);
 
     if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0 && m_uFrameCount == s_uHeadlessFrames) {
         std::printf("btv: ran %u frames headless; quitting\n", s_uHeadlessFrames);
@@ -310,7 +351,8 @@ void ZrEngineApplication::OnResize(u32 width, u32 height)
     if (m_kWindow && m_kWindow->GetClientSize(&currentWidth, &currentHeight) && currentWidth == width &&
         currentHeight == height)
         return;
-    // The renderer follows here once it exists.
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        renderer->Resize(width, height);
     for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
         const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
         if (entry.IsLive())
@@ -405,4 +447,46 @@ void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
         if (screen->IsRunning())
             screen->UpdateStep(context);
     });
+}
+
+//-----------------------------------------------------------------------------
+// Screenshots and the HUD
+//-----------------------------------------------------------------------------
+
+bool ZrEngineApplication::TakeScreenShot(ZrString16* pathOut)
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    if (!renderer)
+        return false;
+    const bool png = s_bPngScreenshots;
+    const u32 number = m_uScreenshotCounter++;
+    const ZrString16 path = ZrString16(u"%1/%2.%3")
+                                .Arg(ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY"))
+                                .Arg(number, 4, 10, u'0')
+                                .Arg(png ? u"png" : u"jpg");
+    const bool saved = renderer->SaveScreenshot(
+        ZrPath(path), png ? ZrRendererManager::SCREENSHOT_PNG : ZrRendererManager::SCREENSHOT_JPEG);
+    if (pathOut)
+        *pathOut = path;
+    return saved;
+}
+
+bool ZrEngineApplication::IsHudRenderingEnabled() const
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    return renderer && renderer->GetRenderPass(ZrRendererManager::PASS_HUD)->IsEnabled();
+}
+
+void ZrEngineApplication::EnableHudRendering(bool enable)
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    if (!renderer)
+        return;
+    renderer->GetRenderPass(ZrRendererManager::PASS_HUD)->SetEnabled(enable);
+    renderer->GetRenderPass(ZrRendererManager::PASS_UNFILTERED)->SetEnabled(enable);
+}
+
+void ZrEngineApplication::ToggleHudRendering()
+{
+    EnableHudRendering(!IsHudRenderingEnabled());
 }

@@ -78,6 +78,12 @@ public:
     bool IsAutoScreenShotEnabled() const { return m_bAutoScreenShot; }
     void EnableAutoScreenShot(bool enable) { m_bAutoScreenShot = enable; }
     void ToggleAutoScreenShot() { m_bAutoScreenShot = !m_bAutoScreenShot; }
+    // "%1/%2.%3": the screenshots folder, the run's counter in 4 digits or more, "jpg" or "png".
+    bool TakeScreenShot(ZrString16* pathOut);
+    // The "HUD" and "Unfiltered" passes of the renderer manager.
+    bool IsHudRenderingEnabled() const;
+    void EnableHudRendering(bool enable);
+    void ToggleHudRendering();
 
     // ---- screens
     // Starts the screen's load; it joins the screen list once it reports LOADED.
