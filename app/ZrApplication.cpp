@@ -13,8 +13,17 @@
 
 ZrEventId g_kEventApplicationQuit("ZR_APPLICATION_QUIT_EVENT");
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrApplication, "ZrApplication", ZrRttiVirtualObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrApplication,
-                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+namespace
+{
+void BuildApplication(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterStaticFunction<&ZrApplication::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<ZrApplication, &ZrApplication::ReloadSettings>(type, "ReloadSettings");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrApplication, "ZrApplication", ZrRttiVirtualObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrApplication, ZR_RTTI_FLAGS_NEVER_CREATED, BuildApplication)
 
 ZrApplication* ZrApplication::s_pInstance = nullptr;
 

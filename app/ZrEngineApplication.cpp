@@ -19,8 +19,50 @@
 #include <cmath>
 #include <cstdio>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineApplication, "ZrEngineApplication", ZrApplication, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEngineApplication, 6,
-                             nullptr)
+namespace
+{
+// The names scripts call, as registered.
+void BuildEngineApplication(ZrRttiGenericClass* type)
+{
+    using C = ZrEngineApplication;
+    ZrRttiRegisterStaticFunction<&C::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<C, &C::GetUpdateTime>(type, "GetUpdateTime");
+    ZrRttiRegisterMethod<C, &C::GetDeltaTime>(type, "GetDeltaTime");
+    ZrRttiRegisterMethod<C, &C::GetFixedTimeStep>(type, "GetFixedTimeStep");
+    ZrRttiRegisterMethod<C, &C::SetFixedTimeStep>(type, "SetFixedTimeStep");
+    ZrRttiRegisterMethod<C, &C::IsFixedTimeStepModeEnabled>(type, "IsFixedTimeStepModeEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableFixedTimeStepMode>(type, "EnableFixedTimeStepMode");
+    ZrRttiRegisterMethod<C, &C::ToggleFixedTimeStepMode>(type, "ToggleFixedTimeStepMode");
+    ZrRttiRegisterMethod<C, &C::IsStepByStepModeEnabled>(type, "IsStepByStepModeEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableStepByStepMode>(type, "EnableStepByStepMode");
+    ZrRttiRegisterMethod<C, &C::ToggleStepByStepMode>(type, "ToggleStepByStepMode");
+    ZrRttiRegisterMethod<C, &C::GetFrameRate>(type, "GetFrameRate");
+    ZrRttiRegisterMethod<C, &C::GetMinFrameRate>(type, "GetMinFrameRate");
+    ZrRttiRegisterMethod<C, &C::GetMaxFrameRate>(type, "GetMaxFrameRate");
+    ZrRttiRegisterMethod<C, &C::GetAverageFrameRateInLatestFrames>(type, "GetAverageFrameRateInLatestFrames");
+    ZrRttiRegisterMethod<C, &C::GetMinFrameRateInLatestFrames>(type, "GetMinFrameRateInLatestFrames");
+    ZrRttiRegisterMethod<C, &C::GetMaxFrameRateInLatestFrames>(type, "GetMaxFrameRateInLatestFrames");
+    ZrRttiRegisterMethod<C, &C::GetLastTotalUpdateTimeMetric>(type, "GetLastTotalUpdateTimeMetric");
+    ZrRttiRegisterMethod<C, &C::GetLastRenderTimeMetric>(type, "GetLastRenderTimeMetric");
+    ZrRttiRegisterMethod<C, &C::IsAutoScreenShotEnabled>(type, "IsAutoScreenShotEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableAutoScreenShot>(type, "EnableAutoScreenShot");
+    ZrRttiRegisterMethod<C, &C::ToggleAutoScreenShot>(type, "ToggleAutoScreenShot");
+    ZrRttiRegisterMethod<C, &C::IsHudRenderingEnabled>(type, "IsHudRenderingEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableHudRendering>(type, "EnableHudRendering");
+    ZrRttiRegisterMethod<C, &C::ToggleHudRendering>(type, "ToggleHudRendering");
+    ZrRttiRegisterMethod<C, &C::AttachScreen>(type, "AttachScreen");
+    ZrRttiRegisterMethod<C, &C::DetachScreen>(type, "DetachScreen");
+    ZrRttiRegisterMethod<C, &C::DetachAllScreens>(type, "DetachAllScreens");
+    ZrRttiRegisterMethod<C, &C::SetScreenPriority>(type, "SetScreenPriority");
+    ZrRttiRegisterMethod<C, &C::GetScreenPriority>(type, "GetScreenPriority");
+    ZrRttiRegisterMethod<C, &C::GetScreenByRtti>(type, "GetScreenByRtti");
+    // Scripts learn whether it was saved; their text arguments are not written back.
+    ZrRttiRegisterMethod<C, &C::TakeScreenShotForScript>(type, "TakeScreenShot");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineApplication, "ZrEngineApplication", ZrApplication, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrEngineApplication, 6, BuildEngineApplication)
 
 namespace
 {

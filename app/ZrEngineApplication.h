@@ -80,6 +80,7 @@ public:
     void ToggleAutoScreenShot() { m_bAutoScreenShot = !m_bAutoScreenShot; }
     // "%1/%2.%3": the screenshots folder, the run's counter in 4 digits or more, "jpg" or "png".
     bool TakeScreenShot(ZrString16* pathOut);
+    bool TakeScreenShotForScript() { return TakeScreenShot(nullptr); }
     // The "HUD" and "Unfiltered" passes of the renderer manager.
     bool IsHudRenderingEnabled() const;
     void EnableHudRendering(bool enable);

@@ -1,6 +1,10 @@
 // ZrEngineApplication tests: the frame's time measurement, step choice and sub-steps driven by an injected counter,
 // the time-scale triggers, and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
+#include "app/ZrGameTimer.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 #include "core/ZrAllocator.h"
 #include "core/ZrSettings.h"
@@ -191,4 +195,44 @@ TEST_F(ZrEngineApplicationTest, SteadyFramesAllocateNothing)
     ZrAllocator::Free(ZrAllocator::Alloc(24));
     EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 1u);
     m_pApp->DetachAllScreens();
+}
+
+TEST(ZrApplicationReflectionTest, ScriptNamesAreRegisteredAndCallable)
+{
+    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    struct Row
+    {
+        ZrRttiGenericClass* m_pType;
+        const char* m_pMethod;
+    };
+    const Row rows[] = {
+        {ZrEngineApplication::GetStaticRtti(), "GetDeltaTime"},
+        {ZrEngineApplication::GetStaticRtti(), "ToggleHudRendering"},
+        {ZrEngineApplication::GetStaticRtti(), "GetScreenByRtti"},
+        {ZrEngineApplication::GetStaticRtti(), "TakeScreenShot"},
+        {ZrApplication::GetStaticRtti(), "ReloadSettings"},
+        {ZrScreen::GetStaticRtti(), "GetScreenState"},
+        {ZrScreen::GetStaticRtti(), "IsLogicPaused"},
+        {ZrGameTimer::GetStaticRtti(), "GetCurrentDayStart"},
+        {ZrGameTimer::GetStaticRtti(), "IsEndOfSeason"},
+    };
+    for (const Row& r : rows)
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)
+            << r.m_pMethod;
+
+    // Called through the descriptor, as a script does.
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    screen->BeginLoad(nullptr);
+    ZrRttiGenericClass* type = ZrScreen::GetStaticRtti();
+    const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "GetScreenState");
+    ASSERT_GE(index, 0);
+    ZrRttiArg result;
+    type->m_pMethods[index].m_pThunk(&result, screen.Get(), nullptr);
+    EXPECT_EQ(result.GetType(), ZrRttiType<ZrScreen::ScreenState>::Get());
+    EXPECT_EQ(ZrRttiArg::GetIntegerValue(&result), ZrScreen::LOADED);
+    EXPECT_GE(static_cast<ZrRttiEnumeratorType*>(ZrRttiType<ZrScreen::ScreenState>::Get())
+                  ->FindEnumeratorConstantIndexByName("LOADED"),
+              0);
+    const auto* factor = static_cast<ZrRttiEnumeratorType*>(ZrRttiType<ZrGameTimer::EGameTimeFactor>::Get());
+    EXPECT_GE(factor->FindEnumeratorConstantIndexByName("GAME_TIME_FACTOR_MATCH_SLOW_MOTION"), 0);
 }

@@ -4,10 +4,58 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameTimer, "ZrGameTimer", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrGameTimer, 6, nullptr)
+namespace
+{
+ZrRttiEnumeratorType s_kFactorType("ZrGameTimer::EGameTimeFactor", 4, RTTI_MODULE_ENGINE,
+                                   CLASS_INDEX_ZrGameTimer_EGameTimeFactor);
+
+struct FactorName
+{
+    ZrGameTimer::EGameTimeFactor m_eFactor;
+    const char* m_pName;
+};
+const FactorName FACTOR_NAMES[] = {
+    {ZrGameTimer::GAME_TIME_FACTOR_NORMAL, "GAME_TIME_FACTOR_NORMAL"},
+    {ZrGameTimer::GAME_TIME_FACTOR_MATCH, "GAME_TIME_FACTOR_MATCH"},
+    {ZrGameTimer::GAME_TIME_FACTOR_MATCH_SLOW_MOTION, "GAME_TIME_FACTOR_MATCH_SLOW_MOTION"},
+    {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, "GAME_TIME_FACTOR_REALISTIC"},
+};
+
+// Scripts read the calendar; the object streams see the reflected fields.
+void BuildGameTimer(ZrRttiGenericClass* type)
+{
+    using C = ZrGameTimer;
+    ZrRttiRegisterField(type, "m_fGameTimeInSeconds", &C::m_fGameTimeInSeconds);
+    ZrRttiRegisterField(type, "m_fRealTimeInSeconds", &C::m_fRealTimeInSeconds);
+    ZrRttiRegisterField(type, "m_kStartDate", &C::m_kStartDate);
+    ZrRttiRegisterField(type, "m_kFirstSeasonDate", &C::m_kFirstSeasonDate);
+    ZrRttiRegisterField(type, "m_kLastSeasonDate", &C::m_kLastSeasonDate);
+    ZrRttiRegisterField(type, "m_eGameTimeFactor", &C::m_eGameTimeFactor);
+    ZrRttiRegisterMethod<C, &C::GetSeconds>(type, "GetSeconds");
+    ZrRttiRegisterMethod<C, &C::GetDate>(type, "GetDate");
+    ZrRttiRegisterMethod<C, &C::SetDate>(type, "SetDate");
+    ZrRttiRegisterMethod<C, &C::GetFirstSeasonDate>(type, "GetFirstSeasonDate");
+    ZrRttiRegisterMethod<C, &C::GetLastSeasonDate>(type, "GetLastSeasonDate");
+    ZrRttiRegisterMethod<C, &C::SetGameTimeFactor>(type, "SetGameTimeFactor");
+    ZrRttiRegisterMethod<C, &C::GetCurrentDayStart>(type, "GetCurrentDayStart");
+    ZrRttiRegisterMethod<C, &C::IsNextSeasonStarting>(type, "IsNextSeasonStarting");
+    ZrRttiRegisterMethod<C, &C::IsEndOfSeason>(type, "IsEndOfSeason");
+    for (const FactorName& row : FACTOR_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFactor, &s_kFactorType);
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrGameTimer::EGameTimeFactor>::Get()
+{
+    return &s_kFactorType;
+}
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameTimer, "ZrGameTimer", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrGameTimer, 6,
+                             BuildGameTimer)
 
 const char16_t* const ZrGameTimer::NAME = u"GameTimer";
 

@@ -5,6 +5,7 @@
 
 #include "core/ZrDate.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiGenericType.h"
 
 class ZrGameTimer : public ZrRefObject
 {
@@ -62,3 +63,5 @@ public:
     EGameTimeFactor m_eGameTimeFactor = GAME_TIME_FACTOR_NORMAL;
     bool m_bPaused = false;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrGameTimer::EGameTimeFactor);

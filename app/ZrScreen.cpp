@@ -3,12 +3,44 @@
 
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrUpdateContext.h"
 
+namespace
+{
+ZrRttiEnumeratorType s_kStateType("ZrScreen::ScreenState", 4, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrScreen_ScreenState);
+
+struct StateName
+{
+    ZrScreen::ScreenState m_eState;
+    const char* m_pName;
+};
+const StateName STATE_NAMES[] = {
+    {ZrScreen::CREATED, "CREATED"}, {ZrScreen::LOADING, "LOADING"},     {ZrScreen::LOADED, "LOADED"},
+    {ZrScreen::SAVING, "SAVING"},   {ZrScreen::RUNNING, "RUNNING"},     {ZrScreen::PAUSED, "PAUSED"},
+    {ZrScreen::UNLOADING, "UNLOADING"}, {ZrScreen::UNLOADED, "UNLOADED"}, {ZrScreen::FAILED, "FAILED"},
+};
+
+void BuildScreen(ZrRttiGenericClass* type)
+{
+    using C = ZrScreen;
+    ZrRttiRegisterMethod<C, &C::GetScreenState>(type, "GetScreenState");
+    ZrRttiRegisterMethod<C, &C::SetLogicPause>(type, "SetLogicPause");
+    ZrRttiRegisterMethod<C, &C::IsLogicPaused>(type, "IsLogicPaused");
+    for (const StateName& row : STATE_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eState, &s_kStateType);
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrScreen::ScreenState>::Get()
+{
+    return &s_kStateType;
+}
+
 // The class record names ZrObject, as the components target's does.
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScreen, "ZrScreen", ZrObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrScreen, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScreen, "ZrScreen", ZrObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrScreen, 6, BuildScreen)
 
 void ZrScreen::SetState(ScreenState state)
 {

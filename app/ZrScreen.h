@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ZrComponentsTarget.h"
+#include "rtti/ZrRttiGenericType.h"
 
 class ZrInputManager;
 class ZrTaskContext;
@@ -49,6 +50,8 @@ public:
     void SetState(ScreenState state);
     bool IsRunning() const { return GetState() == RUNNING; }
     bool IsLogicPaused() const { return m_bLogicPause; }
+    // The scripts' name of GetState.
+    ScreenState GetScreenState() const { return GetState(); }
     void ToggleLogicPause() { SetLogicPause(!m_bLogicPause); }
     // CREATED only: LOADING, then Load. False (logged) in any other state.
     bool BeginLoad(ZrTaskContext* context);
@@ -67,3 +70,5 @@ public:
     u32 m_uUpdateCount = 1;
     bool m_bLogicPause = false;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrScreen::ScreenState);
