@@ -3,6 +3,7 @@
 #include "app/ZrEngineApplication.h"
 
 #include "app/ZrRendererManager.h"
+#include "app/ZrRenderingServices.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -78,6 +79,9 @@ ZR_SETTING_UINT(s_uTasksTimeSlice, "ZR_ENGINE_APP_TASKS_WORKER_PROCEDURE_TIME_SL
 ZR_SETTING_BOOL(s_bSafeMode, "ZR_ENGINE_APP_SAFE_MODE", ZrSettings::CATEGORY_STARTUP, false);
 // Where no display exists the window runs on the driver that shows nothing; the run then ends by itself after
 // this many frames (0: never), so that a start on a server or in a test is a short complete run.
+ZR_SETTING_BOOL(s_bMinRequirementsCheck, "ZR_ENGINE_APP_ENABLE_MIN_REQUIREMENTS_CHECK", TUNABLE, false);
+ZR_SETTING_UCS2(s_kUnsupportedText, "ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT", ZrSettings::CATEGORY_LOCALISED,
+                u"");
 ZR_SETTING_UINT(s_uHeadlessFrames, "ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::CATEGORY_STARTUP, 120);
 
 ZR_SETTING_UCS2(s_kScreenshotsDirectory, "ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY", TUNABLE, u"./Screenshots");
@@ -122,6 +126,10 @@ bool ZrEngineApplication::Initialize()
         s_pEngineOptions = new EnStartupOptions(&s_kEngineAllocator);
         EnEngineStartup(s_pEngineOptions);
     }
+    ZrRenderingServices& services = ZrRenderingServices::Get();
+    services.ConfigureEngine();
+    services.ApplyShadersSubWorkingDirectory(ZrString8("/Default/"));
+    m_strShadersSubWorkingDirectory = ZrString8("/Default/");
 
     if (!m_kRendererConfig->Load(s_bSafeMode))
         return false;
@@ -163,10 +171,13 @@ bool ZrEngineApplication::Initialize()
     }
     if (changed)
         m_kRendererConfig->Save();
+    if (s_bMinRequirementsCheck && !services.CheckMinimumRequirements())
+        ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
 
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
         s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
 
+    m_bCommonMaterials = services.StartCommonMaterials();
     if (ZrPlatformVideoIsHeadless())
         std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",
                     s_uHeadlessFrames);
@@ -177,8 +188,17 @@ bool ZrEngineApplication::Initialize()
 
 void ZrEngineApplication::Shutdown()
 {
+    if (m_bCommonMaterials)
+        ZrRenderingServices::Get().StopCommonMaterials();
+    m_bCommonMaterials = false;
     for (u32 i = 0; i < m_kLoadingScreens.Count(); ++i)
         m_kLoadingScreens[i].m_kContext->Wait();
+    if (m_pMaterialsWorkflow) {
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->CancelWorkflow(m_pMaterialsWorkflow);
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
     if (s_pMainThreadTasks) {
         if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
             scheduler->DestroyJobSlot(s_pMainThreadTasks);
@@ -531,4 +551,65 @@ void ZrEngineApplication::EnableHudRendering(bool enable)
 void ZrEngineApplication::ToggleHudRendering()
 {
     EnableHudRendering(!IsHudRenderingEnabled());
+}
+
+//-----------------------------------------------------------------------------
+// Materials
+//-----------------------------------------------------------------------------
+
+void ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials(const ZrString8& name)
+{
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    if (m_pMaterialsWorkflow) {
+        ZR_LOG_ERROR("ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials called while another "
+                     "ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials was already in progress\n");
+        if (scheduler)
+            scheduler->CancelWorkflow(m_pMaterialsWorkflow);
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
+    const bool shadows = ZrRenderingServices::Get().AreShadowsEnabled();
+    ZrString8 directory;
+    if (!name.IsEmpty()) {
+        directory = shadows ? name : name + "_noShadow";
+    } else if (m_strShadersSubWorkingDirectory.IsEmpty()) {
+        // Nothing to switch: no directory was ever applied.
+        ZR_LOG_ERROR("ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials: Current shaders working directory "
+                     "not set\n");
+        return;
+    } else {
+        directory = m_strShadersSubWorkingDirectory;
+        directory.ReplaceAll("_noShadow", "");
+        if (!shadows)
+            directory = directory + "_noShadow";
+    }
+    m_strRequestedDirectory = directory;
+
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
+    if (task)
+        task->Release();
+    if (!workflow) {
+        // No task system (a tool, a test): the job runs here and now.
+        OnShadersSubWorkingDirectoryJob();
+        return;
+    }
+    task->SetJob(&m_kMaterialsJob);
+    task->SetAffinityMask(ZrTask::AFFINITY_RENDERER);
+    m_pMaterialsWorkflow = workflow;
+    if (!scheduler->SubmitWorkflow(workflow)) {
+        m_pMaterialsWorkflow = nullptr;
+        workflow->Release();
+        ZR_LOG_ERROR("ZrEngineApplication: cannot submit the materials' directory change\n");
+    }
+}
+
+void ZrEngineApplication::OnShadersSubWorkingDirectoryJob()
+{
+    ZrRenderingServices::Get().ApplyShadersSubWorkingDirectory(m_strRequestedDirectory);
+    m_strShadersSubWorkingDirectory = m_strRequestedDirectory;
+    if (m_pMaterialsWorkflow) {
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
 }

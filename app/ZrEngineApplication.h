@@ -8,6 +8,8 @@
 #include "app/ZrScreen.h"
 #include "core/ZrArray.h"
 #include "core/ZrPerfTimer.h"
+#include "core/ZrTask.h"
+#include "core/ZrTaskWorkflow.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrClock.h"
 #include "scene/ZrPriorityCollection.h"
@@ -109,6 +111,12 @@ public:
     f32 GetUpdateTime() const { return m_kGameClock.GetSeconds(); }
     f32 GetDeltaTime() const { return m_kGameClock.GetDeltaSec(); }
 
+    // Applies a shaders sub working directory to every material on the render task procedure; an empty name switches
+    // the current one to or from its "_noShadow" form. A request still running is cancelled (logged).
+    void SetSubWorkingDirectoryForAllMaterials(const ZrString8& name);
+    const ZrString8& GetShadersSubWorkingDirectory() const { return m_strShadersSubWorkingDirectory; }
+    bool IsMaterialsWorkflowRunning() const { return m_pMaterialsWorkflow != nullptr; }
+
     // What the last frame did: its measured time, its step time, its sub-steps and the unscaled length of each.
     f32 GetLastFrameTime() const { return m_fLastFrameTime; }
     f32 GetLastStepTime() const { return m_fLastStepTime; }
@@ -162,6 +170,13 @@ protected:
     f32 m_fLastRenderTime = 0.0f;
     u32 m_uScreenshotCounter = 0;
     bool m_bAutoScreenShot = false;
+
+    void OnShadersSubWorkingDirectoryJob();
+    ZrTaskMemberJob<ZrEngineApplication> m_kMaterialsJob{this, &ZrEngineApplication::OnShadersSubWorkingDirectoryJob};
+    ZrTaskWorkflow* m_pMaterialsWorkflow = nullptr;
+    ZrString8 m_strShadersSubWorkingDirectory;
+    ZrString8 m_strRequestedDirectory;
+    bool m_bCommonMaterials = false;
 
     f32 m_fLastFrameTime = 0.0f;
     f32 m_fLastStepTime = 0.0f;

@@ -10,7 +10,8 @@
 
 #include <cstring>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererConfig, "ZrRendererConfig", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrRendererConfig, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererConfig, "ZrRendererConfig", ZrRefObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrRendererConfig, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererConfigWin32, "ZrRendererConfigWin32", ZrRendererConfig, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrRendererConfigWin32, 6, nullptr)
 

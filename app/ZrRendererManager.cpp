@@ -127,7 +127,8 @@ void ZrRendererManager::BuildFrame()
     background->SetName("Background");
     background->SetClearMode(EnRenderer::CLEAR_ALL);
     background->SetUseRendererBackgroundColor(false);
-    background->SetBackgroundColor(EnColorRGBA{s_kBackgroundColor.m_fR, s_kBackgroundColor.m_fG, s_kBackgroundColor.m_fB, 1.0f});
+    const ZrColor& color = s_kBackgroundColor;
+    background->SetBackgroundColor(EnColorRGBA{color.m_fR, color.m_fG, color.m_fB, 1.0f});
     m_apkPasses[PASS_BACKGROUND]->AddClick(background);
     EnViewRenderClick* opaque = new EnViewRenderClick();
     opaque->SetName("Opaque");

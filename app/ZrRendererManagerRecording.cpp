@@ -28,7 +28,8 @@ EnRenderer* ZrRendererManagerRecording::CreateRenderer(ZrRendererConfigWin32* co
 {
     // As a device does: the desktop's size where the configuration asks for it, written back.
     ZrPlatformDisplayMode desktop;
-    if (config && (config->m_uWidth == ZrRendererConfig::DESKTOP_SIZE || config->m_uHeight == ZrRendererConfig::DESKTOP_SIZE) &&
+    const u32 desktopSize = ZrRendererConfig::DESKTOP_SIZE;
+    if (config && (config->m_uWidth == desktopSize || config->m_uHeight == desktopSize) &&
         ZrPlatformGetDesktopMode(&desktop)) {
         if (config->m_uWidth == ZrRendererConfig::DESKTOP_SIZE)
             config->m_uWidth = desktop.m_uWidth;

@@ -2,6 +2,7 @@
 // manager per process, super sampling, resizing, the HUD passes, clicks queued from another thread, screenshots.
 #include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManagerRecording.h"
+#include "app/ZrRenderingServices.h"
 
 #include "core/ZrSettings.h"
 #include "core/ZrThread.h"
@@ -130,7 +131,8 @@ TEST_F(ZrRendererManagerTest, SuperSamplingRendersAtTheMultipleAndRetargetsTheSc
     // The background clears the big target, which is copied down before the present.
     EXPECT_EQ(renderer->GetRecord(1).m_eCall, EnRecordingRenderer::CALL_BEGIN_TARGET);
     EXPECT_EQ(renderer->GetRecord(1).m_pkTarget, target);
-    EXPECT_EQ(renderer->GetRecord(renderer->GetRecordCount() - 2).m_eCall, EnRecordingRenderer::CALL_COPY_SUPER_SAMPLED);
+    const u32 last = renderer->GetRecordCount() - 1;
+    EXPECT_EQ(renderer->GetRecord(last - 1).m_eCall, EnRecordingRenderer::CALL_COPY_SUPER_SAMPLED);
 }
 
 TEST_F(ZrRendererManagerTest, SuperSampledTargetTheDeviceRefusesFallsBackToTheScreen)
@@ -165,8 +167,9 @@ TEST_F(ZrRendererManagerTest, ResizeRefusesAZeroSizeAndKeepsTheOld)
         const u32 width = manager->GetStoredWidth();
         EXPECT_EQ(manager->Resize(r.m_uWidth, r.m_uHeight), r.m_bAccepted);
         EXPECT_EQ(manager->GetStoredWidth(), r.m_bAccepted ? r.m_uWidth : width);
-        if (r.m_pLogged)
+        if (r.m_pLogged) {
             EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, r.m_pLogged), 1u);
+        }
     }
     EXPECT_EQ(m_kConfig->m_uHeight, 768u);
 }
@@ -286,4 +289,65 @@ TEST_F(ZrRendererManagerTest, WindowSizesReachTheRendererOnlyWhenTheyChangeSomet
     application.SetWindow(nullptr);
     window = nullptr;
     ZrPlatformVideoStop();
+}
+
+namespace
+{
+// Records what the materials were given; shadows as the test says.
+struct RecordingServices : ZrRenderingServices
+{
+    bool AreShadowsEnabled() const override { return m_bShadows; }
+    void ApplyShadersSubWorkingDirectory(const ZrString8& directory) override
+    {
+        m_vApplied.push_back(directory.CStr());
+    }
+    bool m_bShadows = true;
+    std::vector<std::string> m_vApplied;
+};
+} // namespace
+
+TEST_F(ZrRendererManagerTest, MaterialsDirectoryRunsOnTheRenderTasksAndFollowsTheShadows)
+{
+    ZrRendererManagerRecording* manager = Make();
+    RecordingServices services;
+    ZrRenderingServices::Install(&services);
+    ZrEngineApplication application;
+    // Nothing applied yet: nothing to switch.
+    application.SetSubWorkingDirectoryForAllMaterials(ZrString8());
+    EXPECT_FALSE(application.IsMaterialsWorkflowRunning());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, "Current shaders working directory not set"), 1u);
+    struct Row
+    {
+        const char* m_pName;
+        bool m_bShadows;
+        const char* m_pDirectory;
+    };
+    const Row rows[] = {
+        {"/Club/", true, "/Club/"},
+        {"", false, "/Club/_noShadow"},
+        {"", false, "/Club/_noShadow"},
+        {"", true, "/Club/"},
+        {"/Match/", false, "/Match/_noShadow"},
+    };
+    for (const Row& r : rows) {
+        services.m_bShadows = r.m_bShadows;
+        services.m_vApplied.clear();
+        application.SetSubWorkingDirectoryForAllMaterials(ZrString8(r.m_pName));
+        EXPECT_TRUE(services.m_vApplied.empty()); // not before the render tasks run
+        for (int frame = 0; frame < 100 && application.IsMaterialsWorkflowRunning(); ++frame)
+            manager->RenderFrame();
+        ASSERT_EQ(services.m_vApplied.size(), 1u) << r.m_pName;
+        EXPECT_EQ(services.m_vApplied[0], r.m_pDirectory);
+        EXPECT_STREQ(application.GetShadersSubWorkingDirectory().CStr(), r.m_pDirectory);
+    }
+
+    // A second request while the first waits cancels it: only the second is applied.
+    services.m_vApplied.clear();
+    application.SetSubWorkingDirectoryForAllMaterials(ZrString8("/A/"));
+    application.SetSubWorkingDirectoryForAllMaterials(ZrString8("/B/"));
+    for (int frame = 0; frame < 100 && application.IsMaterialsWorkflowRunning(); ++frame)
+        manager->RenderFrame();
+    EXPECT_EQ(services.m_vApplied, std::vector<std::string>{"/B/_noShadow"});
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, "was already in progress"), 1u);
+    ZrRenderingServices::Install(nullptr);
 }

@@ -9,10 +9,12 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
-ZR_RTTI_DEFINE_CLASS(ZrWindowSettings, "ZrWindowSettings", ZrRttiObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindowSettings, 0, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindow, "ZrWindow", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindow, ZR_RTTI_FLAGS_NEVER_CREATED,
-                             nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindowWin32, "ZrWindowWin32", ZrWindow, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindowWin32, 6, nullptr)
+ZR_RTTI_DEFINE_CLASS(ZrWindowSettings, "ZrWindowSettings", ZrRttiObject, RTTI_MODULE_ENGINE,
+                     CLASS_INDEX_ZrWindowSettings, 0, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindow, "ZrWindow", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindow,
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrWindowWin32, "ZrWindowWin32", ZrWindow, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrWindowWin32,
+                             6, nullptr)
 
 ZrWindowTextSink* ZrWindowWin32::s_pTextSink = nullptr;
 
@@ -237,7 +239,8 @@ bool ZrWindowWin32::Resize(u32 width, u32 height)
         if (y - borderTop < 0)
             y = borderTop;
     }
-    if (!ZrPlatformSetWindowTopmost(m_pWindow, m_bFullScreen) || !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
+    if (!ZrPlatformSetWindowTopmost(m_pWindow, m_bFullScreen) ||
+        !ZrPlatformSetWindowRect(m_pWindow, x, y, width, height))
         return false;
     ZrPlatformShowWindow(m_pWindow);
     m_uClientWidth = width;

@@ -53,7 +53,10 @@ public:
     const char* GetName() const { return m_pcName; }
 
 private:
-    void SetFlag(u16 flag, bool on) { m_uFlags = on ? static_cast<u16>(m_uFlags | flag) : static_cast<u16>(m_uFlags & ~flag); }
+    void SetFlag(u16 flag, bool on)
+    {
+        m_uFlags = on ? static_cast<u16>(m_uFlags | flag) : static_cast<u16>(m_uFlags & ~flag);
+    }
 
     u16 m_uFlags = CLICK_ACTIVE | CLICK_USE_RENDERER_BACKGROUND_COLOR;
     EnRenderTargetGroup* m_pkGroup = nullptr;
