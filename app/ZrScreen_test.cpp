@@ -13,6 +13,7 @@
 namespace
 {
 std::string s_strLog;
+} // namespace
 
 // Loads in the background when asked to: Load leaves it LOADING until the test says it is done.
 class ZrTestScreen : public ZrScreen
@@ -38,6 +39,9 @@ public:
     f32 m_fSeenTime = -1.0f;
     ZrScreen* m_pDetachOther = nullptr;
 };
+
+namespace
+{
 
 class ZrQuitRecordingApplication : public ZrEngineApplication
 {

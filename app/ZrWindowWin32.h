@@ -40,6 +40,9 @@ public:
     void WindowProc(const ZrPlatformWindowEvent& event);
     // Takes queued events without running frames until none waits or the quit event came; true on the quit event.
     bool PumpPending();
+    // One pass of the message loop: one waiting event, else a frame (or the inactive full screen's pause and
+    // sleep); false once the quit event came.
+    bool PumpOnce();
 
     bool HasFocus() const { return m_bHasFocus; }
     bool IsApplicationActive() const { return m_bApplicationActive; }
@@ -59,8 +62,6 @@ public:
 
 private:
     void Paste();
-    // One pump step: handles one waiting event, or runs a frame or sleeps; false once the quit event came.
-    bool PumpOnce();
 
     static ZrWindowTextSink* s_pTextSink;
 };

@@ -228,3 +228,29 @@ TEST_F(ZrWindowWin32Test, PasteAndEditingKeysGoToTheTextSink)
     }
     ZrWindowWin32::SetTextSink(nullptr);
 }
+
+TEST_F(ZrWindowWin32Test, InactiveFullScreenPausesOnceAndResumesOnce)
+{
+    struct PausingApplication : ZrTestWindowApplication
+    {
+        void SetPaused(bool paused) override { m_strLog += paused ? "pause " : "resume "; }
+        void RunFrame() override { m_strLog += "frame "; }
+        std::string m_strLog;
+    };
+    PausingApplication application;
+    ZrRefPtr<ZrWindowWin32> window = MakeWindow(320, 200);
+    application.SetWindow(window.Get());
+    ASSERT_TRUE(window->SetFullscreen(true));
+    ZrPlatformWindowEvent focus;
+    focus.m_eKind = ZR_WINDOW_EVENT_FOCUS_LOST;
+    ZrPlatformPushWindowEvent(window->GetHandle(), focus);
+    for (int pass = 0; pass < 4; ++pass)
+        ASSERT_TRUE(window->PumpOnce());
+    focus.m_eKind = ZR_WINDOW_EVENT_FOCUS_GAINED;
+    ZrPlatformPushWindowEvent(window->GetHandle(), focus);
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_TRUE(window->PumpOnce());
+    // Lost: the event, then one pause and sleeps; gained: the event, one resume with its frame, then frames.
+    EXPECT_EQ(application.m_strLog, "pause resume frame frame ");
+    application.SetWindow(nullptr);
+}
