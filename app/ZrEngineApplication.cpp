@@ -12,6 +12,7 @@
 #include "engine/main/ZrEngineMemoryAdapter.h"
 #include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
@@ -328,7 +329,12 @@ f32 ZrEngineApplication::ChooseStepTime(f32 dt)
 
 void ZrEngineApplication::PreUpdate(ZrUpdateContext&) {}
 
-void ZrEngineApplication::PostUpdate(ZrUpdateContext&) {}
+void ZrEngineApplication::PostUpdate(ZrUpdateContext&)
+{
+    // Objects whose last reference a script dropped die here, on the main thread, within their time budget.
+    if (ZrScriptManager* scripts = ZrScriptManager::Get())
+        scripts->ProcessDeferredDestroys();
+}
 
 void ZrEngineApplication::OnQuitRequested(ZrScreen*)
 {
