@@ -3,6 +3,7 @@
 // never a line break.
 #include "app/ZrWindowWin32.h"
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "platform/ZrPlatformProcess.h"
 #include "tests/ZrFuzzCheck.h"
@@ -25,20 +26,27 @@ struct CountingSink : ZrWindowTextSink
     u32 m_uCharacters = 0;
     bool m_bPasting = false;
 };
+
+// One window for the whole run, closed when the process ends.
+struct FuzzWindow
+{
+    FuzzWindow()
+    {
+        ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
+        m_kWindow = ZrWindowWin32::CreateMainWindow();
+        ZrWindowSettings settings;
+        settings.m_uWidth = 64;
+        settings.m_uHeight = 48;
+        ZR_FUZZ_CHECK(m_kWindow->Create(settings));
+    }
+    ZrRefPtr<ZrWindowWin32> m_kWindow;
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    static ZrWindowWin32* s_pWindow = [] {
-        ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
-        ZrWindowWin32* window = ZrWindowWin32::CreateMainWindow();
-        window->AddRef(window);
-        ZrWindowSettings settings;
-        settings.m_uWidth = 64;
-        settings.m_uHeight = 48;
-        ZR_FUZZ_CHECK(window->Create(settings));
-        return window;
-    }();
+    static FuzzWindow s_kWindow;
+    ZrWindowWin32* window = s_kWindow.m_kWindow.Get();
     if (size > 8192)
         return 0;
     // Texts are zero-terminated on their way through the system: the bytes up to the first zero.
@@ -49,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     ZrPlatformWindowEvent typed;
     typed.m_eKind = ZR_WINDOW_EVENT_TEXT;
     std::strncpy(typed.m_acText, text.c_str(), sizeof(typed.m_acText) - 1);
-    s_pWindow->WindowProc(typed);
+    window->WindowProc(typed);
 
     sink.m_uCharacters = 0;
     sink.m_bPasting = true;
@@ -57,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         ZrPlatformWindowEvent paste;
         paste.m_eKind = ZR_WINDOW_EVENT_KEY_DOWN;
         paste.m_uKey = ZR_KEY_PASTE;
-        s_pWindow->WindowProc(paste);
+        window->WindowProc(paste);
         ZrString16 expected;
         expected.FromUtf8(text.c_str());
         ZR_FUZZ_CHECK(sink.m_uCharacters <= 2 * expected.Length());
