@@ -343,13 +343,16 @@ TEST_F(ZrComponentsTargetTest, LevelComponentsRegisterWithTheirLevel)
     // On another kind of target the component has no level and registers nowhere.
     ASSERT_TRUE(m_kTarget->AttachComponent(sky.Get(), 0));
     EXPECT_EQ(sky->GetLevel(), nullptr);
-    // A level's teardown unregisters its components while its interpreter still exists.
     ASSERT_TRUE(m_kTarget->DetachComponent(sky.Get()));
     m_kTarget->UpdateComponents(m_kContext);
     // Its old entry in the level waits for a pass before the component may join again.
     EXPECT_FALSE(level->AttachComponent(sky.Get(), 0));
     level->UpdateComponents(m_kContext);
     ASSERT_TRUE(level->AttachComponent(sky.Get(), 0));
-    level = nullptr;
+    EXPECT_EQ(interpreter->TryGetLevelObject(ZrLabel8("Sky")), sky.Get());
+    // The level's shutdown detaches its components, which leave the interpreter.
+    EXPECT_TRUE(level->Shutdown(false));
     EXPECT_EQ(sky->GetOwner(), nullptr);
+    EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8("Sky")));
+    EXPECT_EQ(level->GetComponents().Size(), 0u);
 }

@@ -10,8 +10,4 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevel, "ZrLevel", ZrComponentsTarget, RTTI_MODULE
 
 ZrLevel::ZrLevel() : m_kGameplayInterpreter(new ZrGameplayInterpreter()) {}
 
-ZrLevel::~ZrLevel()
-{
-    // Level components unregister from the interpreter while they detach, so it must outlive them.
-    DetachAllComponents(true);
-}
+ZrLevel::~ZrLevel() = default;

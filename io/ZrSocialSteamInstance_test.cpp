@@ -15,11 +15,8 @@
 
 namespace
 {
-// The quit event lives in a later library, which every test binary links: found by its label, as the store does.
-const ZrEventId* QuitEvent()
-{
-    return ZrEventsManager::Instance()->GetEventIdByLabel("ZR_APPLICATION_QUIT_EVENT");
-}
+// The game's quit event lives in a later library; this binary registers an id under the same label.
+ZrEventId s_kQuitEvent("ZR_APPLICATION_QUIT_EVENT");
 
 constexpr u32 APP_ID = 4000;
 
@@ -29,7 +26,7 @@ struct QuitCounter
     int m_iCount = 0;
     static void OnEvent(void* object, const ZrEventMessage& message)
     {
-        if (message.GetEventId() == QuitEvent())
+        if (message.GetEventId() == &s_kQuitEvent)
             ++static_cast<QuitCounter*>(object)->m_iCount;
     }
 };
@@ -509,10 +506,10 @@ TEST_F(ZrSocialSteamTest, TheStoreShuttingDownPostsTheQuitEventOnce)
 {
     ZrEventsManager* events = ZrEventsManager::Instance();
     ASSERT_NE(events, nullptr);
-    ASSERT_NE(QuitEvent(), nullptr);
+    ASSERT_EQ(events->GetEventIdByLabel("ZR_APPLICATION_QUIT_EVENT"), &s_kQuitEvent);
     QuitCounter counter;
     ZrEventDelegate delegate{&counter, &QuitCounter::OnEvent};
-    events->Subscribe(QuitEvent(), delegate);
+    events->Subscribe(&s_kQuitEvent, delegate);
     events->ApplyPendingSubscriptions();
 
     ASSERT_NE(CreateWithStore(), nullptr);
@@ -522,7 +519,7 @@ TEST_F(ZrSocialSteamTest, TheStoreShuttingDownPostsTheQuitEventOnce)
         events->DispatchQueuedMessages();
         EXPECT_EQ(counter.m_iCount, 1) << notices;
     }
-    events->Unsubscribe(QuitEvent(), delegate);
+    events->Unsubscribe(&s_kQuitEvent, delegate);
     events->ApplyPendingSubscriptions();
 }
 

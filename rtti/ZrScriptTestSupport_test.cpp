@@ -101,8 +101,8 @@ void ZrScriptTestStart()
 {
     ZrRttiTestStartSystem();
     ZrLogger::Create();
-    // The binary links the file layer too, whose reader installs itself first: these tests read from memory.
-    ZrScriptCacheManager::SetFileReader(ReadFromMemory);
+    if (!ZrScriptCacheManager::GetFileReader())
+        ZrScriptCacheManager::SetFileReader(ReadFromMemory);
 }
 
 void ZrScriptTestAddFile(const char16_t* path, const std::string& text)
