@@ -44,6 +44,13 @@ TEST(EnPath, Resolve)
         {"\\\\server\\share\\x\\..\\y", "\\\\server\\share\\y"},
         {"a\\b\\..", "a"},
         {"a\\..b\\c", "a\\..b\\c"}, // "..b" is a name, not a parent reference
+        // A parent reference left in place never cancels a later one (resolving again changes nothing).
+        {"\\..\\r\\..\\..\\y", "\\..\\..\\y"},
+        {"\\..\\..\\y", "\\..\\..\\y"},
+        // A name of dots is a name: its parent reference cancels it.
+        {"\\..\\....\\x\\..\\..\\y", "\\..\\y"},
+        // A "." straight after a drive is no name for a parent reference to cancel.
+        {"C:.\\b\\..\\..\\x", "C:.\\..\\x"},
     };
     for (const auto& c : cases) {
         char path[64];
