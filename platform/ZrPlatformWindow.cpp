@@ -23,6 +23,8 @@ std::atomic<u32> s_uVideoUsers{0};
 bool s_bHeadless = false;
 // SDL hands out user event types at run time; the program's quit event takes one at the first start.
 u32 s_uQuitEventType = 0;
+// The last window created: a message box minimises it when it covers the screen.
+ZrPlatformWindow* s_pLastWindow = nullptr;
 
 void Complain(const char* what)
 {
@@ -149,6 +151,8 @@ ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u3
     ZrPlatformWindow* window = new (std::nothrow) ZrPlatformWindow{sdl, SDL_GetWindowID(sdl)};
     if (!window)
         SDL_DestroyWindow(sdl);
+    else
+        s_pLastWindow = window;
     return window;
 }
 
@@ -156,6 +160,8 @@ void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
 {
     if (!window)
         return;
+    if (s_pLastWindow == window)
+        s_pLastWindow = nullptr;
     SDL_DestroyWindow(window->m_pWindow);
     delete window;
 }
@@ -335,6 +341,9 @@ bool ZrPlatformShowMessageBox(const char* captionUtf8, const char* textUtf8)
 {
     if (!ZrPlatformHasDisplay())
         return false;
+    // A full-screen window would hide the box: it steps aside first.
+    if (s_pLastWindow && (SDL_GetWindowFlags(s_pLastWindow->m_pWindow) & SDL_WINDOW_FULLSCREEN))
+        SDL_MinimizeWindow(s_pLastWindow->m_pWindow);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8, textUtf8, nullptr) == 0;
 }
 
