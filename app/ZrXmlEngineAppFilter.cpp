@@ -22,5 +22,5 @@ ZrXmlEngineAppFilter::ZrXmlEngineAppFilter()
 
 void ZrXmlEngineAppFilter::AddStringVariable(const ZrStringBase16& name, const char* value)
 {
-    AddStringCondition(name, value);
+    AddListCondition(name, value);
 }

@@ -13,6 +13,7 @@ TEST(ZrXmlEngineAppFilterTest, ConditionsOnTheEngineVariables)
     ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", true);
     ZrXmlEngineAppFilter filter;
     ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", fullscreen);
+    filter.AddStringVariable(ZrConstString16(u"empty"), "");
     struct Row
     {
         const char16_t* m_pName;
@@ -31,6 +32,9 @@ TEST(ZrXmlEngineAppFilterTest, ConditionsOnTheEngineVariables)
         {u"width", u"4294967295", true},
         {u"aspect_ratio", u">1.3", true},
         {u"language", u"EN", true}, // the core's conditions come along
+        {u"debug_input", u"", false}, // an empty condition never holds
+        {u"empty", u"", false},       // nor does an empty value
+        {u"empty", u"|", false},
     };
     for (const Row& r : rows) {
         const ZrXmlConditionalFilter::Condition* condition = filter.FindCondition(ZrConstString16(r.m_pName));
