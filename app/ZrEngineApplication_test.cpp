@@ -2,6 +2,8 @@
 // the time-scale triggers, and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrRendererManagerRecording.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -235,4 +237,57 @@ TEST(ZrApplicationReflectionTest, ScriptNamesAreRegisteredAndCallable)
               0);
     const auto* factor = static_cast<ZrRttiEnumeratorType*>(ZrRttiType<ZrGameTimer::EGameTimeFactor>::Get());
     EXPECT_GE(factor->FindEnumeratorConstantIndexByName("GAME_TIME_FACTOR_MATCH_SLOW_MOTION"), 0);
+}
+
+namespace
+{
+// A device that cannot start full screen, as a driver without the display mode would.
+class ZrWindowedOnlyManager : public ZrRendererManagerRecording
+{
+public:
+    static ZrRendererManager* Make() { return new ZrWindowedOnlyManager(); }
+
+protected:
+    EnRenderer* CreateRenderer(ZrRendererConfigWin32* config) override
+    {
+        return config->m_bFullscreen ? nullptr : ZrRendererManagerRecording::CreateRenderer(config);
+    }
+};
+} // namespace
+
+TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultWindowOnce)
+{
+    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    const bool fullscreen = ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN");
+    const u32 width = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH");
+    const u32 height = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT");
+    ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", true);
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrWindowedOnlyManager::Make);
+
+    ZrEngineApplication* application = new ZrEngineApplication();
+    ASSERT_TRUE(application->Initialize());
+    ZrRendererConfigWin32* config = application->GetRendererConfig();
+    EXPECT_FALSE(config->m_bFullscreen);
+    EXPECT_EQ(config->m_uWidth, 800u);
+    EXPECT_EQ(config->m_uHeight, 600u);
+    EXPECT_FALSE(application->GetWindow()->IsFullscreen());
+    u32 clientWidth = 0, clientHeight = 0;
+    ASSERT_TRUE(application->GetWindow()->GetClientSize(&clientWidth, &clientHeight));
+    EXPECT_EQ(clientWidth, 800u);
+    ASSERT_NE(ZrRendererManager::Get(), nullptr);
+    // The configuration that worked is saved for the next start.
+    EXPECT_FALSE(ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN"));
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH"), 800u);
+
+    application->RunFrame();
+    application->Shutdown();
+    delete application;
+    EXPECT_EQ(ZrRendererManager::Get(), nullptr);
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
+    ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", fullscreen);
+    ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH", width);
+    ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT", height);
+    // The shutdown closed the events manager's queue for good; later tests of this process get a fresh one.
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
 }
