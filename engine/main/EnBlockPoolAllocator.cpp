@@ -353,6 +353,16 @@ EnBlockPoolAllocator::~EnBlockPoolAllocator()
         DropCache(t_kCache);
 }
 
+u32 EnBlockPoolAllocator::GetLiveCount()
+{
+    s_kLiveLock.Lock();
+    u32 count = 0;
+    for (const Live& live : s_akLive)
+        count += live.m_uId != 0;
+    s_kLiveLock.Unlock();
+    return count;
+}
+
 void EnBlockPoolAllocator::FlushThreadCache()
 {
     if (t_kCache.m_uOwnerId == m_uId)

@@ -101,6 +101,8 @@ public:
     const EnFixedAllocator& GetPool(u32 size) const { return m_akPools[size - 1]; }
     // Gives the calling thread's cached blocks back to their pools (before reading the pools' chunk counts).
     void FlushThreadCache();
+    // Default allocators alive in the process.
+    static u32 GetLiveCount();
 
     // Whether a request carries the 4-byte size header.
     static bool NeedsHeader(size_t alignment, u32 hint, u32 kind)
