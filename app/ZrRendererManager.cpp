@@ -26,7 +26,7 @@ ZR_SETTING_BOOL(s_bSuperSampling, "ZR_RENDERER_MANAGER_SUPER_SAMPLING", ZrSettin
 ZR_SETTING_UINT(s_uSuperSamplingMultiplier, "ZR_RENDERER_MANAGER_SUPER_SAMPLING_MULTIPLIER",
                 ZrSettings::CATEGORY_TUNABLE, 2);
 ZR_SETTING_FLOAT(s_fBrightness, "ZR_RENDERER_BRIGHTNESS", ZrSettings::CATEGORY_USER_OPTION, 0.5f);
-ZR_SETTING_UINT(s_uTasksTimeSlice, "ZR_RENDERER_MANAGER_TASKS_WORKER_PROCEDURE_TIME_SLICE",
+ZR_SETTING_UINT(s_uRenderTasksTimeSlice, "ZR_RENDERER_MANAGER_TASKS_WORKER_PROCEDURE_TIME_SLICE",
                 ZrSettings::CATEGORY_TUNABLE, 3);
 
 constexpr const char* PASS_NAMES[ZrRendererManager::PASS_COUNT] = {
@@ -244,7 +244,7 @@ void ZrRendererManager::RenderFrame()
     BeginFrame();
     FlushQueues();
     if (m_pRenderTasks)
-        m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uTasksTimeSlice);
+        m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uRenderTasksTimeSlice);
     m_pkFrame->Draw();
     EndFrame();
 }
