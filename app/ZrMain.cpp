@@ -1,5 +1,7 @@
-// ZrMain: the process entry of btv; sets the product identity, starts the core, reads the start-up settings through
-// one command line, and shuts down.
+// ZrMain: the process entry of btv: the product identity, the crash handler and the message callback, the core, the
+// single-instance lock, the archives, the application's whole run, and the exit code.
+#include "app/ZrEngineApplication.h"
+#include "app/ZrProcessStart.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
@@ -15,6 +17,7 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrSocialManager.h"
+#include "rtti/ZrRttiManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,41 +41,7 @@ public:
 
 ZrBtvRootModule s_kRootModule;
 
-// The folder the application works in, given with "-w" or "--working-dir"; the application moves there.
-ZR_SETTING_UCS2(g_strApplicationWorkingDirectory, "ZR_APPLICATION_WORKING_DIRECTORY", ZrSettings::CATEGORY_STARTUP,
-                u"");
 
-// Moves to the working directory the command line gave, once the settings are read from the start folder; so btv
-// can read its settings from gamedata/ and its generated databases ("./DB/...") from the build tree.
-bool MoveToWorkingDirectory()
-{
-    ZrString16 folder(g_strApplicationWorkingDirectory);
-    if (folder.Length() == 0 || ZrSameText(folder, ZrConstString16(u"./")) ||
-        ZrSameText(folder, ZrConstString16(u".\\")))
-        return true;
-    if (ZrFileSystem::SetCurrentDir(ZrPath(folder), false))
-        return true;
-    ZR_LOG_ERROR("Cannot set %s as the working directory\n", ZrNarrow(folder).CStr());
-    return false;
-}
-
-// What the application base class declares: its settings folders, in this order, and its own options.
-void DeclareApplicationSettings(ZrCommandLine& commandLine)
-{
-    ZrString16 application(u"Settings/");
-    application.Append(GetApplicationName());
-    commandLine.AddSettingsFolder(ZrPath(u"Settings/Modules"), ZrSettings::RIGHTS_CONFIG);
-    commandLine.AddSettingsFolder(ZrPath(u"Settings/Language"), ZrSettings::RIGHTS_LANGUAGE);
-    commandLine.AddSettingsFolder(ZrPath(application + u"/Application"), ZrSettings::RIGHTS_CONFIG);
-    commandLine.AddSettingsFolder(ZrPath(application + u"/Language"), ZrSettings::RIGHTS_LANGUAGE);
-    commandLine.SetLoadInstallationSettings(true);
-    commandLine.SetLoadUserSettings(true);
-    commandLine.AddCommand(ZrConstString16(u"--help"));
-    commandLine.AddCommand(ZrConstString16(u"-h"));
-    commandLine.AddValueOption(ZrConstString16(u"-w"), "ZR_APPLICATION_WORKING_DIRECTORY",
-                               "The working directory of the application");
-    commandLine.AddValueOption(ZrConstString16(u"--working-dir"), "ZR_APPLICATION_WORKING_DIRECTORY", nullptr);
-}
 // The logger keeps records in its rings only; a start that fails prints the ones logged since it began, so the
 // user reads why without a debugger. Warnings count: several reasons (a root that is not "config") are warnings.
 struct LoggedRecord
@@ -174,6 +143,25 @@ bool LoadGameDatabases()
     return true;
 }
 
+// The code modules this program is made of: their classes join the type registry, the generators are seeded and the
+// game databases are loaded and bound (the game application takes this over once it exists).
+bool InitializeModules()
+{
+    ZrRttiManager::InitModule(RTTI_MODULE_ENGINE);
+    ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+    ZrRandomizer::SeedAll();
+    return LoadGameDatabases();
+}
+
+void ShutdownModules()
+{
+    if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {
+        boxes->m_eState = ZrFormationInformation::STATE_SHUTTING_DOWN;
+        boxes->Shutdown();
+    }
+    ZrRandomizer::ShutdownAll();
+}
+
 void PrintRecordsSince(u32 after)
 {
     if (!ZrLogger::s_pSingleton)
@@ -209,48 +197,23 @@ int main(int argc, char** argv)
     options.m_uMainScratchStackSize = 65536;
     ZrSystem::Start(options);
 
-    bool success = true;
-    bool runApplication = true;
-    {
+    bool success = false;
+    i64 instanceLock = -1;
+    if (!ZrAcquireSingleInstanceMutex(&instanceLock)) {
+        ZrReportAlreadyRunning();
+    } else {
+        // Without archives the program goes on: files are read from the disk, and a missing one says so later.
+        ZrFileSystem::Mount(ZrPath(u"data%1.zr"), ZrPath(u"./additional_archives.zr"), ZrPath(u".\\"));
+        // The game's application takes this place once it exists.
+        ZrApplication* application = new ZrEngineApplication();
         ZrCommandLine commandLine;
         commandLine.CollectArguments();
-        DeclareApplicationSettings(commandLine);
-        switch (commandLine.Run()) {
-        case ZrCommandLine::RESULT_OK:
-            break;
-        case ZrCommandLine::RESULT_CONFIG_FAILED:
-            ZR_LOG_ERROR("The application's configuration or language settings could not be read\n");
-            success = false;
-            runApplication = false;
-            break;
-        case ZrCommandLine::RESULT_INSTALLATION_FAILED:
-        case ZrCommandLine::RESULT_USER_FAILED:
-            // The user's own settings are not worth stopping for: the defaults stand where they failed.
-            ZR_LOG_ERROR("Ignoring user settings files. They seems corrupt\n");
-            break;
-        case ZrCommandLine::RESULT_HELP:
-        default:
-            // The help has been shown; nothing more to do.
-            runApplication = false;
-            break;
-        }
-
-        if (runApplication && !MoveToWorkingDirectory()) {
-            success = false;
-            runApplication = false;
-        }
-        if (runApplication) {
-            ZrRandomizer::SeedAll();
-            // The application initialises, runs and shuts down here.
-            if (!LoadGameDatabases())
-                success = false;
-            if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {
-                boxes->m_eState = ZrFormationInformation::STATE_SHUTTING_DOWN;
-                boxes->Shutdown();
-            }
-            ZrRandomizer::ShutdownAll();
-        }
+        ZrProcessModules modules;
+        modules.m_pInitializeAll = InitializeModules;
+        modules.m_pShutdownAll = ShutdownModules;
+        success = ZrRunApplication(application, commandLine, modules);
     }
+    ZrReleaseSingleInstanceMutex(instanceLock);
 
     // The core's start made the logger: every record in it belongs to this start.
     if (!success)

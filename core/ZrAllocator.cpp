@@ -768,8 +768,19 @@ void ZrAllocator::OnThreadMode(bool singleThreaded)
     ZrMemoryPartition::SetMultiThreaded(s_bMultiThreaded);
 }
 
+namespace
+{
+thread_local u64 t_uAllocationCount = 0;
+} // namespace
+
+u64 ZrAllocator::GetThreadAllocationCount()
+{
+    return t_uAllocationCount;
+}
+
 void* ZrAllocator::Alloc(u32 size, u32 alignment)
 {
+    ++t_uAllocationCount;
     ZrAllocator* a = s_pSingleton;
     if (!a) {
         Start();

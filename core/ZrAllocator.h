@@ -94,6 +94,8 @@ public:
     static void Free(void* pointer);
     // Null allocates; size 0 frees and returns null.
     static void* Realloc(void* pointer, u32 size, u32 alignment = 4);
+    // Requests the calling thread has made (Alloc and everything over it), for tests that a path allocates nothing.
+    static u64 GetThreadAllocationCount();
     static void* AllocTagged(const ZrAllocationRecord& record, u32 size);
 
     // The calling thread's scratch stack (ZrScratchStack); without one, Alloc and Free.

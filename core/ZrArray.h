@@ -30,6 +30,14 @@ public:
         ++m_uCount;
         return true;
     }
+    // Removes the item at index; the later items move down one place, keeping their order.
+    void RemoveAt(u32 index)
+    {
+        ZR_ASSERT(index < m_uCount);
+        for (u32 i = index; i + 1 < m_uCount; ++i)
+            m_pItems[i] = static_cast<T&&>(m_pItems[i + 1]);
+        m_pItems[--m_uCount].~T();
+    }
     void Clear()
     {
         for (u32 i = 0; i < m_uCount; ++i)

@@ -2,6 +2,7 @@
 #include "core/ZrPerfTimer.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrWallClock.h"
 #include "platform/ZrPlatformTime.h"
 
 #include <atomic>
@@ -52,7 +53,7 @@ void ZrPerfTimer::InitFrequency()
 u64 ZrPerfTimer::GetCounter()
 {
     u64 counter = 0;
-    if (!ZrPlatformQueryPerformanceCounter(&counter)) {
+    if (!ZrWallClock::Counter(&counter)) {
         ZR_LOG_WARNING("Cannot retrieve value of the high performance timer\n");
         return 0;
     }

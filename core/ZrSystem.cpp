@@ -6,6 +6,7 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrProcess.h"
 #include "core/ZrScratchStack.h"
+#include "platform/ZrPlatformWindow.h"
 #include "platform/ZrPlatform.h"
 #include "platform/ZrPlatformClock.h"
 
@@ -140,7 +141,25 @@ void ZrSystem::FormatStartStamp(u32 year, u32 month, u32 day, u32 hour, u32 minu
 
 void ZrSystem::ShowMessageBox(const char16_t* text, void*)
 {
-    // No window yet: nothing to show the cursor for or to minimise; the text goes to the standard error stream.
+    // With a display the user reads it in a box (the cursor shown for it); without one, on the standard error stream.
+    if (ZrPlatformHasDisplay()) {
+        char utf8[2048];
+        u32 length = 0;
+        for (const char16_t* p = text; p && *p && length + 5 < sizeof(utf8); ++p) {
+            u32 code = *p;
+            if (code >= 0xD800 && code < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<u32>(p[1]) - 0xDC00);
+                ++p;
+            } else if (code >= 0xD800 && code < 0xE000) {
+                code = 0xFFFD;
+            }
+            length += EncodeUtf8(code, utf8 + length);
+        }
+        utf8[length] = 0;
+        ZrPlatformShowCursor(true);
+        if (ZrPlatformShowMessageBox("Application message", utf8))
+            return;
+    }
     static const char caption[] = "Application message: ";
     ZrPlatformWriteStderr(caption, sizeof(caption) - 1);
     char buffer[256];

@@ -1,4 +1,5 @@
-// ZrWallClock: the one source of wall-clock readings (dates, clock seeding); tests install a fixed source.
+// ZrWallClock: the one source of wall-clock readings (dates, clock seeding, the high-resolution counter of the
+// timers); tests install fixed sources.
 #pragma once
 
 #include "platform/ZrPlatformClock.h"
@@ -17,7 +18,14 @@ public:
     // Replaces both readings at once; null functions restore the platform's.
     static void SetSource(TimeFunction time, LocalTimeFunction localTime);
 
+    // The high-resolution counter ZrPerfTimer reads (in counts of ZrPerfTimer::GetFrequency); false when it cannot
+    // be read. A test installs its own to drive frame times exactly; null restores the platform's.
+    using CounterFunction = bool (*)(u64* counter);
+    static bool Counter(u64* counter) { return s_pCounter(counter); }
+    static void SetCounterSource(CounterFunction counter);
+
 private:
     static TimeFunction s_pTime;
     static LocalTimeFunction s_pLocalTime;
+    static CounterFunction s_pCounter;
 };

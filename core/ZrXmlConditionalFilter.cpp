@@ -150,6 +150,11 @@ void ZrXmlConditionalFilter::AddStringCondition(const ZrStringBase16& name, cons
     Add(name, KIND_SET)->m_strValue.FromString8(ZrConstString8(value));
 }
 
+void ZrXmlConditionalFilter::AddListCondition(const ZrStringBase16& name, const char* value)
+{
+    Add(name, KIND_LIST)->m_strValue.FromString8(ZrConstString8(value));
+}
+
 void ZrXmlConditionalFilter::AddIntCondition(const ZrStringBase16& name, u32 value)
 {
     Add(name, KIND_INTEGER)->m_uValue = value;
@@ -174,6 +179,8 @@ bool ZrXmlConditionalFilter::Test(const Condition& condition, const ZrStringBase
     switch (condition.m_eKind) {
     case KIND_SET:
         return SetsShare(condition.m_strValue, text);
+    case KIND_LIST:
+        return condition.m_strValue.Length() != 0 && text.m_uLength != 0 && SetsShare(condition.m_strValue, text);
     case KIND_INTEGER: {
         const EOperator op = ReadOperator(p, end);
         if (op == OP_INVALID)

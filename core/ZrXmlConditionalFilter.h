@@ -16,6 +16,7 @@ public:
         KIND_INTEGER = 1,
         KIND_FLOAT = 2,
         KIND_BOOL = 3,
+        KIND_LIST = 4, // a set in which an empty value or an empty text never holds
     };
 
     enum EResult : u32
@@ -48,6 +49,7 @@ public:
     void AddIntCondition(const ZrStringBase16& name, u32 value);
     void AddFloatCondition(const ZrStringBase16& name, f32 value);
     void AddBoolCondition(const ZrStringBase16& name, bool value);
+    void AddListCondition(const ZrStringBase16& name, const char* value);
     void ClearConditions();
     const Condition* FindCondition(const ZrStringBase16& name) const;
     u32 GetConditionCount() const { return m_uCount; }

@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool ZrPlatformIsDebuggerPresent()
@@ -49,4 +54,49 @@ bool ZrPlatformSetEnvironment(const char* name, const char* value)
     if (!name || !value)
         return false;
     return setenv(name, value, 1) == 0;
+}
+
+namespace
+{
+// The folder of the lock files: the session's runtime folder, else the user's cache folder (made when missing).
+std::string InstanceLockFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/')
+        return runtime;
+    std::string folder;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/') {
+        folder = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home)
+            return "/tmp";
+        folder = std::string(home) + "/.cache";
+    }
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
+} // namespace
+
+u32 ZrPlatformAcquireInstanceLock(const char* name, i64* handle)
+{
+    *handle = -1;
+    const std::string path = InstanceLockFolder() + "/" + name;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return ZR_INSTANCE_LOCK_FAILED;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        return error == EWOULDBLOCK ? ZR_INSTANCE_LOCK_HELD : ZR_INSTANCE_LOCK_FAILED;
+    }
+    *handle = fd;
+    return ZR_INSTANCE_LOCK_ACQUIRED;
+}
+
+void ZrPlatformReleaseInstanceLock(i64 handle)
+{
+    if (handle >= 0)
+        close(static_cast<int>(handle));
 }

@@ -10,3 +10,14 @@ bool ZrPlatformGetPhysicalPages(u64* totalPages, u64* availablePages, u64* pageS
 // The environment variable's UTF-8 value, or null when unset. The pointer is valid until the next set.
 const char* ZrPlatformGetEnvironment(const char* name);
 bool ZrPlatformSetEnvironment(const char* name, const char* value);
+
+enum EZrInstanceLock : u32
+{
+    ZR_INSTANCE_LOCK_ACQUIRED = 0,
+    ZR_INSTANCE_LOCK_HELD = 1,   // another process holds it
+    ZR_INSTANCE_LOCK_FAILED = 2, // the lock file could not be made; *handle stays -1
+};
+// An exclusive, non-blocking lock on the file of that name in $XDG_RUNTIME_DIR (else the user's cache folder);
+// the kernel drops it when the process ends. *handle receives the descriptor of a held lock.
+u32 ZrPlatformAcquireInstanceLock(const char* name, i64* handle);
+void ZrPlatformReleaseInstanceLock(i64 handle);

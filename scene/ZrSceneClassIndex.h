@@ -243,4 +243,5 @@ enum ESceneClassIndex : u32
     CLASS_INDEX_ZrSceneBaker_Exporter = 0x5043, // parent: ZrObject
     CLASS_INDEX_ZrBakingOptions_Format = 0x5044, // parent: enumeration
     CLASS_INDEX_ZrBakingOptions = 0x5045, // parent: ZrObject
+    CLASS_INDEX_ZrScreen_ScreenState = 0x5046, // parent: enumeration
 };

@@ -1,6 +1,7 @@
 // ZrTestMain: GoogleTest entry shared by every test binary; prints the logger's rings when a test fails.
 #include "core/ZrLogger.h"
 #include "core/ZrSystem.h"
+#include "platform/ZrPlatformProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ class ZrRingPrinter : public testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
+    // Tests never show a window or a message box, display or not: SDL's driver that shows nothing.
+    ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
     // Earlier tests of one process leave threads running (the core's workers, timers): a forked death-test child
     // could wait for a lock or a join that no copied thread will ever give. The child runs the binary afresh.
     // Fixtures whose child must see the parent's set-up (the crash tests) ask for the fast style themselves.

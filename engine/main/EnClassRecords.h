@@ -141,6 +141,10 @@ inline constexpr EnRTTI EnScreenFillingRenderView{"EnScreenFillingRenderView", &
 inline constexpr EnRTTI En3DRenderView{"En3DRenderView", &EnRenderView};
 inline constexpr EnRTTI EnSkyRenderView{"EnSkyRenderView", &En3DRenderView};
 inline constexpr EnRTTI EnViewRenderClick{"EnViewRenderClick", &EnRenderClick};
+inline constexpr EnRTTI EnClickRenderStep{"EnClickRenderStep", &EnRenderStep};
+inline constexpr EnRTTI EnDefaultClickRenderStep{"EnDefaultClickRenderStep", &EnClickRenderStep};
+inline constexpr EnRTTI EnRenderTargetGroup{"EnRenderTargetGroup", &EnObject};
+inline constexpr EnRTTI EnRenderer{"EnRenderer", &EnObject};
 inline constexpr EnRTTI EnShadowRenderClick{"EnShadowRenderClick", &EnViewRenderClick};
 inline constexpr EnRTTI EnShadowClickValidator{"EnShadowClickValidator", &EnRenderClickValidator};
 inline constexpr EnRTTI EnMaterialSwapProcessor{"EnMaterialSwapProcessor", &EnRenderListProcessor};

@@ -1,0 +1,621 @@
+// ZrEngineApplication: start-up and teardown of the engine side, the frame with its time measurement, step choice
+// and sub-steps, the time scale and the frame-rate metrics.
+#include "app/ZrEngineApplication.h"
+
+#include "app/ZrRendererManager.h"
+#include "app/ZrRenderingServices.h"
+#include "core/ZrCommandLine.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "engine/main/EnSystem.h"
+#include "engine/main/ZrEngineMemoryAdapter.h"
+#include "platform/ZrPlatformWindow.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+// The names scripts call, as registered.
+void BuildEngineApplication(ZrRttiGenericClass* type)
+{
+    using C = ZrEngineApplication;
+    ZrRttiRegisterStaticFunction<&C::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<C, &C::GetUpdateTime>(type, "GetUpdateTime");
+    ZrRttiRegisterMethod<C, &C::GetDeltaTime>(type, "GetDeltaTime");
+    ZrRttiRegisterMethod<C, &C::GetFixedTimeStep>(type, "GetFixedTimeStep");
+    ZrRttiRegisterMethod<C, &C::SetFixedTimeStep>(type, "SetFixedTimeStep");
+    ZrRttiRegisterMethod<C, &C::IsFixedTimeStepModeEnabled>(type, "IsFixedTimeStepModeEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableFixedTimeStepMode>(type, "EnableFixedTimeStepMode");
+    ZrRttiRegisterMethod<C, &C::ToggleFixedTimeStepMode>(type, "ToggleFixedTimeStepMode");
+    ZrRttiRegisterMethod<C, &C::IsStepByStepModeEnabled>(type, "IsStepByStepModeEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableStepByStepMode>(type, "EnableStepByStepMode");
+    ZrRttiRegisterMethod<C, &C::ToggleStepByStepMode>(type, "ToggleStepByStepMode");
+    ZrRttiRegisterMethod<C, &C::GetFrameRate>(type, "GetFrameRate");
+    ZrRttiRegisterMethod<C, &C::GetMinFrameRate>(type, "GetMinFrameRate");
+    ZrRttiRegisterMethod<C, &C::GetMaxFrameRate>(type, "GetMaxFrameRate");
+    ZrRttiRegisterMethod<C, &C::GetAverageFrameRateInLatestFrames>(type, "GetAverageFrameRateInLatestFrames");
+    ZrRttiRegisterMethod<C, &C::GetMinFrameRateInLatestFrames>(type, "GetMinFrameRateInLatestFrames");
+    ZrRttiRegisterMethod<C, &C::GetMaxFrameRateInLatestFrames>(type, "GetMaxFrameRateInLatestFrames");
+    ZrRttiRegisterMethod<C, &C::GetLastTotalUpdateTimeMetric>(type, "GetLastTotalUpdateTimeMetric");
+    ZrRttiRegisterMethod<C, &C::GetLastRenderTimeMetric>(type, "GetLastRenderTimeMetric");
+    ZrRttiRegisterMethod<C, &C::IsAutoScreenShotEnabled>(type, "IsAutoScreenShotEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableAutoScreenShot>(type, "EnableAutoScreenShot");
+    ZrRttiRegisterMethod<C, &C::ToggleAutoScreenShot>(type, "ToggleAutoScreenShot");
+    ZrRttiRegisterMethod<C, &C::IsHudRenderingEnabled>(type, "IsHudRenderingEnabled");
+    ZrRttiRegisterMethod<C, &C::EnableHudRendering>(type, "EnableHudRendering");
+    ZrRttiRegisterMethod<C, &C::ToggleHudRendering>(type, "ToggleHudRendering");
+    ZrRttiRegisterMethod<C, &C::AttachScreen>(type, "AttachScreen");
+    ZrRttiRegisterMethod<C, &C::DetachScreen>(type, "DetachScreen");
+    ZrRttiRegisterMethod<C, &C::DetachAllScreens>(type, "DetachAllScreens");
+    ZrRttiRegisterMethod<C, &C::SetScreenPriority>(type, "SetScreenPriority");
+    ZrRttiRegisterMethod<C, &C::GetScreenPriority>(type, "GetScreenPriority");
+    ZrRttiRegisterMethod<C, &C::GetScreenByRtti>(type, "GetScreenByRtti");
+    // Scripts learn whether it was saved; their text arguments are not written back.
+    ZrRttiRegisterMethod<C, &C::TakeScreenShotForScript>(type, "TakeScreenShot");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEngineApplication, "ZrEngineApplication", ZrApplication, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrEngineApplication, 6, BuildEngineApplication)
+
+namespace
+{
+constexpr u32 TUNABLE = ZrSettings::CATEGORY_TUNABLE;
+ZR_SETTING_FLOAT(s_fMaxDeltaTime, "ZR_ENGINE_APP_MAX_DELTA_TIME", TUNABLE, 0.2f);
+ZR_SETTING_FLOAT(s_fSubStepTimeLimit, "ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT", TUNABLE, 0.2f);
+ZR_SETTING_FLOAT(s_fTimeMultiplierMin, "ZR_ENGINE_APP_TIME_MULTIPLIER_MIN", TUNABLE, 0.01f);
+ZR_SETTING_FLOAT(s_fTimeMultiplierMax, "ZR_ENGINE_APP_TIME_MULTIPLIER_MAX", TUNABLE, 100.0f);
+ZR_SETTING_FLOAT(s_fTimeMultiplierStep, "ZR_ENGINE_APP_TIME_MULTIPLIER_STEP_CHANGE_PERCENTAGE", TUNABLE, 0.1f);
+ZR_SETTING_FLOAT(s_fDefaultFixedTimeStep, "ZR_ENGINE_APP_DEFAULT_FIXED_TIME_STEP", TUNABLE, 0.04f);
+ZR_SETTING_BOOL(s_bFixedTimeStepMode, "ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE", TUNABLE, false);
+ZR_SETTING_UINT(s_uTasksTimeSlice, "ZR_ENGINE_APP_TASKS_WORKER_PROCEDURE_TIME_SLICE", TUNABLE, 3);
+ZR_SETTING_BOOL(s_bSafeMode, "ZR_ENGINE_APP_SAFE_MODE", ZrSettings::CATEGORY_STARTUP, false);
+// Where no display exists the window runs on the driver that shows nothing; the run then ends by itself after
+// this many frames (0: never), so that a start on a server or in a test is a short complete run.
+ZR_SETTING_BOOL(s_bMinRequirementsCheck, "ZR_ENGINE_APP_ENABLE_MIN_REQUIREMENTS_CHECK", TUNABLE, false);
+ZR_SETTING_UCS2(s_kUnsupportedText, "ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT", ZrSettings::CATEGORY_LOCALISED,
+                u"");
+ZR_SETTING_UINT(s_uHeadlessFrames, "ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::CATEGORY_STARTUP, 120);
+
+ZR_SETTING_UCS2(s_kScreenshotsDirectory, "ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY", TUNABLE, u"./Screenshots");
+ZR_SETTING_BOOL(s_bPngScreenshots, "ZR_ENGINE_APP_PNG_SCREENSHOTS", TUNABLE, false);
+
+ZrEngineApplication* s_pEngineInstance = nullptr;
+ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
+// The engine layer runs on the program's allocator; the application starts it when nothing else did.
+ZrEngineMemoryAdapter s_kEngineAllocator;
+EnStartupOptions* s_pEngineOptions = nullptr;
+} // namespace
+
+ZrEngineApplication::ZrEngineApplication()
+    : m_kRendererConfig(new ZrRendererConfigWin32()), m_fMinFrameRate(FLT_MAX), m_fMaxFrameRate(-FLT_MAX)
+{
+    s_pEngineInstance = this;
+}
+
+ZrEngineApplication::~ZrEngineApplication()
+{
+    if (s_pEngineInstance == this)
+        s_pEngineInstance = nullptr;
+}
+
+ZrEngineApplication* ZrEngineApplication::Instance()
+{
+    return s_pEngineInstance;
+}
+
+void ZrEngineApplication::RegisterCommandLineOptions()
+{
+    ZrApplication::RegisterCommandLineOptions();
+    m_pCommandLine->AddBoolOption(ZrConstString16(u"--safe-mode"), "ZR_ENGINE_APP_SAFE_MODE", true, nullptr);
+    m_kRendererConfig->RegisterCommandLineOptions(*m_pCommandLine);
+}
+
+bool ZrEngineApplication::Initialize()
+{
+    SetFixedTimeStep(s_fDefaultFixedTimeStep);
+    m_bFixedTimeStepMode = s_bFixedTimeStepMode;
+    if (!EnIsEngineStarted()) {
+        s_pEngineOptions = new EnStartupOptions(&s_kEngineAllocator);
+        EnEngineStartup(s_pEngineOptions);
+    }
+    ZrRenderingServices& services = ZrRenderingServices::Get();
+    services.ConfigureEngine();
+    services.ApplyShadersSubWorkingDirectory(ZrString8("/Default/"));
+    m_strShadersSubWorkingDirectory = ZrString8("/Default/");
+
+    if (!m_kRendererConfig->Load(s_bSafeMode))
+        return false;
+    m_kWindow = ZrWindowWin32::CreateMainWindow();
+    if (!m_kWindow)
+        return false;
+    ZrWindowSettings settings;
+    settings.m_uWidth = m_kRendererConfig->m_uWidth;
+    settings.m_uHeight = m_kRendererConfig->m_uHeight;
+    settings.m_bFullScreen = m_kRendererConfig->m_bFullscreen;
+    settings.m_strTitle = ZrString16(GetApplicationName());
+    if (!m_kWindow->Create(settings))
+        return false;
+    m_kRendererConfig->m_hWindow = m_kWindow->GetHandle();
+
+    bool changed = false;
+    for (;;) {
+        if (!m_kWindow->IsFullscreen()) {
+            u32 width = 0, height = 0;
+            if (m_kWindow->GetClientSize(&width, &height) &&
+                (width != m_kRendererConfig->m_uWidth || height != m_kRendererConfig->m_uHeight)) {
+                m_kRendererConfig->m_uWidth = width;
+                m_kRendererConfig->m_uHeight = height;
+                changed = true;
+            }
+        }
+        if (ZrRendererManager::Create(m_kRendererConfig.Get()))
+            break;
+        if (!m_kRendererConfig->m_bFullscreen)
+            return false;
+        // A renderer that cannot start full screen gets one chance in a window of the default size.
+        m_kRendererConfig->SetScreenWidth(ZrRendererConfig::DEFAULT_SIZE);
+        m_kRendererConfig->SetScreenHeight(ZrRendererConfig::DEFAULT_SIZE);
+        m_kRendererConfig->SetRefreshRate(-1.0f);
+        m_kRendererConfig->m_bFullscreen = false;
+        m_kWindow->Resize(m_kRendererConfig->m_uWidth, m_kRendererConfig->m_uHeight);
+        m_kWindow->SetFullscreen(false);
+        changed = true;
+    }
+    if (changed)
+        m_kRendererConfig->Save();
+    if (s_bMinRequirementsCheck && !services.CheckMinimumRequirements())
+        ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
+
+    if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+        s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+
+    m_bCommonMaterials = services.StartCommonMaterials();
+    if (ZrPlatformVideoIsHeadless())
+        std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",
+                    s_uHeadlessFrames);
+    m_kFrameTimer.Start();
+    m_kRenderTimer.Start();
+    return true;
+}
+
+void ZrEngineApplication::Shutdown()
+{
+    if (m_bCommonMaterials)
+        ZrRenderingServices::Get().StopCommonMaterials();
+    m_bCommonMaterials = false;
+    for (u32 i = 0; i < m_kLoadingScreens.Count(); ++i)
+        m_kLoadingScreens[i].m_kContext->Wait();
+    if (m_pMaterialsWorkflow) {
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->CancelWorkflow(m_pMaterialsWorkflow);
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
+    if (s_pMainThreadTasks) {
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->DestroyJobSlot(s_pMainThreadTasks);
+        s_pMainThreadTasks = nullptr;
+    }
+    DetachAllScreens();
+    if (ZrEventsManager* events = ZrEventsManager::Instance())
+        events->Shutdown();
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        renderer->ReleaseTasks();
+    ZrRendererManager::Destroy();
+    if (s_pEngineOptions) {
+        EnEngineShutdown();
+        delete s_pEngineOptions;
+        s_pEngineOptions = nullptr;
+    }
+    ZrApplication::Shutdown();
+}
+
+bool ZrEngineApplication::SetFixedTimeStep(f32 step)
+{
+    if (!(step > 0.0f) || !std::isfinite(step)) {
+        ZR_LOG_ERROR("ZrEngineApplication: invalid fixed time step %f\n", static_cast<double>(step));
+        return false;
+    }
+    m_fFixedTimeStep = step;
+    return true;
+}
+
+void ZrEngineApplication::SetTimeScale(f32 scale)
+{
+    m_kGameClock.SetScaleFactor(scale);
+    for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i)
+        static_cast<ZrScreen*>(m_kScreens.GetMainEntry(i).m_pObject)->OnTimeScaleChanged(scale);
+}
+
+void ZrEngineApplication::ChangeTimeScale(f32 amount)
+{
+    const f32 minimum = s_fTimeMultiplierMin;
+    f32 scale = m_kGameClock.GetScaleFactor() + amount;
+    scale = std::ceil(scale / minimum - 0.5f) * minimum;
+    if (scale > s_fTimeMultiplierMax)
+        scale = s_fTimeMultiplierMax;
+    else if (!(scale >= minimum))
+        scale = minimum;
+    m_kGameClock.SetScaleFactor(scale);
+}
+
+void ZrEngineApplication::HandleTimeMultiplierTrigger(ETimeMultiplierTrigger trigger)
+{
+    if (trigger == TIME_MULTIPLIER_RESET) {
+        SetTimeScale(1.0f);
+        return;
+    }
+    if (trigger != TIME_MULTIPLIER_SUB && trigger != TIME_MULTIPLIER_ADD)
+        return;
+    f32 change = m_kGameClock.GetScaleFactor() * s_fTimeMultiplierStep;
+    if (!std::isfinite(change))
+        change = FLT_MAX;
+    if (change < s_fTimeMultiplierMin)
+        change = s_fTimeMultiplierMin;
+    ChangeTimeScale(trigger == TIME_MULTIPLIER_SUB ? -change : change);
+}
+
+void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
+{
+    const f32 rate = 1.0f / dt;
+    m_fFrameRate = rate;
+    m_fAccumulatedSeconds += dt;
+    m_fAccumulatedFrames += 1.0f;
+    if (m_fAccumulatedSeconds >= 1.0f) {
+        m_fLastSecondFrameRate = m_fAccumulatedFrames / m_fAccumulatedSeconds;
+        m_fAccumulatedSeconds = 0.0f;
+        m_fAccumulatedFrames = 0.0f;
+    }
+    if (rate < m_fMinFrameRate)
+        m_fMinFrameRate = rate;
+    if (rate > m_fMaxFrameRate)
+        m_fMaxFrameRate = rate;
+    if (m_uLatestRatesCount == LATEST_RATES_SIZE) {
+        m_fLatestRatesSum -= m_afLatestRates[m_uLatestRatesHead];
+        m_uLatestRatesHead = (m_uLatestRatesHead + 1) % LATEST_RATES_SIZE;
+        --m_uLatestRatesCount;
+    }
+    m_afLatestRates[(m_uLatestRatesHead + m_uLatestRatesCount) % LATEST_RATES_SIZE] = rate;
+    ++m_uLatestRatesCount;
+    m_fLatestRatesSum += rate;
+}
+
+f32 ZrEngineApplication::GetAverageFrameRateInLatestFrames() const
+{
+    return m_uLatestRatesCount ? m_fLatestRatesSum / static_cast<f32>(m_uLatestRatesCount) : 0.0f;
+}
+
+f32 ZrEngineApplication::GetMinFrameRateInLatestFrames() const
+{
+    f32 minimum = FLT_MAX;
+    for (u32 i = 0; i < m_uLatestRatesCount; ++i)
+        minimum = std::fmin(minimum, m_afLatestRates[(m_uLatestRatesHead + i) % LATEST_RATES_SIZE]);
+    return minimum;
+}
+
+f32 ZrEngineApplication::GetMaxFrameRateInLatestFrames() const
+{
+    f32 maximum = -FLT_MAX;
+    for (u32 i = 0; i < m_uLatestRatesCount; ++i)
+        maximum = std::fmax(maximum, m_afLatestRates[(m_uLatestRatesHead + i) % LATEST_RATES_SIZE]);
+    return maximum;
+}
+
+f32 ZrEngineApplication::ChooseStepTime(f32 dt)
+{
+    if (m_bFixedTimeStepMode)
+        return m_fFixedTimeStep;
+    if (m_kGameClock.GetScaleFactor() > 1.0f)
+        return m_uStepRingCount ? m_fStepRingSum / static_cast<f32>(m_uStepRingCount) : dt;
+    if (m_uStepRingCount == STEP_RING_SIZE) {
+        m_fStepRingSum -= m_afStepRing[m_uStepRingHead];
+        m_uStepRingHead = (m_uStepRingHead + 1) % STEP_RING_SIZE;
+        --m_uStepRingCount;
+    }
+    m_afStepRing[(m_uStepRingHead + m_uStepRingCount) % STEP_RING_SIZE] = dt;
+    ++m_uStepRingCount;
+    m_fStepRingSum += dt;
+    return dt;
+}
+
+void ZrEngineApplication::PreUpdate(ZrUpdateContext&) {}
+
+void ZrEngineApplication::PostUpdate(ZrUpdateContext&)
+{
+    // Objects whose last reference a script dropped die here, on the main thread, within their time budget.
+    if (ZrScriptManager* scripts = ZrScriptManager::Get())
+        scripts->ProcessDeferredDestroys();
+}
+
+void ZrEngineApplication::OnQuitRequested(ZrScreen*)
+{
+    Quit();
+}
+
+void ZrEngineApplication::RunFrame()
+{
+    // A counter that stepped back or could not be read gives no usable time: such a frame counts as the shortest
+    // (the comparisons also catch NaN), so no step ever runs backwards.
+    if (!m_kFrameTimer.IsRunning()) {
+        m_kFrameTimer.Start();
+        m_kRenderTimer.Start();
+    }
+    f32 dt = m_kFrameTimer.GetElapsedSeconds();
+    if (!(dt >= 0.001f))
+        dt = 0.001f;
+    if (s_fMaxDeltaTime >= 0.001f && dt > s_fMaxDeltaTime)
+        dt = s_fMaxDeltaTime;
+    m_fLastFrameTime = dt;
+    UpdateFrameRateMetrics(dt);
+    m_kFrameTimer.Clear();
+    m_kFrameTimer.Start();
+
+    if (s_pMainThreadTasks)
+        s_pMainThreadTasks->m_pScheduler->RunTasks(s_pMainThreadTasks, s_uTasksTimeSlice);
+
+    UpdateLoadingScreens();
+
+    const f32 t = ChooseStepTime(dt);
+    // Counted sub-steps: a float remainder could leave a sliver that runs one step more.
+    const f64 scaled = static_cast<f64>(t) * static_cast<f64>(m_kGameClock.GetScaleFactor());
+    f64 count = s_fSubStepTimeLimit > 0.0f ? std::ceil(scaled / static_cast<f64>(s_fSubStepTimeLimit)) : 1.0;
+    if (!(count >= 1.0))
+        count = 1.0;
+    const u32 n = count > 100000.0 ? 100000u : static_cast<u32>(count);
+    const f32 h = t / static_cast<f32>(n);
+    m_fLastStepTime = t;
+    m_uLastSubStepCount = n;
+    m_fLastSubStepTime = h;
+
+    // The input layer begins its frame and routes its events here (not while screens load).
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    for (u32 i = 0; i < n; ++i) {
+        // The time-multiplier triggers are read here once the input layer reports them.
+        if (events && !HasLoadingScreens())
+            events->DispatchQueuedMessages();
+        m_kUpdateContext.AdvanceSubStep(m_kGameClock, m_kRealClock, h);
+        PreUpdate(m_kUpdateContext);
+        UpdateScreens(m_kUpdateContext);
+        PostUpdate(m_kUpdateContext);
+    }
+
+    m_kScreens.ForEachLive([](ZrObject* screen) { static_cast<ZrScreen*>(screen)->PreRender(); });
+
+    m_fLastTotalUpdateTime = m_kRenderTimer.GetElapsedSeconds();
+    m_kRenderTimer.Clear();
+    m_kRenderTimer.Start();
+    if (ZrRendererManager* renderer = ZrRendererManager::Get()) {
+        renderer->RenderFrame();
+        renderer->DisplayFrame();
+    }
+    m_fLastRenderTime = m_kRenderTimer.GetElapsedSeconds();
+    m_kUpdateContext.IncFrameId();
+    m_kScreens.ForEachLive([](ZrObject* screen) { static_cast<ZrScreen*>(screen)->PostRender(); });
+    ++m_uFrameCount;
+    if (m_bAutoScreenShot)
+        TakeScreenShot(nullptr);
+
+    if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0 && m_uFrameCount == s_uHeadlessFrames) {
+        std::printf("btv: ran %u frames headless; quitting\n", s_uHeadlessFrames);
+        std::fflush(stdout);
+        Quit();
+    }
+}
+
+void ZrEngineApplication::OnResize(u32 width, u32 height)
+{
+    if (width == 0 || height == 0)
+        return;
+    u32 currentWidth = 0, currentHeight = 0;
+    if (m_kWindow && m_kWindow->GetClientSize(&currentWidth, &currentHeight) && currentWidth == width &&
+        currentHeight == height)
+        return;
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        renderer->Resize(width, height);
+    for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
+        if (entry.IsLive())
+            static_cast<ZrScreen*>(entry.m_pObject)->OnResize(width, height);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Screens
+//-----------------------------------------------------------------------------
+
+bool ZrEngineApplication::StartLoadingScreen(ZrScreen* screen, u32 priority)
+{
+    LoadingScreen entry{ZrRefPtr<ZrTaskContext>(new ZrTaskContext()), ZrRefPtr<ZrScreen>(screen), priority};
+    if (!screen->BeginLoad(entry.m_kContext.Get()) || !m_kLoadingScreens.PushBack(entry)) {
+        ZR_LOG_ERROR("Cannot start the loading of %s\n", screen->GetDebugName().CStr());
+        return false;
+    }
+    return true;
+}
+
+void ZrEngineApplication::UpdateLoadingScreens()
+{
+    u32 i = 0;
+    while (i < m_kLoadingScreens.Count()) {
+        ZrRefPtr<ZrScreen> screen = m_kLoadingScreens[i].m_kScreen;
+        const ZrScreen::ScreenState state = screen->GetState();
+        if (state == ZrScreen::LOADING) {
+            ++i;
+            continue;
+        }
+        const u32 priority = m_kLoadingScreens[i].m_uPriority;
+        m_kLoadingScreens.RemoveAt(i);
+        if (state == ZrScreen::LOADED) {
+            AttachScreen(screen.Get(), priority);
+        } else {
+            ZrRttiVirtualClass* type = screen->GetRtti();
+            ZR_LOG_ERROR("Cannot load %s\n", type ? type->GetTypeName() : "");
+            // The local reference keeps the screen alive through the call.
+            OnQuitRequested(screen.Get());
+        }
+    }
+}
+
+bool ZrEngineApplication::AttachScreen(ZrScreen* screen, u32 priority)
+{
+    if (!m_kScreens.Add(screen, priority)) {
+        ZR_LOG_ERROR("Cannot attach %s to the application\n", screen->GetDebugName().CStr());
+        return false;
+    }
+    if (!screen->StartRunning()) {
+        ZR_LOG_ERROR("The %s failed its initialization\n", screen->GetDebugName().CStr());
+        DetachScreen(screen);
+        return false;
+    }
+    return true;
+}
+
+bool ZrEngineApplication::DetachScreen(ZrScreen* screen)
+{
+    // The collection's reference goes at the end of the next pass; keep the screen alive through its unload.
+    ZrRefPtr<ZrScreen> keep(screen);
+    if (!m_kScreens.Remove(screen) || !screen->BeginUnload(false)) {
+        ZR_LOG_ERROR("Cannot detach %s from the application\n", screen->GetDebugName().CStr());
+        return false;
+    }
+    return true;
+}
+
+void ZrEngineApplication::DetachAllScreens()
+{
+    for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
+        if (!entry.IsLive())
+            continue;
+        ZrScreen* screen = static_cast<ZrScreen*>(entry.m_pObject);
+        if (!screen->BeginUnload(true))
+            ZR_LOG_ERROR("Cannot detach %s from the application\n", screen->GetDebugName().CStr());
+    }
+    m_kScreens.ClearMain();
+}
+
+ZrScreen* ZrEngineApplication::GetScreenByRtti(const ZrRttiGenericClass* type) const
+{
+    return static_cast<ZrScreen*>(ZrComponentsTarget::FindInComponentArray(m_kScreens, type));
+}
+
+void ZrEngineApplication::UpdateScreens(ZrUpdateContext& context)
+{
+    m_kScreens.ForEachLive([&context](ZrObject* object) {
+        ZrScreen* screen = static_cast<ZrScreen*>(object);
+        if (screen->IsRunning())
+            screen->UpdateStep(context);
+    });
+}
+
+//-----------------------------------------------------------------------------
+// Screenshots and the HUD
+//-----------------------------------------------------------------------------
+
+bool ZrEngineApplication::TakeScreenShot(ZrString16* pathOut)
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    if (!renderer)
+        return false;
+    const bool png = s_bPngScreenshots;
+    const u32 number = m_uScreenshotCounter++;
+    const ZrString16 path = ZrString16(u"%1/%2.%3")
+                                .Arg(ZrSettings::GetString16Unsafe("ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY"))
+                                .Arg(number, 4, 10, u'0')
+                                .Arg(png ? u"png" : u"jpg");
+    const bool saved = renderer->SaveScreenshot(
+        ZrPath(path), png ? ZrRendererManager::SCREENSHOT_PNG : ZrRendererManager::SCREENSHOT_JPEG);
+    if (pathOut)
+        *pathOut = path;
+    return saved;
+}
+
+bool ZrEngineApplication::IsHudRenderingEnabled() const
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    return renderer && renderer->GetRenderPass(ZrRendererManager::PASS_HUD)->IsEnabled();
+}
+
+void ZrEngineApplication::EnableHudRendering(bool enable)
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    if (!renderer)
+        return;
+    renderer->GetRenderPass(ZrRendererManager::PASS_HUD)->SetEnabled(enable);
+    renderer->GetRenderPass(ZrRendererManager::PASS_UNFILTERED)->SetEnabled(enable);
+}
+
+void ZrEngineApplication::ToggleHudRendering()
+{
+    EnableHudRendering(!IsHudRenderingEnabled());
+}
+
+//-----------------------------------------------------------------------------
+// Materials
+//-----------------------------------------------------------------------------
+
+void ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials(const ZrString8& name)
+{
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    if (m_pMaterialsWorkflow) {
+        ZR_LOG_ERROR("ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials called while another "
+                     "ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials was already in progress\n");
+        if (scheduler)
+            scheduler->CancelWorkflow(m_pMaterialsWorkflow);
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
+    const bool shadows = ZrRenderingServices::Get().AreShadowsEnabled();
+    ZrString8 directory;
+    if (!name.IsEmpty()) {
+        directory = shadows ? name : name + "_noShadow";
+    } else if (m_strShadersSubWorkingDirectory.IsEmpty()) {
+        // Nothing to switch: no directory was ever applied.
+        ZR_LOG_ERROR("ZrEngineApplication::SetSubWorkingDirectoryForAllMaterials: Current shaders working directory "
+                     "not set\n");
+        return;
+    } else {
+        directory = m_strShadersSubWorkingDirectory;
+        directory.ReplaceAll("_noShadow", "");
+        if (!shadows)
+            directory = directory + "_noShadow";
+    }
+    m_strRequestedDirectory = directory;
+
+    ZrTask* task = scheduler ? ZrTask::Create() : nullptr;
+    ZrTaskWorkflow* workflow = task ? ZrTaskWorkflow::CreateWithTask(task) : nullptr;
+    if (task)
+        task->Release();
+    if (!workflow) {
+        // No task system (a tool, a test): the job runs here and now.
+        OnShadersSubWorkingDirectoryJob();
+        return;
+    }
+    task->SetJob(&m_kMaterialsJob);
+    task->SetAffinityMask(ZrTask::AFFINITY_RENDERER);
+    m_pMaterialsWorkflow = workflow;
+    if (!scheduler->SubmitWorkflow(workflow)) {
+        m_pMaterialsWorkflow = nullptr;
+        workflow->Release();
+        ZR_LOG_ERROR("ZrEngineApplication: cannot submit the materials' directory change\n");
+    }
+}
+
+void ZrEngineApplication::OnShadersSubWorkingDirectoryJob()
+{
+    ZrRenderingServices::Get().ApplyShadersSubWorkingDirectory(m_strRequestedDirectory);
+    m_strShadersSubWorkingDirectory = m_strRequestedDirectory;
+    if (m_pMaterialsWorkflow) {
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
+}

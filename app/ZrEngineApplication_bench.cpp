@@ -1,0 +1,51 @@
+// ZrEngineApplication benchmark (by hand): the empty engine application, headless over the recording renderer, runs
+// 10,000 frames; the frame loop's own cost per frame should stay within 1% of a 60 Hz frame (16.7 ms).
+#include "app/ZrEngineApplication.h"
+#include "app/ZrRendererManager.h"
+
+#include "core/ZrCoreLibraryModule.h"
+#include "core/ZrSystem.h"
+#include "platform/ZrPlatformProcess.h"
+#include "rtti/ZrRttiManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int FRAMES = 10000;
+constexpr double FRAME_60HZ_SECONDS = 1.0 / 60.0;
+
+class ZrBenchRootModule : public ZrLibraryModule
+{
+public:
+    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
+};
+
+void BM_EmptyEngineApplicationFrame(benchmark::State& state)
+{
+    static ZrBenchRootModule s_kRoot;
+    ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
+    ZrStartOptions options;
+    options.m_pRootModule = &s_kRoot;
+    ZrSystem::Start(options);
+    ZrRttiManager::InitModule(RTTI_MODULE_ENGINE);
+    ZrEngineApplication* application = new ZrEngineApplication();
+    if (!application->Initialize()) {
+        state.SkipWithError("the engine application did not initialise");
+        delete application;
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < FRAMES; ++i)
+            application->RunFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * FRAMES);
+    // Seconds per frame as a share of a 60 Hz frame (the goal is at most 0.01).
+    state.counters["share_of_60Hz_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * FRAMES * FRAME_60HZ_SECONDS,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    application->Shutdown();
+    delete application;
+}
+BENCHMARK(BM_EmptyEngineApplicationFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

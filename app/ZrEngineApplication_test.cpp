@@ -1,0 +1,293 @@
+// ZrEngineApplication tests: the frame's time measurement, step choice and sub-steps driven by an injected counter,
+// the time-scale triggers, and the frame-rate metrics.
+#include "app/ZrEngineApplication.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrRendererManagerRecording.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+
+#include "core/ZrAllocator.h"
+#include "core/ZrSettings.h"
+#include "core/ZrWallClock.h"
+#include "tests/ZrTestSystemStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <vector>
+
+namespace
+{
+u64 s_uNow = 0;
+bool FakeCounter(u64* counter)
+{
+    *counter = s_uNow;
+    return true;
+}
+
+// Records every update step the frame runs.
+class ZrTestEngineApplication : public ZrEngineApplication
+{
+public:
+    void PreUpdate(ZrUpdateContext& context) override
+    {
+        m_vSteps.push_back(context.GetRealTimeDelta());
+        m_vGameSteps.push_back(context.GetUpdateTimeDelta());
+    }
+    std::vector<f32> m_vSteps;     // unscaled, as the real clock takes them
+    std::vector<f32> m_vGameSteps; // scaled by the game clock
+};
+
+class ZrEngineApplicationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSystem({RTTI_MODULE_ENGINE});
+        ZrWallClock::SetCounterSource(FakeCounter);
+        s_uNow = 1000000000ull;
+        m_pApp = new ZrTestEngineApplication();
+        m_pApp->RunFrame(); // starts the frame timer
+        m_pApp->m_vSteps.clear();
+    }
+    void TearDown() override
+    {
+        delete m_pApp;
+        ZrWallClock::SetCounterSource(nullptr);
+    }
+    // One frame after seconds of real time.
+    void Frame(f64 seconds)
+    {
+        s_uNow += static_cast<u64>(seconds * 1e9 + 0.5);
+        m_pApp->m_vSteps.clear();
+        m_pApp->m_vGameSteps.clear();
+        m_pApp->RunFrame();
+    }
+
+    ZrTestEngineApplication* m_pApp = nullptr;
+};
+} // namespace
+
+TEST_F(ZrEngineApplicationTest, LongFrameIsCutToTheLimitAndRunsInOneSubStep)
+{
+    Frame(0.3);
+    EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.2f);
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 1u);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.2f, 1e-6f);
+}
+
+TEST_F(ZrEngineApplicationTest, ScaleAboveOneStepsByTheRingMeanInEqualSubSteps)
+{
+    for (int i = 0; i < 4; ++i)
+        Frame(0.05);
+    m_pApp->SetTimeScale(5.0f);
+    // A slow frame does not multiply into many sub-steps: the ring's mean decides.
+    Frame(0.19);
+    EXPECT_FLOAT_EQ(m_pApp->GetLastStepTime(), (0.001f + 4 * 0.05f) / 5.0f);
+    m_pApp->SetTimeScale(1.0f);
+    for (int i = 0; i < 100; ++i)
+        Frame(0.05);
+    m_pApp->SetTimeScale(5.0f);
+    Frame(0.19);
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.025f, 1e-6f);
+    EXPECT_NEAR(m_pApp->m_vSteps[1], 0.025f, 1e-6f);
+    EXPECT_NEAR(m_pApp->m_vGameSteps[0], 0.125f, 1e-6f);
+    EXPECT_NEAR(m_pApp->m_vGameSteps[1], 0.125f, 1e-6f);
+}
+
+TEST_F(ZrEngineApplicationTest, FixedStepModeIgnoresTheRealTime)
+{
+    m_pApp->SetFixedTimeStep(0.04f);
+    m_pApp->EnableFixedTimeStepMode(true);
+    for (f64 real : {0.001, 0.1, 0.5}) {
+        Frame(real);
+        ASSERT_EQ(m_pApp->m_vSteps.size(), 1u) << real;
+        EXPECT_NEAR(m_pApp->m_vSteps[0], 0.04f, 1e-6f) << real;
+    }
+    m_pApp->SetTimeScale(10.0f);
+    const f32 before = m_pApp->GetUpdateTime();
+    Frame(0.5);
+    // 0.4 s of scaled time at most 0.2 s a sub-step.
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.02f, 1e-6f);
+    EXPECT_NEAR(m_pApp->GetUpdateTime() - before, 0.4f, 1e-5f);
+}
+
+TEST_F(ZrEngineApplicationTest, NoStepRunsBackwardsOrEmpty)
+{
+    // A counter that steps back reads as a huge interval: the frame is the longest, never negative.
+    s_uNow -= 5000;
+    m_pApp->RunFrame();
+    EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.2f);
+    // Nothing elapsed: the shortest frame, never zero.
+    m_pApp->RunFrame();
+    EXPECT_FLOAT_EQ(m_pApp->GetLastFrameTime(), 0.001f);
+    EXPECT_FALSE(m_pApp->SetFixedTimeStep(-0.04f));
+    EXPECT_FALSE(m_pApp->SetFixedTimeStep(0.0f));
+    // A scale of zero still runs one step (no division by a zero count).
+    m_pApp->SetTimeScale(0.0f);
+    Frame(0.05);
+    ASSERT_EQ(m_pApp->m_vSteps.size(), 1u);
+    EXPECT_NEAR(m_pApp->m_vSteps[0], 0.05f, 1e-6f);
+    EXPECT_EQ(m_pApp->m_vGameSteps[0], 0.0f);
+}
+
+TEST_F(ZrEngineApplicationTest, TimeMultiplierTriggers)
+{
+    struct Row
+    {
+        f32 m_fFrom;
+        ZrEngineApplication::ETimeMultiplierTrigger m_eTrigger;
+        f32 m_fExpected;
+    };
+    const Row rows[] = {
+        {1.0f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 1.1f},
+        {1.0f, ZrEngineApplication::TIME_MULTIPLIER_SUB, 0.9f},
+        {0.01f, ZrEngineApplication::TIME_MULTIPLIER_SUB, 0.01f},
+        {99.95f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 100.0f},
+        {100.0f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 100.0f},
+        {7.0f, ZrEngineApplication::TIME_MULTIPLIER_RESET, 1.0f},
+        {0.05f, ZrEngineApplication::TIME_MULTIPLIER_ADD, 0.06f},
+    };
+    for (const Row& r : rows) {
+        m_pApp->SetTimeScale(r.m_fFrom);
+        m_pApp->HandleTimeMultiplierTrigger(r.m_eTrigger);
+        EXPECT_NEAR(m_pApp->GetTimeScale(), r.m_fExpected, 1e-5f) << r.m_fFrom << " trigger " << r.m_eTrigger;
+    }
+}
+
+TEST_F(ZrEngineApplicationTest, FrameRateMetrics)
+{
+    ZrTestEngineApplication fresh;
+    EXPECT_EQ(fresh.GetMinFrameRate(), FLT_MAX);
+    EXPECT_EQ(fresh.GetMaxFrameRate(), -FLT_MAX);
+    for (f64 dt : {0.1, 0.05, 0.1})
+        Frame(dt);
+    EXPECT_FLOAT_EQ(m_pApp->GetFrameRate(), 10.0f);
+    EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRate(), 1000.0f); // the first frame of the fixture
+    EXPECT_FLOAT_EQ(m_pApp->GetMinFrameRate(), 10.0f);
+    EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRateInLatestFrames(), 1000.0f);
+    for (int i = 0; i < 100; ++i)
+        Frame(0.04);
+    // The first frames have left the queue of the latest 100.
+    EXPECT_FLOAT_EQ(m_pApp->GetMaxFrameRateInLatestFrames(), 25.0f);
+    EXPECT_NEAR(m_pApp->GetAverageFrameRateInLatestFrames(), 25.0f, 1e-3f);
+    EXPECT_NEAR(m_pApp->GetLastSecondFrameRate(), 25.0f, 0.5f);
+}
+
+TEST_F(ZrEngineApplicationTest, SteadyFramesAllocateNothing)
+{
+    // A screen with components makes the passes do real work.
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_TRUE(m_pApp->AttachScreen(screen.Get(), 0));
+    for (int i = 0; i < 10; ++i)
+        Frame(0.016);
+    m_pApp->SetTimeScale(3.0f);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.016);
+    const u64 before = ZrAllocator::GetThreadAllocationCount();
+    for (int i = 0; i < 200; ++i)
+        Frame(i % 2 ? 0.016 : 0.3);
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 0u);
+    // The count sees this thread's requests.
+    ZrAllocator::Free(ZrAllocator::Alloc(24));
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 1u);
+    m_pApp->DetachAllScreens();
+}
+
+TEST(ZrApplicationReflectionTest, ScriptNamesAreRegisteredAndCallable)
+{
+    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    struct Row
+    {
+        ZrRttiGenericClass* m_pType;
+        const char* m_pMethod;
+    };
+    const Row rows[] = {
+        {ZrEngineApplication::GetStaticRtti(), "GetDeltaTime"},
+        {ZrEngineApplication::GetStaticRtti(), "ToggleHudRendering"},
+        {ZrEngineApplication::GetStaticRtti(), "GetScreenByRtti"},
+        {ZrEngineApplication::GetStaticRtti(), "TakeScreenShot"},
+        {ZrApplication::GetStaticRtti(), "ReloadSettings"},
+        {ZrScreen::GetStaticRtti(), "GetScreenState"},
+        {ZrScreen::GetStaticRtti(), "IsLogicPaused"},
+        {ZrGameTimer::GetStaticRtti(), "GetCurrentDayStart"},
+        {ZrGameTimer::GetStaticRtti(), "IsEndOfSeason"},
+    };
+    for (const Row& r : rows)
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)
+            << r.m_pMethod;
+
+    // Called through the descriptor, as a script does.
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    screen->BeginLoad(nullptr);
+    ZrRttiGenericClass* type = ZrScreen::GetStaticRtti();
+    const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "GetScreenState");
+    ASSERT_GE(index, 0);
+    ZrRttiArg result;
+    type->m_pMethods[index].m_pThunk(&result, screen.Get(), nullptr);
+    EXPECT_EQ(result.GetType(), ZrRttiType<ZrScreen::ScreenState>::Get());
+    EXPECT_EQ(ZrRttiArg::GetIntegerValue(&result), ZrScreen::LOADED);
+    EXPECT_GE(static_cast<ZrRttiEnumeratorType*>(ZrRttiType<ZrScreen::ScreenState>::Get())
+                  ->FindEnumeratorConstantIndexByName("LOADED"),
+              0);
+    const auto* factor = static_cast<ZrRttiEnumeratorType*>(ZrRttiType<ZrGameTimer::EGameTimeFactor>::Get());
+    EXPECT_GE(factor->FindEnumeratorConstantIndexByName("GAME_TIME_FACTOR_MATCH_SLOW_MOTION"), 0);
+}
+
+namespace
+{
+// A device that cannot start full screen, as a driver without the display mode would.
+class ZrWindowedOnlyManager : public ZrRendererManagerRecording
+{
+public:
+    static ZrRendererManager* Make() { return new ZrWindowedOnlyManager(); }
+
+protected:
+    EnRenderer* CreateRenderer(ZrRendererConfigWin32* config) override
+    {
+        return config->m_bFullscreen ? nullptr : ZrRendererManagerRecording::CreateRenderer(config);
+    }
+};
+} // namespace
+
+TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultWindowOnce)
+{
+    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    const bool fullscreen = ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN");
+    const u32 width = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH");
+    const u32 height = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT");
+    ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", true);
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrWindowedOnlyManager::Make);
+
+    ZrEngineApplication* application = new ZrEngineApplication();
+    ASSERT_TRUE(application->Initialize());
+    ZrRendererConfigWin32* config = application->GetRendererConfig();
+    EXPECT_FALSE(config->m_bFullscreen);
+    EXPECT_EQ(config->m_uWidth, 800u);
+    EXPECT_EQ(config->m_uHeight, 600u);
+    EXPECT_FALSE(application->GetWindow()->IsFullscreen());
+    u32 clientWidth = 0, clientHeight = 0;
+    ASSERT_TRUE(application->GetWindow()->GetClientSize(&clientWidth, &clientHeight));
+    EXPECT_EQ(clientWidth, 800u);
+    ASSERT_NE(ZrRendererManager::Get(), nullptr);
+    // The configuration that worked is saved for the next start.
+    EXPECT_FALSE(ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN"));
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH"), 800u);
+
+    application->RunFrame();
+    application->Shutdown();
+    delete application;
+    EXPECT_EQ(ZrRendererManager::Get(), nullptr);
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
+    ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", fullscreen);
+    ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH", width);
+    ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT", height);
+    // The shutdown closed the events manager's queue for good; later tests of this process get a fresh one.
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+}

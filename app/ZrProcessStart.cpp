@@ -1,0 +1,55 @@
+// ZrProcessStart: the single-instance lock and the application's start, run and teardown with their messages.
+#include "app/ZrProcessStart.h"
+
+#include "app/ZrApplication.h"
+#include "core/ZrCommandLine.h"
+#include "core/ZrProductIdentity.h"
+#include "platform/ZrPlatformProcess.h"
+
+#include <cstdio>
+
+bool ZrAcquireSingleInstanceMutex(i64* handle)
+{
+    char name[128];
+    std::snprintf(name, sizeof(name), "AppUniqueMutex_%s", ZrGetProductIdentity().m_pExecutableName);
+    return ZrPlatformAcquireInstanceLock(name, handle) != ZR_INSTANCE_LOCK_HELD;
+}
+
+void ZrReleaseSingleInstanceMutex(i64 handle)
+{
+    ZrPlatformReleaseInstanceLock(handle);
+}
+
+void ZrReportAlreadyRunning()
+{
+    ZrString16 executable;
+    executable.FromUtf8(ZrGetProductIdentity().m_pExecutableName);
+    const ZrString16 text = ZrString16(u"An instance of %1 is already running").Arg(executable);
+    ZrReportApplicationMessage(text.CStr());
+}
+
+bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, const ZrProcessModules& modules)
+{
+    bool success = false;
+    switch (application->LoadSettings(&commandLine)) {
+    case ZrApplication::LOAD_OK:
+        if (modules.m_pInitializeAll && !modules.m_pInitializeAll()) {
+            // The module start logged why; the logged lines reach the user when the process ends.
+        } else if (application->Initialize()) {
+            application->Run();
+            success = true;
+        } else {
+            ZrReportApplicationMessage(u"Cannot initialize the application");
+        }
+        application->Shutdown();
+        if (modules.m_pShutdownAll)
+            modules.m_pShutdownAll();
+        break;
+    case ZrApplication::LOAD_FAILED: ZrReportApplicationMessage(u"Cannot load application settings"); break;
+    case ZrApplication::LOAD_BAD_COMMAND_LINE: ZrReportApplicationMessage(u"Cannot parse the command line"); break;
+    case ZrApplication::LOAD_STOP: success = true; break;
+    default: break;
+    }
+    delete application;
+    return success;
+}

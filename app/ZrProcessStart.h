@@ -1,0 +1,27 @@
+// ZrProcessStart: the order of the process's start and teardown around the application object: the single-instance
+// lock, the settings, the code modules, Initialize, Run and Shutdown, and the exit code. The entry function calls it.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+class ZrApplication;
+class ZrCommandLine;
+
+// The code modules' start and stop; run only when the settings loaded, and stopped exactly when started. A start
+// that answers false skips the application's Initialize and Run; Shutdown and the modules' stop still run.
+struct ZrProcessModules
+{
+    bool (*m_pInitializeAll)() = nullptr;
+    void (*m_pShutdownAll)() = nullptr;
+};
+
+// True when this is the only running instance; *handle then holds the lock until ZrReleaseSingleInstanceMutex. A
+// lock file that cannot be made counts as success (with no handle). The name is "AppUniqueMutex_" + executable.
+bool ZrAcquireSingleInstanceMutex(i64* handle);
+void ZrReleaseSingleInstanceMutex(i64 handle);
+// Passes "An instance of %1 is already running", %1 the executable's name, to the message callback.
+void ZrReportAlreadyRunning();
+
+// Loads the settings, starts the modules, runs the application and shuts everything down in order; destroys the
+// application in every case. True on success (and for a clean stop such as the help text).
+bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, const ZrProcessModules& modules);

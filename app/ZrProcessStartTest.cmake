@@ -1,0 +1,36 @@
+# ZrProcessStartTest: runs btv for CTest on a copy of gamedata/ without a display (SDL's dummy driver): a run ends by
+# itself with 0, "--help" ends with 0 and opens no window, and a second start while the lock is held ends with 1 and
+# names the executable.
+# The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
+# cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
+file(COPY ${GAMEDATA}/ DESTINATION ${WORK}/gamedata)
+set(env ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home XDG_RUNTIME_DIR=${WORK}/runtime
+        --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+
+if(CASE STREQUAL "headless")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORLD} WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "ran [0-9]+ frames headless" OR NOT output MATCHES "Nations: [1-9]")
+    message(FATAL_ERROR "headless run: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "help")
+  execute_process(COMMAND ${env} ${BTV} --help WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "--working-dir" OR output MATCHES "video driver")
+    message(FATAL_ERROR "help: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "second")
+  # flock holds the lock file the first instance would hold while the second one starts.
+  execute_process(COMMAND ${env} flock ${WORK}/runtime/AppUniqueMutex_Btv.exe ${BTV}
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 1 OR NOT errors MATCHES "An instance of Btv.exe is already running"
+     OR output MATCHES "video driver")
+    message(FATAL_ERROR "second instance: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()
+message(STATUS "${CASE}: as expected")

@@ -1,0 +1,322 @@
+// ZrRendererManager: creation by renderer kind, the frame of eight passes, super sampling, resizing, the queues of
+// clicks from other threads, and screenshots.
+#include "app/ZrRendererManager.h"
+
+#include "core/ZrColor.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "io/ZrFileSystem.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+#include <cmath>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRendererManager, "ZrRendererManager", ZrRttiVirtualObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrRendererManager, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+
+ZrRendererManager* ZrRendererManager::s_pInstance = nullptr;
+
+namespace
+{
+ZR_SETTING_RGB(s_kBackgroundColor, "ZR_RENDERER_MANAGER_BACKGROUND_COLOR", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f,
+               1.0f);
+ZR_SETTING_BOOL(s_bSuperSampling, "ZR_RENDERER_MANAGER_SUPER_SAMPLING", ZrSettings::CATEGORY_TUNABLE, false);
+ZR_SETTING_UINT(s_uSuperSamplingMultiplier, "ZR_RENDERER_MANAGER_SUPER_SAMPLING_MULTIPLIER",
+                ZrSettings::CATEGORY_TUNABLE, 2);
+ZR_SETTING_FLOAT(s_fBrightness, "ZR_RENDERER_BRIGHTNESS", ZrSettings::CATEGORY_USER_OPTION, 0.5f);
+ZR_SETTING_UINT(s_uRenderTasksTimeSlice, "ZR_RENDERER_MANAGER_TASKS_WORKER_PROCEDURE_TIME_SLICE",
+                ZrSettings::CATEGORY_TUNABLE, 3);
+
+constexpr const char* PASS_NAMES[ZrRendererManager::PASS_COUNT] = {
+    "Pre-process", "Background", "Opaque", "Transparent", "Post-process", "Unfiltered", "HUD", "Color correction",
+};
+
+constexpr u32 MAX_RENDERER_KINDS = 4;
+ZrRendererManager::Factory s_apFactories[MAX_RENDERER_KINDS] = {};
+} // namespace
+
+void ZrRendererManager::RegisterFactory(u32 rendererKind, Factory factory)
+{
+    if (rendererKind < MAX_RENDERER_KINDS)
+        s_apFactories[rendererKind] = factory;
+}
+
+bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
+{
+    if (s_pInstance) {
+        ZR_LOG_WARNING("ZrRendererManager has been already created\n");
+        return true;
+    }
+    const u32 kind = config ? static_cast<u32>(config->m_eType) : 0;
+    Factory factory = kind < MAX_RENDERER_KINDS ? s_apFactories[kind] : nullptr;
+    if (!factory) {
+        ZR_LOG_ERROR("ZrRendererManager: no renderer for the renderer type %u\n", kind);
+        return false;
+    }
+    s_pInstance = factory();
+    if (s_pInstance && s_pInstance->Start(config))
+        return true;
+    delete s_pInstance;
+    s_pInstance = nullptr;
+    return false;
+}
+
+void ZrRendererManager::Destroy()
+{
+    // The global rendering services that depend on the manager stop here once they exist.
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
+ZrRendererManager::ZrRendererManager() : m_fBrightness(s_fBrightness)
+{
+    m_pkFrame = new EnRenderFrame();
+    EnAddRef(m_pkFrame);
+    for (u32 i = 0; i < PASS_COUNT; ++i) {
+        m_apkPasses[i] = new ZrRenderPass(PASS_NAMES[i]);
+        EnAddRef(m_apkPasses[i]);
+    }
+}
+
+ZrRendererManager::~ZrRendererManager()
+{
+    ReleaseTasks();
+    for (u32 i = 0; i < m_kQueue.Count(); ++i)
+        EnDropRef(m_kQueue[i].m_pkClick);
+    m_kQueue.Clear();
+    for (ZrRenderPass*& pass : m_apkPasses) {
+        EnDropRef(pass);
+        pass = nullptr;
+    }
+    EnDropRef(m_pkFrame);
+    EnDropRef(m_pkTargetGroup);
+    EnDropRef(m_pkRenderer);
+}
+
+bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
+{
+    // The rendering layer's readiness and its global services join here with the device layer.
+    m_pkRenderer = CreateRenderer(config);
+    if (!m_pkRenderer)
+        return false;
+    EnAddRef(m_pkRenderer);
+    m_kConfig = config;
+    if (!CreateDeviceObjects(config))
+        return false;
+    PrepareFrame();
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    m_pRenderTasks = scheduler ? scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK) : nullptr;
+    if (!m_pRenderTasks) {
+        ZR_LOG_ERROR("ZrRendererManager: the render task procedure did not start\n");
+        return false;
+    }
+    if (!Finish())
+        return false;
+    BuildFrame();
+    SetupSuperSampling();
+    return true;
+}
+
+void ZrRendererManager::BuildFrame()
+{
+    for (ZrRenderPass* pass : m_apkPasses)
+        m_pkFrame->AppendRenderStep(pass);
+    EnViewRenderClick* background = new EnViewRenderClick();
+    background->SetName("Background");
+    background->SetClearMode(EnRenderer::CLEAR_ALL);
+    background->SetUseRendererBackgroundColor(false);
+    const ZrColor& color = s_kBackgroundColor;
+    background->SetBackgroundColor(EnColorRGBA{color.m_fR, color.m_fG, color.m_fB, 1.0f});
+    m_apkPasses[PASS_BACKGROUND]->AddClick(background);
+    EnViewRenderClick* opaque = new EnViewRenderClick();
+    opaque->SetName("Opaque");
+    m_apkPasses[PASS_OPAQUE]->AddClick(opaque);
+    // The 3D scene view click of the rendering layer joins "Transparent" once that layer exists.
+}
+
+void ZrRendererManager::SetupSuperSampling()
+{
+    m_uScreenWidth = m_kConfig->m_uWidth;
+    m_uScreenHeight = m_kConfig->m_uHeight;
+    m_fAspectRatio = m_kConfig->m_fAspectRatio;
+    EnRenderTargetGroup* defaultGroup = m_pkRenderer->GetDefaultRenderTargetGroup();
+    EnRenderTargetGroup* previous = m_pkTargetGroup ? m_pkTargetGroup : defaultGroup;
+    EnAddRef(previous);
+    EnAddRef(defaultGroup);
+    EnDropRef(m_pkTargetGroup);
+    m_pkTargetGroup = defaultGroup;
+    m_bSuperSampling = false;
+    if (s_bSuperSampling) {
+        const u32 multiplier = s_uSuperSamplingMultiplier;
+        const u64 width = static_cast<u64>(multiplier) * m_uScreenWidth;
+        const u64 height = static_cast<u64>(multiplier) * m_uScreenHeight;
+        En2DBuffer* texture = width <= 0xFFFFFFFFu && height <= 0xFFFFFFFFu
+                                  ? m_pkRenderer->CreateRenderTexture(static_cast<u32>(width), static_cast<u32>(height))
+                                  : nullptr;
+        EnAddRef(texture);
+        EnRenderTargetGroup* group = texture ? EnRenderTargetGroup::Create(texture, m_pkRenderer) : nullptr;
+        if (!texture) {
+            ZR_LOG_ERROR("ZrRendererManager::Initialize error - could not create the super sampled texture (%dx%d)\n",
+                         static_cast<int>(width), static_cast<int>(height));
+        } else if (!group) {
+            ZR_LOG_ERROR("ZrRendererManager::Initialize error - could not create the super sampled render target "
+                         "group\n");
+        } else {
+            EnAddRef(group);
+            EnDropRef(m_pkTargetGroup);
+            m_pkTargetGroup = group;
+            m_uScreenWidth = static_cast<u32>(width);
+            m_uScreenHeight = static_cast<u32>(height);
+            m_bSuperSampling = true;
+        }
+        EnDropRef(texture);
+    }
+    RetargetRenderSteps(previous, m_pkTargetGroup);
+    EnDropRef(previous);
+}
+
+void ZrRendererManager::RetargetRenderSteps(EnRenderTargetGroup* from, EnRenderTargetGroup* to)
+{
+    if (from == to)
+        return;
+    EnRenderTargetGroup* defaultGroup = m_pkRenderer->GetDefaultRenderTargetGroup();
+    for (ZrRenderPass* pass : m_apkPasses) {
+        for (auto* node = pass->GetRenderClicks().GetHeadPos(); node; node = node->m_pkNext) {
+            EnRenderClick* click = node->m_pkElement;
+            EnRenderTargetGroup* target = click->GetRenderTargetGroup();
+            // A click without a group draws into the renderer's default.
+            if (target == from || (!target && from == defaultGroup))
+                click->SetRenderTargetGroup(to == defaultGroup ? nullptr : to);
+        }
+    }
+}
+
+void ZrRendererManager::QueueRenderClick(EnRenderClick* click, u32 pass)
+{
+    if (!click || pass >= PASS_COUNT)
+        return;
+    ZrMutexScope scope(m_kQueueLock);
+    EnAddRef(click);
+    if (!m_kQueue.PushBack(QueuedClick{click, pass, true}))
+        EnDropRef(click);
+}
+
+void ZrRendererManager::QueueRemoveRenderClick(EnRenderClick* click, u32 pass)
+{
+    if (!click || pass >= PASS_COUNT)
+        return;
+    ZrMutexScope scope(m_kQueueLock);
+    EnAddRef(click);
+    if (!m_kQueue.PushBack(QueuedClick{click, pass, false}))
+        EnDropRef(click);
+}
+
+void ZrRendererManager::FlushQueues()
+{
+    ZrMutexScope scope(m_kQueueLock);
+    for (u32 i = 0; i < m_kQueue.Count(); ++i) {
+        const QueuedClick& queued = m_kQueue[i];
+        if (queued.m_bAdd)
+            m_apkPasses[queued.m_uPass]->AddClick(queued.m_pkClick);
+        else
+            m_apkPasses[queued.m_uPass]->RemoveClick(queued.m_pkClick);
+        EnDropRef(queued.m_pkClick);
+    }
+    m_kQueue.Clear();
+}
+
+void ZrRendererManager::ReleaseTasks()
+{
+    FlushQueues();
+    if (m_pRenderTasks) {
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->DestroyJobSlot(m_pRenderTasks);
+        m_pRenderTasks = nullptr;
+    }
+}
+
+void ZrRendererManager::RenderFrame()
+{
+    if (!m_pkRenderer)
+        return;
+    BeginFrame();
+    FlushQueues();
+    if (m_pRenderTasks)
+        m_pRenderTasks->m_pScheduler->RunTasks(m_pRenderTasks, s_uRenderTasksTimeSlice);
+    m_pkFrame->Draw();
+    EndFrame();
+}
+
+void ZrRendererManager::DisplayFrame()
+{
+    if (!m_pkRenderer)
+        return;
+    if (m_bSuperSampling)
+        CopySuperSampledTarget(m_pkTargetGroup);
+    m_pkFrame->Display();
+}
+
+bool ZrRendererManager::Resize(u32 width, u32 height)
+{
+    if (width == m_uScreenWidth && height == m_uScreenHeight)
+        return true;
+    if (width == 0 || height == 0) {
+        ZR_LOG_ERROR("Invalid screen size: %ux%u\n", width, height);
+        return false;
+    }
+    // The environment layer learns here whether the size differs from the configuration's, once it exists.
+    if (m_bDeviceReady && !ResetDevice(width, height))
+        return false;
+    m_kConfig->m_uWidth = width;
+    m_kConfig->m_uHeight = height;
+    m_uScreenWidth = width;
+    m_uScreenHeight = height;
+    return true;
+}
+
+bool ZrRendererManager::SetScreenSize(ZrRendererConfigWin32* config)
+{
+    if (!config)
+        return false;
+    if (config->m_uWidth == 0 || config->m_uHeight == 0) {
+        ZR_LOG_ERROR("Invalid screen size: %ux%u\n", config->m_uWidth, config->m_uHeight);
+        return false;
+    }
+    if (m_bDeviceReady && !ResetDevice(config->m_uWidth, config->m_uHeight))
+        return false;
+    m_kConfig = config;
+    SetupSuperSampling();
+    return true;
+}
+
+u32 ZrRendererManager::GetScreenWidth() const
+{
+    return static_cast<u32>(static_cast<f32>(m_uScreenHeight) * m_fAspectRatio + 0.5f);
+}
+
+f32 ZrRendererManager::GetHorizontalScale() const
+{
+    return static_cast<f32>(m_uScreenWidth) / (static_cast<f32>(m_uScreenHeight) * m_fAspectRatio);
+}
+
+void ZrRendererManager::SetBrightness(f32 brightness)
+{
+    m_fBrightness = brightness;
+    ApplyGamma(brightness);
+}
+
+bool ZrRendererManager::SaveScreenshot(const ZrPath& path, u32 format)
+{
+    const ZrPath folder = path.GetDirectory();
+    if (!folder.IsEmpty() && !ZrFileSystem::IsDirectory(folder) && !ZrFileSystem::CreateDirectory(folder, true)) {
+        ZR_LOG_WARNING("Cannot create the screenshots directory: %s\n", ZrToUtf8(folder.ToString16()).CStr());
+        return false;
+    }
+    const u32 saveFormat = format <= SCREENSHOT_PNG ? format : SCREENSHOT_JPEG;
+    const bool saved = m_bSuperSampling ? SaveSuperSampledTarget(path, saveFormat) : SaveBackBuffer(path, saveFormat);
+    if (!saved)
+        ZR_LOG_WARNING("An internal error occurred saving %s\n", ZrToUtf8(path.ToString16()).CStr());
+    return saved;
+}

@@ -1,0 +1,146 @@
+// ZrRendererManager: the one object through which the application draws a frame: it owns the engine frame cut into
+// eight named render passes that screens, levels and effects fill with their clicks, renders and presents it once per
+// application frame, keeps the screen size, renders at a multiple of it when super sampling, and saves screenshots.
+// The device-specific managers derive from it.
+#pragma once
+
+#include "app/ZrRendererConfigWin32.h"
+#include "core/ZrArray.h"
+#include "core/ZrMutex.h"
+#include "core/ZrRefPtr.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "rtti/ZrRttiObject.h"
+
+struct ZrTaskJobSlot;
+
+// A named render step of the frame with its own click list; a disabled pass keeps its clicks out of the frame.
+class ZrRenderPass : public EnClickRenderStep
+{
+public:
+    explicit ZrRenderPass(const char* name) { SetName(name); }
+    EnRenderClickList& GetRenderClicks() override { return m_kClicks; }
+    bool IsEnabled() const { return GetActive(); }
+    void SetEnabled(bool enabled) { SetActive(enabled); }
+    void AddClick(EnRenderClick* click) { m_kClicks.AddTail(click); }
+    bool RemoveClick(EnRenderClick* click) { return m_kClicks.Remove(click) != nullptr; }
+    u32 GetClickCount() const { return m_kClicks.GetCount(); }
+
+    EnRenderClick* m_pkCurrentClick = nullptr;
+
+private:
+    EnRenderClickList m_kClicks;
+};
+
+class ZrRendererManager : public ZrRttiVirtualObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    enum EPass : u32
+    {
+        PASS_PRE_PROCESS = 0,
+        PASS_BACKGROUND = 1,
+        PASS_OPAQUE = 2,
+        PASS_TRANSPARENT = 3,
+        PASS_POST_PROCESS = 4,
+        PASS_UNFILTERED = 5,
+        PASS_HUD = 6,
+        PASS_COLOR_CORRECTION = 7,
+        PASS_COUNT = 8,
+    };
+    enum EScreenshotFormat : u32
+    {
+        SCREENSHOT_PNG = 1,
+        SCREENSHOT_JPEG = 2,
+    };
+
+    // A manager for a renderer kind (1 and 2; the device layer registers its own).
+    using Factory = ZrRendererManager* (*)();
+    static void RegisterFactory(u32 rendererKind, Factory factory);
+
+    // Makes the manager for the configuration's renderer kind and starts it; a second call warns and keeps the first.
+    static bool Create(ZrRendererConfigWin32* config);
+    static void Destroy();
+    static ZrRendererManager* Get() { return s_pInstance; }
+
+    ~ZrRendererManager() override;
+
+    // Begin, queued clicks, the render tasks' main-thread share, every enabled pass, end.
+    void RenderFrame();
+    // The super-sampled target copied down first, then the frame presented.
+    void DisplayFrame();
+
+    ZrRenderPass* GetRenderPass(u32 index) const { return index < PASS_COUNT ? m_apkPasses[index] : nullptr; }
+    EnRenderFrame* GetFrame() const { return m_pkFrame; }
+    EnRenderer* GetRenderer() const { return m_pkRenderer; }
+    EnRenderTargetGroup* GetRenderTargetGroup() const { return m_pkTargetGroup; }
+
+    // A zero size is refused (logged); the same size answers true at once.
+    bool Resize(u32 width, u32 height);
+    bool SetScreenSize(ZrRendererConfigWin32* config);
+    u32 GetStoredWidth() const { return m_uScreenWidth; }
+    u32 GetStoredHeight() const { return m_uScreenHeight; }
+    // The height times the aspect ratio, rounded.
+    u32 GetScreenWidth() const;
+    f32 GetHorizontalScale() const;
+    bool IsSuperSampling() const { return m_bSuperSampling; }
+
+    void SetBrightness(f32 brightness);
+    f32 GetBrightness() const { return m_fBrightness; }
+    bool SaveScreenshot(const ZrPath& path, u32 format);
+
+    // Any thread: the click enters (or leaves) the pass at the start of the next frame.
+    void QueueRenderClick(EnRenderClick* click, u32 pass);
+    void QueueRemoveRenderClick(EnRenderClick* click, u32 pass);
+    // Moves the queued clicks into the frame and releases the render task procedure (before Destroy).
+    void ReleaseTasks();
+
+protected:
+    ZrRendererManager();
+
+    // The device part.
+    virtual EnRenderer* CreateRenderer(ZrRendererConfigWin32* config) = 0;
+    virtual bool CreateDeviceObjects(ZrRendererConfigWin32*) { return true; }
+    virtual void PrepareFrame() {}
+    virtual bool BeginFrame() { return m_pkRenderer && m_pkRenderer->BeginFrame(); }
+    virtual void EndFrame() {}
+    virtual bool ResetDevice(u32 width, u32 height) = 0;
+    virtual void ApplyGamma(f32) {}
+    virtual void CopySuperSampledTarget(EnRenderTargetGroup* source) = 0;
+    // format: 0 and 1 as given, anything else as JPEG.
+    virtual bool SaveBackBuffer(const ZrPath& path, u32 format) = 0;
+    virtual bool SaveSuperSampledTarget(const ZrPath& path, u32 format) = 0;
+    virtual bool Finish() { return true; }
+
+    bool Start(ZrRendererConfigWin32* config);
+    void BuildFrame();
+    void SetupSuperSampling();
+    void FlushQueues();
+    // Every click that drew into from draws into to.
+    void RetargetRenderSteps(EnRenderTargetGroup* from, EnRenderTargetGroup* to);
+
+    ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
+    EnRenderer* m_pkRenderer = nullptr;
+    EnRenderFrame* m_pkFrame = nullptr;
+    ZrRenderPass* m_apkPasses[PASS_COUNT] = {};
+    EnRenderTargetGroup* m_pkTargetGroup = nullptr; // the renderer's default, or the super-sampled one
+    ZrTaskJobSlot* m_pRenderTasks = nullptr;
+    f32 m_fBrightness;
+    u32 m_uScreenWidth = 0;
+    u32 m_uScreenHeight = 0;
+    f32 m_fAspectRatio = 1.0f;
+    bool m_bDeviceReady = true;
+    bool m_bSuperSampling = false;
+
+private:
+    struct QueuedClick
+    {
+        EnRenderClick* m_pkClick; // holds a reference
+        u32 m_uPass;
+        bool m_bAdd;
+    };
+    ZrMutex m_kQueueLock;
+    ZrArray<QueuedClick, 16> m_kQueue;
+
+    static ZrRendererManager* s_pInstance;
+};

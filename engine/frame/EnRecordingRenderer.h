@@ -1,0 +1,66 @@
+// EnRecordingRenderer: the renderer that stands in until the device renderers exist: it draws nothing, records
+// every call it receives (the latest ones in a fixed ring, so a running program never grows it) and keeps a back
+// buffer that its clears colour in, for screenshots.
+#pragma once
+
+#include "engine/frame/EnRenderer.h"
+
+class EnRecordingRenderer : public EnRenderer
+{
+public:
+    enum ECall : u8
+    {
+        CALL_BEGIN_FRAME = 1,
+        CALL_END_FRAME,
+        CALL_DISPLAY_FRAME,
+        CALL_BEGIN_TARGET, // binds a render target group (and clears it with the mask)
+        CALL_END_TARGET,
+        CALL_CLEAR,
+        CALL_RESET_DEVICE,
+        CALL_COPY_SUPER_SAMPLED,
+        CALL_SAVE_BACK_BUFFER,
+    };
+    struct Record
+    {
+        ECall m_eCall;
+        u32 m_uValue; // the clear mask, or the width of a reset
+        const EnRenderTargetGroup* m_pkTarget;
+    };
+    static constexpr u32 RING_SIZE = 256;
+
+    // A back buffer of that size as the default target.
+    EnRecordingRenderer(u32 width, u32 height);
+
+    En2DBuffer* CreateRenderTexture(u32 width, u32 height) override;
+    bool Do_DisplayFrame() override;
+    // Rebuilds the back buffer at the new size.
+    bool ResetDevice(u32 width, u32 height);
+    // Records the down-sampling copy of a super-sampled target into the back buffer.
+    void CopyToBackBuffer(EnRenderTargetGroup* source);
+    // Rows of packed 8-bit RGB, top to bottom: the colour of the back buffer's last clear.
+    bool ReadBackBuffer(u8* pixels, u32 width, u32 height);
+
+    // The calls recorded since the last ClearRecords, oldest first; only the latest RING_SIZE are kept.
+    u32 GetRecordCount() const { return m_uRecordCount < RING_SIZE ? m_uRecordCount : RING_SIZE; }
+    const Record& GetRecord(u32 index) const;
+    u64 GetTotalCalls() const { return m_uRecordCount; }
+    void ClearRecords() { m_uRecordCount = 0; }
+    // Render textures above this size in either direction are refused, as a device would.
+    void SetMaxTextureSize(u32 size) { m_uMaxTextureSize = size; }
+    const EnColorRGBA& GetBackBufferColor() const { return m_kBackBufferColor; }
+
+protected:
+    bool Do_BeginFrame() override;
+    bool Do_EndFrame() override;
+    bool Do_BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMask) override;
+    bool Do_EndUsingRenderTargetGroup() override;
+    bool Do_ClearBuffer(const EnRectF& viewport, u32 clearMask) override;
+
+private:
+    void Add(ECall call, u32 value = 0, const EnRenderTargetGroup* target = nullptr);
+
+    Record m_akRecords[RING_SIZE] = {};
+    u64 m_uRecordCount = 0;
+    u32 m_uMaxTextureSize = 16384;
+    EnColorRGBA m_kBackBufferColor;
+};

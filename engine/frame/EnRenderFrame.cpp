@@ -1,0 +1,171 @@
+// EnRenderFrame: drawing and presenting a frame, the click steps' walk and a click's bind, clear and render.
+#include "engine/frame/EnRenderFrame.h"
+
+//-----------------------------------------------------------------------------
+// EnRenderClick
+//-----------------------------------------------------------------------------
+
+EnRenderClick::EnRenderClick() = default;
+
+EnRenderClick::~EnRenderClick()
+{
+    EnDropRef(m_pkGroup);
+}
+
+void EnRenderClick::SetRenderTargetGroup(EnRenderTargetGroup* group)
+{
+    EnAddRef(group);
+    EnDropRef(m_pkGroup);
+    m_pkGroup = group;
+}
+
+void EnRenderClick::SetPreProcessingCallback(PreCallback callback, void* userData)
+{
+    m_pfnPre = callback;
+    m_pvPreData = userData;
+}
+
+void EnRenderClick::SetPostProcessingCallback(PostCallback callback, void* userData)
+{
+    m_pfnPost = callback;
+    m_pvPostData = userData;
+}
+
+void EnRenderClick::Render(u32 frameId)
+{
+    if (m_pfnPre && !m_pfnPre(this, m_pvPreData))
+        return;
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (renderer) {
+        EnRenderTargetGroup* target = m_pkGroup ? m_pkGroup : renderer->GetDefaultRenderTargetGroup();
+        const u32 clearMask = m_uClearMode | m_uOneTimeClearMode;
+        m_uOneTimeClearMode = 0;
+        const bool sameTarget = target == renderer->GetCurrentRenderTargetGroup();
+        // The clear's colour: the renderer's, the click's for good, or the click's for this clear only.
+        const bool useRenderer = (m_uFlags & CLICK_USE_RENDERER_BACKGROUND_COLOR) != 0;
+        const bool persist = (m_uFlags & CLICK_PERSIST_BACKGROUND_COLOR) != 0;
+        const EnColorRGBA previous = renderer->GetBackgroundColor();
+        if (!useRenderer && (!sameTarget || clearMask != 0))
+            renderer->SetBackgroundColor(m_kBackground);
+        if (sameTarget) {
+            if (clearMask != 0)
+                renderer->ClearBuffer(m_kViewport, clearMask);
+        } else {
+            if (renderer->IsRenderTargetGroupActive())
+                renderer->EndUsingRenderTargetGroup();
+            // A refused bind still renders, as the click's owner expects its callbacks to run.
+            renderer->BeginUsingRenderTargetGroup(target, clearMask);
+        }
+        if (!useRenderer && !persist)
+            renderer->SetBackgroundColor(previous);
+    }
+    PerformRendering(frameId);
+    if (m_pfnPost)
+        m_pfnPost(this, m_pvPostData);
+}
+
+//-----------------------------------------------------------------------------
+// Steps
+//-----------------------------------------------------------------------------
+
+void EnRenderStep::SetPreProcessingCallback(PreCallback callback, void* userData)
+{
+    m_pfnPre = callback;
+    m_pvPreData = userData;
+}
+
+void EnRenderStep::SetPostProcessingCallback(PostCallback callback, void* userData)
+{
+    m_pfnPost = callback;
+    m_pvPostData = userData;
+}
+
+bool EnClickRenderStep::SetOutputRenderTargetGroup(EnRenderTargetGroup* group)
+{
+    EnRenderClickList& clicks = GetRenderClicks();
+    if (clicks.IsEmpty())
+        return false;
+    clicks.GetTailPos()->m_pkElement->SetRenderTargetGroup(group);
+    return true;
+}
+
+EnRenderTargetGroup* EnClickRenderStep::GetOutputRenderTargetGroup() const
+{
+    const EnRenderClickList& clicks = GetRenderClicks();
+    if (clicks.IsEmpty())
+        return nullptr;
+    EnRenderTargetGroup* group = clicks.GetTailPos()->m_pkElement->GetRenderTargetGroup();
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    return group || !renderer ? group : renderer->GetDefaultRenderTargetGroup();
+}
+
+void EnClickRenderStep::RenderClickList(EnRenderClickList& clicks)
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    const u32 frameId = renderer ? renderer->GetFrameID() : 0;
+    m_uObjectsDrawn = 0;
+    m_fCullingTime = 0.0f;
+    m_fRenderingTime = 0.0f;
+    for (auto* node = clicks.GetHeadPos(); node; node = node->m_pkNext) {
+        EnRenderClick* click = node->m_pkElement;
+        if (!click->GetActive())
+            continue;
+        click->Render(frameId);
+        m_uObjectsDrawn += click->GetNumObjectsDrawn();
+        m_fCullingTime += click->GetCullingTime();
+        m_fRenderingTime += click->GetRenderingTime();
+    }
+}
+
+//-----------------------------------------------------------------------------
+// EnRenderFrame
+//-----------------------------------------------------------------------------
+
+void EnRenderFrame::SetPreProcessingCallback(PreCallback callback, void* userData)
+{
+    m_pfnPre = callback;
+    m_pvPreData = userData;
+}
+
+void EnRenderFrame::SetPostProcessingCallback(PostCallback callback, void* userData)
+{
+    m_pfnPost = callback;
+    m_pvPostData = userData;
+}
+
+void EnRenderFrame::Draw()
+{
+    if (m_pfnPre && !m_pfnPre(this, m_pvPreData))
+        return;
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (renderer && renderer->GetFrameState() == EnRenderer::FRAMESTATE_OUTSIDE_FRAME)
+        renderer->BeginFrame();
+    for (auto* node = m_kSteps.GetHeadPos(); node; node = node->m_pkNext) {
+        EnRenderStep* step = node->m_pkElement;
+        if (!step->GetActive())
+            continue;
+        if (step->GetPreProcessingCallback() && !step->GetPreProcessingCallback()(step, step->GetPreProcessingData()))
+            continue;
+        step->Render();
+        if (step->GetPostProcessingCallback())
+            step->GetPostProcessingCallback()(step, step->GetPostProcessingData());
+    }
+    if (renderer) {
+        if (renderer->IsRenderTargetGroupActive())
+            renderer->EndUsingRenderTargetGroup();
+        renderer->EndFrame();
+    }
+    if (m_pfnPost)
+        m_pfnPost(this, m_pvPostData);
+}
+
+void EnRenderFrame::Display()
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!renderer || renderer->GetFrameState() != EnRenderer::FRAMESTATE_WAITING_FOR_DISPLAY)
+        return;
+    const bool shown = renderer->Do_DisplayFrame();
+    renderer->SetFrameState(EnRenderer::FRAMESTATE_OUTSIDE_FRAME);
+    if (shown)
+        renderer->IncrementFrameID();
+}

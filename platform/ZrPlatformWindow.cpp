@@ -1,0 +1,373 @@
+// ZrPlatformWindow: the SDL2 side of the window door; the only file that includes SDL's headers.
+#include "platform/ZrPlatformWindow.h"
+
+#include "platform/ZrPlatform.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+struct ZrPlatformWindow
+{
+    SDL_Window* m_pWindow;
+    u32 m_uId;
+};
+
+namespace
+{
+std::atomic<u32> s_uVideoUsers{0};
+bool s_bHeadless = false;
+// SDL hands out user event types at run time; the program's quit event takes one at the first start.
+u32 s_uQuitEventType = 0;
+// The last window created: a message box minimises it when it covers the screen.
+ZrPlatformWindow* s_pLastWindow = nullptr;
+
+void Complain(const char* what)
+{
+    char line[512];
+    int n = std::snprintf(line, sizeof(line), "btv: %s: %s\n", what, SDL_GetError());
+    if (n > 0)
+        ZrPlatformWriteStderr(line, static_cast<size_t>(n) < sizeof(line) ? static_cast<size_t>(n) : sizeof(line) - 1);
+}
+
+bool IsDummyRequested()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+u32 KeyOf(const SDL_Keysym& key)
+{
+    switch (key.sym) {
+    case SDLK_LEFT: return ZR_KEY_LEFT;
+    case SDLK_RIGHT: return ZR_KEY_RIGHT;
+    case SDLK_DELETE: return ZR_KEY_DELETE;
+    case SDLK_HOME: return ZR_KEY_HOME;
+    case SDLK_END: return ZR_KEY_END;
+    case SDLK_v: return (key.mod & KMOD_CTRL) ? ZR_KEY_PASTE : ZR_KEY_OTHER;
+    default: return ZR_KEY_OTHER;
+    }
+}
+
+// SDL_Keycode of a key of ours, for pushed events.
+SDL_Keycode SymOf(u32 key)
+{
+    switch (key) {
+    case ZR_KEY_LEFT: return SDLK_LEFT;
+    case ZR_KEY_RIGHT: return SDLK_RIGHT;
+    case ZR_KEY_DELETE: return SDLK_DELETE;
+    case ZR_KEY_HOME: return SDLK_HOME;
+    case ZR_KEY_END: return SDLK_END;
+    case ZR_KEY_PASTE: return SDLK_v;
+    default: return SDLK_UNKNOWN;
+    }
+}
+} // namespace
+
+bool ZrPlatformVideoStart()
+{
+    if (s_uVideoUsers.load() > 0) {
+        s_uVideoUsers.fetch_add(1);
+        return true;
+    }
+    // The program's own quit event ends the loop; a closed window must not end it behind the application's back.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // No display advertised: straight to the driver that shows nothing (SDL would try its off-screen renderer).
+    if (!std::getenv("SDL_VIDEODRIVER") && !ZrPlatformHasDisplay())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!started && !IsDummyRequested()) {
+        // No display here: windows still exist, on the driver that shows nothing.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!started) {
+        Complain("Cannot start the video subsystem");
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    s_bHeadless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    if (s_uQuitEventType == 0) {
+        const u32 type = SDL_RegisterEvents(1);
+        s_uQuitEventType = type == static_cast<u32>(-1) ? 0 : type;
+    }
+    s_uVideoUsers.store(1);
+    return true;
+}
+
+void ZrPlatformVideoStop()
+{
+    if (s_uVideoUsers.load() == 0)
+        return;
+    if (s_uVideoUsers.fetch_sub(1) != 1)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Quit();
+    s_bHeadless = false;
+}
+
+bool ZrPlatformVideoIsHeadless()
+{
+    return s_uVideoUsers.load() > 0 && s_bHeadless;
+}
+
+bool ZrPlatformHasDisplay()
+{
+    if (s_uVideoUsers.load() > 0)
+        return !s_bHeadless;
+    if (IsDummyRequested())
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode)
+{
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0)
+        return false;
+    mode->m_uWidth = static_cast<u32>(desktop.w);
+    mode->m_uHeight = static_cast<u32>(desktop.h);
+    mode->m_uRefreshRate = desktop.refresh_rate > 0 ? static_cast<u32>(desktop.refresh_rate) : 0;
+    return true;
+}
+
+ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height)
+{
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return nullptr;
+    SDL_Window* sdl = SDL_CreateWindow(titleUtf8 ? titleUtf8 : "", x, y, static_cast<int>(width),
+                                       static_cast<int>(height), SDL_WINDOW_HIDDEN);
+    if (!sdl) {
+        Complain("SDL_CreateWindow");
+        return nullptr;
+    }
+    ZrPlatformWindow* window = new (std::nothrow) ZrPlatformWindow{sdl, SDL_GetWindowID(sdl)};
+    if (!window)
+        SDL_DestroyWindow(sdl);
+    else
+        s_pLastWindow = window;
+    return window;
+}
+
+void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
+{
+    if (!window)
+        return;
+    if (s_pLastWindow == window)
+        s_pLastWindow = nullptr;
+    SDL_DestroyWindow(window->m_pWindow);
+    delete window;
+}
+
+void ZrPlatformShowWindow(ZrPlatformWindow* window)
+{
+    SDL_ShowWindow(window->m_pWindow);
+    SDL_RaiseWindow(window->m_pWindow);
+}
+
+bool ZrPlatformSetWindowTitle(ZrPlatformWindow* window, const char* titleUtf8)
+{
+    SDL_SetWindowTitle(window->m_pWindow, titleUtf8 ? titleUtf8 : "");
+    return true;
+}
+
+void ZrPlatformGetWindowBorders(ZrPlatformWindow* window, i32* top, i32* left, i32* bottom, i32* right)
+{
+    int t = 0, l = 0, b = 0, r = 0;
+    if (SDL_GetWindowBordersSize(window->m_pWindow, &t, &l, &b, &r) != 0)
+        t = l = b = r = 0;
+    *top = t;
+    *left = l;
+    *bottom = b;
+    *right = r;
+}
+
+bool ZrPlatformGetWindowRect(ZrPlatformWindow* window, i32* x, i32* y, u32* width, u32* height)
+{
+    int px = 0, py = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window->m_pWindow, &px, &py);
+    SDL_GetWindowSize(window->m_pWindow, &w, &h);
+    *x = px;
+    *y = py;
+    *width = w > 0 ? static_cast<u32>(w) : 0;
+    *height = h > 0 ? static_cast<u32>(h) : 0;
+    return true;
+}
+
+bool ZrPlatformSetWindowRect(ZrPlatformWindow* window, i32 x, i32 y, u32 width, u32 height)
+{
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return false;
+    SDL_SetWindowSize(window->m_pWindow, static_cast<int>(width), static_cast<int>(height));
+    SDL_SetWindowPosition(window->m_pWindow, x, y);
+    return true;
+}
+
+bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen)
+{
+    if (SDL_SetWindowFullscreen(window->m_pWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Complain("SDL_SetWindowFullscreen");
+        return false;
+    }
+    return true;
+}
+
+bool ZrPlatformSetWindowTopmost(ZrPlatformWindow* window, bool topmost)
+{
+    SDL_SetWindowAlwaysOnTop(window->m_pWindow, topmost ? SDL_TRUE : SDL_FALSE);
+    return true;
+}
+
+void ZrPlatformMinimizeWindow(ZrPlatformWindow* window)
+{
+    SDL_MinimizeWindow(window->m_pWindow);
+}
+
+bool ZrPlatformPollEvent(ZrPlatformWindow* window, ZrPlatformWindowEvent* out)
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        *out = ZrPlatformWindowEvent();
+        if (s_uQuitEventType != 0 && e.type == s_uQuitEventType) {
+            out->m_eKind = ZR_WINDOW_EVENT_QUIT;
+            return true;
+        }
+        switch (e.type) {
+        case SDL_QUIT:
+            // With the last-window hint off, only a termination signal gets here: a request like the close button.
+            out->m_eKind = ZR_WINDOW_EVENT_CLOSE;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (window && e.window.windowID != window->m_uId)
+                continue;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: out->m_eKind = ZR_WINDOW_EVENT_CLOSE; return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                out->m_eKind = ZR_WINDOW_EVENT_SIZE;
+                out->m_uWidth = e.window.data1 > 0 ? static_cast<u32>(e.window.data1) : 0;
+                out->m_uHeight = e.window.data2 > 0 ? static_cast<u32>(e.window.data2) : 0;
+                return true;
+            case SDL_WINDOWEVENT_MINIMIZED: out->m_eKind = ZR_WINDOW_EVENT_SIZE; return true;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out->m_eKind = ZR_WINDOW_EVENT_FOCUS_GAINED; return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out->m_eKind = ZR_WINDOW_EVENT_FOCUS_LOST; return true;
+            default: continue;
+            }
+        case SDL_KEYDOWN:
+            if (window && e.key.windowID != window->m_uId)
+                continue;
+            out->m_eKind = ZR_WINDOW_EVENT_KEY_DOWN;
+            out->m_uKey = KeyOf(e.key.keysym);
+            return true;
+        case SDL_TEXTINPUT:
+            if (window && e.text.windowID != window->m_uId)
+                continue;
+            out->m_eKind = ZR_WINDOW_EVENT_TEXT;
+            std::memcpy(out->m_acText, e.text.text, sizeof(out->m_acText) - 1);
+            out->m_acText[sizeof(out->m_acText) - 1] = 0;
+            return true;
+        default:
+            continue;
+        }
+    }
+    return false;
+}
+
+bool ZrPlatformPostQuit()
+{
+    if (s_uQuitEventType == 0)
+        return false;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = s_uQuitEventType;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool ZrPlatformPushWindowEvent(ZrPlatformWindow* window, const ZrPlatformWindowEvent& event)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    const u32 id = window ? window->m_uId : 0;
+    switch (event.m_eKind) {
+    case ZR_WINDOW_EVENT_QUIT: return ZrPlatformPostQuit();
+    case ZR_WINDOW_EVENT_CLOSE:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case ZR_WINDOW_EVENT_SIZE:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event.m_uWidth == 0 && event.m_uHeight == 0 ? SDL_WINDOWEVENT_MINIMIZED
+                                                                     : SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = static_cast<Sint32>(event.m_uWidth);
+        e.window.data2 = static_cast<Sint32>(event.m_uHeight);
+        break;
+    case ZR_WINDOW_EVENT_FOCUS_GAINED:
+    case ZR_WINDOW_EVENT_FOCUS_LOST:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event.m_eKind == ZR_WINDOW_EVENT_FOCUS_GAINED ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                                                      : SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+    case ZR_WINDOW_EVENT_KEY_DOWN:
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = id;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SymOf(event.m_uKey);
+        e.key.keysym.mod = event.m_uKey == ZR_KEY_PASTE ? KMOD_LCTRL : KMOD_NONE;
+        return SDL_PushEvent(&e) == 1;
+    case ZR_WINDOW_EVENT_TEXT:
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id;
+        std::memcpy(e.text.text, event.m_acText, sizeof(e.text.text) - 1);
+        return SDL_PushEvent(&e) == 1;
+    default: return false;
+    }
+    e.window.windowID = id;
+    return SDL_PushEvent(&e) == 1;
+}
+
+void ZrPlatformFlushEvents()
+{
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+bool ZrPlatformShowMessageBox(const char* captionUtf8, const char* textUtf8)
+{
+    if (!ZrPlatformHasDisplay())
+        return false;
+    // A full-screen window would hide the box: it steps aside first.
+    if (s_pLastWindow && (SDL_GetWindowFlags(s_pLastWindow->m_pWindow) & SDL_WINDOW_FULLSCREEN))
+        SDL_MinimizeWindow(s_pLastWindow->m_pWindow);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8, textUtf8, nullptr) == 0;
+}
+
+void ZrPlatformShowCursor(bool show)
+{
+    if (s_uVideoUsers.load() > 0)
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool ZrPlatformGetClipboardText(char* out, u32 capacity)
+{
+    if (capacity == 0 || s_uVideoUsers.load() == 0 || !SDL_HasClipboardText())
+        return false;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return false;
+    std::strncpy(out, text, capacity - 1);
+    out[capacity - 1] = 0;
+    const bool any = text[0] != 0;
+    SDL_free(text);
+    return any;
+}
+
+bool ZrPlatformSetClipboardText(const char* textUtf8)
+{
+    return s_uVideoUsers.load() > 0 && SDL_SetClipboardText(textUtf8 ? textUtf8 : "") == 0;
+}

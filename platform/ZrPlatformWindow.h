@@ -1,0 +1,90 @@
+// ZrPlatformWindow: the window door over SDL2: the video subsystem (with the "dummy" driver where no display
+// exists), one top-level window, the non-blocking event queue, the message box, the cursor and the clipboard.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+struct ZrPlatformWindow; // opaque; one per created window
+
+// Window events in the program's own terms; rows SDL has no counterpart for never appear.
+enum EZrPlatformWindowEvent : u32
+{
+    ZR_WINDOW_EVENT_NONE = 0,
+    ZR_WINDOW_EVENT_QUIT = 1,         // the program's own quit event (ZrPlatformPostQuit): ends the message loop
+    ZR_WINDOW_EVENT_CLOSE = 2,        // the user asks to close the window (close button, or a termination signal)
+    ZR_WINDOW_EVENT_SIZE = 3,         // new client size; a minimised window reports 0 x 0
+    ZR_WINDOW_EVENT_FOCUS_GAINED = 4, // focus and activation together
+    ZR_WINDOW_EVENT_FOCUS_LOST = 5,
+    ZR_WINDOW_EVENT_KEY_DOWN = 6,     // m_uKey: EZrPlatformKey
+    ZR_WINDOW_EVENT_TEXT = 7,         // m_acText: UTF-8, zero-terminated
+};
+
+enum EZrPlatformKey : u32
+{
+    ZR_KEY_OTHER = 0,
+    ZR_KEY_LEFT = 1,
+    ZR_KEY_RIGHT = 2,
+    ZR_KEY_DELETE = 3,
+    ZR_KEY_HOME = 4,
+    ZR_KEY_END = 5,
+    ZR_KEY_PASTE = 6, // Ctrl+V
+};
+
+struct ZrPlatformWindowEvent
+{
+    u32 m_eKind = ZR_WINDOW_EVENT_NONE;
+    u32 m_uWidth = 0;
+    u32 m_uHeight = 0;
+    u32 m_uKey = ZR_KEY_OTHER;
+    char m_acText[32] = {};
+};
+
+struct ZrPlatformDisplayMode
+{
+    u32 m_uWidth;
+    u32 m_uHeight;
+    u32 m_uRefreshRate; // Hz, 0 when unknown
+};
+
+// Starts the video subsystem once per process (counted). Where no display can be opened, falls back to SDL's
+// "dummy" driver; SDL_VIDEODRIVER set by the caller is honoured. False (logged) when not even that starts.
+bool ZrPlatformVideoStart();
+void ZrPlatformVideoStop();
+// True once started on the "dummy" driver: windows exist, nothing is shown.
+bool ZrPlatformVideoIsHeadless();
+// Whether a message box can be shown: a real display is running, or (before the start) one is advertised.
+bool ZrPlatformHasDisplay();
+
+// The desktop's mode on the primary display; false (logged) when it cannot be read.
+bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode);
+
+// A hidden, non-resizable window with the given client rectangle; null (logged) on failure.
+ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height);
+void ZrPlatformDestroyWindow(ZrPlatformWindow* window);
+void ZrPlatformShowWindow(ZrPlatformWindow* window);
+bool ZrPlatformSetWindowTitle(ZrPlatformWindow* window, const char* titleUtf8);
+// Border thickness around the client area; all 0 where the driver has no decorations.
+void ZrPlatformGetWindowBorders(ZrPlatformWindow* window, i32* top, i32* left, i32* bottom, i32* right);
+// Client rectangle: position on the desktop and size.
+bool ZrPlatformGetWindowRect(ZrPlatformWindow* window, i32* x, i32* y, u32* width, u32* height);
+bool ZrPlatformSetWindowRect(ZrPlatformWindow* window, i32 x, i32 y, u32 width, u32 height);
+// Full screen at the desktop's resolution, or back to a captioned window.
+bool ZrPlatformSetWindowFullscreen(ZrPlatformWindow* window, bool fullscreen);
+bool ZrPlatformSetWindowTopmost(ZrPlatformWindow* window, bool topmost);
+void ZrPlatformMinimizeWindow(ZrPlatformWindow* window);
+
+// Takes the next event without waiting; false when none waits. Events of other windows are dropped.
+bool ZrPlatformPollEvent(ZrPlatformWindow* window, ZrPlatformWindowEvent* event);
+// Queues the program's own quit event; false when the queue refuses it.
+bool ZrPlatformPostQuit();
+// Queues an event as the system would deliver it for this window (tests, and synthetic input later).
+bool ZrPlatformPushWindowEvent(ZrPlatformWindow* window, const ZrPlatformWindowEvent& event);
+// Drops every queued event.
+void ZrPlatformFlushEvents();
+
+// A modal warning box with the caption; false when no display can show it.
+bool ZrPlatformShowMessageBox(const char* captionUtf8, const char* textUtf8);
+void ZrPlatformShowCursor(bool show);
+// The clipboard's text as UTF-8 into out (zero-terminated, cut at capacity); false when it holds none.
+bool ZrPlatformGetClipboardText(char* out, u32 capacity);
+bool ZrPlatformSetClipboardText(const char* textUtf8);
