@@ -39,7 +39,7 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 
 ZrDbHashSet::ZrDbHashSet()
     : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketCount(0), m_uCount(0),
-      m_fMaxLoad(1.0f)
+      m_fMaxLoad(1.0f), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
 
@@ -52,16 +52,61 @@ void ZrDbHashSet::FreeAll()
 {
     if (!m_pBuckets)
         return;
-    for (u32 b = 0; b < m_uBucketCount; ++b) {
+    // Nodes of the block go with it; only a set that also took single nodes walks its chains.
+    for (u32 b = 0; m_uLooseNodes && b < m_uBucketCount; ++b) {
         for (Node* n = m_pBuckets[b].m_pHead; n;) {
             Node* next = n->m_pNext;
-            ZrAllocator::Free(n);
+            if (!InSlab(n))
+                ZrAllocator::Free(n);
             n = next;
         }
     }
+    ZrAllocator::Free(m_pSlab);
+    m_pSlab = nullptr;
+    m_uSlabSize = m_uSlabUsed = m_uLooseNodes = 0;
+    m_pSlabFree = nullptr;
     ZrAllocator::Free(m_pBuckets);
     m_pBuckets = nullptr;
     m_uCount = 0;
+}
+
+ZrDbHashSet::Node* ZrDbHashSet::NewNode()
+{
+    if (Node* node = m_pSlabFree) {
+        m_pSlabFree = node->m_pNext;
+        return node;
+    }
+    if (m_uSlabUsed < m_uSlabSize)
+        return &m_pSlab[m_uSlabUsed++];
+    Node* node = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    if (node)
+        ++m_uLooseNodes;
+    return node;
+}
+
+void ZrDbHashSet::FreeNode(Node* node)
+{
+    if (InSlab(node)) {
+        node->m_pNext = m_pSlabFree;
+        m_pSlabFree = node;
+        return;
+    }
+    ZrAllocator::Free(node);
+    --m_uLooseNodes;
+}
+
+void ZrDbHashSet::Reserve(u32 entries)
+{
+    GrowFor(entries);
+    // One block per set: later growth takes single nodes.
+    if (m_pSlab || entries <= m_uCount)
+        return;
+    u64 bytes = u64(entries - m_uCount) * sizeof(Node);
+    if (bytes > 0xFFFFFFF0ull)
+        return;
+    m_pSlab = static_cast<Node*>(ZrAllocator::Alloc(static_cast<u32>(bytes), 8));
+    m_uSlabSize = m_pSlab ? entries - m_uCount : 0;
+    m_uSlabUsed = 0;
 }
 
 ZrDbHashSet::Bucket* ZrDbHashSet::AllocBuckets(u32 bucketCount)
@@ -116,7 +161,7 @@ u32 ZrDbHashSet::FindRecord(const ZrDbFieldRef& key, u32 hash) const
 
 ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool front)
 {
-    Node* node = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    Node* node = NewNode();
     if (!node) {
         ZR_LOG_ERROR("ZrDbHashSet::Link: out of memory\n");
         return nullptr;
@@ -158,7 +203,7 @@ bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
     *link = n->m_pNext;
     if (!prev)
         SetHead(bucket, n->m_pNext);
-    ZrAllocator::Free(n);
+    FreeNode(n);
     --m_uCount;
     return true;
 }

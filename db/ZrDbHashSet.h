@@ -43,6 +43,9 @@ public:
 
     // Grows the bucket vector when one more entry would pass the maximum load.
     void GrowFor(u32 entries);
+    // Sizes the buckets for that many entries and takes the nodes of the ones to come in one block, so that
+    // filling an index from a table's records costs no allocation per entry.
+    void Reserve(u32 entries);
     // Shrinks after an erasure when the load has fallen to a quarter of the maximum.
     void ShrinkIfSparse();
     // Links a new node behind `after`; with no `after`, at the front of the hash's bucket when `front`
@@ -76,6 +79,9 @@ private:
     static Bucket* AllocBuckets(u32 bucketCount);
     void Rebuild(u32 bucketCount);
     void FreeAll();
+    Node* NewNode();
+    void FreeNode(Node* node);
+    bool InSlab(const Node* node) const { return node >= m_pSlab && node < m_pSlab + m_uSlabSize; }
 
     const ZrDbColumn* m_pColumn;
     ZrDbHashFn m_pHash;
@@ -86,4 +92,10 @@ private:
     u32 m_uBucketCount;
     u32 m_uCount;
     f32 m_fMaxLoad;
+    // Nodes of one reserved block: handed out in order, and once unlinked kept on a free list for reuse.
+    Node* m_pSlab;
+    u32 m_uSlabSize;
+    u32 m_uSlabUsed;
+    Node* m_pSlabFree;
+    u32 m_uLooseNodes; // nodes allocated one by one
 };
