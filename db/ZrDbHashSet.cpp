@@ -138,7 +138,13 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
 
 ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 {
-    for (Node* n = m_pBuckets[hash % m_uBucketCount].m_pHead; n; n = n->m_pNext) {
+    // The head is settled from the bucket's copy of its hash and record, without reading the node.
+    const Bucket& bucket = m_pBuckets[hash % m_uBucketCount];
+    if (!bucket.m_pHead)
+        return nullptr;
+    if (bucket.m_uHash == hash && m_pEqual(KeyOf(bucket.m_uRecord), key))
+        return bucket.m_pHead;
+    for (Node* n = bucket.m_pHead->m_pNext; n; n = n->m_pNext) {
         if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key))
             return n;
     }
@@ -206,13 +212,6 @@ bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
     FreeNode(n);
     --m_uCount;
     return true;
-}
-
-void ZrDbHashSet::GrowFor(u32 entries)
-{
-    u32 target = static_cast<u32>(static_cast<f32>(entries) / m_fMaxLoad);
-    if (target > m_uBucketCount)
-        Rebuild(NextPrime(target));
 }
 
 void ZrDbHashSet::ShrinkIfSparse()

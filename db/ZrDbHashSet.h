@@ -32,7 +32,18 @@ public:
 
     u32 Hash(const ZrDbFieldRef& key) const { return m_pHash(key); }
     bool Equal(const ZrDbFieldRef& a, const ZrDbFieldRef& b) const { return m_pEqual(a, b); }
-    ZrDbFieldRef KeyOf(u32 record) const { return ZrDbFieldRef::OfRecord(record, m_pColumn); }
+    // Built here rather than by ZrDbFieldRef::OfRecord, so that every probe of a fill or lookup stays inline.
+    ZrDbFieldRef KeyOf(u32 record) const
+    {
+        u8* p = ZrDbArena::Ptr(record);
+        ZrDbFieldRef ref;
+        ref.m_pValue = p + m_pColumn->m_uValueOffset;
+        ref.m_pColumn = m_pColumn;
+        ref.m_kRow = ZrDbRowRef::FromRecord(record);
+        ref.m_pFlags = m_pColumn->m_uNullMask ? p + m_pColumn->m_uFlagsOffset : nullptr;
+        ref.m_uNullMask = m_pColumn->m_uNullMask;
+        return ref;
+    }
 
     // The first node of the key's bucket; each bucket is its own chain, ending in null.
     Node* BucketBegin(u32 hash) const { return m_pBuckets[hash % m_uBucketCount].m_pHead; }
@@ -42,7 +53,12 @@ public:
     u32 FindRecord(const ZrDbFieldRef& key, u32 hash) const;
 
     // Grows the bucket vector when one more entry would pass the maximum load.
-    void GrowFor(u32 entries);
+    void GrowFor(u32 entries)
+    {
+        u32 target = static_cast<u32>(static_cast<f32>(entries) / m_fMaxLoad);
+        if (target > m_uBucketCount)
+            Rebuild(NextPrime(target));
+    }
     // Sizes the buckets for that many entries and takes the nodes of the ones to come in one block, so that
     // filling an index from a table's records costs no allocation per entry.
     void Reserve(u32 entries);

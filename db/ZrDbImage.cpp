@@ -165,7 +165,11 @@ bool Loader::Buffer(u32 data, u16 type)
         return false;
     if (m_bSwap)
         ZrDbImage::Reverse(At(data - width), width);
-    u32 n = ZrDbValue::BufferLength(data, type);
+    // Read in place, byte by byte into a register: a copy through a small array stalls on every text.
+    const u8* length = At(data - width);
+    u32 n = length[0];
+    for (u32 i = 1; i < width; ++i)
+        n |= u32(length[i]) << (8 * i);
     bool wide = ZrDb::IsWideTextType(type);
     u64 bytes = wide ? 2 * u64(n) : n;
     u64 size = ZrDb::IsByteArrayType(type) ? 2 + width + bytes : wide ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
@@ -540,8 +544,7 @@ bool Loader::Run()
                 return false;
             table->m_vIndexes.push_back(index);
         }
-        for (ZrDbIndex* index : table->m_vIndexes)
-            table->FillIndex(index);
+        table->FillIndexes();
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -745,6 +746,37 @@ void ZrDbOrderedMultiIndex::Insert(u32 record)
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
     m_kSet.InsertBefore(UpperBound(key).m_kIt.m_pNode, record); // after every equal key
+}
+
+void ZrDbOrderedMultiIndex::InsertMany(const u32* records, u32 count)
+{
+    // Float keys (NaN) and texts keep the one-by-one path: there an order by sorting might differ from
+    // the order insertions give.
+    u32 row = m_kKey.m_uRow;
+    bool total = row < ZrDbIndexKey::KEY_ROW_TEXT8 || row == ZrDbIndexKey::KEY_ROW_REFERENCE ||
+                 row == ZrDbIndexKey::KEY_ROW_YEAR || row == ZrDbIndexKey::KEY_ROW_DATE ||
+                 row == ZrDbIndexKey::KEY_ROW_FALLBACK;
+    ZrDbVector<u32> order;
+    if (!total || m_kSet.size() != 0 || count < 2) {
+        ZrDbIndex::InsertMany(records, count);
+        return;
+    }
+    // Each insertion goes after every equal key: the result is the records sorted by key, equal keys in
+    // the order given.
+    order.resize(count);
+    for (u32 i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](u32 a, u32 b) {
+        i32 c = m_kKey.Compare(m_kKey.Of(records[a]), m_kKey.Of(records[b]));
+        return c < 0 || (c == 0 && a < b);
+    });
+    for (u32 i = 0; i < count; ++i) {
+        u32 record = records[order[i]];
+        if (i == 0 || m_kKey.Compare(m_kKey.Of(records[order[i - 1]]), m_kKey.Of(record)) != 0)
+            ++m_uDistinct;
+        if (!m_kSet.InsertBefore(nullptr, record))
+            return;
+    }
 }
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)

@@ -187,6 +187,8 @@ public:
     void Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const override;
     u32 CountMatches(const ZrDbQuery& query) const override;
     void Insert(u32 record) override;
+    // Into an empty index with a key whose order is total: one sort and appends, no descent per record.
+    void InsertMany(const u32* records, u32 count) override;
     void Erase(u32 record) override;
     bool CheckIntegrity() const override;
 

@@ -697,7 +697,26 @@ u32 ZrDbTable::GetSlotCount() const
 
 void ZrDbTable::FillIndex(ZrDbIndex* index) const
 {
-    index->Reserve(CountRecords());
+    ZrDbVector<u32> records;
+    LiveRecords(&records);
+    index->Reserve(static_cast<u32>(records.size()));
+    index->InsertMany(records.data(), static_cast<u32>(records.size()));
+}
+
+void ZrDbTable::FillIndexes() const
+{
+    // The live records are gathered once for every index of the table.
+    ZrDbVector<u32> records;
+    LiveRecords(&records);
+    for (ZrDbIndex* index : m_vIndexes) {
+        index->Reserve(static_cast<u32>(records.size()));
+        index->InsertMany(records.data(), static_cast<u32>(records.size()));
+    }
+}
+
+void ZrDbTable::LiveRecords(ZrDbVector<u32>* records) const
+{
+    records->reserve(CountRecords());
     u32 size = GetRecordSize();
     for (const ZrDbPool& pool : m_vPools) {
         if (pool.m_uLive == 0)
@@ -705,7 +724,7 @@ void ZrDbTable::FillIndex(ZrDbIndex* index) const
         u32 address = pool.m_uBlock;
         for (u32 slot = 0; slot < pool.m_uHighWater; ++slot, address += size) {
             if (IsLive(ZrDbArena::Ptr(address)))
-                index->Insert(address);
+                records->push_back(address);
         }
     }
 }
