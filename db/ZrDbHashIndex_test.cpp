@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -378,5 +379,26 @@ TEST_F(DbHashIndexTest, FilledIndexKeepsWorkingThroughChurn)
         ZrDbValue v;
         v.BindRecord(r, m_pOther);
         EXPECT_EQ(Records(Equal(m_pOther, static_cast<u32>(v.GetUint()))), std::vector<u32>{r});
+    }
+}
+
+TEST(DbHashSet, BucketOfAHashIsItsRemainder)
+{
+    // The bucket number comes from multiplications; it must be the remainder for every hash and count.
+    std::vector<u32> divisors = {1, 2, 3, 7, 0xFFFFFFFFu, 0x80000000u};
+    for (u32 p = 1; p < 0xFFFFFFFFu;) {
+        p = ZrDbHashSet::NextPrime(p + 1);
+        divisors.push_back(p);
+        if (p == 4294967291u)
+            break;
+    }
+    std::mt19937 random(7);
+    for (u32 d : divisors) {
+        u64 magic = ZrDbHashSet::ModMagic(d);
+        std::vector<u32> values = {0, 1, d - 1, d, d + 1, 2 * d - 1, 2 * d, 0xFFFFFFFFu, 0xFFFFFFFEu};
+        for (u32 i = 0; i < 2000; ++i)
+            values.push_back(static_cast<u32>(random()));
+        for (u32 v : values)
+            ASSERT_EQ(ZrDbHashSet::FastMod(v, magic, d), v % d) << v << " % " << d;
     }
 }

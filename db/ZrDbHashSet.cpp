@@ -38,7 +38,8 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 }
 
 ZrDbHashSet::ZrDbHashSet()
-    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketCount(0), m_uCount(0),
+    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketMagic(0), m_uBucketCount(0),
+      m_uCount(0),
       m_fMaxLoad(1.0f), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
@@ -132,6 +133,7 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
         m_pEqual = nullptr;
     }
     m_uBucketCount = kPrimes[0];
+    m_uBucketMagic = ModMagic(m_uBucketCount);
     m_pBuckets = AllocBuckets(m_uBucketCount);
     return m_pBuckets != nullptr;
 }
@@ -139,7 +141,7 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
 ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 {
     // The head is settled from the bucket's copy of its hash and record, without reading the node.
-    const Bucket& bucket = m_pBuckets[hash % m_uBucketCount];
+    const Bucket& bucket = m_pBuckets[BucketOf(hash)];
     if (!bucket.m_pHead)
         return nullptr;
     if (bucket.m_uHash == hash && m_pEqual(KeyOf(bucket.m_uRecord), key))
@@ -153,7 +155,7 @@ ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 
 u32 ZrDbHashSet::FindRecord(const ZrDbFieldRef& key, u32 hash) const
 {
-    const Bucket& bucket = m_pBuckets[hash % m_uBucketCount];
+    const Bucket& bucket = m_pBuckets[BucketOf(hash)];
     if (!bucket.m_pHead)
         return 0;
     if (bucket.m_uHash == hash && m_pEqual(KeyOf(bucket.m_uRecord), key))
@@ -174,7 +176,7 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
     }
     node->m_uRecord = record;
     node->m_uHash = hash;
-    Bucket* bucket = &m_pBuckets[hash % m_uBucketCount];
+    Bucket* bucket = &m_pBuckets[BucketOf(hash)];
     if (!after && !front && bucket->m_pHead)
         after = bucket->m_pHead;
     if (after) {
@@ -190,7 +192,7 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
 
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
 {
-    Bucket* bucket = &m_pBuckets[hash % m_uBucketCount];
+    Bucket* bucket = &m_pBuckets[BucketOf(hash)];
     Node** link = &bucket->m_pHead;
     Node* prev = nullptr;
     while (*link && (*link)->m_uRecord != record) {
@@ -236,6 +238,7 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
     Bucket* buckets = AllocBuckets(bucketCount);
     if (!buckets)
         return; // the set keeps working at a higher load
+    u64 magic = ModMagic(bucketCount);
     // Each key group moves as one block to the front of its new bucket, keeping its order.
     for (u32 b = 0; b < m_uBucketCount; ++b) {
         Node* n = m_pBuckets[b].m_pHead;
@@ -246,7 +249,7 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
                    m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
                 last = last->m_pNext;
             Node* next = last->m_pNext;
-            Bucket* bucket = &buckets[n->m_uHash % bucketCount];
+            Bucket* bucket = &buckets[FastMod(n->m_uHash, magic, bucketCount)];
             last->m_pNext = bucket->m_pHead;
             SetHead(bucket, n);
             n = next;
@@ -255,4 +258,5 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
     ZrAllocator::Free(m_pBuckets);
     m_pBuckets = buckets;
     m_uBucketCount = bucketCount;
+    m_uBucketMagic = magic;
 }

@@ -46,7 +46,15 @@ public:
     }
 
     // The first node of the key's bucket; each bucket is its own chain, ending in null.
-    Node* BucketBegin(u32 hash) const { return m_pBuckets[hash % m_uBucketCount].m_pHead; }
+    Node* BucketBegin(u32 hash) const { return m_pBuckets[BucketOf(hash)].m_pHead; }
+    // hash % bucket count by two multiplications instead of a division, exact for every 32-bit hash and
+    // count: the division's latency was most of an insertion's cost when a table's index is filled.
+    u32 BucketOf(u32 hash) const { return FastMod(hash, m_uBucketMagic, m_uBucketCount); }
+    static u64 ModMagic(u32 divisor) { return ~0ull / divisor + 1; }
+    static u32 FastMod(u32 value, u64 magic, u32 divisor)
+    {
+        return static_cast<u32>((static_cast<unsigned __int128>(magic * value) * divisor) >> 64);
+    }
     // The first node whose record's key equals the key; null when none.
     Node* Find(const ZrDbFieldRef& key, u32 hash) const;
     // The record of that node, 0 when none; a match at the head of its bucket reads no node.
@@ -105,6 +113,7 @@ private:
     // One chain per bucket: a bucket that shared one list with its neighbours would make every
     // insertion into an empty bucket walk back over the empty ones before it.
     Bucket* m_pBuckets;
+    u64 m_uBucketMagic; // ModMagic of the bucket count
     u32 m_uBucketCount;
     u32 m_uCount;
     f32 m_fMaxLoad;

@@ -61,14 +61,15 @@ private:
         return address >= m_uStart && u64(address - m_uStart) + length <= m_uSize;
     }
     u8* At(u32 address) const { return ZrDbArena::Ptr(address); }
+    // Claim, Relocate and Buffer run for every text and reference of every record: always inlined.
     // Marks the bytes as used; false when any of them already is, or they leave the image.
-    bool Claim(u32 address, u64 length);
+    [[gnu::always_inline]] bool Claim(u32 address, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
-    bool Relocate(u32 field, u32 length);
+    [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
     // Checks the heap buffer whose data starts at `data` (reversing its length field and 16-bit
     // characters when swapping) and claims it. `type` gives the length width and the kind.
-    bool Buffer(u32 data, u16 type);
+    [[gnu::always_inline]] bool Buffer(u32 data, u16 type);
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
     bool FixUpTable(ZrDbTableDesc* desc);
     bool FixUpColumns(ZrDbTableDesc* desc);
@@ -108,7 +109,7 @@ private:
     }
 };
 
-bool Loader::Claim(u32 address, u64 length)
+inline bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
@@ -138,7 +139,7 @@ bool Loader::Claim(u32 address, u64 length)
     return true;
 }
 
-bool Loader::Relocate(u32 field, u32 length)
+inline bool Loader::Relocate(u32 field, u32 length)
 {
     u8* p = At(field);
     u32 v = ZrDbLoadU32(p);
@@ -155,7 +156,7 @@ bool Loader::Relocate(u32 field, u32 length)
     return true;
 }
 
-bool Loader::Buffer(u32 data, u16 type)
+inline bool Loader::Buffer(u32 data, u16 type)
 {
     u32 width = ZrDb::BufferLengthWidth(type);
     if (width < 1 || width > 4 || data < m_uStart + 2 + width)

@@ -838,3 +838,23 @@ TEST_F(DbOrderedIndexTest, MultiIndexMadeOverExistingRecordsMatchesOneMadeFirst)
         EXPECT_EQ(ids[0].size(), c.keys.size()) << c.type;
     }
 }
+
+TEST_F(DbOrderedIndexTest, FilledTreesKeepTheBalanceRulesAtEverySize)
+{
+    // A tree built in one go colours its deepest level red; every size must keep the balance rules, and
+    // erasing and inserting afterwards must keep them too.
+    ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+    std::vector<ZrDbRowRef> rows;
+    for (u32 n = 1; n <= 70; ++n) {
+        rows.push_back(NewRow());
+        SetInt(rows.back(), k, static_cast<i64>((n * 37) % 11));
+        auto* index = static_cast<ZrDbOrderedMultiIndex*>(m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI));
+        ASSERT_NE(index, nullptr);
+        ASSERT_TRUE(index->CheckIntegrity()) << n;
+        EXPECT_EQ(index->GetCount(), n);
+        SetInt(rows[n / 2], k, 5);
+        EXPECT_TRUE(index->CheckIntegrity()) << n;
+        m_pTable->m_vIndexes.pop_back();
+        delete index;
+    }
+}
