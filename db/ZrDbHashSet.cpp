@@ -190,6 +190,40 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
     return node;
 }
 
+ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup)
+{
+    Bucket* bucket = &m_pBuckets[BucketOf(hash)];
+    Node* group = nullptr;
+    if (bucket->m_pHead) {
+        ZrDbFieldRef key = KeyOf(record);
+        if (bucket->m_uHash == hash && m_pEqual(KeyOf(bucket->m_uRecord), key))
+            group = bucket->m_pHead;
+        for (Node* n = group ? nullptr : bucket->m_pHead->m_pNext; n; n = n->m_pNext) {
+            if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key)) {
+                group = n;
+                break;
+            }
+        }
+    }
+    Node* node = NewNode();
+    if (!node) {
+        ZR_LOG_ERROR("ZrDbHashSet::Link: out of memory\n");
+        return nullptr;
+    }
+    node->m_uRecord = record;
+    node->m_uHash = hash;
+    if (group) {
+        node->m_pNext = group->m_pNext;
+        group->m_pNext = node;
+    } else {
+        node->m_pNext = bucket->m_pHead;
+        SetHead(bucket, node);
+    }
+    ++m_uCount;
+    *newGroup = group == nullptr;
+    return node;
+}
+
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
 {
     Bucket* bucket = &m_pBuckets[BucketOf(hash)];

@@ -75,6 +75,10 @@ public:
     // Links a new node behind `after`; with no `after`, at the front of the hash's bucket when `front`
     // is set, else behind the bucket's first node. Null when out of memory.
     Node* Link(u32 record, u32 hash, Node* after, bool front);
+    // Links the record with the entries of its key: behind the first of them, or as a new group at the front
+    // of its bucket (what Find and Link do together, with one bucket lookup). Growth is the caller's.
+    // Null when out of memory; newGroup tells whether no entry had the key.
+    Node* LinkInGroup(u32 record, u32 hash, bool* newGroup);
     // Unlinks and frees the node of that very record, looked for in the hash's bucket; false when the
     // bucket holds none. onlyOfGroup (may be null) tells whether no other node had its key.
     bool Unlink(u32 record, u32 hash, bool* onlyOfGroup);
