@@ -5,6 +5,8 @@
 #include "core/ZrLogger.h"
 #include "db/ZrDbQuery.h"
 
+#include <cstring>
+
 namespace
 {
 // Each about twice the one before, so that a rebuild happens once per doubling.
@@ -116,8 +118,9 @@ ZrDbHashSet::Bucket* ZrDbHashSet::AllocBuckets(u32 bucketCount)
     if (bytes > 0xFFFFFFF0ull)
         return nullptr;
     auto* buckets = static_cast<Bucket*>(ZrAllocator::Alloc(static_cast<u32>(bytes), 8));
-    for (u32 i = 0; buckets && i < bucketCount; ++i)
-        SetHead(&buckets[i], nullptr);
+    // An empty bucket is all zero bits: no head, hash and record 0.
+    if (buckets)
+        std::memset(buckets, 0, bytes);
     return buckets;
 }
 

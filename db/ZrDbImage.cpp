@@ -500,16 +500,6 @@ bool Loader::Run()
         m_pDb->m_vTables.push_back(table);
         if (slots && !table->AddImagePool(desc->m_uRecords, slots))
             return false;
-        if (slots) {
-            // The first free slot is where the next record goes.
-            const u8* base = At(desc->m_uRecords);
-            for (u32 s = 0; s < slots; ++s) {
-                if (ZrDbTable::IsFreeSlot(base + u64(s) * desc->m_uRecordSize)) {
-                    table->m_uFreeHint = s;
-                    break;
-                }
-            }
-        }
     }
     m_vTargets.assign(ID_SLOTS, Target{NO_TABLE, 0, 0, 0});
     for (ZrDbTable* table : m_pDb->m_vTables) {
