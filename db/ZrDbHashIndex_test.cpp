@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -330,4 +332,73 @@ TEST_F(DbHashIndexTest, IndexMadeOverExistingRecordsMatchesOneMadeFirst)
     EXPECT_EQ(Records(Equal(m_pKey, 3)),
               (std::vector<u32>{records[3], records[83], records[63], records[43], records[23]}));
     EXPECT_EQ(Records(Equal(m_pOther, 57)), std::vector<u32>{records[57]});
+}
+
+TEST_F(DbHashIndexTest, FilledIndexKeepsWorkingThroughChurn)
+{
+    // A filled index holds its entries in one block of nodes; erased ones are reused and later entries
+    // beyond the block are taken one by one. Every key group must stay right through that mix, and
+    // dropping the index frees each kind of node once (the sanitizer build checks).
+    std::vector<u32> records;
+    for (u32 i = 0; i < 40; ++i)
+        records.push_back(Add(i % 4, i));
+    auto* multi = static_cast<ZrDbHashMultiIndex*>(m_pTable->AddIndex(m_pKey, ZrDbIndex::INDEX_KIND_HASH_MULTI));
+    auto* unique = static_cast<ZrDbHashUniqueIndex*>(m_pTable->AddIndex(m_pOther, ZrDbIndex::INDEX_KIND_HASH_UNIQUE));
+    ASSERT_NE(multi, nullptr);
+    ASSERT_NE(unique, nullptr);
+    std::vector<u32> live = records;
+    auto erase = [&](u32 record) {
+        Delete(record);
+        live.erase(std::find(live.begin(), live.end(), record));
+    };
+    for (u32 i = 0; i < 40; i += 3)
+        erase(records[i]);
+    for (u32 i = 40; i < 100; ++i) {
+        records.push_back(Add(i % 4, i));
+        live.push_back(records.back());
+    }
+    for (u32 i = 99; i >= 60; i -= 2)
+        erase(records[i]);
+    for (u32 key = 0; key < 4; ++key) {
+        std::vector<u32> got = Records(Equal(m_pKey, key));
+        std::vector<u32> want;
+        for (u32 r : live) {
+            ZrDbValue v;
+            v.BindRecord(r, m_pKey);
+            if (v.GetUint() == key)
+                want.push_back(r);
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << key;
+    }
+    EXPECT_EQ(multi->GetCount(), live.size());
+    EXPECT_EQ(unique->GetCount(), live.size());
+    EXPECT_EQ(multi->GetDistinctKeyCount(), 4u);
+    for (u32 r : live) {
+        ZrDbValue v;
+        v.BindRecord(r, m_pOther);
+        EXPECT_EQ(Records(Equal(m_pOther, static_cast<u32>(v.GetUint()))), std::vector<u32>{r});
+    }
+}
+
+TEST(DbHashSet, BucketOfAHashIsItsRemainder)
+{
+    // The bucket number comes from multiplications; it must be the remainder for every hash and count.
+    std::vector<u32> divisors = {1, 2, 3, 7, 0xFFFFFFFFu, 0x80000000u};
+    for (u32 p = 1; p < 0xFFFFFFFFu;) {
+        p = ZrDbHashSet::NextPrime(p + 1);
+        divisors.push_back(p);
+        if (p == 4294967291u)
+            break;
+    }
+    std::mt19937 random(7);
+    for (u32 d : divisors) {
+        u64 magic = ZrDbHashSet::ModMagic(d);
+        std::vector<u32> values = {0, 1, d - 1, d, d + 1, 2 * d - 1, 2 * d, 0xFFFFFFFFu, 0xFFFFFFFEu};
+        for (u32 i = 0; i < 2000; ++i)
+            values.push_back(static_cast<u32>(random()));
+        for (u32 v : values)
+            ASSERT_EQ(ZrDbHashSet::FastMod(v, magic, d), v % d) << v << " % " << d;
+    }
 }

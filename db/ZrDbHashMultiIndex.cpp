@@ -98,13 +98,11 @@ void ZrDbHashMultiIndex::Insert(u32 record)
     // A key type without equality could never find its entries again: keep none.
     if (!m_kSet.HasKeys())
         return;
-    ZrDbFieldRef key = m_kSet.KeyOf(record);
-    u32 hash = m_kSet.Hash(key);
-    ZrDbHashSet::Node* group = m_kSet.Find(key, hash);
+    u32 hash = m_kSet.Hash(m_kSet.KeyOf(record));
+    // Growing first keeps the group found: a rebuild moves each group whole.
     m_kSet.GrowFor(m_kSet.GetCount() + 1);
-    if (!m_kSet.Link(record, hash, group, true))
-        return;
-    if (!group)
+    bool newGroup = false;
+    if (m_kSet.LinkInGroup(record, hash, &newGroup) && newGroup)
         ++m_uDistinct;
 }
 

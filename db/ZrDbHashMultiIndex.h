@@ -19,8 +19,12 @@ public:
     u32 CountMatches(const ZrDbQuery& query) const override;
     void Insert(u32 record) override;
     void Erase(u32 record) override;
-    // Sizes the buckets for that many entries at once: the bucket count the insertions would reach.
-    void Reserve(u32 records) override { m_kSet.GrowFor(records); }
+    // Sizes the buckets and takes the nodes for that many entries at once.
+    void Reserve(u32 records) override
+    {
+        if (m_kSet.HasKeys())
+            m_kSet.Reserve(records);
+    }
 
     u32 GetDistinctKeyCount() const { return m_uDistinct; }
     u32 GetBucketCount() const { return m_kSet.GetBucketCount(); }

@@ -5,6 +5,8 @@
 #include "core/ZrLogger.h"
 #include "db/ZrDbQuery.h"
 
+#include <cstring>
+
 namespace
 {
 // Each about twice the one before, so that a rebuild happens once per doubling.
@@ -38,8 +40,9 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 }
 
 ZrDbHashSet::ZrDbHashSet()
-    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketCount(0), m_uCount(0),
-      m_fMaxLoad(1.0f)
+    : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketMagic(0), m_uBucketCount(0),
+      m_uCount(0),
+      m_fMaxLoad(1.0f), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
 
@@ -52,16 +55,61 @@ void ZrDbHashSet::FreeAll()
 {
     if (!m_pBuckets)
         return;
-    for (u32 b = 0; b < m_uBucketCount; ++b) {
+    // Nodes of the block go with it; only a set that also took single nodes walks its chains.
+    for (u32 b = 0; m_uLooseNodes && b < m_uBucketCount; ++b) {
         for (Node* n = m_pBuckets[b].m_pHead; n;) {
             Node* next = n->m_pNext;
-            ZrAllocator::Free(n);
+            if (!InSlab(n))
+                ZrAllocator::Free(n);
             n = next;
         }
     }
+    ZrAllocator::Free(m_pSlab);
+    m_pSlab = nullptr;
+    m_uSlabSize = m_uSlabUsed = m_uLooseNodes = 0;
+    m_pSlabFree = nullptr;
     ZrAllocator::Free(m_pBuckets);
     m_pBuckets = nullptr;
     m_uCount = 0;
+}
+
+ZrDbHashSet::Node* ZrDbHashSet::NewNode()
+{
+    if (Node* node = m_pSlabFree) {
+        m_pSlabFree = node->m_pNext;
+        return node;
+    }
+    if (m_uSlabUsed < m_uSlabSize)
+        return &m_pSlab[m_uSlabUsed++];
+    Node* node = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    if (node)
+        ++m_uLooseNodes;
+    return node;
+}
+
+void ZrDbHashSet::FreeNode(Node* node)
+{
+    if (InSlab(node)) {
+        node->m_pNext = m_pSlabFree;
+        m_pSlabFree = node;
+        return;
+    }
+    ZrAllocator::Free(node);
+    --m_uLooseNodes;
+}
+
+void ZrDbHashSet::Reserve(u32 entries)
+{
+    GrowFor(entries);
+    // One block per set: later growth takes single nodes.
+    if (m_pSlab || entries <= m_uCount)
+        return;
+    u64 bytes = u64(entries - m_uCount) * sizeof(Node);
+    if (bytes > 0xFFFFFFF0ull)
+        return;
+    m_pSlab = static_cast<Node*>(ZrAllocator::Alloc(static_cast<u32>(bytes), 8));
+    m_uSlabSize = m_pSlab ? entries - m_uCount : 0;
+    m_uSlabUsed = 0;
 }
 
 ZrDbHashSet::Bucket* ZrDbHashSet::AllocBuckets(u32 bucketCount)
@@ -70,8 +118,9 @@ ZrDbHashSet::Bucket* ZrDbHashSet::AllocBuckets(u32 bucketCount)
     if (bytes > 0xFFFFFFF0ull)
         return nullptr;
     auto* buckets = static_cast<Bucket*>(ZrAllocator::Alloc(static_cast<u32>(bytes), 8));
-    for (u32 i = 0; buckets && i < bucketCount; ++i)
-        SetHead(&buckets[i], nullptr);
+    // An empty bucket is all zero bits: no head, hash and record 0.
+    if (buckets)
+        std::memset(buckets, 0, bytes);
     return buckets;
 }
 
@@ -87,13 +136,20 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
         m_pEqual = nullptr;
     }
     m_uBucketCount = kPrimes[0];
+    m_uBucketMagic = ModMagic(m_uBucketCount);
     m_pBuckets = AllocBuckets(m_uBucketCount);
     return m_pBuckets != nullptr;
 }
 
 ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 {
-    for (Node* n = m_pBuckets[hash % m_uBucketCount].m_pHead; n; n = n->m_pNext) {
+    // The head is settled from the bucket's copy of its hash and record, without reading the node.
+    const Bucket& bucket = m_pBuckets[BucketOf(hash)];
+    if (!bucket.m_pHead)
+        return nullptr;
+    if (bucket.m_uHash == hash && m_pEqual(KeyOf(bucket.m_uRecord), key))
+        return bucket.m_pHead;
+    for (Node* n = bucket.m_pHead->m_pNext; n; n = n->m_pNext) {
         if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key))
             return n;
     }
@@ -102,7 +158,7 @@ ZrDbHashSet::Node* ZrDbHashSet::Find(const ZrDbFieldRef& key, u32 hash) const
 
 u32 ZrDbHashSet::FindRecord(const ZrDbFieldRef& key, u32 hash) const
 {
-    const Bucket& bucket = m_pBuckets[hash % m_uBucketCount];
+    const Bucket& bucket = m_pBuckets[BucketOf(hash)];
     if (!bucket.m_pHead)
         return 0;
     if (bucket.m_uHash == hash && m_pEqual(KeyOf(bucket.m_uRecord), key))
@@ -116,14 +172,14 @@ u32 ZrDbHashSet::FindRecord(const ZrDbFieldRef& key, u32 hash) const
 
 ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool front)
 {
-    Node* node = static_cast<Node*>(ZrAllocator::Alloc(sizeof(Node), 8));
+    Node* node = NewNode();
     if (!node) {
         ZR_LOG_ERROR("ZrDbHashSet::Link: out of memory\n");
         return nullptr;
     }
     node->m_uRecord = record;
     node->m_uHash = hash;
-    Bucket* bucket = &m_pBuckets[hash % m_uBucketCount];
+    Bucket* bucket = &m_pBuckets[BucketOf(hash)];
     if (!after && !front && bucket->m_pHead)
         after = bucket->m_pHead;
     if (after) {
@@ -137,9 +193,43 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
     return node;
 }
 
+ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup)
+{
+    Bucket* bucket = &m_pBuckets[BucketOf(hash)];
+    Node* group = nullptr;
+    if (bucket->m_pHead) {
+        ZrDbFieldRef key = KeyOf(record);
+        if (bucket->m_uHash == hash && m_pEqual(KeyOf(bucket->m_uRecord), key))
+            group = bucket->m_pHead;
+        for (Node* n = group ? nullptr : bucket->m_pHead->m_pNext; n; n = n->m_pNext) {
+            if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key)) {
+                group = n;
+                break;
+            }
+        }
+    }
+    Node* node = NewNode();
+    if (!node) {
+        ZR_LOG_ERROR("ZrDbHashSet::Link: out of memory\n");
+        return nullptr;
+    }
+    node->m_uRecord = record;
+    node->m_uHash = hash;
+    if (group) {
+        node->m_pNext = group->m_pNext;
+        group->m_pNext = node;
+    } else {
+        node->m_pNext = bucket->m_pHead;
+        SetHead(bucket, node);
+    }
+    ++m_uCount;
+    *newGroup = group == nullptr;
+    return node;
+}
+
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
 {
-    Bucket* bucket = &m_pBuckets[hash % m_uBucketCount];
+    Bucket* bucket = &m_pBuckets[BucketOf(hash)];
     Node** link = &bucket->m_pHead;
     Node* prev = nullptr;
     while (*link && (*link)->m_uRecord != record) {
@@ -158,16 +248,9 @@ bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
     *link = n->m_pNext;
     if (!prev)
         SetHead(bucket, n->m_pNext);
-    ZrAllocator::Free(n);
+    FreeNode(n);
     --m_uCount;
     return true;
-}
-
-void ZrDbHashSet::GrowFor(u32 entries)
-{
-    u32 target = static_cast<u32>(static_cast<f32>(entries) / m_fMaxLoad);
-    if (target > m_uBucketCount)
-        Rebuild(NextPrime(target));
 }
 
 void ZrDbHashSet::ShrinkIfSparse()
@@ -192,6 +275,7 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
     Bucket* buckets = AllocBuckets(bucketCount);
     if (!buckets)
         return; // the set keeps working at a higher load
+    u64 magic = ModMagic(bucketCount);
     // Each key group moves as one block to the front of its new bucket, keeping its order.
     for (u32 b = 0; b < m_uBucketCount; ++b) {
         Node* n = m_pBuckets[b].m_pHead;
@@ -202,7 +286,7 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
                    m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
                 last = last->m_pNext;
             Node* next = last->m_pNext;
-            Bucket* bucket = &buckets[n->m_uHash % bucketCount];
+            Bucket* bucket = &buckets[FastMod(n->m_uHash, magic, bucketCount)];
             last->m_pNext = bucket->m_pHead;
             SetHead(bucket, n);
             n = next;
@@ -211,4 +295,5 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
     ZrAllocator::Free(m_pBuckets);
     m_pBuckets = buckets;
     m_uBucketCount = bucketCount;
+    m_uBucketMagic = magic;
 }

@@ -20,11 +20,11 @@ public:
     // A record whose key is already held is left out, silently: keys are unique as far as the data keeps them.
     void Insert(u32 record) override;
     void Erase(u32 record) override;
-    // Sizes the buckets for that many entries at once: the bucket count the insertions would reach.
+    // Sizes the buckets and takes the nodes for that many entries at once.
     void Reserve(u32 records) override
     {
         if (m_kSet.HasKeys())
-            m_kSet.GrowFor(records);
+            m_kSet.Reserve(records);
     }
 
     u32 GetBucketCount() const { return m_kSet.GetBucketCount(); }

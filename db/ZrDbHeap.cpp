@@ -199,12 +199,17 @@ void ZrDbHeap::RegisterColumnDesc(u32 desc, ZrDbTable* table)
 void ZrDbHeap::UnregisterTable(ZrDbTable* table)
 {
     ZrDbHeapScope lock(this);
-    for (auto it = m_kRecordBlocks.begin(); it != m_kRecordBlocks.end();) {
-        if (it->second.m_pTable == table)
-            it = m_kRecordBlocks.erase(it);
-        else
-            ++it;
-    }
+    // The table's own blocks and descriptions are looked up by address: a walk over the registry of every
+    // database would make clearing a database quadratic in its tables.
+    auto drop = [&](u32 start) {
+        auto it = m_kRecordBlocks.find(start);
+        if (it != m_kRecordBlocks.end() && it->second.m_pTable == table)
+            m_kRecordBlocks.erase(it);
+    };
+    for (const ZrDbPool& pool : table->m_vPools)
+        drop(pool.m_uBlock);
+    for (const ZrDbColumn* column : table->m_vColumns)
+        drop(ZrDbArena::AddressOf(column->m_pDesc));
 }
 
 ZrDbTable* ZrDbHeap::FindRecordOwner(u32 address, u32* recordIndex)

@@ -61,14 +61,15 @@ private:
         return address >= m_uStart && u64(address - m_uStart) + length <= m_uSize;
     }
     u8* At(u32 address) const { return ZrDbArena::Ptr(address); }
+    // Claim, Relocate and Buffer run for every text and reference of every record: always inlined.
     // Marks the bytes as used; false when any of them already is, or they leave the image.
-    bool Claim(u32 address, u64 length);
+    [[gnu::always_inline]] bool Claim(u32 address, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
-    bool Relocate(u32 field, u32 length);
+    [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
     // Checks the heap buffer whose data starts at `data` (reversing its length field and 16-bit
     // characters when swapping) and claims it. `type` gives the length width and the kind.
-    bool Buffer(u32 data, u16 type);
+    [[gnu::always_inline]] bool Buffer(u32 data, u16 type);
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
     bool FixUpTable(ZrDbTableDesc* desc);
     bool FixUpColumns(ZrDbTableDesc* desc);
@@ -83,13 +84,32 @@ private:
     u64* m_pClaimed = nullptr;
     u32 m_uClaimed = 0; // the map's arena block: its pages stay resident from one load to the next
     bool m_bSwap = false;
-    // Tables by the top 12 bits of their id (a large table's 4 id bits land above 0x3FF there), so that resolving
-    // each reference of an image does not scan the table list.
+    // The record slots of each table by the top 12 bits of its id (a large table's 4 id bits land above 0x3FF
+    // there), so that resolving a reference is a bounds check and a multiplication, with no table search.
+    struct Target
+    {
+        u32 m_uId; // NO_TABLE where no table has the id
+        u32 m_uBlock;
+        u32 m_uCapacity;
+        u32 m_uRecordSize;
+    };
     static constexpr u32 ID_SLOTS = 4096;
-    ZrDbVector<ZrDbTable*> m_vTablesById;
+    static constexpr u32 NO_TABLE = 1; // never an id part: those keep their low 20 bits clear
+    ZrDbVector<Target> m_vTargets;
+    // The record of a row id as a reference field holds it in memory; false when no slot of this image has it.
+    bool ResolveRowId(u32 id, u32* record) const
+    {
+        u32 part = ZrDb::GetRecordIdTablePart(id);
+        const Target& target = m_vTargets[part >> 20];
+        u32 index = id & ZrDb::IndexMask(id);
+        if (target.m_uId != part || index >= target.m_uCapacity)
+            return false;
+        *record = target.m_uBlock + index * target.m_uRecordSize;
+        return true;
+    }
 };
 
-bool Loader::Claim(u32 address, u64 length)
+inline bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
@@ -119,7 +139,7 @@ bool Loader::Claim(u32 address, u64 length)
     return true;
 }
 
-bool Loader::Relocate(u32 field, u32 length)
+inline bool Loader::Relocate(u32 field, u32 length)
 {
     u8* p = At(field);
     u32 v = ZrDbLoadU32(p);
@@ -136,7 +156,7 @@ bool Loader::Relocate(u32 field, u32 length)
     return true;
 }
 
-bool Loader::Buffer(u32 data, u16 type)
+inline bool Loader::Buffer(u32 data, u16 type)
 {
     u32 width = ZrDb::BufferLengthWidth(type);
     if (width < 1 || width > 4 || data < m_uStart + 2 + width)
@@ -146,7 +166,11 @@ bool Loader::Buffer(u32 data, u16 type)
         return false;
     if (m_bSwap)
         ZrDbImage::Reverse(At(data - width), width);
-    u32 n = ZrDbValue::BufferLength(data, type);
+    // Read in place, byte by byte into a register: a copy through a small array stalls on every text.
+    const u8* length = At(data - width);
+    u32 n = length[0];
+    for (u32 i = 1; i < width; ++i)
+        n |= u32(length[i]) << (8 * i);
     bool wide = ZrDb::IsWideTextType(type);
     u64 bytes = wide ? 2 * u64(n) : n;
     u64 size = ZrDb::IsByteArrayType(type) ? 2 + width + bytes : wide ? 2 + width + bytes + 2 : 2 + width + bytes + 1;
@@ -178,12 +202,10 @@ bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
             return true;
         }
         // The row id must name a table of this database and one of its slots.
-        ZrDbTable* target = m_vTablesById.empty() ? m_pDb->FindTableById(id)
-                                                  : m_vTablesById[ZrDb::GetRecordIdTablePart(id) >> 20];
-        ZrDbRowRef row;
-        if (!target || target->GetId() != ZrDb::GetRecordIdTablePart(id) || !target->RecordOfRowIndex(&row, id))
+        u32 record;
+        if (!ResolveRowId(id, &record))
             return false;
-        ZrDbStoreU32(p, row.m_uRecord);
+        ZrDbStoreU32(p, record);
         return true;
     }
     case ZrDb::COLUMN_TYPE_POINTER:
@@ -338,15 +360,37 @@ bool Loader::FixUpRecords(ZrDbTable* table)
 {
     if (table->m_vPools.empty())
         return true;
-    // Only the columns whose fields need work in this byte order are visited.
-    ZrDbVector<const ZrDbColumn*> work;
+    // Only the columns whose fields need work in this byte order are visited, each with what its kind needs
+    // read once: references, pointers and heap buffers take short paths, the rest the general one.
+    enum : u8
+    {
+        WORK_REFERENCE,
+        WORK_POINTER,
+        WORK_HEAP,
+        WORK_OTHER,
+    };
+    struct Work
+    {
+        u32 m_uOffset;
+        u32 m_uLength;
+        u32 m_uFlagsOffset;
+        u16 m_uType;
+        u8 m_uKind;
+        u8 m_uNullMask;
+    };
+    ZrDbVector<Work> work;
     for (u32 i = table->GetColumnCount(); i-- > 0;) {
         const ZrDbColumn* c = table->GetColumn(i);
         u16 type = c->GetType();
         bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
                      !ZrDb::IsFixedLengthType(type) && !ZrDb::IsHeapType(type);
-        if (!plain || (m_bSwap && c->GetWidth() >= 2))
-            work.push_back(c);
+        if (plain && !(m_bSwap && c->GetWidth() >= 2))
+            continue;
+        u8 kind = ZrDb::IsReferenceType(type)           ? WORK_REFERENCE
+                  : type == ZrDb::COLUMN_TYPE_POINTER ? WORK_POINTER
+                  : ZrDb::IsHeapType(type)            ? WORK_HEAP
+                                                      : WORK_OTHER;
+        work.push_back(Work{c->m_uValueOffset, c->GetLength(), c->m_uFlagsOffset, type, kind, c->m_uNullMask});
     }
     const ZrDbPool& pool = table->m_vPools[0];
     u32 size = table->GetRecordSize();
@@ -361,12 +405,37 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
             continue;
         }
-        for (const ZrDbColumn* c : work) {
-            u16 type = c->GetType();
-            if (!FixUpField(address + c->m_uValueOffset, type, c->GetLength(), false))
-                return false;
-            if (type == ZrDb::COLUMN_TYPE_POINTER && c->m_uNullMask)
-                record[c->m_uFlagsOffset] |= c->m_uNullMask;
+        for (const Work& w : work) {
+            u32 field = address + w.m_uOffset;
+            u8* p = record + w.m_uOffset;
+            switch (w.m_uKind) {
+            case WORK_REFERENCE: {
+                u32 id = ZrDbLoadU32(p);
+                if (m_bSwap)
+                    id = ZrDbImage::Swap32(id);
+                u32 target = 0;
+                if (id != ZrDb::NULL_ROW_ID && !ResolveRowId(id, &target))
+                    return false;
+                ZrDbStoreU32(p, target);
+                break;
+            }
+            case WORK_POINTER:
+                // Run-time objects are never in a file.
+                ZrDbStoreU32(p, 0);
+                if (w.m_uNullMask)
+                    record[w.m_uFlagsOffset] |= w.m_uNullMask;
+                break;
+            case WORK_HEAP:
+                if (!Relocate(field, 1))
+                    return false;
+                if (u32 data = ZrDbLoadU32(p); data && !Buffer(data, w.m_uType))
+                    return false;
+                break;
+            default:
+                if (!FixUpField(field, w.m_uType, w.m_uLength, false))
+                    return false;
+                break;
+            }
         }
         record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
     }
@@ -431,23 +500,17 @@ bool Loader::Run()
         m_pDb->m_vTables.push_back(table);
         if (slots && !table->AddImagePool(desc->m_uRecords, slots))
             return false;
-        if (slots) {
-            // The first free slot is where the next record goes.
-            const u8* base = At(desc->m_uRecords);
-            for (u32 s = 0; s < slots; ++s) {
-                if (ZrDbTable::IsFreeSlot(base + u64(s) * desc->m_uRecordSize)) {
-                    table->m_uFreeHint = s;
-                    break;
-                }
-            }
-        }
     }
-    m_vTablesById.assign(ID_SLOTS, nullptr);
+    m_vTargets.assign(ID_SLOTS, Target{NO_TABLE, 0, 0, 0});
     for (ZrDbTable* table : m_pDb->m_vTables) {
-        // The first of equal ids, as the list's own search finds it.
-        ZrDbTable*& slot = m_vTablesById[table->GetId() >> 20];
-        if (!slot)
-            slot = table;
+        // A loaded table holds its image's slots as its one pool, from record index 0.
+        Target& target = m_vTargets[table->GetId() >> 20];
+        target.m_uId = table->GetId();
+        target.m_uRecordSize = table->GetRecordSize();
+        if (!table->m_vPools.empty()) {
+            target.m_uBlock = table->m_vPools[0].m_uBlock;
+            target.m_uCapacity = table->m_vPools[0].m_uCapacity;
+        }
     }
     for (ZrDbTable* table : m_pDb->m_vTables) {
         if (!FixUpColumns(table->m_pDesc))
@@ -472,8 +535,7 @@ bool Loader::Run()
                 return false;
             table->m_vIndexes.push_back(index);
         }
-        for (ZrDbIndex* index : table->m_vIndexes)
-            table->FillIndex(index);
+        table->FillIndexes();
     }
     return true;
 }

@@ -537,3 +537,37 @@ TEST_F(DbImageTest, TablesWithoutColumnsRoundTrip)
     EXPECT_EQ(m_pOther->GetTable(1)->CountRecords(), 2u);
     EXPECT_EQ(Save(m_pOther), image);
 }
+
+TEST_F(DbImageTest, ALoadedTableFillsItsFirstFreeSlotFirst)
+{
+    // The slots freed before the save are free in the loaded table; the next record takes the lowest of them.
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    ZrDbColumn* k = t->AddColumn("k", ZrDb::COLUMN_TYPE_UINT32);
+    t->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+    std::vector<ZrDbRowRef> rows(6);
+    for (u32 i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(t->NewRecord(&rows[i]));
+        At(rows[i], k).SetUint(10 - i % 3);
+    }
+    t->DeleteRecord(rows[3].m_uRecord, 3);
+    t->DeleteRecord(rows[1].m_uRecord, 1);
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    ZrDbTable* loaded = m_pOther->GetTable(0);
+    EXPECT_EQ(loaded->CountRecords(), 4u);
+    ZrDbRowRef slot1, fresh;
+    ASSERT_TRUE(loaded->RecordOfRowIndex(&slot1, 1));
+    ASSERT_TRUE(loaded->NewRecord(&fresh));
+    EXPECT_EQ(fresh.m_uRecord, slot1.m_uRecord);
+    // The index holds the live records in key order, equal keys in slot order, and took the new one.
+    ZrDbQuery q;
+    q.AddOrderBy(loaded->GetColumn(0), false, 1);
+    ZrDbRowVector out;
+    loaded->Select(&out, q);
+    std::vector<u32> slots;
+    for (const ZrDbRowRef& r : out) {
+        u32 index = 0;
+        ZrDb::FindRecordOwner(r.m_uRecord, &index);
+        slots.push_back(index);
+    }
+    EXPECT_EQ(slots, (std::vector<u32>{1, 2, 5, 4, 0})); // the new record's null key first
+}

@@ -41,6 +41,12 @@ public:
     // A hint before the table core inserts that many records at once (filling a new or loaded index);
     // an index may size itself for them instead of growing step by step.
     virtual void Reserve(u32 records) { (void)records; }
+    // Inserts the records in their order, as that many Insert calls would; an index may do it at once.
+    virtual void InsertMany(const u32* records, u32 count)
+    {
+        for (u32 i = 0; i < count; ++i)
+            Insert(records[i]);
+    }
 
     // Indexes live in the program's allocator; a derived class's alignment holds.
     static void* operator new(std::size_t size) noexcept;

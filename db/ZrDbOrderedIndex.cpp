@@ -5,6 +5,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -146,6 +147,41 @@ ZrDbRecordTree::Node* ZrDbRecordTree::Place(const Node* from, u32 first, Node* p
     if (from->m_pRight)
         to->m_pRight = Place(from->m_pRight, first + SizeOf(from->m_pLeft) + 1, to);
     return to;
+}
+
+ZrDbRecordTree::Node* ZrDbRecordTree::PlaceRange(const u32* records, u32 first, u32 count, Node* parent, u32 depth,
+                                                  u32 redDepth)
+{
+    // The middle record roots the range, so that sibling subtrees differ by at most one node: every empty
+    // link then lies on the deepest level or the one above it, and colouring the deepest level red (its
+    // nodes have no children) gives every path the same number of black nodes.
+    u32 left = count / 2;
+    Node* to = m_pBlock + first + left;
+    *to = Node{parent, nullptr, nullptr, records[first + left], count, depth == redDepth};
+    if (left)
+        to->m_pLeft = PlaceRange(records, first, left, to, depth + 1, redDepth);
+    if (count - left - 1)
+        to->m_pRight = PlaceRange(records, first + left + 1, count - left - 1, to, depth + 1, redDepth);
+    return to;
+}
+
+bool ZrDbRecordTree::Build(const u32* records, u32 count)
+{
+    if (m_pRoot || count == 0)
+        return false;
+    Chunk* chunk = NewChunk(count);
+    if (!chunk)
+        return false;
+    clear();
+    chunk->m_uUsed = count;
+    m_pChunks = chunk;
+    m_uCapacity = count;
+    m_pBlock = chunk->Nodes();
+    // The deepest level of a tree so built is the highest bit of the count.
+    u32 deepest = 31 - static_cast<u32>(__builtin_clz(count));
+    m_pRoot = PlaceRange(records, 0, count, nullptr, 0, deepest);
+    m_bInOrder = true;
+    return true;
 }
 
 void ZrDbRecordTree::Relayout()
@@ -745,6 +781,46 @@ void ZrDbOrderedMultiIndex::Insert(u32 record)
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
     m_kSet.InsertBefore(UpperBound(key).m_kIt.m_pNode, record); // after every equal key
+}
+
+void ZrDbOrderedMultiIndex::InsertMany(const u32* records, u32 count)
+{
+    // Float keys (NaN) and texts keep the one-by-one path: there an order by sorting might differ from
+    // the order insertions give.
+    u32 row = m_kKey.m_uRow;
+    bool total = row < ZrDbIndexKey::KEY_ROW_TEXT8 || row == ZrDbIndexKey::KEY_ROW_REFERENCE ||
+                 row == ZrDbIndexKey::KEY_ROW_YEAR || row == ZrDbIndexKey::KEY_ROW_DATE ||
+                 row == ZrDbIndexKey::KEY_ROW_FALLBACK;
+    ZrDbVector<u32> order;
+    if (!total || m_kSet.size() != 0 || count < 2) {
+        ZrDbIndex::InsertMany(records, count);
+        return;
+    }
+    // Each insertion goes after every equal key: the result is the records sorted by key, equal keys in
+    // the order given.
+    // The keys' references are made once, not at every comparison.
+    ZrDbVector<ZrDbFieldRef> keys(count);
+    order.resize(count);
+    for (u32 i = 0; i < count; ++i) {
+        order[i] = i;
+        keys[i] = m_kKey.Of(records[i]);
+    }
+    std::sort(order.begin(), order.end(), [&](u32 a, u32 b) {
+        i32 c = m_kKey.Compare(keys[a], keys[b]);
+        return c < 0 || (c == 0 && a < b);
+    });
+    u32 distinct = 1;
+    for (u32 i = 1; i < count; ++i)
+        distinct += m_kKey.Compare(keys[order[i - 1]], keys[order[i]]) != 0 ? 1 : 0;
+    for (u32 i = 0; i < count; ++i)
+        order[i] = records[order[i]];
+    if (!m_kSet.Build(order.data(), count)) {
+        // Out of memory for one block: the tree takes what single nodes it can get.
+        for (u32 i = 0; i < count; ++i)
+            ZrDbOrderedMultiIndex::Insert(order[i]);
+        return;
+    }
+    m_uDistinct = distinct;
 }
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)

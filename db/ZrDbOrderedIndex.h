@@ -59,6 +59,9 @@ public:
     void erase(Iter it);
     // Links a new node before `before` (null: at the end); false when out of memory.
     bool InsertBefore(Node* before, u32 record);
+    // Makes an empty tree hold the records in the order given, balanced and laid out as a relayout leaves
+    // it, with no rotation; false (the tree left empty) when not empty or out of memory.
+    bool Build(const u32* records, u32 count);
 
     Node* m_pRoot;
 
@@ -106,6 +109,7 @@ private:
     Node* NewNode();
     void FreeNode(Node* n);
     Node* Place(const Node* from, u32 first, Node* parent);
+    Node* PlaceRange(const u32* records, u32 first, u32 count, Node* parent, u32 depth, u32 redDepth);
 
     void RotateLeft(Node* x);
     void RotateRight(Node* x);
@@ -187,6 +191,8 @@ public:
     void Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const override;
     u32 CountMatches(const ZrDbQuery& query) const override;
     void Insert(u32 record) override;
+    // Into an empty index with a key whose order is total: one sort and appends, no descent per record.
+    void InsertMany(const u32* records, u32 count) override;
     void Erase(u32 record) override;
     bool CheckIntegrity() const override;
 

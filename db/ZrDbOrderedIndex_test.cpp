@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -767,4 +768,93 @@ TEST_F(DbOrderedIndexTest, GrowShrinkAndGrowAgain)
     EXPECT_EQ(unique->GetCount(), 0u);
     add(700, 3);
     check("grown again");
+}
+
+TEST_F(DbOrderedIndexTest, MultiIndexMadeOverExistingRecordsMatchesOneMadeFirst)
+{
+    // An index made over a table's records fills in one go (sorted, where the key's order is total); its
+    // order, equal keys in table order, nulls first, and its distinct count must be those of an index
+    // that took the records one by one. Float keys with NaN take the one-by-one path.
+    struct Case
+    {
+        u16 type;
+        std::vector<f64> keys; // NAN for null
+    };
+    const f64 nan = std::nan("");
+    const Case cases[] = {
+        {ZrDb::COLUMN_TYPE_INT32, {5, 3, nan, 5, 1, 3, 5, nan, 2, -4}},
+        {ZrDb::COLUMN_TYPE_UINT8, {7, 7, 7, 0, 255, 7, 0}},
+        {ZrDb::COLUMN_TYPE_INT64, {nan, 4, 4, -1, nan, 4, 9}},
+        {ZrDb::COLUMN_TYPE_FLOAT, {1.5, nan, 0.5, 1.5, -2, 0.5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<i64> ids[2];
+        u32 distinct[2] = {0, 0};
+        for (u32 late = 0; late < 2; ++late) {
+            ZrDbTable* t = m_pDb->CreateTable(late ? "Late" : "Early", 1000);
+            ZrDbColumn* k = t->AddColumn("k", c.type);
+            ZrDbColumn* id = t->AddColumn("id", ZrDb::COLUMN_TYPE_INT32);
+            ZrDbOrderedMultiIndex* index = nullptr;
+            if (!late)
+                index = static_cast<ZrDbOrderedMultiIndex*>(t->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI));
+            for (u32 i = 0; i < c.keys.size(); ++i) {
+                ZrDbRowRef row;
+                ASSERT_TRUE(t->NewRecord(&row));
+                SetInt(row, id, i);
+                ZrDbValue v;
+                v.BindRecord(row.m_uRecord, k);
+                bool isNull = std::isnan(c.keys[i]) && c.type != ZrDb::COLUMN_TYPE_FLOAT;
+                if (isNull)
+                    v.SetNull();
+                else if (c.type == ZrDb::COLUMN_TYPE_FLOAT)
+                    v.SetFloat(static_cast<f32>(c.keys[i]));
+                else
+                    v.SetInt(static_cast<i64>(c.keys[i]));
+            }
+            if (late)
+                index = static_cast<ZrDbOrderedMultiIndex*>(t->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI));
+            ASSERT_NE(index, nullptr);
+            EXPECT_TRUE(index->CheckIntegrity()) << c.type;
+            distinct[late] = index->GetDistinctCount();
+            ZrDbQuery q;
+            q.AddOrderBy(k, false, 1);
+            // The index's own walk, not the table's: a table sort would hide a wrong order in the index.
+            ZrDbRowVector out;
+            bool sortPending = false;
+            index->Select(q, &out, &sortPending);
+            for (const ZrDbRowRef& r : out) {
+                ZrDbValue v;
+                v.BindRecord(r.m_uRecord, id);
+                ids[late].push_back(v.GetInt());
+            }
+            // The filled tree keeps working: one more record goes behind its equals.
+            ZrDbRowRef extra;
+            ASSERT_TRUE(t->NewRecord(&extra));
+            EXPECT_TRUE(index->CheckIntegrity()) << c.type;
+            EXPECT_EQ(index->GetCount(), c.keys.size() + 1) << c.type;
+        }
+        EXPECT_EQ(ids[1], ids[0]) << c.type;
+        EXPECT_EQ(distinct[1], distinct[0]) << c.type;
+        EXPECT_EQ(ids[0].size(), c.keys.size()) << c.type;
+    }
+}
+
+TEST_F(DbOrderedIndexTest, FilledTreesKeepTheBalanceRulesAtEverySize)
+{
+    // A tree built in one go colours its deepest level red; every size must keep the balance rules, and
+    // erasing and inserting afterwards must keep them too.
+    ZrDbColumn* k = m_pTable->AddColumn("k", ZrDb::COLUMN_TYPE_INT32);
+    std::vector<ZrDbRowRef> rows;
+    for (u32 n = 1; n <= 70; ++n) {
+        rows.push_back(NewRow());
+        SetInt(rows.back(), k, static_cast<i64>((n * 37) % 11));
+        auto* index = static_cast<ZrDbOrderedMultiIndex*>(m_pTable->AddIndex(k, ZrDbIndex::INDEX_KIND_ORDERED_MULTI));
+        ASSERT_NE(index, nullptr);
+        ASSERT_TRUE(index->CheckIntegrity()) << n;
+        EXPECT_EQ(index->GetCount(), n);
+        SetInt(rows[n / 2], k, 5);
+        EXPECT_TRUE(index->CheckIntegrity()) << n;
+        m_pTable->m_vIndexes.pop_back();
+        delete index;
+    }
 }

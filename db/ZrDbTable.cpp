@@ -486,15 +486,20 @@ bool ZrDbTable::AddImagePool(u32 block, u32 capacity)
     u32 size = GetRecordSize();
     ZrDbPool pool{first, block, capacity, 0, 0, 0, false, 0};
     const u8* base = ZrDbArena::Ptr(block);
+    u32 firstFree = ZrDb::NONE_INDEX;
     for (u32 i = 0; i < capacity; ++i) {
         const u8* record = base + size_t(i) * size;
         if (!IsFreeSlot(record)) {
             ++pool.m_uOccupied;
             pool.m_uHighWater = i + 1;
-        }
+        } else if (firstFree == ZrDb::NONE_INDEX)
+            firstFree = first + i;
         if (IsLive(record))
             ++pool.m_uLive;
     }
+    // The first free slot is where the next record goes.
+    if (m_uFreeHint == ZrDb::NONE_INDEX)
+        m_uFreeHint = firstFree;
     m_vPools.push_back(pool);
     m_uLiveTotal += pool.m_uLive;
     SetSlotTotal(first + capacity);
@@ -697,7 +702,26 @@ u32 ZrDbTable::GetSlotCount() const
 
 void ZrDbTable::FillIndex(ZrDbIndex* index) const
 {
-    index->Reserve(CountRecords());
+    ZrDbVector<u32> records;
+    LiveRecords(&records);
+    index->Reserve(static_cast<u32>(records.size()));
+    index->InsertMany(records.data(), static_cast<u32>(records.size()));
+}
+
+void ZrDbTable::FillIndexes() const
+{
+    // The live records are gathered once for every index of the table.
+    ZrDbVector<u32> records;
+    LiveRecords(&records);
+    for (ZrDbIndex* index : m_vIndexes) {
+        index->Reserve(static_cast<u32>(records.size()));
+        index->InsertMany(records.data(), static_cast<u32>(records.size()));
+    }
+}
+
+void ZrDbTable::LiveRecords(ZrDbVector<u32>* records) const
+{
+    records->reserve(CountRecords());
     u32 size = GetRecordSize();
     for (const ZrDbPool& pool : m_vPools) {
         if (pool.m_uLive == 0)
@@ -705,7 +729,7 @@ void ZrDbTable::FillIndex(ZrDbIndex* index) const
         u32 address = pool.m_uBlock;
         for (u32 slot = 0; slot < pool.m_uHighWater; ++slot, address += size) {
             if (IsLive(ZrDbArena::Ptr(address)))
-                index->Insert(address);
+                records->push_back(address);
         }
     }
 }

@@ -109,9 +109,14 @@ public:
     bool IsOffsetPastEnd(u32 offset) const;
     u32 GetSlotCount() const;
     void FillIndex(ZrDbIndex* index) const;
+    // Fills every index of the table from its records (a loaded image's indexes).
+    void FillIndexes() const;
+    // The addresses of the live records in table order.
+    void LiveRecords(ZrDbVector<u32>* records) const;
     // The handle of the record slot with the row id's record index (occupied or not); false when no pool holds it.
     bool RecordOfRowIndex(ZrDbRowRef* row, u32 rowId) const;
-    // Adds a pool over an existing block (a loaded image's records); not owned.
+    // Adds a pool over an existing block (a loaded image's records); not owned. Its first free slot becomes
+    // the free hint when the table has none.
     bool AddImagePool(u32 block, u32 capacity);
 
     // Queries.

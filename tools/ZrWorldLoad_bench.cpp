@@ -1,7 +1,9 @@
 // ZrWorldLoad_bench: loading and binding the default world's three images from memory through the data database,
 // beside reading the same files from the page cache in the same run. Goals: load and bind take at most 3 times the
 // read; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
-// "load_vs_read" and "memory_vs_files" report both.
+// "load_vs_read" and "memory_vs_files" report both. Each load starts from empty databases: unloading the world
+// before it is timed on its own ("unload_us"), and "replace_vs_read" counts it in, as loading over a loaded
+// world pays it.
 #include "core/ZrLogger.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
@@ -90,6 +92,16 @@ u64 TableObjectBytes(const ZrDataDatabase* data)
     return bytes;
 }
 
+// Frees the table objects and empties the three databases.
+void Unload(ZrDataDatabase* data)
+{
+    data->UnloadFormationTables();
+    data->UnloadTrainTables();
+    data->UnloadMainTables();
+    for (ZrDb* db : {data->GetFormationDb(), data->GetTrainDb(), data->GetMainDb()})
+        db->Clear();
+}
+
 bool LoadAndBind(ZrDataDatabase* data, const WorldFiles& files)
 {
     ZrMemStream formation(files.m_astrBytes[0].data(), files.m_astrBytes[0].size());
@@ -112,16 +124,22 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
-    double readTime = 0, loadTime = 0;
+    double readTime = 0, loadTime = 0, unloadTime = 0;
     for (auto _ : state) {
         readTime += ReadFiles(files, read);
         auto start = std::chrono::steady_clock::now();
+        Unload(data);
+        auto loading = std::chrono::steady_clock::now();
         if (!LoadAndBind(data, files))
             state.SkipWithError("the world did not load and bind");
-        loadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto end = std::chrono::steady_clock::now();
+        unloadTime += std::chrono::duration<double>(loading - start).count();
+        loadTime += std::chrono::duration<double>(end - loading).count();
     }
     ZrDataDatabase::DestroyInstance();
     state.counters["load_vs_read"] = loadTime / readTime;
+    state.counters["replace_vs_read"] = (unloadTime + loadTime) / readTime;
+    state.counters["unload_us"] = unloadTime * 1e6 / double(state.iterations());
     state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
     state.counters["files_bytes"] = double(files.m_uTotalSize);
     state.counters["read_us"] = readTime * 1e6 / double(state.iterations());
