@@ -217,8 +217,11 @@ TEST_F(DataTableTest, AWriteToAFreeRecordTouchesNoIndexButMarksRecordAndTable)
 {
     ZrPlayersDataTable* players = m_pData->GetPlayersTable();
     ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
+    // A live neighbour keeps the record block: the freed slot stays inside it, as in any table with other rows.
+    ZrDbRowRef neighbour = players->CreateRow();
     ZrDbRowRef player = players->CreateRow();
     players->DeleteRow(player);
+    ASSERT_FALSE(neighbour.IsEmpty());
     ZrDbTable* table = players->GetDbTable();
     table->m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_CHANGED;
     ZrDbArena::Ptr(player.m_uRecord)[0] &= ~ZR_DB_RECORD_CHANGED;

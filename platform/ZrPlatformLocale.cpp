@@ -18,6 +18,12 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:argz_add_sep\n";
 }
+
+// A used suppression is no finding: the table of them would fill the stderr that tests read for the program's own lines.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
 #endif
 
 namespace
