@@ -104,7 +104,9 @@ u32 ZrRttiBaseOffset()
 // 2. ZrRttiClassOf: per-class create, copy, assign and destroy
 //-----------------------------------------------------------------------------
 
-template <class T, class Descriptor, u16 Flags>
+// AllocationFailureFails: Create, CreateArray and CreateCopy answer false when the allocation fails. The general
+// descriptors answer true with a null value there, as their callers expect; the game database's wrappers refuse.
+template <class T, class Descriptor, u16 Flags, bool AllocationFailureFails = false>
 class ZrRttiClassOf final : public Descriptor
 {
 public:
@@ -140,7 +142,7 @@ public:
         } else {
             void* block = ZrAllocator::Alloc(sizeof(T), alignof(T));
             *out = block ? static_cast<void*>(new (block) T()) : nullptr;
-            return true;
+            return block != nullptr || !AllocationFailureFails;
         }
     }
 
@@ -154,7 +156,7 @@ public:
             u32 bytes = ZrRttiArrayBytes(count, sizeof(T), ZR_RTTI_ARRAY_HEADER);
             u8* block = bytes ? static_cast<u8*>(ZrAllocator::Alloc(bytes, 16)) : nullptr;
             if (!block)
-                return true;
+                return !AllocationFailureFails;
             u8* first = block + ZR_RTTI_ARRAY_HEADER;
             std::memcpy(first - 4, &count, 4);
             for (u32 i = 0; i < count; ++i)
@@ -183,7 +185,7 @@ public:
         } else {
             void* block = ZrAllocator::Alloc(sizeof(T), alignof(T));
             *out = block ? static_cast<void*>(new (block) T(*static_cast<const T*>(source))) : nullptr;
-            return true;
+            return block != nullptr || !AllocationFailureFails;
         }
     }
 
