@@ -22,6 +22,7 @@
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
+#include "tools/ZrToolFiles.h"
 
 #include <cctype>
 #include <cstdio>
@@ -32,19 +33,6 @@
 
 namespace
 {
-bool ReadFile(const char* path, std::string* out)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-        out->append(buffer, n);
-    std::fclose(f);
-    return true;
-}
-
 bool WriteFile(const char* path, const u8* data, u64 size)
 {
     FILE* f = std::fopen(path, "wb");
@@ -293,7 +281,7 @@ bool DumpRow(const ZrDbRowRef& row, void* userData)
 int Dump(const char* path)
 {
     std::string bytes;
-    if (!ReadFile(path, &bytes)) {
+    if (!ZrToolReadFile(path, &bytes)) {
         std::fprintf(stderr, "zrdb: cannot read %s\n", path);
         return 1;
     }
@@ -525,7 +513,7 @@ private:
 int Build(const char* description, const char* out)
 {
     std::string text;
-    if (!ReadFile(description, &text)) {
+    if (!ZrToolReadFile(description, &text)) {
         std::fprintf(stderr, "zrdb: cannot read %s\n", description);
         return 1;
     }

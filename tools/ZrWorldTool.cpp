@@ -15,6 +15,7 @@
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
+#include "tools/ZrToolFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,20 +24,6 @@
 
 namespace
 {
-bool ReadFile(const char* path, std::string* out)
-{
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-        out->append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
 bool WriteFile(const std::string& path, const u8* data, u64 size)
 {
     std::string temporary = path + ".tmp";
@@ -86,7 +73,7 @@ bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
     std::string bytes;
     u32 line = 0;
     ZrRefPtr<ZrXmlNode> root;
-    if (ReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
+    if (ZrToolReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
         root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
     if (!root || !boxes->ParseRoot(root.Get())) {
         std::fprintf(stderr, "zrworld: %s is not a usable pitch boxes file\n", path.c_str());
@@ -98,7 +85,7 @@ bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
 int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath)
 {
     std::string bytes;
-    if (!ReadFile(descriptionPath, &bytes)) {
+    if (!ZrToolReadFile(descriptionPath, &bytes)) {
         std::fprintf(stderr, "zrworld: cannot read %s\n", descriptionPath);
         return 1;
     }
