@@ -365,3 +365,30 @@ TEST_F(SquadDataTest, SortingPutsTheStrongestFirst)
     EXPECT_GT(squads[0].ComputeRating(0, true, true), squads[1].ComputeRating(0, true, true));
     EXPECT_GT(squads[1].ComputeRating(0, true, true), squads[2].ComputeRating(0, true, true));
 }
+
+TEST_F(SquadDataTest, FillingAFormationReplacesOnlyThePlayerWhoLeft)
+{
+    const u32 record = NewSquad();
+    const ZrFormationData formation = AddFormation(0, Places442());
+    ZrDbVector<u32> roles;
+    formation.GetRoles(&roles);
+    std::vector<ZrPlayerData> placed;
+    for (u32 position = 0; position < 18; ++position) {
+        placed.push_back(Add(record, roles[position], 50));
+        formation.SetPlayerOfPosition(position, placed.back().GetRecord());
+    }
+    const ZrPlayerData weak = Add(record, 99, 40);
+    const ZrPlayerData strong = Add(record, 99, 70);
+    const u32 elsewhere = NewSquad();
+    P::SetSquad(placed[17].GetRecord(), ZrDbRowRef::FromRecord(elsewhere));
+
+    formation.FillFromSquad(record);
+    for (u32 position = 0; position < 17; ++position)
+        EXPECT_EQ(formation.GetPlayerOfPosition(position), placed[position].GetRecord()) << position;
+    EXPECT_EQ(formation.GetPlayerOfPosition(17), strong.GetRecord());
+    ZrPlayerList players;
+    ZrSquadData(record).GetPlayers(players);
+    for (const ZrPlayerData& p : players)
+        EXPECT_EQ(p.GetVolatile()->m_uFlags & ZrPlayerDataVolatile::FLAG_USED, 0) << p.GetRecord();
+    EXPECT_NE(weak.GetRecord(), strong.GetRecord());
+}
