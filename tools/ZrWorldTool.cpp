@@ -3,13 +3,17 @@
 // zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]
 // writes OUTDIR/FormationsSettings.zrdb, OUTDIR/Training.zrdb and OUTDIR/Main.zrdb. Formations are placed on the
 // pitch boxes of BOXES.xml, by default the game's own, Scripts/Formation/FormationBoxes.xml beside the description's
-// folder. One description, one boxes file and one seed give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
+// folder. Skills lean on the role weights of the simulation configuration beside the boxes file
+// (../Simulation/Configuration.xml), and each squad's captain is the one the game's own rule chooses at the start of
+// the description's year. One description, one boxes file and one seed give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
 // run never leaves a half image that a build would take as current.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
+#include "season/ZrSimulationConfig.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
 #include "tools/world/ZrWorldDescription.h"
@@ -95,6 +99,34 @@ bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
     return true;
 }
 
+// The configuration the game loads, beside the folder of the boxes file.
+bool ReadSimulationConfig(const std::string& boxesPath, ZrSimulationConfig* config)
+{
+    size_t slash = boxesPath.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : boxesPath.substr(0, slash);
+    std::string path = folder + "/../Simulation/Configuration.xml";
+    std::string bytes;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root;
+    if (ReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
+        root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+    if (!root || !config->LoadRoot(root.Get())) {
+        PrintLog();
+        std::fprintf(stderr, "zrworld: %s is not a usable simulation configuration\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The game's captain rule runs over a first write of the world.
+bool ChooseCaptains(ZrWorld* world, u32 year)
+{
+    ZrDataDatabase::CreateInstance();
+    bool ok = ZrWorldWriter::ChooseCaptains(world, ZrDate(year, 7, 1));
+    ZrDataDatabase::DestroyInstance();
+    return ok;
+}
+
 int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath)
 {
     std::string bytes;
@@ -112,8 +144,13 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
     ZrFormationInformation boxes;
     if (!ReadBoxes(boxesPath, &boxes))
         return 1;
+    ZrSimulationConfig config;
+    if (!ReadSimulationConfig(boxesPath, &config))
+        return 1;
     ZrWorld world;
-    if (!ZrWorldGenerator(description, seed, &boxes).Generate(&world)) {
+    ZrWorldGenerator generator(description, seed, &boxes);
+    generator.SetSimulationConfig(&config);
+    if (!generator.Generate(&world) || !ChooseCaptains(&world, description.m_uYear)) {
         PrintLog();
         return 1;
     }
