@@ -1,6 +1,6 @@
 // ZrWorldTool: the zrworld command; generates the three game databases from a world description and a seed.
 //
-// zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]
+// zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml] [--scale K]
 // writes OUTDIR/FormationsSettings.zrdb, OUTDIR/Training.zrdb and OUTDIR/Main.zrdb. Formations are placed on the
 // pitch boxes of BOXES.xml, by default the game's own, Scripts/Formation/FormationBoxes.xml beside the description's
 // folder. Skills lean on the role weights of the simulation configuration beside the boxes file
@@ -127,7 +127,7 @@ bool ChooseCaptains(ZrWorld* world, u32 year)
     return ok;
 }
 
-int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath)
+int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath, u32 scale)
 {
     std::string bytes;
     if (!ReadFile(descriptionPath, &bytes)) {
@@ -139,6 +139,10 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
         !description.Parse(reinterpret_cast<const u8*>(bytes.data()), static_cast<u32>(bytes.size()))) {
         PrintLog();
         std::fprintf(stderr, "zrworld: %s is not a usable world description\n", descriptionPath);
+        return 1;
+    }
+    if (scale != 1 && !description.Scale(scale)) {
+        PrintLog();
         return 1;
     }
     ZrFormationInformation boxes;
@@ -185,8 +189,17 @@ int main(int argc, char** argv)
 {
     ZrLogger::Create();
     u32 seed = 0;
+    // "--scale K" may close the arguments: K times the description's nations.
+    u32 scale = 1;
+    if (argc >= 6 && std::strcmp(argv[argc - 2], "--scale") == 0) {
+        if (!ParseSeed(argv[argc - 1], &scale) || scale == 0) {
+            std::fprintf(stderr, "zrworld: the scale must be a whole number from 1\n");
+            return 2;
+        }
+        argc -= 2;
+    }
     if ((argc == 4 || argc == 5) && ParseSeed(argv[2], &seed))
-        return Generate(argv[1], seed, argv[3], argc == 5 ? std::string(argv[4]) : DefaultBoxesPath(argv[1]));
-    std::fprintf(stderr, "usage: zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]\n");
+        return Generate(argv[1], seed, argv[3], argc == 5 ? std::string(argv[4]) : DefaultBoxesPath(argv[1]), scale);
+    std::fprintf(stderr, "usage: zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml] [--scale K]\n");
     return 2;
 }
