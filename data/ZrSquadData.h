@@ -2,9 +2,20 @@
 // companion's cache come with the squad logic.
 #pragma once
 
+#include "core/ZrColor.h"
+#include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
 
 class ZrSquadDataVolatile;
+
+// The tables of the simulation configuration that a kit summary reads.
+struct ZrKitTables
+{
+    static constexpr u32 PATTERNS = 41;
+    f32 m_afPatternFractions[PATTERNS];
+    ZrColor m_akArmbands[4];
+    ZrColor m_akVests[4];
+};
 
 class ZrSquadData : public ZrDataRecordWord
 {
@@ -16,6 +27,50 @@ public:
     explicit ZrSquadData(u32 record) : ZrDataRecordWord(record) {}
 
     ZrSquadDataVolatile* GetVolatile() const { return m_pVolatile; }
+
+    // ---- Kits and short names --------------------------------------------------------------------------------
+    static constexpr u32 KIT_BYTES = 64;
+    static constexpr u32 KIT_LAYERS = 8;
+    static constexpr u8 KIT_GENERATION_CODE = 5;
+
+    // A colour layer of a kit during its summary: colour and visible weight.
+    struct KitLayer
+    {
+        ZrColor m_kColour;
+        f32 m_fWeight;
+    };
+
+    // A few capital letters from the full name (ZR_SIMULATION_MAX_CHAR_TEAM_SHORT_NAME of them); nothing is stored.
+    static ZrString16 MakeShortName(const ZrStringBase16& name);
+    // Stores and returns a short name that differs from other where the name's letters allow one.
+    ZrString16 ResolveShortNameClash(const ZrStringBase16& other) const;
+
+    // The summary of the four kits, then the scrimmage vest common to all four.
+    void GenerateKits() const;
+    void GenerateKits(const ZrKitTables& tables) const;
+    // The same on four descriptions in column order (first outfield, first goalkeeper, second outfield, second
+    // goalkeeper), for callers that build kits before they are stored.
+    static void GenerateKits(u8 kits[4][KIT_BYTES], const ZrKitTables& tables);
+    // Fills the summary fields of a 64-byte description in place; an unsupported one is left as it is (logged).
+    static void GenerateKitSummary(u8* description, const ZrKitTables& tables);
+    static void ReduceKitLayers(KitLayer layers[KIT_LAYERS]);
+    // The palette index farthest from the colour; the higher index wins ties.
+    static u32 FindMostContrastingColour(const ZrColor& colour, const ZrColor palette[4]);
+    // The vest index whose least distance to the four kits' colours is the greatest, written into every kit.
+    void ChooseScrimmageVest(const ZrKitTables& tables) const;
+    static u32 ChooseScrimmageVest(const u8 kits[4][KIT_BYTES], const ZrKitTables& tables);
+
+    // Copies up to size bytes of the stored kit (kit 0 or 1); the bytes copied.
+    u32 ReadKitDescription(u32 kit, bool goalkeeper, u8* out, u32 size) const;
+    // Summary colour 0 (primary) or 1 (secondary).
+    void GetKitColour(ZrColor* out, u32 kit, bool goalkeeper, u32 index) const;
+    f32 GetKitPrimaryShare(u32 kit, bool goalkeeper) const;
+    void GetKitFallbackColour(ZrColor* out, u32 kit) const;
+    // The outfield kit's two colours as the clash tests take them.
+    void GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const;
+
+    static ZrColor DecodeKitColour(const u8* bytes);
+    static void EncodeKitColour(const ZrColor& colour, u8* bytes);
 
     ZrSquadDataVolatile* m_pVolatile = nullptr;
 };
