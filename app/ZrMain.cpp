@@ -9,6 +9,7 @@
 #include "core/ZrSystem.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrFormationInformation.h"
+#include "season/ZrSimulationConfig.h"
 #include "data/ZrDataModelModule.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
@@ -174,6 +175,17 @@ bool LoadGameDatabases()
     return true;
 }
 
+// Until the game application exists, btv stands in for its initialisation: the configuration is read once the
+// databases are bound. A failed load is logged and the game goes on with what was read.
+void LoadSimulationConfig()
+{
+    ZrSimulationConfig* config = ZrSimulationConfig::Instance();
+    if (!config)
+        return;
+    config->m_uLoaded = 1;
+    config->Load();
+}
+
 void PrintRecordsSince(u32 after)
 {
     if (!ZrLogger::s_pSingleton)
@@ -244,6 +256,8 @@ int main(int argc, char** argv)
             // The application initialises, runs and shuts down here.
             if (!LoadGameDatabases())
                 success = false;
+            else
+                LoadSimulationConfig();
             if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {
                 boxes->m_eState = ZrFormationInformation::STATE_SHUTTING_DOWN;
                 boxes->Shutdown();

@@ -6,6 +6,7 @@
 #include "data/ZrFormationInformation.h"
 #include "db/ZrDbHeap.h"
 #include "rtti/ZrRttiManager.h"
+#include "season/ZrSimulationConfig.h"
 
 ZrDataModelModule* ZrDataModelModule::Instance()
 {
@@ -23,12 +24,14 @@ void ZrDataModelModule::StartUp()
     ZrRttiManager::InitModule(RTTI_MODULE_DATABASE);
     ZrDataDatabase::CreateInstance();
     ZrFormationInformation::CreateInstance();
+    ZrSimulationConfig::CreateInstance();
 }
 
 void ZrDataModelModule::ShutDown()
 {
     // Companions are keyed by records of the databases that go now.
     ZrDataCacheRegistry::Flush();
+    ZrSimulationConfig::DestroyInstance();
     ZrFormationInformation::DestroyInstance();
     ZrDataDatabase::DestroyInstance();
 }
