@@ -15,6 +15,10 @@ struct ZrKitTables
     f32 m_afPatternFractions[PATTERNS];
     ZrColor m_akArmbands[4];
     ZrColor m_akVests[4];
+
+    // The tables of the loaded simulation configuration; without one, no pattern covers anything and every
+    // colour is white, as the configuration answers for an index it does not hold.
+    static ZrKitTables Current();
 };
 
 class ZrSquadData : public ZrDataRecordWord
@@ -46,18 +50,20 @@ public:
     ZrString16 ResolveShortNameClash(const ZrStringBase16& other) const;
 
     // The summary of the four kits, then the scrimmage vest common to all four.
-    void GenerateKits() const;
+    void GenerateKits() const { GenerateKits(ZrKitTables::Current()); }
     void GenerateKits(const ZrKitTables& tables) const;
     // The same on four descriptions in column order (first outfield, first goalkeeper, second outfield, second
     // goalkeeper), for callers that build kits before they are stored.
     static void GenerateKits(u8 kits[4][KIT_BYTES], const ZrKitTables& tables);
     // Fills the summary fields of a 64-byte description in place; an unsupported one is left as it is (logged).
     static void GenerateKitSummary(u8* description, const ZrKitTables& tables);
+    static void GenerateKitSummary(u8* description) { GenerateKitSummary(description, ZrKitTables::Current()); }
     static void ReduceKitLayers(KitLayer layers[KIT_LAYERS]);
     // The palette index farthest from the colour; the higher index wins ties.
     static u32 FindMostContrastingColour(const ZrColor& colour, const ZrColor palette[4]);
     // The vest index whose least distance to the four kits' colours is the greatest, written into every kit.
     void ChooseScrimmageVest(const ZrKitTables& tables) const;
+    void ChooseScrimmageVest() const { ChooseScrimmageVest(ZrKitTables::Current()); }
     static u32 ChooseScrimmageVest(const u8 kits[4][KIT_BYTES], const ZrKitTables& tables);
 
     // Copies up to size bytes of the stored kit (kit 0 or 1); the bytes copied.

@@ -7,6 +7,7 @@
 #include "core/ZrText.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrKitColorClash.h"
+#include "season/ZrSimulationConfig.h"
 
 #include <cstring>
 #include <vector>
@@ -92,6 +93,21 @@ void WriteKit(u32 record, u32 kit, bool goalkeeper, const u8 bytes[ZrSquadData::
 const u32 kKitOf[4] = {0, 0, 1, 1};
 const bool kKeeperOf[4] = {false, true, false, true};
 } // namespace
+
+ZrKitTables ZrKitTables::Current()
+{
+    ZrKitTables tables;
+    const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
+    for (u32 i = 0; i < PATTERNS; ++i)
+        tables.m_afPatternFractions[i] = config ? config->GetKitFraction(i) : 0.0f;
+    for (u32 i = 0; i < 4; ++i) {
+        ZrVec3 armband = config ? config->GetArmbandColor(i) : ZrVec3(1, 1, 1);
+        ZrVec3 vest = config ? config->GetScrimmageVestColor(i) : ZrVec3(1, 1, 1);
+        tables.m_akArmbands[i] = ZrColor(armband.m_fX, armband.m_fY, armband.m_fZ);
+        tables.m_akVests[i] = ZrColor(vest.m_fX, vest.m_fY, vest.m_fZ);
+    }
+    return tables;
+}
 
 //-----------------------------------------------------------------------------
 // Short names
