@@ -6,7 +6,9 @@
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
 
+class ZrDivisionData;
 class ZrSquadDataVolatile;
+class ZrSquadGroupData;
 
 // The tables of the simulation configuration that a kit summary reads.
 struct ZrKitTables
@@ -76,6 +78,12 @@ public:
     void GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const;
 
     static ZrColor DecodeKitColour(const u8* bytes);
+
+    // ---- Squad groups -------------------------------------------------------------------------------------------
+    // Without a division the squad's season-wide row (any year); with one, its row in the active round of that
+    // year, made in every group of a league's active round (the last answered) or the season-wide row for a cup.
+    // Null for a league whose active round has no group.
+    void GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const ZrDivisionData* division) const;
     static void EncodeKitColour(const ZrColor& colour, u8* bytes);
 
     ZrSquadDataVolatile* m_pVolatile = nullptr;
