@@ -1,14 +1,22 @@
-// ZrSquadData: a Squads row with its run-time companion, the value a match set-up side stores; the squad rules and the
-// companion's cache come with the squad logic.
+// ZrSquadData: a Squads row with its run-time companion: players, captain, composition, shirt numbers, filler
+// players, cached ratings and stars, formation ratings and line-ups; and ZrUserSquadData, the user's record of a squad.
+//
+// Sections: 1. ZrSquadData  2. ZrUserSquadData
 #pragma once
 
 #include "core/ZrColor.h"
+#include "core/ZrDate.h"
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
+#include "data/ZrPlayerData.h"
+
+#include <vector>
 
 class ZrDivisionData;
 class ZrSquadDataVolatile;
+class ZrFormationData;
 class ZrSquadGroupData;
+class ZrUserSquadData;
 
 // The tables of the simulation configuration that a kit summary reads.
 struct ZrKitTables
@@ -23,16 +31,111 @@ struct ZrKitTables
     static ZrKitTables Current();
 };
 
+using ZrPlayerList = std::vector<ZrPlayerData>;
+
+//-----------------------------------------------------------------------------
+// 1. ZrSquadData
+//-----------------------------------------------------------------------------
 class ZrSquadData : public ZrDataRecordWord
 {
 public:
     ZR_RTTI_DECLARE_CLASS();
 
+    // Lines of a role code (bits 0-1).
+    enum : u32
+    {
+        LINE_GOAL = 0,
+        LINE_DEFENDER = 1,
+        LINE_MIDFIELDER = 2,
+        LINE_ATTACKER = 3,
+    };
+
     ZrSquadData() = default;
-    // The companion stays null until the squad logic gives the class its cache.
-    explicit ZrSquadData(u32 record) : ZrDataRecordWord(record) {}
+    // Runs the first-use check (validated flag, captain), then takes the companion from its cache.
+    explicit ZrSquadData(u32 record);
 
     ZrSquadDataVolatile* GetVolatile() const { return m_pVolatile; }
+
+    //--- plain access
+    ZrString16 GetName() const;
+    ZrString16 GetShortName() const;
+    void SetCurrentFormationId(u32 id) const;
+    ZrFormationData GetCurrentFormation() const;
+    // Through the Players index on pSquad; the list is cleared first.
+    void GetPlayers(ZrPlayerList& out) const;
+    u32 GetNumPlayers() const;
+    bool HasCaptain() const;
+    // kCaptain, else the first player; null without players.
+    ZrPlayerData GetCaptain() const;
+    void SetCaptain(const ZrPlayerData& captain) const;
+    bool IsUserSquad() const;
+    // The last UserSquads row of the squad, created when there is none.
+    ZrUserSquadData GetUserSquadData() const;
+    void HealAllPlayers() const;
+    // The first active league (division type 1) of a squad; 0 when none.
+    static u32 FindLeagueRecord(u32 squad);
+
+    //--- composition
+    void GetPlayersOfLine(ZrPlayerList& out, u32 line) const;
+    void CountPlayersByLine(u8 counts[4]) const;
+    u32 GetCompositionFlags(u32 playerCount) const;
+    // The lowest free number of the line's ranges; 0 when none is free.
+    u8 FindFreeShirtNumber(u32 line) const;
+    u32 ChooseRoleForNewPlayer() const;
+    bool CreateDummyPlayer(ZrPlayerData* out) const;
+    // The player of the list with the highest leadership at the date (the first when none scores above 0).
+    static ZrPlayerData ChooseCaptain(const ZrPlayerList& players, const ZrDate& date);
+    void ChooseCaptainIfUnset(const ZrDate& date) const;
+    void ValidateOnFirstUse() const;
+
+    //--- volatile data and ratings
+    // Initialised on first use (relative qualities, captain).
+    ZrSquadDataVolatile* GetVolatileData() const;
+    ZrSquadDataVolatile* InitVolatileData() const;
+    void SyncCaptainToVolatile() const;
+    // Empties the squad's rating cache without initialising its companion.
+    static void InvalidateRatingCache(u32 squad);
+
+    f32 ComputeRating(u32 criterion, bool cacheTag, bool availableOnly) const;
+    f32 ComputeRatingOfAll(u32 criterion) const { return ComputeRating(criterion, true, false); }
+    // 0.1 .. 1.0: half a star per 0.1.
+    f32 GetStars() const;
+    void UpdateRelativeQuality(const ZrPlayerData& player) const;
+    void UpdateRelativeQualities() const;
+    // Installed by the user squad's logic; called after the relative qualities of the user's squad.
+    static void (*s_pUpdateLeadershipDrives)(const ZrUserSquadData& user);
+
+    static ZrPlayerData PickBestOfLine(const ZrPlayerList& candidates, u32 line, f32* rating, u32 criterion,
+                                       bool availableOnly);
+    static void SelectBestOfLine(u32 count, ZrPlayerList& selection, ZrPlayerList& candidates, u32 line,
+                                 u32 criterion, bool availableOnly);
+
+    //--- line-ups
+    f32 ComputeFormationRating(const ZrFormationData& formation, ZrPlayerList& lineUp, ZrPlayerList& bench,
+                               bool strict) const;
+    ZrFormationData ChooseBestFormation(ZrPlayerList& lineUp, ZrPlayerList& bench) const;
+    // The formation for a match: the given one, or the best (the other squads' default, the 4-4-2 when none rates);
+    // false, nothing stored, when no formation exists at all.
+    // For a CalendarMatches record: counts the caps, sets the match roles and the captain.
+    bool PrepareMatchLineUp(u32 calendarMatch, ZrFormationData* formation, ZrPlayerList& lineUp,
+                            ZrPlayerList& bench) const;
+    // Installed by the match statistics logic: the line-up (action 8) and bench (action 9) rows of a match.
+    static void (*s_pCreateMatchStatistic)(const ZrPlayerData& player, u32 calendarMatch, u32 time, u32 action);
+    bool AssignLineUp(const ZrPlayerList& candidates, const ZrFormationData& formation, ZrPlayerList& out) const;
+    bool PrepareForMatch(u32 division, u32 year) const;
+    void ResetPlayersMatchState() const;
+    void ClearTakenFlags() const;
+
+    static f32 FillFormationSlots(const ZrPlayerList& candidates, const ZrFormationData& formation,
+                                  ZrPlayerList& out, bool bench, bool strict);
+    static ZrPlayerData PickPlayerForRole(const ZrPlayerList& candidates, u32 role, f32* rating, bool strict,
+                                          bool useFlag);
+    static bool AssignLineUpByCost(const ZrPlayerList& candidates, const ZrFormationData& formation,
+                                   ZrPlayerList& out);
+    static f32 ComputeLineUpRating(const ZrPlayerList& list, u32 criterion);
+
+    // Squads by descending ComputeRating (0, true, true); introsort, so equal ratings keep no particular order.
+    static void SortByRating(std::vector<ZrSquadData>& squads);
 
     // ---- Kits and short names --------------------------------------------------------------------------------
     static constexpr u32 KIT_BYTES = 64;
@@ -78,13 +181,30 @@ public:
     void GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const;
 
     static ZrColor DecodeKitColour(const u8* bytes);
+    static void EncodeKitColour(const ZrColor& colour, u8* bytes);
 
     // ---- Squad groups -------------------------------------------------------------------------------------------
     // Without a division the squad's season-wide row (any year); with one, its row in the active round of that
     // year, made in every group of a league's active round (the last answered) or the season-wide row for a cup.
     // Null for a league whose active round has no group.
     void GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const ZrDivisionData* division) const;
-    static void EncodeKitColour(const ZrColor& colour, u8* bytes);
 
     ZrSquadDataVolatile* m_pVolatile = nullptr;
+};
+
+//-----------------------------------------------------------------------------
+// 2. ZrUserSquadData
+//-----------------------------------------------------------------------------
+class ZrUserSquadData : public ZrDataRecordWord
+{
+public:
+    ZR_RTTI_DECLARE_CLASS();
+    using ZrDataRecordWord::ZrDataRecordWord;
+
+    // The user's squad: the first UserSquads row's; null when none.
+    static ZrUserSquadData GetCurrent();
+    ZrSquadData GetSquad() const;
+
+    // The companion comes with the user squad's logic.
+    void* m_pCompanion = nullptr;
 };
