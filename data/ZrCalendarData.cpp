@@ -42,6 +42,11 @@ void ZrCalendarData::GetMatches(Matches* out) const
     ZrCalendarMatchData::FromRecords(rows, out);
 }
 
+void ZrCalendarData::GetUserMatchesOfMonth(u32 month, Matches* out) const
+{
+    GetSquadMatchesOfMonth(ZrUserSquadData::GetCurrent().GetSquad().GetRow(), month, out);
+}
+
 void ZrCalendarData::GetSquadMatchesOfMonth(const ZrDbRowRef& squad, u32 month, Matches* out) const
 {
     if (squad.IsEmpty())

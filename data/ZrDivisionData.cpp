@@ -190,6 +190,13 @@ void ZrDivisionData::CollectFilteredRows(const ZrDivisionData& division, std::ve
             out->push_back(ZrSquadData(ZrDivisionsSquadsDataTable::GetSquad(rows[i].m_uRecord).m_uRecord));
 }
 
+void ZrDivisionData::GetSquadsByRating(std::vector<ZrSquadData>* out) const
+{
+    out->clear();
+    CollectFilteredRows(*this, out);
+    ZrSquadData::SortByRating(*out);
+}
+
 void ZrDivisionData::GetAllDivisionSquads(std::vector<ZrSquadData>* out)
 {
     const ZrDataTable* table = ZrDivisionsSquadsDataTable::GetBound();
@@ -253,6 +260,24 @@ void ZrDivisionData::GetPlayerHistories(std::vector<ZrPlayerHistoryData>* out, u
             .EqualYear(HISTORY_YEAR, year)
             .Select(&rows);
     AssignWrappersFromRows<ZrPlayerHistoryData>(rows, *out);
+}
+
+ZrDbRowRef ZrDivisionData::GetUserSquadDivisionRecord() const
+{
+    ZrUserSquadsDivisionsDataTable* table = ZrUserSquadsDivisionsDataTable::GetBound();
+    if (!table || !m_pkRecord)
+        return {0, 0};
+    ZrDbRowVector rows;
+    ZrUserSquadsDivisionsDataTable::SelectByDivision(GetRow(), &rows);
+    if (!rows.empty())
+        return rows[0];
+    ZrDbRowRef row = table->CreateRow();
+    if (row.IsEmpty())
+        return row;
+    ZrUserSquadsDivisionsDataTable::SetUserSquad(row.m_uRecord, ZrUserSquadData::GetCurrent().GetRow());
+    ZrUserSquadsDivisionsDataTable::SetDivision(row.m_uRecord, GetRow());
+    ZrUserSquadsDivisionsDataTable::SetEndOfSeasonResult(row.m_uRecord, NO_END_OF_SEASON_RESULT);
+    return row;
 }
 
 //-----------------------------------------------------------------------------

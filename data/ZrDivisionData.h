@@ -57,6 +57,8 @@ public:
     //--- squads and standings
     // The squads of the active DivisionsSquads rows, last row first; appended.
     static void CollectFilteredRows(const ZrDivisionData& division, std::vector<ZrSquadData>* out);
+    // The active squads by descending rating (criterion 0, cached, available players); ties in no set order.
+    void GetSquadsByRating(std::vector<ZrSquadData>* out) const;
     // Every squad of any DivisionsSquads row, once, by record.
     static void GetAllDivisionSquads(std::vector<ZrSquadData>* out);
     // The group's (or, without one, the active round's groups') records of the year; cleared first.
@@ -65,6 +67,8 @@ public:
     // The first group's chart of the year, first place first; nothing without a round or group.
     void GetChartSquads(u32 year, std::vector<ZrSquadData>* out, const void* functor) const;
     void GetPlayerHistories(std::vector<ZrPlayerHistoryData>* out, u32 year) const;
+    // The user squad's record of the division, made (no end-of-season result yet) when missing.
+    ZrDbRowRef GetUserSquadDivisionRecord() const;
 
     //--- schedule of the current calendar
     void GetFirstMatchDate(ZrDate* out) const;

@@ -188,6 +188,23 @@ public:
     // year, made in every group of a league's active round (the last answered) or the season-wide row for a cup.
     // Null for a league whose active round has no group.
     void GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const ZrDivisionData* division) const;
+    // The divisions of the squad's active DivisionsSquads rows, in select order; cleared first.
+    void GetDivisions(std::vector<ZrDivisionData>* out) const;
+    // Those of one type (0..3; any other type appends nothing); appended.
+    void GetDivisionsOfType(std::vector<ZrDivisionData>* out, u32 type) const;
+    // The first league; null when none.
+    ZrDivisionData GetLeague() const;
+    // Players' performances to their tribune rating; the squad's season-wide and division rows of the year to 0.
+    void ResetGroupPerformances(u32 year) const;
+    // The players' performances in the match and the squad's performance rows (season-wide and the division's).
+    void RecordMatchPerformance(const ZrDbRowRef& calendarMatch, const ZrDivisionData& division) const;
+    // Minutes (0..96) and rating fraction of a player in a match; installed by the match simulator, by default
+    // read from the match's statistics rows.
+    using MatchPerformance = void (*)(const ZrDbRowRef& calendarMatch, const ZrPlayerData& player, u8* minutes,
+                                      f32* rating);
+    static MatchPerformance s_pMatchPerformance;
+    static void GetMatchPerformanceFromStatistics(const ZrDbRowRef& calendarMatch, const ZrPlayerData& player,
+                                                  u8* minutes, f32* rating);
 
     ZrSquadDataVolatile* m_pVolatile = nullptr;
 };

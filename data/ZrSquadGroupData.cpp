@@ -9,9 +9,12 @@
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadData.h"
 #include "season/ZrCalendarMatchData.h"
+#include "season/ZrSimulationConfig.h"
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadGroupData, "ZrSquadGroupData", 3, 0, nullptr)
 ZR_DATA_DEFINE_VALUE_CLASS(ZrMatchStatisticData, "ZrMatchStatisticData", 4, 0, nullptr)
+
+ZrSquadData::MatchPerformance ZrSquadData::s_pMatchPerformance = &ZrSquadData::GetMatchPerformanceFromStatistics;
 
 namespace
 {
@@ -107,6 +110,8 @@ bool ZrSquadGroupData::InitForDivision(const ZrDivisionData& division, u32 year)
     if (groups.size() > 1)
         return true;
     for (const ZrSquadData& squad : squads) {
+        squad.ResetGroupPerformances(year);
+        squad.HealAllPlayers();
         if (groups.size() == 1) {
             ZrSquadGroupData row;
             GetOrCreate(groups[0], year, squad, &row);
@@ -188,6 +193,127 @@ void ZrSquadData::GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const Z
     GroupsOfRound(active, &groups);
     for (const ZrDbRowRef& group : groups)
         *out = ZrSquadGroupData(NewGroupRow(m_pkRecord, year, &group).m_uRecord);
+}
+
+void ZrSquadData::GetDivisions(std::vector<ZrDivisionData>* out) const
+{
+    out->clear();
+    ZrDbRowVector rows;
+    if (m_pkRecord)
+        ZrDivisionsSquadsDataTable::SelectBySquad(GetRow(), &rows);
+    for (const ZrDbRowRef& row : rows)
+        if (ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+            out->push_back(ZrDivisionData(ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord).m_uRecord));
+}
+
+void ZrSquadData::GetDivisionsOfType(std::vector<ZrDivisionData>* out, u32 type) const
+{
+    if (type > ZrDivisionData::TYPE_EUROPEAN_CUP)
+        return;
+    std::vector<ZrDivisionData> divisions;
+    GetDivisions(&divisions);
+    for (const ZrDivisionData& d : divisions)
+        if (!d.IsNull() && ZrDivisionsDataTable::GetDivisionType(d.GetRecord()) == type)
+            out->push_back(d);
+}
+
+ZrDivisionData ZrSquadData::GetLeague() const
+{
+    std::vector<ZrDivisionData> leagues;
+    GetDivisionsOfType(&leagues, ZrDivisionData::TYPE_LEAGUE);
+    return leagues.empty() ? ZrDivisionData() : leagues[0];
+}
+
+void ZrSquadData::ResetGroupPerformances(u32 year) const
+{
+    ZrPlayerList players;
+    GetPlayers(players);
+    // The last of the four criteria stays, as the rows have one column for them all.
+    for (const ZrPlayerData& p : players) {
+        f32 rating = p.GetBestRoleRating(ZrSimulationConfig::CRITERION_TRIBUNE);
+        p.SetLastPerformance(rating);
+        p.SetOverallPerformance(rating);
+    }
+    ZrSquadGroupData row;
+    GetOrCreateSquadGroup(&row, year, nullptr);
+    if (!row.IsNull()) {
+        row.SetLastPerformance(0.0f);
+        row.SetAveragePerformance(0.0f);
+    }
+    std::vector<ZrDivisionData> divisions;
+    GetDivisions(&divisions);
+    for (const ZrDivisionData& d : divisions) {
+        GetOrCreateSquadGroup(&row, year, &d);
+        if (!row.IsNull()) {
+            row.SetLastPerformance(0.0f);
+            row.SetAveragePerformance(0.0f);
+        }
+    }
+}
+
+void ZrSquadData::GetMatchPerformanceFromStatistics(const ZrDbRowRef& calendarMatch, const ZrPlayerData& player,
+                                                    u8* minutes, f32* rating)
+{
+    ZrCalendarMatchData match(calendarMatch.m_uRecord);
+    ZrDbRowVector statistics;
+    match.GetStatistics(&statistics);
+    std::vector<ZrCalendarMatchData::LineupEntry> lineup;
+    std::vector<ZrCalendarMatchData::Substitution> substitutions;
+    ZrCalendarMatchData::GetLineup(ZrPlayersDataTable::GetSquad(player.GetRecord()), statistics, &lineup);
+    ZrCalendarMatchData::GetSubstitutions(statistics, &substitutions);
+    ZrCalendarMatchData::GetMinutesPlayed(lineup, minutes, rating, substitutions, player.GetRow());
+}
+
+void ZrSquadData::RecordMatchPerformance(const ZrDbRowRef& calendarMatch, const ZrDivisionData& division) const
+{
+    if (calendarMatch.IsEmpty())
+        return;
+    // A match day of 0 would divide the running average by zero: it counts as the first.
+    u32 n = ZrCalendarMatchesDataTable::GetDay(calendarMatch.m_uRecord);
+    n = n ? n : 1;
+    ZrDbRowRef calendar = ZrCalendarMatchesDataTable::GetCalendar(calendarMatch.m_uRecord);
+    u32 year = calendar.IsEmpty() ? 0 : ZrCalendarsDataTable::GetYear(calendar.m_uRecord);
+
+    f32 sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ZrPlayerList players;
+    GetPlayers(players);
+    for (const ZrPlayerData& p : players) {
+        u8 minutes = 0;
+        f32 r = 0.0f;
+        if (s_pMatchPerformance)
+            s_pMatchPerformance(calendarMatch, p, &minutes, &r);
+        if (minutes == 0)
+            continue;
+        f32 best = p.GetBestRoleRating(0);
+        f32 w = minutes / 96.0f;
+        p.SetLastPerformance(r);
+        p.UpdateOverallPerformance(r);
+        sums[0] += w * r;
+        for (u32 i = 1; i < 4; ++i) {
+            // Without a rating for criterion 0 the criteria cannot be compared: the match rating stands.
+            f32 ratio = best > 0.0f ? p.GetBestRoleRating(i) / best : 1.0f;
+            f32 x = ratio * r;
+            p.SetLastPerformance(x);
+            p.UpdateOverallPerformance(x);
+            sums[i] += w * x;
+        }
+        p.UpdateMatchRating(r * 10.0f, division.GetRecord(), year);
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        f32 v = sums[i] / 11.0f;
+        ZrSquadGroupData row;
+        GetOrCreateSquadGroup(&row, year, nullptr);
+        if (!row.IsNull()) {
+            row.SetLastPerformance(v);
+            row.SetAveragePerformance(v);
+        }
+        GetOrCreateSquadGroup(&row, year, &division);
+        if (!row.IsNull()) {
+            f32 a = ZrSquadsGroupsDataTable::GetAveragePerformance(row.GetRecord());
+            row.SetLastPerformance(v);
+            row.SetAveragePerformance((f32(n - 1) * a + v) / f32(n));
+        }
+    }
 }
 
 //-----------------------------------------------------------------------------
