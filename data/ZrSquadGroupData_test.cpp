@@ -165,6 +165,7 @@ TEST_F(ZrSquadGroupDataTest, MatchPerformanceRows)
     // Players without a rating for any criterion keep the match rating for every criterion: sums 0.3 + 0.5.
     ZrSquadGroupData wide;
     ZrSquadData(squad).GetOrCreateSquadGroup(&wide, 2024, nullptr);
+    ASSERT_FALSE(wide.IsNull());
     EXPECT_FLOAT_EQ(ZrSquadsGroupsDataTable::GetLastPerformance(wide.GetRecord()), 0.8f / 11.0f);
     EXPECT_FLOAT_EQ(ZrSquadsGroupsDataTable::GetAveragePerformance(wide.GetRecord()), 0.8f / 11.0f);
     ZrDivisionData division(league);
