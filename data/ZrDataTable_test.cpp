@@ -217,8 +217,12 @@ TEST_F(DataTableTest, AWriteToAFreeRecordTouchesNoIndexButMarksRecordAndTable)
 {
     ZrPlayersDataTable* players = m_pData->GetPlayersTable();
     ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
+    // A live neighbour keeps the pool: a pool without live records goes back to the arena, and a write into it
+    // would corrupt the arena for every later test.
+    ZrDbRowRef neighbour = players->CreateRow();
     ZrDbRowRef player = players->CreateRow();
     players->DeleteRow(player);
+    ASSERT_FALSE(neighbour.IsEmpty());
     ZrDbTable* table = players->GetDbTable();
     table->m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_CHANGED;
     ZrDbArena::Ptr(player.m_uRecord)[0] &= ~ZR_DB_RECORD_CHANGED;

@@ -218,3 +218,16 @@ TEST_F(PlayerDataTest, LabelsAnswerEmptyOutsideTheirTables)
     EXPECT_TRUE(ZrPlayerData::IsValidRole(106));
     EXPECT_FALSE(ZrPlayerData::IsValidRole(71));
 }
+
+TEST_F(PlayerDataTest, AJoinYearAfterTheDateCountsAsNoYears)
+{
+    const ZrPlayerData player = Skilled(50, {65});
+    player.SetSquadJoinYear(2030);
+    const ZrDate date(2024, 3, 1);
+    EXPECT_EQ(player.GetYearsInSquad(date), 0u);
+    // Seniority 0, not full: the supporters have not known him for years.
+    EXPECT_EQ(player.ComputeSupportersLove(1, date), 0.0f);
+    // A player who has not joined yet is sold as one who joined this year: both list and seasons factors 1.
+    player.GetVolatile()->m_fMarketValue = 0.5f;
+    EXPECT_NEAR(player.ComputeSellFactor(date, {}, {}), 1.0f - 0.3f - 0.3f - 0.3f, 1e-5f);
+}
