@@ -4,6 +4,7 @@
 #include "data/ZrDataCache.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrStatusData.h"
 #include "db/ZrDbHeap.h"
 #include "rtti/ZrRttiManager.h"
 #include "season/ZrSimulationConfig.h"
@@ -25,12 +26,14 @@ void ZrDataModelModule::StartUp()
     ZrDataDatabase::CreateInstance();
     ZrFormationInformation::CreateInstance();
     ZrSimulationConfig::CreateInstance();
+    ZrStatusData::CreateMutex();
 }
 
 void ZrDataModelModule::ShutDown()
 {
     // Companions are keyed by records of the databases that go now.
     ZrDataCacheRegistry::Flush();
+    ZrStatusData::DestroyMutex();
     ZrSimulationConfig::DestroyInstance();
     ZrFormationInformation::DestroyInstance();
     ZrDataDatabase::DestroyInstance();

@@ -247,6 +247,22 @@ void ZrPlayerData::SetOverallPerformance(f32 value) const
     P::SetOverallPerformance(m_pkRecord, u8(i32(value * 100.0f)));
 }
 
+void ZrPlayerData::UpdateOverallPerformance(f32 performance) const
+{
+    f32 a = g_fOverallPerformanceRate;
+    SetOverallPerformance(GetOverallPerformance() * (1.0f - a) + a * performance);
+}
+
+void ZrPlayerData::UpdateMatchRating(f32 rating, u32 division, u32 year) const
+{
+    const ZrDbRowRef row = FindOrCreateHistoryRow(m_pkRecord, division, P::GetSquad(m_pkRecord).m_uRecord, year);
+    u32 caps = row.m_uRecord ? ZrPlayersHistoryDataTable::GetTotCaps(row.m_uRecord) : 0;
+    if (caps == 0)
+        return;
+    f32 mean = ZrPlayersHistoryDataTable::GetRating(row.m_uRecord);
+    ZrPlayersHistoryDataTable::SetRating(row.m_uRecord, (mean * f32(caps - 1) + rating) / f32(caps));
+}
+
 u32 ZrPlayerData::GetSquadJoinYear() const
 {
     return P::GetSquadJoinYear(m_pkRecord);

@@ -48,6 +48,10 @@ public:
     void SetLastPerformance(f32 value) const;
     f32 GetOverallPerformance() const;
     void SetOverallPerformance(f32 value) const;
+    // Blends one match performance into the overall one (ZR_SIMULATION_OVERALL_PERFORMANCE_UPDATE_RATE).
+    void UpdateOverallPerformance(f32 performance) const;
+    // Folds a match rating into the history row's mean over its caps, which already count this match.
+    void UpdateMatchRating(f32 rating, u32 division, u32 year) const;
     u32 GetSquadJoinYear() const;
     void SetSquadJoinYear(u32 year) const;
     // The date's year minus the join year; 1 when no join year is stored.

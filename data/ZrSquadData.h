@@ -4,6 +4,7 @@
 // Sections: 1. ZrSquadData  2. ZrUserSquadData
 #pragma once
 
+#include "core/ZrColor.h"
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
@@ -11,9 +12,24 @@
 
 #include <vector>
 
+class ZrDivisionData;
 class ZrSquadDataVolatile;
 class ZrFormationData;
+class ZrSquadGroupData;
 class ZrUserSquadData;
+
+// The tables of the simulation configuration that a kit summary reads.
+struct ZrKitTables
+{
+    static constexpr u32 PATTERNS = 41;
+    f32 m_afPatternFractions[PATTERNS];
+    ZrColor m_akArmbands[4];
+    ZrColor m_akVests[4];
+
+    // The tables of the loaded simulation configuration; without one, no pattern covers anything and every
+    // colour is white, as the configuration answers for an index it does not hold.
+    static ZrKitTables Current();
+};
 
 using ZrPlayerList = std::vector<ZrPlayerData>;
 
@@ -120,6 +136,75 @@ public:
 
     // Squads by descending ComputeRating (0, true, true); introsort, so equal ratings keep no particular order.
     static void SortByRating(std::vector<ZrSquadData>& squads);
+
+    // ---- Kits and short names --------------------------------------------------------------------------------
+    static constexpr u32 KIT_BYTES = 64;
+    static constexpr u32 KIT_LAYERS = 8;
+    static constexpr u8 KIT_GENERATION_CODE = 5;
+
+    // A colour layer of a kit during its summary: colour and visible weight.
+    struct KitLayer
+    {
+        ZrColor m_kColour;
+        f32 m_fWeight;
+    };
+
+    // A few capital letters from the full name (ZR_SIMULATION_MAX_CHAR_TEAM_SHORT_NAME of them); nothing is stored.
+    static ZrString16 MakeShortName(const ZrStringBase16& name);
+    // Stores and returns a short name that differs from other where the name's letters allow one.
+    ZrString16 ResolveShortNameClash(const ZrStringBase16& other) const;
+
+    // The summary of the four kits, then the scrimmage vest common to all four.
+    void GenerateKits() const { GenerateKits(ZrKitTables::Current()); }
+    void GenerateKits(const ZrKitTables& tables) const;
+    // The same on four descriptions in column order (first outfield, first goalkeeper, second outfield, second
+    // goalkeeper), for callers that build kits before they are stored.
+    static void GenerateKits(u8 kits[4][KIT_BYTES], const ZrKitTables& tables);
+    // Fills the summary fields of a 64-byte description in place; an unsupported one is left as it is (logged).
+    static void GenerateKitSummary(u8* description, const ZrKitTables& tables);
+    static void GenerateKitSummary(u8* description) { GenerateKitSummary(description, ZrKitTables::Current()); }
+    static void ReduceKitLayers(KitLayer layers[KIT_LAYERS]);
+    // The palette index farthest from the colour; the higher index wins ties.
+    static u32 FindMostContrastingColour(const ZrColor& colour, const ZrColor palette[4]);
+    // The vest index whose least distance to the four kits' colours is the greatest, written into every kit.
+    void ChooseScrimmageVest(const ZrKitTables& tables) const;
+    void ChooseScrimmageVest() const { ChooseScrimmageVest(ZrKitTables::Current()); }
+    static u32 ChooseScrimmageVest(const u8 kits[4][KIT_BYTES], const ZrKitTables& tables);
+
+    // Copies up to size bytes of the stored kit (kit 0 or 1); the bytes copied.
+    u32 ReadKitDescription(u32 kit, bool goalkeeper, u8* out, u32 size) const;
+    // Summary colour 0 (primary) or 1 (secondary).
+    void GetKitColour(ZrColor* out, u32 kit, bool goalkeeper, u32 index) const;
+    f32 GetKitPrimaryShare(u32 kit, bool goalkeeper) const;
+    void GetKitFallbackColour(ZrColor* out, u32 kit) const;
+    // The outfield kit's two colours as the clash tests take them.
+    void GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const;
+
+    static ZrColor DecodeKitColour(const u8* bytes);
+    static void EncodeKitColour(const ZrColor& colour, u8* bytes);
+
+    // ---- Squad groups -------------------------------------------------------------------------------------------
+    // Without a division the squad's season-wide row (any year); with one, its row in the active round of that
+    // year, made in every group of a league's active round (the last answered) or the season-wide row for a cup.
+    // Null for a league whose active round has no group.
+    void GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const ZrDivisionData* division) const;
+    // The divisions of the squad's active DivisionsSquads rows, in select order; cleared first.
+    void GetDivisions(std::vector<ZrDivisionData>* out) const;
+    // Those of one type (0..3; any other type appends nothing); appended.
+    void GetDivisionsOfType(std::vector<ZrDivisionData>* out, u32 type) const;
+    // The first league; null when none.
+    ZrDivisionData GetLeague() const;
+    // Players' performances to their tribune rating; the squad's season-wide and division rows of the year to 0.
+    void ResetGroupPerformances(u32 year) const;
+    // The players' performances in the match and the squad's performance rows (season-wide and the division's).
+    void RecordMatchPerformance(const ZrDbRowRef& calendarMatch, const ZrDivisionData& division) const;
+    // Minutes (0..96) and rating fraction of a player in a match; installed by the match simulator, by default
+    // read from the match's statistics rows.
+    using MatchPerformance = void (*)(const ZrDbRowRef& calendarMatch, const ZrPlayerData& player, u8* minutes,
+                                      f32* rating);
+    static MatchPerformance s_pMatchPerformance;
+    static void GetMatchPerformanceFromStatistics(const ZrDbRowRef& calendarMatch, const ZrPlayerData& player,
+                                                  u8* minutes, f32* rating);
 
     ZrSquadDataVolatile* m_pVolatile = nullptr;
 };
