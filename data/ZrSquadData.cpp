@@ -11,6 +11,7 @@
 #include "data/ZrFormationData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
+#include "data/ZrSquadGroupData.h"
 
 #include <algorithm>
 #include <map>
@@ -19,8 +20,6 @@ ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadData, "ZrSquadData", 41, 0, nullptr)
 ZR_DATA_DEFINE_VALUE_CLASS(ZrUserSquadData, "ZrUserSquadData", 144, 0, nullptr)
 
 void (*ZrSquadData::s_pUpdateLeadershipDrives)(const ZrUserSquadData& user) = nullptr;
-void (*ZrSquadData::s_pCreateMatchStatistic)(const ZrPlayerData& player, u32 calendarMatch, u32 time,
-                                             u32 action) = nullptr;
 
 // ------------------------------------------------------------------------------------------------
 // Settings
@@ -716,16 +715,18 @@ bool ZrSquadData::PrepareMatchLineUp(u32 calendarMatch, ZrFormationData* formati
         const ZrPlayerData& player = lineUp[i];
         const u32 place = formation->GetPositionSettings(i);
         const u32 role = place ? u32(u8(ZrFormationsPlayerSettingsDataTable::GetRole(place))) : 0;
-        if (s_pCreateMatchStatistic)
-            s_pCreateMatchStatistic(player, calendarMatch, 0, 8);
+        ZrMatchStatisticData statistic;
+        if (calendarMatch)
+            ZrMatchStatisticData::Create(player.GetRow(), ZrDbRowRef::FromRecord(calendarMatch), 0, 8, &statistic);
         if (calendarMatch)
             player.SetHistoryCaps(u8(player.GetHistoryCaps(division, year) + 1), division, year);
         if (ZrPlayerDataVolatile* v = Companion(player))
             v->m_eMatchRole = i32(role);
     }
     for (const ZrPlayerData& player : bench) {
-        if (s_pCreateMatchStatistic)
-            s_pCreateMatchStatistic(player, calendarMatch, 0, 9);
+        ZrMatchStatisticData statistic;
+        if (calendarMatch)
+            ZrMatchStatisticData::Create(player.GetRow(), ZrDbRowRef::FromRecord(calendarMatch), 0, 9, &statistic);
     }
     for (const ZrPlayerData& player : bench)
         ResetMatchState(player);

@@ -116,11 +116,10 @@ public:
     ZrFormationData ChooseBestFormation(ZrPlayerList& lineUp, ZrPlayerList& bench) const;
     // The formation for a match: the given one, or the best (the other squads' default, the 4-4-2 when none rates);
     // false, nothing stored, when no formation exists at all.
-    // For a CalendarMatches record: counts the caps, sets the match roles and the captain.
+    // For a CalendarMatches record: the line-up (action 8) and bench (action 9) statistics rows, the caps, the
+    // match roles and the captain.
     bool PrepareMatchLineUp(u32 calendarMatch, ZrFormationData* formation, ZrPlayerList& lineUp,
                             ZrPlayerList& bench) const;
-    // Installed by the match statistics logic: the line-up (action 8) and bench (action 9) rows of a match.
-    static void (*s_pCreateMatchStatistic)(const ZrPlayerData& player, u32 calendarMatch, u32 time, u32 action);
     bool AssignLineUp(const ZrPlayerList& candidates, const ZrFormationData& formation, ZrPlayerList& out) const;
     bool PrepareForMatch(u32 division, u32 year) const;
     void ResetPlayersMatchState() const;

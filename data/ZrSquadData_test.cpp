@@ -392,3 +392,39 @@ TEST_F(SquadDataTest, FillingAFormationReplacesOnlyThePlayerWhoLeft)
         EXPECT_EQ(p.GetVolatile()->m_uFlags & ZrPlayerDataVolatile::FLAG_USED, 0) << p.GetRecord();
     EXPECT_NE(weak.GetRecord(), strong.GetRecord());
 }
+
+TEST_F(SquadDataTest, AMatchLineUpWritesStatisticsCapsRolesAndTheCaptain)
+{
+    const u32 record = NewSquad();
+    AddLines(record, 3, 8, 8, 4);
+    const ZrFormationData formation = AddFormation(0, Places442());
+    const u32 division = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+    const u32 calendar = m_pData->GetCalendarsTable()->CreateRow().m_uRecord;
+    ZrCalendarsDataTable::SetYear(calendar, 2024);
+    ZrCalendarsDataTable::SetDivision(calendar, ZrDbRowRef::FromRecord(division));
+    const u32 match = m_pData->GetCalendarMatchesTable()->CreateRow().m_uRecord;
+    ZrCalendarMatchesDataTable::SetCalendar(match, ZrDbRowRef::FromRecord(calendar));
+    ZrCalendarMatchesDataTable::SetDate(match, ZrDate(2024, 9, 1));
+    ZrFormationData given = formation;
+    ZrPlayerList lineUp, bench;
+    ASSERT_TRUE(ZrSquadData(record).PrepareMatchLineUp(match, &given, lineUp, bench));
+    ASSERT_EQ(lineUp.size(), 11u);
+    ASSERT_EQ(bench.size(), 7u);
+    ZrDbRowVector rows;
+    ZrMatchesStatisticsDataTable::SelectByCalendarMatch(ZrDbRowRef::FromRecord(match), &rows);
+    u32 actions[10] = {};
+    for (const ZrDbRowRef& row : rows)
+        ++actions[std::min<u32>(ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord), 9)];
+    EXPECT_EQ(actions[8], 11u);
+    EXPECT_EQ(actions[9], 7u);
+    ZrDbVector<u32> roles;
+    formation.GetRoles(&roles);
+    for (u32 i = 0; i < lineUp.size(); ++i) {
+        EXPECT_EQ(lineUp[i].GetHistoryCaps(division, 2024), 1u) << i;
+        EXPECT_EQ(u32(lineUp[i].GetVolatile()->m_eMatchRole), roles[i]) << i;
+    }
+    EXPECT_EQ(bench[0].GetHistoryCaps(division, 2024), 0u);
+    const u32 captain = S::GetCaptain(record).m_uRecord;
+    EXPECT_TRUE(std::any_of(lineUp.begin(), lineUp.end(), [captain](const ZrPlayerData& p) { return p.GetRecord() == captain; }));
+    EXPECT_EQ(ZrSquadData(record).GetVolatile()->m_kCaptainPlayerData.GetRecord(), captain);
+}
