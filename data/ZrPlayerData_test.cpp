@@ -3,6 +3,8 @@
 #include "data/ZrPlayerData.h"
 
 #include "data/ZrPlayerDataVolatile.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
 #include "data/ZrSquadData.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestSimulationConfig.h"
@@ -174,10 +176,31 @@ TEST_F(PlayerDataTest, ASkillIndexOutsideTheSixteenReadsZeroAndWritesNothing)
     }
     EXPECT_EQ(std::memcmp(before.data(), ZrDbArena::Ptr(player.GetRecord()), before.size()), 0);
     EXPECT_EQ(player.GetVolatile(), companion);
-    // Scripts reach the same checked entry points.
+    // Scripts call the same checked entry points through the registered methods.
     const ZrRttiClass* type = ZrPlayerData::GetStaticRtti();
-    for (const char* name : {"SetAttribute", "GetAttribute", "IsFirstRoleGoalkeeper", "GetInjuryDuration"})
-        EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, name), 0) << name;
+    auto method = [type](const char* name) {
+        const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, name);
+        return index >= 0 ? &type->m_pMethods[index] : nullptr;
+    };
+    for (const char* name : {"IsFirstRoleGoalkeeper", "GetInjuryDuration"})
+        EXPECT_NE(method(name), nullptr) << name;
+    const ZrRttiFunction* set = method("SetAttribute");
+    const ZrRttiFunction* get = method("GetAttribute");
+    ASSERT_TRUE(set && get);
+    ZrPlayerData script = player;
+    for (i32 index : {16, 21}) {
+        ZrRttiArg args[3], result;
+        args[0].Set(ZrRttiType<i32>::Get(), index);
+        args[1].Set(ZrRttiType<f32>::Get(), 0.9f);
+        args[2].Set(ZrRttiType<bool>::Get(), true);
+        set->m_pThunk(&result, &script, args);
+        args[1].Set(ZrRttiType<bool>::Get(), false);
+        args[2].Set(ZrRttiType<bool>::Get(), true);
+        get->m_pThunk(&result, &script, args);
+        EXPECT_EQ(*static_cast<const f32*>(ZrRttiArg::GetData(&result)), 0.0f) << index;
+    }
+    EXPECT_EQ(std::memcmp(before.data(), ZrDbArena::Ptr(player.GetRecord()), before.size()), 0);
+    EXPECT_EQ(player.GetVolatile(), companion);
 }
 
 TEST_F(PlayerDataTest, RoleRatingsWeighSkillsAndPenaliseDistance)
