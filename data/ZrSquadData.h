@@ -8,6 +8,7 @@
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
+#include "data/ZrKitColorClash.h"
 #include "data/ZrPlayerData.h"
 
 #include <vector>
@@ -179,6 +180,11 @@ public:
     void GetKitFallbackColour(ZrColor* out, u32 kit) const;
     // The outfield kit's two colours as the clash tests take them.
     void GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const;
+    // The same for any of the four kits; a goalkeeper kit whose second colour covers next to nothing keeps its
+    // first colour twice (the fallback colour belongs to the outfield kit).
+    ZrKitColorClash::Kit GetKitClashPair(u32 kit, bool goalkeeper) const;
+    // On a summarised description; the fallback is the description's own bytes 28-29 when outfield.
+    static ZrKitColorClash::Kit KitClashPairOf(const u8* description, bool outfield);
 
     static ZrColor DecodeKitColour(const u8* bytes);
     static void EncodeKitColour(const ZrColor& colour, u8* bytes);

@@ -12,6 +12,7 @@
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
+#include "season/ZrSimulationConfig.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
@@ -95,6 +96,28 @@ bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
     return true;
 }
 
+// The simulation configuration the game loads, beside the folder of the description: kits are summarised with it.
+bool LoadSimulationConfig(const char* descriptionPath)
+{
+    std::string path(descriptionPath);
+    size_t slash = path.find_last_of('/');
+    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) +
+           "/../Scripts/Simulation/Configuration.xml";
+    std::string bytes;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root;
+    if (ReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
+        root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+    if (!ZrSimulationConfig::Instance())
+        ZrSimulationConfig::CreateInstance();
+    if (!root || !ZrSimulationConfig::Instance()->LoadRoot(root.Get())) {
+        PrintLog();
+        std::fprintf(stderr, "zrworld: %s is not a usable simulation configuration\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath)
 {
     std::string bytes;
@@ -110,7 +133,7 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
         return 1;
     }
     ZrFormationInformation boxes;
-    if (!ReadBoxes(boxesPath, &boxes))
+    if (!ReadBoxes(boxesPath, &boxes) || !LoadSimulationConfig(descriptionPath))
         return 1;
     ZrWorld world;
     if (!ZrWorldGenerator(description, seed, &boxes).Generate(&world)) {
