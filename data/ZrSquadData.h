@@ -16,6 +16,7 @@
 class ZrDivisionData;
 class ZrSquadDataVolatile;
 class ZrFormationData;
+class ZrSimulationConfig;
 class ZrSquadGroupData;
 class ZrUserSquadData;
 
@@ -30,6 +31,7 @@ struct ZrKitTables
     // The tables of the loaded simulation configuration; without one, no pattern covers anything and every
     // colour is white, as the configuration answers for an index it does not hold.
     static ZrKitTables Current();
+    static ZrKitTables From(const ZrSimulationConfig* config);
 };
 
 using ZrPlayerList = std::vector<ZrPlayerData>;

@@ -96,8 +96,12 @@ const bool kKeeperOf[4] = {false, true, false, true};
 
 ZrKitTables ZrKitTables::Current()
 {
+    return From(ZrSimulationConfig::Instance());
+}
+
+ZrKitTables ZrKitTables::From(const ZrSimulationConfig* config)
+{
     ZrKitTables tables;
-    const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
     for (u32 i = 0; i < PATTERNS; ++i)
         tables.m_afPatternFractions[i] = config ? config->GetKitFraction(i) : 0.0f;
     for (u32 i = 0; i < 4; ++i) {

@@ -398,7 +398,9 @@ bool ZrSimulationConfig::ReadColors(const ZrXmlNode* section, const char16_t* el
             return false;
         }
         ZrColor color;
-        if (!ZrParseColor16(text.CStr(), &color)) {
+        // The colour parser takes any number ("0,20,5025"); a channel must stay within 0..1.
+        auto outside = [](f32 c) { return !(c >= 0.0f && c <= 1.0f); };
+        if (!ZrParseColor16(text.CStr(), &color) || outside(color.m_fR) || outside(color.m_fG) || outside(color.m_fB)) {
             ZR_LOG_ERROR("Error parsing color attribute on tag %s\n", tag.CStr());
             return false;
         }

@@ -157,6 +157,11 @@ TEST_F(SimulationConfigTest, DocumentsLoadOrFailWithTheirOwnLine)
         {"vest colour", [](Sections& s) {
              s.m_strVests = R"(<scrimmage_vests><scrimmage_vest index="1" color="blue"/></scrimmage_vests>)";
          }, "Error parsing color attribute on tag scrimmage_vest\n"},
+        {"vest channel above 255", [](Sections& s) {
+             s.m_strVests = R"(<scrimmage_vests><scrimmage_vest index="1" color="0,20,5025"/></scrimmage_vests>)";
+         }, "Error parsing color attribute on tag scrimmage_vest\n"},
+        {"armband above 1", [](Sections& s) { s.m_strArmbands = R"(<armbands><armband index="2" color="1.5 0 0"/></armbands>)"; },
+         "Error parsing color attribute on tag armband\n"},
         {"sixth section", [](Sections& s) { s.m_strExtra = "<weather/>"; }, "Unexpected tag weather\n"},
         {"armbands twice", [](Sections& s) { s.m_strExtra = "<armbands/>"; }, "armbands tag was declared twice\n"},
         {"no vests", [](Sections& s) { s.m_strVests = ""; }, "scrimmage_vests tag not found\n"},

@@ -4,6 +4,8 @@
 
 #include "core/ZrRandomizer.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrSquadData.h"
+#include "season/ZrSimulationConfig.h"
 #include "tools/world/ZrWorldDescription.h"
 
 #include <map>
@@ -71,6 +73,7 @@ struct ZrWorldSquad
     f32 m_fOverallValue;
     std::vector<u32> m_vPlayers; // indexes into ZrWorld::m_vPlayers
     u32 m_uFormation = ~0u;      // index into ZrWorld::m_vFormations, none without the pitch boxes
+    u32 m_uCaptain = ~0u;        // index into ZrWorld::m_vPlayers, none until the game's rule chose one
 };
 
 struct ZrWorldDivision
@@ -191,6 +194,12 @@ public:
     // Formations are placed on the pitch boxes; without boxes the world has none.
     ZrWorldGenerator(const ZrWorldDescription& description, u32 seed, const ZrFormationInformation* boxes = nullptr);
 
+    // Skills then lean towards what the first role's weights ask for; without a configuration only the line counts.
+    void SetSimulationConfig(const ZrSimulationConfig* config) { m_pConfig = config; }
+
+    // The shirt number of the n-th player (from 0) of a line, from the line's ranges; 0 past them.
+    static u8 ShirtNumber(u32 line, u32 n);
+
     // Fills the world; always succeeds on a description that Parse accepted. False only when the boxes have no
     // point for a role of the formations (logged).
     bool Generate(ZrWorld* world);
@@ -219,6 +228,8 @@ private:
 
     const ZrWorldDescription& m_kDescription;
     const ZrFormationInformation* m_pBoxes;
+    const ZrSimulationConfig* m_pConfig = nullptr;
+    ZrKitTables m_kKitTables;
     u32 m_uNextRoleId = 1;
     ZrWorld* m_pWorld = nullptr;
     ZrRandUint m_kRandom;

@@ -101,7 +101,7 @@ void ZrWorldGenerator::DrawKits(ZrWorldSquad* squad, bool plain)
 {
     for (u32 k = 0; k < 4; ++k)
         DrawKit(squad->m_aauKits[k], !plain && Draw(3) != 0);
-    ZrSquadData::GenerateKits(squad->m_aauKits, ZrKitTables::Current());
+    ZrSquadData::GenerateKits(squad->m_aauKits, m_kKitTables);
 }
 
 void ZrWorldGenerator::DrawLogo(ZrWorldSquad* squad)
@@ -141,6 +141,8 @@ void ZrWorldGenerator::MakeShortNamesUnique(const ZrWorldDivision& division)
 
 void ZrWorldGenerator::AddKitsAndShortNames()
 {
+    // The configuration set for the world, else the process's.
+    m_kKitTables = m_pConfig ? ZrKitTables::From(m_pConfig) : ZrKitTables::Current();
     std::vector<bool> done(m_pWorld->m_vSquads.size(), false);
     std::vector<Pairs> pairs(m_pWorld->m_vSquads.size());
     auto drawUntilFit = [&](u32 index, const std::vector<u32>& rivals) {

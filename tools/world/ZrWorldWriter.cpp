@@ -2,6 +2,13 @@
 // runs once per build and a wrong name must fail loudly rather than write elsewhere.
 #include "tools/world/ZrWorldWriter.h"
 
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "io/ZrMemStream.h"
+
+#include <map>
+
 #include "core/ZrLogger.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbRowRef.h"
@@ -23,6 +30,9 @@ public:
         if (!m_pTable)
             Fail(table, "", "table missing");
     }
+
+    // Writes to a record made before.
+    void At(u32 record) { m_uRecord = record; }
 
     // Starts a new record; its address, 0 on failure.
     u32 New()
@@ -243,6 +253,23 @@ void WriteFormations(const ZrWorld& world, ZrDb* db, bool* ok)
         formation.Int("eCounterAttackType", 0);
     }
 }
+// The game's foot values (left 1, right 2, both 3) of the generator's right, left and both.
+const u8 s_auFeet[3] = {2, 1, 3};
+
+// The captains the game's own rule chose on a first pass (ZrWorldWriter::ChooseCaptains).
+void WriteCaptains(const ZrWorld& world, const std::vector<u32>& squads, const std::vector<u32>& players, ZrDb* db,
+                   bool* ok)
+{
+    RowWriter squad(db, "Squads", ok);
+    for (u32 s = 0; s < world.m_vSquads.size(); ++s) {
+        const u32 captain = world.m_vSquads[s].m_uCaptain;
+        if (captain >= players.size())
+            continue;
+        squad.At(squads[s]);
+        squad.Record("kCaptain", players[captain]);
+    }
+}
+
 } // namespace
 
 bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DATABASE_COUNT])
@@ -337,6 +364,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
 
     WriteLeagueRounds(world, divisions, db, &ok);
 
+    std::vector<u32> players;
     RowWriter player(db, "Players", &ok);
     RowWriter person(db, "Persons", &ok);
     for (const ZrWorldPlayer& p : world.m_vPlayers) {
@@ -345,7 +373,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
             person.Int(s_apTraitColumns[t], p.m_aiTraits[t]);
 
-        player.New();
+        players.push_back(player.New());
         player.Uint("uPlayerId", p.m_uPlayerId);
         player.Record("pPerson", personRecord);
         player.Text("strFirstName", world.PlayerFirstName(p));
@@ -357,7 +385,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         player.Record("pBirthPlace", towns[p.m_uBirthTown]);
         player.Uint("uHeight", p.m_uHeight);
         player.Uint("uWeight", p.m_uWeight);
-        player.Int("ePreferredFoot", p.m_uFoot);
+        player.Int("ePreferredFoot", s_auFeet[p.m_uFoot % 3]);
         for (u32 r = 0; r < 4; ++r)
             player.Int(s_apRoleColumns[r], p.m_auRoles[r]);
         for (u32 s = 0; s < ZrWorldPlayer::SKILL_COUNT; ++s)
@@ -365,6 +393,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         player.Uint("uShirtNumber", p.m_uShirtNumber);
         player.Uint("uHeadData", p.m_uHeadData);
     }
+    WriteCaptains(world, squads, players, db, &ok);
 
     for (u32 t = 0; t < ZrWorld::NAMES_COUNT; ++t) {
         RowWriter names(db, s_apNameTables[t], &ok);
@@ -408,4 +437,46 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
             behavior.Uint(s_apBehaviorColumns[k], b.m_auValues[k]);
     }
     return ok;
+}
+
+bool ZrWorldWriter::ChooseCaptains(ZrWorld* world, const ZrDate& date)
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+    for (ZrDb*& db : dbs)
+        db = ZrDb::Create();
+    ZrMemStream image;
+    const bool written = data && Write(*world, dbs) && dbs[ZrDataSchema::DATABASE_MAIN]->Save(&image);
+    for (ZrDb* db : dbs)
+        ZrDb::Destroy(db);
+    if (!written)
+        return false;
+    ZrMemStream in(image.GetData(), image.GetSize());
+    u32 version = 0;
+    if (!data->LoadMainDb(&in, version) || !data->BindMainTables())
+        return false;
+    // Squad names are unique; players are numbered from 1 in world order.
+    std::map<std::u16string, u32> squadOf;
+    for (u32 s = 0; s < world->m_vSquads.size(); ++s)
+        squadOf[world->m_vSquads[s].m_strName] = s;
+    ZrDataTable* table = ZrSquadsDataTable::GetBound();
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = table->GetRowAt(slot);
+        if (!row.m_uRecord)
+            continue;
+        const ZrString16 name = ZrSquadsDataTable::GetName(row.m_uRecord);
+        const auto found = squadOf.find(std::u16string(name.CStr(), name.Length()));
+        if (found == squadOf.end())
+            continue;
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectBySquad(row, &rows);
+        ZrPlayerList players;
+        ZrPlayerData::FromRecords(rows, players);
+        const ZrPlayerData captain = ZrSquadData::ChooseCaptain(players, date);
+        const u32 id = captain.IsNull() ? 0 : ZrPlayersDataTable::GetPlayerId(captain.GetRecord());
+        if (id && id <= world->m_vPlayers.size() && world->m_vPlayers[id - 1].m_uPlayerId == id)
+            world->m_vSquads[found->second].m_uCaptain = id - 1;
+    }
+    data->UnloadMainTables();
+    return true;
 }
