@@ -8,6 +8,7 @@
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
+#include "data/ZrKitColorClash.h"
 #include "data/ZrPlayerData.h"
 
 #include <vector>
@@ -15,6 +16,7 @@
 class ZrDivisionData;
 class ZrSquadDataVolatile;
 class ZrFormationData;
+class ZrSimulationConfig;
 class ZrSquadGroupData;
 class ZrUserSquadData;
 
@@ -29,6 +31,7 @@ struct ZrKitTables
     // The tables of the loaded simulation configuration; without one, no pattern covers anything and every
     // colour is white, as the configuration answers for an index it does not hold.
     static ZrKitTables Current();
+    static ZrKitTables From(const ZrSimulationConfig* config);
 };
 
 using ZrPlayerList = std::vector<ZrPlayerData>;
@@ -178,6 +181,11 @@ public:
     void GetKitFallbackColour(ZrColor* out, u32 kit) const;
     // The outfield kit's two colours as the clash tests take them.
     void GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const;
+    // The same for any of the four kits; a goalkeeper kit whose second colour covers next to nothing keeps its
+    // first colour twice (the fallback colour belongs to the outfield kit).
+    ZrKitColorClash::Kit GetKitClashPair(u32 kit, bool goalkeeper) const;
+    // On a summarised description; the fallback is the description's own bytes 28-29 when outfield.
+    static ZrKitColorClash::Kit KitClashPairOf(const u8* description, bool outfield);
 
     static ZrColor DecodeKitColour(const u8* bytes);
     static void EncodeKitColour(const ZrColor& colour, u8* bytes);

@@ -96,8 +96,12 @@ const bool kKeeperOf[4] = {false, true, false, true};
 
 ZrKitTables ZrKitTables::Current()
 {
+    return From(ZrSimulationConfig::Instance());
+}
+
+ZrKitTables ZrKitTables::From(const ZrSimulationConfig* config)
+{
     ZrKitTables tables;
-    const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
     for (u32 i = 0; i < PATTERNS; ++i)
         tables.m_afPatternFractions[i] = config ? config->GetKitFraction(i) : 0.0f;
     for (u32 i = 0; i < 4; ++i) {
@@ -384,9 +388,23 @@ void ZrSquadData::GetKitFallbackColour(ZrColor* out, u32 kit) const
 
 void ZrSquadData::GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const
 {
-    GetKitColour(first, kit, false, 0);
-    GetKitColour(second, kit, false, 1);
-    f32 share = 100.0f - 100.0f * GetKitPrimaryShare(kit, false);
-    if (ZrKitColorClash::IgnoreMinorColorLoose(first, second, share))
-        GetKitFallbackColour(second, kit);
+    ZrKitColorClash::Kit pair = GetKitClashPair(kit & 1, false);
+    *first = pair.m_kFirst;
+    *second = pair.m_kSecond;
+}
+
+ZrKitColorClash::Kit ZrSquadData::GetKitClashPair(u32 kit, bool goalkeeper) const
+{
+    u8 d[KIT_BYTES];
+    ReadKit(m_pkRecord, kit & 1, goalkeeper, d);
+    return KitClashPairOf(d, !goalkeeper);
+}
+
+ZrKitColorClash::Kit ZrSquadData::KitClashPairOf(const u8* description, bool outfield)
+{
+    ZrKitColorClash::Kit pair{DecodeKitColour(description + KIT_PRIMARY), DecodeKitColour(description + KIT_SECONDARY)};
+    f32 share = 100.0f - 100.0f * (description[KIT_SHARE] / 255.0f);
+    if (ZrKitColorClash::IgnoreMinorColorLoose(&pair.m_kFirst, &pair.m_kSecond, share) && outfield)
+        pair.m_kSecond = DecodeKitColour(description + KIT_FALLBACK);
+    return pair;
 }

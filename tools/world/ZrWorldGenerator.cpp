@@ -462,6 +462,7 @@ bool ZrWorldGenerator::Generate(ZrWorld* world)
         world->m_vFakeNames.push_back(person);
     }
 
+    AddKitsAndShortNames();
     bool ok = !m_pBoxes || AddFormations();
     m_pWorld = nullptr;
     return ok;

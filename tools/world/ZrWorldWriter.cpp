@@ -90,6 +90,13 @@ public:
         ZrDbValue v;
         Check(Bind(column, &v) && v.SetYear(year), column);
     }
+    // Binary blocks must fit whole, as texts.
+    void Bytes(const char* column, const u8* bytes, u32 count)
+    {
+        ZrDbValue v;
+        bool bound = Bind(column, &v);
+        Check(bound && count <= ZrDbValue::GetCapacity(v.GetColumn()) && v.SetBytes(bytes, count), column);
+    }
     void Date(const char* column, u32 year, u32 month, u32 day)
     {
         ZrDbValue v;
@@ -160,6 +167,38 @@ const char* const s_apSetPieceColumns[ZrWorldFormation::SET_PIECES] = {
 // Tactics codes belong to the match; formations start with middle values and no targets (18 is no position).
 constexpr i64 MENTALITY_NORMAL = 3, TACKLING_NORMAL = 3;
 constexpr u64 NO_POSITION = 18;
+
+const char* const s_apKitColumns[4] = {"uKit1", "uKit1G", "uKit2", "uKit2G"};
+
+// Each league plays one round of home and away matches among its squads, in one group; cups draw theirs later.
+constexpr u32 LEAGUE_START_WEEK = 32;
+
+void WriteLeagueRounds(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db, bool* ok)
+{
+    RowWriter round(db, "Rounds", ok);
+    RowWriter group(db, "Groups", ok);
+    for (size_t v = 0; v < world.m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& division = world.m_vDivisions[v];
+        if (division.m_eType != ZrWorldDivision::TYPE_LEAGUE)
+            continue;
+        const ZrWorldCompetition& c = *division.m_pCompetition;
+        u32 n = u32(division.m_vSquads.size());
+        u32 roundRecord = round.New();
+        round.Text("strName", c.m_strName);
+        round.Text("strInterfaceName", c.m_strInterfaceName);
+        round.Uint("uTotFixtures", n > 1 ? 2 * (n - 1) : 0);
+        round.Uint("uTotMatch", n * (n > 1 ? n - 1 : 0));
+        round.Record("pDivision", divisions[v]);
+        round.Uint("uStartWeek", LEAGUE_START_WEEK);
+        round.Uint("bActiveRound", 1);
+        round.Float("fObjectiveImportance", c.m_fImportance);
+        group.New();
+        group.Text("strName", c.m_strName);
+        group.Uint("uTotSquads", n);
+        group.Record("pRound", roundRecord);
+        group.Float("fObjectiveImportance", c.m_fImportance);
+    }
+}
 
 void WriteFormations(const ZrWorld& world, ZrDb* db, bool* ok)
 {
@@ -277,7 +316,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         stadium.Uint("uCapacity", s.m_uCapacity);
     }
 
-    // The captain is chosen by the game on first use (bDataValidated stays 0); formations and kits come later.
+    // The captain is chosen by the game on first use (bDataValidated stays 0).
     std::vector<u32> squads;
     RowWriter squad(db, "Squads", &ok);
     for (const ZrWorldSquad& s : world.m_vSquads) {
@@ -289,6 +328,9 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         squad.Record("pNation", nations[s.m_uNation]);
         squad.Record("pStadium", stadiums[s.m_uStadium]);
         squad.Float("fOverallValue", s.m_fOverallValue);
+        for (u32 k = 0; k < 4; ++k)
+            squad.Bytes(s_apKitColumns[k], s.m_aauKits[k], ZrWorldSquad::KIT_BYTES);
+        squad.Bytes("uLogo", s.m_auLogo, ZrWorldSquad::LOGO_BYTES);
         if (s.m_uFormation < world.m_vFormations.size())
             squad.Uint("uCurrentFormationId", world.m_vFormations[s.m_uFormation].m_uId);
     }
@@ -319,6 +361,8 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
             member.Uint("bActive", 1);
         }
     }
+
+    WriteLeagueRounds(world, divisions, db, &ok);
 
     std::vector<u32> players;
     RowWriter player(db, "Players", &ok);
