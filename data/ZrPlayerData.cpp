@@ -5,7 +5,11 @@
 #include "data/ZrPlayerData.h"
 
 #include "core/ZrColor.h"
+#include "core/ZrMutex.h"
 #include "core/ZrSettings.h"
+#include "core/ZrWallClock.h"
+#include "data/ZrDataDatabase.h"
+#include "db/ZrDb.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPersonData.h"
 #include "data/ZrPlayerDataVolatile.h"
@@ -108,6 +112,100 @@ ZR_LABEL(g_strFootRight, "ZR_PLAYER_STATS_RIGHT_FOOT_LONG");
 ZR_LABEL(g_strFootBoth, "ZR_PLAYER_STATS_AMBIDEXTER_LONG");
 #undef ZR_ROLE_LABELS
 #undef ZR_LABEL
+
+// The role criteria's weights (50 settings, all 0 until a configuration sets them).
+ZR_SETTING_UINT(g_uCritGoalkeeperHandling, "ZR_SIMULATION_GOALKEEPER_HANDLING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritGoalkeeperAerialAbility, "ZR_SIMULATION_GOALKEEPER_AERIAL_ABILITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritGoalkeeperStrength, "ZR_SIMULATION_GOALKEEPER_STRENGTH", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderCentralMarking, "ZR_SIMULATION_DEFENDER_CENTRAL_MARKING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderCentralPositioning, "ZR_SIMULATION_DEFENDER_CENTRAL_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderCentralStrength, "ZR_SIMULATION_DEFENDER_CENTRAL_STRENGTH", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderCentralAerialAbility, "ZR_SIMULATION_DEFENDER_CENTRAL_AERIAL_ABILITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderLrSpeed, "ZR_SIMULATION_DEFENDER_LR_SPEED", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderLrMarking, "ZR_SIMULATION_DEFENDER_LR_MARKING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderLrStamina, "ZR_SIMULATION_DEFENDER_LR_STAMINA", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderLrPositioning, "ZR_SIMULATION_DEFENDER_LR_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderSweeperMarking, "ZR_SIMULATION_DEFENDER_SWEEPER_MARKING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderSweeperPositioning, "ZR_SIMULATION_DEFENDER_SWEEPER_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderSweeperPassing, "ZR_SIMULATION_DEFENDER_SWEEPER_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderSweeperAerialAbility, "ZR_SIMULATION_DEFENDER_SWEEPER_AERIAL_ABILITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritDefenderSweeperSpeed, "ZR_SIMULATION_DEFENDER_SWEEPER_SPEED", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingbackLrSpeed, "ZR_SIMULATION_WINGBACK_LR_SPEED", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingbackLrStamina, "ZR_SIMULATION_WINGBACK_LR_STAMINA", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingbackLrPassing, "ZR_SIMULATION_WINGBACK_LR_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingbackLrMarking, "ZR_SIMULATION_WINGBACK_LR_MARKING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderCentralPassing, "ZR_SIMULATION_MIDFIELDER_CENTRAL_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderCentralPositioning, "ZR_SIMULATION_MIDFIELDER_CENTRAL_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderCentralCreativity, "ZR_SIMULATION_MIDFIELDER_CENTRAL_CREATIVITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderCentralMarking, "ZR_SIMULATION_MIDFIELDER_CENTRAL_MARKING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderLrSpeed, "ZR_SIMULATION_MIDFIELDER_LR_SPEED", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderLrPassing, "ZR_SIMULATION_MIDFIELDER_LR_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderLrStamina, "ZR_SIMULATION_MIDFIELDER_LR_STAMINA", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderLrPositioning, "ZR_SIMULATION_MIDFIELDER_LR_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderLrDribbling, "ZR_SIMULATION_MIDFIELDER_LR_DRIBBLING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderDefensivePassing, "ZR_SIMULATION_MIDFIELDER_DEFENSIVE_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderDefensiveMarking, "ZR_SIMULATION_MIDFIELDER_DEFENSIVE_MARKING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderDefensivePositioning, "ZR_SIMULATION_MIDFIELDER_DEFENSIVE_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderDefensiveStrength, "ZR_SIMULATION_MIDFIELDER_DEFENSIVE_STRENGTH", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderAttackingPassing, "ZR_SIMULATION_MIDFIELDER_ATTACKING_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderAttackingDribbling, "ZR_SIMULATION_MIDFIELDER_ATTACKING_DRIBBLING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritMidfielderAttackingCreativity, "ZR_SIMULATION_MIDFIELDER_ATTACKING_CREATIVITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingerLrPassing, "ZR_SIMULATION_WINGER_LR_PASSING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingerLrSpeed, "ZR_SIMULATION_WINGER_LR_SPEED", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingerLrDribbling, "ZR_SIMULATION_WINGER_LR_DRIBBLING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingerLrStamina, "ZR_SIMULATION_WINGER_LR_STAMINA", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritWingerLrPositioning, "ZR_SIMULATION_WINGER_LR_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritForwardFinishing, "ZR_SIMULATION_FORWARD_FINISHING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritForwardPositioning, "ZR_SIMULATION_FORWARD_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritForwardCreativity, "ZR_SIMULATION_FORWARD_CREATIVITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritForwardDribbling, "ZR_SIMULATION_FORWARD_DRIBBLING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritForwardSpeed, "ZR_SIMULATION_FORWARD_SPEED", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritStrikerFinishing, "ZR_SIMULATION_STRIKER_FINISHING", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritStrikerAerialAbility, "ZR_SIMULATION_STRIKER_AERIAL_ABILITY", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritStrikerStrength, "ZR_SIMULATION_STRIKER_STRENGTH", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uCritStrikerPositioning, "ZR_SIMULATION_STRIKER_POSITIONING", ZrSettings::CATEGORY_TUNABLE, 0);
+
+namespace
+{
+struct RoleCriteria
+{
+    u32 m_uCode;
+    u32 m_uCount;
+    struct
+    {
+        u32 m_uColumn;
+        const u32* m_puWeight;
+    } m_akCriteria[5];
+};
+
+const RoleCriteria kRoleCriteria[] = {
+    {64, 3, {{24, &g_uCritGoalkeeperHandling}, {21, &g_uCritGoalkeeperAerialAbility}, {22, &g_uCritGoalkeeperStrength}}},
+    {65, 4, {{28, &g_uCritDefenderCentralMarking}, {30, &g_uCritDefenderCentralPositioning}, {22, &g_uCritDefenderCentralStrength}, {21, &g_uCritDefenderCentralAerialAbility}}},
+    {69, 4, {{19, &g_uCritDefenderLrSpeed}, {28, &g_uCritDefenderLrMarking}, {20, &g_uCritDefenderLrStamina}, {30, &g_uCritDefenderLrPositioning}}},
+    {73, 4, {{19, &g_uCritDefenderLrSpeed}, {28, &g_uCritDefenderLrMarking}, {20, &g_uCritDefenderLrStamina}, {30, &g_uCritDefenderLrPositioning}}},
+    {81, 5, {{28, &g_uCritDefenderSweeperMarking}, {30, &g_uCritDefenderSweeperPositioning}, {27, &g_uCritDefenderSweeperPassing}, {21, &g_uCritDefenderSweeperAerialAbility}, {19, &g_uCritDefenderSweeperSpeed}}},
+    {101, 4, {{19, &g_uCritWingbackLrSpeed}, {20, &g_uCritWingbackLrStamina}, {27, &g_uCritWingbackLrPassing}, {28, &g_uCritWingbackLrMarking}}},
+    {105, 4, {{19, &g_uCritWingbackLrSpeed}, {20, &g_uCritWingbackLrStamina}, {27, &g_uCritWingbackLrPassing}, {28, &g_uCritWingbackLrMarking}}},
+    {66, 4, {{27, &g_uCritMidfielderCentralPassing}, {30, &g_uCritMidfielderCentralPositioning}, {31, &g_uCritMidfielderCentralCreativity}, {28, &g_uCritMidfielderCentralMarking}}},
+    {70, 5, {{19, &g_uCritMidfielderLrSpeed}, {27, &g_uCritMidfielderLrPassing}, {20, &g_uCritMidfielderLrStamina}, {30, &g_uCritMidfielderLrPositioning}, {29, &g_uCritMidfielderLrDribbling}}},
+    {74, 5, {{19, &g_uCritMidfielderLrSpeed}, {27, &g_uCritMidfielderLrPassing}, {20, &g_uCritMidfielderLrStamina}, {30, &g_uCritMidfielderLrPositioning}, {29, &g_uCritMidfielderLrDribbling}}},
+    {82, 4, {{27, &g_uCritMidfielderDefensivePassing}, {28, &g_uCritMidfielderDefensiveMarking}, {30, &g_uCritMidfielderDefensivePositioning}, {22, &g_uCritMidfielderDefensiveStrength}}},
+    {98, 3, {{27, &g_uCritMidfielderAttackingPassing}, {29, &g_uCritMidfielderAttackingDribbling}, {31, &g_uCritMidfielderAttackingCreativity}}},
+    {102, 5, {{27, &g_uCritWingerLrPassing}, {19, &g_uCritWingerLrSpeed}, {29, &g_uCritWingerLrDribbling}, {20, &g_uCritWingerLrStamina}, {30, &g_uCritWingerLrPositioning}}},
+    {106, 5, {{27, &g_uCritWingerLrPassing}, {19, &g_uCritWingerLrSpeed}, {29, &g_uCritWingerLrDribbling}, {20, &g_uCritWingerLrStamina}, {30, &g_uCritWingerLrPositioning}}},
+    {67, 5, {{25, &g_uCritForwardFinishing}, {30, &g_uCritForwardPositioning}, {31, &g_uCritForwardCreativity}, {29, &g_uCritForwardDribbling}, {19, &g_uCritForwardSpeed}}},
+    {99, 4, {{25, &g_uCritStrikerFinishing}, {21, &g_uCritStrikerAerialAbility}, {22, &g_uCritStrikerStrength}, {30, &g_uCritStrikerPositioning}}},
+};
+
+const RoleCriteria* FindCriteria(u32 code)
+{
+    for (const RoleCriteria& role : kRoleCriteria) {
+        if (role.m_uCode == code)
+            return &role;
+    }
+    return nullptr;
+}
+} // namespace
 
 namespace
 {
@@ -510,6 +608,114 @@ void ZrPlayerData::SetHistoryCaps(u32 caps, u32 division, u32 year) const
         ZrPlayersHistoryDataTable::SetTotCaps(row.m_uRecord, u8(caps));
 }
 
+u32 ZrPlayerData::GetHistoryValue(EHistory column, u32 division, u32 year) const
+{
+    const ZrDbRowRef row = FindOrCreateHistoryRow(m_pkRecord, division, P::GetSquad(m_pkRecord).m_uRecord, year);
+    ZrDataTable* table = ZrPlayersHistoryDataTable::GetBound();
+    if (!row.m_uRecord || !table)
+        return 0;
+    const ZrDbColumn* cell = table->GetColumn(column);
+    return column == HISTORY_MINUTES ? ZrDataTable::ReadField<u16>(cell, row.m_uRecord)
+                                     : ZrDataTable::ReadField<u8>(cell, row.m_uRecord);
+}
+
+void ZrPlayerData::SetHistoryValue(EHistory column, u32 value, u32 division, u32 year) const
+{
+    const ZrDbRowRef row = FindOrCreateHistoryRow(m_pkRecord, division, P::GetSquad(m_pkRecord).m_uRecord, year);
+    ZrDataTable* table = ZrPlayersHistoryDataTable::GetBound();
+    if (row.m_uRecord && table)
+        ZrDataTable::WriteUint(table->GetColumn(column), row.m_uRecord, column == HISTORY_MINUTES ? u16(value) : u8(value));
+    if (column == HISTORY_RED_CARDS || column == HISTORY_DAYS_TO_SKIP)
+        InvalidateSquadCaches();
+}
+
+void ZrPlayerData::PutOnSale() const
+{
+    ZrDataTable* table = ZrOnSellPlayerDataTable::GetBound();
+    const ZrDbRowRef row = table && m_pkRecord ? table->CreateRow() : ZrDbRowRef();
+    if (!row.m_uRecord)
+        return;
+    ZrOnSellPlayerDataTable::SetPlayer(row.m_uRecord, GetRow());
+    ZrOnSellPlayerDataTable::SetType(row.m_uRecord, 0);
+}
+
+void ZrPlayerData::RemoveFromSale() const
+{
+    if (m_pkRecord && ZrOnSellPlayerDataTable::GetBound())
+        ZrOnSellPlayerDataTable::DeleteByPlayer(GetRow());
+}
+
+void ZrPlayerData::ClearSaleList()
+{
+    if (ZrDataTable* table = ZrOnSellPlayerDataTable::GetBound())
+        table->DeleteAll();
+}
+
+bool ZrPlayerData::HasTransferRecord() const
+{
+    return m_pkRecord && ZrTransferPlayerDataTable::GetBound() &&
+           ZrDataTable::CountEqualIn(ZrTransferPlayerDataTable::GetBound(), 0, ZrDataKey::Row(GetRow())) != 0;
+}
+
+bool ZrPlayerData::HasPresentation() const
+{
+    return GetPresentation() != 0;
+}
+
+u32 ZrPlayerData::GetPresentation() const
+{
+    if (!m_pkRecord || !ZrPlayersPresentationDataTable::GetBound())
+        return 0;
+    ZrDbRowVector rows;
+    ZrPlayersPresentationDataTable::SelectByPlayer(GetRow(), &rows);
+    return rows.empty() ? 0 : rows[0].m_uRecord;
+}
+
+u32 ZrPlayerData::GetOrCreatePresentation() const
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrDataTable* table = ZrPlayersPresentationDataTable::GetBound();
+    if (!data || !table || !m_pkRecord)
+        return 0;
+    // Presentation data may be prepared on another thread: the find-or-create is one step under the data lock.
+    ZrRecursiveLock& lock = data->GetMainDbLock();
+    lock.Enter();
+    u32 row = GetPresentation();
+    if (!row) {
+        const u32 t = u32(u64(ZrWallClock::Time()));
+        const u32 b0 = t & 0xFF, b1 = t >> 8 & 0xFF, b2 = t >> 16 & 0xFF, b3 = t >> 24 & 0xFF;
+        const u32 mix = ((b0 << 16 | b1 << 8) << 4) | ((b2 << 16 | b3 << 8 | b2) >> 12);
+        u32 candidate = ZrDb::GetRecordId(m_pkRecord) ^ mix;
+        // File indexes name exported textures: each must be unique.
+        while (ZrDataTable::CountEqualIn(table, 1, ZrDataKey::Uint(candidate)) != 0)
+            ++candidate;
+        const ZrDbRowRef created = table->CreateRow();
+        if (created.m_uRecord) {
+            ZrPlayersPresentationDataTable::SetPlayer(created.m_uRecord, GetRow());
+            ZrPlayersPresentationDataTable::SetFileIndex(created.m_uRecord, candidate);
+            row = created.m_uRecord;
+        }
+    }
+    lock.Leave();
+    return row;
+}
+
+void ZrPlayerData::GetAllPlayers(std::vector<ZrPlayerData>& out)
+{
+    out.clear();
+    ZrDataTable* table = P::GetBound();
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = table->GetRowAt(slot);
+        if (row.m_uRecord)
+            out.emplace_back(row.m_uRecord);
+    }
+}
+
+u32 ZrPlayerData::GetBirthPlace() const
+{
+    return P::GetBirthPlace(m_pkRecord).m_uRecord;
+}
+
 bool ZrPlayerData::IsOnSale() const
 {
     return m_pkRecord && ZrOnSellPlayerDataTable::GetBound() &&
@@ -557,6 +763,35 @@ ZrString16 ZrPlayerData::GetPreferredFootLabel(u32 foot)
     case 3: return ZrString16(g_strFootBoth);
     default: return ZrString16();
     }
+}
+
+ZrColor ZrPlayerData::GetRoleHintColor(u32 code)
+{
+    if (!FindRole(code))
+        return ZrColor(1.0f, 1.0f, 1.0f);
+    if (code == 64)
+        return g_kHintColorGk;
+    const u32 line = LineOf(code);
+    return line == 1 ? g_kHintColorDef : line == 2 ? g_kHintColorMid : g_kHintColorAtk;
+}
+
+bool ZrPlayerData::GetRoleCriterion(u32 code, u32 i, u32* column, u32* weight)
+{
+    const RoleCriteria* role = FindCriteria(code);
+    const bool has = role && i < role->m_uCount;
+    *column = has ? role->m_akCriteria[i].m_uColumn : 1;
+    *weight = has ? *role->m_akCriteria[i].m_puWeight : 0;
+    return *weight != 0;
+}
+
+bool ZrPlayerData::IsRoleCriterionSkill(u32 code, u32 column)
+{
+    for (u32 i = 0; i < 5; ++i) {
+        u32 c = 0, w = 0;
+        if (GetRoleCriterion(code, i, &c, &w) && c == column)
+            return true;
+    }
+    return false;
 }
 
 f32 ZrPlayerData::GetAttribute(i32 skill, bool withoutOffset, bool asFraction) const

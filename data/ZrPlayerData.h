@@ -4,6 +4,7 @@
 // Sections: 1. ZrPlayerData  2. ZrUserPlayerData (the user's own record of a player; its rules come later)
 #pragma once
 
+#include "core/ZrColor.h"
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
@@ -97,6 +98,46 @@ public:
     u32 GetHistoryCaps(u32 division, u32 year) const;
     void SetHistoryCaps(u32 caps, u32 division, u32 year) const;
     bool IsOnSale() const;
+    // History counters of (division, the player's squad, year), the row made when missing; writes of red cards and
+    // days to skip empty the squad's rating cache.
+    enum EHistory : u32
+    {
+        HISTORY_CAPS = 5,
+        HISTORY_ASSISTS = 6,
+        HISTORY_GOALS = 7,
+        HISTORY_YELLOW_CARDS = 8,
+        HISTORY_RED_CARDS = 9,
+        HISTORY_INJURIES = 10,
+        HISTORY_MINUTES = 11,
+        HISTORY_DAYS_TO_SKIP = 12,
+    };
+    u32 GetHistoryValue(EHistory column, u32 division, u32 year) const;
+    void SetHistoryValue(EHistory column, u32 value, u32 division, u32 year) const;
+    u32 GetHistoryYellowCards(u32 division, u32 year) const { return GetHistoryValue(HISTORY_YELLOW_CARDS, division, year); }
+    void SetHistoryYellowCards(u32 v, u32 division, u32 year) const { SetHistoryValue(HISTORY_YELLOW_CARDS, v, division, year); }
+    u32 GetHistoryRedCards(u32 division, u32 year) const { return GetHistoryValue(HISTORY_RED_CARDS, division, year); }
+    void SetHistoryRedCards(u32 v, u32 division, u32 year) const { SetHistoryValue(HISTORY_RED_CARDS, v, division, year); }
+    u32 GetHistoryGoals(u32 division, u32 year) const { return GetHistoryValue(HISTORY_GOALS, division, year); }
+    void SetHistoryGoals(u32 v, u32 division, u32 year) const { SetHistoryValue(HISTORY_GOALS, v, division, year); }
+    u32 GetHistoryInjuries(u32 division, u32 year) const { return GetHistoryValue(HISTORY_INJURIES, division, year); }
+    void SetHistoryInjuries(u32 v, u32 division, u32 year) const { SetHistoryValue(HISTORY_INJURIES, v, division, year); }
+    u32 GetHistoryMinutes(u32 division, u32 year) const { return GetHistoryValue(HISTORY_MINUTES, division, year); }
+    void SetHistoryMinutes(u32 v, u32 division, u32 year) const { SetHistoryValue(HISTORY_MINUTES, v, division, year); }
+    u32 GetHistoryAssists(u32 division, u32 year) const { return GetHistoryValue(HISTORY_ASSISTS, division, year); }
+    void SetHistoryAssists(u32 v, u32 division, u32 year) const { SetHistoryValue(HISTORY_ASSISTS, v, division, year); }
+
+    //--- sale list, transfers, presentation
+    void PutOnSale() const;
+    void RemoveFromSale() const;
+    static void ClearSaleList();
+    bool HasTransferRecord() const;
+    bool HasPresentation() const;
+    // The first PlayersPresentation row; null when none.
+    u32 GetPresentation() const;
+    // The player's row, or a new one whose file index (from the clock and the record id) no other row uses.
+    u32 GetOrCreatePresentation() const;
+    static void GetAllPlayers(std::vector<ZrPlayerData>& out);
+    u32 GetBirthPlace() const;
 
     //--- roles
     u32 GetRole(u32 index) const;
@@ -108,6 +149,12 @@ public:
     // By Players column 19..34.
     static ZrString16 GetSkillLabel(u32 column);
     static ZrString16 GetPreferredFootLabel(u32 foot);
+    // The interface's colour of a role's line; white for any other code.
+    static ZrColor GetRoleHintColor(u32 code);
+    // Criterion i of a role (0 ..): its skill column (1 when the role has none) and weight setting; true when the
+    // weight is not 0.
+    static bool GetRoleCriterion(u32 code, u32 i, u32* column, u32* weight);
+    static bool IsRoleCriterionSkill(u32 code, u32 column);
 
     //--- skills (index 0..15; any other index reads 0 and writes nothing)
     f32 GetAttribute(i32 skill, bool withoutOffset, bool asFraction) const;
@@ -115,10 +162,27 @@ public:
     f32 GetPhysicalAverage(bool withoutOffset) const;
     f32 GetTechnicalAverage(bool withoutOffset) const;
     f32 GetMentalAverage(bool withoutOffset) const;
-    f32 GetPassing(bool withoutOffset) const { return GetAttribute(8, withoutOffset, true); }
-    f32 GetDribbling(bool withoutOffset) const { return GetAttribute(10, withoutOffset, true); }
-    f32 GetAerialAbility(bool withoutOffset) const { return GetAttribute(2, withoutOffset, true); }
-    f32 GetLeadership(bool withoutOffset) const { return GetAttribute(13, withoutOffset, true); }
+    // Each skill as a fraction, and its setter through the user's offset.
+#define ZR_PLAYER_SKILL(Name, k)                                                                                      \
+    f32 Get##Name(bool withoutOffset) const { return GetAttribute(k, withoutOffset, true); }                          \
+    void Set##Name(f32 value) const { SetAttribute(k, value, false); }
+    ZR_PLAYER_SKILL(Speed, 0)
+    ZR_PLAYER_SKILL(Stamina, 1)
+    ZR_PLAYER_SKILL(AerialAbility, 2)
+    ZR_PLAYER_SKILL(Strength, 3)
+    ZR_PLAYER_SKILL(Integrity, 4)
+    ZR_PLAYER_SKILL(Handling, 5)
+    ZR_PLAYER_SKILL(Finishing, 6)
+    ZR_PLAYER_SKILL(FreeKicks, 7)
+    ZR_PLAYER_SKILL(Passing, 8)
+    ZR_PLAYER_SKILL(Marking, 9)
+    ZR_PLAYER_SKILL(Dribbling, 10)
+    ZR_PLAYER_SKILL(Positioning, 11)
+    ZR_PLAYER_SKILL(Creativity, 12)
+    ZR_PLAYER_SKILL(Leadership, 13)
+    ZR_PLAYER_SKILL(Determination, 14)
+    ZR_PLAYER_SKILL(TeamWork, 15)
+#undef ZR_PLAYER_SKILL
 
     //--- ratings
     // The weighted skill sum of the role (blended with the criterion's row for criteria 1..3) minus the distance

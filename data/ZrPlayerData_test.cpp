@@ -3,6 +3,9 @@
 #include "data/ZrPlayerData.h"
 
 #include "data/ZrPlayerDataVolatile.h"
+#include "core/ZrSettings.h"
+#include "core/ZrWallClock.h"
+#include "db/ZrDb.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "data/ZrSquadData.h"
@@ -253,4 +256,69 @@ TEST_F(PlayerDataTest, AJoinYearAfterTheDateCountsAsNoYears)
     // A player who has not joined yet is sold as one who joined this year: both list and seasons factors 1.
     player.GetVolatile()->m_fMarketValue = 0.5f;
     EXPECT_NEAR(player.ComputeSellFactor(date, {}, {}), 1.0f - 0.3f - 0.3f - 0.3f, 1e-5f);
+}
+
+TEST_F(PlayerDataTest, HistorySaleListAndPresentationRows)
+{
+    const u32 squad = m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    const u32 division = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+    const ZrPlayerData player = Skilled(50, {65});
+    P::SetSquad(player.GetRecord(), ZrDbRowRef::FromRecord(squad));
+    const struct
+    {
+        ZrPlayerData::EHistory m_eColumn;
+        u32 m_uValue;
+    } history[] = {{ZrPlayerData::HISTORY_GOALS, 7},   {ZrPlayerData::HISTORY_ASSISTS, 3},
+                   {ZrPlayerData::HISTORY_MINUTES, 900}, {ZrPlayerData::HISTORY_RED_CARDS, 1},
+                   {ZrPlayerData::HISTORY_YELLOW_CARDS, 4}, {ZrPlayerData::HISTORY_INJURIES, 2}};
+    for (const auto& h : history)
+        player.SetHistoryValue(h.m_eColumn, h.m_uValue, division, 2024);
+    for (const auto& h : history) {
+        EXPECT_EQ(player.GetHistoryValue(h.m_eColumn, division, 2024), h.m_uValue) << h.m_eColumn;
+        EXPECT_EQ(player.GetHistoryValue(h.m_eColumn, division, 2025), 0u) << h.m_eColumn;
+    }
+    EXPECT_EQ(m_pData->GetPlayersHistoryTable()->GetLiveRowCount(), 2u);
+
+    EXPECT_FALSE(player.IsOnSale());
+    player.PutOnSale();
+    EXPECT_TRUE(player.IsOnSale());
+    player.RemoveFromSale();
+    EXPECT_FALSE(player.IsOnSale());
+    player.PutOnSale();
+    ZrPlayerData::ClearSaleList();
+    EXPECT_FALSE(player.IsOnSale());
+
+    // One row per player; two players whose candidates collide get consecutive file indexes.
+    ZrWallClock::SetSource([]() -> i64 { return 0; }, nullptr);
+    EXPECT_FALSE(player.HasPresentation());
+    const u32 row = player.GetOrCreatePresentation();
+    ASSERT_NE(row, 0u);
+    EXPECT_EQ(player.GetOrCreatePresentation(), row);
+    const ZrPlayerData other = Skilled(50, {65});
+    const u32 taken = ZrDb::GetRecordId(other.GetRecord());
+    ZrPlayersPresentationDataTable::SetFileIndex(row, taken);
+    const u32 next = other.GetOrCreatePresentation();
+    EXPECT_EQ(ZrPlayersPresentationDataTable::GetFileIndex(next), taken + 1);
+    ZrWallClock::SetSource(nullptr, nullptr);
+}
+
+TEST_F(PlayerDataTest, RoleCriteriaAndHintColours)
+{
+    u32 column = 0, weight = 0;
+    EXPECT_FALSE(ZrPlayerData::GetRoleCriterion(64, 0, &column, &weight));
+    EXPECT_EQ(column, 24u); // handling, weight 0 by default
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_SIMULATION_GOALKEEPER_HANDLING", ZrSettings::RIGHTS_CONFIG, 3));
+    EXPECT_TRUE(ZrPlayerData::GetRoleCriterion(64, 0, &column, &weight));
+    EXPECT_EQ(weight, 3u);
+    EXPECT_TRUE(ZrPlayerData::IsRoleCriterionSkill(64, 24));
+    EXPECT_FALSE(ZrPlayerData::IsRoleCriterionSkill(64, 21));
+    EXPECT_FALSE(ZrPlayerData::GetRoleCriterion(64, 3, &column, &weight));
+    EXPECT_EQ(column, 1u);
+    EXPECT_FALSE(ZrPlayerData::GetRoleCriterion(71, 0, &column, &weight));
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_SIMULATION_GOALKEEPER_HANDLING", ZrSettings::RIGHTS_CONFIG, 0));
+    ASSERT_TRUE(ZrSettings::SetRgb("ZR_GUI_HINT_COLOR_MID", ZrSettings::RIGHTS_CONFIG, ZrColor(0.0f, 1.0f, 0.0f)));
+    EXPECT_EQ(ZrPlayerData::GetRoleHintColor(106).m_fR, 0.0f);
+    EXPECT_EQ(ZrPlayerData::GetRoleHintColor(0).m_fR, 1.0f);
+    EXPECT_EQ(ZrPlayerData::GetRoleHintColor(71).m_fG, 1.0f);
+    ASSERT_TRUE(ZrSettings::SetRgb("ZR_GUI_HINT_COLOR_MID", ZrSettings::RIGHTS_CONFIG, ZrColor(1.0f, 1.0f, 1.0f)));
 }
