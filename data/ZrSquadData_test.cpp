@@ -4,6 +4,7 @@
 #include "data/ZrSquadData.h"
 
 #include "core/ZrSettings.h"
+#include "rtti/ZrRttiClass.h"
 #include "data/ZrFormationData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
@@ -427,4 +428,28 @@ TEST_F(SquadDataTest, AMatchLineUpWritesStatisticsCapsRolesAndTheCaptain)
     const u32 captain = S::GetCaptain(record).m_uRecord;
     EXPECT_TRUE(std::any_of(lineUp.begin(), lineUp.end(), [captain](const ZrPlayerData& p) { return p.GetRecord() == captain; }));
     EXPECT_EQ(ZrSquadData(record).GetVolatile()->m_kCaptainPlayerData.GetRecord(), captain);
+}
+
+TEST_F(SquadDataTest, TheCompanionListsItsReflectedFieldsInOrderAndInitialisesOnce)
+{
+    const ZrRttiClass* type = ZrSquadDataVolatile::GetStaticRtti();
+    const char* expected[] = {"m_fBeforeMarketOverall", "m_uNumChanges",  "m_fMatchExpectation", "m_iMatchTarget",
+                              "m_iMatchResult",        "m_fMatchWeight", "m_iMatchTime",        "m_bOnTarget",
+                              "m_fEaseResult",         "m_fAcceptabilityResult", "m_vAttitudeBase",
+                              "m_fMatchPrediction",    "m_fOpenMatch",   "m_bInitialized",      "m_kCaptainPlayerData"};
+    ASSERT_EQ(type->m_uFieldCount, std::size(expected));
+    for (u32 i = 0; i < std::size(expected); ++i)
+        EXPECT_STREQ(type->m_pFields[i].m_pName, expected[i]);
+
+    // The first request rates the players against the squad once; later ones run nothing.
+    const u32 record = NewSquad();
+    const ZrPlayerData player = Add(record, 65, 60);
+    const ZrSquadData squad(record);
+    ASSERT_FALSE(squad.GetVolatile()->m_bInitialized);
+    squad.GetVolatileData();
+    EXPECT_TRUE(squad.GetVolatile()->m_bInitialized);
+    EXPECT_FLOAT_EQ(player.GetVolatile()->m_fMarketValue, 0.5f); // the only player is the squad's rating
+    player.GetVolatile()->m_fMarketValue = 0.9f;
+    squad.GetVolatileData();
+    EXPECT_FLOAT_EQ(player.GetVolatile()->m_fMarketValue, 0.9f);
 }
