@@ -5,6 +5,7 @@
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
 #include "tests/ZrTestCompetitions.h"
+#include "tests/ZrTestSimulationConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +289,53 @@ TEST_F(ZrDivisionDataTest, StatusDateRow)
     EXPECT_EQ(m_pData->GetStatusTable()->GetLiveRowCount(), 1u);
     ASSERT_TRUE(ZrStatusData::GetCurrentDate(&date));
     EXPECT_EQ(date, ZrDate(2024, 7, 2, 9, 30, 0));
+}
+
+TEST_F(ZrDivisionDataTest, UserSquadRecordsAndSquadsByRating)
+{
+    u32 division = AddDivision();
+    u32 calendar = AddCalendar(division, 2024);
+    u32 mine = AddSquad(u"Mine"), other = AddSquad(u"Other");
+    ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(mine));
+
+    // Played matches of the user's squad in the month, home or away; the vector is appended to.
+    u32 home = AddMatch(calendar, ZrDate(2024, 10, 2), 1, mine, other, 1, 0);
+    AddMatch(calendar, ZrDate(2024, 10, 9), 2, other, mine);
+    u32 away = AddMatch(calendar, ZrDate(2024, 10, 16), 3, other, mine, 2, 2);
+    AddMatch(calendar, ZrDate(2024, 11, 1), 4, mine, other, 0, 0);
+    ZrCalendarData::Matches matches;
+    ZrCalendarData(calendar).GetUserMatchesOfMonth(10, &matches);
+    EXPECT_EQ(ZrTestRecords(matches), (std::vector<u32>{home, away}));
+
+    // The user's record of the division: made once, with no end-of-season result yet.
+    ZrDivisionData d(division);
+    ZrDbRowRef record = d.GetUserSquadDivisionRecord();
+    ASSERT_FALSE(record.IsEmpty());
+    EXPECT_EQ(d.GetUserSquadDivisionRecord().m_uRecord, record.m_uRecord);
+    EXPECT_EQ(m_pData->GetUserSquadsDivisionsTable()->GetLiveRowCount(), 1u);
+    EXPECT_EQ(ZrUserSquadsDivisionsDataTable::GetEndOfSeasonResult(record.m_uRecord),
+              ZrDivisionData::NO_END_OF_SEASON_RESULT);
+    EXPECT_EQ(ZrUserSquadsDivisionsDataTable::GetUserSquad(record.m_uRecord).m_uRecord, user.m_uRecord);
+
+    // Squads of the division by rating, best first.
+    ASSERT_TRUE(ZrTestLoadSimulationConfig());
+    Enter(division, mine);
+    Enter(division, other);
+    u32 third = AddSquad(u"Third");
+    Enter(division, third);
+    for (u32 i = 0; i < 14; ++i) {
+        for (u32 squad : {other, third}) {
+            u32 p = AddSquadPlayer(squad, squad * 100 + i);
+            ZrPlayersDataTable::SetFirstRole(p, i < 2 ? 64 : i < 7 ? 65 : i < 11 ? 66 : 67);
+            for (u32 s = 0; s < 16; ++s)
+                ZrDataTable::WriteUint(m_pData->GetPlayersTable()->GetColumn(19 + s), p, squad == other ? 90 : 30);
+        }
+    }
+    std::vector<ZrSquadData> squads;
+    d.GetSquadsByRating(&squads);
+    ASSERT_EQ(squads.size(), 3u);
+    EXPECT_EQ(squads[0].GetRecord(), other);
+    for (size_t i = 1; i < squads.size(); ++i)
+        EXPECT_GE(squads[i - 1].ComputeRating(0, true, true), squads[i].ComputeRating(0, true, true));
 }

@@ -179,9 +179,18 @@ TEST_F(ZrSquadGroupDataTest, MatchPerformanceRows)
     EXPECT_EQ(ZrPlayersDataTable::GetLastPerformance(starter), 60);
     EXPECT_EQ(ZrPlayersDataTable::GetLastPerformance(bench), 50);
     EXPECT_EQ(ZrPlayersDataTable::GetOverallPerformance(idle), 40);
-    for (f32 x : {ZrSquadsGroupsDataTable::GetLastPerformance(wide.GetRecord()),
-                  ZrSquadsGroupsDataTable::GetAveragePerformance(inLeague.GetRecord())})
-        EXPECT_FALSE(std::isnan(x));
+
+    // A match day of 0 counts as the first: the running average is the match's value, not a division by zero.
+    u32 dayZero = AddMatch(calendar, ZrDate(2024, 9, 8), 0, squad, other, 0, 0);
+    ZrSquadData::s_pMatchPerformance = [](const ZrDbRowRef&, const ZrPlayerData&, u8* minutes, f32* rating) {
+        *minutes = 96;
+        *rating = 0.55f;
+    };
+    ZrSquadData(squad).RecordMatchPerformance(ZrDbRowRef::FromRecord(dayZero), ZrDivisionData(league));
+    ZrSquadData::s_pMatchPerformance = &ZrSquadData::GetMatchPerformanceFromStatistics;
+    f32 average = ZrSquadsGroupsDataTable::GetAveragePerformance(inLeague.GetRecord());
+    EXPECT_FALSE(std::isnan(average));
+    EXPECT_FLOAT_EQ(average, 3.0f * 0.55f / 11.0f);
 }
 
 TEST_F(ZrSquadGroupDataTest, StatisticsRows)
