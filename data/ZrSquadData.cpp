@@ -12,6 +12,8 @@
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
 #include "data/ZrSquadGroupData.h"
+#include "data/ZrDivisionData.h"
+#include "season/ZrCalendarMatchData.h"
 
 #include <algorithm>
 #include <map>
@@ -788,6 +790,297 @@ f32 ZrSquadData::ComputeLineUpRating(const ZrPlayerList& list, u32 criterion)
         sum += list[i].ComputeRoleRating(role, criterion);
     }
     return sum / f32(n);
+}
+
+namespace
+{
+bool IsMidfieldRole(u32 role, bool withWingBacks)
+{
+    switch (role) {
+    case 66: case 70: case 74: case 82: case 98: case 102: case 106: return true;
+    case 101: case 105: return withWingBacks;
+    default: return false;
+    }
+}
+
+bool IsForwardRole(u32 role)
+{
+    return role == 67 || role == 99;
+}
+
+u32 MatchRole(const ZrPlayerData& player)
+{
+    const ZrPlayerDataVolatile* v = Companion(player);
+    return v ? u32(v->m_eMatchRole) : 0;
+}
+
+// The mean in percent of value over the players that qualify; 0 when none does.
+template <class Value, class Qualifies>
+f32 Average(const ZrPlayerList& list, Value value, Qualifies qualifies)
+{
+    f32 sum = 0.0f;
+    u32 count = 0;
+    for (const ZrPlayerData& p : list) {
+        if (qualifies(p)) {
+            sum += value(p);
+            ++count;
+        }
+    }
+    return count ? sum * 100.0f / f32(count) : 0.0f;
+}
+
+bool Everyone(const ZrPlayerData&)
+{
+    return true;
+}
+} // namespace
+
+void ZrSquadData::ComputeLineUpAverages(f32 out[7], const ZrPlayerList& list, const ZrFormationData* formation)
+{
+    for (u32 i = 0; i < 7; ++i)
+        out[i] = 0.0f;
+    if (list.empty())
+        return;
+    u32 backs = 0, midfield = 0, forwards = 0;
+    for (u32 i = 0; i < list.size(); ++i) {
+        const ZrPlayerData& p = list[i];
+        const f32 best = p.GetBestRoleRating(0);
+        out[0] += p.GetPhysicalAverage(false);
+        out[1] += p.GetTechnicalAverage(false);
+        out[2] += p.GetMentalAverage(false);
+        out[6] += best;
+        const u32 role = formation && !formation->IsNull() && i < ZrFormationData::POSITION_COUNT
+                             ? formation->GetRoleOfPosition(i)
+                             : p.GetFirstRole();
+        if (IsMidfieldRole(role, true)) {
+            out[4] += best;
+            ++midfield;
+        } else if (IsForwardRole(role)) {
+            out[5] += best;
+            ++forwards;
+        } else {
+            out[3] += best;
+            ++backs;
+        }
+    }
+    const f32 all = 100.0f / f32(list.size());
+    out[0] *= all;
+    out[1] *= all;
+    out[2] *= all;
+    out[6] *= all;
+    if (backs)
+        out[3] *= 100.0f / f32(backs);
+    if (midfield)
+        out[4] *= 100.0f / f32(midfield);
+    if (forwards)
+        out[5] *= 100.0f / f32(forwards);
+}
+
+f32 ZrSquadData::GetAveragePhysical(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return p.GetPhysicalAverage(false); }, Everyone);
+}
+
+f32 ZrSquadData::GetAverageTechnical(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return p.GetTechnicalAverage(false); }, Everyone);
+}
+
+f32 ZrSquadData::GetAveragePassingDribbling(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return (p.GetPassing(false) + p.GetDribbling(false)) / 2.0f; },
+                   Everyone);
+}
+
+f32 ZrSquadData::GetAverageMental(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return p.GetMentalAverage(false); }, Everyone);
+}
+
+f32 ZrSquadData::GetAverageMidfieldPassing(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return p.GetPassing(false); },
+                   [](const ZrPlayerData& p) { return IsMidfieldRole(MatchRole(p), false); });
+}
+
+f32 ZrSquadData::GetAverageMidfieldDribbling(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return p.GetDribbling(false); },
+                   [](const ZrPlayerData& p) { return IsMidfieldRole(MatchRole(p), false); });
+}
+
+f32 ZrSquadData::GetAverageForwardAerial(const ZrPlayerList& list)
+{
+    return Average(list, [](const ZrPlayerData& p) { return p.GetAerialAbility(false); },
+                   [](const ZrPlayerData& p) { return IsForwardRole(MatchRole(p)); });
+}
+
+// ------------------------------------------------------------------------------------------------
+// Rows around the squad
+// ------------------------------------------------------------------------------------------------
+
+ZrDbRowRef ZrSquadData::GetTown() const
+{
+    return S::GetTown(m_pkRecord);
+}
+
+ZrDbRowRef ZrSquadData::GetNation() const
+{
+    return S::GetNation(m_pkRecord);
+}
+
+ZrDbRowRef ZrSquadData::GetStadium() const
+{
+    return S::GetStadium(m_pkRecord);
+}
+
+void ZrSquadData::GetLogo(u8 out[48]) const
+{
+    const ZrDataBlock logo = S::GetLogo(m_pkRecord);
+    for (u32 i = 0; i < 48; ++i)
+        out[i] = logo.m_pBytes && i < logo.m_uLength ? logo.m_pBytes[i] : 0;
+}
+
+u32 ZrSquadData::GetNumPlayersNotOnSale() const
+{
+    ZrPlayerList players;
+    GetPlayers(players);
+    u32 count = 0;
+    for (const ZrPlayerData& p : players)
+        count += p.IsOnSale() ? 0 : 1;
+    return count;
+}
+
+void ZrSquadData::GetPlayersOnSale(ZrPlayerList& out) const
+{
+    out.clear();
+    ZrDataTable* table = ZrOnSellPlayerDataTable::GetBound();
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const u32 row = table->GetRowAt(slot).m_uRecord;
+        const u32 player = row ? ZrOnSellPlayerDataTable::GetPlayer(row).m_uRecord : 0;
+        if (player && P::GetSquad(player).m_uRecord == m_pkRecord)
+            out.emplace_back(player);
+    }
+}
+
+bool ZrSquadData::IsInGameDivision() const
+{
+    if (!m_pkRecord || !ZrDivisionsSquadsDataTable::GetBound() || !ZrDivisionsDataTable::GetBound())
+        return false;
+    ZrDbRowVector rows;
+    ZrDivisionsSquadsDataTable::SelectBySquad(GetRow(), &rows);
+    for (const ZrDbRowRef& row : rows) {
+        const u32 division = ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord).m_uRecord;
+        if (!division || ZrDivisionsDataTable::GetGameDivision(division) != 1)
+            continue;
+        if (ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord) == 1 || ZrDivisionsDataTable::GetDivisionType(division) == 3)
+            return true;
+    }
+    return false;
+}
+
+u32 ZrSquadData::FindMatchInGroup(u32 home, u32 away, u32 group)
+{
+    ZrDataTable* table = ZrCalendarMatchesDataTable::GetBound();
+    if (!table || !home)
+        return 0;
+    ZrDbRowVector rows;
+    ZrDataTable::SelectEqualIn(table, 3, ZrDataKey::Row(ZrDbRowRef::FromRecord(home)), &rows);
+    for (const ZrDbRowRef& row : rows) {
+        if (ZrCalendarMatchesDataTable::GetSquadAway(row.m_uRecord).m_uRecord == away &&
+            ZrCalendarMatchesDataTable::GetGroup(row.m_uRecord).m_uRecord == group)
+            return row.m_uRecord;
+    }
+    return 0;
+}
+
+bool ZrSquadData::GetDivisionOfLastMatch(ZrDivisionData* out) const
+{
+    std::vector<ZrDivisionData> divisions;
+    GetDivisions(&divisions);
+    if (divisions.empty())
+        return false;
+    ZrDate best = ZrDate::MIN_DATE;
+    u32 chosen = 0;
+    for (u32 i = 0; i < divisions.size(); ++i) {
+        ZrDate date;
+        u8 day = 0;
+        bool home = false;
+        ZrCalendarMatchData match;
+        if (divisions[i].GetLastPlayedMatch(*this, &date, &day, &home, &match) && date.m_uDate > best.m_uDate) {
+            best = date;
+            chosen = i;
+        }
+    }
+    *out = divisions[chosen];
+    return best.m_uDate != ZrDate::MIN_DATE.m_uDate;
+}
+
+bool ZrSquadData::GetDivisionOfNextMatch(ZrDivisionData* out) const
+{
+    std::vector<ZrDivisionData> divisions;
+    GetDivisions(&divisions);
+    if (divisions.empty())
+        return false;
+    ZrDate best = ZrDate::MAX_DATE;
+    u32 chosen = 0, fallback = 0;
+    for (u32 i = 0; i < divisions.size(); ++i) {
+        ZrDate date;
+        u8 day = 0;
+        bool home = false;
+        ZrCalendarMatchData match;
+        if (divisions[i].GetNextMatch(*this, &day, &home, &date, &match)) {
+            if (date.m_uDate < best.m_uDate) {
+                best = date;
+                chosen = i;
+            }
+        } else if (ZrCalendarsDataTable::GetBound() &&
+                   ZrCalendarsDataTable::CountByDivision(divisions[i].GetRow()) != 0) {
+            fallback = i;
+        }
+    }
+    const bool found = best.m_uDate != ZrDate::MAX_DATE.m_uDate;
+    *out = divisions[found ? chosen : fallback];
+    return found;
+}
+
+namespace
+{
+void Opponent(const ZrSquadData& squad, const ZrCalendarMatchData& match, u8 day, bool home, ZrSquadData* out,
+              u8* dayOut, bool* homeOut)
+{
+    *dayOut = day;
+    *homeOut = home;
+    if (day == 0 || match.IsNull()) {
+        *out = squad;
+        return;
+    }
+    const u32 other = home ? ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord()).m_uRecord
+                           : ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord()).m_uRecord;
+    *out = ZrSquadData(other);
+}
+} // namespace
+
+void ZrSquadData::GetOpponentOfLastMatch(const ZrDivisionData& division, ZrSquadData* out, u8* day, bool* home) const
+{
+    ZrDate date;
+    u8 d = 0;
+    bool h = false;
+    ZrCalendarMatchData match;
+    if (!division.FindLastPlayedMatch(*this, &date, &d, &h, &match))
+        d = 0;
+    Opponent(*this, match, d, h, out, day, home);
+}
+
+void ZrSquadData::GetOpponentOfNextMatch(const ZrDivisionData& division, ZrSquadData* out, u8* day, bool* home) const
+{
+    ZrDate date;
+    u8 d = 0;
+    bool h = false;
+    ZrCalendarMatchData match;
+    if (!division.GetNextMatch(*this, &d, &h, &date, &match))
+        d = 0;
+    Opponent(*this, match, d, h, out, day, home);
 }
 
 bool ZrSquadData::PrepareForMatch(u32 division, u32 year) const

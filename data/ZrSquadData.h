@@ -135,6 +135,38 @@ public:
     static bool AssignLineUpByCost(const ZrPlayerList& candidates, const ZrFormationData& formation,
                                    ZrPlayerList& out);
     static f32 ComputeLineUpRating(const ZrPlayerList& list, u32 criterion);
+    // Physical, technical, mental, backs, midfield, forwards and overall, in percent; all 0 for an empty list.
+    static void ComputeLineUpAverages(f32 out[7], const ZrPlayerList& list, const ZrFormationData* formation);
+    // Means in percent over the list (the midfield and forward ones over players of those match roles); 0 when
+    // nobody qualifies.
+    static f32 GetAveragePhysical(const ZrPlayerList& list);
+    static f32 GetAverageTechnical(const ZrPlayerList& list);
+    static f32 GetAveragePassingDribbling(const ZrPlayerList& list);
+    static f32 GetAverageMental(const ZrPlayerList& list);
+    static f32 GetAverageMidfieldPassing(const ZrPlayerList& list);
+    static f32 GetAverageMidfieldDribbling(const ZrPlayerList& list);
+    static f32 GetAverageForwardAerial(const ZrPlayerList& list);
+
+    //--- rows around the squad
+    ZrDbRowRef GetTown() const;
+    ZrDbRowRef GetNation() const;
+    ZrDbRowRef GetStadium() const;
+    // The first 48 bytes of the logo.
+    void GetLogo(u8 out[48]) const;
+    u32 GetNumPlayersNotOnSale() const;
+    void GetPlayersOnSale(ZrPlayerList& out) const;
+    // A row of the squad (active or not) names a game division that is active for it or a continental cup.
+    bool IsInGameDivision() const;
+    // The first match of home against away in the group; null when none.
+    static u32 FindMatchInGroup(u32 home, u32 away, u32 group);
+    // The division of the squad's latest played match (the first division when none); false without one.
+    bool GetDivisionOfLastMatch(ZrDivisionData* out) const;
+    // The division of its next match; else the last division with a calendar; false without a coming match.
+    bool GetDivisionOfNextMatch(ZrDivisionData* out) const;
+    // The other squad of its last played (next) match in the division, the day and whether it plays at home; the
+    // squad itself when there is none (day 0).
+    void GetOpponentOfLastMatch(const ZrDivisionData& division, ZrSquadData* out, u8* day, bool* home) const;
+    void GetOpponentOfNextMatch(const ZrDivisionData& division, ZrSquadData* out, u8* day, bool* home) const;
 
     // Squads by descending ComputeRating (0, true, true); introsort, so equal ratings keep no particular order.
     static void SortByRating(std::vector<ZrSquadData>& squads);

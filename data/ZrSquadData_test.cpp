@@ -8,6 +8,7 @@
 #include "data/ZrFormationData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
+#include "data/ZrDivisionData.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestSimulationConfig.h"
 
@@ -452,4 +453,76 @@ TEST_F(SquadDataTest, TheCompanionListsItsReflectedFieldsInOrderAndInitialisesOn
     player.GetVolatile()->m_fMarketValue = 0.9f;
     squad.GetVolatileData();
     EXPECT_FLOAT_EQ(player.GetVolatile()->m_fMarketValue, 0.9f);
+}
+
+TEST_F(SquadDataTest, LineUpAveragesCountLinesByFormationRoles)
+{
+    ZrPlayerList list = {Add(0, 64, 50), Add(0, 101, 60), Add(0, 99, 70)};
+    f32 out[7];
+    ZrSquadData::ComputeLineUpAverages(out, {}, nullptr);
+    for (f32 v : out)
+        EXPECT_EQ(v, 0.0f);
+    ZrSquadData::ComputeLineUpAverages(out, list, nullptr);
+    const f32 b[3] = {list[0].GetBestRoleRating(0), list[1].GetBestRoleRating(0), list[2].GetBestRoleRating(0)};
+    // The wing-back counts as midfield here.
+    EXPECT_NEAR(out[3], b[0] * 100.0f, 1e-3f);
+    EXPECT_NEAR(out[4], b[1] * 100.0f, 1e-3f);
+    EXPECT_NEAR(out[5], b[2] * 100.0f, 1e-3f);
+    EXPECT_NEAR(out[6], (b[0] + b[1] + b[2]) * 100.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(out[0], 60.0f, 1e-3f);
+    // The match-role averages leave the wing-backs out; nobody qualifying gives 0.
+    list[1].GetVolatile()->m_eMatchRole = 101;
+    list[2].GetVolatile()->m_eMatchRole = 99;
+    EXPECT_EQ(ZrSquadData::GetAverageMidfieldPassing(list), 0.0f);
+    EXPECT_NEAR(ZrSquadData::GetAverageForwardAerial(list), 70.0f, 1e-3f);
+    list[1].GetVolatile()->m_eMatchRole = 102;
+    EXPECT_NEAR(ZrSquadData::GetAverageMidfieldDribbling(list), 60.0f, 1e-3f);
+    EXPECT_NEAR(ZrSquadData::GetAveragePassingDribbling(list), 60.0f, 1e-3f);
+}
+
+TEST_F(SquadDataTest, SaleListGameDivisionsAndMatchesOfTheSquad)
+{
+    const u32 record = NewSquad();
+    const ZrPlayerData a = Add(record, 65, 50), b = Add(record, 66, 50);
+    Add(NewSquad(), 66, 50).PutOnSale();
+    b.PutOnSale();
+    const ZrSquadData squad(record);
+    EXPECT_EQ(squad.GetNumPlayersNotOnSale(), 1u);
+    ZrPlayerList onSale;
+    squad.GetPlayersOnSale(onSale);
+    ASSERT_EQ(onSale.size(), 1u);
+    EXPECT_EQ(onSale[0], b);
+    EXPECT_NE(onSale[0], a);
+
+    // An inactive entry counts only for a continental cup.
+    const u32 division = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+    ZrDivisionsDataTable::SetGameDivision(division, 1);
+    ZrDivisionsDataTable::SetDivisionType(division, 1);
+    const u32 entry = m_pData->GetDivisionsSquadsTable()->CreateRow().m_uRecord;
+    ZrDivisionsSquadsDataTable::SetSquad(entry, ZrDbRowRef::FromRecord(record));
+    ZrDivisionsSquadsDataTable::SetDivision(entry, ZrDbRowRef::FromRecord(division));
+    EXPECT_FALSE(squad.IsInGameDivision());
+    ZrDivisionsDataTable::SetDivisionType(division, 3);
+    EXPECT_TRUE(squad.IsInGameDivision());
+    ZrDivisionsDataTable::SetDivisionType(division, 1);
+    ZrDivisionsSquadsDataTable::SetActive(entry, 1);
+    EXPECT_TRUE(squad.IsInGameDivision());
+
+    // A calendar without a coming match: no next match, but that division is answered.
+    const u32 calendar = m_pData->GetCalendarsTable()->CreateRow().m_uRecord;
+    ZrCalendarsDataTable::SetDivision(calendar, ZrDbRowRef::FromRecord(division));
+    ZrDivisionData next;
+    EXPECT_FALSE(squad.GetDivisionOfNextMatch(&next));
+    EXPECT_EQ(next.GetRecord(), division);
+
+    const u32 other = NewSquad(), group = m_pData->GetGroupsTable()->CreateRow().m_uRecord;
+    u32 matches[2];
+    for (u32& match : matches) {
+        match = m_pData->GetCalendarMatchesTable()->CreateRow().m_uRecord;
+        ZrCalendarMatchesDataTable::SetSquadHome(match, ZrDbRowRef::FromRecord(record));
+        ZrCalendarMatchesDataTable::SetSquadAway(match, ZrDbRowRef::FromRecord(other));
+    }
+    ZrCalendarMatchesDataTable::SetGroup(matches[1], ZrDbRowRef::FromRecord(group));
+    EXPECT_EQ(ZrSquadData::FindMatchInGroup(record, other, group), matches[1]);
+    EXPECT_EQ(ZrSquadData::FindMatchInGroup(other, record, group), 0u);
 }
