@@ -18,6 +18,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrSocialManager.h"
 #include "rtti/ZrRttiManager.h"
+#include "season/ZrSimulationConfig.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +144,17 @@ bool LoadGameDatabases()
     return true;
 }
 
+// Until the game application exists, btv stands in for its initialisation: the configuration is read once the
+// databases are bound. A failed load is logged and the game goes on with what was read.
+void LoadSimulationConfig()
+{
+    ZrSimulationConfig* config = ZrSimulationConfig::Instance();
+    if (!config)
+        return;
+    config->m_uLoaded = 1;
+    config->Load();
+}
+
 // The code modules this program is made of: their classes join the type registry, the generators are seeded and the
 // game databases are loaded and bound (the game application takes this over once it exists).
 bool InitializeModules()
@@ -150,7 +162,10 @@ bool InitializeModules()
     ZrRttiManager::InitModule(RTTI_MODULE_ENGINE);
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
     ZrRandomizer::SeedAll();
-    return LoadGameDatabases();
+    if (!LoadGameDatabases())
+        return false;
+    LoadSimulationConfig();
+    return true;
 }
 
 void ShutdownModules()

@@ -4,8 +4,10 @@
 #include "data/ZrDataCache.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrStatusData.h"
 #include "db/ZrDbHeap.h"
 #include "rtti/ZrRttiManager.h"
+#include "season/ZrSimulationConfig.h"
 
 ZrDataModelModule* ZrDataModelModule::Instance()
 {
@@ -23,12 +25,16 @@ void ZrDataModelModule::StartUp()
     ZrRttiManager::InitModule(RTTI_MODULE_DATABASE);
     ZrDataDatabase::CreateInstance();
     ZrFormationInformation::CreateInstance();
+    ZrSimulationConfig::CreateInstance();
+    ZrStatusData::CreateMutex();
 }
 
 void ZrDataModelModule::ShutDown()
 {
     // Companions are keyed by records of the databases that go now.
     ZrDataCacheRegistry::Flush();
+    ZrStatusData::DestroyMutex();
+    ZrSimulationConfig::DestroyInstance();
     ZrFormationInformation::DestroyInstance();
     ZrDataDatabase::DestroyInstance();
 }

@@ -9,8 +9,8 @@ public:
     static ZrDataModelModule* Instance();
     // The database engine.
     void StartDependencies() override;
-    // Registers the classes of reflection module 1, then creates ZrDataDatabase and ZrFormationInformation.
+    // Registers the classes of reflection module 1, then creates ZrDataDatabase, ZrFormationInformation and ZrSimulationConfig.
     void StartUp() override;
-    // Flushes the companion caches, then destroys ZrFormationInformation and ZrDataDatabase.
+    // Flushes the companion caches, then destroys what StartUp created.
     void ShutDown() override;
 };

@@ -217,7 +217,8 @@ TEST_F(DataTableTest, AWriteToAFreeRecordTouchesNoIndexButMarksRecordAndTable)
 {
     ZrPlayersDataTable* players = m_pData->GetPlayersTable();
     ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
-    // A live neighbour keeps the record block: the freed slot stays inside it, as in any table with other rows.
+    // A live neighbour keeps the pool: a pool without live records goes back to the arena, and a write into it
+    // would corrupt the arena for every later test.
     ZrDbRowRef neighbour = players->CreateRow();
     ZrDbRowRef player = players->CreateRow();
     players->DeleteRow(player);

@@ -24,6 +24,9 @@ public:
     static u32 GetFormationRoleId(u32 record) { return ReadField<u32>(Col(1), record); }
     static void SetFormationRoleId(u32 record, u32 value) { WriteUint(Col(1), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_PLAYER_ID = 0;
+    static constexpr u32 COLUMN_FORMATION_ROLE_ID = 1;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 
@@ -141,6 +144,49 @@ public:
     static i8 GetCounterAttackType(u32 record) { return ReadField<i8>(Col(41), record); }
     static void SetCounterAttackType(u32 record, i8 value) { WriteUint(Col(41), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_FORMATION_ID = 0;
+    static constexpr u32 COLUMN_NAME = 1;
+    static constexpr u32 COLUMN_TYPE = 2;
+    static constexpr u32 COLUMN_TOT_PLAYERS_ON_FIELD = 3;
+    static constexpr u32 COLUMN_TOT_DEFENSIVE_PLAYERS = 4;
+    static constexpr u32 COLUMN_TOT_MIDFIELDERS_PLAYERS = 5;
+    static constexpr u32 COLUMN_TOT_ATTACKING_PLAYERS = 6;
+    static constexpr u32 COLUMN_PLAYER1 = 7;
+    static constexpr u32 COLUMN_PLAYER2 = 8;
+    static constexpr u32 COLUMN_PLAYER3 = 9;
+    static constexpr u32 COLUMN_PLAYER4 = 10;
+    static constexpr u32 COLUMN_PLAYER5 = 11;
+    static constexpr u32 COLUMN_PLAYER6 = 12;
+    static constexpr u32 COLUMN_PLAYER7 = 13;
+    static constexpr u32 COLUMN_PLAYER8 = 14;
+    static constexpr u32 COLUMN_PLAYER9 = 15;
+    static constexpr u32 COLUMN_PLAYER10 = 16;
+    static constexpr u32 COLUMN_PLAYER11 = 17;
+    static constexpr u32 COLUMN_PLAYER12 = 18;
+    static constexpr u32 COLUMN_PLAYER13 = 19;
+    static constexpr u32 COLUMN_PLAYER14 = 20;
+    static constexpr u32 COLUMN_PLAYER15 = 21;
+    static constexpr u32 COLUMN_PLAYER16 = 22;
+    static constexpr u32 COLUMN_PLAYER17 = 23;
+    static constexpr u32 COLUMN_PLAYER18 = 24;
+    static constexpr u32 COLUMN_CENTRAL_FREE_KICKS_TAKER = 25;
+    static constexpr u32 COLUMN_LEFT_FREE_KICKS_TAKER = 26;
+    static constexpr u32 COLUMN_RIGHT_FREE_KICKS_TAKER = 27;
+    static constexpr u32 COLUMN_LEFT_DEFENSE_THROW_IN_TAKER = 28;
+    static constexpr u32 COLUMN_RIGHT_DEFENSE_THROW_IN_TAKER = 29;
+    static constexpr u32 COLUMN_LEFT_ATTACK_THROW_IN_TAKER = 30;
+    static constexpr u32 COLUMN_RIGHT_ATTACK_THROW_IN_TAKER = 31;
+    static constexpr u32 COLUMN_LEFT_CORNER_KICKS_TAKER = 32;
+    static constexpr u32 COLUMN_RIGHT_CORNER_KICKS_TAKER = 33;
+    static constexpr u32 COLUMN_PENALTY_KICKS_TAKER = 34;
+    static constexpr u32 COLUMN_CAPTAIN = 35;
+    static constexpr u32 COLUMN_ATTACKING_ZONE = 36;
+    static constexpr u32 COLUMN_PASSING_TYPE = 37;
+    static constexpr u32 COLUMN_PRESSING_TYPE = 38;
+    static constexpr u32 COLUMN_MENTALITY_TYPE = 39;
+    static constexpr u32 COLUMN_TACKLING_TYPE = 40;
+    static constexpr u32 COLUMN_COUNTER_ATTACK_TYPE = 41;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -234,6 +280,25 @@ public:
     static u8 GetMarkingTarget(u32 record) { return ReadField<u8>(Col(17), record); }
     static void SetMarkingTarget(u32 record, u8 value) { WriteUint(Col(17), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_FORMATION_ROLE_ID = 0;
+    static constexpr u32 COLUMN_POSITION_X = 1;
+    static constexpr u32 COLUMN_POSITION_Y = 2;
+    static constexpr u32 COLUMN_ROLE = 3;
+    static constexpr u32 COLUMN_ATTACKING_ZONE_TYPE = 4;
+    static constexpr u32 COLUMN_ATTACKING_ZONE_POSITION_X = 5;
+    static constexpr u32 COLUMN_ATTACKING_ZONE_POSITION_Y = 6;
+    static constexpr u32 COLUMN_PASSING_TYPE = 7;
+    static constexpr u32 COLUMN_PASSING_TYPE_POSITION_X = 8;
+    static constexpr u32 COLUMN_PASSING_TYPE_POSITION_Y = 9;
+    static constexpr u32 COLUMN_PASSING_TYPE_TARGET = 10;
+    static constexpr u32 COLUMN_PRESSING_TYPE = 11;
+    static constexpr u32 COLUMN_PRESSING_TYPE_POSITION_X = 12;
+    static constexpr u32 COLUMN_PRESSING_TYPE_POSITION_Y = 13;
+    static constexpr u32 COLUMN_PRESSING_TYPE_TARGET = 14;
+    static constexpr u32 COLUMN_MENTALITY_TYPE = 15;
+    static constexpr u32 COLUMN_TACKLING_TYPE = 16;
+    static constexpr u32 COLUMN_MARKING_TARGET = 17;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -279,6 +344,14 @@ public:
     static u32 GetAssignedCoachHash(u32 record) { return ReadField<u32>(Col(6), record); }
     static void SetAssignedCoachHash(u32 record, u32 value) { WriteUint(Col(6), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_TRAINING = 0;
+    static constexpr u32 COLUMN_EXERCISE_TYPE = 1;
+    static constexpr u32 COLUMN_EXERCISE_LEVEL = 2;
+    static constexpr u32 COLUMN_LOCATION_CATEGORY = 3;
+    static constexpr u32 COLUMN_LOCATION_SLOT = 4;
+    static constexpr u32 COLUMN_EXERCISE_ID = 5;
+    static constexpr u32 COLUMN_ASSIGNED_COACH_HASH = 6;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -298,6 +371,9 @@ public:
     static void SetName(u32 record, const ZrStringBase16& value) { WriteText16(Col(0), record, value); }
     static i8 GetType(u32 record) { return ReadField<i8>(Col(1), record); }
     static void SetType(u32 record, i8 value) { WriteUint(Col(1), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_TYPE = 1;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -334,6 +410,16 @@ public:
     static void SetMottoIndex1(u32 record, u8 value) { WriteUint(Col(7), record, static_cast<u64>(value)); }
     static u8 GetMottoIndex2(u32 record) { return ReadField<u8>(Col(8), record); }
     static void SetMottoIndex2(u32 record, u8 value) { WriteUint(Col(8), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_FILE_INDEX = 1;
+    static constexpr u32 COLUMN_LOADING_PRIORITY = 2;
+    static constexpr u32 COLUMN_LOADING_SHOWN_COUNTER = 3;
+    static constexpr u32 COLUMN_BACKGROUND_INDEX = 4;
+    static constexpr u32 COLUMN_PROPS_INDEX = 5;
+    static constexpr u32 COLUMN_CHARACTER_INDEX = 6;
+    static constexpr u32 COLUMN_MOTTO_INDEX1 = 7;
+    static constexpr u32 COLUMN_MOTTO_INDEX2 = 8;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -375,6 +461,13 @@ public:
     static i8 GetSkill3(u32 record) { return ReadField<i8>(Col(5), record); }
     static void SetSkill3(u32 record, i8 value) { WriteUint(Col(5), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_PRIORITY = 0;
+    static constexpr u32 COLUMN_IMPORTANCE = 1;
+    static constexpr u32 COLUMN_ROLE = 2;
+    static constexpr u32 COLUMN_SKILL1 = 3;
+    static constexpr u32 COLUMN_SKILL2 = 4;
+    static constexpr u32 COLUMN_SKILL3 = 5;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -393,6 +486,9 @@ public:
     static void SetType(u32 record, i8 value) { WriteUint(Col(0), record, static_cast<u64>(value)); }
     static u8 GetVersionNumber(u32 record) { return ReadField<u8>(Col(1), record); }
     static void SetVersionNumber(u32 record, u8 value) { WriteUint(Col(1), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_TYPE = 0;
+    static constexpr u32 COLUMN_VERSION_NUMBER = 1;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -416,6 +512,10 @@ public:
     static bool GetShown(u32 record) { return ReadField<u8>(Col(2), record) != 0; }
     static void SetShown(u32 record, bool value) { WriteUint(Col(2), record, value ? 1 : 0); }
 
+    static constexpr u32 COLUMN_EXERCISE_TYPE = 0;
+    static constexpr u32 COLUMN_LOCATION_CATEGORY = 1;
+    static constexpr u32 COLUMN_SHOWN = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -431,6 +531,8 @@ public:
 
     static u32 GetActivityHash(u32 record) { return ReadField<u32>(Col(0), record); }
     static void SetActivityHash(u32 record, u32 value) { WriteUint(Col(0), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_ACTIVITY_HASH = 0;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
 
@@ -452,6 +554,10 @@ public:
     static void SetActivityHash(u32 record, u32 value) { WriteUint(Col(1), record, static_cast<u64>(value)); }
     static ZrDate GetDate(u32 record) { return ReadDate(Col(2), record); }
     static void SetDate(u32 record, const ZrDate& value) { WriteDate(Col(2), record, value); }
+
+    static constexpr u32 COLUMN_BUILDING_HASH = 0;
+    static constexpr u32 COLUMN_ACTIVITY_HASH = 1;
+    static constexpr u32 COLUMN_DATE = 2;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -475,6 +581,12 @@ public:
     static ZrString16 GetSubTitle(u32 record) { return ReadText16(Col(4), record); }
     static void SetSubTitle(u32 record, const ZrStringBase16& value) { WriteText16(Col(4), record, value); }
 
+    static constexpr u32 COLUMN_DATE = 0;
+    static constexpr u32 COLUMN_TYPE = 1;
+    static constexpr u32 COLUMN_CALENDAR_MATCH = 2;
+    static constexpr u32 COLUMN_TITLE = 3;
+    static constexpr u32 COLUMN_SUB_TITLE = 4;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -496,6 +608,11 @@ public:
     static void SetViolatedRule(u32 record, u8 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
     static u8 GetPunishment(u32 record) { return ReadField<u8>(Col(3), record); }
     static void SetPunishment(u32 record, u8 value) { WriteUint(Col(3), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_DAY = 1;
+    static constexpr u32 COLUMN_VIOLATED_RULE = 2;
+    static constexpr u32 COLUMN_PUNISHMENT = 3;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -523,6 +640,14 @@ public:
     static void SetTotViolations(u32 record, u32 value) { WriteUint(Col(5), record, static_cast<u64>(value)); }
     static u32 GetTotPunished(u32 record) { return ReadField<u32>(Col(6), record); }
     static void SetTotPunished(u32 record, u32 value) { WriteUint(Col(6), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_RESPECT_OF_THE_TEAM = 1;
+    static constexpr u32 COLUMN_VIOLENT_BEHAVIOUR = 2;
+    static constexpr u32 COLUMN_LATENESS = 3;
+    static constexpr u32 COLUMN_NOCARE = 4;
+    static constexpr u32 COLUMN_TOT_VIOLATIONS = 5;
+    static constexpr u32 COLUMN_TOT_PUNISHED = 6;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -554,6 +679,12 @@ public:
     static void SetCondition(u32 record, f32 value) { WriteFloat(Col(3), record, value); }
     static u32 GetCount(u32 record) { return ReadField<u32>(Col(4), record); }
     static void SetCount(u32 record, u32 value) { WriteUint(Col(4), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_INTENSITY = 1;
+    static constexpr u32 COLUMN_VARIABILITY = 2;
+    static constexpr u32 COLUMN_CONDITION = 3;
+    static constexpr u32 COLUMN_COUNT = 4;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -587,6 +718,16 @@ public:
     static u32 GetTotTime(u32 record) { return ReadField<u32>(Col(8), record); }
     static void SetTotTime(u32 record, u32 value) { WriteUint(Col(8), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_ACTIVE = 1;
+    static constexpr u32 COLUMN_OLD = 2;
+    static constexpr u32 COLUMN_EXERCISE_ID = 3;
+    static constexpr u32 COLUMN_INTENSITY = 4;
+    static constexpr u32 COLUMN_ROLE = 5;
+    static constexpr u32 COLUMN_COUNT = 6;
+    static constexpr u32 COLUMN_START_TIME = 7;
+    static constexpr u32 COLUMN_TOT_TIME = 8;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -618,6 +759,12 @@ public:
     static u8 GetBadBehaTypeNoRespect(u32 record) { return ReadField<u8>(Col(4), record); }
     static void SetBadBehaTypeNoRespect(u32 record, u8 value) { WriteUint(Col(4), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_BAD_BEHA_TYPE_VIOLENCE = 0;
+    static constexpr u32 COLUMN_BAD_BEHA_TYPE_LATENESS = 1;
+    static constexpr u32 COLUMN_BAD_BEHA_TYPE_MISS = 2;
+    static constexpr u32 COLUMN_BAD_BEHA_TYPE_NO_CARE = 3;
+    static constexpr u32 COLUMN_BAD_BEHA_TYPE_NO_RESPECT = 4;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -641,6 +788,12 @@ public:
     static void SetSquad(u32 record, const ZrDbRowRef& value) { WriteRow(Col(3), record, value); }
     static u16 GetAction(u32 record) { return ReadField<u16>(Col(4), record); }
     static void SetAction(u32 record, u16 value) { WriteUint(Col(4), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_CALENDAR_MATCH = 0;
+    static constexpr u32 COLUMN_TIME = 1;
+    static constexpr u32 COLUMN_PLAYER = 2;
+    static constexpr u32 COLUMN_SQUAD = 3;
+    static constexpr u32 COLUMN_ACTION = 4;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -675,6 +828,12 @@ public:
     static f32 GetMatchObjectiveImportance(u32 record) { return ReadField<f32>(Col(4), record); }
     static void SetMatchObjectiveImportance(u32 record, f32 value) { WriteFloat(Col(4), record, value); }
 
+    static constexpr u32 COLUMN_USER_SQUAD = 0;
+    static constexpr u32 COLUMN_DIVISION = 1;
+    static constexpr u32 COLUMN_END_OF_SEASON_RESULT = 2;
+    static constexpr u32 COLUMN_ROUND = 3;
+    static constexpr u32 COLUMN_MATCH_OBJECTIVE_IMPORTANCE = 4;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -701,6 +860,11 @@ public:
     static void SetTrainerImportance(u32 record, f32 value) { WriteFloat(Col(2), record, value); }
     static f32 GetMatchObjectiveImportance(u32 record) { return ReadField<f32>(Col(3), record); }
     static void SetMatchObjectiveImportance(u32 record, f32 value) { WriteFloat(Col(3), record, value); }
+
+    static constexpr u32 COLUMN_SQUAD_GROUP = 0;
+    static constexpr u32 COLUMN_TRAINER_GOAL = 1;
+    static constexpr u32 COLUMN_TRAINER_IMPORTANCE = 2;
+    static constexpr u32 COLUMN_MATCH_OBJECTIVE_IMPORTANCE = 3;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -764,6 +928,29 @@ public:
     static ZrDbRowRef GetFormationElement18(u32 record) { return ReadRow(Col(21), record); }
     static void SetFormationElement18(u32 record, const ZrDbRowRef& value) { WriteRow(Col(21), record, value); }
 
+    static constexpr u32 COLUMN_SQUAD = 0;
+    static constexpr u32 COLUMN_DELTA_LEADING = 1;
+    static constexpr u32 COLUMN_TRAINER_ACHIEVEMENTS_SEASON = 2;
+    static constexpr u32 COLUMN_TRAINER_ACHIEVEMENTS_CAREER = 3;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT1 = 4;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT2 = 5;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT3 = 6;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT4 = 7;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT5 = 8;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT6 = 9;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT7 = 10;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT8 = 11;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT9 = 12;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT10 = 13;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT11 = 14;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT12 = 15;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT13 = 16;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT14 = 17;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT15 = 18;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT16 = 19;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT17 = 20;
+    static constexpr u32 COLUMN_FORMATION_ELEMENT18 = 21;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -801,6 +988,10 @@ public:
     static ZrDbRowRef GetPlayerTo(u32 record) { return ReadRow(Col(2), record); }
     static void SetPlayerTo(u32 record, const ZrDbRowRef& value) { WriteRow(Col(2), record, value); }
 
+    static constexpr u32 COLUMN_PLAYER_FROM = 0;
+    static constexpr u32 COLUMN_FRIENDSHIP = 1;
+    static constexpr u32 COLUMN_PLAYER_TO = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -822,6 +1013,12 @@ public:
     static void SetLastMarkAction(u32 record, u8 value) { WriteUint(Col(3), record, static_cast<u64>(value)); }
     static u8 GetUnadressedDays(u32 record) { return ReadField<u8>(Col(4), record); }
     static void SetUnadressedDays(u32 record, u8 value) { WriteUint(Col(4), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_ISSUE_STATE = 1;
+    static constexpr u32 COLUMN_ISSUE_MARK = 2;
+    static constexpr u32 COLUMN_LAST_MARK_ACTION = 3;
+    static constexpr u32 COLUMN_UNADRESSED_DAYS = 4;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -850,6 +1047,14 @@ public:
     static void SetTotInjuryDays(u32 record, u32 value) { WriteUint(Col(5), record, static_cast<u64>(value)); }
     static u32 GetTotInactivityDays(u32 record) { return ReadField<u32>(Col(6), record); }
     static void SetTotInactivityDays(u32 record, u32 value) { WriteUint(Col(6), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_INJURY_ID = 1;
+    static constexpr u32 COLUMN_INJURY_STARTING_DATE = 2;
+    static constexpr u32 COLUMN_DAYS_TO_INJURY_END = 3;
+    static constexpr u32 COLUMN_INACTIVITY_DAYS = 4;
+    static constexpr u32 COLUMN_TOT_INJURY_DAYS = 5;
+    static constexpr u32 COLUMN_TOT_INACTIVITY_DAYS = 6;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -894,6 +1099,18 @@ public:
     static f32 GetResultEuropeanCup(u32 record) { return ReadField<f32>(Col(10), record); }
     static void SetResultEuropeanCup(u32 record, f32 value) { WriteFloat(Col(10), record, value); }
 
+    static constexpr u32 COLUMN_USER_PERSONS = 0;
+    static constexpr u32 COLUMN_DIVISION = 1;
+    static constexpr u32 COLUMN_TEAM_AVAILABLE_VALUE = 2;
+    static constexpr u32 COLUMN_TEAM_TRAINER_VALUE = 3;
+    static constexpr u32 COLUMN_TEAM_RELATIVE_VALUE = 4;
+    static constexpr u32 COLUMN_TEAM_ABSOLUTE_BEHAVIOR = 5;
+    static constexpr u32 COLUMN_TEAM_RELATIVE_BEHAVIOR = 6;
+    static constexpr u32 COLUMN_RESULT_MATCH = 7;
+    static constexpr u32 COLUMN_RESULT_LEAGUE = 8;
+    static constexpr u32 COLUMN_RESULT_NATIONAL_CUP = 9;
+    static constexpr u32 COLUMN_RESULT_EUROPEAN_CUP = 10;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -917,6 +1134,9 @@ public:
     static void SetUserPerson(u32 record, const ZrDbRowRef& value) { WriteRow(Col(0), record, value); }
     static i8 GetType(u32 record) { return ReadField<i8>(Col(1), record); }
     static void SetType(u32 record, i8 value) { WriteUint(Col(1), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_USER_PERSON = 0;
+    static constexpr u32 COLUMN_TYPE = 1;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -956,6 +1176,16 @@ public:
     static void SetSatisfactionFactorTactics(u32 record, f32 value) { WriteFloat(Col(7), record, value); }
     static f32 GetSatisfactionFactorAchievements(u32 record) { return ReadField<f32>(Col(8), record); }
     static void SetSatisfactionFactorAchievements(u32 record, f32 value) { WriteFloat(Col(8), record, value); }
+
+    static constexpr u32 COLUMN_PERSON = 0;
+    static constexpr u32 COLUMN_TEAM_ABSOLUTE_VALUE = 1;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_OVERALL_RESULTS = 2;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_PLAYERS_HANDLING = 3;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_SUPPORTER_HANDLING = 4;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_PRESS_HANDLING = 5;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_PRESIDENT_HANDLING = 6;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_TACTICS = 7;
+    static constexpr u32 COLUMN_SATISFACTION_FACTOR_ACHIEVEMENTS = 8;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1010,6 +1240,21 @@ public:
     static u8 GetMatchType(u32 record) { return ReadField<u8>(Col(13), record); }
     static void SetMatchType(u32 record, u8 value) { WriteUint(Col(13), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_CALENDAR = 0;
+    static constexpr u32 COLUMN_DATE = 1;
+    static constexpr u32 COLUMN_DAY = 2;
+    static constexpr u32 COLUMN_SQUAD_HOME = 3;
+    static constexpr u32 COLUMN_SQUAD_AWAY = 4;
+    static constexpr u32 COLUMN_HOME_SCORE = 5;
+    static constexpr u32 COLUMN_AWAY_SCORE = 6;
+    static constexpr u32 COLUMN_HOME_PENALTY = 7;
+    static constexpr u32 COLUMN_AWAY_PENALTY = 8;
+    static constexpr u32 COLUMN_COULD_GO_TO_EXTRA_TIME = 9;
+    static constexpr u32 COLUMN_LEG = 10;
+    static constexpr u32 COLUMN_OTHER_LEG = 11;
+    static constexpr u32 COLUMN_GROUP = 12;
+    static constexpr u32 COLUMN_MATCH_TYPE = 13;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1042,6 +1287,9 @@ public:
     static void SetYear(u32 record, u32 value) { WriteYear(Col(0), record, value); }
     static ZrDbRowRef GetDivision(u32 record) { return ReadRow(Col(1), record); }
     static void SetDivision(u32 record, const ZrDbRowRef& value) { WriteRow(Col(1), record, value); }
+
+    static constexpr u32 COLUMN_YEAR = 0;
+    static constexpr u32 COLUMN_DIVISION = 1;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1077,6 +1325,18 @@ public:
     static void SetLastPerformance(u32 record, f32 value) { WriteFloat(Col(9), record, value); }
     static f32 GetAveragePerformance(u32 record) { return ReadField<f32>(Col(10), record); }
     static void SetAveragePerformance(u32 record, f32 value) { WriteFloat(Col(10), record, value); }
+
+    static constexpr u32 COLUMN_YEAR = 0;
+    static constexpr u32 COLUMN_SQUAD = 1;
+    static constexpr u32 COLUMN_GROUP = 2;
+    static constexpr u32 COLUMN_POINT = 3;
+    static constexpr u32 COLUMN_WIN = 4;
+    static constexpr u32 COLUMN_LOSE = 5;
+    static constexpr u32 COLUMN_DRAW = 6;
+    static constexpr u32 COLUMN_GOALS_TAKEN = 7;
+    static constexpr u32 COLUMN_GOALS_SCORED = 8;
+    static constexpr u32 COLUMN_LAST_PERFORMANCE = 9;
+    static constexpr u32 COLUMN_AVERAGE_PERFORMANCE = 10;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1131,6 +1391,21 @@ public:
     static f32 GetRating(u32 record) { return ReadField<f32>(Col(13), record); }
     static void SetRating(u32 record, f32 value) { WriteFloat(Col(13), record, value); }
 
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_DIVISION = 1;
+    static constexpr u32 COLUMN_SQUAD = 2;
+    static constexpr u32 COLUMN_YEAR = 3;
+    static constexpr u32 COLUMN_BOUGHT = 4;
+    static constexpr u32 COLUMN_TOT_CAPS = 5;
+    static constexpr u32 COLUMN_TOT_ASSISTS = 6;
+    static constexpr u32 COLUMN_TOT_GOALS = 7;
+    static constexpr u32 COLUMN_TOT_YELLOW_CARDS = 8;
+    static constexpr u32 COLUMN_TOT_RED_CARDS = 9;
+    static constexpr u32 COLUMN_TOT_INJURIES = 10;
+    static constexpr u32 COLUMN_TOT_MIN_IN_MATCH = 11;
+    static constexpr u32 COLUMN_DAYS_TO_SKIP = 12;
+    static constexpr u32 COLUMN_RATING = 13;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1171,6 +1446,12 @@ public:
     static i8 GetType(u32 record) { return ReadField<i8>(Col(4), record); }
     static void SetType(u32 record, i8 value) { WriteUint(Col(4), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_FROM = 1;
+    static constexpr u32 COLUMN_TO = 2;
+    static constexpr u32 COLUMN_YEAR = 3;
+    static constexpr u32 COLUMN_TYPE = 4;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1197,6 +1478,10 @@ public:
     static i8 GetType(u32 record) { return ReadField<i8>(Col(2), record); }
     static void SetType(u32 record, i8 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_SQUAD = 1;
+    static constexpr u32 COLUMN_TYPE = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1212,6 +1497,9 @@ public:
     static void SetPlayer(u32 record, const ZrDbRowRef& value) { WriteRow(Col(0), record, value); }
     static i8 GetType(u32 record) { return ReadField<i8>(Col(1), record); }
     static void SetType(u32 record, i8 value) { WriteUint(Col(1), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_TYPE = 1;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1234,6 +1522,9 @@ public:
     static ZrDate GetRetirementDate(u32 record) { return ReadDate(Col(1), record); }
     static void SetRetirementDate(u32 record, const ZrDate& value) { WriteDate(Col(1), record, value); }
 
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_RETIREMENT_DATE = 1;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 };
@@ -1250,6 +1541,10 @@ public:
     static void SetNation(u32 record, const ZrDbRowRef& value) { WriteRow(Col(1), record, value); }
     static u16 GetCount(u32 record) { return ReadField<u16>(Col(2), record); }
     static void SetCount(u32 record, u16 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_COUNT = 2;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1269,6 +1564,10 @@ public:
     static u16 GetCount(u32 record) { return ReadField<u16>(Col(2), record); }
     static void SetCount(u32 record, u16 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_COUNT = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1284,6 +1583,9 @@ public:
     static void SetFirstName(u32 record, const ZrStringBase16& value) { WriteText16(Col(0), record, value); }
     static ZrString16 GetSurname(u32 record) { return ReadText16(Col(1), record); }
     static void SetSurname(u32 record, const ZrStringBase16& value) { WriteText16(Col(1), record, value); }
+
+    static constexpr u32 COLUMN_FIRST_NAME = 0;
+    static constexpr u32 COLUMN_SURNAME = 1;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1302,6 +1604,10 @@ public:
     static u16 GetCount(u32 record) { return ReadField<u16>(Col(2), record); }
     static void SetCount(u32 record, u16 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_COUNT = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1319,6 +1625,10 @@ public:
     static void SetNation(u32 record, const ZrDbRowRef& value) { WriteRow(Col(1), record, value); }
     static u16 GetCount(u32 record) { return ReadField<u16>(Col(2), record); }
     static void SetCount(u32 record, u16 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_COUNT = 2;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1339,6 +1649,11 @@ public:
     static void SetNationality(u32 record, const ZrDbRowRef& value) { WriteRow(Col(2), record, value); }
     static ZrDbRowRef GetDivision(u32 record) { return ReadRow(Col(3), record); }
     static void SetDivision(u32 record, const ZrDbRowRef& value) { WriteRow(Col(3), record, value); }
+
+    static constexpr u32 COLUMN_FIRST_NAME = 0;
+    static constexpr u32 COLUMN_SURNAME = 1;
+    static constexpr u32 COLUMN_NATIONALITY = 2;
+    static constexpr u32 COLUMN_DIVISION = 3;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1366,6 +1681,9 @@ public:
     static ZrString16 GetSurname(u32 record) { return ReadText16(Col(1), record); }
     static void SetSurname(u32 record, const ZrStringBase16& value) { WriteText16(Col(1), record, value); }
 
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_SURNAME = 1;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
 };
@@ -1382,6 +1700,10 @@ public:
     static void SetNation(u32 record, const ZrDbRowRef& value) { WriteRow(Col(1), record, value); }
     static u16 GetCount(u32 record) { return ReadField<u16>(Col(2), record); }
     static void SetCount(u32 record, u16 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_COUNT = 2;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1400,6 +1722,10 @@ public:
     static void SetNation(u32 record, const ZrDbRowRef& value) { WriteRow(Col(1), record, value); }
     static u16 GetCount(u32 record) { return ReadField<u16>(Col(2), record); }
     static void SetCount(u32 record, u16 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_COUNT = 2;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1569,6 +1895,79 @@ public:
     static bool GetJustBoughtNotViewed(u32 record) { return ReadField<u8>(Col(71), record) != 0; }
     static void SetJustBoughtNotViewed(u32 record, bool value) { WriteUint(Col(71), record, value ? 1 : 0); }
 
+    static constexpr u32 COLUMN_PLAYER = 0;
+    static constexpr u32 COLUMN_ABSOLUTE_VALUE = 1;
+    static constexpr u32 COLUMN_RELATIVE_VALUE = 2;
+    static constexpr u32 COLUMN_TRAINER_RULES_SEVERITY = 3;
+    static constexpr u32 COLUMN_TRAINER_RULES_COHERENCE = 4;
+    static constexpr u32 COLUMN_TRAINER_PROMISED_SEVERITY = 5;
+    static constexpr u32 COLUMN_TRAINER_PROMISED_COHERENCE = 6;
+    static constexpr u32 COLUMN_TRAINER_KEEP_PROMISES = 7;
+    static constexpr u32 COLUMN_TRAINER_CHANGE_PROMISES = 8;
+    static constexpr u32 COLUMN_TRAINER_TALK = 9;
+    static constexpr u32 COLUMN_TRAINER_ENFORCE_RULES = 10;
+    static constexpr u32 COLUMN_TRAINER_TRAIN_INTENSITY = 11;
+    static constexpr u32 COLUMN_TRAINER_TRAIN_VARIABILITY = 12;
+    static constexpr u32 COLUMN_TRAINER_TRAIN_CONDITION = 13;
+    static constexpr u32 COLUMN_TRAINER_PROMISED_TRAIN_INTENSITY = 14;
+    static constexpr u32 COLUMN_TRAINER_PROMISED_TRAIN_VARIABILITY = 15;
+    static constexpr u32 COLUMN_TRAINER_PROMISED_TRAIN_CONDITION = 16;
+    static constexpr u32 COLUMN_BEHAVIOR_SHORT_MATCH = 17;
+    static constexpr u32 COLUMN_BEHAVIOR_SHORT_OTHER = 18;
+    static constexpr u32 COLUMN_BEHAVIOR_LONG_MATCH = 19;
+    static constexpr u32 COLUMN_BEHAVIOR_LONG_OTHER = 20;
+    static constexpr u32 COLUMN_FACT_TEAM_SHORT_MATCH = 21;
+    static constexpr u32 COLUMN_FACT_SHORT_MATCH = 22;
+    static constexpr u32 COLUMN_FACT_LONG_MATCH = 23;
+    static constexpr u32 COLUMN_LOVE_TRIBUNE_SUPPORTERS = 24;
+    static constexpr u32 COLUMN_LOVE_FAMILY_SUPPORTERS = 25;
+    static constexpr u32 COLUMN_LOVE_HARDCORE_SUPPORTERS = 26;
+    static constexpr u32 COLUMN_TRAINER_FEEDBACK_SHORT_MATCH = 27;
+    static constexpr u32 COLUMN_TRAINER_FEEDBACK_SHORT_OTHER = 28;
+    static constexpr u32 COLUMN_TRAINER_FEEDBACK_LONG_MATCH = 29;
+    static constexpr u32 COLUMN_TRAINER_FEEDBACK_LONG_OTHER = 30;
+    static constexpr u32 COLUMN_TRAINER_PROMISE_SHORT_MATCH = 31;
+    static constexpr u32 COLUMN_TRAINER_PROMISE_SHORT_OTHER = 32;
+    static constexpr u32 COLUMN_TRAINER_PROMISE_LONG_MATCH = 33;
+    static constexpr u32 COLUMN_TRAINER_PROMISE_LONG_OTHER = 34;
+    static constexpr u32 COLUMN_NEEDS_SHORT = 35;
+    static constexpr u32 COLUMN_NEEDS_LONG = 36;
+    static constexpr u32 COLUMN_PUNISHMENT_SHORT = 37;
+    static constexpr u32 COLUMN_PUNISHMENT_LONG = 38;
+    static constexpr u32 COLUMN_TACTICS_SHORT = 39;
+    static constexpr u32 COLUMN_TACTICS_LONG = 40;
+    static constexpr u32 COLUMN_LEADING = 41;
+    static constexpr u32 COLUMN_BAD_BEHAVIOR_ACTIVITY = 42;
+    static constexpr u32 COLUMN_BAD_BEHAVIOR_TYPE = 43;
+    static constexpr u32 COLUMN_BAD_BEHAVIOR_ENTITY = 44;
+    static constexpr u32 COLUMN_GLOBAL_MARK = 45;
+    static constexpr u32 COLUMN_OVERALL_OTHER_BEHAVIOR = 46;
+    static constexpr u32 COLUMN_ENERGY = 47;
+    static constexpr u32 COLUMN_SPEED_OFFSET = 48;
+    static constexpr u32 COLUMN_STAMINA_OFFSET = 49;
+    static constexpr u32 COLUMN_AERIAL_ABILITY_OFFSET = 50;
+    static constexpr u32 COLUMN_STRENGTH_OFFSET = 51;
+    static constexpr u32 COLUMN_INTEGRITY_OFFSET = 52;
+    static constexpr u32 COLUMN_HANDLING_OFFSET = 53;
+    static constexpr u32 COLUMN_FINISHING_OFFSET = 54;
+    static constexpr u32 COLUMN_FREE_KICKS_OFFSET = 55;
+    static constexpr u32 COLUMN_PASSING_OFFSET = 56;
+    static constexpr u32 COLUMN_MARKING_OFFSET = 57;
+    static constexpr u32 COLUMN_DRIBBLING_OFFSET = 58;
+    static constexpr u32 COLUMN_POSITIONING_OFFSET = 59;
+    static constexpr u32 COLUMN_CREATIVITY_OFFSET = 60;
+    static constexpr u32 COLUMN_LEADERSHIP_OFFSET = 61;
+    static constexpr u32 COLUMN_DETERMINATION_OFFSET = 62;
+    static constexpr u32 COLUMN_TEAM_WORK_OFFSET = 63;
+    static constexpr u32 COLUMN_VICE_FOOD = 64;
+    static constexpr u32 COLUMN_VICE_ALCOHOL = 65;
+    static constexpr u32 COLUMN_VICE_SEX = 66;
+    static constexpr u32 COLUMN_VICE_PARTY = 67;
+    static constexpr u32 COLUMN_VICE_GAMBLING = 68;
+    static constexpr u32 COLUMN_VICE_EGO = 69;
+    static constexpr u32 COLUMN_HAS_TRAIN_LAST_DAY = 70;
+    static constexpr u32 COLUMN_JUST_BOUGHT_NOT_VIEWED = 71;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1664,6 +2063,13 @@ public:
     static i8 GetNeuroticism(u32 record) { return ReadField<i8>(Col(5), record); }
     static void SetNeuroticism(u32 record, i8 value) { WriteUint(Col(5), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_SQUAD = 0;
+    static constexpr u32 COLUMN_OPENNESS = 1;
+    static constexpr u32 COLUMN_CONSCIENTIOUSNESS = 2;
+    static constexpr u32 COLUMN_EXTROVERSION = 3;
+    static constexpr u32 COLUMN_AGREEABLENESS = 4;
+    static constexpr u32 COLUMN_NEUROTICISM = 5;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1690,6 +2096,10 @@ public:
     static ZrDbRowRef GetGroupTo(u32 record) { return ReadRow(Col(2), record); }
     static void SetGroupTo(u32 record, const ZrDbRowRef& value) { WriteRow(Col(2), record, value); }
 
+    static constexpr u32 COLUMN_SQUAD = 0;
+    static constexpr u32 COLUMN_GROUP_FROM = 1;
+    static constexpr u32 COLUMN_GROUP_TO = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1707,6 +2117,10 @@ public:
     static void SetDivision(u32 record, const ZrDbRowRef& value) { WriteRow(Col(1), record, value); }
     static bool GetActive(u32 record) { return ReadField<u8>(Col(2), record) != 0; }
     static void SetActive(u32 record, bool value) { WriteUint(Col(2), record, value ? 1 : 0); }
+
+    static constexpr u32 COLUMN_SQUAD = 0;
+    static constexpr u32 COLUMN_DIVISION = 1;
+    static constexpr u32 COLUMN_ACTIVE = 2;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1762,6 +2176,24 @@ public:
     static void SetDataValidated(u32 record, bool value) { WriteUint(Col(15), record, value ? 1 : 0); }
     static f32 GetOverallValue(u32 record) { return ReadField<f32>(Col(16), record); }
     static void SetOverallValue(u32 record, f32 value) { WriteFloat(Col(16), record, value); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_SHORT_NAME = 1;
+    static constexpr u32 COLUMN_CURRENT_GROUP = 2;
+    static constexpr u32 COLUMN_CURRENT_FORMATION_ID = 3;
+    static constexpr u32 COLUMN_TOWN = 4;
+    static constexpr u32 COLUMN_COACH_NAME = 5;
+    static constexpr u32 COLUMN_NATION = 6;
+    static constexpr u32 COLUMN_STADIUM = 7;
+    static constexpr u32 COLUMN_KIT1 = 8;
+    static constexpr u32 COLUMN_KIT1_G = 9;
+    static constexpr u32 COLUMN_KIT2 = 10;
+    static constexpr u32 COLUMN_KIT2_G = 11;
+    static constexpr u32 COLUMN_LOGO = 12;
+    static constexpr u32 COLUMN_SPONSOR = 13;
+    static constexpr u32 COLUMN_CAPTAIN = 14;
+    static constexpr u32 COLUMN_DATA_VALIDATED = 15;
+    static constexpr u32 COLUMN_OVERALL_VALUE = 16;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -1881,6 +2313,53 @@ public:
     static u8 GetDiscoveredTraits(u32 record) { return ReadField<u8>(Col(45), record); }
     static void SetDiscoveredTraits(u32 record, u8 value) { WriteUint(Col(45), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_PLAYER_ID = 0;
+    static constexpr u32 COLUMN_PERSON = 1;
+    static constexpr u32 COLUMN_USER_PLAYER = 2;
+    static constexpr u32 COLUMN_FIRST_NAME = 3;
+    static constexpr u32 COLUMN_SURNAME = 4;
+    static constexpr u32 COLUMN_NICK_NAME = 5;
+    static constexpr u32 COLUMN_NATIONALITY = 6;
+    static constexpr u32 COLUMN_SQUAD = 7;
+    static constexpr u32 COLUMN_SQUAD_JOIN_YEAR = 8;
+    static constexpr u32 COLUMN_ON_LOAN_FROM_SQUAD = 9;
+    static constexpr u32 COLUMN_BIRTH_DATE = 10;
+    static constexpr u32 COLUMN_BIRTH_PLACE = 11;
+    static constexpr u32 COLUMN_HEIGHT = 12;
+    static constexpr u32 COLUMN_WEIGHT = 13;
+    static constexpr u32 COLUMN_PREFERRED_FOOT = 14;
+    static constexpr u32 COLUMN_FIRST_ROLE = 15;
+    static constexpr u32 COLUMN_SECOND_ROLE = 16;
+    static constexpr u32 COLUMN_THIRD_ROLE = 17;
+    static constexpr u32 COLUMN_FOURTH_ROLE = 18;
+    static constexpr u32 COLUMN_SPEED = 19;
+    static constexpr u32 COLUMN_STAMINA = 20;
+    static constexpr u32 COLUMN_AERIAL_ABILITY = 21;
+    static constexpr u32 COLUMN_STRENGTH = 22;
+    static constexpr u32 COLUMN_INTEGRITY = 23;
+    static constexpr u32 COLUMN_HANDLING = 24;
+    static constexpr u32 COLUMN_FINISHING = 25;
+    static constexpr u32 COLUMN_FREE_KICKS = 26;
+    static constexpr u32 COLUMN_PASSING = 27;
+    static constexpr u32 COLUMN_MARKING = 28;
+    static constexpr u32 COLUMN_DRIBBLING = 29;
+    static constexpr u32 COLUMN_POSITIONING = 30;
+    static constexpr u32 COLUMN_CREATIVITY = 31;
+    static constexpr u32 COLUMN_LEADERSHIP = 32;
+    static constexpr u32 COLUMN_DETERMINATION = 33;
+    static constexpr u32 COLUMN_TEAM_WORK = 34;
+    static constexpr u32 COLUMN_SHIRT_NUMBER = 35;
+    static constexpr u32 COLUMN_INJURY_DURATION = 36;
+    static constexpr u32 COLUMN_LAST_PERFORMANCE = 37;
+    static constexpr u32 COLUMN_OVERALL_PERFORMANCE = 38;
+    static constexpr u32 COLUMN_HEAD_DATA = 39;
+    static constexpr u32 COLUMN_PLAYER_DATA = 40;
+    static constexpr u32 COLUMN_CAPTAIN_COUNT = 41;
+    static constexpr u32 COLUMN_FIRST_TRAIT = 42;
+    static constexpr u32 COLUMN_SECOND_TRAIT = 43;
+    static constexpr u32 COLUMN_THIRD_TRAIT = 44;
+    static constexpr u32 COLUMN_DISCOVERED_TRAITS = 45;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -1967,6 +2446,10 @@ public:
     static u32 GetCapacity(u32 record) { return ReadField<u32>(Col(2), record); }
     static void SetCapacity(u32 record, u32 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_TOWN = 1;
+    static constexpr u32 COLUMN_CAPACITY = 2;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -2001,6 +2484,18 @@ public:
     static ZrString8 GetRuleType(u32 record) { return ReadText8(Col(10), record); }
     static void SetRuleType(u32 record, const ZrStringBase8& value) { WriteText8(Col(10), record, value); }
 
+    static constexpr u32 COLUMN_PRIORITY = 0;
+    static constexpr u32 COLUMN_ROUND_FROM = 1;
+    static constexpr u32 COLUMN_ROUND_TO = 2;
+    static constexpr u32 COLUMN_GROUP_FROM = 3;
+    static constexpr u32 COLUMN_HOW_MANY_TO_PROMOTE = 4;
+    static constexpr u32 COLUMN_GROUP_PROMOTION = 5;
+    static constexpr u32 COLUMN_HOW_MANY_TO_RELEGATE = 6;
+    static constexpr u32 COLUMN_GROUP_RELEGATE = 7;
+    static constexpr u32 COLUMN_DAYS_BETWEEN_MATCHES = 8;
+    static constexpr u32 COLUMN_DAYS_BETWEEN_LEGS = 9;
+    static constexpr u32 COLUMN_RULE_TYPE = 10;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -2028,6 +2523,11 @@ public:
     static void SetRound(u32 record, const ZrDbRowRef& value) { WriteRow(Col(2), record, value); }
     static f32 GetObjectiveImportance(u32 record) { return ReadField<f32>(Col(3), record); }
     static void SetObjectiveImportance(u32 record, f32 value) { WriteFloat(Col(3), record, value); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_TOT_SQUADS = 1;
+    static constexpr u32 COLUMN_ROUND = 2;
+    static constexpr u32 COLUMN_OBJECTIVE_IMPORTANCE = 3;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -2058,6 +2558,15 @@ public:
     static void SetActiveRound(u32 record, bool value) { WriteUint(Col(6), record, value ? 1 : 0); }
     static f32 GetObjectiveImportance(u32 record) { return ReadField<f32>(Col(7), record); }
     static void SetObjectiveImportance(u32 record, f32 value) { WriteFloat(Col(7), record, value); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_INTERFACE_NAME = 1;
+    static constexpr u32 COLUMN_TOT_FIXTURES = 2;
+    static constexpr u32 COLUMN_TOT_MATCH = 3;
+    static constexpr u32 COLUMN_DIVISION = 4;
+    static constexpr u32 COLUMN_START_WEEK = 5;
+    static constexpr u32 COLUMN_ACTIVE_ROUND = 6;
+    static constexpr u32 COLUMN_OBJECTIVE_IMPORTANCE = 7;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -2091,6 +2600,11 @@ public:
     static u8 GetTeamsPerDivision(u32 record) { return ReadField<u8>(Col(3), record); }
     static void SetTeamsPerDivision(u32 record, u8 value) { WriteUint(Col(3), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_CUP = 0;
+    static constexpr u32 COLUMN_DIVISION = 1;
+    static constexpr u32 COLUMN_OBJECTIVE_IMPORTANCE = 2;
+    static constexpr u32 COLUMN_TEAMS_PER_DIVISION = 3;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -2121,6 +2635,16 @@ public:
     static void SetObjectiveImportance(u32 record, f32 value) { WriteFloat(Col(7), record, value); }
     static u8 GetActive(u32 record) { return ReadField<u8>(Col(8), record); }
     static void SetActive(u32 record, u8 value) { WriteUint(Col(8), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_LABEL = 1;
+    static constexpr u32 COLUMN_TOT_SQUADS = 2;
+    static constexpr u32 COLUMN_SEEDS = 3;
+    static constexpr u32 COLUMN_RANDOM_POT = 4;
+    static constexpr u32 COLUMN_TOT_BENCH = 5;
+    static constexpr u32 COLUMN_TOT_SUBSTITUTION = 6;
+    static constexpr u32 COLUMN_OBJECTIVE_IMPORTANCE = 7;
+    static constexpr u32 COLUMN_ACTIVE = 8;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -2169,6 +2693,19 @@ public:
     static u8 GetGameDivision(u32 record) { return ReadField<u8>(Col(11), record); }
     static void SetGameDivision(u32 record, u8 value) { WriteUint(Col(11), record, static_cast<u64>(value)); }
 
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_INTERFACE_NAME = 1;
+    static constexpr u32 COLUMN_CALENDAR_NAME = 2;
+    static constexpr u32 COLUMN_LABEL = 3;
+    static constexpr u32 COLUMN_SCRIPT_NAME = 4;
+    static constexpr u32 COLUMN_DIVISION_TYPE = 5;
+    static constexpr u32 COLUMN_NATION = 6;
+    static constexpr u32 COLUMN_TOT_SQUADS = 7;
+    static constexpr u32 COLUMN_TOT_BENCH = 8;
+    static constexpr u32 COLUMN_TOT_SUBSTITUTION = 9;
+    static constexpr u32 COLUMN_OBJECTIVE_IMPORTANCE = 10;
+    static constexpr u32 COLUMN_GAME_DIVISION = 11;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
@@ -2200,6 +2737,8 @@ public:
     static ZrDate GetDate(u32 record) { return ReadDate(Col(0), record); }
     static void SetDate(u32 record, const ZrDate& value) { WriteDate(Col(0), record, value); }
 
+    static constexpr u32 COLUMN_DATE = 0;
+
     static ZrDbColumn* GetColumn0() { return Col(0); }
 };
 
@@ -2221,6 +2760,13 @@ public:
     static void SetMapX(u32 record, f32 value) { WriteFloat(Col(4), record, value); }
     static f32 GetMapY(u32 record) { return ReadField<f32>(Col(5), record); }
     static void SetMapY(u32 record, f32 value) { WriteFloat(Col(5), record, value); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_NATION = 1;
+    static constexpr u32 COLUMN_CLIMATE = 2;
+    static constexpr u32 COLUMN_LOCATION = 3;
+    static constexpr u32 COLUMN_MAP_X = 4;
+    static constexpr u32 COLUMN_MAP_Y = 5;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -2250,6 +2796,14 @@ public:
     static void SetRace(u32 record, i8 value) { WriteUint(Col(5), record, static_cast<u64>(value)); }
     static u8 GetGuiMultiIconIndex(u32 record) { return ReadField<u8>(Col(6), record); }
     static void SetGuiMultiIconIndex(u32 record, u8 value) { WriteUint(Col(6), record, static_cast<u64>(value)); }
+
+    static constexpr u32 COLUMN_NAME = 0;
+    static constexpr u32 COLUMN_LABEL = 1;
+    static constexpr u32 COLUMN_INTERFACE_NAME = 2;
+    static constexpr u32 COLUMN_CLIMATE = 3;
+    static constexpr u32 COLUMN_BUILDINGS_STYLE = 4;
+    static constexpr u32 COLUMN_RACE = 5;
+    static constexpr u32 COLUMN_GUI_MULTI_ICON_INDEX = 6;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }

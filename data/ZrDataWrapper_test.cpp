@@ -8,6 +8,8 @@
 #include "data/ZrRelationData.h"
 #include "data/ZrRowWrappers.h"
 #include "data/ZrSquadData.h"
+#include "data/ZrSquadDataVolatile.h"
+#include "data/ZrPlayerData.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrTestDataWorld.h"
 
@@ -42,6 +44,8 @@ TEST_F(DataWrapperTest, WrapperClassesOfTheGameDatabaseModule)
         {"ZrRelationData", 0x01001700, sizeof(ZrRelationData)},
         {"ZrPersonData", 0x01002000, sizeof(ZrPersonData)},
         {"ZrSquadData", 0x01002900, sizeof(ZrSquadData)},
+        {"ZrSquadDataVolatile", 0x01002F00, sizeof(ZrSquadDataVolatile)},
+        {"ZrPlayerData", 0x01008E00, sizeof(ZrPlayerData)},
         {"ZrFormationData", 0x01006A00, sizeof(ZrFormationData)},
         {"ZrPatternSet", 0x01003400, sizeof(ZrPatternSet)},
         {"ZrPlayersDataTypes::PreferredFoot", 0x01007F00, 4},

@@ -14,6 +14,8 @@
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrSquadData.h"
 #include "db/ZrDbValue.h"
 
 #include <cmath>
@@ -853,4 +855,29 @@ void ZrFormationData::BeginMatchCopy()
 void ZrFormationData::EndMatchCopy()
 {
     CopyFrom(GetDefault(), FindFirstOfType(TYPE_MATCH_COPY));
+}
+
+void ZrFormationData::FillFromSquad(u32 squad) const
+{
+    if (IsNull() || !squad || !ZrPlayersDataTable::GetBound())
+        return;
+    const ZrSquadData wrapped(squad);
+    ZrPlayerList players;
+    wrapped.GetPlayers(players);
+    ZrDbVector<u32> roles;
+    GetRoles(&roles);
+    for (u32 position = 0; position < POSITION_COUNT; ++position) {
+        const u32 current = GetPlayerOfPosition(position);
+        ZrPlayerDataVolatile* kept = current ? ZrPlayersDataTable::GetPlayerDataVolatile(current) : nullptr;
+        if (kept && ZrPlayersDataTable::GetSquad(current).m_uRecord == squad &&
+            !(kept->m_uFlags & ZrPlayerDataVolatile::FLAG_USED)) {
+            kept->SetUsed(true);
+            continue;
+        }
+        // The pick marks its choice used; without one the place keeps what it had.
+        const ZrPlayerData chosen = ZrSquadData::PickPlayerForRole(players, roles[position], nullptr, true, true);
+        if (!chosen.IsNull())
+            SetPlayerOfPosition(position, chosen.GetRecord());
+    }
+    wrapped.ClearTakenFlags();
 }

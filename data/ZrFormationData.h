@@ -156,6 +156,9 @@ public:
     static void CopyPosition(u32 source, u32 destination, u32 position);
     static void CopyPositions(const ZrFormationData& destination, const ZrFormationData& source);
     // The default formation into the match working copy, and back.
+    // Keeps every place's player who still belongs to the squad and is not placed twice; fills the others with the
+    // squad's best fit, uninjured and available player for the stored role. Leaves no used flags.
+    void FillFromSquad(u32 squad) const;
     static void BeginMatchCopy();
     static void EndMatchCopy();
 };

@@ -873,7 +873,9 @@ const u8* ZrDbValue::GetBytes(u32* length) const
         u32 capacity = m_kRef.m_pColumn->GetLength();
         u8 bytes[4] = {0, 0, 0, 0};
         std::memcpy(bytes, m_kRef.m_pValue + capacity, ZrDb::BinaryLengthWidth(capacity));
-        *length = ZrDbLoadU32(bytes);
+        // A stored length above the capacity (a damaged image or save) must not read past the cell.
+        const u32 stored = ZrDbLoadU32(bytes);
+        *length = stored < capacity ? stored : capacity;
         return m_kRef.m_pValue;
     }
     if (Db::IsByteArrayType(type)) {

@@ -286,6 +286,11 @@ TEST_F(DbValueTest, WritersCheckTheColumnType)
     const u8* got = vb.GetBytes(&length);
     EXPECT_EQ(length, 260u);
     EXPECT_EQ(std::memcmp(got, bytes, 260), 0);
+    // A length field claiming more than the capacity answers the capacity.
+    const u8 claimed[2] = {0xFF, 0xFF};
+    std::memcpy(vb.m_kRef.m_pValue + 300, claimed, 2);
+    vb.GetBytes(&length);
+    EXPECT_EQ(length, 300u);
     int object = 0;
     EXPECT_TRUE(vp.SetPointer(&object));
     EXPECT_EQ(vp.GetPointer(), &object);

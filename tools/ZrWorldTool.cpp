@@ -1,15 +1,19 @@
 // ZrWorldTool: the zrworld command; generates the three game databases from a world description and a seed.
 //
-// zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]
+// zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml] [--scale K]
 // writes OUTDIR/FormationsSettings.zrdb, OUTDIR/Training.zrdb and OUTDIR/Main.zrdb. Formations are placed on the
 // pitch boxes of BOXES.xml, by default the game's own, Scripts/Formation/FormationBoxes.xml beside the description's
-// folder. One description, one boxes file and one seed give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
+// folder. Skills lean on the role weights of the simulation configuration beside the boxes file
+// (../Simulation/Configuration.xml), and each squad's captain is the one the game's own rule chooses at the start of
+// the description's year. One description, one boxes file and one seed give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
 // run never leaves a half image that a build would take as current.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
+#include "season/ZrSimulationConfig.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
 #include "tools/world/ZrWorldDescription.h"
@@ -68,13 +72,20 @@ std::string DefaultBoxesPath(const char* descriptionPath)
     return folder + "/../Scripts/Formation/FormationBoxes.xml";
 }
 
-bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
+// The root element of an XML file, or null when it cannot be read or parsed.
+ZrRefPtr<ZrXmlNode> ReadXml(const std::string& path)
 {
     std::string bytes;
     u32 line = 0;
     ZrRefPtr<ZrXmlNode> root;
     if (ZrToolReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
         root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+    return root;
+}
+
+bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
+{
+    ZrRefPtr<ZrXmlNode> root = ReadXml(path);
     if (!root || !boxes->ParseRoot(root.Get())) {
         std::fprintf(stderr, "zrworld: %s is not a usable pitch boxes file\n", path.c_str());
         return false;
@@ -82,7 +93,31 @@ bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
     return true;
 }
 
-int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath)
+// The configuration the game loads, beside the folder of the boxes file.
+bool ReadSimulationConfig(const std::string& boxesPath, ZrSimulationConfig* config)
+{
+    size_t slash = boxesPath.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : boxesPath.substr(0, slash);
+    std::string path = folder + "/../Simulation/Configuration.xml";
+    ZrRefPtr<ZrXmlNode> root = ReadXml(path);
+    if (!root || !config->LoadRoot(root.Get())) {
+        PrintLog();
+        std::fprintf(stderr, "zrworld: %s is not a usable simulation configuration\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The game's captain rule runs over a first write of the world.
+bool ChooseCaptains(ZrWorld* world, u32 year)
+{
+    ZrDataDatabase::CreateInstance();
+    bool ok = ZrWorldWriter::ChooseCaptains(world, ZrDate(year, 7, 1));
+    ZrDataDatabase::DestroyInstance();
+    return ok;
+}
+
+int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath, u32 scale)
 {
     std::string bytes;
     if (!ZrToolReadFile(descriptionPath, &bytes)) {
@@ -96,11 +131,20 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
         std::fprintf(stderr, "zrworld: %s is not a usable world description\n", descriptionPath);
         return 1;
     }
+    if (scale != 1 && !description.Scale(scale)) {
+        PrintLog();
+        return 1;
+    }
     ZrFormationInformation boxes;
     if (!ReadBoxes(boxesPath, &boxes))
         return 1;
+    ZrSimulationConfig config;
+    if (!ReadSimulationConfig(boxesPath, &config))
+        return 1;
     ZrWorld world;
-    if (!ZrWorldGenerator(description, seed, &boxes).Generate(&world)) {
+    ZrWorldGenerator generator(description, seed, &boxes);
+    generator.SetSimulationConfig(&config);
+    if (!generator.Generate(&world) || !ChooseCaptains(&world, description.m_uYear)) {
         PrintLog();
         return 1;
     }
@@ -135,8 +179,17 @@ int main(int argc, char** argv)
 {
     ZrLogger::Create();
     u32 seed = 0;
+    // "--scale K" may close the arguments: K times the description's nations.
+    u32 scale = 1;
+    if (argc >= 6 && std::strcmp(argv[argc - 2], "--scale") == 0) {
+        if (!ParseSeed(argv[argc - 1], &scale) || scale == 0) {
+            std::fprintf(stderr, "zrworld: the scale must be a whole number from 1\n");
+            return 2;
+        }
+        argc -= 2;
+    }
     if ((argc == 4 || argc == 5) && ParseSeed(argv[2], &seed))
-        return Generate(argv[1], seed, argv[3], argc == 5 ? std::string(argv[4]) : DefaultBoxesPath(argv[1]));
-    std::fprintf(stderr, "usage: zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml]\n");
+        return Generate(argv[1], seed, argv[3], argc == 5 ? std::string(argv[4]) : DefaultBoxesPath(argv[1]), scale);
+    std::fprintf(stderr, "usage: zrworld DESCRIPTION.xml SEED OUTDIR [BOXES.xml] [--scale K]\n");
     return 2;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -388,4 +389,50 @@ bool ZrWorldDescription::Parse(const u8* bytes, u32 size)
         return true;
     *this = ZrWorldDescription();
     return false;
+}
+
+bool ZrWorldDescription::Scale(u32 k)
+{
+    if (k == 0) {
+        ZR_LOG_ERROR("World description: a scale of 0 has no nations\n");
+        return false;
+    }
+    const std::vector<ZrWorldNationDesc> originals = m_vNations;
+    for (u32 copy = 2; copy <= k; ++copy) {
+        const std::u16string number = [copy] {
+            std::u16string text;
+            for (char c : std::to_string(copy))
+                text += char16_t(c);
+            return text;
+        }();
+        for (ZrWorldNationDesc nation : originals) {
+            nation.m_strName += u" " + number;
+            nation.m_strInterfaceName += u" " + number;
+            nation.m_strLabel += u"_" + number;
+            nation.m_fMapX += f32(copy - 1) * 100.0f;
+            for (ZrWorldCompetition* c : {&nation.m_kCup}) {
+                c->m_strLabel += u"_" + number;
+                c->m_strName += u" " + number;
+            }
+            for (ZrWorldCompetition& league : nation.m_vLeagues) {
+                league.m_strLabel += u"_" + number;
+                league.m_strName += u" " + number;
+            }
+            bool fits = nation.m_strLabel.size() <= LABEL_CAPACITY && nation.m_kCup.m_strLabel.size() <= LABEL_CAPACITY;
+            for (const ZrWorldCompetition& league : nation.m_vLeagues)
+                fits = fits && league.m_strLabel.size() <= LABEL_CAPACITY;
+            if (!fits) {
+                ZR_LOG_ERROR("World description: a label of the scaled nation %u does not fit\n", copy);
+                return false;
+            }
+            m_vNations.push_back(std::move(nation));
+        }
+    }
+    // The continental cup draws from every first league; uTotSquads is one byte.
+    if (m_bContinentalCup && m_kContinentalCup.m_uPerNation * m_vNations.size() > MAX_SQUADS) {
+        ZR_LOG_ERROR("World description: the continental cup of %u nations would hold more than %u squads\n",
+                     u32(m_vNations.size()), MAX_SQUADS);
+        return false;
+    }
+    return true;
 }

@@ -98,4 +98,7 @@ struct ZrWorldDescription
 
     // Reads and checks a description; false with one error line naming the element and the reason.
     bool Parse(const u8* bytes, u32 size);
+    // k times the nations: copies 2..k follow the originals, their names and labels ending in their number. False
+    // (one error line) for k of 0, or when a label or the squads would no longer fit.
+    bool Scale(u32 k);
 };

@@ -178,14 +178,32 @@ void ZrWorldGenerator::AddPlayer(u32 squad, u32 nation, u32 level, u8 role)
     i32 own = i32(level) + i32(Draw(21)) - 10;
     for (u32 s = 0; s < ZrWorldPlayer::SKILL_COUNT; ++s) {
         i32 v = own + s_aaiLineBonus[line][s] + i32(Draw(17)) - 8;
+        // The skills the role's row weighs are raised, up to 12 points for a quarter of the weight or more.
+        if (m_pConfig)
+            v += std::min(12, i32(m_pConfig->GetRoleWeights(p.m_auRoles[0]).Get(s) * 48.0f + 0.5f));
         p.m_auSkills[s] = u8(std::clamp(v, 0, 100));
     }
     for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
         p.m_aiTraits[t] = i8(Draw(101));
     p.m_uHeadData = u64(m_kRandom.Next()) << 32 | m_kRandom.Next();
-    p.m_uShirtNumber = u8(m_pWorld->m_vSquads[squad].m_vPlayers.size() + 1);
+    u32 sameLine = 0;
+    for (u32 other : m_pWorld->m_vSquads[squad].m_vPlayers)
+        sameLine += (m_pWorld->m_vPlayers[other].m_auRoles[0] & 3) == line ? 1 : 0;
+    p.m_uShirtNumber = ShirtNumber(line, sameLine);
     m_pWorld->m_vSquads[squad].m_vPlayers.push_back(u32(m_pWorld->m_vPlayers.size()));
     m_pWorld->m_vPlayers.push_back(p);
+}
+
+u8 ZrWorldGenerator::ShirtNumber(u32 line, u32 n)
+{
+    // The game's ranges: goalkeepers 12-18; then two ranges each for defenders, midfielders and attackers.
+    static const u8 kRanges[4][4] = {{12, 19, 0, 0}, {20, 39, 80, 85}, {40, 59, 86, 91}, {60, 79, 92, 97}};
+    const u8* r = kRanges[line & 3];
+    const u32 first = u32(r[1] - r[0]);
+    if (n < first)
+        return u8(r[0] + n);
+    n -= first;
+    return n < u32(r[3] - r[2]) ? u8(r[2] + n) : 0;
 }
 
 u32 ZrWorldGenerator::AddSquad(u32 nation, u32 level)
@@ -444,6 +462,7 @@ bool ZrWorldGenerator::Generate(ZrWorld* world)
         world->m_vFakeNames.push_back(person);
     }
 
+    AddKitsAndShortNames();
     bool ok = !m_pBoxes || AddFormations();
     m_pWorld = nullptr;
     return ok;

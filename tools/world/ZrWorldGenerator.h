@@ -4,6 +4,8 @@
 
 #include "core/ZrRandomizer.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrSquadData.h"
+#include "season/ZrSimulationConfig.h"
 #include "tools/world/ZrWorldDescription.h"
 
 #include <map>
@@ -64,9 +66,14 @@ struct ZrWorldSquad
     u32 m_uStadium;
     u32 m_uCoach; // index into ZrWorld::m_vCoaches
     u32 m_auColours[2];
+    static constexpr u32 KIT_BYTES = 64, LOGO_BYTES = 48;
+    // First outfield, first goalkeeper, second outfield, second goalkeeper, summarised as the game does.
+    u8 m_aauKits[4][KIT_BYTES] = {};
+    u8 m_auLogo[LOGO_BYTES] = {};
     f32 m_fOverallValue;
     std::vector<u32> m_vPlayers; // indexes into ZrWorld::m_vPlayers
     u32 m_uFormation = ~0u;      // index into ZrWorld::m_vFormations, none without the pitch boxes
+    u32 m_uCaptain = ~0u;        // index into ZrWorld::m_vPlayers, none until the game's rule chose one
 };
 
 struct ZrWorldDivision
@@ -187,6 +194,12 @@ public:
     // Formations are placed on the pitch boxes; without boxes the world has none.
     ZrWorldGenerator(const ZrWorldDescription& description, u32 seed, const ZrFormationInformation* boxes = nullptr);
 
+    // Skills then lean towards what the first role's weights ask for; without a configuration only the line counts.
+    void SetSimulationConfig(const ZrSimulationConfig* config) { m_pConfig = config; }
+
+    // The shirt number of the n-th player (from 0) of a line, from the line's ranges; 0 past them.
+    static u8 ShirtNumber(u32 line, u32 n);
+
     // Fills the world; always succeeds on a description that Parse accepted. False only when the boxes have no
     // point for a role of the formations (logged).
     bool Generate(ZrWorld* world);
@@ -203,11 +216,20 @@ private:
     void AddPlayer(u32 squad, u32 nation, u32 level, u8 role);
     bool AddFormations();
     bool AddFormation(u32 shape, u8 type, u32 squad, const std::u16string& name);
+    // Kits and logos, summarised with the loaded simulation configuration and drawn again until every squad's kits
+    // tell apart and any two squads of a league can meet; then short names, unique within each league.
+    void AddKitsAndShortNames();
+    void DrawKit(u8* kit, bool twoColours);
+    void DrawKits(ZrWorldSquad* squad, bool plain);
+    void DrawLogo(ZrWorldSquad* squad);
+    void MakeShortNamesUnique(const ZrWorldDivision& division);
     // The k-th of n places of a role inside its box: false when no point of the box has that role.
     bool PlaceInBox(u8 role, u32 k, u32 n, f32* x, f32* y) const;
 
     const ZrWorldDescription& m_kDescription;
     const ZrFormationInformation* m_pBoxes;
+    const ZrSimulationConfig* m_pConfig = nullptr;
+    ZrKitTables m_kKitTables;
     u32 m_uNextRoleId = 1;
     ZrWorld* m_pWorld = nullptr;
     ZrRandUint m_kRandom;

@@ -6,7 +6,11 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDivisionData.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrSquadGroupData.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
@@ -17,6 +21,7 @@
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestSimulationConfig.h"
 #include "tools/world/ZrWorldWriter.h"
 
 #include <gtest/gtest.h>
@@ -477,5 +482,145 @@ TEST_F(WorldGeneratorTest, RefusesBadDescriptions)
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "World description"), 1u) << c.m_pTo;
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, c.m_pLine), 1u) << c.m_pTo;
         EXPECT_TRUE(description.m_vNations.empty()) << "a refused description leaves nothing behind";
+    }
+}
+
+namespace
+{
+// The world's images loaded and bound as the game binds them, with the project's simulation configuration.
+class BoundWorld
+{
+public:
+    explicit BoundWorld(const Images& images)
+    {
+        ZrDataDatabase::DestroyInstance();
+        ZrDataDatabase::CreateInstance();
+        ZrDataDatabase* data = ZrDataDatabase::Instance();
+        u32 version = 0;
+        ZrMemStream formation(images.m_astrBytes[0].data(), images.m_astrBytes[0].size());
+        ZrMemStream training(images.m_astrBytes[1].data(), images.m_astrBytes[1].size());
+        ZrMemStream main(images.m_astrBytes[2].data(), images.m_astrBytes[2].size());
+        m_bBound = data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
+                   data->LoadTrainDb(&training, version) && data->BindTrainTables() &&
+                   data->LoadMainDb(&main, version) && data->BindMainTables();
+    }
+    ~BoundWorld()
+    {
+        ZrDataCacheRegistry::Flush();
+        ZrDataDatabase::DestroyInstance();
+    }
+    bool m_bBound = false;
+};
+
+// Generation with the project's configuration, as zrworld runs it; false when a kit was left clashing.
+Images GenerateWithConfig(const char* world, u32 seed, bool* quiet)
+{
+    if (!ZrSimulationConfig::Instance())
+        ZrSimulationConfig::CreateInstance();
+    EXPECT_TRUE(ZrTestLoadSimulationConfig());
+    u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    Images images = Generate(world, seed);
+    *quiet = ZrLogger::GetSequence(ZrLogger::s_pSingleton) == before;
+    return images;
+}
+
+std::vector<u32> Rows(const ZrDataTable* table)
+{
+    std::vector<u32> rows;
+    for (u32 slot = 0; slot < table->GetRowCount(); ++slot)
+        if (u32 record = table->GetRowAt(slot).m_uRecord)
+            rows.push_back(record);
+    return rows;
+}
+} // namespace
+
+// Both worlds: every squad's kits tell apart and any two squads of a league can meet; the stored summaries are the
+// game's own (a second run changes no byte); short names are the game's and differ within a league; each league has
+// one active round with one group, which a division start fills with each squad once.
+TEST_F(WorldGeneratorTest, KitsNamesAndLeagueRounds)
+{
+    for (const char* world : {"Default.xml", "Small.xml"}) {
+        SCOPED_TRACE(world);
+        bool quiet = false;
+        Images images = GenerateWithConfig(world, 3, &quiet);
+        EXPECT_TRUE(quiet) << "no kit was left clashing";
+        BoundWorld bound(images);
+        ASSERT_TRUE(bound.m_bBound);
+        ZrDataDatabase* data = ZrDataDatabase::Instance();
+
+        for (u32 s : Rows(data->GetSquadsTable())) {
+            ZrSquadData squad(s);
+            u8 before[4][100], after[4][100];
+            for (u32 k = 0; k < 4; ++k) {
+                ASSERT_EQ(squad.ReadKitDescription(k / 2, k % 2, before[k], 100), 100u);
+                EXPECT_EQ(before[k][63], 5);
+                for (u32 layer = 48; layer <= 54; ++layer)
+                    EXPECT_TRUE(before[k][layer] < 41 || before[k][layer] == 255);
+                EXPECT_EQ(before[k][61] & 15, before[0][61] & 15) << "one vest for the four kits";
+            }
+            squad.GenerateKits();
+            for (u32 k = 0; k < 4; ++k) {
+                squad.ReadKitDescription(k / 2, k % 2, after[k], 100);
+                EXPECT_EQ(std::memcmp(before[k], after[k], 64), 0);
+            }
+            ZrKitColorClash::Kit home = squad.GetKitClashPair(0, false), away = squad.GetKitClashPair(1, false);
+            EXPECT_TRUE(ZrKitColorClash::AreKitsDistinct(home, away));
+            for (u32 k = 0; k < 2; ++k)
+                EXPECT_TRUE(ZrKitColorClash::IsDistinctFromBoth(squad.GetKitClashPair(k, true), home, away));
+            ZrDataBlock logo = ZrSquadsDataTable::GetLogo(s);
+            ASSERT_EQ(logo.m_uLength, 48u);
+            EXPECT_EQ(std::memcmp(logo.m_pBytes + 2, before[0] + 2, 4), 0) << "the logo wears the first kit";
+            EXPECT_EQ(ZrSquadsDataTable::GetShortName(s), ZrSquadData::MakeShortName(ZrSquadsDataTable::GetName(s)));
+        }
+
+        for (u32 v : Rows(data->GetDivisionsTable())) {
+            if (ZrDivisionsDataTable::GetDivisionType(v) != ZrDivisionData::TYPE_LEAGUE)
+                continue;
+            ZrDivisionData league(v);
+            std::vector<ZrSquadData> squads;
+            ZrDivisionData::CollectFilteredRows(league, &squads);
+            u32 n = u32(squads.size());
+            std::set<std::u16string> shortNames;
+            for (size_t a = 0; a < squads.size(); ++a) {
+                ZrString16 name = ZrSquadsDataTable::GetShortName(squads[a].GetRecord());
+                EXPECT_TRUE(shortNames.insert(std::u16string(name.m_pText, name.m_uLength)).second);
+                for (size_t b = a + 1; b < squads.size(); ++b) {
+                    bool meet = false;
+                    for (u32 i = 0; i < 2 && !meet; ++i)
+                        for (u32 j = 0; j < 2 && !meet; ++j) {
+                            ZrKitColorClash::GoalkeeperChoice choice{};
+                            meet = ZrKitColorClash::ChooseGoalkeeperKits(
+                                squads[a].GetKitClashPair(i, false), squads[b].GetKitClashPair(j, false),
+                                squads[a].GetKitClashPair(0, true), squads[a].GetKitClashPair(1, true),
+                                squads[b].GetKitClashPair(0, true), squads[b].GetKitClashPair(1, true), &choice);
+                        }
+                    EXPECT_TRUE(meet) << a << " against " << b;
+                }
+            }
+
+            std::vector<ZrRoundData> rounds;
+            league.GetRounds(&rounds);
+            ASSERT_EQ(rounds.size(), 1u);
+            ZrDbRowRef round = league.GetActiveRound();
+            ASSERT_EQ(round.m_uRecord, rounds[0].GetRecord());
+            EXPECT_EQ(ZrRoundsDataTable::GetTotFixtures(round.m_uRecord), 2 * (n - 1));
+            EXPECT_EQ(ZrRoundsDataTable::GetTotMatch(round.m_uRecord), n * (n - 1));
+            EXPECT_GT(ZrRoundsDataTable::GetStartWeek(round.m_uRecord), 0);
+            ZrDbRowVector groups;
+            ZrRoundsDataTable::GetGroupsOfRound(round, &groups);
+            ASSERT_EQ(groups.size(), 1u);
+            EXPECT_EQ(ZrGroupsDataTable::GetTotSquads(groups[0].m_uRecord), n);
+
+            ASSERT_TRUE(ZrSquadGroupData::InitForDivision(league, 2013));
+            std::vector<ZrSquadGroupData> rows;
+            ZrDivisionData::GetSquadGroups(groups[0], league, 2013, &rows);
+            std::multiset<u32> members;
+            for (const ZrSquadGroupData& row : rows)
+                members.insert(ZrSquadsGroupsDataTable::GetSquad(row.GetRecord()).m_uRecord);
+            std::multiset<u32> expected;
+            for (const ZrSquadData& squad : squads)
+                expected.insert(squad.GetRecord());
+            EXPECT_EQ(members, expected);
+        }
     }
 }

@@ -2,6 +2,13 @@
 // runs once per build and a wrong name must fail loudly rather than write elsewhere.
 #include "tools/world/ZrWorldWriter.h"
 
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "io/ZrMemStream.h"
+
+#include <map>
+
 #include "core/ZrLogger.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbRowRef.h"
@@ -23,6 +30,9 @@ public:
         if (!m_pTable)
             Fail(table, "", "table missing");
     }
+
+    // Writes to a record made before.
+    void At(u32 record) { m_uRecord = record; }
 
     // Starts a new record; its address, 0 on failure.
     u32 New()
@@ -79,6 +89,13 @@ public:
     {
         ZrDbValue v;
         Check(Bind(column, &v) && v.SetYear(year), column);
+    }
+    // Binary blocks must fit whole, as texts.
+    void Bytes(const char* column, const u8* bytes, u32 count)
+    {
+        ZrDbValue v;
+        bool bound = Bind(column, &v);
+        Check(bound && count <= ZrDbValue::GetCapacity(v.GetColumn()) && v.SetBytes(bytes, count), column);
     }
     void Date(const char* column, u32 year, u32 month, u32 day)
     {
@@ -151,6 +168,38 @@ const char* const s_apSetPieceColumns[ZrWorldFormation::SET_PIECES] = {
 constexpr i64 MENTALITY_NORMAL = 3, TACKLING_NORMAL = 3;
 constexpr u64 NO_POSITION = 18;
 
+const char* const s_apKitColumns[4] = {"uKit1", "uKit1G", "uKit2", "uKit2G"};
+
+// Each league plays one round of home and away matches among its squads, in one group; cups draw theirs later.
+constexpr u32 LEAGUE_START_WEEK = 32;
+
+void WriteLeagueRounds(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db, bool* ok)
+{
+    RowWriter round(db, "Rounds", ok);
+    RowWriter group(db, "Groups", ok);
+    for (size_t v = 0; v < world.m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& division = world.m_vDivisions[v];
+        if (division.m_eType != ZrWorldDivision::TYPE_LEAGUE)
+            continue;
+        const ZrWorldCompetition& c = *division.m_pCompetition;
+        u32 n = u32(division.m_vSquads.size());
+        u32 roundRecord = round.New();
+        round.Text("strName", c.m_strName);
+        round.Text("strInterfaceName", c.m_strInterfaceName);
+        round.Uint("uTotFixtures", n > 1 ? 2 * (n - 1) : 0);
+        round.Uint("uTotMatch", n * (n > 1 ? n - 1 : 0));
+        round.Record("pDivision", divisions[v]);
+        round.Uint("uStartWeek", LEAGUE_START_WEEK);
+        round.Uint("bActiveRound", 1);
+        round.Float("fObjectiveImportance", c.m_fImportance);
+        group.New();
+        group.Text("strName", c.m_strName);
+        group.Uint("uTotSquads", n);
+        group.Record("pRound", roundRecord);
+        group.Float("fObjectiveImportance", c.m_fImportance);
+    }
+}
+
 void WriteFormations(const ZrWorld& world, ZrDb* db, bool* ok)
 {
     RowWriter place(db, "FormationsPlayerSettings", ok);
@@ -204,6 +253,23 @@ void WriteFormations(const ZrWorld& world, ZrDb* db, bool* ok)
         formation.Int("eCounterAttackType", 0);
     }
 }
+// The game's foot values (left 1, right 2, both 3) of the generator's right, left and both.
+const u8 s_auFeet[3] = {2, 1, 3};
+
+// The captains the game's own rule chose on a first pass (ZrWorldWriter::ChooseCaptains).
+void WriteCaptains(const ZrWorld& world, const std::vector<u32>& squads, const std::vector<u32>& players, ZrDb* db,
+                   bool* ok)
+{
+    RowWriter squad(db, "Squads", ok);
+    for (u32 s = 0; s < world.m_vSquads.size(); ++s) {
+        const u32 captain = world.m_vSquads[s].m_uCaptain;
+        if (captain >= players.size())
+            continue;
+        squad.At(squads[s]);
+        squad.Record("kCaptain", players[captain]);
+    }
+}
+
 } // namespace
 
 bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DATABASE_COUNT])
@@ -250,7 +316,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         stadium.Uint("uCapacity", s.m_uCapacity);
     }
 
-    // The captain is chosen by the game on first use (bDataValidated stays 0); formations and kits come later.
+    // The captain is chosen by the game on first use (bDataValidated stays 0).
     std::vector<u32> squads;
     RowWriter squad(db, "Squads", &ok);
     for (const ZrWorldSquad& s : world.m_vSquads) {
@@ -262,6 +328,9 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         squad.Record("pNation", nations[s.m_uNation]);
         squad.Record("pStadium", stadiums[s.m_uStadium]);
         squad.Float("fOverallValue", s.m_fOverallValue);
+        for (u32 k = 0; k < 4; ++k)
+            squad.Bytes(s_apKitColumns[k], s.m_aauKits[k], ZrWorldSquad::KIT_BYTES);
+        squad.Bytes("uLogo", s.m_auLogo, ZrWorldSquad::LOGO_BYTES);
         if (s.m_uFormation < world.m_vFormations.size())
             squad.Uint("uCurrentFormationId", world.m_vFormations[s.m_uFormation].m_uId);
     }
@@ -293,6 +362,9 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         }
     }
 
+    WriteLeagueRounds(world, divisions, db, &ok);
+
+    std::vector<u32> players;
     RowWriter player(db, "Players", &ok);
     RowWriter person(db, "Persons", &ok);
     for (const ZrWorldPlayer& p : world.m_vPlayers) {
@@ -301,7 +373,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
             person.Int(s_apTraitColumns[t], p.m_aiTraits[t]);
 
-        player.New();
+        players.push_back(player.New());
         player.Uint("uPlayerId", p.m_uPlayerId);
         player.Record("pPerson", personRecord);
         player.Text("strFirstName", world.PlayerFirstName(p));
@@ -313,7 +385,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         player.Record("pBirthPlace", towns[p.m_uBirthTown]);
         player.Uint("uHeight", p.m_uHeight);
         player.Uint("uWeight", p.m_uWeight);
-        player.Int("ePreferredFoot", p.m_uFoot);
+        player.Int("ePreferredFoot", s_auFeet[p.m_uFoot % 3]);
         for (u32 r = 0; r < 4; ++r)
             player.Int(s_apRoleColumns[r], p.m_auRoles[r]);
         for (u32 s = 0; s < ZrWorldPlayer::SKILL_COUNT; ++s)
@@ -321,6 +393,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         player.Uint("uShirtNumber", p.m_uShirtNumber);
         player.Uint("uHeadData", p.m_uHeadData);
     }
+    WriteCaptains(world, squads, players, db, &ok);
 
     for (u32 t = 0; t < ZrWorld::NAMES_COUNT; ++t) {
         RowWriter names(db, s_apNameTables[t], &ok);
@@ -364,4 +437,46 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
             behavior.Uint(s_apBehaviorColumns[k], b.m_auValues[k]);
     }
     return ok;
+}
+
+bool ZrWorldWriter::ChooseCaptains(ZrWorld* world, const ZrDate& date)
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+    for (ZrDb*& db : dbs)
+        db = ZrDb::Create();
+    ZrMemStream image;
+    const bool written = data && Write(*world, dbs) && dbs[ZrDataSchema::DATABASE_MAIN]->Save(&image);
+    for (ZrDb* db : dbs)
+        ZrDb::Destroy(db);
+    if (!written)
+        return false;
+    ZrMemStream in(image.GetData(), image.GetSize());
+    u32 version = 0;
+    if (!data->LoadMainDb(&in, version) || !data->BindMainTables())
+        return false;
+    // Squad names are unique; players are numbered from 1 in world order.
+    std::map<std::u16string, u32> squadOf;
+    for (u32 s = 0; s < world->m_vSquads.size(); ++s)
+        squadOf[world->m_vSquads[s].m_strName] = s;
+    ZrDataTable* table = ZrSquadsDataTable::GetBound();
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = table->GetRowAt(slot);
+        if (!row.m_uRecord)
+            continue;
+        const ZrString16 name = ZrSquadsDataTable::GetName(row.m_uRecord);
+        const auto found = squadOf.find(std::u16string(name.CStr(), name.Length()));
+        if (found == squadOf.end())
+            continue;
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectBySquad(row, &rows);
+        ZrPlayerList players;
+        ZrPlayerData::FromRecords(rows, players);
+        const ZrPlayerData captain = ZrSquadData::ChooseCaptain(players, date);
+        const u32 id = captain.IsNull() ? 0 : ZrPlayersDataTable::GetPlayerId(captain.GetRecord());
+        if (id && id <= world->m_vPlayers.size() && world->m_vPlayers[id - 1].m_uPlayerId == id)
+            world->m_vSquads[found->second].m_uCaptain = id - 1;
+    }
+    data->UnloadMainTables();
+    return true;
 }

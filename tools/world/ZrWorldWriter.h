@@ -6,6 +6,7 @@
 #include "tools/world/ZrWorldGenerator.h"
 
 class ZrDb;
+class ZrDate;
 
 class ZrWorldWriter
 {
@@ -13,4 +14,8 @@ public:
     // Creates the tables of every database in dbs (empty databases, indexed by ZrDataSchema::EDatabase) and fills
     // the main one with the world's rows. False with one error line naming the table and column that failed.
     static bool Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DATABASE_COUNT]);
+    // Writes the world once more into scratch databases, loads the main one into the data model (whose instance
+    // must exist) and lets the game's captain rule choose each squad's captain at the date, into the world for the
+    // final write; the tables are unloaded again. False when the scratch image does not load.
+    static bool ChooseCaptains(ZrWorld* world, const ZrDate& date);
 };

@@ -1,0 +1,33 @@
+// ZrCalendarData: a Calendars row, one division's fixture list for one season year; answers its matches in date
+// order, by match day, by date, and a squad's played ones.
+#pragma once
+
+#include "core/ZrDate.h"
+#include "data/ZrDataWrapper.h"
+#include "season/ZrCalendarMatchData.h"
+
+#include <vector>
+
+class ZrSquadData;
+
+class ZrCalendarData : public ZrDataRecordWord
+{
+public:
+    ZR_RTTI_DECLARE_CLASS();
+    using ZrDataRecordWord::ZrDataRecordWord;
+    using Matches = std::vector<ZrCalendarMatchData>;
+
+    // The calendar's matches by date (cleared first).
+    void GetMatches(Matches* out) const;
+    void GetMatchRows(ZrDbRowVector* out) const;
+    // Played matches of the user's squad in the month (1-12), by date; appended.
+    void GetUserMatchesOfMonth(u32 month, Matches* out) const;
+    // The same for any squad.
+    void GetSquadMatchesOfMonth(const ZrDbRowRef& squad, u32 month, Matches* out) const;
+    // Up to count played matches of the squad, newest first; appended.
+    void GetLastPlayedMatches(const ZrSquadData& squad, u32 count, Matches* out) const;
+    // Cleared first.
+    void GetMatchesOfDay(u32 day, Matches* out) const;
+    // Matches at exactly that date and time of day; cleared first.
+    void GetMatchesAtDate(const ZrDate& date, Matches* out) const;
+};

@@ -1,0 +1,172 @@
+// ZrWorldWriter tests: the default world made as zrworld makes it (role-weighted skills, shirt ranges, captains by
+// the game's rule) plays by the game's rules once loaded: captains kept on first wrap, ratings, stars, league order,
+// line-ups of the current formation.
+#include "tools/world/ZrWorldWriter.h"
+
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrFormationData.h"
+#include "data/ZrSquadData.h"
+#include "db/ZrDb.h"
+#include "io/ZrMemStream.h"
+#include "tests/ZrTestDataImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace
+{
+std::string ReadGameFile(const std::string& name)
+{
+    std::ifstream in(std::string(BTV_WORLD_DIR) + "/../" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ZrRefPtr<ZrXmlNode> ParseXml(const std::string& bytes)
+{
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+}
+
+class WorldWriterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartDataModel();
+        ZrRefPtr<ZrXmlNode> config = ParseXml(ReadGameFile("Scripts/Simulation/Configuration.xml"));
+        ASSERT_TRUE(config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()));
+        ZrRefPtr<ZrXmlNode> boxes = ParseXml(ReadGameFile("Scripts/Formation/FormationBoxes.xml"));
+        ASSERT_TRUE(boxes && m_kBoxes.ParseRoot(boxes.Get()));
+    }
+    void TearDown() override
+    {
+        ZrDataCacheRegistry::Flush();
+        ZrDataDatabase::DestroyInstance();
+        ZrDataDatabase::CreateInstance();
+    }
+
+    ZrFormationInformation m_kBoxes;
+};
+} // namespace
+
+TEST_F(WorldWriterTest, TheDefaultWorldPlaysByTheGamesRules)
+{
+    ZrWorldDescription description;
+    const std::string text = ReadGameFile("World/Default.xml");
+    ASSERT_TRUE(description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())));
+    ZrWorld world;
+    ZrWorldGenerator generator(description, 1, &m_kBoxes);
+    generator.SetSimulationConfig(ZrSimulationConfig::Instance());
+    ASSERT_TRUE(generator.Generate(&world));
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ASSERT_TRUE(ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)));
+
+    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+    for (ZrDb*& db : dbs)
+        db = ZrDb::Create();
+    ASSERT_TRUE(ZrWorldWriter::Write(world, dbs));
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        ZrMemStream image;
+        ASSERT_TRUE(dbs[d]->Save(&image));
+        ZrDb::Destroy(dbs[d]);
+        ZrMemStream in(image.GetData(), image.GetSize());
+        u32 version = 0;
+        const bool ok = d == ZrDataSchema::DATABASE_FORMATION ? data->LoadFormationDb(&in, version) && data->BindFormationTables()
+                        : d == ZrDataSchema::DATABASE_TRAINING ? data->LoadTrainDb(&in, version) && data->BindTrainTables()
+                                                               : data->LoadMainDb(&in, version) && data->BindMainTables();
+        ASSERT_TRUE(ok) << d;
+    }
+
+    using S = ZrSquadsDataTable;
+    ZrDataTable* squads = S::GetBound();
+    std::map<u32, f32> ratings;
+    for (u32 slot = 0; slot < squads->GetRowCount(); ++slot) {
+        const u32 record = squads->GetRowAt(slot).m_uRecord;
+        const u32 captain = S::GetCaptain(record).m_uRecord;
+        ASSERT_NE(captain, 0u) << slot;
+        EXPECT_EQ(S::GetDataValidated(record), 0);
+        const ZrSquadData squad(record);
+        EXPECT_EQ(S::GetDataValidated(record), 1);
+        EXPECT_EQ(S::GetCaptain(record).m_uRecord, captain);
+        for (u32 c = 0; c < 4; ++c) {
+            const f32 r = squad.ComputeRating(c, true, true);
+            EXPECT_GT(r, 0.0f);
+            EXPECT_LT(r, 1.0f);
+        }
+        ratings[record] = squad.ComputeRating(0, true, true);
+        EXPECT_GE(squad.GetStars(), 0.1f);
+        EXPECT_LE(squad.GetStars(), 1.0f);
+
+        // Shirt numbers lie in their line's ranges and differ within the squad.
+        ZrPlayerList players;
+        squad.GetPlayers(players);
+        std::set<u32> numbers;
+        for (const ZrPlayerData& p : players) {
+            const u32 n = p.GetShirtNumber();
+            const u32 line = p.GetRoleLine(0);
+            const bool inRange = line == 0 ? n >= 12 && n < 19 : line == 1 ? (n >= 20 && n < 39) || (n >= 80 && n < 85)
+                                 : line == 2 ? (n >= 40 && n < 59) || (n >= 86 && n < 91)
+                                             : (n >= 60 && n < 79) || (n >= 92 && n < 97);
+            EXPECT_TRUE(inRange) << n << " line " << line;
+            EXPECT_TRUE(numbers.insert(n).second) << n;
+            EXPECT_GE(p.GetPreferredFoot(), 1u);
+            EXPECT_LE(p.GetPreferredFoot(), 3u);
+        }
+
+        const ZrFormationData formation = squad.GetCurrentFormation();
+        ASSERT_FALSE(formation.IsNull()) << slot;
+        ZrPlayerList lineUp, bench;
+        squad.ComputeFormationRating(formation, lineUp, bench, true);
+        ASSERT_EQ(lineUp.size(), 11u) << slot;
+        ASSERT_EQ(bench.size(), 7u) << slot;
+        EXPECT_EQ(lineUp[0].GetFirstRole(), 64u);
+        std::set<u32> chosen;
+        for (const ZrPlayerList* list : {&lineUp, &bench}) {
+            for (const ZrPlayerData& p : *list) {
+                EXPECT_EQ(p.GetSquad().GetRecord(), record);
+                EXPECT_TRUE(chosen.insert(p.GetRecord()).second);
+            }
+        }
+        ZrPlayerList byCost;
+        EXPECT_TRUE(squad.AssignLineUp(players, formation, byCost));
+        EXPECT_EQ(std::count_if(byCost.begin(), byCost.end(), [](const ZrPlayerData& p) { return !p.IsNull(); }), 11);
+        squad.ClearTakenFlags();
+    }
+
+    // Each nation's first league rates above its second on average.
+    using D = ZrDivisionsDataTable;
+    std::map<u32, std::vector<u32>> leaguesOfNation;
+    for (u32 slot = 0; slot < D::GetBound()->GetRowCount(); ++slot) {
+        const u32 division = D::GetBound()->GetRowAt(slot).m_uRecord;
+        if (D::GetDivisionType(division) == 1)
+            leaguesOfNation[D::GetNation(division).m_uRecord].push_back(division);
+    }
+    u32 compared = 0;
+    for (const auto& [nation, leagues] : leaguesOfNation) {
+        if (leagues.size() < 2)
+            continue;
+        f32 mean[2] = {0.0f, 0.0f};
+        for (u32 l = 0; l < 2; ++l) {
+            ZrDbRowVector members;
+            ZrDivisionsSquadsDataTable::SelectByDivision(ZrDbRowRef::FromRecord(leagues[l]), &members);
+            for (const ZrDbRowRef& m : members)
+                mean[l] += ratings[ZrDivisionsSquadsDataTable::GetSquad(m.m_uRecord).m_uRecord];
+            mean[l] /= f32(members.size());
+        }
+        EXPECT_GT(mean[0], mean[1]) << nation;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0u);
+}
