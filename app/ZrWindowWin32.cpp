@@ -162,8 +162,13 @@ void ZrWindowWin32::WindowProc(const ZrPlatformWindowEvent& event)
     case ZR_WINDOW_EVENT_KEY_DOWN:
         if (!s_pTextSink)
             return;
+        // Backspace and Enter come as the characters a typed key would give; a key stroke counts once (flag 1).
         if (event.m_uKey == ZR_KEY_PASTE)
             Paste();
+        else if (event.m_uKey == ZR_KEY_BACKSPACE)
+            s_pTextSink->OnCharacter(u'\b', 1);
+        else if (event.m_uKey == ZR_KEY_RETURN)
+            s_pTextSink->OnCharacter(u'\r', 1);
         else if (event.m_uKey != ZR_KEY_OTHER)
             s_pTextSink->OnKey(event.m_uKey);
         return;
@@ -172,7 +177,7 @@ void ZrWindowWin32::WindowProc(const ZrPlatformWindowEvent& event)
             ZrString16 text;
             text.FromUtf8(event.m_acText);
             for (u32 i = 0; i < text.Length(); ++i)
-                s_pTextSink->OnCharacter(text.CStr()[i], 0);
+                s_pTextSink->OnCharacter(text.CStr()[i], 1);
         }
         return;
     default:
