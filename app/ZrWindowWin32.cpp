@@ -2,6 +2,7 @@
 #include "app/ZrWindowWin32.h"
 
 #include "app/ZrApplication.h"
+#include "app/ZrInputManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "rtti/ZrEventsManager.h"
@@ -260,6 +261,7 @@ bool ZrWindowWin32::SetFullscreen(bool fullscreen)
     if (!m_pWindow || !ZrPlatformSetWindowFullscreen(m_pWindow, fullscreen))
         return false;
     m_bFullScreen = fullscreen;
-    // The input manager, once it exists, switches the mouse between exclusive and shared use here.
+    if (ZrInputManager* input = ZrInputManager::Instance())
+        input->SetMouseExclusive(fullscreen);
     return true;
 }
