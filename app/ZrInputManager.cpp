@@ -15,6 +15,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr u32 TUNABLE = ZrSettings::CATEGORY_TUNABLE;
@@ -118,7 +120,11 @@ ZrInputManager* ZrInputManager::s_pInstance = nullptr;
 
 bool IsKeyboardMouseInputMode()
 {
-    return !(ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE") == "JOYPAD");
+    // A view of the stored text, compared at once: asked every frame, the mode must not allocate.
+    ZrConstString8 mode;
+    if (!ZrSettings::GetValue64("ZR_ENGINE_INPUT_DEVICE", 1, &mode))
+        return true;
+    return !(mode.Length() == 6 && std::memcmp(mode.CStr(), "JOYPAD", 6) == 0);
 }
 
 //-----------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 // frames, the input mode, and the recovery of a device lost with the window's focus.
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+
+#include <fstream>
+#include <iterator>
 
 class ZrInputManagerTest : public ZrInputTest
 {
@@ -192,4 +196,28 @@ TEST_F(ZrInputManagerTest, PadBindingsReadAVirtualPad)
     EXPECT_FLOAT_EQ(stick.GetValue(), 1.0f);
     EndStep();
     ZrPlatformDetachVirtualPad(pad);
+}
+
+TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
+{
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    ZrMemoryXmlFiles files;
+    files.Set(u"ZrInputTriggers.xml", text);
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, since), "");
+    ZrInputTrigger* add = m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_TIME_MULTIPLIER_ADD"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->GetBindingCount(), 1u);
+    EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_STEP"))->GetBindingCount(), 2u);
+    ASSERT_TRUE(ZrPlatformPushKey(29, true)); // left Control
+    ASSERT_TRUE(ZrPlatformPushKey(78, true)); // numeric pad plus
+    Frame();
+    EXPECT_TRUE(add->GetBoolValue());
+    EndStep();
+    EXPECT_FALSE(add->GetBoolValue());
+    // A document that cannot be read fails the load.
+    EXPECT_FALSE(m_pInput->LoadConfig(ZrString16(u"Settings/InputTriggers/Missing.xml"), 0xFFFF, false, true));
 }
