@@ -363,13 +363,13 @@ bool ParseNumber(const ZrString8& text, f32* out)
     return true;
 }
 
-struct TypeRow
+struct BindingTypeRow
 {
     const char* m_pName;
     ZrInputBinding::EKind m_eKind;
     ZrInputManager::ETable m_eModifiers;
 };
-const TypeRow TYPES[] = {
+const BindingTypeRow BINDING_TYPES[] = {
     {"KEYBOARD_BUTTON", ZrInputBinding::KIND_KEYBOARD_BUTTON, ZrInputManager::TABLE_KEYBOARD_MODIFIERS},
     {"MOUSE_BUTTON", ZrInputBinding::KIND_MOUSE_BUTTON, ZrInputManager::TABLE_MOUSE_MODIFIERS},
     {"GAME_PAD_BUTTON", ZrInputBinding::KIND_GAME_PAD_BUTTON, ZrInputManager::TABLE_PAD_MASKS},
@@ -460,9 +460,9 @@ void ParseTrigger(ZrInputManager& manager, const ZrXmlNode& element, u32 port, b
 bool ParseBindings(ZrInputManager& manager, ZrInputTrigger& trigger, const ZrXmlNode& element, u32 port)
 {
     ZrString8 type;
-    const TypeRow* row = nullptr;
+    const BindingTypeRow* row = nullptr;
     if (element.GetName() == u"binding" && GetAttribute8(element, u"type", &type))
-        for (const TypeRow& candidate : TYPES)
+        for (const BindingTypeRow& candidate : BINDING_TYPES)
             if (type == candidate.m_pName)
                 row = &candidate;
     if (!row) {

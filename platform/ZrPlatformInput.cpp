@@ -238,13 +238,6 @@ void ZrPlatformReadMouse(ZrPlatformMouseRead* out)
     s_kCapture.m_kMouse = ZrPlatformMouseRead();
 }
 
-void ZrPlatformDropInputEvents()
-{
-    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
-    s_kCapture.m_uKeyCount = 0;
-    s_kCapture.m_kMouse = ZrPlatformMouseRead();
-}
-
 u32 ZrPlatformGetMouseButtons()
 {
     const Uint32 state = SDL_GetMouseState(nullptr, nullptr);

@@ -83,8 +83,6 @@ u32 ZrPlatformInputFocusLosses();
 u32 ZrPlatformReadKeyEvents(ZrPlatformKeyEvent* out, u32 capacity);
 // Takes the mouse buffer.
 void ZrPlatformReadMouse(ZrPlatformMouseRead* out);
-// Drops whatever the key and mouse buffers hold (a device that lost its window starts afresh).
-void ZrPlatformDropInputEvents();
 // The buttons SDL holds down now, bit n for button n.
 u32 ZrPlatformGetMouseButtons();
 // Relative mode: the cursor is hidden and held, only motion counts. False where the driver cannot.
