@@ -2,6 +2,9 @@
 // and sub-steps, the time scale and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 
+#include "app/ZrGameInputState.h"
+#include "app/ZrInputManager.h"
+#include "app/ZrInputStringManager.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrRenderingServices.h"
 #include "core/ZrCommandLine.h"
@@ -87,6 +90,13 @@ ZR_SETTING_UINT(s_uHeadlessFrames, "ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::
 
 ZR_SETTING_UCS2(s_kScreenshotsDirectory, "ZR_ENGINE_APP_SCREENSHOTS_DIRECTORY", TUNABLE, u"./Screenshots");
 ZR_SETTING_BOOL(s_bPngScreenshots, "ZR_ENGINE_APP_PNG_SCREENSHOTS", TUNABLE, false);
+
+// The time-scale triggers this class reads, and the step triggers it declares for the triggers file.
+ZrInputTriggerName s_kTimeMultiplierSub("ENGINE_APPLICATION_TIME_MULTIPLIER_SUB");
+ZrInputTriggerName s_kTimeMultiplierAdd("ENGINE_APPLICATION_TIME_MULTIPLIER_ADD");
+ZrInputTriggerName s_kTimeMultiplierReset("ENGINE_APPLICATION_TIME_MULTIPLIER_RESET");
+ZrInputTriggerName s_kToggleStepByStep("ENGINE_APPLICATION_TOGGLE_STEP_BY_STEP");
+ZrInputTriggerName s_kStep("ENGINE_APPLICATION_STEP");
 
 ZrEngineApplication* s_pEngineInstance = nullptr;
 ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
@@ -175,6 +185,9 @@ bool ZrEngineApplication::Initialize()
     if (s_bMinRequirementsCheck && !services.CheckMinimumRequirements())
         ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
 
+    if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
+        return false;
+
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
         s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
 
@@ -208,6 +221,9 @@ void ZrEngineApplication::Shutdown()
     DetachAllScreens();
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Shutdown();
+    ZrInputStringManager::Destroy();
+    ZrGameInputState::Destroy();
+    ZrInputManager::Destroy();
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();
     ZrRendererManager::Destroy();
@@ -262,6 +278,16 @@ void ZrEngineApplication::HandleTimeMultiplierTrigger(ETimeMultiplierTrigger tri
     if (change < s_fTimeMultiplierMin)
         change = s_fTimeMultiplierMin;
     ChangeTimeScale(trigger == TIME_MULTIPLIER_SUB ? -change : change);
+}
+
+void ZrEngineApplication::HandleTimeMultiplierTriggers()
+{
+    if (s_kTimeMultiplierSub.GetBoolValue())
+        HandleTimeMultiplierTrigger(TIME_MULTIPLIER_SUB);
+    else if (s_kTimeMultiplierAdd.GetBoolValue())
+        HandleTimeMultiplierTrigger(TIME_MULTIPLIER_ADD);
+    else if (s_kTimeMultiplierReset.GetBoolValue())
+        HandleTimeMultiplierTrigger(TIME_MULTIPLIER_RESET);
 }
 
 void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
@@ -376,16 +402,24 @@ void ZrEngineApplication::RunFrame()
     m_uLastSubStepCount = n;
     m_fLastSubStepTime = h;
 
-    // The input layer begins its frame and routes its events here (not while screens load).
+    // The input events are routed here too (not while screens load) once their manager exists.
+    ZrInputManager* input = ZrInputManager::Instance();
+    if (input)
+        input->BeginFrame();
     ZrEventsManager* events = ZrEventsManager::Instance();
     for (u32 i = 0; i < n; ++i) {
-        // The time-multiplier triggers are read here once the input layer reports them.
+        HandleTimeMultiplierTriggers();
         if (events && !HasLoadingScreens())
             events->DispatchQueuedMessages();
+        if (ZrInputStringManager* text = ZrInputStringManager::Instance())
+            text->Update();
         m_kUpdateContext.AdvanceSubStep(m_kGameClock, m_kRealClock, h);
         PreUpdate(m_kUpdateContext);
         UpdateScreens(m_kUpdateContext);
         PostUpdate(m_kUpdateContext);
+        // Pressed and released edges last exactly one sub-step.
+        if (input)
+            input->EndFrame();
     }
 
     m_kScreens.ForEachLive([](ZrObject* screen) { static_cast<ZrScreen*>(screen)->PreRender(); });

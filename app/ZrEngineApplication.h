@@ -57,6 +57,8 @@ public:
         TIME_MULTIPLIER_RESET = 3,
     };
     void HandleTimeMultiplierTrigger(ETimeMultiplierTrigger trigger);
+    // Reads the three time-scale triggers: the first active one acts.
+    void HandleTimeMultiplierTriggers();
 
     f32 GetFixedTimeStep() const { return m_fFixedTimeStep; }
     // A step that is not a positive number is refused (logged): no frame may advance by it.

@@ -2,6 +2,7 @@
 // the time-scale triggers, and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrRendererManagerRecording.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiArg.h"
@@ -11,6 +12,9 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrSettings.h"
 #include "core/ZrWallClock.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "platform/ZrPlatformInput.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +292,34 @@ TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultW
     ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH", width);
     ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT", height);
     // The shutdown closed the events manager's queue for good; later tests of this process get a fresh one.
+    ZrEventsManager::Destroy();
+    ZrEventsManager::Create();
+}
+
+TEST(ZrEngineApplicationStartTest, ATimeScaleTriggerActsInTheFrameItIsPressed)
+{
+    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    ZrEngineApplication* application = new ZrEngineApplication();
+    ASSERT_TRUE(application->Initialize());
+    ZrInputManager* input = ZrInputManager::Instance();
+    ASSERT_NE(input, nullptr);
+    const char xml[] = "<t><trigger name=\"ENGINE_APPLICATION_TIME_MULTIPLIER_ADD\" channel=\"INPUT_EVENTS\">"
+                       "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_NUMPADPLUS\"/></trigger></t>";
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml), sizeof(xml) - 1, &line);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(input->LoadConfigFromRoot(*root, 0xFFFF, false, true));
+    application->RunFrame();
+    EXPECT_FLOAT_EQ(application->GetTimeScale(), 1.0f);
+    ASSERT_TRUE(ZrPlatformPushKey(78, true)); // numeric pad plus, pressed once
+    application->RunFrame();
+    EXPECT_NEAR(application->GetTimeScale(), 1.1f, 1e-5f);
+    // Held, it is no longer pressed.
+    application->RunFrame();
+    EXPECT_NEAR(application->GetTimeScale(), 1.1f, 1e-5f);
+    application->Shutdown();
+    delete application;
+    EXPECT_EQ(ZrInputManager::Instance(), nullptr);
     ZrEventsManager::Destroy();
     ZrEventsManager::Create();
 }

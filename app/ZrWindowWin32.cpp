@@ -2,6 +2,7 @@
 #include "app/ZrWindowWin32.h"
 
 #include "app/ZrApplication.h"
+#include "app/ZrInputManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "rtti/ZrEventsManager.h"
@@ -162,8 +163,13 @@ void ZrWindowWin32::WindowProc(const ZrPlatformWindowEvent& event)
     case ZR_WINDOW_EVENT_KEY_DOWN:
         if (!s_pTextSink)
             return;
+        // Backspace and Enter come as the characters a typed key would give; a key stroke counts once (flag 1).
         if (event.m_uKey == ZR_KEY_PASTE)
             Paste();
+        else if (event.m_uKey == ZR_KEY_BACKSPACE)
+            s_pTextSink->OnCharacter(u'\b', 1);
+        else if (event.m_uKey == ZR_KEY_RETURN)
+            s_pTextSink->OnCharacter(u'\r', 1);
         else if (event.m_uKey != ZR_KEY_OTHER)
             s_pTextSink->OnKey(event.m_uKey);
         return;
@@ -172,7 +178,7 @@ void ZrWindowWin32::WindowProc(const ZrPlatformWindowEvent& event)
             ZrString16 text;
             text.FromUtf8(event.m_acText);
             for (u32 i = 0; i < text.Length(); ++i)
-                s_pTextSink->OnCharacter(text.CStr()[i], 0);
+                s_pTextSink->OnCharacter(text.CStr()[i], 1);
         }
         return;
     default:
@@ -255,6 +261,7 @@ bool ZrWindowWin32::SetFullscreen(bool fullscreen)
     if (!m_pWindow || !ZrPlatformSetWindowFullscreen(m_pWindow, fullscreen))
         return false;
     m_bFullScreen = fullscreen;
-    // The input manager, once it exists, switches the mouse between exclusive and shared use here.
+    if (ZrInputManager* input = ZrInputManager::Instance())
+        input->SetMouseExclusive(fullscreen);
     return true;
 }

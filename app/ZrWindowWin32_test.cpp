@@ -215,6 +215,8 @@ TEST_F(ZrWindowWin32Test, PasteAndEditingKeysGoToTheTextSink)
         {ZR_KEY_PASTE, "a0a1b0b1"}, // each letter twice, nothing for the line break
         {ZR_KEY_LEFT, "k1"},
         {ZR_KEY_END, "k5"},
+        {ZR_KEY_BACKSPACE, "\b1"},
+        {ZR_KEY_RETURN, "\r1"},
         {ZR_KEY_OTHER, ""},
     };
     for (const Row& r : rows) {

@@ -49,6 +49,9 @@ u32 KeyOf(const SDL_Keysym& key)
     case SDLK_HOME: return ZR_KEY_HOME;
     case SDLK_END: return ZR_KEY_END;
     case SDLK_v: return (key.mod & KMOD_CTRL) ? ZR_KEY_PASTE : ZR_KEY_OTHER;
+    case SDLK_BACKSPACE: return ZR_KEY_BACKSPACE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return ZR_KEY_RETURN;
     default: return ZR_KEY_OTHER;
     }
 }
@@ -63,6 +66,8 @@ SDL_Keycode SymOf(u32 key)
     case ZR_KEY_HOME: return SDLK_HOME;
     case ZR_KEY_END: return SDLK_END;
     case ZR_KEY_PASTE: return SDLK_v;
+    case ZR_KEY_BACKSPACE: return SDLK_BACKSPACE;
+    case ZR_KEY_RETURN: return SDLK_RETURN;
     default: return SDLK_UNKNOWN;
     }
 }
@@ -164,6 +169,11 @@ void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
         s_pLastWindow = nullptr;
     SDL_DestroyWindow(window->m_pWindow);
     delete window;
+}
+
+u32 ZrPlatformGetWindowId(const ZrPlatformWindow* window)
+{
+    return window ? window->m_uId : 0;
 }
 
 void ZrPlatformShowWindow(ZrPlatformWindow* window)

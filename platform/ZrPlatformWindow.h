@@ -28,6 +28,8 @@ enum EZrPlatformKey : u32
     ZR_KEY_HOME = 4,
     ZR_KEY_END = 5,
     ZR_KEY_PASTE = 6, // Ctrl+V
+    ZR_KEY_BACKSPACE = 7,
+    ZR_KEY_RETURN = 8, // either Enter key
 };
 
 struct ZrPlatformWindowEvent
@@ -61,6 +63,8 @@ bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode);
 // A hidden, non-resizable window with the given client rectangle; null (logged) on failure.
 ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height);
 void ZrPlatformDestroyWindow(ZrPlatformWindow* window);
+// The number the event queue names the window by; 0 for none.
+u32 ZrPlatformGetWindowId(const ZrPlatformWindow* window);
 void ZrPlatformShowWindow(ZrPlatformWindow* window);
 bool ZrPlatformSetWindowTitle(ZrPlatformWindow* window, const char* titleUtf8);
 // Border thickness around the client area; all 0 where the driver has no decorations.

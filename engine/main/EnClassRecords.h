@@ -150,4 +150,11 @@ inline constexpr EnRTTI EnShadowClickValidator{"EnShadowClickValidator", &EnRend
 inline constexpr EnRTTI EnMaterialSwapProcessor{"EnMaterialSwapProcessor", &EnRenderListProcessor};
 inline constexpr EnRTTI EnInputGamePad{"EnInputGamePad", &EnInputDevice};
 inline constexpr EnRTTI EnDI8InputSystem{"EnDI8InputSystem", &EnInputSystem};
+inline constexpr EnRTTI EnInputKeyboard{"EnInputKeyboard", &EnInputDevice};
+inline constexpr EnRTTI EnInputMouse{"EnInputMouse", &EnInputDevice};
+inline constexpr EnRTTI EnInputDI8Keyboard{"EnInputDI8Keyboard", &EnInputKeyboard};
+inline constexpr EnRTTI EnInputDI8Mouse{"EnInputDI8Mouse", &EnInputMouse};
+inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGamePad};
+inline constexpr EnRTTI CreateParams{"EnInputSystem::CreateParams", nullptr};
+inline constexpr EnRTTI DI8CreateParams{"EnDI8InputSystem::DI8CreateParams", &CreateParams};
 } // namespace EnClassRecords

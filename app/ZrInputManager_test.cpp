@@ -1,0 +1,223 @@
+// ZrInputManager tests: creation, axis ranges, the cursor inside the window, the wheel, double clicks counted in
+// frames, the input mode, and the recovery of a device lost with the window's focus.
+#include "tests/ZrInputTestSupport.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+
+#include <fstream>
+#include <iterator>
+
+class ZrInputManagerTest : public ZrInputTest
+{
+};
+
+TEST_F(ZrInputManagerTest, ASecondCreateKeepsTheFirstManager)
+{
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(ZrInputManager::Create());
+    EXPECT_EQ(ZrInputManager::Instance(), m_pInput);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, since, "ZrInputManager has been already created\n"), 1u);
+    EXPECT_NE(m_pInput->GetKeyboard(), nullptr);
+    EXPECT_NE(m_pInput->GetMouse(), nullptr);
+    // The declared channels and the engine application's triggers exist.
+    for (const char* name : {"INPUT_EVENTS", "DRAG_AND_DROP", "INTERFACE", "INTERFACE_OBJECT_CONTEXT", "CAMERA", "MATCH_TRIGGERS"})
+        EXPECT_NE(m_pInput->FindChannelByName(ZrString8(name)), nullptr) << name;
+    EXPECT_NE(m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_TIME_MULTIPLIER_ADD")), nullptr);
+}
+
+TEST_F(ZrInputManagerTest, CreationNeedsAWindow)
+{
+    ZrInputManager::Destroy();
+    m_kApplication.SetWindow(nullptr);
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrInputManager::Create());
+    EXPECT_EQ(ZrInputManager::Instance(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, since, "Cannot create a EnInputSystem object\n"), 1u);
+    m_kApplication.SetWindow(m_kWindow.Get());
+}
+
+TEST_F(ZrInputManagerTest, AxisRangesAndTheCursorStayInTheWindow)
+{
+    struct Row
+    {
+        u32 m_uAxis;
+        i32 m_iMin;
+        i32 m_iMax;
+    };
+    const Row rows[] = {{0, -512, 512}, {1, -384, 384}, {2, -300, 300}};
+    for (const Row& row : rows) {
+        i32 min = 0, max = 0;
+        ASSERT_TRUE(m_pInput->GetMouseAxisRange(row.m_uAxis, &min, &max));
+        EXPECT_EQ(min, row.m_iMin);
+        EXPECT_EQ(max, row.m_iMax);
+    }
+    i32 min = 0, max = 0;
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_pInput->GetMouseAxisRange(3, &min, &max));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, since, "ZrInputManager::GetMouseAxisRange: unknown axis value\n"), 1u);
+
+    f32 x = 0, y = 0;
+    m_pInput->GetClientAreaMousePos(&x, &y);
+    EXPECT_EQ(x, 512.0f);
+    EXPECT_EQ(y, 384.0f);
+    const struct
+    {
+        i32 m_iDx, m_iDy;
+        f32 m_fX, m_fY;
+    } moves[] = {{100, -50, 612, 334}, {5000, 5000, 1024, 768}, {-3000, -9000, 0, 0}, {10, 20, 10, 20}};
+    for (const auto& move : moves) {
+        ASSERT_TRUE(ZrPlatformPushMouseMotion(move.m_iDx, move.m_iDy));
+        Frame();
+        EndStep();
+        m_pInput->GetClientAreaMousePos(&x, &y);
+        EXPECT_EQ(x, move.m_fX);
+        EXPECT_EQ(y, move.m_fY);
+    }
+    ASSERT_TRUE(m_pInput->GetScreenSpaceCursorPos(&x, &y));
+    EXPECT_FLOAT_EQ(x, 10.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(y, 20.0f / 768.0f);
+}
+
+TEST_F(ZrInputManagerTest, TheWheelReadsNotchesOfItsRange)
+{
+    ZrInputBinding wheel(ZrInputBinding::KIND_MOUSE_AXIS, ZrInputBinding::BUTTON_DOWN, 0, 2);
+    const struct
+    {
+        i32 m_iNotches;
+        f32 m_fValue;
+    } rows[] = {{1, 0.4f}, {-1, -0.4f}, {2, 0.8f}, {3, 1.0f}, {5, 1.0f}, {0, 0.0f}};
+    for (const auto& row : rows) {
+        if (row.m_iNotches) {
+            ASSERT_TRUE(ZrPlatformPushMouseWheel(row.m_iNotches));
+        }
+        Frame();
+        EXPECT_FLOAT_EQ(wheel.GetValue(), row.m_fValue) << row.m_iNotches;
+        EndStep();
+    }
+}
+
+TEST_F(ZrInputManagerTest, DoubleClicksAreCountedInFrames)
+{
+    // Left presses in frames 1, 11 and 12: the second is a double click, the third starts over.
+    const u32 pressFrames[] = {1, 11, 12};
+    for (u32 frame = 1; frame <= 14; ++frame) {
+        bool press = false;
+        for (u32 f : pressFrames)
+            press = press || f == frame;
+        if (press) {
+            ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+        }
+        Frame();
+        EXPECT_EQ(m_pInput->IsLeftDoubleClick(), frame == 11) << frame;
+        EXPECT_FALSE(m_pInput->IsRightDoubleClick());
+        EndStep();
+        if (press) {
+            ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+        }
+    }
+    // Presses 11 frames apart are two single clicks.
+    for (u32 frame = 1; frame <= 12; ++frame) {
+        if (frame == 1 || frame == 12) {
+            ASSERT_TRUE(ZrPlatformPushMouseButton(1, true));
+        }
+        Frame();
+        EXPECT_FALSE(m_pInput->IsRightDoubleClick()) << frame;
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushMouseButton(1, false));
+    }
+}
+
+TEST_F(ZrInputManagerTest, OnlyExactlyJoypadIgnoresTheMouse)
+{
+    ZrInputBinding left(ZrInputBinding::KIND_MOUSE_BUTTON, ZrInputBinding::BUTTON_DOWN, 0, 0);
+    const struct
+    {
+        const char* m_pMode;
+        bool m_bMouse;
+    } rows[] = {{"KEYBOARD_MOUSE", true}, {"joypad", true}, {"JOYPAD ", true}, {"JOYPAD", false}};
+    for (const auto& row : rows) {
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8(row.m_pMode));
+        EXPECT_EQ(IsKeyboardMouseInputMode(), row.m_bMouse) << row.m_pMode;
+        ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+        ASSERT_TRUE(ZrPlatformPushMouseMotion(40, 0));
+        f32 before = 0, y = 0, after = 0;
+        m_pInput->GetClientAreaMousePos(&before, &y);
+        Frame();
+        m_pInput->GetClientAreaMousePos(&after, &y);
+        EXPECT_EQ(m_pInput->GetMouse() != nullptr, row.m_bMouse) << row.m_pMode;
+        EXPECT_EQ(left.GetBoolValue(), row.m_bMouse) << row.m_pMode;
+        EXPECT_EQ(after - before, row.m_bMouse ? 40.0f : 0.0f) << row.m_pMode;
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushMouseButton(0, false));
+        Frame();
+        EndStep();
+    }
+}
+
+TEST_F(ZrInputManagerTest, ALostDeviceIsOpenedAgainOnceTheFocusReturns)
+{
+    ZrPlatformWindowEvent focus;
+    focus.m_eKind = ZR_WINDOW_EVENT_FOCUS_LOST;
+    ASSERT_TRUE(ZrPlatformPushWindowEvent(m_kWindow->GetHandle(), focus));
+    Frame();
+    EXPECT_TRUE(m_pInput->IsDeviceLost());
+    EndStep();
+    focus.m_eKind = ZR_WINDOW_EVENT_FOCUS_GAINED;
+    ASSERT_TRUE(ZrPlatformPushWindowEvent(m_kWindow->GetHandle(), focus));
+    Frame();
+    EXPECT_FALSE(m_pInput->IsDeviceLost());
+    EndStep();
+    ASSERT_TRUE(ZrPlatformPushKey(30, true));
+    Frame();
+    EXPECT_TRUE(m_pInput->GetKeyboard()->IsKeyDown(30));
+    EndStep();
+}
+
+TEST_F(ZrInputManagerTest, MainPadPortIsBounded)
+{
+    u32 port = 99;
+    EXPECT_FALSE(m_pInput->GetMainGamePadPort(&port));
+    EXPECT_FALSE(m_pInput->SetMainGamePadPort(12));
+    EXPECT_FALSE(m_pInput->GetMainGamePadPort(&port));
+    EXPECT_TRUE(m_pInput->SetMainGamePadPort(2));
+    ASSERT_TRUE(m_pInput->GetMainGamePadPort(&port));
+    EXPECT_EQ(port, 2u);
+    EXPECT_EQ(m_pInput->GetGamePad(ZrInputBinding::MAIN_PORT), m_pInput->GetInputSystem()->GetGamePad(2));
+}
+
+TEST_F(ZrInputManagerTest, PadBindingsReadAVirtualPad)
+{
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, 32767));
+    Frame();
+    ZrInputBinding stick(ZrInputBinding::KIND_GAME_PAD_ANALOG_AXIS, ZrInputBinding::BUTTON_DOWN, 0, 0x10001);
+    ASSERT_TRUE(stick.SetPort(0xFFFF));
+    EXPECT_FLOAT_EQ(stick.GetValue(), 1.0f);
+    EndStep();
+    ZrPlatformDetachVirtualPad(pad);
+}
+
+TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
+{
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    ZrMemoryXmlFiles files;
+    files.Set(u"ZrInputTriggers.xml", text);
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, since), "");
+    ZrInputTrigger* add = m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_TIME_MULTIPLIER_ADD"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->GetBindingCount(), 1u);
+    EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_STEP"))->GetBindingCount(), 2u);
+    ASSERT_TRUE(ZrPlatformPushKey(29, true)); // left Control
+    ASSERT_TRUE(ZrPlatformPushKey(78, true)); // numeric pad plus
+    Frame();
+    EXPECT_TRUE(add->GetBoolValue());
+    EndStep();
+    EXPECT_FALSE(add->GetBoolValue());
+    // A document that cannot be read fails the load.
+    EXPECT_FALSE(m_pInput->LoadConfig(ZrString16(u"Settings/InputTriggers/Missing.xml"), 0xFFFF, false, true));
+}

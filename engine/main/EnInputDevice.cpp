@@ -1,0 +1,314 @@
+// EnInputDevice: acquisition by window focus, the keyboard's bitsets and modifier mask, the mouse's buffered buttons
+// and summed motion, the pads' buttons, sticks and axis mapping.
+#include "engine/main/EnInputDevice.h"
+
+#include "platform/ZrPlatformInput.h"
+
+u32 EnInputDevice::Unacquire()
+{
+    m_bAcquired = false;
+    return SetStatus(EN_INPUT_OK);
+}
+
+u32 EnInputDevice::Acquire()
+{
+    // A foreground device gets input only while the window has the focus.
+    if ((m_uFlags & EN_INPUT_FOCUS_MASK) == EN_INPUT_FOREGROUND && !ZrPlatformInputHasFocus()) {
+        m_bAcquired = false;
+        return SetStatus(EN_INPUT_LOST);
+    }
+    m_bAcquired = true;
+    m_uFocusLosses = ZrPlatformInputFocusLosses();
+    return SetStatus(EN_INPUT_OK);
+}
+
+bool EnInputDevice::LostFocus() const
+{
+    return (m_uFlags & EN_INPUT_FOCUS_MASK) == EN_INPUT_FOREGROUND && ZrPlatformInputFocusLosses() != m_uFocusLosses;
+}
+
+//-----------------------------------------------------------------------------
+// Keyboard
+//-----------------------------------------------------------------------------
+
+u32 EnGetKeyModifierBit(u32 code)
+{
+    switch (code) {
+    case EN_KEY_L_CONTROL: return EN_MOD_L_CONTROL;
+    case EN_KEY_R_CONTROL: return EN_MOD_R_CONTROL;
+    case EN_KEY_L_ALT: return EN_MOD_L_ALT;
+    case EN_KEY_R_ALT: return EN_MOD_R_ALT;
+    case EN_KEY_LWIN: return EN_MOD_L_WIN;
+    case EN_KEY_RWIN: return EN_MOD_R_WIN;
+    case EN_KEY_L_SHIFT: return EN_MOD_L_SHIFT;
+    case EN_KEY_R_SHIFT: return EN_MOD_R_SHIFT;
+    case EN_KEY_CAPITAL: return EN_MOD_CAPS_LOCK;
+    default: return 0;
+    }
+}
+
+void EnInputKeyboard::StorePreviousState()
+{
+    for (u32 i = 0; i < KEY_BITS / 32; ++i)
+        m_auPreviousKeys[i] = m_auKeys[i];
+}
+
+void EnInputKeyboard::ApplyKey(u32 code, bool down)
+{
+    if (code == 0 || code >= KEY_BITS)
+        return;
+    const u32 bit = 1u << (code & 31);
+    if (down) {
+        if (code == EN_KEY_CAPITAL && !(m_auKeys[code >> 5] & bit))
+            m_bCapsLockToggle = !m_bCapsLockToggle;
+        m_auKeys[code >> 5] |= bit;
+        m_uModifierMask |= EnGetKeyModifierBit(code);
+    } else {
+        m_auKeys[code >> 5] &= ~bit;
+        m_uModifierMask &= ~EnGetKeyModifierBit(code);
+    }
+}
+
+void EnInputKeyboard::ClearKeys()
+{
+    for (u32& word : m_auKeys)
+        word = 0;
+    m_uModifierMask = 0;
+}
+
+u32 EnInputDI8Keyboard::Update()
+{
+    ZrPlatformKeyEvent events[16];
+    if (!m_bAcquired && Acquire() != EN_INPUT_OK)
+        return SetStatus(EN_INPUT_LOST);
+    if (LostFocus()) {
+        // Key releases of the lost time never come: everything counts as up, and what was buffered is dropped.
+        while (ZrPlatformReadKeyEvents(events, 16) != 0) {
+        }
+        ClearKeys();
+        m_bAcquired = false;
+        Acquire();
+        return SetStatus(EN_INPUT_LOST);
+    }
+    for (u32 count = ZrPlatformReadKeyEvents(events, 16); count != 0; count = ZrPlatformReadKeyEvents(events, 16))
+        for (u32 i = 0; i < count; ++i)
+            ApplyKey(events[i].m_uKey, events[i].m_bDown);
+    return SetStatus(EN_INPUT_OK);
+}
+
+//-----------------------------------------------------------------------------
+// Mouse
+//-----------------------------------------------------------------------------
+
+void EnInputMouse::StorePreviousState()
+{
+    for (Axis& axis : m_akAxes)
+        axis.m_iPrevious = axis.m_iCurrent;
+    for (Button& button : m_akButtons) {
+        button.m_uPreviousValue = button.m_uValue;
+        button.m_bPreviousDown = button.m_bDown;
+    }
+}
+
+void EnInputMouse::SetButton(u32 button, bool down)
+{
+    if (button >= BUTTON_COUNT)
+        return;
+    m_akButtons[button].m_bDown = down;
+    m_akButtons[button].m_uValue = down ? 255 : 0;
+    if (down)
+        m_uModifierMask |= 1u << button;
+    else
+        m_uModifierMask &= ~(1u << button);
+}
+
+EnInputDI8Mouse::EnInputDI8Mouse(u32 flags)
+{
+    m_uFlags = flags;
+}
+
+EnInputDI8Mouse::~EnInputDI8Mouse()
+{
+    if (m_bAcquired && (m_uFlags & EN_INPUT_SHARING_MASK) == EN_INPUT_EXCLUSIVE)
+        ZrPlatformSetRelativeMouse(false);
+}
+
+u32 EnInputDI8Mouse::Acquire()
+{
+    const u32 status = EnInputDevice::Acquire();
+    // A driver without a relative mode still reports motion: the exclusive mouse then merely leaves the cursor free.
+    if (status == EN_INPUT_OK && (m_uFlags & EN_INPUT_SHARING_MASK) == EN_INPUT_EXCLUSIVE)
+        ZrPlatformSetRelativeMouse(true);
+    return status;
+}
+
+u32 EnInputDI8Mouse::Unacquire()
+{
+    if (m_bAcquired && (m_uFlags & EN_INPUT_SHARING_MASK) == EN_INPUT_EXCLUSIVE)
+        ZrPlatformSetRelativeMouse(false);
+    return EnInputDevice::Unacquire();
+}
+
+u32 EnInputDI8Mouse::SetCooperativeLevel(u32 flags)
+{
+    if ((flags & EN_INPUT_SHARING_MASK) == 0 || (flags & EN_INPUT_SHARING_MASK) == EN_INPUT_SHARING_MASK)
+        return SetStatus(EN_INPUT_SETUP_FAILED);
+    m_uFlags = flags;
+    return SetStatus(EN_INPUT_OK);
+}
+
+u32 EnInputDI8Mouse::Update()
+{
+    ZrPlatformMouseRead read;
+    if (!m_bAcquired && Acquire() != EN_INPUT_OK)
+        return SetStatus(EN_INPUT_LOST);
+    if (LostFocus()) {
+        ZrPlatformReadMouse(&read);
+        for (u32 button = 0; button < BUTTON_COUNT; ++button)
+            SetButton(button, false);
+        for (Axis& axis : m_akAxes)
+            axis = Axis();
+        m_bAcquired = false;
+        Acquire();
+        return SetStatus(EN_INPUT_LOST);
+    }
+    ZrPlatformReadMouse(&read);
+    bool touched[BUTTON_COUNT] = {};
+    if (read.m_bOverflow) {
+        // Events were dropped: the buttons as they are now.
+        const u32 held = ZrPlatformGetMouseButtons();
+        for (u32 button = 0; button < BUTTON_COUNT; ++button) {
+            SetButton(button, (held & (1u << button)) != 0);
+            touched[button] = true;
+        }
+    } else {
+        for (u32 i = 0; i < read.m_uButtonCount; ++i) {
+            const u32 button = read.m_akButtons[i].m_uButton;
+            SetButton(button, read.m_akButtons[i].m_bDown);
+            if (button < BUTTON_COUNT)
+                touched[button] = true;
+        }
+    }
+    for (u32 button = 0; button < BUTTON_COUNT; ++button) {
+        if (touched[button])
+            continue;
+        m_akButtons[button].m_uPreviousValue = m_akButtons[button].m_uValue;
+        m_akButtons[button].m_bPreviousDown = m_akButtons[button].m_bDown;
+    }
+    const i32 motion[AXIS_COUNT] = {read.m_iDeltaX, read.m_iDeltaY, read.m_iWheel};
+    for (u32 axis = 0; axis < AXIS_COUNT; ++axis) {
+        m_akAxes[axis].m_iPrevious = m_akAxes[axis].m_iCurrent;
+        m_akAxes[axis].m_iCurrent = motion[axis];
+    }
+    return SetStatus(EN_INPUT_OK);
+}
+
+//-----------------------------------------------------------------------------
+// Game pad
+//-----------------------------------------------------------------------------
+
+EnInputGamePad::EnInputGamePad(i32 low, i32 high)
+{
+    for (Axis& axis : m_akAxes) {
+        axis.m_iLow = low;
+        axis.m_iHigh = high;
+    }
+}
+
+void EnInputGamePad::StorePreviousState()
+{
+    for (Axis& axis : m_akAxes)
+        axis.m_iPrevious = axis.m_iCurrent;
+    for (Button& button : m_akButtons) {
+        button.m_uPreviousValue = button.m_uValue;
+        button.m_bPreviousDown = button.m_bDown;
+    }
+}
+
+u32 EnInputGamePad::SetVibration(u16, u16)
+{
+    return 1;
+}
+
+i32 EnInputGamePad::MapAxis(u32 axis, i32 raw, i32 rawLow, i32 rawHigh, bool invert) const
+{
+    if (rawHigh <= rawLow)
+        return 0;
+    const f32 v = static_cast<f32>(invert ? rawHigh + rawLow - raw : raw);
+    const f32 e = (v - static_cast<f32>(rawLow)) / (static_cast<f32>(rawHigh) - static_cast<f32>(rawLow));
+    const f32 upper = 0.5f + m_fDeadZone / 2.0f;
+    const f32 lower = 0.5f - m_fDeadZone / 2.0f;
+    f32 f = 0.5f;
+    if (e > upper)
+        f = 0.5f + (e - upper) * 0.5f / (1.0f - upper);
+    else if (e < lower)
+        f = e / lower * 0.5f;
+    const Axis& range = GetAxis(axis);
+    return static_cast<i32>(static_cast<f32>(range.m_iLow) + static_cast<f32>(range.m_iHigh - range.m_iLow) * f);
+}
+
+void EnInputGamePad::SetAxis(u32 axis, i32 value)
+{
+    if (axis < AXIS_COUNT)
+        m_akAxes[axis].m_iCurrent = value;
+}
+
+void EnInputGamePad::SetButton(u32 button, u8 value)
+{
+    if (button >= BUTTON_COUNT)
+        return;
+    const bool down = value >= BUTTON_THRESHOLD;
+    m_akButtons[button].m_uValue = value;
+    m_akButtons[button].m_bDown = down;
+    if (down)
+        m_uModifierMask |= 1u << button;
+    else
+        m_uModifierMask &= ~(1u << button);
+}
+
+EnInputXInputGamePad::EnInputXInputGamePad(u32 userIndex, i32 low, i32 high)
+    : EnInputGamePad(low, high), m_uUserIndex(userIndex)
+{
+    m_uFlags = EN_INPUT_NONEXCLUSIVE | EN_INPUT_BACKGROUND;
+    m_bAcquired = true;
+}
+
+u32 EnInputXInputGamePad::Update()
+{
+    ZrPlatformPadState state;
+    if (!ZrPlatformReadPad(m_uUserIndex, &state))
+        return SetStatus(EN_INPUT_PAD_READ_FAILED);
+    StorePreviousState();
+    if (state.m_uPacket == m_uLastPacket)
+        return SetStatus(EN_INPUT_OK);
+    m_uLastPacket = state.m_uPacket;
+    static const struct
+    {
+        u32 m_uBit;
+        u32 m_uButton;
+    } BUTTONS[] = {
+        {ZR_PAD_DPAD_UP, LUP},          {ZR_PAD_DPAD_DOWN, LDOWN},      {ZR_PAD_DPAD_LEFT, LLEFT},
+        {ZR_PAD_DPAD_RIGHT, LRIGHT},    {ZR_PAD_A, RDOWN},              {ZR_PAD_B, RRIGHT},
+        {ZR_PAD_X, RLEFT},              {ZR_PAD_Y, RUP},                {ZR_PAD_LEFT_SHOULDER, L1},
+        {ZR_PAD_RIGHT_SHOULDER, R1},    {ZR_PAD_LEFT_THUMB, A},         {ZR_PAD_RIGHT_THUMB, B},
+        {ZR_PAD_START, START},          {ZR_PAD_BACK, SELECT},
+    };
+    SetButton(L2, state.m_uLeftTrigger);
+    SetButton(R2, state.m_uRightTrigger);
+    for (const auto& row : BUTTONS)
+        SetButton(row.m_uButton, (state.m_uButtons & row.m_uBit) ? 255 : 0);
+    const i32 sticks[4] = {state.m_iThumbLX, state.m_iThumbLY, state.m_iThumbRX, state.m_iThumbRY};
+    for (u32 axis = 0; axis < 4; ++axis) {
+        i32 raw = sticks[axis];
+        if (raw >= -STICK_DEAD_ZONE && raw <= STICK_DEAD_ZONE)
+            raw = 0;
+        // The vertical axes read down positive, as the other pad devices report them.
+        SetAxis(axis, MapAxis(axis, (axis & 1) ? (raw == -32768 ? 32767 : -raw) : raw, -32768, 32767, false));
+    }
+    return SetStatus(EN_INPUT_OK);
+}
+
+u32 EnInputXInputGamePad::SetVibration(u16 left, u16 right)
+{
+    return ZrPlatformRumblePad(m_uUserIndex, left, right) ? SetStatus(EN_INPUT_OK) : 1;
+}

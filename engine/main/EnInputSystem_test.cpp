@@ -1,0 +1,257 @@
+// EnInputSystem_test: the input library on a window of the driver that shows nothing, fed with pushed events and a
+// virtual game controller.
+#include "engine/main/EnInputSystem.h"
+
+#include "platform/ZrPlatformInput.h"
+#include "tests/EnTestAllocatorScope.h"
+#include "platform/ZrPlatformWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class EnInputSystemTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ZrPlatformVideoStart());
+        m_pWindow = ZrPlatformCreateWindow("input", 0, 0, 640, 480);
+        ASSERT_NE(m_pWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        m_kSystem.Release();
+        ZrPlatformFlushEvents();
+        ZrPlatformDestroyWindow(m_pWindow);
+        ZrPlatformVideoStop();
+    }
+    EnInputSystem* MakeSystem(u32 mouseFlags = EN_INPUT_NONEXCLUSIVE | EN_INPUT_FOREGROUND)
+    {
+        EnDI8InputSystem::DI8CreateParams params;
+        params.m_uKeyboardFlags = EN_INPUT_NONEXCLUSIVE | EN_INPUT_FOREGROUND;
+        params.m_uMouseFlags = mouseFlags;
+        params.m_pWindow = m_pWindow;
+        u32 status = 1;
+        m_kSystem = EnInputSystem::Create(params, &status);
+        EXPECT_EQ(status, EN_INPUT_OK);
+        return m_kSystem.Get();
+    }
+    void PushFocus(bool gained)
+    {
+        ZrPlatformWindowEvent event;
+        event.m_eKind = gained ? ZR_WINDOW_EVENT_FOCUS_GAINED : ZR_WINDOW_EVENT_FOCUS_LOST;
+        ASSERT_TRUE(ZrPlatformPushWindowEvent(m_pWindow, event));
+    }
+
+    EnTestAllocatorScope m_kAllocator;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    EnPointer<EnInputSystem> m_kSystem;
+};
+} // namespace
+
+TEST_F(EnInputSystemTest, CreationNeedsTheImplementationsParametersAndAWindow)
+{
+    EnInputSystem::CreateParams base;
+    base.m_pWindow = m_pWindow;
+    u32 status = 0;
+    EXPECT_EQ(EnInputSystem::Create(base, &status), nullptr);
+    EXPECT_EQ(status, EN_INPUT_NO_INTERFACE);
+
+    EnDI8InputSystem::DI8CreateParams noWindow;
+    EXPECT_EQ(EnInputSystem::Create(noWindow, &status), nullptr);
+    EXPECT_EQ(status, EN_INPUT_NO_INTERFACE);
+
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EXPECT_TRUE(system->GetRTTI()->IsKindOf(&EnClassRecords::EnInputSystem));
+    // The enumeration is reported complete once.
+    EXPECT_EQ(system->GetEnumerationStatus(), EN_INPUT_OK);
+    EXPECT_EQ(system->GetEnumerationStatus(), EN_INPUT_NOT_ENUMERATED);
+    EXPECT_STREQ(system->GetActionName(0), "Stick 1 Vert");
+    // Four user pad slots, then the keyboard and the mouse; an open device is returned again.
+    EXPECT_EQ(system->GetDeviceCount(), 6u);
+    EnInputKeyboard* keyboard = system->OpenKeyboardDevice();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(system->OpenKeyboardDevice(), keyboard);
+    EXPECT_NE(system->OpenMouseDevice(), nullptr);
+    EXPECT_NE(system->GetGamePad(3), nullptr);
+    EXPECT_EQ(system->GetGamePad(4), nullptr);
+}
+
+TEST_F(EnInputSystemTest, KeyboardKeepsKeyBitsModifiersAndEdges)
+{
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EnInputKeyboard* keyboard = system->OpenKeyboardDevice();
+    ASSERT_NE(keyboard, nullptr);
+
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_L_SHIFT, true));
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_A, true));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_TRUE(keyboard->IsKeyDown(42));
+    EXPECT_TRUE(keyboard->IsKeyDown(30));
+    EXPECT_EQ(keyboard->GetModifierMask(), 0x40u);
+    EXPECT_TRUE(keyboard->IsKeyPressed(30));
+    EXPECT_FALSE(keyboard->IsKeyDown(0));
+
+    keyboard->StorePreviousState();
+    EXPECT_FALSE(keyboard->IsKeyPressed(30));
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_L_SHIFT, false));
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_A, false));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_TRUE(keyboard->IsKeyReleased(30));
+    EXPECT_EQ(keyboard->GetModifierMask(), 0u);
+
+    // The caps key sets its bit while held, not by its lock state; the toggle flips per press.
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_CAPITAL, true));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_EQ(keyboard->GetModifierMask(), 0x100u);
+    EXPECT_TRUE(keyboard->GetCapsLockToggle());
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_CAPITAL, false));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+    EXPECT_EQ(keyboard->GetModifierMask(), 0u);
+    EXPECT_TRUE(keyboard->GetCapsLockToggle());
+}
+
+TEST_F(EnInputSystemTest, EveryModifierKeyHasItsBit)
+{
+    const struct
+    {
+        u32 m_uKey;
+        u32 m_uBit;
+    } rows[] = {
+        {EN_KEY_L_CONTROL, 0x1}, {EN_KEY_R_CONTROL, 0x2}, {EN_KEY_L_ALT, 0x4},   {EN_KEY_R_ALT, 0x8},
+        {EN_KEY_LWIN, 0x10},     {EN_KEY_RWIN, 0x20},     {EN_KEY_L_SHIFT, 0x40}, {EN_KEY_R_SHIFT, 0x80},
+        {EN_KEY_CAPITAL, 0x100}, {EN_KEY_A, 0},
+    };
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EnInputKeyboard* keyboard = system->OpenKeyboardDevice();
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, true));
+        keyboard->Update();
+        EXPECT_TRUE(keyboard->IsKeyDown(row.m_uKey)) << row.m_uKey;
+        EXPECT_EQ(keyboard->GetModifierMask(), row.m_uBit) << row.m_uKey;
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, false));
+        keyboard->Update();
+    }
+}
+
+TEST_F(EnInputSystemTest, FocusLossReportsAForegroundDeviceLostOnce)
+{
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EnInputKeyboard* keyboard = system->OpenKeyboardDevice();
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_A, true));
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+
+    PushFocus(false);
+    // The key's release is never seen: the device starts again with every key up.
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_LOST);
+    EXPECT_FALSE(keyboard->IsKeyDown(EN_KEY_A));
+    EXPECT_EQ(system->ReacquireAllDevices(), EN_INPUT_LOST);
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_LOST);
+
+    PushFocus(true);
+    EXPECT_EQ(system->ReacquireAllDevices(), EN_INPUT_OK);
+    EXPECT_EQ(keyboard->Update(), EN_INPUT_OK);
+}
+
+TEST_F(EnInputSystemTest, MouseSumsMotionAndBuffersButtons)
+{
+    EnInputSystem* system = MakeSystem(EN_INPUT_EXCLUSIVE | EN_INPUT_FOREGROUND);
+    ASSERT_NE(system, nullptr);
+    EnInputMouse* mouse = system->OpenMouseDevice();
+    ASSERT_NE(mouse, nullptr);
+
+    ASSERT_TRUE(ZrPlatformPushMouseMotion(5, -3));
+    ASSERT_TRUE(ZrPlatformPushMouseMotion(7, 1));
+    ASSERT_TRUE(ZrPlatformPushMouseWheel(2));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(1, true)); // SDL's right button
+    ASSERT_TRUE(ZrPlatformPushMouseButton(4, true));
+    EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+    EXPECT_EQ(mouse->GetAxisValue(0), 12);
+    EXPECT_EQ(mouse->GetAxisValue(1), -2);
+    EXPECT_EQ(mouse->GetAxisValue(2), 240);
+    EXPECT_EQ(mouse->GetModifierMask(), 0x12u);
+    EXPECT_TRUE(mouse->IsButtonPressed(1));
+
+    // A read without events: no motion, and the held buttons are no longer new.
+    EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+    EXPECT_EQ(mouse->GetAxisValue(0), 0);
+    EXPECT_TRUE(mouse->IsButtonDown(1));
+    EXPECT_FALSE(mouse->IsButtonPressed(1));
+
+    ASSERT_TRUE(ZrPlatformPushMouseButton(1, false));
+    EXPECT_EQ(mouse->Update(), EN_INPUT_OK);
+    EXPECT_TRUE(mouse->IsButtonReleased(1));
+    EXPECT_EQ(mouse->GetModifierMask(), 0x10u);
+}
+
+TEST_F(EnInputSystemTest, KeyboardModifiersReachTheMouseThroughUpdateAll)
+{
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(system->OpenKeyboardDevice(), nullptr);
+    EnInputMouse* mouse = system->OpenMouseDevice();
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_L_SHIFT, true));
+    ASSERT_TRUE(ZrPlatformPushMouseButton(0, true));
+    system->UpdateAllDevices();
+    EXPECT_EQ(mouse->GetModifierMask(), 0x4001u);
+    ASSERT_TRUE(ZrPlatformPushKey(EN_KEY_L_SHIFT, false));
+    system->UpdateAllDevices();
+    EXPECT_EQ(mouse->GetModifierMask(), 0x1u);
+}
+
+TEST(EnInputGamePadTest, MapAxisIsFlatInTheDeadZoneAndSpansTheRange)
+{
+    EnInputXInputGamePad pad(0, -100, 100);
+    const struct
+    {
+        i32 m_iRaw;
+        i32 m_iExpected;
+    } rows[] = {
+        {0, 0}, {6553, 0}, {-6553, 0}, {32767, 100}, {-32768, -100}, {19660, 50}, {-19661, -50},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(pad.MapAxis(0, row.m_iRaw, -32768, 32767, false), row.m_iExpected) << row.m_iRaw;
+    EXPECT_EQ(pad.MapAxis(0, 32767, -32768, 32767, true), -100);
+    // Without a pad in the slot vibration is refused with 1.
+    EXPECT_EQ(pad.SetVibration(100, 100), 1u);
+}
+
+TEST_F(EnInputSystemTest, VirtualPadSticksTriggersAndButtons)
+{
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    EnInputGamePad* pad = system->GetGamePad(0);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->Update(), EN_INPUT_PAD_READ_FAILED);
+    const i32 id = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(id, 0);
+    const struct
+    {
+        u32 m_uAxis; // of the virtual pad
+        i16 m_iValue;
+        u32 m_uReadAxis;
+        i32 m_iExpected;
+    } rows[] = {
+        {0, 6000, 0, 0}, {0, 32767, 0, 100}, {0, -32768, 0, -100}, {1, 32767, 1, 100}, {2, -32768, 2, -100},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(id, row.m_uAxis, row.m_iValue));
+        EXPECT_EQ(pad->Update(), EN_INPUT_OK);
+        EXPECT_EQ(pad->GetAxisValue(row.m_uReadAxis), row.m_iExpected) << row.m_uAxis << " " << row.m_iValue;
+    }
+    // The left trigger is the analog L2 button, down from 32 of 255.
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(id, 4, 32767));
+    EXPECT_EQ(pad->Update(), EN_INPUT_OK);
+    EXPECT_EQ(pad->GetButtonValue(EnInputGamePad::L2), 255);
+    EXPECT_TRUE(pad->IsButtonPressed(EnInputGamePad::L2));
+    EXPECT_EQ(pad->GetModifierMask(), 1u << EnInputGamePad::L2);
+    ZrPlatformDetachVirtualPad(id);
+    EXPECT_EQ(pad->Update(), EN_INPUT_PAD_READ_FAILED);
+    EXPECT_EQ(pad->SetVibration(1, 1), 1u);
+}

@@ -1,0 +1,449 @@
+// ZrPlatformInput: the SDL2 side of the input door. An event watch sees every event as SDL queues it (pushed ones
+// too), whoever pumps the queue later, and fills the key and mouse buffers the devices read. The lock is recursive:
+// SDL calls made under it (the controller update) queue events that come back through the watch.
+#include "platform/ZrPlatformInput.h"
+
+#include "platform/ZrPlatform.h"
+#include "platform/ZrPlatformWindow.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+// Key code - 1 to SDL scancode, in the engine keyboard's order. Keys no SDL scancode stands for are UNKNOWN and never
+// read as held.
+const SDL_Scancode KEY_SCANCODES[ZR_PLATFORM_KEY_COUNT] = {
+#include "platform/ZrPlatformKeyTable.inl"
+};
+
+constexpr u32 KEY_BUFFER = 256;
+
+struct Capture
+{
+    std::recursive_mutex m_kLock;
+    bool m_bStarted = false;
+    u32 m_uWindowId = 0;
+    bool m_bFocus = true;
+    u32 m_uFocusLosses = 0;
+    u8 m_auKeyOfScancode[SDL_NUM_SCANCODES] = {};
+    ZrPlatformKeyEvent m_akKeys[KEY_BUFFER] = {};
+    u32 m_uKeyHead = 0;
+    u32 m_uKeyCount = 0;
+    ZrPlatformMouseRead m_kMouse;
+    SDL_GameController* m_apPads[ZR_PLATFORM_PAD_SLOTS] = {};
+    ZrPlatformPadState m_akLastPad[ZR_PLATFORM_PAD_SLOTS] = {};
+};
+
+Capture s_kCapture;
+
+struct VirtualPad
+{
+    i32 m_iId;
+    SDL_Joystick* m_pJoystick;
+};
+VirtualPad s_akVirtualPads[ZR_PLATFORM_PAD_SLOTS] = {};
+
+bool IsOurWindow(u32 windowId)
+{
+    // Pushed events may carry no window.
+    return windowId == 0 || windowId == s_kCapture.m_uWindowId;
+}
+
+void TakeKey(const SDL_KeyboardEvent& key)
+{
+    // The device buffer reports transitions, not the system's auto-repeat.
+    if (key.repeat || !IsOurWindow(key.windowID))
+        return;
+    const u32 code = static_cast<u32>(key.keysym.scancode) < SDL_NUM_SCANCODES
+                         ? s_kCapture.m_auKeyOfScancode[key.keysym.scancode] : 0;
+    if (code == 0 || s_kCapture.m_uKeyCount == KEY_BUFFER)
+        return;
+    const u32 at = (s_kCapture.m_uKeyHead + s_kCapture.m_uKeyCount) % KEY_BUFFER;
+    s_kCapture.m_akKeys[at] = ZrPlatformKeyEvent{code, key.type == SDL_KEYDOWN};
+    ++s_kCapture.m_uKeyCount;
+}
+
+void TakeMouseButton(const SDL_MouseButtonEvent& button)
+{
+    if (!IsOurWindow(button.windowID) || button.which == SDL_TOUCH_MOUSEID || button.button < 1 || button.button > 5)
+        return;
+    ZrPlatformMouseRead& mouse = s_kCapture.m_kMouse;
+    if (mouse.m_uButtonCount == ZR_PLATFORM_MOUSE_BUFFER) {
+        mouse.m_bOverflow = true;
+        return;
+    }
+    mouse.m_akButtons[mouse.m_uButtonCount++] =
+        ZrPlatformMouseButtonEvent{static_cast<u32>(button.button - 1), button.type == SDL_MOUSEBUTTONDOWN};
+}
+
+int Watch(void*, SDL_Event* e)
+{
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    if (!s_kCapture.m_bStarted)
+        return 1;
+    switch (e->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: TakeKey(e->key); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: TakeMouseButton(e->button); break;
+    case SDL_MOUSEMOTION:
+        if (IsOurWindow(e->motion.windowID) && e->motion.which != SDL_TOUCH_MOUSEID) {
+            s_kCapture.m_kMouse.m_iDeltaX += e->motion.xrel;
+            s_kCapture.m_kMouse.m_iDeltaY += e->motion.yrel;
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (IsOurWindow(e->wheel.windowID) && e->wheel.which != SDL_TOUCH_MOUSEID) {
+            const i32 notches = e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e->wheel.y : e->wheel.y;
+            s_kCapture.m_kMouse.m_iWheel += notches * ZR_PLATFORM_WHEEL_DELTA;
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e->window.windowID != s_kCapture.m_uWindowId)
+            break;
+        if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST && s_kCapture.m_bFocus) {
+            s_kCapture.m_bFocus = false;
+            ++s_kCapture.m_uFocusLosses;
+        } else if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            s_kCapture.m_bFocus = true;
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+// Gives every attached controller that no slot holds the first free slot; drops the ones that went away.
+void AssignPads()
+{
+    for (u32 slot = 0; slot < ZR_PLATFORM_PAD_SLOTS; ++slot) {
+        SDL_GameController*& pad = s_kCapture.m_apPads[slot];
+        if (pad && !SDL_GameControllerGetAttached(pad)) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+            s_kCapture.m_akLastPad[slot] = ZrPlatformPadState();
+        }
+    }
+    const int count = SDL_NumJoysticks();
+    for (int device = 0; device < count; ++device) {
+        if (!SDL_IsGameController(device))
+            continue;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        bool held = false;
+        u32 free = ZR_PLATFORM_PAD_SLOTS;
+        for (u32 slot = 0; slot < ZR_PLATFORM_PAD_SLOTS; ++slot) {
+            SDL_GameController* pad = s_kCapture.m_apPads[slot];
+            if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id)
+                held = true;
+            else if (!pad && free == ZR_PLATFORM_PAD_SLOTS)
+                free = slot;
+        }
+        if (held || free == ZR_PLATFORM_PAD_SLOTS)
+            continue;
+        s_kCapture.m_apPads[free] = SDL_GameControllerOpen(device);
+    }
+}
+
+i16 NegateAxis(Sint16 value)
+{
+    return value == -32768 ? 32767 : static_cast<i16>(-value);
+}
+
+u8 TriggerOf(Sint16 value)
+{
+    return value <= 0 ? 0 : static_cast<u8>(static_cast<i32>(value) * 255 / 32767);
+}
+} // namespace
+
+bool ZrPlatformInputStart(ZrPlatformWindow* window)
+{
+    if (!window || SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return false;
+    // Pads are optional: without the controller subsystem they never report. Like the pad API they stand for, they
+    // read whether or not the window has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    if (!s_kCapture.m_bStarted)
+        SDL_AddEventWatch(Watch, nullptr);
+    s_kCapture.m_bStarted = true;
+    s_kCapture.m_uWindowId = ZrPlatformGetWindowId(window);
+    s_kCapture.m_bFocus = true;
+    s_kCapture.m_uFocusLosses = 0;
+    std::memset(s_kCapture.m_auKeyOfScancode, 0, sizeof(s_kCapture.m_auKeyOfScancode));
+    for (u32 i = 0; i < ZR_PLATFORM_KEY_COUNT; ++i)
+        if (KEY_SCANCODES[i] != SDL_SCANCODE_UNKNOWN)
+            s_kCapture.m_auKeyOfScancode[KEY_SCANCODES[i]] = static_cast<u8>(i + 1);
+    s_kCapture.m_uKeyCount = 0;
+    s_kCapture.m_kMouse = ZrPlatformMouseRead();
+    return true;
+}
+
+void ZrPlatformInputStop()
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+        if (!s_kCapture.m_bStarted)
+            return;
+        s_kCapture.m_bStarted = false;
+        for (u32 slot = 0; slot < ZR_PLATFORM_PAD_SLOTS; ++slot) {
+            if (s_kCapture.m_apPads[slot])
+                SDL_GameControllerClose(s_kCapture.m_apPads[slot]);
+            s_kCapture.m_apPads[slot] = nullptr;
+            s_kCapture.m_akLastPad[slot] = ZrPlatformPadState();
+        }
+    }
+    SDL_DelEventWatch(Watch, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool ZrPlatformInputIsStarted()
+{
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    return s_kCapture.m_bStarted;
+}
+
+bool ZrPlatformInputHasFocus()
+{
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    return s_kCapture.m_bFocus;
+}
+
+u32 ZrPlatformInputFocusLosses()
+{
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    return s_kCapture.m_uFocusLosses;
+}
+
+u32 ZrPlatformReadKeyEvents(ZrPlatformKeyEvent* out, u32 capacity)
+{
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    u32 taken = 0;
+    while (taken < capacity && s_kCapture.m_uKeyCount > 0) {
+        out[taken++] = s_kCapture.m_akKeys[s_kCapture.m_uKeyHead];
+        s_kCapture.m_uKeyHead = (s_kCapture.m_uKeyHead + 1) % KEY_BUFFER;
+        --s_kCapture.m_uKeyCount;
+    }
+    return taken;
+}
+
+void ZrPlatformReadMouse(ZrPlatformMouseRead* out)
+{
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    *out = s_kCapture.m_kMouse;
+    s_kCapture.m_kMouse = ZrPlatformMouseRead();
+}
+
+u32 ZrPlatformGetMouseButtons()
+{
+    const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    u32 mask = 0;
+    for (u32 button = 0; button < 5; ++button)
+        if (state & SDL_BUTTON(button + 1))
+            mask |= 1u << button;
+    return mask;
+}
+
+bool ZrPlatformSetRelativeMouse(bool relative)
+{
+    return SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
+void ZrPlatformGetCursor(ZrPlatformWindow* window, i32* x, i32* y, bool* foreground)
+{
+    int px = 0, py = 0;
+    SDL_GetMouseState(&px, &py);
+    *x = px;
+    *y = py;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    *foreground = window && focus && SDL_GetWindowID(focus) == ZrPlatformGetWindowId(window);
+}
+
+void ZrPlatformEnableTextInput(bool enable)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    if (enable)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+bool ZrPlatformReadPad(u32 slot, ZrPlatformPadState* out)
+{
+    if (slot >= ZR_PLATFORM_PAD_SLOTS || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+        return false;
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    if (!s_kCapture.m_bStarted)
+        return false;
+    SDL_GameControllerUpdate();
+    AssignPads();
+    SDL_GameController* pad = s_kCapture.m_apPads[slot];
+    if (!pad)
+        return false;
+    static const struct
+    {
+        SDL_GameControllerButton m_eButton;
+        u32 m_uBit;
+    } BUTTONS[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, ZR_PAD_DPAD_UP},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ZR_PAD_DPAD_DOWN},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ZR_PAD_DPAD_LEFT},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ZR_PAD_DPAD_RIGHT},
+        {SDL_CONTROLLER_BUTTON_START, ZR_PAD_START},
+        {SDL_CONTROLLER_BUTTON_BACK, ZR_PAD_BACK},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, ZR_PAD_LEFT_THUMB},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, ZR_PAD_RIGHT_THUMB},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ZR_PAD_LEFT_SHOULDER},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ZR_PAD_RIGHT_SHOULDER},
+        {SDL_CONTROLLER_BUTTON_A, ZR_PAD_A},
+        {SDL_CONTROLLER_BUTTON_B, ZR_PAD_B},
+        {SDL_CONTROLLER_BUTTON_X, ZR_PAD_X},
+        {SDL_CONTROLLER_BUTTON_Y, ZR_PAD_Y},
+    };
+    ZrPlatformPadState state;
+    for (const auto& row : BUTTONS)
+        if (SDL_GameControllerGetButton(pad, row.m_eButton))
+            state.m_uButtons |= row.m_uBit;
+    state.m_uLeftTrigger = TriggerOf(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    state.m_uRightTrigger = TriggerOf(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    state.m_iThumbLX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    state.m_iThumbLY = NegateAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    state.m_iThumbRX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+    state.m_iThumbRY = NegateAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    // SDL numbers no packets: a state that differs from the last read counts as a new one.
+    ZrPlatformPadState& last = s_kCapture.m_akLastPad[slot];
+    state.m_uPacket = last.m_uPacket;
+    if (state.m_uButtons != last.m_uButtons || state.m_uLeftTrigger != last.m_uLeftTrigger ||
+        state.m_uRightTrigger != last.m_uRightTrigger || state.m_iThumbLX != last.m_iThumbLX ||
+        state.m_iThumbLY != last.m_iThumbLY || state.m_iThumbRX != last.m_iThumbRX || state.m_iThumbRY != last.m_iThumbRY)
+        ++state.m_uPacket;
+    last = state;
+    *out = state;
+    return true;
+}
+
+bool ZrPlatformRumblePad(u32 slot, u16 low, u16 high)
+{
+    if (slot >= ZR_PLATFORM_PAD_SLOTS)
+        return false;
+    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    SDL_GameController* pad = s_kCapture.m_apPads[slot];
+    return pad && SDL_GameControllerRumble(pad, low, high, 1000) == 0;
+}
+
+bool ZrPlatformPushKey(u32 key, bool down)
+{
+    if (key == 0 || key > ZR_PLATFORM_KEY_COUNT || KEY_SCANCODES[key - 1] == SDL_SCANCODE_UNKNOWN)
+        return false;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.windowID = s_kCapture.m_uWindowId;
+    e.key.keysym.scancode = KEY_SCANCODES[key - 1];
+    e.key.keysym.sym = SDL_GetKeyFromScancode(KEY_SCANCODES[key - 1]);
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool ZrPlatformPushMouseMotion(i32 dx, i32 dy)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = s_kCapture.m_uWindowId;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool ZrPlatformPushMouseButton(u32 button, bool down)
+{
+    if (button > 4)
+        return false;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = s_kCapture.m_uWindowId;
+    e.button.button = static_cast<Uint8>(button + 1);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool ZrPlatformPushMouseWheel(i32 notches)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = s_kCapture.m_uWindowId;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return SDL_PushEvent(&e) == 1;
+}
+
+i32 ZrPlatformAttachVirtualPad()
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return -1;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    // The masks make SDL map the joystick's axes and buttons one to one onto the controller's.
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "btv virtual pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    SDL_Joystick* joystick = device < 0 ? nullptr : SDL_JoystickOpen(device);
+    if (!joystick) {
+        std::fprintf(stderr, "btv: cannot attach a virtual pad: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        return -1;
+    }
+    const i32 id = SDL_JoystickInstanceID(joystick);
+    for (VirtualPad& pad : s_akVirtualPads) {
+        if (!pad.m_pJoystick) {
+            pad = VirtualPad{id, joystick};
+            return id;
+        }
+    }
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return -1;
+}
+
+bool ZrPlatformSetVirtualPadAxis(i32 pad, u32 axis, i16 value)
+{
+    for (VirtualPad& slot : s_akVirtualPads)
+        if (slot.m_pJoystick && slot.m_iId == pad)
+            return SDL_JoystickSetVirtualAxis(slot.m_pJoystick, static_cast<int>(axis), value) == 0;
+    return false;
+}
+
+void ZrPlatformDetachVirtualPad(i32 pad)
+{
+    for (VirtualPad& slot : s_akVirtualPads) {
+        if (!slot.m_pJoystick || slot.m_iId != pad)
+            continue;
+        SDL_JoystickClose(slot.m_pJoystick);
+        slot = VirtualPad{};
+        const int count = SDL_NumJoysticks();
+        for (int device = 0; device < count; ++device) {
+            if (SDL_JoystickGetDeviceInstanceID(device) == pad) {
+                SDL_JoystickDetachVirtual(device);
+                break;
+            }
+        }
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        return;
+    }
+}
