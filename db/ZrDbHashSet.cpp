@@ -42,7 +42,7 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 ZrDbHashSet::ZrDbHashSet()
     : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketMagic(0), m_uBucketCount(0),
       m_uCount(0),
-      m_fMaxLoad(1.0f), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
+      m_fMaxLoad(1.0f), m_bHashIsValue(false), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
 
@@ -131,6 +131,7 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
     m_pColumn = column;
     m_pHash = ops.m_pHash;
     m_pEqual = ops.m_pEqual;
+    m_bHashIsValue = ZrDbHashIdentifiesValue(column->GetType());
     if (!m_pHash || !m_pEqual) {
         m_pHash = nullptr;
         m_pEqual = nullptr;
@@ -199,10 +200,10 @@ ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup
     Node* group = nullptr;
     if (bucket->m_pHead) {
         ZrDbFieldRef key = KeyOf(record);
-        if (bucket->m_uHash == hash && m_pEqual(KeyOf(bucket->m_uRecord), key))
+        if (bucket->m_uHash == hash && SameKeyOfHash(hash, bucket->m_uRecord, key))
             group = bucket->m_pHead;
         for (Node* n = group ? nullptr : bucket->m_pHead->m_pNext; n; n = n->m_pNext) {
-            if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key)) {
+            if (n->m_uHash == hash && SameKeyOfHash(hash, n->m_uRecord, key)) {
                 group = n;
                 break;
             }
@@ -225,6 +226,25 @@ ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup
     ++m_uCount;
     *newGroup = group == nullptr;
     return node;
+}
+
+u32 ZrDbHashSet::LinkEachInGroup(const u32* records, u32 count)
+{
+    ZrDbVector<u32> hashes(count);
+    for (u32 i = 0; i < count; ++i)
+        hashes[i] = m_pHash(KeyOf(records[i]));
+    // A bucket is a random place in a vector larger than the first-level cache: its line is asked for
+    // a few records ahead, so that the misses overlap instead of following one another.
+    constexpr u32 AHEAD = 8;
+    u32 groups = 0;
+    for (u32 i = 0; i < count; ++i) {
+        if (i + AHEAD < count)
+            __builtin_prefetch(&m_pBuckets[BucketOf(hashes[i + AHEAD])], 1);
+        bool newGroup = false;
+        if (LinkInGroup(records[i], hashes[i], &newGroup) && newGroup)
+            ++groups;
+    }
+    return groups;
 }
 
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
@@ -283,7 +303,7 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
             ZrDbFieldRef key = KeyOf(n->m_uRecord);
             Node* last = n;
             while (last->m_pNext && last->m_pNext->m_uHash == n->m_uHash &&
-                   m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
+                   SameKeyOfHash(n->m_uHash, last->m_pNext->m_uRecord, key))
                 last = last->m_pNext;
             Node* next = last->m_pNext;
             Bucket* bucket = &buckets[FastMod(n->m_uHash, magic, bucketCount)];
