@@ -73,7 +73,8 @@ void ZrDbHashSet::FreeAll()
     m_uCount = 0;
 }
 
-ZrDbHashSet::Node* ZrDbHashSet::NewNode()
+// Inlined into every link: a filled index takes thousands of nodes in a row.
+[[gnu::always_inline]] inline ZrDbHashSet::Node* ZrDbHashSet::NewNode()
 {
     if (Node* node = m_pSlabFree) {
         m_pSlabFree = node->m_pNext;
@@ -194,7 +195,7 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
     return node;
 }
 
-ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup)
+[[gnu::always_inline]] inline ZrDbHashSet::Node* ZrDbHashSet::LinkInGroupInline(u32 record, u32 hash, bool* newGroup)
 {
     Bucket* bucket = &m_pBuckets[BucketOf(hash)];
     Node* group = nullptr;
@@ -228,6 +229,11 @@ ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup
     return node;
 }
 
+ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup)
+{
+    return LinkInGroupInline(record, hash, newGroup);
+}
+
 u32 ZrDbHashSet::LinkEachInGroup(const u32* records, u32 count)
 {
     ZrDbVector<u32> hashes(count);
@@ -241,7 +247,7 @@ u32 ZrDbHashSet::LinkEachInGroup(const u32* records, u32 count)
         if (i + AHEAD < count)
             __builtin_prefetch(&m_pBuckets[BucketOf(hashes[i + AHEAD])], 1);
         bool newGroup = false;
-        if (LinkInGroup(records[i], hashes[i], &newGroup) && newGroup)
+        if (LinkInGroupInline(records[i], hashes[i], &newGroup) && newGroup)
             ++groups;
     }
     return groups;
