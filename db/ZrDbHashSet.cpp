@@ -42,7 +42,7 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 ZrDbHashSet::ZrDbHashSet()
     : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketMagic(0), m_uBucketCount(0),
       m_uCount(0),
-      m_fMaxLoad(1.0f), m_bHashIsValue(false), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
+      m_fMaxLoad(1.0f), m_bHashIsValue(false), m_bHashIsWord32(false), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
 
@@ -133,6 +133,7 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
     m_pHash = ops.m_pHash;
     m_pEqual = ops.m_pEqual;
     m_bHashIsValue = ZrDbHashIdentifiesValue(column->GetType());
+    m_bHashIsWord32 = ZrDbHashIsWord32(column->GetType());
     if (!m_pHash || !m_pEqual) {
         m_pHash = nullptr;
         m_pEqual = nullptr;
@@ -237,8 +238,18 @@ ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup
 u32 ZrDbHashSet::LinkEachInGroup(const u32* records, u32 count)
 {
     ZrDbVector<u32> hashes(count);
-    for (u32 i = 0; i < count; ++i)
-        hashes[i] = m_pHash(KeyOf(records[i]));
+    if (m_bHashIsWord32) {
+        // The hash read in place, as the type's hash function would give it, without a call per record.
+        u32 value = m_pColumn->m_uValueOffset, flags = m_pColumn->m_uFlagsOffset;
+        u8 nullMask = m_pColumn->m_uNullMask;
+        for (u32 i = 0; i < count; ++i) {
+            const u8* p = ZrDbArena::Ptr(records[i]);
+            hashes[i] = (p[flags] & nullMask) ? ZR_DB_NULL_HASH : ZrDbLoadU32(p + value);
+        }
+    } else {
+        for (u32 i = 0; i < count; ++i)
+            hashes[i] = m_pHash(KeyOf(records[i]));
+    }
     // A bucket is a random place in a vector larger than the first-level cache: its line is asked for
     // a few records ahead, so that the misses overlap instead of following one another.
     constexpr u32 AHEAD = 8;

@@ -132,6 +132,7 @@ private:
     u32 m_uCount;
     f32 m_fMaxLoad;
     bool m_bHashIsValue; // ZrDbHashIdentifiesValue of the key type
+    bool m_bHashIsWord32; // ZrDbHashIsWord32 of the key type
     // Nodes of one reserved block: handed out in order, and once unlinked kept on a free list for reuse.
     Node* m_pSlab;
     u32 m_uSlabSize;

@@ -384,6 +384,12 @@ bool ZrDbHashIdentifiesValue(u16 type)
     return false;
 }
 
+bool ZrDbHashIsWord32(u16 type)
+{
+    const Group* group = FindGroup(type, 1);
+    return group && group->m_pHash == kU32.m_pHash;
+}
+
 u32 ZrDbTypeOps::BoundMode(u32 mode, u16 type)
 {
     if (!ZrDb::IsStringType(type))
