@@ -469,7 +469,10 @@ TEST(DbHashMultiIndex, FilledIndexHoldsTheKeyGroupsOfOneByOneInsertion)
         auto* filled = static_cast<ZrDbHashMultiIndex*>(table->AddIndex(key, ZrDbIndex::INDEX_KIND_HASH_MULTI));
         ASSERT_NE(filled, nullptr);
         {
-            ZrDbHashMultiIndex single(filled->m_pDesc, table);
+            // A definition of its own: the filled index owns and frees the table's.
+            ZrDbIndexDesc desc = *filled->m_pDesc;
+            desc.m_uFlags &= static_cast<u8>(~ZrDbIndexDesc::FLAG_OWNED);
+            ZrDbHashMultiIndex single(&desc, table);
             single.Reserve(static_cast<u32>(records.size()));
             for (u32 r : records)
                 single.Insert(r);
