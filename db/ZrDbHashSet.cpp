@@ -41,8 +41,8 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 
 ZrDbHashSet::ZrDbHashSet()
     : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketMagic(0), m_uBucketCount(0),
-      m_uCount(0),
-      m_fMaxLoad(1.0f), m_bHashIsValue(false), m_bHashIsWord32(false), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
+      m_uCount(0), m_fMaxLoad(1.0f), m_bHashIsValue(false), m_bHashIsWord32(false), m_pSlab(nullptr), m_uSlabSize(0),
+      m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
 

@@ -115,6 +115,7 @@ private:
     // A zeroed bucket vector of that many buckets; null when out of memory.
     static Bucket* AllocBuckets(u32 bucketCount);
     void Rebuild(u32 bucketCount);
+    // LinkInGroup's body, inlined into the loop of LinkEachInGroup.
     Node* LinkInGroupInline(u32 record, u32 hash, bool* newGroup);
     void FreeAll();
     Node* NewNode();
