@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -400,5 +401,110 @@ TEST(DbHashSet, BucketOfAHashIsItsRemainder)
             values.push_back(static_cast<u32>(random()));
         for (u32 v : values)
             ASSERT_EQ(ZrDbHashSet::FastMod(v, magic, d), v % d) << v << " % " << d;
+    }
+}
+
+TEST(DbHashMultiIndex, FilledIndexHoldsTheKeyGroupsOfOneByOneInsertion)
+{
+    // A filled index links its records in one pass, and keys whose hash is their value are told apart by
+    // the hash alone. Each group must still hold its records as the model does (first, then latest to
+    // earliest), with a null kept apart from a value whose hash equals the null hash, and the filled index
+    // must be the one that inserting the records one by one gives.
+    struct Case
+    {
+        u16 m_uType;
+        bool m_bHashIsValue;
+    };
+    const Case cases[] = {
+        {ZrDb::COLUMN_TYPE_UINT8, true},      {ZrDb::COLUMN_TYPE_UINT16, true}, {ZrDb::COLUMN_TYPE_UINT24, true},
+        {ZrDb::COLUMN_TYPE_UINT32, true},     {ZrDb::COLUMN_TYPE_INT8, true},   {ZrDb::COLUMN_TYPE_INT16, true},
+        {ZrDb::COLUMN_TYPE_INT32, true},      {ZrDb::COLUMN_TYPE_REFERENCE, true}, {ZrDb::COLUMN_TYPE_UINT64, false},
+        {ZrDb::COLUMN_TYPE_FLOAT, false},
+    };
+    ZrLogger::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_uType);
+        EXPECT_EQ(ZrDbHashIdentifiesValue(c.m_uType), c.m_bHashIsValue);
+        ZrDb* db = ZrDb::Create();
+        ZrDbTable* table = db->CreateTable("T", 1000);
+        ZrDbColumn* key = table->AddColumn("key", c.m_uType);
+        ZrDbColumn* other = table->AddColumn("other", ZrDb::COLUMN_TYPE_UINT32);
+        // Raw fields: a reference at the null hash's address is out of reach of a built table, but a loaded
+        // image may hold any address.
+        std::vector<u32> records;
+        std::vector<u64> values; // ~0 for null
+        std::mt19937 random(static_cast<u32>(c.m_uType));
+        for (u32 i = 0; i < 300; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(table->NewRecord(&row));
+            records.push_back(row.m_uRecord);
+            ZrDbValue v;
+            v.BindRecord(row.m_uRecord, other);
+            v.SetUint(i);
+            u32 pick = random() % 8;
+            u64 value = pick == 0 ? ~0ull : pick == 1 ? u64(ZR_DB_NULL_HASH) : random() % 23;
+            values.push_back(value);
+        }
+        // The fields are written after every record exists, so that no index sees a change.
+        for (u32 i = 0; i < records.size(); ++i) {
+            u8* p = ZrDbArena::Ptr(records[i]);
+            bool null = values[i] == ~0ull;
+            if (null)
+                p[key->m_uFlagsOffset] |= key->m_uNullMask;
+            else
+                p[key->m_uFlagsOffset] &= static_cast<u8>(~key->m_uNullMask);
+            u64 raw = values[i];
+            if (c.m_uType == ZrDb::COLUMN_TYPE_FLOAT) {
+                f32 f = static_cast<f32>(raw);
+                u32 bits;
+                std::memcpy(&bits, &f, 4);
+                raw = bits;
+            }
+            std::memcpy(p + key->m_uValueOffset, &raw, key->GetWidth());
+            // What the field holds once cut to its width is the value the model groups by.
+            u64 stored = 0;
+            std::memcpy(&stored, p + key->m_uValueOffset, key->GetWidth());
+            values[i] = null ? ~0ull : stored;
+        }
+        auto* filled = static_cast<ZrDbHashMultiIndex*>(table->AddIndex(key, ZrDbIndex::INDEX_KIND_HASH_MULTI));
+        ASSERT_NE(filled, nullptr);
+        {
+            // A definition of its own: the filled index owns and frees the table's.
+            ZrDbIndexDesc desc = *filled->m_pDesc;
+            desc.m_uFlags &= static_cast<u8>(~ZrDbIndexDesc::FLAG_OWNED);
+            ZrDbHashMultiIndex single(&desc, table);
+            single.Reserve(static_cast<u32>(records.size()));
+            for (u32 r : records)
+                single.Insert(r);
+
+            std::vector<u64> keys = values;
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            EXPECT_EQ(filled->GetDistinctKeyCount(), keys.size());
+            EXPECT_EQ(single.GetDistinctKeyCount(), keys.size());
+            EXPECT_EQ(filled->GetBucketCount(), single.GetBucketCount());
+            for (u64 k : keys) {
+                std::vector<u32> want;
+                for (u32 i = 0; i < records.size(); ++i) {
+                    if (values[i] == k)
+                        want.insert(want.empty() ? want.end() : want.begin() + 1, records[i]);
+                }
+                ZrDbQuery query;
+                ZrDbValue value(key);
+                ASSERT_TRUE(ZrDbValue::CopyValueInto(ZrDbFieldRef::OfRecord(want[0], key), &value));
+                query.AddCondition(value, CONDITION_OP_EQUAL);
+                for (const ZrDbHashMultiIndex* index : {static_cast<const ZrDbHashMultiIndex*>(filled),
+                                                        static_cast<const ZrDbHashMultiIndex*>(&single)}) {
+                    ZrDbRowVector rows;
+                    bool pending = false;
+                    index->Select(query, &rows, &pending);
+                    std::vector<u32> got;
+                    for (const ZrDbRowRef& r : rows)
+                        got.push_back(r.m_uRecord);
+                    EXPECT_EQ(got, want) << "key " << k << (index == filled ? " filled" : " one by one");
+                }
+            }
+        }
+        ZrDb::Destroy(db);
     }
 }

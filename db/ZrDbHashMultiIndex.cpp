@@ -106,6 +106,15 @@ void ZrDbHashMultiIndex::Insert(u32 record)
         ++m_uDistinct;
 }
 
+void ZrDbHashMultiIndex::InsertMany(const u32* records, u32 count)
+{
+    if (!m_kSet.HasKeys() || count == 0)
+        return;
+    // One growth for all of them: the bucket count ends where count single insertions would take it.
+    m_kSet.GrowFor(m_kSet.GetCount() + count);
+    m_uDistinct += m_kSet.LinkEachInGroup(records, count);
+}
+
 void ZrDbHashMultiIndex::Erase(u32 record)
 {
     if (!m_kSet.HasKeys())

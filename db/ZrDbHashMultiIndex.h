@@ -19,6 +19,7 @@ public:
     u32 CountMatches(const ZrDbQuery& query) const override;
     void Insert(u32 record) override;
     void Erase(u32 record) override;
+    void InsertMany(const u32* records, u32 count) override;
     // Sizes the buckets and takes the nodes for that many entries at once.
     void Reserve(u32 records) override
     {

@@ -41,8 +41,8 @@ const ZrDbCondition* ZrDbHashServedCondition(const ZrDbQuery& query, const ZrDbC
 
 ZrDbHashSet::ZrDbHashSet()
     : m_pColumn(nullptr), m_pHash(nullptr), m_pEqual(nullptr), m_pBuckets(nullptr), m_uBucketMagic(0), m_uBucketCount(0),
-      m_uCount(0),
-      m_fMaxLoad(1.0f), m_pSlab(nullptr), m_uSlabSize(0), m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
+      m_uCount(0), m_fMaxLoad(1.0f), m_bHashIsValue(false), m_bHashIsWord32(false), m_pSlab(nullptr), m_uSlabSize(0),
+      m_uSlabUsed(0), m_pSlabFree(nullptr), m_uLooseNodes(0)
 {
 }
 
@@ -73,7 +73,8 @@ void ZrDbHashSet::FreeAll()
     m_uCount = 0;
 }
 
-ZrDbHashSet::Node* ZrDbHashSet::NewNode()
+// Inlined into every link: a filled index takes thousands of nodes in a row.
+[[gnu::always_inline]] inline ZrDbHashSet::Node* ZrDbHashSet::NewNode()
 {
     if (Node* node = m_pSlabFree) {
         m_pSlabFree = node->m_pNext;
@@ -131,6 +132,8 @@ bool ZrDbHashSet::Init(const ZrDbColumn* column, u32 mode)
     m_pColumn = column;
     m_pHash = ops.m_pHash;
     m_pEqual = ops.m_pEqual;
+    m_bHashIsValue = ZrDbHashIdentifiesValue(column->GetType());
+    m_bHashIsWord32 = ZrDbHashIsWord32(column->GetType());
     if (!m_pHash || !m_pEqual) {
         m_pHash = nullptr;
         m_pEqual = nullptr;
@@ -193,16 +196,16 @@ ZrDbHashSet::Node* ZrDbHashSet::Link(u32 record, u32 hash, Node* after, bool fro
     return node;
 }
 
-ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup)
+[[gnu::always_inline]] inline ZrDbHashSet::Node* ZrDbHashSet::LinkInGroupInline(u32 record, u32 hash, bool* newGroup)
 {
     Bucket* bucket = &m_pBuckets[BucketOf(hash)];
     Node* group = nullptr;
     if (bucket->m_pHead) {
         ZrDbFieldRef key = KeyOf(record);
-        if (bucket->m_uHash == hash && m_pEqual(KeyOf(bucket->m_uRecord), key))
+        if (bucket->m_uHash == hash && SameKeyOfHash(hash, bucket->m_uRecord, key))
             group = bucket->m_pHead;
         for (Node* n = group ? nullptr : bucket->m_pHead->m_pNext; n; n = n->m_pNext) {
-            if (n->m_uHash == hash && m_pEqual(KeyOf(n->m_uRecord), key)) {
+            if (n->m_uHash == hash && SameKeyOfHash(hash, n->m_uRecord, key)) {
                 group = n;
                 break;
             }
@@ -225,6 +228,40 @@ ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup
     ++m_uCount;
     *newGroup = group == nullptr;
     return node;
+}
+
+ZrDbHashSet::Node* ZrDbHashSet::LinkInGroup(u32 record, u32 hash, bool* newGroup)
+{
+    return LinkInGroupInline(record, hash, newGroup);
+}
+
+u32 ZrDbHashSet::LinkEachInGroup(const u32* records, u32 count)
+{
+    ZrDbVector<u32> hashes(count);
+    if (m_bHashIsWord32) {
+        // The hash read in place, as the type's hash function would give it, without a call per record.
+        u32 value = m_pColumn->m_uValueOffset, flags = m_pColumn->m_uFlagsOffset;
+        u8 nullMask = m_pColumn->m_uNullMask;
+        for (u32 i = 0; i < count; ++i) {
+            const u8* p = ZrDbArena::Ptr(records[i]);
+            hashes[i] = (p[flags] & nullMask) ? ZR_DB_NULL_HASH : ZrDbLoadU32(p + value);
+        }
+    } else {
+        for (u32 i = 0; i < count; ++i)
+            hashes[i] = m_pHash(KeyOf(records[i]));
+    }
+    // A bucket is a random place in a vector larger than the first-level cache: its line is asked for
+    // a few records ahead, so that the misses overlap instead of following one another.
+    constexpr u32 AHEAD = 8;
+    u32 groups = 0;
+    for (u32 i = 0; i < count; ++i) {
+        if (i + AHEAD < count)
+            __builtin_prefetch(&m_pBuckets[BucketOf(hashes[i + AHEAD])], 1);
+        bool newGroup = false;
+        if (LinkInGroupInline(records[i], hashes[i], &newGroup) && newGroup)
+            ++groups;
+    }
+    return groups;
 }
 
 bool ZrDbHashSet::Unlink(u32 record, u32 hash, bool* onlyOfGroup)
@@ -283,7 +320,7 @@ void ZrDbHashSet::Rebuild(u32 bucketCount)
             ZrDbFieldRef key = KeyOf(n->m_uRecord);
             Node* last = n;
             while (last->m_pNext && last->m_pNext->m_uHash == n->m_uHash &&
-                   m_pEqual(KeyOf(last->m_pNext->m_uRecord), key))
+                   SameKeyOfHash(n->m_uHash, last->m_pNext->m_uRecord, key))
                 last = last->m_pNext;
             Node* next = last->m_pNext;
             Bucket* bucket = &buckets[FastMod(n->m_uHash, magic, bucketCount)];

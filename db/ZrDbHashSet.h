@@ -79,6 +79,9 @@ public:
     // of its bucket (what Find and Link do together, with one bucket lookup). Growth is the caller's.
     // Null when out of memory; newGroup tells whether no entry had the key.
     Node* LinkInGroup(u32 record, u32 hash, bool* newGroup);
+    // LinkInGroup for each record in turn, hashing them all first so that their buckets can be fetched ahead.
+    // Growth is the caller's; returns how many of them started a new group.
+    u32 LinkEachInGroup(const u32* records, u32 count);
     // Unlinks and frees the node of that very record, looked for in the hash's bucket; false when the
     // bucket holds none. onlyOfGroup (may be null) tells whether no other node had its key.
     bool Unlink(u32 record, u32 hash, bool* onlyOfGroup);
@@ -97,6 +100,12 @@ private:
         u32 m_uHash;
         u32 m_uRecord;
     };
+    // Whether two records of the key column whose hashes are equal have equal keys; a hash that is the
+    // value itself settles it without reading the other record.
+    bool SameKeyOfHash(u32 hash, u32 other, const ZrDbFieldRef& key) const
+    {
+        return (m_bHashIsValue && hash != ZR_DB_NULL_HASH) || m_pEqual(KeyOf(other), key);
+    }
     static void SetHead(Bucket* bucket, Node* head)
     {
         bucket->m_pHead = head;
@@ -106,6 +115,8 @@ private:
     // A zeroed bucket vector of that many buckets; null when out of memory.
     static Bucket* AllocBuckets(u32 bucketCount);
     void Rebuild(u32 bucketCount);
+    // LinkInGroup's body, inlined into the loop of LinkEachInGroup.
+    Node* LinkInGroupInline(u32 record, u32 hash, bool* newGroup);
     void FreeAll();
     Node* NewNode();
     void FreeNode(Node* node);
@@ -121,6 +132,8 @@ private:
     u32 m_uBucketCount;
     u32 m_uCount;
     f32 m_fMaxLoad;
+    bool m_bHashIsValue; // ZrDbHashIdentifiesValue of the key type
+    bool m_bHashIsWord32; // ZrDbHashIsWord32 of the key type
     // Nodes of one reserved block: handed out in order, and once unlinked kept on a free list for reuse.
     Node* m_pSlab;
     u32 m_uSlabSize;

@@ -74,6 +74,8 @@ private:
     bool FixUpTable(ZrDbTableDesc* desc);
     bool FixUpColumns(ZrDbTableDesc* desc);
     bool FixUpRecords(ZrDbTable* table);
+    // Turns the row ids in the reference field at `offset` of each record into record addresses.
+    bool ResolveReferences(const u32* records, u32 count, u32 offset);
 
     ZrDb* m_pDb;
     u32 m_uStart;
@@ -356,6 +358,35 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
     return position == tableDesc->m_uRecordSize;
 }
 
+bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
+{
+    // A column's references mostly name one table: its slots are kept at hand, and only a reference into
+    // another table looks its slots up by id.
+    u8* base = At(m_uStart) - m_uStart;
+    const Target* target = &m_vTargets[0];
+    for (u32 i = 0; i < count; ++i) {
+        u8* p = base + records[i] + offset;
+        u32 id = ZrDbLoadU32(p);
+        if (m_bSwap)
+            id = ZrDbImage::Swap32(id);
+        if (id == ZrDb::NULL_ROW_ID) {
+            ZrDbStoreU32(p, 0);
+            continue;
+        }
+        u32 part = ZrDb::GetRecordIdTablePart(id);
+        if (part != target->m_uId) {
+            target = &m_vTargets[part >> 20];
+            if (target->m_uId != part)
+                return false;
+        }
+        u32 index = id & ~ZrDb::IdMask(id);
+        if (index >= target->m_uCapacity)
+            return false;
+        ZrDbStoreU32(p, target->m_uBlock + index * target->m_uRecordSize);
+    }
+    return true;
+}
+
 bool Loader::FixUpRecords(ZrDbTable* table)
 {
     if (table->m_vPools.empty())
@@ -395,49 +426,60 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     const ZrDbPool& pool = table->m_vPools[0];
     u32 size = table->GetRecordSize();
     u32 tag = table->m_uTag;
+    // A block of records at a time, each column's fields of the block in one loop: the kind is settled once
+    // per column and block, and the block's records stay in the first-level cache across its columns. The
+    // fields of one record never depend on each other, and whether the claims overlap does not depend on
+    // their order, so the outcome is that of visiting record by record.
+    constexpr u32 BLOCK = 64;
+    u32 live[BLOCK];
     u32 address = pool.m_uBlock;
-    for (u32 slot = 0; slot < pool.m_uCapacity; ++slot, address += size) {
-        u8* record = At(address);
-        ZrDbStoreU32(record + 4, tag);
-        if (ZrDbTable::IsFreeSlot(record)) {
-            // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
-            // the slot for a reference would take its text offsets for addresses.
-            record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
-            continue;
+    for (u32 first = 0; first < pool.m_uCapacity; first += BLOCK) {
+        u32 count = 0;
+        u32 end = pool.m_uCapacity - first < BLOCK ? pool.m_uCapacity : first + BLOCK;
+        for (u32 slot = first; slot < end; ++slot, address += size) {
+            u8* record = At(address);
+            ZrDbStoreU32(record + 4, tag);
+            if (ZrDbTable::IsFreeSlot(record)) {
+                // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
+                // the slot for a reference would take its text offsets for addresses.
+                record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
+                continue;
+            }
+            record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
+            live[count++] = address;
         }
         for (const Work& w : work) {
-            u32 field = address + w.m_uOffset;
-            u8* p = record + w.m_uOffset;
             switch (w.m_uKind) {
-            case WORK_REFERENCE: {
-                u32 id = ZrDbLoadU32(p);
-                if (m_bSwap)
-                    id = ZrDbImage::Swap32(id);
-                u32 target = 0;
-                if (id != ZrDb::NULL_ROW_ID && !ResolveRowId(id, &target))
+            case WORK_REFERENCE:
+                if (!ResolveReferences(live, count, w.m_uOffset))
                     return false;
-                ZrDbStoreU32(p, target);
                 break;
-            }
             case WORK_POINTER:
                 // Run-time objects are never in a file.
-                ZrDbStoreU32(p, 0);
-                if (w.m_uNullMask)
-                    record[w.m_uFlagsOffset] |= w.m_uNullMask;
+                for (u32 i = 0; i < count; ++i) {
+                    u8* record = At(live[i]);
+                    ZrDbStoreU32(record + w.m_uOffset, 0);
+                    if (w.m_uNullMask)
+                        record[w.m_uFlagsOffset] |= w.m_uNullMask;
+                }
                 break;
             case WORK_HEAP:
-                if (!Relocate(field, 1))
-                    return false;
-                if (u32 data = ZrDbLoadU32(p); data && !Buffer(data, w.m_uType))
-                    return false;
+                for (u32 i = 0; i < count; ++i) {
+                    u32 field = live[i] + w.m_uOffset;
+                    if (!Relocate(field, 1))
+                        return false;
+                    if (u32 data = ZrDbLoadU32(At(field)); data && !Buffer(data, w.m_uType))
+                        return false;
+                }
                 break;
             default:
-                if (!FixUpField(field, w.m_uType, w.m_uLength, false))
-                    return false;
+                for (u32 i = 0; i < count; ++i) {
+                    if (!FixUpField(live[i] + w.m_uOffset, w.m_uType, w.m_uLength, false))
+                        return false;
+                }
                 break;
             }
         }
-        record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
     }
     return true;
 }

@@ -571,3 +571,61 @@ TEST_F(DbImageTest, ALoadedTableFillsItsFirstFreeSlotFirst)
     }
     EXPECT_EQ(slots, (std::vector<u32>{1, 2, 5, 4, 0})); // the new record's null key first
 }
+
+TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
+{
+    // One column's references alternate between two tables and none, over more records than the loader
+    // takes at once: each must name its own table's record after loading, in both byte orders.
+    ZrDbTable* tables[2] = {m_pDb->CreateTable("A", 100), m_pDb->CreateTable("B", 100)};
+    std::vector<ZrDbRowRef> targets[2];
+    for (u32 t = 0; t < 2; ++t) {
+        ZrDbColumn* tag = tables[t]->AddColumn("tag", ZrDb::COLUMN_TYPE_UINT32);
+        for (u32 i = 0; i < 5 + 2 * t; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(tables[t]->NewRecord(&row));
+            At(row, tag).SetUint(100 * (t + 1) + i);
+            targets[t].push_back(row);
+        }
+    }
+    ZrDbTable* from = m_pDb->CreateTable("From", 1000);
+    ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    std::vector<u32> expected; // the target's tag, 0 for none
+    for (u32 i = 0; i < 150; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(from->NewRecord(&row));
+        u32 pick = (i * 7) % 5; // A, B, none, B, A in turn
+        if (pick == 2) {
+            At(row, to).SetNull();
+            expected.push_back(0);
+            continue;
+        }
+        u32 t = pick % 2;
+        u32 k = (i * 3) % targets[t].size();
+        At(row, to).SetRecord(targets[t][k].m_uRecord);
+        expected.push_back(100 * (t + 1) + k);
+    }
+    Bytes image = Save(m_pDb);
+    for (const Bytes& bytes : {image, SwapImage(image, m_pDb)}) {
+        ZrDb* db = ZrDb::Create();
+        ASSERT_TRUE(Load(db, bytes));
+        ZrDbTable* loaded = db->GetTable(static_cast<u32>(db->FindTable("From")));
+        const ZrDbColumn* column = loaded->GetColumn(static_cast<u32>(loaded->FindColumn("to")));
+        for (u32 i = 0; i < expected.size(); ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(loaded->RecordOfRowIndex(&row, i));
+            ZrDbValue v = At(row, column);
+            if (!expected[i]) {
+                EXPECT_TRUE(v.IsNull() || v.GetRecord() == 0) << i;
+                continue;
+            }
+            u32 index;
+            ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(v.GetRecord(), &index);
+            ASSERT_NE(owner, nullptr) << i;
+            EXPECT_STREQ(owner->GetName(), expected[i] < 200 ? "A" : "B") << i;
+            ZrDbValue tag;
+            tag.BindRecord(v.GetRecord(), owner->GetColumn(0));
+            EXPECT_EQ(tag.GetUint(), expected[i]) << i;
+        }
+        ZrDb::Destroy(db);
+    }
+}

@@ -798,22 +798,24 @@ void ZrDbOrderedMultiIndex::InsertMany(const u32* records, u32 count)
     }
     // Each insertion goes after every equal key: the result is the records sorted by key, equal keys in
     // the order given.
-    // The keys' references are made once, not at every comparison.
-    ZrDbVector<ZrDbFieldRef> keys(count);
-    order.resize(count);
-    for (u32 i = 0; i < count; ++i) {
-        order[i] = i;
-        keys[i] = m_kKey.Of(records[i]);
-    }
-    std::sort(order.begin(), order.end(), [&](u32 a, u32 b) {
-        i32 c = m_kKey.Compare(keys[a], keys[b]);
-        return c < 0 || (c == 0 && a < b);
-    });
     u32 distinct = 1;
-    for (u32 i = 1; i < count; ++i)
-        distinct += m_kKey.Compare(keys[order[i - 1]], keys[order[i]]) != 0 ? 1 : 0;
-    for (u32 i = 0; i < count; ++i)
-        order[i] = records[order[i]];
+    if (!SortByWords(records, count, &order, &distinct)) {
+        // The keys' references are made once, not at every comparison.
+        ZrDbVector<ZrDbFieldRef> keys(count);
+        order.resize(count);
+        for (u32 i = 0; i < count; ++i) {
+            order[i] = i;
+            keys[i] = m_kKey.Of(records[i]);
+        }
+        std::sort(order.begin(), order.end(), [&](u32 a, u32 b) {
+            i32 c = m_kKey.Compare(keys[a], keys[b]);
+            return c < 0 || (c == 0 && a < b);
+        });
+        for (u32 i = 1; i < count; ++i)
+            distinct += m_kKey.Compare(keys[order[i - 1]], keys[order[i]]) != 0 ? 1 : 0;
+        for (u32 i = 0; i < count; ++i)
+            order[i] = records[order[i]];
+    }
     if (!m_kSet.Build(order.data(), count)) {
         // Out of memory for one block: the tree takes what single nodes it can get.
         for (u32 i = 0; i < count; ++i)
@@ -821,6 +823,43 @@ void ZrDbOrderedMultiIndex::InsertMany(const u32* records, u32 count)
         return;
     }
     m_uDistinct = distinct;
+}
+
+bool ZrDbOrderedMultiIndex::SortByWords(const u32* records, u32 count, ZrDbVector<u32>* sorted, u32* distinct) const
+{
+    // Integer and reference keys read as one word that orders as their compare does (null first), so the
+    // sort compares plain numbers instead of calling the compare through the key.
+    bool nullable = m_kKey.m_pColumn->m_uNullMask != 0;
+    bool reference = m_kKey.m_uRow == ZrDbIndexKey::KEY_ROW_REFERENCE;
+    if (!reference && (!m_kKey.HasWord() || (m_kKey.m_eWord >= ZrDbIndexKey::WORD_WIDE && nullable)))
+        return false;
+    struct Entry
+    {
+        u64 m_uWord;
+        u32 m_uAt; // position in the records given: equal keys keep that order
+    };
+    ZrDbVector<Entry> entries(count);
+    const ZrDbColumn* c = m_kKey.m_pColumn;
+    for (u32 i = 0; i < count; ++i) {
+        u64 word;
+        if (reference) {
+            const u8* p = ZrDbArena::Ptr(records[i]);
+            bool null = c->m_uNullMask && (p[c->m_uFlagsOffset] & c->m_uNullMask);
+            word = null ? 0 : u64(ZrDbLoadU32(p + c->m_uValueOffset)) + 1;
+        } else
+            word = m_kKey.WordOfRecord(records[i]);
+        entries[i] = Entry{word, i};
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.m_uWord < b.m_uWord || (a.m_uWord == b.m_uWord && a.m_uAt < b.m_uAt);
+    });
+    *distinct = 1;
+    sorted->resize(count);
+    for (u32 i = 0; i < count; ++i) {
+        *distinct += i > 0 && entries[i - 1].m_uWord != entries[i].m_uWord ? 1 : 0;
+        (*sorted)[i] = records[entries[i].m_uAt];
+    }
+    return true;
 }
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)

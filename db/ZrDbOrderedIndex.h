@@ -199,6 +199,10 @@ public:
     u32 GetDistinctCount() const { return m_uDistinct; }
 
 private:
+    // The records sorted by key (equal keys in the order given) and their distinct keys, comparing one word
+    // per record; false for a key without such words (texts, floats, dates, nullable wide integers).
+    bool SortByWords(const u32* records, u32 count, ZrDbVector<u32>* sorted, u32* distinct) const;
+
     u32 m_uDistinct;
 };
 

@@ -786,6 +786,10 @@ TEST_F(DbOrderedIndexTest, MultiIndexMadeOverExistingRecordsMatchesOneMadeFirst)
         {ZrDb::COLUMN_TYPE_UINT8, {7, 7, 7, 0, 255, 7, 0}},
         {ZrDb::COLUMN_TYPE_INT64, {nan, 4, 4, -1, nan, 4, 9}},
         {ZrDb::COLUMN_TYPE_FLOAT, {1.5, nan, 0.5, 1.5, -2, 0.5}},
+        // Integer and reference keys sort by one word each: signs, the top bit and nulls must order as the compare.
+        {ZrDb::COLUMN_TYPE_INT16, {-32768, 7, nan, -1, 7, 32767, -32768, 0}},
+        {ZrDb::COLUMN_TYPE_UINT32, {4294967295.0, 1, nan, 2147483648.0, 1, 0, nan, 2147483647.0}},
+        {ZrDb::COLUMN_TYPE_REFERENCE, {9, 3, nan, 9, 4294967295.0, 3, 2147483649.0, nan, 1}},
     };
     for (const Case& c : cases) {
         std::vector<i64> ids[2];
@@ -808,6 +812,8 @@ TEST_F(DbOrderedIndexTest, MultiIndexMadeOverExistingRecordsMatchesOneMadeFirst)
                     v.SetNull();
                 else if (c.type == ZrDb::COLUMN_TYPE_FLOAT)
                     v.SetFloat(static_cast<f32>(c.keys[i]));
+                else if (c.type == ZrDb::COLUMN_TYPE_REFERENCE)
+                    v.SetRecord(static_cast<u32>(c.keys[i]));
                 else
                     v.SetInt(static_cast<i64>(c.keys[i]));
             }

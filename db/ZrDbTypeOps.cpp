@@ -373,6 +373,23 @@ ZrDbCompareFn ZrDbSelectCompare(u16 type, u32 mode)
     return group ? group->m_pCompare : nullptr;
 }
 
+bool ZrDbHashIdentifiesValue(u16 type)
+{
+    // Their hash is the value itself (sign-extended or offset by the column's base year): no two values share one.
+    const Group* group = FindGroup(type, 1);
+    for (const Group* g : {&kU8, &kU16, &kU24, &kU32, &kS8, &kS16, &kS24, &kS32, &kRef, &kYear}) {
+        if (group == g)
+            return true;
+    }
+    return false;
+}
+
+bool ZrDbHashIsWord32(u16 type)
+{
+    const Group* group = FindGroup(type, 1);
+    return group && group->m_pHash == kU32.m_pHash;
+}
+
 u32 ZrDbTypeOps::BoundMode(u32 mode, u16 type)
 {
     if (!ZrDb::IsStringType(type))

@@ -72,3 +72,8 @@ bool ZrDbPredicateFalse(u32 record, const ZrDbCondition& condition);
 ZrDbPredicate ZrDbSelectPredicate(u16 type, u32 op, u32 mode);
 // The compare of the type group for the mode; null for codes without operations.
 ZrDbCompareFn ZrDbSelectCompare(u16 type, u32 mode);
+// True when two non-null values of one column of the type are equal exactly when their hashes are (integers
+// of at most 32 bits, references, years): a hash other than ZR_DB_NULL_HASH then settles equality alone.
+bool ZrDbHashIdentifiesValue(u16 type);
+// True when the type's hash of a non-null value is the field's 32-bit word as stored (32-bit integers, references).
+bool ZrDbHashIsWord32(u16 type);
