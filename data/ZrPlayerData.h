@@ -1,7 +1,7 @@
 // ZrPlayerData: a Players row seen by the game rules: names, age, skills with the user's offsets, role codes and
 // ratings, supporters' love, sell factor, leadership, and the rows that hang off a player (user data, history).
 //
-// Sections: 1. ZrPlayerData  2. ZrUserPlayerData (the user's own record of a player; its rules come later)
+// ZrUserPlayerData, the user's own record of a player, is in its own file.
 #pragma once
 
 #include "core/ZrColor.h"
@@ -246,20 +246,5 @@ private:
     u32 YearsSinceJoin(const ZrDate& date) const;
 };
 
-//-----------------------------------------------------------------------------
-// 2. ZrUserPlayerData
-//-----------------------------------------------------------------------------
-class ZrUserPlayerData : public ZrDataRecordWord
-{
-public:
-    ZR_RTTI_DECLARE_CLASS();
-    using ZrDataRecordWord::ZrDataRecordWord;
-
-    // Skill offsets in percent of the base value (UserPlayers columns 48..63).
-    f32 GetSkillOffset(u32 skill) const;
-    void SetSkillOffset(u32 skill, f32 offset) const;
-    f32 GetEnergy() const;
-    void SetEnergy(f32 energy) const;
-    // Mean of the three supporters' love values.
-    f32 GetMeanSupportersLove() const;
-};
+// The user's own record of a player, which the player's rows lead to.
+#include "data/ZrUserPlayerData.h"
