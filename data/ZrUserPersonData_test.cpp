@@ -4,8 +4,11 @@
 
 #include "core/ZrSettings.h"
 #include "data/ZrPersonData.h"
+#include "data/ZrSquadData.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestSimulationConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -182,4 +185,23 @@ TEST_F(UserPersonDataTest, CriterionComesFromTheNonplayerType)
         EXPECT_EQ(user.GetCriterion(), criterion) << int(type);
     }
     EXPECT_TRUE(user.IsNonplayer());
+}
+
+TEST_F(UserPersonDataTest, TeamValueAddsTheConfidentExpectationToTheSquadRating)
+{
+    ASSERT_TRUE(ZrTestLoadSimulationConfig());
+    const u32 squad = m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    ZrSquadsDataTable::SetDataValidated(squad, 1);
+    ZrPersonData person(m_pData->GetPersonsTable()->CreateRow().m_uRecord);
+    ZrPersonsDataTable::SetSquad(person.GetRecord(), ZrDbRowRef::FromRecord(squad));
+    ZrPersonsDataTable::SetAgreeableness(person.GetRecord(), 100);
+    ZrPersonsDataTable::SetOpenness(person.GetRecord(), -100);
+    ZrUserPersonData user = person.GetUserPersonData();
+    const f32 rating = ZrSquadData(squad).ComputeRating(0, true, true);
+    for (auto [bias, expected] : {std::pair{0.0f, rating}, {0.2f, std::min(1.0f, rating + 0.18f)},
+                                  {-2.0f, 0.0f}}) {
+        user.GetState()->m_fExpectationBias = bias;
+        user.UpdateTeamValue();
+        EXPECT_NEAR(ZrUserPersonsDataTable::GetTeamAbsoluteValue(user.GetRecord()), expected, 1e-6f) << bias;
+    }
 }
