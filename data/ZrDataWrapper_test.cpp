@@ -1,14 +1,19 @@
 // ZrDataWrapper tests: the type operations of wrapper values (and their failures), lists of wrappers, the wrapper
 // classes' type ids, and the companion caches with their registry: flush and deleted rows.
+#include "data/ZrBehaviorData.h"
 #include "data/ZrDataWrapper.h"
 
 #include "data/ZrFormationData.h"
+#include "data/ZrNeuralNet.h"
 #include "data/ZrPatternSet.h"
 #include "data/ZrPersonData.h"
 #include "data/ZrRelationData.h"
 #include "data/ZrRowWrappers.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrSquadDataVolatile.h"
+#include "data/ZrStatusData.h"
+#include "data/ZrTransferPlayerData.h"
+#include "data/ZrUserPersonData.h"
 #include "data/ZrPlayerData.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrTestDataWorld.h"
@@ -45,7 +50,19 @@ TEST_F(DataWrapperTest, WrapperClassesOfTheGameDatabaseModule)
         {"ZrPersonData", 0x01002000, sizeof(ZrPersonData)},
         {"ZrSquadData", 0x01002900, sizeof(ZrSquadData)},
         {"ZrSquadDataVolatile", 0x01002F00, sizeof(ZrSquadDataVolatile)},
-        {"ZrPlayerData", 0x01008E00, sizeof(ZrPlayerData)},
+        {"ZrPlayerData", 0x01000F00, sizeof(ZrPlayerData)},
+        {"ZrUserPlayerData", 0x01002C00, sizeof(ZrUserPlayerData)},
+        {"ZrUserPersonData", 0x01001A00, sizeof(ZrUserPersonData)},
+        {"ZrBehaviorData", 0x01001500, sizeof(ZrBehaviorData)},
+        {"ZrTransferPlayerData", 0x01002300, sizeof(ZrTransferPlayerData)},
+        {"ZrStatusData", 0x01000700, sizeof(ZrStatusData)},
+        {"ZrNeuralNetRecurrent", 0x01003F00, sizeof(ZrNeuralNetRecurrent)},
+        {"ZrNeuralActivationLogistic", 0x01003D00, sizeof(ZrNeuralActivationLogistic)},
+        {"ZrAssistantTrainer", 0x01003200, sizeof(ZrAssistantTrainer)},
+        {"ZrPlayerData::VisAttitude", 0x01002E00, 4},
+        {"ZrUserPersonData::VisMood", 0x01007800, 4},
+        {"ZrBehaviorData::BadBehaviorType", 0x01007100, 4},
+        {"ZrUserPlayerEnum::State", 0x01008400, 4},
         {"ZrFormationData", 0x01006A00, sizeof(ZrFormationData)},
         {"ZrPatternSet", 0x01003400, sizeof(ZrPatternSet)},
         {"ZrPlayersDataTypes::PreferredFoot", 0x01007F00, 4},

@@ -1,8 +1,12 @@
-// ZrPersonData: a Persons row seen by the game rules; here the two measures drawn from the personality traits.
+// ZrPersonData: a Persons row seen by the game rules: the measures drawn from the personality traits, and the rows
+// that hang off a person (his player, user player and user person), made on demand.
 #include "data/ZrPersonData.h"
 
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserPersonData.h"
 
 namespace
 {
@@ -16,6 +20,12 @@ ZR_SETTING_FLOAT(g_fSetNeuroticism, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_
                  ZrSettings::CATEGORY_TUNABLE, 0.0f);
 ZR_SETTING_FLOAT(g_fSetExtroversion, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_EXTROVERSION",
                  ZrSettings::CATEGORY_TUNABLE, 0.0f);
+ZR_SETTING_FLOAT(g_fSetOpenness, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_OPENNESS", ZrSettings::CATEGORY_TUNABLE,
+                 0.0f);
+ZR_SETTING_FLOAT(g_fSetAgreeableness, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_AGREEABLENESS",
+                 ZrSettings::CATEGORY_TUNABLE, 0.0f);
+ZR_SETTING_FLOAT(g_fTeamConfidenceLimit, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_TEAMCONFIDENCE_LIMIT",
+                 ZrSettings::CATEGORY_TUNABLE, 0.9f);
 ZR_SETTING_FLOAT(g_fSetConscientiousness, "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_CONSCIENTIOUSNESS",
                  ZrSettings::CATEGORY_TUNABLE, 0.0f);
 
@@ -60,4 +70,131 @@ f32 ZrPersonData::GetFieriness() const
     Traits t = ReadTraits(m_pkRecord);
     f32 x = (t.m_fExtroversion - t.m_fConscientiousness) * 0.5f;
     return Limit(x, g_fFierinessLimit);
+}
+
+f32 ZrPersonData::GetTeamConfidence() const
+{
+    if (IsNull())
+        return 0.0f;
+    f32 o = g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
+    f32 a = g_bManualModification ? g_fSetAgreeableness : f32(ZrPersonsDataTable::GetAgreeableness(m_pkRecord)) / 100.0f;
+    f32 x = (a - o) * 0.5f;
+    return Limit(x, g_fTeamConfidenceLimit);
+}
+
+void ZrPersonData::SetSquad(const ZrSquadData& squad) const
+{
+    if (m_pkRecord)
+        ZrPersonsDataTable::SetSquad(m_pkRecord, squad.GetRow());
+}
+
+namespace
+{
+i8 TraitByte(f32 x)
+{
+    return i8(i32(x * 100.0f));
+}
+} // namespace
+
+void ZrPersonData::SetNeuroticism(f32 x) const
+{
+    if (m_pkRecord)
+        ZrPersonsDataTable::SetNeuroticism(m_pkRecord, TraitByte(x));
+}
+
+void ZrPersonData::SetAgreeableness(f32 x) const
+{
+    if (m_pkRecord)
+        ZrPersonsDataTable::SetAgreeableness(m_pkRecord, TraitByte(x));
+}
+
+void ZrPersonData::SetExtroversion(f32 x) const
+{
+    if (m_pkRecord)
+        ZrPersonsDataTable::SetExtroversion(m_pkRecord, TraitByte(x));
+}
+
+void ZrPersonData::SetConscientiousness(f32 x) const
+{
+    if (m_pkRecord)
+        ZrPersonsDataTable::SetConscientiousness(m_pkRecord, TraitByte(x));
+}
+
+void ZrPersonData::SetOpenness(f32 x) const
+{
+    if (m_pkRecord)
+        ZrPersonsDataTable::SetOpenness(m_pkRecord, TraitByte(x));
+}
+
+namespace
+{
+void SelectPlayersOf(u32 person, ZrDbRowVector* rows)
+{
+    rows->clear();
+    if (person)
+        ZrDataTable::SelectEqualIn(ZrPlayersDataTable::GetBound(), ZrPlayersDataTable::COLUMN_PERSON,
+                                   ZrDataKey::Row(ZrDbRowRef::FromRecord(person)), rows);
+}
+} // namespace
+
+bool ZrPersonData::IsUserPlayer() const
+{
+    ZrDbRowVector players;
+    SelectPlayersOf(m_pkRecord, &players);
+    for (const ZrDbRowRef& row : players)
+        if (ZrPlayersDataTable::GetUserPlayer(row.m_uRecord).m_uRecord)
+            return true;
+    return false;
+}
+
+u32 ZrPersonData::FindUserPerson() const
+{
+    const ZrUserPersonsDataTable* table = ZrUserPersonsDataTable::GetBound();
+    if (!table || !m_pkRecord)
+        return 0;
+    ZrDbRowVector rows;
+    table->SelectByColumn0(GetRow(), &rows);
+    return rows.empty() ? 0 : rows.front().m_uRecord;
+}
+
+bool ZrPersonData::IsUserNonplayer() const
+{
+    u32 userPerson = FindUserPerson();
+    const ZrNonplayersDataTable* table = ZrNonplayersDataTable::GetBound();
+    if (!userPerson || !table)
+        return false;
+    return table->CountByColumn0(ZrDbRowRef::FromRecord(userPerson)) > 0;
+}
+
+u32 ZrPersonData::GetOrCreatePlayer() const
+{
+    ZrDbRowVector players;
+    SelectPlayersOf(m_pkRecord, &players);
+    if (!players.empty())
+        return players.front().m_uRecord;
+    ZrPlayersDataTable* table = ZrPlayersDataTable::GetBound();
+    if (!table || !m_pkRecord)
+        return 0;
+    ZrDbRowRef row = table->CreateRow();
+    if (row.m_uRecord)
+        ZrPlayersDataTable::SetPerson(row.m_uRecord, GetRow());
+    return row.m_uRecord;
+}
+
+ZrUserPlayerData ZrPersonData::GetUserPlayerData() const
+{
+    return ZrPlayerData(GetOrCreatePlayer()).GetUserPlayerData();
+}
+
+ZrUserPersonData ZrPersonData::GetUserPersonData() const
+{
+    u32 userPerson = FindUserPerson();
+    ZrUserPersonsDataTable* table = ZrUserPersonsDataTable::GetBound();
+    if (!userPerson && table && m_pkRecord) {
+        ZrDbRowRef row = table->CreateRow();
+        if (row.m_uRecord)
+            ZrUserPersonsDataTable::SetPerson(row.m_uRecord, GetRow());
+        userPerson = row.m_uRecord;
+    }
+    return ZrUserPersonData(userPerson);
 }

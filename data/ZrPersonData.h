@@ -1,7 +1,12 @@
-// ZrPersonData: a Persons row seen by the game rules; here the two measures drawn from the personality traits.
+// ZrPersonData: a Persons row seen by the game rules: the measures drawn from the personality traits, and the rows
+// that hang off a person (his player, user player and user person), made on demand.
 #pragma once
 
 #include "data/ZrDataWrapper.h"
+
+class ZrSquadData;
+class ZrUserPersonData;
+class ZrUserPlayerData;
 
 class ZrPersonData : public ZrDataRecordWord
 {
@@ -13,4 +18,26 @@ public:
     f32 GetEmotionality() const;
     // (extroversion - conscientiousness) / 2 within the fieriness limit; 0 for a null person.
     f32 GetFieriness() const;
+    // (agreeableness - openness) / 2 within the team-confidence limit.
+    f32 GetTeamConfidence() const;
+
+    void SetSquad(const ZrSquadData& squad) const;
+    // Each stores trunc(x * 100).
+    void SetNeuroticism(f32 x) const;
+    void SetAgreeableness(f32 x) const;
+    void SetExtroversion(f32 x) const;
+    void SetConscientiousness(f32 x) const;
+    void SetOpenness(f32 x) const;
+
+    // A Players row of this person whose player has a UserPlayers row.
+    bool IsUserPlayer() const;
+    // A UserPersons row of this person with a Nonplayers row.
+    bool IsUserNonplayer() const;
+    // The first Players record of the person, or a new one with only pPerson set; 0 when none can be made.
+    u32 GetOrCreatePlayer() const;
+    ZrUserPlayerData GetUserPlayerData() const;
+    // The first UserPersons row of the person, made when missing.
+    ZrUserPersonData GetUserPersonData() const;
+    // The first UserPersons record of the person; 0 when none.
+    u32 FindUserPerson() const;
 };

@@ -1,6 +1,9 @@
 // ZrPersonData tests: emotionality and fieriness from the personality traits, their limits and the debug override.
 #include "data/ZrPersonData.h"
 
+#include "data/ZrPlayerData.h"
+#include "data/ZrUserPersonData.h"
+
 #include "core/ZrSettings.h"
 #include "tests/ZrTestDataWorld.h"
 
@@ -50,4 +53,50 @@ TEST_F(PersonDataTest, LimitsAndTheDebugTraitsAreReadOnEveryCall)
     EXPECT_FLOAT_EQ(data.GetFieriness(), -0.9f);
     ASSERT_TRUE(ZrSettings::SetBool("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_MANUAL_MODIFICATION_DEBUG", rights, false));
     EXPECT_FLOAT_EQ(data.GetEmotionality(), 0.9f);
+}
+
+TEST_F(PersonDataTest, TeamConfidenceAndTraitSetters)
+{
+    const struct
+    {
+        i8 m_iAgreeableness, m_iOpenness;
+        f32 m_fConfidence;
+    } cases[] = {{100, -100, 0.9f}, {-100, 100, -0.9f}, {40, -20, 0.3f}, {0, 0, 0.0f}};
+    for (const auto& c : cases) {
+        ZrPersonData data(m_pData->GetPersonsTable()->CreateRow().m_uRecord);
+        ZrPersonsDataTable::SetAgreeableness(data.GetRecord(), c.m_iAgreeableness);
+        ZrPersonsDataTable::SetOpenness(data.GetRecord(), c.m_iOpenness);
+        EXPECT_FLOAT_EQ(data.GetTeamConfidence(), c.m_fConfidence) << int(c.m_iAgreeableness);
+    }
+    ZrPersonData data(m_pData->GetPersonsTable()->CreateRow().m_uRecord);
+    // Truncated toward zero, not rounded.
+    data.SetOpenness(0.999f);
+    data.SetNeuroticism(-0.555f);
+    EXPECT_EQ(ZrPersonsDataTable::GetOpenness(data.GetRecord()), 99);
+    EXPECT_EQ(ZrPersonsDataTable::GetNeuroticism(data.GetRecord()), -55);
+}
+
+TEST_F(PersonDataTest, RowsOfAPersonAreMadeOnceOnDemand)
+{
+    ZrPersonData person(m_pData->GetPersonsTable()->CreateRow().m_uRecord);
+    EXPECT_FALSE(person.IsUserPlayer());
+    EXPECT_FALSE(person.IsUserNonplayer());
+
+    const u32 userPersons = m_pData->GetUserPersonsTable()->GetLiveRowCount();
+    ZrUserPersonData first = person.GetUserPersonData();
+    ZrUserPersonData second = person.GetUserPersonData();
+    EXPECT_NE(first.GetRecord(), 0u);
+    EXPECT_EQ(first.GetRecord(), second.GetRecord());
+    EXPECT_EQ(first.GetState(), second.GetState());
+    EXPECT_EQ(m_pData->GetUserPersonsTable()->GetLiveRowCount(), userPersons + 1);
+
+    u32 player = person.GetOrCreatePlayer();
+    EXPECT_EQ(person.GetOrCreatePlayer(), player);
+    EXPECT_EQ(ZrPlayersDataTable::GetPerson(player).m_uRecord, person.GetRecord());
+    person.GetUserPlayerData();
+    EXPECT_TRUE(person.IsUserPlayer());
+
+    ZrDbRowRef nonplayer = m_pData->GetNonplayersTable()->CreateRow();
+    ZrNonplayersDataTable::SetUserPerson(nonplayer.m_uRecord, first.GetRow());
+    EXPECT_TRUE(person.IsUserNonplayer());
 }

@@ -1,7 +1,7 @@
 // ZrPlayerData: a Players row seen by the game rules: names, age, skills with the user's offsets, role codes and
 // ratings, supporters' love, sell factor, leadership, and the rows that hang off a player (user data, history).
 //
-// Index: settings and labels; columns; names; user data and history; roles and skills; ratings; ZrUserPlayerData.
+// Index: settings and labels; columns; names; user data and history; roles and skills; ratings.
 #include "data/ZrPlayerData.h"
 
 #include "core/ZrColor.h"
@@ -35,8 +35,7 @@ void BuildPlayerData(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_DATA_DEFINE_VALUE_CLASS(ZrPlayerData, "ZrPlayerData", 142, 0, BuildPlayerData)
-ZR_DATA_DEFINE_VALUE_CLASS(ZrUserPlayerData, "ZrUserPlayerData", 143, 0, nullptr)
+ZR_DATA_DEFINE_VALUE_CLASS(ZrPlayerData, "ZrPlayerData", 15, 0, BuildPlayerData)
 
 // ------------------------------------------------------------------------------------------------
 // Settings and labels
@@ -280,14 +279,6 @@ std::u16string LastWordOrAll(const ZrString16& text)
     return words.size() >= 2 ? words.back() : Std(text);
 }
 
-ZrDbColumn* UserPlayersColumn(u32 position)
-{
-    ZrDataTable* table = ZrUserPlayersDataTable::GetBound();
-    return table ? table->GetColumn(position) : nullptr;
-}
-
-constexpr u32 USER_ENERGY_COLUMN = 47;
-constexpr u32 USER_FIRST_OFFSET_COLUMN = 48;
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -1003,44 +994,4 @@ void ZrPlayerData::FromRecords(const ZrDbRowVector& rows, std::vector<ZrPlayerDa
     out.reserve(rows.size());
     for (const ZrDbRowRef& row : rows)
         out.emplace_back(row.m_uRecord);
-}
-
-// ------------------------------------------------------------------------------------------------
-// ZrUserPlayerData
-// ------------------------------------------------------------------------------------------------
-
-f32 ZrUserPlayerData::GetSkillOffset(u32 skill) const
-{
-    ZrDbColumn* column = skill < ZrPlayerData::SKILL_COUNT ? UserPlayersColumn(USER_FIRST_OFFSET_COLUMN + skill) : nullptr;
-    return column && m_pkRecord ? ZrDataTable::ReadField<f32>(column, m_pkRecord) : 0.0f;
-}
-
-void ZrUserPlayerData::SetSkillOffset(u32 skill, f32 offset) const
-{
-    ZrDbColumn* column = skill < ZrPlayerData::SKILL_COUNT ? UserPlayersColumn(USER_FIRST_OFFSET_COLUMN + skill) : nullptr;
-    if (column && m_pkRecord)
-        ZrDataTable::WriteFloat(column, m_pkRecord, offset);
-}
-
-f32 ZrUserPlayerData::GetEnergy() const
-{
-    ZrDbColumn* column = UserPlayersColumn(USER_ENERGY_COLUMN);
-    return column && m_pkRecord ? ZrDataTable::ReadField<f32>(column, m_pkRecord) : 100.0f;
-}
-
-void ZrUserPlayerData::SetEnergy(f32 energy) const
-{
-    ZrDbColumn* column = UserPlayersColumn(USER_ENERGY_COLUMN);
-    if (column && m_pkRecord)
-        ZrDataTable::WriteFloat(column, m_pkRecord, energy);
-}
-
-f32 ZrUserPlayerData::GetMeanSupportersLove() const
-{
-    if (!m_pkRecord)
-        return 0.0f;
-    using U = ZrUserPlayersDataTable;
-    return (U::GetLoveHardcoreSupporters(m_pkRecord) + U::GetLoveFamilySupporters(m_pkRecord) +
-            U::GetLoveTribuneSupporters(m_pkRecord)) /
-           3.0f;
 }

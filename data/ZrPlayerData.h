@@ -1,7 +1,7 @@
 // ZrPlayerData: a Players row seen by the game rules: names, age, skills with the user's offsets, role codes and
 // ratings, supporters' love, sell factor, leadership, and the rows that hang off a player (user data, history).
 //
-// Sections: 1. ZrPlayerData  2. ZrUserPlayerData (the user's own record of a player; its rules come later)
+// ZrUserPlayerData, the user's own record of a player, is in its own file.
 #pragma once
 
 #include "core/ZrColor.h"
@@ -205,25 +205,46 @@ public:
 
     static void FromRecords(const ZrDbRowVector& rows, std::vector<ZrPlayerData>& out);
 
+    //--- match attitude (a point in [-1, 1]^2 and its class, set before kick-off)
+    enum VisAttitude : i32
+    {
+        ATTITUDE_CONCENTRATED = 0,
+        ATTITUDE_APPREHENSIVE = 1,
+        ATTITUDE_TENSE = 2,
+        ATTITUDE_NERVOUS = 3,
+        ATTITUDE_ENERGETIC = 4,
+        ATTITUDE_FRUSTRATED = 5,
+        ATTITUDE_DISTRACTED = 6,
+        ATTITUDE_RELAXED = 7,
+        ATTITUDE_SOFT = 8,
+    };
+    static constexpr u32 PERFORMANCE_ACTION_COUNT = 9;
+    // From the squad's collective attitude and captain: card state, reset, mood biases, point, class.
+    void StartAttitude() const;
+    void ResetMatchState() const;
+    // From the user person's mood point; 0 for a player without a UserPlayers row. Makes no row.
+    void SetMoodBiases() const;
+    void UpdateAttitudePoint() const;
+    void ClassifyAttitude() const;
+    // Mode 0 (trainer), 1 or 2; actions 0..8, any other reads nothing and writes nothing.
+    void ApplyPerformanceAction(u32 mode, u32 action) const;
+    // The captain's point; (0, 0) without a captain.
+    void GetCaptainAttitude(f32* x, f32* y) const;
+    static f32 GetConcentrationThreshold();
+    // Class, intensity and the direction and size of the change, from a point and the previous one.
+    struct AttitudeClass
+    {
+        i32 m_eClass;
+        f32 m_fIntensity;
+        i32 m_eDirection;
+        f32 m_fChangeSize;
+    };
+    static AttitudeClass ClassifyAttitudePoint(f32 x, f32 y, f32 previousX, f32 previousY);
+
 private:
     // Years since joining as an unsigned count; a join year after the date's year counts as 0.
     u32 YearsSinceJoin(const ZrDate& date) const;
 };
 
-//-----------------------------------------------------------------------------
-// 2. ZrUserPlayerData
-//-----------------------------------------------------------------------------
-class ZrUserPlayerData : public ZrDataRecordWord
-{
-public:
-    ZR_RTTI_DECLARE_CLASS();
-    using ZrDataRecordWord::ZrDataRecordWord;
-
-    // Skill offsets in percent of the base value (UserPlayers columns 48..63).
-    f32 GetSkillOffset(u32 skill) const;
-    void SetSkillOffset(u32 skill, f32 offset) const;
-    f32 GetEnergy() const;
-    void SetEnergy(f32 energy) const;
-    // Mean of the three supporters' love values.
-    f32 GetMeanSupportersLove() const;
-};
+// The user's own record of a player, which the player's rows lead to.
+#include "data/ZrUserPlayerData.h"

@@ -34,15 +34,24 @@ public:
     ZrDbRowRef GetHistoryRow(const ZrDbRowRef& division, const ZrDbRowRef& squad, u32 year);
 
     // Field order and widths are the block's layout; the unnamed values belong to the player and squad logic.
-    f32 m_fValue1 = 0.5f;
+    f32 m_fPerformance = 0.5f;
     f32 m_fMatchRatingBonus = 0.0f;
-    f32 m_afValues3[3] = {0.0f, 0.0f, 0.0f};
+    // The match attitude's inputs and point (ZrPlayerData::StartAttitude).
+    f32 m_fPerformanceFeedback = 0.0f;
+    f32 m_fFoulLevel = 0.0f;
+    f32 m_fFoulFeedback = 0.0f;
     i32 m_iValue6 = 0;
-    f32 m_afValues7[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    i32 m_iValue14 = 0;
-    f32 m_fValue15 = 0.0f;
-    i32 m_iValue16 = 0;
-    f32 m_fValue17 = 0.0f;
+    f32 m_fCardEffect = 0.0f;
+    f32 m_fMoodBiasLow = 0.0f;
+    f32 m_fMoodBiasHigh = 0.0f;
+    f32 m_fPreviousX = 0.0f;
+    f32 m_fPreviousY = 0.0f;
+    f32 m_fX = 0.0f;
+    f32 m_fY = 0.0f;
+    i32 m_eAttitudeClass = 0;
+    f32 m_fIntensity = 0.0f;
+    i32 m_eChangeDirection = 0;
+    f32 m_fChangeSize = 0.0f;
     bool m_bAvailable = true;
     u8 m_bBooked = 0;
     f32 m_fMarketValue = 0.5f;

@@ -59,7 +59,7 @@ TEST_F(PlayerDataVolatileTest, OneObjectPerPlayerUntilReleased)
 TEST_F(PlayerDataVolatileTest, TheMatchDayResetKeepsTheSaleFlagAndClearsTheMatchFields)
 {
     ZrPlayerDataVolatile data;
-    EXPECT_EQ(data.m_fValue1, 0.5f);
+    EXPECT_EQ(data.m_fPerformance, 0.5f);
     EXPECT_TRUE(data.m_bAvailable);
     EXPECT_EQ(data.m_uExitMinute, 255);
     EXPECT_EQ(data.m_pkOwner, 0u);

@@ -2,6 +2,7 @@
 // competition rules) and the reflected holder of the preferred-foot enumeration.
 #include "data/ZrRowWrappers.h"
 
+#include "data/ZrDataTables.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrGroupData, "ZrGroupData", 101, 0, nullptr)
@@ -28,3 +29,11 @@ void BuildPlayersDataTypes(ZrRttiGenericClass* type)
 // No parent and no members: a holder of constants that nothing creates.
 ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrPlayersDataTypes, "ZrPlayersDataTypes", RTTI_MODULE_DATABASE, 128,
                                   ZR_RTTI_FLAGS_NEVER_CREATED, BuildPlayersDataTypes)
+
+void ZrNationData::GetDivisions(ZrDbRowVector& out) const
+{
+    out.clear();
+    if (m_pkRecord)
+        ZrDataTable::SelectEqualIn(ZrDivisionsDataTable::GetBound(), ZrDivisionsDataTable::COLUMN_NATION,
+                                   ZrDataKey::Row(GetRow()), &out);
+}

@@ -16,6 +16,9 @@ class ZrNationData : public ZrDataRecordWord
 public:
     ZR_RTTI_DECLARE_CLASS();
     using ZrDataRecordWord::ZrDataRecordWord;
+
+    // The Divisions records of the nation; out is emptied first.
+    void GetDivisions(ZrDbRowVector& out) const;
 };
 
 class ZrRoundData : public ZrDataRecordWord

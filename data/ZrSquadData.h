@@ -96,6 +96,12 @@ public:
     ZrSquadDataVolatile* GetVolatileData() const;
     ZrSquadDataVolatile* InitVolatileData() const;
     void SyncCaptainToVolatile() const;
+    // The expected goal difference against the opponent, from both squads' ratings.
+    f32 ComputeMatchExpectation(const ZrSquadData& opponent) const;
+    // Expectation, target and attitude for kick-off, then every player's attitude.
+    void StartMatchAttitude(const ZrSquadData& opponent) const;
+    // Prediction, ease, acceptability, openness and the collective attitude point from the match state.
+    void UpdateMatchAttitude() const;
     // Empties the squad's rating cache without initialising its companion.
     static void InvalidateRatingCache(u32 squad);
 

@@ -4,6 +4,8 @@
 
 #include "data/ZrDataWrapper.h"
 
+#include <cmath>
+
 namespace
 {
 // The reflected members, in the order scripts and streams list them; the cache, the prepared flag and the three
@@ -44,4 +46,21 @@ void ZrSquadDataVolatileCache::Destroy(ZrSquadDataVolatile* companion)
 {
     companion->~ZrSquadDataVolatile();
     ZrAllocator::Free(companion);
+}
+
+void ZrSquadDataVolatile::ClassifyResult()
+{
+    const i32 r = m_iMatchResult;
+    m_eResultClass = r >= 3 ? 0 : r >= 1 ? 1 : r == 0 ? 2 : r >= -2 ? 3 : 4;
+}
+
+void ZrSquadDataVolatile::ClassifyExpectation()
+{
+    // A sign bit decides "negative", so E - 0.2 of exactly 0 counts as not negative.
+    if (!std::signbit(m_fMatchExpectation - 0.2f) && m_iMatchResult < 0)
+        m_eExpectationClass = 0;
+    else if (std::signbit(m_fMatchExpectation + 0.2f) && m_iMatchResult >= 0)
+        m_eExpectationClass = 2;
+    else
+        m_eExpectationClass = 1;
 }

@@ -38,6 +38,19 @@ public:
     void SetPreparedForMatch() { m_bPreparedForMatch = true; }
     void SetCaptainPlayerData(const ZrPlayerData& captain) { m_kCaptainPlayerData = captain; }
     void SetMatchClass(i32 value) { m_eMatchClass = value; }
+    void SetMatchExpectation(f32 value) { m_fMatchExpectation = value; }
+    void SetMatchWeight(f32 value) { m_fMatchWeight = value; }
+    void SetOnTarget(bool value) { m_bOnTarget = value; }
+    void SetMatchPrediction(f32 value) { m_fMatchPrediction = value; }
+    void SetEaseResult(f32 value) { m_fEaseResult = value; }
+    void SetAcceptabilityResult(f32 value) { m_fAcceptabilityResult = value; }
+    void SetOpenMatch(f32 value) { m_fOpenMatch = value; }
+    void SetAttitudeBase(const ZrVec2& value) { m_vAttitudeBase = value; }
+
+    // m_eResultClass from the goal difference: 0 for 3 or more up .. 4 for 3 or more down (5 before any call).
+    void ClassifyResult();
+    // m_eExpectationClass: 0 a favourite behind, 2 an outsider not behind, else 1 (3 before any call).
+    void ClassifyExpectation();
 
     bool m_bInitialized = false;
     bool m_bPreparedForMatch = false;

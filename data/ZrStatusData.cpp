@@ -11,7 +11,7 @@
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrStatusData, "ZrStatusData", 7, 0, nullptr)
 
-ZrMutex* ZrStatusData::s_pMutex = nullptr;
+ZrRecursiveLock* ZrStatusData::s_pMutex = nullptr;
 
 namespace
 {
@@ -21,18 +21,18 @@ public:
     StatusLock() : m_pMutex(ZrStatusData::GetMutex())
     {
         if (m_pMutex)
-            m_pMutex->Lock();
+            m_pMutex->Enter();
     }
     ~StatusLock()
     {
         if (m_pMutex)
-            m_pMutex->Unlock();
+            m_pMutex->Leave();
     }
     StatusLock(const StatusLock&) = delete;
     StatusLock& operator=(const StatusLock&) = delete;
 
 private:
-    ZrMutex* m_pMutex;
+    ZrRecursiveLock* m_pMutex;
 };
 
 ZrDbRowRef FirstRow(const ZrDataTable* table)
@@ -76,15 +76,34 @@ void ZrStatusData::CreateMutex()
 {
     if (s_pMutex)
         return;
-    void* block = ZrAllocator::Alloc(sizeof(ZrMutex), alignof(ZrMutex));
-    s_pMutex = block ? new (block) ZrMutex() : nullptr;
+    void* block = ZrAllocator::Alloc(sizeof(ZrRecursiveLock), alignof(ZrRecursiveLock));
+    s_pMutex = block ? new (block) ZrRecursiveLock() : nullptr;
 }
 
 void ZrStatusData::DestroyMutex()
 {
     if (!s_pMutex)
         return;
-    s_pMutex->~ZrMutex();
+    s_pMutex->~ZrRecursiveLock();
     ZrAllocator::Free(s_pMutex);
     s_pMutex = nullptr;
+}
+
+namespace
+{
+ZrGameDateSource s_pGameDateSource = nullptr;
+} // namespace
+
+ZrDate GetCurrentGameDate()
+{
+    if (s_pGameDateSource)
+        return s_pGameDateSource();
+    ZrDate date(1970, 1, 1);
+    ZrStatusData::GetCurrentDate(&date);
+    return date;
+}
+
+void SetGameDateSource(ZrGameDateSource source)
+{
+    s_pGameDateSource = source;
 }

@@ -5,7 +5,7 @@
 #include "core/ZrDate.h"
 #include "rtti/ZrRttiObject.h"
 
-class ZrMutex;
+class ZrRecursiveLock;
 
 class ZrStatusData : public ZrRttiObject
 {
@@ -17,11 +17,19 @@ public:
     // Makes the row when the table is empty; nothing without a bound table.
     static void SetCurrentDate(const ZrDate& date);
 
-    // Created once when the data model starts; without it the date operations run unlocked.
+    // Created once when the data model starts; without it the date operations run unlocked. One recursive lock
+    // serves the date and the game state that reads it, so a holder of one may take the other.
     static void CreateMutex();
     static void DestroyMutex();
-    static ZrMutex* GetMutex() { return s_pMutex; }
+    static ZrRecursiveLock* GetMutex() { return s_pMutex; }
 
 private:
-    static ZrMutex* s_pMutex;
+    static ZrRecursiveLock* s_pMutex;
 };
+
+// The current game date: from the installed source, else the Status row, else 1970-01-01 00:00. The game-state
+// holder installs its own source; tests install theirs.
+ZrDate GetCurrentGameDate();
+using ZrGameDateSource = ZrDate (*)();
+// Null restores the Status row as the source.
+void SetGameDateSource(ZrGameDateSource source);

@@ -184,7 +184,7 @@ void ZrWorldGenerator::AddPlayer(u32 squad, u32 nation, u32 level, u8 role)
         p.m_auSkills[s] = u8(std::clamp(v, 0, 100));
     }
     for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
-        p.m_aiTraits[t] = i8(Draw(101));
+        p.m_aiTraits[t] = i8(i32(Draw(201)) - 100); // -100..100, both ends included
     p.m_uHeadData = u64(m_kRandom.Next()) << 32 | m_kRandom.Next();
     u32 sameLine = 0;
     for (u32 other : m_pWorld->m_vSquads[squad].m_vPlayers)

@@ -255,6 +255,21 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     persons.erase(0);
     EXPECT_EQ(persons.size(), players.size()) << "a Persons row each";
     EXPECT_EQ(main.Records("Persons").size(), players.size());
+    // Each person is in his player's squad; traits spread over -100..100, both signs present.
+    i64 lowest = 0, highest = 0;
+    for (u32 p : players) {
+        const u32 person = main.Ref("Players", p, "pPerson");
+        EXPECT_EQ(main.Ref("Persons", person, "pSquad"), main.Ref("Players", p, "pSquad"));
+        for (const char* trait : {"iOpenness", "iConscientiousness", "iExtroversion", "iAgreeableness", "iNeuroticism"}) {
+            const i64 v = main.Int("Persons", person, trait);
+            EXPECT_GE(v, -100);
+            EXPECT_LE(v, 100);
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    }
+    EXPECT_LT(lowest, -90);
+    EXPECT_GT(highest, 90);
     ASSERT_EQ(lines.size(), squads.size());
     for (const auto& [squad, count] : lines) {
         u32 total = count[0] + count[1] + count[2] + count[3];
@@ -272,6 +287,15 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     }
     EXPECT_FALSE(main.Records("Referees").empty());
     EXPECT_EQ(main.Records("Behavior").size(), 3u);
+    // One Status row holds the start date; the user's tables and the relations start empty.
+    ASSERT_EQ(main.Records("Status").size(), 1u);
+    const ZrDbValue cell = main.Value("Status", main.Records("Status")[0], "kDate");
+    const ZrDate start = ZrDbValue::ToDate(cell.GetRef());
+    EXPECT_EQ(start.GetMonth(), 7u);
+    EXPECT_EQ(start.GetMonthDay(), 1u);
+    for (const char* table : {"Relations", "UserPlayers", "UserPersons", "UserSquads", "UserPlayersIssues",
+                              "UserPlayersInjuries"})
+        EXPECT_TRUE(main.Records(table).empty()) << table;
     for (const char* table : {"PlayersNames", "PlayersSurnames", "CoachesNames", "CoachesSurnames", "RefereesNames",
                               "RefereesSurnames", "Coaches", "FakeNames"})
         EXPECT_FALSE(main.Records(table).empty()) << table;

@@ -148,6 +148,9 @@ const char* const s_apTraitColumns[ZrWorldPlayer::TRAIT_COUNT] = {
 
 const char* const s_apRoleColumns[4] = {"eFirstRole", "eSecondRole", "eThirdRole", "eFourthRole"};
 
+constexpr u32 SEASON_START_MONTH = 7;
+constexpr u32 SEASON_START_DAY = 1;
+
 const char* const s_apBehaviorColumns[5] = {
     "uBadBehaTypeViolence", "uBadBehaTypeLateness", "uBadBehaTypeMiss", "uBadBehaTypeNoCare",
     "uBadBehaTypeNoRespect",
@@ -436,6 +439,11 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         for (u32 k = 0; k < 5; ++k)
             behavior.Uint(s_apBehaviorColumns[k], b.m_auValues[k]);
     }
+
+    // The game date a new career starts from: the first day of the world year's season.
+    RowWriter status(db, "Status", &ok);
+    status.New();
+    status.Date("kDate", description.m_uYear, SEASON_START_MONTH, SEASON_START_DAY);
     return ok;
 }
 

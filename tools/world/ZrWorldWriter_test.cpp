@@ -9,7 +9,9 @@
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadData.h"
+#include "data/ZrSquadDataVolatile.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrTestDataImages.h"
@@ -55,6 +57,38 @@ protected:
         ZrDataDatabase::CreateInstance();
     }
 
+    // Generates the world file as zrworld does (seed 1, captains by the game's rule) and loads its three images.
+    void LoadWorld(const char* file, ZrWorldDescription* out)
+    {
+        ZrWorldDescription& description = *out;
+        const std::string text = ReadGameFile(file);
+        ASSERT_TRUE(description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())));
+        ZrWorld world;
+        ZrWorldGenerator generator(description, 1, &m_kBoxes);
+        generator.SetSimulationConfig(ZrSimulationConfig::Instance());
+        ASSERT_TRUE(generator.Generate(&world));
+        ZrDataDatabase::DestroyInstance();
+        ZrDataDatabase::CreateInstance();
+        ASSERT_TRUE(ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)));
+
+        ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+        for (ZrDb*& db : dbs)
+            db = ZrDb::Create();
+        ASSERT_TRUE(ZrWorldWriter::Write(world, dbs));
+        ZrDataDatabase* data = ZrDataDatabase::Instance();
+        for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+            ZrMemStream image;
+            ASSERT_TRUE(dbs[d]->Save(&image));
+            ZrDb::Destroy(dbs[d]);
+            ZrMemStream in(image.GetData(), image.GetSize());
+            u32 version = 0;
+            const bool ok = d == ZrDataSchema::DATABASE_FORMATION ? data->LoadFormationDb(&in, version) && data->BindFormationTables()
+                            : d == ZrDataSchema::DATABASE_TRAINING ? data->LoadTrainDb(&in, version) && data->BindTrainTables()
+                                                                   : data->LoadMainDb(&in, version) && data->BindMainTables();
+            ASSERT_TRUE(ok) << d;
+        }
+    }
+
     ZrFormationInformation m_kBoxes;
 };
 } // namespace
@@ -62,33 +96,8 @@ protected:
 TEST_F(WorldWriterTest, TheDefaultWorldPlaysByTheGamesRules)
 {
     ZrWorldDescription description;
-    const std::string text = ReadGameFile("World/Default.xml");
-    ASSERT_TRUE(description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())));
-    ZrWorld world;
-    ZrWorldGenerator generator(description, 1, &m_kBoxes);
-    generator.SetSimulationConfig(ZrSimulationConfig::Instance());
-    ASSERT_TRUE(generator.Generate(&world));
-    ZrDataDatabase::DestroyInstance();
-    ZrDataDatabase::CreateInstance();
-    ASSERT_TRUE(ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)));
-
-    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
-    for (ZrDb*& db : dbs)
-        db = ZrDb::Create();
-    ASSERT_TRUE(ZrWorldWriter::Write(world, dbs));
-    ZrDataDatabase* data = ZrDataDatabase::Instance();
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        ZrMemStream image;
-        ASSERT_TRUE(dbs[d]->Save(&image));
-        ZrDb::Destroy(dbs[d]);
-        ZrMemStream in(image.GetData(), image.GetSize());
-        u32 version = 0;
-        const bool ok = d == ZrDataSchema::DATABASE_FORMATION ? data->LoadFormationDb(&in, version) && data->BindFormationTables()
-                        : d == ZrDataSchema::DATABASE_TRAINING ? data->LoadTrainDb(&in, version) && data->BindTrainTables()
-                                                               : data->LoadMainDb(&in, version) && data->BindMainTables();
-        ASSERT_TRUE(ok) << d;
-    }
-
+    LoadWorld("World/Default.xml", &description);
+    ASSERT_FALSE(HasFatalFailure());
     using S = ZrSquadsDataTable;
     ZrDataTable* squads = S::GetBound();
     std::map<u32, f32> ratings;
@@ -169,4 +178,54 @@ TEST_F(WorldWriterTest, TheDefaultWorldPlaysByTheGamesRules)
         ++compared;
     }
     EXPECT_GT(compared, 0u);
+}
+
+// Kick-off in a small world: every player of both squads gets an attitude and no row is made; wrapping one squad's
+// players as user players makes one UserPlayers and one UserPersons row each, and a second pass none.
+TEST_F(WorldWriterTest, MatchAttitudeAndUserPlayersOfASmallWorld)
+{
+    ZrWorldDescription description;
+    LoadWorld("World/Small.xml", &description);
+    ASSERT_FALSE(HasFatalFailure());
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrDataTable* squads = ZrSquadsDataTable::GetBound();
+    ASSERT_GE(squads->GetLiveRowCount(), 2u);
+    const ZrSquadData home(squads->GetRowAt(0).m_uRecord);
+    const ZrSquadData away(squads->GetRowAt(1).m_uRecord);
+
+    auto rowCounts = [data]() {
+        return std::vector<u32>{data->GetUserPlayersTable()->GetLiveRowCount(),
+                                data->GetUserPersonsTable()->GetLiveRowCount(),
+                                data->GetPersonsTable()->GetLiveRowCount(), data->GetPlayersTable()->GetLiveRowCount()};
+    };
+    const std::vector<u32> before = rowCounts();
+    home.StartMatchAttitude(away);
+    away.StartMatchAttitude(home);
+    EXPECT_EQ(rowCounts(), before);
+    for (const ZrSquadData& squad : {home, away}) {
+        ZrPlayerList players;
+        squad.GetPlayers(players);
+        ASSERT_FALSE(players.empty());
+        for (const ZrPlayerData& player : players) {
+            const ZrPlayerDataVolatile* v = player.GetVolatile();
+            EXPECT_GE(v->m_eAttitudeClass, 0);
+            EXPECT_LE(v->m_eAttitudeClass, 8);
+            EXPECT_TRUE(v->m_fX >= -1.0f && v->m_fX <= 1.0f) << v->m_fX;
+            EXPECT_TRUE(v->m_fY >= -1.0f && v->m_fY <= 1.0f) << v->m_fY;
+        }
+    }
+    // Opposite expectations: the two sides see the same match from both ends.
+    EXPECT_NEAR(home.GetVolatileData()->m_fMatchExpectation, -away.GetVolatileData()->m_fMatchExpectation, 1e-4f);
+
+    ZrPlayerList players;
+    home.GetPlayers(players);
+    for (const ZrPlayerData& player : players)
+        EXPECT_NE(player.GetUserPlayerData().GetUserPerson().GetRecord(), 0u);
+    const u32 n = u32(players.size());
+    EXPECT_EQ(data->GetUserPlayersTable()->GetLiveRowCount(), before[0] + n);
+    EXPECT_EQ(data->GetUserPersonsTable()->GetLiveRowCount(), before[1] + n);
+    for (const ZrPlayerData& player : players)
+        player.GetUserPlayerData();
+    EXPECT_EQ(data->GetUserPlayersTable()->GetLiveRowCount(), before[0] + n);
+    EXPECT_EQ(data->GetUserPersonsTable()->GetLiveRowCount(), before[1] + n);
 }
