@@ -40,7 +40,7 @@ public:
     EVerdict Judge(u32 a, u32 b) const;
 
     OrderingCriteria m_eCriteria;
-    ZrDbRowRef m_kGroup; // where the head-to-head rules look up the direct matches
+    ZrDbRowRef m_kGroup{0, 0}; // where the head-to-head rules look up the direct matches
 };
 
 class ZrChartListFunctor
@@ -57,5 +57,5 @@ public:
     void Sort(ZrDbRowVector* rows) const;
 
     std::vector<ZrChartFunctor> m_vRules;
-    ZrDbRowRef m_kGroup;
+    ZrDbRowRef m_kGroup{0, 0};
 };

@@ -27,7 +27,7 @@ public:
     u32 m_uDay;
     ZrSquadData m_kHomeSquad;
     ZrSquadData m_kAwaySquad;
-    ZrDbRowRef m_kMatch;
+    ZrDbRowRef m_kMatch{0, 0};
 };
 
 class ZrScheduleList
