@@ -5,6 +5,27 @@
 #include "data/ZrSquadGroupData.h"
 #include "db/ZrIntroSort.h"
 #include "season/ZrCalendarMatchData.h"
+#include "data/ZrDataWrapper.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+
+namespace
+{
+// Registered without enumerator names: scripts pass the numbers.
+ZrRttiEnumeratorType s_kOrderingCriteriaType("ZrChartFunctor::OrderingCriteria", 4, RTTI_MODULE_DATABASE, 73);
+
+void BuildChartFunctor(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrChartFunctor, &ZrChartFunctor::SetCriteriaNumber>(type, "SetCriteria");
+}
+
+void BuildChartListFunctor(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrChartListFunctor, &ZrChartListFunctor::AddChartRule>(type, "AddChartRules");
+}
+} // namespace
+
+ZR_DATA_DEFINE_VALUE_CLASS(ZrChartFunctor, "ZrChartFunctor", 74, 0, BuildChartFunctor)
+ZR_DATA_DEFINE_VALUE_CLASS(ZrChartListFunctor, "ZrChartListFunctor", 75, 0, BuildChartListFunctor)
 
 namespace
 {

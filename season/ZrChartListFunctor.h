@@ -3,14 +3,17 @@
 #pragma once
 
 #include "db/ZrDbTable.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <vector>
 
 class ZrSquadGroupData;
 
-class ZrChartFunctor
+class ZrChartFunctor : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // Scripts pass the numbers. "Before" is lower in the table, which runs from last place to first.
     enum OrderingCriteria : u32
     {
@@ -35,6 +38,8 @@ public:
     explicit ZrChartFunctor(OrderingCriteria criteria) : m_eCriteria(criteria) {}
 
     void SetCriteria(OrderingCriteria criteria) { m_eCriteria = criteria; }
+    // Scripts pass the criterion as a number.
+    void SetCriteriaNumber(u32 criteria) { m_eCriteria = static_cast<OrderingCriteria>(criteria); }
     // a and b are SquadsGroups rows. Under the head-to-head rules a missing direct match gives NOT_BEFORE (neither
     // row before the other) and an unplayed one EQUAL.
     EVerdict Judge(u32 a, u32 b) const;
@@ -43,12 +48,15 @@ public:
     ZrDbRowRef m_kGroup{0, 0}; // where the head-to-head rules look up the direct matches
 };
 
-class ZrChartListFunctor
+class ZrChartListFunctor : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // Points per match replaces a leading points rule and goes first; any other rule takes the list's group and
     // goes last.
     void AddChartRules(ZrChartFunctor rule);
+    void AddChartRule(const ZrChartFunctor& rule) { AddChartRules(rule); }
     // Whether row a comes before (below) row b: the verdict of the first rule under which they differ.
     bool Compare(u32 a, u32 b) const;
     // Orders the rows from last place to first. The head-to-head rules are no strict weak ordering; the bounded

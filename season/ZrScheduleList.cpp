@@ -6,6 +6,36 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "db/ZrWeightedPicker.h"
+#include "data/ZrDataWrapper.h"
+
+namespace
+{
+void BuildScheduleList(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::GetSize>(type, "GetSize");
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::GetAt>(type, "GetAt");
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::RoundRobin>(type, "RoundRobin");
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::Reset>(type, "Reset");
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::ShuffleOrder>(type, "ShuffleOrder");
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::ResizeScheduleList>(type, "ResizeScheduleList");
+    ZrRttiRegisterMethod<ZrScheduleList, &ZrScheduleList::SetAt>(type, "SetAt");
+}
+
+void BuildScheduleObject(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::GetHomeSquad>(type, "GetHomeSquad");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::GetAwaySquad>(type, "GetAwaySquad");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::GetDay>(type, "GetDay");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::GetMatchDate>(type, "GetMatchDate");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::SetHomeSquad>(type, "SetHomeSquad");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::SetMatchDate>(type, "SetMatchDate");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::SetAwaySquad>(type, "SetAwaySquad");
+    ZrRttiRegisterMethod<ZrScheduleObject, &ZrScheduleObject::SetDay>(type, "SetDay");
+}
+} // namespace
+
+ZR_DATA_DEFINE_VALUE_CLASS(ZrScheduleList, "ZrScheduleList", 67, 0, BuildScheduleList)
+ZR_DATA_DEFINE_VALUE_CLASS(ZrScheduleObject, "ZrScheduleObject", 71, 0, BuildScheduleObject)
 
 //-----------------------------------------------------------------------------
 // ZrScheduleObject

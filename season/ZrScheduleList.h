@@ -6,13 +6,16 @@
 #include "core/ZrRandomizer.h"
 #include "data/ZrSquadData.h"
 #include "db/ZrDbTable.h"
+#include "rtti/ZrRttiObject.h"
 
 #include <utility>
 #include <vector>
 
-class ZrScheduleObject
+class ZrScheduleObject : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     ZrScheduleObject() : m_uHomeIndex(0), m_uAwayIndex(0), m_uDay(0) {}
     ZrScheduleObject(u32 home, u32 away) : m_uHomeIndex(home), m_uAwayIndex(away), m_uDay(0) {}
 
@@ -20,6 +23,16 @@ public:
     // division of the match's calendar (0 for a squad not among them).
     void FromCalendarMatch(const ZrDbRowRef& match);
     void SwapHomeAway();
+
+    // The script view: despite their names the squad methods read and write the team indices.
+    u32 GetHomeSquad() const { return m_uHomeIndex; }
+    u32 GetAwaySquad() const { return m_uAwayIndex; }
+    u32 GetDay() const { return m_uDay; }
+    ZrDate GetMatchDate() const { return m_kMatchDate; }
+    void SetHomeSquad(u32 index) { m_uHomeIndex = index; }
+    void SetAwaySquad(u32 index) { m_uAwayIndex = index; }
+    void SetDay(u32 day) { m_uDay = day; }
+    void SetMatchDate(ZrDate date) { m_kMatchDate = date; }
 
     u32 m_uHomeIndex;
     u32 m_uAwayIndex;
@@ -30,9 +43,11 @@ public:
     ZrDbRowRef m_kMatch{0, 0};
 };
 
-class ZrScheduleList
+class ZrScheduleList : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     // Retries of RoundRobin, and passes of the shuffle that moves forbidden pairs apart, before the schedule is made
     // without the pairs: a set of pairs that no arrangement satisfies would otherwise loop for ever.
     static constexpr u32 MAX_ROUND_ROBIN_ATTEMPTS = 1000;

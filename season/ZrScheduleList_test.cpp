@@ -3,6 +3,9 @@
 #include "season/ZrScheduleList.h"
 
 #include "data/ZrDivisionData.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptObject.h"
+#include "season/ZrChartListFunctor.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
 
@@ -254,4 +257,56 @@ TEST_F(ScheduleObjectTest, FromCalendarMatchPlacesTheSquadsAmongTheActiveOnes)
     outside.FromCalendarMatch(ZrDbRowRef::FromRecord(AddMatch(calendar, date, 4, stranger, b)));
     EXPECT_EQ(outside.m_uHomeIndex, 0u);
     EXPECT_EQ(outside.m_uAwayIndex, place(b));
+}
+
+TEST_F(ScheduleObjectTest, ScriptsBuildSchedulesAndTableRules)
+{
+    const char* script = R"(
+function Calc(list)
+    list:ResizeScheduleList(4)
+    list:RoundRobin()
+    local first = list:GetAt(0)
+    first:SetDay(7)
+    local replaced = ZrScheduleObject()
+    replaced:SetHomeSquad(first:GetAwaySquad())
+    replaced:SetAwaySquad(first:GetHomeSquad())
+    replaced:SetDay(first:GetDay() + 1)
+    list:SetAt(1, replaced)
+    return list:GetSize()
+end
+function OrderChart(functor)
+    for _, criterion in ipairs({0, 3, 5}) do
+        local rule = ZrChartFunctor()
+        rule:SetCriteria(criterion)
+        functor:AddChartRules(rule)
+    end
+end
+)";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("schedule"));
+    ASSERT_TRUE(object->LoadFromMemory(script, u32(std::char_traits<char>::length(script)), "schedule.lua"));
+
+    ZrScheduleList list(77);
+    ZrScheduleList* raw = &list;
+    ZrRttiArg arg;
+    ZrRttiArg::SetResult(ZrRttiType<ZrScheduleList*>::Get(), &arg, &raw);
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("Calc", &arg, 1, ZrRttiType<u32>::Get(), &result));
+    EXPECT_EQ(*static_cast<const u32*>(ZrRttiArg::GetData(&result)), 6u);
+    ASSERT_EQ(list.GetSize(), 6u);
+    EXPECT_EQ(list.m_vEntries[0].m_uDay, 7u);
+    EXPECT_EQ(list.m_vEntries[1].m_uHomeIndex, list.m_vEntries[0].m_uAwayIndex);
+    EXPECT_EQ(list.m_vEntries[1].m_uAwayIndex, list.m_vEntries[0].m_uHomeIndex);
+    EXPECT_EQ(list.m_vEntries[1].m_uDay, 8u);
+
+    ZrChartListFunctor functor;
+    functor.m_kGroup = ZrDbRowRef::FromRecord(AddGroup(AddRound(AddDivision(), 2, 1.0f)));
+    ZrChartListFunctor* rawFunctor = &functor;
+    ZrRttiArg functorArg;
+    ZrRttiArg::SetResult(ZrRttiType<ZrChartListFunctor*>::Get(), &functorArg, &rawFunctor);
+    ZrRttiArg none;
+    ASSERT_TRUE(object->CallFunction("OrderChart", &functorArg, 1, ZrRttiType<void>::Get(), &none));
+    ASSERT_EQ(functor.m_vRules.size(), 2u);
+    EXPECT_EQ(functor.m_vRules[0].m_eCriteria, ZrChartFunctor::CRITERIA_POINTS_PER_MATCH);
+    EXPECT_EQ(functor.m_vRules[1].m_eCriteria, ZrChartFunctor::CRITERIA_GOAL_DIFFERENCE);
+    EXPECT_EQ(functor.m_vRules[1].m_kGroup.m_uRecord, functor.m_kGroup.m_uRecord);
 }

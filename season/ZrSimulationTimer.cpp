@@ -6,6 +6,9 @@
 #include "data/ZrDataTables.h"
 #include "db/ZrWeightedPicker.h"
 #include "season/ZrCalendarMatchData.h"
+#include "data/ZrDataWrapper.h"
+
+ZR_DATA_DEFINE_VALUE_CLASS(ZrSimulationTimer, "ZrSimulationTimer", 72, 0, nullptr)
 
 ZrSimulationTimer::ZrSimulationTimer() : ZrSimulationTimer(ZrSimulationRandomState()) {}
 

@@ -4,10 +4,13 @@
 
 #include "core/ZrRandomizer.h"
 #include "db/ZrDbTable.h"
+#include "rtti/ZrRttiObject.h"
 
-class ZrSimulationTimer
+class ZrSimulationTimer : public ZrRttiObject
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     static constexpr u32 MASK_WORDS = 4;
     static constexpr u32 MINUTE_FLAGS = 32 * MASK_WORDS;
     // Recorded minutes outside 1..LAST_MARKED_MINUTE are refused with a log line.
