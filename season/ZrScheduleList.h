@@ -32,7 +32,7 @@ public:
     void SetHomeSquad(u32 index) { m_uHomeIndex = index; }
     void SetAwaySquad(u32 index) { m_uAwayIndex = index; }
     void SetDay(u32 day) { m_uDay = day; }
-    void SetMatchDate(ZrDate date) { m_kMatchDate = date; }
+    void SetMatchDate(const ZrDate& date) { m_kMatchDate = date; }
 
     u32 m_uHomeIndex;
     u32 m_uAwayIndex;
