@@ -78,14 +78,15 @@ TEST_F(MatchAftermathTest, RedCardsCostOneDayOrTwoAndMoreAsTheSettingSays)
     }
     ZrSettings::SetFloatUnsafe(kOneDayChance, 0.0f);
     u32 total = 0;
-    for (int i = 0; i < 200; ++i) {
+    const int n = 1000;
+    for (int i = 0; i < n; ++i) {
         m_kPlayer.SetHistoryDaysToSkip(0, m_uLeague, 2013);
         ASSERT_TRUE(AddBan(ZrMatchAftermath::BAN_RED_CARD));
         ASSERT_GE(Ban(m_uLeague), 2u);
         total += Ban(m_uLeague);
     }
-    // Poisson(2) above 1 has mean (2 - 2e^-2) / (1 - 3e^-2), about 2.70.
-    EXPECT_NEAR(total / 200.0, 2.70, 0.25);
+    // Poisson(2) above 1 has mean (2 - 2e^-2) / (1 - 3e^-2), about 2.91.
+    EXPECT_NEAR(f64(total) / n, 2.91, 0.15);
 }
 
 TEST_F(MatchAftermathTest, ARedCardDrawThatCannotReachTwoDaysIsBounded)

@@ -226,6 +226,7 @@ TEST_F(ChartListFunctorTest, ADirectMatchCycleStillSorts)
     EXPECT_EQ(rows.front().GetRecord(), bottom);
     EXPECT_EQ(rows.back().GetRecord(), top);
     for (u32 r : {a, b, c})
-        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [r](const ZrSquadGroupData& x) { return x.GetRecord() == r; }),
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [r](const ZrSquadGroupData& x) { return x.GetRecord() == r; }),
                   30);
 }

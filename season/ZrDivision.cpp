@@ -476,7 +476,8 @@ bool ZrDivision::CheckRoundCompleted()
 {
     if (m_bIsFinished)
         return false;
-    if (m_kDivisionData.GetRecord() && ZrDivisionsDataTable::GetDivisionType(m_kDivisionData.GetRecord()) == TYPE_GAME_OVER) {
+    const u32 division = m_kDivisionData.GetRecord();
+    if (division && ZrDivisionsDataTable::GetDivisionType(division) == TYPE_GAME_OVER) {
         m_bIsFinished = true;
         return true;
     }

@@ -111,7 +111,8 @@ TEST(DivisionDays, WeekArithmetic)
     for (const Case& c : cases) {
         ZrDate date = c.m_kFrom;
         ZrDivision::AdvanceToWeekDay(&date, c.m_iWeekDay);
-        EXPECT_EQ(date, c.m_kTo) << c.m_kFrom.GetMonthDay() << "/" << c.m_kFrom.GetMonth() << " to day " << c.m_iWeekDay;
+        EXPECT_EQ(date, c.m_kTo) << c.m_kFrom.GetMonthDay() << "/" << c.m_kFrom.GetMonth() << " to "
+                                 << c.m_iWeekDay;
     }
     ZrDate date(2013, 12, 28, 15);
     ZrDivision::AdvanceOneWeek(&date);
@@ -263,4 +264,138 @@ TEST_F(DivisionTest, RoundsCompleteWhenEveryMatchIsPlayed)
     }
     EXPECT_TRUE(league->CheckRoundCompleted());
     EXPECT_TRUE(league->m_bIsFinished);
+}
+
+class DivisionSeasonEndTest : public DivisionTest
+{
+protected:
+    // A played league season of four squads whose table reads A 9, B 6, C 3, D 0 points.
+    ZrDivision* PlayedLeague(u8 type = ZrDivision::TYPE_LEAGUE)
+    {
+        ZrDivision* division = MakeDivision(4, type);
+        EXPECT_TRUE(division->StartSeason(2013));
+        for (u32 m : CalendarMatches(*division)) {
+            Matches::SetHomeScore(m, 1);
+            Matches::SetAwayScore(m, 0);
+            m_uLastMatch = m;
+        }
+        const u8 points[] = {9, 6, 3, 0};
+        for (u32 i = 0; i < 4; ++i) {
+            ZrDbRowRef row = m_pData->GetSquadsGroupsTable()->CreateRow();
+            ZrSquadsGroupsDataTable::SetYear(row.m_uRecord, 2013);
+            ZrSquadsGroupsDataTable::SetSquad(row.m_uRecord, ZrDbRowRef::FromRecord(m_vSquads[i]));
+            ZrSquadsGroupsDataTable::SetGroup(row.m_uRecord, ZrDbRowRef::FromRecord(m_uGroup));
+            ZrSquadsGroupsDataTable::SetPoint(row.m_uRecord, points[i]);
+            ZrSquadsGroupsDataTable::SetWin(row.m_uRecord, points[i] / 3);
+            ZrSquadsGroupsDataTable::SetLose(row.m_uRecord, 3 - points[i] / 3);
+        }
+        return division;
+    }
+    // A rule of the league's group: two promoted, one relegated into a division of the given type.
+    void AddRule(bool promotionGroup, u8 relegatedInto)
+    {
+        ZrDbRowRef rule = m_pData->GetCompetitionsRulesTable()->CreateRow();
+        ZrCompetitionsRulesDataTable::SetGroupFrom(rule.m_uRecord, ZrDbRowRef::FromRecord(m_uGroup));
+        ZrCompetitionsRulesDataTable::SetHowManyToPromote(rule.m_uRecord, 2);
+        ZrCompetitionsRulesDataTable::SetHowManyToRelegate(rule.m_uRecord, 1);
+        if (promotionGroup)
+            ZrCompetitionsRulesDataTable::SetGroupPromotion(rule.m_uRecord, ZrDbRowRef::FromRecord(AddGroup(0)));
+        u32 lower = AddDivision(relegatedInto);
+        ZrCompetitionsRulesDataTable::SetGroupRelegate(rule.m_uRecord,
+                                                       ZrDbRowRef::FromRecord(AddGroup(AddRound(lower, 2, 1.0f))));
+    }
+    u32 Result(ZrDivision* division, u32 squadIndex, bool* over, u32 match = 0)
+    {
+        u32 result = 99;
+        *over = division->ComputeEndOfSeasonResult(ZrSquadData(m_vSquads[squadIndex]),
+                                                   ZrCalendarMatchData(match ? match : m_uLastMatch), &result);
+        return result;
+    }
+    u32 m_uLastMatch = 0;
+};
+
+TEST_F(DivisionSeasonEndTest, TheScriptOrdersTheTableAndPlacesSquads)
+{
+    ZrDivision* division = PlayedLeague();
+    ZrMatchSimulator* simulator = division->GetMatchSimulator();
+    ASSERT_NE(simulator, nullptr);
+    const u32 places[] = {1, 2, 3, 4};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(simulator->GetSquadPosition(division, ZrSquadData(m_vSquads[i])), places[i]);
+    EXPECT_EQ(simulator->GetSquadPosition(division, ZrSquadData(AddSquad())), 0);
+
+    // A script without "OrderChart" leaves the chart as it was.
+    std::vector<ZrSquadGroupData> chart;
+    ZrDivisionData::GetSquadGroups(ZrDbRowRef::FromRecord(m_uGroup), division->m_kDivisionData, 2013, &chart);
+    const u32 leader = m_vSquads[0];
+    ZrRefPtr<ZrDivision> keep = division;
+    ZrDivision* silent = MakeDivision(4, ZrDivision::TYPE_LEAGUE, "NoSuchScript.lua");
+    ASSERT_EQ(chart.size(), 4u);
+    const std::vector<ZrSquadGroupData> before = chart;
+    EXPECT_FALSE(silent->GetMatchSimulator()->OrderChart(silent, &chart, true));
+    EXPECT_EQ(ZrTestRecords(chart), ZrTestRecords(before));
+    EXPECT_TRUE(division->GetMatchSimulator()->OrderChart(division, &chart, false));
+    EXPECT_EQ(ZrSquadsGroupsDataTable::GetSquad(chart.back().GetRecord()).m_uRecord, leader);
+}
+
+TEST_F(DivisionSeasonEndTest, LeagueResultsByPlaceAndRule)
+{
+    struct Case
+    {
+        bool m_bPromotionGroup;
+        u8 m_uRelegatedInto;
+        u32 m_auResults[4]; // places 1..4
+    };
+    const Case cases[] = {
+        {false, 1, {ZrDivision::USER_WON_PREMIER_LEAGUE, ZrDivision::USER_PROMOTED_TO_EURO_CUP, ZrDivision::NO_CHANGES,
+                    ZrDivision::USER_RELEGATED_TO_LEAGUE}},
+        {true, 4, {ZrDivision::USER_PROMOTED_TO_LEAGUE, ZrDivision::USER_PROMOTED_TO_LEAGUE, ZrDivision::NO_CHANGES,
+                   ZrDivision::GAME_OVER}},
+    };
+    for (const Case& c : cases) {
+        ZrDivision* division = PlayedLeague();
+        AddRule(c.m_bPromotionGroup, c.m_uRelegatedInto);
+        for (u32 i = 0; i < 4; ++i) {
+            bool over = false;
+            EXPECT_EQ(Result(division, i, &over), c.m_auResults[i]) << "place " << i + 1;
+            EXPECT_TRUE(over);
+        }
+    }
+    // Before the last round the leader of a league with a promotion group has won it.
+    ZrDivision* division = PlayedLeague();
+    AddRule(true, 1);
+    AddRound(division->m_kDivisionData.GetRecord(), 2, 0.5f);
+    bool over = false;
+    EXPECT_EQ(Result(division, 0, &over), ZrDivision::USER_WON_SECOND_LEAGUE);
+    EXPECT_EQ(Result(division, 1, &over), ZrDivision::USER_PROMOTED_TO_LEAGUE);
+}
+
+TEST_F(DivisionSeasonEndTest, CupsFriendliesAndUnplayedSeasons)
+{
+    struct Case
+    {
+        u8 m_uType;
+        bool m_bWon;
+        u32 m_uResult;
+    };
+    const Case cases[] = {
+        {2, true, ZrDivision::USER_WON_CUP},           {2, false, ZrDivision::USER_EXIT_FROM_CUP},
+        {0, true, ZrDivision::USER_WON_FRIENDLY_MATCH}, {0, false, ZrDivision::USER_LOST_FRIENDLY_MATCH},
+    };
+    for (const Case& c : cases) {
+        ZrDivision* division = PlayedLeague(c.m_uType);
+        const u32 home = Matches::GetSquadHome(m_uLastMatch).m_uRecord; // every match is a home win
+        const u32 away = Matches::GetSquadAway(m_uLastMatch).m_uRecord;
+        u32 result = 99;
+        bool over = division->ComputeEndOfSeasonResult(ZrSquadData(c.m_bWon ? home : away),
+                                                       ZrCalendarMatchData(m_uLastMatch), &result);
+        EXPECT_EQ(result, c.m_uResult) << int(c.m_uType) << " won " << c.m_bWon;
+        EXPECT_TRUE(over);
+    }
+    ZrDivision* division = PlayedLeague();
+    Matches::SetHomeScore(m_uLastMatch, 0);
+    ZrCalendarMatchesDataTable::WriteNull(ZrCalendarMatchesDataTable::GetColumn5(), m_uLastMatch);
+    bool over = true;
+    EXPECT_EQ(Result(division, 0, &over), ZrDivision::NO_CHANGES);
+    EXPECT_FALSE(over);
 }

@@ -57,7 +57,8 @@ ZR_SETTING_FLOAT(g_fSimDefenceYellowCardRate, "ZR_MATCHSIMULATOR_DEFENCE_YELLOW_
                  ZrSettings::CATEGORY_TUNABLE, 40.0f);
 ZR_SETTING_UINT(g_uSimShootoutFirstPhaseMaxPenalties, "ZR_MATCHSIMULATOR_PENALTY_SHOOTOUT_FIRST_PHASE_MAX_PENALTIES",
                 ZrSettings::CATEGORY_TUNABLE, 5);
-ZR_SETTING_UINT(g_uSimShootoutFirstPhaseMaxPenaltiesDiff, "ZR_MATCHSIMULATOR_PENALTY_SHOOTOUT_FIRST_PHASE_MAX_PENALTIES_DIFF",
+ZR_SETTING_UINT(g_uSimShootoutFirstPhaseMaxPenaltiesDiff,
+                "ZR_MATCHSIMULATOR_PENALTY_SHOOTOUT_FIRST_PHASE_MAX_PENALTIES_DIFF",
                 ZrSettings::CATEGORY_TUNABLE, 3);
 ZR_SETTING_BOOL(g_bSimSaveDataForAllSimulatedMatches, "ZR_SIMULATION_SAVE_DATA_FOR_ALL_SIMULATED_MATCHES",
                 ZrSettings::CATEGORY_TUNABLE, true);
@@ -72,7 +73,9 @@ ZR_SETTING_FLOAT(g_fSimPlayerRatingsRedCard, "ZR_SIMULATION_PLAYER_RATINGS_RED_C
                  ZrSettings::CATEGORY_TUNABLE, -1.0f);
 ZR_SETTING_FLOAT(g_fSimPlayerRatingsRedCardMalusMultiplier, "ZR_SIMULATION_PLAYER_RATINGS_RED_CARD_MALUS_MULTIPLIER",
                  ZrSettings::CATEGORY_TUNABLE, 2.0f);
-ZR_SETTING_UINT(g_uSimPlayerRatingsMaxTimeForAdditionalMalus, "ZR_SIMULATION_PLAYER_RATINGS_MAX_TIME_FOR_ADDICTIONAL_MALUS",
+// Key kept as registered.
+ZR_SETTING_UINT(g_uSimPlayerRatingsMaxTimeForAdditionalMalus,
+                "ZR_SIMULATION_PLAYER_RATINGS_MAX_TIME_FOR_ADDICTIONAL_MALUS",
                 ZrSettings::CATEGORY_TUNABLE, 20);
 ZR_SETTING_UINT(g_uSimPlayerRatingsMaxRandomVariation, "ZR_SIMULATION_PLAYER_RATINGS_MAX_RANDOM_VARIATION",
                 ZrSettings::CATEGORY_TUNABLE, 10);
