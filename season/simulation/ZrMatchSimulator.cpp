@@ -13,6 +13,7 @@
 #include "rtti/ZrScriptObject.h"
 #include "season/ZrChartListFunctor.h"
 #include "season/ZrDivision.h"
+#include "season/simulation/ZrMatchSimulatorSettings.h"
 
 #include <cmath>
 
@@ -38,6 +39,124 @@ ZrMatchSimulator::EResult ZrMatchSimulator::CompareScores(u32 home, u32 away)
     if (home > away)
         return RESULT_HOME_WIN;
     return home < away ? RESULT_AWAY_WIN : RESULT_DRAW;
+}
+
+ZrMatchSimulator::EResult ZrMatchSimulator::DrawOutcome(f32 x)
+{
+    f32 rates[3] = {g_fSimHomeWinRate + x, g_fSimAwayWinRate - (1.0f - g_fSimDrawMult) * x,
+                    g_fSimDrawRate - g_fSimDrawMult * x};
+    f32 sum = 0.0f;
+    for (f32& rate : rates) {
+        if (rate < 0.0f)
+            rate = 1.1920929e-7f;
+        sum += rate;
+    }
+    ZrWeightedRandom picker;
+    picker.m_kGenerator = ZrRandUint(ZrSimulationRandomState());
+    for (f32 rate : rates)
+        picker.Add(rate / sum);
+    return static_cast<EResult>(picker.Pick());
+}
+
+u32 ZrMatchSimulator::DrawPenaltyGoalCount(u32 recorded)
+{
+    m_kPoisson.SetMean(g_fSimAveragePenaltyMatch * 0.5f);
+    for (i32 n = static_cast<i32>(g_uSimMaxIteration);;) {
+        --n;
+        u32 k = recorded + static_cast<u32>(m_kPoisson.DrawInt());
+        if (n < 0)
+            return recorded;
+        if (k <= g_uSimMax3dMatchGoalsDifference)
+            return k;
+    }
+}
+
+void ZrMatchSimulator::DrawGoalCounts(EResult* result, f32 mean, GoalCounts* counts, f32 d)
+{
+    const u32 cap = g_uSimMax3dMatchGoalsDifference;
+    const u32 hg = counts->m_uHomeGoals, ag = counts->m_uAwayGoals;
+    const u32 hp = counts->m_uHomePenalties, ap = counts->m_uAwayPenalties;
+    const f32 m = g_fSimGoalDifferenceMultiplier * d;
+    u32 HP = DrawPenaltyGoalCount(hp), AP = DrawPenaltyGoalCount(ap);
+    i32 n = static_cast<i32>(g_uSimMaxIteration);
+    const f32 homeMean = mean + m > 0.1f ? mean + m : 0.1f;
+    const f32 awayMean = mean - m > 0.1f ? mean - m : 0.1f;
+    auto poisson = [this](f32 mu) {
+        m_kPoisson.SetMean(mu);
+        return static_cast<u32>(m_kPoisson.DrawInt());
+    };
+    u32 H = hg + poisson(homeMean);
+    u32 A = ag + poisson(awayMean);
+    const f32 penaltyMean = g_fSimAveragePenaltyMatch * 0.5f;
+
+    if (*result == RESULT_DRAW) {
+        // The away mean is still set.
+        H = hg + static_cast<u32>(m_kPoisson.DrawInt());
+        A = ag + static_cast<u32>(m_kPoisson.DrawInt());
+        while (!(A + AP <= cap && H + HP == A + AP)) {
+            --n;
+            H = hg + poisson(homeMean);
+            A = ag + poisson(awayMean);
+            HP = hp + poisson(penaltyMean);
+            AP = ap + poisson(penaltyMean);
+            if (n < 0) {
+                *result = CompareScores(H + HP, A + AP);
+                break;
+            }
+        }
+    } else {
+        auto agrees = [&]() {
+            const u32 home = H + HP, away = A + AP;
+            const bool order = *result == RESULT_HOME_WIN ? home > away : home < away;
+            return order && home + away <= g_uSimMaxGoalsMatch;
+        };
+        // Recorded penalty goals above the cap would make "redraw while above the cap" endless: after as many
+        // draws as the score gets, the recorded count stands.
+        auto penalties = [&](u32 recorded) {
+            m_kPoisson.SetMean(penaltyMean);
+            for (u32 i = 0; i < g_uSimMaxIteration; ++i) {
+                u32 k = recorded + static_cast<u32>(m_kPoisson.DrawInt());
+                if (k <= cap)
+                    return k;
+            }
+            return recorded;
+        };
+        while (!agrees()) {
+            --n;
+            H = hg + poisson(homeMean);
+            A = ag + poisson(awayMean);
+            HP = penalties(hp);
+            AP = penalties(ap);
+            if (n < 0) {
+                *result = CompareScores(H + HP, A + AP);
+                break;
+            }
+        }
+    }
+    counts->m_uHomeGoals = H - hg;
+    counts->m_uAwayGoals = A - ag;
+    counts->m_uHomePenalties = HP - hp;
+    counts->m_uAwayPenalties = AP - ap;
+}
+
+bool ZrMatchSimulator::NeedsExtraTime(const ZrDbRowRef& match, u32 home, u32 away, EResult* result)
+{
+    using Matches = ZrCalendarMatchesDataTable;
+    if (match.IsEmpty() || !Matches::GetCouldGoToExtraTime(match.m_uRecord))
+        return false;
+    const ZrDbRowRef other = Matches::GetOtherLeg(match.m_uRecord);
+    if (other.IsEmpty() || other.m_uRecord == match.m_uRecord)
+        return home == away;
+    if (Matches::GetLeg(match.m_uRecord) == 1)
+        return false;
+    // In the first leg this match's away side was at home.
+    const u32 firstHome = Matches::GetHomeScore(other.m_uRecord), firstAway = Matches::GetAwayScore(other.m_uRecord);
+    if (home + firstAway != away + firstHome)
+        return false;
+    if (away == firstAway)
+        return true;
+    *result = firstAway < away ? RESULT_AWAY_WIN : RESULT_HOME_WIN;
+    return false;
 }
 
 bool ZrMatchSimulator::OrderChart(ZrDivision* division, std::vector<ZrSquadGroupData>* chart, bool perMatch) const

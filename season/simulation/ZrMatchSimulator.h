@@ -41,7 +41,25 @@ public:
     // The owning division's row; null without a division.
     ZrDivisionData GetDivisionData() const;
 
+    // Goals and penalty goals of both sides: recorded counts in, new counts out of DrawGoalCounts.
+    struct GoalCounts
+    {
+        u32 m_uHomeGoals;
+        u32 m_uAwayGoals;
+        u32 m_uHomePenalties;
+        u32 m_uAwayPenalties;
+    };
+
     static EResult CompareScores(u32 home, u32 away);
+    // A result code drawn from the base rates shifted by the strength difference x.
+    static EResult DrawOutcome(f32 x);
+    // Recorded penalty goals plus a draw, kept to the cap; the recorded count when no draw fits.
+    u32 DrawPenaltyGoalCount(u32 recorded);
+    // The new goals of both sides for the result (which a run of failed redraws may change), around the mean and
+    // the strength difference d.
+    void DrawGoalCounts(EResult* result, f32 mean, GoalCounts* counts, f32 d);
+    // Whether a level cup tie goes on to extra time; a second leg decided on away goals sets the result instead.
+    static bool NeedsExtraTime(const ZrDbRowRef& match, u32 home, u32 away, EResult* result);
 
     // Orders the chart (SquadsGroups rows) from last place to first by the rules the division script's
     // "OrderChart" adds; perMatch puts points per match first. False, the chart as it was, for an empty chart or a
