@@ -199,7 +199,7 @@ ZR_COLUMNS(kCalendarMatches){
     Ref("pSquadAway", "Squads"), U8("uHomeScore"), U8("uAwayScore"), U8("uHomePenalty"), U8("uAwayPenalty"),
     U8("bCouldGoToExtraTime"), U8("uLeg"), Ref("pOtherLeg", "CalendarMatches"), Ref("pGroup", "Groups"),
     U8("uMatchType")};
-ZR_INDEXES(kCalendarMatchesIdx){{"pCalendar", HASH_MULTI}};
+ZR_INDEXES(kCalendarMatchesIdx){{"pCalendar", HASH_MULTI}, {"kDate", ORDERED_MULTI}, {"pGroup", ORDERED_MULTI}};
 
 ZR_COLUMNS(kCalendars){Year("uYear"), Ref("pDivision", "Divisions")};
 ZR_INDEXES(kCalendarsIdx){{"pDivision", HASH_MULTI}};
@@ -289,7 +289,7 @@ ZR_COLUMNS(kCompetitionsRules){
     U8("pPriority"), Ref("pRoundFrom", "Rounds"), Ref("pRoundTo", "Rounds"), Ref("pGroupFrom", "Groups"),
     U8("uHowManyToPromote"), Ref("pGroupPromotion", "Groups"), U8("uHowManyToRelegate"),
     Ref("pGroupRelegate", "Groups"), U8("uDaysBetweenMatches"), U8("uDaysBetweenLegs"), Str8("strRuleType")};
-ZR_INDEXES(kCompetitionsRulesIdx){{"pRoundFrom", ORDERED_MULTI}};
+ZR_INDEXES(kCompetitionsRulesIdx){{"pRoundFrom", ORDERED_MULTI}, {"pGroupFrom", ORDERED_MULTI}};
 
 ZR_COLUMNS(kGroups){Str("strName"), U8("uTotSquads"), Ref("pRound", "Rounds"), F32("fObjectiveImportance")};
 ZR_INDEXES(kGroupsIdx){{"pRound", ORDERED_MULTI}};

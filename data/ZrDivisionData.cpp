@@ -432,3 +432,16 @@ bool ZrDivisionData::IsSeasonFinished() const
     GetCurrentCalendar().GetMatchesAtDate(last, &matches);
     return std::all_of(matches.begin(), matches.end(), [](const ZrCalendarMatchData& m) { return m.IsPlayed(); });
 }
+
+bool ZrDivisionData::IsCalendarPlayed() const
+{
+    ZrDbRowVector rows;
+    CurrentMatches(*this, &rows);
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const ZrDbRowRef& row) { return ZrCalendarMatchData(row.m_uRecord).IsPlayed(); });
+}
+
+void ZrDivisionData::GetGroupsOfRound(const ZrDbRowRef& round, ZrDbRowVector* groups)
+{
+    GroupsOf(round, groups);
+}

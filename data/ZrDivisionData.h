@@ -87,6 +87,10 @@ public:
     bool FindNextMatch(const ZrSquadData& squad, u8* day, bool* home, ZrDate* date, ZrCalendarMatchData* match) const;
     // Every match at the current calendar's last date is played (also when there is none).
     bool IsSeasonFinished() const;
+    // Every match of the current calendar is played (also when there is none).
+    bool IsCalendarPlayed() const;
+    // The Groups rows of a round, in table order; empty for a null round.
+    static void GetGroupsOfRound(const ZrDbRowRef& round, ZrDbRowVector* groups);
 
 private:
     static ChartOrder s_pChartOrder;

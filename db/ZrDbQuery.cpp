@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "db/ZrIntroSort.h"
 
 #include <new>
 #include <utility>
@@ -394,111 +395,12 @@ i32 ZrDbQuery::CompareRows(const ZrDbRowRef& a, const ZrDbRowRef& b) const
     return 0;
 }
 
-namespace
-{
-constexpr u32 INSERTION_LIMIT = 16;
-
-// Every loop is bounded by its range: an order with NaN keys is no strict weak ordering.
-struct Sorter
-{
-    const ZrDbQuery& m_kQuery;
-
-    bool Less(const ZrDbRowRef& a, const ZrDbRowRef& b) const { return m_kQuery.CompareRows(a, b) < 0; }
-
-    const ZrDbRowRef& Median(const ZrDbRowRef& a, const ZrDbRowRef& b, const ZrDbRowRef& c) const
-    {
-        if (Less(a, b)) {
-            if (Less(b, c))
-                return b;
-            return Less(a, c) ? c : a;
-        }
-        if (Less(a, c))
-            return a;
-        return Less(b, c) ? c : b;
-    }
-
-    void SiftDown(ZrDbRowRef* base, u32 hole, u32 count, ZrDbRowRef value) const
-    {
-        for (;;) {
-            u32 child = 2 * hole + 1;
-            if (child >= count)
-                break;
-            if (child + 1 < count && Less(base[child], base[child + 1]))
-                ++child;
-            if (!Less(value, base[child]))
-                break;
-            base[hole] = base[child];
-            hole = child;
-        }
-        base[hole] = value;
-    }
-
-    void HeapSort(ZrDbRowRef* first, ZrDbRowRef* last) const
-    {
-        u32 n = static_cast<u32>(last - first);
-        for (u32 i = n / 2; i-- > 0;)
-            SiftDown(first, i, n, first[i]);
-        for (u32 end = n; end-- > 1;) {
-            ZrDbRowRef top = first[0];
-            ZrDbRowRef moved = first[end];
-            first[end] = top;
-            SiftDown(first, 0, end, moved);
-        }
-    }
-
-    void Loop(ZrDbRowRef* first, ZrDbRowRef* last, u32 depth) const
-    {
-        while (last - first > static_cast<ptrdiff_t>(INSERTION_LIMIT)) {
-            if (depth == 0) {
-                HeapSort(first, last);
-                return;
-            }
-            --depth;
-            ptrdiff_t n = last - first;
-            ZrDbRowRef pivot = Median(first[0], first[n / 2], last[-1]);
-            ZrDbRowRef* lo = first;
-            ZrDbRowRef* hi = last;
-            for (;;) {
-                while (lo < last && Less(*lo, pivot))
-                    ++lo;
-                --hi;
-                while (hi > first && Less(pivot, *hi))
-                    --hi;
-                if (!(lo < hi))
-                    break;
-                std::swap(*lo, *hi);
-                ++lo;
-            }
-            Loop(lo, last, depth);
-            last = lo;
-        }
-    }
-
-    void Insertion(ZrDbRowRef* first, ZrDbRowRef* last) const
-    {
-        for (ZrDbRowRef* i = first + 1; i < last; ++i) {
-            ZrDbRowRef value = *i;
-            ZrDbRowRef* j = i;
-            while (j > first && Less(value, j[-1])) {
-                *j = j[-1];
-                --j;
-            }
-            *j = value;
-        }
-    }
-};
-} // namespace
 
 void ZrDbQuery::Sort(ZrDbRowVector* rows) const
 {
     u32 n = static_cast<u32>(rows->size());
     if (m_vSortKeys.empty() || n < 2)
         return;
-    u32 log2 = 0;
-    while ((n >> (log2 + 1)) != 0)
-        ++log2;
-    Sorter sorter{*this};
-    ZrDbRowRef* first = rows->data();
-    sorter.Loop(first, first + n, 2 * log2);
-    sorter.Insertion(first, first + n);
+    // An order with NaN keys is no strict weak ordering: the bounded sort still finishes.
+    ZrIntroSort(rows->data(), n, [this](const ZrDbRowRef& a, const ZrDbRowRef& b) { return CompareRows(a, b) < 0; });
 }

@@ -46,3 +46,31 @@ TEST(WorldDescription, ScalingRepeatsTheNationsUnderTheirOwnLabels)
         }
     }
 }
+
+TEST(WorldDescription, EveryCompetitionNamesABundledScript)
+{
+    ZrLogger::Create();
+    for (const char* file : {"/Default.xml", "/Small.xml"}) {
+        std::ifstream in(std::string(BTV_WORLD_DIR) + file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ZrWorldDescription description;
+        ASSERT_TRUE(description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size()))) << file;
+        std::vector<const ZrWorldCompetition*> competitions = {&description.m_kContinentalCup,
+                                                               &description.m_kFriendly};
+        for (const ZrWorldNationDesc& n : description.m_vNations) {
+            competitions.push_back(&n.m_kCup);
+            for (const ZrWorldCompetition& league : n.m_vLeagues)
+                competitions.push_back(&league);
+        }
+        for (const ZrWorldCompetition* c : competitions) {
+            if (c->m_strLabel.empty())
+                continue; // a world without this competition
+            ASSERT_FALSE(c->m_strScript.empty()) << file;
+            std::string name;
+            for (char16_t unit : c->m_strScript)
+                name += static_cast<char>(unit);
+            std::ifstream script(std::string(BTV_WORLD_DIR) + "/../Scripts/Simulation/" + name);
+            EXPECT_TRUE(script.good()) << file << ": " << name;
+        }
+    }
+}

@@ -1,0 +1,26 @@
+-- ContinentalCup.lua: the continental cup. Its draw falls on the Tuesday of the round's start week; the third
+-- booking bans; a group table runs by points, direct wins, goal difference, goals scored and ties decided late.
+
+function Calc(year, division)
+    division:ResetSeason()
+    local date = ZrDate()
+    date:SetDate(year, 1, 1, 20, 45, 0)
+    for week = 2, division:GetStartWeek() do
+        ZrDivision!AdvanceOneWeek(date)
+    end
+    ZrDivision!AdvanceToWeekDay(date, ZrDate!TUESDAY)
+    division:InitEuroCup(date)
+end
+
+function CalcYellowCard(bookings)
+    return bookings > 0 and bookings % 3 == 0
+end
+
+function OrderChart(chart)
+    local criteria = {0, 4, 3, 1, 7}
+    for i = 1, #criteria do
+        local rule = ZrChartFunctor()
+        rule:SetCriteria(criteria[i])
+        chart:AddChartRules(rule)
+    end
+end
