@@ -24,6 +24,7 @@ pthread_t ToPthread(u64 handle)
 void* ThreadStart(void* argument)
 {
     ZrPlatformThread* thread = static_cast<ZrPlatformThread*>(argument);
+    thread->m_iSystemId.store(static_cast<i32>(syscall(SYS_gettid)), std::memory_order_release);
     // The creator may still set affinity and name; the body runs only once it opens the gate.
     while (thread->m_uGate.load(std::memory_order_acquire) == 0)
         syscall(SYS_futex, reinterpret_cast<u32*>(&thread->m_uGate), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
@@ -54,6 +55,7 @@ bool ZrPlatformThreadCreateSuspended(ZrPlatformThread* thread, ZrPlatformThreadE
     if (!thread || !entry || thread->m_bCreated)
         return false;
     thread->m_uGate.store(0, std::memory_order_relaxed);
+    thread->m_iSystemId.store(0, std::memory_order_relaxed);
     thread->m_pEntry = entry;
     thread->m_pArgument = argument;
     pthread_attr_t attr;

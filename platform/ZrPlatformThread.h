@@ -15,6 +15,8 @@ struct ZrPlatformThread
     ZrPlatformThreadEntry m_pEntry = nullptr;
     void* m_pArgument = nullptr;
     bool m_bCreated = false;
+    // The kernel's id of the thread, written by the thread before it waits at the gate (0 until then).
+    std::atomic<i32> m_iSystemId{0};
 };
 
 // Creates the thread held at its start gate (stackSize 0 takes the default). False when the OS refuses.

@@ -1,0 +1,100 @@
+// EnRefObject: the engine's reference rule: an intrusive, interlocked count; the holder that drops it to 0 deletes the
+// object. EnPointer is the one counted smart pointer; EnRTTI is the static class record every engine class owns.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "engine/main/EnMemAllocator.h"
+
+#include <atomic>
+
+// Static class record: the class name and the record of the direct base class (null for a root). Records are
+// constant data, compared by address, never destroyed.
+class EnRTTI
+{
+public:
+    constexpr EnRTTI(const char* name, const EnRTTI* baseRTTI) : m_pcName(name), m_pkBaseRTTI(baseRTTI) {}
+
+    const char* GetName() const { return m_pcName; }
+    const EnRTTI* GetBaseRTTI() const { return m_pkBaseRTTI; }
+    // Whether record is this one or one of its bases.
+    bool IsKindOf(const EnRTTI* record) const;
+    // Bounded copy of the name; an empty text and false for a record without a name or a buffer too small.
+    bool CopyName(char* buffer, u32 size) const;
+
+private:
+    const char* m_pcName;
+    const EnRTTI* m_pkBaseRTTI;
+};
+
+class EnRefObject
+{
+public:
+    EN_DECLARE_ENGINE_NEW
+
+    EnRefObject() { ms_uObjects.fetch_add(1, std::memory_order_relaxed); }
+    EnRefObject(const EnRefObject&) : EnRefObject() {}
+    EnRefObject& operator=(const EnRefObject&) { return *this; }
+    virtual ~EnRefObject() { ms_uObjects.fetch_sub(1, std::memory_order_relaxed); }
+    // Destroys the object and gives its memory back; one body serves every engine class.
+    virtual void DeleteThis() { delete this; }
+
+    void IncRefCount() { m_uRefCount.fetch_add(1, std::memory_order_relaxed); }
+    void DecRefCount()
+    {
+        if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            DeleteThis();
+    }
+    u32 GetRefCount() const { return m_uRefCount.load(std::memory_order_relaxed); }
+
+    // Live reference-counted objects of the process: a statistic, nothing decides by it.
+    static u32 GetTotalObjectCount() { return ms_uObjects.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<u32> m_uRefCount{0};
+    static std::atomic<u32> ms_uObjects;
+};
+
+// Adds a reference to a non-null object.
+inline void EnAddRef(EnRefObject* object)
+{
+    if (object)
+        object->IncRefCount();
+}
+// Drops a reference of a non-null object, deleting it at 0.
+inline void EnDropRef(EnRefObject* object)
+{
+    if (object)
+        object->DecRefCount();
+}
+
+// One counted reference.
+template <class T>
+class EnPointer
+{
+public:
+    EnPointer(T* object = nullptr) : m_pkObject(object) { EnAddRef(m_pkObject); }
+    EnPointer(const EnPointer& other) : EnPointer(other.m_pkObject) {}
+    ~EnPointer() { EnDropRef(m_pkObject); }
+
+    EnPointer& Assign(T* object)
+    {
+        if (object != m_pkObject) {
+            T* old = m_pkObject;
+            m_pkObject = object;
+            EnAddRef(object);
+            EnDropRef(old);
+        }
+        return *this;
+    }
+    EnPointer& operator=(T* object) { return Assign(object); }
+    EnPointer& operator=(const EnPointer& other) { return Assign(other.m_pkObject); }
+    void Release() { Assign(nullptr); }
+
+    T* Get() const { return m_pkObject; }
+    operator T*() const { return m_pkObject; }
+    T* operator->() const { return m_pkObject; }
+    T& operator*() const { return *m_pkObject; }
+
+private:
+    T* m_pkObject;
+};
