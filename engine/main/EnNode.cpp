@@ -291,23 +291,18 @@ EnPointer<EnDynamicEffectState> EnNode::PushLocalEffects(EnDynamicEffectState* p
     EnPointer<EnDynamicEffectState> spState(pkState);
     bool bPrivate = false;
     if (spState) {
-        EnPtrList<EnDynamicEffect>* apkLists[] = {&spState->GetLights(), &spState->GetOthers()};
-        for (u32 uList = 0; uList < 2; ++uList)
-            for (auto* pkPos = apkLists[uList]->GetHeadPos(); pkPos;) {
-                EnDynamicEffect* pkEffect = pkPos->m_pkElement;
-                pkPos = pkPos->m_pkNext;
-                if (!pkEffect || !pkEffect->IsUnaffectedNode(this))
-                    continue;
-                if (!bPrivate) {
-                    spState = new EnDynamicEffectState(*spState);
-                    apkLists[0] = &spState->GetLights();
-                    apkLists[1] = &spState->GetOthers();
-                    bPrivate = true;
-                    // Restart the walk on the copy, after the entries already passed.
-                    pkPos = apkLists[uList]->GetHeadPos();
-                }
-                spState->RemoveEffect(pkEffect);
-            }
+        // The effects that skip this node leave a private copy of the state; the incoming one is shared.
+        EnPtrList<EnDynamicEffect> kSkipping;
+        for (EnPtrList<EnDynamicEffect>* pkList : {&spState->GetLights(), &spState->GetOthers()})
+            for (auto* pkPos = pkList->GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+                if (pkPos->m_pkElement && pkPos->m_pkElement->IsUnaffectedNode(this))
+                    kSkipping.AddTail(pkPos->m_pkElement);
+        if (!kSkipping.IsEmpty()) {
+            spState = new EnDynamicEffectState(*spState);
+            bPrivate = true;
+            for (auto* pkPos = kSkipping.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+                spState->RemoveEffect(pkPos->m_pkElement);
+        }
     }
     if (!m_kEffects.IsEmpty()) {
         if (!spState)
