@@ -261,7 +261,7 @@ void EnStream::ClearLoadState()
     std::lock_guard<std::recursive_mutex> kGuard(StreamLock());
     for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
         m_pkObjects[i].~LoadedObject();
-    EnMemFree(m_pkObjects);
+    EnMemAlignedFree(m_pkObjects);
     m_pkObjects = nullptr;
     m_uLoadedObjectCount = m_uObjectCapacity = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
