@@ -78,7 +78,7 @@ void EnStream::ShutdownRegistry()
             pkHead = pk->m_pkNext;
             EnDelete(pk);
         }
-    EnMemFree(s_pkRegistry->m_ppfnFunctions);
+    EnMemAlignedFree(s_pkRegistry->m_ppfnFunctions);
     EnDelete(s_pkRegistry);
     s_pkRegistry = nullptr;
 }
@@ -136,8 +136,8 @@ i32 EnStream::RegisterPostProcessFunction(EnPostProcessFunction pfnFunction)
         }
     if (k.m_uFunctionSize == k.m_uFunctionCapacity) {
         k.m_uFunctionCapacity += 3;
-        k.m_ppfnFunctions = static_cast<EnPostProcessFunction*>(
-            EnMemRealloc(k.m_ppfnFunctions, sizeof(EnPostProcessFunction) * k.m_uFunctionCapacity));
+        k.m_ppfnFunctions = static_cast<EnPostProcessFunction*>(EnMemAlignedRealloc(
+            k.m_ppfnFunctions, sizeof(EnPostProcessFunction) * k.m_uFunctionCapacity, alignof(EnPostProcessFunction)));
     }
     k.m_ppfnFunctions[k.m_uFunctionSize] = pfnFunction;
     ++k.m_uFunctionCount;
@@ -465,7 +465,7 @@ bool EnStream::ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount)
     Read(uTypeCount);
     if (m_bFailed)
         return false;
-    pkTypes = static_cast<TypeEntry*>(EnMemMalloc(sizeof(TypeEntry) * (uTypeCount ? uTypeCount : 1)));
+    pkTypes = static_cast<TypeEntry*>(EnMemAlignedMalloc(sizeof(TypeEntry) * (uTypeCount ? uTypeCount : 1), alignof(TypeEntry)));
     for (u32 t = 0; t < uTypeCount; ++t) {
         TypeEntry& k = pkTypes[t];
         u32 uLength = 0;
@@ -612,7 +612,7 @@ bool EnStream::LoadStream()
         }
         AppendObject(pkObject);
     }
-    EnMemFree(pkTypes);
+    EnMemAlignedFree(pkTypes);
 
     if (bOk && V >= EnStreamVersion(20, 2, 0, 5))
         bOk = LoadObjectSizes();

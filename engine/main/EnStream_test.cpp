@@ -417,3 +417,44 @@ TEST_F(EnStreamTest, DamagedFilesFailCleanly)
         EXPECT_FALSE(Load(k, kPart)) << uCut;
     }
 }
+
+namespace
+{
+u32 s_uFirstRuns = 0, s_uSecondRuns = 0, s_uThirdRuns = 0;
+void FirstPost(EnStream&, EnRefArray<EnObject>&) { ++s_uFirstRuns; }
+void SecondPost(EnStream&, EnRefArray<EnObject>&) { ++s_uSecondRuns; }
+void ThirdPost(EnStream&, EnRefArray<EnObject>&) { ++s_uThirdRuns; }
+EnObject* OtherNodeCreator(const char* const*, u32) { return new EnCamera; }
+} // namespace
+
+TEST_F(EnStreamTest, RegistryEntriesAndPostProcessSlots)
+{
+    u32 h = 0;
+    for (const char* pc = "EnNode"; *pc; ++pc)
+        h = h * 33 + u32(*pc);
+    EXPECT_EQ(EnStream::RegistryBucket("EnNode"), h % 59);
+
+    // The last registration wins; names differ by case; an absent name unregisters nothing.
+    EnStream::RegisterCreateFunction("EnTestKind", &OtherNodeCreator);
+    EnStream::RegisterCreateFunction("EnTestKind", &EnNode::CreateObject);
+    EXPECT_EQ(EnStream::FindCreateFunction("EnTestKind"), &EnNode::CreateObject);
+    EXPECT_EQ(EnStream::FindCreateFunction("entestkind"), nullptr);
+    EnStream::UnregisterCreateFunction("EnNeverRegistered");
+    EnStream::UnregisterCreateFunction("EnTestKind");
+    EXPECT_EQ(EnStream::FindCreateFunction("EnTestKind"), nullptr);
+    EXPECT_NE(EnStream::FindCreateFunction("EnNode"), nullptr);
+
+    i32 iFirst = EnStream::RegisterPostProcessFunction(&FirstPost);
+    i32 iSecond = EnStream::RegisterPostProcessFunction(&SecondPost);
+    EXPECT_EQ(EnStream::RegisterPostProcessFunction(nullptr), -1);
+    EnStream::UnregisterPostProcessFunction(&FirstPost);
+    EXPECT_EQ(EnStream::RegisterPostProcessFunction(&ThirdPost), iFirst); // the freed slot is reused
+    EnStream k;
+    ASSERT_TRUE(Load(k, OneNodeFile()));
+    EXPECT_EQ(s_uFirstRuns, 0u);
+    EXPECT_EQ(s_uSecondRuns, 1u);
+    EXPECT_EQ(s_uThirdRuns, 1u);
+    EnStream::UnregisterPostProcessFunction(&SecondPost);
+    EnStream::UnregisterPostProcessFunction(&ThirdPost);
+    (void)iSecond;
+}

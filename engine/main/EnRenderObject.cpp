@@ -1,0 +1,93 @@
+// EnRenderObject: pushed-down states, cloning, comparison and the stream part of renderable objects.
+#include "engine/main/EnRenderObject.h"
+
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnViewerStrings.h"
+
+EnRenderObject::EnRenderObject() = default;
+
+EnRenderObject::~EnRenderObject()
+{
+    m_spEffectState = nullptr;
+    m_spPropertyState = nullptr;
+}
+
+void EnRenderObject::UpdatePropertiesDownward(EnPropertyState* pkState)
+{
+    m_spPropertyState = MergeLocalProperties(pkState, true);
+}
+
+void EnRenderObject::UpdateEffectsDownward(EnDynamicEffectState* pkState)
+{
+    m_spEffectState = pkState;
+}
+
+void EnRenderObject::SetEffectState(EnDynamicEffectState* pk)
+{
+    m_spEffectState = pk;
+}
+
+void EnRenderObject::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
+{
+    EnAVObject::CopyMembers(pkClone, kProcess);
+    auto* pk = static_cast<EnRenderObject*>(pkClone);
+    pk->m_spPropertyState = m_spPropertyState;
+    pk->m_spEffectState = m_spEffectState;
+    pk->m_uFlagByte = m_uFlagByte;
+}
+
+void EnRenderObject::ProcessClone(EnCloningProcess& kProcess)
+{
+    EnAVObject::ProcessClone(kProcess);
+}
+
+void EnRenderObject::StreamLoad(EnStream& kStream)
+{
+    EnAVObject::StreamLoad(kStream);
+    u32 uMaterials = 0;
+    kStream.Read(uMaterials);
+    // Each material is a name and its extra data; without a material library they are read and dropped.
+    for (u32 i = 0; i < uMaterials && !kStream.HasFailed(); ++i) {
+        EnFixedString kName;
+        kStream.LoadFixedString(kName);
+        u32 uExtra = 0;
+        kStream.Read(uExtra);
+    }
+    u32 uActive = 0;
+    kStream.Read(uActive);
+    m_iActiveMaterial = -1;
+    kStream.Read(m_uFlagByte);
+}
+
+void EnRenderObject::StreamLink(EnStream& kStream)
+{
+    EnAVObject::StreamLink(kStream);
+}
+
+bool EnRenderObject::RegisterStreamables(EnStream& kStream)
+{
+    return EnAVObject::RegisterStreamables(kStream);
+}
+
+void EnRenderObject::StreamSave(EnStream& kStream)
+{
+    EnAVObject::StreamSave(kStream);
+    kStream.Write(u32(0));
+    kStream.Write(u32(0xFFFFFFFF));
+    kStream.Write(m_uFlagByte);
+}
+
+bool EnRenderObject::IsEqual(EnObject* pkOther)
+{
+    if (!EnAVObject::IsEqual(pkOther))
+        return false;
+    auto* pk = static_cast<EnRenderObject*>(pkOther);
+    return m_iActiveMaterial == pk->m_iActiveMaterial && m_uFlagByte == pk->m_uFlagByte;
+}
+
+void EnRenderObject::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnAVObject::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnRenderObject"));
+}
