@@ -9,6 +9,8 @@
 #include "engine/main/EnUpdateProcess.h"
 #include "engine/main/EnViewerStrings.h"
 
+#include <cstring>
+
 
 namespace
 {
@@ -261,9 +263,12 @@ void EnAVObject::StreamLoad(EnStream& kStream)
     kStream.Read(m_uFlags);
     if (kStream.GetFileVersion() < EnStreamVersion(20, 0, 0, 4))
         m_uFlags &= u16(~FLAG_NO_SORT);
-    kStream.ReadPoint3(m_kLocal.m_kTranslate);
-    kStream.ReadMatrix3(m_kLocal.m_kRotate);
-    kStream.Read(m_kLocal.m_fScale);
+    // Translation, rotation and scale are thirteen floats in a row.
+    f32 afTransform[13];
+    kStream.ReadArray(afTransform, 13);
+    m_kLocal.m_kTranslate = EnPoint3(afTransform[0], afTransform[1], afTransform[2]);
+    std::memcpy(&m_kLocal.m_kRotate.m_afEntry[0][0], &afTransform[3], 9 * sizeof(f32));
+    m_kLocal.m_fScale = afTransform[12];
     u32 uCount = kStream.ReadMultipleLinkIDs();
     kStream.CheckCount16(uCount, "property count");
     kStream.ReadLinkID();
@@ -277,7 +282,8 @@ void EnAVObject::StreamLink(EnStream& kStream)
     // Saved tail first; each goes to the head, which restores the order. Null links are kept as null entries.
     for (u32 i = 0; i < uCount; ++i)
         m_kProperties.AddHead(EnDynamicCast<EnProperty>(kStream.ResolveLinkID()));
-    m_spCollisionObject = kStream.ResolveLinkID();
+    // Only a collision object: a damaged file naming a node here would make the graph hold itself.
+    m_spCollisionObject = EnObject::IsKindOf(&EnClassRecords::EnCollisionObject, kStream.ResolveLinkID());
 }
 
 bool EnAVObject::RegisterStreamables(EnStream& kStream)

@@ -202,7 +202,7 @@ void* EnStreamGroup::Take(u32 uBytes)
 
 // ==== construction ====
 
-EnStream::EnStream() : m_kStrings(0, 128), m_kStringIndex(1021), m_kSavedObjects(37), m_kGroups(0, 1)
+EnStream::EnStream() : m_kStrings(0, 128), m_kStringIndex(1021), m_kSavedObjects(4099), m_kGroups(0, 1)
 {
 }
 
@@ -300,6 +300,7 @@ bool EnStream::LoadFromStream(EnByteStream* pkInput)
     if (!pkInput || !pkInput->IsGood())
         return false;
     m_pkInput = pkInput;
+    MeasureInput();
     bool bResult = LoadStream();
     m_pkInput = nullptr;
     return bResult;
@@ -367,14 +368,19 @@ bool EnStream::SaveFile(const char* pcPath)
 
 u64 EnStream::RemainingInput() const
 {
+    if (m_uInputEnd == std::numeric_limits<u64>::max())
+        return m_uInputEnd;
+    u64 uPosition = m_pkInput->GetPosition();
+    return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
+}
+
+void EnStream::MeasureInput()
+{
+    m_uInputEnd = std::numeric_limits<u64>::max();
     if (auto* pkMemory = dynamic_cast<const EnMemoryByteStream*>(m_pkInput))
-        return pkMemory->GetEnd() - pkMemory->GetOffset();
-    if (auto* pkFile = dynamic_cast<EnFile*>(m_pkInput)) {
-        u32 uSize = pkFile->GetFileSize();
-        u32 uPosition = pkFile->GetPosition();
-        return uSize > uPosition ? uSize - uPosition : 0;
-    }
-    return std::numeric_limits<u64>::max();
+        m_uInputEnd = u64(m_pkInput->GetPosition()) + (pkMemory->GetEnd() - pkMemory->GetOffset());
+    else if (auto* pkFile = dynamic_cast<EnFile*>(m_pkInput))
+        m_uInputEnd = pkFile->GetFileSize();
 }
 
 bool EnStream::LoadHeader()
@@ -443,19 +449,24 @@ struct EnStream::TypeEntry
     EnCreateFunction m_pfnCreate;
 };
 
+void EnStream::ReserveObjects(u32 uCapacity)
+{
+    if (uCapacity <= m_uObjectCapacity)
+        return;
+    auto* pkNew = static_cast<LoadedObject*>(EnMemAlignedMalloc(sizeof(LoadedObject) * uCapacity, alignof(LoadedObject)));
+    // The pairs move as plain bytes: a counted pointer owns its reference wherever it lies.
+    if (m_uLoadedObjectCount)
+        std::memcpy(static_cast<void*>(pkNew), static_cast<const void*>(m_pkObjects), sizeof(LoadedObject) * m_uLoadedObjectCount);
+    EnMemAlignedFree(m_pkObjects);
+    m_pkObjects = pkNew;
+    m_uObjectCapacity = uCapacity;
+}
+
 bool EnStream::AppendObject(EnObject* pkObject)
 {
-    if (m_uLoadedObjectCount == m_uObjectCapacity) {
-        u32 uCapacity = m_uObjectCapacity + OBJECT_GROW_BY;
-        auto* pkNew = static_cast<LoadedObject*>(EnMemAlignedMalloc(sizeof(LoadedObject) * uCapacity, alignof(LoadedObject)));
-        for (u32 i = 0; i < m_uLoadedObjectCount; ++i) {
-            new (&pkNew[i]) LoadedObject(std::move(m_pkObjects[i]));
-            m_pkObjects[i].~LoadedObject();
-        }
-        EnMemAlignedFree(m_pkObjects);
-        m_pkObjects = pkNew;
-        m_uObjectCapacity = uCapacity;
-    }
+    // Grows by 1,024 entries, or by half the list once it is long, so a large scene is not copied over and over.
+    if (m_uLoadedObjectCount == m_uObjectCapacity)
+        ReserveObjects(m_uObjectCapacity + (m_uObjectCapacity / 2 > OBJECT_GROW_BY ? m_uObjectCapacity / 2 : OBJECT_GROW_BY));
     new (&m_pkObjects[m_uLoadedObjectCount++]) LoadedObject{pkObject, pkObject};
     return true;
 }
@@ -585,6 +596,8 @@ bool EnStream::LoadStream()
         SetDamaged("object count beyond the end of the data");
         bOk = false;
     }
+    if (bOk && RemainingInput() != std::numeric_limits<u64>::max())
+        ReserveObjects(m_uDeclaredObjectCount);
     for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
         u16 uType = 0;
         Read(uType);
@@ -1025,7 +1038,9 @@ void EnStream::ReadLinkID()
     Read(uID);
     if (!m_bFailed && uID != NULL_LINK_ID && uID >= m_uLoadedObjectCount)
         SetDamaged("link id not below the object count");
-    AppendPending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, m_bFailed ? NULL_LINK_ID : uID);
+    // A failed load never links: nothing more is kept.
+    if (!m_bFailed)
+        AppendPending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, uID);
 }
 
 u32 EnStream::ReadMultipleLinkIDs()
@@ -1037,8 +1052,32 @@ u32 EnStream::ReadMultipleLinkIDs()
     if (m_bFailed)
         uCount = 0;
     AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
+    if (uCount == 0)
+        return 0;
+    if (RemainingInput() == std::numeric_limits<u64>::max()) {
+        // An input of unknown size: id by id, stopping at its end.
+        for (u32 i = 0; i < uCount && !m_bFailed; ++i)
+            ReadLinkID();
+        return uCount;
+    }
+    // One read for the whole run, straight into the pending ids.
+    if (m_uLinkIDCapacity - m_uLinkIDCount < uCount) {
+        u32 uNew = m_uLinkIDCapacity ? m_uLinkIDCapacity : 1;
+        while (uNew - m_uLinkIDCount < uCount)
+            uNew *= 2;
+        m_puLinkIDs = static_cast<u32*>(EnMemRealloc(m_puLinkIDs, sizeof(u32) * uNew));
+        m_uLinkIDCapacity = uNew;
+    }
+    u32* puRun = m_puLinkIDs + m_uLinkIDCount;
+    ReadArray(puRun, uCount);
+    m_uLinkIDCount += uCount;
     for (u32 i = 0; i < uCount; ++i)
-        ReadLinkID();
+        if (m_bFailed) {
+            puRun[i] = NULL_LINK_ID;
+        } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
+            SetDamaged("link id not below the object count");
+            puRun[i] = NULL_LINK_ID;
+        }
     return uCount;
 }
 

@@ -225,8 +225,10 @@ private:
     bool SkipBytes(u32 uBytes);
     void ClearLoadState();
     bool AppendObject(EnObject* pkObject);
+    void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
     u64 RemainingInput() const;
+    void MeasureInput();
     bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
 
     u32 m_uFileVersion = CURRENT_VERSION;
@@ -247,6 +249,7 @@ private:
     EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
     EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
     EnByteStream* m_pkInput = nullptr;
+    u64 m_uInputEnd = 0; // position where the input ends, or the largest value when its kind does not tell
     EnByteStream* m_pkOutput = nullptr;
 
     u32* m_puLinkIDs = nullptr;

@@ -458,3 +458,19 @@ TEST_F(EnStreamTest, RegistryEntriesAndPostProcessSlots)
     EnStream::UnregisterPostProcessFunction(&ThirdPost);
     (void)iSecond;
 }
+
+TEST_F(EnStreamTest, TinyMatrixEntriesAreSavedAsZero)
+{
+    EnPointer<EnNode> sp(new EnNode);
+    EnMatrix3 k;
+    k.m_afEntry[0][1] = 1e-9f;
+    sp->SetRotate(k);
+    EnStream kSaver;
+    kSaver.AddTopObject(sp);
+    std::vector<u8> kFile = Save(kSaver);
+    EXPECT_EQ(sp->GetRotate().m_afEntry[0][1], 0.0f); // the matrix itself keeps the zero
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile));
+    EXPECT_EQ(static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetRotate().m_afEntry[0][1], 0.0f);
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(sp));
+}
