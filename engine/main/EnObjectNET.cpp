@@ -51,7 +51,7 @@ i32 EnObjectNET::FindExtraData(const char* pcHandle) const
 
 void EnObjectNET::SetExtraDataSize(u16 uCapacity)
 {
-    auto** ppkNew = static_cast<EnExtraData**>(EnMemAlignedMalloc(sizeof(EnExtraData*) * (uCapacity ? uCapacity : 1), alignof(EnExtraData*)));
+    auto** ppkNew = static_cast<EnExtraData**>(EnMemNew(sizeof(EnExtraData*) * (uCapacity ? uCapacity : 1)));
     for (u32 i = 0; i < uCapacity; ++i)
         ppkNew[i] = nullptr;
     if (m_ppkExtra) {
@@ -62,7 +62,7 @@ void EnObjectNET::SetExtraDataSize(u16 uCapacity)
             m_uExtraDataCount = uCapacity;
         for (u32 i = 0; i < m_uExtraDataCount; ++i)
             ppkNew[i] = m_ppkExtra[i];
-        EnMemAlignedFree(m_ppkExtra);
+        EnMemDelete(m_ppkExtra, sizeof(EnExtraData*) * (m_uExtraDataCapacity ? m_uExtraDataCapacity : 1));
     } else {
         m_uExtraDataCount = 0;
     }
@@ -167,7 +167,8 @@ void EnObjectNET::RemoveAllExtraData()
 {
     while (m_uExtraDataCount > 0)
         RemoveExtraDataAt(m_uExtraDataCount - 1u);
-    EnMemAlignedFree(m_ppkExtra);
+    if (m_ppkExtra)
+        EnMemDelete(m_ppkExtra, sizeof(EnExtraData*) * (m_uExtraDataCapacity ? m_uExtraDataCapacity : 1));
     m_ppkExtra = nullptr;
     m_uExtraDataCapacity = 0;
 }

@@ -32,6 +32,15 @@ public:
     bool operator==(const EnFixedString& k) const { return m_pcHandle == k.m_pcHandle; }
     bool operator!=(const EnFixedString& k) const { return m_pcHandle != k.m_pcHandle; }
 
+    // Holds another live handle (one count change, no lookup).
+    void SetHandle(const char* pcHandle)
+    {
+        if (pcHandle == m_pcHandle)
+            return;
+        IncRef(pcHandle);
+        Release();
+        m_pcHandle = pcHandle;
+    }
     // Takes over a handle whose reference the caller already holds.
     static EnFixedString Adopt(const char* pcHandle);
     // Reference counting of raw handles, for containers that keep them.

@@ -260,7 +260,7 @@ void EnStream::ClearLoadState()
 {
     std::lock_guard<std::recursive_mutex> kGuard(StreamLock());
     for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
-        m_pkObjects[i].~LoadedObject();
+        m_pkObjects[i].Release();
     EnMemAlignedFree(m_pkObjects);
     m_pkObjects = nullptr;
     m_uLoadedObjectCount = m_uObjectCapacity = 0;
@@ -454,7 +454,7 @@ void EnStream::ReserveObjects(u32 uCapacity)
     if (uCapacity <= m_uObjectCapacity)
         return;
     auto* pkNew = static_cast<LoadedObject*>(EnMemAlignedMalloc(sizeof(LoadedObject) * uCapacity, alignof(LoadedObject)));
-    // The pairs move as plain bytes: a counted pointer owns its reference wherever it lies.
+    // The pairs move as plain bytes: they own their references wherever they lie.
     if (m_uLoadedObjectCount)
         std::memcpy(static_cast<void*>(pkNew), static_cast<const void*>(m_pkObjects), sizeof(LoadedObject) * m_uLoadedObjectCount);
     EnMemAlignedFree(m_pkObjects);
@@ -467,7 +467,7 @@ bool EnStream::AppendObject(EnObject* pkObject)
     // Grows by 1,024 entries, or by half the list once it is long, so a large scene is not copied over and over.
     if (m_uLoadedObjectCount == m_uObjectCapacity)
         ReserveObjects(m_uObjectCapacity + (m_uObjectCapacity / 2 > OBJECT_GROW_BY ? m_uObjectCapacity / 2 : OBJECT_GROW_BY));
-    new (&m_pkObjects[m_uLoadedObjectCount++]) LoadedObject{pkObject, pkObject};
+    m_pkObjects[m_uLoadedObjectCount++].Set(pkObject, pkObject);
     return true;
 }
 
@@ -659,7 +659,7 @@ bool EnStream::LoadStream()
 
     // Load pass.
     for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
-        EnObject* pkObject = m_pkObjects[m_uLoadCursor].m_spObject;
+        EnObject* pkObject = m_pkObjects[m_uLoadCursor].m_pkObject;
         u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
         if (!pkObject) {
             if (uSize > 0)
@@ -678,11 +678,11 @@ bool EnStream::LoadStream()
 
     // Link pass, then post-link pass.
     for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor)
-        if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_spLinkObject)
+        if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
             pkLink->StreamLink(*this);
     bOk = bOk && !m_bFailed;
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor)
-        if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_spObject)
+        if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
     bOk = bOk && !m_bFailed;
 
@@ -733,9 +733,9 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 {
     if (m_uLoadCursor >= m_uLoadedObjectCount)
         return;
-    m_pkObjects[m_uLoadCursor].m_spObject = pkObject;
-    if (bBoth)
-        m_pkObjects[m_uLoadCursor].m_spLinkObject = pkObject;
+    LoadedObject kOld = m_pkObjects[m_uLoadCursor];
+    m_pkObjects[m_uLoadCursor].Set(pkObject, bBoth ? pkObject : kOld.m_pkLinkObject);
+    kOld.Release();
 }
 
 u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
@@ -822,7 +822,7 @@ bool EnStream::SaveStream()
     EnPtrMap<u32, u32> kNameIndex(37); // name hash -> first candidate index (collisions fall back to a scan)
     for (u32 i = 0; i < N; ++i) {
         char acName[MAX_TYPE_NAME_LENGTH + 1];
-        m_pkObjects[i].m_spObject->GetStreamableRTTIName(acName, sizeof acName);
+        m_pkObjects[i].m_pkObject->GetStreamableRTTIName(acName, sizeof acName);
         u32 uHash = 0;
         for (const char* pc = acName; *pc; ++pc)
             uHash = uHash * 33 + u32(i32(static_cast<signed char>(*pc)));
@@ -846,7 +846,7 @@ bool EnStream::SaveStream()
             kNameIndex.SetAt(uHash, uNames);
             ++uNames;
         }
-        puTypes[i] = u16(uFound | (m_pkObjects[i].m_spObject->StreamCanSkip() ? 0x8000u : 0u));
+        puTypes[i] = u16(uFound | (m_pkObjects[i].m_pkObject->StreamCanSkip() ? 0x8000u : 0u));
     }
     if (uNames > 0x7FFF) {
         ZR_LOG_ERROR("EnStream::SaveStream: %u classes do not fit the type table\n", uNames);
@@ -889,7 +889,7 @@ bool EnStream::SaveStream()
     u32* puGroupSizes = nullptr;
     u32 uGroupCount = 0;
     for (u32 i = 0; i < N; ++i) {
-        EnStreamGroup* pkGroup = m_pkObjects[i].m_spObject->GetGroup();
+        EnStreamGroup* pkGroup = m_pkObjects[i].m_pkObject->GetGroup();
         if (!pkGroup)
             continue;
         u32 g = 1;
@@ -900,7 +900,7 @@ bool EnStream::SaveStream()
             puGroupSizes = static_cast<u32*>(EnMemRealloc(puGroupSizes, sizeof(u32) * (uGroupCount + 1)));
             puGroupSizes[uGroupCount++] = 0;
         }
-        puGroupSizes[g - 1] += m_pkObjects[i].m_spObject->GetBlockAllocationSize();
+        puGroupSizes[g - 1] += m_pkObjects[i].m_pkObject->GetBlockAllocationSize();
     }
     Write(uGroupCount);
     WriteArray(puGroupSizes, uGroupCount);
@@ -908,7 +908,7 @@ bool EnStream::SaveStream()
 
     for (u32 i = 0; i < N; ++i) {
         u32 uStart = m_pkOutput->GetPosition();
-        m_pkObjects[i].m_spObject->StreamSave(*this);
+        m_pkObjects[i].m_pkObject->StreamSave(*this);
         m_puObjectSizes[i] = m_pkOutput->GetPosition() - uStart;
     }
     SaveTopObjects();
@@ -1096,7 +1096,7 @@ EnObject* EnStream::ResolveLinkID()
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
     if (uID == NULL_LINK_ID || uID >= m_uLoadedObjectCount)
         return nullptr;
-    return m_pkObjects[uID].m_spObject;
+    return m_pkObjects[uID].m_pkObject;
 }
 
 u32 EnStream::GetNextLinkCount()
@@ -1118,7 +1118,7 @@ EnObject* EnStream::ReadLinkedObject()
         SetDamaged("link id not below the object count");
         return nullptr;
     }
-    return m_pkObjects[uID].m_spObject;
+    return m_pkObjects[uID].m_pkObject;
 }
 
 void EnStream::LoadFixedString(EnFixedString& kString)
@@ -1142,9 +1142,7 @@ void EnStream::LoadSharedString(EnFixedString& kString)
         kString.Release();
         return;
     }
-    const char* pcHandle = m_kStrings.GetAt(uIndex);
-    EnFixedString::IncRef(pcHandle);
-    kString = EnFixedString::Adopt(pcHandle);
+    kString.SetHandle(m_kStrings.GetAt(uIndex));
 }
 
 void EnStream::LoadInlineString(EnFixedString& kString)

@@ -211,10 +211,28 @@ protected:
 
 private:
     struct TypeEntry;
+    // The object links resolve to and the object that links; one reference each, one in all when they are the
+    // same object (the usual case), so a load pays one count change per object.
     struct LoadedObject
     {
-        EnPointer<EnObject> m_spObject;
-        EnPointer<EnObject> m_spLinkObject;
+        EnObject* m_pkObject;
+        EnObject* m_pkLinkObject;
+
+        void Set(EnObject* pkObject, EnObject* pkLink)
+        {
+            EnAddRef(pkObject);
+            if (pkLink != pkObject)
+                EnAddRef(pkLink);
+            m_pkObject = pkObject;
+            m_pkLinkObject = pkLink;
+        }
+        void Release()
+        {
+            if (m_pkLinkObject != m_pkObject)
+                EnDropRef(m_pkLinkObject);
+            EnDropRef(m_pkObject);
+            m_pkObject = m_pkLinkObject = nullptr;
+        }
     };
 
     void SetError(u32 uCode, const char* pcText);
