@@ -2,6 +2,7 @@
 // the list-node pool, and the base path.
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPointerList.h"
+#include "engine/main/EnRefArray.h"
 #include "engine/main/EnZBufferProperty.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -147,6 +148,35 @@ TEST_F(EnObjectTest, ListNodesComeFromSharedBlocksOf2048)
         kRefs.Remove(spNode.Get());
         EXPECT_EQ(spNode->GetRefCount(), 2u);
     }
+    EXPECT_EQ(spNode->GetRefCount(), 1u);
+}
+
+TEST_F(EnObjectTest, ArraysGrowAndShrinkAsTheSceneGraphExpects)
+{
+    EnRefArray<EnNode> kRefs;
+    const u32 CAPACITIES[] = {1, 2, 4, 4, 8};
+    EnPointer<EnNode> spNode(new EnNode);
+    for (u32 uExpected : CAPACITIES) {
+        kRefs.Add(spNode);
+        EXPECT_EQ(kRefs.GetCapacity(), uExpected);
+    }
+    EXPECT_EQ(spNode->GetRefCount(), 6u);
+    kRefs.RemoveAll();
+    EXPECT_EQ(spNode->GetRefCount(), 1u);
+
+    // Emptying the last slot lowers the used size by one only, even when the slot before is empty too.
+    EnObjectArray<EnNode> kSlots(4, 1);
+    kSlots.SetAt(0, spNode);
+    kSlots.SetAt(2, new EnNode);
+    EXPECT_EQ(kSlots.GetSize(), 3u);
+    kSlots.RemoveAt(1);
+    EXPECT_EQ(kSlots.GetSize(), 3u);
+    kSlots.RemoveAt(2);
+    EXPECT_EQ(kSlots.GetSize(), 2u);
+    EXPECT_EQ(kSlots.AddFirstEmpty(nullptr), -1);
+    EXPECT_EQ(kSlots.GetEffectiveSize(), 1u);
+    kSlots.SetSize(0);
+    EXPECT_EQ(kSlots.GetSize(), 0u);
     EXPECT_EQ(spNode->GetRefCount(), 1u);
 }
 
