@@ -3,15 +3,12 @@
 
 #include "platform/ZrPlatformThread.h"
 
-#include <cerrno>
 #include <cpuid.h>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include "core/ZrAssert.h"
 #include "platform/ZrPlatformEngine.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -24,6 +25,79 @@ size_t ReadHeader(const u8* base)
 {
     return size_t(base[0]) | size_t(base[1]) << 8 | size_t(base[2]) << 16 | size_t(base[3]) << 24;
 }
+
+// Cached blocks are linked through their first 8 bytes; blocks of odd sizes are not pointer-aligned, hence memcpy.
+void* NextOf(const void* block)
+{
+    void* next;
+    std::memcpy(&next, block, sizeof(next));
+    return next;
+}
+
+void SetNext(void* block, void* next)
+{
+    std::memcpy(block, &next, sizeof(next));
+}
+
+// The calling thread's cache; trivially destructible so the hot path reaches it without a guard.
+struct ThreadCache
+{
+    // Head and count of one size side by side: one cache line per pair of calls.
+    struct Bin
+    {
+        void* m_pHead;
+        u32 m_uCount;
+    };
+    u64 m_uOwnerId;
+    EnBlockPoolAllocator* m_pkOwner;
+    Bin m_akBins[EnBlockPoolAllocator::POOL_COUNT + 1];
+};
+thread_local ThreadCache t_kCache;
+
+// Live allocators by id, so a thread that ends (or moves to another allocator) gives its blocks back only to an
+// allocator that still exists. The lock also keeps an allocator from going while a thread flushes into it.
+constexpr u32 MAX_LIVE = 64;
+ZrMutex s_kLiveLock;
+struct Live
+{
+    u64 m_uId;
+    EnBlockPoolAllocator* m_pkAllocator;
+};
+Live s_akLive[MAX_LIVE];
+std::atomic<u64> s_uNextId{1};
+
+void DropCache(ThreadCache& cache)
+{
+    std::memset(&cache, 0, sizeof(cache));
+}
+
+// Gives every cached block back to the cache's owner if it is alive; the cache is empty afterwards.
+void FlushCache(ThreadCache& cache)
+{
+    if (cache.m_uOwnerId == 0)
+        return;
+    s_kLiveLock.Lock();
+    EnBlockPoolAllocator* owner = nullptr;
+    for (const Live& live : s_akLive)
+        if (live.m_uId == cache.m_uOwnerId)
+            owner = live.m_pkAllocator;
+    if (owner)
+        for (u32 size = 0; size <= EnBlockPoolAllocator::POOL_COUNT; ++size)
+            for (void* block = cache.m_akBins[size].m_pHead; block;) {
+                void* next = NextOf(block);
+                owner->ReleaseToPool(static_cast<u8*>(block), size);
+                block = next;
+            }
+    s_kLiveLock.Unlock();
+    DropCache(cache);
+}
+
+// Flushes the thread's cache when the thread ends; made on the first use of a cache by the thread.
+struct ThreadCacheGuard
+{
+    ~ThreadCacheGuard() { FlushCache(t_kCache); }
+};
+thread_local ThreadCacheGuard t_kGuard;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -252,13 +326,110 @@ bool EnFixedAllocator::Deallocate(void* block)
 // EnBlockPoolAllocator
 // ---------------------------------------------------------------------------------------------------------------
 
-EnBlockPoolAllocator::EnBlockPoolAllocator()
+EnBlockPoolAllocator::EnBlockPoolAllocator() : m_uId(s_uNextId.fetch_add(1)), m_bCached(false)
 {
     for (u32 i = 0; i < POOL_COUNT; ++i)
         m_akPools[i].Init(i + 1, &m_kHeap);
+    s_kLiveLock.Lock();
+    for (Live& live : s_akLive)
+        if (live.m_uId == 0) {
+            live = Live{m_uId, this};
+            m_bCached = true;
+            break;
+        }
+    s_kLiveLock.Unlock();
 }
 
-EnBlockPoolAllocator::~EnBlockPoolAllocator() = default;
+EnBlockPoolAllocator::~EnBlockPoolAllocator()
+{
+    s_kLiveLock.Lock();
+    for (Live& live : s_akLive)
+        if (live.m_uId == m_uId)
+            live = Live{0, nullptr};
+    s_kLiveLock.Unlock();
+    // The blocks this thread still caches lie in chunks that go with the pools. Other threads find the allocator
+    // gone and drop theirs.
+    if (t_kCache.m_uOwnerId == m_uId)
+        DropCache(t_kCache);
+}
+
+u32 EnBlockPoolAllocator::GetLiveCount()
+{
+    s_kLiveLock.Lock();
+    u32 count = 0;
+    for (const Live& live : s_akLive)
+        count += live.m_uId != 0;
+    s_kLiveLock.Unlock();
+    return count;
+}
+
+void EnBlockPoolAllocator::FlushThreadCache()
+{
+    if (t_kCache.m_uOwnerId == m_uId)
+        FlushCache(t_kCache);
+}
+
+void EnBlockPoolAllocator::ReleaseToPool(u8* base, size_t size)
+{
+    // A block of pool size may still come from the heap (an object aligned beyond the pools).
+    if (size != 0 && size <= POOL_COUNT && m_akPools[size - 1].Deallocate(base))
+        return;
+    m_kHeap.Deallocate(base, EN_MEM_EVENT_ALIGNED_FREE, size);
+}
+
+void* EnBlockPoolAllocator::TakeBlock(size_t size)
+{
+    // Only a cached allocator binds a thread's cache, so a matching owner implies one.
+    ThreadCache& cache = t_kCache;
+    if (cache.m_uOwnerId == m_uId && size >= MIN_CACHED_SIZE) {
+        void* block = cache.m_akBins[size].m_pHead;
+        if (block) {
+            cache.m_akBins[size].m_pHead = NextOf(block);
+            --cache.m_akBins[size].m_uCount;
+            return block;
+        }
+    }
+    return m_akPools[size - 1].Allocate();
+}
+
+void EnBlockPoolAllocator::GiveBlock(u8* base, size_t size)
+{
+    ThreadCache& fast = t_kCache;
+    if (fast.m_uOwnerId == m_uId && size >= MIN_CACHED_SIZE && fast.m_akBins[size].m_uCount != THREAD_CACHE_DEPTH) {
+        SetNext(base, fast.m_akBins[size].m_pHead);
+        fast.m_akBins[size].m_pHead = base;
+        ++fast.m_akBins[size].m_uCount;
+        return;
+    }
+    if (!m_bCached || size < MIN_CACHED_SIZE || size > POOL_COUNT) {
+        ReleaseToPool(base, size);
+        return;
+    }
+    ThreadCache& cache = t_kCache;
+    if (cache.m_uOwnerId != m_uId) {
+        FlushCache(cache);
+        (void)&t_kGuard; // the thread's guard now exists and flushes at thread end
+        cache.m_uOwnerId = m_uId;
+        cache.m_pkOwner = this;
+    }
+    if (cache.m_akBins[size].m_uCount == THREAD_CACHE_DEPTH) {
+        // Full: the oldest half goes back under one pass over the pool.
+        void* keep = cache.m_akBins[size].m_pHead;
+        for (u32 i = 1; i < THREAD_CACHE_DEPTH / 2; ++i)
+            keep = NextOf(keep);
+        void* spill = NextOf(keep);
+        SetNext(keep, nullptr);
+        cache.m_akBins[size].m_uCount = THREAD_CACHE_DEPTH / 2;
+        while (spill) {
+            void* next = NextOf(spill);
+            ReleaseToPool(static_cast<u8*>(spill), size);
+            spill = next;
+        }
+    }
+    SetNext(base, cache.m_akBins[size].m_pHead);
+    cache.m_akBins[size].m_pHead = base;
+    ++cache.m_akBins[size].m_uCount;
+}
 
 bool EnBlockPoolAllocator::IsPooled(size_t size, size_t alignment, u32 kind) const
 {
@@ -267,7 +438,7 @@ bool EnBlockPoolAllocator::IsPooled(size_t size, size_t alignment, u32 kind) con
     if (alignment == EN_MEM_RAW_ALIGNMENT)
         return true;
     // An object's size is a multiple of its alignment, so a pool of that size hands out aligned blocks.
-    return alignment <= MAX_POOLED_ALIGNMENT && size % alignment == 0;
+    return alignment <= MAX_POOLED_ALIGNMENT && (size & (alignment - 1)) == 0;
 }
 
 void* EnBlockPoolAllocator::Allocate(size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, const char* file,
@@ -278,7 +449,7 @@ void* EnBlockPoolAllocator::Allocate(size_t& size, size_t& alignment, u32 hint, 
         size += HEADER_SIZE;
     u8* base;
     if (IsPooled(size, alignment, kind))
-        base = static_cast<u8*>(m_akPools[size - 1].Allocate());
+        base = static_cast<u8*>(TakeBlock(size));
     else
         base = static_cast<u8*>(m_kHeap.Allocate(size, alignment, hint, kind, file, line, function));
     if (!base || !header)
@@ -296,10 +467,10 @@ void EnBlockPoolAllocator::Deallocate(void* block, EnMemEventKind kind, size_t s
         base -= HEADER_SIZE;
         size = ReadHeader(base);
     }
-    // A block of pool size may still come from the heap (an object aligned beyond the pools).
-    if (size != 0 && size <= POOL_COUNT && m_akPools[size - 1].Deallocate(base))
-        return;
-    m_kHeap.Deallocate(base, kind, size);
+    if (size != 0 && size <= POOL_COUNT)
+        GiveBlock(base, size);
+    else
+        m_kHeap.Deallocate(base, kind, size);
 }
 
 void* EnBlockPoolAllocator::Reallocate(void* block, size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind,

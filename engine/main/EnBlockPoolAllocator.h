@@ -75,10 +75,15 @@ private:
     ZrMutex m_kLock;
 };
 
+// Each thread keeps, per allocator it last used, a short stack of freed blocks per pool (sizes 8 to 256): a pair of
+// allocation and release then takes no lock, which the pools' critical sections would cost on every call.
 class EnBlockPoolAllocator : public EnMemAllocator
 {
 public:
     static constexpr u32 POOL_COUNT = 256;
+    // Blocks a thread keeps per pool before it gives them back; smaller blocks cannot hold the link.
+    static constexpr u32 THREAD_CACHE_DEPTH = 32;
+    static constexpr u32 MIN_CACHED_SIZE = 8;
     static constexpr size_t HEADER_SIZE = 4;
     // Pooled blocks are aligned up to this; stricter requests go to the heap.
     static constexpr size_t MAX_POOLED_ALIGNMENT = 64;
@@ -92,8 +97,12 @@ public:
     void* Reallocate(void* block, size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, size_t currentSize,
                      const char* file, i32 line, const char* function) override;
 
-    // Pool of blocks of exactly size bytes (1..256).
+    // Pool of blocks of exactly size bytes (1..256). Blocks in a thread's cache count as taken.
     const EnFixedAllocator& GetPool(u32 size) const { return m_akPools[size - 1]; }
+    // Gives the calling thread's cached blocks back to their pools (before reading the pools' chunk counts).
+    void FlushThreadCache();
+    // Default allocators alive in the process.
+    static u32 GetLiveCount();
 
     // Whether a request carries the 4-byte size header.
     static bool NeedsHeader(size_t alignment, u32 hint, u32 kind)
@@ -101,9 +110,18 @@ public:
         return alignment == EN_MEM_RAW_ALIGNMENT && !(hint & EN_MEM_HINT_SIZE_KNOWN) && !EnMemIsAlignedKind(kind);
     }
 
+    // Returns a block to its pool, or to the heap when no chunk of the pool holds it.
+    void ReleaseToPool(u8* base, size_t size);
+
 private:
     bool IsPooled(size_t size, size_t alignment, u32 kind) const;
+    void* TakeBlock(size_t size);
+    void GiveBlock(u8* base, size_t size);
 
+    // Unique for the life of the process: a thread's cache names its allocator by it, never by an address that a
+    // later allocator could reuse.
+    u64 m_uId;
+    bool m_bCached;
     EnAlignedHeapAllocator m_kHeap;
     EnFixedAllocator m_akPools[POOL_COUNT];
 };

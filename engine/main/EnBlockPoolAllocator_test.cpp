@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -184,6 +185,7 @@ TEST_F(EnBlockPoolTest, PoolChoiceAndHeader)
             EnMemFree(block);
     }
     // Every block went back: each pool used holds one wholly free chunk.
+    m_kPools.FlushThreadCache();
     EXPECT_EQ(m_kPools.GetPool(256).GetChunkCount(), 1u);
 }
 
@@ -201,6 +203,7 @@ TEST_F(EnBlockPoolTest, ObjectsGetTheirTypesAlignment)
     EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 128, 0u);
     EXPECT_EQ(PoolOf(wide), 0u);
     EnMemDelete(wide, 128, 128);
+    m_kPools.FlushThreadCache();
     EXPECT_EQ(m_kPools.GetPool(128).GetChunkCount(), 0u);
 }
 
@@ -253,9 +256,11 @@ TEST_F(EnBlockPoolTest, TwoWhollyFreeChunksLeaveOne)
     // Freeing the first two chunks' blocks empties two chunks: one of them goes.
     for (u32 i = 0; i < 200; ++i)
         EnMemDelete(blocks[i], 256);
+    m_kPools.FlushThreadCache();
     EXPECT_EQ(pool.GetChunkCount(), 2u);
     for (u32 i = 200; i < 250; ++i)
         EnMemDelete(blocks[i], 256);
+    m_kPools.FlushThreadCache();
     EXPECT_EQ(pool.GetChunkCount(), 1u);
     // The retained chunk serves again, and the pool stays consistent through another round in reverse order.
     blocks.clear();
@@ -264,6 +269,7 @@ TEST_F(EnBlockPoolTest, TwoWhollyFreeChunksLeaveOne)
     EXPECT_EQ(pool.GetChunkCount(), 3u);
     for (u32 i = 250; i-- > 0;)
         EnMemDelete(blocks[i], 256);
+    m_kPools.FlushThreadCache();
     EXPECT_EQ(pool.GetChunkCount(), 1u);
     EXPECT_EQ(m_kPools.GetPool(1).GetBlocksPerChunk(), 255u);
 }
@@ -286,5 +292,41 @@ TEST_F(EnBlockPoolTest, BlocksOfAPoolAreDistinctAndReused)
     EXPECT_EQ(m_kPools.GetPool(7).GetChunkCount(), 3u);
     for (u8* block : blocks)
         EnMemFree(block);
+    m_kPools.FlushThreadCache();
     EXPECT_EQ(m_kPools.GetPool(7).GetChunkCount(), 1u);
+}
+
+// A thread's cached blocks go back to the pools when it ends, and a thread that outlives its allocator drops them.
+TEST_F(EnBlockPoolTest, ThreadCachesReturnTheirBlocks)
+{
+    std::vector<void*> blocks;
+    for (u32 i = 0; i < 150; ++i)
+        blocks.push_back(EnMemNew(64));
+    std::thread releaser([&] {
+        for (void* block : blocks)
+            EnMemDelete(block, 64);
+    });
+    releaser.join();
+    EXPECT_EQ(m_kPools.GetPool(64).GetChunkCount(), 1u);
+    // Every block is free again: a second round needs no new chunk.
+    blocks.clear();
+    for (u32 i = 0; i < 150; ++i)
+        blocks.push_back(EnMemNew(64));
+    EXPECT_EQ(m_kPools.GetPool(64).GetChunkCount(), 1u);
+    for (void* block : blocks)
+        EnMemDelete(block, 64);
+
+    // Another allocator's blocks in this thread's cache go back to it when the thread moves on.
+    EnBlockPoolAllocator other;
+    EnMemInstallAllocator(&other);
+    void* foreign = EnMemNew(32);
+    EnMemDelete(foreign, 32);
+    EnMemInstallAllocator(&m_kPools);
+    EnMemDelete(EnMemNew(32), 32);
+    EXPECT_EQ(other.GetPool(32).GetChunkCount(), 1u);
+    size_t size = 32, alignment = 8;
+    void* again = other.Allocate(size, alignment, EN_MEM_HINT_SIZE_KNOWN, EN_MEM_EVENT_NEW, nullptr, -1, nullptr);
+    EXPECT_EQ(again, foreign);
+    other.Deallocate(again, EN_MEM_EVENT_DELETE, 32);
+    m_kPools.FlushThreadCache();
 }

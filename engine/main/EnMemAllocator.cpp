@@ -4,19 +4,14 @@
 #include "core/ZrAssert.h"
 #include "core/ZrLogger.h"
 
+EnMemAllocator* g_pkEnMemInstalledAllocator = nullptr;
+
 namespace
 {
-EnMemAllocator* s_pkInstalled = nullptr;
-
 EnMemAllocator* Installed()
 {
-    ZR_ASSERT(s_pkInstalled != nullptr);
-    return s_pkInstalled;
-}
-
-size_t RoundUp(size_t size, size_t alignment)
-{
-    return (size + alignment - 1) / alignment * alignment;
+    ZR_ASSERT(g_pkEnMemInstalledAllocator != nullptr);
+    return g_pkEnMemInstalledAllocator;
 }
 
 void* Forward(size_t size, size_t alignment, u32 hint, EnMemEventKind kind)
@@ -29,20 +24,12 @@ void* Forward(size_t size, size_t alignment, u32 hint, EnMemEventKind kind)
 
 void EnMemInstallAllocator(EnMemAllocator* allocator)
 {
-    s_pkInstalled = allocator;
+    g_pkEnMemInstalledAllocator = allocator;
 }
 
 EnMemAllocator* EnMemGetInstalledAllocator()
 {
-    return s_pkInstalled;
-}
-
-void* EnMemNew(size_t size, u32 hint, size_t alignment)
-{
-    if (alignment < EN_MEM_OBJECT_ALIGNMENT)
-        alignment = EN_MEM_OBJECT_ALIGNMENT;
-    return Forward(RoundUp(size == 0 ? 1 : size, alignment), alignment, hint | EN_MEM_HINT_SIZE_KNOWN,
-                   EN_MEM_EVENT_NEW);
+    return g_pkEnMemInstalledAllocator;
 }
 
 void* EnMemNewArray(size_t size, u32 hint)
@@ -58,15 +45,6 @@ void* EnMemMalloc(size_t size, u32 hint)
 void* EnMemAlignedMalloc(size_t size, size_t alignment, u32 hint)
 {
     return Forward(size, alignment, hint, EN_MEM_EVENT_ALIGNED_MALLOC);
-}
-
-void EnMemDelete(void* block, size_t size, size_t alignment)
-{
-    if (!block)
-        return;
-    if (alignment < EN_MEM_OBJECT_ALIGNMENT)
-        alignment = EN_MEM_OBJECT_ALIGNMENT;
-    Installed()->Deallocate(block, EN_MEM_EVENT_DELETE, RoundUp(size == 0 ? 1 : size, alignment));
 }
 
 void EnMemDeleteArray(void* block)

@@ -68,13 +68,33 @@ public:
 void EnMemInstallAllocator(EnMemAllocator* allocator);
 EnMemAllocator* EnMemGetInstalledAllocator();
 
+// Read by the inline object operations, which run on every engine object's life; set only through the above.
+extern EnMemAllocator* g_pkEnMemInstalledAllocator;
+
+// Alignments are powers of two; objects never get less than EN_MEM_OBJECT_ALIGNMENT.
+inline size_t EnMemObjectSize(size_t size, size_t& alignment)
+{
+    if (alignment < EN_MEM_OBJECT_ALIGNMENT)
+        alignment = EN_MEM_OBJECT_ALIGNMENT;
+    return ((size == 0 ? 1 : size) + alignment - 1) & ~(alignment - 1);
+}
+
 // Object allocation: the size is rounded up to the alignment, and the same size and alignment must come back to
 // EnMemDelete.
-void* EnMemNew(size_t size, u32 hint = 0, size_t alignment = EN_MEM_OBJECT_ALIGNMENT);
+inline void* EnMemNew(size_t size, u32 hint = 0, size_t alignment = EN_MEM_OBJECT_ALIGNMENT)
+{
+    size = EnMemObjectSize(size, alignment);
+    return g_pkEnMemInstalledAllocator->Allocate(size, alignment, hint | EN_MEM_HINT_SIZE_KNOWN, EN_MEM_EVENT_NEW,
+                                                 nullptr, -1, nullptr);
+}
+inline void EnMemDelete(void* block, size_t size, size_t alignment = EN_MEM_OBJECT_ALIGNMENT)
+{
+    if (block)
+        g_pkEnMemInstalledAllocator->Deallocate(block, EN_MEM_EVENT_DELETE, EnMemObjectSize(size, alignment));
+}
 void* EnMemNewArray(size_t size, u32 hint = 0);
 void* EnMemMalloc(size_t size, u32 hint = 0);
 void* EnMemAlignedMalloc(size_t size, size_t alignment, u32 hint = 0);
-void EnMemDelete(void* block, size_t size, size_t alignment = EN_MEM_OBJECT_ALIGNMENT);
 void EnMemDeleteArray(void* block);
 void EnMemFree(void* block);
 void EnMemAlignedFree(void* block);

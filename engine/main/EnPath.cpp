@@ -36,11 +36,19 @@ bool Append(char* buffer, u32 size, u32& length, const char* text)
     return true;
 }
 
-const char* SkipDotsAndSeparators(const char* at)
+// Past leading separators and whole "." and ".." components; a name made of dots ("...") is a name and stays.
+const char* SkipParentReferences(const char* at)
 {
-    while (*at == '.' || *at == '\\')
-        ++at;
-    return at;
+    for (;;) {
+        if (*at == '\\')
+            ++at;
+        else if (at[0] == '.' && at[1] == '.' && (at[2] == 0 || at[2] == '\\'))
+            at += 2;
+        else if (at[0] == '.' && (at[1] == 0 || at[1] == '\\'))
+            ++at;
+        else
+            return at;
+    }
 }
 
 // A "\.." that is a whole component: followed by a separator or the end.
@@ -92,8 +100,8 @@ void EnResolvePath(char* path)
         return;
     EnStandardizeFilePath(path);
     EnRemoveCurrentDirSegments(path);
-    char* start = EnIsRelativePath(path) ? const_cast<char*>(SkipDotsAndSeparators(path))
-                                         : const_cast<char*>(EnSkipPathRoot(path));
+    // Parent references at the start of the worked part stay, after a root as well as in a relative path.
+    char* start = const_cast<char*>(SkipParentReferences(EnIsRelativePath(path) ? path : EnSkipPathRoot(path)));
     while (char* cut = FindParentReference(start)) {
         char* previous = nullptr;
         for (char* at = cut - 1; at >= start; --at)
@@ -101,6 +109,14 @@ void EnResolvePath(char* path)
                 previous = at;
                 break;
             }
+        char* component = previous ? previous + 1 : start;
+        const bool dots = (cut - component == 2 && component[0] == '.' && component[1] == '.') ||
+                          (cut - component == 1 && component[0] == '.');
+        if (dots) {
+            // A parent reference never cancels another: it stays, and the work goes on after it.
+            start = cut + 1;
+            continue;
+        }
         if (previous) {
             // "\name\.." goes; the rest, from the separator after the dots, moves up.
             std::memmove(previous, cut + 3, std::strlen(cut + 3) + 1);
@@ -111,7 +127,7 @@ void EnResolvePath(char* path)
                 ++rest;
             std::memmove(start, rest, std::strlen(rest) + 1);
         }
-        start = const_cast<char*>(SkipDotsAndSeparators(start));
+        start = const_cast<char*>(SkipParentReferences(start));
     }
 }
 

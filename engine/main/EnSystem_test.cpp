@@ -47,7 +47,9 @@ protected:
 
 TEST_F(EnEngineStartupTest, WithoutOptionsTheEngineOwnsTheDefaultAllocator)
 {
+    const u32 live = EnBlockPoolAllocator::GetLiveCount();
     EnEngineStartup();
+    EXPECT_EQ(EnBlockPoolAllocator::GetLiveCount(), live + 1);
     ASSERT_TRUE(EnIsEngineStarted());
     EnMemAllocator* installed = EnMemGetInstalledAllocator();
     EXPECT_NE(dynamic_cast<EnBlockPoolAllocator*>(installed), nullptr);
@@ -58,6 +60,7 @@ TEST_F(EnEngineStartupTest, WithoutOptionsTheEngineOwnsTheDefaultAllocator)
     EXPECT_FALSE(EnIsEngineStarted());
     EXPECT_EQ(EnMemGetInstalledAllocator(), nullptr);
     EXPECT_EQ(EnGetStartupOptions(), nullptr);
+    EXPECT_EQ(EnBlockPoolAllocator::GetLiveCount(), live);
 }
 
 TEST_F(EnEngineStartupTest, TheGamesAllocatorIsLeftAlone)
