@@ -2,6 +2,7 @@
 // its mask and plane cache.
 #include "engine/main/EnCullingProcess.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderObject.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -150,4 +151,44 @@ TEST_F(EnCameraTest, CullingRejectsTouchingSpheresAndStopsTestingInsidePlanes)
     spCamera->UpdateWorldData();
     spCuller->Cull(spCamera, spTouching, nullptr);
     EXPECT_EQ(spCuller->GetPlaneUpdateCount(), 2u);
+}
+
+namespace
+{
+class EnTestDrawn : public EnRenderObject
+{
+};
+
+bool WalkAll(EnNode*, void*)
+{
+    return true;
+}
+} // namespace
+
+TEST_F(EnCameraTest, ShadowCollectionOfRenderObjects)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    EnTestDrawn* pkA = new EnTestDrawn;
+    EnTestDrawn* pkCulled = new EnTestDrawn;
+    pkCulled->SetAppCulled(true);
+    EnNode* pkInner = new EnNode;
+    EnTestDrawn* pkB = new EnTestDrawn;
+    EnAVObject* pkPlain = new EnAVObject;
+    spRoot->AttachChild(pkA);
+    spRoot->AttachChild(pkCulled);
+    spRoot->AttachChild(pkInner);
+    pkInner->AttachChild(pkB);
+    pkInner->AttachChild(pkPlain);
+
+    EnPtrList<EnAVObject> kList;
+    EnCullingProcess::AddRenderObjects(spRoot, kList, &WalkAll, nullptr);
+    ASSERT_EQ(kList.GetCount(), 3u);
+    EXPECT_EQ(kList.GetHeadPos()->m_pkElement, pkB); // render objects at the head, latest first
+    EXPECT_EQ(kList.GetHeadPos()->m_pkNext->m_pkElement, pkA);
+    EXPECT_EQ(kList.GetTailPos()->m_pkElement, pkPlain); // other children appended as they are
+    EnCullingProcess::RemoveRenderObjects(spRoot, kList, &WalkAll, nullptr);
+    ASSERT_EQ(kList.GetCount(), 1u);
+    EXPECT_EQ(kList.GetHeadPos()->m_pkElement, pkPlain);
+    EXPECT_STREQ(EnRenderObject::GetCommonSemantic(1), "POSITION");
+    EXPECT_EQ(EnRenderObject::GetCommonSemantic(19), nullptr);
 }

@@ -1,6 +1,8 @@
 // EnCullingProcess: the plane test and the frame-to-frame plane cache.
 #include "engine/main/EnCullingProcess.h"
 
+#include "engine/main/EnRenderObject.h"
+
 EnCullingProcess::EnCullingProcess(VisibleArray* pkVisible, void* pvSecond) : m_pkVisible(pkVisible), m_pvSecond(pvSecond)
 {
 }
@@ -61,4 +63,36 @@ void EnCullingProcess::ProcessObject(EnAVObject* pkObject)
     }
     pkObject->OnVisible(*this);
     m_uActivePlanes = uSaved;
+}
+
+void EnCullingProcess::AddRenderObjects(EnNode* pkNode, EnPtrList<EnAVObject>& kList, NodeTest pfnTest, void* pvContext)
+{
+    for (u32 i = 0; i < pkNode->GetArrayCount(); ++i) {
+        EnAVObject* pkChild = pkNode->GetAt(i);
+        if (!pkChild)
+            continue;
+        EnNode* pkChildNode = EnDynamicCast<EnNode>(pkChild);
+        if (EnDynamicCast<EnRenderObject>(pkChild)) {
+            if (!pkChild->GetAppCulled())
+                kList.AddHead(pkChild);
+        } else if (pkChildNode && pfnTest(pkChildNode, pvContext)) {
+            AddRenderObjects(pkChildNode, kList, pfnTest, pvContext);
+        } else if (!pkChild->GetAppCulled()) {
+            kList.AddTail(pkChild);
+        }
+    }
+}
+
+void EnCullingProcess::RemoveRenderObjects(EnNode* pkNode, EnPtrList<EnAVObject>& kList, NodeTest pfnTest, void* pvContext)
+{
+    for (u32 i = 0; i < pkNode->GetArrayCount(); ++i) {
+        EnAVObject* pkChild = pkNode->GetAt(i);
+        if (!pkChild)
+            continue;
+        EnNode* pkChildNode = EnDynamicCast<EnNode>(pkChild);
+        if (pkChildNode && pfnTest(pkChildNode, pvContext))
+            RemoveRenderObjects(pkChildNode, kList, pfnTest, pvContext);
+        else if (pkChildNode || EnDynamicCast<EnRenderObject>(pkChild))
+            kList.Remove(pkChild);
+    }
 }

@@ -27,6 +27,14 @@ public:
     // Recomputes the planes only when the camera transform or the frustum changed since the last time.
     void SetFrustum(const EnFrustum& kFrustum);
 
+    // The shadow generators' collection of a subtree's drawn objects; the test says which child nodes to walk.
+    using NodeTest = bool (*)(EnNode* pkNode, void* pvContext);
+    // Render objects go to the head of the list, walked nodes are descended, other children are appended as they
+    // are; application-culled children are left out.
+    static void AddRenderObjects(EnNode* pkNode, EnPtrList<EnAVObject>& kList, NodeTest pfnTest, void* pvContext);
+    // Walked nodes are descended; other child nodes and every render object leave the list.
+    static void RemoveRenderObjects(EnNode* pkNode, EnPtrList<EnAVObject>& kList, NodeTest pfnTest, void* pvContext);
+
     VisibleArray* GetVisibleSet() const { return m_pkVisible; }
     u32 GetActivePlanes() const { return m_uActivePlanes; }
     const EnFrustumPlanes& GetPlanes() const { return m_kPlanes; }

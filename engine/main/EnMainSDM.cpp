@@ -4,6 +4,7 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPointerList.h"
+#include "engine/main/EnRenderObject.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
@@ -45,6 +46,7 @@ void EnMainSDM::Init()
     s_bInitialized = true;
     EnSharedStringTable::Create();
     EnTexturingProperty::InitMapNames();
+    EnRenderObject::InitSemanticNames();
     // One default per property class that exists; the rest arrive with their classes.
     EnPropertyState::SetDefault(EnProperty::ZBUFFER, new EnZBufferProperty);
     EnPropertyState::SetDefault(EnProperty::TEXTURING, new EnTexturingProperty);
@@ -61,6 +63,7 @@ void EnMainSDM::Shutdown()
         EnStream::UnregisterCreateFunction(k.m_pcName);
     EnPropertyState::ReleaseDefaults();
     EnTexturingProperty::ShutdownMapNames();
+    EnRenderObject::ShutdownSemanticNames();
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::ShutdownRegistry();
     EnSharedStringTable::Destroy();

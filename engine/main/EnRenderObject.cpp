@@ -5,6 +5,53 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
+namespace
+{
+const char* const SEMANTICS[EnRenderObject::SEMANTIC_COUNT] = {
+    nullptr,        "POSITION",    "NORMAL",        "BINORMAL",         "TANGENT",          "TEXCOORD",
+    "BLENDWEIGHT",  "BLENDINDICES", "COLOR",        "PSIZE",            "TESSFACTOR",       "DEPTH",
+    "FOG",          "POSITIONT",   "SAMPLE",        "DATASTREAM",       "INDEX",            "BONEMATRICES",
+    "BONE_PALETTE", nullptr,       "POSITION_BP",   "NORMAL_BP",        "BINORMAL_BP",      "TANGENT_BP",
+    "MORPHWEIGHTS", "NORMALSHAREINDEX", "NORMALSHAREGROUP", "TRANSFORMS", "INSTANCETRANSFORMS", "DISPLAYLIST"};
+// Emptied at shutdown, so that the handles are gone before the table is.
+EnFixedString s_akSemantics[EnRenderObject::SEMANTIC_COUNT];
+bool s_bSemantics = false;
+bool s_bApplyDefaultMaterial = true;
+} // namespace
+
+const char* EnRenderObject::GetCommonSemantic(u32 uIndex)
+{
+    if (uIndex >= SEMANTIC_COUNT || !s_bSemantics)
+        return nullptr;
+    return s_akSemantics[uIndex].GetString();
+}
+
+void EnRenderObject::InitSemanticNames()
+{
+    if (s_bSemantics)
+        return;
+    s_bSemantics = true;
+    for (u32 i = 0; i < SEMANTIC_COUNT; ++i)
+        s_akSemantics[i] = SEMANTICS[i];
+}
+
+void EnRenderObject::ShutdownSemanticNames()
+{
+    for (EnFixedString& k : s_akSemantics)
+        k.Release();
+    s_bSemantics = false;
+}
+
+void EnRenderObject::SetApplyDefaultMaterial(bool b)
+{
+    s_bApplyDefaultMaterial = b;
+}
+
+bool EnRenderObject::GetApplyDefaultMaterial()
+{
+    return s_bApplyDefaultMaterial;
+}
+
 EnRenderObject::EnRenderObject() = default;
 
 EnRenderObject::~EnRenderObject()

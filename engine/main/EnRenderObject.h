@@ -27,6 +27,16 @@ public:
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
+    // The common vertex-semantic names of mesh data streams, 0 to 29 (0 and 19 have none); interned while the main
+    // library runs.
+    static constexpr u32 SEMANTIC_COUNT = 30;
+    static const char* GetCommonSemantic(u32 uIndex);
+    static void InitSemanticNames();
+    static void ShutdownSemanticNames();
+    // Whether a loaded object without materials takes the renderer's default material.
+    static void SetApplyDefaultMaterial(bool b);
+    static bool GetApplyDefaultMaterial();
+
 protected:
     void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
 

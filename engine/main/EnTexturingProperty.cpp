@@ -13,7 +13,9 @@ namespace
 {
 const char* const MAP_NAMES[EnTexturingProperty::INDEX_MAX] = {"Base", "Dark",     "Detail", "Gloss", "Glow",
                                                                "Bump", "Normal", "Parallax", "Decal", "Shader"};
-EnFixedString* s_pkMapNames = nullptr;
+// Emptied at shutdown, so that the handles are gone before the table is.
+EnFixedString s_akMapNames[EnTexturingProperty::INDEX_MAX];
+bool s_bMapNames = false;
 const char* const CLAMP_NAMES[] = {"CLAMP_S_CLAMP_T", "CLAMP_S_WRAP_T", "WRAP_S_CLAMP_T", "WRAP_S_WRAP_T"};
 const char* const FILTER_NAMES[] = {"FILTER_NEAREST",           "FILTER_BILERP",          "FILTER_TRILERP",
                                     "FILTER_NEAREST_MIPNEAREST", "FILTER_NEAREST_MIPLERP", "FILTER_BILERP_MIPNEAREST",
@@ -255,7 +257,7 @@ EnTexturingProperty::~EnTexturingProperty()
     if (m_pkShaderMaps) {
         for (u32 i = 0; i < m_pkShaderMaps->GetSize(); ++i)
             delete m_pkShaderMaps->GetAt(i);
-        delete m_pkShaderMaps;
+        EnDelete(m_pkShaderMaps);
     }
 }
 
@@ -263,7 +265,7 @@ const char* EnTexturingProperty::GetMapNameFromIndex(u32 uIndex)
 {
     if (uIndex >= INDEX_MAX)
         return nullptr;
-    return s_pkMapNames ? s_pkMapNames[uIndex].GetString() : MAP_NAMES[uIndex];
+    return s_bMapNames ? s_akMapNames[uIndex].GetString() : MAP_NAMES[uIndex];
 }
 
 bool EnTexturingProperty::GetMapIndexFromName(const char* pcName, u32& uIndex)
@@ -280,17 +282,18 @@ bool EnTexturingProperty::GetMapIndexFromName(const char* pcName, u32& uIndex)
 
 void EnTexturingProperty::InitMapNames()
 {
-    if (s_pkMapNames)
+    if (s_bMapNames)
         return;
-    s_pkMapNames = new EnFixedString[INDEX_MAX];
+    s_bMapNames = true;
     for (u32 i = 0; i < INDEX_MAX; ++i)
-        s_pkMapNames[i] = MAP_NAMES[i];
+        s_akMapNames[i] = MAP_NAMES[i];
 }
 
 void EnTexturingProperty::ShutdownMapNames()
 {
-    delete[] s_pkMapNames;
-    s_pkMapNames = nullptr;
+    for (EnFixedString& k : s_akMapNames)
+        k.Release();
+    s_bMapNames = false;
 }
 
 bool EnTexturingProperty::GrowTo(u32 uSlot)
@@ -351,7 +354,7 @@ void EnTexturingProperty::SetDecalMap(u32 uDecal, Map* pkMap)
 void EnTexturingProperty::SetShaderMap(u32 uIndex, ShaderMap* pkMap)
 {
     if (!m_pkShaderMaps)
-        m_pkShaderMaps = new EnPtrArray<ShaderMap>(0, 1);
+        m_pkShaderMaps = EnNew<EnPtrArray<ShaderMap>>(0u, 1u);
     if (uIndex < m_pkShaderMaps->GetSize()) {
         delete m_pkShaderMaps->GetAt(uIndex);
         m_pkShaderMaps->SetAt(uIndex, pkMap);
