@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 class EnObjectTest : public testing::Test
@@ -202,4 +205,32 @@ TEST(EnSprintf, SizeZeroWritesNothingAndLongOutputIsCut)
     EXPECT_STREQ(ac, "xxxx");
     EXPECT_EQ(EnSprintf(ac, sizeof ac, "%d", 123456), 4);
     EXPECT_STREQ(ac, "1234");
+}
+
+TEST_F(EnObjectTest, ViewerStringsRunFromTheRootClassDown)
+{
+    EnPointer<EnNode> sp(new EnNode);
+    sp->SetName("Box");
+    sp->AddProperty(new EnZBufferProperty);
+    EnViewerStringArray kStrings(0, 8);
+    sp->GetViewerStrings(&kStrings);
+    std::vector<std::string> kLines;
+    for (u32 i = 0; i < kStrings.GetSize(); ++i)
+        kLines.push_back(kStrings.GetAt(i));
+    EnFreeViewerStrings(kStrings);
+    auto At = [&kLines](const std::string& k) {
+        for (size_t i = 0; i < kLines.size(); ++i)
+            if (kLines[i].rfind(k, 0) == 0)
+                return i;
+        return kLines.size();
+    };
+    ASSERT_GE(kLines.size(), 20u);
+    EXPECT_EQ(kLines[0], "--- EnObject ---");
+    EXPECT_EQ(kLines[1].substr(0, 7), "this = ");
+    EXPECT_EQ(kLines[2], "m_uiRefCount = 1");
+    EXPECT_LT(At("--- EnObjectNET ---"), At("m_kName = Box"));
+    EXPECT_LT(At("m_kName = Box"), At("--- EnAVObject ---"));
+    EXPECT_LT(At("m_kWorldBound = (0, 0, 0) , 0"), At("SelUpdate = "));
+    EXPECT_LT(At("EnZBufferProperty = "), At("--- EnNode ---"));
+    EXPECT_EQ(kLines.back(), "m_bVisual = false");
 }
