@@ -23,11 +23,16 @@ EnNode::EnNode(u32 uChildCapacity) : m_kChildren(uChildCapacity, 1)
 EnNode::~EnNode()
 {
     DetachAllEffects();
+    DetachAllChildren();
+    m_kChildren.SetSize(0);
+}
+
+void EnNode::DetachAllChildren()
+{
     for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
         if (EnAVObject* pkChild = m_kChildren.GetAt(i))
             pkChild->SetParentPointer(nullptr);
     m_kChildren.RemoveAll();
-    m_kChildren.SetSize(0);
 }
 
 // ---- children ----

@@ -39,6 +39,8 @@ public:
     // Replaces the slot and answers the previous occupant; beyond the used size the array grows and null is answered.
     virtual EnPointer<EnAVObject> SetAt(u32 uIndex, EnAVObject* pkChild);
     virtual bool GrowChildArray(u32 uCount);
+    // Every child leaves (parent cleared, reference dropped); the slots stay.
+    void DetachAllChildren();
     virtual void UpdateUpwardPass();
 
     void AttachEffect(EnDynamicEffect* pkEffect);

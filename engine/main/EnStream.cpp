@@ -7,6 +7,7 @@
 
 #include "engine/main/EnFile.h"
 #include "engine/main/EnMemoryByteStream.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnPath.h"
 
 #include <cstdio>
@@ -680,7 +681,7 @@ bool EnStream::LoadStream()
     for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor)
         if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
             pkLink->StreamLink(*this);
-    bOk = bOk && !m_bFailed;
+    bOk = bOk && !m_bFailed && CheckNesting();
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor)
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
@@ -695,10 +696,53 @@ bool EnStream::LoadStream()
         if (k.m_pfnCallback)
             k.m_pfnCallback(*this, m_kTopObjects);
     }
-    if (!bOk)
+    if (!bOk) {
         m_kTopObjects.RemoveAll();
+        // The graph of a failed load is taken apart first, so that its release never recurses down a deep chain.
+        for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
+            if (auto* pkNode = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject))
+                pkNode->DetachAllChildren();
+    }
     ClearLoadState();
     return bOk;
+}
+
+bool EnStream::CheckNesting()
+{
+    // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
+    struct Entry
+    {
+        EnNode* m_pkNode;
+        u32 m_uDepth;
+    };
+    Entry* pkStack = nullptr;
+    u32 uCount = 0, uCapacity = 0;
+    for (u32 i = 0; i < m_uLoadedObjectCount && !m_bFailed; ++i) {
+        auto* pkRoot = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject);
+        if (!pkRoot || pkRoot->GetParent())
+            continue;
+        uCount = 0;
+        auto Push = [&](EnNode* pkNode, u32 uDepth) {
+            if (uCount == uCapacity) {
+                uCapacity = uCapacity ? uCapacity * 2 : 64;
+                pkStack = static_cast<Entry*>(EnMemAlignedRealloc(pkStack, sizeof(Entry) * uCapacity, alignof(Entry)));
+            }
+            pkStack[uCount++] = {pkNode, uDepth};
+        };
+        Push(pkRoot, 1);
+        while (uCount > 0 && !m_bFailed) {
+            Entry k = pkStack[--uCount];
+            if (k.m_uDepth > MAX_NESTING) {
+                SetDamaged("nodes nested deeper than 1024");
+                break;
+            }
+            for (u32 c = 0; c < k.m_pkNode->GetArrayCount(); ++c)
+                if (auto* pkChild = EnDynamicCast<EnNode>(k.m_pkNode->GetAt(c)))
+                    Push(pkChild, k.m_uDepth + 1);
+        }
+    }
+    EnMemAlignedFree(pkStack);
+    return !m_bFailed;
 }
 
 void EnStream::LoadTopObjects()

@@ -60,6 +60,7 @@ public:
     static constexpr u32 MAX_TYPE_NAME_LENGTH = 255;
     static constexpr u32 MAX_ARGUMENTS = 128;
     static constexpr u32 MAX_STRINGS = 0xFFFF;
+    static constexpr u32 MAX_NESTING = 1024;
 
     enum EError : u32
     {
@@ -241,6 +242,7 @@ private:
     bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
     bool ReadStringTable();
     bool SkipBytes(u32 uBytes);
+    bool CheckNesting();
     void ClearLoadState();
     bool AppendObject(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);

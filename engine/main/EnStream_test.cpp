@@ -474,3 +474,29 @@ TEST_F(EnStreamTest, TinyMatrixEntriesAreSavedAsZero)
     EXPECT_EQ(static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetRotate().m_afEntry[0][1], 0.0f);
     EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(sp));
 }
+
+TEST_F(EnStreamTest, NestingDepthIsBounded)
+{
+    auto Chain = [](u32 uNodes) {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, uNodes).U16(1).Sized("EnNode");
+        for (u32 i = 0; i < uNodes; ++i)
+            k.U16(0);
+        for (u32 i = 0; i < uNodes; ++i)
+            k.U32(i + 1 < uNodes ? 86 : 82);
+        k.U32(0).U32(0).U32(0);
+        for (u32 i = 0; i < uNodes; ++i)
+            NodeBody(k, V20_6_0_0, nullptr, NONE, i + 1 < uNodes ? std::vector<u32>{i + 1} : std::vector<u32>{});
+        k.U32(1).U32(0);
+        return k.m_kBytes;
+    };
+    EnStream kDeep;
+    EXPECT_FALSE(Load(kDeep, Chain(EnStream::MAX_NESTING + 1)));
+    EXPECT_EQ(kDeep.GetLastError(), u32(EnStream::ERROR_DAMAGED));
+    EnStream kFits;
+    ASSERT_TRUE(Load(kFits, Chain(EnStream::MAX_NESTING))) << kFits.GetLastErrorMessage();
+    u32 uDepth = 0;
+    for (EnAVObject* pk = EnDynamicCast<EnNode>(kFits.GetObjectAt(0)); pk; pk = static_cast<EnNode*>(pk)->GetAt(0))
+        ++uDepth;
+    EXPECT_EQ(uDepth, EnStream::MAX_NESTING);
+}
