@@ -1,9 +1,9 @@
 // EnPointerList: the shared list-node pool, guarded by one lock that records its owner thread and depth.
 #include "engine/main/EnPointerList.h"
 
+#include "core/ZrMutex.h"
+
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace
 {
@@ -17,26 +17,11 @@ static_assert(sizeof(PoolNode) == sizeof(EnListNode<EnRefObject>));
 
 struct Pool
 {
-    std::recursive_mutex m_kLock;
-    std::thread::id m_kOwner;
-    u32 m_uDepth = 0;
+    ZrRecursiveLock m_kLock; // records its owner thread and depth
     PoolNode* m_pkFree = nullptr;
     PoolNode* m_pkBlocks = nullptr;
     u32 m_uBlocks = 0;
     u32 m_uFree = 0;
-
-    void Lock()
-    {
-        m_kLock.lock();
-        m_kOwner = std::this_thread::get_id();
-        ++m_uDepth;
-    }
-    void Unlock()
-    {
-        if (--m_uDepth == 0)
-            m_kOwner = std::thread::id();
-        m_kLock.unlock();
-    }
 };
 
 Pool& ThePool()
@@ -49,7 +34,7 @@ Pool& ThePool()
 void* EnListNodePool::Take()
 {
     Pool& k = ThePool();
-    k.Lock();
+    k.m_kLock.Enter();
     if (!k.m_pkFree) {
         auto* pkBlock = static_cast<PoolNode*>(EnMemAlignedMalloc(sizeof(PoolNode) * BLOCK_NODES, alignof(PoolNode)));
         pkBlock[0].m_pkNext = k.m_pkBlocks;
@@ -63,7 +48,7 @@ void* EnListNodePool::Take()
     PoolNode* pkNode = k.m_pkFree;
     k.m_pkFree = pkNode->m_pkNext;
     --k.m_uFree;
-    k.Unlock();
+    k.m_kLock.Leave();
     std::memset(pkNode, 0, sizeof *pkNode);
     return pkNode;
 }
@@ -73,18 +58,18 @@ void EnListNodePool::Give(void* pvNode)
     if (!pvNode)
         return;
     Pool& k = ThePool();
-    k.Lock();
+    k.m_kLock.Enter();
     auto* pkNode = static_cast<PoolNode*>(pvNode);
     pkNode->m_pkNext = k.m_pkFree;
     k.m_pkFree = pkNode;
     ++k.m_uFree;
-    k.Unlock();
+    k.m_kLock.Leave();
 }
 
 void EnListNodePool::Teardown()
 {
     Pool& k = ThePool();
-    k.Lock();
+    k.m_kLock.Enter();
     while (PoolNode* pkBlock = k.m_pkBlocks) {
         k.m_pkBlocks = pkBlock->m_pkNext;
         EnMemAlignedFree(pkBlock);
@@ -92,7 +77,7 @@ void EnListNodePool::Teardown()
     k.m_pkFree = nullptr;
     k.m_uBlocks = 0;
     k.m_uFree = 0;
-    k.Unlock();
+    k.m_kLock.Leave();
 }
 
 u32 EnListNodePool::GetBlockCount()

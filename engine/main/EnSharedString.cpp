@@ -152,20 +152,6 @@ void EnSharedStringTable::Destroy()
     ms_pkTable = nullptr;
 }
 
-void EnSharedStringTable::Lock()
-{
-    m_kLock.lock();
-    m_kOwner = std::this_thread::get_id();
-    ++m_uDepth;
-}
-
-void EnSharedStringTable::Unlock()
-{
-    if (--m_uDepth == 0)
-        m_kOwner = std::thread::id();
-    m_kLock.unlock();
-}
-
 u32 EnSharedStringTable::HashString(const char* pcText, u32 uLength)
 {
     u32 h = 0;
@@ -195,11 +181,11 @@ const char* EnSharedStringTable::AddString(const char* pcText)
     // Entries store a 16-bit length; the engine's names are short, so a longer text is a programming error.
     ZR_ASSERT(uFullLength <= 0xFFFF);
     u32 uLength = u32(uFullLength);
-    Lock();
+    m_kLock.Enter();
     u32 uBucket = HashString(pcText, uLength);
     if (const char* pcHit = Find(uBucket, pcText, uLength)) {
         CountOf(pcHit).fetch_add(1);
-        Unlock();
+        m_kLock.Leave();
         return pcHit;
     }
     u32 uBlock = (ENTRY_HEADER + uLength + 1 + 3) & ~3u;
@@ -216,13 +202,13 @@ const char* EnSharedStringTable::AddString(const char* pcText)
         ++m_uCollisions;
     kBucket.AddFirstEmpty(pcHandle);
     ++m_uEntries;
-    Unlock();
+    m_kLock.Leave();
     return pcHandle;
 }
 
 void EnSharedStringTable::RemoveString(const char* pcHandle, u32 uBucket)
 {
-    Lock();
+    m_kLock.Enter();
     EnPtrArray<const char>& kBucket = m_akBuckets[uBucket];
     for (u32 i = 0; i < kBucket.GetSize(); ++i) {
         if (kBucket.GetAt(i) != pcHandle)
@@ -236,7 +222,7 @@ void EnSharedStringTable::RemoveString(const char* pcHandle, u32 uBucket)
         }
         break;
     }
-    Unlock();
+    m_kLock.Leave();
 }
 
 // ---- bounded C-string helpers ----

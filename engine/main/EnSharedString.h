@@ -2,10 +2,8 @@
 // equal names have equal handles and compare by address.
 #pragma once
 
+#include "core/ZrMutex.h"
 #include "engine/main/EnPtrArray.h"
-
-#include <mutex>
-#include <thread>
 
 // The handle. Usable directly as a C string; null behaves as the empty name.
 class EnFixedString
@@ -80,14 +78,10 @@ public:
 private:
     EnSharedStringTable();
     ~EnSharedStringTable();
-    void Lock();
-    void Unlock();
     const char* Find(u32 uBucket, const char* pcText, u32 uLength) const;
 
     EnPtrArray<const char> m_akBuckets[BUCKET_COUNT];
-    std::recursive_mutex m_kLock;
-    std::thread::id m_kOwner;
-    u32 m_uDepth = 0;
+    ZrRecursiveLock m_kLock; // records its owner thread and depth
     u32 m_uEntries = 0;
     u32 m_uCollisions = 0;
 

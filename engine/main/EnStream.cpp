@@ -5,6 +5,7 @@
 // Sections: registry - header - loading - saving - values, links and strings.
 #include "engine/main/EnStream.h"
 
+#include "core/ZrMutex.h"
 #include "engine/main/EnFile.h"
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 namespace
 {
@@ -25,11 +25,21 @@ const u32 REGISTRY_BUCKETS = 59;
 bool s_bStrictEndian = false;
 
 // The process-wide stream lock: Reset and the end of a load.
-std::recursive_mutex& StreamLock()
+ZrRecursiveLock& StreamLock()
 {
-    static std::recursive_mutex s_kLock;
+    static ZrRecursiveLock s_kLock;
     return s_kLock;
 }
+
+// Holds the stream lock for one scope.
+class StreamLockScope
+{
+public:
+    StreamLockScope() { StreamLock().Enter(); }
+    ~StreamLockScope() { StreamLock().Leave(); }
+    StreamLockScope(const StreamLockScope&) = delete;
+    StreamLockScope& operator=(const StreamLockScope&) = delete;
+};
 } // namespace
 
 // ==== registry ====
@@ -246,7 +256,7 @@ bool EnStream::CheckCount16(u32 uCount, const char* pcWhat)
 
 void EnStream::Reset()
 {
-    std::lock_guard<std::recursive_mutex> kGuard(StreamLock());
+    StreamLockScope kGuard;
     m_kTopObjects.RemoveAll();
     for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
         EnFixedString::DecRef(m_kStrings.GetAt(i));
@@ -259,7 +269,7 @@ void EnStream::Reset()
 
 void EnStream::ClearLoadState()
 {
-    std::lock_guard<std::recursive_mutex> kGuard(StreamLock());
+    StreamLockScope kGuard;
     for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
         m_pkObjects[i].Release();
     EnMemAlignedFree(m_pkObjects);
