@@ -1,11 +1,13 @@
 // EnObjectNET tests: sorted extra data (duplicates, auto names past 999, growth, removal), controller chains.
 #include "engine/main/EnObjectNET.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "tests/EnTestEngineScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -120,4 +122,54 @@ TEST_F(EnObjectNETTest, ControllerChains)
     EXPECT_EQ(spA->GetNext(), nullptr);
     sp->RemoveController(spA); // not in the chain: ignored
     EXPECT_EQ(sp->GetControllers(), spB.Get());
+}
+
+namespace
+{
+EnObject* CreateTestController(const char* const*, u32)
+{
+    return new EnTestController;
+}
+
+std::vector<u8> SaveOne(EnObject* pk)
+{
+    EnStream kSaver;
+    kSaver.AddTopObject(pk);
+    u8* pu = nullptr;
+    u32 uSize = 0;
+    EXPECT_TRUE(kSaver.SaveToMemory(pu, uSize));
+    std::vector<u8> k(pu, pu + uSize);
+    EnMemFree(pu);
+    return k;
+}
+} // namespace
+
+TEST_F(EnObjectNETTest, StreamedChainsSkipWhatIsNotStreamable)
+{
+    // Only the second of two controllers is streamable: it becomes the saved chain.
+    EnPointer<EnNode> sp(new EnNode);
+    EnPointer<EnTestController> spSecond(new EnTestController);
+    spSecond->SetTarget(sp);
+    EnPointer<EnTestController> spFirst(new EnTestController(false));
+    spFirst->SetTarget(sp);
+    // Vertex weights carry nothing in files and are dropped once a load is linked.
+    sp->AddExtraData("weights", new EnVertWeightsExtraData);
+    sp->AddExtraData("label", new EnStringExtraData(EnFixedString("kept")));
+    std::vector<u8> kFile = SaveOne(sp);
+
+    EnStream::RegisterCreateFunction("EnTimeController", &CreateTestController);
+    EnStream kLoader;
+    bool bLoaded = kLoader.LoadFromMemory(kFile.data(), u32(kFile.size()));
+    EnStream::UnregisterCreateFunction("EnTimeController");
+    ASSERT_TRUE(bLoaded) << kLoader.GetLastErrorMessage();
+    auto* pkNode = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkNode, nullptr);
+    ASSERT_NE(pkNode->GetControllers(), nullptr);
+    EXPECT_EQ(pkNode->GetControllers()->GetNext(), nullptr);
+    EXPECT_EQ(pkNode->GetControllers()->GetTarget(), pkNode);
+    EXPECT_EQ(pkNode->GetExtraDataSize(), 1u);
+    EXPECT_EQ(pkNode->GetExtraData("weights"), nullptr);
+    auto* pkLabel = EnDynamicCast<EnStringExtraData>(pkNode->GetExtraData("label"));
+    ASSERT_NE(pkLabel, nullptr);
+    EXPECT_STREQ(pkLabel->GetValue().GetString(), "kept");
 }
