@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -499,4 +501,26 @@ TEST_F(EnStreamTest, NestingDepthIsBounded)
     for (EnAVObject* pk = EnDynamicCast<EnNode>(kFits.GetObjectAt(0)); pk; pk = static_cast<EnNode*>(pk)->GetAt(0))
         ++uDepth;
     EXPECT_EQ(uDepth, EnStream::MAX_NESTING);
+}
+
+TEST_F(EnStreamTest, FilesSaveAndLoadBack)
+{
+    std::filesystem::path kRoot = std::filesystem::temp_directory_path() / ("btv_enstream_" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(kRoot);
+    std::string kPath = (kRoot / "scene.esf").string();
+
+    EnPointer<EnNode> spRoot = MakeScene();
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    ASSERT_TRUE(kSaver.SaveFile(kPath.c_str()));
+    EnStream kLoader;
+    ASSERT_TRUE(kLoader.LoadFile(kPath.c_str())) << kLoader.GetLastErrorMessage();
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
+
+    EnStream kMissing;
+    EXPECT_FALSE(kMissing.LoadFile((kRoot / "missing.esf").string().c_str()));
+    EXPECT_EQ(kMissing.GetLastError(), u32(EnStream::ERROR_OPEN));
+    EXPECT_STREQ(kMissing.GetLastErrorMessage(), "Cannot open file.");
+    std::error_code kError;
+    std::filesystem::remove_all(kRoot, kError);
 }
