@@ -10,6 +10,7 @@
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPath.h"
+#include "engine/main/EnStreamTexturePalette.h"
 
 #include <cstdio>
 #include <cstring>
@@ -213,8 +214,32 @@ void* EnStreamGroup::Take(u32 uBytes)
 
 // ==== construction ====
 
-EnStream::EnStream() : m_kStrings(0, 128), m_kStringIndex(1021), m_kSavedObjects(4099), m_kGroups(0, 1)
+EnStream::EnStream()
+    : m_kStrings(0, 128), m_kStringIndex(1021), m_kSavedObjects(4099), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
 {
+}
+
+void EnStream::SetTexturePalette(EnStreamTexturePalette* pkPalette)
+{
+    StreamLockScope kGuard;
+    m_spPalette = pkPalette;
+}
+
+EnStreamTexturePalette* EnStream::GetTexturePalette() const
+{
+    return static_cast<EnStreamTexturePalette*>(m_spPalette.Get());
+}
+
+EnObject* EnStream::GetTexture(const char* pcName, EnObject* pkRequester) const
+{
+    EnStreamTexturePalette* pk = GetTexturePalette();
+    return pk ? pk->GetTexture(pcName, pkRequester) : nullptr;
+}
+
+void EnStream::SetTexture(const char* pcName, EnObject* pkTexture)
+{
+    if (EnStreamTexturePalette* pk = GetTexturePalette())
+        pk->SetTexture(pcName, pkTexture);
 }
 
 EnStream::~EnStream()

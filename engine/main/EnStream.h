@@ -13,6 +13,7 @@
 #include <type_traits>
 
 class EnByteStream;
+class EnStreamTexturePalette;
 
 // Versions pack a.b.c.d with a in the top byte.
 constexpr u32 EnStreamVersion(u32 a, u32 b, u32 c, u32 d)
@@ -110,6 +111,12 @@ public:
     const char* GetFilePath() const { return m_acFilePath; }
     u32 GetStringCount() const { return m_kStrings.GetSize(); }
     const char* GetStringAt(u32 uIndex) const;
+
+    // The palette is swapped under the stream lock; the texture calls forward to it (null without one).
+    void SetTexturePalette(EnStreamTexturePalette* pkPalette);
+    EnStreamTexturePalette* GetTexturePalette() const;
+    EnObject* GetTexture(const char* pcName, EnObject* pkRequester) const;
+    void SetTexture(const char* pcName, EnObject* pkTexture);
 
     // Groups: index 0 is no group.
     EnStreamGroup* GetGroupFromID(u32 uIndex) const;
@@ -284,6 +291,7 @@ private:
     EnPtrMap<const EnObject*, u32> m_kSavedObjects;
     u32 m_uSavedObjectCount = 0;
     EnPtrArray<EnStreamGroup> m_kGroups;
+    EnPointer<EnObject> m_spPalette; // an EnStreamTexturePalette
 
     u32 m_uLoadCursor = 0;
     u32 m_uLinkCursor = 0;

@@ -4,6 +4,7 @@
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnStreamTexturePalette.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
 #include "tests/EnEsfBuilder.h"
@@ -523,4 +524,26 @@ TEST_F(EnStreamTest, FilesSaveAndLoadBack)
     EXPECT_STREQ(kMissing.GetLastErrorMessage(), "Cannot open file.");
     std::error_code kError;
     std::filesystem::remove_all(kRoot, kError);
+}
+
+TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)
+{
+    EnStream k;
+    ASSERT_NE(k.GetTexturePalette(), nullptr);
+    EXPECT_FALSE(k.GetTexturePalette()->GetSearchAll());
+    EnPointer<EnNode> spA(new EnNode), spB(new EnNode);
+    k.SetTexture("Textures\\grass.dds", spA);
+    EXPECT_EQ(spA->GetRefCount(), 2u);
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", nullptr), spA.Get());
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", spA), nullptr); // never the requester itself
+    k.SetTexture("Textures\\grass.dds", spB);
+    EXPECT_EQ(spA->GetRefCount(), 1u);
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", nullptr), spB.Get());
+    k.SetTexture("Textures\\grass.dds", nullptr);
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", nullptr), nullptr);
+    EXPECT_EQ(spB->GetRefCount(), 1u);
+    k.SetTexture("Textures\\sky.dds", spB);
+    k.SetTexturePalette(nullptr);
+    EXPECT_EQ(spB->GetRefCount(), 1u); // the palette went with its textures
+    EXPECT_EQ(k.GetTexture("Textures\\sky.dds", nullptr), nullptr);
 }
