@@ -100,6 +100,16 @@ inline constexpr EnRTTI EnStencilProperty{"EnStencilProperty", &EnProperty};
 inline constexpr EnRTTI EnShadeProperty{"EnShadeProperty", &EnProperty};
 inline constexpr EnRTTI EnRendererSpecificProperty{"EnRendererSpecificProperty", &EnProperty};
 inline constexpr EnRTTI EnDitherProperty{"EnDitherProperty", &EnProperty};
+// The scene graph's own classes.
+inline constexpr EnRTTI EnZBufferProperty{"EnZBufferProperty", &EnProperty};
+inline constexpr EnRTTI EnTexturingProperty{"EnTexturingProperty", &EnProperty};
+inline constexpr EnRTTI EnRenderObject{"EnRenderObject", &EnAVObject};
+inline constexpr EnRTTI EnStringExtraData{"EnStringExtraData", &EnExtraData};
+inline constexpr EnRTTI EnCullingProcess{"EnCullingProcess", nullptr};
+// Base of the textures of the frame renderer; texturing maps accept only objects of this kind.
+inline constexpr EnRTTI EnTexture{"EnTexture", &EnObjectNET};
+// Base of the collision objects of the collision library; spatial objects accept only objects of this kind.
+inline constexpr EnRTTI EnCollisionObject{"EnCollisionObject", &EnObject};
 inline constexpr EnRTTI EnShaderTimeController{"EnShaderTimeController", &EnTimeController};
 inline constexpr EnRTTI EnInterpController{"EnInterpController", &EnTimeController};
 inline constexpr EnRTTI EnTimeSyncController{"EnTimeSyncController", &EnShaderTimeController};

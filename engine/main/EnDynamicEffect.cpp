@@ -1,0 +1,215 @@
+// EnDynamicEffect: the two-sided relation with affected nodes, unaffected nodes, and the effect state.
+#include "engine/main/EnDynamicEffect.h"
+
+#include "engine/main/EnStream.h"
+#include "engine/main/EnViewerStrings.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace
+{
+std::atomic<u32> s_uNextIndex{0};
+
+template <class T>
+bool ListContains(const EnPtrList<T>& kList, const T* pk)
+{
+    for (auto* pkPos = kList.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+        if (pkPos->m_pkElement == pk)
+            return true;
+    return false;
+}
+} // namespace
+
+EnDynamicEffect::EnDynamicEffect() : m_uIndex(s_uNextIndex.fetch_add(1) + 1)
+{
+}
+
+EnDynamicEffect::~EnDynamicEffect()
+{
+    DetachAllAffectedNodes();
+    DetachAllUnaffectedNodes();
+}
+
+void EnDynamicEffect::AttachAffectedNode(EnNode* pkNode)
+{
+    if (!pkNode || ListContains(m_kAffected, pkNode))
+        return;
+    m_kAffected.AddHead(pkNode);
+    pkNode->AttachEffect(this);
+}
+
+void EnDynamicEffect::DetachAffectedNode(EnNode* pkNode)
+{
+    if (!pkNode || !m_kAffected.Remove(pkNode))
+        return;
+    pkNode->DetachEffect(this);
+}
+
+void EnDynamicEffect::AttachUnaffectedNode(EnNode* pkNode)
+{
+    if (pkNode && !ListContains(m_kUnaffected, pkNode))
+        m_kUnaffected.AddHead(pkNode);
+}
+
+void EnDynamicEffect::DetachUnaffectedNode(EnNode* pkNode)
+{
+    m_kUnaffected.Remove(pkNode);
+}
+
+bool EnDynamicEffect::IsUnaffectedNode(const EnNode* pkNode) const
+{
+    return ListContains(m_kUnaffected, pkNode);
+}
+
+bool EnDynamicEffect::IsAffectedNode(const EnNode* pkNode) const
+{
+    return ListContains(m_kAffected, pkNode);
+}
+
+void EnDynamicEffect::DetachAllAffectedNodes()
+{
+    while (auto* pkHead = m_kAffected.GetHeadPos()) {
+        EnNode* pkNode = m_kAffected.RemovePos(pkHead);
+        if (pkNode)
+            pkNode->DetachEffect(this);
+    }
+}
+
+void EnDynamicEffect::DetachAllUnaffectedNodes()
+{
+    m_kUnaffected.RemoveAll();
+}
+
+// ---- cloning ----
+
+void EnDynamicEffect::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
+{
+    EnAVObject::CopyMembers(pkClone, kProcess);
+    auto* pk = static_cast<EnDynamicEffect*>(pkClone);
+    pk->m_pvUser = m_pvUser;
+    pk->m_uRevision = m_uRevision;
+    pk->m_uSwitch = m_uSwitch;
+    pk->m_uType = m_uType;
+}
+
+// Runs none of the spatial object's steps; carries the node relations over by the process's mode.
+void EnDynamicEffect::ProcessClone(EnCloningProcess& kProcess)
+{
+    auto* pkClone = static_cast<EnDynamicEffect*>(kProcess.FindClone(this));
+    if (!pkClone || kProcess.m_uEffectToNode == EnCloningProcess::RELATION_NONE)
+        return;
+    bool bKeepSources = kProcess.m_uEffectToNode != EnCloningProcess::RELATION_CLONED_ONLY;
+    for (auto* pkPos = m_kAffected.GetTailPos(); pkPos; pkPos = pkPos->m_pkPrev) {
+        if (EnObject* pkNodeClone = kProcess.FindClone(pkPos->m_pkElement))
+            pkClone->AttachAffectedNode(static_cast<EnNode*>(pkNodeClone));
+        else if (bKeepSources)
+            pkClone->AttachAffectedNode(pkPos->m_pkElement);
+    }
+    for (auto* pkPos = m_kUnaffected.GetTailPos(); pkPos; pkPos = pkPos->m_pkPrev) {
+        if (EnObject* pkNodeClone = kProcess.FindClone(pkPos->m_pkElement))
+            pkClone->AttachUnaffectedNode(static_cast<EnNode*>(pkNodeClone));
+        else if (bKeepSources)
+            pkClone->AttachUnaffectedNode(pkPos->m_pkElement);
+    }
+}
+
+// ---- stream ----
+
+void EnDynamicEffect::StreamLoad(EnStream& kStream)
+{
+    EnAVObject::StreamLoad(kStream);
+    if (kStream.GetFileVersion() > EnStreamVersion(10, 1, 0, 101))
+        kStream.Read(m_uSwitch);
+    kStream.ReadMultipleLinkIDs();
+}
+
+void EnDynamicEffect::StreamLink(EnStream& kStream)
+{
+    EnAVObject::StreamLink(kStream);
+    u32 uCount = kStream.GetNextLinkCount();
+    for (u32 i = 0; i < uCount; ++i)
+        if (auto* pkNode = EnDynamicCast<EnNode>(kStream.ResolveLinkID()))
+            AttachUnaffectedNode(pkNode);
+}
+
+bool EnDynamicEffect::RegisterStreamables(EnStream& kStream)
+{
+    return EnAVObject::RegisterStreamables(kStream);
+}
+
+void EnDynamicEffect::StreamSave(EnStream& kStream)
+{
+    EnAVObject::StreamSave(kStream);
+    kStream.Write(m_uSwitch);
+    kStream.Write(m_kUnaffected.GetCount());
+    for (auto* pkPos = m_kUnaffected.GetTailPos(); pkPos; pkPos = pkPos->m_pkPrev)
+        kStream.SaveLinkID(pkPos->m_pkElement);
+}
+
+bool EnDynamicEffect::IsEqual(EnObject* pkOther)
+{
+    if (!EnAVObject::IsEqual(pkOther))
+        return false;
+    auto* pk = static_cast<EnDynamicEffect*>(pkOther);
+    const EnPtrList<EnNode>* apkMine[] = {&m_kAffected, &m_kUnaffected};
+    const EnPtrList<EnNode>* apkTheirs[] = {&pk->m_kAffected, &pk->m_kUnaffected};
+    for (u32 l = 0; l < 2; ++l) {
+        if (apkMine[l]->GetCount() != apkTheirs[l]->GetCount())
+            return false;
+        for (auto *a = apkMine[l]->GetHeadPos(), *b = apkTheirs[l]->GetHeadPos(); a && b; a = a->m_pkNext, b = b->m_pkNext)
+            if ((a->m_pkElement == nullptr) != (b->m_pkElement == nullptr))
+                return false;
+    }
+    return true;
+}
+
+void EnDynamicEffect::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnAVObject::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnDynamicEffect"));
+    if (m_kAffected.IsEmpty())
+        return;
+    char acLabel[48];
+    i32 i = 0;
+    for (auto* pkPos = m_kAffected.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext, ++i) {
+        std::snprintf(acLabel, sizeof acLabel, "affected node[%d]", i);
+        EnAppendViewerString(*pkStrings, EnViewerStringPointer(acLabel, pkPos->m_pkElement));
+    }
+    for (auto* pkPos = m_kUnaffected.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext, ++i) {
+        std::snprintf(acLabel, sizeof acLabel, "unaffected node[%d]", i);
+        EnAppendViewerString(*pkStrings, EnViewerStringPointer(acLabel, pkPos->m_pkElement));
+    }
+}
+
+// ---- EnDynamicEffectState ----
+
+EnDynamicEffectState::EnDynamicEffectState(const EnDynamicEffectState& k) : EnRefObject()
+{
+    for (auto* pk = k.m_kLights.GetHeadPos(); pk; pk = pk->m_pkNext)
+        m_kLights.AddTail(pk->m_pkElement);
+    for (auto* pk = k.m_kOthers.GetHeadPos(); pk; pk = pk->m_pkNext)
+        m_kOthers.AddTail(pk->m_pkElement);
+}
+
+EnDynamicEffectState::~EnDynamicEffectState() = default;
+
+void EnDynamicEffectState::AddEffect(EnDynamicEffect* pkEffect)
+{
+    if (!pkEffect || Contains(pkEffect))
+        return;
+    if (pkEffect->GetEffectType() <= EnDynamicEffect::MAX_LIGHT_TYPE)
+        m_kLights.AddHead(pkEffect);
+    else
+        m_kOthers.AddHead(pkEffect);
+}
+
+bool EnDynamicEffectState::RemoveEffect(EnDynamicEffect* pkEffect)
+{
+    return m_kLights.Remove(pkEffect) || m_kOthers.Remove(pkEffect);
+}
+
+bool EnDynamicEffectState::Contains(const EnDynamicEffect* pkEffect) const
+{
+    return ListContains(m_kLights, pkEffect) || ListContains(m_kOthers, pkEffect);
+}

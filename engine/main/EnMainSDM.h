@@ -1,0 +1,19 @@
+// EnMainSDM: the main engine library's start and stop: the shared-string table, the create-function registry with
+// the library's class names, the default properties and the list-node pool.
+#pragma once
+
+#include "engine/main/EnStaticDataManager.h"
+
+class EnMainSDM
+{
+public:
+    EnMainSDM();
+
+    // Once; later calls return at once until Shutdown.
+    static void Init();
+    static void Shutdown();
+    static bool IsInitialized();
+};
+
+// Every file that needs the main library holds one; the first registers "EnMain" with the static data manager.
+static EnMainSDM s_kEnMainSDM;

@@ -1,0 +1,495 @@
+// EnNode: children and effects of a node, the recursive update passes, push-down of properties and effects, culling
+// visits, cloning, comparison and stream steps.
+#include "engine/main/EnNode.h"
+
+#include "engine/main/EnCullingProcess.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnUpdateProcess.h"
+#include "engine/main/EnViewerStrings.h"
+
+#include <cstdio>
+
+EnObject* EnNode::CreateObject(const char* const*, u32)
+{
+    return new EnNode;
+}
+
+EnNode::EnNode(u32 uChildCapacity) : m_kChildren(uChildCapacity, 1)
+{
+    m_uFlags |= FLAG_IS_NODE;
+}
+
+EnNode::~EnNode()
+{
+    DetachAllEffects();
+    DetachAllChildren();
+    m_kChildren.SetSize(0);
+}
+
+void EnNode::DetachAllChildren()
+{
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->SetParentPointer(nullptr);
+    m_kChildren.RemoveAll();
+}
+
+// ---- children ----
+
+void EnNode::AttachChild(EnAVObject* pkChild, bool bFirstFree)
+{
+    if (!pkChild)
+        return;
+    EnPointer<EnAVObject> spKeep(pkChild);
+    pkChild->AttachParent(this);
+    if (bFirstFree)
+        m_kChildren.AddFirstEmpty(pkChild);
+    else
+        m_kChildren.Add(pkChild);
+}
+
+EnPointer<EnAVObject> EnNode::DetachChild(EnAVObject* pkChild)
+{
+    if (!pkChild)
+        return nullptr;
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (m_kChildren.GetAt(i) == pkChild) {
+            pkChild->SetParentPointer(nullptr);
+            return m_kChildren.RemoveAt(i);
+        }
+    return nullptr;
+}
+
+EnPointer<EnAVObject> EnNode::DetachChildAt(u32 uIndex)
+{
+    EnAVObject* pkChild = m_kChildren.GetAt(uIndex);
+    if (!pkChild)
+        return nullptr;
+    pkChild->SetParentPointer(nullptr);
+    return m_kChildren.RemoveAt(uIndex);
+}
+
+EnPointer<EnAVObject> EnNode::SetAt(u32 uIndex, EnAVObject* pkChild)
+{
+    EnPointer<EnAVObject> spKeep(pkChild);
+    if (pkChild)
+        pkChild->AttachParent(this);
+    if (uIndex < m_kChildren.GetSize()) {
+        EnPointer<EnAVObject> spOld(m_kChildren.GetAt(uIndex));
+        if (spOld && spOld != pkChild)
+            spOld->SetParentPointer(nullptr);
+        m_kChildren.SetAt(uIndex, pkChild);
+        return spOld;
+    }
+    if (uIndex >= m_kChildren.GetCapacity()) {
+        if (uIndex + m_kChildren.GetGrowBy() > EN_ARRAY_MAX_CAPACITY) {
+            ZR_LOG_ERROR("EnNode::SetAt: index %u is beyond the %u children a node can hold\n", uIndex,
+                         EN_ARRAY_MAX_CAPACITY);
+            if (pkChild)
+                pkChild->SetParentPointer(nullptr);
+            return nullptr;
+        }
+        m_kChildren.SetSize(uIndex + m_kChildren.GetGrowBy());
+    }
+    m_kChildren.SetAt(uIndex, pkChild);
+    return nullptr;
+}
+
+bool EnNode::GrowChildArray(u32 uCount)
+{
+    if (m_kChildren.GetCapacity() >= uCount || uCount > EN_ARRAY_MAX_CAPACITY)
+        return false;
+    m_kChildren.SetSize(uCount);
+    return true;
+}
+
+// ---- effects ----
+
+void EnNode::AttachEffect(EnDynamicEffect* pkEffect)
+{
+    if (!pkEffect)
+        return;
+    for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
+        if (pk->m_pkElement == pkEffect)
+            return;
+    m_kEffects.AddHead(pkEffect);
+    pkEffect->AttachAffectedNode(this);
+}
+
+void EnNode::DetachEffect(EnDynamicEffect* pkEffect)
+{
+    if (!pkEffect || !m_kEffects.Remove(pkEffect))
+        return;
+    pkEffect->DetachAffectedNode(this);
+}
+
+void EnNode::DetachAllEffects()
+{
+    while (auto* pkHead = m_kEffects.GetHeadPos())
+        DetachEffect(pkHead->m_pkElement);
+}
+
+// ---- update ----
+
+void EnNode::UpdateControllers(f32 fTime)
+{
+    UpdateObjectControllers(fTime, true);
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdateControllers(fTime);
+}
+
+void EnNode::UpdateNodeBound()
+{
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdateNodeBound();
+    m_kModelBound.Transform(m_kWorldBound, m_kWorld.Invert());
+}
+
+EnAVObject* EnNode::GetObjectByName(const EnFixedString& kName)
+{
+    if (EnAVObject* pk = EnAVObject::GetObjectByName(kName))
+        return pk;
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            if (EnAVObject* pk = pkChild->GetObjectByName(kName))
+                return pk;
+    return nullptr;
+}
+
+void EnNode::CollectObjectsOfExactType(const EnRTTI* pkRTTI, EnPtrList<EnAVObject>& kList)
+{
+    EnAVObject::CollectObjectsOfExactType(pkRTTI, kList);
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->CollectObjectsOfExactType(pkRTTI, kList);
+}
+
+void EnNode::SetSelectiveUpdateFlags(bool& bSelective, bool bTransforms, bool& bRigid)
+{
+    bool bTransformController = HasTransformController();
+    bool bUpdateTransforms = bTransforms || bTransformController || GetFlag(FLAG_FORCE_TRANSFORMS);
+    bSelective = bUpdateTransforms;
+    bRigid = true;
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i)) {
+            bool bChildSelective = false, bChildRigid = true;
+            pkChild->SetSelectiveUpdateFlags(bChildSelective, bUpdateTransforms, bChildRigid);
+            if (bChildSelective)
+                bSelective = true;
+            if (!bChildRigid)
+                bRigid = false;
+        }
+    bool bPropertyControllers = HasPropertyControllers();
+    if (bPropertyControllers || GetControllers())
+        bSelective = true;
+    SetFlag(FLAG_SELECTIVE_UPDATE, bSelective);
+    SetFlag(FLAG_SELECTIVE_TRANSFORMS, bUpdateTransforms);
+    SetFlag(FLAG_SELECTIVE_PROPERTY_CONTROLLERS, bPropertyControllers);
+    SetFlag(FLAG_SELECTIVE_RIGID, bRigid);
+    // Its own bit reflects the children; its caller must not treat a moving node as rigid.
+    if (bTransformController)
+        bRigid = false;
+}
+
+void EnNode::MergeChildBounds()
+{
+    m_kWorldBound.m_fRadius = 0.0f;
+    bool bFirst = true;
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i) {
+        EnAVObject* pkChild = m_kChildren.GetAt(i);
+        if (!pkChild || pkChild->GetWorldBound().m_fRadius == 0.0f)
+            continue;
+        if (bFirst) {
+            m_kWorldBound = pkChild->GetWorldBound();
+            bFirst = false;
+        } else {
+            m_kWorldBound.Merge(pkChild->GetWorldBound());
+        }
+    }
+}
+
+void EnNode::UpdateDownwardPass(EnUpdateProcess& kProcess)
+{
+    if (kProcess.GetUpdateControllers())
+        UpdateObjectControllers(kProcess.GetTime(), true);
+    UpdateWorldData();
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdateDownwardPass(kProcess);
+    MergeChildBounds();
+}
+
+void EnNode::UpdateSelectedDownwardPass(EnUpdateProcess& kProcess)
+{
+    UpdateObjectControllers(kProcess.GetTime(), GetFlag(FLAG_SELECTIVE_PROPERTY_CONTROLLERS));
+    if (GetFlag(FLAG_SELECTIVE_TRANSFORMS))
+        UpdateWorldData();
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i) {
+        EnAVObject* pkChild = m_kChildren.GetAt(i);
+        if (!pkChild || !pkChild->GetFlag(FLAG_SELECTIVE_UPDATE))
+            continue;
+        if (pkChild->GetFlag(FLAG_SELECTIVE_RIGID))
+            pkChild->UpdateRigidDownwardPass(kProcess);
+        else
+            pkChild->UpdateSelectedDownwardPass(kProcess);
+    }
+    MergeChildBounds();
+}
+
+void EnNode::UpdateRigidDownwardPass(EnUpdateProcess& kProcess)
+{
+    UpdateObjectControllers(kProcess.GetTime(), GetFlag(FLAG_SELECTIVE_PROPERTY_CONTROLLERS));
+    if (GetFlag(FLAG_SELECTIVE_TRANSFORMS)) {
+        UpdateWorldData();
+        m_kWorldBound.Transform(m_kModelBound, m_kWorld);
+    }
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i) {
+        EnAVObject* pkChild = m_kChildren.GetAt(i);
+        if (pkChild && pkChild->GetFlag(FLAG_SELECTIVE_UPDATE))
+            pkChild->UpdateRigidDownwardPass(kProcess);
+    }
+}
+
+void EnNode::UpdateWorldBound()
+{
+    MergeChildBounds();
+}
+
+void EnNode::UpdateUpwardPass()
+{
+    UpdateWorldBound();
+    if (m_pkParent)
+        m_pkParent->UpdateUpwardPass();
+}
+
+void EnNode::UpdatePropertiesDownward(EnPropertyState* pkState)
+{
+    EnPointer<EnPropertyState> spState = MergeLocalProperties(pkState, true);
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdatePropertiesDownward(spState);
+}
+
+void EnNode::UpdateEffectsDownward(EnDynamicEffectState* pkState)
+{
+    EnPointer<EnDynamicEffectState> spState = PushLocalEffects(pkState, true);
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->UpdateEffectsDownward(spState);
+}
+
+EnPointer<EnPropertyState> EnNode::PushLocalProperties()
+{
+    EnPointer<EnPropertyState> spState;
+    if (m_pkParent)
+        spState = m_pkParent->PushLocalProperties();
+    else
+        spState = new EnPropertyState;
+    return MergeLocalProperties(spState, false);
+}
+
+EnPointer<EnDynamicEffectState> EnNode::PushLocalEffects(EnDynamicEffectState* pkState, bool bCopy)
+{
+    EnPointer<EnDynamicEffectState> spState(pkState);
+    bool bPrivate = false;
+    if (spState) {
+        // The effects that skip this node leave a private copy of the state; the incoming one is shared.
+        EnPtrList<EnDynamicEffect> kSkipping;
+        for (EnPtrList<EnDynamicEffect>* pkList : {&spState->GetLights(), &spState->GetOthers()})
+            for (auto* pkPos = pkList->GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+                if (pkPos->m_pkElement && pkPos->m_pkElement->IsUnaffectedNode(this))
+                    kSkipping.AddTail(pkPos->m_pkElement);
+        if (!kSkipping.IsEmpty()) {
+            spState = new EnDynamicEffectState(*spState);
+            bPrivate = true;
+            for (auto* pkPos = kSkipping.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+                spState->RemoveEffect(pkPos->m_pkElement);
+        }
+    }
+    if (!m_kEffects.IsEmpty()) {
+        if (!spState)
+            spState = new EnDynamicEffectState;
+        else if (bCopy && !bPrivate)
+            spState = new EnDynamicEffectState(*spState);
+        for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
+            spState->AddEffect(pk->m_pkElement);
+    }
+    return spState;
+}
+
+EnPointer<EnDynamicEffectState> EnNode::GetEffectState()
+{
+    EnPointer<EnDynamicEffectState> spParent;
+    if (m_pkParent)
+        spParent = m_pkParent->GetEffectState();
+    return PushLocalEffects(spParent, true);
+}
+
+void EnNode::OnVisible(EnCullingProcess& kProcess)
+{
+    if (m_kWorldBound.m_fRadius == 0.0f)
+        return;
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->Cull(kProcess);
+}
+
+void EnNode::PurgeRendererData()
+{
+    EnAVObject::PurgeRendererData();
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->PurgeRendererData();
+}
+
+// ---- cloning ----
+
+EnObject* EnNode::CreateClone(EnCloningProcess& kProcess)
+{
+    EnNode* pkClone = new EnNode;
+    CopyMembers(pkClone, kProcess);
+    return pkClone;
+}
+
+void EnNode::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
+{
+    EnAVObject::CopyMembers(pkClone, kProcess);
+    auto* pk = static_cast<EnNode*>(pkClone);
+    pk->m_kChildren.SetSize(m_kChildren.GetSize());
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i)) {
+            EnPointer<EnObject> spChildClone(pkChild->CreateClone(kProcess));
+            pk->SetAt(i, static_cast<EnAVObject*>(spChildClone.Get()));
+        }
+}
+
+void EnNode::ProcessClone(EnCloningProcess& kProcess)
+{
+    EnAVObject::ProcessClone(kProcess);
+    auto* pkClone = static_cast<EnNode*>(kProcess.FindClone(this));
+    if (pkClone && kProcess.m_uNodeToEffect != EnCloningProcess::RELATION_NONE)
+        for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext) {
+            if (EnObject* pkEffectClone = kProcess.FindClone(pk->m_pkElement))
+                pkClone->AttachEffect(static_cast<EnDynamicEffect*>(pkEffectClone));
+            else if (kProcess.m_uNodeToEffect != EnCloningProcess::RELATION_CLONED_ONLY)
+                pkClone->AttachEffect(pk->m_pkElement);
+        }
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->ProcessClone(kProcess);
+}
+
+// ---- stream ----
+
+void EnNode::StreamLoad(EnStream& kStream)
+{
+    EnAVObject::StreamLoad(kStream);
+    u32 uChildren = kStream.ReadMultipleLinkIDs();
+    kStream.CheckCount16(uChildren, "child count");
+    kStream.ReadMultipleLinkIDs();
+    m_uFlags |= FLAG_IS_NODE;
+}
+
+void EnNode::StreamLink(EnStream& kStream)
+{
+    EnAVObject::StreamLink(kStream);
+    u32 uChildren = kStream.GetNextLinkCount();
+    if (uChildren > EN_ARRAY_MAX_CAPACITY)
+        uChildren = 0; // refused while loading
+    m_kChildren.SetSize(uChildren);
+    for (u32 i = 0; i < uChildren; ++i) {
+        auto* pkChild = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+        if (!pkChild)
+            continue;
+        // A damaged file may make a node its own ancestor: the graph would never end.
+        bool bCycle = false;
+        for (EnAVObject* pk = this; pk && !bCycle; pk = pk->GetParent())
+            bCycle = pk == pkChild;
+        if (bCycle) {
+            kStream.SetDamaged("a node is its own ancestor");
+            continue;
+        }
+        SetAt(i, pkChild);
+    }
+    u32 uEffects = kStream.GetNextLinkCount();
+    for (u32 i = 0; i < uEffects; ++i)
+        if (auto* pkEffect = EnDynamicCast<EnDynamicEffect>(kStream.ResolveLinkID()))
+            AttachEffect(pkEffect);
+}
+
+void EnNode::PostLinkObject(EnStream& kStream)
+{
+    EnAVObject::PostLinkObject(kStream);
+}
+
+bool EnNode::RegisterStreamables(EnStream& kStream)
+{
+    if (!EnAVObject::RegisterStreamables(kStream))
+        return false;
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        if (EnAVObject* pkChild = m_kChildren.GetAt(i))
+            pkChild->RegisterStreamables(kStream);
+    for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
+        if (pk->m_pkElement)
+            pk->m_pkElement->RegisterStreamables(kStream);
+    return true;
+}
+
+void EnNode::StreamSave(EnStream& kStream)
+{
+    EnAVObject::StreamSave(kStream);
+    kStream.Write(u32(m_kChildren.GetSize()));
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        kStream.SaveLinkID(m_kChildren.GetAt(i));
+    kStream.Write(m_kEffects.GetCount());
+    for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
+        kStream.SaveLinkID(pk->m_pkElement);
+}
+
+bool EnNode::IsEqual(EnObject* pkOther)
+{
+    if (!EnAVObject::IsEqual(pkOther))
+        return false;
+    auto* pk = static_cast<EnNode*>(pkOther);
+    if (GetChildCount() != pk->GetChildCount())
+        return false;
+    u32 uSlots = GetArrayCount() > pk->GetArrayCount() ? GetArrayCount() : pk->GetArrayCount();
+    for (u32 i = 0; i < uSlots; ++i) {
+        EnAVObject* a = GetAt(i);
+        EnAVObject* b = pk->GetAt(i);
+        if (!a || !b) {
+            if (a != b)
+                return false;
+        } else if (!a->IsEqual(b)) {
+            return false;
+        }
+    }
+    if (m_kEffects.GetCount() != pk->m_kEffects.GetCount())
+        return false;
+    for (auto *a = m_kEffects.GetHeadPos(), *b = pk->m_kEffects.GetHeadPos(); a && b; a = a->m_pkNext, b = b->m_pkNext) {
+        if (a->m_pkElement->IsEqual(b->m_pkElement))
+            continue;
+        bool bFound = false;
+        for (auto* c = pk->m_kEffects.GetHeadPos(); c && !bFound; c = c->m_pkNext)
+            bFound = a->m_pkElement->IsEqual(c->m_pkElement);
+        if (!bFound)
+            return false;
+    }
+    return true;
+}
+
+void EnNode::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnAVObject::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnNode"));
+    EnAppendViewerString(*pkStrings, EnViewerStringBool("m_bVisual", m_kWorldBound.m_fRadius != 0.0f));
+    i32 i = 0;
+    for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext, ++i) {
+        char acLabel[32];
+        std::snprintf(acLabel, sizeof acLabel, "effect[%d]", i);
+        EnAppendViewerString(*pkStrings, EnViewerStringPointer(acLabel, pk->m_pkElement));
+    }
+}

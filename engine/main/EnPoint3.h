@@ -1,0 +1,43 @@
+// EnPoint3: the engine's 3-vector of single-precision floats, copied by value.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+class EnPoint3
+{
+public:
+    f32 m_fX = 0.0f;
+    f32 m_fY = 0.0f;
+    f32 m_fZ = 0.0f;
+
+    static const EnPoint3 ZERO;
+
+    EnPoint3() = default;
+    EnPoint3(f32 fX, f32 fY, f32 fZ) : m_fX(fX), m_fY(fY), m_fZ(fZ) {}
+
+    EnPoint3 operator+(const EnPoint3& k) const { return EnPoint3(m_fX + k.m_fX, m_fY + k.m_fY, m_fZ + k.m_fZ); }
+    EnPoint3 operator-(const EnPoint3& k) const { return EnPoint3(m_fX - k.m_fX, m_fY - k.m_fY, m_fZ - k.m_fZ); }
+    EnPoint3 operator-() const { return EnPoint3(-m_fX, -m_fY, -m_fZ); }
+    EnPoint3 operator*(f32 f) const { return EnPoint3(m_fX * f, m_fY * f, m_fZ * f); }
+    EnPoint3 operator/(f32 f) const { return EnPoint3(m_fX / f, m_fY / f, m_fZ / f); }
+    EnPoint3& operator+=(const EnPoint3& k) { return *this = *this + k; }
+    EnPoint3& operator-=(const EnPoint3& k) { return *this = *this - k; }
+    bool operator==(const EnPoint3& k) const { return m_fX == k.m_fX && m_fY == k.m_fY && m_fZ == k.m_fZ; }
+    bool operator!=(const EnPoint3& k) const { return !(*this == k); }
+
+    f32 Dot(const EnPoint3& k) const { return m_fX * k.m_fX + m_fY * k.m_fY + m_fZ * k.m_fZ; }
+    EnPoint3 Cross(const EnPoint3& k) const;
+    f32 Length() const;
+    f32 SqrLength() const { return Dot(*this); }
+    // Divides by the length and answers it; a length of 1e-6 or less makes the vector zero and answers 0.
+    f32 Normalize();
+    EnPoint3 Scaled(f32 f) const { return *this * f; }
+
+    // out = a x b normalised, or zero when the cross product is no longer than 1e-6.
+    static void UnitCross(const EnPoint3& a, const EnPoint3& b, EnPoint3& out);
+};
+
+inline EnPoint3 operator*(f32 f, const EnPoint3& k)
+{
+    return k * f;
+}

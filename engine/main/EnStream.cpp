@@ -1,0 +1,1294 @@
+// EnStream: the ESF container: header, type table, sizes, strings, groups, the three load passes, saving, and the
+// create-function registry. Scene files come from outside, so every count, length and index read is checked
+// against what it addresses before it is used.
+//
+// Sections: registry - header - loading - saving - values, links and strings.
+#include "engine/main/EnStream.h"
+
+#include "core/ZrMutex.h"
+#include "engine/main/EnFile.h"
+#include "engine/main/EnMemoryByteStream.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnPath.h"
+#include "engine/main/EnStreamTexturePalette.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+const char HEADER_TEXT[] = "Graphics File Format, Version 20.6.0.0\n";
+const u32 FILE_BUFFER_SIZE = 32768;
+const u32 OBJECT_GROW_BY = 1024;
+const u32 REGISTRY_BUCKETS = 59;
+
+bool s_bStrictEndian = false;
+
+// The process-wide stream lock: Reset and the end of a load.
+ZrRecursiveLock& StreamLock()
+{
+    static ZrRecursiveLock s_kLock;
+    return s_kLock;
+}
+
+// Holds the stream lock for one scope.
+class StreamLockScope
+{
+public:
+    StreamLockScope() { StreamLock().Enter(); }
+    ~StreamLockScope() { StreamLock().Leave(); }
+    StreamLockScope(const StreamLockScope&) = delete;
+    StreamLockScope& operator=(const StreamLockScope&) = delete;
+};
+} // namespace
+
+// ==== registry ====
+
+namespace
+{
+struct RegistryItem
+{
+    RegistryItem* m_pkNext;
+    const char* m_pcName; // the caller's static text
+    EnCreateFunction m_pfnCreate;
+};
+
+struct Registry
+{
+    RegistryItem* m_apkBuckets[REGISTRY_BUCKETS] = {};
+    EnPostProcessFunction* m_ppfnFunctions = nullptr;
+    u32 m_uFunctionSize = 0;     // used slots
+    u32 m_uFunctionCount = 0;    // non-null functions
+    u32 m_uFunctionCapacity = 0; // grows by 3
+    EnPostProcessFunction m_pfnCallback = nullptr;
+};
+
+Registry* s_pkRegistry = nullptr;
+} // namespace
+
+u32 EnStream::RegistryBucket(const char* pcClassName)
+{
+    u32 h = 0;
+    for (const char* pc = pcClassName; *pc; ++pc)
+        h = h * 33 + u32(i32(static_cast<signed char>(*pc)));
+    return h % REGISTRY_BUCKETS;
+}
+
+void EnStream::InitRegistry()
+{
+    if (!s_pkRegistry)
+        s_pkRegistry = EnNew<Registry>();
+}
+
+void EnStream::ShutdownRegistry()
+{
+    if (!s_pkRegistry)
+        return;
+    for (RegistryItem*& pkHead : s_pkRegistry->m_apkBuckets)
+        while (RegistryItem* pk = pkHead) {
+            pkHead = pk->m_pkNext;
+            EnDelete(pk);
+        }
+    EnMemAlignedFree(s_pkRegistry->m_ppfnFunctions);
+    EnDelete(s_pkRegistry);
+    s_pkRegistry = nullptr;
+}
+
+i32 EnStream::RegisterCreateFunction(const char* pcClassName, EnCreateFunction pfnCreate)
+{
+    ZR_ASSERT(s_pkRegistry && pcClassName);
+    RegistryItem*& pkHead = s_pkRegistry->m_apkBuckets[RegistryBucket(pcClassName)];
+    for (RegistryItem* pk = pkHead; pk; pk = pk->m_pkNext)
+        if (std::strcmp(pk->m_pcName, pcClassName) == 0) {
+            pk->m_pfnCreate = pfnCreate;
+            return 0;
+        }
+    RegistryItem* pk = EnNew<RegistryItem>();
+    pk->m_pcName = pcClassName;
+    pk->m_pfnCreate = pfnCreate;
+    pk->m_pkNext = pkHead;
+    pkHead = pk;
+    return 0;
+}
+
+void EnStream::UnregisterCreateFunction(const char* pcClassName)
+{
+    if (!s_pkRegistry || !pcClassName)
+        return;
+    for (RegistryItem** ppk = &s_pkRegistry->m_apkBuckets[RegistryBucket(pcClassName)]; *ppk; ppk = &(*ppk)->m_pkNext)
+        if (std::strcmp((*ppk)->m_pcName, pcClassName) == 0) {
+            RegistryItem* pk = *ppk;
+            *ppk = pk->m_pkNext;
+            EnDelete(pk);
+            return;
+        }
+}
+
+EnCreateFunction EnStream::FindCreateFunction(const char* pcClassName)
+{
+    if (!s_pkRegistry || !pcClassName)
+        return nullptr;
+    for (RegistryItem* pk = s_pkRegistry->m_apkBuckets[RegistryBucket(pcClassName)]; pk; pk = pk->m_pkNext)
+        if (std::strcmp(pk->m_pcName, pcClassName) == 0)
+            return pk->m_pfnCreate;
+    return nullptr;
+}
+
+i32 EnStream::RegisterPostProcessFunction(EnPostProcessFunction pfnFunction)
+{
+    if (!pfnFunction || !s_pkRegistry)
+        return -1;
+    Registry& k = *s_pkRegistry;
+    for (u32 i = 0; i < k.m_uFunctionSize; ++i)
+        if (!k.m_ppfnFunctions[i]) {
+            k.m_ppfnFunctions[i] = pfnFunction;
+            ++k.m_uFunctionCount;
+            return i32(i);
+        }
+    if (k.m_uFunctionSize == k.m_uFunctionCapacity) {
+        k.m_uFunctionCapacity += 3;
+        k.m_ppfnFunctions = static_cast<EnPostProcessFunction*>(EnMemAlignedRealloc(
+            k.m_ppfnFunctions, sizeof(EnPostProcessFunction) * k.m_uFunctionCapacity, alignof(EnPostProcessFunction)));
+    }
+    k.m_ppfnFunctions[k.m_uFunctionSize] = pfnFunction;
+    ++k.m_uFunctionCount;
+    return i32(k.m_uFunctionSize++);
+}
+
+void EnStream::UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction)
+{
+    if (!pfnFunction || !s_pkRegistry)
+        return;
+    Registry& k = *s_pkRegistry;
+    for (u32 i = 0; i < k.m_uFunctionSize; ++i)
+        if (k.m_ppfnFunctions[i] == pfnFunction) {
+            k.m_ppfnFunctions[i] = nullptr;
+            --k.m_uFunctionCount;
+            if (i + 1 == k.m_uFunctionSize)
+                --k.m_uFunctionSize;
+            return;
+        }
+}
+
+void EnStream::SetPostProcessCallback(EnPostProcessFunction pfnCallback)
+{
+    if (s_pkRegistry)
+        s_pkRegistry->m_pfnCallback = pfnCallback;
+}
+
+void EnStream::SetStrictEndian(bool bStrict)
+{
+    s_bStrictEndian = bStrict;
+}
+
+bool EnStream::GetStrictEndian()
+{
+    return s_bStrictEndian;
+}
+
+// ==== stream groups ====
+
+EnStreamGroup::~EnStreamGroup()
+{
+    EnMemFree(m_puBuffer);
+}
+
+void EnStreamGroup::Allocate(u32 uSize)
+{
+    m_uSize = uSize;
+    m_puBuffer = uSize ? static_cast<u8*>(EnMemMalloc(uSize)) : nullptr;
+    m_puCurrent = m_puBuffer;
+    m_uUsers = 0;
+}
+
+void* EnStreamGroup::Take(u32 uBytes)
+{
+    if (!m_puBuffer || u32(m_puBuffer + m_uSize - m_puCurrent) < uBytes)
+        return nullptr;
+    void* pv = m_puCurrent;
+    m_puCurrent += uBytes;
+    ++m_uUsers;
+    return pv;
+}
+
+// ==== construction ====
+
+EnStream::EnStream()
+    : m_kStrings(0, 128), m_kStringIndex(1021), m_kSavedObjects(4099), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
+{
+}
+
+void EnStream::SetTexturePalette(EnStreamTexturePalette* pkPalette)
+{
+    StreamLockScope kGuard;
+    m_spPalette = pkPalette;
+}
+
+EnStreamTexturePalette* EnStream::GetTexturePalette() const
+{
+    return static_cast<EnStreamTexturePalette*>(m_spPalette.Get());
+}
+
+EnObject* EnStream::GetTexture(const char* pcName, EnObject* pkRequester) const
+{
+    EnStreamTexturePalette* pk = GetTexturePalette();
+    return pk ? pk->GetTexture(pcName, pkRequester) : nullptr;
+}
+
+void EnStream::SetTexture(const char* pcName, EnObject* pkTexture)
+{
+    if (EnStreamTexturePalette* pk = GetTexturePalette())
+        pk->SetTexture(pcName, pkTexture);
+}
+
+EnStream::~EnStream()
+{
+    Reset();
+    ClearLoadState();
+    for (u32 i = 0; i < m_kGroups.GetSize(); ++i)
+        EnDelete(m_kGroups.GetAt(i));
+    m_kGroups.RemoveAll();
+    EnMemFree(m_puLinkIDs);
+    EnMemFree(m_puLinkCounts);
+}
+
+void EnStream::SetError(u32 uCode, const char* pcText)
+{
+    m_uLastError = uCode;
+    EnStrcpy(m_acLastError, sizeof m_acLastError, pcText);
+}
+
+void EnStream::SetDamaged(const char* pcReason)
+{
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    char acText[MAX_PATH_LENGTH];
+    std::snprintf(acText, sizeof acText, "Damaged ESF file: %s.", pcReason);
+    SetError(ERROR_DAMAGED, acText);
+}
+
+bool EnStream::CheckCount16(u32 uCount, const char* pcWhat)
+{
+    if (uCount <= 0xFFFF)
+        return true;
+    char acReason[96];
+    std::snprintf(acReason, sizeof acReason, "%s %u does not fit 16 bits", pcWhat, uCount);
+    SetDamaged(acReason);
+    return false;
+}
+
+void EnStream::Reset()
+{
+    StreamLockScope kGuard;
+    m_kTopObjects.RemoveAll();
+    for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
+        EnFixedString::DecRef(m_kStrings.GetAt(i));
+    m_kStrings.RemoveAll();
+    m_kStringIndex.RemoveAll();
+    EnMemFree(m_puObjectSizes);
+    m_puObjectSizes = nullptr;
+    m_uObjectSizeCount = 0;
+}
+
+void EnStream::ClearLoadState()
+{
+    StreamLockScope kGuard;
+    for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
+        m_pkObjects[i].Release();
+    EnMemAlignedFree(m_pkObjects);
+    m_pkObjects = nullptr;
+    m_uLoadedObjectCount = m_uObjectCapacity = 0;
+    m_uLinkIDCount = m_uLinkIDCursor = 0;
+    m_uLinkCountCount = m_uLinkCountCursor = 0;
+    m_kSavedObjects.RemoveAll();
+    m_uSavedObjectCount = 0;
+}
+
+void EnStream::AddTopObject(EnObject* pkObject)
+{
+    m_kTopObjects.Add(pkObject);
+}
+
+const char* EnStream::GetStringAt(u32 uIndex) const
+{
+    return m_kStrings.GetAt(uIndex);
+}
+
+EnStreamGroup* EnStream::GetGroupFromID(u32 uIndex) const
+{
+    return uIndex == 0 ? nullptr : m_kGroups.GetAt(uIndex);
+}
+
+u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
+{
+    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
+        if (m_kGroups.GetAt(i) == pkGroup)
+            return i;
+    return 0;
+}
+
+// ==== entry points ====
+
+bool EnStream::LoadFromStream(EnByteStream* pkInput)
+{
+    if (!pkInput || !pkInput->IsGood())
+        return false;
+    m_pkInput = pkInput;
+    MeasureInput();
+    bool bResult = LoadStream();
+    m_pkInput = nullptr;
+    return bResult;
+}
+
+bool EnStream::LoadFromMemory(const void* pvBuffer, u32 uSize)
+{
+    EnMemoryByteStream kMemory(pvBuffer, uSize);
+    return LoadFromStream(&kMemory);
+}
+
+bool EnStream::LoadFile(const char* pcPath)
+{
+    EnStrncpy(m_acFilePath, sizeof m_acFilePath, pcPath, MAX_PATH_LENGTH - 1);
+    EnStandardizeFilePath(m_acFilePath);
+    m_kSearchPath.SetReferencePath(m_acFilePath);
+    EnFile* pkFile = EnFile::Create(m_acFilePath, EnFile::READ_ONLY, FILE_BUFFER_SIZE);
+    if (!pkFile || !pkFile->IsGood()) {
+        delete pkFile;
+        SetError(ERROR_OPEN, "Cannot open file.");
+        return false;
+    }
+    bool bResult = LoadFromStream(pkFile);
+    delete pkFile;
+    return bResult;
+}
+
+bool EnStream::SaveToStream(EnByteStream* pkOutput)
+{
+    if (!pkOutput || !pkOutput->IsGood())
+        return false;
+    m_pkOutput = pkOutput;
+    bool bResult = SaveStream();
+    m_pkOutput = nullptr;
+    return bResult;
+}
+
+bool EnStream::SaveToMemory(u8*& puBuffer, u32& uSize)
+{
+    puBuffer = nullptr;
+    uSize = 0;
+    EnMemoryByteStream kMemory;
+    if (!SaveToStream(&kMemory))
+        return false;
+    uSize = kMemory.GetEnd();
+    puBuffer = static_cast<u8*>(kMemory.DetachBuffer());
+    return true;
+}
+
+bool EnStream::SaveFile(const char* pcPath)
+{
+    EnStrncpy(m_acFilePath, sizeof m_acFilePath, pcPath, MAX_PATH_LENGTH - 1);
+    EnStandardizeFilePath(m_acFilePath);
+    EnFile* pkFile = EnFile::Create(m_acFilePath, EnFile::WRITE_ONLY, FILE_BUFFER_SIZE);
+    if (!pkFile || !pkFile->IsGood()) {
+        delete pkFile;
+        return false;
+    }
+    bool bResult = SaveToStream(pkFile);
+    delete pkFile;
+    return bResult;
+}
+
+// ==== header ====
+
+u64 EnStream::RemainingInput() const
+{
+    if (m_uInputEnd == std::numeric_limits<u64>::max())
+        return m_uInputEnd;
+    u64 uPosition = m_pkInput->GetPosition();
+    return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
+}
+
+void EnStream::MeasureInput()
+{
+    m_uInputEnd = std::numeric_limits<u64>::max();
+    if (auto* pkMemory = dynamic_cast<const EnMemoryByteStream*>(m_pkInput))
+        m_uInputEnd = u64(m_pkInput->GetPosition()) + (pkMemory->GetEnd() - pkMemory->GetOffset());
+    else if (auto* pkFile = dynamic_cast<EnFile*>(m_pkInput))
+        m_uInputEnd = pkFile->GetFileSize();
+}
+
+bool EnStream::LoadHeader()
+{
+    char acLine[128];
+    m_pkInput->ReadLine(acLine, sizeof acLine);
+    if (!std::strstr(acLine, "File Format")) {
+        SetError(ERROR_NOT_ESF, "Not an ESF file");
+        return false;
+    }
+    m_pkInput->SetEndianSwap(false);
+    Read(m_uFileVersion);
+    if (m_bFailed)
+        return false;
+    if (m_uFileVersion < OLDEST_VERSION) {
+        SetError(ERROR_TOO_OLD, "ESF version is too old.");
+        return false;
+    }
+    if (m_uFileVersion > CURRENT_VERSION) {
+        SetError(ERROR_UNKNOWN_VERSION, "Unknown ESF version.");
+        return false;
+    }
+    m_uFileEndian = 1;
+    if (m_uFileVersion >= EnStreamVersion(20, 0, 0, 3))
+        Read(m_uFileEndian);
+    if (m_uFileEndian != 1) {
+        if (s_bStrictEndian) {
+            SetError(ERROR_ENDIAN, "Endian mismatch.");
+            return false;
+        }
+        // A warning only: the code stays 0.
+        EnSprintf(m_acLastError, sizeof m_acLastError, "Warning: %s has to be endian swapped.\n", m_acFilePath);
+    }
+    if (m_uFileVersion >= EnStreamVersion(10, 0, 1, 8)) {
+        Read(m_uUserVersion);
+        if (m_uUserVersion > CURRENT_USER_VERSION) {
+            SetError(ERROR_UNKNOWN_VERSION, "Unknown ESF user defined version.");
+            return false;
+        }
+    }
+    Read(m_uDeclaredObjectCount);
+    if (m_bFailed)
+        return false;
+    m_pkInput->SetEndianSwap(m_uFileEndian != 1);
+    return true;
+}
+
+void EnStream::SaveHeader()
+{
+    m_pkOutput->SetEndianSwap(false);
+    m_pkOutput->WriteString(HEADER_TEXT);
+    Write(CURRENT_VERSION);
+    Write(m_uSaveEndian);
+    Write(CURRENT_USER_VERSION);
+    Write(m_uSavedObjectCount);
+    m_pkOutput->SetEndianSwap(m_uSaveEndian == 0);
+}
+
+// ==== loading ====
+
+struct EnStream::TypeEntry
+{
+    char m_acName[MAX_TYPE_NAME_LENGTH + 1];
+    const char* m_apcArguments[MAX_ARGUMENTS];
+    u32 m_uArguments;
+    EnCreateFunction m_pfnCreate;
+};
+
+void EnStream::ReserveObjects(u32 uCapacity)
+{
+    if (uCapacity <= m_uObjectCapacity)
+        return;
+    auto* pkNew = static_cast<LoadedObject*>(EnMemAlignedMalloc(sizeof(LoadedObject) * uCapacity, alignof(LoadedObject)));
+    // The pairs move as plain bytes: they own their references wherever they lie.
+    if (m_uLoadedObjectCount)
+        std::memcpy(static_cast<void*>(pkNew), static_cast<const void*>(m_pkObjects), sizeof(LoadedObject) * m_uLoadedObjectCount);
+    EnMemAlignedFree(m_pkObjects);
+    m_pkObjects = pkNew;
+    m_uObjectCapacity = uCapacity;
+}
+
+bool EnStream::AppendObject(EnObject* pkObject)
+{
+    // Grows by 1,024 entries, or by half the list once it is long, so a large scene is not copied over and over.
+    if (m_uLoadedObjectCount == m_uObjectCapacity)
+        ReserveObjects(m_uObjectCapacity + (m_uObjectCapacity / 2 > OBJECT_GROW_BY ? m_uObjectCapacity / 2 : OBJECT_GROW_BY));
+    m_pkObjects[m_uLoadedObjectCount++].Set(pkObject, pkObject);
+    return true;
+}
+
+bool EnStream::ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount)
+{
+    Read(uTypeCount);
+    if (m_bFailed)
+        return false;
+    pkTypes = static_cast<TypeEntry*>(EnMemAlignedMalloc(sizeof(TypeEntry) * (uTypeCount ? uTypeCount : 1), alignof(TypeEntry)));
+    for (u32 t = 0; t < uTypeCount; ++t) {
+        TypeEntry& k = pkTypes[t];
+        u32 uLength = 0;
+        Read(uLength);
+        if (uLength > MAX_TYPE_NAME_LENGTH) {
+            SetDamaged("type name longer than 255 bytes");
+            return false;
+        }
+        ReadArray(reinterpret_cast<u8*>(k.m_acName), uLength);
+        if (m_bFailed)
+            return false;
+        k.m_acName[uLength] = '\0';
+        // Arguments follow the class name, each after a byte 0x01.
+        k.m_uArguments = 0;
+        for (u32 i = 0; i < uLength; ++i) {
+            if (k.m_acName[i] != '\x01')
+                continue;
+            if (k.m_uArguments == MAX_ARGUMENTS) {
+                SetDamaged("more than 128 arguments in a type name");
+                return false;
+            }
+            k.m_acName[i] = '\0';
+            k.m_apcArguments[k.m_uArguments++] = &k.m_acName[i + 1];
+        }
+        k.m_pfnCreate = FindCreateFunction(k.m_acName);
+        if (!k.m_pfnCreate) {
+            char acText[MAX_PATH_LENGTH];
+            EnSprintf(acText, sizeof acText, "%s: cannot find create function.", k.m_acName);
+            SetError(ERROR_NO_CREATOR, acText);
+        }
+    }
+    return true;
+}
+
+bool EnStream::ReadStringTable()
+{
+    u32 uCount = 0, uLongest = 0;
+    Read(uCount);
+    Read(uLongest);
+    if (m_bFailed)
+        return false;
+    if (uCount > MAX_STRINGS) {
+        SetDamaged("more than 65535 strings");
+        return false;
+    }
+    if (uCount > RemainingInput() / 4) {
+        SetDamaged("string count beyond the end of the data");
+        return false;
+    }
+    m_kStrings.SetSize(uCount);
+    char acSmall[1024];
+    for (u32 i = 0; i < uCount; ++i) {
+        u32 uLength = 0;
+        Read(uLength);
+        if (uLength > uLongest || uLength > 0xFFFF || uLength > RemainingInput()) {
+            SetDamaged("string longer than the declared longest");
+            return false;
+        }
+        // Sized by the real length, never by the declared longest.
+        char* pcText = uLength < sizeof acSmall ? acSmall : static_cast<char*>(EnMemMalloc(uLength + 1));
+        ReadArray(reinterpret_cast<u8*>(pcText), uLength);
+        pcText[uLength] = '\0';
+        EnFixedString kString(pcText);
+        if (pcText != acSmall)
+            EnMemFree(pcText);
+        if (m_bFailed)
+            return false;
+        const char* pcHandle = kString.GetString();
+        EnFixedString::IncRef(pcHandle);
+        m_kStrings.SetAt(i, pcHandle);
+    }
+    return true;
+}
+
+bool EnStream::LoadObjectSizes()
+{
+    if (u64(m_uLoadedObjectCount) * 4 > RemainingInput()) {
+        SetDamaged("object sizes beyond the end of the data");
+        return false;
+    }
+    m_puObjectSizes = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (m_uLoadedObjectCount ? m_uLoadedObjectCount : 1)));
+    m_uObjectSizeCount = m_uLoadedObjectCount;
+    ReadArray(m_puObjectSizes, m_uLoadedObjectCount);
+    return !m_bFailed;
+}
+
+bool EnStream::SkipBytes(u32 uBytes)
+{
+    u8 auScratch[4096];
+    while (uBytes > 0 && !m_bFailed) {
+        u32 uChunk = uBytes < sizeof auScratch ? uBytes : u32(sizeof auScratch);
+        ReadArray(auScratch, uChunk);
+        uBytes -= uChunk;
+    }
+    return !m_bFailed;
+}
+
+bool EnStream::LoadStream()
+{
+    m_bFailed = false;
+    ClearLoadState();
+    if (!LoadHeader())
+        return false;
+    m_uLoadCursor = m_uLinkCursor = m_uPostLinkCursor = 0;
+    Reset();
+    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
+        EnDelete(m_kGroups.GetAt(i));
+    m_kGroups.RemoveAll();
+    const u32 V = m_uFileVersion;
+
+    TypeEntry* pkTypes = nullptr;
+    u16 uTypeCount = 0;
+    bool bOk = ReadTypeTable(pkTypes, uTypeCount);
+
+    // Every object needs at least its 2-byte type index.
+    if (bOk && u64(m_uDeclaredObjectCount) * 2 > RemainingInput()) {
+        SetDamaged("object count beyond the end of the data");
+        bOk = false;
+    }
+    if (bOk && RemainingInput() != std::numeric_limits<u64>::max())
+        ReserveObjects(m_uDeclaredObjectCount);
+    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
+        u16 uType = 0;
+        Read(uType);
+        if (m_bFailed) {
+            bOk = false;
+            break;
+        }
+        bool bSkippable = false;
+        if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
+            uType &= 0x7FFF;
+            bSkippable = true;
+        }
+        if (uType >= uTypeCount) {
+            SetDamaged("type index not below the type count");
+            bOk = false;
+            break;
+        }
+        const TypeEntry& k = pkTypes[uType];
+        EnObject* pkObject = nullptr;
+        if (k.m_pfnCreate) {
+            pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
+        } else if (!bSkippable) {
+            bOk = false; // code 5 stays
+            break;
+        }
+        AppendObject(pkObject);
+    }
+    EnMemAlignedFree(pkTypes);
+
+    if (bOk && V >= EnStreamVersion(20, 2, 0, 5))
+        bOk = LoadObjectSizes();
+    if (bOk && V >= EnStreamVersion(20, 1, 0, 1))
+        bOk = ReadStringTable();
+    if (bOk) {
+        u32 uGroups = 0;
+        Read(uGroups);
+        if (!m_bFailed && uGroups > RemainingInput() / 4)
+            SetDamaged("group count beyond the end of the data");
+        else if (!m_bFailed && uGroups >= EN_ARRAY_MAX_CAPACITY)
+            SetDamaged("more than 65534 stream groups");
+        if (!m_bFailed) {
+            m_kGroups.SetSize(uGroups + 1);
+            m_kGroups.SetAt(0, nullptr);
+            for (u32 g = 1; g <= uGroups && !m_bFailed; ++g) {
+                u32 uSize = 0;
+                Read(uSize);
+                // A group holds arrays read from the file: it cannot be larger than what is left of it.
+                if (uSize > RemainingInput()) {
+                    SetDamaged("group larger than the data");
+                    break;
+                }
+                auto* pkGroup = EnNew<EnStreamGroup>();
+                pkGroup->Allocate(uSize);
+                m_kGroups.SetAt(g, pkGroup);
+            }
+        }
+        bOk = !m_bFailed;
+    }
+
+    // Load pass.
+    for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
+        EnObject* pkObject = m_pkObjects[m_uLoadCursor].m_pkObject;
+        u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
+        if (!pkObject) {
+            if (uSize > 0)
+                SkipBytes(uSize);
+        } else {
+            u32 uStart = m_pkInput->GetPosition();
+            pkObject->StreamLoad(*this);
+            if (!m_bFailed && m_uObjectSizeCount && m_pkInput->GetPosition() - uStart != uSize)
+                SetDamaged("an object's data does not match its declared size");
+        }
+        bOk = !m_bFailed;
+    }
+    if (bOk)
+        LoadTopObjects();
+    bOk = bOk && !m_bFailed;
+
+    // Link pass, then post-link pass.
+    for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor)
+        if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
+            pkLink->StreamLink(*this);
+    bOk = bOk && !m_bFailed && CheckNesting();
+    for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor)
+        if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
+            pkObject->PostLinkObject(*this);
+    bOk = bOk && !m_bFailed;
+
+    if (bOk && s_pkRegistry) {
+        Registry& k = *s_pkRegistry;
+        if (k.m_uFunctionCount > 0)
+            for (u32 i = 0; i < k.m_uFunctionSize; ++i)
+                if (k.m_ppfnFunctions[i])
+                    k.m_ppfnFunctions[i](*this, m_kTopObjects);
+        if (k.m_pfnCallback)
+            k.m_pfnCallback(*this, m_kTopObjects);
+    }
+    if (!bOk) {
+        m_kTopObjects.RemoveAll();
+        // The graph of a failed load is taken apart first, so that its release never recurses down a deep chain.
+        for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
+            if (auto* pkNode = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject))
+                pkNode->DetachAllChildren();
+    }
+    ClearLoadState();
+    return bOk;
+}
+
+bool EnStream::CheckNesting()
+{
+    // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
+    struct Entry
+    {
+        EnNode* m_pkNode;
+        u32 m_uDepth;
+    };
+    Entry* pkStack = nullptr;
+    u32 uCount = 0, uCapacity = 0;
+    for (u32 i = 0; i < m_uLoadedObjectCount && !m_bFailed; ++i) {
+        auto* pkRoot = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject);
+        if (!pkRoot || pkRoot->GetParent())
+            continue;
+        uCount = 0;
+        auto Push = [&](EnNode* pkNode, u32 uDepth) {
+            if (uCount == uCapacity) {
+                uCapacity = uCapacity ? uCapacity * 2 : 64;
+                pkStack = static_cast<Entry*>(EnMemAlignedRealloc(pkStack, sizeof(Entry) * uCapacity, alignof(Entry)));
+            }
+            pkStack[uCount++] = {pkNode, uDepth};
+        };
+        Push(pkRoot, 1);
+        while (uCount > 0 && !m_bFailed) {
+            Entry k = pkStack[--uCount];
+            if (k.m_uDepth > MAX_NESTING) {
+                SetDamaged("nodes nested deeper than 1024");
+                break;
+            }
+            for (u32 c = 0; c < k.m_pkNode->GetArrayCount(); ++c)
+                if (auto* pkChild = EnDynamicCast<EnNode>(k.m_pkNode->GetAt(c)))
+                    Push(pkChild, k.m_uDepth + 1);
+        }
+    }
+    EnMemAlignedFree(pkStack);
+    return !m_bFailed;
+}
+
+void EnStream::LoadTopObjects()
+{
+    u32 uCount = 0;
+    Read(uCount);
+    if (m_bFailed)
+        return;
+    if (u64(uCount) * 4 > RemainingInput()) {
+        SetDamaged("top-level count beyond the end of the data");
+        return;
+    }
+    m_kTopObjects.RemoveAll();
+    m_kTopObjects.Reserve(uCount);
+    for (u32 i = 0; i < uCount && !m_bFailed; ++i)
+        m_kTopObjects.Add(ReadLinkedObject());
+}
+
+// ==== saving ====
+
+bool EnStream::RegisterSaveObject(EnObject* pkObject)
+{
+    u32 uExisting;
+    if (!pkObject || m_kSavedObjects.GetAt(pkObject, uExisting))
+        return false;
+    m_kSavedObjects.SetAt(pkObject, m_uSavedObjectCount++);
+    AppendObject(pkObject);
+    return true;
+}
+
+void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
+{
+    if (m_uLoadCursor >= m_uLoadedObjectCount)
+        return;
+    LoadedObject kOld = m_pkObjects[m_uLoadCursor];
+    m_pkObjects[m_uLoadCursor].Set(pkObject, bBoth ? pkObject : kOld.m_pkLinkObject);
+    kOld.Release();
+}
+
+u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
+{
+    u32 uID;
+    if (pkObject && m_kSavedObjects.GetAt(pkObject, uID))
+        return uID;
+    return NULL_LINK_ID;
+}
+
+void EnStream::SaveLinkID(const EnObject* pkObject)
+{
+    Write(GetLinkIDFromObject(pkObject));
+}
+
+bool EnStream::RegisterFixedString(const EnFixedString& kString)
+{
+    const char* pcHandle = kString.GetString();
+    u32 uIndex;
+    if (!pcHandle || m_kStringIndex.GetAt(pcHandle, uIndex))
+        return true;
+    i32 iSlot = m_kStrings.AddFirstEmpty(pcHandle);
+    if (iSlot < 0) {
+        if (!m_bFailed)
+            ZR_LOG_ERROR("EnStream::RegisterFixedString: a file holds at most %u strings\n", MAX_STRINGS);
+        m_bFailed = true;
+        return true;
+    }
+    EnFixedString::IncRef(pcHandle);
+    m_kStringIndex.SetAt(pcHandle, u32(iSlot));
+    return true;
+}
+
+void EnStream::RegisterTopObjects()
+{
+    for (u32 i = 0; i < m_kTopObjects.GetCount(); ++i)
+        if (EnObject* pkObject = m_kTopObjects.GetAt(i))
+            pkObject->RegisterStreamables(*this);
+}
+
+void EnStream::SaveTopObjects()
+{
+    Write(m_kTopObjects.GetCount());
+    for (u32 i = 0; i < m_kTopObjects.GetCount(); ++i)
+        SaveLinkID(m_kTopObjects.GetAt(i));
+}
+
+u32 EnStream::WriteSizePlaceholders()
+{
+    u32 uPosition = m_pkOutput->GetPosition();
+    for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
+        Write(u32(0));
+    return uPosition;
+}
+
+void EnStream::WriteObjectSizes(u32 uPosition)
+{
+    u32 uEnd = m_pkOutput->GetPosition();
+    m_pkOutput->SeekRelative(i32(uPosition) - i32(uEnd));
+    WriteArray(m_puObjectSizes, m_uLoadedObjectCount);
+    m_pkOutput->SeekRelative(i32(uEnd) - i32(m_pkOutput->GetPosition()));
+}
+
+bool EnStream::SaveStream()
+{
+    m_bFailed = false;
+    ClearLoadState();
+    RegisterTopObjects();
+    const u32 N = m_uLoadedObjectCount;
+    EnMemFree(m_puObjectSizes);
+    m_puObjectSizes = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (N ? N : 1)));
+    m_uObjectSizeCount = N;
+    SaveHeader();
+
+    // Type table in order of first appearance.
+    struct TypeName
+    {
+        char m_acName[MAX_TYPE_NAME_LENGTH + 1];
+        u32 m_uLength;
+    };
+    u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (N ? N : 1)));
+    TypeName* pkNames = nullptr;
+    u32 uNames = 0, uNameCapacity = 0;
+    EnPtrMap<u32, u32> kNameIndex(37); // name hash -> first candidate index (collisions fall back to a scan)
+    for (u32 i = 0; i < N; ++i) {
+        char acName[MAX_TYPE_NAME_LENGTH + 1];
+        m_pkObjects[i].m_pkObject->GetStreamableRTTIName(acName, sizeof acName);
+        u32 uHash = 0;
+        for (const char* pc = acName; *pc; ++pc)
+            uHash = uHash * 33 + u32(i32(static_cast<signed char>(*pc)));
+        u32 uFound = uNames;
+        u32 uCandidate;
+        if (kNameIndex.GetAt(uHash, uCandidate) && std::strcmp(pkNames[uCandidate].m_acName, acName) == 0)
+            uFound = uCandidate;
+        else
+            for (u32 t = 0; t < uNames; ++t)
+                if (std::strcmp(pkNames[t].m_acName, acName) == 0) {
+                    uFound = t;
+                    break;
+                }
+        if (uFound == uNames) {
+            if (uNames == uNameCapacity) {
+                uNameCapacity = uNameCapacity ? uNameCapacity * 2 : 8;
+                pkNames = static_cast<TypeName*>(EnMemRealloc(pkNames, sizeof(TypeName) * uNameCapacity));
+            }
+            EnStrcpy(pkNames[uNames].m_acName, sizeof pkNames[uNames].m_acName, acName);
+            pkNames[uNames].m_uLength = u32(std::strlen(acName));
+            kNameIndex.SetAt(uHash, uNames);
+            ++uNames;
+        }
+        puTypes[i] = u16(uFound | (m_pkObjects[i].m_pkObject->StreamCanSkip() ? 0x8000u : 0u));
+    }
+    if (uNames > 0x7FFF) {
+        ZR_LOG_ERROR("EnStream::SaveStream: %u classes do not fit the type table\n", uNames);
+        m_bFailed = true;
+    }
+    Write(u16(uNames));
+    for (u32 t = 0; t < uNames; ++t) {
+        Write(pkNames[t].m_uLength);
+        WriteArray(reinterpret_cast<const u8*>(pkNames[t].m_acName), pkNames[t].m_uLength);
+    }
+    WriteArray(puTypes, N);
+    EnMemFree(pkNames);
+    EnMemFree(puTypes);
+
+    u32 uSizesAt = WriteSizePlaceholders();
+
+    // Strings.
+    u32 uStrings = m_kStrings.GetSize(), uLongest = 0;
+    for (u32 i = 0; i < uStrings; ++i)
+        if (const char* pc = m_kStrings.GetAt(i)) {
+            u32 uLength = u32(std::strlen(pc));
+            if (uLength > uLongest)
+                uLongest = uLength;
+        }
+    Write(uStrings);
+    Write(uLongest);
+    for (u32 i = 0; i < uStrings; ++i) {
+        const char* pc = m_kStrings.GetAt(i);
+        u32 uLength = pc ? u32(std::strlen(pc)) : 0;
+        Write(uLength);
+        WriteArray(reinterpret_cast<const u8*>(pc), uLength);
+    }
+
+    // Groups: each distinct group of the objects, in object order.
+    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
+        EnDelete(m_kGroups.GetAt(i));
+    m_kGroups.RemoveAll();
+    EnPtrArray<EnStreamGroup> kGroups(1, 8);
+    kGroups.SetAt(0, nullptr);
+    u32* puGroupSizes = nullptr;
+    u32 uGroupCount = 0;
+    for (u32 i = 0; i < N; ++i) {
+        EnStreamGroup* pkGroup = m_pkObjects[i].m_pkObject->GetGroup();
+        if (!pkGroup)
+            continue;
+        u32 g = 1;
+        while (g < kGroups.GetSize() && kGroups.GetAt(g) != pkGroup)
+            ++g;
+        if (g == kGroups.GetSize()) {
+            kGroups.Add(pkGroup);
+            puGroupSizes = static_cast<u32*>(EnMemRealloc(puGroupSizes, sizeof(u32) * (uGroupCount + 1)));
+            puGroupSizes[uGroupCount++] = 0;
+        }
+        puGroupSizes[g - 1] += m_pkObjects[i].m_pkObject->GetBlockAllocationSize();
+    }
+    Write(uGroupCount);
+    WriteArray(puGroupSizes, uGroupCount);
+    EnMemFree(puGroupSizes);
+
+    for (u32 i = 0; i < N; ++i) {
+        u32 uStart = m_pkOutput->GetPosition();
+        m_pkObjects[i].m_pkObject->StreamSave(*this);
+        m_puObjectSizes[i] = m_pkOutput->GetPosition() - uStart;
+    }
+    SaveTopObjects();
+    WriteObjectSizes(uSizesAt);
+    ClearLoadState();
+    return !m_bFailed;
+}
+
+// ==== values, links and strings ====
+
+void EnStream::ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount)
+{
+    u64 uTotal = u64(uComponentSize) * uCount;
+    if (uTotal == 0)
+        return;
+    if (m_bFailed || !m_pkInput || uTotal > 0xFFFFFFFFu) {
+        std::memset(pvBuffer, 0, uTotal > 0xFFFFFFFFu ? 0 : size_t(uTotal));
+        if (!m_bFailed)
+            SetDamaged("read past the end of the data");
+        return;
+    }
+    u32 uGot = m_pkInput->Read(pvBuffer, u32(uTotal), &uComponentSize, 1);
+    if (uGot < uTotal) {
+        std::memset(static_cast<u8*>(pvBuffer) + uGot, 0, size_t(uTotal - uGot));
+        SetDamaged("unexpected end of data");
+    }
+}
+
+void EnStream::WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount)
+{
+    u32 uTotal = uComponentSize * uCount;
+    if (uTotal == 0 || !m_pkOutput)
+        return;
+    if (m_pkOutput->Write(pvBuffer, uTotal, &uComponentSize, 1) != uTotal)
+        m_bFailed = true;
+}
+
+bool EnStream::ReadBool()
+{
+    u8 u = 0;
+    Read(u);
+    return u != 0;
+}
+
+void EnStream::ReadPoint3(EnPoint3& k)
+{
+    f32 af[3];
+    ReadArray(af, 3);
+    k = EnPoint3(af[0], af[1], af[2]);
+}
+
+void EnStream::WritePoint3(const EnPoint3& k)
+{
+    const f32 af[3] = {k.m_fX, k.m_fY, k.m_fZ};
+    WriteArray(af, 3);
+}
+
+void EnStream::ReadMatrix3(EnMatrix3& k)
+{
+    ReadArray(&k.m_afEntry[0][0], 9);
+}
+
+void EnStream::WriteMatrix3(EnMatrix3& k)
+{
+    k.SnapTinyEntries();
+    WriteArray(&k.m_afEntry[0][0], 9);
+}
+
+void EnStream::ReadBound(EnBound& k)
+{
+    ReadPoint3(k.m_kCenter);
+    Read(k.m_fRadius);
+}
+
+void EnStream::WriteBound(const EnBound& k)
+{
+    WritePoint3(k.m_kCenter);
+    Write(k.m_fRadius);
+}
+
+void EnStream::ReadColorA(EnColorA& k)
+{
+    f32 af[4];
+    ReadArray(af, 4);
+    k = EnColorA(af[0], af[1], af[2], af[3]);
+}
+
+void EnStream::WriteColorA(const EnColorA& k)
+{
+    const f32 af[4] = {k.m_fR, k.m_fG, k.m_fB, k.m_fA};
+    WriteArray(af, 4);
+}
+
+void EnStream::ReadColorA8(EnColorA8& k)
+{
+    u8 au[4];
+    if (m_uFileVersion < EnStreamVersion(20, 4, 0, 11))
+        ReadComponents(au, 4, 1); // one 32-bit value: the file's byte order applies to the four bytes together
+    else
+        ReadArray(au, 4);
+    k.m_uR = au[0];
+    k.m_uG = au[1];
+    k.m_uB = au[2];
+    k.m_uA = au[3];
+}
+
+void EnStream::WriteColorA8(const EnColorA8& k)
+{
+    const u8 au[4] = {k.m_uR, k.m_uG, k.m_uB, k.m_uA};
+    WriteArray(au, 4);
+}
+
+bool EnStream::AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue)
+{
+    if (uCount == uCapacity) {
+        u32 uNew = uCapacity ? uCapacity * 2 : 1;
+        puData = static_cast<u32*>(EnMemRealloc(puData, sizeof(u32) * uNew));
+        uCapacity = uNew;
+    }
+    puData[uCount++] = uValue;
+    return true;
+}
+
+void EnStream::ReadLinkID()
+{
+    u32 uID = NULL_LINK_ID;
+    Read(uID);
+    if (!m_bFailed && uID != NULL_LINK_ID && uID >= m_uLoadedObjectCount)
+        SetDamaged("link id not below the object count");
+    // A failed load never links: nothing more is kept.
+    if (!m_bFailed)
+        AppendPending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, uID);
+}
+
+u32 EnStream::ReadMultipleLinkIDs()
+{
+    u32 uCount = 0;
+    Read(uCount);
+    if (!m_bFailed && u64(uCount) * 4 > RemainingInput())
+        SetDamaged("link count beyond the end of the data");
+    if (m_bFailed)
+        uCount = 0;
+    AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
+    if (uCount == 0)
+        return 0;
+    if (RemainingInput() == std::numeric_limits<u64>::max()) {
+        // An input of unknown size: id by id, stopping at its end.
+        for (u32 i = 0; i < uCount && !m_bFailed; ++i)
+            ReadLinkID();
+        return uCount;
+    }
+    // One read for the whole run, straight into the pending ids.
+    if (m_uLinkIDCapacity - m_uLinkIDCount < uCount) {
+        u32 uNew = m_uLinkIDCapacity ? m_uLinkIDCapacity : 1;
+        while (uNew - m_uLinkIDCount < uCount)
+            uNew *= 2;
+        m_puLinkIDs = static_cast<u32*>(EnMemRealloc(m_puLinkIDs, sizeof(u32) * uNew));
+        m_uLinkIDCapacity = uNew;
+    }
+    u32* puRun = m_puLinkIDs + m_uLinkIDCount;
+    ReadArray(puRun, uCount);
+    m_uLinkIDCount += uCount;
+    for (u32 i = 0; i < uCount; ++i)
+        if (m_bFailed) {
+            puRun[i] = NULL_LINK_ID;
+        } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
+            SetDamaged("link id not below the object count");
+            puRun[i] = NULL_LINK_ID;
+        }
+    return uCount;
+}
+
+u32 EnStream::PushLinkCount(u32 uCount)
+{
+    AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
+    return m_uLinkCountCount - 1;
+}
+
+EnObject* EnStream::ResolveLinkID()
+{
+    if (m_uLinkIDCursor >= m_uLinkIDCount) {
+        SetDamaged("an object links more objects than it read");
+        return nullptr;
+    }
+    u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
+    if (uID == NULL_LINK_ID || uID >= m_uLoadedObjectCount)
+        return nullptr;
+    return m_pkObjects[uID].m_pkObject;
+}
+
+u32 EnStream::GetNextLinkCount()
+{
+    if (m_uLinkCountCursor >= m_uLinkCountCount) {
+        SetDamaged("an object links more runs than it read");
+        return 0;
+    }
+    return m_puLinkCounts[m_uLinkCountCursor++];
+}
+
+EnObject* EnStream::ReadLinkedObject()
+{
+    u32 uID = NULL_LINK_ID;
+    Read(uID);
+    if (m_bFailed || uID == NULL_LINK_ID)
+        return nullptr;
+    if (uID >= m_uLoadedObjectCount) {
+        SetDamaged("link id not below the object count");
+        return nullptr;
+    }
+    return m_pkObjects[uID].m_pkObject;
+}
+
+void EnStream::LoadFixedString(EnFixedString& kString)
+{
+    if (m_uFileVersion > EnStreamVersion(20, 1, 0, 0))
+        LoadSharedString(kString);
+    else
+        LoadInlineString(kString);
+}
+
+void EnStream::LoadSharedString(EnFixedString& kString)
+{
+    u32 uIndex = NULL_STRING_INDEX;
+    Read(uIndex);
+    if (m_bFailed || uIndex == NULL_STRING_INDEX) {
+        kString.Release();
+        return;
+    }
+    if (uIndex >= m_kStrings.GetSize()) {
+        SetDamaged("string index not below the string count");
+        kString.Release();
+        return;
+    }
+    kString.SetHandle(m_kStrings.GetAt(uIndex));
+}
+
+void EnStream::LoadInlineString(EnFixedString& kString)
+{
+    u32 uLength = 0;
+    Read(uLength);
+    if (m_bFailed || uLength < 1) {
+        kString.Release();
+        return;
+    }
+    if (uLength > 0xFFFF || uLength > RemainingInput()) {
+        SetDamaged("inline string longer than the data");
+        kString.Release();
+        return;
+    }
+    char acSmall[1024];
+    char* pcText = uLength < sizeof acSmall ? acSmall : static_cast<char*>(EnMemMalloc(uLength + 1));
+    ReadArray(reinterpret_cast<u8*>(pcText), uLength);
+    pcText[uLength] = '\0';
+    kString = pcText;
+    if (pcText != acSmall)
+        EnMemFree(pcText);
+}
+
+void EnStream::SaveSharedString(const EnFixedString& kString)
+{
+    u32 uIndex = NULL_STRING_INDEX;
+    if (!kString.IsNull() && !m_kStringIndex.GetAt(kString.GetString(), uIndex))
+        uIndex = NULL_STRING_INDEX;
+    Write(uIndex);
+}
+
+char* EnStream::LoadCString()
+{
+    u32 uLength = 0;
+    Read(uLength);
+    if (m_bFailed || uLength < 1)
+        return nullptr;
+    if (uLength > RemainingInput()) {
+        SetDamaged("text longer than the data");
+        return nullptr;
+    }
+    char* pc = static_cast<char*>(EnMemMalloc(uLength + 1));
+    ReadArray(reinterpret_cast<u8*>(pc), uLength);
+    pc[uLength] = '\0';
+    return pc;
+}
+
+void EnStream::LoadCStringInto(char* pcBuffer, u32 uSize)
+{
+    u32 uLength = 0;
+    Read(uLength);
+    if (uSize)
+        pcBuffer[0] = '\0';
+    if (m_bFailed)
+        return;
+    if (uLength >= uSize) {
+        SetDamaged("text longer than its buffer");
+        return;
+    }
+    ReadArray(reinterpret_cast<u8*>(pcBuffer), uLength);
+    pcBuffer[uLength] = '\0';
+}
+
+void EnStream::SaveCString(const char* pcText)
+{
+    u32 uLength = pcText ? u32(std::strlen(pcText)) : 0;
+    Write(uLength);
+    WriteArray(reinterpret_cast<const u8*>(pcText), uLength);
+}

@@ -1,0 +1,302 @@
+// EnStream: reads and writes the engine's scene files (ESF): header, class-name table, object sizes, shared strings,
+// stream groups, the objects' own fields and the top-level links; also the create-function registry.
+#pragma once
+
+#include "engine/main/EnBound.h"
+#include "engine/main/EnColor.h"
+#include "engine/main/EnFrustum.h"
+#include "engine/main/EnObject.h"
+#include "engine/main/EnPath.h"
+#include "engine/main/EnRefArray.h"
+#include "engine/main/EnSharedString.h"
+
+#include <type_traits>
+
+class EnByteStream;
+class EnStreamTexturePalette;
+
+// Versions pack a.b.c.d with a in the top byte.
+constexpr u32 EnStreamVersion(u32 a, u32 b, u32 c, u32 d)
+{
+    return (a << 24) | (b << 16) | (c << 8) | d;
+}
+
+// Makes an empty object of a class for its StreamLoad; arguments come from the file's class entry.
+using EnCreateFunction = EnObject* (*)(const char* const* ppcArguments, u32 uArgumentCount);
+// Runs after every successful load with the top-level objects.
+using EnPostProcessFunction = void (*)(EnStream& kStream, EnRefArray<EnObject>& kTopObjects);
+
+// A block of memory shared by the grouped objects of one file (geometry arrays).
+class EnStreamGroup
+{
+public:
+    EN_DECLARE_ENGINE_NEW
+    EnStreamGroup() = default;
+    ~EnStreamGroup();
+    EnStreamGroup(const EnStreamGroup&) = delete;
+    EnStreamGroup& operator=(const EnStreamGroup&) = delete;
+
+    // Allocates the buffer for a load (none for 0).
+    void Allocate(u32 uSize);
+    // Takes bytes from the buffer; null when the group has not that many left.
+    void* Take(u32 uBytes);
+
+    u32 m_uSize = 0;
+    u8* m_puBuffer = nullptr;
+    u8* m_puCurrent = nullptr;
+    u32 m_uUsers = 0;
+};
+
+class EnStream
+{
+public:
+    EN_DECLARE_ENGINE_NEW
+
+    static constexpr u32 CURRENT_VERSION = EnStreamVersion(20, 6, 0, 0);
+    static constexpr u32 OLDEST_VERSION = EnStreamVersion(10, 1, 0, 114);
+    static constexpr u32 CURRENT_USER_VERSION = 0x01000000;
+    static constexpr u32 NULL_LINK_ID = 0xFFFFFFFF;
+    static constexpr u32 NULL_STRING_INDEX = 0xFFFFFFFF;
+    static constexpr u32 MAX_PATH_LENGTH = 260;
+    static constexpr u32 MAX_TYPE_NAME_LENGTH = 255;
+    static constexpr u32 MAX_ARGUMENTS = 128;
+    static constexpr u32 MAX_STRINGS = 0xFFFF;
+    static constexpr u32 MAX_NESTING = 1024;
+
+    enum EError : u32
+    {
+        ERROR_NONE = 0,
+        ERROR_OPEN = 1,            // "Cannot open file."
+        ERROR_NOT_ESF = 2,         // "Not an ESF file"
+        ERROR_TOO_OLD = 3,         // file or user version below the window
+        ERROR_UNKNOWN_VERSION = 4, // file or user version above the window
+        ERROR_NO_CREATOR = 5,      // a class without a create function
+        ERROR_ENDIAN = 6,          // other byte order under the strict-endian setting
+        ERROR_DAMAGED = 7,         // a count, length or index the data cannot hold; the text names which
+    };
+
+    EnStream();
+    virtual ~EnStream();
+    EnStream(const EnStream&) = delete;
+    EnStream& operator=(const EnStream&) = delete;
+
+    // Loading and saving. True means the whole file was read or written.
+    virtual bool LoadFromStream(EnByteStream* pkInput);
+    virtual bool LoadFromMemory(const void* pvBuffer, u32 uSize);
+    virtual bool LoadFile(const char* pcPath);
+    virtual bool SaveToStream(EnByteStream* pkOutput);
+    // The buffer becomes the caller's (EnMemFree).
+    virtual bool SaveToMemory(u8*& puBuffer, u32& uSize);
+    virtual bool SaveFile(const char* pcPath);
+
+    // Saving: objects and strings are registered before anything is written.
+    virtual bool RegisterFixedString(const EnFixedString& kString);
+    virtual bool RegisterSaveObject(EnObject* pkObject);
+    virtual void ReplaceLoadedObject(EnObject* pkObject, bool bBoth);
+    virtual u32 GetLinkIDFromObject(const EnObject* pkObject) const;
+    virtual void SaveLinkID(const EnObject* pkObject);
+
+    // Empties the top-level list, the string table and the object sizes.
+    void Reset();
+    void AddTopObject(EnObject* pkObject);
+    u32 GetObjectCount() const { return m_kTopObjects.GetCount(); }
+    EnObject* GetObjectAt(u32 uIndex) const { return m_kTopObjects.GetAt(uIndex); }
+    EnRefArray<EnObject>& GetTopObjects() { return m_kTopObjects; }
+
+    void SetSaveLittleEndian(bool bLittle) { m_uSaveEndian = bLittle ? 1 : 0; }
+    u32 GetFileVersion() const { return m_uFileVersion; }
+    u32 GetUserVersion() const { return m_uUserVersion; }
+    u32 GetLastError() const { return m_uLastError; }
+    const char* GetLastErrorMessage() const { return m_acLastError; }
+    const char* GetFilePath() const { return m_acFilePath; }
+    u32 GetStringCount() const { return m_kStrings.GetSize(); }
+    const char* GetStringAt(u32 uIndex) const;
+
+    // The palette is swapped under the stream lock; the texture calls forward to it (null without one).
+    void SetTexturePalette(EnStreamTexturePalette* pkPalette);
+    EnStreamTexturePalette* GetTexturePalette() const;
+    EnObject* GetTexture(const char* pcName, EnObject* pkRequester) const;
+    void SetTexture(const char* pcName, EnObject* pkTexture);
+
+    // Groups: index 0 is no group.
+    EnStreamGroup* GetGroupFromID(u32 uIndex) const;
+    u32 GetIDFromGroup(const EnStreamGroup* pkGroup) const;
+
+    // ---- Used by the classes' own stream code ----
+    // Reads one value of 1, 2, 4 or 8 bytes (swapped as one component in files of the other byte order).
+    template <class T>
+    void Read(T& kValue)
+    {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        ReadComponents(&kValue, sizeof(T), 1);
+    }
+    template <class T>
+    void ReadArray(T* pkValues, u32 uCount)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        ReadComponents(pkValues, sizeof(T), uCount);
+    }
+    template <class T>
+    void Write(const T& kValue)
+    {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        WriteComponents(&kValue, sizeof(T), 1);
+    }
+    template <class T>
+    void WriteArray(const T* pkValues, u32 uCount)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        WriteComponents(pkValues, sizeof(T), uCount);
+    }
+    bool ReadBool(); // one byte, non-zero is true
+    void WriteBool(bool b) { Write(u8(b ? 1 : 0)); }
+
+    void ReadPoint3(EnPoint3& k);
+    void WritePoint3(const EnPoint3& k);
+    void ReadMatrix3(EnMatrix3& k);
+    // Entries of magnitude at most 1e-8 are written, and left in the matrix, as exact zeros.
+    void WriteMatrix3(EnMatrix3& k);
+    void ReadBound(EnBound& k);
+    void WriteBound(const EnBound& k);
+    void ReadColorA(EnColorA& k);
+    void WriteColorA(const EnColorA& k);
+    // Files older than 20.4.0.11 hold the four bytes as one 32-bit value.
+    void ReadColorA8(EnColorA8& k);
+    void WriteColorA8(const EnColorA8& k);
+
+    // Links: ids read while loading are resolved, in the same order, while linking.
+    void ReadLinkID();
+    u32 ReadMultipleLinkIDs();
+    u32 PushLinkCount(u32 uCount);
+    EnObject* ResolveLinkID();
+    u32 GetNextLinkCount();
+    EnObject* ReadLinkedObject();
+
+    // Strings: table references for files after 20.1.0.0, inline texts before.
+    void LoadFixedString(EnFixedString& kString);
+    void LoadSharedString(EnFixedString& kString);
+    void LoadInlineString(EnFixedString& kString);
+    void SaveSharedString(const EnFixedString& kString);
+    // A new text of the engine allocator (the caller frees it), or null for length 0.
+    char* LoadCString();
+    // Into a caller's buffer; a text longer than the buffer fails the load instead of overrunning it.
+    void LoadCStringInto(char* pcBuffer, u32 uSize);
+    void SaveCString(const char* pcText);
+
+    // A count of entries for an array with 16-bit sizes: a larger count fails the load (never truncated).
+    bool CheckCount16(u32 uCount, const char* pcWhat);
+    // Fails the load as damaged; only the first reason is kept.
+    void SetDamaged(const char* pcReason);
+    bool HasFailed() const { return m_bFailed; }
+
+    // ---- Create-function registry ----
+    static i32 RegisterCreateFunction(const char* pcClassName, EnCreateFunction pfnCreate);
+    static void UnregisterCreateFunction(const char* pcClassName);
+    static EnCreateFunction FindCreateFunction(const char* pcClassName);
+    static i32 RegisterPostProcessFunction(EnPostProcessFunction pfnFunction);
+    static void UnregisterPostProcessFunction(EnPostProcessFunction pfnFunction);
+    static void SetPostProcessCallback(EnPostProcessFunction pfnCallback);
+    static void InitRegistry();
+    static void ShutdownRegistry();
+    // Bucket of a class name in the registry (59 buckets).
+    static u32 RegistryBucket(const char* pcClassName);
+
+    // The process-wide strict-endian setting: when on, files of the other byte order are refused (code 6).
+    static void SetStrictEndian(bool bStrict);
+    static bool GetStrictEndian();
+
+protected:
+    virtual bool LoadHeader();
+    virtual void SaveHeader();
+    virtual bool LoadStream();
+    virtual bool SaveStream();
+    virtual void RegisterTopObjects();
+    virtual void LoadTopObjects();
+    virtual void SaveTopObjects();
+    virtual u32 WriteSizePlaceholders();
+    virtual void WriteObjectSizes(u32 uPosition);
+    virtual bool LoadObjectSizes();
+
+private:
+    struct TypeEntry;
+    // The object links resolve to and the object that links; one reference each, one in all when they are the
+    // same object (the usual case), so a load pays one count change per object.
+    struct LoadedObject
+    {
+        EnObject* m_pkObject;
+        EnObject* m_pkLinkObject;
+
+        void Set(EnObject* pkObject, EnObject* pkLink)
+        {
+            EnAddRef(pkObject);
+            if (pkLink != pkObject)
+                EnAddRef(pkLink);
+            m_pkObject = pkObject;
+            m_pkLinkObject = pkLink;
+        }
+        void Release()
+        {
+            if (m_pkLinkObject != m_pkObject)
+                EnDropRef(m_pkLinkObject);
+            EnDropRef(m_pkObject);
+            m_pkObject = m_pkLinkObject = nullptr;
+        }
+    };
+
+    void SetError(u32 uCode, const char* pcText);
+    void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
+    void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
+    bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
+    bool ReadStringTable();
+    bool SkipBytes(u32 uBytes);
+    bool CheckNesting();
+    void ClearLoadState();
+    bool AppendObject(EnObject* pkObject);
+    void ReserveObjects(u32 uCapacity);
+    // Bytes left in the input when its kind tells (memory or file), else the largest value.
+    u64 RemainingInput() const;
+    void MeasureInput();
+    bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
+
+    u32 m_uFileVersion = CURRENT_VERSION;
+    u32 m_uUserVersion = CURRENT_USER_VERSION;
+    char m_acFilePath[MAX_PATH_LENGTH] = {};
+    u8 m_uSaveEndian = 1;
+    u8 m_uFileEndian = 1;
+    EnFileLocator m_kSearchPath;
+    u32 m_uDeclaredObjectCount = 0;
+
+    // Index = link id. Grows by 1024.
+    LoadedObject* m_pkObjects = nullptr;
+    u32 m_uLoadedObjectCount = 0;
+    u32 m_uObjectCapacity = 0;
+    u32* m_puObjectSizes = nullptr;
+    u32 m_uObjectSizeCount = 0;
+    EnRefArray<EnObject> m_kTopObjects;
+    EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
+    EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
+    EnByteStream* m_pkInput = nullptr;
+    u64 m_uInputEnd = 0; // position where the input ends, or the largest value when its kind does not tell
+    EnByteStream* m_pkOutput = nullptr;
+
+    u32* m_puLinkIDs = nullptr;
+    u32 m_uLinkIDCount = 0;
+    u32 m_uLinkIDCapacity = 0;
+    u32 m_uLinkIDCursor = 0;
+    u32* m_puLinkCounts = nullptr;
+    u32 m_uLinkCountCount = 0;
+    u32 m_uLinkCountCapacity = 0;
+    u32 m_uLinkCountCursor = 0;
+
+    EnPtrMap<const EnObject*, u32> m_kSavedObjects;
+    u32 m_uSavedObjectCount = 0;
+    EnPtrArray<EnStreamGroup> m_kGroups;
+    EnPointer<EnObject> m_spPalette; // an EnStreamTexturePalette
+
+    u32 m_uLoadCursor = 0;
+    u32 m_uLinkCursor = 0;
+    u32 m_uPostLinkCursor = 0;
+    u32 m_uLastError = ERROR_NONE;
+    char m_acLastError[MAX_PATH_LENGTH] = {};
+    bool m_bFailed = false;
+};

@@ -1,0 +1,549 @@
+// EnStream tests: the saved layout, round trips, shared links and strings, the version window, byte order, class
+// arguments, skippable unknown classes, old files, and damaged files that must fail without touching memory.
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnMemoryByteStream.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnStreamTexturePalette.h"
+#include "engine/main/EnTexturingProperty.h"
+#include "engine/main/EnZBufferProperty.h"
+#include "tests/EnEsfBuilder.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+const u32 V20_6_0_0 = 0x14060000;
+const u32 NONE = 0xFFFFFFFF;
+
+class EnStreamTest : public testing::Test
+{
+protected:
+    EnTestEngineScope m_kEngine;
+
+    std::vector<u8> Save(EnStream& kStream)
+    {
+        u8* pu = nullptr;
+        u32 uSize = 0;
+        EXPECT_TRUE(kStream.SaveToMemory(pu, uSize));
+        std::vector<u8> k(pu, pu + uSize);
+        EnMemFree(pu);
+        return k;
+    }
+    bool Load(EnStream& kStream, const std::vector<u8>& k) { return kStream.LoadFromMemory(k.data(), u32(k.size())); }
+};
+
+// The scene of the first acceptance check: a node, two children sharing a z-buffer property, a texturing property
+// on the root, and a camera.
+EnPointer<EnNode> MakeScene()
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    spRoot->SetName("Root");
+    EnZBufferProperty* pkZ = new EnZBufferProperty;
+    pkZ->SetTestFunction(EnZBufferProperty::TEST_GREATER);
+    EnNode* pkA = new EnNode;
+    EnNode* pkB = new EnNode;
+    pkA->SetName("A");
+    pkA->AddProperty(pkZ);
+    pkB->AddProperty(pkZ);
+    pkB->SetTranslate(EnPoint3(1.0f, 2.0f, 3.0f));
+    spRoot->AttachChild(pkA);
+    spRoot->AttachChild(pkB);
+    EnTexturingProperty* pkTexturing = new EnTexturingProperty;
+    EnTexturingProperty::Map* pkMap = new EnTexturingProperty::Map(nullptr, 1, EnTexturingProperty::CLAMP_S_WRAP_T);
+    pkMap->m_pkTransform = new EnTexturingProperty::TextureTransform;
+    pkMap->m_pkTransform->m_fRotate = 0.5f;
+    pkTexturing->SetMap(EnTexturingProperty::DARK_INDEX, pkMap);
+    spRoot->AddProperty(pkTexturing);
+    EnCamera* pkCamera = new EnCamera;
+    pkCamera->SetViewFrustum(EnFrustum(-0.4f, 0.4f, 0.3f, -0.3f, 1.0f, 500.0f, false));
+    spRoot->AttachChild(pkCamera);
+    pkA->AddExtraData("Note", new EnStringExtraData(EnFixedString("hello")));
+    return spRoot;
+}
+
+// The body of a childless EnNode of a file of the given version; the name is an index or an inline text.
+void NodeBody(EnEsfBuilder& k, u32 uVersion, const char* pcInlineName, u32 uNameIndex = NONE,
+              const std::vector<u32>& kChildren = {})
+{
+    if (uVersion > 0x14010000)
+        k.U32(uNameIndex);
+    else
+        k.Sized(pcInlineName ? pcInlineName : "");
+    k.U32(0).U32(NONE);            // extra data, controller
+    k.Spatial().U32(0).U32(NONE); // properties, collision object
+    k.U32(u32(kChildren.size()));
+    for (u32 u : kChildren)
+        k.U32(u);
+    k.U32(0); // effects
+}
+
+// A whole 20.6.0.0 file of one EnNode named by string 0.
+std::vector<u8> OneNodeFile(const std::string& kClass = "EnNode", bool bSkippable = false, u8 uEndian = 1)
+{
+    EnEsfBuilder k(uEndian == 0);
+    k.Header(V20_6_0_0, 1, uEndian);
+    k.U16(1).Sized(kClass).U16(bSkippable ? 0x8000 : 0);
+    k.U32(82);                         // object size
+    k.U32(1).U32(4).Sized("Node");     // strings
+    k.U32(0);                          // groups
+    NodeBody(k, V20_6_0_0, nullptr, 0);
+    k.U32(1).U32(0);                   // top-level objects
+    return k.m_kBytes;
+}
+
+std::vector<std::string> s_kSeenArguments;
+EnObject* RecordingNodeCreator(const char* const* ppc, u32 uCount)
+{
+    s_kSeenArguments.assign(ppc, ppc + uCount);
+    return new EnNode;
+}
+} // namespace
+
+TEST_F(EnStreamTest, SavedLayoutAndRoundTrip)
+{
+    EnPointer<EnNode> spRoot = MakeScene();
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    kSaver.AddTopObject(nullptr);
+    std::vector<u8> kFile = Save(kSaver);
+
+    const std::string HEADER = "Graphics File Format, Version 20.6.0.0\n";
+    ASSERT_GT(kFile.size(), 52u);
+    EXPECT_EQ(std::string(kFile.begin(), kFile.begin() + 39), HEADER);
+    const u8 FIXED[] = {0x00, 0x00, 0x06, 0x14, 0x01, 0x00, 0x00, 0x00, 0x01};
+    EXPECT_EQ(std::vector<u8>(kFile.begin() + 39, kFile.begin() + 48), std::vector<u8>(FIXED, FIXED + 9));
+    // root, its texturing property, A, the z-buffer property, A's extra data, B, the camera
+    u32 uObjects = kFile[48] | kFile[49] << 8 | kFile[50] << 16 | u32(kFile[51]) << 24;
+    EXPECT_EQ(uObjects, 7u);
+
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+    ASSERT_EQ(kLoader.GetObjectCount(), 2u);
+    EXPECT_EQ(kLoader.GetObjectAt(1), nullptr); // a null top-level link stays null
+    auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_TRUE(pkRoot->IsEqual(spRoot));
+    EXPECT_TRUE(spRoot->IsEqual(pkRoot));
+    // The shared property was written once and both children link the one object.
+    auto* pkA = static_cast<EnNode*>(pkRoot->GetAt(0));
+    auto* pkB = static_cast<EnNode*>(pkRoot->GetAt(1));
+    ASSERT_TRUE(pkA && pkB);
+    EXPECT_EQ(pkA->GetProperty(EnProperty::ZBUFFER), pkB->GetProperty(EnProperty::ZBUFFER));
+    EXPECT_EQ(pkA->GetParent(), pkRoot);
+    EXPECT_NE(EnDynamicCast<EnCamera>(pkRoot->GetAt(2)), nullptr);
+    EXPECT_STREQ(pkRoot->GetName().GetString(), "Root");
+
+    // A change is seen by the comparison.
+    pkB->SetTranslate(EnPoint3(1.0f, 2.0f, 3.5f));
+    EXPECT_FALSE(pkRoot->IsEqual(spRoot));
+
+    // The deep copy goes through the stream and shares nothing.
+    EnPointer<EnObject> spCopy = spRoot->CreateDeepCopy();
+    ASSERT_TRUE(spCopy);
+    EXPECT_TRUE(spCopy->IsEqual(spRoot));
+    EXPECT_NE(static_cast<EnNode*>(spCopy.Get())->GetAt(0), spRoot->GetAt(0));
+}
+
+TEST_F(EnStreamTest, StringsOfAnEarlierSaveStayUntilReset)
+{
+    EnStream kStream;
+    EnPointer<EnNode> spFirst(new EnNode);
+    spFirst->SetName("First");
+    kStream.AddTopObject(spFirst);
+    Save(kStream);
+    EXPECT_EQ(kStream.GetStringCount(), 1u);
+
+    EnPointer<EnNode> spSecond(new EnNode);
+    spSecond->SetName("Second");
+    kStream.GetTopObjects().RemoveAll();
+    kStream.AddTopObject(spSecond);
+    std::vector<u8> kFile = Save(kStream);
+    EXPECT_EQ(kStream.GetStringCount(), 2u);
+    EXPECT_STREQ(kStream.GetStringAt(0), "First");
+
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile));
+    EXPECT_EQ(kLoader.GetStringCount(), 2u);
+    EXPECT_STREQ(static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetName().GetString(), "Second");
+
+    kStream.Reset();
+    EXPECT_EQ(kStream.GetStringCount(), 0u);
+}
+
+TEST_F(EnStreamTest, VersionWindowAndHeaderChecks)
+{
+    struct Case
+    {
+        const char* pcWhat;
+        std::vector<u8> kFile;
+        bool bLoads;
+        u32 uError;
+    };
+    auto WithVersion = [](u32 uVersion) {
+        EnEsfBuilder k;
+        k.Header(uVersion, 1).U16(1).Sized("EnNode").U16(0);
+        if (uVersion >= 0x14020005)
+            k.U32(82);
+        if (uVersion >= 0x14010001)
+            k.U32(0).U32(0);
+        k.U32(0);
+        NodeBody(k, uVersion, "Old");
+        k.U32(1).U32(0);
+        return k.m_kBytes;
+    };
+    std::vector<u8> kNoMagic = OneNodeFile();
+    kNoMagic[10] = 'X'; // "File Format" broken
+    EnEsfBuilder kUser;
+    kUser.Header(V20_6_0_0, 0, 1, 0x01000001);
+    const Case CASES[] = {
+        {"no magic", kNoMagic, false, 2},
+        {"10.1.0.113", WithVersion(0x0A010071), false, 3},
+        {"20.6.0.1", WithVersion(0x14060001), false, 4},
+        {"user 0x01000001", kUser.m_kBytes, false, 4},
+        {"10.1.0.114", WithVersion(0x0A010072), true, 0},
+        {"20.0.0.2", WithVersion(0x14000002), true, 0},
+        {"20.1.0.0 inline names", WithVersion(0x14010000), true, 0},
+        {"20.6.0.0", WithVersion(V20_6_0_0), true, 0},
+    };
+    for (const Case& c : CASES) {
+        EnStream k;
+        EXPECT_EQ(Load(k, c.kFile), c.bLoads) << c.pcWhat << ": " << k.GetLastErrorMessage();
+        EXPECT_EQ(k.GetLastError(), c.uError) << c.pcWhat;
+        if (c.bLoads) {
+            EXPECT_NE(EnDynamicCast<EnNode>(k.GetObjectAt(0)), nullptr) << c.pcWhat;
+        }
+    }
+    EnStream kOld;
+    ASSERT_TRUE(Load(kOld, WithVersion(0x14000002)));
+    EXPECT_STREQ(static_cast<EnNode*>(kOld.GetObjectAt(0))->GetName().GetString(), "Old");
+}
+
+TEST_F(EnStreamTest, BigEndianFilesLoadWithAWarning)
+{
+    EnPointer<EnNode> spRoot = MakeScene();
+    EnStream kSaver;
+    kSaver.SetSaveLittleEndian(false);
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kBig = Save(kSaver);
+    EXPECT_EQ(kBig[43], 0); // the endian byte
+
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kBig)) << kLoader.GetLastErrorMessage();
+    EXPECT_EQ(kLoader.GetLastError(), 0u);
+    EXPECT_NE(std::string(kLoader.GetLastErrorMessage()).find("has to be endian swapped"), std::string::npos);
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
+
+    // The hand-built big-endian file reads the same.
+    EnStream kHand;
+    ASSERT_TRUE(Load(kHand, OneNodeFile("EnNode", false, 0))) << kHand.GetLastErrorMessage();
+    EXPECT_STREQ(static_cast<EnNode*>(kHand.GetObjectAt(0))->GetName().GetString(), "Node");
+
+    EnStream::SetStrictEndian(true);
+    EnStream kStrict;
+    EXPECT_FALSE(Load(kStrict, kBig));
+    EXPECT_EQ(kStrict.GetLastError(), 6u);
+    EnStream::SetStrictEndian(false);
+}
+
+TEST_F(EnStreamTest, ClassEntriesArgumentsAliasesAndSkippableUnknowns)
+{
+    EnStream::RegisterCreateFunction("EnNode", &RecordingNodeCreator);
+    EnStream kArgs;
+    EXPECT_TRUE(Load(kArgs, OneNodeFile(std::string("EnNode\x01x", 8))));
+    EnStream::RegisterCreateFunction("EnNode", &EnNode::CreateObject);
+    EXPECT_EQ(s_kSeenArguments, std::vector<std::string>{"x"});
+    EXPECT_NE(EnDynamicCast<EnNode>(kArgs.GetObjectAt(0)), nullptr);
+
+    EnStream kAlias;
+    ASSERT_TRUE(Load(kAlias, OneNodeFile("EnCollisionSwitch")));
+    EXPECT_TRUE(EnObject::IsExactKindOf(&EnClassRecords::EnNode, kAlias.GetObjectAt(0)));
+
+    EnStream kUnknown;
+    EXPECT_FALSE(Load(kUnknown, OneNodeFile("EnNoSuchClass")));
+    EXPECT_EQ(kUnknown.GetLastError(), 5u);
+    EXPECT_STREQ(kUnknown.GetLastErrorMessage(), "EnNoSuchClass: cannot find create function.");
+
+    // Marked skippable: the object is null, its bytes are skipped by size, and code 5 stays.
+    EnEsfBuilder k;
+    k.Header(V20_6_0_0, 2).U16(2).Sized("EnNoSuchClass").Sized("EnNode").U16(0x8000).U16(1);
+    k.U32(5).U32(86).U32(0).U32(0).U32(0);
+    k.U8(1).U8(2).U8(3).U8(4).U8(5);
+    NodeBody(k, V20_6_0_0, nullptr, NONE, {0});
+    k.U32(2).U32(1).U32(0);
+    EnStream kSkip;
+    ASSERT_TRUE(Load(kSkip, k.m_kBytes)) << kSkip.GetLastErrorMessage();
+    EXPECT_EQ(kSkip.GetLastError(), 5u);
+    auto* pkNode = EnDynamicCast<EnNode>(kSkip.GetObjectAt(0));
+    ASSERT_NE(pkNode, nullptr);
+    EXPECT_EQ(pkNode->GetChildCount(), 0u); // the link to the skipped object resolves to null
+    EXPECT_EQ(kSkip.GetObjectAt(1), nullptr);
+}
+
+TEST_F(EnStreamTest, OldTexturingDecalsMoveToTheDecalSlots)
+{
+    // 20.1.0.3: eight maps, slots 0, 6 and 7 present; no object sizes, a string table, flags as u16.
+    EnEsfBuilder k;
+    k.Header(0x14010003, 1).U16(1).Sized("EnTexturingProperty").U16(0);
+    k.U32(0).U32(0).U32(0);
+    k.U32(NONE).U32(0).U32(NONE); // name, extra data, controller
+    k.U16(2 << 1).U32(8);
+    for (u32 i = 0; i < 8; ++i) {
+        bool bPresent = i == 0 || i == 6 || i == 7;
+        k.U8(bPresent);
+        if (bPresent)
+            k.U32(NONE).U16(u16(0x3100 | i)).U8(0); // texture, flags (the slot as coordinate set), no transform
+    }
+    k.U32(0).U32(1).U32(0);
+    EnStream kStream;
+    ASSERT_TRUE(Load(kStream, k.m_kBytes)) << kStream.GetLastErrorMessage();
+    auto* pk = EnDynamicCast<EnTexturingProperty>(kStream.GetObjectAt(0));
+    ASSERT_NE(pk, nullptr);
+    EXPECT_EQ(pk->GetMap(6), nullptr);
+    EXPECT_EQ(pk->GetMap(7), nullptr);
+    ASSERT_TRUE(pk->GetMap(8) && pk->GetMap(9));
+    EXPECT_EQ(pk->GetMap(8)->GetCoordSet(), 6u);
+    EXPECT_EQ(pk->GetMap(9)->GetCoordSet(), 7u);
+    EXPECT_EQ(pk->GetDecalCount(), 2u);
+    EXPECT_EQ(pk->GetMap(0)->m_uMaxAnisotropy, 1u);
+    EXPECT_TRUE(pk->HasMultiTexture());
+}
+
+TEST_F(EnStreamTest, DamagedFilesFailCleanly)
+{
+    struct Case
+    {
+        const char* pcWhat;
+        const char* pcReason;
+        std::vector<u8> kFile;
+    };
+    std::vector<Case> kCases;
+    auto Add = [&kCases](const char* pcWhat, const char* pcReason, const EnEsfBuilder& k) {
+        kCases.push_back({pcWhat, pcReason, k.m_kBytes});
+    };
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized(std::string(256, 'N'));
+        Add("type name of 256 bytes", "type name longer than 255 bytes", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode" + std::string(129, '\x01')).U16(0);
+        Add("129 arguments", "more than 128 arguments", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(1);
+        Add("type index not below the type count", "type index not below the type count", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(86).U32(1).U32(2).Sized("abc");
+        Add("string longer than the declared longest", "string longer than the declared longest", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(86).U32(65536).U32(1);
+        for (u32 i = 0; i < 65536; ++i)
+            k.Sized("a");
+        Add("65,536 strings", "more than 65535 strings", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(86).U32(0).U32(0).U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, NONE, {1});
+        k.U32(1).U32(0);
+        Add("child link not below the object count", "link id not below the object count", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(86).U32(0).U32(0).U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, 3);
+        k.U32(1).U32(0);
+        Add("string index not below the string count", "string index not below the string count", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(82).U32(0).U32(0).U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, NONE);
+        k.U32(1).U32(7);
+        Add("top-level link not below the object count", "link id not below the object count", k);
+    }
+    {
+        EnEsfBuilder k;
+        std::vector<u32> kMany(70000, NONE);
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(82 + 4 * 70000).U32(0).U32(0).U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, NONE, kMany);
+        k.U32(1).U32(0);
+        Add("70,000 children", "child count 70000 does not fit 16 bits", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 2).U16(1).Sized("EnNode").U16(0).U16(0).U32(86).U32(86).U32(0).U32(0).U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, NONE, {1});
+        NodeBody(k, V20_6_0_0, nullptr, NONE, {0});
+        k.U32(1).U32(0);
+        Add("a node that is its own grandparent", "a node is its own ancestor", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 0xFFFFFFFF).U16(1).Sized("EnNode").U16(0);
+        Add("object count beyond the data", "object count beyond the end of the data", k);
+    }
+    {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, 1).U16(1).Sized("EnNode").U16(0).U32(86).U32(0).U32(0).U32(1).U32(0x7FFFFFFF);
+        Add("group larger than the data", "group larger than the data", k);
+    }
+    for (const Case& c : kCases) {
+        EnStream k;
+        EXPECT_FALSE(Load(k, c.kFile)) << c.pcWhat;
+        EXPECT_EQ(k.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": " << k.GetLastErrorMessage();
+        EXPECT_EQ(k.GetObjectCount(), 0u) << c.pcWhat;
+        EXPECT_NE(std::string(k.GetLastErrorMessage()).find(c.pcReason), std::string::npos) << c.pcWhat;
+    }
+
+    // Every cut of a good file fails without reading past it.
+    EnPointer<EnNode> spRoot = MakeScene();
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kFile = Save(kSaver);
+    for (size_t uCut = 0; uCut < kFile.size(); ++uCut) {
+        std::vector<u8> kPart(kFile.begin(), kFile.begin() + uCut);
+        EnStream k;
+        EXPECT_FALSE(Load(k, kPart)) << uCut;
+    }
+}
+
+namespace
+{
+u32 s_uFirstRuns = 0, s_uSecondRuns = 0, s_uThirdRuns = 0;
+void FirstPost(EnStream&, EnRefArray<EnObject>&) { ++s_uFirstRuns; }
+void SecondPost(EnStream&, EnRefArray<EnObject>&) { ++s_uSecondRuns; }
+void ThirdPost(EnStream&, EnRefArray<EnObject>&) { ++s_uThirdRuns; }
+EnObject* OtherNodeCreator(const char* const*, u32) { return new EnCamera; }
+} // namespace
+
+TEST_F(EnStreamTest, RegistryEntriesAndPostProcessSlots)
+{
+    u32 h = 0;
+    for (const char* pc = "EnNode"; *pc; ++pc)
+        h = h * 33 + u32(*pc);
+    EXPECT_EQ(EnStream::RegistryBucket("EnNode"), h % 59);
+
+    // The last registration wins; names differ by case; an absent name unregisters nothing.
+    EnStream::RegisterCreateFunction("EnTestKind", &OtherNodeCreator);
+    EnStream::RegisterCreateFunction("EnTestKind", &EnNode::CreateObject);
+    EXPECT_EQ(EnStream::FindCreateFunction("EnTestKind"), &EnNode::CreateObject);
+    EXPECT_EQ(EnStream::FindCreateFunction("entestkind"), nullptr);
+    EnStream::UnregisterCreateFunction("EnNeverRegistered");
+    EnStream::UnregisterCreateFunction("EnTestKind");
+    EXPECT_EQ(EnStream::FindCreateFunction("EnTestKind"), nullptr);
+    EXPECT_NE(EnStream::FindCreateFunction("EnNode"), nullptr);
+
+    i32 iFirst = EnStream::RegisterPostProcessFunction(&FirstPost);
+    i32 iSecond = EnStream::RegisterPostProcessFunction(&SecondPost);
+    EXPECT_EQ(EnStream::RegisterPostProcessFunction(nullptr), -1);
+    EnStream::UnregisterPostProcessFunction(&FirstPost);
+    EXPECT_EQ(EnStream::RegisterPostProcessFunction(&ThirdPost), iFirst); // the freed slot is reused
+    EnStream k;
+    ASSERT_TRUE(Load(k, OneNodeFile()));
+    EXPECT_EQ(s_uFirstRuns, 0u);
+    EXPECT_EQ(s_uSecondRuns, 1u);
+    EXPECT_EQ(s_uThirdRuns, 1u);
+    EnStream::UnregisterPostProcessFunction(&SecondPost);
+    EnStream::UnregisterPostProcessFunction(&ThirdPost);
+    (void)iSecond;
+}
+
+TEST_F(EnStreamTest, TinyMatrixEntriesAreSavedAsZero)
+{
+    EnPointer<EnNode> sp(new EnNode);
+    EnMatrix3 k;
+    k.m_afEntry[0][1] = 1e-9f;
+    sp->SetRotate(k);
+    EnStream kSaver;
+    kSaver.AddTopObject(sp);
+    std::vector<u8> kFile = Save(kSaver);
+    EXPECT_EQ(sp->GetRotate().m_afEntry[0][1], 0.0f); // the matrix itself keeps the zero
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile));
+    EXPECT_EQ(static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetRotate().m_afEntry[0][1], 0.0f);
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(sp));
+}
+
+TEST_F(EnStreamTest, NestingDepthIsBounded)
+{
+    auto Chain = [](u32 uNodes) {
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, uNodes).U16(1).Sized("EnNode");
+        for (u32 i = 0; i < uNodes; ++i)
+            k.U16(0);
+        for (u32 i = 0; i < uNodes; ++i)
+            k.U32(i + 1 < uNodes ? 86 : 82);
+        k.U32(0).U32(0).U32(0);
+        for (u32 i = 0; i < uNodes; ++i)
+            NodeBody(k, V20_6_0_0, nullptr, NONE, i + 1 < uNodes ? std::vector<u32>{i + 1} : std::vector<u32>{});
+        k.U32(1).U32(0);
+        return k.m_kBytes;
+    };
+    EnStream kDeep;
+    EXPECT_FALSE(Load(kDeep, Chain(EnStream::MAX_NESTING + 1)));
+    EXPECT_EQ(kDeep.GetLastError(), u32(EnStream::ERROR_DAMAGED));
+    EnStream kFits;
+    ASSERT_TRUE(Load(kFits, Chain(EnStream::MAX_NESTING))) << kFits.GetLastErrorMessage();
+    u32 uDepth = 0;
+    for (EnAVObject* pk = EnDynamicCast<EnNode>(kFits.GetObjectAt(0)); pk; pk = static_cast<EnNode*>(pk)->GetAt(0))
+        ++uDepth;
+    EXPECT_EQ(uDepth, EnStream::MAX_NESTING);
+}
+
+TEST_F(EnStreamTest, FilesSaveAndLoadBack)
+{
+    std::filesystem::path kRoot = std::filesystem::temp_directory_path() / ("btv_enstream_" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(kRoot);
+    std::string kPath = (kRoot / "scene.esf").string();
+
+    EnPointer<EnNode> spRoot = MakeScene();
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    ASSERT_TRUE(kSaver.SaveFile(kPath.c_str()));
+    EnStream kLoader;
+    ASSERT_TRUE(kLoader.LoadFile(kPath.c_str())) << kLoader.GetLastErrorMessage();
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
+
+    EnStream kMissing;
+    EXPECT_FALSE(kMissing.LoadFile((kRoot / "missing.esf").string().c_str()));
+    EXPECT_EQ(kMissing.GetLastError(), u32(EnStream::ERROR_OPEN));
+    EXPECT_STREQ(kMissing.GetLastErrorMessage(), "Cannot open file.");
+    std::error_code kError;
+    std::filesystem::remove_all(kRoot, kError);
+}
+
+TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)
+{
+    EnStream k;
+    ASSERT_NE(k.GetTexturePalette(), nullptr);
+    EXPECT_FALSE(k.GetTexturePalette()->GetSearchAll());
+    EnPointer<EnNode> spA(new EnNode), spB(new EnNode);
+    k.SetTexture("Textures\\grass.dds", spA);
+    EXPECT_EQ(spA->GetRefCount(), 2u);
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", nullptr), spA.Get());
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", spA), nullptr); // never the requester itself
+    k.SetTexture("Textures\\grass.dds", spB);
+    EXPECT_EQ(spA->GetRefCount(), 1u);
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", nullptr), spB.Get());
+    k.SetTexture("Textures\\grass.dds", nullptr);
+    EXPECT_EQ(k.GetTexture("Textures\\grass.dds", nullptr), nullptr);
+    EXPECT_EQ(spB->GetRefCount(), 1u);
+    k.SetTexture("Textures\\sky.dds", spB);
+    k.SetTexturePalette(nullptr);
+    EXPECT_EQ(spB->GetRefCount(), 1u); // the palette went with its textures
+    EXPECT_EQ(k.GetTexture("Textures\\sky.dds", nullptr), nullptr);
+}

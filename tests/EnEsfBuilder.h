@@ -1,0 +1,78 @@
+// EnEsfBuilder: writes engine scene files byte by byte for tests and fuzz seeds, in either byte order, so that files
+// of older versions and damaged files can be made without the saver.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class EnEsfBuilder
+{
+public:
+    explicit EnEsfBuilder(bool bBigEndian = false) : m_bBig(bBigEndian) {}
+
+    std::vector<u8> m_kBytes;
+    bool m_bBig;
+
+    EnEsfBuilder& Text(const std::string& k)
+    {
+        m_kBytes.insert(m_kBytes.end(), k.begin(), k.end());
+        return *this;
+    }
+    // Fields 2 to 5 of the header are little-endian in every file.
+    EnEsfBuilder& U32Le(u32 u)
+    {
+        for (u32 i = 0; i < 4; ++i)
+            m_kBytes.push_back(u8(u >> (8 * i)));
+        return *this;
+    }
+    EnEsfBuilder& U8(u8 u)
+    {
+        m_kBytes.push_back(u);
+        return *this;
+    }
+    EnEsfBuilder& U16(u16 u) { return Put(u, 2); }
+    EnEsfBuilder& U32(u32 u) { return Put(u, 4); }
+    EnEsfBuilder& F32(f32 f)
+    {
+        u32 u;
+        std::memcpy(&u, &f, 4);
+        return Put(u, 4);
+    }
+    // A length-prefixed text (type names, table strings, inline strings).
+    EnEsfBuilder& Sized(const std::string& k)
+    {
+        U32(u32(k.size()));
+        return Text(k);
+    }
+    // The header up to and including the object count.
+    EnEsfBuilder& Header(u32 uVersion, u32 uObjects, u8 uEndian = 1, u32 uUser = 0x01000000)
+    {
+        Text("Graphics File Format, Version x\n").U32Le(uVersion);
+        if (uVersion >= 0x14000003)
+            U8(uEndian);
+        if (uVersion >= 0x0A000108)
+            U32Le(uUser);
+        return U32Le(uObjects);
+    }
+    // An identity transform of a spatial object: flags, translation, rotation, scale.
+    EnEsfBuilder& Spatial(u16 uFlags = 0x0010)
+    {
+        U16(uFlags);
+        for (u32 i = 0; i < 3; ++i)
+            F32(0.0f);
+        for (u32 i = 0; i < 9; ++i)
+            F32(i % 4 == 0 ? 1.0f : 0.0f);
+        return F32(1.0f);
+    }
+
+private:
+    EnEsfBuilder& Put(u32 u, u32 uBytes)
+    {
+        for (u32 i = 0; i < uBytes; ++i)
+            m_kBytes.push_back(u8(u >> (8 * (m_bBig ? uBytes - 1 - i : i))));
+        return *this;
+    }
+};

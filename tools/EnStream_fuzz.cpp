@@ -1,0 +1,61 @@
+// EnStream_fuzz: libFuzzer target for engine scene files: any bytes go to EnStream::LoadFromMemory; whatever loads
+// is compared, described, cloned, updated, saved and loaded again, and must load again. Built with BTV_FUZZ; scripts/fuzz runs it.
+#include "core/ZrLogger.h"
+#include "engine/main/EnMainSDM.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnSystem.h"
+#include "engine/main/EnUpdateProcess.h"
+#include "tests/ZrFuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    static bool s_bStarted = [] {
+        ZrLogger::Create();
+        EnEngineStartup();
+        EnMainSDM::Init();
+        return true;
+    }();
+    (void)s_bStarted;
+    if (size > 0xFFFFFFFFu)
+        return 0;
+    EnStream kStream;
+    if (!kStream.LoadFromMemory(data, u32(size)))
+        return 0;
+    EnUpdateProcess kProcess;
+    for (u32 i = 0; i < kStream.GetObjectCount(); ++i) {
+        EnObject* pkObject = kStream.GetObjectAt(i);
+        if (!pkObject)
+            continue;
+        // Floats from the file may be NaN, so equality is exercised, not required.
+        (void)pkObject->IsEqual(pkObject);
+        EnViewerStringArray kStrings(0, 16);
+        pkObject->GetViewerStrings(&kStrings);
+        EnFreeViewerStrings(kStrings);
+        EnPointer<EnObject> spClone(pkObject->Clone());
+        if (auto* pkSpatial = EnDynamicCast<EnAVObject>(pkObject)) {
+            pkSpatial->UpdateWithProcess(kProcess);
+            pkSpatial->UpdateProperties();
+            pkSpatial->UpdateEffects();
+        }
+    }
+    // What loaded saves and loads back equal.
+    EnStream kSaver;
+    for (u32 i = 0; i < kStream.GetObjectCount(); ++i)
+        kSaver.AddTopObject(kStream.GetObjectAt(i));
+    u8* puBuffer = nullptr;
+    u32 uSize = 0;
+    if (kSaver.SaveToMemory(puBuffer, uSize)) {
+        EnStream kAgain;
+        ZR_FUZZ_CHECK(kAgain.LoadFromMemory(puBuffer, uSize));
+        ZR_FUZZ_CHECK(kAgain.GetObjectCount() == kStream.GetObjectCount());
+        for (u32 i = 0; i < kAgain.GetObjectCount(); ++i) {
+            EnObject* a = kStream.GetObjectAt(i);
+            EnObject* b = kAgain.GetObjectAt(i);
+            ZR_FUZZ_CHECK((a == nullptr) == (b == nullptr));
+            (void)(a && a->IsEqual(b));
+        }
+    }
+    EnMemFree(puBuffer);
+    return 0;
+}
