@@ -70,28 +70,28 @@ TEST_F(EnRefObjectTest, AssignDropsTheOldAndHoldsTheNew)
 
 TEST(EnClassRecords, ChainsWalkToTheirRoots)
 {
-    using namespace EnClassRecords;
+    namespace R = EnClassRecords;
     struct Case
     {
         const EnRTTI* m_pkRecord;
         std::vector<const char*> m_kChain;
     };
     const Case cases[] = {
-        {&EnTimeSyncController, {"EnTimeSyncController", "EnShaderTimeController", "EnTimeController", "EnObject"}},
-        {&EnScreenElements,
+        {&R::EnTimeSyncController, {"EnTimeSyncController", "EnShaderTimeController", "EnTimeController", "EnObject"}},
+        {&R::EnScreenElements,
          {"EnScreenElements", "EnTriShape", "EnTriBasedGeom", "EnGeometry", "EnAVObject", "EnObjectNET", "EnObject"}},
-        {&EnScreenElementsData, {"EnScreenElementsData", "EnTriShapeData", "EnTriBasedGeomData", "EnGeometryData",
+        {&R::EnScreenElementsData, {"EnScreenElementsData", "EnTriShapeData", "EnTriBasedGeomData", "EnGeometryData",
                                  "EnObject"}},
-        {&EnShader, {"EnShader"}},
-        {&EnGPUProgram, {"EnGPUProgram"}},
-        {&EnRenderStep, {"EnRenderStep"}},
-        {&EnFragmentShaderInstanceDescriptor,
+        {&R::EnShader, {"EnShader"}},
+        {&R::EnGPUProgram, {"EnGPUProgram"}},
+        {&R::EnRenderStep, {"EnRenderStep"}},
+        {&R::EnFragmentShaderInstanceDescriptor,
          {"EnFragmentShaderInstanceDescriptor", "EnShader::EnShaderInstanceDescriptor"}},
-        {&EnPSysModifierFloatCtlr, {"EnPSysModifierFloatCtlr", "EnPSysModifierCtlr", "EnSingleInterpController",
+        {&R::EnPSysModifierFloatCtlr, {"EnPSysModifierFloatCtlr", "EnPSysModifierCtlr", "EnSingleInterpController",
                                     "EnInterpController", "EnTimeController", "EnObject"}},
-        {&AdditiveLightMapsMaterial,
+        {&R::AdditiveLightMapsMaterial,
          {"AdditiveLightMapsMaterial", "EnStandardMaterial", "EnFragmentMaterial", "EnMaterial"}},
-        {&EnSkyRenderView, {"EnSkyRenderView", "En3DRenderView", "EnRenderView"}},
+        {&R::EnSkyRenderView, {"EnSkyRenderView", "En3DRenderView", "EnRenderView"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> chain;
@@ -99,16 +99,16 @@ TEST(EnClassRecords, ChainsWalkToTheirRoots)
             chain.push_back(at->GetName());
         EXPECT_EQ(chain, std::vector<std::string>(c.m_kChain.begin(), c.m_kChain.end())) << c.m_kChain[0];
     }
-    EXPECT_TRUE(EnScreenElements.IsKindOf(&EnTriShape));
-    EXPECT_TRUE(EnScreenElements.IsKindOf(&EnAVObject));
-    EXPECT_TRUE(EnScreenElementsData.IsKindOf(&EnTriShapeData));
-    EXPECT_FALSE(EnScreenElementsData.IsKindOf(&EnTriShape));
-    EXPECT_FALSE(EnTriShape.IsKindOf(&EnScreenElements));
-    EXPECT_FALSE(EnObject.IsKindOf(nullptr));
+    EXPECT_TRUE(R::EnScreenElements.IsKindOf(&R::EnTriShape));
+    EXPECT_TRUE(R::EnScreenElements.IsKindOf(&R::EnAVObject));
+    EXPECT_TRUE(R::EnScreenElementsData.IsKindOf(&R::EnTriShapeData));
+    EXPECT_FALSE(R::EnScreenElementsData.IsKindOf(&R::EnTriShape));
+    EXPECT_FALSE(R::EnTriShape.IsKindOf(&R::EnScreenElements));
+    EXPECT_FALSE(R::EnObject.IsKindOf(nullptr));
 
     char buffer[16];
-    EXPECT_TRUE(EnObject.CopyName(buffer, sizeof(buffer)));
+    EXPECT_TRUE(R::EnObject.CopyName(buffer, sizeof(buffer)));
     EXPECT_STREQ(buffer, "EnObject");
-    EXPECT_FALSE(EnTimeSyncController.CopyName(buffer, sizeof(buffer)));
+    EXPECT_FALSE(R::EnTimeSyncController.CopyName(buffer, sizeof(buffer)));
     EXPECT_STREQ(buffer, "");
 }

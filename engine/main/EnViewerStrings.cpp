@@ -10,7 +10,7 @@
 
 namespace
 {
-u32 LengthOf(const char* pc)
+u32 LabelLength(const char* pc)
 {
     return pc ? u32(std::strlen(pc)) : 0;
 }
@@ -33,116 +33,116 @@ const char* Safe(const char* pc)
 
 char* EnViewerTitleString(const char* pcClassName)
 {
-    return Print(LengthOf(pcClassName) + 9, "--- %s ---", Safe(pcClassName));
+    return Print(LabelLength(pcClassName) + 9, "--- %s ---", Safe(pcClassName));
 }
 
 char* EnViewerStringBool(const char* pcLabel, bool b)
 {
-    return Print(LengthOf(pcLabel) + 9, b ? "%s = true" : "%s = false", Safe(pcLabel));
+    return Print(LabelLength(pcLabel) + 9, b ? "%s = true" : "%s = false", Safe(pcLabel));
 }
 
 char* EnViewerStringChar(const char* pcLabel, char c)
 {
-    return Print(LengthOf(pcLabel) + 5, "%s = %c", Safe(pcLabel), c);
+    return Print(LabelLength(pcLabel) + 5, "%s = %c", Safe(pcLabel), c);
 }
 
 char* EnViewerStringUChar(const char* pcLabel, u8 u)
 {
-    return Print(LengthOf(pcLabel) + 7, "%s = %u", Safe(pcLabel), u32(u));
+    return Print(LabelLength(pcLabel) + 7, "%s = %u", Safe(pcLabel), u32(u));
 }
 
 char* EnViewerStringShort(const char* pcLabel, i16 i)
 {
-    return Print(LengthOf(pcLabel) + 10, "%s = %hd", Safe(pcLabel), i);
+    return Print(LabelLength(pcLabel) + 10, "%s = %hd", Safe(pcLabel), i);
 }
 
 char* EnViewerStringUShort(const char* pcLabel, u16 u)
 {
-    return Print(LengthOf(pcLabel) + 9, "%s = %hu", Safe(pcLabel), u);
+    return Print(LabelLength(pcLabel) + 9, "%s = %hu", Safe(pcLabel), u);
 }
 
 char* EnViewerStringInt(const char* pcLabel, i32 i)
 {
-    return Print(LengthOf(pcLabel) + 15, "%s = %d", Safe(pcLabel), i);
+    return Print(LabelLength(pcLabel) + 15, "%s = %d", Safe(pcLabel), i);
 }
 
 char* EnViewerStringUInt(const char* pcLabel, u32 u)
 {
-    return Print(LengthOf(pcLabel) + 14, "%s = %u", Safe(pcLabel), u);
+    return Print(LabelLength(pcLabel) + 14, "%s = %u", Safe(pcLabel), u);
 }
 
 char* EnViewerStringFloat(const char* pcLabel, f32 f)
 {
-    return Print(LengthOf(pcLabel) + 20, "%s = %g", Safe(pcLabel), double(f));
+    return Print(LabelLength(pcLabel) + 20, "%s = %g", Safe(pcLabel), double(f));
 }
 
 char* EnViewerStringPointer(const char* pcLabel, const void* p)
 {
     // 64-bit addresses print with up to 18 characters: the 32-bit size plus room for the wider address.
-    return Print(LengthOf(pcLabel) + 16 + 8, "%s = %p", Safe(pcLabel), p);
+    return Print(LabelLength(pcLabel) + 16 + 8, "%s = %p", Safe(pcLabel), p);
 }
 
 char* EnViewerStringText(const char* pcLabel, const char* pcText)
 {
     if (!pcText)
-        return Print(LengthOf(pcLabel) + 8, "%s = NULL", Safe(pcLabel));
-    return Print(LengthOf(pcLabel) + LengthOf(pcText) + 4, "%s = %s", Safe(pcLabel), pcText);
+        return Print(LabelLength(pcLabel) + 8, "%s = NULL", Safe(pcLabel));
+    return Print(LabelLength(pcLabel) + LabelLength(pcText) + 4, "%s = %s", Safe(pcLabel), pcText);
 }
 
 char* EnViewerStringColor(const char* pcLabel, const EnColor& k)
 {
-    return Print(LengthOf(pcLabel) + 28, "%s = (%5.3f,%5.3f,%5.3f)", Safe(pcLabel), double(k.m_fR), double(k.m_fG),
+    return Print(LabelLength(pcLabel) + 28, "%s = (%5.3f,%5.3f,%5.3f)", Safe(pcLabel), double(k.m_fR), double(k.m_fG),
                  double(k.m_fB));
 }
 
 char* EnViewerStringColorA(const char* pcLabel, const EnColorA& k)
 {
-    return Print(LengthOf(pcLabel) + 36, "%s = (%5.3f,%5.3f,%5.3f,%5.3f)", Safe(pcLabel), double(k.m_fR),
+    return Print(LabelLength(pcLabel) + 36, "%s = (%5.3f,%5.3f,%5.3f,%5.3f)", Safe(pcLabel), double(k.m_fR),
                  double(k.m_fG), double(k.m_fB), double(k.m_fA));
 }
 
 char* EnViewerStringColorA8(const char* pcLabel, const EnColorA8& k)
 {
-    return Print(LengthOf(pcLabel) + 24, "%s = (%3d, %3d, %3d, %3d)", Safe(pcLabel), k.m_uR, k.m_uG, k.m_uB, k.m_uA);
+    return Print(LabelLength(pcLabel) + 24, "%s = (%3d, %3d, %3d, %3d)", Safe(pcLabel), k.m_uR, k.m_uG, k.m_uB, k.m_uA);
 }
 
 // The math types' lines have no size of their own: room for each %g at its longest (13 characters).
 char* EnViewerStringPoint3(const char* pcLabel, const EnPoint3& k)
 {
-    return Print(LengthOf(pcLabel) + 8 + 3 * 13, "%s = (%g,%g,%g)", Safe(pcLabel), double(k.m_fX), double(k.m_fY),
+    return Print(LabelLength(pcLabel) + 8 + 3 * 13, "%s = (%g,%g,%g)", Safe(pcLabel), double(k.m_fX), double(k.m_fY),
                  double(k.m_fZ));
 }
 
 char* EnViewerStringMatrix3(const char* pcLabel, const EnMatrix3& k)
 {
     const auto& m = k.m_afEntry;
-    return Print(LengthOf(pcLabel) + 24 + 9 * 13, "%s = ((%g,%g,%g),(%g,%g,%g),(%g,%g,%g))", Safe(pcLabel),
+    return Print(LabelLength(pcLabel) + 24 + 9 * 13, "%s = ((%g,%g,%g),(%g,%g,%g),(%g,%g,%g))", Safe(pcLabel),
                  double(m[0][0]), double(m[0][1]), double(m[0][2]), double(m[1][0]), double(m[1][1]), double(m[1][2]),
                  double(m[2][0]), double(m[2][1]), double(m[2][2]));
 }
 
 char* EnViewerStringBound(const char* pcLabel, const EnBound& k)
 {
-    return Print(LengthOf(pcLabel) + 16 + 4 * 13, "%s = (%g, %g, %g) , %g", Safe(pcLabel), double(k.m_kCenter.m_fX),
+    return Print(LabelLength(pcLabel) + 16 + 4 * 13, "%s = (%g, %g, %g) , %g", Safe(pcLabel), double(k.m_kCenter.m_fX),
                  double(k.m_kCenter.m_fY), double(k.m_kCenter.m_fZ), double(k.m_fRadius));
 }
 
 char* EnViewerStringFrustum(const char* pcLabel, const EnFrustum& k)
 {
-    return Print(LengthOf(pcLabel) + 32 + 6 * 13 + 3, "%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g,O=%u)", Safe(pcLabel),
+    return Print(LabelLength(pcLabel) + 32 + 6 * 13 + 3, "%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g,O=%u)", Safe(pcLabel),
                  double(k.m_fNear), double(k.m_fFar), double(k.m_fLeft), double(k.m_fRight), double(k.m_fTop),
                  double(k.m_fBottom), u32(k.m_bOrtho));
 }
 
 char* EnViewerStringRect(const char* pcLabel, const EnRect& k)
 {
-    return Print(LengthOf(pcLabel) + 20 + 4 * 13, "%s = (L=%g,R=%g,T=%g,B=%g)", Safe(pcLabel), double(k.m_fLeft),
+    return Print(LabelLength(pcLabel) + 20 + 4 * 13, "%s = (L=%g,R=%g,T=%g,B=%g)", Safe(pcLabel), double(k.m_fLeft),
                  double(k.m_fRight), double(k.m_fTop), double(k.m_fBottom));
 }
 
 char* EnViewerStringEnum(const char* pcLabel, const char* pcValueName)
 {
     if (!pcValueName)
-        return Print(LengthOf(pcLabel) + 15, "%s = UNKNOWN!!!", Safe(pcLabel));
-    return Print(LengthOf(pcLabel) + LengthOf(pcValueName) + 4, "%s = %s", Safe(pcLabel), pcValueName);
+        return Print(LabelLength(pcLabel) + 15, "%s = UNKNOWN!!!", Safe(pcLabel));
+    return Print(LabelLength(pcLabel) + LabelLength(pcValueName) + 4, "%s = %s", Safe(pcLabel), pcValueName);
 }
