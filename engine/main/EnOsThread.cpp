@@ -131,7 +131,11 @@ i32 EnOsThread::Resume()
 
 bool EnOsThread::WaitForCompletion()
 {
-    if (GetStatus() != STATUS_RUNNING || !m_kThread.m_bCreated)
+    // A thread joined before has completed; one never resumed has nothing to wait for. A resumed thread may already
+    // have marked itself complete before this call: it is joined all the same.
+    if (!m_kThread.m_bCreated)
+        return GetStatus() == STATUS_COMPLETE;
+    if (m_iSuspendCount > 0)
         return false;
     ZrPlatformThreadJoinAndClose(&m_kThread);
     m_eStatus.store(STATUS_COMPLETE, std::memory_order_release);

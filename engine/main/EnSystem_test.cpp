@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -264,6 +265,20 @@ TEST_F(EnOsThreadTest, RunsAfterResumeAndReportsItsResult)
     EXPECT_EQ(procedure.m_uRuns.load(), 1u);
     EXPECT_TRUE(procedure.m_bMatched);
     EXPECT_EQ(EnOsThread::GetCurrent(), nullptr);
+    delete thread;
+}
+
+TEST_F(EnOsThreadTest, AThreadThatFinishedBeforeTheWaitIsStillWaitedFor)
+{
+    CountingProcedure procedure;
+    EnOsThread* thread = EnOsThread::Create(&procedure);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(thread->Resume(), 1);
+    while (thread->GetStatus() != EnOsThread::STATUS_COMPLETE)
+        std::this_thread::yield();
+    EXPECT_TRUE(thread->WaitForCompletion());
+    EXPECT_TRUE(thread->WaitForCompletion());
+    EXPECT_EQ(thread->GetReturnValue(), 42u);
     delete thread;
 }
 
