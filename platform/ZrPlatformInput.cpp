@@ -34,6 +34,9 @@ struct Capture
     u32 m_uKeyHead = 0;
     u32 m_uKeyCount = 0;
     ZrPlatformMouseRead m_kMouse;
+    // Pads have a lock of their own, never held with m_kLock: the controller calls take SDL's locks, and SDL calls the
+    // event watch, which takes m_kLock, under those.
+    std::mutex m_kPadLock;
     SDL_GameController* m_apPads[ZR_PLATFORM_PAD_SLOTS] = {};
     ZrPlatformPadState m_akLastPad[ZR_PLATFORM_PAD_SLOTS] = {};
 };
@@ -167,19 +170,24 @@ bool ZrPlatformInputStart(ZrPlatformWindow* window)
     // read whether or not the window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
-    if (!s_kCapture.m_bStarted)
+    bool addWatch = false;
+    {
+        std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+        addWatch = !s_kCapture.m_bStarted;
+        s_kCapture.m_bStarted = true;
+        s_kCapture.m_uWindowId = ZrPlatformGetWindowId(window);
+        s_kCapture.m_bFocus = true;
+        s_kCapture.m_uFocusLosses = 0;
+        std::memset(s_kCapture.m_auKeyOfScancode, 0, sizeof(s_kCapture.m_auKeyOfScancode));
+        for (u32 i = 0; i < ZR_PLATFORM_KEY_COUNT; ++i)
+            if (KEY_SCANCODES[i] != SDL_SCANCODE_UNKNOWN)
+                s_kCapture.m_auKeyOfScancode[KEY_SCANCODES[i]] = static_cast<u8>(i + 1);
+        s_kCapture.m_uKeyCount = 0;
+        s_kCapture.m_kMouse = ZrPlatformMouseRead();
+    }
+    // Outside the capture lock: SDL calls the watch under its own lock, and the watch takes the capture lock.
+    if (addWatch)
         SDL_AddEventWatch(Watch, nullptr);
-    s_kCapture.m_bStarted = true;
-    s_kCapture.m_uWindowId = ZrPlatformGetWindowId(window);
-    s_kCapture.m_bFocus = true;
-    s_kCapture.m_uFocusLosses = 0;
-    std::memset(s_kCapture.m_auKeyOfScancode, 0, sizeof(s_kCapture.m_auKeyOfScancode));
-    for (u32 i = 0; i < ZR_PLATFORM_KEY_COUNT; ++i)
-        if (KEY_SCANCODES[i] != SDL_SCANCODE_UNKNOWN)
-            s_kCapture.m_auKeyOfScancode[KEY_SCANCODES[i]] = static_cast<u8>(i + 1);
-    s_kCapture.m_uKeyCount = 0;
-    s_kCapture.m_kMouse = ZrPlatformMouseRead();
     return true;
 }
 
@@ -190,6 +198,9 @@ void ZrPlatformInputStop()
         if (!s_kCapture.m_bStarted)
             return;
         s_kCapture.m_bStarted = false;
+    }
+    {
+        std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
         for (u32 slot = 0; slot < ZR_PLATFORM_PAD_SLOTS; ++slot) {
             if (s_kCapture.m_apPads[slot])
                 SDL_GameControllerClose(s_kCapture.m_apPads[slot]);
@@ -277,9 +288,9 @@ bool ZrPlatformReadPad(u32 slot, ZrPlatformPadState* out)
 {
     if (slot >= ZR_PLATFORM_PAD_SLOTS || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
         return false;
-    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
-    if (!s_kCapture.m_bStarted)
+    if (!ZrPlatformInputIsStarted())
         return false;
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
     SDL_GameControllerUpdate();
     AssignPads();
     SDL_GameController* pad = s_kCapture.m_apPads[slot];
@@ -331,7 +342,7 @@ bool ZrPlatformRumblePad(u32 slot, u16 low, u16 high)
 {
     if (slot >= ZR_PLATFORM_PAD_SLOTS)
         return false;
-    std::lock_guard<std::recursive_mutex> hold(s_kCapture.m_kLock);
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
     SDL_GameController* pad = s_kCapture.m_apPads[slot];
     return pad && SDL_GameControllerRumble(pad, low, high, 1000) == 0;
 }
