@@ -6,6 +6,7 @@
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrPlayerReactionSet.h"
 #include "data/ZrStatusData.h"
 #include "db/ZrDbHeap.h"
 #include "rtti/ZrEventId.h"
@@ -52,7 +53,7 @@ void ZrDataModelModule::StartUp()
     ZrRttiManager::InitModule(RTTI_MODULE_DATABASE);
     ZrDataDatabase::CreateInstance();
     CreateObject(OBJECT_SIMULATION_CONFIG, [] { ZrSimulationConfig::CreateInstance(); });
-    CreateObject(OBJECT_REACTION_SET, [] {});
+    CreateObject(OBJECT_REACTION_SET, [] { ZrPlayerReactionSet::CreateInstance(); });
     CreateObject(OBJECT_DISPLAY_SWITCH, [] { ZrDataDisplaySwitch::Create(); });
     s_auObjectStates[OBJECT_GAME_STATE_HOLDER] = LIFE_STATE_STARTING;
     s_auObjectStates[OBJECT_PLAYER_STATE_HOLDER] = LIFE_STATE_STARTING;
@@ -75,7 +76,7 @@ void ZrDataModelModule::ShutDown()
     s_auObjectStates[OBJECT_PLAYER_STATE_HOLDER] = LIFE_STATE_STOPPED;
     s_auObjectStates[OBJECT_GAME_STATE_HOLDER] = LIFE_STATE_STOPPED;
     DestroyObject(OBJECT_DISPLAY_SWITCH, [] { ZrDataDisplaySwitch::Destroy(); });
-    DestroyObject(OBJECT_REACTION_SET, [] {});
+    DestroyObject(OBJECT_REACTION_SET, [] { ZrPlayerReactionSet::DestroyInstance(); });
     DestroyObject(OBJECT_SIMULATION_CONFIG, [] { ZrSimulationConfig::DestroyInstance(); });
     ZrDataDatabase::DestroyInstance();
     // Companions are keyed by records of the databases that went above.

@@ -82,6 +82,18 @@ f32 ZrPersonData::GetTeamConfidence() const
     return Limit(x, g_fTeamConfidenceLimit);
 }
 
+f32 ZrPersonData::GetConscientiousness() const
+{
+    return IsNull() ? 0.0f : ReadTraits(m_pkRecord).m_fConscientiousness;
+}
+
+f32 ZrPersonData::GetOpenness() const
+{
+    if (IsNull())
+        return 0.0f;
+    return g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
+}
+
 void ZrPersonData::SetSquad(const ZrSquadData& squad) const
 {
     if (m_pkRecord)

@@ -131,6 +131,40 @@ ZrUserPlayerState::~ZrUserPlayerState()
     m_apTrainerInputs.clear();
 }
 
+u32 ZrUserPlayerState::GetReactionLogIndex(u32 kind, u32 term, u32 part)
+{
+    if (term > 1 || part > 1)
+        return NO_REACTION_LOG_ENTRY;
+    switch (kind) {
+    case 0: return 4 + part + 2 * term;
+    case 1: return 8 + term;
+    case 2: return 10 + part + 2 * term;
+    case 3: return 18 + term;
+    case 4: return 14 + part + 2 * term;
+    case 5: return 20 + term;
+    case 6: return 24;
+    case 7: return 25;
+    case 8: return 22 + term;
+    case 9: return 26;
+    case 10: return 27;
+    case 11: return 28;
+    default: return NO_REACTION_LOG_ENTRY;
+    }
+}
+
+f32 ZrUserPlayerState::GetReactionLog(u32 kind, u32 term, u32 part) const
+{
+    const u32 index = GetReactionLogIndex(kind, term, part);
+    return index < REACTION_LOG_COUNT ? m_afReactionLog[index] : 0.0f;
+}
+
+void ZrUserPlayerState::SetReactionLog(u32 kind, u32 term, u32 part, f32 value)
+{
+    const u32 index = GetReactionLogIndex(kind, term, part);
+    if (index < REACTION_LOG_COUNT)
+        m_afReactionLog[index] = value;
+}
+
 ZrUserPlayerState::IssueSlot* ZrUserPlayerState::GetOrMakeIssueSlot(u32 i)
 {
     if (i >= ISSUE_COUNT)

@@ -49,6 +49,14 @@ public:
     // The slot, allocated on first use; null when it cannot be.
     IssueSlot* GetOrMakeIssueSlot(u32 i);
 
+    // The last short-term and long-term change of each reaction kind (term 0 short, 1 long; part 0 or 1 for the
+    // kinds with two parts). An unknown kind reads 0 and writes nothing.
+    static constexpr u32 REACTION_LOG_COUNT = 29;
+    static constexpr u32 NO_REACTION_LOG_ENTRY = REACTION_LOG_COUNT;
+    static u32 GetReactionLogIndex(u32 kind, u32 term, u32 part);
+    f32 GetReactionLog(u32 kind, u32 term, u32 part) const;
+    void SetReactionLog(u32 kind, u32 term, u32 part, f32 value);
+
     u32 m_uFlags = 0;
     f32 m_afPersonalityAngles[MOOD_STATE_COUNT] = {};
     ZrDate m_kDate = ZrDate(1970, 1, 1);
@@ -85,6 +93,11 @@ public:
     i32 m_iMoodChangeReason = 0;
     ZrDbVector<TrainerInput*> m_apTrainerInputs;
     u8 m_bTrainerInputOpen = 0;
+    f32 m_afReactionLog[REACTION_LOG_COUNT] = {};
+    // The match clock of the last hourly update on a match day.
+    f32 m_fLastMatchClock = 0.0f;
+    // The code of the player's last match event (2 yellow card, 3 red card, 4 shot, 5 goal, ...).
+    i32 m_iLastFactCode = 0;
 };
 
 class ZrUserPlayerStateCache : public ZrDataCompanionCache<ZrUserPlayerStateCache, ZrUserPlayerState>
