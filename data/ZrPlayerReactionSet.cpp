@@ -29,7 +29,7 @@ enum EImportance : u32
     IMPORTANCE_IRRELEVANT = 2,
 };
 
-f32 Lerp(f32 u, f32 a, f32 b)
+f32 FactLerp(f32 u, f32 a, f32 b)
 {
     return a + (b - a) * u;
 }
@@ -299,7 +299,7 @@ void ZrPlayerReactionSet::ApplyFact(ZrUserPlayerData& player, f32 value)
                 const f32 leadership = self.GetLeadership(true) / 100.0f;
                 const f32 t = (leadership + 1.0f) / 2.0f;
                 const f32 u = c >= 0.0f ? t : 1.0f - t;
-                influence = Lerp(u, g_fFactCaptainReactionMinLeadershipMultiplier,
+                influence = FactLerp(u, g_fFactCaptainReactionMinLeadershipMultiplier,
                                  g_fFactCaptainReactionMaxLeadershipMultiplier) *
                             g_fFactCaptainReactionInfluence * c;
             }
@@ -307,7 +307,7 @@ void ZrPlayerReactionSet::ApplyFact(ZrUserPlayerData& player, f32 value)
     }
     const f32 e = self.IsNull() ? 0.0f : self.GetPerson().GetEmotionality();
     const f32 emotionality =
-        Lerp((e + 1.0f) / 2.0f, g_fFactPlayerMoodMinEmotionalityModifier, g_fFactPlayerMoodMaxEmotionalityModifier);
+        FactLerp((e + 1.0f) / 2.0f, g_fFactPlayerMoodMinEmotionalityModifier, g_fFactPlayerMoodMaxEmotionalityModifier);
     value = emotionality * (influence + value);
     const f32 shortTerm = Clamp(value);
     const f32 longTerm = Clamp(value * g_fFactSinglematchInfluence);

@@ -22,12 +22,12 @@
 
 namespace
 {
-f32 Lerp(f32 u, f32 a, f32 b)
+f32 ReactionLerp(f32 u, f32 a, f32 b)
 {
     return a + (b - a) * u;
 }
 
-f32 Clamp(f32 v)
+f32 MoodClamp(f32 v)
 {
     return ZrPlayerReactionSet::Clamp(v);
 }
@@ -159,9 +159,9 @@ void ApplyTraining(ZrUserPlayerData& player, f32 x, f32 trait, f32 current, f32 
     if (ZrUserPlayerState* state = player.GetState())
         state->SetReactionLog(kind, 0, 0, e);
     if (intensity)
-        player.SetTrainerTrainIntensity(Clamp(current + e));
+        player.SetTrainerTrainIntensity(MoodClamp(current + e));
     else
-        player.SetTrainerTrainCondition(Clamp(current + e));
+        player.SetTrainerTrainCondition(MoodClamp(current + e));
 }
 } // namespace
 
@@ -172,7 +172,7 @@ void ZrFactReaction::Commit(ZrUserPlayerData& player)
 {
     if (ZrUserPlayerState* state = player.GetState())
         state->m_afMoodStateValues[KIND_FACT] =
-            Clamp(player.GetFact(ZrUserPlayerData::TERM_LONG) * g_fFactPeriodLongImportance +
+            MoodClamp(player.GetFact(ZrUserPlayerData::TERM_LONG) * g_fFactPeriodLongImportance +
                   player.GetFact(ZrUserPlayerData::TERM_SHORT) * g_fFactPeriodShortImportance);
 }
 
@@ -193,7 +193,7 @@ void ZrFactReaction::ComputeHourReaction(ZrUserPlayerData& player)
 void ZrNeedsReaction::Commit(ZrUserPlayerData& player)
 {
     if (ZrUserPlayerState* state = player.GetState())
-        state->m_afMoodStateValues[KIND_NEEDS] = Clamp(player.GetNeeds(ZrUserPlayerData::TERM_SHORT));
+        state->m_afMoodStateValues[KIND_NEEDS] = MoodClamp(player.GetNeeds(ZrUserPlayerData::TERM_SHORT));
 }
 
 void ZrNeedsReaction::ComputeHourReaction(ZrUserPlayerData& player)
@@ -237,7 +237,7 @@ void ZrNeedsReaction::ComputeHourReaction(ZrUserPlayerData& player)
     const f32 emotionality = EmotionalityOf(player);
     for (u32 term = 0; term < 2; ++term) {
         f32 x = term == 0 ? v : v * g_fNeedsShortInfluenceOnLongTerms;
-        x = Clamp(x * (1.0f + emotionality));
+        x = MoodClamp(x * (1.0f + emotionality));
         state->SetReactionLog(KIND_NEEDS, term, 0, x);
     }
     // Not clamped: the needs values may leave the mood range over many updates.
@@ -253,14 +253,14 @@ void ZrNeedsReaction::ComputeHourReaction(ZrUserPlayerData& player)
 void ZrPunishmentReaction::Commit(ZrUserPlayerData& player)
 {
     if (ZrUserPlayerState* state = player.GetState())
-        state->m_afMoodStateValues[KIND_PUNISHMENT] = Clamp(player.GetPunishment(ZrUserPlayerData::TERM_SHORT) * 0.35f +
+        state->m_afMoodStateValues[KIND_PUNISHMENT] = MoodClamp(player.GetPunishment(ZrUserPlayerData::TERM_SHORT) * 0.35f +
                                                             player.GetPunishment(ZrUserPlayerData::TERM_LONG) * 0.65f);
 }
 
 f32 ZrPunishmentReaction::GetImportanceMultiplier(const ZrUserPlayerData& player)
 {
     const f32 importance = ZrBehaviorData::ComputeSeverity(player.GetBadBehavior());
-    return Lerp(importance, g_fPunishmentBehaviorMinImportanceMultiplier, g_fPunishmentBehaviorMaxImportanceMultiplier);
+    return ReactionLerp(importance, g_fPunishmentBehaviorMinImportanceMultiplier, g_fPunishmentBehaviorMaxImportanceMultiplier);
 }
 
 void ZrPunishmentReaction::ComputeHourReaction(ZrUserPlayerData& player)
@@ -303,7 +303,7 @@ void ZrPunishmentReaction::ComputeHourReaction(ZrUserPlayerData& player)
 void ZrPlayerReactionSet::ApplyPunishment(ZrUserPlayerData& player, f32 x)
 {
     const f32 e = EmotionalityOf(player);
-    const f32 h = x * Lerp((e + 1.0f) / 2.0f, g_fPunishmentPlayerMoodMinEmotionalityMultiplier,
+    const f32 h = x * ReactionLerp((e + 1.0f) / 2.0f, g_fPunishmentPlayerMoodMinEmotionalityMultiplier,
                            g_fPunishmentPlayerMoodMaxEmotionalityMultiplier);
     const f32 p = g_fPunishmentReactionPercentageLongPeriod;
     const f32 oldShort = player.GetPunishment(ZrUserPlayerData::TERM_SHORT);
@@ -311,8 +311,8 @@ void ZrPlayerReactionSet::ApplyPunishment(ZrUserPlayerData& player, f32 x)
     f32 shortTerm;
     f32 longTerm;
     if (h != 0.0f) {
-        shortTerm = Clamp(h);
-        longTerm = Clamp(h * p);
+        shortTerm = MoodClamp(h);
+        longTerm = MoodClamp(h * p);
     } else {
         // Without input both values step back towards 0 and rest inside -c .. c.
         const f32 c = g_fPunishmentPlayerReactionOnehourNoPunishment;
@@ -323,8 +323,8 @@ void ZrPlayerReactionSet::ApplyPunishment(ZrUserPlayerData& player, f32 x)
         state->SetReactionLog(ZrPlayerReaction::KIND_PUNISHMENT, 0, 0, shortTerm);
         state->SetReactionLog(ZrPlayerReaction::KIND_PUNISHMENT, 1, 0, longTerm);
     }
-    player.SetPunishment(ZrUserPlayerData::TERM_SHORT, Clamp(oldShort + shortTerm));
-    player.SetPunishment(ZrUserPlayerData::TERM_LONG, Clamp(oldLong + longTerm));
+    player.SetPunishment(ZrUserPlayerData::TERM_SHORT, MoodClamp(oldShort + shortTerm));
+    player.SetPunishment(ZrUserPlayerData::TERM_LONG, MoodClamp(oldLong + longTerm));
 }
 
 void ZrPlayerReactionSet::OnUnpunishedBehaviourSeen(ZrUserPlayerData& player, const ZrUserPlayerData& offender)
@@ -386,7 +386,7 @@ void ZrPlayerReactionSet::OnTeammateInjured(ZrUserPlayerData& player, const ZrUs
 void ZrTacticsReaction::Commit(ZrUserPlayerData& player)
 {
     if (ZrUserPlayerState* state = player.GetState())
-        state->m_afMoodStateValues[KIND_TACTICS] = Clamp(player.GetTactics(ZrUserPlayerData::TERM_SHORT) * 0.35f +
+        state->m_afMoodStateValues[KIND_TACTICS] = MoodClamp(player.GetTactics(ZrUserPlayerData::TERM_SHORT) * 0.35f +
                                                          player.GetTactics(ZrUserPlayerData::TERM_LONG) * 0.65f);
 }
 
@@ -427,15 +427,15 @@ f32 ZrTacticsReaction::ComputeTacticsValue(ZrUserPlayerData& player, f32 hours, 
             const f32 first = self.IsNull() ? 0.0f : self.GetRoleRating(0, 0);
             const f32 inRole = self.IsNull() ? 0.0f : self.ComputeRoleRating(role, 0);
             const f32 ratio = first != 0.0f ? inRole / first : 1.0f;
-            base *= Lerp(ratio, g_fTacticsPlayerMoodMinRoleMultiplier, g_fTacticsPlayerMoodMaxRoleMultiplier);
+            base *= ReactionLerp(ratio, g_fTacticsPlayerMoodMinRoleMultiplier, g_fTacticsPlayerMoodMaxRoleMultiplier);
             u = 1.0f - relative;
         } else {
             u = relative;
         }
-        f = Lerp(u, g_fTacticsPlayerMoodMinPlayerskillMultiplier, g_fTacticsPlayerMoodMaxPlayerskillMultiplier) * base;
+        f = ReactionLerp(u, g_fTacticsPlayerMoodMinPlayerskillMultiplier, g_fTacticsPlayerMoodMaxPlayerskillMultiplier) * base;
     }
     const f32 e = EmotionalityOf(player);
-    return Lerp((e + 1.0f) / 2.0f, g_fTacticsPlayerMoodMinEmotionalityMultiplier,
+    return ReactionLerp((e + 1.0f) / 2.0f, g_fTacticsPlayerMoodMinEmotionalityMultiplier,
                 g_fTacticsPlayerMoodMaxEmotionalityMultiplier) *
            f * hours;
 }
@@ -460,14 +460,14 @@ void ZrTacticsReaction::ComputeHourReaction(ZrUserPlayerData& player)
 
 void ZrPlayerReactionSet::ApplyTactics(ZrUserPlayerData& player, f32 x)
 {
-    const f32 shortTerm = Clamp(x);
-    const f32 longTerm = Clamp(x * g_fTacticsSinglematchInfluence);
+    const f32 shortTerm = MoodClamp(x);
+    const f32 longTerm = MoodClamp(x * g_fTacticsSinglematchInfluence);
     if (ZrUserPlayerState* state = player.GetState()) {
         state->SetReactionLog(ZrPlayerReaction::KIND_TACTICS, 0, 0, shortTerm);
         state->SetReactionLog(ZrPlayerReaction::KIND_TACTICS, 1, 0, longTerm);
     }
-    player.SetTactics(ZrUserPlayerData::TERM_SHORT, Clamp(player.GetTactics(ZrUserPlayerData::TERM_SHORT) + shortTerm));
-    player.SetTactics(ZrUserPlayerData::TERM_LONG, Clamp(player.GetTactics(ZrUserPlayerData::TERM_LONG) + longTerm));
+    player.SetTactics(ZrUserPlayerData::TERM_SHORT, MoodClamp(player.GetTactics(ZrUserPlayerData::TERM_SHORT) + shortTerm));
+    player.SetTactics(ZrUserPlayerData::TERM_LONG, MoodClamp(player.GetTactics(ZrUserPlayerData::TERM_LONG) + longTerm));
 }
 
 void ZrPlayerReactionSet::OnMatchStretchPlayed(ZrUserPlayerData& player)
@@ -508,7 +508,7 @@ void ZrPlayerReactionSet::OnMatchStretchPlayed(ZrUserPlayerData& player)
 void ZrTrainingConditionReaction::Commit(ZrUserPlayerData& player)
 {
     if (ZrUserPlayerState* state = player.GetState())
-        state->m_afMoodStateValues[KIND_TRAINING_CONDITION] = Clamp(player.GetTrainerTrainCondition());
+        state->m_afMoodStateValues[KIND_TRAINING_CONDITION] = MoodClamp(player.GetTrainerTrainCondition());
 }
 
 f32 ZrTrainingConditionReaction::GetConditionValue(i32 location, u32 weather, f32 temperature)
@@ -554,7 +554,7 @@ void ZrPlayerReactionSet::ApplyTrainingCondition(ZrUserPlayerData& player, f32 x
 void ZrTrainingIntensityReaction::Commit(ZrUserPlayerData& player)
 {
     if (ZrUserPlayerState* state = player.GetState())
-        state->m_afMoodStateValues[KIND_TRAINING_INTENSITY] = Clamp(player.GetTrainerTrainIntensity());
+        state->m_afMoodStateValues[KIND_TRAINING_INTENSITY] = MoodClamp(player.GetTrainerTrainIntensity());
 }
 
 f32 ZrTrainingIntensityReaction::GetIntensityValue(i32 intensity, bool night, f32 current)

@@ -90,15 +90,9 @@ void ZrStatusData::DestroyMutex()
     s_pMutex = nullptr;
 }
 
-namespace
-{
-ZrGameDateSource s_pGameDateSource = nullptr;
-} // namespace
 
 ZrDate GetCurrentGameDate()
 {
-    if (s_pGameDateSource)
-        return s_pGameDateSource();
     ZrDate date(1970, 1, 1);
     if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
         game->GetCurrentDate(&date);
@@ -114,7 +108,3 @@ i32 GetCurrentSeasonYear()
     return static_cast<i32>(GetCurrentGameDate().GetYear());
 }
 
-void SetGameDateSource(ZrGameDateSource source)
-{
-    s_pGameDateSource = source;
-}

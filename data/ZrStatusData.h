@@ -31,6 +31,4 @@ private:
 ZrDate GetCurrentGameDate();
 // The year of the current season: from the installed game-state provider, else the year of the current game date.
 i32 GetCurrentSeasonYear();
-using ZrGameDateSource = ZrDate (*)();
-// Null restores the Status row as the source.
-void SetGameDateSource(ZrGameDateSource source);
+

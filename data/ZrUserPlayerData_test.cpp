@@ -7,6 +7,9 @@
 #include "data/ZrStatusData.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestProviders.h"
+
+#include <memory>
 
 #include <set>
 
@@ -188,7 +191,8 @@ TEST_F(UserPlayerDataTest, LongInjuriesSaturateInsteadOfWrapping)
 
 TEST_F(UserPlayerDataTest, TrainerInputLogAndConstants)
 {
-    SetGameDateSource(&UserPlayerTestDate);
+    auto providers = std::make_unique<ZrTestProviderScope>();
+    providers->m_pGame->m_kDate = UserPlayerTestDate();
     ZrUserPlayerData user = NewUserPlayer();
     EXPECT_EQ(user.GetLastTrainerInputFirst(), 0);
     user.CloseTrainerInput();
@@ -201,7 +205,7 @@ TEST_F(UserPlayerDataTest, TrainerInputLogAndConstants)
     user.CloseTrainerInput();
     EXPECT_FALSE(user.IsTrainerInputOpen());
     EXPECT_EQ(user.GetState()->m_apTrainerInputs.back()->m_kEnd.GetYear(), 2032u);
-    SetGameDateSource(nullptr);
+    providers.reset();
 
     for (auto [i, value] : {std::pair{0u, 0.35f}, {14u, 1.2f}, {17u, 0.99f}, {22u, -0.1f}, {26u, 2.0f}, {27u, 0.0f},
                             {1000u, 0.0f}})
