@@ -165,6 +165,39 @@ void ZrUserPlayerState::SetReactionLog(u32 kind, u32 term, u32 part, f32 value)
         m_afReactionLog[index] = value;
 }
 
+void ZrUserPlayerState::AddTrainingRecord(i32 location, i32 type, i32 intensity, const ZrDate& date)
+{
+    void* block = ZrAllocator::Alloc(sizeof(TrainerInput), alignof(TrainerInput));
+    if (!block)
+        return;
+    m_apTrainerInputs.push_back(new (block) TrainerInput{location, type, intensity, date, date});
+    m_bTrainerInputOpen = 1;
+}
+
+void ZrUserPlayerState::EndTraining(const ZrDate& date)
+{
+    if (!m_bTrainerInputOpen)
+        return;
+    m_bTrainerInputOpen = 0;
+    if (!m_apTrainerInputs.empty())
+        m_apTrainerInputs.back()->m_kEnd = date;
+}
+
+i32 ZrUserPlayerState::GetLastTrainingLocation() const
+{
+    return m_apTrainerInputs.empty() ? 0 : m_apTrainerInputs.back()->m_iFirst;
+}
+
+i32 ZrUserPlayerState::GetLastTrainingType() const
+{
+    return m_apTrainerInputs.empty() ? 0 : m_apTrainerInputs.back()->m_iSecond;
+}
+
+i32 ZrUserPlayerState::GetLastTrainingIntensity() const
+{
+    return m_apTrainerInputs.empty() ? 0 : m_apTrainerInputs.back()->m_iThird;
+}
+
 ZrUserPlayerState::IssueSlot* ZrUserPlayerState::GetOrMakeIssueSlot(u32 i)
 {
     if (i >= ISSUE_COUNT)
@@ -686,21 +719,13 @@ void ZrUserPlayerData::AddTrainerInput(i32 first, i32 second, i32 third) const
 {
     if (!m_pState)
         return;
-    void* block = ZrAllocator::Alloc(sizeof(ZrUserPlayerState::TrainerInput), alignof(ZrUserPlayerState::TrainerInput));
-    if (!block)
-        return;
-    const ZrDate now = GetCurrentGameDate();
-    m_pState->m_apTrainerInputs.push_back(new (block) ZrUserPlayerState::TrainerInput{first, second, third, now, now});
-    m_pState->m_bTrainerInputOpen = 1;
+    m_pState->AddTrainingRecord(first, second, third, GetCurrentGameDate());
 }
 
 void ZrUserPlayerData::CloseTrainerInput() const
 {
-    if (!m_pState || !m_pState->m_bTrainerInputOpen)
-        return;
-    m_pState->m_bTrainerInputOpen = 0;
-    if (!m_pState->m_apTrainerInputs.empty())
-        m_pState->m_apTrainerInputs.back()->m_kEnd = GetCurrentGameDate();
+    if (m_pState && m_pState->m_bTrainerInputOpen)
+        m_pState->EndTraining(GetCurrentGameDate());
 }
 
 i32 ZrUserPlayerData::GetLastTrainerInputFirst() const

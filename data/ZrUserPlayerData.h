@@ -57,6 +57,14 @@ public:
     f32 GetReactionLog(u32 kind, u32 term, u32 part) const;
     void SetReactionLog(u32 kind, u32 term, u32 part, f32 value);
 
+    // Training records: a new record starts and ends at the date and opens training; ending closes the open
+    // training at the date and does nothing when none is open. The last record's fields read 0 without one.
+    void AddTrainingRecord(i32 location, i32 type, i32 intensity, const ZrDate& date);
+    void EndTraining(const ZrDate& date);
+    i32 GetLastTrainingLocation() const;
+    i32 GetLastTrainingType() const;
+    i32 GetLastTrainingIntensity() const;
+
     u32 m_uFlags = 0;
     f32 m_afPersonalityAngles[MOOD_STATE_COUNT] = {};
     ZrDate m_kDate = ZrDate(1970, 1, 1);
