@@ -235,3 +235,39 @@ f32* const g_aapfTrainingConditionOneHour[2][3][6] = {
  {{&g_fTrainingConditionReactionOnehourLocationOutsideTempLess10WeatherClear, &g_fTrainingConditionReactionOnehourLocationOutsideTempLess10WeatherFoggy, &g_fTrainingConditionReactionOnehourLocationOutsideTempLess10WeatherCloudy, &g_fTrainingConditionReactionOnehourLocationOutsideTempLess10WeatherRainy, &g_fTrainingConditionReactionOnehourLocationOutsideTempLess10WeatherStormy, &g_fTrainingConditionReactionOnehourLocationOutsideTempLess10WeatherSnowy},
   {&g_fTrainingConditionReactionOnehourLocationOutsideTempBetween1030WeatherClear, &g_fTrainingConditionReactionOnehourLocationOutsideTempBetween1030WeatherFoggy, &g_fTrainingConditionReactionOnehourLocationOutsideTempBetween1030WeatherCloudy, &g_fTrainingConditionReactionOnehourLocationOutsideTempBetween1030WeatherRainy, &g_fTrainingConditionReactionOnehourLocationOutsideTempBetween1030WeatherStormy, &g_fTrainingConditionReactionOnehourLocationOutsideTempBetween1030WeatherSnowy},
   {&g_fTrainingConditionReactionOnehourLocationOutsideTempGreater30WeatherClear, &g_fTrainingConditionReactionOnehourLocationOutsideTempGreater30WeatherFoggy, &g_fTrainingConditionReactionOnehourLocationOutsideTempGreater30WeatherCloudy, &g_fTrainingConditionReactionOnehourLocationOutsideTempGreater30WeatherRainy, &g_fTrainingConditionReactionOnehourLocationOutsideTempGreater30WeatherStormy, &g_fTrainingConditionReactionOnehourLocationOutsideTempGreater30WeatherSnowy}}};
+
+//--- interface labels: empty here, the language files give the texts
+ZR_SETTING_UCS2(g_kNonplayerSupporterHardcore, "ZR_NONPLAYER_SUPPORTER_HARDCORE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kNonplayerSupporterFamily, "ZR_NONPLAYER_SUPPORTER_FAMILY", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kNonplayerSupporterTribune, "ZR_NONPLAYER_SUPPORTER_TRIBUNE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kNonplayerPress, "ZR_NONPLAYER_PRESS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiMacrostateTraining, "ZR_GUI_MACROSTATE_TRAINING", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiMacrostateFreetime, "ZR_GUI_MACROSTATE_FREETIME", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiMacrostateMatch, "ZR_GUI_MACROSTATE_MATCH", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerViceEgo, "ZR_GUI_PLAYER_VICE_EGO", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerViceSex, "ZR_GUI_PLAYER_VICE_SEX", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerViceFood, "ZR_GUI_PLAYER_VICE_FOOD", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerViceParty, "ZR_GUI_PLAYER_VICE_PARTY", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerViceGambling, "ZR_GUI_PLAYER_VICE_GAMBLING", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerViceAlcohol, "ZR_GUI_PLAYER_VICE_ALCOHOL", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateBehavior, "ZR_GUI_STATE_BEHAVIOR", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateFact, "ZR_GUI_STATE_FACT", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateFeedback, "ZR_GUI_STATE_FEEDBACK", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateNeeds, "ZR_GUI_STATE_NEEDS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStatePromise, "ZR_GUI_STATE_PROMISE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStatePunishment, "ZR_GUI_STATE_PUNISHMENT", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateRulesCoherence, "ZR_GUI_STATE_RULES_COHERENCE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateRulesSeverity, "ZR_GUI_STATE_RULES_SEVERITY", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateTactics, "ZR_GUI_STATE_TACTICS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateTrainingCondition, "ZR_GUI_STATE_TRAINING_CONDITION", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateTrainingIntensity, "ZR_GUI_STATE_TRAINING_INTENSITY", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateTrainingVariability, "ZR_GUI_STATE_TRAINING_VARIABILITY", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateApproach, "ZR_GUI_STATE_APPROACH", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateResult, "ZR_GUI_STATE_RESULT", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiStateInfluence, "ZR_GUI_STATE_INFLUENCE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionPlayers, "ZR_GUI_PLAYER_SATISFACTION_PLAYERS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionSupporters, "ZR_GUI_PLAYER_SATISFACTION_SUPPORTERS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionPress, "ZR_GUI_PLAYER_SATISFACTION_PRESS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionPresident, "ZR_GUI_PLAYER_SATISFACTION_PRESIDENT", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionTactics, "ZR_GUI_PLAYER_SATISFACTION_TACTICS", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionAchievements, "ZR_GUI_PLAYER_SATISFACTION_ACHIEVEMENTS", ZrSettings::CATEGORY_LOCALISED, u"");

@@ -2,6 +2,7 @@
 // place so that a settings file can override any of them.
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
 //--- match facts
@@ -228,3 +229,39 @@ extern f32 g_fTrainingInjuryIntensityPercentageExerciseConditionBadIntensityHigh
 extern i32 g_iVicesAddictionThreshold;
 // [inside 0 / outside 1][temperature band][weather in key order: CLEAR, FOGGY, CLOUDY, RAINY, STORMY, SNOWY]
 extern f32* const g_aapfTrainingConditionOneHour[2][3][6];
+
+//--- interface labels (category 8, empty until a language file gives them)
+extern ZrConstString16 g_kNonplayerSupporterHardcore;
+extern ZrConstString16 g_kNonplayerSupporterFamily;
+extern ZrConstString16 g_kNonplayerSupporterTribune;
+extern ZrConstString16 g_kNonplayerPress;
+extern ZrConstString16 g_kGuiMacrostateTraining;
+extern ZrConstString16 g_kGuiMacrostateFreetime;
+extern ZrConstString16 g_kGuiMacrostateMatch;
+extern ZrConstString16 g_kGuiPlayerViceEgo;
+extern ZrConstString16 g_kGuiPlayerViceSex;
+extern ZrConstString16 g_kGuiPlayerViceFood;
+extern ZrConstString16 g_kGuiPlayerViceParty;
+extern ZrConstString16 g_kGuiPlayerViceGambling;
+extern ZrConstString16 g_kGuiPlayerViceAlcohol;
+extern ZrConstString16 g_kGuiStateBehavior;
+extern ZrConstString16 g_kGuiStateFact;
+extern ZrConstString16 g_kGuiStateFeedback;
+extern ZrConstString16 g_kGuiStateNeeds;
+extern ZrConstString16 g_kGuiStatePromise;
+extern ZrConstString16 g_kGuiStatePunishment;
+extern ZrConstString16 g_kGuiStateRulesCoherence;
+extern ZrConstString16 g_kGuiStateRulesSeverity;
+extern ZrConstString16 g_kGuiStateTactics;
+extern ZrConstString16 g_kGuiStateTrainingCondition;
+extern ZrConstString16 g_kGuiStateTrainingIntensity;
+extern ZrConstString16 g_kGuiStateTrainingVariability;
+extern ZrConstString16 g_kGuiStateApproach;
+extern ZrConstString16 g_kGuiStateResult;
+extern ZrConstString16 g_kGuiStateInfluence;
+extern ZrConstString16 g_kGuiPlayerSatisfactionPlayers;
+extern ZrConstString16 g_kGuiPlayerSatisfactionSupporters;
+extern ZrConstString16 g_kGuiPlayerSatisfactionPress;
+extern ZrConstString16 g_kGuiPlayerSatisfactionPresident;
+extern ZrConstString16 g_kGuiPlayerSatisfactionTactics;
+extern ZrConstString16 g_kGuiPlayerSatisfactionAchievements;
