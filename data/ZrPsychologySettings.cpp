@@ -6,6 +6,11 @@
 
 #define CAT ZrSettings::CATEGORY_TUNABLE
 
+//--- issue marks
+ZR_SETTING_FLOAT(g_fMarkThresholdGreen, "ZR_MARKMANAGER_THRESHOLD_GREEN", CAT, -0.2f);
+ZR_SETTING_FLOAT(g_fMarkThresholdYellow, "ZR_MARKMANAGER_THRESHOLD_YELLOW", CAT, -0.4f);
+ZR_SETTING_FLOAT(g_fMarkThresholdRed, "ZR_MARKMANAGER_THRESHOLD_RED", CAT, -0.6f);
+
 //--- match facts
 ZR_SETTING_FLOAT(g_fFactPeriodShortImportance, "ZR_FACT_PERIOD_SHORT_IMPORTANCE", CAT, 0.7f);
 ZR_SETTING_FLOAT(g_fFactPeriodLongImportance, "ZR_FACT_PERIOD_LONG_IMPORTANCE", CAT, 0.3f);

@@ -5,6 +5,11 @@
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
+//--- issue marks: a value at or below a threshold takes its colour
+extern f32 g_fMarkThresholdGreen;
+extern f32 g_fMarkThresholdYellow;
+extern f32 g_fMarkThresholdRed;
+
 //--- match facts
 extern f32 g_fFactPeriodShortImportance;
 extern f32 g_fFactPeriodLongImportance;

@@ -12,6 +12,7 @@
 #include "data/ZrFriendshipStatus.h"
 #include "data/ZrPersonData.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrPsychologySettings.h"
 #include "data/ZrStatusData.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -618,6 +619,28 @@ void ZrUserPlayerData::SetIssueSlot(u32 i, i32 mark, i32 action) const
     ZrUserPlayerState::IssueSlot* slot = m_pState ? m_pState->GetOrMakeIssueSlot(i) : nullptr;
     if (slot)
         *slot = {mark, action, 0};
+}
+
+i32 ZrUserPlayerData::ComputeIssueMark(f32 value)
+{
+    if (value <= g_fMarkThresholdRed)
+        return 3;
+    if (value <= g_fMarkThresholdYellow)
+        return 2;
+    return value <= g_fMarkThresholdGreen ? 1 : 0;
+}
+
+void ZrUserPlayerData::UpdateIssueMark(u32 i, f32 value) const
+{
+    ZrUserPlayerState::IssueSlot* slot = m_pState ? m_pState->GetOrMakeIssueSlot(i) : nullptr;
+    if (!slot)
+        return;
+    const i32 mark = ComputeIssueMark(value);
+    if (mark == slot->m_iMark)
+        return;
+    const i32 action = mark > slot->m_iMark ? 0 : mark == 0 ? 3 : 2;
+    slot->m_iMark = mark;
+    slot->m_iLastMarkAction = action;
 }
 
 void ZrUserPlayerData::SetIssueLastMarkAction(u32 i, i32 action) const

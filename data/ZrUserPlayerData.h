@@ -248,6 +248,10 @@ public:
     i32 GetIssueLastMarkAction(u32 i) const;
     void SetIssueSlot(u32 i, i32 mark, i32 action) const;
     void SetIssueLastMarkAction(u32 i, i32 action) const;
+    // 3 red, 2 yellow, 1 green or 0 for an issue value, against the mark thresholds (each bound included).
+    static i32 ComputeIssueMark(f32 value);
+    // Stores the mark of kind i when it changed, with the last mark action: 0 risen, 2 fallen, 3 fallen to 0.
+    void UpdateIssueMark(u32 i, f32 value) const;
     i32 GetMainIssueLevel() const;
     void SetMainIssueLevel(i32 value) const;
     i32 GetMainIssueIndex() const;

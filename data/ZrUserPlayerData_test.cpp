@@ -239,3 +239,28 @@ TEST_F(UserPlayerDataTest, FriendshipEventIsDroppedOnceShutdownHasBegun)
     if (!made)
         ZrEventsManager::Create();
 }
+
+TEST_F(UserPlayerDataTest, IssueMarksTakeTheirThresholdAndRememberHowTheyMoved)
+{
+    const struct
+    {
+        f32 m_fValue;
+        i32 m_iMark;
+    } marks[] = {{-0.6f, 3}, {-0.59f, 2}, {-0.4f, 2}, {-0.2f, 1}, {-0.19f, 0}, {0.5f, 0}};
+    for (const auto& row : marks)
+        EXPECT_EQ(ZrUserPlayerData::ComputeIssueMark(row.m_fValue), row.m_iMark) << row.m_fValue;
+
+    ZrUserPlayerData user = NewUserPlayer();
+    user.UpdateIssueMark(1, -0.5f); // 0 -> 2: risen
+    EXPECT_EQ(user.GetIssueMark(1), 2);
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 0);
+    user.UpdateIssueMark(1, 0.0f); // 2 -> 0
+    EXPECT_EQ(user.GetIssueMark(1), 0);
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 3);
+    user.UpdateIssueMark(1, -0.7f);
+    user.UpdateIssueMark(1, -0.3f); // 3 -> 1: fallen, not to 0
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 2);
+    user.SetIssueLastMarkAction(1, 9);
+    user.UpdateIssueMark(1, -0.25f); // unchanged mark: nothing stored
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 9);
+}
