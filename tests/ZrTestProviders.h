@@ -4,6 +4,7 @@
 
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrUserPlayerData.h"
+#include "tests/ZrTestDataImages.h"
 
 #include <set>
 
@@ -92,12 +93,16 @@ public:
     f32 m_fLow = 30.0f;
 };
 
-// Installs both doubles (owned by the holders) and empties the holders when it ends.
+// Installs both doubles (owned by the holders) and empties the holders when it ends. Starts the data model first, so
+// that the holders exist even when a test runs alone.
 class ZrTestProviderScope
 {
 public:
-    ZrTestProviderScope() : m_pGame(new ZrTestGameState()), m_pPlayers(new ZrTestPlayerState())
+    ZrTestProviderScope() : m_pGame(nullptr), m_pPlayers(nullptr)
     {
+        ZrTestStartDataModel();
+        m_pGame = new ZrTestGameState();
+        m_pPlayers = new ZrTestPlayerState();
         ZrDataServiceHolder::InstallGameState(m_pGame);
         ZrDataServiceHolder::InstallPlayerState(m_pPlayers);
     }
