@@ -471,6 +471,14 @@ void ZrPlayerReactionSet::OnEasyChance(ZrUserPlayerData& player, bool missed, bo
     ApplyFact(player, WeightByMatchTime(v, true));
 }
 
+f32 ZrPlayerReactionSet::AdjustByPersonality(const ZrUserPlayerData& player, f32 p)
+{
+    const ZrPlayerData self(player.GetPlayerRecord());
+    const f32 s = self.IsNull() ? 0.0f : self.GetPerson().GetSelfConfidence();
+    const f32 v = p + 0.2f * s;
+    return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+}
+
 void ZrPlayerReactionSet::ResetShortTerm(ZrUserPlayerData& player)
 {
     if (GetReaction(ZrPlayerReaction::KIND_FACT)) {

@@ -93,6 +93,9 @@ public:
     void ApplyTrainingCondition(ZrUserPlayerData& player, f32 x);
     void ApplyTrainingIntensity(ZrUserPlayerData& player, f32 x);
 
+    // p (0 .. 1) moved by the player's self-confidence: p + 0.2 x s, kept within 0 .. 1.
+    static f32 AdjustByPersonality(const ZrUserPlayerData& player, f32 p);
+
     // Clears the short-term fact and tactics values.
     void ResetShortTerm(ZrUserPlayerData& player);
 

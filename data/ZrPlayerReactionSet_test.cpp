@@ -282,3 +282,21 @@ TEST_F(PlayerReactionSetTest, TheReactionLogIsAddressedByKindTermAndPart)
     state.SetReactionLog(12, 0, 0, 0.5f);
     EXPECT_EQ(state.GetReactionLog(12, 0, 0), 0.0f);
 }
+
+TEST_F(PlayerReactionSetTest, SelfConfidenceMovesAValueWithinZeroToOne)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    const u32 person = ZrPlayersDataTable::GetPerson(user.GetPlayerRecord()).m_uRecord;
+    ZrPersonsDataTable::SetOpenness(person, -100);
+    ZrPersonsDataTable::SetNeuroticism(person, -100); // self-confidence 1, limited to 0.9
+    const struct
+    {
+        f32 m_fIn;
+        f32 m_fOut;
+    } rows[] = {{0.0f, 0.18f}, {0.5f, 0.68f}, {0.9f, 1.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(ZrPlayerReactionSet::AdjustByPersonality(user, row.m_fIn), row.m_fOut) << row.m_fIn;
+    ZrPersonsDataTable::SetOpenness(person, 100);
+    ZrPersonsDataTable::SetNeuroticism(person, 100);
+    EXPECT_EQ(ZrPlayerReactionSet::AdjustByPersonality(user, 0.1f), 0.0f);
+}

@@ -5,6 +5,9 @@
 #include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
+//--- personality
+extern f32 g_fSelfConfidenceLimit;
+
 //--- issue marks: a value at or below a threshold takes its colour
 extern f32 g_fMarkThresholdGreen;
 extern f32 g_fMarkThresholdYellow;
