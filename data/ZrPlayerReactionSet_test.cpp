@@ -300,3 +300,19 @@ TEST_F(PlayerReactionSetTest, SelfConfidenceMovesAValueWithinZeroToOne)
     ZrPersonsDataTable::SetNeuroticism(person, 100);
     EXPECT_EQ(ZrPlayerReactionSet::AdjustByPersonality(user, 0.1f), 0.0f);
 }
+
+TEST_F(PlayerReactionSetTest, AnUnpunishedOffenceWeighsItsImportanceTwice)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    ZrUserPlayerData offender = NewUserPlayer();
+    offender.SetBadBehavior(ZrBehaviorData::BADBEHA_ACTIVITY_FREE, ZrBehaviorData::BADBEHA_TYPE_NORESPECT, 1.0f);
+    const f32 m = ZrPunishmentReaction::GetImportanceMultiplier(offender);
+    ASSERT_NE(m, 1.0f);
+    Set()->OnUnpunishedBehaviourSeen(user, offender);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), -0.15f * m * m);
+
+    // Escaping punishment clears the offender's type.
+    Set()->OnPunishmentAvoided(offender);
+    EXPECT_FLOAT_EQ(offender.GetPunishment(ZrUserPlayerData::TERM_SHORT), 0.15f * m);
+    EXPECT_EQ(offender.GetBadBehavior().m_eType, ZrBehaviorData::BADBEHA_TYPE_NONE);
+}
