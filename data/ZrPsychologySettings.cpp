@@ -1,5 +1,8 @@
 // ZrPsychologySettings: the tunable values of the player psychology (moods, reactions, match facts), registered in one
 // place so that a settings file can override any of them.
+//
+// Sections: personality, issue marks, match facts, needs/punishment/tactics/training, interface labels,
+// bad-behaviour tendencies and declared values, mood-state importance, debug switches.
 #include "data/ZrPsychologySettings.h"
 
 #include "core/ZrSettings.h"
@@ -279,3 +282,92 @@ ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionPress, "ZR_GUI_PLAYER_SATISFACTION_PRESS
 ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionPresident, "ZR_GUI_PLAYER_SATISFACTION_PRESIDENT", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionTactics, "ZR_GUI_PLAYER_SATISFACTION_TACTICS", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(g_kGuiPlayerSatisfactionAchievements, "ZR_GUI_PLAYER_SATISFACTION_ACHIEVEMENTS", ZrSettings::CATEGORY_LOCALISED, u"");
+
+//--- bad-behaviour tendencies, match mood multipliers and other declared values
+ZR_SETTING_FLOAT(g_fBadBehaviorInitialisationLimitMax, "ZR_BAD_BEHAVIOR_INITIALISATION_LIMIT_MAX", CAT, 0.3f);
+ZR_SETTING_FLOAT(g_fUserplayerdataPersonalityViolence, "ZR_USERPLAYERDATA_PERSONALITY_VIOLENCE", CAT, 0.4f);
+ZR_SETTING_FLOAT(g_fUserplayerdataPersonalityLateness, "ZR_USERPLAYERDATA_PERSONALITY_LATENESS", CAT, -0.4f);
+ZR_SETTING_FLOAT(g_fUserplayerdataPersonalityMiss, "ZR_USERPLAYERDATA_PERSONALITY_MISS", CAT, -0.4f);
+ZR_SETTING_FLOAT(g_fUserplayerdataPersonalityNocare, "ZR_USERPLAYERDATA_PERSONALITY_NOCARE", CAT, -0.4f);
+ZR_SETTING_FLOAT(g_fUserplayerdataPersonalityNorespect, "ZR_USERPLAYERDATA_PERSONALITY_NORESPECT", CAT, -0.5f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodXViolence, "ZR_USERPLAYERDATA_MOOD_X_VIOLENCE", CAT, -0.4f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodXLateness, "ZR_USERPLAYERDATA_MOOD_X_LATENESS", CAT, -0.1f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodXMiss, "ZR_USERPLAYERDATA_MOOD_X_MISS", CAT, -0.2f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodXNocare, "ZR_USERPLAYERDATA_MOOD_X_NOCARE", CAT, -0.1f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodXNorespect, "ZR_USERPLAYERDATA_MOOD_X_NORESPECT", CAT, -1.0f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodYViolence, "ZR_USERPLAYERDATA_MOOD_Y_VIOLENCE", CAT, 0.2f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodYLateness, "ZR_USERPLAYERDATA_MOOD_Y_LATENESS", CAT, -0.5f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodYMiss, "ZR_USERPLAYERDATA_MOOD_Y_MISS", CAT, -0.4f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodYNocare, "ZR_USERPLAYERDATA_MOOD_Y_NOCARE", CAT, -0.5f);
+ZR_SETTING_FLOAT(g_fUserplayerdataMoodYNorespect, "ZR_USERPLAYERDATA_MOOD_Y_NORESPECT", CAT, 1.0f);
+ZR_SETTING_FLOAT(g_fUserplayerdataBaselineViolence, "ZR_USERPLAYERDATA_BASELINE_VIOLENCE", CAT, -0.1f);
+ZR_SETTING_FLOAT(g_fUserplayerdataBaselineLateness, "ZR_USERPLAYERDATA_BASELINE_LATENESS", CAT, 0.3f);
+ZR_SETTING_FLOAT(g_fUserplayerdataBaselineMiss, "ZR_USERPLAYERDATA_BASELINE_MISS", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fUserplayerdataBaselineNocare, "ZR_USERPLAYERDATA_BASELINE_NOCARE", CAT, 0.2f);
+ZR_SETTING_FLOAT(g_fUserplayerdataBaselineNorespect, "ZR_USERPLAYERDATA_BASELINE_NORESPECT", CAT, 0.0f);
+ZR_SETTING_FLOAT(g_fSimulationSetPlayerPersonalityAngleToValue, "ZR_SIMULATION_SET_PLAYER_PERSONALITY_ANGLE_TO_VALUE", CAT, 0.5f);
+ZR_SETTING_BOOL(g_bSimulationTurnOnPlayerFriendshipDebug, "ZR_SIMULATION_TURN_ON_PLAYER_FRIENDSHIP_DEBUG", CAT, true);
+ZR_SETTING_FLOAT(g_fMatchMoodReactionResultMultiplierDivisionMatch, "ZR_MATCH_MOOD_REACTION_RESULT_MULTIPLIER_DIVISION_MATCH", CAT, 0.25f);
+ZR_SETTING_FLOAT(g_fMatchMoodReactionResultMultiplierDivisionLeague, "ZR_MATCH_MOOD_REACTION_RESULT_MULTIPLIER_DIVISION_LEAGUE", CAT, 0.25f);
+ZR_SETTING_FLOAT(g_fMatchMoodReactionResultMultiplierDivisionNationalCup, "ZR_MATCH_MOOD_REACTION_RESULT_MULTIPLIER_DIVISION_NATIONAL_CUP", CAT, 0.25f);
+ZR_SETTING_FLOAT(g_fMatchMoodReactionResultMultiplierDivisionEuropeanCup, "ZR_MATCH_MOOD_REACTION_RESULT_MULTIPLIER_DIVISION_EUROPEAN_CUP", CAT, 0.25f);
+
+//--- mood-state importance by day, night and match
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayApproach, "ZR_MOOD_STATE_IMPORTANCE_DAY_APPROACH", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightApproach, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_APPROACH", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchApproach, "ZR_MOOD_STATE_IMPORTANCE_MATCH_APPROACH", CAT, 0.02f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayBehavior, "ZR_MOOD_STATE_IMPORTANCE_DAY_BEHAVIOR", CAT, 0.02f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightBehavior, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_BEHAVIOR", CAT, 0.02f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchBehavior, "ZR_MOOD_STATE_IMPORTANCE_MATCH_BEHAVIOR", CAT, 0.02f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayFact, "ZR_MOOD_STATE_IMPORTANCE_DAY_FACT", CAT, 0.03f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightFact, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_FACT", CAT, 0.03f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchFact, "ZR_MOOD_STATE_IMPORTANCE_MATCH_FACT", CAT, 0.25f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayNeeds, "ZR_MOOD_STATE_IMPORTANCE_DAY_NEEDS", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightNeeds, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_NEEDS", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchNeeds, "ZR_MOOD_STATE_IMPORTANCE_MATCH_NEEDS", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayFeedback, "ZR_MOOD_STATE_IMPORTANCE_DAY_FEEDBACK", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightFeedback, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_FEEDBACK", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchFeedback, "ZR_MOOD_STATE_IMPORTANCE_MATCH_FEEDBACK", CAT, 0.03f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayPromise, "ZR_MOOD_STATE_IMPORTANCE_DAY_PROMISE", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightPromise, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_PROMISE", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchPromise, "ZR_MOOD_STATE_IMPORTANCE_MATCH_PROMISE", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayPunishment, "ZR_MOOD_STATE_IMPORTANCE_DAY_PUNISHMENT", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightPunishment, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_PUNISHMENT", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchPunishment, "ZR_MOOD_STATE_IMPORTANCE_MATCH_PUNISHMENT", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayRulesCoherence, "ZR_MOOD_STATE_IMPORTANCE_DAY_RULES_COHERENCE", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightRulesCoherence, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_RULES_COHERENCE", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchRulesCoherence, "ZR_MOOD_STATE_IMPORTANCE_MATCH_RULES_COHERENCE", CAT, 0.025f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayRulesSeverity, "ZR_MOOD_STATE_IMPORTANCE_DAY_RULES_SEVERITY", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightRulesSeverity, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_RULES_SEVERITY", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchRulesSeverity, "ZR_MOOD_STATE_IMPORTANCE_MATCH_RULES_SEVERITY", CAT, 0.025f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayTactics, "ZR_MOOD_STATE_IMPORTANCE_DAY_TACTICS", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightTactics, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_TACTICS", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchTactics, "ZR_MOOD_STATE_IMPORTANCE_MATCH_TACTICS", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayTrainingCondition, "ZR_MOOD_STATE_IMPORTANCE_DAY_TRAINING_CONDITION", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightTrainingCondition, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_TRAINING_CONDITION", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchTrainingCondition, "ZR_MOOD_STATE_IMPORTANCE_MATCH_TRAINING_CONDITION", CAT, 0.025f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayTrainingIntensity, "ZR_MOOD_STATE_IMPORTANCE_DAY_TRAINING_INTENSITY", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightTrainingIntensity, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_TRAINING_INTENSITY", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchTrainingIntensity, "ZR_MOOD_STATE_IMPORTANCE_MATCH_TRAINING_INTENSITY", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayTrainingVariability, "ZR_MOOD_STATE_IMPORTANCE_DAY_TRAINING_VARIABILITY", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightTrainingVariability, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_TRAINING_VARIABILITY", CAT, 0.1f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchTrainingVariability, "ZR_MOOD_STATE_IMPORTANCE_MATCH_TRAINING_VARIABILITY", CAT, 0.025f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayResult, "ZR_MOOD_STATE_IMPORTANCE_DAY_RESULT", CAT, 0.2f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightResult, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_RESULT", CAT, 0.2f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchResult, "ZR_MOOD_STATE_IMPORTANCE_MATCH_RESULT", CAT, 0.25f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceDayInfluence, "ZR_MOOD_STATE_IMPORTANCE_DAY_INFLUENCE", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceNightInfluence, "ZR_MOOD_STATE_IMPORTANCE_NIGHT_INFLUENCE", CAT, 0.05f);
+ZR_SETTING_FLOAT(g_fMoodStateImportanceMatchInfluence, "ZR_MOOD_STATE_IMPORTANCE_MATCH_INFLUENCE", CAT, 0.05f);
+
+//--- debug switches
+ZR_SETTING_BOOL(g_bSimulationUsingPretalkPlayerIssueInfo, "ZR_SIMULATION_USING_PRETALK_PLAYER_ISSUE_INFO", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalReactionInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_REACTION_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalResultInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_RESULT_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalSupporterLoveInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_SUPPORTER_LOVE_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalTrainerPerceptionsInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_TRAINER_PERCEPTIONS_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalEmoStateInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_EMO_STATE_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalPersonalityAngleInfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_PERSONALITY_ANGLE_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalMood1InfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_MOOD1_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowPsychologicalMood2InfoDebug, "ZR_SIMULATION_USING_SHOW_PSYCHOLOGICAL_MOOD2_INFO_DEBUG", CAT, false);
+ZR_SETTING_BOOL(g_bSimulationUsingShowTrainingMoodInfoDebug, "ZR_SIMULATION_USING_SHOW_TRAINING_MOOD_INFO_DEBUG", CAT, false);

@@ -1,5 +1,8 @@
 // ZrPsychologySettings: the tunable values of the player psychology (moods, reactions, match facts), registered in one
 // place so that a settings file can override any of them.
+//
+// Sections: personality, issue marks, match facts, needs/punishment/tactics/training, interface labels,
+// bad-behaviour tendencies and declared values, mood-state importance, debug switches.
 #pragma once
 
 #include "core/ZrString.h"
@@ -273,3 +276,92 @@ extern ZrConstString16 g_kGuiPlayerSatisfactionPress;
 extern ZrConstString16 g_kGuiPlayerSatisfactionPresident;
 extern ZrConstString16 g_kGuiPlayerSatisfactionTactics;
 extern ZrConstString16 g_kGuiPlayerSatisfactionAchievements;
+
+//--- bad-behaviour tendencies, match mood multipliers and other declared values
+extern f32 g_fBadBehaviorInitialisationLimitMax;
+extern f32 g_fUserplayerdataPersonalityViolence;
+extern f32 g_fUserplayerdataPersonalityLateness;
+extern f32 g_fUserplayerdataPersonalityMiss;
+extern f32 g_fUserplayerdataPersonalityNocare;
+extern f32 g_fUserplayerdataPersonalityNorespect;
+extern f32 g_fUserplayerdataMoodXViolence;
+extern f32 g_fUserplayerdataMoodXLateness;
+extern f32 g_fUserplayerdataMoodXMiss;
+extern f32 g_fUserplayerdataMoodXNocare;
+extern f32 g_fUserplayerdataMoodXNorespect;
+extern f32 g_fUserplayerdataMoodYViolence;
+extern f32 g_fUserplayerdataMoodYLateness;
+extern f32 g_fUserplayerdataMoodYMiss;
+extern f32 g_fUserplayerdataMoodYNocare;
+extern f32 g_fUserplayerdataMoodYNorespect;
+extern f32 g_fUserplayerdataBaselineViolence;
+extern f32 g_fUserplayerdataBaselineLateness;
+extern f32 g_fUserplayerdataBaselineMiss;
+extern f32 g_fUserplayerdataBaselineNocare;
+extern f32 g_fUserplayerdataBaselineNorespect;
+extern f32 g_fSimulationSetPlayerPersonalityAngleToValue;
+extern bool g_bSimulationTurnOnPlayerFriendshipDebug;
+extern f32 g_fMatchMoodReactionResultMultiplierDivisionMatch;
+extern f32 g_fMatchMoodReactionResultMultiplierDivisionLeague;
+extern f32 g_fMatchMoodReactionResultMultiplierDivisionNationalCup;
+extern f32 g_fMatchMoodReactionResultMultiplierDivisionEuropeanCup;
+
+//--- mood-state importance by day, night and match (declared for the configuration; no code reads them)
+extern f32 g_fMoodStateImportanceDayApproach;
+extern f32 g_fMoodStateImportanceNightApproach;
+extern f32 g_fMoodStateImportanceMatchApproach;
+extern f32 g_fMoodStateImportanceDayBehavior;
+extern f32 g_fMoodStateImportanceNightBehavior;
+extern f32 g_fMoodStateImportanceMatchBehavior;
+extern f32 g_fMoodStateImportanceDayFact;
+extern f32 g_fMoodStateImportanceNightFact;
+extern f32 g_fMoodStateImportanceMatchFact;
+extern f32 g_fMoodStateImportanceDayNeeds;
+extern f32 g_fMoodStateImportanceNightNeeds;
+extern f32 g_fMoodStateImportanceMatchNeeds;
+extern f32 g_fMoodStateImportanceDayFeedback;
+extern f32 g_fMoodStateImportanceNightFeedback;
+extern f32 g_fMoodStateImportanceMatchFeedback;
+extern f32 g_fMoodStateImportanceDayPromise;
+extern f32 g_fMoodStateImportanceNightPromise;
+extern f32 g_fMoodStateImportanceMatchPromise;
+extern f32 g_fMoodStateImportanceDayPunishment;
+extern f32 g_fMoodStateImportanceNightPunishment;
+extern f32 g_fMoodStateImportanceMatchPunishment;
+extern f32 g_fMoodStateImportanceDayRulesCoherence;
+extern f32 g_fMoodStateImportanceNightRulesCoherence;
+extern f32 g_fMoodStateImportanceMatchRulesCoherence;
+extern f32 g_fMoodStateImportanceDayRulesSeverity;
+extern f32 g_fMoodStateImportanceNightRulesSeverity;
+extern f32 g_fMoodStateImportanceMatchRulesSeverity;
+extern f32 g_fMoodStateImportanceDayTactics;
+extern f32 g_fMoodStateImportanceNightTactics;
+extern f32 g_fMoodStateImportanceMatchTactics;
+extern f32 g_fMoodStateImportanceDayTrainingCondition;
+extern f32 g_fMoodStateImportanceNightTrainingCondition;
+extern f32 g_fMoodStateImportanceMatchTrainingCondition;
+extern f32 g_fMoodStateImportanceDayTrainingIntensity;
+extern f32 g_fMoodStateImportanceNightTrainingIntensity;
+extern f32 g_fMoodStateImportanceMatchTrainingIntensity;
+extern f32 g_fMoodStateImportanceDayTrainingVariability;
+extern f32 g_fMoodStateImportanceNightTrainingVariability;
+extern f32 g_fMoodStateImportanceMatchTrainingVariability;
+extern f32 g_fMoodStateImportanceDayResult;
+extern f32 g_fMoodStateImportanceNightResult;
+extern f32 g_fMoodStateImportanceMatchResult;
+extern f32 g_fMoodStateImportanceDayInfluence;
+extern f32 g_fMoodStateImportanceNightInfluence;
+extern f32 g_fMoodStateImportanceMatchInfluence;
+
+//--- debug switches
+extern bool g_bSimulationUsingPretalkPlayerIssueInfo;
+extern bool g_bSimulationUsingShowPsychologicalInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalReactionInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalResultInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalSupporterLoveInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalTrainerPerceptionsInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalEmoStateInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalPersonalityAngleInfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalMood1InfoDebug;
+extern bool g_bSimulationUsingShowPsychologicalMood2InfoDebug;
+extern bool g_bSimulationUsingShowTrainingMoodInfoDebug;
