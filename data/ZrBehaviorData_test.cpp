@@ -8,6 +8,7 @@
 #include "data/ZrStatusData.h"
 #include "data/ZrTransferPlayerData.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestProviders.h"
 
 namespace
 {
@@ -81,9 +82,16 @@ TEST_F(BehaviorDataTest, StatusDateIsOneRowUnderARecursiveLock)
     EXPECT_EQ(date.GetMonthDay(), 2u);
     EXPECT_EQ(GetCurrentGameDate().GetMonthDay(), 2u);
 
-    SetGameDateSource(&FixedGameDate);
-    EXPECT_EQ(GetCurrentGameDate().GetYear(), 2031u);
-    SetGameDateSource(nullptr);
+    {
+        // An installed game-state provider answers the date and the season year instead of the row.
+        ZrTestProviderScope providers;
+        providers.m_pGame->m_kDate = FixedGameDate();
+        providers.m_pGame->m_iSeasonYear = 2030;
+        EXPECT_EQ(GetCurrentGameDate().GetYear(), 2031u);
+        EXPECT_EQ(GetCurrentSeasonYear(), 2030);
+    }
+    EXPECT_EQ(GetCurrentGameDate().GetMonthDay(), 2u);
+    EXPECT_EQ(GetCurrentSeasonYear(), 2030);
     ZrStatusData::DestroyMutex();
 }
 

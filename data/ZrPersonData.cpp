@@ -1,6 +1,7 @@
 // ZrPersonData: a Persons row seen by the game rules: the measures drawn from the personality traits, and the rows
 // that hang off a person (his player, user player and user person), made on demand.
 #include "data/ZrPersonData.h"
+#include "data/ZrPsychologySettings.h"
 
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
@@ -80,6 +81,26 @@ f32 ZrPersonData::GetTeamConfidence() const
     f32 a = g_bManualModification ? g_fSetAgreeableness : f32(ZrPersonsDataTable::GetAgreeableness(m_pkRecord)) / 100.0f;
     f32 x = (a - o) * 0.5f;
     return Limit(x, g_fTeamConfidenceLimit);
+}
+
+f32 ZrPersonData::GetSelfConfidence() const
+{
+    if (IsNull())
+        return 0.0f;
+    const f32 n = ReadTraits(m_pkRecord).m_fNeuroticism;
+    return Limit(-0.5f * (GetOpenness() + n), g_fSelfConfidenceLimit);
+}
+
+f32 ZrPersonData::GetConscientiousness() const
+{
+    return IsNull() ? 0.0f : ReadTraits(m_pkRecord).m_fConscientiousness;
+}
+
+f32 ZrPersonData::GetOpenness() const
+{
+    if (IsNull())
+        return 0.0f;
+    return g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
 }
 
 void ZrPersonData::SetSquad(const ZrSquadData& squad) const

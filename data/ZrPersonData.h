@@ -20,6 +20,11 @@ public:
     f32 GetFieriness() const;
     // (agreeableness - openness) / 2 within the team-confidence limit.
     f32 GetTeamConfidence() const;
+    // -(openness + neuroticism) / 2 within the self-confidence limit; 0 for a null person.
+    f32 GetSelfConfidence() const;
+    // The trait / 100 (or the debug SET value); 0 for a null person.
+    f32 GetConscientiousness() const;
+    f32 GetOpenness() const;
 
     void SetSquad(const ZrSquadData& squad) const;
     // Each stores trunc(x * 100).

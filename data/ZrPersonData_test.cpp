@@ -100,3 +100,31 @@ TEST_F(PersonDataTest, RowsOfAPersonAreMadeOnceOnDemand)
     ZrNonplayersDataTable::SetUserPerson(nonplayer.m_uRecord, first.GetRow());
     EXPECT_TRUE(person.IsUserNonplayer());
 }
+
+TEST_F(PersonDataTest, TheFourAttributesFollowTheDebugTraitsAndTheirLimits)
+{
+    u32 person = m_pData->GetPersonsTable()->CreateRow().m_uRecord;
+    ZrPersonsDataTable::SetExtroversion(person, 90);
+    ZrPersonsDataTable::SetNeuroticism(person, -80);
+    ZrPersonsDataTable::SetOpenness(person, 40);
+    ZrPersonsDataTable::SetConscientiousness(person, -100);
+    ZrPersonData data(person);
+    // Fieriness (0.9 + 1.0) / 2 = 0.95 stays at the limit 0.9; self-confidence is -(0.4 - 0.8) / 2 = 0.2.
+    EXPECT_FLOAT_EQ(data.GetFieriness(), 0.9f);
+    EXPECT_FLOAT_EQ(data.GetSelfConfidence(), 0.2f);
+
+    const u32 rights = ZrSettings::RIGHTS_CONFIG;
+    const char* const sets[] = {"ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_NEUROTICISM",
+                                "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_OPENNESS",
+                                "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_AGREEABLENESS",
+                                "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_EXTROVERSION",
+                                "ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_SET_CONSCIENTIOUSNESS"};
+    for (const char* key : sets)
+        ASSERT_TRUE(ZrSettings::SetFloat(key, rights, 0.0f)) << key;
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_MANUAL_MODIFICATION_DEBUG", rights, true));
+    EXPECT_EQ(data.GetSelfConfidence(), 0.0f);
+    EXPECT_EQ(data.GetTeamConfidence(), 0.0f);
+    EXPECT_EQ(data.GetEmotionality(), 0.0f);
+    EXPECT_EQ(data.GetFieriness(), 0.0f);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_SIMULATION_PSYCHOLOGICAL_ATTRIBUTES_MANUAL_MODIFICATION_DEBUG", rights, false));
+}

@@ -19,7 +19,7 @@
 #include <map>
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadData, "ZrSquadData", 41, 0, nullptr)
-ZR_DATA_DEFINE_VALUE_CLASS(ZrUserSquadData, "ZrUserSquadData", 144, 0, nullptr)
+ZR_DATA_DEFINE_VALUE_CLASS(ZrUserSquadData, "ZrUserSquadData", 29, 0, nullptr)
 
 void (*ZrSquadData::s_pUpdateLeadershipDrives)(const ZrUserSquadData& user) = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrMutex.h"
+#include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDataWrapper.h"
 
@@ -89,21 +90,21 @@ void ZrStatusData::DestroyMutex()
     s_pMutex = nullptr;
 }
 
-namespace
-{
-ZrGameDateSource s_pGameDateSource = nullptr;
-} // namespace
 
 ZrDate GetCurrentGameDate()
 {
-    if (s_pGameDateSource)
-        return s_pGameDateSource();
     ZrDate date(1970, 1, 1);
-    ZrStatusData::GetCurrentDate(&date);
+    if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
+        game->GetCurrentDate(&date);
+    else
+        ZrStatusData::GetCurrentDate(&date);
     return date;
 }
 
-void SetGameDateSource(ZrGameDateSource source)
+i32 GetCurrentSeasonYear()
 {
-    s_pGameDateSource = source;
+    if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
+        return game->GetSeasonYear();
+    return static_cast<i32>(GetCurrentGameDate().GetYear());
 }
+

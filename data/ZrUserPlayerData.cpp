@@ -12,6 +12,7 @@
 #include "data/ZrFriendshipStatus.h"
 #include "data/ZrPersonData.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrPsychologySettings.h"
 #include "data/ZrStatusData.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -129,6 +130,73 @@ ZrUserPlayerState::~ZrUserPlayerState()
     for (TrainerInput* entry : m_apTrainerInputs)
         ZrAllocator::Free(entry);
     m_apTrainerInputs.clear();
+}
+
+u32 ZrUserPlayerState::GetReactionLogIndex(u32 kind, u32 term, u32 part)
+{
+    if (term > 1 || part > 1)
+        return NO_REACTION_LOG_ENTRY;
+    switch (kind) {
+    case 0: return 4 + part + 2 * term;
+    case 1: return 8 + term;
+    case 2: return 10 + part + 2 * term;
+    case 3: return 18 + term;
+    case 4: return 14 + part + 2 * term;
+    case 5: return 20 + term;
+    case 6: return 24;
+    case 7: return 25;
+    case 8: return 22 + term;
+    case 9: return 26;
+    case 10: return 27;
+    case 11: return 28;
+    default: return NO_REACTION_LOG_ENTRY;
+    }
+}
+
+f32 ZrUserPlayerState::GetReactionLog(u32 kind, u32 term, u32 part) const
+{
+    const u32 index = GetReactionLogIndex(kind, term, part);
+    return index < REACTION_LOG_COUNT ? m_afReactionLog[index] : 0.0f;
+}
+
+void ZrUserPlayerState::SetReactionLog(u32 kind, u32 term, u32 part, f32 value)
+{
+    const u32 index = GetReactionLogIndex(kind, term, part);
+    if (index < REACTION_LOG_COUNT)
+        m_afReactionLog[index] = value;
+}
+
+void ZrUserPlayerState::AddTrainingRecord(i32 location, i32 type, i32 intensity, const ZrDate& date)
+{
+    void* block = ZrAllocator::Alloc(sizeof(TrainerInput), alignof(TrainerInput));
+    if (!block)
+        return;
+    m_apTrainerInputs.push_back(new (block) TrainerInput{location, type, intensity, date, date});
+    m_bTrainerInputOpen = 1;
+}
+
+void ZrUserPlayerState::EndTraining(const ZrDate& date)
+{
+    if (!m_bTrainerInputOpen)
+        return;
+    m_bTrainerInputOpen = 0;
+    if (!m_apTrainerInputs.empty())
+        m_apTrainerInputs.back()->m_kEnd = date;
+}
+
+i32 ZrUserPlayerState::GetLastTrainingLocation() const
+{
+    return m_apTrainerInputs.empty() ? 0 : m_apTrainerInputs.back()->m_iFirst;
+}
+
+i32 ZrUserPlayerState::GetLastTrainingType() const
+{
+    return m_apTrainerInputs.empty() ? 0 : m_apTrainerInputs.back()->m_iSecond;
+}
+
+i32 ZrUserPlayerState::GetLastTrainingIntensity() const
+{
+    return m_apTrainerInputs.empty() ? 0 : m_apTrainerInputs.back()->m_iThird;
 }
 
 ZrUserPlayerState::IssueSlot* ZrUserPlayerState::GetOrMakeIssueSlot(u32 i)
@@ -553,6 +621,28 @@ void ZrUserPlayerData::SetIssueSlot(u32 i, i32 mark, i32 action) const
         *slot = {mark, action, 0};
 }
 
+i32 ZrUserPlayerData::ComputeIssueMark(f32 value)
+{
+    if (value <= g_fMarkThresholdRed)
+        return 3;
+    if (value <= g_fMarkThresholdYellow)
+        return 2;
+    return value <= g_fMarkThresholdGreen ? 1 : 0;
+}
+
+void ZrUserPlayerData::UpdateIssueMark(u32 i, f32 value) const
+{
+    ZrUserPlayerState::IssueSlot* slot = m_pState ? m_pState->GetOrMakeIssueSlot(i) : nullptr;
+    if (!slot)
+        return;
+    const i32 mark = ComputeIssueMark(value);
+    if (mark == slot->m_iMark)
+        return;
+    const i32 action = mark > slot->m_iMark ? 0 : mark == 0 ? 3 : 2;
+    slot->m_iMark = mark;
+    slot->m_iLastMarkAction = action;
+}
+
 void ZrUserPlayerData::SetIssueLastMarkAction(u32 i, i32 action) const
 {
     ZrUserPlayerState::IssueSlot* slot = m_pState ? m_pState->GetOrMakeIssueSlot(i) : nullptr;
@@ -652,21 +742,13 @@ void ZrUserPlayerData::AddTrainerInput(i32 first, i32 second, i32 third) const
 {
     if (!m_pState)
         return;
-    void* block = ZrAllocator::Alloc(sizeof(ZrUserPlayerState::TrainerInput), alignof(ZrUserPlayerState::TrainerInput));
-    if (!block)
-        return;
-    const ZrDate now = GetCurrentGameDate();
-    m_pState->m_apTrainerInputs.push_back(new (block) ZrUserPlayerState::TrainerInput{first, second, third, now, now});
-    m_pState->m_bTrainerInputOpen = 1;
+    m_pState->AddTrainingRecord(first, second, third, GetCurrentGameDate());
 }
 
 void ZrUserPlayerData::CloseTrainerInput() const
 {
-    if (!m_pState || !m_pState->m_bTrainerInputOpen)
-        return;
-    m_pState->m_bTrainerInputOpen = 0;
-    if (!m_pState->m_apTrainerInputs.empty())
-        m_pState->m_apTrainerInputs.back()->m_kEnd = GetCurrentGameDate();
+    if (m_pState && m_pState->m_bTrainerInputOpen)
+        m_pState->EndTraining(GetCurrentGameDate());
 }
 
 i32 ZrUserPlayerData::GetLastTrainerInputFirst() const

@@ -49,6 +49,22 @@ public:
     // The slot, allocated on first use; null when it cannot be.
     IssueSlot* GetOrMakeIssueSlot(u32 i);
 
+    // The last short-term and long-term change of each reaction kind (term 0 short, 1 long; part 0 or 1 for the
+    // kinds with two parts). An unknown kind reads 0 and writes nothing.
+    static constexpr u32 REACTION_LOG_COUNT = 29;
+    static constexpr u32 NO_REACTION_LOG_ENTRY = REACTION_LOG_COUNT;
+    static u32 GetReactionLogIndex(u32 kind, u32 term, u32 part);
+    f32 GetReactionLog(u32 kind, u32 term, u32 part) const;
+    void SetReactionLog(u32 kind, u32 term, u32 part, f32 value);
+
+    // Training records: a new record starts and ends at the date and opens training; ending closes the open
+    // training at the date and does nothing when none is open. The last record's fields read 0 without one.
+    void AddTrainingRecord(i32 location, i32 type, i32 intensity, const ZrDate& date);
+    void EndTraining(const ZrDate& date);
+    i32 GetLastTrainingLocation() const;
+    i32 GetLastTrainingType() const;
+    i32 GetLastTrainingIntensity() const;
+
     u32 m_uFlags = 0;
     f32 m_afPersonalityAngles[MOOD_STATE_COUNT] = {};
     ZrDate m_kDate = ZrDate(1970, 1, 1);
@@ -85,6 +101,11 @@ public:
     i32 m_iMoodChangeReason = 0;
     ZrDbVector<TrainerInput*> m_apTrainerInputs;
     u8 m_bTrainerInputOpen = 0;
+    f32 m_afReactionLog[REACTION_LOG_COUNT] = {};
+    // The match clock of the last hourly update on a match day.
+    f32 m_fLastMatchClock = 0.0f;
+    // The code of the player's last match event (2 yellow card, 3 red card, 4 shot, 5 goal, ...).
+    i32 m_iLastFactCode = 0;
 };
 
 class ZrUserPlayerStateCache : public ZrDataCompanionCache<ZrUserPlayerStateCache, ZrUserPlayerState>
@@ -227,6 +248,10 @@ public:
     i32 GetIssueLastMarkAction(u32 i) const;
     void SetIssueSlot(u32 i, i32 mark, i32 action) const;
     void SetIssueLastMarkAction(u32 i, i32 action) const;
+    // 3 red, 2 yellow, 1 green or 0 for an issue value, against the mark thresholds (each bound included).
+    static i32 ComputeIssueMark(f32 value);
+    // Stores the mark of kind i when it changed, with the last mark action: 0 risen, 2 fallen, 3 fallen to 0.
+    void UpdateIssueMark(u32 i, f32 value) const;
     i32 GetMainIssueLevel() const;
     void SetMainIssueLevel(i32 value) const;
     i32 GetMainIssueIndex() const;

@@ -7,6 +7,9 @@
 #include "data/ZrStatusData.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestProviders.h"
+
+#include <memory>
 
 #include <set>
 
@@ -188,7 +191,8 @@ TEST_F(UserPlayerDataTest, LongInjuriesSaturateInsteadOfWrapping)
 
 TEST_F(UserPlayerDataTest, TrainerInputLogAndConstants)
 {
-    SetGameDateSource(&UserPlayerTestDate);
+    auto providers = std::make_unique<ZrTestProviderScope>();
+    providers->m_pGame->m_kDate = UserPlayerTestDate();
     ZrUserPlayerData user = NewUserPlayer();
     EXPECT_EQ(user.GetLastTrainerInputFirst(), 0);
     user.CloseTrainerInput();
@@ -201,7 +205,7 @@ TEST_F(UserPlayerDataTest, TrainerInputLogAndConstants)
     user.CloseTrainerInput();
     EXPECT_FALSE(user.IsTrainerInputOpen());
     EXPECT_EQ(user.GetState()->m_apTrainerInputs.back()->m_kEnd.GetYear(), 2032u);
-    SetGameDateSource(nullptr);
+    providers.reset();
 
     for (auto [i, value] : {std::pair{0u, 0.35f}, {14u, 1.2f}, {17u, 0.99f}, {22u, -0.1f}, {26u, 2.0f}, {27u, 0.0f},
                             {1000u, 0.0f}})
@@ -234,4 +238,29 @@ TEST_F(UserPlayerDataTest, FriendshipEventIsDroppedOnceShutdownHasBegun)
     ZrEventsManager::Destroy();
     if (!made)
         ZrEventsManager::Create();
+}
+
+TEST_F(UserPlayerDataTest, IssueMarksTakeTheirThresholdAndRememberHowTheyMoved)
+{
+    const struct
+    {
+        f32 m_fValue;
+        i32 m_iMark;
+    } marks[] = {{-0.6f, 3}, {-0.59f, 2}, {-0.4f, 2}, {-0.2f, 1}, {-0.19f, 0}, {0.5f, 0}};
+    for (const auto& row : marks)
+        EXPECT_EQ(ZrUserPlayerData::ComputeIssueMark(row.m_fValue), row.m_iMark) << row.m_fValue;
+
+    ZrUserPlayerData user = NewUserPlayer();
+    user.UpdateIssueMark(1, -0.5f); // 0 -> 2: risen
+    EXPECT_EQ(user.GetIssueMark(1), 2);
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 0);
+    user.UpdateIssueMark(1, 0.0f); // 2 -> 0
+    EXPECT_EQ(user.GetIssueMark(1), 0);
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 3);
+    user.UpdateIssueMark(1, -0.7f);
+    user.UpdateIssueMark(1, -0.3f); // 3 -> 1: fallen, not to 0
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 2);
+    user.SetIssueLastMarkAction(1, 9);
+    user.UpdateIssueMark(1, -0.25f); // unchanged mark: nothing stored
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), 9);
 }

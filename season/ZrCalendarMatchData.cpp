@@ -247,3 +247,11 @@ void ZrCalendarMatchData::FromRecords(const ZrDbRowVector& rows, std::vector<ZrC
 {
     AssignWrappersFromRows<ZrCalendarMatchData>(rows, *out);
 }
+
+bool ZrCalendarMatchData::IsLaterThan(const ZrCalendarMatchData& other) const
+{
+    if (IsNull() || other.IsNull() || !ZrCalendarMatchesDataTable::GetBound())
+        return false;
+    return ZrCalendarMatchesDataTable::GetDate(m_pkRecord).m_uDate >
+           ZrCalendarMatchesDataTable::GetDate(other.m_pkRecord).m_uDate;
+}

@@ -72,6 +72,8 @@ public:
 
     // Both scores hold a value; false for a null match.
     bool IsPlayed() const;
+    // This match's date is later than the other's (packed dates compared whole); false when either is null.
+    bool IsLaterThan(const ZrCalendarMatchData& other) const;
     EResult GetResult() const;
     // The away squad for results 3, 5 and 7, the home squad otherwise (also unplayed and drawn).
     ZrSquadData GetWinner() const;

@@ -208,3 +208,17 @@ TEST_F(ZrCalendarMatchDataTest, DeleteTheMatchesOfACalendar)
     EXPECT_EQ(m_pData->GetMatchesStatisticsTable()->GetLiveRowCount(), 1u);
     EXPECT_TRUE(M(keep).GetWinner().GetRecord() == m_uHome);
 }
+
+TEST_F(ZrCalendarMatchDataTest, IsLaterThanComparesTheWholeDate)
+{
+    const u32 early = Match(3, {}, {});
+    const u32 late = Match(4, {}, {});
+    const u32 sameDayLater = Match(3, {}, {});
+    ZrCalendarMatchesDataTable::SetDate(sameDayLater, ZrDate(2024, 9, 3, 20, 0));
+    EXPECT_TRUE(M(late).IsLaterThan(M(early)));
+    EXPECT_FALSE(M(early).IsLaterThan(M(late)));
+    EXPECT_FALSE(M(early).IsLaterThan(M(early)));
+    // The time of day counts too.
+    EXPECT_TRUE(M(sameDayLater).IsLaterThan(M(early)));
+    EXPECT_FALSE(M(late).IsLaterThan(M()));
+}

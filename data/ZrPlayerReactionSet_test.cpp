@@ -1,0 +1,318 @@
+// ZrPlayerReactionSet tests: match-time weights, the default-formation gate, the captain's silence, punishment of
+// innocents and teammates, the decay without input, needs thresholds, training values by day and night, tiredness,
+// category means and the reaction log's addressing.
+#include "data/ZrPlayerReactionSet.h"
+
+#include "data/ZrDataTables.h"
+#include "data/ZrPersonData.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrPlayerReactions.h"
+#include "data/ZrUserPlayerData.h"
+#include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestProviders.h"
+
+#include <cmath>
+
+namespace
+{
+class PlayerReactionSetTest : public ZrTestDataWorld
+{
+protected:
+    ZrUserPlayerData NewUserPlayer()
+    {
+        ZrPlayerData player(AddPlayer(++m_uIds));
+        ZrPlayersDataTable::SetPerson(player.GetRecord(), m_pData->GetPersonsTable()->CreateRow());
+        return player.GetUserPlayerData();
+    }
+    ZrPlayerReactionSet* Set() { return ZrPlayerReactionSet::Instance(); }
+
+    u32 m_uIds = 0;
+    ZrTestProviderScope m_kProviders;
+};
+} // namespace
+
+TEST_F(PlayerReactionSetTest, TheSetHoldsSixReactionsAndFixedCategorySizes)
+{
+    ASSERT_NE(Set(), nullptr);
+    const u32 kinds[] = {1, 3, 5, 8, 9, 10};
+    for (u32 kind : kinds) {
+        ASSERT_NE(Set()->GetReaction(kind), nullptr) << kind;
+        EXPECT_EQ(Set()->GetReaction(kind)->m_uKind, kind);
+    }
+    EXPECT_EQ(Set()->GetReaction(0), nullptr);
+    EXPECT_EQ(Set()->GetReaction(13), nullptr);
+    EXPECT_EQ(Set()->GetCategoryMemberCount(0), 2.0f);
+    EXPECT_EQ(Set()->GetCategoryMemberCount(1), 2.0f);
+    EXPECT_EQ(Set()->GetCategoryMemberCount(2), 3.0f);
+}
+
+TEST_F(PlayerReactionSetTest, EventsWeighByTheMatchClockWithoutLimit)
+{
+    struct Row
+    {
+        f32 m_fClock;
+        bool m_bRising;
+        f32 m_fWeight;
+    };
+    const Row rows[] = {{0.0f, true, 0.5f},     {2700.0f, true, 1.0f},  {5400.0f, true, 1.5f},
+                        {0.0f, false, 1.5f},    {5400.0f, false, 0.5f}, {8100.0f, true, 2.0f},
+                        {8100.0f, false, 0.0f}};
+    for (const Row& row : rows) {
+        m_kProviders.m_pGame->m_fMatchClock = row.m_fClock;
+        EXPECT_FLOAT_EQ(ZrPlayerReactionSet::WeightByMatchTime(1.0f, row.m_bRising), row.m_fWeight)
+            << row.m_fClock << " " << row.m_bRising;
+    }
+}
+
+TEST_F(PlayerReactionSetTest, APlayerOutsideTheDefaultFormationGetsNoFactOnAMatchDay)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    m_kProviders.m_pGame->m_bMatchDay = true;
+    m_kProviders.m_pGame->m_bMatchInProgress = true;
+    Set()->OnYellowCard(user);
+    Set()->OnGoalScored(user, true, false);
+    EXPECT_EQ(user.GetFact(ZrUserPlayerData::TERM_SHORT), 0.0f);
+    EXPECT_EQ(user.GetFact(ZrUserPlayerData::TERM_LONG), 0.0f);
+    // The event code is recorded all the same.
+    EXPECT_EQ(user.GetState()->m_iLastFactCode, 5);
+
+    // Off a match day the same card reaches him: -0.15 x 1.5 at kick-off, emotionality 0 gives the factor 1.
+    m_kProviders.m_pGame->m_bMatchDay = false;
+    Set()->OnYellowCard(user);
+    EXPECT_FLOAT_EQ(user.GetFact(ZrUserPlayerData::TERM_SHORT), -0.225f);
+    EXPECT_FLOAT_EQ(user.GetFact(ZrUserPlayerData::TERM_LONG), -0.0225f);
+    EXPECT_FLOAT_EQ(user.GetState()->GetReactionLog(1, 0, 0), -0.225f);
+}
+
+TEST_F(PlayerReactionSetTest, FactValuesStayInTheMoodRange)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    for (int i = 0; i < 20; ++i)
+        Set()->ApplyFact(user, 0.9f);
+    EXPECT_EQ(user.GetFact(ZrUserPlayerData::TERM_SHORT), 1.0f);
+    EXPECT_LE(user.GetFact(ZrUserPlayerData::TERM_LONG), 1.0f);
+    for (int i = 0; i < 40; ++i)
+        Set()->ApplyFact(user, -3.0f);
+    EXPECT_EQ(user.GetFact(ZrUserPlayerData::TERM_SHORT), -1.0f);
+    EXPECT_EQ(user.GetFact(ZrUserPlayerData::TERM_LONG), -1.0f);
+}
+
+TEST_F(PlayerReactionSetTest, TheHourlyFactIsZeroOutsideARunningMatchAndStillApplied)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    user.GetState()->SetReactionLog(1, 0, 0, 0.7f);
+    m_kProviders.m_pGame->m_bMatchDay = false;
+    Set()->GetReaction(ZrPlayerReaction::KIND_FACT)->ComputeHourReaction(user);
+    // ApplyFact ran with 0 and logged it.
+    EXPECT_EQ(user.GetState()->GetReactionLog(1, 0, 0), 0.0f);
+    EXPECT_EQ(user.GetFact(ZrUserPlayerData::TERM_SHORT), 0.0f);
+}
+
+TEST_F(PlayerReactionSetTest, APunishedInnocentLosesHalfAPointPerHour)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    m_kProviders.m_pGame->m_bPlaygroundDay = true;
+    m_kProviders.m_pPlayers->m_kPunished.insert(user.GetRecord());
+    user.GetState()->m_kDate = ZrDate(2031, 8, 1, 8, 0);
+    m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 9, 0);
+    Set()->UpdatePlayer(user);
+    // Emotionality 0 gives the factor 1.
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), -0.5f);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_LONG), -0.05f);
+    EXPECT_EQ(user.GetState()->m_kDate, m_kProviders.m_pGame->m_kDate);
+}
+
+TEST_F(PlayerReactionSetTest, GuiltyTeammatesCountOnlyForAPunishedPlayer)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    ZrUserPlayerData guilty = NewUserPlayer();
+    ZrUserPlayerData innocent = NewUserPlayer();
+    guilty.SetBadBehavior(ZrBehaviorData::BADBEHA_ACTIVITY_FREE, ZrBehaviorData::BADBEHA_TYPE_VIOLENCE, 0.0f);
+    m_kProviders.m_pPlayers->m_vTeammates = {&user, &guilty, &innocent};
+    m_kProviders.m_pPlayers->m_kPunished = {guilty.GetRecord(), innocent.GetRecord()};
+    m_kProviders.m_pGame->m_bPlaygroundDay = true;
+    user.GetState()->m_fElapsedHours = 2.0f;
+    auto* punishment = Set()->GetReaction(ZrPlayerReaction::KIND_PUNISHMENT);
+
+    // Not punished himself: only the innocent teammate counts, -0.025 an hour.
+    user.GetState()->m_kDate = ZrDate(2031, 8, 1, 8, 0);
+    m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 10, 0);
+    user.GetState()->m_fElapsedHours = 2.0f;
+    punishment->ComputeHourReaction(user);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), -0.05f);
+
+    // Punished and innocent himself: -0.5, the guilty one's squad value +0.005 x his multiplier, -0.025.
+    user.SetPunishment(ZrUserPlayerData::TERM_SHORT, 0.0f);
+    m_kProviders.m_pPlayers->m_kPunished.insert(user.GetRecord());
+    user.GetState()->m_fElapsedHours = 1.0f;
+    punishment->ComputeHourReaction(user);
+    const f32 guiltyValue = 0.005f * ZrPunishmentReaction::GetImportanceMultiplier(guilty);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), -0.5f + guiltyValue - 0.025f);
+}
+
+TEST_F(PlayerReactionSetTest, WithoutInputPunishmentStepsBackAndRestsNearZero)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    user.SetPunishment(ZrUserPlayerData::TERM_SHORT, 0.0123f);
+    user.SetPunishment(ZrUserPlayerData::TERM_LONG, -0.0123f);
+    Set()->ApplyPunishment(user, 0.0f);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), 0.0073f);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_LONG), -0.0118f);
+    for (int i = 0; i < 100; ++i)
+        Set()->ApplyPunishment(user, 0.0f);
+    EXPECT_LE(std::fabs(user.GetPunishment(ZrUserPlayerData::TERM_SHORT)), 0.005f);
+    EXPECT_LE(std::fabs(user.GetPunishment(ZrUserPlayerData::TERM_LONG)), 0.005f);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), 0.0023f);
+}
+
+TEST_F(PlayerReactionSetTest, AViceAtTheThresholdIsADesire)
+{
+    struct Row
+    {
+        i32 m_iStrongest;
+        i32 m_iWeakest;
+        f32 m_fChange; // of fNeedsShort in one hour by day, emotionality 0
+    };
+    const Row rows[] = {
+        {100, -150, 0.75f * 150.0f * 0.01f * 0.5f}, // at the threshold: desire of the weakest
+        {101, -150, 0.75f * 1.01f},               // above it: addiction
+        {100, -100, 0.0f},                        // neither
+    };
+    for (const Row& row : rows) {
+        ZrUserPlayerData user = NewUserPlayer();
+        m_kProviders.m_pGame->m_bPlaygroundDay = true;
+        m_kProviders.m_pPlayers->m_iStrongest = row.m_iStrongest;
+        m_kProviders.m_pPlayers->m_fStrongestTrend = 1.0f;
+        m_kProviders.m_pPlayers->m_iWeakest = row.m_iWeakest;
+        user.GetState()->m_fElapsedHours = 1.0f;
+        Set()->GetReaction(ZrPlayerReaction::KIND_NEEDS)->ComputeHourReaction(user);
+        EXPECT_FLOAT_EQ(user.GetNeeds(ZrUserPlayerData::TERM_SHORT), row.m_fChange) << row.m_iStrongest;
+    }
+}
+
+TEST_F(PlayerReactionSetTest, NeedsAreNotClamped)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    m_kProviders.m_pGame->m_bPlaygroundDay = true;
+    m_kProviders.m_pPlayers->m_iStrongest = 400;
+    m_kProviders.m_pPlayers->m_fStrongestTrend = 1.0f;
+    user.GetState()->m_fElapsedHours = 1.0f;
+    for (int i = 0; i < 3; ++i)
+        Set()->GetReaction(ZrPlayerReaction::KIND_NEEDS)->ComputeHourReaction(user);
+    EXPECT_GT(user.GetNeeds(ZrUserPlayerData::TERM_SHORT), 1.0f);
+}
+
+TEST_F(PlayerReactionSetTest, AtNightTheLowAndMediumCapsAreIgnoredAndTheHardCapHolds)
+{
+    struct Row
+    {
+        i32 m_iIntensity;
+        bool m_bNight;
+        f32 m_fCurrent;
+        f32 m_fValue;
+    };
+    const Row rows[] = {
+        {0, false, 1.0f, 0.0f},   {0, true, 1.0f, 0.15f},  {1, false, 0.5f, 0.0f}, {1, true, 0.5f, 0.05f},
+        {2, false, -1.0f, 0.0f},  {3, true, -1.0f, 0.0f},  {2, true, 0.0f, -0.1f}, {4, false, 0.0f, 0.0f},
+        {0, false, 0.9f, 0.15f},
+    };
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(ZrTrainingIntensityReaction::GetIntensityValue(row.m_iIntensity, row.m_bNight, row.m_fCurrent),
+                        row.m_fValue)
+            << row.m_iIntensity << " " << row.m_bNight << " " << row.m_fCurrent;
+}
+
+TEST_F(PlayerReactionSetTest, EnergyOfHalfAPointCountsAsTired)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    user.SetTactics(ZrUserPlayerData::TERM_LONG, -0.5f);
+    user.SetEnergy(0.5f);
+    // Below the tired band: +0.15 an hour, emotionality factor 1.
+    EXPECT_FLOAT_EQ(ZrTacticsReaction::ComputeTacticsValue(user, 1.0f, 0), 0.15f);
+    user.SetEnergy(0.6f);
+    EXPECT_NE(ZrTacticsReaction::ComputeTacticsValue(user, 1.0f, 0), 0.15f);
+}
+
+TEST_F(PlayerReactionSetTest, PhysiotherapyGivesItsValuePlusTheEnergyModifier)
+{
+    const i32 types[] = {20, 21};
+    for (i32 type : types) {
+        ZrUserPlayerData user = NewUserPlayer();
+        user.SetEnergy(80.0f); // above the high threshold of 70: +0.05
+        user.SetTrainerTrainIntensity(0.0f);
+        user.AddTrainerInput(0, type, 3);
+        m_kProviders.m_pGame->m_bPlaygroundDay = true;
+        user.GetState()->m_kDate = ZrDate(2031, 8, 1, 9, 0);
+        m_kProviders.m_pGame->m_kDate = ZrDate(2031, 8, 1, 10, 0);
+        user.GetState()->m_fElapsedHours = 1.0f;
+        Set()->GetReaction(ZrPlayerReaction::KIND_TRAINING_INTENSITY)->ComputeHourReaction(user);
+        // 0.05 + 0.05, damped by openness 0.
+        EXPECT_FLOAT_EQ(user.GetTrainerTrainIntensity(), 0.1f) << type;
+    }
+}
+
+TEST_F(PlayerReactionSetTest, ACategoryPointIsTheMeanOverItsFixedMembers)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    user.SetFact(ZrUserPlayerData::TERM_SHORT, 0.6f);
+    user.SetFact(ZrUserPlayerData::TERM_LONG, 0.6f);
+    Set()->UpdatePlayer(user);
+    // M[1] = 0.6, A[1] = 0: P[1] = (1.2, 0); the tactics member and kind 13 stay at (0, 0).
+    const ZrVec2 point = user.GetState()->m_avMacroStatePoints[2];
+    EXPECT_FLOAT_EQ(point.m_fX, 1.2f / 3.0f);
+    EXPECT_FLOAT_EQ(point.m_fY, 0.0f);
+    Set()->UpdatePlayer(user);
+    EXPECT_FLOAT_EQ(user.GetState()->m_avPreviousMacroStatePoints[2].m_fX, 1.2f / 3.0f);
+}
+
+TEST_F(PlayerReactionSetTest, TheReactionLogIsAddressedByKindTermAndPart)
+{
+    struct Row
+    {
+        u32 m_uKind, m_uTerm, m_uPart, m_uIndex;
+    };
+    const Row rows[] = {{0, 1, 1, 7}, {1, 1, 0, 9}, {2, 0, 1, 11}, {3, 1, 0, 19}, {4, 1, 0, 16}, {5, 0, 0, 20},
+                        {6, 0, 0, 24}, {8, 1, 0, 23}, {10, 0, 0, 27}, {11, 0, 0, 28}, {12, 0, 0, 29}};
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrUserPlayerState::GetReactionLogIndex(row.m_uKind, row.m_uTerm, row.m_uPart), row.m_uIndex)
+            << row.m_uKind;
+    ZrUserPlayerState state;
+    state.m_afReactionLog[9] = 0.25f;
+    EXPECT_EQ(state.GetReactionLog(1, 1, 0), 0.25f);
+    state.SetReactionLog(12, 0, 0, 0.5f);
+    EXPECT_EQ(state.GetReactionLog(12, 0, 0), 0.0f);
+}
+
+TEST_F(PlayerReactionSetTest, SelfConfidenceMovesAValueWithinZeroToOne)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    const u32 person = ZrPlayersDataTable::GetPerson(user.GetPlayerRecord()).m_uRecord;
+    ZrPersonsDataTable::SetOpenness(person, -100);
+    ZrPersonsDataTable::SetNeuroticism(person, -100); // self-confidence 1, limited to 0.9
+    const struct
+    {
+        f32 m_fIn;
+        f32 m_fOut;
+    } rows[] = {{0.0f, 0.18f}, {0.5f, 0.68f}, {0.9f, 1.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(ZrPlayerReactionSet::AdjustByPersonality(user, row.m_fIn), row.m_fOut) << row.m_fIn;
+    ZrPersonsDataTable::SetOpenness(person, 100);
+    ZrPersonsDataTable::SetNeuroticism(person, 100);
+    EXPECT_EQ(ZrPlayerReactionSet::AdjustByPersonality(user, 0.1f), 0.0f);
+}
+
+TEST_F(PlayerReactionSetTest, AnUnpunishedOffenceWeighsItsImportanceTwice)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    ZrUserPlayerData offender = NewUserPlayer();
+    offender.SetBadBehavior(ZrBehaviorData::BADBEHA_ACTIVITY_FREE, ZrBehaviorData::BADBEHA_TYPE_NORESPECT, 1.0f);
+    const f32 m = ZrPunishmentReaction::GetImportanceMultiplier(offender);
+    ASSERT_NE(m, 1.0f);
+    Set()->OnUnpunishedBehaviourSeen(user, offender);
+    EXPECT_FLOAT_EQ(user.GetPunishment(ZrUserPlayerData::TERM_SHORT), -0.15f * m * m);
+
+    // Escaping punishment clears the offender's type.
+    Set()->OnPunishmentAvoided(offender);
+    EXPECT_FLOAT_EQ(offender.GetPunishment(ZrUserPlayerData::TERM_SHORT), 0.15f * m);
+    EXPECT_EQ(offender.GetBadBehavior().m_eType, ZrBehaviorData::BADBEHA_TYPE_NONE);
+}
