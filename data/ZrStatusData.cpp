@@ -4,6 +4,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrMutex.h"
+#include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDataWrapper.h"
 
@@ -99,8 +100,18 @@ ZrDate GetCurrentGameDate()
     if (s_pGameDateSource)
         return s_pGameDateSource();
     ZrDate date(1970, 1, 1);
-    ZrStatusData::GetCurrentDate(&date);
+    if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
+        game->GetCurrentDate(&date);
+    else
+        ZrStatusData::GetCurrentDate(&date);
     return date;
+}
+
+i32 GetCurrentSeasonYear()
+{
+    if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
+        return game->GetSeasonYear();
+    return static_cast<i32>(GetCurrentGameDate().GetYear());
 }
 
 void SetGameDateSource(ZrGameDateSource source)

@@ -27,9 +27,10 @@ private:
     static ZrRecursiveLock* s_pMutex;
 };
 
-// The current game date: from the installed source, else the Status row, else 1970-01-01 00:00. The game-state
-// holder installs its own source; tests install theirs.
+// The current game date: from the installed game-state provider, else the Status row, else 1970-01-01 00:00.
 ZrDate GetCurrentGameDate();
+// The year of the current season: from the installed game-state provider, else the year of the current game date.
+i32 GetCurrentSeasonYear();
 using ZrGameDateSource = ZrDate (*)();
 // Null restores the Status row as the source.
 void SetGameDateSource(ZrGameDateSource source);
