@@ -595,9 +595,17 @@ bool ZrMatchSimulator::PlaceBookings(Match& match, u32 count, Picker& picker, st
         if (player.IsNull() || (Vol(player).m_uFlags & ZrPlayerDataVolatile::FLAG_SUBSTITUTED))
             continue;
         ZrPlayerDataVolatile& v = Vol(player);
+        u32 from = std::max<u32>(v.m_uEntryMinute, g_uSimMinTimeRedCard);
+        if (v.m_eCardState == 1) {
+            // A second booking follows the first, so the player leaves at the later one.
+            ZrMatchStatisticData first;
+            ZrMatchStatisticData::Find(ZrDbRowRef::FromRecord(match.m_uRecord), player.GetRow(),
+                                       ZrCalendarMatchData::ACTION_YELLOW_CARD, &first);
+            if (!first.IsNull())
+                from = std::max<u32>(from, Stats::GetTime(first.GetRecord()));
+        }
         u8 minute = 0;
-        if (!match.m_pPool->DrawMinute(std::max<u32>(v.m_uEntryMinute, g_uSimMinTimeRedCard), v.m_uExitMinute,
-                                       &minute))
+        if (!match.m_pPool->DrawMinute(from, v.m_uExitMinute, &minute))
             continue;
         Record(match, player, minute, ZrCalendarMatchData::ACTION_YELLOW_CARD);
         v.m_eCardState = (v.m_eCardState + 1) % 4;
