@@ -139,6 +139,10 @@ public:
     void PlaceAssists(Match& match, Side& side, u32 count);
     // Injuries, bookings and dismissals of step 11; false when "CalcYellowCard" failed.
     void PlaceInjuries(Match& match, u32 count, Picker& picker);
+    // Replaces the side's injured players, then makes up to count substitutions from its substitution picker;
+    // the players who came on are appended to cameOn.
+    void MakeSubstitutions(Match& match, Side& side, ZrPlayerList bench, Picker& picker, u32 count,
+                           ZrPlayerList* cameOn);
     bool PlaceBookings(Match& match, u32 count, Picker& picker, std::vector<ZrPlayerData>* booked);
     void PlaceDismissals(Match& match, Side& side, u32 count);
     // Shoot-out goals written into the match row from the recorded misses; true when the home side wins.

@@ -287,7 +287,28 @@ bool ZrMatchSimulator::SimulateMatch(const ZrCalendarMatchData& data, u8 start, 
         if (n >= recorded && home.m_vBench.size() >= n && away.m_vBench.size() >= n)
             PlaceInjuries(match, n - recorded, injuries);
     }
-    // Substitutions stay with the line-up the squad logic chose: their exchanges come with the squad's bench logic.
+    {
+        const u32 M = ZrDivisionsDataTable::GetTotSubstitution(match.m_uDivision);
+        ZrWeightedRandom makeAll;
+        makeAll.m_kGenerator = ZrRandUint(ZrSimulationRandomState());
+        makeAll.Add(g_fSimMaxSubPercent);
+        makeAll.Add(1.0f - g_fSimMaxSubPercent);
+        const u32 fewer[2] = {makeAll.Pick(), makeAll.Pick()};
+        for (Side* side : {&home, &away}) {
+            const u32 K = M - std::min(M, fewer[side == &home ? 0 : 1]);
+            Picker substitutions;
+            BuildPicker(side->m_vPitch, WEIGHT_SUBSTITUTION, &substitutions);
+            ZrPlayerList cameOn;
+            if (K >= side->m_uSubstitutions && side->m_vBench.size() > K)
+                MakeSubstitutions(match, *side, side->m_vBench, substitutions, K - side->m_uSubstitutions, &cameOn);
+            for (const ZrPlayerData& player : cameOn) {
+                ZrPlayerDataVolatile& v = Vol(player);
+                v.m_uMinutesPlayed = u8(E - v.m_uSubstituteEntryMinute);
+                v.m_uExitMinute = u8(T);
+                side->m_vPitch.push_back(player);
+            }
+        }
+    }
     for (Side* side : {&home, &away}) {
         BuildPicker(side->m_vPitch, WEIGHT_SCORER, &side->m_kScorers);
         BuildPicker(side->m_vPitch, WEIGHT_PENALTY_TAKER, &side->m_kPenaltyTakers);
@@ -583,6 +604,84 @@ void ZrMatchSimulator::PlaceInjuries(Match& match, u32 count, Picker& picker)
             Record(match, player, minute, ZrCalendarMatchData::ACTION_INJURY);
         v.m_uExitMinute = minute;
     }
+}
+
+void ZrMatchSimulator::MakeSubstitutions(Match& match, Side& side, ZrPlayerList bench, Picker& picker, u32 count,
+                                         ZrPlayerList* cameOn)
+{
+    auto exchange = [&](const ZrPlayerData& out, const ZrPlayerData& in, u8 t) {
+        ZrPlayerDataVolatile& x = Vol(out);
+        ZrPlayerDataVolatile& y = Vol(in);
+        x.m_uFlags |= ZrPlayerDataVolatile::FLAG_SUBSTITUTED;
+        x.m_uExitMinute = t;
+        x.m_uMinutesPlayed = t;
+        // A fixed 90 minutes, also in extra time.
+        AddHistory(match, out, ZrPlayerData::HISTORY_MINUTES, i32(t) - 90);
+        AddHistory(match, in, ZrPlayerData::HISTORY_MINUTES, 90 - i32(t));
+        y.m_uEntryMinute = t;
+        y.m_uSubstituteEntryMinute = t;
+        y.m_eMatchRole = i32(out.GetFirstRole());
+        AddHistory(match, in, ZrPlayerData::HISTORY_CAPS, 1);
+        cameOn->push_back(in);
+        // Off the bench copy, so that the fallback never brings the same player on twice.
+        bench.erase(std::remove_if(bench.begin(), bench.end(),
+                                   [&](const ZrPlayerData& p) { return p.GetRecord() == in.GetRecord(); }),
+                    bench.end());
+        Record(match, out, t, ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT);
+        Record(match, in, t, ZrCalendarMatchData::ACTION_SUBSTITUTED_IN);
+    };
+    auto replacement = [&](const ZrPlayerData& player) {
+        return ZrSquadData::PickPlayerForRole(bench, player.GetFirstRole(), nullptr, true, true);
+    };
+    u32 made = 0;
+    ZrPlayerList players;
+    side.m_kSquad.GetPlayers(players);
+    for (const ZrPlayerData& player : players) {
+        const u8 flags = Vol(player).m_uFlags;
+        if (!(flags & ZrPlayerDataVolatile::FLAG_INJURED) || !(flags & ZrPlayerDataVolatile::FLAG_USED) ||
+            (flags & ZrPlayerDataVolatile::FLAG_SUBSTITUTED) || bench.empty())
+            continue;
+        ++made;
+        ZrPlayerData in = replacement(player);
+        if (in.IsNull())
+            in = bench.front();
+        exchange(player, in, Vol(player).m_uExitMinute);
+    }
+    const u32 W = m_bExtraTime ? g_uSimMaxExtraTimeSub : g_uSimMaxTimeSub;
+    while (made < count && !bench.empty() && !picker.IsEmpty() && picker.GetTotal() > 0.0f) {
+        ++made;
+        ZrPlayerData chosen;
+        u8 minute = 0;
+        // Draws of unsuitable players are repeated; only draws without a minute count as failures.
+        for (u32 failed = 0, draws = 0; failed < g_uSimMaxIteration && draws < 100 * g_uSimMaxIteration; ++draws) {
+            const ZrPlayerData p = picker.Pick();
+            const ZrPlayerDataVolatile& v = Vol(p);
+            if (v.m_eMatchRole == MATCH_ROLE_GOALKEEPER || v.m_uSubstituteEntryMinute != 0) {
+                ++failed;
+                continue;
+            }
+            const u32 lo = std::max<u32>(v.m_uEntryMinute, g_uSimMinTimeSub);
+            const u32 hi = std::min<u32>(v.m_uExitMinute, W);
+            bool drawn = hi > lo && hi - lo > g_uSimMinGapSub && match.m_pPool->DrawMinute(lo, hi, &minute);
+            if (!drawn) {
+                if (lo == g_uSimMinTimeSub && hi == W)
+                    TakeMinuteRange(match.m_pPool, i32(W), i32(W));
+                ++failed;
+                continue;
+            }
+            if (!IsSentOff(v) && !(v.m_uFlags & (ZrPlayerDataVolatile::FLAG_INJURED | ZrPlayerDataVolatile::FLAG_SUBSTITUTED))) {
+                chosen = p;
+                break;
+            }
+        }
+        if (chosen.IsNull())
+            continue;
+        const ZrPlayerData in = replacement(chosen);
+        if (!in.IsNull())
+            exchange(chosen, in, minute);
+    }
+    for (const ZrPlayerData& player : *cameOn)
+        Vol(player).SetUsed(false);
 }
 
 bool ZrMatchSimulator::PlaceBookings(Match& match, u32 count, Picker& picker, std::vector<ZrPlayerData>* booked)

@@ -288,6 +288,7 @@ TEST_F(WorldMatchTest, ManySeededMatchesKeepTheirRules)
     ASSERT_FALSE(HasFatalFailure());
     ScopedSetting<u32> iterations(&g_uSimMaxIteration, 1000);
     u32 results[3] = {0, 0, 0};
+    u32 substitutions = 0;
     for (u32 i = 0; i < 300; ++i) {
         const u32 match = NewMatch();
         ASSERT_TRUE(Simulator()->SimulateMatch(ZrCalendarMatchData(match), 0, false));
@@ -298,7 +299,26 @@ TEST_F(WorldMatchTest, ManySeededMatchesKeepTheirRules)
         else
             EXPECT_LE(h + a, 7u);
         u32 goals[2] = {0, 0}, bookings = 0;
-        for (const StatRow& row : Rows(match)) {
+        const std::vector<StatRow> rows = Rows(match);
+        // Substitutions come in pairs at one minute, and a substitute's goals come after his entry.
+        std::map<u32, u8> entries;
+        std::map<u8, i32> pairs;
+        for (const StatRow& row : rows) {
+            if (row.m_uAction == ZrCalendarMatchData::ACTION_SUBSTITUTED_IN) {
+                entries[row.m_uPlayer] = row.m_uTime;
+                ++pairs[row.m_uTime];
+                ++substitutions;
+            } else if (row.m_uAction == ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT) {
+                --pairs[row.m_uTime];
+            }
+        }
+        for (const auto& [minute, balance] : pairs)
+            EXPECT_EQ(balance, 0) << u32(minute);
+        for (const StatRow& row : rows) {
+            if (entries.count(row.m_uPlayer) && row.m_uAction == ZrCalendarMatchData::ACTION_GOAL)
+                EXPECT_GT(row.m_uTime, entries[row.m_uPlayer]);
+        }
+        for (const StatRow& row : rows) {
             switch (row.m_uAction) {
             case ZrCalendarMatchData::ACTION_GOAL:
             case ZrCalendarMatchData::ACTION_PENALTY_GOAL:
@@ -326,9 +346,10 @@ TEST_F(WorldMatchTest, ManySeededMatchesKeepTheirRules)
         EXPECT_EQ(goals[1], a);
         EXPECT_LE(bookings, 3u);
     }
-    // Every result happens.
+    // Every result happens, and squads use their benches.
     for (u32 r : results)
         EXPECT_GT(r, 0u);
+    EXPECT_GT(substitutions, 300u);
 }
 
 TEST_F(WorldMatchTest, ALevelCupSingleGoesToExtraTimeAndAShootOut)
