@@ -600,3 +600,22 @@ TEST_F(WorldMatchTest, SecondBookingsGoalsWithoutAMinuteAndAMissingBookingRule)
     EXPECT_FALSE(silent->GetMatchSimulator()->PlaceBookings(m, 1, picker, &again));
     EXPECT_EQ(again.size(), 1u);
 }
+
+TEST_F(WorldMatchTest, BansCountDownMatchByMatch)
+{
+    StartLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    const u32 division = m_kDivision->m_kDivisionData.GetRecord();
+    ZrPlayerList players;
+    ZrSquadData(m_uHome).GetPlayers(players);
+    const ZrPlayerData banned = players.front();
+    banned.SetHistoryDaysToSkip(2, division, 2013);
+    for (u32 left : {1u, 0u}) {
+        ASSERT_TRUE(Simulator()->SimulateMatch(ZrCalendarMatchData(NewMatch()), 0, true));
+        // Bans drawn in the match itself come on top; this one only counts down.
+        if (banned.GetVolatile()->m_eCardState == 0)
+            EXPECT_EQ(banned.GetHistoryDaysToSkip(division, 2013), left);
+        else
+            break;
+    }
+}
