@@ -619,3 +619,32 @@ TEST_F(WorldMatchTest, BansCountDownMatchByMatch)
             break;
     }
 }
+
+TEST_F(WorldMatchTest, AResumedMatchWeighsTheRecordedRatingByItsShare)
+{
+    StartLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    for (u32 i = 0; i < 20; ++i) {
+        const u32 match = NewMatch();
+        LineUps(match);
+        std::vector<u32> starters;
+        for (const StatRow& row : Rows(match))
+            if (row.m_uAction == ZrCalendarMatchData::ACTION_STARTER && row.m_uSquad == m_uHome)
+                starters.push_back(row.m_uPlayer);
+        ASSERT_GE(starters.size(), 2u);
+        // Two thirds of 10.0 or of 1.0, and a third of a simulated rating that stays within 0 and 11.
+        ZrMatchStatisticData high, low;
+        ZrMatchStatisticData::Create(ZrDbRowRef::FromRecord(starters[0]), ZrDbRowRef::FromRecord(match), 100,
+                                     ZrCalendarMatchData::ACTION_RATING, &high);
+        ZrMatchStatisticData::Create(ZrDbRowRef::FromRecord(starters[1]), ZrDbRowRef::FromRecord(match), 10,
+                                     ZrCalendarMatchData::ACTION_RATING, &low);
+        ASSERT_TRUE(Simulator()->SimulateMatch(ZrCalendarMatchData(match), 60, true));
+        EXPECT_GE(ZrMatchesStatisticsDataTable::GetTime(high.GetRecord()), 70);
+        EXPECT_LE(ZrMatchesStatisticsDataTable::GetTime(low.GetRecord()), 50);
+        u32 ratings = 0;
+        for (const StatRow& row : Rows(match))
+            ratings += row.m_uAction == ZrCalendarMatchData::ACTION_RATING &&
+                       (row.m_uPlayer == starters[0] || row.m_uPlayer == starters[1]);
+        EXPECT_EQ(ratings, 2u) << "the recorded rows are updated, not doubled";
+    }
+}
