@@ -112,13 +112,14 @@ TEST_F(ZrDivisionDataTest, SquadsEnteredAndGroupsOfAYear)
     ZrDivisionData::GetSquadGroups({0, 0}, ZrDivisionData(division), 2024, &groups);
     EXPECT_EQ(ZrTestRecords(groups), (std::vector<u32>{rows[0], rows[1], rows[3]}));
 
-    // Without an ordering installed the records keep their order, which leaves the best placed last: the chart
+    // Without an ordering installed (a season's simulator installs one) the records keep their order, which leaves the best placed last: the chart
     // walks back from it.
     ZrDbRowRef third = m_pData->GetSquadsGroupsTable()->CreateRow();
     ZrSquadsGroupsDataTable::SetGroup(third.m_uRecord, ZrDbRowRef::FromRecord(g1));
     ZrSquadsGroupsDataTable::SetSquad(third.m_uRecord, ZrDbRowRef::FromRecord(c));
     ZrSquadsGroupsDataTable::SetYear(third.m_uRecord, 2024);
     squads.clear();
+    ZrDivisionData::SetChartOrder(nullptr);
     ZrDivisionData(division).GetChartSquads(2024, &squads, nullptr);
     EXPECT_EQ(ZrTestRecords(squads), (std::vector<u32>{c, a}));
 

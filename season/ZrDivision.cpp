@@ -326,7 +326,12 @@ bool ZrDivision::StartSeason(u32 year)
     args[0].Set(ZrRttiType<u32>::Get(), yearArg);
     ZrRttiArg::SetResult(ZrRttiType<ZrDivision*>::Get(), &args[1], &self);
     ZrRttiArg none;
-    if (!script || !script->CallFunction("Calc", args, 2, ZrRttiType<void>::Get(), &none)) {
+    const bool built = script && script->CallFunction("Calc", args, 2, ZrRttiType<void>::Get(), &none);
+    // The script's values of this division hold it, and the division holds the script: collect them now rather
+    // than when the script manager's collection comes round, which a division released before it would outlive.
+    if (script)
+        script->CollectGarbage();
+    if (!built) {
         // No half-built season stays behind.
         ZrCalendarMatchData::DeleteCalendarMatches(calendar);
         data->GetCalendarsTable()->DeleteRow(calendar);

@@ -27,6 +27,25 @@ ZrMatchSimulator::ZrMatchSimulator(ZrDivision* division, bool simulateUserMatche
 {
     m_kPoisson.m_kGenerator = ZrRandUint(ZrSimulationRandomState());
     m_kPoisson.SetMean(1.0f);
+    ZrDivisionData::SetChartOrder(&ZrMatchSimulator::OrderChartOfDivision);
+}
+
+void ZrMatchSimulator::OrderChartOfDivision(std::vector<ZrSquadGroupData>* records, const void* division, u32 flag)
+{
+    if (records->empty())
+        return;
+    ZrDivision* live = static_cast<ZrDivision*>(const_cast<void*>(division));
+    ZrRefPtr<ZrDivision> passing;
+    if (!live) {
+        const ZrDivisionData data = records->front().GetDivision();
+        if (data.IsNull())
+            return;
+        passing = new (ZrAllocator::Alloc(sizeof(ZrDivision), alignof(ZrDivision))) ZrDivision();
+        passing->Init(ZrDivision::GetScriptPathOf(data), data.GetRow(), false);
+        live = passing.Get();
+    }
+    if (live->m_pkMatchSimulator)
+        live->m_pkMatchSimulator->OrderChart(live, records, flag != 0);
 }
 
 ZrDivisionData ZrMatchSimulator::GetDivisionData() const

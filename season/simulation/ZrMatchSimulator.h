@@ -1,15 +1,18 @@
 // ZrMatchSimulator: decides the matches of a division that are not played in 3D and orders its league tables.
-// This step holds the class, the score comparison and the table ordering; the simulation of a match comes next.
 #pragma once
 
+#include "core/ZrDate.h"
 #include "data/ZrDivisionData.h"
+#include "data/ZrSquadData.h"
+#include "db/ZrWeightedPicker.h"
 #include "db/ZrPoissonDistribution.h"
 #include "rtti/ZrRefObject.h"
 
 #include <vector>
 
+class ZrCalendarMatchData;
 class ZrDivision;
-class ZrSquadData;
+class ZrSimulationTimer;
 class ZrSquadGroupData;
 
 class ZrMatchSimulator : public ZrRefObject
@@ -64,7 +67,104 @@ public:
     // Orders the chart (SquadsGroups rows) from last place to first by the rules the division script's
     // "OrderChart" adds; perMatch puts points per match first. False, the chart as it was, for an empty chart or a
     // failed script call.
+    // Statistic codes the simulator reports to the game-state provider for matches of the user's squad.
+    enum EStatistic : u32
+    {
+        STAT_SEASON_MATCHES_PLAYED = 0,
+        STAT_SCORED_GOALS,
+        STAT_SEASON_MATCHES_WITH_COMMANDS,
+        STAT_CLEAN_SHEETS,
+        STAT_SEASON_VICTORIES,
+        STAT_LEAGUE_VICTORIES,
+        STAT_LEAGUE_CONSECUTIVE_VICTORIES,
+        STAT_SEASON_LEAGUE_DEFEATS,
+    };
+
+    // Weight kinds of SelectionWeight.
+    enum EWeight : u32
+    {
+        WEIGHT_SCORER = 0,
+        WEIGHT_CARD = 1,
+        WEIGHT_SUBSTITUTION = 2,
+        WEIGHT_PENALTY_TAKER = 3,
+    };
+
+    using Picker = ZrWeightedPicker<ZrPlayerData>;
+
+    // One side of the match being simulated: its lists, the counts of its recorded rows and its pickers.
+    struct Side
+    {
+        ZrSquadData m_kSquad;
+        ZrPlayerList m_vPitch;
+        ZrPlayerList m_vBench;
+        u32 m_uGoals = 0;
+        u32 m_uPenalties = 0;
+        u32 m_uBookings = 0;
+        u32 m_uRedCards = 0;
+        u32 m_uInjuries = 0;
+        u32 m_uSubstitutions = 0;
+        u32 m_uShootoutMisses = 0;
+        Picker m_kScorers;
+        Picker m_kPenaltyTakers;
+        Picker m_kCards;
+        std::vector<std::pair<u8, ZrPlayerData>> m_vGoalList; // (minute, scorer) of the current pass
+        u32 Total() const { return m_uGoals + m_uPenalties; }
+    };
+    // The match being simulated.
+    struct Match
+    {
+        u32 m_uRecord = 0; // CalendarMatches
+        u32 m_uDivision = 0;
+        u32 m_uYear = 0;
+        u8 m_uStart = 0;
+        u32 m_uEnd = 0;
+        bool m_bFailed = false; // a goal found no scorer or minute
+        Side m_kHome;
+        Side m_kAway;
+        ZrSimulationTimer* m_pPool = nullptr;
+    };
+
+    // Plays every unplayed match of the latest calendar dated strictly before the date, forced.
+    void SimulateMatchesBefore(const ZrDate& date);
+    // Plays the day's unplayed matches (not forced), then stores the date as the current one.
+    void SimulateMatchesOfDay(const ZrDate& date);
+    // Plays one match from the start minute; false when nothing was done.
+    bool SimulateMatch(const ZrCalendarMatchData& match, u8 start, bool force);
+
+    static f32 SelectionWeight(u32 kind, const ZrPlayerData& player);
+    static void BuildPicker(const ZrPlayerList& players, u32 kind, Picker* picker);
+    f32 ComputeStrengthDifference(const ZrPlayerList& home, const ZrPlayerList& away) const;
+    // Places count goals of the side; count becomes the number placed, and failed is set when one was not.
+    void PlaceGoals(Match& match, Side& side, u32* count, bool penalty);
+    void PlaceAssists(Match& match, Side& side, u32 count);
+    // Injuries, bookings and dismissals of step 11; false when "CalcYellowCard" failed.
+    void PlaceInjuries(Match& match, u32 count, Picker& picker);
+    // Replaces the side's injured players, then makes up to count substitutions from its substitution picker;
+    // the players who came on are appended to cameOn.
+    void MakeSubstitutions(Match& match, Side& side, ZrPlayerList bench, Picker& picker, u32 count,
+                           ZrPlayerList* cameOn);
+    bool PlaceBookings(Match& match, u32 count, Picker& picker, std::vector<ZrPlayerData>* booked);
+    void PlaceDismissals(Match& match, Side& side, u32 count);
+    // Shoot-out goals written into the match row from the recorded misses; true when the home side wins.
+    static bool SimulatePenaltyShootout(u32 match, u32 homeMisses, u32 awayMisses);
+    void RatePlayers(const Match& match, const ZrPlayerList& players, u32 own, u32 against, f32 weight) const;
+    void WriteMatchResult(u32 match, u32 home, u32 away, EResult result);
+    void ReplayUserEvents();
+    // Splits the recorded rows of the squad into players on the pitch and the bench.
+    static void SplitLineUp(const ZrDbRowVector& rows, const ZrSquadData& squad, ZrPlayerList* pitch,
+                            ZrPlayerList* bench);
+
+    // Adds delta to a history counter, wrapping at its width.
+    void AddHistory(const Match& match, const ZrPlayerData& player, u32 column, i32 delta) const;
+    // A MatchesStatistics row; rows other than bookings only when every simulated match keeps them or the user's
+    // squad plays.
+    void Record(const Match& match, const ZrPlayerData& player, u8 time, u16 action) const;
+    void RecordUserEvent(const ZrPlayerData& player, u8 user, u32 action, u8 minute);
+
     bool OrderChart(ZrDivision* division, std::vector<ZrSquadGroupData>* chart, bool perMatch) const;
+    // The data model's chart ordering: the division (a ZrDivision, or null for a passing one built from the
+    // records' group) orders the records through its script; flag puts points per match first.
+    static void OrderChartOfDivision(std::vector<ZrSquadGroupData>* records, const void* division, u32 flag);
     // The squad's place (1 = first) in its group of the division's season; 0 when unknown.
     u8 GetSquadPosition(ZrDivision* division, const ZrSquadData& squad) const;
 

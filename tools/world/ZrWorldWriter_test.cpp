@@ -15,6 +15,7 @@
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrTestDataImages.h"
+#include "tests/ZrTestGeneratedWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -27,70 +28,7 @@
 
 namespace
 {
-std::string ReadGameFile(const std::string& name)
-{
-    std::ifstream in(std::string(BTV_WORLD_DIR) + "/../" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-ZrRefPtr<ZrXmlNode> ParseXml(const std::string& bytes)
-{
-    u32 line = 0;
-    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
-}
-
-class WorldWriterTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ZrTestStartDataModel();
-        ZrRefPtr<ZrXmlNode> config = ParseXml(ReadGameFile("Scripts/Simulation/Configuration.xml"));
-        ASSERT_TRUE(config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()));
-        ZrRefPtr<ZrXmlNode> boxes = ParseXml(ReadGameFile("Scripts/Formation/FormationBoxes.xml"));
-        ASSERT_TRUE(boxes && m_kBoxes.ParseRoot(boxes.Get()));
-    }
-    void TearDown() override
-    {
-        ZrDataCacheRegistry::Flush();
-        ZrDataDatabase::DestroyInstance();
-        ZrDataDatabase::CreateInstance();
-    }
-
-    // Generates the world file as zrworld does (seed 1, captains by the game's rule) and loads its three images.
-    void LoadWorld(const char* file, ZrWorldDescription* out)
-    {
-        ZrWorldDescription& description = *out;
-        const std::string text = ReadGameFile(file);
-        ASSERT_TRUE(description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())));
-        ZrWorld world;
-        ZrWorldGenerator generator(description, 1, &m_kBoxes);
-        generator.SetSimulationConfig(ZrSimulationConfig::Instance());
-        ASSERT_TRUE(generator.Generate(&world));
-        ZrDataDatabase::DestroyInstance();
-        ZrDataDatabase::CreateInstance();
-        ASSERT_TRUE(ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)));
-
-        ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
-        for (ZrDb*& db : dbs)
-            db = ZrDb::Create();
-        ASSERT_TRUE(ZrWorldWriter::Write(world, dbs));
-        ZrDataDatabase* data = ZrDataDatabase::Instance();
-        for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-            ZrMemStream image;
-            ASSERT_TRUE(dbs[d]->Save(&image));
-            ZrDb::Destroy(dbs[d]);
-            ZrMemStream in(image.GetData(), image.GetSize());
-            u32 version = 0;
-            const bool ok = d == ZrDataSchema::DATABASE_FORMATION ? data->LoadFormationDb(&in, version) && data->BindFormationTables()
-                            : d == ZrDataSchema::DATABASE_TRAINING ? data->LoadTrainDb(&in, version) && data->BindTrainTables()
-                                                                   : data->LoadMainDb(&in, version) && data->BindMainTables();
-            ASSERT_TRUE(ok) << d;
-        }
-    }
-
-    ZrFormationInformation m_kBoxes;
-};
+using WorldWriterTest = ZrTestGeneratedWorld;
 } // namespace
 
 TEST_F(WorldWriterTest, TheDefaultWorldPlaysByTheGamesRules)
