@@ -2,6 +2,7 @@
 // with the simulation configuration and the game's formation boxes read, for the tests of generated worlds.
 #pragma once
 
+#include "core/ZrRandomizer.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataCache.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 inline std::string ZrTestReadGameFile(const std::string& name)
 {
@@ -37,6 +39,14 @@ class ZrTestGeneratedWorld : public testing::Test
 protected:
     void SetUp() override
     {
+        // Fixed seeds: the statistical checks on simulated matches see the same draws in every run.
+        u32 index = 0;
+        for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext(), ++index) {
+            if (!r->GetSeedSetting())
+                continue;
+            m_vSavedSeeds.push_back(*r->GetSeedSetting());
+            *r->GetSeedSetting() = static_cast<i32>(20131 + index);
+        }
         ZrTestStartDataModel();
         ZrRefPtr<ZrXmlNode> config = ZrTestParseXml(ZrTestReadGameFile("Scripts/Simulation/Configuration.xml"));
         ASSERT_TRUE(config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()));
@@ -48,6 +58,10 @@ protected:
         ZrDataCacheRegistry::Flush();
         ZrDataDatabase::DestroyInstance();
         ZrDataDatabase::CreateInstance();
+        size_t k = 0;
+        for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext())
+            if (r->GetSeedSetting() && k < m_vSavedSeeds.size())
+                *r->GetSeedSetting() = m_vSavedSeeds[k++];
     }
 
     // Generates the world file as zrworld does (seed 1, captains by the game's rule) and loads its three images.
@@ -83,4 +97,5 @@ protected:
     }
 
     ZrFormationInformation m_kBoxes;
+    std::vector<i32> m_vSavedSeeds;
 };
