@@ -81,39 +81,6 @@ ZrDbColumn* TermColumn(u32 first, u32 term)
     return term < 2 ? UserPlayersColumnAt(first + term) : nullptr;
 }
 
-// Emotion offsets of the kinds 0..11 and whether a kind is laid out [term][context] (else [term] only).
-struct EmotionLayout
-{
-    u32 m_uOffset;
-    u32 m_uShape; // 4: [term][context], 2: [term], 1: single
-};
-const EmotionLayout s_akEmotionLayout[ZrUserPlayerData::EMOTION_KIND_COUNT] = {
-    {0, 4},  // 0 Behavior
-    {4, 2},  // 1 Fact
-    {6, 4},  // 2 Feedback
-    {14, 2}, // 3 Needs
-    {10, 4}, // 4 Promise
-    {16, 2}, // 5 Punishment
-    {20, 1}, // 6 RulesCoherence
-    {21, 1}, // 7 RulesSeverity
-    {18, 2}, // 8 Tactics
-    {22, 1}, // 9 TrainingCondition
-    {23, 1}, // 10 TrainingIntensity
-    {24, 1}, // 11 TrainingVariability
-};
-
-// The index of an emotion; EMOTION_COUNT outside the layout.
-u32 EmotionIndex(u32 context, u32 kind, u32 term)
-{
-    if (kind >= ZrUserPlayerData::EMOTION_KIND_COUNT || context >= 2 || term >= 2)
-        return ZrUserPlayerState::EMOTION_COUNT;
-    const EmotionLayout& l = s_akEmotionLayout[kind];
-    if (l.m_uShape == 4)
-        return l.m_uOffset + term * 2 + context;
-    if (l.m_uShape == 2)
-        return l.m_uOffset + term;
-    return l.m_uOffset;
-}
 } // namespace
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrUserPlayerData, "ZrUserPlayerData", 44, 0, BuildUserPlayerData)
@@ -164,6 +131,15 @@ void ZrUserPlayerState::SetReactionLog(u32 kind, u32 term, u32 part, f32 value)
     const u32 index = GetReactionLogIndex(kind, term, part);
     if (index < REACTION_LOG_COUNT)
         m_afReactionLog[index] = value;
+}
+
+void ZrUserPlayerState::RollTendency()
+{
+    for (u32 r = 0; r < TENDENCY_ROW_COUNT; ++r) {
+        m_aafTendencyTable[r][ZrBehaviorData::BADBEHA_TYPE_NONE] = 0.0f;
+        for (u32 t = ZrBehaviorData::BADBEHA_TYPE_VIOLENCE; t <= ZrBehaviorData::BADBEHA_TYPE_NOCARE; ++t)
+            m_aafTendencyTable[r][t] = m_aafBadBehaviorTendencies[r][t - 1];
+    }
 }
 
 void ZrUserPlayerState::AddTrainingRecord(i32 location, i32 type, i32 intensity, const ZrDate& date)
@@ -497,26 +473,24 @@ void ZrUserPlayerData::SetMachineDuration(f32 seconds) const
 
 f32 ZrUserPlayerData::GetExpectation(u32 term, u32 context) const
 {
-    return m_pState && term < 2 && context < 2 ? m_pState->m_aafExpectations[term][context] : 0.0f;
+    return m_pState && term < 2 && context < 2 ? m_pState->m_afReactionLog[term * 2 + context] : 0.0f;
 }
 
 void ZrUserPlayerData::SetExpectation(u32 context, u32 term, f32 value) const
 {
     if (m_pState && term < 2 && context < 2)
-        m_pState->m_aafExpectations[term][context] = value;
+        m_pState->m_afReactionLog[term * 2 + context] = value;
 }
 
 f32 ZrUserPlayerData::GetEmotion(u32 context, u32 kind, u32 term) const
 {
-    const u32 i = EmotionIndex(context, kind, term);
-    return m_pState && i < ZrUserPlayerState::EMOTION_COUNT ? m_pState->m_afEmotions[i] : 0.0f;
+    return m_pState ? m_pState->GetReactionLog(kind, term, context) : 0.0f;
 }
 
 void ZrUserPlayerData::SetEmotion(u32 context, u32 kind, u32 term, f32 value) const
 {
-    const u32 i = EmotionIndex(context, kind, term);
-    if (m_pState && i < ZrUserPlayerState::EMOTION_COUNT)
-        m_pState->m_afEmotions[i] = value;
+    if (m_pState)
+        m_pState->SetReactionLog(kind, term, context, value);
 }
 
 f32 ZrUserPlayerData::GetTrainerEmotion(u32 i) const
@@ -768,13 +742,8 @@ i32 ZrUserPlayerData::GetLastTrainerInputThird() const
 
 void ZrUserPlayerData::FillTendencyTable() const
 {
-    if (!m_pState)
-        return;
-    for (u32 a = 0; a < ZrBehaviorData::ACTIVITY_COUNT; ++a) {
-        m_pState->m_aafTendencyTable[a][0] = 0.0f;
-        for (u32 t = 1; t < ZrBehaviorData::TYPE_COUNT; ++t)
-            m_pState->m_aafTendencyTable[a][t] = m_pState->m_aafBadBehaviorTendencies[a][t - 1];
-    }
+    if (m_pState)
+        m_pState->RollTendency();
 }
 
 //-----------------------------------------------------------------------------

@@ -19,7 +19,6 @@ class ZrUserPlayerState
 {
 public:
     static constexpr u32 MOOD_STATE_COUNT = 13;
-    static constexpr u32 EMOTION_COUNT = 25;
     static constexpr u32 TRAINER_EMOTION_COUNT = 4;
     static constexpr u32 MACRO_STATE_COUNT = 3;
     static constexpr u32 ISSUE_COUNT = 3;
@@ -50,12 +49,18 @@ public:
     IssueSlot* GetOrMakeIssueSlot(u32 i);
 
     // The last short-term and long-term change of each reaction kind (term 0 short, 1 long; part 0 or 1 for the
-    // kinds with two parts). An unknown kind reads 0 and writes nothing.
+    // kinds with two parts), which are also the player's emotions; the four entries before them are the
+    // expectations [term][context]. An unknown kind reads 0 and writes nothing.
     static constexpr u32 REACTION_LOG_COUNT = 29;
+    static constexpr u32 EXPECTATION_COUNT = 4;
     static constexpr u32 NO_REACTION_LOG_ENTRY = REACTION_LOG_COUNT;
     static u32 GetReactionLogIndex(u32 kind, u32 term, u32 part);
     f32 GetReactionLog(u32 kind, u32 term, u32 part) const;
     void SetReactionLog(u32 kind, u32 term, u32 part, f32 value);
+
+    // The tendency step: the history rows (match, training) take the current violence, lateness and no-care
+    // tendencies after a 0 in place of type 0; their fifth float is kept.
+    void RollTendency();
 
     // Training records: a new record starts and ends at the date and opens training; ending closes the open
     // training at the date and does nothing when none is open. The last record's fields read 0 without one.
@@ -73,8 +78,7 @@ public:
     f32 m_fElapsedHours = 0.0f;
     f32 m_fMachineDuration = 0.0f;
     f32 m_fMachineDurationHours = 0.0f;
-    f32 m_aafExpectations[2][2] = {}; // [term][context]
-    f32 m_afEmotions[EMOTION_COUNT] = {};
+    f32 m_afReactionLog[REACTION_LOG_COUNT] = {};
     f32 m_afTrainerEmotions[TRAINER_EMOTION_COUNT] = {};
     f32 m_afMoodStateValues[MOOD_STATE_COUNT] = {};
     ZrVec2 m_avMoodStateVectors[MOOD_STATE_COUNT] = {};
@@ -88,8 +92,10 @@ public:
     f32 m_fTalkResponse = 0.5f;
     f32 m_fHandlingResponse = 0.5f;
     f32 m_aafBadBehaviorTendencies[ZrBehaviorData::ACTIVITY_COUNT][4] = {}; // type 1..4
-    // The machine's copy of the tendencies, type 0 included (always 0).
-    f32 m_aafTendencyTable[ZrBehaviorData::ACTIVITY_COUNT][ZrBehaviorData::TYPE_COUNT] = {};
+    // The tendency history by type, type 0 included (always 0), for the match and training activities only;
+    // the no-respect column is never written by the step.
+    static constexpr u32 TENDENCY_ROW_COUNT = 2;
+    f32 m_aafTendencyTable[TENDENCY_ROW_COUNT][ZrBehaviorData::TYPE_COUNT] = {};
     f32 m_fSociability = 0.0f;
     f32 m_fMeanFriendship = 0.0f;
     f32 m_fLeadershipDrive = 0.0f;
@@ -101,7 +107,6 @@ public:
     i32 m_iMoodChangeReason = 0;
     ZrDbVector<TrainerInput*> m_apTrainerInputs;
     u8 m_bTrainerInputOpen = 0;
-    f32 m_afReactionLog[REACTION_LOG_COUNT] = {};
     // The match clock of the last hourly update on a match day.
     f32 m_fLastMatchClock = 0.0f;
     // The code of the player's last match event (2 yellow card, 3 red card, 4 shot, 5 goal, ...).
@@ -277,6 +282,7 @@ public:
     i32 GetLastTrainerInputFirst() const;
     i32 GetLastTrainerInputSecond() const;
     i32 GetLastTrainerInputThird() const;
+    // The tendency step of the state.
     void FillTendencyTable() const;
 
     //--- scripts and constants

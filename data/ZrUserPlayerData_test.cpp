@@ -122,8 +122,6 @@ TEST_F(UserPlayerDataTest, FreshStateAndOutOfRangeIndexes)
     EXPECT_EQ(user.GetBadBehaviorTendency(2, 0), 0.0f);
     EXPECT_EQ(user.GetBadBehaviorTendency(7, 9), 0.0f);
     EXPECT_EQ(user.GetBadBehaviorTendency(-1, 1), 0.0f);
-    user.FillTendencyTable();
-    EXPECT_FLOAT_EQ(user.GetState()->m_aafTendencyTable[2][4], 0.6f);
 
     // Emotions of different kinds and places do not overlap.
     for (u32 kind = 0; kind < ZrUserPlayerData::EMOTION_KIND_COUNT; ++kind)
@@ -142,6 +140,69 @@ TEST_F(UserPlayerDataTest, FreshStateAndOutOfRangeIndexes)
     user.SetNoticeFlag(true);
     EXPECT_TRUE(user.IsNoticeFlagSet());
     EXPECT_EQ(user.GetState()->m_uFlags, 2u);
+}
+
+TEST(UserPlayerState, TendencyStepCopiesViolenceLatenessAndNoCareOfMatchAndTraining)
+{
+    ZrUserPlayerState state;
+    // The two floats before the first tendency start at 0.5, the history at 0.
+    EXPECT_EQ(state.m_fTalkResponse, 0.5f);
+    EXPECT_EQ(state.m_fHandlingResponse, 0.5f);
+    for (const auto& row : state.m_aafTendencyTable)
+        for (f32 value : row)
+            EXPECT_EQ(value, 0.0f);
+
+    for (u32 a = 0; a < ZrBehaviorData::ACTIVITY_COUNT; ++a)
+        for (u32 t = 1; t <= 4; ++t)
+            state.m_aafBadBehaviorTendencies[a][t - 1] = f32(10 * a + t);
+    for (auto& row : state.m_aafTendencyTable)
+        for (f32& value : row)
+            value = -1.0f;
+    for (int step = 0; step < 2; ++step) {
+        state.RollTendency();
+        // Row r is activity r by type: 0, violence, lateness, no care; the fifth float is kept.
+        const f32 expected[ZrUserPlayerState::TENDENCY_ROW_COUNT][ZrBehaviorData::TYPE_COUNT] = {
+            {0.0f, 1.0f + step, 2.0f, 3.0f, -1.0f}, {0.0f, 11.0f, 12.0f, 13.0f + step, -1.0f}};
+        for (u32 r = 0; r < ZrUserPlayerState::TENDENCY_ROW_COUNT; ++r)
+            for (u32 t = 0; t < ZrBehaviorData::TYPE_COUNT; ++t)
+                EXPECT_EQ(state.m_aafTendencyTable[r][t], expected[r][t]) << step << " " << r << " " << t;
+        // The current tendencies are left as they are, then move on for the next step.
+        EXPECT_EQ(state.m_aafBadBehaviorTendencies[0][0], 1.0f + step);
+        EXPECT_EQ(state.m_aafBadBehaviorTendencies[2][3], 24.0f);
+        state.m_aafBadBehaviorTendencies[0][0] += 1.0f;
+        state.m_aafBadBehaviorTendencies[1][2] += 1.0f;
+    }
+}
+
+TEST_F(UserPlayerDataTest, EmotionsAreTheReactionLogAfterTheExpectations)
+{
+    ZrUserPlayerData user = NewUserPlayer();
+    ZrUserPlayerState* state = user.GetState();
+    ASSERT_NE(state, nullptr);
+    for (u32 term = 0; term < 2; ++term)
+        for (u32 context = 0; context < 2; ++context)
+            user.SetExpectation(context, term, -f32(1 + term * 2 + context));
+
+    // What a reaction logs is the emotion of its kind (part = context), and the other way round.
+    struct Row
+    {
+        u32 m_uKind, m_uTerm, m_uPart;
+    };
+    const Row rows[] = {{0, 1, 1}, {1, 1, 0}, {2, 0, 1}, {3, 1, 0}, {4, 1, 1}, {5, 0, 0},
+                        {6, 0, 0}, {7, 0, 0}, {8, 1, 0}, {9, 0, 0}, {10, 0, 0}, {11, 0, 0}};
+    for (const Row& row : rows) {
+        const f32 value = f32(row.m_uKind) + 0.5f;
+        state->SetReactionLog(row.m_uKind, row.m_uTerm, row.m_uPart, value);
+        EXPECT_EQ(user.GetEmotion(row.m_uPart, row.m_uKind, row.m_uTerm), value) << row.m_uKind;
+        user.SetEmotion(row.m_uPart, row.m_uKind, row.m_uTerm, value + 100.0f);
+        EXPECT_EQ(state->GetReactionLog(row.m_uKind, row.m_uTerm, row.m_uPart), value + 100.0f) << row.m_uKind;
+    }
+    // No emotion reaches the expectations in the first four entries.
+    for (u32 term = 0; term < 2; ++term)
+        for (u32 context = 0; context < 2; ++context) {
+            EXPECT_EQ(user.GetExpectation(term, context), -f32(1 + term * 2 + context));
+            EXPECT_EQ(state->m_afReactionLog[term * 2 + context], -f32(1 + term * 2 + context));
+        }
 }
 
 TEST_F(UserPlayerDataTest, IssuesAreMadeOnceAndLoadedIntoTheState)

@@ -1,0 +1,109 @@
+// ZrNonplayerData tests: the type and its script methods, the state shared by every wrap of a row, and the
+// helper that scripts re-type as non-player data.
+#include "data/ZrNonplayerData.h"
+
+#include "data/ZrPlayerDataHelper.h"
+#include "rtti/ZrRttiClass.h"
+#include "tests/ZrTestDataWorld.h"
+
+#include <cstring>
+
+namespace
+{
+using NonplayerDataTest = ZrTestDataWorld;
+
+const ZrRttiFunction* NonplayerScriptMethod(const ZrRttiClass* type, const char* name)
+{
+    const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, name);
+    return index >= 0 ? &type->m_pMethods[index] : nullptr;
+}
+} // namespace
+
+TEST_F(NonplayerDataTest, TypeAndSupporterQueriesAnswerDirectlyAndToScripts)
+{
+    const u32 record = m_pData->GetNonplayersTable()->CreateRow().m_uRecord;
+    const ZrRttiClass* type = ZrNonplayerData::GetStaticRtti();
+    const char* const names[] = {"GetType", "IsSupporter", "IsSupporterHardcore", "IsSupporterFamily",
+                                 "IsSupporterTribune"};
+    for (const char* name : names)
+        ASSERT_NE(NonplayerScriptMethod(type, name), nullptr) << name;
+    const struct
+    {
+        i8 m_iType;
+        bool m_abAnswers[4]; // supporter, hardcore, family, tribune
+    } rows[] = {
+        {0, {false, false, false, false}}, {1, {true, true, false, false}},   {2, {true, false, true, false}},
+        {3, {true, false, false, true}},   {4, {false, false, false, false}}, {6, {false, false, false, false}},
+    };
+    for (const auto& row : rows) {
+        ZrNonplayersDataTable::SetType(record, row.m_iType);
+        ZrNonplayerData data(record);
+        EXPECT_EQ(data.GetType(), ZrNonplayerData::Type(row.m_iType));
+        const bool direct[4] = {data.IsSupporter(), data.IsSupporterHardcore(), data.IsSupporterFamily(),
+                                data.IsSupporterTribune()};
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(direct[i], row.m_abAnswers[i]) << int(row.m_iType) << " " << names[i + 1];
+            ZrRttiArg result;
+            NonplayerScriptMethod(type, names[i + 1])->m_pThunk(&result, &data, nullptr);
+            EXPECT_EQ(*static_cast<const bool*>(ZrRttiArg::GetData(&result)), row.m_abAnswers[i])
+                << int(row.m_iType) << " " << names[i + 1];
+        }
+        ZrRttiArg result;
+        NonplayerScriptMethod(type, "GetType")->m_pThunk(&result, &data, nullptr);
+        EXPECT_EQ(*static_cast<const i32*>(ZrRttiArg::GetData(&result)), row.m_iType);
+    }
+    // The family supporters as scripts name them.
+    ZrNonplayersDataTable::SetType(record, ZrNonplayerData::NONPLAYER_SUPPORTER_FAMILY);
+    EXPECT_EQ(ZrNonplayerData(record).GetType(), ZrNonplayerData::NONPLAYER_SUPPORTER_FAMILY);
+}
+
+TEST_F(NonplayerDataTest, EveryWrapOfARowSharesOneFreshState)
+{
+    const u32 first = m_pData->GetNonplayersTable()->CreateRow().m_uRecord;
+    const u32 second = m_pData->GetNonplayersTable()->CreateRow().m_uRecord;
+    ZrNonplayerData data(first);
+    ZrNonplayerState* state = data.GetState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(ZrNonplayerData(first).GetState(), state);
+    EXPECT_NE(ZrNonplayerData(second).GetState(), state);
+    EXPECT_EQ(ZrNonplayerData().GetState(), nullptr);
+    EXPECT_EQ(ZrNonplayerData().GetExtraBias(), 0.0f);
+
+    EXPECT_EQ(state->m_fOwnBias, 0.0f);
+    EXPECT_EQ(state->m_vOwnComponent.m_fX, 0.0f);
+    for (u32 i = 0; i < ZrNonplayerState::COMPONENT_COUNT; ++i) {
+        EXPECT_EQ(state->m_avComponents[i].m_fY, 0.0f);
+        EXPECT_EQ(state->m_avPreviousComponents[i].m_fX, 0.0f);
+    }
+    EXPECT_EQ(state->m_iMoodSourceChoice, 0);
+    EXPECT_EQ(state->m_iChangeSourceChoice, 0);
+    EXPECT_EQ(data.GetExtraBias(), 0.0f);
+    state->m_fExtraBias = 0.25f;
+    EXPECT_EQ(ZrNonplayerData(first).GetExtraBias(), 0.25f);
+}
+
+TEST_F(NonplayerDataTest, TheHelperHandsOnItsOwnBytesAsNonplayerData)
+{
+    const u32 record = m_pData->GetNonplayersTable()->CreateRow().m_uRecord;
+    ZrNonplayersDataTable::SetType(record, ZrNonplayerData::NONPLAYER_PRESS_NEUTRAL);
+    const ZrNonplayerData original(record);
+    // A helper whose words are another row's, so a lookup by record instead of a copy would show.
+    ZrNonplayerState foreign;
+    const ZrPlayerDataHelper helpers[] = {{record, original.GetState()}, {record, &foreign}, {0, nullptr}};
+    const ZrRttiFunction* method = NonplayerScriptMethod(ZrPlayerDataHelper::GetStaticRtti(), "GetNonplayerData");
+    ASSERT_NE(method, nullptr);
+    for (const ZrPlayerDataHelper& helper : helpers) {
+        const ZrNonplayerData direct = helper.GetNonplayerData();
+        EXPECT_EQ(direct.GetRecord(), helper.m_pkRecord);
+        EXPECT_EQ(direct.GetState(), helper.m_pState);
+
+        ZrPlayerDataHelper script = helper;
+        ZrRttiArg result;
+        method->m_pThunk(&result, &script, nullptr);
+        const auto* typed = static_cast<const ZrNonplayerData*>(ZrRttiArg::GetData(&result));
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->GetRecord(), helper.m_pkRecord);
+        EXPECT_EQ(typed->GetState(), helper.m_pState);
+    }
+    EXPECT_EQ(helpers[0].GetNonplayerData().GetType(), ZrNonplayerData::NONPLAYER_PRESS_NEUTRAL);
+}
