@@ -125,8 +125,9 @@ std::vector<u8>::iterator FindUnique(std::vector<u8>& kFile, const std::vector<u
 {
     auto it = std::search(kFile.begin(), kFile.end(), kPattern.begin(), kPattern.end());
     EXPECT_NE(it, kFile.end());
-    if (it != kFile.end())
+    if (it != kFile.end()) {
         EXPECT_EQ(std::search(it + 1, kFile.end(), kPattern.begin(), kPattern.end()), kFile.end());
+    }
     return it;
 }
 
