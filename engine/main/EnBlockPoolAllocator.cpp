@@ -200,6 +200,35 @@ bool EnFixedAllocator::Reserve(u32 count)
 void* EnFixedAllocator::Allocate()
 {
     m_kLock.Lock();
+    void* block = AllocateLocked();
+    m_kLock.Unlock();
+    return block;
+}
+
+void* EnFixedAllocator::AllocateWithExtra(u32 extraMax, void*& extraHead, u32& extraCount)
+{
+    extraHead = nullptr;
+    extraCount = 0;
+    m_kLock.Lock();
+    void* block = AllocateLocked();
+    if (block) {
+        // Only the chunk that just served: a new chunk is made exactly when a single allocation would make it.
+        Chunk& chunk = m_pkChunks[m_iAllocChunk];
+        while (extraCount < extraMax && chunk.m_uFreeCount != 0) {
+            u8* at = chunk.m_pkBlocks + size_t(chunk.m_uFirstFree) * m_uBlockSize;
+            chunk.m_uFirstFree = *at;
+            --chunk.m_uFreeCount;
+            SetNext(at, extraHead);
+            extraHead = at;
+            ++extraCount;
+        }
+    }
+    m_kLock.Unlock();
+    return block;
+}
+
+void* EnFixedAllocator::AllocateLocked()
+{
     if (m_iAllocChunk == NO_CHUNK || m_pkChunks[m_iAllocChunk].m_uFreeCount == 0) {
         m_iAllocChunk = NO_CHUNK;
         if (m_iEmptyChunk != NO_CHUNK) {
@@ -216,10 +245,8 @@ void* EnFixedAllocator::Allocate()
         }
     }
     if (m_iAllocChunk == NO_CHUNK) {
-        if (!Reserve(m_uChunkCount + 1)) {
-            m_kLock.Unlock();
+        if (!Reserve(m_uChunkCount + 1))
             return nullptr;
-        }
         m_pkChunks[m_uChunkCount].Init(m_pkBacking, m_uBlockSize, static_cast<u8>(m_uBlocksPerChunk));
         ++m_uChunkCount;
         m_iAllocChunk = static_cast<i32>(m_uChunkCount - 1);
@@ -236,7 +263,6 @@ void* EnFixedAllocator::Allocate()
         if (m_iEmptyChunk == m_iAllocChunk)
             m_iEmptyChunk = NO_CHUNK;
     }
-    m_kLock.Unlock();
     return block;
 }
 
@@ -388,6 +414,13 @@ void* EnBlockPoolAllocator::TakeBlock(size_t size)
             --cache.m_akBins[size].m_uCount;
             return block;
         }
+        // An empty bin takes half its depth at once: the pool's lock is then paid once per batch, not per block.
+        void* extra = nullptr;
+        u32 extraCount = 0;
+        block = m_akPools[size - 1].AllocateWithExtra(THREAD_CACHE_DEPTH / 2, extra, extraCount);
+        cache.m_akBins[size].m_pHead = extra;
+        cache.m_akBins[size].m_uCount = extraCount;
+        return block;
     }
     return m_akPools[size - 1].Allocate();
 }

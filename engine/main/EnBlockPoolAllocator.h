@@ -42,6 +42,10 @@ public:
     void Init(u32 blockSize, EnMemAllocator* backing);
     // Null when the backing allocator refuses a chunk.
     void* Allocate();
+    // One block as Allocate, then up to extraMax more that the chunk it came from still holds, all under one lock;
+    // the extra blocks are linked through SetNext into extraHead. Answers the first block; never makes a chunk that
+    // Allocate alone would not make.
+    void* AllocateWithExtra(u32 extraMax, void*& extraHead, u32& extraCount);
     // False (nothing done) when the block lies in none of this pool's chunks.
     bool Deallocate(void* block);
     // Whether the block lies in one of this pool's chunks (for tests and checks).
@@ -57,6 +61,7 @@ public:
     static u32 BlocksPerChunkFor(u32 blockSize);
 
 private:
+    void* AllocateLocked();
     i32 FindChunk(const void* block);
     void ReleaseBlock(u8* block);
     bool Reserve(u32 count);

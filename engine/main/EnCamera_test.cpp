@@ -113,6 +113,32 @@ TEST_F(EnCameraTest, ProjectionAimingAndScreenSizes)
     EXPECT_EQ(fHeight, FLT_MAX);
 }
 
+TEST_F(EnCameraTest, ScreenSizeOfSpheresAroundTheEyesPlane)
+{
+    // Frustum 1 wide and 1 high, looking along +y from (1, 2, 3); a sphere of radius 1 at a given distance a in front
+    // of (or behind) the eye's plane. Within the tolerance the size is unmeasurable; from the tolerance on it is
+    // 2 r / |a|, also behind the eye.
+    EnPointer<EnCamera> sp(new EnCamera);
+    sp->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false));
+    sp->SetTranslate(EnPoint3(1.0f, 2.0f, 3.0f));
+    sp->UpdateWorldData();
+    ASSERT_TRUE(sp->LookAtWorldPoint(EnPoint3(1.0f, 12.0f, 3.0f), EnPoint3(0.0f, 0.0f, 1.0f)));
+    const f32 fTolerance = 0.5f;
+    struct Case
+    {
+        f32 fDistance, fExpected;
+    };
+    const Case CASES[] = {
+        {0.25f, FLT_MAX}, {-0.25f, FLT_MAX}, {0.0f, FLT_MAX}, {0.5f, 4.0f}, {-0.5f, 4.0f}, {2.0f, 1.0f}, {-2.0f, 1.0f},
+    };
+    for (const Case& c : CASES) {
+        f32 fWidth = 0.0f, fHeight = 0.0f;
+        sp->GetScreenSizeOfBound(EnBound(EnPoint3(1.0f, 2.0f + c.fDistance, 3.0f), 1.0f), fWidth, fHeight, fTolerance);
+        EXPECT_FLOAT_EQ(fWidth, c.fExpected) << c.fDistance;
+        EXPECT_FLOAT_EQ(fHeight, c.fExpected) << c.fDistance;
+    }
+}
+
 TEST_F(EnCameraTest, CullingRejectsTouchingSpheresAndStopsTestingInsidePlanes)
 {
     EnPointer<EnCamera> spCamera(new EnCamera);

@@ -40,13 +40,7 @@ void EnMemoryByteStream::SeekRelative(i32 offset)
 
 u32 EnMemoryByteStream::ReadBytes(void* buffer, u32 count)
 {
-    // A seek may leave the offset past the valid data: nothing is left to read then.
-    const u32 left = m_uOffset < m_uEnd ? m_uEnd - m_uOffset : 0;
-    const u32 n = count < left ? count : left;
-    if (n != 0)
-        std::memcpy(buffer, m_pkBuffer + m_uOffset, n);
-    m_uOffset += n;
-    return n;
+    return CopyOut(buffer, count);
 }
 
 u32 EnMemoryByteStream::WriteBytes(const void* buffer, u32 count)

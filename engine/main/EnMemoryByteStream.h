@@ -4,6 +4,8 @@
 
 #include "engine/main/EnByteStream.h"
 
+#include <cstring>
+
 class EnMemoryByteStream : public EnByteStream
 {
 public:
@@ -26,12 +28,41 @@ public:
     u32 GetEnd() const { return m_uEnd; }
     u32 GetCapacity() const { return m_uCapacity; }
     bool IsReadOnly() const { return m_bReadOnly; }
+    // The plain (unswapped) read without the transfer and virtual calls, for a reader that knows the stream's kind
+    // and reads many small values from it.
+    u32 ReadPlain(void* buffer, u32 count)
+    {
+        u32 n = CopyOut(buffer, count);
+        m_uPosition += n;
+        return n;
+    }
+    // All count bytes, plainly, or nothing at all (false) when fewer are left.
+    bool ReadPlainWhole(void* buffer, u32 count)
+    {
+        if (m_uOffset >= m_uEnd || m_uEnd - m_uOffset < count)
+            return false;
+        std::memcpy(buffer, m_pkBuffer + m_uOffset, count);
+        m_uOffset += count;
+        m_uPosition += count;
+        return true;
+    }
 
 protected:
     u32 ReadBytes(void* buffer, u32 count) override;
     u32 WriteBytes(const void* buffer, u32 count) override;
 
 private:
+    u32 CopyOut(void* buffer, u32 count)
+    {
+        // A seek may leave the offset past the valid data: nothing is left to read then.
+        const u32 left = m_uOffset < m_uEnd ? m_uEnd - m_uOffset : 0;
+        const u32 n = count < left ? count : left;
+        if (n != 0)
+            std::memcpy(buffer, m_pkBuffer + m_uOffset, n);
+        m_uOffset += n;
+        return n;
+    }
+
     u8* m_pkBuffer;
     u32 m_uOffset = 0;
     u32 m_uEnd;

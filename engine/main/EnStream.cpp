@@ -295,8 +295,11 @@ void EnStream::Reset()
 void EnStream::ClearLoadState()
 {
     StreamLockScope kGuard;
-    for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
+    for (u32 i = 0; i < m_uLoadedObjectCount; ++i) {
+        if (i + 8 < m_uLoadedObjectCount && m_pkObjects[i + 8].m_pkObject)
+            __builtin_prefetch(m_pkObjects[i + 8].m_pkObject, 1);
         m_pkObjects[i].Release();
+    }
     EnMemAlignedFree(m_pkObjects);
     m_pkObjects = nullptr;
     m_uLoadedObjectCount = m_uObjectCapacity = 0;
@@ -339,6 +342,7 @@ bool EnStream::LoadFromStream(EnByteStream* pkInput)
     MeasureInput();
     bool bResult = LoadStream();
     m_pkInput = nullptr;
+    m_pkPlainMemory = nullptr;
     return bResult;
 }
 
@@ -406,7 +410,7 @@ u64 EnStream::RemainingInput() const
 {
     if (m_uInputEnd == std::numeric_limits<u64>::max())
         return m_uInputEnd;
-    u64 uPosition = m_pkInput->GetPosition();
+    u64 uPosition = m_pkPlainMemory ? m_pkPlainMemory->EnByteStream::GetPosition() : m_pkInput->GetPosition();
     return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
 }
 
@@ -483,6 +487,8 @@ struct EnStream::TypeEntry
     const char* m_apcArguments[MAX_ARGUMENTS];
     u32 m_uArguments;
     EnCreateFunction m_pfnCreate;
+    // Whether the type makes nodes: learnt from its first object, so that the other objects are never asked.
+    i8 m_iMakesNodes;
 };
 
 void EnStream::ReserveObjects(u32 uCapacity)
@@ -537,6 +543,7 @@ bool EnStream::ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount)
             k.m_acName[i] = '\0';
             k.m_apcArguments[k.m_uArguments++] = &k.m_acName[i + 1];
         }
+        k.m_iMakesNodes = -1;
         k.m_pfnCreate = FindCreateFunction(k.m_acName);
         if (!k.m_pfnCreate) {
             char acText[MAX_PATH_LENGTH];
@@ -614,8 +621,11 @@ bool EnStream::LoadStream()
 {
     m_bFailed = false;
     ClearLoadState();
+    m_pkPlainMemory = nullptr;
     if (!LoadHeader())
         return false;
+    if (m_uFileEndian == 1)
+        m_pkPlainMemory = dynamic_cast<EnMemoryByteStream*>(m_pkInput);
     m_uLoadCursor = m_uLinkCursor = m_uPostLinkCursor = 0;
     Reset();
     for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
@@ -634,6 +644,8 @@ bool EnStream::LoadStream()
     }
     if (bOk && RemainingInput() != std::numeric_limits<u64>::max())
         ReserveObjects(m_uDeclaredObjectCount);
+    EnNode** ppkNodes = nullptr;
+    u32 uNodeCount = 0, uNodeCapacity = 0;
     for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
         u16 uType = 0;
         Read(uType);
@@ -651,10 +663,19 @@ bool EnStream::LoadStream()
             bOk = false;
             break;
         }
-        const TypeEntry& k = pkTypes[uType];
+        TypeEntry& k = pkTypes[uType];
         EnObject* pkObject = nullptr;
         if (k.m_pfnCreate) {
             pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
+            if (pkObject && k.m_iMakesNodes < 0)
+                k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
+            if (pkObject && k.m_iMakesNodes == 1) {
+                if (uNodeCount == uNodeCapacity) {
+                    uNodeCapacity = uNodeCapacity ? uNodeCapacity * 2 : 64;
+                    ppkNodes = static_cast<EnNode**>(EnMemRealloc(ppkNodes, sizeof(EnNode*) * uNodeCapacity));
+                }
+                ppkNodes[uNodeCount++] = static_cast<EnNode*>(pkObject);
+            }
         } else if (!bSkippable) {
             bOk = false; // code 5 stays
             break;
@@ -693,8 +714,21 @@ bool EnStream::LoadStream()
         bOk = !m_bFailed;
     }
 
+    // Each pass below calls every object once: a large scene no longer fits the caches by then, and a block pool
+    // that has served a few scenes hands out blocks in no particular order, so every call would start with a miss.
+    // Asking for the objects a few calls ahead hides that wait.
+    constexpr u32 PREFETCH_AHEAD = 8;
+    auto Prefetch = [this](u32 i) {
+        if (i < m_uLoadedObjectCount)
+            if (const EnObject* pk = m_pkObjects[i].m_pkObject) {
+                __builtin_prefetch(pk);
+                __builtin_prefetch(reinterpret_cast<const char*>(pk) + 64);
+            }
+    };
+
     // Load pass.
     for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
+        Prefetch(m_uLoadCursor + PREFETCH_AHEAD);
         EnObject* pkObject = m_pkObjects[m_uLoadCursor].m_pkObject;
         u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
         if (!pkObject) {
@@ -713,13 +747,18 @@ bool EnStream::LoadStream()
     bOk = bOk && !m_bFailed;
 
     // Link pass, then post-link pass.
-    for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor)
+    for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor) {
+        Prefetch(m_uLinkCursor + PREFETCH_AHEAD);
         if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
             pkLink->StreamLink(*this);
-    bOk = bOk && !m_bFailed && CheckNesting();
-    for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor)
+    }
+    bOk = bOk && !m_bFailed && CheckNesting(ppkNodes, uNodeCount);
+    EnMemFree(ppkNodes);
+    for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor) {
+        Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
+    }
     bOk = bOk && !m_bFailed;
 
     if (bOk && s_pkRegistry) {
@@ -742,7 +781,7 @@ bool EnStream::LoadStream()
     return bOk;
 }
 
-bool EnStream::CheckNesting()
+bool EnStream::CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount)
 {
     // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
     struct Entry
@@ -752,9 +791,9 @@ bool EnStream::CheckNesting()
     };
     Entry* pkStack = nullptr;
     u32 uCount = 0, uCapacity = 0;
-    for (u32 i = 0; i < m_uLoadedObjectCount && !m_bFailed; ++i) {
-        auto* pkRoot = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject);
-        if (!pkRoot || pkRoot->GetParent())
+    for (u32 i = 0; i < uNodeCount && !m_bFailed; ++i) {
+        EnNode* pkRoot = ppkNodes[i];
+        if (pkRoot->GetParent())
             continue;
         uCount = 0;
         auto Push = [&](EnNode* pkNode, u32 uDepth) {
@@ -1009,7 +1048,8 @@ void EnStream::ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount)
             SetDamaged("read past the end of the data");
         return;
     }
-    u32 uGot = m_pkInput->Read(pvBuffer, u32(uTotal), &uComponentSize, 1);
+    u32 uGot = m_pkPlainMemory ? m_pkPlainMemory->ReadPlain(pvBuffer, u32(uTotal))
+                               : m_pkInput->Read(pvBuffer, u32(uTotal), &uComponentSize, 1);
     if (uGot < uTotal) {
         std::memset(static_cast<u8*>(pvBuffer) + uGot, 0, size_t(uTotal - uGot));
         SetDamaged("unexpected end of data");

@@ -5,6 +5,7 @@
 #include "engine/main/EnBound.h"
 #include "engine/main/EnColor.h"
 #include "engine/main/EnFrustum.h"
+#include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnObject.h"
 #include "engine/main/EnPath.h"
 #include "engine/main/EnRefArray.h"
@@ -13,6 +14,7 @@
 #include <type_traits>
 
 class EnByteStream;
+class EnNode;
 class EnStreamTexturePalette;
 
 // Versions pack a.b.c.d with a in the top byte.
@@ -128,13 +130,17 @@ public:
     void Read(T& kValue)
     {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        ReadComponents(&kValue, sizeof(T), 1);
+        // Most values of a load come from memory in the machine's byte order: those need no call at all.
+        if (!m_pkPlainMemory || m_bFailed || !m_pkPlainMemory->ReadPlainWhole(&kValue, sizeof(T)))
+            ReadComponents(&kValue, sizeof(T), 1);
     }
     template <class T>
     void ReadArray(T* pkValues, u32 uCount)
     {
         static_assert(std::is_arithmetic_v<T>);
-        ReadComponents(pkValues, sizeof(T), uCount);
+        if (!m_pkPlainMemory || m_bFailed || uCount > 0xFFFFFFFFu / sizeof(T) ||
+            !m_pkPlainMemory->ReadPlainWhole(pkValues, u32(sizeof(T) * uCount)))
+            ReadComponents(pkValues, sizeof(T), uCount);
     }
     template <class T>
     void Write(const T& kValue)
@@ -249,7 +255,8 @@ private:
     bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
     bool ReadStringTable();
     bool SkipBytes(u32 uBytes);
-    bool CheckNesting();
+    // The nodes are those the load created, so that the check touches no other object.
+    bool CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount);
     void ClearLoadState();
     bool AppendObject(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);
@@ -276,6 +283,8 @@ private:
     EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
     EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
     EnByteStream* m_pkInput = nullptr;
+    // The input again when it is memory read without swapping: values are then copied straight out of it.
+    EnMemoryByteStream* m_pkPlainMemory = nullptr;
     u64 m_uInputEnd = 0; // position where the input ends, or the largest value when its kind does not tell
     EnByteStream* m_pkOutput = nullptr;
 

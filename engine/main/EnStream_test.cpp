@@ -1,6 +1,7 @@
 // EnStream tests: the saved layout, round trips, shared links and strings, the version window, byte order, class
 // arguments, skippable unknown classes, old files, and damaged files that must fail without touching memory.
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -96,6 +98,37 @@ std::vector<u8> OneNodeFile(const std::string& kClass = "EnNode", bool bSkippabl
     NodeBody(k, V20_6_0_0, nullptr, 0);
     k.U32(1).U32(0);                   // top-level objects
     return k.m_kBytes;
+}
+
+// The z-buffer test functions of an object's properties in list order (-1 for any other kind).
+std::vector<int> PropertyOrder(EnAVObject* pk)
+{
+    std::vector<int> k;
+    for (auto* pkPos = pk->GetPropertyList().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext) {
+        auto* pkZ = EnDynamicCast<EnZBufferProperty>(pkPos->m_pkElement);
+        k.push_back(pkZ ? int(pkZ->GetTestFunction()) : -1);
+    }
+    return k;
+}
+
+class EnStreamTestLight : public EnDynamicEffect
+{
+public:
+    EnStreamTestLight() { SetEffectType(2); }
+};
+EnObject* CreateStreamTestLight(const char* const*, u32)
+{
+    return new EnStreamTestLight;
+}
+
+std::vector<u8>::iterator FindUnique(std::vector<u8>& kFile, const std::vector<u8>& kPattern)
+{
+    auto it = std::search(kFile.begin(), kFile.end(), kPattern.begin(), kPattern.end());
+    EXPECT_NE(it, kFile.end());
+    if (it != kFile.end()) {
+        EXPECT_EQ(std::search(it + 1, kFile.end(), kPattern.begin(), kPattern.end()), kFile.end());
+    }
+    return it;
 }
 
 std::vector<std::string> s_kSeenArguments;
@@ -546,4 +579,106 @@ TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)
     k.SetTexturePalette(nullptr);
     EXPECT_EQ(spB->GetRefCount(), 1u); // the palette went with its textures
     EXPECT_EQ(k.GetTexture("Textures\\sky.dds", nullptr), nullptr);
+}
+
+TEST_F(EnStreamTest, PropertyOrderSurvivesALoadAndCloningReversesIt)
+{
+    // Three properties of one type and one of another: only the list order tells them apart for GetProperty.
+    EnPointer<EnNode> spNode(new EnNode);
+    const EnZBufferProperty::ETestFunction FUNCTIONS[] = {EnZBufferProperty::ETestFunction(1),
+                                                          EnZBufferProperty::ETestFunction(2),
+                                                          EnZBufferProperty::ETestFunction(3)};
+    for (auto e : FUNCTIONS) {
+        EnZBufferProperty* pk = new EnZBufferProperty;
+        pk->SetTestFunction(e);
+        spNode->AddProperty(pk);
+        if (e == FUNCTIONS[1])
+            spNode->AddProperty(new EnTexturingProperty);
+    }
+    const std::vector<int> ORDER = {3, -1, 2, 1};
+    ASSERT_EQ(PropertyOrder(spNode), ORDER);
+
+    EnStream kSaver;
+    kSaver.AddTopObject(spNode);
+    std::vector<u8> kFile = Save(kSaver);
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(PropertyOrder(pkLoaded), ORDER);
+    EXPECT_TRUE(pkLoaded->IsEqual(spNode));
+    EXPECT_EQ(static_cast<EnZBufferProperty*>(pkLoaded->GetProperty(EnProperty::ZBUFFER))->GetTestFunction(), 3);
+
+    EnPointer<EnObject> spClone = pkLoaded->Clone();
+    auto* pkClone = EnDynamicCast<EnNode>(spClone.Get());
+    ASSERT_NE(pkClone, nullptr);
+    EXPECT_EQ(PropertyOrder(pkClone), std::vector<int>(ORDER.rbegin(), ORDER.rend()));
+    EXPECT_FALSE(pkClone->IsEqual(pkLoaded)); // equality compares the lists in order
+}
+
+TEST_F(EnStreamTest, UnaffectedNodesOfAnEffectKeepTheirOrder)
+{
+    EnStream::RegisterCreateFunction("EnDynamicEffect", &CreateStreamTestLight);
+    EnPointer<EnNode> spRoot(new EnNode);
+    const char* NAMES[] = {"A", "B", "C"};
+    EnNode* apk[3];
+    for (u32 i = 0; i < 3; ++i) {
+        apk[i] = new EnNode;
+        apk[i]->SetName(NAMES[i]);
+        spRoot->AttachChild(apk[i]);
+    }
+    // The node's effect list holds no references: the light lives as a child of the root, as lights of a scene do.
+    EnStreamTestLight* pkLight = new EnStreamTestLight;
+    spRoot->AttachChild(pkLight);
+    spRoot->AttachEffect(pkLight);
+    // Each is put at the head: the list reads A, B (C stays affected).
+    pkLight->AttachUnaffectedNode(apk[1]);
+    pkLight->AttachUnaffectedNode(apk[0]);
+
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kFile = Save(kSaver);
+    EnStream kLoader;
+    bool bLoaded = Load(kLoader, kFile);
+    EnStream::UnregisterCreateFunction("EnDynamicEffect");
+    ASSERT_TRUE(bLoaded) << kLoader.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    ASSERT_EQ(pkRoot->GetEffectList().GetCount(), 1u);
+    EnDynamicEffect* pkLoaded = pkRoot->GetEffectList().GetHeadPos()->m_pkElement;
+    std::vector<std::string> kUnaffected;
+    for (auto* pkPos = pkLoaded->GetUnaffectedNodes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+        kUnaffected.push_back(pkPos->m_pkElement->GetName().GetString());
+    EXPECT_EQ(kUnaffected, (std::vector<std::string>{"A", "B"}));
+    // The unaffected nodes are children of the loaded root, and the effect acts on the root alone.
+    EXPECT_EQ(pkLoaded->GetUnaffectedNodes().GetHeadPos()->m_pkElement, pkRoot->GetAt(0));
+    ASSERT_EQ(pkLoaded->GetAffectedNodes().GetCount(), 1u);
+    EXPECT_EQ(pkLoaded->GetAffectedNodes().GetHeadPos()->m_pkElement, pkRoot);
+}
+
+TEST_F(EnStreamTest, ACameraDropsTheSceneItWasSavedWith)
+{
+    // A camera under the root, saved with its scene link patched to the root: loading must not keep that link, or
+    // the root and the camera would hold each other and never be released.
+    EnPointer<EnNode> spRoot(new EnNode);
+    EnCamera* pkCamera = new EnCamera;
+    pkCamera->SetLODAdjust(1.75f); // bytes 00 00 E0 3F, just before the scene link
+    spRoot->AttachChild(pkCamera);
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kFile = Save(kSaver);
+    auto it = FindUnique(kFile, {0x00, 0x00, 0xE0, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_NE(it, kFile.end());
+    std::fill(it + 4, it + 8, u8(0)); // link id 0: the root
+
+    const u32 uLiveBefore = EnRefObject::GetTotalObjectCount();
+    {
+        EnStream kLoader;
+        ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+        auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+        ASSERT_NE(pkRoot, nullptr);
+        EXPECT_EQ(pkRoot->GetRefCount(), 1u); // the stream's top-level list only
+        EXPECT_TRUE(pkRoot->IsEqual(spRoot));
+    }
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), uLiveBefore);
 }
