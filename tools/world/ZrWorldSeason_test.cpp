@@ -4,6 +4,9 @@
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrPlayerReactionSet.h"
+#include "data/ZrSquadDataVolatile.h"
+#include "data/ZrUserPlayerData.h"
 #include "data/ZrSquadGroupData.h"
 #include "season/ZrCalendarMatchData.h"
 #include "data/ZrDataServiceHolder.h"
@@ -487,6 +490,64 @@ TEST_F(WorldMatchTest, TheUsersMatchWaitsForItsDayAndReportsItsStatistics)
     EXPECT_EQ(state->m_kStats[Sim::STAT_SEASON_LEAGUE_DEFEATS], 1.0f);
     EXPECT_EQ(state->m_kStats[Sim::STAT_SEASON_MATCHES_PLAYED], 2.0f);
 
+    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
+    if (ownHolders)
+        ZrDataServiceHolder::DestroyHolders();
+}
+
+TEST_F(WorldMatchTest, TheUsersEventsMoveTheScoreAndTheLineUpsReactions)
+{
+    StartLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
+    if (ownHolders)
+        ZrDataServiceHolder::CreateHolders();
+    RecordingGameState* state = new RecordingGameState();
+    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
+    const bool ownReactions = ZrPlayerReactionSet::Instance() == nullptr;
+    if (ownReactions)
+        ZrPlayerReactionSet::CreateInstance();
+    ScopedSetting<f32> goals(&g_fSimAverageGoalsTeam, 2.5f);
+
+    const ZrSquadData user(m_uHome);
+    user.GetUserSquadData();
+    ZrPlayerList players;
+    user.GetPlayers(players);
+    for (const ZrPlayerData& p : players)
+        p.GetUserPlayerData();
+    ZrSquadDataVolatile* volatileData = user.GetVolatileData();
+    ASSERT_NE(volatileData, nullptr);
+
+    u32 decisive = 0, scorersSeen = 0;
+    for (u32 i = 0; i < 20; ++i) {
+        for (const ZrPlayerData& p : players)
+            ZrUserPlayerData(p.GetUserPlayerRecord()).GetState()->m_iLastFactCode = 0;
+        volatileData->m_iMatchResult = 0;
+        const u32 match = NewMatch();
+        ASSERT_TRUE(Simulator()->SimulateMatch(ZrCalendarMatchData(match), 0, true));
+        const i32 h = SeasonMatches::GetHomeScore(match), a = SeasonMatches::GetAwayScore(match);
+        decisive += h != a;
+        // The running goal difference ends at the final score, and its band follows each goal.
+        EXPECT_EQ(volatileData->m_iMatchResult, h - a) << i;
+        const i32 d = h - a;
+        if (h + a > 0) {
+            EXPECT_EQ(volatileData->m_eResultClass, d >= 3 ? 0 : d >= 1 ? 1 : d == 0 ? 2 : d >= -2 ? 3 : 4) << i;
+        }
+        // Every user scorer still on the pitch had a fact recorded for him.
+        for (const StatRow& row : Rows(match)) {
+            if (row.m_uSquad != m_uHome || row.m_uAction != ZrCalendarMatchData::ACTION_GOAL ||
+                ZrPlayerData(row.m_uPlayer).GetVolatile()->m_eMatchRole == 0)
+                continue;
+            ++scorersSeen;
+            EXPECT_NE(ZrPlayerData(row.m_uPlayer).GetUserPlayerData().GetState()->m_iLastFactCode, 0) << i;
+        }
+    }
+    EXPECT_GT(decisive, 0u);
+    EXPECT_GT(scorersSeen, 0u);
+    EXPECT_TRUE(state->m_bPlayed);
+
+    if (ownReactions)
+        ZrPlayerReactionSet::DestroyInstance();
     ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
     if (ownHolders)
         ZrDataServiceHolder::DestroyHolders();
