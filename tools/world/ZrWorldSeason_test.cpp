@@ -553,6 +553,73 @@ TEST_F(WorldMatchTest, TheUsersEventsMoveTheScoreAndTheLineUpsReactions)
         ZrDataServiceHolder::DestroyHolders();
 }
 
+TEST_F(WorldMatchTest, EachUserEventReachesTheLineUpPlayersItConcerns)
+{
+    StartLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
+    if (ownHolders)
+        ZrDataServiceHolder::CreateHolders();
+    RecordingGameState* state = new RecordingGameState();
+    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
+    const bool ownReactions = ZrPlayerReactionSet::Instance() == nullptr;
+    if (ownReactions)
+        ZrPlayerReactionSet::CreateInstance();
+
+    const ZrSquadData user(m_uHome);
+    user.GetUserSquadData();
+    ZrPlayerList players, opponents;
+    user.GetPlayers(players);
+    ZrSquadData(m_uAway).GetPlayers(opponents);
+    ASSERT_GE(players.size(), 3u);
+    // Two line-up players in squad order; the third is a user player off the pitch.
+    for (u32 i = 0; i < players.size(); ++i) {
+        players[i].GetUserPlayerData();
+        players[i].GetVolatile()->m_eMatchRole = i < 2 ? 1 : 0;
+    }
+    ZrSquadDataVolatile* volatileData = user.GetVolatileData();
+    using C = ZrCalendarMatchData;
+    enum { FIRST, SECOND, BENCHED, OPPONENT };
+    struct Case
+    {
+        u32 m_eAction;
+        u8 m_bUser;
+        u32 m_uWho;
+        i32 m_aiFacts[3]; // last fact code of the first, second and benched player
+        i32 m_iGoals;
+    } cases[] = {
+        {C::ACTION_GOAL, 1, SECOND, {0, 5, 0}, 1},         {C::ACTION_GOAL, 0, OPPONENT, {0, 0, 0}, -1},
+        {C::ACTION_YELLOW_CARD, 1, SECOND, {0, 2, 0}, 0},  {C::ACTION_YELLOW_CARD, 0, OPPONENT, {0, 0, 0}, 0},
+        {C::ACTION_RED_CARD, 1, SECOND, {0, 3, 0}, 0},     {C::ACTION_ASSIST, 1, SECOND, {0, 7, 0}, 0},
+        {C::ACTION_ASSIST, 1, BENCHED, {0, 0, 0}, 0},
+        // Only the first line-up player reacts to a penalty: the scorer when he is, else as awarded.
+        {C::ACTION_PENALTY_GOAL, 1, FIRST, {5, 0, 0}, 1}, {C::ACTION_PENALTY_GOAL, 1, SECOND, {0, 0, 0}, 1},
+        {C::ACTION_PENALTY_GOAL, 0, OPPONENT, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        for (u32 i = 0; i < 3; ++i)
+            players[i].GetUserPlayerData().GetState()->m_iLastFactCode = 0;
+        volatileData->m_iMatchResult = 1;
+        const ZrPlayerData& who = c.m_uWho == OPPONENT ? opponents[0] : players[c.m_uWho];
+        // A later event listed first: the replay sorts by minute, so the clock ends at the later one.
+        Simulator()->m_vUserEvents = {{who.GetRow(), c.m_bUser, c.m_eAction, 70},
+                                      {opponents[1].GetRow(), 0, C::ACTION_STARTER, 10}};
+        Simulator()->ReplayUserEvents();
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(players[i].GetUserPlayerData().GetState()->m_iLastFactCode, c.m_aiFacts[i])
+                << c.m_eAction << " by " << c.m_uWho << ", player " << i;
+        EXPECT_EQ(volatileData->m_iMatchResult, 1 + c.m_iGoals) << c.m_eAction;
+        EXPECT_EQ(state->m_fClock, 70.0f * 60.0f) << c.m_eAction;
+    }
+    EXPECT_TRUE(state->m_bPlayed);
+
+    if (ownReactions)
+        ZrPlayerReactionSet::DestroyInstance();
+    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
+    if (ownHolders)
+        ZrDataServiceHolder::DestroyHolders();
+}
+
 TEST_F(WorldMatchTest, WithoutTheSaveSettingOnlyBookingsAreWritten)
 {
     StartLeague();
