@@ -8,9 +8,11 @@
 #include "data/ZrMatchAftermath.h"
 #include "data/ZrPersonData.h"
 #include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrPlayerReactionSet.h"
 #include "data/ZrSquadDataVolatile.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrScriptObject.h"
 #include "season/ZrCalendarMatchData.h"
@@ -915,14 +917,83 @@ void ZrMatchSimulator::WriteMatchResult(u32 match, u32 h, u32 a, EResult r)
 void ZrMatchSimulator::ReplayUserEvents()
 {
     ZrGameStateProvider* provider = ZrDataServiceHolder::GetGameState();
-    if (!provider)
-        return;
-    provider->SetMatchPlayed();
+    if (provider)
+        provider->SetMatchPlayed();
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    ZrSquadDataVolatile* squadVolatile = squad.GetVolatileData();
+    i32 g = squadVolatile ? squadVolatile->m_iMatchResult : 0;
+    ZrPlayerList players;
+    squad.GetPlayers(players);
+    // Only line-up players who are user players have a psychology to move; others are skipped without a row made.
+    std::vector<std::pair<ZrDbRowRef, ZrUserPlayerData>> lineUp;
+    for (const ZrPlayerData& player : players) {
+        const ZrPlayerDataVolatile* v = player.GetVolatile();
+        if (v && v->m_eMatchRole != 0 && player.GetUserPlayerRecord() != 0)
+            lineUp.emplace_back(player.GetRow(), ZrUserPlayerData(player.GetUserPlayerRecord()));
+    }
+    ZrPlayerReactionSet* reactions = ZrPlayerReactionSet::Instance();
     std::sort(m_vUserEvents.begin(), m_vUserEvents.end(),
               [](const UserEvent& a, const UserEvent& b) { return a.m_uMinute < b.m_uMinute; });
-    // The players' reactions to these events belong to the user club's logic; the match clock follows each event.
-    for (const UserEvent& event : m_vUserEvents)
-        provider->SetMatchClock(f32(event.m_uMinute) * 60.0f);
+    for (const UserEvent& event : m_vUserEvents) {
+        if (provider)
+            provider->SetMatchClock(f32(event.m_uMinute) * 60.0f);
+        const bool ours = event.m_bUserSquad == 1;
+        const bool goal = event.m_eAction == ZrCalendarMatchData::ACTION_GOAL ||
+                          event.m_eAction == ZrCalendarMatchData::ACTION_PENALTY_GOAL;
+        if (goal) {
+            g += ours ? 1 : -1;
+            if (squadVolatile) {
+                squadVolatile->m_iMatchResult = g;
+                squadVolatile->ClassifyResult();
+            }
+        }
+        if (!reactions)
+            continue;
+        switch (event.m_eAction) {
+        case ZrCalendarMatchData::ACTION_GOAL:
+            for (auto& [row, user] : lineUp) {
+                if (row == event.m_kPlayer)
+                    reactions->OnGoalScored(user, true, false);
+                else if (ours)
+                    reactions->OnGoalScored(user, false, false);
+                else
+                    reactions->OnGoalConceded(user, false);
+            }
+            break;
+        case ZrCalendarMatchData::ACTION_YELLOW_CARD:
+            if (ours)
+                for (auto& [row, user] : lineUp)
+                    if (row == event.m_kPlayer)
+                        reactions->OnYellowCard(user);
+            break;
+        case ZrCalendarMatchData::ACTION_RED_CARD:
+            for (auto& [row, user] : lineUp) {
+                if (row == event.m_kPlayer)
+                    reactions->OnRedCard(user);
+                else
+                    reactions->OnTeamRedCard(user, ours);
+            }
+            break;
+        case ZrCalendarMatchData::ACTION_ASSIST:
+            if (ours)
+                for (auto& [row, user] : lineUp)
+                    if (row == event.m_kPlayer)
+                        reactions->OnGoalScored(user, false, true);
+            break;
+        case ZrCalendarMatchData::ACTION_PENALTY_GOAL:
+            // Only the first line-up player in squad order reacts to a penalty.
+            if (!lineUp.empty()) {
+                auto& [row, user] = lineUp.front();
+                if (row == event.m_kPlayer)
+                    reactions->OnGoalScored(user, true, false);
+                else
+                    reactions->OnPenaltyAwarded(user, ours, false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void ZrMatchSimulator::AddHistory(const Match& match, const ZrPlayerData& player, u32 column, i32 delta) const

@@ -4,6 +4,9 @@
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrPlayerReactionSet.h"
+#include "data/ZrSquadDataVolatile.h"
+#include "data/ZrUserPlayerData.h"
 #include "data/ZrSquadGroupData.h"
 #include "season/ZrCalendarMatchData.h"
 #include "data/ZrDataServiceHolder.h"
@@ -487,6 +490,131 @@ TEST_F(WorldMatchTest, TheUsersMatchWaitsForItsDayAndReportsItsStatistics)
     EXPECT_EQ(state->m_kStats[Sim::STAT_SEASON_LEAGUE_DEFEATS], 1.0f);
     EXPECT_EQ(state->m_kStats[Sim::STAT_SEASON_MATCHES_PLAYED], 2.0f);
 
+    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
+    if (ownHolders)
+        ZrDataServiceHolder::DestroyHolders();
+}
+
+TEST_F(WorldMatchTest, TheUsersEventsMoveTheScoreAndTheLineUpsReactions)
+{
+    StartLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
+    if (ownHolders)
+        ZrDataServiceHolder::CreateHolders();
+    RecordingGameState* state = new RecordingGameState();
+    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
+    const bool ownReactions = ZrPlayerReactionSet::Instance() == nullptr;
+    if (ownReactions)
+        ZrPlayerReactionSet::CreateInstance();
+    ScopedSetting<f32> goals(&g_fSimAverageGoalsTeam, 2.5f);
+
+    const ZrSquadData user(m_uHome);
+    user.GetUserSquadData();
+    ZrPlayerList players;
+    user.GetPlayers(players);
+    for (const ZrPlayerData& p : players)
+        p.GetUserPlayerData();
+    ZrSquadDataVolatile* volatileData = user.GetVolatileData();
+    ASSERT_NE(volatileData, nullptr);
+
+    u32 decisive = 0, scorersSeen = 0;
+    for (u32 i = 0; i < 20; ++i) {
+        for (const ZrPlayerData& p : players)
+            ZrUserPlayerData(p.GetUserPlayerRecord()).GetState()->m_iLastFactCode = 0;
+        volatileData->m_iMatchResult = 0;
+        const u32 match = NewMatch();
+        ASSERT_TRUE(Simulator()->SimulateMatch(ZrCalendarMatchData(match), 0, true));
+        const i32 h = SeasonMatches::GetHomeScore(match), a = SeasonMatches::GetAwayScore(match);
+        decisive += h != a;
+        // The running goal difference ends at the final score, and its band follows each goal.
+        EXPECT_EQ(volatileData->m_iMatchResult, h - a) << i;
+        const i32 d = h - a;
+        if (h + a > 0) {
+            EXPECT_EQ(volatileData->m_eResultClass, d >= 3 ? 0 : d >= 1 ? 1 : d == 0 ? 2 : d >= -2 ? 3 : 4) << i;
+        }
+        // Every user scorer still on the pitch had a fact recorded for him.
+        for (const StatRow& row : Rows(match)) {
+            if (row.m_uSquad != m_uHome || row.m_uAction != ZrCalendarMatchData::ACTION_GOAL ||
+                ZrPlayerData(row.m_uPlayer).GetVolatile()->m_eMatchRole == 0)
+                continue;
+            ++scorersSeen;
+            EXPECT_NE(ZrPlayerData(row.m_uPlayer).GetUserPlayerData().GetState()->m_iLastFactCode, 0) << i;
+        }
+    }
+    EXPECT_GT(decisive, 0u);
+    EXPECT_GT(scorersSeen, 0u);
+    EXPECT_TRUE(state->m_bPlayed);
+
+    if (ownReactions)
+        ZrPlayerReactionSet::DestroyInstance();
+    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
+    if (ownHolders)
+        ZrDataServiceHolder::DestroyHolders();
+}
+
+TEST_F(WorldMatchTest, EachUserEventReachesTheLineUpPlayersItConcerns)
+{
+    StartLeague();
+    ASSERT_FALSE(HasFatalFailure());
+    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
+    if (ownHolders)
+        ZrDataServiceHolder::CreateHolders();
+    RecordingGameState* state = new RecordingGameState();
+    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
+    const bool ownReactions = ZrPlayerReactionSet::Instance() == nullptr;
+    if (ownReactions)
+        ZrPlayerReactionSet::CreateInstance();
+
+    const ZrSquadData user(m_uHome);
+    user.GetUserSquadData();
+    ZrPlayerList players, opponents;
+    user.GetPlayers(players);
+    ZrSquadData(m_uAway).GetPlayers(opponents);
+    ASSERT_GE(players.size(), 3u);
+    // Two line-up players in squad order; the third is a user player off the pitch.
+    for (u32 i = 0; i < players.size(); ++i) {
+        players[i].GetUserPlayerData();
+        players[i].GetVolatile()->m_eMatchRole = i < 2 ? 1 : 0;
+    }
+    ZrSquadDataVolatile* volatileData = user.GetVolatileData();
+    using C = ZrCalendarMatchData;
+    enum { FIRST, SECOND, BENCHED, OPPONENT };
+    struct Case
+    {
+        u32 m_eAction;
+        u8 m_bUser;
+        u32 m_uWho;
+        i32 m_aiFacts[3]; // last fact code of the first, second and benched player
+        i32 m_iGoals;
+    } cases[] = {
+        {C::ACTION_GOAL, 1, SECOND, {0, 5, 0}, 1},         {C::ACTION_GOAL, 0, OPPONENT, {0, 0, 0}, -1},
+        {C::ACTION_YELLOW_CARD, 1, SECOND, {0, 2, 0}, 0},  {C::ACTION_YELLOW_CARD, 0, OPPONENT, {0, 0, 0}, 0},
+        {C::ACTION_RED_CARD, 1, SECOND, {0, 3, 0}, 0},     {C::ACTION_ASSIST, 1, SECOND, {0, 7, 0}, 0},
+        {C::ACTION_ASSIST, 1, BENCHED, {0, 0, 0}, 0},
+        // Only the first line-up player reacts to a penalty: the scorer when he is, else as awarded.
+        {C::ACTION_PENALTY_GOAL, 1, FIRST, {5, 0, 0}, 1}, {C::ACTION_PENALTY_GOAL, 1, SECOND, {0, 0, 0}, 1},
+        {C::ACTION_PENALTY_GOAL, 0, OPPONENT, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        for (u32 i = 0; i < 3; ++i)
+            players[i].GetUserPlayerData().GetState()->m_iLastFactCode = 0;
+        volatileData->m_iMatchResult = 1;
+        const ZrPlayerData& who = c.m_uWho == OPPONENT ? opponents[0] : players[c.m_uWho];
+        // A later event listed first: the replay sorts by minute, so the clock ends at the later one.
+        Simulator()->m_vUserEvents = {{who.GetRow(), c.m_bUser, c.m_eAction, 70},
+                                      {opponents[1].GetRow(), 0, C::ACTION_STARTER, 10}};
+        Simulator()->ReplayUserEvents();
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(players[i].GetUserPlayerData().GetState()->m_iLastFactCode, c.m_aiFacts[i])
+                << c.m_eAction << " by " << c.m_uWho << ", player " << i;
+        EXPECT_EQ(volatileData->m_iMatchResult, 1 + c.m_iGoals) << c.m_eAction;
+        EXPECT_EQ(state->m_fClock, 70.0f * 60.0f) << c.m_eAction;
+    }
+    EXPECT_TRUE(state->m_bPlayed);
+
+    if (ownReactions)
+        ZrPlayerReactionSet::DestroyInstance();
     ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
     if (ownHolders)
         ZrDataServiceHolder::DestroyHolders();
