@@ -75,7 +75,7 @@ TEST_F(MatchAttitudeTest, KickOffSetsTargetAndAttitudeOfEveryPlayerWithoutRows)
     ZrSquadData home = NewAttitudeSquad();
     ZrSquadData away = NewAttitudeSquad();
     ZrPlayerData homePlayer = NewAttitudePlayer(home);
-    ZrPlayerData awayPlayer = NewAttitudePlayer(away);
+    NewAttitudePlayer(away); // the away squad needs a player of its own
     ZrPlayersDataTable::SetUserPlayer(homePlayer.GetRecord(), m_pData->GetUserPlayersTable()->CreateRow());
     const u32 userPersons = m_pData->GetUserPersonsTable()->GetLiveRowCount();
 

@@ -273,8 +273,9 @@ TEST_F(ZrSquadDataKitsWorld, GenerateKitsOnAStoredSquad)
         ASSERT_EQ(squad.ReadKitDescription(k / 2, k % 2 == 1, stored[k], 100), 100u);
         EXPECT_EQ(ZrDataTable::ReadBlock(m_pData->GetSquadsTable()->GetColumn(8 + k), squad.GetRecord()).m_uLength,
                   64u);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_EQ(stored[k][61] & 15, vest);
+        }
         vest = stored[k][61] & 15;
     }
     u8 kits[4][64];

@@ -105,8 +105,9 @@ TEST_F(SimulationTimerRows, RecordedEventMinutesLeaveThePool)
     ZrSimulationTimer timer(1);
     timer.TakeMinutes(words);
     for (const Row& r : rows)
-        if (r.m_uTime >= 1 && r.m_uTime <= 128)
+        if (r.m_uTime >= 1 && r.m_uTime <= 128) {
             EXPECT_EQ(timer.IsFree(r.m_uTime), !r.m_bTaken) << "action " << r.m_uAction;
+        }
     // Drawing the whole match never gives a taken minute.
     u8 minute = 0;
     while (timer.DrawMinute(0, 126, &minute))

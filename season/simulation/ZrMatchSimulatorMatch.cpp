@@ -295,7 +295,7 @@ bool ZrMatchSimulator::SimulateMatch(const ZrCalendarMatchData& data, u8 start, 
         makeAll.m_kGenerator = ZrRandUint(ZrSimulationRandomState());
         makeAll.Add(g_fSimMaxSubPercent);
         makeAll.Add(1.0f - g_fSimMaxSubPercent);
-        const u32 fewer[2] = {makeAll.Pick(), makeAll.Pick()};
+        const u32 fewer[2] = {static_cast<u32>(makeAll.Pick()), static_cast<u32>(makeAll.Pick())};
         for (Side* side : {&home, &away}) {
             const u32 K = M - std::min(M, fewer[side == &home ? 0 : 1]);
             Picker substitutions;

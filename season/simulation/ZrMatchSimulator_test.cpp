@@ -82,8 +82,9 @@ TEST(MatchSimulator, RecordedPenaltiesAboveTheCapAreKept)
         simulator.DrawGoalCounts(&result, 1.3f, &counts, 0.0f);
         // A win redraws penalty goals only up to the cap, so the recorded count stands; a draw redraws them freely
         // on top of the recorded ones until its bound runs out.
-        if (drawn != R::RESULT_DRAW)
+        if (drawn != R::RESULT_DRAW) {
             EXPECT_EQ(counts.m_uHomePenalties, 0u) << drawn;
+        }
         EXPECT_EQ(R::CompareScores(1 + counts.m_uHomeGoals + 5, counts.m_uAwayGoals + counts.m_uAwayPenalties),
                   result);
     }

@@ -166,8 +166,9 @@ TEST_F(WorldPsychologyTest, ASquadsUserPlayersLiveThroughAPlaygroundDayAndAMatch
     bool tacticsMoved = false;
     for (size_t i = 0; i < users.size(); ++i) {
         tacticsMoved = tacticsMoved || users[i].GetTactics(ZrUserPlayerData::TERM_SHORT) != 0.0f;
-        if (!isPlaced[i])
+        if (!isPlaced[i]) {
             EXPECT_EQ(users[i].GetFact(ZrUserPlayerData::TERM_SHORT), 0.0f) << i;
+        }
     }
     EXPECT_TRUE(tacticsMoved);
 

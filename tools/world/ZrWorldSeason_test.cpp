@@ -318,8 +318,9 @@ TEST_F(WorldMatchTest, ManySeededMatchesKeepTheirRules)
         for (const auto& [minute, balance] : pairs)
             EXPECT_EQ(balance, 0) << u32(minute);
         for (const StatRow& row : rows) {
-            if (entries.count(row.m_uPlayer) && row.m_uAction == ZrCalendarMatchData::ACTION_GOAL)
+            if (entries.count(row.m_uPlayer) && row.m_uAction == ZrCalendarMatchData::ACTION_GOAL) {
                 EXPECT_GT(row.m_uTime, entries[row.m_uPlayer]);
+            }
         }
         for (const StatRow& row : rows) {
             switch (row.m_uAction) {
@@ -402,8 +403,9 @@ TEST_F(WorldMatchTest, ResumedMatchesKeepWhatWasPlayed)
         const std::vector<StatRow> rows = Rows(match);
         for (size_t k = before; k < rows.size(); ++k) {
             const u16 action = rows[k].m_uAction;
-            if (action != ZrCalendarMatchData::ACTION_SUSPENSION && action != ZrCalendarMatchData::ACTION_RATING)
+            if (action != ZrCalendarMatchData::ACTION_SUSPENSION && action != ZrCalendarMatchData::ACTION_RATING) {
                 EXPECT_GT(rows[k].m_uTime, 60) << action;
+            }
         }
         goals += SeasonMatches::GetHomeScore(match) + SeasonMatches::GetAwayScore(match);
         const u32 kickOff = NewMatch();
