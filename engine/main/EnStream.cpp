@@ -672,7 +672,8 @@ bool EnStream::LoadStream()
             if (pkObject && k.m_iMakesNodes == 1) {
                 if (uNodeCount == uNodeCapacity) {
                     uNodeCapacity = uNodeCapacity ? uNodeCapacity * 2 : 64;
-                    ppkNodes = static_cast<EnNode**>(EnMemRealloc(ppkNodes, sizeof(EnNode*) * uNodeCapacity));
+                    ppkNodes = static_cast<EnNode**>(
+                        EnMemAlignedRealloc(ppkNodes, sizeof(EnNode*) * uNodeCapacity, alignof(EnNode*)));
                 }
                 ppkNodes[uNodeCount++] = static_cast<EnNode*>(pkObject);
             }
@@ -753,7 +754,7 @@ bool EnStream::LoadStream()
             pkLink->StreamLink(*this);
     }
     bOk = bOk && !m_bFailed && CheckNesting(ppkNodes, uNodeCount);
-    EnMemFree(ppkNodes);
+    EnMemAlignedFree(ppkNodes);
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor) {
         Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
