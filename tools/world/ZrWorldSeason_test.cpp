@@ -181,6 +181,38 @@ public:
     bool m_bPlayed = false;
 };
 
+// The services a user's match reports to: the holders (made when none exist), a recording game state and, when asked,
+// the reaction set; put back as they were at the end of the scope, also when an assertion ends the test early.
+class UserMatchServices
+{
+public:
+    explicit UserMatchServices(bool reactions)
+    {
+        m_bOwnHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
+        if (m_bOwnHolders)
+            ZrDataServiceHolder::CreateHolders();
+        m_pState = new RecordingGameState();
+        m_bInstalled = ZrDataServiceHolder::InstallGameState(m_pState);
+        m_bOwnReactions = reactions && ZrPlayerReactionSet::Instance() == nullptr;
+        if (m_bOwnReactions)
+            ZrPlayerReactionSet::CreateInstance();
+    }
+    ~UserMatchServices()
+    {
+        if (m_bOwnReactions)
+            ZrPlayerReactionSet::DestroyInstance();
+        ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
+        if (m_bOwnHolders)
+            ZrDataServiceHolder::DestroyHolders();
+    }
+    RecordingGameState* m_pState = nullptr;
+    bool m_bInstalled = false;
+
+private:
+    bool m_bOwnHolders = false;
+    bool m_bOwnReactions = false;
+};
+
 // Sets a tunable for the life of the object.
 template <class T>
 struct ScopedSetting
@@ -452,11 +484,9 @@ TEST_F(WorldMatchTest, TheUsersMatchWaitsForItsDayAndReportsItsStatistics)
 {
     StartLeague();
     ASSERT_FALSE(HasFatalFailure());
-    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
-    if (ownHolders)
-        ZrDataServiceHolder::CreateHolders();
-    RecordingGameState* state = new RecordingGameState();
-    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
+    UserMatchServices services(false);
+    ASSERT_TRUE(services.m_bInstalled);
+    RecordingGameState* state = services.m_pState;
 
     ZrSquadData(m_uHome).GetUserSquadData();
     ASSERT_TRUE(ZrSquadData(m_uHome).IsUserSquad());
@@ -491,24 +521,15 @@ TEST_F(WorldMatchTest, TheUsersMatchWaitsForItsDayAndReportsItsStatistics)
     EXPECT_EQ(state->m_kStats[Sim::STAT_LEAGUE_CONSECUTIVE_VICTORIES], 0.0f);
     EXPECT_EQ(state->m_kStats[Sim::STAT_SEASON_LEAGUE_DEFEATS], 1.0f);
     EXPECT_EQ(state->m_kStats[Sim::STAT_SEASON_MATCHES_PLAYED], 2.0f);
-
-    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
-    if (ownHolders)
-        ZrDataServiceHolder::DestroyHolders();
 }
 
 TEST_F(WorldMatchTest, TheUsersEventsMoveTheScoreAndTheLineUpsReactions)
 {
     StartLeague();
     ASSERT_FALSE(HasFatalFailure());
-    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
-    if (ownHolders)
-        ZrDataServiceHolder::CreateHolders();
-    RecordingGameState* state = new RecordingGameState();
-    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
-    const bool ownReactions = ZrPlayerReactionSet::Instance() == nullptr;
-    if (ownReactions)
-        ZrPlayerReactionSet::CreateInstance();
+    UserMatchServices services(true);
+    ASSERT_TRUE(services.m_bInstalled);
+    RecordingGameState* state = services.m_pState;
     ScopedSetting<f32> goals(&g_fSimAverageGoalsTeam, 2.5f);
 
     const ZrSquadData user(m_uHome);
@@ -547,26 +568,15 @@ TEST_F(WorldMatchTest, TheUsersEventsMoveTheScoreAndTheLineUpsReactions)
     EXPECT_GT(decisive, 0u);
     EXPECT_GT(scorersSeen, 0u);
     EXPECT_TRUE(state->m_bPlayed);
-
-    if (ownReactions)
-        ZrPlayerReactionSet::DestroyInstance();
-    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
-    if (ownHolders)
-        ZrDataServiceHolder::DestroyHolders();
 }
 
 TEST_F(WorldMatchTest, EachUserEventReachesTheLineUpPlayersItConcerns)
 {
     StartLeague();
     ASSERT_FALSE(HasFatalFailure());
-    const bool ownHolders = ZrDataServiceHolder::GetGameStateHolder() == nullptr;
-    if (ownHolders)
-        ZrDataServiceHolder::CreateHolders();
-    RecordingGameState* state = new RecordingGameState();
-    ASSERT_TRUE(ZrDataServiceHolder::InstallGameState(state));
-    const bool ownReactions = ZrPlayerReactionSet::Instance() == nullptr;
-    if (ownReactions)
-        ZrPlayerReactionSet::CreateInstance();
+    UserMatchServices services(true);
+    ASSERT_TRUE(services.m_bInstalled);
+    RecordingGameState* state = services.m_pState;
 
     const ZrSquadData user(m_uHome);
     user.GetUserSquadData();
@@ -614,12 +624,6 @@ TEST_F(WorldMatchTest, EachUserEventReachesTheLineUpPlayersItConcerns)
         EXPECT_EQ(state->m_fClock, 70.0f * 60.0f) << c.m_eAction;
     }
     EXPECT_TRUE(state->m_bPlayed);
-
-    if (ownReactions)
-        ZrPlayerReactionSet::DestroyInstance();
-    ZrDataServiceHolder::GetGameStateHolder()->Install(nullptr);
-    if (ownHolders)
-        ZrDataServiceHolder::DestroyHolders();
 }
 
 TEST_F(WorldMatchTest, WithoutTheSaveSettingOnlyBookingsAreWritten)
