@@ -2,10 +2,12 @@
 // mood state kept in a companion cache.
 #include "data/ZrNonplayerData.h"
 
+#include "core/ZrMath.h"
 #include "data/ZrDataTables.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -84,4 +86,78 @@ bool ZrNonplayerData::IsSupporter() const
 f32 ZrNonplayerData::GetExtraBias() const
 {
     return m_pCompanion ? m_pCompanion->m_fExtraBias : 0.0f;
+}
+
+ZrUserPersonData ZrNonplayerData::GetUserPerson() const
+{
+    if (!m_pkRecord || !ZrNonplayersDataTable::GetBound())
+        return ZrUserPersonData();
+    return ZrUserPersonData(ZrNonplayersDataTable::GetUserPerson(m_pkRecord).m_uRecord);
+}
+
+void ZrNonplayerData::UpdateMoodPoint() const
+{
+    ZrNonplayerState* state = m_pCompanion;
+    ZrUserPersonState* person = GetUserPerson().GetState();
+    if (!state || !person)
+        return;
+    // The own bias is reset first, so the own share is the zero vector whatever the result mood.
+    state->m_fOwnBias = 0.0f;
+    const f32 a = ZrMath::Clamp(person->m_fResultMood, -0.5f, 0.5f);
+    const f32 b = state->m_fOwnBias;
+    state->m_vOwnComponent = ZrVec2((1.0f - std::fabs(a)) * 2.0f * b, a * 2.0f * b);
+
+    for (u32 i = 0; i < ZrNonplayerState::COMPONENT_COUNT; ++i) {
+        state->m_avPreviousComponents[i].m_fX = state->m_avComponents[i].m_fX;
+        state->m_avPreviousComponents[i].m_fY = state->m_avComponents[i].m_fY;
+    }
+    state->m_avComponents[0].m_fX = state->m_vOwnComponent.m_fX;
+    state->m_avComponents[0].m_fY = state->m_vOwnComponent.m_fY;
+    state->m_avComponents[1].m_fX = person->m_afMoodVector[0];
+    state->m_avComponents[1].m_fY = person->m_afMoodVector[1];
+
+    const ZrVec2& c0 = state->m_avComponents[0];
+    const ZrVec2& c1 = state->m_avComponents[1];
+    person->SetMoodPoint(
+        ZrVec2(ZrMath::Clamp(c0.m_fX + c1.m_fX, -1.0f, 1.0f), ZrMath::Clamp(c0.m_fY + c1.m_fY, -1.0f, 1.0f)));
+}
+
+void ZrNonplayerData::UpdateVisibleMood() const
+{
+    ZrNonplayerState* state = m_pCompanion;
+    ZrUserPersonState* person = GetUserPerson().GetState();
+    if (!state || !person)
+        return;
+    const ZrVec2 point(person->m_afMoodPoint[0], person->m_afMoodPoint[1]);
+    i32 moodClass = ZrUserPersonData::MOOD_NEUTRAL;
+    const f32 intensity = ZrUserPersonData::ClassifyMood(point, &moodClass);
+    person->SetVisibleMood(moodClass);
+    person->SetVisibleMoodIntensity(intensity);
+
+    const ZrVec2* c = state->m_avComponents;
+    const ZrVec2* d = state->m_avPreviousComponents;
+    const u32 source = ZrUserPersonData::SelectBestMatch({c[0], c[1]}, person->m_eVisibleMood);
+    state->m_iMoodSourceChoice = i32(source);
+    person->SetMoodSource(GetMoodSourceCode(source));
+
+    // The change is taken of the mood point against itself, which always reads as no change.
+    i32 changeClass = 3;
+    const f32 size = ZrUserPersonData::ClassifyMoodChange(ZrVec2(point.m_fX - point.m_fX, point.m_fY - point.m_fY),
+                                                          &changeClass);
+    person->SetMoodChangeClass(changeClass);
+    person->SetMoodChangeSize(size);
+
+    const std::vector<ZrVec2> changes = {ZrVec2(c[0].m_fX - d[0].m_fX, c[0].m_fY - d[0].m_fY),
+                                         ZrVec2(c[1].m_fX - d[1].m_fX, c[1].m_fY - d[1].m_fY)};
+    state->m_iChangeSourceChoice = i32(ZrUserPersonData::SelectBestMatch(changes, person->m_eMoodChangeClass));
+}
+
+i32 ZrNonplayerData::GetMoodSourceCode(u32 index) const
+{
+    static const i32 s_aiSourceSteps[ZrNonplayerState::COMPONENT_COUNT] = {1, 4};
+    i32 code = 0;
+    for (u32 i = 0; i < index && i < ZrNonplayerState::COMPONENT_COUNT; ++i)
+        code += s_aiSourceSteps[i];
+    // The user person keeps no result mood source yet: its share counts as the general competition (1).
+    return code;
 }

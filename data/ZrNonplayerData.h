@@ -6,6 +6,7 @@
 
 #include "core/ZrVec3.h"
 #include "data/ZrDataWrapper.h"
+#include "data/ZrUserPersonData.h"
 
 //-----------------------------------------------------------------------------
 // 1. ZrNonplayerState and its cache
@@ -71,4 +72,13 @@ public:
     bool IsSupporterTribune() const { return GetType() == NONPLAYER_SUPPORTER_TRIBUNE; }
     // 0 without a state.
     f32 GetExtraBias() const;
+
+    // The user person of the row; a null wrapper for a null row.
+    ZrUserPersonData GetUserPerson() const;
+    // Combines the own share and the user person's mood vector into the user person's mood point.
+    void UpdateMoodPoint() const;
+    // Classifies the mood point into the visible mood and notes which component explains it best.
+    void UpdateVisibleMood() const;
+    // 0 for the own share; 1 + the competition whose results explain the mood for the user person's share.
+    i32 GetMoodSourceCode(u32 index) const;
 };

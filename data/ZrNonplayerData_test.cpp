@@ -107,3 +107,78 @@ TEST_F(NonplayerDataTest, TheHelperHandsOnItsOwnBytesAsNonplayerData)
     }
     EXPECT_EQ(helpers[0].GetNonplayerData().GetType(), ZrNonplayerData::NONPLAYER_PRESS_NEUTRAL);
 }
+
+namespace
+{
+// A non-player row whose user person row exists, wrapped.
+ZrNonplayerData MakeNonplayerWithUserPerson(ZrDataDatabase* data)
+{
+    const ZrDbRowRef person = data->GetUserPersonsTable()->CreateRow();
+    const u32 record = data->GetNonplayersTable()->CreateRow().m_uRecord;
+    ZrNonplayersDataTable::SetUserPerson(record, person);
+    return ZrNonplayerData(record);
+}
+} // namespace
+
+TEST_F(NonplayerDataTest, TheMoodPointIsTheClampedMoodVectorAndKeepsItsPredecessor)
+{
+    const ZrNonplayerData data = MakeNonplayerWithUserPerson(m_pData);
+    ZrUserPersonState* person = data.GetUserPerson().GetState();
+    ASSERT_NE(person, nullptr);
+    ZrNonplayerState* state = data.GetState();
+    person->m_fResultMood = 0.4f; // the own share stays zero whatever the result mood
+    person->m_afMoodVector[0] = 0.3f;
+    person->m_afMoodVector[1] = 1.5f;
+    data.UpdateMoodPoint();
+    EXPECT_FLOAT_EQ(person->m_afMoodPoint[0], 0.3f);
+    EXPECT_FLOAT_EQ(person->m_afMoodPoint[1], 1.0f);
+    EXPECT_EQ(state->m_vOwnComponent.m_fX, 0.0f);
+    EXPECT_EQ(state->m_vOwnComponent.m_fY, 0.0f);
+    EXPECT_FLOAT_EQ(state->m_avComponents[1].m_fY, 1.5f);
+    EXPECT_EQ(state->m_avPreviousComponents[1].m_fY, 0.0f);
+
+    data.UpdateMoodPoint();
+    EXPECT_EQ(person->m_afPreviousMoodPoint[0], person->m_afMoodPoint[0]);
+    EXPECT_EQ(person->m_afPreviousMoodPoint[1], person->m_afMoodPoint[1]);
+    EXPECT_FLOAT_EQ(state->m_avPreviousComponents[1].m_fY, 1.5f);
+
+    person->m_afMoodVector[0] = -3.0f;
+    data.UpdateMoodPoint();
+    EXPECT_EQ(person->m_afMoodPoint[0], -1.0f);
+
+    // Without a user person row nothing is touched and nothing crashes.
+    const ZrNonplayerData lone(m_pData->GetNonplayersTable()->CreateRow().m_uRecord);
+    lone.UpdateMoodPoint();
+    lone.UpdateVisibleMood();
+    ZrNonplayerData().UpdateMoodPoint();
+}
+
+TEST_F(NonplayerDataTest, TheVisibleMoodNamesTheComponentThatExplainsIt)
+{
+    ASSERT_TRUE(ZrUserPersonData::IsMonodimensionalMood());
+    const struct
+    {
+        f32 m_fMoodX;
+        i32 m_eMood;
+        i32 m_iSource;
+    } rows[] = {
+        {0.3f, ZrUserPersonData::MOOD_SERENE, 1},
+        {0.01f, ZrUserPersonData::MOOD_NEUTRAL, 0},
+    };
+    for (const auto& row : rows) {
+        const ZrNonplayerData data = MakeNonplayerWithUserPerson(m_pData);
+        ZrUserPersonState* person = data.GetUserPerson().GetState();
+        person->m_afMoodVector[0] = row.m_fMoodX;
+        person->m_afMoodVector[1] = 1.5f;
+        data.UpdateMoodPoint();
+        data.UpdateVisibleMood();
+        EXPECT_EQ(person->m_eVisibleMood, row.m_eMood) << row.m_fMoodX;
+        EXPECT_EQ(person->m_iMoodSource, row.m_iSource) << row.m_fMoodX;
+        EXPECT_EQ(data.GetState()->m_iMoodSourceChoice, row.m_iSource) << row.m_fMoodX;
+        EXPECT_EQ(person->m_eMoodChangeClass, 3);
+        EXPECT_EQ(person->m_fMoodChangeSize, 0.0f);
+    }
+    const ZrNonplayerData data = MakeNonplayerWithUserPerson(m_pData);
+    EXPECT_EQ(data.GetMoodSourceCode(0), 0);
+    EXPECT_EQ(data.GetMoodSourceCode(1), 1);
+}
