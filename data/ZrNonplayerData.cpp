@@ -3,6 +3,7 @@
 #include "data/ZrNonplayerData.h"
 
 #include "core/ZrMath.h"
+#include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
@@ -12,6 +13,12 @@
 
 namespace
 {
+// Filled by the language data.
+ZR_SETTING_UCS2(s_kHardcoreLabel, "ZR_NONPLAYER_SUPPORTER_HARDCORE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kFamilyLabel, "ZR_NONPLAYER_SUPPORTER_FAMILY", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kTribuneLabel, "ZR_NONPLAYER_SUPPORTER_TRIBUNE", ZrSettings::CATEGORY_LOCALISED, u"");
+ZR_SETTING_UCS2(s_kPressLabel, "ZR_NONPLAYER_PRESS", ZrSettings::CATEGORY_LOCALISED, u"");
+
 ZrRttiEnumeratorType s_kNonplayerTypeType("ZrNonplayerData::Type", 4, RTTI_MODULE_DATABASE, 85);
 
 } // namespace
@@ -86,6 +93,19 @@ bool ZrNonplayerData::IsSupporter() const
 f32 ZrNonplayerData::GetExtraBias() const
 {
     return m_pCompanion ? m_pCompanion->m_fExtraBias : 0.0f;
+}
+
+ZrString16 ZrNonplayerData::GetTypeLabel() const
+{
+    switch (GetType()) {
+    case NONPLAYER_SUPPORTER_HARDCORE: return ZrSettings::GetString16Unsafe("ZR_NONPLAYER_SUPPORTER_HARDCORE");
+    case NONPLAYER_SUPPORTER_FAMILY: return ZrSettings::GetString16Unsafe("ZR_NONPLAYER_SUPPORTER_FAMILY");
+    case NONPLAYER_SUPPORTER_TRIBUNE: return ZrSettings::GetString16Unsafe("ZR_NONPLAYER_SUPPORTER_TRIBUNE");
+    case NONPLAYER_PRESS_FAVOURABLE:
+    case NONPLAYER_PRESS_NEUTRAL:
+    case NONPLAYER_PRESS_UNFAVOURABLE: return ZrSettings::GetString16Unsafe("ZR_NONPLAYER_PRESS");
+    default: return ZrString16();
+    }
 }
 
 ZrUserPersonData ZrNonplayerData::GetUserPerson() const

@@ -4,6 +4,7 @@
 // Sections: 1. ZrNonplayerState and its cache  2. ZrNonplayerData
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "data/ZrDataWrapper.h"
 #include "data/ZrUserPersonData.h"
@@ -72,6 +73,8 @@ public:
     bool IsSupporterTribune() const { return GetType() == NONPLAYER_SUPPORTER_TRIBUNE; }
     // 0 without a state.
     f32 GetExtraBias() const;
+    // The label setting of the type; every press type shares one; empty for the president.
+    ZrString16 GetTypeLabel() const;
 
     // The user person of the row; a null wrapper for a null row.
     ZrUserPersonData GetUserPerson() const;

@@ -2,6 +2,7 @@
 // helper that scripts re-type as non-player data.
 #include "data/ZrNonplayerData.h"
 
+#include "core/ZrSettings.h"
 #include "data/ZrPlayerDataHelper.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrTestDataWorld.h"
@@ -181,4 +182,26 @@ TEST_F(NonplayerDataTest, TheVisibleMoodNamesTheComponentThatExplainsIt)
     const ZrNonplayerData data = MakeNonplayerWithUserPerson(m_pData);
     EXPECT_EQ(data.GetMoodSourceCode(0), 0);
     EXPECT_EQ(data.GetMoodSourceCode(1), 1);
+}
+
+TEST_F(NonplayerDataTest, EveryPressTypeSharesOneLabelAndThePresidentHasNone)
+{
+    const char* const keys[] = {"ZR_NONPLAYER_SUPPORTER_HARDCORE", "ZR_NONPLAYER_SUPPORTER_FAMILY",
+                                "ZR_NONPLAYER_SUPPORTER_TRIBUNE", "ZR_NONPLAYER_PRESS"};
+    const char16_t* const texts[] = {u"Ultras", u"Families", u"Stands", u"Press"};
+    for (u32 i = 0; i < 4; ++i)
+        ASSERT_TRUE(ZrSettings::SetString16Value(keys[i], ZrSettings::RIGHTS_LANGUAGE, ZrString16(texts[i])));
+    const u32 record = m_pData->GetNonplayersTable()->CreateRow().m_uRecord;
+    const struct
+    {
+        i8 m_iType;
+        const char16_t* m_pLabel;
+    } rows[] = {{0, u""},        {1, u"Ultras"}, {2, u"Families"}, {3, u"Stands"},
+                {4, u"Press"},   {5, u"Press"},  {6, u"Press"},    {7, u""}};
+    for (const auto& row : rows) {
+        ZrNonplayersDataTable::SetType(record, row.m_iType);
+        EXPECT_TRUE(ZrNonplayerData(record).GetTypeLabel() == row.m_pLabel) << int(row.m_iType);
+    }
+    for (const char* key : keys)
+        ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }
