@@ -9,6 +9,21 @@
 constexpr i32 EN_ARRAY_NO_INDEX = -1;
 constexpr u32 EN_ARRAY_MAX_CAPACITY = 0xFFFF;
 
+// The capacity after one growth step, cut to the 16-bit limit; false with one line when the array is already full.
+inline bool EnArrayNextCapacity(u16 capacity, u16 growBy, const char* className, u32* out)
+{
+    u32 next = u32(capacity) + growBy;
+    if (next > EN_ARRAY_MAX_CAPACITY) {
+        if (capacity == EN_ARRAY_MAX_CAPACITY) {
+            ZR_LOG_ERROR("%s: cannot hold more than %u entries\n", className, EN_ARRAY_MAX_CAPACITY);
+            return false;
+        }
+        next = EN_ARRAY_MAX_CAPACITY;
+    }
+    *out = next;
+    return true;
+}
+
 // Raw pointers; the array owns nothing it points to.
 template <class T>
 class EnPtrArray
@@ -112,14 +127,9 @@ public:
 protected:
     bool Grow()
     {
-        u32 capacity = u32(m_uCapacity) + m_uGrowBy;
-        if (capacity > EN_ARRAY_MAX_CAPACITY) {
-            if (m_uCapacity == EN_ARRAY_MAX_CAPACITY) {
-                ZR_LOG_ERROR("EnPtrArray: cannot hold more than %u entries\n", EN_ARRAY_MAX_CAPACITY);
-                return false;
-            }
-            capacity = EN_ARRAY_MAX_CAPACITY;
-        }
+        u32 capacity = 0;
+        if (!EnArrayNextCapacity(m_uCapacity, m_uGrowBy, "EnPtrArray", &capacity))
+            return false;
         SetSize(capacity);
         return true;
     }
@@ -247,14 +257,9 @@ public:
 private:
     bool Grow()
     {
-        u32 capacity = u32(m_uCapacity) + m_uGrowBy;
-        if (capacity > EN_ARRAY_MAX_CAPACITY) {
-            if (m_uCapacity == EN_ARRAY_MAX_CAPACITY) {
-                ZR_LOG_ERROR("EnObjectArray: cannot hold more than %u entries\n", EN_ARRAY_MAX_CAPACITY);
-                return false;
-            }
-            capacity = EN_ARRAY_MAX_CAPACITY;
-        }
+        u32 capacity = 0;
+        if (!EnArrayNextCapacity(m_uCapacity, m_uGrowBy, "EnObjectArray", &capacity))
+            return false;
         SetSize(capacity);
         return true;
     }
