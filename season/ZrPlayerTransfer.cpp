@@ -180,6 +180,7 @@ void ZrPlayerTransfer::RunMarket(const ZrDate& date, const ZrSquadData& userSqua
     m_uSeasonYear = static_cast<u16>(seasonYear);
     m_uUserPurchases = 0;
     m_vWrittenTransfers.clear();
+    m_vBought.clear();
 
     std::vector<ZrSquadData> squads;
     ZrDivisionData::GetAllDivisionSquads(&squads);
@@ -192,7 +193,7 @@ void ZrPlayerTransfer::RunMarket(const ZrDate& date, const ZrSquadData& userSqua
         ZrPlayerList onSale;
         userSquad.GetPlayersOnSale(onSale);
         for (const ZrPlayerData& player : onSale) {
-            Release(player);
+            ReleasePlayer(player);
             m_kFreePool.Add(player.GetRoleGroup(), player);
         }
     }
@@ -242,7 +243,7 @@ void ZrPlayerTransfer::ReleaseUserPlayer(const ZrPlayerData& player)
     }
 }
 
-void ZrPlayerTransfer::Release(const ZrPlayerData& player)
+void ZrPlayerTransfer::ReleasePlayer(const ZrPlayerData& player)
 {
     if (player.IsUserPlayer()) {
         ReleaseUserPlayer(player);
@@ -335,7 +336,7 @@ ZrPlayerList ZrPlayerTransfer::OfferCheapest(const ZrPlayerList& players, u32 co
             data->SetOnSale(true);
         Offer(player);
         if (release)
-            Release(player);
+            ReleasePlayer(player);
         taken.push_back(player);
     }
     return taken;
@@ -403,7 +404,7 @@ void ZrPlayerTransfer::BuyForSquad(const ZrSquadData& squad)
     squad.GetPlayersOnSale(leaving);
     const u32 wanted = ComputeWanted(squad.GetNumPlayers(), u32(leaving.size()), inLeague);
     for (const ZrPlayerData& player : leaving)
-        Release(player);
+        ReleasePlayer(player);
     if (!inLeague)
         return;
     f32 mean = static_cast<f32>(wanted) * s_fMarketHomelandSquadTransfer;
@@ -567,6 +568,7 @@ void ZrPlayerTransfer::RecordPurchase(const ZrPlayerData& player, const ZrSquadD
         m_vWrittenTransfers.push_back(transfer.GetRow());
     player.SetSquad(buyer);
     player.SetSquadJoinYear(year);
+    m_vBought.push_back(player);
     if (!m_kUserSquad.IsNull() && SameSquad(buyer, m_kUserSquad)) {
         const ZrUserPlayerData user = player.GetUserPlayerData();
         if (!user.IsNull())

@@ -85,11 +85,13 @@ public:
     ZrSquadData m_kUserSquad;
     u8 m_uBoughtKind;
     u16 m_uSeasonYear;
+    // The players bought in the last window, in the order bought.
+    ZrPlayerList m_vBought;
 
 private:
     void Offer(const ZrPlayerData& player);
     // A computer squad's player leaves for no squad; a user player through ReleaseUserPlayer.
-    void Release(const ZrPlayerData& player);
+    void ReleasePlayer(const ZrPlayerData& player);
     void ReplaceCaptainIfGone(const ZrSquadData& squad);
     void FinishWindow();
 
