@@ -184,6 +184,7 @@ TEST_F(WorldWriterTest, BothWorldsHoldCupsTheirDrawsCanUse)
         ZrWorldDescription description;
         LoadWorld(c.m_pFile, &description);
         ASSERT_FALSE(HasFatalFailure());
+        ZrRandomizer::SeedAll(); // divisions draw their own generators from the simulation one
         const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ZrDataTable* divisions = ZrDivisionsDataTable::GetBound();
         u32 cups = 0;
