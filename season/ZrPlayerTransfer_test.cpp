@@ -349,8 +349,11 @@ TEST_F(PlayerTransferTest, TheMarketScriptIsLoadedAndAMissingOneOnlyLogged)
         m_kMarket = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
             ZrPlayerTransfer(ZrPath(text), ZrDate(2013, 7, 1));
         EXPECT_EQ(m_kMarket->m_kScript != nullptr, c.m_bPresent);
-        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "ZrPlayerTransfer: the market script"),
-                  c.m_bPresent ? 0u : 1u);
+        // The script cache reports a missing script; the market adds nothing and goes on.
+        const std::string lines = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        EXPECT_EQ(ZrTestCountIn(lines, "Unable to load the script"), c.m_bPresent ? 0u : 1u) << lines;
+        EXPECT_EQ(lines.empty(), c.m_bPresent) << lines;
+        EXPECT_EQ(ZrTestCountIn(lines, "ZrPlayerTransfer"), 0u) << lines;
         // The market works all the same: its free pool holds the squadless player alone.
         ASSERT_EQ(m_kMarket->m_kFreePool.GetCount(3), 1u);
         EXPECT_EQ(m_kMarket->m_kFreePool.Get(3, 0), free);
