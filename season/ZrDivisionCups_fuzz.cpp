@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataCache.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "season/ZrDivision.h"
@@ -34,36 +35,24 @@ ZrDbRowRef FuzzCupRow(ZrDataTable* table)
     return table ? table->CreateRow() : ZrDbRowRef{0, 0};
 }
 
-void FuzzCupClear()
-{
-    ZrDataTable* tables[] = {
-        ZrCalendarMatchesDataTable::GetBound(), ZrCalendarsDataTable::GetBound(), ZrSquadsGroupsDataTable::GetBound(),
-        ZrGroupsDataTable::GetBound(),          ZrRoundsDataTable::GetBound(),    ZrDivisionsCupsDataTable::GetBound(),
-        ZrCupsDataTable::GetBound(),            ZrDivisionsSquadsDataTable::GetBound(),
-        ZrSquadsDataTable::GetBound(),          ZrDivisionsDataTable::GetBound(),
-    };
-    for (ZrDataTable* table : tables)
-        if (table)
-            table->DeleteAll();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    static ZrDataDatabase* s_pData = [] {
+    // Every input starts from an empty Main database, as a loaded save game would.
+    static const ZrTestBytes s_kImage = [] {
         ZrTestStartDataModel();
         ZrRandomizer::SeedAll();
         ZrDataDatabase::DestroyInstance();
         ZrDataDatabase::CreateInstance();
-        ZrDataDatabase* database = ZrDataDatabase::Instance();
-        const ZrTestBytes bytes = ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
-        ZrMemStream stream(bytes.data(), bytes.size());
-        u32 version = 0;
-        ZR_FUZZ_CHECK(database->LoadMainDb(&stream, version) && database->BindMainTables());
-        return database;
+        return ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
     }();
     if (size > 256)
         return 0;
+    ZrDataDatabase* database = ZrDataDatabase::Instance();
+    ZrMemStream stream(s_kImage.data(), s_kImage.size());
+    u32 version = 0;
+    ZR_FUZZ_CHECK(database->LoadMainDb(&stream, version) && database->BindMainTables());
     FuzzCupBytes in{data, size};
     const u8 type = in.Next(2) ? ZrDivisionData::TYPE_EUROPEAN_CUP : ZrDivisionData::TYPE_NATIONAL_CUP;
     const bool named = in.Next(4) != 0;
@@ -148,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     }
     live->ComputeCup(ZrDate(2014, 5, 10, 18));
     live = nullptr;
-    FuzzCupClear();
+    // The squads' run-time companions would outlive their rows.
+    ZrDataCacheRegistry::Flush();
+    database->UnloadMainTables();
     return 0;
 }
