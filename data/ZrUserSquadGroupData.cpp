@@ -125,7 +125,9 @@ f32 ZrUserSquadGroupData::ComputeMatchObjectiveImportance(const ZrDivisionData& 
     const u32 record = match.GetRecord();
     const ZrSquadData homeSquad(ZrCalendarMatchesDataTable::GetSquadHome(record).m_uRecord);
     const ZrSquadData awaySquad(ZrCalendarMatchesDataTable::GetSquadAway(record).m_uRecord);
-    const bool derby = homeSquad.GetTown().m_uRecord == awaySquad.GetTown().m_uRecord;
+    // Squads without a town share none.
+    const u32 town = homeSquad.GetTown().m_uRecord;
+    const bool derby = town != 0 && town == awaySquad.GetTown().m_uRecord;
     const u16 days = division.GetTotalFixtures();
     // A division without match days has made no progress.
     const f32 progress = days == 0 ? 0.0f : f32(ZrCalendarMatchesDataTable::GetDay(record)) / f32(days);
