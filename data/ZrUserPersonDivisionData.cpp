@@ -179,7 +179,7 @@ f32 ZrUserPersonDivisionData::GetMatchObjectiveImportance(u32 kind) const
 namespace
 {
 // fAveragePerformance of the group data's squad group; 0 without one.
-f32 AveragePerformanceOf(const ZrUserSquadGroupData& group)
+f32 GroupAveragePerformance(const ZrUserSquadGroupData& group)
 {
     const ZrSquadGroupData squadGroup = group.IsNull() ? ZrSquadGroupData() : group.GetSquadGroup();
     return squadGroup.IsNull() ? 0.0f : ZrSquadsGroupsDataTable::GetAveragePerformance(squadGroup.GetRecord());
@@ -224,7 +224,7 @@ void ZrUserPersonDivisionData::UpdateTeamRelativeValue() const
 
 void ZrUserPersonDivisionData::UpdateTeamAbsoluteBehavior() const
 {
-    SetTeamAbsoluteBehavior(ZrUserPersonData::CombineScore(AveragePerformanceOf(GetSquadGroupData()), 0.0f,
+    SetTeamAbsoluteBehavior(ZrUserPersonData::CombineScore(GroupAveragePerformance(GetSquadGroupData()), 0.0f,
                                                            BiasTimesConfidence(GetUserPerson(), true)));
 }
 
