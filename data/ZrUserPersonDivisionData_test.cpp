@@ -384,3 +384,29 @@ TEST_F(UserPersonDivisionDataTest, TheUserClubsGroupDataGivesThePositionsAPerson
     stranger.GetDivisionData(&league).UpdateTeamRelativeValue();
     EXPECT_EQ(m_pData->GetUserSquadsTable()->GetLiveRowCount(), 1u);
 }
+
+TEST_F(UserPersonDivisionDataTest, ResultReactionsTakeTheDivisionsPlaceInTheListAsTheirKind)
+{
+    const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(m_uSquad));
+    u32 calendar = 0;
+    const ZrDivisionData league(AddLeague(&calendar));
+    ZrDivisionsDataTable::SetTotSquads(league.GetRecord(), 2);
+    AddGroup(AddRound(league.GetRecord(), 38, 1.0f, true));
+    AddMatch(calendar, ZrDate(2024, 8, 20), 1, m_uSquad, m_uOther, 3, 0);
+    ZrUserSquadsDivisionsDataTable::SetMatchObjectiveImportance(league.GetUserSquadDivisionRecord().m_uRecord, 1.0f);
+    const ZrUserPersonData person = AddClubPerson(m_uSquad);
+    const ZrUserPersonDivisionData record = person.GetDivisionData(&league);
+    EXPECT_FLOAT_EQ(record.GetMatchObjectiveImportance(ZrUserPersonDivisionData::RESULT_LEAGUE), 1.0f);
+
+    // The league is the first of the squad's divisions, so its win counts as a match result, not a league one.
+    record.SetResult(ZrUserPersonDivisionData::RESULT_LEAGUE, 0.5f);
+    person.UpdateResultReactions();
+    EXPECT_FLOAT_EQ(record.GetResult(ZrUserPersonDivisionData::RESULT_MATCH), 0.25f);
+    EXPECT_FLOAT_EQ(record.GetResult(ZrUserPersonDivisionData::RESULT_LEAGUE), 0.5f);
+    person.UpdateResultMood();
+    EXPECT_FLOAT_EQ(person.GetState()->m_fResultMood, 0.25f);
+    // Asked for its own kind, the league adds the win to its running result.
+    record.UpdateResultReaction(ZrUserPersonDivisionData::RESULT_LEAGUE);
+    EXPECT_FLOAT_EQ(record.GetResult(ZrUserPersonDivisionData::RESULT_LEAGUE), 0.75f);
+}
