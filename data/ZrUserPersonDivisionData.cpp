@@ -171,9 +171,15 @@ f32 ZrUserPersonDivisionData::GetMatchObjectiveImportance(u32 kind) const
         return 0.0f;
     if (kind == RESULT_MATCH)
         return group.GetMatchObjectiveImportance(nullptr);
-    // Only whether a division is given counts.
-    const ZrDivisionData division = GetDivision();
-    return group.GetMatchObjectiveImportance(&division);
+    // Only whether a division is given counts: the general record hands on one of the squad's.
+    ZrDivisionData division = GetDivision();
+    if (division.IsNull()) {
+        std::vector<ZrDivisionData> divisions;
+        GetUserPerson().GetDivisions(&divisions);
+        if (!divisions.empty())
+            division = divisions.front();
+    }
+    return group.GetMatchObjectiveImportance(division.IsNull() ? nullptr : &division);
 }
 
 namespace
