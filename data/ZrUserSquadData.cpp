@@ -16,6 +16,7 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrUserPersonDivisionData.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
@@ -524,15 +525,5 @@ bool ZrUserSquadData::IsLeagueObjectiveImportanceFull() const
 u32 ZrUserSquadData::GetTeamRelativeLevel(const ZrDivisionData& division) const
 {
     const ZrUserPersonData president = GetNonplayer(ZrNonplayerData::NONPLAYER_PRESIDENT).GetUserPerson();
-    f32 value = 0.0f;
-    ZrDataTable* table = ZrUserPersonsDivisionsDataTable::GetBound();
-    for (u32 slot = 0; table && !president.IsNull() && slot < table->GetRowCount(); ++slot) {
-        const ZrDbRowRef row = table->GetRowAt(slot);
-        if (row.m_uRecord && ZrUserPersonsDivisionsDataTable::GetUserPersons(row.m_uRecord).m_uRecord == president.GetRecord() &&
-            ZrUserPersonsDivisionsDataTable::GetDivision(row.m_uRecord).m_uRecord == division.GetRecord()) {
-            value = ZrUserPersonsDivisionsDataTable::GetTeamRelativeValue(row.m_uRecord);
-            break;
-        }
-    }
-    return LevelOfTeamValue(value);
+    return LevelOfTeamValue(president.IsNull() ? 0.0f : president.GetDivisionData(&division).GetTeamRelativeValue());
 }
