@@ -103,6 +103,24 @@ f32 ZrPersonData::GetOpenness() const
     return g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
 }
 
+f32 ZrPersonData::GetExtroversion() const
+{
+    return IsNull() ? 0.0f : ReadTraits(m_pkRecord).m_fExtroversion;
+}
+
+f32 ZrPersonData::GetAgreeableness() const
+{
+    if (IsNull())
+        return 0.0f;
+    return g_bManualModification ? g_fSetAgreeableness
+                                 : f32(ZrPersonsDataTable::GetAgreeableness(m_pkRecord)) / 100.0f;
+}
+
+f32 ZrPersonData::GetNeuroticism() const
+{
+    return IsNull() ? 0.0f : ReadTraits(m_pkRecord).m_fNeuroticism;
+}
+
 void ZrPersonData::SetSquad(const ZrSquadData& squad) const
 {
     if (m_pkRecord)
