@@ -8,6 +8,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrMath.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrNeuralNet.h"
 #include "data/ZrPsychologySettings.h"
@@ -15,6 +16,7 @@
 #include "data/ZrSquadData.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -82,9 +84,30 @@ void ZrUserSquadData::FillRelationTable(const ZrUserPlayerDataList& players, Rel
     table->m_uCount = n;
     table->m_vRecords.assign(size_t(n) * n, 0);
     table->m_vExtras.assign(size_t(n) * n, nullptr);
+    // Relations have no index: one pass over the table finds every pair of the squad, where a query per pair would
+    // scan it once each.
+    std::unordered_map<u32, u32> positions;
+    for (u32 i = 0; i < n; ++i)
+        positions.emplace(players[i].GetRecord(), i);
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrDataTable* relations = data ? data->GetRelationsTable() : nullptr;
+    for (u32 slot = 0; relations && slot < relations->GetRowCount(); ++slot) {
+        const u32 record = relations->GetRowAt(slot).m_uRecord;
+        if (!record)
+            continue;
+        const auto from = positions.find(ZrRelationsDataTable::GetPlayerFrom(record).m_uRecord);
+        const auto to = positions.find(ZrRelationsDataTable::GetPlayerTo(record).m_uRecord);
+        if (from == positions.end() || to == positions.end() || from->second == to->second)
+            continue;
+        u32& cell = table->m_vRecords[from->second * n + to->second];
+        if (!cell) {
+            cell = record;
+            table->m_vExtras[from->second * n + to->second] = ZrRelationData(record).GetCompanion();
+        }
+    }
     for (u32 a = 0; a < n; ++a) {
         for (u32 b = 0; b < n; ++b) {
-            if (a == b || players[a].GetRecord() == players[b].GetRecord())
+            if (a == b || table->m_vRecords[a * n + b] || players[a].GetRecord() == players[b].GetRecord())
                 continue;
             const ZrRelationData relation = ZrRelationData::FindOrCreate(players[a].GetRecord(), players[b].GetRecord());
             table->m_vRecords[a * n + b] = relation.GetRecord();
