@@ -20,8 +20,6 @@
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadData, "ZrSquadData", 41, 0, nullptr)
 
-void (*ZrSquadData::s_pUpdateLeadershipDrives)(const ZrUserSquadData& user) = nullptr;
-
 // ------------------------------------------------------------------------------------------------
 // Settings
 // ------------------------------------------------------------------------------------------------
@@ -487,8 +485,8 @@ void ZrSquadData::UpdateRelativeQualities() const
     GetPlayers(players);
     for (const ZrPlayerData& player : players)
         UpdateRelativeQuality(player);
-    if (s_pUpdateLeadershipDrives && IsUserSquad())
-        s_pUpdateLeadershipDrives(GetUserSquadData());
+    if (IsUserSquad())
+        GetUserSquadData().UpdateLeadershipDrives();
 }
 
 ZrPlayerData ZrSquadData::PickBestOfLine(const ZrPlayerList& candidates, u32 line, f32* rating, u32 criterion,

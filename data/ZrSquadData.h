@@ -111,8 +111,6 @@ public:
     f32 GetStars() const;
     void UpdateRelativeQuality(const ZrPlayerData& player) const;
     void UpdateRelativeQualities() const;
-    // Installed by the user squad's logic; called after the relative qualities of the user's squad.
-    static void (*s_pUpdateLeadershipDrives)(const ZrUserSquadData& user);
 
     static ZrPlayerData PickBestOfLine(const ZrPlayerList& candidates, u32 line, f32* rating, u32 criterion,
                                        bool availableOnly);

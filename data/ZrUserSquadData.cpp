@@ -16,6 +16,7 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrUserPersonDivisionData.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <algorithm>
@@ -42,10 +43,7 @@ void BuildUserSquadData(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::GetNumUserPlayers>(type, "GetNumUserPlayers");
 }
 
-ZR_SETTING_BOOL(g_bCheckUnappliedRules, "ZR_SIMULATION_ACTIVATE_BAD_BEHAVIOR_CHECK_UNAPPLIED_RULES",
-                ZrSettings::CATEGORY_TUNABLE, true);
-
-constexpr f32 EPSILON = 1.1920929e-07f;
+constexpr f32 RULES_EPSILON = 1.1920929e-07f;
 } // namespace
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrUserSquadData, "ZrUserSquadData", 29, 0, BuildUserSquadData)
@@ -346,10 +344,10 @@ void ZrUserSquadData::EvaluateGroundRules(f32* severity, f32* coherence)
         for (u32 j = i + 1; j < 4; ++j) {
             const f32 dy = y[i] - y[j];
             const f32 dx = x[i] - x[j];
-            if (std::fabs(dy) - 0.01f >= EPSILON) {
-                if ((dy >= EPSILON && dx < EPSILON) || (dy <= -EPSILON && dx > -EPSILON))
+            if (std::fabs(dy) - 0.01f >= RULES_EPSILON) {
+                if ((dy >= RULES_EPSILON && dx < RULES_EPSILON) || (dy <= -RULES_EPSILON && dx > -RULES_EPSILON))
                     ++discordant;
-            } else if ((dy >= EPSILON && dx <= -EPSILON) || (dy <= -EPSILON && dx >= EPSILON)) {
+            } else if ((dy >= RULES_EPSILON && dx <= -RULES_EPSILON) || (dy <= -RULES_EPSILON && dx >= RULES_EPSILON)) {
                 ++discordant;
             }
         }
@@ -498,7 +496,7 @@ f32 ZrUserSquadData::GetAdditionalSupporterTeamLoveDebug(i32 criterion)
 u32 ZrUserSquadData::LevelOfTeamValue(f32 value)
 {
     for (u32 i = 0; i < 8; ++i) {
-        if (value - s_afLevelThresholds[i] <= -EPSILON)
+        if (value - s_afLevelThresholds[i] <= -RULES_EPSILON)
             return i;
     }
     return 7;
@@ -524,15 +522,5 @@ bool ZrUserSquadData::IsLeagueObjectiveImportanceFull() const
 u32 ZrUserSquadData::GetTeamRelativeLevel(const ZrDivisionData& division) const
 {
     const ZrUserPersonData president = GetNonplayer(ZrNonplayerData::NONPLAYER_PRESIDENT).GetUserPerson();
-    f32 value = 0.0f;
-    ZrDataTable* table = ZrUserPersonsDivisionsDataTable::GetBound();
-    for (u32 slot = 0; table && !president.IsNull() && slot < table->GetRowCount(); ++slot) {
-        const ZrDbRowRef row = table->GetRowAt(slot);
-        if (row.m_uRecord && ZrUserPersonsDivisionsDataTable::GetUserPersons(row.m_uRecord).m_uRecord == president.GetRecord() &&
-            ZrUserPersonsDivisionsDataTable::GetDivision(row.m_uRecord).m_uRecord == division.GetRecord()) {
-            value = ZrUserPersonsDivisionsDataTable::GetTeamRelativeValue(row.m_uRecord);
-            break;
-        }
-    }
-    return LevelOfTeamValue(value);
+    return LevelOfTeamValue(president.IsNull() ? 0.0f : president.GetDivisionData(&division).GetTeamRelativeValue());
 }

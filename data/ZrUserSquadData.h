@@ -18,6 +18,7 @@
 
 class ZrFormationData;
 class ZrSquadData;
+class ZrUserPlayer;
 class ZrSquadGroupData;
 class ZrUserSquadGroupData;
 
@@ -52,6 +53,8 @@ public:
     u32 GetNumUserPlayers() const;
     // One per Players row of the squad, in select order; a player without a UserPlayers row gets one.
     void GetUserPlayers(ZrUserPlayerDataList& out) const;
+    // The same list as user players, who run the psychology.
+    void GetUserPlayers(std::vector<ZrUserPlayer>& out) const;
     void UpdateUnaddressedMarks() const;
     // Every Persons row of the squad (players and non-players); a missing UserPersons row is made.
     void GetClubPersons(std::vector<ZrUserPersonData>& out) const;
@@ -81,6 +84,30 @@ public:
     bool GetNextMatch(u32 year, u8* day, bool* home, ZrDivisionData* division, ZrDate* date, ZrDbRowRef* match) const;
     u32 GetLastLeagueConsecutiveVictories(u32 count) const;
 
+    //--- set-up and the sequences of loads, days and matches
+    // Run each time the club is loaded into the club world; first time at the club's first set-up.
+    void Setup(bool firstTime) const;
+    void SetupFormation(bool firstTime) const;
+    void EnsureDivisionRecords() const;
+    void SetupUserPlayers(bool firstTime) const;
+    void SetupNonplayers(bool firstTime) const;
+    void OnMatchStart(const ZrDivisionData& division) const;
+    void OnMatchPlayed(const ZrDivisionData& division, u8 position) const;
+    void OnMatchEnd(const ZrDivisionData& division, u8 position) const;
+    void RefreshPeople() const;
+    void RefreshUserPlayers() const;
+    void RefreshNonplayers() const;
+    void UpdatePlayersAfterSimulation() const;
+    // a good conditions, b a punishment: the affected player and his team-mates react.
+    void SpreadPlayerEvent(const ZrUserPlayerData& player, u8 a, u8 b) const;
+    void CheckUnappliedRules() const;
+    void ApplyLastMatchToPlayers(const ZrDivisionData& division) const;
+    // Every club person's judgements (a null division means the general record).
+    void UpdatePersonsTeamValues(const ZrDivisionData& division) const;
+    void UpdatePersonsTeamAverages(const ZrDivisionData& division) const;
+    void UpdatePersonsDivisionRecord(const ZrDivisionData* division) const;
+    void UpdatePersonsResults(const ZrDivisionData* division) const;
+
     //--- ground rules
     void SetDefaultGroundRules() const;
     // Severity is the mean rule weight of the training rules, coherence 1 - discordant pairs / 6.
@@ -108,6 +135,11 @@ public:
     // Influence and lead weight of one relation, stored in its extra.
     static f32 UpdateInfluence(const ZrUserPlayerData& a, const ZrUserPlayerData& b);
     static f32 UpdateLeadWeight(const ZrUserPlayerData& b, const ZrUserPlayerData& a);
+    void UpdateLeadershipDrives() const;
+    // Every pair's friendship from the players' compatibility.
+    void InitRelations() const;
+    // A player joined: his relations and a module of the network.
+    void OnPlayerJoined() const;
 
     //--- non-players' starting values and supporters
     void SeedNonplayerPersonalities() const;
@@ -137,6 +169,7 @@ public:
     void RankByAveragePerformance(const ZrDivisionData& division) const;
     void SetGroupPosition(const ZrDivisionData& division, u8 position) const;
     void UpdateMatchObjectives() const;
+    void RefreshGroupData() const;
 
     //--- script forms (a null or foreign player answers 0 or false, logged)
     static ZrNonplayerData ScriptGetCachedNonplayer(i32 type);
@@ -157,6 +190,9 @@ private:
     void UpdateLeadershipGroups(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void DriftFriendships(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void UpdateTotalLeading(const ZrUserPlayerDataList& players) const;
+    // The set-up's last steps: influence nodes, means, weights, settling the first time, groups.
+    void SetupTeamDynamics(bool firstTime) const;
+    void NotifyTeamMatesOfOffence(const std::vector<ZrUserPlayer>& players, size_t offender) const;
 };
 
 //-----------------------------------------------------------------------------

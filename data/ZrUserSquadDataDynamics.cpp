@@ -8,6 +8,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrMath.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrNeuralNet.h"
 #include "data/ZrPsychologySettings.h"
@@ -15,10 +16,11 @@
 #include "data/ZrSquadData.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
-constexpr f32 EPSILON = 1.1920929e-07f;
+constexpr f32 DYNAMICS_EPSILON = 1.1920929e-07f;
 constexpr f32 DRIFT_STEP = 0.001f;
 constexpr f32 SOCIAL_PULL_DIVISOR = 5.0f;
 
@@ -82,9 +84,30 @@ void ZrUserSquadData::FillRelationTable(const ZrUserPlayerDataList& players, Rel
     table->m_uCount = n;
     table->m_vRecords.assign(size_t(n) * n, 0);
     table->m_vExtras.assign(size_t(n) * n, nullptr);
+    // Relations have no index: one pass over the table finds every pair of the squad, where a query per pair would
+    // scan it once each.
+    std::unordered_map<u32, u32> positions;
+    for (u32 i = 0; i < n; ++i)
+        positions.emplace(players[i].GetRecord(), i);
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrDataTable* relations = data ? data->GetRelationsTable() : nullptr;
+    for (u32 slot = 0; relations && slot < relations->GetRowCount(); ++slot) {
+        const u32 record = relations->GetRowAt(slot).m_uRecord;
+        if (!record)
+            continue;
+        const auto from = positions.find(ZrRelationsDataTable::GetPlayerFrom(record).m_uRecord);
+        const auto to = positions.find(ZrRelationsDataTable::GetPlayerTo(record).m_uRecord);
+        if (from == positions.end() || to == positions.end() || from->second == to->second)
+            continue;
+        u32& cell = table->m_vRecords[from->second * n + to->second];
+        if (!cell) {
+            cell = record;
+            table->m_vExtras[from->second * n + to->second] = ZrRelationData(record).GetCompanion();
+        }
+    }
     for (u32 a = 0; a < n; ++a) {
         for (u32 b = 0; b < n; ++b) {
-            if (a == b || players[a].GetRecord() == players[b].GetRecord())
+            if (a == b || table->m_vRecords[a * n + b] || players[a].GetRecord() == players[b].GetRecord())
                 continue;
             const ZrRelationData relation = ZrRelationData::FindOrCreate(players[a].GetRecord(), players[b].GetRecord());
             table->m_vRecords[a * n + b] = relation.GetRecord();
@@ -101,7 +124,7 @@ f32 ZrUserSquadData::UpdateInfluence(const ZrUserPlayerData& a, const ZrUserPlay
     const ZrRelationData relation = ZrRelationData::FindOrCreate(a.GetRecord(), b.GetRecord());
     const f32 d = LeadershipDrive(b) - LeadershipDrive(a);
     const f32 f = relation.GetFriendship();
-    const f32 influence = f > -EPSILON ? (f + 1.0f) * (2.0f * d) : (1.0f - d) * (f - 1.0f);
+    const f32 influence = f > -DYNAMICS_EPSILON ? (f + 1.0f) * (2.0f * d) : (1.0f - d) * (f - 1.0f);
     if (relation.GetCompanion())
         relation.GetCompanion()->SetValue(ZrRelationExtra::INFLUENCE, influence);
     return influence;
@@ -119,7 +142,7 @@ void ZrUserSquadData::UpdateInfluenceWeights(const ZrUserPlayerDataList& players
                 continue;
             const f32 d = drives[j] - drives[i];
             const f32 f = table->Friendship(i, j);
-            const f32 influence = f > -EPSILON ? (f + 1.0f) * (2.0f * d) : (1.0f - d) * (f - 1.0f);
+            const f32 influence = f > -DYNAMICS_EPSILON ? (f + 1.0f) * (2.0f * d) : (1.0f - d) * (f - 1.0f);
             table->SetValue(i, j, ZrRelationExtra::INFLUENCE, influence);
             if (m_pCompanion)
                 m_pCompanion->SetLinkWeight(i, j, influence);
@@ -370,7 +393,7 @@ void ZrUserSquadData::UpdateLeadershipGroups(const ZrUserPlayerDataList& players
     std::vector<std::vector<u32>> groups;
     std::vector<u32> counts;
     for (u32 i = 0; i < n; ++i) {
-        if (f32(leading[i] - LEADER_THRESHOLD) >= EPSILON) {
+        if (f32(leading[i] - LEADER_THRESHOLD) >= DYNAMICS_EPSILON) {
             groups.push_back({i});
             counts.push_back(1);
         }
@@ -381,8 +404,8 @@ void ZrUserSquadData::UpdateLeadershipGroups(const ZrUserPlayerDataList& players
                 continue;
             const u32 headI = groups[size_t(i)][0];
             const u32 headJ = groups[size_t(j)][0];
-            if (table->Value(headJ, headI, ZrRelationExtra::INFLUENCE) >= EPSILON &&
-                leading[headI] - leading[headJ] > -EPSILON) {
+            if (table->Value(headJ, headI, ZrRelationExtra::INFLUENCE) >= DYNAMICS_EPSILON &&
+                leading[headI] - leading[headJ] > -DYNAMICS_EPSILON) {
                 groups.erase(groups.begin() + j);
                 counts.erase(counts.begin() + j);
                 if (i > j)
@@ -404,17 +427,17 @@ void ZrUserSquadData::UpdateLeadershipGroups(const ZrUserPlayerDataList& players
                 break;
             }
             const f32 v = table->Value(p, groups[k][0], ZrRelationExtra::INFLUENCE);
-            if (v - best >= EPSILON) {
+            if (v - best >= DYNAMICS_EPSILON) {
                 best = v;
                 chosen = k;
             }
         }
         if (head)
             continue;
-        if (leaderGroups > 0 && best >= EPSILON && leading[p] - LEADER_THRESHOLD >= EPSILON) {
+        if (leaderGroups > 0 && best >= DYNAMICS_EPSILON && leading[p] - LEADER_THRESHOLD >= DYNAMICS_EPSILON) {
             groups[chosen].insert(groups[chosen].begin() + counts[chosen], p);
             ++counts[chosen];
-        } else if (leaderGroups > 0 && best >= EPSILON) {
+        } else if (leaderGroups > 0 && best >= DYNAMICS_EPSILON) {
             groups[chosen].push_back(p);
         } else {
             groups.back().push_back(p);
@@ -470,6 +493,24 @@ void ZrUserSquadData::UpdateTeamDynamics(f32 rate) const
     FillRelationTable(players, &table);
     DriftFriendships(players, &table);
     StepInfluenceNetwork(rate, players, &table);
+    UpdateSocialPulls(players, &table);
+    UpdateLeadershipGroups(players, &table);
+}
+
+void ZrUserSquadData::SetupTeamDynamics(bool firstTime) const
+{
+    ZrUserPlayerDataList players;
+    GetUserPlayers(players);
+    RelationTable table;
+    FillRelationTable(players, &table);
+    ResetInfluenceNodes();
+    UpdateMeanFriendships(players, &table);
+    UpdateInfluenceWeights(players, &table);
+    if (firstTime) {
+        for (u32 step = 0; step < SETTLING_STEPS; ++step)
+            StepInfluenceNetwork(0.5f, players, &table);
+    }
+    UpdateTotalLeading(players);
     UpdateSocialPulls(players, &table);
     UpdateLeadershipGroups(players, &table);
 }
