@@ -95,11 +95,11 @@ ZrDivisionData ZrUserPersonDivisionData::GetDivision() const
 #define ZR_PERSON_DIVISION_COLUMN(Name)                                                                              \
     f32 ZrUserPersonDivisionData::Get##Name() const                                                                \
     {                                                                                                                \
-        return m_pkRecord && RecordsBound() ? ZrUserPersonsDivisionsDataTable::Get##Name(m_pkRecord) : 0.0f;               \
+        return m_pkRecord && RecordsBound() ? ZrUserPersonsDivisionsDataTable::Get##Name(m_pkRecord) : 0.0f;        \
     }                                                                                                                \
     void ZrUserPersonDivisionData::Set##Name(f32 value) const                                                      \
     {                                                                                                                \
-        if (m_pkRecord && RecordsBound())                                                                                   \
+        if (m_pkRecord && RecordsBound())                                                                            \
             ZrUserPersonsDivisionsDataTable::Set##Name(m_pkRecord, value);                                           \
     }
 ZR_PERSON_DIVISION_COLUMN(TeamAvailableValue)
@@ -238,7 +238,8 @@ void ZrUserPersonDivisionData::UpdateTeamRelativeBehavior() const
 {
     const ZrUserPersonData person = GetUserPerson();
     SetTeamRelativeBehavior(ZrUserPersonData::CombineScore(
-        GetPerformancePositionScore(GetSquadGroupData(), person.GetCriterion()), 0.0f, BiasTimesConfidence(person, true)));
+        GetPerformancePositionScore(GetSquadGroupData(), person.GetCriterion()), 0.0f,
+        BiasTimesConfidence(person, true)));
 }
 
 f32 ZrUserPersonDivisionData::EvaluateFrom(f32 weight, f32 rank, f32 value)
@@ -305,7 +306,8 @@ void ZrUserPersonDivisionData::UpdateDeviationsWithRank(f32 rank) const
                 opponent.ComputeRating(criterion, true, true) + (available - absoluteValue) - all;
             ZrSquadGroupData group;
             opponent.GetOrCreateSquadGroup(&group, year, &division);
-            const f32 performance = group.IsNull() ? 0.0f : ZrSquadsGroupsDataTable::GetAveragePerformance(group.GetRecord());
+            const f32 performance =
+                group.IsNull() ? 0.0f : ZrSquadsGroupsDataTable::GetAveragePerformance(group.GetRecord());
             state->m_fOpponentDeviation = all - performance;
         }
     }
@@ -344,13 +346,15 @@ f32 ResultMultiplier(u32 kind)
 
 bool IsHomeWin(u32 result)
 {
-    return result == ZrCalendarMatchData::RESULT_HOME_WIN || result == ZrCalendarMatchData::RESULT_HOME_WIN_AWAY_GOALS ||
+    return result == ZrCalendarMatchData::RESULT_HOME_WIN ||
+           result == ZrCalendarMatchData::RESULT_HOME_WIN_AWAY_GOALS ||
            result == ZrCalendarMatchData::RESULT_HOME_WIN_PENALTIES;
 }
 
 bool IsAwayWin(u32 result)
 {
-    return result == ZrCalendarMatchData::RESULT_AWAY_WIN || result == ZrCalendarMatchData::RESULT_AWAY_WIN_AWAY_GOALS ||
+    return result == ZrCalendarMatchData::RESULT_AWAY_WIN ||
+           result == ZrCalendarMatchData::RESULT_AWAY_WIN_AWAY_GOALS ||
            result == ZrCalendarMatchData::RESULT_AWAY_WIN_PENALTIES;
 }
 
@@ -374,10 +378,12 @@ void ZrUserPersonDivisionData::UpdateResultReactionWithImportance(u32 kind, f32 
         u8 day = 0;
         bool home = false;
         ZrCalendarMatchData match;
-        if (type <= ZrDivisionData::TYPE_EUROPEAN_CUP && division.GetLastPlayedMatch(squad, &date, &day, &home, &match)) {
+        if (type <= ZrDivisionData::TYPE_EUROPEAN_CUP &&
+            division.GetLastPlayedMatch(squad, &date, &day, &home, &match)) {
             const u32 result = match.GetResult();
-            const bool atHome = ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord()).m_uRecord == squad.GetRecord();
-            const bool away = ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord()).m_uRecord == squad.GetRecord();
+            const u32 own = squad.GetRecord();
+            const bool atHome = ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord()).m_uRecord == own;
+            const bool away = ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord()).m_uRecord == own;
             if ((IsHomeWin(result) && atHome) || (IsAwayWin(result) && away))
                 sign = 1.0f;
             else if ((IsHomeWin(result) && away) || (IsAwayWin(result) && atHome))
@@ -526,7 +532,8 @@ void ZrUserPersonData::UpdateDivisionTeamValues(const ZrDivisionData& division) 
         // A running mean over the match days of the general values as they were after each.
         const ZrUserPersonDivisionData general = GetDivisionData(nullptr);
         const f32 n = f32(day);
-        record.SetTeamAvailableValue((general.GetTeamAvailableValue() + (n - 1.0f) * record.GetTeamAvailableValue()) / n);
+        record.SetTeamAvailableValue((general.GetTeamAvailableValue() + (n - 1.0f) * record.GetTeamAvailableValue()) /
+                                     n);
         record.SetTeamTrainerValue((general.GetTeamTrainerValue() + (n - 1.0f) * record.GetTeamTrainerValue()) / n);
     } else {
         const f32 value = TeamAbsoluteValueOf(*this);

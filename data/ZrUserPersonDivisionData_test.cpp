@@ -128,7 +128,9 @@ TEST(UserPersonDivisionData, PositionScoresAndEvaluation)
     const struct
     {
         f32 m_fWeight, m_fRank, m_fValue, m_fResult;
-    } evaluations[] = {{0, 0.9f, 0.4f, 0.4f}, {1, 0.9f, 0.4f, 0.9f}, {0.5f, 0.9f, 0.4f, 0.65f}, {2, 1, 0, 1}, {2, 0, 1, 0}};
+    } evaluations[] = {
+        {0, 0.9f, 0.4f, 0.4f}, {1, 0.9f, 0.4f, 0.9f}, {0.5f, 0.9f, 0.4f, 0.65f}, {2, 1, 0, 1}, {2, 0, 1, 0},
+    };
     for (const auto& c : evaluations)
         EXPECT_FLOAT_EQ(ZrUserPersonDivisionData::EvaluateFrom(c.m_fWeight, c.m_fRank, c.m_fValue), c.m_fResult);
 }
