@@ -30,6 +30,20 @@ void BuildBehaviorData(ZrRttiGenericClass* type)
         ZrRttiRegisterConstant(type, c.m_pName, &c.m_uValue, c.m_pType);
 }
 
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrBehaviorData::BadBehaviorActivity>::Get()
+{
+    return &s_kActivityType;
+}
+
+ZrRttiGenericType* ZrRttiType<ZrBehaviorData::BadBehaviorType>::Get()
+{
+    return &s_kTypeType;
+}
+
+namespace
+{
 // Kinds 1..4 live in the columns 0, 1, 3 and 4; column 2 (missed sessions) has no rule here.
 const u32 s_auKindColumn[ZrBehaviorData::TYPE_COUNT] = {0, 0, 1, 3, 4};
 

@@ -2,6 +2,7 @@
 // table) and how serious a bad behaviour is.
 #pragma once
 
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiObject.h"
 
 struct ZrBadBehavior;
@@ -54,6 +55,10 @@ public:
     // 0 for type NONE; out-of-range activities and types read 0.
     static f32 ComputeSeverity(const ZrBadBehavior& behavior);
 };
+
+// Script methods take the two enumerations as their reflected types.
+ZR_RTTI_DECLARE_EXTERNAL(ZrBehaviorData::BadBehaviorActivity);
+ZR_RTTI_DECLARE_EXTERNAL(ZrBehaviorData::BadBehaviorType);
 
 // One bad behaviour of a user player, as UserPlayers stores it.
 struct ZrBadBehavior

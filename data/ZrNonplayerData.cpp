@@ -5,6 +5,7 @@
 #include "core/ZrMath.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrUserPersonDivisionData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
@@ -160,10 +161,11 @@ void ZrNonplayerData::UpdateVisibleMood() const
     state->m_iMoodSourceChoice = i32(source);
     person->SetMoodSource(GetMoodSourceCode(source));
 
-    // The change is taken of the mood point against itself, which always reads as no change.
+    // The change since the previous mood point, which the mood-point update keeps.
     i32 changeClass = 3;
-    const f32 size = ZrUserPersonData::ClassifyMoodChange(ZrVec2(point.m_fX - point.m_fX, point.m_fY - point.m_fY),
-                                                          &changeClass);
+    const f32 size = ZrUserPersonData::ClassifyMoodChange(
+        ZrVec2(point.m_fX - person->m_afPreviousMoodPoint[0], point.m_fY - person->m_afPreviousMoodPoint[1]),
+        &changeClass);
     person->SetMoodChangeClass(changeClass);
     person->SetMoodChangeSize(size);
 
@@ -178,6 +180,44 @@ i32 ZrNonplayerData::GetMoodSourceCode(u32 index) const
     i32 code = 0;
     for (u32 i = 0; i < index && i < ZrNonplayerState::COMPONENT_COUNT; ++i)
         code += s_aiSourceSteps[i];
-    // The user person keeps no result mood source yet: its share counts as the general competition (1).
+    // The user person's share names the competition whose results explain the mood.
+    if (index == 1)
+        code += GetUserPerson().GetResultMoodSource();
     return code;
+}
+
+void ZrNonplayerData::Refresh(bool firstTime) const
+{
+    GetUserPerson().Refresh(firstTime);
+    RefreshMood();
+}
+
+void ZrNonplayerData::RefreshMood() const
+{
+    UpdateViews();
+    UpdateSatisfaction();
+    UpdateVisibleMood();
+}
+
+void ZrNonplayerData::UpdateViews() const
+{
+    GetUserPerson().UpdateMatchViews();
+    UpdateMoodPoint();
+}
+
+void ZrNonplayerData::UpdateForMatch(bool before, bool after) const
+{
+    const ZrUserPersonData person = GetUserPerson();
+    if (before)
+        person.UpdateBeforeMatch();
+    if (after)
+        person.UpdateAfterMatch();
+    UpdateMoodPoint();
+}
+
+void ZrNonplayerData::UpdateSatisfaction() const
+{
+    const ZrUserPersonData person = GetUserPerson();
+    person.UpdateOverallResults();
+    person.UpdateSatisfaction();
 }

@@ -84,4 +84,15 @@ public:
     void UpdateVisibleMood() const;
     // 0 for the own share; 1 + the competition whose results explain the mood for the user person's share.
     i32 GetMoodSourceCode(u32 index) const;
+
+    // The user person's judgements (its team values too at a first set-up), then the mood.
+    void Refresh(bool firstTime) const;
+    // Views, satisfaction and visible mood.
+    void RefreshMood() const;
+    // The user person's match views, then the mood point.
+    void UpdateViews() const;
+    // The user person's views before or after a match, then the mood point.
+    void UpdateForMatch(bool before, bool after) const;
+    // The overall-results factor, then the satisfaction of the user person.
+    void UpdateSatisfaction() const;
 };

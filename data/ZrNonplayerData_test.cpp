@@ -5,8 +5,13 @@
 #include "core/ZrSettings.h"
 #include "data/ZrPlayerDataHelper.h"
 #include "rtti/ZrRttiClass.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrStatusData.h"
+#include "data/ZrUserPersonDivisionData.h"
+#include "tests/ZrTestCompetitions.h"
 #include "tests/ZrTestDataWorld.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -176,8 +181,19 @@ TEST_F(NonplayerDataTest, TheVisibleMoodNamesTheComponentThatExplainsIt)
         EXPECT_EQ(person->m_eVisibleMood, row.m_eMood) << row.m_fMoodX;
         EXPECT_EQ(person->m_iMoodSource, row.m_iSource) << row.m_fMoodX;
         EXPECT_EQ(data.GetState()->m_iMoodSourceChoice, row.m_iSource) << row.m_fMoodX;
+        // The move from the neutral start reads as a rise of its size.
+        EXPECT_EQ(person->m_eMoodChangeClass, 5) << row.m_fMoodX;
+        EXPECT_FLOAT_EQ(person->m_fMoodChangeSize, row.m_fMoodX);
+        // The same vector again: no change.
+        data.UpdateMoodPoint();
+        data.UpdateVisibleMood();
         EXPECT_EQ(person->m_eMoodChangeClass, 3);
         EXPECT_EQ(person->m_fMoodChangeSize, 0.0f);
+        person->m_afMoodVector[0] = -0.2f;
+        data.UpdateMoodPoint();
+        data.UpdateVisibleMood();
+        EXPECT_EQ(person->m_eMoodChangeClass, 1) << row.m_fMoodX;
+        EXPECT_FLOAT_EQ(person->m_fMoodChangeSize, -0.2f - row.m_fMoodX);
     }
     const ZrNonplayerData data = MakeNonplayerWithUserPerson(m_pData);
     EXPECT_EQ(data.GetMoodSourceCode(0), 0);
@@ -204,4 +220,110 @@ TEST_F(NonplayerDataTest, EveryPressTypeSharesOneLabelAndThePresidentHasNone)
     }
     for (const char* key : keys)
         ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrString16());
+}
+
+namespace
+{
+class NonplayerCompetitionsTest : public ZrTestCompetitions
+{
+protected:
+    // A non-player of the type whose person belongs to the squad.
+    ZrNonplayerData AddClubNonplayer(u32 squad, i8 type)
+    {
+        const ZrDbRowRef person = m_pData->GetPersonsTable()->CreateRow();
+        ZrPersonsDataTable::SetSquad(person.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        const ZrDbRowRef user = m_pData->GetUserPersonsTable()->CreateRow();
+        ZrUserPersonsDataTable::SetPerson(user.m_uRecord, person);
+        const ZrDbRowRef row = m_pData->GetNonplayersTable()->CreateRow();
+        ZrNonplayersDataTable::SetUserPerson(row.m_uRecord, user);
+        ZrNonplayersDataTable::SetType(row.m_uRecord, type);
+        return ZrNonplayerData(row.m_uRecord);
+    }
+};
+} // namespace
+
+TEST_F(NonplayerCompetitionsTest, TheMoodSourceNamesTheCompetitionWhoseResultsExplainTheMood)
+{
+    const u32 squad = AddSquad();
+    const ZrDivisionData divisions[3] = {ZrDivisionData(AddDivision(ZrDivisionData::TYPE_LEAGUE)),
+                                         ZrDivisionData(AddDivision(ZrDivisionData::TYPE_NATIONAL_CUP)),
+                                         ZrDivisionData(AddDivision(ZrDivisionData::TYPE_EUROPEAN_CUP))};
+    for (const ZrDivisionData& division : divisions)
+        Enter(division.GetRecord(), squad);
+    const ZrNonplayerData data = AddClubNonplayer(squad, ZrNonplayerData::NONPLAYER_SUPPORTER_HARDCORE);
+    const ZrUserPersonData user = data.GetUserPerson();
+    ZrUserPersonState* person = user.GetState();
+    const struct
+    {
+        f32 m_afReactions[4]; // general, league, national cup, European cup
+        f32 m_fResultMood;
+        i32 m_iSource;
+    } rows[] = {
+        {{0.4f, 0.1f, 0.2f, 0.3f}, 0.3f, 1},
+        {{0.0f, 0.5f, 0.2f, 0.3f}, 0.3f, 2},
+        {{0.0f, 0.1f, 0.6f, 0.3f}, 0.3f, 3},
+        {{0.0f, 0.1f, 0.2f, 0.3f}, 0.3f, 4},
+        // A bad mood is explained by the most negative reaction.
+        {{0.0f, -0.4f, 0.2f, 0.3f}, -0.3f, 2},
+    };
+    for (const auto& row : rows) {
+        user.GetDivisionData(nullptr).GetState()->m_fResultReaction = row.m_afReactions[0];
+        for (u32 i = 0; i < 3; ++i)
+            user.GetDivisionData(&divisions[i]).GetState()->m_fResultReaction = row.m_afReactions[i + 1];
+        person->m_fResultMood = row.m_fResultMood;
+        person->m_afMoodVector[0] = 0.3f;
+        data.UpdateMoodPoint();
+        data.UpdateVisibleMood();
+        EXPECT_EQ(person->m_eVisibleMood, ZrUserPersonData::MOOD_SERENE);
+        EXPECT_EQ(person->m_iMoodSource, row.m_iSource) << row.m_iSource;
+        EXPECT_EQ(data.GetMoodSourceCode(1), row.m_iSource);
+        EXPECT_EQ(data.GetMoodSourceCode(0), 0);
+    }
+}
+
+TEST_F(NonplayerCompetitionsTest, MatchUpdatesAndRefreshesWalkTheUserPersonsJudgements)
+{
+    const u32 squad = AddSquad();
+    const u32 other = AddSquad(u"Oskarby");
+    const ZrDivisionData league(AddDivision(ZrDivisionData::TYPE_LEAGUE));
+    Enter(league.GetRecord(), squad);
+    Enter(league.GetRecord(), other);
+    AddMatch(AddCalendar(league.GetRecord(), 2024), ZrDate(2024, 8, 10), 1, squad, other, 2, 1);
+    ZrStatusData::SetCurrentDate(ZrDate(2024, 8, 11));
+    const ZrNonplayerData data = AddClubNonplayer(squad, ZrNonplayerData::NONPLAYER_PRESIDENT);
+    const ZrUserPersonData user = data.GetUserPerson();
+    ZrUserPersonState* person = user.GetState();
+    const ZrUserPersonDivisionData general = user.GetDivisionData(nullptr);
+    const ZrUserPersonDivisionData inLeague = user.GetDivisionData(&league);
+
+    // Before a match only the expectation views move (no weight on the rank: the relative value, 0 here).
+    data.UpdateForMatch(true, false);
+    EXPECT_EQ(general.GetState()->m_fExpectationView, 0.0f);
+    EXPECT_EQ(inLeague.GetState()->m_fExpectationView, 0.0f);
+    EXPECT_EQ(general.GetState()->m_fResultView, 0.5f);
+    // After it the result view and the deviations of the division record.
+    inLeague.SetTeamAvailableValue(0.6f);
+    data.UpdateForMatch(false, true);
+    EXPECT_EQ(general.GetState()->m_fResultView, 1.0f);
+    EXPECT_NEAR(inLeague.GetState()->m_fValueDeviation, 0.62f, 1e-6f);
+    EXPECT_EQ(inLeague.GetState()->m_fResultView, 0.5f);
+
+    // Satisfaction: the overall-results factor is the mean happiness, weighted into the satisfaction.
+    general.GetState()->m_fResultReaction = 0.5f;
+    inLeague.GetState()->m_fResultReaction = -0.5f;
+    inLeague.GetState()->m_fLineUpBehaviorDeviation = 0.0f;
+    person->m_afFactorWeights[0] = 1.0f;
+    data.UpdateSatisfaction();
+    EXPECT_FLOAT_EQ(user.GetSatisfactionFactor(0), 0.5f);
+    EXPECT_FLOAT_EQ(person->m_fSatisfaction, 0.5f);
+
+    // A first refresh takes the team values too; nothing left undefined.
+    ZrUserPersonsDataTable::SetTeamAbsoluteValue(user.GetRecord(), -1.0f);
+    data.Refresh(true);
+    EXPECT_GE(ZrUserPersonsDataTable::GetTeamAbsoluteValue(user.GetRecord()), 0.0f);
+    const f32 values[] = {person->m_afMoodPoint[0], person->m_afMoodPoint[1], person->m_fResultMood,
+                          person->m_fSatisfaction, person->m_fVisibleMoodIntensity};
+    for (f32 v : values)
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(m_pData->GetUserPersonsDivisionsTable()->GetLiveRowCount(), 2u);
 }

@@ -77,9 +77,7 @@ f32 ZrPersonData::GetTeamConfidence() const
 {
     if (IsNull())
         return 0.0f;
-    f32 o = g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
-    f32 a = g_bManualModification ? g_fSetAgreeableness : f32(ZrPersonsDataTable::GetAgreeableness(m_pkRecord)) / 100.0f;
-    f32 x = (a - o) * 0.5f;
+    f32 x = (GetAgreeableness() - GetOpenness()) * 0.5f;
     return Limit(x, g_fTeamConfidenceLimit);
 }
 
@@ -101,6 +99,24 @@ f32 ZrPersonData::GetOpenness() const
     if (IsNull())
         return 0.0f;
     return g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
+}
+
+f32 ZrPersonData::GetExtroversion() const
+{
+    return IsNull() ? 0.0f : ReadTraits(m_pkRecord).m_fExtroversion;
+}
+
+f32 ZrPersonData::GetAgreeableness() const
+{
+    if (IsNull())
+        return 0.0f;
+    return g_bManualModification ? g_fSetAgreeableness
+                                 : f32(ZrPersonsDataTable::GetAgreeableness(m_pkRecord)) / 100.0f;
+}
+
+f32 ZrPersonData::GetNeuroticism() const
+{
+    return IsNull() ? 0.0f : ReadTraits(m_pkRecord).m_fNeuroticism;
 }
 
 void ZrPersonData::SetSquad(const ZrSquadData& squad) const

@@ -25,6 +25,9 @@ public:
     // The trait / 100 (or the debug SET value); 0 for a null person.
     f32 GetConscientiousness() const;
     f32 GetOpenness() const;
+    f32 GetExtroversion() const;
+    f32 GetAgreeableness() const;
+    f32 GetNeuroticism() const;
 
     void SetSquad(const ZrSquadData& squad) const;
     // Each stores trunc(x * 100).

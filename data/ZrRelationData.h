@@ -4,9 +4,26 @@
 
 #include "data/ZrDataWrapper.h"
 
-// The run-time extra of a relation: kept for the readers of relations, created zeroed.
+#include <cstring>
+
+// The run-time extra of a relation, created zeroed: four floats the team dynamics keep per relation (0 influence,
+// 1 lead weight, 2 and 3 the social pull terms).
 struct ZrRelationExtra
 {
+    static constexpr u32 INFLUENCE = 0;
+    static constexpr u32 LEAD_WEIGHT = 1;
+    static constexpr u32 PULL_X = 2;
+    static constexpr u32 PULL_Y = 3;
+
+    // Index 0..3.
+    f32 GetValue(u32 i) const
+    {
+        f32 value;
+        std::memcpy(&value, m_auBytes + 4 * i, sizeof(value));
+        return value;
+    }
+    void SetValue(u32 i, f32 value) { std::memcpy(m_auBytes + 4 * i, &value, sizeof(value)); }
+
     u8 m_auBytes[16];
 };
 

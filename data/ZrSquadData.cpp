@@ -1,7 +1,7 @@
 // ZrSquadData: a Squads row with its run-time companion: players, captain, composition, shirt numbers, filler
-// players, cached ratings and stars, formation ratings and line-ups; and ZrUserSquadData, the user's record of a squad.
+// players, cached ratings and stars, formation ratings and line-ups.
 //
-// Index: settings; construction and plain access; composition; volatile data and ratings; line-ups; ZrUserSquadData.
+// Index: settings; construction and plain access; composition; volatile data and ratings; line-ups.
 #include "data/ZrSquadData.h"
 
 #include "core/ZrLogger.h"
@@ -19,9 +19,6 @@
 #include <map>
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadData, "ZrSquadData", 41, 0, nullptr)
-ZR_DATA_DEFINE_VALUE_CLASS(ZrUserSquadData, "ZrUserSquadData", 29, 0, nullptr)
-
-void (*ZrSquadData::s_pUpdateLeadershipDrives)(const ZrUserSquadData& user) = nullptr;
 
 // ------------------------------------------------------------------------------------------------
 // Settings
@@ -517,8 +514,8 @@ void ZrSquadData::UpdateRelativeQualities() const
     GetPlayers(players);
     for (const ZrPlayerData& player : players)
         UpdateRelativeQuality(player);
-    if (s_pUpdateLeadershipDrives && IsUserSquad())
-        s_pUpdateLeadershipDrives(GetUserSquadData());
+    if (IsUserSquad())
+        GetUserSquadData().UpdateLeadershipDrives();
 }
 
 ZrPlayerData ZrSquadData::PickBestOfLine(const ZrPlayerList& candidates, u32 line, f32* rating, u32 criterion,
@@ -1152,26 +1149,4 @@ void ZrSquadData::ClearTakenFlags() const
     GetPlayers(players);
     for (const ZrPlayerData& player : players)
         SetUsed(player, false);
-}
-
-// ------------------------------------------------------------------------------------------------
-// ZrUserSquadData
-// ------------------------------------------------------------------------------------------------
-
-ZrUserSquadData ZrUserSquadData::GetCurrent()
-{
-    ZrDataTable* table = ZrUserSquadsDataTable::GetBound();
-    if (!table)
-        return ZrUserSquadData();
-    for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
-        const ZrDbRowRef row = table->GetRowAt(slot);
-        if (row.m_uRecord)
-            return ZrUserSquadData(row.m_uRecord);
-    }
-    return ZrUserSquadData();
-}
-
-ZrSquadData ZrUserSquadData::GetSquad() const
-{
-    return m_pkRecord ? ZrSquadData(ZrUserSquadsDataTable::GetSquad(m_pkRecord).m_uRecord) : ZrSquadData();
 }

@@ -1,7 +1,7 @@
 // ZrSquadData: a Squads row with its run-time companion: players, captain, composition, shirt numbers, filler
-// players, cached ratings and stars, formation ratings and line-ups; and ZrUserSquadData, the user's record of a squad.
+// players, cached ratings and stars, formation ratings and line-ups.
 //
-// Sections: 1. ZrSquadData  2. ZrUserSquadData
+// Sections: 1. ZrSquadData
 #pragma once
 
 #include "core/ZrColor.h"
@@ -121,8 +121,6 @@ public:
     f32 GetStars() const;
     void UpdateRelativeQuality(const ZrPlayerData& player) const;
     void UpdateRelativeQualities() const;
-    // Installed by the user squad's logic; called after the relative qualities of the user's squad.
-    static void (*s_pUpdateLeadershipDrives)(const ZrUserSquadData& user);
 
     static ZrPlayerData PickBestOfLine(const ZrPlayerList& candidates, u32 line, f32* rating, u32 criterion,
                                        bool availableOnly);
@@ -264,19 +262,5 @@ public:
     ZrSquadDataVolatile* m_pVolatile = nullptr;
 };
 
-//-----------------------------------------------------------------------------
-// 2. ZrUserSquadData
-//-----------------------------------------------------------------------------
-class ZrUserSquadData : public ZrDataRecordWord
-{
-public:
-    ZR_RTTI_DECLARE_CLASS();
-    using ZrDataRecordWord::ZrDataRecordWord;
-
-    // The user's squad: the first UserSquads row's; null when none.
-    static ZrUserSquadData GetCurrent();
-    ZrSquadData GetSquad() const;
-
-    // The companion comes with the user squad's logic.
-    void* m_pCompanion = nullptr;
-};
+// The user's club builds on the squad.
+#include "data/ZrUserSquadData.h"

@@ -11,7 +11,10 @@
 
 #include <vector>
 
+class ZrDivisionData;
 class ZrPersonData;
+class ZrSquadData;
+class ZrUserPersonDivisionData;
 class ZrUserPlayerData;
 
 //-----------------------------------------------------------------------------
@@ -109,6 +112,37 @@ public:
     void UpdatePersonalityBias() const;
     // fTeamAbsoluteValue := clamp(rating of the person's squad for his criterion + expectation bias x confidence).
     void UpdateTeamValue() const;
+
+    //--- judgements per competition (their records and rules live with ZrUserPersonDivisionData)
+    // The squad of the person; null when he has none.
+    ZrSquadData GetSquad() const;
+    // The active divisions of the person's squad, in select order; cleared first.
+    void GetDivisions(std::vector<ZrDivisionData>* out) const;
+    // The record of the division; the general one for null or a division of type 0. Made when missing.
+    ZrUserPersonDivisionData GetDivisionData(const ZrDivisionData* division) const;
+    // The general record's available and line-up values after the squad's last match in the division (the person's
+    // team value when it has played none there).
+    void UpdateGeneralTeamValues(const ZrDivisionData& division) const;
+    // The division record's values as the running mean of the general ones over its match days.
+    void UpdateDivisionTeamValues(const ZrDivisionData& division) const;
+    void UpdateTeamValues() const;
+    void UpdateExpectationViews() const;
+    void UpdateResultView() const;
+    void UpdateDeviations() const;
+    // The division at position k of the list reacts as result kind k.
+    void UpdateResultReactions() const;
+    // The mean result reaction over the divisions; 0 without any.
+    void UpdateResultMood() const;
+    void UpdateMoodVector() const;
+    // The overall-results satisfaction factor: the mean result happiness of the general and division records.
+    void UpdateOverallResults() const;
+    // The result kind 0..3 whose reaction explains the result mood best.
+    i32 GetResultMoodSource() const;
+    void UpdateBeforeMatch() const;
+    void UpdateAfterMatch() const;
+    void UpdateMatchViews() const;
+    void UpdateAll() const;
+    void Refresh(bool teamValues) const;
 
     //--- shared numeric rules
     static f32 CombineScore(f32 a, f32 b, f32 c);

@@ -13,6 +13,8 @@
 #include "data/ZrPersonData.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrPsychologySettings.h"
+#include "data/ZrRelationData.h"
+#include "data/ZrSquadData.h"
 #include "data/ZrStatusData.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -28,8 +30,6 @@ namespace
 using UP = ZrUserPlayersDataTable;
 
 ZrRttiEnumeratorType s_kUserPlayerStateType("ZrUserPlayerEnum::State", 4, RTTI_MODULE_DATABASE, 132);
-
-ZrUserPlayerData::RulesSource s_pRulesSource = nullptr;
 
 f32 ScriptBadBehaviorTendency(const ZrUserPlayerData* self, i32 activity, i32 type)
 {
@@ -749,19 +749,93 @@ void ZrUserPlayerData::FillTendencyTable() const
 //-----------------------------------------------------------------------------
 // 7. Scripts and constants
 //-----------------------------------------------------------------------------
+namespace
+{
+// The user's club of the player, found without making a UserSquads row for another club.
+ZrUserSquadData UserClubOf(const ZrUserPlayerData& player)
+{
+    const ZrSquadData squad = player.GetPlayerRecord() ? ZrPlayerData(player.GetPlayerRecord()).GetSquad() : ZrSquadData();
+    return squad.IsUserSquad() ? squad.GetUserSquadData() : ZrUserSquadData();
+}
+} // namespace
+
 f32 ZrUserPlayerData::GetRulesSeverity() const
 {
-    return s_pRulesSource ? s_pRulesSource(*this, false) : 0.5f;
+    const ZrUserSquadData club = UserClubOf(*this);
+    return club.IsNull() ? 0.5f : club.GetRulesSeverity();
 }
 
 f32 ZrUserPlayerData::GetRulesCoherence() const
 {
-    return s_pRulesSource ? s_pRulesSource(*this, true) : 0.5f;
+    const ZrUserSquadData club = UserClubOf(*this);
+    return club.IsNull() ? 0.5f : club.GetRulesCoherence();
 }
 
-void ZrUserPlayerData::SetRulesSource(RulesSource source)
+namespace
 {
-    s_pRulesSource = source;
+// The friendship with each other entry of the club's list, in list order; false outside the user's club.
+bool FriendshipsOf(const ZrUserPlayerData& player, ZrUserPlayerDataList* list, std::vector<f32>* friendships)
+{
+    const ZrUserSquadData club = UserClubOf(player);
+    if (club.IsNull())
+        return false;
+    club.GetUserPlayers(*list);
+    friendships->assign(list->size(), 0.0f);
+    for (size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i].GetRecord() != player.GetRecord())
+            (*friendships)[i] = ZrRelationData::FindOrCreate(player.GetRecord(), (*list)[i].GetRecord()).GetFriendship();
+    }
+    return true;
+}
+
+constexpr f32 FRIEND_EPSILON = 1.1920929e-07f;
+} // namespace
+
+u32 ZrUserPlayerData::GetNumBigFriends() const
+{
+    ZrUserPlayerDataList list;
+    std::vector<f32> friendships;
+    if (!FriendshipsOf(*this, &list, &friendships))
+        return 0;
+    u32 count = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].GetRecord() != GetRecord() && friendships[i] - 0.2f >= FRIEND_EPSILON)
+            ++count;
+    return count;
+}
+
+ZrUserPlayerData ZrUserPlayerData::GetBestFriend() const
+{
+    ZrUserPlayerDataList list;
+    std::vector<f32> friendships;
+    if (!FriendshipsOf(*this, &list, &friendships) || list.empty())
+        return ZrUserPlayerData();
+    f32 best = -1.0f;
+    size_t index = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].GetRecord() != GetRecord() && friendships[i] - best >= FRIEND_EPSILON) {
+            best = friendships[i];
+            index = i;
+        }
+    }
+    return list[index];
+}
+
+ZrUserPlayerData ZrUserPlayerData::GetWorstEnemy() const
+{
+    ZrUserPlayerDataList list;
+    std::vector<f32> friendships;
+    if (!FriendshipsOf(*this, &list, &friendships) || list.empty())
+        return ZrUserPlayerData();
+    f32 worst = 1.0f;
+    size_t index = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].GetRecord() != GetRecord() && friendships[i] - worst <= -FRIEND_EPSILON) {
+            worst = friendships[i];
+            index = i;
+        }
+    }
+    return list[index];
 }
 
 f32 ZrUserPlayerData::GetConstant(u32 i)

@@ -287,8 +287,14 @@ public:
 
     //--- scripts and constants
     bool IsShallIGoToPresident() const { return false; }
+    // The ground rules of the user's club; 0.5 for a player of another club.
     f32 GetRulesSeverity() const;
     f32 GetRulesCoherence() const;
+    // Team-mates of the user's club with a friendship of 0.2 or more (beyond the float tolerance), the best friend
+    // and the worst enemy (the first of the club when nobody qualifies); 0 or null for a player of another club.
+    u32 GetNumBigFriends() const;
+    ZrUserPlayerData GetBestFriend() const;
+    ZrUserPlayerData GetWorstEnemy() const;
     // Index 0..26; 0 for another index.
     static f32 GetConstant(u32 i);
     static f32 GetConstantLow() { return 0.2f; }
@@ -300,10 +306,6 @@ public:
     static f32 GetConstantTwo() { return 2.0f; }
     // "" for a value other than 0..2.
     static const char* GetMacroStateLabel(u32 macroState);
-
-    // Where the rules severity and coherence come from until the user's club answers them; null restores 0.5.
-    using RulesSource = f32 (*)(const ZrUserPlayerData& player, bool coherence);
-    static void SetRulesSource(RulesSource source);
 
     ZrUserPlayerState* m_pState = nullptr;
     ZrUserPersonData m_kUserPerson;

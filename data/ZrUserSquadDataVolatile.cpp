@@ -110,7 +110,7 @@ f32 ZrUserSquadDataVolatile::Run(f32 x)
 void ZrUserSquadDataVolatile::SetLists(const std::vector<std::vector<u32>>& groups, const std::vector<u32>& values)
 {
     m_vGroups = groups;
-    m_vGroupValues = values;
+    m_vLeaderCounts = values;
 }
 
 namespace

@@ -45,9 +45,10 @@ public:
     f32 m_fRulesConsistency = 0.5f;
     ZrNeuralNetRecurrent* m_pNetwork = nullptr;
     f32 m_fTotal = 0.0f;
-    std::vector<std::vector<u32>> m_vGroups; // player records per group
-    std::vector<u32> m_vGroupValues;
-    f32 m_fReserved = 0.5f;
+    // UserPlayers records per group; the last group is the leaderless one.
+    std::vector<std::vector<u32>> m_vGroups;
+    std::vector<u32> m_vLeaderCounts;
+    f32 m_fCohesion = 0.5f;
     // The unset date until the value first changes.
     ZrDate m_kRulesSeverityDate;
     ZrDate m_kRulesConsistencyDate;
