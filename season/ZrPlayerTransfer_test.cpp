@@ -163,8 +163,9 @@ TEST_F(PlayerTransferTest, ASquadOverTheMaximumOffersItsCheapestFirst)
         EXPECT_EQ(players[cheap[k]].GetSquad().GetRecord(), squad);
     }
     for (u32 i = 0; i < players.size(); ++i)
-        if (std::find(std::begin(cheap), std::end(cheap), i) == std::end(cheap))
+        if (std::find(std::begin(cheap), std::end(cheap), i) == std::end(cheap)) {
             EXPECT_FALSE(players[i].GetVolatile()->m_uFlags & ZrPlayerDataVolatile::FLAG_ON_SALE) << i;
+        }
 }
 
 TEST_F(PlayerTransferTest, RoleQuotasFollowTheMobilityAndTheCandidates)
@@ -196,8 +197,9 @@ TEST_F(PlayerTransferTest, RoleQuotasFollowTheMobilityAndTheCandidates)
             EXPECT_LE(offered, c.m_uMost) << c.m_uFlagged;
             seen.insert(offered);
         }
-        if (c.m_uLeast != c.m_uMost)
+        if (c.m_uLeast != c.m_uMost) {
             EXPECT_EQ(seen.size(), 2u) << "both quotas should turn up over the runs";
+        }
     }
 }
 
@@ -251,8 +253,9 @@ TEST_F(PlayerTransferTest, ACandidateTooFarFromTheTargetIsNeverBought)
         EXPECT_EQ(bought, c.m_bBought) << c.m_fGap << " within " << c.m_fThreshold;
         EXPECT_EQ(candidate.GetSquad().GetRecord() == buyer, c.m_bBought);
         // Bought or not, no other squad may buy him in this window.
-        if (bought)
+        if (bought) {
             EXPECT_FALSE(market->TryBuy(market->m_kFreePool, ZrSquadData(Squad(0, 0, 0, 0, 0)), rating, 2, true, 0, 0));
+        }
         MarketPlayers::SetSquad(candidate.GetRecord(), ZrDbRowRef::FromRecord(parked));
         ZrTransferPlayerData::ClearAll();
     }

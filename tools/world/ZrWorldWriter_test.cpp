@@ -210,8 +210,9 @@ TEST_F(WorldWriterTest, BothWorldsHoldCupsTheirDrawsCanUse)
             if (type == ZrDivisionData::TYPE_NATIONAL_CUP) {
                 EXPECT_EQ(feeders.size(), c.m_uNationalFeeders);
                 EXPECT_EQ(first.size(), c.m_uFirstRoundGroups);
-                if (feeders.size() == 2)
+                if (feeders.size() == 2) {
                     EXPECT_EQ(second.size(), c.m_uFirstRoundGroups);
+                }
             }
 
             // The draw fills every first-round group and writes its rows without a line.
