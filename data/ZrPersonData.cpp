@@ -77,9 +77,7 @@ f32 ZrPersonData::GetTeamConfidence() const
 {
     if (IsNull())
         return 0.0f;
-    f32 o = g_bManualModification ? g_fSetOpenness : f32(ZrPersonsDataTable::GetOpenness(m_pkRecord)) / 100.0f;
-    f32 a = g_bManualModification ? g_fSetAgreeableness : f32(ZrPersonsDataTable::GetAgreeableness(m_pkRecord)) / 100.0f;
-    f32 x = (a - o) * 0.5f;
+    f32 x = (GetAgreeableness() - GetOpenness()) * 0.5f;
     return Limit(x, g_fTeamConfidenceLimit);
 }
 

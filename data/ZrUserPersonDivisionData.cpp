@@ -14,6 +14,7 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrUserSquadData.h"
 #include "season/ZrCalendarMatchData.h"
 
 #include <cmath>
@@ -94,11 +95,11 @@ ZrDivisionData ZrUserPersonDivisionData::GetDivision() const
 #define ZR_PERSON_DIVISION_COLUMN(Name)                                                                              \
     f32 ZrUserPersonDivisionData::Get##Name() const                                                                \
     {                                                                                                                \
-        return m_pkRecord && RecordsBound() ? ZrUserPersonsDivisionsDataTable::Get##Name(m_pkRecord) : 0.0f;               \
+        return m_pkRecord && RecordsBound() ? ZrUserPersonsDivisionsDataTable::Get##Name(m_pkRecord) : 0.0f;        \
     }                                                                                                                \
     void ZrUserPersonDivisionData::Set##Name(f32 value) const                                                      \
     {                                                                                                                \
-        if (m_pkRecord && RecordsBound())                                                                                   \
+        if (m_pkRecord && RecordsBound())                                                                            \
             ZrUserPersonsDivisionsDataTable::Set##Name(m_pkRecord, value);                                           \
     }
 ZR_PERSON_DIVISION_COLUMN(TeamAvailableValue)
@@ -136,15 +137,26 @@ f32 ZrUserPersonDivisionData::PositionScore(f32 value, u32 squads)
     return 1.0f - (value - 1.0f) / f32(squads - 1u);
 }
 
-f32 ZrUserPersonDivisionData::GetGroupPositionScore(u32) const
+f32 ZrUserPersonDivisionData::GetPositionScore(const ZrUserSquadGroupData& group, u32 value)
 {
-    // Every comparison value starts at 1 (first place) until the club compares itself.
-    return PositionScore(1.0f, 2);
+    if (group.IsNull())
+        return 1.0f;
+    const ZrSquadGroupData squadGroup = group.GetSquadGroup();
+    u32 squads = 2;
+    if (!squadGroup.IsNull() && squadGroup.HasGroup()) {
+        const ZrDivisionData division = squadGroup.GetDivision();
+        squads = division.IsNull() ? 0 : ZrDivisionsDataTable::GetTotSquads(division.GetRecord());
+    }
+    return PositionScore(group.GetValue(value), squads);
 }
 
-f32 ZrUserPersonDivisionData::GetMatchObjectiveImportance(bool) const
+ZrUserSquadGroupData ZrUserPersonDivisionData::GetSquadGroupData() const
 {
-    return 0.0f;
+    const ZrSquadData squad = GetSquad();
+    if (squad.IsNull() || !squad.IsUserSquad())
+        return ZrUserSquadGroupData();
+    const ZrDivisionData division = GetDivision();
+    return squad.GetUserSquadData().GetSquadGroupData(division.IsNull() ? nullptr : &division);
 }
 
 ZrSquadData ZrUserPersonDivisionData::GetSquad() const
@@ -152,24 +164,45 @@ ZrSquadData ZrUserPersonDivisionData::GetSquad() const
     return GetUserPerson().GetSquad();
 }
 
-f32 ZrUserPersonDivisionData::GetGroupAveragePerformance() const
+f32 ZrUserPersonDivisionData::GetMatchObjectiveImportance(u32 kind) const
 {
-    const ZrSquadData squad = GetSquad();
-    if (squad.IsNull())
+    const ZrUserSquadGroupData group = GetSquadGroupData();
+    if (group.IsNull())
         return 0.0f;
-    const ZrDivisionData division = GetDivision();
-    ZrSquadGroupData group;
-    squad.GetOrCreateSquadGroup(&group, u32(GetCurrentSeasonYear()), division.IsNull() ? nullptr : &division);
-    return group.IsNull() || !ZrSquadsGroupsDataTable::GetBound()
-               ? 0.0f
-               : ZrSquadsGroupsDataTable::GetAveragePerformance(group.GetRecord());
+    if (kind == RESULT_MATCH)
+        return group.GetMatchObjectiveImportance(nullptr);
+    // Only whether a division is given counts: the general record hands on one of the squad's.
+    ZrDivisionData division = GetDivision();
+    if (division.IsNull()) {
+        std::vector<ZrDivisionData> divisions;
+        GetUserPerson().GetDivisions(&divisions);
+        if (!divisions.empty())
+            division = divisions.front();
+    }
+    return group.GetMatchObjectiveImportance(division.IsNull() ? nullptr : &division);
 }
+
+namespace
+{
+// fAveragePerformance of the group data's squad group; 0 without one.
+f32 GroupAveragePerformance(const ZrUserSquadGroupData& group)
+{
+    const ZrSquadGroupData squadGroup = group.IsNull() ? ZrSquadGroupData() : group.GetSquadGroup();
+    return squadGroup.IsNull() ? 0.0f : ZrSquadsGroupsDataTable::GetAveragePerformance(squadGroup.GetRecord());
+}
+} // namespace
 
 //-----------------------------------------------------------------------------
 // 4. Judgements
 //-----------------------------------------------------------------------------
 namespace
 {
+// The group data's normalised rank; first place without group data.
+f32 NormalisedRankOf(const ZrUserSquadGroupData& group)
+{
+    return group.IsNull() ? 1.0f : group.GetNormalisedRank();
+}
+
 // The person's expectation or behaviour bias times his team confidence.
 f32 BiasTimesConfidence(const ZrUserPersonData& person, bool behaviour)
 {
@@ -184,7 +217,9 @@ f32 ZrUserPersonDivisionData::ComputeExpectedPosition(bool nextOpponent) const
 {
     const ZrUserPersonData person = GetUserPerson();
     const u32 criterion = person.GetCriterion();
-    const f32 position = nextOpponent ? GetNextOpponentPositionScore(criterion) : GetRatingPositionScore(criterion);
+    const ZrUserSquadGroupData group = GetSquadGroupData();
+    const f32 position =
+        nextOpponent ? GetNextOpponentPositionScore(group, criterion) : GetRatingPositionScore(group, criterion);
     return ZrUserPersonData::CombineScore(position, 0.0f, BiasTimesConfidence(person, false));
 }
 
@@ -195,15 +230,16 @@ void ZrUserPersonDivisionData::UpdateTeamRelativeValue() const
 
 void ZrUserPersonDivisionData::UpdateTeamAbsoluteBehavior() const
 {
-    SetTeamAbsoluteBehavior(
-        ZrUserPersonData::CombineScore(GetGroupAveragePerformance(), 0.0f, BiasTimesConfidence(GetUserPerson(), true)));
+    SetTeamAbsoluteBehavior(ZrUserPersonData::CombineScore(GroupAveragePerformance(GetSquadGroupData()), 0.0f,
+                                                           BiasTimesConfidence(GetUserPerson(), true)));
 }
 
 void ZrUserPersonDivisionData::UpdateTeamRelativeBehavior() const
 {
     const ZrUserPersonData person = GetUserPerson();
-    SetTeamRelativeBehavior(ZrUserPersonData::CombineScore(GetPerformancePositionScore(person.GetCriterion()), 0.0f,
-                                                           BiasTimesConfidence(person, true)));
+    SetTeamRelativeBehavior(ZrUserPersonData::CombineScore(
+        GetPerformancePositionScore(GetSquadGroupData(), person.GetCriterion()), 0.0f,
+        BiasTimesConfidence(person, true)));
 }
 
 f32 ZrUserPersonDivisionData::EvaluateFrom(f32 weight, f32 rank, f32 value)
@@ -218,7 +254,7 @@ f32 ZrUserPersonDivisionData::Evaluate(bool nextOpponent) const
     const f32 weight =
         (state ? state->m_fEvaluationWeight : 0.0f) * (1.0f + 0.5f * person.GetPerson().GetEmotionality());
     const f32 value = nextOpponent ? ComputeExpectedPosition(true) : GetTeamRelativeValue();
-    return EvaluateFrom(weight, GetNormalisedRank(), value);
+    return EvaluateFrom(weight, NormalisedRankOf(GetSquadGroupData()), value);
 }
 
 void ZrUserPersonDivisionData::UpdateExpectationView() const
@@ -235,7 +271,7 @@ void ZrUserPersonDivisionData::UpdateResultView() const
 
 void ZrUserPersonDivisionData::UpdateDeviations() const
 {
-    UpdateDeviationsWithRank(GetNormalisedRank());
+    UpdateDeviationsWithRank(NormalisedRankOf(GetSquadGroupData()));
 }
 
 void ZrUserPersonDivisionData::UpdateDeviationsWithRank(f32 rank) const
@@ -270,7 +306,8 @@ void ZrUserPersonDivisionData::UpdateDeviationsWithRank(f32 rank) const
                 opponent.ComputeRating(criterion, true, true) + (available - absoluteValue) - all;
             ZrSquadGroupData group;
             opponent.GetOrCreateSquadGroup(&group, year, &division);
-            const f32 performance = group.IsNull() ? 0.0f : ZrSquadsGroupsDataTable::GetAveragePerformance(group.GetRecord());
+            const f32 performance =
+                group.IsNull() ? 0.0f : ZrSquadsGroupsDataTable::GetAveragePerformance(group.GetRecord());
             state->m_fOpponentDeviation = all - performance;
         }
     }
@@ -291,7 +328,7 @@ void ZrUserPersonDivisionData::UpdateDeviationsWithRank(f32 rank) const
 
 void ZrUserPersonDivisionData::UpdateResultReaction(u32 kind) const
 {
-    UpdateResultReactionWithImportance(kind, GetMatchObjectiveImportance(kind != RESULT_MATCH));
+    UpdateResultReactionWithImportance(kind, GetMatchObjectiveImportance(kind));
 }
 
 namespace
@@ -309,13 +346,15 @@ f32 ResultMultiplier(u32 kind)
 
 bool IsHomeWin(u32 result)
 {
-    return result == ZrCalendarMatchData::RESULT_HOME_WIN || result == ZrCalendarMatchData::RESULT_HOME_WIN_AWAY_GOALS ||
+    return result == ZrCalendarMatchData::RESULT_HOME_WIN ||
+           result == ZrCalendarMatchData::RESULT_HOME_WIN_AWAY_GOALS ||
            result == ZrCalendarMatchData::RESULT_HOME_WIN_PENALTIES;
 }
 
 bool IsAwayWin(u32 result)
 {
-    return result == ZrCalendarMatchData::RESULT_AWAY_WIN || result == ZrCalendarMatchData::RESULT_AWAY_WIN_AWAY_GOALS ||
+    return result == ZrCalendarMatchData::RESULT_AWAY_WIN ||
+           result == ZrCalendarMatchData::RESULT_AWAY_WIN_AWAY_GOALS ||
            result == ZrCalendarMatchData::RESULT_AWAY_WIN_PENALTIES;
 }
 
@@ -339,10 +378,12 @@ void ZrUserPersonDivisionData::UpdateResultReactionWithImportance(u32 kind, f32 
         u8 day = 0;
         bool home = false;
         ZrCalendarMatchData match;
-        if (type <= ZrDivisionData::TYPE_EUROPEAN_CUP && division.GetLastPlayedMatch(squad, &date, &day, &home, &match)) {
+        if (type <= ZrDivisionData::TYPE_EUROPEAN_CUP &&
+            division.GetLastPlayedMatch(squad, &date, &day, &home, &match)) {
             const u32 result = match.GetResult();
-            const bool atHome = ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord()).m_uRecord == squad.GetRecord();
-            const bool away = ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord()).m_uRecord == squad.GetRecord();
+            const u32 own = squad.GetRecord();
+            const bool atHome = ZrCalendarMatchesDataTable::GetSquadHome(match.GetRecord()).m_uRecord == own;
+            const bool away = ZrCalendarMatchesDataTable::GetSquadAway(match.GetRecord()).m_uRecord == own;
             if ((IsHomeWin(result) && atHome) || (IsAwayWin(result) && away))
                 sign = 1.0f;
             else if ((IsHomeWin(result) && away) || (IsAwayWin(result) && atHome))
@@ -449,23 +490,6 @@ f32 TeamAbsoluteValueOf(const ZrUserPersonData& person)
     return person.IsNull() ? 0.0f : ZrUserPersonsDataTable::GetTeamAbsoluteValue(person.GetRecord());
 }
 
-// The rating of the players on the user squad's eighteen formation elements, in element order.
-f32 ComputeLineUpValueOf(const ZrSquadData& squad, u32 criterion)
-{
-    const ZrUserSquadData user = squad.IsUserSquad() ? squad.GetUserSquadData() : ZrUserSquadData();
-    ZrDataTable* table = ZrUserSquadsDataTable::GetBound();
-    if (user.IsNull() || !table || !ZrUserPlayersDataTable::GetBound())
-        return 0.0f;
-    ZrPlayerList players;
-    for (u32 i = 0; i < 18; ++i) {
-        const u32 element = ZrDataTable::ReadRow(table->GetColumn(4 + i), user.GetRecord()).m_uRecord;
-        const u32 player = element ? ZrUserPlayersDataTable::GetPlayer(element).m_uRecord : 0;
-        if (player)
-            players.push_back(ZrPlayerData(player));
-    }
-    return ZrSquadData::ComputeLineUpRating(players, criterion);
-}
-
 // The day of the squad's last played match in the division; 0 when there is none.
 u8 LastPlayedDay(const ZrDivisionData& division, const ZrSquadData& squad)
 {
@@ -489,7 +513,8 @@ void ZrUserPersonData::UpdateGeneralTeamValues(const ZrDivisionData& division) c
         const f32 bias = m_pCompanion ? m_pCompanion->m_fExpectationBias * GetPerson().GetTeamConfidence() : 0.0f;
         const u32 criterion = GetCriterion();
         general.SetTeamAvailableValue(CombineScore(squad.ComputeRating(criterion, true, false), 0.0f, bias));
-        general.SetTeamTrainerValue(CombineScore(ComputeLineUpValueOf(squad, criterion), 0.0f, bias));
+        const f32 lineUp = squad.IsUserSquad() ? squad.GetUserSquadData().ComputeLineUpValue(criterion) : 0.0f;
+        general.SetTeamTrainerValue(CombineScore(lineUp, 0.0f, bias));
     } else {
         const f32 value = TeamAbsoluteValueOf(*this);
         general.SetTeamAvailableValue(value);
@@ -507,7 +532,8 @@ void ZrUserPersonData::UpdateDivisionTeamValues(const ZrDivisionData& division) 
         // A running mean over the match days of the general values as they were after each.
         const ZrUserPersonDivisionData general = GetDivisionData(nullptr);
         const f32 n = f32(day);
-        record.SetTeamAvailableValue((general.GetTeamAvailableValue() + (n - 1.0f) * record.GetTeamAvailableValue()) / n);
+        record.SetTeamAvailableValue((general.GetTeamAvailableValue() + (n - 1.0f) * record.GetTeamAvailableValue()) /
+                                     n);
         record.SetTeamTrainerValue((general.GetTeamTrainerValue() + (n - 1.0f) * record.GetTeamTrainerValue()) / n);
     } else {
         const f32 value = TeamAbsoluteValueOf(*this);

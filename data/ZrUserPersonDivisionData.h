@@ -9,6 +9,7 @@
 
 class ZrDivisionData;
 class ZrSquadData;
+class ZrUserSquadGroupData;
 
 //-----------------------------------------------------------------------------
 // 1. ZrUserPersonDivisionState and its cache
@@ -97,24 +98,26 @@ public:
     // 1 for the first of the squads, 0 for the last; 1 - (value - 1) / (squads - 1). A group of one squad (or
     // none) scores 1, so no NaN is ever stored.
     static f32 PositionScore(f32 value, u32 squads);
-    // Position score of comparison value i of the record's group data.
-    f32 GetGroupPositionScore(u32 value) const;
-    f32 GetRatingPositionScore(u32 criterion) const { return GetGroupPositionScore(RATING_VALUE + criterion); }
-    f32 GetPerformancePositionScore(u32 criterion) const
+    // Position score of comparison value i of the group data: over the squads of its group's division, or over 2
+    // without a group; 1 for a null group data.
+    static f32 GetPositionScore(const ZrUserSquadGroupData& group, u32 value);
+    static f32 GetRatingPositionScore(const ZrUserSquadGroupData& group, u32 criterion)
     {
-        return GetGroupPositionScore(PERFORMANCE_VALUE + criterion);
+        return GetPositionScore(group, RATING_VALUE + criterion);
     }
-    f32 GetNextOpponentPositionScore(u32 criterion) const
+    static f32 GetPerformancePositionScore(const ZrUserSquadGroupData& group, u32 criterion)
     {
-        return GetGroupPositionScore(NEXT_OPPONENT_VALUE + criterion);
+        return GetPositionScore(group, PERFORMANCE_VALUE + criterion);
     }
-    f32 GetNormalisedRank() const { return GetGroupPositionScore(POSITION_VALUE); }
-    // The match objective importance the group data reads for this record's kind of result.
-    f32 GetMatchObjectiveImportance(bool forDivision) const;
+    static f32 GetNextOpponentPositionScore(const ZrUserSquadGroupData& group, u32 criterion)
+    {
+        return GetPositionScore(group, NEXT_OPPONENT_VALUE + criterion);
+    }
+    // The user club's group data of the record's division (the general one without), when the judging person
+    // belongs to the user's club; null otherwise, so that no user squad is made for another club.
+    ZrUserSquadGroupData GetSquadGroupData() const;
     // The club squad the group data belongs to: the squad of the judging person.
     ZrSquadData GetSquad() const;
-    // fAveragePerformance of the club's squad group of the record's division (general row for none) this season.
-    f32 GetGroupAveragePerformance() const;
 
     //--- judgements
     f32 ComputeExpectedPosition(bool nextOpponent) const;
@@ -132,6 +135,9 @@ public:
     void UpdateResultReaction(u32 kind) const;
     // The same with the match objective importance given.
     void UpdateResultReactionWithImportance(u32 kind, f32 importance) const;
+    // The importance the group data gives a result of the kind: asked without a division for a match, with the
+    // record's (or any) division for a competition.
+    f32 GetMatchObjectiveImportance(u32 kind) const;
     void UpdateResultHappiness() const;
     // The index 0..5 of the deviation that pushes most in the direction of the result reaction; the first of equals.
     i32 GetDominantDeviation() const;

@@ -6,6 +6,7 @@
 #include "data/ZrDivisionData.h"
 #include "data/ZrPsychologySettings.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrUserSquadData.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <cmath>
@@ -127,7 +128,9 @@ TEST(UserPersonDivisionData, PositionScoresAndEvaluation)
     const struct
     {
         f32 m_fWeight, m_fRank, m_fValue, m_fResult;
-    } evaluations[] = {{0, 0.9f, 0.4f, 0.4f}, {1, 0.9f, 0.4f, 0.9f}, {0.5f, 0.9f, 0.4f, 0.65f}, {2, 1, 0, 1}, {2, 0, 1, 0}};
+    } evaluations[] = {
+        {0, 0.9f, 0.4f, 0.4f}, {1, 0.9f, 0.4f, 0.9f}, {0.5f, 0.9f, 0.4f, 0.65f}, {2, 1, 0, 1}, {2, 0, 1, 0},
+    };
     for (const auto& c : evaluations)
         EXPECT_FLOAT_EQ(ZrUserPersonDivisionData::EvaluateFrom(c.m_fWeight, c.m_fRank, c.m_fValue), c.m_fResult);
 }
@@ -335,4 +338,77 @@ TEST_F(UserPersonDivisionDataTest, ResultMoodMoodVectorAndOverallResults)
     // Happiness: general reaction 0 gives 0.5, league 0.6 with no line-up deviation 0.8, cup -0.2 gives 0.4.
     person.UpdateOverallResults();
     EXPECT_NEAR(person.GetSatisfactionFactor(0), (0.5f + 0.8f + 0.4f) / 3.0f, 1e-6f);
+}
+
+TEST_F(UserPersonDivisionDataTest, TheUserClubsGroupDataGivesThePositionsAPersonExpects)
+{
+    const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(m_uSquad));
+    u32 calendar = 0;
+    const ZrDivisionData league(AddLeague(&calendar));
+    ZrDivisionsDataTable::SetTotSquads(league.GetRecord(), 20);
+    AddGroup(AddRound(league.GetRecord(), 38, 1.0f, true));
+    const ZrUserPersonData person = AddClubPerson(m_uSquad);
+    const ZrUserPersonDivisionData record = person.GetDivisionData(&league);
+    const ZrUserSquadGroupData group = record.GetSquadGroupData();
+    ASSERT_FALSE(group.IsNull());
+
+    const struct
+    {
+        f32 m_fPosition, m_fScore;
+    } ranks[] = {{1, 1.0f}, {20, 0.0f}, {10, 10.0f / 19.0f}};
+    for (const auto& c : ranks) {
+        group.SetValue(ZrUserSquadGroupData::VALUE_POSITION, c.m_fPosition);
+        EXPECT_FLOAT_EQ(ZrUserPersonDivisionData::GetPositionScore(group, ZrUserPersonDivisionData::POSITION_VALUE),
+                        c.m_fScore);
+        EXPECT_FLOAT_EQ(ZrUserPersonDivisionData::GetPositionScore(group, ZrUserPersonDivisionData::POSITION_VALUE),
+                        group.GetNormalisedRank());
+    }
+    // The rating rank is what the person expects of the squad's position.
+    group.SetValue(ZrUserPersonDivisionData::RATING_VALUE, 10.0f);
+    record.UpdateTeamRelativeValue();
+    EXPECT_FLOAT_EQ(record.GetTeamRelativeValue(), 10.0f / 19.0f);
+    group.SetValue(ZrUserPersonDivisionData::NEXT_OPPONENT_VALUE, 20.0f);
+    EXPECT_FLOAT_EQ(record.ComputeExpectedPosition(true), 0.0f);
+
+    // In general the squad is compared with one opponent: two places.
+    const ZrUserSquadGroupData general = person.GetDivisionData(nullptr).GetSquadGroupData();
+    ASSERT_FALSE(general.IsNull());
+    general.SetValue(ZrUserPersonDivisionData::PERFORMANCE_VALUE, 2.0f);
+    EXPECT_EQ(ZrUserPersonDivisionData::GetPerformancePositionScore(general, 0), 0.0f);
+    general.SetValue(ZrUserPersonDivisionData::PERFORMANCE_VALUE, 1.11f);
+    EXPECT_NEAR(ZrUserPersonDivisionData::GetPerformancePositionScore(general, 0), 0.89f, 1e-6f);
+    EXPECT_EQ(ZrUserPersonDivisionData::GetPositionScore(ZrUserSquadGroupData(), 8), 1.0f);
+
+    // A person of another club has no group data, and no second user squad is made for his club.
+    const ZrUserPersonData stranger = AddClubPerson(m_uOther);
+    EXPECT_TRUE(stranger.GetDivisionData(&league).GetSquadGroupData().IsNull());
+    stranger.GetDivisionData(&league).UpdateTeamRelativeValue();
+    EXPECT_EQ(m_pData->GetUserSquadsTable()->GetLiveRowCount(), 1u);
+}
+
+TEST_F(UserPersonDivisionDataTest, ResultReactionsTakeTheDivisionsPlaceInTheListAsTheirKind)
+{
+    const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(m_uSquad));
+    u32 calendar = 0;
+    const ZrDivisionData league(AddLeague(&calendar));
+    ZrDivisionsDataTable::SetTotSquads(league.GetRecord(), 2);
+    AddGroup(AddRound(league.GetRecord(), 38, 1.0f, true));
+    AddMatch(calendar, ZrDate(2024, 8, 20), 1, m_uSquad, m_uOther, 3, 0);
+    ZrUserSquadsDivisionsDataTable::SetMatchObjectiveImportance(league.GetUserSquadDivisionRecord().m_uRecord, 1.0f);
+    const ZrUserPersonData person = AddClubPerson(m_uSquad);
+    const ZrUserPersonDivisionData record = person.GetDivisionData(&league);
+    EXPECT_FLOAT_EQ(record.GetMatchObjectiveImportance(ZrUserPersonDivisionData::RESULT_LEAGUE), 1.0f);
+
+    // The league is the first of the squad's divisions, so its win counts as a match result, not a league one.
+    record.SetResult(ZrUserPersonDivisionData::RESULT_LEAGUE, 0.5f);
+    person.UpdateResultReactions();
+    EXPECT_FLOAT_EQ(record.GetResult(ZrUserPersonDivisionData::RESULT_MATCH), 0.25f);
+    EXPECT_FLOAT_EQ(record.GetResult(ZrUserPersonDivisionData::RESULT_LEAGUE), 0.5f);
+    person.UpdateResultMood();
+    EXPECT_FLOAT_EQ(person.GetState()->m_fResultMood, 0.25f);
+    // Asked for its own kind, the league adds the win to its running result.
+    record.UpdateResultReaction(ZrUserPersonDivisionData::RESULT_LEAGUE);
+    EXPECT_FLOAT_EQ(record.GetResult(ZrUserPersonDivisionData::RESULT_LEAGUE), 0.75f);
 }

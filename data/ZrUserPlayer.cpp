@@ -107,7 +107,7 @@ void ZrUserPlayer::Bind()
 //-----------------------------------------------------------------------------
 namespace
 {
-ZrPersonData PersonOf(const ZrUserPersonData& person)
+ZrPersonData PersonalityOf(const ZrUserPersonData& person)
 {
     return person.GetPerson();
 }
@@ -152,7 +152,7 @@ void ZrUserPlayer::Setup(bool firstTime) const
 void ZrUserPlayer::ResetPsychology() const
 {
     UpdateValues();
-    const f32 s = PersonOf(m_kPerson).GetSelfConfidence();
+    const f32 s = PersonalityOf(m_kPerson).GetSelfConfidence();
     const f32 best = PlayerOf(m_kData).GetBestRoleRating(m_kPerson.GetCriterion());
     for (u32 term = 0; term < 2; ++term) {
         for (u32 context = 0; context < 2; ++context) {
@@ -218,7 +218,7 @@ void ZrUserPlayer::InitPersonalityAngles() const
             m_kData.SetPersonalityAngle(i, g_fSimulationSetPlayerPersonalityAngleToValue);
         return;
     }
-    const ZrPersonData person = PersonOf(m_kPerson);
+    const ZrPersonData person = PersonalityOf(m_kPerson);
     const f32 s = person.GetSelfConfidence();
     m_kData.SetPersonalityAngle(STATE_BEHAVIOR, 0.25f * s + 0.75f);
     const f32 fiery = PersonalityAngle(person.GetFieriness());
@@ -236,7 +236,7 @@ void ZrUserPlayer::InitPersonalityAngles() const
 void ZrUserPlayer::UpdateValues() const
 {
     const u32 criterion = m_kPerson.GetCriterion();
-    const f32 s = 0.2f * PersonOf(m_kPerson).GetSelfConfidence();
+    const f32 s = 0.2f * PersonalityOf(m_kPerson).GetSelfConfidence();
     m_kData.SetAbsoluteValue(ClampFraction(PlayerOf(m_kData).GetBestRoleRating(criterion) + s));
     m_kData.SetRelativeValue(ClampFraction(RelativeQuality(m_kData, criterion) + s));
 }
@@ -287,7 +287,7 @@ namespace
 // (O + 1) / 2: how open the player is to the trainer's feedback.
 f32 FeedbackOpenness(const ZrUserPersonData& person)
 {
-    return (PersonOf(person).GetOpenness() + 1.0f) * 0.5f;
+    return (PersonalityOf(person).GetOpenness() + 1.0f) * 0.5f;
 }
 } // namespace
 
@@ -361,7 +361,7 @@ void ZrUserPlayer::UpdateTalkResponse() const
     const f32 t = UserFloat(&ZrUserPlayersDataTable::GetTrainerTalk, m_kData);
     const f32 d = 0.5f * f + 0.5f * t - 0.5f;
     const f32 s = d >= USER_PLAYER_EPS ? 1.0f : -1.0f;
-    const f32 e = PersonOf(m_kPerson).GetExtroversion();
+    const f32 e = PersonalityOf(m_kPerson).GetExtroversion();
     m_kData.SetTalkResponse(ClampFraction(0.5f + d * (1.0f + 0.5f * s * e)));
 }
 
@@ -369,7 +369,7 @@ void ZrUserPlayer::UpdateHandlingResponse() const
 {
     f32 v = 2.0f * m_kPerson.GetSatisfactionFactor(1) - 1.0f;
     if (v <= -USER_PLAYER_EPS)
-        v *= 1.0f - 0.5f * PersonOf(m_kPerson).GetConscientiousness();
+        v *= 1.0f - 0.5f * PersonalityOf(m_kPerson).GetConscientiousness();
     m_kData.SetHandlingResponse(ClampSigned(v));
 }
 
@@ -378,7 +378,7 @@ void ZrUserPlayer::UpdateBadBehaviorTendencies() const
     const ZrUserPersonState* state = m_kPerson.GetState();
     const f32 x = state ? state->m_afMoodPoint[0] : 0.0f;
     const f32 y = state ? state->m_afMoodPoint[1] : 0.0f;
-    const ZrPersonData person = PersonOf(m_kPerson);
+    const ZrPersonData person = PersonalityOf(m_kPerson);
     const f32 f = person.GetFieriness();
     const f32 c = person.GetConscientiousness();
     const f32 raw[4] = {
@@ -492,7 +492,7 @@ f32 ZrUserPlayer::ComputeCompatibility(const ZrPersonData& a, const ZrPersonData
 
 void ZrUserPlayer::ComputeFriendshipCompatibility(const ZrUserPlayerData& other) const
 {
-    const f32 w = ComputeCompatibility(PersonOf(m_kPerson), PersonOf(other.GetUserPerson()));
+    const f32 w = ComputeCompatibility(PersonalityOf(m_kPerson), PersonalityOf(other.GetUserPerson()));
     ZrRelationData relation = ZrRelationData::FindOrCreate(m_kData.GetRecord(), other.GetRecord());
     if (!relation.IsNull())
         relation.SetFriendship(w);

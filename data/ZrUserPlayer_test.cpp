@@ -3,11 +3,13 @@
 #include "data/ZrUserPlayer.h"
 
 #include "core/ZrSettings.h"
+#include "data/ZrDivisionData.h"
 #include "data/ZrPersonData.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrPsychologySettings.h"
 #include "data/ZrRelationData.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrUserPersonDivisionData.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrTestCompetitions.h"
 
@@ -415,4 +417,37 @@ TEST_F(UserPlayerTest, SetupMakesTheIssuesAndLeavesEveryValueFinite)
         EXPECT_GE(data.GetLeadershipDrive(), 0.0f);
         EXPECT_LE(data.GetLeadershipDrive(), 1.0f);
     }
+}
+
+TEST_F(UserPlayerTest, RefreshesAroundAMatchCarryTheResultIntoThePersonsJudgements)
+{
+    const u32 other = AddSquad(u"Oskarby");
+    const ZrDbRowRef club = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(club.m_uRecord, ZrDbRowRef::FromRecord(m_uSquad));
+    const ZrDivisionData league(AddDivision(ZrDivisionData::TYPE_LEAGUE));
+    Enter(league.GetRecord(), m_uSquad);
+    Enter(league.GetRecord(), other);
+    ZrDivisionsDataTable::SetTotSquads(league.GetRecord(), 2);
+    AddGroup(AddRound(league.GetRecord(), 38, 1.0f, true));
+    const u32 calendar = AddCalendar(league.GetRecord(), 2024);
+    const u32 match = AddMatch(calendar, ZrDate(2024, 8, 20), 1, other, m_uSquad);
+
+    const ZrUserPlayer player = NewUserPlayer();
+    player.Setup(true);
+    const ZrUserPersonData& person = player.GetPerson();
+    const ZrUserPersonDivisionData record = person.GetDivisionData(&league);
+    // Nothing played yet, so nothing is at stake: no reaction at set-up or before the match.
+    player.Refresh(false, true);
+    EXPECT_EQ(record.GetState()->m_fResultReaction, 0.0f);
+    EXPECT_EQ(person.GetState()->m_fResultMood, 0.0f);
+    ZrCalendarMatchesDataTable::SetHomeScore(match, 0);
+    ZrCalendarMatchesDataTable::SetAwayScore(match, 2);
+    ZrUserSquadsDivisionsDataTable::SetMatchObjectiveImportance(league.GetUserSquadDivisionRecord().m_uRecord, 1.0f);
+    // After the away win the league (his first division) reacts as a match result, and the mood follows it.
+    player.Refresh(true, false);
+    EXPECT_FLOAT_EQ(record.GetState()->m_fResultReaction, 0.25f);
+    EXPECT_FLOAT_EQ(person.GetState()->m_fResultMood, 0.25f);
+    EXPECT_GT(person.GetSatisfactionFactor(0), 0.5f);
+    EXPECT_TRUE(std::isfinite(person.GetState()->m_afMoodVector[0]));
+    EXPECT_GT(person.GetState()->m_afMoodVector[0], 0.0f);
 }
