@@ -235,3 +235,13 @@ ZrUserPersonData ZrPersonData::GetUserPersonData() const
     }
     return ZrUserPersonData(userPerson);
 }
+
+ZrNonplayerData ZrPersonData::GetNonplayerData() const
+{
+    const u32 userPerson = FindUserPerson();
+    if (!userPerson || !ZrNonplayersDataTable::GetBound())
+        return ZrNonplayerData();
+    ZrDbRowVector rows;
+    ZrNonplayersDataTable::SelectByUserPerson(ZrDbRowRef::FromRecord(userPerson), &rows);
+    return rows.empty() ? ZrNonplayerData() : ZrNonplayerData(rows.front().m_uRecord);
+}

@@ -4,6 +4,7 @@
 
 #include "data/ZrDataWrapper.h"
 
+class ZrNonplayerData;
 class ZrSquadData;
 class ZrUserPersonData;
 class ZrUserPlayerData;
@@ -46,6 +47,8 @@ public:
     ZrUserPlayerData GetUserPlayerData() const;
     // The first UserPersons row of the person, made when missing.
     ZrUserPersonData GetUserPersonData() const;
+    // The non-player of the first Nonplayers row of the person's first UserPersons row; null when either is missing.
+    ZrNonplayerData GetNonplayerData() const;
     // The first UserPersons record of the person; 0 when none.
     u32 FindUserPerson() const;
 };

@@ -401,3 +401,8 @@ u32 ZrUserPersonData::SelectBestMatch(const std::vector<ZrVec2>& points, i32 moo
     }
     return index;
 }
+
+ZrNonplayerData ZrUserPersonData::GetNonplayerData() const
+{
+    return GetPerson().GetNonplayerData();
+}

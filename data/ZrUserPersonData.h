@@ -12,6 +12,7 @@
 #include <vector>
 
 class ZrDivisionData;
+class ZrNonplayerData;
 class ZrPersonData;
 class ZrSquadData;
 class ZrUserPersonDivisionData;
@@ -99,6 +100,7 @@ public:
     ZrUserPlayerData GetUserPlayerData() const;
     // Reads the Nonplayers table until the non-player rules arrive.
     bool IsNonplayer() const;
+    ZrNonplayerData GetNonplayerData() const;
     // The non-player type 1..3 (a supporters' group) as criterion, else 0.
     u32 GetCriterion() const;
 

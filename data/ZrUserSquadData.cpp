@@ -170,14 +170,6 @@ f32 ZrUserSquadData::ComputeLineUpValue(u32 criterion) const
     return ZrSquadData::ComputeLineUpRating(players, criterion);
 }
 
-bool ZrUserSquadData::HasUserPlayer(const ZrUserPlayerData& player) const
-{
-    if (player.IsNull() || !m_pkRecord || !player.GetPlayerRecord())
-        return false;
-    return ZrPlayersDataTable::GetSquad(player.GetPlayerRecord()).m_uRecord ==
-           ZrUserSquadsDataTable::GetSquad(m_pkRecord).m_uRecord;
-}
-
 //-----------------------------------------------------------------------------
 // 3. Non-players
 //-----------------------------------------------------------------------------

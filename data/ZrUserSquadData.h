@@ -66,8 +66,6 @@ public:
     f32 GetDeltaLeading() const;
     // ComputeLineUpRating of the formation elements' players for the criterion.
     f32 ComputeLineUpValue(u32 criterion) const;
-    // The user player's record is one of the squad's.
-    bool HasUserPlayer(const ZrUserPlayerData& player) const;
 
     //--- non-players
     static bool IsNonplayerType(i32 type) { return type >= 0 && type < i32(NONPLAYER_COUNT); }

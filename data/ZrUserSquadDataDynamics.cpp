@@ -302,7 +302,8 @@ void ZrUserSquadData::DriftFriendships() const
 void ZrUserSquadData::UpdateFriendship(const ZrUserPlayerData& a, const ZrUserPlayerData& b, bool keepSign,
                                        f32 delta) const
 {
-    if (!g_bSimulationTurnOnPlayerFriendshipDebug)
+    // A null player would make relation rows that name nobody.
+    if (!g_bSimulationTurnOnPlayerFriendshipDebug || a.IsNull() || b.IsNull())
         return;
     ZrRelationData relation = ZrRelationData::FindOrCreate(a.GetRecord(), b.GetRecord());
     if (relation.IsNull())
@@ -322,6 +323,8 @@ void ZrUserSquadData::UpdateFriendship(const ZrUserPlayerData& a, const ZrUserPl
 
 f32 ZrUserSquadData::GetFriendship(const ZrUserPlayerData& a, const ZrUserPlayerData& b) const
 {
+    if (a.IsNull() || b.IsNull())
+        return 0.0f;
     return ZrRelationData::FindOrCreate(a.GetRecord(), b.GetRecord()).GetFriendship();
 }
 

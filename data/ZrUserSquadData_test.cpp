@@ -53,7 +53,14 @@ TEST_F(UserSquadDataTest, NonplayersAreMadeOncePerTypeAndOtherTypesAreRefused)
         EXPECT_EQ(ZrPersonsDataTable::GetSquad(person.GetRecord()).m_uRecord, squad) << t;
         EXPECT_EQ(user.GetNonplayer(t).GetRecord(), all[size_t(t)].GetRecord()) << t;
         EXPECT_EQ(ZrUserSquadData::GetCachedNonplayer(t).GetRecord(), all[size_t(t)].GetRecord()) << t;
+        // And back from the person and the user person.
+        EXPECT_EQ(person.GetNonplayerData().GetRecord(), all[size_t(t)].GetRecord()) << t;
+        EXPECT_EQ(all[size_t(t)].GetUserPerson().GetNonplayerData().GetRecord(), all[size_t(t)].GetRecord()) << t;
     }
+    // A player's person is no non-player.
+    ZrUserPlayerDataList players;
+    user.GetUserPlayers(players);
+    EXPECT_TRUE(players[0].GetUserPerson().GetNonplayerData().IsNull());
     EXPECT_EQ(Rows(m_pData->GetNonplayersTable()), 7u);
 
     // Two rows of one type: the last selected one answers.

@@ -8,10 +8,14 @@
 #include "data/ZrRelationData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrStatusData.h"
+#include "data/ZrSquadGroupData.h"
 #include "data/ZrUserSquadData.h"
+#include "season/ZrDivision.h"
+#include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrTestGeneratedWorld.h"
 #include "tests/ZrTestProviders.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -160,4 +164,89 @@ TEST_F(WorldUserClubTest, TheFirstSetUpMakesExactlyTheClubsRows)
         const f32 leading = ZrUserPlayersDataTable::GetLeading(player.GetRecord());
         EXPECT_TRUE(leading >= 0.0f && leading <= 1.0f) << leading;
     }
+}
+
+TEST_F(WorldUserClubTest, TheClubLivesThroughItsFirstLeagueMatch)
+{
+    ZrRandomizer::SeedAll();
+    ZrWorldDescription description;
+    LoadWorld("World/Small.xml", &description);
+    ASSERT_FALSE(HasFatalFailure());
+    const u32 year = description.m_uYear;
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+
+    // The first league starts its season through its bundled script; its first squad is the user's club.
+    u32 leagueRecord = 0;
+    for (u32 division : LiveRows(data->GetDivisionsTable()))
+        if (!leagueRecord && ZrDivisionsDataTable::GetDivisionType(division) == ZrDivision::TYPE_LEAGUE)
+            leagueRecord = division;
+    ASSERT_NE(leagueRecord, 0u);
+    const ZrDivisionData league(leagueRecord);
+    ZrString16 script;
+    script.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Simulation/");
+    ZrPath path(script);
+    path.AppendText(ZrDivisionsDataTable::GetScriptName(leagueRecord));
+    ZrRefPtr<ZrDivision> division = new (ZrAllocator::Alloc(sizeof(ZrDivision), alignof(ZrDivision))) ZrDivision();
+    division->Init(path, league.GetRow(), false);
+    ASSERT_TRUE(ZrSquadGroupData::InitForDivision(league, year));
+    ASSERT_TRUE(division->StartSeason(year));
+    std::vector<ZrSquadData> squads;
+    ZrDivisionData::CollectFilteredRows(league, &squads);
+    ASSERT_FALSE(squads.empty());
+    const ZrSquadData squad = squads.front();
+    squad.HealAllPlayers();
+
+    ZrTestProviderScope providers;
+    providers.m_pGame->m_iSeasonYear = i32(year);
+    ZrDate first;
+    league.GetFirstMatchDate(&first);
+    const ZrDate eve(first.GetYear(), first.GetMonth(), first.GetMonthDay(), 0, 0);
+    providers.m_pGame->m_kDate = eve;
+    ZrStatusData::SetCurrentDate(eve);
+    const ZrUserSquadData user = squad.GetUserSquadData();
+    user.EnsureDivisionRecords();
+    user.Setup(true);
+    user.RefreshGroupData();
+    user.RefreshPeople();
+
+    u8 day = 0;
+    bool home = false;
+    ZrDivisionData next;
+    ZrDate date;
+    ZrDbRowRef match;
+    ASSERT_TRUE(user.GetNextMatch(year, &day, &home, &next, &date, &match));
+    EXPECT_EQ(next.GetRecord(), leagueRecord);
+    user.OnMatchStart(league);
+    ZrStatusData::SetCurrentDate(date);
+    providers.m_pGame->m_kDate = date;
+    // The user's match is played by the match engine; forced through the simulator here.
+    ASSERT_TRUE(division->GetMatchSimulator()->SimulateMatch(ZrCalendarMatchData(match.m_uRecord), 0, true));
+    ASSERT_TRUE(ZrCalendarMatchData(match.m_uRecord).IsPlayed());
+    user.OnMatchEnd(league, 3);
+
+    // The result and the position reached the group data; the people's values stay finite.
+    const u8 own = home ? ZrCalendarMatchesDataTable::GetHomeScore(match.m_uRecord)
+                        : ZrCalendarMatchesDataTable::GetAwayScore(match.m_uRecord);
+    const u8 other = home ? ZrCalendarMatchesDataTable::GetAwayScore(match.m_uRecord)
+                          : ZrCalendarMatchesDataTable::GetHomeScore(match.m_uRecord);
+    EXPECT_FLOAT_EQ(user.GetSquadGroupData(nullptr).GetValue(ZrUserSquadGroupData::VALUE_POSITION),
+                    2.0f - ZrUserPersonData::GoalDifferenceToScore(i32(own) - i32(other)));
+    EXPECT_EQ(user.GetSquadGroupData(&league).GetValue(ZrUserSquadGroupData::VALUE_POSITION), 3.0f);
+    EXPECT_EQ(user.GetLastLeagueConsecutiveVictories(5), own > other ? 1u : 0u);
+    std::vector<ZrUserPersonData> persons;
+    user.GetClubPersons(persons);
+    for (const ZrUserPersonData& person : persons) {
+        const ZrUserPersonState* state = person.GetState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(std::isfinite(state->m_fSatisfaction)) << person.GetRecord();
+        EXPECT_TRUE(std::isfinite(state->m_afMoodPoint[0]) && std::isfinite(state->m_afMoodPoint[1]))
+            << person.GetRecord();
+    }
+    for (const ZrNonplayerData& nonplayer : {user.GetNonplayer(1), user.GetNonplayer(2), user.GetNonplayer(3)}) {
+        const f32 reaction = ZrUserSquadData::GetSupportersReactionToTeam(nonplayer, nonplayer.GetType());
+        EXPECT_TRUE(reaction >= 0.0f && reaction <= 1.0f) << reaction;
+    }
+    user.UpdateTeamDynamics(0.5f);
+    EXPECT_TRUE(std::isfinite(user.GetVolatile()->m_fCohesion));
+    EXPECT_LE(user.GetLeagueTeamRelativeLevel(), 7u);
 }
