@@ -104,8 +104,9 @@ TEST_F(UserSquadSetupTest, RelationsStartFromCompatibility)
     // Equal openness, neuroticism and conscientiousness, no agreeableness or extroversion: 0.8 squared.
     for (const ZrUserPlayerData& a : p)
         for (const ZrUserPlayerData& b : p)
-            if (a.GetRecord() != b.GetRecord())
+            if (a.GetRecord() != b.GetRecord()) {
                 EXPECT_NEAR(user.GetFriendship(a, b), 0.64f, 1e-6f);
+            }
     EXPECT_EQ(Rows(m_pData->GetRelationsTable()), 6u);
 
     // A player who joins gets his relations and a module.
