@@ -8,7 +8,9 @@
 #include "data/ZrRelationData.h"
 #include "data/ZrStatusData.h"
 #include "data/ZrUserPersonDivisionData.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrScriptObject.h"
 #include "tests/ZrTestProviders.h"
 #include "tests/ZrTestUserClub.h"
 
@@ -95,6 +97,30 @@ TEST_F(UserSquadDataTest, NonplayersAreMadeOncePerTypeAndOtherTypesAreRefused)
         EXPECT_NE(UserSquadMethod(name), nullptr) << name;
     for (const char* name : {"GetSupportersReactionToTeam", "GetAdditionalSupporterTeamLoveDebug"})
         EXPECT_NE(UserSquadStatic(name), nullptr) << name;
+}
+
+TEST_F(UserSquadDataTest, ScriptsCountTheUserPlayersAndGetNoNonplayerOfAnUnknownType)
+{
+    ZrUserSquadData user = MakeClub(3, nullptr);
+    // A script reaches the club through a pointer; class values themselves never cross into Lua.
+    static const char script[] = R"(
+function Count(user) return user:GetNumUserPlayers() end
+function CachedIsNil(type) return ZrUserSquadData!GetCachedNonplayer(type) == nil end
+)";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("club"));
+    ASSERT_TRUE(object->LoadFromMemory(script, u32(sizeof(script) - 1), "club.lua"));
+
+    ZrRttiArg arg, result;
+    ZrUserSquadData* pointer = &user;
+    arg.Set(ZrRttiType<ZrUserSquadData*>::Get(), pointer);
+    ASSERT_TRUE(object->CallFunction("Count", &arg, 1, ZrRttiType<u32>::Get(), &result));
+    EXPECT_EQ(*static_cast<const u32*>(ZrRttiArg::GetData(&result)), 3u);
+
+    const size_t before = Errors("no non-player type");
+    arg.Set(ZrRttiType<i32>::Get(), 7);
+    ASSERT_TRUE(object->CallFunction("CachedIsNil", &arg, 1, ZrRttiType<bool>::Get(), &result));
+    EXPECT_TRUE(*static_cast<const bool*>(ZrRttiArg::GetData(&result)));
+    EXPECT_EQ(Errors("no non-player type"), before + 1);
 }
 
 TEST_F(UserSquadDataTest, SeasonMatchesComeByDateAndTheNextOneNamesItsDivision)
