@@ -1,5 +1,6 @@
 // ZrRandomizer: the one random recurrence of the game, as an owned value (ZrRandUint), as thirteen named
-// process-wide generators seeded from their settings, as script utilities, and as a weighted picker.
+// process-wide generators seeded from their settings, as the shuffle generator, as script utilities, and as a
+// weighted picker.
 #include "core/ZrRandomizer.h"
 
 #include "core/ZrAllocator.h"
@@ -78,6 +79,10 @@ ZR_SETTING_INT(s_iSeedSimulation, "RANDOMIZER_SIMULATION", ZrSettings::CATEGORY_
 ZR_SETTING_INT(s_iSeedData, "RANDOMIZER_DATA", ZrSettings::CATEGORY_TUNABLE, -1);
 ZR_SETTING_INT(s_iSeedAi, "RANDOMIZER_AI", ZrSettings::CATEGORY_TUNABLE, -1);
 ZR_SETTING_INT(s_iSeedScript, "RANDOMIZER_SCRIPT", ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(s_iSeedShuffle, "RANDOMIZER_SHUFFLE", ZrSettings::CATEGORY_TUNABLE, -1);
+
+// The C library's rand starts from 1 when nothing seeds it.
+constinit u32 s_uShuffleState = 1;
 } // namespace
 
 ZrRandomizer g_kRandomizerBtv("RANDOMIZER_BTV", &s_iSeedBtv);
@@ -144,6 +149,7 @@ void ZrRandomizer::SeedAll()
 {
     for (ZrRandomizer* r = s_pFirst; r; r = r->m_pNext)
         r->Seed();
+    ZrShuffleRandom::Seed(ZrShuffleRandom::ReadSeedSetting());
 }
 
 void ZrRandomizer::ShutdownAll()
@@ -171,6 +177,41 @@ u32 ZrRandomizer::Draw()
     u32 value = static_cast<u32>(m_iState);
     m_pLock->Leave();
     return value ^ ZR_RAND_DRAW_MASK;
+}
+
+// ===================================================================== ZrShuffleRandom
+
+u32 ZrShuffleRandom::Next()
+{
+    // The classic linear congruence of the C library, so that the shuffles keep the distribution they always had.
+    s_uShuffleState = s_uShuffleState * 214013u + 2531011u;
+    return s_uShuffleState >> 16 & MAX_VALUE;
+}
+
+u32 ZrShuffleRandom::GetState()
+{
+    return s_uShuffleState;
+}
+
+void ZrShuffleRandom::SetState(u32 state)
+{
+    s_uShuffleState = state;
+}
+
+i32 ZrShuffleRandom::ReadSeedSetting()
+{
+    return s_iSeedShuffle;
+}
+
+void ZrShuffleRandom::Seed(i32 seed)
+{
+    if (seed >= 0) {
+        s_uShuffleState = static_cast<u32>(seed);
+        return;
+    }
+    if (seed < -1)
+        ZR_LOG_WARNING("<!-- Invalid random seed for %s. Using SETTINGS_TIMER_SEED value -->\n", "RANDOMIZER_SHUFFLE");
+    s_uShuffleState = static_cast<u32>(ClockSeed());
 }
 
 // ===================================================================== ZrRandScriptUtilities

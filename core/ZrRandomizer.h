@@ -1,7 +1,9 @@
 // ZrRandomizer: the one random recurrence of the game, as an owned value (ZrRandUint), as thirteen named
-// process-wide generators seeded from their settings, as script utilities, and as a weighted picker.
+// process-wide generators seeded from their settings, as the shuffle generator, as script utilities, and as a
+// weighted picker.
 //
-// Index: ZrRandNext, ZrRandUint, ZrRandomizer (and the thirteen generators), ZrRandScriptUtilities, ZrWeightedRandom.
+// Index: ZrRandNext, ZrRandUint, ZrRandomizer (and the thirteen generators), ZrShuffleRandom,
+// ZrRandScriptUtilities, ZrWeightedRandom.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -52,7 +54,8 @@ public:
     ZrRandomizer(const ZrRandomizer&) = delete;
     ZrRandomizer& operator=(const ZrRandomizer&) = delete;
 
-    // Creates the locks and seeds every generator, newest first; called once the settings are loaded.
+    // Creates the locks and seeds every generator, newest first, then the shuffle generator; called once the
+    // settings are loaded.
     static void SeedAll();
     // Frees the locks; called after the application has shut down.
     static void ShutdownAll();
@@ -96,6 +99,37 @@ extern ZrRandomizer g_kRandomizerSimulation;
 extern ZrRandomizer g_kRandomizerData;
 extern ZrRandomizer g_kRandomizerAi;
 extern ZrRandomizer g_kRandomizerScript;
+
+// ===================================================================== ZrShuffleRandom
+// The generator of the competition shuffles, in place of the C library's rand: one process-wide state that
+// ZrRandomizer::SeedAll seeds from RANDOMIZER_SHUFFLE (-1 the clock) and that a saved game reads and restores.
+// Not one of the named generators, and not locked: the shuffles run on the main thread only.
+class ZrShuffleRandom
+{
+public:
+    // Values lie in 0..MAX_VALUE, as the C library's rand gave them.
+    static constexpr u32 MAX_VALUE = 0x7FFF;
+
+    // Steps the state and returns the next value.
+    static u32 Next();
+    static u32 GetState();
+    static void SetState(u32 state);
+    // A seed of 0 or above fixes the state; -1 takes the clock; below -1 is reported and takes the clock.
+    static void Seed(i32 seed);
+    // The value of RANDOMIZER_SHUFFLE.
+    static i32 ReadSeedSetting();
+
+    // For p = 1 .. count - 1, swaps items[p] with items[Next() mod (p + 1)].
+    template <typename T> static void Shuffle(T* items, u32 count)
+    {
+        for (u32 p = 1; p < count; ++p) {
+            u32 q = Next() % (p + 1);
+            T kept = static_cast<T&&>(items[p]);
+            items[p] = static_cast<T&&>(items[q]);
+            items[q] = static_cast<T&&>(kept);
+        }
+    }
+};
 
 // ===================================================================== ZrRandScriptUtilities
 // Script functions over the script generator.

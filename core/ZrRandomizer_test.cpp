@@ -3,6 +3,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "core/ZrWallClock.h"
 #include "tests/ZrLogCapture.h"
 
@@ -108,6 +109,8 @@ protected:
         ZrWallClock::SetSource(FakeTime, nullptr);
         for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext())
             m_vSaved.push_back(*r->GetSeedSetting());
+        m_iSavedShuffleSeed = ZrShuffleRandom::ReadSeedSetting();
+        m_uSavedShuffleState = ZrShuffleRandom::GetState();
     }
     void TearDown() override
     {
@@ -115,9 +118,13 @@ protected:
         size_t i = 0;
         for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext())
             *r->GetSeedSetting() = m_vSaved[i++];
+        ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, m_iSavedShuffleSeed);
+        ZrShuffleRandom::SetState(m_uSavedShuffleState);
         ZrWallClock::SetSource(nullptr, nullptr);
     }
     std::vector<i32> m_vSaved;
+    i32 m_iSavedShuffleSeed = -1;
+    u32 m_uSavedShuffleState = 0;
 };
 } // namespace
 
@@ -328,4 +335,92 @@ TEST_F(ZrRandomizerTest, ALaterGeneratorJoinsTheListFirstAndLeavesIt)
     }
     EXPECT_EQ(ZrRandomizer::Find("RANDOMIZER_LOCAL_TEST"), nullptr);
     EXPECT_EQ(ZrRandomizer::GetFirst(), &g_kRandomizerScript);
+}
+
+TEST_F(ZrRandomizerTest, ShuffleGeneratorIsSeededOnceBySeedAllFromItsOwnSetting)
+{
+    // The classic recurrence from seed 1 gives these values.
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1));
+    ZrRandomizer::SeedAll();
+    const u32 fromOne[] = {41, 18467, 6334, 26500, 19169};
+    for (u32 v : fromOne)
+        EXPECT_EQ(ZrShuffleRandom::Next(), v);
+
+    // Not one of the named generators, and reseeding a named one leaves it alone.
+    EXPECT_EQ(ZrRandomizer::Find("RANDOMIZER_SHUFFLE"), nullptr);
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 2013));
+    ZrRandomizer::SeedAll();
+    std::vector<u32> first;
+    for (int i = 0; i < 50; ++i)
+        first.push_back(ZrShuffleRandom::Next());
+    ZrRandomizer::SeedAll();
+    for (u32 v : first)
+        ASSERT_EQ(ZrShuffleRandom::Next(), v);
+    for (u32 v : first)
+        EXPECT_LE(v, ZrShuffleRandom::MAX_VALUE);
+}
+
+TEST_F(ZrRandomizerTest, ShuffleGeneratorResumesFromARestoredState)
+{
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 5));
+    ZrRandomizer::SeedAll();
+    for (int i = 0; i < 17; ++i)
+        ZrShuffleRandom::Next();
+    u32 saved = ZrShuffleRandom::GetState();
+    std::vector<u32> straight;
+    for (int i = 0; i < 30; ++i)
+        straight.push_back(ZrShuffleRandom::Next());
+    // Something else runs in between (another seeding), then the saved state comes back.
+    ZrShuffleRandom::Seed(999);
+    ZrShuffleRandom::Next();
+    ZrShuffleRandom::SetState(saved);
+    for (u32 v : straight)
+        ASSERT_EQ(ZrShuffleRandom::Next(), v);
+}
+
+TEST_F(ZrRandomizerTest, ShuffleGeneratorClockAndInvalidSeeds)
+{
+    struct Row
+    {
+        i32 seed;
+        bool warns;
+    } rows[] = {{-1, false}, {-9, true}};
+    for (const Row& r : rows) {
+        u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, r.seed));
+        s_iFakeTime = 0x11223344;
+        ZrRandomizer::SeedAll();
+        u32 a = ZrShuffleRandom::GetState();
+        s_iFakeTime = 0x11223345;
+        ZrRandomizer::SeedAll();
+        EXPECT_NE(ZrShuffleRandom::GetState(), a) << r.seed; // the clock decides
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Invalid random seed for RANDOMIZER_SHUFFLE"),
+                  r.warns ? 2u : 0u)
+            << r.seed;
+    }
+}
+
+TEST(ZrShuffleRandom, ShuffleSwapsEachPositionWithADrawnEarlierOne)
+{
+    struct Row
+    {
+        u32 state;
+        std::vector<int> expected;
+    } rows[] = {
+        {1, {}},
+        {1, {0}},
+        // From state 1 the draws are 41, 18467, 6334, 26500: p=1 swaps with 41%2=1, p=2 with 18467%3=2,
+        // p=3 with 6334%4=2, p=4 with 26500%5=0.
+        {1, {4, 1, 3, 2, 0}},
+    };
+    for (const Row& r : rows) {
+        u32 saved = ZrShuffleRandom::GetState();
+        std::vector<int> items;
+        for (size_t i = 0; i < r.expected.size(); ++i)
+            items.push_back(static_cast<int>(i));
+        ZrShuffleRandom::SetState(r.state);
+        ZrShuffleRandom::Shuffle(items.data(), static_cast<u32>(items.size()));
+        EXPECT_EQ(items, r.expected);
+        ZrShuffleRandom::SetState(saved);
+    }
 }

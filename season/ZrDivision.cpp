@@ -161,22 +161,6 @@ void ZrDivision::ComputeSeasonDay(u32 day, u32 from, u32 to, const ZrDate& date,
     }
 }
 
-// The cup draws come with the cup rules; until then a script that asks for them is told so.
-void ZrDivision::ComputeCup(const ZrDate&)
-{
-    ZR_LOG_ERROR("ZrDivision::ComputeCup: %s: cup draws are not available\n", m_szDivisionLabel.CStr());
-}
-
-void ZrDivision::InitCup(const ZrDate&)
-{
-    ZR_LOG_ERROR("ZrDivision::InitCup: %s: cup draws are not available\n", m_szDivisionLabel.CStr());
-}
-
-void ZrDivision::InitEuroCup(const ZrDate&)
-{
-    ZR_LOG_ERROR("ZrDivision::InitEuroCup: %s: cup draws are not available\n", m_szDivisionLabel.CStr());
-}
-
 void ZrDivision::SetDistribution(u32 w1, u32 w2, u32 w3, u32 w4, u32 w5, u32 w6, u32 w7)
 {
     const u32 weights[DAY_WEIGHTS] = {w1, w2, w3, w4, w5, w6, w7};

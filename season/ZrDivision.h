@@ -17,6 +17,11 @@ class ZrCompetitionGenerator;
 class ZrMatchSimulator;
 class ZrScriptObject;
 
+// The year of the first season (ZR_SIMULATION_GAME_TIMER_START_YEAR) and ZR_SIMULATION_DIVISION_TO_PLAY: which game
+// divisions a career plays (0 all); any value but 0 also keeps the cups' entrants in their first-season order.
+extern u32 g_uSimulationGameTimerStartYear;
+extern u32 g_uSimulationDivisionToPlay;
+
 class ZrDivision : public ZrRefObject
 {
 public:
@@ -84,6 +89,25 @@ public:
     // Forward to the next given week day (0 Sunday .. 6 Saturday); no move when the date already is that day.
     static void AdvanceToWeekDay(ZrDate* date, i32 weekDay);
     static ZrRandUint GenerateRandUint();
+
+    //--- cup draws
+    // The Cups row whose name is the division's localised name; null when none.
+    static ZrDbRowRef FindCup(const ZrDivisionData& division);
+    // The divisions of the cup's DivisionsCups rows, by objective importance then squads sent, both descending.
+    static void GetCupEntrantDivisions(const ZrDbRowRef& cup, std::vector<ZrDivisionData>* out);
+    // The round's groups by objective importance, highest first.
+    static void GetRoundGroups(const ZrDbRowRef& round, ZrDbRowVector* out);
+    // Whether the feeders of a cup of that year give their squads by rating rather than by last season's table.
+    static bool UsesInitialCupOrder(u32 year);
+    // A feeding division's squads, strongest first, as this cup seeds them in the year.
+    void GetFeederOrder(const ZrDivisionData& feeder, u32 year, std::vector<ZrSquadData>* out);
+    // Six matches of a group of three (a, b, c from pots 1, 2, 3) over twelve weeks from the date.
+    void ScheduleEuroCupGroup(const ZrDbRowRef& group, const ZrDate& date, const ZrSquadData& a,
+                              const ZrSquadData& b, const ZrSquadData& c);
+    // Logs one line, naming the division, per way its cup content cannot be drawn as it stands (a missing Cups
+    // row, too few entrants, too many groups, group index settings beyond the rounds); the number of lines.
+    // Divisions that are no cups give 0.
+    static u32 CheckCupContent(const ZrDivisionData& division);
 
     //--- season
     void Init(const ZrPath& scriptPath, const ZrDbRowRef& division, bool simulateUserMatches);
