@@ -16,12 +16,6 @@ u8 WholeDays(const ZrDateDifference& gap)
     return static_cast<u8>(gap.m_iSeconds / 60 / 60 / 24);
 }
 
-// The squad shuffle draws from the generator the competition rules shuffle with.
-u32 GeneratorShuffleDraw()
-{
-    return g_kRandomizerSimulation.Draw();
-}
-
 void DeleteRows(ZrDataTable* table, std::vector<ZrDbRowRef>* rows)
 {
     for (const ZrDbRowRef& row : *rows)
@@ -234,8 +228,7 @@ bool ZrCompetitionGenerator::Generate(ZrRefPtr<ZrDivision>* out)
         ZrDivisionsSquadsDataTable::SetActive(member, true);
     }
     std::vector<ZrSquadData> dealt = m_vSquads;
-    for (size_t i = 1; i < dealt.size(); ++i)
-        std::swap(dealt[i], dealt[GeneratorShuffleDraw() % (i + 1)]);
+    ZrShuffleRandom::Shuffle(dealt.data(), static_cast<u32>(dealt.size()));
     const RoundSpec& first = m_vRoundSpecs[0];
     const u32 perGroup = first.m_uSquads / first.m_uGroups;
     const u32 year = m_kStartDate.GetYear();

@@ -74,9 +74,6 @@ void AddSeconds(ZrDate* date, i64 seconds)
 }
 } // namespace
 
-// 0 loads every game division, another value only the game divisions of that type.
-ZR_SETTING_UINT(g_uSimulationDivisionToPlay, "ZR_SIMULATION_DIVISION_TO_PLAY", ZrSettings::CATEGORY_TUNABLE, 0);
-
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDivisionManager, "ZrDivisionManager", ZrRefObject, RTTI_MODULE_DATABASE, 70,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
                              BuildDivisionManager)

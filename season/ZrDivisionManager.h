@@ -16,9 +16,6 @@ class ZrMatchSimulator;
 class ZrSquadData;
 class ZrSquadGroupData;
 
-// 0 loads every game division, another value only the game divisions of that type.
-extern u32 g_uSimulationDivisionToPlay;
-
 class ZrDivisionManager : public ZrRefObject
 {
 public:

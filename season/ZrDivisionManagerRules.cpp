@@ -69,12 +69,6 @@ bool UsesGenericSlices(const ZrStringBase8& name)
     return std::strcmp(name.CStr(), "CreateGenericSquadTransfersAcrossGroupsFromDbRule") == 0 || std::strcmp(name.CStr(), "EndOfBaseChampionshipFromDb") == 0;
 }
 
-// Every shuffle of the rules draws from one generator, so a seeded run repeats its draws.
-u32 ShuffleDraw()
-{
-    return g_kRandomizerSimulation.Draw();
-}
-
 std::string GroupText(const ZrDbRowRef& group)
 {
     return group.IsEmpty() ? std::string("(none)") : std::string(ZrToUtf8(RuleGroups::GetName(group.m_uRecord)).CStr());
@@ -234,8 +228,7 @@ void ZrDivisionManager::MoveRandomTeamToGroupFromDbRule(ZrMatchSimulator* simula
     std::vector<ZrDbRowRef> squads;
     for (const ZrDbRowRef& row : rows)
         squads.push_back(RuleStandings::GetSquad(row.m_uRecord));
-    for (size_t i = 1; i < squads.size(); ++i)
-        std::swap(squads[i], squads[ShuffleDraw() % (i + 1)]);
+    ZrShuffleRandom::Shuffle(squads.data(), static_cast<u32>(squads.size()));
     const u32 count = RuleRows::GetHowManyToPromote(record);
     for (u32 i = 0; i < count && i < squads.size(); ++i)
         PlanTransfer(squads[i], from, RuleRows::GetGroupPromotion(record));
@@ -285,6 +278,7 @@ u32 ZrDivisionManager::CheckContent() const
                          ZrToUtf8(ZrDivisionsDataTable::GetScriptName(d)).CStr());
             ++problems;
         }
+        problems += ZrDivision::CheckCupContent(division->m_kDivisionData);
         std::vector<ZrRoundData> rounds;
         division->m_kDivisionData.GetRounds(&rounds);
         for (size_t r = 0; r < rounds.size(); ++r) {
