@@ -126,5 +126,45 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
         const ZrDate stopped = PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
         EXPECT_TRUE(AllFinished()) << file << " stopped on " << stopped.GetYear() << "-" << stopped.GetMonth();
         ExpectSoundSeason(*m_kManager, 2013, end);
+
+        // The next season: the planned moves land in their new leagues, which keep their sizes.
+        std::vector<std::pair<u32, u32>> moves;
+        ZrDataTable* transfers = ZrSquadsTransfersDataTable::GetBound();
+        for (u32 i = 0; i < transfers->GetRowCount(); ++i) {
+            const ZrDbRowRef t = transfers->GetRowAt(i);
+            if (!t.IsEmpty())
+                moves.emplace_back(ZrSquadsTransfersDataTable::GetSquad(t.m_uRecord).m_uRecord,
+                                   ZrSquadsTransfersDataTable::GetGroupTo(t.m_uRecord).m_uRecord);
+        }
+        EXPECT_FALSE(moves.empty()) << file;
+        m_kManager->ApplySquadTransfers(2013);
+        ASSERT_TRUE(m_kManager->StartSeason(2014)) << file;
+        for (const auto& [squad, group] : moves) {
+            const ZrDbRowRef row = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                                       .Equal(ZrSquadsGroupsDataTable::COLUMN_SQUAD, ZrDbRowRef::FromRecord(squad))
+                                       .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, ZrDbRowRef::FromRecord(group))
+                                       .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, 2014)
+                                       .First();
+            EXPECT_FALSE(row.IsEmpty()) << file;
+            const ZrDbRowRef round = ZrGroupsDataTable::GetRound(group);
+            const ZrDivision* target = m_kManager->FindDivision(ZrRoundsDataTable::GetDivision(round.m_uRecord));
+            ASSERT_NE(target, nullptr);
+            ZrDbRowVector matches;
+            SeasonRows::SelectByCalendar(target->GetCalendar(), &matches);
+            u32 games = 0;
+            for (const ZrDbRowRef& m : matches)
+                games += SeasonRows::GetSquadHome(m.m_uRecord).m_uRecord == squad ||
+                         SeasonRows::GetSquadAway(m.m_uRecord).m_uRecord == squad;
+            EXPECT_GT(games, 0u) << file << " " << target->m_szDivisionLabel.CStr();
+        }
+        for (u32 i = 0; i < m_kManager->GetDivisionCount(); ++i) {
+            const ZrDivision* d = m_kManager->GetDivisionAt(i);
+            const u32 record = d->m_kDivisionData.GetRecord();
+            if (ZrDivisionsDataTable::GetDivisionType(record) != ZrDivision::TYPE_LEAGUE)
+                continue;
+            std::vector<ZrSquadData> squads;
+            ZrDivisionData::CollectFilteredRows(d->m_kDivisionData, &squads);
+            EXPECT_EQ(squads.size(), ZrDivisionsDataTable::GetTotSquads(record)) << d->m_szDivisionLabel.CStr();
+        }
     }
 }
