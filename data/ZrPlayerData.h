@@ -144,6 +144,12 @@ public:
     u32 GetFirstRole() const { return GetRole(0); }
     bool IsFirstRoleGoalkeeper() const { return GetFirstRole() == 64; }
     u32 GetRoleLine(u32 index) const { return LineOf(GetRole(index)); }
+    // The market's role groups (0 goalkeepers, 1 defenders, 2 midfielders, 3 attackers): the lines of the first and
+    // second roles; a squad sells a player in the group of his first role.
+    u32 GetRoleGroup() const { return GetRoleLine(0); }
+    bool HasSecondRole() const { return GetRole(1) != 0; }
+    u32 GetSecondRoleGroup() const { return GetRoleLine(1); }
+    u32 GetSellRoleGroup() const { return GetRoleGroup(); }
     static ZrString16 GetRoleLabel(u32 code);
     static ZrString16 GetRoleAltLabel(u32 code);
     // By Players column 19..34.

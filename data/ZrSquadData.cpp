@@ -265,6 +265,35 @@ u32 ZrSquadData::GetCompositionFlags(u32 n) const
     return flags;
 }
 
+u32 ZrSquadData::GetMostNeededRoleGroup() const
+{
+    u8 c[4];
+    CountPlayersByLine(c);
+    if (c[LINE_GOAL] <= 2)
+        return LINE_GOAL;
+    if (c[LINE_ATTACKER] <= 2)
+        return LINE_ATTACKER;
+    if (c[LINE_MIDFIELDER] <= 5)
+        return LINE_MIDFIELDER;
+    if (c[LINE_DEFENDER] <= 5)
+        return LINE_DEFENDER;
+    u32 best = LINE_DEFENDER;
+    if (c[LINE_MIDFIELDER] < c[best])
+        best = LINE_MIDFIELDER;
+    if (2u * c[LINE_ATTACKER] < c[best])
+        best = LINE_ATTACKER;
+    return best;
+}
+
+f32 ZrSquadData::GetSellWeight(const ZrPlayerData& player, const ZrPlayerList& lineUp)
+{
+    for (const ZrPlayerData& starter : lineUp)
+        if (starter == player)
+            return 0.0f;
+    const f32 weight = 1.0f - player.GetBestRoleRating(0);
+    return weight > 0.05f ? weight : 0.05f;
+}
+
 u8 ZrSquadData::FindFreeShirtNumber(u32 line) const
 {
     struct Ranges

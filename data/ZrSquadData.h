@@ -81,7 +81,17 @@ public:
     //--- composition
     void GetPlayersOfLine(ZrPlayerList& out, u32 line) const;
     void CountPlayersByLine(u8 counts[4]) const;
+    // The transfer market's needs mask of the squad with its stored players: bit 1 with at most 21 players, 2 with
+    // 25 or more, 4 / 8 with fewer / more than 3 goalkeepers, 0x10 / 0x20 and 0x40 / 0x80 with fewer than 6 / more
+    // than 12 defenders and midfielders, 0x100 / 0x200 with at most 2 / 10 or more attackers.
     u32 GetCompositionFlags(u32 playerCount) const;
+    // The role group a squad buys first: goalkeepers while it has at most 2, then attackers while at most 2, then
+    // midfielders and defenders while at most 5; else the group with the fewest players (attackers counted twice),
+    // defenders on ties.
+    u32 GetMostNeededRoleGroup() const;
+    // The weight by which a squad offers a player: 0 for a player its line-up fields, so it never sells a starter;
+    // else 1 - his best role rating (at least 0.05), so the weakest of the others go first.
+    static f32 GetSellWeight(const ZrPlayerData& player, const ZrPlayerList& lineUp);
     // The lowest free number of the line's ranges; 0 when none is free.
     u8 FindFreeShirtNumber(u32 line) const;
     u32 ChooseRoleForNewPlayer() const;

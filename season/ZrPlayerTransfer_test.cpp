@@ -1,0 +1,334 @@
+// ZrPlayerTransfer tests: pool order, offering (surplus and role quotas), how many players a squad wants, the
+// rating gap, the user's purchases without preferences, and whole windows leaving no sale or transfer rows behind.
+#include "season/ZrPlayerTransfer.h"
+
+#include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrTransferPlayerData.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrTestCompetitions.h"
+#include "tests/ZrTestSimulationConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace
+{
+using MarketPlayers = ZrPlayersDataTable;
+
+constexpr u32 MARKET_GK = 64, MARKET_DEF = 65, MARKET_MID = 66, MARKET_ATT = 67;
+
+ZrPath MarketTestScript()
+{
+    ZrString16 text;
+    text.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua");
+    return ZrPath(text);
+}
+
+// Sets float or uint settings for one test and puts their values back.
+class MarketSettingsScope
+{
+public:
+    void SetFloat(const char* key, f32 value)
+    {
+        f32 old = 0.0f;
+        ASSERT_TRUE(ZrSettings::GetFloat(key, 1, &old)) << key;
+        m_vFloats.push_back({key, old});
+        ASSERT_TRUE(ZrSettings::SetFloat(key, 1, value)) << key;
+    }
+    ~MarketSettingsScope()
+    {
+        for (size_t i = m_vFloats.size(); i-- > 0;)
+            ZrSettings::SetFloat(m_vFloats[i].first, 1, m_vFloats[i].second);
+    }
+
+private:
+    std::vector<std::pair<const char*, f32>> m_vFloats;
+};
+} // namespace
+
+class PlayerTransferTest : public ZrTestCompetitions
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCompetitions::SetUp();
+        ASSERT_TRUE(ZrTestLoadSimulationConfig());
+    }
+    void TearDown() override
+    {
+        m_kMarket = nullptr;
+        ZrTestCompetitions::TearDown();
+    }
+
+    // Every skill at value, the first role given; in the squad when one is given.
+    ZrPlayerData Player(u32 squad, u32 role, i8 value = 60)
+    {
+        const ZrPlayerData player(AddPlayer(++m_uIds));
+        for (u32 k = 0; k < 16; ++k)
+            ZrDataTable::WriteUint(MarketPlayers::GetBound()->GetColumn(19 + k), player.GetRecord(), u64(u8(value)));
+        MarketPlayers::SetFirstRole(player.GetRecord(), u8(role));
+        if (squad)
+            MarketPlayers::SetSquad(player.GetRecord(), ZrDbRowRef::FromRecord(squad));
+        return player;
+    }
+    // A squad of goalkeepers, defenders, midfielders and attackers.
+    u32 Squad(u32 division, u32 gk, u32 def, u32 mid, u32 att, i8 value = 60)
+    {
+        const u32 squad = AddSquad(u"Market squad");
+        if (division)
+            Enter(division, squad);
+        const u32 counts[4] = {gk, def, mid, att};
+        const u32 roles[4] = {MARKET_GK, MARKET_DEF, MARKET_MID, MARKET_ATT};
+        for (u32 g = 0; g < 4; ++g)
+            for (u32 i = 0; i < counts[g]; ++i)
+                Player(squad, roles[g], value);
+        return squad;
+    }
+    u32 League()
+    {
+        const u32 division = AddDivision(1);
+        ZrDivisionsDataTable::SetGameDivision(division, 1);
+        return division;
+    }
+    ZrPlayerTransfer* Market(const ZrDate& date = ZrDate(2013, 7, 1))
+    {
+        m_kMarket = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
+            ZrPlayerTransfer(MarketTestScript(), date);
+        return m_kMarket.Get();
+    }
+    static u32 Rows(const ZrDataTable* table) { return table ? table->GetLiveRowCount() : 0; }
+    static std::vector<u32> OnSalePlayers()
+    {
+        std::vector<u32> players;
+        const ZrDataTable* table = ZrOnSellPlayerDataTable::GetBound();
+        for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
+            const ZrDbRowRef row = table->GetRowAt(slot);
+            if (!row.IsEmpty())
+                players.push_back(ZrOnSellPlayerDataTable::GetPlayer(row.m_uRecord).m_uRecord);
+        }
+        return players;
+    }
+
+    ZrRefPtr<ZrPlayerTransfer> m_kMarket;
+    u32 m_uIds = 0;
+};
+
+TEST(PlayerTransferPool, FirstAddedThenNewestFirst)
+{
+    struct Case
+    {
+        u32 m_uAdded;
+        std::vector<u32> m_vOrder; // indices in the order added
+    };
+    const Case cases[] = {{1, {0}}, {2, {0, 1}}, {3, {0, 2, 1}}, {5, {0, 4, 3, 2, 1}}};
+    for (const Case& c : cases) {
+        ZrPlayerTransferPool pool;
+        for (u32 i = 0; i < c.m_uAdded; ++i) {
+            pool.Add(2, ZrPlayerData(100 + i));
+            pool.Add(1, ZrPlayerData(900 + i)); // another group keeps its own order
+        }
+        ASSERT_EQ(pool.GetCount(2), c.m_uAdded);
+        EXPECT_EQ(pool.GetCount(0), 0u);
+        for (u32 i = 0; i < c.m_uAdded; ++i)
+            EXPECT_EQ(pool.Get(2, i).GetRecord(), 100 + c.m_vOrder[i]) << c.m_uAdded << " at " << i;
+    }
+}
+
+TEST_F(PlayerTransferTest, ASquadOverTheMaximumOffersItsCheapestFirst)
+{
+    const u32 squad = Squad(0, 3, 11, 11, 8); // 33 players
+    ZrPlayerList players;
+    ZrSquadData(squad).GetPlayers(players);
+    ASSERT_EQ(players.size(), 33u);
+    // Market values fall along the list but for three cheap ones spread over it.
+    for (u32 i = 0; i < players.size(); ++i)
+        players[i].GetVolatile()->m_fMarketValue = 0.9f - 0.01f * f32(i);
+    const u32 cheap[] = {4, 17, 30};
+    for (u32 k = 0; k < 3; ++k)
+        players[cheap[k]].GetVolatile()->m_fMarketValue = 0.01f * f32(k);
+
+    ZrPlayerTransfer* market = Market();
+    market->OfferPlayers(ZrSquadData(squad));
+    const std::vector<u32> offered = OnSalePlayers();
+    ASSERT_GE(offered.size(), 3u);
+    for (u32 k = 0; k < 3; ++k) {
+        EXPECT_EQ(offered[k], players[cheap[k]].GetRecord()) << k;
+        // Flagged and offered, but still in the squad until it buys.
+        EXPECT_TRUE(players[cheap[k]].GetVolatile()->m_uFlags & ZrPlayerDataVolatile::FLAG_ON_SALE);
+        EXPECT_EQ(players[cheap[k]].GetSquad().GetRecord(), squad);
+    }
+    for (u32 i = 0; i < players.size(); ++i)
+        if (std::find(std::begin(cheap), std::end(cheap), i) == std::end(cheap))
+            EXPECT_FALSE(players[i].GetVolatile()->m_uFlags & ZrPlayerDataVolatile::FLAG_ON_SALE) << i;
+}
+
+TEST_F(PlayerTransferTest, RoleQuotasFollowTheMobilityAndTheCandidates)
+{
+    struct Case
+    {
+        u32 m_uFlagged; // attackers already on offer, so no candidates
+        u32 m_uLeast, m_uMost;
+    };
+    // trunc(10 x 0.4) = 4, one less on an even draw; never more than the candidates.
+    const Case cases[] = {{0, 3, 4}, {8, 2, 2}, {10, 0, 0}};
+    for (const Case& c : cases) {
+        std::set<u32> seen;
+        for (u32 run = 0; run < 12; ++run) {
+            const u32 squad = Squad(0, 0, 0, 0, 10);
+            ZrPlayerList players;
+            ZrSquadData(squad).GetPlayers(players);
+            for (u32 i = 0; i < c.m_uFlagged; ++i)
+                players[i].GetVolatile()->SetOnSale(true);
+            ZrPlayerData::ClearSaleList();
+            ZrPlayerTransfer* market = Market();
+            market->OfferPlayers(ZrSquadData(squad));
+            u32 offered = 0;
+            for (u32 player : OnSalePlayers()) {
+                EXPECT_EQ(ZrPlayerData(player).GetSquad().GetRecord(), squad);
+                offered += ZrPlayerData(player).GetVolatile()->m_uFlags & ZrPlayerDataVolatile::FLAG_ON_SALE ? 0 : 1;
+            }
+            EXPECT_GE(offered, c.m_uLeast) << c.m_uFlagged;
+            EXPECT_LE(offered, c.m_uMost) << c.m_uFlagged;
+            seen.insert(offered);
+        }
+        if (c.m_uLeast != c.m_uMost)
+            EXPECT_EQ(seen.size(), 2u) << "both quotas should turn up over the runs";
+    }
+}
+
+TEST_F(PlayerTransferTest, WantedPlayersStayWithinTheSquadSizes)
+{
+    struct Case
+    {
+        u32 m_uCurrent, m_uLeaving;
+        bool m_bInLeague;
+        u32 m_uLeast, m_uMost;
+    };
+    const Case cases[] = {
+        {18, 0, true, 4, 4},   // bought up to 22 whatever the draw
+        {33, 0, true, 0, 0},   // at or above 30: none
+        {30, 4, true, 0, 0},
+        {29, 5, true, 1, 1},   // the draw would give 3 to 7; cut to the one place left
+        {25, 0, true, 0, 2},   // (draw mod 5) - 2, not below 0
+        {10, 0, false, 0, 2},  // outside the game divisions nobody fills the squad up
+        {24, 3, true, 1, 5},
+    };
+    ZrPlayerTransfer* market = Market();
+    for (const Case& c : cases)
+        for (u32 run = 0; run < 20; ++run) {
+            const u32 wanted = market->ComputeWanted(c.m_uCurrent, c.m_uLeaving, c.m_bInLeague);
+            EXPECT_GE(wanted, c.m_uLeast) << c.m_uCurrent << "/" << c.m_uLeaving;
+            EXPECT_LE(wanted, c.m_uMost) << c.m_uCurrent << "/" << c.m_uLeaving;
+        }
+}
+
+TEST_F(PlayerTransferTest, ACandidateTooFarFromTheTargetIsNeverBought)
+{
+    struct Case
+    {
+        f32 m_fGap; // candidate rating - target
+        f32 m_fThreshold;
+        bool m_bBought;
+    };
+    const Case cases[] = {
+        {0.0f, 0.1f, true},   {0.09f, 0.1f, true},  {-0.05f, 0.1f, true}, {0.11f, 0.1f, false},
+        {-0.11f, 0.1f, false}, {0.3f, 0.1f, false}, {0.11f, 0.2f, true},  {-0.19f, 0.2f, true},
+    };
+    MarketSettingsScope settings;
+    const u32 buyer = Squad(League(), 3, 6, 6, 3);
+    const u32 parked = AddSquad(u"Parked"); // earlier candidates wait here, out of the free pool
+    for (const Case& c : cases) {
+        settings.SetFloat("ZR_PLAYERTRANSFER_GAP_THRESHOLD", c.m_fThreshold);
+        const ZrPlayerData candidate = Player(0, MARKET_MID);
+        ZrPlayerTransfer* market = Market(); // a fresh free pool holding the candidate
+        const f32 rating = candidate.GetBestRoleRating(1);
+        const bool bought = market->TryBuy(market->m_kFreePool, ZrSquadData(buyer), rating - c.m_fGap, 2, true, 0, 0);
+        EXPECT_EQ(bought, c.m_bBought) << c.m_fGap << " within " << c.m_fThreshold;
+        EXPECT_EQ(candidate.GetSquad().GetRecord() == buyer, c.m_bBought);
+        // Bought or not, no other squad may buy him in this window.
+        if (bought)
+            EXPECT_FALSE(market->TryBuy(market->m_kFreePool, ZrSquadData(Squad(0, 0, 0, 0, 0)), rating, 2, true, 0, 0));
+        MarketPlayers::SetSquad(candidate.GetRecord(), ZrDbRowRef::FromRecord(parked));
+        ZrTransferPlayerData::ClearAll();
+    }
+}
+
+TEST_F(PlayerTransferTest, WithoutPreferencesTheUserBuysOnlyThroughBalancing)
+{
+    // A balanced squad of 22 buys nobody, however many fitting players are free.
+    const u32 user = Squad(0, 3, 7, 7, 5);
+    for (u32 i = 0; i < 4; ++i) {
+        Player(0, MARKET_GK);
+        Player(0, MARKET_ATT);
+    }
+    ASSERT_EQ(ZrSquadData(user).GetCompositionFlags(22), 0u);
+    ZrPlayerTransfer* market = Market();
+    market->m_kUserSquad = ZrSquadData(user);
+    market->BuyByPreferences();
+    EXPECT_EQ(market->m_uUserPurchases, 0u);
+    EXPECT_TRUE(market->m_vBought.empty());
+
+    // Two goalkeepers short: balancing buys goalkeepers, and those alone, as the user's new players.
+    ZrPlayerList keepers;
+    ZrSquadData(user).GetPlayersOfLine(keepers, 0);
+    MarketPlayers::SetSquad(keepers[0].GetRecord(), ZrDbRowRef{0, 0});
+    market->BuyByPreferences();
+    ASSERT_EQ(market->m_uUserPurchases, 1u);
+    ASSERT_EQ(market->m_vBought.size(), 1u);
+    EXPECT_EQ(market->m_vBought[0].GetRoleGroup(), 0u);
+    EXPECT_NE(market->m_vBought[0], keepers[0]); // he left this squad in this window
+    EXPECT_TRUE(ZrUserPlayersDataTable::GetJustBoughtNotViewed(market->m_vBought[0].GetUserPlayerRecord()));
+}
+
+TEST_F(PlayerTransferTest, AWindowLeavesNoSaleOrTransferRowsAndBuysNobodyTwice)
+{
+    struct Case
+    {
+        ZrDate m_kDate;
+        u32 m_uSeasonYear;
+    };
+    // A summer window of the season's year and a winter one dated in the next year.
+    const Case cases[] = {{ZrDate(2013, 7, 1), 2013}, {ZrDate(2014, 1, 15), 2013}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_kDate.GetYear());
+        const u32 league = League();
+        // Small squads that must buy, big ones that must sell, and free players of every group.
+        for (u32 s = 0; s < 3; ++s)
+            Squad(league, 2, 5, 6, 5, i8(55 + 3 * s));
+        for (u32 s = 0; s < 3; ++s)
+            Squad(league, 4, 11, 11, 8, i8(55 + 3 * s));
+        for (u32 i = 0; i < 6; ++i)
+            for (u32 role : {MARKET_GK, MARKET_DEF, MARKET_MID, MARKET_ATT})
+                Player(0, role, i8(54 + 2 * i));
+        // An older transfer stays on record.
+        ZrTransferPlayerData::AddTransfer(Player(0, MARKET_DEF), nullptr, ZrSquadData(AddSquad()), 2010);
+
+        ZrPlayerTransfer* market = Market(c.m_kDate);
+        market->RunMarket(c.m_kDate, ZrSquadData(), false, c.m_uSeasonYear);
+        EXPECT_FALSE(market->m_vBought.empty());
+        std::set<u32> bought;
+        for (const ZrPlayerData& p : market->m_vBought)
+            EXPECT_TRUE(bought.insert(p.GetRecord()).second) << "bought twice: " << p.GetRecord();
+        EXPECT_EQ(Rows(ZrOnSellPlayerDataTable::GetBound()), 0u);
+        ASSERT_EQ(Rows(ZrTransferPlayerDataTable::GetBound()), 1u);
+        ZrDbRowVector rows;
+        ZrTransferPlayerDataTable::GetBound()->SelectEqual(ZrTransferPlayerDataTable::COLUMN_YEAR,
+                                                           ZrDataKey::Year(2010), &rows);
+        EXPECT_EQ(rows.size(), 1u);
+        // The buyers' history rows of the season year tell a computer purchase.
+        for (const ZrPlayerData& p : market->m_vBought) {
+            ZrDbRowVector history;
+            ZrPlayersHistoryDataTable::GetBound()->SelectEqual(ZrPlayersHistoryDataTable::COLUMN_PLAYER,
+                                                               ZrDataKey::Row(p.GetRow()), &history);
+            ASSERT_FALSE(history.empty());
+            EXPECT_EQ(ZrPlayersHistoryDataTable::GetBought(history.back().m_uRecord), 2);
+            EXPECT_EQ(ZrPlayersHistoryDataTable::GetYear(history.back().m_uRecord), c.m_uSeasonYear);
+        }
+        ZrTransferPlayerData::ClearAll();
+    }
+}
