@@ -4,6 +4,7 @@
 #include "data/ZrDataTables.h"
 #include "season/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
+#include "season/ZrPlayerTransfer.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestGeneratedWorld.h"
 
@@ -126,6 +127,26 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
         const ZrDate stopped = PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
         EXPECT_TRUE(AllFinished()) << file << " stopped on " << stopped.GetYear() << "-" << stopped.GetMonth();
         ExpectSoundSeason(*m_kManager, 2013, end);
+
+        // The transfer window between the seasons leaves no sale and none of its transfer rows behind.
+        ZrString16 aging;
+        aging.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua");
+        const ZrDate window(2014, 6, 30);
+        ZrRefPtr<ZrPlayerTransfer> market = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer),
+                                                                    alignof(ZrPlayerTransfer)))
+            ZrPlayerTransfer(ZrPath(aging), window);
+        market->RunMarket(window, ZrSquadData(), false, 2013);
+        EXPECT_FALSE(market->m_vBought.empty()) << file;
+        std::set<u32> bought;
+        for (const ZrPlayerData& p : market->m_vBought)
+            EXPECT_TRUE(bought.insert(p.GetRecord()).second) << file << " bought twice: " << p.GetRecord();
+        EXPECT_EQ(ZrOnSellPlayerDataTable::GetBound()->GetLiveRowCount(), 0u) << file;
+        for (u32 year : {2013u, 2014u})
+            EXPECT_EQ(ZrTransferPlayerDataTable::GetBound()->CountEqual(ZrTransferPlayerDataTable::COLUMN_YEAR,
+                                                                        ZrDataKey::Year(year)),
+                      0u)
+                << file << " " << year;
+        market = nullptr;
 
         // The next season: the planned moves land in their new leagues, which keep their sizes.
         std::vector<std::pair<u32, u32>> moves;
