@@ -1,15 +1,20 @@
 // Division manager over generated worlds: a whole season played day by day as the club's simulation drives it,
 // then the tables, the fixtures and the end date agree; the world's content passes the manager's check.
+#include "core/ZrSettings.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "season/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
+#include "season/ZrSeasonRecord.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestGeneratedWorld.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -20,6 +25,8 @@ class DivisionManagerWorldTest : public ZrTestGeneratedWorld
 protected:
     void SetUp() override
     {
+        m_iSavedShuffleSeed = ZrShuffleRandom::ReadSeedSetting();
+        ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 20130);
         ZrTestGeneratedWorld::SetUp();
         m_kManager = new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager)))
             ZrDivisionManager();
@@ -31,6 +38,14 @@ protected:
     {
         m_kManager = nullptr;
         ZrTestGeneratedWorld::TearDown();
+        ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, m_iSavedShuffleSeed);
+    }
+
+    static std::string MainImage()
+    {
+        ZrMemStream image;
+        EXPECT_TRUE(ZrDataDatabase::Instance()->GetMainDb()->Save(&image));
+        return std::string(reinterpret_cast<const char*>(image.GetData()), size_t(image.GetSize()));
     }
 
     bool AllFinished() const
@@ -63,6 +78,7 @@ protected:
     }
 
     ZrRefPtr<ZrDivisionManager> m_kManager;
+    i32 m_iSavedShuffleSeed = -1;
 };
 
 // The checks every finished season passes.
@@ -187,5 +203,121 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
             ZrDivisionData::CollectFilteredRows(d->m_kDivisionData, &squads);
             EXPECT_EQ(squads.size(), ZrDivisionsDataTable::GetTotSquads(record)) << d->m_szDivisionLabel.CStr();
         }
+    }
+}
+
+namespace
+{
+constexpr const char* DETERMINISM_WORLD = "World/Small.xml";
+const ZrDate SEASON_START(2013, 7, 1);
+// The leagues of the small world play from August to October.
+const ZrDate HALF_WAY(2013, 9, 10);
+const ZrDate SEASON_LIMIT(2014, 7, 1);
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+} // namespace
+
+class DivisionManagerDeterminismTest : public DivisionManagerWorldTest
+{
+protected:
+    // A fresh process per run: nothing of the parent's memory (addresses, caches) reaches the run.
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        DivisionManagerWorldTest::SetUp();
+    }
+
+    enum ERun
+    {
+        RUN_STRAIGHT,   // the whole season; writes the final image
+        RUN_TO_HALF,    // up to half-way; writes the image and the season record
+        RUN_FROM_HALF,  // loads both into a fresh process and finishes; writes the final image
+    };
+
+    [[noreturn]] void RunAndExit(ERun run, const std::string& path)
+    {
+        ZrRandomizer::SeedAll();
+        ZrWorldDescription description;
+        LoadWorld(DETERMINISM_WORLD, &description);
+        bool ok = !HasFatalFailure();
+        ZrDate day = SEASON_START;
+        if (run == RUN_FROM_HALF) {
+            ZrDataDatabase* data = ZrDataDatabase::Instance();
+            ZrDataCacheRegistry::Flush();
+            data->UnloadMainTables();
+            const std::string image = ReadAll(path + ".main"), record = ReadAll(path + ".record");
+            ZrMemStream in(image.data(), image.size());
+            u32 version = 0;
+            ok = ok && data->LoadMainDb(&in, version) && data->BindMainTables();
+            ZrMemStream back(record.data(), record.size());
+            ok = ok && ZrSeasonRecord::Load(m_kManager.Get(), &back);
+            day = HALF_WAY;
+        } else {
+            ok = ok && m_kManager->StartSeason(2013);
+        }
+        if (run == RUN_TO_HALF) {
+            PlaySeason(day, HALF_WAY);
+            ZrMemStream record;
+            ok = ok && ZrSeasonRecord::Save(*m_kManager, &record);
+            WriteAll(path + ".main", MainImage());
+            WriteAll(path + ".record",
+                     std::string(reinterpret_cast<const char*>(record.GetData()), size_t(record.GetSize())));
+            std::exit(ok && !HasFailure() ? 0 : 1);
+        }
+        PlaySeason(day, SEASON_LIMIT);
+        ok = ok && AllFinished();
+        WriteAll(path, MainImage());
+        std::exit(ok && !HasFailure() ? 0 : 1);
+    }
+};
+
+TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImageAlsoAfterAHalfWaySave)
+{
+    const std::string base = testing::TempDir() + "btv_division_manager_";
+    const std::string first = base + "first", second = base + "second", loaded = base + "loaded";
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_TO_HALF, loaded), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_FROM_HALF, loaded), testing::ExitedWithCode(0), "");
+    const std::string a = ReadAll(first), b = ReadAll(second), c = ReadAll(loaded);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "two straight runs differ";
+    EXPECT_TRUE(a == c) << "a run saved and loaded half-way differs from a straight one";
+    for (const std::string& path : {first, second, loaded, loaded + ".main", loaded + ".record"})
+        std::remove(path.c_str());
+}
+
+TEST_F(DivisionManagerWorldTest, DamagedSeasonRecordsAreRefused)
+{
+    ZrDivisionManager& manager = *m_kManager;
+    ZrMemStream good;
+    ASSERT_TRUE(ZrSeasonRecord::Save(manager, &good));
+    const std::string bytes(reinterpret_cast<const char*>(good.GetData()), size_t(good.GetSize()));
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strBytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut", bytes.substr(0, bytes.size() - 1)},
+        {"other magic", "XXXX" + bytes.substr(4)},
+        {"huge generator count", bytes.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + bytes.substr(12)},
+    };
+    for (const auto& c : cases) {
+        ZrMemStream in(c.m_strBytes.data(), c.m_strBytes.size());
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ZrSeasonRecord::Load(&manager, &in)) << c.m_pName;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "ZrSeasonRecord::Load"), 1u) << c.m_pName;
+        EXPECT_EQ(manager.GetDivisionCount(), 0u);
     }
 }
