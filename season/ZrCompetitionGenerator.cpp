@@ -181,6 +181,8 @@ bool ZrCompetitionGenerator::Generate(ZrRefPtr<ZrDivision>* out)
         ZrRoundsDataTable::SetInterfaceName(r, ZrString16());
         ZrRoundsDataTable::SetDivision(r, m_kDivisionRow);
         ZrRoundsDataTable::SetTotMatch(r, m_bTwoLegs ? matches : static_cast<u16>(matches / 2));
+        // The match days, so that a two-legged tie is judged over both legs and the season's end is known.
+        ZrRoundsDataTable::SetTotFixtures(r, static_cast<u8>((t - 1 + t % 2) * (m_bTwoLegs ? 2 : 1)));
         // Later rounds come first in no look-up that orders by importance.
         ZrRoundsDataTable::SetObjectiveImportance(r, 1.0f - f32(j) / f32(m_vRoundSpecs.size()));
     }

@@ -2,7 +2,9 @@
 // names, handing out the same division twice, and an undo that leaves no row behind.
 #include "season/ZrCompetitionGenerator.h"
 
+#include "data/ZrSquadGroupData.h"
 #include "season/ZrDivision.h"
+#include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
 
@@ -185,4 +187,66 @@ TEST_F(CompetitionGeneratorTest, ASecondGenerateHandsOutTheSameDivisionAndUndoLe
     EXPECT_TRUE(GeneratedCounts::Take() == before);
     EXPECT_TRUE(g.m_vRoundSpecs.empty());
     EXPECT_EQ(g.m_pGeneratedDivision, nullptr);
+}
+
+TEST_F(CompetitionGeneratorTest, TheGeneratedTableRanksATiesWinnerFirst)
+{
+    using M = ZrCalendarMatchesDataTable;
+    struct Leg
+    {
+        u8 m_uHome, m_uAway, m_uHomePenalties, m_uAwayPenalties;
+    };
+    const struct
+    {
+        const char* m_pName;
+        bool m_bTwoLegs;
+        Leg m_akLegs[2];
+        bool m_bFirstHomeWins; // the home side of the first leg
+    } cases[] = {
+        {"penalties to the home side", false, {{1, 1, 4, 3}, {}}, true},
+        {"penalties to the away side", false, {{2, 2, 2, 4}, {}}, false},
+        {"away goals", true, {{1, 1, 0, 0}, {0, 0, 0, 0}}, false},
+        {"away goals the other way", true, {{0, 0, 0, 0}, {2, 2, 0, 0}}, true},
+    };
+    u32 index = 0;
+    for (const auto& c : cases) {
+        ZrCompetitionGenerator g;
+        const std::u16string name = u"Tie " + std::u16string(1, char16_t(u'A' + index++));
+        Describe(&g, 2, {1}, c.m_bTwoLegs, name.c_str());
+        ZrRefPtr<ZrDivision> division;
+        ASSERT_TRUE(g.Generate(&division)) << c.m_pName;
+        ZrDbRowVector matches;
+        M::SelectByCalendar(division->GetCalendar(), &matches);
+        ASSERT_EQ(matches.size(), c.m_bTwoLegs ? 2u : 1u) << c.m_pName;
+        std::sort(matches.begin(), matches.end(), [](const ZrDbRowRef& a, const ZrDbRowRef& b) {
+            return M::GetLeg(a.m_uRecord) < M::GetLeg(b.m_uRecord);
+        });
+        const u32 firstHome = M::GetSquadHome(matches[0].m_uRecord).m_uRecord;
+        for (size_t i = 0; i < matches.size(); ++i) {
+            const u32 m = matches[i].m_uRecord;
+            M::SetHomeScore(m, c.m_akLegs[i].m_uHome);
+            M::SetAwayScore(m, c.m_akLegs[i].m_uAway);
+            M::SetHomePenalty(m, c.m_akLegs[i].m_uHomePenalties);
+            M::SetAwayPenalty(m, c.m_akLegs[i].m_uAwayPenalties);
+        }
+        // Level on points, goal difference and goals: only the tie decides.
+        std::vector<ZrSquadGroupData> chart;
+        ZrDivisionData::GetSquadGroups(g.m_vGroups[0], division->m_kDivisionData, 2013, &chart);
+        ASSERT_EQ(chart.size(), 2u);
+        u32 goals = 0;
+        for (const Leg& leg : c.m_akLegs)
+            goals += leg.m_uHome;
+        for (const ZrSquadGroupData& row : chart) {
+            row.SetPoint(c.m_bTwoLegs ? 2 : 1);
+            row.SetDraw(c.m_bTwoLegs ? 2 : 1);
+            row.SetGoalsScored(u8(c.m_bTwoLegs ? c.m_akLegs[0].m_uHome + c.m_akLegs[1].m_uHome : goals));
+            row.SetGoalsTaken(u8(c.m_bTwoLegs ? c.m_akLegs[0].m_uHome + c.m_akLegs[1].m_uHome : goals));
+        }
+        for (int order = 0; order < 2; ++order) {
+            std::swap(chart[0], chart[1]);
+            ASSERT_TRUE(division->GetMatchSimulator()->OrderChart(division.Get(), &chart, false)) << c.m_pName;
+            const u32 best = ZrSquadsGroupsDataTable::GetSquad(chart.back().GetRecord()).m_uRecord;
+            EXPECT_EQ(best == firstHome, c.m_bFirstHomeWins) << c.m_pName;
+        }
+    }
 }
