@@ -287,8 +287,16 @@ void ZrDivision::InitEuroCup(const ZrDate& date)
     }
     if (g_uSimulationDivisionToPlay == CUP_CONTINENTAL_DIVISION_TO_PLAY && !entrants.empty()) {
         const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
-        if (!user.IsNull())
-            entrants[0] = user.GetSquad();
+        const ZrSquadData squad = user.IsNull() ? ZrSquadData() : user.GetSquad();
+        if (!squad.IsNull()) {
+            // A user's squad that qualified already moves to the front rather than playing in two groups.
+            auto found = std::find_if(entrants.begin(), entrants.end(),
+                                      [&](const ZrSquadData& s) { return s.GetRecord() == squad.GetRecord(); });
+            if (found != entrants.end())
+                std::swap(*found, entrants[0]);
+            else
+                entrants[0] = squad;
+        }
     }
 
     // Three pots, each shuffled in place.

@@ -451,3 +451,45 @@ TEST_F(DivisionCupTest, ContentCheckNamesWhatTheDrawCannotUseAndTheDrawStaysInBo
             live->InitCup(ZrDate(2013, 9, 18));
     }
 }
+
+TEST_F(DivisionCupTest, TheUsersSquadEntersTheContinentalCupOnce)
+{
+    struct Case
+    {
+        const char16_t* m_pName;
+        bool m_bQualified; // the user's squad is among the entrants already
+    };
+    const Case cases[] = {{u"Continental A", false}, {u"Continental B", true}};
+    CupSettingsScope settings;
+    settings.Set("ZR_SIMULATION_DIVISION_TO_PLAY", 3);
+    const u32 user = AddSquad(u"The user's squad");
+    ZrDbRowRef userRow = m_pData->GetUserSquadsTable()->CreateRow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_bQualified);
+        u32 feeders[3] = {};
+        std::vector<u32> squads;
+        for (u32 f = 0; f < 3; ++f) {
+            std::vector<u32> s = AddFeeder(std::u16string(c.m_pName) + u" " + char16_t(u'0' + f), 6, 1, &feeders[f]);
+            squads.insert(squads.end(), s.begin(), s.end());
+        }
+        // Without ratings the feeders' orders are their own; entering every squad of each makes the user's squad
+        // an entrant whichever order that is.
+        const u32 userSquad = c.m_bQualified ? squads[7] : user;
+        ZrUserSquadsDataTable::SetSquad(userRow.m_uRecord, ZrDbRowRef::FromRecord(userSquad));
+        u32 division = AddNamedDivision(ZrDivisionData::TYPE_EUROPEAN_CUP, c.m_pName, "CONTINENTAL");
+        ZrDivisionsDataTable::SetTotSquads(division, 18);
+        u32 cup = AddCup(c.m_pName, 6, 0);
+        for (u32 f = 0; f < 3; ++f)
+            Feed(cup, feeders[f], 1.0f - 0.1f * f, 6);
+        std::vector<std::vector<u32>> groups = AddCupRounds(division, {6});
+        Live(division, "ContinentalCup.lua", 2013)->InitEuroCup(ZrDate(2013, 9, 17));
+        std::vector<u32> members;
+        for (u32 g : groups[0]) {
+            std::vector<u32> in = SquadsOfGroup(g, 2013);
+            members.insert(members.end(), in.begin(), in.end());
+        }
+        EXPECT_EQ(members.size(), 18u);
+        EXPECT_EQ(std::set<u32>(members.begin(), members.end()).size(), 18u) << "a squad in two groups";
+        EXPECT_NE(std::find(members.begin(), members.end(), userSquad), members.end());
+    }
+}

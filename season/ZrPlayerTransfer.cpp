@@ -155,11 +155,13 @@ ZrPlayerTransfer::ZrPlayerTransfer(const ZrPath& scriptPath, const ZrDate& date)
 {
     m_kPoisson.m_kGenerator = ZrRandUint(ZrSimulationRandomState());
     m_kPoisson.SetMean(1.0f);
+    // Nothing in the script is called yet: a failed load (logged by the cache) leaves the market working.
     ZrScriptCacheManager* cache = ZrScriptCacheManager::Instance();
     if (cache)
         m_kScript = cache->LoadScriptObject(scriptPath, "ZrPlayerTransfer");
-    if (!m_kScript)
-        ZR_LOG_ERROR("ZrPlayerTransfer: the market script %s cannot be loaded\n", ZrNarrow(scriptPath.ToString16()).CStr());
+    else
+        ZR_LOG_ERROR("ZrPlayerTransfer: no script cache for the market script %s\n",
+                     ZrNarrow(scriptPath.ToString16()).CStr());
     ZrPlayerData::GetAllPlayers(m_vAllPlayers);
     for (const ZrPlayerData& player : m_vAllPlayers) {
         if (player.HasSquad())

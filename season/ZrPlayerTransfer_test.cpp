@@ -332,3 +332,31 @@ TEST_F(PlayerTransferTest, AWindowLeavesNoSaleOrTransferRowsAndBuysNobodyTwice)
         ZrTransferPlayerData::ClearAll();
     }
 }
+
+TEST_F(PlayerTransferTest, TheMarketScriptIsLoadedAndAMissingOneOnlyLogged)
+{
+    const ZrPlayerData free = Player(0, MARKET_ATT);
+    Player(Squad(0, 1, 0, 0, 0), MARKET_GK);
+    struct Case
+    {
+        bool m_bPresent;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrString16 text;
+        text.FromUtf8(c.m_bPresent ? BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua"
+                                   : BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/Missing.lua");
+        m_kMarket = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
+            ZrPlayerTransfer(ZrPath(text), ZrDate(2013, 7, 1));
+        EXPECT_EQ(m_kMarket->m_kScript != nullptr, c.m_bPresent);
+        // The script cache reports a missing script; the market adds nothing and goes on.
+        const std::string lines = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        EXPECT_EQ(ZrTestCountIn(lines, "Unable to load the script"), c.m_bPresent ? 0u : 1u) << lines;
+        EXPECT_EQ(lines.empty(), c.m_bPresent) << lines;
+        EXPECT_EQ(ZrTestCountIn(lines, "ZrPlayerTransfer"), 0u) << lines;
+        // The market works all the same: its free pool holds the squadless player alone.
+        ASSERT_EQ(m_kMarket->m_kFreePool.GetCount(3), 1u);
+        EXPECT_EQ(m_kMarket->m_kFreePool.Get(3, 0), free);
+        EXPECT_EQ(m_kMarket->m_kFreePool.GetCount(0), 0u);
+    }
+}

@@ -4,12 +4,18 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrSquadDataVolatile.h"
 #include "io/ZrStream.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -79,6 +85,88 @@ void CollectGenerators(ZrDivision* division, i32* states[DIVISION_GENERATORS])
     states[1 + ZrDivision::HALF_ROUNDS] = simulator ? &simulator->m_kPoisson.m_kGenerator.m_iState : &none;
 }
 
+// Squads by table slot, which a database image keeps; their record addresses it does not.
+struct RatingEntry
+{
+    u32 m_uSlot;
+    u32 m_uKey;
+    u32 m_uBits;
+};
+
+u32 FloatBits(f32 value)
+{
+    u32 bits = 0;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+f32 BitsFloat(u32 bits)
+{
+    f32 value = 0.0f;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// The run-time fields of a player that outlive a match (the role a bench player last played, the attitude's inputs,
+// the relative qualities ...) and so change later matches; in record order. The previous squad is a record address
+// and goes by squad slot; the history row is a look-up shortcut and is found again.
+template <class Visit> void VisitPlayerFields(ZrPlayerDataVolatile& v, Visit&& visit)
+{
+    visit(v.m_fPerformance);
+    visit(v.m_fMatchRatingBonus);
+    visit(v.m_fPerformanceFeedback);
+    visit(v.m_fFoulLevel);
+    visit(v.m_fFoulFeedback);
+    visit(v.m_iValue6);
+    visit(v.m_fCardEffect);
+    visit(v.m_fMoodBiasLow);
+    visit(v.m_fMoodBiasHigh);
+    visit(v.m_fPreviousX);
+    visit(v.m_fPreviousY);
+    visit(v.m_fX);
+    visit(v.m_fY);
+    visit(v.m_eAttitudeClass);
+    visit(v.m_fIntensity);
+    visit(v.m_eChangeDirection);
+    visit(v.m_fChangeSize);
+    visit(v.m_bAvailable);
+    visit(v.m_bBooked);
+    visit(v.m_fMarketValue);
+    for (f32& value : v.m_afValues21)
+        visit(value);
+    visit(v.m_fValue24);
+    visit(v.m_eCardState);
+    visit(v.m_uEntryMinute);
+    visit(v.m_uFlags);
+    visit(v.m_uExitMinute);
+    visit(v.m_uMinutesPlayed);
+    visit(v.m_uSubstituteEntryMinute);
+    visit(v.m_eMatchRole);
+}
+
+template <class T> u32 ToWord(const T& value)
+{
+    if constexpr (std::is_same_v<T, f32>) {
+        u32 bits = 0;
+        std::memcpy(&bits, &value, 4);
+        return bits;
+    } else {
+        return static_cast<u32>(value);
+    }
+}
+
+template <class T> void FromWord(u32 word, T* value)
+{
+    if constexpr (std::is_same_v<T, f32>)
+        std::memcpy(value, &word, 4);
+    else if constexpr (std::is_same_v<T, bool>)
+        *value = word != 0;
+    else
+        *value = static_cast<T>(word);
+}
+
+constexpr u32 NO_SLOT = 0xFFFFFFFFu;
+
 struct DivisionEntry
 {
     std::string m_strLabel;
@@ -113,6 +201,47 @@ bool ZrSeasonRecord::Save(const ZrDivisionManager& manager, ZrStream* out)
         for (i32* s : states)
             w.U32(u32(*s));
     }
+    // The squads' cached ratings were computed when first asked (a cup draw at the season's start) and are used
+    // until the squads change; a loaded game must find the same values, not ones computed from later line-ups.
+    std::vector<RatingEntry> ratings;
+    ZrDataTable* squads = ZrSquadsDataTable::GetBound();
+    ZrSquadDataVolatileCache* cache = ZrSquadDataVolatileCache::Instance();
+    for (u32 slot = 0; squads && cache && slot < squads->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = squads->GetRowAt(slot);
+        ZrSquadDataVolatile* data = row.IsEmpty() ? nullptr : cache->GetOrCreate(row.m_uRecord);
+        if (!data)
+            continue;
+        for (u32 key = 0; key < 256; ++key) {
+            const f32 rating = data->GetCachedRating(u8(key));
+            if (rating != ZrSquadDataVolatile::NO_RATING)
+                ratings.push_back({slot, key, FloatBits(rating)});
+        }
+    }
+    w.U32(u32(ratings.size()));
+    for (const RatingEntry& e : ratings) {
+        w.U32(e.m_uSlot);
+        w.U32(e.m_uKey);
+        w.U32(e.m_uBits);
+    }
+    std::map<u32, u32> squadSlots;
+    for (u32 slot = 0; squads && slot < squads->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = squads->GetRowAt(slot); !row.IsEmpty())
+            squadSlots[row.m_uRecord] = slot;
+    std::vector<u32> players;
+    ZrDataTable* playerTable = ZrPlayersDataTable::GetBound();
+    for (u32 slot = 0; playerTable && slot < playerTable->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = playerTable->GetRowAt(slot);
+        auto* v = row.IsEmpty() ? nullptr : static_cast<ZrPlayerDataVolatile*>(ZrPlayersDataTable::GetPlayerData(row.m_uRecord));
+        if (!v)
+            continue;
+        players.push_back(slot);
+        const auto found = squadSlots.find(v->m_pkPreviousSquad);
+        players.push_back(found == squadSlots.end() ? NO_SLOT : found->second);
+        VisitPlayerFields(*v, [&players](auto& field) { players.push_back(ToWord(field)); });
+    }
+    w.U32(u32(players.size()));
+    for (u32 word : players)
+        w.U32(word);
     if (!w.Ok())
         ZR_LOG_ERROR("ZrSeasonRecord::Save: the season record could not be written\n");
     return w.Ok();
@@ -152,6 +281,32 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
         e.m_bFinished = finished != 0;
         entries.push_back(e);
     }
+    const u32 ratingCount = problem ? 0 : r.U32();
+    if (!problem && ratingCount > MAX_RATINGS)
+        problem = "too many cached ratings";
+    std::vector<RatingEntry> ratings;
+    for (u32 i = 0; !problem && r.Ok() && i < ratingCount; ++i) {
+        RatingEntry e;
+        e.m_uSlot = r.U32();
+        e.m_uKey = r.U32();
+        e.m_uBits = r.U32();
+        if (e.m_uKey > 0xFF) {
+            problem = "a cached rating's key is out of range";
+            break;
+        }
+        ratings.push_back(e);
+    }
+    const u32 playerWords = problem ? 0 : r.U32();
+    if (!problem && playerWords > MAX_PLAYER_WORDS)
+        problem = "too many player fields";
+    std::vector<u32> players;
+    for (u32 i = 0; !problem && r.Ok() && i < playerWords; ++i)
+        players.push_back(r.U32());
+    ZrPlayerDataVolatile probe;
+    u32 perPlayer = 2;
+    VisitPlayerFields(probe, [&perPlayer](auto&) { ++perPlayer; });
+    if (!problem && players.size() % perPlayer != 0)
+        problem = "the player fields do not divide into players";
     if (!problem && !r.Ok())
         problem = "the record ends early";
     if (problem) {
@@ -178,5 +333,32 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
         if (ZrRandomizer* generator = ZrRandomizer::Find(name.c_str()))
             generator->SetState(state);
     ZrShuffleRandom::SetState(shuffle);
+    ZrDataTable* squads = ZrSquadsDataTable::GetBound();
+    ZrDataTable* playerTable = ZrPlayersDataTable::GetBound();
+    for (size_t at = 0; playerTable && at + perPlayer <= players.size(); at += perPlayer) {
+        const u32 slot = players[at], squadSlot = players[at + 1];
+        const ZrDbRowRef row = slot < playerTable->GetRowCount() ? playerTable->GetRowAt(slot) : ZrDbRowRef{0, 0};
+        ZrPlayerDataVolatile* v = row.IsEmpty() ? nullptr : ZrPlayersDataTable::GetPlayerDataVolatile(row.m_uRecord);
+        if (!v)
+            continue;
+        size_t k = at + 2;
+        VisitPlayerFields(*v, [&players, &k](auto& field) { FromWord(players[k++], &field); });
+        const ZrDbRowRef previous =
+            squads && squadSlot < squads->GetRowCount() ? squads->GetRowAt(squadSlot) : ZrDbRowRef{0, 0};
+        v->m_pkPreviousSquad = previous.m_uRecord;
+        v->m_pkHistoryRow = 0;
+    }
+    ZrSquadDataVolatileCache* cache = ZrSquadDataVolatileCache::Instance();
+    u32 cleared = ~0u;
+    for (const RatingEntry& e : ratings) {
+        const ZrDbRowRef row = squads && e.m_uSlot < squads->GetRowCount() ? squads->GetRowAt(e.m_uSlot) : ZrDbRowRef{0, 0};
+        ZrSquadDataVolatile* data = row.IsEmpty() || !cache ? nullptr : cache->GetOrCreate(row.m_uRecord);
+        if (!data)
+            continue;
+        if (cleared != e.m_uSlot)
+            data->ClearRatings();
+        cleared = e.m_uSlot;
+        data->StoreRating(u8(e.m_uKey), BitsFloat(e.m_uBits));
+    }
     return true;
 }

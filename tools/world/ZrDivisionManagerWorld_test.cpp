@@ -97,7 +97,10 @@ void ExpectSoundSeason(ZrDivisionManager& manager, u32 year, const ZrDate& endDa
             ASSERT_TRUE(match.IsPlayed()) << label;
             EXPECT_FALSE(endDate < SeasonRows::GetDate(m.m_uRecord)) << label;
             const u32 h = SeasonRows::GetHomeScore(m.m_uRecord), a = SeasonRows::GetAwayScore(m.m_uRecord);
-            pointsByMatches[SeasonRows::GetGroup(m.m_uRecord).m_uRecord] += h == a ? 2 : 3;
+            // A cup match level after extra time is decided on penalties.
+            const bool drawn =
+                h == a && SeasonRows::GetHomePenalty(m.m_uRecord) == SeasonRows::GetAwayPenalty(m.m_uRecord);
+            pointsByMatches[SeasonRows::GetGroup(m.m_uRecord).m_uRecord] += drawn ? 2 : 3;
             ++played[SeasonRows::GetSquadHome(m.m_uRecord).m_uRecord];
             ++played[SeasonRows::GetSquadAway(m.m_uRecord).m_uRecord];
         }
@@ -136,8 +139,8 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
         ASSERT_FALSE(HasFatalFailure()) << file;
         const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ASSERT_TRUE(m_kManager->StartSeason(2013)) << file;
-        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "ZrDivisionManager"), 0u)
-            << file << ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        // The world's content passes the check, and nothing else is reported at the start.
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "") << file;
         ZrDate end;
         m_kManager->ComputeSeasonEndDate(ZrDate(2013, 7, 1), end);
         const ZrDate stopped = PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));

@@ -159,6 +159,7 @@ void ZrWorldGenerator::AddPlayer(u32 squad, u32 nation, u32 level, u8 role)
             towns.push_back(t);
     }
     p.m_uBirthTown = towns.empty() ? m_pWorld->m_vSquads[squad].m_uTown : towns[Draw(u32(towns.size()))];
+    const bool free = squad == ZrWorldPlayer::NO_SQUAD;
     p.m_uHeight = Between(168, 200);
     p.m_uWeight = p.m_uHeight - 100 + Between(0, 16) - 8;
     u32 foot = Draw(20);
@@ -187,10 +188,11 @@ void ZrWorldGenerator::AddPlayer(u32 squad, u32 nation, u32 level, u8 role)
         p.m_aiTraits[t] = i8(i32(Draw(201)) - 100); // -100..100, both ends included
     p.m_uHeadData = u64(m_kRandom.Next()) << 32 | m_kRandom.Next();
     u32 sameLine = 0;
-    for (u32 other : m_pWorld->m_vSquads[squad].m_vPlayers)
+    for (u32 other : free ? std::vector<u32>() : m_pWorld->m_vSquads[squad].m_vPlayers)
         sameLine += (m_pWorld->m_vPlayers[other].m_auRoles[0] & 3) == line ? 1 : 0;
-    p.m_uShirtNumber = ShirtNumber(line, sameLine);
-    m_pWorld->m_vSquads[squad].m_vPlayers.push_back(u32(m_pWorld->m_vPlayers.size()));
+    p.m_uShirtNumber = free ? 0 : ShirtNumber(line, sameLine);
+    if (!free)
+        m_pWorld->m_vSquads[squad].m_vPlayers.push_back(u32(m_pWorld->m_vPlayers.size()));
     m_pWorld->m_vPlayers.push_back(p);
 }
 
@@ -464,6 +466,19 @@ bool ZrWorldGenerator::Generate(ZrWorld* world)
 
     AddKitsAndShortNames();
     bool ok = !m_pBoxes || AddFormations();
+    AddFreePlayers();
     m_pWorld = nullptr;
     return ok;
+}
+
+void ZrWorldGenerator::AddFreePlayers()
+{
+    const ZrWorldDescription& d = m_kDescription;
+    static const u8 kRoles[4] = {ROLE_GOALKEEPER, 65, 66, 67};
+    for (u32 n = 0; n < d.m_vNations.size(); ++n) {
+        const std::vector<ZrWorldCompetition>& leagues = d.m_vNations[n].m_vLeagues;
+        u32 level = leagues.empty() ? 50 : leagues.back().m_uLevel;
+        for (u32 i = 0; i < FREE_PLAYERS_PER_NATION; ++i)
+            AddPlayer(ZrWorldPlayer::NO_SQUAD, n, level, kRoles[i % 4]);
+    }
 }

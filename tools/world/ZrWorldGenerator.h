@@ -37,6 +37,8 @@ struct ZrWorldPlayer
     static constexpr u32 SKILL_COUNT = 16;
     static constexpr u32 TRAIT_COUNT = 5; // openness, conscientiousness, extroversion, agreeableness, neuroticism
 
+    static constexpr u32 NO_SQUAD = ~0u; // a free player
+
     u32 m_uPlayerId;
     u32 m_uSquad;
     u32 m_uNation;
@@ -190,6 +192,8 @@ public:
     static constexpr u32 MIN_LINE = 6, MAX_LINE = 12;          // defenders, midfielders
     static constexpr u32 MIN_ATTACKERS = 3, MAX_ATTACKERS = 9;
     static constexpr u32 FAKE_NAMES = 200;
+    // Free players of each nation, one per line in turn, at the level of its lowest league.
+    static constexpr u32 FREE_PLAYERS_PER_NATION = 4;
 
     // Formations are placed on the pitch boxes; without boxes the world has none.
     ZrWorldGenerator(const ZrWorldDescription& description, u32 seed, const ZrFormationInformation* boxes = nullptr);
@@ -213,7 +217,10 @@ private:
     u32 AddName(ZrWorld::ENames table, const std::u16string& name, u32 nation);
     ZrWorldPerson MakePerson(u32 nation, ZrWorld::ENames first, ZrWorld::ENames surname);
     u32 AddSquad(u32 nation, u32 level);
+    // squad NO_SQUAD makes a free player.
     void AddPlayer(u32 squad, u32 nation, u32 level, u8 role);
+    // Drawn after everything else, so the rest of the world stays as it was without them.
+    void AddFreePlayers();
     bool AddFormations();
     bool AddFormation(u32 shape, u8 type, u32 squad, const std::u16string& name);
     // Kits and logos, summarised with the loaded simulation configuration and drawn again until every squad's kits

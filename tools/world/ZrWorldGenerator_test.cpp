@@ -231,6 +231,7 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
 
     // Squads of 22 to 30: 3 goalkeepers, 6 to 12 defenders and midfielders, 3 to 9 attackers, by first role.
     std::map<u32, std::array<u32, 4>> lines;
+    std::array<u32, 4> freeLines = {};
     std::set<u64> ids;
     std::set<u32> persons;
     std::vector<u32> players = main.Records("Players");
@@ -239,7 +240,11 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
         persons.insert(main.Ref("Players", p, "pPerson"));
         i64 role = main.Int("Players", p, "eFirstRole");
         ASSERT_TRUE(IsRole(role)) << role;
-        lines[main.Ref("Players", p, "pSquad")][role & 3]++;
+        const u32 squad = main.Ref("Players", p, "pSquad");
+        if (squad)
+            lines[squad][role & 3]++;
+        else
+            ++freeLines[role & 3];
         for (const char* r : {"eSecondRole", "eThirdRole", "eFourthRole"}) {
             i64 other = main.Int("Players", p, r);
             EXPECT_TRUE(other == 0 || IsRole(other)) << other;
@@ -271,6 +276,12 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     EXPECT_LT(lowest, -90);
     EXPECT_GT(highest, 90);
     ASSERT_EQ(lines.size(), squads.size());
+    // A few free players of each nation, every line among them.
+    const u32 nationCount = u32(nations.size());
+    EXPECT_EQ(freeLines[0] + freeLines[1] + freeLines[2] + freeLines[3],
+              nationCount * ZrWorldGenerator::FREE_PLAYERS_PER_NATION);
+    for (u32 line = 0; line < 4; ++line)
+        EXPECT_GE(freeLines[line], nationCount) << line;
     for (const auto& [squad, count] : lines) {
         u32 total = count[0] + count[1] + count[2] + count[3];
         EXPECT_GE(total, 22u);

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "core/ZrLogger.h"
+#include "core/ZrSettingsLoader.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbRowRef.h"
 #include "db/ZrDbTable.h"
@@ -201,6 +203,160 @@ void WriteLeagueRounds(const ZrWorld& world, const std::vector<u32>& divisions, 
         group.Uint("uTotSquads", n);
         group.Record("pRound", roundRecord);
         group.Float("fObjectiveImportance", c.m_fImportance);
+    }
+}
+
+// Cups: one Cups row per cup, named as the game looks it up (the division's localised name), the DivisionsCups rows
+// of the leagues that feed it, and the rounds and groups its draw fills. A national cup seeds its first league and
+// the best of its second into 16 ties of two rounds, as the default group index settings need, when the two leagues
+// hold enough squads; otherwise it draws its first league alone into a power-of-two knock-out. The continental cup
+// draws groups of three from three pots, then its group winners play a knock-out.
+constexpr u32 CUP_START_WEEK = 36;
+constexpr u32 CONTINENTAL_START_WEEK = 38;
+constexpr u32 CUP_DRAW_GROUPS = 16;
+constexpr u32 CUP_SEEDS_TWO_FEEDERS = 2 * CUP_DRAW_GROUPS;
+constexpr u32 CONTINENTAL_GROUP_SQUADS = 3;
+constexpr u32 CONTINENTAL_GROUP_MATCHES = 6;
+
+struct CupRound
+{
+    u32 m_uGroups;
+    u32 m_uSquadsPerGroup;
+    u32 m_uMatchesPerGroup;
+};
+
+struct CupPlan
+{
+    u32 m_uSeeds = 0;
+    u32 m_uRandomPot = 0;
+    std::vector<u32> m_vFeeders; // indexes into ZrWorld::m_vDivisions, strongest first
+    std::vector<u32> m_vTeamsPerFeeder;
+    std::vector<CupRound> m_vRounds;
+    u32 m_uStartWeek = CUP_START_WEEK;
+};
+
+// Ties of two squads from groups groups down to the final.
+void AddKnockOutRounds(u32 groups, CupPlan* plan)
+{
+    for (; groups >= 1; groups /= 2)
+        plan->m_vRounds.push_back({groups, 2, 1});
+}
+
+CupPlan PlanNationalCup(const ZrWorld& world, u32 nation)
+{
+    CupPlan plan;
+    for (u32 v = 0; v < world.m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& d = world.m_vDivisions[v];
+        if (d.m_eType == ZrWorldDivision::TYPE_LEAGUE && d.m_uNation == nation && plan.m_vFeeders.size() < 2)
+            plan.m_vFeeders.push_back(v);
+    }
+    if (plan.m_vFeeders.empty())
+        return plan;
+    const u32 first = u32(world.m_vDivisions[plan.m_vFeeders[0]].m_vSquads.size());
+    const u32 second = plan.m_vFeeders.size() > 1 ? u32(world.m_vDivisions[plan.m_vFeeders[1]].m_vSquads.size()) : 0;
+    if (second && first <= CUP_SEEDS_TWO_FEEDERS && first + second >= CUP_SEEDS_TWO_FEEDERS) {
+        plan.m_uSeeds = CUP_SEEDS_TWO_FEEDERS;
+        plan.m_uRandomPot = std::min(CUP_DRAW_GROUPS, first + second - CUP_SEEDS_TWO_FEEDERS);
+        plan.m_vTeamsPerFeeder = {first, second};
+        plan.m_vRounds.push_back({CUP_DRAW_GROUPS, 2, 1});
+        AddKnockOutRounds(CUP_DRAW_GROUPS, &plan);
+        return plan;
+    }
+    plan.m_vFeeders.resize(1);
+    plan.m_vTeamsPerFeeder = {first};
+    u32 seeds = 1;
+    while (seeds * 2 <= std::min(first, CUP_SEEDS_TWO_FEEDERS))
+        seeds *= 2;
+    if (seeds < 2) {
+        plan.m_vFeeders.clear();
+        return plan;
+    }
+    plan.m_uSeeds = seeds;
+    AddKnockOutRounds(seeds / 2, &plan);
+    return plan;
+}
+
+CupPlan PlanContinentalCup(const ZrWorld& world, u32 perNation)
+{
+    CupPlan plan;
+    plan.m_uStartWeek = CONTINENTAL_START_WEEK;
+    std::set<u32> nations;
+    for (u32 v = 0; v < world.m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& d = world.m_vDivisions[v];
+        if (d.m_eType == ZrWorldDivision::TYPE_LEAGUE && nations.insert(d.m_uNation).second &&
+            d.m_vSquads.size() >= perNation) {
+            plan.m_vFeeders.push_back(v);
+            plan.m_vTeamsPerFeeder.push_back(perNation);
+        }
+    }
+    const u32 entrants = u32(plan.m_vFeeders.size()) * perNation;
+    plan.m_uSeeds = entrants / CONTINENTAL_GROUP_SQUADS;
+    if (plan.m_uSeeds == 0) {
+        plan.m_vFeeders.clear();
+        return plan;
+    }
+    plan.m_vRounds.push_back({plan.m_uSeeds, CONTINENTAL_GROUP_SQUADS, CONTINENTAL_GROUP_MATCHES});
+    if (plan.m_uSeeds >= 2)
+        AddKnockOutRounds(plan.m_uSeeds / 2, &plan);
+    return plan;
+}
+
+void WriteCups(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db, bool* ok)
+{
+    const ZrWorldDescription& description = *world.m_pDescription;
+    RowWriter cup(db, "Cups", ok);
+    RowWriter feeder(db, "DivisionsCups", ok);
+    RowWriter round(db, "Rounds", ok);
+    RowWriter group(db, "Groups", ok);
+    for (size_t v = 0; v < world.m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& division = world.m_vDivisions[v];
+        CupPlan plan;
+        if (division.m_eType == ZrWorldDivision::TYPE_NATIONAL_CUP)
+            plan = PlanNationalCup(world, division.m_uNation);
+        else if (division.m_eType == ZrWorldDivision::TYPE_CONTINENTAL_CUP)
+            plan = PlanContinentalCup(world, division.m_pCompetition->m_uPerNation);
+        if (plan.m_vFeeders.empty())
+            continue;
+        const ZrWorldCompetition& c = *division.m_pCompetition;
+        const ZrString16 localised = LocalizeText(ZrConstString16(c.m_strName.c_str()));
+        const u32 cupRecord = cup.New();
+        cup.Text("strName", std::u16string(localised.CStr(), localised.Length()));
+        cup.Label8("strLabel", c.m_strLabel);
+        cup.Uint("uTotSquads", division.m_vSquads.size());
+        cup.Uint("uSeeds", plan.m_uSeeds);
+        cup.Uint("uRandomPot", plan.m_uRandomPot);
+        cup.Uint("uTotBench", description.m_uBench);
+        cup.Uint("uTotSubstitution", description.m_uSubstitutions);
+        cup.Float("fObjectiveImportance", c.m_fImportance);
+        cup.Uint("uActive", 1);
+        for (size_t f = 0; f < plan.m_vFeeders.size(); ++f) {
+            feeder.New();
+            feeder.Record("pCup", cupRecord);
+            feeder.Record("pDivision", divisions[plan.m_vFeeders[f]]);
+            feeder.Float("fObjectiveImportance", world.m_vDivisions[plan.m_vFeeders[f]].m_pCompetition->m_fImportance);
+            feeder.Uint("uTeamsPerDivision", plan.m_vTeamsPerFeeder[f]);
+        }
+        // Importance falls round by round and group by group, so the draw and the rules meet them in write order.
+        for (u32 r = 0; r < plan.m_vRounds.size(); ++r) {
+            const CupRound& stage = plan.m_vRounds[r];
+            const std::u16string name = c.m_strName + u" " + std::u16string(1, char16_t(u'1' + r));
+            const u32 roundRecord = round.New();
+            round.Text("strName", name);
+            round.Text("strInterfaceName", c.m_strInterfaceName);
+            round.Uint("uTotFixtures", stage.m_uMatchesPerGroup);
+            round.Uint("uTotMatch", stage.m_uGroups * stage.m_uMatchesPerGroup);
+            round.Record("pDivision", divisions[v]);
+            round.Uint("uStartWeek", plan.m_uStartWeek);
+            round.Uint("bActiveRound", r == 0 ? 1 : 0);
+            round.Float("fObjectiveImportance", c.m_fImportance - 0.01f * f32(r));
+            for (u32 g = 0; g < stage.m_uGroups; ++g) {
+                group.New();
+                group.Text("strName", name + u"." + std::u16string(1, char16_t(u'A' + g % 26)));
+                group.Uint("uTotSquads", stage.m_uSquadsPerGroup);
+                group.Record("pRound", roundRecord);
+                group.Float("fObjectiveImportance", 1.0f - 0.01f * f32(g));
+            }
+        }
     }
 }
 
@@ -556,13 +712,15 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
 
     WriteLeagueRounds(world, divisions, db, &ok);
     WriteFriendlyRound(world, divisions, db, &ok);
+    WriteCups(world, divisions, db, &ok);
 
     std::vector<u32> players;
     RowWriter player(db, "Players", &ok);
     RowWriter person(db, "Persons", &ok);
     for (const ZrWorldPlayer& p : world.m_vPlayers) {
         u32 personRecord = person.New();
-        person.Record("pSquad", squads[p.m_uSquad]);
+        if (p.m_uSquad != ZrWorldPlayer::NO_SQUAD)
+            person.Record("pSquad", squads[p.m_uSquad]);
         for (u32 t = 0; t < ZrWorldPlayer::TRAIT_COUNT; ++t)
             person.Int(s_apTraitColumns[t], p.m_aiTraits[t]);
 
@@ -572,7 +730,8 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
         player.Text("strFirstName", world.PlayerFirstName(p));
         player.Text("strSurname", world.PlayerSurname(p));
         player.Record("pNationality", nations[p.m_uNation]);
-        player.Record("pSquad", squads[p.m_uSquad]);
+        if (p.m_uSquad != ZrWorldPlayer::NO_SQUAD)
+            player.Record("pSquad", squads[p.m_uSquad]);
         player.Year("uSquadJoinYear", p.m_uJoinYear);
         player.Date("kBirthDate", p.m_uBirthYear, p.m_uBirthMonth, p.m_uBirthDay);
         player.Record("pBirthPlace", towns[p.m_uBirthTown]);

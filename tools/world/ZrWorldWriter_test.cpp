@@ -1,6 +1,6 @@
 // ZrWorldWriter tests: the default world made as zrworld makes it (role-weighted skills, shirt ranges, captains by
 // the game's rule) plays by the game's rules once loaded: captains kept on first wrap, ratings, stars, league order,
-// line-ups of the current formation.
+// line-ups of the current formation; both worlds hold cups their draws can use.
 #include "tools/world/ZrWorldWriter.h"
 
 #include "core/ZrXmlNode.h"
@@ -14,6 +14,8 @@
 #include "data/ZrSquadDataVolatile.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
+#include "season/ZrDivision.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestDataImages.h"
 #include "tests/ZrTestGeneratedWorld.h"
 
@@ -166,4 +168,75 @@ TEST_F(WorldWriterTest, MatchAttitudeAndUserPlayersOfASmallWorld)
         player.GetUserPlayerData();
     EXPECT_EQ(data->GetUserPlayersTable()->GetLiveRowCount(), before[0] + n);
     EXPECT_EQ(data->GetUserPersonsTable()->GetLiveRowCount(), before[1] + n);
+}
+
+TEST_F(WorldWriterTest, BothWorldsHoldCupsTheirDrawsCanUse)
+{
+    struct Case
+    {
+        const char* m_pFile;
+        u32 m_uNationalFeeders;
+        u32 m_uFirstRoundGroups; // of a national cup, also in its second round with two feeders
+    };
+    const Case cases[] = {{"World/Small.xml", 1, 2}, {"World/Default.xml", 2, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pFile);
+        ZrWorldDescription description;
+        LoadWorld(c.m_pFile, &description);
+        ASSERT_FALSE(HasFatalFailure());
+        ZrRandomizer::SeedAll(); // divisions draw their own generators from the simulation one
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrDataTable* divisions = ZrDivisionsDataTable::GetBound();
+        u32 cups = 0;
+        for (u32 slot = 0; slot < divisions->GetRowCount(); ++slot) {
+            const ZrDbRowRef row = divisions->GetRowAt(slot);
+            const u8 type = ZrDivisionsDataTable::GetDivisionType(row.m_uRecord);
+            if (type != ZrDivisionData::TYPE_NATIONAL_CUP && type != ZrDivisionData::TYPE_EUROPEAN_CUP)
+                continue;
+            ++cups;
+            const ZrDivisionData data(row.m_uRecord);
+            SCOPED_TRACE(ZrDivisionsDataTable::GetLabel(row.m_uRecord).CStr());
+            EXPECT_EQ(ZrDivision::CheckCupContent(data), 0u);
+            const ZrDbRowRef cup = ZrDivision::FindCup(data);
+            ASSERT_FALSE(cup.IsEmpty());
+            std::vector<ZrDivisionData> feeders;
+            ZrDivision::GetCupEntrantDivisions(cup, &feeders);
+            std::vector<ZrRoundData> rounds;
+            data.GetRounds(&rounds);
+            ASSERT_GE(rounds.size(), 2u);
+            ZrDbRowVector first, second;
+            ZrDivision::GetRoundGroups(rounds[0].GetRow(), &first);
+            ZrDivision::GetRoundGroups(rounds[1].GetRow(), &second);
+            if (type == ZrDivisionData::TYPE_NATIONAL_CUP) {
+                EXPECT_EQ(feeders.size(), c.m_uNationalFeeders);
+                EXPECT_EQ(first.size(), c.m_uFirstRoundGroups);
+                if (feeders.size() == 2)
+                    EXPECT_EQ(second.size(), c.m_uFirstRoundGroups);
+            }
+
+            // The draw fills every first-round group and writes its rows without a line.
+            ZrRefPtr<ZrDivision> live = new (ZrAllocator::Alloc(sizeof(ZrDivision), alignof(ZrDivision))) ZrDivision();
+            live->Init(ZrDivision::GetScriptPathOf(data), row, false);
+            const ZrDbRowRef calendar = ZrCalendarsDataTable::GetBound()->CreateRow();
+            ZrCalendarsDataTable::SetYear(calendar.m_uRecord, 2013);
+            ZrCalendarsDataTable::SetDivision(calendar.m_uRecord, row);
+            live->m_kCalendar = calendar;
+            if (type == ZrDivisionData::TYPE_NATIONAL_CUP)
+                live->InitCup(ZrDate(2013, 9, 4, 20));
+            else
+                live->InitEuroCup(ZrDate(2013, 9, 17, 20, 45));
+            for (const ZrDbRowRef& group : first) {
+                ZrDbRowVector members;
+                ZrSquadsGroupsDataTable::GetBound()->SelectEqual(ZrSquadsGroupsDataTable::COLUMN_GROUP,
+                                                                 ZrDataKey::Row(group), &members);
+                EXPECT_GE(members.size(), 1u);
+            }
+            ZrDbRowVector matches;
+            ZrCalendarMatchesDataTable::GetBound()->SelectEqual(ZrCalendarMatchesDataTable::COLUMN_CALENDAR,
+                                                                ZrDataKey::Row(calendar), &matches);
+            EXPECT_FALSE(matches.empty());
+        }
+        EXPECT_GE(cups, 1u);
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    }
 }
