@@ -179,6 +179,7 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
         EXPECT_FALSE(moves.empty()) << file;
         m_kManager->ApplySquadTransfers(2013);
         ASSERT_TRUE(m_kManager->StartSeason(2014)) << file;
+        u32 seededCups = 0;
         for (const auto& [squad, group] : moves) {
             const ZrDbRowRef row = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
                                        .Equal(ZrSquadsGroupsDataTable::COLUMN_SQUAD, ZrDbRowRef::FromRecord(squad))
@@ -197,6 +198,46 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
                          SeasonRows::GetSquadAway(m.m_uRecord).m_uRecord == squad;
             EXPECT_GT(games, 0u) << file << " " << target->m_szDivisionLabel.CStr();
         }
+        // A national cup of two feeders seeds by last season's tables: the first league's 2013 champion goes
+        // straight into the second round's first group.
+        for (u32 i = 0; i < m_kManager->GetDivisionCount(); ++i) {
+            ZrDivision* cup = m_kManager->GetDivisionAt(i);
+            const u32 record = cup->m_kDivisionData.GetRecord();
+            std::vector<ZrRoundData> rounds;
+            cup->m_kDivisionData.GetRounds(&rounds);
+            ZrDbRowVector firstGroups, secondGroups;
+            if (ZrDivisionsDataTable::GetDivisionType(record) != ZrDivisionData::TYPE_NATIONAL_CUP || rounds.size() < 2)
+                continue;
+            ZrDivision::GetRoundGroups(rounds[0].GetRow(), &firstGroups);
+            ZrDivision::GetRoundGroups(rounds[1].GetRow(), &secondGroups);
+            if (firstGroups.size() != 16 || secondGroups.empty())
+                continue;
+            ZrDivision* league = nullptr;
+            for (u32 k = 0; k < m_kManager->GetDivisionCount(); ++k) {
+                ZrDivision* d = m_kManager->GetDivisionAt(k);
+                const u32 r = d->m_kDivisionData.GetRecord();
+                if (ZrDivisionsDataTable::GetDivisionType(r) == ZrDivision::TYPE_LEAGUE &&
+                    ZrDivisionsDataTable::GetNation(r).m_uRecord == ZrDivisionsDataTable::GetNation(record).m_uRecord &&
+                    (!league || ZrDivisionsDataTable::GetObjectiveImportance(r) >
+                                    ZrDivisionsDataTable::GetObjectiveImportance(league->m_kDivisionData.GetRecord())))
+                    league = d;
+            }
+            ASSERT_NE(league, nullptr) << cup->m_szDivisionLabel.CStr();
+            std::vector<ZrSquadData> table;
+            league->m_kDivisionData.GetChartSquads(2013, &table, league);
+            ASSERT_FALSE(table.empty());
+            const ZrDbRowRef seeded = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                                          .Equal(ZrSquadsGroupsDataTable::COLUMN_SQUAD, table[0].GetRow())
+                                          .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, secondGroups[0])
+                                          .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, 2014)
+                                          .First();
+            EXPECT_FALSE(seeded.IsEmpty()) << file << " " << cup->m_szDivisionLabel.CStr();
+            ++seededCups;
+        }
+        if (std::string(file) == "World/Default.xml") {
+            EXPECT_GT(seededCups, 0u);
+        }
+
         for (u32 i = 0; i < m_kManager->GetDivisionCount(); ++i) {
             const ZrDivision* d = m_kManager->GetDivisionAt(i);
             const u32 record = d->m_kDivisionData.GetRecord();
