@@ -21,7 +21,7 @@ namespace
 {
 using Divisions = ZrDivisionsDataTable;
 using Rounds = ZrRoundsDataTable;
-using Groups = ZrGroupsDataTable;
+using ManagerGroups = ZrGroupsDataTable;
 using Standings = ZrSquadsGroupsDataTable;
 using Transfers = ZrSquadsTransfersDataTable;
 using Members = ZrDivisionsSquadsDataTable;
@@ -50,14 +50,13 @@ void BuildDivisionManager(ZrRttiGenericClass* type)
     ZrRttiRegisterConstant(type, "FROM_BOTTOM", &bottom, &s_kFromType);
 }
 
-constexpr i64 SECONDS_PER_DAY = 86400;
-constexpr i64 SECONDS_PER_WEEK = 7 * SECONDS_PER_DAY;
+constexpr i64 MANAGER_SECONDS_PER_WEEK = 7 * 86400;
 
 ZrDbRowRef DivisionOfGroup(const ZrDbRowRef& group)
 {
     if (group.IsEmpty())
         return {0, 0};
-    const ZrDbRowRef round = Groups::GetRound(group.m_uRecord);
+    const ZrDbRowRef round = ManagerGroups::GetRound(group.m_uRecord);
     return round.IsEmpty() ? ZrDbRowRef{0, 0} : Rounds::GetDivision(round.m_uRecord);
 }
 
@@ -66,7 +65,7 @@ u8 TypeOf(const ZrDbRowRef& division)
     return division.IsEmpty() ? 0xFF : Divisions::GetDivisionType(division.m_uRecord);
 }
 
-void AddSeconds(ZrDate* date, i64 seconds)
+void AddManagerSeconds(ZrDate* date, i64 seconds)
 {
     ZrDateDifference d;
     d.m_iSeconds = seconds;
@@ -135,12 +134,10 @@ ZrPath ZrDivisionManager::ScriptPathOf(u32 divisionRecord) const
 {
     ZrPath path = m_kScriptFolder;
     const ZrString16 name = Divisions::GetScriptName(divisionRecord);
-    // A name that could leave the script folder is refused; the empty path fails the season start.
-    if (!IsValidScriptName(name)) {
-        ZR_LOG_ERROR("ZrDivisionManager: division %s: script name \"%s\" is not a bare .lua file name\n",
-                     Divisions::GetLabel(divisionRecord).CStr(), ZrToUtf8(name).CStr());
+    // A name that could leave the script folder is refused (the content check names it); the empty path fails
+    // the season start.
+    if (!IsValidScriptName(name))
         return ZrPath();
-    }
     path.AppendText(name);
     return path;
 }
@@ -453,7 +450,7 @@ ZrDate& ZrDivisionManager::ComputeSeasonEndDate(const ZrDate& start, ZrDate& out
         i64 fixtures = 0;
         for (const ZrRoundData& round : rounds)
             fixtures += Rounds::GetTotFixtures(round.GetRecord());
-        AddSeconds(&d, fixtures * SECONDS_PER_WEEK);
+        AddManagerSeconds(&d, fixtures * MANAGER_SECONDS_PER_WEEK);
         if (out < d)
             out = d;
     }

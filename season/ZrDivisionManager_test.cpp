@@ -14,9 +14,9 @@
 
 namespace
 {
-using Standing = ZrSquadsGroupsDataTable;
-using Transfer = ZrSquadsTransfersDataTable;
-using Rule = ZrCompetitionsRulesDataTable;
+using ManagerStanding = ZrSquadsGroupsDataTable;
+using ManagerTransfer = ZrSquadsTransfersDataTable;
+using ManagerRule = ZrCompetitionsRulesDataTable;
 
 ZrPath ManagerScriptFolder()
 {
@@ -74,27 +74,27 @@ public:
     }
     u32 Stand(u32 group, u32 squad, u32 year, u8 points)
     {
-        const ZrDbRowRef row = Standing::GetBound()->CreateRow();
-        Standing::SetGroup(row.m_uRecord, ZrDbRowRef::FromRecord(group));
-        Standing::SetSquad(row.m_uRecord, ZrDbRowRef::FromRecord(squad));
-        Standing::SetYear(row.m_uRecord, year);
-        Standing::SetPoint(row.m_uRecord, points);
+        const ZrDbRowRef row = ManagerStanding::GetBound()->CreateRow();
+        ManagerStanding::SetGroup(row.m_uRecord, ZrDbRowRef::FromRecord(group));
+        ManagerStanding::SetSquad(row.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        ManagerStanding::SetYear(row.m_uRecord, year);
+        ManagerStanding::SetPoint(row.m_uRecord, points);
         return row.m_uRecord;
     }
     u32 AddRule(u8 priority, u32 roundFrom, u32 roundTo, u32 groupFrom, u8 promote, u32 promotion, u8 relegate,
                 u32 relegation, const char* type)
     {
-        const ZrDbRowRef row = Rule::GetBound()->CreateRow();
+        const ZrDbRowRef row = ManagerRule::GetBound()->CreateRow();
         const u32 r = row.m_uRecord;
-        Rule::SetPriority(r, priority);
-        Rule::SetRoundFrom(r, ZrDbRowRef::FromRecord(roundFrom));
-        Rule::SetRoundTo(r, ZrDbRowRef::FromRecord(roundTo));
-        Rule::SetGroupFrom(r, ZrDbRowRef::FromRecord(groupFrom));
-        Rule::SetHowManyToPromote(r, promote);
-        Rule::SetGroupPromotion(r, ZrDbRowRef::FromRecord(promotion));
-        Rule::SetHowManyToRelegate(r, relegate);
-        Rule::SetGroupRelegate(r, ZrDbRowRef::FromRecord(relegation));
-        Rule::SetRuleType(r, ZrString8(type));
+        ManagerRule::SetPriority(r, priority);
+        ManagerRule::SetRoundFrom(r, ZrDbRowRef::FromRecord(roundFrom));
+        ManagerRule::SetRoundTo(r, ZrDbRowRef::FromRecord(roundTo));
+        ManagerRule::SetGroupFrom(r, ZrDbRowRef::FromRecord(groupFrom));
+        ManagerRule::SetHowManyToPromote(r, promote);
+        ManagerRule::SetGroupPromotion(r, ZrDbRowRef::FromRecord(promotion));
+        ManagerRule::SetHowManyToRelegate(r, relegate);
+        ManagerRule::SetGroupRelegate(r, ZrDbRowRef::FromRecord(relegation));
+        ManagerRule::SetRuleType(r, ZrString8(type));
         return r;
     }
     // A league of n squads in one group; squad i has 3 * i points (so the last is the best placed) in year 2013.
@@ -131,12 +131,12 @@ public:
     std::vector<std::pair<u32, u32>> Transfers() const
     {
         std::vector<std::pair<u32, u32>> out;
-        Transfer* table = Transfer::GetBound();
+        ManagerTransfer* table = ManagerTransfer::GetBound();
         for (u32 i = 0; i < table->GetRowCount(); ++i) {
             const ZrDbRowRef row = table->GetRowAt(i);
             if (!row.IsEmpty())
-                out.emplace_back(Transfer::GetSquad(row.m_uRecord).m_uRecord,
-                                 Transfer::GetGroupTo(row.m_uRecord).m_uRecord);
+                out.emplace_back(ManagerTransfer::GetSquad(row.m_uRecord).m_uRecord,
+                                 ManagerTransfer::GetGroupTo(row.m_uRecord).m_uRecord);
         }
         return out;
     }
@@ -230,25 +230,25 @@ TEST_F(DivisionManagerTest, SquadTransfersMoveStandingsAndEntries)
     League a = MakeLeague(4, "A");
     League b = MakeLeague(4, "B");
     const u32 squad = a.m_vSquads[3];
-    const ZrDbRowRef t = Transfer::GetBound()->CreateRow();
-    Transfer::SetSquad(t.m_uRecord, ZrDbRowRef::FromRecord(squad));
-    Transfer::SetGroupFrom(t.m_uRecord, ZrDbRowRef::FromRecord(a.m_uGroup));
-    Transfer::SetGroupTo(t.m_uRecord, ZrDbRowRef::FromRecord(b.m_uGroup));
+    const ZrDbRowRef t = ManagerTransfer::GetBound()->CreateRow();
+    ManagerTransfer::SetSquad(t.m_uRecord, ZrDbRowRef::FromRecord(squad));
+    ManagerTransfer::SetGroupFrom(t.m_uRecord, ZrDbRowRef::FromRecord(a.m_uGroup));
+    ManagerTransfer::SetGroupTo(t.m_uRecord, ZrDbRowRef::FromRecord(b.m_uGroup));
     m_kManager->ApplySquadTransfers(2013);
 
     ZrDbRowVector rows;
-    ZrDataQuery(Standing::GetBound())
-        .Equal(Standing::COLUMN_SQUAD, ZrDbRowRef::FromRecord(squad))
-        .EqualYear(Standing::COLUMN_YEAR, 2014)
+    ZrDataQuery(ManagerStanding::GetBound())
+        .Equal(ManagerStanding::COLUMN_SQUAD, ZrDbRowRef::FromRecord(squad))
+        .EqualYear(ManagerStanding::COLUMN_YEAR, 2014)
         .Select(&rows);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(Standing::GetGroup(rows[0].m_uRecord).m_uRecord, b.m_uGroup);
-    EXPECT_EQ(Standing::GetPoint(rows[0].m_uRecord), 0u);
+    EXPECT_EQ(ManagerStanding::GetGroup(rows[0].m_uRecord).m_uRecord, b.m_uGroup);
+    EXPECT_EQ(ManagerStanding::GetPoint(rows[0].m_uRecord), 0u);
     ZrDbRowVector entries;
     ZrDivisionsSquadsDataTable::SelectBySquad(ZrDbRowRef::FromRecord(squad), &entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(ZrDivisionsSquadsDataTable::GetDivision(entries[0].m_uRecord).m_uRecord, b.m_uDivision);
-    EXPECT_EQ(Transfer::GetBound()->GetLiveRowCount(), 0u);
+    EXPECT_EQ(ManagerTransfer::GetBound()->GetLiveRowCount(), 0u);
 }
 
 TEST_F(DivisionManagerTest, LeavingOrEnteringAGameOverDivisionSwitchesCupEntries)
@@ -268,10 +268,10 @@ TEST_F(DivisionManagerTest, LeavingOrEnteringAGameOverDivisionSwitchesCupEntries
         const u32 cup = GameDivision(2, "CUP");
         const u32 squad = from.m_vSquads[0];
         Enter(cup, squad, c.m_bCupActiveBefore);
-        const ZrDbRowRef t = Transfer::GetBound()->CreateRow();
-        Transfer::SetSquad(t.m_uRecord, ZrDbRowRef::FromRecord(squad));
-        Transfer::SetGroupFrom(t.m_uRecord, ZrDbRowRef::FromRecord(from.m_uGroup));
-        Transfer::SetGroupTo(t.m_uRecord, ZrDbRowRef::FromRecord(to.m_uGroup));
+        const ZrDbRowRef t = ManagerTransfer::GetBound()->CreateRow();
+        ManagerTransfer::SetSquad(t.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        ManagerTransfer::SetGroupFrom(t.m_uRecord, ZrDbRowRef::FromRecord(from.m_uGroup));
+        ManagerTransfer::SetGroupTo(t.m_uRecord, ZrDbRowRef::FromRecord(to.m_uGroup));
         m_kManager->ApplySquadTransfers(2013);
         const ZrDbRowRef entry = ZrDataQuery(ZrDivisionsSquadsDataTable::GetBound())
                                      .Equal(ZrDivisionsSquadsDataTable::COLUMN_DIVISION, ZrDbRowRef::FromRecord(cup))
@@ -364,7 +364,7 @@ TEST_F(DivisionManagerTest, OneRuleRowPromotesAndRelegatesAndAZeroPromotionStill
         {3, false, 0, 3},
     };
     for (const auto& c : cases) {
-        Transfer::GetBound()->DeleteAll();
+        ManagerTransfer::GetBound()->DeleteAll();
         League l = MakeLeague(20, "LEAGUE");
         const u32 up = Group(AddRound(GameDivision(1, "UP"), 1, 1.0f), 20);
         const u32 down = Group(AddRound(GameDivision(1, "DOWN"), 1, 1.0f), 20);
@@ -396,7 +396,7 @@ TEST_F(DivisionManagerTest, GenericTransfersPairTheSlicesOfTheSourceGroups)
         {4, 2, {{{3, 0}, {0, 1}}, {{3, 1}, {0, 0}}}},
     };
     for (const Case& c : cases) {
-        Transfer::GetBound()->DeleteAll();
+        ManagerTransfer::GetBound()->DeleteAll();
         m_kManager->ClearDivisions();
         const u32 d = GameDivision(2, "CUP");
         const u32 first = AddRound(d, 6, 1.0f, true);
@@ -442,10 +442,10 @@ TEST_F(DivisionManagerTest, MoveToRoundAppliesOnlyTransfersWithinTheDivision)
     const u32 calendar = AddCalendar(d, 2013);
     AddMatch(calendar, ZrDate(2013, 9, 1), 1, a, b, 1, 0);
     auto plan = [](u32 squad, u32 from, u32 to) {
-        const ZrDbRowRef t = Transfer::GetBound()->CreateRow();
-        Transfer::SetSquad(t.m_uRecord, ZrDbRowRef::FromRecord(squad));
-        Transfer::SetGroupFrom(t.m_uRecord, ZrDbRowRef::FromRecord(from));
-        Transfer::SetGroupTo(t.m_uRecord, ZrDbRowRef::FromRecord(to));
+        const ZrDbRowRef t = ManagerTransfer::GetBound()->CreateRow();
+        ManagerTransfer::SetSquad(t.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        ManagerTransfer::SetGroupFrom(t.m_uRecord, ZrDbRowRef::FromRecord(from));
+        ManagerTransfer::SetGroupTo(t.m_uRecord, ZrDbRowRef::FromRecord(to));
     };
     plan(a, g1, g2);
     plan(b, g1, g2);
@@ -456,7 +456,7 @@ TEST_F(DivisionManagerTest, MoveToRoundAppliesOnlyTransfersWithinTheDivision)
     m_kManager->ApplyRoundRules(ZrDbRowRef::FromRecord(first));
     EXPECT_EQ(Transfers(), (std::vector<std::pair<u32, u32>>{{c, other}}));
     ZrDbRowVector inSecond;
-    ZrDataQuery(Standing::GetBound()).Equal(Standing::COLUMN_GROUP, ZrDbRowRef::FromRecord(g2)).Select(&inSecond);
+    ZrDataQuery(ManagerStanding::GetBound()).Equal(ManagerStanding::COLUMN_GROUP, ZrDbRowRef::FromRecord(g2)).Select(&inSecond);
     EXPECT_EQ(inSecond.size(), 2u);
     EXPECT_FALSE(ZrRoundsDataTable::GetActiveRound(first));
     EXPECT_TRUE(ZrRoundsDataTable::GetActiveRound(second));
