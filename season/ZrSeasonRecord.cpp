@@ -1,5 +1,5 @@
-// ZrSeasonRecord: a little-endian record: magic, version, the named generators by name, the shuffle state, then
-// per division its label, year, finished flag and own generators.
+// ZrSeasonRecord: a little-endian record: magic, version, the named generators by name, the shuffle state, per
+// division its label, year, finished flag and own generators, the squads' cached ratings and the players' fields.
 #include "season/ZrSeasonRecord.h"
 
 #include "core/ZrLogger.h"
