@@ -11,6 +11,7 @@
 #include "tests/ZrTestGeneratedWorld.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -363,5 +364,89 @@ TEST_F(DivisionManagerWorldTest, DamagedSeasonRecordsAreRefused)
         EXPECT_FALSE(ZrSeasonRecord::Load(&manager, &in)) << c.m_pName;
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "ZrSeasonRecord::Load"), 1u) << c.m_pName;
         EXPECT_EQ(manager.GetDivisionCount(), 0u);
+    }
+}
+
+namespace
+{
+// The first row of a table that passes the filter; null when none does.
+template <class Filter> ZrDbRowRef FirstRow(ZrDataTable* table, Filter&& filter)
+{
+    for (u32 i = 0; table && i < table->GetRowCount(); ++i) {
+        const ZrDbRowRef row = table->GetRowAt(i);
+        if (!row.IsEmpty() && filter(row.m_uRecord))
+            return row;
+    }
+    return {0, 0};
+}
+} // namespace
+
+TEST_F(DivisionManagerWorldTest, BrokenWorldContentIsReportedAndTheSeasonStillPlays)
+{
+    using Rules = ZrCompetitionsRulesDataTable;
+    struct Case
+    {
+        const char* m_pName;
+        void (*m_pBreak)();
+        const char* m_pLine;
+        bool m_bStarts;
+    };
+    const Case cases[] = {
+        {"a cup short of entrants",
+         [] {
+             const ZrDbRowRef cup = FirstRow(ZrCupsDataTable::GetBound(), [](u32) { return true; });
+             ZrCupsDataTable::SetSeeds(cup.m_uRecord, 200);
+         },
+         "short of the cup's 200 seeds", true},
+        {"a group of 0 squads",
+         [] {
+             const ZrDbRowRef group = FirstRow(ZrGroupsDataTable::GetBound(), [](u32) { return true; });
+             ZrGroupsDataTable::SetTotSquads(group.m_uRecord, 0);
+         },
+         "holds 0 squads", true},
+        {"a promotion larger than the table",
+         [] {
+             const ZrDbRowRef rule = FirstRow(Rules::GetBound(), [](u32 r) {
+                 return std::strcmp(Rules::GetRuleType(r).CStr(), "RelegateAndPromoteClubsFromDbRule") == 0 &&
+                        !Rules::GetGroupPromotion(r).IsEmpty();
+             });
+             Rules::SetHowManyToPromote(rule.m_uRecord, 60);
+         },
+         "moves 60 up", true},
+        {"an unknown rule",
+         [] {
+             const ZrDbRowRef rule = FirstRow(Rules::GetBound(), [](u32) { return true; });
+             Rules::SetRuleType(rule.m_uRecord, ZrString8("DeleteTheWorld"));
+         },
+         "unknown rule \"DeleteTheWorld\"", true},
+        {"a script name with a separator",
+         [] {
+             const ZrDbRowRef division = FirstRow(ZrDivisionsDataTable::GetBound(), [](u32) { return true; });
+             ZrDivisionsDataTable::SetScriptName(division.m_uRecord, ZrString16(u"../../League.lua"));
+         },
+         "is not a bare .lua file name", false},
+        {"no type-0 division",
+         [] {
+             const ZrDbRowRef division = FirstRow(ZrDivisionsDataTable::GetBound(), [](u32 d) {
+                 return ZrDivisionsDataTable::GetDivisionType(d) == ZrDivision::TYPE_FRIENDLY;
+             });
+             ZrDivisionsDataTable::SetDivisionType(division.m_uRecord, ZrDivision::TYPE_LEAGUE);
+         },
+         "no division of type 0", true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        ZrRandomizer::SeedAll();
+        ZrWorldDescription description;
+        LoadWorld("World/Small.xml", &description);
+        ASSERT_FALSE(HasFatalFailure()) << c.m_pName;
+        c.m_pBreak();
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(m_kManager->StartSeason(2013), c.m_bStarts) << c.m_pName;
+        EXPECT_GE(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, c.m_pLine), 1u)
+            << c.m_pName << ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        if (c.m_bStarts)
+            PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
     }
 }
