@@ -526,3 +526,37 @@ TEST_F(SquadDataTest, SaleListGameDivisionsAndMatchesOfTheSquad)
     EXPECT_EQ(ZrSquadData::FindMatchInGroup(record, other, group), matches[1]);
     EXPECT_EQ(ZrSquadData::FindMatchInGroup(other, record, group), 0u);
 }
+
+TEST_F(SquadDataTest, TheMarketBuysTheMostNeededGroupAndSellsNoStarter)
+{
+    struct Case
+    {
+        u32 m_auLines[4]; // goalkeepers, defenders, midfielders, attackers
+        u32 m_uGroup;
+    };
+    const Case cases[] = {
+        {{2, 9, 9, 2}, 0},   // goalkeepers first
+        {{3, 9, 9, 2}, 3},   // then attackers
+        {{3, 5, 5, 3}, 2},   // then midfielders
+        {{3, 5, 6, 3}, 1},   // then defenders
+        {{3, 8, 8, 5}, 1},   // all covered: the fewest, attackers counted twice; defenders on ties
+        {{3, 9, 7, 5}, 2},
+        {{3, 9, 9, 4}, 3},
+        {{3, 8, 9, 4}, 1},
+    };
+    for (const Case& c : cases) {
+        const u32 squad = NewSquad();
+        AddLines(squad, c.m_auLines[0], c.m_auLines[1], c.m_auLines[2], c.m_auLines[3]);
+        EXPECT_EQ(ZrSquadData(squad).GetMostNeededRoleGroup(), c.m_uGroup)
+            << c.m_auLines[0] << "/" << c.m_auLines[1] << "/" << c.m_auLines[2] << "/" << c.m_auLines[3];
+    }
+
+    // A starter weighs nothing; of the others the weaker weighs more, never less than 0.05.
+    const u32 squad = NewSquad();
+    const ZrPlayerData starter = Add(squad, 66, 60), weak = Add(squad, 66, 40), strong = Add(squad, 66, 99);
+    const ZrPlayerList lineUp = {starter};
+    EXPECT_EQ(ZrSquadData::GetSellWeight(starter, lineUp), 0.0f);
+    EXPECT_GT(ZrSquadData::GetSellWeight(weak, lineUp), ZrSquadData::GetSellWeight(starter, {}));
+    EXPECT_NEAR(ZrSquadData::GetSellWeight(weak, lineUp), 1.0f - weak.GetBestRoleRating(0), 1e-6f);
+    EXPECT_GE(ZrSquadData::GetSellWeight(strong, lineUp), 0.05f);
+}

@@ -221,7 +221,8 @@ void ZrDivision::InitCup(const ZrDate& date)
     u32 skipped = 0;
     for (u32 k = 0; k < round0.size(); ++k) {
         const u32 slot = twoFeeders ? (k < CUP_DRAW_SLOTS ? index[k] : ~0u) : k;
-        const bool fits = seeds > k && seeds - 1 - k < seeded.size() && seeds - 1 - k != k && slot < round0.size() &&
+        const bool fits = seeds > k && k < seeded.size() && seeds - 1 - k < seeded.size() && seeds - 1 - k != k &&
+                          slot < round0.size() &&
                           (!twoFeeders || slot < round1.size());
         if (!fits) {
             ++skipped;
@@ -481,13 +482,24 @@ u32 ZrDivision::CheckCupContent(const ZrDivisionData& division)
             }
             u32 index[CUP_DRAW_SLOTS];
             ReadCupGroupIndex(index);
-            for (u32 k = 0; k < groups0 && k < CUP_DRAW_SLOTS; ++k)
+            for (u32 k = 0; k < groups0 && k < CUP_DRAW_SLOTS; ++k) {
                 if (index[k] >= groups0 || index[k] >= round1.size()) {
                     ZR_LOG_ERROR("Content: division %s: ZR_DATA_GROUP_INDEX_%u is %u, beyond the %u and %u groups "
                                  "of its first two rounds\n",
                                  name, k + 1, index[k], groups0, u32(round1.size()));
                     ++problems;
+                    continue;
                 }
+                // Two slots drawn into one group leave another without its tie.
+                for (u32 j = 0; j < k; ++j)
+                    if (index[j] == index[k]) {
+                        ZR_LOG_ERROR("Content: division %s: ZR_DATA_GROUP_INDEX_%u names group %u, as "
+                                     "ZR_DATA_GROUP_INDEX_%u does\n",
+                                     name, k + 1, index[k], j + 1);
+                        ++problems;
+                        break;
+                    }
+            }
         }
         return problems;
     }

@@ -410,10 +410,12 @@ TEST_F(DivisionCupTest, ContentCheckNamesWhatTheDrawCannotUseAndTheDrawStaysInBo
         {"CUP_NO_ROW", 2, false, 1, 8, 8, 0, 4, 14, "no Cups row is named"},
         {"CUP_NO_FEEDER", 2, true, 0, 8, 8, 0, 4, 14, "no DivisionsCups row"},
         {"CUP_SHORT", 2, true, 1, 5, 8, 0, 4, 14, "short of the cup's 8 seeds"},
+        {"CUP_SHORT_MANY_GROUPS", 2, true, 1, 5, 8, 0, 8, 14, "short of the cup's 8 seeds"},
         {"CUP_SEEDS_FOR_GROUPS", 2, true, 1, 8, 4, 0, 4, 14, "cannot fill 4 first-round groups"},
         {"CUP_TOO_MANY_GROUPS", 2, true, 1, 40, 40, 0, 17, 14, "17 first-round groups, the draw has room for 16"},
         {"CUP_INDEX", 2, true, 2, 10, 12, 4, 6, 14, "ZR_DATA_GROUP_INDEX_2 is 14"},
         {"CUP_TWO_FIT", 2, true, 2, 10, 12, 4, 6, 1, nullptr},
+        {"CUP_INDEX_TWICE", 2, true, 2, 10, 12, 4, 6, 0, "ZR_DATA_GROUP_INDEX_2 names group 0, as ZR_DATA_GROUP_INDEX_1"},
         {"EURO_SHORT", 3, true, 3, 2, 2, 0, 2, 14, "short of the 3 it sends"},
     };
     CupSettingsScope settings;

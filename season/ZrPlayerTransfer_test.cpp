@@ -360,3 +360,41 @@ TEST_F(PlayerTransferTest, TheMarketScriptIsLoadedAndAMissingOneOnlyLogged)
         EXPECT_EQ(m_kMarket->m_kFreePool.GetCount(0), 0u);
     }
 }
+
+TEST_F(PlayerTransferTest, PreferencesBuyPlayersOfTheRoleWhoExcelInTheAskedSkills)
+{
+    const u32 user = Squad(0, 3, 7, 7, 5);
+    // Two free midfielders of about the squad's rating: one whose speed, stamina and passing lie above his rating,
+    // one whose lie below it.
+    const ZrPlayerData plain = Player(0, MARKET_MID);
+    const ZrPlayerData gifted = Player(0, MARKET_MID);
+    for (u32 skill : {0u, 1u, 8u}) {
+        ZrDataTable::WriteUint(MarketPlayers::GetBound()->GetColumn(19 + skill), gifted.GetRecord(), 70);
+        ZrDataTable::WriteUint(MarketPlayers::GetBound()->GetColumn(19 + skill), plain.GetRecord(), 45);
+    }
+    auto prefer = [&](i16 role, i8 importance) {
+        const u32 row = m_pData->GetMarketPreferenceTable()->CreateRow().m_uRecord;
+        ZrMarketPreferenceDataTable::SetRole(row, role);
+        ZrMarketPreferenceDataTable::SetSkill1(row, 19 + 0);
+        ZrMarketPreferenceDataTable::SetSkill2(row, 19 + 1);
+        ZrMarketPreferenceDataTable::SetSkill3(row, 19 + 8);
+        ZrMarketPreferenceDataTable::SetImportance(row, importance);
+        return row;
+    };
+    prefer(i16(MARKET_MID), 0);
+    const u32 unmet = prefer(i16(MARKET_GK), 0); // no free goalkeeper: the row stays
+    ZrPlayerTransfer* market = Market();
+    market->m_kUserSquad = ZrSquadData(user);
+    market->BuyByPreferences();
+    ASSERT_EQ(market->m_vBought.size(), 1u);
+    EXPECT_EQ(market->m_vBought[0], gifted);
+    EXPECT_EQ(plain.GetSquad().GetRecord(), 0u);
+    EXPECT_EQ(market->m_uUserPurchases, 1u);
+    // The met preference is gone, the unmet one stays.
+    std::vector<u32> left;
+    const ZrDataTable* preferences = ZrMarketPreferenceDataTable::GetBound();
+    for (u32 slot = 0; slot < preferences->GetRowCount(); ++slot)
+        if (!preferences->GetRowAt(slot).IsEmpty())
+            left.push_back(preferences->GetRowAt(slot).m_uRecord);
+    EXPECT_EQ(left, std::vector<u32>{unmet});
+}

@@ -1,0 +1,137 @@
+// ZrPlayerTransfer_fuzz: libFuzzer target for the squads, players, sale lists and market preferences a save game
+// brings into a transfer window. The bytes describe squads (in a game division or not, players per line, skill
+// level), free players, players on sale, the user's squad and its preferences and the window's date; one window
+// runs. It must end, and leave no OnSellPlayer row, no TransferPlayer row of the season or of its own date, and no
+// player bought twice.
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerDataVolatile.h"
+#include "season/ZrPlayerTransfer.h"
+#include "tests/ZrFuzzCheck.h"
+#include "tests/ZrTestDataImages.h"
+
+#include <set>
+
+namespace
+{
+constexpr u32 FUZZ_MARKET_MAX_SQUADS = 8;
+constexpr u32 FUZZ_MARKET_MAX_LINE = 16;
+constexpr u32 FUZZ_MARKET_MAX_FREE = 24;
+constexpr u32 FUZZ_MARKET_MAX_PREFERENCES = 5;
+constexpr u32 FUZZ_MARKET_SEASON = 2013;
+
+struct FuzzMarketBytes
+{
+    const u8* m_pData;
+    size_t m_uSize;
+    size_t m_uAt = 0;
+    u32 Next(u32 range) { return range ? (m_uAt < m_uSize ? m_pData[m_uAt++] : 0u) % range : 0u; }
+};
+
+ZrDbRowRef FuzzMarketRow(ZrDataTable* table)
+{
+    return table ? table->CreateRow() : ZrDbRowRef{0, 0};
+}
+
+u32 FuzzMarketPlayer(FuzzMarketBytes* in, u32 squad, u32 line)
+{
+    static const u8 kRoles[4] = {64, 65, 66, 67};
+    const u32 player = FuzzMarketRow(ZrPlayersDataTable::GetBound()).m_uRecord;
+    const u8 level = u8(30 + in->Next(60));
+    for (u32 k = 0; k < ZrPlayerData::SKILL_COUNT; ++k)
+        ZrDataTable::WriteUint(ZrPlayersDataTable::GetBound()->GetColumn(ZrPlayerData::FIRST_SKILL_COLUMN + k), player,
+                               level);
+    ZrPlayersDataTable::SetFirstRole(player, kRoles[line & 3]);
+    if (in->Next(4) == 0)
+        ZrPlayersDataTable::SetSecondRole(player, kRoles[in->Next(4)]);
+    if (squad)
+        ZrPlayersDataTable::SetSquad(player, ZrDbRowRef::FromRecord(squad));
+    if (ZrPlayerDataVolatile* data = ZrPlayerData(player).GetVolatile())
+        data->m_fMarketValue = f32(in->Next(100)) / 100.0f;
+    return player;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    // Every input starts from an empty Main database, as a loaded save game would.
+    static const ZrTestBytes s_kImage = [] {
+        ZrTestStartDataModel();
+        ZrRandomizer::SeedAll();
+        ZrDataDatabase::DestroyInstance();
+        ZrDataDatabase::CreateInstance();
+        return ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
+    }();
+    if (size > 512)
+        return 0;
+    ZrDataDatabase* database = ZrDataDatabase::Instance();
+    ZrMemStream stream(s_kImage.data(), s_kImage.size());
+    u32 version = 0;
+    ZR_FUZZ_CHECK(database->LoadMainDb(&stream, version) && database->BindMainTables());
+    FuzzMarketBytes in{data, size};
+    const u32 league = FuzzMarketRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
+    ZrDivisionsDataTable::SetDivisionType(league, 1);
+    ZrDivisionsDataTable::SetGameDivision(league, 1);
+    const u32 other = FuzzMarketRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
+    ZrDivisionsDataTable::SetDivisionType(other, u8(in.Next(4)));
+
+    std::vector<u32> squads;
+    const u32 squadCount = in.Next(FUZZ_MARKET_MAX_SQUADS + 1);
+    for (u32 s = 0; s < squadCount; ++s) {
+        const u32 squad = FuzzMarketRow(ZrSquadsDataTable::GetBound()).m_uRecord;
+        squads.push_back(squad);
+        const ZrDbRowRef entry = FuzzMarketRow(ZrDivisionsSquadsDataTable::GetBound());
+        ZrDivisionsSquadsDataTable::SetSquad(entry.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        ZrDivisionsSquadsDataTable::SetDivision(entry.m_uRecord, ZrDbRowRef::FromRecord(in.Next(2) ? league : other));
+        ZrDivisionsSquadsDataTable::SetActive(entry.m_uRecord, in.Next(4) != 0);
+        for (u32 line = 0; line < 4; ++line)
+            for (u32 n = in.Next(FUZZ_MARKET_MAX_LINE); n > 0; --n) {
+                const u32 player = FuzzMarketPlayer(&in, squad, line);
+                if (in.Next(8) == 0)
+                    ZrPlayerData(player).PutOnSale();
+            }
+    }
+    for (u32 n = in.Next(FUZZ_MARKET_MAX_FREE + 1); n > 0; --n)
+        FuzzMarketPlayer(&in, 0, in.Next(4));
+
+    // The user's squad, if any, with players that carry user data and preferences.
+    ZrSquadData user;
+    if (!squads.empty() && in.Next(2)) {
+        user = ZrSquadData(squads[in.Next(u32(squads.size()))]);
+        const ZrDbRowRef row = FuzzMarketRow(ZrUserSquadsDataTable::GetBound());
+        ZrUserSquadsDataTable::SetSquad(row.m_uRecord, user.GetRow());
+        ZrPlayerList players;
+        user.GetPlayers(players);
+        for (const ZrPlayerData& player : players)
+            if (in.Next(2))
+                player.GetUserPlayerData();
+        for (u32 n = in.Next(FUZZ_MARKET_MAX_PREFERENCES + 1); n > 0; --n) {
+            const u32 preference = FuzzMarketRow(ZrMarketPreferenceDataTable::GetBound()).m_uRecord;
+            ZrMarketPreferenceDataTable::SetRole(preference, i16(64 + in.Next(48)));
+            ZrMarketPreferenceDataTable::SetSkill1(preference, i8(in.Next(40)));
+            ZrMarketPreferenceDataTable::SetSkill2(preference, i8(in.Next(40)));
+            ZrMarketPreferenceDataTable::SetSkill3(preference, i8(in.Next(40)));
+            ZrMarketPreferenceDataTable::SetImportance(preference, i8(in.Next(6)));
+        }
+    }
+    const ZrDate date(FUZZ_MARKET_SEASON + in.Next(2), 1 + in.Next(12), 1);
+
+    ZrRefPtr<ZrPlayerTransfer> market = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
+        ZrPlayerTransfer(ZrPath(u"./Scripts/TransferMarket/Fuzz.lua"), date);
+    market->RunMarket(date, user, in.Next(2) != 0, FUZZ_MARKET_SEASON);
+
+    ZR_FUZZ_CHECK(ZrOnSellPlayerDataTable::GetBound()->GetLiveRowCount() == 0);
+    ZR_FUZZ_CHECK(ZrTransferPlayerDataTable::GetBound()->GetLiveRowCount() == 0);
+    std::set<u32> bought;
+    for (const ZrPlayerData& player : market->m_vBought)
+        ZR_FUZZ_CHECK(bought.insert(player.GetRecord()).second);
+    market = nullptr;
+    // The squads' run-time companions would outlive their rows.
+    ZrDataCacheRegistry::Flush();
+    database->UnloadMainTables();
+    return 0;
+}
