@@ -276,6 +276,9 @@ public:
     // The user's squad: the first UserSquads row's; null when none.
     static ZrUserSquadData GetCurrent();
     ZrSquadData GetSquad() const;
+    // After the squad joined a generated competition: its derived values (the cached ratings) are computed again
+    // from its current rows when next asked.
+    void RecomputeAfterCompetitionChange() const;
 
     // The companion comes with the user squad's logic.
     void* m_pCompanion = nullptr;

@@ -270,6 +270,15 @@ bool ZrCompetitionGenerator::Generate(ZrRefPtr<ZrDivision>* out)
         Undo();
         return false;
     }
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    for (const ZrSquadData& squad : m_vSquads) {
+        if (!user.IsNull() && squad.GetRecord() == user.GetSquad().GetRecord()) {
+            // Two passes, as the squad's data asks: the second sees the values the first computed.
+            user.RecomputeAfterCompetitionChange();
+            user.RecomputeAfterCompetitionChange();
+            break;
+        }
+    }
     *out = division;
     return true;
 }

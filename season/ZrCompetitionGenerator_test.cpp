@@ -2,6 +2,7 @@
 // names, handing out the same division twice, and an undo that leaves no row behind.
 #include "season/ZrCompetitionGenerator.h"
 
+#include "data/ZrSquadDataVolatile.h"
 #include "data/ZrSquadGroupData.h"
 #include "season/ZrDivision.h"
 #include "season/simulation/ZrMatchSimulator.h"
@@ -249,4 +250,20 @@ TEST_F(CompetitionGeneratorTest, TheGeneratedTableRanksATiesWinnerFirst)
             EXPECT_EQ(best == firstHome, c.m_bFirstHomeWins) << c.m_pName;
         }
     }
+}
+
+TEST_F(CompetitionGeneratorTest, TheUsersSquadComputesItsValuesAgainWhenItJoins)
+{
+    ZrCompetitionGenerator g;
+    Describe(&g, 2, {1});
+    const ZrSquadData user = g.m_vSquads[0], other = g.m_vSquads[1];
+    const ZrDbRowRef row = ZrUserSquadsDataTable::GetBound()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(row.m_uRecord, user.GetRow());
+    for (const ZrSquadData& squad : {user, other})
+        squad.ComputeRating(0, true, true);
+    ASSERT_GT(user.GetVolatileData()->GetCachedRatingCount(), 0u);
+    ZrRefPtr<ZrDivision> division;
+    ASSERT_TRUE(g.Generate(&division));
+    EXPECT_EQ(user.GetVolatileData()->GetCachedRatingCount(), 0u);
+    EXPECT_GT(other.GetVolatileData()->GetCachedRatingCount(), 0u);
 }
