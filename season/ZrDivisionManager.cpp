@@ -162,11 +162,21 @@ void ZrDivisionManager::LoadDivisions()
             ZrDbRowVector rows;
             if (Divisions::GetBound())
                 Divisions::SelectGameDivisions(&rows);
+            bool found = false;
             for (const ZrDbRowRef& row : rows) {
                 if (Divisions::GetLabel(row.m_uRecord) == division->m_szDivisionLabel) {
                     division->Init(ScriptPathOf(row.m_uRecord), row, m_bSimulatorFlag);
+                    found = true;
                     break;
                 }
+            }
+            if (!found) {
+                // Its old row went with the old database: bound to none, it keeps its label for the next load.
+                ZR_LOG_ERROR("ZrDivisionManager::LoadDivisions: no game division is labelled %s\n",
+                             division->m_szDivisionLabel.CStr());
+                const ZrString8 label = division->m_szDivisionLabel;
+                division->Init(ZrPath(), ZrDbRowRef{0, 0}, m_bSimulatorFlag);
+                division->m_szDivisionLabel = label;
             }
         }
     }

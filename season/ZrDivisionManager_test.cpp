@@ -191,6 +191,19 @@ TEST_F(DivisionManagerTest, ASecondLoadRebindsTheSameDivisionsByLabel)
     EXPECT_EQ(m_kManager->GetDivisionAt(0), league);
     EXPECT_EQ(league->m_kDivisionData.GetRecord(), again);
     EXPECT_EQ(m_kManager->FindDivision(ZrDbRowRef::FromRecord(again)), league);
+
+    // A label no game division bears any more: the division lets go of its row, keeps its label, and its season
+    // cannot start.
+    ZrDivisionsDataTable::SetLabel(again, ZrString8("GONE"));
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kManager->LoadDivisions();
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "no game division is labelled LEAGUE"), 1u);
+    EXPECT_EQ(league->m_kDivisionData.GetRecord(), 0u);
+    EXPECT_STREQ(league->m_szDivisionLabel.CStr(), "LEAGUE");
+    EXPECT_FALSE(m_kManager->StartSeason(2013));
+    ZrDivisionsDataTable::SetLabel(again, ZrString8("LEAGUE"));
+    m_kManager->LoadDivisions();
+    EXPECT_EQ(league->m_kDivisionData.GetRecord(), again);
 }
 
 TEST_F(DivisionManagerTest, ScriptNamesMustBeBareLuaFileNames)
