@@ -4,6 +4,7 @@
 
 #include "data/ZrDataQuery.h"
 #include "data/ZrSquadGroupData.h"
+#include "season/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
@@ -342,6 +343,27 @@ TEST_F(DivisionManagerTest, ASingleMatchNeedsATypeZeroDivision)
     EXPECT_EQ(ZrCalendarMatchesDataTable::GetGroup(played[0].m_uRecord).m_uRecord, group);
     EXPECT_EQ(ZrCalendarMatchesDataTable::GetSquadHome(played[0].m_uRecord).m_uRecord, home);
     EXPECT_EQ(ZrCalendarMatchesDataTable::GetOtherLeg(played[0].m_uRecord).m_uRecord, played[0].m_uRecord);
+}
+
+TEST_F(DivisionManagerTest, PurgingASeasonDeletesItsMatchStatisticsButKeepsItsMatches)
+{
+    const u32 d = GameDivision(1, "LEAGUE");
+    const u32 home = AddSquad(u"Home"), away = AddSquad(u"Away");
+    const u32 player = AddSquadPlayer(home, 9);
+    const u32 old = AddMatch(AddCalendar(d, 2012), ZrDate(2012, 9, 1), 1, home, away, 1, 0);
+    const u32 current = AddMatch(AddCalendar(d, 2013), ZrDate(2013, 9, 1), 1, home, away, 2, 0);
+    for (u32 match : {old, current})
+        AddStatistic(match, player, home, ZrCalendarMatchData::ACTION_GOAL, 10);
+    m_kManager->LoadDivisions();
+    m_kManager->PurgeSeasonStatistics(2012);
+    auto statistics = [](u32 match) {
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(match).GetStatistics(&rows);
+        return rows.size();
+    };
+    EXPECT_EQ(statistics(old), 0u);
+    EXPECT_EQ(statistics(current), 1u);
+    EXPECT_EQ(ZrCalendarMatchesDataTable::GetBound()->GetLiveRowCount(), 2u);
 }
 
 //-----------------------------------------------------------------------------
