@@ -179,6 +179,15 @@ u32 ZrRandomizer::Draw()
     return value ^ ZR_RAND_DRAW_MASK;
 }
 
+void ZrRandomizer::SetState(i32 state)
+{
+    if (m_pLock)
+        m_pLock->Enter();
+    m_iState = state;
+    if (m_pLock)
+        m_pLock->Leave();
+}
+
 // ===================================================================== ZrShuffleRandom
 
 u32 ZrShuffleRandom::Next()

@@ -65,6 +65,8 @@ public:
 
     const char* GetName() const { return m_pName; }
     i32 GetState() const { return m_iState; }
+    // A saved game puts the state back; under the lock like a draw.
+    void SetState(i32 state);
     // The value of the generator's seed setting, read directly from its variable.
     i32 ReadSeedSetting() const;
     i32* GetSeedSetting() const { return m_piSeedSetting; }

@@ -12,6 +12,7 @@
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
 #include "data/ZrSquadGroupData.h"
+#include "db/ZrIntroSort.h"
 #include "data/ZrDivisionData.h"
 #include "season/ZrCalendarMatchData.h"
 
@@ -553,9 +554,17 @@ void ZrSquadData::SelectBestOfLine(u32 count, ZrPlayerList& selection, ZrPlayerL
 
 void ZrSquadData::SortByRating(std::vector<ZrSquadData>& squads)
 {
-    std::sort(squads.begin(), squads.end(), [](const ZrSquadData& a, const ZrSquadData& b) {
-        return a.ComputeRating(0, true, true) > b.ComputeRating(0, true, true);
-    });
+    // Each rating once: a squad's rating walks its players. The bounded sort ends also for NaN ratings.
+    std::vector<std::pair<f32, ZrSquadData>> rated;
+    rated.reserve(squads.size());
+    for (const ZrSquadData& squad : squads)
+        rated.emplace_back(squad.ComputeRating(0, true, true), squad);
+    ZrIntroSort(rated.data(), static_cast<u32>(rated.size()),
+                [](const std::pair<f32, ZrSquadData>& a, const std::pair<f32, ZrSquadData>& b) {
+                    return a.first > b.first;
+                });
+    for (size_t i = 0; i < rated.size(); ++i)
+        squads[i] = rated[i].second;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -84,6 +84,12 @@ ZrSquadData ZrUserSquadData::GetSquad() const
     return m_pkRecord ? ZrSquadData(ZrUserSquadsDataTable::GetSquad(m_pkRecord).m_uRecord) : ZrSquadData();
 }
 
+void ZrUserSquadData::RecomputeAfterCompetitionChange() const
+{
+    if (m_pkRecord)
+        ZrSquadData::InvalidateRatingCache(ZrUserSquadsDataTable::GetSquad(m_pkRecord).m_uRecord);
+}
+
 u32 ZrUserSquadData::GetNumUserPlayers() const
 {
     const ZrSquadData squad = GetSquad();

@@ -48,6 +48,9 @@ public:
     static bool HasSingleUserSquad();
     ZrUserSquadDataVolatile* GetVolatile() const { return m_pCompanion; }
     ZrSquadData GetSquad() const;
+    // After the squad joined a generated competition: its cached ratings are computed again from its current rows
+    // when next asked.
+    void RecomputeAfterCompetitionChange() const;
 
     //--- players, persons and the roster
     u32 GetNumUserPlayers() const;

@@ -93,10 +93,24 @@ ZrChartFunctor::EVerdict ZrChartFunctor::Judge(u32 a, u32 b) const
         return ByValue(winsA, winsB);
     }
     case CRITERIA_TIE_DECIDED_LATE: {
-        // The tie that starts with a at home; a single match has no return leg to look for.
+        // The tie that starts with a at home; a single match with b at home is the same tie seen from the other
+        // side, else a home side through on penalties would never rank above the side it beat.
         u32 first = FindDirectMatch(m_kGroup, Standing::GetSquad(a), Standing::GetSquad(b));
-        if (!first)
-            return VERDICT_NOT_BEFORE;
+        if (!first) {
+            const u32 other = FindDirectMatch(m_kGroup, Standing::GetSquad(b), Standing::GetSquad(a));
+            if (!other)
+                return VERDICT_NOT_BEFORE;
+            switch (ZrCalendarMatchData(other).GetResult()) {
+            case ZrCalendarMatchData::RESULT_HOME_WIN_AWAY_GOALS:
+            case ZrCalendarMatchData::RESULT_HOME_WIN_PENALTIES:
+                return VERDICT_BEFORE;
+            case ZrCalendarMatchData::RESULT_AWAY_WIN_AWAY_GOALS:
+            case ZrCalendarMatchData::RESULT_AWAY_WIN_PENALTIES:
+                return VERDICT_NOT_BEFORE;
+            default:
+                return VERDICT_EQUAL;
+            }
+        }
         switch (ZrCalendarMatchData(first).GetResult()) {
         case ZrCalendarMatchData::RESULT_AWAY_WIN_AWAY_GOALS:
         case ZrCalendarMatchData::RESULT_AWAY_WIN_PENALTIES:

@@ -176,13 +176,14 @@ TEST_F(ChartListFunctorTest, TiesDecidedOnAwayGoalsOrPenaltiesPutTheLoserBefore)
     struct Case
     {
         u8 m_uHome, m_uAway, m_uHomePenalty, m_uAwayPenalty;
-        bool m_bHomeBefore;
+        bool m_bHomeBefore, m_bAwayBefore;
     };
-    // A single cup match (no other leg): a drawn match decided on penalties, else an ordinary result.
+    // A single cup match (no other leg): a drawn match decided on penalties, else an ordinary result. Seen from
+    // the away side the single match is the same tie, so the side through is never the lower one.
     const Case cases[] = {
-        {1, 1, 3, 4, true},  // away side through on penalties: the home side is lower
-        {1, 1, 5, 4, false}, // home side through on penalties: unequal, and not before
-        {2, 0, 0, 0, true},  // not decided late: equal, the next rule (fewer goals scored) decides
+        {1, 1, 3, 4, true, false}, // away side through on penalties: the home side is lower
+        {1, 1, 5, 4, false, true}, // home side through on penalties: the away side is lower
+        {2, 0, 0, 0, true, false}, // not decided late: equal, the next rule (fewer goals scored) decides
     };
     for (const Case& c : cases) {
         u32 home = AddStanding({0, 0, 0, 0, 1, 0}), away = AddStanding({0, 0, 0, 0, 2, 0});
@@ -194,8 +195,7 @@ TEST_F(ChartListFunctorTest, TiesDecidedOnAwayGoalsOrPenaltiesPutTheLoserBefore)
         ZrChartListFunctor list = List({C::CRITERIA_TIE_DECIDED_LATE, C::CRITERIA_GOALS_SCORED});
         R::EResult result = ZrCalendarMatchData(match).GetResult();
         EXPECT_EQ(list.Compare(home, away), c.m_bHomeBefore) << "result " << result;
-        // The tie starts with the other squad at home only when that match exists: here it does not.
-        EXPECT_FALSE(list.Compare(away, home)) << "result " << result;
+        EXPECT_EQ(list.Compare(away, home), c.m_bAwayBefore) << "result " << result;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptObject.h"
 #include "season/ZrCalendarMatchData.h"
+#include "season/ZrCompetitionGenerator.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
 namespace
@@ -324,6 +325,30 @@ bool ZrDivision::StartSeason(u32 year)
     }
     m_uiYear = static_cast<u16>(year);
     m_bIsFinished = false;
+    return true;
+}
+
+bool ZrDivision::StartGeneratedSeason(const ZrCompetitionGenerator& generator)
+{
+    ResetSeason();
+    ZrDataDatabase* data = MainDatabase();
+    if (!data || !m_kDivisionData.GetRecord() || generator.m_vRounds.empty()) {
+        ZR_LOG_ERROR("ZrDivision::StartGeneratedSeason: %s: no database or no first round\n", m_szDivisionLabel.CStr());
+        return false;
+    }
+    const u32 year = generator.m_kStartDate.GetYear();
+    if (m_uiYear == 0)
+        m_uiYear = static_cast<u16>(year);
+    ZrDbRowRef calendar = data->GetCalendarsTable()->CreateRow();
+    if (calendar.IsEmpty()) {
+        ZR_LOG_ERROR("ZrDivision::StartGeneratedSeason: %s: no room for another calendar\n", m_szDivisionLabel.CStr());
+        return false;
+    }
+    ZrCalendarsDataTable::SetYear(calendar.m_uRecord, year);
+    ZrCalendarsDataTable::SetDivision(calendar.m_uRecord, m_kDivisionData.GetRow());
+    m_kCalendar = calendar;
+    m_bIsFinished = false;
+    ScheduleRound(generator.m_kStartDate, generator.m_vRounds[0], 0, generator.m_kRoundGap, generator.m_kMatchDayGap);
     return true;
 }
 

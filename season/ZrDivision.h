@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class ZrCompetitionGenerator;
 class ZrMatchSimulator;
 class ZrScriptObject;
 
@@ -116,6 +117,9 @@ public:
     // when the call fails.
     bool StartSeason(u32 year);
     bool DeleteSeason(u32 year);
+    // A generated competition's season: a calendar of the start date's year and its first round from that date.
+    // False (logged) without the main database or a first round.
+    bool StartGeneratedSeason(const ZrCompetitionGenerator& generator);
     // Schedules every match of a round from the date; the gaps are seconds.
     void ScheduleRound(ZrDate startDate, const ZrDbRowRef& round, u32 firstDay, const ZrDateDifference& gapBeforeRound,
                        const ZrDateDifference& gapBetweenMatchDays);

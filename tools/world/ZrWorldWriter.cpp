@@ -360,6 +360,194 @@ void WriteCups(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db
     }
 }
 
+// The friendly division plays one single round robin, and holds the single matches of a career.
+void WriteFriendlyRound(const ZrWorld& world, const std::vector<u32>& divisions, ZrDb* db, bool* ok)
+{
+    RowWriter round(db, "Rounds", ok);
+    RowWriter group(db, "Groups", ok);
+    for (size_t v = 0; v < world.m_vDivisions.size(); ++v) {
+        const ZrWorldDivision& division = world.m_vDivisions[v];
+        if (division.m_eType != ZrWorldDivision::TYPE_FRIENDLY)
+            continue;
+        const ZrWorldCompetition& c = *division.m_pCompetition;
+        const u32 n = u32(division.m_vSquads.size());
+        const u32 roundRecord = round.New();
+        round.Text("strName", c.m_strName);
+        round.Text("strInterfaceName", c.m_strInterfaceName);
+        round.Uint("uTotFixtures", n > 1 ? n - 1 + n % 2 : 0);
+        round.Uint("uTotMatch", n * (n > 1 ? n - 1 : 0) / 2);
+        round.Record("pDivision", divisions[v]);
+        round.Uint("uStartWeek", LEAGUE_START_WEEK);
+        round.Uint("bActiveRound", 1);
+        round.Float("fObjectiveImportance", c.m_fImportance);
+        group.New();
+        group.Text("strName", c.m_strName);
+        group.Uint("uTotSquads", n);
+        group.Record("pRound", roundRecord);
+        group.Float("fObjectiveImportance", c.m_fImportance);
+    }
+}
+
+// Reads back what the writer wrote, for the rules that depend on every competition's rounds and groups.
+class RowReader
+{
+public:
+    RowReader(ZrDb* db, const char* table)
+    {
+        const i32 index = db->FindTable(table);
+        m_pTable = index >= 0 ? db->GetTable(u32(index)) : nullptr;
+        if (m_pTable)
+            m_pTable->LiveRecords(&m_vRecords);
+    }
+    u32 Count() const { return u32(m_vRecords.size()); }
+    u32 RecordAt(u32 i) const { return m_vRecords[i]; }
+    u64 Uint(u32 record, const char* column) const
+    {
+        ZrDbValue v;
+        return Bind(record, column, &v) ? v.GetUint() : 0;
+    }
+    f32 Float(u32 record, const char* column) const
+    {
+        ZrDbValue v;
+        return Bind(record, column, &v) ? v.GetFloat() : 0.0f;
+    }
+    u32 Record(u32 record, const char* column) const
+    {
+        ZrDbValue v;
+        return Bind(record, column, &v) ? v.GetRecord() : 0;
+    }
+
+private:
+    bool Bind(u32 record, const char* column, ZrDbValue* v) const
+    {
+        const i32 c = m_pTable ? m_pTable->FindColumn(column) : -1;
+        if (c < 0)
+            return false;
+        v->BindRecord(record, m_pTable->GetColumn(u32(c)));
+        return true;
+    }
+
+    ZrDbTable* m_pTable = nullptr;
+    ZrDbVector<u32> m_vRecords;
+};
+
+// Days between the match days of a following round, and before it starts.
+constexpr u32 RULE_DAYS_BETWEEN_MATCHES = 7;
+constexpr u32 RULE_DAYS_BEFORE_ROUND = 7;
+
+// What each round does when completed: a nation's two leagues swap their last and first squads, each round of a
+// cup carries its winners on (ties by group, group stages by generic slices) and schedules the next round, and
+// final rounds carry "NoRule". Written after every competition's rounds and groups, from the rows themselves.
+void WriteCompetitionRules(ZrDb* db, bool* ok)
+{
+    const RowReader divisions(db, "Divisions"), rounds(db, "Rounds"), groups(db, "Groups");
+    struct Entry
+    {
+        u32 m_uRecord;
+        f32 m_fImportance;
+    };
+    auto byImportance = [](std::vector<Entry>* list) {
+        std::stable_sort(list->begin(), list->end(),
+                         [](const Entry& a, const Entry& b) { return a.m_fImportance > b.m_fImportance; });
+    };
+    std::map<u32, std::vector<Entry>> roundsOf, groupsOf;
+    for (u32 i = 0; i < rounds.Count(); ++i) {
+        const u32 r = rounds.RecordAt(i);
+        roundsOf[rounds.Record(r, "pDivision")].push_back({r, rounds.Float(r, "fObjectiveImportance")});
+    }
+    for (u32 i = 0; i < groups.Count(); ++i) {
+        const u32 g = groups.RecordAt(i);
+        groupsOf[groups.Record(g, "pRound")].push_back({g, groups.Float(g, "fObjectiveImportance")});
+    }
+    for (auto& [record, list] : roundsOf)
+        byImportance(&list);
+    for (auto& [record, list] : groupsOf)
+        byImportance(&list);
+    // A nation's leagues, first league first.
+    std::map<u32, std::vector<Entry>> leaguesOf;
+    for (u32 i = 0; i < divisions.Count(); ++i) {
+        const u32 d = divisions.RecordAt(i);
+        if (divisions.Uint(d, "uDivisionType") == ZrWorldDivision::TYPE_LEAGUE && divisions.Record(d, "pNation"))
+            leaguesOf[divisions.Record(d, "pNation")].push_back({d, divisions.Float(d, "fObjectiveImportance")});
+    }
+    for (auto& [nation, list] : leaguesOf)
+        byImportance(&list);
+
+    RowWriter rule(db, "CompetitionsRules", ok);
+    u32 priority = 0;
+    auto add = [&](u32 from, u32 to, u32 groupFrom, u32 promote, u32 promotion, u32 relegate, u32 relegation,
+                   const char* type) {
+        rule.New();
+        rule.Uint("pPriority", ++priority);
+        rule.Record("pRoundFrom", from);
+        if (to)
+            rule.Record("pRoundTo", to);
+        if (groupFrom)
+            rule.Record("pGroupFrom", groupFrom);
+        rule.Uint("uHowManyToPromote", promote);
+        if (promotion)
+            rule.Record("pGroupPromotion", promotion);
+        rule.Uint("uHowManyToRelegate", relegate);
+        if (relegation)
+            rule.Record("pGroupRelegate", relegation);
+        rule.Uint("uDaysBetweenMatches", RULE_DAYS_BETWEEN_MATCHES);
+        rule.Uint("uDaysBetweenLegs", RULE_DAYS_BEFORE_ROUND);
+        std::u16string text;
+        for (const char* c = type; *c; ++c)
+            text.push_back(char16_t(*c));
+        rule.Label8("strRuleType", text);
+    };
+    auto firstGroup = [&](u32 division) -> u32 {
+        const std::vector<Entry>& r = roundsOf[division];
+        return r.empty() || groupsOf[r[0].m_uRecord].empty() ? 0 : groupsOf[r[0].m_uRecord][0].m_uRecord;
+    };
+
+    for (u32 i = 0; i < divisions.Count(); ++i) {
+        const u32 d = divisions.RecordAt(i);
+        const std::vector<Entry>& list = roundsOf[d];
+        for (size_t r = 0; r + 1 < list.size(); ++r) {
+            const u32 from = list[r].m_uRecord, to = list[r + 1].m_uRecord;
+            const std::vector<Entry>& sources = groupsOf[from];
+            const std::vector<Entry>& targets = groupsOf[to];
+            if (sources.empty() || targets.empty())
+                continue;
+            const bool ties = groups.Uint(sources[0].m_uRecord, "uTotSquads") <= 2;
+            if (ties) {
+                for (size_t j = 0; j < sources.size(); ++j)
+                    add(from, to, sources[j].m_uRecord, 1, targets[j * targets.size() / sources.size()].m_uRecord, 0,
+                        0, "MoveBestTeamToGroupFromDbRule");
+            } else {
+                add(from, to, sources[0].m_uRecord, 0, 0, 0, 0, "CreateGenericSquadTransfersAcrossGroupsFromDbRule");
+            }
+            add(from, to, 0, 0, 0, 0, 0, "MoveToRoundFromDbRule");
+        }
+        if (list.empty())
+            continue;
+        const u32 last = list.back().m_uRecord;
+        bool written = false;
+        const auto found = divisions.Uint(d, "uDivisionType") == ZrWorldDivision::TYPE_LEAGUE
+                               ? leaguesOf.find(divisions.Record(d, "pNation"))
+                               : leaguesOf.end();
+        if (found != leaguesOf.end() && found->second.size() >= 2 && list.size() == 1) {
+            const std::vector<Entry>& leagues = found->second;
+            const u32 upper = leagues[0].m_uRecord, lower = leagues[1].m_uRecord;
+            const u32 upperGroup = firstGroup(upper), lowerGroup = firstGroup(lower);
+            const u32 smaller = u32(std::min(divisions.Uint(upper, "uTotSquads"), divisions.Uint(lower, "uTotSquads")));
+            // Three of eighteen or twenty squads; at least one.
+            const u32 moved = std::max(1u, smaller / 6);
+            if (d == upper && lowerGroup) {
+                add(last, 0, upperGroup, 0, 0, moved, lowerGroup, "RelegateAndPromoteClubsFromDbRule");
+                written = true;
+            } else if (d == lower && upperGroup) {
+                add(last, 0, lowerGroup, moved, upperGroup, 0, 0, "RelegateAndPromoteClubsFromDbRule");
+                written = true;
+            }
+        }
+        if (!written)
+            add(last, 0, 0, 0, 0, 0, 0, "NoRule");
+    }
+}
+
 void WriteFormations(const ZrWorld& world, ZrDb* db, bool* ok)
 {
     RowWriter place(db, "FormationsPlayerSettings", ok);
@@ -523,6 +711,7 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
     }
 
     WriteLeagueRounds(world, divisions, db, &ok);
+    WriteFriendlyRound(world, divisions, db, &ok);
     WriteCups(world, divisions, db, &ok);
 
     std::vector<u32> players;
@@ -604,6 +793,9 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
     RowWriter status(db, "Status", &ok);
     status.New();
     status.Date("kDate", description.m_uYear, SEASON_START_MONTH, SEASON_START_DAY);
+
+    // Last: the rules read every competition's rounds and groups back.
+    WriteCompetitionRules(db, &ok);
     return ok;
 }
 

@@ -1,0 +1,31 @@
+// ZrSeasonRecord: what a half-way save of a season needs beside the game database image: the division manager's
+// divisions (label, year, finished) and every random state that later results depend on (the named generators,
+// the shuffle generator, and each division's, half round's and simulator's own generator), and the squads' cached
+// ratings and the players' run-time fields that outlive a match, which a loaded game would otherwise compute
+// again from other line-ups or start afresh.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+class ZrDivisionManager;
+class ZrStream;
+
+class ZrSeasonRecord
+{
+public:
+    // "BTSR" and the layout version of what follows.
+    static constexpr u32 MAGIC = 0x52535442u;
+    static constexpr u32 VERSION = 1;
+    // Bounds a damaged record cannot exceed.
+    static constexpr u32 MAX_DIVISIONS = 4096;
+    static constexpr u32 MAX_LABEL = 255;
+    static constexpr u32 MAX_GENERATORS = 256;
+    static constexpr u32 MAX_RATINGS = 1u << 22;
+    static constexpr u32 MAX_PLAYER_WORDS = 1u << 26;
+
+    static bool Save(const ZrDivisionManager& manager, ZrStream* out);
+    // Rebuilds the manager's division list from the record and re-binds it to the loaded database by label, then
+    // puts every random state back. False (logged once) for a record that does not read whole; the manager is
+    // then left empty and no state is changed.
+    static bool Load(ZrDivisionManager* manager, ZrStream* in);
+};

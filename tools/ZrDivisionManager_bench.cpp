@@ -1,0 +1,198 @@
+// ZrDivisionManager_bench: the whole 2013 season of the default world, every division played day by day through the
+// division manager up to the transfer window, in the world at 1, 2 and 4 times its nations, in one run. Counters
+// give the cost per simulated match at each scale, "season_4x_vs_1x" (goal: at most 4.5, the cost grows with the
+// matches) and "lua_share_Nx", the share of the season's time spent inside the competition scripts, measured by
+// timing every outermost protected Lua call (the link wraps lua_pcall for the benchmarks).
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "db/ZrDb.h"
+#include "io/ZrMemStream.h"
+#include "season/ZrCalendarMatchData.h"
+#include "season/ZrDivisionManager.h"
+#include "season/ZrSimulationConfig.h"
+#include "tests/ZrTestDataImages.h"
+#include "tools/world/ZrWorldDescription.h"
+#include "tools/world/ZrWorldGenerator.h"
+#include "tools/world/ZrWorldWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+struct lua_State;
+extern "C" int __real_lua_pcall(lua_State* state, int args, int results, int handler);
+
+namespace
+{
+constexpr u32 MANAGER_SCALES[] = {1, 2, 4};
+
+// Time inside Lua: outermost protected calls only, since a script may call back into native code and Lua again.
+u32 s_uLuaDepth = 0;
+double s_fLuaSeconds = 0.0;
+} // namespace
+
+extern "C" int __wrap_lua_pcall(lua_State* state, int args, int results, int handler)
+{
+    if (s_uLuaDepth++ != 0) {
+        const int status = __real_lua_pcall(state, args, results, handler);
+        --s_uLuaDepth;
+        return status;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const int status = __real_lua_pcall(state, args, results, handler);
+    s_fLuaSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    --s_uLuaDepth;
+    return status;
+}
+
+namespace
+{
+std::string ManagerGameFile(const std::string& name)
+{
+    std::ifstream in(std::string(BTV_WORLD_DIR) + "/../" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ZrRefPtr<ZrXmlNode> ManagerXml(const std::string& name)
+{
+    const std::string bytes = ManagerGameFile(name);
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+}
+
+bool LoadManagerWorld(u32 scale, const ZrFormationInformation& boxes)
+{
+    const std::string text = ManagerGameFile("World/Default.xml");
+    ZrWorldDescription description;
+    ZrWorld world;
+    ZrWorldGenerator generator(description, 1, &boxes);
+    generator.SetSimulationConfig(ZrSimulationConfig::Instance());
+    if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())) || !description.Scale(scale) ||
+        !generator.Generate(&world) || !ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)))
+        return false;
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+    for (ZrDb*& db : dbs)
+        db = ZrDb::Create();
+    bool ok = ZrWorldWriter::Write(world, dbs);
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        ZrMemStream image;
+        ok = ok && dbs[d]->Save(&image);
+        ZrDb::Destroy(dbs[d]);
+        ZrMemStream in(image.GetData(), image.GetSize());
+        u32 version = 0;
+        ok = ok && (d == ZrDataSchema::DATABASE_FORMATION ? data->LoadFormationDb(&in, version) && data->BindFormationTables()
+                    : d == ZrDataSchema::DATABASE_TRAINING ? data->LoadTrainDb(&in, version) && data->BindTrainTables()
+                                                           : data->LoadMainDb(&in, version) && data->BindMainTables());
+    }
+    return ok;
+}
+
+struct ManagerRun
+{
+    double m_fSeconds = 0.0;
+    double m_fLuaSeconds = 0.0;
+    u32 m_uMatches = 0;
+};
+
+bool Finished(const ZrDivisionManager& manager)
+{
+    for (u32 i = 0; i < manager.GetDivisionCount(); ++i) {
+        const ZrDivision* d = manager.GetDivisionAt(i);
+        std::vector<ZrRoundData> rounds;
+        d->m_kDivisionData.GetRounds(&rounds);
+        if (!rounds.empty() && !d->m_bIsFinished)
+            return false;
+    }
+    return true;
+}
+
+// Starts the season and plays it as the club's simulation will, up to the transfer window.
+bool PlayWholeSeason(ManagerRun* run)
+{
+    ZrRefPtr<ZrDivisionManager> manager =
+        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
+    ZrString16 folder;
+    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
+    manager->SetScriptFolder(ZrPath(folder));
+    s_fLuaSeconds = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    if (!manager->StartSeason(2013))
+        return false;
+    ZrDate day(2013, 7, 1);
+    const ZrDate window(2014, 6, 30);
+    const ZrDateDifference oneDay(86400);
+    while (day < window && !Finished(*manager)) {
+        manager->SimulationStep(day);
+        ZrDate next = day;
+        next.AddDifference(oneDay);
+        manager->SimulateMatchesBefore(next);
+        manager->ApplyRulesOfCompletedRounds();
+        day = next;
+    }
+    run->m_fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run->m_fLuaSeconds += s_fLuaSeconds;
+    for (u32 i = 0; i < manager->GetDivisionCount(); ++i) {
+        ZrDbRowVector matches;
+        ZrCalendarMatchesDataTable::SelectByCalendar(manager->GetDivisionAt(i)->GetCalendar(), &matches);
+        for (const ZrDbRowRef& m : matches)
+            run->m_uMatches += ZrCalendarMatchData(m.m_uRecord).IsPlayed() ? 1 : 0;
+    }
+    manager->ClearDivisions();
+    return true;
+}
+
+void BM_WholeSeasonByScale(benchmark::State& state)
+{
+    ZrTestStartDataModel();
+    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
+    ZrRandomizer::SeedAll();
+    ZrRefPtr<ZrXmlNode> config = ManagerXml("Scripts/Simulation/Configuration.xml");
+    ZrRefPtr<ZrXmlNode> boxesRoot = ManagerXml("Scripts/Formation/FormationBoxes.xml");
+    ZrFormationInformation boxes;
+    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
+        !boxes.ParseRoot(boxesRoot.Get())) {
+        state.SkipWithError("the game's configuration or pitch boxes did not load");
+        return;
+    }
+    constexpr u32 SCALES = sizeof(MANAGER_SCALES) / sizeof(MANAGER_SCALES[0]);
+    ManagerRun runs[SCALES];
+    for (auto _ : state) {
+        for (u32 w = 0; w < SCALES; ++w) {
+            state.PauseTiming();
+            if (!LoadManagerWorld(MANAGER_SCALES[w], boxes)) {
+                state.SkipWithError("a world did not load");
+                return;
+            }
+            state.ResumeTiming();
+            if (!PlayWholeSeason(&runs[w])) {
+                state.SkipWithError("the season did not start");
+                return;
+            }
+        }
+    }
+    double perMatch[SCALES];
+    for (u32 w = 0; w < SCALES; ++w) {
+        const std::string scale = std::to_string(MANAGER_SCALES[w]) + "x";
+        perMatch[w] = runs[w].m_fSeconds * 1e6 / double(runs[w].m_uMatches ? runs[w].m_uMatches : 1);
+        state.counters["per_match_us_" + scale] = perMatch[w];
+        state.counters["matches_" + scale] = double(runs[w].m_uMatches) / double(state.iterations());
+        state.counters["season_s_" + scale] = runs[w].m_fSeconds / double(state.iterations());
+        state.counters["lua_share_" + scale] = runs[w].m_fLuaSeconds / runs[w].m_fSeconds;
+    }
+    state.counters["season_4x_vs_1x"] = runs[SCALES - 1].m_fSeconds / runs[0].m_fSeconds;
+    state.counters["per_match_4x_vs_1x"] = perMatch[SCALES - 1] / perMatch[0];
+}
+BENCHMARK(BM_WholeSeasonByScale)->Unit(benchmark::kSecond)->Iterations(1);
+} // namespace

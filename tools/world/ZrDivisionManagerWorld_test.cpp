@@ -1,0 +1,452 @@
+// Division manager over generated worlds: a whole season played day by day as the club's simulation drives it,
+// then the tables, the fixtures and the end date agree; the world's content passes the manager's check.
+#include "core/ZrSettings.h"
+#include "data/ZrDataQuery.h"
+#include "data/ZrDataTables.h"
+#include "season/ZrCalendarMatchData.h"
+#include "season/ZrDivisionManager.h"
+#include "season/ZrPlayerTransfer.h"
+#include "season/ZrSeasonRecord.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrTestGeneratedWorld.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace
+{
+using SeasonRows = ZrCalendarMatchesDataTable;
+
+class DivisionManagerWorldTest : public ZrTestGeneratedWorld
+{
+protected:
+    void SetUp() override
+    {
+        m_iSavedShuffleSeed = ZrShuffleRandom::ReadSeedSetting();
+        ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 20130);
+        ZrTestGeneratedWorld::SetUp();
+        m_kManager = new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager)))
+            ZrDivisionManager();
+        ZrString16 folder;
+        folder.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Simulation/");
+        m_kManager->SetScriptFolder(ZrPath(folder));
+    }
+    void TearDown() override
+    {
+        m_kManager = nullptr;
+        ZrTestGeneratedWorld::TearDown();
+        ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, m_iSavedShuffleSeed);
+    }
+
+    static std::string MainImage()
+    {
+        ZrMemStream image;
+        EXPECT_TRUE(ZrDataDatabase::Instance()->GetMainDb()->Save(&image));
+        return std::string(reinterpret_cast<const char*>(image.GetData()), size_t(image.GetSize()));
+    }
+
+    bool AllFinished() const
+    {
+        for (u32 i = 0; i < m_kManager->GetDivisionCount(); ++i) {
+            const ZrDivision* d = m_kManager->GetDivisionAt(i);
+            std::vector<ZrRoundData> rounds;
+            d->m_kDivisionData.GetRounds(&rounds);
+            if (!rounds.empty() && !d->m_bIsFinished)
+                return false;
+        }
+        return true;
+    }
+
+    // Plays day by day from the date as the club's simulation will: the day's matches with its rules, the user's
+    // matches up to the next day, then the rules of any round completed by them. Stops when every division with
+    // rounds has finished, or at the limit.
+    ZrDate PlaySeason(ZrDate day, const ZrDate& limit)
+    {
+        ZrDateDifference oneDay(86400);
+        while (day < limit && !AllFinished()) {
+            m_kManager->SimulationStep(day);
+            ZrDate next = day;
+            next.AddDifference(oneDay);
+            m_kManager->SimulateMatchesBefore(next);
+            m_kManager->ApplyRulesOfCompletedRounds();
+            day = next;
+        }
+        return day;
+    }
+
+    ZrRefPtr<ZrDivisionManager> m_kManager;
+    i32 m_iSavedShuffleSeed = -1;
+};
+
+// The checks every finished season passes.
+void ExpectSoundSeason(ZrDivisionManager& manager, u32 year, const ZrDate& endDate)
+{
+    for (u32 i = 0; i < manager.GetDivisionCount(); ++i) {
+        const ZrDivision* division = manager.GetDivisionAt(i);
+        const char* label = division->m_szDivisionLabel.CStr();
+        const u32 d = division->m_kDivisionData.GetRecord();
+        ZrDbRowVector matches;
+        SeasonRows::SelectByCalendar(division->m_kDivisionData.GetCalendarOfYear(year).GetRow(), &matches);
+        std::map<u32, u32> pointsByMatches; // group -> 3 decisive + 2 drawn
+        std::map<u32, u32> played;
+        for (const ZrDbRowRef& m : matches) {
+            const ZrCalendarMatchData match(m.m_uRecord);
+            ASSERT_TRUE(match.IsPlayed()) << label;
+            EXPECT_FALSE(endDate < SeasonRows::GetDate(m.m_uRecord)) << label;
+            const u32 h = SeasonRows::GetHomeScore(m.m_uRecord), a = SeasonRows::GetAwayScore(m.m_uRecord);
+            // A cup match level after extra time is decided on penalties.
+            const bool drawn =
+                h == a && SeasonRows::GetHomePenalty(m.m_uRecord) == SeasonRows::GetAwayPenalty(m.m_uRecord);
+            pointsByMatches[SeasonRows::GetGroup(m.m_uRecord).m_uRecord] += drawn ? 2 : 3;
+            ++played[SeasonRows::GetSquadHome(m.m_uRecord).m_uRecord];
+            ++played[SeasonRows::GetSquadAway(m.m_uRecord).m_uRecord];
+        }
+        // Friendlies keep no table: their squads enter no group at the season's start.
+        for (const auto& [group, expected] : pointsByMatches) {
+            if (ZrDivisionsDataTable::GetDivisionType(d) == ZrDivision::TYPE_FRIENDLY)
+                break;
+            ZrDbRowVector rows;
+            ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, ZrDbRowRef::FromRecord(group))
+                .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, year)
+                .Select(&rows);
+            u32 points = 0;
+            for (const ZrDbRowRef& r : rows)
+                points += ZrSquadsGroupsDataTable::GetPoint(r.m_uRecord);
+            EXPECT_EQ(points, expected) << label;
+        }
+        if (ZrDivisionsDataTable::GetDivisionType(d) == ZrDivision::TYPE_LEAGUE) {
+            const u32 n = ZrDivisionsDataTable::GetTotSquads(d);
+            EXPECT_EQ(played.size(), n) << label;
+            for (const auto& [squad, games] : played)
+                EXPECT_EQ(games, 2 * (n - 1)) << label;
+        }
+    }
+}
+} // namespace
+
+TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
+{
+    for (const char* file : {"World/Small.xml", "World/Default.xml"}) {
+        TearDown();
+        SetUp();
+        ZrRandomizer::SeedAll();
+        ZrWorldDescription description;
+        LoadWorld(file, &description);
+        ASSERT_FALSE(HasFatalFailure()) << file;
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ASSERT_TRUE(m_kManager->StartSeason(2013)) << file;
+        // The world's content passes the check, and nothing else is reported at the start.
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "") << file;
+        ZrDate end;
+        m_kManager->ComputeSeasonEndDate(ZrDate(2013, 7, 1), end);
+        const ZrDate stopped = PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
+        EXPECT_TRUE(AllFinished()) << file << " stopped on " << stopped.GetYear() << "-" << stopped.GetMonth();
+        ExpectSoundSeason(*m_kManager, 2013, end);
+
+        // The transfer window between the seasons leaves no sale and none of its transfer rows behind.
+        ZrString16 aging;
+        aging.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua");
+        const ZrDate window(2014, 6, 30);
+        ZrRefPtr<ZrPlayerTransfer> market = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer),
+                                                                    alignof(ZrPlayerTransfer)))
+            ZrPlayerTransfer(ZrPath(aging), window);
+        market->RunMarket(window, ZrSquadData(), false, 2013);
+        EXPECT_FALSE(market->m_vBought.empty()) << file;
+        std::set<u32> bought;
+        for (const ZrPlayerData& p : market->m_vBought)
+            EXPECT_TRUE(bought.insert(p.GetRecord()).second) << file << " bought twice: " << p.GetRecord();
+        EXPECT_EQ(ZrOnSellPlayerDataTable::GetBound()->GetLiveRowCount(), 0u) << file;
+        for (u32 year : {2013u, 2014u})
+            EXPECT_EQ(ZrTransferPlayerDataTable::GetBound()->CountEqual(ZrTransferPlayerDataTable::COLUMN_YEAR,
+                                                                        ZrDataKey::Year(year)),
+                      0u)
+                << file << " " << year;
+        market = nullptr;
+
+        // The next season: the planned moves land in their new leagues, which keep their sizes.
+        std::vector<std::pair<u32, u32>> moves;
+        ZrDataTable* transfers = ZrSquadsTransfersDataTable::GetBound();
+        for (u32 i = 0; i < transfers->GetRowCount(); ++i) {
+            const ZrDbRowRef t = transfers->GetRowAt(i);
+            if (!t.IsEmpty())
+                moves.emplace_back(ZrSquadsTransfersDataTable::GetSquad(t.m_uRecord).m_uRecord,
+                                   ZrSquadsTransfersDataTable::GetGroupTo(t.m_uRecord).m_uRecord);
+        }
+        EXPECT_FALSE(moves.empty()) << file;
+        m_kManager->ApplySquadTransfers(2013);
+        ASSERT_TRUE(m_kManager->StartSeason(2014)) << file;
+        u32 seededCups = 0;
+        for (const auto& [squad, group] : moves) {
+            const ZrDbRowRef row = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                                       .Equal(ZrSquadsGroupsDataTable::COLUMN_SQUAD, ZrDbRowRef::FromRecord(squad))
+                                       .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, ZrDbRowRef::FromRecord(group))
+                                       .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, 2014)
+                                       .First();
+            EXPECT_FALSE(row.IsEmpty()) << file;
+            const ZrDbRowRef round = ZrGroupsDataTable::GetRound(group);
+            const ZrDivision* target = m_kManager->FindDivision(ZrRoundsDataTable::GetDivision(round.m_uRecord));
+            ASSERT_NE(target, nullptr);
+            ZrDbRowVector matches;
+            SeasonRows::SelectByCalendar(target->GetCalendar(), &matches);
+            u32 games = 0;
+            for (const ZrDbRowRef& m : matches)
+                games += SeasonRows::GetSquadHome(m.m_uRecord).m_uRecord == squad ||
+                         SeasonRows::GetSquadAway(m.m_uRecord).m_uRecord == squad;
+            EXPECT_GT(games, 0u) << file << " " << target->m_szDivisionLabel.CStr();
+        }
+        // A national cup of two feeders seeds by last season's tables: the first league's 2013 champion goes
+        // straight into the second round's first group.
+        for (u32 i = 0; i < m_kManager->GetDivisionCount(); ++i) {
+            ZrDivision* cup = m_kManager->GetDivisionAt(i);
+            const u32 record = cup->m_kDivisionData.GetRecord();
+            std::vector<ZrRoundData> rounds;
+            cup->m_kDivisionData.GetRounds(&rounds);
+            ZrDbRowVector firstGroups, secondGroups;
+            if (ZrDivisionsDataTable::GetDivisionType(record) != ZrDivisionData::TYPE_NATIONAL_CUP || rounds.size() < 2)
+                continue;
+            ZrDivision::GetRoundGroups(rounds[0].GetRow(), &firstGroups);
+            ZrDivision::GetRoundGroups(rounds[1].GetRow(), &secondGroups);
+            if (firstGroups.size() != 16 || secondGroups.empty())
+                continue;
+            ZrDivision* league = nullptr;
+            for (u32 k = 0; k < m_kManager->GetDivisionCount(); ++k) {
+                ZrDivision* d = m_kManager->GetDivisionAt(k);
+                const u32 r = d->m_kDivisionData.GetRecord();
+                if (ZrDivisionsDataTable::GetDivisionType(r) == ZrDivision::TYPE_LEAGUE &&
+                    ZrDivisionsDataTable::GetNation(r).m_uRecord == ZrDivisionsDataTable::GetNation(record).m_uRecord &&
+                    (!league || ZrDivisionsDataTable::GetObjectiveImportance(r) >
+                                    ZrDivisionsDataTable::GetObjectiveImportance(league->m_kDivisionData.GetRecord())))
+                    league = d;
+            }
+            ASSERT_NE(league, nullptr) << cup->m_szDivisionLabel.CStr();
+            std::vector<ZrSquadData> table;
+            league->m_kDivisionData.GetChartSquads(2013, &table, league);
+            ASSERT_FALSE(table.empty());
+            const ZrDbRowRef seeded = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                                          .Equal(ZrSquadsGroupsDataTable::COLUMN_SQUAD, table[0].GetRow())
+                                          .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, secondGroups[0])
+                                          .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, 2014)
+                                          .First();
+            EXPECT_FALSE(seeded.IsEmpty()) << file << " " << cup->m_szDivisionLabel.CStr();
+            ++seededCups;
+        }
+        if (std::string(file) == "World/Default.xml") {
+            EXPECT_GT(seededCups, 0u);
+        }
+
+        for (u32 i = 0; i < m_kManager->GetDivisionCount(); ++i) {
+            const ZrDivision* d = m_kManager->GetDivisionAt(i);
+            const u32 record = d->m_kDivisionData.GetRecord();
+            if (ZrDivisionsDataTable::GetDivisionType(record) != ZrDivision::TYPE_LEAGUE)
+                continue;
+            std::vector<ZrSquadData> squads;
+            ZrDivisionData::CollectFilteredRows(d->m_kDivisionData, &squads);
+            EXPECT_EQ(squads.size(), ZrDivisionsDataTable::GetTotSquads(record)) << d->m_szDivisionLabel.CStr();
+        }
+    }
+}
+
+namespace
+{
+constexpr const char* DETERMINISM_WORLD = "World/Small.xml";
+const ZrDate SEASON_START(2013, 7, 1);
+// The leagues of the small world play from August to October.
+const ZrDate HALF_WAY(2013, 9, 10);
+const ZrDate SEASON_LIMIT(2014, 7, 1);
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+} // namespace
+
+class DivisionManagerDeterminismTest : public DivisionManagerWorldTest
+{
+protected:
+    // A fresh process per run: nothing of the parent's memory (addresses, caches) reaches the run.
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        DivisionManagerWorldTest::SetUp();
+    }
+
+    enum ERun
+    {
+        RUN_STRAIGHT,   // the whole season; writes the final image
+        RUN_TO_HALF,    // up to half-way; writes the image and the season record
+        RUN_FROM_HALF,  // loads both into a fresh process and finishes; writes the final image
+    };
+
+    [[noreturn]] void RunAndExit(ERun run, const std::string& path)
+    {
+        ZrRandomizer::SeedAll();
+        ZrWorldDescription description;
+        LoadWorld(DETERMINISM_WORLD, &description);
+        bool ok = !HasFatalFailure();
+        ZrDate day = SEASON_START;
+        if (run == RUN_FROM_HALF) {
+            ZrDataDatabase* data = ZrDataDatabase::Instance();
+            ZrDataCacheRegistry::Flush();
+            data->UnloadMainTables();
+            const std::string image = ReadAll(path + ".main"), record = ReadAll(path + ".record");
+            ZrMemStream in(image.data(), image.size());
+            u32 version = 0;
+            ok = ok && data->LoadMainDb(&in, version) && data->BindMainTables();
+            ZrMemStream back(record.data(), record.size());
+            ok = ok && ZrSeasonRecord::Load(m_kManager.Get(), &back);
+            day = HALF_WAY;
+        } else {
+            ok = ok && m_kManager->StartSeason(2013);
+        }
+        if (run == RUN_TO_HALF) {
+            PlaySeason(day, HALF_WAY);
+            ZrMemStream record;
+            ok = ok && ZrSeasonRecord::Save(*m_kManager, &record);
+            WriteAll(path + ".main", MainImage());
+            WriteAll(path + ".record",
+                     std::string(reinterpret_cast<const char*>(record.GetData()), size_t(record.GetSize())));
+            std::exit(ok && !HasFailure() ? 0 : 1);
+        }
+        PlaySeason(day, SEASON_LIMIT);
+        ok = ok && AllFinished();
+        WriteAll(path, MainImage());
+        std::exit(ok && !HasFailure() ? 0 : 1);
+    }
+};
+
+TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImageAlsoAfterAHalfWaySave)
+{
+    const std::string base = testing::TempDir() + "btv_division_manager_";
+    const std::string first = base + "first", second = base + "second", loaded = base + "loaded";
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_TO_HALF, loaded), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_FROM_HALF, loaded), testing::ExitedWithCode(0), "");
+    const std::string a = ReadAll(first), b = ReadAll(second), c = ReadAll(loaded);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "two straight runs differ";
+    EXPECT_TRUE(a == c) << "a run saved and loaded half-way differs from a straight one";
+    for (const std::string& path : {first, second, loaded, loaded + ".main", loaded + ".record"})
+        std::remove(path.c_str());
+}
+
+TEST_F(DivisionManagerWorldTest, DamagedSeasonRecordsAreRefused)
+{
+    ZrDivisionManager& manager = *m_kManager;
+    ZrMemStream good;
+    ASSERT_TRUE(ZrSeasonRecord::Save(manager, &good));
+    const std::string bytes(reinterpret_cast<const char*>(good.GetData()), size_t(good.GetSize()));
+    const struct
+    {
+        const char* m_pName;
+        std::string m_strBytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut", bytes.substr(0, bytes.size() - 1)},
+        {"other magic", "XXXX" + bytes.substr(4)},
+        {"huge generator count", bytes.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + bytes.substr(12)},
+    };
+    for (const auto& c : cases) {
+        ZrMemStream in(c.m_strBytes.data(), c.m_strBytes.size());
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ZrSeasonRecord::Load(&manager, &in)) << c.m_pName;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "ZrSeasonRecord::Load"), 1u) << c.m_pName;
+        EXPECT_EQ(manager.GetDivisionCount(), 0u);
+    }
+}
+
+namespace
+{
+// The first row of a table that passes the filter; null when none does.
+template <class Filter> ZrDbRowRef FirstRow(ZrDataTable* table, Filter&& filter)
+{
+    for (u32 i = 0; table && i < table->GetRowCount(); ++i) {
+        const ZrDbRowRef row = table->GetRowAt(i);
+        if (!row.IsEmpty() && filter(row.m_uRecord))
+            return row;
+    }
+    return {0, 0};
+}
+} // namespace
+
+TEST_F(DivisionManagerWorldTest, BrokenWorldContentIsReportedAndTheSeasonStillPlays)
+{
+    using Rules = ZrCompetitionsRulesDataTable;
+    struct Case
+    {
+        const char* m_pName;
+        void (*m_pBreak)();
+        const char* m_pLine;
+        bool m_bStarts;
+    };
+    const Case cases[] = {
+        {"a cup short of entrants",
+         [] {
+             const ZrDbRowRef cup = FirstRow(ZrCupsDataTable::GetBound(), [](u32) { return true; });
+             ZrCupsDataTable::SetSeeds(cup.m_uRecord, 200);
+         },
+         "short of the cup's 200 seeds", true},
+        {"a group of 0 squads",
+         [] {
+             const ZrDbRowRef group = FirstRow(ZrGroupsDataTable::GetBound(), [](u32) { return true; });
+             ZrGroupsDataTable::SetTotSquads(group.m_uRecord, 0);
+         },
+         "holds 0 squads", true},
+        {"a promotion larger than the table",
+         [] {
+             const ZrDbRowRef rule = FirstRow(Rules::GetBound(), [](u32 r) {
+                 return std::strcmp(Rules::GetRuleType(r).CStr(), "RelegateAndPromoteClubsFromDbRule") == 0 &&
+                        !Rules::GetGroupPromotion(r).IsEmpty();
+             });
+             Rules::SetHowManyToPromote(rule.m_uRecord, 60);
+         },
+         "moves 60 up", true},
+        {"an unknown rule",
+         [] {
+             const ZrDbRowRef rule = FirstRow(Rules::GetBound(), [](u32) { return true; });
+             Rules::SetRuleType(rule.m_uRecord, ZrString8("DeleteTheWorld"));
+         },
+         "unknown rule \"DeleteTheWorld\"", true},
+        {"a script name with a separator",
+         [] {
+             const ZrDbRowRef division = FirstRow(ZrDivisionsDataTable::GetBound(), [](u32) { return true; });
+             ZrDivisionsDataTable::SetScriptName(division.m_uRecord, ZrString16(u"../../League.lua"));
+         },
+         "is not a bare .lua file name", false},
+        {"no type-0 division",
+         [] {
+             const ZrDbRowRef division = FirstRow(ZrDivisionsDataTable::GetBound(), [](u32 d) {
+                 return ZrDivisionsDataTable::GetDivisionType(d) == ZrDivision::TYPE_FRIENDLY;
+             });
+             ZrDivisionsDataTable::SetDivisionType(division.m_uRecord, ZrDivision::TYPE_LEAGUE);
+         },
+         "no division of type 0", true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        ZrRandomizer::SeedAll();
+        ZrWorldDescription description;
+        LoadWorld("World/Small.xml", &description);
+        ASSERT_FALSE(HasFatalFailure()) << c.m_pName;
+        c.m_pBreak();
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(m_kManager->StartSeason(2013), c.m_bStarts) << c.m_pName;
+        EXPECT_GE(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, c.m_pLine), 1u)
+            << c.m_pName << ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        if (c.m_bStarts)
+            PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
+    }
+}
