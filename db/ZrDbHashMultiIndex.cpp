@@ -34,6 +34,7 @@ ZrDbHashMultiIndex::ZrDbHashMultiIndex(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbHashMultiIndex::EstimateCost(const ZrDbQuery& query) const
 {
+    FillIfPending();
     if (m_kSet.GetCount() == 0 || m_uDistinct == 0 || !ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
         return COST_UNUSABLE;
     u64 cost = u64(m_kSet.GetCount()) * 10 / m_uDistinct;
@@ -42,6 +43,7 @@ u32 ZrDbHashMultiIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbHashMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
+    FillIfPending();
     return query.m_vSortKeys.empty();
 }
 
@@ -80,6 +82,7 @@ u32 ZrDbHashMultiIndex::Walk(const ZrDbQuery& query, u32 offset, u32 limit, ZrDb
 
 void ZrDbHashMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     if (!m_kSet.HasKeys())
         return;
     if (*sortPending)
@@ -90,11 +93,13 @@ void ZrDbHashMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, boo
 
 u32 ZrDbHashMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     return m_kSet.HasKeys() ? Walk(query, query.m_uOffset, query.m_uLimit, nullptr) : 0;
 }
 
 void ZrDbHashMultiIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     // A key type without equality could never find its entries again: keep none.
     if (!m_kSet.HasKeys())
         return;
@@ -117,6 +122,7 @@ void ZrDbHashMultiIndex::InsertMany(const u32* records, u32 count)
 
 void ZrDbHashMultiIndex::Erase(u32 record)
 {
+    FillIfPending();
     if (!m_kSet.HasKeys())
         return;
     // Found by the record itself in its bucket, so keys equal to nothing (NaN) go too.

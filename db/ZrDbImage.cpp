@@ -576,8 +576,11 @@ bool Loader::Run()
             if (!index)
                 return false;
             table->m_vIndexes.push_back(index);
+            // Filled at its first use: a load does not pay for the indexes that no query asks.
+            index->DeferFill();
+            if (!index->IsFillPending())
+                table->FillIndex(index);
         }
-        table->FillIndexes();
     }
     return true;
 }

@@ -629,3 +629,184 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
         ZrDb::Destroy(db);
     }
 }
+
+// A loaded table's indexes are filled at their first use. Whatever that first use is, every later answer
+// must be the one the indexes give when filled at load, order of equal keys included.
+class DbImageDeferredIndexTest : public DbImageTest
+{
+protected:
+    // A table with one index of each kind, keys repeating so that groups and runs of equal keys form.
+    Bytes BuildImage()
+    {
+        ZrDbTable* t = m_pDb->CreateTable("T", 100);
+        ZrDbColumn* hashMulti = t->AddColumn("hm", ZrDb::COLUMN_TYPE_UINT32);
+        ZrDbColumn* hashUnique = t->AddColumn("hu", ZrDb::COLUMN_TYPE_UINT32);
+        ZrDbColumn* orderedMulti = t->AddColumn("om", ZrDb::COLUMN_TYPE_STRING8);
+        ZrDbColumn* orderedUnique = t->AddColumn("ou", ZrDb::COLUMN_TYPE_INT16);
+        t->AddIndex(hashMulti, ZrDbIndex::INDEX_KIND_HASH_MULTI);
+        t->AddIndex(hashUnique, ZrDbIndex::INDEX_KIND_HASH_UNIQUE);
+        t->AddIndex(orderedMulti, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+        t->AddIndex(orderedUnique, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
+        std::vector<ZrDbRowRef> rows(24);
+        for (u32 i = 0; i < rows.size(); ++i) {
+            EXPECT_TRUE(t->NewRecord(&rows[i]));
+            At(rows[i], hashMulti).SetUint(i % 4);
+            At(rows[i], hashUnique).SetUint(100 + i);
+            At(rows[i], orderedMulti).SetText8(i % 3 ? "b" : "a");
+            At(rows[i], orderedUnique).SetInt(static_cast<i64>(i % 5) - 2);
+        }
+        u32 index = 0;
+        ZrDb::FindRecordOwner(rows[7].m_uRecord, &index);
+        t->DeleteRecord(rows[7].m_uRecord, index);
+        return Save(m_pDb);
+    }
+
+    static u32 SlotOf(u32 record)
+    {
+        u32 index = 0xFFFFFFFFu;
+        ZrDb::FindRecordOwner(record, &index);
+        return index;
+    }
+    static u32 Slot(ZrDbTable* t, u32 slot)
+    {
+        ZrDbRowRef row;
+        EXPECT_TRUE(t->RecordOfRowIndex(&row, slot));
+        return row.m_uRecord;
+    }
+
+    // The first use of the loaded table, one of the ways a table reaches its indexes.
+    enum class First
+    {
+        SELECT,
+        COUNT,
+        WRITE_KEY,
+        WRITE_OTHER_COLUMN,
+        NEW_RECORD,
+        DELETE_RECORD,
+        ADD_INDEX,
+    };
+    static void Use(ZrDbTable* t, First first)
+    {
+        switch (first) {
+        case First::SELECT: {
+            ZrDbQuery q;
+            q.AddOrderBy(t->GetColumn(3), true, 1);
+            ZrDbRowVector rows;
+            t->Select(&rows, q);
+            break;
+        }
+        case First::COUNT: {
+            ZrDbValue v;
+            v.BindStandalone(t->GetColumn(0));
+            v.SetUint(2);
+            ZrDbQuery q;
+            q.AddCondition(v, CONDITION_OP_EQUAL);
+            EXPECT_EQ(t->Count(q), 6u);
+            break;
+        }
+        case First::WRITE_KEY:
+            // Unchanged values still move the records within their groups, as any write does.
+            At(ZrDbRowRef::FromRecord(Slot(t, 9)), t->GetColumn(0)).SetUint(1);
+            At(ZrDbRowRef::FromRecord(Slot(t, 6)), t->GetColumn(2)).SetText8("a");
+            At(ZrDbRowRef::FromRecord(Slot(t, 11)), t->GetColumn(3)).SetInt(-2);
+            break;
+        case First::WRITE_OTHER_COLUMN:
+            At(ZrDbRowRef::FromRecord(Slot(t, 3)), t->GetColumn(1)).SetUint(5);
+            break;
+        case First::NEW_RECORD: {
+            // Takes the freed slot 7, inside the run of loaded records.
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            EXPECT_EQ(SlotOf(row.m_uRecord), 7u);
+            At(row, t->GetColumn(0)).SetUint(1);
+            At(row, t->GetColumn(1)).SetUint(107);
+            break;
+        }
+        case First::DELETE_RECORD:
+            t->DeleteRecord(Slot(t, 5), 5);
+            break;
+        case First::ADD_INDEX:
+            ASSERT_NE(t->AddIndex(t->GetColumn(1), ZrDbIndex::INDEX_KIND_ORDERED_MULTI), nullptr);
+            break;
+        }
+    }
+
+    // Every answer of every index: each key's records in the order given, the counts, sorted walks.
+    static std::vector<u32> Answers(ZrDbTable* t)
+    {
+        std::vector<u32> out;
+        for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+            ZrDbColumn* column = t->GetColumn(c);
+            for (i64 key : {-3, -2, -1, 0, 1, 2, 3, 100, 103, 107, 111}) {
+                ZrDbValue v;
+                v.BindStandalone(column);
+                if (column->GetType() == ZrDb::COLUMN_TYPE_STRING8)
+                    v.SetText8(key % 2 ? "a" : "b");
+                else
+                    v.SetInt(key);
+                for (u32 op : {CONDITION_OP_EQUAL, CONDITION_OP_GREATER}) {
+                    ZrDbQuery q;
+                    q.AddCondition(v, op);
+                    ZrDbRowVector rows;
+                    t->Select(&rows, q);
+                    out.push_back(0xFFFF0000u | static_cast<u32>(rows.size()));
+                    for (const ZrDbRowRef& r : rows)
+                        out.push_back(SlotOf(r.m_uRecord));
+                    out.push_back(t->Count(q));
+                }
+            }
+            ZrDbQuery sorted;
+            sorted.AddOrderBy(column, c % 2 == 1, 1);
+            sorted.m_uOffset = 2;
+            sorted.m_uLimit = 9;
+            ZrDbRowVector rows;
+            t->Select(&rows, sorted);
+            for (const ZrDbRowRef& r : rows)
+                out.push_back(SlotOf(r.m_uRecord));
+        }
+        for (ZrDbIndex* index : t->m_vIndexes)
+            out.push_back(index->GetCount());
+        return out;
+    }
+};
+
+TEST_F(DbImageDeferredIndexTest, EveryFirstUseGivesTheAnswersOfIndexesFilledAtLoad)
+{
+    const Bytes image = BuildImage();
+    const First firsts[] = {First::SELECT,       First::COUNT,         First::WRITE_KEY, First::WRITE_OTHER_COLUMN,
+                            First::NEW_RECORD,   First::DELETE_RECORD, First::ADD_INDEX};
+    for (First first : firsts) {
+        SCOPED_TRACE(static_cast<int>(first));
+        ZrDb* deferred = ZrDb::Create();
+        ZrDb* filled = ZrDb::Create();
+        ASSERT_TRUE(Load(deferred, image));
+        ASSERT_TRUE(Load(filled, image));
+        ZrDbTable* lazy = deferred->GetTable(0);
+        ZrDbTable* eager = filled->GetTable(0);
+        ASSERT_EQ(lazy->m_vIndexes.size(), 4u);
+        for (ZrDbIndex* index : lazy->m_vIndexes)
+            EXPECT_TRUE(index->IsFillPending());
+        // The reference: each index filled right after the load, before anything else reaches it.
+        for (ZrDbIndex* index : eager->m_vIndexes) {
+            index->GetCount();
+            EXPECT_FALSE(index->IsFillPending());
+        }
+        Use(lazy, first);
+        Use(eager, first);
+        EXPECT_EQ(Answers(lazy), Answers(eager));
+        // A second change after the first use keeps them equal too.
+        At(ZrDbRowRef::FromRecord(Slot(lazy, 2)), lazy->GetColumn(0)).SetUint(3);
+        At(ZrDbRowRef::FromRecord(Slot(eager, 2)), eager->GetColumn(0)).SetUint(3);
+        EXPECT_EQ(Answers(lazy), Answers(eager));
+        ZrDb::Destroy(deferred);
+        ZrDb::Destroy(filled);
+    }
+}
+
+TEST_F(DbImageDeferredIndexTest, ALoadedTableAnswersAsTheTableItWasSavedFrom)
+{
+    // The table built one record at a time and its loaded copy, whose indexes are filled in one go later.
+    const Bytes image = BuildImage();
+    ASSERT_TRUE(Load(m_pOther, image));
+    EXPECT_EQ(Answers(m_pOther->GetTable(0)), Answers(m_pDb->GetTable(0)));
+}

@@ -729,6 +729,7 @@ ZrDbIndex* ZrDbOrderedMultiIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
 {
+    FillIfPending();
     u32 n = 0, factor = 0;
     for (const ZrDbCondition* c : query.m_vConditions) {
         if (c->m_pColumn != m_kKey.m_pColumn || c->m_eMode != m_kKey.m_uMode)
@@ -744,6 +745,7 @@ u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
+    FillIfPending();
     for (const ZrDbSortKey& key : query.m_vSortKeys) {
         if (key.m_pColumn != m_kKey.m_pColumn || key.m_kOps.m_uMode != m_kKey.m_uMode)
             return false;
@@ -753,6 +755,7 @@ bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 
 void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     m_kSet.Settle();
     bool descending = !query.m_vSortKeys.empty() && query.m_vSortKeys[0].m_pColumn == m_kKey.m_pColumn &&
                       query.m_vSortKeys[0].m_uDescending == 1;
@@ -768,6 +771,7 @@ void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, 
 
 u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
@@ -777,6 +781,7 @@ u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 
 void ZrDbOrderedMultiIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     ZrDbFieldRef key = m_kKey.Of(record);
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
@@ -864,6 +869,7 @@ bool ZrDbOrderedMultiIndex::SortByWords(const u32* records, u32 count, ZrDbVecto
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)
 {
+    FillIfPending();
     ZrDbFieldRef own = m_kKey.Of(record);
     std::pair<Iter, Iter> range{LowerBound(own).m_kIt, UpperBound(own).m_kIt};
     Iter found = m_kSet.end();
@@ -898,6 +904,7 @@ void ZrDbOrderedMultiIndex::Erase(u32 record)
 
 bool ZrDbOrderedMultiIndex::CheckIntegrity() const
 {
+    FillIfPending();
     if (!ZrDbOrderedSet::CheckIntegrity())
         return false;
     u32 distinct = 0;
@@ -933,6 +940,7 @@ ZrDbIndex* ZrDbOrderedUniqueIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbOrderedUniqueIndex::EstimateCost(const ZrDbQuery& query) const
 {
+    FillIfPending();
     const ZrDbCondition* counted = nullptr;
     for (u32 i = static_cast<u32>(query.m_vConditions.size()); i-- > 0;) {
         const ZrDbCondition* c = query.m_vConditions[i];
@@ -949,6 +957,7 @@ u32 ZrDbOrderedUniqueIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbOrderedUniqueIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
+    FillIfPending();
     for (u32 i = static_cast<u32>(query.m_vSortKeys.size()); i-- > 0;) {
         const ZrDbSortKey& key = query.m_vSortKeys[i];
         if (key.m_pColumn != m_kKey.m_pColumn || key.m_kOps.m_uMode != m_kKey.m_uMode)
@@ -983,6 +992,7 @@ u32 ZrDbOrderedUniqueIndex::Lookup(const ZrDbCondition& equality, const ZrDbQuer
 
 void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
@@ -1004,6 +1014,7 @@ void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows,
 
 u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
@@ -1015,6 +1026,7 @@ u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 
 void ZrDbOrderedUniqueIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     ZrDbFieldRef key = m_kKey.Of(record);
     Iter it = LowerBound(key).m_kIt;
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) >= 0)
@@ -1024,6 +1036,7 @@ void ZrDbOrderedUniqueIndex::Insert(u32 record)
 
 void ZrDbOrderedUniqueIndex::Erase(u32 record)
 {
+    FillIfPending();
     // Only the node of this very record goes: a record refused as a duplicate leaves the held one alone.
     Iter it = FindEqual(m_kKey.Of(record));
     if (it != m_kSet.end() && *it == record)
@@ -1032,6 +1045,7 @@ void ZrDbOrderedUniqueIndex::Erase(u32 record)
 
 bool ZrDbOrderedUniqueIndex::CheckIntegrity() const
 {
+    FillIfPending();
     if (!ZrDbOrderedSet::CheckIntegrity())
         return false;
     Iter prev = m_kSet.end();

@@ -708,17 +708,6 @@ void ZrDbTable::FillIndex(ZrDbIndex* index) const
     index->InsertMany(records.data(), static_cast<u32>(records.size()));
 }
 
-void ZrDbTable::FillIndexes() const
-{
-    // The live records are gathered once for every index of the table.
-    ZrDbVector<u32> records;
-    LiveRecords(&records);
-    for (ZrDbIndex* index : m_vIndexes) {
-        index->Reserve(static_cast<u32>(records.size()));
-        index->InsertMany(records.data(), static_cast<u32>(records.size()));
-    }
-}
-
 void ZrDbTable::LiveRecords(ZrDbVector<u32>* records) const
 {
     records->reserve(CountRecords());

@@ -109,8 +109,6 @@ public:
     bool IsOffsetPastEnd(u32 offset) const;
     u32 GetSlotCount() const;
     void FillIndex(ZrDbIndex* index) const;
-    // Fills every index of the table from its records (a loaded image's indexes).
-    void FillIndexes() const;
     // The addresses of the live records in table order.
     void LiveRecords(ZrDbVector<u32>* records) const;
     // The handle of the record slot with the row id's record index (occupied or not); false when no pool holds it.
