@@ -64,6 +64,8 @@ private:
     // Claim, Relocate and Buffer run for every text and reference of every record: always inlined.
     // Marks the bytes as used; false when any of them already is, or they leave the image.
     [[gnu::always_inline]] bool Claim(u32 address, u64 length);
+    // Claim's marking, for `length` (not 0) bytes from `from` bytes into the image, already known inside it.
+    [[gnu::always_inline]] bool Mark(u64 from, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
     [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
@@ -76,6 +78,10 @@ private:
     bool FixUpRecords(ZrDbTable* table);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
     bool ResolveReferences(const u32* records, u32 count, u32 offset);
+    // Relocates and checks the heap buffers of the field at `offset` of each record of a native image, for
+    // a column of that type whose length field is WIDTH bytes wide.
+    template <u32 WIDTH>
+    bool HeapFields(const u32* records, u32 count, u32 offset, u16 type);
 
     ZrDb* m_pDb;
     u32 m_uStart;
@@ -115,10 +121,13 @@ inline bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
-    if (length == 0)
-        return true;
+    return length == 0 || Mark(address - m_uStart, length);
+}
+
+inline bool Loader::Mark(u64 from, u64 length)
+{
     // One bit per byte of the image, 64 bits at a time: most claims are short texts.
-    u64 from = address - m_uStart, last = from + length - 1;
+    u64 last = from + length - 1;
     u64 first = from / 64, end = last / 64;
     u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
     if (first == end) {
@@ -360,8 +369,9 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
 
 bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
 {
-    // A column's references mostly name one table: its slots are kept at hand, and only a reference into
-    // another table looks its slots up by id.
+    // A column's references mostly name one table: its slots are kept at hand, and only a null or a reference
+    // into another table takes the longer way. A row id names slot k of the kept table exactly when
+    // id - table id is below its capacity: the capacity never passes the table's index bits.
     u8* base = At(m_uStart) - m_uStart;
     const Target* target = &m_vTargets[0];
     for (u32 i = 0; i < count; ++i) {
@@ -369,20 +379,65 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
         u32 id = ZrDbLoadU32(p);
         if (m_bSwap)
             id = ZrDbImage::Swap32(id);
+        u32 slot = id - target->m_uId;
+        if (slot < target->m_uCapacity) {
+            ZrDbStoreU32(p, target->m_uBlock + slot * target->m_uRecordSize);
+            continue;
+        }
         if (id == ZrDb::NULL_ROW_ID) {
             ZrDbStoreU32(p, 0);
             continue;
         }
         u32 part = ZrDb::GetRecordIdTablePart(id);
-        if (part != target->m_uId) {
-            target = &m_vTargets[part >> 20];
-            if (target->m_uId != part)
-                return false;
-        }
+        target = &m_vTargets[part >> 20];
         u32 index = id & ~ZrDb::IdMask(id);
-        if (index >= target->m_uCapacity)
+        if (target->m_uId != part || index >= target->m_uCapacity)
             return false;
         ZrDbStoreU32(p, target->m_uBlock + index * target->m_uRecordSize);
+    }
+    return true;
+}
+
+template <u32 WIDTH>
+bool Loader::HeapFields(const u32* records, u32 count, u32 offset, u16 type)
+{
+    // What Relocate and Buffer do for a field of a native image, with the column's length width, unit and
+    // terminator settled once: the bounds of both are one check each, the claim needs no second one.
+    constexpr u32 HEAD = 2 + WIDTH;
+    const bool wide = ZrDb::IsWideTextType(type);
+    const u32 shift = wide ? 1 : 0;
+    const u32 terminator = ZrDb::IsByteArrayType(type) ? 0 : wide ? 2 : 1;
+    u8* base = At(m_uStart) - m_uStart;
+    for (u32 i = 0; i < count; ++i) {
+        u32 field = records[i] + offset;
+        u8* p = base + field;
+        u32 v = ZrDbLoadU32(p);
+        if (v == 0)
+            continue;
+        u32 data = field + v;
+        // Inside the image, with its head (type code and length) too.
+        u32 at = data - m_uStart;
+        if (at - HEAD >= m_uSize - HEAD || data < m_uStart)
+            return false;
+        const u8* length = base + data - WIDTH;
+        u32 n = length[0];
+        if constexpr (WIDTH >= 2)
+            n |= u32(length[1]) << 8;
+        if constexpr (WIDTH >= 3)
+            n |= u32(length[2]) << 16;
+        if constexpr (WIDTH >= 4)
+            n |= u32(length[3]) << 24;
+        u64 bytes = u64(n) << shift;
+        u64 size = (HEAD + bytes + terminator + 3) & ~3ull;
+        u64 head = at - HEAD;
+        if (head + size > m_uSize || !Mark(head, size))
+            return false;
+        const u8* text = base + data;
+        if (terminator == 1 && text[n] != 0)
+            return false;
+        if (terminator == 2 && (text[bytes] != 0 || text[bytes + 1] != 0))
+            return false;
+        ZrDbStoreU32(p, data);
     }
     return true;
 }
@@ -433,6 +488,8 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     constexpr u32 BLOCK = 64;
     u32 live[BLOCK];
     u32 address = pool.m_uBlock;
+    // The pool's counts come from this one visit of its slots.
+    u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
     for (u32 first = 0; first < pool.m_uCapacity; first += BLOCK) {
         u32 count = 0;
         u32 end = pool.m_uCapacity - first < BLOCK ? pool.m_uCapacity : first + BLOCK;
@@ -443,8 +500,12 @@ bool Loader::FixUpRecords(ZrDbTable* table)
                 // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
                 // the slot for a reference would take its text offsets for addresses.
                 record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
+                firstFree = firstFree == ZrDb::NONE_INDEX ? slot : firstFree;
                 continue;
             }
+            ++occupied;
+            highWater = slot + 1;
+            alive += ZrDbTable::IsLive(record) ? 1 : 0;
             record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
             live[count++] = address;
         }
@@ -464,6 +525,16 @@ bool Loader::FixUpRecords(ZrDbTable* table)
                 }
                 break;
             case WORK_HEAP:
+                if (!m_bSwap) {
+                    u32 width = ZrDb::BufferLengthWidth(w.m_uType);
+                    bool done = width == 1   ? HeapFields<1>(live, count, w.m_uOffset, w.m_uType)
+                                : width == 2 ? HeapFields<2>(live, count, w.m_uOffset, w.m_uType)
+                                : width == 3 ? HeapFields<3>(live, count, w.m_uOffset, w.m_uType)
+                                             : HeapFields<4>(live, count, w.m_uOffset, w.m_uType);
+                    if (!done)
+                        return false;
+                    break;
+                }
                 for (u32 i = 0; i < count; ++i) {
                     u32 field = live[i] + w.m_uOffset;
                     if (!Relocate(field, 1))
@@ -481,6 +552,7 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             }
         }
     }
+    table->SetImagePoolCounts(occupied, alive, highWater, firstFree);
     return true;
 }
 

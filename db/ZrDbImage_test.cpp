@@ -630,6 +630,146 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
     }
 }
 
+// The same damage written into a native image and into its other byte order, where the loader takes other
+// ways through the records: both must be refused (or taken) alike, with one log line.
+class DbImageDamageTest : public DbImageTest
+{
+protected:
+    struct Damage
+    {
+        std::string m_strWhat;
+        u32 m_uAt;
+        u32 m_uValue;
+        u32 m_uWidth; // bytes written, in the image's order
+        bool m_bLoads;
+    };
+    void Expect(const Bytes& image, const std::vector<Damage>& damages)
+    {
+        const Bytes swapped = SwapImage(image, m_pDb);
+        for (const Damage& d : damages) {
+            for (bool swap : {false, true}) {
+                Bytes b = swap ? swapped : image;
+                u8 v[4];
+                ZrDbStoreU32(v, d.m_uValue);
+                for (u32 k = 0; k < d.m_uWidth; ++k)
+                    b[d.m_uAt + k] = swap ? v[d.m_uWidth - 1 - k] : v[k];
+                u32 before = Logged("Stream seems corrupted");
+                EXPECT_EQ(Load(m_pOther, b), d.m_bLoads) << d.m_strWhat << (swap ? ", swapped" : "");
+                EXPECT_EQ(Logged("Stream seems corrupted"), before + (d.m_bLoads ? 0 : 1)) << d.m_strWhat;
+            }
+        }
+    }
+    static u32 Field(const Bytes& image, u32 table, u32 slot, const ZrDbColumn* column)
+    {
+        u32 desc = 28 + 32 * table;
+        u32 records = desc + 24 + ZrDbLoadU32(image.data() + desc + 24);
+        return records + slot * ZrDbLoadU32(image.data() + desc + 20) + column->m_uValueOffset;
+    }
+};
+
+TEST_F(DbImageDamageTest, TextsOfEveryKindAndLengthWidth)
+{
+    const u16 types[] = {209, 210, 211, 212, 225, 226, 227, 228, 241, 242, 243, 244};
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    for (u16 type : types)
+        t->AddColumn(("c" + std::to_string(type)).c_str(), type);
+    for (u32 r = 0; r < 3; ++r) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(t->NewRecord(&row));
+        for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+            ZrDbValue v = At(row, t->GetColumn(c));
+            u16 type = t->GetColumn(c)->GetType();
+            if (r == 2)
+                v.SetNull();
+            else if (ZrDb::IsWideTextType(type))
+                v.SetText16(u"wide", 3 + r);
+            else if (ZrDb::IsByteArrayType(type))
+                v.SetBytes("\1\2\3\4\5", 3 + r);
+            else
+                v.SetText8("narrow", 4 + r);
+        }
+    }
+    const Bytes image = Save(m_pDb);
+    std::vector<Damage> damages;
+    for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+        const ZrDbColumn* column = t->GetColumn(c);
+        u16 type = column->GetType();
+        std::string name = std::to_string(type) + ": ";
+        u32 field = Field(image, 0, 0, column), other = Field(image, 0, 1, column);
+        u32 data = field + ZrDbLoadU32(image.data() + field);
+        u32 otherData = other + ZrDbLoadU32(image.data() + other);
+        u32 width = type & 0xF;
+        u32 n = 0;
+        std::memcpy(&n, image.data() + data - width, width);
+        u32 size = u32(image.size());
+        damages.push_back({name + "untouched", field, data - field, 4, true});
+        damages.push_back({name + "before the image", field, u32(-i32(field)) - 8, 4, false});
+        damages.push_back({name + "into the header", field, u32(-i32(field)) + 2, 4, false});
+        damages.push_back({name + "at the end", field, size - field, 4, false});
+        damages.push_back({name + "head at the end", field, size - field - 1, 4, false});
+        damages.push_back({name + "the next record's buffer", field, otherData - field, 4, false});
+        damages.push_back({name + "inside the next record's buffer", field, otherData + 4 - field, 4, false});
+        if (width >= 2)
+            damages.push_back({name + "length beyond the end", data - width, 0xFFFF, 2, false});
+        if (ZrDb::IsNarrowTextType(type))
+            damages.push_back({name + "no terminator", data + n, 'x', 1, false});
+        if (ZrDb::IsWideTextType(type))
+            damages.push_back({name + "no wide terminator", data + 2 * n + 1, 'x', 1, false});
+    }
+    Expect(image, damages);
+}
+
+TEST_F(DbImageDamageTest, ReferencesAtTheEdgesOfTheirTables)
+{
+    // Three targets (the last with no slots) and a column naming them; the loaded reference of row id
+    // table | k must be slot k of that table exactly while k is below its slot count.
+    ZrDbTable* a = m_pDb->CreateTable("A", 100);
+    ZrDbTable* b = m_pDb->CreateTable("B", 100);
+    m_pDb->CreateTable("Empty", 100)->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbTable* from = m_pDb->CreateTable("From", 100);
+    ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    for (ZrDbTable* target : {a, b}) {
+        target->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+        for (u32 i = 0; i < (target == a ? 4u : 2u); ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(target->NewRecord(&row));
+        }
+    }
+    ZrDbRowRef targetRow;
+    ASSERT_TRUE(a->RecordOfRowIndex(&targetRow, 0));
+    for (u32 i = 0; i < 70; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(from->NewRecord(&row));
+        At(row, to).SetRecord(targetRow.m_uRecord);
+    }
+    const Bytes image = Save(m_pDb);
+    u32 idA = a->GetId(), idB = b->GetId(), idEmpty = m_pDb->GetTable(2)->GetId();
+    std::vector<Damage> damages;
+    // The first record of a block of the loader and one inside it, each after a reference to A.
+    for (u32 slot : {1u, 64u, 65u}) {
+        u32 field = Field(image, 3, slot, to);
+        std::string at = " (slot " + std::to_string(slot) + ")";
+        damages.push_back({"last slot of A" + at, field, idA | 3, 4, true});
+        damages.push_back({"one past A" + at, field, idA | 4, 4, false});
+        damages.push_back({"last slot of B" + at, field, idB | 1, 4, true});
+        damages.push_back({"one past B" + at, field, idB | 2, 4, false});
+        damages.push_back({"largest index of A" + at, field, idA | 0xFFFFF, 4, false});
+        damages.push_back({"a table without slots" + at, field, idEmpty, 4, false});
+        damages.push_back({"no table" + at, field, 0x7FF00000u, 4, false});
+        damages.push_back({"no table of the large kind" + at, field, 0x50000000u, 4, false});
+        damages.push_back({"none" + at, field, ZrDb::NULL_ROW_ID, 4, true});
+    }
+    Expect(image, damages);
+    // A reference that loads names its slot.
+    Bytes b1 = image;
+    ZrDbStoreU32(b1.data() + Field(image, 3, 64, to), idB | 1);
+    ASSERT_TRUE(Load(m_pOther, b1));
+    ZrDbRowRef row, target;
+    ASSERT_TRUE(m_pOther->GetTable(3)->RecordOfRowIndex(&row, 64));
+    ASSERT_TRUE(m_pOther->GetTable(1)->RecordOfRowIndex(&target, 1));
+    EXPECT_EQ(At(row, m_pOther->GetTable(3)->GetColumn(0)).GetRecord(), target.m_uRecord);
+}
+
 // A loaded table's indexes are filled at their first use. Whatever that first use is, every later answer
 // must be the one the indexes give when filled at load, order of equal keys included.
 class DbImageDeferredIndexTest : public DbImageTest

@@ -483,28 +483,22 @@ bool ZrDbTable::AddImagePool(u32 block, u32 capacity)
     if (!block || !capacity)
         return false;
     u32 first = GetSlotTotal();
-    u32 size = GetRecordSize();
-    ZrDbPool pool{first, block, capacity, 0, 0, 0, false, 0};
-    const u8* base = ZrDbArena::Ptr(block);
-    u32 firstFree = ZrDb::NONE_INDEX;
-    for (u32 i = 0; i < capacity; ++i) {
-        const u8* record = base + size_t(i) * size;
-        if (!IsFreeSlot(record)) {
-            ++pool.m_uOccupied;
-            pool.m_uHighWater = i + 1;
-        } else if (firstFree == ZrDb::NONE_INDEX)
-            firstFree = first + i;
-        if (IsLive(record))
-            ++pool.m_uLive;
-    }
-    // The first free slot is where the next record goes.
-    if (m_uFreeHint == ZrDb::NONE_INDEX)
-        m_uFreeHint = firstFree;
-    m_vPools.push_back(pool);
-    m_uLiveTotal += pool.m_uLive;
+    m_vPools.push_back(ZrDbPool{first, block, capacity, 0, 0, 0, false, 0});
     SetSlotTotal(first + capacity);
     ZrDbHeap::Get()->RegisterRecordBlock(block, this, first);
     return true;
+}
+
+void ZrDbTable::SetImagePoolCounts(u32 occupied, u32 live, u32 highWater, u32 firstFree)
+{
+    ZrDbPool& pool = m_vPools.back();
+    pool.m_uOccupied = occupied;
+    pool.m_uLive = live;
+    pool.m_uHighWater = highWater;
+    m_uLiveTotal += live;
+    // The first free slot is where the next record goes.
+    if (m_uFreeHint == ZrDb::NONE_INDEX && firstFree != ZrDb::NONE_INDEX)
+        m_uFreeHint = pool.m_uFirstIndex + firstFree;
 }
 
 bool ZrDbTable::FindFreeSlot(u32* poolIndex, u32* recordIndex)
