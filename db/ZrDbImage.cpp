@@ -64,8 +64,9 @@ private:
     // Claim, Relocate and Buffer run for every text and reference of every record: always inlined.
     // Marks the bytes as used; false when any of them already is, or they leave the image.
     [[gnu::always_inline]] bool Claim(u32 address, u64 length);
-    // Claim's marking, for `length` (not 0) bytes from `from` bytes into the image, already known inside it.
-    [[gnu::always_inline]] bool Mark(u64 from, u64 length);
+    // Claim's marking in the map `claimed`, for `length` (not 0) bytes from `from` bytes into the image,
+    // already known inside it.
+    [[gnu::always_inline]] static bool Mark(u64* claimed, u64 from, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
     [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
@@ -79,9 +80,12 @@ private:
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
     bool ResolveReferences(const u32* records, u32 count, u32 offset);
     // Relocates and checks the heap buffers of the field at `offset` of each record of a native image, for
-    // a column of that type whose length field is WIDTH bytes wide.
-    template <u32 WIDTH>
-    bool HeapFields(const u32* records, u32 count, u32 offset, u16 type);
+    // a column whose length field is WIDTH bytes wide, counting units of 1 << UNIT_SHIFT bytes, and whose
+    // texts end in TERMINATOR zero bytes.
+    template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+    bool HeapFields(const u32* records, u32 count, u32 offset);
+    template <u32 UNIT_SHIFT, u32 TERMINATOR>
+    bool HeapFieldsOfWidth(const u32* records, u32 count, u32 offset, u32 width);
 
     ZrDb* m_pDb;
     u32 m_uStart;
@@ -121,10 +125,10 @@ inline bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
-    return length == 0 || Mark(address - m_uStart, length);
+    return length == 0 || Mark(m_pClaimed, address - m_uStart, length);
 }
 
-inline bool Loader::Mark(u64 from, u64 length)
+inline bool Loader::Mark(u64* claimed, u64 from, u64 length)
 {
     // One bit per byte of the image, 64 bits at a time: most claims are short texts.
     u64 last = from + length - 1;
@@ -132,21 +136,21 @@ inline bool Loader::Mark(u64 from, u64 length)
     u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
     if (first == end) {
         u64 mask = head & tail;
-        if (m_pClaimed[first] & mask)
+        if (claimed[first] & mask)
             return false;
-        m_pClaimed[first] |= mask;
+        claimed[first] |= mask;
         return true;
     }
-    if ((m_pClaimed[first] & head) || (m_pClaimed[end] & tail))
+    if ((claimed[first] & head) || (claimed[end] & tail))
         return false;
     for (u64 k = first + 1; k < end; ++k) {
-        if (m_pClaimed[k])
+        if (claimed[k])
             return false;
     }
-    m_pClaimed[first] |= head;
-    m_pClaimed[end] |= tail;
+    claimed[first] |= head;
+    claimed[end] |= tail;
     if (end > first + 1)
-        std::memset(m_pClaimed + first + 1, 0xFF, (end - first - 1) * 8);
+        std::memset(claimed + first + 1, 0xFF, (end - first - 1) * 8);
     return true;
 }
 
@@ -371,17 +375,19 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
 {
     // A column's references mostly name one table: its slots are kept at hand, and only a null or a reference
     // into another table takes the longer way. A row id names slot k of the kept table exactly when
-    // id - table id is below its capacity: the capacity never passes the table's index bits.
+    // id - table id is below its capacity: the capacity never passes the table's index bits. The table is
+    // copied into locals, as the stores into the records would make the compiler read it again each time.
     u8* base = At(m_uStart) - m_uStart;
-    const Target* target = &m_vTargets[0];
+    const bool swap = m_bSwap;
+    Target target = m_vTargets[0];
     for (u32 i = 0; i < count; ++i) {
         u8* p = base + records[i] + offset;
         u32 id = ZrDbLoadU32(p);
-        if (m_bSwap)
+        if (swap)
             id = ZrDbImage::Swap32(id);
-        u32 slot = id - target->m_uId;
-        if (slot < target->m_uCapacity) {
-            ZrDbStoreU32(p, target->m_uBlock + slot * target->m_uRecordSize);
+        u32 slot = id - target.m_uId;
+        if (slot < target.m_uCapacity) {
+            ZrDbStoreU32(p, target.m_uBlock + slot * target.m_uRecordSize);
             continue;
         }
         if (id == ZrDb::NULL_ROW_ID) {
@@ -389,25 +395,25 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
             continue;
         }
         u32 part = ZrDb::GetRecordIdTablePart(id);
-        target = &m_vTargets[part >> 20];
+        target = m_vTargets[part >> 20];
         u32 index = id & ~ZrDb::IdMask(id);
-        if (target->m_uId != part || index >= target->m_uCapacity)
+        if (target.m_uId != part || index >= target.m_uCapacity)
             return false;
-        ZrDbStoreU32(p, target->m_uBlock + index * target->m_uRecordSize);
+        ZrDbStoreU32(p, target.m_uBlock + index * target.m_uRecordSize);
     }
     return true;
 }
 
-template <u32 WIDTH>
-bool Loader::HeapFields(const u32* records, u32 count, u32 offset, u16 type)
+template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+bool Loader::HeapFields(const u32* records, u32 count, u32 offset)
 {
     // What Relocate and Buffer do for a field of a native image, with the column's length width, unit and
-    // terminator settled once: the bounds of both are one check each, the claim needs no second one.
+    // terminator known at compile time: the bounds of both are one check each, the claim needs no second one.
     constexpr u32 HEAD = 2 + WIDTH;
-    const bool wide = ZrDb::IsWideTextType(type);
-    const u32 shift = wide ? 1 : 0;
-    const u32 terminator = ZrDb::IsByteArrayType(type) ? 0 : wide ? 2 : 1;
     u8* base = At(m_uStart) - m_uStart;
+    // Locals, as the stores into the records would make the compiler read the members again each time.
+    const u32 start = m_uStart, imageSize = m_uSize;
+    u64* claimed = m_pClaimed;
     for (u32 i = 0; i < count; ++i) {
         u32 field = records[i] + offset;
         u8* p = base + field;
@@ -415,9 +421,10 @@ bool Loader::HeapFields(const u32* records, u32 count, u32 offset, u16 type)
         if (v == 0)
             continue;
         u32 data = field + v;
-        // Inside the image, with its head (type code and length) too.
-        u32 at = data - m_uStart;
-        if (at - HEAD >= m_uSize - HEAD || data < m_uStart)
+        // Inside the image, with its head (type code and length) too: the block never wraps the address
+        // space, so a data address below the image comes out as a position beyond it.
+        u32 at = data - start;
+        if (at - HEAD >= imageSize - HEAD)
             return false;
         const u8* length = base + data - WIDTH;
         u32 n = length[0];
@@ -427,19 +434,37 @@ bool Loader::HeapFields(const u32* records, u32 count, u32 offset, u16 type)
             n |= u32(length[2]) << 16;
         if constexpr (WIDTH >= 4)
             n |= u32(length[3]) << 24;
-        u64 bytes = u64(n) << shift;
-        u64 size = (HEAD + bytes + terminator + 3) & ~3ull;
+        u64 bytes = u64(n) << UNIT_SHIFT;
+        u64 size = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
         u64 head = at - HEAD;
-        if (head + size > m_uSize || !Mark(head, size))
+        if (head + size > imageSize || !Mark(claimed, head, size))
             return false;
         const u8* text = base + data;
-        if (terminator == 1 && text[n] != 0)
-            return false;
-        if (terminator == 2 && (text[bytes] != 0 || text[bytes + 1] != 0))
-            return false;
+        if constexpr (TERMINATOR == 1) {
+            if (text[n] != 0)
+                return false;
+        } else if constexpr (TERMINATOR == 2) {
+            if (text[bytes] != 0 || text[bytes + 1] != 0)
+                return false;
+        }
         ZrDbStoreU32(p, data);
     }
     return true;
+}
+
+template <u32 UNIT_SHIFT, u32 TERMINATOR>
+bool Loader::HeapFieldsOfWidth(const u32* records, u32 count, u32 offset, u32 width)
+{
+    switch (width) {
+    case 1:
+        return HeapFields<1, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    case 2:
+        return HeapFields<2, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    case 3:
+        return HeapFields<3, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    default:
+        return HeapFields<4, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    }
 }
 
 bool Loader::FixUpRecords(ZrDbTable* table)
@@ -527,10 +552,11 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             case WORK_HEAP:
                 if (!m_bSwap) {
                     u32 width = ZrDb::BufferLengthWidth(w.m_uType);
-                    bool done = width == 1   ? HeapFields<1>(live, count, w.m_uOffset, w.m_uType)
-                                : width == 2 ? HeapFields<2>(live, count, w.m_uOffset, w.m_uType)
-                                : width == 3 ? HeapFields<3>(live, count, w.m_uOffset, w.m_uType)
-                                             : HeapFields<4>(live, count, w.m_uOffset, w.m_uType);
+                    bool done = ZrDb::IsWideTextType(w.m_uType)
+                                    ? HeapFieldsOfWidth<1, 2>(live, count, w.m_uOffset, width)
+                                : ZrDb::IsByteArrayType(w.m_uType)
+                                    ? HeapFieldsOfWidth<0, 0>(live, count, w.m_uOffset, width)
+                                    : HeapFieldsOfWidth<0, 1>(live, count, w.m_uOffset, width);
                     if (!done)
                         return false;
                     break;

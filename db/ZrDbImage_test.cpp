@@ -630,6 +630,23 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
     }
 }
 
+TEST_F(DbImageTest, EveryLoadedColumnDefaultBelongsToItsTable)
+{
+    // A default is reached like a record field: its pseudo-record must name its own table, in every table
+    // of the image and after a column is added at run time.
+    Build();
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    m_pOther->GetTable(0)->AddColumn("added", ZrDb::COLUMN_TYPE_UINT16);
+    for (u32 t = 0; t < m_pOther->GetTableCount(); ++t) {
+        ZrDbTable* table = m_pOther->GetTable(t);
+        for (u32 c = 0; c < table->GetColumnCount(); ++c) {
+            u32 index = 0;
+            EXPECT_EQ(ZrDb::FindRecordOwner(table->GetColumn(c)->GetPseudoRecord(), &index), table) << t << " " << c;
+            EXPECT_EQ(index, ZrDb::NONE_INDEX) << t << " " << c;
+        }
+    }
+}
+
 // The same damage written into a native image and into its other byte order, where the loader takes other
 // ways through the records: both must be refused (or taken) alike, with one log line.
 class DbImageDamageTest : public DbImageTest

@@ -327,8 +327,11 @@ bool ZrDbTable::BuildColumns()
         if (!p)
             return false;
         m_vColumns.push_back(new (p) ZrDbColumn(this, &descs[i]));
-        ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[i]), this);
     }
+    // The descriptions lie side by side, and an owner lookup takes the nearest registered start below an
+    // address: one registration at the first covers the pseudo-record of each.
+    if (m_pDesc->m_uColumnCount)
+        ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[0]), this);
     UpdateLayout();
     return true;
 }
