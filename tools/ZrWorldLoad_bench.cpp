@@ -3,7 +3,7 @@
 // read; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
 // "load_vs_read" and "memory_vs_files" report both. Each load starts from empty databases: unloading the world
 // before it is timed on its own ("unload_us"), and "replace_vs_read" counts it in, as loading over a loaded
-// world pays it.
+// world pays it. The images are handed to the loads as streams over blocks made once, outside the timing.
 #include "core/ZrLogger.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
@@ -102,11 +102,28 @@ void Unload(ZrDataDatabase* data)
         db->Clear();
 }
 
-bool LoadAndBind(ZrDataDatabase* data, const WorldFiles& files)
+// The images in memory as streams. A stream made from bytes takes a copy of them, which is no part of a
+// load: each load reads through a stream that shares the image's block, from its start.
+struct ImageStreams
 {
-    ZrMemStream formation(files.m_astrBytes[0].data(), files.m_astrBytes[0].size());
-    ZrMemStream training(files.m_astrBytes[1].data(), files.m_astrBytes[1].size());
-    ZrMemStream main(files.m_astrBytes[2].data(), files.m_astrBytes[2].size());
+    explicit ImageStreams(const WorldFiles& files)
+    {
+        for (u32 d = 0; d < DATABASES; ++d)
+            m_apStreams[d] = new ZrMemStream(files.m_astrBytes[d].data(), files.m_astrBytes[d].size());
+    }
+    ~ImageStreams()
+    {
+        for (ZrMemStream* stream : m_apStreams)
+            delete stream;
+    }
+    ZrMemStream* m_apStreams[DATABASES];
+};
+
+bool LoadAndBind(ZrDataDatabase* data, const ImageStreams& images)
+{
+    ZrMemStream formation(*images.m_apStreams[0]);
+    ZrMemStream training(*images.m_apStreams[1]);
+    ZrMemStream main(*images.m_apStreams[2]);
     u32 version = 0;
     return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
            data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
@@ -118,9 +135,10 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     const WorldFiles& files = Files();
     ZrDataDatabase::CreateInstance();
     ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const ImageStreams images(files);
     // Memory once, from empty databases: later loads replace an image that is still held.
     u64 before = ZrDbArena::GetBytesInUse();
-    if (!LoadAndBind(data, files))
+    if (!LoadAndBind(data, images))
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
@@ -130,7 +148,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         Unload(data);
         auto loading = std::chrono::steady_clock::now();
-        if (!LoadAndBind(data, files))
+        if (!LoadAndBind(data, images))
             state.SkipWithError("the world did not load and bind");
         auto end = std::chrono::steady_clock::now();
         unloadTime += std::chrono::duration<double>(loading - start).count();
