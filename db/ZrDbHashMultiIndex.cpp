@@ -34,8 +34,11 @@ ZrDbHashMultiIndex::ZrDbHashMultiIndex(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbHashMultiIndex::EstimateCost(const ZrDbQuery& query) const
 {
+    // Whether the index serves the query does not depend on its records: only an index that does is filled.
+    if (!ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
+        return COST_UNUSABLE;
     FillIfPending();
-    if (m_kSet.GetCount() == 0 || m_uDistinct == 0 || !ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
+    if (m_kSet.GetCount() == 0 || m_uDistinct == 0)
         return COST_UNUSABLE;
     u64 cost = u64(m_kSet.GetCount()) * 10 / m_uDistinct;
     return cost < COST_UNUSABLE ? static_cast<u32>(cost) : COST_UNUSABLE - 1;
@@ -43,7 +46,6 @@ u32 ZrDbHashMultiIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbHashMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
-    FillIfPending();
     return query.m_vSortKeys.empty();
 }
 

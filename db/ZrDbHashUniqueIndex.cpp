@@ -35,7 +35,6 @@ ZrDbHashUniqueIndex::ZrDbHashUniqueIndex(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbHashUniqueIndex::EstimateCost(const ZrDbQuery& query) const
 {
-    FillIfPending();
     // A key type without equality finds nothing; answering 5 would hide every matching record
     // from the query, so such an index leaves the query to the scan.
     if (!m_kSet.HasKeys() || !ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
@@ -45,7 +44,6 @@ u32 ZrDbHashUniqueIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbHashUniqueIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
-    FillIfPending();
     return query.m_vSortKeys.empty() || EstimateCost(query) != COST_UNUSABLE;
 }
 

@@ -960,6 +960,24 @@ TEST_F(DbImageDeferredIndexTest, EveryFirstUseGivesTheAnswersOfIndexesFilledAtLo
     }
 }
 
+TEST_F(DbImageDeferredIndexTest, AQueryFillsOnlyTheIndexThatServesIt)
+{
+    // Pricing the query needs no index's records until an index can serve it: the first query after a load
+    // pays for its own index alone.
+    ASSERT_TRUE(Load(m_pOther, BuildImage()));
+    ZrDbTable* t = m_pOther->GetTable(0);
+    ZrDbValue v;
+    v.BindStandalone(t->GetColumn(2));
+    v.SetText8("a");
+    ZrDbQuery q;
+    q.AddCondition(v, CONDITION_OP_EQUAL);
+    EXPECT_EQ(t->Count(q), 8u);
+    std::vector<bool> pending;
+    for (ZrDbIndex* index : t->m_vIndexes)
+        pending.push_back(index->IsFillPending());
+    EXPECT_EQ(pending, (std::vector<bool>{true, true, false, true}));
+}
+
 TEST_F(DbImageDeferredIndexTest, ALoadedTableAnswersAsTheTableItWasSavedFrom)
 {
     // The table built one record at a time and its loaded copy, whose indexes are filled in one go later.

@@ -64,7 +64,8 @@ public:
     static bool IsValidDesc(const ZrDbIndexDesc* desc, const ZrDbTable* table);
 
     // A loaded table's index may be filled at its first use instead of at load: an index kind that can be
-    // says so here, and then calls FillIfPending first in each of its operations.
+    // says so here, and then calls FillIfPending in each of its operations before it reads its entries
+    // (a cost or order answer that depends on the query alone needs none).
     virtual bool CanDeferFill() const { return false; }
     // Leaves the index empty until its first use; only for an index of a table whose records it has not seen.
     void DeferFill() { m_bFillPending = CanDeferFill(); }

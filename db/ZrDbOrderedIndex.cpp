@@ -729,7 +729,6 @@ ZrDbIndex* ZrDbOrderedMultiIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
 {
-    FillIfPending();
     u32 n = 0, factor = 0;
     for (const ZrDbCondition* c : query.m_vConditions) {
         if (c->m_pColumn != m_kKey.m_pColumn || c->m_eMode != m_kKey.m_uMode)
@@ -737,7 +736,11 @@ u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
         ++n;
         factor = n >= 2 ? 40 : c->m_eOp == CONDITION_OP_EQUAL ? 20 : 80;
     }
-    if (n == 0 || m_uDistinct == 0)
+    if (n == 0)
+        return COST_UNUSABLE;
+    // Only an index that could serve the query is filled to price it.
+    FillIfPending();
+    if (m_uDistinct == 0)
         return COST_UNUSABLE;
     u64 cost = u64(GetCount()) * factor / m_uDistinct;
     return cost < COST_UNUSABLE ? static_cast<u32>(cost) : COST_UNUSABLE - 1;
@@ -745,7 +748,6 @@ u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
-    FillIfPending();
     for (const ZrDbSortKey& key : query.m_vSortKeys) {
         if (key.m_pColumn != m_kKey.m_pColumn || key.m_kOps.m_uMode != m_kKey.m_uMode)
             return false;
@@ -940,7 +942,6 @@ ZrDbIndex* ZrDbOrderedUniqueIndex::Create(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbOrderedUniqueIndex::EstimateCost(const ZrDbQuery& query) const
 {
-    FillIfPending();
     const ZrDbCondition* counted = nullptr;
     for (u32 i = static_cast<u32>(query.m_vConditions.size()); i-- > 0;) {
         const ZrDbCondition* c = query.m_vConditions[i];
@@ -957,7 +958,6 @@ u32 ZrDbOrderedUniqueIndex::EstimateCost(const ZrDbQuery& query) const
 
 bool ZrDbOrderedUniqueIndex::ProvidesOrder(const ZrDbQuery& query) const
 {
-    FillIfPending();
     for (u32 i = static_cast<u32>(query.m_vSortKeys.size()); i-- > 0;) {
         const ZrDbSortKey& key = query.m_vSortKeys[i];
         if (key.m_pColumn != m_kKey.m_pColumn || key.m_kOps.m_uMode != m_kKey.m_uMode)

@@ -10,6 +10,10 @@
 #include "data/ZrDataTable.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbArena.h"
+#include "db/ZrDbIndex.h"
+#include "db/ZrDbQuery.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
@@ -164,4 +168,45 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     state.counters["load_us"] = loadTime * 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_WorldLoadVsRead)->Unit(benchmark::kMillisecond);
+
+// A loaded table's indexes are filled at their first use: what the first query pays after a load (a player
+// by id, filling the Players index on that column), and what filling every index of the world costs.
+void BM_WorldIndexesAfterLoad(benchmark::State& state)
+{
+    const WorldFiles& files = Files();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const ImageStreams images(files);
+    double firstQuery = 0, allIndexes = 0;
+    for (auto _ : state) {
+        Unload(data);
+        if (!LoadAndBind(data, images)) {
+            state.SkipWithError("the world did not load and bind");
+            break;
+        }
+        ZrDb* db = data->GetMainDb();
+        ZrDbTable* players = db->GetTable(static_cast<u32>(db->FindTable("Players")));
+        ZrDbValue id(players->GetColumn(static_cast<u32>(players->FindColumn("uPlayerId"))));
+        id.SetUint(1);
+        ZrDbQuery query;
+        query.AddCondition(id, CONDITION_OP_EQUAL);
+        ZrDbRowVector rows;
+        auto start = std::chrono::steady_clock::now();
+        players->Select(&rows, query);
+        auto first = std::chrono::steady_clock::now();
+        for (ZrDb* each : {data->GetFormationDb(), data->GetTrainDb(), db}) {
+            for (u32 t = 0; t < each->GetTableCount(); ++t) {
+                for (ZrDbIndex* index : each->GetTable(t)->m_vIndexes)
+                    benchmark::DoNotOptimize(index->GetCount());
+            }
+        }
+        auto end = std::chrono::steady_clock::now();
+        firstQuery += std::chrono::duration<double>(first - start).count();
+        allIndexes += std::chrono::duration<double>(end - start).count();
+    }
+    ZrDataDatabase::DestroyInstance();
+    state.counters["first_query_us"] = firstQuery * 1e6 / double(state.iterations());
+    state.counters["all_indexes_us"] = allIndexes * 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_WorldIndexesAfterLoad)->Unit(benchmark::kMillisecond);
 } // namespace
