@@ -317,6 +317,7 @@ void ZrDbTable::UpdateLayout()
 bool ZrDbTable::BuildColumns()
 {
     auto* descs = reinterpret_cast<ZrDbColumnDesc*>(ZrDbArena::Ptr(m_pDesc->m_uColumns));
+    m_vColumns.reserve(m_vColumns.size() + m_pDesc->m_uColumnCount);
     for (u32 i = 0; i < m_pDesc->m_uColumnCount; ++i) {
         if (!ZrDb::IsValidType(descs[i].m_uType)) {
             ZR_LOG_ERROR("ZrDbTable::BuildColumns: column %u of \"%s\" has the invalid type %u\n", i, GetName(),
