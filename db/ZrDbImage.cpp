@@ -513,13 +513,16 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     constexpr u32 BLOCK = 64;
     u32 live[BLOCK];
     u32 address = pool.m_uBlock;
+    // Records are reached from a base held here: the arena's own base would be read again after every
+    // store into a record, and checked for the null address each time.
+    u8* base = At(m_uStart) - m_uStart;
     // The pool's counts come from this one visit of its slots.
     u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
     for (u32 first = 0; first < pool.m_uCapacity; first += BLOCK) {
         u32 count = 0;
         u32 end = pool.m_uCapacity - first < BLOCK ? pool.m_uCapacity : first + BLOCK;
         for (u32 slot = first; slot < end; ++slot, address += size) {
-            u8* record = At(address);
+            u8* record = base + address;
             ZrDbStoreU32(record + 4, tag);
             if (ZrDbTable::IsFreeSlot(record)) {
                 // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
@@ -543,7 +546,7 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             case WORK_POINTER:
                 // Run-time objects are never in a file.
                 for (u32 i = 0; i < count; ++i) {
-                    u8* record = At(live[i]);
+                    u8* record = base + live[i];
                     ZrDbStoreU32(record + w.m_uOffset, 0);
                     if (w.m_uNullMask)
                         record[w.m_uFlagsOffset] |= w.m_uNullMask;
