@@ -573,6 +573,25 @@ bool Loader::FixUpRecords(ZrDbTable* table)
                 }
                 break;
             default:
+                // In a native image a fixed text or byte block only needs its bounds checked: in one loop each,
+                // as FixUpField checks them.
+                if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_STRING) {
+                    for (u32 i = 0; i < count; ++i) {
+                        if (!std::memchr(base + live[i] + w.m_uOffset, 0, u64(w.m_uLength) + 1))
+                            return false;
+                    }
+                    break;
+                }
+                if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_BINARY) {
+                    u32 width = ZrDb::BinaryLengthWidth(w.m_uLength);
+                    for (u32 i = 0; i < count; ++i) {
+                        u8 bytes[4] = {0, 0, 0, 0};
+                        std::memcpy(bytes, base + live[i] + w.m_uOffset + w.m_uLength, width);
+                        if (ZrDbLoadU32(bytes) > w.m_uLength)
+                            return false;
+                    }
+                    break;
+                }
                 for (u32 i = 0; i < count; ++i) {
                     if (!FixUpField(live[i] + w.m_uOffset, w.m_uType, w.m_uLength, false))
                         return false;

@@ -215,8 +215,11 @@ Bytes SwapImage(const Bytes& native, ZrDb* schema)
                     textAt(f, type);
                 else if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
                     rev(f + c->GetLength(), ZrDb::BinaryLengthWidth(c->GetLength()));
+                else if (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING)
+                    for (u32 unit = 0; unit <= c->GetLength(); ++unit)
+                        rev(f + 2 * unit, 2);
                 if (ZrDb::FieldWidth(type, 0) >= 2 && type != ZrDb::COLUMN_TYPE_POINTER &&
-                    type != ZrDb::COLUMN_TYPE_FIXED_BINARY)
+                    type != ZrDb::COLUMN_TYPE_FIXED_BINARY && type != ZrDb::COLUMN_TYPE_FIXED_WSTRING)
                     rev(f, ZrDb::FieldWidth(type, 0));
             }
         }
@@ -228,10 +231,14 @@ Bytes SwapImage(const Bytes& native, ZrDb* schema)
                 textAt(c + 4, 212);
             if (type == 100 || type == 196 || type == 164 || type == 180 || type == 113)
                 rev(c + 4, 4);
-            if (type == 196) {
+            if (type == 196 || type == 164 || type == 180) {
+                // The default of a fixed column is a code-244 buffer holding a field.
                 u32 data = c + 12 + u32At(c + 12);
                 u32 length = table->GetColumn(i)->GetLength();
-                rev(data + length, ZrDb::BinaryLengthWidth(length));
+                if (type == 196)
+                    rev(data + length, ZrDb::BinaryLengthWidth(length));
+                for (u32 unit = 0; type == 180 && unit <= length; ++unit)
+                    rev(data + 2 * unit, 2);
                 rev(data - 4, 4);
             } else if (ZrDb::IsHeapType(type))
                 textAt(c + 12, type);
@@ -239,7 +246,7 @@ Bytes SwapImage(const Bytes& native, ZrDb* schema)
                 rev(c + 12, ZrDb::FieldWidth(type, 0));
             rev(c + 20, 2);
             rev(c, 4);
-            if (type == 196 || ZrDb::IsHeapType(type) || (type >= 65 && type <= 72))
+            if (type == 196 || type == 164 || type == 180 || ZrDb::IsHeapType(type) || (type >= 65 && type <= 72))
                 for (u32 at : {c + 4u * (type >= 65 && type <= 72), c + 12})
                     if (at != c)
                         rev(at, 4);
@@ -670,9 +677,12 @@ protected:
                 ZrDbStoreU32(v, d.m_uValue);
                 for (u32 k = 0; k < d.m_uWidth; ++k)
                     b[d.m_uAt + k] = swap ? v[d.m_uWidth - 1 - k] : v[k];
-                u32 before = Logged("Stream seems corrupted");
+                // Lines after a sequence number: a test of many refusals goes round the ring.
+                u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
                 EXPECT_EQ(Load(m_pOther, b), d.m_bLoads) << d.m_strWhat << (swap ? ", swapped" : "");
-                EXPECT_EQ(Logged("Stream seems corrupted"), before + (d.m_bLoads ? 0 : 1)) << d.m_strWhat;
+                std::string logged = ZrTestLogTextAfter(ZrLogger::WARNING, since);
+                EXPECT_EQ(ZrTestCountIn(logged, "\n"), d.m_bLoads ? 0u : 1u) << d.m_strWhat << ": " << logged;
+                EXPECT_EQ(ZrTestCountIn(logged, "Stream seems corrupted"), d.m_bLoads ? 0u : 1u) << d.m_strWhat;
             }
         }
     }
@@ -732,6 +742,44 @@ TEST_F(DbImageDamageTest, TextsOfEveryKindAndLengthWidth)
             damages.push_back({name + "no terminator", data + n, 'x', 1, false});
         if (ZrDb::IsWideTextType(type))
             damages.push_back({name + "no wide terminator", data + 2 * n + 1, 'x', 1, false});
+    }
+    Expect(image, damages);
+}
+
+TEST_F(DbImageDamageTest, FixedTextsAndBytesStayWithinTheirCapacity)
+{
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    ZrDbColumn* text = t->AddColumn("text", ZrDb::COLUMN_TYPE_FIXED_STRING);
+    ZrDbColumn* wide = t->AddColumn("wide", ZrDb::COLUMN_TYPE_FIXED_WSTRING);
+    ZrDbColumn* small = t->AddColumn("small", ZrDb::COLUMN_TYPE_FIXED_BINARY);
+    ZrDbColumn* large = t->AddColumn("large", ZrDb::COLUMN_TYPE_FIXED_BINARY);
+    text->SetLength(3); // 4 bytes with the terminator
+    wide->SetLength(1); // 2 units
+    small->SetLength(10);
+    large->SetLength(300);
+    for (u32 r = 0; r < 70; ++r) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(t->NewRecord(&row));
+        At(row, text).SetText8("ab");
+        At(row, wide).SetText16(u"a");
+        At(row, small).SetBytes("0123456789", r % 11);
+        At(row, large).SetBytes(std::string(300, 'x').data(), 290 + r % 11);
+    }
+    const Bytes image = Save(m_pDb);
+    std::vector<Damage> damages;
+    for (u32 slot : {0u, 64u}) {
+        std::string at = " (slot " + std::to_string(slot) + ")";
+        u32 t0 = Field(image, 0, slot, text), w0 = Field(image, 0, slot, wide);
+        u32 s0 = Field(image, 0, slot, small), l0 = Field(image, 0, slot, large);
+        damages.push_back({"untouched" + at, t0, ZrDbLoadU32(image.data() + t0), 0, true});
+        damages.push_back({"a text without terminator" + at, t0, 0x78787878u, 4, false});
+        damages.push_back({"a text filling its capacity" + at, t0, 0x787878u, 3, true});
+        damages.push_back({"a wide text without terminator" + at, w0, 0x00410041u, 4, false});
+        damages.push_back({"a wide text filling its capacity" + at, w0, 0x0041u, 2, true});
+        damages.push_back({"a block filling its capacity" + at, s0 + 10, 10, 1, true});
+        damages.push_back({"a block beyond its capacity" + at, s0 + 10, 11, 1, false});
+        damages.push_back({"a large block filling its capacity" + at, l0 + 300, 300, 2, true});
+        damages.push_back({"a large block beyond its capacity" + at, l0 + 300, 301, 2, false});
     }
     Expect(image, damages);
 }
