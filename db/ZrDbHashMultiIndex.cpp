@@ -34,7 +34,11 @@ ZrDbHashMultiIndex::ZrDbHashMultiIndex(ZrDbIndexDesc* desc, ZrDbTable* table)
 
 u32 ZrDbHashMultiIndex::EstimateCost(const ZrDbQuery& query) const
 {
-    if (m_kSet.GetCount() == 0 || m_uDistinct == 0 || !ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
+    // Whether the index serves the query does not depend on its records: only an index that does is filled.
+    if (!ZrDbHashServedCondition(query, m_pKeyColumn, m_uMode))
+        return COST_UNUSABLE;
+    FillIfPending();
+    if (m_kSet.GetCount() == 0 || m_uDistinct == 0)
         return COST_UNUSABLE;
     u64 cost = u64(m_kSet.GetCount()) * 10 / m_uDistinct;
     return cost < COST_UNUSABLE ? static_cast<u32>(cost) : COST_UNUSABLE - 1;
@@ -80,6 +84,7 @@ u32 ZrDbHashMultiIndex::Walk(const ZrDbQuery& query, u32 offset, u32 limit, ZrDb
 
 void ZrDbHashMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     if (!m_kSet.HasKeys())
         return;
     if (*sortPending)
@@ -90,11 +95,13 @@ void ZrDbHashMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, boo
 
 u32 ZrDbHashMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     return m_kSet.HasKeys() ? Walk(query, query.m_uOffset, query.m_uLimit, nullptr) : 0;
 }
 
 void ZrDbHashMultiIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     // A key type without equality could never find its entries again: keep none.
     if (!m_kSet.HasKeys())
         return;
@@ -117,6 +124,7 @@ void ZrDbHashMultiIndex::InsertMany(const u32* records, u32 count)
 
 void ZrDbHashMultiIndex::Erase(u32 record)
 {
+    FillIfPending();
     if (!m_kSet.HasKeys())
         return;
     // Found by the record itself in its bucket, so keys equal to nothing (NaN) go too.

@@ -12,7 +12,12 @@ public:
 
     ZrDbHashMultiIndex(ZrDbIndexDesc* desc, ZrDbTable* table);
 
-    u32 GetCount() const override { return m_kSet.GetCount(); }
+    u32 GetCount() const override
+    {
+        FillIfPending();
+        return m_kSet.GetCount();
+    }
+    bool CanDeferFill() const override { return true; }
     u32 EstimateCost(const ZrDbQuery& query) const override;
     bool ProvidesOrder(const ZrDbQuery& query) const override;
     void Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const override;
@@ -27,8 +32,16 @@ public:
             m_kSet.Reserve(records);
     }
 
-    u32 GetDistinctKeyCount() const { return m_uDistinct; }
-    u32 GetBucketCount() const { return m_kSet.GetBucketCount(); }
+    u32 GetDistinctKeyCount() const
+    {
+        FillIfPending();
+        return m_uDistinct;
+    }
+    u32 GetBucketCount() const
+    {
+        FillIfPending();
+        return m_kSet.GetBucketCount();
+    }
 
 private:
     // Visits the matches after offset, up to limit; returns how many were visited.

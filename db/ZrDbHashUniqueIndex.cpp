@@ -69,6 +69,7 @@ u32 ZrDbHashUniqueIndex::Lookup(const ZrDbQuery& query) const
 
 void ZrDbHashUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     *sortPending = false;
     if (u32 record = Lookup(query))
         rows->push_back(ZrDbRowRef::FromRecord(record));
@@ -76,11 +77,13 @@ void ZrDbHashUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bo
 
 u32 ZrDbHashUniqueIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     return Lookup(query) ? 1 : 0;
 }
 
 void ZrDbHashUniqueIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     if (!m_kSet.HasKeys())
         return;
     m_kSet.GrowFor(m_kSet.GetCount() + 1);
@@ -93,6 +96,7 @@ void ZrDbHashUniqueIndex::Insert(u32 record)
 
 void ZrDbHashUniqueIndex::Erase(u32 record)
 {
+    FillIfPending();
     // Only the entry of this very record: a record refused at insertion has none, and another
     // record's entry under the same key stays.
     if (m_kSet.HasKeys() && m_kSet.Unlink(record, m_kSet.Hash(m_kSet.KeyOf(record)), nullptr))

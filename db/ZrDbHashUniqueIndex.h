@@ -12,7 +12,12 @@ public:
 
     ZrDbHashUniqueIndex(ZrDbIndexDesc* desc, ZrDbTable* table);
 
-    u32 GetCount() const override { return m_kSet.GetCount(); }
+    u32 GetCount() const override
+    {
+        FillIfPending();
+        return m_kSet.GetCount();
+    }
+    bool CanDeferFill() const override { return true; }
     u32 EstimateCost(const ZrDbQuery& query) const override;
     bool ProvidesOrder(const ZrDbQuery& query) const override;
     void Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const override;
@@ -27,7 +32,11 @@ public:
             m_kSet.Reserve(records);
     }
 
-    u32 GetBucketCount() const { return m_kSet.GetBucketCount(); }
+    u32 GetBucketCount() const
+    {
+        FillIfPending();
+        return m_kSet.GetBucketCount();
+    }
 
 private:
     // The record matching the query, 0 when none.

@@ -64,6 +64,9 @@ private:
     // Claim, Relocate and Buffer run for every text and reference of every record: always inlined.
     // Marks the bytes as used; false when any of them already is, or they leave the image.
     [[gnu::always_inline]] bool Claim(u32 address, u64 length);
+    // Claim's marking in the map `claimed`, for `length` (not 0) bytes from `from` bytes into the image,
+    // already known inside it.
+    [[gnu::always_inline]] static bool Mark(u64* claimed, u64 from, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
     [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
@@ -76,6 +79,13 @@ private:
     bool FixUpRecords(ZrDbTable* table);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
     bool ResolveReferences(const u32* records, u32 count, u32 offset);
+    // Relocates and checks the heap buffers of the field at `offset` of each record of a native image, for
+    // a column whose length field is WIDTH bytes wide, counting units of 1 << UNIT_SHIFT bytes, and whose
+    // texts end in TERMINATOR zero bytes.
+    template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+    bool HeapFields(const u32* records, u32 count, u32 offset);
+    template <u32 UNIT_SHIFT, u32 TERMINATOR>
+    bool HeapFieldsOfWidth(const u32* records, u32 count, u32 offset, u32 width);
 
     ZrDb* m_pDb;
     u32 m_uStart;
@@ -115,29 +125,32 @@ inline bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
-    if (length == 0)
-        return true;
+    return length == 0 || Mark(m_pClaimed, address - m_uStart, length);
+}
+
+inline bool Loader::Mark(u64* claimed, u64 from, u64 length)
+{
     // One bit per byte of the image, 64 bits at a time: most claims are short texts.
-    u64 from = address - m_uStart, last = from + length - 1;
+    u64 last = from + length - 1;
     u64 first = from / 64, end = last / 64;
     u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
     if (first == end) {
         u64 mask = head & tail;
-        if (m_pClaimed[first] & mask)
+        if (claimed[first] & mask)
             return false;
-        m_pClaimed[first] |= mask;
+        claimed[first] |= mask;
         return true;
     }
-    if ((m_pClaimed[first] & head) || (m_pClaimed[end] & tail))
+    if ((claimed[first] & head) || (claimed[end] & tail))
         return false;
     for (u64 k = first + 1; k < end; ++k) {
-        if (m_pClaimed[k])
+        if (claimed[k])
             return false;
     }
-    m_pClaimed[first] |= head;
-    m_pClaimed[end] |= tail;
+    claimed[first] |= head;
+    claimed[end] |= tail;
     if (end > first + 1)
-        std::memset(m_pClaimed + first + 1, 0xFF, (end - first - 1) * 8);
+        std::memset(claimed + first + 1, 0xFF, (end - first - 1) * 8);
     return true;
 }
 
@@ -360,31 +373,98 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
 
 bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
 {
-    // A column's references mostly name one table: its slots are kept at hand, and only a reference into
-    // another table looks its slots up by id.
+    // A column's references mostly name one table: its slots are kept at hand, and only a null or a reference
+    // into another table takes the longer way. A row id names slot k of the kept table exactly when
+    // id - table id is below its capacity: the capacity never passes the table's index bits. The table is
+    // copied into locals, as the stores into the records would make the compiler read it again each time.
     u8* base = At(m_uStart) - m_uStart;
-    const Target* target = &m_vTargets[0];
+    const bool swap = m_bSwap;
+    Target target = m_vTargets[0];
     for (u32 i = 0; i < count; ++i) {
         u8* p = base + records[i] + offset;
         u32 id = ZrDbLoadU32(p);
-        if (m_bSwap)
+        if (swap)
             id = ZrDbImage::Swap32(id);
+        u32 slot = id - target.m_uId;
+        if (slot < target.m_uCapacity) {
+            ZrDbStoreU32(p, target.m_uBlock + slot * target.m_uRecordSize);
+            continue;
+        }
         if (id == ZrDb::NULL_ROW_ID) {
             ZrDbStoreU32(p, 0);
             continue;
         }
         u32 part = ZrDb::GetRecordIdTablePart(id);
-        if (part != target->m_uId) {
-            target = &m_vTargets[part >> 20];
-            if (target->m_uId != part)
-                return false;
-        }
+        target = m_vTargets[part >> 20];
         u32 index = id & ~ZrDb::IdMask(id);
-        if (index >= target->m_uCapacity)
+        if (target.m_uId != part || index >= target.m_uCapacity)
             return false;
-        ZrDbStoreU32(p, target->m_uBlock + index * target->m_uRecordSize);
+        ZrDbStoreU32(p, target.m_uBlock + index * target.m_uRecordSize);
     }
     return true;
+}
+
+template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+bool Loader::HeapFields(const u32* records, u32 count, u32 offset)
+{
+    // What Relocate and Buffer do for a field of a native image, with the column's length width, unit and
+    // terminator known at compile time: the bounds of both are one check each, the claim needs no second one.
+    constexpr u32 HEAD = 2 + WIDTH;
+    u8* base = At(m_uStart) - m_uStart;
+    // Locals, as the stores into the records would make the compiler read the members again each time.
+    const u32 start = m_uStart, imageSize = m_uSize;
+    u64* claimed = m_pClaimed;
+    for (u32 i = 0; i < count; ++i) {
+        u32 field = records[i] + offset;
+        u8* p = base + field;
+        u32 v = ZrDbLoadU32(p);
+        if (v == 0)
+            continue;
+        u32 data = field + v;
+        // Inside the image, with its head (type code and length) too: the block never wraps the address
+        // space, so a data address below the image comes out as a position beyond it.
+        u32 at = data - start;
+        if (at - HEAD >= imageSize - HEAD)
+            return false;
+        const u8* length = base + data - WIDTH;
+        u32 n = length[0];
+        if constexpr (WIDTH >= 2)
+            n |= u32(length[1]) << 8;
+        if constexpr (WIDTH >= 3)
+            n |= u32(length[2]) << 16;
+        if constexpr (WIDTH >= 4)
+            n |= u32(length[3]) << 24;
+        u64 bytes = u64(n) << UNIT_SHIFT;
+        u64 size = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
+        u64 head = at - HEAD;
+        if (head + size > imageSize || !Mark(claimed, head, size))
+            return false;
+        const u8* text = base + data;
+        if constexpr (TERMINATOR == 1) {
+            if (text[n] != 0)
+                return false;
+        } else if constexpr (TERMINATOR == 2) {
+            if (text[bytes] != 0 || text[bytes + 1] != 0)
+                return false;
+        }
+        ZrDbStoreU32(p, data);
+    }
+    return true;
+}
+
+template <u32 UNIT_SHIFT, u32 TERMINATOR>
+bool Loader::HeapFieldsOfWidth(const u32* records, u32 count, u32 offset, u32 width)
+{
+    switch (width) {
+    case 1:
+        return HeapFields<1, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    case 2:
+        return HeapFields<2, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    case 3:
+        return HeapFields<3, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    default:
+        return HeapFields<4, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+    }
 }
 
 bool Loader::FixUpRecords(ZrDbTable* table)
@@ -433,18 +513,27 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     constexpr u32 BLOCK = 64;
     u32 live[BLOCK];
     u32 address = pool.m_uBlock;
+    // Records are reached from a base held here: the arena's own base would be read again after every
+    // store into a record, and checked for the null address each time.
+    u8* base = At(m_uStart) - m_uStart;
+    // The pool's counts come from this one visit of its slots.
+    u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
     for (u32 first = 0; first < pool.m_uCapacity; first += BLOCK) {
         u32 count = 0;
         u32 end = pool.m_uCapacity - first < BLOCK ? pool.m_uCapacity : first + BLOCK;
         for (u32 slot = first; slot < end; ++slot, address += size) {
-            u8* record = At(address);
+            u8* record = base + address;
             ZrDbStoreU32(record + 4, tag);
             if (ZrDbTable::IsFreeSlot(record)) {
                 // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
                 // the slot for a reference would take its text offsets for addresses.
                 record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
+                firstFree = firstFree == ZrDb::NONE_INDEX ? slot : firstFree;
                 continue;
             }
+            ++occupied;
+            highWater = slot + 1;
+            alive += ZrDbTable::IsLive(record) ? 1 : 0;
             record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
             live[count++] = address;
         }
@@ -457,13 +546,24 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             case WORK_POINTER:
                 // Run-time objects are never in a file.
                 for (u32 i = 0; i < count; ++i) {
-                    u8* record = At(live[i]);
+                    u8* record = base + live[i];
                     ZrDbStoreU32(record + w.m_uOffset, 0);
                     if (w.m_uNullMask)
                         record[w.m_uFlagsOffset] |= w.m_uNullMask;
                 }
                 break;
             case WORK_HEAP:
+                if (!m_bSwap) {
+                    u32 width = ZrDb::BufferLengthWidth(w.m_uType);
+                    bool done = ZrDb::IsWideTextType(w.m_uType)
+                                    ? HeapFieldsOfWidth<1, 2>(live, count, w.m_uOffset, width)
+                                : ZrDb::IsByteArrayType(w.m_uType)
+                                    ? HeapFieldsOfWidth<0, 0>(live, count, w.m_uOffset, width)
+                                    : HeapFieldsOfWidth<0, 1>(live, count, w.m_uOffset, width);
+                    if (!done)
+                        return false;
+                    break;
+                }
                 for (u32 i = 0; i < count; ++i) {
                     u32 field = live[i] + w.m_uOffset;
                     if (!Relocate(field, 1))
@@ -473,6 +573,25 @@ bool Loader::FixUpRecords(ZrDbTable* table)
                 }
                 break;
             default:
+                // In a native image a fixed text or byte block only needs its bounds checked: in one loop each,
+                // as FixUpField checks them.
+                if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_STRING) {
+                    for (u32 i = 0; i < count; ++i) {
+                        if (!std::memchr(base + live[i] + w.m_uOffset, 0, u64(w.m_uLength) + 1))
+                            return false;
+                    }
+                    break;
+                }
+                if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_BINARY) {
+                    u32 width = ZrDb::BinaryLengthWidth(w.m_uLength);
+                    for (u32 i = 0; i < count; ++i) {
+                        u8 bytes[4] = {0, 0, 0, 0};
+                        std::memcpy(bytes, base + live[i] + w.m_uOffset + w.m_uLength, width);
+                        if (ZrDbLoadU32(bytes) > w.m_uLength)
+                            return false;
+                    }
+                    break;
+                }
                 for (u32 i = 0; i < count; ++i) {
                     if (!FixUpField(live[i] + w.m_uOffset, w.m_uType, w.m_uLength, false))
                         return false;
@@ -481,6 +600,7 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             }
         }
     }
+    table->SetImagePoolCounts(occupied, alive, highWater, firstFree);
     return true;
 }
 
@@ -576,8 +696,11 @@ bool Loader::Run()
             if (!index)
                 return false;
             table->m_vIndexes.push_back(index);
+            // Filled at its first use: a load does not pay for the indexes that no query asks.
+            index->DeferFill();
+            if (!index->IsFillPending())
+                table->FillIndex(index);
         }
-        table->FillIndexes();
     }
     return true;
 }

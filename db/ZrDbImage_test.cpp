@@ -215,8 +215,11 @@ Bytes SwapImage(const Bytes& native, ZrDb* schema)
                     textAt(f, type);
                 else if (type == ZrDb::COLUMN_TYPE_FIXED_BINARY)
                     rev(f + c->GetLength(), ZrDb::BinaryLengthWidth(c->GetLength()));
+                else if (type == ZrDb::COLUMN_TYPE_FIXED_WSTRING)
+                    for (u32 unit = 0; unit <= c->GetLength(); ++unit)
+                        rev(f + 2 * unit, 2);
                 if (ZrDb::FieldWidth(type, 0) >= 2 && type != ZrDb::COLUMN_TYPE_POINTER &&
-                    type != ZrDb::COLUMN_TYPE_FIXED_BINARY)
+                    type != ZrDb::COLUMN_TYPE_FIXED_BINARY && type != ZrDb::COLUMN_TYPE_FIXED_WSTRING)
                     rev(f, ZrDb::FieldWidth(type, 0));
             }
         }
@@ -228,10 +231,14 @@ Bytes SwapImage(const Bytes& native, ZrDb* schema)
                 textAt(c + 4, 212);
             if (type == 100 || type == 196 || type == 164 || type == 180 || type == 113)
                 rev(c + 4, 4);
-            if (type == 196) {
+            if (type == 196 || type == 164 || type == 180) {
+                // The default of a fixed column is a code-244 buffer holding a field.
                 u32 data = c + 12 + u32At(c + 12);
                 u32 length = table->GetColumn(i)->GetLength();
-                rev(data + length, ZrDb::BinaryLengthWidth(length));
+                if (type == 196)
+                    rev(data + length, ZrDb::BinaryLengthWidth(length));
+                for (u32 unit = 0; type == 180 && unit <= length; ++unit)
+                    rev(data + 2 * unit, 2);
                 rev(data - 4, 4);
             } else if (ZrDb::IsHeapType(type))
                 textAt(c + 12, type);
@@ -239,7 +246,7 @@ Bytes SwapImage(const Bytes& native, ZrDb* schema)
                 rev(c + 12, ZrDb::FieldWidth(type, 0));
             rev(c + 20, 2);
             rev(c, 4);
-            if (type == 196 || ZrDb::IsHeapType(type) || (type >= 65 && type <= 72))
+            if (type == 196 || type == 164 || type == 180 || ZrDb::IsHeapType(type) || (type >= 65 && type <= 72))
                 for (u32 at : {c + 4u * (type >= 65 && type <= 72), c + 12})
                     if (at != c)
                         rev(at, 4);
@@ -628,4 +635,401 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
         }
         ZrDb::Destroy(db);
     }
+}
+
+TEST_F(DbImageTest, EveryLoadedColumnDefaultBelongsToItsTable)
+{
+    // A default is reached like a record field: its pseudo-record must name its own table, in every table
+    // of the image and after a column is added at run time.
+    Build();
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    m_pOther->GetTable(0)->AddColumn("added", ZrDb::COLUMN_TYPE_UINT16);
+    for (u32 t = 0; t < m_pOther->GetTableCount(); ++t) {
+        ZrDbTable* table = m_pOther->GetTable(t);
+        for (u32 c = 0; c < table->GetColumnCount(); ++c) {
+            u32 index = 0;
+            EXPECT_EQ(ZrDb::FindRecordOwner(table->GetColumn(c)->GetPseudoRecord(), &index), table) << t << " " << c;
+            EXPECT_EQ(index, ZrDb::NONE_INDEX) << t << " " << c;
+        }
+    }
+}
+
+// The same damage written into a native image and into its other byte order, where the loader takes other
+// ways through the records: both must be refused (or taken) alike, with one log line.
+class DbImageDamageTest : public DbImageTest
+{
+protected:
+    struct Damage
+    {
+        std::string m_strWhat;
+        u32 m_uAt;
+        u32 m_uValue;
+        u32 m_uWidth; // bytes written, in the image's order
+        bool m_bLoads;
+    };
+    void Expect(const Bytes& image, const std::vector<Damage>& damages)
+    {
+        const Bytes swapped = SwapImage(image, m_pDb);
+        for (const Damage& d : damages) {
+            for (bool swap : {false, true}) {
+                Bytes b = swap ? swapped : image;
+                u8 v[4];
+                ZrDbStoreU32(v, d.m_uValue);
+                for (u32 k = 0; k < d.m_uWidth; ++k)
+                    b[d.m_uAt + k] = swap ? v[d.m_uWidth - 1 - k] : v[k];
+                // Lines after a sequence number: a test of many refusals goes round the ring.
+                u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+                EXPECT_EQ(Load(m_pOther, b), d.m_bLoads) << d.m_strWhat << (swap ? ", swapped" : "");
+                std::string logged = ZrTestLogTextAfter(ZrLogger::WARNING, since);
+                EXPECT_EQ(ZrTestCountIn(logged, "\n"), d.m_bLoads ? 0u : 1u) << d.m_strWhat << ": " << logged;
+                EXPECT_EQ(ZrTestCountIn(logged, "Stream seems corrupted"), d.m_bLoads ? 0u : 1u) << d.m_strWhat;
+            }
+        }
+    }
+    static u32 Field(const Bytes& image, u32 table, u32 slot, const ZrDbColumn* column)
+    {
+        u32 desc = 28 + 32 * table;
+        u32 records = desc + 24 + ZrDbLoadU32(image.data() + desc + 24);
+        return records + slot * ZrDbLoadU32(image.data() + desc + 20) + column->m_uValueOffset;
+    }
+};
+
+TEST_F(DbImageDamageTest, TextsOfEveryKindAndLengthWidth)
+{
+    const u16 types[] = {209, 210, 211, 212, 225, 226, 227, 228, 241, 242, 243, 244};
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    for (u16 type : types)
+        t->AddColumn(("c" + std::to_string(type)).c_str(), type);
+    for (u32 r = 0; r < 3; ++r) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(t->NewRecord(&row));
+        for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+            ZrDbValue v = At(row, t->GetColumn(c));
+            u16 type = t->GetColumn(c)->GetType();
+            if (r == 2)
+                v.SetNull();
+            else if (ZrDb::IsWideTextType(type))
+                v.SetText16(u"wide", 3 + r);
+            else if (ZrDb::IsByteArrayType(type))
+                v.SetBytes("\1\2\3\4\5", 3 + r);
+            else
+                v.SetText8("narrow", 4 + r);
+        }
+    }
+    const Bytes image = Save(m_pDb);
+    std::vector<Damage> damages;
+    for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+        const ZrDbColumn* column = t->GetColumn(c);
+        u16 type = column->GetType();
+        std::string name = std::to_string(type) + ": ";
+        u32 field = Field(image, 0, 0, column), other = Field(image, 0, 1, column);
+        u32 data = field + ZrDbLoadU32(image.data() + field);
+        u32 otherData = other + ZrDbLoadU32(image.data() + other);
+        u32 width = type & 0xF;
+        u32 n = 0;
+        std::memcpy(&n, image.data() + data - width, width);
+        u32 size = u32(image.size());
+        damages.push_back({name + "untouched", field, data - field, 4, true});
+        damages.push_back({name + "before the image", field, u32(-i32(field)) - 8, 4, false});
+        damages.push_back({name + "into the header", field, u32(-i32(field)) + 2, 4, false});
+        damages.push_back({name + "at the end", field, size - field, 4, false});
+        damages.push_back({name + "head at the end", field, size - field - 1, 4, false});
+        damages.push_back({name + "the next record's buffer", field, otherData - field, 4, false});
+        damages.push_back({name + "inside the next record's buffer", field, otherData + 4 - field, 4, false});
+        if (width >= 2)
+            damages.push_back({name + "length beyond the end", data - width, 0xFFFF, 2, false});
+        if (ZrDb::IsNarrowTextType(type))
+            damages.push_back({name + "no terminator", data + n, 'x', 1, false});
+        if (ZrDb::IsWideTextType(type))
+            damages.push_back({name + "no wide terminator", data + 2 * n + 1, 'x', 1, false});
+    }
+    Expect(image, damages);
+}
+
+TEST_F(DbImageDamageTest, FixedTextsAndBytesStayWithinTheirCapacity)
+{
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    ZrDbColumn* text = t->AddColumn("text", ZrDb::COLUMN_TYPE_FIXED_STRING);
+    ZrDbColumn* wide = t->AddColumn("wide", ZrDb::COLUMN_TYPE_FIXED_WSTRING);
+    ZrDbColumn* small = t->AddColumn("small", ZrDb::COLUMN_TYPE_FIXED_BINARY);
+    ZrDbColumn* large = t->AddColumn("large", ZrDb::COLUMN_TYPE_FIXED_BINARY);
+    text->SetLength(3); // 4 bytes with the terminator
+    wide->SetLength(1); // 2 units
+    small->SetLength(10);
+    large->SetLength(300);
+    for (u32 r = 0; r < 70; ++r) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(t->NewRecord(&row));
+        At(row, text).SetText8("ab");
+        At(row, wide).SetText16(u"a");
+        At(row, small).SetBytes("0123456789", r % 11);
+        At(row, large).SetBytes(std::string(300, 'x').data(), 290 + r % 11);
+    }
+    const Bytes image = Save(m_pDb);
+    std::vector<Damage> damages;
+    for (u32 slot : {0u, 64u}) {
+        std::string at = " (slot " + std::to_string(slot) + ")";
+        u32 t0 = Field(image, 0, slot, text), w0 = Field(image, 0, slot, wide);
+        u32 s0 = Field(image, 0, slot, small), l0 = Field(image, 0, slot, large);
+        damages.push_back({"untouched" + at, t0, ZrDbLoadU32(image.data() + t0), 0, true});
+        damages.push_back({"a text without terminator" + at, t0, 0x78787878u, 4, false});
+        damages.push_back({"a text filling its capacity" + at, t0, 0x787878u, 3, true});
+        damages.push_back({"a wide text without terminator" + at, w0, 0x00410041u, 4, false});
+        damages.push_back({"a wide text filling its capacity" + at, w0, 0x0041u, 2, true});
+        damages.push_back({"a block filling its capacity" + at, s0 + 10, 10, 1, true});
+        damages.push_back({"a block beyond its capacity" + at, s0 + 10, 11, 1, false});
+        damages.push_back({"a large block filling its capacity" + at, l0 + 300, 300, 2, true});
+        damages.push_back({"a large block beyond its capacity" + at, l0 + 300, 301, 2, false});
+    }
+    Expect(image, damages);
+}
+
+TEST_F(DbImageDamageTest, ReferencesAtTheEdgesOfTheirTables)
+{
+    // Three targets (the last with no slots) and a column naming them; the loaded reference of row id
+    // table | k must be slot k of that table exactly while k is below its slot count.
+    ZrDbTable* a = m_pDb->CreateTable("A", 100);
+    ZrDbTable* b = m_pDb->CreateTable("B", 100);
+    m_pDb->CreateTable("Empty", 100)->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbTable* from = m_pDb->CreateTable("From", 100);
+    ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    for (ZrDbTable* target : {a, b}) {
+        target->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+        for (u32 i = 0; i < (target == a ? 4u : 2u); ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(target->NewRecord(&row));
+        }
+    }
+    ZrDbRowRef targetRow;
+    ASSERT_TRUE(a->RecordOfRowIndex(&targetRow, 0));
+    for (u32 i = 0; i < 70; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(from->NewRecord(&row));
+        At(row, to).SetRecord(targetRow.m_uRecord);
+    }
+    const Bytes image = Save(m_pDb);
+    u32 idA = a->GetId(), idB = b->GetId(), idEmpty = m_pDb->GetTable(2)->GetId();
+    std::vector<Damage> damages;
+    // The first record of a block of the loader and one inside it, each after a reference to A.
+    for (u32 slot : {1u, 64u, 65u}) {
+        u32 field = Field(image, 3, slot, to);
+        std::string at = " (slot " + std::to_string(slot) + ")";
+        damages.push_back({"last slot of A" + at, field, idA | 3, 4, true});
+        damages.push_back({"one past A" + at, field, idA | 4, 4, false});
+        damages.push_back({"last slot of B" + at, field, idB | 1, 4, true});
+        damages.push_back({"one past B" + at, field, idB | 2, 4, false});
+        damages.push_back({"largest index of A" + at, field, idA | 0xFFFFF, 4, false});
+        damages.push_back({"a table without slots" + at, field, idEmpty, 4, false});
+        damages.push_back({"no table" + at, field, 0x7FF00000u, 4, false});
+        damages.push_back({"no table of the large kind" + at, field, 0x50000000u, 4, false});
+        damages.push_back({"none" + at, field, ZrDb::NULL_ROW_ID, 4, true});
+    }
+    Expect(image, damages);
+    // A reference that loads names its slot.
+    Bytes b1 = image;
+    ZrDbStoreU32(b1.data() + Field(image, 3, 64, to), idB | 1);
+    ASSERT_TRUE(Load(m_pOther, b1));
+    ZrDbRowRef row, target;
+    ASSERT_TRUE(m_pOther->GetTable(3)->RecordOfRowIndex(&row, 64));
+    ASSERT_TRUE(m_pOther->GetTable(1)->RecordOfRowIndex(&target, 1));
+    EXPECT_EQ(At(row, m_pOther->GetTable(3)->GetColumn(0)).GetRecord(), target.m_uRecord);
+}
+
+// A loaded table's indexes are filled at their first use. Whatever that first use is, every later answer
+// must be the one the indexes give when filled at load, order of equal keys included.
+class DbImageDeferredIndexTest : public DbImageTest
+{
+protected:
+    // A table with one index of each kind, keys repeating so that groups and runs of equal keys form.
+    Bytes BuildImage()
+    {
+        ZrDbTable* t = m_pDb->CreateTable("T", 100);
+        ZrDbColumn* hashMulti = t->AddColumn("hm", ZrDb::COLUMN_TYPE_UINT32);
+        ZrDbColumn* hashUnique = t->AddColumn("hu", ZrDb::COLUMN_TYPE_UINT32);
+        ZrDbColumn* orderedMulti = t->AddColumn("om", ZrDb::COLUMN_TYPE_STRING8);
+        ZrDbColumn* orderedUnique = t->AddColumn("ou", ZrDb::COLUMN_TYPE_INT16);
+        t->AddIndex(hashMulti, ZrDbIndex::INDEX_KIND_HASH_MULTI);
+        t->AddIndex(hashUnique, ZrDbIndex::INDEX_KIND_HASH_UNIQUE);
+        t->AddIndex(orderedMulti, ZrDbIndex::INDEX_KIND_ORDERED_MULTI);
+        t->AddIndex(orderedUnique, ZrDbIndex::INDEX_KIND_ORDERED_UNIQUE);
+        std::vector<ZrDbRowRef> rows(24);
+        for (u32 i = 0; i < rows.size(); ++i) {
+            EXPECT_TRUE(t->NewRecord(&rows[i]));
+            At(rows[i], hashMulti).SetUint(i % 4);
+            At(rows[i], hashUnique).SetUint(100 + i);
+            At(rows[i], orderedMulti).SetText8(i % 3 ? "b" : "a");
+            At(rows[i], orderedUnique).SetInt(static_cast<i64>(i % 5) - 2);
+        }
+        u32 index = 0;
+        ZrDb::FindRecordOwner(rows[7].m_uRecord, &index);
+        t->DeleteRecord(rows[7].m_uRecord, index);
+        return Save(m_pDb);
+    }
+
+    static u32 SlotOf(u32 record)
+    {
+        u32 index = 0xFFFFFFFFu;
+        ZrDb::FindRecordOwner(record, &index);
+        return index;
+    }
+    static u32 Slot(ZrDbTable* t, u32 slot)
+    {
+        ZrDbRowRef row;
+        EXPECT_TRUE(t->RecordOfRowIndex(&row, slot));
+        return row.m_uRecord;
+    }
+
+    // The first use of the loaded table, one of the ways a table reaches its indexes.
+    enum class First
+    {
+        SELECT,
+        COUNT,
+        WRITE_KEY,
+        WRITE_OTHER_COLUMN,
+        NEW_RECORD,
+        DELETE_RECORD,
+        ADD_INDEX,
+    };
+    static void Use(ZrDbTable* t, First first)
+    {
+        switch (first) {
+        case First::SELECT: {
+            ZrDbQuery q;
+            q.AddOrderBy(t->GetColumn(3), true, 1);
+            ZrDbRowVector rows;
+            t->Select(&rows, q);
+            break;
+        }
+        case First::COUNT: {
+            ZrDbValue v;
+            v.BindStandalone(t->GetColumn(0));
+            v.SetUint(2);
+            ZrDbQuery q;
+            q.AddCondition(v, CONDITION_OP_EQUAL);
+            EXPECT_EQ(t->Count(q), 6u);
+            break;
+        }
+        case First::WRITE_KEY:
+            // Unchanged values still move the records within their groups, as any write does.
+            At(ZrDbRowRef::FromRecord(Slot(t, 9)), t->GetColumn(0)).SetUint(1);
+            At(ZrDbRowRef::FromRecord(Slot(t, 6)), t->GetColumn(2)).SetText8("a");
+            At(ZrDbRowRef::FromRecord(Slot(t, 11)), t->GetColumn(3)).SetInt(-2);
+            break;
+        case First::WRITE_OTHER_COLUMN:
+            At(ZrDbRowRef::FromRecord(Slot(t, 3)), t->GetColumn(1)).SetUint(5);
+            break;
+        case First::NEW_RECORD: {
+            // Takes the freed slot 7, inside the run of loaded records.
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            EXPECT_EQ(SlotOf(row.m_uRecord), 7u);
+            At(row, t->GetColumn(0)).SetUint(1);
+            At(row, t->GetColumn(1)).SetUint(107);
+            break;
+        }
+        case First::DELETE_RECORD:
+            t->DeleteRecord(Slot(t, 5), 5);
+            break;
+        case First::ADD_INDEX:
+            ASSERT_NE(t->AddIndex(t->GetColumn(1), ZrDbIndex::INDEX_KIND_ORDERED_MULTI), nullptr);
+            break;
+        }
+    }
+
+    // Every answer of every index: each key's records in the order given, the counts, sorted walks.
+    static std::vector<u32> Answers(ZrDbTable* t)
+    {
+        std::vector<u32> out;
+        for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+            ZrDbColumn* column = t->GetColumn(c);
+            for (i64 key : {-3, -2, -1, 0, 1, 2, 3, 100, 103, 107, 111}) {
+                ZrDbValue v;
+                v.BindStandalone(column);
+                if (column->GetType() == ZrDb::COLUMN_TYPE_STRING8)
+                    v.SetText8(key % 2 ? "a" : "b");
+                else
+                    v.SetInt(key);
+                for (u32 op : {CONDITION_OP_EQUAL, CONDITION_OP_GREATER}) {
+                    ZrDbQuery q;
+                    q.AddCondition(v, op);
+                    ZrDbRowVector rows;
+                    t->Select(&rows, q);
+                    out.push_back(0xFFFF0000u | static_cast<u32>(rows.size()));
+                    for (const ZrDbRowRef& r : rows)
+                        out.push_back(SlotOf(r.m_uRecord));
+                    out.push_back(t->Count(q));
+                }
+            }
+            ZrDbQuery sorted;
+            sorted.AddOrderBy(column, c % 2 == 1, 1);
+            sorted.m_uOffset = 2;
+            sorted.m_uLimit = 9;
+            ZrDbRowVector rows;
+            t->Select(&rows, sorted);
+            for (const ZrDbRowRef& r : rows)
+                out.push_back(SlotOf(r.m_uRecord));
+        }
+        for (ZrDbIndex* index : t->m_vIndexes)
+            out.push_back(index->GetCount());
+        return out;
+    }
+};
+
+TEST_F(DbImageDeferredIndexTest, EveryFirstUseGivesTheAnswersOfIndexesFilledAtLoad)
+{
+    const Bytes image = BuildImage();
+    const First firsts[] = {First::SELECT,       First::COUNT,         First::WRITE_KEY, First::WRITE_OTHER_COLUMN,
+                            First::NEW_RECORD,   First::DELETE_RECORD, First::ADD_INDEX};
+    for (First first : firsts) {
+        SCOPED_TRACE(static_cast<int>(first));
+        ZrDb* deferred = ZrDb::Create();
+        ZrDb* filled = ZrDb::Create();
+        ASSERT_TRUE(Load(deferred, image));
+        ASSERT_TRUE(Load(filled, image));
+        ZrDbTable* lazy = deferred->GetTable(0);
+        ZrDbTable* eager = filled->GetTable(0);
+        ASSERT_EQ(lazy->m_vIndexes.size(), 4u);
+        for (ZrDbIndex* index : lazy->m_vIndexes)
+            EXPECT_TRUE(index->IsFillPending());
+        // The reference: each index filled right after the load, before anything else reaches it.
+        for (ZrDbIndex* index : eager->m_vIndexes) {
+            index->GetCount();
+            EXPECT_FALSE(index->IsFillPending());
+        }
+        Use(lazy, first);
+        Use(eager, first);
+        EXPECT_EQ(Answers(lazy), Answers(eager));
+        // A second change after the first use keeps them equal too.
+        At(ZrDbRowRef::FromRecord(Slot(lazy, 2)), lazy->GetColumn(0)).SetUint(3);
+        At(ZrDbRowRef::FromRecord(Slot(eager, 2)), eager->GetColumn(0)).SetUint(3);
+        EXPECT_EQ(Answers(lazy), Answers(eager));
+        ZrDb::Destroy(deferred);
+        ZrDb::Destroy(filled);
+    }
+}
+
+TEST_F(DbImageDeferredIndexTest, AQueryFillsOnlyTheIndexThatServesIt)
+{
+    // Pricing the query needs no index's records until an index can serve it: the first query after a load
+    // pays for its own index alone.
+    ASSERT_TRUE(Load(m_pOther, BuildImage()));
+    ZrDbTable* t = m_pOther->GetTable(0);
+    ZrDbValue v;
+    v.BindStandalone(t->GetColumn(2));
+    v.SetText8("a");
+    ZrDbQuery q;
+    q.AddCondition(v, CONDITION_OP_EQUAL);
+    EXPECT_EQ(t->Count(q), 8u);
+    std::vector<bool> pending;
+    for (ZrDbIndex* index : t->m_vIndexes)
+        pending.push_back(index->IsFillPending());
+    EXPECT_EQ(pending, (std::vector<bool>{true, true, false, true}));
+}
+
+TEST_F(DbImageDeferredIndexTest, ALoadedTableAnswersAsTheTableItWasSavedFrom)
+{
+    // The table built one record at a time and its loaded copy, whose indexes are filled in one go later.
+    const Bytes image = BuildImage();
+    ASSERT_TRUE(Load(m_pOther, image));
+    EXPECT_EQ(Answers(m_pOther->GetTable(0)), Answers(m_pDb->GetTable(0)));
 }

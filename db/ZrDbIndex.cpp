@@ -38,6 +38,25 @@ ZrDbIndex::ZrDbIndex(ZrDbIndexDesc* desc, ZrDbTable* table) : m_pTable(table), m
     }
 }
 
+void ZrDbIndex::FillNow(u32 inserting) const
+{
+    m_bFillPending = false;
+    ZrDbVector<u32> records;
+    m_pTable->LiveRecords(&records);
+    if (inserting) {
+        for (u32 i = 0; i < records.size(); ++i) {
+            if (records[i] == inserting) {
+                records.erase(records.begin() + i);
+                break;
+            }
+        }
+    }
+    // Filling changes the index's contents, not what it answers: its first use may be a const query.
+    auto* self = const_cast<ZrDbIndex*>(this);
+    self->Reserve(static_cast<u32>(records.size()));
+    self->InsertMany(records.data(), static_cast<u32>(records.size()));
+}
+
 ZrDbIndex::~ZrDbIndex()
 {
     for (u32 i = 0; i < m_pDesc->m_uColumnCount; ++i) {

@@ -63,6 +63,14 @@ public:
     // False when a key column number is outside the table.
     static bool IsValidDesc(const ZrDbIndexDesc* desc, const ZrDbTable* table);
 
+    // A loaded table's index may be filled at its first use instead of at load: an index kind that can be
+    // says so here, and then calls FillIfPending in each of its operations before it reads its entries
+    // (a cost or order answer that depends on the query alone needs none).
+    virtual bool CanDeferFill() const { return false; }
+    // Leaves the index empty until its first use; only for an index of a table whose records it has not seen.
+    void DeferFill() { m_bFillPending = CanDeferFill(); }
+    bool IsFillPending() const { return m_bFillPending; }
+
     u32 GetKind() const { return m_pDesc->m_uFlags & ZrDbIndexDesc::FLAG_KIND_MASK; }
     u32 GetStringMode() const { return m_pDesc->m_aKeys[0].m_uStringMode; }
     ZrDbColumn* GetKeyColumn() const { return m_ppColumns[0]; }
@@ -71,6 +79,19 @@ public:
     ZrDbIndexDesc* m_pDesc;
     ZrDbColumn** m_ppColumns;
 
+protected:
+    // Fills a deferred index from the table's live records in table order, as the load would have, leaving
+    // out `inserting` (a record whose own insertion comes next). Until its first use no record of the table
+    // was inserted, erased or rewritten through the index, so the outcome is that of filling it at load.
+    void FillIfPending(u32 inserting = 0) const
+    {
+        if (m_bFillPending)
+            FillNow(inserting);
+    }
+
 private:
+    void FillNow(u32 inserting) const;
+    mutable bool m_bFillPending = false;
+
     static Factory s_apFactories[4];
 };

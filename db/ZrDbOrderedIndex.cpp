@@ -736,7 +736,11 @@ u32 ZrDbOrderedMultiIndex::EstimateCost(const ZrDbQuery& query) const
         ++n;
         factor = n >= 2 ? 40 : c->m_eOp == CONDITION_OP_EQUAL ? 20 : 80;
     }
-    if (n == 0 || m_uDistinct == 0)
+    if (n == 0)
+        return COST_UNUSABLE;
+    // Only an index that could serve the query is filled to price it.
+    FillIfPending();
+    if (m_uDistinct == 0)
         return COST_UNUSABLE;
     u64 cost = u64(GetCount()) * factor / m_uDistinct;
     return cost < COST_UNUSABLE ? static_cast<u32>(cost) : COST_UNUSABLE - 1;
@@ -753,6 +757,7 @@ bool ZrDbOrderedMultiIndex::ProvidesOrder(const ZrDbQuery& query) const
 
 void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     m_kSet.Settle();
     bool descending = !query.m_vSortKeys.empty() && query.m_vSortKeys[0].m_pColumn == m_kKey.m_pColumn &&
                       query.m_vSortKeys[0].m_uDescending == 1;
@@ -768,6 +773,7 @@ void ZrDbOrderedMultiIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, 
 
 u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
@@ -777,6 +783,7 @@ u32 ZrDbOrderedMultiIndex::CountMatches(const ZrDbQuery& query) const
 
 void ZrDbOrderedMultiIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     ZrDbFieldRef key = m_kKey.Of(record);
     if (FindEqual(key) == m_kSet.end())
         ++m_uDistinct;
@@ -864,6 +871,7 @@ bool ZrDbOrderedMultiIndex::SortByWords(const u32* records, u32 count, ZrDbVecto
 
 void ZrDbOrderedMultiIndex::Erase(u32 record)
 {
+    FillIfPending();
     ZrDbFieldRef own = m_kKey.Of(record);
     std::pair<Iter, Iter> range{LowerBound(own).m_kIt, UpperBound(own).m_kIt};
     Iter found = m_kSet.end();
@@ -898,6 +906,7 @@ void ZrDbOrderedMultiIndex::Erase(u32 record)
 
 bool ZrDbOrderedMultiIndex::CheckIntegrity() const
 {
+    FillIfPending();
     if (!ZrDbOrderedSet::CheckIntegrity())
         return false;
     u32 distinct = 0;
@@ -983,6 +992,7 @@ u32 ZrDbOrderedUniqueIndex::Lookup(const ZrDbCondition& equality, const ZrDbQuer
 
 void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows, bool* sortPending) const
 {
+    FillIfPending();
     m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
@@ -1004,6 +1014,7 @@ void ZrDbOrderedUniqueIndex::Select(const ZrDbQuery& query, ZrDbRowVector* rows,
 
 u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 {
+    FillIfPending();
     m_kSet.Settle();
     ZrDbQuery keyCopy, rest;
     const ZrDbQuery* keys;
@@ -1015,6 +1026,7 @@ u32 ZrDbOrderedUniqueIndex::CountMatches(const ZrDbQuery& query) const
 
 void ZrDbOrderedUniqueIndex::Insert(u32 record)
 {
+    FillIfPending(record);
     ZrDbFieldRef key = m_kKey.Of(record);
     Iter it = LowerBound(key).m_kIt;
     if (it != m_kSet.end() && m_kKey.Compare(key, m_kKey.Of(*it)) >= 0)
@@ -1024,6 +1036,7 @@ void ZrDbOrderedUniqueIndex::Insert(u32 record)
 
 void ZrDbOrderedUniqueIndex::Erase(u32 record)
 {
+    FillIfPending();
     // Only the node of this very record goes: a record refused as a duplicate leaves the held one alone.
     Iter it = FindEqual(m_kKey.Of(record));
     if (it != m_kSet.end() && *it == record)
@@ -1032,6 +1045,7 @@ void ZrDbOrderedUniqueIndex::Erase(u32 record)
 
 bool ZrDbOrderedUniqueIndex::CheckIntegrity() const
 {
+    FillIfPending();
     if (!ZrDbOrderedSet::CheckIntegrity())
         return false;
     Iter prev = m_kSet.end();

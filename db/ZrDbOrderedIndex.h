@@ -137,7 +137,12 @@ public:
     ZrDbOrderedSet(ZrDbIndexDesc* desc, ZrDbTable* table);
     ~ZrDbOrderedSet() override;
 
-    u32 GetCount() const override { return m_kSet.size(); }
+    u32 GetCount() const override
+    {
+        FillIfPending();
+        return m_kSet.size();
+    }
+    bool CanDeferFill() const override { return true; }
     const ZrDbIndexKey& GetKey() const { return m_kKey; }
     // Debug check: every held record is found again under its present key, in key order.
     virtual bool CheckIntegrity() const;
@@ -196,7 +201,11 @@ public:
     void Erase(u32 record) override;
     bool CheckIntegrity() const override;
 
-    u32 GetDistinctCount() const { return m_uDistinct; }
+    u32 GetDistinctCount() const
+    {
+        FillIfPending();
+        return m_uDistinct;
+    }
 
 private:
     // The records sorted by key (equal keys in the order given) and their distinct keys, comparing one word

@@ -317,6 +317,7 @@ void ZrDbTable::UpdateLayout()
 bool ZrDbTable::BuildColumns()
 {
     auto* descs = reinterpret_cast<ZrDbColumnDesc*>(ZrDbArena::Ptr(m_pDesc->m_uColumns));
+    m_vColumns.reserve(m_vColumns.size() + m_pDesc->m_uColumnCount);
     for (u32 i = 0; i < m_pDesc->m_uColumnCount; ++i) {
         if (!ZrDb::IsValidType(descs[i].m_uType)) {
             ZR_LOG_ERROR("ZrDbTable::BuildColumns: column %u of \"%s\" has the invalid type %u\n", i, GetName(),
@@ -327,8 +328,11 @@ bool ZrDbTable::BuildColumns()
         if (!p)
             return false;
         m_vColumns.push_back(new (p) ZrDbColumn(this, &descs[i]));
-        ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[i]), this);
     }
+    // The descriptions lie side by side, and an owner lookup takes the nearest registered start below an
+    // address: one registration at the first covers the pseudo-record of each.
+    if (m_pDesc->m_uColumnCount)
+        ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[0]), this);
     UpdateLayout();
     return true;
 }
@@ -483,28 +487,22 @@ bool ZrDbTable::AddImagePool(u32 block, u32 capacity)
     if (!block || !capacity)
         return false;
     u32 first = GetSlotTotal();
-    u32 size = GetRecordSize();
-    ZrDbPool pool{first, block, capacity, 0, 0, 0, false, 0};
-    const u8* base = ZrDbArena::Ptr(block);
-    u32 firstFree = ZrDb::NONE_INDEX;
-    for (u32 i = 0; i < capacity; ++i) {
-        const u8* record = base + size_t(i) * size;
-        if (!IsFreeSlot(record)) {
-            ++pool.m_uOccupied;
-            pool.m_uHighWater = i + 1;
-        } else if (firstFree == ZrDb::NONE_INDEX)
-            firstFree = first + i;
-        if (IsLive(record))
-            ++pool.m_uLive;
-    }
-    // The first free slot is where the next record goes.
-    if (m_uFreeHint == ZrDb::NONE_INDEX)
-        m_uFreeHint = firstFree;
-    m_vPools.push_back(pool);
-    m_uLiveTotal += pool.m_uLive;
+    m_vPools.push_back(ZrDbPool{first, block, capacity, 0, 0, 0, false, 0});
     SetSlotTotal(first + capacity);
     ZrDbHeap::Get()->RegisterRecordBlock(block, this, first);
     return true;
+}
+
+void ZrDbTable::SetImagePoolCounts(u32 occupied, u32 live, u32 highWater, u32 firstFree)
+{
+    ZrDbPool& pool = m_vPools.back();
+    pool.m_uOccupied = occupied;
+    pool.m_uLive = live;
+    pool.m_uHighWater = highWater;
+    m_uLiveTotal += live;
+    // The first free slot is where the next record goes.
+    if (m_uFreeHint == ZrDb::NONE_INDEX && firstFree != ZrDb::NONE_INDEX)
+        m_uFreeHint = pool.m_uFirstIndex + firstFree;
 }
 
 bool ZrDbTable::FindFreeSlot(u32* poolIndex, u32* recordIndex)
@@ -706,17 +704,6 @@ void ZrDbTable::FillIndex(ZrDbIndex* index) const
     LiveRecords(&records);
     index->Reserve(static_cast<u32>(records.size()));
     index->InsertMany(records.data(), static_cast<u32>(records.size()));
-}
-
-void ZrDbTable::FillIndexes() const
-{
-    // The live records are gathered once for every index of the table.
-    ZrDbVector<u32> records;
-    LiveRecords(&records);
-    for (ZrDbIndex* index : m_vIndexes) {
-        index->Reserve(static_cast<u32>(records.size()));
-        index->InsertMany(records.data(), static_cast<u32>(records.size()));
-    }
 }
 
 void ZrDbTable::LiveRecords(ZrDbVector<u32>* records) const

@@ -109,15 +109,16 @@ public:
     bool IsOffsetPastEnd(u32 offset) const;
     u32 GetSlotCount() const;
     void FillIndex(ZrDbIndex* index) const;
-    // Fills every index of the table from its records (a loaded image's indexes).
-    void FillIndexes() const;
     // The addresses of the live records in table order.
     void LiveRecords(ZrDbVector<u32>* records) const;
     // The handle of the record slot with the row id's record index (occupied or not); false when no pool holds it.
     bool RecordOfRowIndex(ZrDbRowRef* row, u32 rowId) const;
-    // Adds a pool over an existing block (a loaded image's records); not owned. Its first free slot becomes
-    // the free hint when the table has none.
+    // Adds a pool over an existing block (a loaded image's records); not owned. Its slots are not read here:
+    // the loader, which visits each of them anyway, gives their counts with SetImagePoolCounts.
     bool AddImagePool(u32 block, u32 capacity);
+    // The slot counts of the pool last added over an image; its first free slot (NONE_INDEX for none) becomes
+    // the free hint when the table has none.
+    void SetImagePoolCounts(u32 occupied, u32 live, u32 highWater, u32 firstFree);
 
     // Queries.
     void Select(ZrDbRowVector* rows, const ZrDbQuery& query) const;

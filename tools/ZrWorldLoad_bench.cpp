@@ -3,13 +3,17 @@
 // read; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
 // "load_vs_read" and "memory_vs_files" report both. Each load starts from empty databases: unloading the world
 // before it is timed on its own ("unload_us"), and "replace_vs_read" counts it in, as loading over a loaded
-// world pays it.
+// world pays it. The images are handed to the loads as streams over blocks made once, outside the timing.
 #include "core/ZrLogger.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
 #include "data/ZrDataTable.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbArena.h"
+#include "db/ZrDbIndex.h"
+#include "db/ZrDbQuery.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
@@ -102,11 +106,28 @@ void Unload(ZrDataDatabase* data)
         db->Clear();
 }
 
-bool LoadAndBind(ZrDataDatabase* data, const WorldFiles& files)
+// The images in memory as streams. A stream made from bytes takes a copy of them, which is no part of a
+// load: each load reads through a stream that shares the image's block, from its start.
+struct ImageStreams
 {
-    ZrMemStream formation(files.m_astrBytes[0].data(), files.m_astrBytes[0].size());
-    ZrMemStream training(files.m_astrBytes[1].data(), files.m_astrBytes[1].size());
-    ZrMemStream main(files.m_astrBytes[2].data(), files.m_astrBytes[2].size());
+    explicit ImageStreams(const WorldFiles& files)
+    {
+        for (u32 d = 0; d < DATABASES; ++d)
+            m_apStreams[d] = new ZrMemStream(files.m_astrBytes[d].data(), files.m_astrBytes[d].size());
+    }
+    ~ImageStreams()
+    {
+        for (ZrMemStream* stream : m_apStreams)
+            delete stream;
+    }
+    ZrMemStream* m_apStreams[DATABASES];
+};
+
+bool LoadAndBind(ZrDataDatabase* data, const ImageStreams& images)
+{
+    ZrMemStream formation(*images.m_apStreams[0]);
+    ZrMemStream training(*images.m_apStreams[1]);
+    ZrMemStream main(*images.m_apStreams[2]);
     u32 version = 0;
     return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
            data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
@@ -118,9 +139,10 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     const WorldFiles& files = Files();
     ZrDataDatabase::CreateInstance();
     ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const ImageStreams images(files);
     // Memory once, from empty databases: later loads replace an image that is still held.
     u64 before = ZrDbArena::GetBytesInUse();
-    if (!LoadAndBind(data, files))
+    if (!LoadAndBind(data, images))
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
@@ -130,7 +152,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         Unload(data);
         auto loading = std::chrono::steady_clock::now();
-        if (!LoadAndBind(data, files))
+        if (!LoadAndBind(data, images))
             state.SkipWithError("the world did not load and bind");
         auto end = std::chrono::steady_clock::now();
         unloadTime += std::chrono::duration<double>(loading - start).count();
@@ -146,4 +168,45 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     state.counters["load_us"] = loadTime * 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_WorldLoadVsRead)->Unit(benchmark::kMillisecond);
+
+// A loaded table's indexes are filled at their first use: what the first query pays after a load (a player
+// by id, filling the Players index on that column), and what filling every index of the world costs.
+void BM_WorldIndexesAfterLoad(benchmark::State& state)
+{
+    const WorldFiles& files = Files();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const ImageStreams images(files);
+    double firstQuery = 0, allIndexes = 0;
+    for (auto _ : state) {
+        Unload(data);
+        if (!LoadAndBind(data, images)) {
+            state.SkipWithError("the world did not load and bind");
+            break;
+        }
+        ZrDb* db = data->GetMainDb();
+        ZrDbTable* players = db->GetTable(static_cast<u32>(db->FindTable("Players")));
+        ZrDbValue id(players->GetColumn(static_cast<u32>(players->FindColumn("uPlayerId"))));
+        id.SetUint(1);
+        ZrDbQuery query;
+        query.AddCondition(id, CONDITION_OP_EQUAL);
+        ZrDbRowVector rows;
+        auto start = std::chrono::steady_clock::now();
+        players->Select(&rows, query);
+        auto first = std::chrono::steady_clock::now();
+        for (ZrDb* each : {data->GetFormationDb(), data->GetTrainDb(), db}) {
+            for (u32 t = 0; t < each->GetTableCount(); ++t) {
+                for (ZrDbIndex* index : each->GetTable(t)->m_vIndexes)
+                    benchmark::DoNotOptimize(index->GetCount());
+            }
+        }
+        auto end = std::chrono::steady_clock::now();
+        firstQuery += std::chrono::duration<double>(first - start).count();
+        allIndexes += std::chrono::duration<double>(end - start).count();
+    }
+    ZrDataDatabase::DestroyInstance();
+    state.counters["first_query_us"] = firstQuery * 1e6 / double(state.iterations());
+    state.counters["all_indexes_us"] = allIndexes * 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_WorldIndexesAfterLoad)->Unit(benchmark::kMillisecond);
 } // namespace
