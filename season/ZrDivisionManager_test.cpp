@@ -485,7 +485,7 @@ TEST_F(DivisionManagerTest, MoveToRoundAppliesOnlyTransfersWithinTheDivision)
     plan(a, g1, g2);
     plan(b, g1, g2);
     plan(c, g1, other);
-    AddRule(1, first, second, g1, 1, 1, 1, 1, "MoveToRoundFromDbRule");
+    AddRule(1, first, second, g1, 1, 0, 1, 0, "MoveToRoundFromDbRule");
     LoadAt2013();
     m_kManager->GetDivisionAt(0)->m_kCalendar = ZrDbRowRef::FromRecord(calendar);
     m_kManager->ApplyRoundRules(ZrDbRowRef::FromRecord(first));

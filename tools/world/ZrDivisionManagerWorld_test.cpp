@@ -11,6 +11,7 @@
 #include "tests/ZrTestGeneratedWorld.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -289,6 +290,13 @@ protected:
         RUN_FROM_HALF,  // loads both into a fresh process and finishes; writes the final image
     };
 
+    // The child ends with its world still loaded: the parent's own teardown is what leak checks judge.
+    [[noreturn]] static void EndChild(int code)
+    {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+
     [[noreturn]] void RunAndExit(ERun run, const std::string& path)
     {
         ZrRandomizer::SeedAll();
@@ -317,12 +325,12 @@ protected:
             WriteAll(path + ".main", MainImage());
             WriteAll(path + ".record",
                      std::string(reinterpret_cast<const char*>(record.GetData()), size_t(record.GetSize())));
-            std::exit(ok && !HasFailure() ? 0 : 1);
+            EndChild(ok && !HasFailure() ? 0 : 1);
         }
         PlaySeason(day, SEASON_LIMIT);
         ok = ok && AllFinished();
         WriteAll(path, MainImage());
-        std::exit(ok && !HasFailure() ? 0 : 1);
+        EndChild(ok && !HasFailure() ? 0 : 1);
     }
 };
 
