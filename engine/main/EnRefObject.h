@@ -4,6 +4,7 @@
 
 #include "core/ZrTypes.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnObjectArena.h"
 
 #include <atomic>
 
@@ -29,7 +30,22 @@ private:
 class EnRefObject
 {
 public:
-    EN_DECLARE_ENGINE_NEW
+    // As every engine class, but the objects a large load creates come from its arena (see EnObjectArena).
+    static void* operator new(size_t size)
+    {
+        if (void* block = EnObjectArena::TakeForThread(size))
+            return block;
+        return EnMemNewOrDie(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void* operator new(size_t size, std::align_val_t a) { return EnMemNewOrDie(size, size_t(a)); }
+    static void operator delete(void* p, size_t size)
+    {
+        if (!EnObjectArena::Give(p, size))
+            EnMemDelete(p, size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void operator delete(void* p, size_t size, std::align_val_t a) { EnMemDelete(p, size, size_t(a)); }
+    static void* operator new(size_t, void* where) { return where; }
+    static void operator delete(void*, void*) {}
 
     EnRefObject() { ms_uObjects.fetch_add(1, std::memory_order_relaxed); }
     EnRefObject(const EnRefObject&) : EnRefObject() {}

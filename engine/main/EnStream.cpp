@@ -21,6 +21,7 @@ namespace
 const char HEADER_TEXT[] = "Graphics File Format, Version 20.6.0.0\n";
 const u32 FILE_BUFFER_SIZE = 32768;
 const u32 OBJECT_GROW_BY = 1024;
+const u32 ARENA_MIN_OBJECTS = 512;
 const u32 REGISTRY_BUCKETS = 59;
 
 bool s_bStrictEndian = false;
@@ -627,6 +628,7 @@ bool EnStream::LoadStream()
     if (m_uFileEndian == 1)
         m_pkPlainMemory = dynamic_cast<EnMemoryByteStream*>(m_pkInput);
     m_uLoadCursor = m_uLinkCursor = m_uPostLinkCursor = 0;
+    m_bObjectsReplaced = false;
     Reset();
     for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
         EnDelete(m_kGroups.GetAt(i));
@@ -644,44 +646,51 @@ bool EnStream::LoadStream()
     }
     if (bOk && RemainingInput() != std::numeric_limits<u64>::max())
         ReserveObjects(m_uDeclaredObjectCount);
-    EnNode** ppkNodes = nullptr;
+    // Link ids of the nodes the load creates: the nesting check looks at these alone.
+    u32* puNodes = nullptr;
     u32 uNodeCount = 0, uNodeCapacity = 0;
-    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
-        u16 uType = 0;
-        Read(uType);
-        if (m_bFailed) {
-            bOk = false;
-            break;
-        }
-        bool bSkippable = false;
-        if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
-            uType &= 0x7FFF;
-            bSkippable = true;
-        }
-        if (uType >= uTypeCount) {
-            SetDamaged("type index not below the type count");
-            bOk = false;
-            break;
-        }
-        TypeEntry& k = pkTypes[uType];
-        EnObject* pkObject = nullptr;
-        if (k.m_pfnCreate) {
-            pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
-            if (pkObject && k.m_iMakesNodes < 0)
-                k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
-            if (pkObject && k.m_iMakesNodes == 1) {
-                if (uNodeCount == uNodeCapacity) {
-                    uNodeCapacity = uNodeCapacity ? uNodeCapacity * 2 : 64;
-                    ppkNodes = static_cast<EnNode**>(
-                        EnMemAlignedRealloc(ppkNodes, sizeof(EnNode*) * uNodeCapacity, alignof(EnNode*)));
-                }
-                ppkNodes[uNodeCount++] = static_cast<EnNode*>(pkObject);
+    // The objects of a large load lie side by side in the order of the file, the order every later pass visits
+    // them in, and so do the arrays and lists linking makes; a small load takes them from the allocator as usual.
+    EnObjectArena kArena;
+    EnObjectArena* pkArena = m_uDeclaredObjectCount >= ARENA_MIN_OBJECTS ? &kArena : nullptr;
+    {
+        EnObjectArena::Scope kArenaScope(pkArena);
+        for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
+            u16 uType = 0;
+            Read(uType);
+            if (m_bFailed) {
+                bOk = false;
+                break;
             }
-        } else if (!bSkippable) {
-            bOk = false; // code 5 stays
-            break;
+            bool bSkippable = false;
+            if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
+                uType &= 0x7FFF;
+                bSkippable = true;
+            }
+            if (uType >= uTypeCount) {
+                SetDamaged("type index not below the type count");
+                bOk = false;
+                break;
+            }
+            TypeEntry& k = pkTypes[uType];
+            EnObject* pkObject = nullptr;
+            if (k.m_pfnCreate) {
+                pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
+                if (pkObject && k.m_iMakesNodes < 0)
+                    k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
+                if (pkObject && k.m_iMakesNodes == 1) {
+                    if (uNodeCount == uNodeCapacity) {
+                        uNodeCapacity = uNodeCapacity ? uNodeCapacity * 2 : 64;
+                        puNodes = static_cast<u32*>(EnMemRealloc(puNodes, sizeof(u32) * uNodeCapacity));
+                    }
+                    puNodes[uNodeCount++] = m_uLoadedObjectCount;
+                }
+            } else if (!bSkippable) {
+                bOk = false; // code 5 stays
+                break;
+            }
+            AppendObject(pkObject);
         }
-        AppendObject(pkObject);
     }
     EnMemAlignedFree(pkTypes);
 
@@ -747,18 +756,31 @@ bool EnStream::LoadStream()
         LoadTopObjects();
     bOk = bOk && !m_bFailed;
 
-    // Link pass, then post-link pass.
-    for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor) {
-        Prefetch(m_uLinkCursor + PREFETCH_AHEAD);
-        if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
-            pkLink->StreamLink(*this);
+    // Link pass, then post-link pass. The parent of each child is noted as it is linked.
+    if (bOk && uNodeCount > 0) {
+        m_puLinkParents = static_cast<u32*>(EnMemMalloc(sizeof(u32) * m_uLoadedObjectCount));
+        std::memset(m_puLinkParents, 0xFF, sizeof(u32) * m_uLoadedObjectCount);
     }
-    bOk = bOk && !m_bFailed && CheckNesting(ppkNodes, uNodeCount);
-    EnMemAlignedFree(ppkNodes);
+    {
+        EnObjectArena::Scope kArenaScope(pkArena);
+        for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor) {
+            Prefetch(m_uLinkCursor + PREFETCH_AHEAD);
+            if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
+                pkLink->StreamLink(*this);
+        }
+    }
+    bOk = bOk && !m_bFailed && CheckNesting(puNodes, uNodeCount);
+    EnMemFree(puNodes);
+    EnMemFree(m_puLinkParents);
+    m_puLinkParents = nullptr;
+    // The stream's own references go in the same sweep: each object is then touched once more, not twice. An
+    // object nobody else holds goes here; objects that hold it hold a reference, so none of them is left with it.
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor) {
         Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
+        if (!m_bFailed)
+            m_pkObjects[m_uPostLinkCursor].Release();
     }
     bOk = bOk && !m_bFailed;
 
@@ -782,9 +804,55 @@ bool EnStream::LoadStream()
     return bOk;
 }
 
-bool EnStream::CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount)
+bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
 {
     // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
+    // The depths come from the parents noted while linking, once every node is seen to have exactly that parent;
+    // otherwise (an object replaced, a child attached some other way) the graph itself is walked.
+    if (!m_puLinkParents || m_bObjectsReplaced)
+        return CheckNestingByWalk();
+    constexpr u32 AHEAD = 8;
+    for (u32 i = 0; i < uNodeCount; ++i) {
+        if (i + AHEAD < uNodeCount) {
+            const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject);
+            __builtin_prefetch(pcAhead);
+            __builtin_prefetch(pcAhead + 56);
+        }
+        const u32 uID = puNodes[i];
+        const u32 uParent = m_puLinkParents[uID];
+        const EnObject* pkExpected = uParent == NULL_LINK_ID ? nullptr : m_pkObjects[uParent].m_pkObject;
+        const EnObject* pkParent = static_cast<const EnNode*>(m_pkObjects[uID].m_pkObject)->GetParent();
+        if (pkParent != pkExpected)
+            return CheckNestingByWalk();
+    }
+    // Depth of each object by link id (0: not known yet), filled along each chain of parents once.
+    auto* puDepth = static_cast<u16*>(EnMemMalloc(sizeof(u16) * m_uLoadedObjectCount));
+    std::memset(puDepth, 0, sizeof(u16) * m_uLoadedObjectCount);
+    auto* puChain = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (MAX_NESTING + 1)));
+    for (u32 i = 0; i < uNodeCount && !m_bFailed; ++i) {
+        u32 uLength = 0;
+        u32 uAt = puNodes[i];
+        while (uAt != NULL_LINK_ID && puDepth[uAt] == 0) {
+            if (uLength == MAX_NESTING + 1)
+                break;
+            puChain[uLength++] = uAt;
+            uAt = m_puLinkParents[uAt];
+        }
+        u32 uDepth = uAt == NULL_LINK_ID || uLength == MAX_NESTING + 1 ? 0 : puDepth[uAt];
+        if (uLength == MAX_NESTING + 1 || uDepth + uLength > MAX_NESTING) {
+            SetDamaged("nodes nested deeper than 1024");
+            break;
+        }
+        while (uLength > 0)
+            puDepth[puChain[--uLength]] = u16(++uDepth);
+    }
+    EnMemFree(puChain);
+    EnMemFree(puDepth);
+    return !m_bFailed;
+}
+
+bool EnStream::CheckNestingByWalk()
+{
     struct Entry
     {
         EnNode* m_pkNode;
@@ -792,9 +860,9 @@ bool EnStream::CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount)
     };
     Entry* pkStack = nullptr;
     u32 uCount = 0, uCapacity = 0;
-    for (u32 i = 0; i < uNodeCount && !m_bFailed; ++i) {
-        EnNode* pkRoot = ppkNodes[i];
-        if (pkRoot->GetParent())
+    for (u32 i = 0; i < m_uLoadedObjectCount && !m_bFailed; ++i) {
+        EnNode* pkRoot = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject);
+        if (!pkRoot || pkRoot->GetParent())
             continue;
         uCount = 0;
         auto Push = [&](EnNode* pkNode, u32 uDepth) {
@@ -852,6 +920,7 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 {
     if (m_uLoadCursor >= m_uLoadedObjectCount)
         return;
+    m_bObjectsReplaced = true;
     LoadedObject kOld = m_pkObjects[m_uLoadCursor];
     m_pkObjects[m_uLoadCursor].Set(pkObject, bBoth ? pkObject : kOld.m_pkLinkObject);
     kOld.Release();
@@ -1213,10 +1282,24 @@ EnObject* EnStream::ResolveLinkID()
         SetDamaged("an object links more objects than it read");
         return nullptr;
     }
+    // The objects linked a few ids on are asked for now: linking writes into them.
+    constexpr u32 AHEAD = 8;
+    if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
+        u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
+        if (uAhead < m_uLoadedObjectCount)
+            __builtin_prefetch(m_pkObjects[uAhead].m_pkObject, 1);
+    }
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
+    m_uLastLinkID = uID;
     if (uID == NULL_LINK_ID || uID >= m_uLoadedObjectCount)
         return nullptr;
     return m_pkObjects[uID].m_pkObject;
+}
+
+void EnStream::NoteChildLinked()
+{
+    if (m_puLinkParents && m_uLastLinkID < m_uLoadedObjectCount && m_uLinkCursor < m_uLoadedObjectCount)
+        m_puLinkParents[m_uLastLinkID] = m_uLinkCursor;
 }
 
 u32 EnStream::GetNextLinkCount()

@@ -175,6 +175,8 @@ public:
     u32 ReadMultipleLinkIDs();
     u32 PushLinkCount(u32 uCount);
     EnObject* ResolveLinkID();
+    // The object the last ResolveLinkID answered became a child of the object being linked.
+    void NoteChildLinked();
     u32 GetNextLinkCount();
     EnObject* ReadLinkedObject();
 
@@ -255,8 +257,9 @@ private:
     bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
     bool ReadStringTable();
     bool SkipBytes(u32 uBytes);
-    // The nodes are those the load created, so that the check touches no other object.
-    bool CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount);
+    // The nodes are the link ids of those the load created, so that the check touches no other object.
+    bool CheckNesting(const u32* puNodes, u32 uNodeCount);
+    bool CheckNestingByWalk();
     void ClearLoadState();
     bool AppendObject(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);
@@ -292,6 +295,9 @@ private:
     u32 m_uLinkIDCount = 0;
     u32 m_uLinkIDCapacity = 0;
     u32 m_uLinkIDCursor = 0;
+    u32 m_uLastLinkID = NULL_LINK_ID;
+    u32* m_puLinkParents = nullptr; // by link id: the link id of the object it became a child of, while linking
+    bool m_bObjectsReplaced = false;
     u32* m_puLinkCounts = nullptr;
     u32 m_uLinkCountCount = 0;
     u32 m_uLinkCountCapacity = 0;
