@@ -55,6 +55,15 @@ public:
     virtual void DeleteThis() { delete this; }
 
     void IncRefCount() { m_uRefCount.fetch_add(1, std::memory_order_relaxed); }
+    // As IncRefCount. An object nobody holds yet (count 0) is reachable by no other holder, so its first reference
+    // is written without an interlocked step: a loader taking one for each object it makes then pays none.
+    void IncRefCountFirst()
+    {
+        if (m_uRefCount.load(std::memory_order_relaxed) == 0)
+            m_uRefCount.store(1, std::memory_order_relaxed);
+        else
+            IncRefCount();
+    }
     void DecRefCount()
     {
         if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)

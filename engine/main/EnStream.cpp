@@ -22,6 +22,8 @@ const char HEADER_TEXT[] = "Graphics File Format, Version 20.6.0.0\n";
 const u32 FILE_BUFFER_SIZE = 32768;
 const u32 OBJECT_GROW_BY = 1024;
 const u32 ARENA_MIN_OBJECTS = 512;
+const u32 STRING_BANK_FIRST = 8;
+const u32 STRING_BANK_MOST = 4096;
 const u32 REGISTRY_BUCKETS = 59;
 
 bool s_bStrictEndian = false;
@@ -283,6 +285,7 @@ bool EnStream::CheckCount16(u32 uCount, const char* pcWhat)
 void EnStream::Reset()
 {
     StreamLockScope kGuard;
+    ReturnStringBank();
     m_kTopObjects.RemoveAll();
     for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
         EnFixedString::DecRef(m_kStrings.GetAt(i));
@@ -571,6 +574,9 @@ bool EnStream::ReadStringTable()
         return false;
     }
     m_kStrings.SetSize(uCount);
+    m_puStringBank = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (uCount ? uCount : 1)));
+    m_puStringBankRefill = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (uCount ? uCount : 1)));
+    std::memset(m_puStringBank, 0, sizeof(u32) * uCount);
     char acSmall[1024];
     for (u32 i = 0; i < uCount; ++i) {
         u32 uLength = 0;
@@ -589,7 +595,10 @@ bool EnStream::ReadStringTable()
         if (m_bFailed)
             return false;
         const char* pcHandle = kString.GetString();
-        EnFixedString::IncRef(pcHandle);
+        // The table's reference and a few for the names that will use the string.
+        EnFixedString::IncRefBy(pcHandle, 1 + STRING_BANK_FIRST);
+        m_puStringBank[i] = pcHandle ? STRING_BANK_FIRST : 0;
+        m_puStringBankRefill[i] = STRING_BANK_FIRST;
         m_kStrings.SetAt(i, pcHandle);
     }
     return true;
@@ -727,7 +736,7 @@ bool EnStream::LoadStream()
     // Each pass below calls every object once: a large scene no longer fits the caches by then, and a block pool
     // that has served a few scenes hands out blocks in no particular order, so every call would start with a miss.
     // Asking for the objects a few calls ahead hides that wait.
-    constexpr u32 PREFETCH_AHEAD = 8;
+    constexpr u32 PREFETCH_AHEAD = 32;
     auto Prefetch = [this](u32 i) {
         if (i < m_uLoadedObjectCount)
             if (const EnObject* pk = m_pkObjects[i].m_pkObject) {
@@ -800,6 +809,7 @@ bool EnStream::LoadStream()
             if (auto* pkNode = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject))
                 pkNode->DetachAllChildren();
     }
+    ReturnStringBank();
     ClearLoadState();
     return bOk;
 }
@@ -1283,7 +1293,7 @@ EnObject* EnStream::ResolveLinkID()
         return nullptr;
     }
     // The objects linked a few ids on are asked for now: linking writes into them.
-    constexpr u32 AHEAD = 8;
+    constexpr u32 AHEAD = 32;
     if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
         u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
         if (uAhead < m_uLoadedObjectCount)
@@ -1345,7 +1355,30 @@ void EnStream::LoadSharedString(EnFixedString& kString)
         kString.Release();
         return;
     }
-    kString.SetHandle(m_kStrings.GetAt(uIndex));
+    const char* pcHandle = m_kStrings.GetAt(uIndex);
+    if (!m_puStringBank || !pcHandle || pcHandle == kString.GetString()) {
+        kString.SetHandle(pcHandle);
+        return;
+    }
+    // A string used often takes twice as many references ahead each time its share runs out.
+    if (m_puStringBank[uIndex] == 0) {
+        u32 uMore = m_puStringBankRefill[uIndex] < STRING_BANK_MOST ? m_puStringBankRefill[uIndex] * 2 : STRING_BANK_MOST;
+        EnFixedString::IncRefBy(pcHandle, uMore);
+        m_puStringBank[uIndex] = m_puStringBankRefill[uIndex] = uMore;
+    }
+    --m_puStringBank[uIndex];
+    kString.SetAdoptedHandle(pcHandle);
+}
+
+void EnStream::ReturnStringBank()
+{
+    if (!m_puStringBank)
+        return;
+    for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
+        EnFixedString::DecRefBy(m_kStrings.GetAt(i), m_puStringBank[i]);
+    EnMemFree(m_puStringBank);
+    EnMemFree(m_puStringBankRefill);
+    m_puStringBank = m_puStringBankRefill = nullptr;
 }
 
 void EnStream::LoadInlineString(EnFixedString& kString)

@@ -236,7 +236,8 @@ private:
 
         void Set(EnObject* pkObject, EnObject* pkLink)
         {
-            EnAddRef(pkObject);
+            if (pkObject)
+                pkObject->IncRefCountFirst();
             if (pkLink != pkObject)
                 EnAddRef(pkLink);
             m_pkObject = pkObject;
@@ -267,6 +268,8 @@ private:
     u64 RemainingInput() const;
     void MeasureInput();
     bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
+    // Gives back the string references taken ahead and not handed out.
+    void ReturnStringBank();
 
     u32 m_uFileVersion = CURRENT_VERSION;
     u32 m_uUserVersion = CURRENT_USER_VERSION;
@@ -285,6 +288,10 @@ private:
     EnRefArray<EnObject> m_kTopObjects;
     EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
     EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
+    // While loading, by string index: references taken ahead in one step, handed out to the loaded names one by
+    // one without a count change each (null outside a load).
+    u32* m_puStringBank = nullptr;
+    u32* m_puStringBankRefill = nullptr;
     EnByteStream* m_pkInput = nullptr;
     // The input again when it is memory read without swapping: values are then copied straight out of it.
     EnMemoryByteStream* m_pkPlainMemory = nullptr;
