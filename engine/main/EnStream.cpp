@@ -24,6 +24,8 @@ const u32 OBJECT_GROW_BY = 1024;
 const u32 ARENA_MIN_OBJECTS = 512;
 const u32 STRING_BANK_FIRST = 8;
 const u32 STRING_BANK_MOST = 4096;
+// The type of an object already made.
+const u16 TYPE_MADE = 0xFFFF;
 const u32 REGISTRY_BUCKETS = 59;
 
 bool s_bStrictEndian = false;
@@ -517,6 +519,78 @@ bool EnStream::AppendObject(EnObject* pkObject)
     return true;
 }
 
+bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
+{
+    const u32 V = m_uFileVersion;
+    const bool bSized = RemainingInput() != std::numeric_limits<u64>::max();
+    // An input of unknown size grows the list as it delivers: a declared count alone never sizes a block.
+    u32 uCapacity = bSized ? m_uDeclaredObjectCount : 0;
+    u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
+    bool bOk = true;
+    for (u32 i = 0; i < m_uDeclaredObjectCount; ++i) {
+        u16 uType = 0;
+        Read(uType);
+        if (m_bFailed) {
+            bOk = false;
+            break;
+        }
+        bool bSkippable = false;
+        if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
+            uType &= 0x7FFF;
+            bSkippable = true;
+        }
+        if (uType >= uTypeCount) {
+            SetDamaged("type index not below the type count");
+            bOk = false;
+            break;
+        }
+        if (!pkTypes[uType].m_pfnCreate && !bSkippable) {
+            bOk = false; // code 5 stays
+            break;
+        }
+        if (i == uCapacity) {
+            uCapacity = uCapacity ? uCapacity * 2 : 1024;
+            puTypes = static_cast<u16*>(EnMemRealloc(puTypes, sizeof(u16) * uCapacity));
+        }
+        puTypes[i] = uType;
+    }
+    if (!bOk) {
+        EnMemFree(puTypes);
+        return false;
+    }
+    // Every entry starts empty; the load pass fills them in order.
+    ReserveObjects(m_uDeclaredObjectCount);
+    if (m_uDeclaredObjectCount)
+        std::memset(static_cast<void*>(m_pkObjects), 0, sizeof(LoadedObject) * m_uDeclaredObjectCount);
+    m_uLoadedObjectCount = m_uDeclaredObjectCount;
+    m_puObjectTypes = puTypes;
+    m_pkLoadTypes = pkTypes;
+    return true;
+}
+
+EnObject* EnStream::MakeLoadedObject(u32 uID)
+{
+    if (!m_puObjectTypes || m_puObjectTypes[uID] == TYPE_MADE)
+        return m_pkObjects[uID].m_pkObject;
+    TypeEntry& k = m_pkLoadTypes[m_puObjectTypes[uID]];
+    m_puObjectTypes[uID] = TYPE_MADE;
+    // A type without a create function is a skippable one here: its objects stay null.
+    EnObject* pkObject = nullptr;
+    if (k.m_pfnCreate)
+        pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
+    if (pkObject && k.m_iMakesNodes < 0)
+        k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
+    if (pkObject && k.m_iMakesNodes == 1) {
+        if (m_uNodeCount == m_uNodeCapacity) {
+            m_uNodeCapacity = m_uNodeCapacity ? m_uNodeCapacity * 2 : 64;
+            m_puNodes = static_cast<u32*>(EnMemRealloc(m_puNodes, sizeof(u32) * m_uNodeCapacity));
+        }
+        m_puNodes[m_uNodeCount++] = uID;
+    }
+    m_pkObjects[uID].Set(pkObject, pkObject);
+    return pkObject;
+}
+
 bool EnStream::ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount)
 {
     Read(uTypeCount);
@@ -653,55 +727,7 @@ bool EnStream::LoadStream()
         SetDamaged("object count beyond the end of the data");
         bOk = false;
     }
-    if (bOk && RemainingInput() != std::numeric_limits<u64>::max())
-        ReserveObjects(m_uDeclaredObjectCount);
-    // Link ids of the nodes the load creates: the nesting check looks at these alone.
-    u32* puNodes = nullptr;
-    u32 uNodeCount = 0, uNodeCapacity = 0;
-    // The objects of a large load lie side by side in the order of the file, the order every later pass visits
-    // them in, and so do the arrays and lists linking makes; a small load takes them from the allocator as usual.
-    EnObjectArena kArena;
-    EnObjectArena* pkArena = m_uDeclaredObjectCount >= ARENA_MIN_OBJECTS ? &kArena : nullptr;
-    {
-        EnObjectArena::Scope kArenaScope(pkArena);
-        for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
-            u16 uType = 0;
-            Read(uType);
-            if (m_bFailed) {
-                bOk = false;
-                break;
-            }
-            bool bSkippable = false;
-            if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
-                uType &= 0x7FFF;
-                bSkippable = true;
-            }
-            if (uType >= uTypeCount) {
-                SetDamaged("type index not below the type count");
-                bOk = false;
-                break;
-            }
-            TypeEntry& k = pkTypes[uType];
-            EnObject* pkObject = nullptr;
-            if (k.m_pfnCreate) {
-                pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
-                if (pkObject && k.m_iMakesNodes < 0)
-                    k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
-                if (pkObject && k.m_iMakesNodes == 1) {
-                    if (uNodeCount == uNodeCapacity) {
-                        uNodeCapacity = uNodeCapacity ? uNodeCapacity * 2 : 64;
-                        puNodes = static_cast<u32*>(EnMemRealloc(puNodes, sizeof(u32) * uNodeCapacity));
-                    }
-                    puNodes[uNodeCount++] = m_uLoadedObjectCount;
-                }
-            } else if (!bSkippable) {
-                bOk = false; // code 5 stays
-                break;
-            }
-            AppendObject(pkObject);
-        }
-    }
-    EnMemAlignedFree(pkTypes);
+    bOk = bOk && ReadObjectTypes(pkTypes, uTypeCount);
 
     if (bOk && V >= EnStreamVersion(20, 2, 0, 5))
         bOk = LoadObjectSizes();
@@ -745,28 +771,42 @@ bool EnStream::LoadStream()
             }
     };
 
-    // Load pass.
-    for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
-        Prefetch(m_uLoadCursor + PREFETCH_AHEAD);
-        EnObject* pkObject = m_pkObjects[m_uLoadCursor].m_pkObject;
-        u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
-        if (!pkObject) {
-            if (uSize > 0)
-                SkipBytes(uSize);
-        } else {
-            u32 uStart = m_pkInput->GetPosition();
-            pkObject->StreamLoad(*this);
-            if (!m_bFailed && m_uObjectSizeCount && m_pkInput->GetPosition() - uStart != uSize)
-                SetDamaged("an object's data does not match its declared size");
+    // The objects of a large load lie side by side in the order of the file, the order every later pass visits
+    // them in, and so do the arrays and lists loading and linking make; a small load takes them from the allocator
+    // as usual.
+    EnObjectArena kArena;
+    EnObjectArena* pkArena = m_uDeclaredObjectCount >= ARENA_MIN_OBJECTS ? &kArena : nullptr;
+
+    // Load pass: each object is made as the pass reaches it (or earlier, when a link read while loading names it),
+    // so that it is filled while its memory is still at hand.
+    {
+        EnObjectArena::Scope kArenaScope(pkArena);
+        for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
+            EnObject* pkObject = MakeLoadedObject(m_uLoadCursor);
+            u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
+            if (!pkObject) {
+                if (uSize > 0)
+                    SkipBytes(uSize);
+            } else {
+                u32 uStart = m_pkInput->GetPosition();
+                pkObject->StreamLoad(*this);
+                if (!m_bFailed && m_uObjectSizeCount && m_pkInput->GetPosition() - uStart != uSize)
+                    SetDamaged("an object's data does not match its declared size");
+            }
+            bOk = !m_bFailed;
         }
-        bOk = !m_bFailed;
     }
+    // Objects after a failure were never made: their entries stay empty.
+    EnMemFree(m_puObjectTypes);
+    m_puObjectTypes = nullptr;
+    EnMemAlignedFree(pkTypes);
+    m_pkLoadTypes = nullptr;
     if (bOk)
         LoadTopObjects();
     bOk = bOk && !m_bFailed;
 
     // Link pass, then post-link pass. The parent of each child is noted as it is linked.
-    if (bOk && uNodeCount > 0) {
+    if (bOk && m_uNodeCount > 0) {
         m_puLinkParents = static_cast<u32*>(EnMemMalloc(sizeof(u32) * m_uLoadedObjectCount));
         std::memset(m_puLinkParents, 0xFF, sizeof(u32) * m_uLoadedObjectCount);
     }
@@ -778,8 +818,10 @@ bool EnStream::LoadStream()
                 pkLink->StreamLink(*this);
         }
     }
-    bOk = bOk && !m_bFailed && CheckNesting(puNodes, uNodeCount);
-    EnMemFree(puNodes);
+    bOk = bOk && !m_bFailed && CheckNesting(m_puNodes, m_uNodeCount);
+    EnMemFree(m_puNodes);
+    m_puNodes = nullptr;
+    m_uNodeCount = m_uNodeCapacity = 0;
     EnMemFree(m_puLinkParents);
     m_puLinkParents = nullptr;
     // The stream's own references go in the same sweep: each object is then touched once more, not twice. An
@@ -1331,7 +1373,8 @@ EnObject* EnStream::ReadLinkedObject()
         SetDamaged("link id not below the object count");
         return nullptr;
     }
-    return m_pkObjects[uID].m_pkObject;
+    // Every object exists for a link read while loading, though it may not be loaded yet.
+    return MakeLoadedObject(uID);
 }
 
 void EnStream::LoadFixedString(EnFixedString& kString)

@@ -256,6 +256,10 @@ private:
     void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
     void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
     bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
+    // Reads and checks the type index of every object; the objects are made later, by MakeLoadedObject.
+    bool ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount);
+    // The object of a link id, made by its type's create function the first time it is asked for.
+    EnObject* MakeLoadedObject(u32 uID);
     bool ReadStringTable();
     bool SkipBytes(u32 uBytes);
     // The nodes are the link ids of those the load created, so that the check touches no other object.
@@ -305,6 +309,12 @@ private:
     u32 m_uLastLinkID = NULL_LINK_ID;
     u32* m_puLinkParents = nullptr; // by link id: the link id of the object it became a child of, while linking
     bool m_bObjectsReplaced = false;
+    // While loading: the type of each object not made yet, the type table, and the link ids of the nodes made.
+    u16* m_puObjectTypes = nullptr;
+    TypeEntry* m_pkLoadTypes = nullptr;
+    u32* m_puNodes = nullptr;
+    u32 m_uNodeCount = 0;
+    u32 m_uNodeCapacity = 0;
     u32* m_puLinkCounts = nullptr;
     u32 m_uLinkCountCount = 0;
     u32 m_uLinkCountCapacity = 0;
