@@ -135,8 +135,8 @@ bool EnObjectNET::AddExtraDataAutoName(EnExtraData* pkData)
 {
     if (!pkData)
         return false;
-    const char* pcClass = pkData->GetRTTI()->GetName();
-    if (pkData->GetName().IsNull() && pcClass && pcClass[0]) {
+    const char* pcClass = pkData->GetName().IsNull() ? pkData->GetRTTI()->GetName() : nullptr;
+    if (pcClass && pcClass[0]) {
         char acName[300];
         u32 uPrefix = 0;
         if (const char* pcAt = std::strstr(pcClass, "ExtraData"))

@@ -12,6 +12,7 @@
 #include "engine/main/EnPath.h"
 #include "engine/main/EnStreamTexturePalette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -526,13 +527,20 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
     // An input of unknown size grows the list as it delivers: a declared count alone never sizes a block.
     u32 uCapacity = bSized ? m_uDeclaredObjectCount : 0;
     u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
-    bool bOk = true;
-    for (u32 i = 0; i < m_uDeclaredObjectCount; ++i) {
+    // Known to be in the data: read in one go, then checked in order.
+    if (bSized)
+        ReadArray(puTypes, m_uDeclaredObjectCount);
+    bool bOk = !m_bFailed;
+    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
         u16 uType = 0;
-        Read(uType);
-        if (m_bFailed) {
-            bOk = false;
-            break;
+        if (bSized) {
+            uType = puTypes[i];
+        } else {
+            Read(uType);
+            if (m_bFailed) {
+                bOk = false;
+                break;
+            }
         }
         bool bSkippable = false;
         if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
@@ -1334,12 +1342,21 @@ EnObject* EnStream::ResolveLinkID()
         SetDamaged("an object links more objects than it read");
         return nullptr;
     }
-    // The objects linked a few ids on are asked for now: linking writes into them.
+    // The objects linked a few ids on are asked for now, as linking writes into them (count and parent), and
+    // the entries of those further on, so that finding the objects does not wait either.
     constexpr u32 AHEAD = 32;
+    if (m_uLinkIDCursor + 2 * AHEAD < m_uLinkIDCount) {
+        u32 uFar = m_puLinkIDs[m_uLinkIDCursor + 2 * AHEAD];
+        if (uFar < m_uLoadedObjectCount)
+            __builtin_prefetch(&m_pkObjects[uFar]);
+    }
     if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
         u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
-        if (uAhead < m_uLoadedObjectCount)
-            __builtin_prefetch(m_pkObjects[uAhead].m_pkObject, 1);
+        if (uAhead < m_uLoadedObjectCount) {
+            const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject);
+            __builtin_prefetch(pcAhead, 1);
+            __builtin_prefetch(pcAhead + 56, 1);
+        }
     }
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
     m_uLastLinkID = uID;
