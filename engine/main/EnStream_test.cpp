@@ -132,6 +132,24 @@ std::vector<u8>::iterator FindUnique(std::vector<u8>& kFile, const std::vector<u
     return it;
 }
 
+// A node that, while loading, reads one link at once and keeps what it names (and whether it was made by then).
+class EnStreamTestPeek : public EnNode
+{
+public:
+    void StreamLoad(EnStream& kStream) override
+    {
+        EnNode::StreamLoad(kStream);
+        m_pkPeek = kStream.ReadLinkedObject();
+        m_bPeekNamed = m_pkPeek && !static_cast<EnNode*>(m_pkPeek)->GetName().IsNull();
+    }
+    EnObject* m_pkPeek = nullptr;
+    bool m_bPeekNamed = false;
+};
+EnObject* CreateStreamTestPeek(const char* const*, u32)
+{
+    return new EnStreamTestPeek;
+}
+
 std::vector<std::string> s_kSeenArguments;
 EnObject* RecordingNodeCreator(const char* const* ppc, u32 uCount)
 {
@@ -564,6 +582,31 @@ TEST_F(EnStreamTest, NestingDepthIsBounded)
             ++uDepth;
         EXPECT_EQ(uDepth, EnStream::MAX_NESTING) << bReversed;
     }
+}
+
+TEST_F(EnStreamTest, ALinkReadWhileLoadingNamesAnObjectThatExists)
+{
+    // Object 0 reads the link to object 1 before object 1 is loaded; object 1 is a named node.
+    EnStream::RegisterCreateFunction("EnStreamTestPeek", &CreateStreamTestPeek);
+    EnEsfBuilder k;
+    k.Header(V20_6_0_0, 2).U16(2).Sized("EnStreamTestPeek").Sized("EnNode").U16(0).U16(1);
+    k.U32(86).U32(82);
+    k.U32(1).U32(5).Sized("Later");
+    k.U32(0);
+    NodeBody(k, V20_6_0_0, nullptr, NONE);
+    k.U32(1);
+    NodeBody(k, V20_6_0_0, nullptr, 0);
+    k.U32(2).U32(0).U32(1);
+    EnStream kLoader;
+    bool bLoaded = Load(kLoader, k.m_kBytes);
+    EnStream::UnregisterCreateFunction("EnStreamTestPeek");
+    ASSERT_TRUE(bLoaded) << kLoader.GetLastErrorMessage();
+    auto* pkPeek = dynamic_cast<EnStreamTestPeek*>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkPeek, nullptr);
+    EXPECT_EQ(pkPeek->m_pkPeek, kLoader.GetObjectAt(1));
+    EXPECT_FALSE(pkPeek->m_bPeekNamed); // made, not loaded yet
+    ASSERT_NE(EnDynamicCast<EnNode>(kLoader.GetObjectAt(1)), nullptr);
+    EXPECT_STREQ(static_cast<EnNode*>(kLoader.GetObjectAt(1))->GetName().GetString(), "Later");
 }
 
 TEST_F(EnStreamTest, ObjectsOfALargeLoadAreReleasedOneByOne)
