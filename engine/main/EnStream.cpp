@@ -12,7 +12,6 @@
 #include "engine/main/EnPath.h"
 #include "engine/main/EnStreamTexturePalette.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -873,11 +872,11 @@ bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
         return CheckNestingByWalk();
     constexpr u32 AHEAD = 8;
     for (u32 i = 0; i < uNodeCount; ++i) {
-        if (i + AHEAD < uNodeCount) {
-            const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject);
-            __builtin_prefetch(pcAhead);
-            __builtin_prefetch(pcAhead + 56);
-        }
+        if (i + AHEAD < uNodeCount)
+            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject)) {
+                __builtin_prefetch(pcAhead);
+                __builtin_prefetch(pcAhead + 56);
+            }
         const u32 uID = puNodes[i];
         const u32 uParent = m_puLinkParents[uID];
         const EnObject* pkExpected = uParent == NULL_LINK_ID ? nullptr : m_pkObjects[uParent].m_pkObject;
@@ -1352,11 +1351,11 @@ EnObject* EnStream::ResolveLinkID()
     }
     if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
         u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
-        if (uAhead < m_uLoadedObjectCount) {
-            const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject);
-            __builtin_prefetch(pcAhead, 1);
-            __builtin_prefetch(pcAhead + 56, 1);
-        }
+        if (uAhead < m_uLoadedObjectCount)
+            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject)) {
+                __builtin_prefetch(pcAhead, 1);
+                __builtin_prefetch(pcAhead + 56, 1);
+            }
     }
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
     m_uLastLinkID = uID;
