@@ -301,14 +301,15 @@ void EnStream::Reset()
 void EnStream::ClearLoadState()
 {
     StreamLockScope kGuard;
-    for (u32 i = 0; i < m_uLoadedObjectCount; ++i) {
+    // Entries the post-link pass has released already are empty.
+    for (u32 i = m_uReleasedObjects; i < m_uLoadedObjectCount; ++i) {
         if (i + 8 < m_uLoadedObjectCount && m_pkObjects[i + 8].m_pkObject)
             __builtin_prefetch(m_pkObjects[i + 8].m_pkObject, 1);
         m_pkObjects[i].Release();
     }
     EnMemAlignedFree(m_pkObjects);
     m_pkObjects = nullptr;
-    m_uLoadedObjectCount = m_uObjectCapacity = 0;
+    m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
     m_uLinkCountCount = m_uLinkCountCursor = 0;
     m_kSavedObjects.RemoveAll();
@@ -837,8 +838,10 @@ bool EnStream::LoadStream()
         Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
-        if (!m_bFailed)
+        if (!m_bFailed) {
             m_pkObjects[m_uPostLinkCursor].Release();
+            m_uReleasedObjects = m_uPostLinkCursor + 1;
+        }
     }
     bOk = bOk && !m_bFailed;
 
@@ -1295,14 +1298,16 @@ u32 EnStream::ReadMultipleLinkIDs()
 {
     u32 uCount = 0;
     Read(uCount);
-    if (!m_bFailed && u64(uCount) * 4 > RemainingInput())
+    // Most runs are empty: nothing to check against the data.
+    const u64 uRemaining = uCount == 0 || m_bFailed ? 0 : RemainingInput();
+    if (!m_bFailed && u64(uCount) * 4 > uRemaining)
         SetDamaged("link count beyond the end of the data");
     if (m_bFailed)
         uCount = 0;
     AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
     if (uCount == 0)
         return 0;
-    if (RemainingInput() == std::numeric_limits<u64>::max()) {
+    if (uRemaining == std::numeric_limits<u64>::max()) {
         // An input of unknown size: id by id, stopping at its end.
         for (u32 i = 0; i < uCount && !m_bFailed; ++i)
             ReadLinkID();

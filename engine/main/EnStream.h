@@ -286,6 +286,7 @@ private:
     // Index = link id. Grows by 1024.
     LoadedObject* m_pkObjects = nullptr;
     u32 m_uLoadedObjectCount = 0;
+    u32 m_uReleasedObjects = 0; // leading entries whose references are already dropped
     u32 m_uObjectCapacity = 0;
     u32* m_puObjectSizes = nullptr;
     u32 m_uObjectSizeCount = 0;
