@@ -417,7 +417,7 @@ u64 EnStream::RemainingInput() const
 {
     if (m_uInputEnd == std::numeric_limits<u64>::max())
         return m_uInputEnd;
-    u64 uPosition = m_pkPlainMemory ? m_pkPlainMemory->EnByteStream::GetPosition() : m_pkInput->GetPosition();
+    u64 uPosition = InputPosition();
     return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
 }
 
@@ -796,9 +796,9 @@ bool EnStream::LoadStream()
                 if (uSize > 0)
                     SkipBytes(uSize);
             } else {
-                u32 uStart = m_pkInput->GetPosition();
+                u32 uStart = InputPosition();
                 pkObject->StreamLoad(*this);
-                if (!m_bFailed && m_uObjectSizeCount && m_pkInput->GetPosition() - uStart != uSize)
+                if (!m_bFailed && m_uObjectSizeCount && InputPosition() - uStart != uSize)
                     SetDamaged("an object's data does not match its declared size");
             }
             bOk = !m_bFailed;
@@ -873,7 +873,7 @@ bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
     // otherwise (an object replaced, a child attached some other way) the graph itself is walked.
     if (!m_puLinkParents || m_bObjectsReplaced)
         return CheckNestingByWalk();
-    constexpr u32 AHEAD = 8;
+    constexpr u32 AHEAD = 32;
     for (u32 i = 0; i < uNodeCount; ++i) {
         if (i + AHEAD < uNodeCount)
             if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject)) {

@@ -270,6 +270,11 @@ private:
     void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
     u64 RemainingInput() const;
+    // The input's position; memory read without swapping is asked without a virtual call.
+    u32 InputPosition() const
+    {
+        return m_pkPlainMemory ? m_pkPlainMemory->EnByteStream::GetPosition() : m_pkInput->GetPosition();
+    }
     void MeasureInput();
     bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
     // Gives back the string references taken ahead and not handed out.
