@@ -400,19 +400,36 @@ void EnNode::StreamLink(EnStream& kStream)
     if (uChildren > EN_ARRAY_MAX_CAPACITY)
         uChildren = 0; // refused while loading
     m_kChildren.SetSize(uChildren);
+    // A damaged file may make a node its own ancestor: the graph would never end. Linking children changes no
+    // ancestor of this node, so the top of its chain is found once; a child without a parent can only be an
+    // ancestor by being that top.
+    EnAVObject* pkTop = nullptr;
     for (u32 i = 0; i < uChildren; ++i) {
         auto* pkChild = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
         if (!pkChild)
             continue;
-        // A damaged file may make a node its own ancestor: the graph would never end.
         bool bCycle = false;
-        for (EnAVObject* pk = this; pk && !bCycle; pk = pk->GetParent())
-            bCycle = pk == pkChild;
+        if (!pkChild->GetParent()) {
+            if (!pkTop)
+                for (pkTop = this; pkTop->GetParent();)
+                    pkTop = pkTop->GetParent();
+            bCycle = pkChild == pkTop;
+        } else {
+            for (EnAVObject* pk = this; pk && !bCycle; pk = pk->GetParent())
+                bCycle = pk == pkChild;
+        }
         if (bCycle) {
             kStream.SetDamaged("a node is its own ancestor");
             continue;
         }
-        SetAt(i, pkChild);
+        if (m_kChildren.GetAt(i)) {
+            SetAt(i, pkChild);
+        } else {
+            // The stream holds every object it loaded, so the child needs no reference for the call.
+            pkChild->AttachParent(this);
+            m_kChildren.SetAt(i, pkChild);
+        }
+        kStream.NoteChildLinked();
     }
     u32 uEffects = kStream.GetNextLinkCount();
     for (u32 i = 0; i < uEffects; ++i)

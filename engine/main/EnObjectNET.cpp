@@ -1,6 +1,7 @@
 // EnObjectNET: names, sorted extra data, controller chains and their stream, clone and comparison steps.
 #include "engine/main/EnObjectNET.h"
 
+#include "engine/main/EnObjectArena.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -31,6 +32,18 @@ EnObjectNET::~EnObjectNET()
 
 // ---- extra data ----
 
+namespace
+{
+// The array of a loaded object may lie in the load's arena.
+void FreeExtraArray(EnExtraData** ppkArray, u16 uCapacity)
+{
+    const size_t uBytes = sizeof(EnExtraData*) * (uCapacity ? uCapacity : 1);
+    if (!EnObjectArena::Give(ppkArray, uBytes))
+        EnMemDelete(ppkArray, uBytes);
+}
+} // namespace
+
+
 i32 EnObjectNET::FindExtraData(const char* pcHandle) const
 {
     if (!pcHandle)
@@ -51,7 +64,9 @@ i32 EnObjectNET::FindExtraData(const char* pcHandle) const
 
 void EnObjectNET::SetExtraDataSize(u16 uCapacity)
 {
-    auto** ppkNew = static_cast<EnExtraData**>(EnMemNew(sizeof(EnExtraData*) * (uCapacity ? uCapacity : 1)));
+    const size_t uBytes = sizeof(EnExtraData*) * (uCapacity ? uCapacity : 1);
+    void* pvNew = EnObjectArena::TakeForThread(uBytes);
+    auto** ppkNew = static_cast<EnExtraData**>(pvNew ? pvNew : EnMemNew(uBytes));
     for (u32 i = 0; i < uCapacity; ++i)
         ppkNew[i] = nullptr;
     if (m_ppkExtra) {
@@ -62,7 +77,7 @@ void EnObjectNET::SetExtraDataSize(u16 uCapacity)
             m_uExtraDataCount = uCapacity;
         for (u32 i = 0; i < m_uExtraDataCount; ++i)
             ppkNew[i] = m_ppkExtra[i];
-        EnMemDelete(m_ppkExtra, sizeof(EnExtraData*) * (m_uExtraDataCapacity ? m_uExtraDataCapacity : 1));
+        FreeExtraArray(m_ppkExtra, m_uExtraDataCapacity);
     } else {
         m_uExtraDataCount = 0;
     }
@@ -77,8 +92,6 @@ bool EnObjectNET::InsertSorted(EnExtraData* pkData)
                      m_kName.IsNull() ? "(unnamed)" : m_kName.GetString());
         return false;
     }
-    // Held for the call: a refused object nobody else holds is deleted when it goes.
-    EnPointer<EnExtraData> spKeep(pkData);
     if (m_uExtraDataCapacity == 0)
         SetExtraDataSize(1);
     else if (m_uExtraDataCount == m_uExtraDataCapacity)
@@ -96,6 +109,9 @@ bool EnObjectNET::InsertSorted(EnExtraData* pkData)
         for (u32 j = i; j < m_uExtraDataCount; ++j)
             m_ppkExtra[j] = m_ppkExtra[j + 1];
         m_ppkExtra[m_uExtraDataCount] = nullptr;
+        // A refused object nobody else holds is deleted, as if it had been held for the call.
+        EnAddRef(pkData);
+        EnDropRef(pkData);
         return false;
     }
     m_ppkExtra[i] = pkData;
@@ -119,8 +135,8 @@ bool EnObjectNET::AddExtraDataAutoName(EnExtraData* pkData)
 {
     if (!pkData)
         return false;
-    const char* pcClass = pkData->GetRTTI()->GetName();
-    if (pkData->GetName().IsNull() && pcClass && pcClass[0]) {
+    const char* pcClass = pkData->GetName().IsNull() ? pkData->GetRTTI()->GetName() : nullptr;
+    if (pcClass && pcClass[0]) {
         char acName[300];
         u32 uPrefix = 0;
         if (const char* pcAt = std::strstr(pcClass, "ExtraData"))
@@ -168,7 +184,7 @@ void EnObjectNET::RemoveAllExtraData()
     while (m_uExtraDataCount > 0)
         RemoveExtraDataAt(m_uExtraDataCount - 1u);
     if (m_ppkExtra)
-        EnMemDelete(m_ppkExtra, sizeof(EnExtraData*) * (m_uExtraDataCapacity ? m_uExtraDataCapacity : 1));
+        FreeExtraArray(m_ppkExtra, m_uExtraDataCapacity);
     m_ppkExtra = nullptr;
     m_uExtraDataCapacity = 0;
 }
@@ -268,7 +284,9 @@ void EnObjectNET::StreamLink(EnStream& kStream)
     u32 uCount = kStream.GetNextLinkCount();
     if (uCount > 0xFFFF)
         uCount = 0; // refused while loading: the link pass never runs for such a file
-    SetExtraDataSize(u16(uCount));
+    // Most loaded objects carry no extra data: an object that has none keeps no array.
+    if (uCount > 0 || m_ppkExtra)
+        SetExtraDataSize(u16(uCount));
     for (u32 i = 0; i < uCount; ++i)
         AddExtraDataAutoName(EnDynamicCast<EnExtraData>(kStream.ResolveLinkID()));
     m_spControllers = EnDynamicCast<EnTimeController>(kStream.ResolveLinkID());

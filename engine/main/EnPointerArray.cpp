@@ -3,6 +3,7 @@
 #include "engine/main/EnPointerArray.h"
 
 #include "core/ZrLogger.h"
+#include "engine/main/EnObjectArena.h"
 
 #include <cstring>
 #include <limits>
@@ -20,7 +21,10 @@ EnRefObject** EnPointerArrayNew(size_t count)
         return nullptr;
     }
     size_t bytes = PREFIX + count * sizeof(EnRefObject*);
-    u8* block = static_cast<u8*>(EnMemAlignedMalloc(bytes, alignof(u64)));
+    // The arrays a large load makes lie in its arena (see EnObjectArena), beside its objects.
+    u8* block = static_cast<u8*>(EnObjectArena::TakeForThread(bytes));
+    if (!block)
+        block = static_cast<u8*>(EnMemAlignedMalloc(bytes, alignof(u64)));
     if (!block)
         return nullptr;
     u64 stored = count;
@@ -47,5 +51,7 @@ void EnPointerArrayDelete(EnRefObject** block)
         block[i] = nullptr;
         EnDropRef(object);
     }
-    EnMemAlignedFree(reinterpret_cast<u8*>(block) - PREFIX);
+    u8* base = reinterpret_cast<u8*>(block) - PREFIX;
+    if (!EnObjectArena::Give(base, PREFIX + EnPointerArrayCount(block) * sizeof(EnRefObject*)))
+        EnMemAlignedFree(base);
 }

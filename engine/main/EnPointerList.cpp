@@ -2,6 +2,7 @@
 #include "engine/main/EnPointerList.h"
 
 #include "core/ZrMutex.h"
+#include "engine/main/EnObjectArena.h"
 
 #include <cstring>
 
@@ -33,6 +34,11 @@ Pool& ThePool()
 
 void* EnListNodePool::Take()
 {
+    // The lists a large load makes keep their nodes in its arena (see EnObjectArena), without the pool's lock.
+    if (void* pvNode = EnObjectArena::TakeForThread(sizeof(PoolNode))) {
+        std::memset(pvNode, 0, sizeof(PoolNode));
+        return pvNode;
+    }
     Pool& k = ThePool();
     k.m_kLock.Enter();
     if (!k.m_pkFree) {
@@ -55,7 +61,7 @@ void* EnListNodePool::Take()
 
 void EnListNodePool::Give(void* pvNode)
 {
-    if (!pvNode)
+    if (!pvNode || EnObjectArena::Give(pvNode, sizeof(PoolNode)))
         return;
     Pool& k = ThePool();
     k.m_kLock.Enter();

@@ -4,6 +4,7 @@
 
 #include "core/ZrTypes.h"
 #include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnObjectArena.h"
 
 #include <atomic>
 
@@ -29,7 +30,22 @@ private:
 class EnRefObject
 {
 public:
-    EN_DECLARE_ENGINE_NEW
+    // As every engine class, but the objects a large load creates come from its arena (see EnObjectArena).
+    static void* operator new(size_t size)
+    {
+        if (void* block = EnObjectArena::TakeForThread(size))
+            return block;
+        return EnMemNewOrDie(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void* operator new(size_t size, std::align_val_t a) { return EnMemNewOrDie(size, size_t(a)); }
+    static void operator delete(void* p, size_t size)
+    {
+        if (!EnObjectArena::Give(p, size))
+            EnMemDelete(p, size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void operator delete(void* p, size_t size, std::align_val_t a) { EnMemDelete(p, size, size_t(a)); }
+    static void* operator new(size_t, void* where) { return where; }
+    static void operator delete(void*, void*) {}
 
     EnRefObject() { ms_uObjects.fetch_add(1, std::memory_order_relaxed); }
     EnRefObject(const EnRefObject&) : EnRefObject() {}
@@ -39,6 +55,15 @@ public:
     virtual void DeleteThis() { delete this; }
 
     void IncRefCount() { m_uRefCount.fetch_add(1, std::memory_order_relaxed); }
+    // As IncRefCount. An object nobody holds yet (count 0) is reachable by no other holder, so its first reference
+    // is written without an interlocked step: a loader taking one for each object it makes then pays none.
+    void IncRefCountFirst()
+    {
+        if (m_uRefCount.load(std::memory_order_relaxed) == 0)
+            m_uRefCount.store(1, std::memory_order_relaxed);
+        else
+            IncRefCount();
+    }
     void DecRefCount()
     {
         if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)

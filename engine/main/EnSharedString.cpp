@@ -124,6 +124,21 @@ void EnFixedString::DecRef(const char* pcHandle)
         EnSharedStringTable::Get()->RemoveString(pcHandle, BucketOf(pcHandle));
 }
 
+void EnFixedString::IncRefBy(const char* pcHandle, u32 uCount)
+{
+    if (pcHandle && uCount)
+        CountOf(pcHandle).fetch_add(uCount);
+}
+
+void EnFixedString::DecRefBy(const char* pcHandle, u32 uCount)
+{
+    if (!pcHandle || !uCount)
+        return;
+    // Any step that leaves only the table's reference calls into it, as DecRef's step from 2 to 1.
+    if (CountOf(pcHandle).fetch_sub(uCount) - uCount == 1 && EnSharedStringTable::Get())
+        EnSharedStringTable::Get()->RemoveString(pcHandle, BucketOf(pcHandle));
+}
+
 u32 EnFixedString::GetRefCount(const char* pcHandle)
 {
     return pcHandle ? CountOf(pcHandle).load() : 0;

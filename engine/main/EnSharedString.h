@@ -39,11 +39,20 @@ public:
         Release();
         m_pcHandle = pcHandle;
     }
+    // Holds a live handle whose reference the caller already holds (and hands over).
+    void SetAdoptedHandle(const char* pcHandle)
+    {
+        Release();
+        m_pcHandle = pcHandle;
+    }
     // Takes over a handle whose reference the caller already holds.
     static EnFixedString Adopt(const char* pcHandle);
     // Reference counting of raw handles, for containers that keep them.
     static void IncRef(const char* pcHandle);
     static void DecRef(const char* pcHandle);
+    // Several references in one step each.
+    static void IncRefBy(const char* pcHandle, u32 uCount);
+    static void DecRefBy(const char* pcHandle, u32 uCount);
     static u32 GetRefCount(const char* pcHandle);
 
 private:

@@ -21,6 +21,11 @@ namespace
 const char HEADER_TEXT[] = "Graphics File Format, Version 20.6.0.0\n";
 const u32 FILE_BUFFER_SIZE = 32768;
 const u32 OBJECT_GROW_BY = 1024;
+const u32 ARENA_MIN_OBJECTS = 512;
+const u32 STRING_BANK_FIRST = 8;
+const u32 STRING_BANK_MOST = 4096;
+// The type of an object already made.
+const u16 TYPE_MADE = 0xFFFF;
 const u32 REGISTRY_BUCKETS = 59;
 
 bool s_bStrictEndian = false;
@@ -282,6 +287,7 @@ bool EnStream::CheckCount16(u32 uCount, const char* pcWhat)
 void EnStream::Reset()
 {
     StreamLockScope kGuard;
+    ReturnStringBank();
     m_kTopObjects.RemoveAll();
     for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
         EnFixedString::DecRef(m_kStrings.GetAt(i));
@@ -295,14 +301,15 @@ void EnStream::Reset()
 void EnStream::ClearLoadState()
 {
     StreamLockScope kGuard;
-    for (u32 i = 0; i < m_uLoadedObjectCount; ++i) {
+    // Entries the post-link pass has released already are empty.
+    for (u32 i = m_uReleasedObjects; i < m_uLoadedObjectCount; ++i) {
         if (i + 8 < m_uLoadedObjectCount && m_pkObjects[i + 8].m_pkObject)
             __builtin_prefetch(m_pkObjects[i + 8].m_pkObject, 1);
         m_pkObjects[i].Release();
     }
     EnMemAlignedFree(m_pkObjects);
     m_pkObjects = nullptr;
-    m_uLoadedObjectCount = m_uObjectCapacity = 0;
+    m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
     m_uLinkCountCount = m_uLinkCountCursor = 0;
     m_kSavedObjects.RemoveAll();
@@ -410,7 +417,7 @@ u64 EnStream::RemainingInput() const
 {
     if (m_uInputEnd == std::numeric_limits<u64>::max())
         return m_uInputEnd;
-    u64 uPosition = m_pkPlainMemory ? m_pkPlainMemory->EnByteStream::GetPosition() : m_pkInput->GetPosition();
+    u64 uPosition = InputPosition();
     return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
 }
 
@@ -513,6 +520,85 @@ bool EnStream::AppendObject(EnObject* pkObject)
     return true;
 }
 
+bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
+{
+    const u32 V = m_uFileVersion;
+    const bool bSized = RemainingInput() != std::numeric_limits<u64>::max();
+    // An input of unknown size grows the list as it delivers: a declared count alone never sizes a block.
+    u32 uCapacity = bSized ? m_uDeclaredObjectCount : 0;
+    u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
+    // Known to be in the data: read in one go, then checked in order.
+    if (bSized)
+        ReadArray(puTypes, m_uDeclaredObjectCount);
+    bool bOk = !m_bFailed;
+    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
+        u16 uType = 0;
+        if (bSized) {
+            uType = puTypes[i];
+        } else {
+            Read(uType);
+            if (m_bFailed) {
+                bOk = false;
+                break;
+            }
+        }
+        bool bSkippable = false;
+        if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
+            uType &= 0x7FFF;
+            bSkippable = true;
+        }
+        if (uType >= uTypeCount) {
+            SetDamaged("type index not below the type count");
+            bOk = false;
+            break;
+        }
+        if (!pkTypes[uType].m_pfnCreate && !bSkippable) {
+            bOk = false; // code 5 stays
+            break;
+        }
+        if (i == uCapacity) {
+            uCapacity = uCapacity ? uCapacity * 2 : 1024;
+            puTypes = static_cast<u16*>(EnMemRealloc(puTypes, sizeof(u16) * uCapacity));
+        }
+        puTypes[i] = uType;
+    }
+    if (!bOk) {
+        EnMemFree(puTypes);
+        return false;
+    }
+    // Every entry starts empty; the load pass fills them in order.
+    ReserveObjects(m_uDeclaredObjectCount);
+    if (m_uDeclaredObjectCount)
+        std::memset(static_cast<void*>(m_pkObjects), 0, sizeof(LoadedObject) * m_uDeclaredObjectCount);
+    m_uLoadedObjectCount = m_uDeclaredObjectCount;
+    m_puObjectTypes = puTypes;
+    m_pkLoadTypes = pkTypes;
+    return true;
+}
+
+EnObject* EnStream::MakeLoadedObject(u32 uID)
+{
+    if (!m_puObjectTypes || m_puObjectTypes[uID] == TYPE_MADE)
+        return m_pkObjects[uID].m_pkObject;
+    TypeEntry& k = m_pkLoadTypes[m_puObjectTypes[uID]];
+    m_puObjectTypes[uID] = TYPE_MADE;
+    // A type without a create function is a skippable one here: its objects stay null.
+    EnObject* pkObject = nullptr;
+    if (k.m_pfnCreate)
+        pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
+    if (pkObject && k.m_iMakesNodes < 0)
+        k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
+    if (pkObject && k.m_iMakesNodes == 1) {
+        if (m_uNodeCount == m_uNodeCapacity) {
+            m_uNodeCapacity = m_uNodeCapacity ? m_uNodeCapacity * 2 : 64;
+            m_puNodes = static_cast<u32*>(EnMemRealloc(m_puNodes, sizeof(u32) * m_uNodeCapacity));
+        }
+        m_puNodes[m_uNodeCount++] = uID;
+    }
+    m_pkObjects[uID].Set(pkObject, pkObject);
+    return pkObject;
+}
+
 bool EnStream::ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount)
 {
     Read(uTypeCount);
@@ -570,6 +656,9 @@ bool EnStream::ReadStringTable()
         return false;
     }
     m_kStrings.SetSize(uCount);
+    m_puStringBank = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (uCount ? uCount : 1)));
+    m_puStringBankRefill = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (uCount ? uCount : 1)));
+    std::memset(m_puStringBank, 0, sizeof(u32) * uCount);
     char acSmall[1024];
     for (u32 i = 0; i < uCount; ++i) {
         u32 uLength = 0;
@@ -588,7 +677,10 @@ bool EnStream::ReadStringTable()
         if (m_bFailed)
             return false;
         const char* pcHandle = kString.GetString();
-        EnFixedString::IncRef(pcHandle);
+        // The table's reference and a few for the names that will use the string.
+        EnFixedString::IncRefBy(pcHandle, 1 + STRING_BANK_FIRST);
+        m_puStringBank[i] = pcHandle ? STRING_BANK_FIRST : 0;
+        m_puStringBankRefill[i] = STRING_BANK_FIRST;
         m_kStrings.SetAt(i, pcHandle);
     }
     return true;
@@ -627,6 +719,7 @@ bool EnStream::LoadStream()
     if (m_uFileEndian == 1)
         m_pkPlainMemory = dynamic_cast<EnMemoryByteStream*>(m_pkInput);
     m_uLoadCursor = m_uLinkCursor = m_uPostLinkCursor = 0;
+    m_bObjectsReplaced = false;
     Reset();
     for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
         EnDelete(m_kGroups.GetAt(i));
@@ -642,48 +735,7 @@ bool EnStream::LoadStream()
         SetDamaged("object count beyond the end of the data");
         bOk = false;
     }
-    if (bOk && RemainingInput() != std::numeric_limits<u64>::max())
-        ReserveObjects(m_uDeclaredObjectCount);
-    EnNode** ppkNodes = nullptr;
-    u32 uNodeCount = 0, uNodeCapacity = 0;
-    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
-        u16 uType = 0;
-        Read(uType);
-        if (m_bFailed) {
-            bOk = false;
-            break;
-        }
-        bool bSkippable = false;
-        if (V >= EnStreamVersion(20, 2, 0, 5) && (uType & 0x8000)) {
-            uType &= 0x7FFF;
-            bSkippable = true;
-        }
-        if (uType >= uTypeCount) {
-            SetDamaged("type index not below the type count");
-            bOk = false;
-            break;
-        }
-        TypeEntry& k = pkTypes[uType];
-        EnObject* pkObject = nullptr;
-        if (k.m_pfnCreate) {
-            pkObject = k.m_pfnCreate(k.m_uArguments ? k.m_apcArguments : nullptr, k.m_uArguments);
-            if (pkObject && k.m_iMakesNodes < 0)
-                k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
-            if (pkObject && k.m_iMakesNodes == 1) {
-                if (uNodeCount == uNodeCapacity) {
-                    uNodeCapacity = uNodeCapacity ? uNodeCapacity * 2 : 64;
-                    ppkNodes = static_cast<EnNode**>(
-                        EnMemAlignedRealloc(ppkNodes, sizeof(EnNode*) * uNodeCapacity, alignof(EnNode*)));
-                }
-                ppkNodes[uNodeCount++] = static_cast<EnNode*>(pkObject);
-            }
-        } else if (!bSkippable) {
-            bOk = false; // code 5 stays
-            break;
-        }
-        AppendObject(pkObject);
-    }
-    EnMemAlignedFree(pkTypes);
+    bOk = bOk && ReadObjectTypes(pkTypes, uTypeCount);
 
     if (bOk && V >= EnStreamVersion(20, 2, 0, 5))
         bOk = LoadObjectSizes();
@@ -718,7 +770,7 @@ bool EnStream::LoadStream()
     // Each pass below calls every object once: a large scene no longer fits the caches by then, and a block pool
     // that has served a few scenes hands out blocks in no particular order, so every call would start with a miss.
     // Asking for the objects a few calls ahead hides that wait.
-    constexpr u32 PREFETCH_AHEAD = 8;
+    constexpr u32 PREFETCH_AHEAD = 32;
     auto Prefetch = [this](u32 i) {
         if (i < m_uLoadedObjectCount)
             if (const EnObject* pk = m_pkObjects[i].m_pkObject) {
@@ -727,38 +779,69 @@ bool EnStream::LoadStream()
             }
     };
 
-    // Load pass.
-    for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
-        Prefetch(m_uLoadCursor + PREFETCH_AHEAD);
-        EnObject* pkObject = m_pkObjects[m_uLoadCursor].m_pkObject;
-        u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
-        if (!pkObject) {
-            if (uSize > 0)
-                SkipBytes(uSize);
-        } else {
-            u32 uStart = m_pkInput->GetPosition();
-            pkObject->StreamLoad(*this);
-            if (!m_bFailed && m_uObjectSizeCount && m_pkInput->GetPosition() - uStart != uSize)
-                SetDamaged("an object's data does not match its declared size");
+    // The objects of a large load lie side by side in the order of the file, the order every later pass visits
+    // them in, and so do the arrays and lists loading and linking make; a small load takes them from the allocator
+    // as usual.
+    EnObjectArena kArena;
+    EnObjectArena* pkArena = m_uDeclaredObjectCount >= ARENA_MIN_OBJECTS ? &kArena : nullptr;
+
+    // Load pass: each object is made as the pass reaches it (or earlier, when a link read while loading names it),
+    // so that it is filled while its memory is still at hand.
+    {
+        EnObjectArena::Scope kArenaScope(pkArena);
+        for (; bOk && m_uLoadCursor < m_uLoadedObjectCount; ++m_uLoadCursor) {
+            EnObject* pkObject = MakeLoadedObject(m_uLoadCursor);
+            u32 uSize = m_uLoadCursor < m_uObjectSizeCount ? m_puObjectSizes[m_uLoadCursor] : 0;
+            if (!pkObject) {
+                if (uSize > 0)
+                    SkipBytes(uSize);
+            } else {
+                u32 uStart = InputPosition();
+                pkObject->StreamLoad(*this);
+                if (!m_bFailed && m_uObjectSizeCount && InputPosition() - uStart != uSize)
+                    SetDamaged("an object's data does not match its declared size");
+            }
+            bOk = !m_bFailed;
         }
-        bOk = !m_bFailed;
     }
+    // Objects after a failure were never made: their entries stay empty.
+    EnMemFree(m_puObjectTypes);
+    m_puObjectTypes = nullptr;
+    EnMemAlignedFree(pkTypes);
+    m_pkLoadTypes = nullptr;
     if (bOk)
         LoadTopObjects();
     bOk = bOk && !m_bFailed;
 
-    // Link pass, then post-link pass.
-    for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor) {
-        Prefetch(m_uLinkCursor + PREFETCH_AHEAD);
-        if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
-            pkLink->StreamLink(*this);
+    // Link pass, then post-link pass. The parent of each child is noted as it is linked.
+    if (bOk && m_uNodeCount > 0) {
+        m_puLinkParents = static_cast<u32*>(EnMemMalloc(sizeof(u32) * m_uLoadedObjectCount));
+        std::memset(m_puLinkParents, 0xFF, sizeof(u32) * m_uLoadedObjectCount);
     }
-    bOk = bOk && !m_bFailed && CheckNesting(ppkNodes, uNodeCount);
-    EnMemAlignedFree(ppkNodes);
+    {
+        EnObjectArena::Scope kArenaScope(pkArena);
+        for (m_uLinkCursor = 0; bOk && m_uLinkCursor < m_uLoadedObjectCount; ++m_uLinkCursor) {
+            Prefetch(m_uLinkCursor + PREFETCH_AHEAD);
+            if (EnObject* pkLink = m_pkObjects[m_uLinkCursor].m_pkLinkObject)
+                pkLink->StreamLink(*this);
+        }
+    }
+    bOk = bOk && !m_bFailed && CheckNesting(m_puNodes, m_uNodeCount);
+    EnMemFree(m_puNodes);
+    m_puNodes = nullptr;
+    m_uNodeCount = m_uNodeCapacity = 0;
+    EnMemFree(m_puLinkParents);
+    m_puLinkParents = nullptr;
+    // The stream's own references go in the same sweep: each object is then touched once more, not twice. An
+    // object nobody else holds goes here; objects that hold it hold a reference, so none of them is left with it.
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor) {
         Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
+        if (!m_bFailed) {
+            m_pkObjects[m_uPostLinkCursor].Release();
+            m_uReleasedObjects = m_uPostLinkCursor + 1;
+        }
     }
     bOk = bOk && !m_bFailed;
 
@@ -778,13 +861,60 @@ bool EnStream::LoadStream()
             if (auto* pkNode = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject))
                 pkNode->DetachAllChildren();
     }
+    ReturnStringBank();
     ClearLoadState();
     return bOk;
 }
 
-bool EnStream::CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount)
+bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
 {
     // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
+    // The depths come from the parents noted while linking, once every node is seen to have exactly that parent;
+    // otherwise (an object replaced, a child attached some other way) the graph itself is walked.
+    if (!m_puLinkParents || m_bObjectsReplaced)
+        return CheckNestingByWalk();
+    constexpr u32 AHEAD = 32;
+    for (u32 i = 0; i < uNodeCount; ++i) {
+        if (i + AHEAD < uNodeCount)
+            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject)) {
+                __builtin_prefetch(pcAhead);
+                __builtin_prefetch(pcAhead + 56);
+            }
+        const u32 uID = puNodes[i];
+        const u32 uParent = m_puLinkParents[uID];
+        const EnObject* pkExpected = uParent == NULL_LINK_ID ? nullptr : m_pkObjects[uParent].m_pkObject;
+        const EnObject* pkParent = static_cast<const EnNode*>(m_pkObjects[uID].m_pkObject)->GetParent();
+        if (pkParent != pkExpected)
+            return CheckNestingByWalk();
+    }
+    // Depth of each object by link id (0: not known yet), filled along each chain of parents once.
+    auto* puDepth = static_cast<u16*>(EnMemMalloc(sizeof(u16) * m_uLoadedObjectCount));
+    std::memset(puDepth, 0, sizeof(u16) * m_uLoadedObjectCount);
+    auto* puChain = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (MAX_NESTING + 1)));
+    for (u32 i = 0; i < uNodeCount && !m_bFailed; ++i) {
+        u32 uLength = 0;
+        u32 uAt = puNodes[i];
+        while (uAt != NULL_LINK_ID && puDepth[uAt] == 0) {
+            if (uLength == MAX_NESTING + 1)
+                break;
+            puChain[uLength++] = uAt;
+            uAt = m_puLinkParents[uAt];
+        }
+        u32 uDepth = uAt == NULL_LINK_ID || uLength == MAX_NESTING + 1 ? 0 : puDepth[uAt];
+        if (uLength == MAX_NESTING + 1 || uDepth + uLength > MAX_NESTING) {
+            SetDamaged("nodes nested deeper than 1024");
+            break;
+        }
+        while (uLength > 0)
+            puDepth[puChain[--uLength]] = u16(++uDepth);
+    }
+    EnMemFree(puChain);
+    EnMemFree(puDepth);
+    return !m_bFailed;
+}
+
+bool EnStream::CheckNestingByWalk()
+{
     struct Entry
     {
         EnNode* m_pkNode;
@@ -792,9 +922,9 @@ bool EnStream::CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount)
     };
     Entry* pkStack = nullptr;
     u32 uCount = 0, uCapacity = 0;
-    for (u32 i = 0; i < uNodeCount && !m_bFailed; ++i) {
-        EnNode* pkRoot = ppkNodes[i];
-        if (pkRoot->GetParent())
+    for (u32 i = 0; i < m_uLoadedObjectCount && !m_bFailed; ++i) {
+        EnNode* pkRoot = EnDynamicCast<EnNode>(m_pkObjects[i].m_pkObject);
+        if (!pkRoot || pkRoot->GetParent())
             continue;
         uCount = 0;
         auto Push = [&](EnNode* pkNode, u32 uDepth) {
@@ -852,6 +982,7 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 {
     if (m_uLoadCursor >= m_uLoadedObjectCount)
         return;
+    m_bObjectsReplaced = true;
     LoadedObject kOld = m_pkObjects[m_uLoadCursor];
     m_pkObjects[m_uLoadCursor].Set(pkObject, bBoth ? pkObject : kOld.m_pkLinkObject);
     kOld.Release();
@@ -1167,14 +1298,16 @@ u32 EnStream::ReadMultipleLinkIDs()
 {
     u32 uCount = 0;
     Read(uCount);
-    if (!m_bFailed && u64(uCount) * 4 > RemainingInput())
+    // Most runs are empty: nothing to check against the data.
+    const u64 uRemaining = uCount == 0 || m_bFailed ? 0 : RemainingInput();
+    if (!m_bFailed && u64(uCount) * 4 > uRemaining)
         SetDamaged("link count beyond the end of the data");
     if (m_bFailed)
         uCount = 0;
     AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
     if (uCount == 0)
         return 0;
-    if (RemainingInput() == std::numeric_limits<u64>::max()) {
+    if (uRemaining == std::numeric_limits<u64>::max()) {
         // An input of unknown size: id by id, stopping at its end.
         for (u32 i = 0; i < uCount && !m_bFailed; ++i)
             ReadLinkID();
@@ -1213,10 +1346,33 @@ EnObject* EnStream::ResolveLinkID()
         SetDamaged("an object links more objects than it read");
         return nullptr;
     }
+    // The objects linked a few ids on are asked for now, as linking writes into them (count and parent), and
+    // the entries of those further on, so that finding the objects does not wait either.
+    constexpr u32 AHEAD = 32;
+    if (m_uLinkIDCursor + 2 * AHEAD < m_uLinkIDCount) {
+        u32 uFar = m_puLinkIDs[m_uLinkIDCursor + 2 * AHEAD];
+        if (uFar < m_uLoadedObjectCount)
+            __builtin_prefetch(&m_pkObjects[uFar]);
+    }
+    if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
+        u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
+        if (uAhead < m_uLoadedObjectCount)
+            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject)) {
+                __builtin_prefetch(pcAhead, 1);
+                __builtin_prefetch(pcAhead + 56, 1);
+            }
+    }
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
+    m_uLastLinkID = uID;
     if (uID == NULL_LINK_ID || uID >= m_uLoadedObjectCount)
         return nullptr;
     return m_pkObjects[uID].m_pkObject;
+}
+
+void EnStream::NoteChildLinked()
+{
+    if (m_puLinkParents && m_uLastLinkID < m_uLoadedObjectCount && m_uLinkCursor < m_uLoadedObjectCount)
+        m_puLinkParents[m_uLastLinkID] = m_uLinkCursor;
 }
 
 u32 EnStream::GetNextLinkCount()
@@ -1238,7 +1394,8 @@ EnObject* EnStream::ReadLinkedObject()
         SetDamaged("link id not below the object count");
         return nullptr;
     }
-    return m_pkObjects[uID].m_pkObject;
+    // Every object exists for a link read while loading, though it may not be loaded yet.
+    return MakeLoadedObject(uID);
 }
 
 void EnStream::LoadFixedString(EnFixedString& kString)
@@ -1262,7 +1419,30 @@ void EnStream::LoadSharedString(EnFixedString& kString)
         kString.Release();
         return;
     }
-    kString.SetHandle(m_kStrings.GetAt(uIndex));
+    const char* pcHandle = m_kStrings.GetAt(uIndex);
+    if (!m_puStringBank || !pcHandle || pcHandle == kString.GetString()) {
+        kString.SetHandle(pcHandle);
+        return;
+    }
+    // A string used often takes twice as many references ahead each time its share runs out.
+    if (m_puStringBank[uIndex] == 0) {
+        u32 uMore = m_puStringBankRefill[uIndex] < STRING_BANK_MOST ? m_puStringBankRefill[uIndex] * 2 : STRING_BANK_MOST;
+        EnFixedString::IncRefBy(pcHandle, uMore);
+        m_puStringBank[uIndex] = m_puStringBankRefill[uIndex] = uMore;
+    }
+    --m_puStringBank[uIndex];
+    kString.SetAdoptedHandle(pcHandle);
+}
+
+void EnStream::ReturnStringBank()
+{
+    if (!m_puStringBank)
+        return;
+    for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
+        EnFixedString::DecRefBy(m_kStrings.GetAt(i), m_puStringBank[i]);
+    EnMemFree(m_puStringBank);
+    EnMemFree(m_puStringBankRefill);
+    m_puStringBank = m_puStringBankRefill = nullptr;
 }
 
 void EnStream::LoadInlineString(EnFixedString& kString)

@@ -175,6 +175,8 @@ public:
     u32 ReadMultipleLinkIDs();
     u32 PushLinkCount(u32 uCount);
     EnObject* ResolveLinkID();
+    // The object the last ResolveLinkID answered became a child of the object being linked.
+    void NoteChildLinked();
     u32 GetNextLinkCount();
     EnObject* ReadLinkedObject();
 
@@ -234,7 +236,8 @@ private:
 
         void Set(EnObject* pkObject, EnObject* pkLink)
         {
-            EnAddRef(pkObject);
+            if (pkObject)
+                pkObject->IncRefCountFirst();
             if (pkLink != pkObject)
                 EnAddRef(pkLink);
             m_pkObject = pkObject;
@@ -253,17 +256,29 @@ private:
     void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
     void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
     bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
+    // Reads and checks the type index of every object; the objects are made later, by MakeLoadedObject.
+    bool ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount);
+    // The object of a link id, made by its type's create function the first time it is asked for.
+    EnObject* MakeLoadedObject(u32 uID);
     bool ReadStringTable();
     bool SkipBytes(u32 uBytes);
-    // The nodes are those the load created, so that the check touches no other object.
-    bool CheckNesting(EnNode* const* ppkNodes, u32 uNodeCount);
+    // The nodes are the link ids of those the load created, so that the check touches no other object.
+    bool CheckNesting(const u32* puNodes, u32 uNodeCount);
+    bool CheckNestingByWalk();
     void ClearLoadState();
     bool AppendObject(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
     u64 RemainingInput() const;
+    // The input's position; memory read without swapping is asked without a virtual call.
+    u32 InputPosition() const
+    {
+        return m_pkPlainMemory ? m_pkPlainMemory->EnByteStream::GetPosition() : m_pkInput->GetPosition();
+    }
     void MeasureInput();
     bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
+    // Gives back the string references taken ahead and not handed out.
+    void ReturnStringBank();
 
     u32 m_uFileVersion = CURRENT_VERSION;
     u32 m_uUserVersion = CURRENT_USER_VERSION;
@@ -276,12 +291,17 @@ private:
     // Index = link id. Grows by 1024.
     LoadedObject* m_pkObjects = nullptr;
     u32 m_uLoadedObjectCount = 0;
+    u32 m_uReleasedObjects = 0; // leading entries whose references are already dropped
     u32 m_uObjectCapacity = 0;
     u32* m_puObjectSizes = nullptr;
     u32 m_uObjectSizeCount = 0;
     EnRefArray<EnObject> m_kTopObjects;
     EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
     EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
+    // While loading, by string index: references taken ahead in one step, handed out to the loaded names one by
+    // one without a count change each (null outside a load).
+    u32* m_puStringBank = nullptr;
+    u32* m_puStringBankRefill = nullptr;
     EnByteStream* m_pkInput = nullptr;
     // The input again when it is memory read without swapping: values are then copied straight out of it.
     EnMemoryByteStream* m_pkPlainMemory = nullptr;
@@ -292,6 +312,15 @@ private:
     u32 m_uLinkIDCount = 0;
     u32 m_uLinkIDCapacity = 0;
     u32 m_uLinkIDCursor = 0;
+    u32 m_uLastLinkID = NULL_LINK_ID;
+    u32* m_puLinkParents = nullptr; // by link id: the link id of the object it became a child of, while linking
+    bool m_bObjectsReplaced = false;
+    // While loading: the type of each object not made yet, the type table, and the link ids of the nodes made.
+    u16* m_puObjectTypes = nullptr;
+    TypeEntry* m_pkLoadTypes = nullptr;
+    u32* m_puNodes = nullptr;
+    u32 m_uNodeCount = 0;
+    u32 m_uNodeCapacity = 0;
     u32* m_puLinkCounts = nullptr;
     u32 m_uLinkCountCount = 0;
     u32 m_uLinkCountCapacity = 0;

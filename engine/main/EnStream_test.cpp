@@ -4,6 +4,7 @@
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnObjectArena.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnStreamTexturePalette.h"
 #include "engine/main/EnTexturingProperty.h"
@@ -129,6 +130,24 @@ std::vector<u8>::iterator FindUnique(std::vector<u8>& kFile, const std::vector<u
         EXPECT_EQ(std::search(it + 1, kFile.end(), kPattern.begin(), kPattern.end()), kFile.end());
     }
     return it;
+}
+
+// A node that, while loading, reads one link at once and keeps what it names (and whether it was made by then).
+class EnStreamTestPeek : public EnNode
+{
+public:
+    void StreamLoad(EnStream& kStream) override
+    {
+        EnNode::StreamLoad(kStream);
+        m_pkPeek = kStream.ReadLinkedObject();
+        m_bPeekNamed = m_pkPeek && !static_cast<EnNode*>(m_pkPeek)->GetName().IsNull();
+    }
+    EnObject* m_pkPeek = nullptr;
+    bool m_bPeekNamed = false;
+};
+EnObject* CreateStreamTestPeek(const char* const*, u32)
+{
+    return new EnStreamTestPeek;
 }
 
 std::vector<std::string> s_kSeenArguments;
@@ -426,6 +445,16 @@ TEST_F(EnStreamTest, DamagedFilesFailCleanly)
     }
     {
         EnEsfBuilder k;
+        k.Header(V20_6_0_0, 3).U16(1).Sized("EnNode").U16(0).U16(0).U16(0).U32(86).U32(86).U32(86).U32(0).U32(0);
+        k.U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, NONE, {1});
+        NodeBody(k, V20_6_0_0, nullptr, NONE, {2});
+        NodeBody(k, V20_6_0_0, nullptr, NONE, {1});
+        k.U32(1).U32(0);
+        Add("a node linked again below its own child", "a node is its own ancestor", k);
+    }
+    {
+        EnEsfBuilder k;
         k.Header(V20_6_0_0, 0xFFFFFFFF).U16(1).Sized("EnNode").U16(0);
         Add("object count beyond the data", "object count beyond the end of the data", k);
     }
@@ -526,15 +555,110 @@ TEST_F(EnStreamTest, NestingDepthIsBounded)
         k.U32(1).U32(0);
         return k.m_kBytes;
     };
-    EnStream kDeep;
-    EXPECT_FALSE(Load(kDeep, Chain(EnStream::MAX_NESTING + 1)));
-    EXPECT_EQ(kDeep.GetLastError(), u32(EnStream::ERROR_DAMAGED));
-    EnStream kFits;
-    ASSERT_TRUE(Load(kFits, Chain(EnStream::MAX_NESTING))) << kFits.GetLastErrorMessage();
-    u32 uDepth = 0;
-    for (EnAVObject* pk = EnDynamicCast<EnNode>(kFits.GetObjectAt(0)); pk; pk = static_cast<EnNode*>(pk)->GetAt(0))
-        ++uDepth;
-    EXPECT_EQ(uDepth, EnStream::MAX_NESTING);
+    // Parents first, as a save writes them, and children first, so that depths are learnt in either order.
+    for (bool bReversed : {false, true}) {
+        auto File = [&](u32 uNodes) {
+            if (!bReversed)
+                return Chain(uNodes);
+            EnEsfBuilder k;
+            k.Header(V20_6_0_0, uNodes).U16(1).Sized("EnNode");
+            for (u32 i = 0; i < uNodes; ++i)
+                k.U16(0);
+            for (u32 i = 0; i < uNodes; ++i)
+                k.U32(i > 0 ? 86 : 82);
+            k.U32(0).U32(0).U32(0);
+            for (u32 i = 0; i < uNodes; ++i)
+                NodeBody(k, V20_6_0_0, nullptr, NONE, i > 0 ? std::vector<u32>{i - 1} : std::vector<u32>{});
+            k.U32(1).U32(uNodes - 1);
+            return k.m_kBytes;
+        };
+        EnStream kDeep;
+        EXPECT_FALSE(Load(kDeep, File(EnStream::MAX_NESTING + 1))) << bReversed;
+        EXPECT_EQ(kDeep.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << bReversed;
+        EnStream kFits;
+        ASSERT_TRUE(Load(kFits, File(EnStream::MAX_NESTING))) << kFits.GetLastErrorMessage();
+        u32 uDepth = 0;
+        for (EnAVObject* pk = EnDynamicCast<EnNode>(kFits.GetObjectAt(0)); pk; pk = static_cast<EnNode*>(pk)->GetAt(0))
+            ++uDepth;
+        EXPECT_EQ(uDepth, EnStream::MAX_NESTING) << bReversed;
+    }
+}
+
+TEST_F(EnStreamTest, ALinkReadWhileLoadingNamesAnObjectThatExists)
+{
+    // Object 0 reads the link to object 1 before object 1 is loaded; object 1 is a named node.
+    EnStream::RegisterCreateFunction("EnStreamTestPeek", &CreateStreamTestPeek);
+    EnEsfBuilder k;
+    k.Header(V20_6_0_0, 2).U16(2).Sized("EnStreamTestPeek").Sized("EnNode").U16(0).U16(1);
+    k.U32(86).U32(82);
+    k.U32(1).U32(5).Sized("Later");
+    k.U32(0);
+    NodeBody(k, V20_6_0_0, nullptr, NONE);
+    k.U32(1);
+    NodeBody(k, V20_6_0_0, nullptr, 0);
+    k.U32(2).U32(0).U32(1);
+    EnStream kLoader;
+    bool bLoaded = Load(kLoader, k.m_kBytes);
+    EnStream::UnregisterCreateFunction("EnStreamTestPeek");
+    ASSERT_TRUE(bLoaded) << kLoader.GetLastErrorMessage();
+    auto* pkPeek = dynamic_cast<EnStreamTestPeek*>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkPeek, nullptr);
+    EXPECT_EQ(pkPeek->m_pkPeek, kLoader.GetObjectAt(1));
+    EXPECT_FALSE(pkPeek->m_bPeekNamed); // made, not loaded yet
+    ASSERT_NE(EnDynamicCast<EnNode>(kLoader.GetObjectAt(1)), nullptr);
+    EXPECT_STREQ(static_cast<EnNode*>(kLoader.GetObjectAt(1))->GetName().GetString(), "Later");
+}
+
+TEST_F(EnStreamTest, ObjectsOfALargeLoadAreReleasedOneByOne)
+{
+    // Enough objects for the load to lay them out in its arena.
+    EnPointer<EnNode> spRoot(new EnNode);
+    std::vector<EnNode*> kNodes{spRoot};
+    for (u32 i = 1; i < 400; ++i) {
+        EnNode* pk = new EnNode;
+        pk->SetName(("node" + std::to_string(i)).c_str());
+        pk->SetTranslate(EnPoint3(f32(i), 0.5f, -1.0f));
+        auto* pkZ = new EnZBufferProperty;
+        pkZ->SetTestFunction(EnZBufferProperty::ETestFunction(i % 8));
+        pk->AddProperty(pkZ);
+        pk->AddExtraData("tag", new EnStringExtraData(EnFixedString(pk->GetName())));
+        kNodes[(i - 1) / 4]->AttachChild(pk);
+        kNodes.push_back(pk);
+    }
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kFile = Save(kSaver);
+    const u32 uSlabs = EnObjectArena::GetLiveSlabCount();
+
+    EnPointer<EnNode> spLoaded;
+    EnPointer<EnAVObject> spKept;
+    {
+        EnStream kLoader;
+        ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+        spLoaded = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+        ASSERT_TRUE(spLoaded);
+        EXPECT_TRUE(EnObjectArena::Owns(spLoaded));
+        EXPECT_TRUE(spLoaded->IsEqual(spRoot));
+        EXPECT_TRUE(spRoot->IsEqual(spLoaded));
+        spKept = static_cast<EnNode*>(spLoaded->GetAt(1))->GetAt(2); // node 11
+    }
+    EXPECT_GT(EnObjectArena::GetLiveSlabCount(), uSlabs);
+
+    // The rest of the scene goes; the kept node and what it holds stay whole.
+    spLoaded = nullptr;
+    ASSERT_TRUE(spKept);
+    EXPECT_EQ(spKept->GetParent(), nullptr);
+    EXPECT_STREQ(spKept->GetName().GetString(), "node11");
+    EXPECT_TRUE(spKept->IsEqual(kNodes[11]));
+    EXPECT_GT(EnObjectArena::GetLiveSlabCount(), uSlabs);
+    spKept = nullptr;
+    EXPECT_EQ(EnObjectArena::GetLiveSlabCount(), uSlabs);
+
+    // A large load that fails leaves nothing behind.
+    kFile.resize(kFile.size() - 40);
+    EnStream kCut;
+    EXPECT_FALSE(Load(kCut, kFile));
+    EXPECT_EQ(EnObjectArena::GetLiveSlabCount(), uSlabs);
 }
 
 TEST_F(EnStreamTest, FilesSaveAndLoadBack)

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "engine/main/EnBlockPoolAllocator.h"
+#include "engine/main/EnObjectArena.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "platform/ZrPlatformTime.h"
 
@@ -83,6 +84,7 @@ void EnEngineStopSystem()
         return;
     EnDelete(s_pkHost);
     s_pkHost = nullptr;
+    EnObjectArena::ReleaseCache();
     EnMemGetInstalledAllocator()->Shutdown();
     EnMemInstallAllocator(nullptr);
     s_bSystemStarted = false;

@@ -1,0 +1,56 @@
+// EnObjectArena: contiguous memory for the objects one large load creates, so that the passes over them read memory
+// in order; each object stays individually releasable and a slab goes back once its last object is gone.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+#include <cstddef>
+
+class EnObjectArena
+{
+public:
+    // Slabs are this large and aligned to it, so an object finds its slab from its own address.
+    static constexpr size_t SLAB_BYTES = size_t(1) << 20;
+    // Larger objects come from the allocator as usual.
+    static constexpr size_t MAX_OBJECT_BYTES = 16384;
+
+    EnObjectArena() = default;
+    // Closes the open slab: from then on its objects alone keep it.
+    ~EnObjectArena();
+    EnObjectArena(const EnObjectArena&) = delete;
+    EnObjectArena& operator=(const EnObjectArena&) = delete;
+
+    // Makes an arena (or, for null, none) serve the calling thread's object allocations until the scope ends; the
+    // previous one serves again then.
+    class Scope
+    {
+    public:
+        explicit Scope(EnObjectArena* pkArena);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        EnObjectArena* m_pkPrevious;
+    };
+
+    // A block from the arena serving the calling thread, or null when none serves or the size does not suit.
+    static void* TakeForThread(size_t uSize);
+    // Gives back a block of uSize bytes if it lies in a slab (true); false leaves a block of another allocator alone.
+    static bool Give(void* pvBlock, size_t uSize);
+    // Whether the block lies in a live slab.
+    static bool Owns(const void* pvBlock);
+    // Gives the empty slabs kept for later loads back to the system (engine stop).
+    static void ReleaseCache();
+    // Slabs alive in the process (for tests).
+    static u32 GetLiveSlabCount();
+
+private:
+    void* Take(size_t uSize);
+    void CloseSlab();
+
+    u8* m_puSlab = nullptr;
+    u8* m_puCursor = nullptr;
+    u8* m_puEnd = nullptr;
+    u32 m_uTaken = 0; // objects taken from the open slab
+};
