@@ -56,6 +56,15 @@ void ZrRttiDefaultDeserializationProcess::Refuse(const char* format, ...)
     m_bRefused = true;
 }
 
+void ZrRttiDefaultDeserializationProcess::Reject(const char* what)
+{
+    // An input that ended early has been logged by its reader; the walker's complaint would be a second line.
+    if (HasFailed())
+        m_bRefused = true;
+    else
+        Refuse("ZrRttiDefaultDeserializationProcess: %s\n", what);
+}
+
 bool ZrRttiDefaultDeserializationProcess::Holds(const ZrRttiGenericType* type, u32 count, u64 offset,
                                                 const ZrRttiGenericType* wanted)
 {
