@@ -344,25 +344,26 @@ TEST_F(DivisionManagerTest, ADamagedDivisionListFailsWithOneLine)
     // The manager is written last, after the three divisions it leads to.
     const u32 managerTag = ZrRttiBinaryFormat::KIND_REFERENCE | 4;
 
+    // Each reference record is a tag (kind and object index + 1, 0 for null) and an offset.
+    const size_t secondTag = list + 12, secondOffset = list + 16;
     struct Case
     {
         const char* m_pName;
-        size_t m_uAt;
-        u32 m_uValue;
+        std::vector<std::pair<size_t, u32>> m_vWords;
     };
     const Case cases[] = {
-        {"a count beyond its references", list, 4},
-        {"a count of every division there could be", list, 0xFFFFFFFFu},
-        {"a null division", list + 12, ZrRttiBinaryFormat::NULL_OFFSET},
-        {"one division twice", list + 12, firstTag},
-        {"a reference to the manager", list + 12, managerTag},
-        {"a reference into a division", list + 8, firstOffset + 8},
+        {"a count beyond its references", {{list, 4}}},
+        {"a count of every division there could be", {{list, 0xFFFFFFFFu}}},
+        {"a null division",
+         {{secondTag, ZrRttiBinaryFormat::KIND_REFERENCE}, {secondOffset, ZrRttiBinaryFormat::NULL_OFFSET}}},
+        {"one division twice", {{secondTag, firstTag}, {secondOffset, firstOffset}}},
+        {"a reference to the manager", {{secondTag, managerTag}}},
+        {"a reference into a division", {{list + 8, firstOffset + 8}}},
     };
     for (const Case& c : cases) {
         std::vector<u8> bytes = good;
-        SetStreamWord(bytes, c.m_uAt, c.m_uValue);
-        if (c.m_uValue == ZrRttiBinaryFormat::NULL_OFFSET)
-            SetStreamWord(bytes, c.m_uAt - 4, ZrRttiBinaryFormat::KIND_REFERENCE);
+        for (const auto& [at, value] : c.m_vWords)
+            SetStreamWord(bytes, at, value);
         const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_FALSE(LoadManager(bytes)) << c.m_pName;
         const std::string logged = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
