@@ -58,7 +58,7 @@ void ZrRttiDefaultDeserializationProcess::Refuse(const char* format, ...)
 
 void ZrRttiDefaultDeserializationProcess::Reject(const char* what)
 {
-    // An input that ended early has been logged by its reader; the walker's complaint would be a second line.
+    // Once the reading has failed, its first reason stands alone.
     if (HasFailed())
         m_bRefused = true;
     else

@@ -62,8 +62,8 @@ public:
     virtual void* ReadOwnedPointer(const ZrRttiGenericType* type) { return ReadPointer(type); }
     // True once the input ended or was refused; a type's own read walker stops reading then.
     virtual bool HasFailed() const { return false; }
-    // A type's own read walker found data that reads whole but breaks the type's rules: the reading fails, with one
-    // log line naming what (none when it has failed already).
+    // A type's own read walker found data that reads whole but breaks the type's rules: one log line naming what
+    // (none when the reading has failed already); readers that can fail fail the reading.
     virtual void Reject(const char* what);
     // The root object (null when refused); rootType receives its type.
     virtual void* Deserialize(ZrRttiGenericType** rootType) = 0;
