@@ -8,6 +8,7 @@
 #include "io/ZrMemStream.h"
 #include "io/ZrRttiBinaryDeserializationProcess.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrLogCapture.h"
@@ -66,8 +67,21 @@ public:
     ZrSerPoint* m_pPoint = nullptr;
 };
 
+struct ZrSerTexts : public ZrRttiObject
+{
+    ZR_RTTI_DECLARE_CLASS();
+    ZrString8 m_kNarrow;
+    ZrString16 m_kWide;
+};
+
 namespace
 {
+void BuildTexts(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterField(type, "m_kNarrow", &ZrSerTexts::m_kNarrow);
+    ZrRttiRegisterField(type, "m_kWide", &ZrSerTexts::m_kWide);
+}
+
 void BuildPoint(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterField(type, "m_iX", &ZrSerPoint::m_iX);
@@ -106,6 +120,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSerPair, "ZrSerPair", ZrRefObject, RTTI_MODULE_GA
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSerDerived, "ZrSerDerived", ZrSerPair, RTTI_MODULE_GAME, 702, 6, BuildDerived)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSerEarly, "ZrSerEarly", ZrRefObject, RTTI_MODULE_GAME, 703, 6, BuildEarly)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSerHolder, "ZrSerHolder", ZrRefObject, RTTI_MODULE_GAME, 704, 6, BuildHolder)
+ZR_RTTI_DEFINE_CLASS(ZrSerTexts, "ZrSerTexts", ZrRttiObject, RTTI_MODULE_GAME, 705, 0, BuildTexts)
 
 namespace
 {
@@ -679,6 +694,66 @@ TEST_F(ZrRttiBinaryTest, EveryFlippedByteEndsWithoutACrash)
                 EXPECT_NE(read.m_pType, nullptr);
             }
         }
+    }
+}
+
+TEST_F(ZrRttiBinaryTest, StringsTravelAsTheirLengthAndUnits)
+{
+    ZrSerTexts texts;
+    texts.m_kNarrow = ZrString8("LEAGUE");
+    texts.m_kWide = ZrString16(u"Cup");
+    const std::vector<u8> good = Write(ZrSerTexts::GetStaticRtti(), &texts);
+    // The narrow string: its length, then its bytes; the wide one follows with 16-bit units.
+    size_t narrow = 0;
+    for (size_t at = 0; at + 12 <= good.size() && !narrow; ++at)
+        if (Word(good, at) == (KIND_RAW | 4) && Word(good, at + 4) == 6 && Word(good, at + 8) == (KIND_RAW | 6))
+            narrow = at + 4;
+    ASSERT_NE(narrow, 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&good[narrow + 8]), 6), "LEAGUE");
+    EXPECT_EQ(Word(good, narrow + 14), KIND_RAW | 4);
+    EXPECT_EQ(Word(good, narrow + 18), 3u);
+    EXPECT_EQ(Word(good, narrow + 22), KIND_RAW | 6);
+
+    enum EEdit
+    {
+        KEEP,
+        ZERO_BYTE,
+        SET_WORD,
+    };
+    struct Case
+    {
+        const char* m_pName;
+        EEdit m_eEdit;
+        size_t m_uAt;
+        u32 m_uWord;
+        const char* m_pNarrow; // null: the stream is refused with one line
+    };
+    const Case cases[] = {
+        {"as written", KEEP, 0, 0, "LEAGUE"},
+        {"a zero byte ends the text", ZERO_BYTE, narrow + 10, 0, "LE"},
+        {"a length that disagrees with the bytes", SET_WORD, narrow, 5, nullptr},
+        {"a length beyond any text", SET_WORD, narrow, 0xFFFFFFF0u, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> bytes = good;
+        if (c.m_eEdit == ZERO_BYTE)
+            bytes[c.m_uAt] = 0;
+        else if (c.m_eEdit == SET_WORD)
+            SetWord(bytes, c.m_uAt, c.m_uWord);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ReadResult read = Read(bytes);
+        const std::string logged = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
+        if (!c.m_pNarrow) {
+            EXPECT_EQ(read.m_pRoot, nullptr) << c.m_pName;
+            EXPECT_EQ(ZrTestCountIn(logged, "\n"), 1u) << c.m_pName << "\n" << logged;
+            continue;
+        }
+        ASSERT_NE(read.m_pRoot, nullptr) << c.m_pName;
+        auto* copy = static_cast<ZrSerTexts*>(read.m_pRoot);
+        EXPECT_STREQ(copy->m_kNarrow.CStr(), c.m_pNarrow) << c.m_pName;
+        EXPECT_TRUE(copy->m_kWide == u"Cup") << c.m_pName;
+        EXPECT_EQ(logged, "") << c.m_pName;
+        ZrSerTexts::GetStaticRtti()->Delete(copy);
     }
 }
 

@@ -72,6 +72,13 @@ void ZrRttiDefaultCloneProcess::Reader::ReadPrimitive(const ZrRttiGenericType* t
     std::memcpy(destination, ZrRttiBasicSerializationProcess::ChunkBytes(chunk), chunk->m_uBytes);
 }
 
+void ZrRttiDefaultCloneProcess::Reader::Reject(const char* what)
+{
+    if (!m_bFailed)
+        ZR_LOG_ERROR("ZrRttiDefaultCloneProcess: %s\n", what);
+    m_bFailed = true;
+}
+
 void ZrRttiDefaultCloneProcess::Reader::ReadObject(const ZrRttiGenericType* type, void* destination, u32 count)
 {
     if (count == 0 || m_bFailed)

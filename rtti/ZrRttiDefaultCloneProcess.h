@@ -51,6 +51,8 @@ private:
         void ReadPrimitive(const ZrRttiGenericType* type, void* destination, u32 count) override;
         void ReadObject(const ZrRttiGenericType* type, void* destination, u32 count) override;
         void* ReadPointer(const ZrRttiGenericType* type) override;
+        bool HasFailed() const override { return m_bFailed; }
+        void Reject(const char* what) override;
         void* Deserialize(ZrRttiGenericType** rootType) override;
         void* Deserialize(ZrRttiGenericType** rootType, u32* count) override;
 

@@ -2,7 +2,9 @@
 // references, keep their most-derived class and run their post-load notification once.
 #include "rtti/ZrRttiDefaultCloneProcess.h"
 
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiTestSupport.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +56,55 @@ struct ZrCloneProperty : public ZrRttiObject
     i32 m_iHidden = 0;
 };
 
+// Streamed by walkers of its own: the value travels negated, and a value that arrives negative breaks its rule.
+struct ZrCloneOwnWalkers : public ZrRttiObject
+{
+    ZR_RTTI_DECLARE_CLASS();
+    i32 m_iValue = 0;
+};
+
+struct ZrCloneTexts : public ZrRttiObject
+{
+    ZR_RTTI_DECLARE_CLASS();
+    ZrString8 m_kNarrow;
+    ZrString16 m_kWide;
+};
+
 namespace
 {
+void WriteOwn(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    for (u32 i = 0; i < count; ++i) {
+        const i32 negated = -static_cast<ZrCloneOwnWalkers*>(data)[i].m_iValue;
+        static_cast<ZrRttiSerializationProcess*>(process)->WriteObject(ZrRttiType<i32>::Get(), &negated, 1);
+    }
+}
+
+void ReadOwn(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        i32 negated = 0;
+        reader->ReadObject(ZrRttiType<i32>::Get(), &negated, 1);
+        if (negated > 0)
+            reader->Reject("a negative value");
+        else
+            static_cast<ZrCloneOwnWalkers*>(data)[i].m_iValue = -negated;
+    }
+}
+
+void BuildOwnWalkers(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteOwn;
+    type->m_pReadWalker = ReadOwn;
+}
+
+void BuildTexts(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterField(type, "m_kNarrow", &ZrCloneTexts::m_kNarrow);
+    ZrRttiRegisterField(type, "m_kWide", &ZrCloneTexts::m_kWide);
+}
+
 void GetHidden(ZrRttiArg* result, void* object, ZrRttiArg*)
 {
     ++ZrCloneProperty::s_iGets;
@@ -106,6 +155,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCloneSelfDerived, "ZrCloneSelfDerived", ZrCloneSe
                              BuildSelfDerived)
 ZR_RTTI_DEFINE_CLASS(ZrClonePoint, "ZrClonePoint", ZrRttiObject, RTTI_MODULE_GAME, 723, 0, BuildPoint)
 ZR_RTTI_DEFINE_CLASS(ZrCloneProperty, "ZrCloneProperty", ZrRttiObject, RTTI_MODULE_GAME, 724, 0, BuildProperty)
+ZR_RTTI_DEFINE_CLASS(ZrCloneOwnWalkers, "ZrCloneOwnWalkers", ZrRttiObject, RTTI_MODULE_GAME, 725, 0, BuildOwnWalkers)
+ZR_RTTI_DEFINE_CLASS(ZrCloneTexts, "ZrCloneTexts", ZrRttiObject, RTTI_MODULE_GAME, 726, 0, BuildTexts)
 
 namespace
 {
@@ -232,6 +283,53 @@ TEST_F(ZrRttiCloneTest, PropertiesTravelThroughTheirGetterAndSetter)
     EXPECT_EQ(ZrCloneProperty::s_iGets - gets, 1);
     EXPECT_EQ(ZrCloneProperty::s_iSets - sets, 1);
     ZrCloneProperty::GetStaticRtti()->Delete(copy);
+}
+
+TEST_F(ZrRttiCloneTest, ATypesOwnWalkersStreamItAndMayRejectWhatTheyRead)
+{
+    ZrRttiDefaultCloneProcess process;
+    ZrCloneOwnWalkers sources[2];
+    sources[0].m_iValue = 7;
+    sources[1].m_iValue = 9;
+    auto* copies = static_cast<ZrCloneOwnWalkers*>(process.CloneArray(ZrCloneOwnWalkers::GetStaticRtti(), sources, 2));
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ(copies[0].m_iValue, 7);
+    EXPECT_EQ(copies[1].m_iValue, 9);
+    ZrCloneOwnWalkers::GetStaticRtti()->DeleteArray(copies);
+
+    // The first complaint is logged; the reading stops there.
+    sources[0].m_iValue = -1;
+    sources[1].m_iValue = -2;
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    copies = static_cast<ZrCloneOwnWalkers*>(process.CloneArray(ZrCloneOwnWalkers::GetStaticRtti(), sources, 2));
+    const std::string logged = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+    EXPECT_EQ(ZrTestCountIn(logged, "\n"), 1u) << logged;
+    EXPECT_EQ(ZrTestCountIn(logged, "a negative value"), 1u) << logged;
+    if (copies) {
+        EXPECT_EQ(copies[1].m_iValue, 0);
+        ZrCloneOwnWalkers::GetStaticRtti()->DeleteArray(copies);
+    }
+}
+
+TEST_F(ZrRttiCloneTest, StringsAreCopiedWithTheirText)
+{
+    const struct
+    {
+        const char* m_pNarrow;
+        const char16_t* m_pWide;
+    } cases[] = {{"", u""}, {"LEAGUE", u"Premi\u00e8re"}, {"a longer label of forty-odd characters ...", u"x"}};
+    for (const auto& c : cases) {
+        ZrCloneTexts source;
+        source.m_kNarrow = ZrString8(c.m_pNarrow);
+        source.m_kWide = ZrString16(c.m_pWide);
+        ZrRttiDefaultCloneProcess process;
+        ZrRttiGenericType* type = nullptr;
+        auto* copy = static_cast<ZrCloneTexts*>(process.Clone(ZrCloneTexts::GetStaticRtti(), &source, &type));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(copy->m_kNarrow.CStr(), c.m_pNarrow);
+        EXPECT_TRUE(copy->m_kWide == ZrString16(c.m_pWide)) << c.m_pNarrow;
+        ZrCloneTexts::GetStaticRtti()->Delete(copy);
+    }
 }
 
 TEST_F(ZrRttiCloneTest, ProcessDescriptorsAreRegistered)

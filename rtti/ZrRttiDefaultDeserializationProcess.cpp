@@ -56,6 +56,15 @@ void ZrRttiDefaultDeserializationProcess::Refuse(const char* format, ...)
     m_bRefused = true;
 }
 
+void ZrRttiDefaultDeserializationProcess::Reject(const char* what)
+{
+    // Once the reading has failed, its first reason stands alone.
+    if (HasFailed())
+        m_bRefused = true;
+    else
+        Refuse("ZrRttiDefaultDeserializationProcess: %s\n", what);
+}
+
 bool ZrRttiDefaultDeserializationProcess::Holds(const ZrRttiGenericType* type, u32 count, u64 offset,
                                                 const ZrRttiGenericType* wanted)
 {

@@ -52,7 +52,9 @@ public:
     // index -1 is a null pointer.
     virtual bool ReadReference(i32* index, u32* offset);
     // True once the input ended or was refused; every later read then does nothing.
-    virtual bool HasFailed() const { return m_bRefused; }
+    bool HasFailed() const override { return m_bRefused; }
+    // Refuses the stream.
+    void Reject(const char* what) override;
     // Bytes the input still holds, or ~0 when it cannot tell.
     virtual u64 GetRemainingBytes() { return ~0ull; }
 

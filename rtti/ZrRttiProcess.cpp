@@ -2,6 +2,7 @@
 // descriptors of the two process interfaces.
 #include "rtti/ZrRttiProcess.h"
 
+#include "core/ZrLogger.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
@@ -137,6 +138,12 @@ void ZrRttiWriteElements(const ZrRttiGenericType* type, const void* data, u32 co
 {
     if (type && data && count && type->m_pWriteWalker)
         type->m_pWriteWalker(type, const_cast<void*>(data), count, p);
+}
+
+void ZrRttiDeserializationProcess::Reject(const char* what)
+{
+    if (!HasFailed())
+        ZR_LOG_ERROR("%s: %s\n", GetRtti()->GetTypeName(), what);
 }
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRttiSerializationProcess, "ZrRttiSerializationProcess", ZrRttiVirtualObject,

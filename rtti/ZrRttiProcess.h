@@ -10,7 +10,9 @@
 
 class ZrRttiGenericType;
 
-// Common base of the writer and reader interfaces; a walker knows which of the two it was handed.
+// Common base of the writer and reader interfaces; a walker knows which of the two it was handed. A type may carry
+// walkers of its own (set by its builder after the descriptor is initialised) to stream what its fields cannot
+// describe, such as a list of counted references; its read walker then checks what it reads and calls Reject.
 class ZrRttiProcess : public ZrRttiVirtualObject
 {
 };
@@ -58,6 +60,11 @@ public:
     // A pointer whose reference the reading object will own (a counted field): readers of outside data make sure
     // it addresses a whole object of its own, which a release may delete.
     virtual void* ReadOwnedPointer(const ZrRttiGenericType* type) { return ReadPointer(type); }
+    // True once the input ended or was refused; a type's own read walker stops reading then.
+    virtual bool HasFailed() const { return false; }
+    // A type's own read walker found data that reads whole but breaks the type's rules: one log line naming what
+    // (none when the reading has failed already); readers that can fail fail the reading.
+    virtual void Reject(const char* what);
     // The root object (null when refused); rootType receives its type.
     virtual void* Deserialize(ZrRttiGenericType** rootType) = 0;
     // count receives the root's element count (1 for a single object).

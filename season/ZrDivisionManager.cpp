@@ -12,9 +12,11 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiProcess.h"
 #include "season/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -45,9 +47,57 @@ void BuildDivisionManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<M, &M::RelegateAndPromoteClubsFromDbRule>(type, "RelegateAndPromoteClubsFromDbRule");
     ZrRttiRegisterMethod<M, &M::NoRule>(type, "NoRule");
     ZrRttiRegisterMethod<M, &M::MoveBestTeamToGroupFromDbRule>(type, "MoveBestTeamToGroupFromDbRule");
+    ZrRttiRegisterField(type, "m_kDivisions", &M::m_kDivisions);
     static const M::EFrom top = M::FROM_TOP, bottom = M::FROM_BOTTOM;
     ZrRttiRegisterConstant(type, "FROM_TOP", &top, &s_kFromType);
     ZrRttiRegisterConstant(type, "FROM_BOTTOM", &bottom, &s_kFromType);
+}
+
+// A list reads one reference record per element, so a damaged count ends with the input rather than running on.
+void WriteDivisionList(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* lists = static_cast<const ZrDivisionManager::ZrDivisions*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        const u32 size = static_cast<u32>(lists[i].size());
+        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (const ZrRefPtr<ZrDivision>& division : lists[i])
+            writer->WritePointer(ZrDivision::GetStaticRtti(), division.Get());
+    }
+}
+
+void ReadDivisionList(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* lists = static_cast<ZrDivisionManager::ZrDivisions*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        ZrDivisionManager::ZrDivisions& list = lists[i];
+        list.clear();
+        u32 size = 0;
+        reader->ReadObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            auto* division = static_cast<ZrDivision*>(reader->ReadOwnedPointer(ZrDivision::GetStaticRtti()));
+            if (reader->HasFailed())
+                break;
+            // The manager calls every division it holds, once per pass.
+            if (!division) {
+                reader->Reject("a division list holds a null division");
+                break;
+            }
+            if (std::any_of(list.begin(), list.end(),
+                            [division](const ZrRefPtr<ZrDivision>& held) { return held.Get() == division; })) {
+                reader->Reject("a division list holds one division twice");
+                break;
+            }
+            list.push_back(division);
+        }
+    }
+}
+
+void BuildDivisionList(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteDivisionList;
+    type->m_pReadWalker = ReadDivisionList;
 }
 
 constexpr i64 MANAGER_SECONDS_PER_WEEK = 7 * 86400;
@@ -76,6 +126,9 @@ void AddManagerSeconds(ZrDate* date, i64 seconds)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDivisionManager, "ZrDivisionManager", ZrRefObject, RTTI_MODULE_DATABASE, 70,
                              ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT,
                              BuildDivisionManager)
+
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrDivisionManager::ZrDivisions, "ZrDivisionManager::ZrDivisions", RTTI_MODULE_DATABASE,
+                                  122, 0, BuildDivisionList)
 
 #define ZR_RULE(name)                                                                                                  \
     {                                                                                                                  \

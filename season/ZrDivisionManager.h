@@ -28,6 +28,14 @@ public:
         FROM_BOTTOM = 1,
     };
 
+    // The divisions, each element holding one reference. Reflected with walkers of its own: the count, then one
+    // counted reference per division, whose objects the processes stream on their own.
+    class ZrDivisions : public std::vector<ZrRefPtr<ZrDivision>>
+    {
+    public:
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+    };
+
     using RuleMethod = void (*)(ZrDivisionManager*, ZrMatchSimulator*, const ZrCompetitionRuleData&);
     struct RuleEntry
     {
@@ -91,7 +99,7 @@ public:
     void MoveBestTeamToGroupFromDbRule(ZrMatchSimulator* simulator, const ZrCompetitionRuleData& rule);
     void NoRule(ZrMatchSimulator* simulator, const ZrCompetitionRuleData& rule);
 
-    std::vector<ZrRefPtr<ZrDivision>> m_kDivisions;
+    ZrDivisions m_kDivisions;
     ZrRecursiveLock m_kLock;
     bool m_bSimulatorFlag;
     ZrPath m_kScriptFolder;

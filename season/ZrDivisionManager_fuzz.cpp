@@ -1,14 +1,75 @@
-// ZrDivisionManager_fuzz: libFuzzer target for the competition content and season records a save game brings. The
-// first byte picks the input: a Main database image whose divisions are loaded, checked, and whose every round has
-// its rules applied and whose planned moves are applied; or a season record loaded into the manager. Nothing may
-// crash, divide by zero or read past a table, whatever the rows say.
+// ZrDivisionManager_fuzz: libFuzzer target for the competition content, season records and manager streams a save
+// game brings. The first byte picks the input: a Main database image whose divisions are loaded, checked, and whose
+// every round has its rules applied and whose planned moves are applied; a season record loaded into the manager;
+// or (bit 1) a binary stream of a manager and its divisions, which must read back the same once written again.
+// Nothing may crash, divide by zero or read past a table, whatever the rows say.
 #include "core/ZrLogger.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "io/ZrMemStream.h"
+#include "io/ZrRttiBinaryDeserializationProcess.h"
+#include "io/ZrRttiBinarySerializationProcess.h"
+#include "rtti/ZrRttiClass.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrSeasonRecord.h"
 #include "tests/ZrFuzzCheck.h"
+
+namespace
+{
+// Reads managers and divisions only: other types' destructors may follow what a damaged stream put in them.
+class ManagerStreamReader : public ZrRttiBinaryDeserializationProcess
+{
+public:
+    bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
+    {
+        if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
+            return false;
+        if (*isArray || (*type != ZrDivisionManager::GetStaticRtti() && *type != ZrDivision::GetStaticRtti())) {
+            Reject("not a manager or a division");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The manager a stream holds (null when refused); every object made is given back once nothing holds it.
+ZrRefPtr<ZrDivisionManager> ReadManager(const u8* data, size_t size)
+{
+    ZrRefPtr<ZrMemStream> input = new ZrMemStream(data, size);
+    ManagerStreamReader reader;
+    reader.SetStream(input.Get());
+    ZrRttiGenericType* type = nullptr;
+    void* root = reader.Deserialize(&type);
+    std::vector<ZrRefPtr<ZrRefObject>> made;
+    for (u32 i = 0; i < reader.GetObjectCount(); ++i) {
+        const ZrRttiDefaultDeserializationProcess::Object& object = reader.GetObject(i);
+        made.emplace_back(static_cast<ZrRefObject*>(ZrRttiClass::Convert(
+            object.m_pAddress, static_cast<ZrRttiGenericClass*>(object.m_pType), ZrRefObject::GetStaticRtti())));
+    }
+    if (!root || type != ZrDivisionManager::GetStaticRtti())
+        return nullptr;
+    return static_cast<ZrDivisionManager*>(root);
+}
+
+void CheckManagerStream(const u8* data, size_t size)
+{
+    ZrRefPtr<ZrDivisionManager> manager = ReadManager(data, size);
+    if (!manager)
+        return;
+    for (u32 i = 0; i < manager->GetDivisionCount(); ++i)
+        ZR_FUZZ_CHECK(manager->GetDivisionAt(i) && manager->GetDivisionAt(i)->GetRefCount() == 1);
+    ZrRefPtr<ZrMemStream> output = new ZrMemStream;
+    {
+        ZrRttiBinarySerializationProcess writer;
+        writer.SetStream(output.Get());
+        writer.Serialize(ZrDivisionManager::GetStaticRtti(), manager.Get());
+    }
+    ZrRefPtr<ZrDivisionManager> again = ReadManager(output->GetData(), output->GetSize());
+    ZR_FUZZ_CHECK(again && again->GetDivisionCount() == manager->GetDivisionCount());
+    for (u32 i = 0; again && i < again->GetDivisionCount(); ++i)
+        ZR_FUZZ_CHECK(again->GetDivisionAt(i)->m_szDivisionLabel == manager->GetDivisionAt(i)->m_szDivisionLabel);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
@@ -21,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         return 0;
     ZrRefPtr<ZrDivisionManager> manager =
         new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
+    if (data[0] & 2) {
+        CheckManagerStream(data + 1, size - 1);
+        return 0;
+    }
     ZrMemStream stream(data + 1, size - 1);
     if (data[0] & 1) {
         const bool loaded = ZrSeasonRecord::Load(manager.Get(), &stream);

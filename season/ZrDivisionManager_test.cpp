@@ -3,6 +3,10 @@
 #include "season/ZrDivisionManager.h"
 
 #include "data/ZrDataQuery.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrRttiBinaryDeserializationProcess.h"
+#include "io/ZrRttiBinarySerializationProcess.h"
+#include "rtti/ZrRttiManager.h"
 #include "data/ZrSquadGroupData.h"
 #include "season/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -205,6 +210,165 @@ TEST_F(DivisionManagerTest, ASecondLoadRebindsTheSameDivisionsByLabel)
     ZrDivisionsDataTable::SetLabel(again, ZrString8("LEAGUE"));
     m_kManager->LoadDivisions();
     EXPECT_EQ(league->m_kDivisionData.GetRecord(), again);
+}
+
+//-----------------------------------------------------------------------------
+// The reflected division list
+//-----------------------------------------------------------------------------
+
+namespace
+{
+std::vector<u8> SaveManager(const ZrDivisionManager& manager)
+{
+    ZrMemStream* stream = new ZrMemStream;
+    ZrRefPtr<ZrMemStream> hold(stream);
+    ZrRttiBinarySerializationProcess process;
+    process.SetStream(stream);
+    process.Serialize(ZrDivisionManager::GetStaticRtti(), &manager);
+    return std::vector<u8>(stream->GetData(), stream->GetData() + stream->GetSize());
+}
+
+// The loaded manager, or null; the root's type must be the manager's.
+ZrRefPtr<ZrDivisionManager> LoadManager(const std::vector<u8>& bytes)
+{
+    ZrMemStream* stream = new ZrMemStream(bytes.data(), bytes.size());
+    ZrRefPtr<ZrMemStream> hold(stream);
+    ZrRttiBinaryDeserializationProcess process;
+    process.SetStream(stream);
+    ZrRttiGenericType* type = nullptr;
+    void* root = process.Deserialize(&type);
+    if (!root)
+        return nullptr;
+    EXPECT_EQ(type, ZrDivisionManager::GetStaticRtti());
+    return static_cast<ZrDivisionManager*>(root);
+}
+
+u32 StreamWord(const std::vector<u8>& bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<u32>(bytes[at + 3]) << 24;
+}
+
+void SetStreamWord(std::vector<u8>& bytes, size_t at, u32 value)
+{
+    for (u32 b = 0; b < 4; ++b)
+        bytes[at + b] = static_cast<u8>(value >> (8 * b));
+}
+
+// Where a list of count divisions stands in a written manager: the byte position of its count word, followed by
+// one reference record (tag, offset) per division.
+size_t FindDivisionList(const std::vector<u8>& bytes, u32 count)
+{
+    using namespace ZrRttiBinaryFormat;
+    for (size_t at = 0; at + 12 <= bytes.size(); ++at)
+        if (StreamWord(bytes, at) == (KIND_RAW | 4) && StreamWord(bytes, at + 4) == count &&
+            (StreamWord(bytes, at + 8) & KIND_MASK) == KIND_REFERENCE)
+            return at + 4;
+    return 0;
+}
+} // namespace
+
+TEST_F(DivisionManagerTest, TheDivisionListIsAReflectedTypeOfItsOwn)
+{
+    ZrRttiGenericType* byName = ZrRttiManager::GetRttiByName("ZrDivisionManager::ZrDivisions");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(ZrRttiManager::GetRttiById(ZrRttiMakeTypeId(RTTI_MODULE_DATABASE, 122)), byName);
+    EXPECT_EQ(ZrDivisionManager::ZrDivisions::GetStaticRtti(), byName);
+    // The list is the manager's one reflected field.
+    const ZrRttiGenericClass* manager = ZrDivisionManager::GetStaticRtti();
+    ASSERT_EQ(manager->m_uFieldCount, 1u);
+    EXPECT_STREQ(manager->m_pFields[0].m_pName, "m_kDivisions");
+    EXPECT_EQ(manager->m_pFields[0].m_pType, byName);
+}
+
+TEST_F(DivisionManagerTest, ASavedDivisionListLoadsWithOneReferencePerDivision)
+{
+    const u32 league = MakeLeague(4, "LEAGUE").m_uDivision;
+    const u32 cup = GameDivision(2, "CUP");
+    GameDivision(0, "FRIENDLY");
+    m_kManager->LoadDivisions();
+    ASSERT_EQ(m_kManager->GetDivisionCount(), 3u);
+    m_kManager->GetDivisionAt(0)->m_uiYear = 2013;
+    m_kManager->GetDivisionAt(1)->m_uiYear = 2014;
+    m_kManager->GetDivisionAt(1)->m_bIsFinished = true;
+    // A reference held elsewhere is not the list's and is not saved.
+    ZrRefPtr<ZrDivision> heldElsewhere = m_kManager->GetDivisionAt(2);
+
+    ZrRefPtr<ZrDivisionManager> loaded = LoadManager(SaveManager(*m_kManager));
+    ASSERT_TRUE(loaded);
+    const struct
+    {
+        const char* m_pLabel;
+        u16 m_uYear;
+        bool m_bFinished;
+    } expected[] = {{"LEAGUE", 2013, false}, {"CUP", 2014, true}, {"FRIENDLY", 0, false}};
+    ASSERT_EQ(loaded->GetDivisionCount(), 3u);
+    for (u32 i = 0; i < 3; ++i) {
+        ZrDivision* division = loaded->GetDivisionAt(i);
+        EXPECT_NE(division, m_kManager->GetDivisionAt(i));
+        EXPECT_STREQ(division->m_szDivisionLabel.CStr(), expected[i].m_pLabel);
+        EXPECT_EQ(division->m_uiYear, expected[i].m_uYear) << i;
+        EXPECT_EQ(division->m_bIsFinished, expected[i].m_bFinished) << i;
+        EXPECT_EQ(division->GetRefCount(), 1) << i;
+    }
+    // The loaded divisions bind to their rows by label, as on resuming a career.
+    loaded->LoadDivisions();
+    EXPECT_EQ(loaded->FindDivision(ZrDbRowRef::FromRecord(league)), loaded->GetDivisionAt(0));
+    EXPECT_EQ(loaded->FindDivision(ZrDbRowRef::FromRecord(cup)), loaded->GetDivisionAt(1));
+
+    // Clearing gives the list's references back.
+    ZrRefPtr<ZrDivision> kept = loaded->GetDivisionAt(1);
+    EXPECT_EQ(kept->GetRefCount(), 2);
+    loaded->ClearDivisions();
+    EXPECT_EQ(kept->GetRefCount(), 1);
+    EXPECT_EQ(heldElsewhere->GetRefCount(), 2);
+
+    // An empty list round-trips as empty.
+    m_kManager->ClearDivisions();
+    ZrRefPtr<ZrDivisionManager> empty = LoadManager(SaveManager(*m_kManager));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->GetDivisionCount(), 0u);
+}
+
+TEST_F(DivisionManagerTest, ADamagedDivisionListFailsWithOneLine)
+{
+    GameDivision(1, "LEAGUE");
+    GameDivision(2, "CUP");
+    GameDivision(0, "FRIENDLY");
+    m_kManager->LoadDivisions();
+    const std::vector<u8> good = SaveManager(*m_kManager);
+    const size_t list = FindDivisionList(good, 3);
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(LoadManager(good));
+    const u32 firstTag = StreamWord(good, list + 4);
+    const u32 firstOffset = StreamWord(good, list + 8);
+    // The manager is written last, after the three divisions it leads to.
+    const u32 managerTag = ZrRttiBinaryFormat::KIND_REFERENCE | 4;
+
+    // Each reference record is a tag (kind and object index + 1, 0 for null) and an offset.
+    const size_t secondTag = list + 12, secondOffset = list + 16;
+    struct Case
+    {
+        const char* m_pName;
+        std::vector<std::pair<size_t, u32>> m_vWords;
+    };
+    const Case cases[] = {
+        {"a count beyond its references", {{list, 4}}},
+        {"a count of every division there could be", {{list, 0xFFFFFFFFu}}},
+        {"a null division",
+         {{secondTag, ZrRttiBinaryFormat::KIND_REFERENCE}, {secondOffset, ZrRttiBinaryFormat::NULL_OFFSET}}},
+        {"one division twice", {{secondTag, firstTag}, {secondOffset, firstOffset}}},
+        {"a reference to the manager", {{secondTag, managerTag}}},
+        {"a reference into a division", {{list + 8, firstOffset + 8}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> bytes = good;
+        for (const auto& [at, value] : c.m_vWords)
+            SetStreamWord(bytes, at, value);
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(LoadManager(bytes)) << c.m_pName;
+        const std::string logged = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << c.m_pName << "\n" << logged;
+    }
 }
 
 TEST_F(DivisionManagerTest, ScriptNamesMustBeBareLuaFileNames)
