@@ -39,11 +39,11 @@ public:
     ~CupSettingsScope()
     {
         for (size_t i = m_vSaved.size(); i-- > 0;)
-            ZrSettings::SetUint(m_vSaved[i].first, 1, m_vSaved[i].second);
+            ZrSettings::SetUint(m_vSaved[i].first.c_str(), 1, m_vSaved[i].second);
     }
 
 private:
-    std::vector<std::pair<const char*, u32>> m_vSaved;
+    std::vector<std::pair<std::string, u32>> m_vSaved; // keys are often temporaries
 };
 } // namespace
 

@@ -228,7 +228,8 @@ std::vector<u8> SaveManager(const ZrDivisionManager& manager)
     return std::vector<u8>(stream->GetData(), stream->GetData() + stream->GetSize());
 }
 
-// The loaded manager, or null; the root's type must be the manager's.
+// The loaded manager, or null; the root's type must be the manager's. The reader leaves what it made to its
+// caller, also when it refuses the stream: every made object is given back once nothing holds it.
 ZrRefPtr<ZrDivisionManager> LoadManager(const std::vector<u8>& bytes)
 {
     ZrMemStream* stream = new ZrMemStream(bytes.data(), bytes.size());
@@ -237,6 +238,18 @@ ZrRefPtr<ZrDivisionManager> LoadManager(const std::vector<u8>& bytes)
     process.SetStream(stream);
     ZrRttiGenericType* type = nullptr;
     void* root = process.Deserialize(&type);
+    std::vector<ZrRefPtr<ZrRefObject>> made;
+    for (u32 i = 0; i < process.GetObjectCount(); ++i) {
+        const ZrRttiDefaultDeserializationProcess::Object& object = process.GetObject(i);
+        auto* cls = static_cast<ZrRttiGenericClass*>(object.m_pType);
+        if (!object.m_pAddress)
+            continue;
+        if (!object.m_bArray && ZrRttiClass::IsKindOf(cls, ZrRefObject::GetStaticRtti()))
+            made.emplace_back(
+                static_cast<ZrRefObject*>(ZrRttiClass::Convert(object.m_pAddress, cls, ZrRefObject::GetStaticRtti())));
+        else
+            ADD_FAILURE() << "a manager stream made a " << object.m_pType->GetTypeName();
+    }
     if (!root)
         return nullptr;
     EXPECT_EQ(type, ZrDivisionManager::GetStaticRtti());
