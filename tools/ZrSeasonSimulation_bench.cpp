@@ -18,6 +18,7 @@
 #include "season/ZrSimulationConfig.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrTestDataImages.h"
+#include "tools/ZrBenchWorld.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
@@ -33,51 +34,6 @@
 namespace
 {
 constexpr u32 SEASON_SCALES[] = {1, 4};
-
-std::string SeasonGameFile(const std::string& name)
-{
-    std::ifstream in(std::string(BTV_WORLD_DIR) + "/../" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-ZrRefPtr<ZrXmlNode> SeasonXml(const std::string& name)
-{
-    const std::string bytes = SeasonGameFile(name);
-    u32 line = 0;
-    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
-}
-
-// Generates the world at the scale and loads its three images into a fresh data database.
-bool LoadSeasonWorld(u32 scale, const ZrFormationInformation& boxes)
-{
-    const std::string text = SeasonGameFile("World/Default.xml");
-    ZrWorldDescription description;
-    ZrWorld world;
-    ZrWorldGenerator generator(description, 1, &boxes);
-    generator.SetSimulationConfig(ZrSimulationConfig::Instance());
-    if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())) || !description.Scale(scale) ||
-        !generator.Generate(&world) || !ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)))
-        return false;
-    ZrDataCacheRegistry::Flush();
-    ZrDataDatabase::DestroyInstance();
-    ZrDataDatabase::CreateInstance();
-    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
-    for (ZrDb*& db : dbs)
-        db = ZrDb::Create();
-    bool ok = ZrWorldWriter::Write(world, dbs);
-    ZrDataDatabase* data = ZrDataDatabase::Instance();
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        ZrMemStream image;
-        ok = ok && dbs[d]->Save(&image);
-        ZrDb::Destroy(dbs[d]);
-        ZrMemStream in(image.GetData(), image.GetSize());
-        u32 version = 0;
-        ok = ok && (d == ZrDataSchema::DATABASE_FORMATION ? data->LoadFormationDb(&in, version) && data->BindFormationTables()
-                    : d == ZrDataSchema::DATABASE_TRAINING ? data->LoadTrainDb(&in, version) && data->BindTrainTables()
-                                                           : data->LoadMainDb(&in, version) && data->BindMainTables());
-    }
-    return ok;
-}
 
 struct SeasonRun
 {
@@ -142,8 +98,8 @@ void BM_LeagueSeasonByScale(benchmark::State& state)
 {
     ZrTestStartDataModel();
     ZrRandomizer::SeedAll();
-    ZrRefPtr<ZrXmlNode> config = SeasonXml("Scripts/Simulation/Configuration.xml");
-    ZrRefPtr<ZrXmlNode> boxesRoot = SeasonXml("Scripts/Formation/FormationBoxes.xml");
+    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
+    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
     ZrFormationInformation boxes;
     if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
         !boxes.ParseRoot(boxesRoot.Get())) {
@@ -154,7 +110,7 @@ void BM_LeagueSeasonByScale(benchmark::State& state)
     for (auto _ : state) {
         for (u32 w = 0; w < 2; ++w) {
             state.PauseTiming();
-            if (!LoadSeasonWorld(SEASON_SCALES[w], boxes)) {
+            if (!ZrBenchLoadWorld(SEASON_SCALES[w], boxes)) {
                 state.SkipWithError("a world did not load");
                 return;
             }

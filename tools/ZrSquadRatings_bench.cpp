@@ -14,6 +14,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "tests/ZrTestDataImages.h"
+#include "tools/ZrBenchWorld.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
@@ -28,63 +29,6 @@
 namespace
 {
 constexpr u32 SCALES[] = {1, 2, 4};
-
-struct Images
-{
-    std::string m_astrBytes[ZrDataSchema::DATABASE_COUNT];
-};
-
-std::string ReadGameFile(const std::string& name)
-{
-    std::ifstream in(std::string(BTV_WORLD_DIR) + "/../" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool LoadXml(const std::string& name, ZrRefPtr<ZrXmlNode>* root)
-{
-    const std::string bytes = ReadGameFile(name);
-    u32 line = 0;
-    *root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
-    return root->Get() != nullptr;
-}
-
-// The world as zrworld makes it at the scale.
-Images MakeWorld(u32 scale, const ZrFormationInformation& boxes)
-{
-    Images images;
-    const std::string text = ReadGameFile("World/Default.xml");
-    ZrWorldDescription description;
-    ZrWorld world;
-    ZrWorldGenerator generator(description, 1, &boxes);
-    generator.SetSimulationConfig(ZrSimulationConfig::Instance());
-    if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())) || !description.Scale(scale) ||
-        !generator.Generate(&world) || !ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)))
-        std::abort();
-    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
-    for (ZrDb*& db : dbs)
-        db = ZrDb::Create();
-    if (!ZrWorldWriter::Write(world, dbs))
-        std::abort();
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        ZrMemStream stream;
-        dbs[d]->Save(&stream);
-        images.m_astrBytes[d].assign(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
-        ZrDb::Destroy(dbs[d]);
-    }
-    return images;
-}
-
-bool LoadAndBind(const Images& images)
-{
-    ZrDataDatabase* data = ZrDataDatabase::Instance();
-    ZrMemStream formation(images.m_astrBytes[0].data(), images.m_astrBytes[0].size());
-    ZrMemStream training(images.m_astrBytes[1].data(), images.m_astrBytes[1].size());
-    ZrMemStream main(images.m_astrBytes[2].data(), images.m_astrBytes[2].size());
-    u32 version = 0;
-    return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
-           data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
-           data->BindMainTables();
-}
 
 // Seconds for the work over every squad; the squad count out.
 double RateEverySquad(u32* squadCount)
@@ -113,22 +57,28 @@ double RateEverySquad(u32* squadCount)
 void BM_SquadRatingsByScale(benchmark::State& state)
 {
     ZrTestStartDataModel();
-    ZrRefPtr<ZrXmlNode> config, boxesRoot;
+    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
+    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
     ZrFormationInformation boxes;
-    if (!LoadXml("Scripts/Simulation/Configuration.xml", &config) ||
-        !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) ||
-        !LoadXml("Scripts/Formation/FormationBoxes.xml", &boxesRoot) || !boxes.ParseRoot(boxesRoot.Get())) {
+    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
+        !boxes.ParseRoot(boxesRoot.Get())) {
         state.SkipWithError("the game's configuration or pitch boxes did not load");
         return;
     }
-    static Images s_akWorlds[3] = {MakeWorld(SCALES[0], boxes), MakeWorld(SCALES[1], boxes),
-                                   MakeWorld(SCALES[2], boxes)};
+    static ZrBenchWorldImages s_akWorlds[3];
+    static const bool s_bMade = ZrBenchMakeWorld(SCALES[0], boxes, &s_akWorlds[0]) &&
+                                ZrBenchMakeWorld(SCALES[1], boxes, &s_akWorlds[1]) &&
+                                ZrBenchMakeWorld(SCALES[2], boxes, &s_akWorlds[2]);
+    if (!s_bMade) {
+        state.SkipWithError("a world could not be made");
+        return;
+    }
     double totals[3] = {0, 0, 0};
     u32 squads[3] = {0, 0, 0};
     for (auto _ : state) {
         for (u32 w = 0; w < 3; ++w) {
             state.PauseTiming();
-            if (!LoadAndBind(s_akWorlds[w]))
+            if (!ZrBenchLoadAndBind(s_akWorlds[w]))
                 state.SkipWithError("a world did not load and bind");
             state.ResumeTiming();
             totals[w] += RateEverySquad(&squads[w]);

@@ -1,0 +1,87 @@
+// ZrBenchWorld: the default world as zrworld makes it, at a scale, for the benchmarks that run over it: game files
+// read from the bundled data, the three images made in memory, and loading them into a fresh data database.
+#pragma once
+
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
+#include "db/ZrDb.h"
+#include "io/ZrMemStream.h"
+#include "season/ZrSimulationConfig.h"
+#include "tools/world/ZrWorldDescription.h"
+#include "tools/world/ZrWorldGenerator.h"
+#include "tools/world/ZrWorldWriter.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+struct ZrBenchWorldImages
+{
+    std::string m_astrBytes[ZrDataSchema::DATABASE_COUNT];
+};
+
+// A file of the bundled game data; empty when it cannot be read.
+inline std::string ZrBenchGameFile(const std::string& name)
+{
+    std::ifstream in(std::string(BTV_WORLD_DIR) + "/../" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline ZrRefPtr<ZrXmlNode> ZrBenchXml(const std::string& name)
+{
+    const std::string bytes = ZrBenchGameFile(name);
+    u32 line = 0;
+    return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+}
+
+// The default world at the scale (that many times its nations), seed 1, as three images.
+inline bool ZrBenchMakeWorld(u32 scale, const ZrFormationInformation& boxes, ZrBenchWorldImages* images)
+{
+    const std::string text = ZrBenchGameFile("World/Default.xml");
+    ZrWorldDescription description;
+    ZrWorld world;
+    ZrWorldGenerator generator(description, 1, &boxes);
+    generator.SetSimulationConfig(ZrSimulationConfig::Instance());
+    if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())) || !description.Scale(scale) ||
+        !generator.Generate(&world) || !ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)))
+        return false;
+    ZrDb* dbs[ZrDataSchema::DATABASE_COUNT];
+    for (ZrDb*& db : dbs)
+        db = ZrDb::Create();
+    bool ok = ZrWorldWriter::Write(world, dbs);
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        ZrMemStream stream;
+        ok = ok && dbs[d]->Save(&stream);
+        images->m_astrBytes[d].assign(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+        ZrDb::Destroy(dbs[d]);
+    }
+    return ok;
+}
+
+// Loads and binds the three images into the current data database.
+inline bool ZrBenchLoadAndBind(const ZrBenchWorldImages& images)
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrMemStream formation(images.m_astrBytes[0].data(), images.m_astrBytes[0].size());
+    ZrMemStream training(images.m_astrBytes[1].data(), images.m_astrBytes[1].size());
+    ZrMemStream main(images.m_astrBytes[2].data(), images.m_astrBytes[2].size());
+    u32 version = 0;
+    return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
+           data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
+           data->BindMainTables();
+}
+
+// Makes the world at the scale and loads it into a fresh data database.
+inline bool ZrBenchLoadWorld(u32 scale, const ZrFormationInformation& boxes)
+{
+    ZrBenchWorldImages images;
+    if (!ZrBenchMakeWorld(scale, boxes, &images))
+        return false;
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    return ZrBenchLoadAndBind(images);
+}
