@@ -9,8 +9,7 @@
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "season/ZrDivision.h"
-#include "tests/ZrFuzzCheck.h"
-#include "tests/ZrTestDataImages.h"
+#include "tests/ZrFuzzMainDb.h"
 
 #include <string>
 
@@ -21,39 +20,15 @@ constexpr u32 FUZZ_CUP_MAX_SQUADS = 40;
 constexpr u32 FUZZ_CUP_MAX_GROUPS = 20;
 constexpr u32 FUZZ_CUP_INDEX_SLOTS = 16;
 
-// The input's next byte, 0 past its end.
-struct FuzzCupBytes
-{
-    const u8* m_pData;
-    size_t m_uSize;
-    size_t m_uAt = 0;
-    u32 Next(u32 range) { return range ? (m_uAt < m_uSize ? m_pData[m_uAt++] : 0u) % range : 0u; }
-};
-
-ZrDbRowRef FuzzCupRow(ZrDataTable* table)
-{
-    return table ? table->CreateRow() : ZrDbRowRef{0, 0};
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    // Every input starts from an empty Main database, as a loaded save game would.
-    static const ZrTestBytes s_kImage = [] {
-        ZrTestStartDataModel();
-        ZrRandomizer::SeedAll();
-        ZrDataDatabase::DestroyInstance();
-        ZrDataDatabase::CreateInstance();
-        return ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
-    }();
     if (size > 256)
         return 0;
-    ZrDataDatabase* database = ZrDataDatabase::Instance();
-    ZrMemStream stream(s_kImage.data(), s_kImage.size());
-    u32 version = 0;
-    ZR_FUZZ_CHECK(database->LoadMainDb(&stream, version) && database->BindMainTables());
-    FuzzCupBytes in{data, size};
+    // Every input starts from an empty Main database, as a loaded save game would.
+    ZrFuzzBindEmptyMainDb();
+    ZrFuzzBytes in{data, size};
     const u8 type = in.Next(2) ? ZrDivisionData::TYPE_EUROPEAN_CUP : ZrDivisionData::TYPE_NATIONAL_CUP;
     const bool named = in.Next(4) != 0;
     const u32 feederCount = in.Next(FUZZ_CUP_MAX_FEEDERS + 1);
@@ -64,41 +39,41 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     for (u32 k = 0; k < FUZZ_CUP_INDEX_SLOTS; ++k)
         ZrSettings::SetUint(("ZR_DATA_GROUP_INDEX_" + std::to_string(k + 1)).c_str(), 1, in.Next(FUZZ_CUP_MAX_GROUPS));
 
-    const u32 division = FuzzCupRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
+    const u32 division = ZrFuzzNewRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
     ZR_FUZZ_CHECK(division != 0);
     ZrDivisionsDataTable::SetName(division, ZrString16(u"Fuzz Cup"));
     ZrDivisionsDataTable::SetLabel(division, ZrString8("FUZZ_CUP"));
     ZrDivisionsDataTable::SetDivisionType(division, type);
     ZrDivisionsDataTable::SetTotSquads(division, totSquads);
-    const u32 cup = FuzzCupRow(ZrCupsDataTable::GetBound()).m_uRecord;
+    const u32 cup = ZrFuzzNewRow(ZrCupsDataTable::GetBound()).m_uRecord;
     ZrCupsDataTable::SetName(cup, ZrString16(named ? u"Fuzz Cup" : u"Another Cup"));
     ZrCupsDataTable::SetSeeds(cup, seeds);
     ZrCupsDataTable::SetRandomPot(cup, randomPot);
     for (u32 f = 0; f < feederCount; ++f) {
-        const u32 feeder = FuzzCupRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
+        const u32 feeder = ZrFuzzNewRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
         ZrDivisionsDataTable::SetDivisionType(feeder, ZrDivisionData::TYPE_LEAGUE);
         ZrDivisionsDataTable::SetGameDivision(feeder, u8(in.Next(2)));
         const u32 squads = in.Next(FUZZ_CUP_MAX_SQUADS + 1);
         for (u32 s = 0; s < squads; ++s) {
-            const ZrDbRowRef squad = FuzzCupRow(ZrSquadsDataTable::GetBound());
-            const ZrDbRowRef entry = FuzzCupRow(ZrDivisionsSquadsDataTable::GetBound());
+            const ZrDbRowRef squad = ZrFuzzNewRow(ZrSquadsDataTable::GetBound());
+            const ZrDbRowRef entry = ZrFuzzNewRow(ZrDivisionsSquadsDataTable::GetBound());
             ZrDivisionsSquadsDataTable::SetSquad(entry.m_uRecord, squad);
             ZrDivisionsSquadsDataTable::SetDivision(entry.m_uRecord, ZrDbRowRef::FromRecord(feeder));
             ZrDivisionsSquadsDataTable::SetActive(entry.m_uRecord, in.Next(8) != 0);
         }
-        const ZrDbRowRef link = FuzzCupRow(ZrDivisionsCupsDataTable::GetBound());
+        const ZrDbRowRef link = ZrFuzzNewRow(ZrDivisionsCupsDataTable::GetBound());
         ZrDivisionsCupsDataTable::SetCup(link.m_uRecord, ZrDbRowRef::FromRecord(cup));
         ZrDivisionsCupsDataTable::SetDivision(link.m_uRecord, ZrDbRowRef::FromRecord(feeder));
         ZrDivisionsCupsDataTable::SetObjectiveImportance(link.m_uRecord, 1.0f - 0.1f * f32(f));
         ZrDivisionsCupsDataTable::SetTeamsPerDivision(link.m_uRecord, u8(in.Next(FUZZ_CUP_MAX_SQUADS + 1)));
     }
     for (u32 r = 0; r < 2; ++r) {
-        const ZrDbRowRef round = FuzzCupRow(ZrRoundsDataTable::GetBound());
+        const ZrDbRowRef round = ZrFuzzNewRow(ZrRoundsDataTable::GetBound());
         ZrRoundsDataTable::SetDivision(round.m_uRecord, ZrDbRowRef::FromRecord(division));
         ZrRoundsDataTable::SetObjectiveImportance(round.m_uRecord, 1.0f - 0.1f * f32(r));
         ZrRoundsDataTable::SetActiveRound(round.m_uRecord, r == 0);
         for (u32 g = 0; g < groups[r]; ++g) {
-            const ZrDbRowRef group = FuzzCupRow(ZrGroupsDataTable::GetBound());
+            const ZrDbRowRef group = ZrFuzzNewRow(ZrGroupsDataTable::GetBound());
             ZrGroupsDataTable::SetRound(group.m_uRecord, round);
             ZrGroupsDataTable::SetObjectiveImportance(group.m_uRecord, 1.0f - 0.01f * f32(g));
         }
@@ -106,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     // A few of the feeders' squads enter the cup itself, for the four-squad stage.
     const u32 stage = in.Next(6);
     for (u32 s = 0; s < stage && s < ZrSquadsDataTable::GetBound()->GetRowCount(); ++s) {
-        const ZrDbRowRef entry = FuzzCupRow(ZrDivisionsSquadsDataTable::GetBound());
+        const ZrDbRowRef entry = ZrFuzzNewRow(ZrDivisionsSquadsDataTable::GetBound());
         ZrDivisionsSquadsDataTable::SetSquad(entry.m_uRecord, ZrSquadsDataTable::GetBound()->GetRowAt(s));
         ZrDivisionsSquadsDataTable::SetDivision(entry.m_uRecord, ZrDbRowRef::FromRecord(division));
         ZrDivisionsSquadsDataTable::SetActive(entry.m_uRecord, true);
@@ -116,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     const u32 problems = ZrDivision::CheckCupContent(cupDivision);
     ZrRefPtr<ZrDivision> live = new (ZrAllocator::Alloc(sizeof(ZrDivision), alignof(ZrDivision))) ZrDivision();
     live->Init(ZrPath(u"./Scripts/Simulation/Fuzz.lua"), ZrDbRowRef::FromRecord(division), false);
-    const ZrDbRowRef calendar = FuzzCupRow(ZrCalendarsDataTable::GetBound());
+    const ZrDbRowRef calendar = ZrFuzzNewRow(ZrCalendarsDataTable::GetBound());
     ZrCalendarsDataTable::SetYear(calendar.m_uRecord, 2013);
     ZrCalendarsDataTable::SetDivision(calendar.m_uRecord, ZrDbRowRef::FromRecord(division));
     live->m_kCalendar = calendar;
@@ -139,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     live = nullptr;
     // The squads' run-time companions would outlive their rows.
     ZrDataCacheRegistry::Flush();
-    database->UnloadMainTables();
+    ZrDataDatabase::Instance()->UnloadMainTables();
     return 0;
 }

@@ -10,8 +10,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "season/ZrPlayerTransfer.h"
-#include "tests/ZrFuzzCheck.h"
-#include "tests/ZrTestDataImages.h"
+#include "tests/ZrFuzzMainDb.h"
 
 #include <set>
 
@@ -23,23 +22,10 @@ constexpr u32 FUZZ_MARKET_MAX_FREE = 24;
 constexpr u32 FUZZ_MARKET_MAX_PREFERENCES = 5;
 constexpr u32 FUZZ_MARKET_SEASON = 2013;
 
-struct FuzzMarketBytes
-{
-    const u8* m_pData;
-    size_t m_uSize;
-    size_t m_uAt = 0;
-    u32 Next(u32 range) { return range ? (m_uAt < m_uSize ? m_pData[m_uAt++] : 0u) % range : 0u; }
-};
-
-ZrDbRowRef FuzzMarketRow(ZrDataTable* table)
-{
-    return table ? table->CreateRow() : ZrDbRowRef{0, 0};
-}
-
-u32 FuzzMarketPlayer(FuzzMarketBytes* in, u32 squad, u32 line)
+u32 FuzzMarketPlayer(ZrFuzzBytes* in, u32 squad, u32 line)
 {
     static const u8 kRoles[4] = {64, 65, 66, 67};
-    const u32 player = FuzzMarketRow(ZrPlayersDataTable::GetBound()).m_uRecord;
+    const u32 player = ZrFuzzNewRow(ZrPlayersDataTable::GetBound()).m_uRecord;
     const u8 level = u8(30 + in->Next(60));
     for (u32 k = 0; k < ZrPlayerData::SKILL_COUNT; ++k)
         ZrDataTable::WriteUint(ZrPlayersDataTable::GetBound()->GetColumn(ZrPlayerData::FIRST_SKILL_COLUMN + k), player,
@@ -58,33 +44,23 @@ u32 FuzzMarketPlayer(FuzzMarketBytes* in, u32 squad, u32 line)
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    // Every input starts from an empty Main database, as a loaded save game would.
-    static const ZrTestBytes s_kImage = [] {
-        ZrTestStartDataModel();
-        ZrRandomizer::SeedAll();
-        ZrDataDatabase::DestroyInstance();
-        ZrDataDatabase::CreateInstance();
-        return ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
-    }();
     if (size > 512)
         return 0;
-    ZrDataDatabase* database = ZrDataDatabase::Instance();
-    ZrMemStream stream(s_kImage.data(), s_kImage.size());
-    u32 version = 0;
-    ZR_FUZZ_CHECK(database->LoadMainDb(&stream, version) && database->BindMainTables());
-    FuzzMarketBytes in{data, size};
-    const u32 league = FuzzMarketRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
+    // Every input starts from an empty Main database, as a loaded save game would.
+    ZrFuzzBindEmptyMainDb();
+    ZrFuzzBytes in{data, size};
+    const u32 league = ZrFuzzNewRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
     ZrDivisionsDataTable::SetDivisionType(league, 1);
     ZrDivisionsDataTable::SetGameDivision(league, 1);
-    const u32 other = FuzzMarketRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
+    const u32 other = ZrFuzzNewRow(ZrDivisionsDataTable::GetBound()).m_uRecord;
     ZrDivisionsDataTable::SetDivisionType(other, u8(in.Next(4)));
 
     std::vector<u32> squads;
     const u32 squadCount = in.Next(FUZZ_MARKET_MAX_SQUADS + 1);
     for (u32 s = 0; s < squadCount; ++s) {
-        const u32 squad = FuzzMarketRow(ZrSquadsDataTable::GetBound()).m_uRecord;
+        const u32 squad = ZrFuzzNewRow(ZrSquadsDataTable::GetBound()).m_uRecord;
         squads.push_back(squad);
-        const ZrDbRowRef entry = FuzzMarketRow(ZrDivisionsSquadsDataTable::GetBound());
+        const ZrDbRowRef entry = ZrFuzzNewRow(ZrDivisionsSquadsDataTable::GetBound());
         ZrDivisionsSquadsDataTable::SetSquad(entry.m_uRecord, ZrDbRowRef::FromRecord(squad));
         ZrDivisionsSquadsDataTable::SetDivision(entry.m_uRecord, ZrDbRowRef::FromRecord(in.Next(2) ? league : other));
         ZrDivisionsSquadsDataTable::SetActive(entry.m_uRecord, in.Next(4) != 0);
@@ -102,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     ZrSquadData user;
     if (!squads.empty() && in.Next(2)) {
         user = ZrSquadData(squads[in.Next(u32(squads.size()))]);
-        const ZrDbRowRef row = FuzzMarketRow(ZrUserSquadsDataTable::GetBound());
+        const ZrDbRowRef row = ZrFuzzNewRow(ZrUserSquadsDataTable::GetBound());
         ZrUserSquadsDataTable::SetSquad(row.m_uRecord, user.GetRow());
         ZrPlayerList players;
         user.GetPlayers(players);
@@ -110,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             if (in.Next(2))
                 player.GetUserPlayerData();
         for (u32 n = in.Next(FUZZ_MARKET_MAX_PREFERENCES + 1); n > 0; --n) {
-            const u32 preference = FuzzMarketRow(ZrMarketPreferenceDataTable::GetBound()).m_uRecord;
+            const u32 preference = ZrFuzzNewRow(ZrMarketPreferenceDataTable::GetBound()).m_uRecord;
             ZrMarketPreferenceDataTable::SetRole(preference, i16(64 + in.Next(48)));
             ZrMarketPreferenceDataTable::SetSkill1(preference, i8(in.Next(40)));
             ZrMarketPreferenceDataTable::SetSkill2(preference, i8(in.Next(40)));
@@ -132,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     market = nullptr;
     // The squads' run-time companions would outlive their rows.
     ZrDataCacheRegistry::Flush();
-    database->UnloadMainTables();
+    ZrDataDatabase::Instance()->UnloadMainTables();
     return 0;
 }
