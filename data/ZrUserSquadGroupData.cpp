@@ -302,6 +302,18 @@ void ZrUserSquadData::CompareWithNextOpponent(const ZrDivisionData& division) co
     CompareRatingsOfNext(opponent);
 }
 
+namespace
+{
+// Values first to first + 3 of the general record: the squad's last performance against the opponent's.
+void ComparePerformances(const ZrUserSquadGroupData& general, const ZrSquadData& squad, const ZrSquadData& opponent,
+                         const ZrDivisionData& division, u32 first)
+{
+    const f32 d = LastPerformanceOf(squad, division) - LastPerformanceOf(opponent, division);
+    for (u32 i = first; i < first + 4; ++i)
+        general.SetValue(i, 2.0f - ZrUserSquadGroupData::ScoreDifference(d));
+}
+} // namespace
+
 void ZrUserSquadData::ComparePerformanceWithLastOpponent(const ZrDivisionData& division) const
 {
     const ZrSquadData squad = GetSquad();
@@ -309,10 +321,7 @@ void ZrUserSquadData::ComparePerformanceWithLastOpponent(const ZrDivisionData& d
     u8 day = 0;
     bool home = false;
     squad.GetOpponentOfLastMatch(division, &opponent, &day, &home);
-    const f32 d = LastPerformanceOf(squad, division) - LastPerformanceOf(opponent, division);
-    const ZrUserSquadGroupData general = GetSquadGroupData(nullptr);
-    for (u32 i = 4; i < 8; ++i)
-        general.SetValue(i, 2.0f - ZrUserSquadGroupData::ScoreDifference(d));
+    ComparePerformances(GetSquadGroupData(nullptr), squad, opponent, division, 4);
 }
 
 void ZrUserSquadData::ComparePerformanceWithNextOpponent(const ZrDivisionData& division) const
@@ -322,10 +331,7 @@ void ZrUserSquadData::ComparePerformanceWithNextOpponent(const ZrDivisionData& d
     u8 day = 0;
     bool home = false;
     squad.GetOpponentOfNextMatch(division, &opponent, &day, &home);
-    const f32 d = LastPerformanceOf(squad, division) - LastPerformanceOf(opponent, division);
-    const ZrUserSquadGroupData general = GetSquadGroupData(nullptr);
-    for (u32 i = 13; i < 17; ++i)
-        general.SetValue(i, 2.0f - ZrUserSquadGroupData::ScoreDifference(d));
+    ComparePerformances(GetSquadGroupData(nullptr), squad, opponent, division, 13);
 }
 
 void ZrUserSquadData::RateLastResult(const ZrDivisionData& division) const
