@@ -27,7 +27,7 @@ public:
         ZrString16 m_strName;
         u8 m_uRound; // 1-based
     };
-    // Rounds and groups are 1-based positions in the spec lists.
+    // Rounds and groups are 1-based positions in the description lists.
     struct RuleSpec
     {
         u8 m_uRoundFrom;
