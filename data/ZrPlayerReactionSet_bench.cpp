@@ -25,23 +25,9 @@ constexpr u32 REACTION_BENCH_PLAYERS = 30;
 // The three databases loaded empty and bound, and 30 user players; false when a database does not load.
 bool MakeReactionBenchWorld(std::vector<ZrUserPlayerData>* users)
 {
-    ZrTestStartDataModel();
-    ZrDataDatabase::DestroyInstance();
-    ZrDataDatabase::CreateInstance();
+    if (!ZrTestBindEmptyDatabases())
+        return false;
     ZrDataDatabase* data = ZrDataDatabase::Instance();
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        auto database = static_cast<ZrDataSchema::EDatabase>(d);
-        ZrTestBytes bytes = ZrTestBuildImage(database);
-        ZrMemStream stream(bytes.data(), bytes.size());
-        u32 version = 0;
-        const bool ok = database == ZrDataSchema::DATABASE_FORMATION
-                            ? data->LoadFormationDb(&stream, version) && data->BindFormationTables()
-                        : database == ZrDataSchema::DATABASE_TRAINING
-                            ? data->LoadTrainDb(&stream, version) && data->BindTrainTables()
-                            : data->LoadMainDb(&stream, version) && data->BindMainTables();
-        if (!ok)
-            return false;
-    }
     const ZrDbRowRef squad = data->GetSquadsTable()->CreateRow();
     for (u32 i = 0; i < REACTION_BENCH_PLAYERS; ++i) {
         const ZrDbRowRef player = data->GetPlayersTable()->CreateRow();

@@ -25,24 +25,9 @@ constexpr u32 DYNAMICS_BENCH_PLAYERS = 30;
 // The databases loaded empty and a user squad of 30 players with mixed friendships, drives and leading.
 bool MakeDynamicsBenchClub(ZrUserSquadData* user, ZrUserPlayerDataList* players)
 {
-    ZrTestStartDataModel();
-    ZrDataCacheRegistry::Flush();
-    ZrDataDatabase::DestroyInstance();
-    ZrDataDatabase::CreateInstance();
+    if (!ZrTestBindEmptyDatabases())
+        return false;
     ZrDataDatabase* data = ZrDataDatabase::Instance();
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        auto database = static_cast<ZrDataSchema::EDatabase>(d);
-        ZrTestBytes bytes = ZrTestBuildImage(database);
-        ZrMemStream stream(bytes.data(), bytes.size());
-        u32 version = 0;
-        const bool ok = database == ZrDataSchema::DATABASE_FORMATION
-                            ? data->LoadFormationDb(&stream, version) && data->BindFormationTables()
-                        : database == ZrDataSchema::DATABASE_TRAINING
-                            ? data->LoadTrainDb(&stream, version) && data->BindTrainTables()
-                            : data->LoadMainDb(&stream, version) && data->BindMainTables();
-        if (!ok)
-            return false;
-    }
     const ZrDbRowRef squad = data->GetSquadsTable()->CreateRow();
     for (u32 i = 0; i < DYNAMICS_BENCH_PLAYERS; ++i) {
         const ZrDbRowRef player = data->GetPlayersTable()->CreateRow();

@@ -74,6 +74,8 @@ inline ZrTestBytes ZrTestBuildImage(ZrDataSchema::EDatabase database, const ZrTe
 
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrSystem.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataModelModule.h"
 
 // Starts the system with the data model (reflection module 1 registered), once per process; a system another
@@ -96,4 +98,28 @@ inline void ZrTestStartDataModel()
     ZrStartOptions options;
     options.m_pRootModule = &s_kRoot;
     ZrSystem::Start(options);
+}
+
+// A fresh data database with its three databases loaded empty and bound; false when one does not load.
+inline bool ZrTestBindEmptyDatabases()
+{
+    ZrTestStartDataModel();
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        auto database = static_cast<ZrDataSchema::EDatabase>(d);
+        ZrTestBytes bytes = ZrTestBuildImage(database);
+        ZrMemStream stream(bytes.data(), bytes.size());
+        u32 version = 0;
+        const bool ok = database == ZrDataSchema::DATABASE_FORMATION
+                            ? data->LoadFormationDb(&stream, version) && data->BindFormationTables()
+                        : database == ZrDataSchema::DATABASE_TRAINING
+                            ? data->LoadTrainDb(&stream, version) && data->BindTrainTables()
+                            : data->LoadMainDb(&stream, version) && data->BindMainTables();
+        if (!ok)
+            return false;
+    }
+    return true;
 }
