@@ -54,27 +54,58 @@ public:
     // Destroys the object and gives its memory back; one body serves every engine class.
     virtual void DeleteThis() { delete this; }
 
-    void IncRefCount() { m_uRefCount.fetch_add(1, std::memory_order_relaxed); }
-    // As IncRefCount. An object nobody holds yet (count 0) is reachable by no other holder, so its first reference
-    // is written without an interlocked step: a loader taking one for each object it makes then pays none.
-    void IncRefCountFirst()
+    void IncRefCount()
     {
-        if (m_uRefCount.load(std::memory_order_relaxed) == 0)
-            m_uRefCount.store(1, std::memory_order_relaxed);
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (uCount & LOADER_PRIVATE)
+            m_uRefCount.store(uCount + 1, std::memory_order_relaxed);
         else
-            IncRefCount();
+            m_uRefCount.fetch_add(1, std::memory_order_relaxed);
     }
     void DecRefCount()
     {
-        if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (uCount & LOADER_PRIVATE) {
+            m_uRefCount.store(uCount - 1, std::memory_order_relaxed);
+            if (uCount - 1 == LOADER_PRIVATE)
+                DeleteThis();
+        } else if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            DeleteThis();
+        }
+    }
+    u32 GetRefCount() const { return m_uRefCount.load(std::memory_order_relaxed) & ~LOADER_PRIVATE; }
+
+    // A loader's first reference to an object it has just made and nobody else holds. Until the loader drops it
+    // (DropLoaderRefCount), the object is reachable from the loading thread alone, so its count changes there
+    // without an interlocked step. An object already held takes an ordinary reference.
+    void TakeLoaderRefCount()
+    {
+        if (m_uRefCount.load(std::memory_order_relaxed) == 0)
+            m_uRefCount.store(LOADER_PRIVATE | 1, std::memory_order_relaxed);
+        else
+            IncRefCount();
+    }
+    // Drops the reference TakeLoaderRefCount took, settling the count the load built up: the object counts with
+    // interlocked steps again from here on, and it goes if nobody else holds it.
+    void DropLoaderRefCount()
+    {
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (!(uCount & LOADER_PRIVATE)) {
+            DecRefCount();
+            return;
+        }
+        const u32 uLeft = (uCount & ~LOADER_PRIVATE) - 1;
+        m_uRefCount.store(uLeft, std::memory_order_relaxed);
+        if (uLeft == 0)
             DeleteThis();
     }
-    u32 GetRefCount() const { return m_uRefCount.load(std::memory_order_relaxed); }
 
     // Live reference-counted objects of the process: a statistic, nothing decides by it.
     static u32 GetTotalObjectCount() { return ms_uObjects.load(std::memory_order_relaxed); }
 
 private:
+    // Set in the count while a loader holds an object only its thread can reach.
+    static constexpr u32 LOADER_PRIVATE = 0x80000000u;
     std::atomic<u32> m_uRefCount{0};
     static std::atomic<u32> ms_uObjects;
 };
