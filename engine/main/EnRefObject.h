@@ -47,10 +47,10 @@ public:
     static void* operator new(size_t, void* where) { return where; }
     static void operator delete(void*, void*) {}
 
-    EnRefObject() { ms_uObjects.fetch_add(1, std::memory_order_relaxed); }
+    EnRefObject() { CountObjects(1); }
     EnRefObject(const EnRefObject&) : EnRefObject() {}
     EnRefObject& operator=(const EnRefObject&) { return *this; }
-    virtual ~EnRefObject() { ms_uObjects.fetch_sub(1, std::memory_order_relaxed); }
+    virtual ~EnRefObject() { CountObjects(-1); }
     // Destroys the object and gives its memory back; one body serves every engine class.
     virtual void DeleteThis() { delete this; }
 
@@ -103,11 +103,42 @@ public:
     // Live reference-counted objects of the process: a statistic, nothing decides by it.
     static u32 GetTotalObjectCount() { return ms_uObjects.load(std::memory_order_relaxed); }
 
+    // While one lives, the objects the calling thread makes and deletes are added to the live count in one step when
+    // it ends, not one by one: a large load makes hundreds of thousands.
+    class CountBatch
+    {
+    public:
+        CountBatch() : m_bOuter(!ts_bBatching) { ts_bBatching = true; }
+        ~CountBatch()
+        {
+            if (!m_bOuter)
+                return;
+            ts_bBatching = false;
+            ms_uObjects.fetch_add(u32(ts_iBatched), std::memory_order_relaxed);
+            ts_iBatched = 0;
+        }
+        CountBatch(const CountBatch&) = delete;
+        CountBatch& operator=(const CountBatch&) = delete;
+
+    private:
+        bool m_bOuter;
+    };
+
 private:
     // Set in the count while a loader holds an object only its thread can reach.
     static constexpr u32 LOADER_PRIVATE = 0x80000000u;
+    static void CountObjects(i32 iChange)
+    {
+        if (ts_bBatching)
+            ts_iBatched += iChange;
+        else
+            ms_uObjects.fetch_add(u32(iChange), std::memory_order_relaxed);
+    }
+
     std::atomic<u32> m_uRefCount{0};
     static std::atomic<u32> ms_uObjects;
+    static inline thread_local bool ts_bBatching = false;
+    static inline thread_local i32 ts_iBatched = 0;
 };
 
 // Adds a reference to a non-null object.

@@ -711,6 +711,7 @@ bool EnStream::SkipBytes(u32 uBytes)
 
 bool EnStream::LoadStream()
 {
+    EnRefObject::CountBatch kCountBatch;
     m_bFailed = false;
     ClearLoadState();
     m_pkPlainMemory = nullptr;
