@@ -47,36 +47,98 @@ public:
     static void* operator new(size_t, void* where) { return where; }
     static void operator delete(void*, void*) {}
 
-    EnRefObject() { ms_uObjects.fetch_add(1, std::memory_order_relaxed); }
+    EnRefObject() { CountObjects(1); }
     EnRefObject(const EnRefObject&) : EnRefObject() {}
     EnRefObject& operator=(const EnRefObject&) { return *this; }
-    virtual ~EnRefObject() { ms_uObjects.fetch_sub(1, std::memory_order_relaxed); }
+    virtual ~EnRefObject() { CountObjects(-1); }
     // Destroys the object and gives its memory back; one body serves every engine class.
     virtual void DeleteThis() { delete this; }
 
-    void IncRefCount() { m_uRefCount.fetch_add(1, std::memory_order_relaxed); }
-    // As IncRefCount. An object nobody holds yet (count 0) is reachable by no other holder, so its first reference
-    // is written without an interlocked step: a loader taking one for each object it makes then pays none.
-    void IncRefCountFirst()
+    void IncRefCount()
     {
-        if (m_uRefCount.load(std::memory_order_relaxed) == 0)
-            m_uRefCount.store(1, std::memory_order_relaxed);
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (uCount & LOADER_PRIVATE)
+            m_uRefCount.store(uCount + 1, std::memory_order_relaxed);
         else
-            IncRefCount();
+            m_uRefCount.fetch_add(1, std::memory_order_relaxed);
     }
     void DecRefCount()
     {
-        if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (uCount & LOADER_PRIVATE) {
+            m_uRefCount.store(uCount - 1, std::memory_order_relaxed);
+            if (uCount - 1 == LOADER_PRIVATE)
+                DeleteThis();
+        } else if (m_uRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            DeleteThis();
+        }
+    }
+    u32 GetRefCount() const { return m_uRefCount.load(std::memory_order_relaxed) & ~LOADER_PRIVATE; }
+
+    // A loader's first reference to an object it has just made and nobody else holds. Until the loader drops it
+    // (DropLoaderRefCount), the object is reachable from the loading thread alone, so its count changes there
+    // without an interlocked step. An object already held takes an ordinary reference.
+    void TakeLoaderRefCount()
+    {
+        if (m_uRefCount.load(std::memory_order_relaxed) == 0)
+            m_uRefCount.store(LOADER_PRIVATE | 1, std::memory_order_relaxed);
+        else
+            IncRefCount();
+    }
+    // Drops the reference TakeLoaderRefCount took, settling the count the load built up: the object counts with
+    // interlocked steps again from here on, and it goes if nobody else holds it.
+    void DropLoaderRefCount()
+    {
+        const u32 uCount = m_uRefCount.load(std::memory_order_relaxed);
+        if (!(uCount & LOADER_PRIVATE)) {
+            DecRefCount();
+            return;
+        }
+        const u32 uLeft = (uCount & ~LOADER_PRIVATE) - 1;
+        m_uRefCount.store(uLeft, std::memory_order_relaxed);
+        if (uLeft == 0)
             DeleteThis();
     }
-    u32 GetRefCount() const { return m_uRefCount.load(std::memory_order_relaxed); }
 
     // Live reference-counted objects of the process: a statistic, nothing decides by it.
     static u32 GetTotalObjectCount() { return ms_uObjects.load(std::memory_order_relaxed); }
 
+    // While one lives, the objects the calling thread makes and deletes are added to the live count in one step when
+    // it ends, not one by one: a large load makes hundreds of thousands.
+    class CountBatch
+    {
+    public:
+        CountBatch() : m_bOuter(!ts_bBatching) { ts_bBatching = true; }
+        ~CountBatch()
+        {
+            if (!m_bOuter)
+                return;
+            ts_bBatching = false;
+            ms_uObjects.fetch_add(u32(ts_iBatched), std::memory_order_relaxed);
+            ts_iBatched = 0;
+        }
+        CountBatch(const CountBatch&) = delete;
+        CountBatch& operator=(const CountBatch&) = delete;
+
+    private:
+        bool m_bOuter;
+    };
+
 private:
+    // Set in the count while a loader holds an object only its thread can reach.
+    static constexpr u32 LOADER_PRIVATE = 0x80000000u;
+    static void CountObjects(i32 iChange)
+    {
+        if (ts_bBatching)
+            ts_iBatched += iChange;
+        else
+            ms_uObjects.fetch_add(u32(iChange), std::memory_order_relaxed);
+    }
+
     std::atomic<u32> m_uRefCount{0};
     static std::atomic<u32> ms_uObjects;
+    static inline thread_local bool ts_bBatching = false;
+    static inline thread_local i32 ts_iBatched = 0;
 };
 
 // Adds a reference to a non-null object.

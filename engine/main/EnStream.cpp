@@ -516,7 +516,7 @@ bool EnStream::AppendObject(EnObject* pkObject)
     // Grows by 1,024 entries, or by half the list once it is long, so a large scene is not copied over and over.
     if (m_uLoadedObjectCount == m_uObjectCapacity)
         ReserveObjects(m_uObjectCapacity + (m_uObjectCapacity / 2 > OBJECT_GROW_BY ? m_uObjectCapacity / 2 : OBJECT_GROW_BY));
-    m_pkObjects[m_uLoadedObjectCount++].Set(pkObject, pkObject);
+    m_pkObjects[m_uLoadedObjectCount++].SetSaved(pkObject);
     return true;
 }
 
@@ -711,6 +711,7 @@ bool EnStream::SkipBytes(u32 uBytes)
 
 bool EnStream::LoadStream()
 {
+    EnRefObject::CountBatch kCountBatch;
     m_bFailed = false;
     ClearLoadState();
     m_pkPlainMemory = nullptr;

@@ -237,17 +237,24 @@ private:
         void Set(EnObject* pkObject, EnObject* pkLink)
         {
             if (pkObject)
-                pkObject->IncRefCountFirst();
+                pkObject->TakeLoaderRefCount();
             if (pkLink != pkObject)
                 EnAddRef(pkLink);
             m_pkObject = pkObject;
             m_pkLinkObject = pkLink;
         }
+        // An object being saved is held elsewhere: its reference is an ordinary one.
+        void SetSaved(EnObject* pkObject)
+        {
+            EnAddRef(pkObject);
+            m_pkObject = m_pkLinkObject = pkObject;
+        }
         void Release()
         {
             if (m_pkLinkObject != m_pkObject)
                 EnDropRef(m_pkLinkObject);
-            EnDropRef(m_pkObject);
+            if (m_pkObject)
+                m_pkObject->DropLoaderRefCount();
             m_pkObject = m_pkLinkObject = nullptr;
         }
     };

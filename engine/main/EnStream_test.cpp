@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -659,6 +660,59 @@ TEST_F(EnStreamTest, ObjectsOfALargeLoadAreReleasedOneByOne)
     EnStream kCut;
     EXPECT_FALSE(Load(kCut, kFile));
     EXPECT_EQ(EnObjectArena::GetLiveSlabCount(), uSlabs);
+}
+
+TEST_F(EnStreamTest, CountsOfALoadedGraphAreExactAndSharedAcrossThreads)
+{
+    // Children sharing one property, at both sizes: a load laid out in an arena and a small one.
+    for (u32 uChildren : {3u, 400u}) {
+        SCOPED_TRACE(uChildren);
+        EnPointer<EnNode> spRoot(new EnNode);
+        spRoot->AddProperty(new EnZBufferProperty);
+        EnPointer<EnZBufferProperty> spShared(new EnZBufferProperty);
+        for (u32 i = 0; i < uChildren; ++i) {
+            auto* pk = new EnNode;
+            pk->AddProperty(spShared);
+            spRoot->AttachChild(pk);
+        }
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        std::vector<u8> kFile = Save(kSaver);
+
+        const u32 uLiveBefore = EnRefObject::GetTotalObjectCount();
+        EnPointer<EnNode> spLoaded;
+        {
+            EnStream kLoader;
+            ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+            spLoaded = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+            ASSERT_TRUE(spLoaded);
+            EXPECT_EQ(spLoaded->GetRefCount(), 2u); // the stream's top-level list and ours
+        }
+        ASSERT_EQ(spLoaded->GetArrayCount(), uChildren);
+        EXPECT_EQ(spLoaded->GetRefCount(), 1u);
+        EnPointer<EnProperty> spProperty = spLoaded->GetAt(0)->GetPropertyList().GetHeadPos()->m_pkElement;
+        EXPECT_EQ(spProperty->GetRefCount(), uChildren + 1);
+
+        // Other threads take and drop references of the loaded objects at once; the counts must come out even.
+        std::vector<std::thread> kThreads;
+        for (u32 t = 0; t < 4; ++t)
+            kThreads.emplace_back([&spLoaded, &spProperty, uChildren, t] {
+                for (u32 n = 0; n < 2000; ++n) {
+                    EnPointer<EnProperty> spTaken(spProperty);
+                    EnPointer<EnAVObject> spChild(spLoaded->GetAt((n + t) % uChildren));
+                }
+            });
+        for (auto& k : kThreads)
+            k.join();
+        EXPECT_EQ(spProperty->GetRefCount(), uChildren + 1);
+        for (u32 i = 0; i < uChildren; ++i)
+            EXPECT_EQ(spLoaded->GetAt(i)->GetRefCount(), 1u);
+
+        // Released from another thread, the whole graph goes.
+        spProperty = nullptr;
+        std::thread([&spLoaded] { spLoaded = nullptr; }).join();
+        EXPECT_EQ(EnRefObject::GetTotalObjectCount(), uLiveBefore);
+    }
 }
 
 TEST_F(EnStreamTest, FilesSaveAndLoadBack)
