@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -259,7 +260,8 @@ TEST_F(ScriptTest, LoadsLeaveTheLocaleOfEveryThreadAsItWas)
 TEST(ScriptLocaleTest, MissingOrBrokenLocalesAreRefused)
 {
     EXPECT_EQ(ZrPlatformLocaleLoad("/nonexistent-btv-locale", ZR_PLATFORM_SCRIPT_LOCALE_NAME), nullptr);
-    std::string folder = ::testing::TempDir() + "btv_locale_broken";
+    // A name of its own, since another build's tests may run beside these.
+    std::string folder = ::testing::TempDir() + "btv_locale_broken_" + std::to_string(std::random_device()());
     std::string named = folder + "/" + ZR_PLATFORM_SCRIPT_LOCALE_NAME;
     std::filesystem::create_directories(named);
     {

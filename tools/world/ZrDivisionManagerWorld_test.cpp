@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -336,7 +338,10 @@ protected:
 
 TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImageAlsoAfterAHalfWaySave)
 {
-    const std::string base = testing::TempDir() + "btv_division_manager_";
+    // Names of this build's own, since another build's tests may run beside these; the death tests' children
+    // may run the test again from its start, so the names come from the working folder, not from chance.
+    const std::string base = testing::TempDir() + "btv_division_manager_" +
+                             std::to_string(std::hash<std::string>{}(std::filesystem::current_path().string())) + "_";
     const std::string first = base + "first", second = base + "second", loaded = base + "loaded";
     EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second), testing::ExitedWithCode(0), "");
