@@ -183,7 +183,8 @@ public:
 private:
     // The relations of every ordered pair of the list, found once per operation.
     struct RelationTable;
-    void FillRelationTable(const ZrUserPlayerDataList& players, RelationTable* table) const;
+    // The user players and the relations between them, in one pass over the table.
+    void GatherRelations(ZrUserPlayerDataList* players, RelationTable* table) const;
     void UpdateMeanFriendships(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void UpdateInfluenceWeights(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void StepInfluenceNetwork(f32 rate, const ZrUserPlayerDataList& players, RelationTable* table) const;

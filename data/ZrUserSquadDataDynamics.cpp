@@ -78,8 +78,10 @@ struct ZrUserSquadData::RelationTable
     }
 };
 
-void ZrUserSquadData::FillRelationTable(const ZrUserPlayerDataList& players, RelationTable* table) const
+void ZrUserSquadData::GatherRelations(ZrUserPlayerDataList* list, RelationTable* table) const
 {
+    GetUserPlayers(*list);
+    const ZrUserPlayerDataList& players = *list;
     const u32 n = u32(players.size());
     table->m_uCount = n;
     table->m_vRecords.assign(size_t(n) * n, 0);
@@ -153,9 +155,8 @@ void ZrUserSquadData::UpdateInfluenceWeights(const ZrUserPlayerDataList& players
 void ZrUserSquadData::UpdateInfluenceWeights() const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     UpdateInfluenceWeights(players, &table);
 }
 
@@ -174,18 +175,16 @@ void ZrUserSquadData::StepInfluenceNetwork(f32 rate, const ZrUserPlayerDataList&
 void ZrUserSquadData::StepInfluenceNetwork(f32 rate) const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     StepInfluenceNetwork(rate, players, &table);
 }
 
 void ZrUserSquadData::SettleInfluenceNetwork(f32 rate) const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     for (u32 step = 0; step < SETTLING_STEPS; ++step)
         StepInfluenceNetwork(rate, players, &table);
 }
@@ -246,9 +245,8 @@ void ZrUserSquadData::UpdateMeanFriendships(const ZrUserPlayerDataList& players,
 void ZrUserSquadData::UpdateMeanFriendships() const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     UpdateMeanFriendships(players, &table);
 }
 
@@ -293,9 +291,8 @@ void ZrUserSquadData::DriftFriendships(const ZrUserPlayerDataList& players, Rela
 void ZrUserSquadData::DriftFriendships() const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     DriftFriendships(players, &table);
 }
 
@@ -380,9 +377,8 @@ void ZrUserSquadData::UpdateSocialPulls(const ZrUserPlayerDataList& players, Rel
 void ZrUserSquadData::UpdateSocialPulls() const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     UpdateSocialPulls(players, &table);
 }
 
@@ -482,18 +478,16 @@ void ZrUserSquadData::UpdateLeadershipGroups(const ZrUserPlayerDataList& players
 void ZrUserSquadData::UpdateLeadershipGroups() const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     UpdateLeadershipGroups(players, &table);
 }
 
 void ZrUserSquadData::UpdateTeamDynamics(f32 rate) const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     DriftFriendships(players, &table);
     StepInfluenceNetwork(rate, players, &table);
     UpdateSocialPulls(players, &table);
@@ -503,9 +497,8 @@ void ZrUserSquadData::UpdateTeamDynamics(f32 rate) const
 void ZrUserSquadData::SetupTeamDynamics(bool firstTime) const
 {
     ZrUserPlayerDataList players;
-    GetUserPlayers(players);
     RelationTable table;
-    FillRelationTable(players, &table);
+    GatherRelations(&players, &table);
     ResetInfluenceNodes();
     UpdateMeanFriendships(players, &table);
     UpdateInfluenceWeights(players, &table);
