@@ -3,6 +3,7 @@
 
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
+#include "db/ZrDbLoadWorkers.h"
 #include "db/ZrDbSettings.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
@@ -68,6 +69,7 @@ void ZrDbModule::StartUp()
 
 void ZrDbModule::ShutDown()
 {
+    ZrDbLoadWorkers::Stop();
     ZrDbHeap::Destroy();
 }
 

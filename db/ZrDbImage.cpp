@@ -5,10 +5,13 @@
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
+#include "db/ZrDbLoadWorkers.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
+#include "io/ZrMemStream.h"
 #include "io/ZrStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ------------------------------------------------------------------------------------------------
@@ -50,12 +53,22 @@ namespace
 class Loader
 {
 public:
-    Loader(ZrDb* db, u32 block, u32 size) : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)) {}
+    Loader(ZrDb* db, u32 block, u32 size, const u8* source = nullptr)
+        : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source)
+    {
+    }
     ~Loader() { ZrDbArena::Free(m_uClaimed, ClaimedBytes()); }
 
     bool Run();
 
 private:
+    // The checks and conversions of Run, after the copy.
+    bool Checked();
+    // With a source: copies every byte but the record slots, which FixUpChunk copies. False (nothing deferred)
+    // when the slots cannot be told apart from the rest: then the whole image is copied at once.
+    bool CopyAroundRecords();
+    // Copies the deferred record slots that no chunk took.
+    void CopyDeferred();
     bool Inside(u32 address, u64 length) const
     {
         return address >= m_uStart && u64(address - m_uStart) + length <= m_uSize;
@@ -76,21 +89,114 @@ private:
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
     bool FixUpTable(ZrDbTableDesc* desc);
     bool FixUpColumns(ZrDbTableDesc* desc);
-    bool FixUpRecords(ZrDbTable* table);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
     bool ResolveReferences(const u32* records, u32 count, u32 offset);
-    // Relocates and checks the heap buffers of the field at `offset` of each record of a native image, for
-    // a column whose length field is WIDTH bytes wide, counting units of 1 << UNIT_SHIFT bytes, and whose
-    // texts end in TERMINATOR zero bytes.
+
+public:
+    // What a column's fields need from the loader, settled once per table.
+    enum : u8
+    {
+        WORK_REFERENCE,
+        WORK_POINTER,
+        WORK_HEAP,
+        WORK_OTHER,
+    };
+    struct FieldWork
+    {
+        u32 m_uOffset;
+        u32 m_uLength;
+        u32 m_uFlagsOffset;
+        u16 m_uType;
+        u8 m_uKind;
+        u8 m_uNullMask;
+    };
+    struct TableWork
+    {
+        ZrDbTable* m_pTable;
+        u32 m_uFieldsAt; // the columns other than texts in m_vWork
+        u32 m_uFieldCount;
+        u32 m_uHeapAt; // the text and byte-array columns, from the last column to the first
+        u32 m_uHeapCount;
+        bool m_bCopy; // the chunks copy their slots from the source
+    };
+    struct TextRun
+    {
+        u32 m_uFirst;
+        u32 m_uEnd;
+    };
+    // A range of one table's record slots, worked on by one thread, and what the work found.
+    // A cache line of its own: chunks next to each other are written by different threads.
+    struct alignas(64) Chunk
+    {
+        static constexpr u32 MAX_RUNS = 4;
+        u32 m_uTable;
+        u32 m_uFirst;
+        u32 m_uEnd;
+        u32 m_uOccupied = 0;
+        u32 m_uAlive = 0;
+        u32 m_uHighWater = 0;
+        u32 m_uFirstFree = ZrDb::NONE_INDEX;
+        bool m_bFailed = false;
+        u32 m_uRunCount = 0;
+        TextRun m_aRuns[MAX_RUNS] = {};
+        // The first text field not done (its slot and heap column), left to the loading thread; NONE_INDEX for none.
+        u32 m_uLeftSlot = ZrDb::NONE_INDEX;
+        u32 m_uLeftColumn = 0;
+    };
+
+private:
+    enum : u32
+    {
+        TEXT_DONE,
+        TEXT_FAILED,
+        TEXT_LEFT,
+    };
+    static constexpr u32 TEXT_MODES = 12;
+    // Record slots per chunk, and the record bytes from which a native image's chunks are shared with the workers.
+    static constexpr u32 CHUNK_BYTES = 32768;
+    static constexpr u64 PARALLEL_BYTES = 131072;
+
+    // Every record of every table: heads, references, pointers, fixed fields and texts, then the texts' claims.
+    bool FixUpAllRecords(const ZrDbHeader* header);
+    // The work of one chunk; touches only its own records (and reads texts beyond the structures), so that
+    // chunks run on several threads.
+    void FixUpChunk(Chunk* chunk);
+    static void ChunkJob(void* context, u32 index)
+    {
+        auto* loader = static_cast<Loader*>(context);
+        loader->FixUpChunk(&loader->m_vChunks[index]);
+    }
+    // Checks and relocates one text field of a native image into the chunk's runs: TEXT_LEFT for a text that
+    // the loading thread must claim on its own (below the structures' end, or beyond the chunk's runs).
     template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-    bool HeapFields(const u32* records, u32 count, u32 offset);
-    template <u32 UNIT_SHIFT, u32 TERMINATOR>
-    bool HeapFieldsOfWidth(const u32* records, u32 count, u32 offset, u32 width);
+    [[gnu::always_inline]] inline u32 TextField(u8* base, u32 field, Chunk* chunk);
+    // The same for a column's mode: length width 1 to 4, plus 4 for wide texts or 8 for byte arrays.
+    [[gnu::always_inline]] inline u32 TextFieldOfMode(u8* base, u32 field, u32 mode, Chunk* chunk);
+    static u32 TextMode(u16 type)
+    {
+        u32 width = ZrDb::BufferLengthWidth(type);
+        if (width < 1 || width > 4)
+            return TEXT_MODES;
+        return (width - 1) + (ZrDb::IsWideTextType(type) ? 4 : ZrDb::IsByteArrayType(type) ? 8 : 0);
+    }
+    // Claims and relocates, one by one, the texts a chunk left.
+    bool FinishLeftTexts(const Chunk& chunk);
+    // The end of the highest structure that is not a text.
+    u32 StructuresEnd(const ZrDbHeader* header) const;
 
     ZrDb* m_pDb;
     u32 m_uStart;
     u32 m_uSize;
     u8* m_pBase;
+    const u8* m_pSource;
+    // Record slots not yet copied from the source, by their position in the image.
+    struct Deferred
+    {
+        u32 m_uFrom;
+        u32 m_uLength;
+        bool m_bTaken;
+    };
+    ZrDbVector<Deferred> m_vDeferred;
     u32 ClaimedBytes() const { return (m_uSize / 64 + 1) * 8; }
 
     u64* m_pClaimed = nullptr;
@@ -108,6 +214,10 @@ private:
     static constexpr u32 ID_SLOTS = 4096;
     static constexpr u32 NO_TABLE = 1; // never an id part: those keep their low 20 bits clear
     ZrDbVector<Target> m_vTargets;
+    ZrDbVector<FieldWork> m_vWork;
+    ZrDbVector<TableWork> m_vTableWork;
+    ZrDbVector<Chunk> m_vChunks;
+    u32 m_uStructuresEnd = 0;
     // The record of a row id as a reference field holds it in memory; false when no slot of this image has it.
     bool ResolveRowId(u32 id, u32* record) const
     {
@@ -405,104 +515,98 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
 }
 
 template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-bool Loader::HeapFields(const u32* records, u32 count, u32 offset)
+u32 Loader::TextField(u8* base, u32 field, Chunk* chunk)
 {
-    // What Relocate and Buffer do for a field of a native image, with the column's length width, unit and
-    // terminator known at compile time: the bounds of both are one check each, the claim needs no second one.
     constexpr u32 HEAD = 2 + WIDTH;
-    u8* base = At(m_uStart) - m_uStart;
-    // Locals, as the stores into the records would make the compiler read the members again each time.
-    const u32 start = m_uStart, imageSize = m_uSize;
-    u64* claimed = m_pClaimed;
-    for (u32 i = 0; i < count; ++i) {
-        u32 field = records[i] + offset;
-        u8* p = base + field;
-        u32 v = ZrDbLoadU32(p);
-        if (v == 0)
-            continue;
-        u32 data = field + v;
-        // Inside the image, with its head (type code and length) too: the block never wraps the address
-        // space, so a data address below the image comes out as a position beyond it.
-        u32 at = data - start;
-        if (at - HEAD >= imageSize - HEAD)
-            return false;
-        const u8* length = base + data - WIDTH;
-        u32 n = length[0];
-        if constexpr (WIDTH >= 2)
-            n |= u32(length[1]) << 8;
-        if constexpr (WIDTH >= 3)
-            n |= u32(length[2]) << 16;
-        if constexpr (WIDTH >= 4)
-            n |= u32(length[3]) << 24;
-        u64 bytes = u64(n) << UNIT_SHIFT;
-        u64 size = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
-        u64 head = at - HEAD;
-        if (head + size > imageSize || !Mark(claimed, head, size))
-            return false;
-        const u8* text = base + data;
-        if constexpr (TERMINATOR == 1) {
-            if (text[n] != 0)
-                return false;
-        } else if constexpr (TERMINATOR == 2) {
-            if (text[bytes] != 0 || text[bytes + 1] != 0)
-                return false;
-        }
-        ZrDbStoreU32(p, data);
+    u8* p = base + field;
+    u32 v = ZrDbLoadU32(p);
+    if (v == 0)
+        return TEXT_DONE;
+    u32 data = field + v;
+    // Inside the image with its head (type code and length): the block never wraps the address space, so a data
+    // address below the image comes out as a position beyond it.
+    u32 at = data - m_uStart;
+    if (at - HEAD >= m_uSize - HEAD)
+        return TEXT_FAILED;
+    u32 head = data - HEAD;
+    // Below the end of the structures a text may share bytes with records that other threads are changing.
+    if (head < m_uStructuresEnd)
+        return TEXT_LEFT;
+    const u8* length = base + data - WIDTH;
+    u32 n = length[0];
+    if constexpr (WIDTH >= 2)
+        n |= u32(length[1]) << 8;
+    if constexpr (WIDTH >= 3)
+        n |= u32(length[2]) << 16;
+    if constexpr (WIDTH >= 4)
+        n |= u32(length[3]) << 24;
+    u64 bytes = u64(n) << UNIT_SHIFT;
+    u64 size = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
+    if (u64(at - HEAD) + size > m_uSize)
+        return TEXT_FAILED;
+    const u8* text = base + data;
+    if constexpr (TERMINATOR == 1) {
+        if (text[n] != 0)
+            return TEXT_FAILED;
+    } else if constexpr (TERMINATOR == 2) {
+        if ((text[bytes] | text[bytes + 1]) != 0)
+            return TEXT_FAILED;
     }
-    return true;
+    // A run holds texts laid end to end, so none of them overlaps another of its run; the runs are claimed
+    // in the map once every chunk is done.
+    u32 runs = chunk->m_uRunCount;
+    if (runs == 0 || chunk->m_aRuns[runs - 1].m_uEnd != head) {
+        if (runs == Chunk::MAX_RUNS)
+            return TEXT_LEFT;
+        chunk->m_aRuns[runs] = TextRun{head, head};
+        chunk->m_uRunCount = ++runs;
+    }
+    chunk->m_aRuns[runs - 1].m_uEnd = head + static_cast<u32>(size);
+    ZrDbStoreU32(p, data);
+    return TEXT_DONE;
 }
 
-template <u32 UNIT_SHIFT, u32 TERMINATOR>
-bool Loader::HeapFieldsOfWidth(const u32* records, u32 count, u32 offset, u32 width)
+u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, Chunk* chunk)
 {
-    switch (width) {
+    switch (mode) {
+    case 0:
+        return TextField<1, 0, 1>(base, field, chunk);
     case 1:
-        return HeapFields<1, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+        return TextField<2, 0, 1>(base, field, chunk);
     case 2:
-        return HeapFields<2, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+        return TextField<3, 0, 1>(base, field, chunk);
     case 3:
-        return HeapFields<3, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+        return TextField<4, 0, 1>(base, field, chunk);
+    case 4:
+        return TextField<1, 1, 2>(base, field, chunk);
+    case 5:
+        return TextField<2, 1, 2>(base, field, chunk);
+    case 6:
+        return TextField<3, 1, 2>(base, field, chunk);
+    case 7:
+        return TextField<4, 1, 2>(base, field, chunk);
+    case 8:
+        return TextField<1, 0, 0>(base, field, chunk);
+    case 9:
+        return TextField<2, 0, 0>(base, field, chunk);
+    case 10:
+        return TextField<3, 0, 0>(base, field, chunk);
+    case 11:
+        return TextField<4, 0, 0>(base, field, chunk);
     default:
-        return HeapFields<4, UNIT_SHIFT, TERMINATOR>(records, count, offset);
+        return TEXT_FAILED;
     }
 }
 
-bool Loader::FixUpRecords(ZrDbTable* table)
+void Loader::FixUpChunk(Chunk* shared)
 {
-    if (table->m_vPools.empty())
-        return true;
-    // Only the columns whose fields need work in this byte order are visited, each with what its kind needs
-    // read once: references, pointers and heap buffers take short paths, the rest the general one.
-    enum : u8
-    {
-        WORK_REFERENCE,
-        WORK_POINTER,
-        WORK_HEAP,
-        WORK_OTHER,
-    };
-    struct Work
-    {
-        u32 m_uOffset;
-        u32 m_uLength;
-        u32 m_uFlagsOffset;
-        u16 m_uType;
-        u8 m_uKind;
-        u8 m_uNullMask;
-    };
-    ZrDbVector<Work> work;
-    for (u32 i = table->GetColumnCount(); i-- > 0;) {
-        const ZrDbColumn* c = table->GetColumn(i);
-        u16 type = c->GetType();
-        bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
-                     !ZrDb::IsFixedLengthType(type) && !ZrDb::IsHeapType(type);
-        if (plain && !(m_bSwap && c->GetWidth() >= 2))
-            continue;
-        u8 kind = ZrDb::IsReferenceType(type)           ? WORK_REFERENCE
-                  : type == ZrDb::COLUMN_TYPE_POINTER ? WORK_POINTER
-                  : ZrDb::IsHeapType(type)            ? WORK_HEAP
-                                                      : WORK_OTHER;
-        work.push_back(Work{c->m_uValueOffset, c->GetLength(), c->m_uFlagsOffset, type, kind, c->m_uNullMask});
-    }
+    // Worked on in a copy on this thread's stack, written back once.
+    Chunk local = *shared;
+    Chunk* chunk = &local;
+    const TableWork& tableWork = m_vTableWork[chunk->m_uTable];
+    const ZrDbTable* table = tableWork.m_pTable;
+    const FieldWork* fields = m_vWork.data() + tableWork.m_uFieldsAt;
+    const FieldWork* heap = m_vWork.data() + tableWork.m_uHeapAt;
     const ZrDbPool& pool = table->m_vPools[0];
     u32 size = table->GetRecordSize();
     u32 tag = table->m_uTag;
@@ -512,15 +616,16 @@ bool Loader::FixUpRecords(ZrDbTable* table)
     // their order, so the outcome is that of visiting record by record.
     constexpr u32 BLOCK = 64;
     u32 live[BLOCK];
-    u32 address = pool.m_uBlock;
+    u32 address = pool.m_uBlock + chunk->m_uFirst * size;
     // Records are reached from a base held here: the arena's own base would be read again after every
     // store into a record, and checked for the null address each time.
-    u8* base = At(m_uStart) - m_uStart;
-    // The pool's counts come from this one visit of its slots.
+    u8* base = m_pBase - m_uStart;
+    if (tableWork.m_bCopy)
+        std::memcpy(base + address, m_pSource + (address - m_uStart), u64(chunk->m_uEnd - chunk->m_uFirst) * size);
     u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
-    for (u32 first = 0; first < pool.m_uCapacity; first += BLOCK) {
+    for (u32 first = chunk->m_uFirst; first < chunk->m_uEnd; first += BLOCK) {
         u32 count = 0;
-        u32 end = pool.m_uCapacity - first < BLOCK ? pool.m_uCapacity : first + BLOCK;
+        u32 end = chunk->m_uEnd - first < BLOCK ? chunk->m_uEnd : first + BLOCK;
         for (u32 slot = first; slot < end; ++slot, address += size) {
             u8* record = base + address;
             ZrDbStoreU32(record + 4, tag);
@@ -537,11 +642,12 @@ bool Loader::FixUpRecords(ZrDbTable* table)
             record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
             live[count++] = address;
         }
-        for (const Work& w : work) {
+        for (u32 k = 0; k < tableWork.m_uFieldCount; ++k) {
+            const FieldWork& w = fields[k];
+            bool done = true;
             switch (w.m_uKind) {
             case WORK_REFERENCE:
-                if (!ResolveReferences(live, count, w.m_uOffset))
-                    return false;
+                done = ResolveReferences(live, count, w.m_uOffset);
                 break;
             case WORK_POINTER:
                 // Run-time objects are never in a file.
@@ -552,59 +658,277 @@ bool Loader::FixUpRecords(ZrDbTable* table)
                         record[w.m_uFlagsOffset] |= w.m_uNullMask;
                 }
                 break;
-            case WORK_HEAP:
-                if (!m_bSwap) {
-                    u32 width = ZrDb::BufferLengthWidth(w.m_uType);
-                    bool done = ZrDb::IsWideTextType(w.m_uType)
-                                    ? HeapFieldsOfWidth<1, 2>(live, count, w.m_uOffset, width)
-                                : ZrDb::IsByteArrayType(w.m_uType)
-                                    ? HeapFieldsOfWidth<0, 0>(live, count, w.m_uOffset, width)
-                                    : HeapFieldsOfWidth<0, 1>(live, count, w.m_uOffset, width);
-                    if (!done)
-                        return false;
-                    break;
-                }
-                for (u32 i = 0; i < count; ++i) {
-                    u32 field = live[i] + w.m_uOffset;
-                    if (!Relocate(field, 1))
-                        return false;
-                    if (u32 data = ZrDbLoadU32(At(field)); data && !Buffer(data, w.m_uType))
-                        return false;
-                }
-                break;
             default:
                 // In a native image a fixed text or byte block only needs its bounds checked: in one loop each,
                 // as FixUpField checks them.
                 if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_STRING) {
-                    for (u32 i = 0; i < count; ++i) {
-                        if (!std::memchr(base + live[i] + w.m_uOffset, 0, u64(w.m_uLength) + 1))
-                            return false;
-                    }
+                    for (u32 i = 0; done && i < count; ++i)
+                        done = std::memchr(base + live[i] + w.m_uOffset, 0, u64(w.m_uLength) + 1) != nullptr;
                     break;
                 }
                 if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_BINARY) {
                     u32 width = ZrDb::BinaryLengthWidth(w.m_uLength);
-                    for (u32 i = 0; i < count; ++i) {
+                    for (u32 i = 0; done && i < count; ++i) {
                         u8 bytes[4] = {0, 0, 0, 0};
                         std::memcpy(bytes, base + live[i] + w.m_uOffset + w.m_uLength, width);
-                        if (ZrDbLoadU32(bytes) > w.m_uLength)
-                            return false;
+                        done = ZrDbLoadU32(bytes) <= w.m_uLength;
                     }
                     break;
                 }
-                for (u32 i = 0; i < count; ++i) {
-                    if (!FixUpField(live[i] + w.m_uOffset, w.m_uType, w.m_uLength, false))
-                        return false;
-                }
+                for (u32 i = 0; done && i < count; ++i)
+                    done = FixUpField(live[i] + w.m_uOffset, w.m_uType, w.m_uLength, false);
                 break;
+            }
+            if (!done) {
+                shared->m_bFailed = true;
+                return;
+            }
+        }
+        if (m_bSwap) {
+            // Swapped images load on one thread: their texts are claimed one by one as they are converted.
+            for (u32 k = 0; k < tableWork.m_uHeapCount; ++k) {
+                for (u32 i = 0; i < count; ++i) {
+                    u32 field = live[i] + heap[k].m_uOffset;
+                    u32 data = 0;
+                    if (!Relocate(field, 1) || ((data = ZrDbLoadU32(At(field))) && !Buffer(data, heap[k].m_uType))) {
+                        shared->m_bFailed = true;
+                        return;
+                    }
+                }
+            }
+            continue;
+        }
+        // Texts record by record, in the order a save writes them, so that they come end to end.
+        for (u32 i = 0; chunk->m_uLeftSlot == ZrDb::NONE_INDEX && i < count; ++i) {
+            for (u32 k = 0; k < tableWork.m_uHeapCount; ++k) {
+                u32 result = TextFieldOfMode(base, live[i] + heap[k].m_uOffset, heap[k].m_uLength, chunk);
+                if (result == TEXT_FAILED) {
+                    shared->m_bFailed = true;
+                    return;
+                }
+                if (result == TEXT_LEFT) {
+                    chunk->m_uLeftSlot = (live[i] - pool.m_uBlock) / size;
+                    chunk->m_uLeftColumn = k;
+                    break;
+                }
             }
         }
     }
-    table->SetImagePoolCounts(occupied, alive, highWater, firstFree);
+    chunk->m_uOccupied = occupied;
+    chunk->m_uAlive = alive;
+    chunk->m_uHighWater = highWater;
+    chunk->m_uFirstFree = firstFree;
+    *shared = local;
+}
+
+bool Loader::FinishLeftTexts(const Chunk& chunk)
+{
+    if (chunk.m_uLeftSlot == ZrDb::NONE_INDEX)
+        return true;
+    const TableWork& tableWork = m_vTableWork[chunk.m_uTable];
+    const FieldWork* heap = m_vWork.data() + tableWork.m_uHeapAt;
+    const ZrDbPool& pool = tableWork.m_pTable->m_vPools[0];
+    u32 size = tableWork.m_pTable->GetRecordSize();
+    for (u32 slot = chunk.m_uLeftSlot; slot < chunk.m_uEnd; ++slot) {
+        u32 record = pool.m_uBlock + slot * size;
+        if (ZrDbTable::IsFreeSlot(At(record)))
+            continue;
+        for (u32 k = slot == chunk.m_uLeftSlot ? chunk.m_uLeftColumn : 0; k < tableWork.m_uHeapCount; ++k) {
+            u32 field = record + heap[k].m_uOffset;
+            u32 data = 0;
+            if (!Relocate(field, 1) || ((data = ZrDbLoadU32(At(field))) && !Buffer(data, heap[k].m_uType)))
+                return false;
+        }
+    }
     return true;
 }
 
+u32 Loader::StructuresEnd(const ZrDbHeader* header) const
+{
+    // Everything but texts: the header, the table and column descriptions, the index keys and the record slots.
+    u64 end = u64(m_uStart) + sizeof(ZrDbHeader);
+    auto reach = [&end](u64 at, u64 length) { end = length && at + length > end ? at + length : end; };
+    reach(header->m_uPairs, 4 * u64(header->m_uPairCount));
+    reach(header->m_uTables, u64(header->m_uTableCount) * sizeof(ZrDbTableDesc));
+    for (const ZrDbTable* table : m_pDb->m_vTables) {
+        const ZrDbTableDesc* desc = table->m_pDesc;
+        reach(desc->m_uColumns, u64(desc->m_uColumnCount) * sizeof(ZrDbColumnDesc));
+        u32 at = desc->m_uIndexes;
+        for (u32 i = 0; i < desc->m_uIndexCount; ++i) {
+            u32 bytes = reinterpret_cast<const ZrDbIndexDesc*>(At(at))->GetSize();
+            reach(at, bytes);
+            at += bytes;
+        }
+        if (!table->m_vPools.empty())
+            reach(table->m_vPools[0].m_uBlock, u64(table->m_vPools[0].m_uCapacity) * table->GetRecordSize());
+    }
+    return static_cast<u32>(end);
+}
+
+bool Loader::FixUpAllRecords(const ZrDbHeader* header)
+{
+    // Only the columns whose fields need work in this byte order are visited, each with what its kind needs
+    // read once: references, pointers and heap buffers take short paths, the rest the general one. Columns go
+    // from the last to the first, the order in which a save writes a record's texts.
+    m_vWork.clear();
+    m_vTableWork.clear();
+    m_vChunks.clear();
+    u64 recordBytes = 0, columns = 0, chunks = 0;
+    for (const ZrDbTable* table : m_pDb->m_vTables) {
+        columns += table->GetColumnCount();
+        if (!table->m_vPools.empty())
+            chunks += u64(table->m_vPools[0].m_uCapacity) * table->GetRecordSize() / CHUNK_BYTES + 1;
+    }
+    m_vWork.reserve(columns);
+    m_vTableWork.reserve(m_pDb->m_vTables.size());
+    m_vChunks.reserve(chunks);
+    for (u32 t = 0; t < m_pDb->m_vTables.size(); ++t) {
+        ZrDbTable* table = m_pDb->m_vTables[t];
+        TableWork tableWork{table, static_cast<u32>(m_vWork.size()), 0, 0, 0, false};
+        for (u32 heapPass = 0; heapPass < 2; ++heapPass) {
+            for (u32 i = table->GetColumnCount(); i-- > 0;) {
+                const ZrDbColumn* c = table->GetColumn(i);
+                u16 type = c->GetType();
+                bool heapType = ZrDb::IsHeapType(type);
+                if (heapType != (heapPass == 1))
+                    continue;
+                bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
+                             !ZrDb::IsFixedLengthType(type) && !heapType;
+                if (plain && !(m_bSwap && c->GetWidth() >= 2))
+                    continue;
+                u8 kind = ZrDb::IsReferenceType(type)           ? WORK_REFERENCE
+                          : type == ZrDb::COLUMN_TYPE_POINTER ? WORK_POINTER
+                          : heapType                          ? WORK_HEAP
+                                                              : WORK_OTHER;
+                // A text column's entry carries its text mode in place of the length.
+                u32 length = heapType ? TextMode(type) : c->GetLength();
+                m_vWork.push_back(FieldWork{c->m_uValueOffset, length, c->m_uFlagsOffset, type, kind, c->m_uNullMask});
+            }
+            if (heapPass == 0) {
+                tableWork.m_uFieldCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uFieldsAt;
+                tableWork.m_uHeapAt = static_cast<u32>(m_vWork.size());
+            }
+        }
+        tableWork.m_uHeapCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uHeapAt;
+        m_vTableWork.push_back(tableWork);
+        if (table->m_vPools.empty())
+            continue;
+        u32 capacity = table->m_vPools[0].m_uCapacity, size = table->GetRecordSize();
+        recordBytes += u64(capacity) * size;
+        // Slots deferred exactly as this table's pool lies are copied by its chunks.
+        u32 from = table->m_vPools[0].m_uBlock - m_uStart;
+        for (Deferred& deferred : m_vDeferred) {
+            if (!deferred.m_bTaken && deferred.m_uFrom == from && deferred.m_uLength == u64(capacity) * size) {
+                deferred.m_bTaken = true;
+                m_vTableWork.back().m_bCopy = true;
+                break;
+            }
+        }
+        // Chunks of whole record blocks; a swapped image's table is one chunk, worked on this thread.
+        u32 step = CHUNK_BYTES / size / 64 * 64;
+        step = m_bSwap ? capacity : step < 64 ? 64 : step;
+        for (u32 first = 0; first < capacity; first += step)
+            m_vChunks.push_back(Chunk{t, first, capacity - first < step ? capacity : first + step});
+    }
+    CopyDeferred();
+    m_uStructuresEnd = StructuresEnd(header);
+    u32 count = static_cast<u32>(m_vChunks.size());
+    if (!m_bSwap && recordBytes >= PARALLEL_BYTES)
+        ZrDbLoadWorkers::Run(&Loader::ChunkJob, this, count);
+    else {
+        for (Chunk& chunk : m_vChunks)
+            FixUpChunk(&chunk);
+    }
+    for (const Chunk& chunk : m_vChunks) {
+        if (chunk.m_bFailed)
+            return false;
+        for (u32 r = 0; r < chunk.m_uRunCount; ++r) {
+            const TextRun& run = chunk.m_aRuns[r];
+            if (!Mark(m_pClaimed, run.m_uFirst - m_uStart, run.m_uEnd - run.m_uFirst))
+                return false;
+        }
+    }
+    for (const Chunk& chunk : m_vChunks) {
+        if (!FinishLeftTexts(chunk))
+            return false;
+    }
+    // The pool counts from the chunks' visits of their slots.
+    for (u32 c = 0; c < count;) {
+        const Chunk& head = m_vChunks[c];
+        u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
+        for (; c < count && m_vChunks[c].m_uTable == head.m_uTable; ++c) {
+            const Chunk& chunk = m_vChunks[c];
+            occupied += chunk.m_uOccupied;
+            alive += chunk.m_uAlive;
+            highWater = chunk.m_uHighWater > highWater ? chunk.m_uHighWater : highWater;
+            firstFree = firstFree == ZrDb::NONE_INDEX ? chunk.m_uFirstFree : firstFree;
+        }
+        m_vTableWork[head.m_uTable].m_pTable->SetImagePoolCounts(occupied, alive, highWater, firstFree);
+    }
+    return true;
+}
+
+bool Loader::CopyAroundRecords()
+{
+    // Only a native image written the usual way: a header, table descriptions whose record slots lie inside the
+    // image, apart and after the descriptions. Anything else is copied whole and judged by the checks that follow.
+    const auto* header = reinterpret_cast<const ZrDbHeader*>(m_pSource);
+    if (m_uSize < sizeof(ZrDbHeader) || header->IsSwapped())
+        return false;
+    u32 tables = header->m_uTableCount;
+    u64 descs = 24 + u64(header->m_uTables);
+    if (!header->m_uTables || descs + 32 * u64(tables) > m_uSize)
+        return false;
+    m_vDeferred.clear();
+    for (u32 i = 0; i < tables; ++i) {
+        const u8* desc = m_pSource + descs + 32 * u64(i);
+        u32 field = static_cast<u32>(descs + 32 * u64(i) + 24);
+        u32 offset = ZrDbLoadU32(desc + 24);
+        u32 idAndSize = ZrDbLoadU32(desc + 16), recordSize = ZrDbLoadU32(desc + 20);
+        u64 bytes = u64(idAndSize & ZrDb::IndexMask(idAndSize)) * recordSize;
+        if (!offset || !bytes)
+            continue;
+        u64 from = u64(field) + offset;
+        if (from < descs + 32 * u64(tables) || from + bytes > m_uSize)
+            return false;
+        m_vDeferred.push_back(Deferred{static_cast<u32>(from), static_cast<u32>(bytes), false});
+    }
+    std::sort(m_vDeferred.begin(), m_vDeferred.end(),
+              [](const Deferred& a, const Deferred& b) { return a.m_uFrom < b.m_uFrom; });
+    u64 at = 0;
+    for (const Deferred& deferred : m_vDeferred) {
+        if (deferred.m_uFrom < at) {
+            m_vDeferred.clear();
+            return false;
+        }
+        std::memcpy(m_pBase + at, m_pSource + at, deferred.m_uFrom - at);
+        at = u64(deferred.m_uFrom) + deferred.m_uLength;
+    }
+    std::memcpy(m_pBase + at, m_pSource + at, m_uSize - at);
+    return true;
+}
+
+void Loader::CopyDeferred()
+{
+    for (Deferred& deferred : m_vDeferred) {
+        if (!deferred.m_bTaken)
+            std::memcpy(m_pBase + deferred.m_uFrom, m_pSource + deferred.m_uFrom, deferred.m_uLength);
+        deferred.m_bTaken = true;
+    }
+}
+
 bool Loader::Run()
+{
+    if (m_pSource && !CopyAroundRecords())
+        std::memcpy(m_pBase, m_pSource, m_uSize);
+    bool done = Checked();
+    // A refused image never leaves bytes of an earlier use in its block.
+    if (!done)
+        CopyDeferred();
+    return done;
+}
+
+bool Loader::Checked()
 {
     auto* header = reinterpret_cast<ZrDbHeader*>(m_pBase);
     if (m_uSize < sizeof(ZrDbHeader) || !header->IsValid() || header->GetSize() != m_uSize)
@@ -683,10 +1007,8 @@ bool Loader::Run()
         for (ZrDbColumn* column : table->m_vColumns)
             column->m_pDesc->m_uDefaultTag = table->m_uTag;
     }
-    for (ZrDbTable* table : m_pDb->m_vTables) {
-        if (!FixUpRecords(table))
-            return false;
-    }
+    if (!FixUpAllRecords(header))
+        return false;
     for (ZrDbTable* table : m_pDb->m_vTables) {
         u32 at = table->m_pDesc->m_uIndexes;
         for (u32 i = 0; i < table->m_pDesc->m_uIndexCount; ++i) {
@@ -1083,6 +1405,12 @@ bool ZrDbImage::Adopt(ZrDb* db, u32 block, u32 size)
     return loader.Run();
 }
 
+bool ZrDbImage::Copy(ZrDb* db, u32 block, u32 size, const u8* source)
+{
+    Loader loader(db, block, size, source);
+    return loader.Run();
+}
+
 u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
 {
     Saver measure(db);
@@ -1121,6 +1449,9 @@ struct StreamName
 };
 } // namespace
 
+// Images from this size on share their record work with the load workers.
+constexpr u32 LOAD_WORKERS_FROM = 262144;
+
 bool ZrDb::Load(ZrStream* stream, u16* revision)
 {
     StreamName name(stream);
@@ -1143,6 +1474,9 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
         return false;
     }
     Clear();
+    // The workers start waking while the image is read in.
+    if (size >= LOAD_WORKERS_FROM)
+        ZrDbLoadWorkers::WakeUp();
     u32 block = AllocBlock(size);
     if (!block) {
         ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
@@ -1150,7 +1484,16 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
     }
     u8* image = ZrDbArena::Ptr(block);
     std::memcpy(image, &head, 12);
-    if (stream->Read(image + 12, size - 12) < size - 12 || !ZrDbImage::Adopt(this, block, size)) {
+    // An image in memory is copied by the load itself, each part by the thread that converts it.
+    auto* memory = dynamic_cast<ZrMemStream*>(stream);
+    u64 at = memory ? memory->GetPosition() : 0;
+    const u8* source = memory && memory->GetData() && at >= 12 && memory->GetSize() - at >= size - 12
+                           ? memory->GetData() + at - 12
+                           : nullptr;
+    bool loaded = source ? memory->Seek(i64(size - 12), ZrStream::SEEK_ORIGIN_CURRENT) &&
+                               ZrDbImage::Copy(this, block, size, source)
+                         : stream->Read(image + 12, size - 12) == size - 12 && ZrDbImage::Adopt(this, block, size);
+    if (!loaded) {
         ZR_LOG_WARNING("ZrDb::Load: Stream seems corrupted (file: %s)\n", name.m_acText);
         // Nothing half-built stays in use.
         Clear();

@@ -4,11 +4,13 @@
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
+#include "db/ZrDbLoadWorkers.h"
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -1032,4 +1034,189 @@ TEST_F(DbImageDeferredIndexTest, ALoadedTableAnswersAsTheTableItWasSavedFrom)
     const Bytes image = BuildImage();
     ASSERT_TRUE(Load(m_pOther, image));
     EXPECT_EQ(Answers(m_pOther->GetTable(0)), Answers(m_pDb->GetTable(0)));
+}
+
+// Images whose record work is shared with the load workers: each table's slots are worked on in chunks, possibly on
+// several threads, and the texts each chunk checked are claimed when all are done.
+class DbImageSharedLoadTest : public DbImageDamageTest
+{
+protected:
+    static constexpr u32 PLAYERS = 4000;
+
+    void SetUp() override
+    {
+        DbImageDamageTest::SetUp();
+        ASSERT_TRUE(m_kThreads.Start());
+    }
+    void TearDown() override
+    {
+        ZrDbLoadWorkers::Stop();
+        DbImageDamageTest::TearDown();
+        m_kThreads.Stop();
+    }
+
+    // Clubs and 4,000 players (over 200 KB of records): a narrow text (null in every tenth), a wide text, a byte
+    // array, a fixed text, a reference to a club, a pointer and a number.
+    Bytes BuildLarge()
+    {
+        ZrDbTable* clubs = m_pDb->CreateTable("Clubs", 100);
+        ZrDbColumn* clubName = clubs->AddColumn("name", ZrDb::COLUMN_TYPE_STRING8);
+        ZrDbTable* players = m_pDb->CreateTable("Players", 100);
+        ZrDbColumn* name = players->AddColumn("name", ZrDb::COLUMN_TYPE_STRING16);
+        ZrDbColumn* wide = players->AddColumn("wide", ZrDb::COLUMN_TYPE_WSTRING8);
+        ZrDbColumn* bytes = players->AddColumn("bytes", ZrDb::COLUMN_TYPE_BINARY16);
+        ZrDbColumn* code = players->AddColumn("code", ZrDb::COLUMN_TYPE_FIXED_STRING);
+        code->SetLength(11);
+        ZrDbColumn* club = players->AddColumn("club", ZrDb::COLUMN_TYPE_REFERENCE);
+        club->SetTargetTable(clubs);
+        players->AddColumn("ptr", ZrDb::COLUMN_TYPE_POINTER);
+        ZrDbColumn* n = players->AddColumn("n", ZrDb::COLUMN_TYPE_UINT32);
+        std::vector<ZrDbRowRef> c(50);
+        for (u32 i = 0; i < c.size(); ++i) {
+            clubs->NewRecord(&c[i]);
+            At(c[i], clubName).SetText8(("club" + std::to_string(i)).c_str());
+        }
+        for (u32 i = 0; i < PLAYERS; ++i) {
+            ZrDbRowRef row;
+            players->NewRecord(&row);
+            if (i % 10 != 0)
+                At(row, name).SetText8(("player" + std::to_string(i)).c_str());
+            At(row, wide).SetText16(i % 2 ? u"w" : u"wide");
+            At(row, bytes).SetBytes("\1\2\3\4\5\6\7", 1 + i % 7);
+            At(row, code).SetText8(("c" + std::to_string(i)).c_str());
+            At(row, club).SetRecord(c[i % c.size()].m_uRecord);
+            At(row, n).SetUint(i * 7);
+        }
+        return Save(m_pDb);
+    }
+    static std::string NameOf(ZrDb* db, u32 player)
+    {
+        ZrDbTable* players = db->GetTable(1);
+        ZrDbRowRef row;
+        if (!players->RecordOfRowIndex(&row, player))
+            return "<none>";
+        const char* text = At(row, players->GetColumn(0)).GetText8();
+        return text ? text : "<null>";
+    }
+
+    ZrTestThreadSystemScope m_kThreads;
+};
+
+// Reads an image through a stream that is not in memory as a whole, as a file is read.
+class DbImageByteStream : public ZrStream
+{
+public:
+    explicit DbImageByteStream(const Bytes& bytes) : m_kBytes(bytes) {}
+    u64 Read(void* buffer, u64 count) override
+    {
+        u64 n = count < m_kBytes.size() - m_uAt ? count : m_kBytes.size() - m_uAt;
+        std::memcpy(buffer, m_kBytes.data() + m_uAt, n);
+        m_uAt += n;
+        return n;
+    }
+    u64 Write(const void*, u64) override { return AccessViolation(); }
+    u64 GetSize() override { return m_kBytes.size(); }
+    u64 GetPosition() override { return m_uAt; }
+    bool Seek(i64, u32) override { return SeekNotSupported(); }
+    bool IsAtEnd() override { return m_uAt == m_kBytes.size(); }
+    bool IsSequential() override { return true; }
+
+private:
+    const Bytes& m_kBytes;
+    u64 m_uAt = 0;
+};
+
+TEST_F(DbImageSharedLoadTest, ALargeImageLoadsAsItWasSavedFromMemoryOrAFile)
+{
+    const Bytes image = BuildLarge();
+    ASSERT_GT(image.size(), 200000u);
+    ASSERT_TRUE(Load(m_pOther, image));
+    EXPECT_EQ(Save(m_pOther), image);
+    EXPECT_EQ(NameOf(m_pOther, 3999), "player3999");
+    EXPECT_EQ(NameOf(m_pOther, 3990), "<null>");
+    ZrDbTable* players = m_pOther->GetTable(1);
+    EXPECT_EQ(players->CountRecords(), PLAYERS);
+    ZrDbRowRef row, club;
+    ASSERT_TRUE(players->RecordOfRowIndex(&row, 2345));
+    ASSERT_TRUE(m_pOther->GetTable(0)->RecordOfRowIndex(&club, 2345 % 50));
+    EXPECT_EQ(At(row, players->GetColumn(4)).GetRecord(), club.m_uRecord);
+    EXPECT_STREQ(At(row, players->GetColumn(3)).GetText8(), "c2345");
+    // Read as a file is, the image gives the same database.
+    ZrDb* fromFile = ZrDb::Create();
+    DbImageByteStream file(image);
+    u16 revision = 0;
+    ASSERT_TRUE(fromFile->Load(&file, &revision));
+    EXPECT_EQ(Save(fromFile), image);
+    ZrDb::Destroy(fromFile);
+    // Two images one after the other in one stream: each load leaves the stream at the next.
+    ZrMemStream both;
+    both.Write(image.data(), image.size());
+    Bytes small = Save(m_pOther);
+    ZrDb* second = ZrDb::Create();
+    ASSERT_TRUE(m_pOther->Save(&both));
+    ASSERT_TRUE(both.Seek(0, ZrStream::SEEK_ORIGIN_BEGIN));
+    ASSERT_TRUE(m_pOther->Load(&both, &revision));
+    EXPECT_EQ(both.GetPosition(), image.size());
+    ASSERT_TRUE(second->Load(&both, &revision));
+    EXPECT_TRUE(both.IsAtEnd());
+    EXPECT_EQ(Save(second), small);
+    ZrDb::Destroy(second);
+}
+
+TEST_F(DbImageSharedLoadTest, TextsInAnotherOrderThanASaveWritesLoadAlike)
+{
+    // Players' names exchanged between far records, and within a chunk: the texts no longer come end to end,
+    // so the chunks claim many short runs, and beyond their room, text by text.
+    Bytes image = BuildLarge();
+    const ZrDbColumn* name = m_pDb->GetTable(1)->GetColumn(0);
+    auto exchange = [&](u32 a, u32 b) {
+        if (a % 10 == 0 || b % 10 == 0)
+            return; // no name
+        u32 fa = Field(image, 1, a, name), fb = Field(image, 1, b, name);
+        u32 ta = fa + ZrDbLoadU32(image.data() + fa), tb = fb + ZrDbLoadU32(image.data() + fb);
+        ZrDbStoreU32(image.data() + fa, tb - fa);
+        ZrDbStoreU32(image.data() + fb, ta - fb);
+    };
+    for (u32 i = 1; i < 300; i += 3)
+        exchange(i, PLAYERS - i);
+    for (u32 i = 1001; i < 1040; i += 2)
+        exchange(i, i + 1);
+    ASSERT_TRUE(Load(m_pOther, image));
+    EXPECT_EQ(NameOf(m_pOther, 1), "player3999");
+    EXPECT_EQ(NameOf(m_pOther, 3999), "player1");
+    EXPECT_EQ(NameOf(m_pOther, 1001), "player1002");
+    EXPECT_EQ(NameOf(m_pOther, 1002), "player1001");
+    EXPECT_EQ(NameOf(m_pOther, 2), "player2");
+    // Saved again, the texts come in order once more and load the same.
+    ZrDb* again = ZrDb::Create();
+    ASSERT_TRUE(Load(again, Save(m_pOther)));
+    for (u32 i : {1u, 1001u, 1002u, 3999u, 7u})
+        EXPECT_EQ(NameOf(again, i), NameOf(m_pOther, i)) << i;
+    ZrDb::Destroy(again);
+}
+
+TEST_F(DbImageSharedLoadTest, DamageAnywhereInALargeImageIsRefusedWithOneLine)
+{
+    const Bytes image = BuildLarge();
+    const ZrDbTable* players = m_pDb->GetTable(1);
+    const ZrDbColumn* name = players->GetColumn(0);
+    u32 first = Field(image, 1, 1, name), last = Field(image, 1, PLAYERS - 1, name);
+    u32 firstText = first + ZrDbLoadU32(image.data() + first);
+    u32 lastText = last + ZrDbLoadU32(image.data() + last);
+    u32 lastClub = Field(image, 1, PLAYERS - 1, players->GetColumn(4));
+    u32 records = Field(image, 1, 0, name) - name->m_uValueOffset;
+    u32 n = 0;
+    std::memcpy(&n, image.data() + lastText - 2, 2);
+    Expect(image, {
+                      {"untouched", last, lastText - last, 4, true},
+                      // The last player's name is the first player's too: two chunks claim the same text.
+                      {"a text shared across chunks", last, firstText - last, 4, false},
+                      {"a text shared within a chunk", Field(image, 1, 2, name), firstText - Field(image, 1, 2, name),
+                       4, false},
+                      // A text laid over the records the chunks are converting.
+                      {"a text over the records", last, records + 64 - last, 4, false},
+                      {"a text in the header", last, 2 - last, 4, false},
+                      {"no terminator in the last chunk", lastText + n, 'x', 1, false},
+                      {"a reference beyond the clubs", lastClub, 50, 4, false},
+                  });
 }

@@ -5,6 +5,7 @@
 // before it is timed on its own ("unload_us"), and "replace_vs_read" counts it in, as loading over a loaded
 // world pays it. The images are handed to the loads as streams over blocks made once, outside the timing.
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
 #include "data/ZrDataTable.h"
@@ -44,6 +45,9 @@ const WorldFiles& Files()
     static WorldFiles s_kFiles = [] {
         WorldFiles files;
         ZrLogger::Create();
+        // As in the game, loads run with the thread system up, so that large images share their work.
+        if (!ZrThreadSystem::IsRunning())
+            ZrThreadSystem::Start();
         std::ifstream in(std::string(BTV_WORLD_DIR) + "/Default.xml", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ZrWorldDescription description;

@@ -1,0 +1,23 @@
+// ZrDbLoadWorkers: a few threads that share the record work of a large image load with the loading thread.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+class ZrDbLoadWorkers
+{
+public:
+    using Job = void (*)(void* context, u32 index);
+
+    static constexpr u32 MAX_WORKERS = 7;
+
+    // Calls job(context, i) once for every i below count, on the calling thread and the workers, and returns when
+    // every call has returned. Jobs of one run must not depend on each other's order. Without the thread system,
+    // on one processor, or while another thread runs jobs, every call is made on the calling thread.
+    static void Run(Job job, void* context, u32 count);
+    // A load that will run jobs soon wakes the workers first, so that they are running when the jobs come.
+    static void WakeUp();
+    // Stops and joins the workers (they start again on the next run); also done when the thread system stops.
+    static void Stop();
+    // The workers running now, for tests.
+    static u32 GetWorkerCount();
+};
