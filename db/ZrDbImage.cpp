@@ -872,12 +872,16 @@ bool Loader::CopyAroundRecords()
 {
     // Only a native image written the usual way: a header, table descriptions whose record slots lie inside the
     // image, apart and after the descriptions. Anything else is copied whole and judged by the checks that follow.
-    const auto* header = reinterpret_cast<const ZrDbHeader*>(m_pSource);
-    if (m_uSize < sizeof(ZrDbHeader) || header->IsSwapped())
+    // The source may lie at any byte: its header is read field by field.
+    ZrDbHeader header;
+    if (m_uSize < sizeof(ZrDbHeader))
         return false;
-    u32 tables = header->m_uTableCount;
-    u64 descs = 24 + u64(header->m_uTables);
-    if (!header->m_uTables || descs + 32 * u64(tables) > m_uSize)
+    std::memcpy(&header, m_pSource, sizeof(ZrDbHeader));
+    if (header.IsSwapped())
+        return false;
+    u32 tables = header.m_uTableCount;
+    u64 descs = 24 + u64(header.m_uTables);
+    if (!header.m_uTables || descs + 32 * u64(tables) > m_uSize)
         return false;
     m_vDeferred.clear();
     for (u32 i = 0; i < tables; ++i) {
