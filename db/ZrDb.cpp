@@ -49,6 +49,63 @@ i32 ZrDb::FindTable(const char* name) const
     return -1;
 }
 
+namespace
+{
+u32 NameHash(const char* name)
+{
+    u32 h = 2166136261u;
+    for (const u8* p = reinterpret_cast<const u8*>(name); *p; ++p)
+        h = (h ^ *p) * 16777619u;
+    return h;
+}
+} // namespace
+
+void ZrDb::FindTables(const char* const* names, u32 count, i32* indexes) const
+{
+    // An open hash of the table names, later tables replacing earlier ones of the same name as FindTable's
+    // search from the end finds them: a name costs one hash and, mostly, one comparison.
+    struct Entry
+    {
+        u32 m_uHash;
+        i32 m_iIndex; // -1 for an empty entry
+    };
+    u32 tables = GetTableCount();
+    u32 capacity = 16;
+    while (capacity < 2 * tables)
+        capacity *= 2;
+    Entry local[256];
+    ZrDbVector<Entry> large;
+    Entry* entries = local;
+    if (capacity > 256) {
+        large.resize(capacity);
+        entries = large.data();
+    }
+    for (u32 i = 0; i < capacity; ++i)
+        entries[i] = Entry{0, -1};
+    u32 mask = capacity - 1;
+    for (u32 t = 0; t < tables; ++t) {
+        const char* name = m_vTables[t]->GetName();
+        u32 hash = NameHash(name);
+        u32 at = hash & mask;
+        while (entries[at].m_iIndex >= 0 &&
+               (entries[at].m_uHash != hash || std::strcmp(m_vTables[entries[at].m_iIndex]->GetName(), name) != 0))
+            at = (at + 1) & mask;
+        entries[at] = Entry{hash, static_cast<i32>(t)};
+    }
+    for (u32 n = 0; n < count; ++n) {
+        indexes[n] = -1;
+        if (!names[n])
+            continue;
+        u32 hash = NameHash(names[n]);
+        for (u32 at = hash & mask; entries[at].m_iIndex >= 0; at = (at + 1) & mask) {
+            if (entries[at].m_uHash == hash && std::strcmp(m_vTables[entries[at].m_iIndex]->GetName(), names[n]) == 0) {
+                indexes[n] = entries[at].m_iIndex;
+                break;
+            }
+        }
+    }
+}
+
 i32 ZrDb::FindTableIndexById(u32 idAndSize) const
 {
     u32 id = GetRecordIdTablePart(idAndSize);

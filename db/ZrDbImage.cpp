@@ -51,7 +51,11 @@ class Loader
 {
 public:
     Loader(ZrDb* db, u32 block, u32 size) : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)) {}
-    ~Loader() { ZrDbArena::Free(m_uClaimed, ClaimedBytes()); }
+    ~Loader()
+    {
+        ZrDbArena::Free(m_uClaimed, ClaimedBytes());
+        ReturnTargets();
+    }
 
     bool Run();
 
@@ -75,6 +79,10 @@ private:
     [[gnu::always_inline]] bool Buffer(u32 data, u16 type);
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
     bool FixUpTable(ZrDbTableDesc* desc);
+    // The target table outlives a load: filling all of it anew would cost more than setting up the tables.
+    // A load takes the kept one (made once), and gives it back with the entries it set cleared again.
+    void TakeTargets();
+    void ReturnTargets();
     bool FixUpColumns(ZrDbTableDesc* desc);
     bool FixUpRecords(ZrDbTable* table);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
@@ -108,6 +116,7 @@ private:
     static constexpr u32 ID_SLOTS = 4096;
     static constexpr u32 NO_TABLE = 1; // never an id part: those keep their low 20 bits clear
     ZrDbVector<Target> m_vTargets;
+    static ZrDbVector<Target>* s_pSpareTargets;
     // The record of a row id as a reference field holds it in memory; false when no slot of this image has it.
     bool ResolveRowId(u32 id, u32* record) const
     {
@@ -265,6 +274,37 @@ bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
             ZrDbImage::Reverse(p, width);
     }
     return true;
+}
+
+ZrMutex s_kSpareTargetsLock;
+// Never destroyed: a load may come late in the program's shutdown.
+ZrDbVector<Loader::Target>* Loader::s_pSpareTargets = nullptr;
+
+void Loader::TakeTargets()
+{
+    {
+        ZrMutexScope guard(s_kSpareTargetsLock);
+        if (s_pSpareTargets)
+            m_vTargets.swap(*s_pSpareTargets);
+    }
+    if (m_vTargets.size() != ID_SLOTS)
+        m_vTargets.assign(ID_SLOTS, Target{NO_TABLE, 0, 0, 0});
+}
+
+void Loader::ReturnTargets()
+{
+    if (m_vTargets.size() != ID_SLOTS)
+        return;
+    for (ZrDbTable* table : m_pDb->m_vTables)
+        m_vTargets[table->GetId() >> 20] = Target{NO_TABLE, 0, 0, 0};
+    ZrMutexScope guard(s_kSpareTargetsLock);
+    if (!s_pSpareTargets) {
+        void* p = ZrAllocator::Alloc(sizeof(ZrDbVector<Target>), alignof(ZrDbVector<Target>));
+        s_pSpareTargets = p ? new (p) ZrDbVector<Target>() : nullptr;
+    }
+    // A table given back by another load meanwhile goes with this loader.
+    if (s_pSpareTargets && s_pSpareTargets->empty())
+        m_vTargets.swap(*s_pSpareTargets);
 }
 
 bool Loader::FixUpTable(ZrDbTableDesc* desc)
@@ -650,6 +690,8 @@ bool Loader::Run()
                 return false;
         }
     }
+    // One hold of the heap's lock covers the registrations of the record blocks and column descriptions.
+    ZrDbHeapScope registrations(ZrDbHeap::Get());
     // Tables and their record slots first, so that references between them can be resolved.
     for (u32 i = 0; i < tables; ++i) {
         ZrDbTableDesc* desc = &descs[i];
@@ -663,7 +705,7 @@ bool Loader::Run()
         if (slots && !table->AddImagePool(desc->m_uRecords, slots))
             return false;
     }
-    m_vTargets.assign(ID_SLOTS, Target{NO_TABLE, 0, 0, 0});
+    TakeTargets();
     for (ZrDbTable* table : m_pDb->m_vTables) {
         // A loaded table holds its image's slots as its one pool, from record index 0.
         Target& target = m_vTargets[table->GetId() >> 20];
@@ -683,6 +725,7 @@ bool Loader::Run()
         for (ZrDbColumn* column : table->m_vColumns)
             column->m_pDesc->m_uDefaultTag = table->m_uTag;
     }
+    registrations.Leave();
     for (ZrDbTable* table : m_pDb->m_vTables) {
         if (!FixUpRecords(table))
             return false;

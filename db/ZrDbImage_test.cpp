@@ -654,6 +654,43 @@ TEST_F(DbImageTest, EveryLoadedColumnDefaultBelongsToItsTable)
     }
 }
 
+TEST_F(DbImageTest, ColumnsAddedToALoadedTableLiveBesideTheLoadedOnes)
+{
+    // A loaded table without records takes new columns; they and the loaded ones keep their own names and
+    // fields, the table saves and loads with both, and clearing gives every column back.
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    t->AddColumn("a", ZrDb::COLUMN_TYPE_UINT16);
+    t->AddColumn("b", ZrDb::COLUMN_TYPE_STRING8);
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    ZrDbTable* loaded = m_pOther->GetTable(0);
+    ASSERT_NE(loaded->AddColumn("c", ZrDb::COLUMN_TYPE_UINT32), nullptr);
+    ASSERT_NE(loaded->AddColumn("d", ZrDb::COLUMN_TYPE_STRING8), nullptr);
+    ZrDbRowRef row;
+    ASSERT_TRUE(loaded->NewRecord(&row));
+    const char* names[] = {"a", "b", "c", "d"};
+    for (u32 c = 0; c < 4; ++c) {
+        EXPECT_STREQ(loaded->GetColumn(c)->GetName(), names[c]);
+        EXPECT_EQ(loaded->GetColumn(c)->m_pTable, loaded);
+    }
+    At(row, loaded->GetColumn(0)).SetUint(7);
+    At(row, loaded->GetColumn(1)).SetText8("loaded");
+    At(row, loaded->GetColumn(2)).SetUint(70000);
+    At(row, loaded->GetColumn(3)).SetText8("added");
+    Bytes image = Save(m_pOther);
+    for (u32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Load(m_pOther, image));
+        loaded = m_pOther->GetTable(0);
+        ASSERT_EQ(loaded->GetColumnCount(), 4u);
+        ASSERT_TRUE(loaded->RecordOfRowIndex(&row, 0));
+        EXPECT_EQ(At(row, loaded->GetColumn(0)).GetUint(), 7u);
+        EXPECT_STREQ(At(row, loaded->GetColumn(1)).GetText8(), "loaded");
+        EXPECT_EQ(At(row, loaded->GetColumn(2)).GetUint(), 70000u);
+        EXPECT_STREQ(At(row, loaded->GetColumn(3)).GetText8(), "added");
+    }
+    m_pOther->Clear();
+    EXPECT_EQ(m_pOther->GetTableCount(), 0u);
+}
+
 // The same damage written into a native image and into its other byte order, where the loader takes other
 // ways through the records: both must be refused (or taken) alike, with one log line.
 class DbImageDamageTest : public DbImageTest
@@ -833,6 +870,40 @@ TEST_F(DbImageDamageTest, ReferencesAtTheEdgesOfTheirTables)
     ASSERT_TRUE(m_pOther->GetTable(3)->RecordOfRowIndex(&row, 64));
     ASSERT_TRUE(m_pOther->GetTable(1)->RecordOfRowIndex(&target, 1));
     EXPECT_EQ(At(row, m_pOther->GetTable(3)->GetColumn(0)).GetRecord(), target.m_uRecord);
+}
+
+TEST_F(DbImageDamageTest, AReferenceIntoATableOfAnEarlierImageIsRefused)
+{
+    // The first image has a third table with slots; the second has two tables, and one reference of it names
+    // the third table's id. Loads in turn, into either database, must judge each image by its own tables.
+    for (const char* name : {"A", "B", "C"}) {
+        ZrDbTable* t = m_pDb->CreateTable(name, 100);
+        t->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+        for (u32 i = 0; i < 3; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+        }
+    }
+    const u32 idC = m_pDb->GetTable(2)->GetId();
+    const Bytes first = Save(m_pDb);
+    ZrDb* second = ZrDb::Create();
+    ZrDbTable* target = second->CreateTable("A", 100);
+    target->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbRowRef targetRow, row;
+    ASSERT_TRUE(target->NewRecord(&targetRow));
+    ZrDbTable* from = second->CreateTable("From", 100);
+    ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    ASSERT_TRUE(from->NewRecord(&row));
+    At(row, to).SetRecord(targetRow.m_uRecord);
+    Bytes damaged = Save(second);
+    ZrDbStoreU32(damaged.data() + Field(damaged, 1, 0, to), idC | 1);
+    ZrDb::Destroy(second);
+    for (ZrDb* db : {m_pOther, m_pDb, m_pOther}) {
+        ASSERT_TRUE(Load(db, first));
+        EXPECT_EQ(db->GetTable(2)->CountRecords(), 3u);
+        EXPECT_FALSE(Load(db, damaged));
+        EXPECT_EQ(db->GetTableCount(), 0u);
+    }
 }
 
 // A loaded table's indexes are filled at their first use. Whatever that first use is, every later answer

@@ -166,6 +166,27 @@ TEST_F(DbTableTest, FindTableFindsTheLaterOfTwo)
     EXPECT_EQ(t->FindColumn("zz"), -1);
 }
 
+TEST_F(DbTableTest, FindTablesAnswersAsFindTableForEachName)
+{
+    // Few tables and more than the small lookup holds, names repeated, and names no table has.
+    for (u32 tables : {0u, 3u, 300u}) {
+        ZrDb::Destroy(m_pDb);
+        m_pDb = ZrDb::Create();
+        for (u32 i = 0; i < tables; ++i)
+            m_pDb->CreateTable(("T" + std::to_string(i % 7 == 3 ? 1 : i)).c_str(), 5);
+        std::vector<std::string> names = {"T0", "T1", "T2", "T299", "T300", "t1", "", "T"};
+        std::vector<const char*> asked;
+        for (const std::string& name : names)
+            asked.push_back(name.c_str());
+        asked.push_back(nullptr);
+        std::vector<i32> found(asked.size(), 99);
+        m_pDb->FindTables(asked.data(), static_cast<u32>(asked.size()), found.data());
+        for (u32 n = 0; n < asked.size(); ++n)
+            EXPECT_EQ(found[n], m_pDb->FindTable(asked[n])) << tables << " tables, name " << n;
+    }
+    EXPECT_EQ(m_pDb->FindTable("T1"), 297);
+}
+
 TEST_F(DbTableTest, RunTimeColumnIsNullableWithNullDefault)
 {
     ZrDbTable* t = MakeTable("T", {ZrDb::COLUMN_TYPE_INT32, ZrDb::COLUMN_TYPE_STRING8, ZrDb::COLUMN_TYPE_POINTER});
