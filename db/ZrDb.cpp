@@ -223,6 +223,57 @@ u32 ZrDb::GetRecordId(u32 record)
     return GetRecordIdTablePart(table->GetIdAndSize()) | index;
 }
 
+namespace
+{
+// The width of each type code's field, 0 for a code that is no type; the fixed kinds depend on their length.
+constexpr u32 WidthOfCode(u16 type)
+{
+    switch (type) {
+    case ZrDb::COLUMN_TYPE_FLOAT:
+    case ZrDb::COLUMN_TYPE_FLOAT_EXT:
+    case ZrDb::COLUMN_TYPE_ANY_REFERENCE:
+    case ZrDb::COLUMN_TYPE_REFERENCE:
+    case ZrDb::COLUMN_TYPE_POINTER:
+        return 4;
+    case ZrDb::COLUMN_TYPE_UINT16_A:
+        return 2;
+    case ZrDb::COLUMN_TYPE_YEAR:
+        return 1;
+    case ZrDb::COLUMN_TYPE_DATE:
+        return 2;
+    case ZrDb::COLUMN_TYPE_TIME:
+        return 3;
+    case ZrDb::COLUMN_TYPE_DATE_TIME:
+        return 5;
+    default:
+        break;
+    }
+    if (ZrDb::IsUnsignedIntegerType(type) || ZrDb::IsSignedIntegerType(type))
+        return ((type - 1) & 7) + 1;
+    if (ZrDb::IsEnumType(type))
+        return type - 64;
+    if (ZrDb::IsUintBType(type))
+        return type - 128;
+    if (ZrDb::IsUintCType(type))
+        return type - 144;
+    if (ZrDb::IsHeapType(type))
+        return 4;
+    return 0;
+}
+
+struct WidthTable
+{
+    constexpr WidthTable() : m_auWidth()
+    {
+        for (u32 type = 0; type < 256; ++type)
+            m_auWidth[type] = static_cast<u8>(WidthOfCode(static_cast<u16>(type)));
+    }
+    u8 m_auWidth[256];
+};
+// Loads and layouts ask for a width per column: a look-up rather than a chain of tests.
+constexpr WidthTable s_kWidths;
+} // namespace
+
 u32 ZrDb::FieldWidth(u16 type, u32 length)
 {
     switch (type) {
@@ -232,36 +283,9 @@ u32 ZrDb::FieldWidth(u16 type, u32 length)
         return 2 * length + 2;
     case COLUMN_TYPE_FIXED_BINARY:
         return length + BinaryLengthWidth(length);
-    case COLUMN_TYPE_FLOAT:
-    case COLUMN_TYPE_FLOAT_EXT:
-    case COLUMN_TYPE_ANY_REFERENCE:
-    case COLUMN_TYPE_REFERENCE:
-    case COLUMN_TYPE_POINTER:
-        return 4;
-    case COLUMN_TYPE_UINT16_A:
-        return 2;
-    case COLUMN_TYPE_YEAR:
-        return 1;
-    case COLUMN_TYPE_DATE:
-        return 2;
-    case COLUMN_TYPE_TIME:
-        return 3;
-    case COLUMN_TYPE_DATE_TIME:
-        return 5;
     default:
-        break;
+        return type < 256 ? s_kWidths.m_auWidth[type] : 0;
     }
-    if (IsUnsignedIntegerType(type) || IsSignedIntegerType(type))
-        return ((type - 1) & 7) + 1;
-    if (IsEnumType(type))
-        return type - 64;
-    if (IsUintBType(type))
-        return type - 128;
-    if (IsUintCType(type))
-        return type - 144;
-    if (IsHeapType(type))
-        return 4;
-    return 0;
 }
 
 bool ZrDb::IsValidType(u16 type)

@@ -79,6 +79,9 @@ private:
     [[gnu::always_inline]] bool Buffer(u32 data, u16 type);
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
     bool FixUpTable(ZrDbTableDesc* desc);
+    // Claim for a long range, such as a table's record slots: the map words it covers are checked in one
+    // sweep without an exit at each word, which the compiler does with wide loads.
+    bool ClaimRange(u32 address, u64 length);
     // The target table outlives a load: filling all of it anew would cost more than setting up the tables.
     // A load takes the kept one (made once), and gives it back with the entries it set cleared again.
     void TakeTargets();
@@ -307,6 +310,26 @@ void Loader::ReturnTargets()
         m_vTargets.swap(*s_pSpareTargets);
 }
 
+bool Loader::ClaimRange(u32 address, u64 length)
+{
+    if (length < 1024)
+        return Claim(address, length);
+    if (!Inside(address, length))
+        return false;
+    u64 from = address - m_uStart, last = from + length - 1;
+    u64 first = from / 64, end = last / 64;
+    u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
+    u64 used = (m_pClaimed[first] & head) | (m_pClaimed[end] & tail);
+    for (u64 k = first + 1; k < end; ++k)
+        used |= m_pClaimed[k];
+    if (used)
+        return false;
+    m_pClaimed[first] |= head;
+    m_pClaimed[end] |= tail;
+    std::memset(m_pClaimed + first + 1, 0xFF, (end - first - 1) * 8);
+    return true;
+}
+
 bool Loader::FixUpTable(ZrDbTableDesc* desc)
 {
     u32 address = ZrDbArena::AddressOf(desc);
@@ -351,7 +374,7 @@ bool Loader::FixUpTable(ZrDbTableDesc* desc)
     }
     u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
     if (slots && (!desc->m_uRecords || desc->m_uRecordSize < ZrDbTableDesc::RECORD_HEAD_SIZE ||
-                  !Claim(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
+                  !ClaimRange(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
         return false;
     return true;
 }
@@ -693,6 +716,7 @@ bool Loader::Run()
     // One hold of the heap's lock covers the registrations of the record blocks and column descriptions.
     ZrDbHeapScope registrations(ZrDbHeap::Get());
     // Tables and their record slots first, so that references between them can be resolved.
+    m_pDb->m_vTables.reserve(m_pDb->m_vTables.size() + tables);
     for (u32 i = 0; i < tables; ++i) {
         ZrDbTableDesc* desc = &descs[i];
         void* p = ZrAllocator::Alloc(sizeof(ZrDbTable), alignof(ZrDbTable));
