@@ -319,10 +319,19 @@ bool Loader::ClaimRange(u32 address, u64 length)
     u64 from = address - m_uStart, last = from + length - 1;
     u64 first = from / 64, end = last / 64;
     u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
-    u64 used = (m_pClaimed[first] & head) | (m_pClaimed[end] & tail);
-    for (u64 k = first + 1; k < end; ++k)
-        used |= m_pClaimed[k];
-    if (used)
+    const u64* words = m_pClaimed;
+    u64 used = (words[first] & head) | (words[end] & tail), more = 0, most = 0, all = 0;
+    u64 k = first + 1;
+    // Four words a step, in separate chains.
+    for (; k + 4 <= end; k += 4) {
+        used |= words[k];
+        more |= words[k + 1];
+        most |= words[k + 2];
+        all |= words[k + 3];
+    }
+    for (; k < end; ++k)
+        used |= words[k];
+    if (used | more | most | all)
         return false;
     m_pClaimed[first] |= head;
     m_pClaimed[end] |= tail;
