@@ -872,6 +872,37 @@ TEST_F(DbImageDamageTest, ReferencesAtTheEdgesOfTheirTables)
     EXPECT_EQ(At(row, m_pOther->GetTable(3)->GetColumn(0)).GetRecord(), target.m_uRecord);
 }
 
+TEST_F(DbImageDamageTest, LongRecordRangesThatOverlapAnythingAreRefused)
+{
+    // Two tables of a few kilobytes of records each, then their texts: a record range moved by any amount,
+    // or laid over the other table's, overlaps what lies there.
+    for (const char* name : {"A", "B"}) {
+        ZrDbTable* t = m_pDb->CreateTable(name, 1000);
+        ZrDbColumn* text = t->AddColumn("text", ZrDb::COLUMN_TYPE_STRING8);
+        t->AddColumn("n", ZrDb::COLUMN_TYPE_UINT32);
+        for (u32 i = 0; i < 300; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            At(row, text).SetText8(("text of " + std::string(name) + std::to_string(i)).c_str());
+        }
+    }
+    const Bytes image = Save(m_pDb);
+    const u32 descA = 28, descB = 28 + 32;
+    const u32 offsetA = ZrDbLoadU32(image.data() + descA + 24), offsetB = ZrDbLoadU32(image.data() + descB + 24);
+    const u32 recordsA = descA + 24 + offsetA, recordsB = descB + 24 + offsetB;
+    std::vector<Damage> damages;
+    for (i32 shift : {-512, -65, -64, -63, -4, -1, 1, 4, 63, 64, 65, 512}) {
+        std::string by = " by " + std::to_string(shift);
+        damages.push_back({"A moved" + by, descA + 24, u32(offsetA + shift), 4, false});
+        damages.push_back({"B moved" + by, descB + 24, u32(offsetB + shift), 4, false});
+    }
+    damages.push_back({"B over A", descB + 24, recordsA - (descB + 24), 4, false});
+    damages.push_back({"A over B", descA + 24, recordsB - (descA + 24), 4, false});
+    damages.push_back({"B inside A", descB + 24, recordsA + 640 - (descB + 24), 4, false});
+    damages.push_back({"untouched", descA + 24, offsetA, 4, true});
+    Expect(image, damages);
+}
+
 TEST_F(DbImageDamageTest, AReferenceIntoATableOfAnEarlierImageIsRefused)
 {
     // The first image has a third table with slots; the second has two tables, and one reference of it names
