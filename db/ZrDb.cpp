@@ -51,12 +51,14 @@ i32 ZrDb::FindTable(const char* name) const
 
 namespace
 {
+// Length and three of the characters: enough to tell table names apart mostly, at the cost of a strlen.
 u32 NameHash(const char* name)
 {
-    u32 h = 2166136261u;
-    for (const u8* p = reinterpret_cast<const u8*>(name); *p; ++p)
-        h = (h ^ *p) * 16777619u;
-    return h;
+    const auto* p = reinterpret_cast<const u8*>(name);
+    u32 n = static_cast<u32>(std::strlen(name));
+    u32 h = n ? n ^ (u32(p[0]) << 8) ^ (u32(p[n / 2]) << 16) ^ (u32(p[n - 1]) << 24) : 0;
+    h *= 0x9E3779B1u;
+    return h ^ (h >> 16);
 }
 } // namespace
 
