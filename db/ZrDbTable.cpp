@@ -298,7 +298,11 @@ ZrDbIndex* ZrDbTable::AddIndex(ZrDbColumn* column, u32 kind)
 void ZrDbTable::UpdateLayout()
 {
     m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_LAYOUT_STALE;
-    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE;
+    // Null bits after the head, one per nullable column in column order; the fields after the null bits.
+    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE, nullable = 0;
+    for (const ZrDbColumn* column : m_vColumns)
+        nullable += column->IsNullable() ? 1 : 0;
+    u32 position = (bit + nullable + 7) / 8;
     for (ZrDbColumn* column : m_vColumns) {
         if (column->IsNullable()) {
             column->m_uFlagsOffset = bit / 8;
@@ -308,9 +312,6 @@ void ZrDbTable::UpdateLayout()
             column->m_uFlagsOffset = 0;
             column->m_uNullMask = 0;
         }
-    }
-    u32 position = (bit + 7) / 8;
-    for (ZrDbColumn* column : m_vColumns) {
         column->m_uValueOffset = position;
         position += column->GetWidth();
     }
