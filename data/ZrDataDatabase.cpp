@@ -84,24 +84,38 @@ bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)
     Database& d = m_aDatabases[database];
     if (!d.m_pDb)
         return false;
-    u32 first = ZrDataSchema::GetFirstSlot(database), end = first + ZrDataSchema::GetSlotCount(database);
-    for (u32 slot = first; slot < end; ++slot) {
-        const char* name = ZrDataSchema::GetTable(slot)->m_pName;
-        i32 index = d.m_pDb->FindTable(name);
-        ZrDbTable* table = index >= 0 ? d.m_pDb->GetTable(static_cast<u32>(index)) : nullptr;
+    u32 first = ZrDataSchema::GetFirstSlot(database), count = ZrDataSchema::GetSlotCount(database);
+    const char* names[ZrDataSchema::TABLE_COUNT];
+    i32 indexes[ZrDataSchema::TABLE_COUNT];
+    for (u32 i = 0; i < count; ++i)
+        names[i] = ZrDataSchema::GetTable(first + i)->m_pName;
+    d.m_pDb->FindTables(names, count, indexes);
+    // The database's table objects share one block, laid out in slot order.
+    u32 offsets[ZrDataSchema::TABLE_COUNT];
+    u32 size = 0, alignment = 1;
+    for (u32 i = 0; i < count; ++i) {
+        const ZrDataTableFactory& factory = g_aZrDataTableFactories[first + i];
+        size = (size + factory.m_uAlignment - 1) & ~(factory.m_uAlignment - 1);
+        offsets[i] = size;
+        size += factory.m_uSize;
+        alignment = factory.m_uAlignment > alignment ? factory.m_uAlignment : alignment;
+    }
+    for (u32 i = 0; i < count; ++i) {
+        u32 slot = first + i;
+        ZrDbTable* table = indexes[i] >= 0 ? d.m_pDb->GetTable(static_cast<u32>(indexes[i])) : nullptr;
         if (!table) {
-            ZR_LOG_ERROR("Table \"%s\" not found\n", name);
+            ZR_LOG_ERROR("Table \"%s\" not found\n", names[i]);
             FreeTables(database);
             return false;
         }
-        const ZrDataTableFactory& factory = g_aZrDataTableFactories[slot];
-        void* block = ZrAllocator::Alloc(factory.m_uSize, factory.m_uAlignment);
-        if (!block) {
+        if (!d.m_pTableBlock)
+            d.m_pTableBlock = static_cast<u8*>(ZrAllocator::Alloc(size, alignment));
+        if (!d.m_pTableBlock) {
             ZR_LOG_ERROR("Not enough memory\n");
             FreeTables(database);
             return false;
         }
-        m_apTables[slot] = factory.m_pCreate(block, table);
+        m_apTables[slot] = g_aZrDataTableFactories[slot].m_pCreate(d.m_pTableBlock + offsets[i], table);
         // The table object logged its own reason.
         if (!m_apTables[slot]->IsBound()) {
             FreeTables(database);
@@ -132,8 +146,10 @@ void ZrDataDatabase::FreeTables(ZrDataSchema::EDatabase database)
             continue;
         m_apTables[slot] = nullptr;
         g_aZrDataTableFactories[slot].m_pDestroy(table);
-        ZrAllocator::Free(table);
     }
+    Database& d = m_aDatabases[database];
+    ZrAllocator::Free(d.m_pTableBlock);
+    d.m_pTableBlock = nullptr;
 }
 
 bool ZrDataDatabase::ScriptLoadFormationDb(ZrStream* stream, u32& version)

@@ -72,6 +72,7 @@ private:
     {
         ZrDb* m_pDb = nullptr;
         ZrRecursiveLock m_kLock;
+        u8* m_pTableBlock = nullptr; // the table objects of its slots, one after another
         bool m_bLoaded = false;
     };
 

@@ -49,6 +49,65 @@ i32 ZrDb::FindTable(const char* name) const
     return -1;
 }
 
+namespace
+{
+// Length and three of the characters: enough to tell table names apart mostly, at the cost of a strlen.
+u32 NameHash(const char* name)
+{
+    const auto* p = reinterpret_cast<const u8*>(name);
+    u32 n = static_cast<u32>(std::strlen(name));
+    u32 h = n ? n ^ (u32(p[0]) << 8) ^ (u32(p[n / 2]) << 16) ^ (u32(p[n - 1]) << 24) : 0;
+    h *= 0x9E3779B1u;
+    return h ^ (h >> 16);
+}
+} // namespace
+
+void ZrDb::FindTables(const char* const* names, u32 count, i32* indexes) const
+{
+    // An open hash of the table names, later tables replacing earlier ones of the same name as FindTable's
+    // search from the end finds them: a name costs one hash and, mostly, one comparison.
+    struct Entry
+    {
+        u32 m_uHash;
+        i32 m_iIndex; // -1 for an empty entry
+    };
+    u32 tables = GetTableCount();
+    u32 capacity = 16;
+    while (capacity < 2 * tables)
+        capacity *= 2;
+    Entry local[256];
+    ZrDbVector<Entry> large;
+    Entry* entries = local;
+    if (capacity > 256) {
+        large.resize(capacity);
+        entries = large.data();
+    }
+    for (u32 i = 0; i < capacity; ++i)
+        entries[i] = Entry{0, -1};
+    u32 mask = capacity - 1;
+    for (u32 t = 0; t < tables; ++t) {
+        const char* name = m_vTables[t]->GetName();
+        u32 hash = NameHash(name);
+        u32 at = hash & mask;
+        while (entries[at].m_iIndex >= 0 &&
+               (entries[at].m_uHash != hash || std::strcmp(m_vTables[entries[at].m_iIndex]->GetName(), name) != 0))
+            at = (at + 1) & mask;
+        entries[at] = Entry{hash, static_cast<i32>(t)};
+    }
+    for (u32 n = 0; n < count; ++n) {
+        indexes[n] = -1;
+        if (!names[n])
+            continue;
+        u32 hash = NameHash(names[n]);
+        for (u32 at = hash & mask; entries[at].m_iIndex >= 0; at = (at + 1) & mask) {
+            if (entries[at].m_uHash == hash && std::strcmp(m_vTables[entries[at].m_iIndex]->GetName(), names[n]) == 0) {
+                indexes[n] = entries[at].m_iIndex;
+                break;
+            }
+        }
+    }
+}
+
 i32 ZrDb::FindTableIndexById(u32 idAndSize) const
 {
     u32 id = GetRecordIdTablePart(idAndSize);
@@ -166,6 +225,57 @@ u32 ZrDb::GetRecordId(u32 record)
     return GetRecordIdTablePart(table->GetIdAndSize()) | index;
 }
 
+namespace
+{
+// The width of each type code's field, 0 for a code that is no type; the fixed kinds depend on their length.
+constexpr u32 WidthOfCode(u16 type)
+{
+    switch (type) {
+    case ZrDb::COLUMN_TYPE_FLOAT:
+    case ZrDb::COLUMN_TYPE_FLOAT_EXT:
+    case ZrDb::COLUMN_TYPE_ANY_REFERENCE:
+    case ZrDb::COLUMN_TYPE_REFERENCE:
+    case ZrDb::COLUMN_TYPE_POINTER:
+        return 4;
+    case ZrDb::COLUMN_TYPE_UINT16_A:
+        return 2;
+    case ZrDb::COLUMN_TYPE_YEAR:
+        return 1;
+    case ZrDb::COLUMN_TYPE_DATE:
+        return 2;
+    case ZrDb::COLUMN_TYPE_TIME:
+        return 3;
+    case ZrDb::COLUMN_TYPE_DATE_TIME:
+        return 5;
+    default:
+        break;
+    }
+    if (ZrDb::IsUnsignedIntegerType(type) || ZrDb::IsSignedIntegerType(type))
+        return ((type - 1) & 7) + 1;
+    if (ZrDb::IsEnumType(type))
+        return type - 64;
+    if (ZrDb::IsUintBType(type))
+        return type - 128;
+    if (ZrDb::IsUintCType(type))
+        return type - 144;
+    if (ZrDb::IsHeapType(type))
+        return 4;
+    return 0;
+}
+
+struct WidthTable
+{
+    constexpr WidthTable() : m_auWidth()
+    {
+        for (u32 type = 0; type < 256; ++type)
+            m_auWidth[type] = static_cast<u8>(WidthOfCode(static_cast<u16>(type)));
+    }
+    u8 m_auWidth[256];
+};
+// Loads and layouts ask for a width per column: a look-up rather than a chain of tests.
+constexpr WidthTable s_kWidths;
+} // namespace
+
 u32 ZrDb::FieldWidth(u16 type, u32 length)
 {
     switch (type) {
@@ -175,36 +285,9 @@ u32 ZrDb::FieldWidth(u16 type, u32 length)
         return 2 * length + 2;
     case COLUMN_TYPE_FIXED_BINARY:
         return length + BinaryLengthWidth(length);
-    case COLUMN_TYPE_FLOAT:
-    case COLUMN_TYPE_FLOAT_EXT:
-    case COLUMN_TYPE_ANY_REFERENCE:
-    case COLUMN_TYPE_REFERENCE:
-    case COLUMN_TYPE_POINTER:
-        return 4;
-    case COLUMN_TYPE_UINT16_A:
-        return 2;
-    case COLUMN_TYPE_YEAR:
-        return 1;
-    case COLUMN_TYPE_DATE:
-        return 2;
-    case COLUMN_TYPE_TIME:
-        return 3;
-    case COLUMN_TYPE_DATE_TIME:
-        return 5;
     default:
-        break;
+        return type < 256 ? s_kWidths.m_auWidth[type] : 0;
     }
-    if (IsUnsignedIntegerType(type) || IsSignedIntegerType(type))
-        return ((type - 1) & 7) + 1;
-    if (IsEnumType(type))
-        return type - 64;
-    if (IsUintBType(type))
-        return type - 128;
-    if (IsUintCType(type))
-        return type - 144;
-    if (IsHeapType(type))
-        return 4;
-    return 0;
 }
 
 bool ZrDb::IsValidType(u16 type)

@@ -234,6 +234,8 @@ public:
 
     // Index of the last table of that name (byte-exact); -1 when none.
     i32 FindTable(const char* name) const;
+    // FindTable for each of the names at once (a null name finds none): one pass over the tables for them all.
+    void FindTables(const char* const* names, u32 count, i32* indexes) const;
     // Index of the table whose id equals the id part of the word; -1 when none.
     i32 FindTableIndexById(u32 idAndSize) const;
     ZrDbTable* FindTableById(u32 idAndSize) const;

@@ -85,7 +85,14 @@ class ZrDbHeapScope
 {
 public:
     explicit ZrDbHeapScope(ZrDbHeap* heap) : m_pHeap(heap) { m_pHeap->GetLock().Enter(); }
-    ~ZrDbHeapScope() { m_pHeap->GetLock().Leave(); }
+    ~ZrDbHeapScope() { Leave(); }
+    // Lets the lock go before the scope ends.
+    void Leave()
+    {
+        if (m_pHeap)
+            m_pHeap->GetLock().Leave();
+        m_pHeap = nullptr;
+    }
     ZrDbHeapScope(const ZrDbHeapScope&) = delete;
     ZrDbHeapScope& operator=(const ZrDbHeapScope&) = delete;
 

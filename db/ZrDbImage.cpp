@@ -57,7 +57,11 @@ public:
         : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source)
     {
     }
-    ~Loader() { ZrDbArena::Free(m_uClaimed, ClaimedBytes()); }
+    ~Loader()
+    {
+        ZrDbArena::Free(m_uClaimed, ClaimedBytes());
+        ReturnTargets();
+    }
 
     bool Run();
 
@@ -88,6 +92,13 @@ private:
     [[gnu::always_inline]] bool Buffer(u32 data, u16 type);
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
     bool FixUpTable(ZrDbTableDesc* desc);
+    // Claim for a long range, such as a table's record slots: the map words it covers are checked in one
+    // sweep without an exit at each word, which the compiler does with wide loads.
+    bool ClaimRange(u32 address, u64 length);
+    // The target table outlives a load: filling all of it anew would cost more than setting up the tables.
+    // A load takes the kept one (made once), and gives it back with the entries it set cleared again.
+    void TakeTargets();
+    void ReturnTargets();
     bool FixUpColumns(ZrDbTableDesc* desc);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
     bool ResolveReferences(const u32* records, u32 count, u32 offset);
@@ -214,6 +225,7 @@ private:
     static constexpr u32 ID_SLOTS = 4096;
     static constexpr u32 NO_TABLE = 1; // never an id part: those keep their low 20 bits clear
     ZrDbVector<Target> m_vTargets;
+    static ZrDbVector<Target>* s_pSpareTargets;
     ZrDbVector<FieldWork> m_vWork;
     ZrDbVector<TableWork> m_vTableWork;
     ZrDbVector<Chunk> m_vChunks;
@@ -377,6 +389,66 @@ bool Loader::FixUpField(u32 field, u16 type, u32 param, bool isDefault)
     return true;
 }
 
+ZrMutex s_kSpareTargetsLock;
+// Never destroyed: a load may come late in the program's shutdown.
+ZrDbVector<Loader::Target>* Loader::s_pSpareTargets = nullptr;
+
+void Loader::TakeTargets()
+{
+    {
+        ZrMutexScope guard(s_kSpareTargetsLock);
+        if (s_pSpareTargets)
+            m_vTargets.swap(*s_pSpareTargets);
+    }
+    if (m_vTargets.size() != ID_SLOTS)
+        m_vTargets.assign(ID_SLOTS, Target{NO_TABLE, 0, 0, 0});
+}
+
+void Loader::ReturnTargets()
+{
+    if (m_vTargets.size() != ID_SLOTS)
+        return;
+    for (ZrDbTable* table : m_pDb->m_vTables)
+        m_vTargets[table->GetId() >> 20] = Target{NO_TABLE, 0, 0, 0};
+    ZrMutexScope guard(s_kSpareTargetsLock);
+    if (!s_pSpareTargets) {
+        void* p = ZrAllocator::Alloc(sizeof(ZrDbVector<Target>), alignof(ZrDbVector<Target>));
+        s_pSpareTargets = p ? new (p) ZrDbVector<Target>() : nullptr;
+    }
+    // A table given back by another load meanwhile goes with this loader.
+    if (s_pSpareTargets && s_pSpareTargets->empty())
+        m_vTargets.swap(*s_pSpareTargets);
+}
+
+bool Loader::ClaimRange(u32 address, u64 length)
+{
+    if (length < 1024)
+        return Claim(address, length);
+    if (!Inside(address, length))
+        return false;
+    u64 from = address - m_uStart, last = from + length - 1;
+    u64 first = from / 64, end = last / 64;
+    u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
+    const u64* words = m_pClaimed;
+    u64 used = (words[first] & head) | (words[end] & tail), more = 0, most = 0, all = 0;
+    u64 k = first + 1;
+    // Four words a step, in separate chains.
+    for (; k + 4 <= end; k += 4) {
+        used |= words[k];
+        more |= words[k + 1];
+        most |= words[k + 2];
+        all |= words[k + 3];
+    }
+    for (; k < end; ++k)
+        used |= words[k];
+    if (used | more | most | all)
+        return false;
+    m_pClaimed[first] |= head;
+    m_pClaimed[end] |= tail;
+    std::memset(m_pClaimed + first + 1, 0xFF, (end - first - 1) * 8);
+    return true;
+}
+
 bool Loader::FixUpTable(ZrDbTableDesc* desc)
 {
     u32 address = ZrDbArena::AddressOf(desc);
@@ -421,7 +493,7 @@ bool Loader::FixUpTable(ZrDbTableDesc* desc)
     }
     u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
     if (slots && (!desc->m_uRecords || desc->m_uRecordSize < ZrDbTableDesc::RECORD_HEAD_SIZE ||
-                  !Claim(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
+                  !ClaimRange(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
         return false;
     return true;
 }
@@ -978,7 +1050,10 @@ bool Loader::Checked()
                 return false;
         }
     }
+    // One hold of the heap's lock covers the registrations of the record blocks and column descriptions.
+    ZrDbHeapScope registrations(ZrDbHeap::Get());
     // Tables and their record slots first, so that references between them can be resolved.
+    m_pDb->m_vTables.reserve(m_pDb->m_vTables.size() + tables);
     for (u32 i = 0; i < tables; ++i) {
         ZrDbTableDesc* desc = &descs[i];
         void* p = ZrAllocator::Alloc(sizeof(ZrDbTable), alignof(ZrDbTable));
@@ -991,7 +1066,7 @@ bool Loader::Checked()
         if (slots && !table->AddImagePool(desc->m_uRecords, slots))
             return false;
     }
-    m_vTargets.assign(ID_SLOTS, Target{NO_TABLE, 0, 0, 0});
+    TakeTargets();
     for (ZrDbTable* table : m_pDb->m_vTables) {
         // A loaded table holds its image's slots as its one pool, from record index 0.
         Target& target = m_vTargets[table->GetId() >> 20];
@@ -1011,6 +1086,7 @@ bool Loader::Checked()
         for (ZrDbColumn* column : table->m_vColumns)
             column->m_pDesc->m_uDefaultTag = table->m_uTag;
     }
+    registrations.Leave();
     if (!FixUpAllRecords(header))
         return false;
     for (ZrDbTable* table : m_pDb->m_vTables) {

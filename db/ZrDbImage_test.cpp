@@ -656,6 +656,43 @@ TEST_F(DbImageTest, EveryLoadedColumnDefaultBelongsToItsTable)
     }
 }
 
+TEST_F(DbImageTest, ColumnsAddedToALoadedTableLiveBesideTheLoadedOnes)
+{
+    // A loaded table without records takes new columns; they and the loaded ones keep their own names and
+    // fields, the table saves and loads with both, and clearing gives every column back.
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    t->AddColumn("a", ZrDb::COLUMN_TYPE_UINT16);
+    t->AddColumn("b", ZrDb::COLUMN_TYPE_STRING8);
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    ZrDbTable* loaded = m_pOther->GetTable(0);
+    ASSERT_NE(loaded->AddColumn("c", ZrDb::COLUMN_TYPE_UINT32), nullptr);
+    ASSERT_NE(loaded->AddColumn("d", ZrDb::COLUMN_TYPE_STRING8), nullptr);
+    ZrDbRowRef row;
+    ASSERT_TRUE(loaded->NewRecord(&row));
+    const char* names[] = {"a", "b", "c", "d"};
+    for (u32 c = 0; c < 4; ++c) {
+        EXPECT_STREQ(loaded->GetColumn(c)->GetName(), names[c]);
+        EXPECT_EQ(loaded->GetColumn(c)->m_pTable, loaded);
+    }
+    At(row, loaded->GetColumn(0)).SetUint(7);
+    At(row, loaded->GetColumn(1)).SetText8("loaded");
+    At(row, loaded->GetColumn(2)).SetUint(70000);
+    At(row, loaded->GetColumn(3)).SetText8("added");
+    Bytes image = Save(m_pOther);
+    for (u32 round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Load(m_pOther, image));
+        loaded = m_pOther->GetTable(0);
+        ASSERT_EQ(loaded->GetColumnCount(), 4u);
+        ASSERT_TRUE(loaded->RecordOfRowIndex(&row, 0));
+        EXPECT_EQ(At(row, loaded->GetColumn(0)).GetUint(), 7u);
+        EXPECT_STREQ(At(row, loaded->GetColumn(1)).GetText8(), "loaded");
+        EXPECT_EQ(At(row, loaded->GetColumn(2)).GetUint(), 70000u);
+        EXPECT_STREQ(At(row, loaded->GetColumn(3)).GetText8(), "added");
+    }
+    m_pOther->Clear();
+    EXPECT_EQ(m_pOther->GetTableCount(), 0u);
+}
+
 // The same damage written into a native image and into its other byte order, where the loader takes other
 // ways through the records: both must be refused (or taken) alike, with one log line.
 class DbImageDamageTest : public DbImageTest
@@ -835,6 +872,71 @@ TEST_F(DbImageDamageTest, ReferencesAtTheEdgesOfTheirTables)
     ASSERT_TRUE(m_pOther->GetTable(3)->RecordOfRowIndex(&row, 64));
     ASSERT_TRUE(m_pOther->GetTable(1)->RecordOfRowIndex(&target, 1));
     EXPECT_EQ(At(row, m_pOther->GetTable(3)->GetColumn(0)).GetRecord(), target.m_uRecord);
+}
+
+TEST_F(DbImageDamageTest, LongRecordRangesThatOverlapAnythingAreRefused)
+{
+    // Two tables of a few kilobytes of records each, then their texts: a record range moved by any amount,
+    // or laid over the other table's, overlaps what lies there.
+    for (const char* name : {"A", "B"}) {
+        ZrDbTable* t = m_pDb->CreateTable(name, 1000);
+        ZrDbColumn* text = t->AddColumn("text", ZrDb::COLUMN_TYPE_STRING8);
+        t->AddColumn("n", ZrDb::COLUMN_TYPE_UINT32);
+        for (u32 i = 0; i < 300; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            At(row, text).SetText8(("text of " + std::string(name) + std::to_string(i)).c_str());
+        }
+    }
+    const Bytes image = Save(m_pDb);
+    const u32 descA = 28, descB = 28 + 32;
+    const u32 offsetA = ZrDbLoadU32(image.data() + descA + 24), offsetB = ZrDbLoadU32(image.data() + descB + 24);
+    const u32 recordsA = descA + 24 + offsetA, recordsB = descB + 24 + offsetB;
+    std::vector<Damage> damages;
+    for (i32 shift : {-512, -65, -64, -63, -4, -1, 1, 4, 63, 64, 65, 512}) {
+        std::string by = " by " + std::to_string(shift);
+        damages.push_back({"A moved" + by, descA + 24, u32(offsetA + shift), 4, false});
+        damages.push_back({"B moved" + by, descB + 24, u32(offsetB + shift), 4, false});
+    }
+    damages.push_back({"B over A", descB + 24, recordsA - (descB + 24), 4, false});
+    damages.push_back({"A over B", descA + 24, recordsB - (descA + 24), 4, false});
+    damages.push_back({"B inside A", descB + 24, recordsA + 640 - (descB + 24), 4, false});
+    damages.push_back({"untouched", descA + 24, offsetA, 4, true});
+    Expect(image, damages);
+}
+
+TEST_F(DbImageDamageTest, AReferenceIntoATableOfAnEarlierImageIsRefused)
+{
+    // The first image has a third table with slots; the second has two tables, and one reference of it names
+    // the third table's id. Loads in turn, into either database, must judge each image by its own tables.
+    for (const char* name : {"A", "B", "C"}) {
+        ZrDbTable* t = m_pDb->CreateTable(name, 100);
+        t->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+        for (u32 i = 0; i < 3; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+        }
+    }
+    const u32 idC = m_pDb->GetTable(2)->GetId();
+    const Bytes first = Save(m_pDb);
+    ZrDb* second = ZrDb::Create();
+    ZrDbTable* target = second->CreateTable("A", 100);
+    target->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbRowRef targetRow, row;
+    ASSERT_TRUE(target->NewRecord(&targetRow));
+    ZrDbTable* from = second->CreateTable("From", 100);
+    ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    ASSERT_TRUE(from->NewRecord(&row));
+    At(row, to).SetRecord(targetRow.m_uRecord);
+    Bytes damaged = Save(second);
+    ZrDbStoreU32(damaged.data() + Field(damaged, 1, 0, to), idC | 1);
+    ZrDb::Destroy(second);
+    for (ZrDb* db : {m_pOther, m_pDb, m_pOther}) {
+        ASSERT_TRUE(Load(db, first));
+        EXPECT_EQ(db->GetTable(2)->CountRecords(), 3u);
+        EXPECT_FALSE(Load(db, damaged));
+        EXPECT_EQ(db->GetTableCount(), 0u);
+    }
 }
 
 // A loaded table's indexes are filled at their first use. Whatever that first use is, every later answer

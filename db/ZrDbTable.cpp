@@ -1,6 +1,7 @@
 // ZrDbTable: columns and layout, record pools, record life, selection by index or scan.
 #include "db/ZrDbTable.h"
 
+#include "core/ZrAssert.h"
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
@@ -8,6 +9,7 @@
 #include "db/ZrDbSettings.h"
 #include "db/ZrDbValue.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -164,7 +166,8 @@ void ZrDbColumn::RemoveIndex(ZrDbIndex* index)
 // ------------------------------------------------------------------------------------------------
 
 ZrDbTable::ZrDbTable(ZrDb* db, ZrDbTableDesc* desc)
-    : m_pDesc(desc), m_pDb(db), m_uFreeHint(ZrDb::NONE_INDEX), m_uRoomFrom(0), m_uTag(0), m_uLiveTotal(0)
+    : m_pDesc(desc), m_pDb(db), m_uFreeHint(ZrDb::NONE_INDEX), m_uRoomFrom(0), m_uTag(0), m_uLiveTotal(0),
+      m_pColumnBlock(nullptr), m_uColumnBlockCount(0)
 {
     // The tag word lives in the arena so that every record can name its table in 4 bytes.
     m_uTag = ZrDbArena::Alloc(4);
@@ -295,7 +298,11 @@ ZrDbIndex* ZrDbTable::AddIndex(ZrDbColumn* column, u32 kind)
 void ZrDbTable::UpdateLayout()
 {
     m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_LAYOUT_STALE;
-    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE;
+    // Null bits after the head, one per nullable column in column order; the fields after the null bits.
+    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE, nullable = 0;
+    for (const ZrDbColumn* column : m_vColumns)
+        nullable += column->IsNullable() ? 1 : 0;
+    u32 position = (bit + nullable + 7) / 8;
     for (ZrDbColumn* column : m_vColumns) {
         if (column->IsNullable()) {
             column->m_uFlagsOffset = bit / 8;
@@ -305,9 +312,6 @@ void ZrDbTable::UpdateLayout()
             column->m_uFlagsOffset = 0;
             column->m_uNullMask = 0;
         }
-    }
-    u32 position = (bit + 7) / 8;
-    for (ZrDbColumn* column : m_vColumns) {
         column->m_uValueOffset = position;
         position += column->GetWidth();
     }
@@ -317,22 +321,33 @@ void ZrDbTable::UpdateLayout()
 bool ZrDbTable::BuildColumns()
 {
     auto* descs = reinterpret_cast<ZrDbColumnDesc*>(ZrDbArena::Ptr(m_pDesc->m_uColumns));
-    m_vColumns.reserve(m_vColumns.size() + m_pDesc->m_uColumnCount);
-    for (u32 i = 0; i < m_pDesc->m_uColumnCount; ++i) {
+    u32 count = m_pDesc->m_uColumnCount;
+    for (u32 i = 0; i < count; ++i) {
         if (!ZrDb::IsValidType(descs[i].m_uType)) {
             ZR_LOG_ERROR("ZrDbTable::BuildColumns: column %u of \"%s\" has the invalid type %u\n", i, GetName(),
                          descs[i].m_uType);
             return false;
         }
-        void* p = ZrAllocator::Alloc(sizeof(ZrDbColumn), alignof(ZrDbColumn));
-        if (!p)
-            return false;
-        m_vColumns.push_back(new (p) ZrDbColumn(this, &descs[i]));
     }
+    if (!count) {
+        UpdateLayout();
+        return true;
+    }
+    // The column objects of a description share one block; columns added later have blocks of their own.
+    auto* columns = static_cast<ZrDbColumn*>(ZrAllocator::Alloc(count * u32(sizeof(ZrDbColumn)), alignof(ZrDbColumn)));
+    ZR_ASSERT(!m_pColumnBlock);
+    if (!columns || m_pColumnBlock) {
+        ZrAllocator::Free(columns);
+        return false;
+    }
+    m_pColumnBlock = columns;
+    m_uColumnBlockCount = count;
+    m_vColumns.reserve(m_vColumns.size() + count);
+    for (u32 i = 0; i < count; ++i)
+        m_vColumns.push_back(new (&columns[i]) ZrDbColumn(this, &descs[i]));
     // The descriptions lie side by side, and an owner lookup takes the nearest registered start below an
     // address: one registration at the first covers the pseudo-record of each.
-    if (m_pDesc->m_uColumnCount)
-        ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[0]), this);
+    ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[0]), this);
     UpdateLayout();
     return true;
 }
@@ -371,9 +386,15 @@ void ZrDbTable::Destroy()
             heap->FreeBlock(ZrDbArena::AddressOf(desc));
         }
         column->~ZrDbColumn();
-        ZrAllocator::Free(column);
+        // A column of the shared block goes with the block.
+        auto at = reinterpret_cast<uintptr_t>(column), block = reinterpret_cast<uintptr_t>(m_pColumnBlock);
+        if (at - block >= uintptr_t(m_uColumnBlockCount) * sizeof(ZrDbColumn))
+            ZrAllocator::Free(column);
     }
     m_vColumns.clear();
+    ZrAllocator::Free(m_pColumnBlock);
+    m_pColumnBlock = nullptr;
+    m_uColumnBlockCount = 0;
     if (m_pDesc && (m_pDesc->m_uFlags & ZrDbTableDesc::FLAG_OWNED)) {
         for (const ZrDbPool& pool : m_vPools) {
             if (pool.m_bOwned)

@@ -144,6 +144,9 @@ public:
     u32 m_uLiveTotal; // live records of all pools, kept on every change so queries need not sum them
 
 private:
+    ZrDbColumn* m_pColumnBlock; // the column objects BuildColumns made, side by side
+    u32 m_uColumnBlockCount;
+
     i32 FindPool(u32 recordIndex) const;
     // Index of a pool with a free slot and the slot's record index; false when the table cannot grow.
     bool FindFreeSlot(u32* poolIndex, u32* recordIndex);

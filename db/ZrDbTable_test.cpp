@@ -107,7 +107,8 @@ TEST_F(DbTableTest, EveryTypeCodeHasItsWidth)
                 {18, 2},  {19, 3},  {20, 4},  {21, 5},  {22, 6},  {23, 7},  {24, 8},  {36, 4},  {52, 4},
                 {65, 1},  {68, 4},  {72, 8},  {82, 2},  {84, 4},  {100, 4}, {113, 1}, {114, 2}, {115, 3},
                 {117, 5}, {129, 1}, {130, 2}, {131, 3}, {132, 4}, {146, 2}, {147, 3}, {148, 4}, {209, 4},
-                {212, 4}, {225, 4}, {228, 4}, {241, 4}, {244, 4}, {0, 0},   {9, 0},   {116, 0}, {213, 0}};
+                {212, 4}, {225, 4}, {228, 4}, {241, 4}, {244, 4}, {0, 0},   {9, 0},   {116, 0}, {213, 0},
+                {255, 0}, {257, 0}, {356, 0}, {0xFFFF, 0}};
     for (const Row& r : rows)
         EXPECT_EQ(ZrDb::FieldWidth(r.type, 0), r.width) << r.type;
     EXPECT_EQ(MakeTable("X", {})->AddColumn("bad", 116), nullptr);
@@ -164,6 +165,27 @@ TEST_F(DbTableTest, FindTableFindsTheLaterOfTwo)
     EXPECT_EQ(t->FindColumn("c0"), 0);
     EXPECT_EQ(t->FindColumn("c1"), 1);
     EXPECT_EQ(t->FindColumn("zz"), -1);
+}
+
+TEST_F(DbTableTest, FindTablesAnswersAsFindTableForEachName)
+{
+    // Few tables and more than the small lookup holds, names repeated, and names no table has.
+    for (u32 tables : {0u, 3u, 300u}) {
+        ZrDb::Destroy(m_pDb);
+        m_pDb = ZrDb::Create();
+        for (u32 i = 0; i < tables; ++i)
+            m_pDb->CreateTable(("T" + std::to_string(i % 7 == 3 ? 1 : i)).c_str(), 5);
+        std::vector<std::string> names = {"T0", "T1", "T2", "T299", "T300", "t1", "", "T"};
+        std::vector<const char*> asked;
+        for (const std::string& name : names)
+            asked.push_back(name.c_str());
+        asked.push_back(nullptr);
+        std::vector<i32> found(asked.size(), 99);
+        m_pDb->FindTables(asked.data(), static_cast<u32>(asked.size()), found.data());
+        for (u32 n = 0; n < asked.size(); ++n)
+            EXPECT_EQ(found[n], m_pDb->FindTable(asked[n])) << tables << " tables, name " << n;
+    }
+    EXPECT_EQ(m_pDb->FindTable("T1"), 297);
 }
 
 TEST_F(DbTableTest, RunTimeColumnIsNullableWithNullDefault)
