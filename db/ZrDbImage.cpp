@@ -165,6 +165,8 @@ private:
     static constexpr u32 TEXT_MODES = 12;
     // Record slots per chunk, and the record bytes from which a native image's chunks are shared with the workers.
     static constexpr u32 CHUNK_BYTES = 32768;
+    // The bytes of an image in memory around its record slots are copied in pieces of this size.
+    static constexpr u32 COPY_PIECE = 65536;
     static constexpr u64 PARALLEL_BYTES = 131072;
 
     // Every record of every table: heads, references, pointers, fixed fields and texts, then the texts' claims.
@@ -172,6 +174,12 @@ private:
     // The work of one chunk; touches only its own records (and reads texts beyond the structures), so that
     // chunks run on several threads.
     void FixUpChunk(Chunk* chunk);
+    static void CopyJob(void* context, u32 index)
+    {
+        auto* loader = static_cast<Loader*>(context);
+        const TextRun& piece = loader->m_vPieces[index];
+        std::memcpy(loader->m_pBase + piece.m_uFirst, loader->m_pSource + piece.m_uFirst, piece.m_uEnd - piece.m_uFirst);
+    }
     static void ChunkJob(void* context, u32 index)
     {
         auto* loader = static_cast<Loader*>(context);
@@ -208,6 +216,7 @@ private:
         bool m_bTaken;
     };
     ZrDbVector<Deferred> m_vDeferred;
+    ZrDbVector<TextRun> m_vPieces; // from and end of the bytes between them
     u32 ClaimedBytes() const { return (m_uSize / 64 + 1) * 8; }
 
     u64* m_pClaimed = nullptr;
@@ -971,16 +980,29 @@ bool Loader::CopyAroundRecords()
     }
     std::sort(m_vDeferred.begin(), m_vDeferred.end(),
               [](const Deferred& a, const Deferred& b) { return a.m_uFrom < b.m_uFrom; });
-    u64 at = 0;
+    // The bytes between the slots, in pieces that the workers copy when there are many.
+    m_vPieces.clear();
+    u64 at = 0, total = 0;
+    auto cut = [this, &total](u64 from, u64 end) {
+        total += end - from;
+        for (; from < end; from += COPY_PIECE)
+            m_vPieces.push_back(TextRun{static_cast<u32>(from), static_cast<u32>(end - from < COPY_PIECE ? end : from + COPY_PIECE)});
+    };
     for (const Deferred& deferred : m_vDeferred) {
         if (deferred.m_uFrom < at) {
             m_vDeferred.clear();
             return false;
         }
-        std::memcpy(m_pBase + at, m_pSource + at, deferred.m_uFrom - at);
+        cut(at, deferred.m_uFrom);
         at = u64(deferred.m_uFrom) + deferred.m_uLength;
     }
-    std::memcpy(m_pBase + at, m_pSource + at, m_uSize - at);
+    cut(at, m_uSize);
+    if (total >= PARALLEL_BYTES)
+        ZrDbLoadWorkers::Run(&Loader::CopyJob, this, static_cast<u32>(m_vPieces.size()));
+    else {
+        for (u32 i = 0; i < m_vPieces.size(); ++i)
+            CopyJob(this, i);
+    }
     return true;
 }
 
