@@ -178,7 +178,10 @@ private:
     {
         auto* loader = static_cast<Loader*>(context);
         const TextRun& piece = loader->m_vPieces[index];
-        std::memcpy(loader->m_pBase + piece.m_uFirst, loader->m_pSource + piece.m_uFirst, piece.m_uEnd - piece.m_uFirst);
+        if (index >= loader->m_uCopyPieces)
+            std::memset(reinterpret_cast<u8*>(loader->m_pClaimed) + piece.m_uFirst, 0, piece.m_uEnd - piece.m_uFirst);
+        else
+            std::memcpy(loader->m_pBase + piece.m_uFirst, loader->m_pSource + piece.m_uFirst, piece.m_uEnd - piece.m_uFirst);
     }
     static void ChunkJob(void* context, u32 index)
     {
@@ -216,7 +219,8 @@ private:
         bool m_bTaken;
     };
     ZrDbVector<Deferred> m_vDeferred;
-    ZrDbVector<TextRun> m_vPieces; // from and end of the bytes between them
+    ZrDbVector<TextRun> m_vPieces; // from and end of the bytes between them, then of the claim map's
+    u32 m_uCopyPieces = 0;
     u32 ClaimedBytes() const { return (m_uSize / 64 + 1) * 8; }
 
     u64* m_pClaimed = nullptr;
@@ -997,6 +1001,10 @@ bool Loader::CopyAroundRecords()
         at = u64(deferred.m_uFrom) + deferred.m_uLength;
     }
     cut(at, m_uSize);
+    // Then the claim map's pieces, as positions in the map.
+    m_uCopyPieces = static_cast<u32>(m_vPieces.size());
+    for (u64 from = 0; from < ClaimedBytes(); from += COPY_PIECE)
+        m_vPieces.push_back(TextRun{static_cast<u32>(from), static_cast<u32>(ClaimedBytes() - from < COPY_PIECE ? ClaimedBytes() : from + COPY_PIECE)});
     if (total >= PARALLEL_BYTES)
         ZrDbLoadWorkers::Run(&Loader::CopyJob, this, static_cast<u32>(m_vPieces.size()));
     else {
@@ -1017,8 +1025,18 @@ void Loader::CopyDeferred()
 
 bool Loader::Run()
 {
-    if (m_pSource && !CopyAroundRecords())
-        std::memcpy(m_pBase, m_pSource, m_uSize);
+    m_uClaimed = ZrDbArena::Alloc(ClaimedBytes());
+    m_pClaimed = reinterpret_cast<u64*>(ZrDbArena::Ptr(m_uClaimed));
+    if (!m_pClaimed) {
+        ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
+        return false;
+    }
+    // The claim map is cleared with the copy of an image in memory, by the same threads.
+    if (!m_pSource || !CopyAroundRecords()) {
+        if (m_pSource)
+            std::memcpy(m_pBase, m_pSource, m_uSize);
+        std::memset(m_pClaimed, 0, ClaimedBytes());
+    }
     bool done = Checked();
     // A refused image never leaves bytes of an earlier use in its block.
     if (!done)
@@ -1031,13 +1049,6 @@ bool Loader::Checked()
     auto* header = reinterpret_cast<ZrDbHeader*>(m_pBase);
     if (m_uSize < sizeof(ZrDbHeader) || !header->IsValid() || header->GetSize() != m_uSize)
         return false;
-    m_uClaimed = ZrDbArena::Alloc(ClaimedBytes());
-    m_pClaimed = reinterpret_cast<u64*>(ZrDbArena::Ptr(m_uClaimed));
-    if (!m_pClaimed) {
-        ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
-        return false;
-    }
-    std::memset(m_pClaimed, 0, ClaimedBytes());
     Claim(m_uStart, sizeof(ZrDbHeader));
     m_bSwap = header->IsSwapped();
     header->m_uFlags = ZrDbHeader::FLAG_NATIVE;
