@@ -589,6 +589,8 @@ EnObject* EnStream::MakeLoadedObject(u32 uID)
     if (pkObject && k.m_iMakesNodes < 0)
         k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
     if (pkObject && k.m_iMakesNodes == 1) {
+        if (static_cast<const EnNode*>(pkObject)->GetParent())
+            m_bParentsUnnoted = true;
         if (m_uNodeCount == m_uNodeCapacity) {
             m_uNodeCapacity = m_uNodeCapacity ? m_uNodeCapacity * 2 : 64;
             m_puNodes = static_cast<u32*>(EnMemRealloc(m_puNodes, sizeof(u32) * m_uNodeCapacity));
@@ -721,6 +723,9 @@ bool EnStream::LoadStream()
         m_pkPlainMemory = dynamic_cast<EnMemoryByteStream*>(m_pkInput);
     m_uLoadCursor = m_uLinkCursor = m_uPostLinkCursor = 0;
     m_bObjectsReplaced = false;
+    m_bParentsUnnoted = false;
+    m_uNotedAttaches = 0;
+    m_uParentChangesBefore = EnAVObject::GetParentChangeCount();
     Reset();
     for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
         EnDelete(m_kGroups.GetAt(i));
@@ -870,24 +875,13 @@ bool EnStream::LoadStream()
 bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
 {
     // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
-    // The depths come from the parents noted while linking, once every node is seen to have exactly that parent;
-    // otherwise (an object replaced, a child attached some other way) the graph itself is walked.
-    if (!m_puLinkParents || m_bObjectsReplaced)
+    // The depths come from the parents noted while linking when those are every parent the nodes have: no node
+    // came with a parent, and each parent set or cleared during the load was a noted attach of a child that had
+    // none (a node moved or detached afterwards would add a change no note matches). Otherwise (an object
+    // replaced, a child attached some other way, a node linked twice) the graph itself is walked.
+    if (!m_puLinkParents || m_bObjectsReplaced || m_bParentsUnnoted ||
+        EnAVObject::GetParentChangeCount() - m_uParentChangesBefore != m_uNotedAttaches)
         return CheckNestingByWalk();
-    constexpr u32 AHEAD = 32;
-    for (u32 i = 0; i < uNodeCount; ++i) {
-        if (i + AHEAD < uNodeCount)
-            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject)) {
-                __builtin_prefetch(pcAhead);
-                __builtin_prefetch(pcAhead + 56);
-            }
-        const u32 uID = puNodes[i];
-        const u32 uParent = m_puLinkParents[uID];
-        const EnObject* pkExpected = uParent == NULL_LINK_ID ? nullptr : m_pkObjects[uParent].m_pkObject;
-        const EnObject* pkParent = static_cast<const EnNode*>(m_pkObjects[uID].m_pkObject)->GetParent();
-        if (pkParent != pkExpected)
-            return CheckNestingByWalk();
-    }
     // Depth of each object by link id (0: not known yet), filled along each chain of parents once.
     auto* puDepth = static_cast<u16*>(EnMemMalloc(sizeof(u16) * m_uLoadedObjectCount));
     std::memset(puDepth, 0, sizeof(u16) * m_uLoadedObjectCount);
@@ -1372,8 +1366,10 @@ EnObject* EnStream::ResolveLinkID()
 
 void EnStream::NoteChildLinked()
 {
-    if (m_puLinkParents && m_uLastLinkID < m_uLoadedObjectCount && m_uLinkCursor < m_uLoadedObjectCount)
+    if (m_puLinkParents && m_uLastLinkID < m_uLoadedObjectCount && m_uLinkCursor < m_uLoadedObjectCount) {
         m_puLinkParents[m_uLastLinkID] = m_uLinkCursor;
+        ++m_uNotedAttaches;
+    }
 }
 
 u32 EnStream::GetNextLinkCount()

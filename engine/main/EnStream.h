@@ -321,6 +321,10 @@ private:
     u32 m_uLinkIDCursor = 0;
     u32 m_uLastLinkID = NULL_LINK_ID;
     u32* m_puLinkParents = nullptr; // by link id: the link id of the object it became a child of, while linking
+    // The notes are the whole truth only when every parent change of the load was a noted attach.
+    u32 m_uNotedAttaches = 0;
+    u32 m_uParentChangesBefore = 0; // the thread's parent-change count when the load began
+    bool m_bParentsUnnoted = false; // a node came from its create function with a parent already
     bool m_bObjectsReplaced = false;
     // While loading: the type of each object not made yet, the type table, and the link ids of the nodes made.
     u16* m_puObjectTypes = nullptr;
