@@ -413,14 +413,6 @@ bool EnStream::SaveFile(const char* pcPath)
 
 // ==== header ====
 
-u64 EnStream::RemainingInput() const
-{
-    if (m_uInputEnd == std::numeric_limits<u64>::max())
-        return m_uInputEnd;
-    u64 uPosition = InputPosition();
-    return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
-}
-
 void EnStream::MeasureInput()
 {
     m_uInputEnd = std::numeric_limits<u64>::max();
@@ -571,6 +563,14 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
     if (m_uDeclaredObjectCount)
         std::memset(static_cast<void*>(m_pkObjects), 0, sizeof(LoadedObject) * m_uDeclaredObjectCount);
     m_uLoadedObjectCount = m_uDeclaredObjectCount;
+    // Objects link a few others each: the pending lists start at twice the objects, so that a large load does not
+    // copy them over and over as they grow; each entry takes four bytes of the data, which bounds the room.
+    if (bSized) {
+        const u64 uRoom = RemainingInput() / 4;
+        const u32 uGuess = u32(u64(m_uDeclaredObjectCount) * 2 < uRoom ? u64(m_uDeclaredObjectCount) * 2 : uRoom);
+        ReservePending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, uGuess);
+        ReservePending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uGuess);
+    }
     m_puObjectTypes = puTypes;
     m_pkLoadTypes = pkTypes;
     return true;
@@ -1267,6 +1267,20 @@ void EnStream::WriteColorA8(const EnColorA8& k)
     WriteArray(au, 4);
 }
 
+void EnStream::ReservePending(u32*& puData, u32 uCount, u32& uCapacity, u32 uWanted)
+{
+    if (uWanted <= uCapacity)
+        return;
+    if (uCount == 0) {
+        // Nothing to keep: a fresh block saves the copy.
+        EnMemFree(puData);
+        puData = static_cast<u32*>(EnMemMalloc(sizeof(u32) * uWanted));
+    } else {
+        puData = static_cast<u32*>(EnMemRealloc(puData, sizeof(u32) * uWanted));
+    }
+    uCapacity = uWanted;
+}
+
 bool EnStream::AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue)
 {
     if (uCount == uCapacity) {
@@ -1294,14 +1308,17 @@ u32 EnStream::ReadMultipleLinkIDs()
     u32 uCount = 0;
     Read(uCount);
     // Most runs are empty: nothing to check against the data.
-    const u64 uRemaining = uCount == 0 || m_bFailed ? 0 : RemainingInput();
-    if (!m_bFailed && u64(uCount) * 4 > uRemaining)
-        SetDamaged("link count beyond the end of the data");
-    if (m_bFailed)
-        uCount = 0;
-    AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
-    if (uCount == 0)
+    if (uCount == 0 || m_bFailed) {
+        AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, 0);
         return 0;
+    }
+    const u64 uRemaining = RemainingInput();
+    if (u64(uCount) * 4 > uRemaining) {
+        SetDamaged("link count beyond the end of the data");
+        AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, 0);
+        return 0;
+    }
+    AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
     if (uRemaining == std::numeric_limits<u64>::max()) {
         // An input of unknown size: id by id, stopping at its end.
         for (u32 i = 0; i < uCount && !m_bFailed; ++i)
@@ -1319,13 +1336,18 @@ u32 EnStream::ReadMultipleLinkIDs()
     u32* puRun = m_puLinkIDs + m_uLinkIDCount;
     ReadArray(puRun, uCount);
     m_uLinkIDCount += uCount;
+    // An id is good when it is the null id or below the object count: the null id plus one wraps to 0.
+    bool bGood = !m_bFailed;
     for (u32 i = 0; i < uCount; ++i)
+        bGood &= u32(puRun[i] + 1) <= m_uLoadedObjectCount;
+    for (u32 i = 0; !bGood && i < uCount; ++i) {
         if (m_bFailed) {
             puRun[i] = NULL_LINK_ID;
         } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
             SetDamaged("link id not below the object count");
             puRun[i] = NULL_LINK_ID;
         }
+    }
     return uCount;
 }
 

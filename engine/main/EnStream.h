@@ -64,6 +64,7 @@ public:
     static constexpr u32 MAX_ARGUMENTS = 128;
     static constexpr u32 MAX_STRINGS = 0xFFFF;
     static constexpr u32 MAX_NESTING = 1024;
+    static constexpr u64 UNKNOWN_INPUT_END = ~u64(0);
 
     enum EError : u32
     {
@@ -276,7 +277,13 @@ private:
     bool AppendObject(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
-    u64 RemainingInput() const;
+    u64 RemainingInput() const
+    {
+        if (m_uInputEnd == UNKNOWN_INPUT_END)
+            return m_uInputEnd;
+        const u64 uPosition = InputPosition();
+        return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
+    }
     // The input's position; memory read without swapping is asked without a virtual call.
     u32 InputPosition() const
     {
@@ -284,6 +291,7 @@ private:
     }
     void MeasureInput();
     bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
+    void ReservePending(u32*& puData, u32 uCount, u32& uCapacity, u32 uWanted);
     // Gives back the string references taken ahead and not handed out.
     void ReturnStringBank();
 
