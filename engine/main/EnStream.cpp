@@ -523,7 +523,24 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
     if (bSized)
         ReadArray(puTypes, m_uDeclaredObjectCount);
     bool bOk = !m_bFailed;
-    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
+    u32 uChecked = 0;
+    // The usual file: every class has a create function, so only the range of each index needs checking, in a
+    // loop without branches; a bad index is found and reported by the loop below.
+    bool bEveryTypeMakes = true;
+    for (u32 t = 0; t < uTypeCount; ++t)
+        bEveryTypeMakes &= pkTypes[t].m_pfnCreate != nullptr;
+    if (bOk && bSized && bEveryTypeMakes) {
+        const u16 uIndexMask = V >= EnStreamVersion(20, 2, 0, 5) ? 0x7FFF : 0xFFFF;
+        bool bInRange = true;
+        for (u32 i = 0; i < m_uDeclaredObjectCount; ++i) {
+            const u16 uType = u16(puTypes[i] & uIndexMask);
+            puTypes[i] = uType;
+            bInRange &= uType < uTypeCount;
+        }
+        if (bInRange)
+            uChecked = m_uDeclaredObjectCount;
+    }
+    for (u32 i = uChecked; bOk && i < m_uDeclaredObjectCount; ++i) {
         u16 uType = 0;
         if (bSized) {
             uType = puTypes[i];
@@ -1292,7 +1309,7 @@ bool EnStream::AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uVal
     return true;
 }
 
-void EnStream::ReadLinkID()
+void EnStream::ReadLinkIDSlow()
 {
     u32 uID = NULL_LINK_ID;
     Read(uID);
@@ -1357,28 +1374,13 @@ u32 EnStream::PushLinkCount(u32 uCount)
     return m_uLinkCountCount - 1;
 }
 
-EnObject* EnStream::ResolveLinkID()
+EnObject* EnStream::ResolveLinkIDSlow()
 {
     if (m_uLinkIDCursor >= m_uLinkIDCount) {
         SetDamaged("an object links more objects than it read");
         return nullptr;
     }
-    // The objects linked a few ids on are asked for now, as linking writes into them (count and parent), and
-    // the entries of those further on, so that finding the objects does not wait either.
-    constexpr u32 AHEAD = 32;
-    if (m_uLinkIDCursor + 2 * AHEAD < m_uLinkIDCount) {
-        u32 uFar = m_puLinkIDs[m_uLinkIDCursor + 2 * AHEAD];
-        if (uFar < m_uLoadedObjectCount)
-            __builtin_prefetch(&m_pkObjects[uFar]);
-    }
-    if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
-        u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
-        if (uAhead < m_uLoadedObjectCount)
-            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject)) {
-                __builtin_prefetch(pcAhead, 1);
-                __builtin_prefetch(pcAhead + 56, 1);
-            }
-    }
+    // The last few ids: nothing left to ask for ahead.
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
     m_uLastLinkID = uID;
     if (uID == NULL_LINK_ID || uID >= m_uLoadedObjectCount)
@@ -1394,13 +1396,10 @@ void EnStream::NoteChildLinked()
     }
 }
 
-u32 EnStream::GetNextLinkCount()
+u32 EnStream::LinkCountsExhausted()
 {
-    if (m_uLinkCountCursor >= m_uLinkCountCount) {
-        SetDamaged("an object links more runs than it read");
-        return 0;
-    }
-    return m_puLinkCounts[m_uLinkCountCursor++];
+    SetDamaged("an object links more runs than it read");
+    return 0;
 }
 
 EnObject* EnStream::ReadLinkedObject()
@@ -1415,14 +1414,6 @@ EnObject* EnStream::ReadLinkedObject()
     }
     // Every object exists for a link read while loading, though it may not be loaded yet.
     return MakeLoadedObject(uID);
-}
-
-void EnStream::LoadFixedString(EnFixedString& kString)
-{
-    if (m_uFileVersion > EnStreamVersion(20, 1, 0, 0))
-        LoadSharedString(kString);
-    else
-        LoadInlineString(kString);
 }
 
 void EnStream::LoadSharedString(EnFixedString& kString)

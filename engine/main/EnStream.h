@@ -172,17 +172,60 @@ public:
     void WriteColorA8(const EnColorA8& k);
 
     // Links: ids read while loading are resolved, in the same order, while linking.
-    void ReadLinkID();
+    void ReadLinkID()
+    {
+        // From memory in the machine's byte order, with room in the pending list: no call.
+        u32 uID;
+        if (!m_pkPlainMemory || m_bFailed || m_uLinkIDCount == m_uLinkIDCapacity ||
+            !m_pkPlainMemory->ReadPlainWhole(&uID, sizeof uID)) {
+            ReadLinkIDSlow();
+            return;
+        }
+        // The null id plus one wraps to 0: every other id must be below the object count.
+        if (u32(uID + 1) > m_uLoadedObjectCount)
+            SetDamaged("link id not below the object count");
+        else
+            m_puLinkIDs[m_uLinkIDCount++] = uID;
+    }
     u32 ReadMultipleLinkIDs();
     u32 PushLinkCount(u32 uCount);
-    EnObject* ResolveLinkID();
+    EnObject* ResolveLinkID()
+    {
+        // The objects linked a few ids on are asked for now, as linking writes into them (count and parent), and
+        // the entries of those further on, so that finding the objects does not wait either.
+        const u32 uCursor = m_uLinkIDCursor;
+        if (uCursor + 2 * LINK_AHEAD >= m_uLinkIDCount)
+            return ResolveLinkIDSlow();
+        const u32 uFar = m_puLinkIDs[uCursor + 2 * LINK_AHEAD];
+        if (uFar < m_uLoadedObjectCount)
+            __builtin_prefetch(&m_pkObjects[uFar]);
+        const u32 uAhead = m_puLinkIDs[uCursor + LINK_AHEAD];
+        if (uAhead < m_uLoadedObjectCount)
+            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject)) {
+                __builtin_prefetch(pcAhead, 1);
+                __builtin_prefetch(pcAhead + 56, 1);
+            }
+        const u32 uID = m_puLinkIDs[uCursor];
+        m_uLinkIDCursor = uCursor + 1;
+        m_uLastLinkID = uID;
+        return uID < m_uLoadedObjectCount ? m_pkObjects[uID].m_pkObject : nullptr;
+    }
     // The object the last ResolveLinkID answered became a child of the object being linked.
     void NoteChildLinked();
-    u32 GetNextLinkCount();
+    u32 GetNextLinkCount()
+    {
+        return m_uLinkCountCursor < m_uLinkCountCount ? m_puLinkCounts[m_uLinkCountCursor++] : LinkCountsExhausted();
+    }
     EnObject* ReadLinkedObject();
 
     // Strings: table references for files after 20.1.0.0, inline texts before.
-    void LoadFixedString(EnFixedString& kString);
+    void LoadFixedString(EnFixedString& kString)
+    {
+        if (m_uFileVersion > EnStreamVersion(20, 1, 0, 0))
+            LoadSharedString(kString);
+        else
+            LoadInlineString(kString);
+    }
     void LoadSharedString(EnFixedString& kString);
     void LoadInlineString(EnFixedString& kString);
     void SaveSharedString(const EnFixedString& kString);
@@ -260,6 +303,12 @@ private:
         }
     };
 
+    // How many link ids ahead ResolveLinkID asks for the objects (and twice as many for their entries).
+    static constexpr u32 LINK_AHEAD = 32;
+
+    void ReadLinkIDSlow();
+    EnObject* ResolveLinkIDSlow();
+    u32 LinkCountsExhausted();
     void SetError(u32 uCode, const char* pcText);
     void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
     void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
