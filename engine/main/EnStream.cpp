@@ -1320,7 +1320,7 @@ void EnStream::ReadLinkIDSlow()
         AppendPending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, uID);
 }
 
-u32 EnStream::ReadMultipleLinkIDs()
+u32 EnStream::ReadMultipleLinkIDsSlow()
 {
     u32 uCount = 0;
     Read(uCount);
@@ -1329,6 +1329,11 @@ u32 EnStream::ReadMultipleLinkIDs()
         AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, 0);
         return 0;
     }
+    return ReadLinkRun(uCount);
+}
+
+u32 EnStream::ReadLinkRun(u32 uCount)
+{
     const u64 uRemaining = RemainingInput();
     if (u64(uCount) * 4 > uRemaining) {
         SetDamaged("link count beyond the end of the data");
@@ -1416,12 +1421,18 @@ EnObject* EnStream::ReadLinkedObject()
     return MakeLoadedObject(uID);
 }
 
-void EnStream::LoadSharedString(EnFixedString& kString)
+void EnStream::LoadSharedStringSlow(EnFixedString& kString)
 {
     u32 uIndex = NULL_STRING_INDEX;
     Read(uIndex);
+    SetSharedString(kString, uIndex);
+}
+
+void EnStream::SetSharedString(EnFixedString& kString, u32 uIndex)
+{
     if (m_bFailed || uIndex == NULL_STRING_INDEX) {
-        kString.Release();
+        if (!kString.IsNull())
+            kString.Release();
         return;
     }
     if (uIndex >= m_kStrings.GetSize()) {

@@ -187,7 +187,18 @@ public:
         else
             m_puLinkIDs[m_uLinkIDCount++] = uID;
     }
-    u32 ReadMultipleLinkIDs();
+    // A count, then that many ids; answers the count.
+    u32 ReadMultipleLinkIDs()
+    {
+        u32 uCount;
+        if (!m_pkPlainMemory || m_bFailed || m_uLinkCountCount == m_uLinkCountCapacity ||
+            !m_pkPlainMemory->ReadPlainWhole(&uCount, sizeof uCount))
+            return ReadMultipleLinkIDsSlow();
+        if (uCount != 0)
+            return ReadLinkRun(uCount);
+        m_puLinkCounts[m_uLinkCountCount++] = 0;
+        return 0;
+    }
     u32 PushLinkCount(u32 uCount);
     EnObject* ResolveLinkID()
     {
@@ -226,7 +237,21 @@ public:
         else
             LoadInlineString(kString);
     }
-    void LoadSharedString(EnFixedString& kString);
+    void LoadSharedString(EnFixedString& kString)
+    {
+        u32 uIndex;
+        if (!m_pkPlainMemory || m_bFailed || !m_pkPlainMemory->ReadPlainWhole(&uIndex, sizeof uIndex)) {
+            LoadSharedStringSlow(kString);
+            return;
+        }
+        // The usual case: a name the bank still holds a reference for, given to an object that has none yet.
+        if (m_puStringBank && uIndex < m_kStrings.GetSize() && m_puStringBank[uIndex] != 0 && kString.IsNull()) {
+            --m_puStringBank[uIndex];
+            kString.SetAdoptedHandle(m_kStrings.GetAt(uIndex));
+            return;
+        }
+        SetSharedString(kString, uIndex);
+    }
     void LoadInlineString(EnFixedString& kString);
     void SaveSharedString(const EnFixedString& kString);
     // A new text of the engine allocator (the caller frees it), or null for length 0.
@@ -307,6 +332,12 @@ private:
     static constexpr u32 LINK_AHEAD = 32;
 
     void ReadLinkIDSlow();
+    u32 ReadMultipleLinkIDsSlow();
+    // The ids of a run whose count (not 0) was just read.
+    u32 ReadLinkRun(u32 uCount);
+    void LoadSharedStringSlow(EnFixedString& kString);
+    // The string of a table index just read (or the null index).
+    void SetSharedString(EnFixedString& kString, u32 uIndex);
     EnObject* ResolveLinkIDSlow();
     u32 LinkCountsExhausted();
     void SetError(u32 uCode, const char* pcText);
