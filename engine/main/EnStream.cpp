@@ -1334,6 +1334,40 @@ u32 EnStream::ReadMultipleLinkIDsSlow()
 
 u32 EnStream::ReadLinkRun(u32 uCount)
 {
+    // Memory read plainly, with room in both lists and the whole run in the data: copied straight into the
+    // pending ids; a single id (the usual run) without a call.
+    if (m_pkPlainMemory && m_uLinkCountCount < m_uLinkCountCapacity && m_uLinkIDCapacity - m_uLinkIDCount >= uCount) {
+        u32* puRun = m_puLinkIDs + m_uLinkIDCount;
+        const bool bRead = uCount == 1 ? m_pkPlainMemory->ReadPlainWhole(puRun, sizeof(u32))
+                                       : uCount <= 0x3FFFFFFF && m_pkPlainMemory->ReadPlainWhole(puRun, uCount * 4);
+        if (bRead) {
+            m_puLinkCounts[m_uLinkCountCount++] = uCount;
+            m_uLinkIDCount += uCount;
+            CheckLinkRun(puRun, uCount);
+            return uCount;
+        }
+    }
+    return ReadLinkRunChecked(uCount);
+}
+
+void EnStream::CheckLinkRun(u32* puRun, u32 uCount)
+{
+    // An id is good when it is the null id or below the object count: the null id plus one wraps to 0.
+    bool bGood = !m_bFailed;
+    for (u32 i = 0; i < uCount; ++i)
+        bGood &= u32(puRun[i] + 1) <= m_uLoadedObjectCount;
+    for (u32 i = 0; !bGood && i < uCount; ++i) {
+        if (m_bFailed) {
+            puRun[i] = NULL_LINK_ID;
+        } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
+            SetDamaged("link id not below the object count");
+            puRun[i] = NULL_LINK_ID;
+        }
+    }
+}
+
+u32 EnStream::ReadLinkRunChecked(u32 uCount)
+{
     const u64 uRemaining = RemainingInput();
     if (u64(uCount) * 4 > uRemaining) {
         SetDamaged("link count beyond the end of the data");
@@ -1358,18 +1392,7 @@ u32 EnStream::ReadLinkRun(u32 uCount)
     u32* puRun = m_puLinkIDs + m_uLinkIDCount;
     ReadArray(puRun, uCount);
     m_uLinkIDCount += uCount;
-    // An id is good when it is the null id or below the object count: the null id plus one wraps to 0.
-    bool bGood = !m_bFailed;
-    for (u32 i = 0; i < uCount; ++i)
-        bGood &= u32(puRun[i] + 1) <= m_uLoadedObjectCount;
-    for (u32 i = 0; !bGood && i < uCount; ++i) {
-        if (m_bFailed) {
-            puRun[i] = NULL_LINK_ID;
-        } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
-            SetDamaged("link id not below the object count");
-            puRun[i] = NULL_LINK_ID;
-        }
-    }
+    CheckLinkRun(puRun, uCount);
     return uCount;
 }
 

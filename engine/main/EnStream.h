@@ -333,8 +333,11 @@ private:
 
     void ReadLinkIDSlow();
     u32 ReadMultipleLinkIDsSlow();
-    // The ids of a run whose count (not 0) was just read.
+    // The ids of a run whose count (not 0) was just read; the checked form sees the count against the data first.
     u32 ReadLinkRun(u32 uCount);
+    [[gnu::noinline]] u32 ReadLinkRunChecked(u32 uCount);
+    // Fails the load for an id not below the object count, and nulls the ids of a failed load.
+    void CheckLinkRun(u32* puRun, u32 uCount);
     void LoadSharedStringSlow(EnFixedString& kString);
     // The string of a table index just read (or the null index).
     void SetSharedString(EnFixedString& kString, u32 uIndex);
