@@ -1343,7 +1343,12 @@ u32 EnStream::ReadLinkRun(u32 uCount)
         if (bRead) {
             m_puLinkCounts[m_uLinkCountCount++] = uCount;
             m_uLinkIDCount += uCount;
-            CheckLinkRun(puRun, uCount);
+            // An id is good when it is the null id or below the object count: the null id plus one wraps to 0.
+            bool bGood = true;
+            for (u32 i = 0; i < uCount; ++i)
+                bGood &= u32(puRun[i] + 1) <= m_uLoadedObjectCount;
+            if (!bGood)
+                CheckLinkRun(puRun, uCount);
             return uCount;
         }
     }
