@@ -575,10 +575,9 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
         EnMemFree(puTypes);
         return false;
     }
-    // Every entry starts empty; the load pass fills them in order.
+    // The entries are filled as their objects are made, in order by the load pass or earlier for a link read
+    // while loading; the load pass empties those it did not reach. A large list is not written twice.
     ReserveObjects(m_uDeclaredObjectCount);
-    if (m_uDeclaredObjectCount)
-        std::memset(static_cast<void*>(m_pkObjects), 0, sizeof(LoadedObject) * m_uDeclaredObjectCount);
     m_uLoadedObjectCount = m_uDeclaredObjectCount;
     // Objects link a few others each: the pending lists start at twice the objects, so that a large load does not
     // copy them over and over as they grow; each entry takes four bytes of the data, which bounds the room.
@@ -827,7 +826,11 @@ bool EnStream::LoadStream()
             bOk = !m_bFailed;
         }
     }
-    // Objects after a failure were never made: their entries stay empty.
+    // Objects after a failure were never made: their entries are emptied.
+    if (m_puObjectTypes)
+        for (u32 i = m_uLoadCursor; i < m_uLoadedObjectCount; ++i)
+            if (m_puObjectTypes[i] != TYPE_MADE)
+                m_pkObjects[i] = LoadedObject{nullptr, nullptr};
     EnMemFree(m_puObjectTypes);
     m_puObjectTypes = nullptr;
     EnMemAlignedFree(pkTypes);
