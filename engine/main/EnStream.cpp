@@ -793,6 +793,8 @@ bool EnStream::LoadStream()
     // that has served a few scenes hands out blocks in no particular order, so every call would start with a miss.
     // Asking for the objects a few calls ahead hides that wait.
     constexpr u32 PREFETCH_AHEAD = 32;
+    // The post-link sweep does little with each object, so it has to ask further ahead to find them arrived.
+    constexpr u32 SWEEP_PREFETCH_AHEAD = 128;
     auto Prefetch = [this](u32 i) {
         if (i < m_uLoadedObjectCount)
             if (const EnObject* pk = m_pkObjects[i].m_pkObject) {
@@ -861,7 +863,7 @@ bool EnStream::LoadStream()
     // The stream's own references go in the same sweep: each object is then touched once more, not twice. An
     // object nobody else holds goes here; objects that hold it hold a reference, so none of them is left with it.
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor) {
-        Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
+        Prefetch(m_uPostLinkCursor + SWEEP_PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
         if (!m_bFailed) {
