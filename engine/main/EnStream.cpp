@@ -274,10 +274,8 @@ void EnStream::SetDamaged(const char* pcReason)
     SetError(ERROR_DAMAGED, acText);
 }
 
-bool EnStream::CheckCount16(u32 uCount, const char* pcWhat)
+bool EnStream::RefuseCount16(u32 uCount, const char* pcWhat)
 {
-    if (uCount <= 0xFFFF)
-        return true;
     char acReason[96];
     std::snprintf(acReason, sizeof acReason, "%s %u does not fit 16 bits", pcWhat, uCount);
     SetDamaged(acReason);
@@ -415,7 +413,7 @@ bool EnStream::SaveFile(const char* pcPath)
 
 void EnStream::MeasureInput()
 {
-    m_uInputEnd = std::numeric_limits<u64>::max();
+    m_uInputEnd = UNKNOWN_INPUT_END;
     if (auto* pkMemory = dynamic_cast<const EnMemoryByteStream*>(m_pkInput))
         m_uInputEnd = u64(m_pkInput->GetPosition()) + (pkMemory->GetEnd() - pkMemory->GetOffset());
     else if (auto* pkFile = dynamic_cast<EnFile*>(m_pkInput))
@@ -515,7 +513,7 @@ bool EnStream::AppendObject(EnObject* pkObject)
 bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
 {
     const u32 V = m_uFileVersion;
-    const bool bSized = RemainingInput() != std::numeric_limits<u64>::max();
+    const bool bSized = RemainingInput() != UNKNOWN_INPUT_END;
     // An input of unknown size grows the list as it delivers: a declared count alone never sizes a block.
     u32 uCapacity = bSized ? m_uDeclaredObjectCount : 0;
     u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
@@ -1385,7 +1383,7 @@ u32 EnStream::ReadLinkRunChecked(u32 uCount)
         return 0;
     }
     AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
-    if (uRemaining == std::numeric_limits<u64>::max()) {
+    if (uRemaining == UNKNOWN_INPUT_END) {
         // An input of unknown size: id by id, stopping at its end.
         for (u32 i = 0; i < uCount && !m_bFailed; ++i)
             ReadLinkID();

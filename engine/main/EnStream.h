@@ -64,7 +64,7 @@ public:
     static constexpr u32 MAX_ARGUMENTS = 128;
     static constexpr u32 MAX_STRINGS = 0xFFFF;
     static constexpr u32 MAX_NESTING = 1024;
-    static constexpr u64 UNKNOWN_INPUT_END = ~u64(0);
+    static constexpr u64 UNKNOWN_INPUT_END = ~u64(0); // the end of an input whose size its kind does not tell
 
     enum EError : u32
     {
@@ -261,7 +261,7 @@ public:
     void SaveCString(const char* pcText);
 
     // A count of entries for an array with 16-bit sizes: a larger count fails the load (never truncated).
-    bool CheckCount16(u32 uCount, const char* pcWhat);
+    bool CheckCount16(u32 uCount, const char* pcWhat) { return uCount <= 0xFFFF || RefuseCount16(uCount, pcWhat); }
     // Fails the load as damaged; only the first reason is kept.
     void SetDamaged(const char* pcReason);
     bool HasFailed() const { return m_bFailed; }
@@ -343,6 +343,8 @@ private:
     void SetSharedString(EnFixedString& kString, u32 uIndex);
     EnObject* ResolveLinkIDSlow();
     u32 LinkCountsExhausted();
+    // Fails the load for a count above 16 bits (false).
+    bool RefuseCount16(u32 uCount, const char* pcWhat);
     void SetError(u32 uCode, const char* pcText);
     void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
     void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
