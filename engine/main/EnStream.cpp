@@ -590,7 +590,7 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
     return true;
 }
 
-EnObject* EnStream::MakeLoadedObject(u32 uID)
+[[gnu::always_inline]] inline EnObject* EnStream::MakeLoadedObject(u32 uID)
 {
     if (!m_puObjectTypes || m_puObjectTypes[uID] == TYPE_MADE)
         return m_pkObjects[uID].m_pkObject;

@@ -194,10 +194,23 @@ public:
         if (!m_pkPlainMemory || m_bFailed || m_uLinkCountCount == m_uLinkCountCapacity ||
             !m_pkPlainMemory->ReadPlainWhole(&uCount, sizeof uCount))
             return ReadMultipleLinkIDsSlow();
-        if (uCount != 0)
+        if (uCount == 0) {
+            m_puLinkCounts[m_uLinkCountCount++] = 0;
+            return 0;
+        }
+        // A run of one id (one extra datum, one property) is the other usual case.
+        u32 uID;
+        if (uCount != 1 || m_uLinkIDCount == m_uLinkIDCapacity || !m_pkPlainMemory->ReadPlainWhole(&uID, sizeof uID))
             return ReadLinkRun(uCount);
-        m_puLinkCounts[m_uLinkCountCount++] = 0;
-        return 0;
+        m_puLinkCounts[m_uLinkCountCount++] = 1;
+        if (u32(uID + 1) > m_uLoadedObjectCount) {
+            // Kept as the null id, as a run read in one go keeps a bad one.
+            m_puLinkIDs[m_uLinkIDCount++] = NULL_LINK_ID;
+            SetDamaged("link id not below the object count");
+        } else {
+            m_puLinkIDs[m_uLinkIDCount++] = uID;
+        }
+        return 1;
     }
     u32 PushLinkCount(u32 uCount);
     EnObject* ResolveLinkID()
