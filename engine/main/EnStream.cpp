@@ -1338,7 +1338,7 @@ u32 EnStream::ReadMultipleLinkIDsSlow()
 u32 EnStream::ReadLinkRun(u32 uCount)
 {
     // Memory read plainly, with room in both lists and the whole run in the data: copied straight into the
-    // pending ids; a single id (the usual run) without a call.
+    // pending ids (a single id without a call to copy it).
     if (m_pkPlainMemory && m_uLinkCountCount < m_uLinkCountCapacity && m_uLinkIDCapacity - m_uLinkIDCount >= uCount) {
         u32* puRun = m_puLinkIDs + m_uLinkIDCount;
         const bool bRead = uCount == 1 ? m_pkPlainMemory->ReadPlainWhole(puRun, sizeof(u32))
