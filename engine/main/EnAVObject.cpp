@@ -15,6 +15,7 @@
 namespace
 {
 EnPointer<EnUpdateProcess> s_spDefaultProcess;
+thread_local u32 t_uParentChanges = 0;
 }
 
 EnAVObject::EnAVObject() = default;
@@ -212,6 +213,18 @@ void EnAVObject::AttachParent(EnNode* pkParent)
         m_pkParent->DetachChild(this);
     }
     m_pkParent = pkParent;
+    ++t_uParentChanges;
+}
+
+void EnAVObject::SetParentPointer(EnNode* pkParent)
+{
+    m_pkParent = pkParent;
+    ++t_uParentChanges;
+}
+
+u32 EnAVObject::GetParentChangeCount()
+{
+    return t_uParentChanges;
 }
 
 void EnAVObject::Cull(EnCullingProcess& kProcess)

@@ -72,7 +72,10 @@ public:
 
     // ---- place in the graph ----
     void AttachParent(EnNode* pkParent);
-    void SetParentPointer(EnNode* pkParent) { m_pkParent = pkParent; }
+    void SetParentPointer(EnNode* pkParent);
+    // How often a parent was set or cleared on the calling thread: a loader compares the change over its load with
+    // the attaches it noted itself, to learn whether anything else moved a node.
+    static u32 GetParentChangeCount();
     EnNode* GetParent() const { return m_pkParent; }
     void SetCollisionObject(EnObject* pkObject) { m_spCollisionObject = pkObject; }
     EnObject* GetCollisionObject() const { return m_spCollisionObject; }

@@ -167,11 +167,6 @@ EnObject* EnObject::IsKindOf(const EnRTTI* pkRTTI, EnObject* pkObject)
     return nullptr;
 }
 
-bool EnObject::IsExactKindOf(const EnRTTI* pkRTTI, const EnObject* pkObject)
-{
-    return pkObject && pkObject->GetRTTI() == pkRTTI;
-}
-
 // ---- process-wide helpers ----
 
 i32 EnSprintf(char* pcBuffer, u32 uSize, const char* pcFormat, ...)

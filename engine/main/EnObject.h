@@ -121,7 +121,10 @@ public:
 
     // The object itself when the record is its class's or one of its bases', else null.
     static EnObject* IsKindOf(const EnRTTI* pkRTTI, EnObject* pkObject);
-    static bool IsExactKindOf(const EnRTTI* pkRTTI, const EnObject* pkObject);
+    static bool IsExactKindOf(const EnRTTI* pkRTTI, const EnObject* pkObject)
+    {
+        return pkObject && pkObject->GetRTTI() == pkRTTI;
+    }
 
     const char* GetClassName() const { return GetRTTI()->GetName(); }
 
@@ -130,11 +133,16 @@ protected:
     void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
 };
 
-// The cast form of IsKindOf.
+// The cast form of IsKindOf; inline, as a load casts every link it resolves.
 template <class T>
 T* EnDynamicCast(EnObject* pkObject)
 {
-    return static_cast<T*>(EnObject::IsKindOf(&T::ms_RTTI, pkObject));
+    if (!pkObject)
+        return nullptr;
+    for (const EnRTTI* pk = pkObject->GetRTTI(); pk; pk = pk->GetBaseRTTI())
+        if (pk == &T::ms_RTTI)
+            return static_cast<T*>(pkObject);
+    return nullptr;
 }
 
 // Bounded formatted print: size 0 writes nothing and answers 0; longer output is cut.

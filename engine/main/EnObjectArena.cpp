@@ -29,7 +29,6 @@ constexpr u32 LEAF_WORDS = (1u << LEAF_SHIFT) / 64;
 constexpr u32 TOP_ENTRIES = 1u << (48 - SLAB_SHIFT - LEAF_SHIFT);
 // Room for the slab's count; objects start on a cache line of their own.
 constexpr size_t HEADER_BYTES = 64;
-constexpr size_t OBJECT_ALIGNMENT = 16;
 // The count of a slab its arena still fills: it cannot go while objects may still be added.
 constexpr u32 OPEN = 0x80000000u;
 
@@ -46,7 +45,6 @@ ZrMutex s_kCacheLock;
 u8* s_apuCache[CACHED_SLABS];
 u32 s_uCached = 0;
 std::atomic<u32> s_uLiveSlabs{0};
-thread_local EnObjectArena* t_pkArena = nullptr;
 
 std::atomic<u64>* LeafFor(uintptr_t uSlab, bool bMake)
 {
@@ -122,20 +120,14 @@ EnObjectArena::~EnObjectArena()
     CloseSlab();
 }
 
-EnObjectArena::Scope::Scope(EnObjectArena* pkArena) : m_pkPrevious(t_pkArena)
+EnObjectArena::Scope::Scope(EnObjectArena* pkArena) : m_pkPrevious(ms_pkThreadArena)
 {
-    t_pkArena = pkArena;
+    ms_pkThreadArena = pkArena;
 }
 
 EnObjectArena::Scope::~Scope()
 {
-    t_pkArena = m_pkPrevious;
-}
-
-void* EnObjectArena::TakeForThread(size_t uSize)
-{
-    EnObjectArena* pkArena = t_pkArena;
-    return pkArena ? pkArena->Take(uSize) : nullptr;
+    ms_pkThreadArena = m_pkPrevious;
 }
 
 void EnObjectArena::CloseSlab()

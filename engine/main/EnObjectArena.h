@@ -35,7 +35,23 @@ public:
     };
 
     // A block from the arena serving the calling thread, or null when none serves or the size does not suit.
-    static void* TakeForThread(size_t uSize);
+    static void* TakeForThread(size_t uSize)
+    {
+        EnObjectArena* pkArena = ms_pkThreadArena;
+        if (!pkArena)
+            return nullptr;
+#if !defined(__SANITIZE_ADDRESS__)
+        // Most blocks fit the open slab: a step of the cursor, without a call.
+        const size_t uRounded = (uSize + OBJECT_ALIGNMENT - 1) & ~(OBJECT_ALIGNMENT - 1);
+        if (uSize - 1 < MAX_OBJECT_BYTES && size_t(pkArena->m_puEnd - pkArena->m_puCursor) >= uRounded) {
+            ++pkArena->m_uTaken;
+            void* pvBlock = pkArena->m_puCursor;
+            pkArena->m_puCursor += uRounded;
+            return pvBlock;
+        }
+#endif
+        return pkArena->Take(uSize);
+    }
     // Gives back a block of uSize bytes if it lies in a slab (true); false leaves a block of another allocator alone.
     static bool Give(void* pvBlock, size_t uSize);
     // Whether the block lies in a live slab.
@@ -45,7 +61,12 @@ public:
     // Slabs alive in the process (for tests).
     static u32 GetLiveSlabCount();
 
+    static constexpr size_t OBJECT_ALIGNMENT = 16;
+
 private:
+    // The arena serving the calling thread's object allocations (set by Scope).
+    static inline constinit thread_local EnObjectArena* ms_pkThreadArena = nullptr;
+
     void* Take(size_t uSize);
     void CloseSlab();
 

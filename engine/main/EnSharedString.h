@@ -42,7 +42,8 @@ public:
     // Holds a live handle whose reference the caller already holds (and hands over).
     void SetAdoptedHandle(const char* pcHandle)
     {
-        Release();
+        if (m_pcHandle)
+            Release();
         m_pcHandle = pcHandle;
     }
     // Takes over a handle whose reference the caller already holds.

@@ -274,10 +274,8 @@ void EnStream::SetDamaged(const char* pcReason)
     SetError(ERROR_DAMAGED, acText);
 }
 
-bool EnStream::CheckCount16(u32 uCount, const char* pcWhat)
+bool EnStream::RefuseCount16(u32 uCount, const char* pcWhat)
 {
-    if (uCount <= 0xFFFF)
-        return true;
     char acReason[96];
     std::snprintf(acReason, sizeof acReason, "%s %u does not fit 16 bits", pcWhat, uCount);
     SetDamaged(acReason);
@@ -413,17 +411,9 @@ bool EnStream::SaveFile(const char* pcPath)
 
 // ==== header ====
 
-u64 EnStream::RemainingInput() const
-{
-    if (m_uInputEnd == std::numeric_limits<u64>::max())
-        return m_uInputEnd;
-    u64 uPosition = InputPosition();
-    return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
-}
-
 void EnStream::MeasureInput()
 {
-    m_uInputEnd = std::numeric_limits<u64>::max();
+    m_uInputEnd = UNKNOWN_INPUT_END;
     if (auto* pkMemory = dynamic_cast<const EnMemoryByteStream*>(m_pkInput))
         m_uInputEnd = u64(m_pkInput->GetPosition()) + (pkMemory->GetEnd() - pkMemory->GetOffset());
     else if (auto* pkFile = dynamic_cast<EnFile*>(m_pkInput))
@@ -523,7 +513,7 @@ bool EnStream::AppendObject(EnObject* pkObject)
 bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
 {
     const u32 V = m_uFileVersion;
-    const bool bSized = RemainingInput() != std::numeric_limits<u64>::max();
+    const bool bSized = RemainingInput() != UNKNOWN_INPUT_END;
     // An input of unknown size grows the list as it delivers: a declared count alone never sizes a block.
     u32 uCapacity = bSized ? m_uDeclaredObjectCount : 0;
     u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
@@ -531,7 +521,24 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
     if (bSized)
         ReadArray(puTypes, m_uDeclaredObjectCount);
     bool bOk = !m_bFailed;
-    for (u32 i = 0; bOk && i < m_uDeclaredObjectCount; ++i) {
+    u32 uChecked = 0;
+    // The usual file: every class has a create function, so only the range of each index needs checking, in a
+    // loop without branches; a bad index is found and reported by the loop below.
+    bool bEveryTypeMakes = true;
+    for (u32 t = 0; t < uTypeCount; ++t)
+        bEveryTypeMakes &= pkTypes[t].m_pfnCreate != nullptr;
+    if (bOk && bSized && bEveryTypeMakes) {
+        const u16 uIndexMask = V >= EnStreamVersion(20, 2, 0, 5) ? 0x7FFF : 0xFFFF;
+        bool bInRange = true;
+        for (u32 i = 0; i < m_uDeclaredObjectCount; ++i) {
+            const u16 uType = u16(puTypes[i] & uIndexMask);
+            puTypes[i] = uType;
+            bInRange &= uType < uTypeCount;
+        }
+        if (bInRange)
+            uChecked = m_uDeclaredObjectCount;
+    }
+    for (u32 i = uChecked; bOk && i < m_uDeclaredObjectCount; ++i) {
         u16 uType = 0;
         if (bSized) {
             uType = puTypes[i];
@@ -566,17 +573,24 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
         EnMemFree(puTypes);
         return false;
     }
-    // Every entry starts empty; the load pass fills them in order.
+    // The entries are filled as their objects are made, in order by the load pass or earlier for a link read
+    // while loading; the load pass empties those it did not reach. A large list is not written twice.
     ReserveObjects(m_uDeclaredObjectCount);
-    if (m_uDeclaredObjectCount)
-        std::memset(static_cast<void*>(m_pkObjects), 0, sizeof(LoadedObject) * m_uDeclaredObjectCount);
     m_uLoadedObjectCount = m_uDeclaredObjectCount;
+    // Objects link a few others each: the pending lists start at twice the objects, so that a large load does not
+    // copy them over and over as they grow; each entry takes four bytes of the data, which bounds the room.
+    if (bSized) {
+        const u64 uRoom = RemainingInput() / 4;
+        const u32 uGuess = u32(u64(m_uDeclaredObjectCount) * 2 < uRoom ? u64(m_uDeclaredObjectCount) * 2 : uRoom);
+        ReservePending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, uGuess);
+        ReservePending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uGuess);
+    }
     m_puObjectTypes = puTypes;
     m_pkLoadTypes = pkTypes;
     return true;
 }
 
-EnObject* EnStream::MakeLoadedObject(u32 uID)
+[[gnu::always_inline]] inline EnObject* EnStream::MakeLoadedObject(u32 uID)
 {
     if (!m_puObjectTypes || m_puObjectTypes[uID] == TYPE_MADE)
         return m_pkObjects[uID].m_pkObject;
@@ -589,6 +603,8 @@ EnObject* EnStream::MakeLoadedObject(u32 uID)
     if (pkObject && k.m_iMakesNodes < 0)
         k.m_iMakesNodes = EnDynamicCast<EnNode>(pkObject) ? 1 : 0;
     if (pkObject && k.m_iMakesNodes == 1) {
+        if (static_cast<const EnNode*>(pkObject)->GetParent())
+            m_bParentsUnnoted = true;
         if (m_uNodeCount == m_uNodeCapacity) {
             m_uNodeCapacity = m_uNodeCapacity ? m_uNodeCapacity * 2 : 64;
             m_puNodes = static_cast<u32*>(EnMemRealloc(m_puNodes, sizeof(u32) * m_uNodeCapacity));
@@ -721,6 +737,9 @@ bool EnStream::LoadStream()
         m_pkPlainMemory = dynamic_cast<EnMemoryByteStream*>(m_pkInput);
     m_uLoadCursor = m_uLinkCursor = m_uPostLinkCursor = 0;
     m_bObjectsReplaced = false;
+    m_bParentsUnnoted = false;
+    m_uNotedAttaches = 0;
+    m_uParentChangesBefore = EnAVObject::GetParentChangeCount();
     Reset();
     for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
         EnDelete(m_kGroups.GetAt(i));
@@ -772,6 +791,8 @@ bool EnStream::LoadStream()
     // that has served a few scenes hands out blocks in no particular order, so every call would start with a miss.
     // Asking for the objects a few calls ahead hides that wait.
     constexpr u32 PREFETCH_AHEAD = 32;
+    // The post-link sweep does little with each object, so it has to ask further ahead to find them arrived.
+    constexpr u32 SWEEP_PREFETCH_AHEAD = 128;
     auto Prefetch = [this](u32 i) {
         if (i < m_uLoadedObjectCount)
             if (const EnObject* pk = m_pkObjects[i].m_pkObject) {
@@ -805,7 +826,11 @@ bool EnStream::LoadStream()
             bOk = !m_bFailed;
         }
     }
-    // Objects after a failure were never made: their entries stay empty.
+    // Objects after a failure were never made: their entries are emptied.
+    if (m_puObjectTypes)
+        for (u32 i = m_uLoadCursor; i < m_uLoadedObjectCount; ++i)
+            if (m_puObjectTypes[i] != TYPE_MADE)
+                m_pkObjects[i] = LoadedObject{nullptr, nullptr};
     EnMemFree(m_puObjectTypes);
     m_puObjectTypes = nullptr;
     EnMemAlignedFree(pkTypes);
@@ -836,7 +861,7 @@ bool EnStream::LoadStream()
     // The stream's own references go in the same sweep: each object is then touched once more, not twice. An
     // object nobody else holds goes here; objects that hold it hold a reference, so none of them is left with it.
     for (m_uPostLinkCursor = 0; bOk && m_uPostLinkCursor < m_uLoadedObjectCount; ++m_uPostLinkCursor) {
-        Prefetch(m_uPostLinkCursor + PREFETCH_AHEAD);
+        Prefetch(m_uPostLinkCursor + SWEEP_PREFETCH_AHEAD);
         if (EnObject* pkObject = m_pkObjects[m_uPostLinkCursor].m_pkObject)
             pkObject->PostLinkObject(*this);
         if (!m_bFailed) {
@@ -870,24 +895,13 @@ bool EnStream::LoadStream()
 bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
 {
     // Updates, comparisons and releases walk a graph recursively: a file may not nest nodes deeper than this.
-    // The depths come from the parents noted while linking, once every node is seen to have exactly that parent;
-    // otherwise (an object replaced, a child attached some other way) the graph itself is walked.
-    if (!m_puLinkParents || m_bObjectsReplaced)
+    // The depths come from the parents noted while linking when those are every parent the nodes have: no node
+    // came with a parent, and each parent set or cleared during the load was a noted attach of a child that had
+    // none (a node moved or detached afterwards would add a change no note matches). Otherwise (an object
+    // replaced, a child attached some other way, a node linked twice) the graph itself is walked.
+    if (!m_puLinkParents || m_bObjectsReplaced || m_bParentsUnnoted ||
+        EnAVObject::GetParentChangeCount() - m_uParentChangesBefore != m_uNotedAttaches)
         return CheckNestingByWalk();
-    constexpr u32 AHEAD = 32;
-    for (u32 i = 0; i < uNodeCount; ++i) {
-        if (i + AHEAD < uNodeCount)
-            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[puNodes[i + AHEAD]].m_pkObject)) {
-                __builtin_prefetch(pcAhead);
-                __builtin_prefetch(pcAhead + 56);
-            }
-        const u32 uID = puNodes[i];
-        const u32 uParent = m_puLinkParents[uID];
-        const EnObject* pkExpected = uParent == NULL_LINK_ID ? nullptr : m_pkObjects[uParent].m_pkObject;
-        const EnObject* pkParent = static_cast<const EnNode*>(m_pkObjects[uID].m_pkObject)->GetParent();
-        if (pkParent != pkExpected)
-            return CheckNestingByWalk();
-    }
     // Depth of each object by link id (0: not known yet), filled along each chain of parents once.
     auto* puDepth = static_cast<u16*>(EnMemMalloc(sizeof(u16) * m_uLoadedObjectCount));
     std::memset(puDepth, 0, sizeof(u16) * m_uLoadedObjectCount);
@@ -1273,6 +1287,20 @@ void EnStream::WriteColorA8(const EnColorA8& k)
     WriteArray(au, 4);
 }
 
+void EnStream::ReservePending(u32*& puData, u32 uCount, u32& uCapacity, u32 uWanted)
+{
+    if (uWanted <= uCapacity)
+        return;
+    if (uCount == 0) {
+        // Nothing to keep: a fresh block saves the copy.
+        EnMemFree(puData);
+        puData = static_cast<u32*>(EnMemMalloc(sizeof(u32) * uWanted));
+    } else {
+        puData = static_cast<u32*>(EnMemRealloc(puData, sizeof(u32) * uWanted));
+    }
+    uCapacity = uWanted;
+}
+
 bool EnStream::AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue)
 {
     if (uCount == uCapacity) {
@@ -1284,7 +1312,7 @@ bool EnStream::AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uVal
     return true;
 }
 
-void EnStream::ReadLinkID()
+void EnStream::ReadLinkIDSlow()
 {
     u32 uID = NULL_LINK_ID;
     Read(uID);
@@ -1295,20 +1323,67 @@ void EnStream::ReadLinkID()
         AppendPending(m_puLinkIDs, m_uLinkIDCount, m_uLinkIDCapacity, uID);
 }
 
-u32 EnStream::ReadMultipleLinkIDs()
+u32 EnStream::ReadMultipleLinkIDsSlow()
 {
     u32 uCount = 0;
     Read(uCount);
     // Most runs are empty: nothing to check against the data.
-    const u64 uRemaining = uCount == 0 || m_bFailed ? 0 : RemainingInput();
-    if (!m_bFailed && u64(uCount) * 4 > uRemaining)
-        SetDamaged("link count beyond the end of the data");
-    if (m_bFailed)
-        uCount = 0;
-    AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
-    if (uCount == 0)
+    if (uCount == 0 || m_bFailed) {
+        AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, 0);
         return 0;
-    if (uRemaining == std::numeric_limits<u64>::max()) {
+    }
+    return ReadLinkRun(uCount);
+}
+
+u32 EnStream::ReadLinkRun(u32 uCount)
+{
+    // Memory read plainly, with room in both lists and the whole run in the data: copied straight into the
+    // pending ids (a single id without a call to copy it).
+    if (m_pkPlainMemory && m_uLinkCountCount < m_uLinkCountCapacity && m_uLinkIDCapacity - m_uLinkIDCount >= uCount) {
+        u32* puRun = m_puLinkIDs + m_uLinkIDCount;
+        const bool bRead = uCount == 1 ? m_pkPlainMemory->ReadPlainWhole(puRun, sizeof(u32))
+                                       : uCount <= 0x3FFFFFFF && m_pkPlainMemory->ReadPlainWhole(puRun, uCount * 4);
+        if (bRead) {
+            m_puLinkCounts[m_uLinkCountCount++] = uCount;
+            m_uLinkIDCount += uCount;
+            // An id is good when it is the null id or below the object count: the null id plus one wraps to 0.
+            bool bGood = true;
+            for (u32 i = 0; i < uCount; ++i)
+                bGood &= u32(puRun[i] + 1) <= m_uLoadedObjectCount;
+            if (!bGood)
+                CheckLinkRun(puRun, uCount);
+            return uCount;
+        }
+    }
+    return ReadLinkRunChecked(uCount);
+}
+
+void EnStream::CheckLinkRun(u32* puRun, u32 uCount)
+{
+    // An id is good when it is the null id or below the object count: the null id plus one wraps to 0.
+    bool bGood = !m_bFailed;
+    for (u32 i = 0; i < uCount; ++i)
+        bGood &= u32(puRun[i] + 1) <= m_uLoadedObjectCount;
+    for (u32 i = 0; !bGood && i < uCount; ++i) {
+        if (m_bFailed) {
+            puRun[i] = NULL_LINK_ID;
+        } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
+            SetDamaged("link id not below the object count");
+            puRun[i] = NULL_LINK_ID;
+        }
+    }
+}
+
+u32 EnStream::ReadLinkRunChecked(u32 uCount)
+{
+    const u64 uRemaining = RemainingInput();
+    if (u64(uCount) * 4 > uRemaining) {
+        SetDamaged("link count beyond the end of the data");
+        AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, 0);
+        return 0;
+    }
+    AppendPending(m_puLinkCounts, m_uLinkCountCount, m_uLinkCountCapacity, uCount);
+    if (uRemaining == UNKNOWN_INPUT_END) {
         // An input of unknown size: id by id, stopping at its end.
         for (u32 i = 0; i < uCount && !m_bFailed; ++i)
             ReadLinkID();
@@ -1325,13 +1400,7 @@ u32 EnStream::ReadMultipleLinkIDs()
     u32* puRun = m_puLinkIDs + m_uLinkIDCount;
     ReadArray(puRun, uCount);
     m_uLinkIDCount += uCount;
-    for (u32 i = 0; i < uCount; ++i)
-        if (m_bFailed) {
-            puRun[i] = NULL_LINK_ID;
-        } else if (puRun[i] != NULL_LINK_ID && puRun[i] >= m_uLoadedObjectCount) {
-            SetDamaged("link id not below the object count");
-            puRun[i] = NULL_LINK_ID;
-        }
+    CheckLinkRun(puRun, uCount);
     return uCount;
 }
 
@@ -1341,28 +1410,13 @@ u32 EnStream::PushLinkCount(u32 uCount)
     return m_uLinkCountCount - 1;
 }
 
-EnObject* EnStream::ResolveLinkID()
+EnObject* EnStream::ResolveLinkIDSlow()
 {
     if (m_uLinkIDCursor >= m_uLinkIDCount) {
         SetDamaged("an object links more objects than it read");
         return nullptr;
     }
-    // The objects linked a few ids on are asked for now, as linking writes into them (count and parent), and
-    // the entries of those further on, so that finding the objects does not wait either.
-    constexpr u32 AHEAD = 32;
-    if (m_uLinkIDCursor + 2 * AHEAD < m_uLinkIDCount) {
-        u32 uFar = m_puLinkIDs[m_uLinkIDCursor + 2 * AHEAD];
-        if (uFar < m_uLoadedObjectCount)
-            __builtin_prefetch(&m_pkObjects[uFar]);
-    }
-    if (m_uLinkIDCursor + AHEAD < m_uLinkIDCount) {
-        u32 uAhead = m_puLinkIDs[m_uLinkIDCursor + AHEAD];
-        if (uAhead < m_uLoadedObjectCount)
-            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject)) {
-                __builtin_prefetch(pcAhead, 1);
-                __builtin_prefetch(pcAhead + 56, 1);
-            }
-    }
+    // The last few ids: nothing left to ask for ahead.
     u32 uID = m_puLinkIDs[m_uLinkIDCursor++];
     m_uLastLinkID = uID;
     if (uID == NULL_LINK_ID || uID >= m_uLoadedObjectCount)
@@ -1372,17 +1426,16 @@ EnObject* EnStream::ResolveLinkID()
 
 void EnStream::NoteChildLinked()
 {
-    if (m_puLinkParents && m_uLastLinkID < m_uLoadedObjectCount && m_uLinkCursor < m_uLoadedObjectCount)
+    if (m_puLinkParents && m_uLastLinkID < m_uLoadedObjectCount && m_uLinkCursor < m_uLoadedObjectCount) {
         m_puLinkParents[m_uLastLinkID] = m_uLinkCursor;
+        ++m_uNotedAttaches;
+    }
 }
 
-u32 EnStream::GetNextLinkCount()
+u32 EnStream::LinkCountsExhausted()
 {
-    if (m_uLinkCountCursor >= m_uLinkCountCount) {
-        SetDamaged("an object links more runs than it read");
-        return 0;
-    }
-    return m_puLinkCounts[m_uLinkCountCursor++];
+    SetDamaged("an object links more runs than it read");
+    return 0;
 }
 
 EnObject* EnStream::ReadLinkedObject()
@@ -1399,20 +1452,18 @@ EnObject* EnStream::ReadLinkedObject()
     return MakeLoadedObject(uID);
 }
 
-void EnStream::LoadFixedString(EnFixedString& kString)
-{
-    if (m_uFileVersion > EnStreamVersion(20, 1, 0, 0))
-        LoadSharedString(kString);
-    else
-        LoadInlineString(kString);
-}
-
-void EnStream::LoadSharedString(EnFixedString& kString)
+void EnStream::LoadSharedStringSlow(EnFixedString& kString)
 {
     u32 uIndex = NULL_STRING_INDEX;
     Read(uIndex);
+    SetSharedString(kString, uIndex);
+}
+
+void EnStream::SetSharedString(EnFixedString& kString, u32 uIndex)
+{
     if (m_bFailed || uIndex == NULL_STRING_INDEX) {
-        kString.Release();
+        if (!kString.IsNull())
+            kString.Release();
         return;
     }
     if (uIndex >= m_kStrings.GetSize()) {

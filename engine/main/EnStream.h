@@ -64,6 +64,7 @@ public:
     static constexpr u32 MAX_ARGUMENTS = 128;
     static constexpr u32 MAX_STRINGS = 0xFFFF;
     static constexpr u32 MAX_NESTING = 1024;
+    static constexpr u64 UNKNOWN_INPUT_END = ~u64(0); // the end of an input whose size its kind does not tell
 
     enum EError : u32
     {
@@ -171,18 +172,99 @@ public:
     void WriteColorA8(const EnColorA8& k);
 
     // Links: ids read while loading are resolved, in the same order, while linking.
-    void ReadLinkID();
-    u32 ReadMultipleLinkIDs();
+    void ReadLinkID()
+    {
+        // From memory in the machine's byte order, with room in the pending list: no call.
+        u32 uID;
+        if (!m_pkPlainMemory || m_bFailed || m_uLinkIDCount == m_uLinkIDCapacity ||
+            !m_pkPlainMemory->ReadPlainWhole(&uID, sizeof uID)) {
+            ReadLinkIDSlow();
+            return;
+        }
+        // The null id plus one wraps to 0: every other id must be below the object count.
+        if (u32(uID + 1) > m_uLoadedObjectCount)
+            SetDamaged("link id not below the object count");
+        else
+            m_puLinkIDs[m_uLinkIDCount++] = uID;
+    }
+    // A count, then that many ids; answers the count.
+    u32 ReadMultipleLinkIDs()
+    {
+        u32 uCount;
+        if (!m_pkPlainMemory || m_bFailed || m_uLinkCountCount == m_uLinkCountCapacity ||
+            !m_pkPlainMemory->ReadPlainWhole(&uCount, sizeof uCount))
+            return ReadMultipleLinkIDsSlow();
+        if (uCount == 0) {
+            m_puLinkCounts[m_uLinkCountCount++] = 0;
+            return 0;
+        }
+        // A run of one id (one extra datum, one property) is the other usual case.
+        u32 uID;
+        if (uCount != 1 || m_uLinkIDCount == m_uLinkIDCapacity || !m_pkPlainMemory->ReadPlainWhole(&uID, sizeof uID))
+            return ReadLinkRun(uCount);
+        m_puLinkCounts[m_uLinkCountCount++] = 1;
+        if (u32(uID + 1) > m_uLoadedObjectCount) {
+            // Kept as the null id, as a run read in one go keeps a bad one.
+            m_puLinkIDs[m_uLinkIDCount++] = NULL_LINK_ID;
+            SetDamaged("link id not below the object count");
+        } else {
+            m_puLinkIDs[m_uLinkIDCount++] = uID;
+        }
+        return 1;
+    }
     u32 PushLinkCount(u32 uCount);
-    EnObject* ResolveLinkID();
+    EnObject* ResolveLinkID()
+    {
+        // The objects linked a few ids on are asked for now, as linking writes into them (count and parent), and
+        // the entries of those further on, so that finding the objects does not wait either.
+        const u32 uCursor = m_uLinkIDCursor;
+        if (uCursor + 2 * LINK_AHEAD >= m_uLinkIDCount)
+            return ResolveLinkIDSlow();
+        const u32 uFar = m_puLinkIDs[uCursor + 2 * LINK_AHEAD];
+        if (uFar < m_uLoadedObjectCount)
+            __builtin_prefetch(&m_pkObjects[uFar]);
+        const u32 uAhead = m_puLinkIDs[uCursor + LINK_AHEAD];
+        if (uAhead < m_uLoadedObjectCount)
+            if (const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[uAhead].m_pkObject)) {
+                __builtin_prefetch(pcAhead, 1);
+                __builtin_prefetch(pcAhead + 56, 1);
+            }
+        const u32 uID = m_puLinkIDs[uCursor];
+        m_uLinkIDCursor = uCursor + 1;
+        m_uLastLinkID = uID;
+        return uID < m_uLoadedObjectCount ? m_pkObjects[uID].m_pkObject : nullptr;
+    }
     // The object the last ResolveLinkID answered became a child of the object being linked.
     void NoteChildLinked();
-    u32 GetNextLinkCount();
+    u32 GetNextLinkCount()
+    {
+        return m_uLinkCountCursor < m_uLinkCountCount ? m_puLinkCounts[m_uLinkCountCursor++] : LinkCountsExhausted();
+    }
     EnObject* ReadLinkedObject();
 
     // Strings: table references for files after 20.1.0.0, inline texts before.
-    void LoadFixedString(EnFixedString& kString);
-    void LoadSharedString(EnFixedString& kString);
+    void LoadFixedString(EnFixedString& kString)
+    {
+        if (m_uFileVersion > EnStreamVersion(20, 1, 0, 0))
+            LoadSharedString(kString);
+        else
+            LoadInlineString(kString);
+    }
+    void LoadSharedString(EnFixedString& kString)
+    {
+        u32 uIndex;
+        if (!m_pkPlainMemory || m_bFailed || !m_pkPlainMemory->ReadPlainWhole(&uIndex, sizeof uIndex)) {
+            LoadSharedStringSlow(kString);
+            return;
+        }
+        // The usual case: a name the bank still holds a reference for, given to an object that has none yet.
+        if (m_puStringBank && uIndex < m_kStrings.GetSize() && m_puStringBank[uIndex] != 0 && kString.IsNull()) {
+            --m_puStringBank[uIndex];
+            kString.SetAdoptedHandle(m_kStrings.GetAt(uIndex));
+            return;
+        }
+        SetSharedString(kString, uIndex);
+    }
     void LoadInlineString(EnFixedString& kString);
     void SaveSharedString(const EnFixedString& kString);
     // A new text of the engine allocator (the caller frees it), or null for length 0.
@@ -192,7 +274,7 @@ public:
     void SaveCString(const char* pcText);
 
     // A count of entries for an array with 16-bit sizes: a larger count fails the load (never truncated).
-    bool CheckCount16(u32 uCount, const char* pcWhat);
+    bool CheckCount16(u32 uCount, const char* pcWhat) { return uCount <= 0xFFFF || RefuseCount16(uCount, pcWhat); }
     // Fails the load as damaged; only the first reason is kept.
     void SetDamaged(const char* pcReason);
     bool HasFailed() const { return m_bFailed; }
@@ -259,6 +341,23 @@ private:
         }
     };
 
+    // How many link ids ahead ResolveLinkID asks for the objects (and twice as many for their entries).
+    static constexpr u32 LINK_AHEAD = 32;
+
+    void ReadLinkIDSlow();
+    u32 ReadMultipleLinkIDsSlow();
+    // The ids of a run whose count (not 0) was just read; the checked form sees the count against the data first.
+    u32 ReadLinkRun(u32 uCount);
+    [[gnu::noinline]] u32 ReadLinkRunChecked(u32 uCount);
+    // Fails the load for an id not below the object count, and nulls the ids of a failed load.
+    void CheckLinkRun(u32* puRun, u32 uCount);
+    void LoadSharedStringSlow(EnFixedString& kString);
+    // The string of a table index just read (or the null index).
+    void SetSharedString(EnFixedString& kString, u32 uIndex);
+    EnObject* ResolveLinkIDSlow();
+    u32 LinkCountsExhausted();
+    // Fails the load for a count above 16 bits (false).
+    bool RefuseCount16(u32 uCount, const char* pcWhat);
     void SetError(u32 uCode, const char* pcText);
     void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
     void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
@@ -276,7 +375,13 @@ private:
     bool AppendObject(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
-    u64 RemainingInput() const;
+    u64 RemainingInput() const
+    {
+        if (m_uInputEnd == UNKNOWN_INPUT_END)
+            return m_uInputEnd;
+        const u64 uPosition = InputPosition();
+        return m_uInputEnd > uPosition ? m_uInputEnd - uPosition : 0;
+    }
     // The input's position; memory read without swapping is asked without a virtual call.
     u32 InputPosition() const
     {
@@ -284,6 +389,7 @@ private:
     }
     void MeasureInput();
     bool AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uValue);
+    void ReservePending(u32*& puData, u32 uCount, u32& uCapacity, u32 uWanted);
     // Gives back the string references taken ahead and not handed out.
     void ReturnStringBank();
 
@@ -321,6 +427,10 @@ private:
     u32 m_uLinkIDCursor = 0;
     u32 m_uLastLinkID = NULL_LINK_ID;
     u32* m_puLinkParents = nullptr; // by link id: the link id of the object it became a child of, while linking
+    // The notes are the whole truth only when every parent change of the load was a noted attach.
+    u32 m_uNotedAttaches = 0;
+    u32 m_uParentChangesBefore = 0; // the thread's parent-change count when the load began
+    bool m_bParentsUnnoted = false; // a node came from its create function with a parent already
     bool m_bObjectsReplaced = false;
     // While loading: the type of each object not made yet, the type table, and the link ids of the nodes made.
     u16* m_puObjectTypes = nullptr;

@@ -151,6 +151,28 @@ EnObject* CreateStreamTestPeek(const char* const*, u32)
     return new EnStreamTestPeek;
 }
 
+// A node that links one more node itself, after its own fields, and adopts it as a child where the stream does not
+// see it.
+class EnStreamTestAdopter : public EnNode
+{
+public:
+    void StreamLoad(EnStream& kStream) override
+    {
+        EnNode::StreamLoad(kStream);
+        kStream.ReadLinkID();
+    }
+    void StreamLink(EnStream& kStream) override
+    {
+        EnNode::StreamLink(kStream);
+        if (auto* pkChild = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()))
+            AttachChild(pkChild);
+    }
+};
+EnObject* CreateStreamTestAdopter(const char* const*, u32)
+{
+    return new EnStreamTestAdopter;
+}
+
 std::vector<std::string> s_kSeenArguments;
 EnObject* RecordingNodeCreator(const char* const* ppc, u32 uCount)
 {
@@ -583,6 +605,50 @@ TEST_F(EnStreamTest, NestingDepthIsBounded)
             ++uDepth;
         EXPECT_EQ(uDepth, EnStream::MAX_NESTING) << bReversed;
     }
+}
+
+TEST_F(EnStreamTest, NestingThroughChildrenTheStreamDidNotAttachIsBounded)
+{
+    EnStream::RegisterCreateFunction("EnStreamTestAdopter", &CreateStreamTestAdopter);
+    // Node 0 is a plain node; nodes 1 to uChain each adopt the next. Under the root, node 0 first links them all as
+    // its own children, so that each is moved away from it after the stream attached it.
+    auto File = [](u32 uChain, bool bUnderRoot) {
+        const u32 uObjects = uChain + 1;
+        std::vector<u32> kRootChildren;
+        for (u32 i = 1; bUnderRoot && i < uObjects; ++i)
+            kRootChildren.push_back(i);
+        EnEsfBuilder k;
+        k.Header(V20_6_0_0, uObjects).U16(2).Sized("EnNode").Sized("EnStreamTestAdopter").U16(0);
+        for (u32 i = 1; i < uObjects; ++i)
+            k.U16(1);
+        k.U32(82 + 4 * u32(kRootChildren.size()));
+        for (u32 i = 1; i < uObjects; ++i)
+            k.U32(86);
+        k.U32(0).U32(0).U32(0);
+        NodeBody(k, V20_6_0_0, nullptr, NONE, kRootChildren);
+        for (u32 i = 1; i < uObjects; ++i) {
+            NodeBody(k, V20_6_0_0, nullptr, NONE);
+            k.U32(i + 1 < uObjects ? i + 1 : NONE);
+        }
+        k.U32(1).U32(0);
+        return k.m_kBytes;
+    };
+    struct Case
+    {
+        u32 m_uChain;
+        bool m_bUnderRoot;
+        bool m_bLoads;
+    };
+    const u32 N = EnStream::MAX_NESTING;
+    for (const Case& c : {Case{N + 1, false, false}, Case{N, false, true}, Case{N, true, false}, Case{N - 1, true, true}}) {
+        EnStream k;
+        const bool bLoaded = Load(k, File(c.m_uChain, c.m_bUnderRoot));
+        EXPECT_EQ(bLoaded, c.m_bLoads) << c.m_uChain << " " << c.m_bUnderRoot << ": " << k.GetLastErrorMessage();
+        if (!c.m_bLoads) {
+            EXPECT_EQ(k.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.m_uChain << " " << c.m_bUnderRoot;
+        }
+    }
+    EnStream::UnregisterCreateFunction("EnStreamTestAdopter");
 }
 
 TEST_F(EnStreamTest, ALinkReadWhileLoadingNamesAnObjectThatExists)
