@@ -2,7 +2,6 @@
 #include "db/ZrDbImage.h"
 
 #include "core/ZrAllocator.h"
-#include "core/ZrAssert.h"
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
@@ -130,7 +129,6 @@ public:
         u32 m_uHeapAt; // the text and byte-array columns, from the last column to the first
         u32 m_uHeapCount;
         bool m_bCopy; // the chunks copy their slots from the source
-        u32 m_uChunksEnd; // this and earlier tables' chunks come before this in m_vChunks
     };
     struct TextRun
     {
@@ -171,14 +169,8 @@ private:
     static constexpr u32 COPY_PIECE = 65536;
     static constexpr u64 PARALLEL_BYTES = 131072;
 
-    // The record work that does not depend on the columns: each table's chunks, the slots that no chunk copies,
-    // and the structures' end.
-    void PrepareRecords(const ZrDbHeader* header);
-    u32 ChunkStep(u32 capacity, u32 recordSize) const;
-    // The fields of table t to convert, once its columns are built.
-    void ListFields(u32 t);
-    // After every chunk ran: failures, the texts' claims, the texts left for this thread, and the pool counts.
-    bool FinishRecords();
+    // Every record of every table: heads, references, pointers, fixed fields and texts, then the texts' claims.
+    bool FixUpAllRecords(const ZrDbHeader* header);
     // The work of one chunk; touches only its own records (and reads texts beyond the structures), so that
     // chunks run on several threads.
     void FixUpChunk(Chunk* chunk);
@@ -251,7 +243,6 @@ private:
     ZrDbVector<TableWork> m_vTableWork;
     ZrDbVector<Chunk> m_vChunks;
     u32 m_uStructuresEnd = 0;
-    u64 m_uRecordBytes = 0;
     // The record of a row id as a reference field holds it in memory; false when no slot of this image has it.
     bool ResolveRowId(u32 id, u32* record) const
     {
@@ -859,39 +850,56 @@ u32 Loader::StructuresEnd(const ZrDbHeader* header) const
     return static_cast<u32>(end);
 }
 
-u32 Loader::ChunkStep(u32 capacity, u32 recordSize) const
+bool Loader::FixUpAllRecords(const ZrDbHeader* header)
 {
-    // Chunks of whole record blocks; a swapped image's table is one chunk, worked on the loading thread.
-    u32 step = CHUNK_BYTES / recordSize / 64 * 64;
-    return m_bSwap ? capacity : step < 64 ? 64 : step;
-}
-
-void Loader::PrepareRecords(const ZrDbHeader* header)
-{
+    // Only the columns whose fields need work in this byte order are visited, each with what its kind needs
+    // read once: references, pointers and heap buffers take short paths, the rest the general one. Columns go
+    // from the last to the first, the order in which a save writes a record's texts.
     m_vWork.clear();
     m_vTableWork.clear();
     m_vChunks.clear();
-    m_uRecordBytes = 0;
-    // Sized in advance: workers read the lists while later tables' entries are added.
-    u64 columns = 0, chunks = 0;
+    u64 recordBytes = 0, columns = 0, chunks = 0;
     for (const ZrDbTable* table : m_pDb->m_vTables) {
-        // The columns are not built yet: their count is the description's.
-        columns += table->m_pDesc->m_uColumnCount;
-        if (!table->m_vPools.empty()) {
-            u32 capacity = table->m_vPools[0].m_uCapacity, step = ChunkStep(capacity, table->GetRecordSize());
-            chunks += (u64(capacity) + step - 1) / step;
-        }
+        columns += table->GetColumnCount();
+        if (!table->m_vPools.empty())
+            chunks += u64(table->m_vPools[0].m_uCapacity) * table->GetRecordSize() / CHUNK_BYTES + 1;
     }
     m_vWork.reserve(columns);
     m_vTableWork.reserve(m_pDb->m_vTables.size());
     m_vChunks.reserve(chunks);
     for (u32 t = 0; t < m_pDb->m_vTables.size(); ++t) {
         ZrDbTable* table = m_pDb->m_vTables[t];
-        m_vTableWork.push_back(TableWork{table, 0, 0, 0, 0, false, static_cast<u32>(m_vChunks.size())});
+        TableWork tableWork{table, static_cast<u32>(m_vWork.size()), 0, 0, 0, false};
+        for (u32 heapPass = 0; heapPass < 2; ++heapPass) {
+            for (u32 i = table->GetColumnCount(); i-- > 0;) {
+                const ZrDbColumn* c = table->GetColumn(i);
+                u16 type = c->GetType();
+                bool heapType = ZrDb::IsHeapType(type);
+                if (heapType != (heapPass == 1))
+                    continue;
+                bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
+                             !ZrDb::IsFixedLengthType(type) && !heapType;
+                if (plain && !(m_bSwap && c->GetWidth() >= 2))
+                    continue;
+                u8 kind = ZrDb::IsReferenceType(type)           ? WORK_REFERENCE
+                          : type == ZrDb::COLUMN_TYPE_POINTER ? WORK_POINTER
+                          : heapType                          ? WORK_HEAP
+                                                              : WORK_OTHER;
+                // A text column's entry carries its text mode in place of the length.
+                u32 length = heapType ? TextMode(type) : c->GetLength();
+                m_vWork.push_back(FieldWork{c->m_uValueOffset, length, c->m_uFlagsOffset, type, kind, c->m_uNullMask});
+            }
+            if (heapPass == 0) {
+                tableWork.m_uFieldCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uFieldsAt;
+                tableWork.m_uHeapAt = static_cast<u32>(m_vWork.size());
+            }
+        }
+        tableWork.m_uHeapCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uHeapAt;
+        m_vTableWork.push_back(tableWork);
         if (table->m_vPools.empty())
             continue;
         u32 capacity = table->m_vPools[0].m_uCapacity, size = table->GetRecordSize();
-        m_uRecordBytes += u64(capacity) * size;
+        recordBytes += u64(capacity) * size;
         // Slots deferred exactly as this table's pool lies are copied by its chunks.
         u32 from = table->m_vPools[0].m_uBlock - m_uStart;
         for (Deferred& deferred : m_vDeferred) {
@@ -901,54 +909,21 @@ void Loader::PrepareRecords(const ZrDbHeader* header)
                 break;
             }
         }
-        u32 step = ChunkStep(capacity, size);
+        // Chunks of whole record blocks; a swapped image's table is one chunk, worked on this thread.
+        u32 step = CHUNK_BYTES / size / 64 * 64;
+        step = m_bSwap ? capacity : step < 64 ? 64 : step;
         for (u32 first = 0; first < capacity; first += step)
             m_vChunks.push_back(Chunk{t, first, capacity - first < step ? capacity : first + step});
-        m_vTableWork.back().m_uChunksEnd = static_cast<u32>(m_vChunks.size());
     }
     CopyDeferred();
     m_uStructuresEnd = StructuresEnd(header);
-}
-
-void Loader::ListFields(u32 t)
-{
-    // Only the columns whose fields need work in this byte order are visited, each with what its kind needs
-    // read once: references, pointers and heap buffers take short paths, the rest the general one. Columns go
-    // from the last to the first, the order in which a save writes a record's texts.
-    TableWork& tableWork = m_vTableWork[t];
-    const ZrDbTable* table = tableWork.m_pTable;
-    tableWork.m_uFieldsAt = static_cast<u32>(m_vWork.size());
-    for (u32 heapPass = 0; heapPass < 2; ++heapPass) {
-        for (u32 i = table->GetColumnCount(); i-- > 0;) {
-            const ZrDbColumn* c = table->GetColumn(i);
-            u16 type = c->GetType();
-            bool heapType = ZrDb::IsHeapType(type);
-            if (heapType != (heapPass == 1))
-                continue;
-            bool plain = !ZrDb::IsReferenceType(type) && type != ZrDb::COLUMN_TYPE_POINTER &&
-                         !ZrDb::IsFixedLengthType(type) && !heapType;
-            if (plain && !(m_bSwap && c->GetWidth() >= 2))
-                continue;
-            u8 kind = ZrDb::IsReferenceType(type)           ? WORK_REFERENCE
-                      : type == ZrDb::COLUMN_TYPE_POINTER ? WORK_POINTER
-                      : heapType                          ? WORK_HEAP
-                                                          : WORK_OTHER;
-            // A text column's entry carries its text mode in place of the length. The list never grows beyond
-            // its reserve: workers read it meanwhile.
-            ZR_ASSERT(m_vWork.size() < m_vWork.capacity());
-            u32 length = heapType ? TextMode(type) : c->GetLength();
-            m_vWork.push_back(FieldWork{c->m_uValueOffset, length, c->m_uFlagsOffset, type, kind, c->m_uNullMask});
-        }
-        if (heapPass == 0) {
-            tableWork.m_uFieldCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uFieldsAt;
-            tableWork.m_uHeapAt = static_cast<u32>(m_vWork.size());
-        }
+    u32 count = static_cast<u32>(m_vChunks.size());
+    if (!m_bSwap && recordBytes >= PARALLEL_BYTES)
+        ZrDbLoadWorkers::Run(&Loader::ChunkJob, this, count);
+    else {
+        for (Chunk& chunk : m_vChunks)
+            FixUpChunk(&chunk);
     }
-    tableWork.m_uHeapCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uHeapAt;
-}
-
-bool Loader::FinishRecords()
-{
     for (const Chunk& chunk : m_vChunks) {
         if (chunk.m_bFailed)
             return false;
@@ -963,7 +938,6 @@ bool Loader::FinishRecords()
             return false;
     }
     // The pool counts from the chunks' visits of their slots.
-    u32 count = static_cast<u32>(m_vChunks.size());
     for (u32 c = 0; c < count;) {
         const Chunk& head = m_vChunks[c];
         u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
@@ -1064,11 +1038,9 @@ bool Loader::Run()
         std::memset(m_pClaimed, 0, ClaimedBytes());
     }
     bool done = Checked();
-    // A refused image never leaves bytes of an earlier use in its block, whichever chunks ran.
-    if (!done) {
-        for (const Deferred& deferred : m_vDeferred)
-            std::memcpy(m_pBase + deferred.m_uFrom, m_pSource + deferred.m_uFrom, deferred.m_uLength);
-    }
+    // A refused image never leaves bytes of an earlier use in its block.
+    if (!done)
+        CopyDeferred();
     return done;
 }
 
@@ -1138,36 +1110,17 @@ bool Loader::Checked()
             target.m_uCapacity = table->m_vPools[0].m_uCapacity;
         }
     }
-    PrepareRecords(header);
-    // A large native image's chunks start on the workers as soon as their table's columns are built, while the
-    // next table's are built here.
-    bool shared = !m_bSwap && m_uRecordBytes >= PARALLEL_BYTES && ZrDbLoadWorkers::Begin(&Loader::ChunkJob, this);
-    bool built = true;
-    u32 published = 0;
-    for (u32 t = 0; built && t < m_pDb->m_vTables.size(); ++t) {
-        ZrDbTable* table = m_pDb->m_vTables[t];
+    for (ZrDbTable* table : m_pDb->m_vTables) {
+        if (!FixUpColumns(table->m_pDesc))
+            return false;
         u32 stored = table->GetRecordSize();
-        built = FixUpColumns(table->m_pDesc) && table->BuildColumns() && table->GetRecordSize() == stored;
-        if (!built)
-            break;
+        if (!table->BuildColumns() || table->GetRecordSize() != stored)
+            return false;
         for (ZrDbColumn* column : table->m_vColumns)
             column->m_pDesc->m_uDefaultTag = table->m_uTag;
-        ListFields(t);
-        published = m_vTableWork[t].m_uChunksEnd;
-        if (shared)
-            ZrDbLoadWorkers::Publish(published);
     }
     registrations.Leave();
-    // Only the published chunks run when a table's columns were refused.
-    if (shared)
-        ZrDbLoadWorkers::Finish(published);
-    if (!built)
-        return false;
-    if (!shared) {
-        for (Chunk& chunk : m_vChunks)
-            FixUpChunk(&chunk);
-    }
-    if (!FinishRecords())
+    if (!FixUpAllRecords(header))
         return false;
     for (ZrDbTable* table : m_pDb->m_vTables) {
         u32 at = table->m_pDesc->m_uIndexes;

@@ -61,32 +61,19 @@ struct Pool
     // The open run; written only while no worker is inside one.
     ZrDbLoadWorkers::Job m_pJob = nullptr;
     void* m_pContext = nullptr;
-    std::atomic<u32> m_uPublished{0}; // the jobs below may start
-    std::atomic<bool> m_bFinal{false}; // no job comes after the published ones
+    u32 m_uCount = 0;
     std::atomic<u32> m_uNext{0};
     std::atomic<u32> m_uDone{0};
 };
 
 Pool s_kPool;
 
-// Takes and runs published jobs until the last one is taken.
 void RunJobs()
 {
     Pool& p = s_kPool;
-    for (;;) {
-        bool final = p.m_bFinal.load(std::memory_order_acquire);
-        u32 published = p.m_uPublished.load(std::memory_order_acquire);
-        u32 i = p.m_uNext.load(std::memory_order_relaxed);
-        if (i < published) {
-            if (p.m_uNext.compare_exchange_weak(i, i + 1, std::memory_order_relaxed)) {
-                p.m_pJob(p.m_pContext, i);
-                p.m_uDone.fetch_add(1, std::memory_order_release);
-            }
-            continue;
-        }
-        if (final)
-            return;
-        SpinPause();
+    for (u32 i; (i = p.m_uNext.fetch_add(1, std::memory_order_relaxed)) < p.m_uCount;) {
+        p.m_pJob(p.m_pContext, i);
+        p.m_uDone.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -185,55 +172,33 @@ bool StartWorkers()
 
 void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
 {
-    if (count > 1 && Begin(job, context)) {
-        Finish(count);
-        return;
+    Pool& p = s_kPool;
+    if (count > 1 && ZrThreadSystem::IsRunning() && p.m_kLock.Lock(0)) {
+        if (StartWorkers()) {
+            p.m_pJob = job;
+            p.m_pContext = context;
+            p.m_uCount = count;
+            p.m_uNext.store(0, std::memory_order_relaxed);
+            p.m_uDone.store(0, std::memory_order_relaxed);
+            u64 run = (p.m_uState.load() >> 32) + 1;
+            p.m_uState.store(run << 32 | OPEN);
+            u32 workers = p.m_uWorkerCount.load();
+            for (u32 i = 0; i < workers; ++i)
+                p.m_apWorkers[i]->Wake();
+            RunJobs();
+            while (p.m_uDone.load(std::memory_order_acquire) < count)
+                SpinPause();
+            // Closed: nobody joins any more; those inside only find that no job is left.
+            p.m_uState.fetch_and(~OPEN);
+            while (p.m_uState.load(std::memory_order_acquire) & INSIDE_MASK)
+                SpinPause();
+            p.m_kLock.Unlock();
+            return;
+        }
+        p.m_kLock.Unlock();
     }
     for (u32 i = 0; i < count; ++i)
         job(context, i);
-}
-
-bool ZrDbLoadWorkers::Begin(Job job, void* context)
-{
-    Pool& p = s_kPool;
-    if (!ZrThreadSystem::IsRunning() || !p.m_kLock.Lock(0))
-        return false;
-    if (!StartWorkers()) {
-        p.m_kLock.Unlock();
-        return false;
-    }
-    p.m_pJob = job;
-    p.m_pContext = context;
-    p.m_uPublished.store(0, std::memory_order_relaxed);
-    p.m_bFinal.store(false, std::memory_order_relaxed);
-    p.m_uNext.store(0, std::memory_order_relaxed);
-    p.m_uDone.store(0, std::memory_order_relaxed);
-    u64 run = (p.m_uState.load() >> 32) + 1;
-    p.m_uState.store(run << 32 | OPEN);
-    u32 workers = p.m_uWorkerCount.load();
-    for (u32 i = 0; i < workers; ++i)
-        p.m_apWorkers[i]->Wake();
-    return true;
-}
-
-void ZrDbLoadWorkers::Publish(u32 count)
-{
-    s_kPool.m_uPublished.store(count, std::memory_order_release);
-}
-
-void ZrDbLoadWorkers::Finish(u32 count)
-{
-    Pool& p = s_kPool;
-    p.m_uPublished.store(count, std::memory_order_release);
-    p.m_bFinal.store(true, std::memory_order_release);
-    RunJobs();
-    while (p.m_uDone.load(std::memory_order_acquire) < count)
-        SpinPause();
-    // Closed: nobody joins any more; those inside only find that no job is left.
-    p.m_uState.fetch_and(~OPEN);
-    while (p.m_uState.load(std::memory_order_acquire) & INSIDE_MASK)
-        SpinPause();
-    p.m_kLock.Unlock();
 }
 
 void ZrDbLoadWorkers::WakeUp()

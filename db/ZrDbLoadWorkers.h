@@ -14,13 +14,6 @@ public:
     // every call has returned. Jobs of one run must not depend on each other's order. Without the thread system,
     // on one processor, or while another thread runs jobs, every call is made on the calling thread.
     static void Run(Job job, void* context, u32 count);
-    // A run whose jobs come in steps: Begin opens it (false, with nothing opened, when the jobs must be called on
-    // the calling thread instead), Publish lets the jobs below count start while the caller prepares the next,
-    // and Finish publishes the last count, takes jobs on the calling thread too and returns when all are done.
-    // Between Begin and Finish the caller must not start another run. Counts only grow.
-    static bool Begin(Job job, void* context);
-    static void Publish(u32 count);
-    static void Finish(u32 count);
     // A load that will run jobs soon wakes the workers first, so that they are running when the jobs come.
     static void WakeUp();
     // Stops and joins the workers (they start again on the next run); also done when the thread system stops.
