@@ -178,10 +178,7 @@ private:
     {
         auto* loader = static_cast<Loader*>(context);
         const TextRun& piece = loader->m_vPieces[index];
-        if (index >= loader->m_uCopyPieces)
-            std::memset(reinterpret_cast<u8*>(loader->m_pClaimed) + piece.m_uFirst, 0, piece.m_uEnd - piece.m_uFirst);
-        else
-            std::memcpy(loader->m_pBase + piece.m_uFirst, loader->m_pSource + piece.m_uFirst, piece.m_uEnd - piece.m_uFirst);
+        std::memcpy(loader->m_pBase + piece.m_uFirst, loader->m_pSource + piece.m_uFirst, piece.m_uEnd - piece.m_uFirst);
     }
     static void ChunkJob(void* context, u32 index)
     {
@@ -219,8 +216,7 @@ private:
         bool m_bTaken;
     };
     ZrDbVector<Deferred> m_vDeferred;
-    ZrDbVector<TextRun> m_vPieces; // from and end of the bytes between them, then of the claim map's
-    u32 m_uCopyPieces = 0;
+    ZrDbVector<TextRun> m_vPieces; // from and end of the bytes between them
     u32 ClaimedBytes() const { return (m_uSize / 64 + 1) * 8; }
 
     u64* m_pClaimed = nullptr;
@@ -997,14 +993,14 @@ bool Loader::CopyAroundRecords()
             m_vDeferred.clear();
             return false;
         }
-        cut(at, deferred.m_uFrom);
+        // The descriptions before the first slots are copied here: this thread reads them next.
+        if (at == 0)
+            std::memcpy(m_pBase, m_pSource, deferred.m_uFrom);
+        else
+            cut(at, deferred.m_uFrom);
         at = u64(deferred.m_uFrom) + deferred.m_uLength;
     }
     cut(at, m_uSize);
-    // Then the claim map's pieces, as positions in the map.
-    m_uCopyPieces = static_cast<u32>(m_vPieces.size());
-    for (u64 from = 0; from < ClaimedBytes(); from += COPY_PIECE)
-        m_vPieces.push_back(TextRun{static_cast<u32>(from), static_cast<u32>(ClaimedBytes() - from < COPY_PIECE ? ClaimedBytes() : from + COPY_PIECE)});
     if (total >= PARALLEL_BYTES)
         ZrDbLoadWorkers::Run(&Loader::CopyJob, this, static_cast<u32>(m_vPieces.size()));
     else {
@@ -1031,12 +1027,10 @@ bool Loader::Run()
         ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
         return false;
     }
-    // The claim map is cleared with the copy of an image in memory, by the same threads.
-    if (!m_pSource || !CopyAroundRecords()) {
-        if (m_pSource)
-            std::memcpy(m_pBase, m_pSource, m_uSize);
-        std::memset(m_pClaimed, 0, ClaimedBytes());
-    }
+    // Cleared here: this thread claims in it next.
+    std::memset(m_pClaimed, 0, ClaimedBytes());
+    if (m_pSource && !CopyAroundRecords())
+        std::memcpy(m_pBase, m_pSource, m_uSize);
     bool done = Checked();
     // A refused image never leaves bytes of an earlier use in its block.
     if (!done)
