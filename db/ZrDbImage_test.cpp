@@ -1309,7 +1309,14 @@ TEST_F(DbImageSharedLoadTest, DamageAnywhereInALargeImageIsRefusedWithOneLine)
     u32 records = Field(image, 1, 0, name) - name->m_uValueOffset;
     u32 n = 0;
     std::memcpy(&n, image.data() + lastText - 2, 2);
+    // The first column's name field of each table: its columns are checked and built on several threads.
+    auto columnName = [&image](u32 table) { return 28 + 32 * table + 8 + ZrDbLoadU32(image.data() + 28 + 32 * table + 8); };
+    u32 playersName = columnName(1), clubsName = columnName(0);
+    u32 clubsNameText = clubsName + ZrDbLoadU32(image.data() + clubsName);
     Expect(image, {
+                      {"a column name over the records", playersName, records + 64 - playersName, 4, false},
+                      {"a column name in the table descriptions", playersName, 28 + 4 - playersName, 4, false},
+                      {"two tables share a column name", playersName, clubsNameText - playersName, 4, false},
                       {"untouched", last, lastText - last, 4, true},
                       // The last player's name is the first player's too: two chunks claim the same text.
                       {"a text shared across chunks", last, firstText - last, 4, false},
