@@ -769,9 +769,7 @@ void Loader::FixUpChunk(Chunk* shared)
             // Swapped images load on one thread: their texts are claimed one by one as they are converted.
             for (u32 k = 0; k < tableWork.m_uHeapCount; ++k) {
                 for (u32 i = 0; i < count; ++i) {
-                    u32 field = live[i] + heap[k].m_uOffset;
-                    u32 data = 0;
-                    if (!Relocate(field, 1) || ((data = ZrDbLoadU32(At(field))) && !Buffer(data, heap[k].m_uType))) {
+                    if (!FixUpField(live[i] + heap[k].m_uOffset, heap[k].m_uType, 0, false)) {
                         shared->m_bFailed = true;
                         return;
                     }
@@ -815,9 +813,7 @@ bool Loader::FinishLeftTexts(const Chunk& chunk)
         if (ZrDbTable::IsFreeSlot(At(record)))
             continue;
         for (u32 k = slot == chunk.m_uLeftSlot ? chunk.m_uLeftColumn : 0; k < tableWork.m_uHeapCount; ++k) {
-            u32 field = record + heap[k].m_uOffset;
-            u32 data = 0;
-            if (!Relocate(field, 1) || ((data = ZrDbLoadU32(At(field))) && !Buffer(data, heap[k].m_uType)))
+            if (!FixUpField(record + heap[k].m_uOffset, heap[k].m_uType, 0, false))
                 return false;
         }
     }

@@ -10,6 +10,7 @@
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestSequentialStream.h"
 #include "tests/ZrTestServiceScope.h"
 
 #include <gtest/gtest.h>
@@ -1204,30 +1205,6 @@ protected:
     ZrTestThreadSystemScope m_kThreads;
 };
 
-// Reads an image through a stream that is not in memory as a whole, as a file is read.
-class DbImageByteStream : public ZrStream
-{
-public:
-    explicit DbImageByteStream(const Bytes& bytes) : m_kBytes(bytes) {}
-    u64 Read(void* buffer, u64 count) override
-    {
-        u64 n = count < m_kBytes.size() - m_uAt ? count : m_kBytes.size() - m_uAt;
-        std::memcpy(buffer, m_kBytes.data() + m_uAt, n);
-        m_uAt += n;
-        return n;
-    }
-    u64 Write(const void*, u64) override { return AccessViolation(); }
-    u64 GetSize() override { return m_kBytes.size(); }
-    u64 GetPosition() override { return m_uAt; }
-    bool Seek(i64, u32) override { return SeekNotSupported(); }
-    bool IsAtEnd() override { return m_uAt == m_kBytes.size(); }
-    bool IsSequential() override { return true; }
-
-private:
-    const Bytes& m_kBytes;
-    u64 m_uAt = 0;
-};
-
 TEST_F(DbImageSharedLoadTest, ALargeImageLoadsAsItWasSavedFromMemoryOrAFile)
 {
     const Bytes image = BuildLarge();
@@ -1245,7 +1222,8 @@ TEST_F(DbImageSharedLoadTest, ALargeImageLoadsAsItWasSavedFromMemoryOrAFile)
     EXPECT_STREQ(At(row, players->GetColumn(3)).GetText8(), "c2345");
     // Read as a file is, the image gives the same database.
     ZrDb* fromFile = ZrDb::Create();
-    DbImageByteStream file(image);
+    // Read through a stream that is not in memory as a whole, as a file is read.
+    ZrTestSequentialStream file(std::string(image.begin(), image.end()));
     u16 revision = 0;
     ASSERT_TRUE(fromFile->Load(&file, &revision));
     EXPECT_EQ(Save(fromFile), image);

@@ -10,7 +10,6 @@
 #include "core/ZrThreadSystem.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
 
 namespace
@@ -126,11 +125,6 @@ void OnThreadMode(bool leaving)
         ZrDbLoadWorkers::Stop();
 }
 
-void StopAtExit()
-{
-    ZrDbLoadWorkers::Stop();
-}
-
 // With the pool's lock held: true when at least one worker runs.
 bool StartWorkers()
 {
@@ -144,11 +138,8 @@ bool StartWorkers()
     wanted = wanted < ZrDbLoadWorkers::MAX_WORKERS ? wanted : ZrDbLoadWorkers::MAX_WORKERS;
     if (wanted == 0)
         return false;
-    if (!p.m_bListening) {
+    if (!p.m_bListening)
         p.m_bListening = ZrThreadSystem::AddThreadModeListener(&OnThreadMode);
-        // A process that ends without stopping its thread system still ends its workers before its statics.
-        std::atexit(&StopAtExit);
-    }
     u32 count = 0;
     for (; count < wanted; ++count) {
         LoadWorker* worker = new LoadWorker;

@@ -4,6 +4,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrXmlReader.h"
 #include "io/ZrMemStream.h"
+#include "tests/ZrTestSequentialStream.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +14,8 @@
 
 namespace
 {
-// A stream that cannot seek, to drive the chunked reading.
-class SequentialStream : public ZrStream
-{
-public:
-    explicit SequentialStream(const std::string& bytes) : m_strBytes(bytes) {}
-    u64 Read(void* buffer, u64 count) override
-    {
-        const u64 n = count < m_strBytes.size() - m_uPos ? count : m_strBytes.size() - m_uPos;
-        std::memcpy(buffer, m_strBytes.data() + m_uPos, n);
-        m_uPos += n;
-        m_vReads.push_back(count);
-        return n;
-    }
-    u64 Write(const void*, u64) override { return NotSupported(); }
-    u64 GetSize() override { return NotSupported(); }
-    u64 GetPosition() override { return m_uPos; }
-    bool Seek(i64, u32) override { return SeekNotSupported(); }
-    bool IsAtEnd() override { return m_uPos == m_strBytes.size(); }
-    bool IsSequential() override { return true; }
-
-    std::string m_strBytes;
-    u64 m_uPos = 0;
-    std::vector<u64> m_vReads;
-};
+// A stream that cannot seek drives the chunked reading.
+using SequentialStream = ZrTestSequentialStream;
 
 class ZrXmlExportTest : public testing::Test
 {
