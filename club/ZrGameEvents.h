@@ -1,11 +1,99 @@
 // ZrGameEvents: the game layer's event identifiers ("ZR_GAME_..."), declared once so that posters and subscribers
-// share one object per event.
+// share one object per event. They register in this order; scripts find them by key (ZrGameEvents.cpp).
 #pragma once
 
 #include "rtti/ZrEventId.h"
 
-// The day cycle: a day starts as a match day or a playground day and ends the same way.
-extern ZrEventId g_kEventGameStartOfMatchDay;      // "ZR_GAME_START_OF_MATCH_DAY"
-extern ZrEventId g_kEventGameStartOfPlaygroundDay; // "ZR_GAME_START_OF_PLAYGROUND_DAY"
-extern ZrEventId g_kEventGameEndOfMatchDay;        // "ZR_GAME_END_OF_MATCH_DAY"
-extern ZrEventId g_kEventGameEndOfPlaygroundDay;   // "ZR_GAME_END_OF_PLAYGROUND_DAY"
+extern ZrEventId g_kEventGameAgentPlaceChanged;
+extern ZrEventId g_kEventGameAllTrainingExercisesDeletedAndUnassigned;
+extern ZrEventId g_kEventGameBuildingActivityAvailable;
+extern ZrEventId g_kEventGameBuildingStateChangedEvent;
+extern ZrEventId g_kEventGameBuildingSwitchActivity;
+extern ZrEventId g_kEventGameClearSkipPhaseButtonState;
+extern ZrEventId g_kEventGameClearTrainingTipsInterface;
+extern ZrEventId g_kEventGameCloseBuildingRequest;
+extern ZrEventId g_kEventGameCursorNumberRemoval;
+extern ZrEventId g_kEventGameCursorNumberRequest;
+extern ZrEventId g_kEventGameCursorLeftContextSet;
+extern ZrEventId g_kEventGameCursorRightContextSet;
+extern ZrEventId g_kEventGameCursorContextRemoval;
+extern ZrEventId g_kEventGameDragAndDropEntitiesDropped;
+extern ZrEventId g_kEventGameDragAndDropEntitiesSelected;
+extern ZrEventId g_kEventGameDragAndDropEntitySelected;
+extern ZrEventId g_kEventGameEndOfMatch;
+extern ZrEventId g_kEventGameEndOfMatchDay;
+extern ZrEventId g_kEventGameEndOfPlaygroundDay;
+extern ZrEventId g_kEventGameStartOfNewSeason;
+extern ZrEventId g_kEventGameEntityLoaded;
+extern ZrEventId g_kEventGameEnvironmentObjectInitialised;
+extern ZrEventId g_kEventGameEnvironmentObjectUpgraded;
+extern ZrEventId g_kEventGameGamedirectorIntialised;
+extern ZrEventId g_kEventGameHighlightEffectRemoval;
+extern ZrEventId g_kEventGameHighlightEffectRequest;
+extern ZrEventId g_kEventGameMatchDisplayReport;
+extern ZrEventId g_kEventGameMatchFadeIn;
+extern ZrEventId g_kEventGameMatchFadeOut;
+extern ZrEventId g_kEventGameMatchTransition;
+extern ZrEventId g_kEventGameMatchFulltime;
+extern ZrEventId g_kEventGameMatchHalftime;
+extern ZrEventId g_kEventGameMatchOptionsSwitch;
+extern ZrEventId g_kEventGameMatchSkip;
+extern ZrEventId g_kEventGameMatchStartupTacticalEditor;
+extern ZrEventId g_kEventGameTacticalChangesConfirmed;
+extern ZrEventId g_kEventGameOpenBuildingRequest;
+extern ZrEventId g_kEventGameRightClickOnWorldIcon;
+extern ZrEventId g_kEventGamePersonAssignedToExercise;
+extern ZrEventId g_kEventGamePersonDroppedOnEmptyPosition;
+extern ZrEventId g_kEventGamePersonEndedExercise;
+extern ZrEventId g_kEventGamePersonSelectedForDragging;
+extern ZrEventId g_kEventGamePersonStartedExercise;
+extern ZrEventId g_kEventGamePersonUnassignedFromExercise;
+extern ZrEventId g_kEventGamePlaygroundSkip;
+extern ZrEventId g_kEventGamePhaseSkip;
+extern ZrEventId g_kEventGamePhaseSkipFadeinCompleted;
+extern ZrEventId g_kEventGamePhaseSkipFadeoutCompleted;
+extern ZrEventId g_kEventGamePlayersLoaded;
+extern ZrEventId g_kEventGamePostPhaseSkip;
+extern ZrEventId g_kEventGameRemoveCollisionOnNavmesh;
+extern ZrEventId g_kEventGameRequestCollisionOnNavmesh;
+extern ZrEventId g_kEventGameRequestDialogueEnd;
+extern ZrEventId g_kEventGameRequestDialogueStart;
+extern ZrEventId g_kEventGameReturnToMainMenu;
+extern ZrEventId g_kEventGameSelectionAreaEffectRequest;
+extern ZrEventId g_kEventGameShowTutorialtip;
+extern ZrEventId g_kEventGameSinglePlayerLoaded;
+extern ZrEventId g_kEventGameStadiumLockersRequestTeamDialogueEnd;
+extern ZrEventId g_kEventGameStadiumLockersRequestTeamDialogueStart;
+extern ZrEventId g_kEventGameStartOfMatchDay;
+extern ZrEventId g_kEventGameStartOfPlaygroundDay;
+extern ZrEventId g_kEventGameToastAppeared;
+extern ZrEventId g_kEventGameTrainingExerciseCreated;
+extern ZrEventId g_kEventGameTrainingExerciseDeleted;
+extern ZrEventId g_kEventGameTrainingExerciseAvailable;
+extern ZrEventId g_kEventGameUpdateTrainingTipsInterface;
+extern ZrEventId g_kEventGameScreenFadeinCompleted;
+extern ZrEventId g_kEventGameScreenFadeoutCompleted;
+extern ZrEventId g_kEventGameMatchPlayerPositionsReloaded;
+extern ZrEventId g_kEventGameMatchReplayStart;
+extern ZrEventId g_kEventGameMatchReplayStop;
+extern ZrEventId g_kEventGameMatchUserCommandOn;
+extern ZrEventId g_kEventGameMatchUserCommandOff;
+extern ZrEventId g_kEventGameWorldIconsRebuildCompleted;
+extern ZrEventId g_kEventGameChallengeAwarded;
+extern ZrEventId g_kEventGamePresentationPrevPlayer;
+extern ZrEventId g_kEventGamePresentationNextPlayer;
+extern ZrEventId g_kEventGamePresentationSlideShow;
+extern ZrEventId g_kEventGamePresentationStart;
+extern ZrEventId g_kEventGamePresentationExit;
+extern ZrEventId g_kEventGameMatchResultShown;
+extern ZrEventId g_kEventGameWinEuropeanCup;
+extern ZrEventId g_kEventGamePresentationVoiceover;
+extern ZrEventId g_kEventGameMatchShootout;
+extern ZrEventId g_kEventGameReturnMainmenu;
+extern ZrEventId g_kEventGameLaunchMatchscreen;
+extern ZrEventId g_kEventGameContinueGame;
+extern ZrEventId g_kEventGameLaunchNewPlayersPresentation;
+extern ZrEventId g_kEventGameLaunchNewgame;
+// Declared with the career statics: they register after the game vocabulary.
+extern ZrEventId g_kEventGameEventPlayersSelectionChange;
+extern ZrEventId g_kEventLockersSceneComplete;
