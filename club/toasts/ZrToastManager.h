@@ -1,0 +1,79 @@
+// ZrToastManager: the club-grounds level component that owns the toast definitions (read from "Scripts/Toasts"),
+// the log of raised toasts and the active ones on screen, counts them down and carries out clicks.
+#pragma once
+
+#include "club/toasts/ZrToast.h"
+#include "core/ZrDelegateList.h"
+#include "core/ZrXmlDefinitionsLoader.h"
+#include "scene/ZrComponent.h"
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class ZrToastManager;
+class ZrUpdateContext;
+
+// Reads the "Event" elements of the definition files into its manager's definitions.
+class ZrToastDefinitionsLoader : public ZrXmlDefinitionsLoader
+{
+public:
+    explicit ZrToastDefinitionsLoader(ZrToastManager* manager) : m_pManager(manager) {}
+    bool ParseNode(ZrXmlNode* node) override;
+
+    ZrToastManager* m_pManager;
+};
+
+class ZrToastManager : public ZrLevelComponent
+{
+public:
+    ZrToastManager();
+    ~ZrToastManager() override;
+    ZrToastManager(const ZrToastManager&) = delete;
+    ZrToastManager& operator=(const ZrToastManager&) = delete;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The definition stored under name (exact, case-sensitive); an unknown name stores a default toast and answers it.
+    ZrToast& GetDefinition(const ZrStringBase16& name);
+    // Raises a toast and answers its id.
+    u32 AddToast(const ZrStringBase16& text, ZrToastAction* action, u32 icon, f32 remainingTime,
+                 ZrToast::Functions function, bool blockFastForward);
+    // The first logged toast with the id; null when none.
+    ZrToast* FindToast(u32 id);
+    // Appends the active toasts, in raising order.
+    void GetActiveToasts(std::vector<ZrToast*>& out) const;
+    // A click: the owner's club-grounds interface opens the market or the club information, else the action runs.
+    void PerformToastFunction(ZrObject* owner, ZrToast& toast);
+    // Tells the cleared-log listeners, then empties the active list and the log; the next id is 1 again.
+    void ClearLog();
+    void Update(ZrUpdateContext& context) override;
+    bool OnTargetDetach(bool bulk) override;
+
+    // The script raise of "JustToast": the named definition as defined.
+    u32 JustToast(ZrString16 name);
+    void ClearLogScript() { ClearLog(); }
+
+    ZrToastDefinitionsLoader& GetDefinitionsLoader() { return m_kDefinitionsLoader; }
+    u32 GetLogCount() const { return static_cast<u32>(m_kLog.size()); }
+    u32 GetDefinitionCount() const { return static_cast<u32>(m_kDefinitions.size()); }
+    // Stores a definition unless the name has one already: the first definition of a name wins.
+    void InsertDefinition(const ZrStringBase16& name, const ZrToast& toast);
+
+    ZrToastDefinitionsLoader m_kDefinitionsLoader;
+    std::list<ZrToast> m_kLog;
+    std::vector<ZrToast*> m_kActive;
+    ZrDelegateList m_kToastExpiredDelegates;
+    ZrDelegateList m_kToastAddedDelegates;
+    ZrDelegateList m_kLogClearedDelegates;
+    // Ordered by name so that walks see one order on every run.
+    std::map<std::u16string, ZrToast> m_kDefinitions;
+    bool m_bFirstUpdate = true;
+};
+
+// The raise paths of the other systems, over the manager's definitions (remaining time ZrToast::ONSCREEN_TIME).
+// The named definition with its own text, action, icon, function and block flag; 0 without a manager.
+u32 RaiseDefinedToast(ZrToastManager* manager, const ZrStringBase16& name);
+// The level's toast manager raises the named definition; the anchor's level is searched, and without an anchor
+// nothing is raised (0).
+u32 ShowToast(const ZrStringBase16& name, ZrObject* anchor);

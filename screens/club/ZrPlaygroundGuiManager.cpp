@@ -1,0 +1,57 @@
+// ZrPlaygroundGuiManager: the recorded requests and the reflection that lets lower layers call them by name.
+#include "screens/club/ZrPlaygroundGuiManager.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+
+namespace
+{
+constexpr u16 FLAGS_CREATABLE = 6;
+
+void BuildCommonGuiManager(ZrRttiGenericClass* type)
+{
+    using C = ZrCommonGuiManager;
+    ZrRttiRegisterMethod<C, &C::SetInputEnabled>(type, "SetInputEnabled");
+    ZrRttiRegisterMethod<C, &C::IsInputEnabled>(type, "IsInputEnabled");
+}
+
+void BuildPlaygroundGuiManager(ZrRttiGenericClass* type)
+{
+    using C = ZrPlaygroundGuiManager;
+    ZrRttiRegisterMethod<C, &C::OpenMarket>(type, "OpenMarket");
+    ZrRttiRegisterMethod<C, &C::OpenClubInfo>(type, "OpenClubInfo");
+    ZrRttiRegisterMethod<C, &C::OpenTrainingLocation>(type, "OpenTrainingLocation");
+    ZrRttiRegisterMethod<C, &C::ShowEntityInInterface>(type, "ShowEntityInInterface");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCommonGuiManager, "ZrCommonGuiManager", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrCommonGuiManager, FLAGS_CREATABLE, BuildCommonGuiManager)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundGuiManager, "ZrPlaygroundGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPlaygroundGuiManager, FLAGS_CREATABLE, BuildPlaygroundGuiManager)
+
+void ZrCommonGuiManager::SetInputEnabled(bool enabled)
+{
+    m_bInputEnabled = enabled;
+    ++m_uInputSwitches;
+}
+
+void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)
+{
+    ++m_uOpenClubInfoCalls;
+    m_bLastPlayersInert = playersInert;
+}
+
+void ZrPlaygroundGuiManager::OpenTrainingLocation(u32 category)
+{
+    ++m_uOpenTrainingLocationCalls;
+    m_uLastTrainingLocation = category;
+}
+
+void ZrPlaygroundGuiManager::ShowEntityInInterface(ZrObject* entity)
+{
+    ++m_uShowEntityCalls;
+    m_pLastShownEntity = entity;
+}

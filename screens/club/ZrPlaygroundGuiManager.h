@@ -1,0 +1,41 @@
+// ZrCommonGuiManager and ZrPlaygroundGuiManager: the GUI managers of the game levels and of the club grounds, so far
+// in their least form: level components that record what the club-life systems ask of them (open the market, the
+// club information or a training location, show an entity, switch the GUI input), for the screens to grow into.
+#pragma once
+
+#include "scene/ZrComponent.h"
+
+class ZrCommonGuiManager : public ZrLevelComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Whether the GUI takes input (the upgrade sequence switches it off while it runs).
+    void SetInputEnabled(bool enabled);
+    bool IsInputEnabled() const { return m_bInputEnabled; }
+    u32 GetInputSwitchCount() const { return m_uInputSwitches; }
+
+    bool m_bInputEnabled = true;
+    u32 m_uInputSwitches = 0;
+};
+
+class ZrPlaygroundGuiManager : public ZrCommonGuiManager
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void OpenMarket() { ++m_uOpenMarketCalls; }
+    // The club information on the user's squad; inert player rows ignore clicks.
+    void OpenClubInfo(bool playersInert);
+    void OpenTrainingLocation(u32 category);
+    // The entity's portrait in the game HUD.
+    void ShowEntityInInterface(ZrObject* entity);
+
+    u32 m_uOpenMarketCalls = 0;
+    u32 m_uOpenClubInfoCalls = 0;
+    bool m_bLastPlayersInert = false;
+    u32 m_uOpenTrainingLocationCalls = 0;
+    u32 m_uLastTrainingLocation = 0;
+    u32 m_uShowEntityCalls = 0;
+    ZrObject* m_pLastShownEntity = nullptr;
+};
