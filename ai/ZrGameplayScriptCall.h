@@ -1,8 +1,9 @@
 // ZrGameplayScriptCall: the gameplay script caller of the planning code: calls a script function for the game and
-// reports failed calls to the script-error listeners.
+// reports failed calls to the script-error listeners; and the loader that maps a script path to a loaded script.
 #pragma once
 
 #include "core/ZrDelegateList.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "rtti/ZrScriptObject.h"
@@ -25,4 +26,16 @@ public:
     static const ZrString8& GetFailedScriptName();
     // Test seam: answers whether a debugger is attached.
     static void SetDebuggerProbe(bool (*probe)());
+
+    // The gameplay scripts folder followed by path. Paths from data and saves stay inside that folder: an empty,
+    // absolute or drive path, or one with a ".." part, gives the invalid path (with one line).
+    static ZrPath ResolvePath(const ZrPath& path);
+    // The script object of the path through the script cache (shared, not reloaded); the unity script instead when
+    // the unity-script setting is on. Null when it cannot be loaded.
+    static ZrRefPtr<ZrScriptObject> LoadScriptFile(const ZrPath& path);
+    // LoadScriptFile of the resolved path; null for a refused path.
+    static ZrRefPtr<ZrScriptObject> GetScript(const ZrPath& path);
 };
+
+// The loaded gameplay script of a path relative to the gameplay scripts folder, or null.
+ZrRefPtr<ZrScriptObject> LoadGameplayScript(const ZrPath& relativePath);

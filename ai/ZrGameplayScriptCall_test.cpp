@@ -142,3 +142,21 @@ TEST_F(ScriptFilesTest, ScriptsLoadAndIncludeFromFiles)
     EXPECT_FALSE(missing->Load(ZrPath(u"Scripts\\absent.lua")));
 }
 } // namespace
+
+TEST_F(ScriptFilesTest, ScriptPathsResolveOnlyInsideTheGameplayFolder)
+{
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Stats" / "cb.lua", "function f() return 7 end\n");
+    WriteFile(Work() / "Scripts" / "secret.lua", "function f() return 9 end\n");
+    ZrRefPtr<ZrScriptObject> inside = LoadGameplayScript(ZrPath(u"Stats/cb.lua"));
+    ASSERT_TRUE(inside);
+    EXPECT_TRUE(inside->HasScriptFunction("f"));
+    EXPECT_FALSE(inside->HasScriptFunction("ZrInclude"));
+    const char16_t* refused[] = {u"../secret.lua", u"Stats/../../secret.lua", u"..\\secret.lua", u"/etc/passwd",
+                                 u"\\Scripts\\secret.lua", u"disk:\\Scripts\\secret.lua", u""};
+    for (const char16_t* path : refused) {
+        EXPECT_FALSE(ZrGameplayScript::ResolvePath(ZrPath(path)).IsValid()) << ZrToUtf8(ZrConstString16(path)).CStr();
+        EXPECT_FALSE(LoadGameplayScript(ZrPath(path)));
+    }
+    // A name that only starts with two dots is an ordinary name.
+    EXPECT_TRUE(ZrGameplayScript::ResolvePath(ZrPath(u"..name.lua")).IsValid());
+}

@@ -256,6 +256,20 @@ bool ZrScriptObject::HasFunction(const char* name)
     return found;
 }
 
+bool ZrScriptObject::HasScriptFunction(const char* name)
+{
+    Enter();
+    bool found = false;
+    if (m_pState && name) {
+        lua_pushstring(m_pState, name);
+        lua_rawget(m_pState, LUA_GLOBALSINDEX);
+        found = lua_isfunction(m_pState, -1) && !lua_iscfunction(m_pState, -1);
+        lua_pop(m_pState, 1);
+    }
+    Leave();
+    return found;
+}
+
 lua_State* ZrScriptObject::LockThread()
 {
     Enter();

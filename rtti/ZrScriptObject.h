@@ -34,6 +34,8 @@ public:
                       ZrRttiArg* result);
     // True when the globals table itself holds a function under name.
     bool HasFunction(const char* name);
+    // Whether name is a global function written in Lua (by the state's own chunks), not a library's C function.
+    bool HasScriptFunction(const char* name);
     // The state with the object's lock taken (null without a state; the lock is taken anyway).
     lua_State* LockThread();
     void UnlockThread();

@@ -23,7 +23,7 @@
 namespace
 {
 // Creatable, not copied or assigned through the descriptor.
-constexpr u16 FLAGS_CREATABLE = 6;
+constexpr u16 TOAST_MANAGER_FLAGS = 6;
 constexpr i32 PRIORITY_TOAST_APPEARED = 0x7ffffffe;
 
 void BuildToastManager(ZrRttiGenericClass* type)
@@ -80,7 +80,7 @@ u32 ReadIconSetting(const ZrString8& key)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrToastManager, "ZrToastManager", ZrLevelComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrToastManager, FLAGS_CREATABLE, BuildToastManager)
+                             CLASS_INDEX_ZrToastManager, TOAST_MANAGER_FLAGS, BuildToastManager)
 
 ZrToastManager::ZrToastManager() : m_kDefinitionsLoader(this) {}
 

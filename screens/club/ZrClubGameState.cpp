@@ -2,6 +2,7 @@
 // and the clock, weather, match and statistics of the sources the game installs.
 #include "screens/club/ZrClubGameState.h"
 
+#include "club/progress/ZrCareerContext.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 
@@ -16,6 +17,8 @@ const char* const s_apDayEvents[4] = {"ZR_GAME_START_OF_MATCH_DAY", "ZR_GAME_STA
 
 ZrClubGameState::ZrClubGameState()
 {
+    // The match simulator's reports become edits of the career statistics.
+    m_pReport = &ZrCareerContext::Get();
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events)
         return;

@@ -10,7 +10,7 @@ class ZrEventMessage;
 class ZrClubGameState : public ZrGameStateProvider
 {
 public:
-    // Subscribes to the four day events by name when the events manager runs.
+    // Subscribes to the four day events by name when the events manager runs; reports go to the career context.
     ZrClubGameState();
     ~ZrClubGameState() override;
     ZrClubGameState(const ZrClubGameState&) = delete;

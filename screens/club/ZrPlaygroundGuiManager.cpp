@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr u16 FLAGS_CREATABLE = 6;
+constexpr u16 GUI_MANAGER_FLAGS = 6;
 
 void BuildCommonGuiManager(ZrRttiGenericClass* type)
 {
@@ -28,9 +28,9 @@ void BuildPlaygroundGuiManager(ZrRttiGenericClass* type)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCommonGuiManager, "ZrCommonGuiManager", ZrLevelComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrCommonGuiManager, FLAGS_CREATABLE, BuildCommonGuiManager)
+                             CLASS_INDEX_ZrCommonGuiManager, GUI_MANAGER_FLAGS, BuildCommonGuiManager)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundGuiManager, "ZrPlaygroundGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPlaygroundGuiManager, FLAGS_CREATABLE, BuildPlaygroundGuiManager)
+                             CLASS_INDEX_ZrPlaygroundGuiManager, GUI_MANAGER_FLAGS, BuildPlaygroundGuiManager)
 
 void ZrCommonGuiManager::SetInputEnabled(bool enabled)
 {
