@@ -5,12 +5,10 @@
 #include "core/ZrLabel.h"
 #include "core/ZrProductIdentity.h"
 #include "core/ZrRefPtr.h"
-#include "io/ZrMemStream.h"
-#include "io/ZrRttiBinaryDeserializationProcess.h"
-#include "io/ZrRttiBinarySerializationProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestRttiStream.h"
 
 #include <gtest/gtest.h>
 
@@ -79,21 +77,12 @@ TEST_F(SaveGameVersionTest, TheThreeWordsRoundTripThroughABinaryStream)
     version.m_uSaveGameMainVersion = 20;
     version.m_uSaveGameProjectBuild = 0xDEADBEEF;
     version.m_uSaveGameBaselineHash = 0x01020304;
-    ZrMemStream* out = new ZrMemStream;
-    ZrRefPtr<ZrMemStream> holdOut(out);
-    ZrRttiBinarySerializationProcess writer;
-    writer.SetStream(out);
-    writer.Serialize(ZrSaveGameVersion::GetStaticRtti(), &version);
-    const std::vector<u8> bytes(out->GetData(), out->GetData() + out->GetSize());
+    const std::vector<u8> bytes = ZrTestSaveBinary(ZrSaveGameVersion::GetStaticRtti(), &version);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "ZRSB");
 
-    ZrMemStream* in = new ZrMemStream(bytes.data(), bytes.size());
-    ZrRefPtr<ZrMemStream> holdIn(in);
-    ZrRttiBinaryDeserializationProcess reader;
-    reader.SetStream(in);
     ZrRttiGenericType* type = nullptr;
-    auto* loaded = static_cast<ZrSaveGameVersion*>(reader.Deserialize(&type));
+    auto* loaded = static_cast<ZrSaveGameVersion*>(ZrTestLoadBinary(bytes, &type));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(type, ZrSaveGameVersion::GetStaticRtti());
     EXPECT_EQ(loaded->m_uSaveGameMainVersion, 20u);

@@ -5,6 +5,7 @@
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerTrainingSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
+#include "tests/ZrTestIdsTable.h"
 #include "tests/ZrTestSettingsTable.h"
 
 #include <gtest/gtest.h>
@@ -389,65 +390,6 @@ const ZrTestSettingRow ICONS[] = {
     {"ZR_GUI_MI_TACTICAL_EDITOR_PLAYERS_LIST_SECONDARY_SELECTED", ZrSettings::TYPE_ASCII, 1, 0.0, u""},
 };
 
-struct LabelRow
-{
-    const ZrLabel8* m_pLabel;
-    const char* m_pText;
-};
-struct Text8Row
-{
-    const ZrConstString8* m_pText;
-    const char* m_pExpected;
-};
-struct Text16Row
-{
-    const ZrConstString16* m_pText;
-    const char16_t* m_pExpected;
-};
-struct TriggerRow
-{
-    const ZrInputTriggerName* m_pName;
-    const char* m_pExpected;
-};
-struct TaskRow
-{
-    const char* const* m_ppTexts;
-    size_t m_uCount;
-    std::vector<std::string> m_kExpected;
-};
-
-// The name hash written out here, bytes sign-extended, so that a change of ZrLabel8 shows.
-u32 Hash(const char* text)
-{
-    u32 h = 0;
-    for (const char* c = text; *c; ++c)
-        h = h * 101u + static_cast<u32>(static_cast<i32>(static_cast<signed char>(*c)));
-    return h;
-}
-
-template <size_t NL, size_t N8, size_t N16, size_t NT, size_t NK>
-void CheckIds(const LabelRow (&labels)[NL], const Text8Row (&texts8)[N8], const Text16Row (&texts16)[N16],
-              const TriggerRow (&triggers)[NT], const TaskRow (&tasks)[NK])
-{
-    for (const LabelRow& row : labels)
-        EXPECT_EQ(row.m_pLabel->m_uValue, Hash(row.m_pText)) << row.m_pText;
-    for (const Text8Row& row : texts8)
-        EXPECT_EQ(std::string(row.m_pText->CStr(), row.m_pText->Length()), row.m_pExpected);
-    for (const Text16Row& row : texts16)
-        EXPECT_TRUE(std::u16string(row.m_pText->CStr(), row.m_pText->Length()) == row.m_pExpected);
-    for (const TriggerRow& row : triggers) {
-        EXPECT_STREQ(row.m_pName->m_pName, row.m_pExpected);
-        u32 records = 0;
-        for (const ZrInputTriggerName* r = ZrInputTriggerName::s_pHead; r; r = r->m_pNext)
-            records += std::strcmp(r->m_pName, row.m_pExpected) == 0;
-        EXPECT_EQ(records, 1u) << row.m_pExpected;
-    }
-    for (const TaskRow& row : tasks) {
-        ASSERT_EQ(row.m_uCount, row.m_kExpected.size());
-        for (size_t i = 0; i < row.m_uCount; ++i)
-            EXPECT_EQ(row.m_kExpected[i], row.m_ppTexts[i]);
-    }
-}
 } // namespace
 
 TEST(CareerSettingsTest, EveryKeyIsRegisteredOnceWithItsTypeCategoryAndDefault)
@@ -467,7 +409,7 @@ TEST(CareerSettingsTest, TheRecordsAreTheVariablesReadersUse)
 
 TEST(CareerIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
 {
-    const LabelRow labels[] = {
+    const ZrTestLabelRow labels[] = {
         {&g_kLabelMen, "Men"},
         {&g_kLabelWomen, "Women"},
         {&g_kLabelKids, "Kids"},
@@ -597,19 +539,19 @@ TEST(CareerIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
         {&g_kLabelPlayerInjuredAtNight, "PlayerInjuredAtNight"},
         {&g_kLabelPlayerNoEnergy, "PlayerNoEnergy"},
     };
-    const Text8Row texts8[] = {
+    const ZrTestText8Row texts8[] = {
         {&g_kText8CollidableTier, "Collidable_Tier"}, {&g_kText8RefereeStart, "REFEREE_START"},
         {&g_kText8RefereeEnd, "REFEREE_END"},         {&g_kText8RefereeHalf, "REFEREE_HALF"},
         {&g_kText8RefereeLoud, "REFEREE_LOUD"},       {&g_kText8RefereeSoft, "REFEREE_SOFT"},
         {&g_kText8DBip01Ground, "D_Bip01_Ground"},
     };
-    const Text16Row texts16[] = {
+    const ZrTestText16Row texts16[] = {
         {&g_kText16EnergyZero, u"EnergyZero"},
     };
-    const TriggerRow triggers[] = {
+    const ZrTestTriggerRow triggers[] = {
         {&g_kTriggerDragAndDropSecondaryContext, "DRAG_AND_DROP_SECONDARY_CONTEXT"},
     };
-    const TaskRow tasks[] = {
+    const ZrTestTaskRow tasks[] = {
         {TASK_STATES_JOURNALIST_AI, std::size(TASK_STATES_JOURNALIST_AI), {"using camcoder", "using small camcoder"}},
         {TASK_STATES_COACH_AI, std::size(TASK_STATES_COACH_AI), {"helping with the bench"}},
         {TASK_STATES_REF_TASK,
@@ -630,7 +572,7 @@ TEST(CareerIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
          std::size(TASK_STATES_PERSON_ANIMATION),
          {"shold never be here", "drag the character", "drop the character", "xml loaded state"}},
     };
-    CheckIds(labels, texts8, texts16, triggers, tasks);
+    ZrTestCheckIds(labels, texts8, texts16, triggers, tasks);
     EXPECT_EQ(g_akTextSkillIncrease[15].Length(), 24u);
     EXPECT_TRUE(std::u16string(g_akTextSkillDecrease[0].CStr()) == u"SkillDecreaseStrength");
     EXPECT_STREQ(g_akTextSkillGuiKeys[3].CStr(), "ZR_GUI_SKILL_NATURAL_FITNESS");

@@ -38,6 +38,14 @@ std::string StatKey(const ZrStringBase8& key)
     return std::string(key.CStr(), key.Length());
 }
 
+// An absent key gets an empty list entry, as the script methods have it.
+void RemoveFirst(ZrStatisticsTracker::KeyList& list, const ZrString8& value)
+{
+    const auto found = std::find(list.begin(), list.end(), value);
+    if (found != list.end())
+        list.erase(found);
+}
+
 // A Lua global function name: a letter or '_', then letters, digits or '_'. "os.exit" is not one.
 bool IsIdentifier(const ZrStringBase8& name)
 {
@@ -273,10 +281,7 @@ void ZrStatisticsTracker::LinkStat(const ZrString8& target, const ZrString8& sou
 
 void ZrStatisticsTracker::UnlinkStat(const ZrString8& target, const ZrString8& source)
 {
-    KeyList& list = m_kLinks[StatKey(source)];
-    const auto found = std::find(list.begin(), list.end(), target);
-    if (found != list.end())
-        list.erase(found);
+    RemoveFirst(m_kLinks[StatKey(source)], target);
 }
 
 void ZrStatisticsTracker::TrackStat(const ZrString8& key, const ZrString8& function)
@@ -286,10 +291,7 @@ void ZrStatisticsTracker::TrackStat(const ZrString8& key, const ZrString8& funct
 
 void ZrStatisticsTracker::UntrackStat(const ZrString8& key, const ZrString8& function)
 {
-    KeyList& list = m_kCallbacks[StatKey(key)];
-    const auto found = std::find(list.begin(), list.end(), function);
-    if (found != list.end())
-        list.erase(found);
+    RemoveFirst(m_kCallbacks[StatKey(key)], function);
 }
 
 void ZrStatisticsTracker::ResetStat(const ZrString8& key)

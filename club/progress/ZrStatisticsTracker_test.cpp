@@ -6,9 +6,6 @@
 #include "club/ZrGameEvents.h"
 #include "club/progress/ZrCareerContext.h"
 #include "club/toasts/ZrToastManager.h"
-#include "io/ZrMemStream.h"
-#include "io/ZrRttiBinaryDeserializationProcess.h"
-#include "io/ZrRttiBinarySerializationProcess.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -17,6 +14,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestRttiStream.h"
 
 #include <gtest/gtest.h>
 
@@ -95,22 +93,13 @@ protected:
 
 std::vector<u8> Save(const ZrStatisticsTracker& tracker)
 {
-    ZrMemStream* stream = new ZrMemStream;
-    ZrRefPtr<ZrMemStream> hold(stream);
-    ZrRttiBinarySerializationProcess process;
-    process.SetStream(stream);
-    process.Serialize(ZrStatisticsTracker::GetStaticRtti(), &tracker);
-    return std::vector<u8>(stream->GetData(), stream->GetData() + stream->GetSize());
+    return ZrTestSaveBinary(ZrStatisticsTracker::GetStaticRtti(), &tracker);
 }
 
 ZrRefPtr<ZrStatisticsTracker> Load(const std::vector<u8>& bytes)
 {
-    ZrMemStream* stream = new ZrMemStream(bytes.data(), bytes.size());
-    ZrRefPtr<ZrMemStream> hold(stream);
-    ZrRttiBinaryDeserializationProcess process;
-    process.SetStream(stream);
     ZrRttiGenericType* type = nullptr;
-    void* root = process.Deserialize(&type);
+    void* root = ZrTestLoadBinary(bytes, &type);
     EXPECT_EQ(type, ZrStatisticsTracker::GetStaticRtti());
     return root ? ZrRefPtr<ZrStatisticsTracker>(static_cast<ZrStatisticsTracker*>(root)) : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestIdsTable.h"
 #include "tests/ZrTestSettingsTable.h"
 #include "tests/ZrTestSystemStart.h"
 
@@ -350,65 +351,6 @@ const char* const EVENTS[] = {
     "ZR_LOCKERS_SCENE_COMPLETE",
 };
 
-struct LabelRow
-{
-    const ZrLabel8* m_pLabel;
-    const char* m_pText;
-};
-struct Text8Row
-{
-    const ZrConstString8* m_pText;
-    const char* m_pExpected;
-};
-struct Text16Row
-{
-    const ZrConstString16* m_pText;
-    const char16_t* m_pExpected;
-};
-struct TriggerRow
-{
-    const ZrInputTriggerName* m_pName;
-    const char* m_pExpected;
-};
-struct TaskRow
-{
-    const char* const* m_ppTexts;
-    size_t m_uCount;
-    std::vector<std::string> m_kExpected;
-};
-
-// The name hash written out here, bytes sign-extended, so that a change of ZrLabel8 shows.
-u32 Hash(const char* text)
-{
-    u32 h = 0;
-    for (const char* c = text; *c; ++c)
-        h = h * 101u + static_cast<u32>(static_cast<i32>(static_cast<signed char>(*c)));
-    return h;
-}
-
-template <size_t NL, size_t N8, size_t N16, size_t NT, size_t NK>
-void CheckIds(const LabelRow (&labels)[NL], const Text8Row (&texts8)[N8], const Text16Row (&texts16)[N16],
-              const TriggerRow (&triggers)[NT], const TaskRow (&tasks)[NK])
-{
-    for (const LabelRow& row : labels)
-        EXPECT_EQ(row.m_pLabel->m_uValue, Hash(row.m_pText)) << row.m_pText;
-    for (const Text8Row& row : texts8)
-        EXPECT_EQ(std::string(row.m_pText->CStr(), row.m_pText->Length()), row.m_pExpected);
-    for (const Text16Row& row : texts16)
-        EXPECT_TRUE(std::u16string(row.m_pText->CStr(), row.m_pText->Length()) == row.m_pExpected);
-    for (const TriggerRow& row : triggers) {
-        EXPECT_STREQ(row.m_pName->m_pName, row.m_pExpected);
-        u32 records = 0;
-        for (const ZrInputTriggerName* r = ZrInputTriggerName::s_pHead; r; r = r->m_pNext)
-            records += std::strcmp(r->m_pName, row.m_pExpected) == 0;
-        EXPECT_EQ(records, 1u) << row.m_pExpected;
-    }
-    for (const TaskRow& row : tasks) {
-        ASSERT_EQ(row.m_uCount, row.m_kExpected.size());
-        for (size_t i = 0; i < row.m_uCount; ++i)
-            EXPECT_EQ(row.m_kExpected[i], row.m_ppTexts[i]);
-    }
-}
 
 class ClubEventsTest : public testing::Test
 {
@@ -464,7 +406,7 @@ TEST(ClubSettingsTest, ASettingsFileChangesOnlyTheKeyItNames)
 
 TEST(ClubIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
 {
-    const LabelRow labels[] = {
+    const ZrTestLabelRow labels[] = {
         {&g_kLabelFar, "far"},
         {&g_kLabelCameraBigPitchBounds, "CameraBigPitchBounds"},
         {&g_kLabelPostDataAttachment, "PostDataAttachment"},
@@ -492,10 +434,10 @@ TEST(ClubIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
         {&g_kLabelPositiveanswer, "POSITIVEANSWER"},
         {&g_kLabelNegativeanswer, "NEGATIVEANSWER"},
     };
-    const Text8Row texts8[] = {
+    const ZrTestText8Row texts8[] = {
         {&g_kText8Engine, "engine"},
     };
-    const Text16Row texts16[] = {
+    const ZrTestText16Row texts16[] = {
         {&g_kText16TutorialTip, u"TutorialTip"},
         {&g_kText16WorldIconId, u"WorldIconId"},
         {&g_kText16Text, u"Text"},
@@ -581,12 +523,12 @@ TEST(ClubIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
         {&g_kText16DragCoefficient, u"drag_coefficient"},
         {&g_kText16RollFriction, u"roll_friction"},
     };
-    const TriggerRow triggers[] = {
+    const ZrTestTriggerRow triggers[] = {
         {&g_kTriggerEnvironmentUpgradeManagerTriggerLevelUp, "ENVIRONMENT_UPGRADE_MANAGER_TRIGGER_LEVEL_UP"},
         {&g_kTriggerEnvironmentUpgradeManagerTriggerUpgradeLevelUp,
          "ENVIRONMENT_UPGRADE_MANAGER_TRIGGER_UPGRADE_LEVEL_UP"},
     };
-    const TaskRow tasks[] = {
+    const ZrTestTaskRow tasks[] = {
         {TASK_STATES_PHYSIO_DOC_AI,
          std::size(TASK_STATES_PHYSIO_DOC_AI),
          {"diagnosting a ill", "diagnosting arm injury", "diagnosting leg injury", "diagnosting head injury",
@@ -597,12 +539,12 @@ TEST(ClubIdsTest, LabelsTextsTriggerNamesAndTaskStatesKeepTheirTexts)
          std::size(TASK_STATES_FORTH_OFF_TASK),
          {"default task", "sub required", "show board", "drop board", "show minutes"}},
     };
-    CheckIds(labels, texts8, texts16, triggers, tasks);
+    ZrTestCheckIds(labels, texts8, texts16, triggers, tasks);
     // The scheduled events' wildcard is one character, not an empty text.
     EXPECT_EQ(g_kText16Asterisk.Length(), 1u);
     // Declared by both the career and the club-life code: one label each.
-    EXPECT_EQ(g_kLabelCollidable.m_uValue, Hash("Collidable"));
-    EXPECT_EQ(g_kLabelGroundHeight.m_uValue, Hash("GroundHeight"));
+    EXPECT_EQ(g_kLabelCollidable.m_uValue, ZrTestNameHash("Collidable"));
+    EXPECT_EQ(g_kLabelGroundHeight.m_uValue, ZrTestNameHash("GroundHeight"));
 }
 
 TEST_F(ClubEventsTest, TheGameEventsRegisterOnceInTableOrder)
