@@ -78,104 +78,100 @@ bool ReadCount(ZrRttiDeserializationProcess* reader, u32& count)
     return !reader->HasFailed();
 }
 
-void WriteKeyLists(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+// Each container: a u32 count, then its entries in order, each written and read by the given step.
+template <class C, class WriteEntry>
+void WriteContainers(const void* data, u32 count, ZrRttiProcess* process, WriteEntry writeEntry)
 {
     auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
-    const auto* lists = static_cast<const ZrStatisticsTracker::KeyList*>(data);
+    const C* containers = static_cast<const C*>(data);
     for (u32 i = 0; i < count; ++i) {
-        const u32 size = static_cast<u32>(lists[i].size());
+        const u32 size = static_cast<u32>(containers[i].size());
         writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
-        for (const ZrString8& key : lists[i])
-            WriteString(writer, key);
+        for (const auto& entry : containers[i])
+            writeEntry(writer, entry);
     }
+}
+
+// Reading clears each container first; it stops at the first entry the stream cannot give.
+template <class C, class ReadEntry>
+void ReadContainers(void* data, u32 count, ZrRttiProcess* process, ReadEntry readEntry)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    C* containers = static_cast<C*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        containers[i].clear();
+        u32 size = 0;
+        if (!ReadCount(reader, size))
+            return;
+        for (u32 n = 0; n < size; ++n)
+            if (!readEntry(reader, containers[i]))
+                return;
+    }
+}
+
+void WriteKeyLists(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    WriteContainers<ZrStatisticsTracker::KeyList>(
+        data, count, process, [](ZrRttiSerializationProcess* w, const ZrString8& key) { WriteString(w, key); });
 }
 
 void ReadKeyLists(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
-    auto* lists = static_cast<ZrStatisticsTracker::KeyList*>(data);
-    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
-        lists[i].clear();
-        u32 size = 0;
-        if (!ReadCount(reader, size))
-            return;
-        for (u32 n = 0; n < size; ++n) {
+    ReadContainers<ZrStatisticsTracker::KeyList>(
+        data, count, process, [](ZrRttiDeserializationProcess* r, ZrStatisticsTracker::KeyList& list) {
             ZrString8 key;
-            if (!ReadString(reader, key))
-                return;
-            lists[i].push_back(key);
-        }
-    }
+            if (!ReadString(r, key))
+                return false;
+            list.push_back(key);
+            return true;
+        });
 }
 
 void WriteStatisticsMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
-    const auto* maps = static_cast<const ZrStatisticsTracker::StatisticsMap*>(data);
-    for (u32 i = 0; i < count; ++i) {
-        const u32 size = static_cast<u32>(maps[i].size());
-        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
-        for (const auto& entry : maps[i]) {
-            WriteString(writer, ZrString8(entry.first.c_str()));
-            writer->WriteObject(ZrRttiType<f32>::Get(), &entry.second, 1);
-        }
-    }
+    WriteContainers<ZrStatisticsTracker::StatisticsMap>(
+        data, count, process, [](ZrRttiSerializationProcess* w, const std::pair<const std::string, f32>& entry) {
+            WriteString(w, ZrString8(entry.first.c_str()));
+            w->WriteObject(ZrRttiType<f32>::Get(), &entry.second, 1);
+        });
 }
 
 void ReadStatisticsMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
-    auto* maps = static_cast<ZrStatisticsTracker::StatisticsMap*>(data);
-    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
-        maps[i].clear();
-        u32 size = 0;
-        if (!ReadCount(reader, size))
-            return;
-        for (u32 n = 0; n < size; ++n) {
+    ReadContainers<ZrStatisticsTracker::StatisticsMap>(
+        data, count, process, [](ZrRttiDeserializationProcess* r, ZrStatisticsTracker::StatisticsMap& map) {
             ZrString8 key;
             f32 value = 0.0f;
-            if (!ReadString(reader, key))
-                return;
-            reader->ReadObject(ZrRttiType<f32>::Get(), &value, 1);
-            if (reader->HasFailed())
-                return;
-            maps[i][StatKey(key)] = value;
-        }
-    }
+            if (!ReadString(r, key))
+                return false;
+            r->ReadObject(ZrRttiType<f32>::Get(), &value, 1);
+            if (r->HasFailed())
+                return false;
+            map[StatKey(key)] = value;
+            return true;
+        });
 }
 
 void WriteLinksMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
-    const auto* maps = static_cast<const ZrStatisticsTracker::StatisticsLinksMap*>(data);
-    for (u32 i = 0; i < count; ++i) {
-        const u32 size = static_cast<u32>(maps[i].size());
-        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
-        for (const auto& entry : maps[i]) {
-            WriteString(writer, ZrString8(entry.first.c_str()));
-            WriteKeyLists(nullptr, const_cast<ZrStatisticsTracker::KeyList*>(&entry.second), 1, process);
-        }
-    }
+    WriteContainers<ZrStatisticsTracker::StatisticsLinksMap>(
+        data, count, process,
+        [process](ZrRttiSerializationProcess* w, const std::pair<const std::string, ZrStatisticsTracker::KeyList>& e) {
+            WriteString(w, ZrString8(e.first.c_str()));
+            WriteKeyLists(nullptr, const_cast<ZrStatisticsTracker::KeyList*>(&e.second), 1, process);
+        });
 }
 
 void ReadLinksMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
-    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
-    auto* maps = static_cast<ZrStatisticsTracker::StatisticsLinksMap*>(data);
-    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
-        maps[i].clear();
-        u32 size = 0;
-        if (!ReadCount(reader, size))
-            return;
-        for (u32 n = 0; n < size; ++n) {
+    ReadContainers<ZrStatisticsTracker::StatisticsLinksMap>(
+        data, count, process, [process](ZrRttiDeserializationProcess* r, ZrStatisticsTracker::StatisticsLinksMap& map) {
             ZrString8 key;
-            if (!ReadString(reader, key))
-                return;
-            ReadKeyLists(nullptr, &maps[i][StatKey(key)], 1, process);
-            if (reader->HasFailed())
-                return;
-        }
-    }
+            if (!ReadString(r, key))
+                return false;
+            ReadKeyLists(nullptr, &map[StatKey(key)], 1, process);
+            return !r->HasFailed();
+        });
 }
 
 void BuildKeyList(ZrRttiGenericClass* type)
