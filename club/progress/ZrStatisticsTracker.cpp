@@ -367,6 +367,12 @@ bool ZrStatisticsTracker::OnTargetDetach(bool bulk)
         events->ApplyPendingSubscriptions();
     }
     m_bSubscribed = false;
+    // The callbacks handed this tracker to the script's state: collect what the state no longer uses and let the
+    // script go, or the tracker and its script would keep each other alive after the level.
+    if (m_kCallbackScript) {
+        m_kCallbackScript->CollectGarbage();
+        m_kCallbackScript = nullptr;
+    }
     if (ZrCareerContext::Get().GetStatisticsTracker() == this)
         ZrCareerContext::Get().SetStatisticsTracker(nullptr);
     return ZrLevelComponent::OnTargetDetach(bulk);

@@ -70,6 +70,7 @@ public:
 
     void Update(ZrUpdateContext& context) override;
     bool OnTargetAttach() override;
+    // Stops the event handlers and lets the callback script go (attaching loads it again).
     bool OnTargetDetach(bool bulk) override;
     // Restored callbacks that are not plain identifiers are dropped.
     void OnPostLoad() override;

@@ -157,6 +157,10 @@ TEST_F(StatisticsTrackerTest, CallbacksSeeTheOldValueAndListenersOneCallPerFlush
     EXPECT_EQ(m_kFlushed, (Flushed{{"S", 3}}));
     m_kTracker->FlushChangedStatistics();
     EXPECT_EQ(m_kFlushed.size(), 1u);
+    // The script was handed the tracker: once detached, nothing but this test holds it.
+    m_kLevel->DetachAllComponents(false);
+    EXPECT_EQ(m_kTracker->GetCallbackScript(), nullptr);
+    EXPECT_EQ(m_kTracker->GetRefCount(), 1);
 }
 
 TEST_F(StatisticsTrackerTest, ResettingAnUnknownKeyCreatesNothingButIsReported)
@@ -204,6 +208,32 @@ TEST_F(StatisticsTrackerTest, StatisticsLinksAndCallbacksRoundTripAndForeignCall
     Attach(CALLBACKS);
     EXPECT_TRUE(m_kTracker->GetCallbacks().at("Goals").empty());
     ASSERT_EQ(m_kTracker->GetCallbacks().at("Wins").size(), 1u);
+}
+
+// The reader answers what a stream that ends early built: every entry read is whole, none is made up.
+TEST_F(StatisticsTrackerTest, ACutStreamGivesOnlyWholeEntries)
+{
+    Edit("Wins", 3.0f);
+    Edit("Goals", 7.0f);
+    m_kTracker->LinkStat(ZrString8("Total"), ZrString8("Wins"));
+    m_kTracker->TrackStat(ZrString8("Wins"), ZrString8("OnStat"));
+    const std::vector<u8> bytes = Save(*m_kTracker);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        const std::vector<u8> head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<ZrObjectHandle> made;
+        ZrRttiGenericType* type = nullptr;
+        const auto* loaded = static_cast<ZrStatisticsTracker*>(ZrTestLoadBinaryHeld(head, &type, made));
+        if (!loaded)
+            continue;
+        for (const auto& entry : loaded->GetStatistics())
+            EXPECT_EQ(entry.second, m_kTracker->GetStatistics().at(entry.first)) << cut;
+        for (const auto& entry : loaded->GetLinks())
+            for (const ZrString8& target : entry.second)
+                EXPECT_TRUE(target == "Total") << cut;
+        for (const auto& entry : loaded->GetCallbacks())
+            for (const ZrString8& function : entry.second)
+                EXPECT_TRUE(function == "OnStat") << cut;
+    }
 }
 
 TEST_F(StatisticsTrackerTest, TheCareerContextForwardsTheMatchSimulatorsReports)
