@@ -316,7 +316,7 @@ u32 ZrEngineFilesLoader::GetPathKind(const char* path)
     if (!target.IsValid())
         return EN_PATH_MISSING;
     // A disk directory named without a trailing separator exists as a name and is answered as a file.
-    if (ZrFileSystem::ExistFile(target) || ZrFileSystem::FileExistsOnDisk(target))
+    if (ZrFileSystem::ExistFile(target))
         return EN_PATH_FILE;
     if (DirectoryExists(path))
         return EN_PATH_DIRECTORY;
