@@ -1,13 +1,12 @@
-// ZrEsf tests: one scene file read from the working folder and from a data archive gives the same objects, the
-// name look-up's visiting order and single build, and failed reads and writes that leave the pooled engine stream
-// clean or untouched.
+// ZrEsf tests: one scene file read from the working folder and from a data archive packed by zrpack gives the same
+// objects, the name look-up's visiting order and single build, and failed reads and writes that leave the pooled
+// engine stream clean or untouched.
 #include "scene/ZrEsf.h"
 
 #include "core/ZrLogger.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "io/CompactFileSystem.h"
-#include "io/ZrArchiveWriter.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrMemStream.h"
 #include "io/ZrTempFolderFixture.h"
@@ -15,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,13 +67,10 @@ TEST_F(EsfTest, AFileOnDiskAndOneInAnArchiveLoadTheSameObjects)
 {
     const std::string file = SaveScene();
     WriteFile(Work() / "scene.esf", file);
-    ZrArchiveWriter::Options options;
-    ZrArchiveWriter writer(options);
-    ASSERT_TRUE(writer.IsValid());
-    ASSERT_TRUE(writer.AddDirectory(u"levels"));
-    ASSERT_TRUE(writer.AddFile(u"levels\\packed.esf", file.data(), u32(file.size()), true));
-    ASSERT_TRUE(writer.Build());
-    ASSERT_TRUE(writer.Save(At(Work() / "data.zr")));
+    WriteFile(m_kRoot / "pack" / "levels" / "packed.esf", file);
+    const std::string command = std::string("\"") + BTV_ZRPACK + "\" \"" + (m_kRoot / "pack").string() + "\" \"" +
+                                (Work() / "data.zr").string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     CompactFileSystem::Register();
     // Mounted as btv mounts its archives: relative to the working folder.
     ASSERT_TRUE(ZrFileSystem::Mount(ZrPath(u"data.zr"), ZrPath(u"./additional_archives.zr"), ZrPath(u".\\")));

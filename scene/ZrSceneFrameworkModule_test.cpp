@@ -51,6 +51,12 @@ void RecordStep(bool starting, u32 step, void* context)
 TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
 {
     const bool startedHere = Module::IsEngineStartedHere();
+    // A later subsystem fills its empty place by explicit registration; it runs in its place, whatever the link
+    // order of the files.
+    static u32 s_uFilledRuns = 0;
+    s_uFilledRuns = 0;
+    Module::SetStartStep(Module::START_GAME_STREAM, [] { ++s_uFilledRuns; });
+    Module::SetStop(Module::STOP_GAME_STREAM, [] { ++s_uFilledRuns; });
     StepLog log;
     Module::SetStepObserver(RecordStep, &log);
     Module::Get()->ShutDown();
@@ -62,15 +68,19 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     EXPECT_EQ(ZrDeferredRelease::Instance(), nullptr);
     Module::Get()->StartUp();
     Module::SetStepObserver(nullptr, nullptr);
+    Module::SetStartStep(Module::START_GAME_STREAM, nullptr);
+    Module::SetStop(Module::STOP_GAME_STREAM, nullptr);
+    EXPECT_EQ(s_uFilledRuns, 2u);
 
     const std::vector<u32> stops = {Module::STOP_DEFERRED_RELEASE, Module::STOP_DESCRIPTOR_DATA,
-                                    Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
+                                    Module::STOP_GAME_STREAM, Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
                                     Module::STOP_ENGINE_LOG_SINK, Module::STOP_ENGINE_ASSERT_HOOK,
                                     Module::STOP_ENGINE_MEMORY};
     const std::vector<u32> starts = {Module::START_ENGINE_MEMORY, Module::START_REGISTER_TYPES,
                                      Module::START_ENGINE_ASSERT_HOOK, Module::START_ENGINE_LOG_SINK,
                                      Module::START_ENGINE_FILES_LOADER, Module::START_ENGINE_MESSAGE_BOX_HOOK,
-                                     Module::START_DESCRIPTOR_DATA, Module::START_DEFERRED_RELEASE};
+                                     Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
+                                     Module::START_DEFERRED_RELEASE};
     EXPECT_EQ(log.m_kStops, stops);
     EXPECT_EQ(log.m_kStarts, starts);
     EXPECT_TRUE(EnIsEngineStarted());
