@@ -26,7 +26,18 @@ ZrEnStreamFile::ZrEnStreamFile(ZrStream* stream) : m_kStream(stream)
 {
 }
 
-ZrEnStreamFile::~ZrEnStreamFile() = default;
+ZrEnStreamFile::~ZrEnStreamFile()
+{
+    DropReadAhead();
+    EnMemFree(m_pReadAhead);
+}
+
+void ZrEnStreamFile::DropReadAhead()
+{
+    if (m_uValid > m_uCursor && m_kStream)
+        m_kStream->Seek(-i64(m_uValid - m_uCursor), ZrStream::SEEK_ORIGIN_CURRENT);
+    m_uValid = m_uCursor = 0;
+}
 
 bool ZrEnStreamFile::IsGood() const
 {
@@ -35,19 +46,25 @@ bool ZrEnStreamFile::IsGood() const
 
 void ZrEnStreamFile::SeekRelative(i32 offset)
 {
-    if (m_kStream)
-        m_kStream->Seek(i64(offset), ZrStream::SEEK_ORIGIN_CURRENT);
+    // A move within the block read ahead stays there.
+    const i64 target = i64(m_uCursor) + offset;
+    if (m_uValid != 0 && target >= 0 && target <= i64(m_uValid)) {
+        m_uCursor = u32(target);
+        return;
+    }
+    Seek(offset, ZrStream::SEEK_ORIGIN_CURRENT);
 }
 
 u32 ZrEnStreamFile::GetPosition() const
 {
-    return m_kStream ? u32(m_kStream->GetPosition()) : 0;
+    return m_kStream ? u32(m_kStream->GetPosition() - (m_uValid - m_uCursor)) : 0;
 }
 
 bool ZrEnStreamFile::Seek(i64 offset, u32 origin)
 {
     if (!m_kStream || origin > ZrStream::SEEK_ORIGIN_END)
         return false;
+    DropReadAhead();
     return m_kStream->Seek(offset, origin);
 }
 
@@ -58,12 +75,38 @@ u32 ZrEnStreamFile::GetFileSize()
 
 u32 ZrEnStreamFile::ReadBytes(void* buffer, u32 count)
 {
-    return m_kStream ? u32(m_kStream->Read(buffer, count)) : 0;
+    if (!m_kStream)
+        return 0;
+    u8* out = static_cast<u8*>(buffer);
+    u32 done = m_uValid - m_uCursor < count ? m_uValid - m_uCursor : count;
+    if (done != 0) {
+        std::memcpy(out, m_pReadAhead + m_uCursor, done);
+        m_uCursor += done;
+    }
+    if (done == count)
+        return done;
+    m_uValid = m_uCursor = 0;
+    const u32 left = count - done;
+    // A large request goes straight into the caller's buffer.
+    if (left >= READ_AHEAD_SIZE)
+        return done + u32(m_kStream->Read(out + done, left));
+    if (!m_pReadAhead)
+        m_pReadAhead = static_cast<u8*>(EnMemMalloc(READ_AHEAD_SIZE));
+    if (!m_pReadAhead)
+        return done + u32(m_kStream->Read(out + done, left));
+    m_uValid = u32(m_kStream->Read(m_pReadAhead, READ_AHEAD_SIZE));
+    const u32 more = left < m_uValid ? left : m_uValid;
+    std::memcpy(out + done, m_pReadAhead, more);
+    m_uCursor = more;
+    return done + more;
 }
 
 u32 ZrEnStreamFile::WriteBytes(const void* buffer, u32 count)
 {
-    return m_kStream ? u32(m_kStream->Write(buffer, count)) : 0;
+    if (!m_kStream)
+        return 0;
+    DropReadAhead();
+    return u32(m_kStream->Write(buffer, count));
 }
 
 //-----------------------------------------------------------------------------

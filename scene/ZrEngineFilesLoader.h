@@ -15,10 +15,14 @@
 
 class ZrPath;
 
-// An engine file that reads and writes through a counted ZrStream.
+// An engine file that reads and writes through a counted ZrStream. Reads go through a read-ahead block, as the
+// engine's own file does: the engine stream reads a scene file a few bytes at a time, and a file stream would make a
+// system call of each.
 class ZrEnStreamFile : public EnFile
 {
 public:
+    static constexpr u32 READ_AHEAD_SIZE = 65536;
+
     explicit ZrEnStreamFile(ZrStream* stream);
     ~ZrEnStreamFile() override;
 
@@ -34,7 +38,13 @@ protected:
     u32 WriteBytes(const void* buffer, u32 count) override;
 
 private:
+    // Gives the stream back its logical position: the bytes read ahead but not consumed are sought back over.
+    void DropReadAhead();
+
     ZrRefPtr<ZrStream> m_kStream;
+    u8* m_pReadAhead = nullptr;
+    u32 m_uValid = 0;  // bytes in the read-ahead block
+    u32 m_uCursor = 0; // bytes of them consumed
 };
 
 class ZrEngineFilesLoader

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <thread>
@@ -167,6 +168,46 @@ TEST_F(EngineFilesLoaderTest, DiskPathsReachTheFileSystemWithBackslashes)
     EXPECT_NE(std::string(buffer, length).find("work"), std::string::npos) << buffer;
     EXPECT_EQ(std::string(buffer, length).find("disk:"), std::string::npos) << buffer;
     EXPECT_EQ(EnFile::GetCurrentDirectory(2, buffer), length + 1);
+}
+
+TEST_F(EngineFilesLoaderTest, TheStreamFileReadsAheadWithoutLosingItsPlace)
+{
+    std::string bytes(3 * ZrEnStreamFile::READ_AHEAD_SIZE + 123, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    ZrRefPtr<ZrStream> stream(new ZrMemStream(bytes.data(), bytes.size()));
+    {
+        ZrEnStreamFile file(stream.Get());
+        ASSERT_TRUE(file.IsGood());
+        EXPECT_EQ(file.GetFileSize(), u32(bytes.size()));
+        // Small and large reads, moves inside and outside the block read ahead, and a read past the end.
+        const struct
+        {
+            i32 m_iMove; // relative move before the read
+            u32 m_uCount;
+        } steps[] = {{0, 3}, {0, 1000}, {-500, 10}, {70000, 4}, {0, ZrEnStreamFile::READ_AHEAD_SIZE + 5},
+                     {-3, 9}, {-100000, 65530}, {20, 16}, {0, 200000}};
+        u32 at = 0;
+        for (const auto& step : steps) {
+            file.SeekRelative(step.m_iMove);
+            at = u32(i64(at) + step.m_iMove);
+            ASSERT_EQ(file.GetPosition(), at);
+            std::string got(step.m_uCount, '\0');
+            const u32 n = file.Read(got.data(), step.m_uCount);
+            const u32 expected = std::min<u32>(step.m_uCount, u32(bytes.size()) - at);
+            ASSERT_EQ(n, expected);
+            EXPECT_EQ(got.substr(0, n), bytes.substr(at, n)) << at;
+            at += n;
+        }
+        EXPECT_TRUE(file.Seek(10, EnFile::SEEK_FROM_START));
+        file.Read(nullptr, 0);
+        EXPECT_FALSE(file.Seek(0, 7));
+        char one = 0;
+        EXPECT_EQ(file.Read(&one, 1), 1u);
+        EXPECT_EQ(one, bytes[10]);
+    }
+    // The stream is left where the file's reader stopped, not where the block ended.
+    EXPECT_EQ(stream->GetPosition(), 11u);
 }
 
 TEST_F(EngineFilesLoaderTest, LeakedPathsAreListedAndTheDefaultsComeBack)
