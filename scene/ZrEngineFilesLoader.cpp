@@ -24,6 +24,8 @@
 
 ZrEnStreamFile::ZrEnStreamFile(ZrStream* stream) : m_kStream(stream)
 {
+    if (m_kStream)
+        m_uStreamPosition = m_kStream->GetPosition();
 }
 
 ZrEnStreamFile::~ZrEnStreamFile()
@@ -34,8 +36,10 @@ ZrEnStreamFile::~ZrEnStreamFile()
 
 void ZrEnStreamFile::DropReadAhead()
 {
-    if (m_uValid > m_uCursor && m_kStream)
+    if (m_uValid > m_uCursor && m_kStream) {
         m_kStream->Seek(-i64(m_uValid - m_uCursor), ZrStream::SEEK_ORIGIN_CURRENT);
+        m_uStreamPosition = m_kStream->GetPosition();
+    }
     m_uValid = m_uCursor = 0;
 }
 
@@ -57,7 +61,7 @@ void ZrEnStreamFile::SeekRelative(i32 offset)
 
 u32 ZrEnStreamFile::GetPosition() const
 {
-    return m_kStream ? u32(m_kStream->GetPosition() - (m_uValid - m_uCursor)) : 0;
+    return m_kStream ? u32(m_uStreamPosition - (m_uValid - m_uCursor)) : 0;
 }
 
 bool ZrEnStreamFile::Seek(i64 offset, u32 origin)
@@ -65,7 +69,9 @@ bool ZrEnStreamFile::Seek(i64 offset, u32 origin)
     if (!m_kStream || origin > ZrStream::SEEK_ORIGIN_END)
         return false;
     DropReadAhead();
-    return m_kStream->Seek(offset, origin);
+    const bool moved = m_kStream->Seek(offset, origin);
+    m_uStreamPosition = m_kStream->GetPosition();
+    return moved;
 }
 
 u32 ZrEnStreamFile::GetFileSize()
@@ -88,13 +94,15 @@ u32 ZrEnStreamFile::ReadBytes(void* buffer, u32 count)
     m_uValid = m_uCursor = 0;
     const u32 left = count - done;
     // A large request goes straight into the caller's buffer.
-    if (left >= READ_AHEAD_SIZE)
-        return done + u32(m_kStream->Read(out + done, left));
-    if (!m_pReadAhead)
+    if (!m_pReadAhead && left < READ_AHEAD_SIZE)
         m_pReadAhead = static_cast<u8*>(EnMemMalloc(READ_AHEAD_SIZE));
-    if (!m_pReadAhead)
-        return done + u32(m_kStream->Read(out + done, left));
+    if (left >= READ_AHEAD_SIZE || !m_pReadAhead) {
+        const u32 got = u32(m_kStream->Read(out + done, left));
+        m_uStreamPosition += got;
+        return done + got;
+    }
     m_uValid = u32(m_kStream->Read(m_pReadAhead, READ_AHEAD_SIZE));
+    m_uStreamPosition += m_uValid;
     const u32 more = left < m_uValid ? left : m_uValid;
     std::memcpy(out + done, m_pReadAhead, more);
     m_uCursor = more;
@@ -106,7 +114,9 @@ u32 ZrEnStreamFile::WriteBytes(const void* buffer, u32 count)
     if (!m_kStream)
         return 0;
     DropReadAhead();
-    return u32(m_kStream->Write(buffer, count));
+    const u32 written = u32(m_kStream->Write(buffer, count));
+    m_uStreamPosition += written;
+    return written;
 }
 
 //-----------------------------------------------------------------------------

@@ -42,6 +42,9 @@ private:
     void DropReadAhead();
 
     ZrRefPtr<ZrStream> m_kStream;
+    // The stream's own position, kept here: the engine stream asks for the position often, and a file stream's
+    // answer is a system call. Only a seek asks the stream again.
+    u64 m_uStreamPosition = 0;
     u8* m_pReadAhead = nullptr;
     u32 m_uValid = 0;  // bytes in the read-ahead block
     u32 m_uCursor = 0; // bytes of them consumed

@@ -2,6 +2,7 @@
 #include "scene/ZrEsf.h"
 
 #include "core/ZrLogger.h"
+#include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnUpdateProcess.h"
@@ -48,8 +49,23 @@ bool ZrEsf::Read(ZrStream* stream, ZrEsf* esf, EnStream* engine)
 {
     if (!stream || !esf || !engine)
         return false;
-    ZrEnStreamFile* file = new ZrEnStreamFile(stream);
-    const bool loaded = engine->LoadFromStream(file);
+    bool loaded = false;
+    // A stream of known size is read whole, in one request, and loaded from memory: the engine stream reads a few
+    // bytes at a time, and it reads memory without a call per value. Other streams go through the engine file.
+    const u64 start = stream->IsSequential() ? 0 : stream->GetPosition();
+    const u64 end = stream->IsSequential() ? 0 : stream->GetSize();
+    const u64 size = end > start ? end - start : 0;
+    void* bytes = size != 0 && size <= WHOLE_READ_LIMIT ? EnMemMalloc(size_t(size)) : nullptr;
+    if (bytes && stream->Read(bytes, size) == size) {
+        EnMemoryByteStream memory(bytes, u32(size));
+        loaded = engine->LoadFromStream(&memory);
+    } else {
+        if (bytes)
+            stream->Seek(i64(start), ZrStream::SEEK_ORIGIN_BEGIN);
+        ZrEnStreamFile file(stream);
+        loaded = engine->LoadFromStream(&file);
+    }
+    EnMemFree(bytes);
     if (loaded) {
         for (u32 i = 0; i < engine->GetObjectCount(); ++i)
             esf->AddObject(engine->GetObjectAt(i));
@@ -58,7 +74,6 @@ bool ZrEsf::Read(ZrStream* stream, ZrEsf* esf, EnStream* engine)
         ZR_LOG_ERROR("ZrEsf: cannot load $ %s. %s\n", ZrToUtf8(esf->m_kPath).CStr(), engine->GetLastErrorMessage());
     }
     Clean(engine);
-    delete file;
     return loaded;
 }
 

@@ -21,6 +21,9 @@ class ZrEsf : public ZrRefObject
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // Largest rest of a stream that Read takes into memory in one request; a larger one is read in pieces.
+    static constexpr u64 WHOLE_READ_LIMIT = 256u << 20;
+
     ZrEsf() = default;
     explicit ZrEsf(const ZrPath& path);
     ~ZrEsf() override;

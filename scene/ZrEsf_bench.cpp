@@ -77,6 +77,35 @@ void ZrEsfReadThroughTheFileSystem(benchmark::State& state)
 }
 BENCHMARK(ZrEsfReadThroughTheFileSystem)->Unit(benchmark::kMillisecond);
 
+// The parts of the hooked path: the engine stream over the wrapper alone (no first update), and ZrEsf::Read over a
+// stream in memory (no file system).
+void ZrEsfPartEnStreamThroughTheWrapper(benchmark::State& state)
+{
+    const SceneFile& file = GetSceneFile();
+    EnStream engine;
+    for (auto _ : state) {
+        ZrRefPtr<ZrFileStream> stream(new ZrFileStream(file.m_kPath, ZrFileStream::READ_ONLY));
+        ZrEnStreamFile wrapper(stream.Get());
+        benchmark::DoNotOptimize(engine.LoadFromStream(&wrapper));
+        engine.Reset();
+    }
+    state.SetItemsProcessed(state.iterations() * NODE_COUNT);
+}
+BENCHMARK(ZrEsfPartEnStreamThroughTheWrapper)->Unit(benchmark::kMillisecond);
+
+void ZrEsfPartReadFromAMemoryStream(benchmark::State& state)
+{
+    const SceneFile& file = GetSceneFile();
+    EnStream engine;
+    for (auto _ : state) {
+        ZrRefPtr<ZrMemStream> stream(new ZrMemStream(file.m_kBytes.data(), file.m_kBytes.size()));
+        ZrRefPtr<ZrEsf> esf(new ZrEsf(file.m_kPath));
+        benchmark::DoNotOptimize(ZrEsf::Read(stream.Get(), esf.Get(), &engine));
+    }
+    state.SetItemsProcessed(state.iterations() * NODE_COUNT);
+}
+BENCHMARK(ZrEsfPartReadFromAMemoryStream)->Unit(benchmark::kMillisecond);
+
 // The reference: the same bytes loaded by the engine stream from memory.
 void ZrEsfReferenceEnStreamFromMemory(benchmark::State& state)
 {
@@ -90,6 +119,23 @@ void ZrEsfReferenceEnStreamFromMemory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NODE_COUNT);
 }
 BENCHMARK(ZrEsfReferenceEnStreamFromMemory)->Unit(benchmark::kMillisecond);
+
+// The same reference followed by the first update that ZrEsf::Read gives every loaded scene.
+void ZrEsfReferenceFromMemoryWithTheFirstUpdate(benchmark::State& state)
+{
+    const SceneFile& file = GetSceneFile();
+    EnStream engine;
+    for (auto _ : state) {
+        EnMemoryByteStream memory(file.m_kBytes.data(), u32(file.m_kBytes.size()));
+        benchmark::DoNotOptimize(engine.LoadFromStream(&memory));
+        ZrRefPtr<ZrEsf> esf(new ZrEsf(file.m_kPath));
+        esf->AddObject(engine.GetObjectAt(0));
+        engine.Reset();
+        ZrEsf::UpdateLoadedObjects(esf.Get());
+    }
+    state.SetItemsProcessed(state.iterations() * NODE_COUNT);
+}
+BENCHMARK(ZrEsfReferenceFromMemoryWithTheFirstUpdate)->Unit(benchmark::kMillisecond);
 
 void ZrEsfFakePathRegisterAndFind(benchmark::State& state)
 {
