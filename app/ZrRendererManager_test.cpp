@@ -8,7 +8,7 @@
 #include "core/ZrThread.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnTestAllocatorScope.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ class ZrRendererManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ZrTestStartSceneFramework();
+        ZrTestStartSystem({RTTI_MODULE_ENGINE});
         m_kConfig = new ZrRendererConfigWin32();
         m_kConfig->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
         m_kConfig->m_uWidth = 1280;
@@ -228,7 +228,7 @@ protected:
 
 TEST_F(ZrScreenshotTest, ScreenshotsAreNumberedJpegFilesOfTheRun)
 {
-    ZrTestStartSceneFramework();
+    ZrTestStartSystem({RTTI_MODULE_ENGINE});
     ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
     config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
     config->m_uWidth = 64;
