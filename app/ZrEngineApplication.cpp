@@ -12,7 +12,6 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "engine/main/EnSystem.h"
-#include "engine/main/ZrEngineMemoryAdapter.h"
 #include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrScriptManager.h"
@@ -100,9 +99,6 @@ ZrInputTriggerName s_kStep("ENGINE_APPLICATION_STEP");
 
 ZrEngineApplication* s_pEngineInstance = nullptr;
 ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
-// The engine layer runs on the program's allocator; the application starts it when nothing else did.
-ZrEngineMemoryAdapter s_kEngineAllocator;
-EnStartupOptions* s_pEngineOptions = nullptr;
 } // namespace
 
 ZrEngineApplication::ZrEngineApplication()
@@ -133,10 +129,6 @@ bool ZrEngineApplication::Initialize()
 {
     SetFixedTimeStep(s_fDefaultFixedTimeStep);
     m_bFixedTimeStepMode = s_bFixedTimeStepMode;
-    if (!EnIsEngineStarted()) {
-        s_pEngineOptions = new EnStartupOptions(&s_kEngineAllocator);
-        EnEngineStartup(s_pEngineOptions);
-    }
     ZrRenderingServices& services = ZrRenderingServices::Get();
     services.ConfigureEngine();
     services.ApplyShadersSubWorkingDirectory(ZrString8("/Default/"));
@@ -227,11 +219,6 @@ void ZrEngineApplication::Shutdown()
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();
     ZrRendererManager::Destroy();
-    if (s_pEngineOptions) {
-        EnEngineShutdown();
-        delete s_pEngineOptions;
-        s_pEngineOptions = nullptr;
-    }
     ZrApplication::Shutdown();
 }
 

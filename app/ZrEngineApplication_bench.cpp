@@ -6,7 +6,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrSystem.h"
 #include "platform/ZrPlatformProcess.h"
-#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneFrameworkModule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,8 @@ void BM_EmptyEngineApplicationFrame(benchmark::State& state)
     ZrStartOptions options;
     options.m_pRootModule = &s_kRoot;
     ZrSystem::Start(options);
-    ZrRttiManager::InitModule(RTTI_MODULE_ENGINE);
+    // The scene framework starts the engine and registers the engine module's types, as in btv.
+    ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
     ZrEngineApplication* application = new ZrEngineApplication();
     if (!application->Initialize()) {
         state.SkipWithError("the engine application did not initialise");

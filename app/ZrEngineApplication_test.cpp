@@ -15,7 +15,7 @@
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "platform/ZrPlatformInput.h"
-#include "tests/ZrTestSystemStart.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ class ZrEngineApplicationTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ZrTestStartSystem({RTTI_MODULE_ENGINE});
+        ZrTestStartSceneFramework();
         ZrWallClock::SetCounterSource(FakeCounter);
         s_uNow = 1000000000ull;
         m_pApp = new ZrTestEngineApplication();
@@ -205,7 +205,7 @@ TEST_F(ZrEngineApplicationTest, SteadyFramesAllocateNothing)
 
 TEST(ZrApplicationReflectionTest, ScriptNamesAreRegisteredAndCallable)
 {
-    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    ZrTestStartSceneFramework();
     struct Row
     {
         ZrRttiGenericClass* m_pType;
@@ -261,7 +261,7 @@ protected:
 
 TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultWindowOnce)
 {
-    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    ZrTestStartSceneFramework();
     const bool fullscreen = ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN");
     const u32 width = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH");
     const u32 height = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT");
@@ -298,7 +298,7 @@ TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultW
 
 TEST(ZrEngineApplicationStartTest, ATimeScaleTriggerActsInTheFrameItIsPressed)
 {
-    ZrTestStartSystem({RTTI_MODULE_ENGINE});
+    ZrTestStartSceneFramework();
     ZrEngineApplication* application = new ZrEngineApplication();
     ASSERT_TRUE(application->Initialize());
     ZrInputManager* input = ZrInputManager::Instance();

@@ -18,6 +18,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrSocialManager.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneFrameworkModule.h"
 #include "season/ZrSimulationConfig.h"
 
 #include <algorithm>
@@ -27,14 +28,15 @@
 
 namespace
 {
-// Stands in for the game application's module until the game lands: the core, the online services and the data
-// model.
+// Stands in for the game application's module until the game lands: the core, the scene framework (which starts
+// the engine and registers the engine module's types), the online services and the data model.
 class ZrBtvRootModule : public ZrLibraryModule
 {
 public:
     void StartDependencies() override
     {
         ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
+        ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
         ZrLibraryModule::Start(ZrSocialModule::Get());
         ZrLibraryModule::Start(ZrDataModelModule::Instance());
     }
@@ -159,7 +161,6 @@ void LoadSimulationConfig()
 // game databases are loaded and bound (the game application takes this over once it exists).
 bool InitializeModules()
 {
-    ZrRttiManager::InitModule(RTTI_MODULE_ENGINE);
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
     ZrRandomizer::SeedAll();
     if (!LoadGameDatabases())

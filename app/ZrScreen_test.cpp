@@ -4,7 +4,7 @@
 
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrTestSystemStart.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,8 @@ class ZrScreenTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ZrTestStartSystem({RTTI_MODULE_ENGINE, RTTI_MODULE_GAME});
+        ZrTestStartSceneFramework();
+        ZrTestStartSystem({RTTI_MODULE_GAME});
         m_pApp = new ZrQuitRecordingApplication();
         s_strLog.clear();
     }

@@ -43,17 +43,33 @@ ZrPlatformFailureHandler ZrPlatformGetFailureHandler()
     return s_pHandler.load();
 }
 
-void ZrPlatformWriteStdout(const char* text)
+namespace
 {
-    if (!text)
-        return;
-    std::fflush(stdout);
+void WriteAll(int descriptor, const char* text)
+{
     size_t length = std::strlen(text);
     while (length > 0) {
-        ssize_t n = write(STDOUT_FILENO, text, length);
+        ssize_t n = write(descriptor, text, length);
         if (n <= 0)
             break;
         text += n;
         length -= size_t(n);
     }
+}
+} // namespace
+
+void ZrPlatformWriteStdout(const char* text)
+{
+    if (!text)
+        return;
+    std::fflush(stdout);
+    WriteAll(STDOUT_FILENO, text);
+}
+
+void ZrPlatformDebugOutput(const char* text)
+{
+    if (!text)
+        return;
+    std::fflush(stderr);
+    WriteAll(STDERR_FILENO, text);
 }

@@ -31,6 +31,8 @@ public:
     // A back buffer of that size as the default target.
     EnRecordingRenderer(u32 width, u32 height);
 
+    // Stands in for the Direct3D 9 renderer, so its objects follow that renderer's release rule.
+    u32 GetTypeCode() const override { return TYPE_CODE_DX9; }
     En2DBuffer* CreateRenderTexture(u32 width, u32 height) override;
     bool Do_DisplayFrame() override;
     // Rebuilds the back buffer at the new size.

@@ -5,6 +5,8 @@
 
 #include "engine/frame/EnRenderTargetGroup.h"
 
+#include <thread>
+
 struct EnColorRGBA
 {
     f32 r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
@@ -37,6 +39,12 @@ public:
     EnRenderer();
     ~EnRenderer() override;
     const EnRTTI* GetRTTI() const { return &EnClassRecords::EnRenderer; }
+
+    // The renderer's kind: 2 for the Direct3D 9 renderer, whose objects must be released on its own thread.
+    static constexpr u32 TYPE_CODE_DX9 = 2;
+    virtual u32 GetTypeCode() const { return 0; }
+    // The thread that created the renderer, on which it runs.
+    std::thread::id GetThreadId() const { return m_kThread; }
 
     EFrameState GetFrameState() const { return m_eFrameState; }
     void SetFrameState(EFrameState state) { m_eFrameState = state; }
@@ -84,6 +92,7 @@ private:
     EnColorRGBA m_kBackground;
     EnRenderTargetGroup* m_pkDefaultGroup = nullptr;
     EnRenderTargetGroup* m_pkCurrentGroup = nullptr;
+    std::thread::id m_kThread = std::this_thread::get_id();
 
     static EnRenderer* ms_pkRenderer;
 };

@@ -111,6 +111,8 @@ public:
     u32 GetUserVersion() const { return m_uUserVersion; }
     u32 GetLastError() const { return m_uLastError; }
     const char* GetLastErrorMessage() const { return m_acLastError; }
+    // Forgets the last error, so a pooled stream starts clean for its next user.
+    void ClearError() { SetError(ERROR_NONE, ""); }
     const char* GetFilePath() const { return m_acFilePath; }
     u32 GetStringCount() const { return m_kStrings.GetSize(); }
     const char* GetStringAt(u32 uIndex) const;
