@@ -53,6 +53,9 @@ namespace
 class Loader
 {
 public:
+    // Record slots per chunk.
+    static constexpr u32 CHUNK_BYTES = 32768;
+
     Loader(ZrDb* db, u32 block, u32 size, const u8* source = nullptr)
         : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source)
     {
@@ -163,8 +166,7 @@ private:
         TEXT_LEFT,
     };
     static constexpr u32 TEXT_MODES = 12;
-    // Record slots per chunk, and the record bytes from which a native image's chunks are shared with the workers.
-    static constexpr u32 CHUNK_BYTES = 32768;
+    // The record bytes from which a native image's chunks are shared with the workers.
     // The bytes of an image in memory around its record slots are copied in pieces of this size.
     static constexpr u32 COPY_PIECE = 65536;
     static constexpr u64 PARALLEL_BYTES = 131072;
@@ -1579,7 +1581,7 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
     Clear();
     // The workers start waking while the image is read in.
     if (size >= LOAD_WORKERS_FROM)
-        ZrDbLoadWorkers::WakeUp();
+        ZrDbLoadWorkers::WakeUp(size / Loader::CHUNK_BYTES);
     u32 block = AllocBlock(size);
     if (!block) {
         ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -77,7 +78,7 @@ TEST_F(DbLoadWorkersTest, EveryJobRunsOnceWithOrWithoutWorkers)
     for (u32 round = 0; round < 200; ++round) {
         u32 n = round % 7 == 0 ? 0 : round % 5 == 0 ? 1 : 10 + round * 3;
         if (round % 50 == 0)
-            ZrDbLoadWorkers::WakeUp();
+            ZrDbLoadWorkers::WakeUp(100);
         Counts counts(n);
         ZrDbLoadWorkers::Run(&Counts::Job, &counts, n);
         ASSERT_TRUE(counts.EachOnce()) << "round " << round;
@@ -136,3 +137,29 @@ TEST_F(DbLoadWorkersTest, ARunInsideAJobOrBesideAnotherRunStaysOnItsThread)
     EXPECT_TRUE(second.EachOnce());
 }
 } // namespace
+
+TEST_F(DbLoadWorkersTest, TheWorkerLimitBoundsTheThreadsOfARun)
+{
+    ASSERT_TRUE(m_kThreads.Start());
+    struct Row
+    {
+        u32 limit;
+        u32 maxThreads; // threads that may run jobs, the caller included
+    };
+    const Row rows[] = {{0, 1}, {1, 2}, {3, 4}, {ZrDbLoadWorkers::MAX_WORKERS, ZrDbLoadWorkers::MAX_WORKERS + 1}};
+    for (const Row& row : rows) {
+        ZrDbLoadWorkers::SetWorkerLimit(row.limit);
+        for (u32 round = 0; round < 20; ++round) {
+            Counts counts(400);
+            ZrDbLoadWorkers::Run(&Counts::Job, &counts, 400);
+            ASSERT_TRUE(counts.EachOnce()) << "limit " << row.limit;
+            std::vector<u32> threads;
+            for (const auto& thread : counts.m_vThread) {
+                if (std::find(threads.begin(), threads.end(), thread.load()) == threads.end())
+                    threads.push_back(thread.load());
+            }
+            EXPECT_LE(threads.size(), row.maxThreads) << "limit " << row.limit;
+        }
+    }
+    ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+}
