@@ -1,4 +1,5 @@
-// Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite, and loading a 100 MB image from memory.
+// Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite,
+// loading a 100 MB image from memory, and loading it again after the arena freed other large blocks.
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbImage.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -177,4 +179,60 @@ void BM_DbAdoptImage(benchmark::State& state)
     state.SetBytesProcessed(static_cast<i64>(state.iterations() * size));
 }
 BENCHMARK(BM_DbAdoptImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+double LoadSeconds(ZrDb* db, ZrMemStream* image)
+{
+    image->Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
+    auto start = std::chrono::steady_clock::now();
+    u16 revision = 0;
+    bool loaded = db->Load(image, &revision);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return loaded ? seconds : -1.0;
+}
+
+// The 100 MB image loaded into a new database (the reference), then, after five 50 MB blocks were allocated and
+// freed, loaded twice into another: the second of those reuses the block the first freed, or one as large, and
+// with its pages still in place should take no longer than the reference (goal: "second_vs_first" at most 1.5).
+void BM_DbArenaReuse(benchmark::State& state)
+{
+    ZrLogger::Create();
+    ZrMemStream image;
+    {
+        ZrDb* db = ZrDb::Create();
+        MakeTable(db, 2000000, false);
+        db->Save(&image);
+        ZrDb::Destroy(db);
+    }
+    ZrDb* first = ZrDb::Create();
+    double reference = LoadSeconds(first, &image);
+    ZrDb::Destroy(first);
+    const u32 blockSize = 50u << 20;
+    double afterBlocks = 0, second = 0;
+    for (auto _ : state) {
+        u32 blocks[5];
+        for (u32& block : blocks) {
+            block = ZrDbArena::Alloc(blockSize);
+            if (block)
+                std::memset(ZrDbArena::Ptr(block), 0, blockSize);
+        }
+        for (u32 block : blocks)
+            ZrDbArena::Free(block, blockSize);
+        ZrDb* db = ZrDb::Create();
+        double one = LoadSeconds(db, &image), two = LoadSeconds(db, &image);
+        ZrDb::Destroy(db);
+        if (reference < 0 || one < 0 || two < 0) {
+            state.SkipWithError("the image did not load");
+            break;
+        }
+        afterBlocks += one;
+        second += two;
+    }
+    double n = double(state.iterations());
+    state.counters["first_ms"] = reference * 1e3;
+    state.counters["after_blocks_ms"] = afterBlocks * 1e3 / n;
+    state.counters["second_ms"] = second * 1e3 / n;
+    state.counters["second_vs_first"] = second / n / reference;
+    state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
+}
+BENCHMARK(BM_DbArenaReuse)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
