@@ -1539,12 +1539,14 @@ u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
 
 namespace
 {
-// The stream's file name for messages, narrowed to 8 bits.
+// The stream's file name for messages, narrowed to 8 bits; a memory stream without one is named as such.
 struct StreamName
 {
     explicit StreamName(ZrStream* stream)
     {
         const char16_t* text = stream ? stream->GetPath().CStr() : u"";
+        if ((!text || !text[0]) && dynamic_cast<ZrMemStream*>(stream))
+            text = u"memory stream";
         u32 i = 0;
         for (; text && text[i] && i + 1 < sizeof(m_acText); ++i)
             m_acText[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
@@ -1578,13 +1580,21 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
         ZR_LOG_WARNING("ZrDb::Load: Not supported database version 0x%04x (file: %s)\n", head.GetVersion(), name.m_acText);
         return false;
     }
+    // A size beyond what the stream holds is refused before anything is allocated or cleared.
+    if (!stream->IsSequential()) {
+        u64 end = stream->GetSize(), at = stream->GetPosition();
+        if (at > end || size - 12 > end - at) {
+            ZR_LOG_WARNING("ZrDb::Load: Stream seems corrupted (file: %s)\n", name.m_acText);
+            return false;
+        }
+    }
     Clear();
     // The workers start waking while the image is read in.
     if (size >= LOAD_WORKERS_FROM)
         ZrDbLoadWorkers::WakeUp(size / Loader::CHUNK_BYTES);
     u32 block = AllocBlock(size);
     if (!block) {
-        ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
+        ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %u bytes (file: %s)\n", size, name.m_acText);
         return false;
     }
     u8* image = ZrDbArena::Ptr(block);
@@ -1622,7 +1632,7 @@ bool ZrDb::Save(ZrStream* stream) const
     u32 size = 0;
     u32 block = ZrDbImage::Build(this, &owner, &size);
     if (!block) {
-        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
+        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %u bytes (file: %s)\n", size, name.m_acText);
         return false;
     }
     u64 written = stream->Write(ZrDbArena::Ptr(block), size);
