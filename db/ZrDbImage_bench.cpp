@@ -124,18 +124,22 @@ void BM_SqliteUniqueLookup(benchmark::State& state)
 }
 BENCHMARK(BM_SqliteUniqueLookup);
 
+// The image of about 100 MB the load benchmarks read: 2,000,000 records of MakeTable.
+void MakeImage(ZrMemStream* image, bool unique)
+{
+    ZrDb* db = ZrDb::Create();
+    MakeTable(db, 2000000, unique);
+    db->Save(image);
+    ZrDb::Destroy(db);
+}
+
 // An image of about 100 MB: 2,000,000 records of five columns with a text each; arg 1 adds a unique index.
 void BM_DbLoadImage(benchmark::State& state)
 {
     ZrLogger::Create();
     bool unique = state.range(0) != 0;
     ZrMemStream image;
-    {
-        ZrDb* db = ZrDb::Create();
-        MakeTable(db, 2000000, unique);
-        db->Save(&image);
-        ZrDb::Destroy(db);
-    }
+    MakeImage(&image, unique);
     ZrDb* db = ZrDb::Create();
     u16 revision = 0;
     for (auto _ : state) {
@@ -155,12 +159,7 @@ void BM_DbAdoptImage(benchmark::State& state)
 {
     ZrLogger::Create();
     ZrMemStream image;
-    {
-        ZrDb* db = ZrDb::Create();
-        MakeTable(db, 2000000, state.range(0) != 0);
-        db->Save(&image);
-        ZrDb::Destroy(db);
-    }
+    MakeImage(&image, state.range(0) != 0);
     u32 size = static_cast<u32>(image.GetSize());
     const char owner = 0;
     u32 block = ZrDbHeap::Get()->AllocBlock(size, &owner);
@@ -197,12 +196,7 @@ void BM_DbArenaReuse(benchmark::State& state)
 {
     ZrLogger::Create();
     ZrMemStream image;
-    {
-        ZrDb* db = ZrDb::Create();
-        MakeTable(db, 2000000, false);
-        db->Save(&image);
-        ZrDb::Destroy(db);
-    }
+    MakeImage(&image, false);
     ZrDb* first = ZrDb::Create();
     double reference = LoadSeconds(first, &image);
     ZrDb::Destroy(first);
