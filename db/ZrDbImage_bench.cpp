@@ -1,9 +1,11 @@
 // Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite,
 // loading a 100 MB image from memory, and loading it again after the arena freed other large blocks.
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbImage.h"
 #include "db/ZrDbIndex.h"
+#include "db/ZrDbLoadWorkers.h"
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbTable.h"
 #include "io/ZrMemStream.h"
@@ -124,6 +126,16 @@ void BM_SqliteUniqueLookup(benchmark::State& state)
 }
 BENCHMARK(BM_SqliteUniqueLookup);
 
+double LoadSeconds(ZrDb* db, ZrMemStream* image)
+{
+    image->Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
+    auto start = std::chrono::steady_clock::now();
+    u16 revision = 0;
+    bool loaded = db->Load(image, &revision);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return loaded ? seconds : -1.0;
+}
+
 // The image of about 100 MB the load benchmarks read: 2,000,000 records of MakeTable.
 void MakeImage(ZrMemStream* image, bool unique)
 {
@@ -140,15 +152,23 @@ void BM_DbLoadImage(benchmark::State& state)
     bool unique = state.range(0) != 0;
     ZrMemStream image;
     MakeImage(&image, unique);
+    // As in the game, loads run with the thread system up; each iteration also loads on the loading thread alone.
+    if (!ZrThreadSystem::IsRunning())
+        ZrThreadSystem::Start();
     ZrDb* db = ZrDb::Create();
-    u16 revision = 0;
+    double oneThread = 0;
     for (auto _ : state) {
-        image.Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
-        if (!db->Load(&image, &revision))
+        if (LoadSeconds(db, &image) < 0)
             state.SkipWithError("the image did not load");
+        state.PauseTiming();
+        ZrDbLoadWorkers::SetWorkerLimit(0);
+        oneThread += LoadSeconds(db, &image);
+        ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+        state.ResumeTiming();
     }
     ZrDb::Destroy(db);
     state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
+    state.counters["one_thread_ms"] = oneThread * 1e3 / double(state.iterations());
     state.SetBytesProcessed(static_cast<i64>(state.iterations() * image.GetSize()));
 }
 BENCHMARK(BM_DbLoadImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -178,16 +198,6 @@ void BM_DbAdoptImage(benchmark::State& state)
     state.SetBytesProcessed(static_cast<i64>(state.iterations() * size));
 }
 BENCHMARK(BM_DbAdoptImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-double LoadSeconds(ZrDb* db, ZrMemStream* image)
-{
-    image->Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
-    auto start = std::chrono::steady_clock::now();
-    u16 revision = 0;
-    bool loaded = db->Load(image, &revision);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return loaded ? seconds : -1.0;
-}
 
 // The 100 MB image loaded into a new database (the reference), then, after five 50 MB blocks were allocated and
 // freed, loaded twice into another: the second of those reuses the block the first freed, or one as large, and

@@ -1186,10 +1186,13 @@ protected:
     {
         DbImageDamageTest::SetUp();
         ASSERT_TRUE(m_kThreads.Start());
+        // The images here are small: their runs are shared all the same.
+        ZrDbLoadWorkers::SetSharedFrom(2);
     }
     void TearDown() override
     {
         ZrDbLoadWorkers::Stop();
+        ZrDbLoadWorkers::SetSharedFrom(ZrDbLoadWorkers::SHARED_FROM);
         DbImageDamageTest::TearDown();
         m_kThreads.Stop();
     }

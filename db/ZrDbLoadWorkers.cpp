@@ -31,8 +31,13 @@ inline void SpinPause()
 constexpr auto IDLE_SPIN_TIME = std::chrono::microseconds(40);
 constexpr auto FINISH_SPIN_TIME = std::chrono::microseconds(20);
 
-// A worker helps only where the run leaves it this many jobs: waking a thread costs more than a job or two.
-constexpr u32 JOBS_PER_HELPER = 2;
+// Runs stay on the calling thread for up to 2^MAX_BACKOFF - 1 runs after runs that waited long for a worker.
+constexpr u32 MAX_BACKOFF = 6;
+// A run waited long when its wait for the workers' last jobs took more than twice its own work plus this.
+constexpr auto WAIT_SLACK = std::chrono::microseconds(20);
+
+// Each helper a run wakes has about this many of its jobs to do.
+constexpr u32 JOBS_PER_HELPER = 4;
 
 // Spins until done() or the time is up; true when done() held. It yields between looks: on an idle processor that
 // returns at once, on a busy one it lets the thread that holds the work (often the loading thread itself) run.
@@ -81,6 +86,7 @@ struct Pool
     bool m_bListening = false;
     bool m_bStartFailed = false;
     std::atomic<u32> m_uLimit{ZrDbLoadWorkers::MAX_WORKERS};
+    std::atomic<u32> m_uSharedFrom{ZrDbLoadWorkers::SHARED_FROM};
     // The run's number in the high 32 bits and its next unclaimed job in the low; a claim succeeds only on the word
     // it read, so the run's fields read before it belong to that run.
     std::atomic<u64> m_uClaim{0};
@@ -93,6 +99,9 @@ struct Pool
     // The loading thread sleeps on m_kFinished once it announced it here; the finisher of the last job wakes it.
     std::atomic<bool> m_bCallerWaiting{false};
     ZrSemaphore m_kFinished;
+    // With the lock held: runs left to do on the calling thread alone, and how often in a row a run waited long.
+    u32 m_uSkipRuns = 0;
+    u32 m_uBackoff = 0;
 };
 
 Pool s_kPool;
@@ -230,12 +239,12 @@ void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
 {
     Pool& p = s_kPool;
     u32 limit = p.m_uLimit.load();
-    if (count >= JOBS_PER_HELPER + 1 && limit > 0 && ZrThreadSystem::IsRunning() && p.m_kLock.Lock(0)) {
-        if (StartWorkers()) {
+    if (count >= p.m_uSharedFrom.load() && limit > 0 && ZrThreadSystem::IsRunning() && p.m_kLock.Lock(0)) {
+        if (StartWorkers() && p.m_uSkipRuns == 0) {
             u32 workers = p.m_uWorkerCount.load();
             workers = workers < limit ? workers : limit;
-            u32 helpers = (count - 1) / JOBS_PER_HELPER;
-            helpers = helpers < workers ? helpers : workers;
+            u32 helpers = (count + JOBS_PER_HELPER - 1) / JOBS_PER_HELPER - 1;
+            helpers = helpers == 0 ? 1 : helpers < workers ? helpers : workers;
             p.m_pJob.store(job, std::memory_order_relaxed);
             p.m_pContext.store(context, std::memory_order_relaxed);
             p.m_uCount.store(count, std::memory_order_relaxed);
@@ -244,11 +253,24 @@ void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
             u64 run = (p.m_uClaim.load() >> 32) + 1;
             p.m_uClaim.store(run << 32);
             p.m_apWorkers[0]->Wake();
+            auto start = std::chrono::steady_clock::now();
             WorkOn(run);
+            auto own = std::chrono::steady_clock::now();
             WaitForJobs(count);
+            auto end = std::chrono::steady_clock::now();
+            // A worker that lost its processor inside a job (other programs keep every core busy) holds the run
+            // up for as long as the system keeps it off: the next runs stay on this thread, more of them each time
+            // it happens again, so that a busy machine never makes loads slower than one thread would.
+            if (end - own > 2 * (own - start) + WAIT_SLACK) {
+                p.m_uBackoff = p.m_uBackoff < MAX_BACKOFF ? p.m_uBackoff + 1 : MAX_BACKOFF;
+                p.m_uSkipRuns = (1u << p.m_uBackoff) - 1;
+            } else
+                p.m_uBackoff = 0;
             p.m_kLock.Unlock();
             return;
         }
+        if (p.m_uSkipRuns > 0)
+            --p.m_uSkipRuns;
         p.m_kLock.Unlock();
     }
     for (u32 i = 0; i < count; ++i)
@@ -259,12 +281,13 @@ void ZrDbLoadWorkers::WakeUp(u32 jobs)
 {
     Pool& p = s_kPool;
     u32 limit = p.m_uLimit.load();
-    if (limit == 0 || jobs <= JOBS_PER_HELPER || !ZrThreadSystem::IsRunning() || !p.m_kLock.Lock(0))
+    if (limit == 0 || jobs < p.m_uSharedFrom.load() || !ZrThreadSystem::IsRunning() || !p.m_kLock.Lock(0))
         return;
-    if (StartWorkers()) {
+    if (p.m_uSkipRuns == 0 && StartWorkers()) {
         u32 workers = p.m_uWorkerCount.load();
         workers = workers < limit ? workers : limit;
-        u32 helpers = (jobs - 1) / JOBS_PER_HELPER;
+        u32 helpers = (jobs + JOBS_PER_HELPER - 1) / JOBS_PER_HELPER - 1;
+        helpers = helpers == 0 ? 1 : helpers;
         p.m_uHelpers.store(helpers < workers ? helpers : workers, std::memory_order_relaxed);
         p.m_apWorkers[0]->Wake();
     }
@@ -298,4 +321,9 @@ u32 ZrDbLoadWorkers::GetWorkerCount()
 void ZrDbLoadWorkers::SetWorkerLimit(u32 limit)
 {
     s_kPool.m_uLimit.store(limit < MAX_WORKERS ? limit : MAX_WORKERS);
+}
+
+void ZrDbLoadWorkers::SetSharedFrom(u32 jobs)
+{
+    s_kPool.m_uSharedFrom.store(jobs < 2 ? 2 : jobs);
 }

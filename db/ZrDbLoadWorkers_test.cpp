@@ -50,9 +50,15 @@ struct Counts
 class DbLoadWorkersTest : public testing::Test
 {
 protected:
-    void SetUp() override { ZrLogger::Create(); }
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        // Runs of every size are shared, the smallest too.
+        ZrDbLoadWorkers::SetSharedFrom(2);
+    }
     void TearDown() override
     {
+        ZrDbLoadWorkers::SetSharedFrom(ZrDbLoadWorkers::SHARED_FROM);
         // Workers end before a thread system this test started goes down.
         ZrDbLoadWorkers::Stop();
         m_kThreads.Stop();

@@ -206,8 +206,22 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
     double readTime = 0, loadTime = 0, unloadTime = 0, oneThreadTime = 0;
+    // The two loads of an iteration take turns at going first, so that neither always finds the caches as the
+    // read or the other load left them.
+    bool oneThreadFirst = false;
+    auto loadOnThreadAlone = [&] {
+        Unload(data);
+        ZrDbLoadWorkers::SetWorkerLimit(0);
+        auto start = std::chrono::steady_clock::now();
+        if (!LoadAndBind(data, images))
+            state.SkipWithError("the world did not load and bind");
+        oneThreadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+    };
     for (auto _ : state) {
         readTime += ReadFiles(files, read);
+        if (oneThreadFirst)
+            loadOnThreadAlone();
         auto start = std::chrono::steady_clock::now();
         Unload(data);
         auto loading = std::chrono::steady_clock::now();
@@ -216,13 +230,9 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         auto end = std::chrono::steady_clock::now();
         unloadTime += std::chrono::duration<double>(loading - start).count();
         loadTime += std::chrono::duration<double>(end - loading).count();
-        Unload(data);
-        ZrDbLoadWorkers::SetWorkerLimit(0);
-        start = std::chrono::steady_clock::now();
-        if (!LoadAndBind(data, images))
-            state.SkipWithError("the world did not load and bind");
-        oneThreadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+        if (!oneThreadFirst)
+            loadOnThreadAlone();
+        oneThreadFirst = !oneThreadFirst;
     }
     ZrDataDatabase::DestroyInstance();
     hogs.reset();
