@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -168,4 +169,37 @@ TEST_F(DbLoadWorkersTest, TheWorkerLimitBoundsTheThreadsOfARun)
         }
     }
     ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+}
+
+TEST_F(DbLoadWorkersTest, ARunHeldUpByAWorkerKeepsTheNextRunOnTheCallingThread)
+{
+    ASSERT_TRUE(m_kThreads.Start());
+    if (ZrThreadSystem::GetProcessorCount() < 2)
+        GTEST_SKIP() << "one processor: no workers";
+    // The first job a worker takes stalls, as a worker whose processor went to another program would.
+    struct Stalling
+    {
+        Counts m_kCounts{400};
+        u32 m_uCaller = ZrThread::GetCurrentThreadIndex();
+        std::atomic<bool> m_bStalled{false};
+        static void Job(void* context, u32 index)
+        {
+            auto* stalling = static_cast<Stalling*>(context);
+            Counts::Job(&stalling->m_kCounts, index);
+            if (ZrThread::GetCurrentThreadIndex() != stalling->m_uCaller && !stalling->m_bStalled.exchange(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    bool stalled = false;
+    for (u32 attempt = 0; attempt < 20 && !stalled; ++attempt) {
+        Stalling stalling;
+        ZrDbLoadWorkers::Run(&Stalling::Job, &stalling, 400);
+        ASSERT_TRUE(stalling.m_kCounts.EachOnce());
+        stalled = stalling.m_bStalled.load();
+    }
+    ASSERT_TRUE(stalled) << "no worker took a job";
+    Counts next(400);
+    ZrDbLoadWorkers::Run(&Counts::Job, &next, 400);
+    EXPECT_TRUE(next.EachOnce());
+    EXPECT_EQ(next.OtherThreads(), 0u);
 }
