@@ -84,8 +84,10 @@ void BM_InputFrameWithEveryTrigger(benchmark::State& state)
             benchmark::DoNotOptimize(sum);
             input->EndFrame();
         }
+        // Seconds per frame over the seconds of a 60 Hz frame: the counter is the inverse of a rate, so the
+        // iterations are weighted by the frame's length.
         state.counters["share_of_60Hz_frame"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) / FRAME_60HZ_SECONDS,
+            static_cast<double>(state.iterations()) * FRAME_60HZ_SECONDS,
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         ZrInputManager::Destroy();
         application.SetWindow(nullptr);

@@ -195,6 +195,15 @@ TEST_F(ZrInputManagerTest, PadBindingsReadAVirtualPad)
     ASSERT_TRUE(stick.SetPort(0xFFFF));
     EXPECT_FLOAT_EQ(stick.GetValue(), 1.0f);
     EndStep();
+    // Pads are not looked at anew on every read; a change still shows in the very next frame, however soon.
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, 0));
+    Frame();
+    EXPECT_FLOAT_EQ(stick.GetValue(), 0.0f);
+    EndStep();
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, 32767));
+    Frame();
+    EXPECT_FLOAT_EQ(stick.GetValue(), 1.0f);
+    EndStep();
     ZrPlatformDetachVirtualPad(pad);
 }
 

@@ -18,12 +18,15 @@ constexpr u32 SMALL_LIMIT = 64u * 1024u;
 constexpr u32 SMALL_LISTS = SMALL_LIMIT / ZrDbArena::GRANULE + 1;
 
 // A free large block whose pages are still resident skips the page faults of its next use: a database
-// loaded again (or a save image built again) reuses the pages of the one before.
+// loaded again (or a save image built again) reuses the pages of the one before. Free neighbours are merged, so
+// that blocks freed one by one serve a larger request later.
 struct LargeFree
 {
-    u32 m_uAddress;
+    u32 m_uSize;
     bool m_bResident;
 };
+using LargeByAddress = std::map<u32, LargeFree, std::less<u32>, ZrDbStlAllocator<std::pair<const u32, LargeFree>>>;
+using LargeBySize = std::multimap<u32, u32, std::less<u32>, ZrDbStlAllocator<std::pair<const u32, u32>>>;
 
 struct ArenaState
 {
@@ -33,7 +36,10 @@ struct ArenaState
     u64 m_uInUse = 0;
     u32 m_auSmallFree[SMALL_LISTS] = {};
     u64 m_uResident = 0; // bytes of free large blocks whose pages were kept
-    std::multimap<u32, LargeFree, std::less<u32>, ZrDbStlAllocator<std::pair<const u32, LargeFree>>> m_kLargeFree;
+    LargeByAddress m_kLargeFree;
+    // The same blocks by size, the resident ones apart: a request takes the best fit among those first.
+    LargeBySize m_kResidentBySize;
+    LargeBySize m_kDiscardedBySize;
 };
 
 ArenaState& State()
@@ -47,6 +53,45 @@ u32 RoundSize(u32 size)
     if (size == 0)
         size = 1;
     return (size + ZrDbArena::GRANULE - 1) & ~(ZrDbArena::GRANULE - 1);
+}
+
+void DiscardPages(u32 address, u64 size)
+{
+    u64 page = ZrPlatformGetPageSize();
+    u64 first = (address + page - 1) / page * page, last = (u64(address) + size) / page * page;
+    if (last > first)
+        ZrPlatformDiscardPages(ZrDbArena::s_pBase + first, last - first);
+}
+
+u64 FreeEnd(const LargeByAddress::value_type& block)
+{
+    return u64(block.first) + block.second.m_uSize;
+}
+
+// With the lock held: files a free large block under its address and size.
+void AddLarge(ArenaState& st, u32 address, u32 size, bool resident)
+{
+    st.m_kLargeFree.emplace(address, LargeFree{size, resident});
+    (resident ? st.m_kResidentBySize : st.m_kDiscardedBySize).emplace(size, address);
+    if (resident)
+        st.m_uResident += size;
+}
+
+// With the lock held: takes a free large block out of the three maps.
+void RemoveLarge(ArenaState& st, LargeByAddress::iterator block)
+{
+    u32 address = block->first, size = block->second.m_uSize;
+    bool resident = block->second.m_bResident;
+    LargeBySize& bySize = resident ? st.m_kResidentBySize : st.m_kDiscardedBySize;
+    for (auto it = bySize.lower_bound(size); it != bySize.end() && it->first == size; ++it) {
+        if (it->second == address) {
+            bySize.erase(it);
+            break;
+        }
+    }
+    if (resident)
+        st.m_uResident -= size;
+    st.m_kLargeFree.erase(block);
 }
 } // namespace
 
@@ -83,19 +128,21 @@ u32 ZrDbArena::Alloc(u32 size)
             return block;
         }
     } else {
-        auto it = st.m_kLargeFree.lower_bound(rounded);
-        if (it != st.m_kLargeFree.end()) {
-            u32 blockSize = it->first, block = it->second.m_uAddress;
-            bool resident = it->second.m_bResident;
-            st.m_kLargeFree.erase(it);
-            if (resident)
-                st.m_uResident -= blockSize;
+        LargeBySize* bySize = &st.m_kResidentBySize;
+        auto fit = bySize->lower_bound(rounded);
+        if (fit == bySize->end()) {
+            bySize = &st.m_kDiscardedBySize;
+            fit = bySize->lower_bound(rounded);
+        }
+        if (fit != bySize->end()) {
+            auto found = st.m_kLargeFree.find(fit->second);
+            u32 blockSize = found->second.m_uSize, block = found->first;
+            bool resident = found->second.m_bResident;
+            RemoveLarge(st, found);
             u32 rest = blockSize - rounded;
-            if (rest > SMALL_LIMIT) {
-                st.m_kLargeFree.emplace(rest, LargeFree{block + rounded, resident});
-                if (resident)
-                    st.m_uResident += rest;
-            } else if (rest > 0) {
+            if (rest > SMALL_LIMIT)
+                AddLarge(st, block + rounded, rest, resident);
+            else if (rest > 0) {
                 u32& head = st.m_auSmallFree[rest / GRANULE];
                 ZR_UNPOISON(s_pBase + block + rounded, 4);
                 ZrDbStoreU32(s_pBase + block + rounded, head);
@@ -147,19 +194,28 @@ void ZrDbArena::Free(u32 address, u32 size)
         head = address;
         return;
     }
-    // Up to a bound, the pages stay for the next block of that size; beyond it, whole pages inside
-    // the block go back to the system.
+    // Up to a bound, the pages stay for the next block of that size; beyond it, whole pages inside the block go
+    // back to the system. The block merges with free neighbours that kept their pages as it did, or gave them back
+    // as it did, so that the bound holds and kept pages stay known.
     bool resident = st.m_uResident + rounded <= RETAIN_LIMIT;
-    if (resident)
-        st.m_uResident += rounded;
-    else {
-        u64 page = ZrPlatformGetPageSize();
-        u64 first = (address + page - 1) / page * page, last = (u64(address) + rounded) / page * page;
-        if (last > first)
-            ZrPlatformDiscardPages(s_pBase + first, last - first);
-    }
+    if (!resident)
+        DiscardPages(address, rounded);
     ZR_POISON(s_pBase + address, rounded);
-    st.m_kLargeFree.emplace(rounded, LargeFree{address, resident});
+    u32 start = address;
+    u64 end = u64(address) + rounded;
+    auto next = st.m_kLargeFree.lower_bound(address);
+    if (next != st.m_kLargeFree.begin()) {
+        auto previous = std::prev(next);
+        if (FreeEnd(*previous) == address && previous->second.m_bResident == resident) {
+            start = previous->first;
+            RemoveLarge(st, previous);
+        }
+    }
+    if (next != st.m_kLargeFree.end() && next->first == end && next->second.m_bResident == resident) {
+        end += next->second.m_uSize;
+        RemoveLarge(st, next);
+    }
+    AddLarge(st, start, static_cast<u32>(end - start), resident);
 }
 
 u64 ZrDbArena::GetBytesInUse()

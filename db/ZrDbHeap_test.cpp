@@ -129,10 +129,11 @@ TEST(DbHeap, FreedLargeBlocksKeepTheirPagesUpToABound)
     ZrDbHeap::Get();
     // An odd size, so that no block left over by another test fits it better.
     const u32 size = (3u << 20) + 48;
-    u64 before = ZrDbArena::GetRetainedBytes();
-    ASSERT_LE(before + 2 * u64(size), ZrDbArena::RETAIN_LIMIT);
+    ASSERT_LE(ZrDbArena::GetRetainedBytes() + 2 * u64(size), ZrDbArena::RETAIN_LIMIT);
     u32 a = ZrDbArena::Alloc(size);
     ASSERT_NE(a, 0u);
+    // The block may come from kept pages that another test freed.
+    u64 before = ZrDbArena::GetRetainedBytes();
     std::memset(ZrDbArena::Ptr(a), 0x5A, size);
     ZrDbArena::Free(a, size);
     EXPECT_EQ(ZrDbArena::GetRetainedBytes(), before + size);

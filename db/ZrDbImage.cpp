@@ -53,6 +53,9 @@ namespace
 class Loader
 {
 public:
+    // Record slots per chunk.
+    static constexpr u32 CHUNK_BYTES = 32768;
+
     Loader(ZrDb* db, u32 block, u32 size, const u8* source = nullptr)
         : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source)
     {
@@ -163,8 +166,7 @@ private:
         TEXT_LEFT,
     };
     static constexpr u32 TEXT_MODES = 12;
-    // Record slots per chunk, and the record bytes from which a native image's chunks are shared with the workers.
-    static constexpr u32 CHUNK_BYTES = 32768;
+    // The record bytes from which a native image's chunks are shared with the workers.
     // The bytes of an image in memory around its record slots are copied in pieces of this size.
     static constexpr u32 COPY_PIECE = 65536;
     static constexpr u64 PARALLEL_BYTES = 131072;
@@ -1537,12 +1539,14 @@ u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
 
 namespace
 {
-// The stream's file name for messages, narrowed to 8 bits.
+// The stream's file name for messages, narrowed to 8 bits; a memory stream without one is named as such.
 struct StreamName
 {
     explicit StreamName(ZrStream* stream)
     {
         const char16_t* text = stream ? stream->GetPath().CStr() : u"";
+        if ((!text || !text[0]) && dynamic_cast<ZrMemStream*>(stream))
+            text = u"memory stream";
         u32 i = 0;
         for (; text && text[i] && i + 1 < sizeof(m_acText); ++i)
             m_acText[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
@@ -1576,13 +1580,21 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
         ZR_LOG_WARNING("ZrDb::Load: Not supported database version 0x%04x (file: %s)\n", head.GetVersion(), name.m_acText);
         return false;
     }
+    // A size beyond what the stream holds is refused before anything is allocated or cleared.
+    if (!stream->IsSequential()) {
+        u64 end = stream->GetSize(), at = stream->GetPosition();
+        if (at > end || size - 12 > end - at) {
+            ZR_LOG_WARNING("ZrDb::Load: Stream seems corrupted (file: %s)\n", name.m_acText);
+            return false;
+        }
+    }
     Clear();
     // The workers start waking while the image is read in.
     if (size >= LOAD_WORKERS_FROM)
-        ZrDbLoadWorkers::WakeUp();
+        ZrDbLoadWorkers::WakeUp(size / Loader::CHUNK_BYTES);
     u32 block = AllocBlock(size);
     if (!block) {
-        ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
+        ZR_LOG_WARNING("ZrDb::Load: Unable to allocate %u bytes (file: %s)\n", size, name.m_acText);
         return false;
     }
     u8* image = ZrDbArena::Ptr(block);
@@ -1620,7 +1632,7 @@ bool ZrDb::Save(ZrStream* stream) const
     u32 size = 0;
     u32 block = ZrDbImage::Build(this, &owner, &size);
     if (!block) {
-        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %d bytes (file: %s)\n", static_cast<int>(size), name.m_acText);
+        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %u bytes (file: %s)\n", size, name.m_acText);
         return false;
     }
     u64 written = stream->Write(ZrDbArena::Ptr(block), size);

@@ -1,8 +1,11 @@
-// Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite, and loading a 100 MB image from memory.
+// Database image and hash index benchmark: point lookups through a unique hash index on 1,000,000 rows beside SQLite,
+// loading a 100 MB image from memory, and loading it again after the arena freed other large blocks.
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbImage.h"
 #include "db/ZrDbIndex.h"
+#include "db/ZrDbLoadWorkers.h"
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbTable.h"
 #include "io/ZrMemStream.h"
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -122,27 +126,49 @@ void BM_SqliteUniqueLookup(benchmark::State& state)
 }
 BENCHMARK(BM_SqliteUniqueLookup);
 
+double LoadSeconds(ZrDb* db, ZrMemStream* image)
+{
+    image->Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
+    auto start = std::chrono::steady_clock::now();
+    u16 revision = 0;
+    bool loaded = db->Load(image, &revision);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return loaded ? seconds : -1.0;
+}
+
+// The image of about 100 MB the load benchmarks read: 2,000,000 records of MakeTable.
+void MakeImage(ZrMemStream* image, bool unique)
+{
+    ZrDb* db = ZrDb::Create();
+    MakeTable(db, 2000000, unique);
+    db->Save(image);
+    ZrDb::Destroy(db);
+}
+
 // An image of about 100 MB: 2,000,000 records of five columns with a text each; arg 1 adds a unique index.
 void BM_DbLoadImage(benchmark::State& state)
 {
     ZrLogger::Create();
     bool unique = state.range(0) != 0;
     ZrMemStream image;
-    {
-        ZrDb* db = ZrDb::Create();
-        MakeTable(db, 2000000, unique);
-        db->Save(&image);
-        ZrDb::Destroy(db);
-    }
+    MakeImage(&image, unique);
+    // As in the game, loads run with the thread system up; each iteration also loads on the loading thread alone.
+    if (!ZrThreadSystem::IsRunning())
+        ZrThreadSystem::Start();
     ZrDb* db = ZrDb::Create();
-    u16 revision = 0;
+    double oneThread = 0;
     for (auto _ : state) {
-        image.Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
-        if (!db->Load(&image, &revision))
+        if (LoadSeconds(db, &image) < 0)
             state.SkipWithError("the image did not load");
+        state.PauseTiming();
+        ZrDbLoadWorkers::SetWorkerLimit(0);
+        oneThread += LoadSeconds(db, &image);
+        ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+        state.ResumeTiming();
     }
     ZrDb::Destroy(db);
     state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
+    state.counters["one_thread_ms"] = oneThread * 1e3 / double(state.iterations());
     state.SetBytesProcessed(static_cast<i64>(state.iterations() * image.GetSize()));
 }
 BENCHMARK(BM_DbLoadImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -153,12 +179,7 @@ void BM_DbAdoptImage(benchmark::State& state)
 {
     ZrLogger::Create();
     ZrMemStream image;
-    {
-        ZrDb* db = ZrDb::Create();
-        MakeTable(db, 2000000, state.range(0) != 0);
-        db->Save(&image);
-        ZrDb::Destroy(db);
-    }
+    MakeImage(&image, state.range(0) != 0);
     u32 size = static_cast<u32>(image.GetSize());
     const char owner = 0;
     u32 block = ZrDbHeap::Get()->AllocBlock(size, &owner);
@@ -177,4 +198,45 @@ void BM_DbAdoptImage(benchmark::State& state)
     state.SetBytesProcessed(static_cast<i64>(state.iterations() * size));
 }
 BENCHMARK(BM_DbAdoptImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The 100 MB image loaded into a new database (the reference), then, after five 50 MB blocks were allocated and
+// freed, loaded twice into another: the second of those reuses the block the first freed, or one as large, and
+// with its pages still in place should take no longer than the reference (goal: "second_vs_first" at most 1.5).
+void BM_DbArenaReuse(benchmark::State& state)
+{
+    ZrLogger::Create();
+    ZrMemStream image;
+    MakeImage(&image, false);
+    ZrDb* first = ZrDb::Create();
+    double reference = LoadSeconds(first, &image);
+    ZrDb::Destroy(first);
+    const u32 blockSize = 50u << 20;
+    double afterBlocks = 0, second = 0;
+    for (auto _ : state) {
+        u32 blocks[5];
+        for (u32& block : blocks) {
+            block = ZrDbArena::Alloc(blockSize);
+            if (block)
+                std::memset(ZrDbArena::Ptr(block), 0, blockSize);
+        }
+        for (u32 block : blocks)
+            ZrDbArena::Free(block, blockSize);
+        ZrDb* db = ZrDb::Create();
+        double one = LoadSeconds(db, &image), two = LoadSeconds(db, &image);
+        ZrDb::Destroy(db);
+        if (reference < 0 || one < 0 || two < 0) {
+            state.SkipWithError("the image did not load");
+            break;
+        }
+        afterBlocks += one;
+        second += two;
+    }
+    double n = double(state.iterations());
+    state.counters["first_ms"] = reference * 1e3;
+    state.counters["after_blocks_ms"] = afterBlocks * 1e3 / n;
+    state.counters["second_ms"] = second * 1e3 / n;
+    state.counters["second_vs_first"] = second / n / reference;
+    state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
+}
+BENCHMARK(BM_DbArenaReuse)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -336,6 +336,42 @@ TEST_F(DbImageTest, HeaderRefusals)
     }
 }
 
+TEST_F(DbImageTest, ASizeBeyondTheStreamIsRefusedBeforeAnythingIsAllocated)
+{
+    Build();
+    Bytes image = Save(m_pDb);
+    u32 size = static_cast<u32>(image.size());
+    struct Row
+    {
+        u32 field;
+        bool sequential; // a stream that cannot tell its size: the read finds the shortfall
+    };
+    const Row rows[] = {{0x7FFFFFFFu, false}, {0xFF000000u | size, false}, {size + 1, false}, {size + 1, true}};
+    for (const Row& row : rows) {
+        Bytes damaged = image;
+        ZrDbStoreU32(damaged.data() + 8, row.field);
+        u64 inUse = ZrDbArena::GetBytesInUse();
+        u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        u16 revision = 0;
+        bool loaded;
+        if (row.sequential) {
+            ZrTestSequentialStream stream(std::string(damaged.begin(), damaged.end()));
+            loaded = m_pOther->Load(&stream, &revision);
+        } else {
+            ZrMemStream stream(damaged.data(), damaged.size());
+            loaded = m_pOther->Load(&stream, &revision);
+            // Nothing taken from the arena, not even for a moment: a refused load keeps what was loaded before.
+            EXPECT_EQ(ZrDbArena::GetBytesInUse(), inUse) << row.field;
+        }
+        EXPECT_FALSE(loaded) << row.field;
+        std::string text = ZrTestLogTextAfter(ZrLogger::WARNING, sequence) +
+                           ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        EXPECT_EQ(ZrTestCountIn(text, "\n"), 1u) << row.field << ": " << text;
+        EXPECT_EQ(ZrTestCountIn(text, "ZrDb::Load: Stream seems corrupted"), 1u) << row.field << ": " << text;
+        EXPECT_EQ(ZrTestCountIn(text, row.sequential ? "(file: )" : "(file: memory stream)"), 1u) << text;
+    }
+}
+
 TEST_F(DbImageTest, DamagedImagesAreRefused)
 {
     Build();
@@ -1150,10 +1186,13 @@ protected:
     {
         DbImageDamageTest::SetUp();
         ASSERT_TRUE(m_kThreads.Start());
+        // The images here are small: their runs are shared all the same.
+        ZrDbLoadWorkers::SetSharedFrom(2);
     }
     void TearDown() override
     {
         ZrDbLoadWorkers::Stop();
+        ZrDbLoadWorkers::SetSharedFrom(ZrDbLoadWorkers::SHARED_FROM);
         DbImageDamageTest::TearDown();
         m_kThreads.Stop();
     }

@@ -1,6 +1,8 @@
-// ZrDbLoadWorkers: workers join a run only while it is open, and the run's caller waits for those inside before it
-// returns, so a worker that wakes late never touches a finished run. Between runs a worker spins a little before it
-// sleeps: the runs of one load come close together.
+// ZrDbLoadWorkers: the loading thread works through a run's jobs itself and the workers only help, so a busy or
+// small machine never makes a load slower than on one thread. A job is claimed by a compare-and-swap on one word
+// that holds the run's number and its next job, so a worker that wakes late finds nothing left and touches no
+// finished run. Workers and a loading thread that waits for the last jobs sleep instead of spinning: a spinning
+// thread takes the processor from the very thread that holds the work when other programs keep every core busy.
 #include "db/ZrDbLoadWorkers.h"
 
 #include "core/ZrLogger.h"
@@ -8,8 +10,10 @@
 #include "core/ZrSemaphore.h"
 #include "core/ZrThread.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformThread.h"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 
 namespace
@@ -21,19 +25,44 @@ inline void SpinPause()
 #endif
 }
 
-// The run state word: the run's number in the high 32 bits, OPEN while workers may join, and the number of workers
-// inside the run in the bits below.
-constexpr u64 OPEN = 1ull << 31;
-constexpr u64 INSIDE_MASK = OPEN - 1;
-// How long a worker spins without finding a run before it sleeps.
-constexpr auto IDLE_SPIN_TIME = std::chrono::microseconds(300);
+// How long a worker looks for a new run before it sleeps, and a waiting loading thread for its last jobs: about the
+// gap between the runs of one load and the end of a short job, short enough not to hold a processor for long that
+// another thread needs.
+constexpr auto IDLE_SPIN_TIME = std::chrono::microseconds(40);
+constexpr auto FINISH_SPIN_TIME = std::chrono::microseconds(20);
+
+// Runs stay on the calling thread for up to 2^MAX_BACKOFF - 1 runs after runs that waited long for a worker.
+constexpr u32 MAX_BACKOFF = 6;
+// A run waited long when its wait for the workers' last jobs took more than twice its own work plus this.
+constexpr auto WAIT_SLACK = std::chrono::microseconds(20);
+
+// Each helper a run wakes has about this many of its jobs to do.
+constexpr u32 JOBS_PER_HELPER = 4;
+
+// Spins until done() or the time is up; true when done() held. It yields between looks: on an idle processor that
+// returns at once, on a busy one it lets the thread that holds the work (often the loading thread itself) run.
+template <class Done>
+bool SpinFor(std::chrono::microseconds time, Done done)
+{
+    auto until = std::chrono::steady_clock::now() + time;
+    for (u32 spin = 1;; ++spin) {
+        if (done())
+            return true;
+        if (spin % 8 == 0) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            ZrPlatformThreadYield();
+        } else
+            SpinPause();
+    }
+}
 
 class LoadWorker : public ZrThread
 {
 public:
-    LoadWorker() : ZrThread("ZrDbLoadWorker", 65536) {}
+    explicit LoadWorker(u32 slot) : ZrThread("ZrDbLoadWorker", 65536), m_uSlot(slot) {}
     void Run() override;
-    // Wakes the worker when it sleeps.
+    // Wakes the worker when it sleeps; a system call only then.
     void Wake()
     {
         if (m_bSleeping.exchange(false))
@@ -41,12 +70,12 @@ public:
     }
 
 private:
-    // Joins the open run unless already done with it; true when it worked in one.
-    bool JoinOpenRun();
+    // Workers wake one another in a chain, so that the loading thread makes one wake-up call, not one per worker.
+    void WakeNext();
 
     ZrSemaphore m_kWake;
     std::atomic<bool> m_bSleeping{false};
-    u64 m_uLastRun = 0;
+    u32 m_uSlot;
 };
 
 struct Pool
@@ -56,67 +85,87 @@ struct Pool
     std::atomic<u32> m_uWorkerCount{0};
     bool m_bListening = false;
     bool m_bStartFailed = false;
-    std::atomic<u64> m_uState{0};
-    // The open run; written only while no worker is inside one.
-    ZrDbLoadWorkers::Job m_pJob = nullptr;
-    void* m_pContext = nullptr;
-    u32 m_uCount = 0;
-    std::atomic<u32> m_uNext{0};
+    std::atomic<u32> m_uLimit{ZrDbLoadWorkers::MAX_WORKERS};
+    std::atomic<u32> m_uSharedFrom{ZrDbLoadWorkers::SHARED_FROM};
+    // The run's number in the high 32 bits and its next unclaimed job in the low; a claim succeeds only on the word
+    // it read, so the run's fields read before it belong to that run.
+    std::atomic<u64> m_uClaim{0};
+    std::atomic<ZrDbLoadWorkers::Job> m_pJob{nullptr};
+    std::atomic<void*> m_pContext{nullptr};
+    std::atomic<u32> m_uCount{0};
+    // Workers the run wants: each one that joins wakes the next.
+    std::atomic<u32> m_uHelpers{0};
     std::atomic<u32> m_uDone{0};
+    // The loading thread sleeps on m_kFinished once it announced it here; the finisher of the last job wakes it.
+    std::atomic<bool> m_bCallerWaiting{false};
+    ZrSemaphore m_kFinished;
+    // With the lock held: runs left to do on the calling thread alone, and how often in a row a run waited long.
+    u32 m_uSkipRuns = 0;
+    u32 m_uBackoff = 0;
 };
 
 Pool s_kPool;
 
-void RunJobs()
+// Claims and does jobs of the run numbered run until none is left; true when it did one.
+bool WorkOn(u64 run)
 {
     Pool& p = s_kPool;
-    for (u32 i; (i = p.m_uNext.fetch_add(1, std::memory_order_relaxed)) < p.m_uCount;) {
-        p.m_pJob(p.m_pContext, i);
-        p.m_uDone.fetch_add(1, std::memory_order_release);
+    bool worked = false;
+    u64 word = p.m_uClaim.load(std::memory_order_acquire);
+    for (;;) {
+        u32 count = p.m_uCount.load(std::memory_order_relaxed);
+        if ((word >> 32) != run || static_cast<u32>(word) >= count)
+            return worked;
+        if (!p.m_uClaim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        // Claimed: the run cannot end before this job does, so its fields are still this run's.
+        p.m_pJob.load(std::memory_order_relaxed)(p.m_pContext.load(std::memory_order_relaxed), static_cast<u32>(word));
+        worked = true;
+        if (p.m_uDone.fetch_add(1, std::memory_order_acq_rel) + 1 == count && p.m_bCallerWaiting.exchange(false))
+            p.m_kFinished.Release();
+        word = p.m_uClaim.load(std::memory_order_acquire);
     }
-}
-
-bool LoadWorker::JoinOpenRun()
-{
-    Pool& p = s_kPool;
-    u64 state = p.m_uState.load(std::memory_order_acquire);
-    while ((state & OPEN) && (state >> 32) != m_uLastRun) {
-        if (p.m_uState.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
-            m_uLastRun = state >> 32;
-            RunJobs();
-            p.m_uState.fetch_sub(1, std::memory_order_release);
-            return true;
-        }
-    }
-    return false;
 }
 
 void LoadWorker::Run()
 {
     Pool& p = s_kPool;
     for (;;) {
-        auto until = std::chrono::steady_clock::now() + IDLE_SPIN_TIME;
-        for (u32 spin = 1;; ++spin) {
+        bool worked = false;
+        bool stop = SpinFor(IDLE_SPIN_TIME, [&] {
             if (IsStopRequested())
-                return;
-            if (JoinOpenRun())
-                until = std::chrono::steady_clock::now() + IDLE_SPIN_TIME;
-            else if (spin % 64 == 0 && std::chrono::steady_clock::now() > until)
-                break;
-            else
-                SpinPause();
-        }
+                return true;
+            u64 word = p.m_uClaim.load(std::memory_order_acquire);
+            if (static_cast<u32>(word) < p.m_uCount.load(std::memory_order_relaxed)) {
+                WakeNext();
+                worked = WorkOn(word >> 32);
+            }
+            return worked;
+        });
+        if (stop && IsStopRequested())
+            return;
+        if (worked)
+            continue;
         // Announce the sleep, then look once more: a run opened in between is not missed, since either this
         // look sees it or its opener sees the flag and gives a unit.
         m_bSleeping.store(true);
-        u64 state = p.m_uState.load();
-        if (IsStopRequested() || ((state & OPEN) && (state >> 32) != m_uLastRun)) {
+        u64 word = p.m_uClaim.load();
+        if (IsStopRequested() || static_cast<u32>(word) < p.m_uCount.load()) {
             if (!m_bSleeping.exchange(false))
                 m_kWake.Acquire(); // a waker took the flag: its unit is this one's
             continue;
         }
         m_kWake.Acquire();
+        WakeNext();
     }
+}
+
+void LoadWorker::WakeNext()
+{
+    Pool& p = s_kPool;
+    u32 next = m_uSlot + 1;
+    if (next < p.m_uHelpers.load(std::memory_order_relaxed) && next < p.m_uWorkerCount.load())
+        p.m_apWorkers[next]->Wake();
 }
 
 void OnThreadMode(bool leaving)
@@ -125,7 +174,8 @@ void OnThreadMode(bool leaving)
         ZrDbLoadWorkers::Stop();
 }
 
-// With the pool's lock held: true when at least one worker runs.
+// With the pool's lock held: true when at least one worker runs. One fewer than the processors the loading thread
+// may use, which is the first of them; the workers run where it may run.
 bool StartWorkers()
 {
     Pool& p = s_kPool;
@@ -133,22 +183,29 @@ bool StartWorkers()
         return true;
     if (p.m_bStartFailed)
         return false;
-    u32 processors = ZrThreadSystem::GetProcessorCount();
+    u32 mask = ZrPlatformGetCurrentThreadAffinityMask() & ZrThreadSystem::GetProcessAffinityMask();
+    u32 processors = mask ? static_cast<u32>(std::popcount(mask)) : ZrThreadSystem::GetProcessorCount();
     u32 wanted = processors > 1 ? processors - 1 : 0;
-    wanted = wanted < ZrDbLoadWorkers::MAX_WORKERS ? wanted : ZrDbLoadWorkers::MAX_WORKERS;
+    u32 limit = p.m_uLimit.load();
+    wanted = wanted < limit ? wanted : limit;
     if (wanted == 0)
         return false;
     if (!p.m_bListening)
         p.m_bListening = ZrThreadSystem::AddThreadModeListener(&OnThreadMode);
     u32 count = 0;
     for (; count < wanted; ++count) {
-        LoadWorker* worker = new LoadWorker;
+        LoadWorker* worker = new LoadWorker(count);
         worker->AddRef();
+        if (mask)
+            worker->SetAffinityMask(mask);
+        p.m_apWorkers[count] = worker;
         if (!worker->Start()) {
+            p.m_apWorkers[count] = nullptr;
             worker->Release();
             break;
         }
-        p.m_apWorkers[count] = worker;
+        // A started worker may look at the count at once; the ones after it are not there yet.
+        p.m_uWorkerCount.store(count + 1);
     }
     if (count == 0) {
         // Loads run on their own thread from now on.
@@ -156,51 +213,83 @@ bool StartWorkers()
         p.m_bStartFailed = true;
         return false;
     }
-    p.m_uWorkerCount.store(count);
     return true;
+}
+
+// Waits until every job of a run of count jobs is done: a short spin, then a sleep until the last one ends.
+void WaitForJobs(u32 count)
+{
+    Pool& p = s_kPool;
+    if (SpinFor(FINISH_SPIN_TIME, [&] { return p.m_uDone.load(std::memory_order_acquire) >= count; }))
+        return;
+    while (p.m_uDone.load(std::memory_order_acquire) < count) {
+        p.m_bCallerWaiting.store(true);
+        if (p.m_uDone.load() >= count) {
+            if (!p.m_bCallerWaiting.exchange(false))
+                p.m_kFinished.Acquire(); // the finisher took the flag: its unit is this one's
+            return;
+        }
+        // Woken by the finisher of this run, or by a late one of an earlier run: the loop looks again.
+        p.m_kFinished.Acquire();
+    }
 }
 } // namespace
 
 void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
 {
     Pool& p = s_kPool;
-    if (count > 1 && ZrThreadSystem::IsRunning() && p.m_kLock.Lock(0)) {
-        if (StartWorkers()) {
-            p.m_pJob = job;
-            p.m_pContext = context;
-            p.m_uCount = count;
-            p.m_uNext.store(0, std::memory_order_relaxed);
-            p.m_uDone.store(0, std::memory_order_relaxed);
-            u64 run = (p.m_uState.load() >> 32) + 1;
-            p.m_uState.store(run << 32 | OPEN);
+    u32 limit = p.m_uLimit.load();
+    if (count >= p.m_uSharedFrom.load() && limit > 0 && ZrThreadSystem::IsRunning() && p.m_kLock.Lock(0)) {
+        if (StartWorkers() && p.m_uSkipRuns == 0) {
             u32 workers = p.m_uWorkerCount.load();
-            for (u32 i = 0; i < workers; ++i)
-                p.m_apWorkers[i]->Wake();
-            RunJobs();
-            while (p.m_uDone.load(std::memory_order_acquire) < count)
-                SpinPause();
-            // Closed: nobody joins any more; those inside only find that no job is left.
-            p.m_uState.fetch_and(~OPEN);
-            while (p.m_uState.load(std::memory_order_acquire) & INSIDE_MASK)
-                SpinPause();
+            workers = workers < limit ? workers : limit;
+            u32 helpers = (count + JOBS_PER_HELPER - 1) / JOBS_PER_HELPER - 1;
+            helpers = helpers == 0 ? 1 : helpers < workers ? helpers : workers;
+            p.m_pJob.store(job, std::memory_order_relaxed);
+            p.m_pContext.store(context, std::memory_order_relaxed);
+            p.m_uCount.store(count, std::memory_order_relaxed);
+            p.m_uHelpers.store(helpers, std::memory_order_relaxed);
+            p.m_uDone.store(0, std::memory_order_relaxed);
+            u64 run = (p.m_uClaim.load() >> 32) + 1;
+            p.m_uClaim.store(run << 32);
+            p.m_apWorkers[0]->Wake();
+            auto start = std::chrono::steady_clock::now();
+            WorkOn(run);
+            auto own = std::chrono::steady_clock::now();
+            WaitForJobs(count);
+            auto end = std::chrono::steady_clock::now();
+            // A worker that lost its processor inside a job (other programs keep every core busy) holds the run
+            // up for as long as the system keeps it off: the next runs stay on this thread, more of them each time
+            // it happens again, so that a busy machine never makes loads slower than one thread would.
+            if (end - own > 2 * (own - start) + WAIT_SLACK) {
+                p.m_uBackoff = p.m_uBackoff < MAX_BACKOFF ? p.m_uBackoff + 1 : MAX_BACKOFF;
+                p.m_uSkipRuns = (1u << p.m_uBackoff) - 1;
+            } else
+                p.m_uBackoff = 0;
             p.m_kLock.Unlock();
             return;
         }
+        if (p.m_uSkipRuns > 0)
+            --p.m_uSkipRuns;
         p.m_kLock.Unlock();
     }
     for (u32 i = 0; i < count; ++i)
         job(context, i);
 }
 
-void ZrDbLoadWorkers::WakeUp()
+void ZrDbLoadWorkers::WakeUp(u32 jobs)
 {
     Pool& p = s_kPool;
-    if (!ZrThreadSystem::IsRunning() || !p.m_kLock.Lock(0))
+    u32 limit = p.m_uLimit.load();
+    if (limit == 0 || jobs < p.m_uSharedFrom.load() || !ZrThreadSystem::IsRunning() || !p.m_kLock.Lock(0))
         return;
-    if (StartWorkers()) {
+    if (p.m_uSkipRuns == 0 && StartWorkers()) {
         u32 workers = p.m_uWorkerCount.load();
-        for (u32 i = 0; i < workers; ++i)
-            p.m_apWorkers[i]->Wake();
+        workers = workers < limit ? workers : limit;
+        u32 helpers = (jobs + JOBS_PER_HELPER - 1) / JOBS_PER_HELPER - 1;
+        helpers = helpers == 0 ? 1 : helpers;
+        p.m_uHelpers.store(helpers < workers ? helpers : workers, std::memory_order_relaxed);
+        p.m_apWorkers[0]->Wake();
     }
     p.m_kLock.Unlock();
 }
@@ -212,11 +301,13 @@ void ZrDbLoadWorkers::Stop()
     u32 workers = p.m_uWorkerCount.exchange(0);
     for (u32 i = 0; i < workers; ++i) {
         LoadWorker* worker = p.m_apWorkers[i];
-        p.m_apWorkers[i] = nullptr;
         worker->RequestStop();
         worker->Wake();
         worker->Join();
-        worker->Release();
+    }
+    for (u32 i = 0; i < workers; ++i) {
+        p.m_apWorkers[i]->Release();
+        p.m_apWorkers[i] = nullptr;
     }
     p.m_bStartFailed = false;
     p.m_kLock.Unlock();
@@ -225,4 +316,14 @@ void ZrDbLoadWorkers::Stop()
 u32 ZrDbLoadWorkers::GetWorkerCount()
 {
     return s_kPool.m_uWorkerCount.load();
+}
+
+void ZrDbLoadWorkers::SetWorkerLimit(u32 limit)
+{
+    s_kPool.m_uLimit.store(limit < MAX_WORKERS ? limit : MAX_WORKERS);
+}
+
+void ZrDbLoadWorkers::SetSharedFrom(u32 jobs)
+{
+    s_kPool.m_uSharedFrom.store(jobs < 2 ? 2 : jobs);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -49,9 +51,15 @@ struct Counts
 class DbLoadWorkersTest : public testing::Test
 {
 protected:
-    void SetUp() override { ZrLogger::Create(); }
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        // Runs of every size are shared, the smallest too.
+        ZrDbLoadWorkers::SetSharedFrom(2);
+    }
     void TearDown() override
     {
+        ZrDbLoadWorkers::SetSharedFrom(ZrDbLoadWorkers::SHARED_FROM);
         // Workers end before a thread system this test started goes down.
         ZrDbLoadWorkers::Stop();
         m_kThreads.Stop();
@@ -77,7 +85,7 @@ TEST_F(DbLoadWorkersTest, EveryJobRunsOnceWithOrWithoutWorkers)
     for (u32 round = 0; round < 200; ++round) {
         u32 n = round % 7 == 0 ? 0 : round % 5 == 0 ? 1 : 10 + round * 3;
         if (round % 50 == 0)
-            ZrDbLoadWorkers::WakeUp();
+            ZrDbLoadWorkers::WakeUp(100);
         Counts counts(n);
         ZrDbLoadWorkers::Run(&Counts::Job, &counts, n);
         ASSERT_TRUE(counts.EachOnce()) << "round " << round;
@@ -136,3 +144,62 @@ TEST_F(DbLoadWorkersTest, ARunInsideAJobOrBesideAnotherRunStaysOnItsThread)
     EXPECT_TRUE(second.EachOnce());
 }
 } // namespace
+
+TEST_F(DbLoadWorkersTest, TheWorkerLimitBoundsTheThreadsOfARun)
+{
+    ASSERT_TRUE(m_kThreads.Start());
+    struct Row
+    {
+        u32 limit;
+        u32 maxThreads; // threads that may run jobs, the caller included
+    };
+    const Row rows[] = {{0, 1}, {1, 2}, {3, 4}, {ZrDbLoadWorkers::MAX_WORKERS, ZrDbLoadWorkers::MAX_WORKERS + 1}};
+    for (const Row& row : rows) {
+        ZrDbLoadWorkers::SetWorkerLimit(row.limit);
+        for (u32 round = 0; round < 20; ++round) {
+            Counts counts(400);
+            ZrDbLoadWorkers::Run(&Counts::Job, &counts, 400);
+            ASSERT_TRUE(counts.EachOnce()) << "limit " << row.limit;
+            std::vector<u32> threads;
+            for (const auto& thread : counts.m_vThread) {
+                if (std::find(threads.begin(), threads.end(), thread.load()) == threads.end())
+                    threads.push_back(thread.load());
+            }
+            EXPECT_LE(threads.size(), row.maxThreads) << "limit " << row.limit;
+        }
+    }
+    ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+}
+
+TEST_F(DbLoadWorkersTest, ARunHeldUpByAWorkerKeepsTheNextRunOnTheCallingThread)
+{
+    ASSERT_TRUE(m_kThreads.Start());
+    if (ZrThreadSystem::GetProcessorCount() < 2)
+        GTEST_SKIP() << "one processor: no workers";
+    // The first job a worker takes stalls, as a worker whose processor went to another program would.
+    struct Stalling
+    {
+        Counts m_kCounts{400};
+        u32 m_uCaller = ZrThread::GetCurrentThreadIndex();
+        std::atomic<bool> m_bStalled{false};
+        static void Job(void* context, u32 index)
+        {
+            auto* stalling = static_cast<Stalling*>(context);
+            Counts::Job(&stalling->m_kCounts, index);
+            if (ZrThread::GetCurrentThreadIndex() != stalling->m_uCaller && !stalling->m_bStalled.exchange(true))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    bool stalled = false;
+    for (u32 attempt = 0; attempt < 20 && !stalled; ++attempt) {
+        Stalling stalling;
+        ZrDbLoadWorkers::Run(&Stalling::Job, &stalling, 400);
+        ASSERT_TRUE(stalling.m_kCounts.EachOnce());
+        stalled = stalling.m_bStalled.load();
+    }
+    ASSERT_TRUE(stalled) << "no worker took a job";
+    Counts next(400);
+    ZrDbLoadWorkers::Run(&Counts::Job, &next, 400);
+    EXPECT_TRUE(next.EachOnce());
+    EXPECT_EQ(next.OtherThreads(), 0u);
+}

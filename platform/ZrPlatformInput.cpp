@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -21,6 +22,11 @@ const SDL_Scancode KEY_SCANCODES[ZR_PLATFORM_KEY_COUNT] = {
 };
 
 constexpr u32 KEY_BUFFER = 256;
+// SDL's controller update also looks for plugged and unplugged devices, a system call each time. Open pads are read
+// once a frame at most (the slots of one frame share an update); with none open, the update runs this rarely unless
+// SDL reports a device change.
+constexpr u64 PAD_READ_MS = 1;
+constexpr u64 HOT_PLUG_MS = 250;
 
 struct Capture
 {
@@ -39,6 +45,9 @@ struct Capture
     std::mutex m_kPadLock;
     SDL_GameController* m_apPads[ZR_PLATFORM_PAD_SLOTS] = {};
     ZrPlatformPadState m_akLastPad[ZR_PLATFORM_PAD_SLOTS] = {};
+    u64 m_uLastPadUpdate = 0; // SDL ticks of the last controller update
+    // A device came or went (or a virtual pad changed): the next read updates at once.
+    std::atomic<bool> m_bPadsChanged{true};
 };
 
 Capture s_kCapture;
@@ -91,6 +100,10 @@ int Watch(void*, SDL_Event* e)
     switch (e->type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: TakeKey(e->key); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED: s_kCapture.m_bPadsChanged.store(true); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: TakeMouseButton(e->button); break;
     case SDL_MOUSEMOTION:
@@ -185,6 +198,7 @@ bool ZrPlatformInputStart(ZrPlatformWindow* window)
         s_kCapture.m_uKeyCount = 0;
         s_kCapture.m_kMouse = ZrPlatformMouseRead();
     }
+    s_kCapture.m_bPadsChanged.store(true);
     // Outside the capture lock: SDL calls the watch under its own lock, and the watch takes the capture lock.
     if (addWatch)
         SDL_AddEventWatch(Watch, nullptr);
@@ -291,8 +305,16 @@ bool ZrPlatformReadPad(u32 slot, ZrPlatformPadState* out)
     if (!ZrPlatformInputIsStarted())
         return false;
     std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
-    SDL_GameControllerUpdate();
-    AssignPads();
+    bool open = false;
+    for (SDL_GameController* each : s_kCapture.m_apPads)
+        open = open || each;
+    const u64 now = SDL_GetTicks64();
+    if (s_kCapture.m_bPadsChanged.exchange(false) ||
+        now - s_kCapture.m_uLastPadUpdate >= (open ? PAD_READ_MS : HOT_PLUG_MS)) {
+        s_kCapture.m_uLastPadUpdate = now;
+        SDL_GameControllerUpdate();
+        AssignPads();
+    }
     SDL_GameController* pad = s_kCapture.m_apPads[slot];
     if (!pad)
         return false;
@@ -420,6 +442,7 @@ i32 ZrPlatformAttachVirtualPad()
         return -1;
     }
     const i32 id = SDL_JoystickInstanceID(joystick);
+    s_kCapture.m_bPadsChanged.store(true);
     for (VirtualPad& pad : s_akVirtualPads) {
         if (!pad.m_pJoystick) {
             pad = VirtualPad{id, joystick};
@@ -435,8 +458,10 @@ i32 ZrPlatformAttachVirtualPad()
 bool ZrPlatformSetVirtualPadAxis(i32 pad, u32 axis, i16 value)
 {
     for (VirtualPad& slot : s_akVirtualPads)
-        if (slot.m_pJoystick && slot.m_iId == pad)
+        if (slot.m_pJoystick && slot.m_iId == pad) {
+            s_kCapture.m_bPadsChanged.store(true);
             return SDL_JoystickSetVirtualAxis(slot.m_pJoystick, static_cast<int>(axis), value) == 0;
+        }
     return false;
 }
 
@@ -447,6 +472,7 @@ void ZrPlatformDetachVirtualPad(i32 pad)
             continue;
         SDL_JoystickClose(slot.m_pJoystick);
         slot = VirtualPad{};
+        s_kCapture.m_bPadsChanged.store(true);
         const int count = SDL_NumJoysticks();
         for (int device = 0; device < count; ++device) {
             if (SDL_JoystickGetDeviceInstanceID(device) == pad) {

@@ -46,6 +46,12 @@ void StartOnce()
     if (s_bStarted)
         return;
     s_bStarted = true;
+    // In a run of every benchmark an earlier one may have started the system with its own root module: this one
+    // (which registers the benchmark's class) is then started on its own.
+    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING) {
+        ZrLibraryModule::Start(&s_kRoot);
+        return;
+    }
     ZrStartOptions options;
     options.m_pRootModule = &s_kRoot;
     ZrSystem::Start(options);

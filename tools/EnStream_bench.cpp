@@ -1,6 +1,8 @@
-// EnStream_bench: loading a generated scene (nodes, each with its own property and extra data) from memory, against
-// a plain copy of the same bytes followed by one allocation per object, at 25,000 and 100,000 nodes (cost per node
-// should stay flat). Run by hand: build with -DBTV_BENCH=ON, then btv_bench --benchmark_filter=EnStream.
+// EnStream_bench: loading a generated scene (nodes, each with its own property and extra data) from memory and
+// saving it, against a plain copy of the same bytes followed by one allocation per object, at 25,000 and 100,000
+// nodes (cost per node should stay flat: the 100,000 row at most 4.5 times the 25,000 row; either way at least a
+// quarter of the reference's bytes per second). The cold row times the first load of the process beside later
+// ones (at most 3 times). Run by hand: build with -DBTV_BENCH=ON, then btv_bench --benchmark_filter=EnStream.
 #include "core/ZrLogger.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnNode.h"
@@ -10,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,7 @@ struct Scene
 {
     std::vector<u8> m_kBytes;
     u32 m_uObjects = 0;
+    EnPointer<EnNode> m_spRoot; // the graph saved, kept for the save rows
 };
 
 const Scene& MakeScene(u32 uNodes)
@@ -67,6 +71,7 @@ const Scene& MakeScene(u32 uNodes)
     Scene kScene;
     kScene.m_kBytes.assign(pu, pu + uSize);
     kScene.m_uObjects = 1 + (uNodes - 1) * 3;
+    kScene.m_spRoot = spRoot;
     EnMemFree(pu);
     s_kScenes.push_back({uNodes, kScene});
     return s_kScenes.back().second;
@@ -82,6 +87,52 @@ void EnStreamLoad(benchmark::State& state)
         benchmark::DoNotOptimize(kStream.GetObjectAt(0));
         state.PauseTiming(); // the release of the loaded graph is not part of loading
         kStream.Reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(i64(state.iterations()) * i64(k.m_kBytes.size()));
+    state.counters["ns_per_node"] = benchmark::Counter(f64(state.range(0)) * f64(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The first load of the process (nothing loaded before it), then later loads of the same file. Only the first
+// repetition of this row is cold.
+void EnStreamColdLoad(benchmark::State& state)
+{
+    const Scene& k = MakeScene(u32(state.range(0)));
+    auto loadOnce = [&k, &state] {
+        auto start = std::chrono::steady_clock::now();
+        EnStream kStream;
+        if (!kStream.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size())))
+            state.SkipWithError("load failed");
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        kStream.Reset();
+        return seconds;
+    };
+    double cold = 0, warm = 0;
+    constexpr u32 WARM_LOADS = 5;
+    for (auto _ : state) {
+        cold = loadOnce();
+        for (u32 i = 0; i < WARM_LOADS; ++i)
+            warm += loadOnce();
+    }
+    warm /= WARM_LOADS;
+    state.counters["cold_ms"] = cold * 1e3;
+    state.counters["warm_ms"] = warm * 1e3;
+    state.counters["cold_vs_warm"] = cold / warm;
+}
+
+void EnStreamSave(benchmark::State& state)
+{
+    const Scene& k = MakeScene(u32(state.range(0)));
+    for (auto _ : state) {
+        EnStream kStream;
+        kStream.AddTopObject(k.m_spRoot);
+        u8* pu = nullptr;
+        u32 uSize = 0;
+        if (!kStream.SaveToMemory(pu, uSize))
+            state.SkipWithError("save failed");
+        state.PauseTiming(); // the written block is the caller's
+        EnMemFree(pu);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(i64(state.iterations()) * i64(k.m_kBytes.size()));
@@ -110,5 +161,8 @@ void EnStreamCopyReference(benchmark::State& state)
 }
 } // namespace
 
+// Registered first, so that in a run of the whole file its load is the process's first.
+BENCHMARK(EnStreamColdLoad)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamLoad)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnStreamSave)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamCopyReference)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // ZrWorldLoad_bench: loading and binding the default world's three images from memory through the data database,
 // beside reading the same files from the page cache in the same run. Goals: load and bind take at most 3 times the
-// read; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
+// read on an idle machine, on two processors and with every processor busy, and never longer than with the loading
+// thread alone; the arena's growth plus the table objects stay within 1.5 times the files' size. The counters
 // "load_vs_read" and "memory_vs_files" report both. Each load starts from empty databases: unloading the world
 // before it is timed on its own ("unload_us"), and "replace_vs_read" counts it in, as loading over a loaded
 // world pays it. The images are handed to the loads as streams over blocks made once, outside the timing.
@@ -12,21 +13,28 @@
 #include "db/ZrDb.h"
 #include "db/ZrDbArena.h"
 #include "db/ZrDbIndex.h"
+#include "db/ZrDbLoadWorkers.h"
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
+#include "platform/ZrPlatformEngine.h"
+#include "platform/ZrPlatformThread.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -138,9 +146,56 @@ bool LoadAndBind(ZrDataDatabase* data, const ImageStreams& images)
            data->BindMainTables();
 }
 
+// The rows: the machine as it is, the process held to two processors, and every processor kept busy by a thread
+// of the benchmark's own that spins for the whole row, as a player's other programs would.
+enum ELoadRow : i64
+{
+    LOAD_ROW_AS_IS = 0,
+    LOAD_ROW_TWO_PROCESSORS = 1,
+    LOAD_ROW_BUSY = 2,
+};
+
+// Keeps every processor busy while it lives.
+class ProcessorHogs
+{
+public:
+    ProcessorHogs()
+    {
+        u32 count = std::thread::hardware_concurrency();
+        for (u32 i = 0; i < (count ? count : 1); ++i)
+            m_vThreads.emplace_back([this] {
+                volatile u64 sink = 0;
+                while (!m_bStop.load(std::memory_order_relaxed))
+                    sink = sink + 1;
+            });
+    }
+    ~ProcessorHogs()
+    {
+        m_bStop.store(true);
+        for (std::thread& thread : m_vThreads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::vector<std::thread> m_vThreads;
+};
+
+// Each iteration reads the files, loads with the load workers, and loads again with the loading thread alone,
+// so that both loads see the same machine. "load_vs_read" is the goal's ratio, "vs_one_thread" the parallel load
+// against the one-thread load (at most 1).
 void BM_WorldLoadVsRead(benchmark::State& state)
 {
     const WorldFiles& files = Files();
+    const ELoadRow row = static_cast<ELoadRow>(state.range(0));
+    u32 mask = ZrPlatformGetCurrentThreadAffinityMask();
+    // Workers take the processors of the loading thread when they start.
+    ZrDbLoadWorkers::Stop();
+    if (row == LOAD_ROW_TWO_PROCESSORS && !ZrPlatformSetCurrentThreadAffinityMask(3u)) {
+        state.SkipWithError("the process cannot be held to two processors");
+        return;
+    }
+    std::unique_ptr<ProcessorHogs> hogs(row == LOAD_ROW_BUSY ? new ProcessorHogs : nullptr);
     ZrDataDatabase::CreateInstance();
     ZrDataDatabase* data = ZrDataDatabase::Instance();
     const ImageStreams images(files);
@@ -150,9 +205,23 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
-    double readTime = 0, loadTime = 0, unloadTime = 0;
+    double readTime = 0, loadTime = 0, unloadTime = 0, oneThreadTime = 0;
+    // The two loads of an iteration take turns at going first, so that neither always finds the caches as the
+    // read or the other load left them.
+    bool oneThreadFirst = false;
+    auto loadOnThreadAlone = [&] {
+        Unload(data);
+        ZrDbLoadWorkers::SetWorkerLimit(0);
+        auto start = std::chrono::steady_clock::now();
+        if (!LoadAndBind(data, images))
+            state.SkipWithError("the world did not load and bind");
+        oneThreadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
+    };
     for (auto _ : state) {
         readTime += ReadFiles(files, read);
+        if (oneThreadFirst)
+            loadOnThreadAlone();
         auto start = std::chrono::steady_clock::now();
         Unload(data);
         auto loading = std::chrono::steady_clock::now();
@@ -161,17 +230,31 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         auto end = std::chrono::steady_clock::now();
         unloadTime += std::chrono::duration<double>(loading - start).count();
         loadTime += std::chrono::duration<double>(end - loading).count();
+        if (!oneThreadFirst)
+            loadOnThreadAlone();
+        oneThreadFirst = !oneThreadFirst;
     }
     ZrDataDatabase::DestroyInstance();
+    hogs.reset();
+    ZrDbLoadWorkers::Stop();
+    ZrPlatformSetCurrentThreadAffinityMask(mask);
     state.counters["load_vs_read"] = loadTime / readTime;
+    state.counters["one_thread_vs_read"] = oneThreadTime / readTime;
+    state.counters["vs_one_thread"] = loadTime / oneThreadTime;
     state.counters["replace_vs_read"] = (unloadTime + loadTime) / readTime;
     state.counters["unload_us"] = unloadTime * 1e6 / double(state.iterations());
     state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
     state.counters["files_bytes"] = double(files.m_uTotalSize);
     state.counters["read_us"] = readTime * 1e6 / double(state.iterations());
     state.counters["load_us"] = loadTime * 1e6 / double(state.iterations());
+    state.counters["one_thread_us"] = oneThreadTime * 1e6 / double(state.iterations());
 }
-BENCHMARK(BM_WorldLoadVsRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldLoadVsRead)
+    ->ArgName("row")
+    ->Arg(LOAD_ROW_AS_IS)
+    ->Arg(LOAD_ROW_TWO_PROCESSORS)
+    ->Arg(LOAD_ROW_BUSY)
+    ->Unit(benchmark::kMillisecond);
 
 // A loaded table's indexes are filled at their first use: what the first query pays after a load (a player
 // by id, filling the Players index on that column), and what filling every index of the world costs.

@@ -220,7 +220,7 @@ void* EnStreamGroup::Take(u32 uBytes)
 // ==== construction ====
 
 EnStream::EnStream()
-    : m_kStrings(0, 128), m_kStringIndex(1021), m_kSavedObjects(4099), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
+    : m_kStrings(0, 128), m_kStringIndex(1021), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
 {
 }
 
@@ -310,7 +310,9 @@ void EnStream::ClearLoadState()
     m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
     m_uLinkCountCount = m_uLinkCountCursor = 0;
-    m_kSavedObjects.RemoveAll();
+    EnMemFree(m_puSavedIDs);
+    m_puSavedIDs = nullptr;
+    m_uSavedIDMask = 0;
     m_uSavedObjectCount = 0;
 }
 
@@ -983,13 +985,42 @@ void EnStream::LoadTopObjects()
 
 // ==== saving ====
 
+u32& EnStream::FindSavedObject(const EnObject* pkObject) const
+{
+    // Objects lie at least 16 bytes apart. Neighbours in memory get neighbouring slots, so that a save, which
+    // visits objects about in the order they were made, walks the table about in order too; the higher bits
+    // folded in keep objects a power of two apart from sharing one run of slots.
+    uintptr_t uBits = reinterpret_cast<uintptr_t>(pkObject) >> 4;
+    u32 uStart = static_cast<u32>(uBits ^ (uBits >> 16) ^ (uBits >> 32));
+    for (u32 i = uStart & m_uSavedIDMask;; i = (i + 1) & m_uSavedIDMask) {
+        u32& uSlot = m_puSavedIDs[i];
+        if (!uSlot || m_pkObjects[uSlot - 1].m_pkObject == pkObject)
+            return uSlot;
+    }
+}
+
+void EnStream::GrowSavedObjects()
+{
+    u32 uSlots = m_puSavedIDs ? (m_uSavedIDMask + 1) * 2 : 1024;
+    EnMemFree(m_puSavedIDs);
+    m_puSavedIDs = static_cast<u32*>(EnMemMalloc(sizeof(u32) * uSlots));
+    std::memset(m_puSavedIDs, 0, sizeof(u32) * uSlots);
+    m_uSavedIDMask = uSlots - 1;
+    for (u32 uID = 0; uID < m_uSavedObjectCount; ++uID)
+        FindSavedObject(m_pkObjects[uID].m_pkObject) = uID + 1;
+}
+
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
 {
-    u32 uExisting;
-    if (!pkObject || m_kSavedObjects.GetAt(pkObject, uExisting))
+    if (!pkObject)
         return false;
-    m_kSavedObjects.SetAt(pkObject, m_uSavedObjectCount++);
+    if (!m_puSavedIDs || 2 * (m_uSavedObjectCount + 1) > m_uSavedIDMask + 1)
+        GrowSavedObjects();
+    u32& uSlot = FindSavedObject(pkObject);
+    if (uSlot)
+        return false;
     AppendObject(pkObject);
+    uSlot = ++m_uSavedObjectCount;
     return true;
 }
 
@@ -1005,10 +1036,10 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 
 u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
 {
-    u32 uID;
-    if (pkObject && m_kSavedObjects.GetAt(pkObject, uID))
-        return uID;
-    return NULL_LINK_ID;
+    if (!pkObject || !m_puSavedIDs)
+        return NULL_LINK_ID;
+    u32 uSlot = FindSavedObject(pkObject);
+    return uSlot ? uSlot - 1 : NULL_LINK_ID;
 }
 
 void EnStream::SaveLinkID(const EnObject* pkObject)

@@ -445,8 +445,14 @@ private:
     u32 m_uLinkCountCapacity = 0;
     u32 m_uLinkCountCursor = 0;
 
-    EnPtrMap<const EnObject*, u32> m_kSavedObjects;
+    // The link id plus one of each object a save registered (its object is m_pkObjects[id]; 0 is an empty slot):
+    // open addressing, doubled when half full, so that a save stays linear in its object count.
+    u32* m_puSavedIDs = nullptr;
+    u32 m_uSavedIDMask = 0; // slots minus one
     u32 m_uSavedObjectCount = 0;
+    // The slot of pkObject, or the empty slot where it belongs.
+    u32& FindSavedObject(const EnObject* pkObject) const;
+    void GrowSavedObjects();
     EnPtrArray<EnStreamGroup> m_kGroups;
     EnPointer<EnObject> m_spPalette; // an EnStreamTexturePalette
 
