@@ -101,7 +101,12 @@ bool ZrDescriptor::StreamLoadAttributes(ZrGameStream& stream)
     ZrString16 text;
     if (!stream.ReadRequiredAttribute(node, ZrXmlNames::TAG, text))
         return false;
-    if (!ZrTagList::Parse(m_kTags, text)) {
+    // Tags are 8-bit: a unit that does not fit would silently become another tag.
+    bool narrow = true;
+    for (u32 i = 0; i < text.Length(); ++i)
+        narrow = narrow && text[i] <= 0xFF;
+    if (!narrow || !ZrTagList::Parse(m_kTags, text)) {
+        m_kTags.Clear();
         stream.ReportError(
             ZrString8("Error parsing tags from attribute %1 with value \"%2\"").Arg(ZrXmlNames::TAG).Arg(text));
         return false;
