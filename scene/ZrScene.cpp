@@ -91,8 +91,17 @@ bool ZrScene::LoadModule(ZrRefPtr<Module>& module, ZrTaskContext*, const ZrPath&
                         .Arg(module->GetRtti()->GetTypeName()));
         return false;
     }
+    // Each sub-scene has a stream of its own, so a scene that (indirectly) instances itself is stopped here.
+    static thread_local u32 s_uDepth = 0;
+    if (s_uDepth >= MAX_MODULE_DEPTH) {
+        ReportError(ZrString8("Too many nested scenes (%1) at %2").Arg(MAX_MODULE_DEPTH).Arg(ZrToUtf8(path.ToString16())));
+        return false;
+    }
+    ++s_uDepth;
     ZrGameStream stream(static_cast<SceneModule*>(module.Get())->GetScene());
-    if (!stream.Load(path, false)) {
+    const bool loaded = stream.Load(path, false);
+    --s_uDepth;
+    if (!loaded) {
         ReportError(stream.GetLastErrorMessage());
         return false;
     }

@@ -170,6 +170,9 @@ public:
         ZrRefPtr<ZrScene> m_kScene;
     };
 
+    // Sub-scenes loaded inside sub-scenes stop at this depth.
+    static constexpr u32 MAX_MODULE_DEPTH = 16;
+
     ZrScene(ZrTaskContext* context = nullptr);
     ~ZrScene() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

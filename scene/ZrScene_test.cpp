@@ -233,3 +233,11 @@ TEST_F(ZrSceneTest, ATargetAttachesItsListedComponentsAtFinalisation)
     EXPECT_FALSE(Load(stream, u"wrong.xml"));
     EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Found an unknown <thing> node, <component> expected"));
 }
+
+TEST_F(ZrSceneTest, ASceneThatInstancesItselfStops)
+{
+    m_kFiles.Set(u"mirror.xml", "<object class=\"ZrSceneInstance\" name=\"Mirror\" scene_path=\"mirror.xml\"/>");
+    ZrGameStream stream;
+    EXPECT_FALSE(Load(stream, u"mirror.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Too many nested scenes (16) at mirror.xml"));
+}
