@@ -17,12 +17,15 @@
 #include "core/ZrSettings.h"
 #include "core/ZrText.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnTransform.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDescriptor.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneClassIndex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,7 +135,22 @@ bool FolderContains(const ZrPath& folder, const ZrPath& path)
     }
     return false;
 }
+void BuildGameStream(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::Load>(type, "Load");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::Save>(type, "Save");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::GetLastErrorText>(type, "GetLastErrorMessage");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::SetLastErrorMessage>(type, "SetLastErrorMessage");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::GetPathParam>(type, "GetPathParam");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::SetPathParam>(type, "SetPathParam");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::GetTextParam>(type, "GetTextParam");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::SetTextParam>(type, "SetTextParam");
+    ZrRttiRegisterMethod<ZrGameStream, &ZrGameStream::ClearAllParams>(type, "ClearAllParams");
+}
 } // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrGameStream, "ZrGameStream", ZrRttiObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrGameStream,
+                     ZR_RTTI_FLAGS_NEVER_CREATED, BuildGameStream)
 
 void ZrGameStream::Startup()
 {
@@ -240,16 +258,6 @@ bool ZrGameStream::Load(const ZrPath& path, bool clearParameters)
     if (g_bGameStreamAutosaveAfterLoad && hasPath)
         Save(path);
     return true;
-}
-
-bool ZrGameStream::LoadRoot(ZrXmlNode* root, bool clearParameters)
-{
-    m_kLoadDocuments.clear();
-    m_kLoadNodes.clear();
-    m_kLoadNodes.push_back(root);
-    const bool loaded = Load(ZrPath::Empty(), clearParameters);
-    m_kLoadNodes.clear();
-    return loaded;
 }
 
 bool ZrGameStream::LoadRootObjects(ZrXmlNode* root, const ZrPath&)
@@ -929,6 +937,49 @@ bool ZrGameStream::CheckNodeName(ZrXmlNode* node, const ZrStringBase16& expected
         return true;
     ReportError(ZrString8("Found an unknown <%1> node, <%2> expected").Arg(node->GetName()).Arg(expected));
     return false;
+}
+
+bool ZrGameStream::ReadTransform(ZrXmlNode* node, EnTransform& out, u32& flags)
+{
+    flags = 0;
+    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::TRANSLATION)) {
+        ZrVec3 translation;
+        if (!ReadVectorAttribute(child, ZrXmlNames::VALUE, translation))
+            return false;
+        out.m_kTranslate = EnPoint3(translation.GetX(), translation.GetY(), translation.GetZ());
+        flags |= 1;
+    }
+    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::ROTATION)) {
+        ZrMat3 rotation;
+        if (!ReadRotationAttribute(child, ZrXmlNames::VALUE, rotation))
+            return false;
+        for (u32 i = 0; i < 9; ++i)
+            out.m_kRotate.m_afEntry[i / 3][i % 3] = rotation[i];
+        flags |= 2;
+    }
+    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::SCALE)) {
+        if (!ReadFloatAttribute(child, ZrXmlNames::VALUE, out.m_fScale))
+            return false;
+        flags |= 4;
+    }
+    return true;
+}
+
+void ZrGameStream::WriteTransform(ZrXmlNode* node, const EnTransform& transform, u32 flags)
+{
+    if (flags & 1) {
+        const EnPoint3& t = transform.m_kTranslate;
+        WriteVectorAttribute(node->AddChild(ZrXmlNames::TRANSLATION).Get(), ZrXmlNames::VALUE,
+                             ZrVec3(t.m_fX, t.m_fY, t.m_fZ));
+    }
+    if (flags & 2) {
+        ZrMat3 rotation;
+        for (u32 i = 0; i < 9; ++i)
+            rotation[i] = transform.m_kRotate.m_afEntry[i / 3][i % 3];
+        WriteMatrixAttribute(node->AddChild(ZrXmlNames::ROTATION).Get(), ZrXmlNames::VALUE, rotation);
+    }
+    if (flags & 4)
+        WriteFloatAttribute(node->AddChild(ZrXmlNames::SCALE).Get(), ZrXmlNames::VALUE, transform.m_fScale);
 }
 
 void ZrGameStream::WriteStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrStringBase8& value,

@@ -17,6 +17,7 @@
 #include "core/ZrTypes.h"
 #include "core/ZrVec3.h"
 #include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiObject.h"
 #include "rtti/ZrScriptSymbolTable.h"
 #include "scene/ZrParameterTable.h"
 
@@ -27,6 +28,7 @@ class ZrObject;
 class ZrRttiGenericClass;
 class ZrScene;
 struct ZrSceneParamList;
+class EnTransform;
 
 //-----------------------------------------------------------------------------
 // 1. XML names: one constant per element or attribute name, shared by every reader of object streams
@@ -64,9 +66,11 @@ inline constexpr ZrConstString16 VALUE(u"value");
 // 2. The stream
 //-----------------------------------------------------------------------------
 
-class ZrGameStream : public ZrErrorContext
+class ZrGameStream : public ZrRttiObject, public ZrErrorContext
 {
 public:
+    ZR_RTTI_DECLARE_CLASS();
+
     enum EMode : u32
     {
         MODE_LOAD = 0,
@@ -85,8 +89,6 @@ public:
 
     // Reads the document into the scene and builds it. clearParameters empties the parameter table first.
     bool Load(const ZrPath& path, bool clearParameters);
-    // Loads from a root element already in memory (no document is pushed): the fuzz target and nested tools.
-    bool LoadRoot(ZrXmlNode* root, bool clearParameters);
     // Writes the scene's parameters and top-level objects, ordered by name. False when any object failed; the
     // others are still written but the document is not.
     bool Save(const ZrPath& path);
@@ -141,6 +143,9 @@ public:
     bool GetTextParam(const ZrString8& name, ZrString16& out) { return GetParam(name, out); }
     bool SetTextParam(const ZrString8& name, const ZrString16& value);
     bool GetPathParam(const ZrString8& name, ZrPath& out);
+    // The script forms.
+    ZrString8 GetLastErrorText() const { return m_strErrorText; }
+    void SetLastErrorMessage(const ZrString8& text) { ReportError(text); }
     bool SetPathParam(const ZrString8& name, const ZrPath& path);
     void ClearAllParams();
     bool ReadParams(ZrXmlNode* node, ZrSceneParamList* list);
@@ -174,6 +179,9 @@ public:
     bool ReadPathAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrPath& out, ZrString16* raw = nullptr);
     // Reports "Found an unknown <%1> node, <%2> expected" on a mismatch.
     bool CheckNodeName(ZrXmlNode* node, const ZrStringBase16& expected);
+    // The optional "translation" (flag 1), "rotation" (flag 2) and "scale" (flag 4) children, each by its "value".
+    bool ReadTransform(ZrXmlNode* node, EnTransform& out, u32& flags);
+    static void WriteTransform(ZrXmlNode* node, const EnTransform& transform, u32 flags);
 
     // The raw text, when not empty, is written instead of the value.
     static void WriteStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrStringBase8& value,
