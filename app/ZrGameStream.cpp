@@ -796,58 +796,61 @@ bool ZrGameStream::CheckAttributeRange(ZrXmlNode* node, const ZrStringBase16& at
     return true;
 }
 
-bool ZrGameStream::ReadColorAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrColor& out, ZrString16* raw)
+namespace
+{
+// The readers of multi-value texts: the text, expanded, and parse; a text parse refuses gets the format message.
+template <class Parse>
+bool ReadFormatted(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16* raw,
+                   const char* kind, Parse&& parse)
 {
     ZrString16 text;
-    if (!ReadRequiredAttribute(node, attribute, text, raw))
+    if (!stream.ReadRequiredAttribute(node, attribute, text, raw))
         return false;
-    if (!ZrParseColor16(text.CStr(), &out)) {
-        ReportError(ZrString8("Wrong format in color attribute \"%1\": \"%2\"").Arg(attribute).Arg(text));
+    if (parse(text))
+        return true;
+    stream.ReportError(ZrString8("Wrong format in %1 attribute \"%2\": \"%3\"").Arg(kind).Arg(attribute).Arg(text));
+    return false;
+}
+
+bool ParseMatrix(const ZrString16& text, ZrMat3& out)
+{
+    float values[9];
+    if (!ZrParseFloats16(text.CStr(), values, 9, 9))
         return false;
-    }
+    for (u32 i = 0; i < 9; ++i)
+        out[i] = values[i];
     return true;
+}
+} // namespace
+
+bool ZrGameStream::ReadColorAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrColor& out, ZrString16* raw)
+{
+    return ReadFormatted(*this, node, attribute, raw, "color",
+                         [&out](const ZrString16& text) { return ZrParseColor16(text.CStr(), &out); });
 }
 
 bool ZrGameStream::ReadColorAlphaAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrColorAlpha& out,
                                            ZrString16* raw)
 {
-    ZrString16 text;
-    if (!ReadRequiredAttribute(node, attribute, text, raw))
-        return false;
-    if (!ZrParseColorAlpha16(text.CStr(), &out)) {
-        ReportError(ZrString8("Wrong format in color attribute \"%1\": \"%2\"").Arg(attribute).Arg(text));
-        return false;
-    }
-    return true;
+    return ReadFormatted(*this, node, attribute, raw, "color",
+                         [&out](const ZrString16& text) { return ZrParseColorAlpha16(text.CStr(), &out); });
 }
 
 bool ZrGameStream::ReadVectorAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrVec3& out, ZrString16* raw)
 {
-    ZrString16 text;
-    if (!ReadRequiredAttribute(node, attribute, text, raw))
-        return false;
-    float values[3];
-    if (!ZrParseFloats16(text.CStr(), values, 3, 3)) {
-        ReportError(ZrString8("Wrong format in vector attribute \"%1\": \"%2\"").Arg(attribute).Arg(text));
-        return false;
-    }
-    out = ZrVec3(values[0], values[1], values[2]);
-    return true;
+    return ReadFormatted(*this, node, attribute, raw, "vector", [&out](const ZrString16& text) {
+        float values[3];
+        if (!ZrParseFloats16(text.CStr(), values, 3, 3))
+            return false;
+        out = ZrVec3(values[0], values[1], values[2]);
+        return true;
+    });
 }
 
 bool ZrGameStream::ReadMatrixAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrMat3& out, ZrString16* raw)
 {
-    ZrString16 text;
-    if (!ReadRequiredAttribute(node, attribute, text, raw))
-        return false;
-    float values[9];
-    if (!ZrParseFloats16(text.CStr(), values, 9, 9)) {
-        ReportError(ZrString8("Wrong format in matrix attribute \"%1\": \"%2\"").Arg(attribute).Arg(text));
-        return false;
-    }
-    for (u32 i = 0; i < 9; ++i)
-        out[i] = values[i];
-    return true;
+    return ReadFormatted(*this, node, attribute, raw, "matrix",
+                         [&out](const ZrString16& text) { return ParseMatrix(text, out); });
 }
 
 namespace
@@ -909,26 +912,13 @@ bool ParseAxisRotation(const ZrString16& text, ZrMat3& out)
 bool ZrGameStream::ReadRotationAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrMat3& out,
                                          ZrString16* raw)
 {
-    ZrString16 text;
-    if (!ReadRequiredAttribute(node, attribute, text, raw))
-        return false;
-    bool hasComma = false;
-    for (u32 i = 0; i < text.Length(); ++i)
-        hasComma = hasComma || text[i] == u',';
-    bool parsed = false;
-    if (hasComma) {
-        parsed = ParseAxisRotation(text, out);
-    } else {
-        float values[9];
-        parsed = ZrParseFloats16(text.CStr(), values, 9, 9);
-        for (u32 i = 0; parsed && i < 9; ++i)
-            out[i] = values[i];
-    }
-    if (!parsed) {
-        ReportError(ZrString8("Wrong format in rotation attribute \"%1\": \"%2\"").Arg(attribute).Arg(text));
-        return false;
-    }
-    return true;
+    return ReadFormatted(*this, node, attribute, raw, "rotation", [&out](const ZrString16& text) {
+        for (u32 i = 0; i < text.Length(); ++i) {
+            if (text[i] == u',')
+                return ParseAxisRotation(text, out);
+        }
+        return ParseMatrix(text, out);
+    });
 }
 
 bool ZrGameStream::CheckNodeName(ZrXmlNode* node, const ZrStringBase16& expected)

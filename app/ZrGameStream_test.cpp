@@ -291,8 +291,9 @@ TEST_F(ZrGameStreamMemoryTest, TopLevelObjectsOfOneNameAreAllSaved)
         EXPECT_TRUE(root->GetChild(i)->FindAttribute(ZrXmlNames::NAME, name));
         EXPECT_EQ(name, ZrString16(expected[i][0]));
         EXPECT_EQ(root->GetChild(i)->FindAttribute(ZrXmlNames::TAG, tag), expected[i][1] != nullptr);
-        if (expected[i][1])
+        if (expected[i][1]) {
             EXPECT_EQ(tag, ZrString16(expected[i][1]));
+        }
     }
 }
 
@@ -372,12 +373,15 @@ TEST_F(ZrGameStreamMemoryTest, TypedAttributesReadTheirFormatsAndReportTheirErro
         }
         std::string text(row.m_pText, row.m_pText + std::char_traits<char16_t>::length(row.m_pText));
         EXPECT_EQ(read, row.m_bRead) << text;
-        if (!row.m_bRead)
+        if (!row.m_bRead) {
             EXPECT_STREQ(stream.GetLastErrorMessage().CStr(), row.m_pError) << text;
-        if (row.m_eKind == UINT && read && text == "0x10")
+        }
+        if (row.m_eKind == UINT && read && text == "0x10") {
             EXPECT_EQ(number, 16u);
-        if (row.m_eKind == BOOL && read)
+        }
+        if (row.m_eKind == BOOL && read) {
             EXPECT_EQ(flag, text == "1");
+        }
         if (row.m_eKind == ROTATION && read && text[0] == 'x') {
             ZrMat3 expected;
             expected.FromEulerXYZ(90.0f * 0.017453293005625408f, 0.0f, 0.0f);

@@ -28,6 +28,14 @@ void BuildScriptComponentDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::Prop_SetOnUpdateFunctionName>(type, "Prop_SetOnUpdateFunctionName");
 }
 
+// The owner as scripts may see it: none while its last reference is going (its shutdown detaches the components),
+// since a script that kept it would hold an object about to be freed.
+ZrComponentsTarget* OwnerForScript(ZrComponent* component)
+{
+    ZrComponentsTarget* owner = component->GetOwner();
+    return owner && owner->GetRefCount() > 0 ? owner : nullptr;
+}
+
 bool ReadOptionalName(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, ZrString8& out)
 {
     return !node->HasAttribute(attribute) || stream.ReadStringAttribute(node, attribute, out);
@@ -123,9 +131,9 @@ bool ZrScriptComponent::OnTargetAttach()
 {
     if (!ZrComponent::OnTargetAttach())
         return false;
-    if (!m_kScript || m_strAttach.IsEmpty())
+    ZrComponentsTarget* owner = OwnerForScript(this);
+    if (!m_kScript || m_strAttach.IsEmpty() || !owner)
         return true;
-    ZrComponentsTarget* owner = GetOwner();
     ZrRttiArg args[1];
     ZrRttiArg::SetResult(ZrRttiType<ZrComponentsTarget*>::Get(), &args[0], &owner);
     ZrRttiArg result;
@@ -138,9 +146,9 @@ bool ZrScriptComponent::OnTargetDetach(bool bulk)
 {
     if (!ZrComponent::OnTargetDetach(bulk))
         return false;
-    if (!m_kScript || m_strDetach.IsEmpty())
+    ZrComponentsTarget* owner = OwnerForScript(this);
+    if (!m_kScript || m_strDetach.IsEmpty() || !owner)
         return true;
-    ZrComponentsTarget* owner = GetOwner();
     ZrRttiArg args[2];
     ZrRttiArg::SetResult(ZrRttiType<ZrComponentsTarget*>::Get(), &args[0], &owner);
     args[1].Set(ZrRttiType<bool>::Get(), bulk);
@@ -152,9 +160,9 @@ bool ZrScriptComponent::OnTargetDetach(bool bulk)
 
 void ZrScriptComponent::Update(ZrUpdateContext& context)
 {
-    if (!m_kScript || m_strUpdate.IsEmpty())
+    ZrComponentsTarget* owner = OwnerForScript(this);
+    if (!m_kScript || m_strUpdate.IsEmpty() || !owner)
         return;
-    ZrComponentsTarget* owner = GetOwner();
     ZrUpdateContext* step = &context;
     ZrRttiArg args[2];
     ZrRttiArg::SetResult(ZrRttiType<ZrComponentsTarget*>::Get(), &args[0], &owner);

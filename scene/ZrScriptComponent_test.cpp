@@ -6,6 +6,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "rtti/ZrScriptCacheManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrSceneFileLoadJob.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -26,7 +27,8 @@ std::map<std::u16string, std::string>& Scripts()
 
 ZrScriptCacheManager::EReadResult ReadScript(const ZrPath& path, u8** bytes, u32* count)
 {
-    const ZrString16& name = path.GetFileName().ToString16();
+    const ZrPath file = path.GetFileName();
+    const ZrString16& name = file.ToString16();
     auto found = Scripts().find(std::u16string(name.CStr(), name.Length()));
     if (found == Scripts().end())
         return ZrScriptCacheManager::READ_NOT_OPENED;
@@ -139,6 +141,15 @@ TEST_F(ZrScriptComponentTest, TheScriptIsCalledOnAttachDetachAndEveryRunningStep
     EXPECT_TRUE(written->FindAttribute(ZrXmlNames::SCRIPT, text));
     EXPECT_EQ(text, ZrString16(u"count.lua"));
     EXPECT_TRUE(written->FindAttribute(ZrXmlNames::ON_UPDATE, text));
+
+    // Lua holds the owner it was given until it collects it. The owner's own shutdown then detaches the second
+    // component without handing the dying owner to the script, which could keep it beyond its end.
+    ZrRefPtr<ZrScriptObject> keep(script);
+    stream.GetScene()->Clear();
+    entity = nullptr;
+    keep->CollectGarbage();
+    ZrScriptManager::Get()->ProcessDeferredDestroys();
+    EXPECT_EQ(Counts(keep.Get()), 20104);
 }
 
 TEST_F(ZrScriptComponentTest, AnAttachFunctionAnsweringFalsePreventsTheAttachment)
