@@ -241,3 +241,38 @@ TEST_F(ZrSceneTest, ASceneThatInstancesItselfStops)
     EXPECT_FALSE(Load(stream, u"mirror.xml"));
     EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Too many nested scenes (16) at mirror.xml"));
 }
+
+namespace
+{
+class ModuleListener : public ZrSceneInstanceListener
+{
+public:
+    void OnModuleActivated(ZrLinkProvider::Module* module) override { m_kLog.push_back(module ? "+" : "+null"); }
+    void OnModuleLeaving(ZrLinkProvider::Module* module) override { m_kLog.push_back(module ? "-" : "-null"); }
+    std::vector<std::string> m_kLog;
+};
+} // namespace
+
+TEST_F(ZrSceneTest, ListenersHearOfModulesComingAndGoing)
+{
+    m_kFiles.Set(u"inner.xml", "<object class=\"ZrLinkGroup\" name=\"Seat\"/>");
+    m_kFiles.Set(u"outer.xml", "<object class=\"ZrSceneInstance\" name=\"Stand\" scene_path=\"inner.xml\"/>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"outer.xml")) << stream.GetLastErrorMessage().CStr();
+    ZrSceneInstance* stand = static_cast<ZrSceneInstance*>(stream.GetScene()->FindObjectByName(ZrString8("Stand")));
+    ModuleListener early;
+    ModuleListener late;
+    stand->AddListener(&early); // told of the active module at once
+    EXPECT_TRUE(stand->Disable());
+    EXPECT_TRUE(stand->Enable());
+    stand->AddListener(&late);
+    stand->RemoveListener(&early, true);
+    EXPECT_TRUE(stand->Disable());
+    EXPECT_EQ(early.m_kLog, (std::vector<std::string>{"+", "-", "+", "-"}));
+    EXPECT_EQ(late.m_kLog, (std::vector<std::string>{"+", "-"}));
+
+    // A removed instance leaves the name table with its descriptor.
+    EXPECT_TRUE(stream.GetScene()->RemoveInstance(stand));
+    EXPECT_EQ(stream.GetScene()->FindObjectByName(ZrString8("Stand")), nullptr);
+    EXPECT_FALSE(stream.GetScene()->RemoveInstance(stand));
+}
