@@ -489,13 +489,9 @@ ZrRefPtr<ZrObject> ZrGameStream::LoadObject(ZrXmlNode* node, const ZrStringBase1
         ReportError(ZrString8("Cannot create an instance of %1").Arg(type->GetTypeName()));
         return fail();
     }
-    if (!LoadDescriptor(object.Get()))
+    ZrRefPtr<ZrDescriptor> descriptor;
+    if (!LoadDescriptorInto(object.Get(), descriptor))
         return fail();
-    ZrDescriptor* descriptor = m_kScene->GetDescriptor(object.Get());
-    if (!descriptor) {
-        ReportError(ZrString8("Cannot find the descriptor of %1").Arg(object->GetDebugName()));
-        return fail();
-    }
     descriptor->m_kSourcePath = nestedPath;
     descriptor->m_strSourceName = ZrToUtf8(raw);
 
@@ -516,6 +512,11 @@ ZrRefPtr<ZrObject> ZrGameStream::LoadObject(ZrXmlNode* node, const ZrStringBase1
 bool ZrGameStream::LoadDescriptor(ZrObject* object)
 {
     ZrRefPtr<ZrDescriptor> descriptor;
+    return LoadDescriptorInto(object, descriptor);
+}
+
+bool ZrGameStream::LoadDescriptorInto(ZrObject* object, ZrRefPtr<ZrDescriptor>& descriptor)
+{
     object->CreateDescriptor(descriptor);
     if (!descriptor) {
         ReportError(ZrString8("Cannot find the descriptor of %1").Arg(object->GetDebugName()));

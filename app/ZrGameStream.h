@@ -217,6 +217,8 @@ private:
     using Vector = std::vector<T, ZrScriptStlAllocator<T>>;
 
     bool LoadRootObjects(ZrXmlNode* root, const ZrPath& path);
+    // LoadDescriptor, handing the new descriptor back.
+    bool LoadDescriptorInto(ZrObject* object, ZrRefPtr<ZrDescriptor>& descriptor);
     bool SaveObjects();
     bool ReadParamsFrom(ZrXmlNode* node, ZrSceneParamList* list);
 

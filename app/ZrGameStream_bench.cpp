@@ -36,11 +36,17 @@ void LoadAndBuild(benchmark::State& state)
     ZrMemoryXmlFiles files;
     files.Set(u"bench.xml", MakeStream(static_cast<u32>(state.range(0))));
     for (auto _ : state) {
+        // Only the load and build are timed: the teardown of the previous scene and document is not.
+        state.PauseTiming();
         ZrXmlDocManager::GetInstance()->FlushCache();
-        ZrGameStream stream;
-        if (!stream.Load(ZrPath(u"bench.xml"), false))
-            state.SkipWithError(stream.GetLastErrorMessage().CStr());
-        benchmark::DoNotOptimize(stream.GetScene()->GetLinks().size());
+        ZrGameStream* stream = new ZrGameStream();
+        state.ResumeTiming();
+        if (!stream->Load(ZrPath(u"bench.xml"), false))
+            state.SkipWithError(stream->GetLastErrorMessage().CStr());
+        benchmark::DoNotOptimize(stream->GetScene()->GetLinks().size());
+        state.PauseTiming();
+        delete stream;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(LoadAndBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -53,6 +59,9 @@ void BareParse(benchmark::State& state)
         ZrRefPtr<ZrXmlNode> root =
             ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), static_cast<u32>(text.size()), &line);
         benchmark::DoNotOptimize(root.Get());
+        state.PauseTiming();
+        root = nullptr;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BareParse)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

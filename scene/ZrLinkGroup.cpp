@@ -323,8 +323,7 @@ bool ZrLinkGroup::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
     handler->PushBack(new MemberHandler(true), LINK_KIND_LINK);
     handler->PushBack(new MemberHandler(false), LINK_KIND_UNLINK);
-    ZrLinkProvider::Vector<ZrString8> names(own->m_kElementNames.begin(), own->m_kElementNames.end());
-    provider->RequestLink(this, handler.Get(), names, 0);
+    provider->RequestLink(this, handler.Get(), own->m_kElementNames, 0);
     return true;
 }
 

@@ -125,6 +125,7 @@ void ZrScene::RemoveModuleElement(ZrObject* object)
 void ZrScene::AddInstance(ZrObject* instance, ZrDescriptor* descriptor)
 {
     m_kStore->m_kInstances.push_back(ZrRefPtr<ZrObject>(instance));
+    m_kInstanceDescriptors.push_back(descriptor);
     m_kDescriptors[instance] = ZrRefPtr<ZrDescriptor>(descriptor);
 }
 
@@ -143,6 +144,7 @@ bool ZrScene::RemoveInstance(ZrObject* instance)
             m_kNames.erase(named);
     }
     m_kDescriptors.erase(instance);
+    m_kInstanceDescriptors.erase(m_kInstanceDescriptors.begin() + (found - instances.begin()));
     instances.erase(found);
     return true;
 }
@@ -158,6 +160,7 @@ void ZrScene::Clear()
     links.clear();
     m_kStore->m_kModuleElements.clear();
     m_kStore->m_kInstances.clear();
+    m_kInstanceDescriptors.clear();
     m_kDescriptors.clear();
     m_kNames.clear();
     m_kRequests.clear();
@@ -167,9 +170,10 @@ void ZrScene::Clear()
 bool ZrScene::Build()
 {
     auto& instances = m_kStore->m_kInstances;
+    m_kNames.reserve(m_kNames.size() + instances.size());
     for (u32 i = 0; i < instances.size(); ++i) {
         ZrRefPtr<ZrObject> instance = instances[i];
-        if (!instance->StreamInit(GetDescriptor(instance.Get()), this)) {
+        if (!instance->StreamInit(m_kInstanceDescriptors[i], this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its initialization\n\t%3")
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())
@@ -183,7 +187,7 @@ bool ZrScene::Build()
         return false;
     for (u32 i = 0; i < instances.size(); ++i) {
         ZrRefPtr<ZrObject> instance = instances[i];
-        if (!instance->Initialize(GetDescriptor(instance.Get()), this)) {
+        if (!instance->Initialize(m_kInstanceDescriptors[i], this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its finalization\n\t%3")
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())

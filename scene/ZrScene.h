@@ -208,6 +208,8 @@ private:
     bool ResolveLinks();
 
     ZrRefPtr<LinkStore> m_kStore;
+    // Beside the instances, so that the build passes need no look-up; the map below holds the references.
+    Vector<ZrDescriptor*> m_kInstanceDescriptors;
     std::unordered_map<const ZrObject*, ZrRefPtr<ZrDescriptor>, PointerHash, std::equal_to<const ZrObject*>,
                        ZrScriptStlAllocator<std::pair<const ZrObject* const, ZrRefPtr<ZrDescriptor>>>>
         m_kDescriptors;
