@@ -1,6 +1,7 @@
 // ZrComponentsTarget: the attach and detach protocol, passes, lookups, label events and the class's reflection.
 #include "app/ZrComponentsTarget.h"
 
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -23,6 +24,76 @@ ZrComponent* AsComponent(ZrObject* object)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrComponentsTarget, "ZrComponentsTarget", ZrObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrComponentsTarget, 6, BuildComponentsTarget)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrComponentsTarget::Descriptor, "ZrComponentsTarget::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrComponentsTarget_Descriptor, 6, nullptr)
+
+//-----------------------------------------------------------------------------
+// ZrComponentsTarget::Descriptor
+//-----------------------------------------------------------------------------
+
+bool ZrComponentsTarget::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream)) {
+        ZR_LOG_ERROR("ZrComponentsTarget::Descriptor: the parent's load failed\n");
+        return false;
+    }
+    return LoadComponentList(stream, m_kOwnComponents);
+}
+
+bool ZrComponentsTarget::Descriptor::StreamLoadReference(ZrGameStream& stream)
+{
+    return ZrDescriptor::StreamLoadReference(stream) && LoadComponentList(stream, m_kAddedComponents);
+}
+
+bool ZrComponentsTarget::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    return ZrDescriptor::StreamSave(stream) && SaveComponentList(stream, m_kOwnComponents);
+}
+
+bool ZrComponentsTarget::Descriptor::StreamSaveReference(ZrGameStream& stream)
+{
+    return ZrDescriptor::StreamSaveReference(stream) && SaveComponentList(stream, m_kAddedComponents);
+}
+
+bool ZrComponentsTarget::Descriptor::LoadComponentList(ZrGameStream& stream, ComponentList& list)
+{
+    ZrXmlNode* components = stream.GetCurrentLoadNode()->FindChild(ZrXmlNames::COMPONENTS);
+    if (!components)
+        return true;
+    for (u32 i = components->GetChildCount(); i-- > 0;) {
+        ZrXmlNode* child = components->GetChild(i);
+        if (!stream.CheckNodeName(child, ZrXmlNames::COMPONENT))
+            return false;
+        ZrRefPtr<ZrObject> object =
+            stream.LoadObject(child, ZrXmlNames::CLASS, ZrXmlNames::PATH, ZrComponent::GetStaticRtti(), nullptr);
+        if (!object)
+            return false;
+        list.push_back(ZrRefPtr<ZrComponent>(AsComponent(object.Get())));
+    }
+    return true;
+}
+
+bool ZrComponentsTarget::Descriptor::SaveComponentList(ZrGameStream& stream, const ComponentList& list)
+{
+    if (list.empty())
+        return true;
+    ZrRefPtr<ZrXmlNode> components = stream.GetCurrentSaveNode()->AddChild(ZrXmlNames::COMPONENTS);
+    stream.PushSaveNode(components.Get());
+    bool saved = true;
+    for (const ZrRefPtr<ZrComponent>& component : list) {
+        ZrRefPtr<ZrXmlNode> child = components->AddChild(ZrXmlNames::COMPONENT);
+        if (!stream.SaveObject(child.Get(), component.Get(), ZrXmlNames::CLASS, ZrXmlNames::PATH)) {
+            saved = false;
+            break;
+        }
+    }
+    stream.PopSaveNode();
+    return saved;
+}
+
+//-----------------------------------------------------------------------------
+// ZrComponentsTarget
+//-----------------------------------------------------------------------------
 
 ZrComponentsTarget::~ZrComponentsTarget()
 {
@@ -43,6 +114,25 @@ bool ZrComponentsTarget::Shutdown(bool bulk)
 {
     DetachAllComponents(false);
     return ZrInteractiveObject::Shutdown(bulk);
+}
+
+bool ZrComponentsTarget::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
+        return false;
+    const Descriptor* own = static_cast<const Descriptor*>(descriptor);
+    for (const Descriptor::ComponentList* list : {&own->m_kOwnComponents, &own->m_kAddedComponents}) {
+        for (const ZrRefPtr<ZrComponent>& component : *list) {
+            if (!AttachComponent(component.Get(), 0))
+                return false;
+        }
+    }
+    return ZrInteractiveObject::Initialize(descriptor, context);
+}
+
+void ZrComponentsTarget::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
 }
 
 bool ZrComponentsTarget::ReceiveLabelEvent(const ZrLabelEvent& event)

@@ -2,8 +2,12 @@
 // detaching them with their hooks, update passes, lookups and the forwarding of label events.
 #pragma once
 
+#include "rtti/ZrScriptSymbolTable.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrDescriptor.h"
 #include "scene/ZrPriorityCollection.h"
+
+#include <vector>
 
 class ZrRttiClass;
 class ZrRttiGenericClass;
@@ -13,9 +17,37 @@ class ZrUpdateContext;
 class ZrComponentsTarget : public ZrInteractiveObject
 {
 public:
+    // The components a target attaches at finalisation: its own element's "components" child, and those an element
+    // that refers to the descriptor's document adds to it.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        using ComponentList = std::vector<ZrRefPtr<ZrComponent>, ZrScriptStlAllocator<ZrRefPtr<ZrComponent>>>;
+
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamLoadReference(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+        bool StreamSaveReference(ZrGameStream& stream) override;
+
+        // The "component" children of "components", last to first, so the list holds them in reverse document
+        // order; a child of another name fails. No "components" child leaves the list empty.
+        static bool LoadComponentList(ZrGameStream& stream, ComponentList& list);
+        static bool SaveComponentList(ZrGameStream& stream, const ComponentList& list);
+
+        ComponentList m_kOwnComponents;
+        ComponentList m_kAddedComponents;
+    };
+
     ZrComponentsTarget() = default;
     ~ZrComponentsTarget() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Attaches the descriptor's own components, then the added ones (priority 0); false at the first failure or for
+    // a descriptor of another kind.
+    bool Initialize(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
     // Detaches every component (bulk false), then the ZrObject step.
     bool Shutdown(bool bulk) override;

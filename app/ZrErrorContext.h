@@ -5,6 +5,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
 
+class ZrLinkProvider;
+
 class ZrErrorContext
 {
 public:
@@ -17,6 +19,8 @@ public:
         ZR_LOG_WARNING("%s\n", m_strErrorText.CStr());
     }
     const ZrString8& GetErrorText() const { return m_strErrorText; }
+    // The scene behind the context, when a scene initialises the object; sub-scenes are loaded through it.
+    virtual ZrLinkProvider* GetLinkProvider() { return nullptr; }
 
 protected:
     ZrString8 m_strErrorText;

@@ -55,7 +55,7 @@ void ZrCallbackList::PushBack(ZrAbstractHandler* handler, i32 key)
     m_kHead.m_pPrevious = node;
 }
 
-bool ZrCallbackList::Dispatch(u32 a, u32 b, i32 key)
+bool ZrCallbackList::Dispatch(uintptr_t a, uintptr_t b, i32 key)
 {
     bool handled = false;
     for (Link* link = m_kHead.m_pNext; link != &m_kHead; link = link->m_pNext) {

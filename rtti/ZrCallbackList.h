@@ -3,6 +3,7 @@
 
 #include "rtti/ZrRefObject.h"
 
+#include <cstdint>
 #include <new>
 
 // A handler of a callback list; the list destroys it.
@@ -10,7 +11,8 @@ class ZrAbstractHandler
 {
 public:
     virtual ~ZrAbstractHandler() = default;
-    virtual bool Handle(u32 a, u32 b) = 0;
+    // Pointer-wide words: handlers pass objects.
+    virtual bool Handle(uintptr_t a, uintptr_t b) = 0;
 
     // Handlers live in the program's allocator like every own object; a derived class's alignment holds.
     static void* operator new(size_t size) noexcept;
@@ -30,7 +32,7 @@ public:
     // Appends a handler under key; the list owns it from now on. Null is refused with a log line.
     void PushBack(ZrAbstractHandler* handler, i32 key);
     // Calls the handlers filed under key, in order; true when any of them answered true.
-    virtual bool Dispatch(u32 a, u32 b, i32 key);
+    virtual bool Dispatch(uintptr_t a, uintptr_t b, i32 key);
 
     u32 GetCount() const;
 

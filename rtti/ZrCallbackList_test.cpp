@@ -10,7 +10,7 @@ namespace
 class alignas(64) WideHandler : public ZrAbstractHandler
 {
 public:
-    bool Handle(u32 a, u32 b) override { return a + b == m_uSum; }
+    bool Handle(uintptr_t a, uintptr_t b) override { return a + b == m_uSum; }
     u32 m_uSum = 3;
     u8 m_aBytes[600] = {};
 };

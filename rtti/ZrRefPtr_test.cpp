@@ -125,7 +125,7 @@ public:
     {
     }
     ~Handler() override { ++*m_pDestroyed; }
-    bool Handle(u32 a, u32 b) override
+    bool Handle(uintptr_t a, uintptr_t b) override
     {
         m_pCalls->push_back(m_iId * 100 + static_cast<int>(a + b));
         return m_bAnswer;

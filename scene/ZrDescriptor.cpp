@@ -1,11 +1,16 @@
 // ZrDescriptor: the descriptor root's fields, its process-wide defaults and its reflection.
 #include "scene/ZrDescriptor.h"
 
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -62,4 +67,90 @@ void ZrDescriptor::DestroyStaticData()
 bool ZrDescriptor::HasStaticData()
 {
     return s_pDefaults != nullptr;
+}
+
+bool ZrDescriptor::StreamLoad(ZrGameStream& stream)
+{
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    ZrXmlNode* params = node ? node->FindChild(ZrXmlNames::PARAMS) : nullptr;
+    if (!params)
+        return true;
+    for (u32 i = 0; i < params->GetChildCount(); ++i) {
+        ZrXmlNode* param = params->GetChild(i);
+        if (!ZrSameText(param->GetName(), ZrXmlNames::PARAM))
+            continue;
+        ZrString8 name;
+        ZrString16 value;
+        const ZrConstString16& valueName =
+            param->HasAttribute(ZrXmlNames::DEFAULT) ? ZrXmlNames::DEFAULT : ZrXmlNames::VALUE;
+        if (!stream.ReadStringAttribute(param, ZrXmlNames::NAME, name) ||
+            !stream.ReadRequiredAttribute(param, valueName, value))
+            return false;
+        m_kParameters.SetParam(name, value);
+    }
+    return true;
+}
+
+bool ZrDescriptor::StreamLoadAttributes(ZrGameStream& stream)
+{
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (node->HasAttribute(ZrXmlNames::NAME) && !stream.ReadStringAttribute(node, ZrXmlNames::NAME, m_strName))
+        return false;
+    if (!node->HasAttribute(ZrXmlNames::TAG))
+        return true;
+    ZrString16 text;
+    if (!stream.ReadRequiredAttribute(node, ZrXmlNames::TAG, text))
+        return false;
+    // Tags are 8-bit: a unit that does not fit would silently become another tag.
+    bool narrow = true;
+    for (u32 i = 0; i < text.Length(); ++i)
+        narrow = narrow && text[i] <= 0xFF;
+    if (!narrow || !ZrTagList::Parse(m_kTags, text)) {
+        m_kTags.Clear();
+        stream.ReportError(
+            ZrString8("Error parsing tags from attribute %1 with value \"%2\"").Arg(ZrXmlNames::TAG).Arg(text));
+        return false;
+    }
+    return true;
+}
+
+bool ZrDescriptor::StreamLoadReference(ZrGameStream&)
+{
+    return true;
+}
+
+bool ZrDescriptor::StreamSave(ZrGameStream& stream)
+{
+    if (m_kParameters.GetCount() == 0)
+        return true;
+    ZrRefPtr<ZrXmlNode> params = stream.GetCurrentSaveNode()->AddChild(ZrXmlNames::PARAMS);
+    // Sorted by name, so that a saved file does not depend on the table's hash order.
+    std::vector<std::pair<ZrString8, ZrString16>> entries;
+    m_kParameters.ForEach([&entries](const ZrString8& name, const ZrString16& value) {
+        entries.emplace_back(name, value);
+    });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return std::strcmp(a.first.CStr(), b.first.CStr()) < 0;
+    });
+    for (const auto& entry : entries) {
+        ZrRefPtr<ZrXmlNode> param = params->AddChild(ZrXmlNames::PARAM);
+        ZrGameStream::WriteStringAttribute(param.Get(), ZrXmlNames::NAME, entry.first);
+        param->SetAttribute(ZrXmlNames::VALUE, entry.second);
+    }
+    return true;
+}
+
+bool ZrDescriptor::StreamSaveAttributes(ZrGameStream& stream)
+{
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!m_strName.IsEmpty())
+        ZrGameStream::WriteStringAttribute(node, ZrXmlNames::NAME, m_strName);
+    if (m_kTags.GetCount() != 0)
+        node->SetAttribute(ZrXmlNames::TAG, ZrTagList::ToString(m_kTags));
+    return true;
+}
+
+bool ZrDescriptor::StreamSaveReference(ZrGameStream&)
+{
+    return true;
 }

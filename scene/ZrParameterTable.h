@@ -23,6 +23,13 @@ public:
     bool GetParam(const ZrStringBase8& name, ZrString16* value, ZrErrorContext* context) const;
     u32 GetCount() const { return static_cast<u32>(m_kParams.size()); }
     void Clear() { m_kParams.clear(); }
+    // call(name, value) for every parameter, in the table's order.
+    template <class Call>
+    void ForEach(Call&& call) const
+    {
+        for (const auto& entry : m_kParams)
+            call(entry.first, entry.second);
+    }
 
     // Replaces every ${name} of text by its value, values expanded in turn. False when a name is unknown or the
     // number of replacements reaches ZR_PARAMETER_TABLE_MAX_RECURSION (the error goes to context); text is then

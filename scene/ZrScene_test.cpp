@@ -1,0 +1,278 @@
+// ZrScene tests: linking by name in any order, collisions, failed builds, unlinking, scene instances and modules,
+// descriptors' common attributes and the components a target lists.
+#include "scene/ZrScene.h"
+
+#include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
+#include "scene/ZrLinkGroup.h"
+#include "scene/ZrSceneInstance.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ZrSceneTest : public testing::Test
+{
+protected:
+    void SetUp() override { ZrStartSceneForTests(); }
+    void TearDown() override { ZrXmlDocManager::GetInstance()->FlushCache(); }
+
+    bool Load(ZrGameStream& stream, const char16_t* name)
+    {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        return stream.Load(ZrPath(name), false);
+    }
+
+    static bool Contains(const ZrString8& text, const char* part)
+    {
+        return std::string(text.CStr()).find(part) != std::string::npos;
+    }
+
+    static std::vector<std::string> Members(ZrLinkGroup* group)
+    {
+        std::vector<std::string> names;
+        for (ZrRttiVirtualObject* member : group->GetImpl()->GetMembers())
+            names.emplace_back(static_cast<ZrObject*>(member)->GetName().CStr());
+        return names;
+    }
+
+    static ZrLinkGroup* Group(ZrScene* scene, const char* name)
+    {
+        return static_cast<ZrLinkGroup*>(static_cast<ZrComponent*>(scene->FindObjectByName(ZrString8(name))));
+    }
+
+    ZrMemoryXmlFiles m_kFiles;
+};
+
+// A plain object whose descriptor names it.
+ZrRefPtr<ZrObject> AddNamed(ZrScene& scene, const char* name)
+{
+    ZrRefPtr<ZrObject> object(new ZrLinkGroup());
+    ZrRefPtr<ZrDescriptor> descriptor;
+    object->CreateDescriptor(descriptor);
+    descriptor->m_strName = name;
+    scene.AddInstance(object.Get(), descriptor.Get());
+    return object;
+}
+} // namespace
+
+TEST_F(ZrSceneTest, LinksResolveByNameWhateverTheOrder)
+{
+    // Objects are read last to first: the group is initialised before the object it names.
+    m_kFiles.Set(u"order.xml", "<stream>"
+                               "<object class=\"ZrLinkGroup\" name=\"Later\"/>"
+                               "<object class=\"ZrLinkGroup\"/>"
+                               "<object class=\"ZrLinkGroup\" name=\"Watcher\"><element name=\"Later\"/></object>"
+                               "</stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"order.xml")) << stream.GetLastErrorMessage().CStr();
+    ZrScene* scene = stream.GetScene();
+    EXPECT_EQ(Members(Group(scene, "Watcher")), (std::vector<std::string>{"Later"}));
+    EXPECT_EQ(scene->GetLinks().size(), 1u);
+    EXPECT_EQ(scene->CountObjectsNamed(ZrString8("")), 0u);
+    EXPECT_EQ(scene->GetInstances().size(), 3u);
+    EXPECT_EQ(scene->FindObjectOfType(ZrLinkGroup::GetStaticRtti()), scene->GetInstances()[0].Get());
+    EXPECT_EQ(scene->FindObjectOfType(ZrEntity::GetStaticRtti()), nullptr);
+}
+
+TEST_F(ZrSceneTest, NameCollisionsFailOnlyWhenLinkedTo)
+{
+    const char* twins = "<object class=\"ZrLinkGroup\" name=\"Twin\"/><object class=\"ZrLinkGroup\" name=\"Twin\"/>";
+    m_kFiles.Set(u"twins.xml", std::string("<stream>") + twins + "</stream>");
+    m_kFiles.Set(u"linked.xml", std::string("<stream>") + twins +
+                                    "<object class=\"ZrLinkGroup\" name=\"G\"><element name=\"Twin\"/></object>"
+                                    "<object class=\"ZrLinkGroup\" name=\"H\"><element name=\"Nobody\"/></object>"
+                                    "</stream>");
+    ZrGameStream stream;
+    EXPECT_TRUE(Load(stream, u"twins.xml")) << stream.GetLastErrorMessage().CStr();
+    EXPECT_EQ(stream.GetScene()->CountObjectsNamed(ZrString8("Twin")), 2u);
+    EXPECT_FALSE(Load(stream, u"linked.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Cannot find an object called \"Nobody\" when linking "
+                                                       "ZrLinkGroup-"))
+        << stream.GetLastErrorMessage().CStr();
+    m_kFiles.Set(u"linked.xml", std::string("<stream>") + twins +
+                                    "<object class=\"ZrLinkGroup\" name=\"G\"><element name=\"Twin\"/></object>"
+                                    "</stream>");
+    EXPECT_FALSE(Load(stream, u"linked.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "An error occurred loading linked.xml\nName collision: found 2 "
+                                                       "objects called \"Twin\" when linking ZrLinkGroup-"))
+        << stream.GetLastErrorMessage().CStr();
+}
+
+TEST_F(ZrSceneTest, AFailedInitialisationMakesNoLink)
+{
+    m_kFiles.Set(u"broken.xml", "<stream>"
+                                "<object class=\"ZrScriptComponent\" name=\"Broken\" script=\"Scripts\\none.lua\"/>"
+                                "<object class=\"ZrLinkGroup\" name=\"A\"/>"
+                                "<object class=\"ZrLinkGroup\" name=\"G\"><element name=\"A\"/></object>"
+                                "</stream>");
+    ZrGameStream stream;
+    EXPECT_FALSE(Load(stream, u"broken.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(),
+                         "An instance of ZrScriptComponent (Broken) failed its initialization\n\tCannot load a script: "
+                         "Scripts\\none.lua"))
+        << stream.GetLastErrorMessage().CStr();
+    EXPECT_TRUE(stream.GetScene()->GetLinks().empty());
+    EXPECT_TRUE(Members(Group(stream.GetScene(), "G")).empty());
+}
+
+TEST_F(ZrSceneTest, ClearUnlinksEveryLinkInOrder)
+{
+    std::vector<std::string> log;
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    ZrRefPtr<ZrObject> requester = AddNamed(*scene, "R");
+    AddNamed(*scene, "A");
+    AddNamed(*scene, "B");
+    ZrLinkProvider::Vector<ZrString8> names{ZrString8("B"), ZrString8("A")};
+    ZrRefPtr<ZrCallbackList> handler = ZrTestLinkRecorder::MakeList(&log);
+    scene->RequestLink(requester.Get(), handler.Get(), names, 0);
+    scene->RequestLink(requester.Get(), handler.Get(), ZrLinkProvider::Vector<ZrString8>(), 0); // dropped
+    ASSERT_TRUE(scene->Build()) << scene->GetErrorText().CStr();
+    EXPECT_EQ(log, (std::vector<std::string>{"+B", "+A"}));
+    scene->Clear();
+    EXPECT_EQ(log, (std::vector<std::string>{"+B", "+A", "-B", "-A"}));
+    EXPECT_TRUE(scene->GetInstances().empty());
+    EXPECT_TRUE(scene->GetLinks().empty());
+    EXPECT_EQ(scene->FindObjectByName(ZrString8("A")), nullptr);
+}
+
+TEST_F(ZrSceneTest, SceneInstancesShowTheirModuleInTheirLinkGroup)
+{
+    m_kFiles.Set(u"inner.xml", "<stream><object class=\"ZrLinkGroup\" name=\"Seat\"/>"
+                               "<object class=\"ZrLinkGroup\" name=\"Goal\"/></stream>");
+    m_kFiles.Set(u"outer.xml", "<stream><object class=\"ZrSceneInstance\" name=\"Stand\" scene_path=\"inner.xml\">"
+                               "<scale value=\"2\"/></object>"
+                               "<object class=\"ZrSceneInstance\" name=\"Spare\" scene_path=\"inner.xml\" "
+                               "enabled=\"false\"/></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"outer.xml")) << stream.GetLastErrorMessage().CStr();
+    ZrSceneInstance* stand = static_cast<ZrSceneInstance*>(stream.GetScene()->FindObjectByName(ZrString8("Stand")));
+    ZrSceneInstance* spare = static_cast<ZrSceneInstance*>(stream.GetScene()->FindObjectByName(ZrString8("Spare")));
+    ASSERT_NE(stand->GetActiveModule(), nullptr);
+    EXPECT_EQ(spare->GetActiveModule(), nullptr);
+    EXPECT_EQ(stand->Prop_GetScale(), 2.0f);
+    ZrRefPtr<ZrLinkProvider::Module> module(stand->GetActiveModule());
+    EXPECT_EQ(module->GetOwner(), stand);
+    EXPECT_EQ(Members(stand->GetLinkGroup()), (std::vector<std::string>{"Goal", "Seat"}));
+
+    // A module owned elsewhere is refused and nothing changes.
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrSceneInstance::SetModule(spare, module.Get()));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "ZrLinkProvider::SetModule error: the new active module for \"Spare\" is already "
+                                  "owned by \"Stand\"\n"),
+              1u);
+    EXPECT_EQ(spare->GetActiveModule(), nullptr);
+    EXPECT_TRUE(Members(spare->GetLinkGroup()).empty());
+
+    EXPECT_TRUE(stand->Disable());
+    EXPECT_EQ(stand->GetActiveModule(), nullptr);
+    EXPECT_EQ(module->GetOwner(), nullptr);
+    EXPECT_TRUE(Members(stand->GetLinkGroup()).empty());
+    EXPECT_TRUE(ZrSceneInstance::SetModule(spare, module.Get()));
+    EXPECT_EQ(Members(spare->GetLinkGroup()), (std::vector<std::string>{"Goal", "Seat"}));
+
+    // The descriptor writes the path and enabled always, the scale only off its default.
+    ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
+    ASSERT_TRUE(saved);
+    ZrString16 text;
+    ZrXmlNode* first = saved->GetChild(0);
+    EXPECT_TRUE(first->FindAttribute(ZrXmlNames::SCENE_PATH, text));
+    EXPECT_TRUE(first->FindAttribute(ZrXmlNames::ENABLED, text));
+    EXPECT_NE(saved->GetChild(0)->FindChild(ZrXmlNames::SCALE) != nullptr,
+              saved->GetChild(1)->FindChild(ZrXmlNames::SCALE) != nullptr);
+}
+
+TEST_F(ZrSceneTest, DescriptorsReadAndWriteTheirCommonAttributes)
+{
+    m_kFiles.Set(u"plain.xml", "<object class=\"ZrLinkGroup\"/>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"plain.xml"));
+    ZrObject* object = stream.GetScene()->GetInstances()[0].Get();
+    EXPECT_TRUE(object->GetName().IsEmpty());
+    EXPECT_TRUE(object->GetTags().IsEmpty());
+    ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
+    ASSERT_TRUE(saved);
+    ZrXmlNode* element = saved->GetChild(0);
+    EXPECT_FALSE(element->HasAttribute(ZrXmlNames::NAME));
+    EXPECT_FALSE(element->HasAttribute(ZrXmlNames::TAG));
+
+    // A tag text that 8-bit tags cannot hold is refused rather than changed.
+    ZrRefPtr<ZrXmlNode> bad = ZrXmlNode::CreateNode(nullptr, ZrXmlNames::OBJECT);
+    bad->SetAttribute(ZrXmlNames::TAG, ZrConstString16(u"goal;\u30AF"));
+    ZrDescriptor descriptor;
+    stream.PushLoadNode(bad.Get());
+    EXPECT_FALSE(descriptor.StreamLoadAttributes(stream));
+    stream.PopLoadNode();
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Error parsing tags from attribute tag with value \"goal;"))
+        << stream.GetLastErrorMessage().CStr();
+    EXPECT_TRUE(descriptor.m_kTags.IsEmpty());
+}
+
+TEST_F(ZrSceneTest, ATargetAttachesItsListedComponentsAtFinalisation)
+{
+    m_kFiles.Set(u"target.xml", "<object class=\"ZrEntity\" name=\"E\"><components>"
+                                "<component class=\"ZrLinkGroup\" name=\"first\"/>"
+                                "<component class=\"ZrLinkGroup\" name=\"second\"/>"
+                                "<component class=\"ZrLinkGroup\" name=\"third\"/>"
+                                "</components></object>");
+    m_kFiles.Set(u"wrong.xml", "<object class=\"ZrEntity\"><components><thing class=\"ZrLinkGroup\"/></components>"
+                               "</object>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"target.xml")) << stream.GetLastErrorMessage().CStr();
+    ZrEntity* entity = ZrEntity::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("E")));
+    ASSERT_NE(entity, nullptr);
+    std::vector<std::string> order;
+    entity->GetComponents().ForEachLive([&order](ZrObject* c) { order.emplace_back(c->GetName().CStr()); });
+    EXPECT_EQ(order, (std::vector<std::string>{"third", "second", "first"}));
+    EXPECT_EQ(static_cast<ZrComponent*>(entity->GetComponentByName(ZrString8("first")))->GetOwner(), entity);
+
+    EXPECT_FALSE(Load(stream, u"wrong.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Found an unknown <thing> node, <component> expected"));
+}
+
+TEST_F(ZrSceneTest, ASceneThatInstancesItselfStops)
+{
+    m_kFiles.Set(u"mirror.xml", "<object class=\"ZrSceneInstance\" name=\"Mirror\" scene_path=\"mirror.xml\"/>");
+    ZrGameStream stream;
+    EXPECT_FALSE(Load(stream, u"mirror.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Too many nested scenes (16) at mirror.xml"));
+}
+
+namespace
+{
+class ModuleListener : public ZrSceneInstanceListener
+{
+public:
+    void OnModuleActivated(ZrLinkProvider::Module* module) override { m_kLog.push_back(module ? "+" : "+null"); }
+    void OnModuleLeaving(ZrLinkProvider::Module* module) override { m_kLog.push_back(module ? "-" : "-null"); }
+    std::vector<std::string> m_kLog;
+};
+} // namespace
+
+TEST_F(ZrSceneTest, ListenersHearOfModulesComingAndGoing)
+{
+    m_kFiles.Set(u"inner.xml", "<object class=\"ZrLinkGroup\" name=\"Seat\"/>");
+    m_kFiles.Set(u"outer.xml", "<object class=\"ZrSceneInstance\" name=\"Stand\" scene_path=\"inner.xml\"/>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"outer.xml")) << stream.GetLastErrorMessage().CStr();
+    ZrSceneInstance* stand = static_cast<ZrSceneInstance*>(stream.GetScene()->FindObjectByName(ZrString8("Stand")));
+    ModuleListener early;
+    ModuleListener late;
+    stand->AddListener(&early); // told of the active module at once
+    EXPECT_TRUE(stand->Disable());
+    EXPECT_TRUE(stand->Enable());
+    stand->AddListener(&late);
+    stand->RemoveListener(&early, true);
+    EXPECT_TRUE(stand->Disable());
+    EXPECT_EQ(early.m_kLog, (std::vector<std::string>{"+", "-", "+", "-"}));
+    EXPECT_EQ(late.m_kLog, (std::vector<std::string>{"+", "-"}));
+
+    // A removed instance leaves the name table with its descriptor.
+    EXPECT_TRUE(stream.GetScene()->RemoveInstance(stand));
+    EXPECT_EQ(stream.GetScene()->FindObjectByName(ZrString8("Stand")), nullptr);
+    EXPECT_FALSE(stream.GetScene()->RemoveInstance(stand));
+}
