@@ -87,6 +87,10 @@ inline constexpr EnRTTI EnAlphaAccumulator{"EnAlphaAccumulator", &EnBackToFrontA
 inline constexpr EnRTTI EnScreenSpaceCamera{"EnScreenSpaceCamera", &EnCamera};
 inline constexpr EnRTTI EnTextureEffect{"EnTextureEffect", &EnDynamicEffect};
 inline constexpr EnRTTI EnFloatsExtraData{"EnFloatsExtraData", &EnExtraData};
+inline constexpr EnRTTI EnIntegerExtraData{"EnIntegerExtraData", &EnExtraData};
+inline constexpr EnRTTI EnBooleanExtraData{"EnBooleanExtraData", &EnExtraData};
+inline constexpr EnRTTI EnBinaryExtraData{"EnBinaryExtraData", &EnExtraData};
+inline constexpr EnRTTI EnStringsExtraData{"EnStringsExtraData", &EnExtraData};
 inline constexpr EnRTTI EnFloatExtraData{"EnFloatExtraData", &EnExtraData};
 inline constexpr EnRTTI EnVertWeightsExtraData{"EnVertWeightsExtraData", &EnExtraData};
 inline constexpr EnRTTI EnVectorExtraData{"EnVectorExtraData", &EnExtraData};

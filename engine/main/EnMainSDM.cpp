@@ -22,12 +22,22 @@ struct ClassEntry
 
 // The library's names whose classes exist, in registration order; the later engine libraries add the rest.
 const ClassEntry CLASSES[] = {
+    {"EnBinaryExtraData", &EnBinaryExtraData::CreateObject},
+    {"EnBooleanExtraData", &EnBooleanExtraData::CreateObject},
     {"EnCamera", &EnCamera::CreateObject},
     {"EnCollisionSwitch", &EnNode::CreateObject},
+    {"EnColorExtraData", &EnColorExtraData::CreateObject},
     {"EnExtraData", &EnExtraData::CreateObject},
+    {"EnFloatExtraData", &EnFloatExtraData::CreateObject},
+    {"EnFloatsExtraData", &EnFloatsExtraData::CreateObject},
+    {"EnIntegerExtraData", &EnIntegerExtraData::CreateObject},
+    {"EnIntegersExtraData", &EnIntegersExtraData::CreateObject},
     {"EnNode", &EnNode::CreateObject},
     {"EnStringExtraData", &EnStringExtraData::CreateObject},
+    {"EnStringsExtraData", &EnStringsExtraData::CreateObject},
+    {"EnSwitchStringExtraData", &EnSwitchStringExtraData::CreateObject},
     {"EnTexturingProperty", &EnTexturingProperty::CreateObject},
+    {"EnVectorExtraData", &EnVectorExtraData::CreateObject},
     {"EnVertWeightsExtraData", &EnVertWeightsExtraData::CreateObject},
     {"EnZBufferProperty", &EnZBufferProperty::CreateObject},
 };
@@ -74,4 +84,14 @@ void EnMainSDM::Shutdown()
 bool EnMainSDM::IsInitialized()
 {
     return s_bInitialized;
+}
+
+u32 EnMainSDM::GetClassNameCount()
+{
+    return u32(sizeof CLASSES / sizeof CLASSES[0]);
+}
+
+const char* EnMainSDM::GetClassNameAt(u32 uIndex)
+{
+    return uIndex < GetClassNameCount() ? CLASSES[uIndex].m_pcName : nullptr;
 }

@@ -274,6 +274,13 @@ void EnStream::SetDamaged(const char* pcReason)
     SetError(ERROR_DAMAGED, acText);
 }
 
+void EnStream::RefuseRoom(const char* pcWhat)
+{
+    char acReason[96];
+    std::snprintf(acReason, sizeof acReason, "%s larger than the data", pcWhat);
+    SetDamaged(acReason);
+}
+
 bool EnStream::RefuseCount16(u32 uCount, const char* pcWhat)
 {
     char acReason[96];

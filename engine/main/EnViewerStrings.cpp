@@ -127,6 +127,12 @@ char* EnViewerStringBound(const char* pcLabel, const EnBound& k)
                  double(k.m_kCenter.m_fY), double(k.m_kCenter.m_fZ), double(k.m_fRadius));
 }
 
+char* EnViewerStringPlane(const char* pcLabel, const EnPlane& k)
+{
+    return Print(LabelLength(pcLabel) + 12 + 4 * 13, "%s = (%g,%g,%g) %g", Safe(pcLabel), double(k.m_kNormal.m_fX),
+                 double(k.m_kNormal.m_fY), double(k.m_kNormal.m_fZ), double(k.m_fConstant));
+}
+
 char* EnViewerStringFrustum(const char* pcLabel, const EnFrustum& k)
 {
     return Print(LabelLength(pcLabel) + 32 + 6 * 13 + 3, "%s = (N=%g,F=%g,L=%g,R=%g,T=%g,B=%g,O=%u)", Safe(pcLabel),

@@ -7,6 +7,7 @@ class EnPoint3;
 class EnMatrix3;
 class EnBound;
 class EnFrustum;
+class EnPlane;
 class EnRect;
 
 // Each text comes from the engine allocator, sized as its format needs for ordinary values; a longer line is cut
@@ -29,6 +30,7 @@ char* EnViewerStringPoint3(const char* pcLabel, const EnPoint3& k);
 char* EnViewerStringMatrix3(const char* pcLabel, const EnMatrix3& k);
 char* EnViewerStringBound(const char* pcLabel, const EnBound& k);
 char* EnViewerStringFrustum(const char* pcLabel, const EnFrustum& k);
+char* EnViewerStringPlane(const char* pcLabel, const EnPlane& k);
 char* EnViewerStringRect(const char* pcLabel, const EnRect& k);
 // An enumeration value: "%s = NAME", or "%s = UNKNOWN!!!" for a null name.
 char* EnViewerStringEnum(const char* pcLabel, const char* pcValueName);
