@@ -68,6 +68,36 @@ public:
         return F32(1.0f);
     }
 
+    // A file of one object up to the object's first byte: the object size from 20.2.0.5 (the body size given), the
+    // string table from 20.1.0.1, no groups.
+    EnEsfBuilder& OneObject(u32 uVersion, const std::string& kClass, u32 uBodySize = 0,
+                            const std::vector<std::string>& kStrings = {})
+    {
+        Header(uVersion, 1).U16(1).Sized(kClass).U16(0);
+        if (uVersion >= 0x14020005)
+            U32(uBodySize);
+        if (uVersion >= 0x14010001) {
+            size_t uLongest = 0;
+            for (const std::string& k : kStrings)
+                uLongest = k.size() > uLongest ? k.size() : uLongest;
+            U32(u32(kStrings.size())).U32(u32(uLongest));
+            for (const std::string& k : kStrings)
+                Sized(k);
+        }
+        return U32(0);
+    }
+    // The named-object part without extra data or controllers: the name as a table index, or inline before 20.1.0.1.
+    EnEsfBuilder& NamedPart(u32 uVersion, u32 uNameIndex = 0xFFFFFFFF)
+    {
+        if (uVersion > 0x14010000)
+            U32(uNameIndex);
+        else
+            U32(0);
+        return U32(0).U32(0xFFFFFFFF);
+    }
+    // The top-level list naming the first object.
+    EnEsfBuilder& TopObject() { return U32(1).U32(0); }
+
 private:
     EnEsfBuilder& Put(u32 u, u32 uBytes)
     {

@@ -1,10 +1,12 @@
-// EnStreamRoundTrip: saves engine objects to memory and loads them back for tests, and finds byte runs in a file.
+// EnStreamRoundTrip: saves engine objects to memory and loads them back for tests, finds byte runs in a file and
+// lines among an object's viewer strings.
 #pragma once
 
 #include "engine/main/EnStream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // The whole file of the objects as top-level objects.
@@ -52,4 +54,16 @@ public:
 inline bool EnContainsBytes(const std::vector<u8>& kFile, const EnBytes& kRun)
 {
     return std::search(kFile.begin(), kFile.end(), kRun.m_k.begin(), kRun.m_k.end()) != kFile.end();
+}
+
+// Whether one of the object's viewer lines is exactly the text.
+inline bool EnHasViewerLine(EnObject* pk, const std::string& kLine)
+{
+    EnViewerStringArray kLines;
+    pk->GetViewerStrings(&kLines);
+    bool bFound = false;
+    for (u32 i = 0; i < kLines.GetSize(); ++i)
+        bFound = bFound || kLine == kLines.GetAt(i);
+    EnFreeViewerStrings(kLines);
+    return bFound;
 }

@@ -9,31 +9,6 @@
 
 #include <cstring>
 
-// The slots every kind fills the same way: create, clone and the two passes that add nothing to the base's.
-#define EN_IMPLEMENT_EXTRA_DATA(className)                                                                         \
-    EnObject* className::CreateObject(const char* const*, u32)                                                     \
-    {                                                                                                              \
-        return new className;                                                                                      \
-    }                                                                                                              \
-    EnObject* className::CreateClone(EnCloningProcess& kProcess)                                                   \
-    {                                                                                                              \
-        className* pkClone = new className;                                                                        \
-        CopyMembers(pkClone, kProcess);                                                                            \
-        return pkClone;                                                                                            \
-    }                                                                                                              \
-    void className::ProcessClone(EnCloningProcess& kProcess)                                                       \
-    {                                                                                                              \
-        EnExtraData::ProcessClone(kProcess);                                                                       \
-    }                                                                                                              \
-    void className::StreamLink(EnStream& kStream)                                                                  \
-    {                                                                                                              \
-        EnExtraData::StreamLink(kStream);                                                                          \
-    }                                                                                                              \
-    bool className::RegisterStreamables(EnStream& kStream)                                                         \
-    {                                                                                                              \
-        return EnExtraData::RegisterStreamables(kStream);                                                          \
-    }
-
 namespace
 {
 // ---- Owned text lists (strings and switch strings) ----
@@ -289,7 +264,7 @@ void EnStringExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnBinaryExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnBinaryExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnBinaryExtraData, EnExtraData)
 
 EnBinaryExtraData::~EnBinaryExtraData()
 {
@@ -353,7 +328,7 @@ void EnBinaryExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnIntegerExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnIntegerExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnIntegerExtraData, EnExtraData)
 
 void EnIntegerExtraData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -387,7 +362,7 @@ void EnIntegerExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnFloatExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnFloatExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnFloatExtraData, EnExtraData)
 
 void EnFloatExtraData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -421,7 +396,7 @@ void EnFloatExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnBooleanExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnBooleanExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnBooleanExtraData, EnExtraData)
 
 void EnBooleanExtraData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -455,7 +430,7 @@ void EnBooleanExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnVectorExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnVectorExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnVectorExtraData, EnExtraData)
 
 void EnVectorExtraData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -491,7 +466,7 @@ void EnVectorExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnColorExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnColorExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnColorExtraData, EnExtraData)
 
 void EnColorExtraData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
 {
@@ -525,7 +500,7 @@ void EnColorExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnStringsExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnStringsExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnStringsExtraData, EnExtraData)
 
 EnStringsExtraData::~EnStringsExtraData()
 {
@@ -572,7 +547,7 @@ void EnStringsExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnSwitchStringExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnSwitchStringExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnSwitchStringExtraData, EnExtraData)
 
 EnSwitchStringExtraData::~EnSwitchStringExtraData()
 {
@@ -627,7 +602,7 @@ void EnSwitchStringExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnFloatsExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnFloatsExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnFloatsExtraData, EnExtraData)
 
 EnFloatsExtraData::~EnFloatsExtraData()
 {
@@ -686,7 +661,7 @@ void EnFloatsExtraData::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnIntegersExtraData ----
 
-EN_IMPLEMENT_EXTRA_DATA(EnIntegersExtraData)
+EN_IMPLEMENT_CREATE_AND_PASSES(EnIntegersExtraData, EnExtraData)
 
 EnIntegersExtraData::~EnIntegersExtraData()
 {

@@ -36,6 +36,11 @@ char* EnViewerTitleString(const char* pcClassName)
     return Print(LabelLength(pcClassName) + 9, "--- %s ---", Safe(pcClassName));
 }
 
+char* EnViewerPlainString(const char* pcText)
+{
+    return Print(LabelLength(pcText) + 1, "%s", Safe(pcText));
+}
+
 char* EnViewerStringBool(const char* pcLabel, bool b)
 {
     return Print(LabelLength(pcLabel) + 9, b ? "%s = true" : "%s = false", Safe(pcLabel));

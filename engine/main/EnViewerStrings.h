@@ -13,6 +13,7 @@ class EnRect;
 // Each text comes from the engine allocator, sized as its format needs for ordinary values; a longer line is cut
 // to that size, never written past it. Whoever asked for the strings frees them with EnMemFree.
 char* EnViewerTitleString(const char* pcClassName); // "--- %s ---"
+char* EnViewerPlainString(const char* pcText);       // the text as it is
 char* EnViewerStringBool(const char* pcLabel, bool b);
 char* EnViewerStringChar(const char* pcLabel, char c);
 char* EnViewerStringUChar(const char* pcLabel, u8 u);
