@@ -3,6 +3,7 @@
 
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnTextureEffect.h"
 #include "engine/main/EnSwitchNode.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnPointerList.h"
@@ -54,6 +55,7 @@ const ClassEntry CLASSES[] = {
     {"EnStringsExtraData", &EnStringsExtraData::CreateObject},
     {"EnSwitchNode", &EnSwitchNode::CreateObject},
     {"EnSwitchStringExtraData", &EnSwitchStringExtraData::CreateObject},
+    {"EnTextureEffect", &EnTextureEffect::CreateObject},
     {"EnTexturingProperty", &EnTexturingProperty::CreateObject},
     {"EnVectorExtraData", &EnVectorExtraData::CreateObject},
     {"EnVertexColorProperty", &EnVertexColorProperty::CreateObject},
@@ -77,6 +79,7 @@ void EnMainSDM::Init()
     EnSharedStringTable::Create();
     EnTexturingProperty::InitMapNames();
     EnRenderObject::InitSemanticNames();
+    EnTextureEffect::InitTextureTypeNames();
     // One default per property type: every new property state starts with them.
     EnPropertyState::SetDefault(EnProperty::ALPHA, new EnAlphaProperty);
     EnPropertyState::SetDefault(EnProperty::DITHER, new EnDitherProperty);
@@ -103,6 +106,7 @@ void EnMainSDM::Shutdown()
         EnStream::UnregisterCreateFunction(k.m_pcName);
     EnPropertyState::ReleaseDefaults();
     EnTexturingProperty::ShutdownMapNames();
+    EnTextureEffect::ShutdownTextureTypeNames();
     EnRenderObject::ShutdownSemanticNames();
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::ShutdownRegistry();
