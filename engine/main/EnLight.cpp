@@ -15,20 +15,6 @@ f32 DegreesCosine(f32 fDegrees)
 {
     return std::cos(fDegrees * 3.1415927f / 180.0f);
 }
-
-void ReadColor(EnStream& kStream, EnColor& k)
-{
-    kStream.Read(k.m_fR);
-    kStream.Read(k.m_fG);
-    kStream.Read(k.m_fB);
-}
-
-void WriteColor(EnStream& kStream, const EnColor& k)
-{
-    kStream.Write(k.m_fR);
-    kStream.Write(k.m_fG);
-    kStream.Write(k.m_fB);
-}
 } // namespace
 
 // ---- EnLight ----
@@ -47,9 +33,9 @@ void EnLight::StreamLoad(EnStream& kStream)
 {
     EnDynamicEffect::StreamLoad(kStream);
     kStream.Read(m_fDimmer);
-    ReadColor(kStream, m_kAmb);
-    ReadColor(kStream, m_kDiff);
-    ReadColor(kStream, m_kSpec);
+    kStream.ReadColor(m_kAmb);
+    kStream.ReadColor(m_kDiff);
+    kStream.ReadColor(m_kSpec);
 }
 
 void EnLight::StreamLink(EnStream& kStream)
@@ -66,9 +52,9 @@ void EnLight::StreamSave(EnStream& kStream)
 {
     EnDynamicEffect::StreamSave(kStream);
     kStream.Write(m_fDimmer);
-    WriteColor(kStream, m_kAmb);
-    WriteColor(kStream, m_kDiff);
-    WriteColor(kStream, m_kSpec);
+    kStream.WriteColor(m_kAmb);
+    kStream.WriteColor(m_kDiff);
+    kStream.WriteColor(m_kSpec);
 }
 
 bool EnLight::IsEqual(EnObject* pkOther)

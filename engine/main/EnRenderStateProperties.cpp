@@ -19,20 +19,6 @@ const char* NameOf(const char* const (&apcNames)[N], u32 uValue)
     return uValue < N ? apcNames[uValue] : nullptr;
 }
 
-void ReadColor(EnStream& kStream, EnColor& k)
-{
-    kStream.Read(k.m_fR);
-    kStream.Read(k.m_fG);
-    kStream.Read(k.m_fB);
-}
-
-void WriteColor(EnStream& kStream, const EnColor& k)
-{
-    kStream.Write(k.m_fR);
-    kStream.Write(k.m_fG);
-    kStream.Write(k.m_fB);
-}
-
 // Replaces the bits of the flags word under the mask with a value shifted into place.
 u16 PutBits(u16 uFlags, u32 uValue, u32 uShift, u32 uMask)
 {
@@ -69,7 +55,7 @@ void EnFogProperty::StreamLoad(EnStream& kStream)
     EnObjectNET::StreamLoad(kStream);
     kStream.Read(m_uFlags);
     kStream.Read(m_fDepth);
-    ReadColor(kStream, m_kColor);
+    kStream.ReadColor(m_kColor);
 }
 
 void EnFogProperty::StreamSave(EnStream& kStream)
@@ -77,7 +63,7 @@ void EnFogProperty::StreamSave(EnStream& kStream)
     EnObjectNET::StreamSave(kStream);
     kStream.Write(m_uFlags);
     kStream.Write(m_fDepth);
-    WriteColor(kStream, m_kColor);
+    kStream.WriteColor(m_kColor);
 }
 
 bool EnFogProperty::IsEqual(EnObject* pkOther)
@@ -175,10 +161,10 @@ void EnMaterialProperty::CopyMembers(EnObject* pkClone, EnCloningProcess& kProce
 void EnMaterialProperty::StreamLoad(EnStream& kStream)
 {
     EnObjectNET::StreamLoad(kStream);
-    ReadColor(kStream, m_kAmb);
-    ReadColor(kStream, m_kDiff);
-    ReadColor(kStream, m_kSpec);
-    ReadColor(kStream, m_kEmit);
+    kStream.ReadColor(m_kAmb);
+    kStream.ReadColor(m_kDiff);
+    kStream.ReadColor(m_kSpec);
+    kStream.ReadColor(m_kEmit);
     kStream.Read(m_fShine);
     kStream.Read(m_fAlpha);
 }
@@ -186,10 +172,10 @@ void EnMaterialProperty::StreamLoad(EnStream& kStream)
 void EnMaterialProperty::StreamSave(EnStream& kStream)
 {
     EnObjectNET::StreamSave(kStream);
-    WriteColor(kStream, m_kAmb);
-    WriteColor(kStream, m_kDiff);
-    WriteColor(kStream, m_kSpec);
-    WriteColor(kStream, m_kEmit);
+    kStream.WriteColor(m_kAmb);
+    kStream.WriteColor(m_kDiff);
+    kStream.WriteColor(m_kSpec);
+    kStream.WriteColor(m_kEmit);
     kStream.Write(m_fShine);
     kStream.Write(m_fAlpha);
 }

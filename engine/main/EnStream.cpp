@@ -1262,6 +1262,19 @@ void EnStream::WriteBound(const EnBound& k)
     Write(k.m_fRadius);
 }
 
+void EnStream::ReadColor(EnColor& k)
+{
+    f32 af[3];
+    ReadArray(af, 3);
+    k = EnColor(af[0], af[1], af[2]);
+}
+
+void EnStream::WriteColor(const EnColor& k)
+{
+    const f32 af[3] = {k.m_fR, k.m_fG, k.m_fB};
+    WriteArray(af, 3);
+}
+
 void EnStream::ReadColorA(EnColorA& k)
 {
     f32 af[4];

@@ -165,6 +165,8 @@ public:
     void WriteMatrix3(EnMatrix3& k);
     void ReadBound(EnBound& k);
     void WriteBound(const EnBound& k);
+    void ReadColor(EnColor& k);
+    void WriteColor(const EnColor& k);
     void ReadColorA(EnColorA& k);
     void WriteColorA(const EnColorA& k);
     // Files older than 20.4.0.11 hold the four bytes as one 32-bit value.
