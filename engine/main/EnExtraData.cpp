@@ -23,12 +23,18 @@ char* CopyText(const char* pc)
     return pcCopy;
 }
 
+// The engine allocator's plain blocks are only 4-byte aligned: the pointer arrays ask for their alignment.
+char** NewTextArray(u32 uCount)
+{
+    return static_cast<char**>(EnMemAlignedMalloc(sizeof(char*) * uCount, alignof(char*)));
+}
+
 void FreeTexts(char**& ppc, u32& uSize)
 {
     if (ppc)
         for (u32 i = 0; i < uSize; ++i)
             EnMemFree(ppc[i]);
-    EnMemFree(ppc);
+    EnMemAlignedFree(ppc);
     ppc = nullptr;
     uSize = 0;
 }
@@ -38,7 +44,7 @@ void CopyTexts(char**& ppc, u32& uSize, u32 uNewSize, const char* const* ppcSour
     FreeTexts(ppc, uSize);
     if (!ppcSource || uNewSize == 0)
         return;
-    ppc = static_cast<char**>(EnMemMalloc(sizeof(char*) * uNewSize));
+    ppc = NewTextArray(uNewSize);
     for (u32 i = 0; i < uNewSize; ++i)
         ppc[i] = CopyText(ppcSource[i]);
     uSize = uNewSize;
@@ -52,7 +58,7 @@ void LoadTexts(EnStream& kStream, char**& ppc, u32& uSize, const char* pcWhat)
     kStream.Read(uCount);
     if (uCount == 0 || !kStream.CheckRoom(u64(uCount) * 4, pcWhat))
         return;
-    ppc = static_cast<char**>(EnMemMalloc(sizeof(char*) * uCount));
+    ppc = NewTextArray(uCount);
     for (u32 i = 0; i < uCount; ++i)
         ppc[i] = nullptr;
     uSize = uCount;
