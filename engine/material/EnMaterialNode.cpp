@@ -1,10 +1,30 @@
 // EnMaterialNode: resources, nodes, code blocks, links, the node graph and the node library.
 #include "engine/material/EnMaterialNode.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace
 {
 // Room the program texts start with, so that a usual fragment body is written without growing.
 constexpr u32 TEXT_CAPACITY = 256;
+
+// Whether the text holds the part, ignoring case; an empty part (or text) never matches.
+bool ContainsNoCase(const char* pcText, const char* pcPart)
+{
+    if (!pcText || !pcPart || !*pcPart)
+        return false;
+    const size_t uPart = std::strlen(pcPart);
+    for (; *pcText; ++pcText) {
+        size_t i = 0;
+        while (i < uPart && pcText[i] &&
+               std::tolower(static_cast<unsigned char>(pcText[i])) == std::tolower(static_cast<unsigned char>(pcPart[i])))
+            ++i;
+        if (i == uPart)
+            return true;
+    }
+    return false;
+}
 
 EnMaterialResource* FindByVariable(const EnRefArray<EnMaterialResource>& kArray, const EnFixedString& kVariable)
 {
@@ -163,6 +183,23 @@ void EnMaterialFragmentNode::CopyFrom(const EnMaterialNode* pkOther)
     for (u32 i = 0; i < pkFragment->m_kCodeBlocks.GetCount(); ++i)
         m_kCodeBlocks.Add(pkFragment->m_kCodeBlocks.GetAt(i));
     m_kDescription = pkFragment->m_kDescription;
+}
+
+EnMaterialCodeBlock* EnMaterialFragmentNode::GetCodeBlock(const char* pcLanguage, const char* pcPlatform,
+                                                         const EnPtrArray<const char>* pkAcceptedTargets) const
+{
+    if (!pkAcceptedTargets)
+        return nullptr;
+    for (u32 t = 0; t < pkAcceptedTargets->GetSize(); ++t) {
+        const char* pcTarget = pkAcceptedTargets->GetAt(t);
+        for (u32 i = 0; i < m_kCodeBlocks.GetCount(); ++i) {
+            EnMaterialCodeBlock* pk = m_kCodeBlocks.GetAt(i);
+            if (ContainsNoCase(pk->GetPlatform(), pcPlatform) && ContainsNoCase(pk->GetLanguage(), pcLanguage) &&
+                ContainsNoCase(pk->GetTarget(), pcTarget))
+                return pk;
+        }
+    }
+    return nullptr;
 }
 
 // ---- Links ----

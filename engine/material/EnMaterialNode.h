@@ -189,6 +189,10 @@ public:
     const char* GetDescription() const { return m_kDescription.GetText(); }
     void AddCodeBlock(EnMaterialCodeBlock* pkBlock) { m_kCodeBlocks.Add(pkBlock); }
     u32 GetCodeBlockCount() const { return m_kCodeBlocks.GetCount(); }
+    // For each accepted target in order, the first block whose platform, language and target texts contain the
+    // asked ones (ignoring case); an empty text never matches. Null when none does.
+    EnMaterialCodeBlock* GetCodeBlock(const char* pcLanguage, const char* pcPlatform,
+                                      const EnPtrArray<const char>* pkAcceptedTargets) const;
     EnMaterialCodeBlock* GetCodeBlockAt(u32 uIndex) const { return m_kCodeBlocks.GetAt(uIndex); }
 
 private:

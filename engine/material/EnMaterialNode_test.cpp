@@ -163,3 +163,26 @@ TEST_F(EnMaterialNodeTest, DestroyingAGraphTakesNodesHeldOnlyByLinks)
     spKept = nullptr;
     EXPECT_EQ(uDestroyed, 2u);
 }
+
+TEST_F(EnMaterialNodeTest, CodeBlocksFollowTheOrderOfAcceptedTargets)
+{
+    EnPointer<EnMaterialFragmentNode> spNode(new EnMaterialFragmentNode);
+    const char* const BLOCKS[][3] = {{"hlsl/Cg", "D3D10/DX9", "vs_1_1/ps_2_0"}, {"HLSL", "dx9", "ps_3_0"}};
+    for (const auto& k : BLOCKS) {
+        EnMaterialCodeBlock* pk = new EnMaterialCodeBlock;
+        pk->SetLanguage(k[0]);
+        pk->SetPlatform(k[1]);
+        pk->SetTarget(k[2]);
+        spNode->AddCodeBlock(pk);
+    }
+    EnPtrArray<const char> kTargets;
+    kTargets.Add("ps_3_0");
+    kTargets.Add("ps_2_0");
+    EXPECT_EQ(spNode->GetCodeBlock("hlsl", "DX9", &kTargets), spNode->GetCodeBlockAt(1));
+    EnPtrArray<const char> kOlder;
+    kOlder.Add("PS_2_0");
+    EXPECT_EQ(spNode->GetCodeBlock("hlsl", "DX9", &kOlder), spNode->GetCodeBlockAt(0));
+    EXPECT_EQ(spNode->GetCodeBlock("", "DX9", &kTargets), nullptr);
+    EXPECT_EQ(spNode->GetCodeBlock("hlsl", "Xenon", &kTargets), nullptr);
+    EXPECT_EQ(spNode->GetCodeBlock("hlsl", "DX9", nullptr), nullptr);
+}
