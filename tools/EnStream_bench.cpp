@@ -2,9 +2,15 @@
 // saving it, against a plain copy of the same bytes followed by one allocation per object, at 25,000 and 100,000
 // nodes (cost per node should stay flat: the 100,000 row at most 4.5 times the 25,000 row; either way at least a
 // quarter of the reference's bytes per second). The cold row times the first load of the process beside later
-// ones (at most 3 times). Run by hand: build with -DBTV_BENCH=ON, then btv_bench --benchmark_filter=EnStream.
+// ones (at most 3 times). A scene of the same shape whose properties and extra data cycle through the other
+// classes of the main library, with a light or a level-of-detail node at every hundredth place, should cost per
+// object within 1.3 times the plain scene. Run by hand: build with -DBTV_BENCH=ON, then
+// btv_bench --benchmark_filter=EnStream.
 #include "core/ZrLogger.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnMainSDM.h"
+#include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnSwitchNode.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
@@ -39,6 +45,22 @@ struct Scene
     EnPointer<EnNode> m_spRoot; // the graph saved, kept for the save rows
 };
 
+Scene SaveScene(EnNode* pkRoot, u32 uObjects)
+{
+    EnStream kStream;
+    kStream.AddTopObject(pkRoot);
+    u8* pu = nullptr;
+    u32 uSize = 0;
+    if (!kStream.SaveToMemory(pu, uSize))
+        std::abort();
+    Scene kScene;
+    kScene.m_kBytes.assign(pu, pu + uSize);
+    kScene.m_uObjects = uObjects;
+    kScene.m_spRoot = pkRoot;
+    EnMemFree(pu);
+    return kScene;
+}
+
 const Scene& MakeScene(u32 uNodes)
 {
     static std::vector<std::pair<u32, Scene>> s_kScenes;
@@ -62,24 +84,98 @@ const Scene& MakeScene(u32 uNodes)
         kNodes[(i - 1) / 8]->AttachChild(pk);
         kNodes.push_back(pk);
     }
-    EnStream kStream;
-    kStream.AddTopObject(spRoot);
-    u8* pu = nullptr;
-    u32 uSize = 0;
-    if (!kStream.SaveToMemory(pu, uSize))
-        std::abort();
-    Scene kScene;
-    kScene.m_kBytes.assign(pu, pu + uSize);
-    kScene.m_uObjects = 1 + (uNodes - 1) * 3;
-    kScene.m_spRoot = spRoot;
-    EnMemFree(pu);
-    s_kScenes.push_back({uNodes, kScene});
+    s_kScenes.push_back({uNodes, SaveScene(spRoot, 1 + (uNodes - 1) * 3)});
     return s_kScenes.back().second;
 }
 
-void EnStreamLoad(benchmark::State& state)
+// One property of the ten classes beside texturing and z-buffer, by number.
+EnProperty* CycledProperty(u32 i)
 {
-    const Scene& k = MakeScene(u32(state.range(0)));
+    switch (i % 10) {
+    case 0: return new EnAlphaProperty;
+    case 1: return new EnDitherProperty;
+    case 2: return new EnFogProperty;
+    case 3: return new EnMaterialProperty;
+    case 4: return new EnRendererSpecificProperty;
+    case 5: return new EnShadeProperty;
+    case 6: return new EnSpecularProperty;
+    case 7: return new EnStencilProperty;
+    case 8: return new EnVertexColorProperty;
+    default: return new EnWireframeProperty;
+    }
+}
+
+// One extra datum of the ten value and list classes, by number.
+EnExtraData* CycledExtraData(u32 i)
+{
+    static const char* const TEXTS[] = {"left", "right"};
+    static const f32 FLOATS[] = {0.25f, 0.5f};
+    static const i32 INTS[] = {7, 9};
+    switch (i % 10) {
+    case 0: {
+        auto* pk = new EnBinaryExtraData;
+        pk->SetValue("abcd", 4);
+        return pk;
+    }
+    case 1: return new EnBooleanExtraData(true);
+    case 2: return new EnColorExtraData;
+    case 3: return new EnFloatExtraData(f32(i));
+    case 4: return new EnFloatsExtraData(2, FLOATS);
+    case 5: return new EnIntegerExtraData(i32(i));
+    case 6: {
+        auto* pk = new EnIntegersExtraData;
+        pk->SetArray(2, INTS);
+        return pk;
+    }
+    case 7: {
+        auto* pk = new EnStringsExtraData;
+        pk->SetArray(2, TEXTS);
+        return pk;
+    }
+    case 8: {
+        auto* pk = new EnSwitchStringExtraData;
+        pk->SetArray(2, TEXTS);
+        pk->SetIndex(1);
+        return pk;
+    }
+    default: return new EnVectorExtraData;
+    }
+}
+
+// The plain scene's shape and object count: every place holds an object with one property and one extra datum; at
+// every hundredth place a point light or a level-of-detail node stands instead of a node.
+const Scene& MakeMixedScene(u32 uNodes)
+{
+    static std::vector<std::pair<u32, Scene>> s_kScenes;
+    for (auto& k : s_kScenes)
+        if (k.first == uNodes)
+            return k.second;
+    StartEngine();
+    std::vector<EnNode*> kParents;
+    EnPointer<EnNode> spRoot(new EnNode);
+    kParents.push_back(spRoot);
+    for (u32 i = 1; i < uNodes; ++i) {
+        EnAVObject* pk;
+        if (i % 100 == 0 && (i / 100) % 2 == 1)
+            pk = new EnPointLight;
+        else
+            pk = i % 100 == 0 ? new EnLODNode : new EnNode;
+        char acName[32];
+        std::snprintf(acName, sizeof acName, "node%u", i % 4096);
+        pk->SetName(acName);
+        pk->SetTranslate(EnPoint3(f32(i), 0.5f, -1.0f));
+        pk->AddProperty(CycledProperty(i));
+        pk->AddExtraData("tag", CycledExtraData(i));
+        kParents[(i - 1) / 8]->AttachChild(pk);
+        // A light holds no children: the node of the place before it takes its turn as a parent.
+        kParents.push_back(EnDynamicCast<EnNode>(pk) ? static_cast<EnNode*>(pk) : kParents.back());
+    }
+    s_kScenes.push_back({uNodes, SaveScene(spRoot, 1 + (uNodes - 1) * 3)});
+    return s_kScenes.back().second;
+}
+
+void LoadScene(benchmark::State& state, const Scene& k)
+{
     for (auto _ : state) {
         EnStream kStream;
         if (!kStream.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size())))
@@ -92,6 +188,18 @@ void EnStreamLoad(benchmark::State& state)
     state.SetBytesProcessed(i64(state.iterations()) * i64(k.m_kBytes.size()));
     state.counters["ns_per_node"] = benchmark::Counter(f64(state.range(0)) * f64(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(f64(k.m_uObjects) * f64(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void EnStreamLoad(benchmark::State& state)
+{
+    LoadScene(state, MakeScene(u32(state.range(0))));
+}
+
+void EnStreamLoadMixedClasses(benchmark::State& state)
+{
+    LoadScene(state, MakeMixedScene(u32(state.range(0))));
 }
 
 // The first load of the process (nothing loaded before it), then later loads of the same file. Only the first
@@ -165,4 +273,5 @@ void EnStreamCopyReference(benchmark::State& state)
 BENCHMARK(EnStreamColdLoad)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamLoad)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamSave)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnStreamLoadMixedClasses)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamCopyReference)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);

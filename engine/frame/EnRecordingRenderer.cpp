@@ -2,6 +2,31 @@
 #include "engine/frame/EnRecordingRenderer.h"
 
 #include "core/ZrAssert.h"
+#include "engine/frame/EnDynamicTexture.h"
+
+namespace
+{
+// A dynamic texture's pixels in memory, four bytes each.
+class MemoryTextureData : public EnTexture::RendererData
+{
+public:
+    MemoryTextureData(u32 width, u32 height)
+        : RendererData(width, height), m_puPixels(static_cast<u8*>(EnMemMalloc(size_t(width) * height * 4)))
+    {
+    }
+    ~MemoryTextureData() override { EnMemFree(m_puPixels); }
+    u32 GetPitch() const { return m_uWidth * 4; }
+    u8* m_puPixels;
+};
+
+u32 RoundUpToPowerOfTwo(u32 u)
+{
+    u32 r = 1;
+    while (r < u)
+        r <<= 1;
+    return r;
+}
+} // namespace
 
 EnRecordingRenderer::EnRecordingRenderer(u32 width, u32 height)
 {
@@ -30,6 +55,41 @@ En2DBuffer* EnRecordingRenderer::CreateRenderTexture(u32 width, u32 height)
     if (width == 0 || height == 0 || width > m_uMaxTextureSize || height > m_uMaxTextureSize)
         return nullptr;
     return En2DBuffer::Create(width, height);
+}
+
+bool EnRecordingRenderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
+{
+    if (!texture)
+        return false;
+    u32 width = texture->GetWidth(), height = texture->GetHeight();
+    if (m_bRoundSides) {
+        width = RoundUpToPowerOfTwo(width);
+        height = RoundUpToPowerOfTwo(height);
+    }
+    if (width == 0 || height == 0 || width > m_uMaxTextureSize || height > m_uMaxTextureSize)
+        return false;
+    texture->SetRendererData(new MemoryTextureData(width, height));
+    Add(CALL_CREATE_DYNAMIC_TEXTURE, width);
+    return true;
+}
+
+void* EnRecordingRenderer::LockDynamicTexture(EnTexture::RendererData* data, i32& pitch)
+{
+    pitch = 0;
+    if (!data)
+        return nullptr;
+    auto* memory = static_cast<MemoryTextureData*>(data);
+    pitch = i32(memory->GetPitch());
+    Add(CALL_LOCK_DYNAMIC_TEXTURE);
+    return memory->m_puPixels;
+}
+
+bool EnRecordingRenderer::UnLockDynamicTexture(EnTexture::RendererData* data)
+{
+    if (!data)
+        return false;
+    Add(CALL_UNLOCK_DYNAMIC_TEXTURE);
+    return true;
 }
 
 bool EnRecordingRenderer::Do_BeginFrame()

@@ -19,6 +19,9 @@ public:
         CALL_RESET_DEVICE,
         CALL_COPY_SUPER_SAMPLED,
         CALL_SAVE_BACK_BUFFER,
+        CALL_CREATE_DYNAMIC_TEXTURE, // the value is the width the device gave
+        CALL_LOCK_DYNAMIC_TEXTURE,
+        CALL_UNLOCK_DYNAMIC_TEXTURE,
     };
     struct Record
     {
@@ -34,6 +37,15 @@ public:
     // Stands in for the Direct3D 9 renderer, so its objects follow that renderer's release rule.
     u32 GetTypeCode() const override { return TYPE_CODE_DX9; }
     En2DBuffer* CreateRenderTexture(u32 width, u32 height) override;
+    // Textures of any size by default (CAPS_NONPOW2_TEXT).
+    u32 GetFlags() const override { return m_uCapabilities; }
+    void SetCapabilities(u32 flags) { m_uCapabilities = flags; }
+    // Dynamic textures keep their pixels in memory; with rounding on, the device rounds each side up to a power
+    // of two, as some devices do.
+    bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;
+    void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
+    bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
+    void SetRoundTextureSides(bool round) { m_bRoundSides = round; }
     bool Do_DisplayFrame() override;
     // Rebuilds the back buffer at the new size.
     bool ResetDevice(u32 width, u32 height);
@@ -64,5 +76,7 @@ private:
     Record m_akRecords[RING_SIZE] = {};
     u64 m_uRecordCount = 0;
     u32 m_uMaxTextureSize = 16384;
+    u32 m_uCapabilities = CAPS_NONPOW2_TEXT;
+    bool m_bRoundSides = false;
     EnColorRGBA m_kBackBufferColor;
 };

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnTexture.h"
+
+class EnDynamicTexture;
 
 #include <thread>
 
@@ -27,6 +30,9 @@ public:
         FRAMESTATE_INSIDE_FRAME = 1,
         FRAMESTATE_WAITING_FOR_DISPLAY = 2,
     };
+    // Capability flags: either of these lets textures have sides that are not powers of two.
+    static constexpr u32 CAPS_NONPOW2_CONDITIONAL_TEXT = 4;
+    static constexpr u32 CAPS_NONPOW2_TEXT = 8;
     // Clear mask bits.
     static constexpr u32 CLEAR_BACKBUFFER = 1;
     static constexpr u32 CLEAR_STENCIL = 2;
@@ -71,6 +77,17 @@ public:
     virtual u32 GetMaxBuffersPerRenderTargetGroup() const { return EnRenderTargetGroup::MAX_BUFFERS; }
     // A surface to render into of the given size; null when the device cannot make one.
     virtual En2DBuffer* CreateRenderTexture(u32 width, u32 height) = 0;
+
+    virtual u32 GetFlags() const { return 0; }
+    // Makes the device texture of a dynamic texture and gives it the data; false when the device cannot.
+    virtual bool CreateDynamicTextureRendererData(EnDynamicTexture*) { return false; }
+    // The pixels of the data and the row pitch in bytes; null when they cannot be locked.
+    virtual void* LockDynamicTexture(EnTexture::RendererData*, i32& iPitch)
+    {
+        iPitch = 0;
+        return nullptr;
+    }
+    virtual bool UnLockDynamicTexture(EnTexture::RendererData*) { return false; }
 
 protected:
     virtual bool Do_BeginFrame() = 0;

@@ -60,6 +60,7 @@ inline constexpr EnRTTI EnGeometry{"EnGeometry", &EnAVObject};
 inline constexpr EnRTTI EnMeshHWInstance{"EnMeshHWInstance", &EnAVObject};
 inline constexpr EnRTTI EnSortAdjustNode{"EnSortAdjustNode", &EnNode};
 inline constexpr EnRTTI EnSwitchNode{"EnSwitchNode", &EnNode};
+inline constexpr EnRTTI EnLODNode{"EnLODNode", &EnSwitchNode};
 inline constexpr EnRTTI EnBSPNode{"EnBSPNode", &EnNode};
 inline constexpr EnRTTI EnBillboardNode{"EnBillboardNode", &EnNode};
 inline constexpr EnRTTI EnSky{"EnSky", &EnNode};
@@ -86,7 +87,16 @@ inline constexpr EnRTTI EnBackToFrontAccumulator{"EnBackToFrontAccumulator", &En
 inline constexpr EnRTTI EnAlphaAccumulator{"EnAlphaAccumulator", &EnBackToFrontAccumulator};
 inline constexpr EnRTTI EnScreenSpaceCamera{"EnScreenSpaceCamera", &EnCamera};
 inline constexpr EnRTTI EnTextureEffect{"EnTextureEffect", &EnDynamicEffect};
+inline constexpr EnRTTI EnLight{"EnLight", &EnDynamicEffect};
+inline constexpr EnRTTI EnAmbientLight{"EnAmbientLight", &EnLight};
+inline constexpr EnRTTI EnDirectionalLight{"EnDirectionalLight", &EnLight};
+inline constexpr EnRTTI EnPointLight{"EnPointLight", &EnLight};
+inline constexpr EnRTTI EnSpotLight{"EnSpotLight", &EnPointLight};
 inline constexpr EnRTTI EnFloatsExtraData{"EnFloatsExtraData", &EnExtraData};
+inline constexpr EnRTTI EnIntegerExtraData{"EnIntegerExtraData", &EnExtraData};
+inline constexpr EnRTTI EnBooleanExtraData{"EnBooleanExtraData", &EnExtraData};
+inline constexpr EnRTTI EnBinaryExtraData{"EnBinaryExtraData", &EnExtraData};
+inline constexpr EnRTTI EnStringsExtraData{"EnStringsExtraData", &EnExtraData};
 inline constexpr EnRTTI EnFloatExtraData{"EnFloatExtraData", &EnExtraData};
 inline constexpr EnRTTI EnVertWeightsExtraData{"EnVertWeightsExtraData", &EnExtraData};
 inline constexpr EnRTTI EnVectorExtraData{"EnVectorExtraData", &EnExtraData};
@@ -100,6 +110,10 @@ inline constexpr EnRTTI EnStencilProperty{"EnStencilProperty", &EnProperty};
 inline constexpr EnRTTI EnShadeProperty{"EnShadeProperty", &EnProperty};
 inline constexpr EnRTTI EnRendererSpecificProperty{"EnRendererSpecificProperty", &EnProperty};
 inline constexpr EnRTTI EnDitherProperty{"EnDitherProperty", &EnProperty};
+inline constexpr EnRTTI EnFogProperty{"EnFogProperty", &EnProperty};
+inline constexpr EnRTTI EnAlphaProperty{"EnAlphaProperty", &EnProperty};
+inline constexpr EnRTTI EnMaterialProperty{"EnMaterialProperty", &EnProperty};
+inline constexpr EnRTTI EnSpecularProperty{"EnSpecularProperty", &EnProperty};
 // The scene graph's own classes.
 inline constexpr EnRTTI EnZBufferProperty{"EnZBufferProperty", &EnProperty};
 inline constexpr EnRTTI EnTexturingProperty{"EnTexturingProperty", &EnProperty};
@@ -108,6 +122,7 @@ inline constexpr EnRTTI EnStringExtraData{"EnStringExtraData", &EnExtraData};
 inline constexpr EnRTTI EnCullingProcess{"EnCullingProcess", nullptr};
 // Base of the textures of the frame renderer; texturing maps accept only objects of this kind.
 inline constexpr EnRTTI EnTexture{"EnTexture", &EnObjectNET};
+inline constexpr EnRTTI EnDynamicTexture{"EnDynamicTexture", &EnTexture};
 // Base of the collision objects of the collision library; spatial objects accept only objects of this kind.
 inline constexpr EnRTTI EnCollisionObject{"EnCollisionObject", &EnObject};
 inline constexpr EnRTTI EnShaderTimeController{"EnShaderTimeController", &EnTimeController};

@@ -36,6 +36,8 @@ public:
     static void RemoveRenderObjects(EnNode* pkNode, EnPtrList<EnAVObject>& kList, NodeTest pfnTest, void* pvContext);
 
     VisibleArray* GetVisibleSet() const { return m_pkVisible; }
+    // The camera of the run under way (null outside one).
+    EnCamera* GetCamera() const { return m_pkCamera; }
     u32 GetActivePlanes() const { return m_uActivePlanes; }
     const EnFrustumPlanes& GetPlanes() const { return m_kPlanes; }
     u32 GetPlaneUpdateCount() const { return m_uPlaneUpdates; }

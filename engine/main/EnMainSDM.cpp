@@ -3,7 +3,11 @@
 
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnTextureEffect.h"
+#include "engine/main/EnSwitchNode.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnPointerList.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTexturingProperty.h"
@@ -22,13 +26,41 @@ struct ClassEntry
 
 // The library's names whose classes exist, in registration order; the later engine libraries add the rest.
 const ClassEntry CLASSES[] = {
+    {"EnAlphaProperty", &EnAlphaProperty::CreateObject},
+    {"EnAmbientLight", &EnAmbientLight::CreateObject},
+    {"EnBinaryExtraData", &EnBinaryExtraData::CreateObject},
+    {"EnBooleanExtraData", &EnBooleanExtraData::CreateObject},
     {"EnCamera", &EnCamera::CreateObject},
     {"EnCollisionSwitch", &EnNode::CreateObject},
+    {"EnColorExtraData", &EnColorExtraData::CreateObject},
+    {"EnDirectionalLight", &EnDirectionalLight::CreateObject},
+    {"EnDitherProperty", &EnDitherProperty::CreateObject},
     {"EnExtraData", &EnExtraData::CreateObject},
+    {"EnFloatExtraData", &EnFloatExtraData::CreateObject},
+    {"EnFloatsExtraData", &EnFloatsExtraData::CreateObject},
+    {"EnFogProperty", &EnFogProperty::CreateObject},
+    {"EnIntegerExtraData", &EnIntegerExtraData::CreateObject},
+    {"EnIntegersExtraData", &EnIntegersExtraData::CreateObject},
+    {"EnLODNode", &EnLODNode::CreateObject},
+    {"EnMaterialProperty", &EnMaterialProperty::CreateObject},
     {"EnNode", &EnNode::CreateObject},
+    {"EnPointLight", &EnPointLight::CreateObject},
+    {"EnRendererSpecificProperty", &EnRendererSpecificProperty::CreateObject},
+    {"EnShadeProperty", &EnShadeProperty::CreateObject},
+    {"EnSortAdjustNode", &EnSortAdjustNode::CreateObject},
+    {"EnSpecularProperty", &EnSpecularProperty::CreateObject},
+    {"EnSpotLight", &EnSpotLight::CreateObject},
+    {"EnStencilProperty", &EnStencilProperty::CreateObject},
     {"EnStringExtraData", &EnStringExtraData::CreateObject},
+    {"EnStringsExtraData", &EnStringsExtraData::CreateObject},
+    {"EnSwitchNode", &EnSwitchNode::CreateObject},
+    {"EnSwitchStringExtraData", &EnSwitchStringExtraData::CreateObject},
+    {"EnTextureEffect", &EnTextureEffect::CreateObject},
     {"EnTexturingProperty", &EnTexturingProperty::CreateObject},
+    {"EnVectorExtraData", &EnVectorExtraData::CreateObject},
+    {"EnVertexColorProperty", &EnVertexColorProperty::CreateObject},
     {"EnVertWeightsExtraData", &EnVertWeightsExtraData::CreateObject},
+    {"EnWireframeProperty", &EnWireframeProperty::CreateObject},
     {"EnZBufferProperty", &EnZBufferProperty::CreateObject},
 };
 } // namespace
@@ -47,9 +79,20 @@ void EnMainSDM::Init()
     EnSharedStringTable::Create();
     EnTexturingProperty::InitMapNames();
     EnRenderObject::InitSemanticNames();
-    // One default per property class that exists; the rest arrive with their classes.
-    EnPropertyState::SetDefault(EnProperty::ZBUFFER, new EnZBufferProperty);
+    EnTextureEffect::InitTextureTypeNames();
+    // One default per property type: every new property state starts with them.
+    EnPropertyState::SetDefault(EnProperty::ALPHA, new EnAlphaProperty);
+    EnPropertyState::SetDefault(EnProperty::DITHER, new EnDitherProperty);
+    EnPropertyState::SetDefault(EnProperty::FOG, new EnFogProperty);
+    EnPropertyState::SetDefault(EnProperty::MATERIAL, new EnMaterialProperty);
+    EnPropertyState::SetDefault(EnProperty::RENDERER_SPECIFIC, new EnRendererSpecificProperty);
+    EnPropertyState::SetDefault(EnProperty::SHADE, new EnShadeProperty);
+    EnPropertyState::SetDefault(EnProperty::SPECULAR, new EnSpecularProperty);
+    EnPropertyState::SetDefault(EnProperty::STENCIL, new EnStencilProperty);
     EnPropertyState::SetDefault(EnProperty::TEXTURING, new EnTexturingProperty);
+    EnPropertyState::SetDefault(EnProperty::VERTEX_COLOR, new EnVertexColorProperty);
+    EnPropertyState::SetDefault(EnProperty::WIREFRAME, new EnWireframeProperty);
+    EnPropertyState::SetDefault(EnProperty::ZBUFFER, new EnZBufferProperty);
     EnStream::InitRegistry();
     for (const ClassEntry& k : CLASSES)
         EnStream::RegisterCreateFunction(k.m_pcName, k.m_pfnCreate);
@@ -63,6 +106,7 @@ void EnMainSDM::Shutdown()
         EnStream::UnregisterCreateFunction(k.m_pcName);
     EnPropertyState::ReleaseDefaults();
     EnTexturingProperty::ShutdownMapNames();
+    EnTextureEffect::ShutdownTextureTypeNames();
     EnRenderObject::ShutdownSemanticNames();
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::ShutdownRegistry();
@@ -74,4 +118,14 @@ void EnMainSDM::Shutdown()
 bool EnMainSDM::IsInitialized()
 {
     return s_bInitialized;
+}
+
+u32 EnMainSDM::GetClassNameCount()
+{
+    return u32(sizeof CLASSES / sizeof CLASSES[0]);
+}
+
+const char* EnMainSDM::GetClassNameAt(u32 uIndex)
+{
+    return uIndex < GetClassNameCount() ? CLASSES[uIndex].m_pcName : nullptr;
 }

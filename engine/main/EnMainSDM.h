@@ -13,6 +13,9 @@ public:
     static void Init();
     static void Shutdown();
     static bool IsInitialized();
+    // The library's class names in registration order (unregistered in the same order).
+    static u32 GetClassNameCount();
+    static const char* GetClassNameAt(u32 uIndex);
 };
 
 // Every file that needs the main library holds one; the first registers "EnMain" with the static data manager.

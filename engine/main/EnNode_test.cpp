@@ -48,6 +48,7 @@ class EnTestTransformController : public EnTimeController
 {
 public:
     void Update(f32) override {}
+    bool HasRequiredTargetType() const override { return true; }
     bool IsTransformController() const override { return true; }
 };
 } // namespace

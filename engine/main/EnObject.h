@@ -79,6 +79,32 @@ protected:                                                                      
                                                                                                                    \
 public:
 
+// Defines the slots a class fills the same way as its base: the create function, the clone (a new object of the class
+// filled by its CopyMembers) and the clone, link and registration passes that add nothing to the base's.
+#define EN_IMPLEMENT_CREATE_AND_PASSES(className, baseName)                                                        \
+    EnObject* className::CreateObject(const char* const*, u32)                                                     \
+    {                                                                                                              \
+        return new className;                                                                                      \
+    }                                                                                                              \
+    EnObject* className::CreateClone(EnCloningProcess& kProcess)                                                   \
+    {                                                                                                              \
+        className* pkClone = new className;                                                                        \
+        CopyMembers(pkClone, kProcess);                                                                            \
+        return pkClone;                                                                                            \
+    }                                                                                                              \
+    void className::ProcessClone(EnCloningProcess& kProcess)                                                       \
+    {                                                                                                              \
+        baseName::ProcessClone(kProcess);                                                                          \
+    }                                                                                                              \
+    void className::StreamLink(EnStream& kStream)                                                                  \
+    {                                                                                                              \
+        baseName::StreamLink(kStream);                                                                             \
+    }                                                                                                              \
+    bool className::RegisterStreamables(EnStream& kStream)                                                         \
+    {                                                                                                              \
+        return baseName::RegisterStreamables(kStream);                                                             \
+    }
+
 class EnObject : public EnRefObject
 {
 public:

@@ -22,6 +22,7 @@ class EnTestController : public EnTimeController
 public:
     explicit EnTestController(bool bStreamable = true) : m_bStreamable(bStreamable) {}
     void Update(f32 fTime) override { m_fLast = fTime; }
+    bool HasRequiredTargetType() const override { return true; }
     bool IsStreamable() const override { return m_bStreamable; }
     bool m_bStreamable;
     f32 m_fLast = -1.0f;

@@ -274,6 +274,13 @@ void EnStream::SetDamaged(const char* pcReason)
     SetError(ERROR_DAMAGED, acText);
 }
 
+void EnStream::RefuseRoom(const char* pcWhat)
+{
+    char acReason[96];
+    std::snprintf(acReason, sizeof acReason, "%s larger than the data", pcWhat);
+    SetDamaged(acReason);
+}
+
 bool EnStream::RefuseCount16(u32 uCount, const char* pcWhat)
 {
     char acReason[96];
@@ -1284,6 +1291,19 @@ void EnStream::WriteBound(const EnBound& k)
 {
     WritePoint3(k.m_kCenter);
     Write(k.m_fRadius);
+}
+
+void EnStream::ReadColor(EnColor& k)
+{
+    f32 af[3];
+    ReadArray(af, 3);
+    k = EnColor(af[0], af[1], af[2]);
+}
+
+void EnStream::WriteColor(const EnColor& k)
+{
+    const f32 af[3] = {k.m_fR, k.m_fG, k.m_fB};
+    WriteArray(af, 3);
 }
 
 void EnStream::ReadColorA(EnColorA& k)

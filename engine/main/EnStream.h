@@ -167,6 +167,8 @@ public:
     void WriteMatrix3(EnMatrix3& k);
     void ReadBound(EnBound& k);
     void WriteBound(const EnBound& k);
+    void ReadColor(EnColor& k);
+    void WriteColor(const EnColor& k);
     void ReadColorA(EnColorA& k);
     void WriteColorA(const EnColorA& k);
     // Files older than 20.4.0.11 hold the four bytes as one 32-bit value.
@@ -277,6 +279,15 @@ public:
 
     // A count of entries for an array with 16-bit sizes: a larger count fails the load (never truncated).
     bool CheckCount16(u32 uCount, const char* pcWhat) { return uCount <= 0xFFFF || RefuseCount16(uCount, pcWhat); }
+    // Whether the data left can hold the bytes a count announces; otherwise the load fails as damaged (false).
+    bool CheckRoom(u64 uBytes, const char* pcWhat)
+    {
+        if (!m_bFailed && uBytes <= RemainingInput())
+            return true;
+        if (!m_bFailed)
+            RefuseRoom(pcWhat);
+        return false;
+    }
     // Fails the load as damaged; only the first reason is kept.
     void SetDamaged(const char* pcReason);
     bool HasFailed() const { return m_bFailed; }
@@ -358,6 +369,7 @@ private:
     void SetSharedString(EnFixedString& kString, u32 uIndex);
     EnObject* ResolveLinkIDSlow();
     u32 LinkCountsExhausted();
+    void RefuseRoom(const char* pcWhat);
     // Fails the load for a count above 16 bits (false).
     bool RefuseCount16(u32 uCount, const char* pcWhat);
     void SetError(u32 uCode, const char* pcText);

@@ -280,6 +280,16 @@ bool EnTexturingProperty::GetMapIndexFromName(const char* pcName, u32& uIndex)
     return false;
 }
 
+const char* EnTexturingProperty::GetClampModeName(u32 uClamp)
+{
+    return uClamp < 4 ? CLAMP_NAMES[uClamp] : nullptr;
+}
+
+const char* EnTexturingProperty::GetFilterModeName(u32 uFilter)
+{
+    return uFilter < 7 ? FILTER_NAMES[uFilter] : nullptr;
+}
+
 void EnTexturingProperty::InitMapNames()
 {
     if (s_bMapNames)

@@ -158,6 +158,9 @@ public:
     u16 GetFlags() const { return m_uFlags; }
 
     static const char* GetMapNameFromIndex(u32 uIndex);
+    // The viewer names of the clamp and filter modes; null outside the tables.
+    static const char* GetClampModeName(u32 uClamp);
+    static const char* GetFilterModeName(u32 uFilter);
     static bool GetMapIndexFromName(const char* pcName, u32& uIndex);
     // Map-slot names live from the library's start to its stop.
     static void InitMapNames();

@@ -1,15 +1,36 @@
 // EnTimeController: the shared part of every controller: timing fields, chain membership, stream and clone steps.
 #include "engine/main/EnTimeController.h"
 
+#include "core/ZrMutex.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnObjectNET.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <cfloat>
+#include <cmath>
+
+namespace
+{
+// The one-entry memo shared by every controller: the many controllers of one animated object that share key range,
+// phase and frequency cycle the time once per frame. The play direction is part of the key, as it changes the result.
+struct CycleMemo
+{
+    f32 m_fHi = 0.0f;
+    f32 m_fLo = 0.0f;
+    f32 m_fTime = 0.0f;
+    u16 m_uCycle = 0xFFFF; // no cycle type: the first call fills the memo
+    bool m_bBackwards = false;
+    f32 m_fResult = 0.0f;
+};
+CycleMemo s_kMemo;
+ZrMutex s_kMemoLock;
+} // namespace
 
 
 EnTimeController::EnTimeController()
-    : m_fLoKeyTime(FLT_MAX), m_fHiKeyTime(-FLT_MAX), m_fStartTime(-FLT_MAX), m_fLastTime(-FLT_MAX)
+    : m_fLoKeyTime(FLT_MAX), m_fHiKeyTime(-FLT_MAX), m_fStartTime(-FLT_MAX), m_fLastTime(-FLT_MAX),
+      m_fLastScaledTime(-FLT_MAX)
 {
 }
 
@@ -47,6 +68,103 @@ void EnTimeController::SetTarget(EnObjectNET* pkTarget)
         if (!bInChain)
             pkTarget->PrependController(this);
     }
+}
+
+f32 EnTimeController::ComputeScaledTime(f32 fTime)
+{
+    if (m_fStartTime == -FLT_MAX)
+        m_fStartTime = fTime;
+    f32 fStep;
+    if (m_fLastTime == -FLT_MAX) {
+        m_fScaledTime = 0.0f;
+        fStep = (m_uFlags & FLAG_APP_INIT) ? 0.0f : fTime;
+    } else {
+        fStep = fTime - m_fLastTime;
+    }
+    m_fScaledTime = m_fFrequency * fStep + m_fScaledTime;
+    const f32 t = m_fScaledTime + m_fPhase;
+    m_fLastTime = fTime;
+
+    const u16 uCycle = u16((m_uFlags & FLAG_CYCLE_MASK) >> 1);
+    const bool bBackwards = (m_uFlags & FLAG_BACKWARDS) != 0;
+    ZrMutexScope kGuard(s_kMemoLock);
+    if (s_kMemo.m_fHi == m_fHiKeyTime && s_kMemo.m_fLo == m_fLoKeyTime && s_kMemo.m_fTime == t &&
+        s_kMemo.m_uCycle == uCycle && s_kMemo.m_bBackwards == bBackwards)
+        return s_kMemo.m_fResult;
+    s_kMemo.m_fHi = m_fHiKeyTime;
+    s_kMemo.m_fLo = m_fLoKeyTime;
+    s_kMemo.m_fTime = t;
+    s_kMemo.m_uCycle = uCycle;
+    s_kMemo.m_bBackwards = bBackwards;
+
+    const f32 fLo = m_fLoKeyTime, fHi = m_fHiKeyTime;
+    f32 r = t;
+    if (fHi != -FLT_MAX && fLo != FLT_MAX) {
+        const f32 fSpan = fHi - fLo;
+        if (uCycle == LOOP) {
+            if (fSpan == 0.0f) {
+                r = fLo;
+            } else {
+                r = fLo + std::fmod(t - fLo, fSpan);
+                if (r < fLo)
+                    r += fSpan;
+            }
+        } else if (uCycle == REVERSE) {
+            if (fSpan == 0.0f) {
+                r = fLo;
+            } else {
+                f32 w = std::fmod(t, 2.0f * fSpan);
+                if (w < 0.0f)
+                    w += 2.0f * fSpan;
+                if (w > fSpan)
+                    w = 2.0f * fSpan - w;
+                r = fLo + w;
+            }
+        }
+    }
+    if (r > fHi)
+        r = fHi;
+    else if (r < fLo)
+        r = fLo;
+    if (bBackwards)
+        r = fHi - (r - fLo);
+    s_kMemo.m_fResult = r;
+    return r;
+}
+
+bool EnTimeController::SkipUpdate(f32 fTime)
+{
+    if (!(m_uFlags & FLAG_ACTIVE))
+        return true;
+    const bool bForced = (m_uFlags & FLAG_FORCE_UPDATE) != 0;
+    if (fTime == m_fLastTime && !bForced)
+        return true;
+    if (m_uFlags & FLAG_COMPARE_SCALED) {
+        const f32 fScaled = ComputeScaledTime(fTime);
+        if (fScaled == m_fLastScaledTime && !bForced)
+            return true;
+        m_fLastScaledTime = fScaled;
+    }
+    m_uFlags &= u16(~FLAG_FORCE_UPDATE);
+    return false;
+}
+
+void EnTimeController::StartAnimations(EnObjectNET* pkObject, f32 fTime)
+{
+    if (!pkObject)
+        return;
+    for (EnTimeController* pk = pkObject->GetControllers(); pk; pk = pk->GetNext())
+        pk->Start(fTime);
+    auto* pkSpatial = EnDynamicCast<EnAVObject>(pkObject);
+    if (!pkSpatial)
+        return;
+    for (auto* pkPos = pkSpatial->GetPropertyList().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+        if (pkPos->m_pkElement && pkPos->m_pkElement->GetControllers())
+            StartAnimations(pkPos->m_pkElement, fTime);
+    if (auto* pkNode = EnDynamicCast<EnNode>(pkObject))
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            if (EnAVObject* pkChild = pkNode->GetAt(i))
+                StartAnimations(pkChild, fTime);
 }
 
 EnTimeController* EnTimeController::GetNextStreamable() const
@@ -138,6 +256,7 @@ void EnTimeController::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess
     pk->m_fStartTime = m_fStartTime;
     pk->m_fLastTime = m_fLastTime;
     pk->m_fScaledTime = m_fScaledTime;
+    pk->m_fLastScaledTime = m_fLastScaledTime;
     pk->m_pkTarget = static_cast<EnObjectNET*>(kProcess.FindClone(m_pkTarget));
     if (m_spNext)
         pk->m_spNext = static_cast<EnTimeController*>(m_spNext->CreateClone(kProcess));

@@ -36,6 +36,11 @@ char* EnViewerTitleString(const char* pcClassName)
     return Print(LabelLength(pcClassName) + 9, "--- %s ---", Safe(pcClassName));
 }
 
+char* EnViewerPlainString(const char* pcText)
+{
+    return Print(LabelLength(pcText) + 1, "%s", Safe(pcText));
+}
+
 char* EnViewerStringBool(const char* pcLabel, bool b)
 {
     return Print(LabelLength(pcLabel) + 9, b ? "%s = true" : "%s = false", Safe(pcLabel));
@@ -125,6 +130,12 @@ char* EnViewerStringBound(const char* pcLabel, const EnBound& k)
 {
     return Print(LabelLength(pcLabel) + 16 + 4 * 13, "%s = (%g, %g, %g) , %g", Safe(pcLabel), double(k.m_kCenter.m_fX),
                  double(k.m_kCenter.m_fY), double(k.m_kCenter.m_fZ), double(k.m_fRadius));
+}
+
+char* EnViewerStringPlane(const char* pcLabel, const EnPlane& k)
+{
+    return Print(LabelLength(pcLabel) + 12 + 4 * 13, "%s = (%g,%g,%g) %g", Safe(pcLabel), double(k.m_kNormal.m_fX),
+                 double(k.m_kNormal.m_fY), double(k.m_kNormal.m_fZ), double(k.m_fConstant));
 }
 
 char* EnViewerStringFrustum(const char* pcLabel, const EnFrustum& k)
