@@ -174,8 +174,7 @@ void EnSluiceAnalyzer::ComputeStage(EnSluiceTask* task)
         u32 stage = 0;
         for (u32 i = 0; i < task->GetInputCount(); ++i) {
             EnSluiceStream* stream = task->GetInput(i);
-            for (u32 w = 0; w < stream->GetWriterCount(); ++w) {
-                EnSluiceTask* writer = stream->GetWriter(w);
+            for (u32 w = 0; EnSluiceTask* writer = stream->GetWriter(w); ++w) {
                 ComputeStage(writer);
                 if (u32(writer->GetStage()) + 1 > stage)
                     stage = u32(writer->GetStage()) + 1;

@@ -11,6 +11,10 @@ namespace
 // Task ids start at 1: a worker's running key 0 means idle.
 std::atomic<u32> s_uNextTaskId{1};
 
+// Guards the reader and writer lists of every stream: a stream's client and the thread that recycles its tasks (the
+// submit thread, when it drops the last reference of a finished batch) change them at the same time.
+ZrRecursiveLock s_kLinkLock;
+
 void ClearRange(EnSluiceRange* range)
 {
     std::memset(range, 0, sizeof(*range));
@@ -86,20 +90,63 @@ EnSluiceStream::~EnSluiceStream()
     Detach();
 }
 
+// The task is taken under the link lock and removed under its own lock: it may leave by itself meanwhile.
 void EnSluiceStream::Detach()
 {
-    while (m_kReaders.GetCount())
-        m_kReaders[m_kReaders.GetCount() - 1]->RemoveInput(this);
-    while (m_kWriters.GetCount())
-        m_kWriters[m_kWriters.GetCount() - 1]->RemoveOutput(this);
+    for (;;) {
+        s_kLinkLock.Enter();
+        EnSluiceTask* reader = m_kReaders.GetCount() ? m_kReaders[m_kReaders.GetCount() - 1] : nullptr;
+        EnSluiceTask* writer = m_kWriters.GetCount() ? m_kWriters[m_kWriters.GetCount() - 1] : nullptr;
+        s_kLinkLock.Leave();
+        if (reader)
+            reader->RemoveInput(this);
+        else if (writer)
+            writer->RemoveOutput(this);
+        else
+            return;
+    }
 }
 
 void EnSluiceStream::NotifyChanged()
 {
+    s_kLinkLock.Enter();
     EnSluiceArray<EnSluiceTask*>* lists[2] = {&m_kReaders, &m_kWriters};
     for (EnSluiceArray<EnSluiceTask*>* list : lists)
         for (u32 i = 0; i < list->GetCount(); ++i)
             (*list)[i]->ResetJobs();
+    s_kLinkLock.Leave();
+}
+
+u32 EnSluiceStream::GetReaderCount() const
+{
+    s_kLinkLock.Enter();
+    const u32 count = m_kReaders.GetCount();
+    s_kLinkLock.Leave();
+    return count;
+}
+
+u32 EnSluiceStream::GetWriterCount() const
+{
+    s_kLinkLock.Enter();
+    const u32 count = m_kWriters.GetCount();
+    s_kLinkLock.Leave();
+    return count;
+}
+
+EnSluiceTask* EnSluiceStream::GetWriter(u32 index) const
+{
+    s_kLinkLock.Enter();
+    EnSluiceTask* task = index < m_kWriters.GetCount() ? m_kWriters[index] : nullptr;
+    s_kLinkLock.Leave();
+    return task;
+}
+
+EnSluiceTask* EnSluiceStream::GetReader(u32 index) const
+{
+    s_kLinkLock.Enter();
+    EnSluiceTask* task = index < m_kReaders.GetCount() ? m_kReaders[index] : nullptr;
+    s_kLinkLock.Leave();
+    return task;
 }
 
 void EnSluiceStream::SetData(void* data)
@@ -337,7 +384,7 @@ void EnSluiceTask::MakeCompletionTask()
     m_apkCompletionWords[0] = m_apkCompletionWords[1] = m_pkOwner;
 }
 
-// A new link changes what the stream's other tasks wait for: they are analysed again, this one too.
+// A new input changes this task's stage alone; a new output changes the stages of the stream's readers too.
 bool EnSluiceTask::AddInput(EnSluiceStream* stream)
 {
     if (!stream)
@@ -346,8 +393,10 @@ bool EnSluiceTask::AddInput(EnSluiceStream* stream)
     const bool added = m_kInputs.Find(stream) < 0;
     if (added) {
         m_kInputs.Add(stream);
+        s_kLinkLock.Enter();
         stream->m_kReaders.Add(this);
-        stream->NotifyChanged();
+        s_kLinkLock.Leave();
+        ResetJobs();
     }
     m_kLock.Leave();
     return added;
@@ -361,7 +410,9 @@ bool EnSluiceTask::AddOutput(EnSluiceStream* stream)
     const bool added = m_kOutputs.Find(stream) < 0;
     if (added) {
         m_kOutputs.Add(stream);
+        s_kLinkLock.Enter();
         stream->m_kWriters.Add(this);
+        s_kLinkLock.Leave();
         stream->NotifyChanged();
     }
     m_kLock.Leave();
@@ -375,9 +426,11 @@ void EnSluiceTask::DropStream(EnSluiceArray<EnSluiceStream*>& streams, EnSluiceS
         return;
     streams.RemoveAtSwap(u32(at));
     EnSluiceArray<EnSluiceTask*>& tasks = input ? stream->m_kReaders : stream->m_kWriters;
+    s_kLinkLock.Enter();
     const i32 self = tasks.Find(this);
     if (self >= 0)
         tasks.RemoveAtSwap(u32(self));
+    s_kLinkLock.Leave();
     m_uFlags &= static_cast<u16>(~FLAG_ANALYZED);
 }
 
@@ -473,9 +526,9 @@ void EnSluiceTask::Prepare()
             if (reinterpret_cast<uintptr_t>(stream->m_pData) % ALIGNMENT)
                 ++unaligned;
             if (list == &m_kOutputs)
-                outputRead |= stream->m_kReaders.GetCount() != 0;
+                outputRead |= stream->GetReaderCount() != 0;
             else
-                inputWritten |= stream->m_kWriters.GetCount() != 0;
+                inputWritten |= stream->GetWriterCount() != 0;
         }
     m_uBytesPerElement = bytes;
     u16 flags = static_cast<u16>(m_uFlags & ~(FLAG_FIRST_STAGE | FLAG_LAST_STAGE | FLAG_ALIGNED));
@@ -514,13 +567,13 @@ void EnSluiceTask::Recycle()
         ZR_LOG_ERROR("EnSluiceTask: a task was released after the task pool stopped\n");
         return;
     }
-    ResetJobs();
+    // Under the lock: a client destroying one of the streams removes it from this task at the same time.
     m_kLock.Enter();
+    ResetJobs();
     while (m_kInputs.GetCount())
         DropStream(m_kInputs, m_kInputs[m_kInputs.GetCount() - 1], true);
     while (m_kOutputs.GetCount())
         DropStream(m_kOutputs, m_kOutputs[m_kOutputs.GetCount() - 1], false);
-    m_kLock.Leave();
     m_pkOwner = nullptr;
     m_uFlags = FRESH_FLAGS;
     m_pkKernel = nullptr;
@@ -528,5 +581,6 @@ void EnSluiceTask::Recycle()
     m_uStage = 0;
     m_bCompletion = false;
     m_apkCompletionWords[0] = m_apkCompletionWords[1] = nullptr;
+    m_kLock.Leave();
     pool->Give(this);
 }

@@ -143,10 +143,11 @@ public:
     u32 GetSize() const { return m_uSize; }
     u16 GetStride() const { return m_uStride; }
     bool IsFixed() const { return (m_uFlags & FLAG_FIXED) != 0; }
-    u32 GetReaderCount() const { return m_kReaders.GetCount(); }
-    u32 GetWriterCount() const { return m_kWriters.GetCount(); }
-    EnSluiceTask* GetReader(u32 index) const { return m_kReaders[index]; }
-    EnSluiceTask* GetWriter(u32 index) const { return m_kWriters[index]; }
+    u32 GetReaderCount() const;
+    u32 GetWriterCount() const;
+    // Null past the end.
+    EnSluiceTask* GetReader(u32 index) const;
+    EnSluiceTask* GetWriter(u32 index) const;
 
 private:
     friend class EnSluiceTask;
