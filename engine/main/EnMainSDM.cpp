@@ -5,6 +5,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPointerList.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
@@ -47,6 +48,7 @@ void EnMainSDM::Init()
     EnSharedStringTable::Create();
     EnTexturingProperty::InitMapNames();
     EnRenderObject::InitSemanticNames();
+    EnShaderTables::Init();
     // One default per property class that exists; the rest arrive with their classes.
     EnPropertyState::SetDefault(EnProperty::ZBUFFER, new EnZBufferProperty);
     EnPropertyState::SetDefault(EnProperty::TEXTURING, new EnTexturingProperty);
@@ -64,6 +66,7 @@ void EnMainSDM::Shutdown()
     EnPropertyState::ReleaseDefaults();
     EnTexturingProperty::ShutdownMapNames();
     EnRenderObject::ShutdownSemanticNames();
+    EnShaderTables::Shutdown();
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::ShutdownRegistry();
     EnSharedStringTable::Destroy();
