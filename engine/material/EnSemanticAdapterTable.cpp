@@ -82,48 +82,43 @@ void EnSemanticAdapterTable::CopyFrom(const EnSemanticAdapterTable& other)
     m_uFilled = other.m_uFilled;
 }
 
-bool EnSemanticAdapterTable::SetGenericSemantic(u32 index, const EnFixedString& name, u8 semanticIndex)
+template <class Change>
+bool EnSemanticAdapterTable::ChangeEntry(u32 index, Change change)
 {
     if (index >= GetEntryCount())
         return false;
     Entry entry = GetEntry(index);
-    if (entry.m_kGenericSemantic.IsNull() && !name.IsNull())
-        ++m_uFilled;
-    entry.m_kGenericSemantic = name;
-    entry.m_uGenericIndex = semanticIndex;
+    change(entry);
     m_kEntries.SetAt(index, entry);
     return true;
+}
+
+bool EnSemanticAdapterTable::SetGenericSemantic(u32 index, const EnFixedString& name, u8 semanticIndex)
+{
+    return ChangeEntry(index, [&](Entry& entry) {
+        if (entry.m_kGenericSemantic.IsNull() && !name.IsNull())
+            ++m_uFilled;
+        entry.m_kGenericSemantic = name;
+        entry.m_uGenericIndex = semanticIndex;
+    });
 }
 
 bool EnSemanticAdapterTable::SetRendererSemantic(u32 index, const EnFixedString& name, u8 semanticIndex)
 {
-    if (index >= GetEntryCount())
-        return false;
-    Entry entry = GetEntry(index);
-    entry.m_kRendererSemantic = name;
-    entry.m_uRendererIndex = semanticIndex;
-    m_kEntries.SetAt(index, entry);
-    return true;
+    return ChangeEntry(index, [&](Entry& entry) {
+        entry.m_kRendererSemantic = name;
+        entry.m_uRendererIndex = semanticIndex;
+    });
 }
 
 bool EnSemanticAdapterTable::SetComponentCount(u32 index, u8 count)
 {
-    if (index >= GetEntryCount())
-        return false;
-    Entry entry = GetEntry(index);
-    entry.m_uComponentCount = count;
-    m_kEntries.SetAt(index, entry);
-    return true;
+    return ChangeEntry(index, [&](Entry& entry) { entry.m_uComponentCount = count; });
 }
 
 bool EnSemanticAdapterTable::SetSharedRendererSemanticPosition(u32 index, u8 position)
 {
-    if (index >= GetEntryCount())
-        return false;
-    Entry entry = GetEntry(index);
-    entry.m_uSharedPosition = position;
-    m_kEntries.SetAt(index, entry);
-    return true;
+    return ChangeEntry(index, [&](Entry& entry) { entry.m_uSharedPosition = position; });
 }
 
 u32 EnSemanticAdapterTable::GetFreeEntry()

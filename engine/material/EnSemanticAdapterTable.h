@@ -84,6 +84,10 @@ public:
     const EntryArray& GetEntries() const { return m_kEntries; }
 
 private:
+    // The entry at index, changed by change and written back; false out of range.
+    template <class Change>
+    bool ChangeEntry(u32 index, Change change);
+
     u32 m_uFilled = 0;
     EntryArray m_kEntries;
 };

@@ -385,38 +385,34 @@ void EnSluiceTask::MakeCompletionTask()
 }
 
 // A new input changes this task's stage alone; a new output changes the stages of the stream's readers too.
-bool EnSluiceTask::AddInput(EnSluiceStream* stream)
+bool EnSluiceTask::LinkStream(EnSluiceArray<EnSluiceStream*>& streams, EnSluiceStream* stream, bool input)
 {
     if (!stream)
         return false;
     m_kLock.Enter();
-    const bool added = m_kInputs.Find(stream) < 0;
+    const bool added = streams.Find(stream) < 0;
     if (added) {
-        m_kInputs.Add(stream);
+        streams.Add(stream);
         s_kLinkLock.Enter();
-        stream->m_kReaders.Add(this);
+        (input ? stream->m_kReaders : stream->m_kWriters).Add(this);
         s_kLinkLock.Leave();
-        ResetJobs();
+        if (input)
+            ResetJobs();
+        else
+            stream->NotifyChanged();
     }
     m_kLock.Leave();
     return added;
 }
 
+bool EnSluiceTask::AddInput(EnSluiceStream* stream)
+{
+    return LinkStream(m_kInputs, stream, true);
+}
+
 bool EnSluiceTask::AddOutput(EnSluiceStream* stream)
 {
-    if (!stream)
-        return false;
-    m_kLock.Enter();
-    const bool added = m_kOutputs.Find(stream) < 0;
-    if (added) {
-        m_kOutputs.Add(stream);
-        s_kLinkLock.Enter();
-        stream->m_kWriters.Add(this);
-        s_kLinkLock.Leave();
-        stream->NotifyChanged();
-    }
-    m_kLock.Leave();
-    return added;
+    return LinkStream(m_kOutputs, stream, false);
 }
 
 void EnSluiceTask::DropStream(EnSluiceArray<EnSluiceStream*>& streams, EnSluiceStream* stream, bool input)

@@ -337,6 +337,7 @@ public:
 private:
     friend class EnSluiceStream;
     void Recycle();
+    bool LinkStream(EnSluiceArray<EnSluiceStream*>& streams, EnSluiceStream* stream, bool input);
     // The stream side of removing a stream; the caller holds the lock.
     void DropStream(EnSluiceArray<EnSluiceStream*>& streams, EnSluiceStream* stream, bool input);
     static void ResolveSource(EnSluiceStream* stream);
