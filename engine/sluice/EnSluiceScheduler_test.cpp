@@ -3,6 +3,7 @@
 // a seeded stress run. Order is checked by recorded sequence numbers, never by durations.
 #include "engine/sluice/EnSluiceScheduler.h"
 
+#include "engine/main/EnStaticDataManager.h"
 #include "platform/ZrPlatformThread.h"
 #include "tests/EnTestSluiceScope.h"
 
@@ -10,6 +11,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -591,4 +594,18 @@ TEST_F(EnSluiceSchedulerTest, StressRandomGraphsWhileTheWorkerCountChanges)
     resizer.join();
     EXPECT_EQ(s_uStressErrors.load(), 0u);
     EXPECT_EQ(incomplete.load(), 0u);
+}
+
+TEST_F(EnSluiceSchedulerTest, TheLibraryIsRegisteredAfterTheMainLibrary)
+{
+    bool found = false;
+    for (u32 i = 0; i < EnStaticDataManager::GetLibraryCount(); ++i) {
+        const EnStaticDataManager::Library* library = EnStaticDataManager::GetLibrary(i);
+        if (std::strcmp(library->m_pcName, "EnSluice") == 0) {
+            found = true;
+            EXPECT_STREQ(library->m_pcDependencies, "EnMain");
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::string(EnSluiceScheduler::SUBMIT_THREAD_NAME), "Sluice: Submit Thread");
 }
