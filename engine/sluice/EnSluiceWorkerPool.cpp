@@ -174,6 +174,15 @@ void EnSluiceWorkerPool::ReleaseParked(u32 count)
         m_kParkSignal.Release(count);
 }
 
+// A released worker still counts as parked until it has taken its signal: the next resize must not start on that
+// count, or it would take a running worker for a parked one (and a leaving one would go on running jobs that the
+// stage check no longer sees).
+void EnSluiceWorkerPool::WaitUntilUnparked() const
+{
+    while (m_uParked.load(std::memory_order_acquire) != 0)
+        ZrPlatformThreadYield();
+}
+
 void EnSluiceWorkerPool::RemoveWorker()
 {
     Park();
@@ -186,6 +195,7 @@ void EnSluiceWorkerPool::RemoveWorker()
     m_bResizing.store(false, std::memory_order_release);
     ReleaseParked(parked);
     m_kExitSignal.Acquire();
+    WaitUntilUnparked();
     m_iLeaving.store(-1, std::memory_order_release);
     while (thread->GetStatus() != EnOsThread::STATUS_COMPLETE)
         ZrPlatformThreadYield();
@@ -204,6 +214,7 @@ bool EnSluiceWorkerPool::AddWorker()
         m_uWorkerCount.store(parked + 1, std::memory_order_release);
     m_bResizing.store(false, std::memory_order_release);
     ReleaseParked(parked);
+    WaitUntilUnparked();
     if (started)
         m_kThreads[m_kThreads.GetCount() - 1]->Resume();
     return started;

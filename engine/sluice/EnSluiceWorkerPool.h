@@ -74,6 +74,7 @@ private:
     bool StartWorker(u32 index, u32 count);
     void Park();
     void ReleaseParked(u32 count);
+    void WaitUntilUnparked() const;
     void RemoveWorker();
     bool AddWorker();
     void GiveJobSignal();
