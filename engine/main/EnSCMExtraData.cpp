@@ -10,12 +10,14 @@ EnSCMExtraData::EnSCMExtraData(const EnFixedString& kName, u32 uCapacity1, u32 u
         m_auCapacity[slot] = capacities[list - 1];
         m_auCount[slot] = 0;
         m_apkEntries[slot] =
-            m_auCapacity[slot] ? static_cast<Entry*>(EnMemMalloc(sizeof(Entry) * m_auCapacity[slot])) : nullptr;
+            m_auCapacity[slot]
+                ? static_cast<Entry*>(EnMemAlignedMalloc(sizeof(Entry) * m_auCapacity[slot], alignof(Entry)))
+                : nullptr;
     }
 }
 
 EnSCMExtraData::~EnSCMExtraData()
 {
     for (Entry* entries : m_apkEntries)
-        EnMemFree(entries);
+        EnMemAlignedFree(entries);
 }

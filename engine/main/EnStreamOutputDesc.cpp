@@ -5,10 +5,10 @@
 
 namespace
 {
-// count handles after a word holding count.
+// count handles after a word holding count; aligned for the 64-bit handles.
 EnFixedString* NewNames(u32 count)
 {
-    void* block = EnMemNewArray(sizeof(size_t) + sizeof(EnFixedString) * count);
+    void* block = EnMemAlignedMalloc(sizeof(size_t) + sizeof(EnFixedString) * count, alignof(size_t));
     *static_cast<size_t*>(block) = count;
     EnFixedString* names = reinterpret_cast<EnFixedString*>(static_cast<size_t*>(block) + 1);
     for (u32 i = 0; i < count; ++i)
@@ -23,7 +23,7 @@ void DeleteNames(EnFixedString* names)
     size_t* block = reinterpret_cast<size_t*>(names) - 1;
     for (size_t i = 0; i < *block; ++i)
         names[i].~EnFixedString();
-    EnMemDeleteArray(block);
+    EnMemAlignedFree(block);
 }
 } // namespace
 

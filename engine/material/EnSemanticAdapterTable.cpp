@@ -21,13 +21,13 @@ void EnSemanticAdapterTable::EntryArray::SetSize(u32 count)
     }
     Entry* data = nullptr;
     if (count) {
-        data = static_cast<Entry*>(EnMemMalloc(sizeof(Entry) * count));
+        data = static_cast<Entry*>(EnMemAlignedMalloc(sizeof(Entry) * count, alignof(Entry)));
         for (u32 i = 0; i < count; ++i)
             new (data + i) Entry(i < m_uHighWater ? m_pkData[i] : Entry());
     }
     for (u32 i = 0; i < m_uAllocated; ++i)
         m_pkData[i].~Entry();
-    EnMemFree(m_pkData);
+    EnMemAlignedFree(m_pkData);
     m_pkData = data;
     m_uAllocated = static_cast<u16>(count);
 }

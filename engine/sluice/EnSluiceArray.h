@@ -15,7 +15,7 @@ class EnSluiceArray
 
 public:
     EnSluiceArray() = default;
-    ~EnSluiceArray() { EnMemFree(m_pData); }
+    ~EnSluiceArray() { EnMemAlignedFree(m_pData); }
     EnSluiceArray(const EnSluiceArray&) = delete;
     EnSluiceArray& operator=(const EnSluiceArray&) = delete;
 
@@ -80,7 +80,7 @@ public:
     void Clear() { m_uCount = 0; }
     void Free()
     {
-        EnMemFree(m_pData);
+        EnMemAlignedFree(m_pData);
         m_pData = nullptr;
         m_uCapacity = m_uCount = 0;
     }
@@ -88,10 +88,10 @@ public:
 private:
     void Reallocate(u32 capacity)
     {
-        T* data = capacity ? static_cast<T*>(EnMemMalloc(sizeof(T) * capacity)) : nullptr;
+        T* data = capacity ? static_cast<T*>(EnMemAlignedMalloc(sizeof(T) * capacity, alignof(T))) : nullptr;
         if (m_uCount)
             std::memcpy(static_cast<void*>(data), m_pData, sizeof(T) * m_uCount);
-        EnMemFree(m_pData);
+        EnMemAlignedFree(m_pData);
         m_pData = data;
         m_uCapacity = capacity;
     }
@@ -111,9 +111,9 @@ class EnSluiceRing
 public:
     explicit EnSluiceRing(u32 capacity) : m_uCapacity(capacity ? capacity : 1)
     {
-        m_pData = static_cast<T*>(EnMemMalloc(sizeof(T) * m_uCapacity));
+        m_pData = static_cast<T*>(EnMemAlignedMalloc(sizeof(T) * m_uCapacity, alignof(T)));
     }
-    ~EnSluiceRing() { EnMemFree(m_pData); }
+    ~EnSluiceRing() { EnMemAlignedFree(m_pData); }
     EnSluiceRing(const EnSluiceRing&) = delete;
     EnSluiceRing& operator=(const EnSluiceRing&) = delete;
 
@@ -161,11 +161,11 @@ private:
     void Grow()
     {
         const u32 size = m_uCapacity; // full
-        T* data = static_cast<T*>(EnMemMalloc(sizeof(T) * size * 2));
+        T* data = static_cast<T*>(EnMemAlignedMalloc(sizeof(T) * size * 2, alignof(T)));
         const u32 head = static_cast<u32>(m_iHead);
         for (u32 i = 0; i < size; ++i)
             data[i] = m_pData[(head + i) % size];
-        EnMemFree(m_pData);
+        EnMemAlignedFree(m_pData);
         m_pData = data;
         m_uCapacity = size * 2;
         m_iHead = 0;

@@ -67,8 +67,10 @@ void EnSluiceBlock::SetRanges(u16 inputs, u16 outputs, bool compact)
 {
     const u32 need = u32(inputs) + outputs;
     if (m_uCapacity < need || (compact && m_uCapacity != need)) {
-        EnMemFree(m_pkRanges);
-        m_pkRanges = need ? static_cast<EnSluiceRange*>(EnMemMalloc(sizeof(EnSluiceRange) * need)) : nullptr;
+        EnMemAlignedFree(m_pkRanges);
+        m_pkRanges = need ? static_cast<EnSluiceRange*>(EnMemAlignedMalloc(sizeof(EnSluiceRange) * need,
+                                                                           alignof(EnSluiceRange)))
+                          : nullptr;
         m_uCapacity = need;
     }
     for (u32 i = 0; i < need; ++i)

@@ -44,7 +44,7 @@ class EnSluiceBlock
 public:
     EN_DECLARE_ENGINE_NEW
     EnSluiceBlock() = default;
-    ~EnSluiceBlock() { EnMemFree(m_pkRanges); }
+    ~EnSluiceBlock() { EnMemAlignedFree(m_pkRanges); }
     EnSluiceBlock(const EnSluiceBlock&) = delete;
     EnSluiceBlock& operator=(const EnSluiceBlock&) = delete;
 

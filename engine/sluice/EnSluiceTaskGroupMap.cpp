@@ -47,7 +47,7 @@ const char* EnSluiceGetPrimitiveTypeName(u32 type)
 EnSluiceTaskGroupMap::EnSluiceTaskGroupMap(u32 buckets, u32 priority, u32 threshold)
     : m_uBuckets(buckets ? buckets : 1), m_uPriority(priority), m_uThreshold(threshold)
 {
-    m_ppkBuckets = static_cast<Group**>(EnMemMalloc(sizeof(Group*) * m_uBuckets));
+    m_ppkBuckets = static_cast<Group**>(EnMemAlignedMalloc(sizeof(Group*) * m_uBuckets, alignof(Group*)));
     for (u32 i = 0; i < m_uBuckets; ++i)
         m_ppkBuckets[i] = nullptr;
 }
@@ -65,7 +65,7 @@ EnSluiceTaskGroupMap::~EnSluiceTaskGroupMap()
                 group->m_kHeldBatches[b]->Release();
             delete group;
         }
-    EnMemFree(m_ppkBuckets);
+    EnMemAlignedFree(m_ppkBuckets);
 }
 
 EnSluiceTaskGroupMap::Group* EnSluiceTaskGroupMap::GetGroup(u32 key)
