@@ -9,6 +9,7 @@
 #include "engine/main/EnPointerList.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnRenderObject.h"
+#include "engine/main/EnShaderInfo.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
@@ -80,6 +81,7 @@ void EnMainSDM::Init()
     EnTexturingProperty::InitMapNames();
     EnRenderObject::InitSemanticNames();
     EnTextureEffect::InitTextureTypeNames();
+    EnShaderTables::Init();
     // One default per property type: every new property state starts with them.
     EnPropertyState::SetDefault(EnProperty::ALPHA, new EnAlphaProperty);
     EnPropertyState::SetDefault(EnProperty::DITHER, new EnDitherProperty);
@@ -108,6 +110,7 @@ void EnMainSDM::Shutdown()
     EnTexturingProperty::ShutdownMapNames();
     EnTextureEffect::ShutdownTextureTypeNames();
     EnRenderObject::ShutdownSemanticNames();
+    EnShaderTables::Shutdown();
     EnAVObject::SetDefaultUpdateProcess(nullptr);
     EnStream::ShutdownRegistry();
     EnSharedStringTable::Destroy();
