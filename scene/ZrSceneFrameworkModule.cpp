@@ -8,6 +8,7 @@
 #include "scene/ZrSceneFrameworkModule.h"
 
 #include "app/ZrDeferredRelease.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrNetwork.h"
@@ -18,6 +19,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrEngineFilesLoader.h"
+#include "scene/ZrLinkGroup.h"
 
 #include <cstring>
 #include <new>
@@ -262,7 +264,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     StartMessageBoxHook,
     nullptr, // ZrReplayTimeLineManager singleton
     nullptr, // engine shared string "ZrTexture"
-    nullptr, // ZrGameStream shared objects
+    ZrGameStream::Startup,
     StartDescriptorData,
     nullptr, // ZrMesh::CreateStatic
     nullptr, // ZrSphereBoundingVolume random points
@@ -271,13 +273,13 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     StartDeferredRelease,
     nullptr, // "ZrHeightMap" engine stream create function
     nullptr, // ZrEffect shared object
-    nullptr, // ZrLinkGroup shared object
+    ZrLinkGroup::Startup,
     nullptr, // GPU program cache shared objects
 };
 
 Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     nullptr, // GPU program cache shared objects
-    nullptr, // ZrLinkGroup shared object
+    ZrLinkGroup::Shutdown,
     nullptr, // ZrEffect shared object
     nullptr, // "ZrHeightMap" engine stream create function
     StopDeferredRelease,
@@ -285,7 +287,7 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     nullptr, // ZrEnvironmentManager shared object
     nullptr, // random-point tables of the bounding volumes
     StopDescriptorData,
-    nullptr, // ZrGameStream shared objects
+    ZrGameStream::Shutdown,
     nullptr, // ZrMesh shared objects
     nullptr, // "ZrTexture" string
     nullptr, // ZrReplayTimeLineManager singleton

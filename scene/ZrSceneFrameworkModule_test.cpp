@@ -55,8 +55,8 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     // order of the files.
     static u32 s_uFilledRuns = 0;
     s_uFilledRuns = 0;
-    Module::SetStartStep(Module::START_GAME_STREAM, [] { ++s_uFilledRuns; });
-    Module::SetStop(Module::STOP_GAME_STREAM, [] { ++s_uFilledRuns; });
+    Module::SetStartStep(Module::START_ENVIRONMENT_MANAGER, [] { ++s_uFilledRuns; });
+    Module::SetStop(Module::STOP_ENVIRONMENT_MANAGER, [] { ++s_uFilledRuns; });
     StepLog log;
     Module::SetStepObserver(RecordStep, &log);
     Module::Get()->ShutDown();
@@ -68,11 +68,12 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     EXPECT_EQ(ZrDeferredRelease::Instance(), nullptr);
     Module::Get()->StartUp();
     Module::SetStepObserver(nullptr, nullptr);
-    Module::SetStartStep(Module::START_GAME_STREAM, nullptr);
-    Module::SetStop(Module::STOP_GAME_STREAM, nullptr);
+    Module::SetStartStep(Module::START_ENVIRONMENT_MANAGER, nullptr);
+    Module::SetStop(Module::STOP_ENVIRONMENT_MANAGER, nullptr);
     EXPECT_EQ(s_uFilledRuns, 2u);
 
-    const std::vector<u32> stops = {Module::STOP_DEFERRED_RELEASE, Module::STOP_DESCRIPTOR_DATA,
+    const std::vector<u32> stops = {Module::STOP_LINK_GROUP, Module::STOP_DEFERRED_RELEASE,
+                                    Module::STOP_ENVIRONMENT_MANAGER, Module::STOP_DESCRIPTOR_DATA,
                                     Module::STOP_GAME_STREAM, Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
                                     Module::STOP_ENGINE_LOG_SINK, Module::STOP_ENGINE_ASSERT_HOOK,
                                     Module::STOP_ENGINE_MEMORY};
@@ -80,7 +81,8 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
                                      Module::START_ENGINE_ASSERT_HOOK, Module::START_ENGINE_LOG_SINK,
                                      Module::START_ENGINE_FILES_LOADER, Module::START_ENGINE_MESSAGE_BOX_HOOK,
                                      Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
-                                     Module::START_DEFERRED_RELEASE};
+                                     Module::START_ENVIRONMENT_MANAGER, Module::START_DEFERRED_RELEASE,
+                                     Module::START_LINK_GROUP};
     EXPECT_EQ(log.m_kStops, stops);
     EXPECT_EQ(log.m_kStarts, starts);
     EXPECT_TRUE(EnIsEngineStarted());
