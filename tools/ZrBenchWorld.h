@@ -37,13 +37,16 @@ inline ZrRefPtr<ZrXmlNode> ZrBenchXml(const std::string& name)
     return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
 }
 
-// The default world at the scale (that many times its nations), seed 1, as three images.
-inline bool ZrBenchMakeWorld(u32 scale, const ZrFormationInformation& boxes, ZrBenchWorldImages* images)
+// The world of the description text (by default the default world) at the scale (that many times its nations) and
+// the seed, as three images.
+inline bool ZrBenchMakeWorld(u32 scale, const ZrFormationInformation& boxes, ZrBenchWorldImages* images, u32 seed = 1,
+                             std::string text = std::string())
 {
-    const std::string text = ZrBenchGameFile("World/Default.xml");
+    if (text.empty())
+        text = ZrBenchGameFile("World/Default.xml");
     ZrWorldDescription description;
     ZrWorld world;
-    ZrWorldGenerator generator(description, 1, &boxes);
+    ZrWorldGenerator generator(description, seed, &boxes);
     generator.SetSimulationConfig(ZrSimulationConfig::Instance());
     if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())) || !description.Scale(scale) ||
         !generator.Generate(&world) || !ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)))
