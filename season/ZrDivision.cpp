@@ -442,6 +442,11 @@ void ZrDivision::ScheduleRound(ZrDate startDate, const ZrDbRowRef& round, u32 fi
         list.RoundRobin();
         std::vector<ZrSquadGroupData> squads;
         ZrDivisionData::GetSquadGroups(group, m_kDivisionData, m_uiYear, &squads);
+        if (squads.size() < n)
+            ZR_LOG_ERROR("ZrDivision::ScheduleRound: %s: group %s holds %u of its %u squads; the matches of the "
+                         "missing ones are not scheduled\n",
+                         m_szDivisionLabel.CStr(), ZrToUtf8(ZrGroupsDataTable::GetName(group.m_uRecord)).CStr(),
+                         u32(squads.size()), n);
         for (u32 k = 0; k < matchDays; ++k) {
             const u32 first = k * perDay;
             std::vector<ZrDbRowRef> firstLegs, secondLegs;

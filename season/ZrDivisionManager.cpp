@@ -397,6 +397,11 @@ bool ZrDivisionManager::ApplyRoundRules(const ZrDbRowRef& round)
                      ZrToUtf8(Rounds::GetName(round.m_uRecord)).CStr());
         return false;
     }
+    // A rule that schedules the next round runs after those that fill it, whatever their priorities: a round
+    // scheduled first would leave the ties filled after it without a match.
+    std::stable_partition(rules.begin(), rules.end(), [](const ZrDbRowRef& rule) {
+        return !SchedulesNextRound(ZrCompetitionsRulesDataTable::GetRuleType(rule.m_uRecord));
+    });
     ZrRefPtr<ZrDivision> holder = division;
     ZrMatchSimulator* simulator = division->m_pkMatchSimulator;
     for (const ZrDbRowRef& rule : rules) {

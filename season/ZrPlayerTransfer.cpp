@@ -107,6 +107,25 @@ constexpr u32 MARKET_BALANCE_STEPS_PER_PLACE = 4;
 
 void BuildPlayerTransfer(ZrRttiGenericClass*) {}
 
+// A player who joins a squad keeps his number unless a team-mate wears it; then he takes his line's first free
+// number, or the squad's lowest free one when his line has none.
+void GiveFreeShirtNumber(const ZrPlayerData& player, const ZrSquadData& squad)
+{
+    ZrPlayerList players;
+    squad.GetPlayers(players);
+    auto worn = [&](u32 number) {
+        return std::any_of(players.begin(), players.end(), [&](const ZrPlayerData& p) {
+            return p.GetRecord() != player.GetRecord() && p.GetShirtNumber() == number;
+        });
+    };
+    if (!worn(player.GetShirtNumber()))
+        return;
+    u32 number = squad.FindFreeShirtNumber(player.GetRoleLine(0));
+    for (u32 n = 1; (number == 0 || worn(number)) && n <= 99; ++n)
+        number = n;
+    player.SetShirtNumber(u8(number));
+}
+
 f32 MobilityOf(u32 group)
 {
     switch (group) {
@@ -570,6 +589,7 @@ void ZrPlayerTransfer::RecordPurchase(const ZrPlayerData& player, const ZrSquadD
         m_vWrittenTransfers.push_back(transfer.GetRow());
     player.SetSquad(buyer);
     player.SetSquadJoinYear(year);
+    GiveFreeShirtNumber(player, buyer);
     m_vBought.push_back(player);
     if (!m_kUserSquad.IsNull() && SameSquad(buyer, m_kUserSquad)) {
         const ZrUserPlayerData user = player.GetUserPlayerData();

@@ -164,6 +164,14 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
         for (const ZrPlayerData& p : market->m_vBought)
             EXPECT_TRUE(bought.insert(p.GetRecord()).second) << file << " bought twice: " << p.GetRecord();
         EXPECT_EQ(ZrOnSellPlayerDataTable::GetBound()->GetLiveRowCount(), 0u) << file;
+        // A bought player takes a number his new team-mates do not wear.
+        for (u32 slot = 0; slot < ZrSquadsDataTable::GetBound()->GetRowCount(); ++slot) {
+            ZrPlayerList players;
+            ZrSquadData(ZrSquadsDataTable::GetBound()->GetRowAt(slot).m_uRecord).GetPlayers(players);
+            std::set<u32> numbers;
+            for (const ZrPlayerData& p : players)
+                EXPECT_TRUE(numbers.insert(p.GetShirtNumber()).second) << file << " squad " << slot;
+        }
         for (u32 year : {2013u, 2014u})
             EXPECT_EQ(ZrTransferPlayerDataTable::GetBound()->CountEqual(ZrTransferPlayerDataTable::COLUMN_YEAR,
                                                                         ZrDataKey::Year(year)),
@@ -252,6 +260,59 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
             EXPECT_EQ(squads.size(), ZrDivisionsDataTable::GetTotSquads(record)) << d->m_szDivisionLabel.CStr();
         }
     }
+}
+
+// A cup round is scheduled only once the rules that fill its ties have run, whatever their priorities say (a
+// generated world once wrapped its byte-wide priorities, so two ties were filled after their round was scheduled):
+// every tie of two squads gets its match, and nothing is logged.
+TEST_F(DivisionManagerWorldTest, EveryCupTieIsPlayedWhateverTheOrderOfItsRules)
+{
+    using Rules = ZrCompetitionsRulesDataTable;
+    ZrRandomizer::SeedAll();
+    ZrWorldDescription description;
+    LoadWorld("World/Small.xml", &description);
+    ASSERT_FALSE(HasFatalFailure());
+    // The first rule that carries a winner on now runs after the rule that schedules the next round.
+    u32 moved = 0;
+    for (u32 slot = 0; slot < Rules::GetBound()->GetRowCount() && !moved; ++slot) {
+        const u32 rule = Rules::GetBound()->GetRowAt(slot).m_uRecord;
+        if (std::strcmp(Rules::GetRuleType(rule).CStr(), "MoveBestTeamToGroupFromDbRule") == 0) {
+            Rules::SetPriority(rule, 100);
+            moved = rule;
+        }
+    }
+    ASSERT_NE(moved, 0u);
+    const ZrDbRowRef cup = ZrRoundsDataTable::GetDivision(Rules::GetRoundFrom(moved).m_uRecord);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_kManager->StartSeason(2013));
+    PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
+    EXPECT_TRUE(AllFinished());
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+
+    const ZrDivision* division = m_kManager->FindDivision(cup);
+    ASSERT_NE(division, nullptr);
+    ZrDbRowVector matches;
+    SeasonRows::SelectByCalendar(division->GetCalendar(), &matches);
+    std::map<u32, u32> matchesOfGroup;
+    for (const ZrDbRowRef& m : matches)
+        ++matchesOfGroup[SeasonRows::GetGroup(m.m_uRecord).m_uRecord];
+    std::vector<ZrRoundData> rounds;
+    division->m_kDivisionData.GetRounds(&rounds);
+    u32 ties = 0;
+    for (const ZrRoundData& round : rounds) {
+        ZrDbRowVector groups;
+        ZrDivisionData::GetGroupsOfRound(round.GetRow(), &groups);
+        for (const ZrDbRowRef& group : groups) {
+            const u32 squads = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                                   .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, group)
+                                   .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, 2013)
+                                   .Count();
+            EXPECT_EQ(squads, 2u) << ZrToUtf8(ZrGroupsDataTable::GetName(group.m_uRecord)).CStr();
+            EXPECT_GE(matchesOfGroup[group.m_uRecord], 1u) << ZrToUtf8(ZrGroupsDataTable::GetName(group.m_uRecord)).CStr();
+            ++ties;
+        }
+    }
+    EXPECT_GE(ties, 3u);
 }
 
 namespace
