@@ -120,8 +120,8 @@ void ZrDivisionManager::Promote(ZrMatchSimulator* simulator, const ZrCompetition
     const ZrDbRowRef from = RuleRows::GetGroupFrom(record);
     if (!BuildChart(simulator, from, &chart, &division))
         return;
-    // A table without a match would pick its winner by chance.
-    if (chart.size() >= 2 && !GroupHasMatch(division->GetCalendar(), from)) {
+    // A tie without a match would pick its winner by chance.
+    if (chart.size() == 2 && !GroupHasMatch(division->GetCalendar(), from)) {
         ZR_LOG_ERROR("ZrDivisionManager: division %s: group %s played no match; no squad advances from it\n",
                      division->m_szDivisionLabel.CStr(), GroupText(from).c_str());
         return;
