@@ -149,6 +149,10 @@ void ZrSquadData::GetPlayers(ZrPlayerList& out) const
     if (m_pkRecord)
         P::SelectBySquad(GetRow(), &rows);
     ZrPlayerData::FromRecords(rows, out);
+    // By player id: the index gives its entries in the order of the process's history, which a reload changes.
+    std::stable_sort(out.begin(), out.end(), [](const ZrPlayerData& a, const ZrPlayerData& b) {
+        return P::GetPlayerId(a.GetRecord()) < P::GetPlayerId(b.GetRecord());
+    });
 }
 
 u32 ZrSquadData::GetNumPlayers() const

@@ -271,11 +271,6 @@ bool PlaySeason(const ZrBenchWorldImages& images, SeasonReport* report)
             const bool played = ZrCalendarMatchData(m.m_uRecord).IsPlayed();
             report->m_uPlayed += played;
             report->m_uUnplayed += !played;
-            if (getenv("ZRSEASON_DEBUG") && division->m_szDivisionLabel == ZrString8("CONTINENTAL_CUP")) {
-                const ZrDate date = Matches::GetDate(m.m_uRecord);
-                std::printf("  debug: %04u-%02u-%02u %s\n", date.GetYear(), u32(date.GetMonth()), date.GetMonthDay(),
-                            ZrToUtf8(ZrGroupsDataTable::GetName(Matches::GetGroup(m.m_uRecord).m_uRecord)).CStr());
-            }
             if (!played) {
                 const ZrDate date = Matches::GetDate(m.m_uRecord);
                 std::printf("  unplayed: %s, match of %04u-%02u-%02u\n", division->m_szDivisionLabel.CStr(),

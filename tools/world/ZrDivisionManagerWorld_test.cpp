@@ -319,9 +319,16 @@ namespace
 {
 constexpr const char* DETERMINISM_WORLD = "World/Small.xml";
 const ZrDate SEASON_START(2013, 7, 1);
-// The leagues of the small world play from August to October.
-const ZrDate HALF_WAY(2013, 9, 10);
+// Saves before any match, half-way through the leagues (they play from August to October) and in the cup's last
+// rounds; the stages after the season's end that each is compared at.
+struct SaveDate
+{
+    ZrDate m_kDate;
+    u32 m_uStages;
+};
+const SaveDate SAVE_DATES[] = {{ZrDate(2013, 7, 1), 3}, {ZrDate(2013, 9, 10), 1}, {ZrDate(2013, 10, 20), 3}};
 const ZrDate SEASON_LIMIT(2014, 7, 1);
+const ZrDate WINDOW(2014, 6, 30);
 
 std::string ReadAll(const std::string& path)
 {
@@ -348,9 +355,9 @@ protected:
 
     enum ERun
     {
-        RUN_STRAIGHT,   // the whole season; writes the final image
-        RUN_TO_HALF,    // up to half-way; writes the image and the season record
-        RUN_FROM_HALF,  // loads both into a fresh process and finishes; writes the final image
+        RUN_STRAIGHT, // the whole season, the window and the next season's start
+        RUN_TO_SAVE,  // up to the save date; writes the image and the season record
+        RUN_FROM_SAVE, // loads both into a fresh process and goes on as a straight run
     };
 
     // The child ends with its world still loaded: the parent's own teardown is what leak checks judge.
@@ -360,14 +367,16 @@ protected:
         std::_Exit(code);
     }
 
-    [[noreturn]] void RunAndExit(ERun run, const std::string& path)
+    // Writes the Main image at the season's end (path), after the transfer window (path.window) and once the next
+    // season has started (path.next).
+    [[noreturn]] void RunAndExit(ERun run, const std::string& path, const ZrDate& saveDate)
     {
         ZrRandomizer::SeedAll();
         ZrWorldDescription description;
         LoadWorld(DETERMINISM_WORLD, &description);
         bool ok = !HasFatalFailure();
         ZrDate day = SEASON_START;
-        if (run == RUN_FROM_HALF) {
+        if (run == RUN_FROM_SAVE) {
             ZrDataDatabase* data = ZrDataDatabase::Instance();
             ZrDataCacheRegistry::Flush();
             data->UnloadMainTables();
@@ -377,12 +386,12 @@ protected:
             ok = ok && data->LoadMainDb(&in, version) && data->BindMainTables();
             ZrMemStream back(record.data(), record.size());
             ok = ok && ZrSeasonRecord::Load(m_kManager.Get(), &back);
-            day = HALF_WAY;
+            day = saveDate;
         } else {
             ok = ok && m_kManager->StartSeason(2013);
         }
-        if (run == RUN_TO_HALF) {
-            PlaySeason(day, HALF_WAY);
+        if (run == RUN_TO_SAVE) {
+            PlaySeason(day, saveDate);
             ZrMemStream record;
             ok = ok && ZrSeasonRecord::Save(*m_kManager, &record);
             WriteAll(path + ".main", MainImage());
@@ -393,27 +402,53 @@ protected:
         PlaySeason(day, SEASON_LIMIT);
         ok = ok && AllFinished();
         WriteAll(path, MainImage());
+        ZrString16 aging;
+        aging.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua");
+        {
+            ZrRefPtr<ZrPlayerTransfer> market = new (
+                ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer))) ZrPlayerTransfer(ZrPath(aging), WINDOW);
+            market->RunMarket(WINDOW, ZrSquadData(), false, 2013);
+        }
+        m_kManager->ApplySquadTransfers(2013);
+        WriteAll(path + ".window", MainImage());
+        ok = ok && m_kManager->StartSeason(2014);
+        WriteAll(path + ".next", MainImage());
         EndChild(ok && !HasFailure() ? 0 : 1);
     }
 };
 
-TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImageAlsoAfterAHalfWaySave)
+TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImagesAlsoAfterASaveAtAnyDate)
 {
     // Names of this build's own, since another build's tests may run beside these; the death tests' children
     // may run the test again from its start, so the names come from the working folder, not from chance.
     const std::string base = testing::TempDir() + "btv_division_manager_" +
                              std::to_string(std::hash<std::string>{}(std::filesystem::current_path().string())) + "_";
-    const std::string first = base + "first", second = base + "second", loaded = base + "loaded";
-    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunAndExit(RUN_TO_HALF, loaded), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunAndExit(RUN_FROM_HALF, loaded), testing::ExitedWithCode(0), "");
-    const std::string a = ReadAll(first), b = ReadAll(second), c = ReadAll(loaded);
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == b) << "two straight runs differ";
-    EXPECT_TRUE(a == c) << "a run saved and loaded half-way differs from a straight one";
-    for (const std::string& path : {first, second, loaded, loaded + ".main", loaded + ".record"})
-        std::remove(path.c_str());
+    const char* const stages[] = {"", ".window", ".next"};
+    const std::string first = base + "first", second = base + "second";
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first, SEASON_START), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second, SEASON_START), testing::ExitedWithCode(0), "");
+    for (const char* stage : stages) {
+        const std::string a = ReadAll(first + stage);
+        ASSERT_FALSE(a.empty()) << stage;
+        EXPECT_TRUE(a == ReadAll(second + stage)) << "two straight runs differ" << stage;
+    }
+    std::vector<std::string> written = {first, second};
+    for (const SaveDate& save : SAVE_DATES) {
+        const ZrDate& date = save.m_kDate;
+        const std::string loaded = base + "loaded_" + std::to_string(date.GetMonth()) + "_" +
+                                   std::to_string(date.GetMonthDay());
+        EXPECT_EXIT(RunAndExit(RUN_TO_SAVE, loaded, date), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(RunAndExit(RUN_FROM_SAVE, loaded, date), testing::ExitedWithCode(0), "");
+        for (u32 k = 0; k < save.m_uStages; ++k)
+            EXPECT_TRUE(ReadAll(first + stages[k]) == ReadAll(loaded + stages[k]))
+                << "a run saved on " << date.GetMonth() << "/" << date.GetMonthDay() << " differs" << stages[k];
+        written.push_back(loaded);
+        written.push_back(loaded + ".main");
+        written.push_back(loaded + ".record");
+    }
+    for (const std::string& path : written)
+        for (const char* stage : stages)
+            std::remove((path + stage).c_str());
 }
 
 TEST_F(DivisionManagerWorldTest, DamagedSeasonRecordsAreRefused)
