@@ -205,6 +205,10 @@ void ZrPlayerTransfer::RunMarket(const ZrDate& date, const ZrSquadData& userSqua
 
     std::vector<ZrSquadData> squads;
     ZrDivisionData::GetAllDivisionSquads(&squads);
+    // The window orders the squads by their strength now: a rating cached during the season depends on when it was
+    // last asked for, which a game saved and loaded half-way does not repeat.
+    for (const ZrSquadData& squad : squads)
+        ZrSquadData::InvalidateRatingCache(squad.GetRecord());
     ZrSquadData::SortByRating(squads);
     squads.erase(std::remove_if(squads.begin(), squads.end(),
                                 [&](const ZrSquadData& s) { return !userSquad.IsNull() && SameSquad(s, userSquad); }),

@@ -320,13 +320,8 @@ namespace
 constexpr const char* DETERMINISM_WORLD = "World/Small.xml";
 const ZrDate SEASON_START(2013, 7, 1);
 // Saves before any match, half-way through the leagues (they play from August to October) and in the cup's last
-// rounds; the stages after the season's end that each is compared at.
-struct SaveDate
-{
-    ZrDate m_kDate;
-    u32 m_uStages;
-};
-const SaveDate SAVE_DATES[] = {{ZrDate(2013, 7, 1), 3}, {ZrDate(2013, 9, 10), 1}, {ZrDate(2013, 10, 20), 3}};
+// rounds.
+const ZrDate SAVE_DATES[] = {ZrDate(2013, 7, 1), ZrDate(2013, 9, 10), ZrDate(2013, 10, 20)};
 const ZrDate SEASON_LIMIT(2014, 7, 1);
 const ZrDate WINDOW(2014, 6, 30);
 
@@ -433,15 +428,14 @@ TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImagesAlsoAfterASa
         EXPECT_TRUE(a == ReadAll(second + stage)) << "two straight runs differ" << stage;
     }
     std::vector<std::string> written = {first, second};
-    for (const SaveDate& save : SAVE_DATES) {
-        const ZrDate& date = save.m_kDate;
+    for (const ZrDate& date : SAVE_DATES) {
         const std::string loaded = base + "loaded_" + std::to_string(date.GetMonth()) + "_" +
                                    std::to_string(date.GetMonthDay());
         EXPECT_EXIT(RunAndExit(RUN_TO_SAVE, loaded, date), testing::ExitedWithCode(0), "");
         EXPECT_EXIT(RunAndExit(RUN_FROM_SAVE, loaded, date), testing::ExitedWithCode(0), "");
-        for (u32 k = 0; k < save.m_uStages; ++k)
-            EXPECT_TRUE(ReadAll(first + stages[k]) == ReadAll(loaded + stages[k]))
-                << "a run saved on " << date.GetMonth() << "/" << date.GetMonthDay() << " differs" << stages[k];
+        for (const char* stage : stages)
+            EXPECT_TRUE(ReadAll(first + stage) == ReadAll(loaded + stage))
+                << "a run saved on " << date.GetMonth() << "/" << date.GetMonthDay() << " differs" << stage;
         written.push_back(loaded);
         written.push_back(loaded + ".main");
         written.push_back(loaded + ".record");
