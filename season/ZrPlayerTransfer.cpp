@@ -205,10 +205,13 @@ void ZrPlayerTransfer::RunMarket(const ZrDate& date, const ZrSquadData& userSqua
 
     std::vector<ZrSquadData> squads;
     ZrDivisionData::GetAllDivisionSquads(&squads);
-    // The window orders the squads by their strength now: a rating cached during the season depends on when it was
-    // last asked for, which a game saved and loaded half-way does not repeat.
+    // The window orders the squads and values their players by their strength now: a rating cached during the
+    // season, and the relative qualities taken from it, depend on when it was last asked for, which a game saved and
+    // loaded half-way does not repeat.
     for (const ZrSquadData& squad : squads)
         ZrSquadData::InvalidateRatingCache(squad.GetRecord());
+    for (const ZrSquadData& squad : squads)
+        squad.UpdateRelativeQualities();
     ZrSquadData::SortByRating(squads);
     squads.erase(std::remove_if(squads.begin(), squads.end(),
                                 [&](const ZrSquadData& s) { return !userSquad.IsNull() && SameSquad(s, userSquad); }),

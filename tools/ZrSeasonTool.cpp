@@ -7,6 +7,9 @@
 // seed the matches played, the CPU time per match, the statistics rows per match, the cup ties left unplayed, the
 // squads with a shirt number twice and the error lines logged; then the realism table of the first leagues, pooled
 // over the seeds. Exits 1 when a season did not finish or a check failed.
+// With --save-at MM-DD each season is played a second time, saved on that day (the Main image and the season
+// record) and loaded into a fresh database, and the Main images after the window and at the next season's start are
+// compared with the uninterrupted run's.
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
@@ -17,6 +20,7 @@
 #include "season/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
+#include "season/ZrSeasonRecord.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestDataImages.h"
 #include "tools/ZrBenchWorld.h"
@@ -82,7 +86,50 @@ struct SeasonReport
     bool m_bFinished = false;
     bool m_bNextSeason = false;
     Realism m_kRealism;
+    std::string m_strEndImage;
+    std::string m_strWindowImage;
+    std::string m_strNextImage;
 };
+
+std::string MainImage()
+{
+    ZrMemStream image;
+    if (!ZrDataDatabase::Instance()->GetMainDb()->Save(&image))
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(image.GetData()), size_t(image.GetSize()));
+}
+
+ZrRefPtr<ZrDivisionManager> NewManager()
+{
+    ZrRefPtr<ZrDivisionManager> manager =
+        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
+    ZrString16 folder;
+    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
+    manager->SetScriptFolder(ZrPath(folder));
+    return manager;
+}
+
+// Saves the Main image and the season record, then loads both into a fresh database and manager, as a game saved
+// and loaded again does; false when a step fails.
+bool SaveAndLoad(const ZrBenchWorldImages& images, ZrRefPtr<ZrDivisionManager>* manager)
+{
+    ZrMemStream record;
+    if (!ZrSeasonRecord::Save(**manager, &record))
+        return false;
+    ZrBenchWorldImages saved = images;
+    saved.m_astrBytes[ZrDataSchema::DATABASE_MAIN] = MainImage();
+    const std::string recordBytes(reinterpret_cast<const char*>(record.GetData()), size_t(record.GetSize()));
+    (*manager)->ClearDivisions();
+    *manager = nullptr;
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    if (!ZrBenchLoadAndBind(saved))
+        return false;
+    *manager = NewManager();
+    ZrMemStream back(recordBytes.data(), recordBytes.size());
+    return ZrSeasonRecord::Load(manager->Get(), &back);
+}
 
 f64 CpuSeconds()
 {
@@ -231,7 +278,7 @@ u32 CountSharedShirts()
     return shared;
 }
 
-bool PlaySeason(const ZrBenchWorldImages& images, SeasonReport* report)
+bool PlaySeason(const ZrBenchWorldImages& images, const ZrDate* saveAt, SeasonReport* report)
 {
     ZrDataCacheRegistry::Flush();
     ZrDataDatabase::DestroyInstance();
@@ -240,11 +287,7 @@ bool PlaySeason(const ZrBenchWorldImages& images, SeasonReport* report)
         return false;
     ZrRandomizer::SeedAll();
     const u32 errorsBefore = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    ZrRefPtr<ZrDivisionManager> manager =
-        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
-    ZrString16 folder;
-    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
-    manager->SetScriptFolder(ZrPath(folder));
+    ZrRefPtr<ZrDivisionManager> manager = NewManager();
     const f64 start = CpuSeconds();
     if (!manager->StartSeason(YEAR))
         return false;
@@ -252,6 +295,10 @@ bool PlaySeason(const ZrBenchWorldImages& images, SeasonReport* report)
     const ZrDate window(YEAR + 1, 6, 30);
     const ZrDateDifference oneDay(86400);
     while (day < window && !AllFinished(*manager)) {
+        if (saveAt && day.IsSameDay(*saveAt) && !SaveAndLoad(images, &manager)) {
+            std::fprintf(stderr, "zrseason: the season saved half-way did not load\n");
+            return false;
+        }
         manager->SimulationStep(day);
         ZrDate next = day;
         next.AddDifference(oneDay);
@@ -284,6 +331,7 @@ bool PlaySeason(const ZrBenchWorldImages& images, SeasonReport* report)
     report->m_uUnplayedTies = CountUnplayedTies(*manager);
 
     // The window and the next season's start.
+    report->m_strEndImage = MainImage();
     const f64 windowStart = CpuSeconds();
     ZrString16 aging;
     aging.FromUtf8(BTV_WORLD_DIR "/../Scripts/TransferMarket/PlayerAging.lua");
@@ -294,7 +342,9 @@ bool PlaySeason(const ZrBenchWorldImages& images, SeasonReport* report)
         market->RunMarket(window, ZrSquadData(), false, YEAR);
     }
     manager->ApplySquadTransfers(YEAR);
+    report->m_strWindowImage = MainImage();
     report->m_bNextSeason = manager->StartSeason(YEAR + 1);
+    report->m_strNextImage = MainImage();
     seconds += CpuSeconds() - windowStart;
     report->m_fCpuSeconds = seconds;
     report->m_uSharedShirts = CountSharedShirts();
@@ -337,6 +387,23 @@ bool ParseNumber(const char* text, u32* value)
 
 int main(int argc, char** argv)
 {
+    ZrDate saveAt;
+    bool resume = false;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--save-at") != 0)
+            continue;
+        u32 month = 0, day = 0;
+        if (std::sscanf(argv[i + 1], "%u-%u", &month, &day) != 2 || month < 1 || month > 12 || day < 1 || day > 31) {
+            std::fprintf(stderr, "zrseason: --save-at takes MM-DD\n");
+            return 2;
+        }
+        saveAt = ZrDate(month >= 7 ? YEAR : YEAR + 1, month, day);
+        resume = true;
+        for (int k = i; k + 2 < argc; ++k)
+            argv[k] = argv[k + 2];
+        argc -= 2;
+        break;
+    }
     u32 scale = 1;
     if (argc >= 4 && std::strcmp(argv[argc - 2], "--scale") == 0) {
         if (!ParseNumber(argv[argc - 1], &scale) || scale == 0) {
@@ -355,7 +422,7 @@ int main(int argc, char** argv)
         seeds.push_back(seed);
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: zrseason DESCRIPTION.xml SEED... [--scale K]\n");
+        std::fprintf(stderr, "usage: zrseason DESCRIPTION.xml SEED... [--scale K] [--save-at MM-DD]\n");
         return 2;
     }
     ZrTestStartDataModel();
@@ -383,7 +450,7 @@ int main(int argc, char** argv)
             return 1;
         }
         SeasonReport report;
-        if (!PlaySeason(images, &report)) {
+        if (!PlaySeason(images, nullptr, &report)) {
             std::fprintf(stderr, "zrseason: the season of seed %u did not start\n", seed);
             return 1;
         }
@@ -398,6 +465,18 @@ int main(int argc, char** argv)
         sound = sound && report.m_bFinished && report.m_bNextSeason && report.m_uUnplayed == 0 &&
                 report.m_uUnplayedTies == 0 && report.m_uSharedShirts == 0 && report.m_uErrors == 0;
         pooled.Add(report.m_kRealism);
+        if (resume) {
+            SeasonReport resumed;
+            const bool played = PlaySeason(images, &saveAt, &resumed);
+            const bool end = played && resumed.m_strEndImage == report.m_strEndImage;
+            const bool window = played && resumed.m_strWindowImage == report.m_strWindowImage;
+            const bool next = played && resumed.m_strNextImage == report.m_strNextImage;
+            std::printf("  saved on %02u-%02u and loaded: Main image at the season's end %s, after the window %s, at "
+                        "the next season's start %s\n",
+                        u32(saveAt.GetMonth()), saveAt.GetMonthDay(), end ? "identical" : "DIFFERENT",
+                        window ? "identical" : "DIFFERENT", next ? "identical" : "DIFFERENT");
+            sound = sound && end && window && next;
+        }
     }
     PrintRealism(pooled);
     return sound ? 0 : 1;
