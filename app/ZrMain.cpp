@@ -18,7 +18,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrSocialManager.h"
 #include "rtti/ZrRttiManager.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "data/ZrSquadGroupData.h"
 #include "db/ZrIntroSort.h"
 #include "data/ZrDivisionData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 
 #include <algorithm>
 #include <map>

@@ -8,8 +8,8 @@
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadData.h"
-#include "season/ZrCalendarMatchData.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrCalendarMatchData.h"
+#include "data/ZrSimulationConfig.h"
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadGroupData, "ZrSquadGroupData", 3, 0, nullptr)
 ZR_DATA_DEFINE_VALUE_CLASS(ZrMatchStatisticData, "ZrMatchStatisticData", 4, 0, nullptr)

@@ -4,7 +4,7 @@
 
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerDataVolatile.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>

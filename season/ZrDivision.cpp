@@ -16,7 +16,7 @@
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptObject.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrCompetitionGenerator.h"
 #include "season/simulation/ZrMatchSimulator.h"
 

@@ -13,7 +13,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiProcess.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "io/ZrRttiBinarySerializationProcess.h"
 #include "rtti/ZrRttiManager.h"
 #include "data/ZrSquadGroupData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"

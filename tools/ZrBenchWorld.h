@@ -9,7 +9,7 @@
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"

@@ -17,7 +17,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
 #include "season/ZrSeasonRecord.h"

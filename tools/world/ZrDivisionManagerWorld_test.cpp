@@ -3,7 +3,7 @@
 #include "core/ZrSettings.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
 #include "season/ZrSeasonRecord.h"
