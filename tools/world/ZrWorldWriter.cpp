@@ -262,7 +262,8 @@ CupPlan PlanNationalCup(const ZrWorld& world, u32 nation)
         AddKnockOutRounds(CUP_DRAW_GROUPS, &plan);
         return plan;
     }
-    plan.m_vFeeders.resize(1);
+    // The first league alone: dropping the second never makes an element.
+    plan.m_vFeeders.erase(plan.m_vFeeders.begin() + 1, plan.m_vFeeders.end());
     plan.m_vTeamsPerFeeder = {first};
     u32 seeds = 1;
     while (seeds * 2 <= std::min(first, CUP_SEEDS_TWO_FEEDERS))
