@@ -6,13 +6,15 @@
 // season played day by day as the career plays it, the transfer window and the start of the 2014 season. Prints per
 // seed the matches played, the CPU time per match, the statistics rows per match, the cup ties left unplayed, the
 // squads with a shirt number twice and the error lines logged; then the realism table of the first leagues, pooled
-// over the seeds. Exits 1 when a season did not finish or a check failed.
+// over the seeds, with the simulator's bundled settings (gamedata/Settings/Btv/Application/Simulation.xml). Exits 1
+// when a season did not finish or a check failed.
 // With --save-at MM-DD each season is played a second time, saved on that day (the Main image and the season
 // record) and loaded into a fresh database, and the Main images after the window and at the next season's start are
 // compared with the uninterrupted run's.
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -426,6 +428,13 @@ int main(int argc, char** argv)
         return 2;
     }
     ZrTestStartDataModel();
+    // The simulator's tuning as the game bundles it.
+    ZrString16 tuning;
+    tuning.FromUtf8(BTV_WORLD_DIR "/../Settings/Btv/Application/Simulation.xml");
+    if (!ZrSettingsLoader::Load(ZrPath(tuning), ZrSettings::RIGHTS_CONFIG)) {
+        std::fprintf(stderr, "zrseason: the bundled simulation settings did not load\n");
+        return 1;
+    }
     ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
     ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
     ZrFormationInformation boxes;
