@@ -460,8 +460,11 @@ bool ZrDivisionData::IsSeasonFinished() const
 
 bool ZrDivisionData::IsCalendarPlayed() const
 {
+    // Asked for every division on every day: the matches unsorted, as the answer does not depend on their order.
     ZrDbRowVector rows;
-    CurrentMatches(*this, &rows);
+    const ZrCalendarData calendar = GetCurrentCalendar();
+    if (!calendar.IsNull())
+        Matches::SelectByCalendar(calendar.GetRow(), &rows);
     return std::all_of(rows.begin(), rows.end(),
                        [](const ZrDbRowRef& row) { return ZrCalendarMatchData(row.m_uRecord).IsPlayed(); });
 }
