@@ -202,6 +202,7 @@ void ZrPlayerTransfer::RunMarket(const ZrDate& date, const ZrSquadData& userSqua
     m_uUserPurchases = 0;
     m_vWrittenTransfers.clear();
     m_vBought.clear();
+    m_kBuyerNations.clear();
 
     std::vector<ZrSquadData> squads;
     ZrDivisionData::GetAllDivisionSquads(&squads);
@@ -513,9 +514,11 @@ void ZrPlayerTransfer::BalanceSquad(const ZrSquadData& squad, f32 target)
     }
 }
 
-bool ZrPlayerTransfer::TryBuy(const ZrPlayerTransferPool& pool, const ZrSquadData& buyer, f32 target, u32 group,
-                              bool domestic, u32 preference, u32 attempt)
+u32 ZrPlayerTransfer::BuyerNation(const ZrSquadData& buyer)
 {
+    const auto found = m_kBuyerNations.find(buyer.GetRecord());
+    if (found != m_kBuyerNations.end())
+        return found->second;
     ZrDivisionData home;
     bool hasHome = buyer.GetDivisionOfNextMatch(&home);
     if (hasHome && ZrDivisionsDataTable::GetDivisionType(home.GetRecord()) == ZrDivisionData::TYPE_EUROPEAN_CUP) {
@@ -526,6 +529,14 @@ bool ZrPlayerTransfer::TryBuy(const ZrPlayerTransferPool& pool, const ZrSquadDat
             home = leagues[0];
     }
     const u32 nation = hasHome ? ZrDivisionsDataTable::GetNation(home.GetRecord()).m_uRecord : 0;
+    m_kBuyerNations.emplace(buyer.GetRecord(), nation);
+    return nation;
+}
+
+bool ZrPlayerTransfer::TryBuy(const ZrPlayerTransferPool& pool, const ZrSquadData& buyer, f32 target, u32 group,
+                              bool domestic, u32 preference, u32 attempt)
+{
+    const u32 nation = BuyerNation(buyer);
 
     for (u32 i = 0, n = pool.GetCount(group); i < n; ++i) {
         const ZrPlayerData& player = pool.Get(group, i);

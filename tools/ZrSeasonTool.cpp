@@ -344,10 +344,12 @@ bool PlaySeason(const ZrBenchWorldImages& images, const ZrDate* saveAt, SeasonRe
         market->RunMarket(window, ZrSquadData(), false, YEAR);
     }
     manager->ApplySquadTransfers(YEAR);
-    report->m_strWindowImage = MainImage();
-    report->m_bNextSeason = manager->StartSeason(YEAR + 1);
-    report->m_strNextImage = MainImage();
     seconds += CpuSeconds() - windowStart;
+    report->m_strWindowImage = MainImage();
+    const f64 nextStart = CpuSeconds();
+    report->m_bNextSeason = manager->StartSeason(YEAR + 1);
+    seconds += CpuSeconds() - nextStart;
+    report->m_strNextImage = MainImage();
     report->m_fCpuSeconds = seconds;
     report->m_uSharedShirts = CountSharedShirts();
     const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, errorsBefore);
