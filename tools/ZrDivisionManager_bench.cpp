@@ -15,7 +15,6 @@
 #include "io/ZrMemStream.h"
 #include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
-#include "season/ZrPlayerTransfer.h"
 #include "data/ZrSimulationConfig.h"
 #include "tests/ZrTestDataImages.h"
 #include "tools/ZrBenchWorld.h"
@@ -65,50 +64,20 @@ struct ManagerRun
     u32 m_uMatches = 0;
 };
 
-bool Finished(const ZrDivisionManager& manager)
-{
-    for (u32 i = 0; i < manager.GetDivisionCount(); ++i) {
-        const ZrDivision* d = manager.GetDivisionAt(i);
-        std::vector<ZrRoundData> rounds;
-        d->m_kDivisionData.GetRounds(&rounds);
-        if (!rounds.empty() && !d->m_bIsFinished)
-            return false;
-    }
-    return true;
-}
-
 // Starts the season and plays it as the club's simulation will, up to the transfer window.
 bool PlayWholeSeason(ManagerRun* run)
 {
-    ZrRefPtr<ZrDivisionManager> manager =
-        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
-    ZrString16 folder;
-    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
-    manager->SetScriptFolder(ZrPath(folder));
+    ZrRefPtr<ZrDivisionManager> manager = ZrBenchNewManager();
     s_fLuaSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
     if (!manager->StartSeason(2013))
         return false;
     ZrDate day(2013, 7, 1);
     const ZrDate window(2014, 6, 30);
-    const ZrDateDifference oneDay(86400);
-    while (day < window && !Finished(*manager)) {
-        manager->SimulationStep(day);
-        ZrDate next = day;
-        next.AddDifference(oneDay);
-        manager->SimulateMatchesBefore(next);
-        manager->ApplyRulesOfCompletedRounds();
-        day = next;
-    }
+    while (day < window && !ZrBenchSeasonFinished(*manager))
+        ZrBenchPlayDay(manager.Get(), &day);
     // The transfer window and the next season's start.
-    ZrString16 aging;
-    aging.FromUtf8(BTV_WORLD_DIR "/../Scripts/TransferMarket/PlayerAging.lua");
-    {
-        ZrRefPtr<ZrPlayerTransfer> market =
-            new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
-                ZrPlayerTransfer(ZrPath(aging), window);
-        market->RunMarket(window, ZrSquadData(), false, 2013);
-    }
+    ZrBenchRunWindow(window, 2013);
     manager->ApplySquadTransfers(2013);
     const bool next = manager->StartSeason(2014);
     run->m_fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -101,16 +101,6 @@ std::string MainImage()
     return std::string(reinterpret_cast<const char*>(image.GetData()), size_t(image.GetSize()));
 }
 
-ZrRefPtr<ZrDivisionManager> NewManager()
-{
-    ZrRefPtr<ZrDivisionManager> manager =
-        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
-    ZrString16 folder;
-    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
-    manager->SetScriptFolder(ZrPath(folder));
-    return manager;
-}
-
 // Saves the Main image and the season record, then loads both into a fresh database and manager, as a game saved
 // and loaded again does; false when a step fails.
 bool SaveAndLoad(const ZrBenchWorldImages& images, ZrRefPtr<ZrDivisionManager>* manager)
@@ -128,7 +118,7 @@ bool SaveAndLoad(const ZrBenchWorldImages& images, ZrRefPtr<ZrDivisionManager>* 
     ZrDataDatabase::CreateInstance();
     if (!ZrBenchLoadAndBind(saved))
         return false;
-    *manager = NewManager();
+    *manager = ZrBenchNewManager();
     ZrMemStream back(recordBytes.data(), recordBytes.size());
     return ZrSeasonRecord::Load(manager->Get(), &back);
 }
@@ -136,18 +126,6 @@ bool SaveAndLoad(const ZrBenchWorldImages& images, ZrRefPtr<ZrDivisionManager>* 
 f64 CpuSeconds()
 {
     return f64(std::clock()) / f64(CLOCKS_PER_SEC);
-}
-
-bool AllFinished(const ZrDivisionManager& manager)
-{
-    for (u32 i = 0; i < manager.GetDivisionCount(); ++i) {
-        const ZrDivision* d = manager.GetDivisionAt(i);
-        std::vector<ZrRoundData> rounds;
-        d->m_kDivisionData.GetRounds(&rounds);
-        if (!rounds.empty() && !d->m_bIsFinished)
-            return false;
-    }
-    return true;
 }
 
 // Each nation's league of the highest importance.
@@ -289,27 +267,21 @@ bool PlaySeason(const ZrBenchWorldImages& images, const ZrDate* saveAt, SeasonRe
         return false;
     ZrRandomizer::SeedAll();
     const u32 errorsBefore = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    ZrRefPtr<ZrDivisionManager> manager = NewManager();
+    ZrRefPtr<ZrDivisionManager> manager = ZrBenchNewManager();
     const f64 start = CpuSeconds();
     if (!manager->StartSeason(YEAR))
         return false;
     ZrDate day(YEAR, 7, 1);
     const ZrDate window(YEAR + 1, 6, 30);
-    const ZrDateDifference oneDay(86400);
-    while (day < window && !AllFinished(*manager)) {
+    while (day < window && !ZrBenchSeasonFinished(*manager)) {
         if (saveAt && day.IsSameDay(*saveAt) && !SaveAndLoad(images, &manager)) {
             std::fprintf(stderr, "zrseason: the season saved half-way did not load\n");
             return false;
         }
-        manager->SimulationStep(day);
-        ZrDate next = day;
-        next.AddDifference(oneDay);
-        manager->SimulateMatchesBefore(next);
-        manager->ApplyRulesOfCompletedRounds();
-        day = next;
+        ZrBenchPlayDay(manager.Get(), &day);
     }
     f64 seconds = CpuSeconds() - start;
-    report->m_bFinished = AllFinished(*manager);
+    report->m_bFinished = ZrBenchSeasonFinished(*manager);
 
     const std::set<u32> firstLeagues = FirstLeagues(*manager);
     for (u32 i = 0; i < manager->GetDivisionCount(); ++i) {
@@ -335,14 +307,7 @@ bool PlaySeason(const ZrBenchWorldImages& images, const ZrDate* saveAt, SeasonRe
     // The window and the next season's start.
     report->m_strEndImage = MainImage();
     const f64 windowStart = CpuSeconds();
-    ZrString16 aging;
-    aging.FromUtf8(BTV_WORLD_DIR "/../Scripts/TransferMarket/PlayerAging.lua");
-    {
-        ZrRefPtr<ZrPlayerTransfer> market =
-            new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
-                ZrPlayerTransfer(ZrPath(aging), window);
-        market->RunMarket(window, ZrSquadData(), false, YEAR);
-    }
+    ZrBenchRunWindow(window, YEAR);
     manager->ApplySquadTransfers(YEAR);
     seconds += CpuSeconds() - windowStart;
     report->m_strWindowImage = MainImage();
