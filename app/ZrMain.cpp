@@ -12,6 +12,7 @@
 #include "data/ZrDataDatabase.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrDataModelModule.h"
+#include "data/ZrSimulationConfig.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
 #include "io/ZrFileStream.h"
@@ -19,7 +20,6 @@
 #include "io/ZrSocialManager.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
-#include "season/ZrSimulationConfig.h"
 
 #include <algorithm>
 #include <cstdio>

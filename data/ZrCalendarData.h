@@ -4,7 +4,7 @@
 
 #include "core/ZrDate.h"
 #include "data/ZrDataWrapper.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 
 #include <vector>
 

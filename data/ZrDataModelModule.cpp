@@ -11,7 +11,7 @@
 #include "db/ZrDbHeap.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrRttiManager.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 ZrEventId g_kEventRuleApplied("ZR_RULE_APPLIED");
 

@@ -5,7 +5,7 @@
 #include "data/ZrDataDatabase.h"
 #include "data/ZrPlayerReactionSet.h"
 #include "data/ZrStatusData.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "tests/ZrTestDataImages.h"
 #include "tests/ZrTestProviders.h"
 

@@ -342,6 +342,7 @@ constexpr u32 Count(const ZrDataSchemaIndex (&)[N])
 
 #define ZR_TABLE(db, name, columns) {name, db, columns, Count(columns), nullptr, 0}
 #define ZR_TABLE_IDX(db, name, columns, indexes) {name, db, columns, Count(columns), indexes, Count(indexes)}
+#define ZR_TABLE_LARGE(db, name, columns, indexes) {name, db, columns, Count(columns), indexes, Count(indexes), true}
 
 constexpr ZrDataSchemaTable kTables[ZrDataSchema::TABLE_COUNT] = {
     ZR_TABLE_IDX(F, "FormationPlayerRoles", kFormationPlayerRoles, kFormationPlayerRolesIdx),
@@ -361,7 +362,9 @@ constexpr ZrDataSchemaTable kTables[ZrDataSchema::TABLE_COUNT] = {
     ZR_TABLE(M, "PlayerTrainingsPerception", kPlayerTrainingsPerception),
     ZR_TABLE_IDX(M, "PlayerTrainings", kPlayerTrainings, kPlayerTrainingsIdx),
     ZR_TABLE(M, "Behavior", kBehavior),
-    ZR_TABLE_IDX(M, "MatchesStatistics", kMatchesStatistics, kMatchesStatisticsIdx),
+    // About 80 rows a match, kept for the whole season: a world of a real country's pyramid writes more than a
+    // million.
+    ZR_TABLE_LARGE(M, "MatchesStatistics", kMatchesStatistics, kMatchesStatisticsIdx),
     ZR_TABLE_IDX(M, "UserSquadsDivisions", kUserSquadsDivisions, kUserSquadsDivisionsIdx),
     ZR_TABLE_IDX(M, "UserSquadsGroups", kUserSquadsGroups, kUserSquadsGroupsIdx),
     ZR_TABLE(M, "UserSquads", kUserSquads),
@@ -501,9 +504,18 @@ bool AddColumns(ZrDb* db, ZrDbTable* t, const ZrDataSchemaTable& table)
 
 } // namespace
 
+namespace
+{
+// The record count CreateTable asks for: the database's mark of a large table, else any small count.
+u32 MostRecords(const ZrDataSchemaTable& table)
+{
+    return table.m_bLarge ? 0x0FFFFFFFu : 100u;
+}
+} // namespace
+
 ZrDbTable* ZrDataSchema::CreateTable(ZrDb* db, const ZrDataSchemaTable& table)
 {
-    ZrDbTable* t = db ? db->CreateTable(table.m_pName, 100) : nullptr;
+    ZrDbTable* t = db ? db->CreateTable(table.m_pName, MostRecords(table)) : nullptr;
     if (!t)
         return nullptr;
     if (!AddColumns(db, t, table)) {
@@ -521,7 +533,7 @@ bool ZrDataSchema::CreateTables(ZrDb* db, EDatabase database)
     // Every table first, so that reference columns find their targets whatever the slot order.
     u32 base = db->GetTableCount();
     for (u32 s = first; s < end; ++s) {
-        if (!db->CreateTable(kTables[s].m_pName, 100))
+        if (!db->CreateTable(kTables[s].m_pName, MostRecords(kTables[s])))
             return false;
     }
     for (u32 s = first; s < end; ++s) {

@@ -30,6 +30,8 @@ struct ZrDataSchemaTable
     u32 m_uColumnCount;
     const ZrDataSchemaIndex* m_pIndexes;
     u32 m_uIndexCount;
+    // A large table counts its records in 28 bits rather than 20 (the database has twelve such ids).
+    bool m_bLarge = false;
 };
 
 class ZrDataSchema

@@ -455,6 +455,10 @@ TEST(DataSchema, CreatesEachDatabaseAndItsImageLoadsBack)
             ASSERT_GE(at, 0);
             ZrDbTable* t = loaded->GetTable(static_cast<u32>(at));
             ASSERT_EQ(t->GetColumnCount(), expected.m_uColumnCount);
+            // A large table keeps its 28-bit record indexes in the image (a season of a large world writes more
+            // than a million match statistics).
+            EXPECT_EQ(ZrDb::IndexMask(t->GetIdAndSize()), expected.m_bLarge ? 0x0FFFFFFFu : 0x000FFFFFu);
+            EXPECT_EQ(expected.m_bLarge, std::string(expected.m_pName) == "MatchesStatistics");
             EXPECT_EQ(t->m_vIndexes.size(), expected.m_uIndexCount);
             for (u32 c = 0; c < expected.m_uColumnCount; ++c) {
                 const ZrDbColumn* col = t->GetColumn(c);

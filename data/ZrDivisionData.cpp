@@ -9,11 +9,32 @@
 #include "data/ZrStatusData.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrDivisionData, "ZrDivisionData", 30, 0, nullptr)
 
 ZrDivisionData::ChartOrder ZrDivisionData::s_pChartOrder = nullptr;
+
+namespace
+{
+// Rows of a table that names squads, in the order of the Squads table (squads are never added or removed, so a
+// save and load keep it) rather than the order of an index's entries, which follows the history of the process:
+// fixtures and draws come out the same after a reload.
+template <class SquadOf> void SortRowsBySquad(ZrDbRowVector* rows, SquadOf squadOf)
+{
+    if (rows->size() < 2)
+        return;
+    std::vector<std::pair<i32, ZrDbRowRef>> keyed;
+    keyed.reserve(rows->size());
+    for (const ZrDbRowRef& row : *rows)
+        keyed.emplace_back(ZrDataTable::GetRecordIndex(squadOf(row.m_uRecord)), row);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        (*rows)[i] = keyed[i].second;
+}
+} // namespace
 
 namespace
 {
@@ -185,6 +206,7 @@ void ZrDivisionData::CollectFilteredRows(const ZrDivisionData& division, std::ve
         return;
     ZrDbRowVector rows;
     ZrDivisionsSquadsDataTable::SelectByDivision(division.GetRow(), &rows);
+    SortRowsBySquad(&rows, [](u32 row) { return ZrDivisionsSquadsDataTable::GetSquad(row).m_uRecord; });
     for (size_t i = rows.size(); i-- > 0;)
         if (ZrDivisionsSquadsDataTable::GetActive(rows[i].m_uRecord))
             out->push_back(ZrSquadData(ZrDivisionsSquadsDataTable::GetSquad(rows[i].m_uRecord).m_uRecord));
@@ -202,13 +224,15 @@ void ZrDivisionData::GetAllDivisionSquads(std::vector<ZrSquadData>* out)
     const ZrDataTable* table = ZrDivisionsSquadsDataTable::GetBound();
     if (!table)
         return;
-    std::set<u32> squads;
+    // By the squad's place in its table, which a save and load keep, not by its record, which a load renumbers.
+    std::map<i32, u32> squads;
     for (u32 slot = 0, n = table->GetRowCount(); slot < n; ++slot) {
         ZrDbRowRef row = table->GetRowAt(slot);
-        if (!row.IsEmpty())
-            squads.insert(ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord);
+        const u32 squad = row.IsEmpty() ? 0 : ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
+        if (squad)
+            squads.emplace(ZrDataTable::GetRecordIndex(squad), squad);
     }
-    for (u32 squad : squads)
+    for (const auto& [index, squad] : squads)
         out->push_back(ZrSquadData(squad));
 }
 
@@ -227,6 +251,7 @@ void ZrDivisionData::GetSquadGroups(const ZrDbRowRef& group, const ZrDivisionDat
             .Equal(SQUADS_GROUPS_GROUP, g)
             .EqualYear(SQUADS_GROUPS_YEAR, year)
             .Select(&rows);
+        SortRowsBySquad(&rows, [](u32 row) { return ZrSquadsGroupsDataTable::GetSquad(row).m_uRecord; });
         for (const ZrDbRowRef& row : rows)
             out->push_back(ZrSquadGroupData(row.m_uRecord));
     }
@@ -435,8 +460,11 @@ bool ZrDivisionData::IsSeasonFinished() const
 
 bool ZrDivisionData::IsCalendarPlayed() const
 {
+    // Asked for every division on every day: the matches unsorted, as the answer does not depend on their order.
     ZrDbRowVector rows;
-    CurrentMatches(*this, &rows);
+    const ZrCalendarData calendar = GetCurrentCalendar();
+    if (!calendar.IsNull())
+        Matches::SelectByCalendar(calendar.GetRow(), &rows);
     return std::all_of(rows.begin(), rows.end(),
                        [](const ZrDbRowRef& row) { return ZrCalendarMatchData(row.m_uRecord).IsPlayed(); });
 }

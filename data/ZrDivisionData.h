@@ -59,7 +59,7 @@ public:
     static void CollectFilteredRows(const ZrDivisionData& division, std::vector<ZrSquadData>* out);
     // The active squads by descending rating (criterion 0, cached, available players); ties in no set order.
     void GetSquadsByRating(std::vector<ZrSquadData>* out) const;
-    // Every squad of any DivisionsSquads row, once, by record.
+    // Every squad of any DivisionsSquads row, once, in the order of the Squads table.
     static void GetAllDivisionSquads(std::vector<ZrSquadData>* out);
     // The group's (or, without one, the active round's groups') records of the year; cleared first.
     static void GetSquadGroups(const ZrDbRowRef& group, const ZrDivisionData& division, u32 year,

@@ -110,7 +110,8 @@ TEST_F(ZrDivisionDataTest, SquadsEnteredAndGroupsOfAYear)
     ZrDivisionData::GetSquadGroups(ZrDbRowRef::FromRecord(g1), ZrDivisionData(division), 2024, &groups);
     EXPECT_EQ(ZrTestRecords(groups), (std::vector<u32>{rows[0]}));
     ZrDivisionData::GetSquadGroups({0, 0}, ZrDivisionData(division), 2024, &groups);
-    EXPECT_EQ(ZrTestRecords(groups), (std::vector<u32>{rows[0], rows[1], rows[3]}));
+    // Group by group, each in the order of the Squads table.
+    EXPECT_EQ(ZrTestRecords(groups), (std::vector<u32>{rows[0], rows[3], rows[1]}));
 
     // Without an ordering installed (a season's simulator installs one) the records keep their order, which leaves the best placed last: the chart
     // walks back from it.

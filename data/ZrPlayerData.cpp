@@ -17,7 +17,7 @@
 #include "data/ZrSquadData.h"
 #include "db/ZrDbQuery.h"
 #include "rtti/ZrRttiClass.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -14,7 +14,7 @@
 #include "data/ZrSquadGroupData.h"
 #include "db/ZrIntroSort.h"
 #include "data/ZrDivisionData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 
 #include <algorithm>
 #include <map>
@@ -149,6 +149,10 @@ void ZrSquadData::GetPlayers(ZrPlayerList& out) const
     if (m_pkRecord)
         P::SelectBySquad(GetRow(), &rows);
     ZrPlayerData::FromRecords(rows, out);
+    // By player id: the index gives its entries in the order of the process's history, which a reload changes.
+    std::stable_sort(out.begin(), out.end(), [](const ZrPlayerData& a, const ZrPlayerData& b) {
+        return P::GetPlayerId(a.GetRecord()) < P::GetPlayerId(b.GetRecord());
+    });
 }
 
 u32 ZrSquadData::GetNumPlayers() const

@@ -7,7 +7,7 @@
 #include "core/ZrText.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrKitColorClash.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include <cstring>
 #include <vector>

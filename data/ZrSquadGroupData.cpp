@@ -8,8 +8,8 @@
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadData.h"
-#include "season/ZrCalendarMatchData.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrCalendarMatchData.h"
+#include "data/ZrSimulationConfig.h"
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSquadGroupData, "ZrSquadGroupData", 3, 0, nullptr)
 ZR_DATA_DEFINE_VALUE_CLASS(ZrMatchStatisticData, "ZrMatchStatisticData", 4, 0, nullptr)
@@ -275,10 +275,22 @@ void ZrSquadData::RecordMatchPerformance(const ZrDbRowRef& calendarMatch, const 
     f32 sums[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ZrPlayerList players;
     GetPlayers(players);
+    // The match's statistics, line-up and substitutions are the same for every player: read once, not per player.
+    const bool fromStatistics = s_pMatchPerformance == &ZrSquadData::GetMatchPerformanceFromStatistics;
+    std::vector<ZrCalendarMatchData::LineupEntry> lineup;
+    std::vector<ZrCalendarMatchData::Substitution> substitutions;
+    if (fromStatistics) {
+        ZrDbRowVector statistics;
+        ZrCalendarMatchData(calendarMatch.m_uRecord).GetStatistics(&statistics);
+        ZrCalendarMatchData::GetLineup(GetRow(), statistics, &lineup);
+        ZrCalendarMatchData::GetSubstitutions(statistics, &substitutions);
+    }
     for (const ZrPlayerData& p : players) {
         u8 minutes = 0;
         f32 r = 0.0f;
-        if (s_pMatchPerformance)
+        if (fromStatistics)
+            ZrCalendarMatchData::GetMinutesPlayed(lineup, &minutes, &r, substitutions, p.GetRow());
+        else if (s_pMatchPerformance)
             s_pMatchPerformance(calendarMatch, p, &minutes, &r);
         if (minutes == 0)
             continue;

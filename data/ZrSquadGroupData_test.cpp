@@ -4,7 +4,7 @@
 
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerDataVolatile.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +116,9 @@ TEST_F(ZrSquadGroupDataTest, DivisionStartAndRemoval)
     std::vector<ZrSquadGroupData> rows;
     ZrDivisionData::GetSquadGroups(ZrDbRowRef::FromRecord(group), ZrDivisionData(league), 2024, &rows);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(ZrSquadsGroupsDataTable::GetSquad(rows[0].GetRecord()).m_uRecord, b); // last entry first
+    // In the order of the Squads table, whatever the order the rows were made in.
+    EXPECT_EQ(ZrSquadsGroupsDataTable::GetSquad(rows[0].GetRecord()).m_uRecord, a);
+    EXPECT_EQ(ZrSquadsGroupsDataTable::GetSquad(rows[1].GetRecord()).m_uRecord, b);
     EXPECT_EQ(ZrPlayersDataTable::GetInjuryDuration(injured), 0);
     ASSERT_TRUE(ZrSquadGroupData::InitForDivision(ZrDivisionData(league), 2024));
     ZrDivisionData::GetSquadGroups(ZrDbRowRef::FromRecord(group), ZrDivisionData(league), 2024, &rows);

@@ -15,7 +15,7 @@
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
 #include "data/ZrUserSquadData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 
 #include <cmath>
 #include <new>

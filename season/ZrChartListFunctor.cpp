@@ -4,7 +4,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadGroupData.h"
 #include "db/ZrIntroSort.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataWrapper.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 

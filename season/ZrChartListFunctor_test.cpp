@@ -3,7 +3,7 @@
 #include "season/ZrChartListFunctor.h"
 
 #include "data/ZrSquadGroupData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>

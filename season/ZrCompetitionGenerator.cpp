@@ -4,7 +4,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivision.h"
 
 namespace

@@ -16,7 +16,7 @@
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptObject.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrCompetitionGenerator.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
@@ -419,12 +419,16 @@ void ZrDivision::ScheduleRound(ZrDate startDate, const ZrDbRowRef& round, u32 fi
     }
     const u32 matchesPerGroup =
         static_cast<u8>(ZrRoundsDataTable::GetTotMatch(round.m_uRecord) / static_cast<u32>(groups.size()));
-    ZrDate firstLegDate = startDate;
-    firstLegDate.AddDifference(gapBeforeRound);
-    ZrDate secondLegDate = firstLegDate;
-    AddSeconds(&secondLegDate, i64(matchesPerGroup / 2) * 10080 * 60);
+    ZrDate roundFirstLegDate = startDate;
+    roundFirstLegDate.AddDifference(gapBeforeRound);
+    ZrDate roundSecondLegDate = roundFirstLegDate;
+    AddSeconds(&roundSecondLegDate, i64(matchesPerGroup / 2) * 10080 * 60);
 
     for (const ZrDbRowRef& group : groups) {
+        // The groups of a round play side by side: each starts on the round's first date rather than where the
+        // previous group's match days ended (sixteen ties took sixteen weeks).
+        ZrDate firstLegDate = roundFirstLegDate;
+        ZrDate secondLegDate = roundSecondLegDate;
         const u32 n = ZrGroupsDataTable::GetTotSquads(group.m_uRecord);
         const u32 pairsPerDay = n / 2;
         u32 matchDays = pairsPerDay ? matchesPerGroup / pairsPerDay : 0;
@@ -442,6 +446,11 @@ void ZrDivision::ScheduleRound(ZrDate startDate, const ZrDbRowRef& round, u32 fi
         list.RoundRobin();
         std::vector<ZrSquadGroupData> squads;
         ZrDivisionData::GetSquadGroups(group, m_kDivisionData, m_uiYear, &squads);
+        if (squads.size() < n)
+            ZR_LOG_ERROR("ZrDivision::ScheduleRound: %s: group %s holds %u of its %u squads; the matches of the "
+                         "missing ones are not scheduled\n",
+                         m_szDivisionLabel.CStr(), ZrToUtf8(ZrGroupsDataTable::GetName(group.m_uRecord)).CStr(),
+                         u32(squads.size()), n);
         for (u32 k = 0; k < matchDays; ++k) {
             const u32 first = k * perDay;
             std::vector<ZrDbRowRef> firstLegs, secondLegs;

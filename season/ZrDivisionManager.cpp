@@ -13,7 +13,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiProcess.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
 #include <algorithm>
@@ -397,6 +397,11 @@ bool ZrDivisionManager::ApplyRoundRules(const ZrDbRowRef& round)
                      ZrToUtf8(Rounds::GetName(round.m_uRecord)).CStr());
         return false;
     }
+    // A rule that schedules the next round runs after those that fill it, whatever their priorities: a round
+    // scheduled first would leave the ties filled after it without a match.
+    std::stable_partition(rules.begin(), rules.end(), [](const ZrDbRowRef& rule) {
+        return !SchedulesNextRound(ZrCompetitionsRulesDataTable::GetRuleType(rule.m_uRecord));
+    });
     ZrRefPtr<ZrDivision> holder = division;
     ZrMatchSimulator* simulator = division->m_pkMatchSimulator;
     for (const ZrDbRowRef& rule : rules) {

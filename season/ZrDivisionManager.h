@@ -86,6 +86,8 @@ public:
     u32 CheckContent() const;
     // A bare script file name: letters, digits, '_', '-', ending in ".lua".
     static bool IsValidScriptName(const ZrStringBase16& name);
+    // Whether the rule named schedules the next round of its division.
+    static bool SchedulesNextRound(const ZrStringBase8& name);
 
     //--- rule methods (script-visible)
     void GenerateRoundFixturesFromDbRule(ZrMatchSimulator* simulator, const ZrCompetitionRuleData& rule);

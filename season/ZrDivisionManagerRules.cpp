@@ -57,16 +57,19 @@ void PlanTransferOf(const ZrSquadGroupData& entry, const ZrDbRowRef& to)
     PlanTransfer(RuleStandings::GetSquad(entry.GetRecord()), RuleStandings::GetGroup(entry.GetRecord()), to);
 }
 
-// Rules that schedule the next round of their division.
-bool SchedulesNextRound(const ZrStringBase8& name)
-{
-    return std::strcmp(name.CStr(), "MoveToRoundFromDbRule") == 0 || std::strcmp(name.CStr(), "GenerateRoundFixturesFromDbRule") == 0 ||
-           std::strcmp(name.CStr(), "EndOfBaseChampionshipFromDb") == 0;
-}
-
 bool UsesGenericSlices(const ZrStringBase8& name)
 {
     return std::strcmp(name.CStr(), "CreateGenericSquadTransfersAcrossGroupsFromDbRule") == 0 || std::strcmp(name.CStr(), "EndOfBaseChampionshipFromDb") == 0;
+}
+
+bool GroupHasMatch(const ZrDbRowRef& calendar, const ZrDbRowRef& group)
+{
+    ZrDbRowVector matches;
+    ZrCalendarMatchesDataTable::SelectByCalendar(calendar, &matches);
+    for (const ZrDbRowRef& m : matches)
+        if (ZrCalendarMatchesDataTable::GetGroup(m.m_uRecord).m_uRecord == group.m_uRecord)
+            return true;
+    return false;
 }
 
 std::string GroupText(const ZrDbRowRef& group)
@@ -74,6 +77,13 @@ std::string GroupText(const ZrDbRowRef& group)
     return group.IsEmpty() ? std::string("(none)") : std::string(ZrToUtf8(RuleGroups::GetName(group.m_uRecord)).CStr());
 }
 } // namespace
+
+bool ZrDivisionManager::SchedulesNextRound(const ZrStringBase8& name)
+{
+    return std::strcmp(name.CStr(), "MoveToRoundFromDbRule") == 0 ||
+           std::strcmp(name.CStr(), "GenerateRoundFixturesFromDbRule") == 0 ||
+           std::strcmp(name.CStr(), "EndOfBaseChampionshipFromDb") == 0;
+}
 
 //-----------------------------------------------------------------------------
 // League tables
@@ -106,8 +116,16 @@ void ZrDivisionManager::Promote(ZrMatchSimulator* simulator, const ZrCompetition
     if (count == 0 || target.IsEmpty())
         return;
     std::vector<ZrSquadGroupData> chart;
-    if (!BuildChart(simulator, RuleRows::GetGroupFrom(record), &chart, nullptr))
+    ZrDivision* division = nullptr;
+    const ZrDbRowRef from = RuleRows::GetGroupFrom(record);
+    if (!BuildChart(simulator, from, &chart, &division))
         return;
+    // A tie without a match would pick its winner by chance.
+    if (chart.size() == 2 && !GroupHasMatch(division->GetCalendar(), from)) {
+        ZR_LOG_ERROR("ZrDivisionManager: division %s: group %s played no match; no squad advances from it\n",
+                     division->m_szDivisionLabel.CStr(), GroupText(from).c_str());
+        return;
+    }
     // The best-placed entry is last.
     for (u32 i = 0; i < count && i < chart.size(); ++i)
         PlanTransferOf(chart[chart.size() - 1 - i], target);

@@ -8,7 +8,7 @@
 #include "io/ZrRttiBinarySerializationProcess.h"
 #include "rtti/ZrRttiManager.h"
 #include "data/ZrSquadGroupData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace
@@ -675,6 +676,50 @@ TEST_F(DivisionManagerTest, MoveToRoundAppliesOnlyTransfersWithinTheDivision)
     ZrDbRowVector matches;
     ZrCalendarMatchesDataTable::SelectByCalendar(ZrDbRowRef::FromRecord(calendar), &matches);
     EXPECT_EQ(matches.size(), 3u) << "the second round's two legs follow the first";
+}
+
+// The ties of a round are played side by side: every group's first legs fall on one date and its second legs on
+// another, whatever the number of groups.
+TEST_F(DivisionManagerTest, TheTiesOfARoundShareTheirDates)
+{
+    for (u16 matchesPerTie : {1, 2}) {
+        SCOPED_TRACE(matchesPerTie);
+        const u32 d = GameDivision(2, matchesPerTie == 1 ? "CUP1" : "CUP2");
+        const u32 first = AddRound(d, 2, 1.0f, true);
+        const u32 second = AddRound(d, 2, 0.5f);
+        constexpr u32 TIES = 4;
+        ZrRoundsDataTable::SetTotMatch(second, u16(TIES * matchesPerTie));
+        const u32 g1 = Group(first, 2);
+        const u32 calendar = AddCalendar(d, 2013);
+        const u32 a = AddSquad(u"A"), b = AddSquad(u"B");
+        AddMatch(calendar, ZrDate(2013, 9, 1), 1, a, b, 1, 0);
+        for (u32 t = 0; t < TIES; ++t) {
+            const u32 tie = Group(second, 2);
+            for (u32 side = 0; side < 2; ++side) {
+                const u32 squad = AddSquad(u"S");
+                Enter(d, squad);
+                Stand(tie, squad, 2013, 0);
+            }
+        }
+        const u32 rule = AddRule(1, first, second, g1, 0, 0, 0, 0, "MoveToRoundFromDbRule");
+        ManagerRule::SetDaysBetweenMatches(rule, 7);
+        ManagerRule::SetDaysBetweenLegs(rule, 7);
+        m_kManager->ClearDivisions();
+        LoadAt2013();
+        m_kManager->FindDivision(ZrDbRowRef::FromRecord(d))->m_kCalendar = ZrDbRowRef::FromRecord(calendar);
+        m_kManager->ApplyRoundRules(ZrDbRowRef::FromRecord(first));
+        ZrDbRowVector matches;
+        ZrCalendarMatchesDataTable::SelectByCalendar(ZrDbRowRef::FromRecord(calendar), &matches);
+        ASSERT_EQ(matches.size(), 1 + TIES * matchesPerTie);
+        std::set<u64> dates[2];
+        for (const ZrDbRowRef& m : matches)
+            if (ZrCalendarMatchesDataTable::GetDate(m.m_uRecord).GetMonth() != 9 ||
+                ZrCalendarMatchesDataTable::GetDate(m.m_uRecord).GetMonthDay() != 1)
+                dates[ZrCalendarMatchesDataTable::GetLeg(m.m_uRecord) - 1].insert(
+                    ZrCalendarMatchesDataTable::GetDate(m.m_uRecord).m_uDate);
+        EXPECT_EQ(dates[0].size(), 1u);
+        EXPECT_EQ(dates[1].size(), matchesPerTie == 2 ? 1u : 0u);
+    }
 }
 
 TEST_F(DivisionManagerTest, UnknownRulesAndForeignRoundsAreLoggedAndSkipped)

@@ -3,7 +3,7 @@
 #include "season/ZrDivision.h"
 
 #include "data/ZrSquadGroupData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"

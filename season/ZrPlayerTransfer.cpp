@@ -107,6 +107,25 @@ constexpr u32 MARKET_BALANCE_STEPS_PER_PLACE = 4;
 
 void BuildPlayerTransfer(ZrRttiGenericClass*) {}
 
+// A player who joins a squad keeps his number unless a team-mate wears it; then he takes his line's first free
+// number, or the squad's lowest free one when his line has none.
+void GiveFreeShirtNumber(const ZrPlayerData& player, const ZrSquadData& squad)
+{
+    ZrPlayerList players;
+    squad.GetPlayers(players);
+    auto worn = [&](u32 number) {
+        return std::any_of(players.begin(), players.end(), [&](const ZrPlayerData& p) {
+            return p.GetRecord() != player.GetRecord() && p.GetShirtNumber() == number;
+        });
+    };
+    if (!worn(player.GetShirtNumber()))
+        return;
+    u32 number = squad.FindFreeShirtNumber(player.GetRoleLine(0));
+    for (u32 n = 1; (number == 0 || worn(number)) && n <= 99; ++n)
+        number = n;
+    player.SetShirtNumber(u8(number));
+}
+
 f32 MobilityOf(u32 group)
 {
     switch (group) {
@@ -183,9 +202,17 @@ void ZrPlayerTransfer::RunMarket(const ZrDate& date, const ZrSquadData& userSqua
     m_uUserPurchases = 0;
     m_vWrittenTransfers.clear();
     m_vBought.clear();
+    m_kBuyerNations.clear();
 
     std::vector<ZrSquadData> squads;
     ZrDivisionData::GetAllDivisionSquads(&squads);
+    // The window orders the squads and values their players by their strength now: a rating cached during the
+    // season, and the relative qualities taken from it, depend on when it was last asked for, which a game saved and
+    // loaded half-way does not repeat.
+    for (const ZrSquadData& squad : squads)
+        ZrSquadData::InvalidateRatingCache(squad.GetRecord());
+    for (const ZrSquadData& squad : squads)
+        squad.UpdateRelativeQualities();
     ZrSquadData::SortByRating(squads);
     squads.erase(std::remove_if(squads.begin(), squads.end(),
                                 [&](const ZrSquadData& s) { return !userSquad.IsNull() && SameSquad(s, userSquad); }),
@@ -487,9 +514,11 @@ void ZrPlayerTransfer::BalanceSquad(const ZrSquadData& squad, f32 target)
     }
 }
 
-bool ZrPlayerTransfer::TryBuy(const ZrPlayerTransferPool& pool, const ZrSquadData& buyer, f32 target, u32 group,
-                              bool domestic, u32 preference, u32 attempt)
+u32 ZrPlayerTransfer::BuyerNation(const ZrSquadData& buyer)
 {
+    const auto found = m_kBuyerNations.find(buyer.GetRecord());
+    if (found != m_kBuyerNations.end())
+        return found->second;
     ZrDivisionData home;
     bool hasHome = buyer.GetDivisionOfNextMatch(&home);
     if (hasHome && ZrDivisionsDataTable::GetDivisionType(home.GetRecord()) == ZrDivisionData::TYPE_EUROPEAN_CUP) {
@@ -500,6 +529,14 @@ bool ZrPlayerTransfer::TryBuy(const ZrPlayerTransferPool& pool, const ZrSquadDat
             home = leagues[0];
     }
     const u32 nation = hasHome ? ZrDivisionsDataTable::GetNation(home.GetRecord()).m_uRecord : 0;
+    m_kBuyerNations.emplace(buyer.GetRecord(), nation);
+    return nation;
+}
+
+bool ZrPlayerTransfer::TryBuy(const ZrPlayerTransferPool& pool, const ZrSquadData& buyer, f32 target, u32 group,
+                              bool domestic, u32 preference, u32 attempt)
+{
+    const u32 nation = BuyerNation(buyer);
 
     for (u32 i = 0, n = pool.GetCount(group); i < n; ++i) {
         const ZrPlayerData& player = pool.Get(group, i);
@@ -570,6 +607,7 @@ void ZrPlayerTransfer::RecordPurchase(const ZrPlayerData& player, const ZrSquadD
         m_vWrittenTransfers.push_back(transfer.GetRow());
     player.SetSquad(buyer);
     player.SetSquadJoinYear(year);
+    GiveFreeShirtNumber(player, buyer);
     m_vBought.push_back(player);
     if (!m_kUserSquad.IsNull() && SameSquad(buyer, m_kUserSquad)) {
         const ZrUserPlayerData user = player.GetUserPlayerData();

@@ -10,6 +10,7 @@
 #include "db/ZrPoissonDistribution.h"
 #include "rtti/ZrRefObject.h"
 
+#include <unordered_map>
 #include <vector>
 
 class ZrEventId;
@@ -95,6 +96,11 @@ private:
     void ReplaceCaptainIfGone(const ZrSquadData& squad);
     void FinishWindow();
 
+    // The nation a buyer buys domestic players of (0 for none), by squad record: no match is played during the
+    // window, so it is looked up once per squad rather than for every purchase tried.
+    u32 BuyerNation(const ZrSquadData& buyer);
+
     // The TransferPlayer rows this window wrote; they go when it ends, whatever year they carry.
     std::vector<ZrDbRowRef> m_vWrittenTransfers;
+    std::unordered_map<u32, u32> m_kBuyerNations;
 };

@@ -1,5 +1,5 @@
 // ZrSeasonRecord: a little-endian record: magic, version, the named generators by name, the shuffle state, per
-// division its label, year, finished flag and own generators, the squads' cached ratings and the players' fields.
+// division its label, year, finished flag, own generators and half rounds' home sides, the squads' cached ratings and the players' fields.
 #include "season/ZrSeasonRecord.h"
 
 #include "core/ZrLogger.h"
@@ -173,6 +173,7 @@ struct DivisionEntry
     u32 m_uYear;
     bool m_bFinished;
     i32 m_aiStates[DIVISION_GENERATORS];
+    u32 m_uHomeSides; // bit h: half round h's top row plays at home on its next day
 };
 } // namespace
 
@@ -200,6 +201,11 @@ bool ZrSeasonRecord::Save(const ZrDivisionManager& manager, ZrStream* out)
         CollectGenerators(division, states);
         for (i32* s : states)
             w.U32(u32(*s));
+        // The side at home on a list's next day carries over from one season's schedule to the next.
+        u32 homeSides = 0;
+        for (u32 h = 0; h < ZrDivision::HALF_ROUNDS; ++h)
+            homeSides |= division->m_akHalfRounds[h].m_bTopAtHome ? 1u << h : 0u;
+        w.U32(homeSides);
     }
     // The squads' cached ratings were computed when first asked (a cup draw at the season's start) and are used
     // until the squads change; a loaded game must find the same values, not ones computed from later line-ups.
@@ -274,7 +280,8 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
         const u32 finished = r.U32();
         for (i32& s : e.m_aiStates)
             s = i32(r.U32());
-        if (e.m_uYear > 0xFFFF || finished > 1) {
+        e.m_uHomeSides = r.U32();
+        if (e.m_uYear > 0xFFFF || finished > 1 || e.m_uHomeSides >> ZrDivision::HALF_ROUNDS != 0) {
             problem = "a division's year or flag is out of range";
             break;
         }
@@ -328,6 +335,8 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
         CollectGenerators(manager->GetDivisionAt(u32(i)), states);
         for (u32 k = 0; k < DIVISION_GENERATORS; ++k)
             *states[k] = entries[i].m_aiStates[k];
+        for (u32 h = 0; h < ZrDivision::HALF_ROUNDS; ++h)
+            manager->GetDivisionAt(u32(i))->m_akHalfRounds[h].m_bTopAtHome = (entries[i].m_uHomeSides >> h & 1u) != 0;
     }
     for (const auto& [name, state] : named)
         if (ZrRandomizer* generator = ZrRandomizer::Find(name.c_str()))

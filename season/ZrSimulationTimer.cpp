@@ -5,7 +5,7 @@
 #include "core/ZrLogger.h"
 #include "data/ZrDataTables.h"
 #include "db/ZrWeightedPicker.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataWrapper.h"
 
 ZR_DATA_DEFINE_VALUE_CLASS(ZrSimulationTimer, "ZrSimulationTimer", 72, 0, nullptr)

@@ -2,7 +2,7 @@
 // minutes that recorded events take out of the pool.
 #include "season/ZrSimulationTimer.h"
 
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
 

@@ -8,7 +8,7 @@
 #include "data/ZrDataCache.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrFormationInformation.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
 #include "tests/ZrTestDataImages.h"

@@ -4,7 +4,7 @@
 
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,6 @@
-// ZrBenchWorld: the default world as zrworld makes it, at a scale, for the benchmarks that run over it: game files
-// read from the bundled data, the three images made in memory, and loading them into a fresh data database.
+// ZrBenchWorld: the default world as zrworld makes it, at a scale, for the benchmarks and tools that run over it: game
+// files read from the bundled data, the three images made in memory, loading them into a fresh data database, and a
+// season played day by day as the club's simulation plays it, with its transfer window.
 #pragma once
 
 #include "core/ZrXmlNode.h"
@@ -9,7 +10,9 @@
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
+#include "season/ZrDivisionManager.h"
+#include "season/ZrPlayerTransfer.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
@@ -37,13 +40,16 @@ inline ZrRefPtr<ZrXmlNode> ZrBenchXml(const std::string& name)
     return ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
 }
 
-// The default world at the scale (that many times its nations), seed 1, as three images.
-inline bool ZrBenchMakeWorld(u32 scale, const ZrFormationInformation& boxes, ZrBenchWorldImages* images)
+// The world of the description text (by default the default world) at the scale (that many times its nations) and
+// the seed, as three images.
+inline bool ZrBenchMakeWorld(u32 scale, const ZrFormationInformation& boxes, ZrBenchWorldImages* images, u32 seed = 1,
+                             std::string text = std::string())
 {
-    const std::string text = ZrBenchGameFile("World/Default.xml");
+    if (text.empty())
+        text = ZrBenchGameFile("World/Default.xml");
     ZrWorldDescription description;
     ZrWorld world;
-    ZrWorldGenerator generator(description, 1, &boxes);
+    ZrWorldGenerator generator(description, seed, &boxes);
     generator.SetSimulationConfig(ZrSimulationConfig::Instance());
     if (!description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())) || !description.Scale(scale) ||
         !generator.Generate(&world) || !ZrWorldWriter::ChooseCaptains(&world, ZrDate(description.m_uYear, 7, 1)))
@@ -84,4 +90,50 @@ inline bool ZrBenchLoadWorld(u32 scale, const ZrFormationInformation& boxes)
     ZrDataDatabase::DestroyInstance();
     ZrDataDatabase::CreateInstance();
     return ZrBenchLoadAndBind(images);
+}
+
+// A division manager reading the bundled competition scripts.
+inline ZrRefPtr<ZrDivisionManager> ZrBenchNewManager()
+{
+    ZrRefPtr<ZrDivisionManager> manager =
+        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
+    ZrString16 folder;
+    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
+    manager->SetScriptFolder(ZrPath(folder));
+    return manager;
+}
+
+// Every division with rounds has finished its season.
+inline bool ZrBenchSeasonFinished(const ZrDivisionManager& manager)
+{
+    for (u32 i = 0; i < manager.GetDivisionCount(); ++i) {
+        const ZrDivision* d = manager.GetDivisionAt(i);
+        std::vector<ZrRoundData> rounds;
+        d->m_kDivisionData.GetRounds(&rounds);
+        if (!rounds.empty() && !d->m_bIsFinished)
+            return false;
+    }
+    return true;
+}
+
+// One day as the club's simulation plays it: the day's matches with their rules, the matches left before the next
+// day, then the rules of any round they completed. The day moves on by one.
+inline void ZrBenchPlayDay(ZrDivisionManager* manager, ZrDate* day)
+{
+    manager->SimulationStep(*day);
+    ZrDate next = *day;
+    next.AddDifference(ZrDateDifference(86400));
+    manager->SimulateMatchesBefore(next);
+    manager->ApplyRulesOfCompletedRounds();
+    *day = next;
+}
+
+// The transfer window of the season that ends with year, on the date, with the bundled market script.
+inline void ZrBenchRunWindow(const ZrDate& date, u32 year)
+{
+    ZrString16 aging;
+    aging.FromUtf8(BTV_WORLD_DIR "/../Scripts/TransferMarket/PlayerAging.lua");
+    ZrRefPtr<ZrPlayerTransfer> market = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
+        ZrPlayerTransfer(ZrPath(aging), date);
+    market->RunMarket(date, ZrSquadData(), false, year);
 }

@@ -1,8 +1,9 @@
 // ZrDivisionManager_bench: the whole 2013 season of the default world, every division played day by day through the
-// division manager up to the transfer window, in the world at 1, 2 and 4 times its nations, in one run. Counters
-// give the cost per simulated match at each scale, "season_4x_vs_1x" (goal: at most 4.5, the cost grows with the
-// matches) and "lua_share_Nx", the share of the season's time spent inside the competition scripts, measured by
-// timing every outermost protected Lua call (the link wraps lua_pcall for the benchmarks).
+// division manager, then the transfer window and the start of the 2014 season, in the world at 1, 2 and 4 times its
+// nations, in one run (world generation excluded). Counters give the cost per simulated match at each scale (goal: at
+// most 400 us on an idle machine), "per_match_4x_vs_1x" (goal: at most 1.2), "season_4x_vs_1x" and "lua_share_Nx",
+// the share of the season's time spent inside the competition scripts, measured by timing every outermost protected
+// Lua call (the link wraps lua_pcall for the benchmarks).
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
@@ -12,9 +13,9 @@
 #include "data/ZrDataTables.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "tests/ZrTestDataImages.h"
 #include "tools/ZrBenchWorld.h"
 #include "tools/world/ZrWorldDescription.h"
@@ -63,46 +64,30 @@ struct ManagerRun
     u32 m_uMatches = 0;
 };
 
-bool Finished(const ZrDivisionManager& manager)
-{
-    for (u32 i = 0; i < manager.GetDivisionCount(); ++i) {
-        const ZrDivision* d = manager.GetDivisionAt(i);
-        std::vector<ZrRoundData> rounds;
-        d->m_kDivisionData.GetRounds(&rounds);
-        if (!rounds.empty() && !d->m_bIsFinished)
-            return false;
-    }
-    return true;
-}
-
 // Starts the season and plays it as the club's simulation will, up to the transfer window.
 bool PlayWholeSeason(ManagerRun* run)
 {
-    ZrRefPtr<ZrDivisionManager> manager =
-        new (ZrAllocator::Alloc(sizeof(ZrDivisionManager), alignof(ZrDivisionManager))) ZrDivisionManager();
-    ZrString16 folder;
-    folder.FromUtf8(BTV_WORLD_DIR "/../Scripts/Simulation/");
-    manager->SetScriptFolder(ZrPath(folder));
+    ZrRefPtr<ZrDivisionManager> manager = ZrBenchNewManager();
     s_fLuaSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
     if (!manager->StartSeason(2013))
         return false;
     ZrDate day(2013, 7, 1);
     const ZrDate window(2014, 6, 30);
-    const ZrDateDifference oneDay(86400);
-    while (day < window && !Finished(*manager)) {
-        manager->SimulationStep(day);
-        ZrDate next = day;
-        next.AddDifference(oneDay);
-        manager->SimulateMatchesBefore(next);
-        manager->ApplyRulesOfCompletedRounds();
-        day = next;
-    }
+    while (day < window && !ZrBenchSeasonFinished(*manager))
+        ZrBenchPlayDay(manager.Get(), &day);
+    // The transfer window and the next season's start.
+    ZrBenchRunWindow(window, 2013);
+    manager->ApplySquadTransfers(2013);
+    const bool next = manager->StartSeason(2014);
     run->m_fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run->m_fLuaSeconds += s_fLuaSeconds;
+    if (!next)
+        return false;
     for (u32 i = 0; i < manager->GetDivisionCount(); ++i) {
         ZrDbRowVector matches;
-        ZrCalendarMatchesDataTable::SelectByCalendar(manager->GetDivisionAt(i)->GetCalendar(), &matches);
+        ZrCalendarMatchesDataTable::SelectByCalendar(
+            manager->GetDivisionAt(i)->m_kDivisionData.GetCalendarOfYear(2013).GetRow(), &matches);
         for (const ZrDbRowRef& m : matches)
             run->m_uMatches += ZrCalendarMatchData(m.m_uRecord).IsPlayed() ? 1 : 0;
     }

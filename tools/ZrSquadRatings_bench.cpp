@@ -10,7 +10,7 @@
 #include "data/ZrSquadData.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "tests/ZrTestDataImages.h"

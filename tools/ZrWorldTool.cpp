@@ -13,7 +13,7 @@
 #include "data/ZrFormationInformation.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "db/ZrDb.h"
 #include "io/ZrMemStream.h"
 #include "tools/world/ZrWorldDescription.h"

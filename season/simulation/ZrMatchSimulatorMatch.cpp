@@ -15,7 +15,7 @@
 #include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrScriptObject.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivision.h"
 #include "season/ZrSimulationTimer.h"
 #include "season/simulation/ZrMatchSimulator.h"

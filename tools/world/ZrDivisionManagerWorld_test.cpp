@@ -3,7 +3,7 @@
 #include "core/ZrSettings.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
 #include "season/ZrSeasonRecord.h"
@@ -164,6 +164,14 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
         for (const ZrPlayerData& p : market->m_vBought)
             EXPECT_TRUE(bought.insert(p.GetRecord()).second) << file << " bought twice: " << p.GetRecord();
         EXPECT_EQ(ZrOnSellPlayerDataTable::GetBound()->GetLiveRowCount(), 0u) << file;
+        // A bought player takes a number his new team-mates do not wear.
+        for (u32 slot = 0; slot < ZrSquadsDataTable::GetBound()->GetRowCount(); ++slot) {
+            ZrPlayerList players;
+            ZrSquadData(ZrSquadsDataTable::GetBound()->GetRowAt(slot).m_uRecord).GetPlayers(players);
+            std::set<u32> numbers;
+            for (const ZrPlayerData& p : players)
+                EXPECT_TRUE(numbers.insert(p.GetShirtNumber()).second) << file << " squad " << slot;
+        }
         for (u32 year : {2013u, 2014u})
             EXPECT_EQ(ZrTransferPlayerDataTable::GetBound()->CountEqual(ZrTransferPlayerDataTable::COLUMN_YEAR,
                                                                         ZrDataKey::Year(year)),
@@ -254,13 +262,68 @@ TEST_F(DivisionManagerWorldTest, EachWorldPlaysAWholeSeason)
     }
 }
 
+// A cup round is scheduled only once the rules that fill its ties have run, whatever their priorities say (a
+// generated world once wrapped its byte-wide priorities, so two ties were filled after their round was scheduled):
+// every tie of two squads gets its match, and nothing is logged.
+TEST_F(DivisionManagerWorldTest, EveryCupTieIsPlayedWhateverTheOrderOfItsRules)
+{
+    using Rules = ZrCompetitionsRulesDataTable;
+    ZrRandomizer::SeedAll();
+    ZrWorldDescription description;
+    LoadWorld("World/Small.xml", &description);
+    ASSERT_FALSE(HasFatalFailure());
+    // The first rule that carries a winner on now runs after the rule that schedules the next round.
+    u32 moved = 0;
+    for (u32 slot = 0; slot < Rules::GetBound()->GetRowCount() && !moved; ++slot) {
+        const u32 rule = Rules::GetBound()->GetRowAt(slot).m_uRecord;
+        if (std::strcmp(Rules::GetRuleType(rule).CStr(), "MoveBestTeamToGroupFromDbRule") == 0) {
+            Rules::SetPriority(rule, 100);
+            moved = rule;
+        }
+    }
+    ASSERT_NE(moved, 0u);
+    const ZrDbRowRef cup = ZrRoundsDataTable::GetDivision(Rules::GetRoundFrom(moved).m_uRecord);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_kManager->StartSeason(2013));
+    PlaySeason(ZrDate(2013, 7, 1), ZrDate(2014, 7, 1));
+    EXPECT_TRUE(AllFinished());
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+
+    const ZrDivision* division = m_kManager->FindDivision(cup);
+    ASSERT_NE(division, nullptr);
+    ZrDbRowVector matches;
+    SeasonRows::SelectByCalendar(division->GetCalendar(), &matches);
+    std::map<u32, u32> matchesOfGroup;
+    for (const ZrDbRowRef& m : matches)
+        ++matchesOfGroup[SeasonRows::GetGroup(m.m_uRecord).m_uRecord];
+    std::vector<ZrRoundData> rounds;
+    division->m_kDivisionData.GetRounds(&rounds);
+    u32 ties = 0;
+    for (const ZrRoundData& round : rounds) {
+        ZrDbRowVector groups;
+        ZrDivisionData::GetGroupsOfRound(round.GetRow(), &groups);
+        for (const ZrDbRowRef& group : groups) {
+            const u32 squads = ZrDataQuery(ZrSquadsGroupsDataTable::GetBound())
+                                   .Equal(ZrSquadsGroupsDataTable::COLUMN_GROUP, group)
+                                   .EqualYear(ZrSquadsGroupsDataTable::COLUMN_YEAR, 2013)
+                                   .Count();
+            EXPECT_EQ(squads, 2u) << ZrToUtf8(ZrGroupsDataTable::GetName(group.m_uRecord)).CStr();
+            EXPECT_GE(matchesOfGroup[group.m_uRecord], 1u) << ZrToUtf8(ZrGroupsDataTable::GetName(group.m_uRecord)).CStr();
+            ++ties;
+        }
+    }
+    EXPECT_GE(ties, 3u);
+}
+
 namespace
 {
 constexpr const char* DETERMINISM_WORLD = "World/Small.xml";
 const ZrDate SEASON_START(2013, 7, 1);
-// The leagues of the small world play from August to October.
-const ZrDate HALF_WAY(2013, 9, 10);
+// Saves before any match, half-way through the leagues (they play from August to October) and in the cup's last
+// rounds.
+const ZrDate SAVE_DATES[] = {ZrDate(2013, 7, 1), ZrDate(2013, 9, 10), ZrDate(2013, 10, 20)};
 const ZrDate SEASON_LIMIT(2014, 7, 1);
+const ZrDate WINDOW(2014, 6, 30);
 
 std::string ReadAll(const std::string& path)
 {
@@ -287,9 +350,9 @@ protected:
 
     enum ERun
     {
-        RUN_STRAIGHT,   // the whole season; writes the final image
-        RUN_TO_HALF,    // up to half-way; writes the image and the season record
-        RUN_FROM_HALF,  // loads both into a fresh process and finishes; writes the final image
+        RUN_STRAIGHT, // the whole season, the window and the next season's start
+        RUN_TO_SAVE,  // up to the save date; writes the image and the season record
+        RUN_FROM_SAVE, // loads both into a fresh process and goes on as a straight run
     };
 
     // The child ends with its world still loaded: the parent's own teardown is what leak checks judge.
@@ -299,14 +362,16 @@ protected:
         std::_Exit(code);
     }
 
-    [[noreturn]] void RunAndExit(ERun run, const std::string& path)
+    // Writes the Main image at the season's end (path), after the transfer window (path.window) and once the next
+    // season has started (path.next).
+    [[noreturn]] void RunAndExit(ERun run, const std::string& path, const ZrDate& saveDate)
     {
         ZrRandomizer::SeedAll();
         ZrWorldDescription description;
         LoadWorld(DETERMINISM_WORLD, &description);
         bool ok = !HasFatalFailure();
         ZrDate day = SEASON_START;
-        if (run == RUN_FROM_HALF) {
+        if (run == RUN_FROM_SAVE) {
             ZrDataDatabase* data = ZrDataDatabase::Instance();
             ZrDataCacheRegistry::Flush();
             data->UnloadMainTables();
@@ -316,12 +381,12 @@ protected:
             ok = ok && data->LoadMainDb(&in, version) && data->BindMainTables();
             ZrMemStream back(record.data(), record.size());
             ok = ok && ZrSeasonRecord::Load(m_kManager.Get(), &back);
-            day = HALF_WAY;
+            day = saveDate;
         } else {
             ok = ok && m_kManager->StartSeason(2013);
         }
-        if (run == RUN_TO_HALF) {
-            PlaySeason(day, HALF_WAY);
+        if (run == RUN_TO_SAVE) {
+            PlaySeason(day, saveDate);
             ZrMemStream record;
             ok = ok && ZrSeasonRecord::Save(*m_kManager, &record);
             WriteAll(path + ".main", MainImage());
@@ -332,27 +397,52 @@ protected:
         PlaySeason(day, SEASON_LIMIT);
         ok = ok && AllFinished();
         WriteAll(path, MainImage());
+        ZrString16 aging;
+        aging.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua");
+        {
+            ZrRefPtr<ZrPlayerTransfer> market = new (
+                ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer))) ZrPlayerTransfer(ZrPath(aging), WINDOW);
+            market->RunMarket(WINDOW, ZrSquadData(), false, 2013);
+        }
+        m_kManager->ApplySquadTransfers(2013);
+        WriteAll(path + ".window", MainImage());
+        ok = ok && m_kManager->StartSeason(2014);
+        WriteAll(path + ".next", MainImage());
         EndChild(ok && !HasFailure() ? 0 : 1);
     }
 };
 
-TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImageAlsoAfterAHalfWaySave)
+TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImagesAlsoAfterASaveAtAnyDate)
 {
     // Names of this build's own, since another build's tests may run beside these; the death tests' children
     // may run the test again from its start, so the names come from the working folder, not from chance.
     const std::string base = testing::TempDir() + "btv_division_manager_" +
                              std::to_string(std::hash<std::string>{}(std::filesystem::current_path().string())) + "_";
-    const std::string first = base + "first", second = base + "second", loaded = base + "loaded";
-    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunAndExit(RUN_TO_HALF, loaded), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunAndExit(RUN_FROM_HALF, loaded), testing::ExitedWithCode(0), "");
-    const std::string a = ReadAll(first), b = ReadAll(second), c = ReadAll(loaded);
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == b) << "two straight runs differ";
-    EXPECT_TRUE(a == c) << "a run saved and loaded half-way differs from a straight one";
-    for (const std::string& path : {first, second, loaded, loaded + ".main", loaded + ".record"})
-        std::remove(path.c_str());
+    const char* const stages[] = {"", ".window", ".next"};
+    const std::string first = base + "first", second = base + "second";
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first, SEASON_START), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second, SEASON_START), testing::ExitedWithCode(0), "");
+    for (const char* stage : stages) {
+        const std::string a = ReadAll(first + stage);
+        ASSERT_FALSE(a.empty()) << stage;
+        EXPECT_TRUE(a == ReadAll(second + stage)) << "two straight runs differ" << stage;
+    }
+    std::vector<std::string> written = {first, second};
+    for (const ZrDate& date : SAVE_DATES) {
+        const std::string loaded = base + "loaded_" + std::to_string(date.GetMonth()) + "_" +
+                                   std::to_string(date.GetMonthDay());
+        EXPECT_EXIT(RunAndExit(RUN_TO_SAVE, loaded, date), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(RunAndExit(RUN_FROM_SAVE, loaded, date), testing::ExitedWithCode(0), "");
+        for (const char* stage : stages)
+            EXPECT_TRUE(ReadAll(first + stage) == ReadAll(loaded + stage))
+                << "a run saved on " << date.GetMonth() << "/" << date.GetMonthDay() << " differs" << stage;
+        written.push_back(loaded);
+        written.push_back(loaded + ".main");
+        written.push_back(loaded + ".record");
+    }
+    for (const std::string& path : written)
+        for (const char* stage : stages)
+            std::remove((path + stage).c_str());
 }
 
 TEST_F(DivisionManagerWorldTest, DamagedSeasonRecordsAreRefused)

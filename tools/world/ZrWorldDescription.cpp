@@ -103,11 +103,17 @@ public:
 private:
     bool Fail(const ZrXmlNode* e, const char* why)
     {
-        std::string where = "<" + Utf8(e->GetName()) + ">";
+        // Appended piece by piece: no temporary string is built and copied into another.
+        std::string where = "<";
+        where += Utf8(e->GetName());
+        where += ">";
         ZrString16 label;
         if (e->FindAttribute(ZrConstString16(u"label"), label) || e->FindAttribute(ZrConstString16(u"name"), label) ||
-            e->FindAttribute(ZrConstString16(u"id"), label))
-            where += " \"" + Utf8(label) + "\"";
+            e->FindAttribute(ZrConstString16(u"id"), label)) {
+            where += " \"";
+            where += Utf8(label);
+            where += "\"";
+        }
         ZR_LOG_ERROR("World description: %s: %s\n", where.c_str(), why);
         return false;
     }

@@ -5,7 +5,7 @@
 #include "core/ZrRandomizer.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrSquadData.h"
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 #include "tools/world/ZrWorldDescription.h"
 
 #include <map>

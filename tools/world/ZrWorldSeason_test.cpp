@@ -8,7 +8,7 @@
 #include "data/ZrSquadDataVolatile.h"
 #include "data/ZrUserPlayerData.h"
 #include "data/ZrSquadGroupData.h"
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrFormationData.h"
 #include "season/ZrDivision.h"

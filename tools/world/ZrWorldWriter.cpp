@@ -262,7 +262,8 @@ CupPlan PlanNationalCup(const ZrWorld& world, u32 nation)
         AddKnockOutRounds(CUP_DRAW_GROUPS, &plan);
         return plan;
     }
-    plan.m_vFeeders.resize(1);
+    // The first league alone: dropping the second never makes an element.
+    plan.m_vFeeders.erase(plan.m_vFeeders.begin() + 1, plan.m_vFeeders.end());
     plan.m_vTeamsPerFeeder = {first};
     u32 seeds = 1;
     while (seeds * 2 <= std::min(first, CUP_SEEDS_TWO_FEEDERS))
@@ -511,6 +512,8 @@ void WriteCompetitionRules(ZrDb* db, bool* ok)
             const std::vector<Entry>& targets = groupsOf[to];
             if (sources.empty() || targets.empty())
                 continue;
+            // Priorities count within the round (a byte): a count over the whole table would wrap.
+            priority = 0;
             const bool ties = groups.Uint(sources[0].m_uRecord, "uTotSquads") <= 2;
             if (ties) {
                 for (size_t j = 0; j < sources.size(); ++j)
@@ -524,6 +527,7 @@ void WriteCompetitionRules(ZrDb* db, bool* ok)
         if (list.empty())
             continue;
         const u32 last = list.back().m_uRecord;
+        priority = 0;
         bool written = false;
         const auto found = divisions.Uint(d, "uDivisionType") == ZrWorldDivision::TYPE_LEAGUE
                                ? leaguesOf.find(divisions.Record(d, "pNation"))

@@ -239,5 +239,17 @@ TEST_F(WorldWriterTest, BothWorldsHoldCupsTheirDrawsCanUse)
         }
         EXPECT_GE(cups, 1u);
         EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+
+        // A round's rules run in the order they were written: their byte-wide priorities rise from 1 and never wrap
+        // (the default world writes more rules than a byte counts).
+        using Rules = ZrCompetitionsRulesDataTable;
+        std::map<u32, std::vector<i32>> priorities;
+        for (u32 slot = 0; slot < Rules::GetBound()->GetRowCount(); ++slot) {
+            const u32 rule = Rules::GetBound()->GetRowAt(slot).m_uRecord;
+            priorities[Rules::GetRoundFrom(rule).m_uRecord].push_back(Rules::GetPriority(rule));
+        }
+        for (const auto& [round, list] : priorities)
+            for (size_t i = 0; i < list.size(); ++i)
+                EXPECT_EQ(list[i], i32(i + 1)) << ZrToUtf8(ZrRoundsDataTable::GetName(round)).CStr();
     }
 }

@@ -1,6 +1,6 @@
 // ZrSimulationConfig tests: the bundled file loads silently and its rows sum to one; a table of broken documents, each
 // refused with its own line and the closing line; bounded accessors; the goalkeeper's row.
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"

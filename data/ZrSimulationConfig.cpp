@@ -1,6 +1,6 @@
 // ZrSimulationConfig: the simulation tuning file's data: skill weights per playing role and supporter criterion, the
 // kit pattern fractions and the armband and scrimmage vest colours that ratings and kit generation read.
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include "core/ZrAllocator.h"
 #include "core/ZrColor.h"

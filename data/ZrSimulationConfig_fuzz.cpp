@@ -1,7 +1,7 @@
 // ZrSimulationConfig_fuzz: libFuzzer target for the simulation configuration file. Whatever the document holds, a
 // load that succeeds leaves every row summing to one and every fraction and colour within 0..1, and the bounded
 // accessors answer for any index.
-#include "season/ZrSimulationConfig.h"
+#include "data/ZrSimulationConfig.h"
 
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"

@@ -1,6 +1,6 @@
 // ZrCalendarMatchData tests: played or not, results over two legs, away goals and penalties, winners, and the
 // reports of a match's statistics rows (goals, substitutions, line-up order, minutes played), and deletion.
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 
 #include "data/ZrPlayerDataVolatile.h"
 #include "tests/ZrTestCompetitions.h"

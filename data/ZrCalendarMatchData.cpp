@@ -1,6 +1,6 @@
 // ZrCalendarMatchData: a CalendarMatches row: whether the match was played, who won it over two legs and penalties,
 // and the reports its MatchesStatistics rows give (goals, substitutions, line-ups, minutes played).
-#include "season/ZrCalendarMatchData.h"
+#include "data/ZrCalendarMatchData.h"
 
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
