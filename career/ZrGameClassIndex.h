@@ -22,4 +22,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrVice_Constants = 0x010C,
     CLASS_INDEX_ZrInjuryManager = 0x010D,
     CLASS_INDEX_ZrWeatherManager = 0x010E,
+    CLASS_INDEX_ZrScheduledEventManager = 0x010F,
 };
