@@ -13,13 +13,17 @@ struct ViceName
 {
     ZrVice m_eVice;
     const char* m_pName;
+    const char16_t* m_pWideName;
     const char* m_pConstant;
 };
 // In column order; the constants in registration order.
 const ViceName VICE_NAMES[] = {
-    {Vice_Food, "Food", "Vice_Food"},         {Vice_Alcohol, "Alcohol", "Vice_Alcohol"},
-    {Vice_Sex, "Sex", "Vice_Sex"},            {Vice_Party, "Party", "Vice_Party"},
-    {Vice_Gambling, "Gambling", "Vice_Gambling"}, {Vice_Ego, "Ego", "Vice_Ego"},
+    {Vice_Food, "Food", u"Food", "Vice_Food"},
+    {Vice_Alcohol, "Alcohol", u"Alcohol", "Vice_Alcohol"},
+    {Vice_Sex, "Sex", u"Sex", "Vice_Sex"},
+    {Vice_Party, "Party", u"Party", "Vice_Party"},
+    {Vice_Gambling, "Gambling", u"Gambling", "Vice_Gambling"},
+    {Vice_Ego, "Ego", u"Ego", "Vice_Ego"},
 };
 const ZrVice EMPTY_VICE = Vice_Empty;
 
@@ -31,17 +35,6 @@ void BuildViceConstants(ZrRttiGlobals* scope)
 }
 
 ZrRttiScope s_kViceConstants(RTTI_MODULE_GAME, CLASS_INDEX_ZrVice_Constants, BuildViceConstants);
-
-// Unit by unit, so that no wide unit narrows into a match.
-bool IsName(const ZrStringBase16& text, const char* name)
-{
-    u32 i = 0;
-    for (; name[i] != 0; ++i) {
-        if (i >= text.Length() || text[i] != char16_t(u8(name[i])))
-            return false;
-    }
-    return i == text.Length();
-}
 } // namespace
 
 ZrRttiGenericType* ZrRttiType<ZrVice>::Get()
@@ -51,8 +44,9 @@ ZrRttiGenericType* ZrRttiType<ZrVice>::Get()
 
 ZrVice ZrParseViceName(const ZrStringBase16& name)
 {
+    const ZrString16 text(name);
     for (const ViceName& row : VICE_NAMES) {
-        if (IsName(name, row.m_pName))
+        if (text == row.m_pWideName)
             return row.m_eVice;
     }
     return Vice_Empty;

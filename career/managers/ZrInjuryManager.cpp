@@ -10,7 +10,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
-#include <cstring>
+#include <string>
 
 namespace
 {
@@ -24,45 +24,34 @@ namespace
 {
 struct NamedBit
 {
-    const char* m_pName;
+    const char16_t* m_pName;
     u32 m_uBit;
 };
 const NamedBit CATEGORIES[] = {
-    {"internal", ZrInjuryManager::CATEGORY_INTERNAL}, {"upper_body", ZrInjuryManager::CATEGORY_UPPER_BODY},
-    {"foot", ZrInjuryManager::CATEGORY_FOOT},         {"arm", ZrInjuryManager::CATEGORY_ARM},
-    {"head", ZrInjuryManager::CATEGORY_HEAD},         {"neck", ZrInjuryManager::CATEGORY_NECK},
-    {"hand", ZrInjuryManager::CATEGORY_HAND},         {"leg", ZrInjuryManager::CATEGORY_LEG},
+    {u"internal", ZrInjuryManager::CATEGORY_INTERNAL}, {u"upper_body", ZrInjuryManager::CATEGORY_UPPER_BODY},
+    {u"foot", ZrInjuryManager::CATEGORY_FOOT},         {u"arm", ZrInjuryManager::CATEGORY_ARM},
+    {u"head", ZrInjuryManager::CATEGORY_HEAD},         {u"neck", ZrInjuryManager::CATEGORY_NECK},
+    {u"hand", ZrInjuryManager::CATEGORY_HAND},         {u"leg", ZrInjuryManager::CATEGORY_LEG},
 };
 const NamedBit CAUSES[] = {
-    {"impact_player", ZrInjuryManager::CAUSE_IMPACT_PLAYER},
-    {"impact_fall", ZrInjuryManager::CAUSE_IMPACT_FALL},
-    {"sprinting", ZrInjuryManager::CAUSE_SPRINTING},
-    {"jumping", ZrInjuryManager::CAUSE_JUMPING},
-    {"kicking_ball", ZrInjuryManager::CAUSE_KICKING_BALL},
-    {"catching_ball", ZrInjuryManager::CAUSE_CATCHING_BALL},
-    {"lifting_weights", ZrInjuryManager::CAUSE_LIFTING_WEIGHTS},
-    {"wrong_movement", ZrInjuryManager::CAUSE_WRONG_MOVEMENT},
-    {"wear_tear", ZrInjuryManager::CAUSE_WEAR_TEAR},
-    {"free_time", ZrInjuryManager::CAUSE_FREE_TIME},
+    {u"impact_player", ZrInjuryManager::CAUSE_IMPACT_PLAYER},
+    {u"impact_fall", ZrInjuryManager::CAUSE_IMPACT_FALL},
+    {u"sprinting", ZrInjuryManager::CAUSE_SPRINTING},
+    {u"jumping", ZrInjuryManager::CAUSE_JUMPING},
+    {u"kicking_ball", ZrInjuryManager::CAUSE_KICKING_BALL},
+    {u"catching_ball", ZrInjuryManager::CAUSE_CATCHING_BALL},
+    {u"lifting_weights", ZrInjuryManager::CAUSE_LIFTING_WEIGHTS},
+    {u"wrong_movement", ZrInjuryManager::CAUSE_WRONG_MOVEMENT},
+    {u"wear_tear", ZrInjuryManager::CAUSE_WEAR_TEAR},
+    {u"free_time", ZrInjuryManager::CAUSE_FREE_TIME},
 };
 
-// Unit by unit, so that no wide unit narrows into a match.
-bool IsText(const ZrStringBase16& text, const char* name)
+bool ContainsText(const ZrStringBase16& text, const char16_t* name)
 {
-    u32 i = 0;
-    for (; name[i] != 0; ++i) {
-        if (i >= text.Length() || text[i] != char16_t(u8(name[i])))
-            return false;
-    }
-    return i == text.Length();
-}
-
-bool ContainsText(const ZrStringBase16& text, const char* name)
-{
-    const u32 length = static_cast<u32>(std::strlen(name));
+    const u32 length = static_cast<u32>(std::char_traits<char16_t>::length(name));
     for (u32 start = 0; start + length <= text.Length(); ++start) {
         u32 i = 0;
-        while (i < length && text[start + i] == char16_t(u8(name[i])))
+        while (i < length && text[start + i] == name[i])
             ++i;
         if (i == length)
             return true;
@@ -87,11 +76,11 @@ u32 ParseUnsigned(const ZrStringBase16& text)
     return static_cast<u32>(value);
 }
 
-bool ReadYesNo(const ZrStringBase16& text)
+bool ReadYesNo(const ZrString16& text)
 {
-    if (IsText(text, "YES"))
+    if (text == u"YES")
         return true;
-    if (!IsText(text, "NO"))
+    if (!(text == u"NO"))
         ZR_LOG_ERROR("%s", "Injury has wrong bool value!\n");
     return false;
 }
@@ -123,13 +112,13 @@ bool ZrInjuryManager::LoadInjuriesRoot(const ZrXmlNode* root, ZrInjuryManager* m
 {
     if (!root || !manager)
         return false;
-    if (!IsText(root->GetName(), "config")) {
+    if (!(root->GetName() == u"config")) {
         ZR_LOG_ERROR("Unexpected tag %s looking for <config />\n", ZrNarrow(root->GetName()).CStr());
         return false;
     }
     for (u32 i = 0; i < root->GetChildCount(); ++i) {
         const ZrXmlNode* node = root->GetChild(i);
-        if (!IsText(node->GetName(), "injury"))
+        if (!(node->GetName() == u"injury"))
             continue;
         InjuryInfo info;
         ZrString16 text;
@@ -150,7 +139,7 @@ bool ZrInjuryManager::LoadInjuriesRoot(const ZrXmlNode* root, ZrInjuryManager* m
         info.m_strDescription = ZrNarrow(text);
         for (u32 c = 0; c < node->GetChildCount(); ++c) {
             const ZrXmlNode* child = node->GetChild(c);
-            if (!IsText(child->GetName(), "info")) {
+            if (!(child->GetName() == u"info")) {
                 ZR_LOG_ERROR("%s", "invalid chindren tag for injury!\n");
                 return false;
             }
@@ -176,10 +165,10 @@ bool ZrInjuryManager::ParseInfo(const ZrXmlNode* node, InjuryInfo& info)
         ZR_LOG_ERROR("%s", "Injury has no type!\n");
         return false;
     }
-    if (IsText(text, "illness")) {
+    if (text == u"illness") {
         info.m_uType = TYPE_ILLNESS;
     } else {
-        if (!IsText(text, "injury"))
+        if (!(text == u"injury"))
             ZR_LOG_ERROR("%s", "Injury has wrong type!\n");
         info.m_uType = TYPE_INJURY;
     }
@@ -202,11 +191,11 @@ bool ZrInjuryManager::ParseInfo(const ZrXmlNode* node, InjuryInfo& info)
 
     if (!require(u"seriousness"))
         return false;
-    if (IsText(text, "light")) {
+    if (text == u"light") {
         info.m_uSeriousness = SERIOUSNESS_LIGHT;
-    } else if (IsText(text, "medium")) {
+    } else if (text == u"medium") {
         info.m_uSeriousness = SERIOUSNESS_MEDIUM;
-    } else if (IsText(text, "hard")) {
+    } else if (text == u"hard") {
         info.m_uSeriousness = SERIOUSNESS_HARD;
     } else {
         ZR_LOG_ERROR("%s", "Injury has wrong seriousness!\n");
@@ -228,7 +217,7 @@ bool ZrInjuryManager::ParseInfo(const ZrXmlNode* node, InjuryInfo& info)
     info.m_uCategory = CATEGORY_INTERNAL;
     bool known = false;
     for (const NamedBit& row : CATEGORIES) {
-        if (IsText(text, row.m_pName)) {
+        if (text == row.m_pName) {
             info.m_uCategory = row.m_uBit;
             known = true;
         }
@@ -248,10 +237,10 @@ bool ZrInjuryManager::ParseInfo(const ZrXmlNode* node, InjuryInfo& info)
 
     if (!require(u"treatment"))
         return false;
-    if (IsText(text, "rest")) {
+    if (text == u"rest") {
         info.m_uTreatment = TREATMENT_REST;
     } else {
-        if (!IsText(text, "physio"))
+        if (!(text == u"physio"))
             ZR_LOG_ERROR("%s", "Injury has wrong treatment!\n");
         info.m_uTreatment = TREATMENT_PHYSIO;
     }
