@@ -18,4 +18,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrStatisticsTracker_StatisticsLinksMap = 0x0108,
     CLASS_INDEX_ZrCommonGuiManager = 0x0109,
     CLASS_INDEX_ZrPlaygroundGuiManager = 0x010A,
+    CLASS_INDEX_ZrVice = 0x010B,
+    CLASS_INDEX_ZrVice_Constants = 0x010C,
+    CLASS_INDEX_ZrInjuryManager = 0x010D,
+    CLASS_INDEX_ZrWeatherManager = 0x010E,
+    CLASS_INDEX_ZrScheduledEventManager = 0x010F,
 };

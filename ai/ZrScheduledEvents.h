@@ -1,0 +1,73 @@
+// ZrScheduledEvents: dated career events (ZrScheduledEventInformation), those a gameplay script function carries out
+// (ZrScheduledEventInfoScripted), and the set that keeps them in date order.
+#pragma once
+
+#include "core/ZrDate.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "rtti/ZrRefObject.h"
+#include "rtti/ZrScriptObject.h"
+
+#include <vector>
+
+class ZrScheduledEventInformation : public ZrRefObject
+{
+public:
+    // Both dates unset, empty texts, not visible, no retry delay.
+    ZrScheduledEventInformation() = default;
+    ZrScheduledEventInformation(const ZrDate& date, const ZrStringBase16& name, ZrLabel8 group, bool calendarVisible,
+                                const ZrStringBase16& userFriendlyName, const ZrStringBase16& type,
+                                const ZrDate& finalAllowedRetryDate, u32 retryTimeDelay);
+
+    // Carries the event out; false when it could not run now.
+    virtual bool Trigger() = 0;
+
+    ZrDate m_Date;
+    bool m_bCalendarVisible = false;
+    ZrString16 m_strScheduledEventUserFriendlyName;
+    ZrString16 m_strScheduledEventType;
+    ZrString16 m_strScheduledEventName;
+    ZrLabel8 m_kEventGroup;
+    ZrDate m_kFinalAllowedRetryDate;
+    // Seconds.
+    u32 m_RetryTimeDelay = 0;
+};
+
+class ZrScheduledEventInfoScripted : public ZrScheduledEventInformation
+{
+public:
+    ZrScheduledEventInfoScripted() = default;
+    ZrScheduledEventInfoScripted(const ZrDate& date, const ZrStringBase16& name, ZrLabel8 group, bool calendarVisible,
+                                 const ZrStringBase16& userFriendlyName, const ZrStringBase16& type,
+                                 const ZrDate& finalAllowedRetryDate, u32 retryTimeDelay,
+                                 const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction);
+
+    // Whether the script lies inside the gameplay scripts folder and the function is a Lua identifier; logs once
+    // when not. Events read from data or saves that fail are dropped.
+    bool IsSafe() const;
+    // The gameplay script of m_strScriptName; null when it is refused or cannot be loaded.
+    ZrRefPtr<ZrScriptObject> GetScript() const;
+
+    ZrString16 m_strScriptName;
+    ZrString16 m_strScriptFunction;
+};
+
+// Events in date order, equal dates in insertion order; the set holds one reference on each.
+class ZrScheduledEvents
+{
+public:
+    void Add(ZrScheduledEventInformation* event);
+    // That very event; false when it is not in the set.
+    bool Remove(ZrScheduledEventInformation* event);
+    void Clear() { m_GroupOfEvents.clear(); }
+    u32 GetCount() const { return static_cast<u32>(m_GroupOfEvents.size()); }
+    bool IsEmpty() const { return m_GroupOfEvents.empty(); }
+    ZrScheduledEventInformation* GetFirst() const { return m_GroupOfEvents.empty() ? nullptr : m_GroupOfEvents[0].Get(); }
+    ZrScheduledEventInformation* GetAt(u32 index) const
+    {
+        return index < m_GroupOfEvents.size() ? m_GroupOfEvents[index].Get() : nullptr;
+    }
+
+    std::vector<ZrRefPtr<ZrScheduledEventInformation>> m_GroupOfEvents;
+};

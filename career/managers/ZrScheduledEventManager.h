@@ -1,0 +1,60 @@
+// ZrScheduledEventManager: the level component that runs the career's dated events each frame: due events run,
+// are retried after their delay or dropped; completed ones stay in the calendar while a history filter names
+// their type; groups of events can be ignored until a date.
+#pragma once
+
+#include "ai/ZrScheduledEvents.h"
+#include "scene/ZrComponent.h"
+
+#include <map>
+#include <vector>
+
+class ZrScheduledEventManager : public ZrLevelComponent
+{
+public:
+    // A saved game that holds more filters or ignored groups than this is cut with one line.
+    static constexpr u32 MAX_LIST_ENTRIES = 4096;
+
+    ZrScheduledEventManager();
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void AddScheduledEvent(ZrScheduledEventInformation* event);
+    bool RemoveScheduledEvent(ZrScheduledEventInformation* event);
+    // An event of the same name, type and date is waiting.
+    bool HasEquivalentScheduledEvent(const ZrScheduledEventInformation* event) const;
+    // The first active event of the type (exact) whose window holds now leaves the active list.
+    void CompleteActiveEvent(const ZrStringBase16& type, const ZrDate& now);
+    // Visible events between the two dates: active, then waiting, then completed ones; maximum 0 means none.
+    u32 GetCalendarEvents(const ZrDate& first, const ZrDate& second, std::vector<ZrScheduledEventInformation*>& out,
+                          u32 maximum) const;
+    // The date of the first waiting event of the type, or the unset date.
+    ZrDate GetScheduledEventDate(const ZrStringBase16& type) const;
+
+    // A group already ignored keeps its date.
+    void AddEventGroupToIgnoreList(ZrLabel8 group, const ZrDate& date);
+    void RemoveEventGroupFromIgnoreList(ZrLabel8 group);
+    bool IsEventGroupIgnored(ZrLabel8 group) const { return m_kIgnoreMap.count(group.m_uValue) != 0; }
+    void AddHistoryFilter(const ZrStringBase8& type);
+    void RemoveHistoryFilter(const ZrStringBase8& type);
+
+    // One frame of event processing at the date now.
+    void ProcessEvents(const ZrDate& now);
+
+    const ZrScheduledEvents& GetScheduledEvents() const { return m_kScheduledEvents; }
+    const ZrScheduledEvents& GetActiveEvents() const { return m_kActiveEvents; }
+    const ZrScheduledEvents& GetCompletedEvents() const { return m_kCalendarVisibleScheduledEventsCompleted; }
+    const ZrDate& GetLastProcessEventDate() const { return m_kLastProcessEventDate; }
+
+    ZrScheduledEvents m_kScheduledEvents;
+    std::vector<ZrString8> m_kHistoryFilters;
+    ZrScheduledEvents m_kCalendarVisibleScheduledEventsCompleted;
+    // Group label value to the date until which the group is ignored.
+    std::map<u32, ZrDate> m_kIgnoreMap;
+    ZrDate m_kLastProcessEventDate;
+
+private:
+    bool MatchesHistoryFilter(const ZrStringBase16& type) const;
+    void EraseExpiredIgnores(const ZrDate& now);
+
+    ZrScheduledEvents m_kActiveEvents;
+};
