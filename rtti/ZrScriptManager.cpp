@@ -416,6 +416,7 @@ void ZrScriptManager::AttachBudget(lua_State* state, ZrScriptBudget* budget)
     lua_pushlightuserdata(state, &s_cBudgetKey);
     lua_pushlightuserdata(state, budget);
     lua_rawset(state, LUA_REGISTRYINDEX);
+    budget->m_pState = state;
     // New coroutines copy the hook of the thread that makes them.
     lua_sethook(state, OnBudgetHook, LUA_MASKCOUNT, BUDGET_PERIOD);
 }
@@ -427,6 +428,9 @@ void ZrScriptManager::EnterBudget(ZrScriptBudget* budget)
     const u32 limit = s_uInstructionBudget;
     budget->m_iRemaining = limit ? static_cast<i64>(limit) : INT64_MAX;
     budget->m_uSpent = 0;
+    // The setting may change between entries; the main thread's hook follows it.
+    if (budget->m_pState && (lua_gethook(budget->m_pState) != nullptr) != (limit != 0))
+        lua_sethook(budget->m_pState, limit ? OnBudgetHook : nullptr, limit ? LUA_MASKCOUNT : 0, BUDGET_PERIOD);
 }
 
 bool ZrScriptManager::LeaveBudget(ZrScriptBudget* budget)

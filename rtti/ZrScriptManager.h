@@ -26,6 +26,7 @@ class ZrScriptObject;
 // under the outermost one.
 struct ZrScriptBudget
 {
+    lua_State* m_pState = nullptr;
     i64 m_iRemaining = 0;
     u32 m_uDepth = 0;
     u32 m_uSpent = 0; // set when it ran out; stays set until the outermost entry ends
@@ -88,7 +89,8 @@ public:
     static u32 GetInstructionBudget();
     // Counts the state's instructions (its coroutines' too) against budget, which outlives the state.
     static void AttachBudget(lua_State* state, ZrScriptBudget* budget);
-    // Entries into the state: the outermost starts a full budget; Leave answers whether the entry ran out of it.
+    // Entries into the state: the outermost starts a full budget (a budget of 0 removes the counting hook, so
+    // nothing is counted); Leave answers whether the entry ran out of it.
     static void EnterBudget(ZrScriptBudget* budget);
     static bool LeaveBudget(ZrScriptBudget* budget);
     // True while the state's entry has run out of its budget: no script may catch that error.

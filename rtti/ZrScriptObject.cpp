@@ -335,6 +335,7 @@ void ZrScriptObject::Close()
         }
         lua_close(m_pState);
         m_pState = nullptr;
+        m_kBudget.m_pState = nullptr;
         m_uCollectionPending.store(0);
     }
     Leave();

@@ -2,7 +2,9 @@
 // division manager up to the transfer window, in the world at 1, 2 and 4 times its nations, in one run. Counters
 // give the cost per simulated match at each scale, "season_4x_vs_1x" (goal: at most 4.5, the cost grows with the
 // matches) and "lua_share_Nx", the share of the season's time spent inside the competition scripts, measured by
-// timing every outermost protected Lua call (the link wraps lua_pcall for the benchmarks).
+// timing every outermost protected Lua call (the link wraps lua_pcall for the benchmarks). A second benchmark plays
+// the 1x season with the scripts' instruction budget and without it, alternately in one run: "lua_hook_vs_none" is
+// the cost of the budget's counting hook inside the scripts (goal: at most 1.05).
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
@@ -152,4 +154,43 @@ void BM_WholeSeasonByScale(benchmark::State& state)
     state.counters["per_match_4x_vs_1x"] = perMatch[SCALES - 1] / perMatch[0];
 }
 BENCHMARK(BM_WholeSeasonByScale)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ScriptBudgetCost(benchmark::State& state)
+{
+    ZrTestStartDataModel();
+    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
+    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
+    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
+    ZrFormationInformation boxes;
+    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
+        !boxes.ParseRoot(boxesRoot.Get())) {
+        state.SkipWithError("the game's configuration or pitch boxes did not load");
+        return;
+    }
+    const u32 budget = ZrSettings::GetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET");
+    ManagerRun runs[2]; // 0: no budget (no hook), 1: the default budget
+    for (auto _ : state) {
+        for (u32 round = 0; round < 4; ++round) {
+            const u32 which = round % 2;
+            state.PauseTiming();
+            ZrRandomizer::SeedAll();
+            ZrSettings::SetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", which ? budget : 0);
+            if (!ZrBenchLoadWorld(1, boxes)) {
+                state.SkipWithError("the world did not load");
+                return;
+            }
+            state.ResumeTiming();
+            if (!PlayWholeSeason(&runs[which])) {
+                state.SkipWithError("the season did not start");
+                return;
+            }
+        }
+    }
+    ZrSettings::SetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", budget);
+    state.counters["lua_s_none"] = runs[0].m_fLuaSeconds;
+    state.counters["lua_s_hook"] = runs[1].m_fLuaSeconds;
+    state.counters["lua_hook_vs_none"] = runs[1].m_fLuaSeconds / runs[0].m_fLuaSeconds;
+    state.counters["season_hook_vs_none"] = runs[1].m_fSeconds / runs[0].m_fSeconds;
+}
+BENCHMARK(BM_ScriptBudgetCost)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace
