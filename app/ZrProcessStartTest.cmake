@@ -1,7 +1,7 @@
 # ZrProcessStartTest: runs btv for CTest on a copy of gamedata/ without a display (SDL's dummy driver): a run ends by
 # itself with 0, "--help" ends with 0 and opens no window, and a second start while the lock is held ends with 1 and
-# names the executable. Bad options and values are ignored and the start goes on, each named on stderr; a crash report
-# of a missing file names it.
+# names the executable. Bad options and values and a broken simulation configuration are ignored and the start goes on,
+# each named on stderr; a crash report of a missing file names it.
 # The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -44,6 +44,15 @@ elseif(CASE STREQUAL "badoptions")
       message(FATAL_ERROR "no line named ${named}; stderr:\n${errors}")
     endif()
   endforeach()
+elseif(CASE STREQUAL "brokenconfig")
+  # A broken simulation configuration is said on stderr; the game goes on with what it read.
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/world)
+  file(WRITE ${WORK}/world/Scripts/Simulation/Configuration.xml "<broken")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORK}/world WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT errors MATCHES "(^|\n)btv: [^\n]*Configuration\\.xml")
+    message(FATAL_ERROR "broken configuration: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
 elseif(CASE STREQUAL "crashreport")
   execute_process(COMMAND ${env} ${BTV} /CRASHREPORT /no/such/dump WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -230,7 +230,8 @@ bool ZrScriptObject::CallFunction(const char* name, ZrRttiArg* args, u32 count, 
     EnterBudget();
     int status = lua_cpcall(m_pState, CallBody, &context);
     const bool spent = LeaveBudget();
-    bool success = status == 0 && context.m_iStatus == 0;
+    // A spent budget fails the call even where native code caught the error and the script then ran to its end.
+    bool success = status == 0 && context.m_iStatus == 0 && !spent;
     if (spent) {
         LogSpent(name);
         if (status != 0)

@@ -112,19 +112,28 @@ bool PlayWholeSeason(ManagerRun* run)
     return true;
 }
 
-void BM_WholeSeasonByScale(benchmark::State& state)
+// The data model, the game's simulation configuration and its pitch boxes; false (the benchmark skipped) when they
+// do not load.
+bool StartSeasonBench(benchmark::State& state, ZrFormationInformation* boxes)
 {
     ZrTestStartDataModel();
     ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
     ZrRandomizer::SeedAll();
     ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
     ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
-    ZrFormationInformation boxes;
     if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
-        !boxes.ParseRoot(boxesRoot.Get())) {
+        !boxes->ParseRoot(boxesRoot.Get())) {
         state.SkipWithError("the game's configuration or pitch boxes did not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_WholeSeasonByScale(benchmark::State& state)
+{
+    ZrFormationInformation boxes;
+    if (!StartSeasonBench(state, &boxes))
+        return;
     constexpr u32 SCALES = sizeof(MANAGER_SCALES) / sizeof(MANAGER_SCALES[0]);
     ManagerRun runs[SCALES];
     for (auto _ : state) {
@@ -157,16 +166,9 @@ BENCHMARK(BM_WholeSeasonByScale)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_ScriptBudgetCost(benchmark::State& state)
 {
-    ZrTestStartDataModel();
-    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
-    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
-    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
     ZrFormationInformation boxes;
-    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
-        !boxes.ParseRoot(boxesRoot.Get())) {
-        state.SkipWithError("the game's configuration or pitch boxes did not load");
+    if (!StartSeasonBench(state, &boxes))
         return;
-    }
     const u32 budget = ZrSettings::GetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET");
     ManagerRun runs[2]; // 0: no budget (no hook), 1: the default budget
     for (auto _ : state) {
