@@ -17,12 +17,14 @@
 #include "io/ZrCrashReporter.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrFractionedFileStream.h"
 #include "io/ZrSocialManager.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,11 @@ void ShutdownModules()
     ZrRandomizer::ShutdownAll();
 }
 
+// The last record the start has shown already; the texts shown (the settings and the command line are read twice,
+// and a repeated warning says nothing new).
+u32 s_uShownSequence = 0;
+std::set<std::string> s_kShownTexts;
+
 void PrintRecordsSince(u32 after)
 {
     if (!ZrLogger::s_pSingleton)
@@ -188,10 +195,23 @@ void PrintRecordsSince(u32 after)
     std::sort(records.begin(), records.end(),
               [](const LoggedRecord& a, const LoggedRecord& b) { return a.m_uSequence < b.m_uSequence; });
     for (const LoggedRecord& record : records) {
+        if (!s_kShownTexts.insert(record.m_strText).second)
+            continue;
         std::fprintf(stderr, "btv: %s", record.m_strText.c_str());
         if (record.m_strText.empty() || record.m_strText.back() != '\n')
             std::fputc('\n', stderr);
     }
+    s_uShownSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+}
+
+// The start goes on past what it ignored (an unknown option, a bad value, a broken settings file): the user reads
+// those warnings on stderr once the modules are up.
+bool InitializeAndShowWarnings()
+{
+    const bool started = InitializeModules();
+    if (started)
+        PrintRecordsSince(s_uShownSequence);
+    return started;
 }
 } // namespace
 
@@ -218,14 +238,17 @@ int main(int argc, char** argv)
     if (!ZrAcquireSingleInstanceMutex(&instanceLock)) {
         ZrReportAlreadyRunning();
     } else {
-        // Without archives the program goes on: files are read from the disk, and a missing one says so later.
-        ZrFileSystem::Mount(ZrPath(u"data%1.zr"), ZrPath(u"./additional_archives.zr"), ZrPath(u".\\"));
+        // Without archives the program goes on: files are read from the disk, and a missing one says so later. A
+        // build without them is no fault, so only one whose first part is there mounts (and says what is wrong).
+        const ZrPath archive(u"data%1.zr");
+        if (ZrFileSystem::FileExistsOnDisk(ZrFractionedFileStream::GetPartPath(archive, 0)))
+            ZrFileSystem::Mount(archive, ZrPath(u"./additional_archives.zr"), ZrPath(u".\\"));
         // The game's application takes this place once it exists.
         ZrApplication* application = new ZrEngineApplication();
         ZrCommandLine commandLine;
         commandLine.CollectArguments();
         ZrProcessModules modules;
-        modules.m_pInitializeAll = InitializeModules;
+        modules.m_pInitializeAll = InitializeAndShowWarnings;
         modules.m_pShutdownAll = ShutdownModules;
         success = ZrRunApplication(application, commandLine, modules);
     }
@@ -233,7 +256,7 @@ int main(int argc, char** argv)
 
     // The core's start made the logger: every record in it belongs to this start.
     if (!success)
-        PrintRecordsSince(0);
+        PrintRecordsSince(s_uShownSequence);
     success = ZrSystem::Shutdown(success);
     return success ? 0 : 1;
 }

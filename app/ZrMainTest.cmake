@@ -57,4 +57,8 @@ endif()
 if(NOT errors MATCHES "${expected}")
   message(FATAL_ERROR "btv did not say why it stopped; stderr:\n${errors}")
 endif()
+# A build without archives is no fault: the reason is not buried under an archive warning.
+if(errors MATCHES "Cannot find the archive")
+  message(FATAL_ERROR "btv warned of a missing archive; stderr:\n${errors}")
+endif()
 message(STATUS "refused as expected:\n${errors}")

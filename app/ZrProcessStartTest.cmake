@@ -1,6 +1,7 @@
 # ZrProcessStartTest: runs btv for CTest on a copy of gamedata/ without a display (SDL's dummy driver): a run ends by
 # itself with 0, "--help" ends with 0 and opens no window, and a second start while the lock is held ends with 1 and
-# names the executable.
+# names the executable. Bad options and values and a broken simulation configuration are ignored and the start goes on,
+# each named on stderr; a crash report of a missing file names it.
 # The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -29,6 +30,34 @@ elseif(CASE STREQUAL "second")
   if(NOT result EQUAL 1 OR NOT errors MATCHES "An instance of Btv.exe is already running"
      OR output MATCHES "video driver")
     message(FATAL_ERROR "second instance: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "badoptions")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORLD} --width abc --ratio nan --bpp 4294967296 --no-such-option
+                          --width
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "Nations: [1-9]")
+    message(FATAL_ERROR "bad options stopped the start: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+  foreach(named "abc" "nan" "4294967296" "--no-such-option" "--width needs a value")
+    if(NOT errors MATCHES "(^|\n)btv: [^\n]*${named}")
+      message(FATAL_ERROR "no line named ${named}; stderr:\n${errors}")
+    endif()
+  endforeach()
+elseif(CASE STREQUAL "brokenconfig")
+  # A broken simulation configuration is said on stderr; the game goes on with what it read.
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/world)
+  file(WRITE ${WORK}/world/Scripts/Simulation/Configuration.xml "<broken")
+  execute_process(COMMAND ${env} ${BTV} -w ${WORK}/world WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT errors MATCHES "(^|\n)btv: [^\n]*Configuration\\.xml")
+    message(FATAL_ERROR "broken configuration: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "crashreport")
+  execute_process(COMMAND ${env} ${BTV} /CRASHREPORT /no/such/dump WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 1 OR NOT errors STREQUAL "btv: the crash report's file /no/such/dump does not exist\n")
+    message(FATAL_ERROR "crash report of a missing file: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

@@ -272,6 +272,9 @@ i32 ZrCommandLine::Parse()
             ZrString8 format = SettingText("ZR_COMMANDLINE_ERR_COMMAND", "Unknown command %s\n");
             if (!IsSingleStringFormat(format))
                 format = "Unknown command %s\n";
+            // A record ends with its line feed, which the localised text leaves out.
+            if (format.Length() == 0 || format.CStr()[format.Length() - 1] != '\n')
+                format.AppendChar('\n');
             ZR_LOG_WARNING(format.CStr(), ZrNarrow(m_kArguments[i]).CStr());
             failed = true;
             continue;

@@ -7,6 +7,7 @@
 #include "core/ZrSystem.h"
 #include "core/ZrText.h"
 #include "core/ZrThreadSystem.h"
+#include "platform/ZrPlatformFile.h"
 #include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformSocket.h"
 #include "platform/ZrPlatformSymbols.h"
@@ -553,6 +554,15 @@ void ZrCrashHandler::RunReporter(const char* const* args, u32 count)
     if (!ZrPlatformGetExecutablePath(m_acExePath, PATH_SIZE)) {
         // Start-up goes on as if no report had been asked for; this process handles no fault of its own.
         return;
+    }
+    // Whoever asked for the report learns why none comes: a file it names is not there.
+    for (u32 i = 0; i < count && i < 2; ++i) {
+        char16_t wide[PATH_SIZE];
+        bool complete = false;
+        DecodeUtf8(args[i], wide, PATH_SIZE, &complete);
+        ZrPlatformFileInfo info;
+        if (args[i][0] && (!complete || !ZrPlatformGetFileInfo(wide, &info) || info.m_bDirectory))
+            std::fprintf(stderr, "%s: the crash report's file %s does not exist\n", BaseName(m_acExePath), args[i]);
     }
     bool network = ZrPlatformSocketStartup();
     if ((m_uFlags & CRASH_REPORT) && count >= 6) {

@@ -443,8 +443,12 @@ ZrFileObject* ZrFileSystem::OpenDiskFile(const ZrPath& path, u32 mode)
     if (!GetAbsolutePath(path, absolute))
         return nullptr;
     i64 handle = ZrPlatformFileOpen(absolute.CStr(), access, creation);
-    if (handle == ZR_PLATFORM_INVALID_FILE)
+    if (handle == ZR_PLATFORM_INVALID_FILE) {
+        if (ZrPlatformIsSpecialFile(absolute.CStr()))
+            ZR_LOG_ERROR("The file \"%s\" is not a regular file (a FIFO or a device) and is not opened.\n",
+                         ZrToUtf8(path).CStr());
         return nullptr;
+    }
     if (mode == ZrFileStream::APPEND && !ZrPlatformFileSeek(handle, 0, 2, nullptr)) {
         ZrPlatformFileClose(handle);
         return nullptr;

@@ -7,8 +7,10 @@
 #include "core/ZrXmlDefinitionsLoader.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
+#include "platform/ZrPlatformFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -138,6 +140,46 @@ TEST_F(FileSystemTest, NamesAreFoundInAnyCase)
     EXPECT_TRUE(std::filesystem::exists(Work() / "Data" / "Teams" / "New.xml"));
     EXPECT_FALSE(std::filesystem::exists(Work() / "data"));
     EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"data\\teams\\Missing.xml")));
+}
+
+// Many new files in one folder (the parts of a split archive) are found in any case right after they are made, and
+// so is a file another program adds meanwhile.
+TEST_F(FileSystemTest, NewFilesAreFoundInAnyCaseAsTheyAreMade)
+{
+    for (int i = 0; i < 50; ++i) {
+        const std::u16string name = u"Parts\\Part" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                    std::u16string(1, char16_t(u'0' + i / 26)) + u".zr";
+        std::filesystem::create_directories(Work() / "Parts");
+        ZrFileStream created(ZrPath(name.c_str()), ZrFileStream::WRITE_ONLY);
+        ASSERT_TRUE(created.IsOpened());
+        created.Close();
+        std::u16string upper = name;
+        for (char16_t& c : upper)
+            c = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+        EXPECT_TRUE(ZrFileSystem::ExistFile(ZrPath(upper.c_str())));
+        ZrFileStream again(ZrPath(upper.c_str()), ZrFileStream::WRITE_ONLY);
+        EXPECT_TRUE(again.IsOpened());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work() / "Parts"), {}), 50);
+    WriteFile(Work() / "Parts" / "Outside.zr", "x");
+    EXPECT_TRUE(ZrFileSystem::ExistFile(ZrPath(u"parts\\OUTSIDE.ZR")));
+    ZrFileStream outside(ZrPath(u"parts\\outside.zr"), ZrFileStream::READ_ONLY);
+    EXPECT_TRUE(outside.IsOpened());
+}
+
+// A FIFO or a device in a game file's place would block its reader for ever: it is refused at once, with one line.
+TEST_F(FileSystemTest, FifosAndDevicesAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(std::system(("mkfifo '" + (Work() / "Main.zrdb").string() + "'").c_str()), 0);
+    ZrFileStream read(ZrPath(u"Main.zrdb"), ZrFileStream::READ_ONLY);
+    EXPECT_FALSE(read.IsOpened());
+    ZrFileStream written(ZrPath(u"Main.zrdb"), ZrFileStream::WRITE_ONLY);
+    EXPECT_FALSE(written.IsOpened());
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "The file \"Main.zrdb\" is not a regular file"), 2);
+    EXPECT_EQ(ZrPlatformFileOpen(u"/dev/zero", ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING),
+              ZR_PLATFORM_INVALID_FILE);
+    EXPECT_TRUE(ZrPlatformIsSpecialFile(u"/dev/zero"));
+    EXPECT_FALSE(ZrPlatformIsSpecialFile(u"/"));
 }
 
 TEST_F(FileSystemTest, NonAsciiNamesRoundTrip)

@@ -577,6 +577,7 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
         {"raw where a reference is", into.m_uAt, KIND_RAW | 8, "where a reference"},
         {"root outside", 16, 4096, "lies outside"},
         {"root index", 12, 7, nullptr},
+        {"root elements past a base part", 8, IdOf(ZrRefObject::GetStaticRtti()), "the root's element 1"},
     };
     for (const Row& row : rows) {
         std::vector<u8> bytes = good;
@@ -585,6 +586,8 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
             SetWord(bytes, objects[0].m_uAt + 8, 0x7FFFFFFF);
         if (std::string(row.m_pName) == "null with an offset")
             SetWord(bytes, into.m_uAt, KIND_REFERENCE);
+        if (std::string(row.m_pName) == "root elements past a base part")
+            SetWord(bytes, 20, 2);
         const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ReadResult read = Read(bytes);
         EXPECT_EQ(read.m_pRoot, nullptr) << row.m_pName;

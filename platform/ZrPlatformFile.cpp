@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <string>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace
 {
@@ -108,20 +110,84 @@ inline char FoldAscii(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool EqualNoCase(const char* a, const char* b, u32 lengthB)
-{
-    u32 i = 0;
-    for (; i < lengthB; ++i) {
-        if (!a[i] || FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    }
-    return a[i] == 0;
-}
-
 bool Exists(const char* native)
 {
     struct stat st;
     return lstat(native, &st) == 0;
+}
+
+// The names of the folder last searched by folded name, so that making many new files in one folder (the parts of a
+// split archive) lists it once rather than once per file. The folder's identity and change time tell when the list
+// is stale; files this thread creates are added as they are made, which keeps the list current across them.
+struct FolderNames
+{
+    std::string m_strFolder;
+    dev_t m_uDevice = 0;
+    ino_t m_uInode = 0;
+    timespec m_kChanged{};
+    std::unordered_map<std::string, std::string> m_kNames; // folded -> as stored; the first listed wins
+};
+thread_local FolderNames t_kFolderNames;
+
+std::string Folded(const char* name, u32 length)
+{
+    std::string folded(name, length);
+    for (char& c : folded)
+        c = FoldAscii(c);
+    return folded;
+}
+
+void KeepState(const struct stat& st, FolderNames* names)
+{
+    names->m_uDevice = st.st_dev;
+    names->m_uInode = st.st_ino;
+    names->m_kChanged = st.st_mtim;
+}
+
+bool IsCurrent(const struct stat& st, const FolderNames& names)
+{
+    return names.m_uDevice == st.st_dev && names.m_uInode == st.st_ino &&
+           names.m_kChanged.tv_sec == st.st_mtim.tv_sec && names.m_kChanged.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Looks component up in folder in any ASCII case; true with the stored spelling copied to stored.
+bool FindNoCase(const char* folder, const char* component, u32 length, char* stored)
+{
+    FolderNames& names = t_kFolderNames;
+    struct stat st;
+    if (stat(folder, &st) != 0)
+        return false;
+    if (names.m_strFolder != folder || !IsCurrent(st, names)) {
+        names.m_kNames.clear();
+        names.m_strFolder.clear();
+        DIR* dir = opendir(folder);
+        if (!dir)
+            return false;
+        while (dirent* entry = readdir(dir))
+            names.m_kNames.emplace(Folded(entry->d_name, u32(std::strlen(entry->d_name))), entry->d_name);
+        closedir(dir);
+        names.m_strFolder = folder;
+        KeepState(st, &names);
+    }
+    auto it = names.m_kNames.find(Folded(component, length));
+    if (it == names.m_kNames.end() || it->second.size() != length)
+        return false;
+    std::memcpy(stored, it->second.data(), length);
+    return true;
+}
+
+// A file this thread has just made joins the list of its folder, when that is the one kept.
+void NoteCreated(const char* native)
+{
+    FolderNames& names = t_kFolderNames;
+    const char* slash = std::strrchr(native, '/');
+    const std::string folder = slash ? std::string(native, size_t(slash - native + 1)) : std::string(".");
+    const char* name = slash ? slash + 1 : native;
+    struct stat st;
+    if (names.m_strFolder != folder || stat(folder.c_str(), &st) != 0)
+        return;
+    names.m_kNames.emplace(Folded(name, u32(std::strlen(name))), name);
+    KeepState(st, &names);
 }
 
 // The path the OS should get: exact when it exists, else each missing component is looked up case-insensitively
@@ -158,19 +224,8 @@ bool Resolve(const char16_t* path, char* out)
             bool special = (componentLength == 1 && component[0] == '.') ||
                            (componentLength == 2 && component[0] == '.' && component[1] == '.');
             if (found && !special && !Exists(out)) {
-                found = false;
                 out[folderLength] = 0;
-                DIR* dir = opendir(folderLength ? out : ".");
-                if (dir) {
-                    while (dirent* entry = readdir(dir)) {
-                        if (EqualNoCase(entry->d_name, component, componentLength)) {
-                            std::memcpy(out + folderLength, entry->d_name, componentLength);
-                            found = true;
-                            break;
-                        }
-                    }
-                    closedir(dir);
-                }
+                found = FindNoCase(folderLength ? out : ".", component, componentLength, out + folderLength);
                 if (!found)
                     std::memcpy(out + folderLength, component, componentLength);
                 out[o] = 0;
@@ -199,7 +254,8 @@ i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
     char native[NATIVE_PATH_SIZE];
     if (!Resolve(path, native))
         return ZR_PLATFORM_INVALID_FILE;
-    int flags = O_CLOEXEC;
+    // Not blocking in open: a FIFO would wait there for a writer for ever.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     bool read = (access & ZR_PLATFORM_FILE_READ) != 0;
     bool write = (access & ZR_PLATFORM_FILE_WRITE) != 0;
     if (read && write)
@@ -222,12 +278,15 @@ i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return ZR_PLATFORM_INVALID_FILE;
-    // A folder opens read-only on POSIX; as a file it must not open at all.
+    // A folder opens read-only on POSIX; as a file it must not open at all, nor must FIFOs and devices, whose reads
+    // may block or never end.
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         return ZR_PLATFORM_INVALID_FILE;
     }
+    if (flags & O_CREAT)
+        NoteCreated(native);
     return fd;
 }
 
@@ -316,6 +375,13 @@ bool ZrPlatformFileClose(i64 handle)
     return handle >= 0 && (close(int(handle)) == 0 || errno == EINTR);
 }
 
+bool ZrPlatformIsSpecialFile(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    struct stat st;
+    return Resolve(path, native) && stat(native, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info)
 {
     char native[NATIVE_PATH_SIZE];
@@ -348,7 +414,7 @@ bool ZrPlatformDeleteFile(const char16_t* path)
     return unlink(native) == 0;
 }
 
-bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context)
+bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context, bool withBroken)
 {
     char native[NATIVE_PATH_SIZE];
     if (!callback || !Resolve(folder, native))
@@ -364,10 +430,16 @@ bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callbac
             continue;
         struct stat st;
         u32 length = 0;
-        if (fstatat(dirFd, n, &st, 0) != 0 || !FromNative(n, name, 1024, &length, false))
+        if (!FromNative(n, name, 1024, &length, false))
             continue;
         ZrPlatformFileInfo info;
-        FillInfo(st, &info);
+        if (fstatat(dirFd, n, &st, 0) == 0) {
+            FillInfo(st, &info);
+        } else if (withBroken && fstatat(dirFd, n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            info = ZrPlatformFileInfo{0, 0, 0, false, true};
+        } else {
+            continue;
+        }
         if (!callback(name, info, context))
             break;
     }

@@ -25,9 +25,11 @@ struct ZrPlatformFileInfo
     u64 m_uWriteTime;
     u64 m_uSize;
     bool m_bDirectory;
+    bool m_bBroken = false; // a link whose target does not exist; listed only when asked for
 };
 
-// Handles are file descriptors (close-on-exec); ZR_PLATFORM_INVALID_FILE on failure.
+// Handles are file descriptors (close-on-exec); ZR_PLATFORM_INVALID_FILE on failure. Only regular files open:
+// folders, FIFOs and devices are refused without waiting.
 i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation);
 // Bytes moved, 0 on failure.
 u32 ZrPlatformFileRead(i64 handle, void* buffer, u32 count);
@@ -46,6 +48,9 @@ bool ZrPlatformFileFlush(i64 handle);
 bool ZrPlatformFileClose(i64 handle);
 
 bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info);
+// True when the path names something other than a regular file or a folder (a FIFO, a device, a socket): the reason
+// an open failed, for its log line.
+bool ZrPlatformIsSpecialFile(const char16_t* path);
 // Creates one folder; its parent must exist.
 bool ZrPlatformCreateFolder(const char16_t* path);
 // Removes one empty folder.
@@ -54,8 +59,9 @@ bool ZrPlatformDeleteFile(const char16_t* path);
 
 // Called once per entry ("." and ".." skipped); answering false stops the listing.
 using ZrPlatformListCallback = bool (*)(const char16_t* name, const ZrPlatformFileInfo& info, void* context);
-// False when the folder cannot be opened.
-bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context);
+// False when the folder cannot be opened. Links to nothing are skipped, or listed with m_bBroken when withBroken.
+bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context,
+                          bool withBroken = false);
 // Copies every file and sub-folder of source into target (created when missing), replacing files of the same name.
 bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target);
 

@@ -279,6 +279,18 @@ void* ZrRttiDefaultDeserializationProcess::Deserialize(ZrRttiGenericType** rootT
                elements, type->GetTypeName(), rootOffset, rootIndex);
         return nullptr;
     }
+    // Every element of the root must be one: the bytes after a base part inside a larger object are no second base
+    // object, and writing them back as one would call through whatever lies there.
+    const bool wholeArray = root.m_pType == type && rootOffset % type->GetSize() == 0;
+    for (u32 e = 1; e < elements && !wholeArray; ++e) {
+        const u64 at = rootOffset + static_cast<u64>(e) * type->GetSize();
+        if (!Holds(root.m_pType, root.m_uCount, at, type)) {
+            Refuse("ZrRttiDefaultDeserializationProcess: the root's element %u (offset %llu of object %u, a %s) holds "
+                   "no %s\n",
+                   e, static_cast<unsigned long long>(at), rootIndex, root.m_pType->GetTypeName(), type->GetTypeName());
+            return nullptr;
+        }
+    }
     *rootType = type;
     *count = elements;
     return static_cast<u8*>(root.m_pAddress) + rootOffset;

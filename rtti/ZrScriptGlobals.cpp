@@ -531,7 +531,10 @@ int RunScriptImpl(lua_State* L, ErrorSlot* error)
         return 0;
     }
     RunContext context{L, name, nameLength, n - 2, false, LUA_ERRRUN};
+    object->EnterBudget();
     int status = lua_cpcall(target, RunInTarget, &context);
+    if (object->LeaveBudget())
+        object->LogSpent(name);
     if (context.m_bCopyFailed) {
         object->UnlockThread();
         error->m_pText = "ZrRunScript: cannot copy Lua arguments";

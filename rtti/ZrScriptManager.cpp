@@ -32,6 +32,8 @@ ZR_SETTING_FLOAT(s_fDeferredMaxStep, "ZR_CORE_LUA_DEFERRED_DESTORY_MAX_STEP", Zr
 ZR_SETTING_FLOAT(s_fDeferredMaxDuration, "ZR_CORE_LUA_DEFERRED_DESTORY_MAX_DURATION", ZrSettings::CATEGORY_TUNABLE,
                  1.5f);
 ZR_SETTING_UINT(s_uScriptNamesSize, "ZR_SCRIPT_LUA_NAMES_SIZE", ZrSettings::CATEGORY_STARTUP, 131072);
+// Instructions one entry into a script may run; the bundled competition scripts need well under a million.
+ZR_SETTING_UINT(s_uInstructionBudget, "ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", ZrSettings::CATEGORY_TUNABLE, 100000000);
 } // namespace
 
 ZrScriptManager* ZrScriptManager::s_pInstance = nullptr;
@@ -67,14 +69,70 @@ struct ScriptManagerSteps
     }
 } s_kScriptManagerSteps;
 
+// The budget's counting: a hook every period of instructions on each thread of a state; the budget itself is
+// found through the registry, which the state's coroutines share.
+constexpr int BUDGET_PERIOD = 4096;
+char s_cBudgetKey;
+const char s_acBudgetSpent[] = "the instruction budget of the call is spent";
+
+ZrScriptBudget* FindBudget(lua_State* L)
+{
+    lua_pushlightuserdata(L, &s_cBudgetKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    ZrScriptBudget* budget = static_cast<ZrScriptBudget*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return budget;
+}
+
+void OnBudgetHook(lua_State* L, lua_Debug*)
+{
+    ZrScriptBudget* budget = FindBudget(L);
+    if (!budget || budget->m_uDepth == 0)
+        return;
+    if (!budget->m_uSpent) {
+        budget->m_iRemaining -= BUDGET_PERIOD;
+        if (budget->m_iRemaining > 0)
+            return;
+        budget->m_uSpent = 1;
+    }
+    lua_pushstring(L, s_acBudgetSpent);
+    lua_error(L);
+}
+
+// pcall, xpcall and coroutine.resume: the original (upvalue 1) runs, but a spent budget is raised again, so no
+// script can catch it and go on looping.
+int GuardedCatch(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    if (ZrScriptManager::IsBudgetSpent(L)) {
+        lua_pushstring(L, s_acBudgetSpent);
+        return lua_error(L);
+    }
+    return lua_gettop(L);
+}
+
+// Replaces table[name] (the table at index) with its guarded form.
+void GuardCatch(lua_State* L, int table, const char* name)
+{
+    lua_getfield(L, table, name);
+    if (!lua_iscfunction(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushcclosure(L, GuardedCatch, 1);
+    lua_setfield(L, table, name);
+}
+
 // loadstring of the base library, read under the script locale as every other chunk.
 int LoadString(lua_State* L)
 {
     size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     const char* chunkName = luaL_optstring(L, 2, text);
-    // Scripts cannot make bytecode themselves (no string library), and the 5.1 loader does not verify it.
-    if (length > 0 && text[0] == '\x1b') {
+    // Refused here too, before the bytes could become the chunk's name in the message.
+    if (length > 0 && text[0] == LUA_SIGNATURE[0]) {
         lua_pushnil(L);
         lua_pushstring(L, "loadstring: binary chunks are refused");
         return 2;
@@ -121,6 +179,12 @@ int SetupState(lua_State* L)
     lua_setglobal(L, "loadstring");
     lua_pushcfunction(L, DoFile);
     lua_setglobal(L, "dofile");
+    GuardCatch(L, LUA_GLOBALSINDEX, "pcall");
+    GuardCatch(L, LUA_GLOBALSINDEX, "xpcall");
+    lua_getglobal(L, "coroutine");
+    if (lua_istable(L, -1))
+        GuardCatch(L, lua_gettop(L), "resume");
+    lua_pop(L, 1);
     lua_pushstring(L, "ZR_CFG_SHIPPING");
     lua_setglobal(L, "ZR_BUILD_CONFIGURATION_STR");
     lua_pushstring(L, "ZR_OS_WIN32");
@@ -325,12 +389,62 @@ int ZrScriptManager::LoadChunk(lua_State* state, const char* bytes, u32 count, c
         lua_pushstring(state, "scripts cannot be read before the script manager has started");
         return LUA_ERRSYNTAX;
     }
+    // Scripts come from strangers, and Lua 5.1 runs compiled chunks unverified.
+    if (bytes && count > 0 && bytes[0] == LUA_SIGNATURE[0]) {
+        lua_pushfstring(state, "%s: binary chunks are refused", chunkName ? chunkName : "?");
+        return LUA_ERRSYNTAX;
+    }
     // The lexer's letters are this thread's character classes: the script locale's for this load alone. A load
     // never raises past luaL_loadbuffer, so the previous locale is always put back.
     ZrPlatformLocale previous = ZrPlatformLocaleSelect(s_pLocale);
     int status = luaL_loadbuffer(state, bytes ? bytes : "", bytes ? count : 0, chunkName);
     ZrPlatformLocaleRestore(previous);
     return status;
+}
+
+//-----------------------------------------------------------------------------
+// Instruction budget
+//-----------------------------------------------------------------------------
+
+u32 ZrScriptManager::GetInstructionBudget()
+{
+    return s_uInstructionBudget;
+}
+
+void ZrScriptManager::AttachBudget(lua_State* state, ZrScriptBudget* budget)
+{
+    lua_pushlightuserdata(state, &s_cBudgetKey);
+    lua_pushlightuserdata(state, budget);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+    budget->m_pState = state;
+    // New coroutines copy the hook of the thread that makes them.
+    lua_sethook(state, OnBudgetHook, LUA_MASKCOUNT, BUDGET_PERIOD);
+}
+
+void ZrScriptManager::EnterBudget(ZrScriptBudget* budget)
+{
+    if (budget->m_uDepth++ != 0)
+        return;
+    const u32 limit = s_uInstructionBudget;
+    budget->m_iRemaining = limit ? static_cast<i64>(limit) : INT64_MAX;
+    budget->m_uSpent = 0;
+    // The setting may change between entries; the main thread's hook follows it.
+    if (budget->m_pState && (lua_gethook(budget->m_pState) != nullptr) != (limit != 0))
+        lua_sethook(budget->m_pState, limit ? OnBudgetHook : nullptr, limit ? LUA_MASKCOUNT : 0, BUDGET_PERIOD);
+}
+
+bool ZrScriptManager::LeaveBudget(ZrScriptBudget* budget)
+{
+    const bool spent = budget->m_uSpent != 0;
+    if (budget->m_uDepth > 0 && --budget->m_uDepth == 0)
+        budget->m_uSpent = 0;
+    return spent;
+}
+
+bool ZrScriptManager::IsBudgetSpent(lua_State* state)
+{
+    ZrScriptBudget* budget = FindBudget(state);
+    return budget && budget->m_uSpent != 0;
 }
 
 //-----------------------------------------------------------------------------

@@ -22,6 +22,16 @@ class ZrRttiGenericType;
 class ZrRttiGenericClass;
 class ZrScriptObject;
 
+// The instruction budget of one entry into a script state, shared by the state's coroutines; nested entries run
+// under the outermost one.
+struct ZrScriptBudget
+{
+    lua_State* m_pState = nullptr;
+    i64 m_iRemaining = 0;
+    u32 m_uDepth = 0;
+    u32 m_uSpent = 0; // set when it ran out; stays set until the outermost entry ends
+};
+
 // The full userdata that carries a reflected object into a script.
 struct ZrScriptUserData
 {
@@ -74,6 +84,17 @@ public:
     ZrScriptObject* FindObject(lua_State* state);
     void Lock() { m_kLock.Enter(); }
     void Unlock() { m_kLock.Leave(); }
+
+    // The budget of an entry, in instructions: ZR_SCRIPT_LUA_INSTRUCTION_BUDGET (0 means none).
+    static u32 GetInstructionBudget();
+    // Counts the state's instructions (its coroutines' too) against budget, which outlives the state.
+    static void AttachBudget(lua_State* state, ZrScriptBudget* budget);
+    // Entries into the state: the outermost starts a full budget (a budget of 0 removes the counting hook, so
+    // nothing is counted); Leave answers whether the entry ran out of it.
+    static void EnterBudget(ZrScriptBudget* budget);
+    static bool LeaveBudget(ZrScriptBudget* budget);
+    // True while the state's entry has run out of its budget: no script may catch that error.
+    static bool IsBudgetSpent(lua_State* state);
 
     static int OnPanic(lua_State* state);
     static void* LuaAlloc(void* userData, void* block, size_t oldSize, size_t newSize);
@@ -142,7 +163,7 @@ public:
     static i32 ToInteger(lua_State* state, int index);
 
     // Loads source bytes as a chunk under the script locale, on the calling thread only; the Lua status (0 on
-    // success).
+    // success). Compiled chunks are refused: Lua 5.1 does not verify them.
     static int LoadChunk(lua_State* state, const char* bytes, u32 count, const char* chunkName);
 
 private:

@@ -11,7 +11,9 @@
 #include "rtti/ZrScriptGlobals.h"
 #include "rtti/ZrScriptMath.h"
 #include "rtti/ZrScriptObject.h"
+#include "core/ZrSettings.h"
 #include "rtti/ZrScriptTestSupport.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,117 @@ TEST_F(ScriptTest, OwnLoadstringAndDofileReadSpecialNames)
     EXPECT_EQ(EvalText("local f, m = loadstring('\\27Lua\\81') return m"), "loadstring: binary chunks are refused");
     ZrScriptTestAddFile(u"Scripts\\dofile.lua", "local a&b = 40 return a&b + 2");
     EXPECT_EQ(EvalInt("return dofile('Scripts\\\\dofile.lua')"), 42);
+}
+
+// Compiled chunks are refused on every path that reads a script, with one line; Lua 5.1 would run them unverified.
+TEST_F(ScriptTest, CompiledChunksAreRefusedOnEveryLoadPath)
+{
+    // A real chunk header: the signature, version 5.1 and the format bytes.
+    const std::string chunk("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00", 12);
+    ZrScriptTestAddFile(u"Scripts\\compiled.lua", chunk);
+    u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("compiled"));
+    EXPECT_FALSE(object->LoadFromMemory(chunk.data(), static_cast<u32>(chunk.size()), "compiled.lua"));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "compiled.lua: binary chunks are refused"), 1u);
+    EXPECT_FALSE(object->Load(ZrPath(u"Scripts\\compiled.lua")));
+    EXPECT_NE(ErrorOf("dofile('Scripts\\\\compiled.lua')").find("binary chunks are refused"), std::string::npos);
+    EXPECT_NE(ErrorOf("ZrInclude('Scripts\\\\compiled.lua')").find("binary chunks are refused"), std::string::npos);
+}
+
+//-----------------------------------------------------------------------------
+// Instruction budget
+//-----------------------------------------------------------------------------
+
+class ScriptBudgetTest : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        m_uSaved = ZrSettings::GetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET");
+        ZrSettings::SetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", 200000);
+    }
+    void TearDown() override { ZrSettings::SetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", m_uSaved); }
+    u32 m_uSaved = 0;
+};
+
+// Endless scripts end their call with one line naming the script and the function, however they try to go on:
+// catching the error, in coroutines, at load time; the object stays usable for the next call.
+TEST_F(ScriptBudgetTest, EndlessCallsEndWithOneLineAndTheNextCallRuns)
+{
+    struct Row
+    {
+        const char* m_pText;
+        const char* m_pFunction; // null: the main chunk runs for ever
+    };
+    const Row rows[] = {
+        {"function Calc(y, d) while true do end end", "Calc"},
+        {"while true do end", nullptr},
+        {"for i = 1, 1e12 do end", nullptr},
+        {"function Calc() for i = 1, 1e12 do end end", "Calc"},
+        {"function Calc() while true do pcall(function() while true do end end) end end", "Calc"},
+        {"function Calc() while true do xpcall(function() while true do end end, function(e) return e end) end end",
+         "Calc"},
+        {"function Calc() while true do coroutine.resume(coroutine.create(function() while true do end end)) end end",
+         "Calc"},
+        {"local function f(n) if n > 0 then for i = 1, 1e9 do coroutine.wrap(f)(n - 1) end end\n"
+         "for i = 1, 10000 do end end\nfunction Calc() pcall(f, 5) end",
+         "Calc"},
+        {"function Calc() local t = setmetatable({}, {__index = function(t, k) while true do end end}) "
+         "return t.x end",
+         "Calc"},
+    };
+    for (const Row& row : rows) {
+        const std::string text = std::string(row.m_pText) + "\nfunction Quick() return 7 end\n";
+        u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("endless"));
+        const bool loaded = object->LoadFromMemory(text.data(), static_cast<u32>(text.size()), "endless.lua");
+        if (!row.m_pFunction) {
+            EXPECT_FALSE(loaded) << row.m_pText;
+            EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence,
+                                          "endless (endless.lua): the main chunk ran out of the instruction budget"),
+                      1u)
+                << row.m_pText;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << row.m_pText;
+        EXPECT_FALSE(object->CallFunction(row.m_pFunction, nullptr, 0, nullptr, nullptr)) << row.m_pText;
+        const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
+        EXPECT_EQ(ZrTestCountIn(errors, "endless (endless.lua): Calc ran out of the instruction budget of 200000"), 1u)
+            << row.m_pText << errors;
+        EXPECT_EQ(ZrTestCountIn(errors, "Lua returned an error"), 0u) << row.m_pText;
+        ZrRttiArg result;
+        ASSERT_TRUE(object->CallFunction("Quick", nullptr, 0, ZrRttiType<i32>::Get(), &result)) << row.m_pText;
+        EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)), 7);
+    }
+}
+
+// Work under the budget is untouched; a nested entry (a script calling back into its own object) shares the
+// outer budget instead of starting a new one.
+TEST_F(ScriptBudgetTest, WorkUnderTheBudgetRunsAndCallsIntoOtherScriptsHaveTheirOwn)
+{
+    EXPECT_EQ(EvalInt("local n = 0 for i = 1, 20000 do n = n + 1 end return n"), 20000);
+    ZrRefPtr<ZrScriptObject> target = ZrScriptTestLoad("function Spin() while true do end end");
+    ASSERT_TRUE(target);
+    ZrRefPtr<ZrScriptObject> caller =
+        ZrScriptTestLoad("function Run(t) local ok, m = ZrRunScript(t, 'Spin') return (not ok) and tostring(m) end");
+    ASSERT_TRUE(caller);
+    ZrRttiArg arg;
+    ZrScriptObject* raw = target.Get();
+    ZrRttiArg::SetResult(ZrRttiType<ZrScriptObject*>::Get(), &arg, &raw);
+    ZrRttiArg result;
+    u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(caller->CallFunction("Run", &arg, 1, ZrRttiType<ZrString8>::Get(), &result));
+    EXPECT_NE(std::string(static_cast<ZrString8*>(ZrRttiArg::GetData(&result))->CStr()).find("budget"),
+              std::string::npos);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "test (test.lua): Spin ran out of the instruction budget"),
+              1u);
+}
+
+// Memory is bounded by the allocator's largest block: a doubling string ends with Lua's memory error.
+TEST_F(ScriptTest, ADoublingStringEndsWithAMemoryError)
+{
+    EXPECT_NE(ErrorOf("local s = 'x' while true do s = s .. s end").find("not enough memory"), std::string::npos);
 }
 
 //-----------------------------------------------------------------------------
@@ -657,12 +770,6 @@ TEST_F(ScriptTest, AssignAndUnassignRefuseBadCalls)
     EXPECT_NE(ZrScriptTestLog(ZrLogger::ERROR).find("Not valid ZrScriptManager::UnassignState call\n"),
               std::string::npos);
 }
-} // namespace
-
-#include "core/ZrSettings.h"
-
-namespace
-{
 TEST_F(ScriptTest, BridgeSettingsAreDeclaredWithTheirDefaults)
 {
     u32 value = 0;
@@ -673,6 +780,8 @@ TEST_F(ScriptTest, BridgeSettingsAreDeclaredWithTheirDefaults)
     EXPECT_EQ(value, 256u);
     ASSERT_TRUE(ZrSettings::GetValue32("ZR_SCRIPT_LUA_NAMES_SIZE", 0xFFFFFFFFu, &value));
     EXPECT_EQ(value, 131072u);
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", 0xFFFFFFFFu, &value));
+    EXPECT_EQ(value, 100000000u);
     ASSERT_TRUE(ZrSettings::GetFloat("ZR_CORE_LUA_DEFERRED_DESTORY_MAX_STEP", 0xFFFFFFFFu, &number));
     EXPECT_FLOAT_EQ(number, 0.5f);
     ASSERT_TRUE(ZrSettings::GetFloat("ZR_CORE_LUA_DEFERRED_DESTORY_MAX_DURATION", 0xFFFFFFFFu, &number));

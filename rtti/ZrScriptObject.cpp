@@ -157,15 +157,20 @@ bool ZrScriptObject::LoadFromMemory(const char* bytes, u32 count, const char* ch
     Close();
     bool success = false;
     m_pState = manager->NewState();
+    m_strSource = ZrString8(chunkName ? chunkName : "");
     if (m_pState) {
+        ZrScriptManager::AttachBudget(m_pState, &m_kBudget);
         manager->AssignState(this, m_pState);
         if (Compile(bytes, count, chunkName)) {
-            success = true;
-            if (lua_pcall(m_pState, 0, 0, 0) != 0) {
+            EnterBudget();
+            const int status = lua_pcall(m_pState, 0, 0, 0);
+            if (LeaveBudget())
+                LogSpent("the main chunk");
+            else if (status != 0)
                 LogTop(m_pState, "Lua returned an error: %s\n", nullptr);
+            if (status != 0)
                 lua_pop(m_pState, 1);
-                success = false;
-            }
+            success = status == 0;
             if (lua_cpcall(m_pState, FullCollect, nullptr) != 0)
                 lua_pop(m_pState, 1);
             m_uCollectionPending.store(0);
@@ -196,8 +201,10 @@ bool ZrScriptObject::Load(const ZrPath& path)
         if (manager) {
             Close();
             m_pState = manager->NewState();
-            if (m_pState)
+            if (m_pState) {
+                ZrScriptManager::AttachBudget(m_pState, &m_kBudget);
                 manager->AssignState(this, m_pState);
+            }
         }
         ZR_LOG_ERROR("Cannot read the input stream: %s\n", narrow.CStr());
     } else {
@@ -220,9 +227,16 @@ bool ZrScriptObject::CallFunction(const char* name, ZrRttiArg* args, u32 count, 
         return false;
     }
     CallContext context{name, args, count, resultType, result, LUA_ERRRUN, nullptr};
+    EnterBudget();
     int status = lua_cpcall(m_pState, CallBody, &context);
-    bool success = status == 0 && context.m_iStatus == 0;
-    if (!success) {
+    const bool spent = LeaveBudget();
+    // A spent budget fails the call even where native code caught the error and the script then ran to its end.
+    bool success = status == 0 && context.m_iStatus == 0 && !spent;
+    if (spent) {
+        LogSpent(name);
+        if (status != 0)
+            lua_pop(m_pState, 1);
+    } else if (!success) {
         if (status != 0) {
             // The function could not even be looked up.
             const char* text = lua_isstring(m_pState, -1) ? lua_tostring(m_pState, -1) : "(no message)";
@@ -336,11 +350,18 @@ void ZrScriptObject::Close()
         }
         lua_close(m_pState);
         m_pState = nullptr;
+        m_kBudget.m_pState = nullptr;
         m_uCollectionPending.store(0);
     }
     Leave();
     if (manager)
         manager->Unlock();
+}
+
+void ZrScriptObject::LogSpent(const char* function)
+{
+    ZR_LOG_ERROR("ZrScriptObject: %s (%s): %s ran out of the instruction budget of %u and was stopped\n",
+                 m_strName.CStr(), m_strSource.CStr(), function, ZrScriptManager::GetInstructionBudget());
 }
 
 int ZrScriptObject::OnPanic()

@@ -8,6 +8,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRefObject.h"
+#include "rtti/ZrScriptManager.h"
 
 #include <atomic>
 
@@ -30,6 +31,7 @@ public:
     // The same from bytes in memory; chunkName names the script in errors.
     bool LoadFromMemory(const char* bytes, u32 count, const char* chunkName);
     // Calls the global function name with n holders; the result is converted into result as resultType.
+    // Every entry into the state runs under the instruction budget; a call that runs out of it fails with one line.
     bool CallFunction(const char* name, ZrRttiArg* args, u32 count, ZrRttiGenericType* resultType,
                       ZrRttiArg* result);
     // True when the globals table itself holds a function under name.
@@ -46,7 +48,16 @@ public:
     void Close();
     int OnPanic();
 
+    // An entry into the state from outside this class (ZrRunScript) under the budget; Leave answers whether the
+    // entry ran out of it.
+    void EnterBudget() { ZrScriptManager::EnterBudget(&m_kBudget); }
+    bool LeaveBudget() { return ZrScriptManager::LeaveBudget(&m_kBudget); }
+    // The one line of an entry that ran out of its budget, naming the script and the function.
+    void LogSpent(const char* function);
+
     const ZrString8& GetName() const { return m_strName; }
+    // The chunk name of the last load (the script's path when loaded from a file).
+    const ZrString8& GetSource() const { return m_strSource; }
     lua_State* GetState() const { return m_pState; }
     bool IsCollectionPending() const { return m_uCollectionPending.load() != 0; }
     ZrDelegateList& GetPanicListeners() { return m_kPanicListeners; }
@@ -65,7 +76,9 @@ private:
     ZrDelegateList m_kPanicListeners;
     ZrRecursiveLock m_kLock;
     ZrString8 m_strName;
+    ZrString8 m_strSource;
     lua_State* m_pState = nullptr;
+    ZrScriptBudget m_kBudget;
     u8 m_uGeneratedName = 0;
     std::atomic<u8> m_uCollectionPending{0};
 };

@@ -251,7 +251,7 @@ void ZrDivision::Init(const ZrPath& scriptPath, const ZrDbRowRef& division, bool
 {
     m_kDivisionData = ZrDivisionData(division.m_uRecord);
     m_kScriptPath = scriptPath;
-    m_kScript = nullptr;
+    ReleaseScript();
     u32 squads = GetNumSquads();
     m_akHalfRounds[FIRST_HALF_ROUND].ResizeScheduleList(squads);
     m_akHalfRounds[SECOND_HALF_ROUND].ResizeScheduleList(squads);
@@ -282,8 +282,17 @@ ZrRefPtr<ZrScriptObject> ZrDivision::GetScript()
         ZR_LOG_ERROR("ZrDivision::GetScript: %s: no script cache\n", m_szDivisionLabel.CStr());
         return nullptr;
     }
-    m_kScript = cache->LoadScriptObject(m_kScriptPath, m_szDivisionLabel.CStr());
+    // Not shared: the state's globals may hold this division, and only a state of its own can be closed with it.
+    m_kScript = cache->LoadScriptObjectExclusive(m_kScriptPath, m_szDivisionLabel.CStr());
     return m_kScript;
+}
+
+void ZrDivision::ReleaseScript()
+{
+    if (!m_kScript)
+        return;
+    m_kScript->Close();
+    m_kScript = nullptr;
 }
 
 bool ZrDivision::StartSeason(u32 year)

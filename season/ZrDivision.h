@@ -128,8 +128,12 @@ public:
     bool CheckRoundCompleted();
     // Whether the squad's season here is over, with its end-of-season result (NO_CHANGES while matches remain).
     bool ComputeEndOfSeasonResult(const ZrSquadData& squad, const ZrCalendarMatchData& match, u32* result);
-    // The division's script through the script cache, loaded on first use; null (logged) when it cannot be.
+    // The division's own script state through the script cache, loaded on first use; null (logged) when it cannot
+    // be.
     ZrRefPtr<ZrScriptObject> GetScript();
+    // Closes the script's state: a script that keeps the division in a global holds it there, so the division's
+    // owner calls this when it lets the division go.
+    void ReleaseScript();
     ZrMatchSimulator* GetMatchSimulator() const { return m_pkMatchSimulator; }
     ZrDbRowRef GetCalendar() const { return m_kCalendar; }
 

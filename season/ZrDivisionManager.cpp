@@ -239,6 +239,8 @@ void ZrDivisionManager::LoadDivisions()
 void ZrDivisionManager::ClearDivisions()
 {
     m_kLock.Enter();
+    for (ZrRefPtr<ZrDivision>& division : m_kDivisions)
+        division->ReleaseScript();
     m_kDivisions.clear();
     m_kLock.Leave();
 }

@@ -4,12 +4,15 @@
 
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrCalendarMatchData.h"
+#include "rtti/ZrScriptManager.h"
 #include "season/simulation/ZrMatchSimulator.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -246,6 +249,27 @@ TEST_F(DivisionTest, AFailedScriptCallKeepsTheYearAndLeavesNoCalendar)
     ASSERT_TRUE(league->StartSeason(2013));
     EXPECT_EQ(CalendarMatches(*league).size(), 12u);
     EXPECT_EQ(league->m_kDivisionData.GetCalendarOfYear(2013).GetRecord(), league->GetCalendar().m_uRecord);
+}
+
+// A script that keeps its division in a global holds it, and the division holds the script's state: releasing the
+// script closes that state, so the division can go (LeakSanitizer reports it and its lists otherwise).
+TEST_F(DivisionTest, AScriptKeepingItsDivisionLetsItGoWhenTheScriptIsReleased)
+{
+    const std::string folder = ::testing::TempDir() + "btv_division_keep";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Keep.lua") << "function Calc(y, d) Keep = d Also = {d, d} end\n";
+    ZrString16 path;
+    path.FromUtf8((folder + "/Keep.lua").c_str());
+    ZrDivision* division = MakeDivision(4);
+    division->Init(ZrPath(path), division->m_kDivisionData.GetRow(), false);
+    for (u32 year : {2013u, 2014u}) {
+        ASSERT_TRUE(division->StartSeason(year));
+        EXPECT_GT(division->GetRefCount(), 1) << "the script's globals hold the division";
+    }
+    division->ReleaseScript();
+    ZrScriptManager::Get()->DestroyAllDeferred();
+    EXPECT_EQ(division->GetRefCount(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DivisionTest, RoundsCompleteWhenEveryMatchIsPlayed)

@@ -281,8 +281,9 @@ bool DumpRow(const ZrDbRowRef& row, void* userData)
 int Dump(const char* path)
 {
     std::string bytes;
-    if (!ZrToolReadFile(path, &bytes)) {
-        std::fprintf(stderr, "zrdb: cannot read %s\n", path);
+    const char* reason = nullptr;
+    if (!ZrToolReadFile(path, &bytes, &reason)) {
+        std::fprintf(stderr, "zrdb: cannot read %s: %s\n", path, reason);
         return 1;
     }
     ZrDb* db = ZrDb::Create();
@@ -291,6 +292,13 @@ int Dump(const char* path)
     if (!db->Load(&stream, &revision)) {
         PrintLog();
         std::fprintf(stderr, "zrdb: %s is not a database image\n", path);
+        ZrDb::Destroy(db);
+        return 1;
+    }
+    // Bytes after the image are no part of it: a file that holds them is not the image the game would read.
+    if (stream.GetPosition() != bytes.size()) {
+        std::fprintf(stderr, "zrdb: %s holds %llu bytes after its database image\n", path,
+                     static_cast<unsigned long long>(bytes.size() - stream.GetPosition()));
         ZrDb::Destroy(db);
         return 1;
     }
@@ -513,8 +521,9 @@ private:
 int Build(const char* description, const char* out)
 {
     std::string text;
-    if (!ZrToolReadFile(description, &text)) {
-        std::fprintf(stderr, "zrdb: cannot read %s\n", description);
+    const char* reason = nullptr;
+    if (!ZrToolReadFile(description, &text, &reason)) {
+        std::fprintf(stderr, "zrdb: cannot read %s: %s\n", description, reason);
         return 1;
     }
     // Descriptions are UTF-8 unless marked as UTF-16, with or without a mark; the reader would take an unmarked file

@@ -1,5 +1,7 @@
 # ZrDbToolTest: drives zrdb end to end for CTest; builds a description, dumps the image and compares with the expected dump.
-# cmake -DZRDB=... -DDESCRIPTION=... -DWORK=dir [-DEXPECTED=file | -DEXPECT_FAILURE=1] -P ZrDbToolTest.cmake
+# With BAD_INPUT, dumps of an image with bytes after it, of a FIFO and of a device are each refused with one line.
+# cmake -DZRDB=... -DDESCRIPTION=... -DWORK=dir [-DEXPECTED=file | -DEXPECT_FAILURE=1 | -DBAD_INPUT=1]
+#       -P ZrDbToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # Relative output name: the dump's first line carries the path as given.
@@ -32,6 +34,23 @@ if(EXPECT_FAILURE)
 endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "zrdb build failed (${result}): ${errors}")
+endif()
+if(BAD_INPUT)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${WORK}/out.db OUTPUT_FILE ${WORK}/trailing.db)
+  file(APPEND ${WORK}/trailing.db "xyz")
+  execute_process(COMMAND mkfifo ${WORK}/fifo.db)
+  foreach(row "trailing.db|holds 3 bytes after its database image" "fifo.db|it is not a regular file"
+              "/dev/zero|it is not a regular file")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 input)
+    list(GET row 1 reason)
+    execute_process(COMMAND ${ZRDB} dump ${input} WORKING_DIRECTORY ${WORK} TIMEOUT 10 RESULT_VARIABLE result
+                    OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(result EQUAL 0 OR NOT errors MATCHES "^zrdb: [^\n]*${reason}[^\n]*\n$")
+      message(FATAL_ERROR "zrdb dump ${input} was not refused with one line (${result}): ${errors}")
+    endif()
+  endforeach()
+  return()
 endif()
 execute_process(COMMAND ${ZRDB} dump out.db WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE result OUTPUT_FILE ${WORK}/dump.txt ERROR_VARIABLE errors)

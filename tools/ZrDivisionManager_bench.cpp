@@ -3,7 +3,9 @@
 // nations, in one run (world generation excluded). Counters give the cost per simulated match at each scale (goal: at
 // most 400 us on an idle machine), "per_match_4x_vs_1x" (goal: at most 1.2), "season_4x_vs_1x" and "lua_share_Nx",
 // the share of the season's time spent inside the competition scripts, measured by timing every outermost protected
-// Lua call (the link wraps lua_pcall for the benchmarks).
+// Lua call (the link wraps lua_pcall for the benchmarks). A second benchmark plays the 1x season with the scripts'
+// instruction budget and without it, alternately in one run: "lua_hook_vs_none" is the cost of the budget's counting
+// hook inside the scripts (goal: at most 1.05).
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
@@ -95,19 +97,28 @@ bool PlayWholeSeason(ManagerRun* run)
     return true;
 }
 
-void BM_WholeSeasonByScale(benchmark::State& state)
+// The data model, the game's simulation configuration and its pitch boxes; false (the benchmark skipped) when they
+// do not load.
+bool StartSeasonBench(benchmark::State& state, ZrFormationInformation* boxes)
 {
     ZrTestStartDataModel();
     ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
     ZrRandomizer::SeedAll();
     ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
     ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
-    ZrFormationInformation boxes;
     if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
-        !boxes.ParseRoot(boxesRoot.Get())) {
+        !boxes->ParseRoot(boxesRoot.Get())) {
         state.SkipWithError("the game's configuration or pitch boxes did not load");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_WholeSeasonByScale(benchmark::State& state)
+{
+    ZrFormationInformation boxes;
+    if (!StartSeasonBench(state, &boxes))
+        return;
     constexpr u32 SCALES = sizeof(MANAGER_SCALES) / sizeof(MANAGER_SCALES[0]);
     ManagerRun runs[SCALES];
     for (auto _ : state) {
@@ -137,4 +148,36 @@ void BM_WholeSeasonByScale(benchmark::State& state)
     state.counters["per_match_4x_vs_1x"] = perMatch[SCALES - 1] / perMatch[0];
 }
 BENCHMARK(BM_WholeSeasonByScale)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ScriptBudgetCost(benchmark::State& state)
+{
+    ZrFormationInformation boxes;
+    if (!StartSeasonBench(state, &boxes))
+        return;
+    const u32 budget = ZrSettings::GetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET");
+    ManagerRun runs[2]; // 0: no budget (no hook), 1: the default budget
+    for (auto _ : state) {
+        for (u32 round = 0; round < 4; ++round) {
+            const u32 which = round % 2;
+            state.PauseTiming();
+            ZrRandomizer::SeedAll();
+            ZrSettings::SetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", which ? budget : 0);
+            if (!ZrBenchLoadWorld(1, boxes)) {
+                state.SkipWithError("the world did not load");
+                return;
+            }
+            state.ResumeTiming();
+            if (!PlayWholeSeason(&runs[which])) {
+                state.SkipWithError("the season did not start");
+                return;
+            }
+        }
+    }
+    ZrSettings::SetUintUnsafe("ZR_SCRIPT_LUA_INSTRUCTION_BUDGET", budget);
+    state.counters["lua_s_none"] = runs[0].m_fLuaSeconds;
+    state.counters["lua_s_hook"] = runs[1].m_fLuaSeconds;
+    state.counters["lua_hook_vs_none"] = runs[1].m_fLuaSeconds / runs[0].m_fLuaSeconds;
+    state.counters["season_hook_vs_none"] = runs[1].m_fSeconds / runs[0].m_fSeconds;
+}
+BENCHMARK(BM_ScriptBudgetCost)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace

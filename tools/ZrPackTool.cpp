@@ -53,6 +53,10 @@ bool OnEntry(const char16_t* name, const ZrPlatformFileInfo& info, void* context
     full.Append(ZrPath(name));
     ZrPath archiveName = *list.m_pPrefix;
     archiveName.Append(ZrPath(name));
+    if (info.m_bBroken) {
+        std::fprintf(stderr, "zrpack: %s is a link to nothing; it is left out\n", ZrToUtf8(full).CStr());
+        return true;
+    }
     if (info.m_bDirectory) {
         state.m_bOk = state.m_bOk && state.m_pWriter->AddDirectory(archiveName.CStr());
         ZrPath inner = full;
@@ -64,14 +68,22 @@ bool OnEntry(const char16_t* name, const ZrPlatformFileInfo& info, void* context
     }
     ZrFileStream stream(full, ZrFileStream::READ_ONLY);
     u64 size = stream.IsOpened() ? stream.GetSize() : 0;
-    if (!stream.IsOpened() || size > 0x3FFFFFFF) {
-        std::fprintf(stderr, "zrpack: cannot pack a file of %s\n", info.m_bDirectory ? "a folder" : "this size");
+    const char* reason = nullptr;
+    if (!stream.IsOpened())
+        reason = ZrPlatformIsSpecialFile(full.CStr()) ? "it is not a regular file (a FIFO or a device)"
+                                                      : "it cannot be opened for reading";
+    else if (size > 0x3FFFFFFF)
+        reason = "it is larger than an archive entry may be (1 GiB)";
+    if (reason) {
+        std::fprintf(stderr, "zrpack: cannot pack %s: %s\n", ZrToUtf8(full).CStr(), reason);
         state.m_bOk = false;
         return false;
     }
     void* data = ZrAllocator::Alloc(u32(size ? size : 1), 16);
-    bool ok = data && stream.Read(data, size) == size &&
-              state.m_pWriter->AddFile(archiveName.CStr(), data, u32(size), !IsRaw(state, archiveName));
+    bool ok = data && stream.Read(data, size) == size;
+    if (!ok)
+        std::fprintf(stderr, "zrpack: cannot pack %s: a read failed part way\n", ZrToUtf8(full).CStr());
+    ok = ok && state.m_pWriter->AddFile(archiveName.CStr(), data, u32(size), !IsRaw(state, archiveName));
     ZrAllocator::Free(data);
     state.m_uFiles += ok;
     state.m_bOk = state.m_bOk && ok;
@@ -81,8 +93,8 @@ bool OnEntry(const char16_t* name, const ZrPlatformFileInfo& info, void* context
 void PackFolder(PackState& state, const ZrPath& folder, const ZrPath& prefix)
 {
     ListContext context = {&state, &folder, &prefix};
-    if (!ZrPlatformListFolder(folder.CStr(), OnEntry, &context)) {
-        std::fprintf(stderr, "zrpack: cannot list a folder\n");
+    if (!ZrPlatformListFolder(folder.CStr(), OnEntry, &context, true)) {
+        std::fprintf(stderr, "zrpack: cannot list the folder %s\n", ZrToUtf8(folder).CStr());
         state.m_bOk = false;
     }
 }
@@ -146,11 +158,16 @@ int main(int argc, char** argv)
     ZrString16 folderText, archiveText;
     folderText.FromUtf8(positional[0]);
     archiveText.FromUtf8(positional[1]);
+    ZrPath archive(archiveText);
+    // Parts are named by "%1"; without it every part would be written over the one file.
+    if (options.m_uPartSize != 0 && !ZrFractionedFileStream::IsFractionedPath(archive)) {
+        std::fprintf(stderr, "zrpack: -part needs %%1 in the archive name (%s) for the part numbers\n", positional[1]);
+        return 1;
+    }
     ZrPath folder(folderText);
     folder.EnsureTrailingSeparator();
     PackState state = {&writer, rawPatterns, rawCount, 0, true};
     PackFolder(state, folder, ZrPath());
-    ZrPath archive(archiveText);
     ZrString16 first, second;
     if (state.m_bOk && writer.FindNameClash(first, second)) {
         ZrString8 a, b;
@@ -161,8 +178,13 @@ int main(int argc, char** argv)
         RemoveOutput(archive);
         return 1;
     }
-    if (!state.m_bOk || !writer.Build() || !writer.Save(archive)) {
+    if (!state.m_bOk || !writer.Build()) {
         std::fprintf(stderr, "zrpack: packing failed\n");
+        RemoveOutput(archive);
+        return 1;
+    }
+    if (!writer.Save(archive)) {
+        std::fprintf(stderr, "zrpack: cannot write the archive %s\n", positional[1]);
         RemoveOutput(archive);
         return 1;
     }

@@ -5,8 +5,9 @@
 // pitch boxes of BOXES.xml, by default the game's own, Scripts/Formation/FormationBoxes.xml beside the description's
 // folder. Skills lean on the role weights of the simulation configuration beside the boxes file
 // (../Simulation/Configuration.xml), and each squad's captain is the one the game's own rule chooses at the start of
-// the description's year. One description, one boxes file and one seed give the same bytes on every run. Each image is written beside its place and renamed over it, so an interrupted
-// run never leaves a half image that a build would take as current.
+// the description's year. One description, one boxes file and one seed give the same bytes on every run. The three
+// images are written beside their places and renamed over them only once all three are written, so a failed or
+// interrupted run never leaves a half image, nor a new image beside an older one of another seed.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -28,19 +29,23 @@
 
 namespace
 {
+// The name an image is written under before it replaces the one in its place.
+std::string TemporaryOf(const std::string& path)
+{
+    return path + ".tmp";
+}
+
+// A file that could not be written whole is removed; what stood in the way of opening it stays.
 bool WriteFile(const std::string& path, const u8* data, u64 size)
 {
-    std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (!ok)
+        std::remove(path.c_str());
+    return ok;
 }
 
 // The reasons go to the logger's rings: show them when the command fails.
@@ -72,13 +77,16 @@ std::string DefaultBoxesPath(const char* descriptionPath)
     return folder + "/../Scripts/Formation/FormationBoxes.xml";
 }
 
-// The root element of an XML file, or null when it cannot be read or parsed.
+// The root element of an XML file, or null when it cannot be read (the reason printed) or parsed.
 ZrRefPtr<ZrXmlNode> ReadXml(const std::string& path)
 {
     std::string bytes;
     u32 line = 0;
     ZrRefPtr<ZrXmlNode> root;
-    if (ZrToolReadFile(path.c_str(), &bytes) && bytes.size() <= 0xFFFFFFFFu)
+    const char* reason = nullptr;
+    if (!ZrToolReadFile(path.c_str(), &bytes, &reason))
+        std::fprintf(stderr, "zrworld: cannot read %s: %s\n", path.c_str(), reason);
+    else if (bytes.size() <= 0xFFFFFFFFu)
         root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
     return root;
 }
@@ -120,8 +128,9 @@ bool ChooseCaptains(ZrWorld* world, u32 year)
 int Generate(const char* descriptionPath, u32 seed, const char* outDir, const std::string& boxesPath, u32 scale)
 {
     std::string bytes;
-    if (!ZrToolReadFile(descriptionPath, &bytes)) {
-        std::fprintf(stderr, "zrworld: cannot read %s\n", descriptionPath);
+    const char* reason = nullptr;
+    if (!ZrToolReadFile(descriptionPath, &bytes, &reason)) {
+        std::fprintf(stderr, "zrworld: cannot read %s: %s\n", descriptionPath, reason);
         return 1;
     }
     ZrWorldDescription description;
@@ -129,6 +138,13 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
         !description.Parse(reinterpret_cast<const u8*>(bytes.data()), static_cast<u32>(bytes.size()))) {
         PrintLog();
         std::fprintf(stderr, "zrworld: %s is not a usable world description\n", descriptionPath);
+        return 1;
+    }
+    // Every nation becomes scale nations; a world that large would only grow until it runs out of memory.
+    if (u64(scale) * description.m_vNations.size() > ZrWorldDescription::NATION_LIMIT) {
+        std::fprintf(stderr, "zrworld: --scale %u would make %llu nations of the %zu described; a world holds at most %u\n",
+                     scale, static_cast<unsigned long long>(u64(scale) * description.m_vNations.size()),
+                     description.m_vNations.size(), ZrWorldDescription::NATION_LIMIT);
         return 1;
     }
     if (scale != 1 && !description.Scale(scale)) {
@@ -153,13 +169,26 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
     for (ZrDb*& db : dbs)
         db = ZrDb::Create();
     int result = ZrWorldWriter::Write(world, dbs) ? 0 : 1;
+    std::string paths[ZrDataSchema::DATABASE_COUNT];
+    u32 written = 0;
     for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT && result == 0; ++d) {
         // "./DB/Main.zrdb": the file name after the last separator.
         const char* name = std::strrchr(ZrDataSchema::GetFileName(ZrDataSchema::EDatabase(d)), '/') + 1;
-        std::string path = std::string(outDir) + "/" + name;
+        paths[d] = std::string(outDir) + "/" + name;
         ZrMemStream stream;
-        if (!dbs[d]->Save(&stream) || !WriteFile(path, stream.GetData(), stream.GetSize())) {
-            std::fprintf(stderr, "zrworld: cannot write %s\n", path.c_str());
+        if (!dbs[d]->Save(&stream) || !WriteFile(TemporaryOf(paths[d]), stream.GetData(), stream.GetSize())) {
+            std::fprintf(stderr, "zrworld: cannot write %s\n", TemporaryOf(paths[d]).c_str());
+            result = 1;
+        } else {
+            ++written;
+        }
+    }
+    for (u32 d = 0; d < written; ++d) {
+        if (result != 0) {
+            std::remove(TemporaryOf(paths[d]).c_str());
+        } else if (std::rename(TemporaryOf(paths[d]).c_str(), paths[d].c_str()) != 0) {
+            std::fprintf(stderr, "zrworld: cannot replace %s\n", paths[d].c_str());
+            std::remove(TemporaryOf(paths[d]).c_str());
             result = 1;
         }
     }

@@ -1,7 +1,8 @@
 # ZrWorldToolTest: runs zrworld for CTest. Cases: one seed twice gives byte-identical images and another seed other
 # ones; the small world generates; a broken description is refused without leaving images behind; btv, started in
 # gamedata/ and moved to the generated images (and a copy of the pitch boxes) with "-w", binds the default world,
-# parses the boxes and prints its counts.
+# parses the boxes and prints its counts; a failed write keeps the older set whole; scales past the nation limit and
+# FIFOs as inputs are refused at once with one line.
 # cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name [-DBTV=... -DGAMEDATA=dir] -P ZrWorldToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 set(images FormationsSettings.zrdb Training.zrdb Main.zrdb)
@@ -67,6 +68,52 @@ elseif(CASE STREQUAL "BtvLoadsTheWorld")
   endif()
   if(NOT output MATCHES "Nations: 6\nDivisions: 20\nSquads: 246\nPlayers: [0-9]+\nReferees: 128\n")
     message(FATAL_ERROR "btv printed other counts:\n${output}")
+  endif()
+elseif(CASE STREQUAL "FailedWriteKeepsTheOldSet")
+  # A folder in the way of the last image's temporary name: the run fails and the older set stays whole, with no
+  # temporary file and no new image beside it.
+  generate(${WORLDS}/Small.xml 1 ${WORK}/out)
+  foreach(image ${images})
+    file(SHA256 ${WORK}/out/${image} before_${image})
+  endforeach()
+  file(MAKE_DIRECTORY ${WORK}/out/Main.zrdb.tmp)
+  execute_process(COMMAND ${ZRWORLD} ${WORLDS}/Small.xml 2 ${WORK}/out RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(result EQUAL 0 OR NOT errors MATCHES "zrworld: cannot write .*Main.zrdb.tmp")
+    message(FATAL_ERROR "zrworld did not fail on a folder in the way (${result}):\n${errors}")
+  endif()
+  foreach(image ${images})
+    file(SHA256 ${WORK}/out/${image} after)
+    if(NOT after STREQUAL before_${image})
+      message(FATAL_ERROR "a failed run replaced ${image}")
+    endif()
+  endforeach()
+  file(GLOB left ${WORK}/out/*.tmp)
+  if(NOT left STREQUAL "${WORK}/out/Main.zrdb.tmp")
+    message(FATAL_ERROR "a failed run left temporary files: ${left}")
+  endif()
+elseif(CASE STREQUAL "RefusesHugeScalesAndFifos")
+  file(MAKE_DIRECTORY ${WORK}/out)
+  foreach(scale 4294967295 3000 65)
+    execute_process(COMMAND ${ZRWORLD} ${WORLDS}/Small.xml 1 ${WORK}/out --scale ${scale} TIMEOUT 20
+                    RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(result EQUAL 0 OR NOT errors MATCHES "^zrworld: --scale ${scale} would make [0-9]+ nations of the 1 described; a world holds at most 64\n$")
+      message(FATAL_ERROR "zrworld took --scale ${scale} (${result}):\n${errors}")
+    endif()
+  endforeach()
+  execute_process(COMMAND mkfifo ${WORK}/fifo.xml)
+  execute_process(COMMAND ${ZRWORLD} ${WORK}/fifo.xml 1 ${WORK}/out TIMEOUT 10
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(result EQUAL 0 OR NOT errors MATCHES "^zrworld: cannot read .*fifo.xml: it is not a regular file")
+    message(FATAL_ERROR "zrworld did not refuse a FIFO at once (${result}):\n${errors}")
+  endif()
+  execute_process(COMMAND ${ZRWORLD} ${WORLDS}/Small.xml 1 ${WORK}/out ${WORK}/fifo.xml TIMEOUT 10
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(result EQUAL 0 OR NOT errors MATCHES "zrworld: cannot read .*fifo.xml: it is not a regular file")
+    message(FATAL_ERROR "zrworld did not refuse FIFO boxes at once (${result}):\n${errors}")
+  endif()
+  file(GLOB left ${WORK}/out/*)
+  if(left)
+    message(FATAL_ERROR "a refused run left files: ${left}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

@@ -78,6 +78,8 @@ struct ZrWorldDescription
     static constexpr u32 LAST_YEAR = 2070;
     static constexpr u32 CLIMATE_COUNT = 5;
     static constexpr u32 BEHAVIOR_ROWS = 3;
+    // Nations a world may hold, scaled or not.
+    static constexpr u32 NATION_LIMIT = 64;
     // uTotSquads is one byte.
     static constexpr u32 MAX_SQUADS = 250;
 
