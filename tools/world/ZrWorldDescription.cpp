@@ -16,7 +16,6 @@
 namespace
 {
 // Keeps a hostile description from asking for millions of players.
-constexpr u32 MAX_NATIONS = 64;
 constexpr u32 MAX_LEAGUES_PER_NATION = 8;
 constexpr u32 MAX_TOTAL_SQUADS = 2000;
 constexpr u32 MAX_REFEREES = 100;
@@ -291,7 +290,7 @@ private:
 
     bool Nation(const ZrXmlNode* e)
     {
-        if (m_pOut->m_vNations.size() == MAX_NATIONS)
+        if (m_pOut->m_vNations.size() == ZrWorldDescription::NATION_LIMIT)
             return Fail(e, "too many nations");
         ZrWorldNationDesc n;
         std::u16string language;
