@@ -7,6 +7,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 namespace
 {
@@ -57,15 +58,16 @@ bool ZrComponentsTarget::Descriptor::StreamSaveReference(ZrGameStream& stream)
 
 bool ZrComponentsTarget::Descriptor::LoadComponentList(ZrGameStream& stream, ComponentList& list)
 {
-    ZrXmlNode* components = stream.GetCurrentLoadNode()->FindChild(ZrXmlNames::COMPONENTS);
+    ZrXmlNode* components = stream.GetCurrentLoadNode()->FindChild(ZrSceneNames::NAME_COMPONENTS);
     if (!components)
         return true;
     for (u32 i = components->GetChildCount(); i-- > 0;) {
         ZrXmlNode* child = components->GetChild(i);
-        if (!stream.CheckNodeName(child, ZrXmlNames::COMPONENT))
+        if (!stream.CheckNodeName(child, ZrSceneNames::NAME_COMPONENT))
             return false;
         ZrRefPtr<ZrObject> object =
-            stream.LoadObject(child, ZrXmlNames::CLASS, ZrXmlNames::PATH, ZrComponent::GetStaticRtti(), nullptr);
+            stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH, ZrComponent::GetStaticRtti(),
+                              nullptr);
         if (!object)
             return false;
         list.push_back(ZrRefPtr<ZrComponent>(AsComponent(object.Get())));
@@ -77,12 +79,12 @@ bool ZrComponentsTarget::Descriptor::SaveComponentList(ZrGameStream& stream, con
 {
     if (list.empty())
         return true;
-    ZrRefPtr<ZrXmlNode> components = stream.GetCurrentSaveNode()->AddChild(ZrXmlNames::COMPONENTS);
+    ZrRefPtr<ZrXmlNode> components = stream.GetCurrentSaveNode()->AddChild(ZrSceneNames::NAME_COMPONENTS);
     stream.PushSaveNode(components.Get());
     bool saved = true;
     for (const ZrRefPtr<ZrComponent>& component : list) {
-        ZrRefPtr<ZrXmlNode> child = components->AddChild(ZrXmlNames::COMPONENT);
-        if (!stream.SaveObject(child.Get(), component.Get(), ZrXmlNames::CLASS, ZrXmlNames::PATH)) {
+        ZrRefPtr<ZrXmlNode> child = components->AddChild(ZrSceneNames::NAME_COMPONENT);
+        if (!stream.SaveObject(child.Get(), component.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH)) {
             saved = false;
             break;
         }

@@ -26,6 +26,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -265,31 +266,32 @@ bool ZrGameStream::LoadRootObjects(ZrXmlNode* root, const ZrPath&)
     if (!root)
         return true;
     const ZrRttiGenericClass* objectClass = ZrObject::GetStaticRtti();
-    if (ZrSameText(root->GetName(), ZrXmlNames::OBJECT)) {
+    if (ZrSameText(root->GetName(), ZrSceneNames::NAME_OBJECT)) {
         ZrRefPtr<ZrObject> object =
-            LoadObject(root, ZrXmlNames::CLASS, ZrXmlNames::PATH, objectClass, nullptr);
+            LoadObject(root, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH, objectClass, nullptr);
         if (!object)
             return false;
         m_kScene->AddModuleElement(object.Get());
         return true;
     }
-    if (!ZrSameText(root->GetName(), ZrXmlNames::STREAM))
+    if (!ZrSameText(root->GetName(), ZrSceneNames::NAME_STREAM))
         return true;
     bool clearParams = false;
-    if (root->HasAttribute(ZrXmlNames::CLEAR_PARAMS) &&
-        !ReadBoolAttribute(root, ZrXmlNames::CLEAR_PARAMS, clearParams))
+    if (root->HasAttribute(ZrSceneNames::NAME_CLEAR_PARAMS) &&
+        !ReadBoolAttribute(root, ZrSceneNames::NAME_CLEAR_PARAMS, clearParams))
         return false;
     ZrSceneParamList* list = &m_kScene->GetParamList();
-    if (!ReadParamsFile(root, ZrXmlNames::PARAMS, list) || !ReadParams(root, list))
+    if (!ReadParamsFile(root, ZrSceneNames::NAME_PARAMS, list) || !ReadParams(root, list))
         return false;
     // Last to first: the scene's top-level list ends in reverse document order.
     for (u32 i = root->GetChildCount(); i-- > 0;) {
         if (clearParams)
             m_kParameters->Clear();
         ZrXmlNode* child = root->GetChild(i);
-        if (!ZrSameText(child->GetName(), ZrXmlNames::OBJECT))
+        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_OBJECT))
             continue;
-        ZrRefPtr<ZrObject> object = LoadObject(child, ZrXmlNames::CLASS, ZrXmlNames::PATH, objectClass, nullptr);
+        ZrRefPtr<ZrObject> object =
+            LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH, objectClass, nullptr);
         if (!object)
             return false;
         m_kScene->AddModuleElement(object.Get());
@@ -322,7 +324,7 @@ bool ZrGameStream::Save(const ZrPath& path)
 ZrRefPtr<ZrXmlNode> ZrGameStream::SaveToNode()
 {
     m_eMode = MODE_SAVE;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlNode::CreateNode(nullptr, ZrXmlNames::STREAM);
+    ZrRefPtr<ZrXmlNode> root = ZrXmlNode::CreateNode(nullptr, ZrSceneNames::NAME_STREAM);
     PushSaveNode(root.Get());
     const bool saved = SaveObjects();
     PopSaveNode();
@@ -348,8 +350,8 @@ bool ZrGameStream::SaveObjects()
     });
     bool saved = true;
     for (ZrObject* object : objects) {
-        ZrRefPtr<ZrXmlNode> child = root->AddChild(ZrXmlNames::OBJECT);
-        if (!SaveObject(child.Get(), object, ZrXmlNames::CLASS, ZrXmlNames::PATH))
+        ZrRefPtr<ZrXmlNode> child = root->AddChild(ZrSceneNames::NAME_OBJECT);
+        if (!SaveObject(child.Get(), object, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH))
             saved = false;
     }
     return saved;
@@ -375,7 +377,7 @@ bool ZrGameStream::PushDocument(const ZrPath& path)
         return true;
     }
     if (m_eMode == MODE_SAVE) {
-        ZrRefPtr<ZrXmlNode> root = ZrXmlNode::CreateNode(nullptr, ZrXmlNames::STREAM);
+        ZrRefPtr<ZrXmlNode> root = ZrXmlNode::CreateNode(nullptr, ZrSceneNames::NAME_STREAM);
         PushSaveNode(root.Get());
         m_kSaveDocuments.push_back({path, root});
         return true;
@@ -401,18 +403,31 @@ bool ZrGameStream::PopDocument()
         ZrPath folder = document.m_kPath.GetDirectory();
         if (folder.IsValid() && !folder.IsEmpty() && !ZrFileSystem::IsDirectory(folder))
             ZrFileSystem::CreateDirectory(folder, true);
-        ZrFileStream file(document.m_kPath, ZrFileStream::WRITE_ONLY);
+        // Written beside the target and moved over it whole, so a failure leaves the previous file as it was.
+        ZrPath temporary = document.m_kPath;
+        temporary.AppendText(u".tmp");
+        ZrFileStream file(temporary, ZrFileStream::WRITE_ONLY);
         const ZrString8 pathText = ZrToUtf8(document.m_kPath.ToString16());
-        if (!file.IsOpened() || !file.IsSuccess()) {
+        const bool opened = file.IsOpened() && file.IsSuccess();
+        if (!opened) {
             ReportError(ZrString8("Cannot open %1 for writing: %2")
-                            .Arg(pathText)
+                            .Arg(ZrToUtf8(temporary.ToString16()))
                             .Arg(ZrConstString16(file.GetErrorMessage())));
             written = false;
         } else if (!ZrXmlNode::ExportDocument(file, document.m_kRoot.Get()) || !file.Flush()) {
             ReportError(ZrString8("Cannot save %1").Arg(pathText));
             written = false;
         }
-        file.Close();
+        if (!file.Close() && written) {
+            ReportError(ZrString8("Cannot save %1").Arg(pathText));
+            written = false;
+        }
+        if (written && !ZrFileSystem::ReplaceFile(temporary, document.m_kPath)) {
+            ReportError(ZrString8("Cannot replace %1 with the saved document").Arg(pathText));
+            written = false;
+        }
+        if (opened && !written)
+            ZrFileSystem::DeleteFile(temporary);
         m_kSaveNodes.pop_back();
         m_kSaveDocuments.pop_back();
         return written;
@@ -624,27 +639,28 @@ bool ZrGameStream::ReadParams(ZrXmlNode* node, ZrSceneParamList* list)
 {
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
-        if (ZrSameText(child->GetName(), ZrXmlNames::EXT_PARAMS)) {
-            if (!ReadParamsFile(child, ZrXmlNames::PATH, list))
+        if (ZrSameText(child->GetName(), ZrSceneNames::NAME_EXT_PARAMS)) {
+            if (!ReadParamsFile(child, ZrSceneNames::NAME_PATH, list))
                 return false;
             continue;
         }
-        if (!ZrSameText(child->GetName(), ZrXmlNames::PARAM))
+        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_PARAM))
             continue;
         ZrString8 name;
-        if (!ReadStringAttribute(child, ZrXmlNames::NAME, name))
+        if (!ReadStringAttribute(child, ZrSceneNames::NAME_NAME, name))
             return false;
-        const bool isDefault = child->HasAttribute(ZrXmlNames::DEFAULT);
-        if (!isDefault && !child->HasAttribute(ZrXmlNames::VALUE)) {
+        const bool isDefault = child->HasAttribute(ZrSceneNames::NAME_DEFAULT);
+        if (!isDefault && !child->HasAttribute(ZrSceneNames::NAME_VALUE)) {
             ReportError(ZrString8("Cannot find a \"%1\" or a \"%2\" attribute in the parameter \"%3\"")
-                            .Arg(ZrXmlNames::DEFAULT)
-                            .Arg(ZrXmlNames::VALUE)
+                            .Arg(ZrSceneNames::NAME_DEFAULT)
+                            .Arg(ZrSceneNames::NAME_VALUE)
                             .Arg(name));
             return false;
         }
         ZrString16 value;
         ZrString16 raw;
-        if (!ReadRequiredAttribute(child, isDefault ? ZrXmlNames::DEFAULT : ZrXmlNames::VALUE, value, &raw))
+        const ZrStringBase16& attribute = isDefault ? ZrSceneNames::NAME_DEFAULT : ZrSceneNames::NAME_VALUE;
+        if (!ReadRequiredAttribute(child, attribute, value, &raw))
             return false;
         if (list)
             list->m_kParams.push_back({name, value, raw, !isDefault});
@@ -674,14 +690,14 @@ bool ZrGameStream::ReadParamsFile(ZrXmlNode* node, const ZrStringBase16& attribu
 bool ZrGameStream::WriteParams(ZrXmlNode* node, const ZrSceneParamList& list)
 {
     for (const ZrSceneParamList::Param& param : list.m_kParams) {
-        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrXmlNames::PARAM);
-        WriteStringAttribute(child.Get(), ZrXmlNames::NAME, param.m_strName);
-        child->SetAttribute(param.m_bIsValue ? ZrXmlNames::VALUE : ZrXmlNames::DEFAULT,
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrSceneNames::NAME_PARAM);
+        WriteStringAttribute(child.Get(), ZrSceneNames::NAME_NAME, param.m_strName);
+        child->SetAttribute(param.m_bIsValue ? ZrSceneNames::NAME_VALUE : ZrSceneNames::NAME_DEFAULT,
                             param.m_strRaw.IsEmpty() ? param.m_strValue : param.m_strRaw);
     }
     for (const ZrSceneParamList::ExternalFile& file : list.m_kFiles) {
-        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrXmlNames::EXT_PARAMS);
-        if (!WritePathAttribute(child.Get(), ZrXmlNames::PATH, file.m_kPath, file.m_strRaw))
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrSceneNames::NAME_EXT_PARAMS);
+        if (!WritePathAttribute(child.Get(), ZrSceneNames::NAME_PATH, file.m_kPath, file.m_strRaw))
             return false;
     }
     return true;
@@ -933,23 +949,23 @@ bool ZrGameStream::CheckNodeName(ZrXmlNode* node, const ZrStringBase16& expected
 bool ZrGameStream::ReadTransform(ZrXmlNode* node, EnTransform& out, u32& flags)
 {
     flags = 0;
-    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::TRANSLATION)) {
+    if (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_TRANSLATION)) {
         ZrVec3 translation;
-        if (!ReadVectorAttribute(child, ZrXmlNames::VALUE, translation))
+        if (!ReadVectorAttribute(child, ZrSceneNames::NAME_VALUE, translation))
             return false;
         out.m_kTranslate = EnPoint3(translation.GetX(), translation.GetY(), translation.GetZ());
         flags |= 1;
     }
-    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::ROTATION)) {
+    if (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_ROTATION)) {
         ZrMat3 rotation;
-        if (!ReadRotationAttribute(child, ZrXmlNames::VALUE, rotation))
+        if (!ReadRotationAttribute(child, ZrSceneNames::NAME_VALUE, rotation))
             return false;
         for (u32 i = 0; i < 9; ++i)
             out.m_kRotate.m_afEntry[i / 3][i % 3] = rotation[i];
         flags |= 2;
     }
-    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::SCALE)) {
-        if (!ReadFloatAttribute(child, ZrXmlNames::VALUE, out.m_fScale))
+    if (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_SCALE)) {
+        if (!ReadFloatAttribute(child, ZrSceneNames::NAME_VALUE, out.m_fScale))
             return false;
         flags |= 4;
     }
@@ -960,17 +976,18 @@ void ZrGameStream::WriteTransform(ZrXmlNode* node, const EnTransform& transform,
 {
     if (flags & 1) {
         const EnPoint3& t = transform.m_kTranslate;
-        WriteVectorAttribute(node->AddChild(ZrXmlNames::TRANSLATION).Get(), ZrXmlNames::VALUE,
+        WriteVectorAttribute(node->AddChild(ZrSceneNames::NAME_TRANSLATION).Get(), ZrSceneNames::NAME_VALUE,
                              ZrVec3(t.m_fX, t.m_fY, t.m_fZ));
     }
     if (flags & 2) {
         ZrMat3 rotation;
         for (u32 i = 0; i < 9; ++i)
             rotation[i] = transform.m_kRotate.m_afEntry[i / 3][i % 3];
-        WriteMatrixAttribute(node->AddChild(ZrXmlNames::ROTATION).Get(), ZrXmlNames::VALUE, rotation);
+        WriteMatrixAttribute(node->AddChild(ZrSceneNames::NAME_ROTATION).Get(), ZrSceneNames::NAME_VALUE, rotation);
     }
     if (flags & 4)
-        WriteFloatAttribute(node->AddChild(ZrXmlNames::SCALE).Get(), ZrXmlNames::VALUE, transform.m_fScale);
+        WriteFloatAttribute(node->AddChild(ZrSceneNames::NAME_SCALE).Get(), ZrSceneNames::NAME_VALUE,
+                            transform.m_fScale);
 }
 
 void ZrGameStream::WriteStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrStringBase8& value,

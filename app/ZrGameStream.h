@@ -3,9 +3,8 @@
 // that carries the stack of documents being read or written.
 //
 // Sections:
-//   1. XML names
-//   2. The stream: documents, objects, parameters, errors
-//   3. Typed attributes and data paths
+//   1. The stream: documents, objects, parameters, errors
+//   2. Typed attributes and data paths
 #pragma once
 
 #include "app/ZrErrorContext.h"
@@ -31,39 +30,7 @@ struct ZrSceneParamList;
 class EnTransform;
 
 //-----------------------------------------------------------------------------
-// 1. XML names: one constant per element or attribute name, shared by every reader of object streams
-//-----------------------------------------------------------------------------
-
-namespace ZrXmlNames
-{
-inline constexpr ZrConstString16 CLASS(u"class");
-inline constexpr ZrConstString16 CLEAR_PARAMS(u"clear_params");
-inline constexpr ZrConstString16 COMPONENT(u"component");
-inline constexpr ZrConstString16 COMPONENTS(u"components");
-inline constexpr ZrConstString16 DEFAULT(u"default");
-inline constexpr ZrConstString16 ELEMENT(u"element");
-inline constexpr ZrConstString16 ENABLED(u"enabled");
-inline constexpr ZrConstString16 EXT_PARAMS(u"ext_params");
-inline constexpr ZrConstString16 NAME(u"name");
-inline constexpr ZrConstString16 OBJECT(u"object");
-inline constexpr ZrConstString16 ON_ATTACH(u"on_attach");
-inline constexpr ZrConstString16 ON_DETACH(u"on_detach");
-inline constexpr ZrConstString16 ON_UPDATE(u"on_update");
-inline constexpr ZrConstString16 PARAM(u"param");
-inline constexpr ZrConstString16 PARAMS(u"params");
-inline constexpr ZrConstString16 PATH(u"path");
-inline constexpr ZrConstString16 ROTATION(u"rotation");
-inline constexpr ZrConstString16 SCALE(u"scale");
-inline constexpr ZrConstString16 SCENE_PATH(u"scene_path");
-inline constexpr ZrConstString16 SCRIPT(u"script");
-inline constexpr ZrConstString16 STREAM(u"stream");
-inline constexpr ZrConstString16 TAG(u"tag");
-inline constexpr ZrConstString16 TRANSLATION(u"translation");
-inline constexpr ZrConstString16 VALUE(u"value");
-} // namespace ZrXmlNames
-
-//-----------------------------------------------------------------------------
-// 2. The stream
+// 1. The stream
 //-----------------------------------------------------------------------------
 
 class ZrGameStream : public ZrRttiObject, public ZrErrorContext
@@ -155,7 +122,7 @@ public:
     bool ExpandAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& text, ZrString16* raw);
 
     //-------------------------------------------------------------------------
-    // 3. Typed attributes and data paths
+    // 2. Typed attributes and data paths
     //-------------------------------------------------------------------------
 
     bool ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,

@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
+#include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,7 @@ TEST_F(ZrGameStreamFileTest, ALevelLoadsSavesAndLoadsBackTheSameScene)
     EXPECT_EQ(stream.GetSaveDocumentCount(), 0u);
     EXPECT_EQ(ReadFile(Work() / "Levels" / "stadium.xml"), nested);
     const std::string saved = ReadFile(Work() / "Levels" / "saved.xml");
+    EXPECT_FALSE(std::filesystem::exists(Work() / "Levels" / "saved.xml.tmp"));
     const size_t param = saved.find("<param name=\"floor_texture\" value=\"grass\"");
     const size_t external = saved.find("<ext_params path=\"Levels\\common.xml\"");
     const size_t camera = saved.find("name=\"MainCamera\"");
@@ -187,6 +189,50 @@ TEST_F(ZrGameStreamFileTest, AFailedSaveLeavesNothingOnTheSaveLists)
     EXPECT_FALSE(std::filesystem::exists(Work() / "Levels" / "orphan.xml"));
     EXPECT_NE(std::string(stream.GetLastErrorMessage().CStr()).find("Cannot find the descriptor of ZrEntity-"),
               std::string::npos);
+}
+
+TEST_F(ZrGameStreamFileTest, AFailedSaveLeavesThePreviousFileByteForByte)
+{
+    const std::string previous = "<stream>\n\t<param name=\"old\" value=\"kept\"/>\n</stream>\n";
+    // Each row breaks the save at another step.
+    const struct
+    {
+        const char* m_pName;
+        const char16_t* m_pPath;
+        bool m_bOrphan;          // an object without a descriptor: its save fails
+        bool m_bTemporaryFolder; // a folder where the temporary goes: it cannot be opened
+        bool m_bTargetFolder;    // the target is a folder: the temporary cannot replace it
+    } rows[] = {
+        {"orphan.xml", u"Levels\\orphan.xml", true, false, false},
+        {"blocked.xml", u"Levels\\blocked.xml", false, true, false},
+        {"folder.xml", u"Levels\\folder.xml", false, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pName);
+        const std::filesystem::path target = Work() / "Levels" / row.m_pName;
+        std::filesystem::path temporary = target;
+        temporary += ".tmp";
+        if (row.m_bTargetFolder)
+            std::filesystem::create_directories(target);
+        else
+            WriteFile(target, previous);
+        if (row.m_bTemporaryFolder)
+            std::filesystem::create_directories(temporary);
+
+        ZrGameStream stream;
+        ASSERT_TRUE(stream.Load(ZrPath(u"Levels\\level.xml"), false)) << stream.GetLastErrorMessage().CStr();
+        ZrRefPtr<ZrEntity> orphan(new ZrEntity());
+        if (row.m_bOrphan)
+            stream.GetScene()->AddModuleElement(orphan.Get());
+        EXPECT_FALSE(stream.Save(ZrPath(row.m_pPath)));
+        EXPECT_EQ(stream.GetSaveDocumentCount(), 0u);
+        if (row.m_bTargetFolder)
+            EXPECT_TRUE(std::filesystem::is_directory(target));
+        else
+            EXPECT_EQ(ReadFile(target), previous);
+        EXPECT_EQ(std::filesystem::is_directory(temporary), row.m_bTemporaryFolder);
+        EXPECT_EQ(std::filesystem::exists(temporary), row.m_bTemporaryFolder);
+    }
 }
 
 namespace
@@ -288,9 +334,9 @@ TEST_F(ZrGameStreamMemoryTest, TopLevelObjectsOfOneNameAreAllSaved)
     for (u32 i = 0; i < 3; ++i) {
         ZrString16 name;
         ZrString16 tag;
-        EXPECT_TRUE(root->GetChild(i)->FindAttribute(ZrXmlNames::NAME, name));
+        EXPECT_TRUE(root->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name));
         EXPECT_EQ(name, ZrString16(expected[i][0]));
-        EXPECT_EQ(root->GetChild(i)->FindAttribute(ZrXmlNames::TAG, tag), expected[i][1] != nullptr);
+        EXPECT_EQ(root->GetChild(i)->FindAttribute(ZrSceneNames::NAME_TAG, tag), expected[i][1] != nullptr);
         if (expected[i][1]) {
             EXPECT_EQ(tag, ZrString16(expected[i][1]));
         }

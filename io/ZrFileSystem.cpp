@@ -522,6 +522,16 @@ bool ZrFileSystem::DeleteFile(const ZrPath& path)
     return GetAbsolutePath(path, absolute) && ZrPlatformDeleteFile(absolute.CStr());
 }
 
+bool ZrFileSystem::ReplaceFile(const ZrPath& source, const ZrPath& target)
+{
+    if (!source.IsValid() || source.m_bLastCharIsSeparator || !target.IsValid() || target.m_bLastCharIsSeparator)
+        return false;
+    ZrPath from;
+    ZrPath to;
+    return GetAbsolutePath(source, from) && GetAbsolutePath(target, to) &&
+           ZrPlatformReplaceFile(from.CStr(), to.CStr());
+}
+
 bool ZrFileSystem::FileExistsOnDisk(const ZrPath& path)
 {
     ZrPath absolute;

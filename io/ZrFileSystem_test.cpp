@@ -217,6 +217,28 @@ TEST_F(FileSystemTest, FoldersAreCreatedAndDeleted)
     EXPECT_FALSE(ZrFileSystem::DeleteDirectory(ZrPath(u"\\"), true));
 }
 
+TEST_F(FileSystemTest, ReplaceFileMovesAWholeFileOverItsTarget)
+{
+    WriteFile(Work() / "new.tmp", "new");
+    WriteFile(Work() / "Old.xml", "old");
+    std::filesystem::create_directories(Work() / "dir");
+    // A folder is neither moved nor replaced; a missing source changes nothing.
+    EXPECT_FALSE(ZrFileSystem::ReplaceFile(ZrPath(u"new.tmp"), ZrPath(u"dir")));
+    EXPECT_FALSE(ZrFileSystem::ReplaceFile(ZrPath(u"dir"), ZrPath(u"Old.xml")));
+    EXPECT_FALSE(ZrFileSystem::ReplaceFile(ZrPath(u"missing.tmp"), ZrPath(u"Old.xml")));
+    EXPECT_FALSE(ZrFileSystem::ReplaceFile(ZrPath(u"new.tmp\\"), ZrPath(u"Old.xml")));
+    EXPECT_EQ(ReadFile(Work() / "Old.xml"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(Work() / "dir"));
+    // The target is found in another case, as every other disk call finds it.
+    EXPECT_TRUE(ZrFileSystem::ReplaceFile(ZrPath(u"new.tmp"), ZrPath(u"old.xml")));
+    EXPECT_EQ(ReadFile(Work() / "Old.xml"), "new");
+    EXPECT_FALSE(std::filesystem::exists(Work() / "new.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(Work() / "old.xml"));
+    WriteFile(Work() / "fresh.tmp", "fresh");
+    EXPECT_TRUE(ZrFileSystem::ReplaceFile(ZrPath(u"fresh.tmp"), ZrPath(u"dir\\made.xml")));
+    EXPECT_EQ(ReadFile(Work() / "dir" / "made.xml"), "fresh");
+}
+
 TEST_F(FileSystemTest, StatsOfFilesAndFolders)
 {
     WriteFile(Work() / "s.bin", "12345");

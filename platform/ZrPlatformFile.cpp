@@ -414,6 +414,28 @@ bool ZrPlatformDeleteFile(const char16_t* path)
     return unlink(native) == 0;
 }
 
+bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target)
+{
+    char from[NATIVE_PATH_SIZE];
+    char to[NATIVE_PATH_SIZE];
+    struct stat st;
+    if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
+        rename(from, to) != 0)
+        return false;
+    // Without the folder's own flush a crash may bring back the old entry.
+    char* slash = std::strrchr(to, '/');
+    if (slash == to)
+        slash[1] = 0;
+    else if (slash)
+        *slash = 0;
+    int folder = open(slash ? to : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
 bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context, bool withBroken)
 {
     char native[NATIVE_PATH_SIZE];

@@ -7,6 +7,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,18 +73,18 @@ bool ZrDescriptor::HasStaticData()
 bool ZrDescriptor::StreamLoad(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    ZrXmlNode* params = node ? node->FindChild(ZrXmlNames::PARAMS) : nullptr;
+    ZrXmlNode* params = node ? node->FindChild(ZrSceneNames::NAME_PARAMS) : nullptr;
     if (!params)
         return true;
     for (u32 i = 0; i < params->GetChildCount(); ++i) {
         ZrXmlNode* param = params->GetChild(i);
-        if (!ZrSameText(param->GetName(), ZrXmlNames::PARAM))
+        if (!ZrSameText(param->GetName(), ZrSceneNames::NAME_PARAM))
             continue;
         ZrString8 name;
         ZrString16 value;
         const ZrConstString16& valueName =
-            param->HasAttribute(ZrXmlNames::DEFAULT) ? ZrXmlNames::DEFAULT : ZrXmlNames::VALUE;
-        if (!stream.ReadStringAttribute(param, ZrXmlNames::NAME, name) ||
+            param->HasAttribute(ZrSceneNames::NAME_DEFAULT) ? ZrSceneNames::NAME_DEFAULT : ZrSceneNames::NAME_VALUE;
+        if (!stream.ReadStringAttribute(param, ZrSceneNames::NAME_NAME, name) ||
             !stream.ReadRequiredAttribute(param, valueName, value))
             return false;
         m_kParameters.SetParam(name, value);
@@ -94,12 +95,13 @@ bool ZrDescriptor::StreamLoad(ZrGameStream& stream)
 bool ZrDescriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    if (node->HasAttribute(ZrXmlNames::NAME) && !stream.ReadStringAttribute(node, ZrXmlNames::NAME, m_strName))
+    if (node->HasAttribute(ZrSceneNames::NAME_NAME) &&
+        !stream.ReadStringAttribute(node, ZrSceneNames::NAME_NAME, m_strName))
         return false;
-    if (!node->HasAttribute(ZrXmlNames::TAG))
+    if (!node->HasAttribute(ZrSceneNames::NAME_TAG))
         return true;
     ZrString16 text;
-    if (!stream.ReadRequiredAttribute(node, ZrXmlNames::TAG, text))
+    if (!stream.ReadRequiredAttribute(node, ZrSceneNames::NAME_TAG, text))
         return false;
     // Tags are 8-bit: a unit that does not fit would silently become another tag.
     bool narrow = true;
@@ -108,7 +110,7 @@ bool ZrDescriptor::StreamLoadAttributes(ZrGameStream& stream)
     if (!narrow || !ZrTagList::Parse(m_kTags, text)) {
         m_kTags.Clear();
         stream.ReportError(
-            ZrString8("Error parsing tags from attribute %1 with value \"%2\"").Arg(ZrXmlNames::TAG).Arg(text));
+            ZrString8("Error parsing tags from attribute %1 with value \"%2\"").Arg(ZrSceneNames::NAME_TAG).Arg(text));
         return false;
     }
     return true;
@@ -123,7 +125,7 @@ bool ZrDescriptor::StreamSave(ZrGameStream& stream)
 {
     if (m_kParameters.GetCount() == 0)
         return true;
-    ZrRefPtr<ZrXmlNode> params = stream.GetCurrentSaveNode()->AddChild(ZrXmlNames::PARAMS);
+    ZrRefPtr<ZrXmlNode> params = stream.GetCurrentSaveNode()->AddChild(ZrSceneNames::NAME_PARAMS);
     // Sorted by name, so that a saved file does not depend on the table's hash order.
     std::vector<std::pair<ZrString8, ZrString16>> entries;
     m_kParameters.ForEach([&entries](const ZrString8& name, const ZrString16& value) {
@@ -133,9 +135,9 @@ bool ZrDescriptor::StreamSave(ZrGameStream& stream)
         return std::strcmp(a.first.CStr(), b.first.CStr()) < 0;
     });
     for (const auto& entry : entries) {
-        ZrRefPtr<ZrXmlNode> param = params->AddChild(ZrXmlNames::PARAM);
-        ZrGameStream::WriteStringAttribute(param.Get(), ZrXmlNames::NAME, entry.first);
-        param->SetAttribute(ZrXmlNames::VALUE, entry.second);
+        ZrRefPtr<ZrXmlNode> param = params->AddChild(ZrSceneNames::NAME_PARAM);
+        ZrGameStream::WriteStringAttribute(param.Get(), ZrSceneNames::NAME_NAME, entry.first);
+        param->SetAttribute(ZrSceneNames::NAME_VALUE, entry.second);
     }
     return true;
 }
@@ -144,9 +146,9 @@ bool ZrDescriptor::StreamSaveAttributes(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (!m_strName.IsEmpty())
-        ZrGameStream::WriteStringAttribute(node, ZrXmlNames::NAME, m_strName);
+        ZrGameStream::WriteStringAttribute(node, ZrSceneNames::NAME_NAME, m_strName);
     if (m_kTags.GetCount() != 0)
-        node->SetAttribute(ZrXmlNames::TAG, ZrTagList::ToString(m_kTags));
+        node->SetAttribute(ZrSceneNames::NAME_TAG, ZrTagList::ToString(m_kTags));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneInstance.h"
+#include "scene/ZrSceneNames.h"
 
 #include <new>
 
@@ -345,10 +346,10 @@ bool ZrLinkGroup::Descriptor::StreamLoad(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
-        if (!ZrSameText(child->GetName(), ZrXmlNames::ELEMENT))
+        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_ELEMENT))
             continue;
         ZrString8 name;
-        if (!stream.ReadStringAttribute(child, ZrXmlNames::NAME, name))
+        if (!stream.ReadStringAttribute(child, ZrSceneNames::NAME_NAME, name))
             return false;
         m_kElementNames.push_back(name);
     }
@@ -361,8 +362,8 @@ bool ZrLinkGroup::Descriptor::StreamSave(ZrGameStream& stream)
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     for (const ZrString8& name : m_kElementNames) {
-        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrXmlNames::ELEMENT);
-        ZrGameStream::WriteStringAttribute(child.Get(), ZrXmlNames::NAME, name);
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrSceneNames::NAME_ELEMENT);
+        ZrGameStream::WriteStringAttribute(child.Get(), ZrSceneNames::NAME_NAME, name);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 namespace
 {
@@ -34,10 +35,11 @@ bool ZrObjectGroup::Descriptor::StreamLoad(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
-        if (!ZrSameText(child->GetName(), ZrXmlNames::OBJECT))
+        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_OBJECT))
             continue;
         ZrRefPtr<ZrObject> object =
-            stream.LoadObject(child, ZrXmlNames::CLASS, ZrXmlNames::PATH, ZrObject::GetStaticRtti(), nullptr);
+            stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH, ZrObject::GetStaticRtti(),
+                              nullptr);
         if (!object)
             return false;
         m_kObjects.push_back(object);
@@ -51,8 +53,8 @@ bool ZrObjectGroup::Descriptor::StreamSave(ZrGameStream& stream)
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     for (const ZrRefPtr<ZrObject>& object : m_kObjects) {
-        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrXmlNames::OBJECT);
-        if (!stream.SaveObject(child.Get(), object.Get(), ZrXmlNames::CLASS, ZrXmlNames::PATH))
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrSceneNames::NAME_OBJECT);
+        if (!stream.SaveObject(child.Get(), object.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH))
             return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrLinkGroup.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 #include <algorithm>
 
@@ -79,22 +80,22 @@ bool ZrSceneInstance::Descriptor::StreamLoad(ZrGameStream& stream)
         return false;
     }
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    if (!stream.ReadPathAttribute(node, ZrXmlNames::SCENE_PATH, m_kScenePath, &m_strScenePathRaw))
+    if (!stream.ReadPathAttribute(node, ZrSceneNames::NAME_SCENE_PATH, m_kScenePath, &m_strScenePathRaw))
         return false;
-    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::TRANSLATION)) {
-        if (!stream.ReadVectorAttribute(child, ZrXmlNames::VALUE, m_kTranslation))
+    if (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_TRANSLATION)) {
+        if (!stream.ReadVectorAttribute(child, ZrSceneNames::NAME_VALUE, m_kTranslation))
             return false;
     }
-    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::ROTATION)) {
-        if (!stream.ReadRotationAttribute(child, ZrXmlNames::VALUE, m_kRotation))
+    if (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_ROTATION)) {
+        if (!stream.ReadRotationAttribute(child, ZrSceneNames::NAME_VALUE, m_kRotation))
             return false;
     }
-    if (ZrXmlNode* child = node->FindChild(ZrXmlNames::SCALE)) {
-        if (!stream.ReadFloatAttribute(child, ZrXmlNames::VALUE, m_fScale))
+    if (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_SCALE)) {
+        if (!stream.ReadFloatAttribute(child, ZrSceneNames::NAME_VALUE, m_fScale))
             return false;
     }
-    if (node->HasAttribute(ZrXmlNames::ENABLED) &&
-        !stream.ReadBoolAttribute(node, ZrXmlNames::ENABLED, m_bEnabled, &m_strEnabledRaw))
+    if (node->HasAttribute(ZrSceneNames::NAME_ENABLED) &&
+        !stream.ReadBoolAttribute(node, ZrSceneNames::NAME_ENABLED, m_bEnabled, &m_strEnabledRaw))
         return false;
     return true;
 }
@@ -104,16 +105,18 @@ bool ZrSceneInstance::Descriptor::StreamSave(ZrGameStream& stream)
     if (!ZrDescriptor::StreamSave(stream))
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
-    if (!stream.WritePathAttribute(node, ZrXmlNames::SCENE_PATH, m_kScenePath, m_strScenePathRaw))
+    if (!stream.WritePathAttribute(node, ZrSceneNames::NAME_SCENE_PATH, m_kScenePath, m_strScenePathRaw))
         return false;
     if (!SameVector(m_kTranslation, ZrVec3(0.0f, 0.0f, 0.0f)))
-        ZrGameStream::WriteVectorAttribute(node->AddChild(ZrXmlNames::TRANSLATION).Get(), ZrXmlNames::VALUE,
-                                           m_kTranslation);
+        ZrGameStream::WriteVectorAttribute(node->AddChild(ZrSceneNames::NAME_TRANSLATION).Get(),
+                                           ZrSceneNames::NAME_VALUE, m_kTranslation);
     if (!SameMatrix(m_kRotation, ZrMat3::IDENTITY))
-        ZrGameStream::WriteMatrixAttribute(node->AddChild(ZrXmlNames::ROTATION).Get(), ZrXmlNames::VALUE, m_kRotation);
+        ZrGameStream::WriteMatrixAttribute(node->AddChild(ZrSceneNames::NAME_ROTATION).Get(), ZrSceneNames::NAME_VALUE,
+                                           m_kRotation);
     if (m_fScale != 1.0f)
-        ZrGameStream::WriteFloatAttribute(node->AddChild(ZrXmlNames::SCALE).Get(), ZrXmlNames::VALUE, m_fScale);
-    ZrGameStream::WriteBoolAttribute(node, ZrXmlNames::ENABLED, m_bEnabled, m_strEnabledRaw);
+        ZrGameStream::WriteFloatAttribute(node->AddChild(ZrSceneNames::NAME_SCALE).Get(), ZrSceneNames::NAME_VALUE,
+                                          m_fScale);
+    ZrGameStream::WriteBoolAttribute(node, ZrSceneNames::NAME_ENABLED, m_bEnabled, m_strEnabledRaw);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/ZrGameStream.h"
 #include "scene/ZrLinkGroup.h"
 #include "scene/ZrSceneInstance.h"
+#include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -180,10 +181,10 @@ TEST_F(ZrSceneTest, SceneInstancesShowTheirModuleInTheirLinkGroup)
     ASSERT_TRUE(saved);
     ZrString16 text;
     ZrXmlNode* first = saved->GetChild(0);
-    EXPECT_TRUE(first->FindAttribute(ZrXmlNames::SCENE_PATH, text));
-    EXPECT_TRUE(first->FindAttribute(ZrXmlNames::ENABLED, text));
-    EXPECT_NE(saved->GetChild(0)->FindChild(ZrXmlNames::SCALE) != nullptr,
-              saved->GetChild(1)->FindChild(ZrXmlNames::SCALE) != nullptr);
+    EXPECT_TRUE(first->FindAttribute(ZrSceneNames::NAME_SCENE_PATH, text));
+    EXPECT_TRUE(first->FindAttribute(ZrSceneNames::NAME_ENABLED, text));
+    EXPECT_NE(saved->GetChild(0)->FindChild(ZrSceneNames::NAME_SCALE) != nullptr,
+              saved->GetChild(1)->FindChild(ZrSceneNames::NAME_SCALE) != nullptr);
 }
 
 TEST_F(ZrSceneTest, DescriptorsReadAndWriteTheirCommonAttributes)
@@ -197,12 +198,12 @@ TEST_F(ZrSceneTest, DescriptorsReadAndWriteTheirCommonAttributes)
     ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
     ASSERT_TRUE(saved);
     ZrXmlNode* element = saved->GetChild(0);
-    EXPECT_FALSE(element->HasAttribute(ZrXmlNames::NAME));
-    EXPECT_FALSE(element->HasAttribute(ZrXmlNames::TAG));
+    EXPECT_FALSE(element->HasAttribute(ZrSceneNames::NAME_NAME));
+    EXPECT_FALSE(element->HasAttribute(ZrSceneNames::NAME_TAG));
 
     // A tag text that 8-bit tags cannot hold is refused rather than changed.
-    ZrRefPtr<ZrXmlNode> bad = ZrXmlNode::CreateNode(nullptr, ZrXmlNames::OBJECT);
-    bad->SetAttribute(ZrXmlNames::TAG, ZrConstString16(u"goal;\u30AF"));
+    ZrRefPtr<ZrXmlNode> bad = ZrXmlNode::CreateNode(nullptr, ZrSceneNames::NAME_OBJECT);
+    bad->SetAttribute(ZrSceneNames::NAME_TAG, ZrConstString16(u"goal;\u30AF"));
     ZrDescriptor descriptor;
     stream.PushLoadNode(bad.Get());
     EXPECT_FALSE(descriptor.StreamLoadAttributes(stream));

@@ -11,6 +11,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 
 namespace
@@ -71,10 +72,10 @@ bool ZrScriptComponent::Descriptor::StreamLoad(ZrGameStream& stream)
         return false;
     }
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    return stream.ReadPathAttribute(node, ZrXmlNames::SCRIPT, m_kScriptPath, &m_strScriptPathRaw) &&
-           ReadOptionalName(stream, node, ZrXmlNames::ON_ATTACH, m_strAttach) &&
-           ReadOptionalName(stream, node, ZrXmlNames::ON_DETACH, m_strDetach) &&
-           ReadOptionalName(stream, node, ZrXmlNames::ON_UPDATE, m_strUpdate);
+    return stream.ReadPathAttribute(node, ZrSceneNames::NAME_SCRIPT, m_kScriptPath, &m_strScriptPathRaw) &&
+           ReadOptionalName(stream, node, ZrSceneNames::NAME_ON_ATTACH, m_strAttach) &&
+           ReadOptionalName(stream, node, ZrSceneNames::NAME_ON_DETACH, m_strDetach) &&
+           ReadOptionalName(stream, node, ZrSceneNames::NAME_ON_UPDATE, m_strUpdate);
 }
 
 bool ZrScriptComponent::Descriptor::StreamSave(ZrGameStream& stream)
@@ -82,11 +83,11 @@ bool ZrScriptComponent::Descriptor::StreamSave(ZrGameStream& stream)
     if (!ZrDescriptor::StreamSave(stream))
         return false;
     ZrXmlNode* node = stream.GetCurrentSaveNode();
-    if (!stream.WritePathAttribute(node, ZrXmlNames::SCRIPT, m_kScriptPath, m_strScriptPathRaw))
+    if (!stream.WritePathAttribute(node, ZrSceneNames::NAME_SCRIPT, m_kScriptPath, m_strScriptPathRaw))
         return false;
-    WriteOptionalName(node, ZrXmlNames::ON_ATTACH, m_strAttach);
-    WriteOptionalName(node, ZrXmlNames::ON_DETACH, m_strDetach);
-    WriteOptionalName(node, ZrXmlNames::ON_UPDATE, m_strUpdate);
+    WriteOptionalName(node, ZrSceneNames::NAME_ON_ATTACH, m_strAttach);
+    WriteOptionalName(node, ZrSceneNames::NAME_ON_DETACH, m_strDetach);
+    WriteOptionalName(node, ZrSceneNames::NAME_ON_UPDATE, m_strUpdate);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "scene/ZrSceneFileLoadJob.h"
+#include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -136,11 +137,11 @@ TEST_F(ZrScriptComponentTest, TheScriptIsCalledOnAttachDetachAndEveryRunningStep
     // The saved description names the script and the three functions.
     ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
     ASSERT_TRUE(saved);
-    ZrXmlNode* written = saved->GetChild(0)->FindChild(ZrXmlNames::COMPONENTS)->GetChild(0);
+    ZrXmlNode* written = saved->GetChild(0)->FindChild(ZrSceneNames::NAME_COMPONENTS)->GetChild(0);
     ZrString16 text;
-    EXPECT_TRUE(written->FindAttribute(ZrXmlNames::SCRIPT, text));
+    EXPECT_TRUE(written->FindAttribute(ZrSceneNames::NAME_SCRIPT, text));
     EXPECT_EQ(text, ZrString16(u"count.lua"));
-    EXPECT_TRUE(written->FindAttribute(ZrXmlNames::ON_UPDATE, text));
+    EXPECT_TRUE(written->FindAttribute(ZrSceneNames::NAME_ON_UPDATE, text));
 
     // Lua holds the owner it was given until it collects it. The owner's own shutdown then detaches the second
     // component without handing the dying owner to the script, which could keep it beyond its end.
