@@ -23,4 +23,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrInjuryManager = 0x010D,
     CLASS_INDEX_ZrWeatherManager = 0x010E,
     CLASS_INDEX_ZrScheduledEventManager = 0x010F,
+    CLASS_INDEX_ZrSaveGameHeader = 0x0130,
+    CLASS_INDEX_ZrSaveGameFooter = 0x0131,
+    CLASS_INDEX_ZrSaveGameFooter_FilesChecksumMap = 0x0132,
 };

@@ -138,6 +138,8 @@ bool ZrRttiBinaryDeserializationProcess::ReadTypeEntry(ZrRttiGenericType** type)
     u32 words[2];
     if (m_uState != STATE_TYPE || !ReadWords(words, 2))
         return false;
+    // The entry's tag payload is the class version its writer had.
+    m_uTypeVersion = m_uTag & PAYLOAD_MASK;
     *type = ResolveType(words[0]);
     if (!*type)
         return false;

@@ -36,6 +36,7 @@ public:
     bool ReadHeader(i32* version, ZrRttiGenericType** rootType, u32* rootIndex, u32* rootOffset,
                     u32* rootCount) override;
     bool ReadTypeEntry(ZrRttiGenericType** type) override;
+    u32 GetLastTypeVersion() const override { return m_uTypeVersion; }
     bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override;
     bool ReadObjectDataBegin(u32* index) override;
     bool ReadRawData(const ZrRttiGenericType* type, void* destination, u32 count) override;
@@ -54,4 +55,5 @@ private:
     ZrStream* m_pStream = nullptr;
     u32 m_uState = STATE_HEADER;
     u32 m_uTag = 0;
+    u32 m_uTypeVersion = 0;
 };

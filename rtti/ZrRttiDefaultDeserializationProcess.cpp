@@ -42,6 +42,7 @@ bool HoldsInElement(const ZrRttiGenericType* type, u64 offset, const ZrRttiGener
 ZrRttiDefaultDeserializationProcess::~ZrRttiDefaultDeserializationProcess()
 {
     m_kTypes.Free();
+    m_kTypeVersions.Free();
     m_kObjects.Free();
 }
 
@@ -86,6 +87,14 @@ i32 ZrRttiDefaultDeserializationProcess::GetTypeIndex(const ZrRttiGenericType* t
         if (m_kTypes[i] == type)
             return static_cast<i32>(i);
     return -1;
+}
+
+u32 ZrRttiDefaultDeserializationProcess::GetClassVersion(const ZrRttiGenericType* type) const
+{
+    for (u32 i = 0; i < m_kTypes.m_uCount && i < m_kTypeVersions.m_uCount; ++i)
+        if (m_kTypes[i] == type)
+            return m_kTypeVersions[i];
+    return 0;
 }
 
 void ZrRttiDefaultDeserializationProcess::ReadPrimitive(const ZrRttiGenericType* type, void* destination, u32 count)
@@ -244,8 +253,10 @@ void* ZrRttiDefaultDeserializationProcess::Deserialize(ZrRttiGenericType** rootT
     u32 elements = rootCount == 0xFFFFFFFFu ? 1 : rootCount;
 
     ZrRttiGenericType* entryType = nullptr;
-    while (ReadTypeEntry(&entryType))
+    while (ReadTypeEntry(&entryType)) {
         m_kTypes.Push(entryType);
+        m_kTypeVersions.Push(GetLastTypeVersion());
+    }
 
     u32 index = 0, entryCount = 0;
     bool isArray = false;

@@ -34,6 +34,8 @@ public:
     ~ZrRttiDefaultDeserializationProcess() override;
 
     i32 GetTypeIndex(const ZrRttiGenericType* type) override;
+    // The version the stream's type table recorded for type; 0 for a type it does not list.
+    u32 GetClassVersion(const ZrRttiGenericType* type) const override;
     void ReadPrimitive(const ZrRttiGenericType* type, void* destination, u32 count) override;
     void ReadObject(const ZrRttiGenericType* type, void* destination, u32 count) override;
     void* ReadPointer(const ZrRttiGenericType* type) override;
@@ -46,6 +48,8 @@ public:
     virtual bool ReadHeader(i32* version, ZrRttiGenericType** rootType, u32* rootIndex, u32* rootOffset,
                             u32* rootCount);
     virtual bool ReadTypeEntry(ZrRttiGenericType** type);
+    // The class version recorded with the type entry read last (0 for readers whose format has none).
+    virtual u32 GetLastTypeVersion() const { return 0; }
     virtual bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray);
     virtual bool ReadObjectDataBegin(u32* index);
     virtual bool ReadRawData(const ZrRttiGenericType* type, void* destination, u32 count);
@@ -75,6 +79,7 @@ private:
     bool CreateObject(u32 index, ZrRttiGenericType* type, u32 count, bool isArray);
 
     ZrRttiProcessList<const ZrRttiGenericType*> m_kTypes;
+    ZrRttiProcessList<u32> m_kTypeVersions;
     ZrRttiProcessList<Object> m_kObjects;
     u64 m_uCreatedBytes = 0;
     u64 m_uDeclaredBytes = 0;

@@ -116,8 +116,11 @@ public:
     u32 GetSize() const { return m_uSize; }
     u32 GetTypeId() const { return m_uTypeId; }
     bool IsVoid() const { return (m_uKind & KIND_MASK) == KIND_VOID; }
+    u32 GetClassVersion() const { return m_uReserved; }
     ZrRttiGenericType* GetCachedPointerType() const;
 
+    // The class version: the reserved descriptor word, 0 unless a builder raises it; the binary stream carries it
+    // in each type entry, so a reader can tell what an older writer of the class wrote.
     u32 m_uReserved = 0;
     const char* m_pName = nullptr;
     u16 m_uKind;

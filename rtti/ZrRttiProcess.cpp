@@ -121,6 +121,11 @@ struct WalkerInstaller
 } s_kWalkerInstaller;
 } // namespace
 
+u32 ZrRttiProcess::GetClassVersion(const ZrRttiGenericType* type) const
+{
+    return type ? type->GetClassVersion() : 0;
+}
+
 void ZrRttiReadElements(const ZrRttiGenericType* type, void* destination, u32 count, ZrRttiDeserializationProcess* p)
 {
     if (!type || !destination || count == 0)

@@ -15,6 +15,10 @@ class ZrRttiGenericType;
 // describe, such as a list of counted references; its read walker then checks what it reads and calls Reject.
 class ZrRttiProcess : public ZrRttiVirtualObject
 {
+public:
+    // The class version of type as this process sees it: the current one when writing or cloning, the one the
+    // stream recorded when reading (0 when it recorded none). A type's own walkers visit by it.
+    virtual u32 GetClassVersion(const ZrRttiGenericType* type) const;
 };
 
 // Writer interface: walkers hand it primitives, objects and pointers; it collects them.

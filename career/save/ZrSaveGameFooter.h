@@ -1,0 +1,63 @@
+// ZrSaveGameFooter: the last record of a save: every file written into the slot with the content hash of its bytes,
+// so that a missing, cut short or changed file (also one of the same size) makes the slot invalid before loading.
+#pragma once
+
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "rtti/ZrRefObject.h"
+
+#include <unordered_map>
+
+class ZrRttiGenericType;
+
+class ZrSaveGameFooter : public ZrRefObject
+{
+public:
+    struct PathHash
+    {
+        size_t operator()(const ZrPath& path) const { return path.Hash(); }
+    };
+    struct PathEqual
+    {
+        bool operator()(const ZrPath& a, const ZrPath& b) const
+        {
+            return ZrPath::Compare(a, b) == 0 && ZrPath::Compare(b, a) == 0;
+        }
+    };
+    // Path of a written file -> FNV-1a 64 hash of its bytes; paths differing in letter case are one key.
+    class FilesChecksumMap : public std::unordered_map<ZrPath, u64, PathHash, PathEqual>
+    {
+    public:
+        FilesChecksumMap() { max_load_factor(1.0f); }
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+    };
+
+    // The drive the save slots are mounted as; every key names a file inside it.
+    static constexpr const char16_t* SLOT_DRIVE = u"user:\\";
+    static constexpr const char16_t* PART_NAME = u"SaveGameFooter";
+
+    ZrSaveGameFooter() = default;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void SetChecksum(const ZrPath& path, u64 value) { m_kFilesChecksumMap[path] = value; }
+    // A key names a file inside the slot: "user:\" and a relative name without "." or ".." parts, empty parts,
+    // another drive or a colon. Any other key makes the slot invalid.
+    static bool IsSlotKey(const ZrPath& key);
+
+    // Writes the bytes atomically (ZrSaveGamePart::WriteFile) and records their hash under the path.
+    bool WriteFile(const ZrPath& path, const void* bytes, u64 size);
+    // Writes a record (header, version) as a save part of the folder and records its hash.
+    bool WritePart(const char16_t* part, const ZrPath& folder, const ZrRttiGenericType* type, const void* object);
+    // Writes this footer as the folder's last part; it is not listed in itself.
+    bool WriteSelf(const ZrPath& folder) const;
+    // The footer part of the folder; null when it is missing or damaged (one line when logErrors).
+    static ZrRefPtr<ZrSaveGameFooter> ReadFrom(const ZrPath& folder, bool logErrors);
+    // Every key safe, every file present with the recorded hash; the first fault answers false (one line when
+    // logErrors). An empty map is valid.
+    bool CheckFiles(bool logErrors) const;
+    // A slot folder is valid when its footer reads whole and its files check.
+    static bool IsSlotValid(const ZrPath& folder, bool logErrors);
+
+    u32 m_uVersion = 1;
+    FilesChecksumMap m_kFilesChecksumMap;
+};

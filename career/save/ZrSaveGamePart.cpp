@@ -1,0 +1,173 @@
+// ZrSaveGamePart: part names, FNV-1a content hashes, atomic file writes and the checked reader of one record.
+#include "career/save/ZrSaveGamePart.h"
+
+#include "core/ZrLabel.h"
+#include "core/ZrLogger.h"
+#include "io/ZrFileStream.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrRttiBinaryDeserializationProcess.h"
+#include "io/ZrRttiBinarySerializationProcess.h"
+#include "rtti/ZrRttiClass.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+constexpr u64 HASH_BLOCK = 1u << 16;
+
+// Takes only the one object of the expected class: a save record is a single object, and refusing any other entry
+// before it is created leaves nothing of another class to tear down.
+class PartReader : public ZrRttiBinaryDeserializationProcess
+{
+public:
+    explicit PartReader(const ZrRttiGenericClass* expected) : m_pExpected(expected) {}
+
+    bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
+    {
+        if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
+            return false;
+        const ZrRttiGenericClass* cls = ZrRttiAsClass(*type);
+        if (*index != 0 || *isArray || *count != 1 || !cls || !ZrRttiClass::IsKindOf(cls, m_pExpected)) {
+            Reject("a save record holds another object than one of its class");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const ZrRttiGenericClass* m_pExpected;
+};
+} // namespace
+
+ZrPath ZrSaveGamePart::MakePartPath(const char16_t* part, const ZrPath& folder)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "%X.DAT", ZrLabel16::HashName(part));
+    ZrPath path = folder;
+    path.EnsureTrailingSeparator();
+    char16_t wide[16];
+    u32 i = 0;
+    for (; name[i] != 0; ++i)
+        wide[i] = static_cast<char16_t>(name[i]);
+    wide[i] = 0;
+    path.AppendText(wide);
+    return path;
+}
+
+u64 ZrSaveGamePart::HashBytes(const void* data, u64 size, u64 hash)
+{
+    const u8* bytes = static_cast<const u8*>(data);
+    for (u64 i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * FNV_PRIME;
+    return hash;
+}
+
+bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash)
+{
+    ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+    if (!file->IsOpened() || !file->IsSuccess())
+        return false;
+    const u64 size = file->GetSize();
+    std::vector<u8> block(HASH_BLOCK);
+    u64 h = FNV_OFFSET_BASIS;
+    for (u64 done = 0; done < size;) {
+        const u64 want = size - done < HASH_BLOCK ? size - done : HASH_BLOCK;
+        if (file->Read(block.data(), want) != want)
+            return false;
+        h = HashBytes(block.data(), want, h);
+        done += want;
+    }
+    hash = h;
+    return file->IsSuccess();
+}
+
+bool ZrSaveGamePart::WriteFile(const ZrPath& path, const void* bytes, u64 size)
+{
+    const ZrString8 text = ZrToUtf8(path);
+    ZrPath temporary = path;
+    temporary.AppendText(u".tmp");
+    ZrRefPtr<ZrFileStream> file(new ZrFileStream(temporary, ZrFileStream::WRITE_ONLY));
+    if (!file->IsOpened() || !file->IsSuccess()) {
+        ZR_LOG_ERROR("Cannot open %s for writing\n", ZrToUtf8(temporary).CStr());
+        return false;
+    }
+    bool written = (size == 0 || file->Write(bytes, size) == size) && file->Flush();
+    written = file->Close() && written;
+    if (written && !ZrFileSystem::ReplaceFile(temporary, path)) {
+        ZR_LOG_ERROR("Cannot replace %s with its new contents\n", text.CStr());
+        ZrFileSystem::DeleteFile(temporary);
+        return false;
+    }
+    if (!written) {
+        ZR_LOG_ERROR("Cannot write %s\n", text.CStr());
+        ZrFileSystem::DeleteFile(temporary);
+    }
+    return written;
+}
+
+bool ZrSaveGamePart::WriteObject(const ZrPath& path, const ZrRttiGenericType* type, const void* object, u64* hash)
+{
+    ZrRefPtr<ZrMemStream> memory(new ZrMemStream);
+    {
+        ZrRttiBinarySerializationProcess process;
+        process.SetStream(memory.Get());
+        process.Serialize(type, object);
+    }
+    if (!memory->IsSuccess() || memory->GetSize() == 0) {
+        ZR_LOG_ERROR("Cannot serialize %s for %s\n", type->GetTypeName(), ZrToUtf8(path).CStr());
+        return false;
+    }
+    if (!WriteFile(path, memory->GetData(), memory->GetSize()))
+        return false;
+    if (hash)
+        *hash = HashBytes(memory->GetData(), memory->GetSize());
+    return true;
+}
+
+ZrRefPtr<ZrRefObject> ZrSaveGamePart::ReadObject(const ZrPath& path, const ZrRttiGenericClass* expected,
+                                                 bool logErrors)
+{
+    const ZrString8 text = ZrToUtf8(path);
+    ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+    if (!file->IsOpened() || !file->IsSuccess()) {
+        if (logErrors)
+            ZR_LOG_ERROR("Save file %s is missing\n", text.CStr());
+        return ZrRefPtr<ZrRefObject>();
+    }
+    const u64 size = file->GetSize();
+    std::vector<u8> bytes(size <= MAX_PART_BYTES ? size : 0);
+    if (size > MAX_PART_BYTES || file->Read(bytes.data(), size) != size) {
+        if (logErrors)
+            ZR_LOG_ERROR("Save file %s cannot be read whole\n", text.CStr());
+        return ZrRefPtr<ZrRefObject>();
+    }
+    file->Close();
+    return ReadObject(bytes.data(), size, expected, logErrors, text.CStr());
+}
+
+ZrRefPtr<ZrRefObject> ZrSaveGamePart::ReadObject(const u8* bytes, u64 size, const ZrRttiGenericClass* expected,
+                                                 bool logErrors, const char* name)
+{
+    ZrRefPtr<ZrMemStream> memory(new ZrMemStream(bytes, size));
+    PartReader reader(expected);
+    reader.SetStream(memory.Get());
+    ZrRttiGenericType* rootType = nullptr;
+    void* root = reader.Deserialize(&rootType);
+    void* made = reader.GetObjectCount() == 1 ? reader.GetObject(0).m_pAddress : nullptr;
+    const ZrRttiGenericType* madeType = made ? reader.GetObject(0).m_pType : nullptr;
+    // A stream that ended early answers what it built: only one read to its end word is whole.
+    const bool whole = root && root == made && !reader.IsRefused() &&
+                       reader.GetState() == ZrRttiBinaryDeserializationProcess::STATE_END;
+    if (!whole) {
+        if (made)
+            madeType->Delete(made);
+        if (logErrors && !reader.IsRefused())
+            ZR_LOG_ERROR("Save file %s is damaged or cut short\n", name);
+        return ZrRefPtr<ZrRefObject>();
+    }
+    auto* object = static_cast<ZrRefObject*>(
+        ZrRttiClass::Convert(made, const_cast<ZrRttiGenericClass*>(ZrRttiAsClass(madeType)), ZrRefObject::GetStaticRtti()));
+    return ZrRefPtr<ZrRefObject>(object);
+}

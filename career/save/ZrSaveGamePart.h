@@ -1,0 +1,50 @@
+// ZrSaveGamePart: the files of a save slot: their names, their atomic writes (beside the target, flushed, moved
+// over it) and the checked reading of one reflected record, so that a damaged file reads as missing.
+#pragma once
+
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiClass.h"
+
+class ZrSaveGamePart
+{
+public:
+    // A record file takes at most this many bytes; a larger one is taken for damage.
+    static constexpr u64 MAX_PART_BYTES = 1u << 20;
+    static constexpr u64 FNV_OFFSET_BASIS = 0xCBF29CE484222325ull;
+    static constexpr u64 FNV_PRIME = 0x100000001B3ull;
+
+    // The folder, then the label hash of the part's name in upper-case hexadecimal, then ".DAT".
+    static ZrPath MakePartPath(const char16_t* part, const ZrPath& folder);
+
+    // FNV-1a 64 over the bytes, continuing from hash.
+    static u64 HashBytes(const void* data, u64 size, u64 hash = FNV_OFFSET_BASIS);
+    // The content hash of a file; false when it cannot be opened or read whole.
+    static bool HashFile(const ZrPath& path, u64& hash);
+
+    // The bytes go to the path with ".tmp" appended, are flushed, and the file is moved over the path; on any
+    // failure (one line) the previous file stays as it was and the temporary one is deleted.
+    static bool WriteFile(const ZrPath& path, const void* bytes, u64 size);
+    // The object as a binary serialization stream, written as WriteFile does; hash receives the bytes' hash.
+    static bool WriteObject(const ZrPath& path, const ZrRttiGenericType* type, const void* object, u64* hash);
+    // One object of class expected (or a subclass), read whole; null when the file is missing, cut short, holds
+    // anything else or breaks the format (one line when logErrors, none when the reader gave its own).
+    static ZrRefPtr<ZrRefObject> ReadObject(const ZrPath& path, const ZrRttiGenericClass* expected, bool logErrors);
+    // As ReadObject, from a file's bytes; name is the file's for the log line.
+    static ZrRefPtr<ZrRefObject> ReadObject(const u8* bytes, u64 size, const ZrRttiGenericClass* expected,
+                                            bool logErrors, const char* name);
+
+    template <class T>
+    static ZrRefPtr<T> Read(const ZrPath& path, bool logErrors)
+    {
+        ZrRefPtr<ZrRefObject> object = ReadObject(path, T::GetStaticRtti(), logErrors);
+        return ZrRefPtr<T>(static_cast<T*>(object.Get()));
+    }
+    template <class T>
+    static ZrRefPtr<T> Read(const u8* bytes, u64 size, bool logErrors, const char* name)
+    {
+        ZrRefPtr<ZrRefObject> object = ReadObject(bytes, size, T::GetStaticRtti(), logErrors, name);
+        return ZrRefPtr<T>(static_cast<T*>(object.Get()));
+    }
+};
