@@ -26,4 +26,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrSaveGameHeader = 0x0130,
     CLASS_INDEX_ZrSaveGameFooter = 0x0131,
     CLASS_INDEX_ZrSaveGameFooter_FilesChecksumMap = 0x0132,
+    CLASS_INDEX_ZrHumanMeshCollection_GenerationCode = 0x0133,
+    CLASS_INDEX_ZrPlayerMeshCollection_GenerationCode = 0x0134,
+    CLASS_INDEX_ZrKitEditorPlayerEntityComponent = 0x0135,
+    CLASS_INDEX_ZrKitEditorPlayerEntityComponent_GenerationCode = 0x0136,
 };

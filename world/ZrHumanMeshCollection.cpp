@@ -1,0 +1,56 @@
+// ZrHumanMeshCollection: the generation code's bit accessors and its reflection.
+#include "world/ZrHumanMeshCollection.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+namespace
+{
+void BuildGenerationCode(ZrRttiGenericClass* type)
+{
+    using C = ZrHumanMeshCollection::GenerationCode;
+    ZrRttiRegisterField(type, "m_auData", &C::m_auData);
+    ZrRttiRegisterMethod<C, &C::GetValueFromBuffer>(type, "GetValueFromBuffer");
+    ZrRttiRegisterMethod<C, &C::SetValueToBuffer>(type, "SetValueToBuffer");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrHumanMeshCollection::GenerationCode, "ZrHumanMeshCollection::GenerationCode", ZrRttiObject,
+                     RTTI_MODULE_GAME, CLASS_INDEX_ZrHumanMeshCollection_GenerationCode, 0, BuildGenerationCode)
+
+bool ZrHumanMeshCollection::GenerationCode::IsFieldInside(u32 size, u32 offset, u32 count)
+{
+    return count <= MAX_FIELD_BITS && static_cast<u64>(offset) + count <= static_cast<u64>(size) * 8;
+}
+
+u32 ZrHumanMeshCollection::GenerationCode::GetValue(const u8* bytes, u32 size, u32 offset, u32 count)
+{
+    // Scripts pass these offsets: a field past the block is refused rather than read beyond it.
+    if (!IsFieldInside(size, offset, count)) {
+        ZR_LOG_ERROR("GetValueFromBuffer: %u bits at bit %u do not lie inside a code of %u bytes\n", count, offset,
+                     size);
+        return 0;
+    }
+    u32 value = 0;
+    for (u32 bit = offset; bit < offset + count; ++bit)
+        value = (value << 1) | ((bytes[bit >> 3] >> (7 - (bit & 7))) & 1u);
+    return value;
+}
+
+void ZrHumanMeshCollection::GenerationCode::SetValue(u8* bytes, u32 size, u32 offset, u32 count, u32 value)
+{
+    if (count == 0 || !IsFieldInside(size, offset, count)) {
+        ZR_LOG_ERROR("SetValueToBuffer: %u bits at bit %u do not lie inside a code of %u bytes\n", count, offset, size);
+        return;
+    }
+    for (u32 i = 0; i < count; ++i) {
+        const u32 bit = offset + i;
+        const u8 mask = static_cast<u8>(0x80u >> (bit & 7));
+        if ((value >> (count - 1 - i)) & 1u)
+            bytes[bit >> 3] |= mask;
+        else
+            bytes[bit >> 3] &= static_cast<u8>(~mask);
+    }
+}

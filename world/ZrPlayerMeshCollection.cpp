@@ -1,0 +1,15 @@
+// ZrPlayerMeshCollection: the head data of the player generation code and its reflection.
+#include "world/ZrPlayerMeshCollection.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+ZR_RTTI_DEFINE_CLASS(ZrPlayerMeshCollection::GenerationCode, "ZrPlayerMeshCollection::GenerationCode",
+                     ZrHumanMeshCollection::GenerationCode, RTTI_MODULE_GAME,
+                     CLASS_INDEX_ZrPlayerMeshCollection_GenerationCode, 0, nullptr)
+
+u64 ZrPlayerMeshCollection::GenerationCode::GetHeadData() const
+{
+    return (static_cast<u64>(GetValueFromBuffer(HEAD_DATA_BIT, 32)) << 32) | GetValueFromBuffer(HEAD_DATA_BIT + 32, 32);
+}
