@@ -522,14 +522,14 @@ bool ZrFileSystem::DeleteFile(const ZrPath& path)
     return GetAbsolutePath(path, absolute) && ZrPlatformDeleteFile(absolute.CStr());
 }
 
-bool ZrFileSystem::ReplaceFile(const ZrPath& source, const ZrPath& target)
+bool ZrFileSystem::ReplaceFile(const ZrPath& source, const ZrPath& target, bool flushFolder)
 {
     if (!source.IsValid() || source.m_bLastCharIsSeparator || !target.IsValid() || target.m_bLastCharIsSeparator)
         return false;
     ZrPath from;
     ZrPath to;
     return GetAbsolutePath(source, from) && GetAbsolutePath(target, to) &&
-           ZrPlatformReplaceFile(from.CStr(), to.CStr());
+           ZrPlatformReplaceFile(from.CStr(), to.CStr(), flushFolder);
 }
 
 bool ZrFileSystem::FileExistsOnDisk(const ZrPath& path)

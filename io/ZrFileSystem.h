@@ -105,7 +105,7 @@ public:
     static bool DeleteDirectory(const ZrPath& path, bool recursive);
     static bool DeleteFile(const ZrPath& path);
     // Disk only: ZrPlatformReplaceFile on both paths.
-    static bool ReplaceFile(const ZrPath& source, const ZrPath& target);
+    static bool ReplaceFile(const ZrPath& source, const ZrPath& target, bool flushFolder = true);
     static bool FileExistsOnDisk(const ZrPath& path);
     static bool GetFileStats(const ZrPath& path, FileStats& stats);
     // kindMask: 1 files, 2 folders. The disk's entries first, then archive entries not already listed.

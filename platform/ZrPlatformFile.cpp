@@ -414,7 +414,7 @@ bool ZrPlatformDeleteFile(const char16_t* path)
     return unlink(native) == 0;
 }
 
-bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target)
+bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool flushFolder)
 {
     char from[NATIVE_PATH_SIZE];
     char to[NATIVE_PATH_SIZE];
@@ -422,6 +422,8 @@ bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target)
     if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
         rename(from, to) != 0)
         return false;
+    if (!flushFolder)
+        return true;
     // Without the folder's own flush a crash may bring back the old entry.
     char* slash = std::strrchr(to, '/');
     if (slash == to)

@@ -57,8 +57,9 @@ bool ZrPlatformCreateFolder(const char16_t* path);
 bool ZrPlatformRemoveFolder(const char16_t* path);
 bool ZrPlatformDeleteFile(const char16_t* path);
 // Moves a file over target in one step: target, when it exists, ends whole as source or stays as it was. Both on
-// one file system (a temporary beside the target); the folder's entry is flushed too.
-bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target);
+// one file system (a temporary beside the target); the folder's entry is flushed too, unless flushFolder is false
+// (a series of moves into one folder flushes it with its last move).
+bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool flushFolder = true);
 
 // Called once per entry ("." and ".." skipped); answering false stops the listing.
 using ZrPlatformListCallback = bool (*)(const char16_t* name, const ZrPlatformFileInfo& info, void* context);

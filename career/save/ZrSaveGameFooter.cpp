@@ -5,6 +5,7 @@
 #include "career/ZrGameClassIndex.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
+#include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiDefaultDeserializationProcess.h"
@@ -122,9 +123,10 @@ bool ZrSaveGameFooter::IsSlotKey(const ZrPath& key)
 
 bool ZrSaveGameFooter::WriteFile(const ZrPath& path, const void* bytes, u64 size)
 {
-    if (!ZrSaveGamePart::WriteFile(path, bytes, size))
+    if (!ZrSaveGamePart::WriteTemporary(path, bytes, size))
         return false;
     SetChecksum(path, ZrSaveGamePart::HashBytes(bytes, size));
+    m_kPending.push_back(path);
     return true;
 }
 
@@ -133,16 +135,27 @@ bool ZrSaveGameFooter::WritePart(const char16_t* part, const ZrPath& folder, con
 {
     const ZrPath path = ZrSaveGamePart::MakePartPath(part, folder);
     u64 hash = 0;
-    if (!ZrSaveGamePart::WriteObject(path, type, object, &hash))
+    if (!ZrSaveGamePart::WriteObject(path, type, object, &hash, false, false))
         return false;
     SetChecksum(path, hash);
+    m_kPending.push_back(path);
     return true;
 }
 
-bool ZrSaveGameFooter::WriteSelf(const ZrPath& folder) const
+bool ZrSaveGameFooter::WriteSelf(const ZrPath& folder)
 {
+    std::vector<ZrPath> pending;
+    pending.swap(m_kPending);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!ZrSaveGamePart::CommitTemporary(pending[i], false)) {
+            for (size_t rest = i + 1; rest < pending.size(); ++rest)
+                ZrFileSystem::DeleteFile(ZrSaveGamePart::TemporaryPath(pending[rest]));
+            return false;
+        }
+    }
+    // Its move also flushes the folder's entries of the files moved before it.
     return ZrSaveGamePart::WriteObject(ZrSaveGamePart::MakePartPath(PART_NAME, folder), GetStaticRtti(), this,
-                                       nullptr);
+                                       nullptr, true);
 }
 
 ZrRefPtr<ZrSaveGameFooter> ZrSaveGameFooter::ReadFrom(const ZrPath& folder, bool logErrors)

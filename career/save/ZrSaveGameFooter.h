@@ -7,6 +7,7 @@
 #include "rtti/ZrRefObject.h"
 
 #include <unordered_map>
+#include <vector>
 
 class ZrRttiGenericType;
 
@@ -44,12 +45,14 @@ public:
     // another drive or a colon. Any other key makes the slot invalid.
     static bool IsSlotKey(const ZrPath& key);
 
-    // Writes the bytes atomically (ZrSaveGamePart::WriteFile) and records their hash under the path.
+    // Writes the bytes beside the path (ZrSaveGamePart::WriteTemporary) and records their hash under the path; the
+    // file takes the path's place in WriteSelf.
     bool WriteFile(const ZrPath& path, const void* bytes, u64 size);
-    // Writes a record (header, version) as a save part of the folder and records its hash.
+    // Writes a record (header, version) as a save part of the folder in the same way and records its hash.
     bool WritePart(const char16_t* part, const ZrPath& folder, const ZrRttiGenericType* type, const void* object);
-    // Writes this footer as the folder's last part; it is not listed in itself.
-    bool WriteSelf(const ZrPath& folder) const;
+    // Flushes every file written since and moves it over its path, then writes this footer as the folder's last
+    // part (it is not listed in itself) and flushes the folder. Until then the folder keeps its previous save.
+    bool WriteSelf(const ZrPath& folder);
     // The footer part of the folder; null when it is missing or damaged (one line when logErrors).
     static ZrRefPtr<ZrSaveGameFooter> ReadFrom(const ZrPath& folder, bool logErrors);
     // Every key safe, every file present with the recorded hash; the first fault answers false (one line when
@@ -60,4 +63,8 @@ public:
 
     u32 m_uVersion = 1;
     FilesChecksumMap m_kFilesChecksumMap;
+
+private:
+    // Written since the last WriteSelf, still beside their paths.
+    std::vector<ZrPath> m_kPending;
 };

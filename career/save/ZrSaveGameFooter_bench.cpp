@@ -86,8 +86,7 @@ bool WriteSlot(const SlotBench& bench)
     header.m_strUserTeam = ZrString16(u"Vellport Rovers");
     header.StampForSave(1766000000);
     ok = footer->WritePart(u"SaveGameHeader", slot, ZrSaveGameHeader::GetStaticRtti(), &header) && ok;
-    ok = footer->WriteSelf(slot) && ok;
-    return ok && ZrSaveGameFooter::IsSlotValid(slot, true);
+    return footer->WriteSelf(slot) && ok;
 }
 
 // The same bytes under other names in the same folder, written plainly; flushed or left to the page cache.
@@ -125,19 +124,21 @@ void BM_SaveSlotWriteAndCheck(benchmark::State& state)
         return;
     }
     ZrPath folder = ZrFileSystem::GetUserDrivePath(0);
-    double slot = 0, copy = 0, unflushed = 0;
+    double slot = 0, check = 0, copy = 0, unflushed = 0;
     bool ok = true;
     for (auto _ : state) {
         copy += Seconds([&] { ok = CopyBytes(bench, folder, true) && ok; });
         unflushed += Seconds([&] { ok = CopyBytes(bench, folder, false) && ok; });
         slot += Seconds([&] { ok = WriteSlot(bench) && ok; });
+        check += Seconds([&] { ok = ZrSaveGameFooter::IsSlotValid(ZrPath(u"user:\\"), true) && ok; });
     }
     ZrFileSystem::UnmountUserDrive();
     if (!ok)
         state.SkipWithError("a write failed");
-    state.counters["slot_vs_copy"] = slot / copy;
-    state.counters["slot_vs_unflushed_copy"] = slot / unflushed;
+    state.counters["slot_vs_copy"] = (slot + check) / copy;
+    state.counters["slot_vs_unflushed_copy"] = (slot + check) / unflushed;
     state.counters["slot_ms"] = slot * 1000.0 / double(state.iterations());
+    state.counters["check_ms"] = check * 1000.0 / double(state.iterations());
     state.counters["copy_ms"] = copy * 1000.0 / double(state.iterations());
     state.counters["image_mb"] = double(bench.m_uBytes) / (1 << 20);
 }

@@ -365,35 +365,49 @@ TEST_F(SaveSlotTest, SlotsCutShortAreRefusedWithOneLine)
     struct Case
     {
         const char* m_pFile;
-        bool m_bCut; // else a save stopped before its footer, over an older save
         const char* m_pLine;
     };
     const Case cases[] = {
-        {"MAINDB.GDB", true, "MAINDB.GDB is damaged"},
-        {"4135FBA4.DAT", true, "4135FBA4.DAT is damaged or cut short"},
-        {"E737DA3E.DAT", true, "E737DA3E.DAT is damaged"},
-        {nullptr, false, "is damaged: its contents differ"},
+        {"MAINDB.GDB", "MAINDB.GDB is damaged"},
+        {"TRAINDB.GDB", "TRAINDB.GDB is damaged"},
+        {"4135FBA4.DAT", "4135FBA4.DAT is damaged or cut short"},
+        {"E737DA3E.DAT", "E737DA3E.DAT is damaged"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Save(2, 5));
         ASSERT_TRUE(Save(0, 6));
-        if (c.m_bCut) {
-            const std::filesystem::path file = SlotFolder(2) / c.m_pFile;
-            std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
-        } else {
-            m_kImages[0].push_back(0x5A);
-            ASSERT_TRUE(Save(2, 7, false));
-            m_kImages[0].pop_back();
-        }
+        const std::filesystem::path file = SlotFolder(2) / c.m_pFile;
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
         ForgetLogged();
         EXPECT_FALSE(Valid(2)) << c.m_pLine;
         EXPECT_EQ(Errors(), 1) << c.m_pLine;
         EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pLine), 1) << c.m_pLine;
         EXPECT_TRUE(Valid(0));
-        // Writing the slot again makes it whole.
-        ASSERT_TRUE(Save(2, 8));
-        EXPECT_TRUE(Valid(2));
     }
+    // A footer that is gone is a slot cut short before its end.
+    std::filesystem::remove(SlotFolder(2) / "4135FBA4.DAT");
+    ForgetLogged();
+    EXPECT_FALSE(Valid(2));
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "4135FBA4.DAT is missing"), 1);
+}
+
+TEST_F(SaveSlotTest, ASaveStoppedBeforeItsFooterLeavesThePreviousSave)
+{
+    ASSERT_TRUE(Save(1, 5));
+    m_kImages[0].push_back(0x5A);
+    ASSERT_TRUE(Save(1, 7, false));
+    EXPECT_TRUE(std::filesystem::exists(SlotFolder(1) / "MAINDB.GDB.tmp"));
+    EXPECT_TRUE(Valid(1));
+    ASSERT_TRUE(Header(1).Get());
+    EXPECT_EQ(Header(1)->m_uWeek, 5u);
+    // The next whole save takes the temporaries' places.
+    ASSERT_TRUE(Save(1, 8));
+    EXPECT_TRUE(Valid(1));
+    EXPECT_EQ(Header(1)->m_uWeek, 8u);
+    EXPECT_EQ(std::filesystem::file_size(SlotFolder(1) / "MAINDB.GDB"), m_kImages[0].size());
+    EXPECT_FALSE(std::filesystem::exists(SlotFolder(1) / "MAINDB.GDB.tmp"));
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(SaveSlotTest, FooterKeysOutsideTheSlotMakeItInvalid)

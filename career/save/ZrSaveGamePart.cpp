@@ -83,31 +83,51 @@ bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash)
     return file->IsSuccess();
 }
 
-bool ZrSaveGamePart::WriteFile(const ZrPath& path, const void* bytes, u64 size)
+ZrPath ZrSaveGamePart::TemporaryPath(const ZrPath& path)
 {
-    const ZrString8 text = ZrToUtf8(path);
     ZrPath temporary = path;
     temporary.AppendText(u".tmp");
+    return temporary;
+}
+
+bool ZrSaveGamePart::WriteTemporary(const ZrPath& path, const void* bytes, u64 size)
+{
+    const ZrPath temporary = TemporaryPath(path);
     ZrRefPtr<ZrFileStream> file(new ZrFileStream(temporary, ZrFileStream::WRITE_ONLY));
     if (!file->IsOpened() || !file->IsSuccess()) {
         ZR_LOG_ERROR("Cannot open %s for writing\n", ZrToUtf8(temporary).CStr());
         return false;
     }
-    bool written = (size == 0 || file->Write(bytes, size) == size) && file->Flush();
+    bool written = size == 0 || file->Write(bytes, size) == size;
     written = file->Close() && written;
-    if (written && !ZrFileSystem::ReplaceFile(temporary, path)) {
-        ZR_LOG_ERROR("Cannot replace %s with its new contents\n", text.CStr());
-        ZrFileSystem::DeleteFile(temporary);
-        return false;
-    }
     if (!written) {
-        ZR_LOG_ERROR("Cannot write %s\n", text.CStr());
+        ZR_LOG_ERROR("Cannot write %s\n", ZrToUtf8(path).CStr());
         ZrFileSystem::DeleteFile(temporary);
     }
     return written;
 }
 
-bool ZrSaveGamePart::WriteObject(const ZrPath& path, const ZrRttiGenericType* type, const void* object, u64* hash)
+bool ZrSaveGamePart::CommitTemporary(const ZrPath& path, bool flushFolder)
+{
+    const ZrPath temporary = TemporaryPath(path);
+    ZrRefPtr<ZrFileStream> file(new ZrFileStream(temporary, ZrFileStream::READ_ONLY));
+    bool flushed = file->IsOpened() && file->Flush();
+    flushed = file->Close() && flushed;
+    if (!flushed || !ZrFileSystem::ReplaceFile(temporary, path, flushFolder)) {
+        ZR_LOG_ERROR("Cannot replace %s with its new contents\n", ZrToUtf8(path).CStr());
+        ZrFileSystem::DeleteFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool ZrSaveGamePart::WriteFile(const ZrPath& path, const void* bytes, u64 size, bool flushFolder)
+{
+    return WriteTemporary(path, bytes, size) && CommitTemporary(path, flushFolder);
+}
+
+bool ZrSaveGamePart::WriteObject(const ZrPath& path, const ZrRttiGenericType* type, const void* object, u64* hash,
+                                 bool flushFolder, bool commit)
 {
     ZrRefPtr<ZrMemStream> memory(new ZrMemStream);
     {
@@ -119,7 +139,7 @@ bool ZrSaveGamePart::WriteObject(const ZrPath& path, const ZrRttiGenericType* ty
         ZR_LOG_ERROR("Cannot serialize %s for %s\n", type->GetTypeName(), ZrToUtf8(path).CStr());
         return false;
     }
-    if (!WriteFile(path, memory->GetData(), memory->GetSize()))
+    if (!WriteTemporary(path, memory->GetData(), memory->GetSize()) || (commit && !CommitTemporary(path, flushFolder)))
         return false;
     if (hash)
         *hash = HashBytes(memory->GetData(), memory->GetSize());

@@ -24,10 +24,19 @@ public:
     static bool HashFile(const ZrPath& path, u64& hash);
 
     // The bytes go to the path with ".tmp" appended, are flushed, and the file is moved over the path; on any
-    // failure (one line) the previous file stays as it was and the temporary one is deleted.
-    static bool WriteFile(const ZrPath& path, const void* bytes, u64 size);
-    // The object as a binary serialization stream, written as WriteFile does; hash receives the bytes' hash.
-    static bool WriteObject(const ZrPath& path, const ZrRttiGenericType* type, const void* object, u64* hash);
+    // failure (one line) the previous file stays as it was and the temporary one is deleted. The folder's entries
+    // are flushed with the move when flushFolder is set: a slot flushes them once, with its footer, written last.
+    static bool WriteFile(const ZrPath& path, const void* bytes, u64 size, bool flushFolder);
+    // The two halves of WriteFile: the bytes into the temporary file (not flushed yet), and later the temporary
+    // flushed and moved over the path. Flushing a series of files after all were written lets the system write
+    // them out together.
+    static bool WriteTemporary(const ZrPath& path, const void* bytes, u64 size);
+    static bool CommitTemporary(const ZrPath& path, bool flushFolder);
+    static ZrPath TemporaryPath(const ZrPath& path);
+    // The object as a binary serialization stream, written as WriteFile does (only its temporary unless commit);
+    // hash receives the bytes' hash.
+    static bool WriteObject(const ZrPath& path, const ZrRttiGenericType* type, const void* object, u64* hash,
+                            bool flushFolder, bool commit = true);
     // One object of class expected (or a subclass), read whole; null when the file is missing, cut short, holds
     // anything else or breaks the format (one line when logErrors, none when the reader gave its own).
     static ZrRefPtr<ZrRefObject> ReadObject(const ZrPath& path, const ZrRttiGenericClass* expected, bool logErrors);
