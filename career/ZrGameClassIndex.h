@@ -31,4 +31,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent = 0x0135,
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_GenerationCode = 0x0136,
     CLASS_INDEX_ZrEndOfSeasonContent = 0x0137,
+    CLASS_INDEX_ZrBuildingActivityManager = 0x0138,
 };

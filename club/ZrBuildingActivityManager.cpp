@@ -1,0 +1,240 @@
+// ZrBuildingActivityManager: the definitions file, the queries, today's activity from the BuildingActivity rows and
+// the row written by a change of activity.
+#include "club/ZrBuildingActivityManager.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "club/ZrVice.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
+#include "data/ZrDataServiceHolder.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrGameStateProvider.h"
+#include "db/ZrDbTable.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "rtti/ZrTaskContext.h"
+
+ZR_SETTING_UCS2(g_kBuildingActivityDefinitionsPath, "ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH",
+                ZrSettings::CATEGORY_TUNABLE,
+                u"Scripts\\Gameplay\\BuildingActivities\\BuildingActivityDefinitions.xml");
+ZR_SETTING_UCS2(g_kBuildingActivityDefinitionsTutorialPath, "ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_TUTORIAL_PATH",
+                ZrSettings::CATEGORY_TUNABLE,
+                u"Scripts\\Gameplay\\BuildingActivities\\BuildingActivityDefinitionsTutorial.xml");
+ZR_SETTING_BOOL(g_bAllActivitiesAvailable, "ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_ACTIVITIES_AVAILABLE",
+                ZrSettings::CATEGORY_TUNABLE, false);
+
+namespace
+{
+constexpr u32 NO_ACTIVITY = 0;
+
+void BuildManager(ZrRttiGenericClass* type)
+{
+    using M = ZrBuildingActivityManager;
+    ZrRttiRegisterMethod<M, &M::ScriptGetCurrentActivity>(type, "GetCurrentActivity");
+    ZrRttiRegisterMethod<M, &M::Initialise>(type, "Initialise");
+}
+
+// Today's game date; the smallest date without a game.
+ZrDate Today()
+{
+    ZrDate date;
+    if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
+        game->GetCurrentDate(&date);
+    return date;
+}
+
+// The building's BuildingActivity row; the null handle without one (or without the table).
+ZrDbRowRef FindRow(u32 building)
+{
+    ZrBuildingActivityDataTable* table = ZrBuildingActivityDataTable::GetBound();
+    if (!table)
+        return ZrDbRowRef{0, 0};
+    ZrDbRowVector rows;
+    table->SelectEqual(ZrBuildingActivityDataTable::COLUMN_BUILDING_HASH, ZrDataKey::Uint(building), &rows);
+    for (const ZrDbRowRef& row : rows)
+        return row;
+    return ZrDbRowRef{0, 0};
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBuildingActivityManager, "ZrBuildingActivityManager", ZrLevelComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrBuildingActivityManager, 6, BuildManager)
+
+ZrBuildingActivityManager::ZrBuildingActivityManager() : m_kLoader(this)
+{
+}
+
+ZrBuildingActivityManager::~ZrBuildingActivityManager() = default;
+
+u32 ZrBuildingActivityManager::GetViceCode(const ZrStringBase16& text)
+{
+    static const char16_t PREFIX[] = u"Vice_";
+    const u32 prefix = 5;
+    if (text.m_uLength <= prefix || std::char_traits<char16_t>::compare(text.m_pText, PREFIX, prefix) != 0)
+        return 0;
+    return ZrParseViceName(ZrConstString16(text.m_pText + prefix, text.m_uLength - prefix));
+}
+
+ZrLabel8 ZrBuildingActivityManager::MakeWorldEffectLabel(const ZrStringBase16& activity, bool activated)
+{
+    ZrString8 name = ZrToUtf8(activity);
+    name.Append(activated ? "Activated" : "Deactivated");
+    return ZrLabel8(name.CStr());
+}
+
+bool ZrBuildingActivityManager::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    LoadDefinitions(ZrPath(g_kBuildingActivityDefinitionsPath));
+    return true;
+}
+
+bool ZrBuildingActivityManager::LoadDefinitions(const ZrPath& path)
+{
+    return m_kLoader.LoadFile(path);
+}
+
+ZrLabel8 ZrBuildingActivityManager::GetCurrentActivity(ZrLabel8 building) const
+{
+    const ZrDbRowRef row = FindRow(building.m_uValue);
+    ZrLabel8 activity;
+    activity.m_uValue = NO_ACTIVITY;
+    if (!row.IsEmpty() && ZrBuildingActivityDataTable::GetDate(row.m_uRecord).IsSameDay(Today()))
+        activity.m_uValue = ZrBuildingActivityDataTable::GetActivityHash(row.m_uRecord);
+    return activity;
+}
+
+void ZrBuildingActivityManager::ScriptGetCurrentActivity(ZrLabel8 building, ZrLabel8& activity) const
+{
+    activity = GetCurrentActivity(building);
+}
+
+void ZrBuildingActivityManager::Initialise(ZrTaskContext* context)
+{
+    for (auto& building : m_kDefinitions) {
+        u32 current = GetCurrentActivity(ZrLabel8::FromValue(building.first)).m_uValue;
+        for (auto& entry : building.second) {
+            Activity& activity = entry.second;
+            // The environment upgrades' unlocks come with the upgrade manager; the setting unlocks everything.
+            if (!activity.m_bAvailable && g_bAllActivitiesAvailable)
+                activity.m_bAvailable = true;
+            if ((current == NO_ACTIVITY || current == entry.first) && activity.m_bActive) {
+                if (activity.m_bAvailable)
+                    current = entry.first;
+            }
+        }
+        if (current != NO_ACTIVITY)
+            SetActivity(ZrLabel8::FromValue(building.first), ZrLabel8::FromValue(current), context);
+    }
+}
+
+bool ZrBuildingActivityManager::SetActivity(ZrLabel8 building, ZrLabel8 activity, ZrTaskContext* context)
+{
+    const auto pending = m_kPendingLoads.find(building.m_uValue);
+    if (pending != m_kPendingLoads.end()) {
+        if (pending->second.Get() && !pending->second->IsDone()) {
+            ZR_LOG_WARNING("%s", "Can't enable a new building activity during the loading of another one!\n");
+            return false;
+        }
+        m_kPendingLoads.erase(pending);
+    }
+    ZrBuildingActivityDataTable* table = ZrBuildingActivityDataTable::GetBound();
+    if (table) {
+        ZrDbRowRef row = FindRow(building.m_uValue);
+        if (row.IsEmpty())
+            row = table->CreateRow();
+        if (!row.IsEmpty()) {
+            ZrBuildingActivityDataTable::SetBuildingHash(row.m_uRecord, building.m_uValue);
+            ZrBuildingActivityDataTable::SetActivityHash(row.m_uRecord, activity.m_uValue);
+            ZrBuildingActivityDataTable::SetDate(row.m_uRecord, Today());
+        }
+    }
+    m_kPendingLoads[building.m_uValue] = ZrRefPtr<ZrTaskContext>(context);
+    return true;
+}
+
+void ZrBuildingActivityManager::DeactivateActivity(ZrLabel8 building)
+{
+    if (GetCurrentActivity(building).m_uValue == NO_ACTIVITY)
+        return;
+    if (ZrBuildingActivityDataTable* table = ZrBuildingActivityDataTable::GetBound())
+        table->DeleteRow(FindRow(building.m_uValue));
+}
+
+const ZrBuildingActivityManager::Activity* ZrBuildingActivityManager::FindActivity(ZrLabel8 building,
+                                                                                  ZrLabel8 activity) const
+{
+    const auto found = m_kDefinitions.find(building.m_uValue);
+    if (found == m_kDefinitions.end())
+        return nullptr;
+    const auto entry = found->second.find(activity.m_uValue);
+    return entry == found->second.end() ? nullptr : &entry->second;
+}
+
+bool ZrBuildingActivityManager::IsAnyActivityAvailable(ZrLabel8 building) const
+{
+    const auto found = m_kDefinitions.find(building.m_uValue);
+    if (found == m_kDefinitions.end())
+        return false;
+    for (const auto& entry : found->second)
+        if (entry.second.m_bAvailable)
+            return true;
+    return false;
+}
+
+bool ZrBuildingActivityManager::IsActivityAvailable(ZrLabel8 building, ZrLabel8 activity) const
+{
+    const Activity* found = FindActivity(building, activity);
+    return found && found->m_bAvailable;
+}
+
+bool ZrBuildingActivityManager::IsViceAvailable(u32 vice) const
+{
+    std::vector<ZrLabel8> labels;
+    return GetAvailableActivities(vice, labels);
+}
+
+bool ZrBuildingActivityManager::GetAvailableActivities(u32 vice, std::vector<ZrLabel8>& out) const
+{
+    const size_t before = out.size();
+    for (const auto& building : m_kDefinitions)
+        for (const auto& entry : building.second)
+            if (entry.second.m_bAvailable && entry.second.m_uVice == vice)
+                out.push_back(ZrLabel8::FromValue(entry.first));
+    return out.size() > before;
+}
+
+bool ZrBuildingActivityManager::Loader::ParseNode(ZrXmlNode* node)
+{
+    if (!(node->GetName() == u"Building"))
+        return ZrXmlDefinitionsLoader::ParseNode(node);
+    ZrString16 buildingName;
+    if (!ReadAttribute(node, ZrConstString16(u"Name"), buildingName, ATTRIBUTE_REQUIRED))
+        return false;
+    Activities& activities = m_pManager->m_kDefinitions[ZrLabel8(ZrToUtf8(buildingName).CStr()).m_uValue];
+    bool success = true;
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        const ZrXmlNode* child = node->GetChild(i);
+        if (!(child->GetName() == u"Activity")) {
+            ZR_LOG_WARNING("%s", "Only expecting an <Activity> node.\n");
+            success = false;
+            continue;
+        }
+        Activity activity;
+        ZrString16 vice;
+        if (!ReadAttribute(child, ZrConstString16(u"Name"), activity.m_strName, ATTRIBUTE_REQUIRED) ||
+            !ReadBoolAttribute(child, ZrConstString16(u"IsAvailable"), activity.m_bAvailable, ATTRIBUTE_REQUIRED) ||
+            !ReadAttribute(child, ZrConstString16(u"Vice"), vice, ATTRIBUTE_REQUIRED)) {
+            success = false;
+            continue;
+        }
+        ReadBoolAttribute(child, ZrConstString16(u"IsActive"), activity.m_bActive, ATTRIBUTE_OPTIONAL);
+        ReadAttribute(child, ZrConstString16(u"DescriptionTextSetting"), activity.m_strDescriptionSetting,
+                      ATTRIBUTE_OPTIONAL);
+        activity.m_uVice = GetViceCode(vice);
+        activities[ZrLabel8(ZrToUtf8(activity.m_strName).CStr()).m_uValue] = activity;
+    }
+    return success;
+}

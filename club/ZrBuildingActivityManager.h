@@ -1,0 +1,83 @@
+// ZrBuildingActivityManager: which activities each club building offers (a bar, a casino table, a party room, each
+// feeding one vice), which one runs in each building today (the BuildingActivity rows), and the start of a change
+// of activity. Least form: the definitions, the queries and the rows; the scene loading, the zoom camera and the
+// agents' messages grow with the scene objects, cameras and agents.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrXmlDefinitionsLoader.h"
+#include "scene/ZrComponent.h"
+
+#include <map>
+#include <vector>
+
+class ZrTaskContext;
+
+class ZrBuildingActivityManager : public ZrLevelComponent
+{
+public:
+    struct Activity
+    {
+        ZrString16 m_strName;
+        bool m_bAvailable = false;
+        bool m_bActive = false;
+        u32 m_uVice = 0;
+        ZrString16 m_strDescriptionSetting;
+    };
+    // Ordered by label, so that initialising walks the buildings in one order.
+    using Activities = std::map<u32, Activity>;
+
+    ZrBuildingActivityManager();
+    ~ZrBuildingActivityManager() override;
+    ZrBuildingActivityManager(const ZrBuildingActivityManager&) = delete;
+    ZrBuildingActivityManager& operator=(const ZrBuildingActivityManager&) = delete;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // "Vice_Food" ... "Vice_Ego" (exact case) give their vice code; any other text 0.
+    static u32 GetViceCode(const ZrStringBase16& text);
+    // The label of the activity's name followed by "Activated" (or "Deactivated").
+    static ZrLabel8 MakeWorldEffectLabel(const ZrStringBase16& activity, bool activated);
+
+    // Reads the file named by ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH.
+    bool OnTargetAttach() override;
+    bool LoadDefinitions(const ZrPath& path);
+
+    // The activity whose row for the building is dated today; the empty label when there is none.
+    ZrLabel8 GetCurrentActivity(ZrLabel8 building) const;
+    // The script method: the label by reference.
+    void ScriptGetCurrentActivity(ZrLabel8 building, ZrLabel8& activity) const;
+    // Marks activities available (the all-activities setting) and sets each building's current or first active one.
+    void Initialise(ZrTaskContext* context);
+    // Refused (one line) while the building's previous change still loads; writes the building's row for today and
+    // keeps the context as the building's pending load.
+    bool SetActivity(ZrLabel8 building, ZrLabel8 activity, ZrTaskContext* context);
+    // Deletes the building's row when it has a current activity.
+    void DeactivateActivity(ZrLabel8 building);
+
+    const Activity* FindActivity(ZrLabel8 building, ZrLabel8 activity) const;
+    bool HasBuilding(ZrLabel8 building) const { return m_kDefinitions.count(building.m_uValue) != 0; }
+    bool IsAnyActivityAvailable(ZrLabel8 building) const;
+    bool IsActivityAvailable(ZrLabel8 building, ZrLabel8 activity) const;
+    bool IsViceAvailable(u32 vice) const;
+    // The labels of every available activity of the vice over all buildings; true when there is one.
+    bool GetAvailableActivities(u32 vice, std::vector<ZrLabel8>& out) const;
+    u32 GetBuildingCount() const { return static_cast<u32>(m_kDefinitions.size()); }
+
+private:
+    class Loader : public ZrXmlDefinitionsLoader
+    {
+    public:
+        explicit Loader(ZrBuildingActivityManager* manager) : m_pManager(manager) {}
+        bool ParseNode(ZrXmlNode* node) override;
+
+    private:
+        ZrBuildingActivityManager* m_pManager;
+    };
+
+    std::map<u32, Activities> m_kDefinitions;
+    std::map<u32, ZrRefPtr<ZrTaskContext>> m_kPendingLoads;
+    Loader m_kLoader;
+};

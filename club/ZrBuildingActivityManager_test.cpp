@@ -1,0 +1,208 @@
+// ZrBuildingActivityManager tests: the definitions file and its refused children, vice codes and world-effect labels,
+// today's activity from the BuildingActivity rows, initialising, and a change refused while another one loads.
+#include "club/ZrBuildingActivityManager.h"
+
+#include "core/ZrSettings.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrSystem.h"
+#include "core/ZrTask.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "data/ZrDataTables.h"
+#include "rtti/ZrTaskContext.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestProviders.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const char* const FILE_TEXT = R"(<GameplaySpecs>
+  <Building Name="Clubhouse">
+    <Activity Name="WineCellar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
+    <Activity Name="Quiz" IsAvailable="false" IsActive="true" Vice="Vice_Ego"/>
+    <Picture Name="x"/>
+    <Activity Name="Broken" Vice="Vice_Food"/>
+  </Building>
+  <Building Name="GamesRoom">
+    <Activity Name="CardTable" IsAvailable="false" Vice="Vice_Gambling"/>
+    <Activity Name="Darts" IsAvailable="false" Vice="Vice_Darts"/>
+  </Building>
+</GameplaySpecs>)";
+
+class BuildingActivityManagerTest : public ZrTestDataWorld
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrTestDataWorld::SetUp();
+        m_pProviders = new ZrTestProviderScope;
+        m_pProviders->m_pGame->m_kDate = ZrDate(2013, 9, 14, 10);
+        m_kManager = new ZrBuildingActivityManager;
+        m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_kManager.Release();
+        delete m_pProviders;
+        ZrSettings::SetBoolUnsafe("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_ACTIVITIES_AVAILABLE", false);
+        ZrTestDataWorld::TearDown();
+    }
+
+    bool Load(const std::string& text)
+    {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        const std::u16string name = u"Activities" + std::u16string(1, char16_t(u'A' + m_uLoads++)) + u".xml";
+        m_kFiles.Set(name, text);
+        return m_kManager->LoadDefinitions(ZrPath(name.c_str()));
+    }
+    u32 Warnings(const char* text) const { return ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, text); }
+    static ZrLabel8 L(const char* name) { return ZrLabel8(name); }
+
+    ZrMemoryXmlFiles m_kFiles;
+    ZrTestProviderScope* m_pProviders = nullptr;
+    ZrRefPtr<ZrBuildingActivityManager> m_kManager;
+    u32 m_uMark = 0;
+    u32 m_uLoads = 0;
+};
+} // namespace
+
+TEST_F(BuildingActivityManagerTest, TheDefinitionsSkipWrongChildrenAndCodeTheVices)
+{
+    EXPECT_FALSE(Load(FILE_TEXT));
+    EXPECT_EQ(Warnings("Only expecting an <Activity> node."), 1u);
+    EXPECT_EQ(m_kManager->GetBuildingCount(), 2u);
+    const ZrBuildingActivityManager::Activity* cellar = m_kManager->FindActivity(L("Clubhouse"), L("WineCellar"));
+    ASSERT_TRUE(cellar);
+    EXPECT_TRUE(cellar->m_bAvailable && cellar->m_bActive);
+    EXPECT_EQ(cellar->m_uVice, 65u);
+    EXPECT_FALSE(m_kManager->FindActivity(L("Clubhouse"), L("Broken")));
+    ASSERT_TRUE(m_kManager->FindActivity(L("GamesRoom"), L("Darts")));
+    EXPECT_EQ(m_kManager->FindActivity(L("GamesRoom"), L("Darts"))->m_uVice, 0u);
+    struct Case
+    {
+        const char16_t* m_pText;
+        u32 m_uCode;
+    };
+    const Case cases[] = {{u"Vice_Food", 64},  {u"Vice_Alcohol", 65}, {u"Vice_Sex", 66}, {u"Vice_Party", 67},
+                          {u"Vice_Gambling", 68}, {u"Vice_Ego", 69}, {u"vice_Food", 0}, {u"Food", 0},
+                          {u"Vice_", 0},      {u"Vice_Foods", 0},    {u"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZrBuildingActivityManager::GetViceCode(ZrConstString16(c.m_pText)), c.m_uCode);
+    EXPECT_TRUE(m_kManager->IsViceAvailable(65));
+    EXPECT_FALSE(m_kManager->IsViceAvailable(68));
+    EXPECT_TRUE(m_kManager->IsAnyActivityAvailable(L("Clubhouse")));
+    EXPECT_FALSE(m_kManager->IsAnyActivityAvailable(L("GamesRoom")));
+}
+
+TEST_F(BuildingActivityManagerTest, WorldEffectLabelsAreTheNameWithTheirSuffix)
+{
+    EXPECT_EQ(ZrBuildingActivityManager::MakeWorldEffectLabel(ZrConstString16(u"WineCellar"), true).m_uValue,
+              ZrLabel8("WineCellarActivated").m_uValue);
+    EXPECT_EQ(ZrBuildingActivityManager::MakeWorldEffectLabel(ZrConstString16(u"WineCellar"), false).m_uValue,
+              ZrLabel8("WineCellarDeactivated").m_uValue);
+}
+
+TEST_F(BuildingActivityManagerTest, OnlyARowOfTodayGivesACurrentActivity)
+{
+    ASSERT_FALSE(Load(FILE_TEXT));
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, 0u);
+    ZrLabel8 byScript = L("x");
+    m_kManager->ScriptGetCurrentActivity(L("Nowhere"), byScript);
+    EXPECT_EQ(byScript.m_uValue, 0u);
+
+    EXPECT_TRUE(m_kManager->SetActivity(L("Clubhouse"), L("WineCellar"), nullptr));
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, L("WineCellar").m_uValue);
+    EXPECT_EQ(ZrBuildingActivityDataTable::GetBound()->GetLiveRowCount(), 1u);
+    m_pProviders->m_pGame->m_kDate = ZrDate(2013, 9, 15, 9);
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, 0u);
+    // A change writes the same row again, dated today.
+    EXPECT_TRUE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
+    EXPECT_EQ(ZrBuildingActivityDataTable::GetBound()->GetLiveRowCount(), 1u);
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, L("Quiz").m_uValue);
+    m_kManager->DeactivateActivity(L("Clubhouse"));
+    EXPECT_EQ(ZrBuildingActivityDataTable::GetBound()->GetLiveRowCount(), 0u);
+}
+
+TEST_F(BuildingActivityManagerTest, InitialisingStartsTheAvailableActiveActivities)
+{
+    for (const bool all : {false, true}) {
+        ZrSettings::SetBoolUnsafe("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_ACTIVITIES_AVAILABLE", all);
+        m_kManager = new ZrBuildingActivityManager;
+        ASSERT_FALSE(Load(FILE_TEXT));
+        m_kManager->Initialise(nullptr);
+        // Buildings and activities go in label order; the first active one that is available starts.
+        const u32 first = std::min(L("WineCellar").m_uValue, L("Quiz").m_uValue);
+        EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, all ? first : L("WineCellar").m_uValue);
+        EXPECT_EQ(m_kManager->GetCurrentActivity(L("GamesRoom")).m_uValue, 0u);
+        for (const char* activity : {"WineCellar", "Quiz"})
+            EXPECT_EQ(m_kManager->IsActivityAvailable(L("Clubhouse"), L(activity)), all || activity[0] == 'W');
+        for (const char* activity : {"CardTable", "Darts"})
+            EXPECT_EQ(m_kManager->IsActivityAvailable(L("GamesRoom"), L(activity)), all);
+        m_kManager->DeactivateActivity(L("Clubhouse"));
+    }
+}
+
+TEST_F(BuildingActivityManagerTest, ASecondChangeDuringALoadIsRefused)
+{
+    ASSERT_FALSE(Load(FILE_TEXT));
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ASSERT_TRUE(scheduler);
+    ZrRefPtr<ZrTaskContext> loading(new ZrTaskContext);
+    ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(false);
+    loading->SetWorkflowGroup(group);
+    // A main-thread task runs only when this thread runs it: the load stays under way until then.
+    ZrTask* task = ZrTask::Create();
+    task->SetAffinityMask(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    ZrTaskWorkflow* workflow = loading->BeginWorkflow();
+    workflow->AddRef();
+    workflow->AddTask(task);
+    loading->EndWorkflow();
+    ASSERT_FALSE(loading->IsDone());
+
+    EXPECT_TRUE(m_kManager->SetActivity(L("Clubhouse"), L("WineCellar"), loading.Get()));
+    EXPECT_FALSE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
+    EXPECT_EQ(Warnings("Can't enable a new building activity during the loading of another one!"), 1u);
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, L("WineCellar").m_uValue);
+    // Another building may change meanwhile.
+    EXPECT_TRUE(m_kManager->SetActivity(L("GamesRoom"), L("CardTable"), nullptr));
+
+    ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    while (workflow->GetState() == ZrTaskWorkflow::STATE_PENDING)
+        if (!scheduler->RunTasks(slot, 3))
+            ZrSleep(0);
+    scheduler->DestroyJobSlot(slot);
+    group->Poll();
+    ASSERT_TRUE(loading->IsDone());
+    // The finished load is forgotten.
+    EXPECT_TRUE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, L("Quiz").m_uValue);
+    loading->SetWorkflowGroup(nullptr);
+    group->Release();
+    workflow->Release();
+    task->Release();
+}
+
+TEST_F(BuildingActivityManagerTest, TheBundledFileGivesOneActivityPerVice)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) +
+                           "/Scripts/Gameplay/BuildingActivities/BuildingActivityDefinitions.xml",
+                       std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    ASSERT_TRUE(Load(bytes.str()));
+    EXPECT_EQ(m_kManager->GetBuildingCount(), 6u);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_ACTIVITIES_AVAILABLE", true);
+    m_kManager->Initialise(nullptr);
+    for (u32 vice = 64; vice <= 69; ++vice) {
+        std::vector<ZrLabel8> labels;
+        EXPECT_TRUE(m_kManager->GetAvailableActivities(vice, labels)) << vice;
+        EXPECT_EQ(labels.size(), 1u) << vice;
+    }
+}
