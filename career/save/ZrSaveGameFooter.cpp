@@ -63,8 +63,12 @@ void ReadMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* pr
             reader->ReadObject(ZrRttiType<ZrPath>::Get(), &key, 1);
             if (reader->HasFailed())
                 return;
-            // The stored positions are not trusted: they come again from the text.
+            // The stored positions are not trusted: they come again from the text, which must make a path.
             key.Analyze();
+            if (!key.IsValid()) {
+                reader->Reject("a checksum map key is not a path");
+                return;
+            }
             u64& value = maps[i].try_emplace(key, 0).first->second;
             reader->ReadObject(ZrRttiType<u64>::Get(), &value, 1);
         }

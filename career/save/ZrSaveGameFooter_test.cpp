@@ -22,7 +22,8 @@
 
 namespace
 {
-const ZrPath SLOT(u"user:\\");
+// A text, not a path: a static path would free its text after the allocator is gone.
+const char16_t* const SLOT = u"user:\\";
 
 ZrRefPtr<ZrSaveGameHeader> LoadHeader(const std::vector<u8>& bytes)
 {
@@ -408,6 +409,18 @@ TEST_F(SaveSlotTest, ASaveStoppedBeforeItsFooterLeavesThePreviousSave)
     EXPECT_EQ(std::filesystem::file_size(SlotFolder(1) / "MAINDB.GDB"), m_kImages[0].size());
     EXPECT_FALSE(std::filesystem::exists(SlotFolder(1) / "MAINDB.GDB.tmp"));
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(SaveSlotTest, ARecordOfAnotherClassReadsAsMissing)
+{
+    ASSERT_TRUE(Save(0, 4));
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(0));
+    ForgetLogged();
+    EXPECT_FALSE(ZrSaveGamePart::Read<ZrSaveGameHeader>(ZrSaveGamePart::MakePartPath(u"SaveGameFooter", SLOT), true).Get());
+    EXPECT_FALSE(ZrSaveGamePart::Read<ZrSaveGameFooter>(ZrSaveGamePart::MakePartPath(u"SaveGameHeader", SLOT), true).Get());
+    EXPECT_EQ(Errors(), 2);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "a save record holds another object than one of its class"), 2);
+    EXPECT_TRUE(ZrFileSystem::UnmountUserDrive());
 }
 
 TEST_F(SaveSlotTest, FooterKeysOutsideTheSlotMakeItInvalid)
