@@ -12,6 +12,7 @@
 #include "data/ZrGameStateProvider.h"
 #include "db/ZrDbTable.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrTaskContext.h"
 

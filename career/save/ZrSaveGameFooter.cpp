@@ -6,6 +6,7 @@
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiDefaultDeserializationProcess.h"
