@@ -33,4 +33,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTimeManagementComponent = 0x0117,
     CLASS_INDEX_ZrGameDirector = 0x0118,
     CLASS_INDEX_ZrPhaseDirector = 0x0119,
+    CLASS_INDEX_ZrScheduledEventInformation = 0x011A,
+    CLASS_INDEX_ZrScheduledEventInfoScripted = 0x011B,
+    CLASS_INDEX_ZrScheduledEvents = 0x011C,
+    CLASS_INDEX_ZrLabelDateHashMap = 0x011D,
+    CLASS_INDEX_ZrScheduledEventManager_HistoryFilters = 0x011E,
 };
