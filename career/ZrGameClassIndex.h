@@ -38,4 +38,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScheduledEvents = 0x011C,
     CLASS_INDEX_ZrLabelDateHashMap = 0x011D,
     CLASS_INDEX_ZrScheduledEventManager_HistoryFilters = 0x011E,
+    CLASS_INDEX_ZrPersonAiComponent = 0x011F,
 };

@@ -3,6 +3,7 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "career/settings/ZrCareerIds.h"
 #include "tests/ZrTestCareerClub.h"
 
@@ -207,4 +208,46 @@ TEST_F(PlayerEntityTest, MoodChangesShowHeavyLightOrNeutral)
         ASSERT_TRUE(label == ZrLabel8("neutral").m_uValue || label == ZrLabel8("").m_uValue);
     }
     EXPECT_TRUE(sawNeutral && sawEmpty);
+}
+
+TEST_F(PlayerEntityTest, AnUpdateShowsTheMoodChangeAndTheMoodIcon)
+{
+    MakeSquad(1);
+    ZrPlayerBaseEntity* player = Entity(0);
+    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
+    ASSERT_TRUE(player->AttachComponent(ai.Get()));
+    ZrUserPersonState* mood = ZrUserPlayerData(UserPlayer(0)).GetUserPerson().GetState();
+    ASSERT_NE(mood, nullptr);
+    mood->m_afPreviousMoodPoint[0] = 0.1f;
+    mood->m_afMoodPoint[0] = 0.6f;
+    mood->m_fMoodChangeSize = 0.5f;
+    mood->m_ePreviousVisibleMood = 3;
+    mood->m_eVisibleMood = 5;
+    ZrPlayerDataComponent* data = player->GetDataComponent();
+    data->ShowMoodEffects(true, false, false);
+    data->UpdateMoodEffects(false);
+    EXPECT_EQ(ai->GetLastInteraction().m_uValue, ZrLabel8("MOODCHANGE").m_uValue);
+    EXPECT_EQ(ai->GetLastInteractionParameter().m_uValue, ZrLabel8("happy_heavy").m_uValue);
+    EXPECT_EQ(ai->GetMoodState(), 5u);
+    EXPECT_FALSE(data->IsShowingMoodChange());
+    ZrGuiInterfacePlayerIcons::Request icon{};
+    ASSERT_TRUE(Icons(player)->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON, &icon));
+    EXPECT_EQ(icon.m_aValues[0], 5u);
+    EXPECT_EQ(icon.m_aValues[1], 0u);
+    EXPECT_EQ(icon.m_aValues[2], 1u);
+    // In a match the heavy change shows no arrow, and the mood change is not run again.
+    data->UpdateMoodEffects(true);
+    ASSERT_TRUE(Icons(player)->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON, &icon));
+    EXPECT_EQ(icon.m_aValues[2], 0u);
+    EXPECT_EQ(ai->GetInteractionCount(), 1u);
+    // A quiet mood shows no icon unless asked to refresh it.
+    mood->m_fMoodChangeSize = 0.0f;
+    mood->m_ePreviousVisibleMood = 5;
+    const u32 shown = Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON);
+    data->UpdateMoodEffects(false);
+    EXPECT_EQ(Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON), shown);
+    data->ShowMoodEffects(false, false, true);
+    data->UpdateMoodEffects(false);
+    EXPECT_EQ(Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON), shown + 1);
+    player->DetachComponent(ai.Get());
 }

@@ -1,7 +1,10 @@
 // ZrPlayerDataComponent: binding, the stat cache, the mood and the choice of the mood-change animation.
 #include "career/entities/ZrPlayerDataComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "career/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "data/ZrDataServiceHolder.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "data/ZrUserPersonData.h"
 #include "data/ZrUserPlayerData.h"
@@ -212,4 +215,47 @@ ZrLabel8 ZrPlayerDataComponent::ChooseMoodChangeAnimation(u32 directionState, f3
         return (m_kRandom.Next() & 1) != 0 ? ZrLabel8("") : ZrLabel8("neutral");
     return ZrLabel8(ExceedsLimit(changeSize, g_fMoodchangeVisibleLimitHeavy) ? HEAVY_ANIMATIONS[state]
                                                                              : LIGHT_ANIMATIONS[state]);
+}
+
+void ZrPlayerDataComponent::Update(ZrUpdateContext& context)
+{
+    ZrEntityComponent::Update(context);
+    ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
+    UpdateMoodEffects(game && game->IsMatchDay() && game->IsMatchInProgress());
+}
+
+void ZrPlayerDataComponent::UpdateMoodEffects(bool inMatch)
+{
+    const u32 user = GetUserPlayerRecord();
+    if (user == 0)
+        return;
+    if (!inMatch)
+        m_bShowIssues = true;
+    const ZrUserPersonState* mood = ZrUserPlayerData(user).GetUserPerson().GetState();
+    if (!mood)
+        return;
+    const ZrVec2 change(mood->m_afMoodPoint[0] - mood->m_afPreviousMoodPoint[0],
+                        mood->m_afMoodPoint[1] - mood->m_afPreviousMoodPoint[1]);
+    const f32 size = mood->m_fMoodChangeSize;
+    ZrPlayerBaseEntity* entity = ZrPlayerBaseEntity::DynamicCast(GetOwner());
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(GetOwner());
+    if (m_bShowMoodChange) {
+        const ZrLabel8 animation = ChooseMoodChangeAnimation(GetMoodStateOfVector(change), size);
+        if (ai)
+            ai->RunInteraction(ZrLabel8("MOODCHANGE"), animation);
+        m_bShowMoodChange = false;
+    }
+    const u32 current = static_cast<u32>(mood->m_eVisibleMood);
+    if (m_bRefreshMoodIcon || ExceedsLimit(size, g_fMoodchangeVisibleLimitSoft) ||
+        mood->m_eVisibleMood != mood->m_ePreviousVisibleMood) {
+        const u32 direction = change.m_fX > 0.0f ? 0 : change.m_fX < 0.0f ? 1 : 2;
+        const bool arrow = !inMatch && ExceedsLimit(size, g_fMoodchangeVisibleLimitHeavy);
+        if (entity)
+            entity->ShowMoodIcon(current, direction, arrow);
+        m_bRefreshMoodIcon = false;
+    }
+    // The issue toasts come with the mark manager of club life; the icons are refreshed when it lands.
+    m_bShowIssues = false;
+    if (!inMatch && ai)
+        ai->SetMoodState(current);
 }

@@ -73,6 +73,11 @@ public:
 
     // A change size exceeds a limit by at least the float epsilon.
     static bool ExceedsLimit(f32 changeSize, f32 limit);
+    // One update: outside a match the issues are shown; then the mood change, the mood icon and the issue flags as
+    // the user person's mood record asks. inMatch: a match of the day is being played.
+    void UpdateMoodEffects(bool inMatch);
+    void Update(ZrUpdateContext& context) override;
+
     // The mood state the mood model gives a change vector.
     static u32 GetMoodStateOfVector(const ZrVec2& change);
     // The "MOODCHANGE" animation of a change: heavy or light of the direction state, else the neutral state's,
