@@ -686,8 +686,11 @@ void ZrInjuryManager::LoadInjuries()
     m_uFitPlayers = static_cast<u32>(players.size());
     ZrUserPlayersInjuriesDataTable* table = ZrUserPlayersInjuriesDataTable::GetBound();
     const ZrTimeManagementComponent* clock = ZrTimeManagementComponent::FindInLevel(GetLevel());
-    // The career's first day starts with no injury.
-    if (clock && clock->IsFirstDay()) {
+    const ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(GetLevel());
+    // The career's first day starts with no injury. The clock restarts the timer on every club day, so its same-day
+    // test alone would also hold on later days and lose the stored injuries: the phase director's first-day flag,
+    // saved with the game, tells the career's first day.
+    if (clock && clock->IsFirstDay() && phases && phases->IsFirstPhase()) {
         if (table)
             table->DeleteAll();
         m_bInjuriesLoaded = true;

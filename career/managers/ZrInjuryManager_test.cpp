@@ -6,6 +6,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "career/managers/ZrTimeManagementComponent.h"
 #include "core/ZrSettings.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -491,4 +492,21 @@ TEST_F(InjuryDaysTest, BandagesFollowTheSideOfThePreferredFoot)
     EXPECT_EQ(injuries->CalculateRequiredBandages(Entity(0)), 1u | 8u);
     EXPECT_EQ(injuries->CalculateRequiredBandages(Entity(1)), 2u | 4u);
     EXPECT_NE(injuries->GetSeriousInjuryRequiringPhysio(Entity(0)), 0u);
+}
+
+TEST_F(InjuryDaysTest, TheCareersFirstDayStartsWithoutInjuries)
+{
+    MakeSquad(12);
+    ZrUserPlayerData(UserPlayer(0)).AddInjury(ZrLabel8("Stored").m_uValue, 480, 0, 480, 0);
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetStartDate(ZrDate(2031, 8, 8, 9, 0));
+    ZrRefPtr<ZrTimeManagementComponent> clock(new ZrTimeManagementComponent());
+    clock->SetGameTimer(timer.Get());
+    m_kPhases->m_eDayType = ZrPhaseDirector::DAYTYPE_MATCH;
+    ASSERT_TRUE(m_kLevel->AttachComponent(clock.Get()));
+    ZrInjuryManager* injuries = Manager();
+    Deliver(&g_kEventGamePlayersLoaded);
+    EXPECT_TRUE(injuries->GetInjuredPlayers().empty());
+    EXPECT_EQ(Rows(m_pData->GetUserPlayersInjuriesTable()), 0u);
+    m_kLevel->DetachComponent(clock.Get());
 }
