@@ -9,13 +9,12 @@
 #include "career/settings/ZrCareerIds.h"
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
-#include "career/managers/ZrManagerSubscription.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/toasts/ZrToastManager.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
-#include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -44,16 +43,12 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEnergyManager, "ZrEnergyManager", ZrLevelComponen
 ZrEnergyManager::ZrEnergyManager()
 {
     SetName(ZrString8("EnergyManager"));
-    ZrSetManagerSubscription(this, &g_kEventGamePlayersLoaded, &OnPlayersLoadedEvent, true);
-    ZrSetManagerSubscription(this, &g_kEventGameEndOfPlaygroundDay, &OnEndOfDayEvent, true);
+    ZrSetDayManagerSubscriptions(this, &OnPlayersLoadedEvent, &OnEndOfDayEvent, true);
 }
 
 ZrEnergyManager::~ZrEnergyManager()
 {
-    ZrSetManagerSubscription(this, &g_kEventGamePlayersLoaded, &OnPlayersLoadedEvent, false);
-    ZrSetManagerSubscription(this, &g_kEventGameEndOfPlaygroundDay, &OnEndOfDayEvent, false);
-    if (ZrEventsManager* events = ZrEventsManager::Instance())
-        events->ApplyPendingSubscriptions();
+    ZrSetDayManagerSubscriptions(this, &OnPlayersLoadedEvent, &OnEndOfDayEvent, false);
 }
 
 void ZrEnergyManager::OnPlayersLoadedEvent(void* object, const ZrEventMessage&)
@@ -100,7 +95,7 @@ f32 ZrEnergyManager::ComputeWeatherFactor(f32 celsius)
 
 void ZrEnergyManager::ConsumeTrainingEnergy(ZrPlayerBaseEntity* player, const ZrExerciseRound& exercise)
 {
-    if (!g_bEnergyEnabled || !HasPlayer(player) || !exercise.m_bUsesEnergy)
+    if (!g_bEnergyEnabled || !ZrHasPlayer(m_kPlayers, player) || !exercise.m_bUsesEnergy)
         return;
     const f32 x = g_fTrainingLoopExercisesRoundUpdate / (g_fPlayerMaxTrainingMinutesXDay * 60.0f);
     const f32 stamina = std::clamp(1.0f - EnergySkillOf(player, ENERGY_STAMINA), 0.1f, 1.0f);
@@ -153,38 +148,19 @@ void ZrEnergyManager::OnBackFromVacationUpdate()
         SetEnergy(player.Get(), 100.0f, false);
 }
 
-bool ZrEnergyManager::HasPlayer(const ZrPlayerBaseEntity* player) const
-{
-    return player && std::any_of(m_kPlayers.begin(), m_kPlayers.end(),
-                                 [&](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; });
-}
-
 void ZrEnergyManager::AddPlayer(ZrPlayerBaseEntity* player)
 {
-    if (player && !HasPlayer(player))
-        m_kPlayers.emplace_back(player);
+    ZrAddPlayerOnce(m_kPlayers, player);
 }
 
 void ZrEnergyManager::OnPlayersLoaded()
 {
-    ZrGameDirector* director = ZrGameDirector::FindInLevel(GetLevel());
-    if (!director)
-        return;
-    std::vector<ZrEntity*> entities;
-    director->GetEntitiesByGroup(ZrLabel8("Players"), entities);
-    for (ZrEntity* entity : entities)
-        AddPlayer(ZrPlayerBaseEntity::DynamicCast(entity));
+    ZrCollectLevelPlayers(GetLevel(), m_kPlayers);
 }
 
 bool ZrEnergyManager::AddPlayerInFreeTimeActivity(ZrPlayerBaseEntity* player)
 {
-    if (!player)
-        return false;
-    const bool present = std::any_of(m_kFreeTimeActivityPlayers.begin(), m_kFreeTimeActivityPlayers.end(),
-                                     [&](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; });
-    if (!present)
-        m_kFreeTimeActivityPlayers.emplace_back(player);
-    return true;
+    return ZrAddPlayerOnce(m_kFreeTimeActivityPlayers, player);
 }
 
 bool ZrEnergyManager::RemovePlayerInFreeTimeActivity(ZrPlayerBaseEntity* player)
@@ -223,4 +199,14 @@ void ZrEnergyManager::Update(ZrUpdateContext& context)
     ZrDate now;
     game->GetCurrentDate(&now);
     UpdateAtDate(now);
+}
+
+f32 ZrEnergyManager::GetHighThreshold()
+{
+    return g_fFiltericonEnergyThresholdHigh / 100.0f;
+}
+
+f32 ZrEnergyManager::GetLowThreshold()
+{
+    return g_fFiltericonEnergyThresholdLow / 100.0f;
 }

@@ -1,19 +1,22 @@
 // ZrEnergyManager: the level component that keeps the energy of the user's players within 0..100: a slow recovery
 // in free time (more in a free-time activity), a large one overnight and during massages, and a cost for each
-// exercise round that grows in the heat and shrinks with stamina. The value lives in the UserPlayers rows.
+// exercise round that grows in the heat and shrinks with stamina. The value lives in the UserPlayers rows. It is
+// the club's source of the energy thresholds (the filter icons' high and low, as fractions).
 #pragma once
 
 #include "career/managers/ZrExerciseRound.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "core/ZrDate.h"
 #include "core/ZrRefPtr.h"
 #include "scene/ZrComponent.h"
+#include "screens/club/ZrClubPlayerState.h"
 
 #include <vector>
 
 class ZrEventMessage;
 class ZrPlayerBaseEntity;
 
-class ZrEnergyManager : public ZrLevelComponent
+class ZrEnergyManager : public ZrLevelComponent, public ZrEnergyThresholdSource
 {
 public:
     ZrEnergyManager();
@@ -40,16 +43,18 @@ public:
     void UpdateAtDate(const ZrDate& now);
 
     void Update(ZrUpdateContext& context) override;
+    // The club screen hands the manager to the club's player state as its thresholds.
+    f32 GetHighThreshold() override;
+    f32 GetLowThreshold() override;
 
     const ZrDate& GetLastUpdateDate() const { return m_kLastUpdateDate; }
-    const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& GetPlayers() const { return m_kPlayers; }
+    const ZrPlayerEntityList& GetPlayers() const { return m_kPlayers; }
 
 private:
     static void OnPlayersLoadedEvent(void* object, const ZrEventMessage& message);
     static void OnEndOfDayEvent(void* object, const ZrEventMessage& message);
-    bool HasPlayer(const ZrPlayerBaseEntity* player) const;
 
-    std::vector<ZrRefPtr<ZrPlayerBaseEntity>> m_kPlayers;
-    std::vector<ZrRefPtr<ZrPlayerBaseEntity>> m_kFreeTimeActivityPlayers;
+    ZrPlayerEntityList m_kPlayers;
+    ZrPlayerEntityList m_kFreeTimeActivityPlayers;
     ZrDate m_kLastUpdateDate;
 };

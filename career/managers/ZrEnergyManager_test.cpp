@@ -83,6 +83,10 @@ TEST_F(EnergyManagerTest, HeatRaisesTheCostOfARound)
     ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, true);
     EXPECT_FLOAT_EQ(ZrEnergyManager::ComputeWeatherFactor(30.0f), 0.7f);
     ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, false);
+    // As the club's threshold source: the filter icons' high and low energy, as fractions.
+    ZrRefPtr<ZrEnergyManager> thresholds(new ZrEnergyManager());
+    EXPECT_FLOAT_EQ(thresholds->GetHighThreshold(), 0.75f);
+    EXPECT_FLOAT_EQ(thresholds->GetLowThreshold(), 0.25f);
 
     MakeSquad(1, 50);
     ZrEnergyManager* energy = Attach(m_kEnergy);

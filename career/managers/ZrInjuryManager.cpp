@@ -1,27 +1,28 @@
-// ZrInjuryManager: the injury definitions, their file and their lookups.
+// ZrInjuryManager: the injury definitions and their file, the rolls, the healing by days and sessions, the storage
+// of the current injuries and the questions of the club screens.
 #include "career/managers/ZrInjuryManager.h"
 
-#include "career/ZrGameClassIndex.h"
-#include "career/settings/ZrCareerManagerSettings.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
 #include "career/settings/ZrCareerIds.h"
+#include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/ZrGameEvents.h"
-#include "data/ZrDataServiceHolder.h"
-#include "data/ZrDataTables.h"
-#include "data/ZrUserPlayerData.h"
-#include "game/flow/ZrGameDirector.h"
-#include "game/flow/ZrPhaseDirector.h"
-#include "rtti/ZrEventsManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "data/ZrDataServiceHolder.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrUserPlayerData.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
@@ -608,18 +609,6 @@ void ZrInjuryManager::OnEndOfDayEvent(void* object, const ZrEventMessage&)
     static_cast<ZrInjuryManager*>(object)->OnEndOfDayUpdate();
 }
 
-void ZrInjuryManager::GetPlayerEntities(std::vector<ZrPlayerBaseEntity*>& out) const
-{
-    const ZrGameDirector* director = ZrGameDirector::FindInLevel(GetLevel());
-    if (!director)
-        return;
-    std::vector<ZrEntity*> entities;
-    director->GetEntitiesByGroup(g_kLabelPlayers, entities);
-    for (ZrEntity* entity : entities) {
-        if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity))
-            out.push_back(player);
-    }
-}
 
 void ZrInjuryManager::OnStartOfPlaygroundDay()
 {
@@ -628,10 +617,10 @@ void ZrInjuryManager::OnStartOfPlaygroundDay()
         return;
     if (!m_bInjuriesLoaded)
         LoadInjuries();
-    std::vector<ZrPlayerBaseEntity*> players;
-    GetPlayerEntities(players);
-    for (ZrPlayerBaseEntity* player : players)
-        ComputeFreeTimeInjuryDetection(player);
+    ZrPlayerEntityList players;
+    ZrCollectLevelPlayers(GetLevel(), players);
+    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : players)
+        ComputeFreeTimeInjuryDetection(player.Get());
 }
 
 void ZrInjuryManager::RemoveEntryAt(size_t index)
@@ -681,8 +670,8 @@ void ZrInjuryManager::LoadInjuries()
     if (m_bInjuriesLoaded)
         return;
     m_kInjuredPlayers.clear();
-    std::vector<ZrPlayerBaseEntity*> players;
-    GetPlayerEntities(players);
+    ZrPlayerEntityList players;
+    ZrCollectLevelPlayers(GetLevel(), players);
     m_uFitPlayers = static_cast<u32>(players.size());
     ZrUserPlayersInjuriesDataTable* table = ZrUserPlayersInjuriesDataTable::GetBound();
     const ZrTimeManagementComponent* clock = ZrTimeManagementComponent::FindInLevel(GetLevel());
@@ -697,7 +686,8 @@ void ZrInjuryManager::LoadInjuries()
         return;
     }
     const ZrLabel8 empty("");
-    for (ZrPlayerBaseEntity* player : players) {
+    for (const ZrRefPtr<ZrPlayerBaseEntity>& held : players) {
+        ZrPlayerBaseEntity* player = held.Get();
         const ZrPlayerDataComponent* data = player->GetDataComponent();
         const u32 user = data ? data->GetUserPlayerRecord() : 0;
         if (user == 0)

@@ -188,7 +188,6 @@ private:
     void NotifyInjury(ZrPlayerBaseEntity* player, bool duringTraining);
     // Removes the entry at index, clears the player's injury mark and counts him fit when it was his last.
     void RemoveEntryAt(size_t index);
-    void GetPlayerEntities(std::vector<ZrPlayerBaseEntity*>& out) const;
     f32 SeasonFactor(bool freeTime) const;
     f32 WeatherFactor() const;
 

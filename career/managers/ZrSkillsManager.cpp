@@ -9,12 +9,11 @@
 #include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
-#include "career/managers/ZrManagerSubscription.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataTables.h"
-#include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -80,17 +79,12 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSkillsManager, "ZrSkillsManager", ZrLevelComponen
 ZrSkillsManager::ZrSkillsManager()
 {
     SetName(ZrString8("SkillsManager"));
-    ZrSetManagerSubscription(this, &g_kEventGamePlayersLoaded, &OnPlayersLoadedEvent, true);
-    ZrSetManagerSubscription(this, &g_kEventGameEndOfPlaygroundDay, &OnEndOfDayEvent, true);
+    ZrSetDayManagerSubscriptions(this, &OnPlayersLoadedEvent, &OnEndOfDayEvent, true);
 }
 
 ZrSkillsManager::~ZrSkillsManager()
 {
-    ZrSetManagerSubscription(this, &g_kEventGamePlayersLoaded, &OnPlayersLoadedEvent, false);
-    ZrSetManagerSubscription(this, &g_kEventGameEndOfPlaygroundDay, &OnEndOfDayEvent, false);
-    // The delegates name this object: the requests must be applied before it goes.
-    if (ZrEventsManager* events = ZrEventsManager::Instance())
-        events->ApplyPendingSubscriptions();
+    ZrSetDayManagerSubscriptions(this, &OnPlayersLoadedEvent, &OnEndOfDayEvent, false);
 }
 
 bool ZrSkillsManager::OnTargetAttach()
@@ -339,23 +333,12 @@ void ZrSkillsManager::OnNewPlayerUpdate(ZrPlayerBaseEntity* player)
 
 void ZrSkillsManager::AddPlayer(ZrPlayerBaseEntity* player)
 {
-    if (!player)
-        return;
-    const bool present = std::any_of(m_kPlayers.begin(), m_kPlayers.end(),
-                                     [&](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; });
-    if (!present)
-        m_kPlayers.emplace_back(player);
+    ZrAddPlayerOnce(m_kPlayers, player);
 }
 
 void ZrSkillsManager::OnPlayersLoaded()
 {
-    ZrGameDirector* director = ZrGameDirector::FindInLevel(GetLevel());
-    if (!director)
-        return;
-    std::vector<ZrEntity*> entities;
-    director->GetEntitiesByGroup(ZrLabel8("Players"), entities);
-    for (ZrEntity* entity : entities)
-        AddPlayer(ZrPlayerBaseEntity::DynamicCast(entity));
+    ZrCollectLevelPlayers(GetLevel(), m_kPlayers);
 }
 
 //-----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "career/managers/ZrExerciseRound.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "scene/ZrComponent.h"
@@ -57,7 +58,7 @@ public:
     // The game director's "Players" that are player entities join the list.
     void OnPlayersLoaded();
     void AddPlayer(ZrPlayerBaseEntity* player);
-    const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& GetPlayers() const { return m_kPlayers; }
+    const ZrPlayerEntityList& GetPlayers() const { return m_kPlayers; }
 
     // Rebuilt from the training exercise manager; until the training subsystem lands none exists and no skill is
     // offered.
@@ -78,7 +79,7 @@ private:
 
     bool m_bTrainableSkillsValid = false;
     u8 m_kTrainableSkills[SKILL_COUNT] = {};
-    std::vector<ZrRefPtr<ZrPlayerBaseEntity>> m_kPlayers;
+    ZrPlayerEntityList m_kPlayers;
     bool m_bRangesRead = false;
     f32 m_afLimits[RANGE_COUNT] = {};
     f32 m_afMultipliers[RANGE_COUNT] = {};
