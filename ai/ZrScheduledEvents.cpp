@@ -2,7 +2,113 @@
 #include "ai/ZrScheduledEvents.h"
 
 #include "ai/ZrGameplayScriptCall.h"
+#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiProcess.h"
+
+#include <algorithm>
+
+namespace
+{
+// Abstract: never created through the descriptor, only their concrete kinds are.
+constexpr u16 ABSTRACT_EVENT_FLAGS = 7;
+
+// The label type carries no fields of its own: a label field is streamed as its 32-bit value.
+template <class T>
+void RegisterLabelField(ZrRttiGenericClass* type, const char* name, ZrLabel8 T::*member)
+{
+    alignas(T) static unsigned char probe[sizeof(T)];
+    T* object = reinterpret_cast<T*>(probe);
+    const u32 offset = static_cast<u32>(reinterpret_cast<unsigned char*>(&(object->*member)) - probe);
+    ZrRttiClass::AppendField(type, name, offset, 1, false, ZrRttiType<u32>::Get());
+}
+
+void BuildEventInformation(ZrRttiGenericClass* type)
+{
+    using E = ZrScheduledEventInformation;
+    ZrRttiRegisterField(type, "m_Date", &E::m_Date);
+    ZrRttiRegisterField(type, "m_bCalendarVisible", &E::m_bCalendarVisible);
+    ZrRttiRegisterField(type, "m_strScheduledEventUserFriendlyName", &E::m_strScheduledEventUserFriendlyName);
+    ZrRttiRegisterField(type, "m_strScheduledEventType", &E::m_strScheduledEventType);
+    ZrRttiRegisterField(type, "m_strScheduledEventName", &E::m_strScheduledEventName);
+    RegisterLabelField(type, "m_kEventGroup", &E::m_kEventGroup);
+    ZrRttiRegisterField(type, "m_kFinalAllowedRetryDate", &E::m_kFinalAllowedRetryDate);
+    ZrRttiRegisterField(type, "m_RetryTimeDelay", &E::m_RetryTimeDelay);
+}
+
+void BuildEventInfoScripted(ZrRttiGenericClass* type)
+{
+    using E = ZrScheduledEventInfoScripted;
+    ZrRttiRegisterField(type, "m_strScriptName", &E::m_strScriptName);
+    ZrRttiRegisterField(type, "m_strScriptFunction", &E::m_strScriptFunction);
+}
+
+// Each set: a u32 count, then each event through a pointer of the base type.
+void WriteEventSets(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* sets = static_cast<const ZrScheduledEvents*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        const u32 size = sets[i].GetCount();
+        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (const auto& event : sets[i].m_GroupOfEvents)
+            writer->WritePointer(ZrScheduledEventInformation::GetStaticRtti(), event.Get());
+    }
+}
+
+// A damaged count ends with the input: every event reads at least one record. Scripted events whose script or
+// function a save could aim outside the gameplay scripts are dropped (IsSafe logs them).
+void ReadEventSets(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* sets = static_cast<ZrScheduledEvents*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        ZrScheduledEvents& set = sets[i];
+        set.Clear();
+        u32 size = 0;
+        reader->ReadObject(ZrRttiType<u32>::Get(), &size, 1);
+        if (size > ZrScheduledEvents::MAX_SAVED_EVENTS) {
+            reader->Reject("a scheduled event set holds too many events");
+            return;
+        }
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            auto* event = static_cast<ZrScheduledEventInformation*>(
+                reader->ReadOwnedPointer(ZrScheduledEventInformation::GetStaticRtti()));
+            if (reader->HasFailed())
+                return;
+            if (!event) {
+                reader->Reject("a scheduled event set holds a null event");
+                return;
+            }
+            if (std::any_of(set.m_GroupOfEvents.begin(), set.m_GroupOfEvents.end(),
+                            [event](const ZrRefPtr<ZrScheduledEventInformation>& held) { return held.Get() == event; })) {
+                reader->Reject("a scheduled event set holds one event twice");
+                return;
+            }
+            if (ZrRttiClass::IsKindOf(event->GetRtti(), ZrScheduledEventInfoScripted::GetStaticRtti()) &&
+                !static_cast<ZrScheduledEventInfoScripted*>(event)->IsSafe())
+                continue;
+            set.Add(event);
+        }
+    }
+}
+
+void BuildEventSet(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteEventSets;
+    type->m_pReadWalker = ReadEventSets;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventInformation, "ZrScheduledEventInformation", ZrRefObject, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrScheduledEventInformation, ABSTRACT_EVENT_FLAGS, BuildEventInformation)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventInfoScripted, "ZrScheduledEventInfoScripted",
+                             ZrScheduledEventInformation, RTTI_MODULE_GAME, CLASS_INDEX_ZrScheduledEventInfoScripted,
+                             ABSTRACT_EVENT_FLAGS, BuildEventInfoScripted)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrScheduledEvents, "ZrScheduledEvents", RTTI_MODULE_GAME,
+                                  CLASS_INDEX_ZrScheduledEvents, 0, BuildEventSet)
 
 ZrScheduledEventInformation::ZrScheduledEventInformation(const ZrDate& date, const ZrStringBase16& name,
                                                          ZrLabel8 group, bool calendarVisible,

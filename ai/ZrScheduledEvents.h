@@ -1,5 +1,6 @@
 // ZrScheduledEvents: dated career events (ZrScheduledEventInformation), those a gameplay script function carries out
-// (ZrScheduledEventInfoScripted), and the set that keeps them in date order.
+// (ZrScheduledEventInfoScripted), and the set that keeps them in date order. All three are reflected: a saved set
+// writes each event through a pointer, so the concrete kinds of event read back as what they were.
 #pragma once
 
 #include "core/ZrDate.h"
@@ -14,6 +15,7 @@
 class ZrScheduledEventInformation : public ZrRefObject
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // Both dates unset, empty texts, not visible, no retry delay.
     ZrScheduledEventInformation() = default;
     ZrScheduledEventInformation(const ZrDate& date, const ZrStringBase16& name, ZrLabel8 group, bool calendarVisible,
@@ -37,6 +39,7 @@ public:
 class ZrScheduledEventInfoScripted : public ZrScheduledEventInformation
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     ZrScheduledEventInfoScripted() = default;
     ZrScheduledEventInfoScripted(const ZrDate& date, const ZrStringBase16& name, ZrLabel8 group, bool calendarVisible,
                                  const ZrStringBase16& userFriendlyName, const ZrStringBase16& type,
@@ -57,6 +60,10 @@ public:
 class ZrScheduledEvents
 {
 public:
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+    // A saved set holding more events than this is refused.
+    static constexpr u32 MAX_SAVED_EVENTS = 65536;
+
     void Add(ZrScheduledEventInformation* event);
     // That very event; false when it is not in the set.
     bool Remove(ZrScheduledEventInformation* event);

@@ -1,11 +1,16 @@
-// ZrInjuryManager_test: the injuries file, value by value, its faults, and the lookups over the bundled file.
+// ZrInjuryManager_test: the injuries file, value by value, its faults, and the lookups over the bundled file; the
+// rolls, the healing by days and sessions, and the injuries stored between loads.
 #include "career/managers/ZrInjuryManager.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
+#include "ai/ZrGomapMessageManager.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "core/ZrSettings.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestCareerClub.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +255,258 @@ TEST_F(InjuryManagerTest, MissingFileLeavesTheManagerWithoutDefinitions)
     EXPECT_FALSE(manager.AreDefinitionsLoaded());
     EXPECT_EQ(manager.GetDefinitionCount(), 0u);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "ZrInjuryManager(), xml file not found!"), 1u);
+}
+
+//-----------------------------------------------------------------------------
+// Rolls, days and storage
+//-----------------------------------------------------------------------------
+
+namespace
+{
+std::string BundledInjuries()
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Injuries/InjuriesInfo.xml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class InjuryDaysTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        ASSERT_TRUE(ZrXmlDocManager::Create());
+        m_pFiles = std::make_unique<ZrMemoryXmlFiles>();
+        m_pFiles->Set(u"InjuriesInfo.xml", BundledInjuries());
+        ZrGomapMessageManager::Get().Clear();
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 0);
+        ZrTestCareerClub::TearDown();
+        m_pFiles.reset();
+        ZrXmlDocManager::Destroy();
+    }
+    ZrInjuryManager* Manager()
+    {
+        ZrInjuryManager* manager = Attach(m_kInjuries);
+        EXPECT_TRUE(manager->AreDefinitionsLoaded());
+        return manager;
+    }
+    // One current injury of a definition with the given units.
+    ZrInjuryManager::InjuredPlayer Entry(ZrPlayerBaseEntity* player, const char* id, u32 units, u32 inactive)
+    {
+        ZrInjuryManager::InjuredPlayer entry;
+        entry.m_kEntity = player;
+        entry.m_kInjuryId = ZrLabel8(id);
+        entry.m_uUnitsToInjuryEnd = units;
+        entry.m_uInactivityUnits = inactive;
+        entry.m_uTotalInjuryUnits = units;
+        entry.m_uTotalInactivityUnits = inactive;
+        return entry;
+    }
+    // The name of a bundled definition of the type and seriousness.
+    std::string FirstOf(u32 type, u32 seriousness)
+    {
+        const auto list = type == ZrInjuryManager::TYPE_ILLNESS
+                              ? m_kInjuries->GetIllnessCandidates(seriousness)
+                              : m_kInjuries->GetInjuryCandidates(ZrInjuryManager::CAUSE_SPRINTING, seriousness);
+        return list.empty() ? std::string() : ZrNarrow(list[0].m_strName).CStr();
+    }
+
+    std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
+    ZrRefPtr<ZrInjuryManager> m_kInjuries;
+};
+} // namespace
+
+TEST_F(InjuryDaysTest, EntriesTakeTheirUnitsFromTheDefinitionAndNaturalFitness)
+{
+    EXPECT_EQ(ZrInjuryManager::GetUnitsPerDay(), 240u);
+    ZrInjuryManager::InjuryInfo info;
+    info.m_uMinUnits = 2;
+    info.m_uMaxUnits = 4;
+    info.m_uInactiveRatio = 50;
+    const ZrInjuryManager::InjuredPlayer entry = ZrInjuryManager::BuildEntry(info, nullptr, 0.5f);
+    EXPECT_EQ(entry.m_uUnitsToInjuryEnd, 720u);
+    EXPECT_EQ(entry.m_uInactivityUnits, 360u);
+    EXPECT_EQ(entry.m_uTotalInjuryUnits, 720u);
+    EXPECT_EQ(entry.m_uTotalInactivityUnits, 360u);
+    EXPECT_EQ(ZrInjuryManager::BuildEntry(info, nullptr, 1.0f).m_uUnitsToInjuryEnd, 480u);
+    EXPECT_EQ(ZrInjuryManager::BuildEntry(info, nullptr, 0.0f).m_uUnitsToInjuryEnd, 960u);
+
+    struct Row
+    {
+        u32 m_uDraw;
+        u32 m_uSeriousness;
+    };
+    const Row rows[] = {{0, 0}, {50, 0}, {51, 1}, {85, 1}, {86, 2}, {99, 2}};
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrInjuryManager::SeriousnessOfDraw(row.m_uDraw, 50, 35), row.m_uSeriousness) << row.m_uDraw;
+}
+
+TEST_F(InjuryDaysTest, InjuriesHealByDaysAndSessionsAndAreStoredAtTheDayEnd)
+{
+    MakeSquad(14);
+    ZrInjuryManager* injuries = Manager();
+    Deliver(&g_kEventGamePlayersLoaded);
+    ASSERT_TRUE(injuries->AreInjuriesLoaded());
+    EXPECT_EQ(injuries->GetFitPlayers(), 14u);
+    EXPECT_EQ(injuries->GetPlayerSeriousness(Entity(0)), u32(ZrInjuryManager::NO_SERIOUSNESS));
+    EXPECT_EQ(injuries->GetSeriousInjuryRequiringPhysio(Entity(0)), 0u);
+
+    const std::string light = FirstOf(ZrInjuryManager::TYPE_INJURY, 0);
+    const std::string hard = FirstOf(ZrInjuryManager::TYPE_INJURY, 2);
+    injuries->AddInjuredPlayer(Entry(Entity(0), light.c_str(), 240, 240));
+    injuries->AddInjuredPlayer(Entry(Entity(1), hard.c_str(), 1000, 500));
+    EXPECT_EQ(injuries->GetFitPlayers(), 12u);
+    EXPECT_TRUE(injuries->IsPlayerInjured(Entity(0)));
+    EXPECT_TRUE(injuries->IsPlayerInInactivityPeriod(Entity(1)));
+    EXPECT_EQ(injuries->GetPlayerSeriousness(Entity(1)), 2u);
+
+    // One physiotherapy session takes off one unit and marks the day as trained.
+    injuries->OnPhysioSessionUpdateUnitsToInjuryEnd(Entity(1));
+    EXPECT_EQ(injuries->GetPlayerInjuries(Entity(1))[0].m_uUnitsToInjuryEnd, 999u);
+    EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(UserPlayer(1)), 1);
+    injuries->OnPhysioSessionUpdateInactivityUnits(Entity(1));
+    EXPECT_EQ(injuries->GetPlayerInjuries(Entity(1))[0].m_uInactivityUnits, 499u);
+
+    // A 240-unit injury ends at the first day end; the other is stored with its rest.
+    Deliver(&g_kEventGameEndOfPlaygroundDay);
+    EXPECT_FALSE(injuries->IsPlayerInjured(Entity(0)));
+    EXPECT_EQ(injuries->GetFitPlayers(), 13u);
+    const auto rest = injuries->GetPlayerInjuries(Entity(1));
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].m_uUnitsToInjuryEnd, 759u);
+    EXPECT_EQ(rest[0].m_uInactivityUnits, 499u);
+    ZrDbRowVector rows;
+    ZrUserPlayerData(UserPlayer(1)).GetInjuries(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ZrUserPlayersInjuriesDataTable::GetDaysToInjuryEnd(rows[0].m_uRecord), 759u);
+    EXPECT_EQ(ZrUserPlayersInjuriesDataTable::GetTotInjuryDays(rows[0].m_uRecord), 1000u);
+    EXPECT_NE(ZrPlayerData(m_kPlayers[1]).GetInjuryDuration(), 0u);
+    EXPECT_EQ(ZrPlayerData(m_kPlayers[0]).GetInjuryDuration(), 0u);
+
+    // A second level's manager reads them back when the players are loaded.
+    m_kLevel->DetachComponent(injuries);
+    ZrRefPtr<ZrInjuryManager> again;
+    Attach(again);
+    Deliver(&g_kEventGamePlayersLoaded);
+    const auto loaded = again->GetPlayerInjuries(Entity(1));
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].m_kInjuryId.m_uValue, ZrLabel8(hard.c_str()).m_uValue);
+    EXPECT_EQ(loaded[0].m_uUnitsToInjuryEnd, 759u);
+    EXPECT_EQ(loaded[0].m_uInactivityUnits, 499u);
+    EXPECT_EQ(again->GetFitPlayers(), 13u);
+    m_kLevel->DetachComponent(again.Get());
+}
+
+TEST_F(InjuryDaysTest, TrainingInjuriesNeedTwelveFitPlayersAndOneInjuryAtATime)
+{
+    MakeSquad(12);
+    ZrInjuryManager* injuries = Manager();
+    Deliver(&g_kEventGamePlayersLoaded);
+    ZrExerciseRound round;
+    round.m_bCanInjure = true;
+    round.m_fInjuryFactor = 1.0f;
+    round.m_uInjuryCauses = ZrInjuryManager::CAUSE_SPRINTING | ZrInjuryManager::CAUSE_JUMPING;
+    round.m_uInjuryBodyParts = 0xFFFF;
+    // A bonus of 1000 per cent makes every roll a hit.
+    ASSERT_TRUE(injuries->ComputeTrainingInjury(round, Entity(0), 1000.0f));
+    EXPECT_TRUE(injuries->HasPendingInjury(Entity(0)));
+    EXPECT_FALSE(injuries->IsPlayerInjured(Entity(0)));
+    injuries->ApplyPendingInjuries(Entity(0), true);
+    EXPECT_FALSE(injuries->HasPendingInjury(Entity(0)));
+    EXPECT_TRUE(injuries->IsPlayerInjured(Entity(0)));
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("PlayerInjured"), Entity(0)), 1u);
+    EXPECT_EQ(Icons(Entity(0))->Count(ZrGuiInterfacePlayerIcons::REQUEST_INJURY_ICON), 1u);
+    EXPECT_EQ(injuries->GetFitPlayers(), 11u);
+    // Now eleven fit: nobody else is injured in training, and the injured player gets no second injury.
+    EXPECT_FALSE(injuries->ComputeTrainingInjury(round, Entity(1), 1000.0f));
+    injuries->SetFitPlayers(12);
+    EXPECT_FALSE(injuries->PickTrainingInjury(Entity(0), round));
+    // An exercise that cannot injure, or with no body part, gives nothing.
+    ZrExerciseRound harmless = round;
+    harmless.m_bCanInjure = false;
+    EXPECT_FALSE(injuries->ComputeTrainingInjury(harmless, Entity(2), 1000.0f));
+    harmless = round;
+    harmless.m_uInjuryBodyParts = 0;
+    EXPECT_FALSE(injuries->PickTrainingInjury(Entity(2), harmless));
+    // Indoor exercises use 0.2 for weather and season: at most 4 per cent of k (natural fitness 0.6, energy 50).
+    ZrExerciseRound indoor = round;
+    indoor.m_bIndoor = true;
+    EXPECT_NEAR(injuries->ComputeTrainingChance(indoor, Entity(2), 0.0f), 0.4f * 0.5f * 0.2f * 0.2f * 100.0f, 1e-4f);
+    injuries->RemovePendingInjuries(Entity(2));
+    injuries->RemovePlayerFromInjured(Entity(0));
+    EXPECT_FALSE(injuries->IsPlayerInjured(Entity(0)));
+    EXPECT_EQ(injuries->GetFitPlayers(), 13u);
+}
+
+TEST_F(InjuryDaysTest, FreeTimeIllnessesWaitForTheSecondDayAndStopAtElevenFit)
+{
+    MakeSquad(14);
+    ZrInjuryManager* injuries = Manager();
+    Deliver(&g_kEventGamePlayersLoaded);
+    ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 1000);
+    // The first training-ground day after the phase director was made rolls nothing.
+    Deliver(&g_kEventGameStartOfPlaygroundDay);
+    EXPECT_EQ(injuries->GetInjuredPlayers().size(), 0u);
+    m_kPhases->SwitchPhase();
+    Deliver(&g_kEventGameStartOfPlaygroundDay);
+    // Every roll hits until only eleven are fit.
+    EXPECT_EQ(injuries->GetInjuredPlayers().size(), 3u);
+    EXPECT_EQ(injuries->GetFitPlayers(), 11u);
+    for (const auto& entry : injuries->GetInjuredPlayers()) {
+        EXPECT_TRUE(injuries->IsPlayerIll(entry.m_kEntity.Get()));
+        EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("PlayerInjuredAtNight"), entry.m_kEntity.Get()), 1u);
+        // An ill player gets no second illness.
+        injuries->SetFitPlayers(14);
+        EXPECT_FALSE(injuries->ComputeFreeTimeInjuryDetection(entry.m_kEntity.Get()));
+        injuries->SetFitPlayers(11);
+    }
+}
+
+TEST_F(InjuryDaysTest, BandagesFollowTheSideOfThePreferredFoot)
+{
+    MakeSquad(2);
+    ZrInjuryManager* injuries = Manager();
+    // Find one injury per body part among the bundled definitions.
+    auto of = [&](u32 category) {
+        for (u32 s = 0; s < 3; ++s)
+            for (u32 bit = 1; bit <= ZrInjuryManager::CAUSE_WEAR_TEAR; bit <<= 1)
+                for (const auto& info : injuries->GetInjuryCandidates(bit, s))
+                    if (info.m_uCategory == category)
+                        return std::string(ZrNarrow(info.m_strName).CStr());
+        return std::string();
+    };
+    const std::string foot = of(ZrInjuryManager::CATEGORY_FOOT);
+    const std::string leg = of(ZrInjuryManager::CATEGORY_LEG);
+    ASSERT_FALSE(foot.empty());
+    ASSERT_FALSE(leg.empty());
+    ZrPlayersDataTable::SetPreferredFoot(m_kPlayers[1], 1);
+    for (u32 i = 0; i < 2; ++i) {
+        injuries->AddInjuredPlayer(Entry(Entity(i), foot.c_str(), 240, 0));
+        injuries->AddInjuredPlayer(Entry(Entity(i), leg.c_str(), 240, 0));
+    }
+    EXPECT_EQ(injuries->CalculateRequiredBandages(Entity(0)), 1u | 8u);
+    EXPECT_EQ(injuries->CalculateRequiredBandages(Entity(1)), 2u | 4u);
+    EXPECT_NE(injuries->GetSeriousInjuryRequiringPhysio(Entity(0)), 0u);
+}
+
+TEST_F(InjuryDaysTest, TheCareersFirstDayStartsWithoutInjuries)
+{
+    MakeSquad(12);
+    ZrUserPlayerData(UserPlayer(0)).AddInjury(ZrLabel8("Stored").m_uValue, 480, 0, 480, 0);
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    timer->SetStartDate(ZrDate(2031, 8, 8, 9, 0));
+    ZrRefPtr<ZrTimeManagementComponent> clock(new ZrTimeManagementComponent());
+    clock->SetGameTimer(timer.Get());
+    m_kPhases->m_eDayType = ZrPhaseDirector::DAYTYPE_MATCH;
+    ASSERT_TRUE(m_kLevel->AttachComponent(clock.Get()));
+    ZrInjuryManager* injuries = Manager();
+    Deliver(&g_kEventGamePlayersLoaded);
+    EXPECT_TRUE(injuries->GetInjuredPlayers().empty());
+    EXPECT_EQ(Rows(m_pData->GetUserPlayersInjuriesTable()), 0u);
+    m_kLevel->DetachComponent(clock.Get());
 }

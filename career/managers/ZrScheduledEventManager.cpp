@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiProcess.h"
 
 #include <algorithm>
 
@@ -28,10 +29,109 @@ bool EqualsNoCase(const ZrStringBase16& type, const ZrStringBase8& filter)
     }
     return true;
 }
+void WriteIgnoreMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* maps = static_cast<const ZrLabelDateHashMap*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        const u32 size = static_cast<u32>(maps[i].size());
+        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (const auto& [label, date] : maps[i]) {
+            writer->WriteObject(ZrRttiType<u32>::Get(), &label, 1);
+            writer->WriteObject(ZrDate::GetStaticRtti(), &date, 1);
+        }
+    }
+}
+
+void ReadIgnoreMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* maps = static_cast<ZrLabelDateHashMap*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        maps[i].clear();
+        u32 size = 0;
+        reader->ReadObject(ZrRttiType<u32>::Get(), &size, 1);
+        if (size > ZrScheduledEventManager::MAX_LIST_ENTRIES) {
+            reader->Reject("the ignored event groups are too many");
+            return;
+        }
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            u32 label = 0;
+            reader->ReadObject(ZrRttiType<u32>::Get(), &label, 1);
+            if (reader->HasFailed())
+                return;
+            // A label already read is found again, its date read into it.
+            ZrDate& date = maps[i].emplace(label, ZrDate()).first->second;
+            reader->ReadObject(ZrDate::GetStaticRtti(), &date, 1);
+        }
+    }
+}
+
+void WriteHistoryFilters(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* lists = static_cast<const ZrScheduledEventManager::HistoryFilters*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        const u32 size = static_cast<u32>(lists[i].size());
+        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (const ZrString8& filter : lists[i])
+            writer->WriteObject(ZrRttiType<ZrString8>::Get(), &filter, 1);
+    }
+}
+
+void ReadHistoryFilters(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* lists = static_cast<ZrScheduledEventManager::HistoryFilters*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        lists[i].clear();
+        u32 size = 0;
+        reader->ReadObject(ZrRttiType<u32>::Get(), &size, 1);
+        if (size > ZrScheduledEventManager::MAX_LIST_ENTRIES) {
+            reader->Reject("the history filters are too many");
+            return;
+        }
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            ZrString8 filter;
+            reader->ReadObject(ZrRttiType<ZrString8>::Get(), &filter, 1);
+            if (!reader->HasFailed())
+                lists[i].push_back(filter);
+        }
+    }
+}
+
+void BuildIgnoreMap(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteIgnoreMaps;
+    type->m_pReadWalker = ReadIgnoreMaps;
+}
+
+void BuildHistoryFilters(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteHistoryFilters;
+    type->m_pReadWalker = ReadHistoryFilters;
+}
+
+void BuildScheduledEventManager(ZrRttiGenericClass* type)
+{
+    using M = ZrScheduledEventManager;
+    ZrRttiRegisterField(type, "m_kScheduledEvents", &M::m_kScheduledEvents);
+    ZrRttiRegisterField(type, "m_kHistoryFilters", &M::m_kHistoryFilters);
+    ZrRttiRegisterField(type, "m_kCalendarVisibleScheduledEventsCompleted",
+                        &M::m_kCalendarVisibleScheduledEventsCompleted);
+    ZrRttiRegisterField(type, "m_kIgnoreMap", &M::m_kIgnoreMap);
+    ZrRttiRegisterField(type, "m_kLastProcessEventDate", &M::m_kLastProcessEventDate);
+}
 } // namespace
 
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrLabelDateHashMap, "ZrLabelDateHashMap", RTTI_MODULE_GAME,
+                                  CLASS_INDEX_ZrLabelDateHashMap, 0, BuildIgnoreMap)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrScheduledEventManager::HistoryFilters, "ZrScheduledEventManager::HistoryFilters",
+                                  RTTI_MODULE_GAME, CLASS_INDEX_ZrScheduledEventManager_HistoryFilters, 0,
+                                  BuildHistoryFilters)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventManager, "ZrScheduledEventManager", ZrLevelComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrScheduledEventManager, SCHEDULED_EVENT_MANAGER_FLAGS, nullptr)
+                             CLASS_INDEX_ZrScheduledEventManager, SCHEDULED_EVENT_MANAGER_FLAGS,
+                             BuildScheduledEventManager)
 
 ZrScheduledEventManager::ZrScheduledEventManager()
 {

@@ -1,6 +1,6 @@
 // ZrScheduledEventManager: the level component that runs the career's dated events each frame: due events run,
 // are retried after their delay or dropped; completed ones stay in the calendar while a history filter names
-// their type; groups of events can be ignored until a date.
+// their type; groups of events can be ignored until a date. Its five reflected fields are saved with the level.
 #pragma once
 
 #include "ai/ZrScheduledEvents.h"
@@ -9,9 +9,24 @@
 #include <map>
 #include <vector>
 
+// Event groups ignored until a date, keyed by the group label's value. Saved as a u32 count, then each entry as its
+// label and date, in the map's order; a read clears the map first.
+class ZrLabelDateHashMap : public std::map<u32, ZrDate>
+{
+public:
+    ZR_RTTI_DECLARE_GENERIC_CLASS();
+};
+
 class ZrScheduledEventManager : public ZrLevelComponent
 {
 public:
+    // Event types whose completed calendar events stay listed; duplicates allowed.
+    class HistoryFilters : public std::vector<ZrString8>
+    {
+    public:
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+    };
+
     // A saved game that holds more filters or ignored groups than this is cut with one line.
     static constexpr u32 MAX_LIST_ENTRIES = 4096;
 
@@ -46,10 +61,10 @@ public:
     const ZrDate& GetLastProcessEventDate() const { return m_kLastProcessEventDate; }
 
     ZrScheduledEvents m_kScheduledEvents;
-    std::vector<ZrString8> m_kHistoryFilters;
+    HistoryFilters m_kHistoryFilters;
     ZrScheduledEvents m_kCalendarVisibleScheduledEventsCompleted;
     // Group label value to the date until which the group is ignored.
-    std::map<u32, ZrDate> m_kIgnoreMap;
+    ZrLabelDateHashMap m_kIgnoreMap;
     ZrDate m_kLastProcessEventDate;
 
 private:

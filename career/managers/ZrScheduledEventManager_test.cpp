@@ -1,8 +1,12 @@
-// ZrScheduledEventManager_test: date order, retries, ignored groups, history filters and the calendar.
+// ZrScheduledEventManager_test: date order, retries, ignored groups, history filters, the calendar and the saved
+// fields.
 #include "career/managers/ZrScheduledEventManager.h"
 
 #include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestRttiStream.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +34,19 @@ public:
 class ScriptedEvent : public ZrScheduledEventInfoScripted
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ScriptedEvent() = default;
     using ZrScheduledEventInfoScripted::ZrScheduledEventInfoScripted;
     bool Trigger() override { return true; }
 };
 
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ScriptedEvent, "ZrScheduledEventTestScripted", ZrScheduledEventInfoScripted,
+                             RTTI_MODULE_GAME, 730, 6, nullptr)
+
+namespace
+{
 ZrDate At(u32 day, u32 hour)
 {
     ZrDate date(2027, ZrDate::MARCH, day);
@@ -208,4 +221,65 @@ TEST(ZrScheduledEventManager, CompleteActiveEventAndLookups)
     EXPECT_EQ(manager.GetCalendarEvents(At(1, 0), At(9, 0), listed, 1), 1u);
     EXPECT_TRUE(manager.RemoveScheduledEvent(waiting.Get()));
     EXPECT_FALSE(manager.HasEquivalentScheduledEvent(waiting.Get()));
+}
+
+TEST(ZrScheduledEventManager, SavedFieldsReadBackAndUnsafeScriptsAreDropped)
+{
+    ZrStartObjectModelForTests();
+    ZrScheduledEventManager manager;
+    auto scripted = [](u32 day, const char16_t* script, const char16_t* function) {
+        return new ScriptedEvent(At(day, 9), ZrConstString16(u"Visit"), ZrLabel8("DailyCheck"), true,
+                                 ZrConstString16(u"A visit"), ZrConstString16(u"Press"), At(day + 2, 9), 3600,
+                                 ZrConstString16(script), ZrConstString16(function));
+    };
+    manager.AddScheduledEvent(scripted(5, u"Events/Press.lua", u"OnPress"));
+    manager.AddScheduledEvent(scripted(3, u"Events/Meet.lua", u"OnMeet_2"));
+    // A save aiming outside the gameplay scripts, or at something that is no function name.
+    manager.AddScheduledEvent(scripted(4, u"../Outside.lua", u"OnPress"));
+    manager.AddScheduledEvent(scripted(6, u"Events/Press.lua", u"os.exit()"));
+    manager.m_kCalendarVisibleScheduledEventsCompleted.Add(scripted(1, u"Events/Old.lua", u"Done"));
+    manager.AddHistoryFilter(ZrConstString8("Press"));
+    manager.AddHistoryFilter(ZrConstString8("Press"));
+    manager.AddEventGroupToIgnoreList(ZrLabel8("TransferCheck"), At(9, 0));
+    manager.AddEventGroupToIgnoreList(ZrLabel8("Startup"), At(8, 0));
+    manager.ProcessEvents(At(2, 0));
+    ASSERT_EQ(manager.GetScheduledEvents().GetCount(), 4u);
+
+    const std::vector<u8> bytes = ZrTestSaveBinary(ZrScheduledEventManager::GetStaticRtti(), &manager);
+    std::vector<ZrObjectHandle> made;
+    ZrRttiGenericType* type = nullptr;
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    void* root = ZrTestLoadBinaryHeld(bytes, &type, made);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(type, ZrScheduledEventManager::GetStaticRtti());
+    const auto* loaded = static_cast<ZrScheduledEventManager*>(root);
+    // The two unsafe events are dropped, one line each.
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "not a script function name"), 1u);
+    ASSERT_EQ(loaded->GetScheduledEvents().GetCount(), 2u);
+    const auto* first = static_cast<const ScriptedEvent*>(loaded->GetScheduledEvents().GetAt(0));
+    EXPECT_EQ(first->GetRtti(), ScriptedEvent::GetStaticRtti());
+    EXPECT_TRUE(first->m_Date == At(3, 9));
+    EXPECT_TRUE(first->m_kFinalAllowedRetryDate == At(5, 9));
+    EXPECT_EQ(first->m_RetryTimeDelay, 3600u);
+    EXPECT_TRUE(first->m_bCalendarVisible);
+    EXPECT_EQ(first->m_kEventGroup.m_uValue, ZrLabel8("DailyCheck").m_uValue);
+    EXPECT_TRUE(first->m_strScriptName == ZrString16(u"Events/Meet.lua"));
+    EXPECT_TRUE(first->m_strScriptFunction == ZrString16(u"OnMeet_2"));
+    EXPECT_TRUE(first->m_strScheduledEventUserFriendlyName == ZrString16(u"A visit"));
+    EXPECT_TRUE(loaded->GetScheduledEvents().GetAt(1)->m_Date == At(5, 9));
+    EXPECT_EQ(loaded->GetCompletedEvents().GetCount(), 1u);
+    ASSERT_EQ(loaded->m_kHistoryFilters.size(), 2u);
+    EXPECT_TRUE(loaded->m_kHistoryFilters[1] == ZrString8("Press"));
+    ASSERT_EQ(loaded->m_kIgnoreMap.size(), 2u);
+    EXPECT_TRUE(loaded->m_kIgnoreMap.at(ZrLabel8("Startup").m_uValue) == At(8, 0));
+    EXPECT_TRUE(loaded->GetLastProcessEventDate() == manager.GetLastProcessEventDate());
+
+    // Written again, the loaded manager reads back the same sets.
+    const std::vector<u8> again = ZrTestSaveBinary(ZrScheduledEventManager::GetStaticRtti(), loaded);
+    std::vector<ZrObjectHandle> madeAgain;
+    const auto* reloaded = static_cast<ZrScheduledEventManager*>(ZrTestLoadBinaryHeld(again, &type, madeAgain));
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->GetScheduledEvents().GetCount(), 2u);
+    EXPECT_EQ(reloaded->GetCompletedEvents().GetCount(), 1u);
+    EXPECT_EQ(reloaded->m_kIgnoreMap.size(), 2u);
 }

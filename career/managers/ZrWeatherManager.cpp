@@ -7,7 +7,12 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrText.h"
+#include "app/ZrLevel.h"
 #include "data/ZrDataServiceHolder.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
 #include "io/ZrFileStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -329,6 +334,9 @@ bool ZrWeatherManager::OnTargetAttach()
         return false;
     if (!g_bWeatherManagerNoSeasonChange)
         LoadTables();
+    u32 zone = 0;
+    if (FindClimateZone(GetLevel(), &zone))
+        SetClimateZone(zone);
     ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
     ZrDate date;
     if (game)
@@ -346,6 +354,33 @@ bool ZrWeatherManager::OnTargetDetach(bool bulk)
     if (game)
         game->SetWeatherSource(nullptr);
     return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+bool ZrWeatherManager::FindClimateZone(const ZrLevel* level, u32* zone)
+{
+    ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    if (squad.IsNull())
+        return false;
+    // The match level plays in the climate of the user's next opponent.
+    if (level && level->GetLabel().m_uValue == ZrLabel8("Match").m_uValue) {
+        ZrDivisionData division;
+        if (squad.GetDivisionOfNextMatch(&division)) {
+            ZrSquadData opponent;
+            u8 day = 0;
+            bool home = false;
+            squad.GetOpponentOfNextMatch(division, &opponent, &day, &home);
+            if (day != 0 && !opponent.IsNull())
+                squad = opponent;
+        }
+    }
+    const ZrDbRowRef nation = squad.GetNation();
+    if (nation.IsEmpty() || !ZrNationsDataTable::GetBound())
+        return false;
+    const i32 climate = ZrNationsDataTable::GetClimate(nation.m_uRecord);
+    if (climate < 0 || climate >= static_cast<i32>(ZONE_COUNT))
+        return false;
+    *zone = static_cast<u32>(climate);
+    return true;
 }
 
 void ZrWeatherManager::RestoreGenerators()

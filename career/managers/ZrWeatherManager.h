@@ -8,6 +8,7 @@
 #include "data/ZrWeatherTypes.h"
 #include "scene/ZrComponent.h"
 
+class ZrLevel;
 class ZrPath;
 
 class ZrWeatherManager : public ZrLevelComponent, public ZrWeatherSource
@@ -58,6 +59,9 @@ public:
 
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
+    // The climate of the user's club's nation, or in the level labelled "Match" of his next opponent's; false when
+    // there is no such squad or its nation's climate is not a zone.
+    static bool FindClimateZone(const ZrLevel* level, u32* zone);
     // The object's post-load step: both generators continue the saved sequences.
     void RestoreGenerators();
 

@@ -6,6 +6,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestCareerClub.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +225,50 @@ TEST_F(WeatherManagerTest, MissingFilesLogAndBundledFilesLoad)
             EXPECT_FLOAT_EQ(total, 100.0f) << zone << " " << month;
         }
     }
+}
+
+//-----------------------------------------------------------------------------
+// The climate zone of the user's club
+//-----------------------------------------------------------------------------
+
+namespace
+{
+class ClimateZoneTest : public ZrTestCareerClub
+{
+protected:
+    u32 Nation(i8 climate)
+    {
+        const ZrDbRowRef row = m_pData->GetNationsTable()->CreateRow();
+        ZrNationsDataTable::SetClimate(row.m_uRecord, climate);
+        return row.m_uRecord;
+    }
+};
+} // namespace
+
+TEST_F(ClimateZoneTest, TheZoneIsTheNationsAndInTheMatchLevelTheOpponents)
+{
+    u32 zone = 9;
+    EXPECT_FALSE(ZrWeatherManager::FindClimateZone(m_kLevel.Get(), &zone));
+    MakeSquad(1);
+    ZrSquadsDataTable::SetNation(m_uSquad, ZrDbRowRef::FromRecord(Nation(1)));
+    EXPECT_TRUE(ZrWeatherManager::FindClimateZone(m_kLevel.Get(), &zone));
+    EXPECT_EQ(zone, 1u);
+
+    const u32 rival = AddSquad(u"Ostmark");
+    ZrSquadsDataTable::SetNation(rival, ZrDbRowRef::FromRecord(Nation(4)));
+    const u32 division = AddDivision();
+    Enter(division, m_uSquad);
+    Enter(division, rival);
+    AddMatch(AddCalendar(division, 2031), ZrDate(2031, 8, 10, 15, 0), 1, rival, m_uSquad);
+    // The club level keeps the club's zone; the match level takes the opponent's.
+    EXPECT_TRUE(ZrWeatherManager::FindClimateZone(m_kLevel.Get(), &zone));
+    EXPECT_EQ(zone, 1u);
+    m_kLevel->SetName(ZrString8("Match"));
+    EXPECT_TRUE(ZrWeatherManager::FindClimateZone(m_kLevel.Get(), &zone));
+    EXPECT_EQ(zone, 4u);
+    // A climate outside the five zones leaves the zone as it was.
+    ZrSquadsDataTable::SetNation(rival, ZrDbRowRef::FromRecord(Nation(7)));
+    zone = 2;
+    EXPECT_FALSE(ZrWeatherManager::FindClimateZone(m_kLevel.Get(), &zone));
+    EXPECT_EQ(zone, 2u);
 }

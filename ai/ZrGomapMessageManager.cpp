@@ -1,0 +1,25 @@
+// ZrGomapMessageManager: the kept messages.
+#include "ai/ZrGomapMessageManager.h"
+
+ZrGomapMessageManager& ZrGomapMessageManager::Get()
+{
+    static ZrGomapMessageManager s_kManager;
+    return s_kManager;
+}
+
+void ZrGomapMessageManager::SendMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver)
+{
+    if (m_kSent.size() >= MAX_KEPT)
+        m_kSent.erase(m_kSent.begin());
+    m_kSent.push_back(Message{message, sender, receiver});
+}
+
+u32 ZrGomapMessageManager::CountSent(ZrLabel8 message, const ZrObject* receiver) const
+{
+    u32 count = 0;
+    for (const Message& sent : m_kSent) {
+        if (sent.m_kMessage.m_uValue == message.m_uValue && sent.m_pReceiver == receiver)
+            ++count;
+    }
+    return count;
+}

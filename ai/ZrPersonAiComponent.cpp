@@ -1,0 +1,33 @@
+// ZrPersonAiComponent: the kept requests of a person's agent.
+#include "ai/ZrPersonAiComponent.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+
+namespace
+{
+constexpr u16 PERSON_AI_FLAGS = 6;
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAiComponent, "ZrPersonAiComponent", ZrEntityComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPersonAiComponent, PERSON_AI_FLAGS, nullptr)
+
+ZrPersonAiComponent* ZrPersonAiComponent::FindIn(const ZrComponentsTarget* entity)
+{
+    return entity ? static_cast<ZrPersonAiComponent*>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter)
+{
+    m_kLastInteraction = interaction;
+    m_kLastParameter = parameter;
+    ++m_uInteractions;
+}
+
+void ZrPersonAiComponent::StopCurrentState(u32 value)
+{
+    (void)value;
+    ++m_uStops;
+}

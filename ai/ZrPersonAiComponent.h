@@ -1,0 +1,34 @@
+// ZrPersonAiComponent: the agent behaviour of a person of the club world. Until the agents' planner lands it keeps
+// what it was asked (interactions, the mood state, stopping the current state), so the career's requests can be
+// read back; a person without the component skips the step that needs it.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "scene/ZrComponent.h"
+
+class ZrPersonAiComponent : public ZrEntityComponent
+{
+public:
+    ZrPersonAiComponent() = default;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    static ZrPersonAiComponent* FindIn(const ZrComponentsTarget* entity);
+
+    // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
+    void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
+    void StopCurrentState(u32 value);
+    void SetMoodState(u32 state) { m_uMoodState = state; }
+
+    ZrLabel8 GetLastInteraction() const { return m_kLastInteraction; }
+    ZrLabel8 GetLastInteractionParameter() const { return m_kLastParameter; }
+    u32 GetInteractionCount() const { return m_uInteractions; }
+    u32 GetMoodState() const { return m_uMoodState; }
+    u32 GetStopCount() const { return m_uStops; }
+
+private:
+    ZrLabel8 m_kLastInteraction;
+    ZrLabel8 m_kLastParameter;
+    u32 m_uInteractions = 0;
+    u32 m_uMoodState = 3;
+    u32 m_uStops = 0;
+};

@@ -1,0 +1,466 @@
+// ZrPlayerBaseEntity: the accessors, condition rules, icon forwards and filter choices of a user's player entity.
+#include "career/entities/ZrPlayerBaseEntity.h"
+
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "career/settings/ZrCareerIconSettings.h"
+#include "career/settings/ZrCareerIds.h"
+#include "career/settings/ZrCareerPlayerSettings.h"
+#include "career/settings/ZrCareerWorldSettings.h"
+#include "core/ZrLogger.h"
+#include "data/ZrUserPlayerData.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrActivity.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr u16 PLAYER_BASE_ENTITY_FLAGS = 6;
+// 2^-23, below which a difference counts as negative.
+constexpr f32 NEGATIVE_EPSILON = -1.1920929e-07f;
+
+// The side-less injury labels and their left and right forms.
+struct SidedLabel
+{
+    const ZrLabel8* m_pSideless;
+    const ZrLabel8* m_pLeft;
+    const ZrLabel8* m_pRight;
+};
+const SidedLabel SIDED_LABELS[] = {
+    {&g_kLabelInjuryLightArm, &g_kLabelInjuryLightArmLeft, &g_kLabelInjuryLightArmRight},
+    {&g_kLabelInjuryHardArm, &g_kLabelInjuryHardArmLeft, &g_kLabelInjuryHardArmRight},
+    {&g_kLabelInjuryLightHand, &g_kLabelInjuryLightHandLeft, &g_kLabelInjuryLightHandRight},
+    {&g_kLabelInjuryHardHand, &g_kLabelInjuryHardHandLeft, &g_kLabelInjuryHardHandRight},
+    {&g_kLabelInjuryLightLeg, &g_kLabelInjuryLightLegLeft, &g_kLabelInjuryLightLegRight},
+    {&g_kLabelInjuryHardLeg, &g_kLabelInjuryHardLegLeft, &g_kLabelInjuryHardLegRight},
+    {&g_kLabelInjuryLightFoot, &g_kLabelInjuryLightFootLeft, &g_kLabelInjuryLightFootRight},
+    {&g_kLabelInjuryHardFoot, &g_kLabelInjuryHardFootLeft, &g_kLabelInjuryHardFootRight},
+};
+// The 24 labels of an injured condition: illness, head, neck, back, then both sides.
+const ZrLabel8* const INJURED_LABELS[] = {
+    &g_kLabelInjuryLightIll,       &g_kLabelInjuryHardIll,        &g_kLabelInjuryLightHead,
+    &g_kLabelInjuryHardHead,       &g_kLabelInjuryLightNeck,      &g_kLabelInjuryHardNeck,
+    &g_kLabelInjuryLightBack,      &g_kLabelInjuryHardBack,       &g_kLabelInjuryLightArmLeft,
+    &g_kLabelInjuryHardArmLeft,    &g_kLabelInjuryLightHandLeft,  &g_kLabelInjuryHardHandLeft,
+    &g_kLabelInjuryLightLegLeft,   &g_kLabelInjuryHardLegLeft,    &g_kLabelInjuryLightFootLeft,
+    &g_kLabelInjuryHardFootLeft,   &g_kLabelInjuryLightArmRight,  &g_kLabelInjuryHardArmRight,
+    &g_kLabelInjuryLightHandRight, &g_kLabelInjuryHardHandRight,  &g_kLabelInjuryLightLegRight,
+    &g_kLabelInjuryHardLegRight,   &g_kLabelInjuryLightFootRight, &g_kLabelInjuryHardFootRight,
+};
+
+// Skill attributes (Players columns) that a key skill may be, with their training skill.
+struct KeySkill
+{
+    u32 m_uAttribute;
+    u32 m_uTrainingSkill;
+};
+const KeySkill KEY_SKILLS[] = {
+    {ZrPlayerData::FIRST_SKILL_COLUMN + 0, 1},   {ZrPlayerData::FIRST_SKILL_COLUMN + 1, 2},
+    {ZrPlayerData::FIRST_SKILL_COLUMN + 2, 4},   {ZrPlayerData::FIRST_SKILL_COLUMN + 3, 0},
+    {ZrPlayerData::FIRST_SKILL_COLUMN + 5, 10},  {ZrPlayerData::FIRST_SKILL_COLUMN + 6, 9},
+    {ZrPlayerData::FIRST_SKILL_COLUMN + 8, 7},   {ZrPlayerData::FIRST_SKILL_COLUMN + 9, 8},
+    {ZrPlayerData::FIRST_SKILL_COLUMN + 10, 6},  {ZrPlayerData::FIRST_SKILL_COLUMN + 11, 11},
+    {ZrPlayerData::FIRST_SKILL_COLUMN + 12, 12},
+};
+
+u32 TrainingSkillOfKeySkill(u32 attribute)
+{
+    for (const KeySkill& key : KEY_SKILLS) {
+        if (key.m_uAttribute == attribute)
+            return key.m_uTrainingSkill;
+    }
+    return ZrPlayerBaseEntity::NO_SKILL;
+}
+
+i32 RoundedPercent(f32 x)
+{
+    return static_cast<i32>(std::ceil(100.0f * x - 0.5f));
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerBaseEntity, "ZrPlayerBaseEntity", ZrEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPlayerBaseEntity, PLAYER_BASE_ENTITY_FLAGS, nullptr)
+
+ZrPlayerBaseEntity::ZrPlayerBaseEntity() : m_kAnimationCondition(g_kLabelNormal)
+{
+    m_kGroups.push_back(g_kLabelPlayers);
+    m_kGroups.push_back(ZrLabel8("UserSquad"));
+}
+
+ZrPlayerBaseEntity::~ZrPlayerBaseEntity() = default;
+
+ZrPlayerBaseEntity* ZrPlayerBaseEntity::DynamicCast(ZrObject* object)
+{
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrPlayerBaseEntity*>(object);
+}
+
+bool ZrPlayerBaseEntity::BuildComponents()
+{
+    if (m_pDataComponent)
+        return true;
+    ZrRefPtr<ZrPlayerDataComponent> component(CreateDataComponent());
+    if (!component || !AttachComponent(component.Get()))
+        return false;
+    m_pDataComponent = component.Get();
+    return true;
+}
+
+ZrPlayerDataComponent* ZrPlayerBaseEntity::CreateDataComponent()
+{
+    return new ZrPlayerDataComponent();
+}
+
+void ZrPlayerBaseEntity::SetPlayerIcons(ZrGuiInterfacePlayerIcons* icons)
+{
+    m_kPlayerIcons = icons;
+}
+
+bool ZrPlayerBaseEntity::IsInGroup(ZrLabel8 group) const
+{
+    return std::any_of(m_kGroups.begin(), m_kGroups.end(),
+                       [&](ZrLabel8 g) { return g.m_uValue == group.m_uValue; });
+}
+
+ZrLevel* ZrPlayerBaseEntity::GetOwnerLevel() const
+{
+    return GetActivity() ? GetActivity()->GetLevel() : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// Values
+//-----------------------------------------------------------------------------
+
+f32 ZrPlayerBaseEntity::GetSkillValue(u32 skill) const
+{
+    if (!m_pDataComponent)
+        return 1.0f;
+    const u32 slot = ZrPlayerDataComponent::SlotOfSkill(skill);
+    return slot == ZrPlayerDataComponent::NO_SLOT ? m_pDataComponent->GetRawStat(skill) : m_pDataComponent->GetRawStat(slot);
+}
+
+f32 ZrPlayerBaseEntity::GetAttributeValue(u32 skill) const
+{
+    if (!m_pDataComponent)
+        return 1.0f;
+    const u32 slot = ZrPlayerDataComponent::SlotOfSkill(skill);
+    return slot == ZrPlayerDataComponent::NO_SLOT ? m_pDataComponent->GetRawStat(skill) : m_pDataComponent->GetStat(slot);
+}
+
+f32 ZrPlayerBaseEntity::GetSkillMaximumValue(u32 skill) const
+{
+    if (!m_pDataComponent)
+        return 0.0f;
+    return ZrSkillsManager::GetSkillMaximumValue(m_pDataComponent->GetBaseSkillValue(skill));
+}
+
+f32 ZrPlayerBaseEntity::GetEnergy() const
+{
+    return m_pDataComponent ? m_pDataComponent->GetEnergy() : 100.0f;
+}
+
+bool ZrPlayerBaseEntity::IsGoalkeeper() const
+{
+    return m_pDataComponent && m_pDataComponent->HasPlayer() && m_pDataComponent->GetPlayerData().IsFirstRoleGoalkeeper();
+}
+
+bool ZrPlayerBaseEntity::IsRightFooted() const
+{
+    if (!m_pDataComponent || m_pDataComponent->GetUserPlayerRecord() == 0)
+        return true;
+    return m_pDataComponent->GetPlayerData().GetPreferredFoot() != 1;
+}
+
+f32 ZrPlayerBaseEntity::GetBadBehaviorEntityValue() const
+{
+    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    if (user == 0) {
+        ZR_LOG_ERROR("%s", "Invalid BadBehavior Entity Value\n");
+        return -1.0f;
+    }
+    return ZrUserPlayerData(user).GetBadBehavior().m_fAmount;
+}
+
+ZrInjuryManager* ZrPlayerBaseEntity::GetInjuryManager() const
+{
+    ZrLevel* level = GetOwnerLevel();
+    return level ? static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti())) : nullptr;
+}
+
+ZrSkillsManager* ZrPlayerBaseEntity::GetSkillsManager() const
+{
+    ZrLevel* level = GetOwnerLevel();
+    return level ? static_cast<ZrSkillsManager*>(level->GetComponentByRtti(ZrSkillsManager::GetStaticRtti())) : nullptr;
+}
+
+//-----------------------------------------------------------------------------
+// Animation condition
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerBaseEntity::IsInInjuredAnimationCondition() const
+{
+    return std::any_of(std::begin(INJURED_LABELS), std::end(INJURED_LABELS),
+                       [&](const ZrLabel8* label) { return IsCondition(*label); });
+}
+
+bool ZrPlayerBaseEntity::IsInIllAnimationCondition() const
+{
+    return IsCondition(g_kLabelInjuryLightIll) || IsCondition(g_kLabelInjuryHardIll);
+}
+
+bool ZrPlayerBaseEntity::IsDrunk() const
+{
+    return IsCondition(g_kLabelDrunk);
+}
+
+bool ZrPlayerBaseEntity::IsSneaky() const
+{
+    return IsCondition(g_kLabelSneaky);
+}
+
+bool ZrPlayerBaseEntity::IsStomachAche() const
+{
+    return IsCondition(g_kLabelStomachache);
+}
+
+void ZrPlayerBaseEntity::SetCondition(ZrLabel8 label, bool on)
+{
+    if (on)
+        m_kAnimationCondition = label;
+    else if (IsCondition(label))
+        m_kAnimationCondition = g_kLabelNormal;
+}
+
+void ZrPlayerBaseEntity::SetIsDrunk(bool on)
+{
+    SetCondition(g_kLabelDrunk, on);
+}
+
+void ZrPlayerBaseEntity::SetIsSneaky(bool on)
+{
+    SetCondition(g_kLabelSneaky, on);
+}
+
+void ZrPlayerBaseEntity::SetIsStomachAche(bool on)
+{
+    SetCondition(g_kLabelStomachache, on);
+}
+
+void ZrPlayerBaseEntity::ClearInjuryAnimationLabel()
+{
+    if (!IsInInjuredAnimationCondition())
+        return;
+    RemoveIcon(INJURY_ICON_NUMBER);
+    m_kAnimationCondition = g_kLabelNormal;
+}
+
+ZrLabel8 ZrPlayerBaseEntity::ResolveInjurySide(ZrLabel8 label, u32 preferredFoot)
+{
+    for (const SidedLabel& sided : SIDED_LABELS) {
+        if (sided.m_pSideless->m_uValue == label.m_uValue)
+            return preferredFoot == 1 ? *sided.m_pLeft : *sided.m_pRight;
+    }
+    return label;
+}
+
+void ZrPlayerBaseEntity::SetInjuryAnimationLabel(ZrLabel8 label)
+{
+    if (label.m_uValue == g_kLabelNormal.m_uValue) {
+        ClearInjuryAnimationLabel();
+        return;
+    }
+    const u32 foot = m_pDataComponent && m_pDataComponent->HasPlayer() ? m_pDataComponent->GetPlayerData().GetPreferredFoot() : 0;
+    m_kAnimationCondition = ResolveInjurySide(label, foot);
+}
+
+ZrLabel8 ZrPlayerBaseEntity::GetInjuryAnimationLabel() const
+{
+    return IsInInjuredAnimationCondition() ? m_kAnimationCondition : g_kLabelNormal;
+}
+
+//-----------------------------------------------------------------------------
+// Animation frequencies
+//-----------------------------------------------------------------------------
+
+f32 ZrPlayerBaseEntity::ComputeAnimationFrequency(f32 value, f32 mid, f32 limit)
+{
+    const f32 d = value - mid;
+    return d > NEGATIVE_EPSILON ? d * limit / (1.0f - mid) : d * limit / mid;
+}
+
+f32 ZrPlayerBaseEntity::GetAnimationFrequency(u32 skill) const
+{
+    struct Row
+    {
+        u32 m_uSkill;
+        const f32* m_pMid;
+        const f32* m_pLimit;
+    };
+    const Row rows[] = {
+        {10, &g_fHandlingMidValue, &g_fAnimationHandlingFrequencyLimit},
+        {6, &g_fDribblingMidValue, &g_fAnimationDribblingFrequencyLimit},
+        {3, &g_fIntegrityMidValue, &g_fAnimationIntegrityFrequencyLimit},
+        {4, &g_fAerialabilityMidValue, &g_fAnimationAerialabilityFrequencyLimit},
+        {0, &g_fStrengthMidValue, &g_fAnimationStrengthFrequencyLimit},
+        {1, &g_fSpeedMidValue, &g_fAnimationSpeedFrequencyLimit},
+    };
+    for (const Row& row : rows) {
+        if (row.m_uSkill == skill)
+            return ComputeAnimationFrequency(GetAttributeValue(skill), *row.m_pMid, *row.m_pLimit);
+    }
+    return 0.0f;
+}
+
+//-----------------------------------------------------------------------------
+// Icons
+//-----------------------------------------------------------------------------
+
+void ZrPlayerBaseEntity::AddIncreaseDecreaseMoodIcon(bool increase, bool decrease)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowMoodChangeIcon(increase, decrease);
+}
+
+void ZrPlayerBaseEntity::ShowSkillChangeIcon(u32 icon, bool gain)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowSkillChangeIcon(icon, gain);
+}
+
+void ZrPlayerBaseEntity::ShowInjuryIcon(u32 seriousness)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowInjuryIcon(seriousness);
+}
+
+void ZrPlayerBaseEntity::ShowMainSkill(u32 whole, u32 fraction, u32 frame)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowMainSkill(whole, fraction, frame);
+}
+
+void ZrPlayerBaseEntity::ShowMoodIcon(u32 state, u32 direction, bool arrow)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowMoodIcon(state, direction, arrow);
+}
+
+void ZrPlayerBaseEntity::RemoveIcon(u32 number)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->RemoveIcon(number);
+}
+
+u32 ZrPlayerBaseEntity::GetKeySkill() const
+{
+    if (!m_kPlayerIcons || !m_pDataComponent || !m_pDataComponent->HasPlayer())
+        return UNDEFINED_KEY_SKILL;
+    const ZrPlayerData& player = m_pDataComponent->GetPlayerData();
+    const u32 role = player.GetFirstRole();
+    struct Entry
+    {
+        u32 m_uSkill;
+        f32 m_fWeight;
+    };
+    std::vector<Entry> entries;
+    for (u32 i = 0; i < 5; ++i) {
+        u32 column = UNDEFINED_KEY_SKILL, weight = 0;
+        if (!ZrPlayerData::GetRoleCriterion(role, i, &column, &weight))
+            column = UNDEFINED_KEY_SKILL;
+        entries.push_back(Entry{column, static_cast<f32>(weight)});
+    }
+    const ZrSkillsManager* skills = GetSkillsManager();
+    u32 picked = UNDEFINED_KEY_SKILL;
+    while (!entries.empty()) {
+        picked = UNDEFINED_KEY_SKILL;
+        f32 best = -1.0f;
+        for (const Entry& entry : entries) {
+            if (entry.m_uSkill == UNDEFINED_KEY_SKILL)
+                continue;
+            const f32 value = player.GetAttribute(static_cast<i32>(entry.m_uSkill - ZrPlayerData::FIRST_SKILL_COLUMN),
+                                                  false, true);
+            const f32 product = entry.m_fWeight * (1.0f - value);
+            if (product > best) {
+                best = product;
+                picked = entry.m_uSkill;
+            }
+        }
+        const u32 training = TrainingSkillOfKeySkill(picked);
+        bool remove = training == NO_SKILL || !skills || !skills->IsSkillTrainable(training);
+        if (!remove) {
+            if (!g_bGameFiltericonKeyskillSkipSkillsAtMaximumValue)
+                return picked;
+            const i32 attribute = static_cast<i32>(picked - ZrPlayerData::FIRST_SKILL_COLUMN);
+            const f32 effective = player.GetAttribute(attribute, false, true);
+            const f32 base = player.GetAttribute(attribute, true, true);
+            const f32 stepped = std::min(1.0f, ZrSkillsManager::GetSkillMaximumValue(base));
+            if (RoundedPercent(effective) != RoundedPercent(stepped))
+                return picked;
+            remove = true;
+        }
+        const auto first = std::find_if(entries.begin(), entries.end(),
+                                        [&](const Entry& entry) { return entry.m_uSkill == picked; });
+        entries.erase(first == entries.end() ? entries.begin() : first);
+    }
+    return picked;
+}
+
+u32 ZrPlayerBaseEntity::KeySkillIcon(u32 keySkill)
+{
+    if (keySkill == UNDEFINED_KEY_SKILL)
+        return g_uGuiMiActivityTrainingMaxValue;
+    switch (TrainingSkillOfKeySkill(keySkill)) {
+    case 1: return g_uGuiMiActivitySpeedLadderIcon;
+    case 2: return g_uGuiMiActivityStaminaIcon;
+    case 4: return g_uGuiMiActivityAerialSkillsIcon;
+    case 0: return g_uGuiMiActivityStrengthIcon;
+    case 10: return g_uGuiMiActivityGoalkeepingCoachIcon;
+    case 9: return g_uGuiMiActivityFinishingIcon;
+    case 7: return g_uGuiMiActivityPassingIcon;
+    case 8: return g_uGuiMiActivityMarkingIcon;
+    case 6: return g_uGuiMiActivityDribblingIcon;
+    case 11: return g_uGuiMiActivityPositioningIcon;
+    case 12: return g_uGuiMiActivityCreativityIcon;
+    default: return NO_ICON;
+    }
+}
+
+u32 ZrPlayerBaseEntity::GetKeySkillIcon() const
+{
+    return KeySkillIcon(GetKeySkill());
+}
+
+u32 ZrPlayerBaseEntity::GetEnergyIcon() const
+{
+    const f32 energy = GetEnergy();
+    if (energy > g_fFiltericonEnergyThresholdHigh)
+        return g_uGuiMiActivityEnergyHighIcon;
+    if (energy > g_fFiltericonEnergyThresholdMedium)
+        return g_uGuiMiActivityEnergyMidIcon;
+    if (energy > g_fFiltericonEnergyThresholdLow)
+        return g_uGuiMiActivityEnergyLowIcon;
+    return g_uGuiMiActivityNotDroppableBecauseNoEnergy;
+}
+
+u32 ZrPlayerBaseEntity::GetInjuryIcon() const
+{
+    const ZrInjuryManager* injuries = GetInjuryManager();
+    if (!injuries)
+        return NO_ICON;
+    const u32 seriousness = injuries->GetPlayerSeriousness(this);
+    switch (seriousness) {
+    case ZrInjuryManager::SERIOUSNESS_LIGHT: return g_uGuiMiActivityInjuryLowIcon;
+    case ZrInjuryManager::SERIOUSNESS_MEDIUM: return g_uGuiMiActivityInjuryMidIcon;
+    case ZrInjuryManager::SERIOUSNESS_HARD: return g_uGuiMiActivityInjuryHighIcon;
+    case ZrInjuryManager::NO_SERIOUSNESS: return g_uGuiMiActivityInjuryHealthyIcon;
+    default: return NO_ICON;
+    }
+}

@@ -1,0 +1,127 @@
+// ZrPlayerBaseEntity: the club-world entity of one player of the user's squad: it carries the player's data
+// component, his animation condition (drunk, sneaky, stomach ache, injured, ill), his icons over the head and the
+// icon choices of the club-grounds filters. Nothing of it is saved: the player lives in the database and the
+// managers.
+//
+// The person-entity members it uses (icons interface, data component, animation condition, group labels) sit
+// behind one accessor each, so the person and agent bases can take them over without changing a caller.
+#pragma once
+
+#include "app/ZrEntity.h"
+#include "club/ZrVice.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+
+#include <vector>
+
+class ZrGuiInterfacePlayerIcons;
+class ZrInjuryManager;
+class ZrLevel;
+class ZrPlayerDataComponent;
+class ZrSkillsManager;
+
+class ZrPlayerBaseEntity : public ZrEntity
+{
+public:
+    // The answer of a filter that shows no icon.
+    static constexpr u32 NO_ICON = 0xFFFFFFFFu;
+    // Training skill 20: none.
+    static constexpr u32 NO_SKILL = 20;
+    // The key skill answered when no key skill is defined (a skill attribute, Players column).
+    static constexpr u32 UNDEFINED_KEY_SKILL = 1;
+    static constexpr u32 ISSUE_ICON_NUMBER = 7;
+    static constexpr u32 INJURY_ICON_NUMBER = 1;
+
+    // Adds the group labels "Players" and "UserSquad".
+    ZrPlayerBaseEntity();
+    ~ZrPlayerBaseEntity() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    static ZrPlayerBaseEntity* DynamicCast(ZrObject* object);
+
+    // Creates and attaches the data component; the factory calls it once the entity is built.
+    bool BuildComponents();
+    virtual ZrPlayerDataComponent* CreateDataComponent();
+
+    //--- person-entity members
+    ZrPlayerDataComponent* GetDataComponent() const { return m_pDataComponent; }
+    ZrGuiInterfacePlayerIcons* GetPlayerIcons() const { return m_kPlayerIcons.Get(); }
+    void SetPlayerIcons(ZrGuiInterfacePlayerIcons* icons);
+    ZrLabel8 GetAnimationCondition() const { return m_kAnimationCondition; }
+    const std::vector<ZrLabel8>& GetGroups() const { return m_kGroups; }
+    bool IsInGroup(ZrLabel8 group) const;
+    // The level of the activity that holds the entity, else null.
+    ZrLevel* GetOwnerLevel() const;
+
+    virtual void SetPlayerTag(i32 tag) { m_iPlayerTag = tag; }
+    i32 GetPlayerTag() const { return m_iPlayerTag; }
+    i32 GetIssueIconState() const { return m_eIssueIconState; }
+
+    //--- values through the data component (the fixed answers without one)
+    f32 GetSkillValue(u32 skill) const;
+    f32 GetSkillPercent(u32 skill) const { return GetSkillValue(skill) * 100.0f; }
+    f32 GetAttributeValue(u32 skill) const;
+    f32 GetAttributePercent(u32 skill) const { return GetAttributeValue(skill) * 100.0f; }
+    f32 GetSkillMaximumValue(u32 skill) const;
+    f32 GetEnergy() const;
+    bool IsGoalkeeper() const;
+    bool IsRightFooted() const;
+    // -1 with one error line for a player without user data.
+    f32 GetBadBehaviorEntityValue() const;
+    ZrInjuryManager* GetInjuryManager() const;
+    ZrSkillsManager* GetSkillsManager() const;
+
+    //--- animation condition
+    bool IsInInjuredAnimationCondition() const;
+    bool IsInIllAnimationCondition() const;
+    bool IsDrunk() const;
+    bool IsSneaky() const;
+    bool IsStomachAche() const;
+    // True sets the condition; false sets "normal" only over the same condition.
+    void SetIsDrunk(bool on);
+    void SetIsSneaky(bool on);
+    void SetIsStomachAche(bool on);
+    void ClearInjuryAnimationLabel();
+    // "normal" clears; a side-less injury label takes the side of the preferred foot.
+    void SetInjuryAnimationLabel(ZrLabel8 label);
+    ZrLabel8 GetInjuryAnimationLabel() const;
+    // The left form for preferred foot 1, the right form otherwise; other labels unchanged.
+    static ZrLabel8 ResolveInjurySide(ZrLabel8 label, u32 preferredFoot);
+    // The planner has the status "PerformingExercise"; false until the planner lands.
+    bool IsPerformingExercise() const { return false; }
+
+    //--- animation frequencies (training skills 10, 6, 3, 4, 0, 1), within [-limit, limit]
+    f32 GetAnimationFrequency(u32 skill) const;
+    static f32 ComputeAnimationFrequency(f32 value, f32 mid, f32 limit);
+
+    // The vice with an enabled building activity the player most desires; Vice_Empty while no building activity
+    // is enabled (the vices and building managers come with club life).
+    ZrVice GetMostDesiredFreeTimeActivity() const { return Vice_Empty; }
+
+    //--- forwards to the icons interface (nothing without one)
+    void AddIncreaseDecreaseMoodIcon(bool increase, bool decrease);
+    void ShowSkillChangeIcon(u32 icon, bool gain);
+    void ShowInjuryIcon(u32 seriousness);
+    void ShowMainSkill(u32 whole, u32 fraction, u32 frame);
+    void ShowMoodIcon(u32 state, u32 direction, bool arrow);
+    void RemoveIcon(u32 number);
+
+    //--- filter icons
+    // The player's key skill as a skill attribute (Players column); 1 when none is defined.
+    u32 GetKeySkill() const;
+    u32 GetKeySkillIcon() const;
+    static u32 KeySkillIcon(u32 keySkill);
+    u32 GetEnergyIcon() const;
+    u32 GetInjuryIcon() const;
+
+private:
+    bool IsCondition(ZrLabel8 label) const { return m_kAnimationCondition.m_uValue == label.m_uValue; }
+    void SetCondition(ZrLabel8 label, bool on);
+
+    ZrPlayerDataComponent* m_pDataComponent = nullptr;
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kPlayerIcons;
+    ZrLabel8 m_kAnimationCondition;
+    std::vector<ZrLabel8> m_kGroups;
+    i32 m_iPlayerTag = 0;
+    i32 m_eIssueIconState = 2;
+};

@@ -1,0 +1,123 @@
+// ZrGameDirector_test: the directors' least forms: the game director's groups, activation and its delegates, and
+// the phase director's day type, day counts and end of day.
+#include "game/flow/ZrGameDirector.h"
+
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrLogger.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestUserClub.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void CountEntity(void* object, void* entity, void*)
+{
+    static_cast<std::vector<void*>*>(object)->push_back(entity);
+}
+
+void Record(void* object, const ZrEventMessage& message)
+{
+    static_cast<std::vector<const ZrEventId*>*>(object)->push_back(message.GetEventId());
+}
+
+ZrRefPtr<ZrEntity> Named(const char* name)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    entity->SetName(ZrString8(name));
+    return entity;
+}
+} // namespace
+
+TEST(ZrGameDirector, GroupsActivationAndItsDelegates)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    EXPECT_EQ(ZrGameDirector::FindInLevel(level.Get()), director.Get());
+    EXPECT_STREQ(director->GetName().CStr(), "GameDirector");
+
+    std::vector<void*> activated, deactivated;
+    director->m_kOnEntityActivated.Add(ZrDelegate(&activated, &CountEntity));
+    director->m_kOnEntityDeactivated.Add(ZrDelegate(&deactivated, &CountEntity));
+    ZrRefPtr<ZrEntity> first = Named("First"), second = Named("Second"), coach = Named("Coach");
+    ASSERT_TRUE(director->RegisterEntity(first.Get(), {ZrLabel8("Players"), ZrLabel8("UserSquad")}));
+    ASSERT_TRUE(director->RegisterEntity(second.Get(), {ZrLabel8("Players")}));
+    ASSERT_TRUE(director->RegisterEntity(coach.Get(), {ZrLabel8("Staff")}));
+    EXPECT_FALSE(director->RegisterEntity(Named("First").Get(), {}));
+
+    std::vector<ZrEntity*> players;
+    director->GetEntitiesByGroup(ZrLabel8("Players"), players);
+    EXPECT_TRUE(players.empty());
+    director->GetEntitiesInGroup(ZrLabel8("Players"), players, true);
+    EXPECT_EQ(players.size(), 2u);
+
+    // Activating twice tells the listeners once.
+    director->ActivateEntity(first.Get(), true);
+    director->ActivateEntity(first.Get(), true);
+    director->ActivateEntity(coach.Get(), false);
+    EXPECT_EQ(activated.size(), 2u);
+    players.clear();
+    director->GetEntitiesByGroup(ZrLabel8("Players"), players);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0], first.Get());
+
+    director->DeactivateEntity(first.Get());
+    ASSERT_EQ(deactivated.size(), 1u);
+    EXPECT_EQ(deactivated[0], first.Get());
+    EXPECT_FALSE(first->IsRunning());
+    EXPECT_FALSE(director->IsActive(first.Get()));
+    EXPECT_EQ(director->GetEntity(first->GetLabel()), first.Get());
+    // Deactivating an entity that is not active logs and changes nothing.
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    director->DeactivateEntity(second.Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "Error deactivating an entity"), 1u);
+    EXPECT_EQ(deactivated.size(), 1u);
+    director->ActivateEntity(Named("Stranger").Get(), true);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "Error activating an entity"), 1u);
+    level->DetachAllComponents(false);
+}
+
+TEST(ZrPhaseDirector, DaysAreCountedAndEndWithTheirEvent)
+{
+    ZrStartObjectModelForTests();
+    ZrTestEventsScope events;
+    std::vector<const ZrEventId*> seen;
+    ZrEventsManager* manager = ZrEventsManager::Instance();
+    for (ZrEventId* id : {&g_kEventGameStartOfPlaygroundDay, &g_kEventGameEndOfPlaygroundDay,
+                          &g_kEventGameStartOfMatchDay, &g_kEventGameEndOfMatchDay})
+        manager->Subscribe(id, ZrEventDelegate{&seen, &Record});
+    manager->ApplyPendingSubscriptions();
+
+    ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+    EXPECT_TRUE(phases->IsFirstPhase());
+    EXPECT_FALSE(phases->IsEndingDay());
+    EXPECT_EQ(phases->GetCurrentScheduledPhase().m_uValue, ZrLabel8().m_uValue);
+    // Each step is delivered before the next: the end of a day goes ahead of anything queued with it.
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    manager->DispatchQueuedMessages();
+    phases->SwitchPhase();
+    manager->DispatchQueuedMessages();
+    EXPECT_FALSE(phases->IsFirstPhase());
+    EXPECT_TRUE(phases->IsEndingDay());
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_MATCH);
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_MATCH);
+    manager->DispatchQueuedMessages();
+    phases->SwitchPhase();
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_PLAYGROUND), 1u);
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+    manager->DispatchQueuedMessages();
+    const std::vector<const ZrEventId*> expected = {&g_kEventGameStartOfPlaygroundDay, &g_kEventGameEndOfPlaygroundDay,
+                                                    &g_kEventGameStartOfMatchDay, &g_kEventGameEndOfMatchDay};
+    EXPECT_EQ(seen, expected);
+    for (ZrEventId* id : {&g_kEventGameStartOfPlaygroundDay, &g_kEventGameEndOfPlaygroundDay,
+                          &g_kEventGameStartOfMatchDay, &g_kEventGameEndOfMatchDay})
+        manager->Unsubscribe(id, ZrEventDelegate{&seen, &Record});
+    manager->ApplyPendingSubscriptions();
+}
