@@ -23,4 +23,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrInjuryManager = 0x010D,
     CLASS_INDEX_ZrWeatherManager = 0x010E,
     CLASS_INDEX_ZrScheduledEventManager = 0x010F,
+    // The game application's layer.
+    CLASS_INDEX_ZrGameApplication = 0x0150,
+    CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
+    CLASS_INDEX_ZrGameApplication_VideoConfiguration_Quality = 0x0152,
+    CLASS_INDEX_ZrGameApplication_VideoConfiguration_AnisotropicFilterQuality = 0x0153,
 };
