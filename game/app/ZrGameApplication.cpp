@@ -102,43 +102,36 @@ ZrGameApplication* ZrGameApplication::Instance()
     return s_pGameInstance;
 }
 
-bool ZrGameApplication::ApplySetting(const char* key, u32 value)
+namespace
+{
+// The one check and message of the three forms: the key must exist and take the value.
+template <class T> bool ApplyTypedSetting(const char* key, T value, bool (*set)(const char*, u32, T))
 {
     if (!ZrSettings::Find(key)) {
         ZR_LOG_ERROR("ApplySetting - \"%s\" setting not found\n", key);
         return false;
     }
-    if (!ZrSettings::SetUint(key, ZrSettings::RIGHTS_MASK, value)) {
+    if (!set(key, ZrSettings::RIGHTS_MASK, value)) {
         ZR_LOG_ERROR("ApplySetting - unexpected error when setting the value of \"%s\"\n", key);
         return false;
     }
     return true;
+}
+} // namespace
+
+bool ZrGameApplication::ApplySetting(const char* key, u32 value)
+{
+    return ApplyTypedSetting(key, value, &ZrSettings::SetUint);
 }
 
 bool ZrGameApplication::ApplySetting(const char* key, bool value)
 {
-    if (!ZrSettings::Find(key)) {
-        ZR_LOG_ERROR("ApplySetting - \"%s\" setting not found\n", key);
-        return false;
-    }
-    if (!ZrSettings::SetBool(key, ZrSettings::RIGHTS_MASK, value)) {
-        ZR_LOG_ERROR("ApplySetting - unexpected error when setting the value of \"%s\"\n", key);
-        return false;
-    }
-    return true;
+    return ApplyTypedSetting(key, value, &ZrSettings::SetBool);
 }
 
 bool ZrGameApplication::ApplySetting(const char* key, f32 value)
 {
-    if (!ZrSettings::Find(key)) {
-        ZR_LOG_ERROR("ApplySetting - \"%s\" setting not found\n", key);
-        return false;
-    }
-    if (!ZrSettings::SetFloat(key, ZrSettings::RIGHTS_MASK, value)) {
-        ZR_LOG_ERROR("ApplySetting - unexpected error when setting the value of \"%s\"\n", key);
-        return false;
-    }
-    return true;
+    return ApplyTypedSetting(key, value, &ZrSettings::SetFloat);
 }
 
 //-----------------------------------------------------------------------------

@@ -23,72 +23,72 @@ void ZrBakingManager::Shutdown()
 
 namespace
 {
-alignas(ZrPortraitBakingManager) unsigned char s_aPortraitStorage[sizeof(ZrPortraitBakingManager)];
-ZrPortraitBakingManager* s_pPortrait = nullptr;
-u32 s_uPortraitSlotState = 0;
+// A singleton slot: the object constructed in static storage, its pointer and the slot's state word.
+template <class T> struct Slot
+{
+    void Create()
+    {
+        if (m_pObject)
+            return;
+        m_uState = 1;
+        m_pObject = new (m_aStorage) T();
+        m_uState = 2;
+    }
+    void Destroy()
+    {
+        if (!m_pObject)
+            return;
+        m_uState = 3;
+        m_pObject->~T();
+        m_pObject = nullptr;
+        m_uState = 4;
+    }
+
+    alignas(T) unsigned char m_aStorage[sizeof(T)];
+    T* m_pObject = nullptr;
+    u32 m_uState = 0;
+};
+
+Slot<ZrPortraitBakingManager> s_kPortraits;
+Slot<ZrPlayersPresentationBakingManager> s_kPresentations;
 } // namespace
 
 void ZrPortraitBakingManager::CreateInstance()
 {
-    if (s_pPortrait)
-        return;
-    s_uPortraitSlotState = 1;
-    s_pPortrait = new (s_aPortraitStorage) ZrPortraitBakingManager();
-    s_uPortraitSlotState = 2;
+    s_kPortraits.Create();
 }
 
 void ZrPortraitBakingManager::DestroyInstance()
 {
-    if (!s_pPortrait)
-        return;
-    s_uPortraitSlotState = 3;
-    s_pPortrait->~ZrPortraitBakingManager();
-    s_pPortrait = nullptr;
-    s_uPortraitSlotState = 4;
+    s_kPortraits.Destroy();
 }
 
 ZrPortraitBakingManager* ZrPortraitBakingManager::Instance()
 {
-    return s_pPortrait;
+    return s_kPortraits.m_pObject;
 }
 
 u32 ZrPortraitBakingManager::GetSlotState()
 {
-    return s_uPortraitSlotState;
+    return s_kPortraits.m_uState;
 }
-
-namespace
-{
-alignas(ZrPlayersPresentationBakingManager) unsigned char s_aPresentationStorage[sizeof(ZrPlayersPresentationBakingManager)];
-ZrPlayersPresentationBakingManager* s_pPresentation = nullptr;
-u32 s_uPresentationSlotState = 0;
-} // namespace
 
 void ZrPlayersPresentationBakingManager::CreateInstance()
 {
-    if (s_pPresentation)
-        return;
-    s_uPresentationSlotState = 1;
-    s_pPresentation = new (s_aPresentationStorage) ZrPlayersPresentationBakingManager();
-    s_uPresentationSlotState = 2;
+    s_kPresentations.Create();
 }
 
 void ZrPlayersPresentationBakingManager::DestroyInstance()
 {
-    if (!s_pPresentation)
-        return;
-    s_uPresentationSlotState = 3;
-    s_pPresentation->~ZrPlayersPresentationBakingManager();
-    s_pPresentation = nullptr;
-    s_uPresentationSlotState = 4;
+    s_kPresentations.Destroy();
 }
 
 ZrPlayersPresentationBakingManager* ZrPlayersPresentationBakingManager::Instance()
 {
-    return s_pPresentation;
+    return s_kPresentations.m_pObject;
 }
 
 u32 ZrPlayersPresentationBakingManager::GetSlotState()
 {
-    return s_uPresentationSlotState;
+    return s_kPresentations.m_uState;
 }
