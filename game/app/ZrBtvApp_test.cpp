@@ -48,6 +48,28 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestGameScreenA, "ZrTestGameScreenA", ZrBtvScreen
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestGameScreenB, "ZrTestGameScreenB", ZrBtvScreen, RTTI_MODULE_SCREENS, 901, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestPlainScreen, "ZrTestPlainScreen", ZrScreen, RTTI_MODULE_SCREENS, 902, 6, nullptr)
 
+// A game screen whose load fails while loading, and one whose load cannot even start.
+class ZrTestFailingScreen : public ZrBtvScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    bool Load(ZrTaskContext*) override
+    {
+        SetState(FAILED);
+        return true;
+    }
+};
+class ZrTestRefusingScreen : public ZrBtvScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    bool Load(ZrTaskContext*) override { return false; }
+};
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestFailingScreen, "ZrTestFailingScreen", ZrBtvScreen, RTTI_MODULE_SCREENS, 903, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestRefusingScreen, "ZrTestRefusingScreen", ZrBtvScreen, RTTI_MODULE_SCREENS, 904, 6,
+                             nullptr)
+
 namespace
 {
 using App = ZrBtvApp;
@@ -334,4 +356,19 @@ TEST_F(ZrBtvAppSettingsTest, TranslatedTextsFollowTheWindowSwitchEvenFromTheCach
     } cases[] = {{u"-sw", u"window"}, {u"-full", u"full"}, {u"-windowed", u"window"}, {u"-fullscreen", u"full"}};
     for (const auto& c : cases)
         EXPECT_EQ(Load(c.m_pSwitch), ZrString16(c.m_pExpected));
+}
+
+TEST_F(ZrBtvAppTest, AFailedScreenEndsTheSwitchAndOneThatCannotLoadQuits)
+{
+    ReachIdle();
+    // Failed while loading: the switch finishes and the machine takes the next request.
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestFailingScreen::GetStaticRtti(), true));
+    const std::vector<App::ESwitchState> states = RunToIdle();
+    EXPECT_EQ(states.back(), App::SWITCH_STATE_IDLE);
+    EXPECT_TRUE(m_pApp->RequestScreenByClass(ZrTestRefusingScreen::GetStaticRtti(), true));
+    // A load that cannot start: named, and the game quits through the goodbye.
+    RunToIdle(30);
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_QUIT);
+    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot attach ZrTestRefusingScreen to the application\n"), 1u) << Errors();
+    EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
 }
