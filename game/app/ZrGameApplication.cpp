@@ -13,6 +13,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrRendererManager.h"
 #include "app/ZrObject.h"
 #include "scene/ZrScene.h"
 #include "career/ZrGameClassIndex.h"
