@@ -53,5 +53,5 @@ bool ZrGomapDefinitionManagers::Load(EManager manager, const ZrPath& folder)
 
 const std::vector<ZrPath>& ZrGomapDefinitionManagers::GetLoadedFolders(EManager manager)
 {
-    return s_akFolders[manager < MANAGER_COUNT ? manager : 0];
+    return s_akFolders[manager < MANAGER_COUNT ? static_cast<u32>(manager) : 0u];
 }
