@@ -207,6 +207,18 @@ TEST_F(ZrInputManagerTest, PadBindingsReadAVirtualPad)
     ZrPlatformDetachVirtualPad(pad);
 }
 
+namespace
+{
+// The game's triggers that the bundled file binds; in the program the game application declares them.
+ZrInputTriggerName s_kGameCancel("CANCEL");
+ZrInputTriggerName s_kGameToggleMenu("TOGGLE_MENU");
+ZrInputTriggerName s_kGameTakeScreenshot("TAKE_SCREENSHOT");
+ZrInputTriggerName s_kGameMoveUp("MOVE_UP");
+ZrInputTriggerName s_kGameMoveDown("MOVE_DOWN");
+ZrInputTriggerName s_kGameMoveLeft("MOVE_LEFT");
+ZrInputTriggerName s_kGameMoveRight("MOVE_RIGHT");
+} // namespace
+
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
 {
     std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);

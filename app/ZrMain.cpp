@@ -1,26 +1,17 @@
 // ZrMain: the process entry of btv: the product identity, the crash handler and the message callback, the core, the
 // single-instance lock, the archives, the application's whole run, and the exit code.
-#include "app/ZrEngineApplication.h"
+#include "app/ZrApplication.h"
 #include "app/ZrProcessStart.h"
 #include "core/ZrCommandLine.h"
-#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProductIdentity.h"
 #include "core/ZrRandomizer.h"
-#include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
-#include "data/ZrDataDatabase.h"
-#include "data/ZrFormationInformation.h"
-#include "data/ZrDataModelModule.h"
-#include "data/ZrSimulationConfig.h"
+#include "game/app/ZrAppScreensModule.h"
 #include "io/ZrCrashHandler.h"
 #include "io/ZrCrashReporter.h"
-#include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrFractionedFileStream.h"
-#include "io/ZrSocialManager.h"
-#include "rtti/ZrRttiManager.h"
-#include "scene/ZrSceneFrameworkModule.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,23 +21,6 @@
 
 namespace
 {
-// Stands in for the game application's module until the game lands: the core, the scene framework (which starts
-// the engine and registers the engine module's types), the online services and the data model.
-class ZrBtvRootModule : public ZrLibraryModule
-{
-public:
-    void StartDependencies() override
-    {
-        ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
-        ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
-        ZrLibraryModule::Start(ZrSocialModule::Get());
-        ZrLibraryModule::Start(ZrDataModelModule::Instance());
-    }
-};
-
-ZrBtvRootModule s_kRootModule;
-
-
 // The logger keeps records in its rings only; a start that fails prints the ones logged since it began, so the
 // user reads why without a debugger. Warnings count: several reasons (a root that is not "config") are warnings.
 struct LoggedRecord
@@ -100,83 +74,16 @@ void ReadRing(u32 level, u32 after, std::vector<LoggedRecord>& out)
     }
 }
 
-// Until the game application lands, the entry loads and binds the three game databases as its initialisation will,
-// and prints what the world holds.
-bool LoadGameDatabases()
-{
-    ZrDataDatabase* data = ZrDataDatabase::Instance();
-    if (!data)
-        return false;
-    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-        auto database = static_cast<ZrDataSchema::EDatabase>(d);
-        const char* path = ZrDataSchema::GetFileName(database);
-        ZrString16 widePath;
-        widePath.FromUtf8(path);
-        ZrFileStream stream(ZrPath(widePath.CStr()), ZrFileStream::READ_ONLY);
-        u32 version = 0;
-        bool loaded = false;
-        if (stream.IsOpened()) {
-            switch (database) {
-            case ZrDataSchema::DATABASE_FORMATION:
-                loaded = data->LoadFormationDb(&stream, version) && data->BindFormationTables();
-                break;
-            case ZrDataSchema::DATABASE_TRAINING:
-                loaded = data->LoadTrainDb(&stream, version) && data->BindTrainTables();
-                break;
-            default:
-                loaded = data->LoadMainDb(&stream, version) && data->BindMainTables();
-                break;
-            }
-        }
-        if (!loaded) {
-            ZR_LOG_ERROR("Cannot load the database in %s\n", path);
-            return false;
-        }
-    }
-    // The game application's initialisation will parse the pitch boxes once the databases are bound.
-    ZrFormationInformation* boxes = ZrFormationInformation::Instance();
-    if (!boxes)
-        return false;
-    boxes->m_eState = ZrFormationInformation::STATE_INITIALISING;
-    if (!boxes->Parse())
-        return false;
-    boxes->m_eState = ZrFormationInformation::STATE_READY;
-    std::printf("Nations: %u\nDivisions: %u\nSquads: %u\nPlayers: %u\nReferees: %u\nFormations: %u\n",
-                data->GetNationsTable()->GetLiveRowCount(), data->GetDivisionsTable()->GetLiveRowCount(),
-                data->GetSquadsTable()->GetLiveRowCount(), data->GetPlayersTable()->GetLiveRowCount(),
-                data->GetRefereesTable()->GetLiveRowCount(), data->GetFormationsSettingsTable()->GetLiveRowCount());
-    return true;
-}
-
-// Until the game application exists, btv stands in for its initialisation: the configuration is read once the
-// databases are bound. A failed load is logged and the game goes on with what was read.
-void LoadSimulationConfig()
-{
-    ZrSimulationConfig* config = ZrSimulationConfig::Instance();
-    if (!config)
-        return;
-    config->m_uLoaded = 1;
-    config->Load();
-}
-
-// The code modules this program is made of: their classes join the type registry, the generators are seeded and the
-// game databases are loaded and bound (the game application takes this over once it exists).
+// The code modules this program is made of registered their classes when the core started them; the named generators
+// take their seeds from the settings just read.
 bool InitializeModules()
 {
-    ZrRttiManager::InitModule(RTTI_MODULE_GAME);
     ZrRandomizer::SeedAll();
-    if (!LoadGameDatabases())
-        return false;
-    LoadSimulationConfig();
     return true;
 }
 
 void ShutdownModules()
 {
-    if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {
-        boxes->m_eState = ZrFormationInformation::STATE_SHUTTING_DOWN;
-        boxes->Shutdown();
-    }
     ZrRandomizer::ShutdownAll();
 }
 
@@ -185,12 +92,12 @@ void ShutdownModules()
 u32 s_uShownSequence = 0;
 std::set<std::string> s_kShownTexts;
 
-void PrintRecordsSince(u32 after)
+void PrintRecordsSince(u32 after, u32 lowestLevel = ZrLogger::WARNING)
 {
     if (!ZrLogger::s_pSingleton)
         return;
     std::vector<LoggedRecord> records;
-    for (u32 level = ZrLogger::WARNING; level <= ZrLogger::ERROR; ++level)
+    for (u32 level = lowestLevel; level <= ZrLogger::ERROR; ++level)
         ReadRing(level, after, records);
     std::sort(records.begin(), records.end(),
               [](const LoggedRecord& a, const LoggedRecord& b) { return a.m_uSequence < b.m_uSequence; });
@@ -202,6 +109,13 @@ void PrintRecordsSince(u32 after)
             std::fputc('\n', stderr);
     }
     s_uShownSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+}
+
+// The application's initialisation goes on past what it could not read (a broken configuration): its errors reach the
+// user before the game runs.
+void ShowInitializationErrors()
+{
+    PrintRecordsSince(s_uShownSequence, ZrLogger::ERROR);
 }
 
 // The start goes on past what it ignored (an unknown option, a bad value, a broken settings file): the user reads
@@ -229,7 +143,7 @@ int main(int argc, char** argv)
     ZrLogger::s_pErrorUserData = nullptr;
 
     ZrStartOptions options;
-    options.m_pRootModule = &s_kRootModule;
+    options.m_pRootModule = GetApplicationModule();
     options.m_uMainScratchStackSize = 65536;
     ZrSystem::Start(options);
 
@@ -243,13 +157,13 @@ int main(int argc, char** argv)
         const ZrPath archive(u"data%1.zr");
         if (ZrFileSystem::FileExistsOnDisk(ZrFractionedFileStream::GetPartPath(archive, 0)))
             ZrFileSystem::Mount(archive, ZrPath(u"./additional_archives.zr"), ZrPath(u".\\"));
-        // The game's application takes this place once it exists.
-        ZrApplication* application = new ZrEngineApplication();
+        ZrApplication* application = CreateApplication();
         ZrCommandLine commandLine;
         commandLine.CollectArguments();
         ZrProcessModules modules;
         modules.m_pInitializeAll = InitializeAndShowWarnings;
         modules.m_pShutdownAll = ShutdownModules;
+        modules.m_pInitialized = ShowInitializationErrors;
         success = ZrRunApplication(application, commandLine, modules);
     }
     ZrReleaseSingleInstanceMutex(instanceLock);

@@ -44,7 +44,7 @@ elseif(CASE STREQUAL "workingdir")
 elseif(CASE STREQUAL "nodatabase")
   # Sound settings, but no game database where the start looks for it.
   file(REMOVE_RECURSE ${WORK}/gamedata/DB)
-  set(expected "Cannot load the database in \\./DB/FormationsSettings\\.zrdb")
+  set(expected "Cannot open [^ ]*DB.Main\\.zrdb for reading")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

@@ -36,6 +36,8 @@ bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, co
         if (modules.m_pInitializeAll && !modules.m_pInitializeAll()) {
             // The module start logged why; the logged lines reach the user when the process ends.
         } else if (application->Initialize()) {
+            if (modules.m_pInitialized)
+                modules.m_pInitialized();
             application->Run();
             success = true;
         } else {

@@ -13,6 +13,8 @@ struct ZrProcessModules
 {
     bool (*m_pInitializeAll)() = nullptr;
     void (*m_pShutdownAll)() = nullptr;
+    // Called once the application has initialised, before it runs.
+    void (*m_pInitialized)() = nullptr;
 };
 
 // True when this is the only running instance; *handle then holds the lock until ZrReleaseSingleInstanceMutex. A

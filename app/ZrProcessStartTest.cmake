@@ -1,7 +1,8 @@
 # ZrProcessStartTest: runs btv for CTest on a copy of gamedata/ without a display (SDL's dummy driver): a run ends by
 # itself with 0, "--help" ends with 0 and opens no window, and a second start while the lock is held ends with 1 and
 # names the executable. Bad options and values and a broken simulation configuration are ignored and the start goes on,
-# each named on stderr; a crash report of a missing file names it.
+# each named on stderr (the broken configuration in exactly one line with its file and reason); without the triggers
+# file or the interface sounds the start fails; a crash report of a missing file names it.
 # The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -50,8 +51,21 @@ elseif(CASE STREQUAL "brokenconfig")
   file(WRITE ${WORK}/world/Scripts/Simulation/Configuration.xml "<broken")
   execute_process(COMMAND ${env} ${BTV} -w ${WORK}/world WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT result EQUAL 0 OR NOT errors MATCHES "(^|\n)btv: [^\n]*Configuration\\.xml")
+  if(NOT result EQUAL 0 OR NOT errors MATCHES "^btv: [^\n]*Configuration\\.xml: wrong XML format[^\n]*\n$")
     message(FATAL_ERROR "broken configuration: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "notriggers" OR CASE STREQUAL "nosounds")
+  # The game cannot start without its input triggers or its interface sounds.
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/world)
+  if(CASE STREQUAL "notriggers")
+    file(REMOVE ${WORK}/world/Settings/InputTriggers/ZrInputTriggers.xml)
+  else()
+    file(REMOVE ${WORK}/world/Audio/SoundDefs/Gui/ZrSoundDefGui.xml)
+  endif()
+  execute_process(COMMAND ${env} ${BTV} -w ${WORK}/world WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 1 OR NOT errors MATCHES "Cannot initialize the application")
+    message(FATAL_ERROR "${CASE}: ${result}\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
 elseif(CASE STREQUAL "crashreport")
   execute_process(COMMAND ${env} ${BTV} /CRASHREPORT /no/such/dump WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60

@@ -20,6 +20,17 @@ public:
     // Applies the shaders sub working directory to every material and rebuilds them.
     virtual void ApplyShadersSubWorkingDirectory(const ZrString8&) {}
 
+    // The game's video options. Shadows on or off with the generator's detail level (0 the finest): the generators
+    // are rebuilt and unused maps freed; off also turns the trees' shadows off.
+    virtual void SetShadows(bool, u32) {}
+    // The engine renderer's maximum anisotropy; false without a renderer.
+    virtual bool SetMaxAnisotropy(u32) { return true; }
+    // The trees and grass detail (0 to 3); false without the trees manager.
+    virtual bool SetVegetationQuality(u32) { return false; }
+    virtual void SetModelLodMultiplier(f32) {}
+    // Drops the compiled shaders of every material.
+    virtual void UnloadAllShaders() {}
+
     static ZrRenderingServices& Get();
     // Null puts the default back; the caller keeps ownership.
     static void Install(ZrRenderingServices* services);

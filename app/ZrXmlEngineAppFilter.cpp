@@ -7,17 +7,22 @@ ZR_SETTING_ASCII(g_kEngineInputDevice, "ZR_ENGINE_INPUT_DEVICE", ZrSettings::CAT
 
 ZrXmlEngineAppFilter::ZrXmlEngineAppFilter()
 {
-    ZrXmlCoreAppFilter::AddCoreConditions(*this);
-    AddFloatCondition(ZrConstString16(u"aspect_ratio"), ZrSettings::GetFloatUnsafe("ZR_RENDERER_ASPECT_RATIO"));
-    AddIntCondition(ZrConstString16(u"width"), ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH"));
-    AddIntCondition(ZrConstString16(u"height"), ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT"));
+    AddEngineConditions(*this);
+}
+
+void ZrXmlEngineAppFilter::AddEngineConditions(ZrXmlConditionalFilter& filter)
+{
+    ZrXmlCoreAppFilter::AddCoreConditions(filter);
+    filter.AddFloatCondition(ZrConstString16(u"aspect_ratio"), ZrSettings::GetFloatUnsafe("ZR_RENDERER_ASPECT_RATIO"));
+    filter.AddIntCondition(ZrConstString16(u"width"), ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH"));
+    filter.AddIntCondition(ZrConstString16(u"height"), ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT"));
     // Name kept as the configuration files spell it.
-    AddBoolCondition(ZrConstString16(u"full_sreen"), ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN"));
-    AddStringVariable(ZrConstString16(u"input"), ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE").CStr());
-    AddStringVariable(ZrConstString16(u"one_phase_game_flow"), "true");
-    AddStringVariable(ZrConstString16(u"debug_draw"), "false");
-    AddStringVariable(ZrConstString16(u"debug_input"), "false");
-    AddStringVariable(ZrConstString16(u"light_debug_input"), "false");
+    filter.AddBoolCondition(ZrConstString16(u"full_sreen"), ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN"));
+    filter.AddListCondition(ZrConstString16(u"input"), ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE").CStr());
+    filter.AddListCondition(ZrConstString16(u"one_phase_game_flow"), "true");
+    filter.AddListCondition(ZrConstString16(u"debug_draw"), "false");
+    filter.AddListCondition(ZrConstString16(u"debug_input"), "false");
+    filter.AddListCondition(ZrConstString16(u"light_debug_input"), "false");
 }
 
 void ZrXmlEngineAppFilter::AddStringVariable(const ZrStringBase16& name, const char* value)

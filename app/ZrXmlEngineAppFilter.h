@@ -13,4 +13,7 @@ public:
 
     // A list variable (items separated by '|'); replaces one of the same name.
     void AddStringVariable(const ZrStringBase16& name, const char* value);
+
+    // The core's and the engine application's variables, from the current settings, added to any filter.
+    static void AddEngineConditions(ZrXmlConditionalFilter& filter);
 };

@@ -48,4 +48,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_GenerationCode = 0x0136,
     CLASS_INDEX_ZrEndOfSeasonContent = 0x0137,
     CLASS_INDEX_ZrBuildingActivityManager = 0x0138,
+    // The game application's layer.
+    CLASS_INDEX_ZrGameApplication = 0x0150,
+    CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
+    CLASS_INDEX_ZrGameApplication_VideoConfiguration_Quality = 0x0152,
+    CLASS_INDEX_ZrGameApplication_VideoConfiguration_AnisotropicFilterQuality = 0x0153,
 };

@@ -37,6 +37,8 @@ public:
     // Open, parse, filter and expand, without the cache.
     ZrRefPtr<ZrXmlNode> LoadDocument(const ZrPath& path);
     void FlushCache();
+    // The most nodes the cache keeps; documents beyond it are evicted.
+    void SetCacheBudget(i32 nodes) { m_kCache.SetMaxUsedMemory(nodes); }
 
     ZrXmlConditionalFilter& GetFilter() { return m_kFilter; }
     void SetFilterEnabled(bool enabled) { m_bFilterEnabled = enabled; }

@@ -179,13 +179,14 @@ bool ZrSimulationConfig::Load()
     const ZrPath path(g_strSimulationConfigPath);
     ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance();
     ZrRefPtr<ZrXmlNode> root = manager ? manager->GetDocument(path) : ZrRefPtr<ZrXmlNode>();
-    bool ok = false;
     if (!root) {
-        ZR_LOG_ERROR("Error parsing %s. Last error = %s\n", Narrow(g_strSimulationConfigPath).CStr(),
-                     manager ? "the document could not be read" : "no XML document manager");
-    } else {
-        ok = LoadRoot(root.Get());
+        // The document manager said which file it could not read and why; one line is enough.
+        if (!manager)
+            ZR_LOG_ERROR("Error parsing %s. Last error = %s\n", Narrow(g_strSimulationConfigPath).CStr(),
+                         "no XML document manager");
+        return false;
     }
+    const bool ok = LoadRoot(root.Get());
     if (!ok)
         ZR_LOG_ERROR("Unable to load simulation configuration\n");
     return ok;

@@ -227,15 +227,32 @@ TEST_F(SimulationConfigTest, LoadedValuesAndBoundedAccessors)
     }
 }
 
-TEST_F(SimulationConfigTest, AMissingFileIsReportedAndThePathComesFromTheSetting)
+TEST_F(SimulationConfigTest, AnUnreadableFileIsReportedInOneLineWithItsPathAndReason)
 {
-    ZrSimulationConfig config;
-    ZrXmlDocManager::GetInstance()->FlushCache();
-    m_kFiles.Remove(u"Configuration.xml");
-    EXPECT_FALSE(config.Load());
-    EXPECT_EQ(ZrTestCountIn(Errors(), "Error parsing Scripts/Simulation/Configuration.xml"), 1u) << Errors();
-    EXPECT_EQ(ZrTestCountIn(Errors(), "Unable to load simulation configuration\n"), 1u);
-    // Defaults stand: white colours, full fractions.
-    EXPECT_FLOAT_EQ(config.GetKitFraction(0), 1.0f);
-    EXPECT_FLOAT_EQ(config.GetArmbandColor(0).m_fY, 1.0f);
+    // The document manager names the file and the reason; the configuration adds no line that says less.
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pContent; // null: no file
+        const char* m_pExpected;
+    } cases[] = {
+        {"missing", nullptr, "Configuration.xml for reading"},
+        {"broken", "<broken", "Configuration.xml: wrong XML format"},
+    };
+    for (const auto& c : cases) {
+        ZrSimulationConfig config;
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        if (c.m_pContent)
+            m_kFiles.Set(u"Configuration.xml", c.m_pContent);
+        else
+            m_kFiles.Remove(u"Configuration.xml");
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(config.Load()) << c.m_pName;
+        const std::string errors = Errors();
+        EXPECT_EQ(ZrTestCountIn(errors, "\n"), 1u) << c.m_pName << ": " << errors;
+        EXPECT_EQ(ZrTestCountIn(errors, c.m_pExpected), 1u) << c.m_pName << ": " << errors;
+        // Defaults stand: white colours, full fractions.
+        EXPECT_FLOAT_EQ(config.GetKitFraction(0), 1.0f);
+        EXPECT_FLOAT_EQ(config.GetArmbandColor(0).m_fY, 1.0f);
+    }
 }

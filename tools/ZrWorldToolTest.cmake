@@ -60,6 +60,9 @@ elseif(CASE STREQUAL "BtvLoadsTheWorld")
   generate(${WORLDS}/Default.xml 1 ${WORK}/world/DB)
   # The game reads its pitch boxes from its working directory, as it reads the databases.
   file(COPY ${GAMEDATA}/Scripts DESTINATION ${WORK}/world)
+  # So does the game application its triggers, interface sounds and preload lists.
+  file(COPY ${GAMEDATA}/Audio ${GAMEDATA}/Level DESTINATION ${WORK}/world)
+  file(COPY ${GAMEDATA}/Settings/InputTriggers DESTINATION ${WORK}/world/Settings)
   file(MAKE_DIRECTORY ${WORK}/home)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home ${BTV} -w ${WORK}/world
                   WORKING_DIRECTORY ${GAMEDATA} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -1,0 +1,374 @@
+// ZrBtvApp tests: the application's answers, the screen-switch machine's timing and requests, quitting through the
+// goodbye, the game module's registration and singletons.
+#include "game/app/ZrBtvApp.h"
+
+#include "ai/ZrGomapDefinitionManagers.h"
+#include "core/ZrCommandLine.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrSettings.h"
+#include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/app/ZrBtvGoodbye.h"
+#include "game/app/ZrBtvWelcome.h"
+#include "game/flow/ZrBakingManagers.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "gui/ZrGuiManager.h"
+#include "io/ZrTempFolderFixture.h"
+#include "media/ZrDesignerEventManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+// Two empty game screens and a screen that is not a game screen, created by class as the machine does.
+class ZrTestGameScreenA : public ZrBtvScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+class ZrTestGameScreenB : public ZrBtvScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+class ZrTestPlainScreen : public ZrScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+};
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestGameScreenA, "ZrTestGameScreenA", ZrBtvScreen, RTTI_MODULE_SCREENS, 900, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestGameScreenB, "ZrTestGameScreenB", ZrBtvScreen, RTTI_MODULE_SCREENS, 901, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestPlainScreen, "ZrTestPlainScreen", ZrScreen, RTTI_MODULE_SCREENS, 902, 6, nullptr)
+
+// A game screen whose load fails while loading, and one whose load cannot even start.
+class ZrTestFailingScreen : public ZrBtvScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    bool Load(ZrTaskContext*) override
+    {
+        SetState(FAILED);
+        return true;
+    }
+};
+class ZrTestRefusingScreen : public ZrBtvScreen
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    bool Load(ZrTaskContext*) override { return false; }
+};
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestFailingScreen, "ZrTestFailingScreen", ZrBtvScreen, RTTI_MODULE_SCREENS, 903, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestRefusingScreen, "ZrTestRefusingScreen", ZrBtvScreen, RTTI_MODULE_SCREENS, 904, 6,
+                             nullptr)
+
+namespace
+{
+using App = ZrBtvApp;
+
+// The application with the event handlers its Initialize would subscribe.
+class ZrTestBtvApp : public ZrBtvApp
+{
+public:
+    using ZrBtvApp::SubscribeHandlers;
+};
+
+class ZrBtvAppTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_AUTO_CONTINUE", false);
+        ZrGuiManager::Create();
+        m_pApp = new ZrTestBtvApp();
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        delete m_pApp;
+        ZrGuiManager::Destroy();
+    }
+    // One update step of the machine; returns the state it ends in.
+    App::ESwitchState Step()
+    {
+        m_pApp->UpdateScreenSwitch();
+        return m_pApp->GetSwitchState();
+    }
+    // Steps until idle (at most limit steps), recording the state each step ended in.
+    std::vector<App::ESwitchState> RunToIdle(u32 limit = 100)
+    {
+        std::vector<App::ESwitchState> states;
+        while (states.size() < limit) {
+            states.push_back(Step());
+            if (states.back() == App::SWITCH_STATE_IDLE)
+                break;
+        }
+        return states;
+    }
+    static u32 Count(const std::vector<App::ESwitchState>& states, App::ESwitchState state)
+    {
+        u32 count = 0;
+        for (App::ESwitchState s : states)
+            count += s == state;
+        return count;
+    }
+    // Past the welcome: idle, nothing requested.
+    void ReachIdle()
+    {
+        Step();
+        ASSERT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_IDLE);
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
+    std::string Warnings() const { return ZrTestLogTextAfter(ZrLogger::WARNING, m_uSequence); }
+    u32 AttachedScreens() const { return m_pApp->GetScreens().CountLive(); }
+
+    ZrTestBtvApp* m_pApp = nullptr;
+    u32 m_uSequence = 0;
+};
+} // namespace
+
+TEST_F(ZrBtvAppTest, ResourceIdsOfTheWindowClass)
+{
+    const struct
+    {
+        u32 m_uKind;
+        bool m_bFound;
+        i32 m_iId;
+    } cases[] = {{0, true, 102}, {1, true, 101}, {2, false, -7}};
+    for (const auto& c : cases) {
+        i32 id = -7;
+        EXPECT_EQ(m_pApp->GetResourceId(c.m_uKind, &id), c.m_bFound) << c.m_uKind;
+        EXPECT_EQ(id, c.m_iId) << c.m_uKind;
+    }
+}
+
+TEST_F(ZrBtvAppTest, WithoutAVideoTheWelcomeEndsAtOnceAndTheMissingMainMenuLeavesTheMachineIdle)
+{
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_WELCOME_START);
+    EXPECT_EQ(Step(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot create an instance of ZrMainMenuTestScreen"), 1u) << Errors();
+    EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
+    // The first request after the welcome with auto-continue and no save is the main menu too.
+    delete m_pApp;
+    m_pApp = new ZrTestBtvApp();
+    ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_AUTO_CONTINUE", true);
+    m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(Step(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot create an instance of ZrMainMenuTestScreen"), 1u) << Errors();
+}
+
+TEST_F(ZrBtvAppTest, AGameScreenWaitsBehindTheLoadingInterfaceAndAPlainScreenDoesNot)
+{
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
+    const std::vector<App::ESwitchState> game = RunToIdle();
+    EXPECT_GE(Count(game, App::SWITCH_STATE_WAIT_FRAMES), 5u);
+    EXPECT_GE(Count(game, App::SWITCH_STATE_DETACH), 2u);
+    EXPECT_GE(Count(game, App::SWITCH_STATE_FINISH), 10u);
+    EXPECT_EQ(game.back(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(m_pApp->GetProgress(), nullptr);
+    EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
+
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestPlainScreen::GetStaticRtti(), true));
+    const std::vector<App::ESwitchState> plain = RunToIdle();
+    EXPECT_EQ(plain.size(), 1u) << "states 3 to 9 in one step";
+    EXPECT_EQ(ZrTestCountIn(Warnings(), "Screen completed loading $ ZrTestPlainScreen"), 1u) << Warnings();
+}
+
+TEST_F(ZrBtvAppTest, ASecondRequestInOneStepIsRefusedAndSetsOnlyTheResetFlag)
+{
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
+    ZrScreen* first = m_pApp->GetRequestedScreen();
+    EXPECT_FALSE(m_pApp->RequestScreenByClass(ZrTestGameScreenB::GetStaticRtti(), false));
+    EXPECT_FALSE(m_pApp->RequestScreen(new ZrTestGameScreenB(), false));
+    EXPECT_EQ(ZrTestCountIn(Warnings(), "Cannot request a screen switch now\n"), 2u);
+    EXPECT_EQ(m_pApp->GetRequestedScreen(), first);
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_REQUESTED);
+    EXPECT_FALSE(m_pApp->GetResetManagersOnSwitch());
+}
+
+TEST_F(ZrBtvAppTest, WithoutTheResetTheOldScreensStayAndCloseAllEndsWithNone)
+{
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestPlainScreen::GetStaticRtti(), true));
+    RunToIdle();
+    m_pApp->UpdateLoadingScreens();
+    ASSERT_EQ(AttachedScreens(), 1u);
+
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), false));
+    RunToIdle();
+    m_pApp->UpdateLoadingScreens();
+    EXPECT_EQ(AttachedScreens(), 2u);
+
+    // Closing every screen: a reset switch to no screen detaches both and ends idle.
+    m_pApp->SubscribeHandlers(true);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->ApplyPendingSubscriptions();
+    events->DispatchMessage(ZrEventMessage(&g_kEventAppCloseAllScreens, nullptr));
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_REQUESTED);
+    EXPECT_TRUE(m_pApp->GetResetManagersOnSwitch());
+    RunToIdle();
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(AttachedScreens(), 0u);
+    m_pApp->SubscribeHandlers(false);
+    events->ApplyPendingSubscriptions();
+}
+
+TEST_F(ZrBtvAppTest, QuitShowsTheGoodbyeWhoseMissingMovieEndsItAndASecondQuitStays)
+{
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestPlainScreen::GetStaticRtti(), true));
+    RunToIdle();
+    m_pApp->UpdateLoadingScreens();
+    ASSERT_EQ(AttachedScreens(), 1u);
+    m_pApp->Quit();
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_QUIT);
+    EXPECT_EQ(Step(), App::SWITCH_STATE_QUIT);
+    EXPECT_EQ(AttachedScreens(), 0u);
+    ASSERT_NE(m_pApp->GetGoodbye(), nullptr);
+    EXPECT_TRUE(m_pApp->GetGoodbye()->HasEnded());
+    EXPECT_FALSE(m_pApp->GetGoodbye()->HasGui());
+    m_pApp->Quit();
+    EXPECT_EQ(Step(), App::SWITCH_STATE_QUIT);
+    // No request is taken any more.
+    EXPECT_FALSE(m_pApp->RequestScreenByClass(ZrTestPlainScreen::GetStaticRtti(), true));
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_QUIT);
+}
+
+TEST_F(ZrBtvAppTest, ACloseRequestAwayFromTheMainMenuReturnsToItInsteadOfQuitting)
+{
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
+    Step();
+    ASSERT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_WAIT_FRAMES);
+    ZrTestGameScreenB screen;
+    m_pApp->OnQuitRequested(&screen);
+    // Until the main menu lands its request fails; the machine is left idle, not quitting.
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot create an instance of ZrMainMenuTestScreen"), 1u) << Errors();
+}
+
+TEST_F(ZrBtvAppTest, ContinuingASlotWithoutHeaderRequestsNothing)
+{
+    ReachIdle();
+    EXPECT_FALSE(m_pApp->ContinueFromSlot(3));
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
+}
+
+TEST_F(ZrBtvAppTest, TheApplicationClassIsFoundByIdAndByName)
+{
+    ZrRttiGenericType* byId = ZrRttiManager::GetRttiById(9u << 24 | 6u << 8);
+    ASSERT_NE(byId, nullptr);
+    EXPECT_EQ(byId, ZrRttiManager::GetRttiByName("ZrBtvApp"));
+    EXPECT_EQ(byId, ZrBtvApp::GetStaticRtti());
+    EXPECT_EQ(ZrRttiManager::GetRttiById(9u << 24 | CLASS_INDEX_ZrBtvScreen << 8), ZrBtvScreen::GetStaticRtti());
+}
+
+TEST_F(ZrBtvAppTest, TheGameModulesSingletonsAreUpAndTheSaveHelperKnowsNoSlot)
+{
+    using Definitions = ZrGomapDefinitionManagers;
+    for (Definitions::EManager m : {Definitions::EVENT_DEFINITIONS, Definitions::MATCH_SCRIPTS_FIRST,
+                                    Definitions::MATCH_SCRIPTS_SECOND, Definitions::SHARED_DEFINITIONS})
+        EXPECT_EQ(Definitions::GetState(m), Definitions::STATE_CONSTRUCTED) << m;
+    EXPECT_EQ(ZrPortraitBakingManager::GetSlotState(), 2u);
+    EXPECT_EQ(ZrPlayersPresentationBakingManager::GetSlotState(), 2u);
+    ASSERT_NE(ZrSaveGameHelper::Instance(), nullptr);
+    EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), ZrSaveGameHelper::NO_SLOT);
+}
+
+TEST_F(ZrBtvAppTest, AnInactiveWindowPausesTheThreeSoundCategories)
+{
+    ASSERT_TRUE(ZrDesignerEventManager::Create());
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    for (bool paused : {true, false}) {
+        m_pApp->SetPaused(paused);
+        for (const char* name : {"master\\sfx", "master\\ambient", "master\\music"})
+            EXPECT_EQ(audio->FindCategory(ZrConstString8(name))->m_bPaused, paused) << name;
+    }
+    ZrDesignerEventManager::Destroy();
+}
+
+namespace
+{
+class ZrBtvAppSettingsTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrTempFolderFixture::SetUp();
+        m_strSavedText = ZrSettings::GetString16Unsafe("ZR_BTV_PROGRESS_MOTTO_FORMAT");
+        m_bSavedFullScreen = ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN");
+        std::filesystem::create_directories(Work() / "Settings" / "Language");
+        // A translated text that follows the window mode.
+        std::ofstream(Work() / "Settings" / "Language" / "Texts.xml")
+            << "<config><parameters>"
+               "<if full_sreen=\"true\"><symbol name=\"ZR_BTV_PROGRESS_MOTTO_FORMAT\" type=\"ucs2\">full</symbol></if>"
+               "<ifnot full_sreen=\"true\"><symbol name=\"ZR_BTV_PROGRESS_MOTTO_FORMAT\" type=\"ucs2\">window</symbol>"
+               "</ifnot></parameters></config>";
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetString16Value("ZR_BTV_PROGRESS_MOTTO_FORMAT", ZrSettings::RIGHTS_LANGUAGE, m_strSavedText);
+        ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", m_bSavedFullScreen);
+        if (ZrXmlDocManager* manager = ZrXmlDocManager::GetInstance()) {
+            manager->GetFilter().ClearConditions();
+            manager->SetFilterEnabled(false);
+            manager->FlushCache();
+        }
+        ZrTempFolderFixture::TearDown();
+    }
+    ZrString16 Load(const char16_t* windowSwitch)
+    {
+        ZrCommandLine commandLine;
+        commandLine.AddArgument(ZrConstString16(u"btv"));
+        commandLine.AddArgument(ZrConstString16(windowSwitch));
+        ZrBtvApp app;
+        EXPECT_EQ(app.LoadSettings(&commandLine), ZrApplication::LOAD_OK);
+        return ZrSettings::GetString16Unsafe("ZR_BTV_PROGRESS_MOTTO_FORMAT");
+    }
+    ZrString16 m_strSavedText;
+    bool m_bSavedFullScreen = true;
+};
+} // namespace
+
+TEST_F(ZrBtvAppSettingsTest, TranslatedTextsFollowTheWindowSwitchEvenFromTheCache)
+{
+    // Each run reads the same cached document again under the conditions the switch just set.
+    const struct
+    {
+        const char16_t* m_pSwitch;
+        const char16_t* m_pExpected;
+    } cases[] = {{u"-sw", u"window"}, {u"-full", u"full"}, {u"-windowed", u"window"}, {u"-fullscreen", u"full"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Load(c.m_pSwitch), ZrString16(c.m_pExpected));
+}
+
+TEST_F(ZrBtvAppTest, AFailedScreenEndsTheSwitchAndOneThatCannotLoadQuits)
+{
+    ReachIdle();
+    // Failed while loading: the switch finishes and the machine takes the next request.
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestFailingScreen::GetStaticRtti(), true));
+    const std::vector<App::ESwitchState> states = RunToIdle();
+    EXPECT_EQ(states.back(), App::SWITCH_STATE_IDLE);
+    EXPECT_TRUE(m_pApp->RequestScreenByClass(ZrTestRefusingScreen::GetStaticRtti(), true));
+    // A load that cannot start: named, and the game quits through the goodbye.
+    RunToIdle(30);
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_QUIT);
+    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot attach ZrTestRefusingScreen to the application\n"), 1u) << Errors();
+    EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
+}

@@ -1,0 +1,82 @@
+// ZrBtvWelcome: opening, fitting and closing the welcome video.
+#include "game/app/ZrBtvWelcome.h"
+
+#include "app/ZrRendererManager.h"
+#include "core/ZrSettings.h"
+#include "game/app/ZrAppScreensClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+namespace
+{
+constexpr u32 WELCOME_TUNABLE = ZrSettings::CATEGORY_TUNABLE;
+// Declared with the welcome; nothing reads it (the trigger "CANCEL" always skips).
+ZR_SETTING_BOOL(s_bWelcomeSkipEnabled, "ZR_LAUNCHPAD_WELCOME_SKIP_ENABLED", WELCOME_TUNABLE, true);
+ZR_SETTING_UCS2(s_kWelcomeVideoPath, "ZR_LAUNCHPAD_WELCOME_VIDEO_PATH", WELCOME_TUNABLE, u"Videos/welcome.ogv");
+ZR_SETTING_BOOL(s_bWelcomePanScan, "ZR_LAUNCHPAD_WELCOME_VIDEO_PAN_SCAN", WELCOME_TUNABLE, true);
+ZR_SETTING_FLOAT(s_fWelcomePixelAspect, "ZR_LAUNCHPAD_WELCOME_VIDEO_PIXEL_ASPECT_RATIO", WELCOME_TUNABLE, 1.0f);
+
+// The player's start bits: loop 1, adaptive post-processing 2, sound 3; pause is bit 0.
+constexpr u32 PLAYER_PAUSED = 1u << 0;
+constexpr u32 PLAYER_LOOP = 1u << 1;
+constexpr u32 PLAYER_ADAPTIVE = 1u << 2;
+constexpr u32 PLAYER_SOUND = 1u << 3;
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvWelcome, "ZrBtvWelcome", ZrRefObject, RTTI_MODULE_SCREENS, CLASS_INDEX_ZrBtvWelcome,
+                             0, nullptr)
+
+ZrBtvWelcome::~ZrBtvWelcome()
+{
+    Stop();
+}
+
+ZrBtvWelcome::Fit ZrBtvWelcome::ComputeFit(f32 vw, f32 vh, f32 sw, f32 sh, bool panAndScan)
+{
+    f32 horizontal = 0.0f, vertical = 0.0f;
+    if (sh * vw > sw * vh)
+        vertical = 1.0f - (sw * vh) / (sh * vw);
+    else
+        horizontal = 1.0f - (sh * vw) / (sw * vh);
+    f32 crop = 0.0f;
+    if (panAndScan) {
+        // A video wider than the window fills it and loses its sides instead.
+        crop = vertical / 2.0f;
+        vertical = 0.0f;
+    }
+    return Fit{horizontal / 2.0f, vertical / 2.0f, 1.0f - horizontal, 1.0f - vertical, crop};
+}
+
+bool ZrBtvWelcome::Start()
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    ZrVideoManager* videos = ZrVideoManager::Get();
+    if (!renderer || !videos || !renderer->GetRenderPass(ZrRendererManager::PASS_HUD))
+        return false;
+    m_kVideo = videos->Open(ZrPath(ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_WELCOME_VIDEO_PATH")));
+    if (!m_kVideo)
+        return false;
+    // Playback starts with the pause bit cleared last.
+    m_kVideo->m_uState |= PLAYER_ADAPTIVE | PLAYER_SOUND;
+    m_kVideo->m_uState &= ~(PLAYER_LOOP | PLAYER_PAUSED);
+    m_kFit = ComputeFit(static_cast<f32>(m_kVideo->m_uWidth) * s_fWelcomePixelAspect,
+                        static_cast<f32>(m_kVideo->m_uHeight), static_cast<f32>(renderer->GetScreenWidth()),
+                        static_cast<f32>(renderer->GetStoredHeight()), s_bWelcomePanScan);
+    return true;
+}
+
+bool ZrBtvWelcome::IsFinished() const
+{
+    return !m_kVideo || !m_kVideo->HasPlayer() || m_kVideo->IsFinished();
+}
+
+bool ZrBtvWelcome::Stop()
+{
+    if (!m_kVideo)
+        return true;
+    ZrVideoManager* videos = ZrVideoManager::Get();
+    if (videos)
+        videos->Close(m_kVideo.Get());
+    m_kVideo = nullptr;
+    return videos != nullptr;
+}

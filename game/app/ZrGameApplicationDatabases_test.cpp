@@ -1,0 +1,161 @@
+// ZrGameApplication database tests on the build's generated world: images older than version 2 are upgraded against
+// the shipped file and patched, and the user's squad and division are resolved from the UserSquads table or by name.
+#include "game/app/ZrGameApplication.h"
+
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataDatabase.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "io/ZrFileSystem.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+const std::string kWorld = BTV_GAMEDATA_BUILD_DIR;
+
+ZrPath Wide(const std::string& path)
+{
+    ZrString16 text;
+    text.FromUtf8(path.c_str());
+    return ZrPath(text);
+}
+
+class ZrGameApplicationDatabasesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kPrevious));
+        // The shipped images are found at "./DB/..." from the working directory.
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(Wide(kWorld), true));
+        m_pApp = new ZrGameApplication();
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        delete m_pApp;
+        ZrFileSystem::SetCurrentDir(m_kPrevious, true);
+        std::remove(m_strCopy.c_str());
+    }
+    // A copy of the shipped Main image whose header says revision.
+    ZrPath CopyWithRevision(u16 revision)
+    {
+        std::ifstream in(kWorld + "/DB/Main.zrdb", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GT(bytes.size(), 28u);
+        bytes[12] = static_cast<char>(revision & 0xFF);
+        bytes[13] = static_cast<char>(revision >> 8);
+        m_strCopy = testing::TempDir();
+        if (m_strCopy.empty() || m_strCopy.back() != '/')
+            m_strCopy += '/';
+        m_strCopy += "ZrGameApplicationMain.zrdb";
+        std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return Wide(m_strCopy);
+    }
+    static u32 CountDaysBetweenMatches(u8 days)
+    {
+        const ZrCompetitionsRulesDataTable* rules = ZrDataDatabase::Instance()->GetCompetitionsRulesTable();
+        u32 count = 0;
+        for (u32 slot = 0; slot < rules->GetRowCount(); ++slot) {
+            const ZrDbRowRef row = rules->GetRowAt(slot);
+            count += !row.IsEmpty() && ZrCompetitionsRulesDataTable::GetDaysBetweenMatches(row.m_uRecord) == days;
+        }
+        return count;
+    }
+    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
+
+    ZrGameApplication* m_pApp = nullptr;
+    ZrPath m_kPrevious;
+    std::string m_strCopy;
+    u32 m_uSequence = 0;
+};
+} // namespace
+
+TEST_F(ZrGameApplicationDatabasesTest, OlderImagesAreUpgradedAndPatchedAndCurrentOnesAreNot)
+{
+    const struct
+    {
+        u16 m_uRevision;
+        bool m_bDaysZeroed;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, CopyWithRevision(c.m_uRevision)))
+            << c.m_uRevision << ": " << Errors();
+        ASSERT_TRUE(ZrDataDatabase::Instance()->IsMainDbLoaded());
+        const u32 rules = ZrDataDatabase::Instance()->GetCompetitionsRulesTable()->GetLiveRowCount();
+        ASSERT_GT(rules, 0u);
+        EXPECT_EQ(CountDaysBetweenMatches(0), c.m_bDaysZeroed ? rules : 0u) << c.m_uRevision;
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ZrGameApplicationDatabasesTest, AMissingImageNamesTheFile)
+{
+    EXPECT_FALSE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_TRAINING, ZrPath(u"./DB/None.zrdb")));
+    EXPECT_EQ(ZrTestCountIn(Errors(), "None.zrdb for reading"), 1u) << Errors();
+}
+
+TEST_F(ZrGameApplicationDatabasesTest, TheUserSquadComesFromOneUserSquadsRowElseByName)
+{
+    ASSERT_TRUE(m_pApp->LoadMainDatabase()) << Errors();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const u32 savedToPlay = ZrSettings::GetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY");
+
+    // Two UserSquads rows: the named squad and its first league.
+    ZrUserSquadsDataTable* userSquads = data->GetUserSquadsTable();
+    userSquads->CreateRow();
+    userSquads->CreateRow();
+    ZrSettings::SetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY", 0);
+    m_pApp->InvalidateDatabaseCaches();
+    const ZrDbRowRef squad = m_pApp->GetUserCurrentSquad();
+    ASSERT_FALSE(squad.IsEmpty()) << Errors();
+    EXPECT_EQ(ZrSquadsDataTable::GetName(squad.m_uRecord), ZrString16(u"Norlund Club"));
+    const ZrDbRowRef league = m_pApp->GetUserCurrentDivision();
+    ASSERT_FALSE(league.IsEmpty()) << Errors();
+    EXPECT_EQ(ZrDivisionsDataTable::GetDivisionType(league.m_uRecord), 1u);
+
+    // Division 5 and above: the division of the short game, by name.
+    ZrSettings::SetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY", 5);
+    m_pApp->InvalidateDatabaseCaches();
+    const ZrDbRowRef cup = m_pApp->GetUserCurrentDivision();
+    ASSERT_FALSE(cup.IsEmpty()) << Errors();
+    EXPECT_EQ(ZrDivisionsDataTable::GetName(cup.m_uRecord), ZrString16(u"DIV_VAL_CUP"));
+    EXPECT_EQ(ZrSquadsDataTable::GetName(m_pApp->GetOpponentCurrentSquad().m_uRecord), ZrString16(u"Brehavn Victoria"));
+    ZrSettings::SetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY", savedToPlay);
+}
+
+TEST_F(ZrGameApplicationDatabasesTest, ARandomUserSquadPlaysInTheLeagueItWasDrawnFrom)
+{
+    ASSERT_TRUE(m_pApp->LoadMainDatabase()) << Errors();
+    ZrRandomizer::SeedAll();
+    ZrSettings::SetBoolUnsafe("ZR_GAME_RANDOMIZE_USER_SQUAD_DIVISION_SELECTION", true);
+    const u32 savedToPlay = ZrSettings::GetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY");
+    ZrSettings::SetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY", 0);
+    for (int draw = 0; draw < 5; ++draw) {
+        m_pApp->InvalidateDatabaseCaches();
+        const ZrDbRowRef squad = m_pApp->GetUserCurrentSquad();
+        const ZrDbRowRef division = m_pApp->GetUserCurrentDivision();
+        ASSERT_FALSE(squad.IsEmpty()) << Errors();
+        ASSERT_FALSE(division.IsEmpty());
+        EXPECT_EQ(ZrDivisionsDataTable::GetDivisionType(division.m_uRecord), 1u);
+        ZrDbRowVector links;
+        ZrDivisionsSquadsDataTable::SelectBySquad(squad, &links);
+        bool member = false;
+        for (const ZrDbRowRef& link : links)
+            member |= ZrDivisionsSquadsDataTable::GetDivision(link.m_uRecord) == division &&
+                      ZrDivisionsSquadsDataTable::GetActive(link.m_uRecord);
+        EXPECT_TRUE(member) << draw;
+    }
+    ZrSettings::SetBoolUnsafe("ZR_GAME_RANDOMIZE_USER_SQUAD_DIVISION_SELECTION", false);
+    ZrSettings::SetUintUnsafe("ZR_SIMULATION_DIVISION_TO_PLAY", savedToPlay);
+}

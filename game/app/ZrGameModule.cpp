@@ -1,0 +1,55 @@
+// ZrGameModule: the game module's dependencies, class registration and singletons.
+#include "game/app/ZrGameModule.h"
+
+#include "ai/ZrGomapDefinitionManagers.h"
+#include "core/ZrCoreLibraryModule.h"
+#include "data/ZrDataModelModule.h"
+#include "game/flow/ZrBakingManagers.h"
+#include "gui/ZrGuiModule.h"
+#include "io/ZrSocialManager.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneFrameworkModule.h"
+
+namespace
+{
+ZrGameModule s_kGameModule;
+
+using Definitions = ZrGomapDefinitionManagers;
+} // namespace
+
+ZrGameModule* ZrGameModule::Get()
+{
+    return &s_kGameModule;
+}
+
+void ZrGameModule::StartDependencies()
+{
+    // The libraries that exist, in the game's order: audio, the engine scene framework, physics, faces, GUI, the agent
+    // planner, the game database tables, trees, the social layer, video. Each later library joins at its place.
+    ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
+    ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
+    ZrLibraryModule::Start(ZrGuiModule::Get());
+    ZrLibraryModule::Start(ZrDataModelModule::Instance());
+    ZrLibraryModule::Start(ZrSocialModule::Get());
+}
+
+void ZrGameModule::StartUp()
+{
+    ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+    Definitions::Construct(Definitions::EVENT_DEFINITIONS);
+    Definitions::Construct(Definitions::MATCH_SCRIPTS_FIRST);
+    Definitions::Construct(Definitions::MATCH_SCRIPTS_SECOND);
+    Definitions::Construct(Definitions::SHARED_DEFINITIONS);
+    ZrPortraitBakingManager::CreateInstance();
+    ZrPlayersPresentationBakingManager::CreateInstance();
+}
+
+void ZrGameModule::ShutDown()
+{
+    ZrPlayersPresentationBakingManager::DestroyInstance();
+    ZrPortraitBakingManager::DestroyInstance();
+    Definitions::Destroy(Definitions::MATCH_SCRIPTS_SECOND);
+    Definitions::Destroy(Definitions::MATCH_SCRIPTS_FIRST);
+    Definitions::Destroy(Definitions::EVENT_DEFINITIONS);
+    Definitions::Destroy(Definitions::SHARED_DEFINITIONS);
+}

@@ -1,0 +1,12 @@
+// ZrGuiClassIndex: the fixed class index of the GUI module's reflected types (module 6); a type id is the module base
+// plus index << 8, so an index never changes once given.
+#pragma once
+
+#include "core/ZrTypes.h"
+
+enum EGuiClassIndex : u32
+{
+    CLASS_INDEX_ZrGui2dInterface = 72,
+    CLASS_INDEX_ZrGuiManager = 74,
+    CLASS_INDEX_ZrGuiInterface = 76,
+};

@@ -1,0 +1,80 @@
+// ZrDesignerEventManager: the audio manager over the sound system: its sound categories with their pause, the
+// named sound players of its player configurator, the interface sounds and the per-screen lists. Headless there is no
+// sound system: the categories and players exist and record what they are told, nothing sounds.
+#pragma once
+
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+
+#include <vector>
+
+class ZrObject;
+
+class ZrDesignerEventManager
+{
+public:
+    // A sound category ("master\sfx" ...) and its pause.
+    struct Category
+    {
+        ZrString8 m_strName;
+        bool m_bPaused = false;
+        void SetPaused(bool paused) { m_bPaused = paused; }
+    };
+    // A named player of the configurator; counts its Play and Stop calls.
+    struct Player
+    {
+        ZrString8 m_strName;
+        u32 m_uPlayCount = 0;
+        u32 m_uStopCount = 0;
+        bool m_bPlaying = false;
+        void Play()
+        {
+            ++m_uPlayCount;
+            m_bPlaying = true;
+        }
+        void Stop()
+        {
+            ++m_uStopCount;
+            m_bPlaying = false;
+        }
+    };
+
+    static bool Create();
+    static void Destroy();
+    static ZrDesignerEventManager* Get() { return s_pInstance; }
+
+    // Opens the sound system with its channel and project arguments; headless always true.
+    bool Initialize(i32 channels, i32 projects);
+    void Shutdown();
+    bool IsInitialized() const { return m_bInitialized; }
+    void Update() { ++m_uUpdateCount; }
+    // Walks the player configurators and empties the two per-screen lists.
+    void CleanupBetweenScreens();
+
+    // The interface sounds: the object the GUI sound document loaded (replaces the previous one).
+    void SetGuiSoundDefinitions(ZrObject* definitions);
+    ZrObject* GetGuiSoundDefinitions() const { return m_kGuiSounds.Get(); }
+
+    // Null when the name is none of the categories.
+    Category* FindCategory(const ZrStringBase8& name);
+    // The player of the configurator by name; made on first use (players come from the sound projects).
+    Player* FindPlayer(const ZrStringBase8& name);
+
+    u32 GetUpdateCount() const { return m_uUpdateCount; }
+    u32 GetCleanupCount() const { return m_uCleanupCount; }
+    u32 GetGuiSoundLoadCount() const { return m_uGuiSoundLoads; }
+
+private:
+    ZrDesignerEventManager();
+
+    std::vector<Category> m_kCategories;
+    std::vector<Player> m_kPlayers;
+    std::vector<ZrString8> m_akScreenLists[2];
+    ZrRefPtr<ZrObject> m_kGuiSounds;
+    u32 m_uUpdateCount = 0;
+    u32 m_uCleanupCount = 0;
+    u32 m_uGuiSoundLoads = 0;
+    bool m_bInitialized = false;
+
+    static ZrDesignerEventManager* s_pInstance;
+};
