@@ -5,6 +5,8 @@
 
 #include "core/ZrString.h"
 
+class EnTexture;
+
 class ZrRenderingServices
 {
 public:
@@ -19,6 +21,8 @@ public:
     virtual bool AreShadowsEnabled() const { return true; }
     // Applies the shaders sub working directory to every material and rebuilds them.
     virtual void ApplyShadersSubWorkingDirectory(const ZrString8&) {}
+    // The texture utilities' dummy texture, shown where a texture cannot be loaded; null until they exist.
+    virtual EnTexture* GetDummyTexture() const { return nullptr; }
 
     static ZrRenderingServices& Get();
     // Null puts the default back; the caller keeps ownership.
