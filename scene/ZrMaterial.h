@@ -16,6 +16,7 @@ class EnAVObject;
 class ZrGameStream;
 class ZrMesh;
 class ZrTextureLoader;
+class ZrXmlNode;
 
 class ZrMaterial : public ZrObject
 {

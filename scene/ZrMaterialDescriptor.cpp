@@ -56,6 +56,92 @@ bool ReadNamed(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attr
     return true;
 }
 
+constexpr const char* BLEND_MESSAGE = "Unknown blending function: %1";
+constexpr const char* TEST_MESSAGE = "Unknown testing function: %1";
+
+// Reads the optional attributes of one element; each one present sets its bit in the flags. After the first
+// failure (already reported by the stream) the rest are skipped.
+template <class F>
+class FlaggedReader
+{
+public:
+    FlaggedReader(ZrGameStream& stream, ZrXmlNode* node, F& flags) : m_kStream(stream), m_pNode(node), m_rFlags(flags)
+    {
+    }
+    bool IsOk() const { return m_bOk; }
+
+    void Bool(const ZrStringBase16& name, bool& out, F flag)
+    {
+        if (Wants(name))
+            Note(m_kStream.ReadBoolAttribute(m_pNode, name, out), flag);
+    }
+    void Float(const ZrStringBase16& name, f32& out, F flag)
+    {
+        if (Wants(name))
+            Note(m_kStream.ReadFloatAttribute(m_pNode, name, out), flag);
+    }
+    // A value from 0 to 1.
+    void Fraction(const ZrStringBase16& name, f32& out, F flag)
+    {
+        if (Wants(name))
+            Note(m_kStream.CheckAttributeRange(m_pNode, name, out, 0.0f, 1.0f), flag);
+    }
+    void Color(const ZrStringBase16& name, ZrColor& out, F flag)
+    {
+        if (Wants(name))
+            Note(m_kStream.ReadColorAttribute(m_pNode, name, out), flag);
+    }
+    void Integer(const ZrStringBase16& name, u32& out, F flag)
+    {
+        if (Wants(name))
+            Note(m_kStream.ReadIntegerAttribute(m_pNode, name, out), flag);
+    }
+    // An unsigned integer up to 255.
+    void Byte(const ZrStringBase16& name, u8& out, F flag)
+    {
+        if (!Wants(name))
+            return;
+        u32 value = 0;
+        if (!m_kStream.ReadIntegerAttribute(m_pNode, name, value)) {
+            m_bOk = false;
+            return;
+        }
+        if (value > 255) {
+            ZrString16 text;
+            m_pNode->GetAttribute(name, text);
+            m_kStream.ReportError(ZrString8("Cannot convert the attribute \"%1\" into a %2: %3")
+                                      .Arg(ZrToUtf8(name))
+                                      .Arg("ZrUint8")
+                                      .Arg(ZrToUtf8(text)));
+            m_bOk = false;
+            return;
+        }
+        out = u8(value);
+        m_rFlags |= flag;
+    }
+    void Named(const ZrStringBase16& name, bool (*find)(const ZrStringBase16&, u32&), const char* message, u32& out,
+               F flag)
+    {
+        if (Wants(name))
+            Note(ReadNamed(m_kStream, m_pNode, name, find, message, out), flag);
+    }
+
+private:
+    bool Wants(const ZrStringBase16& name) const { return m_bOk && m_pNode->HasAttribute(name); }
+    void Note(bool read, F flag)
+    {
+        if (read)
+            m_rFlags |= flag;
+        else
+            m_bOk = false;
+    }
+
+    ZrGameStream& m_kStream;
+    ZrXmlNode* m_pNode;
+    F& m_rFlags;
+    bool m_bOk = true;
+};
+
 void WriteNamed(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrConstString16& name)
 {
     node->SetAttribute(attribute, name);
@@ -128,90 +214,27 @@ bool ZrMaterial::Descriptor::StreamLoad(ZrGameStream& stream)
             }
         if (handled)
             continue;
+        FlaggedReader<u32> read(stream, child, m_uChangeFlags);
         if (SameText(tag, NAME_SPECULAR)) {
-            if (child->HasAttribute(NAME_ENABLED)) {
-                if (!stream.ReadBoolAttribute(child, NAME_ENABLED, m_bSpecularEnabled))
-                    return false;
-                m_uChangeFlags |= CHANGE_SPECULAR_ENABLED;
-            }
-            if (child->HasAttribute(NAME_COLOR)) {
-                if (!stream.ReadColorAttribute(child, NAME_COLOR, m_kSpecular))
-                    return false;
-                m_uChangeFlags |= CHANGE_SPECULAR_COLOR;
-            }
-            if (child->HasAttribute(NAME_SHINENESS)) {
-                if (!stream.ReadFloatAttribute(child, NAME_SHINENESS, m_fShineness))
-                    return false;
-                m_uChangeFlags |= CHANGE_SHINENESS;
-            }
+            read.Bool(NAME_ENABLED, m_bSpecularEnabled, CHANGE_SPECULAR_ENABLED);
+            read.Color(NAME_COLOR, m_kSpecular, CHANGE_SPECULAR_COLOR);
+            read.Float(NAME_SHINENESS, m_fShineness, CHANGE_SHINENESS);
         } else if (SameText(tag, NAME_ALPHA)) {
-            if (child->HasAttribute(NAME_VALUE)) {
-                if (!stream.CheckAttributeRange(child, NAME_VALUE, m_fAlpha, 0.0f, 1.0f))
-                    return false;
-                m_uChangeFlags |= CHANGE_ALPHA;
-            }
-            if (child->HasAttribute(NAME_BLEND)) {
-                if (!stream.ReadBoolAttribute(child, NAME_BLEND, m_bAlphaBlending))
-                    return false;
-                m_uChangeFlags |= CHANGE_ALPHA_BLENDING;
-            }
-            if (child->HasAttribute(NAME_SRC_FUNC)) {
-                if (!ReadNamed(stream, child, NAME_SRC_FUNC, &ZrMaterial::FindBlendFunc,
-                               "Unknown blending function: %1", m_eSrcBlend))
-                    return false;
-                m_uChangeFlags |= CHANGE_SRC_BLEND;
-            }
-            if (child->HasAttribute(NAME_DST_FUNC)) {
-                if (!ReadNamed(stream, child, NAME_DST_FUNC, &ZrMaterial::FindBlendFunc,
-                               "Unknown blending function: %1", m_eDstBlend))
-                    return false;
-                m_uChangeFlags |= CHANGE_DST_BLEND;
-            }
-            if (child->HasAttribute(NAME_TEST)) {
-                if (!stream.ReadBoolAttribute(child, NAME_TEST, m_bAlphaTesting))
-                    return false;
-                m_uChangeFlags |= CHANGE_ALPHA_TESTING;
-            }
-            if (child->HasAttribute(NAME_TEST_FUNC)) {
-                if (!ReadNamed(stream, child, NAME_TEST_FUNC, &ZrMaterial::FindTestFunc,
-                               "Unknown testing function: %1", m_eAlphaTestFunc))
-                    return false;
-                m_uChangeFlags |= CHANGE_ALPHA_TEST_FUNC;
-            }
-            if (child->HasAttribute(NAME_TEST_REF)) {
-                ZrString16 text;
-                child->GetAttribute(NAME_TEST_REF, text);
-                u32 reference = 0;
-                if (!stream.ReadIntegerAttribute(child, NAME_TEST_REF, reference))
-                    return false;
-                if (reference > 255) {
-                    stream.ReportError(ZrString8("Cannot convert the attribute \"%1\" into a %2: %3")
-                                           .Arg("test_ref")
-                                           .Arg("ZrUint8")
-                                           .Arg(ZrToUtf8(text)));
-                    return false;
-                }
-                m_uAlphaTestRef = u8(reference);
-                m_uChangeFlags |= CHANGE_ALPHA_TEST_REF;
-            }
+            read.Fraction(NAME_VALUE, m_fAlpha, CHANGE_ALPHA);
+            read.Bool(NAME_BLEND, m_bAlphaBlending, CHANGE_ALPHA_BLENDING);
+            read.Named(NAME_SRC_FUNC, &ZrMaterial::FindBlendFunc, BLEND_MESSAGE, m_eSrcBlend, CHANGE_SRC_BLEND);
+            read.Named(NAME_DST_FUNC, &ZrMaterial::FindBlendFunc, BLEND_MESSAGE, m_eDstBlend, CHANGE_DST_BLEND);
+            read.Bool(NAME_TEST, m_bAlphaTesting, CHANGE_ALPHA_TESTING);
+            read.Named(NAME_TEST_FUNC, &ZrMaterial::FindTestFunc, TEST_MESSAGE, m_eAlphaTestFunc,
+                       CHANGE_ALPHA_TEST_FUNC);
+            read.Byte(NAME_TEST_REF, m_uAlphaTestRef, CHANGE_ALPHA_TEST_REF);
         } else if (SameText(tag, NAME_ZBUFFER)) {
-            if (child->HasAttribute(NAME_TEST)) {
-                if (!stream.ReadBoolAttribute(child, NAME_TEST, m_bZTest))
-                    return false;
-                m_uChangeFlags |= CHANGE_Z_TEST;
-            }
-            if (child->HasAttribute(NAME_WRITE)) {
-                if (!stream.ReadBoolAttribute(child, NAME_WRITE, m_bZWrite))
-                    return false;
-                m_uChangeFlags |= CHANGE_Z_WRITE;
-            }
-            if (child->HasAttribute(NAME_TEST_FUNC)) {
-                if (!ReadNamed(stream, child, NAME_TEST_FUNC, &ZrMaterial::FindTestFunc,
-                               "Unknown testing function: %1", m_eZTestFunc))
-                    return false;
-                m_uChangeFlags |= CHANGE_Z_TEST_FUNC;
-            }
+            read.Bool(NAME_TEST, m_bZTest, CHANGE_Z_TEST);
+            read.Bool(NAME_WRITE, m_bZWrite, CHANGE_Z_WRITE);
+            read.Named(NAME_TEST_FUNC, &ZrMaterial::FindTestFunc, TEST_MESSAGE, m_eZTestFunc, CHANGE_Z_TEST_FUNC);
         }
+        if (!read.IsOk())
+            return false;
         // Any other child is skipped without a message.
     }
     return true;
@@ -220,12 +243,11 @@ bool ZrMaterial::Descriptor::StreamLoad(ZrGameStream& stream)
 bool ZrMaterial::Descriptor::LoadTextures(ZrGameStream& stream, ZrXmlNode* node)
 {
     m_eApplyMode = APPLY_MODULATE;
-    if (node->HasAttribute(NAME_APPLY_MODE)) {
-        if (!ReadNamed(stream, node, NAME_APPLY_MODE, &ZrMaterial::FindApplyMode, "Unknown texture apply mode: %1",
-                       m_eApplyMode))
-            return false;
-        m_uChangeFlags |= CHANGE_APPLY_MODE;
-    }
+    FlaggedReader<u32> read(stream, node, m_uChangeFlags);
+    read.Named(NAME_APPLY_MODE, &ZrMaterial::FindApplyMode, "Unknown texture apply mode: %1", m_eApplyMode,
+               CHANGE_APPLY_MODE);
+    if (!read.IsOk())
+        return false;
     for (u32 i = node->GetChildCount(); i-- > 0;) {
         ZrXmlNode* child = node->GetChild(i);
         u32 map = 0;
@@ -260,29 +282,14 @@ bool ZrMaterial::Descriptor::LoadMap(ZrGameStream& stream, ZrXmlNode* node, u32 
         entry.m_kLoader.Reset(loader);
         m_uMapChangeMask |= MapBit(map, MAP_BIT_TEXTURE);
     }
-    if (node->HasAttribute(NAME_CLAMP_MODE)) {
-        if (!ReadNamed(stream, node, NAME_CLAMP_MODE, &ZrMaterial::FindClampMode, "Unknown texture clamp mode: %1",
-                       entry.m_eClampMode))
-            return false;
-        m_uMapChangeMask |= MapBit(map, MAP_BIT_CLAMP);
-    }
-    if (node->HasAttribute(NAME_FILTER_MODE)) {
-        if (!ReadNamed(stream, node, NAME_FILTER_MODE, &ZrMaterial::FindFilterMode,
-                       "Unknown texture filter mode: %1", entry.m_eFilterMode))
-            return false;
-        m_uMapChangeMask |= MapBit(map, MAP_BIT_FILTER);
-    }
-    if (node->HasAttribute(NAME_UV_SET)) {
-        if (!stream.ReadIntegerAttribute(node, NAME_UV_SET, entry.m_uUvSet))
-            return false;
-        m_uMapChangeMask |= MapBit(map, MAP_BIT_UV_SET);
-    }
-    if (node->HasAttribute(NAME_MAX_ANISO)) {
-        if (!stream.ReadIntegerAttribute(node, NAME_MAX_ANISO, entry.m_uMaxAnisotropy))
-            return false;
-        m_uMapChangeMask |= MapBit(map, MAP_BIT_ANISOTROPY);
-    }
-    return true;
+    FlaggedReader<u64> read(stream, node, m_uMapChangeMask);
+    read.Named(NAME_CLAMP_MODE, &ZrMaterial::FindClampMode, "Unknown texture clamp mode: %1", entry.m_eClampMode,
+               MapBit(map, MAP_BIT_CLAMP));
+    read.Named(NAME_FILTER_MODE, &ZrMaterial::FindFilterMode, "Unknown texture filter mode: %1", entry.m_eFilterMode,
+               MapBit(map, MAP_BIT_FILTER));
+    read.Integer(NAME_UV_SET, entry.m_uUvSet, MapBit(map, MAP_BIT_UV_SET));
+    read.Integer(NAME_MAX_ANISO, entry.m_uMaxAnisotropy, MapBit(map, MAP_BIT_ANISOTROPY));
+    return read.IsOk();
 }
 
 bool ZrMaterial::Descriptor::StreamSave(ZrGameStream& stream)

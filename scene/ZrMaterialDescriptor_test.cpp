@@ -5,12 +5,11 @@
 #include "app/ZrTextureManager.h"
 #include "core/ZrXmlReader.h"
 #include "engine/main/EnNode.h"
-#include "io/ZrTempFolderFixture.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrTextureLoader.h"
 #include "tests/EnDdsTestFiles.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTextureFolderFixture.h"
 
 #include <cstring>
 
@@ -41,21 +40,7 @@ ZrRefPtr<ZrXmlNode> Save(D& descriptor)
     return saved ? out : ZrRefPtr<ZrXmlNode>();
 }
 
-class ZrMaterialDescriptorTest : public ZrTempFolderFixture
-{
-protected:
-    void SetUp() override
-    {
-        ZrTestStartSceneFramework();
-        ZrTempFolderFixture::SetUp();
-        ZrTextureManager::Create();
-    }
-    void TearDown() override
-    {
-        ZrTextureManager::Destroy();
-        ZrTempFolderFixture::TearDown();
-    }
-};
+using ZrMaterialDescriptorTest = ZrTextureFolderFixture;
 } // namespace
 
 TEST_F(ZrMaterialDescriptorTest, ReadersSetTheirBitsOrFailWithTheirMessage)

@@ -5,12 +5,11 @@
 #include "app/ZrTextureManager.h"
 #include "core/ZrXmlReader.h"
 #include "engine/frame/EnRecordingRenderer.h"
-#include "io/ZrTempFolderFixture.h"
 #include "scene/ZrBakingCanvas.h"
 #include "scene/ZrTextureLayer.h"
 #include "scene/ZrTextureLoader.h"
 #include "tests/EnDdsTestFiles.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTextureFolderFixture.h"
 
 #include <cstring>
 
@@ -32,21 +31,7 @@ bool LoadFrom(ZrDescriptor& descriptor, ZrGameStream& stream, const char* xml)
     return loaded;
 }
 
-class ZrTextureLayerTest : public ZrTempFolderFixture
-{
-protected:
-    void SetUp() override
-    {
-        ZrTestStartSceneFramework();
-        ZrTempFolderFixture::SetUp();
-        ZrTextureManager::Create();
-    }
-    void TearDown() override
-    {
-        ZrTextureManager::Destroy();
-        ZrTempFolderFixture::TearDown();
-    }
-};
+using ZrTextureLayerTest = ZrTextureFolderFixture;
 } // namespace
 
 TEST_F(ZrTextureLayerTest, KeysAndDescriptors)
