@@ -7,6 +7,7 @@
 #include "app/ZrInputStringManager.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrRenderingServices.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -177,6 +178,7 @@ bool ZrEngineApplication::Initialize()
     if (s_bMinRequirementsCheck && !services.CheckMinimumRequirements())
         ZrReportApplicationMessage(ZrSettings::GetString16Unsafe("ZR_ENGINE_APPLICATION_UNSUPPORTED_MIN_REQUIREMENT").CStr());
 
+    ZrTextureManager::Create();
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
 
@@ -216,6 +218,7 @@ void ZrEngineApplication::Shutdown()
     ZrInputStringManager::Destroy();
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
+    ZrTextureManager::Destroy();
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();
     ZrRendererManager::Destroy();

@@ -9,6 +9,7 @@
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrBakingCanvas.h"
 #include "scene/ZrSceneClassIndex.h"
 
 #include <cmath>
@@ -66,6 +67,7 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
 void ZrRendererManager::Destroy()
 {
     // The global rendering services that depend on the manager stop here once they exist.
+    ZrBakingCanvas::DestroyInstance();
     delete s_pInstance;
     s_pInstance = nullptr;
 }
@@ -105,6 +107,10 @@ bool ZrRendererManager::Start(ZrRendererConfigWin32* config)
     m_kConfig = config;
     if (!CreateDeviceObjects(config))
         return false;
+    if (!ZrBakingCanvas::CreateInstance()) {
+        ZR_LOG_ERROR("ZrRendererManager: the 2D canvas cannot be made for this renderer\n");
+        return false;
+    }
     PrepareFrame();
     ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
     m_pRenderTasks = scheduler ? scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK) : nullptr;

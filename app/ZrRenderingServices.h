@@ -5,6 +5,8 @@
 
 #include "core/ZrString.h"
 
+class EnTexture;
+
 class ZrRenderingServices
 {
 public:
@@ -19,6 +21,8 @@ public:
     virtual bool AreShadowsEnabled() const { return true; }
     // Applies the shaders sub working directory to every material and rebuilds them.
     virtual void ApplyShadersSubWorkingDirectory(const ZrString8&) {}
+    // The texture utilities' dummy texture, shown where a texture cannot be loaded; null until they exist.
+    virtual EnTexture* GetDummyTexture() const { return nullptr; }
 
     // The game's video options. Shadows on or off with the generator's detail level (0 the finest): the generators
     // are rebuilt and unused maps freed; off also turns the trees' shadows off.

@@ -9,6 +9,7 @@
 
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrTexture.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrNetwork.h"
@@ -263,7 +264,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     StartFilesLoader,
     StartMessageBoxHook,
     nullptr, // ZrReplayTimeLineManager singleton
-    nullptr, // engine shared string "ZrTexture"
+    ZrTexture::CreateStatic, // engine shared string "ZrTexture"
     ZrGameStream::Startup,
     StartDescriptorData,
     nullptr, // ZrMesh::CreateStatic
@@ -289,7 +290,7 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     StopDescriptorData,
     ZrGameStream::Shutdown,
     nullptr, // ZrMesh shared objects
-    nullptr, // "ZrTexture" string
+    ZrTexture::DestroyStatic, // "ZrTexture" string
     nullptr, // ZrReplayTimeLineManager singleton
     StopMessageBoxHook,
     StopFilesLoader,

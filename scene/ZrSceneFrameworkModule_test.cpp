@@ -74,13 +74,14 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
 
     const std::vector<u32> stops = {Module::STOP_LINK_GROUP, Module::STOP_DEFERRED_RELEASE,
                                     Module::STOP_ENVIRONMENT_MANAGER, Module::STOP_DESCRIPTOR_DATA,
-                                    Module::STOP_GAME_STREAM, Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
+                                    Module::STOP_GAME_STREAM, Module::STOP_TEXTURE_NAME,
+                                    Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
                                     Module::STOP_ENGINE_LOG_SINK, Module::STOP_ENGINE_ASSERT_HOOK,
                                     Module::STOP_ENGINE_MEMORY};
     const std::vector<u32> starts = {Module::START_ENGINE_MEMORY, Module::START_REGISTER_TYPES,
                                      Module::START_ENGINE_ASSERT_HOOK, Module::START_ENGINE_LOG_SINK,
                                      Module::START_ENGINE_FILES_LOADER, Module::START_ENGINE_MESSAGE_BOX_HOOK,
-                                     Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
+                                     Module::START_TEXTURE_NAME, Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
                                      Module::START_ENVIRONMENT_MANAGER, Module::START_DEFERRED_RELEASE,
                                      Module::START_LINK_GROUP};
     EXPECT_EQ(log.m_kStops, stops);

@@ -331,6 +331,19 @@ inline constexpr ZrConstString16 NAME_CASTER_SHOW_TAG{u"caster_show_tag"};
 inline constexpr ZrConstString16 NAME_CASTER_HIDE_TAG{u"caster_hide_tag"};
 inline constexpr ZrConstString16 NAME_RECEIVER_SHOW_TAG{u"receiver_show_tag"};
 inline constexpr ZrConstString16 NAME_RECEIVER_HIDE_TAG{u"receiver_hide_tag"};
+// Material value names not used elsewhere.
+inline constexpr ZrConstString16 NAME_LESS{u"less"};
+inline constexpr ZrConstString16 NAME_NOT_EQUAL{u"not_equal"};
+inline constexpr ZrConstString16 NAME_NEVER{u"never"};
+inline constexpr ZrConstString16 NAME_NEAREST{u"nearest"};
+inline constexpr ZrConstString16 NAME_NEAREST_MIPNEAREST{u"nearest_mipnearest"};
+inline constexpr ZrConstString16 NAME_NEAREST_MIPLERP{u"nearest_miplerp"};
+inline constexpr ZrConstString16 NAME_MODULATE{u"modulate"};
+inline constexpr ZrConstString16 NAME_FORCE_PER_PIXEL_LIGHTING{u"force_per_pixel_lighting"};
+inline constexpr ZrConstString16 NAME_MAX_ANISO{u"max_aniso"};
+inline constexpr ZrConstString16 NAME_GLOSS{u"gloss"};
+inline constexpr ZrConstString16 NAME_NORMAL{u"normal"};
+inline constexpr ZrConstString16 NAME_PARALLAX{u"parallax"};
 
 //-----------------------------------------------------------------------------
 // 10. Debug render modes (8-bit)

@@ -5,6 +5,8 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnMainSDM.h"
+#include "engine/main/EnSystem.h"
 #include "scene/ZrScene.h"
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -50,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     static bool s_bStarted = [] {
         ZrLogger::Create();
         ZrStartSceneForTests();
+        // Materials and textures among the objects make engine properties and textures.
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        if (!EnMainSDM::IsInitialized())
+            EnMainSDM::Init();
         return true;
     }();
     (void)s_bStarted;

@@ -43,6 +43,15 @@ void EnRecordingRenderer::Add(ECall call, u32 value, const EnRenderTargetGroup* 
     ++m_uRecordCount;
 }
 
+void EnRecordingRenderer::Draw2D(u32 kind, u32 primitives, const EnTexture* texture)
+{
+    Record& record = m_akRecords[m_uRecordCount % RING_SIZE];
+    record = Record{CALL_DRAW_2D, primitives, GetCurrentRenderTargetGroup()};
+    record.m_uKind = kind;
+    record.m_pkTexture = texture;
+    ++m_uRecordCount;
+}
+
 const EnRecordingRenderer::Record& EnRecordingRenderer::GetRecord(u32 index) const
 {
     ZR_ASSERT(index < GetRecordCount());

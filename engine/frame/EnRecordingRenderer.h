@@ -22,12 +22,15 @@ public:
         CALL_CREATE_DYNAMIC_TEXTURE, // the value is the width the device gave
         CALL_LOCK_DYNAMIC_TEXTURE,
         CALL_UNLOCK_DYNAMIC_TEXTURE,
+        CALL_DRAW_2D, // a 2D canvas draw: the value is the primitive count
     };
     struct Record
     {
         ECall m_eCall;
         u32 m_uValue; // the clear mask, or the width of a reset
         const EnRenderTargetGroup* m_pkTarget;
+        u32 m_uKind = 0;                       // of a 2D draw: the primitive kind
+        const EnTexture* m_pkTexture = nullptr; // of a 2D draw: the bound texture, or null
     };
     static constexpr u32 RING_SIZE = 256;
 
@@ -53,6 +56,8 @@ public:
     void CopyToBackBuffer(EnRenderTargetGroup* source);
     // Rows of packed 8-bit RGB, top to bottom: the colour of the back buffer's last clear.
     bool ReadBackBuffer(u8* pixels, u32 width, u32 height);
+    // Records the primitives of one 2D canvas draw into the current target.
+    void Draw2D(u32 kind, u32 primitives, const EnTexture* texture);
 
     // The calls recorded since the last ClearRecords, oldest first; only the latest RING_SIZE are kept.
     u32 GetRecordCount() const { return m_uRecordCount < RING_SIZE ? m_uRecordCount : RING_SIZE; }

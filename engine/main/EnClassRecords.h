@@ -123,6 +123,8 @@ inline constexpr EnRTTI EnCullingProcess{"EnCullingProcess", nullptr};
 // Base of the textures of the frame renderer; texturing maps accept only objects of this kind.
 inline constexpr EnRTTI EnTexture{"EnTexture", &EnObjectNET};
 inline constexpr EnRTTI EnDynamicTexture{"EnDynamicTexture", &EnTexture};
+inline constexpr EnRTTI EnSourceTexture{"EnSourceTexture", &EnTexture};
+inline constexpr EnRTTI EnPSSMConfiguration{"EnPSSMConfiguration", &EnObject};
 // Base of the collision objects of the collision library; spatial objects accept only objects of this kind.
 inline constexpr EnRTTI EnCollisionObject{"EnCollisionObject", &EnObject};
 inline constexpr EnRTTI EnShaderTimeController{"EnShaderTimeController", &EnTimeController};

@@ -1,0 +1,153 @@
+// ZrTextureManager: the single instance, the loader behind the cache (".dds" first, then ".esf") and the end-of-load
+// list.
+#include "app/ZrTextureManager.h"
+
+#include "app/ZrRenderingServices.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "io/ZrFileStream.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+ZrTextureManager* ZrTextureManager::s_pInstance = nullptr;
+
+namespace
+{
+ZR_SETTING_BOOL(s_bDummyTexture, "ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", ZrSettings::CATEGORY_TUNABLE, false);
+
+ZrRttiEnumeratorType s_kFlagsType("ZrTextureManager::LoadTextureFlags", 4, RTTI_MODULE_ENGINE,
+                                  CLASS_INDEX_ZrTextureManager_LoadTextureFlags);
+
+struct FlagName
+{
+    ZrTextureManager::LoadTextureFlags m_eFlag;
+    const char* m_pName;
+};
+const FlagName FLAG_NAMES[] = {
+    {ZrTextureManager::LT_SILENT, "LT_SILENT"},
+    {ZrTextureManager::LT_FLUSH_END_LOAD, "LT_FLUSH_END_LOAD"},
+    {ZrTextureManager::LT_STREAM_IS_ESF, "LT_STREAM_IS_ESF"},
+    {ZrTextureManager::LT_STREAM_IS_DDS, "LT_STREAM_IS_DDS"},
+};
+
+void BuildTextureManager(ZrRttiGenericClass* type)
+{
+    using C = ZrTextureManager;
+    ZrRttiRegisterStaticFunction<&C::Create>(type, "Create");
+    ZrRttiRegisterStaticFunction<&C::Destroy>(type, "Destroy");
+    ZrRttiRegisterStaticFunction<&C::IsInitialized>(type, "IsInitialized");
+    ZrRttiRegisterStaticFunction<&C::Instance>(type, "Instance");
+    ZrRttiRegisterMethod<C, &C::ScriptLoadTexture>(type, "LoadTexture");
+    ZrRttiRegisterMethod<C, &C::IsTextureCached>(type, "IsTextureCached");
+    for (const FlagName& row : FLAG_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eFlag, &s_kFlagsType);
+}
+
+// Opens the path with its extension replaced; null unless it opens readable.
+ZrRefPtr<ZrFileStream> OpenWithExtension(const ZrPath& path, const char16_t* extension)
+{
+    ZrPath file(path);
+    if (!file.SetExtension(extension))
+        return ZrRefPtr<ZrFileStream>();
+    ZrRefPtr<ZrFileStream> stream(new ZrFileStream(file, ZrFileStream::READ_ONLY));
+    if (!stream->IsOpened() || !stream->IsReadable())
+        return ZrRefPtr<ZrFileStream>();
+    return stream;
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrTextureManager::LoadTextureFlags>::Get()
+{
+    return &s_kFlagsType;
+}
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTextureManager, "ZrTextureManager", ZrRttiObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrTextureManager, ZR_RTTI_FLAGS_NEVER_CREATED, BuildTextureManager)
+
+bool ZrTextureManager::Create()
+{
+    if (!s_pInstance)
+        s_pInstance = new ZrTextureManager;
+    return true;
+}
+
+void ZrTextureManager::Destroy()
+{
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
+ZrTextureManager::~ZrTextureManager()
+{
+    ZrMutexScope guard(m_kEndOfLoadLock);
+    m_kEndOfLoad.clear();
+}
+
+ZrRefPtr<ZrTexture> ZrTextureManager::LoadTexture(const ZrPath& path, u32 flags, ZrTaskContext*)
+{
+    Request request{flags, nullptr};
+    return m_kCache.GetOrLoad(path, &request);
+}
+
+ZrTexture* ZrTextureManager::ScriptLoadTexture(const ZrPath& path, u32 flags)
+{
+    // The cache keeps the texture alive for the script.
+    return LoadTexture(path, flags).Get();
+}
+
+ZrRefPtr<ZrTexture> ZrTextureManager::GetCachedTexture(const ZrPath& path)
+{
+    if (!m_kCache.Contains(path))
+        return ZrRefPtr<ZrTexture>();
+    // A cached path answers without the loader running.
+    Request request{LT_SILENT, nullptr};
+    return m_kCache.GetOrLoad(path, &request);
+}
+
+ZrRefPtr<ZrTexture> ZrTextureManager::LoadFromDisk(const ZrPath& path, Request& request)
+{
+    ZrRefPtr<ZrStream> stream(request.m_pStream);
+    if (!stream) {
+        request.m_uFlags &= ~(LT_STREAM_IS_ESF | LT_STREAM_IS_DDS);
+        ZrRefPtr<ZrFileStream> file = OpenWithExtension(path, u"dds");
+        if (file) {
+            request.m_uFlags |= LT_STREAM_IS_DDS;
+        } else if ((file = OpenWithExtension(path, u"esf"))) {
+            request.m_uFlags |= LT_STREAM_IS_ESF;
+        } else {
+            if (!(request.m_uFlags & LT_SILENT))
+                ZR_LOG_ERROR("Cannot load %s: file not found\n", ZrToUtf8(path).CStr());
+            return ZrRefPtr<ZrTexture>();
+        }
+        stream.Reset(file.Get());
+    }
+    ZrRefPtr<ZrTexture> texture(new ZrTexture);
+    if (s_bDummyTexture)
+        texture->SetTexture(path, ZrRenderingServices::Get().GetDummyTexture(), 1);
+    else
+        texture->Load(stream.Get(), path, request.m_uFlags);
+    if (request.m_uFlags & LT_FLUSH_END_LOAD) {
+        ZrMutexScope guard(m_kEndOfLoadLock);
+        m_kEndOfLoad.push_back({path, texture});
+    }
+    return texture;
+}
+
+void ZrTextureManager::FlushEndOfLoad()
+{
+    std::vector<Pending, ZrScriptStlAllocator<Pending>> pending;
+    {
+        ZrMutexScope guard(m_kEndOfLoadLock);
+        pending.swap(m_kEndOfLoad);
+    }
+    for (Pending& entry : pending)
+        m_kCache.Insert(entry.m_kPath, entry.m_kTexture.Get());
+}
+
+u32 ZrTextureManager::GetEndOfLoadCount()
+{
+    ZrMutexScope guard(m_kEndOfLoadLock);
+    return u32(m_kEndOfLoad.size());
+}

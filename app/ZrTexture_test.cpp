@@ -1,0 +1,170 @@
+// ZrTexture and ZrTextureManager tests: ".dds" before ".esf" and the missing-file line, one read per path, the dummy
+// texture, the size estimates and the link from an engine texture back to its handle.
+#include "app/ZrRenderingServices.h"
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
+#include "core/ZrSettings.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "io/ZrTempFolderFixture.h"
+#include "tests/EnDdsTestFiles.h"
+#include "tests/EnTestEngineScope.h"
+
+namespace
+{
+class DummyServices : public ZrRenderingServices
+{
+public:
+    DummyServices() : m_spDummy(MakeDummy()) {}
+    EnTexture* GetDummyTexture() const override { return m_spDummy; }
+    static EnSourceTexture* MakeDummy()
+    {
+        const std::vector<u8> bytes = EnDdsTestFile().Build();
+        EnSourceTexture::Shape shape;
+        shape.m_uWidth = shape.m_uHeight = 4;
+        shape.m_kFormat.FromMasks(EnPixelFormat::FORMAT_RGBA, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+        return EnSourceTexture::Create(shape, bytes.data() + 128, 64, EnTexture::FormatPreferences());
+    }
+    EnPointer<EnSourceTexture> m_spDummy;
+};
+
+class ZrTextureTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTexture::CreateStatic();
+        ZrRenderingServices::Install(&m_kServices);
+        ZrTextureManager::Create();
+    }
+    void TearDown() override
+    {
+        ZrTextureManager::Destroy();
+        ZrRenderingServices::Install(nullptr);
+        ZrSettings::SetBoolUnsafe("ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", false);
+        ZrTempFolderFixture::TearDown();
+    }
+    void WriteBytes(const char* name, const std::vector<u8>& bytes)
+    {
+        WriteFile(Work() / "Textures" / name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    EnTestEngineScope m_kEngine;
+    DummyServices m_kServices;
+};
+} // namespace
+
+TEST_F(ZrTextureTest, DdsComesBeforeEsfAndAMissingFileLogsOnce)
+{
+    WriteBytes("grass.dds", EnDdsTestFile().Build());
+    WriteBytes("grass.esf", {1, 2, 3});
+    WriteBytes("rock.esf", {1, 2, 3});
+    ZrTextureManager* manager = ZrTextureManager::Instance();
+
+    ZrRefPtr<ZrTexture> grass = manager->LoadTexture(ZrPath(u"Textures\\grass"), 0);
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(grass->GetWidth(), 4u);
+    EXPECT_EQ(grass->GetEstimatedSize(), 128u + 64u); // the file's size
+    EXPECT_TRUE(manager->IsTextureCached(ZrPath(u"Textures\\grass")));
+    // The second user shares the first load.
+    EXPECT_EQ(manager->LoadTexture(ZrPath(u"Textures\\grass"), 0).Get(), grass.Get());
+    EXPECT_EQ(manager->GetCachedTexture(ZrPath(u"Textures\\grass")).Get(), grass.Get());
+
+    // Without a ".dds" the scene file is read; a broken one leaves the dummy texture.
+    ZrRefPtr<ZrTexture> rock = manager->LoadTexture(ZrPath(u"Textures\\rock.png"), 0);
+    ASSERT_TRUE(rock);
+    EXPECT_EQ(CountLogged(3, "Cannot load an ESF stream in $ "), 1);
+    EXPECT_EQ(rock->GetEnTexture(), m_kServices.GetDummyTexture());
+    EXPECT_EQ(rock->GetEstimatedSize(), 1u);
+
+    EXPECT_FALSE(manager->LoadTexture(ZrPath(u"Textures\\sand"), ZrTextureManager::LT_SILENT));
+    EXPECT_EQ(CountLogged(3, "file not found"), 0);
+    EXPECT_FALSE(manager->LoadTexture(ZrPath(u"Textures\\sand"), 0));
+    EXPECT_EQ(CountLogged(3, "Cannot load Textures\\sand: file not found\n"), 1);
+    EXPECT_FALSE(manager->GetCachedTexture(ZrPath(u"Textures\\sand")));
+}
+
+TEST_F(ZrTextureTest, DamagedImagesAndTheDummySetting)
+{
+    std::vector<u8> damaged = EnDdsTestFile().Build();
+    damaged[4] = 99; // header size
+    WriteBytes("broken.dds", damaged);
+    WriteBytes("grass.dds", EnDdsTestFile::Dxt1().Build());
+    ZrTextureManager* manager = ZrTextureManager::Instance();
+
+    ZrRefPtr<ZrTexture> broken = manager->LoadTexture(ZrPath(u"Textures\\broken"), ZrTextureManager::LT_SILENT);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->GetEnTexture(), m_kServices.GetDummyTexture());
+    EXPECT_EQ(broken->GetEstimatedSize(), 1u);
+    EXPECT_EQ(CountLogged(3, "Cannot load"), 0);
+    manager->Forget(ZrPath(u"Textures\\broken"));
+    manager->LoadTexture(ZrPath(u"Textures\\broken"), 0);
+    EXPECT_EQ(CountLogged(3, "Cannot load Textures\\broken\n"), 1);
+
+    ZrSettings::SetBoolUnsafe("ZR_TEXTURE_MANAGER_ENABLE_DUMMY_TEXTURE", true);
+    ZrRefPtr<ZrTexture> grass = manager->LoadTexture(ZrPath(u"Textures\\grass"), ZrTextureManager::LT_FLUSH_END_LOAD);
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(grass->GetEnTexture(), m_kServices.GetDummyTexture());
+    EXPECT_EQ(manager->GetEndOfLoadCount(), 1u);
+    manager->FlushEndOfLoad();
+    EXPECT_EQ(manager->GetEndOfLoadCount(), 0u);
+    EXPECT_EQ(manager->GetCachedTexture(ZrPath(u"Textures\\grass")).Get(), grass.Get());
+}
+
+TEST_F(ZrTextureTest, SizeEstimates)
+{
+    struct Row
+    {
+        u32 uFormat;
+        u8 uBits;
+        u32 uExpected;
+    };
+    const Row ROWS[] = {{EnPixelFormat::FORMAT_RGBA, 32, 349524},
+                        {EnPixelFormat::FORMAT_DXT1, 0, 43690},
+                        {EnPixelFormat::FORMAT_DXT3, 0, 87381},
+                        {EnPixelFormat::FORMAT_DXT5, 0, 87381}};
+    std::vector<u8> pixels(256 * 256 * 4);
+    for (const Row& row : ROWS) {
+        EnSourceTexture::Shape shape;
+        shape.m_uWidth = shape.m_uHeight = 256;
+        if (row.uBits)
+            shape.m_kFormat.FromMasks(row.uFormat, row.uBits, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+        else
+            shape.m_kFormat.FromMasks(row.uFormat, 0, 0, 0, 0, 0);
+        EnPointer<EnSourceTexture> texture(
+            EnSourceTexture::Create(shape, pixels.data(), pixels.size(), EnTexture::FormatPreferences()));
+        ASSERT_NE(texture, nullptr);
+        ZrRefPtr<ZrTexture> handle = ZrTexture::FromEnTexture(texture, ZrTexture::ESTIMATE_SIZE);
+        EXPECT_EQ(handle->GetEstimatedSize(), 0u);
+        // With pixels the estimate is their size; once the renderer holds them, the shape decides.
+        handle->SetEstimatedSize(ZrTexture::ESTIMATE_SIZE);
+        EXPECT_EQ(handle->GetEstimatedSize(), texture->GetPixelDataSize());
+        texture->SetRendererData(new EnTexture::RendererData(256, 256));
+        texture->DestroyAppPixelData();
+        handle->SetEstimatedSize(ZrTexture::ESTIMATE_SIZE);
+        EXPECT_EQ(handle->GetEstimatedSize(), row.uExpected) << row.uFormat;
+    }
+    ZrRefPtr<ZrTexture> empty(new ZrTexture);
+    empty->SetEstimatedSize(0);
+    EXPECT_EQ(empty->GetEstimatedSize(), 1u);
+    EXPECT_EQ(CountLogged(3, "uEstimatedSize parameter was 0"), 1);
+    empty->SetEstimatedSize(ZrTexture::ESTIMATE_SIZE);
+    EXPECT_EQ(CountLogged(3, "It is not possible to estimate"), 1);
+}
+
+TEST_F(ZrTextureTest, AnEngineTextureFindsItsHandle)
+{
+    EnPointer<EnSourceTexture> texture(DummyServices::MakeDummy());
+    ZrRefPtr<ZrTexture> first = ZrTexture::FromEnTexture(texture, 77);
+    EXPECT_EQ(first->GetEstimatedSize(), 77u);
+    EXPECT_EQ(ZrTexture::FromEnTexture(texture, 5).Get(), first.Get());
+    EXPECT_FALSE(ZrTexture::FromEnTexture(nullptr, 5));
+    EXPECT_EQ(texture->GetExtraDataSize(), 1u);
+    EXPECT_FALSE(first->IsRendererDataEnabled());
+    first.Reset(nullptr);
+    // The handle's end detaches it; the next request makes a new one.
+    EXPECT_EQ(texture->GetExtraDataSize(), 0u);
+    ZrRefPtr<ZrTexture> second = ZrTexture::FromEnTexture(texture, ZrTexture::ESTIMATE_SIZE);
+    EXPECT_EQ(second->GetEstimatedSize(), 0u);
+    EXPECT_EQ(second->GetEnTexture(), texture);
+}

@@ -1,0 +1,65 @@
+// ZrBakingCanvasDx9: the 2D canvas of renderer kind 2. Until the Direct3D 9 back end exists it draws through the
+// recording renderer, which receives one record per draw with its primitive count, kind and texture; the state
+// machine, the count rules and the device state it keeps are the canvas's own.
+#pragma once
+
+#include "scene/ZrBakingCanvas.h"
+
+class EnRecordingRenderer;
+
+class ZrBakingCanvasDx9 : public ZrBakingCanvas
+{
+public:
+    // The device state a pass sets up and the setters change.
+    struct DeviceState
+    {
+        bool m_bAlphaBlending = true;
+        u32 m_uSrcBlend = 6;  // BLEND_SRC_ALPHA
+        u32 m_uDstBlend = 7;  // BLEND_INV_SRC_ALPHA
+        bool m_bSeparateAlpha = false;
+        u32 m_uAlphaSrcBlend = 0;
+        u32 m_uAlphaDstBlend = 0;
+        bool m_bAlphaWrite = true;
+        u32 m_uDepthMode = 0;
+        u32 m_uFillMode = 0;
+        u32 m_uPointSize = 1;
+        EnCamera* m_pkCamera = nullptr;
+    };
+
+    static ZrBakingCanvas* Make();
+
+    bool Begin() override;
+    bool End() override;
+    bool SetCamera(EnCamera* camera) override;
+    bool SetFillMode(u32 mode) override;
+    bool SetDepthMode(u32 mode) override;
+    bool SetPointSize(u32 size) override;
+    bool SetAlphaBlending(bool enabled) override;
+    bool SetAlphaWrite(bool enabled) override;
+    bool SetAlphaBlendFunctions(u32 source, u32 destination) override;
+    bool SetBlendFunctions(u32 source, u32 destination) override;
+    ColoredVertex* AllocateColoredVertices(u32 count) override;
+    void FreeColoredVertices(ColoredVertex* vertices) override;
+    TexturedVertex* AllocateTexturedVertices(u32 count) override;
+    void FreeTexturedVertices(TexturedVertex* vertices) override;
+    u32* AllocateIndices(u32 count) override;
+    void FreeIndices(u32* indices) override;
+    bool DrawTextured(u32 kind, u32 vertexCount, const TexturedVertex* vertices, EnTexture* texture) override;
+    bool DrawColored(u32 kind, u32 vertexCount, const ColoredVertex* vertices) override;
+    bool DrawTexturedIndexed(u32 kind, u32 vertexCount, u32 indexCount, const TexturedVertex* vertices,
+                             const u32* indices, EnTexture* texture) override;
+    bool DrawColoredIndexed(u32 kind, u32 vertexCount, u32 indexCount, const ColoredVertex* vertices,
+                            const u32* indices) override;
+    bool Initialize() override;
+
+    const DeviceState& GetDeviceState() const { return m_kState; }
+
+private:
+    // The open-pass test every setter and draw starts with.
+    bool RequirePass();
+    bool Fail(u32 error);
+    bool Draw(u32 kind, u32 count, bool textured, EnTexture* texture);
+
+    EnRecordingRenderer* m_pkRenderer = nullptr;
+    DeviceState m_kState;
+};
