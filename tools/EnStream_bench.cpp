@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,32 +214,41 @@ void EnStreamColdLoad(benchmark::State& state)
     EnStream::ReleaseWorkCache();
     EnObjectArena::ReleaseCache();
     // The page faults of a load tell its first touches of memory apart from the work itself.
+    // The processor time beside the wall time: on a machine shared with other programs the wall time of one load
+    // mostly tells how long the load waited for a processor.
     u64 uFaults = 0;
-    auto loadOnce = [&k, &state, &uFaults] {
+    double cpuSeconds = 0;
+    auto loadOnce = [&k, &state, &uFaults, &cpuSeconds] {
         const u64 uFaultsBefore = ZrPlatformGetPageFaultCount();
+        const std::clock_t cpuStart = std::clock();
         auto start = std::chrono::steady_clock::now();
         EnStream kStream;
         if (!kStream.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size())))
             state.SkipWithError("load failed");
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         uFaults = ZrPlatformGetPageFaultCount() - uFaultsBefore;
         kStream.Reset();
         return seconds;
     };
-    double cold = 0, warm = 0, coldFaults = 0, warmFaults = 0;
+    double cold = 0, warm = 0, coldCpu = 0, warmCpu = 0, coldFaults = 0, warmFaults = 0;
     constexpr u32 WARM_LOADS = 5;
     for (auto _ : state) {
         cold = loadOnce();
+        coldCpu = cpuSeconds;
         coldFaults = f64(uFaults);
         for (u32 i = 0; i < WARM_LOADS; ++i) {
             warm += loadOnce();
+            warmCpu += cpuSeconds;
             warmFaults += f64(uFaults);
         }
     }
     warm /= WARM_LOADS;
+    warmCpu /= WARM_LOADS;
     state.counters["cold_ms"] = cold * 1e3;
     state.counters["warm_ms"] = warm * 1e3;
     state.counters["cold_vs_warm"] = cold / warm;
+    state.counters["cold_cpu_vs_warm"] = warmCpu > 0 ? coldCpu / warmCpu : 0;
     state.counters["cold_faults"] = coldFaults;
     state.counters["warm_faults"] = warmFaults / WARM_LOADS;
 }
