@@ -5,6 +5,7 @@
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlReader.h"
+#include "platform/ZrPlatformProcess.h"
 #include "scene/ZrScene.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -35,6 +36,8 @@ void LoadAndBuild(benchmark::State& state)
     ZrStartSceneForTests();
     ZrMemoryXmlFiles files;
     files.Set(u"bench.xml", MakeStream(static_cast<u32>(state.range(0))));
+    // Page faults tell first touches of memory (fresh pages for every load) apart from the work itself.
+    const u64 faultsBefore = ZrPlatformGetPageFaultCount();
     for (auto _ : state) {
         // Only the load and build are timed: the teardown of the previous scene and document is not.
         state.PauseTiming();
@@ -48,12 +51,15 @@ void LoadAndBuild(benchmark::State& state)
         delete stream;
         state.ResumeTiming();
     }
+    state.counters["faults_per_load"] =
+        static_cast<double>(ZrPlatformGetPageFaultCount() - faultsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(LoadAndBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BareParse(benchmark::State& state)
 {
     const std::string text = MakeStream(static_cast<u32>(state.range(0)));
+    const u64 faultsBefore = ZrPlatformGetPageFaultCount();
     for (auto _ : state) {
         u32 line = 0;
         ZrRefPtr<ZrXmlNode> root =
@@ -63,6 +69,8 @@ void BareParse(benchmark::State& state)
         root = nullptr;
         state.ResumeTiming();
     }
+    state.counters["faults_per_parse"] =
+        static_cast<double>(ZrPlatformGetPageFaultCount() - faultsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BareParse)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -71,7 +71,7 @@ private:
     {
         if (m_uCapacity == 0)
             return NOT_FOUND;
-        for (u32 i = hash & (m_uCapacity - 1);; i = (i + 1) & (m_uCapacity - 1)) {
+        for (u32 i = Home(hash);; i = (i + 1) & (m_uCapacity - 1)) {
             const S& stored = m_pSlots[i];
             if (stored.m_uLength == 0)
                 return NOT_FOUND;
@@ -82,11 +82,16 @@ private:
 
     u32 FreeSlot(u32 hash) const
     {
-        u32 i = hash & (m_uCapacity - 1);
+        u32 i = Home(hash);
         while (m_pSlots[i].m_uLength != 0)
             i = (i + 1) & (m_uCapacity - 1);
         return i;
     }
+
+    // The label hash is a polynomial: names that differ in their last character (o1, o2, ...) differ by a few units
+    // in its low bits, and would fill one long run of slots. A multiplication spreads them; the slot comes from the
+    // product's high bits.
+    u32 Home(u32 hash) const { return (hash * 0x9E3779B1u) >> m_uShift; }
 
     void Grow()
     {
@@ -94,6 +99,7 @@ private:
         u32* oldHashes = m_puHashes;
         const u32 oldCapacity = m_uCapacity;
         m_uCapacity = oldCapacity ? oldCapacity * 2 : 64;
+        m_uShift = oldCapacity ? m_uShift - 1 : 26;
         m_pSlots = static_cast<S*>(ZrAllocator::Alloc(m_uCapacity * sizeof(S), alignof(S)));
         m_puHashes = static_cast<u32*>(ZrAllocator::Alloc(m_uCapacity * sizeof(u32), 4));
         for (u32 i = 0; i < m_uCapacity; ++i)
@@ -125,6 +131,7 @@ private:
     S* m_pSlots = nullptr;
     u32* m_puHashes = nullptr;
     u32 m_uCapacity = 0; // a power of two, or 0
+    u32 m_uShift = 32;   // 32 less the bits of the capacity
     u32 m_uCount = 0;
     ZrRecursiveLock m_kLock;
 };

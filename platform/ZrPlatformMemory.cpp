@@ -1,10 +1,11 @@
-// ZrPlatformMemory: virtual memory over mmap/munmap, page size from sysconf.
+// ZrPlatformMemory: virtual memory over mmap/munmap (large pages by madvise), page size from sysconf.
 #include "platform/ZrPlatformMemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 
 u32 ZrPlatformGetPageSize()
 {
@@ -28,6 +29,35 @@ void* ZrPlatformReserveMemory(size_t bytes, bool)
 }
 
 void ZrPlatformReleaseMemory(void* memory, size_t bytes)
+{
+    if (memory && bytes)
+        munmap(memory, bytes);
+}
+
+void* ZrPlatformReserveLargePages(size_t bytes)
+{
+    if (bytes == 0 || bytes % ZR_LARGE_PAGE_BYTES != 0)
+        return nullptr;
+    // Mapped with one large page to spare, so that an aligned block lies inside; the spare ends go back at once.
+    const size_t mapped = bytes + ZR_LARGE_PAGE_BYTES;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t aligned = (start + ZR_LARGE_PAGE_BYTES - 1) & ~uintptr_t(ZR_LARGE_PAGE_BYTES - 1);
+    if (aligned > start)
+        munmap(p, aligned - start);
+    if (aligned + bytes < start + mapped)
+        munmap(reinterpret_cast<void*>(aligned + bytes), start + mapped - aligned - bytes);
+    void* block = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+    // Only advice: where large pages are off or short, the block keeps ordinary pages.
+    madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void ZrPlatformReleaseLargePages(void* memory, size_t bytes)
 {
     if (memory && bytes)
         munmap(memory, bytes);

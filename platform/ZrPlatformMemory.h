@@ -10,3 +10,12 @@ u32 ZrPlatformGetPageSize();
 void* ZrPlatformReserveMemory(size_t bytes, bool topDown);
 // Gives back a whole reservation made by ZrPlatformReserveMemory.
 void ZrPlatformReleaseMemory(void* memory, size_t bytes);
+
+// Large pages: 2 MB on the systems this runs on. A first touch of fresh memory costs a fault per page, which on a
+// busy or virtualised machine takes longer than the work written into the page; a large page costs one per 2 MB.
+constexpr size_t ZR_LARGE_PAGE_BYTES = size_t(2) << 20;
+// Zeroed read-write memory of bytes (a multiple of ZR_LARGE_PAGE_BYTES), aligned to ZR_LARGE_PAGE_BYTES and backed by
+// large pages where the system grants them (ordinary pages otherwise); null when refused.
+void* ZrPlatformReserveLargePages(size_t bytes);
+// Gives back a block of ZrPlatformReserveLargePages, with its size.
+void ZrPlatformReleaseLargePages(void* memory, size_t bytes);

@@ -1,4 +1,5 @@
-// ZrPlatformProcess: /proc/self/status for tracers, sysconf for memory, getenv/setenv for the environment.
+// ZrPlatformProcess: /proc/self/status for tracers, sysconf for memory, getrusage for page faults, getenv/setenv for
+// the environment.
 #include "platform/ZrPlatformProcess.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,14 @@ bool ZrPlatformIsDebuggerPresent()
     }
     std::fclose(f);
     return traced;
+}
+
+u64 ZrPlatformGetPageFaultCount()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return static_cast<u64>(usage.ru_minflt) + static_cast<u64>(usage.ru_majflt);
 }
 
 bool ZrPlatformGetPhysicalPages(u64* totalPages, u64* availablePages, u64* pageSize)

@@ -7,6 +7,9 @@
 bool ZrPlatformIsDebuggerPresent();
 // Physical page counts and the page size; false when the system will not tell.
 bool ZrPlatformGetPhysicalPages(u64* totalPages, u64* availablePages, u64* pageSize);
+// Page faults the process has taken so far (minor and major), for benchmarks that count first touches of memory;
+// 0 when the system will not tell.
+u64 ZrPlatformGetPageFaultCount();
 // The environment variable's UTF-8 value, or null when unset. The pointer is valid until the next set.
 const char* ZrPlatformGetEnvironment(const char* name);
 bool ZrPlatformSetEnvironment(const char* name, const char* value);

@@ -12,13 +12,16 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSwitchNode.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnObjectArena.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnZBufferProperty.h"
+#include "platform/ZrPlatformProcess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,31 +210,53 @@ void EnStreamLoadMixedClasses(benchmark::State& state)
 void EnStreamColdLoad(benchmark::State& state)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
-    auto loadOnce = [&k, &state] {
+    // Making the scene saved it: the blocks that save kept go, so that the first load finds nothing kept.
+    EnStream::ReleaseWorkCache();
+    EnObjectArena::ReleaseCache();
+    // The page faults of a load tell its first touches of memory apart from the work itself.
+    // The processor time beside the wall time: on a machine shared with other programs the wall time of one load
+    // mostly tells how long the load waited for a processor.
+    u64 uFaults = 0;
+    double cpuSeconds = 0;
+    auto loadOnce = [&k, &state, &uFaults, &cpuSeconds] {
+        const u64 uFaultsBefore = ZrPlatformGetPageFaultCount();
+        const std::clock_t cpuStart = std::clock();
         auto start = std::chrono::steady_clock::now();
         EnStream kStream;
         if (!kStream.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size())))
             state.SkipWithError("load failed");
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        uFaults = ZrPlatformGetPageFaultCount() - uFaultsBefore;
         kStream.Reset();
         return seconds;
     };
-    double cold = 0, warm = 0;
+    double cold = 0, warm = 0, coldCpu = 0, warmCpu = 0, coldFaults = 0, warmFaults = 0;
     constexpr u32 WARM_LOADS = 5;
     for (auto _ : state) {
         cold = loadOnce();
-        for (u32 i = 0; i < WARM_LOADS; ++i)
+        coldCpu = cpuSeconds;
+        coldFaults = f64(uFaults);
+        for (u32 i = 0; i < WARM_LOADS; ++i) {
             warm += loadOnce();
+            warmCpu += cpuSeconds;
+            warmFaults += f64(uFaults);
+        }
     }
     warm /= WARM_LOADS;
+    warmCpu /= WARM_LOADS;
     state.counters["cold_ms"] = cold * 1e3;
     state.counters["warm_ms"] = warm * 1e3;
     state.counters["cold_vs_warm"] = cold / warm;
+    state.counters["cold_cpu_vs_warm"] = warmCpu > 0 ? coldCpu / warmCpu : 0;
+    state.counters["cold_faults"] = coldFaults;
+    state.counters["warm_faults"] = warmFaults / WARM_LOADS;
 }
 
 void EnStreamSave(benchmark::State& state)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
+    const u64 uFaultsBefore = ZrPlatformGetPageFaultCount();
     for (auto _ : state) {
         EnStream kStream;
         kStream.AddTopObject(k.m_spRoot);
@@ -246,6 +271,7 @@ void EnStreamSave(benchmark::State& state)
     state.SetBytesProcessed(i64(state.iterations()) * i64(k.m_kBytes.size()));
     state.counters["ns_per_node"] = benchmark::Counter(f64(state.range(0)) * f64(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["faults_per_save"] = f64(ZrPlatformGetPageFaultCount() - uFaultsBefore) / f64(state.iterations());
 }
 
 // The reference of the same run: a copy of the bytes and one allocation per object.

@@ -3,7 +3,7 @@
 #include "engine/main/EnObjectArena.h"
 
 #include "core/ZrMutex.h"
-#include "platform/ZrPlatformEngine.h"
+#include "platform/ZrPlatformMemory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,8 +21,9 @@
 
 namespace
 {
-constexpr u32 SLAB_SHIFT = 20;
+constexpr u32 SLAB_SHIFT = 21;
 static_assert((size_t(1) << SLAB_SHIFT) == EnObjectArena::SLAB_BYTES);
+static_assert(EnObjectArena::SLAB_BYTES == ZR_LARGE_PAGE_BYTES);
 // Slab numbers are mapped by a table of leaves of 65,536 bits each; the table covers 48-bit addresses.
 constexpr u32 LEAF_SHIFT = 16;
 constexpr u32 LEAF_WORDS = (1u << LEAF_SHIFT) / 64;
@@ -40,7 +41,7 @@ struct SlabHeader
 std::atomic<std::atomic<u64>*> s_apkLeaves[TOP_ENTRIES];
 // Empty slabs kept for the next load: fresh memory costs a page fault per page, more than the whole load of the
 // objects written into it.
-constexpr u32 CACHED_SLABS = 64;
+constexpr u32 CACHED_SLABS = 32;
 ZrMutex s_kCacheLock;
 u8* s_apuCache[CACHED_SLABS];
 u32 s_uCached = 0;
@@ -91,7 +92,7 @@ void FreeSlab(SlabHeader* pkHeader)
     s_kCacheLock.Unlock();
     if (puSlab) {
         EN_ARENA_UNPOISON(puSlab, EnObjectArena::SLAB_BYTES);
-        ZrPlatformAlignedFree(puSlab);
+        ZrPlatformReleaseLargePages(puSlab, EnObjectArena::SLAB_BYTES);
     }
 }
 
@@ -106,7 +107,7 @@ u8* NewSlab()
         EN_ARENA_UNPOISON(puSlab, EnObjectArena::SLAB_BYTES);
         return puSlab;
     }
-    return static_cast<u8*>(ZrPlatformAlignedAlloc(EnObjectArena::SLAB_BYTES, EnObjectArena::SLAB_BYTES));
+    return static_cast<u8*>(ZrPlatformReserveLargePages(EnObjectArena::SLAB_BYTES));
 }
 
 SlabHeader* HeaderOf(const void* pvBlock)
@@ -159,7 +160,7 @@ void* EnObjectArena::Take(size_t uSize)
         uintptr_t uSlab = reinterpret_cast<uintptr_t>(puSlab) >> SLAB_SHIFT;
         // An address beyond the map: no arena for this load.
         if (!LeafFor(uSlab, true)) {
-            ZrPlatformAlignedFree(puSlab);
+            ZrPlatformReleaseLargePages(puSlab, SLAB_BYTES);
             return nullptr;
         }
         new (puSlab) SlabHeader{{OPEN}};
@@ -204,7 +205,7 @@ void EnObjectArena::ReleaseCache()
     while (s_uCached > 0) {
         u8* puSlab = s_apuCache[--s_uCached];
         EN_ARENA_UNPOISON(puSlab, SLAB_BYTES);
-        ZrPlatformAlignedFree(puSlab);
+        ZrPlatformReleaseLargePages(puSlab, SLAB_BYTES);
     }
     s_kCacheLock.Unlock();
 }

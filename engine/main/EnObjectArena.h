@@ -9,8 +9,9 @@
 class EnObjectArena
 {
 public:
-    // Slabs are this large and aligned to it, so an object finds its slab from its own address.
-    static constexpr size_t SLAB_BYTES = size_t(1) << 20;
+    // Slabs are this large and aligned to it, so an object finds its slab from its own address; one large page each,
+    // so that a load into fresh slabs takes a page fault per slab rather than one per 4 KB.
+    static constexpr size_t SLAB_BYTES = size_t(1) << 21;
     // Larger objects come from the allocator as usual.
     static constexpr size_t MAX_OBJECT_BYTES = 16384;
 

@@ -6,6 +6,7 @@
 #include "engine/main/EnStream.h"
 
 #include "core/ZrMutex.h"
+#include "platform/ZrPlatformMemory.h"
 #include "engine/main/EnFile.h"
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
@@ -47,6 +48,142 @@ public:
     StreamLockScope& operator=(const StreamLockScope&) = delete;
 };
 } // namespace
+
+// ==== work blocks ====
+
+namespace
+{
+// The large arrays of a load or save (the object list, the saved-object table, the object sizes, the written file)
+// come from blocks of large pages kept from one load or save to the next: fresh memory costs a page fault per 4 KB,
+// which takes longer than the work written into the page, and the C runtime gives large blocks back to the system
+// on release. Small arrays come from the engine allocator. A header before the array tells the two apart.
+constexpr size_t WORK_HEADER_BYTES = 64;
+constexpr size_t WORK_LARGE_FROM = 256 * 1024;
+constexpr u32 WORK_CACHED_BLOCKS = 8;
+constexpr size_t WORK_CACHED_BYTES = size_t(96) << 20;
+
+struct WorkHeader
+{
+    size_t m_uBlockBytes; // the large-page block's size, or 0 for an engine allocation
+};
+
+struct WorkCache
+{
+    ZrMutex m_kLock;
+    void* m_apvBlocks[WORK_CACHED_BLOCKS] = {};
+    size_t m_auBytes[WORK_CACHED_BLOCKS] = {};
+    u32 m_uCount = 0;
+    size_t m_uBytes = 0;
+};
+
+WorkCache& TheWorkCache()
+{
+    static WorkCache s_kCache;
+    return s_kCache;
+}
+
+// A work array of at least uBytes, aligned to 64 bytes; contents undefined.
+void* WorkAlloc(size_t uBytes)
+{
+    const size_t uTotal = uBytes + WORK_HEADER_BYTES;
+    void* pvBlock = nullptr;
+    size_t uBlockBytes = 0;
+    if (uTotal >= WORK_LARGE_FROM) {
+        // The smallest kept block that fits, else a new one.
+        WorkCache& k = TheWorkCache();
+        k.m_kLock.Lock();
+        u32 uBest = k.m_uCount;
+        for (u32 i = 0; i < k.m_uCount; ++i)
+            if (k.m_auBytes[i] >= uTotal && (uBest == k.m_uCount || k.m_auBytes[i] < k.m_auBytes[uBest]))
+                uBest = i;
+        if (uBest < k.m_uCount) {
+            pvBlock = k.m_apvBlocks[uBest];
+            uBlockBytes = k.m_auBytes[uBest];
+            k.m_uBytes -= uBlockBytes;
+            --k.m_uCount;
+            k.m_apvBlocks[uBest] = k.m_apvBlocks[k.m_uCount];
+            k.m_auBytes[uBest] = k.m_auBytes[k.m_uCount];
+        }
+        k.m_kLock.Unlock();
+        if (!pvBlock) {
+            uBlockBytes = (uTotal + ZR_LARGE_PAGE_BYTES - 1) & ~(ZR_LARGE_PAGE_BYTES - 1);
+            pvBlock = ZrPlatformReserveLargePages(uBlockBytes);
+        }
+    }
+    if (!pvBlock) {
+        uBlockBytes = 0;
+        pvBlock = EnMemAlignedMalloc(uTotal, WORK_HEADER_BYTES);
+    }
+    static_cast<WorkHeader*>(pvBlock)->m_uBlockBytes = uBlockBytes;
+    return static_cast<u8*>(pvBlock) + WORK_HEADER_BYTES;
+}
+
+void WorkFree(void* pv)
+{
+    if (!pv)
+        return;
+    void* pvBlock = static_cast<u8*>(pv) - WORK_HEADER_BYTES;
+    const size_t uBlockBytes = static_cast<WorkHeader*>(pvBlock)->m_uBlockBytes;
+    if (uBlockBytes == 0) {
+        EnMemAlignedFree(pvBlock);
+        return;
+    }
+    // Kept in place of smaller blocks when the cache is full: a large save's arrays grow through many sizes, and
+    // the last, largest ones are those the next save of that scene needs.
+    void* apvRelease[WORK_CACHED_BLOCKS + 1];
+    size_t auRelease[WORK_CACHED_BLOCKS + 1];
+    u32 uRelease = 0;
+    WorkCache& k = TheWorkCache();
+    k.m_kLock.Lock();
+    while (k.m_uCount > 0 && (k.m_uCount == WORK_CACHED_BLOCKS || k.m_uBytes + uBlockBytes > WORK_CACHED_BYTES)) {
+        u32 uSmallest = 0;
+        for (u32 i = 1; i < k.m_uCount; ++i)
+            if (k.m_auBytes[i] < k.m_auBytes[uSmallest])
+                uSmallest = i;
+        if (k.m_auBytes[uSmallest] >= uBlockBytes)
+            break;
+        apvRelease[uRelease] = k.m_apvBlocks[uSmallest];
+        auRelease[uRelease++] = k.m_auBytes[uSmallest];
+        k.m_uBytes -= k.m_auBytes[uSmallest];
+        --k.m_uCount;
+        k.m_apvBlocks[uSmallest] = k.m_apvBlocks[k.m_uCount];
+        k.m_auBytes[uSmallest] = k.m_auBytes[k.m_uCount];
+    }
+    if (k.m_uCount < WORK_CACHED_BLOCKS && k.m_uBytes + uBlockBytes <= WORK_CACHED_BYTES) {
+        k.m_apvBlocks[k.m_uCount] = pvBlock;
+        k.m_auBytes[k.m_uCount++] = uBlockBytes;
+        k.m_uBytes += uBlockBytes;
+    } else {
+        apvRelease[uRelease] = pvBlock;
+        auRelease[uRelease++] = uBlockBytes;
+    }
+    k.m_kLock.Unlock();
+    for (u32 i = 0; i < uRelease; ++i)
+        ZrPlatformReleaseLargePages(apvRelease[i], auRelease[i]);
+}
+
+// The array grown to uBytes, its first uKeep bytes kept.
+void* WorkRealloc(void* pv, size_t uBytes, size_t uKeep)
+{
+    void* pvNew = WorkAlloc(uBytes);
+    if (pv && uKeep)
+        std::memcpy(pvNew, pv, uKeep);
+    WorkFree(pv);
+    return pvNew;
+}
+} // namespace
+
+void EnStream::ReleaseWorkCache()
+{
+    WorkCache& k = TheWorkCache();
+    k.m_kLock.Lock();
+    while (k.m_uCount > 0) {
+        --k.m_uCount;
+        ZrPlatformReleaseLargePages(k.m_apvBlocks[k.m_uCount], k.m_auBytes[k.m_uCount]);
+    }
+    k.m_uBytes = 0;
+    k.m_kLock.Unlock();
+}
 
 // ==== registry ====
 
@@ -254,8 +391,8 @@ EnStream::~EnStream()
     for (u32 i = 0; i < m_kGroups.GetSize(); ++i)
         EnDelete(m_kGroups.GetAt(i));
     m_kGroups.RemoveAll();
-    EnMemFree(m_puLinkIDs);
-    EnMemFree(m_puLinkCounts);
+    WorkFree(m_puLinkIDs);
+    WorkFree(m_puLinkCounts);
 }
 
 void EnStream::SetError(u32 uCode, const char* pcText)
@@ -297,8 +434,9 @@ void EnStream::Reset()
     for (u32 i = 0; i < m_kStrings.GetSize(); ++i)
         EnFixedString::DecRef(m_kStrings.GetAt(i));
     m_kStrings.RemoveAll();
+    m_uStringsFilled = 0;
     m_kStringIndex.RemoveAll();
-    EnMemFree(m_puObjectSizes);
+    WorkFree(m_puObjectSizes);
     m_puObjectSizes = nullptr;
     m_uObjectSizeCount = 0;
 }
@@ -312,13 +450,13 @@ void EnStream::ClearLoadState()
             __builtin_prefetch(m_pkObjects[i + 8].m_pkObject, 1);
         m_pkObjects[i].Release();
     }
-    EnMemAlignedFree(m_pkObjects);
+    WorkFree(m_pkObjects);
     m_pkObjects = nullptr;
     m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
     m_uLinkCountCount = m_uLinkCountCursor = 0;
-    EnMemFree(m_puSavedIDs);
-    m_puSavedIDs = nullptr;
+    WorkFree(m_pkSavedIDs);
+    m_pkSavedIDs = nullptr;
     m_uSavedIDMask = 0;
     m_uSavedObjectCount = 0;
 }
@@ -501,11 +639,11 @@ void EnStream::ReserveObjects(u32 uCapacity)
 {
     if (uCapacity <= m_uObjectCapacity)
         return;
-    auto* pkNew = static_cast<LoadedObject*>(EnMemAlignedMalloc(sizeof(LoadedObject) * uCapacity, alignof(LoadedObject)));
+    auto* pkNew = static_cast<LoadedObject*>(WorkAlloc(sizeof(LoadedObject) * uCapacity));
     // The pairs move as plain bytes: they own their references wherever they lie.
     if (m_uLoadedObjectCount)
         std::memcpy(static_cast<void*>(pkNew), static_cast<const void*>(m_pkObjects), sizeof(LoadedObject) * m_uLoadedObjectCount);
-    EnMemAlignedFree(m_pkObjects);
+    WorkFree(m_pkObjects);
     m_pkObjects = pkNew;
     m_uObjectCapacity = uCapacity;
 }
@@ -525,7 +663,7 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
     const bool bSized = RemainingInput() != UNKNOWN_INPUT_END;
     // An input of unknown size grows the list as it delivers: a declared count alone never sizes a block.
     u32 uCapacity = bSized ? m_uDeclaredObjectCount : 0;
-    u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
+    u16* puTypes = static_cast<u16*>(WorkAlloc(sizeof(u16) * (uCapacity ? uCapacity : 1)));
     // Known to be in the data: read in one go, then checked in order.
     if (bSized)
         ReadArray(puTypes, m_uDeclaredObjectCount);
@@ -574,12 +712,12 @@ bool EnStream::ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount)
         }
         if (i == uCapacity) {
             uCapacity = uCapacity ? uCapacity * 2 : 1024;
-            puTypes = static_cast<u16*>(EnMemRealloc(puTypes, sizeof(u16) * uCapacity));
+            puTypes = static_cast<u16*>(WorkRealloc(puTypes, sizeof(u16) * uCapacity, sizeof(u16) * i));
         }
         puTypes[i] = uType;
     }
     if (!bOk) {
-        EnMemFree(puTypes);
+        WorkFree(puTypes);
         return false;
     }
     // The entries are filled as their objects are made, in order by the load pass or earlier for a link read
@@ -681,6 +819,7 @@ bool EnStream::ReadStringTable()
         return false;
     }
     m_kStrings.SetSize(uCount);
+    m_uStringsFilled = 0;
     m_puStringBank = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (uCount ? uCount : 1)));
     m_puStringBankRefill = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (uCount ? uCount : 1)));
     std::memset(m_puStringBank, 0, sizeof(u32) * uCount);
@@ -717,7 +856,7 @@ bool EnStream::LoadObjectSizes()
         SetDamaged("object sizes beyond the end of the data");
         return false;
     }
-    m_puObjectSizes = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (m_uLoadedObjectCount ? m_uLoadedObjectCount : 1)));
+    m_puObjectSizes = static_cast<u32*>(WorkAlloc(sizeof(u32) * (m_uLoadedObjectCount ? m_uLoadedObjectCount : 1)));
     m_uObjectSizeCount = m_uLoadedObjectCount;
     ReadArray(m_puObjectSizes, m_uLoadedObjectCount);
     return !m_bFailed;
@@ -840,7 +979,7 @@ bool EnStream::LoadStream()
         for (u32 i = m_uLoadCursor; i < m_uLoadedObjectCount; ++i)
             if (m_puObjectTypes[i] != TYPE_MADE)
                 m_pkObjects[i] = LoadedObject{nullptr, nullptr};
-    EnMemFree(m_puObjectTypes);
+    WorkFree(m_puObjectTypes);
     m_puObjectTypes = nullptr;
     EnMemAlignedFree(pkTypes);
     m_pkLoadTypes = nullptr;
@@ -850,7 +989,7 @@ bool EnStream::LoadStream()
 
     // Link pass, then post-link pass. The parent of each child is noted as it is linked.
     if (bOk && m_uNodeCount > 0) {
-        m_puLinkParents = static_cast<u32*>(EnMemMalloc(sizeof(u32) * m_uLoadedObjectCount));
+        m_puLinkParents = static_cast<u32*>(WorkAlloc(sizeof(u32) * m_uLoadedObjectCount));
         std::memset(m_puLinkParents, 0xFF, sizeof(u32) * m_uLoadedObjectCount);
     }
     {
@@ -865,7 +1004,7 @@ bool EnStream::LoadStream()
     EnMemFree(m_puNodes);
     m_puNodes = nullptr;
     m_uNodeCount = m_uNodeCapacity = 0;
-    EnMemFree(m_puLinkParents);
+    WorkFree(m_puLinkParents);
     m_puLinkParents = nullptr;
     // The stream's own references go in the same sweep: each object is then touched once more, not twice. An
     // object nobody else holds goes here; objects that hold it hold a reference, so none of them is left with it.
@@ -912,7 +1051,7 @@ bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
         EnAVObject::GetParentChangeCount() - m_uParentChangesBefore != m_uNotedAttaches)
         return CheckNestingByWalk();
     // Depth of each object by link id (0: not known yet), filled along each chain of parents once.
-    auto* puDepth = static_cast<u16*>(EnMemMalloc(sizeof(u16) * m_uLoadedObjectCount));
+    auto* puDepth = static_cast<u16*>(WorkAlloc(sizeof(u16) * m_uLoadedObjectCount));
     std::memset(puDepth, 0, sizeof(u16) * m_uLoadedObjectCount);
     auto* puChain = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (MAX_NESTING + 1)));
     for (u32 i = 0; i < uNodeCount && !m_bFailed; ++i) {
@@ -933,7 +1072,7 @@ bool EnStream::CheckNesting(const u32* puNodes, u32 uNodeCount)
             puDepth[puChain[--uLength]] = u16(++uDepth);
     }
     EnMemFree(puChain);
-    EnMemFree(puDepth);
+    WorkFree(puDepth);
     return !m_bFailed;
 }
 
@@ -992,42 +1131,46 @@ void EnStream::LoadTopObjects()
 
 // ==== saving ====
 
-u32& EnStream::FindSavedObject(const EnObject* pkObject) const
+EnStream::SavedSlot& EnStream::FindSavedObject(const EnObject* pkObject) const
 {
-    // Objects lie at least 16 bytes apart. Neighbours in memory get neighbouring slots, so that a save, which
-    // visits objects about in the order they were made, walks the table about in order too; the higher bits
-    // folded in keep objects a power of two apart from sharing one run of slots.
-    uintptr_t uBits = reinterpret_cast<uintptr_t>(pkObject) >> 4;
-    u32 uStart = static_cast<u32>(uBits ^ (uBits >> 16) ^ (uBits >> 32));
-    for (u32 i = uStart & m_uSavedIDMask;; i = (i + 1) & m_uSavedIDMask) {
-        u32& uSlot = m_puSavedIDs[i];
-        if (!uSlot || m_pkObjects[uSlot - 1].m_pkObject == pkObject)
-            return uSlot;
+    // Objects made one after another lie a few dozen bytes apart in runs: the address is mixed by a multiplication
+    // (its high half taken), so that such runs spread over the table instead of piling into one long probe chain.
+    const u64 uBits = u64(reinterpret_cast<uintptr_t>(pkObject) >> 4) * 0x9E3779B97F4A7C15ull;
+    for (u32 i = u32(uBits >> 32) & m_uSavedIDMask;; i = (i + 1) & m_uSavedIDMask) {
+        SavedSlot& kSlot = m_pkSavedIDs[i];
+        if (!kSlot.m_uID || kSlot.m_pkObject == pkObject)
+            return kSlot;
     }
 }
 
 void EnStream::GrowSavedObjects()
 {
-    u32 uSlots = m_puSavedIDs ? (m_uSavedIDMask + 1) * 2 : 1024;
-    EnMemFree(m_puSavedIDs);
-    m_puSavedIDs = static_cast<u32*>(EnMemMalloc(sizeof(u32) * uSlots));
-    std::memset(m_puSavedIDs, 0, sizeof(u32) * uSlots);
+    // Large tables grow fourfold, so that a large save rebuilds its table fewer times.
+    const u32 uOld = m_pkSavedIDs ? m_uSavedIDMask + 1 : 0;
+    const u32 uSlots = uOld == 0 ? 1024 : uOld * (uOld >= 65536 ? 4 : 2);
+    WorkFree(m_pkSavedIDs);
+    m_pkSavedIDs = static_cast<SavedSlot*>(WorkAlloc(sizeof(SavedSlot) * uSlots));
+    std::memset(static_cast<void*>(m_pkSavedIDs), 0, sizeof(SavedSlot) * uSlots);
     m_uSavedIDMask = uSlots - 1;
-    for (u32 uID = 0; uID < m_uSavedObjectCount; ++uID)
-        FindSavedObject(m_pkObjects[uID].m_pkObject) = uID + 1;
+    for (u32 uID = 0; uID < m_uSavedObjectCount; ++uID) {
+        SavedSlot& kSlot = FindSavedObject(m_pkObjects[uID].m_pkObject);
+        kSlot.m_pkObject = m_pkObjects[uID].m_pkObject;
+        kSlot.m_uID = uID + 1;
+    }
 }
 
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
 {
     if (!pkObject)
         return false;
-    if (!m_puSavedIDs || 2 * (m_uSavedObjectCount + 1) > m_uSavedIDMask + 1)
+    if (!m_pkSavedIDs || 2 * (m_uSavedObjectCount + 1) > m_uSavedIDMask + 1)
         GrowSavedObjects();
-    u32& uSlot = FindSavedObject(pkObject);
-    if (uSlot)
+    SavedSlot& kSlot = FindSavedObject(pkObject);
+    if (kSlot.m_uID)
         return false;
     AppendObject(pkObject);
-    uSlot = ++m_uSavedObjectCount;
+    kSlot.m_pkObject = pkObject;
+    kSlot.m_uID = ++m_uSavedObjectCount;
     return true;
 }
 
@@ -1043,10 +1186,10 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 
 u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
 {
-    if (!pkObject || !m_puSavedIDs)
+    if (!pkObject || !m_pkSavedIDs)
         return NULL_LINK_ID;
-    u32 uSlot = FindSavedObject(pkObject);
-    return uSlot ? uSlot - 1 : NULL_LINK_ID;
+    const u32 uID = FindSavedObject(pkObject).m_uID;
+    return uID ? uID - 1 : NULL_LINK_ID;
 }
 
 void EnStream::SaveLinkID(const EnObject* pkObject)
@@ -1060,7 +1203,12 @@ bool EnStream::RegisterFixedString(const EnFixedString& kString)
     u32 uIndex;
     if (!pcHandle || m_kStringIndex.GetAt(pcHandle, uIndex))
         return true;
-    i32 iSlot = m_kStrings.AddFirstEmpty(pcHandle);
+    // The lowest empty slot (a loaded table may hold empty ones), else an append; slots are only ever filled here,
+    // so the search goes on from where the last one stopped instead of scanning the whole table per string.
+    while (m_uStringsFilled < m_kStrings.GetSize() && m_kStrings.GetAt(m_uStringsFilled))
+        ++m_uStringsFilled;
+    i32 iSlot = m_uStringsFilled < m_kStrings.GetSize() ? i32(m_kStrings.SetAt(m_uStringsFilled, pcHandle))
+                                                        : m_kStrings.Add(pcHandle);
     if (iSlot < 0) {
         if (!m_bFailed)
             ZR_LOG_ERROR("EnStream::RegisterFixedString: a file holds at most %u strings\n", MAX_STRINGS);
@@ -1088,7 +1236,7 @@ void EnStream::SaveTopObjects()
 
 u32 EnStream::WriteSizePlaceholders()
 {
-    u32 uPosition = m_pkOutput->GetPosition();
+    u32 uPosition = OutputPosition();
     for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
         Write(u32(0));
     return uPosition;
@@ -1096,6 +1244,11 @@ u32 EnStream::WriteSizePlaceholders()
 
 void EnStream::WriteObjectSizes(u32 uPosition)
 {
+    if (m_puSaveBuffer) {
+        // The placeholders lie in the save buffer.
+        std::memcpy(m_puSaveBuffer + (uPosition - m_uSaveBase), m_puObjectSizes, sizeof(u32) * m_uLoadedObjectCount);
+        return;
+    }
     u32 uEnd = m_pkOutput->GetPosition();
     m_pkOutput->SeekRelative(i32(uPosition) - i32(uEnd));
     WriteArray(m_puObjectSizes, m_uLoadedObjectCount);
@@ -1108,10 +1261,16 @@ bool EnStream::SaveStream()
     ClearLoadState();
     RegisterTopObjects();
     const u32 N = m_uLoadedObjectCount;
-    EnMemFree(m_puObjectSizes);
-    m_puObjectSizes = static_cast<u32*>(EnMemMalloc(sizeof(u32) * (N ? N : 1)));
+    WorkFree(m_puObjectSizes);
+    m_puObjectSizes = static_cast<u32*>(WorkAlloc(sizeof(u32) * (N ? N : 1)));
     m_uObjectSizeCount = N;
     SaveHeader();
+    // The rest of the file is gathered in the save buffer when it needs no swapping; objects take a few dozen bytes
+    // each, so the first guess seldom has to grow.
+    if (m_uSaveEndian == 1) {
+        m_uSaveBase = m_pkOutput->GetPosition();
+        GrowSaveBuffer(u32(u64(N) * 32 < 0x7FFFFFFFu ? N * 32 : 0x7FFFFFFFu));
+    }
 
     // Type table in order of first appearance.
     struct TypeName
@@ -1119,7 +1278,7 @@ bool EnStream::SaveStream()
         char m_acName[MAX_TYPE_NAME_LENGTH + 1];
         u32 m_uLength;
     };
-    u16* puTypes = static_cast<u16*>(EnMemMalloc(sizeof(u16) * (N ? N : 1)));
+    u16* puTypes = static_cast<u16*>(WorkAlloc(sizeof(u16) * (N ? N : 1)));
     TypeName* pkNames = nullptr;
     u32 uNames = 0, uNameCapacity = 0;
     EnPtrMap<u32, u32> kNameIndex(37); // name hash -> first candidate index (collisions fall back to a scan)
@@ -1162,7 +1321,7 @@ bool EnStream::SaveStream()
     }
     WriteArray(puTypes, N);
     EnMemFree(pkNames);
-    EnMemFree(puTypes);
+    WorkFree(puTypes);
 
     u32 uSizesAt = WriteSizePlaceholders();
 
@@ -1210,14 +1369,48 @@ bool EnStream::SaveStream()
     EnMemFree(puGroupSizes);
 
     for (u32 i = 0; i < N; ++i) {
-        u32 uStart = m_pkOutput->GetPosition();
+        u32 uStart = OutputPosition();
         m_pkObjects[i].m_pkObject->StreamSave(*this);
-        m_puObjectSizes[i] = m_pkOutput->GetPosition() - uStart;
+        m_puObjectSizes[i] = OutputPosition() - uStart;
     }
     SaveTopObjects();
     WriteObjectSizes(uSizesAt);
+    if (!FlushSaveBuffer())
+        m_bFailed = true;
     ClearLoadState();
     return !m_bFailed;
+}
+
+bool EnStream::GrowSaveBuffer(u32 uBytes)
+{
+    const size_t uUsed = size_t(m_puSaveCursor - m_puSaveBuffer);
+    const size_t uCapacity = size_t(m_puSaveEnd - m_puSaveBuffer);
+    if (m_puSaveBuffer && uCapacity - uUsed >= uBytes)
+        return true;
+    if (u64(m_uSaveBase) + uUsed + uBytes > 0xFFFFFFFFu) {
+        if (!m_bFailed)
+            ZR_LOG_ERROR("EnStream::SaveStream: the file would exceed 4 GB\n");
+        m_bFailed = true;
+        return false;
+    }
+    size_t uNew = uCapacity ? uCapacity * 2 : 65536;
+    while (uNew - uUsed < uBytes)
+        uNew *= 2;
+    m_puSaveBuffer = static_cast<u8*>(WorkRealloc(m_puSaveBuffer, uNew, uUsed));
+    m_puSaveCursor = m_puSaveBuffer + uUsed;
+    m_puSaveEnd = m_puSaveBuffer + uNew;
+    return true;
+}
+
+bool EnStream::FlushSaveBuffer()
+{
+    if (!m_puSaveBuffer)
+        return true;
+    const u32 uUsed = u32(m_puSaveCursor - m_puSaveBuffer);
+    bool bWritten = uUsed == 0 || m_pkOutput->Write(m_puSaveBuffer, uUsed) == uUsed;
+    WorkFree(m_puSaveBuffer);
+    m_puSaveBuffer = m_puSaveCursor = m_puSaveEnd = nullptr;
+    return bWritten;
 }
 
 // ==== values, links and strings ====
@@ -1246,6 +1439,13 @@ void EnStream::WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCo
     u32 uTotal = uComponentSize * uCount;
     if (uTotal == 0 || !m_pkOutput)
         return;
+    if (m_puSaveBuffer) {
+        if (GrowSaveBuffer(uTotal)) {
+            std::memcpy(m_puSaveCursor, pvBuffer, uTotal);
+            m_puSaveCursor += uTotal;
+        }
+        return;
+    }
     if (m_pkOutput->Write(pvBuffer, uTotal, &uComponentSize, 1) != uTotal)
         m_bFailed = true;
 }
@@ -1344,10 +1544,10 @@ void EnStream::ReservePending(u32*& puData, u32 uCount, u32& uCapacity, u32 uWan
         return;
     if (uCount == 0) {
         // Nothing to keep: a fresh block saves the copy.
-        EnMemFree(puData);
-        puData = static_cast<u32*>(EnMemMalloc(sizeof(u32) * uWanted));
+        WorkFree(puData);
+        puData = static_cast<u32*>(WorkAlloc(sizeof(u32) * uWanted));
     } else {
-        puData = static_cast<u32*>(EnMemRealloc(puData, sizeof(u32) * uWanted));
+        puData = static_cast<u32*>(WorkRealloc(puData, sizeof(u32) * uWanted, sizeof(u32) * uCount));
     }
     uCapacity = uWanted;
 }
@@ -1356,7 +1556,7 @@ bool EnStream::AppendPending(u32*& puData, u32& uCount, u32& uCapacity, u32 uVal
 {
     if (uCount == uCapacity) {
         u32 uNew = uCapacity ? uCapacity * 2 : 1;
-        puData = static_cast<u32*>(EnMemRealloc(puData, sizeof(u32) * uNew));
+        puData = static_cast<u32*>(WorkRealloc(puData, sizeof(u32) * uNew, sizeof(u32) * uCount));
         uCapacity = uNew;
     }
     puData[uCount++] = uValue;
@@ -1445,7 +1645,7 @@ u32 EnStream::ReadLinkRunChecked(u32 uCount)
         u32 uNew = m_uLinkIDCapacity ? m_uLinkIDCapacity : 1;
         while (uNew - m_uLinkIDCount < uCount)
             uNew *= 2;
-        m_puLinkIDs = static_cast<u32*>(EnMemRealloc(m_puLinkIDs, sizeof(u32) * uNew));
+        m_puLinkIDs = static_cast<u32*>(WorkRealloc(m_puLinkIDs, sizeof(u32) * uNew, sizeof(u32) * m_uLinkIDCount));
         m_uLinkIDCapacity = uNew;
     }
     u32* puRun = m_puLinkIDs + m_uLinkIDCount;

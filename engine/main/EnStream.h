@@ -11,6 +11,7 @@
 #include "engine/main/EnRefArray.h"
 #include "engine/main/EnSharedString.h"
 
+#include <cstring>
 #include <type_traits>
 
 class EnByteStream;
@@ -149,13 +150,24 @@ public:
     void Write(const T& kValue)
     {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        WriteComponents(&kValue, sizeof(T), 1);
+        // Most values of a save go to the save buffer in the machine's byte order: those need no call at all.
+        if (size_t(m_puSaveEnd - m_puSaveCursor) >= sizeof(T)) {
+            std::memcpy(m_puSaveCursor, &kValue, sizeof(T));
+            m_puSaveCursor += sizeof(T);
+        } else {
+            WriteComponents(&kValue, sizeof(T), 1);
+        }
     }
     template <class T>
     void WriteArray(const T* pkValues, u32 uCount)
     {
         static_assert(std::is_arithmetic_v<T>);
-        WriteComponents(pkValues, sizeof(T), uCount);
+        if (uCount != 0 && uCount <= size_t(m_puSaveEnd - m_puSaveCursor) / sizeof(T)) {
+            std::memcpy(m_puSaveCursor, pkValues, sizeof(T) * uCount);
+            m_puSaveCursor += sizeof(T) * uCount;
+        } else {
+            WriteComponents(pkValues, sizeof(T), uCount);
+        }
     }
     bool ReadBool(); // one byte, non-zero is true
     void WriteBool(bool b) { Write(u8(b ? 1 : 0)); }
@@ -301,6 +313,8 @@ public:
     static void SetPostProcessCallback(EnPostProcessFunction pfnCallback);
     static void InitRegistry();
     static void ShutdownRegistry();
+    // Gives the large work blocks kept for later loads and saves back to the system (engine stop).
+    static void ReleaseWorkCache();
     // Bucket of a class name in the registry (59 buckets).
     static u32 RegistryBucket(const char* pcClassName);
 
@@ -375,6 +389,15 @@ private:
     void SetError(u32 uCode, const char* pcText);
     void ReadComponents(void* pvBuffer, u32 uComponentSize, u32 uCount);
     void WriteComponents(const void* pvBuffer, u32 uComponentSize, u32 uCount);
+    // The output position, in the save buffer or the output itself.
+    u32 OutputPosition() const
+    {
+        return m_puSaveBuffer ? m_uSaveBase + u32(m_puSaveCursor - m_puSaveBuffer) : m_pkOutput->GetPosition();
+    }
+    // Makes room for uBytes more in the save buffer (false when it cannot grow).
+    bool GrowSaveBuffer(u32 uBytes);
+    // Sends the save buffer to the output and gives it back; false when the output took less.
+    bool FlushSaveBuffer();
     bool ReadTypeTable(TypeEntry*& pkTypes, u16& uTypeCount);
     // Reads and checks the type index of every object; the objects are made later, by MakeLoadedObject.
     bool ReadObjectTypes(TypeEntry* pkTypes, u16 uTypeCount);
@@ -424,6 +447,7 @@ private:
     u32 m_uObjectSizeCount = 0;
     EnRefArray<EnObject> m_kTopObjects;
     EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
+    u32 m_uStringsFilled = 0; // the slots below are all taken: a save's new string looks for an empty one from here
     EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
     // While loading, by string index: references taken ahead in one step, handed out to the loaded names one by
     // one without a count change each (null outside a load).
@@ -434,6 +458,12 @@ private:
     EnMemoryByteStream* m_pkPlainMemory = nullptr;
     u64 m_uInputEnd = 0; // position where the input ends, or the largest value when its kind does not tell
     EnByteStream* m_pkOutput = nullptr;
+    // A save in the machine's byte order writes the file here first, and it goes out in one piece at the end: values
+    // are copied in without a call, and the object sizes are filled in place (null outside such a save).
+    u8* m_puSaveBuffer = nullptr;
+    u8* m_puSaveCursor = nullptr;
+    u8* m_puSaveEnd = nullptr;
+    u32 m_uSaveBase = 0; // output position of the buffer's first byte
 
     u32* m_puLinkIDs = nullptr;
     u32 m_uLinkIDCount = 0;
@@ -457,13 +487,19 @@ private:
     u32 m_uLinkCountCapacity = 0;
     u32 m_uLinkCountCursor = 0;
 
-    // The link id plus one of each object a save registered (its object is m_pkObjects[id]; 0 is an empty slot):
-    // open addressing, doubled when half full, so that a save stays linear in its object count.
-    u32* m_puSavedIDs = nullptr;
+    // Each object a save registered beside its link id plus one (0 is an empty slot): open addressing, grown when
+    // half full, so that a save stays linear in its object count. The object is in the slot, so that a lookup
+    // reads one place in memory.
+    struct SavedSlot
+    {
+        const EnObject* m_pkObject;
+        u32 m_uID;
+    };
+    SavedSlot* m_pkSavedIDs = nullptr;
     u32 m_uSavedIDMask = 0; // slots minus one
     u32 m_uSavedObjectCount = 0;
     // The slot of pkObject, or the empty slot where it belongs.
-    u32& FindSavedObject(const EnObject* pkObject) const;
+    SavedSlot& FindSavedObject(const EnObject* pkObject) const;
     void GrowSavedObjects();
     EnPtrArray<EnStreamGroup> m_kGroups;
     EnPointer<EnObject> m_spPalette; // an EnStreamTexturePalette

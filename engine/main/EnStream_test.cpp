@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -801,6 +802,59 @@ TEST_F(EnStreamTest, FilesSaveAndLoadBack)
     EXPECT_STREQ(kMissing.GetLastErrorMessage(), "Cannot open file.");
     std::error_code kError;
     std::filesystem::remove_all(kRoot, kError);
+}
+
+// A save large enough for its arrays and its written file to come from the kept work blocks, and to outgrow the
+// first guess of the file's size: saved again, to a file, or in the other byte order, it gives the same scene.
+TEST_F(EnStreamTest, LargeSavesRepeatAndMatchTheFileAndTheOtherByteOrder)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    std::vector<EnNode*> kNodes{spRoot};
+    for (u32 i = 1; i < 12000; ++i) {
+        EnNode* pk = new EnNode;
+        pk->SetName(("node" + std::to_string(i % 3000)).c_str());
+        pk->SetTranslate(EnPoint3(f32(i), 0.5f, -1.0f));
+        pk->AddExtraData("tag", new EnStringExtraData(EnFixedString(std::string(i % 7 == 0 ? 300 : 3, 'x').c_str())));
+        kNodes[(i - 1) / 8]->AttachChild(pk);
+        kNodes.push_back(pk);
+    }
+    std::vector<u8> kFirst, kSecond;
+    {
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        kFirst = Save(kSaver);
+    }
+    {
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        kSecond = Save(kSaver);
+    }
+    EXPECT_EQ(kFirst, kSecond);
+
+    std::filesystem::path kPath =
+        std::filesystem::temp_directory_path() / ("btv_enstream_large_" + std::to_string(std::random_device()()) + ".esf");
+    {
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        ASSERT_TRUE(kSaver.SaveFile(kPath.string().c_str()));
+    }
+    std::ifstream kIn(kPath, std::ios::binary);
+    std::vector<u8> kFile((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+    kIn.close();
+    std::error_code kError;
+    std::filesystem::remove(kPath, kError);
+    EXPECT_EQ(kFile, kFirst);
+
+    EnStream kBigSaver;
+    kBigSaver.SetSaveLittleEndian(false);
+    kBigSaver.AddTopObject(spRoot);
+    std::vector<u8> kBig = Save(kBigSaver);
+    ASSERT_EQ(kBig.size(), kFirst.size());
+    for (const std::vector<u8>* pk : {&kFirst, &kBig}) {
+        EnStream kLoader;
+        ASSERT_TRUE(Load(kLoader, *pk)) << kLoader.GetLastErrorMessage();
+        EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
+    }
 }
 
 TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)

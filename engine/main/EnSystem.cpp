@@ -5,6 +5,7 @@
 #include "engine/main/EnBlockPoolAllocator.h"
 #include "engine/main/EnObjectArena.h"
 #include "engine/main/EnStaticDataManager.h"
+#include "engine/main/EnStream.h"
 #include "platform/ZrPlatformTime.h"
 
 #include <cstdio>
@@ -85,6 +86,7 @@ void EnEngineStopSystem()
     EnDelete(s_pkHost);
     s_pkHost = nullptr;
     EnObjectArena::ReleaseCache();
+    EnStream::ReleaseWorkCache();
     EnMemGetInstalledAllocator()->Shutdown();
     EnMemInstallAllocator(nullptr);
     s_bSystemStarted = false;
