@@ -10,6 +10,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
@@ -291,6 +293,42 @@ void ZrSceneGraph::UnregisterExtraNode(EnAVObject* object)
     }
 }
 
-void ZrSceneGraph::OnCollisionRequest(u32)
+void ZrSceneGraph::OnCollisionRequest(u32 pending)
 {
+    if (pending & UPDATE_COLLISION)
+        m_kCollisionObject = ZrCollisionObject::Create(m_pRoot, false);
+}
+
+ZrCollisionObject* ZrSceneGraph::GetCollisionObject(bool create)
+{
+    if (create && !m_kCollisionObject) {
+        m_kCollisionObject = ZrCollisionObject::Create(m_pRoot, true);
+        m_uPendingUpdates &= ~u32(UPDATE_COLLISION);
+    }
+    return m_kCollisionObject.Get();
+}
+
+bool ZrSceneGraph::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results,
+                        ZrSceneObject* sceneObject)
+{
+    ZrCollisionObject* collision = GetCollisionObject(false);
+    if (!collision)
+        return true;
+    const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);
+    const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
+    for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+        ZrCollisionObject::Element* element = collision->GetElement(i);
+        for (const ZrRefPtr<ZrBoundingVolume>& volume : ZrCollisionObject::GetVolumes(element, true)) {
+            EnBoundingVolume* engine = volume ? volume->GetEngineVolume() : nullptr;
+            EnRayIntersection record;
+            if (!engine || !ZrCollisionUtils::FindRayVolumeIntersection(*engine, from, way, record))
+                continue;
+            ZrPickHit hit;
+            hit.m_fDistance = record.m_fDistance;
+            hit.m_kPoint = ZrVec3(record.m_kPoint.m_fX, record.m_kPoint.m_fY, record.m_kPoint.m_fZ);
+            hit.m_kNormal = ZrVec3(record.m_kNormal.m_fX, record.m_kNormal.m_fY, record.m_kNormal.m_fZ);
+            results.AddHit(hit, element, sceneObject, collision);
+        }
+    }
+    return true;
 }

@@ -73,6 +73,10 @@ public:
     ZrSceneGraphNode* GetNode(const ZrString8& name);
     ZrSceneGraphNode* GetNodeByName(const char* name);
     u32 GetCachedNodeCount() const { return u32(m_kNodesByName.size()); }
+    // Built (forced: an empty one at the least) when asked with create, else rebuilt when its request is served.
+    ZrCollisionObject* GetCollisionObject(bool create);
+    // Casts the ray through every element's world volumes: true when the walk ran to its end.
+    bool Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results, ZrSceneObject* sceneObject);
 
     void Update(ZrUpdateContext& context);
     u32 GetPendingUpdates() const { return m_uPendingUpdates; }
@@ -114,4 +118,5 @@ private:
     std::vector<EnPointer<EnAVObject>, ZrScriptStlAllocator<EnPointer<EnAVObject>>> m_kExtraNodes;
     u8 m_uVisibilityFlags = 0xFF;
     const ZrDescriptor* m_pInitDescriptor = nullptr;
+    ZrRefPtr<ZrCollisionObject> m_kCollisionObject;
 };

@@ -410,6 +410,11 @@ bool ZrSceneObject::UnregisterEffectAttachmentListener(EffectAttachmentListener*
     return true;
 }
 
+bool ZrSceneObject::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results)
+{
+    return !m_kSceneGraph || m_kSceneGraph->Pick(origin, direction, results, this);
+}
+
 ZrSceneGraphNode* ZrSceneObject::GetSceneGraphNode(const ZrString8& name) const
 {
     return m_kSceneGraph ? m_kSceneGraph->GetNode(name) : nullptr;

@@ -125,6 +125,8 @@ inline constexpr EnRTTI EnTexture{"EnTexture", &EnObjectNET};
 inline constexpr EnRTTI EnDynamicTexture{"EnDynamicTexture", &EnTexture};
 // Base of the collision objects of the collision library; spatial objects accept only objects of this kind.
 inline constexpr EnRTTI EnCollisionObject{"EnCollisionObject", &EnObject};
+// The collision library's collision data.
+inline constexpr EnRTTI EnCollisionData{"EnCollisionData", &EnCollisionObject};
 inline constexpr EnRTTI EnShaderTimeController{"EnShaderTimeController", &EnTimeController};
 inline constexpr EnRTTI EnInterpController{"EnInterpController", &EnTimeController};
 inline constexpr EnRTTI EnTimeSyncController{"EnTimeSyncController", &EnShaderTimeController};
