@@ -19,6 +19,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrEngineFilesLoader.h"
+#include "scene/ZrBoundingVolume.h"
 #include "scene/ZrLinkGroup.h"
 
 #include <cstring>
@@ -267,7 +268,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     ZrGameStream::Startup,
     StartDescriptorData,
     nullptr, // ZrMesh::CreateStatic
-    nullptr, // ZrSphereBoundingVolume random points
+    ZrBoundingVolume::CreateStatic,
     nullptr, // ZrEnvironmentManager shared object
     nullptr, // ZrEngineControllerManager shared object
     StartDeferredRelease,
@@ -285,7 +286,7 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     StopDeferredRelease,
     nullptr, // ZrEngineControllerManager shared object
     nullptr, // ZrEnvironmentManager shared object
-    nullptr, // random-point tables of the bounding volumes
+    ZrBoundingVolume::DestroyStatic,
     StopDescriptorData,
     ZrGameStream::Shutdown,
     nullptr, // ZrMesh shared objects
