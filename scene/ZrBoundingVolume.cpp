@@ -62,6 +62,13 @@ struct Statics
 Statics& Get()
 {
     static Statics s_kStatics;
+    return s_kStatics;
+}
+
+// The generators are seeded on their first draw, when the named generators are.
+Statics& Seeded()
+{
+    Statics& s_kStatics = Get();
     if (!s_kStatics.m_bSeeded) {
         s_kStatics.m_bSeeded = true;
         for (Generator* generator : {&s_kStatics.m_kBox, &s_kStatics.m_kSphereInteger, &s_kStatics.m_kSphere,
@@ -252,7 +259,7 @@ ZrBoundingSphere ZrBoxBoundingVolume::GetBoundingSphere() const
 
 ZrVec3 ZrBoxBoundingVolume::GetRandomPoint(u32)
 {
-    Statics& statics = Get();
+    Statics& statics = Seeded();
     const f32 r1 = statics.m_kBox.Draw();
     const f32 r2 = statics.m_kBox.Draw();
     const f32 r3 = statics.m_kBox.Draw();
@@ -346,7 +353,7 @@ ZrVec3 ZrSphereBoundingVolume::GetLatticePoint(u32 index)
 
 ZrVec3 ZrSphereBoundingVolume::RandomPointInUnitSphere(u32 attempts)
 {
-    Statics& statics = Get();
+    Statics& statics = Seeded();
     if (statics.m_kLattice.empty())
         BuildLattice(s_uSphereGridSubdivision);
     const f32 half = statics.m_fHalf;
@@ -419,7 +426,7 @@ ZrBoundingSphere ZrCapsuleBoundingVolume::GetBoundingSphere() const
 
 ZrVec3 ZrCapsuleBoundingVolume::RandomPointInUnitDisk(u32 attempts)
 {
-    Statics& statics = Get();
+    Statics& statics = Seeded();
     f32 a = 0.0f;
     f32 b = 0.0f;
     u32 made = 0;
@@ -437,7 +444,7 @@ ZrVec3 ZrCapsuleBoundingVolume::RandomPointInUnitDisk(u32 attempts)
 ZrVec3 ZrCapsuleBoundingVolume::GetRandomPoint(u32 mode)
 {
     const u32 attempts = mode == RANDOM_CONFIGURED ? s_uCapsuleMaxIterations : (mode == RANDOM_ONE_ATTEMPT ? 1 : 0);
-    Statics& statics = Get();
+    Statics& statics = Seeded();
     const f32 r = GetCapsule()->m_fRadius;
     const f32 h = GetCapsule()->m_fExtent - r;
     const f32 u = statics.m_kCapsuleUnit.Draw();
