@@ -2,7 +2,7 @@
 // registration.
 #include "engine/collision/EnCollisionData.h"
 
-#include "engine/main/EnAVObject.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
@@ -171,4 +171,82 @@ void EnCollisionSDM::Shutdown()
         return;
     EnStream::UnregisterCreateFunction("EnCollisionData");
     s_bInitialized = false;
+}
+
+// ---- Collision sets ----
+
+namespace
+{
+// Every object of the subtree whose collision data has a world volume, in depth-first order.
+void CollectColliding(EnAVObject* pkObject, std::vector<EnAVObject*>& kOut, u32 uDepth)
+{
+    if (!pkObject || uDepth > 512)
+        return;
+    EnCollisionData* pkData = EnCollisionData::Of(pkObject);
+    if (pkData && pkData->GetWorldABV())
+        kOut.push_back(pkObject);
+    if (pkObject->GetFlag(EnAVObject::FLAG_IS_NODE)) {
+        EnNode* pkNode = static_cast<EnNode*>(pkObject);
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            CollectColliding(pkNode->GetAt(i), kOut, uDepth + 1);
+    }
+}
+} // namespace
+
+void EnCollisionSet::Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObject)
+{
+    for (size_t i = 0; i < kList.size(); ++i) {
+        if (kList[i] == pkObject) {
+            kList[i] = kList.back();
+            kList.pop_back();
+            return;
+        }
+    }
+}
+
+void EnCollisionSet::TestPair(f32, EnAVObject* pkA, EnAVObject* pkB)
+{
+    std::vector<EnAVObject*> kSideA;
+    std::vector<EnAVObject*> kSideB;
+    CollectColliding(pkA, kSideA, 0);
+    CollectColliding(pkB, kSideB, 0);
+    for (EnAVObject* pkNodeA : kSideA) {
+        EnCollisionData* pkDataA = EnCollisionData::Of(pkNodeA);
+        const EnBound kBoundA = pkDataA->GetWorldABV()->GetBound();
+        for (EnAVObject* pkNodeB : kSideB) {
+            EnCollisionData* pkDataB = EnCollisionData::Of(pkNodeB);
+            const EnBound kBoundB = pkDataB->GetWorldABV()->GetBound();
+            EnPoint3 kAxis = kBoundB.m_kCenter - kBoundA.m_kCenter;
+            const f32 fDistance = kAxis.Length();
+            if (fDistance >= kBoundA.m_fRadius + kBoundB.m_fRadius)
+                continue;
+            if (kAxis.Normalize() == 0.0f)
+                kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+            EnIntersectionRecord kRecord;
+            kRecord.m_apkReported[0] = pkA;
+            kRecord.m_apkReported[1] = pkB;
+            kRecord.m_apkObject[0] = pkNodeA;
+            kRecord.m_apkObject[1] = pkNodeB;
+            // Overlapping now: contact at the start of the step.
+            kRecord.m_fTime = 0.0f;
+            kRecord.m_kPoint = kBoundA.m_kCenter + kAxis * (kBoundA.m_fRadius - 0.5f * (kBoundA.m_fRadius +
+                                                                                    kBoundB.m_fRadius - fDistance));
+            kRecord.m_akNormal[0] = kAxis;
+            kRecord.m_akNormal[1] = -kAxis;
+            // The callback of the colliding node's data, else that of the reported object's.
+            EnCollisionData* pkReceiver = pkDataA->GetCollideCallback() ? pkDataA : EnCollisionData::Of(pkA);
+            if (pkReceiver && pkReceiver->GetCollideCallback())
+                pkReceiver->GetCollideCallback()(kRecord);
+        }
+    }
+}
+
+void EnCollisionSet::FindCollisions(f32 fTime)
+{
+    for (size_t i = 0; i < m_kActive.size(); ++i) {
+        for (size_t j = i + 1; j < m_kActive.size(); ++j)
+            TestPair(fTime, m_kActive[i], m_kActive[j]);
+        for (EnAVObject* pkPassive : m_kPassive)
+            TestPair(fTime, m_kActive[i], pkPassive);
+    }
 }

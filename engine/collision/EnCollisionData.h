@@ -1,6 +1,6 @@
 // EnCollisionData: the collision library's collision object of a spatial object: how it is tested, its bounding
 // volume in model space and placed in the world, its velocities, its collide callback and a pointer for the game.
-// EnCollisionSDM registers the library with the static-data manager.
+// EnCollisionSet holds the objects a collision group tests; EnCollisionSDM registers the library.
 #pragma once
 
 #include "engine/collision/EnBoundingVolume.h"
@@ -92,3 +92,39 @@ public:
 
 // Registers the library when the first translation unit that includes this header starts.
 static EnCollisionSDM s_kEnCollisionSDM;
+
+// The objects a collision group tests: active ones against every later active one and every passive one; passive
+// ones never against each other. Pairs meet where the world volumes of nodes with collision data overlap.
+class EnCollisionSet
+{
+public:
+    EN_DECLARE_ENGINE_NEW
+
+    EnCollisionSet() = default;
+    ~EnCollisionSet() { RemoveAll(); }
+    EnCollisionSet(const EnCollisionSet&) = delete;
+    EnCollisionSet& operator=(const EnCollisionSet&) = delete;
+
+    void AddActive(EnAVObject* pkObject) { m_kActive.push_back(pkObject); }
+    void AddPassive(EnAVObject* pkObject) { m_kPassive.push_back(pkObject); }
+    // The last entry takes the removed one's place.
+    void RemoveActive(EnAVObject* pkObject) { Remove(m_kActive, pkObject); }
+    void RemovePassive(EnAVObject* pkObject) { Remove(m_kPassive, pkObject); }
+    void RemoveAll()
+    {
+        m_kActive.clear();
+        m_kPassive.clear();
+    }
+    u32 GetActiveCount() const { return u32(m_kActive.size()); }
+    u32 GetPassiveCount() const { return u32(m_kPassive.size()); }
+
+    // Reports every overlap of the step to the collision data's collide callbacks.
+    void FindCollisions(f32 fTime);
+
+private:
+    static void Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObject);
+    static void TestPair(f32 fTime, EnAVObject* pkA, EnAVObject* pkB);
+
+    std::vector<EnAVObject*> m_kActive;
+    std::vector<EnAVObject*> m_kPassive;
+};
