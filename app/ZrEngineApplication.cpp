@@ -2,6 +2,7 @@
 // and sub-steps, the time scale and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputStringManager.h"
@@ -179,6 +180,7 @@ bool ZrEngineApplication::Initialize()
 
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
+    ZrEsfManager::Create();
 
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
         s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
@@ -216,6 +218,7 @@ void ZrEngineApplication::Shutdown()
     ZrInputStringManager::Destroy();
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
+    ZrEsfManager::Destroy();
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();
     ZrRendererManager::Destroy();

@@ -20,6 +20,7 @@
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrEngineFilesLoader.h"
 #include "scene/ZrBoundingVolume.h"
+#include "scene/ZrHeightMap.h"
 #include "scene/ZrLinkGroup.h"
 
 #include <cstring>
@@ -272,7 +273,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     nullptr, // ZrEnvironmentManager shared object
     nullptr, // ZrEngineControllerManager shared object
     StartDeferredRelease,
-    nullptr, // "ZrHeightMap" engine stream create function
+    ZrHeightMap::RegisterCreator,
     nullptr, // ZrEffect shared object
     ZrLinkGroup::Startup,
     nullptr, // GPU program cache shared objects
@@ -282,7 +283,7 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     nullptr, // GPU program cache shared objects
     ZrLinkGroup::Shutdown,
     nullptr, // ZrEffect shared object
-    nullptr, // "ZrHeightMap" engine stream create function
+    ZrHeightMap::UnregisterCreator,
     StopDeferredRelease,
     nullptr, // ZrEngineControllerManager shared object
     nullptr, // ZrEnvironmentManager shared object
