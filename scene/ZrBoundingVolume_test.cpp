@@ -207,8 +207,10 @@ TEST_F(VolumeTest, RayTestsAndResultModes)
             EXPECT_EQ(results.GetHit(2).m_kPoint.m_fX, 0.0f);
             EXPECT_EQ(results.GetHit(3).m_kPoint.m_fX, 2.0f);
         }
-        if (m.mode == ZrPickResults::PICK_FARTHEST)
+        if (m.mode == ZrPickResults::PICK_FARTHEST) {
+            // The first of the two farthest stays.
             EXPECT_EQ(results.GetHit(0).m_kPoint.m_fX, 0.0f);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -54,14 +55,8 @@ TEST_F(HeightMapTest, GridsQueriesAndTheStreamForm)
     EnPointer<EnNode> holder(new EnNode);
     map->SetName("ZrHeightMap");
     holder->AddExtraData("ZrHeightMap", map);
-    EnStream saver;
-    saver.AddTopObject(holder);
-    u8* bytes = nullptr;
-    u32 size = 0;
-    ASSERT_TRUE(saver.SaveToMemory(bytes, size));
     EnStream loader;
-    ASSERT_TRUE(loader.LoadFromMemory(bytes, size)) << loader.GetLastErrorMessage();
-    EnMemFree(bytes);
+    ASSERT_TRUE(EnLoadObjects(loader, EnSaveObjects({holder}))) << loader.GetLastErrorMessage();
     EnNode* loaded = EnDynamicCast<EnNode>(loader.GetObjectAt(0));
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(map->IsEqual(loaded->GetExtraData("ZrHeightMap")));

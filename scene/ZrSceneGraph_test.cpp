@@ -6,6 +6,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "io/ZrTempFolderFixture.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,8 @@ std::string SaveGraphTestScene()
     EnNode* body = MakeGraphTestNode("Body");
     body->AttachChild(MakeGraphTestNode("Twin"));
     root->AttachChild(body);
-    EnStream saver;
-    saver.AddTopObject(root);
-    u8* bytes = nullptr;
-    u32 size = 0;
-    EXPECT_TRUE(saver.SaveToMemory(bytes, size));
-    std::string file(reinterpret_cast<const char*>(bytes), size);
-    EnMemFree(bytes);
-    return file;
+    const std::vector<u8> bytes = EnSaveObjects({root});
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class GraphErrorRecorder : public ZrErrorContext

@@ -12,6 +12,7 @@
 #include "scene/ZrEffect.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -31,14 +32,8 @@ std::string SaveObjectTestScene()
     EnNode* body = new EnNode;
     body->SetName("Body");
     root->AttachChild(body);
-    EnStream saver;
-    saver.AddTopObject(root);
-    u8* bytes = nullptr;
-    u32 size = 0;
-    EXPECT_TRUE(saver.SaveToMemory(bytes, size));
-    std::string file(reinterpret_cast<const char*>(bytes), size);
-    EnMemFree(bytes);
-    return file;
+    const std::vector<u8> bytes = EnSaveObjects({root});
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string SceneObjectXml(const char* name, const char* x, const char* extra)
