@@ -2,6 +2,7 @@
 // and sub-steps, the time scale and the frame-rate metrics.
 #include "app/ZrEngineApplication.h"
 
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputStringManager.h"
@@ -181,6 +182,7 @@ bool ZrEngineApplication::Initialize()
     ZrTextureManager::Create();
     if (!ZrInputManager::Create() || !ZrGameInputState::Create() || !ZrInputStringManager::Create())
         return false;
+    ZrEsfManager::Create();
 
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
         s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
@@ -218,6 +220,7 @@ void ZrEngineApplication::Shutdown()
     ZrInputStringManager::Destroy();
     ZrGameInputState::Destroy();
     ZrInputManager::Destroy();
+    ZrEsfManager::Destroy();
     ZrTextureManager::Destroy();
     if (ZrRendererManager* renderer = ZrRendererManager::Get())
         renderer->ReleaseTasks();

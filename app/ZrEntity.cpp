@@ -2,12 +2,14 @@
 #include "app/ZrEntity.h"
 
 #include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrLinkGroup.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneObject.h"
 
 namespace
 {
@@ -16,6 +18,8 @@ void BuildEntity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<ZrEntity, &ZrEntity::GetActivity>(type, "GetActivity");
     ZrRttiRegisterMethod<ZrEntity, &ZrEntity::SetRunning>(type, "SetRunning");
     ZrRttiRegisterMethod<ZrEntity, &ZrEntity::IsRunning>(type, "IsRunning");
+    ZrRttiRegisterMethod<ZrEntity, &ZrEntity::SetSceneObject>(type, "SetSceneObject");
+    ZrRttiRegisterMethod<ZrEntity, &ZrEntity::GetSceneObject>(type, "GetSceneObject");
 }
 
 ZrGameplayInterpreter* InterpreterOf(ZrActivity* activity)
@@ -37,7 +41,35 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEntity::Descriptor, "ZrEntity::Descriptor", ZrCom
 
 ZrEntity::ZrEntity() : m_kLinkGroup(new ZrLinkGroup()) {}
 
-ZrEntity::~ZrEntity() = default;
+ZrEntity::~ZrEntity()
+{
+    if (m_kSceneObject && m_kSceneObject->GetEntity() == this)
+        m_kSceneObject->SetEntity(nullptr);
+}
+
+bool ZrEntity::SetSceneObject(ZrSceneObject* object)
+{
+    if (!object) {
+        ZR_LOG_ERROR("ZrEntity::SetSceneObject error: the scene object of %s must not be null\n",
+                     GetDebugName().CStr());
+        return false;
+    }
+    if (m_kSceneObject.Get() == object)
+        return true;
+    ZrLevel* level = m_pActivity ? m_pActivity->GetLevel() : nullptr;
+    if (m_kSceneObject) {
+        m_kSceneObject->SetEntity(nullptr);
+        if (level && level->IsAttached(m_kSceneObject.Get()))
+            level->DetachEntity(m_kSceneObject.Get());
+    }
+    m_kSceneObject = object;
+    object->SetEntity(this);
+    if (ZrSceneGraph* graph = object->GetSceneGraph())
+        graph->RequestUpdate(ZrSceneGraph::UPDATE_ALL_AFTER_LOAD);
+    if (level)
+        level->AttachEntity(object);
+    return true;
+}
 
 void ZrEntity::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {
@@ -76,6 +108,8 @@ void ZrEntity::Update(ZrUpdateContext& context)
 {
     UpdateComponents(context);
     OnUpdate(context);
+    if (m_kSceneObject)
+        m_kSceneObject->Update(context);
 }
 
 bool ZrEntity::AttachToActivity(ZrActivity* activity)

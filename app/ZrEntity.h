@@ -7,6 +7,7 @@
 
 class ZrActivity;
 class ZrLinkGroup;
+class ZrSceneObject;
 class ZrUpdateContext;
 
 class ZrEntity : public ZrComponentsTarget
@@ -33,7 +34,7 @@ public:
     // Empty here; kinds of entity add their per-step work.
     virtual void OnUpdate(ZrUpdateContext& context);
 
-    // The activity's per-step call: the components' pass, then OnUpdate.
+    // The activity's per-step call: the components' pass, OnUpdate, then the scene object's update.
     void Update(ZrUpdateContext& context);
     // Called by the activity that takes (gives up) the entity.
     bool AttachToActivity(ZrActivity* activity);
@@ -44,6 +45,10 @@ public:
     void SetRunning(bool running) { m_bRunning = running; }
     ZrLinkGroup* GetLinkGroup() const { return m_kLinkGroup.Get(); }
 
+    // Takes the scene object (and gives it this entity); null is refused (logged).
+    bool SetSceneObject(ZrSceneObject* object);
+    ZrSceneObject* GetSceneObject() const { return m_kSceneObject.Get(); }
+
     // The object when it is an entity, else null.
     static ZrEntity* DynamicCast(ZrObject* object);
 
@@ -51,4 +56,5 @@ private:
     ZrActivity* m_pActivity = nullptr;
     ZrRefPtr<ZrLinkGroup> m_kLinkGroup;
     bool m_bRunning = true;
+    ZrRefPtr<ZrSceneObject> m_kSceneObject;
 };

@@ -1,9 +1,11 @@
-// ZrLevel: construction of the level's interpreter, its activities, its update order and the class's reflection.
+// ZrLevel: construction of the level's interpreter, its activities, its scene objects and their engine roots, its
+// update order and the class's reflection.
 #include "app/ZrLevel.h"
 
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "engine/main/EnUpdateProcess.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneClassIndex.h"
 
@@ -69,10 +71,80 @@ void ZrLevel::DetachAllActivities()
 void ZrLevel::Update(ZrUpdateContext& context)
 {
     PreUpdateComponents(context);
+    // The scene objects of entities are updated through their entities.
+    for (ZrRefPtr<ZrSceneObject> object : decltype(m_kSceneObjects)(m_kSceneObjects))
+        if (!object->GetEntity())
+            object->Update(context);
     m_kActivities.ForEachLive([&context](ZrObject* object) {
         ZrActivity* activity = AsActivity(object);
         if (activity->IsRunning())
             activity->Update(context);
     });
     UpdateComponents(context);
+}
+
+bool ZrLevel::IsAttached(const ZrSceneObject* object) const
+{
+    for (const ZrRefPtr<ZrSceneObject>& own : m_kSceneObjects)
+        if (own.Get() == object)
+            return true;
+    return false;
+}
+
+bool ZrLevel::AttachEntity(ZrSceneObject* object)
+{
+    if (!object)
+        return false;
+    if (IsAttached(object)) {
+        ZR_LOG_WARNING("%s is already attached to %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    object->OnAttach(this);
+    m_kSceneObjects.emplace_back(object);
+    m_kObjectAttached.Invoke2Pointers(object, this);
+    return true;
+}
+
+bool ZrLevel::DetachEntity(ZrSceneObject* object)
+{
+    for (auto it = m_kSceneObjects.begin(); it != m_kSceneObjects.end(); ++it) {
+        if (it->Get() != object)
+            continue;
+        ZrRefPtr<ZrSceneObject> keep(object);
+        object->OnDetach(this, false);
+        m_kSceneObjects.erase(it);
+        m_kObjectDetached.Invoke2Pointers(object, this);
+        return true;
+    }
+    ZR_LOG_WARNING("Cannot detach %s because it is not attached to %s\n", object ? object->GetDebugName().CStr() : "",
+                   GetDebugName().CStr());
+    return false;
+}
+
+void ZrLevel::AttachSceneRoot(ZrSceneGraphNode* root)
+{
+    if (!root)
+        return;
+    EnAVObject* object = root->GetEngineObject();
+    // Made with the first scene object: levels without any need no engine.
+    if (!m_spSceneRoot)
+        m_spSceneRoot = new EnNode;
+    m_spSceneRoot->AttachChild(object);
+    EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
+    process->SetTime(0.0f);
+    object->UpdateWithProcess(*process);
+    object->UpdateEffects();
+    object->UpdateProperties();
+}
+
+void ZrLevel::DetachSceneRoot(ZrSceneGraphNode* root, bool refreshEffects, bool refreshProperties)
+{
+    if (!root || !m_spSceneRoot || root->GetEngineObject()->GetParent() != m_spSceneRoot)
+        return;
+    EnPointer<EnAVObject> object(root->GetEngineObject());
+    m_spSceneRoot->DetachChild(object);
+    if (refreshEffects)
+        object->UpdateEffects();
+    if (refreshProperties)
+        object->UpdateProperties();
 }

@@ -2,12 +2,14 @@
 // reflection.
 #include "scene/ZrGameplayInterpreter.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrObject.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 
 namespace
@@ -211,8 +213,23 @@ ZrObject* ZrGameplayInterpreter::GetClosestTargetVolumeToEntityTaggedAs(ZrObject
     return nullptr;
 }
 
-bool ZrGameplayInterpreter::GetObjectPosition(ZrObject*, ZrVec3*)
+bool ZrGameplayInterpreter::GetObjectPosition(ZrRttiVirtualObject* object, ZrVec3* position)
 {
+    const ZrRttiGenericClass* type = object ? object->GetRtti() : nullptr;
+    // Entities answer through their own position once it lands; they never fall through to the branches below.
+    if (type && !ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti())) {
+        if (ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti())) {
+            ZrSceneGraphNode* root = static_cast<ZrSceneObject*>(object)->GetSceneGraphRoot();
+            if (root && position)
+                *position = root->GetLocalTranslation();
+            return root != nullptr;
+        }
+        if (ZrRttiClass::IsKindOf(type, ZrSceneGraphNode::GetStaticRtti())) {
+            if (position)
+                *position = static_cast<ZrSceneGraphNode*>(object)->GetWorldTranslation();
+            return true;
+        }
+    }
     ZR_LOG_ERROR("Invalid object");
     return false;
 }

@@ -49,7 +49,7 @@ public:
 
     // The position of any kind of level object. Entities, scene objects and scene-graph nodes join as their classes
     // land; anything else logs "Invalid object" and leaves position as it was.
-    static bool GetObjectPosition(ZrObject* object, ZrVec3* position);
+    static bool GetObjectPosition(ZrRttiVirtualObject* object, ZrVec3* position);
 
 private:
     template <class T>

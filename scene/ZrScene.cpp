@@ -9,6 +9,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrLinkGroup.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneInstance.h"
 
 #include <algorithm>
 
@@ -263,4 +264,24 @@ ZrObject* ZrScene::FindObjectByName(const ZrString8& name) const
 {
     auto found = m_kNames.find(name);
     return found == m_kNames.end() || found->second.empty() ? nullptr : found->second.front();
+}
+
+void ZrScene::SceneModule::SetOwner(ZrObject* owner)
+{
+    ZrSceneInstance* previous = ZrSceneInstance::DynamicCast(GetOwner());
+    ZrSceneInstance* next = ZrSceneInstance::DynamicCast(owner);
+    const u32 count = GetElementCount();
+    if (previous && previous != next) {
+        for (u32 i = 0; i < count; ++i) {
+            ZrSceneInstance::MultiplyLocalTransform(ZrTransform(), GetElement(i), true);
+            previous->RemoveLocalTransform(GetElement(i));
+        }
+    }
+    Module::SetOwner(owner);
+    if (next && next != previous) {
+        for (u32 i = 0; i < count; ++i) {
+            next->AddLocalTransform(GetElement(i));
+            ZrSceneInstance::MultiplyLocalTransform(next->GetLocalTransform(), GetElement(i), true);
+        }
+    }
 }

@@ -164,6 +164,9 @@ public:
         u32 GetElementCount() const override;
         ZrObject* GetElement(u32 index) const override;
         ZrDescriptor* FindDescriptor(ZrObject* object) const override;
+        // A scene instance that lets go takes its transform off every element; one that takes the module puts
+        // its transform on them.
+        void SetOwner(ZrObject* owner) override;
         ZrScene* GetScene() const { return m_kScene.Get(); }
 
     private:

@@ -20,6 +20,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrEngineFilesLoader.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrHeightMap.h"
 #include "scene/ZrLinkGroup.h"
 
 #include <cstring>
@@ -268,11 +270,11 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     ZrGameStream::Startup,
     StartDescriptorData,
     nullptr, // ZrMesh::CreateStatic
-    nullptr, // ZrSphereBoundingVolume random points
+    ZrBoundingVolume::CreateStatic,
     nullptr, // ZrEnvironmentManager shared object
     nullptr, // ZrEngineControllerManager shared object
     StartDeferredRelease,
-    nullptr, // "ZrHeightMap" engine stream create function
+    ZrHeightMap::RegisterCreator,
     nullptr, // ZrEffect shared object
     ZrLinkGroup::Startup,
     nullptr, // GPU program cache shared objects
@@ -282,11 +284,11 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     nullptr, // GPU program cache shared objects
     ZrLinkGroup::Shutdown,
     nullptr, // ZrEffect shared object
-    nullptr, // "ZrHeightMap" engine stream create function
+    ZrHeightMap::UnregisterCreator,
     StopDeferredRelease,
     nullptr, // ZrEngineControllerManager shared object
     nullptr, // ZrEnvironmentManager shared object
-    nullptr, // random-point tables of the bounding volumes
+    ZrBoundingVolume::DestroyStatic,
     StopDescriptorData,
     ZrGameStream::Shutdown,
     nullptr, // ZrMesh shared objects

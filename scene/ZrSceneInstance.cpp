@@ -8,7 +8,10 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrLinkGroup.h"
+#include "app/ZrEntity.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrSceneNames.h"
 
 #include <algorithm>
@@ -124,8 +127,7 @@ bool ZrSceneInstance::Descriptor::StreamSave(ZrGameStream& stream)
 // ZrSceneInstance
 //-----------------------------------------------------------------------------
 
-ZrSceneInstance::ZrSceneInstance()
-    : m_kLinkGroup(new ZrLinkGroup()), m_kTranslation(0.0f, 0.0f, 0.0f), m_kRotation(ZrMat3::IDENTITY)
+ZrSceneInstance::ZrSceneInstance() : m_kLinkGroup(new ZrLinkGroup())
 {
 }
 
@@ -151,9 +153,8 @@ bool ZrSceneInstance::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* conte
         return false;
     }
     const Descriptor* own = static_cast<const Descriptor*>(descriptor);
-    m_kTranslation = own->m_kTranslation;
-    m_kRotation = own->m_kRotation;
-    m_fScale = own->m_fScale;
+    m_kLocal = ZrTransform(own->m_kRotation, own->m_kTranslation, own->m_fScale);
+    m_kRelative = m_kParent.Inverse() * m_kLocal;
     m_kScenePath = own->m_kScenePath;
     ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr;
     if (provider)
@@ -232,4 +233,107 @@ bool ZrSceneInstance::SetModule(ZrSceneInstance* instance, ZrLinkProvider::Modul
             instance->m_kLinkGroup->AddElement(module->GetElement(i));
     }
     return true;
+}
+
+//-----------------------------------------------------------------------------
+// Transforms of the placed content
+//-----------------------------------------------------------------------------
+
+ZrSceneInstance* ZrSceneInstance::DynamicCast(ZrObject* object)
+{
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrSceneInstance*>(object);
+}
+
+void ZrSceneInstance::Prop_SetTranslation(const ZrVec3& translation)
+{
+    m_kLocal.m_vTranslation = translation;
+    ApplyToModule();
+}
+
+void ZrSceneInstance::Prop_SetRotation(const ZrMat3& rotation)
+{
+    m_kLocal.m_mRotation = rotation;
+    ApplyToModule();
+}
+
+void ZrSceneInstance::Prop_SetScale(float scale)
+{
+    m_kLocal.m_fScale = scale;
+    ApplyToModule();
+}
+
+void ZrSceneInstance::ApplyToModule()
+{
+    m_kRelative = m_kParent.Inverse() * m_kLocal;
+    if (!m_kActiveModule)
+        return;
+    for (u32 i = 0; i < m_kActiveModule->GetElementCount(); ++i)
+        MultiplyLocalTransform(m_kLocal, m_kActiveModule->GetElement(i), false);
+}
+
+ZrSceneGraphNode* ZrSceneInstance::GetElementRootNode(ZrObject* element)
+{
+    if (!element)
+        return nullptr;
+    const ZrRttiGenericClass* type = element->GetRtti();
+    if (ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti())) {
+        ZrSceneObject* object = static_cast<ZrEntity*>(element)->GetSceneObject();
+        return object ? object->GetSceneGraphRoot() : nullptr;
+    }
+    if (ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti()))
+        return static_cast<ZrSceneObject*>(element)->GetSceneGraphRoot();
+    if (ZrRttiClass::IsKindOf(type, ZrSceneGraph::GetStaticRtti()))
+        return static_cast<ZrSceneGraph*>(element)->GetRootNode();
+    return nullptr;
+}
+
+void ZrSceneInstance::AddLocalTransform(ZrObject* element)
+{
+    ZrSceneGraphNode* node = GetElementRootNode(element);
+    if (!node)
+        return;
+    ZrRefPtr<ZrVirtualNodeTransformHandler> handler(new ZrVirtualNodeTransformHandler);
+    m_kHandlers[node] = handler;
+    node->AddTransformHandler(handler.Get(), true);
+}
+
+void ZrSceneInstance::RemoveLocalTransform(ZrObject* element)
+{
+    ZrSceneGraphNode* node = GetElementRootNode(element);
+    if (!node)
+        return;
+    auto found = m_kHandlers.find(node);
+    if (found == m_kHandlers.end()) {
+        ZR_LOG_ERROR("ZrSceneInstance::Impl::RemoveLocalTransform error: could not find the handler for \"%s\" in the "
+                     "map\n",
+                     element->GetDebugName().CStr());
+        return;
+    }
+    node->RemoveTransformHandler(found->second.Get());
+    m_kHandlers.erase(found);
+}
+
+void ZrSceneInstance::MultiplyLocalTransform(const ZrTransform& transform, ZrObject* element, bool report)
+{
+    if (ZrSceneGraphNode* node = GetElementRootNode(element)) {
+        ZrVirtualNodeTransformHandler* handler = ZrVirtualNodeTransformHandler::Cast(node->GetTransformHandler());
+        if (handler) {
+            handler->SetOffset(transform);
+            handler->Apply();
+        } else if (report) {
+            ZR_LOG_ERROR("ZrSceneInstance::Impl::MultiplyLocalTransform error: the root scene graph node of \"%s\" "
+                         "does not have a transform handler of type %s\n",
+                         element->GetDebugName().CStr(), "ZrVirtualNodeTransformHandler");
+        }
+        return;
+    }
+    if (ZrSceneInstance* nested = DynamicCast(element)) {
+        nested->m_kParent = transform;
+        nested->m_kLocal = transform * nested->m_kRelative;
+        if (nested->m_kActiveModule)
+            for (u32 i = 0; i < nested->m_kActiveModule->GetElementCount(); ++i)
+                MultiplyLocalTransform(nested->m_kLocal, nested->m_kActiveModule->GetElement(i), false);
+    }
 }

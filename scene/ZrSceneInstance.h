@@ -1,5 +1,6 @@
 // ZrSceneInstance: places the content of another scene file into a level: loads it as a module (a sub-scene), whose
-// elements join the instance's link group while it is enabled. Its transform is kept for the scene-graph handlers.
+// elements join the instance's link group while it is enabled, each root node moved by a virtual-node transform
+// handler that composes the instance's transform onto it.
 #pragma once
 
 #include "app/ZrObject.h"
@@ -9,8 +10,12 @@
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrTransformHandler.h"
+
+#include <unordered_map>
 
 class ZrLinkGroup;
+class ZrSceneGraphNode;
 
 // Told when an instance's module becomes active and when it leaves.
 class ZrSceneInstanceListener
@@ -74,12 +79,27 @@ public:
     void AddListener(ZrSceneInstanceListener* listener);
     void RemoveListener(ZrSceneInstanceListener* listener, bool tell);
 
-    ZrVec3 Prop_GetTranslation() const { return m_kTranslation; }
-    void Prop_SetTranslation(const ZrVec3& translation) { m_kTranslation = translation; }
-    ZrMat3 Prop_GetRotation() const { return m_kRotation; }
-    void Prop_SetRotation(const ZrMat3& rotation) { m_kRotation = rotation; }
-    float Prop_GetScale() const { return m_fScale; }
-    void Prop_SetScale(float scale) { m_fScale = scale; }
+    // The composed transform: a nested instance reports and accepts the one its enclosing instances give it. Each
+    // setter moves every element of the active module at once.
+    ZrVec3 Prop_GetTranslation() const { return m_kLocal.m_vTranslation; }
+    void Prop_SetTranslation(const ZrVec3& translation);
+    ZrMat3 Prop_GetRotation() const { return m_kLocal.m_mRotation; }
+    void Prop_SetRotation(const ZrMat3& rotation);
+    float Prop_GetScale() const { return m_kLocal.m_fScale; }
+    void Prop_SetScale(float scale);
+    const ZrTransform& GetLocalTransform() const { return m_kLocal; }
+
+    // The root node an element of a module is placed by: an entity's or scene object's scene-graph root, a scene
+    // graph's root; null for anything else.
+    static ZrSceneGraphNode* GetElementRootNode(ZrObject* element);
+    // A virtual-node handler at the front of the element's root node (relative pose kept), or its removal.
+    void AddLocalTransform(ZrObject* element);
+    void RemoveLocalTransform(ZrObject* element);
+    // The element's root node (or nested instance) shows transform x its relative pose; report logs an element
+    // without a virtual-node handler.
+    static void MultiplyLocalTransform(const ZrTransform& transform, ZrObject* element, bool report);
+    // The object when it is a scene instance, else null.
+    static ZrSceneInstance* DynamicCast(ZrObject* object);
 
     // The module change itself: the old module loses its owner, listeners and link group; the new one gains them.
     // Refuses an old module without an owner and a new one owned elsewhere, changing nothing.
@@ -91,7 +111,14 @@ private:
     ZrLinkProvider::Vector<ZrSceneInstanceListener*> m_kListeners;
     ZrRefPtr<ZrTaskContext> m_kSceneContext;
     ZrPath m_kScenePath;
-    ZrVec3 m_kTranslation;
-    ZrMat3 m_kRotation;
-    float m_fScale = 1.0f;
+    void ApplyToModule();
+
+    // The instance's own virtual node: local = parent x relative.
+    ZrTransform m_kLocal;
+    ZrTransform m_kParent;
+    ZrTransform m_kRelative;
+    std::unordered_map<ZrSceneGraphNode*, ZrRefPtr<ZrVirtualNodeTransformHandler>, std::hash<ZrSceneGraphNode*>,
+                       std::equal_to<ZrSceneGraphNode*>,
+                       ZrScriptStlAllocator<std::pair<ZrSceneGraphNode* const, ZrRefPtr<ZrVirtualNodeTransformHandler>>>>
+        m_kHandlers;
 };

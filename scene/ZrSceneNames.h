@@ -203,6 +203,7 @@ inline constexpr ZrConstString16 NAME_LINEAR_FOG_FUNCTION{u"linear_fog_function"
 inline constexpr ZrConstString16 NAME_DEPTH{u"depth"};
 inline constexpr ZrConstString16 NAME_COLOR{u"color"};
 inline constexpr ZrConstString16 NAME_RADIUS{u"radius"};
+inline constexpr ZrConstString16 NAME_EXTENT{u"extent"};
 
 //-----------------------------------------------------------------------------
 // 5. Interface: fonts, logos, widgets

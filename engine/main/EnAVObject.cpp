@@ -2,6 +2,7 @@
 // every scene-graph object.
 #include "engine/main/EnAVObject.h"
 
+#include "engine/main/EnCollisionObject.h"
 #include "engine/main/EnCullingProcess.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnNode.h"
@@ -109,6 +110,10 @@ void EnAVObject::UpdateWorldData()
         m_kWorld = m_pkParent->GetWorldTransform() * m_kLocal;
     else
         m_kWorld = m_kLocal;
+    // The collision data follows: its world volume is placed from the new world transform.
+    if (EnCollisionObject* pkCollision = static_cast<EnCollisionObject*>(
+            EnObject::IsKindOf(&EnClassRecords::EnCollisionObject, m_spCollisionObject)))
+        pkCollision->UpdateWorldData();
 }
 
 EnAVObject* EnAVObject::GetObjectByName(const EnFixedString& kName)

@@ -127,6 +127,8 @@ inline constexpr EnRTTI EnSourceTexture{"EnSourceTexture", &EnTexture};
 inline constexpr EnRTTI EnPSSMConfiguration{"EnPSSMConfiguration", &EnObject};
 // Base of the collision objects of the collision library; spatial objects accept only objects of this kind.
 inline constexpr EnRTTI EnCollisionObject{"EnCollisionObject", &EnObject};
+// The collision library's collision data.
+inline constexpr EnRTTI EnCollisionData{"EnCollisionData", &EnCollisionObject};
 inline constexpr EnRTTI EnShaderTimeController{"EnShaderTimeController", &EnTimeController};
 inline constexpr EnRTTI EnInterpController{"EnInterpController", &EnTimeController};
 inline constexpr EnRTTI EnTimeSyncController{"EnTimeSyncController", &EnShaderTimeController};

@@ -1,0 +1,420 @@
+// EnBoundingVolume: placement, stream form, copies and comparisons of the five volumes, and the ray tests of the
+// sphere, capsule and half-space.
+//
+// Sections: the base; sphere; box; capsule; union; half-space; ray tests.
+#include "engine/collision/EnBoundingVolume.h"
+
+#include "engine/main/EnStream.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+// Unions nest; a damaged file must not nest them without end.
+constexpr u32 MAX_UNION_MEMBERS = 4096;
+thread_local u32 t_uUnionDepth = 0;
+constexpr u32 MAX_UNION_DEPTH = 32;
+} // namespace
+
+// ---- The base ----
+
+void EnBoundingVolume::SaveBinary(EnStream& kStream)
+{
+    kStream.Write(Type());
+}
+
+EnBoundingVolume* EnBoundingVolume::CreateByType(i32 iType)
+{
+    switch (iType) {
+    case TYPE_SPHERE:
+    case TYPE_LEGACY_SPHERE:
+        return new EnSphereBV;
+    case TYPE_BOX:
+        return new EnBoxBV;
+    case TYPE_CAPSULE:
+        return new EnCapsuleBV;
+    case TYPE_UNION:
+        return new EnUnionBV;
+    case TYPE_HALFSPACE:
+        return new EnHalfSpaceBV;
+    default:
+        return nullptr;
+    }
+}
+
+EnBoundingVolume* EnBoundingVolume::CreateFromStream(EnStream& kStream)
+{
+    i32 iType = TYPE_NONE;
+    kStream.Read(iType);
+    EnBoundingVolume* pkVolume = kStream.HasFailed() ? nullptr : CreateByType(iType);
+    if (pkVolume)
+        pkVolume->LoadBinary(kStream);
+    return pkVolume;
+}
+
+// ---- Sphere ----
+
+void EnSphereBV::LoadBinary(EnStream& kStream)
+{
+    kStream.ReadPoint3(m_kCenter);
+    kStream.Read(m_fRadius);
+}
+
+void EnSphereBV::SaveBinary(EnStream& kStream)
+{
+    EnBoundingVolume::SaveBinary(kStream);
+    kStream.WritePoint3(m_kCenter);
+    kStream.Write(m_fRadius);
+}
+
+void EnSphereBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform)
+{
+    const EnSphereBV* pk = static_cast<const EnSphereBV*>(pkModel);
+    m_kCenter = kTransform.TransformPoint(pk->m_kCenter);
+    m_fRadius = pk->m_fRadius * kTransform.m_fScale;
+}
+
+bool EnSphereBV::IsEqual(const EnBoundingVolume* pkOther) const
+{
+    if (!pkOther || pkOther->Type() != Type())
+        return false;
+    const EnSphereBV* pk = static_cast<const EnSphereBV*>(pkOther);
+    return pk->m_kCenter == m_kCenter && pk->m_fRadius == m_fRadius;
+}
+
+// ---- Box ----
+
+EnBoxBV::EnBoxBV()
+{
+    m_akAxis[0] = EnPoint3(1.0f, 0.0f, 0.0f);
+    m_akAxis[1] = EnPoint3(0.0f, 1.0f, 0.0f);
+    m_akAxis[2] = EnPoint3(0.0f, 0.0f, 1.0f);
+}
+
+void EnBoxBV::LoadBinary(EnStream& kStream)
+{
+    kStream.ReadPoint3(m_kCenter);
+    for (EnPoint3& k : m_akAxis)
+        kStream.ReadPoint3(k);
+    kStream.ReadArray(m_afExtent, 3);
+}
+
+void EnBoxBV::SaveBinary(EnStream& kStream)
+{
+    EnBoundingVolume::SaveBinary(kStream);
+    kStream.WritePoint3(m_kCenter);
+    for (const EnPoint3& k : m_akAxis)
+        kStream.WritePoint3(k);
+    kStream.WriteArray(m_afExtent, 3);
+}
+
+void EnBoxBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform)
+{
+    const EnBoxBV* pk = static_cast<const EnBoxBV*>(pkModel);
+    m_kCenter = kTransform.TransformPoint(pk->m_kCenter);
+    for (u32 i = 0; i < 3; ++i) {
+        m_akAxis[i] = kTransform.m_kRotate * pk->m_akAxis[i];
+        m_afExtent[i] = pk->m_afExtent[i] * kTransform.m_fScale;
+    }
+}
+
+bool EnBoxBV::IsEqual(const EnBoundingVolume* pkOther) const
+{
+    if (!pkOther || pkOther->Type() != Type())
+        return false;
+    const EnBoxBV* pk = static_cast<const EnBoxBV*>(pkOther);
+    for (u32 i = 0; i < 3; ++i)
+        if (pk->m_akAxis[i] != m_akAxis[i] || pk->m_afExtent[i] != m_afExtent[i])
+            return false;
+    return pk->m_kCenter == m_kCenter;
+}
+
+EnBound EnBoxBV::GetBound() const
+{
+    return EnBound(m_kCenter, std::sqrt(m_afExtent[0] * m_afExtent[0] + m_afExtent[1] * m_afExtent[1] +
+                                        m_afExtent[2] * m_afExtent[2]));
+}
+
+// ---- Capsule ----
+
+void EnCapsuleBV::UpdateSegment()
+{
+    const f32 fHalf = m_fExtent - m_fRadius;
+    m_kSegmentOrigin = m_kCenter - m_kAxis * fHalf;
+    m_kSegmentDirection = m_kAxis * (2.0f * fHalf);
+}
+
+void EnCapsuleBV::LoadBinary(EnStream& kStream)
+{
+    kStream.ReadPoint3(m_kCenter);
+    kStream.ReadPoint3(m_kAxis);
+    kStream.Read(m_fExtent);
+    kStream.Read(m_fRadius);
+    UpdateSegment();
+}
+
+void EnCapsuleBV::SaveBinary(EnStream& kStream)
+{
+    EnBoundingVolume::SaveBinary(kStream);
+    kStream.WritePoint3(m_kCenter);
+    kStream.WritePoint3(m_kAxis);
+    kStream.Write(m_fExtent);
+    kStream.Write(m_fRadius);
+}
+
+void EnCapsuleBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform)
+{
+    const EnCapsuleBV* pk = static_cast<const EnCapsuleBV*>(pkModel);
+    m_kCenter = kTransform.TransformPoint(pk->m_kCenter);
+    m_kAxis = kTransform.m_kRotate * pk->m_kAxis;
+    m_fExtent = pk->m_fExtent * kTransform.m_fScale;
+    m_fRadius = pk->m_fRadius * kTransform.m_fScale;
+    UpdateSegment();
+}
+
+bool EnCapsuleBV::IsEqual(const EnBoundingVolume* pkOther) const
+{
+    if (!pkOther || pkOther->Type() != Type())
+        return false;
+    const EnCapsuleBV* pk = static_cast<const EnCapsuleBV*>(pkOther);
+    return pk->m_kCenter == m_kCenter && pk->m_kAxis == m_kAxis && pk->m_fExtent == m_fExtent &&
+           pk->m_fRadius == m_fRadius;
+}
+
+// ---- Union ----
+
+EnUnionBV::EnUnionBV(const EnUnionBV& k) : EnBoundingVolume()
+{
+    for (EnBoundingVolume* pk : k.m_kMembers)
+        m_kMembers.push_back(pk->Clone());
+}
+
+EnUnionBV::~EnUnionBV()
+{
+    for (EnBoundingVolume* pk : m_kMembers)
+        delete pk;
+}
+
+void EnUnionBV::AddBoundingVolume(EnBoundingVolume* pkVolume)
+{
+    if (pkVolume)
+        m_kMembers.push_back(pkVolume);
+}
+
+EnBoundingVolume* EnUnionBV::Create() const
+{
+    EnUnionBV* pkUnion = new EnUnionBV;
+    for (EnBoundingVolume* pk : m_kMembers)
+        pkUnion->AddBoundingVolume(pk->Create());
+    return pkUnion;
+}
+
+void EnUnionBV::LoadBinary(EnStream& kStream)
+{
+    u32 uCount = 0;
+    kStream.Read(uCount);
+    if (kStream.HasFailed() || uCount > MAX_UNION_MEMBERS || t_uUnionDepth >= MAX_UNION_DEPTH)
+        return;
+    ++t_uUnionDepth;
+    for (u32 i = 0; i < uCount && !kStream.HasFailed(); ++i)
+        AddBoundingVolume(CreateFromStream(kStream));
+    --t_uUnionDepth;
+}
+
+void EnUnionBV::SaveBinary(EnStream& kStream)
+{
+    EnBoundingVolume::SaveBinary(kStream);
+    kStream.Write(u32(m_kMembers.size()));
+    for (EnBoundingVolume* pk : m_kMembers)
+        pk->SaveBinary(kStream);
+}
+
+void EnUnionBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform)
+{
+    const EnUnionBV* pk = static_cast<const EnUnionBV*>(pkModel);
+    for (size_t i = 0; i < m_kMembers.size() && i < pk->m_kMembers.size(); ++i)
+        if (m_kMembers[i]->Type() == pk->m_kMembers[i]->Type())
+            m_kMembers[i]->UpdateWorldData(pk->m_kMembers[i], kTransform);
+}
+
+bool EnUnionBV::IsEqual(const EnBoundingVolume* pkOther) const
+{
+    if (!pkOther || pkOther->Type() != Type())
+        return false;
+    const EnUnionBV* pk = static_cast<const EnUnionBV*>(pkOther);
+    if (pk->m_kMembers.size() != m_kMembers.size())
+        return false;
+    for (size_t i = 0; i < m_kMembers.size(); ++i)
+        if (!m_kMembers[i]->IsEqual(pk->m_kMembers[i]))
+            return false;
+    return true;
+}
+
+EnBound EnUnionBV::GetBound() const
+{
+    EnBound kBound;
+    for (EnBoundingVolume* pk : m_kMembers)
+        kBound.Merge(pk->GetBound());
+    return kBound;
+}
+
+// ---- Half-space ----
+
+void EnHalfSpaceBV::LoadBinary(EnStream& kStream)
+{
+    kStream.ReadPoint3(m_kPlane.m_kNormal);
+    kStream.Read(m_kPlane.m_fConstant);
+}
+
+void EnHalfSpaceBV::SaveBinary(EnStream& kStream)
+{
+    EnBoundingVolume::SaveBinary(kStream);
+    kStream.WritePoint3(m_kPlane.m_kNormal);
+    kStream.Write(m_kPlane.m_fConstant);
+}
+
+void EnHalfSpaceBV::UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform)
+{
+    const EnHalfSpaceBV* pk = static_cast<const EnHalfSpaceBV*>(pkModel);
+    const EnPoint3 kNormal = kTransform.m_kRotate * pk->m_kPlane.m_kNormal;
+    const EnPoint3 kPoint = kTransform.TransformPoint(pk->m_kPlane.m_kNormal * pk->m_kPlane.m_fConstant);
+    m_kPlane = EnPlane(kNormal, kPoint);
+}
+
+bool EnHalfSpaceBV::IsEqual(const EnBoundingVolume* pkOther) const
+{
+    return pkOther && pkOther->Type() == Type() && static_cast<const EnHalfSpaceBV*>(pkOther)->m_kPlane == m_kPlane;
+}
+
+EnBound EnHalfSpaceBV::GetBound() const
+{
+    return EnBound(EnPoint3::ZERO, FLT_MAX);
+}
+
+// ---- Ray tests ----
+
+namespace
+{
+bool Miss(EnRayIntersection& kRecord)
+{
+    kRecord.m_fDistance = -1.0f;
+    return false;
+}
+
+// The nearest non-negative crossing of the ray with a sphere; the origin inside gives 0.
+bool RaySphere(const EnPoint3& kOrigin, const EnPoint3& kUnit, const EnPoint3& kCenter, f32 fRadius, f32& fT)
+{
+    const EnPoint3 kOffset = kOrigin - kCenter;
+    const f32 fC = kOffset.SqrLength() - fRadius * fRadius;
+    if (fC <= 0.0f) {
+        fT = 0.0f;
+        return true;
+    }
+    const f32 fB = kOffset.Dot(kUnit);
+    const f32 fDiscriminant = fB * fB - fC;
+    if (fB > 0.0f || fDiscriminant < 0.0f)
+        return false;
+    fT = -fB - std::sqrt(fDiscriminant);
+    return true;
+}
+} // namespace
+
+bool EnRaySphereIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnSphereBV& kSphere,
+                          EnRayIntersection& kRecord)
+{
+    EnPoint3 kUnit = kDirection;
+    if (kUnit.Normalize() == 0.0f)
+        return Miss(kRecord);
+    f32 fT = 0.0f;
+    if (!RaySphere(kOrigin, kUnit, kSphere.m_kCenter, kSphere.m_fRadius, fT))
+        return Miss(kRecord);
+    kRecord.m_bInside = fT == 0.0f;
+    kRecord.m_fDistance = fT;
+    kRecord.m_kPoint = kOrigin + kUnit * fT;
+    kRecord.m_kNormal = kRecord.m_kPoint - kSphere.m_kCenter;
+    if (kRecord.m_kNormal.Normalize() == 0.0f)
+        kRecord.m_kNormal = kUnit;
+    return true;
+}
+
+bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnCapsuleBV& kCapsule,
+                           EnRayIntersection& kRecord)
+{
+    EnPoint3 kUnit = kDirection;
+    if (kUnit.Normalize() == 0.0f)
+        return Miss(kRecord);
+    // March the closest approach to the inner segment: the capsule is every point within the radius of it.
+    const EnPoint3& kA = kCapsule.m_kSegmentOrigin;
+    const EnPoint3& kD = kCapsule.m_kSegmentDirection;
+    f32 fBest = FLT_MAX;
+    bool bHit = false;
+    // The two end spheres.
+    for (const EnPoint3& kEnd : {kA, kA + kD}) {
+        f32 fT = 0.0f;
+        if (RaySphere(kOrigin, kUnit, kEnd, kCapsule.m_fRadius, fT) && fT < fBest) {
+            fBest = fT;
+            bHit = true;
+        }
+    }
+    // The cylinder between them.
+    const f32 fLength2 = kD.SqrLength();
+    if (fLength2 > 0.0f) {
+        const EnPoint3 kM = kOrigin - kA;
+        const f32 fMd = kM.Dot(kD), fNd = kUnit.Dot(kD), fMn = kM.Dot(kUnit);
+        const f32 fA = fLength2 - fNd * fNd;
+        const f32 fK = kM.SqrLength() - kCapsule.m_fRadius * kCapsule.m_fRadius;
+        const f32 fC = fLength2 * fK - fMd * fMd;
+        const f32 fB = fLength2 * fMn - fNd * fMd;
+        if (std::fabs(fA) > 1e-12f) {
+            const f32 fDisc = fB * fB - fA * fC;
+            if (fDisc >= 0.0f) {
+                f32 fT = (-fB - std::sqrt(fDisc)) / fA;
+                if (fC <= 0.0f)
+                    fT = 0.0f;
+                const f32 fS = fMd + fT * fNd;
+                if (fT >= 0.0f && fS >= 0.0f && fS <= fLength2 && fT < fBest) {
+                    fBest = fT;
+                    bHit = true;
+                }
+            }
+        }
+    }
+    if (!bHit)
+        return Miss(kRecord);
+    kRecord.m_fDistance = fBest;
+    kRecord.m_bInside = fBest == 0.0f;
+    kRecord.m_kPoint = kOrigin + kUnit * fBest;
+    f32 fS = fLength2 > 0.0f ? (kRecord.m_kPoint - kA).Dot(kD) / fLength2 : 0.0f;
+    fS = fS < 0.0f ? 0.0f : (fS > 1.0f ? 1.0f : fS);
+    kRecord.m_kNormal = kRecord.m_kPoint - (kA + kD * fS);
+    if (kRecord.m_kNormal.Normalize() == 0.0f)
+        kRecord.m_kNormal = kUnit;
+    return true;
+}
+
+bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnHalfSpaceBV& kHalfSpace,
+                             EnRayIntersection& kRecord)
+{
+    EnPoint3 kUnit = kDirection;
+    if (kUnit.Normalize() == 0.0f)
+        return Miss(kRecord);
+    const EnPlane& kPlane = kHalfSpace.m_kPlane;
+    const f32 fDistance = kPlane.Distance(kOrigin);
+    if (fDistance <= 0.0f) {
+        kRecord.m_fDistance = 0.0f;
+        kRecord.m_bInside = true;
+        kRecord.m_kPoint = kOrigin;
+        kRecord.m_kNormal = kPlane.m_kNormal;
+        return true;
+    }
+    const f32 fDot = kPlane.m_kNormal.Dot(kUnit);
+    if (fDot >= 0.0f)
+        return Miss(kRecord);
+    const f32 fT = -fDistance / fDot;
+    kRecord.m_fDistance = fT;
+    kRecord.m_bInside = false;
+    kRecord.m_kPoint = kOrigin + kUnit * fT;
+    kRecord.m_kNormal = kPlane.m_kNormal;
+    return true;
+}

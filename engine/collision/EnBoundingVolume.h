@@ -1,0 +1,194 @@
+// EnBoundingVolume: the collision library's volumes (sphere, box, capsule, union, half-space) with their world-space
+// placement, stream form and copies, and the ray tests of the sphere, capsule and half-space.
+//
+// Sections: the base and its type codes; the five volumes; the ray-intersection record and the ray tests.
+#pragma once
+
+#include "engine/main/EnBound.h"
+#include "engine/main/EnMemAllocator.h"
+
+#include <vector>
+
+class EnStream;
+
+// ---- The base ----
+
+class EnBoundingVolume
+{
+public:
+    EN_DECLARE_ENGINE_NEW
+
+    enum : i32
+    {
+        TYPE_NONE = -1,
+        TYPE_SPHERE = 0,
+        TYPE_BOX = 1,
+        TYPE_CAPSULE = 2,
+        TYPE_LEGACY_SPHERE = 3,
+        TYPE_UNION = 4,
+        TYPE_HALFSPACE = 5,
+    };
+
+    virtual ~EnBoundingVolume() = default;
+    virtual void LoadBinary(EnStream&) {}
+    // The type code, then each class's values.
+    virtual void SaveBinary(EnStream& kStream);
+    virtual i32 Type() const { return TYPE_NONE; }
+    // Becomes the image of pkModel (a volume of the same class) under the transform.
+    virtual void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) = 0;
+    // A new volume of the same class with default values (a union: one default child per child).
+    virtual EnBoundingVolume* Create() const = 0;
+    virtual EnBoundingVolume* Clone() const = 0;
+    virtual bool IsEqual(const EnBoundingVolume* pkOther) const = 0;
+    bool IsNotEqual(const EnBoundingVolume* pkOther) const { return !IsEqual(pkOther); }
+    // A sphere around the volume, for coarse tests.
+    virtual EnBound GetBound() const = 0;
+
+    // A volume read from the stream's type code and values; null (and nothing more read) for an unknown code.
+    static EnBoundingVolume* CreateFromStream(EnStream& kStream);
+    static EnBoundingVolume* CreateByType(i32 iType);
+};
+
+// ---- The volumes ----
+
+class EnSphereBV : public EnBoundingVolume
+{
+public:
+    EnSphereBV() = default;
+    EnSphereBV(const EnPoint3& kCenter, f32 fRadius) : m_kCenter(kCenter), m_fRadius(fRadius) {}
+
+    void LoadBinary(EnStream& kStream) override;
+    void SaveBinary(EnStream& kStream) override;
+    i32 Type() const override { return TYPE_SPHERE; }
+    void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
+    EnBoundingVolume* Create() const override { return new EnSphereBV; }
+    EnBoundingVolume* Clone() const override { return new EnSphereBV(*this); }
+    bool IsEqual(const EnBoundingVolume* pkOther) const override;
+    EnBound GetBound() const override { return EnBound(m_kCenter, m_fRadius); }
+
+    EnPoint3 m_kCenter;
+    f32 m_fRadius = 1.0f;
+};
+
+class EnBoxBV : public EnBoundingVolume
+{
+public:
+    EnBoxBV();
+
+    void LoadBinary(EnStream& kStream) override;
+    void SaveBinary(EnStream& kStream) override;
+    i32 Type() const override { return TYPE_BOX; }
+    void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
+    EnBoundingVolume* Create() const override { return new EnBoxBV; }
+    EnBoundingVolume* Clone() const override { return new EnBoxBV(*this); }
+    bool IsEqual(const EnBoundingVolume* pkOther) const override;
+    EnBound GetBound() const override;
+
+    EnPoint3 m_kCenter;
+    EnPoint3 m_akAxis[3];
+    f32 m_afExtent[3] = {1.0f, 1.0f, 1.0f};
+};
+
+class EnCapsuleBV : public EnBoundingVolume
+{
+public:
+    EnCapsuleBV() { UpdateSegment(); }
+
+    void LoadBinary(EnStream& kStream) override;
+    void SaveBinary(EnStream& kStream) override;
+    i32 Type() const override { return TYPE_CAPSULE; }
+    void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
+    EnBoundingVolume* Create() const override { return new EnCapsuleBV; }
+    EnBoundingVolume* Clone() const override { return new EnCapsuleBV(*this); }
+    bool IsEqual(const EnBoundingVolume* pkOther) const override;
+    EnBound GetBound() const override { return EnBound(m_kCenter, m_fExtent + m_fRadius); }
+
+    void SetRadius(f32 fRadius) { m_fRadius = fRadius; UpdateSegment(); }
+    void SetExtent(f32 fExtent) { m_fExtent = fExtent; UpdateSegment(); }
+    // origin = centre - axis (extent - radius), direction = axis 2 (extent - radius).
+    void UpdateSegment();
+
+    EnPoint3 m_kCenter;
+    EnPoint3 m_kAxis{1.0f, 0.0f, 0.0f};
+    f32 m_fExtent = 1.0f;
+    f32 m_fRadius = 1.0f;
+    EnPoint3 m_kSegmentOrigin;
+    EnPoint3 m_kSegmentDirection;
+};
+
+// Owns its members.
+class EnUnionBV : public EnBoundingVolume
+{
+public:
+    EnUnionBV() = default;
+    EnUnionBV(const EnUnionBV& k);
+    EnUnionBV& operator=(const EnUnionBV&) = delete;
+    ~EnUnionBV() override;
+
+    void LoadBinary(EnStream& kStream) override;
+    void SaveBinary(EnStream& kStream) override;
+    i32 Type() const override { return TYPE_UNION; }
+    void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
+    EnBoundingVolume* Create() const override;
+    EnBoundingVolume* Clone() const override { return new EnUnionBV(*this); }
+    bool IsEqual(const EnBoundingVolume* pkOther) const override;
+    EnBound GetBound() const override;
+
+    // Takes ownership.
+    void AddBoundingVolume(EnBoundingVolume* pkVolume);
+    u16 GetSize() const { return u16(m_kMembers.size()); }
+    EnBoundingVolume* GetBoundingVolume(u32 uIndex) const
+    {
+        return uIndex < m_kMembers.size() ? m_kMembers[uIndex] : nullptr;
+    }
+
+private:
+    std::vector<EnBoundingVolume*> m_kMembers;
+};
+
+class EnHalfSpaceBV : public EnBoundingVolume
+{
+public:
+    void LoadBinary(EnStream& kStream) override;
+    void SaveBinary(EnStream& kStream) override;
+    i32 Type() const override { return TYPE_HALFSPACE; }
+    void UpdateWorldData(const EnBoundingVolume* pkModel, const EnTransform& kTransform) override;
+    EnBoundingVolume* Create() const override { return new EnHalfSpaceBV; }
+    EnBoundingVolume* Clone() const override { return new EnHalfSpaceBV(*this); }
+    bool IsEqual(const EnBoundingVolume* pkOther) const override;
+    // Unbounded: the largest sphere.
+    EnBound GetBound() const override;
+
+    // The solid side is where normal . p <= constant.
+    EnPlane m_kPlane{EnPoint3(0.0f, 0.0f, 1.0f), 0.0f};
+};
+
+// ---- Ray tests ----
+
+// What a ray test fills; distance -1 means no hit.
+struct EnRayIntersection
+{
+    void* m_pvObject = nullptr;
+    void* m_pvOther = nullptr;
+    EnPoint3 m_kPoint;
+    f32 m_fDistance = -1.0f;
+    bool m_bInside = false;
+    i32 m_aiIndex[5] = {-1, -1, -1, -1, -1};
+    EnPoint3 m_kNormal;
+    u32 m_auValue[4] = {};
+
+    void Reset()
+    {
+        m_pvOther = nullptr;
+        for (i32& i : m_aiIndex)
+            i = -1;
+    }
+};
+
+// Each normalises a copy of the direction; on a miss the distance is -1.
+bool EnRaySphereIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnSphereBV& kSphere,
+                          EnRayIntersection& kRecord);
+bool EnRayCapsuleIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnCapsuleBV& kCapsule,
+                           EnRayIntersection& kRecord);
+bool EnRayHalfSpaceIntersect(const EnPoint3& kOrigin, const EnPoint3& kDirection, const EnHalfSpaceBV& kHalfSpace,
+                             EnRayIntersection& kRecord);

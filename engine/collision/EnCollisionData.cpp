@@ -1,0 +1,252 @@
+// EnCollisionData: the volumes' ownership and placement, stream form, clone and comparison, and the library's
+// registration.
+#include "engine/collision/EnCollisionData.h"
+
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStaticDataManager.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnViewerStrings.h"
+
+namespace
+{
+u32 s_uRegistrations = 0;
+bool s_bInitialized = false;
+
+// Files before 20.3.0.5 number the modes plainly.
+u32 ConvertOldCollisionMode(u32 uOld)
+{
+    switch (uOld) {
+    case 0:
+        return EnCollisionData::USE_OBB;
+    case 1:
+        return EnCollisionData::USE_TRI;
+    case 2:
+        return EnCollisionData::USE_ABV;
+    case 4:
+        return EnCollisionData::USE_ENBOUND;
+    default:
+        return EnCollisionData::NOTEST;
+    }
+}
+} // namespace
+
+EnCollisionData::EnCollisionData(EnAVObject* pkSceneObject) : EnCollisionObject(pkSceneObject)
+{
+}
+
+EnCollisionData::~EnCollisionData()
+{
+    delete m_pkModelABV;
+    delete m_pkWorldABV;
+}
+
+EnObject* EnCollisionData::CreateObject(const char* const*, u32)
+{
+    return new EnCollisionData;
+}
+
+EnCollisionData* EnCollisionData::Of(EnAVObject* pkObject)
+{
+    return pkObject ? static_cast<EnCollisionData*>(EnObject::IsKindOf(&ms_RTTI, pkObject->GetCollisionObject()))
+                    : nullptr;
+}
+
+void EnCollisionData::SetModelABV(EnBoundingVolume* pkVolume)
+{
+    delete m_pkModelABV;
+    delete m_pkWorldABV;
+    m_pkModelABV = pkVolume;
+    m_pkWorldABV = pkVolume ? pkVolume->Create() : nullptr;
+    if (m_pkWorldABV && m_pkSceneObject)
+        m_pkWorldABV->UpdateWorldData(m_pkModelABV, m_pkSceneObject->GetWorldTransform());
+}
+
+EnBoundingVolume* EnCollisionData::ReleaseModelABV()
+{
+    EnBoundingVolume* pkVolume = m_pkModelABV;
+    m_pkModelABV = nullptr;
+    delete m_pkWorldABV;
+    m_pkWorldABV = nullptr;
+    return pkVolume;
+}
+
+void EnCollisionData::UpdateWorldData()
+{
+    if (m_pkModelABV && m_pkWorldABV && m_pkSceneObject)
+        m_pkWorldABV->UpdateWorldData(m_pkModelABV, m_pkSceneObject->GetWorldTransform());
+}
+
+EnObject* EnCollisionData::CreateClone(EnCloningProcess& kProcess)
+{
+    EnCollisionData* pkClone = new EnCollisionData;
+    CopyMembers(pkClone, kProcess);
+    return pkClone;
+}
+
+void EnCollisionData::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)
+{
+    EnCollisionObject::CopyMembers(pkClone, kProcess);
+    EnCollisionData* pk = static_cast<EnCollisionData*>(pkClone);
+    pk->m_ePropagationMode = m_ePropagationMode;
+    pk->m_eCollisionMode = m_eCollisionMode;
+    pk->SetModelABV(m_pkModelABV ? m_pkModelABV->Clone() : nullptr);
+}
+
+void EnCollisionData::ProcessClone(EnCloningProcess& kProcess)
+{
+    EnCollisionObject::ProcessClone(kProcess);
+}
+
+void EnCollisionData::StreamLoad(EnStream& kStream)
+{
+    EnCollisionObject::StreamLoad(kStream);
+    kStream.Read(m_ePropagationMode);
+    u32 uMode = 0;
+    kStream.Read(uMode);
+    m_eCollisionMode = kStream.GetFileVersion() < 0x14030005u ? ConvertOldCollisionMode(uMode) : uMode;
+    if (kStream.ReadBool() && !kStream.HasFailed())
+        SetModelABV(EnBoundingVolume::CreateFromStream(kStream));
+}
+
+void EnCollisionData::StreamLink(EnStream& kStream)
+{
+    EnCollisionObject::StreamLink(kStream);
+    // The world volume is placed by the next world update.
+}
+
+bool EnCollisionData::RegisterStreamables(EnStream& kStream)
+{
+    return EnCollisionObject::RegisterStreamables(kStream);
+}
+
+void EnCollisionData::StreamSave(EnStream& kStream)
+{
+    EnCollisionObject::StreamSave(kStream);
+    kStream.Write(m_ePropagationMode);
+    kStream.Write(m_eCollisionMode);
+    kStream.WriteBool(m_pkModelABV != nullptr);
+    if (m_pkModelABV)
+        m_pkModelABV->SaveBinary(kStream);
+}
+
+bool EnCollisionData::IsEqual(EnObject* pkOther)
+{
+    if (!EnObject::IsEqual(pkOther) || !EnObject::IsKindOf(&ms_RTTI, pkOther))
+        return false;
+    EnCollisionData* pk = static_cast<EnCollisionData*>(pkOther);
+    if (pk->m_eCollisionMode != m_eCollisionMode || pk->m_ePropagationMode != m_ePropagationMode)
+        return false;
+    if (!pk->m_pkModelABV || !m_pkModelABV)
+        return pk->m_pkModelABV == m_pkModelABV;
+    return pk->m_pkModelABV->Type() == m_pkModelABV->Type();
+}
+
+void EnCollisionData::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnCollisionObject::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnCollisionData"));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_ePropagationMode", m_ePropagationMode));
+    EnAppendViewerString(*pkStrings, EnViewerStringUInt("m_eCollisionMode", m_eCollisionMode));
+}
+
+// ---- Library registration ----
+
+EnCollisionSDM::EnCollisionSDM()
+{
+    if (s_uRegistrations++ == 0)
+        EnStaticDataManager::AddLibrary("EnCollision", &EnCollisionSDM::Init, &EnCollisionSDM::Shutdown, "EnMain");
+}
+
+void EnCollisionSDM::Init()
+{
+    if (s_bInitialized)
+        return;
+    s_bInitialized = true;
+    EnStream::RegisterCreateFunction("EnCollisionData", &EnCollisionData::CreateObject);
+}
+
+void EnCollisionSDM::Shutdown()
+{
+    if (!s_bInitialized)
+        return;
+    EnStream::UnregisterCreateFunction("EnCollisionData");
+    s_bInitialized = false;
+}
+
+// ---- Collision sets ----
+
+namespace
+{
+// Every object of the subtree whose collision data has a world volume, in depth-first order.
+void CollectColliding(EnAVObject* pkObject, std::vector<EnAVObject*>& kOut, u32 uDepth)
+{
+    if (!pkObject || uDepth > 512)
+        return;
+    EnCollisionData* pkData = EnCollisionData::Of(pkObject);
+    if (pkData && pkData->GetWorldABV())
+        kOut.push_back(pkObject);
+    if (pkObject->GetFlag(EnAVObject::FLAG_IS_NODE)) {
+        EnNode* pkNode = static_cast<EnNode*>(pkObject);
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            CollectColliding(pkNode->GetAt(i), kOut, uDepth + 1);
+    }
+}
+} // namespace
+
+void EnCollisionSet::Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObject)
+{
+    for (size_t i = 0; i < kList.size(); ++i) {
+        if (kList[i] == pkObject) {
+            kList[i] = kList.back();
+            kList.pop_back();
+            return;
+        }
+    }
+}
+
+void EnCollisionSet::TestPair(f32, EnAVObject* pkA, EnAVObject* pkB)
+{
+    std::vector<EnAVObject*> kSideA;
+    std::vector<EnAVObject*> kSideB;
+    CollectColliding(pkA, kSideA, 0);
+    CollectColliding(pkB, kSideB, 0);
+    for (EnAVObject* pkNodeA : kSideA) {
+        EnCollisionData* pkDataA = EnCollisionData::Of(pkNodeA);
+        const EnBound kBoundA = pkDataA->GetWorldABV()->GetBound();
+        for (EnAVObject* pkNodeB : kSideB) {
+            EnCollisionData* pkDataB = EnCollisionData::Of(pkNodeB);
+            const EnBound kBoundB = pkDataB->GetWorldABV()->GetBound();
+            EnPoint3 kAxis = kBoundB.m_kCenter - kBoundA.m_kCenter;
+            const f32 fDistance = kAxis.Length();
+            if (fDistance >= kBoundA.m_fRadius + kBoundB.m_fRadius)
+                continue;
+            if (kAxis.Normalize() == 0.0f)
+                kAxis = EnPoint3(0.0f, 0.0f, 1.0f);
+            EnIntersectionRecord kRecord;
+            kRecord.m_apkReported[0] = pkA;
+            kRecord.m_apkReported[1] = pkB;
+            kRecord.m_apkObject[0] = pkNodeA;
+            kRecord.m_apkObject[1] = pkNodeB;
+            // Overlapping now: contact at the start of the step.
+            kRecord.m_fTime = 0.0f;
+            kRecord.m_kPoint = kBoundA.m_kCenter + kAxis * (kBoundA.m_fRadius - 0.5f * (kBoundA.m_fRadius +
+                                                                                    kBoundB.m_fRadius - fDistance));
+            kRecord.m_akNormal[0] = kAxis;
+            kRecord.m_akNormal[1] = -kAxis;
+            // The callback of the colliding node's data, else that of the reported object's.
+            EnCollisionData* pkReceiver = pkDataA->GetCollideCallback() ? pkDataA : EnCollisionData::Of(pkA);
+            if (pkReceiver && pkReceiver->GetCollideCallback())
+                pkReceiver->GetCollideCallback()(kRecord);
+        }
+    }
+}
+
+void EnCollisionSet::FindCollisions(f32 fTime)
+{
+    for (size_t i = 0; i < m_kActive.size(); ++i) {
+        for (size_t j = i + 1; j < m_kActive.size(); ++j)
+            TestPair(fTime, m_kActive[i], m_kActive[j]);
+        for (EnAVObject* pkPassive : m_kPassive)
+            TestPair(fTime, m_kActive[i], pkPassive);
+    }
+}

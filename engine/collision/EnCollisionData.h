@@ -1,0 +1,130 @@
+// EnCollisionData: the collision library's collision object of a spatial object: how it is tested, its bounding
+// volume in model space and placed in the world, its velocities, its collide callback and a pointer for the game.
+// EnCollisionSet holds the objects a collision group tests; EnCollisionSDM registers the library.
+#pragma once
+
+#include "engine/collision/EnBoundingVolume.h"
+#include "engine/main/EnCollisionObject.h"
+
+// The one argument of a collide callback.
+struct EnIntersectionRecord
+{
+    EnAVObject* m_apkReported[2] = {};
+    EnAVObject* m_apkObject[2] = {};
+    f32 m_fTime = 0.0f;
+    EnPoint3 m_kPoint;
+    EnPoint3 m_akNormal[2];
+    const EnPoint3* const* m_appkTriangle[2] = {};
+};
+
+class EnCollisionData : public EnCollisionObject
+{
+    EN_DECLARE_RTTI(EnCollisionData)
+    EN_DECLARE_STREAM
+    EN_DECLARE_CLONING
+
+public:
+    enum ECollisionMode : u32
+    {
+        NOTEST = 0,
+        USE_OBB = 1,
+        USE_TRI = 2,
+        USE_ABV = 4,
+        USE_ENBOUND = 8,
+    };
+    enum EPropagationMode : u32
+    {
+        PROPAGATE_ON_SUCCESS = 0,
+        PROPAGATE_ON_FAILURE = 1,
+        PROPAGATE_ALWAYS = 2,
+        PROPAGATE_NEVER = 3,
+    };
+    // Answers 0 to go on testing.
+    using CollideCallback = i32 (*)(EnIntersectionRecord& kRecord);
+
+    explicit EnCollisionData(EnAVObject* pkSceneObject = nullptr);
+    ~EnCollisionData() override;
+
+    // Takes ownership; the world volume becomes a placed copy (none for null).
+    void SetModelABV(EnBoundingVolume* pkVolume);
+    EnBoundingVolume* GetModelABV() const { return m_pkModelABV; }
+    EnBoundingVolume* GetWorldABV() const { return m_pkWorldABV; }
+    // Hands the model volume over without deleting it; the world volume goes.
+    EnBoundingVolume* ReleaseModelABV();
+
+    void RecreateWorldData() override {}
+    // Places the world volume from the model volume and the scene object's world transform.
+    void UpdateWorldData() override;
+
+    u32 GetCollisionMode() const { return m_eCollisionMode; }
+    void SetCollisionMode(u32 eMode) { m_eCollisionMode = eMode; }
+    u32 GetPropagationMode() const { return m_ePropagationMode; }
+    void SetPropagationMode(u32 eMode) { m_ePropagationMode = eMode; }
+    const EnPoint3& GetWorldVelocity() const { return m_kWorldVelocity; }
+    void SetWorldVelocity(const EnPoint3& k) { m_kWorldVelocity = k; }
+    CollideCallback GetCollideCallback() const { return m_pfnCollideCallback; }
+    void SetCollideCallback(CollideCallback pfn) { m_pfnCollideCallback = pfn; }
+    void* GetUserData() const { return m_pvUserData; }
+    void SetUserData(void* pv) { m_pvUserData = pv; }
+
+    // The collision data of an object, or null.
+    static EnCollisionData* Of(EnAVObject* pkObject);
+    static EnObject* CreateObject(const char* const*, u32);
+
+private:
+    EnPoint3 m_kLocalVelocity;
+    EnPoint3 m_kWorldVelocity;
+    u32 m_ePropagationMode = PROPAGATE_ALWAYS;
+    u32 m_eCollisionMode = NOTEST;
+    EnBoundingVolume* m_pkModelABV = nullptr;
+    EnBoundingVolume* m_pkWorldABV = nullptr;
+    CollideCallback m_pfnCollideCallback = nullptr;
+    void* m_pvUserData = nullptr;
+};
+
+class EnCollisionSDM
+{
+public:
+    EnCollisionSDM();
+    static void Init();
+    static void Shutdown();
+};
+
+// Registers the library when the first translation unit that includes this header starts.
+static EnCollisionSDM s_kEnCollisionSDM;
+
+// The objects a collision group tests: active ones against every later active one and every passive one; passive
+// ones never against each other. Pairs meet where the world volumes of nodes with collision data overlap.
+class EnCollisionSet
+{
+public:
+    EN_DECLARE_ENGINE_NEW
+
+    EnCollisionSet() = default;
+    ~EnCollisionSet() { RemoveAll(); }
+    EnCollisionSet(const EnCollisionSet&) = delete;
+    EnCollisionSet& operator=(const EnCollisionSet&) = delete;
+
+    void AddActive(EnAVObject* pkObject) { m_kActive.push_back(pkObject); }
+    void AddPassive(EnAVObject* pkObject) { m_kPassive.push_back(pkObject); }
+    // The last entry takes the removed one's place.
+    void RemoveActive(EnAVObject* pkObject) { Remove(m_kActive, pkObject); }
+    void RemovePassive(EnAVObject* pkObject) { Remove(m_kPassive, pkObject); }
+    void RemoveAll()
+    {
+        m_kActive.clear();
+        m_kPassive.clear();
+    }
+    u32 GetActiveCount() const { return u32(m_kActive.size()); }
+    u32 GetPassiveCount() const { return u32(m_kPassive.size()); }
+
+    // Reports every overlap of the step to the collision data's collide callbacks.
+    void FindCollisions(f32 fTime);
+
+private:
+    static void Remove(std::vector<EnAVObject*>& kList, EnAVObject* pkObject);
+    static void TestPair(f32 fTime, EnAVObject* pkA, EnAVObject* pkB);
+
+    std::vector<EnAVObject*> m_kActive;
+    std::vector<EnAVObject*> m_kPassive;
+};

@@ -1,0 +1,234 @@
+// ZrBoundingVolume tests: inside tests and bounding spheres of the three volumes, random points, the unit sphere's
+// lattice, collision objects built from a tree, and ray picks through boxes, unions and spheres.
+#include "scene/ZrBoundingVolume.h"
+
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrPickResults.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+class VolumeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZrTestStartSceneFramework(); }
+};
+
+EnNode* NamedNode(const char* name)
+{
+    EnNode* node = new EnNode;
+    node->SetName(name);
+    return node;
+}
+
+EnBoxBV* UnitBoxAt(f32 x, f32 y, f32 z)
+{
+    EnBoxBV* box = new EnBoxBV;
+    box->m_kCenter = EnPoint3(x, y, z);
+    return box;
+}
+
+// A node with collision data around the volume, placed by a world update.
+EnNode* CollidingNode(const char* name, EnBoundingVolume* volume)
+{
+    EnNode* node = NamedNode(name);
+    EnCollisionData* data = new EnCollisionData(node);
+    data->SetModelABV(volume);
+    return node;
+}
+} // namespace
+
+TEST_F(VolumeTest, InsideTestsAndBoundingSpheres)
+{
+    ZrRefPtr<ZrBoxBoundingVolume> box(new ZrBoxBoundingVolume);
+    box->SetHalfExtents(ZrVec3(1.0f, 2.0f, 3.0f));
+    ZrRefPtr<ZrSphereBoundingVolume> sphere(new ZrSphereBoundingVolume);
+    sphere->GetSphere()->m_fRadius = 2.0f;
+    ZrRefPtr<ZrCapsuleBoundingVolume> capsule(new ZrCapsuleBoundingVolume);
+    struct Case
+    {
+        ZrBoundingVolume* volume;
+        ZrVec3 point;
+        bool inside;
+        f32 depth;
+    };
+    const Case cases[] = {
+        {box.Get(), ZrVec3(0.5f, 0.0f, 0.0f), true, 0.5f},
+        {box.Get(), ZrVec3(2.0f, 0.0f, 0.0f), false, 1.0f},
+        {sphere.Get(), ZrVec3(3.0f, 0.0f, 0.0f), false, -1.0f},
+        {capsule.Get(), ZrVec3(1.5f, 0.0f, 0.0f), true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        f32 depth = 0.0f;
+        EXPECT_EQ(c.volume->Contains(c.point, &depth), c.inside) << c.point.m_fX;
+        EXPECT_FLOAT_EQ(depth, c.depth) << c.point.m_fX;
+    }
+    EXPECT_FLOAT_EQ(capsule->GetBoundingSphere().m_fRadius, 2.0f);
+    EXPECT_FLOAT_EQ(box->GetBoundingSphere().m_fRadius, std::sqrt(14.0f));
+    const ZrVec3 corner = box->GetPointFromBoxCoordinates(1.0f, -1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(corner.m_fY, -2.0f);
+    EXPECT_EQ(CastToBoxBoundingVolume(sphere.Get()), nullptr);
+}
+
+TEST_F(VolumeTest, RandomPointsStayInside)
+{
+    ZrSphereBoundingVolume::BuildLattice(1);
+    ASSERT_EQ(ZrSphereBoundingVolume::GetLatticeSize(), 1u);
+    EXPECT_EQ(ZrSphereBoundingVolume::GetLatticePoint(0).Length(), 0.0f);
+    ZrSphereBoundingVolume::BuildLattice(15);
+    for (u32 i = 0; i < 200; ++i)
+        EXPECT_LE(ZrSphereBoundingVolume::RandomPointInUnitSphere(0).Length(), 1.0f);
+    // A capsule whose extent equals its radius is one sphere: every point lies within the radius.
+    ZrRefPtr<ZrCapsuleBoundingVolume> capsule(new ZrCapsuleBoundingVolume);
+    capsule->GetCapsule()->SetRadius(2.0f);
+    capsule->GetCapsule()->SetExtent(2.0f);
+    for (u32 i = 0; i < 100; ++i)
+        EXPECT_LE(capsule->GetRandomPoint(ZrBoundingVolume::RANDOM_CONFIGURED).Length(), 2.0f + 1e-5f);
+    ZrRefPtr<ZrBoxBoundingVolume> box(new ZrBoxBoundingVolume);
+    box->SetHalfExtents(ZrVec3(1.0f, 2.0f, 3.0f));
+    for (u32 i = 0; i < 100; ++i) {
+        const ZrVec3 p = box->GetRandomPoint(0);
+        EXPECT_LE(std::fabs(p.m_fY), 2.0f);
+        EXPECT_LE(std::fabs(p.m_fZ), 3.0f);
+    }
+}
+
+TEST_F(VolumeTest, CollisionObjectsFindTheirVolumesAndGroups)
+{
+    // A union of three wraps as third, second, first.
+    EnUnionBV* members = new EnUnionBV;
+    members->AddBoundingVolume(new EnSphereBV(EnPoint3::ZERO, 1.0f));
+    members->AddBoundingVolume(UnitBoxAt(0.0f, 0.0f, 0.0f));
+    members->AddBoundingVolume(new EnCapsuleBV);
+    std::vector<ZrRefPtr<ZrBoundingVolume>> wrapped;
+    EXPECT_FALSE(ZrBoundingVolume::Wrap(members, &wrapped));
+    ASSERT_EQ(wrapped.size(), 3u);
+    EXPECT_EQ(wrapped[0]->GetEngineVolume()->Type(), EnBoundingVolume::TYPE_CAPSULE);
+    EXPECT_EQ(wrapped[2]->GetEngineVolume()->Type(), EnBoundingVolume::TYPE_SPHERE);
+    wrapped.clear();
+    delete members;
+
+    // Root { Child { Grandchild (collides, "Collidable") } }.
+    EnNode* grandchild = CollidingNode("Grandchild", UnitBoxAt(0.0f, 0.0f, 0.0f));
+    grandchild->AddExtraData("Group", new EnStringExtraData("Collidable"));
+    EnNode* child = NamedNode("Child");
+    child->AttachChild(grandchild);
+    EnNode* root = NamedNode("Root");
+    root->AttachChild(child);
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(root));
+    ZrRefPtr<ZrCollisionObject> object = ZrCollisionObject::Create(graph->GetRootNode(), false);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetNode(), grandchild);
+    ASSERT_EQ(object->GetElementCount(), 1u);
+    EXPECT_TRUE(ZrCollisionObject::HasGroup(object->GetElement(0), ZrLabel8("Collidable")));
+    EXPECT_FALSE(ZrCollisionObject::HasGroupName(object->GetElement(0), ZrString8("Solid")));
+
+    // Forcing on a tree without collision gives the root new collision data and an empty object.
+    ZrRefPtr<ZrSceneGraph> bare(new ZrSceneGraph);
+    EXPECT_FALSE(ZrCollisionObject::Create(bare->GetRootNode(), false));
+    ZrRefPtr<ZrCollisionObject> forced = ZrCollisionObject::Create(bare->GetRootNode(), true);
+    ASSERT_TRUE(forced);
+    EXPECT_EQ(forced->GetElementCount(), 0u);
+    EXPECT_NE(EnCollisionData::Of(bare->GetRootNode()->GetEngineObject()), nullptr);
+
+    // Volumes added in code join the data's model volume as a union.
+    ZrRefPtr<ZrSphereBoundingVolume> first(new ZrSphereBoundingVolume);
+    ZrRefPtr<ZrBoxBoundingVolume> second(new ZrBoxBoundingVolume);
+    ZrCollisionObject::AddBoundingVolume(forced.Get(), first.Get());
+    ZrCollisionObject::AddBoundingVolume(forced.Get(), second.Get());
+    EXPECT_FALSE(first->OwnsEngineVolume());
+    EXPECT_EQ(forced->GetCollisionData()->GetModelABV()->Type(), EnBoundingVolume::TYPE_UNION);
+    EXPECT_EQ(forced->GetCollisionData()->GetCollisionMode(), u32(EnCollisionData::USE_ABV));
+}
+
+TEST_F(VolumeTest, RayTestsAndResultModes)
+{
+    EnRayIntersection record;
+    EnBoxBV* box = UnitBoxAt(0.0f, 0.0f, 0.0f);
+    const EnPoint3 down(0.0f, 0.0f, -1.0f);
+    ASSERT_TRUE(ZrCollisionUtils::FindRayBoxIntersection(*box, EnPoint3(0.0f, 0.0f, 5.0f), down, record));
+    EXPECT_FLOAT_EQ(record.m_fDistance, 4.0f);
+    EXPECT_FLOAT_EQ(record.m_kNormal.m_fZ, 1.0f);
+    // From inside: distance 0, the origin and the direction.
+    ASSERT_TRUE(ZrCollisionUtils::FindRayBoxIntersection(*box, EnPoint3(0.5f, 0.0f, 0.0f), down, record));
+    EXPECT_EQ(record.m_fDistance, 0.0f);
+    EXPECT_TRUE(record.m_bInside);
+    EXPECT_EQ(record.m_kNormal, down);
+    // Pointing away from a box behind the origin, and parallel outside a face.
+    EXPECT_FALSE(ZrCollisionUtils::FindRayBoxIntersection(*box, EnPoint3(0.0f, 0.0f, -5.0f), down, record));
+    EXPECT_FALSE(
+        ZrCollisionUtils::FindRayBoxIntersection(*box, EnPoint3(3.0f, 0.0f, 5.0f), down, record));
+    EXPECT_EQ(record.m_fDistance, -1.0f);
+    delete box;
+
+    EnUnionBV members;
+    members.AddBoundingVolume(UnitBoxAt(0.0f, 0.0f, 0.0f));
+    members.AddBoundingVolume(new EnSphereBV(EnPoint3(0.0f, 0.0f, 2.0f), 1.0f));
+    ASSERT_TRUE(ZrCollisionUtils::FindRayUnionIntersection(EnPoint3(0.0f, 0.0f, 5.0f), down, members, record));
+    EXPECT_FLOAT_EQ(record.m_fDistance, 2.0f);
+
+    // A shared edge is a hit: u = 0 and u + v = 1 are accepted by the callers.
+    f32 t = 0.0f, u = 0.0f, v = 0.0f;
+    ASSERT_TRUE(ZrCollisionUtils::IntersectRayTriangle(EnPoint3(0.5f, 0.5f, 1.0f), down, EnPoint3(0.0f, 0.0f, 0.0f),
+                                                       EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(0.0f, 1.0f, 0.0f), t, u, v));
+    EXPECT_FLOAT_EQ(u + v, 1.0f);
+    EXPECT_FLOAT_EQ(t, 1.0f);
+
+    struct Mode
+    {
+        u32 mode;
+        std::vector<f32> expected;
+    };
+    const Mode modes[] = {{ZrPickResults::PICK_NEAREST, {3.0f}},
+                          {ZrPickResults::PICK_FARTHEST, {5.0f}},
+                          {ZrPickResults::PICK_ALL_SORTED, {3.0f, 4.0f, 5.0f, 5.0f}}};
+    for (const Mode& m : modes) {
+        ZrPickResults results(m.mode);
+        const f32 arrivals[] = {5.0f, 3.0f, 5.0f, 4.0f};
+        for (u32 i = 0; i < 4; ++i) {
+            ZrPickHit hit;
+            hit.m_fDistance = arrivals[i];
+            hit.m_kPoint = ZrVec3(f32(i), 0.0f, 0.0f);
+            results.AddHit(hit, nullptr, nullptr, nullptr);
+        }
+        ASSERT_EQ(results.GetCount(), m.expected.size());
+        for (u32 i = 0; i < results.GetCount(); ++i)
+            EXPECT_EQ(results.GetHit(i).m_fDistance, m.expected[i]);
+        if (m.mode == ZrPickResults::PICK_ALL_SORTED) {
+            // Equal distances keep their arrival order.
+            EXPECT_EQ(results.GetHit(2).m_kPoint.m_fX, 0.0f);
+            EXPECT_EQ(results.GetHit(3).m_kPoint.m_fX, 2.0f);
+        }
+        if (m.mode == ZrPickResults::PICK_FARTHEST) {
+            // The first of the two farthest stays.
+            EXPECT_EQ(results.GetHit(0).m_kPoint.m_fX, 0.0f);
+        }
+    }
+}
+
+TEST_F(VolumeTest, AScenePickFindsTheWorldVolumes)
+{
+    EnNode* root = NamedNode("Root");
+    root->AttachChild(CollidingNode("Near", UnitBoxAt(0.0f, 0.0f, 0.0f)));
+    root->AttachChild(CollidingNode("Far", UnitBoxAt(0.0f, 0.0f, -4.0f)));
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(root));
+    graph->GetRootNode()->SetLocalTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrUpdateContext context;
+    graph->Update(context);
+    ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+    ASSERT_TRUE(graph->Pick(ZrVec3(10.0f, 0.0f, 5.0f), ZrVec3(0.0f, 0.0f, -1.0f), results, nullptr));
+    ASSERT_EQ(results.GetCount(), 2u);
+    EXPECT_FLOAT_EQ(results.GetHit(0).m_fDistance, 4.0f);
+    EXPECT_EQ(results.GetHit(0).m_pElement->m_pNode, root->GetAt(0));
+    ZrPickResults missed;
+    ASSERT_TRUE(graph->Pick(ZrVec3(0.0f, 0.0f, 5.0f), ZrVec3(0.0f, 0.0f, -1.0f), missed, nullptr));
+    EXPECT_EQ(missed.GetCount(), 0u);
+}

@@ -1,0 +1,160 @@
+// ZrCollisionObject: the walk that builds the elements of a subtree, volumes added in code, group names and the
+// world refresh of the collision data.
+#include "scene/ZrCollisionObject.h"
+
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnNode.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneGraphNode.h"
+
+#include <cstring>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCollisionObject, "ZrCollisionObject", ZrRefObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrCollisionObject, 7, nullptr)
+
+namespace
+{
+// Trees deeper than this are damaged files, not scenes.
+constexpr size_t MAX_WALK = 1u << 20;
+} // namespace
+
+ZrCollisionObject::~ZrCollisionObject()
+{
+    for (Element* element : m_kElements)
+        delete element;
+}
+
+ZrCollisionObject::Element* ZrCollisionObject::AppendElement(EnAVObject* node, EnAVObject* mesh)
+{
+    Element* element = new Element(node, mesh);
+    m_kElements.push_back(element);
+    return element;
+}
+
+ZrRefPtr<ZrCollisionObject> ZrCollisionObject::Create(ZrSceneGraphNode* node, bool force)
+{
+    ZrRefPtr<ZrCollisionObject> object;
+    if (!node)
+        return object;
+    EnAVObject* root = node->GetEngineObject();
+    std::vector<EnAVObject*> stack{root};
+    size_t visited = 0;
+    while (!stack.empty() && ++visited < MAX_WALK) {
+        EnAVObject* q = stack.back();
+        stack.pop_back();
+        EnCollisionData* data = EnCollisionData::Of(q);
+        ZrRefPtr<ZrBoundingVolume> world;
+        ZrRefPtr<ZrBoundingVolume> model;
+        std::vector<ZrRefPtr<ZrBoundingVolume>> worldMembers;
+        std::vector<ZrRefPtr<ZrBoundingVolume>> modelMembers;
+        if (data && data->GetWorldABV()) {
+            world = ZrBoundingVolume::Wrap(data->GetWorldABV(), &worldMembers);
+            model = ZrBoundingVolume::Wrap(data->GetModelABV(), &modelMembers);
+        }
+        if (q->GetFlag(EnAVObject::FLAG_IS_NODE)) {
+            EnNode* inner = static_cast<EnNode*>(q);
+            for (u32 i = inner->GetArrayCount(); i-- > 0;)
+                if (EnAVObject* child = inner->GetAt(i))
+                    stack.push_back(child);
+        }
+        // Meshes whose triangles can be read join with the mesh library.
+        EnAVObject* mesh = nullptr;
+        if (!world && !model && !mesh && worldMembers.empty() && modelMembers.empty())
+            continue;
+        if (!object)
+            object = new ZrCollisionObject(q, data);
+        Element* element = object->AppendElement(q, mesh);
+        if (world)
+            element->m_kWorldVolumes.push_back(world);
+        element->m_kWorldVolumes.insert(element->m_kWorldVolumes.end(), worldMembers.begin(), worldMembers.end());
+        if (model)
+            element->m_kModelVolumes.push_back(model);
+        element->m_kModelVolumes.insert(element->m_kModelVolumes.end(), modelMembers.begin(), modelMembers.end());
+        for (u32 i = q->GetExtraDataSize(); i-- > 0;) {
+            EnExtraData* extra = q->GetExtraDataAt(i);
+            if (EnStringExtraData* text = EnDynamicCast<EnStringExtraData>(extra)) {
+                if (text->GetValue().GetString())
+                    element->m_kGroups.emplace_back(text->GetValue().GetString());
+            } else if (EnStringsExtraData* texts = EnDynamicCast<EnStringsExtraData>(extra)) {
+                for (u32 k = 0; k < texts->GetSize(); ++k)
+                    if (texts->GetValue(k))
+                        element->m_kGroups.emplace_back(texts->GetValue(k));
+            }
+        }
+    }
+    if (!object && force) {
+        EnCollisionData* data = EnCollisionData::Of(root);
+        if (!data)
+            data = new EnCollisionData(root);
+        object = new ZrCollisionObject(root, data);
+    }
+    return object;
+}
+
+ZrCollisionObject::Element* ZrCollisionObject::AddBoundingVolume(ZrCollisionObject* object, ZrBoundingVolume* volume)
+{
+    if (!object || !volume)
+        return nullptr;
+    Element* element = object->AppendElement(object->m_pNode, nullptr);
+    EnCollisionData* data = object->m_pCollisionData;
+    if (!data) {
+        data = new EnCollisionData(object->m_pNode);
+        object->m_pCollisionData = data;
+    }
+    EnBoundingVolume* engine = volume->GetEngineVolume();
+    if (EnBoundingVolume* present = data->ReleaseModelABV()) {
+        EnUnionBV* members = present->Type() == EnBoundingVolume::TYPE_UNION ? static_cast<EnUnionBV*>(present) : nullptr;
+        if (!members) {
+            members = new EnUnionBV;
+            members->AddBoundingVolume(present);
+        }
+        members->AddBoundingVolume(engine);
+        data->SetModelABV(members);
+    } else {
+        data->SetModelABV(engine);
+    }
+    data->SetCollisionMode(EnCollisionData::USE_ABV);
+    volume->ReleaseEngineVolume();
+    element->m_kModelVolumes.emplace_back(volume);
+    EnBoundingVolume* placed = data->GetWorldABV();
+    element->m_kWorldVolumes.push_back(placed && placed->Type() != EnBoundingVolume::TYPE_UNION
+                                           ? ZrBoundingVolume::Wrap(placed, nullptr)
+                                           : ZrRefPtr<ZrBoundingVolume>());
+    return element;
+}
+
+bool ZrCollisionObject::HasGroup(const Element* element, ZrLabel8 group)
+{
+    for (const ZrString8& name : element->m_kGroups)
+        if (ZrLabel8(name.CStr()) == group)
+            return true;
+    return false;
+}
+
+bool ZrCollisionObject::HasGroupName(const Element* element, const ZrString8& name)
+{
+    for (const ZrString8& own : element->m_kGroups)
+        if (std::strcmp(own.CStr(), name.CStr()) == 0)
+            return true;
+    return false;
+}
+
+const ZrCollisionObject::VolumeList& ZrCollisionObject::GetVolumes(const Element* element, bool world)
+{
+    return world ? element->m_kWorldVolumes : element->m_kModelVolumes;
+}
+
+void ZrCollisionObject::ResetVelocity(ZrCollisionObject* object)
+{
+    if (object && object->m_pCollisionData)
+        object->m_pCollisionData->SetWorldVelocity(EnPoint3::ZERO);
+}
+
+void ZrCollisionObject::RefreshWorldVolumes(ZrCollisionObject* object)
+{
+    if (object && object->m_pCollisionData)
+        object->m_pCollisionData->UpdateWorldData();
+}

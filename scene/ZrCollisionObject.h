@@ -1,0 +1,67 @@
+// ZrCollisionObject: the collision view of a scene graph: one element per engine node of a subtree that carries
+// collision volumes (or a readable mesh), with the collision group names the artist attached to the node.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "core/ZrString.h"
+#include "rtti/ZrRefObject.h"
+#include "scene/ZrBoundingVolume.h"
+
+#include <unordered_map>
+#include <vector>
+
+class EnAVObject;
+class EnCollisionData;
+class ZrSceneGraphNode;
+
+class ZrCollisionObject : public ZrRefObject
+{
+public:
+    // Per-group data, keyed by the group's identity.
+    using GroupDataMap = std::unordered_map<const void*, ZrRefPtr<ZrRefObject>>;
+    using VolumeList = std::vector<ZrRefPtr<ZrBoundingVolume>>;
+
+    class Element
+    {
+    public:
+        Element(EnAVObject* node, EnAVObject* mesh) : m_pNode(node), m_pMesh(mesh) {}
+
+        VolumeList m_kWorldVolumes;
+        VolumeList m_kModelVolumes;
+        EnAVObject* m_pNode;
+        // The node when its triangles can be read, else null.
+        EnAVObject* m_pMesh;
+        std::vector<ZrString8> m_kGroups;
+        GroupDataMap m_kGroupData;
+    };
+
+    ZrCollisionObject(EnAVObject* node, EnCollisionData* data) : m_pNode(node), m_pCollisionData(data) {}
+    ~ZrCollisionObject() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The subtree's elements in depth-first child order; null when nothing in it collides, unless forced (then the
+    // node gets collision data when it has none and the object is empty).
+    static ZrRefPtr<ZrCollisionObject> Create(ZrSceneGraphNode* node, bool force);
+    // A new element on the object's node; the engine volume joins the collision data's model volume (a union when
+    // there was one already) and the data tests with its volumes.
+    static Element* AddBoundingVolume(ZrCollisionObject* object, ZrBoundingVolume* volume);
+    static bool HasGroup(const Element* element, ZrLabel8 group);
+    static bool HasGroupName(const Element* element, const ZrString8& name);
+    static const VolumeList& GetVolumes(const Element* element, bool world);
+    static void ResetVelocity(ZrCollisionObject* object);
+    static void RefreshWorldVolumes(ZrCollisionObject* object);
+
+    u32 GetElementCount() const { return u32(m_kElements.size()); }
+    Element* GetElement(u32 index) const { return m_kElements[index]; }
+    EnAVObject* GetNode() const { return m_pNode; }
+    EnCollisionData* GetCollisionData() const { return m_pCollisionData; }
+    GroupDataMap& GetGroupData() { return m_kGroupData; }
+
+private:
+    Element* AppendElement(EnAVObject* node, EnAVObject* mesh);
+
+    std::vector<Element*> m_kElements;
+    EnAVObject* m_pNode;
+    EnCollisionData* m_pCollisionData;
+    GroupDataMap m_kGroupData;
+};
