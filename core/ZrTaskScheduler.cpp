@@ -649,6 +649,11 @@ bool ZrTaskScheduler::CancelHeld(ZrTaskWorkflow* workflow, WaitList* waitList)
     m_iPendingTasks.fetch_sub(static_cast<i32>(cancelled));
     // Subtracting (rather than storing the running count) keeps the count right when a running task finishes meanwhile.
     for (;;) {
+        // Nothing cancelled and the last running task finished meanwhile: that task took the count to 0, so it takes
+        // the workflow out of its queue and finishes it. Removing it here too would leave that task's worker looking
+        // for the node for ever, and shutdown waiting for the worker.
+        if (cancelled == 0 && (state & ZrTaskWorkflow::COUNT_MASK) == 0)
+            return false;
         u32 left = (state & ZrTaskWorkflow::COUNT_MASK) - cancelled;
         u32 desired = ZrTaskWorkflow::STATE_CANCELLED | (state & ZrTaskWorkflow::PRIORITY_MASK) | left;
         if (workflow->m_uState.compare_exchange_weak(state, desired))

@@ -348,6 +348,36 @@ TEST_F(ZrTaskSchedulerTest, CancelFailsWhileATaskRunsAndWaitsForIt)
     workflow->Release();
 }
 
+// A cancel that meets the last running task as it finishes leaves the workflow to that task: had both taken it out
+// of its queue, the task's worker would look for the queue node for ever and shutdown would wait for that worker.
+TEST_F(ZrTaskSchedulerTest, CancelMeetingTheLastTaskAsItFinishesLeavesTheWorkflowToIt)
+{
+    for (u32 round = 0; round < 10000; ++round) {
+        ZrTestRecordJob job;
+        ZrTask* task = ZrTask::Create();
+        task->SetJob(&job);
+        task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+        ZrTaskWorkflow* workflow = ZrTaskWorkflow::CreateWithTask(task);
+        ASSERT_TRUE(m_pScheduler->SubmitWorkflow(workflow));
+        for (u32 spins = 0; !job.m_bStarted.load(); ++spins) {
+            if (spins < 4096)
+                __builtin_ia32_pause();
+            else
+                ZrSleep(0);
+        }
+        // The task has started: the workflow is never removed at once, and it ends.
+        ASSERT_FALSE(m_pScheduler->CancelWorkflow(workflow)) << round;
+        const u32 state = workflow->Wait();
+        ASSERT_TRUE(state == ZrTaskWorkflow::STATE_DONE || state == ZrTaskWorkflow::STATE_CANCELLED) << round;
+        for (u32 i = 0; i < 5000 && workflow->GetRefCount() != 1; ++i)
+            ZrSleep(1);
+        ASSERT_EQ(workflow->GetRefCount(), 1) << round;
+        EXPECT_EQ(job.m_iRuns.load(), 1);
+        workflow->Release();
+        task->Release();
+    }
+}
+
 TEST_F(ZrTaskSchedulerTest, WorkflowAfterACancelledPredecessorIsCancelled)
 {
     TaskSet set;

@@ -90,6 +90,13 @@ bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)
     for (u32 i = 0; i < count; ++i)
         names[i] = ZrDataSchema::GetTable(first + i)->m_pName;
     d.m_pDb->FindTables(names, count, indexes);
+    // Every table first: a missing one is the reason, rather than a reference into it from a table bound before.
+    for (u32 i = 0; i < count; ++i) {
+        if (indexes[i] < 0) {
+            ZR_LOG_ERROR("Table \"%s\" not found\n", names[i]);
+            return false;
+        }
+    }
     // The database's table objects share one block, laid out in slot order.
     u32 offsets[ZrDataSchema::TABLE_COUNT];
     u32 size = 0, alignment = 1;
@@ -102,12 +109,7 @@ bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)
     }
     for (u32 i = 0; i < count; ++i) {
         u32 slot = first + i;
-        ZrDbTable* table = indexes[i] >= 0 ? d.m_pDb->GetTable(static_cast<u32>(indexes[i])) : nullptr;
-        if (!table) {
-            ZR_LOG_ERROR("Table \"%s\" not found\n", names[i]);
-            FreeTables(database);
-            return false;
-        }
+        ZrDbTable* table = d.m_pDb->GetTable(static_cast<u32>(indexes[i]));
         if (!d.m_pTableBlock)
             d.m_pTableBlock = static_cast<u8*>(ZrAllocator::Alloc(size, alignment));
         if (!d.m_pTableBlock) {

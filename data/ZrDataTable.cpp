@@ -73,7 +73,10 @@ bool ZrDataTable::Bind(ZrDbTable* table)
             ZR_LOG_ERROR("Column \"%s\" in table \"%s\" not found.\n", expected.m_pName, schema.m_pName);
             return false;
         }
-        if (std::strcmp(column->GetName(), expected.m_pName) != 0 || column->GetType() != expected.m_uType) {
+        // A reference into another table than the schema's would have its rows read with the wrong layout.
+        const ZrDbTable* target = expected.m_pTarget ? column->GetTargetTable() : nullptr;
+        if (std::strcmp(column->GetName(), expected.m_pName) != 0 || column->GetType() != expected.m_uType ||
+            (expected.m_pTarget && (!target || std::strcmp(target->GetName(), expected.m_pTarget) != 0))) {
             ZR_LOG_ERROR("Table \"%s\" has a wrong column structure. Please regenerate this file.\n", schema.m_pName);
             return false;
         }

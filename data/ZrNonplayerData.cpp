@@ -14,12 +14,6 @@
 
 namespace
 {
-// Filled by the language data.
-ZR_SETTING_UCS2(s_kHardcoreLabel, "ZR_NONPLAYER_SUPPORTER_HARDCORE", ZrSettings::CATEGORY_LOCALISED, u"");
-ZR_SETTING_UCS2(s_kFamilyLabel, "ZR_NONPLAYER_SUPPORTER_FAMILY", ZrSettings::CATEGORY_LOCALISED, u"");
-ZR_SETTING_UCS2(s_kTribuneLabel, "ZR_NONPLAYER_SUPPORTER_TRIBUNE", ZrSettings::CATEGORY_LOCALISED, u"");
-ZR_SETTING_UCS2(s_kPressLabel, "ZR_NONPLAYER_PRESS", ZrSettings::CATEGORY_LOCALISED, u"");
-
 ZrRttiEnumeratorType s_kNonplayerTypeType("ZrNonplayerData::Type", 4, RTTI_MODULE_DATABASE, 85);
 
 } // namespace
@@ -98,6 +92,7 @@ f32 ZrNonplayerData::GetExtraBias() const
 
 ZrString16 ZrNonplayerData::GetTypeLabel() const
 {
+    // The keys are registered with the psychology settings' interface labels.
     switch (GetType()) {
     case NONPLAYER_SUPPORTER_HARDCORE: return ZrSettings::GetString16Unsafe("ZR_NONPLAYER_SUPPORTER_HARDCORE");
     case NONPLAYER_SUPPORTER_FAMILY: return ZrSettings::GetString16Unsafe("ZR_NONPLAYER_SUPPORTER_FAMILY");

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 TEST(PsychologySettingsTest, EverySectionRegistersItsKeysWithTheirDefaults)
 {
     ZrTestStartDataModel();
@@ -35,4 +38,23 @@ TEST(PsychologySettingsTest, EverySectionRegistersItsKeysWithTheirDefaults)
     EXPECT_EQ(ZrSettings::GetType("ZR_ENVIRONMENTSTATUSMANAGER_NIGHTTIME"), u32(ZrSettings::TYPE_UINT));
     EXPECT_EQ(ZrSettings::GetType("ZR_GUI_STATE_RESULT"), u32(ZrSettings::TYPE_UCS2));
     EXPECT_EQ(g_kGuiMacrostateFreetime.m_uLength, 0u);
+}
+
+// This binary links the objects of every folder up to data/: a key registered twice there would leave two variables,
+// of which a settings or language file reaches only one.
+TEST(PsychologySettingsTest, EveryKeyIsRegisteredOnceAndALabelReachesItsVariable)
+{
+    ZrTestStartDataModel();
+    std::map<std::string, u32> counts;
+    for (u32 i = 0; i < ZrSettings::BUCKET_COUNT; ++i)
+        for (ZrSettingsRecord* r = ZrSettings::GetBucket(i); r; r = r->m_pNext)
+            if (!(r->m_uFlags & ZrSettings::OWNED_RECORD))
+                ++counts[r->m_pKey];
+    ASSERT_EQ(counts.count("ZR_NONPLAYER_PRESS"), 1u);
+    for (const auto& [key, count] : counts)
+        EXPECT_EQ(count, 1u) << key;
+
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_NONPLAYER_PRESS", ZrSettings::RIGHTS_LANGUAGE, ZrString16(u"Press")));
+    EXPECT_TRUE(ZrString16(g_kNonplayerPress) == u"Press");
+    ZrSettings::SetString16Value("ZR_NONPLAYER_PRESS", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }

@@ -104,7 +104,8 @@ private:
     void ReturnTargets();
     bool FixUpColumns(ZrDbTableDesc* desc);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
-    bool ResolveReferences(const u32* records, u32 count, u32 offset);
+    // table: the column's declared target, whose rows alone it may name; NO_TARGET for any table.
+    bool ResolveReferences(const u32* records, u32 count, u32 offset, u32 table);
 
 public:
     // What a column's fields need from the loader, settled once per table.
@@ -564,7 +565,7 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
     return position == tableDesc->m_uRecordSize;
 }
 
-bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
+bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset, u32 table)
 {
     // A column's references mostly name one table: its slots are kept at hand, and only a null or a reference
     // into another table takes the longer way. A row id names slot k of the kept table exactly when
@@ -572,7 +573,10 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
     // copied into locals, as the stores into the records would make the compiler read it again each time.
     u8* base = At(m_uStart) - m_uStart;
     const bool swap = m_bSwap;
-    Target target = m_vTargets[0];
+    const bool typed = table != ZrDb::NO_TARGET;
+    Target target = m_vTargets[typed ? table >> 20 : 0];
+    if (typed && target.m_uId != table)
+        target = Target{NO_TABLE, 0, 0, 0}; // a declared table that is not there: only nulls pass
     for (u32 i = 0; i < count; ++i) {
         u8* p = base + records[i] + offset;
         u32 id = ZrDbLoadU32(p);
@@ -588,6 +592,9 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset)
             continue;
         }
         u32 part = ZrDb::GetRecordIdTablePart(id);
+        // A row of another table would be read with the layout of the declared one.
+        if (typed && part != table)
+            return false;
         target = m_vTargets[part >> 20];
         u32 index = id & ~ZrDb::IdMask(id);
         if (target.m_uId != part || index >= target.m_uCapacity)
@@ -730,7 +737,7 @@ void Loader::FixUpChunk(Chunk* shared)
             bool done = true;
             switch (w.m_uKind) {
             case WORK_REFERENCE:
-                done = ResolveReferences(live, count, w.m_uOffset);
+                done = ResolveReferences(live, count, w.m_uOffset, w.m_uLength);
                 break;
             case WORK_POINTER:
                 // Run-time objects are never in a file.
@@ -879,8 +886,11 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
                           : type == ZrDb::COLUMN_TYPE_POINTER ? WORK_POINTER
                           : heapType                          ? WORK_HEAP
                                                               : WORK_OTHER;
-                // A text column's entry carries its text mode in place of the length.
-                u32 length = heapType ? TextMode(type) : c->GetLength();
+                // A text column's entry carries its text mode in place of the length, a reference its target.
+                u32 length = heapType                                   ? TextMode(type)
+                             : type == ZrDb::COLUMN_TYPE_REFERENCE      ? c->m_pDesc->m_uParam
+                             : ZrDb::IsReferenceType(type)              ? ZrDb::NO_TARGET
+                                                                        : c->GetLength();
                 m_vWork.push_back(FieldWork{c->m_uValueOffset, length, c->m_uFlagsOffset, type, kind, c->m_uNullMask});
             }
             if (heapPass == 0) {

@@ -860,6 +860,41 @@ TEST_F(DbImageDamageTest, FixedTextsAndBytesStayWithinTheirCapacity)
     Expect(image, damages);
 }
 
+// A column that declares its target table names rows of that table only: a row of another table would be read with
+// the declared table's layout.
+TEST_F(DbImageDamageTest, ADeclaredTargetTableTakesOnlyItsOwnRows)
+{
+    ZrDbTable* a = m_pDb->CreateTable("A", 100);
+    ZrDbTable* b = m_pDb->CreateTable("B", 100);
+    ZrDbTable* from = m_pDb->CreateTable("From", 100);
+    ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_REFERENCE);
+    to->SetTargetTable(a);
+    for (ZrDbTable* target : {a, b}) {
+        target->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+        for (u32 i = 0; i < 2; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(target->NewRecord(&row));
+        }
+    }
+    ZrDbRowRef targetRow;
+    ASSERT_TRUE(a->RecordOfRowIndex(&targetRow, 0));
+    for (u32 i = 0; i < 70; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(from->NewRecord(&row));
+        At(row, to).SetRecord(targetRow.m_uRecord);
+    }
+    const Bytes image = Save(m_pDb);
+    std::vector<Damage> damages;
+    for (u32 slot : {1u, 64u, 65u}) {
+        const u32 field = Field(image, 2, slot, to);
+        const std::string at = " (slot " + std::to_string(slot) + ")";
+        damages.push_back({"last slot of A" + at, field, a->GetId() | 1, 4, true});
+        damages.push_back({"a slot of B" + at, field, b->GetId(), 4, false});
+        damages.push_back({"none" + at, field, ZrDb::NULL_ROW_ID, 4, true});
+    }
+    Expect(image, damages);
+}
+
 TEST_F(DbImageDamageTest, ReferencesAtTheEdgesOfTheirTables)
 {
     // Three targets (the last with no slots) and a column naming them; the loaded reference of row id

@@ -5,6 +5,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDefinitionsLoader.h"
+#include "io/ZrArchiveWriter.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformFile.h"
@@ -165,6 +166,23 @@ TEST_F(FileSystemTest, NewFilesAreFoundInAnyCaseAsTheyAreMade)
     EXPECT_TRUE(ZrFileSystem::ExistFile(ZrPath(u"parts\\OUTSIDE.ZR")));
     ZrFileStream outside(ZrPath(u"parts\\outside.zr"), ZrFileStream::READ_ONLY);
     EXPECT_TRUE(outside.IsOpened());
+}
+
+// Each part of a split archive is a new file of one folder: writing the parts, and writing them again over the old
+// ones, lists that folder a fixed number of times, not once per part.
+TEST_F(FileSystemTest, ASplitArchiveListsItsFolderAFewTimesWhateverItsPartCount)
+{
+    constexpr u32 PARTS = 725;
+    constexpr u32 PART_SIZE = 512;
+    std::filesystem::create_directories(Work() / "Parts");
+    const std::vector<u8> image(PARTS * PART_SIZE, 0x5A);
+    for (int pass = 0; pass < 2; ++pass) {
+        const u32 before = ZrPlatformGetFolderListingCount();
+        ASSERT_TRUE(ZrArchiveWriter::WriteImage(ZrPath(u"Parts\\data%1.zr"), image.data(), u32(image.size()),
+                                                PART_SIZE));
+        EXPECT_LE(ZrPlatformGetFolderListingCount() - before, 2u) << pass;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work() / "Parts"), {}), PARTS);
+    }
 }
 
 // A FIFO or a device in a game file's place would block its reader for ever: it is refused at once, with one line.

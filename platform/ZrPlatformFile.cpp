@@ -128,6 +128,7 @@ struct FolderNames
     std::unordered_map<std::string, std::string> m_kNames; // folded -> as stored; the first listed wins
 };
 thread_local FolderNames t_kFolderNames;
+thread_local u32 t_uFolderListings = 0;
 
 std::string Folded(const char* name, u32 length)
 {
@@ -163,6 +164,7 @@ bool FindNoCase(const char* folder, const char* component, u32 length, char* sto
         DIR* dir = opendir(folder);
         if (!dir)
             return false;
+        ++t_uFolderListings;
         while (dirent* entry = readdir(dir))
             names.m_kNames.emplace(Folded(entry->d_name, u32(std::strlen(entry->d_name))), entry->d_name);
         closedir(dir);
@@ -380,6 +382,11 @@ bool ZrPlatformIsSpecialFile(const char16_t* path)
     char native[NATIVE_PATH_SIZE];
     struct stat st;
     return Resolve(path, native) && stat(native, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+u32 ZrPlatformGetFolderListingCount()
+{
+    return t_uFolderListings;
 }
 
 bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info)

@@ -48,6 +48,8 @@ bool ZrPlatformFileFlush(i64 handle);
 bool ZrPlatformFileClose(i64 handle);
 
 bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info);
+// Folders this thread has listed to find a name in another case; the tests count them.
+u32 ZrPlatformGetFolderListingCount();
 // True when the path names something other than a regular file or a folder (a FIFO, a device, a socket): the reason
 // an open failed, for its log line.
 bool ZrPlatformIsSpecialFile(const char16_t* path);

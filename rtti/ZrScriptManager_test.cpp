@@ -12,6 +12,7 @@
 #include "rtti/ZrScriptMath.h"
 #include "rtti/ZrScriptObject.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
 #include "rtti/ZrScriptTestSupport.h"
 #include "tests/ZrLogCapture.h"
 
@@ -711,6 +712,9 @@ TEST_F(ScriptTest, StepGarbageNeverWaitsForAnotherThreadsLock)
     ZrRefPtr<ZrScriptObject> object = ZrScriptTestLoad("function f() local t = {} end");
     ASSERT_TRUE(object);
     ZrScriptManager::Get()->SetNextCollectionTime(0xFFFFFFFFu); // no collection job runs after the call
+    // Nor one that an earlier test of this process left queued or running: it would step this object's collection.
+    if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+        scheduler->CancelAll();
     ASSERT_TRUE(object->CallFunction("f", nullptr, 0, nullptr, nullptr));
     ZrScriptManager::Get()->SetNextCollectionTime(0);
     ASSERT_TRUE(object->IsCollectionPending());
