@@ -2,6 +2,7 @@
 // (default and virtual-node), and scene graphs loaded from a scene file through the scene-file manager.
 #include "scene/ZrSceneGraph.h"
 
+#include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
