@@ -39,8 +39,14 @@ EnRecordingRenderer::EnRecordingRenderer(u32 width, u32 height)
 
 void EnRecordingRenderer::Add(ECall call, u32 value, const EnRenderTargetGroup* target)
 {
-    m_akRecords[m_uRecordCount % RING_SIZE] = Record{call, value, target};
+    m_akRecords[m_uRecordCount % RING_SIZE] = Record{call, value, target, nullptr};
     ++m_uRecordCount;
+}
+
+void EnRecordingRenderer::Do_RenderImmediate(EnRenderObject* pkObject)
+{
+    Add(CALL_RENDER_IMMEDIATE);
+    m_akRecords[(m_uRecordCount - 1) % RING_SIZE].m_pkObject = pkObject;
 }
 
 const EnRecordingRenderer::Record& EnRecordingRenderer::GetRecord(u32 index) const

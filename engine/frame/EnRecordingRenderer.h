@@ -22,12 +22,14 @@ public:
         CALL_CREATE_DYNAMIC_TEXTURE, // the value is the width the device gave
         CALL_LOCK_DYNAMIC_TEXTURE,
         CALL_UNLOCK_DYNAMIC_TEXTURE,
+        CALL_RENDER_IMMEDIATE, // the object is m_pkObject
     };
     struct Record
     {
         ECall m_eCall;
         u32 m_uValue; // the clear mask, or the width of a reset
         const EnRenderTargetGroup* m_pkTarget;
+        const EnRenderObject* m_pkObject;
     };
     static constexpr u32 RING_SIZE = 256;
 
@@ -45,6 +47,7 @@ public:
     bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
+    void Do_RenderImmediate(EnRenderObject* pkObject) override;
     void SetRoundTextureSides(bool round) { m_bRoundSides = round; }
     bool Do_DisplayFrame() override;
     // Rebuilds the back buffer at the new size.

@@ -335,7 +335,7 @@ const char* EnStream::GetStringAt(u32 uIndex) const
 
 EnStreamGroup* EnStream::GetGroupFromID(u32 uIndex) const
 {
-    return uIndex == 0 ? nullptr : m_kGroups.GetAt(uIndex);
+    return uIndex == 0 || uIndex >= m_kGroups.GetSize() ? nullptr : m_kGroups.GetAt(uIndex);
 }
 
 u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
@@ -1501,6 +1501,11 @@ EnObject* EnStream::ReadLinkedObject()
     }
     // Every object exists for a link read while loading, though it may not be loaded yet.
     return MakeLoadedObject(uID);
+}
+
+EnObject* EnStream::FindLoadedObject(u32 uID)
+{
+    return m_bFailed || uID >= m_uLoadedObjectCount ? nullptr : MakeLoadedObject(uID);
 }
 
 void EnStream::LoadSharedStringSlow(EnFixedString& kString)

@@ -123,7 +123,7 @@ public:
     EnObject* GetTexture(const char* pcName, EnObject* pkRequester) const;
     void SetTexture(const char* pcName, EnObject* pkTexture);
 
-    // Groups: index 0 is no group.
+    // Groups: index 0 is no group; an index outside the table answers null too.
     EnStreamGroup* GetGroupFromID(u32 uIndex) const;
     u32 GetIDFromGroup(const EnStreamGroup* pkGroup) const;
 
@@ -245,6 +245,8 @@ public:
         return m_uLinkCountCursor < m_uLinkCountCount ? m_puLinkCounts[m_uLinkCountCursor++] : LinkCountsExhausted();
     }
     EnObject* ReadLinkedObject();
+    // The object of an id the caller read, made now when needed; null, without failing, for an id the file lacks.
+    EnObject* FindLoadedObject(u32 uID);
 
     // Strings: table references for files after 20.1.0.0, inline texts before.
     void LoadFixedString(EnFixedString& kString)
