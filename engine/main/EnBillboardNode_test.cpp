@@ -20,7 +20,7 @@ protected:
     EnTestEngineScope m_kEngine;
 };
 
-EnPointer<EnCamera> CameraAt(const EnPoint3& kPosition, const EnPoint3& kLookAt, const EnPoint3& kUp)
+EnPointer<EnCamera> BillboardCameraAt(const EnPoint3& kPosition, const EnPoint3& kLookAt, const EnPoint3& kUp)
 {
     EnPointer<EnCamera> sp(new EnCamera);
     sp->SetTranslate(kPosition);
@@ -70,13 +70,13 @@ TEST_F(EnBillboardNodeTest, DegenerateCamerasLeaveTheRotation)
         EnMatrix3 kRotate;
         kRotate.MakeRotation(0.3f, 0.0f, 1.0f, 0.0f);
         sp->SetRotate(kRotate);
-        EnPointer<EnCamera> spCamera = CameraAt(c.kCamera, c.kCamera, EnPoint3(0, 1, 0));
+        EnPointer<EnCamera> spCamera = BillboardCameraAt(c.kCamera, c.kCamera, EnPoint3(0, 1, 0));
         sp->RotateToCamera(spCamera);
         EXPECT_EQ(sp->GetWorldRotate(), kRotate) << c.uMode;
     }
     // Facing the camera otherwise turns the node.
     EnPointer<EnBillboardNode> sp(new EnBillboardNode);
-    EnPointer<EnCamera> spCamera = CameraAt(EnPoint3(10, 0, 0), EnPoint3(0, 0, 0), EnPoint3(0, 1, 0));
+    EnPointer<EnCamera> spCamera = BillboardCameraAt(EnPoint3(10, 0, 0), EnPoint3(0, 0, 0), EnPoint3(0, 1, 0));
     sp->RotateToCamera(spCamera);
     EnMatrix3 kIdentity;
     kIdentity.MakeIdentity();
@@ -105,7 +105,7 @@ TEST_F(EnBillboardNodeTest, BSPOrderFollowsTheCameraSide)
         {{0, 0, 5}, {0, 0, 0}, false},
     };
     for (const Case& c : CASES) {
-        EnPointer<EnCamera> spCamera = CameraAt(c.kPosition, c.kLookAt, EnPoint3(0, 1, 0));
+        EnPointer<EnCamera> spCamera = BillboardCameraAt(c.kPosition, c.kLookAt, EnPoint3(0, 1, 0));
         EnTestCuller kCuller;
         const std::vector<EnAVObject*> kSeen = kCuller.Run(spCamera, sp);
         const std::vector<EnAVObject*> kExpected =

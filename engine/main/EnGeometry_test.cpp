@@ -22,7 +22,7 @@ protected:
 };
 
 // The loaded copy of the first of the objects saved together.
-EnPointer<EnObject> RoundTrip(std::initializer_list<EnObject*> kObjects)
+EnPointer<EnObject> GeometryRoundTrip(std::initializer_list<EnObject*> kObjects)
 {
     EnStream kStream;
     if (!EnLoadObjects(kStream, EnSaveObjects(kObjects)) || kStream.GetObjectCount() == 0)
@@ -31,7 +31,7 @@ EnPointer<EnObject> RoundTrip(std::initializer_list<EnObject*> kObjects)
 }
 
 template <class T>
-T* NewArray(std::initializer_list<T> k)
+T* GeometryArray(std::initializer_list<T> k)
 {
     T* pk = EnNewPlainArray<T>(u32(k.size()));
     u32 i = 0;
@@ -40,7 +40,7 @@ T* NewArray(std::initializer_list<T> k)
     return pk;
 }
 
-EnPoint3* Points(u32 n, f32 fBase = 0.0f)
+EnPoint3* GeometryPoints(u32 n, f32 fBase = 0.0f)
 {
     EnPoint3* pk = EnNewPlainArray<EnPoint3>(n);
     for (u32 i = 0; i < n; ++i)
@@ -49,17 +49,17 @@ EnPoint3* Points(u32 n, f32 fBase = 0.0f)
 }
 
 // Strip data of the given lengths over vertices 0.. (indices i for position i).
-EnTriStripsData* Strips(std::initializer_list<u16> kLengths)
+EnTriStripsData* GeometryStrips(std::initializer_list<u16> kLengths)
 {
     auto* pk = new EnTriStripsData;
     u32 uPoints = 0;
     for (u16 u : kLengths)
         uPoints += u;
-    pk->Replace(u16(uPoints), Points(uPoints), nullptr, nullptr, nullptr, 0);
+    pk->Replace(u16(uPoints), GeometryPoints(uPoints), nullptr, nullptr, nullptr, 0);
     u16* puLists = EnNewPlainArray<u16>(uPoints);
     for (u32 i = 0; i < uPoints; ++i)
         puLists[i] = u16(i);
-    pk->SetStrips(u16(kLengths.size()), NewArray<u16>(kLengths), puLists);
+    pk->SetStrips(u16(kLengths.size()), GeometryArray<u16>(kLengths), puLists);
     return pk;
 }
 } // namespace
@@ -73,13 +73,13 @@ TEST_F(EnGeometryTest, DataFlagsDecideNormalsAndTextureSets)
     f32* pfTexture = EnNewPlainArray<f32>(2 * 2 * 4);
     for (u32 i = 0; i < 16; ++i)
         pfTexture[i] = f32(i) * 0.25f;
-    sp->Replace(4, Points(4), Points(12, 5.0f), nullptr, pfTexture, 2, 0x1000);
+    sp->Replace(4, GeometryPoints(4), GeometryPoints(12, 5.0f), nullptr, pfTexture, 2, 0x1000);
     EXPECT_EQ(sp->GetDataFlags(), 0x1002);
     EXPECT_EQ(sp->GetNormalEntryCount(), 12u);
     EXPECT_EQ(sp->GetBlockAllocationSize(), 4u * 12 + 12u * 12 + 4u * 2 * 8);
     EXPECT_EQ(sp->GetTextureSet(1), pfTexture + 8);
     EXPECT_EQ(sp->GetTextureSet(2), nullptr);
-    EnPointer<EnObject> sppkBackHeld = RoundTrip({sp});
+    EnPointer<EnObject> sppkBackHeld = GeometryRoundTrip({sp});
     auto* pkBack = EnDynamicCast<EnTriShapeData>(sppkBackHeld.Get());
     ASSERT_NE(pkBack, nullptr);
     EXPECT_TRUE(pkBack->IsEqual(sp));
@@ -88,9 +88,9 @@ TEST_F(EnGeometryTest, DataFlagsDecideNormalsAndTextureSets)
 
     // Sets claimed without an array: bits 0-5 are cleared and nothing is written for them.
     EnPointer<EnTriShapeData> spClaim(new EnTriShapeData);
-    spClaim->Replace(2, Points(2), nullptr, nullptr, nullptr, 0);
+    spClaim->Replace(2, GeometryPoints(2), nullptr, nullptr, nullptr, 0);
     spClaim->SetDataFlags(0x0003);
-    EnPointer<EnObject> sppkClaimHeld = RoundTrip({spClaim});
+    EnPointer<EnObject> sppkClaimHeld = GeometryRoundTrip({spClaim});
     auto* pkClaim = EnDynamicCast<EnTriShapeData>(sppkClaimHeld.Get());
     ASSERT_NE(pkClaim, nullptr);
     EXPECT_EQ(pkClaim->GetDataFlags(), 0);
@@ -154,8 +154,8 @@ TEST_F(EnGeometryTest, ParticleDataDefaultsAndOldRotations)
 {
     EnPointer<EnParticlesData> sp(new EnParticlesData);
     EXPECT_EQ(sp->GetUpdateFlags() & 0xF000, 0x8000);
-    sp->Replace(3, Points(3), nullptr, nullptr, nullptr, 0);
-    EnPointer<EnObject> sppkBackHeld = RoundTrip({sp});
+    sp->Replace(3, GeometryPoints(3), nullptr, nullptr, nullptr, 0);
+    EnPointer<EnObject> sppkBackHeld = GeometryRoundTrip({sp});
     auto* pkBack = EnDynamicCast<EnParticlesData>(sppkBackHeld.Get());
     ASSERT_NE(pkBack, nullptr);
     // Without radii or sizes in the file, both load as 1.0 and are saved as present.
@@ -179,17 +179,17 @@ TEST_F(EnGeometryTest, ParticleDataDefaultsAndOldRotations)
     EXPECT_NEAR(pkOld->GetRotationAxes()[0].m_fZ, 1.0f, 1e-6f);
     EXPECT_EQ(pkOld->GetRotationAngles()[1], 0.0f);
     EXPECT_EQ(pkOld->GetRotationAxes()[1], EnPoint3(0, 0, 0));
-    EnPointer<EnObject> sppkOldBackHeld = RoundTrip({pkOld});
+    EnPointer<EnObject> sppkOldBackHeld = GeometryRoundTrip({pkOld});
     auto* pkOldBack = EnDynamicCast<EnParticlesData>(sppkOldBackHeld.Get());
     ASSERT_NE(pkOldBack, nullptr);
     EXPECT_TRUE(pkOldBack->IsEqual(pkOld));
 
     // Angles in only one of two objects make them unequal, either way round.
     EnPointer<EnParticlesData> spPlain(new EnParticlesData);
-    spPlain->Replace(2, Points(2), nullptr, nullptr, nullptr, 0);
-    spPlain->SetArrays(nullptr, nullptr, nullptr, NewArray<f32>({0.5f, 0.5f}), nullptr);
+    spPlain->Replace(2, GeometryPoints(2), nullptr, nullptr, nullptr, 0);
+    spPlain->SetArrays(nullptr, nullptr, nullptr, GeometryArray<f32>({0.5f, 0.5f}), nullptr);
     EnPointer<EnParticlesData> spNoAngles(new EnParticlesData);
-    spNoAngles->Replace(2, Points(2), nullptr, nullptr, nullptr, 0);
+    spNoAngles->Replace(2, GeometryPoints(2), nullptr, nullptr, nullptr, 0);
     EXPECT_FALSE(spPlain->IsEqual(spNoAngles));
     EXPECT_FALSE(spNoAngles->IsEqual(spPlain));
 }
@@ -212,7 +212,7 @@ TEST_F(EnGeometryTest, AutoNormalParticlesLoadAsParticlesAndSaveUnderThatName)
 
 TEST_F(EnGeometryTest, StripsGiveTrianglesOfOneWinding)
 {
-    EnPointer<EnTriStripsData> sp(Strips({3, 5}));
+    EnPointer<EnTriStripsData> sp(GeometryStrips({3, 5}));
     ASSERT_EQ(sp->GetTriangleCount(), 4);
     const u16 EXPECTED[4][3] = {{0, 1, 2}, {3, 4, 5}, {5, 4, 6}, {5, 6, 7}};
     // In order, then backwards, then in order again: the remembered walk answers as a fresh one.
@@ -224,18 +224,18 @@ TEST_F(EnGeometryTest, StripsGiveTrianglesOfOneWinding)
         EXPECT_EQ(b, EXPECTED[i][1]) << i;
         EXPECT_EQ(c, EXPECTED[i][2]) << i;
     }
-    EnPointer<EnObject> sppkBackHeld = RoundTrip({sp});
+    EnPointer<EnObject> sppkBackHeld = GeometryRoundTrip({sp});
     auto* pkBack = EnDynamicCast<EnTriStripsData>(sppkBackHeld.Get());
     ASSERT_NE(pkBack, nullptr);
     EXPECT_TRUE(pkBack->IsEqual(sp));
-    EnPointer<EnTriStripsData> spOther(Strips({3, 5}));
+    EnPointer<EnTriStripsData> spOther(GeometryStrips({3, 5}));
     const_cast<u16*>(spOther->GetStripLists())[7] = 6;
     EXPECT_FALSE(spOther->IsEqual(sp));
 
     // No strips: one u16 0 after the base part, and nothing more read.
     EnPointer<EnTriStripsData> spEmpty(new EnTriStripsData);
     const std::vector<u8> kEmpty = EnSaveObjects({spEmpty});
-    EnPointer<EnObject> sppkEmptyHeld = RoundTrip({spEmpty});
+    EnPointer<EnObject> sppkEmptyHeld = GeometryRoundTrip({spEmpty});
     auto* pkEmpty = EnDynamicCast<EnTriStripsData>(sppkEmptyHeld.Get());
     ASSERT_NE(pkEmpty, nullptr);
     EXPECT_EQ(pkEmpty->GetStripCount(), 0);
@@ -277,7 +277,7 @@ TEST_F(EnGeometryTest, SharedNormalGroupsFillBlocksNewestFirst)
             EXPECT_EQ(pk->GetSharedNormalGroups()[g].m_puIndices == nullptr, c.kSizes[g] == 0);
         }
         // Groups are not compared, and they come back as written.
-        EnPointer<EnObject> spBack = RoundTrip({pk});
+        EnPointer<EnObject> spBack = GeometryRoundTrip({pk});
         ASSERT_NE(spBack, nullptr);
         EXPECT_TRUE(spBack->IsEqual(pk));
         EXPECT_EQ(static_cast<EnTriShapeData*>(spBack.Get())->GetSharedNormalGroupCount(), c.kSizes.size());
@@ -297,12 +297,12 @@ TEST_F(EnGeometryTest, TriangleListOfLengthZeroAndDynamicCounts)
     EXPECT_EQ(pk->GetTriList(), nullptr);
 
     EnPointer<EnTriShapeDynamicData> spDynamic(new EnTriShapeDynamicData);
-    spDynamic->Replace(6, Points(6), nullptr, nullptr, nullptr, 0);
+    spDynamic->Replace(6, GeometryPoints(6), nullptr, nullptr, nullptr, 0);
     spDynamic->SetTriangleCount(2);
-    spDynamic->SetTriList(6, NewArray<u16>({0, 1, 2, 3, 4, 5}));
+    spDynamic->SetTriList(6, GeometryArray<u16>({0, 1, 2, 3, 4, 5}));
     spDynamic->SetActiveVertexCount(3);
     spDynamic->SetActiveTriangleCount(1);
-    EnPointer<EnObject> sppkBackHeld = RoundTrip({spDynamic});
+    EnPointer<EnObject> sppkBackHeld = GeometryRoundTrip({spDynamic});
     auto* pkBack = EnDynamicCast<EnTriShapeDynamicData>(sppkBackHeld.Get());
     ASSERT_NE(pkBack, nullptr);
     EXPECT_EQ(pkBack->GetActiveVertexCount(), 3);
@@ -334,7 +334,7 @@ SkinnedScene MakeSkinnedScene(bool bWeights = true, bool bPartition = true)
         k.m_spRoot->AttachChild(k.m_apkBones[b]);
         pkData->GetBones()[b].m_kBound = EnBound(EnPoint3(0, 0, 0), 1.0f);
         if (bWeights)
-            pkData->SetWeights(b, 1, NewArray<EnSkinData::Weight>({{u16(b), 1.0f}}));
+            pkData->SetWeights(b, 1, GeometryArray<EnSkinData::Weight>({{u16(b), 1.0f}}));
     }
     EnSkinInstance* pkSkin = new EnSkinInstance;
     pkSkin->SetSkinData(pkData);
@@ -349,13 +349,13 @@ SkinnedScene MakeSkinnedScene(bool bWeights = true, bool bPartition = true)
         p.m_uTriangles = 1;
         p.m_uBones = 3;
         p.m_uBonesPerVertex = 1;
-        p.m_puBones = NewArray<u16>({0, 1, 2});
-        p.m_pfWeights = NewArray<f32>({1, 1, 1});
-        p.m_puTriangles = NewArray<u16>({0, 1, 2});
+        p.m_puBones = GeometryArray<u16>({0, 1, 2});
+        p.m_pfWeights = GeometryArray<f32>({1, 1, 1});
+        p.m_puTriangles = GeometryArray<u16>({0, 1, 2});
         pkSkin->SetSkinPartition(pkPartition);
     }
     k.m_pkShape = new EnTriStrips;
-    k.m_pkShape->SetModelData(Strips({3}));
+    k.m_pkShape->SetModelData(GeometryStrips({3}));
     k.m_pkShape->SetSkinInstance(pkSkin);
     k.m_spRoot->AttachChild(k.m_pkShape);
     k.m_spRoot->UpdateWorldData();
@@ -419,7 +419,7 @@ TEST_F(EnGeometryTest, PartitionTrianglesFollowTheStripCount)
         ASSERT_NE(pk, nullptr);
         EXPECT_EQ(pk->GetPartitions()[0].GetTriangleEntryCount(), c.uEntries);
         EXPECT_EQ(pk->GetPartitions()[0].m_puBonePalette, nullptr);
-        EnPointer<EnObject> spBack = RoundTrip({pk});
+        EnPointer<EnObject> spBack = GeometryRoundTrip({pk});
         ASSERT_NE(spBack, nullptr);
         EXPECT_TRUE(spBack->IsEqual(pk));
     }
@@ -532,4 +532,40 @@ TEST_F(EnGeometryTest, SkinInstanceBoneCountMustMatchItsData)
     EnStream kStream;
     EXPECT_FALSE(EnLoadObjects(kStream, kFile));
     EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << kStream.GetLastErrorMessage();
+}
+
+TEST_F(EnGeometryTest, MoreDamagedFilesFailAsDamaged)
+{
+    const u32 V = 0x14060000;
+    // A group of 8 bytes cannot hold the 36 bytes of three vertices.
+    EnEsfBuilder kBody;
+    EnLegacyFixtures::TriangleDataPart(kBody, V, 1).U16(0).U32(0).U8(0).U16(0);
+    EnEsfBuilder kGrouped;
+    kGrouped.Header(V, 1).U16(1).Sized("EnTriShapeData").U16(0).U32(u32(kBody.m_kBytes.size())).U32(0).U32(0);
+    kGrouped.U32(1).U32(8);
+    kGrouped.m_kBytes.insert(kGrouped.m_kBytes.end(), kBody.m_kBytes.begin(), kBody.m_kBytes.end());
+    kGrouped.TopObject();
+    // 2S + T wraps in 16 bits: one strip of 3 with 65535 triangles makes P = 1.
+    EnEsfBuilder kWrap;
+    kWrap.U32(0).U16(3).U8(0).U8(0).U8(0).U16(0).U8(0).F32(0).F32(0).F32(0).F32(0).U8(0).U16(0).U32(0xFFFFFFFF);
+    kWrap.U16(65535).U16(1).U16(3).U8(0);
+    // A partition naming bone 5 of an instance with three.
+    SkinnedScene k = MakeSkinnedScene();
+    k.m_pkShape->GetSkinInstance()->GetSkinPartition()->GetPartitions()[0].m_puBones[2] = 5;
+    struct Case
+    {
+        const char* pcWhat;
+        std::vector<u8> kFile;
+    };
+    const Case CASES[] = {
+        {"group cannot supply an array", kGrouped.m_kBytes},
+        {"strip total wraps in 16 bits", EnEsfBuilder::File(V, {{"EnTriStripsData", kWrap.m_kBytes}})},
+        {"partition bone beyond the instance's", EnSaveObjects({k.m_spRoot})},
+    };
+    for (const Case& c : CASES) {
+        EnStream kStream;
+        EXPECT_FALSE(EnLoadObjects(kStream, c.kFile)) << c.pcWhat;
+        EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": "
+                                                                        << kStream.GetLastErrorMessage();
+    }
 }

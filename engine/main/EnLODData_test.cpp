@@ -19,14 +19,14 @@ protected:
 };
 
 // A camera at the origin looking along +x.
-EnPointer<EnCamera> OriginCamera()
+EnPointer<EnCamera> LODOriginCamera()
 {
     EnPointer<EnCamera> sp(new EnCamera);
     sp->UpdateWorldData();
     return sp;
 }
 
-EnRangeLODData* RangeData(const EnPoint3& kCenter)
+EnRangeLODData* LODRangeData(const EnPoint3& kCenter)
 {
     auto* pk = new EnRangeLODData;
     pk->SetCenter(kCenter);
@@ -39,7 +39,7 @@ EnRangeLODData* RangeData(const EnPoint3& kCenter)
 
 TEST_F(EnLODDataTest, RangeLevelsAlongTheViewAxis)
 {
-    EnPointer<EnCamera> spCamera = OriginCamera();
+    EnPointer<EnCamera> spCamera = LODOriginCamera();
     struct Case
     {
         EnPoint3 kCenter;
@@ -48,7 +48,7 @@ TEST_F(EnLODDataTest, RangeLevelsAlongTheViewAxis)
     const Case CASES[] = {{{30, 5, 0}, 1}, {{60, 0, 0}, -1}, {{-5, 0, 0}, 0}};
     for (const Case& c : CASES) {
         EnPointer<EnLODNode> spNode(new EnLODNode);
-        EnPointer<EnRangeLODData> sp(RangeData(c.kCenter));
+        EnPointer<EnRangeLODData> sp(LODRangeData(c.kCenter));
         spNode->UpdateWorldData();
         sp->UpdateWorldData(spNode);
         EXPECT_EQ(sp->GetLODLevel(spCamera, spNode), c.iLevel) << c.kCenter.m_fX;
@@ -56,7 +56,7 @@ TEST_F(EnLODDataTest, RangeLevelsAlongTheViewAxis)
     EnPointer<EnLODNode> spScaled(new EnLODNode);
     spScaled->SetScale(2.0f);
     spScaled->UpdateWorldData();
-    EnPointer<EnRangeLODData> sp(RangeData(EnPoint3()));
+    EnPointer<EnRangeLODData> sp(LODRangeData(EnPoint3()));
     sp->UpdateWorldData(spScaled);
     EXPECT_EQ(sp->GetRange(1).m_fWorldNear, 20.0f);
     EXPECT_EQ(sp->GetRange(1).m_fWorldFar, 100.0f);
@@ -64,7 +64,7 @@ TEST_F(EnLODDataTest, RangeLevelsAlongTheViewAxis)
 
 TEST_F(EnLODDataTest, ScreenLevelsByCoveredProportion)
 {
-    EnPointer<EnCamera> spCamera = OriginCamera();
+    EnPointer<EnCamera> spCamera = LODOriginCamera();
     // The default frustum spans 1 in both directions, so s = 2 and p = 2 r / D.
     EnPointer<EnScreenLODData> sp(new EnScreenLODData);
     sp->SetNumProportions(2);
@@ -97,13 +97,13 @@ TEST_F(EnLODDataTest, ForcedLevelsAreClamped)
 
 TEST_F(EnLODDataTest, NodeDrawsTheChildOfTheRange)
 {
-    EnPointer<EnCamera> spCamera = OriginCamera();
+    EnPointer<EnCamera> spCamera = LODOriginCamera();
     for (const auto& c : {std::pair<EnPoint3, i32>{{30, 5, 0}, 1}, std::pair<EnPoint3, i32>{{60, 0, 0}, -1}}) {
         EnPointer<EnLODNode> spNode(new EnLODNode);
         EnAVObject* apkChildren[2] = {new EnAVObject, new EnAVObject};
         for (EnAVObject* pk : apkChildren)
             spNode->AttachChild(pk);
-        spNode->SetLODData(RangeData(c.first));
+        spNode->SetLODData(LODRangeData(c.first));
         spNode->UpdateWorldData();
         EnTestCuller kCuller;
         const std::vector<EnAVObject*> kSeen = kCuller.Run(spCamera, spNode);
@@ -116,7 +116,7 @@ TEST_F(EnLODDataTest, NodeDrawsTheChildOfTheRange)
 
 TEST_F(EnLODDataTest, RecordsRoundTripAndOldScreenRecordsSkipABound)
 {
-    EnPointer<EnRangeLODData> spRange(RangeData(EnPoint3(1, 2, 3)));
+    EnPointer<EnRangeLODData> spRange(LODRangeData(EnPoint3(1, 2, 3)));
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({spRange})));
     EXPECT_TRUE(kStream.GetObjectAt(0)->IsEqual(spRange));

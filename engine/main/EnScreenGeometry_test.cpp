@@ -17,7 +17,7 @@ protected:
     EnTestEngineScope m_kEngine;
 };
 
-f32* Floats(u32 n, f32 fBase)
+f32* ScreenFloats(u32 n, f32 fBase)
 {
     f32* pf = EnNewPlainArray<f32>(n);
     for (u32 i = 0; i < n; ++i)
@@ -30,9 +30,9 @@ TEST_F(EnScreenGeometryTest, EmptyElementSlotsStayNull)
 {
     EnPointer<EnScreenGeometryData> sp(new EnScreenGeometryData);
     sp->SetPixelAccurate(true);
-    sp->SetElement(0, 2, 1, Floats(4, 0), nullptr, Floats(4, 10));
+    sp->SetElement(0, 2, 1, ScreenFloats(4, 0), nullptr, ScreenFloats(4, 10));
     sp->SetElement(1, 0, 0, nullptr, nullptr, nullptr);
-    sp->SetElement(2, 3, 0, Floats(6, 5), nullptr, nullptr);
+    sp->SetElement(2, 3, 0, ScreenFloats(6, 5), nullptr, nullptr);
     const std::vector<u8> kFile = EnSaveObjects({sp});
     EnStream kStream;
     ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
@@ -46,9 +46,9 @@ TEST_F(EnScreenGeometryTest, EmptyElementSlotsStayNull)
     // A null slot before an element is compared: [null, A] differs from [B, null] of the same counts.
     EnPointer<EnScreenGeometryData> spA(new EnScreenGeometryData);
     spA->SetElement(0, 0, 0, nullptr, nullptr, nullptr);
-    spA->SetElement(1, 1, 0, Floats(2, 0), nullptr, nullptr);
+    spA->SetElement(1, 1, 0, ScreenFloats(2, 0), nullptr, nullptr);
     EnPointer<EnScreenGeometryData> spB(new EnScreenGeometryData);
-    spB->SetElement(0, 1, 0, Floats(2, 0), nullptr, nullptr);
+    spB->SetElement(0, 1, 0, ScreenFloats(2, 0), nullptr, nullptr);
     spB->SetElement(1, 0, 0, nullptr, nullptr, nullptr);
     EXPECT_FALSE(spA->IsEqual(spB));
 }
@@ -60,7 +60,7 @@ TEST_F(EnScreenGeometryTest, FreshPoolAllocatesBlocksOfEightThenSixteen)
     {
         EnPointer<EnScreenGeometryData> sp(new EnScreenGeometryData);
         for (u32 i = 0; i < 9; ++i)
-            sp->SetElement(i, 1, 0, Floats(2, f32(i)), nullptr, nullptr);
+            sp->SetElement(i, 1, 0, ScreenFloats(2, f32(i)), nullptr, nullptr);
         u32 auSizes[4] = {};
         ASSERT_EQ(EnScreenElementPool::GetBlockSizes(auSizes, 4), 2u);
         EXPECT_EQ(auSizes[0], 8u);
@@ -69,7 +69,7 @@ TEST_F(EnScreenGeometryTest, FreshPoolAllocatesBlocksOfEightThenSixteen)
     // The elements went back to the pool: taking nine again allocates nothing.
     EnPointer<EnScreenGeometryData> sp(new EnScreenGeometryData);
     for (u32 i = 0; i < 9; ++i)
-        sp->SetElement(i, 1, 0, Floats(2, f32(i)), nullptr, nullptr);
+        sp->SetElement(i, 1, 0, ScreenFloats(2, f32(i)), nullptr, nullptr);
     u32 auSizes[4] = {};
     EXPECT_EQ(EnScreenElementPool::GetBlockSizes(auSizes, 4), 2u);
 }
