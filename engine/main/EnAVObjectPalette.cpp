@@ -19,7 +19,45 @@ EnObject* EnDefaultAVObjectPalette::CreateObject(const char* const*, u32)
 
 EnDefaultAVObjectPalette::~EnDefaultAVObjectPalette()
 {
+    DropLoadHolds();
     RemoveAll();
+}
+
+void EnDefaultAVObjectPalette::DropLoadHolds()
+{
+    if (!m_bLoadHolds)
+        return;
+    m_bLoadHolds = false;
+    EnDropRef(m_pkScene);
+    for (Item* pkHead : m_apkBuckets)
+        for (Item* pk = pkHead; pk; pk = pk->m_pkNext)
+            EnDropRef(pk->m_pkObject);
+}
+
+void EnDefaultAVObjectPalette::PostLinkObject(EnStream& kStream)
+{
+    EnAVObjectPalette::PostLinkObject(kStream);
+    if (!m_bLoadHolds)
+        return;
+    m_bLoadHolds = false;
+    EnAVObject* pkScene = m_pkScene;
+    if (pkScene && !kStream.IsUnderTopObject(pkScene))
+        m_pkScene = nullptr;
+    EnDropRef(pkScene);
+    for (Item*& pkHead : m_apkBuckets)
+        for (Item** ppk = &pkHead; *ppk;) {
+            Item* pk = *ppk;
+            EnAVObject* pkObject = pk->m_pkObject;
+            if (kStream.IsUnderTopObject(pkObject)) {
+                ppk = &pk->m_pkNext;
+            } else {
+                *ppk = pk->m_pkNext;
+                EnMemFree(pk->m_pcKey);
+                EnDelete(pk);
+                --m_uCount;
+            }
+            EnDropRef(pkObject);
+        }
 }
 
 u32 EnDefaultAVObjectPalette::Bucket(const char* pcName)
@@ -121,11 +159,14 @@ void EnDefaultAVObjectPalette::ProcessClone(EnCloningProcess& kProcess)
 void EnDefaultAVObjectPalette::StreamLoad(EnStream& kStream)
 {
     EnObject::StreamLoad(kStream);
+    DropLoadHolds();
     RemoveAll();
     u32 uRoot = EnStream::NULL_LINK_ID;
     kStream.Read(uRoot);
     // Ids are resolved at once; one naming no object of the file, or no scene object, is dropped.
     m_pkScene = EnDynamicCast<EnAVObject>(kStream.FindLoadedObject(uRoot));
+    EnAddRef(m_pkScene);
+    m_bLoadHolds = true;
     u32 uCount = 0;
     kStream.Read(uCount);
     if (!kStream.CheckRoom(u64(uCount) * 8, "palette entry count"))
@@ -135,8 +176,13 @@ void EnDefaultAVObjectPalette::StreamLoad(EnStream& kStream)
         u32 uID = EnStream::NULL_LINK_ID;
         kStream.Read(uID);
         EnAVObject* pkObject = EnDynamicCast<EnAVObject>(kStream.FindLoadedObject(uID));
-        if (pcName && pkObject)
+        if (pcName && pkObject) {
+            // Each mapped object is held once; a repeated name gives back the hold of the object it replaces.
+            EnAddRef(pkObject);
+            if (Item* pkOld = Find(pcName))
+                EnDropRef(pkOld->m_pkObject);
             SetAVObject(pcName, pkObject);
+        }
         EnMemFree(pcName);
     }
 }

@@ -34,6 +34,8 @@ public:
     EnAVObject* GetScene() const { return m_pkScene; }
     u32 GetCount() const { return m_uCount; }
     static u32 Bucket(const char* pcName);
+    // Entries and a root that do not outlive the load are dropped.
+    void PostLinkObject(EnStream& kStream) override;
 
     static EnObject* CreateObject(const char* const*, u32);
 
@@ -46,8 +48,11 @@ private:
     };
     Item* Find(const char* pcName) const;
     void RemoveAll();
+    void DropLoadHolds();
 
     Item* m_apkBuckets[BUCKETS] = {};
     u32 m_uCount = 0;
     EnAVObject* m_pkScene = nullptr;
+    // While loading, the root and the mapped objects are held (counted) until the load tells which outlive it.
+    bool m_bLoadHolds = false;
 };

@@ -183,14 +183,16 @@ void EnAdditionalGeometryData::StreamLoad(EnStream& kStream)
         if (!kStream.CheckRoom(u64(uGroups) * 8, "data block group count"))
             return;
         u32* puOffsets = EnNewPlainArray<u32>(uGroups);
-        kStream.ReadArray(puOffsets, uGroups);
+        if (uGroups)
+            kStream.ReadArray(puOffsets, uGroups);
         for (u32 g = 0; g < uGroups && !kStream.HasFailed(); ++g) {
             u32 uComponents = 0;
             kStream.Read(uComponents);
             if (!kStream.CheckRoom(u64(uComponents) * 4, "data block component count"))
                 break;
             u32* puSizes = EnNewPlainArray<u32>(uComponents);
-            kStream.ReadArray(puSizes, uComponents);
+            if (uComponents)
+                kStream.ReadArray(puSizes, uComponents);
             u64 uSum = 0;
             for (u32 c = 0; c < uComponents; ++c) {
                 if (puSizes[c] != 1 && puSizes[c] != 2 && puSizes[c] != 4)
@@ -298,7 +300,8 @@ void EnAdditionalGeometryData::SaveBlock(EnStream& kStream, u32 uBlock)
                 puSizes[c++] = GetComponentSize(t);
         }
         kStream.Write(uComponents);
-        kStream.WriteArray(puSizes, uComponents);
+        if (uComponents)
+            kStream.WriteArray(puSizes, uComponents);
         const u8* pu = pkBlock->m_puData + m_pkStreams[puOrder[puHeads[g]]].m_uBlockOffset;
         for (u32 v = 0; v < m_uVertices; ++v)
             for (c = 0; c < uComponents; ++c) {

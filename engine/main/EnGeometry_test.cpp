@@ -511,27 +511,10 @@ TEST_F(EnGeometryTest, DamagedGeometryFailsAsDamaged)
         {"bone palette past the bones", "EnSkinPartition", Partition(1)},
     };
     for (const Case& c : CASES) {
-        EnStream kStream;
-        EXPECT_FALSE(EnLoadObjects(kStream, EnEsfBuilder::File(V, {{c.pcClass, c.kBody}}))) << c.pcWhat;
-        EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": "
-                                                                        << kStream.GetLastErrorMessage();
+        std::string kReason;
+        EXPECT_EQ(EnLoadError(EnEsfBuilder::File(V, {{c.pcClass, c.kBody}}), &kReason), u32(EnStream::ERROR_DAMAGED))
+            << c.pcWhat << ": " << kReason;
     }
-}
-
-TEST_F(EnGeometryTest, SkinInstanceBoneCountMustMatchItsData)
-{
-    SkinnedScene k = MakeSkinnedScene();
-    std::vector<u8> kFile = EnSaveObjects({k.m_spRoot});
-    EnStream kGood;
-    ASSERT_TRUE(EnLoadObjects(kGood, kFile));
-    // The instance's bone list is the last run of (count 3, three ids): cut it to two ids by hand would shift
-    // the file, so the data's bone count is raised instead (3 -> 4).
-    EnSkinInstance* pkSkin = k.m_pkShape->GetSkinInstance();
-    pkSkin->GetSkinData()->SetBoneCount(4);
-    kFile = EnSaveObjects({k.m_spRoot});
-    EnStream kStream;
-    EXPECT_FALSE(EnLoadObjects(kStream, kFile));
-    EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << kStream.GetLastErrorMessage();
 }
 
 TEST_F(EnGeometryTest, MoreDamagedFilesFailAsDamaged)
@@ -552,6 +535,10 @@ TEST_F(EnGeometryTest, MoreDamagedFilesFailAsDamaged)
     // A partition naming bone 5 of an instance with three.
     SkinnedScene k = MakeSkinnedScene();
     k.m_pkShape->GetSkinInstance()->GetSkinPartition()->GetPartitions()[0].m_puBones[2] = 5;
+    const std::vector<u8> kBadPartition = EnSaveObjects({k.m_spRoot});
+    // Skin data of four bones under an instance that lists three.
+    SkinnedScene kCount = MakeSkinnedScene();
+    kCount.m_pkShape->GetSkinInstance()->GetSkinData()->SetBoneCount(4);
     struct Case
     {
         const char* pcWhat;
@@ -560,12 +547,11 @@ TEST_F(EnGeometryTest, MoreDamagedFilesFailAsDamaged)
     const Case CASES[] = {
         {"group cannot supply an array", kGrouped.m_kBytes},
         {"strip total wraps in 16 bits", EnEsfBuilder::File(V, {{"EnTriStripsData", kWrap.m_kBytes}})},
-        {"partition bone beyond the instance's", EnSaveObjects({k.m_spRoot})},
+        {"partition bone beyond the instance's", kBadPartition},
+        {"instance bone count differs from its data's", EnSaveObjects({kCount.m_spRoot})},
     };
     for (const Case& c : CASES) {
-        EnStream kStream;
-        EXPECT_FALSE(EnLoadObjects(kStream, c.kFile)) << c.pcWhat;
-        EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": "
-                                                                        << kStream.GetLastErrorMessage();
+        std::string kReason;
+        EXPECT_EQ(EnLoadError(c.kFile, &kReason), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": " << kReason;
     }
 }

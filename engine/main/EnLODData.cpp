@@ -2,7 +2,7 @@
 #include "engine/main/EnLODData.h"
 
 #include "engine/main/EnCamera.h"
-#include "engine/main/EnGeometry.h"
+#include "engine/main/EnPlainArray.h"
 #include "engine/main/EnSwitchNode.h"
 #include "engine/main/EnViewerStrings.h"
 
@@ -279,7 +279,8 @@ void EnScreenLODData::StreamLoad(EnStream& kStream)
     if (!kStream.CheckRoom(u64(n) * 4, "LOD proportion count"))
         return;
     SetNumProportions(n);
-    kStream.ReadArray(m_pfProportions, n);
+    if (n)
+        kStream.ReadArray(m_pfProportions, n);
 }
 
 void EnScreenLODData::StreamLink(EnStream& kStream)
@@ -297,7 +298,8 @@ void EnScreenLODData::StreamSave(EnStream& kStream)
     EnLODData::StreamSave(kStream);
     kStream.WriteBound(m_kBound);
     kStream.Write(m_uProportions);
-    kStream.WriteArray(m_pfProportions, m_uProportions);
+    if (m_uProportions)
+        kStream.WriteArray(m_pfProportions, m_uProportions);
 }
 
 bool EnScreenLODData::IsEqual(EnObject* pkOther)

@@ -2,7 +2,7 @@
 // equality.
 #include "engine/main/EnPersistentSrcTextureRendererData.h"
 
-#include "engine/main/EnStream.h"
+#include "engine/main/EnPlainArray.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstring>

@@ -107,9 +107,7 @@ TEST_F(EnPersistentSrcTextureRendererDataTest, DamagedLevelTablesFail)
         auto it = std::search(k.begin(), k.end(), c.kFrom.m_k.begin(), c.kFrom.m_k.end());
         ASSERT_NE(it, k.end()) << c.pcWhat;
         std::copy(c.kTo.m_k.begin(), c.kTo.m_k.end(), it);
-        EnStream kStream;
-        EXPECT_FALSE(EnLoadObjects(kStream, k)) << c.pcWhat;
-        EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": "
-                                                                        << kStream.GetLastErrorMessage();
+        std::string kReason;
+        EXPECT_EQ(EnLoadError(k, &kReason), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": " << kReason;
     }
 }

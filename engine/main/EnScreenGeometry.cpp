@@ -385,7 +385,7 @@ void EnScreenPolygon::FreeArrays()
 void EnScreenPolygon::SetVertices(u16 uVertices, EnPoint3* pkVertex, f32* pfTexture, EnColorA* pkColor)
 {
     FreeArrays();
-    m_uVertices = uVertices;
+    m_uVertices = pkVertex ? uVertices : 0;
     m_pkVertex = pkVertex;
     m_pfTexture = pfTexture;
     m_pkColor = pkColor;
@@ -438,7 +438,8 @@ void EnScreenPolygon::StreamSave(EnStream& kStream)
 {
     EnObject::StreamSave(kStream);
     kStream.Write(m_uVertices);
-    kStream.WriteArray(&m_pkVertex->m_fX, 3u * m_uVertices);
+    if (m_pkVertex)
+        kStream.WriteArray(&m_pkVertex->m_fX, 3u * m_uVertices);
     kStream.WriteBool(m_pfTexture != nullptr);
     if (m_pfTexture)
         kStream.WriteArray(m_pfTexture, 2u * m_uVertices);

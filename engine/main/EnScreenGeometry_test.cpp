@@ -253,10 +253,10 @@ TEST_F(EnScreenGeometryTest, DamagedScreenAndAdditionalDataFail)
         {"polygon count above capacity", "EnScreenElementsData", Elements(2, 3)},
     };
     for (const Case& c : CASES) {
-        EnStream kStream;
-        EXPECT_FALSE(EnLoadObjects(kStream, EnEsfBuilder::File(0x14060000, {{c.pcClass, c.kBody}}))) << c.pcWhat;
-        EXPECT_EQ(kStream.GetLastError(), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": "
-                                                                        << kStream.GetLastErrorMessage();
+        std::string kReason;
+        EXPECT_EQ(EnLoadError(EnEsfBuilder::File(0x14060000, {{c.pcClass, c.kBody}}), &kReason),
+                  u32(EnStream::ERROR_DAMAGED))
+            << c.pcWhat << ": " << kReason;
     }
     // The same records within their bounds load.
     for (const auto& k : {Additional(0, 4), Elements(3, 3)}) {

@@ -271,14 +271,15 @@ void EnSkinPartition::StreamSave(EnStream& kStream)
         kStream.Write(k.m_uStrips);
         kStream.Write(k.m_uBonesPerVertex);
         const u32 uInfluences = u32(k.m_uVertices) * k.m_uBonesPerVertex;
-        kStream.WriteArray(k.m_puBones, k.m_uBones);
+        if (k.m_puBones)
+            kStream.WriteArray(k.m_puBones, k.m_uBones);
         kStream.WriteBool(k.m_puVertexMap != nullptr);
         if (k.m_puVertexMap)
             kStream.WriteArray(k.m_puVertexMap, k.m_uVertices);
         kStream.WriteBool(k.m_pfWeights != nullptr);
         if (k.m_pfWeights)
             kStream.WriteArray(k.m_pfWeights, uInfluences);
-        if (k.m_uStrips > 0)
+        if (k.m_uStrips > 0 && k.m_puStripLengths)
             kStream.WriteArray(k.m_puStripLengths, k.m_uStrips);
         kStream.WriteBool(k.m_puTriangles != nullptr);
         if (k.m_puTriangles)
@@ -330,7 +331,37 @@ EnObject* EnSkinInstance::CreateObject(const char* const*, u32)
 
 EnSkinInstance::~EnSkinInstance()
 {
+    DropLoadHolds();
     AllocateBones(0);
+}
+
+void EnSkinInstance::DropLoadHolds()
+{
+    if (!m_bLoadHolds)
+        return;
+    m_bLoadHolds = false;
+    EnDropRef(m_pkRootParent);
+    for (u32 i = 0; i < m_uBones; ++i)
+        EnDropRef(m_ppkBones[i]);
+}
+
+void EnSkinInstance::PostLinkObject(EnStream& kStream)
+{
+    EnObject::PostLinkObject(kStream);
+    if (!m_bLoadHolds)
+        return;
+    // Null what the load will free before the holds go, so no pointer outlives its object.
+    EnAVObject* pkRoot = m_pkRootParent;
+    if (pkRoot && !kStream.IsUnderTopObject(pkRoot))
+        m_pkRootParent = nullptr;
+    m_bLoadHolds = false;
+    for (u32 i = 0; i < m_uBones; ++i) {
+        EnAVObject* pkBone = m_ppkBones[i];
+        if (pkBone && !kStream.IsUnderTopObject(pkBone))
+            m_ppkBones[i] = nullptr;
+        EnDropRef(pkBone);
+    }
+    EnDropRef(pkRoot);
 }
 
 void EnSkinInstance::AllocateBones(u32 n)
@@ -411,11 +442,16 @@ void EnSkinInstance::StreamLink(EnStream& kStream)
     EnObject::StreamLink(kStream);
     m_spSkinData = EnDynamicCast<EnSkinData>(kStream.ResolveLinkID());
     m_spPartition = EnDynamicCast<EnSkinPartition>(kStream.ResolveLinkID());
+    DropLoadHolds();
     m_pkRootParent = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
     const u32 uBones = kStream.GetNextLinkCount();
     AllocateBones(uBones);
     for (u32 i = 0; i < uBones; ++i)
         m_ppkBones[i] = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+    EnAddRef(m_pkRootParent);
+    for (u32 i = 0; i < uBones; ++i)
+        EnAddRef(m_ppkBones[i]);
+    m_bLoadHolds = true;
     // The bound walks the data's bones over this array, and partitions index it.
     if (m_spSkinData && m_spSkinData->GetBoneCount() != uBones) {
         kStream.SetDamaged("skin instance bone count differs from its skin data's");

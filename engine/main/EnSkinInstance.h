@@ -115,14 +115,21 @@ public:
             m_ppkBones[i] = pk;
     }
 
+    // Bones and the root parent that do not outlive the load become null.
+    void PostLinkObject(EnStream& kStream) override;
+
     static EnObject* CreateObject(const char* const*, u32);
 
 private:
     void AllocateBones(u32 n);
+    void DropLoadHolds();
 
     EnPointer<EnSkinData> m_spSkinData;
     EnPointer<EnSkinPartition> m_spPartition;
     EnAVObject* m_pkRootParent = nullptr; // owned by the scene graph
     EnAVObject** m_ppkBones = nullptr;
     u32 m_uBones = 0;
+    // Between linking and the end of the load, the root parent and bones are held (counted), so that those the
+    // load frees can be told apart before they go.
+    bool m_bLoadHolds = false;
 };

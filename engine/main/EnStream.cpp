@@ -1508,6 +1508,20 @@ EnObject* EnStream::FindLoadedObject(u32 uID)
     return m_bFailed || uID >= m_uLoadedObjectCount ? nullptr : MakeLoadedObject(uID);
 }
 
+bool EnStream::IsUnderTopObject(const EnObject* pkObject) const
+{
+    const EnAVObject* pk = EnDynamicCast<EnAVObject>(const_cast<EnObject*>(pkObject));
+    if (!pk)
+        return false;
+    // The loader refused cycles, so the walk up ends.
+    while (pk->GetParent())
+        pk = pk->GetParent();
+    for (u32 i = 0; i < m_kTopObjects.GetCount(); ++i)
+        if (m_kTopObjects.GetAt(i) == pk)
+            return true;
+    return false;
+}
+
 void EnStream::LoadSharedStringSlow(EnFixedString& kString)
 {
     u32 uIndex = NULL_STRING_INDEX;

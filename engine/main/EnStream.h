@@ -247,6 +247,9 @@ public:
     EnObject* ReadLinkedObject();
     // The object of an id the caller read, made now when needed; null, without failing, for an id the file lacks.
     EnObject* FindLoadedObject(u32 uID);
+    // Whether a scene object outlives the load: it, or the topmost node above it, is a top-level object. Objects
+    // that keep uncounted pointers (bones, palette entries) ask it after linking, holding the objects meanwhile.
+    bool IsUnderTopObject(const EnObject* pkObject) const;
 
     // Strings: table references for files after 20.1.0.0, inline texts before.
     void LoadFixedString(EnFixedString& kString)

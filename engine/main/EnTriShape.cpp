@@ -247,7 +247,7 @@ void EnTriStripsData::FreeStrips()
     EnMemFree(m_puStripLists);
     m_puStripLengths = m_puStripLists = nullptr;
     m_uStrips = 0;
-    m_uCursorStrip = m_uCursorTriangle = m_uCursorIndex = 0;
+    m_uCursor.store(0, std::memory_order_relaxed);
 }
 
 void EnTriStripsData::SetStrips(u16 uStrips, u16* puLengths, u16* puLists)
@@ -273,18 +273,21 @@ void EnTriStripsData::GetTriangleIndices(u16 i, u16& u0, u16& u1, u16& u2) const
         u0 = u1 = u2 = 0;
         return;
     }
-    if (i < m_uCursorTriangle || m_uCursorStrip >= m_uStrips)
-        m_uCursorStrip = m_uCursorTriangle = m_uCursorIndex = 0;
-    u32 uLocal = i - m_uCursorTriangle;
+    const u64 uCursor = m_uCursor.load(std::memory_order_relaxed);
+    u32 uStrip = u32(uCursor & 0xFFFF), uFirst = u32((uCursor >> 16) & 0xFFFF), uIndex = u32(uCursor >> 32);
+    if (i < uFirst || uStrip >= m_uStrips)
+        uStrip = uFirst = uIndex = 0;
+    u32 uLocal = i - uFirst;
     // The load checked every length against the triangle count, so the walk ends inside the strips.
-    while (uLocal >= m_puStripLengths[m_uCursorStrip] - 2u) {
-        const u32 uInStrip = m_puStripLengths[m_uCursorStrip] - 2u;
+    while (uLocal >= m_puStripLengths[uStrip] - 2u) {
+        const u32 uInStrip = m_puStripLengths[uStrip] - 2u;
         uLocal -= uInStrip;
-        m_uCursorTriangle += uInStrip;
-        m_uCursorIndex += m_puStripLengths[m_uCursorStrip];
-        ++m_uCursorStrip;
+        uFirst += uInStrip;
+        uIndex += m_puStripLengths[uStrip];
+        ++uStrip;
     }
-    const u16* p = m_puStripLists + m_uCursorIndex;
+    m_uCursor.store(u64(uStrip) | (u64(uFirst) << 16) | (u64(uIndex) << 32), std::memory_order_relaxed);
+    const u16* p = m_puStripLists + uIndex;
     if (uLocal & 1) {
         u0 = p[uLocal + 1];
         u1 = p[uLocal];
@@ -404,8 +407,11 @@ void EnLinesData::StreamSave(EnStream& kStream)
 {
     EnGeometryData::StreamSave(kStream);
     // Always present in the file: a data object without flags writes zeros.
-    for (u32 i = 0; i < m_uVertices; ++i)
-        kStream.Write(u8(m_puFlags ? m_puFlags[i] : 0));
+    if (m_puFlags)
+        kStream.WriteArray(m_puFlags, m_uVertices);
+    else
+        for (u32 i = 0; i < m_uVertices; ++i)
+            kStream.Write(u8(0));
 }
 
 bool EnLinesData::IsEqual(EnObject* pkOther)

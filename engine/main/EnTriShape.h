@@ -5,6 +5,8 @@
 
 #include "engine/main/EnGeometry.h"
 
+#include <atomic>
+
 class EnTriShapeData : public EnTriBasedGeomData
 {
     EN_DECLARE_RTTI(EnTriShapeData)
@@ -81,7 +83,7 @@ public:
 
     u32 GetBlockAllocationSize() const override;
     // Walks the strips from where the last lookup stopped when i lies at or after it, so reading every triangle
-    // in order is linear. Not for concurrent use of one object.
+    // in order is linear.
     void GetTriangleIndices(u16 i, u16& u0, u16& u1, u16& u2) const override;
 
     u16 GetStripCount() const { return m_uStrips; }
@@ -100,10 +102,9 @@ private:
     u16 m_uStrips = 0;
     u16* m_puStripLengths = nullptr;
     u16* m_puStripLists = nullptr;
-    // The strip walk's cursor: strip, its first triangle and its first index.
-    mutable u32 m_uCursorStrip = 0;
-    mutable u32 m_uCursorTriangle = 0;
-    mutable u32 m_uCursorIndex = 0;
+    // The strip walk's cursor: strip, its first triangle and its first index, 16 bits each in one word, so that
+    // concurrent readers each see a whole cursor (at worst one that makes them walk further).
+    mutable std::atomic<u64> m_uCursor{0};
 };
 
 class EnLinesData : public EnGeometryData
