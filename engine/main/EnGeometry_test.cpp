@@ -555,3 +555,25 @@ TEST_F(EnGeometryTest, MoreDamagedFilesFailAsDamaged)
         EXPECT_EQ(EnLoadError(c.kFile, &kReason), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": " << kReason;
     }
 }
+
+TEST_F(EnGeometryTest, BonesOutsideTheLoadedSceneBecomeNull)
+{
+    // Bone 1 leaves the scene but stays in the skin instance: the file holds it, no top-level object does.
+    SkinnedScene k = MakeSkinnedScene();
+    EnPointer<EnAVObject> spOrphan = k.m_spRoot->DetachChild(k.m_apkBones[1]);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({k.m_spRoot}))) << kStream.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EnTriStrips* pkShape = nullptr;
+    for (u32 i = 0; i < pkRoot->GetArrayCount() && !pkShape; ++i)
+        pkShape = EnDynamicCast<EnTriStrips>(pkRoot->GetAt(i));
+    ASSERT_NE(pkShape, nullptr);
+    EnSkinInstance* pkSkin = pkShape->GetSkinInstance();
+    EXPECT_NE(pkSkin->GetBone(0), nullptr);
+    EXPECT_EQ(pkSkin->GetBone(1), nullptr);
+    EXPECT_EQ(pkSkin->GetRootParent(), pkRoot);
+    EnBound kBound;
+    pkSkin->UpdateModelBound(kBound);
+    EXPECT_GT(kBound.m_fRadius, 0.0f);
+}
