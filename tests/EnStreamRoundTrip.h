@@ -29,6 +29,16 @@ inline bool EnLoadObjects(EnStream& kStream, const std::vector<u8>& k)
     return kStream.LoadFromMemory(k.data(), u32(k.size()));
 }
 
+// The error a load of the file ends with (0 when it loads); the reason goes to the text when asked.
+inline u32 EnLoadError(const std::vector<u8>& k, std::string* pkReason = nullptr)
+{
+    EnStream kStream;
+    const bool bLoaded = EnLoadObjects(kStream, k);
+    if (pkReason)
+        *pkReason = kStream.GetLastErrorMessage();
+    return bLoaded ? 0 : kStream.GetLastError();
+}
+
 // Little-endian bytes of values, for the runs a test expects in a saved file.
 class EnBytes
 {

@@ -52,6 +52,12 @@ void EnRecordingRenderer::Draw2D(u32 kind, u32 primitives, const EnTexture* text
     ++m_uRecordCount;
 }
 
+void EnRecordingRenderer::Do_RenderImmediate(EnRenderObject* pkObject)
+{
+    Add(CALL_RENDER_IMMEDIATE);
+    m_akRecords[(m_uRecordCount - 1) % RING_SIZE].m_pkObject = pkObject;
+}
+
 const EnRecordingRenderer::Record& EnRecordingRenderer::GetRecord(u32 index) const
 {
     ZR_ASSERT(index < GetRecordCount());

@@ -23,6 +23,7 @@ public:
         CALL_LOCK_DYNAMIC_TEXTURE,
         CALL_UNLOCK_DYNAMIC_TEXTURE,
         CALL_DRAW_2D, // a 2D canvas draw: the value is the primitive count
+        CALL_RENDER_IMMEDIATE, // the object is m_pkObject
     };
     struct Record
     {
@@ -31,6 +32,7 @@ public:
         const EnRenderTargetGroup* m_pkTarget;
         u32 m_uKind = 0;                       // of a 2D draw: the primitive kind
         const EnTexture* m_pkTexture = nullptr; // of a 2D draw: the bound texture, or null
+        const EnRenderObject* m_pkObject = nullptr; // of an immediate draw
     };
     static constexpr u32 RING_SIZE = 256;
 
@@ -48,6 +50,7 @@ public:
     bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;
     void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
     bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
+    void Do_RenderImmediate(EnRenderObject* pkObject) override;
     void SetRoundTextureSides(bool round) { m_bRoundSides = round; }
     bool Do_DisplayFrame() override;
     // Rebuilds the back buffer at the new size.

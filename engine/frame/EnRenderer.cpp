@@ -1,11 +1,22 @@
 // EnRenderer: frame state transitions, target group binding and the process-wide renderer pointer.
 #include "engine/frame/EnRenderer.h"
 
+#include "engine/main/EnRenderObject.h"
+
+namespace
+{
+void DrawImmediate(EnRenderer* pkRenderer, EnRenderObject* pkObject)
+{
+    pkRenderer->Do_RenderImmediate(pkObject);
+}
+} // namespace
+
 EnRenderer* EnRenderer::ms_pkRenderer = nullptr;
 
 EnRenderer::EnRenderer()
 {
     ms_pkRenderer = this;
+    EnRenderObject::SetCurrentRenderer(this, &DrawImmediate);
 }
 
 EnRenderer::~EnRenderer()
@@ -14,6 +25,8 @@ EnRenderer::~EnRenderer()
     EnDropRef(m_pkDefaultGroup);
     if (ms_pkRenderer == this)
         ms_pkRenderer = nullptr;
+    if (EnRenderObject::GetCurrentRenderer() == this)
+        EnRenderObject::SetCurrentRenderer(nullptr, nullptr);
 }
 
 bool EnRenderer::BeginFrame()

@@ -7,6 +7,7 @@
 #include "engine/frame/EnTexture.h"
 
 class EnDynamicTexture;
+class EnRenderObject;
 
 #include <thread>
 
@@ -88,6 +89,8 @@ public:
         return nullptr;
     }
     virtual bool UnLockDynamicTexture(EnTexture::RendererData*) { return false; }
+    // Draws one render object at once (the alpha accumulator's late objects); nothing in the base.
+    virtual void Do_RenderImmediate(EnRenderObject*) {}
 
 protected:
     virtual bool Do_BeginFrame() = 0;

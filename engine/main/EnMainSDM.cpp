@@ -13,6 +13,14 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
+#include "engine/main/EnAVObjectPalette.h"
+#include "engine/main/EnAccumulator.h"
+#include "engine/main/EnBSPNode.h"
+#include "engine/main/EnBillboardNode.h"
+#include "engine/main/EnLODData.h"
+#include "engine/main/EnParticles.h"
+#include "engine/main/EnPersistentSrcTextureRendererData.h"
+#include "engine/main/EnScreenGeometry.h"
 
 namespace
 {
@@ -27,13 +35,20 @@ struct ClassEntry
 
 // The library's names whose classes exist, in registration order; the later engine libraries add the rest.
 const ClassEntry CLASSES[] = {
+    {"EnAlphaAccumulator", &EnAlphaAccumulator::CreateObject},
     {"EnAlphaProperty", &EnAlphaProperty::CreateObject},
     {"EnAmbientLight", &EnAmbientLight::CreateObject},
+    {"EnAutoNormalParticles", &EnParticles::CreateObject},
+    {"EnAutoNormalParticlesData", &EnParticlesData::CreateObject},
+    {"EnBillboardNode", &EnBillboardNode::CreateObject},
     {"EnBinaryExtraData", &EnBinaryExtraData::CreateObject},
     {"EnBooleanExtraData", &EnBooleanExtraData::CreateObject},
+    {"EnBSPNode", &EnBSPNode::CreateObject},
     {"EnCamera", &EnCamera::CreateObject},
+    {"EnClusterAccumulator", &EnAlphaAccumulator::CreateObject},
     {"EnCollisionSwitch", &EnNode::CreateObject},
     {"EnColorExtraData", &EnColorExtraData::CreateObject},
+    {"EnDefaultAVObjectPalette", &EnDefaultAVObjectPalette::CreateObject},
     {"EnDirectionalLight", &EnDirectionalLight::CreateObject},
     {"EnDitherProperty", &EnDitherProperty::CreateObject},
     {"EnExtraData", &EnExtraData::CreateObject},
@@ -45,8 +60,11 @@ const ClassEntry CLASSES[] = {
     {"EnLODNode", &EnLODNode::CreateObject},
     {"EnMaterialProperty", &EnMaterialProperty::CreateObject},
     {"EnNode", &EnNode::CreateObject},
+    {"EnPersistentSrcTextureRendererData", &EnPersistentSrcTextureRendererData::CreateObject},
     {"EnPointLight", &EnPointLight::CreateObject},
+    {"EnRangeLODData", &EnRangeLODData::CreateObject},
     {"EnRendererSpecificProperty", &EnRendererSpecificProperty::CreateObject},
+    {"EnScreenLODData", &EnScreenLODData::CreateObject},
     {"EnShadeProperty", &EnShadeProperty::CreateObject},
     {"EnSortAdjustNode", &EnSortAdjustNode::CreateObject},
     {"EnSpecularProperty", &EnSpecularProperty::CreateObject},
@@ -63,6 +81,26 @@ const ClassEntry CLASSES[] = {
     {"EnVertWeightsExtraData", &EnVertWeightsExtraData::CreateObject},
     {"EnWireframeProperty", &EnWireframeProperty::CreateObject},
     {"EnZBufferProperty", &EnZBufferProperty::CreateObject},
+    {"EnAdditionalGeometryData", &EnAdditionalGeometryData::CreateObject},
+    {"EnLines", &EnLines::CreateObject},
+    {"EnLinesData", &EnLinesData::CreateObject},
+    {"EnParticles", &EnParticles::CreateObject},
+    {"EnParticlesData", &EnParticlesData::CreateObject},
+    {"EnScreenElements", &EnScreenElements::CreateObject},
+    {"EnScreenElementsData", &EnScreenElementsData::CreateObject},
+    {"EnScreenGeometry", &EnScreenGeometry::CreateObject},
+    {"EnScreenGeometryData", &EnScreenGeometryData::CreateObject},
+    {"EnScreenPolygon", &EnScreenPolygon::CreateObject},
+    {"EnScreenSpaceCamera", &EnScreenSpaceCamera::CreateObject},
+    {"EnScreenTexture", &EnScreenTexture::CreateObject},
+    {"EnSkinData", &EnSkinData::CreateObject},
+    {"EnSkinInstance", &EnSkinInstance::CreateObject},
+    {"EnSkinPartition", &EnSkinPartition::CreateObject},
+    {"EnTriShape", &EnTriShape::CreateObject},
+    {"EnTriShapeData", &EnTriShapeData::CreateObject},
+    {"EnTriShapeDynamicData", &EnTriShapeDynamicData::CreateObject},
+    {"EnTriStrips", &EnTriStrips::CreateObject},
+    {"EnTriStripsData", &EnTriStripsData::CreateObject},
 };
 } // namespace
 
@@ -95,6 +133,7 @@ void EnMainSDM::Init()
     EnPropertyState::SetDefault(EnProperty::VERTEX_COLOR, new EnVertexColorProperty);
     EnPropertyState::SetDefault(EnProperty::WIREFRAME, new EnWireframeProperty);
     EnPropertyState::SetDefault(EnProperty::ZBUFFER, new EnZBufferProperty);
+    EnScreenElementPool::Create();
     EnStream::InitRegistry();
     for (const ClassEntry& k : CLASSES)
         EnStream::RegisterCreateFunction(k.m_pcName, k.m_pfnCreate);
@@ -107,6 +146,7 @@ void EnMainSDM::Shutdown()
     for (const ClassEntry& k : CLASSES)
         EnStream::UnregisterCreateFunction(k.m_pcName);
     EnPropertyState::ReleaseDefaults();
+    EnScreenElementPool::Destroy();
     EnTexturingProperty::ShutdownMapNames();
     EnTextureEffect::ShutdownTextureTypeNames();
     EnRenderObject::ShutdownSemanticNames();

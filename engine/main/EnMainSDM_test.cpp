@@ -129,9 +129,9 @@ EnPointer<EnNode> MakeSceneOfEveryClass()
 }
 } // namespace
 
-TEST_F(EnMainSDMTest, RegistersThirtySixNamesInOrder)
+TEST_F(EnMainSDMTest, RegistersSixtySixNamesInOrder)
 {
-    ASSERT_EQ(EnMainSDM::GetClassNameCount(), 36u);
+    ASSERT_EQ(EnMainSDM::GetClassNameCount(), 66u);
     for (u32 i = 1; i < EnMainSDM::GetClassNameCount(); ++i)
         EXPECT_NE(EnMainSDM::GetClassNameAt(i - 1), nullptr);
     for (const char* pc : NEW_NAMES) {
@@ -144,7 +144,9 @@ TEST_F(EnMainSDMTest, RegistersThirtySixNamesInOrder)
     // The table follows the library's order, in which these neighbours stand so.
     const char* const PAIRS[][2] = {{"EnAlphaProperty", "EnAmbientLight"}, {"EnLODNode", "EnMaterialProperty"},
                                     {"EnSourceTexture", "EnSpecularProperty"}, {"EnSwitchStringExtraData", "EnTextureEffect"},
-                                    {"EnVertexColorProperty", "EnVertWeightsExtraData"}};
+                                    {"EnVertexColorProperty", "EnVertWeightsExtraData"},
+                                    {"EnAlphaAccumulator", "EnAlphaProperty"}, {"EnZBufferProperty", "EnAdditionalGeometryData"},
+                                    {"EnTriStrips", "EnTriStripsData"}};
     auto IndexOf = [](const char* pc) {
         for (u32 i = 0; i < EnMainSDM::GetClassNameCount(); ++i)
             if (std::strcmp(EnMainSDM::GetClassNameAt(i), pc) == 0)
@@ -156,7 +158,7 @@ TEST_F(EnMainSDMTest, RegistersThirtySixNamesInOrder)
             EXPECT_LT(IndexOf(k[0]), IndexOf(k[1])) << k[0];
         }
     }
-    EXPECT_EQ(EnMainSDM::GetClassNameAt(36), nullptr);
+    EXPECT_EQ(EnMainSDM::GetClassNameAt(66), nullptr);
 }
 
 TEST_F(EnMainSDMTest, ASceneOfEveryClassRoundTrips)

@@ -1,9 +1,47 @@
 // EnRenderObject: the base of everything drawn: it keeps the property and effect states pushed down to it, its
-// active material index and a flag byte. Material instances arrive with the material library, which fills the
-// material part of the stream; until then files keep their material names only as table strings.
+// active material index and a flag byte. Material instances arrive with the material library; until then the
+// materials a file names are kept as read (EnMaterialNameList), so that a file loaded and saved again loses nothing.
 #pragma once
 
 #include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnSharedString.h"
+
+class EnRenderer;
+
+// The materials a loaded object names, each a table string and its extra data, and the active index, kept exactly
+// as read until the material library applies them.
+class EnMaterialNameList
+{
+public:
+    struct Entry
+    {
+        EnFixedString m_kName;
+        u32 m_uExtraData = 0;
+    };
+
+    EnMaterialNameList() = default;
+    ~EnMaterialNameList() { Clear(); }
+    EnMaterialNameList(const EnMaterialNameList&) = delete;
+    EnMaterialNameList& operator=(const EnMaterialNameList&) = delete;
+
+    u32 GetCount() const { return m_uCount; }
+    const Entry& GetAt(u32 uIndex) const { return m_pkEntries[uIndex]; }
+    i32 GetActive() const { return m_iActive; }
+    void SetActive(i32 i) { m_iActive = i; }
+    void Add(const EnFixedString& kName, u32 uExtraData);
+    void Clear();
+    void CopyFrom(const EnMaterialNameList& k);
+    bool IsEqual(const EnMaterialNameList& k) const;
+    // Count, per entry a table index and the extra data, then the active index (-1 whatever is stored for count 0).
+    void Load(EnStream& kStream);
+    void Save(EnStream& kStream) const;
+    void Register(EnStream& kStream) const;
+
+private:
+    Entry* m_pkEntries = nullptr;
+    u32 m_uCount = 0;
+    i32 m_iActive = -1;
+};
 
 class EnRenderObject : public EnAVObject
 {
@@ -21,7 +59,8 @@ public:
     EnDynamicEffectState* GetEffectState() const { return m_spEffectState; }
     void SetPropertyState(EnPropertyState* pk) { m_spPropertyState = pk; }
     void SetEffectState(EnDynamicEffectState* pk);
-    i32 GetActiveMaterialIndex() const { return m_iActiveMaterial; }
+    i32 GetActiveMaterialIndex() const { return m_kMaterials.GetActive(); }
+    const EnMaterialNameList& GetMaterialNames() const { return m_kMaterials; }
     u8 GetRenderFlags() const { return m_uFlagByte; }
     void SetRenderFlags(u8 u) { m_uFlagByte = u; }
 
@@ -37,11 +76,18 @@ public:
     static void SetApplyDefaultMaterial(bool b);
     static bool GetApplyDefaultMaterial();
 
+    // Draws the object at once with the renderer; nothing without one.
+    virtual void RenderImmediate(EnRenderer* pkRenderer);
+    // The frame library's renderer registers itself and its draw call here, as this library cannot see it.
+    using EnImmediateDraw = void (*)(EnRenderer* pkRenderer, EnRenderObject* pkObject);
+    static void SetCurrentRenderer(EnRenderer* pkRenderer, EnImmediateDraw pfnDraw);
+    static EnRenderer* GetCurrentRenderer();
+
 protected:
     void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
 
     EnPointer<EnPropertyState> m_spPropertyState;
     EnPointer<EnDynamicEffectState> m_spEffectState;
-    i32 m_iActiveMaterial = -1;
+    EnMaterialNameList m_kMaterials;
     u8 m_uFlagByte = 0;
 };

@@ -473,7 +473,7 @@ const char* EnStream::GetStringAt(u32 uIndex) const
 
 EnStreamGroup* EnStream::GetGroupFromID(u32 uIndex) const
 {
-    return uIndex == 0 ? nullptr : m_kGroups.GetAt(uIndex);
+    return uIndex == 0 || uIndex >= m_kGroups.GetSize() ? nullptr : m_kGroups.GetAt(uIndex);
 }
 
 u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
@@ -1701,6 +1701,25 @@ EnObject* EnStream::ReadLinkedObject()
     }
     // Every object exists for a link read while loading, though it may not be loaded yet.
     return MakeLoadedObject(uID);
+}
+
+EnObject* EnStream::FindLoadedObject(u32 uID)
+{
+    return m_bFailed || uID >= m_uLoadedObjectCount ? nullptr : MakeLoadedObject(uID);
+}
+
+bool EnStream::IsUnderTopObject(const EnObject* pkObject) const
+{
+    const EnAVObject* pk = EnDynamicCast<EnAVObject>(const_cast<EnObject*>(pkObject));
+    if (!pk)
+        return false;
+    // The loader refused cycles, so the walk up ends.
+    while (pk->GetParent())
+        pk = pk->GetParent();
+    for (u32 i = 0; i < m_kTopObjects.GetCount(); ++i)
+        if (m_kTopObjects.GetAt(i) == pk)
+            return true;
+    return false;
 }
 
 void EnStream::LoadSharedStringSlow(EnFixedString& kString)

@@ -124,7 +124,7 @@ public:
     EnObject* GetTexture(const char* pcName, EnObject* pkRequester) const;
     void SetTexture(const char* pcName, EnObject* pkTexture);
 
-    // Groups: index 0 is no group.
+    // Groups: index 0 is no group; an index outside the table answers null too.
     EnStreamGroup* GetGroupFromID(u32 uIndex) const;
     u32 GetIDFromGroup(const EnStreamGroup* pkGroup) const;
 
@@ -257,6 +257,11 @@ public:
         return m_uLinkCountCursor < m_uLinkCountCount ? m_puLinkCounts[m_uLinkCountCursor++] : LinkCountsExhausted();
     }
     EnObject* ReadLinkedObject();
+    // The object of an id the caller read, made now when needed; null, without failing, for an id the file lacks.
+    EnObject* FindLoadedObject(u32 uID);
+    // Whether a scene object outlives the load: it, or the topmost node above it, is a top-level object. Objects
+    // that keep uncounted pointers (bones, palette entries) ask it after linking, holding the objects meanwhile.
+    bool IsUnderTopObject(const EnObject* pkObject) const;
 
     // Strings: table references for files after 20.1.0.0, inline texts before.
     void LoadFixedString(EnFixedString& kString)
