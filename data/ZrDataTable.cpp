@@ -6,6 +6,7 @@
 #include "data/ZrDataCache.h"
 #include "data/ZrDataSchema.h"
 #include "db/ZrDbQuery.h"
+#include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 
 #include <cstring>
@@ -302,6 +303,9 @@ void ZrDataTable::WriteFloat(const ZrDbColumn* column, u32 record, f32 value)
 
 ZrDbRowRef ZrDataTable::ReadRow(const ZrDbColumn* column, u32 record)
 {
+    // A free slot keeps its fields as the file holds them (a save writes them back), so its references are no rows.
+    if (record && !ZrDbTable::IsLive(ZrDbArena::Ptr(record)))
+        return ZrDbRowRef::FromRecord(0);
     return ZrDbRowRef::FromRecord(ReadField<u32>(column, record));
 }
 
