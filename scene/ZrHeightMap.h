@@ -4,6 +4,7 @@
 
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnExtraData.h"
+#include "engine/main/EnPoint3.h"
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "engine/main/EnTimeController.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
