@@ -5,8 +5,8 @@
 #include "core/ZrLogger.h"
 #include "data/ZrDataCache.h"
 #include "data/ZrDataSchema.h"
+#include "db/ZrDb.h"
 #include "db/ZrDbQuery.h"
-#include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 
 #include <cstring>
@@ -303,8 +303,9 @@ void ZrDataTable::WriteFloat(const ZrDbColumn* column, u32 record, f32 value)
 
 ZrDbRowRef ZrDataTable::ReadRow(const ZrDbColumn* column, u32 record)
 {
-    // A free slot keeps its fields as the file holds them (a save writes them back), so its references are no rows.
-    if (record && !ZrDbTable::IsLive(ZrDbArena::Ptr(record)))
+    // A free slot read from a file keeps its fields as the file holds them (a save writes them back): without the
+    // addresses flag its references are file indexes, no rows.
+    if (record && (ZrDbArena::Ptr(record)[0] & ZR_DB_RECORD_ADDRESSES) == 0)
         return ZrDbRowRef::FromRecord(0);
     return ZrDbRowRef::FromRecord(ReadField<u32>(column, record));
 }
