@@ -87,7 +87,8 @@ void EnPersistentSrcTextureRendererData::StreamLoad(EnStream& kStream)
 void EnPersistentSrcTextureRendererData::StreamLink(EnStream& kStream)
 {
     EnObject::StreamLink(kStream);
-    m_spPalette = kStream.ResolveLinkID();
+    // Only a palette: a damaged file naming this object or another texture here would make IsEqual recurse for ever.
+    m_spPalette = EnObject::IsKindOf(&EnClassRecords::EnPalette, kStream.ResolveLinkID());
 }
 
 bool EnPersistentSrcTextureRendererData::RegisterStreamables(EnStream& kStream)

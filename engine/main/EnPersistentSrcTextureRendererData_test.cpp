@@ -111,3 +111,21 @@ TEST_F(EnPersistentSrcTextureRendererDataTest, DamagedLevelTablesFail)
         EXPECT_EQ(EnLoadError(k, &kReason), u32(EnStream::ERROR_DAMAGED)) << c.pcWhat << ": " << kReason;
     }
 }
+
+TEST_F(EnPersistentSrcTextureRendererDataTest, PaletteLinkToItselfIsDropped)
+{
+    EnPointer<EnPersistentSrcTextureRendererData> sp(MipChain(4, 1, 1, 4));
+    std::vector<u8> k = EnSaveObjects({sp});
+    // The palette link (null) followed by the level count and bytes per pixel: point it at object 0, itself.
+    const EnBytes kFrom = EnBytes().Put(u32(0xFFFFFFFF)).Put(u32(1)).Put(u32(4));
+    auto it = std::search(k.begin(), k.end(), kFrom.m_k.begin(), kFrom.m_k.end());
+    ASSERT_NE(it, k.end());
+    const EnBytes kTo = EnBytes().Put(u32(0));
+    std::copy(kTo.m_k.begin(), kTo.m_k.end(), it);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, k)) << kStream.GetLastErrorMessage();
+    auto* pk = EnDynamicCast<EnPersistentSrcTextureRendererData>(kStream.GetObjectAt(0));
+    ASSERT_NE(pk, nullptr);
+    EXPECT_EQ(pk->GetPalette(), nullptr);
+    EXPECT_TRUE(pk->IsEqual(pk));
+}
