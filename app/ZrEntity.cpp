@@ -82,6 +82,11 @@ void ZrEntity::OnShutdown()
     ZrComponentsTarget::OnShutdown();
 }
 
+bool ZrEntity::PrepareLevelAttach()
+{
+    return true;
+}
+
 bool ZrEntity::AttachToLevel()
 {
     if (ZrGameplayInterpreter* interpreter = InterpreterOf(m_pActivity))

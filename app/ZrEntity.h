@@ -27,6 +27,8 @@ public:
     // Before the last reference goes: every component is detached in bulk.
     void OnShutdown() override;
 
+    // The level calls it before it adds the entity to an activity and ignores the result.
+    virtual bool PrepareLevelAttach();
     // Registers with the level's gameplay interpreter and activates every component; false when refused.
     virtual bool AttachToLevel();
     // Deactivates every component with the value, then unregisters from the interpreter.

@@ -1,0 +1,202 @@
+// ZrLevel tests: the dispatching attach with its helpers, the main activity, scene instances and their helpers,
+// scene objects attached twice, and a teardown that leaves the gameplay interpreter empty.
+#include "app/ZrLevel.h"
+
+#include "app/ZrEntity.h"
+#include "app/ZrGameTimer.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrSceneInstance.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// Answers PreAttach with its answer for objects of one name (every object when the name is empty) and journals.
+class JournalHelper : public ZrLevel::AttachHelper
+{
+public:
+    JournalHelper(std::string* journal, const char* tag, const char* refuse = "")
+        : m_pJournal(journal), m_strTag(tag), m_strRefuse(refuse)
+    {
+    }
+    bool PreAttach(ZrLevel*, ZrObject* object) override
+    {
+        *m_pJournal += "pre" + m_strTag + ":" + object->GetName().CStr() + " ";
+        return m_strRefuse != object->GetName().CStr();
+    }
+    void PostAttach(ZrLevel*, ZrObject* object) override
+    {
+        *m_pJournal += "post" + m_strTag + ":" + object->GetName().CStr() + " ";
+    }
+
+    std::string* m_pJournal;
+    std::string m_strTag;
+    std::string m_strRefuse;
+};
+
+ZrRefPtr<ZrEntity> NamedEntity(const char* name)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    entity->SetName(ZrString8(name));
+    return entity;
+}
+
+class ZrLevelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        m_kLevel = new ZrLevel();
+        m_kLevel->SetName(ZrString8("Grounds"));
+    }
+    void TearDown() override
+    {
+        if (m_kLevel)
+            m_kLevel->DetachAll();
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+};
+} // namespace
+
+TEST_F(ZrLevelTest, EntitiesWithoutAnActivityGoToTheMainActivityWhichComesBackWhenLost)
+{
+    ZrActivity* main = m_kLevel->GetMainActivity();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetName(), ZrString8("MainActivity"));
+    EXPECT_EQ(m_kLevel->GetActivityByName(ZrString8("MainActivity")), main);
+    ZrRefPtr<ZrEntity> keeper = NamedEntity("Keeper");
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get()));
+    EXPECT_EQ(keeper->GetActivity(), main);
+    EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Keeper")), keeper.Get());
+
+    ASSERT_TRUE(m_kLevel->Detach(main));
+    EXPECT_EQ(m_kLevel->GetMainActivity(), nullptr);
+    EXPECT_EQ(keeper->GetActivity(), nullptr);
+    ZrRefPtr<ZrEntity> striker = NamedEntity("Striker");
+    ASSERT_TRUE(m_kLevel->Attach(striker.Get()));
+    ASSERT_NE(m_kLevel->GetMainActivity(), nullptr);
+    EXPECT_NE(m_kLevel->GetMainActivity(), main);
+    EXPECT_EQ(striker->GetActivity(), m_kLevel->GetMainActivity());
+}
+
+TEST_F(ZrLevelTest, ASceneObjectAttachedTwiceKeepsOneEntry)
+{
+    ZrRefPtr<ZrSceneObject> bench(new ZrSceneObject());
+    bench->SetName(ZrString8("Bench"));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_kLevel->Attach(bench.Get()));
+    EXPECT_FALSE(m_kLevel->AttachEntity(bench.Get()));
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 1u);
+    const std::string text = std::string(bench->GetDebugName().CStr()) + " is already attached to " +
+                             m_kLevel->GetDebugName().CStr() + "\n";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, text), 1u);
+    EXPECT_EQ(m_kLevel->FindEntityByName(ZrString8("Bench")), bench.Get());
+    ASSERT_TRUE(m_kLevel->Detach(bench.Get()));
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 0u);
+}
+
+TEST_F(ZrLevelTest, APreAttachRefusalCancelsOnlyItsObjectSilently)
+{
+    std::string journal;
+    ZrLevel::AttachHelpers helpers;
+    helpers.Add(new JournalHelper(&journal, "A", "Ghost"));
+    helpers.Add(new JournalHelper(&journal, "B"));
+    ZrRefPtr<ZrEntity> ghost = NamedEntity("Ghost");
+    ZrRefPtr<ZrEntity> coach = NamedEntity("Coach");
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kLevel->Attach(ghost.Get(), &helpers));
+    EXPECT_TRUE(m_kLevel->Attach(coach.Get(), &helpers));
+    // The refusal stops the helpers after it, logs nothing and leaves the next object unaffected.
+    EXPECT_EQ(journal, "preA:Ghost preA:Coach preB:Coach postA:Coach postB:Coach ");
+    EXPECT_EQ(ghost->GetActivity(), nullptr);
+    EXPECT_EQ(coach->GetActivity(), m_kLevel->GetMainActivity());
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark) + ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
+
+    // An empty list attaches everything.
+    ZrLevel::AttachHelpers none;
+    EXPECT_TRUE(m_kLevel->Attach(ghost.Get(), &none));
+}
+
+TEST_F(ZrLevelTest, AHelperDisabledWhenTheInstanceAttachesIsNeverAskedAboutItsObjects)
+{
+    std::string journal;
+    ZrRefPtr<JournalHelper> off(new JournalHelper(&journal, "Off"));
+    off->SetEnabled(false);
+    ZrLevel::AttachHelpers helpers;
+    helpers.Add(off.Get());
+    helpers.Add(new JournalHelper(&journal, "On", "Ghost"));
+
+    ZrRefPtr<ZrSceneInstance> instance(new ZrSceneInstance());
+    instance->SetName(ZrString8("Stand"));
+    ASSERT_TRUE(m_kLevel->Attach(instance.Get(), &helpers));
+    EXPECT_EQ(journal, "preOff:Stand preOn:Stand postOff:Stand postOn:Stand ");
+    journal.clear();
+    off->SetEnabled(true);
+
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    ZrRefPtr<ZrEntity> ghost = NamedEntity("Ghost");
+    ZrRefPtr<ZrEntity> fan = NamedEntity("Fan");
+    scene->AddModuleElement(ghost.Get());
+    scene->AddModuleElement(fan.Get());
+    ZrRefPtr<ZrLinkProvider::Module> module(new ZrScene::SceneModule(scene.Get()));
+    ASSERT_TRUE(ZrSceneInstance::SetModule(instance.Get(), module.Get()));
+    EXPECT_EQ(journal, "preOn:Ghost preOn:Fan postOn:Fan ");
+    EXPECT_EQ(ghost->GetActivity(), nullptr);
+    EXPECT_EQ(fan->GetActivity(), m_kLevel->GetMainActivity());
+    EXPECT_EQ(m_kLevel->GetModuleCount(), 1u);
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kLevel->AttachSceneInstance(instance.Get(), nullptr, nullptr));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "ZrLevel::AttachSceneInstance error: \""), 1u);
+    // Detaching the instance takes its module's objects out again.
+    ASSERT_TRUE(m_kLevel->Detach(instance.Get()));
+    EXPECT_EQ(fan->GetActivity(), nullptr);
+    EXPECT_EQ(m_kLevel->GetModuleCount(), 0u);
+    EXPECT_EQ(m_kLevel->GetSceneInstanceCount(), 0u);
+}
+
+TEST_F(ZrLevelTest, UpdateAdvancesTheTimerAndDetachAllEmptiesTheInterpreter)
+{
+    EXPECT_EQ(m_kLevel->GetGameTimer()->GetStartDate(), ZrDate(2013, 7, 1, 0));
+    ZrRefPtr<ZrEntity> keeper = NamedEntity("Keeper");
+    ZrRefPtr<ZrSceneObject> goal(new ZrSceneObject());
+    goal->SetName(ZrString8("Goal"));
+    ZrRefPtr<ZrActivity> drill(new ZrActivity());
+    drill->SetName(ZrString8("Drill"));
+    ASSERT_TRUE(m_kLevel->Attach(drill.Get()));
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get(), nullptr, drill.Get()));
+    ASSERT_TRUE(m_kLevel->Attach(goal.Get()));
+    EXPECT_EQ(keeper->GetActivity(), drill.Get());
+
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.5f);
+    m_kLevel->Update(context);
+    EXPECT_GT(m_kLevel->GetGameTimer()->GetSeconds(), 0.0f);
+
+    ZrGameplayInterpreter* interpreter = m_kLevel->GetGameplayInterpreter();
+    EXPECT_TRUE(interpreter->DoesObjectExists(ZrLabel8("Drill")));
+    m_kLevel->DetachAll();
+    for (const char* name : {"Keeper", "Goal", "Drill", "MainActivity"})
+        EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8(name))) << name;
+    EXPECT_EQ(keeper->GetActivity(), nullptr);
+    EXPECT_EQ(drill->GetLevel(), nullptr);
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 0u);
+}
+
+// The interpreter holds no references: a level destroyed with registered entities unregisters them all (ASan).
+TEST_F(ZrLevelTest, ALevelDestroyedWithRegisteredEntitiesLeavesNothingBehind)
+{
+    ZrRefPtr<ZrEntity> keeper = NamedEntity("Keeper");
+    ZrRefPtr<ZrGameplayInterpreter> interpreter(m_kLevel->GetGameplayInterpreter());
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get()));
+    m_kLevel = nullptr;
+    EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8("Keeper")));
+    EXPECT_EQ(keeper->GetActivity(), nullptr);
+}
