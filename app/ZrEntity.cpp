@@ -382,7 +382,6 @@ bool ZrEntity::SetSceneObject(ZrSceneObject* object)
     }
     if (m_kSceneObject.Get() == object)
         return true;
-    ZrRefPtr<ZrEntity> keep(this);
     // Every main entry, removed ones included, hears of the switch; a refusal detaches that component.
     ZrPriorityCollection& components = GetComponents();
     for (u32 i = 0; i < components.GetMainCount(); ++i) {

@@ -158,3 +158,28 @@ TEST_F(ZrEntityTest, AnAttachmentIdThatNoObjectCarriesFailsInitialisation)
               std::string::npos)
         << text;
 }
+
+TEST_F(ZrEntityTest, TheInterpreterPlacesEntitiesAndPicksTheCloserVolume)
+{
+    m_kParent->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    ZrVec3 position(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(ZrGameplayInterpreter::GetObjectPosition(m_kParent.Get(), &position));
+    EXPECT_TRUE(position.IsEqual(ZrVec3(1.0f, 2.0f, 3.0f)));
+
+    ZrRefPtr<ZrSceneObject> a = MakeSceneObject();
+    ZrRefPtr<ZrSceneObject> b = MakeSceneObject();
+    ZrRefPtr<ZrGameplayInterpreter> interpreter(new ZrGameplayInterpreter());
+    struct Row
+    {
+        f32 ax, bx;
+        bool expectA;
+    };
+    // Equal distances (on either side) go to the second.
+    const Row rows[] = {{3.0f, -1.0f, false}, {2.0f, 5.0f, true}, {6.0f, 3.0f, false}, {1.0f, 1.0f, false}};
+    for (const Row& row : rows) {
+        a->Prop_SetTranslation(ZrVec3(row.ax, 2.0f, 3.0f));
+        b->Prop_SetTranslation(ZrVec3(row.bx, 2.0f, 3.0f));
+        EXPECT_EQ(interpreter->GetClosestObject(m_kParent.Get(), a.Get(), b.Get()), row.expectA ? a.Get() : b.Get())
+            << row.ax << " " << row.bx;
+    }
+}

@@ -2,11 +2,13 @@
 // scene objects and their engine roots, the update order, the teardown and the class's reflection.
 #include "app/ZrLevel.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrScreen.h"
 #include "core/ZrLogger.h"
+#include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -62,7 +64,9 @@ void BuildLevel(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetGameTimer>(type, "GetGameTimer");
     ZrRttiRegisterMethod<ZrLevel, &ZrLevel::FindEntityByName>(type, "GetSceneObjectByName");
     ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetGameplayInterpreter>(type, "GetGameplayInterpreter");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetActiveCamera>(type, "GetActiveCamera");
     ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetMainActivity>(type, "GetMainActivity");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::SetActiveCamera>(type, "SetActiveCamera");
     ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetActivityByName>(type, "GetActivityByName");
     ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetScreen>(type, "GetScreen");
 }
@@ -219,8 +223,30 @@ bool ZrLevel::CreateMainActivity()
     if (m_kMainActivity)
         DetachActivity(m_kMainActivity.Get());
     m_kMainActivity = activity;
+    // Its engine camera needs the engine: a level of a headless tool without one has no camera.
+    if (EnIsEngineStarted()) {
+        ZrRefPtr<ZrCamera> camera(new ZrCamera());
+        if (activity->AttachEntity(camera.Get()))
+            SetActiveCamera(camera.Get());
+    }
     m_kHeldObject = nullptr;
     return true;
+}
+
+void ZrLevel::SetActiveCamera(ZrCamera* camera)
+{
+    if (camera)
+        m_kActiveCamera = camera;
+}
+
+void ZrLevel::SetOverrideCamera(ZrCamera* camera)
+{
+    m_kOverrideCamera = camera == m_kActiveCamera.Get() ? nullptr : camera;
+}
+
+ZrCamera* ZrLevel::GetRenderCamera() const
+{
+    return m_kOverrideCamera ? m_kOverrideCamera.Get() : m_kActiveCamera.Get();
 }
 
 bool ZrLevel::AttachActivity(ZrActivity* activity)
@@ -379,6 +405,8 @@ bool ZrLevel::AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers)
 
 void ZrLevel::Update(ZrUpdateContext& context)
 {
+    context.SetCamera(m_kActiveCamera.Get());
+    context.SetRenderCamera(GetRenderCamera());
     if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
         release->Flush();
     PreUpdateComponents(context);

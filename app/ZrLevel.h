@@ -16,6 +16,7 @@
 #include <vector>
 
 class ZrActivity;
+class ZrCamera;
 class ZrGameTimer;
 class ZrScreen;
 class ZrSceneGraphNode;
@@ -119,6 +120,15 @@ public:
     // Null until the first scene root comes.
     EnNode* GetSceneRoot() const { return m_spSceneRoot; }
 
+    // ---- cameras: rendering uses the override camera while one is set, else the active camera
+    ZrCamera* GetActiveCamera() const { return m_kActiveCamera.Get(); }
+    // Null is ignored.
+    void SetActiveCamera(ZrCamera* camera);
+    // The active camera itself (or null) clears the override.
+    void SetOverrideCamera(ZrCamera* camera);
+    ZrCamera* GetOverrideCamera() const { return m_kOverrideCamera.Get(); }
+    ZrCamera* GetRenderCamera() const;
+
     ZrGameplayInterpreter* GetGameplayInterpreter() const { return m_kGameplayInterpreter.Get(); }
     ZrGameTimer* GetGameTimer() const { return m_kGameTimer.Get(); }
     ZrScreen* GetScreen() const { return m_pScreen; }
@@ -155,6 +165,8 @@ private:
     ZrRefPtr<ZrActivity> m_kMainActivity;
     ZrRefPtr<ZrGameTimer> m_kGameTimer;
     ZrRefPtr<ZrGameplayInterpreter> m_kGameplayInterpreter;
+    ZrRefPtr<ZrCamera> m_kActiveCamera;
+    ZrRefPtr<ZrCamera> m_kOverrideCamera;
     Vector<ZrRefPtr<ZrLinkProvider::Module>> m_kModules;
     ZrRefPtr<ZrRefObject> m_kHeldObject;
     EnPointer<EnNode> m_spSceneRoot;

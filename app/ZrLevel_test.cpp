@@ -2,12 +2,14 @@
 // scene objects attached twice, and a teardown that leaves the gameplay interpreter empty.
 #include "app/ZrLevel.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,7 @@ class ZrLevelTest : public testing::Test
 protected:
     void SetUp() override
     {
+        ZrTestStartSceneFramework();
         ZrStartSceneForTests();
         m_kLevel = new ZrLevel();
         m_kLevel->SetName(ZrString8("Grounds"));
@@ -90,16 +93,18 @@ TEST_F(ZrLevelTest, ASceneObjectAttachedTwiceKeepsOneEntry)
 {
     ZrRefPtr<ZrSceneObject> bench(new ZrSceneObject());
     bench->SetName(ZrString8("Bench"));
+    // The main activity's camera has its own scene object.
+    const u32 before = m_kLevel->GetSceneObjectCount();
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ASSERT_TRUE(m_kLevel->Attach(bench.Get()));
     EXPECT_FALSE(m_kLevel->AttachEntity(bench.Get()));
-    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 1u);
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), before + 1);
     const std::string text = std::string(bench->GetDebugName().CStr()) + " is already attached to " +
                              m_kLevel->GetDebugName().CStr() + "\n";
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, text), 1u);
     EXPECT_EQ(m_kLevel->FindEntityByName(ZrString8("Bench")), bench.Get());
     ASSERT_TRUE(m_kLevel->Detach(bench.Get()));
-    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 0u);
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), before);
 }
 
 TEST_F(ZrLevelTest, APreAttachRefusalCancelsOnlyItsObjectSilently)
@@ -199,4 +204,26 @@ TEST_F(ZrLevelTest, ALevelDestroyedWithRegisteredEntitiesLeavesNothingBehind)
     m_kLevel = nullptr;
     EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8("Keeper")));
     EXPECT_EQ(keeper->GetActivity(), nullptr);
+}
+
+TEST_F(ZrLevelTest, AnOverrideCameraRendersWhileTheActiveCameraStaysTheAnswer)
+{
+    ZrCamera* active = m_kLevel->GetActiveCamera();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetActivity(), m_kLevel->GetMainActivity());
+    ZrRefPtr<ZrCamera> replay(new ZrCamera());
+    m_kLevel->SetOverrideCamera(replay.Get());
+    ZrUpdateContext context;
+    m_kLevel->Update(context);
+    EXPECT_EQ(m_kLevel->GetActiveCamera(), active);
+    EXPECT_EQ(m_kLevel->GetRenderCamera(), replay.Get());
+    EXPECT_EQ(context.GetCamera(), active);
+    EXPECT_EQ(context.GetRenderCamera(), replay.Get());
+
+    // Null leaves the active camera; the active camera as override clears the override.
+    m_kLevel->SetActiveCamera(nullptr);
+    EXPECT_EQ(m_kLevel->GetActiveCamera(), active);
+    m_kLevel->SetOverrideCamera(active);
+    EXPECT_EQ(m_kLevel->GetOverrideCamera(), nullptr);
+    EXPECT_EQ(m_kLevel->GetRenderCamera(), active);
 }
