@@ -4,11 +4,16 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrCameraController.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputEventsManager.h"
+#include "core/ZrXmlDocManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -226,4 +231,80 @@ TEST_F(ZrLevelTest, AnOverrideCameraRendersWhileTheActiveCameraStaysTheAnswer)
     m_kLevel->SetOverrideCamera(active);
     EXPECT_EQ(m_kLevel->GetOverrideCamera(), nullptr);
     EXPECT_EQ(m_kLevel->GetRenderCamera(), active);
+}
+
+// A level loaded from its description: entities land in the main activity, the camera runs its first controller,
+// a scripted cursor over an entity gives hover, click and drag events, and detaching leaves nothing registered.
+TEST_F(ZrLevelTest, ALoadedLevelRunsItsFramesAndLeavesNothingBehind)
+{
+    ZrMemoryXmlFiles files;
+    files.Set(u"grounds.xml", R"(<stream>
+<object class="ZrEntity" name="Groundsman"><translation value="4 0 0"/><attachment id="Mower"/>
+  <scene_object class="ZrSceneObject"/></object>
+<object class="ZrEntity" name="Mower"><translation value="0 2 0"/><scene_object class="ZrSceneObject"/></object>
+<object class="ZrCamera" name="StandCamera"><translation value="0 -30 12"/>
+  <components><component class="ZrFollowCameraController" name="Follow"/><component class="ZrCameraController" name="Free"/>
+  <component class="ZrCameraController" name="Plan"/></components>
+  <scene_object><frustum left="-0.6" right="0.6" top="0.4" bottom="-0.4" near="1" far="900" ortho="false"/></scene_object>
+</object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"grounds.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ASSERT_TRUE(m_kLevel->AttachLoadedScene(stream.GetScene(), nullptr));
+
+    ZrGameplayInterpreter* interpreter = m_kLevel->GetGameplayInterpreter();
+    ZrEntity* groundsman = ZrEntity::DynamicCast(interpreter->TryGetLevelObject(ZrLabel8("Groundsman")));
+    ZrEntity* mower = ZrEntity::DynamicCast(interpreter->TryGetLevelObject(ZrLabel8("Mower")));
+    ZrCamera* camera = static_cast<ZrCamera*>(interpreter->TryGetLevelObject(ZrLabel8("StandCamera")));
+    ASSERT_NE(groundsman, nullptr);
+    ASSERT_NE(mower, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(groundsman->GetActivity(), m_kLevel->GetMainActivity());
+    EXPECT_TRUE(groundsman->IsParentOf(mower));
+    ASSERT_NE(camera->GetActiveController(), nullptr);
+    EXPECT_TRUE(camera->GetActiveController()->IsRunning());
+    m_kLevel->SetActiveCamera(camera);
+    camera->SetFollowTarget(groundsman);
+
+    ZrInputEventsManager::Create();
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    std::string journal;
+    const ZrInputEventList::Function record = [](void* user, ZrObject* object, const ZrVec3&, bool) {
+        *static_cast<std::string*>(user) += std::string(object ? object->GetName().CStr() : "-") + " ";
+    };
+    for (auto list : {ZrInputEventsManager::ON_HOVER_ENTER_ENTITY, ZrInputEventsManager::ON_ENTITY_CLICKED,
+                      ZrInputEventsManager::ON_DRAG_START})
+        events->GetEventList(list).Subscribe(0xFFFFFFFF, record, &journal);
+
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f / 30.0f);
+    for (u32 frame = 0; frame < 120; ++frame) {
+        // The picker's part: the cursor's ray meets the groundsman from frame 10 on.
+        events->GetRayHits().clear();
+        if (frame >= 10) {
+            ZrPickHit hit;
+            hit.m_pSceneObject = groundsman->GetSceneObject();
+            events->GetRayHits().push_back(hit);
+        }
+        ZrInputEventsManager::Input input;
+        input.m_fX = frame >= 40 && frame < 60 ? 100.0f + 2.0f * f32(frame - 40) : 100.0f;
+        input.m_fY = 200.0f;
+        input.m_bLeftPressed = frame == 20 || frame == 40;
+        input.m_bLeftReleased = frame == 25 || frame == 60;
+        input.m_bLeftDown = (frame >= 20 && frame < 25) || (frame >= 40 && frame < 60);
+        events->Step(input);
+        groundsman->SetTranslation(ZrVec3(4.0f + 0.1f * f32(frame), 0.0f, 0.0f));
+        m_kLevel->Update(context);
+    }
+    // Hover, the click of the first press, the drag of the second and its click on release.
+    EXPECT_EQ(journal, "Groundsman Groundsman - Groundsman ");
+    EXPECT_NEAR(mower->GetTranslation().m_fX, 4.0f + 0.1f * 119.0f, 1e-3f);
+    EXPECT_EQ(context.GetCamera(), camera);
+    ZrInputEventsManager::Destroy();
+
+    m_kLevel->DetachAll();
+    for (const char* name : {"Groundsman", "Mower", "StandCamera", "MainActivity"})
+        EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8(name))) << name;
+    stream.GetScene()->Clear();
 }
