@@ -8,6 +8,7 @@
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputEventsManager.h"
+#include "core/ZrAllocator.h"
 #include "core/ZrXmlDocManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneInstance.h"
@@ -307,4 +308,28 @@ TEST_F(ZrLevelTest, ALoadedLevelRunsItsFramesAndLeavesNothingBehind)
     for (const char* name : {"Groundsman", "Mower", "StandCamera", "MainActivity"})
         EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8(name))) << name;
     stream.GetScene()->Clear();
+}
+
+// A steady step allocates nothing: entities with static scene objects and one trivial component each.
+TEST_F(ZrLevelTest, ASteadyStepMakesNoAllocation)
+{
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    for (u32 i = 0; i < 64; ++i) {
+        ZrRefPtr<ZrEntity> entity(new ZrEntity());
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+        ASSERT_TRUE(entity->SetSceneObject(object.Get()));
+        ASSERT_TRUE(entity->AttachComponent(new ZrEntityComponent()));
+        ASSERT_TRUE(m_kLevel->Attach(entity.Get()));
+        entities.push_back(entity);
+    }
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.02f);
+    for (u32 i = 0; i < 3; ++i)
+        m_kLevel->Update(context);
+    const u64 before = ZrAllocator::GetThreadAllocationCount();
+    for (u32 i = 0; i < 10; ++i)
+        m_kLevel->Update(context);
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 0u);
 }
