@@ -1,57 +1,293 @@
-// ZrLevel: construction of the level's interpreter, its activities, its scene objects and their engine roots, its
-// update order and the class's reflection.
+// ZrLevel: the dispatching attach and detach with their helpers, the main activity, scene instances and modules,
+// scene objects and their engine roots, the update order, the teardown and the class's reflection.
 #include "app/ZrLevel.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrDeferredRelease.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrScreen.h"
 #include "core/ZrLogger.h"
-#include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiManager.h"
+#include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneInstance.h"
+#include "scene/ZrUpdateContext.h"
+
+extern u32 g_uGameTimerStartYear;
+extern u32 g_uGameTimerStartMonth;
+extern u32 g_uGameTimerStartDay;
+extern u32 g_uGameTimerStartHour;
+
+// What the level made for one scene instance: the instance's modules join the level through it, with the helpers
+// that were enabled when the instance was attached.
+class ZrLevel::SceneLink : public ZrRefObject, public ZrSceneInstanceListener
+{
+public:
+    SceneLink(ZrLevel* level, ZrSceneInstance* instance, ZrActivity* activity)
+        : m_pLevel(level), m_kInstance(instance), m_kActivity(activity)
+    {
+    }
+    // Internal: its class record is never looked up by name.
+    ZrRttiVirtualClass* GetRtti() const override { return ZrRefObject::GetStaticRtti(); }
+
+    void OnModuleActivated(ZrLinkProvider::Module* module) override
+    {
+        m_pLevel->AttachModule(module, &m_kHelpers, m_kActivity.Get());
+    }
+    void OnModuleLeaving(ZrLinkProvider::Module* module) override { m_pLevel->DetachModule(module); }
+
+    ZrLevel* m_pLevel;
+    ZrRefPtr<ZrSceneInstance> m_kInstance;
+    ZrRefPtr<ZrActivity> m_kActivity;
+    AttachHelpers m_kHelpers;
+};
 
 namespace
 {
-ZrActivity* AsActivity(ZrObject* object)
+ZrActivity* LevelActivityAt(const ZrPriorityCollection& activities, u32 index)
 {
-    return static_cast<ZrActivity*>(object);
+    return static_cast<ZrActivity*>(activities.GetMainEntry(index).m_pObject);
+}
+
+bool IsOfClass(ZrObject* object, ZrRttiVirtualClass* type)
+{
+    return ZrRttiClass::IsKindOf(object->GetRtti(), type);
+}
+
+void BuildLevel(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetGameTimer>(type, "GetGameTimer");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::FindEntityByName>(type, "GetSceneObjectByName");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetGameplayInterpreter>(type, "GetGameplayInterpreter");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetActiveCamera>(type, "GetActiveCamera");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetMainActivity>(type, "GetMainActivity");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::SetActiveCamera>(type, "SetActiveCamera");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetActivityByName>(type, "GetActivityByName");
+    ZrRttiRegisterMethod<ZrLevel, &ZrLevel::GetScreen>(type, "GetScreen");
 }
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevel, "ZrLevel", ZrComponentsTarget, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrLevel, 6,
-                             nullptr)
+                             BuildLevel)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevel::AttachHelper, "ZrLevel::AttachHelper", ZrRefObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrLevel_AttachHelper, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevel::AttachHelpers, "ZrLevel::AttachHelpers", ZrRttiVirtualObject,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrLevel_AttachHelpers, 6, nullptr)
 
-ZrLevel::ZrLevel() : m_kGameplayInterpreter(new ZrGameplayInterpreter()) {}
+// ---- attach helpers
+
+bool ZrLevel::AttachHelper::PreAttach(ZrLevel*, ZrObject*)
+{
+    return true;
+}
+
+void ZrLevel::AttachHelper::PostAttach(ZrLevel*, ZrObject*) {}
+
+void ZrLevel::AttachHelpers::Add(AttachHelper* helper)
+{
+    if (helper)
+        m_kHelpers.emplace_back(helper);
+}
+
+bool ZrLevel::AttachHelpers::PreAttach(ZrLevel* level, ZrObject* object) const
+{
+    for (const ZrRefPtr<AttachHelper>& helper : m_kHelpers)
+        if (!helper->PreAttach(level, object))
+            return false;
+    return true;
+}
+
+void ZrLevel::AttachHelpers::PostAttach(ZrLevel* level, ZrObject* object) const
+{
+    for (const ZrRefPtr<AttachHelper>& helper : m_kHelpers)
+        helper->PostAttach(level, object);
+}
+
+// ---- construction and teardown
+
+ZrLevel::ZrLevel(ZrScreen* screen)
+    : m_pScreen(screen), m_kGameTimer(new ZrGameTimer()), m_kGameplayInterpreter(new ZrGameplayInterpreter())
+{
+    m_kGameTimer->SetStartDate(
+        ZrDate(g_uGameTimerStartYear, g_uGameTimerStartMonth, g_uGameTimerStartDay, g_uGameTimerStartHour));
+    CreateMainActivity();
+}
 
 ZrLevel::~ZrLevel()
 {
-    // Activities that outlive the level must not keep pointing at it.
-    for (u32 i = 0; i < m_kActivities.GetMainCount(); ++i) {
-        ZrActivity* activity = AsActivity(m_kActivities.GetMainEntry(i).m_pObject);
-        if (activity->GetLevel() == this)
-            activity->SetLevel(nullptr);
+    DetachAll();
+}
+
+void ZrLevel::OnShutdown()
+{
+    DetachAll();
+    ZrComponentsTarget::OnShutdown();
+}
+
+void ZrLevel::DetachAll()
+{
+    while (!m_kModules.empty()) {
+        ZrRefPtr<ZrLinkProvider::Module> module = m_kModules.back();
+        m_kModules.pop_back();
+        for (u32 i = 0; i < module->GetElementCount(); ++i)
+            Detach(module->GetElement(i));
     }
-    for (u32 i = 0; i < m_kActivities.GetPendingCount(); ++i) {
-        ZrActivity* activity = AsActivity(m_kActivities.GetPendingEntry(i).m_pObject);
-        if (activity->GetLevel() == this)
-            activity->SetLevel(nullptr);
+    while (!m_kSceneLinks.empty()) {
+        ZrRefPtr<SceneLink> link = m_kSceneLinks.back();
+        m_kSceneLinks.pop_back();
+        link->m_kInstance->RemoveListener(link.Get(), false);
+    }
+    DetachAllComponents(true);
+    DetachAllActivities();
+    while (!m_kSceneObjects.empty()) {
+        ZrRefPtr<ZrSceneObject> object = m_kSceneObjects.back();
+        m_kSceneObjects.pop_back();
+        if (!object->OnDetach(this, true))
+            ZR_LOG_WARNING("Cannot detach %s from %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
+        m_kObjectDetached.Invoke2Pointers(object.Get(), this);
     }
 }
 
-bool ZrLevel::AttachActivity(ZrActivity* activity, u32 priority)
+// ---- dispatch
+
+bool ZrLevel::Attach(ZrObject* object, const AttachHelpers* helpers, ZrActivity* activity)
 {
-    if (!activity || !m_kActivities.Add(activity, priority))
+    if (!object)
         return false;
+    if (!activity) {
+        if (!m_kMainActivity)
+            CreateMainActivity();
+        activity = m_kMainActivity.Get();
+    }
+    if (helpers && !helpers->PreAttach(this, object))
+        return false;
+    bool attached = true;
+    if (IsOfClass(object, ZrEntity::GetStaticRtti())) {
+        ZrEntity* entity = static_cast<ZrEntity*>(object);
+        entity->PrepareLevelAttach();
+        attached = activity && activity->AttachEntity(entity);
+    } else if (IsOfClass(object, ZrSceneObject::GetStaticRtti())) {
+        attached = AttachEntity(static_cast<ZrSceneObject*>(object));
+    } else if (IsOfClass(object, ZrActivity::GetStaticRtti())) {
+        attached = AttachActivity(static_cast<ZrActivity*>(object));
+    } else if (IsOfClass(object, ZrComponent::GetStaticRtti())) {
+        attached = AttachComponent(static_cast<ZrComponent*>(object), 0);
+    } else if (IsOfClass(object, ZrSceneInstance::GetStaticRtti())) {
+        attached = AttachSceneInstance(static_cast<ZrSceneInstance*>(object), helpers, activity);
+    }
+    if (!attached) {
+        ZR_LOG_ERROR("Cannot attach %s to the level. Skipped\n", object->GetDebugName().CStr());
+        return false;
+    }
+    if (helpers)
+        helpers->PostAttach(this, object);
+    return true;
+}
+
+bool ZrLevel::Detach(ZrObject* object)
+{
+    if (!object)
+        return false;
+    bool detached = true;
+    if (IsOfClass(object, ZrEntity::GetStaticRtti())) {
+        ZrEntity* entity = static_cast<ZrEntity*>(object);
+        if (ZrActivity* activity = entity->GetActivity())
+            detached = activity->DetachEntity(entity);
+    } else if (IsOfClass(object, ZrSceneObject::GetStaticRtti())) {
+        detached = DetachEntity(static_cast<ZrSceneObject*>(object));
+    } else if (IsOfClass(object, ZrActivity::GetStaticRtti())) {
+        detached = DetachActivity(static_cast<ZrActivity*>(object));
+    } else if (IsOfClass(object, ZrComponent::GetStaticRtti())) {
+        detached = DetachComponent(static_cast<ZrComponent*>(object));
+    } else if (IsOfClass(object, ZrSceneInstance::GetStaticRtti())) {
+        detached = DetachSceneInstance(static_cast<ZrSceneInstance*>(object));
+    }
+    if (!detached)
+        ZR_LOG_ERROR("Cannot detach %s from the level\n", object->GetDebugName().CStr());
+    return detached;
+}
+
+// ---- activities
+
+bool ZrLevel::CreateMainActivity()
+{
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    activity->SetName(ZrString8("MainActivity"));
+    if (!AttachActivity(activity.Get()))
+        return false;
+    if (m_kMainActivity)
+        DetachActivity(m_kMainActivity.Get());
+    m_kMainActivity = activity;
+    // Its engine camera needs the engine: a level of a headless tool without one has no camera.
+    if (EnIsEngineStarted()) {
+        ZrRefPtr<ZrCamera> camera(new ZrCamera());
+        if (activity->AttachEntity(camera.Get()))
+            SetActiveCamera(camera.Get());
+    }
+    m_kHeldObject = nullptr;
+    return true;
+}
+
+void ZrLevel::SetActiveCamera(ZrCamera* camera)
+{
+    if (camera)
+        m_kActiveCamera = camera;
+}
+
+void ZrLevel::SetOverrideCamera(ZrCamera* camera)
+{
+    m_kOverrideCamera = camera == m_kActiveCamera.Get() ? nullptr : camera;
+}
+
+ZrCamera* ZrLevel::GetRenderCamera() const
+{
+    return m_kOverrideCamera ? m_kOverrideCamera.Get() : m_kActiveCamera.Get();
+}
+
+bool ZrLevel::AttachActivity(ZrActivity* activity)
+{
+    if (!activity)
+        return false;
+    if (!m_kActivities.Add(activity, 0)) {
+        ZR_LOG_ERROR("Cannot attach %s to %s\n", activity->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    ZrRefPtr<ZrActivity> keep(activity);
     activity->SetLevel(this);
-    return activity->OnLevelAttach();
+    if (!activity->OnLevelAttach()) {
+        ZR_LOG_ERROR("Cannot attach %s to %s because it failed its initialization\n",
+                     activity->GetDebugName().CStr(), GetDebugName().CStr());
+        m_kGameplayInterpreter->UnregisterObject(activity, nullptr);
+        m_kActivities.Remove(activity);
+        activity->SetLevel(nullptr);
+        return false;
+    }
+    m_kActivityAttached.Invoke2Pointers(activity, this);
+    return true;
 }
 
 bool ZrLevel::DetachActivity(ZrActivity* activity)
 {
-    if (!activity || !m_kActivities.Remove(activity))
+    if (!activity)
         return false;
-    const bool detached = activity->OnLevelDetach(false);
-    activity->SetLevel(nullptr);
-    return detached;
+    ZrRefPtr<ZrActivity> keep(activity);
+    const bool removed = m_kActivities.Remove(activity);
+    const bool shut = removed && activity->OnLevelDetach(false);
+    if (removed)
+        activity->SetLevel(nullptr);
+    if (!shut) {
+        ZR_LOG_ERROR("Cannot detach %s from %s\n", activity->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (m_kMainActivity.Get() == activity)
+        m_kMainActivity = nullptr;
+    m_kActivityDetached.Invoke2Pointers(activity, this);
+    return true;
 }
 
 void ZrLevel::DetachAllActivities()
@@ -59,29 +295,143 @@ void ZrLevel::DetachAllActivities()
     const u32 count = m_kActivities.GetMainCount();
     for (u32 i = 0; i < count && i < m_kActivities.GetMainCount(); ++i) {
         const ZrPriorityCollection::Entry& entry = m_kActivities.GetMainEntry(i);
-        ZrActivity* activity = AsActivity(entry.m_pObject);
+        ZrActivity* activity = LevelActivityAt(m_kActivities, i);
         if (!entry.IsLive() || activity->GetLevel() != this)
             continue;
-        activity->OnLevelDetach(true);
+        if (!activity->OnLevelDetach(true))
+            ZR_LOG_ERROR("Cannot detach %s from %s\n", activity->GetDebugName().CStr(), GetDebugName().CStr());
         activity->SetLevel(nullptr);
+        m_kActivityDetached.Invoke2Pointers(activity, this);
+    }
+    // Pending activities (attached during a pass) never saw the level's update; they only lose the level.
+    for (u32 i = 0; i < m_kActivities.GetPendingCount(); ++i) {
+        ZrActivity* activity = static_cast<ZrActivity*>(m_kActivities.GetPendingEntry(i).m_pObject);
+        if (activity->GetLevel() == this)
+            activity->SetLevel(nullptr);
     }
     m_kActivities.ClearMain();
+    m_kMainActivity = nullptr;
 }
+
+ZrActivity* ZrLevel::GetActivityByName(const ZrString8& name) const
+{
+    return static_cast<ZrActivity*>(m_kActivities.FindByName(name));
+}
+
+// ---- scene instances and modules
+
+ZrLevel::SceneLink* ZrLevel::FindSceneLink(const ZrSceneInstance* instance) const
+{
+    for (const ZrRefPtr<SceneLink>& link : m_kSceneLinks)
+        if (link->m_kInstance.Get() == instance)
+            return link.Get();
+    return nullptr;
+}
+
+bool ZrLevel::AttachSceneInstance(ZrSceneInstance* instance, const AttachHelpers* helpers, ZrActivity* activity)
+{
+    if (!instance)
+        return false;
+    if (FindSceneLink(instance)) {
+        ZR_LOG_ERROR("ZrLevel::AttachSceneInstance error: \"%s\" is already in level \"%s\"\n",
+                     instance->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    ZrRefPtr<SceneLink> link(new SceneLink(this, instance, activity));
+    // Helpers disabled now are never asked about this instance's objects, even when enabled later.
+    if (helpers)
+        for (u32 i = 0; i < helpers->GetCount(); ++i)
+            if (helpers->Get(i)->IsEnabled())
+                link->m_kHelpers.Add(helpers->Get(i));
+    m_kSceneLinks.push_back(link);
+    instance->AddListener(link.Get());
+    return true;
+}
+
+bool ZrLevel::DetachSceneInstance(ZrSceneInstance* instance)
+{
+    for (auto it = m_kSceneLinks.begin(); it != m_kSceneLinks.end(); ++it) {
+        if ((*it)->m_kInstance.Get() != instance)
+            continue;
+        ZrRefPtr<SceneLink> link = *it;
+        m_kSceneLinks.erase(it);
+        instance->RemoveListener(link.Get(), true);
+        return true;
+    }
+    ZR_LOG_ERROR("ZrLevel::DetachSceneInstance error: \"%s\" was not found in level \"%s\"\n",
+                 instance ? instance->GetDebugName().CStr() : "", GetDebugName().CStr());
+    return false;
+}
+
+bool ZrLevel::AttachModule(ZrLinkProvider::Module* module, const AttachHelpers* helpers, ZrActivity* activity)
+{
+    if (!module)
+        return false;
+    for (u32 i = 0; i < module->GetElementCount(); ++i)
+        Attach(module->GetElement(i), helpers, activity);
+    m_kModules.emplace_back(module);
+    return true;
+}
+
+void ZrLevel::DetachModule(ZrLinkProvider::Module* module)
+{
+    ZrRefPtr<ZrLinkProvider::Module> keep(module);
+    bool found = false;
+    for (auto it = m_kModules.begin(); it != m_kModules.end(); ++it) {
+        if (it->Get() == module) {
+            m_kModules.erase(it);
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        ZR_LOG_WARNING("ZrLevel::DetachModule - the link collection is not in the list\n");
+    if (module)
+        for (u32 i = 0; i < module->GetElementCount(); ++i)
+            Detach(module->GetElement(i));
+}
+
+bool ZrLevel::AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers)
+{
+    if (!scene)
+        return false;
+    if (!m_kMainActivity)
+        CreateMainActivity();
+    ZrRefPtr<ZrLinkProvider::Module> module(new ZrScene::SceneModule(scene));
+    return AttachModule(module.Get(), helpers, m_kMainActivity.Get());
+}
+
+// ---- update
 
 void ZrLevel::Update(ZrUpdateContext& context)
 {
+    context.SetCamera(m_kActiveCamera.Get());
+    context.SetRenderCamera(GetRenderCamera());
+    if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
+        release->Flush();
     PreUpdateComponents(context);
-    // The scene objects of entities are updated through their entities.
-    for (ZrRefPtr<ZrSceneObject> object : decltype(m_kSceneObjects)(m_kSceneObjects))
+    // The scene objects of entities are updated through their entities; the loop goes by index because an update
+    // may attach more objects.
+    for (size_t i = 0; i < m_kSceneObjects.size(); ++i) {
+        ZrSceneObject* object = m_kSceneObjects[i].Get();
         if (!object->GetEntity())
             object->Update(context);
+    }
     m_kActivities.ForEachLive([&context](ZrObject* object) {
-        ZrActivity* activity = AsActivity(object);
+        ZrActivity* activity = static_cast<ZrActivity*>(object);
         if (activity->IsRunning())
             activity->Update(context);
     });
+    m_kGameTimer->Advance(context.GetUpdateTimeDelta());
     UpdateComponents(context);
 }
+
+void ZrLevel::NotifyLoaded()
+{
+    m_kLoaded.Invoke2Pointers(this, nullptr);
+}
+
+// ---- scene objects
 
 bool ZrLevel::IsAttached(const ZrSceneObject* object) const
 {
@@ -89,6 +439,14 @@ bool ZrLevel::IsAttached(const ZrSceneObject* object) const
         if (own.Get() == object)
             return true;
     return false;
+}
+
+ZrSceneObject* ZrLevel::FindEntityByName(const ZrString8& name) const
+{
+    for (const ZrRefPtr<ZrSceneObject>& own : m_kSceneObjects)
+        if (own->GetName() == name)
+            return own.Get();
+    return nullptr;
 }
 
 bool ZrLevel::AttachEntity(ZrSceneObject* object)

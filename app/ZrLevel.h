@@ -1,6 +1,7 @@
-// ZrLevel: a level of the game; so far the components target that owns the level's gameplay interpreter, through
-// which its objects are found by name and tag, its activities with the level's update order, and its scene objects,
-// whose engine roots hang under the level's scene root.
+// ZrLevel: the world a level screen shows: its activities (a main activity among them) with their entities, the
+// scene objects registered with it, the scene instances and modules that feed it, its own components, its game
+// timer and gameplay interpreter. Everything joins and leaves through Attach and Detach, which sort objects by
+// class and let attach helpers veto them.
 #pragma once
 
 #include "app/ZrComponentsTarget.h"
@@ -9,37 +10,83 @@
 #include "engine/main/EnNode.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrPriorityCollection.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneObject.h"
 
 #include <vector>
 
 class ZrActivity;
+class ZrCamera;
+class ZrGameTimer;
+class ZrScreen;
 class ZrSceneGraphNode;
+class ZrSceneInstance;
 class ZrSceneObject;
 class ZrUpdateContext;
 
 class ZrLevel : public ZrComponentsTarget
 {
 public:
-    ZrLevel();
+    // Lets the owner of a group of objects veto each object before the level attaches it and act on it after.
+    class AttachHelper : public ZrRefObject
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        // False cancels the object's attachment silently.
+        virtual bool PreAttach(ZrLevel* level, ZrObject* object);
+        virtual void PostAttach(ZrLevel* level, ZrObject* object);
+
+        bool IsEnabled() const { return m_bEnabled; }
+        void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+
+        bool m_bEnabled = true;
+    };
+
+    // An ordered list of helpers, asked in insertion order.
+    class AttachHelpers : public ZrRttiVirtualObject
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        void Add(AttachHelper* helper);
+        u32 GetCount() const { return u32(m_kHelpers.size()); }
+        AttachHelper* Get(u32 index) const { return m_kHelpers[index].Get(); }
+        // The first false answer wins; no further helper is asked.
+        bool PreAttach(ZrLevel* level, ZrObject* object) const;
+        void PostAttach(ZrLevel* level, ZrObject* object) const;
+
+    private:
+        std::vector<ZrRefPtr<AttachHelper>, ZrScriptStlAllocator<ZrRefPtr<AttachHelper>>> m_kHelpers;
+    };
+
+    explicit ZrLevel(ZrScreen* screen = nullptr);
     ~ZrLevel() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // Created with the level, lives as long as it.
-    ZrGameplayInterpreter* GetGameplayInterpreter() const { return m_kGameplayInterpreter.Get(); }
+    // Runs DetachAll while the level is still whole.
+    void OnShutdown() override;
 
-    // Adds the activity, gives it the level and calls its level-attach hook; false when it is already here.
-    bool AttachActivity(ZrActivity* activity, u32 priority = 0);
-    // Removes the activity, calls its level-detach hook (not bulk) and clears its level.
+    // ---- dispatching attach and detach
+    // Without an activity the main activity (created when missing) takes entities; helpers may veto the object.
+    bool Attach(ZrObject* object, const AttachHelpers* helpers = nullptr, ZrActivity* activity = nullptr);
+    bool Detach(ZrObject* object);
+    // Every module, scene instance, component, activity and registered object, in that order.
+    void DetachAll();
+
+    // ---- activities
+    // Added with priority 0 and initialised with the level; the activity-attached delegates follow.
+    bool AttachActivity(ZrActivity* activity);
+    // Removed and shut down; a main activity that leaves is forgotten.
     bool DetachActivity(ZrActivity* activity);
-    // Every activity, each told that everything goes at once.
+    // Shuts every live activity down (bulk), calls the activity-detached delegates and forgets the main activity.
     void DetachAllActivities();
     ZrPriorityCollection& GetActivities() { return m_kActivities; }
+    ZrActivity* GetMainActivity() const { return m_kMainActivity.Get(); }
+    // The first live activity with that name.
+    ZrActivity* GetActivityByName(const ZrString8& name) const;
 
-    // One update step: the components' pre-update, the scene objects no entity owns, every running activity, the
-    // components' update.
-    void Update(ZrUpdateContext& context);
-
+    // ---- scene objects
     // Tells the scene object it belongs to the level, keeps it and calls the object-attached delegates with it
     // (object, level); false (logged) when it is attached already.
     bool AttachEntity(ZrSceneObject* object);
@@ -47,9 +94,23 @@ public:
     bool DetachEntity(ZrSceneObject* object);
     bool IsAttached(const ZrSceneObject* object) const;
     u32 GetSceneObjectCount() const { return u32(m_kSceneObjects.size()); }
-    // Delegates of FunctionPointers2 form, called with the scene object and the level.
-    ZrDelegateList& GetObjectAttachedDelegates() { return m_kObjectAttached; }
-    ZrDelegateList& GetObjectDetachedDelegates() { return m_kObjectDetached; }
+    // The first registered object with that name, or null.
+    ZrSceneObject* FindEntityByName(const ZrString8& name) const;
+
+    // ---- scene instances and modules
+    // The instance then attaches its loaded modules through a link that holds the helpers enabled now.
+    bool AttachSceneInstance(ZrSceneInstance* instance, const AttachHelpers* helpers, ZrActivity* activity);
+    bool DetachSceneInstance(ZrSceneInstance* instance);
+    bool AttachModule(ZrLinkProvider::Module* module, const AttachHelpers* helpers, ZrActivity* activity);
+    void DetachModule(ZrLinkProvider::Module* module);
+    // Wraps the scene in a module and attaches it to the main activity.
+    bool AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers);
+    u32 GetModuleCount() const { return u32(m_kModules.size()); }
+    u32 GetSceneInstanceCount() const { return u32(m_kSceneLinks.size()); }
+
+    // One update step: cameras, the deferred releases, the components' pre-update, the scene objects no entity
+    // owns, every running activity, the game timer, the components' update.
+    void Update(ZrUpdateContext& context);
 
     // The engine root of a scene object goes under the level's scene root, is updated once at time 0 and has its
     // effects and properties refreshed.
@@ -59,11 +120,54 @@ public:
     // Null until the first scene root comes.
     EnNode* GetSceneRoot() const { return m_spSceneRoot; }
 
+    // ---- cameras: rendering uses the override camera while one is set, else the active camera
+    ZrCamera* GetActiveCamera() const { return m_kActiveCamera.Get(); }
+    // Null is ignored.
+    void SetActiveCamera(ZrCamera* camera);
+    // The active camera itself (or null) clears the override.
+    void SetOverrideCamera(ZrCamera* camera);
+    ZrCamera* GetOverrideCamera() const { return m_kOverrideCamera.Get(); }
+    ZrCamera* GetRenderCamera() const;
+
+    ZrGameplayInterpreter* GetGameplayInterpreter() const { return m_kGameplayInterpreter.Get(); }
+    ZrGameTimer* GetGameTimer() const { return m_kGameTimer.Get(); }
+    ZrScreen* GetScreen() const { return m_pScreen; }
+    // Calls the loaded delegates with the level.
+    void NotifyLoaded();
+    // Held for the level screens, which act on input only while it is set; released with each new main activity.
+    ZrRefObject* GetHeldObject() const { return m_kHeldObject.Get(); }
+    void SetHeldObject(ZrRefObject* object) { m_kHeldObject = object; }
+
+    // Delegates of FunctionPointers2 form, called with the object and the level.
+    ZrDelegateList& GetActivityAttachedDelegates() { return m_kActivityAttached; }
+    ZrDelegateList& GetActivityDetachedDelegates() { return m_kActivityDetached; }
+    ZrDelegateList& GetObjectAttachedDelegates() { return m_kObjectAttached; }
+    ZrDelegateList& GetObjectDetachedDelegates() { return m_kObjectDetached; }
+    ZrDelegateList& GetLoadedDelegates() { return m_kLoaded; }
+
 private:
-    ZrRefPtr<ZrGameplayInterpreter> m_kGameplayInterpreter;
-    ZrPriorityCollection m_kActivities;
-    std::vector<ZrRefPtr<ZrSceneObject>, ZrScriptStlAllocator<ZrRefPtr<ZrSceneObject>>> m_kSceneObjects;
-    EnPointer<EnNode> m_spSceneRoot;
+    class SceneLink;
+    template <class T>
+    using Vector = std::vector<T, ZrScriptStlAllocator<T>>;
+
+    bool CreateMainActivity();
+    SceneLink* FindSceneLink(const ZrSceneInstance* instance) const;
+
+    ZrDelegateList m_kActivityAttached;
+    ZrDelegateList m_kActivityDetached;
     ZrDelegateList m_kObjectAttached;
     ZrDelegateList m_kObjectDetached;
+    ZrDelegateList m_kLoaded;
+    ZrScreen* m_pScreen;
+    Vector<ZrRefPtr<ZrSceneObject>> m_kSceneObjects;
+    Vector<ZrRefPtr<SceneLink>> m_kSceneLinks;
+    ZrPriorityCollection m_kActivities;
+    ZrRefPtr<ZrActivity> m_kMainActivity;
+    ZrRefPtr<ZrGameTimer> m_kGameTimer;
+    ZrRefPtr<ZrGameplayInterpreter> m_kGameplayInterpreter;
+    ZrRefPtr<ZrCamera> m_kActiveCamera;
+    ZrRefPtr<ZrCamera> m_kOverrideCamera;
+    Vector<ZrRefPtr<ZrLinkProvider::Module>> m_kModules;
+    ZrRefPtr<ZrRefObject> m_kHeldObject;
+    EnPointer<EnNode> m_spSceneRoot;
 };

@@ -9,6 +9,7 @@
 #include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
 #include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderTargetGroup.h"
 #include "rtti/ZrRttiObject.h"
 
 struct ZrTaskJobSlot;
@@ -24,11 +25,19 @@ public:
     void AddClick(EnRenderClick* click) { m_kClicks.AddTail(click); }
     bool RemoveClick(EnRenderClick* click) { return m_kClicks.Remove(click) != nullptr; }
     u32 GetClickCount() const { return m_kClicks.GetCount(); }
+    // The target the pass draws into; its last click (when it has one) gets it too.
+    void SetOutputTarget(EnRenderTargetGroup* target)
+    {
+        m_spTarget = target;
+        SetOutputRenderTargetGroup(target);
+    }
+    EnRenderTargetGroup* GetOutputTarget() const { return m_spTarget; }
 
     EnRenderClick* m_pkCurrentClick = nullptr;
 
 private:
     EnRenderClickList m_kClicks;
+    EnPointer<EnRenderTargetGroup> m_spTarget;
 };
 
 class ZrRendererManager : public ZrRttiVirtualObject

@@ -28,6 +28,7 @@ void BuildGameplayInterpreter(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<I, &I::TryGetObjectTaggedAs>(type, "TryGetObjectTaggedAs");
     ZrRttiRegisterMethod<I, &I::GetObjectTaggedAs>(type, "GetObjectTaggedAs");
     ZrRttiRegisterMethod<I, &I::GetLabeledObjectTaggedAs>(type, "GetLabeledObjectTaggedAs");
+    ZrRttiRegisterMethod<I, &I::GetClosestObject>(type, "GetClosestObject");
     ZrRttiRegisterMethod<I, &I::GetClosestTargetVolumeToEntityTaggedAs>(type,
                                                                        "GetClosestTargetVolumeToEntityTaggedAs");
 }
@@ -205,6 +206,21 @@ ZrObject* ZrGameplayInterpreter::GetEntity(ZrLabel8 name) const
     return FindOfClass(name, "ZrEntity");
 }
 
+ZrObject* ZrGameplayInterpreter::GetClosestObject(ZrEntity* entity, ZrSceneObject* a, ZrSceneObject* b) const
+{
+    if (!entity || !a || !b)
+        return b ? b : a;
+    const ZrVec3 at = entity->GetTranslation();
+    const auto squared = [&at](ZrSceneObject* volume) {
+        ZrSceneGraphNode* root = volume->GetSceneGraphRoot();
+        const ZrVec3 p = root ? root->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+        const ZrVec3 d(p.m_fX - at.m_fX, p.m_fY - at.m_fY, p.m_fZ - at.m_fZ);
+        return d.SquaredLength();
+    };
+    // b on a tie.
+    return squared(a) < squared(b) ? static_cast<ZrObject*>(a) : static_cast<ZrObject*>(b);
+}
+
 ZrObject* ZrGameplayInterpreter::GetClosestTargetVolumeToEntityTaggedAs(ZrObject*, ZrLabel8 tag,
                                                                         ZrLabel8 parameter) const
 {
@@ -216,8 +232,15 @@ ZrObject* ZrGameplayInterpreter::GetClosestTargetVolumeToEntityTaggedAs(ZrObject
 bool ZrGameplayInterpreter::GetObjectPosition(ZrRttiVirtualObject* object, ZrVec3* position)
 {
     const ZrRttiGenericClass* type = object ? object->GetRtti() : nullptr;
-    // Entities answer through their own position once it lands; they never fall through to the branches below.
-    if (type && !ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti())) {
+    // Entities answer first: a kind of entity may also reach the branches below through another base.
+    if (type && ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti())) {
+        ZrEntity* entity = static_cast<ZrEntity*>(object);
+        if (entity->GetSceneGraphRoot()) {
+            if (position)
+                *position = entity->GetTranslation();
+            return true;
+        }
+    } else if (type) {
         if (ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti())) {
             ZrSceneGraphNode* root = static_cast<ZrSceneObject*>(object)->GetSceneGraphRoot();
             if (root && position)

@@ -11,7 +11,9 @@
 
 #include <vector>
 
+class ZrEntity;
 class ZrObject;
+class ZrSceneObject;
 
 class ZrGameplayInterpreter : public ZrRefObject
 {
@@ -44,11 +46,13 @@ public:
     // The object under the name when it is of the class named (activities, entities); null for the empty label.
     ZrObject* GetActivity(ZrLabel8 name) const;
     ZrObject* GetEntity(ZrLabel8 name) const;
+    // The one of two volumes whose root is nearer to the entity, b on a tie; a null one gives the other.
+    ZrObject* GetClosestObject(ZrEntity* entity, ZrSceneObject* a, ZrSceneObject* b) const;
     // The nearest target volume of the (tag, parameter) collection to the entity; null when none.
     ZrObject* GetClosestTargetVolumeToEntityTaggedAs(ZrObject* entity, ZrLabel8 tag, ZrLabel8 parameter) const;
 
-    // The position of any kind of level object. Entities, scene objects and scene-graph nodes join as their classes
-    // land; anything else logs "Invalid object" and leaves position as it was.
+    // The position of an entity (its translation), a scene object (its root's) or a scene-graph node (its world
+    // translation); anything else logs "Invalid object" and leaves position as it was.
     static bool GetObjectPosition(ZrRttiVirtualObject* object, ZrVec3* position);
 
 private:

@@ -40,6 +40,7 @@ inline constexpr ZrConstString16 NAME_ORTHO{u"ortho"};
 inline constexpr ZrConstString16 NAME_ESF{u"esf"};
 inline constexpr ZrConstString16 NAME_ATTACHMENT{u"attachment"};
 inline constexpr ZrConstString16 NAME_CHILD_NODE{u"child_node"};
+inline constexpr ZrConstString16 NAME_PARENT_NODE{u"parent_node"};
 inline constexpr ZrConstString16 NAME_SCENE_OBJECT{u"scene_object"};
 inline constexpr ZrConstString16 NAME_COMPONENTS{u"components"};
 inline constexpr ZrConstString16 NAME_COMPONENT{u"component"};

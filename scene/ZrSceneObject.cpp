@@ -260,6 +260,8 @@ void ZrSceneObject::CreateSceneGraph(ZrRefPtr<ZrSceneGraph>& out, Descriptor*, Z
 
 bool ZrSceneObject::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 {
+    if (IsInitializedFrom(descriptor))
+        return true;
     if (!ZrObject::StreamInit(descriptor, context))
         return false;
     Descriptor* own = descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())
@@ -304,6 +306,7 @@ bool ZrSceneObject::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context
     m_kSceneGraph->RequestUpdate(ZrSceneGraph::UPDATE_TRANSFORMS | ZrSceneGraph::UPDATE_CONTROLLERS |
                                  ZrSceneGraph::UPDATE_EFFECTS | ZrSceneGraph::UPDATE_PROPERTIES |
                                  ZrSceneGraph::UPDATE_COLLISION | ZrSceneGraph::UPDATE_RESCAN);
+    m_pInitDescriptor = descriptor;
     return true;
 }
 

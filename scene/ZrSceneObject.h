@@ -143,6 +143,8 @@ public:
     ZrSceneGraphNode* GetSceneGraphRoot() const { return m_kSceneGraph ? m_kSceneGraph->GetRootNode() : nullptr; }
     ZrSceneGraphNode* GetSceneGraphNode(const ZrString8& name) const;
     u32 GetFlags() const { return m_uFlags; }
+    // An owner that initialises the object ahead of the scene makes the scene's own call do nothing.
+    bool IsInitializedFrom(const ZrDescriptor* descriptor) const { return descriptor && m_pInitDescriptor == descriptor; }
     bool IsAnimated() const { return (m_uFlags & FLAG_ANIMATED) != 0; }
     void SetAnimated(bool on) { m_uFlags = on ? (m_uFlags | FLAG_ANIMATED) : (m_uFlags & ~FLAG_ANIMATED); }
     bool IsShadowCaster() const { return (m_uFlags & FLAG_SHADOW_CASTER) != 0; }
@@ -170,6 +172,10 @@ public:
     // The object when it is a scene object, else null.
     static ZrSceneObject* DynamicCast(ZrObject* object);
 
+protected:
+    // For kinds of scene object that build their graph in code.
+    void SetSceneGraph(ZrSceneGraph* graph) { m_kSceneGraph = graph; }
+
 private:
     template <class T>
     using Vector = std::vector<T, ZrScriptStlAllocator<T>>;
@@ -179,6 +185,7 @@ private:
     Vector<EffectAttachmentListener*> m_kListeners;
     ZrRefPtr<ZrSceneGraph> m_kSceneGraph;
     ZrEntity* m_pEntity = nullptr;
+    const ZrDescriptor* m_pInitDescriptor = nullptr;
 };
 
 // One entity's node kept at a fixed offset from another entity's node.
@@ -195,6 +202,11 @@ public:
     void Update();
     const ZrTransform& GetOffset() const { return m_kOffset; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+    bool IsEnabled() const { return m_bEnabled; }
+    ZrEntity* GetParent() const { return m_pParent; }
+    ZrEntity* GetChild() const { return m_kChild.Get(); }
+    ZrSceneGraphNode* GetParentNode() const { return m_pParentNode; }
+    ZrSceneGraphNode* GetChildNode() const { return m_pChildNode; }
 
 private:
     ZrEntity* m_pParent;

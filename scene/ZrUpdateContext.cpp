@@ -1,6 +1,7 @@
 // ZrUpdateContext: the context's update process, the filling of one sub-step and the class's reflection.
 #include "scene/ZrUpdateContext.h"
 
+#include "app/ZrCamera.h"
 #include "core/ZrAllocator.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -27,6 +28,8 @@ void BuildUpdateContext(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::SetRealTimeDelta>(type, "SetRealTimeDelta");
     ZrRttiRegisterMethod<C, &C::GetFrameId>(type, "GetFrameId");
     ZrRttiRegisterMethod<C, &C::IncFrameId>(type, "IncFrameId");
+    ZrRttiRegisterMethod<C, &C::SetCamera>(type, "SetCamera");
+    ZrRttiRegisterMethod<C, &C::GetCamera>(type, "GetCamera");
 }
 } // namespace
 

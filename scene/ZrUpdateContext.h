@@ -39,13 +39,17 @@ public:
     // Grows once per rendered frame, whatever the number of sub-steps.
     u32 GetFrameId() const { return m_pUpdateProcess->m_uFrameId; }
     void IncFrameId() { ++m_pUpdateProcess->m_uFrameId; }
+    // The level's active camera, and the camera it renders with (an override camera while one is set).
     ZrCamera* GetCamera() const { return m_pCamera; }
     void SetCamera(ZrCamera* camera) { m_pCamera = camera; }
+    ZrCamera* GetRenderCamera() const { return m_pRenderCamera; }
+    void SetRenderCamera(ZrCamera* camera) { m_pRenderCamera = camera; }
     UpdateProcess* GetUpdateProcess() const { return m_pUpdateProcess; }
 
 private:
     UpdateProcess* m_pUpdateProcess;
     ZrCamera* m_pCamera = nullptr;
+    ZrCamera* m_pRenderCamera = nullptr;
     float m_fUpdateTimeDelta = 0.0f;
     float m_fRealTime = 0.0f;
     float m_fRealTimeDelta = 0.0f;

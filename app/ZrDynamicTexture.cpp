@@ -1,0 +1,37 @@
+// ZrDynamicTexture: creation, lock and unlock of the engine texture, and the class's reflection.
+#include "app/ZrDynamicTexture.h"
+
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneClassIndex.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDynamicTexture, "ZrDynamicTexture", ZrRefObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrDynamicTexture, 6, nullptr)
+
+ZrDynamicTexture::ZrDynamicTexture(u32 width, u32 height)
+{
+    if (width == 0 || height == 0)
+        return;
+    const EnTexture::FormatPreferences preferences{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_NONE,
+                                                   EnTexture::MIPMAP_NO};
+    m_spTexture = EnDynamicTexture::Create(width, height, preferences, false);
+}
+
+ZrDynamicTexture::~ZrDynamicTexture() = default;
+
+EnTexture::RendererData* ZrDynamicTexture::GetRendererData() const
+{
+    return m_spTexture ? m_spTexture->GetRendererData() : nullptr;
+}
+
+void* ZrDynamicTexture::Lock(i32& pitch)
+{
+    pitch = 0;
+    return m_spTexture ? m_spTexture->Lock(pitch) : nullptr;
+}
+
+void ZrDynamicTexture::Unlock()
+{
+    if (m_spTexture)
+        m_spTexture->Unlock();
+}

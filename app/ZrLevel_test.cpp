@@ -1,0 +1,335 @@
+// ZrLevel tests: the dispatching attach with its helpers, the main activity, scene instances and their helpers,
+// scene objects attached twice, and a teardown that leaves the gameplay interpreter empty.
+#include "app/ZrLevel.h"
+
+#include "app/ZrCamera.h"
+#include "app/ZrEntity.h"
+#include "app/ZrCameraController.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrInputEventsManager.h"
+#include "core/ZrAllocator.h"
+#include "core/ZrXmlDocManager.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrSceneInstance.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// Answers PreAttach with its answer for objects of one name (every object when the name is empty) and journals.
+class JournalHelper : public ZrLevel::AttachHelper
+{
+public:
+    JournalHelper(std::string* journal, const char* tag, const char* refuse = "")
+        : m_pJournal(journal), m_strTag(tag), m_strRefuse(refuse)
+    {
+    }
+    bool PreAttach(ZrLevel*, ZrObject* object) override
+    {
+        *m_pJournal += "pre" + m_strTag + ":" + object->GetName().CStr() + " ";
+        return m_strRefuse != object->GetName().CStr();
+    }
+    void PostAttach(ZrLevel*, ZrObject* object) override
+    {
+        *m_pJournal += "post" + m_strTag + ":" + object->GetName().CStr() + " ";
+    }
+
+    std::string* m_pJournal;
+    std::string m_strTag;
+    std::string m_strRefuse;
+};
+
+ZrRefPtr<ZrEntity> NamedEntity(const char* name)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    entity->SetName(ZrString8(name));
+    return entity;
+}
+
+class ZrLevelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        m_kLevel = new ZrLevel();
+        m_kLevel->SetName(ZrString8("Grounds"));
+    }
+    void TearDown() override
+    {
+        if (m_kLevel)
+            m_kLevel->DetachAll();
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+};
+} // namespace
+
+TEST_F(ZrLevelTest, EntitiesWithoutAnActivityGoToTheMainActivityWhichComesBackWhenLost)
+{
+    ZrActivity* main = m_kLevel->GetMainActivity();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetName(), ZrString8("MainActivity"));
+    EXPECT_EQ(m_kLevel->GetActivityByName(ZrString8("MainActivity")), main);
+    ZrRefPtr<ZrEntity> keeper = NamedEntity("Keeper");
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get()));
+    EXPECT_EQ(keeper->GetActivity(), main);
+    EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Keeper")), keeper.Get());
+
+    ASSERT_TRUE(m_kLevel->Detach(main));
+    EXPECT_EQ(m_kLevel->GetMainActivity(), nullptr);
+    EXPECT_EQ(keeper->GetActivity(), nullptr);
+    ZrRefPtr<ZrEntity> striker = NamedEntity("Striker");
+    ASSERT_TRUE(m_kLevel->Attach(striker.Get()));
+    ASSERT_NE(m_kLevel->GetMainActivity(), nullptr);
+    EXPECT_NE(m_kLevel->GetMainActivity(), main);
+    EXPECT_EQ(striker->GetActivity(), m_kLevel->GetMainActivity());
+}
+
+TEST_F(ZrLevelTest, ASceneObjectAttachedTwiceKeepsOneEntry)
+{
+    ZrRefPtr<ZrSceneObject> bench(new ZrSceneObject());
+    bench->SetName(ZrString8("Bench"));
+    // The main activity's camera has its own scene object.
+    const u32 before = m_kLevel->GetSceneObjectCount();
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ASSERT_TRUE(m_kLevel->Attach(bench.Get()));
+    EXPECT_FALSE(m_kLevel->AttachEntity(bench.Get()));
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), before + 1);
+    const std::string text = std::string(bench->GetDebugName().CStr()) + " is already attached to " +
+                             m_kLevel->GetDebugName().CStr() + "\n";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, text), 1u);
+    EXPECT_EQ(m_kLevel->FindEntityByName(ZrString8("Bench")), bench.Get());
+    ASSERT_TRUE(m_kLevel->Detach(bench.Get()));
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), before);
+}
+
+TEST_F(ZrLevelTest, APreAttachRefusalCancelsOnlyItsObjectSilently)
+{
+    std::string journal;
+    ZrLevel::AttachHelpers helpers;
+    helpers.Add(new JournalHelper(&journal, "A", "Ghost"));
+    helpers.Add(new JournalHelper(&journal, "B"));
+    ZrRefPtr<ZrEntity> ghost = NamedEntity("Ghost");
+    ZrRefPtr<ZrEntity> coach = NamedEntity("Coach");
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kLevel->Attach(ghost.Get(), &helpers));
+    EXPECT_TRUE(m_kLevel->Attach(coach.Get(), &helpers));
+    // The refusal stops the helpers after it, logs nothing and leaves the next object unaffected.
+    EXPECT_EQ(journal, "preA:Ghost preA:Coach preB:Coach postA:Coach postB:Coach ");
+    EXPECT_EQ(ghost->GetActivity(), nullptr);
+    EXPECT_EQ(coach->GetActivity(), m_kLevel->GetMainActivity());
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, mark) + ZrTestLogTextAfter(ZrLogger::ERROR, mark), "");
+
+    // An empty list attaches everything.
+    ZrLevel::AttachHelpers none;
+    EXPECT_TRUE(m_kLevel->Attach(ghost.Get(), &none));
+}
+
+TEST_F(ZrLevelTest, AHelperDisabledWhenTheInstanceAttachesIsNeverAskedAboutItsObjects)
+{
+    std::string journal;
+    ZrRefPtr<JournalHelper> off(new JournalHelper(&journal, "Off"));
+    off->SetEnabled(false);
+    ZrLevel::AttachHelpers helpers;
+    helpers.Add(off.Get());
+    helpers.Add(new JournalHelper(&journal, "On", "Ghost"));
+
+    ZrRefPtr<ZrSceneInstance> instance(new ZrSceneInstance());
+    instance->SetName(ZrString8("Stand"));
+    ASSERT_TRUE(m_kLevel->Attach(instance.Get(), &helpers));
+    EXPECT_EQ(journal, "preOff:Stand preOn:Stand postOff:Stand postOn:Stand ");
+    journal.clear();
+    off->SetEnabled(true);
+
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    ZrRefPtr<ZrEntity> ghost = NamedEntity("Ghost");
+    ZrRefPtr<ZrEntity> fan = NamedEntity("Fan");
+    scene->AddModuleElement(ghost.Get());
+    scene->AddModuleElement(fan.Get());
+    ZrRefPtr<ZrLinkProvider::Module> module(new ZrScene::SceneModule(scene.Get()));
+    ASSERT_TRUE(ZrSceneInstance::SetModule(instance.Get(), module.Get()));
+    EXPECT_EQ(journal, "preOn:Ghost preOn:Fan postOn:Fan ");
+    EXPECT_EQ(ghost->GetActivity(), nullptr);
+    EXPECT_EQ(fan->GetActivity(), m_kLevel->GetMainActivity());
+    EXPECT_EQ(m_kLevel->GetModuleCount(), 1u);
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kLevel->AttachSceneInstance(instance.Get(), nullptr, nullptr));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "ZrLevel::AttachSceneInstance error: \""), 1u);
+    // Detaching the instance takes its module's objects out again.
+    ASSERT_TRUE(m_kLevel->Detach(instance.Get()));
+    EXPECT_EQ(fan->GetActivity(), nullptr);
+    EXPECT_EQ(m_kLevel->GetModuleCount(), 0u);
+    EXPECT_EQ(m_kLevel->GetSceneInstanceCount(), 0u);
+}
+
+TEST_F(ZrLevelTest, UpdateAdvancesTheTimerAndDetachAllEmptiesTheInterpreter)
+{
+    EXPECT_EQ(m_kLevel->GetGameTimer()->GetStartDate(), ZrDate(2013, 7, 1, 0));
+    ZrRefPtr<ZrEntity> keeper = NamedEntity("Keeper");
+    ZrRefPtr<ZrSceneObject> goal(new ZrSceneObject());
+    goal->SetName(ZrString8("Goal"));
+    ZrRefPtr<ZrActivity> drill(new ZrActivity());
+    drill->SetName(ZrString8("Drill"));
+    ASSERT_TRUE(m_kLevel->Attach(drill.Get()));
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get(), nullptr, drill.Get()));
+    ASSERT_TRUE(m_kLevel->Attach(goal.Get()));
+    EXPECT_EQ(keeper->GetActivity(), drill.Get());
+
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.5f);
+    m_kLevel->Update(context);
+    EXPECT_GT(m_kLevel->GetGameTimer()->GetSeconds(), 0.0f);
+
+    ZrGameplayInterpreter* interpreter = m_kLevel->GetGameplayInterpreter();
+    EXPECT_TRUE(interpreter->DoesObjectExists(ZrLabel8("Drill")));
+    m_kLevel->DetachAll();
+    for (const char* name : {"Keeper", "Goal", "Drill", "MainActivity"})
+        EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8(name))) << name;
+    EXPECT_EQ(keeper->GetActivity(), nullptr);
+    EXPECT_EQ(drill->GetLevel(), nullptr);
+    EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 0u);
+}
+
+// The interpreter holds no references: a level destroyed with registered entities unregisters them all (ASan).
+TEST_F(ZrLevelTest, ALevelDestroyedWithRegisteredEntitiesLeavesNothingBehind)
+{
+    ZrRefPtr<ZrEntity> keeper = NamedEntity("Keeper");
+    ZrRefPtr<ZrGameplayInterpreter> interpreter(m_kLevel->GetGameplayInterpreter());
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get()));
+    m_kLevel = nullptr;
+    EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8("Keeper")));
+    EXPECT_EQ(keeper->GetActivity(), nullptr);
+}
+
+TEST_F(ZrLevelTest, AnOverrideCameraRendersWhileTheActiveCameraStaysTheAnswer)
+{
+    ZrCamera* active = m_kLevel->GetActiveCamera();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetActivity(), m_kLevel->GetMainActivity());
+    ZrRefPtr<ZrCamera> replay(new ZrCamera());
+    m_kLevel->SetOverrideCamera(replay.Get());
+    ZrUpdateContext context;
+    m_kLevel->Update(context);
+    EXPECT_EQ(m_kLevel->GetActiveCamera(), active);
+    EXPECT_EQ(m_kLevel->GetRenderCamera(), replay.Get());
+    EXPECT_EQ(context.GetCamera(), active);
+    EXPECT_EQ(context.GetRenderCamera(), replay.Get());
+
+    // Null leaves the active camera; the active camera as override clears the override.
+    m_kLevel->SetActiveCamera(nullptr);
+    EXPECT_EQ(m_kLevel->GetActiveCamera(), active);
+    m_kLevel->SetOverrideCamera(active);
+    EXPECT_EQ(m_kLevel->GetOverrideCamera(), nullptr);
+    EXPECT_EQ(m_kLevel->GetRenderCamera(), active);
+}
+
+// A level loaded from its description: entities land in the main activity, the camera runs its first controller,
+// a scripted cursor over an entity gives hover, click and drag events, and detaching leaves nothing registered.
+TEST_F(ZrLevelTest, ALoadedLevelRunsItsFramesAndLeavesNothingBehind)
+{
+    ZrMemoryXmlFiles files;
+    files.Set(u"grounds.xml", R"(<stream>
+<object class="ZrEntity" name="Groundsman"><translation value="4 0 0"/><attachment id="Mower"/>
+  <scene_object class="ZrSceneObject"/></object>
+<object class="ZrEntity" name="Mower"><translation value="0 2 0"/><scene_object class="ZrSceneObject"/></object>
+<object class="ZrCamera" name="StandCamera"><translation value="0 -30 12"/>
+  <components><component class="ZrFollowCameraController" name="Follow"/><component class="ZrCameraController" name="Free"/>
+  <component class="ZrCameraController" name="Plan"/></components>
+  <scene_object><frustum left="-0.6" right="0.6" top="0.4" bottom="-0.4" near="1" far="900" ortho="false"/></scene_object>
+</object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"grounds.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ASSERT_TRUE(m_kLevel->AttachLoadedScene(stream.GetScene(), nullptr));
+
+    ZrGameplayInterpreter* interpreter = m_kLevel->GetGameplayInterpreter();
+    ZrEntity* groundsman = ZrEntity::DynamicCast(interpreter->TryGetLevelObject(ZrLabel8("Groundsman")));
+    ZrEntity* mower = ZrEntity::DynamicCast(interpreter->TryGetLevelObject(ZrLabel8("Mower")));
+    ZrCamera* camera = static_cast<ZrCamera*>(interpreter->TryGetLevelObject(ZrLabel8("StandCamera")));
+    ASSERT_NE(groundsman, nullptr);
+    ASSERT_NE(mower, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(groundsman->GetActivity(), m_kLevel->GetMainActivity());
+    EXPECT_TRUE(groundsman->IsParentOf(mower));
+    ASSERT_NE(camera->GetActiveController(), nullptr);
+    EXPECT_TRUE(camera->GetActiveController()->IsRunning());
+    m_kLevel->SetActiveCamera(camera);
+    camera->SetFollowTarget(groundsman);
+
+    ZrInputEventsManager::Create();
+    ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    std::string journal;
+    const ZrInputEventList::Function record = [](void* user, ZrObject* object, const ZrVec3&, bool) {
+        *static_cast<std::string*>(user) += std::string(object ? object->GetName().CStr() : "-") + " ";
+    };
+    for (auto list : {ZrInputEventsManager::ON_HOVER_ENTER_ENTITY, ZrInputEventsManager::ON_ENTITY_CLICKED,
+                      ZrInputEventsManager::ON_DRAG_START})
+        events->GetEventList(list).Subscribe(0xFFFFFFFF, record, &journal);
+
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f / 30.0f);
+    for (u32 frame = 0; frame < 120; ++frame) {
+        // The picker's part: the cursor's ray meets the groundsman from frame 10 on.
+        events->GetRayHits().clear();
+        if (frame >= 10) {
+            ZrPickHit hit;
+            hit.m_pSceneObject = groundsman->GetSceneObject();
+            events->GetRayHits().push_back(hit);
+        }
+        ZrInputEventsManager::Input input;
+        input.m_fX = frame >= 40 && frame < 60 ? 100.0f + 2.0f * f32(frame - 40) : 100.0f;
+        input.m_fY = 200.0f;
+        input.m_bLeftPressed = frame == 20 || frame == 40;
+        input.m_bLeftReleased = frame == 25 || frame == 60;
+        input.m_bLeftDown = (frame >= 20 && frame < 25) || (frame >= 40 && frame < 60);
+        events->Step(input);
+        groundsman->SetTranslation(ZrVec3(4.0f + 0.1f * f32(frame), 0.0f, 0.0f));
+        m_kLevel->Update(context);
+    }
+    // Hover, the click of the first press, the drag of the second and its click on release.
+    EXPECT_EQ(journal, "Groundsman Groundsman - Groundsman ");
+    EXPECT_NEAR(mower->GetTranslation().m_fX, 4.0f + 0.1f * 119.0f, 1e-3f);
+    EXPECT_EQ(context.GetCamera(), camera);
+    ZrInputEventsManager::Destroy();
+
+    m_kLevel->DetachAll();
+    for (const char* name : {"Groundsman", "Mower", "StandCamera", "MainActivity"})
+        EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8(name))) << name;
+    stream.GetScene()->Clear();
+}
+
+// A steady step allocates nothing: entities with static scene objects and one trivial component each.
+TEST_F(ZrLevelTest, ASteadyStepMakesNoAllocation)
+{
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    for (u32 i = 0; i < 64; ++i) {
+        ZrRefPtr<ZrEntity> entity(new ZrEntity());
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+        ASSERT_TRUE(entity->SetSceneObject(object.Get()));
+        ASSERT_TRUE(entity->AttachComponent(new ZrEntityComponent()));
+        ASSERT_TRUE(m_kLevel->Attach(entity.Get()));
+        entities.push_back(entity);
+    }
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.02f);
+    for (u32 i = 0; i < 3; ++i)
+        m_kLevel->Update(context);
+    const u64 before = ZrAllocator::GetThreadAllocationCount();
+    for (u32 i = 0; i < 10; ++i)
+        m_kLevel->Update(context);
+    EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 0u);
+}
