@@ -1,0 +1,386 @@
+// ZrModel tests: mesh LOD masks and visibility contexts, names and render priorities, loading meshes from scene
+// files, the LOD choice with hysteresis, attaching and detaching meshes and engine objects, the descriptor's LOD
+// table, the mesh loaders' descriptors and the bit reader.
+#include "scene/ZrModel.h"
+
+#include "app/ZrGameStream.h"
+#include "core/ZrLogger.h"
+#include "core/ZrXmlReader.h"
+#include "engine/main/EnExtraData.h"
+#include "engine/main/EnNode.h"
+#include "engine/mesh/EnMesh.h"
+#include "scene/ZrEsf.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMeshCollection.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+
+namespace
+{
+class ModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZrTestStartSceneFramework(); }
+    void TearDown() override
+    {
+        ZrModel::EnableGlobalLod(false);
+        ZrModel::SetGlobalLod(0);
+    }
+};
+
+EnMesh* KitMesh(const char* name)
+{
+    EnMesh* mesh = new EnMesh;
+    mesh->SetName(name);
+    return mesh;
+}
+
+EnNode* KitNode(const char* name)
+{
+    EnNode* node = new EnNode;
+    node->SetName(name);
+    return node;
+}
+
+u8 Hidden(const ZrMesh& mesh)
+{
+    return u8(~ZrSceneGraphNode::VisibilityFromFlags(mesh.GetEngineObject()->GetFlags()));
+}
+
+// A model with the ranges, seen from the origin along x at distance d.
+void See(ZrModel& model, f32 d)
+{
+    model.GetSceneGraphRoot()->SetLocalTranslation(ZrVec3(d, 0.0f, 0.0f));
+    model.UpdateLod(ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), 1.0f);
+}
+
+template <class D>
+ZrRefPtr<D> LoadDescriptor(ZrGameStream& stream, const char* xml)
+{
+    ZrRefPtr<ZrXmlNode> node = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml), u32(std::strlen(xml)), nullptr);
+    if (!node)
+        return ZrRefPtr<D>();
+    ZrRefPtr<D> descriptor(new D);
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded ? descriptor : ZrRefPtr<D>();
+}
+} // namespace
+
+TEST_F(ModelTest, MeshMasksAndVisibilityContexts)
+{
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(KitMesh("Shirt"), false, false));
+    EXPECT_EQ(mesh->GetCameraLodMask(), 0u);
+    EXPECT_EQ(mesh->GetShadowLodMask(), 0u);
+    EXPECT_FALSE(mesh->IsCameraLodMaskValid());
+    EXPECT_FALSE(mesh->IsShadowLodMaskValid());
+    mesh->SetCameraLodEnabled(3, true);
+    EXPECT_TRUE(mesh->IsCameraLodEnabled(3));
+    EXPECT_FALSE(mesh->IsCameraLodMaskValid());
+    mesh->SetCameraLodMask(0xFFFF);
+    EXPECT_EQ(mesh->GetCameraLodMask(), 0x7FFFu);
+    EXPECT_TRUE(mesh->IsCameraLodMaskValid());
+
+    const u8 camera = ZrMesh::GetCameraLodContext();
+    const u8 shadow = ZrMesh::GetShadowLodContext();
+    ASSERT_NE(camera, 0);
+    ASSERT_NE(shadow, 0);
+    mesh->SetCameraLodMask(0b101);
+    mesh->SetShadowLodMask(0);
+    mesh->SetVisibleLod(2);
+    EXPECT_EQ(Hidden(*mesh) & camera, 0);
+    EXPECT_EQ(Hidden(*mesh) & shadow, shadow);
+    EXPECT_TRUE(mesh->GetEngineObject()->GetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE));
+    mesh->SetVisibleLod(1);
+    EXPECT_EQ(Hidden(*mesh) & camera, camera);
+    EXPECT_FALSE(mesh->GetEngineObject()->GetFlag(EnAVObject::FLAG_SELECTIVE_UPDATE));
+
+    mesh->SetVisible(false);
+    const u16 flags = mesh->GetEngineObject()->GetFlags();
+    mesh->SetVisible(false);
+    EXPECT_EQ(mesh->GetEngineObject()->GetFlags(), flags);
+    EXPECT_FALSE(mesh->IsVisible());
+    mesh->SetVisible(true);
+    EXPECT_TRUE(mesh->IsVisible());
+}
+
+TEST_F(ModelTest, MeshNamesAndRenderPriorities)
+{
+    EnPointer<EnNode> body = KitNode("Body");
+    EnMesh* poly = KitMesh("Editable Poly");
+    body->AttachChild(poly);
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(poly, false, false));
+    EXPECT_STREQ(mesh->GetName().CStr(), "Body");
+
+    EXPECT_EQ(ZrMesh::GetRenderPriority(poly), 0);
+    ZrMesh::SetRenderPriority(body, 7);
+    EXPECT_EQ(ZrMesh::GetRenderPriority(poly), 7);
+    ZrMesh::SetRenderPriority(poly, 3);
+    EXPECT_EQ(ZrMesh::GetRenderPriority(poly), 3);
+    ZrMesh::SetRenderPriority(poly, 0);
+    EXPECT_EQ(poly->GetExtraData(EnFixedString("RenderPriority")), nullptr);
+    EXPECT_EQ(ZrMesh::GetRenderPriority(poly), 7);
+
+    // A clone carries the source's priority, and a copied world transform becomes the clone's local one.
+    EnTransform world;
+    world.m_kTranslate = EnPoint3(1.0f, 2.0f, 3.0f);
+    world.m_fScale = -2.0f;
+    poly->SetWorldTransform(world);
+    ZrRefPtr<ZrMesh> copy(new ZrMesh(poly, true, true));
+    EXPECT_NE(copy->GetEngineObject(), poly);
+    EXPECT_EQ(ZrMesh::GetRenderPriority(copy->GetEngineObject()), 7);
+    EXPECT_EQ(copy->GetEngineObject()->GetTranslate(), EnPoint3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(copy->GetEngineObject()->GetScale(), 2.0f);
+}
+
+TEST_F(ModelTest, MeshesLoadFromSceneFilesByName)
+{
+    ZrRefPtr<ZrEsf> esf(new ZrEsf);
+    EnNode* kit = KitNode("Kit");
+    kit->AttachChild(KitMesh("L0_Shirt"));
+    kit->AttachChild(KitMesh("L1_Shirt"));
+    esf->AddObject(kit);
+
+    ZrRefPtr<ZrMesh> direct = ZrMesh::LoadFromEsf(ZrString8("L0_Shirt"), esf.Get(), false, false);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->GetEngineObject(), kit->GetAt(0));
+    // A node's meshes are searched from the last child: the mesh takes the node's name, and so does its object.
+    ZrRefPtr<ZrMesh> below = ZrMesh::LoadFromEsf(ZrString8("Kit"), esf.Get(), false, false);
+    ASSERT_TRUE(below);
+    EXPECT_EQ(below->GetEngineObject(), kit->GetAt(1));
+    EXPECT_STREQ(below->GetName().CStr(), "Kit");
+    EXPECT_STREQ(below->GetEngineObject()->GetName().GetString(), "Kit");
+
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrMesh::LoadFromEsf(ZrString8("Socks"), esf.Get(), false, false));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Cannot find mesh \"Socks\" in"), 1u);
+}
+
+TEST_F(ModelTest, MaterialsBindToMeshesAndFailedBindingsRestoreTheOldOne)
+{
+    const f32 uvs[6] = {};
+    EnMesh* engine = KitMesh("Shirt");
+    engine->AddStream(EnFixedString("TEXCOORD"), 0, EnDataStreamElement::F_FLOAT32_2, 3, 0x11,
+                      EnDataStream::USAGE_VERTEX, uvs);
+    engine->AddStream(EnFixedString("TEXCOORD"), 1, EnDataStreamElement::F_FLOAT32_2, 3, 0x11,
+                      EnDataStream::USAGE_VERTEX, uvs);
+    EnTexturingProperty* texturing = new EnTexturingProperty;
+    texturing->SetMap(0, new EnTexturingProperty::Map(nullptr, 1));
+    engine->AddProperty(texturing);
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
+    ZrMaterial* first = mesh->GetMaterial();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetMesh(), mesh.Get());
+    EXPECT_EQ(mesh->GetMaterial(), first);
+
+    // UV set 2 of the base map does not exist on the mesh: one line, and nothing changes.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(first->SetTextureUvSet(ZrMaterial::BASE_MAP, 2));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Cannot find the UV set 2 on the target mesh (Base map)"),
+              1u);
+    EXPECT_TRUE(first->SetTextureUvSet(ZrMaterial::BASE_MAP, 0));
+
+    // A mesh whose own base map names UV set 2 cannot take another material: the old one is bound again.
+    EnMesh* bare = KitMesh("Bare");
+    EnTexturingProperty* two = new EnTexturingProperty;
+    two->SetMap(0, new EnTexturingProperty::Map(nullptr, 2));
+    bare->AddProperty(two);
+    ZrRefPtr<ZrMesh> other(new ZrMesh(bare, false, false));
+    ZrRefPtr<ZrMaterial> original(new ZrMaterial);
+    ZrRefPtr<ZrMaterial> refused(new ZrMaterial);
+    EXPECT_FALSE(other->SetMaterial(refused.Get()));
+    EXPECT_EQ(other->PeekMaterial(), nullptr);
+    other->GetMaterial();
+    EXPECT_FALSE(other->SetMaterial(refused.Get()));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Trying to restore the original material of"), 1u);
+}
+
+TEST_F(ModelTest, LodChoiceWithHysteresis)
+{
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    model->SetLodCount(3);
+    model->SetLodRange(0, 0.0f);
+    model->SetLodRange(1, 10.0f);
+    model->SetLodRange(2, 20.0f);
+    EXPECT_EQ(model->GetCurrentLod(), 0u);
+    struct Step
+    {
+        f32 d;
+        u32 lod;
+    };
+    // From LOD 0, 10 reaches LOD 1; the band around 10 is [9.5, 10.5].
+    const Step steps[] = {{5.0f, 0}, {10.0f, 1}, {9.6f, 1}, {9.4f, 0}, {10.0f, 1}, {10.4f, 1}, {20.0f, 2}, {25.0f, 2},
+                          {19.5f, 2}, {18.0f, 1}, {5.0f, 0}};
+    for (const Step& s : steps) {
+        See(*model, s.d);
+        EXPECT_EQ(model->GetCurrentLod(), s.lod) << s.d;
+    }
+
+    EXPECT_EQ(model->GetLodRange(5), FLT_MAX);
+    model->SetLodRange(5, 1.0f);
+    EXPECT_EQ(model->GetLodCount(), 3u);
+    model->SetLodHysteresisThreshold(2.0f);
+    EXPECT_FLOAT_EQ(model->GetLodHysteresisThreshold(), 0.999f);
+    model->SetLodHysteresisThreshold(0.0f);
+    EXPECT_FLOAT_EQ(model->GetLodHysteresisThreshold(), 0.001f);
+
+    ZrModel::EnableGlobalLod(true);
+    ZrModel::SetGlobalLod(7);
+    See(*model, 0.0f);
+    EXPECT_EQ(model->GetCurrentLod(), 2u);
+    ZrModel::EnableGlobalLod(false);
+    model->SetLodCount(1);
+    See(*model, 100.0f);
+    EXPECT_EQ(model->GetCurrentLod(), 0u);
+}
+
+TEST_F(ModelTest, AttachingAndDetachingMeshes)
+{
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    model->SetLodCount(2);
+    model->SetLodRange(1, 10.0f);
+    See(*model, 15.0f);
+    ASSERT_EQ(model->GetCurrentLod(), 1u);
+
+    // Attached at run time without masks: drawn for cameras at LOD 0 only, so hidden at LOD 1, and casting no
+    // shadow; with LOD 1 in its camera mask it is seen at once.
+    ZrRefPtr<ZrMesh> plain(new ZrMesh(KitMesh("L0_Shirt"), false, false));
+    ASSERT_TRUE(model->AttachMesh(plain.Get(), nullptr, true));
+    EXPECT_EQ(plain->GetCameraLodMask(), 1u);
+    EXPECT_EQ(plain->GetShadowLodMask(), 0u);
+    EXPECT_EQ(Hidden(*plain) & ZrMesh::GetCameraLodContext(), ZrMesh::GetCameraLodContext());
+    ZrRefPtr<ZrMesh> far(new ZrMesh(KitMesh("L1_Shirt"), false, false));
+    far->SetCameraLodMask(0b10);
+    ASSERT_TRUE(model->AttachMesh(far.Get(), nullptr, true));
+    EXPECT_EQ(far->GetShadowLodMask(), 0x7FFFu);
+    EXPECT_EQ(Hidden(*far) & (ZrMesh::GetCameraLodContext() | ZrMesh::GetShadowLodContext()), 0);
+    EXPECT_EQ(far->GetModel(), model.Get());
+    EXPECT_EQ(far->GetEngineObject()->GetParent(), model->GetSceneGraphRoot()->GetEngineObject());
+
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(model->AttachMesh(far.Get(), nullptr, true));
+    EXPECT_EQ(model->GetMeshCount(), 2u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "is already attached to"), 1u);
+    EXPECT_EQ(model->GetMeshByName(ZrString8("L1_Shirt")), far.Get());
+    EXPECT_EQ(model->GetMeshByName(ZrString8("l1_shirt")), nullptr);
+
+    ASSERT_TRUE(model->DetachMesh(far.Get()));
+    EXPECT_EQ(far->GetModel(), nullptr);
+    EXPECT_EQ(far->GetEngineObject()->GetParent(), nullptr);
+    EXPECT_FALSE(model->DetachMesh(far.Get()));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "is not attached to"), 1u);
+
+    // An engine object's meshes all join, with the masks and priority given.
+    EnNode* kit = KitNode("Kit");
+    kit->AttachChild(KitMesh("A"));
+    EnNode* inner = KitNode("Inner");
+    inner->AttachChild(KitMesh("B"));
+    kit->AttachChild(inner);
+    ASSERT_TRUE(model->AttachEngineObject(kit, 0b11, -1, 4, false));
+    EXPECT_EQ(model->GetMeshCount(), 3u);
+    ZrMesh* b = model->GetMeshByName(ZrString8("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetCameraLodMask(), 0b11u);
+    EXPECT_EQ(b->GetShadowLodMask(), 0x7FFFu);
+    EXPECT_EQ(ZrMesh::GetRenderPriority(b->GetEngineObject()), 4);
+    model->DetachAllMeshes();
+    EXPECT_EQ(model->GetMeshCount(), 0u);
+}
+
+TEST_F(ModelTest, LodTablesReadAndFail)
+{
+    struct Row
+    {
+        const char* xml;
+        u32 count;
+        f32 hysteresis;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"<model/>", 0, 0.05f, nullptr},
+        {"<model><lod_ranges><lod from=\"0\"/><lod from=\"10\"/><lod from=\"10\"/></lod_ranges></model>", 3, 0.05f,
+         nullptr},
+        {"<model><lod_ranges hysteresis=\"0.2\"><lod from=\"0\"/></lod_ranges></model>", 1, 0.2f, nullptr},
+        {"<model><lod_ranges><lod from=\"0\"/><lod from=\"10\"/><lod from=\"5\"/></lod_ranges></model>", 0, 0.0f,
+         "Bad LOD ranges: LOD-1 (10) has a from-range greater than LOD-2 (5)"},
+        {"<model><lod_ranges path=\"lods.xml\"><lod from=\"0\"/></lod_ranges></model>", 0, 0.0f,
+         "Cannot mix inlined and external LOD ranges"},
+        {"<model><lod_ranges><range from=\"0\"/></lod_ranges></model>", 0, 0.0f, "<range>"},
+    };
+    for (const Row& r : rows) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ZrRefPtr<ZrModel::Descriptor> descriptor = LoadDescriptor<ZrModel::Descriptor>(stream, r.xml);
+        if (r.error) {
+            EXPECT_FALSE(descriptor) << r.xml;
+            EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), r.error), nullptr)
+                << stream.GetLastErrorMessage().CStr();
+            continue;
+        }
+        ASSERT_TRUE(descriptor) << r.xml << ": " << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(descriptor->m_kRanges.size(), r.count) << r.xml;
+        EXPECT_FLOAT_EQ(descriptor->m_fHysteresis, r.hysteresis) << r.xml;
+    }
+
+    // A model initialised from a descriptor without meshes or ranges stays at LOD 0.
+    ZrRefPtr<ZrModel::Descriptor> empty(new ZrModel::Descriptor);
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ASSERT_TRUE(model->StreamInit(empty.Get(), nullptr));
+    See(*model, 50.0f);
+    EXPECT_EQ(model->GetCurrentLod(), 0u);
+    EXPECT_EQ(model->GetMeshCount(), 0u);
+}
+
+TEST_F(ModelTest, LoaderLodMasksAndTheBitReader)
+{
+    struct Row
+    {
+        const char* xml;
+        i32 camera;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"<mesh esf=\"a.esf\" name=\"A\" lods=\"0\"/>", 0, nullptr},
+        {"<mesh esf=\"a.esf\" name=\"A\" lods=\"101\"/>", 0b101, nullptr},
+        {"<mesh esf=\"a.esf\" name=\"A\"/>", ZrMeshCollection::NO_LOD_MASK, nullptr},
+        {"<mesh esf=\"a.esf\" name=\"A\" lods=\"1000000000000000\"/>", 0,
+         "The maximum number of LODs supported by ZrMesh is 15. Found 16"},
+    };
+    for (const Row& r : rows) {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        auto descriptor = LoadDescriptor<ZrDefaultMeshLoader::Descriptor>(stream, r.xml);
+        if (r.error) {
+            EXPECT_FALSE(descriptor) << r.xml;
+            EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), r.error), nullptr)
+                << stream.GetLastErrorMessage().CStr();
+            continue;
+        }
+        ASSERT_TRUE(descriptor) << r.xml << ": " << stream.GetLastErrorMessage().CStr();
+        EXPECT_EQ(descriptor->m_iCameraLods, r.camera) << r.xml;
+        EXPECT_STREQ(descriptor->m_strMeshName.CStr(), "A");
+    }
+
+    const u8 buffer[] = {0xB4, 0x0F};
+    EXPECT_EQ(ZrMeshCollection::GetValueFromBuffer(buffer, 2, 0, 4), 11u);
+    EXPECT_EQ(ZrMeshCollection::GetValueFromBuffer(buffer, 2, 4, 8), 0x40u);
+    EXPECT_EQ(ZrMeshCollection::GetValueFromBuffer(buffer, 2, 6, 6), 0u);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrMeshCollection::GetValueFromBuffer(buffer, 2, 0, 40), 0u);
+    EXPECT_EQ(ZrMeshCollection::GetValueFromBuffer(buffer, 2, 10, 8), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "GetValueFromBuffer"), 2u);
+
+    ZrRefPtr<ZrDefaultMeshCollection::Descriptor> collection(new ZrDefaultMeshCollection::Descriptor);
+    collection->Prop_SetSizeMeshLoader(1);
+    ZrMeshLoader* first = collection->Prop_GetMeshLoader(0);
+    collection->Prop_SetSizeMeshLoader(3);
+    EXPECT_EQ(collection->Prop_GetMeshLoader(0), first);
+    ASSERT_NE(collection->Prop_GetMeshLoader(2), nullptr);
+    EXPECT_EQ(collection->Prop_GetMeshLoader(2)->GetRtti(), ZrDefaultMeshLoader::GetStaticRtti());
+}
