@@ -3,17 +3,21 @@
 // table, the mesh loaders' descriptors and the bit reader.
 #include "scene/ZrModel.h"
 
+#include "app/ZrErrorContext.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlReader.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
+#include "io/ZrTempFolderFixture.h"
 #include "scene/ZrEsf.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -21,6 +25,7 @@
 
 #include <cfloat>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -383,4 +388,142 @@ TEST_F(ModelTest, LoaderLodMasksAndTheBitReader)
     EXPECT_EQ(collection->Prop_GetMeshLoader(0), first);
     ASSERT_NE(collection->Prop_GetMeshLoader(2), nullptr);
     EXPECT_EQ(collection->Prop_GetMeshLoader(2)->GetRtti(), ZrDefaultMeshLoader::GetStaticRtti());
+}
+
+namespace
+{
+class ErrorRecorder : public ZrErrorContext
+{
+public:
+    void ReportError(const ZrStringBase8& text) override { m_strErrorText = ZrString8(text); }
+};
+
+// Two top-level nodes: "Kit" { L0_Shirt, L1_Shirt } and "Extra" { Cap }.
+std::string SaveShirtScene()
+{
+    EnPointer<EnNode> kit(KitNode("Kit"));
+    kit->AttachChild(KitMesh("L0_Shirt"));
+    kit->AttachChild(KitMesh("L1_Shirt"));
+    EnPointer<EnNode> extra(KitNode("Extra"));
+    extra->AttachChild(KitMesh("Cap"));
+    const std::vector<u8> bytes = EnSaveObjects({kit, extra});
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class MeshCollectionTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrTempFolderFixture::SetUp();
+        WriteFile(Work() / "shirt.esf", SaveShirtScene());
+        ZrEsfManager::Create();
+    }
+    void TearDown() override
+    {
+        ZrEsfManager::Destroy();
+        ZrTempFolderFixture::TearDown();
+    }
+
+    static ZrRefPtr<ZrEsfMeshCollection> EsfCollection(const char* root, i32 lods)
+    {
+        ZrRefPtr<ZrEsfMeshCollection::Descriptor> descriptor(new ZrEsfMeshCollection::Descriptor);
+        descriptor->m_kEsfPath = ZrPath(u"shirt.esf");
+        descriptor->m_strRootName = ZrString8(root);
+        descriptor->m_iCameraLods = lods;
+        descriptor->m_iShadowLods = ZrMeshCollection::NO_LOD_MASK;
+        descriptor->m_iRenderPriority = ZrModel::NO_RENDER_PRIORITY;
+        ZrRefPtr<ZrEsfMeshCollection> collection(new ZrEsfMeshCollection);
+        collection->StreamInit(descriptor.Get(), nullptr);
+        return collection;
+    }
+
+    static ZrRefPtr<ZrMeshLoader> Loader(const char* mesh, const char* parent, i32 lods)
+    {
+        ZrRefPtr<ZrDefaultMeshLoader::Descriptor> descriptor(new ZrDefaultMeshLoader::Descriptor);
+        descriptor->m_kEsfPath = ZrPath(u"shirt.esf");
+        descriptor->m_strMeshName = ZrString8(mesh);
+        descriptor->m_strParent = ZrString8(parent);
+        descriptor->m_iCameraLods = lods;
+        descriptor->m_iShadowLods = ZrMeshCollection::NO_LOD_MASK;
+        ZrRefPtr<ZrMeshLoader> loader(new ZrDefaultMeshLoader);
+        loader->StreamInit(descriptor.Get(), nullptr);
+        return loader;
+    }
+};
+} // namespace
+
+TEST_F(MeshCollectionTest, SceneFileCollectionsHangEveryMeshUnderTheModel)
+{
+    // Without a root the second top-level node comes first.
+    ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor);
+    descriptor->m_kRanges = {0.0f, 10.0f, 20.0f};
+    descriptor->m_kCollections.push_back(ZrRefPtr<ZrMeshCollection>(EsfCollection("", 0b101).Get()));
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ErrorRecorder errors;
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), &errors)) << errors.GetErrorText().CStr();
+    ASSERT_EQ(model->GetMeshCount(), 3u);
+    EnNode* root = static_cast<EnNode*>(model->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_EQ(root->GetArrayCount(), 2u);
+    EXPECT_STREQ(root->GetAt(0)->GetName().GetString(), "Extra");
+    EXPECT_STREQ(root->GetAt(1)->GetName().GetString(), "Kit");
+    ZrMesh* cap = model->GetMeshByName(ZrString8("Cap"));
+    ASSERT_NE(cap, nullptr);
+    EXPECT_EQ(cap->GetCameraLodMask(), 0b101u);
+    // The file is cloned, and read once.
+    EXPECT_NE(cap->GetEngineObject(), ZrEsfManager::Find(ZrPath(u"shirt.esf"))->FindObjectByName("Cap"));
+
+    // 5, 15, 25 and back switch LOD 0, 1, 2, 1, 0; the cap shows at LODs 0 and 2 only.
+    const f32 distances[] = {5.0f, 15.0f, 25.0f, 15.0f, 5.0f};
+    const u32 lods[] = {0, 1, 2, 1, 0};
+    for (u32 i = 0; i < 5; ++i) {
+        See(*model, distances[i]);
+        EXPECT_EQ(model->GetCurrentLod(), lods[i]) << distances[i];
+        EXPECT_EQ((Hidden(*cap) & ZrMesh::GetCameraLodContext()) == 0, lods[i] != 1) << distances[i];
+    }
+
+    // A named root that the file lacks, and a file that does not exist.
+    ZrRefPtr<ZrModel> other(new ZrModel);
+    EXPECT_FALSE(EsfCollection("Hat", -1)->LoadInto(other.Get(), &errors));
+    EXPECT_STREQ(errors.GetErrorText().CStr(), "Cannot find object \"Hat\" in shirt.esf");
+    ZrRefPtr<ZrEsfMeshCollection> kit = EsfCollection("Kit", -1);
+    ASSERT_TRUE(kit->LoadInto(other.Get(), &errors));
+    EXPECT_EQ(other->GetMeshCount(), 2u);
+    EXPECT_EQ(kit->GetDescriptor(), nullptr);
+}
+
+TEST_F(MeshCollectionTest, DefaultCollectionsRunTheirLoadersInOrder)
+{
+    ZrRefPtr<ZrDefaultMeshCollection::Descriptor> descriptor(new ZrDefaultMeshCollection::Descriptor);
+    descriptor->m_kLoaders.push_back(Loader("L0_Shirt", "", 0b1));
+    descriptor->m_kLoaders.push_back(Loader("L1_Shirt", "", ZrMeshCollection::NO_LOD_MASK));
+    ZrRefPtr<ZrDefaultMeshCollection> collection(new ZrDefaultMeshCollection);
+    collection->StreamInit(descriptor.Get(), nullptr);
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ErrorRecorder errors;
+    ASSERT_TRUE(collection->LoadInto(model.Get(), &errors)) << errors.GetErrorText().CStr();
+    ASSERT_EQ(model->GetMeshCount(), 2u);
+    const std::vector<ZrMesh*> meshes = model->GetMeshes();
+    EXPECT_STREQ(meshes[0]->GetName().CStr(), "L0_Shirt");
+    EXPECT_STREQ(meshes[1]->GetName().CStr(), "L1_Shirt");
+    // Absent "lods" leaves the model's default: LOD 0 only.
+    EXPECT_EQ(meshes[1]->GetCameraLodMask(), 1u);
+
+    ZrRefPtr<ZrDefaultMeshCollection::Descriptor> lost(new ZrDefaultMeshCollection::Descriptor);
+    ZrRefPtr<ZrMeshLoader> nowhere = Loader("L0_Shirt", "Nowhere", 1);
+    lost->m_kLoaders.push_back(nowhere);
+    ZrRefPtr<ZrDefaultMeshCollection> failing(new ZrDefaultMeshCollection);
+    failing->StreamInit(lost.Get(), nullptr);
+    EXPECT_FALSE(failing->LoadInto(model.Get(), &errors));
+    const std::string expected =
+        std::string("Cannot find a node called \"Nowhere\" when processing ") + nowhere->GetDebugName().CStr() + "\n";
+    EXPECT_EQ(errors.GetErrorText().CStr(), expected);
+
+    ZrRefPtr<ZrDefaultMeshCollection::Descriptor> missing(new ZrDefaultMeshCollection::Descriptor);
+    missing->m_kLoaders.push_back(Loader("Sock", "", 1));
+    ZrRefPtr<ZrDefaultMeshCollection> absent(new ZrDefaultMeshCollection);
+    absent->StreamInit(missing.Get(), nullptr);
+    EXPECT_FALSE(absent->LoadInto(model.Get(), &errors));
+    EXPECT_STREQ(errors.GetErrorText().CStr(), "ZrDefaultMeshLoader cannot generate a mesh:\nshirt.esf, Sock");
 }
