@@ -570,6 +570,16 @@ bool ZrEsfMeshCollection::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
     return true;
 }
 
+bool ZrEsfMeshCollection::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    return ZrDescriptor::StreamLoad(stream) && ZrMeshMaterialBindings::StreamLoad(m_kBindings, stream, true);
+}
+
+bool ZrEsfMeshCollection::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    return ZrDescriptor::StreamSave(stream) && ZrMeshMaterialBindings::StreamSave(m_kBindings, stream);
+}
+
 void ZrEsfMeshCollection::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {
     out = new Descriptor();
@@ -610,5 +620,7 @@ bool ZrEsfMeshCollection::LoadInto(ZrModel* model, ZrErrorContext* context)
         if (!attach(object, descriptor->m_strRootName))
             return false;
     }
+    if (!ZrMeshMaterialBindings::Apply(descriptor->m_kBindings, model, context))
+        return false;
     return ZrMeshCollection::LoadInto(model, context);
 }

@@ -7,6 +7,7 @@
 #include "core/ZrMat3.h"
 #include "core/ZrPath.h"
 #include "scene/ZrDescriptor.h"
+#include "scene/ZrMeshMaterialBinding.h"
 #include "scene/ZrResourceLoader.h"
 
 #include <vector>
@@ -178,6 +179,9 @@ public:
 
         bool StreamLoadAttributes(ZrGameStream& stream) override;
         bool StreamSaveAttributes(ZrGameStream& stream) override;
+        // The bindings are the element's children.
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
 
         ZrPath Prop_GetEsfPath() const { return m_kEsfPath; }
         void Prop_SetEsfPath(const ZrPath& path) { m_kEsfPath = path; }
@@ -193,6 +197,7 @@ public:
         i32 m_iShadowLods = 0;
         i32 m_iRenderPriority = 0;
         bool m_bClone = true;
+        ZrMeshMaterialBindings m_kBindings;
     };
 
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;

@@ -15,6 +15,7 @@
 #include "scene/ZrEsf.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -526,4 +527,64 @@ TEST_F(MeshCollectionTest, DefaultCollectionsRunTheirLoadersInOrder)
     absent->StreamInit(missing.Get(), nullptr);
     EXPECT_FALSE(absent->LoadInto(model.Get(), &errors));
     EXPECT_STREQ(errors.GetErrorText().CStr(), "ZrDefaultMeshLoader cannot generate a mesh:\nshirt.esf, Sock");
+}
+
+TEST_F(MeshCollectionTest, BindingsGiveMeshesTheirMaterialsInDocumentOrder)
+{
+    const char* xml = "<meshes esf=\"shirt.esf\" root=\"Kit\">"
+                      "<material mesh=\"L0_Shirt\" tag=\"front\"><alpha blend=\"true\"/></material>"
+                      "<material mesh=\"L0_Shirt\"><alpha test=\"true\"/></material>"
+                      "<material mesh=\"L1_Shirt\"/>"
+                      "</meshes>";
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrEsfMeshCollection::Descriptor> descriptor =
+        LoadDescriptor<ZrEsfMeshCollection::Descriptor>(stream, xml);
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    // The scene initialises the materials it read.
+    ASSERT_TRUE(stream.GetScene()->Build()) << stream.GetScene()->GetErrorText().CStr();
+    ASSERT_EQ(descriptor->m_kBindings.m_kBindings.size(), 3u);
+    EXPECT_STREQ(descriptor->m_kBindings.m_kBindings.front().m_strMeshName.CStr(), "L1_Shirt");
+
+    // A save and reload keeps the list's order, so the same duplicate wins.
+    ZrGameStream saving(stream.GetScene(), nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(ZrMeshMaterialBindings::StreamSave(descriptor->m_kBindings, saving));
+    saving.PopSaveNode();
+    ZrMeshMaterialBindings reloaded;
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    again.PushLoadNode(out.Get());
+    ASSERT_TRUE(ZrMeshMaterialBindings::StreamLoad(reloaded, again, true)) << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    ASSERT_TRUE(again.GetScene()->Build());
+    ASSERT_EQ(reloaded.m_kBindings.size(), 3u);
+    auto before = descriptor->m_kBindings.m_kBindings.begin();
+    for (const ZrMeshMaterialBinding& binding : reloaded.m_kBindings) {
+        EXPECT_EQ(binding.m_strMeshName, before->m_strMeshName);
+        EXPECT_EQ(binding.m_kMaterial->IsAlphaBlendingEnabled(), before->m_kMaterial->IsAlphaBlendingEnabled());
+        EXPECT_EQ(binding.m_kTags.GetCount(), before->m_kTags.GetCount());
+        ++before;
+    }
+
+    ZrRefPtr<ZrEsfMeshCollection> collection(new ZrEsfMeshCollection);
+    collection->StreamInit(descriptor.Get(), nullptr);
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ErrorRecorder errors;
+    ASSERT_TRUE(collection->LoadInto(model.Get(), &errors)) << errors.GetErrorText().CStr();
+    ZrMesh* front = model->GetMeshByName(ZrString8("L0_Shirt"));
+    ASSERT_NE(front, nullptr);
+    // The first in the document is applied last: blending, with its tag.
+    EXPECT_TRUE(front->GetMaterial()->IsAlphaBlendingEnabled());
+    EXPECT_EQ(front->GetTags().GetCount(), 1u);
+    EXPECT_EQ(model->GetMeshByName(ZrString8("L1_Shirt"))->GetTags().GetCount(), 0u);
+
+    ZrMeshMaterialBindings stray;
+    stray.m_kBindings.emplace_back();
+    stray.m_kBindings.back().m_strMeshName = ZrString8("Sock");
+    EXPECT_FALSE(ZrMeshMaterialBindings::Apply(stray, model.Get(), &errors));
+    EXPECT_STREQ(errors.GetErrorText().CStr(), "Cannot find a ZrMesh: \"Sock\"");
+
+    ZrGameStream bad(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    EXPECT_FALSE(LoadDescriptor<ZrEsfMeshCollection::Descriptor>(bad, "<meshes esf=\"shirt.esf\"><texture/></meshes>"));
+    EXPECT_NE(std::strstr(bad.GetLastErrorMessage().CStr(), "<texture>"), nullptr) << bad.GetLastErrorMessage().CStr();
 }
