@@ -1,15 +1,19 @@
 // ZrModel: the LOD choice with hysteresis, attaching and detaching meshes and engine objects, default LOD masks, the
-// descriptor's mesh collections and LOD table; ZrTargetVolume's volume and world bounding sphere.
+// descriptor's mesh collections and LOD table; simple models of whole scene files; ZrTargetVolume's volume and world
+// bounding sphere.
 //
-// Sections: 1. reflection; 2. descriptor; 3. model; 4. target volume.
+// Sections: 1. reflection; 2. descriptor; 3. model; 4. target volume; 5. simple model.
 #include "scene/ZrModel.h"
 
+#include "app/ZrErrorContext.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrEsf.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneGraph.h"
@@ -83,6 +87,19 @@ void BuildTargetVolumeDescriptor(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<D, &D::Prop_SetBoundingVolume>(type, "Prop_SetBoundingVolume");
 }
 
+void BuildSimpleModel(ZrRttiGenericClass*)
+{
+}
+
+void BuildSimpleModelDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrSimpleModel::Descriptor;
+    ZrRttiRegisterMethod<D, &D::Prop_GetNumEsf>(type, "Prop_GetNumEsf");
+    ZrRttiRegisterMethod<D, &D::Prop_SetNumEsf>(type, "Prop_SetNumEsf");
+    ZrRttiRegisterMethod<D, &D::Prop_GetEsf>(type, "Prop_GetEsf");
+    ZrRttiRegisterMethod<D, &D::Prop_SetEsf>(type, "Prop_SetEsf");
+}
+
 EnNode* AsNode(ZrSceneGraphNode* node)
 {
     return node ? EnDynamicCast<EnNode>(node->GetEngineObject()) : nullptr;
@@ -111,6 +128,10 @@ ZrString8 FloatText(f32 value)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrModel, "ZrModel", ZrSceneObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrModel, 6, BuildModel)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrModel::Descriptor, "ZrModel::Descriptor", ZrSceneObject::Descriptor, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrModel_Descriptor, 6, BuildModelDescriptor)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSimpleModel, "ZrSimpleModel", ZrSceneObject, RTTI_MODULE_ENGINE,
+                             CLASS_INDEX_ZrSimpleModel, 6, BuildSimpleModel)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSimpleModel::Descriptor, "ZrSimpleModel::Descriptor", ZrSceneObject::Descriptor,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrSimpleModel_Descriptor, 6, BuildSimpleModelDescriptor)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTargetVolume, "ZrTargetVolume", ZrSceneObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrTargetVolume, 6, BuildTargetVolume)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTargetVolume::Descriptor, "ZrTargetVolume::Descriptor", ZrSceneObject::Descriptor,
@@ -590,4 +611,145 @@ bool ZrTargetVolume::GetWorldBoundingSphere(ZrVec3& center, f32& radius) const
     center = sphere.m_vCenter;
     radius = sphere.m_fRadius;
     return true;
+}
+
+//-----------------------------------------------------------------------------
+// 5. Simple model
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr ZrConstString16 NAME_ESF_ENTRY{u"esf"};
+constexpr ZrConstString16 NAME_VISIBLE_ENTRY{u"visible"};
+constexpr ZrConstString16 NAME_SHADOW_CASTER_ENTRY{u"shadow_caster"};
+
+bool HasController(EnObjectNET* object)
+{
+    return object && object->GetController(&EnTimeController::ms_RTTI) != nullptr;
+}
+
+// On the object, on one of its properties, or anywhere below it (children from the last to the first).
+bool FindTimeController(EnAVObject* object, u32 depth)
+{
+    if (!object || depth > 512)
+        return false;
+    if (HasController(object))
+        return true;
+    for (auto* at = object->GetPropertyList().GetHeadPos(); at; at = at->m_pkNext)
+        if (HasController(at->m_pkElement))
+            return true;
+    EnNode* node = EnDynamicCast<EnNode>(object);
+    for (u32 i = node ? node->GetArrayCount() : 0; i-- > 0;)
+        if (FindTimeController(node->GetAt(i), depth + 1))
+            return true;
+    return false;
+}
+} // namespace
+
+void ZrSimpleModel::Descriptor::Prop_SetEsf(const ZrPath& path, u32 index)
+{
+    if (index < m_kEntries.size())
+        m_kEntries[index].m_kPath = path;
+}
+
+bool ZrSimpleModel::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrSceneObject::Descriptor::StreamLoad(stream))
+        return false;
+    m_kEntries.clear();
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        if (child->GetName() != NAME_ESF_ENTRY)
+            continue;
+        Entry entry;
+        if (!stream.ReadPathAttribute(child, ZrSceneNames::NAME_PATH, entry.m_kPath, &entry.m_strPathText))
+            return false;
+        if (child->HasAttribute(NAME_VISIBLE_ENTRY) &&
+            !stream.ReadBoolAttribute(child, NAME_VISIBLE_ENTRY, entry.m_bVisible))
+            return false;
+        if (child->HasAttribute(NAME_SHADOW_CASTER_ENTRY) &&
+            !stream.ReadBoolAttribute(child, NAME_SHADOW_CASTER_ENTRY, entry.m_bShadowCaster))
+            return false;
+        m_kEntries.push_back(entry);
+    }
+    return true;
+}
+
+bool ZrSimpleModel::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrSceneObject::Descriptor::StreamSave(stream))
+        return false;
+    for (auto it = m_kEntries.rbegin(); it != m_kEntries.rend(); ++it) {
+        ZrRefPtr<ZrXmlNode> child = stream.GetCurrentSaveNode()->AddChild(NAME_ESF_ENTRY);
+        if (!stream.WritePathAttribute(child.Get(), ZrSceneNames::NAME_PATH, it->m_kPath, it->m_strPathText))
+            return false;
+        ZrGameStream::WriteBoolAttribute(child.Get(), NAME_VISIBLE_ENTRY, it->m_bVisible);
+        ZrGameStream::WriteBoolAttribute(child.Get(), NAME_SHADOW_CASTER_ENTRY, it->m_bShadowCaster);
+    }
+    return true;
+}
+
+ZrSimpleModel::ZrSimpleModel()
+{
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph());
+    SetSceneGraph(graph.Get());
+}
+
+void ZrSimpleModel::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrSimpleModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrSceneObject::StreamInit(descriptor, context))
+        return false;
+    const Descriptor* own = dynamic_cast<const Descriptor*>(descriptor);
+    for (size_t i = own ? own->m_kEntries.size() : 0; i-- > 0;) {
+        const Descriptor::Entry& entry = own->m_kEntries[i];
+        ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(entry.m_kPath);
+        if (!esf) {
+            if (context)
+                context->ReportError(ZrString8("Cannot load %1").Arg(ZrToUtf8(entry.m_kPath)));
+            return false;
+        }
+        AttachEsf(esf.Get(), entry.m_bVisible, entry.m_bShadowCaster);
+    }
+    return true;
+}
+
+ZrRefPtr<ZrSimpleModel> ZrSimpleModel::CreateFromEsf(const ZrPath& path)
+{
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(path);
+    if (!esf) {
+        ZR_LOG_ERROR("Cannot load %s\n", ZrToUtf8(path).CStr());
+        return nullptr;
+    }
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel);
+    model->AttachEsf(esf.Get(), true, true);
+    return model;
+}
+
+void ZrSimpleModel::AttachEsf(ZrEsf* esf, bool visible, bool shadowCaster)
+{
+    EnNode* root = AsNode(GetSceneGraphRoot());
+    if (!esf || !root)
+        return;
+    for (u32 i = esf->GetObjectCount(); i-- > 0;) {
+        EnAVObject* object = EnDynamicCast<EnAVObject>(esf->GetObjectAt(i));
+        if (!object)
+            continue;
+        EnCloningProcess process(EnCloningProcess::COPY_EXACT, '$');
+        process.m_uNodeToEffect = 2;
+        process.m_uEffectToNode = 2;
+        EnPointer<EnAVObject> clone = static_cast<EnAVObject*>(object->CloneWithProcess(process));
+        u8 visibility = ZrSceneGraphNode::VisibilityFromFlags(clone->GetFlags());
+        visibility = visible ? u8(visibility | 0x40) : u8(visibility & ~0x40);
+        visibility = shadowCaster ? u8(visibility | 0x20) : u8(visibility & ~0x20);
+        clone->SetFlags(ZrSceneGraphNode::FlagsWithVisibility(clone->GetFlags(), visibility));
+        root->AttachChild(clone);
+        if (FindTimeController(clone, 0))
+            SetAnimated(true);
+    }
 }

@@ -1,5 +1,6 @@
 // ZrModel: a scene object whose visible content is a set of meshes under its own scene graph, with up to 15 levels
-// of detail chosen each frame from the camera distance with hysteresis; ZrTargetVolume carries one bounding volume.
+// of detail chosen each frame from the camera distance with hysteresis. ZrSimpleModel shows whole scene files without
+// meshes or levels of detail; ZrTargetVolume carries one bounding volume.
 #pragma once
 
 #include "core/ZrPath.h"
@@ -148,4 +149,48 @@ public:
 
 private:
     ZrRefPtr<ZrBoundingVolume> m_kVolume;
+};
+
+class ZrEsf;
+
+class ZrSimpleModel : public ZrSceneObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    class Descriptor : public ZrSceneObject::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        struct Entry
+        {
+            ZrPath m_kPath;
+            ZrString16 m_strPathText;
+            bool m_bVisible = true;
+            bool m_bShadowCaster = true;
+        };
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        // The "esf" elements from the last entry to the first.
+        bool StreamSave(ZrGameStream& stream) override;
+
+        u32 Prop_GetNumEsf() const { return u32(m_kEntries.size()); }
+        void Prop_SetNumEsf(u32 count) { m_kEntries.resize(count); }
+        ZrPath Prop_GetEsf(u32 index) const { return index < m_kEntries.size() ? m_kEntries[index].m_kPath : ZrPath(); }
+        void Prop_SetEsf(const ZrPath& path, u32 index);
+
+        std::vector<Entry> m_kEntries;
+    };
+
+    ZrSimpleModel();
+
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+
+    // A new simple model showing the scene file; null with one line when it cannot be read.
+    static ZrRefPtr<ZrSimpleModel> CreateFromEsf(const ZrPath& path);
+    // Clones every spatial top-level object (the last first) under the root, hidden from cameras or shadows as
+    // asked; a time controller anywhere in a clone makes the model animated.
+    void AttachEsf(ZrEsf* esf, bool visible, bool shadowCaster);
 };

@@ -10,6 +10,7 @@
 #include "core/ZrXmlReader.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnTimeSyncController.h"
 #include "engine/mesh/EnMesh.h"
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrEsf.h"
@@ -587,4 +588,58 @@ TEST_F(MeshCollectionTest, BindingsGiveMeshesTheirMaterialsInDocumentOrder)
     ZrGameStream bad(nullptr, nullptr, ZrGameStream::MODE_LOAD);
     EXPECT_FALSE(LoadDescriptor<ZrEsfMeshCollection::Descriptor>(bad, "<meshes esf=\"shirt.esf\"><texture/></meshes>"));
     EXPECT_NE(std::strstr(bad.GetLastErrorMessage().CStr(), "<texture>"), nullptr) << bad.GetLastErrorMessage().CStr();
+}
+
+TEST_F(MeshCollectionTest, SimpleModelsShowWholeSceneFiles)
+{
+    // A file holding no spatial object.
+    EnPointer<EnStringExtraData> note(new EnStringExtraData);
+    const std::vector<u8> bytes = EnSaveObjects({note});
+    WriteFile(Work() / "note.esf", std::string(bytes.begin(), bytes.end()));
+
+    const char* xml = "<object><esf path=\"shirt.esf\" visible=\"false\"/><esf path=\"shirt.esf\"/>"
+                      "<esf path=\"note.esf\"/></object>";
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrSimpleModel::Descriptor> descriptor = LoadDescriptor<ZrSimpleModel::Descriptor>(stream, xml);
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    ASSERT_EQ(descriptor->m_kEntries.size(), 3u);
+    EXPECT_TRUE(descriptor->m_kEntries[1].m_bVisible);
+    EXPECT_TRUE(descriptor->m_kEntries[1].m_bShadowCaster);
+
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel);
+    ErrorRecorder errors;
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), &errors)) << errors.GetErrorText().CStr();
+    EXPECT_FALSE(model->IsAnimated());
+    // Entries from the last, each file's nodes from its last: the visible pair, then the one hidden from cameras.
+    EnNode* root = static_cast<EnNode*>(model->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_EQ(root->GetArrayCount(), 4u);
+    EXPECT_STREQ(root->GetAt(0)->GetName().GetString(), "Extra");
+    EXPECT_STREQ(root->GetAt(1)->GetName().GetString(), "Kit");
+    EXPECT_EQ(ZrSceneGraphNode::VisibilityFromFlags(root->GetAt(1)->GetFlags()) & 0x60, 0x60);
+    const u8 visibility = ZrSceneGraphNode::VisibilityFromFlags(root->GetAt(3)->GetFlags());
+    EXPECT_EQ(visibility & 0x40, 0);
+    EXPECT_EQ(visibility & 0x20, 0x20);
+
+    // A time controller anywhere in a clone makes the model animated.
+    ZrRefPtr<ZrEsf> spinner(new ZrEsf);
+    EnNode* spinning = KitNode("Spinner");
+    EnNode* wheel = KitNode("Wheel");
+    spinning->AttachChild(wheel);
+    (new EnTimeSyncController)->SetTarget(wheel);
+    spinner->AddObject(spinning);
+    model->AttachEsf(spinner.Get(), true, true);
+    EXPECT_TRUE(model->IsAnimated());
+
+    ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"object"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(descriptor->StreamSave(saving));
+    ZrString16 first;
+    ASSERT_TRUE(out->GetChild(0)->GetAttribute(ZrConstString16(u"path"), first));
+    EXPECT_STREQ(ZrToUtf8(first).CStr(), "note.esf");
+
+    EXPECT_FALSE(ZrSimpleModel::CreateFromEsf(ZrPath(u"absent.esf")));
+    ZrRefPtr<ZrSimpleModel> shirt = ZrSimpleModel::CreateFromEsf(ZrPath(u"shirt.esf"));
+    ASSERT_TRUE(shirt);
+    EXPECT_FALSE(shirt->IsAnimated());
 }
