@@ -12,6 +12,7 @@
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrEsf.h"
 #include "scene/ZrMeshCollection.h"
@@ -132,6 +133,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSimpleModel, "ZrSimpleModel", ZrSceneObject, RTTI
                              CLASS_INDEX_ZrSimpleModel, 6, BuildSimpleModel)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSimpleModel::Descriptor, "ZrSimpleModel::Descriptor", ZrSceneObject::Descriptor,
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrSimpleModel_Descriptor, 6, BuildSimpleModelDescriptor)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSkinnedModel, "ZrSkinnedModel", ZrModel, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrSkinnedModel,
+                             6, BuildSimpleModel)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTargetVolume, "ZrTargetVolume", ZrSceneObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrTargetVolume, 6, BuildTargetVolume)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTargetVolume::Descriptor, "ZrTargetVolume::Descriptor", ZrSceneObject::Descriptor,
@@ -558,6 +561,85 @@ void ZrModel::SetLodDistanceMultiplier(f32 multiplier)
 f32 ZrModel::GetLodDistanceMultiplier()
 {
     return s_fLodDistanceMultiplier;
+}
+
+//-----------------------------------------------------------------------------
+// 3b. Skinned model
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The object's own controller, else its children's from the first, depth first.
+EnSkinningLODController* FindLodController(EnAVObject* object, u32 depth)
+{
+    if (!object || depth > 512)
+        return nullptr;
+    if (auto* found = static_cast<EnSkinningLODController*>(object->GetController(&EnSkinningLODController::ms_RTTI)))
+        return found;
+    EnNode* node = EnDynamicCast<EnNode>(object);
+    for (u32 i = 0; node && i < node->GetArrayCount(); ++i)
+        if (EnSkinningLODController* found = FindLodController(node->GetAt(i), depth + 1))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+ZrSkinnedModel::ZrSkinnedModel() = default;
+
+ZrSkinnedModel::~ZrSkinnedModel() = default;
+
+EnSkinningLODController* ZrSkinnedModel::GetSkinningLodController() const
+{
+    return m_spLodController;
+}
+
+void ZrSkinnedModel::Update(ZrUpdateContext& context)
+{
+    if (m_spLodController && GetSceneGraph())
+        GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_SELECTIVE);
+    ZrModel::Update(context);
+}
+
+void ZrSkinnedModel::InitMeshLodMasks(ZrMesh* mesh)
+{
+    ZrModel::InitMeshLodMasks(mesh);
+    ZrSceneGraphNode* root = GetSceneGraphRoot();
+    if (!mesh || !root)
+        return;
+    if (!m_spLodController)
+        m_spLodController = FindLodController(root->GetEngineObject(), 0);
+    EnMesh* engine = EnDynamicCast<EnMesh>(mesh->GetEngineObject());
+    auto* modifier = engine ? static_cast<EnSkinningMeshModifier*>(
+                                  engine->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI))
+                            : nullptr;
+    if (!modifier)
+        return;
+    EnPointer<EnSkinningMeshModifier> held = modifier;
+    engine->DetachModifier(modifier);
+    ZrSceneGraph* graph = GetSceneGraph();
+    for (u32 i = modifier->GetBoneCount(); i-- > 0;) {
+        EnAVObject* bone = modifier->GetBone(i);
+        const char* name = bone ? bone->GetName().GetString() : nullptr;
+        ZrSceneGraphNode* node = name && graph ? graph->GetNode(ZrString8(name)) : nullptr;
+        if (!node) {
+            ZR_LOG_WARNING("Cannot find bone \"%s\" when remapping the skinning modifier\n", name ? name : "");
+            node = root;
+        }
+        modifier->SetBone(i, node->GetEngineObject());
+    }
+    modifier->SetRootBoneParent(root->GetEngineObject());
+    if (!engine->AttachModifier(modifier))
+        ZR_LOG_WARNING("Cannot re-attach the skinning modifier to %s\n", mesh->GetDebugName().CStr());
+}
+
+u32 ZrSkinnedModel::SetVisibleLod(u32 lod)
+{
+    if (m_spLodController) {
+        m_spLodController->SetBoneLOD(lod);
+        if (GetSceneGraph())
+            GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_CONTROLLERS);
+    }
+    return ZrModel::SetVisibleLod(lod);
 }
 
 //-----------------------------------------------------------------------------

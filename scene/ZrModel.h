@@ -120,6 +120,27 @@ private:
     i32 m_iCurrentLod = -1;
 };
 
+class EnSkinningLODController;
+
+// A model whose meshes follow the skeleton in its own scene graph and whose LOD also drives the bone LOD.
+class ZrSkinnedModel : public ZrModel
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    ZrSkinnedModel();
+    ~ZrSkinnedModel() override;
+
+    void Update(ZrUpdateContext& context) override;
+    // The defaults, then the mesh's skinning modifier rebound to the bones of the model's graph by name.
+    void InitMeshLodMasks(ZrMesh* mesh) override;
+    u32 SetVisibleLod(u32 lod) override;
+    EnSkinningLODController* GetSkinningLodController() const;
+
+private:
+    EnPointer<EnSkinningLODController> m_spLodController;
+};
+
 class ZrTargetVolume : public ZrSceneObject
 {
 public:

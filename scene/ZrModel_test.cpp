@@ -12,6 +12,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnTimeSyncController.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrEsf.h"
 #include "scene/ZrMaterial.h"
@@ -642,4 +643,55 @@ TEST_F(MeshCollectionTest, SimpleModelsShowWholeSceneFiles)
     ZrRefPtr<ZrSimpleModel> shirt = ZrSimpleModel::CreateFromEsf(ZrPath(u"shirt.esf"));
     ASSERT_TRUE(shirt);
     EXPECT_FALSE(shirt->IsAnimated());
+}
+
+TEST_F(ModelTest, SkinnedMeshesFollowTheModelsSkeleton)
+{
+    ZrRefPtr<ZrSkinnedModel> model(new ZrSkinnedModel);
+    model->SetLodCount(2);
+    model->SetLodRange(1, 10.0f);
+    // Without a skinning LOD controller the model behaves as a plain one.
+    See(*model, 15.0f);
+    EXPECT_EQ(model->GetCurrentLod(), 1u);
+    EXPECT_EQ(model->GetSkinningLodController(), nullptr);
+
+    EnNode* hip = KitNode("Hip");
+    hip->AttachChild(KitNode("Knee"));
+    EnSkinningLODController* controller = new EnSkinningLODController;
+    controller->SetTarget(hip);
+    ZrRefPtr<ZrSceneGraph> skeleton(new ZrSceneGraph(hip));
+    ASSERT_TRUE(model->AttachSceneGraph(skeleton.Get()));
+
+    // The mesh's bones come from another file's skeleton; "Toe" has no node in the model.
+    EnPointer<EnNode> other = KitNode("Hip");
+    EnNode* knee = KitNode("Knee");
+    EnNode* toe = KitNode("Toe");
+    other->AttachChild(knee);
+    other->AttachChild(toe);
+    EnMesh* engine = KitMesh("Legs");
+    EnSkinningMeshModifier* modifier = new EnSkinningMeshModifier(3);
+    modifier->SetBone(0, other);
+    modifier->SetBone(1, knee);
+    modifier->SetBone(2, toe);
+    ASSERT_TRUE(engine->AddModifierAt(0, modifier, true));
+    ASSERT_TRUE(engine->IsModifierEnabled(0));
+
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(engine, false, false));
+    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, true));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find bone \"Toe\" when remapping"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find bone"), 1u);
+    EnAVObject* root = model->GetSceneGraphRoot()->GetEngineObject();
+    EXPECT_EQ(modifier->GetBone(0), hip);
+    EXPECT_EQ(modifier->GetBone(1), hip->GetAt(0));
+    EXPECT_EQ(modifier->GetBone(2), root);
+    EXPECT_EQ(modifier->GetRootBoneParent(), root);
+    EXPECT_TRUE(engine->IsModifierEnabled(0));
+
+    // The controller was found with the mesh: the next LOD change reaches the bones.
+    EXPECT_EQ(model->GetSkinningLodController(), controller);
+    See(*model, 5.0f);
+    EXPECT_EQ(model->GetCurrentLod(), 0u);
+    See(*model, 15.0f);
+    EXPECT_EQ(controller->GetBoneLOD(), 1u);
 }
