@@ -15,6 +15,7 @@
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrEsf.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrScene.h"
@@ -694,4 +695,48 @@ TEST_F(ModelTest, SkinnedMeshesFollowTheModelsSkeleton)
     EXPECT_EQ(model->GetCurrentLod(), 0u);
     See(*model, 15.0f);
     EXPECT_EQ(controller->GetBoneLOD(), 1u);
+}
+
+TEST_F(ModelTest, TargetVolumesAreFoundByTagAndDistance)
+{
+    auto place = [](ZrSceneObject* object, ZrSceneObject::Descriptor* descriptor, f32 x) {
+        descriptor->Prop_SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+        ZrTagList tags;
+        ZrTagList::Parse(tags, ZrConstString16(u"target"));
+        descriptor->Prop_SetTagList(tags);
+        return object->StreamInit(descriptor, nullptr);
+    };
+    ZrRefPtr<ZrTargetVolume> near(new ZrTargetVolume), far(new ZrTargetVolume);
+    ZrRefPtr<ZrTargetVolume::Descriptor> nearDescriptor(new ZrTargetVolume::Descriptor);
+    nearDescriptor->m_kVolume = new ZrSphereBoundingVolume;
+    ZrRefPtr<ZrTargetVolume::Descriptor> farDescriptor(new ZrTargetVolume::Descriptor);
+    ASSERT_TRUE(place(near.Get(), nearDescriptor.Get(), 3.0f));
+    ASSERT_TRUE(place(far.Get(), farDescriptor.Get(), -9.0f));
+    near->SetName(ZrString8("Near"));
+    far->SetName(ZrString8("Far"));
+    ZrRefPtr<ZrModel> decoy(new ZrModel);
+    ZrRefPtr<ZrModel::Descriptor> decoyDescriptor(new ZrModel::Descriptor);
+    ASSERT_TRUE(place(decoy.Get(), decoyDescriptor.Get(), 0.5f));
+    decoy->SetName(ZrString8("Decoy"));
+    ZrRefPtr<ZrSceneObject> player(new ZrSceneObject);
+    ZrRefPtr<ZrSceneObject::Descriptor> playerDescriptor(new ZrSceneObject::Descriptor);
+    ASSERT_TRUE(player->StreamInit(playerDescriptor.Get(), nullptr));
+
+    ZrRefPtr<ZrGameplayInterpreter> interpreter(new ZrGameplayInterpreter);
+    for (ZrObject* object : {static_cast<ZrObject*>(far.Get()), static_cast<ZrObject*>(near.Get()),
+                             static_cast<ZrObject*>(decoy.Get())})
+        interpreter->RegisterObject(object, nullptr);
+    EXPECT_EQ(interpreter->GetClosestTargetVolumeToEntityTaggedAs(player.Get(), ZrLabel8("target"), ZrLabel8("")),
+              near.Get());
+    EXPECT_EQ(interpreter->GetClosestTargetVolumeToEntityTaggedAs(player.Get(), ZrLabel8("goal"), ZrLabel8("")),
+              nullptr);
+
+    // The volume's sphere follows the root's local transform.
+    near->GetSceneGraphRoot()->SetLocalScale(2.0f);
+    ZrVec3 center(0.0f, 0.0f, 0.0f);
+    f32 radius = 0.0f;
+    ASSERT_TRUE(near->GetWorldBoundingSphere(center, radius));
+    EXPECT_FLOAT_EQ(center.m_fX, 3.0f);
+    EXPECT_FLOAT_EQ(radius, 2.0f);
+    EXPECT_FALSE(far->GetWorldBoundingSphere(center, radius));
 }
