@@ -740,3 +740,66 @@ TEST_F(ModelTest, TargetVolumesAreFoundByTagAndDistance)
     EXPECT_FLOAT_EQ(radius, 2.0f);
     EXPECT_FALSE(far->GetWorldBoundingSphere(center, radius));
 }
+
+TEST_F(MeshCollectionTest, AModelDescriptionBuildsItsMeshesRangesAndMaterials)
+{
+    WriteFile(Work() / "lods.xml", "<lod_ranges hysteresis=\"0.05\"><lod from=\"0\"/><lod from=\"10\"/>"
+                                   "<lod from=\"20\"/></lod_ranges>");
+    const char* xml =
+        "<model>"
+        "<meshes loader=\"ZrEsfMeshCollection\" esf=\"shirt.esf\" root=\"Extra\" lods=\"100\">"
+        "<material mesh=\"Cap\"><alpha blend=\"true\"/></material></meshes>"
+        "<meshes><mesh esf=\"shirt.esf\" name=\"L0_Shirt\" lods=\"1\"/>"
+        "<mesh esf=\"shirt.esf\" name=\"L1_Shirt\" lods=\"10\"/></meshes>"
+        "<lod_ranges path=\"lods.xml\"/>"
+        "</model>";
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrModel::Descriptor> descriptor = LoadDescriptor<ZrModel::Descriptor>(stream, xml);
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    ASSERT_EQ(descriptor->m_kCollections.size(), 2u);
+    EXPECT_EQ(descriptor->m_kCollections[1]->GetRtti(), ZrDefaultMeshCollection::GetStaticRtti());
+    ASSERT_EQ(descriptor->m_kRanges.size(), 3u);
+    ASSERT_TRUE(stream.GetScene()->Build()) << stream.GetScene()->GetErrorText().CStr();
+
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    ErrorRecorder errors;
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), &errors)) << errors.GetErrorText().CStr();
+    ASSERT_EQ(model->GetMeshCount(), 3u);
+    ZrMesh* cap = model->GetMeshByName(ZrString8("Cap"));
+    ZrMesh* near = model->GetMeshByName(ZrString8("L0_Shirt"));
+    ZrMesh* far = model->GetMeshByName(ZrString8("L1_Shirt"));
+    ASSERT_TRUE(cap && near && far);
+    EXPECT_TRUE(cap->GetMaterial()->IsAlphaBlendingEnabled());
+    const u8 camera = ZrMesh::GetCameraLodContext();
+    const f32 distances[] = {5.0f, 25.0f, 15.0f, 5.0f};
+    const u32 lods[] = {0, 2, 1, 0};
+    for (u32 i = 0; i < 4; ++i) {
+        See(*model, distances[i]);
+        ASSERT_EQ(model->GetCurrentLod(), lods[i]);
+        EXPECT_EQ((Hidden(*near) & camera) == 0, lods[i] == 0);
+        EXPECT_EQ((Hidden(*far) & camera) == 0, lods[i] == 1);
+        EXPECT_EQ((Hidden(*cap) & camera) == 0, lods[i] == 2);
+    }
+
+    // Saved and read again: the same collections, ranges path and bindings.
+    ZrGameStream saving(stream.GetScene(), nullptr, ZrGameStream::MODE_SAVE);
+    ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"model"));
+    saving.PushSaveNode(out.Get());
+    ASSERT_TRUE(descriptor->StreamSaveAttributes(saving) && descriptor->StreamSave(saving))
+        << saving.GetLastErrorMessage().CStr();
+    saving.PopSaveNode();
+    ZrGameStream again(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrModel::Descriptor> reloaded(new ZrModel::Descriptor);
+    again.PushLoadNode(out.Get());
+    ASSERT_TRUE(reloaded->StreamLoadAttributes(again) && reloaded->StreamLoad(again))
+        << again.GetLastErrorMessage().CStr();
+    again.PopLoadNode();
+    ASSERT_EQ(reloaded->m_kCollections.size(), 2u);
+    EXPECT_EQ(reloaded->m_kRanges, descriptor->m_kRanges);
+    EXPECT_STREQ(ZrToUtf8(reloaded->m_kRangesPath).CStr(), "lods.xml");
+    auto* esf = dynamic_cast<ZrEsfMeshCollection::Descriptor*>(
+        again.GetScene()->GetDescriptor(reloaded->m_kCollections[0].Get()));
+    ASSERT_NE(esf, nullptr);
+    EXPECT_EQ(esf->m_kBindings.m_kBindings.size(), 1u);
+    EXPECT_EQ(esf->m_iCameraLods, 0b100);
+}
