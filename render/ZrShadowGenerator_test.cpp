@@ -4,6 +4,7 @@
 
 #include "app/ZrErrorContext.h"
 #include "engine/main/EnNode.h"
+#include "engine/mesh/EnMesh.h"
 #include "scene/ZrSceneObject.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -82,11 +83,11 @@ TEST_F(ShadowGeneratorTest, ExclusionListsFollowNodesAndFlags)
     EXPECT_TRUE(ZrShadowGenerator::UpdateSceneObjectExclusions(false, generator.Get(), both.Get()));
     EXPECT_EQ(engine->GetUnaffectedCasterNodeList().GetCount() + engine->GetUnaffectedReceiverNodeList().GetCount(), 0u);
 
-    // A root that wraps no engine node: nothing to exclude.
+    // A root that wraps a mesh rather than a node: nothing to exclude.
     ZrRefPtr<ZrSceneObject> leaf(new ZrSceneObject);
     ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor);
     descriptor->Prop_SetShadowCaster(false);
-    descriptor->Prop_SetSceneGraph(new ZrSceneGraph(new EnAVObject));
+    descriptor->Prop_SetSceneGraph(new ZrSceneGraph(new EnMesh));
     ASSERT_TRUE(leaf->StreamInit(descriptor.Get(), nullptr));
     EXPECT_TRUE(ZrShadowGenerator::UpdateSceneObjectExclusions(false, generator.Get(), leaf.Get()));
     EXPECT_EQ(engine->GetUnaffectedCasterNodeList().GetCount(), 0u);

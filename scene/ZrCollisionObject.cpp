@@ -4,10 +4,12 @@
 
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
+#include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraphNode.h"
 
 #include <cstring>
@@ -27,7 +29,7 @@ ZrCollisionObject::~ZrCollisionObject()
         delete element;
 }
 
-ZrCollisionObject::Element* ZrCollisionObject::AppendElement(EnAVObject* node, EnAVObject* mesh)
+ZrCollisionObject::Element* ZrCollisionObject::AppendElement(EnAVObject* node, EnMesh* mesh)
 {
     Element* element = new Element(node, mesh);
     m_kElements.push_back(element);
@@ -54,14 +56,17 @@ ZrRefPtr<ZrCollisionObject> ZrCollisionObject::Create(ZrSceneGraphNode* node, bo
             world = ZrBoundingVolume::Wrap(data->GetWorldABV(), &worldMembers);
             model = ZrBoundingVolume::Wrap(data->GetModelABV(), &modelMembers);
         }
+        EnMesh* mesh = nullptr;
         if (q->GetFlag(EnAVObject::FLAG_IS_NODE)) {
             EnNode* inner = static_cast<EnNode*>(q);
             for (u32 i = inner->GetArrayCount(); i-- > 0;)
                 if (EnAVObject* child = inner->GetAt(i))
                     stack.push_back(child);
+        } else if (EnMesh* candidate = EnDynamicCast<EnMesh>(q)) {
+            // Positions are not tested here: the pick locks them when it tests the mesh.
+            if (ZrCollisionUtils::HasReadableNormals(candidate))
+                mesh = candidate;
         }
-        // Meshes whose triangles can be read join with the mesh library.
-        EnAVObject* mesh = nullptr;
         if (!world && !model && !mesh && worldMembers.empty() && modelMembers.empty())
             continue;
         if (!object)

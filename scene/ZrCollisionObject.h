@@ -12,6 +12,7 @@
 
 class EnAVObject;
 class EnCollisionData;
+class EnMesh;
 class ZrSceneGraphNode;
 
 class ZrCollisionObject : public ZrRefObject
@@ -24,13 +25,13 @@ public:
     class Element
     {
     public:
-        Element(EnAVObject* node, EnAVObject* mesh) : m_pNode(node), m_pMesh(mesh) {}
+        Element(EnAVObject* node, EnMesh* mesh) : m_pNode(node), m_pMesh(mesh) {}
 
         VolumeList m_kWorldVolumes;
         VolumeList m_kModelVolumes;
         EnAVObject* m_pNode;
         // The node when its triangles can be read, else null.
-        EnAVObject* m_pMesh;
+        EnMesh* m_pMesh;
         std::vector<ZrString8> m_kGroups;
         GroupDataMap m_kGroupData;
     };
@@ -58,7 +59,7 @@ public:
     GroupDataMap& GetGroupData() { return m_kGroupData; }
 
 private:
-    Element* AppendElement(EnAVObject* node, EnAVObject* mesh);
+    Element* AppendElement(EnAVObject* node, EnMesh* mesh);
 
     std::vector<Element*> m_kElements;
     EnAVObject* m_pNode;

@@ -8,9 +8,12 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
+
+#include <cfloat>
 
 namespace
 {
@@ -221,12 +224,31 @@ ZrObject* ZrGameplayInterpreter::GetClosestObject(ZrEntity* entity, ZrSceneObjec
     return squared(a) < squared(b) ? static_cast<ZrObject*>(a) : static_cast<ZrObject*>(b);
 }
 
-ZrObject* ZrGameplayInterpreter::GetClosestTargetVolumeToEntityTaggedAs(ZrObject*, ZrLabel8 tag,
+ZrObject* ZrGameplayInterpreter::GetClosestTargetVolumeToEntityTaggedAs(ZrObject* entity, ZrLabel8 tag,
                                                                         ZrLabel8 parameter) const
 {
-    // Only target volumes qualify, and they come with scene objects: until then no object of the collection does.
-    (void)FindTagged(tag, parameter);
-    return nullptr;
+    const MultiMap* tagged = FindTagged(tag, parameter);
+    ZrVec3 from(0.0f, 0.0f, 0.0f);
+    if (!tagged || tagged->empty() || !GetObjectPosition(entity, &from))
+        return nullptr;
+    ZrObject* closest = nullptr;
+    f32 best = FLT_MAX;
+    for (const auto& entry : *tagged)
+        for (ZrObject* object : entry.second) {
+            if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrTargetVolume::GetStaticRtti()))
+                continue;
+            const ZrSceneGraphNode* root = static_cast<ZrTargetVolume*>(object)->GetSceneGraphRoot();
+            if (!root)
+                continue;
+            const ZrVec3 at = root->GetLocalTranslation();
+            const f32 dx = at.m_fX - from.m_fX, dy = at.m_fY - from.m_fY, dz = at.m_fZ - from.m_fZ;
+            const f32 d = dx * dx + dy * dy + dz * dz;
+            if (d < best) {
+                best = d;
+                closest = object;
+            }
+        }
+    return closest;
 }
 
 bool ZrGameplayInterpreter::GetObjectPosition(ZrRttiVirtualObject* object, ZrVec3* position)

@@ -7,9 +7,12 @@
 #include "app/ZrDeferredRelease.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnAVObject.h"
+#include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneNames.h"
 
@@ -343,7 +346,32 @@ EnZBufferProperty* ZrMaterial::AcquireZBufferProperty()
 
 void ZrMaterial::InvalidateModel()
 {
-    // The model's scene graph re-derives its render state once meshes and models carry one.
+    ZrModel* model = m_pMesh ? m_pMesh->GetModel() : nullptr;
+    if (model && model->GetSceneGraph())
+        model->GetSceneGraph()->RequestUpdate(ZrSceneGraph::UPDATE_PROPERTIES | ZrSceneGraph::UPDATE_RESCAN);
+}
+
+bool ZrMaterial::HasUvSet(u32 uvSet) const
+{
+    const EnMesh* mesh = EnDynamicCast<EnMesh>(m_pkTarget);
+    return !mesh || mesh->FindStreamBySemantic(EnFixedString(EnRenderObject::GetCommonSemantic(5)), uvSet) != nullptr;
+}
+
+bool ZrMaterial::CheckUvSets(EnTexturingProperty* property) const
+{
+    if (!property)
+        return true;
+    for (u32 map = MAP_COUNT; map-- > 0;) {
+        const EnTexturingProperty::Map* found = FindMap(property, map);
+        if (!found)
+            continue;
+        const u32 uvSet = found->m_uFlags & MAP_UV_MASK;
+        if (!HasUvSet(uvSet)) {
+            ZR_LOG_ERROR("Cannot find the UV set %u on the target mesh (%s map)\n", uvSet, GetMapEngineName(map));
+            return false;
+        }
+    }
+    return true;
 }
 
 //-----------------------------------------------------------------------------
@@ -596,6 +624,10 @@ bool ZrMaterial::SetTextureUvSet(TexMap map, u32 uvSet)
     EnTexturingProperty::Map* found = FindMap(AcquireTexturingProperty(), map);
     if (!found)
         return false;
+    if (m_pMesh && !HasUvSet(uvSet)) {
+        ZR_LOG_ERROR("Cannot find the UV set %u on the target mesh (%s map)\n", uvSet, GetMapEngineName(map));
+        return false;
+    }
     found->m_uFlags = WithField(found->m_uFlags, MAP_UV_MASK, 0, uvSet & 0xFF);
     m_uMapChangeMask |= MapBit(map, MAP_BIT_UV_SET);
     return true;
@@ -783,6 +815,28 @@ bool ZrMaterial::BindEngineObject(EnAVObject* object)
     }
     m_pkTarget = object;
     Merge(m_spTexturingProperty, EnProperty::TEXTURING, &CopyTexturing);
+    Merge(m_spMaterialProperty, EnProperty::MATERIAL, &CopyMaterial);
+    Merge(m_spSpecularProperty, EnProperty::SPECULAR, &CopySpecular);
+    Merge(m_spAlphaProperty, EnProperty::ALPHA, &CopyAlpha);
+    Merge(m_spZBufferProperty, EnProperty::ZBUFFER, &CopyZBuffer);
+    InvalidateModel();
+    return true;
+}
+
+bool ZrMaterial::SetMesh(ZrMesh* mesh)
+{
+    if (!mesh || !mesh->GetEngineObject()) {
+        ReleaseProperties();
+        m_pkTarget = nullptr;
+        return mesh == nullptr;
+    }
+    m_pMesh = mesh;
+    m_pkTarget = mesh->GetEngineObject();
+    if (m_uChangeFlags & CHANGE_FORCE_PER_PIXEL)
+        SetForcePerPixelLighting(true);
+    Merge(m_spTexturingProperty, EnProperty::TEXTURING, &CopyTexturing);
+    if (!CheckUvSets(m_spTexturingProperty))
+        return false;
     Merge(m_spMaterialProperty, EnProperty::MATERIAL, &CopyMaterial);
     Merge(m_spSpecularProperty, EnProperty::SPECULAR, &CopySpecular);
     Merge(m_spAlphaProperty, EnProperty::ALPHA, &CopyAlpha);

@@ -248,8 +248,14 @@ public:
     bool SetTextureMaxAnisotropy(TexMap map, u32 anisotropy);
 
     //--- binding
-    // The bound mesh; null until meshes exist to bind to.
+    // The bound mesh, or null.
     ZrMesh* GetMesh() const { return m_pMesh; }
+    // Binds to the mesh: its engine object's properties merged with the flagged attributes; false when a used map's
+    // UV set is missing on the mesh (the texturing property is then merged, the other four are not). Null releases
+    // the properties and forgets the mesh.
+    virtual bool SetMesh(ZrMesh* mesh);
+    // Every map of the property must name a texture-coordinate set of the bound mesh; a null property passes.
+    bool CheckUvSets(EnTexturingProperty* property) const;
     // The engine half of binding to a mesh: merges the texturing, material, specular, alpha and z-buffer properties
     // of the mesh's engine object with the material's changes (only the flagged attributes are written, into
     // clones of the object's own properties) and keeps the object as the target of later writes. Null releases the
@@ -279,6 +285,9 @@ protected:
     EnZBufferProperty* AcquireZBufferProperty();
     // Marks the bound mesh's model for a new render state; nothing while no mesh is bound.
     void InvalidateModel();
+    // Whether the bound engine object has the texture-coordinate set; objects that are not meshes have no sets to
+    // check and pass.
+    bool HasUvSet(u32 uvSet) const;
 
     u64 m_uMapChangeMask = 0;
     u32 m_uChangeFlags = 0;

@@ -1,8 +1,14 @@
 // ZrPickResults: keeping hits by mode, and the ray tests and geometry of ZrCollisionUtils.
 #include "scene/ZrPickResults.h"
 
+#include "core/ZrLogger.h"
+#include "core/ZrString.h"
+#include "engine/mesh/EnMesh.h"
+
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 void ZrPickResults::AddHit(const ZrPickHit& hit, ZrCollisionObject::Element* element, ZrSceneObject* sceneObject,
                            ZrCollisionObject* collisionObject)
@@ -199,5 +205,240 @@ bool IntersectThreePlanes(const EnPlane& a, const EnPlane& b, const EnPlane& c, 
         return false;
     point = (c0 * a.m_fConstant + c1 * b.m_fConstant + c2 * c.m_fConstant) / det;
     return true;
+}
+EnPoint3 ClosestApproachToTriangle(const EnPoint3& a, const EnPoint3& b, const EnPoint3& c, const EnPoint3& p, f32 u,
+                                   f32 v, const EnPoint3& direction, f32& squaredDistance)
+{
+    f32 parameter = 0.0f;
+    EnPoint3 border;
+    if (v < 0.0f)
+        border = ClosestPointOnSegment(a, b - a, p, parameter);
+    else if (u < 0.0f)
+        border = ClosestPointOnSegment(a, c - a, p, parameter);
+    else
+        border = ClosestPointOnSegment(b, c - b, p, parameter);
+    const EnPoint3 w = border - p;
+    const EnPoint3 across = w - direction * direction.Dot(w);
+    squaredDistance = across.Dot(across);
+    return border;
+}
+
+void ModelSpaceRay(const EnPoint3& origin, const EnPoint3& direction, const EnTransform& world, EnPoint3& localOrigin,
+                   EnPoint3& localDirection)
+{
+    localOrigin = world.m_kRotate.TransposeTimes(origin - world.m_kTranslate) / world.m_fScale;
+    localDirection = world.m_kRotate.TransposeTimes(direction);
+}
+
+bool HasReadableNormals(const EnMesh* mesh)
+{
+    if (!mesh)
+        return false;
+    i32 ref = -1, element = -1;
+    if (!mesh->FindStreamAndElementBySemantic(EnFixedString(EnRenderObject::GetCommonSemantic(2)), 0, ref, element))
+        return false;
+    const EnDataStream* stream = mesh->GetStreamRefAt(u32(ref))->GetDataStream();
+    return stream && u32(element) < stream->GetElementDescCount() &&
+           stream->GetElements().GetAt(u32(element)).m_uFormat == EnDataStreamElement::F_FLOAT32_3 &&
+           (stream->GetAccessMask() & EnDataStream::ACCESS_CPU_READ);
+}
+
+namespace
+{
+// The best candidate of one mesh test, in model space until it is taken.
+struct MeshCandidate
+{
+    EnPoint3 m_kOrigin;
+    EnPoint3 m_kDirection;
+    const EnTransform* m_pWorld;
+    bool m_bApproach;
+    bool m_bFrontOnly;
+    f32 m_fBest = FLT_MAX;
+    bool m_bBestApproximate = true;
+    EnPoint3 m_kBestPoint;
+    bool m_bFound = false;
+    u32 m_uTriangles = 0;
+
+    void Offer(const EnPoint3& local, f32 distance, bool approximate)
+    {
+        m_bFound = true;
+        bool replace;
+        if (approximate != m_bBestApproximate)
+            replace = !approximate;
+        else
+            replace = distance < m_fBest;
+        if (!replace)
+            return;
+        m_fBest = distance;
+        m_bBestApproximate = approximate;
+        m_kBestPoint = m_pWorld->m_kRotate * (local * m_pWorld->m_fScale) + m_pWorld->m_kTranslate;
+    }
+
+    void Visit(const EnPoint3& a, const EnPoint3& b, const EnPoint3& c)
+    {
+        ++m_uTriangles;
+        f32 t, u, v;
+        if (!ZrCollisionUtils::IntersectRayTriangle(m_kOrigin, m_kDirection, a, b, c, t, u, v))
+            return;
+        if (m_bFrontOnly && t <= 0.0f)
+            return;
+        const EnPoint3 p = m_kOrigin + m_kDirection * t;
+        const bool inside = u >= 0.0f && v >= 0.0f && double(u) + double(v) <= 1.0;
+        if (inside) {
+            Offer(p, m_pWorld->m_fScale * t, false);
+            return;
+        }
+        if (!m_bApproach)
+            return;
+        f32 squared = 0.0f;
+        const EnPoint3 border = ZrCollisionUtils::ClosestApproachToTriangle(a, b, c, p, u, v, m_kDirection, squared);
+        Offer(border, m_pWorld->m_fScale * squared, true);
+    }
+};
+
+bool ReadIndex(const u8* base, u32 stride, bool wide, u32 i, u32& index)
+{
+    if (wide) {
+        u32 value;
+        std::memcpy(&value, base + size_t(i) * stride, 4);
+        index = value;
+    } else {
+        u16 value;
+        std::memcpy(&value, base + size_t(i) * stride, 2);
+        index = value;
+    }
+    return true;
+}
+
+EnPoint3 ReadPoint(const u8* base, u32 stride, u32 i)
+{
+    f32 xyz[3];
+    std::memcpy(xyz, base + size_t(i) * stride, sizeof xyz);
+    return EnPoint3(xyz[0], xyz[1], xyz[2]);
+}
+
+// Triangles of each submesh, through the index region when the mesh has indices; false when a region, an index
+// format or an index (beyond its position region) fails.
+bool WalkTriangles(const EnMesh& mesh, const EnDataStreamElementLock& positions, u32 primitive, MeshCandidate& visitor)
+{
+    EnDataStreamElementLock indices(&mesh, EnFixedString(EnRenderObject::GetCommonSemantic(16)), 0, 0,
+                                    EnDataStream::LOCK_READ);
+    const bool indexed = indices.GetDataStreamRef() != nullptr;
+    bool wide = false;
+    if (indexed) {
+        const u32 format = indices.GetElement().m_uFormat;
+        const u32 type = EnDataStreamElement::GetType(format);
+        if (!indices.DataIsLocked() || EnDataStreamElement::GetComponentCount(format) != 1 ||
+            (type != EnDataStreamElement::T_UINT16 && type != EnDataStreamElement::T_UINT32))
+            return false;
+        wide = type == EnDataStreamElement::T_UINT32;
+    }
+    for (u32 s = 0; s < mesh.GetSubmeshCount(); ++s) {
+        u32 positionStride = 0;
+        const u8* positionBase = positions.ElementAt(s, positionStride);
+        if (!positionBase)
+            return false;
+        const u32 vertices = positions.GetCount(s);
+        u32 indexStride = 0;
+        const u8* indexBase = nullptr;
+        u32 count = vertices;
+        if (indexed) {
+            indexBase = indices.ElementAt(s, indexStride);
+            if (!indexBase)
+                return false;
+            count = indices.GetCount(s);
+        }
+        if (count < 3)
+            continue;
+        auto corner = [&](u32 i, EnPoint3& point) {
+            u32 index = i;
+            if (indexed)
+                ReadIndex(indexBase, indexStride, wide, i, index);
+            if (index >= vertices)
+                return false;
+            point = ReadPoint(positionBase, positionStride, index);
+            return true;
+        };
+        const u32 triangles = primitive == EnMesh::PRIMITIVE_TRIANGLES ? count / 3 : count - 2;
+        for (u32 k = 0; k < triangles; ++k) {
+            u32 i0, i1, i2;
+            if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                i0 = 3 * k, i1 = 3 * k + 1, i2 = 3 * k + 2;
+            } else {
+                i0 = (k & 1) ? k + 1 : k;
+                i1 = (k & 1) ? k : k + 1;
+                i2 = k + 2;
+            }
+            EnPoint3 a, b, c;
+            if (!corner(i0, a) || !corner(i1, b) || !corner(i2, c))
+                return false;
+            visitor.Visit(a, b, c);
+        }
+    }
+    return true;
+}
+
+void LogUnreadablePositions(const EnMesh& mesh)
+{
+    ZrString8 text;
+    char line[256];
+    for (u32 r = 0; r < mesh.GetStreamRefCount(); ++r) {
+        const EnDataStreamRef* ref = mesh.GetStreamRefAt(r);
+        const EnDataStream* stream = ref->GetDataStream();
+        std::snprintf(line, sizeof line, "StreamRef %u - access=0x%x\n", r, stream ? stream->GetAccessMask() : 0u);
+        text.Append(line);
+        for (u32 e = 0; e < ref->GetElementDescCount(); ++e) {
+            const char* semantic = ref->GetSemanticAt(e).m_kName.GetString();
+            std::snprintf(line, sizeof line, "\tElement %u - semantic=\"%s\"\n", e, semantic ? semantic : "");
+            text.Append(line);
+        }
+    }
+    ZR_LOG_ERROR("%s", text.CStr());
+    ZR_LOG_ERROR("Geometry for EnPick operation is missing. May need to ensure that CPU_READ is specified for "
+                 "POSITION\n");
+}
+} // namespace
+
+bool FindRayMeshIntersects(const EnPoint3& origin, const EnPoint3& direction, const EnMesh& mesh, u32 approach,
+                           bool frontOnly, ZrPickHit& hit, bool* failed)
+{
+    if (failed)
+        *failed = true;
+    const u32 primitive = mesh.GetPrimitiveType();
+    if (primitive != EnMesh::PRIMITIVE_TRIANGLES && primitive != EnMesh::PRIMITIVE_TRISTRIPS) {
+        ZR_LOG_ERROR("No intersections are being returned for an EnMesh-derived object in "
+                     "ZrCollisionUtils::FindRayMeshIntersects() because its primitive type is not triangles or "
+                     "tristrips.\n");
+        return false;
+    }
+    EnDataStreamElementLock positions(&mesh, EnFixedString(EnRenderObject::GetCommonSemantic(1)), 0,
+                                      EnDataStreamElement::F_FLOAT32_3, EnDataStream::LOCK_READ);
+    if (!positions.DataIsLocked()) {
+        LogUnreadablePositions(mesh);
+        return false;
+    }
+    MeshCandidate visitor;
+    visitor.m_pWorld = &mesh.GetWorldTransform();
+    ModelSpaceRay(origin, direction, mesh.GetWorldTransform(), visitor.m_kOrigin, visitor.m_kDirection);
+    visitor.m_bApproach = approach == ZrPickResults::APPROACH;
+    visitor.m_bFrontOnly = frontOnly;
+    // The normals are made available to the walk as the engine does; no visitor reads them.
+    EnDataStreamElementLock normals(&mesh, EnFixedString(EnRenderObject::GetCommonSemantic(2)), 0, 0,
+                                    EnDataStream::LOCK_READ);
+    const bool walked = WalkTriangles(mesh, positions, primitive, visitor);
+    if (failed)
+        *failed = !walked || visitor.m_uTriangles == 0;
+    if (!walked || !visitor.m_bFound)
+        return false;
+    hit.m_fDistance = visitor.m_fBest;
+    hit.m_kPoint = ZrVec3(visitor.m_kBestPoint.m_fX, visitor.m_kBestPoint.m_fY, visitor.m_kBestPoint.m_fZ);
+    hit.m_bApproximate = visitor.m_bBestApproximate;
+    return true;
+}
+
+bool GetFrustumEdgePoints(const EnPlane& a, const EnPlane& b, const EnPlane& end0, const EnPlane& end1, EnPoint3& p0,
+                          EnPoint3& p1)
+{
+    return IntersectThreePlanes(a, b, end0, p0) && IntersectThreePlanes(a, b, end1, p1);
 }
 } // namespace ZrCollisionUtils

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class EnMesh;
+class EnTransform;
 class ZrSceneObject;
 
 struct ZrPickHit
@@ -74,4 +76,22 @@ bool IntersectRayTriangle(const EnPoint3& origin, const EnPoint3& direction, con
 EnPoint3 ClosestPointOnSegment(const EnPoint3& start, const EnPoint3& vector, const EnPoint3& point, f32& parameter);
 // Inverts the 3x3 matrix of the three normals and applies it to the constants; false when it is singular.
 bool IntersectThreePlanes(const EnPlane& a, const EnPlane& b, const EnPlane& c, EnPoint3& point);
+// The border point nearest to P (the crossing of the triangle's plane, from u and v of the triangle test) and the
+// squared distance of that point from the ray line (the direction taken as unit length).
+EnPoint3 ClosestApproachToTriangle(const EnPoint3& a, const EnPoint3& b, const EnPoint3& c, const EnPoint3& p, f32 u,
+                                   f32 v, const EnPoint3& direction, f32& squaredDistance);
+// Local origin = R^T (origin - T) / s; local direction = R^T direction (not divided by s).
+void ModelSpaceRay(const EnPoint3& origin, const EnPoint3& direction, const EnTransform& world, EnPoint3& localOrigin,
+                   EnPoint3& localDirection);
+// Every triangle of every submesh; true with the best candidate in the hit when one was found. False when the mesh
+// is not triangles or strips, its positions cannot be read (both logged) or its regions or indices fail.
+// A mesh whose data cannot be read (no triangle at all among them) also sets failed, which ends a pick walk; a
+// mesh that is only missed does not.
+bool FindRayMeshIntersects(const EnPoint3& origin, const EnPoint3& direction, const EnMesh& mesh, u32 approach,
+                           bool frontOnly, ZrPickHit& hit, bool* failed = nullptr);
+// A "NORMAL" field at index 0 of three 32-bit floats in a stream the processor may read.
+bool HasReadableNormals(const EnMesh* mesh);
+// The ends of a frustum edge: its two planes meeting the first, then the second end plane.
+bool GetFrustumEdgePoints(const EnPlane& a, const EnPlane& b, const EnPlane& end0, const EnPlane& end1, EnPoint3& p0,
+                          EnPoint3& p1);
 } // namespace ZrCollisionUtils

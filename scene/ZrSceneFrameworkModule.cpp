@@ -23,6 +23,7 @@
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrHeightMap.h"
 #include "scene/ZrLinkGroup.h"
+#include "scene/ZrMesh.h"
 
 #include <cstring>
 #include <new>
@@ -269,7 +270,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     ZrTexture::CreateStatic, // engine shared string "ZrTexture"
     ZrGameStream::Startup,
     StartDescriptorData,
-    nullptr, // ZrMesh::CreateStatic
+    ZrMesh::CreateStatic, // shared strings and the LOD visibility contexts
     ZrBoundingVolume::CreateStatic,
     nullptr, // ZrEnvironmentManager shared object
     nullptr, // ZrEngineControllerManager shared object
@@ -291,7 +292,7 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     ZrBoundingVolume::DestroyStatic,
     StopDescriptorData,
     ZrGameStream::Shutdown,
-    nullptr, // ZrMesh shared objects
+    ZrMesh::DestroyStatic, // shared strings
     ZrTexture::DestroyStatic, // "ZrTexture" string
     nullptr, // ZrReplayTimeLineManager singleton
     StopMessageBoxHook,

@@ -75,7 +75,7 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     const std::vector<u32> stops = {Module::STOP_LINK_GROUP, Module::STOP_HEIGHT_MAP_CREATOR,
                                     Module::STOP_DEFERRED_RELEASE, Module::STOP_ENVIRONMENT_MANAGER,
                                     Module::STOP_VOLUME_POINTS, Module::STOP_DESCRIPTOR_DATA,
-                                    Module::STOP_GAME_STREAM, Module::STOP_TEXTURE_NAME,
+                                    Module::STOP_GAME_STREAM, Module::STOP_MESH_STATIC, Module::STOP_TEXTURE_NAME,
                                     Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
                                     Module::STOP_ENGINE_LOG_SINK, Module::STOP_ENGINE_ASSERT_HOOK,
                                     Module::STOP_ENGINE_MEMORY};
@@ -83,7 +83,7 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
                                      Module::START_ENGINE_ASSERT_HOOK, Module::START_ENGINE_LOG_SINK,
                                      Module::START_ENGINE_FILES_LOADER, Module::START_ENGINE_MESSAGE_BOX_HOOK,
                                      Module::START_TEXTURE_NAME, Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
-                                     Module::START_SPHERE_VOLUME_POINTS, Module::START_ENVIRONMENT_MANAGER,
+                                     Module::START_MESH_STATIC, Module::START_SPHERE_VOLUME_POINTS, Module::START_ENVIRONMENT_MANAGER,
                                      Module::START_DEFERRED_RELEASE, Module::START_HEIGHT_MAP_CREATOR,
                                      Module::START_LINK_GROUP};
     EXPECT_EQ(log.m_kStops, stops);

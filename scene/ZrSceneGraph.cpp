@@ -330,6 +330,16 @@ bool ZrSceneGraph::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickRes
             hit.m_kNormal = ZrVec3(record.m_kNormal.m_fX, record.m_kNormal.m_fY, record.m_kNormal.m_fZ);
             results.AddHit(hit, element, sceneObject, collision);
         }
+        if (element->m_pMesh) {
+            // A mesh only missed lets the walk go on; one whose data cannot be read ends it.
+            ZrPickHit hit;
+            bool failed = false;
+            if (ZrCollisionUtils::FindRayMeshIntersects(from, way, *element->m_pMesh, results.GetApproach(),
+                                                        results.IsFrontOnly(), hit, &failed))
+                results.AddHit(hit, element, sceneObject, collision);
+            else if (failed)
+                return false;
+        }
     }
     return true;
 }

@@ -135,6 +135,8 @@ public:
     // The base makes an empty scene graph.
     virtual void CreateSceneGraph(ZrRefPtr<ZrSceneGraph>& out, Descriptor* descriptor, ZrTaskContext* taskContext,
                                   ZrLinkProvider* provider);
+    // For subclasses that build their graph themselves (a model makes its own at construction).
+    void SetSceneGraph(ZrSceneGraph* graph) { m_kSceneGraph = graph; }
 
     void SetVisible(bool visible) { SetVisibility(visible, 0x80); }
     void SetEntity(ZrEntity* entity) { m_pEntity = entity; }

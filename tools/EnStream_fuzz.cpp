@@ -6,6 +6,8 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMesh.h"
+#include "scene/ZrPickResults.h"
 #include "tests/ZrFuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -14,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         ZrLogger::Create();
         EnEngineStartup();
         EnMainSDM::Init();
+        EnMeshSDM::Init();
         return true;
     }();
     (void)s_bStarted;
@@ -37,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
             pkSpatial->UpdateWithProcess(kProcess);
             pkSpatial->UpdateProperties();
             pkSpatial->UpdateEffects();
+        }
+        // A mesh's regions, indices and formats come from the file: a pick walks them all.
+        if (auto* pkMesh = EnDynamicCast<EnMesh>(pkObject)) {
+            ZrPickHit kHit;
+            (void)ZrCollisionUtils::FindRayMeshIntersects(EnPoint3(0.25f, 0.25f, 5.0f), EnPoint3(0.0f, 0.0f, -1.0f),
+                                                          *pkMesh, ZrPickResults::APPROACH, true, kHit);
+            (void)pkMesh->GetTotalVertexCount();
         }
     }
     // What loaded saves and loads back equal.

@@ -184,6 +184,13 @@ inline constexpr EnRTTI EnInputMouse{"EnInputMouse", &EnInputDevice};
 inline constexpr EnRTTI EnInputDI8Keyboard{"EnInputDI8Keyboard", &EnInputKeyboard};
 inline constexpr EnRTTI EnInputDI8Mouse{"EnInputDI8Mouse", &EnInputMouse};
 inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGamePad};
+// The mesh library's classes.
+inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
+inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};
+inline constexpr EnRTTI EnToolDataStream{"EnToolDataStream", &EnDataStream};
+inline constexpr EnRTTI EnMeshModifier{"EnMeshModifier", &EnObject};
+inline constexpr EnRTTI EnSkinningMeshModifier{"EnSkinningMeshModifier", &EnMeshModifier};
+inline constexpr EnRTTI EnSkinningLODController{"EnSkinningLODController", &EnTimeController};
 inline constexpr EnRTTI CreateParams{"EnInputSystem::CreateParams", nullptr};
 inline constexpr EnRTTI DI8CreateParams{"EnDI8InputSystem::DI8CreateParams", &CreateParams};
 } // namespace EnClassRecords

@@ -1,0 +1,36 @@
+// EnMeshModifier: the base of the objects a mesh owns that rewrite its streams (skinning, morphing, instancing):
+// attached to a mesh, submitted and completed at sync points each frame, then detached. The concrete modifiers
+// come with their own libraries; the mesh drives only what is declared here.
+#pragma once
+
+#include "engine/main/EnObject.h"
+
+class EnMesh;
+
+// The sync points of one submit or complete call, and the process that drives the pass (or null).
+struct EnSyncPair
+{
+    u16 m_uSubmit;
+    u16 m_uComplete;
+    void* m_pvProcess = nullptr;
+};
+
+class EnMeshModifier : public EnObject
+{
+    EN_DECLARE_RTTI(EnMeshModifier)
+
+public:
+    static constexpr u16 SYNC_ANY = 0x8000;
+    static constexpr u16 SYNC_UPDATE = 0x8010;
+    static constexpr u16 SYNC_POST_UPDATE = 0x8020;
+    static constexpr u16 SYNC_VISIBLE = 0x8030;
+    static constexpr u16 SYNC_RENDER = 0x8040;
+
+    // Whether the mesh has the streams the modifier needs.
+    virtual bool AreRequirementsMet(EnMesh* pkMesh) = 0;
+    virtual bool Attach(EnMesh* pkMesh) = 0;
+    virtual bool Detach(EnMesh* pkMesh) = 0;
+    virtual void SubmitTasks(EnMesh*, EnSyncPair&) {}
+    // Waits for the tasks submitted for these points; true when none are left.
+    virtual bool CompleteTasks(EnMesh*, EnSyncPair&) { return true; }
+};

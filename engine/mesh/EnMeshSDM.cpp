@@ -1,0 +1,40 @@
+// EnMeshSDM: registration of the mesh library with the static data manager and the scene-file loader.
+#include "engine/mesh/EnMeshSDM.h"
+
+#include "engine/main/EnStream.h"
+#include "engine/mesh/EnMesh.h"
+
+namespace
+{
+u32 s_uRegistrations = 0;
+bool s_bInitialized = false;
+} // namespace
+
+EnMeshSDM::EnMeshSDM()
+{
+    if (s_uRegistrations++ == 0)
+        EnStaticDataManager::AddLibrary("EnMesh", &EnMeshSDM::Init, &EnMeshSDM::Shutdown, "EnSluice EnMain");
+}
+
+void EnMeshSDM::Init()
+{
+    if (s_bInitialized)
+        return;
+    s_bInitialized = true;
+    EnStream::RegisterCreateFunction("EnMesh", &EnMesh::CreateObject);
+    EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
+}
+
+void EnMeshSDM::Shutdown()
+{
+    if (!s_bInitialized)
+        return;
+    EnStream::UnregisterCreateFunction("EnMesh");
+    EnStream::UnregisterCreateFunction("EnDataStream");
+    s_bInitialized = false;
+}
+
+bool EnMeshSDM::IsInitialized()
+{
+    return s_bInitialized;
+}

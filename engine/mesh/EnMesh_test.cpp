@@ -1,0 +1,313 @@
+// EnMesh tests: element formats, access and lock rules, stream references and their lookups, primitive and vertex
+// counts, modifier order, scene-file round trips of meshes and streams, and cloning by cloning behaviour.
+#include "engine/mesh/EnMesh.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using Element = EnDataStreamElement;
+
+class EnMeshTest : public testing::Test
+{
+protected:
+    EnMeshTest()
+    {
+        if (!EnMeshSDM::IsInitialized()) {
+            EnMeshSDM::Init();
+            m_bStartedMesh = true;
+        }
+    }
+    ~EnMeshTest() override
+    {
+        if (m_bStartedMesh)
+            EnMeshSDM::Shutdown();
+    }
+    EnTestEngineScope m_kEngine;
+    bool m_bStartedMesh = false;
+};
+
+// A stream that keeps the base lock rule, as a renderer's stream does.
+class RuledStream : public EnDataStream
+{
+public:
+    RuledStream(u8 uAccess, u32 uSize) : EnDataStream(uAccess, USAGE_VERTEX), m_kData(uSize) { m_uSize = uSize; }
+    void Resize(u32 uSize) override { m_kData.resize(uSize); }
+    void Allocate() override {}
+    void* LockImpl(u8) override
+    {
+        m_uLocked = 1;
+        return m_kData.data();
+    }
+    void UnlockImpl(u8) override { m_uLocked = 0; }
+
+    std::vector<u8> m_kData;
+};
+
+class CountingModifier : public EnMeshModifier
+{
+public:
+    explicit CountingModifier(bool bMet) : m_bMet(bMet) {}
+    bool AreRequirementsMet(EnMesh*) override { return m_bMet; }
+    bool Attach(EnMesh*) override { return true; }
+    bool Detach(EnMesh*) override { return true; }
+    bool m_bMet;
+};
+
+const EnFixedString& Semantic(u32 uIndex)
+{
+    static EnFixedString s_k;
+    s_k = EnRenderObject::GetCommonSemantic(uIndex);
+    return s_k;
+}
+constexpr u32 POSITION = 1, NORMAL = 2, INDEX = 16;
+} // namespace
+
+TEST_F(EnMeshTest, FormatTableAnswersByValue)
+{
+    EXPECT_EQ(Element::GetFormat(Element::T_FLOAT32, 3, true), 0x30437u);
+    EXPECT_EQ(Element::GetFormat(Element::T_UINT8, 4, true), 0x40110u);
+    EXPECT_EQ(Element::GetFormat(9, 3, false), 0u);
+    EXPECT_EQ(Element::GetFormat(Element::T_FLOAT32, 5, false), 0u);
+    struct Row
+    {
+        u32 uFormat, uSize, uComponents, uFields;
+        const char* pcName;
+    };
+    const Row ROWS[] = {
+        {0x1043B, 4, 1, 3, "F_NORMINT_11_11_10"},
+        {0x30437, 12, 3, 0, "F_FLOAT32_3"},
+        {0x4013C, 4, 4, 0, "F_NORMUINT8_4_BGRA"},
+        {0x10215, 2, 1, 0, "F_UINT16_1"},
+        {0x12345, 0, 0, 0, "CustomFormat:12345h"},
+        {0x80030437, 0, 0, 0, "CustomFormat:80030437h"},
+    };
+    for (const Row& r : ROWS) {
+        char ac[256];
+        Element::FormatToString(r.uFormat, ac, sizeof ac);
+        EXPECT_STREQ(ac, r.pcName);
+        EXPECT_EQ(Element::SizeOfFormat(r.uFormat), r.uSize) << r.pcName;
+        EXPECT_EQ(Element::GetComponentCount(r.uFormat), r.uComponents) << r.pcName;
+        EXPECT_EQ(Element::GetFieldCount(r.uFormat), r.uFields) << r.pcName;
+    }
+}
+
+TEST_F(EnMeshTest, AccessAndLockRules)
+{
+    struct Row
+    {
+        u8 uAccess;
+        u32 uUsage;
+        bool bValid;
+    };
+    const Row ROWS[] = {
+        {0x00, EnDataStream::USAGE_VERTEX, false}, {0x09, EnDataStream::USAGE_VERTEX, false},
+        {0x06, EnDataStream::USAGE_VERTEX, false}, {0x11, EnDataStream::USAGE_USER, false},
+        {0x11, EnDataStream::USAGE_VERTEX, true},  {0x05, EnDataStream::USAGE_USER, true},
+    };
+    for (const Row& r : ROWS)
+        EXPECT_EQ(EnDataStream::IsAccessRequestValid(r.uAccess, r.uUsage), r.bValid) << int(r.uAccess);
+
+    EnPointer<RuledStream> spGpu = new RuledStream(0x10, 16);
+    EXPECT_EQ(spGpu->Lock(EnDataStream::LOCK_READ), nullptr);
+    EXPECT_NE(spGpu->Lock(EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ), nullptr);
+    spGpu->Unlock(5);
+    EnPointer<RuledStream> spStatic = new RuledStream(0x52, 16);
+    EXPECT_EQ(spStatic->Lock(EnDataStream::LOCK_WRITE), nullptr);
+    EXPECT_NE(spStatic->Lock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE), nullptr);
+    spStatic->Unlock(10);
+    EXPECT_FALSE(spStatic->IsLocked());
+}
+
+TEST_F(EnMeshTest, PrimitiveCountsByType)
+{
+    const u32 EXPECTED[] = {4, 10, 6, 11, 3, 12, 0, 0};
+    EnPointer<EnMesh> sp = new EnMesh;
+    for (u32 uType = 0; uType < 8; ++uType) {
+        sp->SetPrimitiveType(uType);
+        EXPECT_EQ(sp->ComputePrimitiveCount(12), EXPECTED[uType]) << uType;
+    }
+
+    // The index region, else the position region, else nothing.
+    EnPointer<EnMesh> spIndexed = new EnMesh;
+    spIndexed->AddStream(Semantic(INDEX), 0, Element::F_UINT16_1, 36, 0x11, EnDataStream::USAGE_VERTEX_INDEX, nullptr);
+    spIndexed->UpdateCachedPrimitiveCount();
+    EXPECT_EQ(spIndexed->GetPrimitiveCount(), 12u);
+    EnPointer<EnMesh> spStrip = new EnMesh;
+    spStrip->SetPrimitiveType(EnMesh::PRIMITIVE_TRISTRIPS);
+    spStrip->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 10, 0x11, EnDataStream::USAGE_VERTEX, nullptr);
+    EXPECT_EQ(spStrip->GetPrimitiveCount(), 8u);
+    EnPointer<EnMesh> spEmpty = new EnMesh;
+    EXPECT_EQ(spEmpty->GetPrimitiveCount(), 0u);
+}
+
+TEST_F(EnMeshTest, RegionsAndVertexCounts)
+{
+    EnPointer<EnMesh> sp = new EnMesh;
+    sp->SetSubmeshCount(2);
+    EnDataStreamRef* pkRef =
+        sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 150, 0x11, EnDataStream::USAGE_VERTEX, nullptr);
+    pkRef->BindRegionToSubmesh(0, {0, 100});
+    pkRef->BindRegionToSubmesh(1, {0, 100});
+    EXPECT_EQ(sp->GetTotalVertexCount(), 100u);
+    pkRef->BindRegionToSubmesh(1, {100, 50});
+    EXPECT_EQ(sp->GetTotalVertexCount(), 150u);
+    EXPECT_EQ(sp->GetVertexCount(1), 50u);
+
+    // A region the stream holds twice maps to the later one; a new one is appended.
+    EnDataStream* pkStream = pkRef->GetDataStream();
+    pkStream->AddRegion({0, 100});
+    const u32 uRegions = pkStream->GetRegionCount();
+    EXPECT_EQ(pkRef->BindRegionToSubmesh(0, {0, 100}), uRegions - 1);
+    EXPECT_EQ(pkRef->BindRegionToSubmesh(0, {7, 3}), uRegions);
+}
+
+TEST_F(EnMeshTest, LookupsBySemanticAndFormat)
+{
+    EnPointer<EnMesh> sp = new EnMesh;
+    sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT16_4, 3, 0x11, EnDataStream::USAGE_VERTEX, nullptr);
+    sp->AddStream(Semantic(NORMAL), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, nullptr);
+    i32 iRef = 7, iElement = 7;
+    EXPECT_TRUE(sp->FindStreamAndElementBySemantic(Semantic(NORMAL), 0, iRef, iElement));
+    EXPECT_EQ(iRef, 1);
+    EXPECT_EQ(iElement, 0);
+    EXPECT_FALSE(sp->FindStreamAndElementBySemantic(Semantic(NORMAL), 1, iRef, iElement));
+    EXPECT_EQ(iRef, -1);
+    EXPECT_EQ(iElement, -1);
+    EXPECT_NE(sp->FindStreamBySemantic(Semantic(POSITION), 0, 0), nullptr);
+    EXPECT_EQ(sp->FindStreamBySemantic(Semantic(POSITION), 0, Element::F_FLOAT32_3), nullptr);
+    EXPECT_EQ(sp->FindFirstVertexStreamRef(), sp->GetStreamRefAt(0));
+
+    // A three-field stream keeps the two names it had; null empties the list.
+    EnDataStreamElementSet kSet;
+    kSet.AddElement(Element::F_FLOAT32_3);
+    kSet.AddElement(Element::F_FLOAT32_3);
+    EnDataStreamRef kRef;
+    kRef.SetDataStream(EnDataStream::CreateDataStream(kSet, 1, 0x11, EnDataStream::USAGE_VERTEX));
+    kRef.BindSemanticToElementDescAt(0, Semantic(POSITION), 0);
+    kRef.BindSemanticToElementDescAt(1, Semantic(NORMAL), 0);
+    kSet.AddElement(Element::F_FLOAT32_2);
+    kRef.SetDataStream(EnDataStream::CreateDataStream(kSet, 1, 0x11, EnDataStream::USAGE_VERTEX));
+    ASSERT_EQ(kRef.GetElementDescCount(), 3u);
+    EXPECT_EQ(kRef.GetSemanticAt(1).m_kName, Semantic(NORMAL));
+    EXPECT_TRUE(kRef.GetSemanticAt(2).m_kName.IsNull());
+    kRef.SetDataStream(nullptr);
+    EXPECT_EQ(kRef.GetElementDescCount(), 0u);
+}
+
+TEST_F(EnMeshTest, ModifiersKeepTheirEnabledBitsWhenMoved)
+{
+    EnPointer<EnMesh> sp = new EnMesh;
+    EnPointer<CountingModifier> spA = new CountingModifier(true), spB = new CountingModifier(false),
+                                spC = new CountingModifier(false);
+    ASSERT_TRUE(sp->AddModifierAt(0, spA, true));
+    ASSERT_TRUE(sp->AddModifierAt(1, spB, true));
+    ASSERT_TRUE(sp->AddModifierAt(0, spC, false));
+    EXPECT_EQ(sp->GetModifierAt(0), spC.Get());
+    EXPECT_EQ(sp->GetModifierAt(1), spA.Get());
+    EXPECT_EQ(sp->GetModifierAt(2), spB.Get());
+    EXPECT_TRUE(sp->IsModifierEnabled(1));
+    EXPECT_FALSE(sp->IsModifierEnabled(2));
+    EXPECT_FALSE(sp->RemoveModifierAt(5));
+    ASSERT_TRUE(sp->RemoveModifierAt(1));
+    EXPECT_EQ(sp->GetModifierCount(), 2u);
+    EXPECT_EQ(sp->GetModifierAt(1), spB.Get());
+    EXPECT_FALSE(sp->IsModifierEnabled(1));
+    EXPECT_EQ(sp->GetModifierByType(&EnMeshModifier::ms_RTTI), spC.Get());
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_TRUE(sp->AddModifierAt(sp->GetModifierCount(), new CountingModifier(true), true));
+    EXPECT_FALSE(sp->AddModifierAt(0, spA, true));
+}
+
+TEST_F(EnMeshTest, MeshAndStreamsSurviveASaveAndLoad)
+{
+    const f32 POSITIONS[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const u16 INDICES[] = {0, 1, 2};
+    EnPointer<EnMesh> sp = new EnMesh;
+    sp->SetModelBound(EnBound(EnPoint3(0.5f, 0.5f, 0.0f), 1.0f));
+    sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, POSITIONS);
+    sp->AddStream(Semantic(INDEX), 0, Element::F_UINT16_1, 3, 0x11, EnDataStream::USAGE_VERTEX_INDEX, INDICES);
+    // Two fields, and a stream that is not written.
+    EnDataStreamElementSet kSet;
+    kSet.AddElement(Element::F_FLOAT32_3);
+    kSet.AddElement(Element::F_NORMUINT8_4);
+    EnDataStreamRef* pkPair = sp->AddStreamRef(EnDataStream::CreateDataStream(kSet, 2, 0x51, 1), Semantic(NORMAL), 0);
+    EnDataStreamRef* pkHidden =
+        sp->AddStream(Semantic(5), 0, Element::F_FLOAT32_2, 3, 0x11, EnDataStream::USAGE_VERTEX, nullptr);
+    pkHidden->GetDataStream()->SetStreamable(false);
+
+    const std::vector<u8> kFile = EnSaveObjects({sp});
+    ASSERT_FALSE(kFile.empty());
+    EXPECT_TRUE(EnContainsBytes(kFile, EnBytes().Text("EnDataStream\x01" "1\x01" "17")));
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pkLoaded = EnDynamicCast<EnMesh>(kStream.GetObjectAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(pkLoaded->GetStreamRefCount(), 3u);
+    EXPECT_EQ(pkLoaded->GetModelBound(), sp->GetModelBound());
+    EXPECT_EQ(pkLoaded->GetPrimitiveCount(), 1u);
+    const EnDataStream* pkLoadedPair = pkLoaded->GetStreamRefAt(2)->GetDataStream();
+    ASSERT_NE(pkLoadedPair, nullptr);
+    EXPECT_EQ(pkLoadedPair->GetStride(), 16u);
+    EXPECT_EQ(pkLoadedPair->GetElements().GetAt(1).m_uOffset, 12u);
+    EXPECT_EQ(pkPair->GetDataStream()->GetAccessMask(), 0x51);
+    EXPECT_EQ(pkLoadedPair->GetAccessMask(), 0x11);
+
+    EnDataStreamElementLock kLock(pkLoaded, Semantic(POSITION), 0, Element::F_FLOAT32_3, EnDataStream::LOCK_READ);
+    ASSERT_TRUE(kLock.DataIsLocked());
+    u32 uStride = 0;
+    const u8* pu = kLock.ElementAt(0, uStride);
+    ASSERT_NE(pu, nullptr);
+    f32 af[9];
+    for (u32 i = 0; i < 3; ++i)
+        std::memcpy(&af[3 * i], pu + i * uStride, 12);
+    EXPECT_EQ(std::memcmp(af, POSITIONS, sizeof af), 0);
+    EXPECT_TRUE(EnHasViewerLine(pkLoaded, "Primitive Type = PRIMITIVE_TRIANGLES"));
+}
+
+TEST_F(EnMeshTest, DamagedStreamRecordsFailTheLoad)
+{
+    EnPointer<EnMesh> sp = new EnMesh;
+    const f32 POSITIONS[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, POSITIONS);
+    std::vector<u8> kFile = EnSaveObjects({sp});
+    // The stream's size field: its 36 bytes, announced as far more than the file holds.
+    EnBytes kSize;
+    kSize.Put(u32(36)).Put(u32(0)).Put(u32(1));
+    auto it = std::search(kFile.begin(), kFile.end(), kSize.m_k.begin(), kSize.m_k.end());
+    ASSERT_NE(it, kFile.end());
+    const u32 uHuge = 0x7FFFFFF8;
+    std::memcpy(&*it, &uHuge, 4);
+    EXPECT_NE(EnLoadError(kFile), 0u);
+}
+
+TEST_F(EnMeshTest, ClonesShareOrCopyStreamsByCloningBehaviour)
+{
+    const f32 POSITIONS[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    EnPointer<EnMesh> sp = new EnMesh;
+    EnDataStream* pkShared =
+        sp->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, POSITIONS)
+            ->GetDataStream();
+    EnDataStream* pkCopied =
+        sp->AddStream(Semantic(NORMAL), 0, Element::F_FLOAT32_3, 3, 0x15, EnDataStream::USAGE_VERTEX, POSITIONS)
+            ->GetDataStream();
+    ASSERT_EQ(pkShared->GetCloningBehavior(), EnDataStream::CLONE_SHARE);
+    ASSERT_EQ(pkCopied->GetCloningBehavior(), EnDataStream::CLONE_COPY);
+
+    EnCloningProcess kProcess;
+    EnPointer<EnObject> spClone = sp->CloneWithProcess(kProcess);
+    auto* pkClone = EnDynamicCast<EnMesh>(spClone.Get());
+    ASSERT_NE(pkClone, nullptr);
+    EXPECT_EQ(pkClone->GetStreamRefAt(0)->GetDataStream(), pkShared);
+    EnDataStream* pkNew = pkClone->GetStreamRefAt(1)->GetDataStream();
+    ASSERT_NE(pkNew, pkCopied);
+    EXPECT_TRUE(pkNew->IsEqual(pkCopied));
+    EXPECT_EQ(pkCopied->CreateClone(kProcess), pkNew);
+    EXPECT_EQ(std::memcmp(pkNew->Lock(5), POSITIONS, sizeof POSITIONS), 0);
+    pkNew->Unlock(5);
+    EXPECT_TRUE(pkClone->IsEqual(sp));
+}

@@ -1,0 +1,73 @@
+// EnSkinningMeshModifier: the modifier that deforms a mesh by a skeleton; so far its bones, their skin-to-bone
+// transforms and the root bone parent, which game code rebinds to another skeleton while the modifier is detached.
+// EnSkinningLODController: the time controller whose bone LOD selects the skinning level of detail.
+#pragma once
+
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnTimeController.h"
+#include "engine/mesh/EnMeshModifier.h"
+
+#include <vector>
+
+class EnSkinningMeshModifier : public EnMeshModifier
+{
+    EN_DECLARE_RTTI(EnSkinningMeshModifier)
+
+public:
+    static constexpr u16 SOFTWARE_SKINNING = 0x1;
+    static constexpr u16 RECOMPUTE_BOUNDS = 0x2;
+
+    // Every bone starts null, with the identity skin-to-bone transform.
+    explicit EnSkinningMeshModifier(u32 uBones = 0);
+    ~EnSkinningMeshModifier() override;
+
+    // The bones must all be present: each one's world transform is read every frame.
+    bool AreRequirementsMet(EnMesh* pkMesh) override;
+    bool Attach(EnMesh* pkMesh) override;
+    bool Detach(EnMesh* pkMesh) override;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+    void ProcessClone(EnCloningProcess& kProcess) override;
+
+    u32 GetBoneCount() const { return u32(m_kBones.size()); }
+    // Bones and the root parent are owned by the scene graph: never counted.
+    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i] : nullptr; }
+    void SetBone(u32 i, EnAVObject* pkBone);
+    EnAVObject* GetRootBoneParent() const { return m_pkRootBoneParent; }
+    void SetRootBoneParent(EnAVObject* pk) { m_pkRootBoneParent = pk; }
+    const EnTransform& GetSkinToBone(u32 i) const { return m_kSkinToBone[i]; }
+    void SetSkinToBone(u32 i, const EnTransform& k);
+    u16 GetSkinFlags() const { return m_uSkinFlags; }
+    void SetSkinFlags(u16 u) { m_uSkinFlags = u; }
+    bool IsAttached() const { return m_bAttached; }
+
+private:
+    u16 m_uSkinFlags = SOFTWARE_SKINNING;
+    EnAVObject* m_pkRootBoneParent = nullptr;
+    EnTransform m_kRootParentToSkin;
+    std::vector<EnAVObject*> m_kBones;
+    std::vector<EnTransform> m_kSkinToBone;
+    // While attached, each bone's world transform.
+    std::vector<const EnTransform*> m_kBoneWorldTransforms;
+    bool m_bAttached = false;
+};
+
+class EnSkinningLODController : public EnTimeController
+{
+    EN_DECLARE_RTTI(EnSkinningLODController)
+
+public:
+    EnSkinningLODController() = default;
+    EnObject* CreateClone(EnCloningProcess& kProcess) override;
+
+    // Takes effect at the next controller update.
+    void SetBoneLOD(u32 uLod) { m_uBoneLOD = uLod; }
+    u32 GetBoneLOD() const { return m_uBoneLOD; }
+    u32 GetCurrentBoneLOD() const { return m_uCurrentBoneLOD; }
+    void Update(f32 fTime) override;
+    bool HasRequiredTargetType() const override;
+    bool IsStreamable() const override { return false; }
+
+private:
+    u32 m_uBoneLOD = 0;
+    u32 m_uCurrentBoneLOD = 0;
+};
