@@ -1,16 +1,76 @@
 // ZrEffect: the scene objects an effect affects, kept in step with their own effect sets.
 #include "scene/ZrEffect.h"
 
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
+#include "scene/ZrSceneNames.h"
 
 #include <algorithm>
 
+namespace
+{
+void BuildEffectDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrEffect::Descriptor;
+    ZrRttiRegisterMethod<D, &D::Prop_GetAffected>(type, "Prop_GetAffected");
+    ZrRttiRegisterMethod<D, &D::Prop_SetAffected>(type, "Prop_SetAffected");
+    ZrRttiRegisterMethod<D, &D::Prop_GetNumAffected>(type, "Prop_GetNumAffected");
+    ZrRttiRegisterMethod<D, &D::Prop_SetNumAffected>(type, "Prop_SetNumAffected");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEffect, "ZrEffect", ZrSceneObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEffect, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEffect::Descriptor, "ZrEffect::Descriptor", ZrSceneObject::Descriptor,
+                             RTTI_MODULE_ENGINE, CLASS_INDEX_ZrEffect_Descriptor, 6, BuildEffectDescriptor)
+
+bool ZrEffect::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrSceneObject::Descriptor::StreamLoad(stream))
+        return false;
+    m_aAffected.clear();
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    u32 index = 0;
+    while (ZrXmlNode* child = node->FindChild(ZrSceneNames::NAME_AFFECTED, &index)) {
+        ZrString16 id;
+        if (!stream.ReadRequiredAttribute(child, ZrSceneNames::NAME_ID, id))
+            return false;
+        m_aAffected.push_back(ZrToUtf8(id));
+    }
+    return true;
+}
+
+bool ZrEffect::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrSceneObject::Descriptor::StreamSave(stream))
+        return false;
+    for (const ZrString8& name : m_aAffected) {
+        ZrRefPtr<ZrXmlNode> child = stream.GetCurrentSaveNode()->AddChild(ZrSceneNames::NAME_AFFECTED);
+        ZrGameStream::WriteStringAttribute(child.Get(), ZrSceneNames::NAME_ID, name);
+    }
+    return true;
+}
+
+ZrString8 ZrEffect::Descriptor::Prop_GetAffected(u32 index) const
+{
+    return index < m_aAffected.size() ? m_aAffected[index] : ZrString8();
+}
+
+void ZrEffect::Descriptor::Prop_SetAffected(const ZrString8& name, u32 index)
+{
+    if (index < m_aAffected.size())
+        m_aAffected[index] = name;
+}
 
 ZrEffect::ZrEffect() = default;
+
+void ZrEffect::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
 
 ZrEffect::~ZrEffect()
 {
