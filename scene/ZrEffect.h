@@ -30,6 +30,9 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // The scene object's initialisation; then everything is detached and the affected names are linked once the
+    // scene resolves them: an entity gives its scene object, a scene object itself, a scene-graph node its node.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
 
     // Refused for itself and for an object it already affects.
     bool AttachToSceneObject(ZrSceneObject* object);

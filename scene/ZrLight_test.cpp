@@ -10,6 +10,7 @@
 #include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ class ZrLightTest : public testing::Test
 protected:
     void SetUp() override
     {
+        ZrTestStartSceneFramework();
         ZrStartSceneForTests();
         ZrNodeVisibility::ResetForTests();
     }
@@ -158,16 +160,33 @@ TEST_F(ZrLightTest, ADynamicEffectWithoutItsOwnEngineEffectFailsItsInitialisatio
         << stream.GetLastErrorMessage().CStr();
 }
 
-TEST_F(ZrLightTest, ASavedLightReloadsWithTheSameValues)
+TEST_F(ZrLightTest, ASavedLightReloadsWithTheSameValuesAndAffectsTheObjectsItNames)
 {
     ZrGameStream stream;
-    ZrLight* light = LoadLight(stream, "Spot Light",
-                               "<outer_angle value=\"45\"/><specular color=\"0.25 0.5 0.75\"/>"
-                               "<affected id=\"Pitch\"/><affected id=\"Stand\"/>");
-    ASSERT_TRUE(light) << stream.GetLastErrorMessage().CStr();
+    ZrObject* object = Load(stream, "<object class=\"ZrSceneObject\" name=\"Pitch\"/>"
+                                    "<object class=\"ZrLight\" name=\"L\" type=\"Spot Light\">"
+                                    "<outer_angle value=\"45\"/><specular color=\"0.25 0.5 0.75\"/>"
+                                    "<affected id=\"Pitch\"/><affected id=\"Stand\"/></object>"
+                                    "<object class=\"ZrSceneObject\" name=\"Stand\"/>");
+    ASSERT_TRUE(object) << stream.GetLastErrorMessage().CStr();
+    ZrLight* light = static_cast<ZrLight*>(object);
+    // The affected names link to both objects, whose roots the engine light then affects.
+    EXPECT_EQ(light->GetSceneObjectCount(), 2u);
+    EXPECT_EQ(light->GetAffectedNodeCount(), 2u);
+    ZrSceneObject* stand = ZrSceneObject::DynamicCast(stream.GetScene()->FindObjectByName(ZrString8("Stand")));
+    ASSERT_TRUE(stand);
+    EXPECT_TRUE(stand->HasEffect(light));
+    EXPECT_TRUE(light->GetEngineEffect()->IsAffectedNode(
+        static_cast<EnNode*>(stand->GetSceneGraphRoot()->GetEngineObject())));
     ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
     ASSERT_TRUE(saved);
-    ZrXmlNode* element = saved->GetChild(0);
+    ZrXmlNode* element = nullptr;
+    for (u32 i = 0; i < saved->GetChildCount(); ++i) {
+        ZrString16 name;
+        if (saved->GetChild(i)->FindAttribute(ZrSceneNames::NAME_NAME, name) && name == ZrString16(u"L"))
+            element = saved->GetChild(i);
+    }
+    ASSERT_TRUE(element);
     EXPECT_FALSE(element->FindChild(ZrSceneNames::NAME_CONST_ATTENUATION));
     EXPECT_TRUE(element->FindChild(ZrSceneNames::NAME_EXPONENT));
     EXPECT_FALSE(element->FindChild(ZrSceneNames::NAME_SHADOW));
