@@ -143,7 +143,11 @@ void EnSourceTexture::StreamLink(EnStream& kStream)
     if (!m_bLinkPending)
         return;
     m_bLinkPending = false;
-    m_spLinkedData = kStream.ResolveLinkID();
+    EnObject* pkLinked = kStream.ResolveLinkID();
+    // Only persistent renderer data is kept: pixel-data objects come with the image library, and anything else
+    // (the texture itself included) is no texture data.
+    m_spLinkedData = m_bPersistent ? EnObject::IsKindOf(&EnClassRecords::EnPersistentSrcTextureRendererData, pkLinked)
+                                   : nullptr;
     if (!m_spLinkedData)
         m_bPersistent = false;
 }

@@ -56,7 +56,7 @@ public:
     void SetLoadDirect(bool b) { m_bLoadDirect = b; }
     // Whether the scene file's linked data is persistent renderer data rather than pixel data.
     bool GetPersistent() const { return m_bPersistent; }
-    // The object a scene file linked as the texture's data (persistent renderer data or pixel data), or null.
+    // The persistent renderer data a scene file linked as the texture's data, or null.
     EnObject* GetLinkedData() const { return m_spLinkedData; }
     void SetLinkedData(EnObject* pkData, bool bPersistent);
 

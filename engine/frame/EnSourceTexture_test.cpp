@@ -2,6 +2,7 @@
 // persistent data, and the create function the frame library registers.
 #include "engine/frame/EnSourceTexture.h"
 
+#include "engine/main/EnNode.h"
 #include "engine/main/EnPersistentSrcTextureRendererData.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
@@ -70,4 +71,20 @@ TEST_F(EnSourceTextureStreamTest, PersistentDataTravelsAsTheLinkedObject)
     EXPECT_TRUE(pkLoaded->GetPersistent());
     EXPECT_TRUE(EnDynamicCast<EnPersistentSrcTextureRendererData>(pkLoaded->GetLinkedData()));
     EXPECT_TRUE(pkLoaded->IsEqual(spTexture));
+}
+
+TEST_F(EnSourceTextureStreamTest, ALinkToAnythingButPersistentDataIsDropped)
+{
+    // A texture marked persistent whose link names a node, beside a plain one: neither keeps a link.
+    EnPointer<EnSourceTexture> spNode(EnSourceTexture::Create("a.dds", EnTexture::FormatPreferences()));
+    spNode->SetLinkedData(new EnNode, true);
+    EnPointer<EnSourceTexture> spPlain(EnSourceTexture::Create("b.dds", EnTexture::FormatPreferences()));
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({spNode, spPlain})));
+    for (u32 i = 0; i < kStream.GetObjectCount(); ++i) {
+        EnSourceTexture* pkLoaded = EnDynamicCast<EnSourceTexture>(kStream.GetObjectAt(i));
+        ASSERT_TRUE(pkLoaded);
+        EXPECT_EQ(pkLoaded->GetLinkedData(), nullptr);
+        EXPECT_FALSE(pkLoaded->GetPersistent());
+    }
 }
