@@ -19,6 +19,7 @@
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrEngineUtils.h"
 #include "scene/ZrSceneClassIndex.h"
 
 #include <cfloat>
@@ -188,6 +189,7 @@ bool ZrEngineApplication::Initialize()
         s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
 
     m_bCommonMaterials = services.StartCommonMaterials();
+    ZrEngineUtils::StartMaterials();
     if (ZrPlatformVideoIsHeadless())
         std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",
                     s_uHeadlessFrames);
@@ -198,6 +200,7 @@ bool ZrEngineApplication::Initialize()
 
 void ZrEngineApplication::Shutdown()
 {
+    ZrEngineUtils::StopMaterials();
     if (m_bCommonMaterials)
         ZrRenderingServices::Get().StopCommonMaterials();
     m_bCommonMaterials = false;

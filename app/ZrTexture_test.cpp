@@ -7,6 +7,7 @@
 #include "engine/frame/EnSourceTexture.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnDdsTestFiles.h"
+#include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
 namespace
@@ -82,6 +83,19 @@ TEST_F(ZrTextureTest, DdsComesBeforeEsfAndAMissingFileLogsOnce)
     EXPECT_FALSE(manager->LoadTexture(ZrPath(u"Textures\\sand"), 0));
     EXPECT_EQ(CountLogged(3, "Cannot load Textures\\sand: file not found\n"), 1);
     EXPECT_FALSE(manager->GetCachedTexture(ZrPath(u"Textures\\sand")));
+}
+
+TEST_F(ZrTextureTest, ATextureOnlySceneFileGivesItsSourceTexture)
+{
+    EnPointer<EnSourceTexture> spSaved(EnSourceTexture::Create("Textures\\turf.dds", EnTexture::FormatPreferences()));
+    WriteBytes("turf.esf", EnSaveObjects({spSaved}));
+    ZrRefPtr<ZrTexture> turf = ZrTextureManager::Instance()->LoadTexture(ZrPath(u"Textures\\turf"), 0);
+    ASSERT_TRUE(turf);
+    EnSourceTexture* source = EnDynamicCast<EnSourceTexture>(turf->GetEnTexture());
+    ASSERT_TRUE(source);
+    EXPECT_NE(source, m_kServices.GetDummyTexture());
+    EXPECT_STREQ(source->GetFileName().GetString(), "Textures\\turf.dds");
+    EXPECT_EQ(CountLogged(3, "Cannot find a EnSourceTexture object"), 0);
 }
 
 TEST_F(ZrTextureTest, DamagedImagesAndTheDummySetting)

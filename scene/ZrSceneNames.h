@@ -101,6 +101,7 @@ inline constexpr ZrConstString16 NAME_UNAFFECTED_RECEIVER{u"unaffected_receiver"
 inline constexpr ZrConstString16 NAME_STATIC{u"static"};
 inline constexpr ZrConstString16 NAME_ID{u"id"};
 inline constexpr ZrConstString16 NAME_AMBIENT_LIGHT{u"Ambient Light"};
+inline constexpr ZrConstString16 NAME_POINT_LIGHT{u"Point Light"};
 inline constexpr ZrConstString16 NAME_DIRECTIONAL_LIGHT{u"Directional Light"};
 inline constexpr ZrConstString16 NAME_SPOT_LIGHT{u"Spot Light"};
 inline constexpr ZrConstString16 NAME_TEXTURE_EFFECT{u"Texture Effect"};
@@ -274,6 +275,7 @@ inline constexpr ZrConstString16 NAME_DECAL2{u"decal2"};
 inline constexpr ZrConstString16 NAME_DETAIL{u"detail"};
 inline constexpr ZrConstString16 NAME_DIFFUSE{u"diffuse"};
 inline constexpr ZrConstString16 NAME_DIMMER{u"dimmer"};
+inline constexpr ZrConstString16 NAME_EXPONENT{u"exponent"};
 inline constexpr ZrConstString16 NAME_DST_ALPHA{u"dst_alpha"};
 inline constexpr ZrConstString16 NAME_DST_COLOR{u"dst_color"};
 inline constexpr ZrConstString16 NAME_DST_FUNC{u"dst_func"};

@@ -1,12 +1,22 @@
-// EnSourceTexture: creation from a name or from bytes, level sizes and the pixels' lifetime.
+// EnSourceTexture: creation from a name or from bytes, level sizes, the pixels' lifetime and the scene-file record.
 #include "engine/frame/EnSourceTexture.h"
 
 #include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnStaticDataManager.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnViewerStrings.h"
 
 #include <cstring>
 
 namespace
 {
+u32 s_uRegistrations = 0;
+bool s_bInitialized = false;
+
+// The versions from which the two later flags are stored.
+constexpr u32 FIRST_WITH_LOAD_DIRECT = EnStreamVersion(10, 1, 0, 103);
+constexpr u32 FIRST_WITH_PERSISTENT = EnStreamVersion(20, 1, 0, 4);
+
 bool IsBlockCompressed(u32 eFormat)
 {
     return eFormat == EnPixelFormat::FORMAT_DXT1 || eFormat == EnPixelFormat::FORMAT_DXT3 ||
@@ -93,4 +103,121 @@ void EnSourceTexture::DestroyAppPixelData()
     EnMemFree(m_pPixels);
     m_pPixels = nullptr;
     m_uPixelBytes = 0;
+}
+
+void EnSourceTexture::SetLinkedData(EnObject* pkData, bool bPersistent)
+{
+    m_spLinkedData = pkData;
+    m_bPersistent = pkData && bPersistent;
+}
+
+// ---- Scene-file record ----
+
+EnObject* EnSourceTexture::CreateObject(const char* const*, u32)
+{
+    return new EnSourceTexture;
+}
+
+void EnSourceTexture::StreamLoad(EnStream& kStream)
+{
+    EnTexture::StreamLoad(kStream);
+    const u32 V = kStream.GetFileVersion();
+    kStream.ReadBool(); // external: follows from whether data is linked
+    kStream.LoadFixedString(m_kFileName);
+    kStream.ReadLinkID();
+    m_bLinkPending = true;
+    kStream.Read(m_kFormatPrefs.m_ePixelLayout);
+    // The file stores the mipmap format before the alpha format.
+    kStream.Read(m_kFormatPrefs.m_eMipMapped);
+    kStream.Read(m_kFormatPrefs.m_eAlphaFmt);
+    m_bStatic = kStream.ReadBool();
+    if (V >= FIRST_WITH_LOAD_DIRECT)
+        m_bLoadDirect = kStream.ReadBool();
+    if (V >= FIRST_WITH_PERSISTENT)
+        m_bPersistent = kStream.ReadBool();
+}
+
+void EnSourceTexture::StreamLink(EnStream& kStream)
+{
+    EnTexture::StreamLink(kStream);
+    if (!m_bLinkPending)
+        return;
+    m_bLinkPending = false;
+    EnObject* pkLinked = kStream.ResolveLinkID();
+    // Only persistent renderer data is kept: pixel-data objects come with the image library, and anything else
+    // (the texture itself included) is no texture data.
+    m_spLinkedData = m_bPersistent ? EnObject::IsKindOf(&EnClassRecords::EnPersistentSrcTextureRendererData, pkLinked)
+                                   : nullptr;
+    if (!m_spLinkedData)
+        m_bPersistent = false;
+}
+
+bool EnSourceTexture::RegisterStreamables(EnStream& kStream)
+{
+    if (!EnTexture::RegisterStreamables(kStream))
+        return false;
+    kStream.RegisterFixedString(m_kFileName);
+    if (m_spLinkedData)
+        m_spLinkedData->RegisterStreamables(kStream);
+    return true;
+}
+
+void EnSourceTexture::StreamSave(EnStream& kStream)
+{
+    EnTexture::StreamSave(kStream);
+    kStream.WriteBool(!m_spLinkedData);
+    kStream.SaveSharedString(m_kFileName);
+    kStream.SaveLinkID(m_spLinkedData);
+    kStream.Write(m_kFormatPrefs.m_ePixelLayout);
+    kStream.Write(m_kFormatPrefs.m_eMipMapped);
+    kStream.Write(m_kFormatPrefs.m_eAlphaFmt);
+    kStream.WriteBool(m_bStatic);
+    kStream.WriteBool(m_bLoadDirect);
+    kStream.WriteBool(m_bPersistent);
+}
+
+// The linked data is compared by presence.
+bool EnSourceTexture::IsEqual(EnObject* pkOther)
+{
+    if (!EnTexture::IsEqual(pkOther))
+        return false;
+    auto* pk = static_cast<EnSourceTexture*>(pkOther);
+    return pk->m_kFileName == m_kFileName && pk->m_kFormatPrefs.m_ePixelLayout == m_kFormatPrefs.m_ePixelLayout &&
+           pk->m_kFormatPrefs.m_eAlphaFmt == m_kFormatPrefs.m_eAlphaFmt &&
+           pk->m_kFormatPrefs.m_eMipMapped == m_kFormatPrefs.m_eMipMapped && pk->m_bStatic == m_bStatic &&
+           pk->m_bLoadDirect == m_bLoadDirect && pk->m_bPersistent == m_bPersistent &&
+           (pk->m_spLinkedData != nullptr) == (m_spLinkedData != nullptr);
+}
+
+void EnSourceTexture::GetViewerStrings(EnViewerStringArray* pkStrings)
+{
+    EnTexture::GetViewerStrings(pkStrings);
+    EnAppendViewerString(*pkStrings, EnViewerTitleString("EnSourceTexture"));
+    EnAppendViewerString(*pkStrings, EnViewerStringText("m_kFilename", m_kFileName.GetString()));
+    EnAppendViewerString(*pkStrings, EnViewerStringBool("m_bStatic", m_bStatic));
+    EnAppendViewerString(*pkStrings, EnViewerStringBool("m_bPersistent", m_bPersistent));
+}
+
+// ---- Library registration ----
+
+EnFrameSDM::EnFrameSDM()
+{
+    if (s_uRegistrations++ == 0)
+        EnStaticDataManager::AddLibrary("EnFrame", &EnFrameSDM::Init, &EnFrameSDM::Shutdown, "EnMain");
+}
+
+void EnFrameSDM::Init()
+{
+    if (s_bInitialized)
+        return;
+    s_bInitialized = true;
+    EnStream::RegisterCreateFunction("EnSourceTexture", &EnSourceTexture::CreateObject);
+}
+
+void EnFrameSDM::Shutdown()
+{
+    if (!s_bInitialized)
+        return;
+    EnStream::UnregisterCreateFunction("EnSourceTexture");
+    s_bInitialized = false;
 }

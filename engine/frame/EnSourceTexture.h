@@ -9,6 +9,7 @@
 class EnSourceTexture : public EnTexture
 {
     EN_DECLARE_RTTI(EnSourceTexture)
+    EN_DECLARE_STREAM
 
 public:
     // The shape of an image: level 0's size, the format of its bytes, the level and face counts.
@@ -26,6 +27,8 @@ public:
     // A texture around a copy of the bytes; null when the bytes are fewer than the shape needs.
     static EnSourceTexture* Create(const Shape& kShape, const u8* pData, u64 uSize, const FormatPreferences& kPrefs);
     ~EnSourceTexture() override;
+    // The engine stream's create function: an empty texture to be loaded.
+    static EnObject* CreateObject(const char* const*, u32);
 
     // Byte size of one level of one face in the format (block-compressed formats by 4 x 4 blocks); 0 for a level
     // past the chain.
@@ -49,13 +52,35 @@ public:
 
     bool GetStatic() const { return m_bStatic; }
     void SetStatic(bool b) { m_bStatic = b; }
+    bool GetLoadDirect() const { return m_bLoadDirect; }
+    void SetLoadDirect(bool b) { m_bLoadDirect = b; }
+    // Whether the scene file's linked data is persistent renderer data rather than pixel data.
+    bool GetPersistent() const { return m_bPersistent; }
+    // The persistent renderer data a scene file linked as the texture's data, or null.
+    EnObject* GetLinkedData() const { return m_spLinkedData; }
+    void SetLinkedData(EnObject* pkData, bool bPersistent);
 
 private:
     EnSourceTexture() = default;
 
     EnFixedString m_kFileName;
+    EnPointer<EnObject> m_spLinkedData;
     Shape m_kShape;
     u8* m_pPixels = nullptr;
     u64 m_uPixelBytes = 0;
     bool m_bStatic = true;
+    bool m_bLoadDirect = false;
+    bool m_bPersistent = false;
+    bool m_bLinkPending = false;
 };
+
+// Registers the frame library's stream classes with the engine stream while the engine runs.
+class EnFrameSDM
+{
+public:
+    EnFrameSDM();
+    static void Init();
+    static void Shutdown();
+};
+
+static EnFrameSDM s_kEnFrameSDM;

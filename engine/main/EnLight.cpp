@@ -203,12 +203,14 @@ void EnSpotLight::SetSpotAngle(f32 f)
 {
     m_fOuterSpotAngle = f;
     m_fCosOuter = DegreesCosine(f);
+    IncRevision();
 }
 
 void EnSpotLight::SetInnerSpotAngle(f32 f)
 {
     m_fInnerSpotAngle = f;
     m_fCosInner = DegreesCosine(f);
+    IncRevision();
 }
 
 void EnSpotLight::CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess)

@@ -12,13 +12,13 @@ class EnLight : public EnDynamicEffect
 
 public:
     f32 GetDimmer() const { return m_fDimmer; }
-    void SetDimmer(f32 f) { m_fDimmer = f; }
+    void SetDimmer(f32 f) { m_fDimmer = f; IncRevision(); }
     const EnColor& GetAmbientColor() const { return m_kAmb; }
-    void SetAmbientColor(const EnColor& k) { m_kAmb = k; }
+    void SetAmbientColor(const EnColor& k) { m_kAmb = k; IncRevision(); }
     const EnColor& GetDiffuseColor() const { return m_kDiff; }
-    void SetDiffuseColor(const EnColor& k) { m_kDiff = k; }
+    void SetDiffuseColor(const EnColor& k) { m_kDiff = k; IncRevision(); }
     const EnColor& GetSpecularColor() const { return m_kSpec; }
-    void SetSpecularColor(const EnColor& k) { m_kSpec = k; }
+    void SetSpecularColor(const EnColor& k) { m_kSpec = k; IncRevision(); }
 
 protected:
     void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
@@ -69,11 +69,11 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 
     f32 GetConstantAttenuation() const { return m_fAtten0; }
-    void SetConstantAttenuation(f32 f) { m_fAtten0 = f; }
+    void SetConstantAttenuation(f32 f) { m_fAtten0 = f; IncRevision(); }
     f32 GetLinearAttenuation() const { return m_fAtten1; }
-    void SetLinearAttenuation(f32 f) { m_fAtten1 = f; }
+    void SetLinearAttenuation(f32 f) { m_fAtten1 = f; IncRevision(); }
     f32 GetQuadraticAttenuation() const { return m_fAtten2; }
-    void SetQuadraticAttenuation(f32 f) { m_fAtten2 = f; }
+    void SetQuadraticAttenuation(f32 f) { m_fAtten2 = f; IncRevision(); }
     void UpdateWorldData() override;
 
 protected:
@@ -93,13 +93,13 @@ public:
     static EnObject* CreateObject(const char* const*, u32);
 
     const EnPoint3& GetWorldDirection() const { return m_kWorldDir; }
-    // Angles in degrees; setting one recomputes its cosine.
+    // Angles in degrees; setting one recomputes its cosine. Every setter advances the revision.
     f32 GetSpotAngle() const { return m_fOuterSpotAngle; }
     void SetSpotAngle(f32 f);
     f32 GetInnerSpotAngle() const { return m_fInnerSpotAngle; }
     void SetInnerSpotAngle(f32 f);
     f32 GetSpotExponent() const { return m_fSpotExponent; }
-    void SetSpotExponent(f32 f) { m_fSpotExponent = f; }
+    void SetSpotExponent(f32 f) { m_fSpotExponent = f; IncRevision(); }
     f32 GetOuterCosine() const { return m_fCosOuter; }
     f32 GetInnerCosine() const { return m_fCosInner; }
     void UpdateWorldData() override;

@@ -275,6 +275,19 @@ bool EnMaterialNodeGraph::AddLink(EnMaterialResourceLink* pkLink)
     return true;
 }
 
+bool EnMaterialNodeGraph::RemoveLink(EnMaterialResourceLink* pkLink)
+{
+    for (u32 i = 0; i < m_kLinks.GetCount(); ++i) {
+        if (m_kLinks.GetAt(i) != pkLink)
+            continue;
+        for (u32 j = i; j + 1 < m_kLinks.GetCount(); ++j)
+            m_kLinks.SwapEntries(j, j + 1);
+        m_kLinks.RemoveAtSwap(m_kLinks.GetCount() - 1);
+        return true;
+    }
+    return false;
+}
+
 bool EnMaterialNodeGraph::Connect(EnMaterialResource* pkOutput, EnMaterialResource* pkInput)
 {
     if (!pkOutput || !pkInput)

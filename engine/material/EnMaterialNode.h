@@ -253,6 +253,8 @@ public:
     void AddNode(EnMaterialNode* pkNode) { m_kNodes.Add(pkNode); }
     // A link that does not validate is discarded (false).
     bool AddLink(EnMaterialResourceLink* pkLink);
+    // Keeps the order of the other links; false when the graph does not hold the link.
+    bool RemoveLink(EnMaterialResourceLink* pkLink);
     // Links the two resources when the graph holds nodes owning both and the types convert.
     bool Connect(EnMaterialResource* pkOutput, EnMaterialResource* pkInput);
     // The first node, in node order, that holds the resource, or null.

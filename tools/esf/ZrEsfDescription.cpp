@@ -1,0 +1,319 @@
+// ZrEsfDescription: reading the description element by element into engine objects, and saving them.
+#include "tools/esf/ZrEsfDescription.h"
+
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnExtraData.h"
+#include "engine/main/EnMemAllocator.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "scene/ZrHeightMap.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+class Reader
+{
+public:
+    explicit Reader(std::string& error) : m_strError(error) {}
+
+    bool ReadRoot(ZrXmlNode* root, std::vector<EnPointer<EnObject>>& objects)
+    {
+        if (Name(root) != "esf" || !CheckAttributes(root, {}))
+            return Fail(root, "the root element must be <esf> without attributes");
+        for (u32 i = 0; i < root->GetChildCount(); ++i) {
+            ZrXmlNode* child = root->GetChild(i);
+            if (Name(child) != "node")
+                return Fail(child, "only <node> elements stand at the top");
+            EnPointer<EnNode> node;
+            if (!ReadNode(child, 1, node))
+                return false;
+            objects.push_back(EnPointer<EnObject>(node.Get()));
+        }
+        return true;
+    }
+
+private:
+    static std::string Name(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
+
+    bool Fail(const ZrXmlNode* node, const std::string& reason)
+    {
+        m_strError = "<" + Name(node) + ">: " + reason;
+        return false;
+    }
+
+    // Every attribute of the element must be one of the allowed names.
+    static bool CheckAttributes(const ZrXmlNode* node, std::initializer_list<const char*> allowed)
+    {
+        for (u32 i = 0; i < node->GetAttributeCount(); ++i) {
+            const std::string name = ZrToUtf8(node->GetAttributeAt(i)->m_strName).CStr();
+            bool known = false;
+            for (const char* candidate : allowed)
+                known = known || name == candidate;
+            if (!known)
+                return false;
+        }
+        return true;
+    }
+
+    static bool Attribute(const ZrXmlNode* node, const char* name, std::string& out)
+    {
+        ZrString16 name16;
+        name16.FromUtf8(name);
+        ZrString16 value;
+        if (!node->FindAttribute(name16, value))
+            return false;
+        out = ZrToUtf8(value).CStr();
+        return true;
+    }
+
+    // Exactly count finite numbers separated by blanks.
+    bool Floats(const ZrXmlNode* node, const char* name, f32* out, u32 count)
+    {
+        std::string text;
+        if (!Attribute(node, name, text))
+            return Fail(node, std::string("missing \"") + name + "\"");
+        const char* at = text.c_str();
+        for (u32 i = 0; i < count; ++i) {
+            char* end = nullptr;
+            errno = 0;
+            const f32 value = std::strtof(at, &end);
+            if (end == at || errno != 0 || !std::isfinite(value))
+                return Fail(node, std::string("\"") + name + "\" needs " + std::to_string(count) + " numbers");
+            out[i] = value;
+            at = end;
+        }
+        while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r')
+            ++at;
+        if (*at)
+            return Fail(node, std::string("\"") + name + "\" has more than " + std::to_string(count) + " numbers");
+        return true;
+    }
+
+    static u32 CountWords(const std::string& text)
+    {
+        u32 words = 0;
+        bool inWord = false;
+        for (char c : text) {
+            const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            words += !blank && !inWord;
+            inWord = !blank;
+        }
+        return words;
+    }
+
+    bool OptionalFloats(const ZrXmlNode* node, const char* name, f32* out, u32 count)
+    {
+        std::string ignored;
+        return !Attribute(node, name, ignored) || Floats(node, name, out, count);
+    }
+
+    bool ReadNode(ZrXmlNode* element, u32 depth, EnPointer<EnNode>& out)
+    {
+        if (depth > ZrEsfDescription::MAX_DEPTH)
+            return Fail(element, "nodes nest too deep");
+        if (++m_uNodes > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        if (!CheckAttributes(element, {"name", "translation", "rotation", "scale", "hidden"}))
+            return Fail(element, "unknown attribute");
+        out = new EnNode;
+        std::string text;
+        if (Attribute(element, "name", text))
+            out->SetName(EnFixedString(text.c_str()));
+        f32 translation[3] = {0.0f, 0.0f, 0.0f};
+        f32 rotation[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        f32 scale = 1.0f;
+        if (!OptionalFloats(element, "translation", translation, 3) ||
+            !OptionalFloats(element, "rotation", rotation, 9) || !OptionalFloats(element, "scale", &scale, 1))
+            return false;
+        out->SetTranslate(EnPoint3(translation[0], translation[1], translation[2]));
+        out->SetRotate(EnMatrix3(rotation[0], rotation[1], rotation[2], rotation[3], rotation[4], rotation[5],
+                                 rotation[6], rotation[7], rotation[8]));
+        out->SetScale(scale);
+        if (Attribute(element, "hidden", text)) {
+            if (text != "true" && text != "false")
+                return Fail(element, "\"hidden\" is true or false");
+            out->SetAppCulled(text == "true");
+        }
+        for (u32 i = 0; i < element->GetChildCount(); ++i)
+            if (!ReadChild(element->GetChild(i), depth, out))
+                return false;
+        return true;
+    }
+
+    bool ReadChild(ZrXmlNode* element, u32 depth, EnNode* node)
+    {
+        const std::string name = Name(element);
+        if (name == "node") {
+            EnPointer<EnNode> child;
+            if (!ReadNode(element, depth + 1, child))
+                return false;
+            node->AttachChild(child);
+            return true;
+        }
+        if (name == "string" || name == "integer")
+            return ReadExtraData(element, name == "string", node);
+        if (name == "collision")
+            return ReadCollision(element, node);
+        if (name == "height_map")
+            return ReadHeightMap(element, node);
+        return Fail(element, "unknown element");
+    }
+
+    bool ReadExtraData(ZrXmlNode* element, bool isString, EnNode* node)
+    {
+        std::string name;
+        std::string value;
+        if (!CheckAttributes(element, {"name", "value"}) || !Attribute(element, "name", name) ||
+            !Attribute(element, "value", value) || name.empty())
+            return Fail(element, "needs a \"name\" and a \"value\" and nothing else");
+        EnPointer<EnExtraData> data;
+        if (isString) {
+            data = new EnStringExtraData(EnFixedString(value.c_str()));
+        } else {
+            char* end = nullptr;
+            errno = 0;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || errno != 0 || number < INT32_MIN || number > INT32_MAX)
+                return Fail(element, "\"value\" is a 32-bit integer");
+            data = new EnIntegerExtraData(i32(number));
+        }
+        if (!node->AddExtraData(EnFixedString(name.c_str()), data))
+            return Fail(element, "a second extra data named \"" + name + "\"");
+        return true;
+    }
+
+    bool ReadCollision(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {}) || element->GetChildCount() != 1)
+            return Fail(element, "holds exactly one volume and no attributes");
+        if (node->GetCollisionObject())
+            return Fail(element, "a node holds one collision object");
+        ZrXmlNode* volume = element->GetChild(0);
+        const std::string kind = Name(volume);
+        f32 center[3] = {0.0f, 0.0f, 0.0f};
+        EnBoundingVolume* made = nullptr;
+        if (kind == "box") {
+            f32 extents[3] = {1.0f, 1.0f, 1.0f};
+            if (!CheckAttributes(volume, {"center", "extents"}) || !OptionalFloats(volume, "center", center, 3) ||
+                !OptionalFloats(volume, "extents", extents, 3))
+                return m_strError.empty() ? Fail(volume, "unknown attribute") : false;
+            EnBoxBV* box = new EnBoxBV;
+            box->m_kCenter = EnPoint3(center[0], center[1], center[2]);
+            std::memcpy(box->m_afExtent, extents, sizeof extents);
+            made = box;
+        } else if (kind == "sphere") {
+            f32 radius = 1.0f;
+            if (!CheckAttributes(volume, {"center", "radius"}) || !OptionalFloats(volume, "center", center, 3) ||
+                !OptionalFloats(volume, "radius", &radius, 1))
+                return m_strError.empty() ? Fail(volume, "unknown attribute") : false;
+            made = new EnSphereBV(EnPoint3(center[0], center[1], center[2]), radius);
+        } else if (kind == "capsule") {
+            f32 axis[3] = {1.0f, 0.0f, 0.0f};
+            f32 extent = 1.0f;
+            f32 radius = 1.0f;
+            if (!CheckAttributes(volume, {"center", "axis", "extent", "radius"}) ||
+                !OptionalFloats(volume, "center", center, 3) || !OptionalFloats(volume, "axis", axis, 3) ||
+                !OptionalFloats(volume, "extent", &extent, 1) || !OptionalFloats(volume, "radius", &radius, 1))
+                return m_strError.empty() ? Fail(volume, "unknown attribute") : false;
+            EnCapsuleBV* capsule = new EnCapsuleBV;
+            capsule->m_kCenter = EnPoint3(center[0], center[1], center[2]);
+            capsule->m_kAxis = EnPoint3(axis[0], axis[1], axis[2]);
+            capsule->SetExtent(extent);
+            capsule->SetRadius(radius);
+            made = capsule;
+        } else {
+            return Fail(volume, "a volume is a <box>, <sphere> or <capsule>");
+        }
+        EnCollisionData* data = new EnCollisionData(node);
+        data->SetModelABV(made);
+        return true;
+    }
+
+    bool ReadHeightMap(ZrXmlNode* element, EnNode* node)
+    {
+        f32 center[2] = {0.0f, 0.0f};
+        f32 radius = 0.0f;
+        if (!CheckAttributes(element, {"center", "radius", "heights"}))
+            return Fail(element, "unknown attribute");
+        if (!OptionalFloats(element, "center", center, 2) || !Floats(element, "radius", &radius, 1))
+            return false;
+        EnPointer<ZrHeightMap> map(new ZrHeightMap);
+        if (!(radius <= ZrEsfDescription::MAX_HEIGHT_MAP_RADIUS) || !map->SetGrid(center[0], center[1], radius))
+            return Fail(element, "\"radius\" is above 0 and at most 256");
+        const u32 side = map->GetCellCount() + 1;
+        std::vector<f32> heights(size_t(side) * side, 0.0f);
+        std::string text;
+        if (Attribute(element, "heights", text)) {
+            // One height for every point, or one per point.
+            if (CountWords(text) == 1) {
+                if (!Floats(element, "heights", heights.data(), 1))
+                    return false;
+                std::fill(heights.begin(), heights.end(), heights[0]);
+            } else if (!Floats(element, "heights", heights.data(), u32(heights.size()))) {
+                return false;
+            }
+        }
+        for (u32 row = 0; row < side; ++row)
+            for (u32 column = 0; column < side; ++column)
+                map->SetPoint(column, row,
+                              EnPoint3(map->GetOriginX() + f32(column) * map->GetCellSize(),
+                                       map->GetOriginY() + f32(row) * map->GetCellSize(), heights[row * side + column]));
+        if (!node->AddExtraData(EnFixedString("ZrHeightMap"), map))
+            return Fail(element, "a node holds one height map");
+        return true;
+    }
+
+    std::string& m_strError;
+    u32 m_uNodes = 0;
+};
+} // namespace
+
+bool ZrEsfDescription::Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error)
+{
+    objects.clear();
+    error.clear();
+    u32 line = 1;
+    for (u32 i = 0; i < count; ++i) {
+        if (bytes[i] >= 0x80 || (bytes[i] < 0x20 && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\t')) {
+            error = "line " + std::to_string(line) + ": the description is plain ASCII text";
+            return false;
+        }
+        line += bytes[i] == '\n';
+    }
+    if (count > ZrXmlReader::MAX_INPUT_BYTES) {
+        error = "the description is too large";
+        return false;
+    }
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(bytes, count, &line);
+    if (!root) {
+        error = "line " + std::to_string(line) + ": not well-formed XML";
+        return false;
+    }
+    Reader reader(error);
+    if (!reader.ReadRoot(root.Get(), objects)) {
+        objects.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZrEsfDescription::Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file)
+{
+    EnStream stream;
+    for (const EnPointer<EnObject>& object : objects)
+        stream.AddTopObject(object);
+    u8* buffer = nullptr;
+    u32 size = 0;
+    if (!stream.SaveToMemory(buffer, size))
+        return false;
+    file.assign(buffer, buffer + size);
+    EnMemFree(buffer);
+    return true;
+}

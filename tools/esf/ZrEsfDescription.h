@@ -1,0 +1,35 @@
+// ZrEsfDescription: the small XML description from which the zresf tool writes a scene file with the engine stream:
+// nodes with names and transforms, string and integer extra data, collision data with one volume, and height maps.
+//
+//   <esf>                                        its <node> children are the file's top-level objects, in order
+//     <node name="Root" translation="0 0 0" rotation="1 0 0 0 1 0 0 0 1" scale="1" hidden="false">
+//       <string name="Group" value="Collidable"/>
+//       <integer name="RenderPriority" value="3"/>
+//       <collision><box center="0 0 0" extents="1 2 3"/></collision>
+//          (or <sphere center="0 0 0" radius="1"/>, <capsule center="0 0 0" axis="1 0 0" extent="1" radius="1"/>)
+//       <height_map center="0 0" radius="2.5" heights="0"/>   one height for every point, or one per point by rows
+//       <node .../>
+//     </node>
+//   </esf>
+// Every attribute but name is optional. The text is ASCII; anything else, an unknown element or attribute, or a
+// number that does not read whole refuses the description with its line of text.
+#pragma once
+
+#include "engine/main/EnObject.h"
+
+#include <string>
+#include <vector>
+
+class ZrEsfDescription
+{
+public:
+    // Bounds that keep a description's objects small: nesting depth, node count, height-map radius.
+    static constexpr u32 MAX_DEPTH = 64;
+    static constexpr u32 MAX_NODES = 65536;
+    static constexpr float MAX_HEIGHT_MAP_RADIUS = 256.0f;
+
+    // The top-level objects of the description; false with the reason in error. The engine must be running.
+    static bool Read(const u8* bytes, u32 count, std::vector<EnPointer<EnObject>>& objects, std::string& error);
+    // The scene file of the objects, the same bytes for the same objects.
+    static bool Save(const std::vector<EnPointer<EnObject>>& objects, std::vector<u8>& file);
+};

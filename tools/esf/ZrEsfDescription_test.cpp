@@ -1,0 +1,142 @@
+// ZrEsfDescription tests: the generated grounds scene loads with its nodes, extra data, collision and height map; a
+// description gives the same bytes every time; refused descriptions name their reason.
+#include "tools/esf/ZrEsfDescription.h"
+
+#include "engine/collision/EnCollisionData.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
+#include "scene/ZrHeightMap.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tools/ZrToolFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class ZrEsfDescriptionTest : public testing::Test
+{
+protected:
+    void SetUp() override { ZrTestStartSceneFramework(); }
+
+    static bool Read(const std::string& text, std::vector<EnPointer<EnObject>>& objects, std::string& error)
+    {
+        return ZrEsfDescription::Read(reinterpret_cast<const u8*>(text.data()), u32(text.size()), objects, error);
+    }
+};
+
+EnAVObject* Child(EnObject* node, u32 index)
+{
+    return static_cast<EnNode*>(node)->GetAt(index);
+}
+} // namespace
+
+TEST_F(ZrEsfDescriptionTest, TheGeneratedGroundsSceneLoadsWithEverythingItDescribes)
+{
+    std::string file;
+    ASSERT_TRUE(ZrToolReadFile(BTV_ESF_DIR "/Grounds.esf", &file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(file.begin(), file.end()))) << stream.GetLastErrorMessage();
+    ASSERT_EQ(stream.GetObjectCount(), 2u);
+
+    EnNode* root = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(root);
+    EXPECT_STREQ(root->GetName().GetString(), "Root");
+    EXPECT_EQ(root->GetTranslate(), EnPoint3(5.0f, 6.0f, 7.0f));
+    ASSERT_EQ(root->GetChildCount(), 4u);
+    EXPECT_STREQ(Child(root, 0)->GetName().GetString(), "Stand");
+    EXPECT_STREQ(Child(root, 1)->GetName().GetString(), "Stand");
+    EXPECT_EQ(Child(root, 0)->GetScale(), 2.0f);
+    EXPECT_EQ(Child(root, 1)->GetRotate(), EnMatrix3(0, -1, 0, 1, 0, 0, 0, 0, 1));
+
+    EnIntegerExtraData* priority =
+        EnDynamicCast<EnIntegerExtraData>(Child(root, 2)->GetExtraData(EnFixedString("RenderPriority")));
+    ASSERT_TRUE(priority);
+    EXPECT_EQ(priority->GetValue(), 3);
+
+    EnAVObject* post = Child(root, 3);
+    EnStringExtraData* group = EnDynamicCast<EnStringExtraData>(post->GetExtraData(EnFixedString("Group")));
+    ASSERT_TRUE(group);
+    EXPECT_STREQ(group->GetValue().GetString(), "Collidable");
+    EnCollisionData* collision = EnCollisionData::Of(post);
+    ASSERT_TRUE(collision);
+    ASSERT_TRUE(collision->GetModelABV());
+    EXPECT_EQ(collision->GetModelABV()->Type(), EnBoundingVolume::TYPE_BOX);
+    EXPECT_EQ(static_cast<EnBoxBV*>(collision->GetModelABV())->m_afExtent[2], 1.0f);
+
+    EnAVObject* ground = EnDynamicCast<EnAVObject>(stream.GetObjectAt(1));
+    ASSERT_TRUE(ground);
+    ZrHeightMap* map = EnDynamicCast<ZrHeightMap>(ground->GetExtraData(EnFixedString("ZrHeightMap")));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->GetCellCount(), 2u);
+    EXPECT_EQ(map->GetCellSize(), 1.0f);
+    EXPECT_EQ(map->GetPoint(1, 1), EnPoint3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(map->GetPoint(2, 0), EnPoint3(1.0f, -1.0f, 0.0f));
+    EXPECT_EQ(map->GetPosition(0.5f, 0.0f).m_fZ, 0.5f);
+}
+
+TEST_F(ZrEsfDescriptionTest, OneDescriptionGivesTheSameBytesEveryTime)
+{
+    const std::string text = "<esf><node name=\"A\" translation=\"1 2 3\"><string name=\"S\" value=\"x\"/>"
+                             "<node name=\"B\"><collision><capsule extent=\"2\" radius=\"0.5\"/></collision></node>"
+                             "</node><node name=\"C\"/></esf>";
+    std::vector<u8> files[2];
+    for (std::vector<u8>& file : files) {
+        std::vector<EnPointer<EnObject>> objects;
+        std::string error;
+        ASSERT_TRUE(Read(text, objects, error)) << error;
+        ASSERT_TRUE(ZrEsfDescription::Save(objects, file));
+    }
+    EXPECT_FALSE(files[0].empty());
+    EXPECT_EQ(files[0], files[1]);
+}
+
+TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
+{
+    const struct
+    {
+        const char* m_pText;
+        const char* m_pReason;
+    } cases[] = {
+        {"<esf><node name=\"A\"><lamp/></node></esf>", "<lamp>: unknown element"},
+        {"<scene/>", "the root element must be <esf>"},
+        {"<esf><string name=\"a\" value=\"b\"/></esf>", "only <node> elements stand at the top"},
+        {"<esf><node translation=\"1 2\"/></esf>", "\"translation\" needs 3 numbers"},
+        {"<esf><node translation=\"1 2 3 4\"/></esf>", "more than 3 numbers"},
+        {"<esf><node scale=\"nan\"/></esf>", "\"scale\" needs 1 numbers"},
+        {"<esf><node colour=\"red\"/></esf>", "unknown attribute"},
+        {"<esf><node hidden=\"maybe\"/></esf>", "\"hidden\" is true or false"},
+        {"<esf><node><integer name=\"P\" value=\"3000000000\"/></node></esf>", "32-bit integer"},
+        {"<esf><node><string name=\"P\" value=\"a\"/><string name=\"P\" value=\"b\"/></node></esf>",
+         "a second extra data named \"P\""},
+        {"<esf><node><collision/></node></esf>", "exactly one volume"},
+        {"<esf><node><collision><cone/></collision></node></esf>", "a volume is a <box>, <sphere> or <capsule>"},
+        {"<esf><node><collision><box extents=\"1\"/></collision></node></esf>", "\"extents\" needs 3 numbers"},
+        {"<esf><node><height_map radius=\"300\"/></node></esf>", "\"radius\" is above 0 and at most 256"},
+        {"<esf><node><height_map radius=\"0\"/></node></esf>", "\"radius\" is above 0"},
+        {"<esf><node><height_map radius=\"1\" heights=\"1 2\"/></node></esf>", "\"heights\" needs 9 numbers"},
+        {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
+        {"<esf><node>", "not well-formed XML"},
+    };
+    for (const auto& row : cases) {
+        std::vector<EnPointer<EnObject>> objects;
+        std::string error;
+        EXPECT_FALSE(Read(row.m_pText, objects, error)) << row.m_pText;
+        EXPECT_NE(error.find(row.m_pReason), std::string::npos) << row.m_pText << " gave: " << error;
+        EXPECT_TRUE(objects.empty());
+    }
+
+    // Nesting beyond the bound is refused before it can exhaust the stack.
+    std::string deep = "<esf>";
+    for (u32 i = 0; i <= ZrEsfDescription::MAX_DEPTH; ++i)
+        deep += "<node>";
+    for (u32 i = 0; i <= ZrEsfDescription::MAX_DEPTH; ++i)
+        deep += "</node>";
+    deep += "</esf>";
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    EXPECT_FALSE(Read(deep, objects, error));
+    EXPECT_NE(error.find("nodes nest too deep"), std::string::npos) << error;
+}
