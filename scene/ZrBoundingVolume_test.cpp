@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace
 {
@@ -147,6 +150,119 @@ TEST_F(VolumeTest, CollisionObjectsFindTheirVolumesAndGroups)
     EXPECT_FALSE(first->OwnsEngineVolume());
     EXPECT_EQ(forced->GetCollisionData()->GetModelABV()->Type(), EnBoundingVolume::TYPE_UNION);
     EXPECT_EQ(forced->GetCollisionData()->GetCollisionMode(), u32(EnCollisionData::USE_ABV));
+}
+
+namespace
+{
+// The box test as six face planes through IntersectRayPlane, outward faces first: the answers the box test gives.
+bool FaceWalkRayBox(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction, EnRayIntersection& record)
+{
+    EnPlane planes[6];
+    for (u32 i = 0; i < 3; ++i) {
+        planes[i] = EnPlane(box.m_akAxis[i], box.m_kCenter + box.m_akAxis[i] * box.m_afExtent[i]);
+        planes[i + 3] = EnPlane(-box.m_akAxis[i], box.m_kCenter - box.m_akAxis[i] * box.m_afExtent[i]);
+    }
+    u32 behindCount = 0;
+    bool haveEnter = false, haveLeave = false;
+    f32 enter = -FLT_MAX, leave = FLT_MAX;
+    EnPoint3 enterPoint, enterNormal;
+    for (const EnPlane& plane : planes) {
+        f32 t = 0.0f;
+        EnPoint3 point;
+        bool behind = false, entering = false;
+        const bool crosses = ZrCollisionUtils::IntersectRayPlane(plane, origin, direction, t, point, behind, entering);
+        behindCount += behind ? 1 : 0;
+        if (!crosses) {
+            if (!behind) {
+                record.m_fDistance = -1.0f;
+                return false;
+            }
+            continue;
+        }
+        if (entering) {
+            haveEnter = true;
+            if (t > enter) {
+                enter = t;
+                enterPoint = point;
+                enterNormal = plane.m_kNormal;
+            }
+        } else {
+            haveLeave = true;
+            leave = t < leave ? t : leave;
+        }
+    }
+    if (behindCount == 6) {
+        record.m_fDistance = 0.0f;
+        record.m_kPoint = origin;
+        record.m_kNormal = direction;
+        record.m_bInside = true;
+        return true;
+    }
+    if (haveEnter && haveLeave && leave >= enter && leave >= 0.0f) {
+        record.m_fDistance = enter;
+        record.m_kPoint = enterPoint;
+        record.m_kNormal = enterNormal;
+        record.m_bInside = false;
+        return true;
+    }
+    record.m_fDistance = -1.0f;
+    return false;
+}
+
+bool SameBits(f32 a, f32 b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const EnPoint3& a, const EnPoint3& b)
+{
+    return SameBits(a.m_fX, b.m_fX) && SameBits(a.m_fY, b.m_fY) && SameBits(a.m_fZ, b.m_fZ);
+}
+} // namespace
+
+// Seeded boxes, turned and not, against rays from outside, inside, on faces and along them: every answer, to the
+// bit, is the face-plane walk's.
+TEST_F(VolumeTest, BoxRayTestAnswersAsTheFacePlaneWalk)
+{
+    std::mt19937 random(20261217);
+    auto grid = [&random](i32 range) { return f32(i32(random() % u32(2 * range + 1)) - range) * 0.5f; };
+    auto any = [&random](f32 range) { return (f32(random() % 20001u) / 10000.0f - 1.0f) * range; };
+    u32 hits = 0, insides = 0;
+    for (u32 n = 0; n < 20000; ++n) {
+        EnBoxBV box;
+        box.m_kCenter = n % 2 ? EnPoint3(grid(4), grid(4), grid(4)) : EnPoint3(any(5), any(5), any(5));
+        if (n % 3 == 0) {
+            // A turn about z, then about x.
+            const f32 a = any(3.2f), b = any(3.2f);
+            box.m_akAxis[0] = EnPoint3(std::cos(a), std::sin(a), 0.0f);
+            box.m_akAxis[1] = EnPoint3(-std::sin(a), std::cos(a) * std::cos(b), std::cos(a) * std::sin(b));
+            box.m_akAxis[2] = box.m_akAxis[0].Cross(box.m_akAxis[1]);
+        }
+        for (f32& extent : box.m_afExtent)
+            extent = n % 5 == 0 ? f32(1 + random() % 3) : 0.1f + std::fabs(any(3));
+        EnPoint3 origin = n % 2 ? EnPoint3(grid(8), grid(8), grid(8)) : EnPoint3(any(8), any(8), any(8));
+        EnPoint3 direction = n % 4 < 2 ? EnPoint3(grid(1), grid(1), grid(1)) : EnPoint3(any(1), any(1), any(1));
+        if (n % 7 == 0)
+            direction = box.m_kCenter - origin;
+        if (n % 11 == 0) // negative zeros, where a sum's sign of zero could show
+            origin.m_fX = direction.m_fY = -0.0f;
+        EnRayIntersection expected, got;
+        const bool expectedHit = FaceWalkRayBox(box, origin, direction, expected);
+        const bool gotHit = ZrCollisionUtils::FindRayBoxIntersection(box, origin, direction, got);
+        ASSERT_EQ(gotHit, expectedHit) << n;
+        ASSERT_TRUE(SameBits(got.m_fDistance, expected.m_fDistance)) << n;
+        if (expectedHit) {
+            ASSERT_TRUE(SameBits(got.m_kPoint, expected.m_kPoint)) << n;
+            ASSERT_TRUE(SameBits(got.m_kNormal, expected.m_kNormal)) << n;
+            ASSERT_EQ(got.m_bInside, expected.m_bInside) << n;
+            ++hits;
+            insides += expected.m_bInside ? 1 : 0;
+        }
+    }
+    // The table reaches every kind of answer.
+    EXPECT_GT(hits - insides, 1000u);
+    EXPECT_GT(insides, 100u);
+    EXPECT_GT(20000u - hits, 1000u);
 }
 
 TEST_F(VolumeTest, RayTestsAndResultModes)

@@ -42,6 +42,127 @@ void ZrPickResults::AddHit(const ZrPickHit& hit, ZrCollisionObject::Element* ele
     }
 }
 
+namespace
+{
+// What a walk of a box's six faces gathers. The faces are taken in the order axis 0-2 outwards, then axis 0-2
+// inwards, as IntersectRayPlane meets them; the entry is the first face with the largest entry parameter.
+struct BoxFaceWalk
+{
+    u32 m_uBehind = 0;
+    bool m_bParallelOutside = false; // a face parallel to the ray with the origin outside it: a miss
+    bool m_bEnter = false;
+    bool m_bLeave = false;
+    f32 m_fEnter = -FLT_MAX;
+    f32 m_fLeave = FLT_MAX;
+    u32 m_uEnterFace = 6; // none: an entry that never passes -FLT_MAX keeps the default point and normal
+
+    void Leave(f32 t)
+    {
+        m_bLeave = true;
+        m_fLeave = t < m_fLeave ? t : m_fLeave;
+    }
+    // Faces may come out of order: a later face wins a tie only when it comes first.
+    void Enter(f32 t, u32 face)
+    {
+        m_bEnter = true;
+        if (t > m_fEnter || (t == m_fEnter && face < m_uEnterFace && m_uEnterFace < 6)) {
+            m_fEnter = t;
+            m_uEnterFace = face;
+        }
+    }
+};
+
+// Any box: each face's signed distance and slope from its plane. The inward plane's values are the outward one's
+// negated, which is exact in floating point, so each axis needs its dot products once.
+void WalkBoxFaces(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction, BoxFaceWalk& walk)
+{
+    f32 afDistance[6];
+    f32 afSlope[6];
+    for (u32 i = 0; i < 3; ++i) {
+        const EnPoint3& axis = box.m_akAxis[i];
+        const EnPoint3 offset = axis * box.m_afExtent[i];
+        const f32 toOrigin = axis.Dot(origin);
+        afDistance[i] = toOrigin - axis.Dot(box.m_kCenter + offset);
+        afDistance[i + 3] = -(toOrigin - axis.Dot(box.m_kCenter - offset));
+        afSlope[i] = axis.Dot(direction);
+        afSlope[i + 3] = -afSlope[i];
+    }
+    for (u32 face = 0; face < 6; ++face) {
+        const f32 f = afDistance[face];
+        const f32 d = afSlope[face];
+        const bool behind = f <= 0.0f;
+        walk.m_uBehind += behind ? 1 : 0;
+        if (d == 0.0f) {
+            if (!behind) {
+                walk.m_bParallelOutside = true;
+                return;
+            }
+            continue;
+        }
+        const f32 t = -f / d;
+        if (d < 0.0f)
+            walk.Enter(t, face);
+        else
+            walk.Leave(t);
+    }
+}
+
+// A box whose axes are x, y and z: a dot product with an axis is the one coordinate it picks, since 1 x v is v and
+// the zero terms add nothing, as long as every value is finite; only the sign of a zero sum may differ. So each
+// face's plane constant must not be zero (the origin's coordinate then drops out of the sign), and a slope's sign
+// of zero never matters, a face of slope 0 being parallel. False, with the walk untouched, for any other box or
+// values outside these bounds.
+bool WalkAlignedBoxFaces(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction, BoxFaceWalk& walk)
+{
+    const EnPoint3* axes = box.m_akAxis;
+    if (!(axes[0].m_fX == 1.0f && axes[0].m_fY == 0.0f && axes[0].m_fZ == 0.0f && axes[1].m_fX == 0.0f &&
+          axes[1].m_fY == 1.0f && axes[1].m_fZ == 0.0f && axes[2].m_fX == 0.0f && axes[2].m_fY == 0.0f &&
+          axes[2].m_fZ == 1.0f))
+        return false;
+    const f32 afOrigin[3] = {origin.m_fX, origin.m_fY, origin.m_fZ};
+    const f32 afDirection[3] = {direction.m_fX, direction.m_fY, direction.m_fZ};
+    const f32 afCenter[3] = {box.m_kCenter.m_fX, box.m_kCenter.m_fY, box.m_kCenter.m_fZ};
+    f32 afOutward[3];
+    f32 afInward[3];
+    // A sum is finite only when each value is (an overflow merely takes the general way); the plane constants are
+    // finite only when the centre and extent are. A product of the plane constants is zero when one is (or
+    // underflows: the general way again).
+    f32 afSum[3];
+    f32 afProduct[3];
+    for (u32 i = 0; i < 3; ++i) {
+        afOutward[i] = afCenter[i] + box.m_afExtent[i];
+        afInward[i] = afCenter[i] - box.m_afExtent[i];
+        afSum[i] = (afOrigin[i] + afDirection[i]) + (afOutward[i] + afInward[i]);
+        afProduct[i] = afOutward[i] * afInward[i];
+    }
+    const f32 sum = afSum[0] + afSum[1] + afSum[2];
+    const f32 product = afProduct[0] * afProduct[1] * afProduct[2];
+    if (!(sum - sum == 0.0f && product != 0.0f))
+        return false;
+    for (u32 i = 0; i < 3; ++i) {
+        const f32 fOut = afOrigin[i] - afOutward[i];
+        const f32 fIn = -(afOrigin[i] - afInward[i]);
+        const f32 d = afDirection[i];
+        walk.m_uBehind += (fOut <= 0.0f ? 1 : 0) + (fIn <= 0.0f ? 1 : 0);
+        if (d == 0.0f) {
+            walk.m_bParallelOutside |= !(fOut <= 0.0f && fIn <= 0.0f);
+            continue;
+        }
+        // Face i enters when its slope d is negative, face i + 3 (slope -d) otherwise.
+        const f32 tOut = -fOut / d;
+        const f32 tIn = -fIn / -d;
+        if (d < 0.0f) {
+            walk.Enter(tOut, i);
+            walk.Leave(tIn);
+        } else {
+            walk.Enter(tIn, i + 3);
+            walk.Leave(tOut);
+        }
+    }
+    return true;
+}
+} // namespace
+
 namespace ZrCollisionUtils
 {
 bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoint3& direction, f32& parameter,
@@ -63,57 +184,26 @@ bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoi
 bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
                             EnRayIntersection& record)
 {
-    EnPlane planes[6];
-    for (u32 i = 0; i < 3; ++i) {
-        planes[i] = EnPlane(box.m_akAxis[i], box.m_kCenter + box.m_akAxis[i] * box.m_afExtent[i]);
-        planes[i + 3] = EnPlane(-box.m_akAxis[i], box.m_kCenter - box.m_akAxis[i] * box.m_afExtent[i]);
+    // The entry point is made only for the face that wins.
+    BoxFaceWalk walk;
+    if (!WalkAlignedBoxFaces(box, origin, direction, walk))
+        WalkBoxFaces(box, origin, direction, walk);
+    if (walk.m_bParallelOutside) {
+        record.m_fDistance = -1.0f;
+        return false;
     }
-    u32 behindCount = 0;
-    bool haveEnter = false;
-    bool haveLeave = false;
-    f32 enter = -FLT_MAX;
-    f32 leave = FLT_MAX;
-    EnPoint3 enterPoint;
-    EnPoint3 enterNormal;
-    for (const EnPlane& plane : planes) {
-        f32 t = 0.0f;
-        EnPoint3 point;
-        bool behind = false;
-        bool entering = false;
-        const bool crosses = IntersectRayPlane(plane, origin, direction, t, point, behind, entering);
-        if (behind)
-            ++behindCount;
-        if (!crosses) {
-            if (!behind) {
-                record.m_fDistance = -1.0f;
-                return false;
-            }
-            continue;
-        }
-        if (entering) {
-            haveEnter = true;
-            if (t > enter) {
-                enter = t;
-                enterPoint = point;
-                enterNormal = plane.m_kNormal;
-            }
-        } else {
-            haveLeave = true;
-            if (t < leave)
-                leave = t;
-        }
-    }
-    if (behindCount == 6) {
+    if (walk.m_uBehind == 6) {
         record.m_fDistance = 0.0f;
         record.m_kPoint = origin;
         record.m_kNormal = direction;
         record.m_bInside = true;
         return true;
     }
-    if (haveEnter && haveLeave && leave >= enter && leave >= 0.0f) {
-        record.m_fDistance = enter;
-        record.m_kPoint = enterPoint;
-        record.m_kNormal = enterNormal;
+    if (walk.m_bEnter && walk.m_bLeave && walk.m_fLeave >= walk.m_fEnter && walk.m_fLeave >= 0.0f) {
+        const u32 face = walk.m_uEnterFace;
+        record.m_fDistance = walk.m_fEnter;
+        record.m_kPoint = face < 6 ? origin + direction * walk.m_fEnter : EnPoint3();
+        record.m_kNormal = face < 3 ? box.m_akAxis[face] : face < 6 ? -box.m_akAxis[face - 3] : EnPoint3();
         record.m_bInside = false;
         return true;
     }

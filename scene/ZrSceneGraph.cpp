@@ -317,11 +317,13 @@ bool ZrSceneGraph::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickRes
         return true;
     const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);
     const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
+    // Each volume's record starts as a copy of this one: copying is cheaper than constructing it anew.
+    const EnRayIntersection blank;
     for (u32 i = 0; i < collision->GetElementCount(); ++i) {
         ZrCollisionObject::Element* element = collision->GetElement(i);
         for (const ZrRefPtr<ZrBoundingVolume>& volume : ZrCollisionObject::GetVolumes(element, true)) {
             EnBoundingVolume* engine = volume ? volume->GetEngineVolume() : nullptr;
-            EnRayIntersection record;
+            EnRayIntersection record = blank;
             if (!engine || !ZrCollisionUtils::FindRayVolumeIntersection(*engine, from, way, record))
                 continue;
             ZrPickHit hit;

@@ -232,6 +232,35 @@ TEST_F(EnGeometryTest, StripsGiveTrianglesOfOneWinding)
     const_cast<u16*>(spOther->GetStripLists())[7] = 6;
     EXPECT_FALSE(spOther->IsEqual(sp));
 
+    // Strips without triangles are walked over; lookups in any order, through the class and through the base,
+    // answer as a walk from the first strip does. A smaller triangle count cuts the answers at once.
+    EnPointer<EnTriStripsData> spMixed(GeometryStrips({2, 4, 2, 2, 3, 6}));
+    ASSERT_EQ(spMixed->GetTriangleCount(), 7);
+    const u16 MIXED[7][3] = {{2, 3, 4}, {4, 3, 5}, {10, 11, 12}, {13, 14, 15}, {15, 14, 16}, {15, 16, 17},
+                             {17, 16, 18}};
+    const u16 MIXED_ORDER[] = {0, 1, 2, 3, 4, 5, 6, 6, 1, 5, 5, 2, 0, 3, 6, 4};
+    const EnTriBasedGeomData* pkBase = spMixed;
+    for (u32 n = 0; n < sizeof MIXED_ORDER / sizeof MIXED_ORDER[0]; ++n) {
+        const u16 i = MIXED_ORDER[n];
+        u16 a, b, c;
+        if (n % 2)
+            pkBase->GetTriangleIndices(i, a, b, c);
+        else
+            spMixed->GetTriangleIndices(i, a, b, c);
+        EXPECT_EQ(a, MIXED[i][0]) << i;
+        EXPECT_EQ(b, MIXED[i][1]) << i;
+        EXPECT_EQ(c, MIXED[i][2]) << i;
+    }
+    spMixed->SetTriangleCount(4);
+    for (u16 i : {u16(3), u16(4), u16(6)}) {
+        u16 a = 9, b = 9, c = 9;
+        spMixed->GetTriangleIndices(i, a, b, c);
+        const bool bInside = i < 4;
+        EXPECT_EQ(a, bInside ? MIXED[i][0] : 0) << i;
+        EXPECT_EQ(b, bInside ? MIXED[i][1] : 0) << i;
+        EXPECT_EQ(c, bInside ? MIXED[i][2] : 0) << i;
+    }
+
     // No strips: one u16 0 after the base part, and nothing more read.
     EnPointer<EnTriStripsData> spEmpty(new EnTriStripsData);
     const std::vector<u8> kEmpty = EnSaveObjects({spEmpty});

@@ -3,6 +3,7 @@
 
 #include "engine/main/EnViewerStrings.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -267,16 +268,18 @@ u32 EnTriStripsData::GetBlockAllocationSize() const
     return EnTriBasedGeomData::GetBlockAllocationSize() + (m_uStrips + u32(GetStripListLength())) * 2u;
 }
 
-void EnTriStripsData::GetTriangleIndices(u16 i, u16& u0, u16& u1, u16& u2) const
+void EnTriStripsData::WalkToTriangle(u16 i, u16& u0, u16& u1, u16& u2) const
 {
     if (!m_puStripLists || !m_puStripLengths || i >= m_uTriangles) {
         u0 = u1 = u2 = 0;
         return;
     }
     const u64 uCursor = m_uCursor.load(std::memory_order_relaxed);
-    u32 uStrip = u32(uCursor & 0xFFFF), uFirst = u32((uCursor >> 16) & 0xFFFF), uIndex = u32(uCursor >> 32);
+    u32 uStrip = u32(uCursor & 0xFFFF), uFirst = u32((uCursor >> 16) & 0xFFFF);
     if (i < uFirst || uStrip >= m_uStrips)
-        uStrip = uFirst = uIndex = 0;
+        uStrip = uFirst = 0;
+    // The walk passes only strips of two indices or more, each two indices longer than its triangles.
+    u32 uIndex = uFirst + 2u * uStrip;
     u32 uLocal = i - uFirst;
     // The load checked every length against the triangle count, so the walk ends inside the strips.
     while (uLocal >= m_puStripLengths[uStrip] - 2u) {
@@ -286,7 +289,9 @@ void EnTriStripsData::GetTriangleIndices(u16 i, u16& u0, u16& u1, u16& u2) const
         uIndex += m_puStripLengths[uStrip];
         ++uStrip;
     }
-    m_uCursor.store(u64(uStrip) | (u64(uFirst) << 16) | (u64(uIndex) << 32), std::memory_order_relaxed);
+    // A strip shorter than 2 (its count wraps) is never passed: it answers every later triangle, as the walk would.
+    const u32 uCount = std::min(m_puStripLengths[uStrip] - 2u, u32(m_uTriangles) - uFirst);
+    m_uCursor.store(u64(uStrip) | (u64(uFirst) << 16) | (u64(uCount) << 32), std::memory_order_relaxed);
     const u16* p = m_puStripLists + uIndex;
     if (uLocal & 1) {
         u0 = p[uLocal + 1];

@@ -82,9 +82,30 @@ public:
     ~EnTriStripsData() override;
 
     u32 GetBlockAllocationSize() const override;
+    void SetTriangleCount(u16 u) override
+    {
+        EnTriBasedGeomData::SetTriangleCount(u);
+        m_uCursor.store(0, std::memory_order_relaxed); // the cursor's strip may now pass the count
+    }
     // Walks the strips from where the last lookup stopped when i lies at or after it, so reading every triangle
-    // in order is linear.
-    void GetTriangleIndices(u16 i, u16& u0, u16& u1, u16& u2) const override;
+    // in order is linear. A triangle of the cursor's strip is answered inline, without a walk or a store.
+    void GetTriangleIndices(u16 i, u16& u0, u16& u1, u16& u2) const final
+    {
+        const u64 uCursor = m_uCursor.load(std::memory_order_relaxed);
+        const u32 uLocal = u32(i) - u32((uCursor >> 16) & 0xFFFF);
+        if (uLocal < u32(uCursor >> 32)) {
+            // Every strip before the cursor's holds two indices more than triangles, so the triangle's first index
+            // sits at i + 2 x strip. Odd triangles swap their first two indices to keep the winding.
+            const u16* p = m_puStripLists + i + 2u * u32(uCursor & 0xFFFF);
+            const u16 uA = p[0], uB = p[1];
+            const bool bOdd = (uLocal & 1) != 0;
+            u0 = bOdd ? uB : uA;
+            u1 = bOdd ? uA : uB;
+            u2 = p[2];
+            return;
+        }
+        WalkToTriangle(i, u0, u1, u2);
+    }
 
     u16 GetStripCount() const { return m_uStrips; }
     const u16* GetStripLengths() const { return m_puStripLengths; }
@@ -98,12 +119,15 @@ public:
 
 private:
     void FreeStrips();
+    void WalkToTriangle(u16 i, u16& u0, u16& u1, u16& u2) const;
 
     u16 m_uStrips = 0;
     u16* m_puStripLengths = nullptr;
     u16* m_puStripLists = nullptr;
-    // The strip walk's cursor: strip, its first triangle and its first index, 16 bits each in one word, so that
-    // concurrent readers each see a whole cursor (at worst one that makes them walk further).
+    // The strip walk's cursor: strip, its first triangle and its triangle count, 16 bits each in one word, so that
+    // concurrent readers each see a whole cursor (at worst one that makes them walk further). A count of 0 sends
+    // every lookup to the walk; only the walk sets a count, after its checks of both arrays, and never past the
+    // triangle count.
     mutable std::atomic<u64> m_uCursor{0};
 };
 
