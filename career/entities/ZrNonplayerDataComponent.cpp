@@ -9,11 +9,17 @@
 namespace
 {
 constexpr u16 NONPLAYER_DATA_COMPONENT_FLAGS = 6;
+
+void BuildNonplayerDataComponent(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrNonplayerDataComponent, &ZrNonplayerDataComponent::GetNonplayerData>(type,
+                                                                                              "GetNonplayerData");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrNonplayerDataComponent, "ZrNonplayerDataComponent", ZrEntityComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrNonplayerDataComponent, NONPLAYER_DATA_COMPONENT_FLAGS,
-                             nullptr)
+                             BuildNonplayerDataComponent)
 
 void ZrNonplayerDataComponent::SetNonplayerData(const ZrNonplayerData& nonplayer)
 {

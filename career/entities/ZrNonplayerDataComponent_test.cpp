@@ -3,6 +3,8 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
 
@@ -72,4 +74,27 @@ TEST_F(NonplayerDataComponentTest, ActivationStopsThePersonAiState)
     entity->DetachComponent(ai.Get());
     EXPECT_TRUE(data->OnActivate());
     entity->DetachComponent(data.Get());
+}
+
+TEST_F(NonplayerDataComponentTest, ScriptsReachThePeopleEntitiesAndTheirDataComponents)
+{
+    struct Row
+    {
+        const char* m_pClass;
+        const char* m_pMethod;
+    };
+    const Row rows[] = {
+        {"ZrNonplayerDataComponent", "GetNonplayerData"}, {"ZrPlayerDataComponent", "GetPlayerData"},
+        {"ZrPlayerDataComponent", "GetUserPlayer"},       {"ZrPlayerDataComponent", "GetUserPlayerData"},
+        {"ZrPlayerDataComponent", "ShowMoodEffects"},     {"ZrPlayerBaseEntity", "GetDataComponent"},
+        {"ZrPlayerBaseEntity", "GetInjuryManager"},       {"ZrPlayerBaseEntity", "SetIsDrunk"},
+        {"ZrPlayerBaseEntity", "GetMostDesiredFreeTimeActivity"},
+        {"ZrPlayerBaseEntity", "AddIncreaseDecreaseMoodIcon"},
+    };
+    for (const Row& row : rows) {
+        const ZrRttiGenericClass* type = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(row.m_pClass));
+        ASSERT_NE(type, nullptr) << row.m_pClass;
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, row.m_pMethod), 0)
+            << row.m_pClass << "." << row.m_pMethod;
+    }
 }

@@ -101,10 +101,30 @@ i32 RoundedPercent(f32 x)
 {
     return static_cast<i32>(std::ceil(100.0f * x - 0.5f));
 }
+
+// The script methods, in registration order (the exercise assignment's comes with the training exercises).
+void BuildPlayerBaseEntity(ZrRttiGenericClass* type)
+{
+    using E = ZrPlayerBaseEntity;
+    ZrRttiRegisterMethod<E, &E::GetDataComponent>(type, "GetDataComponent");
+    ZrRttiRegisterMethod<E, &E::GetBadBehaviorEntityValue>(type, "GetBadBehaviorEntityValue");
+    ZrRttiRegisterMethod<E, &E::GetInjuryManager>(type, "GetInjuryManager");
+    ZrRttiRegisterMethod<E, &E::IsInInjuredAnimationCondition>(type, "IsInInjuredAnimationCondition");
+    ZrRttiRegisterMethod<E, &E::IsInIllAnimationCondition>(type, "IsInIllAnimationCondition");
+    ZrRttiRegisterMethod<E, &E::IsDrunk>(type, "IsDrunk");
+    ZrRttiRegisterMethod<E, &E::IsSneaky>(type, "IsSneaky");
+    ZrRttiRegisterMethod<E, &E::IsStomachAche>(type, "IsStomachAche");
+    ZrRttiRegisterMethod<E, &E::SetIsDrunk>(type, "SetIsDrunk");
+    ZrRttiRegisterMethod<E, &E::SetIsSneaky>(type, "SetIsSneaky");
+    ZrRttiRegisterMethod<E, &E::SetIsStomachAche>(type, "SetIsStomachAche");
+    ZrRttiRegisterMethod<E, &E::ClearInjuryAnimationLabel>(type, "ClearInjuryAnimationLabel");
+    ZrRttiRegisterMethod<E, &E::GetMostDesiredFreeTimeActivity>(type, "GetMostDesiredFreeTimeActivity");
+    ZrRttiRegisterMethod<E, &E::AddIncreaseDecreaseMoodIcon>(type, "AddIncreaseDecreaseMoodIcon");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerBaseEntity, "ZrPlayerBaseEntity", ZrEntity, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPlayerBaseEntity, PLAYER_BASE_ENTITY_FLAGS, nullptr)
+                             CLASS_INDEX_ZrPlayerBaseEntity, PLAYER_BASE_ENTITY_FLAGS, BuildPlayerBaseEntity)
 
 ZrPlayerBaseEntity::ZrPlayerBaseEntity() : m_kAnimationCondition(g_kLabelNormal)
 {
@@ -211,6 +231,12 @@ ZrInjuryManager* ZrPlayerBaseEntity::GetInjuryManager() const
 {
     ZrLevel* level = GetOwnerLevel();
     return level ? static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti())) : nullptr;
+}
+
+ZrUserPersonData ZrPlayerBaseEntity::GetUserPersonData() const
+{
+    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    return user != 0 ? ZrUserPlayerData(user).GetUserPerson() : ZrUserPersonData();
 }
 
 ZrSkillsManager* ZrPlayerBaseEntity::GetSkillsManager() const
@@ -626,8 +652,7 @@ u32 ZrPlayerBaseEntity::GetMoodFilterIcon() const
                                 &g_uGuiMiActivityMoodUnmotivated, &g_uGuiMiActivityMoodNeutral,
                                 &g_uGuiMiActivityMoodSerene, &g_uGuiMiActivityMoodHappy,
                                 &g_uGuiMiActivityMoodEnthusiastic};
-    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
-    const ZrUserPersonState* mood = user != 0 ? ZrUserPlayerData(user).GetUserPerson().GetState() : nullptr;
+    const ZrUserPersonState* mood = GetUserPersonData().GetState();
     if (!mood || mood->m_eVisibleMood < 0 || mood->m_eVisibleMood >= i32(std::size(icons)))
         return g_uGuiMiActivityFilterIssueNoneIcon;
     return *icons[mood->m_eVisibleMood];

@@ -11,6 +11,7 @@
 #include "club/ZrVice.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "data/ZrUserPersonData.h"
 
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     f32 GetBadBehaviorEntityValue() const;
     ZrInjuryManager* GetInjuryManager() const;
     ZrSkillsManager* GetSkillsManager() const;
+    // The player's person data (visible mood, mood vectors); a null record without user data.
+    ZrUserPersonData GetUserPersonData() const;
 
     //--- animation condition
     bool IsInInjuredAnimationCondition() const;

@@ -335,6 +335,7 @@ TEST_F(PlayerEntityTest, IssueAndMoodFilterIconsReadTheUserPlayer)
     ZrRefPtr<ZrPlayerBaseEntity> bare(new ZrPlayerBaseEntity());
     EXPECT_EQ(bare->GetIssueFilterIcon(), 0u);
     EXPECT_EQ(bare->GetMoodFilterIcon(), 0u);
+    EXPECT_TRUE(bare->GetUserPersonData().IsNull());
     EXPECT_EQ(bare->GetWhatsOnMyMindIcon(), 0u);
 
     MakeSquad(1);

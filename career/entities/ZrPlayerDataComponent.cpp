@@ -46,6 +46,15 @@ const char16_t* const RESOLVED_ISSUE_TOAST = u"ExclamationMarkGreenResolved";
 constexpr i32 ISSUE_ACTION_RESOLVED = 3;
 constexpr i32 ISSUE_ACTION_RISEN = 0;
 
+void BuildPlayerDataComponent(ZrRttiGenericClass* type)
+{
+    using D = ZrPlayerDataComponent;
+    ZrRttiRegisterMethod<D, &D::GetPlayerData>(type, "GetPlayerData");
+    ZrRttiRegisterMethod<D, &D::GetUserPlayer>(type, "GetUserPlayer");
+    ZrRttiRegisterMethod<D, &D::GetUserPlayerData>(type, "GetUserPlayerData");
+    ZrRttiRegisterMethod<D, &D::ShowMoodEffects>(type, "ShowMoodEffects");
+}
+
 u32 AverageSlotOf(u32 slot)
 {
     if (slot < 5)
@@ -55,7 +64,7 @@ u32 AverageSlotOf(u32 slot)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerDataComponent, "ZrPlayerDataComponent", ZrEntityComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPlayerDataComponent, PLAYER_DATA_COMPONENT_FLAGS, nullptr)
+                             CLASS_INDEX_ZrPlayerDataComponent, PLAYER_DATA_COMPONENT_FLAGS, BuildPlayerDataComponent)
 
 ZrPlayerDataComponent::ZrPlayerDataComponent()
 {
