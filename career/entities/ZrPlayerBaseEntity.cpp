@@ -573,30 +573,20 @@ f32 ZrPlayerBaseEntity::GetSquadCategoryMeanPercent(u32 categorySlot)
     return 100.0f * sum / static_cast<f32>(players.size());
 }
 
-u32 ZrPlayerBaseEntity::GetWeakestCategoryIcon() const
+u32 ZrPlayerBaseEntity::GetExtremeCategoryIcon(bool strongest) const
 {
     if (!m_kPlayerIcons)
         return NO_ICON;
     const f32 technical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TECHNICAL_AVERAGE);
     const f32 tactical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TACTICAL_AVERAGE);
     const f32 physical = GetSkillPercent(ZrPlayerDataComponent::SLOT_PHYSICAL_AVERAGE);
-    const f32 lowest = std::min({technical, tactical, physical});
-    if (lowest == tactical)
-        return g_uGuiMiActivityFilterAvgMinTactical;
-    return lowest == technical ? g_uGuiMiActivityFilterAvgMinTechnical : g_uGuiMiActivityFilterAvgMinPhysical;
-}
-
-u32 ZrPlayerBaseEntity::GetStrongestCategoryIcon() const
-{
-    if (!m_kPlayerIcons)
-        return NO_ICON;
-    const f32 technical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TECHNICAL_AVERAGE);
-    const f32 tactical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TACTICAL_AVERAGE);
-    const f32 physical = GetSkillPercent(ZrPlayerDataComponent::SLOT_PHYSICAL_AVERAGE);
-    const f32 highest = std::max({technical, tactical, physical});
-    if (highest == tactical)
-        return g_uGuiMiActivityFilterAvgMaxTactical;
-    return highest == technical ? g_uGuiMiActivityFilterAvgMaxTechnical : g_uGuiMiActivityFilterAvgMaxPhysical;
+    const f32 extreme = strongest ? std::max({technical, tactical, physical}) : std::min({technical, tactical, physical});
+    // Ties go to tactical, then technical.
+    if (extreme == tactical)
+        return strongest ? g_uGuiMiActivityFilterAvgMaxTactical : g_uGuiMiActivityFilterAvgMinTactical;
+    if (extreme == technical)
+        return strongest ? g_uGuiMiActivityFilterAvgMaxTechnical : g_uGuiMiActivityFilterAvgMinTechnical;
+    return strongest ? g_uGuiMiActivityFilterAvgMaxPhysical : g_uGuiMiActivityFilterAvgMinPhysical;
 }
 
 u32 ZrPlayerBaseEntity::GetWeakestSkill(u32 first, u32 last) const

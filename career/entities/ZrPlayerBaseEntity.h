@@ -129,8 +129,8 @@ public:
     u32 GetAverageIcon(u32 categorySlot) const;
     // The user squad's mean of a category, in percent; 0 without players.
     static f32 GetSquadCategoryMeanPercent(u32 categorySlot);
-    u32 GetWeakestCategoryIcon() const;
-    u32 GetStrongestCategoryIcon() const;
+    u32 GetWeakestCategoryIcon() const { return GetExtremeCategoryIcon(false); }
+    u32 GetStrongestCategoryIcon() const { return GetExtremeCategoryIcon(true); }
     // The weakest training skill of [first, last): 20 when none is taken.
     u32 GetWeakestSkill(u32 first, u32 last) const;
     u32 GetWeakestSkillIcon(u32 first, u32 last) const;
@@ -148,6 +148,7 @@ public:
     u32 GetElevenIcon() const;
 
 private:
+    u32 GetExtremeCategoryIcon(bool strongest) const;
     bool IsCondition(ZrLabel8 label) const { return m_kAnimationCondition.m_uValue == label.m_uValue; }
     void SetCondition(ZrLabel8 label, bool on);
 

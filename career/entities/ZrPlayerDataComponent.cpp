@@ -179,6 +179,15 @@ void ZrPlayerDataComponent::Refresh()
     }
     if (!m_kUserPlayer.IsNull())
         m_fMood = m_kUserPlayer.GetUserPlayerData().GetMood();
+    RefreshConditionFactors(0);
+}
+
+void ZrPlayerDataComponent::RefreshConditionFactors(u32 mode)
+{
+    // The condition model's curves and overall factor are all 1 until the match's condition model lands; the mode
+    // then picks whether (and with which flag) the overall factor applies.
+    (void)mode;
+    std::fill(std::begin(m_afConditionFactors), std::end(m_afConditionFactors), 1.0f);
 }
 
 f32 ZrPlayerDataComponent::GetStat(u32 slot) const

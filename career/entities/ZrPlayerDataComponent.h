@@ -77,6 +77,9 @@ public:
     void SetStat(u32 slot, f32 value);
     f32 GetConditionFactor(u32 slot) const { return slot < SKILL_SLOT_COUNT ? m_afConditionFactors[slot] : 1.0f; }
     void SetConditionFactor(u32 slot, f32 factor);
+    // Every factor from the match condition model (modes 1 and 2 times its overall factor); until that model lands
+    // every curve and the overall factor are 1.
+    void RefreshConditionFactors(u32 mode);
 
     // The effective (with the user's offset) and base values of a training skill, 0..1; 0 for another number.
     f32 GetSkillValue(u32 skill) const;
