@@ -39,6 +39,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrLabelDateHashMap = 0x011D,
     CLASS_INDEX_ZrScheduledEventManager_HistoryFilters = 0x011E,
     CLASS_INDEX_ZrPersonAiComponent = 0x011F,
+    CLASS_INDEX_ZrNonplayerDataComponent = 0x0120,
     CLASS_INDEX_ZrSaveGameHeader = 0x0130,
     CLASS_INDEX_ZrSaveGameFooter = 0x0131,
     CLASS_INDEX_ZrSaveGameFooter_FilesChecksumMap = 0x0132,

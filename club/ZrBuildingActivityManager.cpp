@@ -2,6 +2,8 @@
 // the row written by a change of activity.
 #include "club/ZrBuildingActivityManager.h"
 
+#include "ai/ZrGomapMessageManager.h"
+#include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "club/ZrVice.h"
 #include "core/ZrLogger.h"
@@ -43,6 +45,12 @@ ZrDate Today()
     if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
         game->GetCurrentDate(&date);
     return date;
+}
+
+// The label of a text's UTF-8 bytes.
+ZrLabel8 LabelOf(const ZrStringBase16& text)
+{
+    return ZrLabel8(ZrToUtf8(text).CStr());
 }
 
 // The building's BuildingActivity row; the null handle without one (or without the table).
@@ -90,6 +98,37 @@ bool ZrBuildingActivityManager::OnTargetAttach()
         return false;
     LoadDefinitions(ZrPath(g_kBuildingActivityDefinitionsPath));
     return true;
+}
+
+bool ZrBuildingActivityManager::OnTargetDetach(bool bulk)
+{
+    for (auto& pending : m_kPendingLoads) {
+        if (pending.second)
+            pending.second->Cancel();
+    }
+    m_kPendingLoads.clear();
+    m_kTaskContext = nullptr;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrBuildingActivityManager::SendToGameDirector(const char* message, ZrLabel8 building, ZrLabel8 activity,
+                                                   ZrTaskContext* context)
+{
+    // The game director belongs to the game flow above club life: it is found by its registered class name.
+    ZrLevel* level = dynamic_cast<ZrLevel*>(GetOwner());
+    const ZrRttiGenericClass* directorType = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName("ZrGameDirector"));
+    const ZrObject* director =
+        level && directorType ? ZrComponentsTarget::FindInComponentArray(level->GetComponents(), directorType) : nullptr;
+    const Activity* definition = FindActivity(building, activity);
+    const ZrLabel8 worldEffect = definition ? MakeWorldEffectLabel(definition->m_strName, true) : ZrLabel8::FromValue(0);
+    std::vector<ZrGomapMessageManager::Attribute> attributes = {
+        {ZrLabel8("Building"), building.m_uValue},
+        {ZrLabel8("Activity"), activity.m_uValue},
+        {ZrLabel8("BuildingActivityActivatedWorldEffect"), worldEffect.m_uValue},
+    };
+    if (context)
+        attributes.push_back({ZrLabel8("TaskContext"), reinterpret_cast<u64>(context)});
+    ZrGomapMessageManager::Get().SendMessage(ZrLabel8(message), this, director, std::move(attributes));
 }
 
 bool ZrBuildingActivityManager::LoadDefinitions(const ZrPath& path)
@@ -152,16 +191,20 @@ bool ZrBuildingActivityManager::SetActivity(ZrLabel8 building, ZrLabel8 activity
             ZrBuildingActivityDataTable::SetDate(row.m_uRecord, Today());
         }
     }
+    SendToGameDirector("BuildingActivityActivated", building, activity, context);
     m_kPendingLoads[building.m_uValue] = ZrRefPtr<ZrTaskContext>(context);
+    m_kTaskContext = context;
     return true;
 }
 
 void ZrBuildingActivityManager::DeactivateActivity(ZrLabel8 building)
 {
-    if (GetCurrentActivity(building).m_uValue == NO_ACTIVITY)
+    const ZrLabel8 activity = GetCurrentActivity(building);
+    if (activity.m_uValue == NO_ACTIVITY)
         return;
     if (ZrBuildingActivityDataTable* table = ZrBuildingActivityDataTable::GetBound())
         table->DeleteRow(FindRow(building.m_uValue));
+    SendToGameDirector("BuildingActivityDeactivated", building, activity, nullptr);
 }
 
 const ZrBuildingActivityManager::Activity* ZrBuildingActivityManager::FindActivity(ZrLabel8 building,
@@ -214,7 +257,7 @@ bool ZrBuildingActivityManager::Loader::ParseNode(ZrXmlNode* node)
     ZrString16 buildingName;
     if (!ReadAttribute(node, ZrConstString16(u"Name"), buildingName, ATTRIBUTE_REQUIRED))
         return false;
-    Activities& activities = m_pManager->m_kDefinitions[ZrLabel8(ZrToUtf8(buildingName).CStr()).m_uValue];
+    Activities& activities = m_pManager->m_kDefinitions[LabelOf(buildingName).m_uValue];
     bool success = true;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
@@ -235,7 +278,7 @@ bool ZrBuildingActivityManager::Loader::ParseNode(ZrXmlNode* node)
         ReadAttribute(child, ZrConstString16(u"DescriptionTextSetting"), activity.m_strDescriptionSetting,
                       ATTRIBUTE_OPTIONAL);
         activity.m_uVice = GetViceCode(vice);
-        activities[ZrLabel8(ZrToUtf8(activity.m_strName).CStr()).m_uValue] = activity;
+        activities[LabelOf(activity.m_strName).m_uValue] = activity;
     }
     return success;
 }

@@ -43,6 +43,8 @@ public:
 
     // Reads the file named by ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH.
     bool OnTargetAttach() override;
+    // Ends every pending load and forgets it.
+    bool OnTargetDetach(bool bulk) override;
     bool LoadDefinitions(const ZrPath& path);
 
     // The activity whose row for the building is dated today; the empty label when there is none.
@@ -51,10 +53,10 @@ public:
     void ScriptGetCurrentActivity(ZrLabel8 building, ZrLabel8& activity) const;
     // Marks activities available (the all-activities setting) and sets each building's current or first active one.
     void Initialise(ZrTaskContext* context);
-    // Refused (one line) while the building's previous change still loads; writes the building's row for today and
-    // keeps the context as the building's pending load.
+    // Refused (one line) while the building's previous change still loads; writes the building's row for today,
+    // tells the game director ("BuildingActivityActivated") and keeps the context as the building's pending load.
     bool SetActivity(ZrLabel8 building, ZrLabel8 activity, ZrTaskContext* context);
-    // Deletes the building's row when it has a current activity.
+    // Deletes the building's row when it has a current activity and tells the game director.
     void DeactivateActivity(ZrLabel8 building);
 
     const Activity* FindActivity(ZrLabel8 building, ZrLabel8 activity) const;
@@ -65,6 +67,9 @@ public:
     // The labels of every available activity of the vice over all buildings; true when there is one.
     bool GetAvailableActivities(u32 vice, std::vector<ZrLabel8>& out) const;
     u32 GetBuildingCount() const { return static_cast<u32>(m_kDefinitions.size()); }
+    // The task context of the last change started; null when none.
+    ZrTaskContext* GetTaskContext() const { return m_kTaskContext.Get(); }
+    u32 GetPendingLoadCount() const { return static_cast<u32>(m_kPendingLoads.size()); }
 
 private:
     class Loader : public ZrXmlDefinitionsLoader
@@ -77,7 +82,11 @@ private:
         ZrBuildingActivityManager* m_pManager;
     };
 
+    // "Building", "Activity" and the activity's world effect, with the task context when one is given.
+    void SendToGameDirector(const char* message, ZrLabel8 building, ZrLabel8 activity, ZrTaskContext* context);
+
     std::map<u32, Activities> m_kDefinitions;
     std::map<u32, ZrRefPtr<ZrTaskContext>> m_kPendingLoads;
+    ZrRefPtr<ZrTaskContext> m_kTaskContext;
     Loader m_kLoader;
 };

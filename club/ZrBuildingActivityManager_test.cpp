@@ -2,6 +2,7 @@
 // today's activity from the BuildingActivity rows, initialising, and a change refused while another one loads.
 #include "club/ZrBuildingActivityManager.h"
 
+#include "ai/ZrGomapMessageManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSystem.h"
@@ -128,6 +129,45 @@ TEST_F(BuildingActivityManagerTest, OnlyARowOfTodayGivesACurrentActivity)
     EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, L("Quiz").m_uValue);
     m_kManager->DeactivateActivity(L("Clubhouse"));
     EXPECT_EQ(ZrBuildingActivityDataTable::GetBound()->GetLiveRowCount(), 0u);
+}
+
+TEST_F(BuildingActivityManagerTest, ChangesTellTheGameDirectorWithTheirWorldEffect)
+{
+    ASSERT_FALSE(Load(FILE_TEXT));
+    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    gomap.Clear();
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext);
+    EXPECT_TRUE(m_kManager->SetActivity(L("Clubhouse"), L("WineCellar"), context.Get()));
+    EXPECT_EQ(m_kManager->GetTaskContext(), context.Get());
+    m_kManager->DeactivateActivity(L("Clubhouse"));
+    // Nothing runs: no second message.
+    m_kManager->DeactivateActivity(L("Clubhouse"));
+    ASSERT_EQ(gomap.GetSentMessages().size(), 2u);
+    struct Row
+    {
+        const char* m_pMessage;
+        u32 m_uAttributes;
+    };
+    const Row rows[] = {{"BuildingActivityActivated", 4}, {"BuildingActivityDeactivated", 3}};
+    for (const Row& row : rows) {
+        const ZrGomapMessageManager::Message* sent = gomap.FindLast(L(row.m_pMessage));
+        ASSERT_TRUE(sent) << row.m_pMessage;
+        EXPECT_EQ(sent->m_pSender, m_kManager.Get());
+        ASSERT_EQ(sent->m_kAttributes.size(), row.m_uAttributes) << row.m_pMessage;
+        EXPECT_EQ(sent->m_kAttributes[0].m_kName.m_uValue, L("Building").m_uValue);
+        EXPECT_EQ(sent->m_kAttributes[0].m_uValue, L("Clubhouse").m_uValue);
+        EXPECT_EQ(sent->m_kAttributes[1].m_uValue, L("WineCellar").m_uValue);
+        EXPECT_EQ(sent->m_kAttributes[2].m_kName.m_uValue, L("BuildingActivityActivatedWorldEffect").m_uValue);
+        EXPECT_EQ(sent->m_kAttributes[2].m_uValue, L("WineCellarActivated").m_uValue);
+    }
+    EXPECT_EQ(gomap.FindLast(L("BuildingActivityActivated"))->m_kAttributes[3].m_uValue,
+              reinterpret_cast<u64>(context.Get()));
+    // Detaching ends the pending loads.
+    EXPECT_EQ(m_kManager->GetPendingLoadCount(), 1u);
+    m_kManager->OnTargetDetach(false);
+    EXPECT_EQ(m_kManager->GetPendingLoadCount(), 0u);
+    EXPECT_EQ(m_kManager->GetTaskContext(), nullptr);
+    gomap.Clear();
 }
 
 TEST_F(BuildingActivityManagerTest, InitialisingStartsTheAvailableActiveActivities)

@@ -642,6 +642,17 @@ bool ZrUserPlayerData::IsTrainerInputOpen() const
     return m_pState && m_pState->m_bTrainerInputOpen != 0;
 }
 
+f32 ZrUserPlayerData::GetMood() const
+{
+    return m_pState ? m_pState->m_fMood : 100.0f;
+}
+
+void ZrUserPlayerData::SetMood(f32 value) const
+{
+    if (m_pState)
+        m_pState->m_fMood = value < 0.0f ? 0.0f : value > 100.0f ? 100.0f : value;
+}
+
 //-----------------------------------------------------------------------------
 // 6. Rows and logs
 //-----------------------------------------------------------------------------

@@ -111,6 +111,8 @@ public:
     f32 m_fLastMatchClock = 0.0f;
     // The code of the player's last match event (2 yellow card, 3 red card, 4 shot, 5 goal, ...).
     i32 m_iLastFactCode = 0;
+    // The mood value 0..100 that the player's club entity keeps and writes back.
+    f32 m_fMood = 100.0f;
 };
 
 class ZrUserPlayerStateCache : public ZrDataCompanionCache<ZrUserPlayerStateCache, ZrUserPlayerState>
@@ -268,6 +270,9 @@ public:
     bool IsNoticeFlagSet() const;
     void SetNoticeFlag(bool set) const;
     bool IsTrainerInputOpen() const;
+    // 100 without a state; the setter keeps 0..100.
+    f32 GetMood() const;
+    void SetMood(f32 value) const;
 
     //--- rows and logs
     // Units to injury end go to the player's 8-bit injury duration as min(units, 255).

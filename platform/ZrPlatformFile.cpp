@@ -1,6 +1,8 @@
 // ZrPlatformFile: POSIX files and folders under the file system; program paths are converted here and nowhere else.
 #include "platform/ZrPlatformFile.h"
 
+#include "platform/ZrPlatformThread.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -369,6 +371,49 @@ bool ZrPlatformFileGetSize(i64 handle, u64* size)
 bool ZrPlatformFileFlush(i64 handle)
 {
     return handle >= 0 && fsync(int(handle)) == 0;
+}
+
+namespace
+{
+struct SideFlush
+{
+    ZrPlatformThread m_kThread;
+    i64 m_iHandle = ZR_PLATFORM_INVALID_FILE;
+    bool m_bFlushed = false;
+};
+
+u32 RunSideFlush(void* argument)
+{
+    SideFlush* flush = static_cast<SideFlush*>(argument);
+    flush->m_bFlushed = ZrPlatformFileFlush(flush->m_iHandle);
+    return 0;
+}
+} // namespace
+
+bool ZrPlatformFileFlushAll(const i64* handles, u32 count)
+{
+    // Flushes issued side by side reach the file system's journal together, which commits them as one; issued one
+    // after another each waits for a commit of its own.
+    constexpr u32 MAX_SIDE_FLUSHES = 15;
+    if (count == 0)
+        return true;
+    SideFlush sides[MAX_SIDE_FLUSHES];
+    const u32 wanted = count - 1 < MAX_SIDE_FLUSHES ? count - 1 : MAX_SIDE_FLUSHES;
+    u32 started = 0;
+    for (; started < wanted; ++started) {
+        sides[started].m_iHandle = handles[1 + started];
+        if (!ZrPlatformThreadCreateSuspended(&sides[started].m_kThread, RunSideFlush, &sides[started], 0))
+            break; // no thread: the rest are flushed here, one after another
+        ZrPlatformThreadResume(&sides[started].m_kThread);
+    }
+    bool ok = ZrPlatformFileFlush(handles[0]);
+    for (u32 i = 1 + started; i < count; ++i)
+        ok = ZrPlatformFileFlush(handles[i]) && ok;
+    for (u32 i = 0; i < started; ++i) {
+        ZrPlatformThreadJoinAndClose(&sides[i].m_kThread);
+        ok = sides[i].m_bFlushed && ok;
+    }
+    return ok;
 }
 
 bool ZrPlatformFileClose(i64 handle)

@@ -45,6 +45,8 @@ const u8* ZrPlatformFileMapRead(i64 handle, u64 size);
 // Gives back a whole mapping made by ZrPlatformFileMapRead.
 void ZrPlatformFileUnmap(const u8* address, u64 size);
 bool ZrPlatformFileFlush(i64 handle);
+// Flushes every file, side by side so that the file system may commit them together; false when any flush fails.
+bool ZrPlatformFileFlushAll(const i64* handles, u32 count);
 bool ZrPlatformFileClose(i64 handle);
 
 bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info);

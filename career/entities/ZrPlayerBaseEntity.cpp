@@ -4,20 +4,28 @@
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrExerciseRound.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerIds.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
+#include "club/settings/ZrClubManagerSettings.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataModelModule.h"
+#include "data/ZrFormationData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserPersonData.h"
 #include "data/ZrUserPlayerData.h"
+#include "data/ZrUserSquadData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -79,14 +87,44 @@ u32 TrainingSkillOfKeySkill(u32 attribute)
     return ZrPlayerBaseEntity::NO_SKILL;
 }
 
+// The first eleven are positions 0..10, the bench 11..17.
+constexpr u32 FIRST_BENCH_POSITION = 11;
+constexpr u32 GOALKEEPER_ROLE = 64;
+constexpr u32 HANDLING_SKILL = 10;
+constexpr u32 FINISHING_SKILL = 9;
+// The exercise main skill that always counts as a gain.
+constexpr u32 ALWAYS_GAIN_MAIN_SKILL = 19;
+// The last mark action of an issue that last improved.
+constexpr i32 ISSUE_ACTION_IMPROVING = 2;
+
 i32 RoundedPercent(f32 x)
 {
     return static_cast<i32>(std::ceil(100.0f * x - 0.5f));
 }
+
+// The script methods, in registration order (the exercise assignment's comes with the training exercises).
+void BuildPlayerBaseEntity(ZrRttiGenericClass* type)
+{
+    using E = ZrPlayerBaseEntity;
+    ZrRttiRegisterMethod<E, &E::GetDataComponent>(type, "GetDataComponent");
+    ZrRttiRegisterMethod<E, &E::GetBadBehaviorEntityValue>(type, "GetBadBehaviorEntityValue");
+    ZrRttiRegisterMethod<E, &E::GetInjuryManager>(type, "GetInjuryManager");
+    ZrRttiRegisterMethod<E, &E::IsInInjuredAnimationCondition>(type, "IsInInjuredAnimationCondition");
+    ZrRttiRegisterMethod<E, &E::IsInIllAnimationCondition>(type, "IsInIllAnimationCondition");
+    ZrRttiRegisterMethod<E, &E::IsDrunk>(type, "IsDrunk");
+    ZrRttiRegisterMethod<E, &E::IsSneaky>(type, "IsSneaky");
+    ZrRttiRegisterMethod<E, &E::IsStomachAche>(type, "IsStomachAche");
+    ZrRttiRegisterMethod<E, &E::SetIsDrunk>(type, "SetIsDrunk");
+    ZrRttiRegisterMethod<E, &E::SetIsSneaky>(type, "SetIsSneaky");
+    ZrRttiRegisterMethod<E, &E::SetIsStomachAche>(type, "SetIsStomachAche");
+    ZrRttiRegisterMethod<E, &E::ClearInjuryAnimationLabel>(type, "ClearInjuryAnimationLabel");
+    ZrRttiRegisterMethod<E, &E::GetMostDesiredFreeTimeActivity>(type, "GetMostDesiredFreeTimeActivity");
+    ZrRttiRegisterMethod<E, &E::AddIncreaseDecreaseMoodIcon>(type, "AddIncreaseDecreaseMoodIcon");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerBaseEntity, "ZrPlayerBaseEntity", ZrEntity, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPlayerBaseEntity, PLAYER_BASE_ENTITY_FLAGS, nullptr)
+                             CLASS_INDEX_ZrPlayerBaseEntity, PLAYER_BASE_ENTITY_FLAGS, BuildPlayerBaseEntity)
 
 ZrPlayerBaseEntity::ZrPlayerBaseEntity() : m_kAnimationCondition(g_kLabelNormal)
 {
@@ -193,6 +231,12 @@ ZrInjuryManager* ZrPlayerBaseEntity::GetInjuryManager() const
 {
     ZrLevel* level = GetOwnerLevel();
     return level ? static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti())) : nullptr;
+}
+
+ZrUserPersonData ZrPlayerBaseEntity::GetUserPersonData() const
+{
+    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    return user != 0 ? ZrUserPlayerData(user).GetUserPerson() : ZrUserPersonData();
 }
 
 ZrSkillsManager* ZrPlayerBaseEntity::GetSkillsManager() const
@@ -353,6 +397,12 @@ void ZrPlayerBaseEntity::ShowMoodIcon(u32 state, u32 direction, bool arrow)
         m_kPlayerIcons->ShowMoodIcon(state, direction, arrow);
 }
 
+void ZrPlayerBaseEntity::ShowIssueIcon(u32 state)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowIssueIcon(state);
+}
+
 void ZrPlayerBaseEntity::RemoveIcon(u32 number)
 {
     if (m_kPlayerIcons)
@@ -463,4 +513,241 @@ u32 ZrPlayerBaseEntity::GetInjuryIcon() const
     case ZrInjuryManager::NO_SERIOUSNESS: return g_uGuiMiActivityInjuryHealthyIcon;
     default: return NO_ICON;
     }
+}
+
+u32 ZrPlayerBaseEntity::GetAverageIcon(u32 categorySlot) const
+{
+    struct Row
+    {
+        u32 m_uSlot;
+        const f32* m_pSweetSpot;
+        const u32* m_pBigger;
+        const u32* m_pAverage;
+        const u32* m_pLess;
+    };
+    const Row rows[] = {
+        {ZrPlayerDataComponent::SLOT_PHYSICAL_AVERAGE, &g_fGameFiltericonPhysicalAverageSweetspot,
+         &g_uGuiMiActivityPhysicalBiggerthanaverageIcon, &g_uGuiMiActivityPhysicalAverageIcon,
+         &g_uGuiMiActivityPhysicalLessthanaverageIcon},
+        {ZrPlayerDataComponent::SLOT_TECHNICAL_AVERAGE, &g_fGameFiltericonTechnicalAverageSweetspot,
+         &g_uGuiMiActivityTechnicalBiggerthanaverageIcon, &g_uGuiMiActivityTechnicalAverageIcon,
+         &g_uGuiMiActivityTechnicalLessthanaverageIcon},
+        {ZrPlayerDataComponent::SLOT_TACTICAL_AVERAGE, &g_fGameFiltericonTacticalAverageSweetspot,
+         &g_uGuiMiActivityTacticalBiggerthanaverageIcon, &g_uGuiMiActivityTacticalAverageIcon,
+         &g_uGuiMiActivityTacticalLessthanaverageIcon},
+    };
+    if (!m_kPlayerIcons)
+        return NO_ICON;
+    for (const Row& row : rows) {
+        if (row.m_uSlot != categorySlot)
+            continue;
+        const f32 percent = 100.0f * GetSkillValue(categorySlot);
+        const f32 mean = GetSquadCategoryMeanPercent(categorySlot);
+        if (percent > mean + *row.m_pSweetSpot)
+            return *row.m_pBigger;
+        if (percent < mean - *row.m_pSweetSpot)
+            return *row.m_pLess;
+        return *row.m_pAverage;
+    }
+    return NO_ICON;
+}
+
+f32 ZrPlayerBaseEntity::GetSquadCategoryMeanPercent(u32 categorySlot)
+{
+    const ZrUserSquadData squad = ZrUserSquadData::GetCurrent();
+    if (squad.IsNull())
+        return 0.0f;
+    ZrPlayerList players;
+    squad.GetSquad().GetPlayers(players);
+    if (players.empty())
+        return 0.0f;
+    f32 sum = 0.0f;
+    for (const ZrPlayerData& player : players) {
+        if (categorySlot == ZrPlayerDataComponent::SLOT_PHYSICAL_AVERAGE)
+            sum += player.GetPhysicalAverage(false);
+        else if (categorySlot == ZrPlayerDataComponent::SLOT_TECHNICAL_AVERAGE)
+            sum += player.GetTechnicalAverage(false);
+        else
+            sum += player.GetMentalAverage(false);
+    }
+    return 100.0f * sum / static_cast<f32>(players.size());
+}
+
+u32 ZrPlayerBaseEntity::GetExtremeCategoryIcon(bool strongest) const
+{
+    if (!m_kPlayerIcons)
+        return NO_ICON;
+    const f32 technical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TECHNICAL_AVERAGE);
+    const f32 tactical = GetSkillPercent(ZrPlayerDataComponent::SLOT_TACTICAL_AVERAGE);
+    const f32 physical = GetSkillPercent(ZrPlayerDataComponent::SLOT_PHYSICAL_AVERAGE);
+    const f32 extreme = strongest ? std::max({technical, tactical, physical}) : std::min({technical, tactical, physical});
+    // Ties go to tactical, then technical.
+    if (extreme == tactical)
+        return strongest ? g_uGuiMiActivityFilterAvgMaxTactical : g_uGuiMiActivityFilterAvgMinTactical;
+    if (extreme == technical)
+        return strongest ? g_uGuiMiActivityFilterAvgMaxTechnical : g_uGuiMiActivityFilterAvgMinTechnical;
+    return strongest ? g_uGuiMiActivityFilterAvgMaxPhysical : g_uGuiMiActivityFilterAvgMinPhysical;
+}
+
+u32 ZrPlayerBaseEntity::GetWeakestSkill(u32 first, u32 last) const
+{
+    const bool goalkeeper = m_pDataComponent && m_pDataComponent->HasPlayer() &&
+                            m_pDataComponent->GetPlayerData().GetFirstRole() == GOALKEEPER_ROLE;
+    u32 weakest = NO_SKILL;
+    f32 lowest = FLT_MAX;
+    for (u32 skill = first; skill < last; ++skill) {
+        if ((skill == HANDLING_SKILL && !goalkeeper) || (skill == FINISHING_SKILL && goalkeeper))
+            continue;
+        const f32 percent = GetSkillPercent(skill);
+        if (percent < lowest) {
+            lowest = percent;
+            weakest = skill;
+        }
+    }
+    return weakest;
+}
+
+u32 ZrPlayerBaseEntity::GetWeakestSkillIcon(u32 first, u32 last) const
+{
+    if (!m_kPlayerIcons || first >= last)
+        return NO_ICON;
+    return ZrSkillsManager::GetSkillIcon(GetWeakestSkill(first, last));
+}
+
+u32 ZrPlayerBaseEntity::GetWhatsOnMyMindIcon() const
+{
+    return g_uGuiMiActivityFilterWhatsonmymindNothing;
+}
+
+u32 ZrPlayerBaseEntity::GetIssueFilterIcon() const
+{
+    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    if (user == 0)
+        return g_uGuiMiActivityFilterIssueNoneIcon;
+    const ZrUserPlayerData data(user);
+    i32 highest = 0;
+    for (u32 i = 0; i < ZrUserPlayerState::ISSUE_COUNT; ++i)
+        highest = std::max(highest, data.GetIssueMark(i));
+    switch (highest) {
+    case 1: return g_uGuiMiActivityFilterIssueGreenIcon;
+    case 2: return g_uGuiMiActivityFilterIssueYellowIcon;
+    case 3: return g_uGuiMiActivityFilterIssueRedIcon;
+    default: return g_uGuiMiActivityFilterIssueNoneIcon;
+    }
+}
+
+u32 ZrPlayerBaseEntity::GetMoodFilterIcon() const
+{
+    const u32* const icons[] = {&g_uGuiMiActivityMoodDepressed, &g_uGuiMiActivityMoodSad,
+                                &g_uGuiMiActivityMoodUnmotivated, &g_uGuiMiActivityMoodNeutral,
+                                &g_uGuiMiActivityMoodSerene, &g_uGuiMiActivityMoodHappy,
+                                &g_uGuiMiActivityMoodEnthusiastic};
+    const ZrUserPersonState* mood = GetUserPersonData().GetState();
+    if (!mood || mood->m_eVisibleMood < 0 || mood->m_eVisibleMood >= i32(std::size(icons)))
+        return g_uGuiMiActivityFilterIssueNoneIcon;
+    return *icons[mood->m_eVisibleMood];
+}
+
+u32 ZrPlayerBaseEntity::RoleFilterType(u32 role)
+{
+    switch (role) {
+    case 64: return 4;
+    case 65: case 69: case 73: case 81: case 101: case 105: return 1;
+    case 66: case 70: case 74: case 82: case 98: case 102: case 106: return 3;
+    case 67: case 99: return 2;
+    default:
+        ZR_LOG_WARNING("%s", "ZrPortraitBar::FromRoleToFilterType - Found an unknown role\n");
+        return 5;
+    }
+}
+
+u32 ZrPlayerBaseEntity::GetRoleIcon(bool refusedDrop) const
+{
+    if (!m_kPlayerIcons || !m_pDataComponent || !m_pDataComponent->HasPlayer())
+        return NO_ICON;
+    switch (RoleFilterType(m_pDataComponent->GetPlayerData().GetFirstRole())) {
+    case 1:
+        return refusedDrop ? g_uGuiMiActivityNotDroppableBecauseWrongRoleDefenders : g_uGuiMiActivityFilterRoleDefenders;
+    case 2:
+        return refusedDrop ? g_uGuiMiActivityNotDroppableBecauseWrongRoleAttackers : g_uGuiMiActivityFilterRoleAttackers;
+    case 3:
+        return refusedDrop ? g_uGuiMiActivityNotDroppableBecauseWrongRoleMidfielders
+                           : g_uGuiMiActivityFilterRoleMidfielders;
+    case 4:
+        return refusedDrop ? g_uGuiMiActivityNotDroppableBecauseWrongRoleGoalkeepers
+                           : g_uGuiMiActivityFilterRoleGoalkeepers;
+    default: return NO_ICON;
+    }
+}
+
+u32 ZrPlayerBaseEntity::GetFormationPosition() const
+{
+    if (!m_pDataComponent || !m_pDataComponent->HasPlayer())
+        return ZrFormationData::NO_POSITION;
+    const ZrUserSquadData squad = ZrUserSquadData::GetCurrent();
+    if (squad.IsNull())
+        return ZrFormationData::NO_POSITION;
+    const u32 position =
+        squad.GetSquad().GetCurrentFormation().GetPositionOfPlayer(m_pDataComponent->GetPlayerData().GetRecord());
+    return std::min(position, ZrFormationData::NO_POSITION);
+}
+
+u32 ZrPlayerBaseEntity::GetTeamIcon() const
+{
+    if (!m_kPlayerIcons)
+        return NO_ICON;
+    const u32 position = GetFormationPosition();
+    if (position >= FIRST_BENCH_POSITION && position < ZrFormationData::NO_POSITION)
+        return g_uGuiMiActivityFilterTeamSubstitutes;
+    if (position == ZrFormationData::NO_POSITION)
+        return g_uGuiMiActivityFilterTeamReserve;
+    const ZrFormationData formation = ZrUserSquadData::GetCurrent().GetSquad().GetCurrentFormation();
+    return formation.GetRoleOfPosition(position) != ZrFormationData::ROLE_NONE ? g_uGuiMiActivityFilterTeamEleven
+                                                                               : g_uGuiMiActivityFilterTeamReserve;
+}
+
+u32 ZrPlayerBaseEntity::GetElevenIcon() const
+{
+    if (!m_kPlayerIcons)
+        return NO_ICON;
+    return GetFormationPosition() < FIRST_BENCH_POSITION ? g_uGuiMiActivityFilterTeamEleven : NO_ICON;
+}
+
+//-----------------------------------------------------------------------------
+// Issue icon and exercise assignment
+//-----------------------------------------------------------------------------
+
+void ZrPlayerBaseEntity::UpdateIssueIcon()
+{
+    if (ZrPlayerDataComponent::IsMatchRunning())
+        return;
+    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
+    if (user == 0)
+        return;
+    const ZrUserPlayerData data(user);
+    i32 level = data.GetMainIssueLevel();
+    const i32 index = data.GetMainIssueIndex();
+    if (!ZrDataDisplaySwitch::IsOn() && index >= 0 && index < i32(ZrUserPlayerState::ISSUE_COUNT) &&
+        data.GetIssueLastMarkAction(u32(index)) == ISSUE_ACTION_IMPROVING)
+        level = 0;
+    if (level < 1 || level > 3) {
+        RemoveIcon(ISSUE_ICON_NUMBER);
+        return;
+    }
+    m_eIssueIconState = 3 - level;
+    ShowIssueIcon(static_cast<u32>(m_eIssueIconState));
+}
+
+void ZrPlayerBaseEntity::ShowMoodIconOnExerciseAssignment(const ZrExerciseRound* exercise)
+{
+    u32 mainSkill = NO_SKILL;
+    if (!exercise || !ZrSkillsManager::GetExerciseMainSkill(*exercise, &mainSkill)) {
+        AddIncreaseDecreaseMoodIcon(false, false);
+        return;
+    }
+    if (mainSkill == ALWAYS_GAIN_MAIN_SKILL) {
+        AddIncreaseDecreaseMoodIcon(true, false);
+        return;
+    }
+    AddIncreaseDecreaseMoodIcon(mainSkill == TrainingSkillOfKeySkill(GetKeySkill()), false);
 }

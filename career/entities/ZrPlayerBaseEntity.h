@@ -11,6 +11,7 @@
 #include "club/ZrVice.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "data/ZrUserPersonData.h"
 
 #include <vector>
 
@@ -19,6 +20,7 @@ class ZrInjuryManager;
 class ZrLevel;
 class ZrPlayerDataComponent;
 class ZrSkillsManager;
+struct ZrExerciseRound;
 
 class ZrPlayerBaseEntity : public ZrEntity
 {
@@ -70,6 +72,8 @@ public:
     f32 GetBadBehaviorEntityValue() const;
     ZrInjuryManager* GetInjuryManager() const;
     ZrSkillsManager* GetSkillsManager() const;
+    // The player's person data (visible mood, mood vectors); a null record without user data.
+    ZrUserPersonData GetUserPersonData() const;
 
     //--- animation condition
     bool IsInInjuredAnimationCondition() const;
@@ -104,7 +108,15 @@ public:
     void ShowInjuryIcon(u32 seriousness);
     void ShowMainSkill(u32 whole, u32 fraction, u32 frame);
     void ShowMoodIcon(u32 state, u32 direction, bool arrow);
+    void ShowIssueIcon(u32 state);
     void RemoveIcon(u32 number);
+
+    // Outside a match: the issue icon of the user player's issue level (icon 7 removed at level 0); while the issue
+    // mark display is off, a current issue whose last mark action is 2 (improving) counts as level 0.
+    void UpdateIssueIcon();
+    // The mood-change icon of an exercise assignment: (false, false) for an exercise without gains (or none),
+    // (true, false) for main skill 19, else whether the main skill is the player's key skill.
+    void ShowMoodIconOnExerciseAssignment(const ZrExerciseRound* exercise);
 
     //--- filter icons
     // The player's key skill as a skill attribute (Players column); 1 when none is defined.
@@ -113,8 +125,30 @@ public:
     static u32 KeySkillIcon(u32 keySkill);
     u32 GetEnergyIcon() const;
     u32 GetInjuryIcon() const;
+    // Category slot 16, 17 or 18 against the user squad's mean of that category, within its sweet spot.
+    u32 GetAverageIcon(u32 categorySlot) const;
+    // The user squad's mean of a category, in percent; 0 without players.
+    static f32 GetSquadCategoryMeanPercent(u32 categorySlot);
+    u32 GetWeakestCategoryIcon() const { return GetExtremeCategoryIcon(false); }
+    u32 GetStrongestCategoryIcon() const { return GetExtremeCategoryIcon(true); }
+    // The weakest training skill of [first, last): 20 when none is taken.
+    u32 GetWeakestSkill(u32 first, u32 last) const;
+    u32 GetWeakestSkillIcon(u32 first, u32 last) const;
+    u32 GetWhatsOnMyMindIcon() const;
+    u32 GetIssueFilterIcon() const;
+    u32 GetMoodFilterIcon() const;
+    // Role filter types: 1 defenders, 2 attackers, 3 midfielders, 4 goalkeepers, 5 an unknown role (logged).
+    static u32 RoleFilterType(u32 role);
+    // The role icon, or for a refused drop the wrong-role icon, of the first role's filter type.
+    u32 GetRoleIcon(bool refusedDrop) const;
+    // 0..17 in the user squad's formation, 18 outside it.
+    u32 GetFormationPosition() const;
+    // Bench, eleven or reserve; the eleven-only form answers no icon outside the first eleven.
+    u32 GetTeamIcon() const;
+    u32 GetElevenIcon() const;
 
 private:
+    u32 GetExtremeCategoryIcon(bool strongest) const;
     bool IsCondition(ZrLabel8 label) const { return m_kAnimationCondition.m_uValue == label.m_uValue; }
     void SetCondition(ZrLabel8 label, bool on);
 

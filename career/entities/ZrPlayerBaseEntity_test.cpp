@@ -4,7 +4,14 @@
 
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "career/managers/ZrExerciseRound.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerIds.h"
+#include "career/settings/ZrCareerPlayerSettings.h"
+#include "club/toasts/ZrToastManager.h"
+#include "data/ZrDataModelModule.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
 
 #include <cmath>
@@ -250,4 +257,353 @@ TEST_F(PlayerEntityTest, AnUpdateShowsTheMoodChangeAndTheMoodIcon)
     data->UpdateMoodEffects(false);
     EXPECT_EQ(Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_ICON), shown + 1);
     player->DetachComponent(ai.Get());
+}
+
+//-----------------------------------------------------------------------------
+// Issue icon, filter icons and the exercise assignment's mood icon
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The display switch as a test found it, restored at the end.
+class DisplaySwitchScope
+{
+public:
+    explicit DisplaySwitchScope(bool on) : m_bWas(ZrDataDisplaySwitch::IsOn())
+    {
+        if (ZrDataDisplaySwitch::IsOn() != on)
+            ZrDataDisplaySwitch::Toggle();
+    }
+    ~DisplaySwitchScope()
+    {
+        if (ZrDataDisplaySwitch::IsOn() != m_bWas)
+            ZrDataDisplaySwitch::Toggle();
+    }
+
+private:
+    bool m_bWas;
+};
+} // namespace
+
+TEST_F(PlayerEntityTest, TheIssueIconFollowsTheIssueLevelAndTheDisplaySwitch)
+{
+    MakeSquad(1);
+    ZrPlayerBaseEntity* player = Entity(0);
+    const ZrUserPlayerData user(UserPlayer(0));
+    struct Row
+    {
+        i32 m_iLevel;
+        i32 m_iMainAction;
+        bool m_bDisplayOn;
+        i32 m_iShownState; // -1: icon 7 removed
+    };
+    const Row rows[] = {
+        {1, 0, true, 2}, {2, 0, true, 1}, {3, 0, true, 0}, {0, 0, true, -1},
+        // An improving current issue is hidden only while the display is off.
+        {3, 2, true, 0}, {3, 2, false, -1}, {2, 0, false, 1},
+    };
+    for (const Row& row : rows) {
+        DisplaySwitchScope display(row.m_bDisplayOn);
+        ASSERT_EQ(ZrDataDisplaySwitch::IsOn(), row.m_bDisplayOn);
+        user.SetIssueSlot(1, row.m_iLevel, row.m_iMainAction);
+        user.SetMainIssueLevel(row.m_iLevel);
+        user.SetMainIssueIndex(1);
+        Icons(player)->Clear();
+        player->UpdateIssueIcon();
+        ZrGuiInterfacePlayerIcons::Request request{};
+        if (row.m_iShownState < 0) {
+            ASSERT_TRUE(Icons(player)->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON, &request));
+            EXPECT_EQ(request.m_aValues[0], ZrPlayerBaseEntity::ISSUE_ICON_NUMBER);
+            EXPECT_EQ(Icons(player)->Count(ZrGuiInterfacePlayerIcons::REQUEST_ISSUE_ICON), 0u);
+        } else {
+            ASSERT_TRUE(Icons(player)->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_ISSUE_ICON, &request))
+                << row.m_iLevel;
+            EXPECT_EQ(request.m_aValues[0], u32(row.m_iShownState));
+            EXPECT_EQ(player->GetIssueIconState(), row.m_iShownState);
+        }
+    }
+    // During a match nothing is shown or removed.
+    Game()->m_bMatchDay = true;
+    Game()->m_bMatchInProgress = true;
+    Icons(player)->Clear();
+    player->UpdateIssueIcon();
+    EXPECT_TRUE(Icons(player)->GetRequests().empty());
+}
+
+TEST_F(PlayerEntityTest, IssueAndMoodFilterIconsReadTheUserPlayer)
+{
+    ZrRefPtr<ZrPlayerBaseEntity> bare(new ZrPlayerBaseEntity());
+    EXPECT_EQ(bare->GetIssueFilterIcon(), 0u);
+    EXPECT_EQ(bare->GetMoodFilterIcon(), 0u);
+    EXPECT_TRUE(bare->GetUserPersonData().IsNull());
+    EXPECT_EQ(bare->GetWhatsOnMyMindIcon(), 0u);
+
+    MakeSquad(1);
+    const ZrUserPlayerData user(UserPlayer(0));
+    EXPECT_EQ(Entity(0)->GetIssueFilterIcon(), 0u);
+    user.SetIssueSlot(0, 1, 0);
+    EXPECT_EQ(Entity(0)->GetIssueFilterIcon(), 44u);
+    user.SetIssueSlot(2, 3, 0);
+    EXPECT_EQ(Entity(0)->GetIssueFilterIcon(), 44u);
+    ZrUserPersonState* mood = user.GetUserPerson().GetState();
+    ASSERT_NE(mood, nullptr);
+    const u32 icons[] = {108, 109, 110, 111, 112, 113, 114};
+    for (i32 visible = 0; visible < 7; ++visible) {
+        mood->m_eVisibleMood = visible;
+        EXPECT_EQ(Entity(0)->GetMoodFilterIcon(), icons[visible]) << visible;
+    }
+    mood->m_eVisibleMood = 7;
+    EXPECT_EQ(Entity(0)->GetMoodFilterIcon(), 0u);
+}
+
+TEST_F(PlayerEntityTest, RoleIconsFollowTheRoleFilterType)
+{
+    struct Row
+    {
+        u32 m_uRole;
+        u32 m_uType;
+        u32 m_uIcon;
+        u32 m_uRefused;
+    };
+    const Row rows[] = {
+        {64, 4, 49, 53}, {65, 1, 50, 53}, {105, 1, 50, 53}, {66, 3, 51, 54},
+        {106, 3, 51, 54}, {67, 2, 52, 55}, {99, 2, 52, 55},
+    };
+    MakeSquad(1);
+    for (const Row& row : rows) {
+        EXPECT_EQ(ZrPlayerBaseEntity::RoleFilterType(row.m_uRole), row.m_uType) << row.m_uRole;
+        ZrPlayersDataTable::SetFirstRole(m_kPlayers[0], u8(row.m_uRole));
+        EXPECT_EQ(Entity(0)->GetRoleIcon(false), row.m_uIcon) << row.m_uRole;
+        EXPECT_EQ(Entity(0)->GetRoleIcon(true), row.m_uRefused) << row.m_uRole;
+    }
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrPlayerBaseEntity::RoleFilterType(80), 5u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "Found an unknown role"), 1u);
+    ZrPlayersDataTable::SetFirstRole(m_kPlayers[0], 80);
+    EXPECT_EQ(Entity(0)->GetRoleIcon(false), ZrPlayerBaseEntity::NO_ICON);
+}
+
+TEST_F(PlayerEntityTest, AverageAndCategoryIconsCompareTheSquadAndThePlayer)
+{
+    MakeSquad(3);
+    // Player 0 has the squad's best physical skills and its worst tactical ones.
+    const ZrPlayerData best(m_kPlayers[0]);
+    for (i32 skill : {0, 1, 2, 3, 4})
+        best.SetAttribute(skill, 0.9f, true);
+    for (i32 skill : {11, 12, 13, 14, 15})
+        best.SetAttribute(skill, 0.3f, true);
+    Entity(0)->GetDataComponent()->Refresh();
+    Entity(1)->GetDataComponent()->Refresh();
+    using D = ZrPlayerDataComponent;
+    EXPECT_NEAR(ZrPlayerBaseEntity::GetSquadCategoryMeanPercent(D::SLOT_PHYSICAL_AVERAGE), 70.0f, 1e-3f);
+    EXPECT_EQ(Entity(0)->GetAverageIcon(D::SLOT_PHYSICAL_AVERAGE), g_uGuiMiActivityPhysicalBiggerthanaverageIcon);
+    EXPECT_EQ(Entity(0)->GetAverageIcon(D::SLOT_TACTICAL_AVERAGE), g_uGuiMiActivityTacticalLessthanaverageIcon);
+    EXPECT_EQ(Entity(0)->GetAverageIcon(D::SLOT_TECHNICAL_AVERAGE), g_uGuiMiActivityTechnicalAverageIcon);
+    EXPECT_EQ(Entity(1)->GetAverageIcon(D::SLOT_PHYSICAL_AVERAGE), g_uGuiMiActivityPhysicalLessthanaverageIcon);
+    EXPECT_EQ(Entity(0)->GetAverageIcon(3), ZrPlayerBaseEntity::NO_ICON);
+    EXPECT_EQ(Entity(0)->GetWeakestCategoryIcon(), 27u);
+    EXPECT_EQ(Entity(0)->GetStrongestCategoryIcon(), 29u);
+    // Equal categories answer tactical first.
+    EXPECT_EQ(Entity(1)->GetWeakestCategoryIcon(), 27u);
+    EXPECT_EQ(Entity(1)->GetStrongestCategoryIcon(), 27u);
+    // Without an icons interface the filters show nothing.
+    ZrRefPtr<ZrPlayerBaseEntity> bare(new ZrPlayerBaseEntity());
+    EXPECT_EQ(bare->GetAverageIcon(D::SLOT_PHYSICAL_AVERAGE), ZrPlayerBaseEntity::NO_ICON);
+    EXPECT_EQ(bare->GetWeakestCategoryIcon(), ZrPlayerBaseEntity::NO_ICON);
+    EXPECT_EQ(bare->GetTeamIcon(), ZrPlayerBaseEntity::NO_ICON);
+}
+
+TEST_F(PlayerEntityTest, TheWeakestSkillSkipsHandlingOrFinishingByRole)
+{
+    MakeSquad(1);
+    const ZrPlayerData player(m_kPlayers[0]);
+    ZrPlayersDataTable::SetFirstRole(m_kPlayers[0], 67);
+    // Handling (training skill 10, column 5) and finishing (9, column 6) are the lowest.
+    player.SetAttribute(5, 0.1f, true);
+    player.SetAttribute(6, 0.2f, true);
+    player.SetAttribute(8, 0.3f, true);
+    Entity(0)->GetDataComponent()->Refresh();
+    struct Row
+    {
+        u32 m_uRole;
+        u32 m_uFirst;
+        u32 m_uLast;
+        u32 m_uSkill;
+    };
+    const Row rows[] = {
+        {67, 0, 16, 9}, {64, 0, 16, 10}, {67, 10, 11, 20}, {64, 9, 10, 20}, {67, 5, 5, 20}, {67, 7, 9, 7},
+    };
+    for (const Row& row : rows) {
+        ZrPlayersDataTable::SetFirstRole(m_kPlayers[0], u8(row.m_uRole));
+        EXPECT_EQ(Entity(0)->GetWeakestSkill(row.m_uFirst, row.m_uLast), row.m_uSkill)
+            << row.m_uRole << " " << row.m_uFirst << ".." << row.m_uLast;
+    }
+    ZrPlayersDataTable::SetFirstRole(m_kPlayers[0], 67);
+    EXPECT_EQ(Entity(0)->GetWeakestSkillIcon(0, 16), 27u);
+    EXPECT_EQ(Entity(0)->GetWeakestSkillIcon(5, 5), ZrPlayerBaseEntity::NO_ICON);
+    EXPECT_EQ(Entity(0)->GetWeakestSkillIcon(10, 11), ZrPlayerBaseEntity::NO_ICON);
+}
+
+TEST_F(PlayerEntityTest, APlayerOutsideTheFormationIsAReserve)
+{
+    MakeSquad(1);
+    EXPECT_EQ(Entity(0)->GetFormationPosition(), ZrFormationData::NO_POSITION);
+    EXPECT_EQ(Entity(0)->GetTeamIcon(), 4u);
+    EXPECT_EQ(Entity(0)->GetElevenIcon(), ZrPlayerBaseEntity::NO_ICON);
+}
+
+TEST_F(PlayerEntityTest, AnExerciseAssignmentShowsWhetherItTrainsTheKeySkill)
+{
+    MakeSquad(1);
+    ZrRefPtr<ZrSkillsManager> skills;
+    Attach(skills);
+    for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+        skills->SetTrainableSkill(skill, true);
+    ZrPlayerBaseEntity* player = Entity(0);
+    ZrPlayersDataTable::SetFirstRole(m_kPlayers[0], 67);
+    // The forward's finishing weighs most, so finishing (training skill 9) is his key skill.
+    ZrSettings::SetUint("ZR_SIMULATION_FORWARD_FINISHING", ZrSettings::RIGHTS_CONFIG, 5);
+    ZrSettings::SetUint("ZR_SIMULATION_FORWARD_POSITIONING", ZrSettings::RIGHTS_CONFIG, 2);
+    const u32 key = player->GetKeySkill();
+    EXPECT_EQ(key, ZrPlayerData::FIRST_SKILL_COLUMN + 6);
+    u32 keyTraining = ZrPlayerBaseEntity::NO_SKILL;
+    for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill) {
+        if (ZrSkillsManager::GetSkillIcon(skill) == ZrPlayerBaseEntity::KeySkillIcon(key))
+            keyTraining = skill;
+    }
+    ASSERT_NE(keyTraining, ZrPlayerBaseEntity::NO_SKILL);
+    const u32 other = keyTraining == 0 ? 1 : 0;
+
+    ZrExerciseRound empty;
+    ZrExerciseRound always;
+    always.m_kImprovements = {{19, 0.1f}};
+    ZrExerciseRound trainsKey;
+    trainsKey.m_kImprovements = {{other, 0.1f}, {keyTraining, 0.3f}};
+    ZrExerciseRound trainsOther;
+    trainsOther.m_kImprovements = {{other, 0.3f}, {keyTraining, 0.1f}};
+    struct Row
+    {
+        const ZrExerciseRound* m_pExercise;
+        bool m_bIncrease;
+    };
+    const Row rows[] = {{nullptr, false}, {&empty, false}, {&always, true}, {&trainsKey, true}, {&trainsOther, false}};
+    for (const Row& row : rows) {
+        player->ShowMoodIconOnExerciseAssignment(row.m_pExercise);
+        ZrGuiInterfacePlayerIcons::Request request{};
+        ASSERT_TRUE(Icons(player)->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_MOOD_CHANGE_ICON, &request));
+        EXPECT_EQ(request.m_aValues[0], u32(row.m_bIncrease));
+        EXPECT_EQ(request.m_aValues[1], 0u);
+    }
+    ZrSettings::SetUint("ZR_SIMULATION_FORWARD_FINISHING", ZrSettings::RIGHTS_CONFIG, 0);
+    ZrSettings::SetUint("ZR_SIMULATION_FORWARD_POSITIONING", ZrSettings::RIGHTS_CONFIG, 0);
+}
+
+//-----------------------------------------------------------------------------
+// The data component's reload, update step, mood write-back and issue toasts
+//-----------------------------------------------------------------------------
+
+TEST_F(PlayerEntityTest, TheMoodIsWrittenBackUnlessQuiet)
+{
+    MakeSquad(1);
+    ZrPlayerDataComponent* data = Entity(0)->GetDataComponent();
+    const ZrUserPlayerData user(UserPlayer(0));
+    data->SetMood(40.0f, false);
+    EXPECT_FLOAT_EQ(user.GetMood(), 40.0f);
+    data->SetMood(150.0f, true);
+    EXPECT_FLOAT_EQ(data->GetMood(), 100.0f);
+    EXPECT_FLOAT_EQ(user.GetMood(), 40.0f);
+    // A refresh reads the stored mood again.
+    data->Refresh();
+    EXPECT_FLOAT_EQ(data->GetMood(), 40.0f);
+}
+
+TEST_F(PlayerEntityTest, TheReloadStepFindsThePlayerAgainByHisId)
+{
+    MakeSquad(2);
+    ZrPlayerDataComponent* data = Entity(0)->GetDataComponent();
+    EXPECT_EQ(data->GetDataState(), u32(ZrPlayerDataComponent::DATA_STATE_BOUND));
+    EXPECT_TRUE(data->Reload());
+    EXPECT_EQ(data->GetUserPlayerData().GetRecord(), UserPlayer(0));
+    EXPECT_EQ(data->GetUserPlayer().GetUserPlayerData().GetRecord(), UserPlayer(0));
+
+    data->MarkStale();
+    EXPECT_EQ(data->GetDataState(), u32(ZrPlayerDataComponent::DATA_STATE_STALE));
+    EXPECT_TRUE(data->Reload());
+    EXPECT_EQ(data->GetPlayerData().GetRecord(), m_kPlayers[0]);
+    EXPECT_EQ(data->GetDataState(), u32(ZrPlayerDataComponent::DATA_STATE_BOUND));
+
+    // A player whose id is gone is lost: state 0, and every later reload fails.
+    ZrPlayersDataTable::SetPlayerId(m_kPlayers[0], 9999);
+    data->MarkStale();
+    EXPECT_FALSE(data->Reload());
+    EXPECT_EQ(data->GetDataState(), u32(ZrPlayerDataComponent::DATA_STATE_NONE));
+    EXPECT_FALSE(data->HasPlayer());
+    EXPECT_FALSE(data->Reload());
+    EXPECT_TRUE(data->GetUserPlayer().IsNull());
+    // An unbound component is never stale.
+    ZrRefPtr<ZrPlayerDataComponent> unbound(new ZrPlayerDataComponent());
+    unbound->MarkStale();
+    EXPECT_EQ(unbound->GetDataState(), u32(ZrPlayerDataComponent::DATA_STATE_NONE));
+}
+
+TEST_F(PlayerEntityTest, IssueToastsShowTheNewIssueAndTheResolvedOnesOnce)
+{
+    MakeSquad(1);
+    ZrRefPtr<ZrToastManager> toasts;
+    Attach(toasts);
+    const char16_t* const names[] = {u"ExclamationMarkGreen", u"ExclamationMarkYellow", u"ExclamationMarkRed",
+                                     u"ExclamationMarkGreenResolved"};
+    for (const char16_t* name : names) {
+        ZrToast toast;
+        toast.m_strText = ZrString16(name);
+        toasts->InsertDefinition(ZrString16(name), toast);
+    }
+    const bool was = g_bMarkmanagerShowIssueRelativeToasts;
+    ZrPlayerDataComponent* data = Entity(0)->GetDataComponent();
+    const ZrUserPlayerData user(UserPlayer(0));
+    user.SetIssueSlot(0, 2, 0); // a new yellow issue
+    user.SetIssueSlot(1, 0, 3); // a resolved one
+    user.SetMainIssueLevel(2);
+    user.SetMainIssueIndex(0);
+
+    // With the setting off (the default) no toast is raised, but the issue icon is refreshed.
+    g_bMarkmanagerShowIssueRelativeToasts = false;
+    data->UpdateMoodEffects(false);
+    EXPECT_EQ(toasts->GetLogCount(), 0u);
+    EXPECT_EQ(Icons(Entity(0))->Count(ZrGuiInterfacePlayerIcons::REQUEST_ISSUE_ICON), 1u);
+
+    g_bMarkmanagerShowIssueRelativeToasts = true;
+    data->UpdateMoodEffects(false);
+    std::vector<ZrToast*> active;
+    toasts->GetActiveToasts(active);
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_TRUE(active[0]->m_strText == u"ExclamationMarkYellow");
+    EXPECT_TRUE(active[1]->m_strText == u"ExclamationMarkGreenResolved");
+    EXPECT_EQ(user.GetIssueLastMarkAction(0), ZrPlayerDataComponent::ISSUE_ACTION_SHOWN);
+    EXPECT_EQ(user.GetIssueLastMarkAction(1), ZrPlayerDataComponent::ISSUE_ACTION_SHOWN);
+    // Shown issues are not toasted again; in a match issues are not shown at all.
+    data->UpdateMoodEffects(false);
+    data->UpdateMoodEffects(true);
+    active.clear();
+    toasts->GetActiveToasts(active);
+    EXPECT_EQ(active.size(), 2u);
+    g_bMarkmanagerShowIssueRelativeToasts = was;
+}
+
+TEST_F(PlayerEntityTest, AnUpdateRunsTheUserPlayerStepAndStopsOnAFailedReload)
+{
+    MakeSquad(1);
+    ZrPlayerDataComponent* data = Entity(0)->GetDataComponent();
+    const ZrUserPlayerData user(UserPlayer(0));
+    // The user player's step selects his main issue from his macro states.
+    user.SetMainIssueIndex(1);
+    ZrUpdateContext context;
+    data->Update(context);
+    EXPECT_EQ(user.GetMainIssueIndex(), ZrUserPlayerState::NO_MAIN_ISSUE);
+    const u32 shown = Icons(Entity(0))->Count(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON);
+    EXPECT_GT(shown, 0u);
+    ZrPlayersDataTable::SetPlayerId(m_kPlayers[0], 9999);
+    data->MarkStale();
+    data->Update(context);
+    EXPECT_EQ(Icons(Entity(0))->Count(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON), shown);
 }

@@ -1,11 +1,17 @@
-// ZrPlayerDataComponent: binding, the stat cache, the mood and the choice of the mood-change animation.
+// ZrPlayerDataComponent: binding and reloading, the stat cache, the mood, the mood-change animation and the issue
+// toasts.
 #include "career/entities/ZrPlayerDataComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "data/ZrDataServiceHolder.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
+#include "club/toasts/ZrToastManager.h"
+#include "core/ZrLogger.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataQuery.h"
 #include "data/ZrUserPersonData.h"
 #include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiClass.h"
@@ -34,6 +40,21 @@ const char* const LIGHT_ANIMATIONS[ZrPlayerDataComponent::MOOD_STATE_COUNT] = {
     "depressed_light", "sad_light", "unmotivated_light", "neutral", "serene_light",
     "happy_light", "enthusiastic_light", "motivated_light", "angry_light"};
 
+// The toast of an issue by its mark 1..3, and of a resolved one.
+const char16_t* const ISSUE_MARK_TOASTS[] = {u"ExclamationMarkGreen", u"ExclamationMarkYellow", u"ExclamationMarkRed"};
+const char16_t* const RESOLVED_ISSUE_TOAST = u"ExclamationMarkGreenResolved";
+constexpr i32 ISSUE_ACTION_RESOLVED = 3;
+constexpr i32 ISSUE_ACTION_RISEN = 0;
+
+void BuildPlayerDataComponent(ZrRttiGenericClass* type)
+{
+    using D = ZrPlayerDataComponent;
+    ZrRttiRegisterMethod<D, &D::GetPlayerData>(type, "GetPlayerData");
+    ZrRttiRegisterMethod<D, &D::GetUserPlayer>(type, "GetUserPlayer");
+    ZrRttiRegisterMethod<D, &D::GetUserPlayerData>(type, "GetUserPlayerData");
+    ZrRttiRegisterMethod<D, &D::ShowMoodEffects>(type, "ShowMoodEffects");
+}
+
 u32 AverageSlotOf(u32 slot)
 {
     if (slot < 5)
@@ -43,7 +64,7 @@ u32 AverageSlotOf(u32 slot)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerDataComponent, "ZrPlayerDataComponent", ZrEntityComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPlayerDataComponent, PLAYER_DATA_COMPONENT_FLAGS, nullptr)
+                             CLASS_INDEX_ZrPlayerDataComponent, PLAYER_DATA_COMPONENT_FLAGS, BuildPlayerDataComponent)
 
 ZrPlayerDataComponent::ZrPlayerDataComponent()
 {
@@ -76,9 +97,64 @@ void ZrPlayerDataComponent::SetPlayerData(const ZrPlayerData& player)
 {
     const bool rebinding = m_kPlayer.GetRecord() != player.GetRecord();
     m_kPlayer = player;
+    BindUserPlayer();
     Refresh();
     if (rebinding)
         std::fill(std::begin(m_afStatChanges), std::end(m_afStatChanges), 0.0f);
+}
+
+void ZrPlayerDataComponent::SetUserPlayerData(const ZrUserPlayerData& user)
+{
+    SetPlayerData(ZrPlayerData(user.GetPlayerRecord()));
+}
+
+void ZrPlayerDataComponent::BindUserPlayer()
+{
+    const u32 user = GetUserPlayerRecord();
+    m_kUserPlayer = user != 0 ? ZrUserPlayer(ZrUserPlayerData(user)) : ZrUserPlayer();
+    m_uPlayerId = HasPlayer() ? ZrPlayersDataTable::GetPlayerId(m_kPlayer.GetRecord()) : 0;
+    m_eDataState = HasPlayer() ? DATA_STATE_BOUND : DATA_STATE_NONE;
+}
+
+const ZrUserPlayer& ZrPlayerDataComponent::GetUserPlayer()
+{
+    Reload();
+    return m_kUserPlayer;
+}
+
+ZrUserPlayerData ZrPlayerDataComponent::GetUserPlayerData()
+{
+    Reload();
+    return m_kUserPlayer.GetUserPlayerData();
+}
+
+void ZrPlayerDataComponent::MarkStale()
+{
+    if (m_eDataState == DATA_STATE_BOUND)
+        m_eDataState = DATA_STATE_STALE;
+}
+
+bool ZrPlayerDataComponent::Reload()
+{
+    if (m_eDataState == DATA_STATE_BOUND)
+        return true;
+    if (m_eDataState != DATA_STATE_STALE)
+        return false;
+    ZrDataDatabase* database = ZrDataDatabase::Instance();
+    const ZrDbRowRef row = database ? ZrDataQuery(database->GetPlayersTable())
+                                          .EqualUint(ZrPlayersDataTable::COLUMN_PLAYER_ID, m_uPlayerId)
+                                          .First()
+                                    : ZrDbRowRef{0, 0};
+    if (row.IsEmpty()) {
+        ZR_LOG_WARNING("Player %u is no longer in the game database\n", m_uPlayerId);
+        m_kPlayer = ZrPlayerData();
+        m_kUserPlayer = ZrUserPlayer();
+        m_eDataState = DATA_STATE_NONE;
+        return false;
+    }
+    m_kPlayer = ZrPlayerData(row.m_uRecord);
+    BindUserPlayer();
+    return true;
 }
 
 u32 ZrPlayerDataComponent::GetUserPlayerRecord() const
@@ -101,6 +177,17 @@ void ZrPlayerDataComponent::Refresh()
         m_afStatChanges[slot] = slot == SLOT_BEST_ROLE_RATING ? 0.0f : values[slot] - m_afStats[slot];
         m_afStats[slot] = values[slot];
     }
+    if (!m_kUserPlayer.IsNull())
+        m_fMood = m_kUserPlayer.GetUserPlayerData().GetMood();
+    RefreshConditionFactors(0);
+}
+
+void ZrPlayerDataComponent::RefreshConditionFactors(u32 mode)
+{
+    // The condition model's curves and overall factor are all 1 until the match's condition model lands; the mode
+    // then picks whether (and with which flag) the overall factor applies.
+    (void)mode;
+    std::fill(std::begin(m_afConditionFactors), std::end(m_afConditionFactors), 1.0f);
 }
 
 f32 ZrPlayerDataComponent::GetStat(u32 slot) const
@@ -183,8 +270,9 @@ void ZrPlayerDataComponent::SetEnergy(f32 energy)
 
 void ZrPlayerDataComponent::SetMood(f32 value, bool quiet)
 {
-    (void)quiet;
     m_fMood = std::clamp(value, 0.0f, 100.0f);
+    if (!quiet && !m_kUserPlayer.IsNull())
+        m_kUserPlayer.GetUserPlayerData().SetMood(m_fMood);
 }
 
 void ZrPlayerDataComponent::ShowMoodEffects(bool showMoodChange, bool showIssues, bool refreshMoodIcon)
@@ -217,11 +305,20 @@ ZrLabel8 ZrPlayerDataComponent::ChooseMoodChangeAnimation(u32 directionState, f3
                                                                              : LIGHT_ANIMATIONS[state]);
 }
 
+bool ZrPlayerDataComponent::IsMatchRunning()
+{
+    ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
+    return game && game->IsMatchDay() && game->IsMatchInProgress();
+}
+
 void ZrPlayerDataComponent::Update(ZrUpdateContext& context)
 {
     ZrEntityComponent::Update(context);
-    ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
-    UpdateMoodEffects(game && game->IsMatchDay() && game->IsMatchInProgress());
+    if (!Reload())
+        return;
+    if (!m_kUserPlayer.IsNull())
+        m_kUserPlayer.Refresh(false, false);
+    UpdateMoodEffects(IsMatchRunning());
 }
 
 void ZrPlayerDataComponent::UpdateMoodEffects(bool inMatch)
@@ -254,8 +351,39 @@ void ZrPlayerDataComponent::UpdateMoodEffects(bool inMatch)
             entity->ShowMoodIcon(current, direction, arrow);
         m_bRefreshMoodIcon = false;
     }
-    // The issue toasts come with the mark manager of club life; the icons are refreshed when it lands.
-    m_bShowIssues = false;
+    if (m_bShowIssues) {
+        ShowIssueToasts();
+        if (entity)
+            entity->UpdateIssueIcon();
+        m_bShowIssues = false;
+    }
     if (!inMatch && ai)
         ai->SetMoodState(current);
+}
+
+void ZrPlayerDataComponent::ShowIssueToasts()
+{
+    if (!g_bMarkmanagerShowIssueRelativeToasts || m_kUserPlayer.IsNull())
+        return;
+    ZrPlayerBaseEntity* entity = ZrPlayerBaseEntity::DynamicCast(GetOwner());
+    ZrLevel* level = entity ? entity->GetOwnerLevel() : nullptr;
+    ZrToastManager* toasts = level ? static_cast<ZrToastManager*>(level->GetComponentByRtti(
+                                         ZrToastManager::GetStaticRtti()))
+                                   : nullptr;
+    if (!toasts)
+        return;
+    const ZrUserPlayerData user = m_kUserPlayer.GetUserPlayerData();
+    const i32 level3 = user.GetMainIssueLevel();
+    const i32 index = user.GetMainIssueIndex();
+    if (level3 >= 1 && level3 <= 3 && index >= 0 && index < i32(ZrUserPlayerState::ISSUE_COUNT) &&
+        user.GetIssueLastMarkAction(u32(index)) == ISSUE_ACTION_RISEN) {
+        RaiseDefinedToast(toasts, ZrString16(ISSUE_MARK_TOASTS[level3 - 1]));
+        user.SetIssueLastMarkAction(u32(index), ISSUE_ACTION_SHOWN);
+    }
+    for (u32 i = 0; i < ZrUserPlayerState::ISSUE_COUNT; ++i) {
+        if (user.GetIssueLastMarkAction(i) != ISSUE_ACTION_RESOLVED)
+            continue;
+        RaiseDefinedToast(toasts, ZrString16(RESOLVED_ISSUE_TOAST));
+        user.SetIssueLastMarkAction(i, ISSUE_ACTION_SHOWN);
+    }
 }

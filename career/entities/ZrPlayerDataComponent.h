@@ -1,12 +1,16 @@
 // ZrPlayerDataComponent: the data component of a user's player entity: it binds the entity to the player's rows,
 // caches his sixteen skills, three group averages and best role rating with their changes, keeps per-skill
-// condition factors and his mood, and chooses how a mood change shows.
+// condition factors and his mood, and shows his mood changes, mood icon and issue toasts.
+//
+// The binding state is the person data component's (0 none, 1 bound, 3 stale): it sits behind one accessor so that
+// the person data base can take it over.
 #pragma once
 
 #include "core/ZrLabel.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrUserPlayer.h"
 #include "scene/ZrComponent.h"
 
 class ZrPlayerDataComponent : public ZrEntityComponent
@@ -25,6 +29,14 @@ public:
     // The mood state whose change shows as neutral.
     static constexpr u32 NEUTRAL_MOOD_STATE = 3;
     static constexpr u32 MOOD_STATE_COUNT = 9;
+    enum EDataState : u32
+    {
+        DATA_STATE_NONE = 0,
+        DATA_STATE_BOUND = 1,
+        DATA_STATE_STALE = 3,
+    };
+    // The last mark action of an issue whose toast was shown (0 risen, 2 fallen, 3 fallen to 0, i.e. resolved).
+    static constexpr i32 ISSUE_ACTION_SHOWN = 1;
 
     // Seeds its own generator from the match generator.
     ZrPlayerDataComponent();
@@ -32,7 +44,19 @@ public:
 
     // Binds the player, his user data when he has a UserPlayers row, and refreshes the cache.
     void SetPlayerData(const ZrPlayerData& player);
+    // Binds the player of a user player record.
+    void SetUserPlayerData(const ZrUserPlayerData& user);
     const ZrPlayerData& GetPlayerData() const { return m_kPlayer; }
+    // Both run the reload step first and answer the record whatever its result; null for a player without user data.
+    const ZrUserPlayer& GetUserPlayer();
+    ZrUserPlayerData GetUserPlayerData();
+
+    //--- person data state
+    u32 GetDataState() const { return m_eDataState; }
+    // A bound component whose database was loaded again: the next reload step finds the player by his id.
+    void MarkStale();
+    // Bound: true. Stale: the player is found again by his id (state 1, true) or lost (state 0, false).
+    bool Reload();
     bool HasPlayer() const { return m_kPlayer.GetRecord() != 0; }
     // The player's UserPlayers record, 0 for a player without one.
     u32 GetUserPlayerRecord() const;
@@ -53,6 +77,9 @@ public:
     void SetStat(u32 slot, f32 value);
     f32 GetConditionFactor(u32 slot) const { return slot < SKILL_SLOT_COUNT ? m_afConditionFactors[slot] : 1.0f; }
     void SetConditionFactor(u32 slot, f32 factor);
+    // Every factor from the match condition model (modes 1 and 2 times its overall factor); until that model lands
+    // every curve and the overall factor are 1.
+    void RefreshConditionFactors(u32 mode);
 
     // The effective (with the user's offset) and base values of a training skill, 0..1; 0 for another number.
     f32 GetSkillValue(u32 skill) const;
@@ -63,7 +90,7 @@ public:
     f32 GetEnergy() const;
     void SetEnergy(f32 energy);
 
-    // Bounded to 0..100.
+    // Bounded to 0..100; unless quiet, written to the user player data too.
     void SetMood(f32 value, bool quiet);
     f32 GetMood() const { return m_fMood; }
     void ShowMoodEffects(bool showMoodChange, bool showIssues, bool refreshMoodIcon);
@@ -76,7 +103,10 @@ public:
     // One update: outside a match the issues are shown; then the mood change, the mood icon and the issue flags as
     // the user person's mood record asks. inMatch: a match of the day is being played.
     void UpdateMoodEffects(bool inMatch);
+    // The reload step, the user player's update step, then the mood effects.
     void Update(ZrUpdateContext& context) override;
+    // A match of the day is being played (the game-state provider's answer until the match activity lands).
+    static bool IsMatchRunning();
 
     // The mood state the mood model gives a change vector.
     static u32 GetMoodStateOfVector(const ZrVec2& change);
@@ -86,8 +116,14 @@ public:
 
 private:
     void RecomputeAverage(u32 averageSlot);
+    void BindUserPlayer();
+    // The toasts of a new issue and of resolved ones, each marked shown.
+    void ShowIssueToasts();
 
     ZrPlayerData m_kPlayer;
+    ZrUserPlayer m_kUserPlayer;
+    u32 m_uPlayerId = 0;
+    u32 m_eDataState = DATA_STATE_NONE;
     ZrRandUint m_kRandom;
     f32 m_afStats[STAT_COUNT];
     f32 m_afStatChanges[STAT_COUNT];

@@ -151,16 +151,16 @@ bool ZrSaveGameFooter::WriteSelf(const ZrPath& folder)
 {
     std::vector<ZrPath> pending;
     pending.swap(m_kPending);
-    for (size_t i = 0; i < pending.size(); ++i) {
-        if (!ZrSaveGamePart::CommitTemporary(pending[i], false)) {
-            for (size_t rest = i + 1; rest < pending.size(); ++rest)
-                ZrFileSystem::DeleteFile(ZrSaveGamePart::TemporaryPath(pending[rest]));
-            return false;
-        }
+    // The footer's bytes are known once every hash is: it is flushed with the files and moved last, its move
+    // flushing the folder's entries of them all. Whatever a crash leaves, the footer's hashes tell it.
+    const ZrPath footer = ZrSaveGamePart::MakePartPath(PART_NAME, folder);
+    if (!ZrSaveGamePart::WriteObject(footer, GetStaticRtti(), this, nullptr, false, false)) {
+        for (const ZrPath& path : pending)
+            ZrFileSystem::DeleteFile(ZrSaveGamePart::TemporaryPath(path));
+        return false;
     }
-    // Its move also flushes the folder's entries of the files moved before it.
-    return ZrSaveGamePart::WriteObject(ZrSaveGamePart::MakePartPath(PART_NAME, folder), GetStaticRtti(), this,
-                                       nullptr, true);
+    pending.push_back(footer);
+    return ZrSaveGamePart::CommitTemporaries(pending, true);
 }
 
 ZrRefPtr<ZrSaveGameFooter> ZrSaveGameFooter::ReadFrom(const ZrPath& folder, bool logErrors)

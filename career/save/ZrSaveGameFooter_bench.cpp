@@ -2,7 +2,8 @@
 // footer with the content hashes, each file beside its target, flushed and moved over it) and checking it again,
 // beside copying the same bytes into the same folder with plain platform writes, each file flushed to disk as the
 // slot's are, in the same run. Goal: "slot_vs_copy" at most 1.5. "slot_vs_unflushed_copy" shows the same against
-// writes left in the page cache, for reference only.
+// writes left in the page cache, for reference only; "commit_ms" is the part of "slot_ms" spent flushing and moving
+// the files (the footer's WriteSelf).
 #include "career/save/ZrSaveGameFooter.h"
 #include "career/save/ZrSaveGameHeader.h"
 #include "career/save/ZrSaveGamePart.h"
@@ -71,6 +72,8 @@ const SlotBench& Bench()
     return s_kBench;
 }
 
+double g_fCommitSeconds = 0;
+
 bool WriteSlot(const SlotBench& bench)
 {
     const ZrPath slot(u"user:\\");
@@ -86,7 +89,10 @@ bool WriteSlot(const SlotBench& bench)
     header.m_strUserTeam = ZrString16(u"Vellport Rovers");
     header.StampForSave(1766000000);
     ok = footer->WritePart(u"SaveGameHeader", slot, ZrSaveGameHeader::GetStaticRtti(), &header) && ok;
-    return footer->WriteSelf(slot) && ok;
+    const auto start = std::chrono::steady_clock::now();
+    ok = footer->WriteSelf(slot) && ok;
+    g_fCommitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ok;
 }
 
 // The same bytes under other names in the same folder, written plainly; flushed or left to the page cache.
@@ -139,6 +145,7 @@ void BM_SaveSlotWriteAndCheck(benchmark::State& state)
     state.counters["slot_vs_unflushed_copy"] = (slot + check) / unflushed;
     state.counters["slot_ms"] = slot * 1000.0 / double(state.iterations());
     state.counters["check_ms"] = check * 1000.0 / double(state.iterations());
+    state.counters["commit_ms"] = g_fCommitSeconds * 1000.0 / double(state.iterations());
     state.counters["copy_ms"] = copy * 1000.0 / double(state.iterations());
     state.counters["image_mb"] = double(bench.m_uBytes) / (1 << 20);
 }

@@ -411,6 +411,26 @@ TEST_F(SaveSlotTest, ASaveStoppedBeforeItsFooterLeavesThePreviousSave)
     EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(SaveSlotTest, ACommitMissingATemporaryMovesNothingAndLeavesThePreviousSave)
+{
+    ASSERT_TRUE(Save(2, 5));
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(2));
+    ZrRefPtr<ZrSaveGameFooter> record(new ZrSaveGameFooter);
+    const ZrPath paths[] = {ZrPath(u"user:\\MAINDB.GDB"), ZrPath(u"user:\\FORMDB.GDB")};
+    ASSERT_TRUE(record->WriteFile(paths[0], m_kImages[0].data(), m_kImages[0].size()));
+    ASSERT_TRUE(record->WriteFile(paths[1], m_kImages[1].data(), m_kImages[1].size()));
+    ASSERT_TRUE(std::filesystem::remove(SlotFolder(2) / "FORMDB.GDB.tmp"));
+    ForgetLogged();
+    EXPECT_FALSE(record->WriteSelf(SLOT));
+    EXPECT_TRUE(ZrFileSystem::UnmountUserDrive());
+    EXPECT_EQ(Errors(), 1);
+    // No file was moved, no temporary is left, and the week-5 save still checks.
+    for (const auto& entry : std::filesystem::directory_iterator(SlotFolder(2)))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_TRUE(Valid(2));
+    EXPECT_EQ(Header(2)->m_uWeek, 5u);
+}
+
 TEST_F(SaveSlotTest, ARecordOfAnotherClassReadsAsMissing)
 {
     ASSERT_TRUE(Save(0, 4));

@@ -8,6 +8,7 @@
 #include "io/ZrMemStream.h"
 #include "io/ZrRttiBinaryDeserializationProcess.h"
 #include "io/ZrRttiBinarySerializationProcess.h"
+#include "platform/ZrPlatformFile.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cstdio>
@@ -109,16 +110,46 @@ bool ZrSaveGamePart::WriteTemporary(const ZrPath& path, const void* bytes, u64 s
 
 bool ZrSaveGamePart::CommitTemporary(const ZrPath& path, bool flushFolder)
 {
-    const ZrPath temporary = TemporaryPath(path);
-    ZrRefPtr<ZrFileStream> file(new ZrFileStream(temporary, ZrFileStream::READ_ONLY));
-    bool flushed = file->IsOpened() && file->Flush();
-    flushed = file->Close() && flushed;
-    if (!flushed || !ZrFileSystem::ReplaceFile(temporary, path, flushFolder)) {
-        ZR_LOG_ERROR("Cannot replace %s with its new contents\n", ZrToUtf8(path).CStr());
-        ZrFileSystem::DeleteFile(temporary);
-        return false;
+    return CommitTemporaries(std::vector<ZrPath>{path}, flushFolder);
+}
+
+bool ZrSaveGamePart::CommitTemporaries(const std::vector<ZrPath>& paths, bool flushFolder)
+{
+    std::vector<i64> handles;
+    handles.reserve(paths.size());
+    bool ok = true;
+    for (const ZrPath& path : paths) {
+        ZrPath absolute;
+        const i64 file = ZrFileSystem::GetAbsolutePath(TemporaryPath(path), absolute)
+                             ? ZrPlatformFileOpen(absolute.CStr(), ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING)
+                             : ZR_PLATFORM_INVALID_FILE;
+        if (file == ZR_PLATFORM_INVALID_FILE) {
+            ZR_LOG_ERROR("Cannot replace %s with its new contents\n", ZrToUtf8(path).CStr());
+            ok = false;
+            break;
+        }
+        handles.push_back(file);
     }
-    return true;
+    if (ok && !ZrPlatformFileFlushAll(handles.data(), u32(handles.size()))) {
+        ZR_LOG_ERROR("Cannot flush the new files of %s\n", paths.empty() ? "" : ZrToUtf8(paths[0]).CStr());
+        ok = false;
+    }
+    for (const i64 file : handles)
+        ZrPlatformFileClose(file);
+    // The first temporary not moved over its file; all of them when a flush failed.
+    size_t unmoved = 0;
+    while (ok && unmoved < paths.size()) {
+        const bool last = unmoved + 1 == paths.size();
+        if (!ZrFileSystem::ReplaceFile(TemporaryPath(paths[unmoved]), paths[unmoved], flushFolder && last)) {
+            ZR_LOG_ERROR("Cannot replace %s with its new contents\n", ZrToUtf8(paths[unmoved]).CStr());
+            ok = false;
+        } else {
+            ++unmoved;
+        }
+    }
+    for (size_t i = unmoved; !ok && i < paths.size(); ++i)
+        ZrFileSystem::DeleteFile(TemporaryPath(paths[i]));
+    return ok;
 }
 
 bool ZrSaveGamePart::WriteFile(const ZrPath& path, const void* bytes, u64 size, bool flushFolder)

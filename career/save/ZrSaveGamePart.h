@@ -7,6 +7,8 @@
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiClass.h"
 
+#include <vector>
+
 class ZrSaveGamePart
 {
 public:
@@ -32,6 +34,10 @@ public:
     // them out together.
     static bool WriteTemporary(const ZrPath& path, const void* bytes, u64 size);
     static bool CommitTemporary(const ZrPath& path, bool flushFolder);
+    // CommitTemporary for a series, their flushes side by side (one journal commit instead of one each), moved in
+    // order; the folder is flushed with the last move when flushFolder is set. On a failure (one line) the files not
+    // yet moved keep their contents and their temporaries are deleted.
+    static bool CommitTemporaries(const std::vector<ZrPath>& paths, bool flushFolder);
     static ZrPath TemporaryPath(const ZrPath& path);
     // The object as a binary serialization stream, written as WriteFile does (only its temporary unless commit);
     // hash receives the bytes' hash.

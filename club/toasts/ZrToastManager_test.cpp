@@ -264,6 +264,8 @@ TEST_F(ToastManagerTest, TheBundledDefinitionsCoverEveryNameTheCodeRaises)
         ZrString16(u"EnergyZero"), ZrString16(u"PunishmentOver"), ZrString16(u"PunishmentExerciseAvailable"),
         ZrString16(u"PlayerJustBought"), ZrString16(u"PressConferenceActivate"),
         ZrString16(u"PressConferenceDeactivate"), ZrString16(u"MeetTheManagerDeactivate"), transferMarketDone,
+        ZrString16(u"ExclamationMarkGreen"), ZrString16(u"ExclamationMarkYellow"), ZrString16(u"ExclamationMarkRed"),
+        ZrString16(u"ExclamationMarkGreenResolved"),
     };
     for (const ZrString16& name : names)
         EXPECT_FALSE(m_kManager->GetDefinition(name).m_strText.IsEmpty());
