@@ -143,7 +143,7 @@ bool ZrTrainingPunishmentsDirector::OnTargetDetach(bool bulk)
 //-----------------------------------------------------------------------------
 // Violations and arrivals
 //-----------------------------------------------------------------------------
-ZrTrainingPunishmentsDirector::ViolationRecord* ZrTrainingPunishmentsDirector::FindRecord(
+ZrTrainingPunishmentsDirector::ViolationRecord* ZrTrainingPunishmentsDirector::FindRecordToChange(
     const ZrPlayerBaseEntity* player)
 {
     for (ViolationRecord& record : m_lViolationRecords)
@@ -155,14 +155,14 @@ ZrTrainingPunishmentsDirector::ViolationRecord* ZrTrainingPunishmentsDirector::F
 const ZrTrainingPunishmentsDirector::ViolationRecord* ZrTrainingPunishmentsDirector::FindRecord(
     const ZrPlayerBaseEntity* player) const
 {
-    return const_cast<ZrTrainingPunishmentsDirector*>(this)->FindRecord(player);
+    return const_cast<ZrTrainingPunishmentsDirector*>(this)->FindRecordToChange(player);
 }
 
 void ZrTrainingPunishmentsDirector::SetViolation(ZrPlayerBaseEntity* player, Violations bits)
 {
     if (!player)
         return;
-    if (ViolationRecord* record = FindRecord(player))
+    if (ViolationRecord* record = FindRecordToChange(player))
         record->m_uViolations |= bits;
     else
         m_lViolationRecords.push_back(ViolationRecord{player, u32(bits)});
@@ -193,7 +193,7 @@ void ZrTrainingPunishmentsDirector::SetViolation(ZrPlayerBaseEntity* player, Vio
 
 void ZrTrainingPunishmentsDirector::ClearViolation(ZrPlayerBaseEntity* player, Violations bits)
 {
-    ViolationRecord* record = FindRecord(player);
+    ViolationRecord* record = FindRecordToChange(player);
     if (!record || (record->m_uViolations & bits) == 0)
         return;
     record->m_uViolations &= ~u32(bits);
@@ -308,7 +308,7 @@ void ZrTrainingPunishmentsDirector::SetExerciseState(ZrPlayerBaseEntity* player,
         return;
     if (state == EXERCISE_STARTED && !FindRecord(player))
         SetViolation(player, Violations(0));
-    ViolationRecord* record = FindRecord(player);
+    ViolationRecord* record = FindRecordToChange(player);
     if (!record || record->m_iExerciseState == state)
         return;
     // An end that arrives without a start has nothing to grade.

@@ -110,7 +110,7 @@ public:
 
 private:
     static void OnExerciseEvent(void* object, const ZrEventMessage& message);
-    ViolationRecord* FindRecord(const ZrPlayerBaseEntity* player);
+    ViolationRecord* FindRecordToChange(const ZrPlayerBaseEntity* player);
     bool IsPunishmentExercise(ZrPlayerBaseEntity* player, u32 exercise) const;
     void ClearBadBehaviorType(const ZrPlayerBaseEntity* player) const;
 
