@@ -10,6 +10,7 @@
 #include "career/settings/ZrCareerIds.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
+#include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
 #include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiClass.h"
@@ -463,4 +464,17 @@ u32 ZrPlayerBaseEntity::GetInjuryIcon() const
     case ZrInjuryManager::NO_SERIOUSNESS: return g_uGuiMiActivityInjuryHealthyIcon;
     default: return NO_ICON;
     }
+}
+
+//-----------------------------------------------------------------------------
+// Vices
+//-----------------------------------------------------------------------------
+ZrVice ZrPlayerBaseEntity::GetMostDesiredFreeTimeActivity() const
+{
+    return ZrVicesManager::GetMostDesiredFreeTimeActivity(this);
+}
+
+u32 ZrPlayerBaseEntity::GetViceIcon() const
+{
+    return GetPlayerIcons() ? ZrVicesManager::GetViceIcon(GetMostDesiredFreeTimeActivity()) : NO_ICON;
 }

@@ -5,6 +5,7 @@
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "core/ZrSettings.h"
@@ -52,6 +53,18 @@ ZR_SETTING_BOOL(g_bVicesShowDecreaseIcons, "ZR_VICES_SHOW_DECREASE_ICONS", VICES
 ZR_SETTING_FLOAT(g_fVicesDeltaForNotPerforming, "ZR_VICES_DELTA_FOR_NOT_PERFORMING", VICES_CAT, 5.0f);
 ZR_SETTING_FLOAT(g_fVicesDeltaForPsychologyTreatment, "ZR_VICES_DELTA_FOR_PSYCHOLOGY_TREATMENT", VICES_CAT, 5.0f);
 ZR_SETTING_FLOAT(g_fVicesDeltaForPunishmentExercise, "ZR_VICES_DELTA_FOR_PUNISHMENT_EXERCISE", VICES_CAT, -10.0f);
+
+// The vice filter's icons, frames of the activity multi-icon.
+ZR_SETTING_UINT(g_uGuiMiActivityFoodIcon, "ZR_GUI_MI_ACTIVITY_FOOD_ICON", ZrSettings::CATEGORY_TUNABLE, 3u);
+ZR_SETTING_UINT(g_uGuiMiActivityAlcoholIcon, "ZR_GUI_MI_ACTIVITY_ALCOHOL_ICON", ZrSettings::CATEGORY_TUNABLE, 1u);
+ZR_SETTING_UINT(g_uGuiMiActivitySexIcon, "ZR_GUI_MI_ACTIVITY_SEX_ICON", ZrSettings::CATEGORY_TUNABLE, 6u);
+ZR_SETTING_UINT(g_uGuiMiActivityPartyLifeIcon, "ZR_GUI_MI_ACTIVITY_PARTY_LIFE_ICON", ZrSettings::CATEGORY_TUNABLE, 5u);
+ZR_SETTING_UINT(g_uGuiMiActivityGamblingIcon, "ZR_GUI_MI_ACTIVITY_GAMBLING_ICON", ZrSettings::CATEGORY_TUNABLE, 4u);
+ZR_SETTING_UINT(g_uGuiMiActivityEgotismIcon, "ZR_GUI_MI_ACTIVITY_EGOTISM_ICON", ZrSettings::CATEGORY_TUNABLE, 2u);
+const u32* const VICE_ICONS[VICE_COUNT] = {&g_uGuiMiActivityFoodIcon,      &g_uGuiMiActivityAlcoholIcon,
+                                           &g_uGuiMiActivitySexIcon,       &g_uGuiMiActivityPartyLifeIcon,
+                                           &g_uGuiMiActivityGamblingIcon, &g_uGuiMiActivityEgotismIcon};
+constexpr u32 NO_ICON = 0xFFFFFFFFu;
 
 const f32* const OVERALL_THRESHOLDS[OVERALL_BANDS] = {
     &g_fVicesOverallUpTo1, &g_fVicesOverallUpTo2, &g_fVicesOverallUpTo3, &g_fVicesOverallUpTo4,
@@ -236,7 +249,7 @@ const ZrVicesManager::TimedIncrement* ZrVicesManager::FindIncrement(ZrLabel8 lab
     return entry && IsVice(vice) ? &entry->m_aIncrements[vice - VICE_FIRST] : nullptr;
 }
 
-f32 ZrVicesManager::GetViceValueAt(ZrPlayerBaseEntity* player, u32 vice, const ZrDate& now) const
+f32 ZrVicesManager::GetViceValueAt(const ZrPlayerBaseEntity* player, u32 vice, const ZrDate& now) const
 {
     if (!player || !IsVice(vice))
         return 0.0f;
@@ -394,6 +407,41 @@ void ZrVicesManager::StartViceTherapy(ZrPlayerBaseEntity* player, ZrVice vice)
             AddTimedIncrement(player, ZrVice(other), g_fVicesDeltaForNotPerforming / 3600.0f);
     }
     AddClampedTimedIncrement(player, vice, g_fVicesDeltaForPsychologyTreatment / 3600.0f, 0.0f, VALUE_LIMIT);
+}
+
+ZrVice ZrVicesManager::GetMostDesiredFreeTimeActivity(const ZrPlayerBaseEntity* player)
+{
+    const ZrLevel* level = player ? player->GetOwnerLevel() : nullptr;
+    const ZrVicesManager* vices = FindInLevel(level);
+    const auto* buildings = level ? static_cast<ZrBuildingActivityManager*>(
+                                        level->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()))
+                                  : nullptr;
+    if (!vices || !buildings)
+        return Vice_Empty;
+    const ZrDate now = ZrCurrentGameDate();
+    f32 highest = -BOUND_LIMIT;
+    f32 lowest = BOUND_LIMIT;
+    ZrVice strongest = Vice_Empty;
+    ZrVice weakest = Vice_Empty;
+    for (u32 vice = VICE_FIRST; vice <= VICE_LAST; ++vice) {
+        if (!buildings->IsViceAvailable(vice))
+            continue;
+        const f32 value = vices->GetViceValueAt(player, vice, now);
+        if (value > highest) {
+            highest = value;
+            strongest = ZrVice(vice);
+        }
+        if (value < lowest) {
+            lowest = value;
+            weakest = ZrVice(vice);
+        }
+    }
+    return highest > f32(g_iVicesAddictionThreshold) ? strongest : weakest;
+}
+
+u32 ZrVicesManager::GetViceIcon(u32 vice)
+{
+    return IsVice(vice) ? *VICE_ICONS[vice - VICE_FIRST] : NO_ICON;
 }
 
 void ZrVicesManager::SettleAt(const ZrDate& now)

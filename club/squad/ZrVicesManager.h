@@ -70,7 +70,7 @@ public:
 
     //--- values at the current game date
     f32 GetViceValue(ZrPlayerBaseEntity* player, ZrVice vice) const;
-    f32 GetViceValueAt(ZrPlayerBaseEntity* player, u32 vice, const ZrDate& now) const;
+    f32 GetViceValueAt(const ZrPlayerBaseEntity* player, u32 vice, const ZrDate& now) const;
     f32 GetScaledBaseViceValue(const ZrPlayerBaseEntity* player, u32 vice) const;
     bool IsAddicted(ZrPlayerBaseEntity* player, u32 vice) const;
     bool HasAnyAddiction(ZrPlayerBaseEntity* player) const;
@@ -88,6 +88,12 @@ public:
     void StartViceTherapy(ZrPlayerBaseEntity* player, ZrVice vice);
     // The stopping of exercises comes with the training exercises and the planner: nothing yet.
     void RemoveAddictedPlayersFromTraining(i32 minimum) { (void)minimum; }
+
+    // Among the vices with an enabled building activity: the strongest when it is an addiction, else the weakest
+    // (the first of equal values); Vice_Empty when no building activity is enabled or there is no such manager.
+    static ZrVice GetMostDesiredFreeTimeActivity(const ZrPlayerBaseEntity* player);
+    // The filter's icon of a vice ("ZR_GUI_MI_ACTIVITY_FOOD_ICON" ...); no icon for Vice_Empty.
+    static u32 GetViceIcon(u32 vice);
 
     // Settles every increment that reached 1 in magnitude at the date.
     void SettleAt(const ZrDate& now);

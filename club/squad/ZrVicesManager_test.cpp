@@ -2,9 +2,12 @@
 // director's slow update.
 #include "club/squad/ZrVicesManager.h"
 
+#include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
 
 namespace
@@ -208,4 +211,41 @@ TEST_F(VicesManagerTest, AnIncrementRegistersThePlayerWithTheMoodDirector)
     EXPECT_LT(moods->FindEntry(m_pFirst)->m_fRate, 0.0f);
     m_kVices->RemoveTimedIncrement(m_pFirst, Vice_Party);
     EXPECT_FALSE(moods->FindEntry(m_pFirst)->m_bActive);
+}
+
+TEST_F(VicesManagerTest, TheMostDesiredActivityIsTheWeakestServedViceUnlessOneIsAnAddiction)
+{
+    EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Empty);
+    EXPECT_EQ(m_pFirst->GetViceIcon(), ZrPlayerBaseEntity::NO_ICON);
+    // The document manager of the object model when it runs, else one of this test's own.
+    const bool own = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!own || ZrXmlDocManager::Create());
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"Buildings.xml", R"(<GameplaySpecs>
+  <Building Name="Clubhouse">
+    <Activity Name="WineCellar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
+  </Building>
+  <Building Name="GamesRoom">
+    <Activity Name="CardTable" IsAvailable="true" IsActive="true" Vice="Vice_Gambling"/>
+  </Building>
+</GameplaySpecs>)");
+        ZrRefPtr<ZrBuildingActivityManager> buildings;
+        Attach(buildings);
+        ASSERT_TRUE(buildings->LoadDefinitions(ZrPath(u"Buildings.xml")));
+        buildings->Initialise(nullptr);
+        ZrUserPlayersDataTable::SetViceFood(UserPlayer(0), -90.0f);
+        ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(0), 60.0f);
+        ZrUserPlayersDataTable::SetViceGambling(UserPlayer(0), 40.0f);
+        // Food is lower but no building serves it.
+        EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Gambling);
+        EXPECT_EQ(m_pFirst->GetViceIcon(), 4u);
+        ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 50);
+        EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Alcohol);
+        EXPECT_EQ(m_pFirst->GetViceIcon(), 1u);
+        ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 100);
+        m_kLevel->DetachComponent(buildings.Get());
+    }
+    if (own)
+        ZrXmlDocManager::Destroy();
 }
