@@ -10,7 +10,7 @@
 class ZrSquadTestClub : public ZrTestCareerClub
 {
 protected:
-    // A user club of n players with user rows and energy 50; the listed indices are goalkeepers (first role 64),
+    // A user club of n players of skill 60 with user rows and energy 50; the listed indices are goalkeepers (first role 64),
     // the others defenders.
     void MakeRoster(u32 n, const std::set<u32>& goalkeepers)
     {
@@ -19,6 +19,8 @@ protected:
             const u32 player = AddClubPlayer(squad, 100 + i);
             ZrPlayersDataTable::SetFirstRole(player, i8(goalkeepers.count(i) ? 64 : 65));
             const ZrPlayerData data(player);
+            for (i32 skill = 0; skill < i32(ZrPlayerData::SKILL_COUNT); ++skill)
+                data.SetAttribute(skill, 0.6f, true);
             data.GetUserPlayerData();
             data.SetEnergy(50.0f);
             m_kPlayers.push_back(player);

@@ -1,6 +1,7 @@
 // ZrUserSquadManager_test: the roster and its entities, the mood cycle, the counting queries and the league facts.
 #include "club/squad/ZrUserSquadManager.h"
 
+#include "career/managers/ZrEnergyManager.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
@@ -162,4 +163,22 @@ TEST_F(UserSquadManagerTest, AComebackNeedsAWinInNinetyMinutesAfterTrailing)
     ZrCalendarMatchesDataTable::SetAwayPenalty(penalties.GetRecord(), 4);
     EXPECT_EQ(penalties.GetResult(), ZrCalendarMatchData::RESULT_HOME_WIN_PENALTIES);
     EXPECT_FALSE(ZrUserSquadManager::IsComeback(penalties, m_uSquad, 1));
+}
+
+TEST_F(UserSquadManagerTest, TheEnergyManagerRecoversThePlayersTheSquadManagerHasEntitiesFor)
+{
+    MakeRoster(3, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    squad->GeneratePlayersEntities(0, 2, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    // An entity the squad manager does not pair is left alone.
+    ZrPlayerBaseEntity* stranger = AddEntity(m_kPlayers[2]);
+    ASSERT_NE(stranger, nullptr);
+    ZrRefPtr<ZrEnergyManager> energy;
+    Attach(energy);
+    Deliver(&g_kEventGamePlayersLoaded);
+    energy->OnEndOfDayUpdate();
+    EXPECT_GT(ZrUserPlayersDataTable::GetEnergy(UserPlayer(0)), 50.0f);
+    EXPECT_GT(ZrUserPlayersDataTable::GetEnergy(UserPlayer(1)), 50.0f);
+    EXPECT_FLOAT_EQ(ZrUserPlayersDataTable::GetEnergy(UserPlayer(2)), 50.0f);
 }

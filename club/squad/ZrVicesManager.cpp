@@ -8,6 +8,7 @@
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
@@ -97,6 +98,15 @@ const ViceTraits VICE_TRAITS[VICE_COUNT] = {
 f32 ClampValue(f32 value)
 {
     return std::clamp(value, -ZrVicesManager::VALUE_LIMIT, ZrVicesManager::VALUE_LIMIT);
+}
+
+// A vice code from a script or the database: anything but 64..69 is refused with one line.
+bool CheckVice(u32 vice, const char* operation)
+{
+    if (IsVice(vice))
+        return true;
+    ZR_LOG_WARNING("ZrVicesManager::%s: %u is no vice\n", operation, vice);
+    return false;
 }
 
 ZrActivityMoodDirector* MoodDirectorOf(const ZrLevelComponent* component)
@@ -262,6 +272,8 @@ f32 ZrVicesManager::GetViceValueAt(const ZrPlayerBaseEntity* player, u32 vice, c
 
 f32 ZrVicesManager::GetViceValue(ZrPlayerBaseEntity* player, ZrVice vice) const
 {
+    if (!CheckVice(vice, "GetViceValue"))
+        return 0.0f;
     return GetViceValueAt(player, vice, ZrCurrentGameDate());
 }
 
@@ -328,7 +340,7 @@ f32 ZrVicesManager::GetViceIntensity(ZrPlayerBaseEntity* player, u32 vice) const
 void ZrVicesManager::AddClampedTimedIncrement(ZrPlayerBaseEntity* player, ZrVice vice, f32 rate, f32 minimum,
                                               f32 maximum)
 {
-    if (!player || !IsVice(vice))
+    if (!player || !CheckVice(vice, "AddClampedTimedIncrement"))
         return;
     Entry* entry = FindEntry(player->GetLabel());
     if (!entry) {
@@ -362,7 +374,7 @@ void ZrVicesManager::Commit(ZrPlayerBaseEntity* player, u32 vice, const TimedInc
 bool ZrVicesManager::RemoveTimedIncrement(ZrPlayerBaseEntity* player, ZrVice vice)
 {
     Entry* entry = player ? FindEntry(player->GetLabel()) : nullptr;
-    if (!entry || !IsVice(vice))
+    if (!entry || !CheckVice(vice, "RemoveTimedIncrement"))
         return false;
     player->RemoveIcon(PROGRESS_ICON_NUMBER);
     TimedIncrement& increment = entry->m_aIncrements[vice - VICE_FIRST];
@@ -399,7 +411,7 @@ bool ZrVicesManager::RemoveAllTimedIncrements()
 
 void ZrVicesManager::StartViceTherapy(ZrPlayerBaseEntity* player, ZrVice vice)
 {
-    if (!player || !IsVice(vice))
+    if (!player || !CheckVice(vice, "StartViceTherapy"))
         return;
     RemoveAllTimedIncrementsForPlayer(player->GetLabel());
     for (u32 other = VICE_FIRST; other <= VICE_LAST; ++other) {

@@ -7,6 +7,7 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
 
@@ -248,4 +249,19 @@ TEST_F(VicesManagerTest, TheMostDesiredActivityIsTheWeakestServedViceUnlessOneIs
     }
     if (own)
         ZrXmlDocManager::Destroy();
+}
+
+TEST_F(VicesManagerTest, ACodeThatIsNoViceIsRefusedWithOneLine)
+{
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kVices->AddTimedIncrement(m_pFirst, ZrVice(70), PER_HOUR);
+    EXPECT_TRUE(m_kVices->GetEntries().empty());
+    EXPECT_FLOAT_EQ(m_kVices->GetViceValue(m_pFirst, Vice_Empty), 0.0f);
+    m_kVices->AddTimedIncrement(m_pFirst, Vice_Food, PER_HOUR);
+    EXPECT_FALSE(m_kVices->RemoveTimedIncrement(m_pFirst, ZrVice(63)));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "is no vice"), 3u);
+    // A null player answers the neutral values.
+    EXPECT_FLOAT_EQ(m_kVices->GetViceValue(nullptr, Vice_Food), 0.0f);
+    EXPECT_FALSE(m_kVices->HasAnyAddiction(nullptr));
+    EXPECT_FALSE(m_kVices->RemoveTimedIncrement(nullptr, Vice_Food));
 }
