@@ -5,8 +5,14 @@
 #include "club/settings/ZrClubManagerSettings.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataModelModule.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -110,4 +116,26 @@ TEST_F(TraitsTest, AnAppliedRuleTellsEveryPlayer)
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("RuleApplied"), Entity(0)), 1u);
     EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("RuleApplied"), Entity(1)), 1u);
+}
+
+TEST_F(TraitsTest, TheBundledTextsNameEveryTraitKey)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/Language/PlayerTraits.xml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const bool own = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!own || ZrXmlDocManager::Create());
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"LanguagePlayerTraits.xml", bytes.str());
+        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguagePlayerTraits.xml"), ZrSettings::RIGHTS_LANGUAGE));
+    }
+    if (own)
+        ZrXmlDocManager::Destroy();
+    for (u32 trait = T::WARM_HEARTED; trait <= T::VICES_TOTAL; ++trait) {
+        EXPECT_FALSE(ZrSettings::GetString16Unsafe(T::GetTraitNameKey(trait).CStr()).IsEmpty()) << trait;
+        EXPECT_FALSE(ZrSettings::GetString16Unsafe(T::GetTraitDescriptionKey(trait).CStr()).IsEmpty()) << trait;
+    }
+    EXPECT_TRUE(ZrSettings::GetString16Unsafe(T::GetTraitNameKey(T::BOOZER).CStr()) == u"Heavy drinker");
+    EXPECT_FALSE(ZrSettings::GetString16Unsafe("ZR_PLAYER_TRAIT_BACK_COMPATIBILITY_ALERT").IsEmpty());
 }
