@@ -11,6 +11,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr u16 MOOD_DIRECTOR_FLAGS = 6;
@@ -56,26 +58,43 @@ void ZrActivityMoodDirector::AddEntity(ZrEntity* entity, bool increasing)
     entry->m_fRate = rate;
     entry->m_bActive = true;
     entry->m_kLastUpdate = ZrCurrentGameDate();
+    RefreshNextDue();
 }
 
 void ZrActivityMoodDirector::RemoveEntity(ZrEntity* entity)
 {
     if (Entry* entry = const_cast<Entry*>(FindEntry(entity)))
         entry->m_bActive = false;
+    RefreshNextDue();
+}
+
+void ZrActivityMoodDirector::RefreshNextDue()
+{
+    m_iNextDueSeconds = INT64_MAX;
+    for (const Entry& entry : m_kEntries) {
+        if (entry.m_bActive)
+            m_iNextDueSeconds = std::min(m_iNextDueSeconds,
+                                         ZrSecondsOf(entry.m_kLastUpdate) + i64(g_uActivitymooddirectorUpdateSeconds));
+    }
 }
 
 void ZrActivityMoodDirector::UpdateAt(const ZrDate& now)
 {
+    if (ZrSecondsOf(now) <= m_iNextDueSeconds)
+        return;
+    // An entity without a player data component is skipped.
     Entry* oldest = nullptr;
+    ZrPlayerDataComponent* data = nullptr;
     for (Entry& entry : m_kEntries) {
-        if (entry.m_bActive && (!oldest || entry.m_kLastUpdate < oldest->m_kLastUpdate))
+        if (!entry.m_bActive || (oldest && !(entry.m_kLastUpdate < oldest->m_kLastUpdate)))
+            continue;
+        ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entry.m_kEntity.Get());
+        if (ZrPlayerDataComponent* component = player ? player->GetDataComponent() : nullptr) {
             oldest = &entry;
+            data = component;
+        }
     }
     if (!oldest)
-        return;
-    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(oldest->m_kEntity.Get());
-    ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
-    if (!data)
         return;
     const i64 elapsed = oldest->m_kLastUpdate.Subtract(now).GetSeconds();
     if (elapsed <= i64(g_uActivitymooddirectorUpdateSeconds))
@@ -83,6 +102,7 @@ void ZrActivityMoodDirector::UpdateAt(const ZrDate& now)
     oldest->m_fAccumulated += f32(elapsed) * oldest->m_fRate;
     data->ShowMoodEffects(false, true, false);
     oldest->m_kLastUpdate = now;
+    RefreshNextDue();
 }
 
 void ZrActivityMoodDirector::Update(ZrUpdateContext& context)
@@ -95,11 +115,13 @@ void ZrActivityMoodDirector::Update(ZrUpdateContext& context)
 bool ZrActivityMoodDirector::OnTargetAttach()
 {
     m_kEntries.clear();
+    m_iNextDueSeconds = INT64_MAX;
     return ZrDirector::OnTargetAttach();
 }
 
 bool ZrActivityMoodDirector::OnTargetDetach(bool bulk)
 {
     m_kEntries.clear();
+    m_iNextDueSeconds = INT64_MAX;
     return ZrDirector::OnTargetDetach(bulk);
 }

@@ -7,6 +7,7 @@
 #include "core/ZrDate.h"
 #include "core/ZrRefPtr.h"
 
+#include <cstdint>
 #include <vector>
 
 class ZrEntity;
@@ -42,6 +43,10 @@ public:
     u32 GetEntryCount() const { return u32(m_kEntries.size()); }
 
 private:
+    // After every change: the second after which the oldest active entry is due.
+    void RefreshNextDue();
+
     // In insertion order, so that equal dates take the first entry.
     std::vector<Entry> m_kEntries;
+    i64 m_iNextDueSeconds = INT64_MAX;
 };

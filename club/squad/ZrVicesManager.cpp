@@ -352,6 +352,7 @@ void ZrVicesManager::AddClampedTimedIncrement(ZrPlayerBaseEntity* player, ZrVice
     increment.m_fRate = rate;
     increment.m_fMinimum = minimum;
     increment.m_fMaximum = maximum;
+    RefreshNextSettle();
     if (ZrActivityMoodDirector* moods = MoodDirectorOf(this))
         moods->AddEntity(player, ScaleViceAmount(player, vice, 1.0f) > 1.0f);
 }
@@ -380,6 +381,7 @@ bool ZrVicesManager::RemoveTimedIncrement(ZrPlayerBaseEntity* player, ZrVice vic
     TimedIncrement& increment = entry->m_aIncrements[vice - VICE_FIRST];
     Commit(player, vice, increment, ZrCurrentGameDate());
     increment = TimedIncrement();
+    RefreshNextSettle();
     if (ZrActivityMoodDirector* moods = MoodDirectorOf(this))
         moods->RemoveEntity(player);
     return true;
@@ -398,6 +400,7 @@ void ZrVicesManager::RemoveAllTimedIncrementsForPlayer(ZrLabel8 label)
             Commit(player.Get(), vice, entry->m_aIncrements[vice - VICE_FIRST], now);
     }
     m_kTimedIncrements.erase(m_kTimedIncrements.begin() + (entry - m_kTimedIncrements.data()));
+    RefreshNextSettle();
     if (ZrActivityMoodDirector* moods = MoodDirectorOf(this))
         moods->RemoveEntity(player.Get());
 }
@@ -456,8 +459,26 @@ u32 ZrVicesManager::GetViceIcon(u32 vice)
     return IsVice(vice) ? *VICE_ICONS[vice - VICE_FIRST] : NO_ICON;
 }
 
+void ZrVicesManager::RefreshNextSettle()
+{
+    m_iNextSettleSeconds = INT64_MAX;
+    for (const Entry& entry : m_kTimedIncrements) {
+        for (const TimedIncrement& increment : entry.m_aIncrements) {
+            const f32 rate = std::fabs(increment.m_fRate);
+            if (rate == 0.0f)
+                continue;
+            // Rounded down, so the due time is never late; an early one costs one more look.
+            const f32 toOne = std::min(1.0f / rate, 1e12f);
+            const i64 due = ZrSecondsOf(increment.m_kStart) + std::max<i64>(1, i64(toOne));
+            m_iNextSettleSeconds = std::min(m_iNextSettleSeconds, due);
+        }
+    }
+}
+
 void ZrVicesManager::SettleAt(const ZrDate& now)
 {
+    if (ZrSecondsOf(now) < m_iNextSettleSeconds)
+        return;
     for (Entry& entry : m_kTimedIncrements) {
         ZrPlayerBaseEntity* player = entry.m_kEntity.Get();
         for (u32 vice = VICE_FIRST; vice <= VICE_LAST; ++vice) {
@@ -472,6 +493,7 @@ void ZrVicesManager::SettleAt(const ZrDate& now)
                 break;
         }
     }
+    RefreshNextSettle();
 }
 
 void ZrVicesManager::Update(ZrUpdateContext& context)

@@ -12,6 +12,7 @@
 #include "screens/club/ZrClubPlayerState.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class ZrPlayerBaseEntity;
@@ -103,6 +104,8 @@ public:
     f32 GetTrend(const ZrUserPlayerData& player, u32 vice) override;
 
     const std::vector<Entry>& GetEntries() const { return m_kTimedIncrements; }
+    // The game second (ZrSecondsOf) before which no increment can have reached 1.
+    i64 GetNextSettleSeconds() const { return m_iNextSettleSeconds; }
     const TimedIncrement* FindIncrement(ZrLabel8 label, u32 vice) const;
 
 private:
@@ -111,11 +114,21 @@ private:
     // Writes base + the modified amount, within the increment's bounds, then [-100, 100].
     static void Commit(ZrPlayerBaseEntity* player, u32 vice, const TimedIncrement& increment, const ZrDate& now);
 
+    // After every change: the earliest second at which some increment may reach 1, so that most updates end at
+    // one comparison.
+    void RefreshNextSettle();
+
     std::vector<Entry> m_kTimedIncrements;
+    i64 m_iNextSettleSeconds = INT64_MAX;
 };
 
 // The current game date of the game state; the default date without one.
 ZrDate ZrCurrentGameDate();
+// A date as seconds on one line of time, for comparing due times.
+inline i64 ZrSecondsOf(const ZrDate& date)
+{
+    return date.DayNumber() * 86400 + date.GetSecondsOfDay();
+}
 // The Players and UserPlayers records of a player entity's data component; 0 without them.
 u32 ZrPlayerRecordOf(const ZrPlayerBaseEntity* player);
 u32 ZrUserPlayerRecordOf(const ZrPlayerBaseEntity* player);
