@@ -49,6 +49,16 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_GenerationCode = 0x0136,
     CLASS_INDEX_ZrEndOfSeasonContent = 0x0137,
     CLASS_INDEX_ZrBuildingActivityManager = 0x0138,
+    // The user squad in the club grounds.
+    CLASS_INDEX_ZrUserSquadManager = 0x0160,
+    CLASS_INDEX_ZrVicesManager = 0x0161,
+    CLASS_INDEX_ZrActivityMoodDirector = 0x0162,
+    CLASS_INDEX_ZrPersonalityTraitsManager = 0x0163,
+    CLASS_INDEX_ZrPersonalityTraitsManager_Traits = 0x0164,
+    CLASS_INDEX_ZrTrainingPunishmentsDirector = 0x0165,
+    CLASS_INDEX_ZrTrainingPunishmentsDirector_Violations = 0x0166,
+    CLASS_INDEX_ZrUserSquadUtilities = 0x0167,
+    CLASS_INDEX_ZrTrainingExerciseManager = 0x0168,
     // The game application's layer.
     CLASS_INDEX_ZrGameApplication = 0x0150,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,

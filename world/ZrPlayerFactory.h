@@ -1,14 +1,27 @@
 // ZrPlayerFactory: builds the player entities of a squad through creation jobs; the jobs wait in a pending list and
-// move to a finished list. Headless no job is ever queued; the two lists exist while the application runs.
+// move to a finished list. Headless no job is ever queued; the two lists exist while the application runs. A user
+// player's club-world entity is made at once: its meshes and agent set-up come with the entities and agents.
 #pragma once
 
+#include "core/ZrLabel.h"
 #include "core/ZrTypes.h"
 
 #include <vector>
 
+class ZrLevel;
+class ZrPlayerBaseEntity;
+class ZrTaskContext;
+class ZrUserPlayer;
+
 class ZrPlayerFactory
 {
 public:
+    // The player's entity with its data component, attached to the level's first activity, registered and
+    // activated in the game director's groups, then announced by "ZR_GAME_SINGLE_PLAYER_LOADED". The set-up label
+    // is the goalkeeper's or the field players'; null (logged) without a player.
+    static ZrPlayerBaseEntity* CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
+                                            ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext* context);
+
     // The pending and finished job lists, made and destroyed by the game application.
     static bool CreateJobLists();
     static void DestroyJobLists();

@@ -12,6 +12,7 @@
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/settings/ZrClubManagerSettings.h"
+#include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataModelModule.h"
 #include "data/ZrFormationData.h"
@@ -750,4 +751,15 @@ void ZrPlayerBaseEntity::ShowMoodIconOnExerciseAssignment(const ZrExerciseRound*
         return;
     }
     AddIncreaseDecreaseMoodIcon(mainSkill == TrainingSkillOfKeySkill(GetKeySkill()), false);
+//-----------------------------------------------------------------------------
+// Vices
+//-----------------------------------------------------------------------------
+ZrVice ZrPlayerBaseEntity::GetMostDesiredFreeTimeActivity() const
+{
+    return ZrVicesManager::GetMostDesiredFreeTimeActivity(this);
+}
+
+u32 ZrPlayerBaseEntity::GetViceIcon() const
+{
+    return GetPlayerIcons() ? ZrVicesManager::GetViceIcon(GetMostDesiredFreeTimeActivity()) : NO_ICON;
 }

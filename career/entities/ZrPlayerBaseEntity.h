@@ -98,9 +98,9 @@ public:
     f32 GetAnimationFrequency(u32 skill) const;
     static f32 ComputeAnimationFrequency(f32 value, f32 mid, f32 limit);
 
-    // The vice with an enabled building activity the player most desires; Vice_Empty while no building activity
-    // is enabled (the vices and building managers come with club life).
-    ZrVice GetMostDesiredFreeTimeActivity() const { return Vice_Empty; }
+    // The vice with an enabled building activity the player most desires (the level's vices manager); Vice_Empty
+    // while no building activity is enabled.
+    ZrVice GetMostDesiredFreeTimeActivity() const;
 
     //--- forwards to the icons interface (nothing without one)
     void AddIncreaseDecreaseMoodIcon(bool increase, bool decrease);
@@ -124,6 +124,8 @@ public:
     u32 GetKeySkillIcon() const;
     static u32 KeySkillIcon(u32 keySkill);
     u32 GetEnergyIcon() const;
+    // The most desired activity's vice icon; no icon without a player icons interface or a desired vice.
+    u32 GetViceIcon() const;
     u32 GetInjuryIcon() const;
     // Category slot 16, 17 or 18 against the user squad's mean of that category, within its sweet spot.
     u32 GetAverageIcon(u32 categorySlot) const;

@@ -11,6 +11,7 @@
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "career/managers/ZrManagerSupport.h"
 #include "club/ZrGameEvents.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/toasts/ZrToastManager.h"
 #include "data/ZrDataServiceHolder.h"
@@ -128,8 +129,15 @@ void ZrEnergyManager::OnEndOfDayUpdate()
 {
     if (!g_bEnergyEnabled)
         return;
-    // The user squad's entities are the players loaded from the game director.
-    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : m_kPlayers) {
+    // The players with an entity in the user squad manager; a level without one (a test level) has the players
+    // loaded from the game director.
+    ZrPlayerEntityList squadPlayers;
+    if (const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(GetLevel())) {
+        for (const ZrUserPlayer& user : squad->GetUserPlayers())
+            ZrAddPlayerOnce(squadPlayers, squad->FindEntityOfPlayer(user));
+    }
+    const bool bySquad = ZrUserSquadManager::FindInLevel(GetLevel()) != nullptr;
+    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : bySquad ? squadPlayers : m_kPlayers) {
         const ZrPlayerDataComponent* data = player->GetDataComponent();
         const u32 user = data ? data->GetUserPlayerRecord() : 0;
         if (user == 0)

@@ -3,6 +3,7 @@
 
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/managers/ZrTimeManagementComponent.h"
 #include "career/settings/ZrCareerIds.h"
 #include "club/ZrGameEvents.h"
 #include "game/flow/ZrGameDirector.h"
@@ -41,4 +42,12 @@ void ZrCollectLevelPlayers(const ZrLevel* level, ZrPlayerEntityList& list)
     director->GetEntitiesByGroup(g_kLabelPlayers, entities);
     for (ZrEntity* entity : entities)
         ZrAddPlayerOnce(list, ZrPlayerBaseEntity::DynamicCast(entity));
+}
+
+ZrGameTimer* ZrFindLevelGameTimer(const ZrLevel* level)
+{
+    const auto* clock = level ? static_cast<ZrTimeManagementComponent*>(
+                                    level->GetComponentByRtti(ZrTimeManagementComponent::GetStaticRtti()))
+                              : nullptr;
+    return clock ? clock->GetGameTimer() : nullptr;
 }

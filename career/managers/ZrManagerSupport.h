@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class ZrGameTimer;
 class ZrLevel;
 class ZrPlayerBaseEntity;
 
@@ -33,3 +34,5 @@ bool ZrHasPlayer(const ZrPlayerEntityList& list, const ZrPlayerBaseEntity* playe
 // Appends, once each, the active entities of the group "Players" of the level's game director that are player
 // entities; nothing without a director.
 void ZrCollectLevelPlayers(const ZrLevel* level, ZrPlayerEntityList& list);
+// The game timer of the level's time management; null without one (a test level, a level before its clock).
+ZrGameTimer* ZrFindLevelGameTimer(const ZrLevel* level);

@@ -275,6 +275,21 @@ TEST_F(WorldGeneratorTest, DefaultWorldRowsAreInRange)
     }
     EXPECT_LT(lowest, -90);
     EXPECT_GT(highest, 90);
+    // One personality trait of each group; some players drink (BOOZER 24), some never do (TEETOTAL 12).
+    u32 boozers = 0, teetotallers = 0;
+    for (u32 p : players) {
+        const i64 first = main.Int("Players", p, "uFirstTrait");
+        EXPECT_GE(first, 1);
+        EXPECT_LE(first, 24);
+        EXPECT_GE(main.Int("Players", p, "uSecondTrait"), 26);
+        EXPECT_LE(main.Int("Players", p, "uSecondTrait"), 41);
+        EXPECT_GE(main.Int("Players", p, "uThirdTrait"), 43);
+        EXPECT_LE(main.Int("Players", p, "uThirdTrait"), 62);
+        boozers += first == 24 ? 1 : 0;
+        teetotallers += first == 12 ? 1 : 0;
+    }
+    EXPECT_GT(boozers, 0u);
+    EXPECT_GT(teetotallers, 0u);
     ASSERT_EQ(lines.size(), squads.size());
     // A few free players of each nation, every line among them.
     const u32 nationCount = u32(nations.size());

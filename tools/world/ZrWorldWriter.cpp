@@ -151,6 +151,16 @@ const char* const s_apTraitColumns[ZrWorldPlayer::TRAIT_COUNT] = {
 
 const char* const s_apRoleColumns[4] = {"eFirstRole", "eSecondRole", "eThirdRole", "eFourthRole"};
 
+// The three personality traits of a player, one of each group (vice-related 1..24, relationships 26..41,
+// professional 43..62), taken from bits of his head data so that no draw of the generator moves: every trait of a
+// group, BOOZER and TEETOTAL among them, goes to about the same share of the players.
+void PersonalityTraits(const ZrWorldPlayer& p, u8 out[3])
+{
+    out[0] = u8(1 + (p.m_uHeadData >> 8) % 24);
+    out[1] = u8(26 + (p.m_uHeadData >> 24) % 16);
+    out[2] = u8(43 + (p.m_uHeadData >> 40) % 20);
+}
+
 constexpr u32 SEASON_START_MONTH = 7;
 constexpr u32 SEASON_START_DAY = 1;
 
@@ -748,6 +758,11 @@ bool ZrWorldWriter::Write(const ZrWorld& world, ZrDb* const dbs[ZrDataSchema::DA
             player.Int(s_apSkillColumns[s], p.m_auSkills[s]);
         player.Uint("uShirtNumber", p.m_uShirtNumber);
         player.Uint("uHeadData", p.m_uHeadData);
+        u8 personality[3];
+        PersonalityTraits(p, personality);
+        player.Uint("uFirstTrait", personality[0]);
+        player.Uint("uSecondTrait", personality[1]);
+        player.Uint("uThirdTrait", personality[2]);
     }
     WriteCaptains(world, squads, players, db, &ok);
 

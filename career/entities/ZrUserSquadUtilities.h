@@ -1,0 +1,28 @@
+// ZrUserSquadUtilities: two squad-wide operations: bringing the user squad's database state up to date when a club
+// or match level loads (with the players' starting vices once per career), and the players' energy after a match.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "rtti/ZrRttiObject.h"
+
+class ZrLevel;
+
+class ZrUserSquadUtilities : public ZrRttiObject
+{
+public:
+    ZR_RTTI_DECLARE_CLASS();
+
+    // A full load sets the squad up, and gives the starting vices when the career's database initialisation flag
+    // (the level's simulation component's "m_bDatabaseInit") is not yet set; then sets it.
+    static void LoadUserSquad(ZrLevel* level, bool full);
+    // The same with the flag given; LoadUserSquad passes the simulation component's, or null without one (no
+    // starting vices are given then, since nothing would remember them).
+    static void LoadUserSquadWithFlag(ZrLevel* level, bool full, bool* databaseInit);
+    static void UpdateEnergyAfterMatch();
+    static void ApplyViceRelationBiases();
+
+    // The energy of a player after a match: losses per half, recoveries at the breaks and after the match.
+    static f32 ComputeEnergyAfterMatch(f32 energy, f32 stamina, f32 integrity, u32 minutes, bool goalkeeper);
+    // The level's simulation component's "m_bDatabaseInit", found by its reflected field; null without one.
+    static bool* FindDatabaseInitFlag(ZrLevel* level);
+};

@@ -1,0 +1,209 @@
+// ZrTrainingPunishmentsDirector_test: violations and their rows, the arrival check, the exercise states with their
+// grading, and the director as the club's punishment source.
+#include "club/squad/ZrTrainingPunishmentsDirector.h"
+
+#include "club/toasts/ZrToastManager.h"
+#include "screens/club/ZrClubPlayerState.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSquadTestClub.h"
+#include "training/ZrTrainingExerciseManager.h"
+
+namespace
+{
+using D = ZrTrainingPunishmentsDirector;
+constexpr u32 PUNISHMENT_EXERCISE = 7;
+
+class PunishmentsTest : public ZrSquadTestClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrSquadTestClub::SetUp();
+        MakeRoster(4, {});
+        AttachSquad();
+        GenerateAll();
+        Attach(m_kExercises);
+        m_kExercises->MarkPunishmentExercise(PUNISHMENT_EXERCISE);
+        Attach(m_kPunishments);
+    }
+    u32 ViolationsRow(u32 i) const
+    {
+        ZrDbRowVector rows;
+        ZrPlayerViolationsDataTable::SelectByPlayer(ZrDbRowRef::FromRecord(m_kPlayers[i]), &rows);
+        return rows.empty() ? 0 : rows.front().m_uRecord;
+    }
+    // The player's daily rows in creation order.
+    std::vector<u32> DailyRows(u32 i) const
+    {
+        std::vector<u32> out;
+        ZrDataTable* table = m_pData->GetPlayerDailyViolationsTable();
+        for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
+            const ZrDbRowRef row = table->GetRowAt(slot);
+            if (row.m_uRecord && ZrPlayerDailyViolationsDataTable::GetPlayer(row.m_uRecord).m_uRecord == m_kPlayers[i])
+                out.push_back(row.m_uRecord);
+        }
+        return out;
+    }
+    // A punishment exercise of the given game minutes for the player, started and ended by their events.
+    void Serve(ZrPlayerBaseEntity* player, f32 minutes)
+    {
+        m_kPunishments->OnExerciseStarted(player, PUNISHMENT_EXERCISE);
+        m_kPunishments->Advance(minutes * 60.0f);
+        m_kPunishments->OnExerciseEnded(player, PUNISHMENT_EXERCISE);
+    }
+
+    ZrRefPtr<ZrTrainingExerciseManager> m_kExercises;
+    ZrRefPtr<ZrTrainingPunishmentsDirector> m_kPunishments;
+};
+} // namespace
+
+TEST_F(PunishmentsTest, AViolationCountsItsRuleAndWritesAnUnpunishedDailyRow)
+{
+    Game()->m_kDate = ZrDate(2031, 8, 12, 9, 0);
+    m_kPunishments->SetViolation(SquadEntity(0), D::Violations(D::RESPECTOFTHETEAM | D::LATENESS));
+    const u32 row = ViolationsRow(0);
+    ASSERT_NE(row, 0u);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotViolations(row), 1u);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetRespectOfTheTeam(row), 0u);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetLateness(row), 0u);
+    const std::vector<u32> daily = DailyRows(0);
+    ASSERT_EQ(daily.size(), 1u);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetViolatedRule(daily[0]), 5u);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetPunishment(daily[0]), D::UNPUNISHED);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetDay(daily[0]), 12u);
+    m_kPunishments->SetViolation(SquadEntity(0), D::LATENESS);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetLateness(row), 1u);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotViolations(row), 2u);
+    EXPECT_EQ(m_kPunishments->GetViolations(SquadEntity(0)), 5u);
+    EXPECT_TRUE(m_kPunishments->IsGuilty(SquadEntity(0), D::RESPECTOFTHETEAM));
+    EXPECT_FALSE(m_kPunishments->IsGuilty(SquadEntity(0), D::NOCARE));
+    // A null player changes nothing.
+    m_kPunishments->SetViolation(nullptr, D::NOCARE);
+    EXPECT_FALSE(m_kPunishments->IsGuilty(nullptr, D::NOCARE));
+}
+
+TEST_F(PunishmentsTest, ClearingRemovesOnlyTheGivenBits)
+{
+    ZrPlayerBaseEntity* player = SquadEntity(1);
+    m_kPunishments->SetViolation(player, D::RESPECTOFTHETEAM);
+    m_kPunishments->ClearViolation(player, D::Violations(D::RESPECTOFTHETEAM | D::LATENESS));
+    EXPECT_EQ(m_kPunishments->GetViolations(player), 0u);
+    EXPECT_EQ(m_kPunishments->FindRecord(player), nullptr);
+    m_kPunishments->SetViolation(player, D::Violations(D::NOCARE | D::VIOLENTBEHAVIOUR));
+    m_kPunishments->ClearViolation(player, D::Violations(D::NOCARE | D::LATENESS));
+    EXPECT_EQ(m_kPunishments->GetViolations(player), u32(D::VIOLENTBEHAVIOUR));
+    // No shared bit: nothing changes.
+    m_kPunishments->ClearViolation(player, D::LATENESS);
+    EXPECT_EQ(m_kPunishments->GetViolations(player), u32(D::VIOLENTBEHAVIOUR));
+}
+
+TEST_F(PunishmentsTest, ArrivingAtTheLimitIsOnTimeAndNotArrivingIsLate)
+{
+    const ZrDate arrivals[] = {ZrDate(2031, 8, 12, 10, 15, 59), ZrDate(2031, 8, 12, 10, 16), ZrDate(2031, 8, 12, 8, 0)};
+    for (u32 i = 0; i < 3; ++i) {
+        Game()->m_kDate = arrivals[i];
+        m_kPunishments->SetTimeOfArrival(SquadEntity(i));
+    }
+    // A second arrival the same day changes nothing.
+    Game()->m_kDate = ZrDate(2031, 8, 12, 11, 0);
+    m_kPunishments->SetTimeOfArrival(SquadEntity(2));
+    EXPECT_TRUE(m_kPunishments->GetTimeOfArrival(SquadEntity(2)) == arrivals[2]);
+    EXPECT_TRUE(m_kPunishments->GetTimeOfArrival(SquadEntity(3)) == ZrDate::FromPacked(0));
+    m_kPunishments->PerformTimeOfArrivalCheck();
+    const bool late[] = {false, true, false, true};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(m_kPunishments->IsGuilty(SquadEntity(i), D::LATENESS), late[i]) << i;
+}
+
+TEST_F(PunishmentsTest, AnEndedExerciseGradesTheOldestViolationByTheTimeServed)
+{
+    ZrRefPtr<ZrToastManager> toasts;
+    Attach(toasts);
+    struct Row
+    {
+        f32 m_fMinutes;
+        u8 m_uPunishment;
+        bool m_bToast;
+    };
+    // The reference is 4 x 20 minutes; the punishment is served after 40.
+    const Row rows[] = {{50.0f, 1, true}, {60.0f, 2, true}, {30.0f, 0, false}};
+    for (u32 i = 0; i < std::size(rows); ++i) {
+        ZrPlayerBaseEntity* player = SquadEntity(i);
+        m_kPunishments->SetViolation(player, D::NOCARE);
+        const u32 before = toasts->GetLogCount();
+        Serve(player, rows[i].m_fMinutes);
+        EXPECT_EQ(m_kPunishments->GetExerciseState(player), D::EXERCISE_ENDED) << i;
+        EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetPunishment(DailyRows(i)[0]), rows[i].m_uPunishment) << i;
+        EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotPunished(ViolationsRow(i)), 1u) << i;
+        EXPECT_EQ(toasts->GetLogCount() - before, rows[i].m_bToast ? 1u : 0u) << i;
+    }
+}
+
+TEST_F(PunishmentsTest, ExerciseStatesChangeOnlyOnceAndAnEndWithoutStartGradesNothing)
+{
+    ZrPlayerBaseEntity* player = SquadEntity(0);
+    m_kPunishments->SetViolation(player, D::RESPECTOFTHETEAM);
+    m_kPunishments->OnExerciseEnded(player, PUNISHMENT_EXERCISE);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetPunishment(DailyRows(0)[0]), D::UNPUNISHED);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotPunished(ViolationsRow(0)), 0u);
+
+    ZrPlayerBaseEntity* other = SquadEntity(1);
+    m_kPunishments->OnExerciseStarted(other, PUNISHMENT_EXERCISE);
+    EXPECT_TRUE(m_kPunishments->IsPerformingPunishment(other));
+    m_kPunishments->Advance(600.0f);
+    m_kPunishments->OnSelectedForDragging(other, PUNISHMENT_EXERCISE);
+    EXPECT_EQ(m_kPunishments->GetExerciseState(other), D::EXERCISE_PAUSED);
+    EXPECT_FLOAT_EQ(m_kPunishments->FindRecord(other)->m_fPerformedTime, 600.0f);
+    m_kPunishments->SetExerciseState(other, D::EXERCISE_PAUSED);
+    EXPECT_FLOAT_EQ(m_kPunishments->FindRecord(other)->m_fPerformedTime, 600.0f);
+    // A paused exercise started again resumes.
+    m_kPunishments->OnExerciseStarted(other, PUNISHMENT_EXERCISE);
+    EXPECT_EQ(m_kPunishments->GetExerciseState(other), D::EXERCISE_RESUMED);
+    // Exercises that punish nothing are not the director's.
+    m_kPunishments->OnExerciseEnded(other, PUNISHMENT_EXERCISE + 1);
+    EXPECT_EQ(m_kPunishments->GetExerciseState(other), D::EXERCISE_RESUMED);
+    EXPECT_EQ(m_kPunishments->GetExerciseState(SquadEntity(3)), D::EXERCISE_ENDED);
+}
+
+TEST_F(PunishmentsTest, TheOldestUnpunishedViolationIsTheFirstMade)
+{
+    ZrPlayerBaseEntity* player = SquadEntity(2);
+    Game()->m_kDate = ZrDate(2032, 3, 30, 9, 0);
+    m_kPunishments->SetViolation(player, D::NOCARE);
+    Game()->m_kDate = ZrDate(2032, 4, 2, 9, 0);
+    m_kPunishments->SetViolation(player, D::LATENESS);
+    D::RecordPunishment(m_kPlayers[2], 1.0f);
+    const std::vector<u32> daily = DailyRows(2);
+    ASSERT_EQ(daily.size(), 2u);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetDay(daily[0]), 30u);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetPunishment(daily[0]), 2u);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetPunishment(daily[1]), D::UNPUNISHED);
+    D::RecordPunishment(m_kPlayers[2], 0.5f);
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    D::RecordPunishment(m_kPlayers[2], 0.5f);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "No unpunished violation found"), 1u);
+    // Only the marked rows count as punished.
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotPunished(ViolationsRow(2)), 2u);
+}
+
+TEST_F(PunishmentsTest, ExerciseEventsReachTheDirectorAndItAnswersTheClubsPunishmentQuestions)
+{
+    ZrPlayerBaseEntity* player = SquadEntity(3);
+    ZrEventMessage started(&g_kEventGamePersonStartedExercise, player);
+    started.SetParameter(PUNISHMENT_EXERCISE);
+    ZrEventsManager::Instance()->PostMessage(started);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_kPunishments->GetExerciseState(player), D::EXERCISE_STARTED);
+
+    ZrClubPlayerState state;
+    state.SetPunishmentSource(m_kPunishments.Get());
+    ZrUserPlayerData punished(UserPlayer(3));
+    ZrUserPlayerData free(UserPlayer(0));
+    EXPECT_TRUE(state.HasPunishmentEntry(&punished));
+    EXPECT_TRUE(state.IsPunished(&punished));
+    EXPECT_FALSE(state.HasPunishmentEntry(&free));
+    ZrArray<ZrUserPlayerData*> guilty;
+    ZrArray<ZrUserPlayerData*> innocent;
+    state.ListPunishedTeammates(&free, &guilty, &innocent);
+    EXPECT_EQ(guilty.Count() + innocent.Count(), 1u);
+}

@@ -1,0 +1,420 @@
+// ZrUserSquadManager: the roster and its entities, the mood cycle and the squad's queries.
+#include "club/squad/ZrUserSquadManager.h"
+
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "career/entities/ZrUserSquadUtilities.h"
+#include "career/managers/ZrManagerSupport.h"
+#include "club/ZrBuildingActivityManager.h"
+#include "club/ZrGameEvents.h"
+#include "club/settings/ZrClubManagerSettings.h"
+#include "club/squad/ZrVicesManager.h"
+#include "club/toasts/ZrToastManager.h"
+#include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "world/ZrPlayerFactory.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr u16 USER_SQUAD_MANAGER_FLAGS = 6;
+constexpr u32 LEAGUE_DIVISION_TYPE = 1;
+constexpr i32 LARGEST_I32 = 2147483647;
+
+void BuildUserSquadManager(ZrRttiGenericClass* type)
+{
+    using C = ZrUserSquadManager;
+    ZrRttiRegisterMethod<C, &C::GetNumPlayers>(type, "GetNumPlayers");
+    ZrRttiRegisterMethod<C, &C::GetUserSquadData>(type, "GetUserSquadData");
+    ZrRttiRegisterMethod<C, &C::GetNumberAddictionsOverThreshold>(type, "GetNumberAddictionsOverThreshold");
+    ZrRttiRegisterMethod<C, &C::GetNumberPlayersInMoodRange>(type, "GetNumberPlayersInMoodRange");
+    ZrRttiRegisterMethod<C, &C::GetNumberAddictedPlayersOverThreshold>(type, "GetNumberAddictedPlayersOverThreshold");
+    ZrRttiRegisterMethod<C, &C::GetNumberTrainedPlayers>(type, "GetNumberTrainedPlayers");
+    ZrRttiRegisterMethod<C, &C::GetNumberFreeTimePlayers>(type, "GetNumberFreeTimePlayers");
+    ZrRttiRegisterMethod<C, &C::GenerateToastsForTransferMarket>(type, "GenerateToastsForTransferMarket");
+    ZrRttiRegisterMethod<C, &C::IsLeagueMaxGoalScorer>(type, "IsLeagueMaxGoalScorer");
+    ZrRttiRegisterMethod<C, &C::IsLeagueMinGoalConceder>(type, "IsLeagueMinGoalConceder");
+    ZrRttiRegisterMethod<C, &C::HadMatchComeback>(type, "HadMatchComeback");
+    ZrRttiRegisterMethod<C, &C::IsEasternEuropean>(type, "IsEasternEuropean");
+    ZrRttiRegisterMethod<C, &C::IsUSA>(type, "IsUSA");
+}
+
+// The mood update of a loaded player: his user player's mood, then its effects on the entity.
+void UpdateEntityMood(ZrPlayerBaseEntity* entity)
+{
+    ZrPlayerDataComponent* data = entity->GetDataComponent();
+    if (!data || !data->HasPlayer())
+        return;
+    ZrUserPlayer(data->GetPlayerData()).Refresh(false, false);
+    data->UpdateMoodEffects(false);
+}
+
+bool IsPlayerOfSquad(const ZrDbRowRef& player, u32 squad)
+{
+    return player.m_uRecord && ZrPlayerData(player.m_uRecord).GetSquad().GetRecord() == squad;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrUserSquadManager, "ZrUserSquadManager", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrUserSquadManager, USER_SQUAD_MANAGER_FLAGS, BuildUserSquadManager)
+
+ZrUserSquadManager::ZrUserSquadManager()
+{
+    SetName(ZrString8("UserSquadManager"));
+}
+
+ZrUserSquadManager::~ZrUserSquadManager() = default;
+
+ZrUserSquadManager* ZrUserSquadManager::FindInLevel(const ZrComponentsTarget* level)
+{
+    return level ? static_cast<ZrUserSquadManager*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+bool ZrUserSquadManager::OnTargetAttach()
+{
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSinglePlayerLoadedEvent});
+        events->Subscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        m_bSubscribed = true;
+    }
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    ZrUserSquadUtilities::LoadUserSquad(GetLevel(), true);
+    // Headless, the application's current squad is the data model's user squad.
+    SetUserSquad(ZrUserSquadData::GetCurrent().GetSquad());
+    return true;
+}
+
+bool ZrUserSquadManager::OnTargetDetach(bool bulk)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (m_bSubscribed && events) {
+        events->Unsubscribe(&g_kEventGameStartOfPlaygroundDay, ZrEventDelegate{this, &OnStartOfPlaygroundDayEvent});
+        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSinglePlayerLoadedEvent});
+        events->ApplyPendingSubscriptions();
+    }
+    m_bSubscribed = false;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrUserSquadManager::SetUserSquad(const ZrSquadData& squad)
+{
+    m_kUserSquad = squad;
+    m_kUserSquadData = squad.IsNull() ? ZrUserSquadData() : squad.GetUserSquadData();
+    m_vPlayerEntityPairs.clear();
+    m_vUserPlayers.clear();
+    if (!m_kUserSquadData.IsNull())
+        m_kUserSquadData.GetUserPlayers(m_vUserPlayers);
+    // The pairs point into the roster, which is not resized after this.
+    m_vPlayerEntityPairs.reserve(m_vUserPlayers.size());
+    for (const ZrUserPlayer& player : m_vUserPlayers)
+        m_vPlayerEntityPairs.push_back(PlayerEntityPair{&player, nullptr});
+    m_uNextMoodUpdateIndex = 0;
+}
+
+ZrPlayerBaseEntity* ZrUserSquadManager::FindEntityOfPlayer(const ZrUserPlayer& player) const
+{
+    return FindEntityOfPlayerRecord(player.GetUserPlayerData().GetPlayerRecord());
+}
+
+ZrPlayerBaseEntity* ZrUserSquadManager::FindEntityOfPlayerRecord(u32 playerRecord) const
+{
+    for (const PlayerEntityPair& pair : m_vPlayerEntityPairs) {
+        if (pair.m_pPlayer->GetUserPlayerData().GetPlayerRecord() == playerRecord)
+            return pair.m_pEntity;
+    }
+    return nullptr;
+}
+
+ZrPlayerBaseEntity* ZrUserSquadManager::FindEntityByName(const ZrStringBase16& name) const
+{
+    const ZrString16 wanted(name);
+    for (ZrPlayerBaseEntity* entity : m_vPlayerEntities) {
+        const ZrPlayerDataComponent* data = entity->GetDataComponent();
+        if (!data || !data->HasPlayer())
+            continue;
+        if (data->GetPlayerData().GetFirstName() == wanted || data->GetPlayerData().GetSurname() == wanted)
+            return entity;
+    }
+    return nullptr;
+}
+
+ZrPlayerBaseEntity* ZrUserSquadManager::GetPlayerAt(u32 index) const
+{
+    return index < m_vPlayerEntities.size() ? m_vPlayerEntities[index] : nullptr;
+}
+
+void ZrUserSquadManager::OnSinglePlayerLoadedEvent(void* object, const ZrEventMessage& message)
+{
+    const ZrRttiGenericClass* type = message.m_kData.GetType();
+    if (!message.GetData() || !type || !ZrRttiClass::IsKindOf(type, ZrPlayerBaseEntity::GetStaticRtti())) {
+        ZR_LOG_ERROR("%s", "Invalid ZR_GAME_SINGLE_PLAYER_LOADED event\n");
+        return;
+    }
+    static_cast<ZrUserSquadManager*>(object)->OnSinglePlayerLoaded(static_cast<ZrPlayerBaseEntity*>(message.GetData()));
+}
+
+void ZrUserSquadManager::OnSinglePlayerLoaded(ZrPlayerBaseEntity* entity)
+{
+    const ZrRefPtr<ZrPlayerBaseEntity> held(entity);
+    const u32 user = ZrUserPlayerRecordOf(entity);
+    if (user == 0)
+        return;
+    const ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(GetLevel());
+    if (!phases || phases->GetCurrentScheduledPhase().m_uValue != ZrLabel8("MatchPhase").m_uValue)
+        UpdateEntityMood(entity);
+    const u32 player = entity->GetDataComponent()->GetPlayerData().GetRecord();
+    for (PlayerEntityPair& pair : m_vPlayerEntityPairs) {
+        if (pair.m_pPlayer->GetUserPlayerData().GetPlayerRecord() == player) {
+            pair.m_pEntity = entity;
+            break;
+        }
+    }
+    m_vPlayerEntities.push_back(entity);
+}
+
+void ZrUserSquadManager::OnStartOfPlaygroundDayEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrUserSquadManager*>(object)->OnStartOfPlaygroundDay();
+}
+
+void ZrUserSquadManager::OnStartOfPlaygroundDay()
+{
+    if (!m_kUserSquadData.IsNull())
+        m_kUserSquadData.UpdateTeamDynamics(g_fGameUserSquadUpdateTeamDynamicsRate);
+}
+
+void ZrUserSquadManager::Update(ZrUpdateContext& context)
+{
+    ZrLevelComponent::Update(context);
+    const ZrGameTimer* timer = ZrFindLevelGameTimer(GetLevel());
+    if (timer && timer->IsPaused())
+        return;
+    AdvanceMoodCycle(context.GetUpdateTimeDelta());
+}
+
+void ZrUserSquadManager::AdvanceMoodCycle(f32 seconds)
+{
+    m_fMoodUpdateTime += seconds;
+    if (m_fMoodUpdateTime < g_fSimulationUpdateplayermoodTimestep || m_vPlayerEntityPairs.empty())
+        return;
+    const PlayerEntityPair& pair = m_vPlayerEntityPairs[m_uNextMoodUpdateIndex];
+    if (pair.m_pEntity)
+        UpdateEntityMood(pair.m_pEntity);
+    else
+        pair.m_pPlayer->Refresh(false, false);
+    if (++m_uNextMoodUpdateIndex >= m_vPlayerEntityPairs.size())
+        m_uNextMoodUpdateIndex = 0;
+    m_fMoodUpdateTime -= g_fSimulationUpdateplayermoodTimestep;
+}
+
+void ZrUserSquadManager::GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthers, ZrLabel8 fieldSetup,
+                                                 ZrLabel8 goalkeeperSetup, ZrTaskContext* context)
+{
+    u32 goalkeepers = 0;
+    u32 others = 0;
+    for (const ZrUserPlayer& player : m_vUserPlayers) {
+        const bool goalkeeper = ZrPlayerData(player.GetUserPlayerData().GetPlayerRecord()).IsFirstRoleGoalkeeper();
+        u32& counter = goalkeeper ? goalkeepers : others;
+        if (counter >= (goalkeeper ? maxGoalkeepers : maxOthers))
+            continue;
+        ++counter;
+        ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
+    }
+}
+
+u32 ZrUserSquadManager::GetNumberAddictionsOverThreshold(f32 threshold) const
+{
+    u32 count = 0;
+    for (const ZrUserPlayer& player : m_vUserPlayers) {
+        for (u32 vice = VICE_FIRST; vice <= VICE_LAST; ++vice)
+            count += ZrVicesManager::ReadBaseVice(player.GetUserPlayerData().GetRecord(), vice) >= threshold ? 1 : 0;
+    }
+    return count;
+}
+
+u32 ZrUserSquadManager::GetNumberAddictedPlayersOverThreshold(f32 threshold) const
+{
+    u32 count = 0;
+    for (const ZrUserPlayer& player : m_vUserPlayers) {
+        for (u32 vice = VICE_FIRST; vice <= VICE_LAST; ++vice) {
+            if (ZrVicesManager::ReadBaseVice(player.GetUserPlayerData().GetRecord(), vice) >= threshold) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+u32 ZrUserSquadManager::GetNumberPlayersInMoodRange(i32 low, i32 high) const
+{
+    u32 count = 0;
+    for (const ZrUserPlayer& player : m_vUserPlayers) {
+        const ZrUserPersonState* state = player.GetPerson().GetState();
+        const i32 mood = state ? state->m_eVisibleMood : 3;
+        count += low <= mood && mood <= high ? 1 : 0;
+    }
+    return count;
+}
+
+u32 ZrUserSquadManager::GetNumberTrainedPlayers() const
+{
+    u32 count = 0;
+    for (const ZrUserPlayer& player : m_vUserPlayers) {
+        const u32 record = player.GetUserPlayerData().GetRecord();
+        count += record && ZrUserPlayersDataTable::GetHasTrainLastDay(record) == 1 ? 1 : 0;
+    }
+    return count;
+}
+
+void ZrUserSquadManager::GenerateToastsForTransferMarket()
+{
+    ZrToastManager* toasts = GetLevel() ? static_cast<ZrToastManager*>(
+                                              GetLevel()->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
+                                        : nullptr;
+    for (ZrPlayerBaseEntity* entity : m_vPlayerEntities) {
+        const u32 user = ZrUserPlayerRecordOf(entity);
+        if (user == 0 || !ZrUserPlayersDataTable::GetJustBoughtNotViewed(user))
+            continue;
+        if (toasts)
+            RaiseDefinedToast(toasts, ZrString16(u"PlayerJustBought"));
+        ZrUserPlayersDataTable::SetJustBoughtNotViewed(user, false);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// League facts
+//-----------------------------------------------------------------------------
+void ZrUserSquadManager::BuildLeagueChart(std::vector<ChartRow>& chart) const
+{
+    // The chart orders the season entry's SquadsGroups rows; the season entry is the simulation component's, so
+    // until it is in the level the chart stays empty.
+    chart.clear();
+}
+
+bool ZrUserSquadManager::IsMaxGoalScorer(const std::vector<ChartRow>& chart, u32 squad)
+{
+    u32 maximum = 0;
+    u32 user = 0;
+    for (auto row = chart.rbegin(); row != chart.rend(); ++row) {
+        maximum = std::max<u32>(maximum, row->m_uGoalsScored);
+        if (row->m_uSquad == squad)
+            user = row->m_uGoalsScored;
+    }
+    return user == maximum;
+}
+
+bool ZrUserSquadManager::IsMinGoalConceder(const std::vector<ChartRow>& chart, u32 squad)
+{
+    i32 minimum = LARGEST_I32;
+    i32 user = 0;
+    for (auto row = chart.rbegin(); row != chart.rend(); ++row) {
+        minimum = std::min<i32>(minimum, row->m_uGoalsTaken);
+        if (row->m_uSquad == squad)
+            user = row->m_uGoalsTaken;
+    }
+    return user == minimum;
+}
+
+bool ZrUserSquadManager::IsLeagueMaxGoalScorer() const
+{
+    std::vector<ChartRow> chart;
+    BuildLeagueChart(chart);
+    return IsMaxGoalScorer(chart, m_kUserSquad.GetRecord());
+}
+
+bool ZrUserSquadManager::IsLeagueMinGoalConceder() const
+{
+    std::vector<ChartRow> chart;
+    BuildLeagueChart(chart);
+    return IsMinGoalConceder(chart, m_kUserSquad.GetRecord());
+}
+
+bool ZrUserSquadManager::IsComeback(const ZrCalendarMatchData& match, u32 squad, u32 margin)
+{
+    if (match.IsNull())
+        return false;
+    const u32 record = match.GetRecord();
+    const bool home = ZrCalendarMatchesDataTable::GetSquadHome(record).m_uRecord == squad;
+    const bool away = ZrCalendarMatchesDataTable::GetSquadAway(record).m_uRecord == squad;
+    const ZrCalendarMatchData::EResult result = match.GetResult();
+    if (!((result == ZrCalendarMatchData::RESULT_HOME_WIN && home) ||
+          (result == ZrCalendarMatchData::RESULT_AWAY_WIN && away)))
+        return false;
+    std::vector<ZrCalendarMatchData::Goal> goals;
+    match.GetGoals(&goals);
+    i32 d = 0;
+    for (const ZrCalendarMatchData::Goal& goal : goals) {
+        d += IsPlayerOfSquad(goal.m_kScorer, squad) ? -1 : 1;
+        if (d == i32(margin))
+            return true;
+    }
+    return false;
+}
+
+bool ZrUserSquadManager::HadMatchComeback(u32 margin) const
+{
+    ZrDivisionData division;
+    if (m_kUserSquad.IsNull() || !m_kUserSquad.GetDivisionOfLastMatch(&division) ||
+        ZrDivisionsDataTable::GetDivisionType(division.GetRecord()) == 0)
+        return false;
+    ZrDate date;
+    u8 day = 0;
+    bool home = false;
+    ZrCalendarMatchData match;
+    if (!division.FindLastPlayedMatch(m_kUserSquad, &date, &day, &home, &match))
+        return false;
+    return IsComeback(match, m_kUserSquad.GetRecord(), margin);
+}
+
+void ZrUserSquadManager::GetLeagueNationIcons(std::vector<u8>& icons) const
+{
+    if (m_kUserSquad.IsNull() || !ZrNationsDataTable::GetBound())
+        return;
+    std::vector<ZrDivisionData> leagues;
+    m_kUserSquad.GetDivisionsOfType(&leagues, LEAGUE_DIVISION_TYPE);
+    for (const ZrDivisionData& league : leagues) {
+        const ZrDbRowRef nation = ZrDivisionsDataTable::GetNation(league.GetRecord());
+        if (nation.m_uRecord)
+            icons.push_back(ZrNationsDataTable::GetGuiMultiIconIndex(nation.m_uRecord));
+    }
+}
+
+bool ZrUserSquadManager::IsEasternEuropean() const
+{
+    std::vector<u8> icons;
+    GetLeagueNationIcons(icons);
+    return std::any_of(icons.begin(), icons.end(), [](u8 icon) { return icon >= 7 && icon <= 9; });
+}
+
+bool ZrUserSquadManager::IsUSA() const
+{
+    std::vector<u8> icons;
+    GetLeagueNationIcons(icons);
+    return std::any_of(icons.begin(), icons.end(), [](u8 icon) { return icon == 10; });
+}
+
+u32 ZrUserSquadManager::GetMaxAddictedPlayersSharingActivity(ZrVice vice, f32 threshold) const
+{
+    const ZrLevel* level = GetLevel();
+    const auto* buildings = level ? static_cast<ZrBuildingActivityManager*>(
+                                        level->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()))
+                                  : nullptr;
+    std::vector<ZrLabel8> activities;
+    if (!buildings || !buildings->GetAvailableActivities(vice, activities) || activities.empty())
+        return 0;
+    // The per-activity flags live in the players' planners, which come with the agents' subsystem: no player
+    // counts towards an activity yet.
+    (void)threshold;
+    return 0;
+}

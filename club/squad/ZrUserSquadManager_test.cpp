@@ -1,0 +1,184 @@
+// ZrUserSquadManager_test: the roster and its entities, the mood cycle, the counting queries and the league facts.
+#include "club/squad/ZrUserSquadManager.h"
+
+#include "career/managers/ZrEnergyManager.h"
+#include "club/ZrBuildingActivityManager.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSquadTestClub.h"
+
+namespace
+{
+using UserSquadManagerTest = ZrSquadTestClub;
+} // namespace
+
+TEST_F(UserSquadManagerTest, GeneratingOneGoalkeeperAndNoOtherCreatesExactlyTheFirstGoalkeeper)
+{
+    MakeRoster(5, {1, 3});
+    ZrUserSquadManager* squad = AttachSquad();
+    ASSERT_EQ(squad->GetPairs().size(), 5u);
+    squad->GeneratePlayersEntities(1, 0, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ASSERT_EQ(squad->GetNumPlayers(), 1u);
+    ZrPlayerBaseEntity* keeper = squad->GetPlayerAt(0);
+    EXPECT_EQ(keeper->GetDataComponent()->GetPlayerData().GetRecord(), m_kPlayers[1]);
+    EXPECT_EQ(squad->FindEntityOfPlayerRecord(m_kPlayers[1]), keeper);
+    EXPECT_EQ(squad->FindEntityOfPlayerRecord(m_kPlayers[3]), nullptr);
+    EXPECT_EQ(squad->GetPlayerAt(1), nullptr);
+    // Every player, in roster order, each paired with its entry.
+    squad->GeneratePlayersEntities(5, 5, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(squad->GetNumPlayers(), 6u);
+    for (u32 i = 0; i < 5; ++i) {
+        ZrPlayerBaseEntity* entity = squad->FindEntityOfPlayer(squad->GetUserPlayers()[i]);
+        ASSERT_NE(entity, nullptr) << i;
+        EXPECT_EQ(entity->GetDataComponent()->GetPlayerData().GetRecord(), m_kPlayers[i]);
+    }
+}
+
+TEST_F(UserSquadManagerTest, AnEntityLoadedBeforeTheRosterIsListedButNotPaired)
+{
+    MakeRoster(3, {});
+    ZrRefPtr<ZrUserSquadManager> squad(new ZrUserSquadManager());
+    ZrPlayerBaseEntity* early = AddEntity(m_kPlayers[0]);
+    squad->OnSinglePlayerLoaded(early);
+    squad->SetUserSquad(ZrSquadData(m_uSquad));
+    EXPECT_EQ(squad->GetNumPlayers(), 1u);
+    EXPECT_EQ(squad->GetPlayerAt(0), early);
+    EXPECT_EQ(squad->FindEntityOfPlayer(squad->GetUserPlayers()[0]), nullptr);
+    // Loaded after the roster, it is paired.
+    squad->OnSinglePlayerLoaded(early);
+    EXPECT_EQ(squad->FindEntityOfPlayer(squad->GetUserPlayers()[0]), early);
+}
+
+TEST_F(UserSquadManagerTest, AMessageWithoutAPlayerEntityIsLoggedAndIgnored)
+{
+    MakeRoster(2, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGameSinglePlayerLoaded, m_kDirector.Get()));
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGameSinglePlayerLoaded, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "Invalid ZR_GAME_SINGLE_PLAYER_LOADED event"), 2u);
+    EXPECT_EQ(squad->GetNumPlayers(), 0u);
+}
+
+TEST_F(UserSquadManagerTest, TheMoodCycleUpdatesOnePlayerPerStepAndWithoutPairsOnlyAccumulates)
+{
+    ZrRefPtr<ZrUserSquadManager> empty(new ZrUserSquadManager());
+    for (u32 i = 0; i < 4; ++i)
+        empty->AdvanceMoodCycle(0.05f);
+    EXPECT_NEAR(empty->GetMoodUpdateTime(), 0.2f, 1e-5f);
+    EXPECT_EQ(empty->GetNextMoodUpdateIndex(), 0u);
+
+    MakeRoster(3, {});
+    ZrRefPtr<ZrUserSquadManager> squad(new ZrUserSquadManager());
+    squad->SetUserSquad(ZrSquadData(m_uSquad));
+    // A backlog of three steps drains one step per call.
+    squad->AdvanceMoodCycle(0.15f);
+    EXPECT_EQ(squad->GetNextMoodUpdateIndex(), 1u);
+    EXPECT_NEAR(squad->GetMoodUpdateTime(), 0.1f, 1e-5f);
+    squad->AdvanceMoodCycle(0.0f);
+    squad->AdvanceMoodCycle(0.0f);
+    EXPECT_EQ(squad->GetNextMoodUpdateIndex(), 0u);
+    squad->AdvanceMoodCycle(0.01f);
+    EXPECT_EQ(squad->GetNextMoodUpdateIndex(), 0u);
+}
+
+TEST_F(UserSquadManagerTest, CountingQueriesReadTheBaseVicesAndTheTrainingFlag)
+{
+    MakeRoster(3, {});
+    ZrRefPtr<ZrUserSquadManager> squad(new ZrUserSquadManager());
+    squad->SetUserSquad(ZrSquadData(m_uSquad));
+    ZrUserPlayersDataTable::SetViceFood(UserPlayer(0), 60.0f);
+    ZrUserPlayersDataTable::SetViceEgo(UserPlayer(0), 70.0f);
+    ZrUserPlayersDataTable::SetViceSex(UserPlayer(2), 50.0f);
+    ZrUserPlayersDataTable::SetHasTrainLastDay(UserPlayer(1), 1);
+    EXPECT_EQ(squad->GetNumberAddictionsOverThreshold(50.0f), 3u);
+    EXPECT_EQ(squad->GetNumberAddictedPlayersOverThreshold(50.0f), 2u);
+    EXPECT_EQ(squad->GetNumberAddictedPlayersOverThreshold(65.0f), 1u);
+    EXPECT_EQ(squad->GetNumberTrainedPlayers(), 1u);
+    EXPECT_EQ(squad->GetNumberPlayersInMoodRange(3, 3), 3u);
+    EXPECT_EQ(squad->GetNumberPlayersInMoodRange(4, 6), 0u);
+}
+
+TEST_F(UserSquadManagerTest, NoBuildingActivityForTheViceCountsNoSharedAddiction)
+{
+    MakeRoster(2, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(0), 90.0f);
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, 10.0f), 0u);
+    ZrRefPtr<ZrBuildingActivityManager> buildings;
+    Attach(buildings);
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, 10.0f), 0u);
+}
+
+TEST_F(UserSquadManagerTest, LeagueChartFacts)
+{
+    using Row = ZrUserSquadManager::ChartRow;
+    const u32 user = 7;
+    struct Case
+    {
+        std::vector<Row> m_kChart;
+        bool m_bMaxScorer;
+        bool m_bMinConceder;
+    };
+    const Case cases[] = {
+        {{{3, 20, 5}, {user, 20, 9}, {4, 11, 12}}, true, false},
+        {{{3, 21, 5}, {user, 20, 5}}, false, true},
+        {{{3, 2, 5}}, false, false},
+        // An empty chart: the user's remembered 0 equals the maximum's start, not the minimum's.
+        {{}, true, false},
+    };
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(ZrUserSquadManager::IsMaxGoalScorer(cases[i].m_kChart, user), cases[i].m_bMaxScorer) << i;
+        EXPECT_EQ(ZrUserSquadManager::IsMinGoalConceder(cases[i].m_kChart, user), cases[i].m_bMinConceder) << i;
+    }
+}
+
+TEST_F(UserSquadManagerTest, AComebackNeedsAWinInNinetyMinutesAfterTrailing)
+{
+    MakeRoster(2, {});
+    const u32 rival = AddSquad(u"Ostmark");
+    const u32 theirs = AddSquadPlayer(rival, 900);
+    const u32 division = AddDivision();
+    const u32 calendar = AddCalendar(division, 2031);
+    auto match = [&](u32 home, u32 away, u8 homeScore, u8 awayScore, const std::vector<u32>& scorers) {
+        const u32 m = AddMatch(calendar, ZrDate(2031, 8, 10), 1, home, away, homeScore, awayScore);
+        u8 minute = 10;
+        for (u32 scorer : scorers)
+            AddStatistic(m, scorer, scorer == theirs ? rival : m_uSquad, ZrCalendarMatchData::ACTION_GOAL, minute++);
+        return ZrCalendarMatchData(m);
+    };
+    const u32 ours = m_kPlayers[0];
+    const ZrCalendarMatchData comeback = match(m_uSquad, rival, 2, 1, {theirs, ours, ours});
+    EXPECT_TRUE(ZrUserSquadManager::IsComeback(comeback, m_uSquad, 1));
+    EXPECT_TRUE(ZrUserSquadManager::IsComeback(comeback, m_uSquad, 0));
+    EXPECT_FALSE(ZrUserSquadManager::IsComeback(comeback, m_uSquad, 2));
+    EXPECT_FALSE(ZrUserSquadManager::IsComeback(match(m_uSquad, rival, 2, 1, {ours, theirs, ours}), m_uSquad, 1));
+    // Away, the user's side must win away.
+    EXPECT_TRUE(ZrUserSquadManager::IsComeback(match(rival, m_uSquad, 1, 2, {theirs, ours, ours}), m_uSquad, 1));
+    // The same goals, decided on penalties.
+    const ZrCalendarMatchData penalties = match(m_uSquad, rival, 1, 1, {theirs, ours});
+    ZrCalendarMatchesDataTable::SetHomePenalty(penalties.GetRecord(), 5);
+    ZrCalendarMatchesDataTable::SetAwayPenalty(penalties.GetRecord(), 4);
+    EXPECT_EQ(penalties.GetResult(), ZrCalendarMatchData::RESULT_HOME_WIN_PENALTIES);
+    EXPECT_FALSE(ZrUserSquadManager::IsComeback(penalties, m_uSquad, 1));
+}
+
+TEST_F(UserSquadManagerTest, TheEnergyManagerRecoversThePlayersTheSquadManagerHasEntitiesFor)
+{
+    MakeRoster(3, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    squad->GeneratePlayersEntities(0, 2, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    // An entity the squad manager does not pair is left alone.
+    ZrPlayerBaseEntity* stranger = AddEntity(m_kPlayers[2]);
+    ASSERT_NE(stranger, nullptr);
+    ZrRefPtr<ZrEnergyManager> energy;
+    Attach(energy);
+    Deliver(&g_kEventGamePlayersLoaded);
+    energy->OnEndOfDayUpdate();
+    EXPECT_GT(ZrUserPlayersDataTable::GetEnergy(UserPlayer(0)), 50.0f);
+    EXPECT_GT(ZrUserPlayersDataTable::GetEnergy(UserPlayer(1)), 50.0f);
+    EXPECT_FLOAT_EQ(ZrUserPlayersDataTable::GetEnergy(UserPlayer(2)), 50.0f);
+}

@@ -1,0 +1,42 @@
+// ZrSquadTestClub: a career club whose roster has no entities yet, for the tests of the user squad in the club
+// grounds: the squad manager makes the entities, and the vices and punishments work on them.
+#pragma once
+
+#include "club/squad/ZrUserSquadManager.h"
+#include "tests/ZrTestCareerClub.h"
+
+#include <set>
+
+class ZrSquadTestClub : public ZrTestCareerClub
+{
+protected:
+    // A user club of n players of skill 60 with user rows and energy 50; the listed indices are goalkeepers (first role 64),
+    // the others defenders.
+    void MakeRoster(u32 n, const std::set<u32>& goalkeepers)
+    {
+        const u32 squad = AddSquad(u"Varnholm");
+        for (u32 i = 0; i < n; ++i) {
+            const u32 player = AddClubPlayer(squad, 100 + i);
+            ZrPlayersDataTable::SetFirstRole(player, i8(goalkeepers.count(i) ? 64 : 65));
+            const ZrPlayerData data(player);
+            for (i32 skill = 0; skill < i32(ZrPlayerData::SKILL_COUNT); ++skill)
+                data.SetAttribute(skill, 0.6f, true);
+            data.GetUserPlayerData();
+            data.SetEnergy(50.0f);
+            m_kPlayers.push_back(player);
+        }
+        const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+        ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(squad));
+        m_uSquad = squad;
+    }
+    ZrUserSquadManager* AttachSquad() { return Attach(m_kSquad); }
+    // Every roster player's entity, made by the squad manager and delivered.
+    void GenerateAll()
+    {
+        m_kSquad->GeneratePlayersEntities(99, 99, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    ZrPlayerBaseEntity* SquadEntity(u32 i) const { return m_kSquad->FindEntityOfPlayerRecord(m_kPlayers[i]); }
+
+    ZrRefPtr<ZrUserSquadManager> m_kSquad;
+};

@@ -1,0 +1,46 @@
+// ZrTrainingExerciseManager: the exercises it knows and the persons' assignments.
+#include "training/ZrTrainingExerciseManager.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr u16 EXERCISE_MANAGER_FLAGS = 6;
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingExerciseManager, "ZrTrainingExerciseManager", ZrLevelComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingExerciseManager, EXERCISE_MANAGER_FLAGS, nullptr)
+
+ZrTrainingExerciseManager::ZrTrainingExerciseManager()
+{
+    SetName(ZrString8("TrainingExerciseManager"));
+}
+
+ZrTrainingExerciseManager::~ZrTrainingExerciseManager() = default;
+
+ZrTrainingExerciseManager* ZrTrainingExerciseManager::FindInLevel(const ZrComponentsTarget* level)
+{
+    return level ? static_cast<ZrTrainingExerciseManager*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+void ZrTrainingExerciseManager::MarkPunishmentExercise(u32 exercise)
+{
+    if (!IsPunishmentExercise(exercise))
+        m_kPunishmentExercises.push_back(exercise);
+}
+
+bool ZrTrainingExerciseManager::IsPunishmentExercise(u32 exercise) const
+{
+    return std::find(m_kPunishmentExercises.begin(), m_kPunishmentExercises.end(), exercise) !=
+           m_kPunishmentExercises.end();
+}
+
+u32 ZrTrainingExerciseManager::GetCurrentExercise(const ZrEntity*) const
+{
+    return NO_EXERCISE;
+}
