@@ -1,6 +1,7 @@
-// ZrDirector: the named level component the directors share.
+// ZrDirector: the named level component the directors share, its planner's labels and its paused update.
 #include "ai/ZrDirector.h"
 
+#include "app/ZrGameTimer.h"
 #include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -13,7 +14,39 @@ constexpr u16 DIRECTOR_FLAGS = 6;
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDirector, "ZrDirector", ZrLevelComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrDirector,
                              DIRECTOR_FLAGS, nullptr)
 
+ZrDirector::ZrDirector() = default;
+
 ZrDirector::ZrDirector(const char* name)
 {
     SetName(ZrString8(name));
+}
+
+ZrDirector::~ZrDirector() = default;
+
+const ZrGomapSchedule* ZrDirector::GetActiveSchedule() const
+{
+    return ZrGomapSchedulesLibrary::Get().Find(m_kSchedule);
+}
+
+void ZrDirector::RequestReplan(u32)
+{
+    ++m_uReplans;
+}
+
+void ZrDirector::SetGameTimer(ZrGameTimer* timer)
+{
+    m_kTimer = timer;
+}
+
+void ZrDirector::Update(ZrUpdateContext& context)
+{
+    ZrLevelComponent::Update(context);
+    if (m_kTimer && m_kTimer->IsPaused())
+        return;
+    ++m_uGomapUpdates;
+}
+
+bool ZrDirector::SetNextDaySpecification(ZrLabel8)
+{
+    return false;
 }

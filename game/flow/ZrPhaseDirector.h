@@ -1,10 +1,18 @@
-// ZrPhaseDirector: the clock of a career: the kind of the current day, the days lived of each kind, the state of
-// the day's transition and the phase in force. The calendar, the schedule and the fades come with the game
-// flow's own step.
+// ZrPhaseDirector: the clock of a career. It decides which kind of day comes next from its calendar file, follows
+// the named phases of the day's schedule, runs the calendar days' command lists, leads the fade out and in between
+// two days and tells the game by events that a day starts and ends.
 #pragma once
 
 #include "ai/ZrDirector.h"
+#include "ai/ZrSetupEvent.h"
+#include "core/ZrDate.h"
 #include "core/ZrLabel.h"
+#include "core/ZrPath.h"
+
+#include <map>
+#include <vector>
+
+class ZrEventMessage;
 
 class ZrPhaseDirector : public ZrDirector
 {
@@ -14,6 +22,10 @@ public:
         DAYTYPE_PLAYGROUND = 0,
         DAYTYPE_MATCH = 1,
     };
+    // A calendar day whose type text was not recognised; it runs as a club-grounds day when it comes.
+    static constexpr u32 DAYTYPE_UNKNOWN = 2;
+    // No forced type for the following days.
+    static constexpr u32 FORCED_NONE = 2;
     // States of the day's transition; the day has ended in TRANSITION_DAY_SWITCHED.
     enum ETransitionState : u32
     {
@@ -23,31 +35,99 @@ public:
         TRANSITION_FADING_OUT = 3,
         TRANSITION_DAY_SWITCHED = 4,
     };
+    // Calendars longer than this are cut (outside input).
+    static constexpr u32 MAX_CALENDAR_DAYS = 4096;
+
+    struct DaySpecification
+    {
+        ZrLabel8 m_kName;
+        u32 m_eDayType = DAYTYPE_PLAYGROUND;
+        // Trigger label value -> its command list, shared by copies.
+        std::map<u32, ZrRefPtr<ZrSetupEvent>> m_kCommandsByTrigger;
+    };
 
     ZrPhaseDirector();
+    ~ZrPhaseDirector() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrPhaseDirector* FindInLevel(const ZrComponentsTarget* level);
 
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+
+    //-------------------------------------------------------------------------
+    // Days
+    //-------------------------------------------------------------------------
+
     DayType GetDayType() const { return m_eDayType; }
-    // Sets the day's type, counts the day and posts its start-of-day event.
+    DayType GetNextDayType() const { return m_eNextDayType; }
+    // Empties the day list and reads the calendar file; false when the file could not be read whole.
+    bool LoadCalendar(const ZrPath& path);
+    const std::vector<DaySpecification>& GetDaySpecifications() const { return m_aDaySpecifications; }
+    // Called by the hosting screen once its level is ready: schedule, start-of-day event, day counts.
     void StartDay(DayType type);
-    // Posts the end-of-day event of the current type, then ends the first day.
+    // Starts the end of the day (a fade out) while the day runs; nothing otherwise.
+    void TriggerEndOfPhaseTransition();
+    // Ends the current day: prepares the next one and posts the phase skip, end-of-day and post-skip events.
     void SwitchPhase();
+    // A calendar day of that name becomes the next one; false when none has it.
+    bool SetNextDaySpecification(ZrLabel8 day) override;
+    // True between the day switch and the next screen's take-over.
+    bool IsSkippingPhase() const { return m_eTransitionState == TRANSITION_DAY_SWITCHED; }
     // True until the first day switch of this director.
     bool IsFirstPhase() const { return m_bFirstPhase; }
     u32 GetNumDaysByType(DayType type) const { return type <= DAYTYPE_MATCH ? m_aNumDaysByType[type] : 0; }
     u32 GetTransitionState() const { return m_eTransitionState; }
     bool IsEndingDay() const { return m_eTransitionState >= TRANSITION_FADING_OUT; }
-    // The label of the phase in force, or the empty label.
-    ZrLabel8 GetCurrentScheduledPhase() const { return m_kCurrentScheduledPhase; }
-    void SetCurrentScheduledPhase(ZrLabel8 phase) { m_kCurrentScheduledPhase = phase; }
+    u32 GetNextWeekSeason() const { return m_uNextWeekSeason; }
+    u32 GetNextWeekSeasonNumber() const { return m_uNextWeekSeasonNumber; }
 
+    //-------------------------------------------------------------------------
+    // Phases of the day's schedule
+    //-------------------------------------------------------------------------
+
+    // The label of the schedule entry in force now, or the empty label.
+    ZrLabel8 GetCurrentScheduledPhase() const;
+    // Today's dates of the start and end of the entry in force now; false outside every entry.
+    bool GetCurrentScheduledPhaseBounds(ZrDate& start, ZrDate& end) const;
+    // Jumps the game time to the start of the next phase that is not a transition phase.
+    void SkipToNextScheduledPhase();
+    // SkipToNextScheduledPhase when the current phase is a transition phase.
+    void SkipTransitions();
+
+    // Reflected fields, in registration order.
     bool m_bFirstPhase = true;
+    ZrDate m_kPhaseStartGameTime;
     DayType m_eDayType = DAYTYPE_PLAYGROUND;
     u32 m_aNumDaysByType[2] = {0, 0};
+    u32 m_uNextWeekSeasonNumber = 1;
+    u32 m_uDaySpecificationIndex = 0;
 
 private:
+    // "Now": the level game clock's date; the director's start date without a clock.
+    ZrDate Now() const;
+    void SetNow(const ZrDate& date);
+    // Step 1 of the schedule lookups: the start of the entry in force when the current one ends.
+    bool AdvanceToNextEntry(ZrDate& date) const;
+    void SkipTransitionEntries(ZrDate& date) const;
+    // The day switch's move to the next entry, whatever the advance answers.
+    void SkipToNextEntry();
+    void PrepareNextDay();
+    void RunCommands(ZrLabel8 trigger);
+
+    static void OnLevelLoaded(void* object, const ZrEventMessage& message);
+    static void OnWorldIconsRebuilt(void* object, const ZrEventMessage& message);
+    static void OnFadeOutCompleted(void* object, const ZrEventMessage& message);
+    static void OnFadeInCompleted(void* object, const ZrEventMessage& message);
+    static void OnPostPhaseSkip(void* object, const ZrEventMessage& message);
+    static void OnPlaygroundSkip(void* object, const ZrEventMessage& message);
+    void Subscribe(bool subscribe);
+
+    u32 m_uNextWeekSeason = 1;
+    DayType m_eNextDayType = DAYTYPE_PLAYGROUND;
+    u32 m_eForcedNextDayType = FORCED_NONE;
     u32 m_eTransitionState = TRANSITION_ATTACHED;
-    ZrLabel8 m_kCurrentScheduledPhase;
+    std::vector<DaySpecification> m_aDaySpecifications;
+    u32 m_uNextDaySpecificationIndex = 0;
+    bool m_bSubscribed = false;
 };

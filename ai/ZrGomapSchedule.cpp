@@ -1,0 +1,186 @@
+// ZrGomapSchedule: the entries of the "Schedule" elements, the entry in force at a time of day and the library.
+#include "ai/ZrGomapSchedule.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrText.h"
+#include "core/ZrXmlNode.h"
+
+namespace
+{
+const ZrConstString16 SCHEDULE_NODE_SCHEDULE(u"Schedule");
+const ZrConstString16 SCHEDULE_NODE_MODIFIER(u"Modifier");
+const ZrConstString16 SCHEDULE_ATTRIBUTE_NAME(u"Name");
+const ZrConstString16 SCHEDULE_ATTRIBUTE_GOAL(u"Goal");
+const ZrConstString16 SCHEDULE_ATTRIBUTE_START(u"Start");
+const ZrConstString16 SCHEDULE_ATTRIBUTE_END(u"End");
+const ZrConstString16 SCHEDULE_ATTRIBUTE_FUNCTION(u"Function");
+
+// One piece of a time of day: an unsigned 32-bit number in the core reader's radix rules.
+bool ReadPiece(const char16_t* begin, const char16_t* end, u64& value)
+{
+    ZrString16 piece;
+    for (const char16_t* c = begin; c != end; ++c)
+        piece.AppendChar(*c);
+    const char16_t* cursor = piece.CStr();
+    bool negative = false;
+    return ZrParseInteger16(&cursor, &value, &negative, 0) && !negative && value <= 0xFFFFFFFFull;
+}
+} // namespace
+
+const ZrGomapSchedule::Entry* ZrGomapSchedule::FindModifierAt(const ZrDate& date) const
+{
+    const f32 t = SecondsSinceMidnight(date);
+    const Entry* found = nullptr;
+    for (const Entry& entry : m_kEntries) {
+        if (!entry.IsActiveAt(t))
+            continue;
+        if (!found)
+            found = &entry;
+        else if (!(entry.m_kGoal == found->m_kGoal))
+            ZR_LOG_ERROR("%s", "Multiple schedule modifiers at the same time");
+    }
+    return found;
+}
+
+void ZrGomapSchedule::CollectModifiersAt(const ZrDate& date, std::vector<const Entry*>& out) const
+{
+    const f32 t = SecondsSinceMidnight(date);
+    for (const Entry& entry : m_kEntries) {
+        if (entry.IsActiveAt(t))
+            out.push_back(&entry);
+    }
+}
+
+f32 ZrGomapSchedule::GetScheduleEntryTimeStart(ZrLabel8 name) const
+{
+    for (const Entry& entry : m_kEntries) {
+        if (entry.m_kName == name)
+            return entry.m_fStart;
+    }
+    return -1.0f;
+}
+
+f32 ZrGomapSchedule::GetScheduleEntryTimeEnd(ZrLabel8 name) const
+{
+    for (const Entry& entry : m_kEntries) {
+        if (entry.m_kName == name)
+            return entry.m_fEnd;
+    }
+    return -1.0f;
+}
+
+ZrDate ZrGomapSchedule::SetTimeOfDay(const ZrDate& date, f32 seconds)
+{
+    ZrDate out = date;
+    const u32 whole = seconds <= 0.0f ? 0u : seconds >= SECONDS_PER_DAY ? 86399u : u32(seconds);
+    out.SetDate(date.GetYear(), date.GetMonth(), date.GetMonthDay(), whole / 3600, whole / 60 % 60, whole % 60);
+    return out;
+}
+
+//-----------------------------------------------------------------------------
+// Library
+//-----------------------------------------------------------------------------
+
+ZrGomapSchedulesLibrary& ZrGomapSchedulesLibrary::Get()
+{
+    static ZrGomapSchedulesLibrary s_kLibrary;
+    return s_kLibrary;
+}
+
+bool ZrGomapSchedulesLibrary::Load(const ZrPath& path)
+{
+    return LoadXmlFile(path, true);
+}
+
+const ZrGomapSchedule* ZrGomapSchedulesLibrary::Find(ZrLabel8 name) const
+{
+    for (const ZrGomapSchedule& schedule : m_kSchedules) {
+        if (schedule.m_kName == name)
+            return &schedule;
+    }
+    return nullptr;
+}
+
+bool ZrGomapSchedulesLibrary::ParseTimeOfDay(const ZrStringBase16& text, f32& seconds)
+{
+    seconds = 0.0f;
+    const char16_t* begin = text.CStr();
+    const char16_t* colon = begin;
+    while (*colon && *colon != u':')
+        ++colon;
+    const char16_t* second = *colon ? colon + 1 : nullptr;
+    const char16_t* end2 = second;
+    if (second) {
+        while (*end2 && *end2 != u':')
+            ++end2;
+        if (*end2) {
+            ZR_LOG_ERROR("%s", "Invalid Time XML Attribute");
+            return true;
+        }
+    }
+    u64 hours = 0, minutes = 0;
+    if (!ReadPiece(begin, colon, hours) || (second && !ReadPiece(second, end2, minutes)))
+        return false;
+    seconds = f32(hours * 3600 + minutes * 60);
+    return true;
+}
+
+bool ZrGomapSchedulesLibrary::ParseNode(ZrXmlNode* node)
+{
+    if (!node || !(node->GetName() == SCHEDULE_NODE_SCHEDULE))
+        return ZrXmlDefinitionsLoader::ParseNode(node);
+    ZrGomapSchedule schedule;
+    ZrString16 name;
+    if (node->GetAttribute(SCHEDULE_ATTRIBUTE_NAME, name))
+        schedule.m_kName = ZrLabel8(ZrToUtf8(name));
+    bool ok = true;
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        if (!(child->GetName() == SCHEDULE_NODE_MODIFIER)) {
+            ZR_LOG_WARNING("%s", "Invalid Gomap Schedule Xml Node");
+            ok = false;
+            continue;
+        }
+        ZrString8 entryName, goal;
+        ZrString16 start, end, function;
+        ReadStringAttribute(child, SCHEDULE_ATTRIBUTE_NAME, entryName, ATTRIBUTE_OPTIONAL);
+        f32 from = 0.0f, to = 0.0f;
+        const bool valid = ReadStringAttribute(child, SCHEDULE_ATTRIBUTE_GOAL, goal, ATTRIBUTE_REQUIRED) &&
+                           ReadAttribute(child, SCHEDULE_ATTRIBUTE_START, start, ATTRIBUTE_REQUIRED) &&
+                           ReadAttribute(child, SCHEDULE_ATTRIBUTE_END, end, ATTRIBUTE_REQUIRED) &&
+                           ReadAttribute(child, SCHEDULE_ATTRIBUTE_FUNCTION, function, ATTRIBUTE_REQUIRED) &&
+                           ParseTimeOfDay(start, from) && ParseTimeOfDay(end, to);
+        if (!valid) {
+            ZR_LOG_ERROR("%s", "Error parsing timed modifier");
+            ok = false;
+            continue;
+        }
+        ZrGomapSchedule::Entry entry;
+        entry.m_kName = ZrLabel8(entryName);
+        entry.m_kGoal = ZrLabel8(goal);
+        entry.m_fStart = from;
+        if (to >= from) {
+            entry.m_fEnd = to;
+            schedule.m_kEntries.push_back(entry);
+        } else {
+            // Across midnight: the evening part, then the morning part when it lasts.
+            entry.m_fEnd = ZrGomapSchedule::SECONDS_PER_DAY;
+            schedule.m_kEntries.push_back(entry);
+            if (to > 0.0f) {
+                entry.m_fStart = 0.0f;
+                entry.m_fEnd = to;
+                schedule.m_kEntries.push_back(entry);
+            }
+        }
+    }
+    if (!ok)
+        return false;
+    for (ZrGomapSchedule& known : m_kSchedules) {
+        if (known.m_kName == schedule.m_kName) {
+            known = schedule;
+            return true;
+        }
+    }
+    m_kSchedules.push_back(schedule);
+    return true;
+}

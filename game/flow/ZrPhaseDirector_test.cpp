@@ -1,0 +1,299 @@
+// ZrPhaseDirector_test: the bundled calendar and schedules, a day's start past its transition phase, the day switch's
+// events in priority order and the launch of the next day, forced club-grounds days, the turn of a season, the
+// fade-led end of a day and the "JumpToDay" command.
+#include "game/flow/ZrPhaseDirector.h"
+
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "engine/main/EnSystem.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrXmlDocManager.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "scene/ZrSceneNames.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestUserClub.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+extern bool g_bPlaygroundSkipMatches;
+extern bool g_bDebugAutomaticPlaygroundSkip;
+
+namespace
+{
+ZrPath GamedataPath(const char* relative)
+{
+    ZrString16 wide;
+    wide.FromString8(ZrConstString8((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + relative).c_str()));
+    return ZrPath(wide);
+}
+
+void RecordPhaseEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<std::vector<const ZrEventId*>*>(object)->push_back(message.GetEventId());
+}
+
+ZrEventId* const WATCHED[] = {&g_kEventGameStartOfPlaygroundDay, &g_kEventGameStartOfMatchDay,
+                              &g_kEventGamePhaseSkip, &g_kEventGameEndOfPlaygroundDay,
+                              &g_kEventGameEndOfMatchDay, &g_kEventGamePostPhaseSkip,
+                              &g_kEventGameContinueGame, &g_kEventGameLaunchMatchscreen,
+                              &g_kEventGameScreenFadeoutCompleted, &g_kEventGameScreenFadeinCompleted,
+                              &g_kEventGameAgentPlaceChanged};
+
+class PhaseDirectorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrLogger::Create();
+        // The fade's render click is an engine object.
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ASSERT_TRUE(ZrXmlDocManager::Create());
+        m_pEvents = std::make_unique<ZrTestEventsScope>();
+        // A folder already read is not read again: the library keeps the schedules for the whole run.
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(GamedataPath("Scripts/Gameplay/Schedules")));
+        ASSERT_EQ(ZrGomapSchedulesLibrary::Get().GetCount(), 2u);
+        for (ZrEventId* id : WATCHED)
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kSeen, &RecordPhaseEvent});
+        m_kTimer = new ZrGameTimer();
+        m_kTimer->SetStartDate(ZrDate(2013, 9, 2, 7, 0, 0));
+        m_kTimer->SetFirstSeasonDate(ZrDate(2013, 7, 1));
+        m_kTimer->SetLastSeasonDate(ZrDate(2014, 6, 30));
+        m_kLevel = new ZrLevel();
+    }
+    void TearDown() override
+    {
+        for (ZrEventId* id : WATCHED)
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kSeen, &RecordPhaseEvent});
+        m_kLevel->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        m_pEvents.reset();
+        ZrXmlDocManager::Destroy();
+    }
+    // A phase director on the level with the bundled calendar; with a fade when asked.
+    ZrPhaseDirector* Attach(bool withFade)
+    {
+        if (withFade) {
+            m_kFade = new ZrScreenTransitionLevelComponent();
+            m_kFade->SetFadeTime(500.0f);
+            EXPECT_TRUE(m_kLevel->AttachComponent(m_kFade.Get()));
+        }
+        m_kPhases = new ZrPhaseDirector();
+        m_kPhases->SetGameTimer(m_kTimer.Get());
+        EXPECT_TRUE(m_kLevel->AttachComponent(m_kPhases.Get()));
+        EXPECT_TRUE(m_kPhases->LoadCalendar(GamedataPath("Scripts/Gameplay/PhaseDirectorCalendar/PhaseDirectorCalendar.xml")));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        return m_kPhases.Get();
+    }
+    void Deliver() { ZrEventsManager::Instance()->DispatchQueuedMessages(); }
+    // Frames of the fade at real time t.
+    void FadeFrame(f32 t)
+    {
+        ZrUpdateContext context;
+        context.SetRealTime(t);
+        m_kFade->Update(context);
+        m_kFade->AdvanceFade();
+        Deliver();
+    }
+    u32 Count(const ZrEventId* id) const
+    {
+        u32 n = 0;
+        for (const ZrEventId* e : m_kSeen)
+            n += e == id;
+        return n;
+    }
+
+    std::unique_ptr<ZrTestEventsScope> m_pEvents;
+    ZrRefPtr<ZrGameTimer> m_kTimer;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrPhaseDirector> m_kPhases;
+    ZrRefPtr<ZrScreenTransitionLevelComponent> m_kFade;
+    std::vector<const ZrEventId*> m_kSeen;
+};
+} // namespace
+
+TEST_F(PhaseDirectorTest, BundledCalendarAndSchedules)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    const auto& days = phases->GetDaySpecifications();
+    ASSERT_EQ(days.size(), 7u);
+    u32 matches = 0;
+    for (const auto& day : days)
+        matches += day.m_eDayType == ZrPhaseDirector::DAYTYPE_MATCH;
+    EXPECT_EQ(matches, 1u);
+    EXPECT_EQ(days[6].m_kCommandsByTrigger.count(ZrLabel8("EndOfDay").m_uValue), 1u);
+
+    const ZrGomapSchedule* work = ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("PhaseDirectorStandardWorkdaySchedule"));
+    ASSERT_NE(work, nullptr);
+    EXPECT_FLOAT_EQ(work->GetScheduleEntryTimeStart(ZrLabel8("WorkPhase")), 8.5f * 3600.0f);
+    // Outside every entry of the active schedule (none yet) the phase is the empty label.
+    EXPECT_TRUE(phases->GetCurrentScheduledPhase().IsEmpty());
+}
+
+TEST_F(PhaseDirectorTest, DayStartsPastItsTransitionAndSwitchesInPriorityOrder)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    // At 07:00 the day is in its morning transition: the start moves the clock to the work phase first.
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    EXPECT_EQ(phases->GetCurrentScheduledPhase(), ZrLabel8("WorkPhase"));
+    EXPECT_EQ(m_kTimer->GetDate().GetHour(), 8u);
+    EXPECT_EQ(m_kTimer->GetDate().GetMinute(), 30u);
+    Deliver();
+    ASSERT_EQ(m_kSeen.size(), 1u);
+    EXPECT_EQ(m_kSeen[0], &g_kEventGameStartOfPlaygroundDay);
+
+    // The level finishes loading without a fade: the day runs at once.
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    Deliver();
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
+
+    m_kSeen.clear();
+    // Something of priority 0 queued first is still delivered after the three day-switch events.
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGameAgentPlaceChanged, nullptr));
+    phases->SwitchPhase();
+    EXPECT_TRUE(phases->IsSkippingPhase());
+    EXPECT_TRUE(m_kTimer->IsPaused());
+    Deliver();
+    const std::vector<const ZrEventId*> expected = {&g_kEventGamePhaseSkip, &g_kEventGameEndOfPlaygroundDay,
+                                                    &g_kEventGamePostPhaseSkip, &g_kEventGameAgentPlaceChanged,
+                                                    &g_kEventGameContinueGame};
+    EXPECT_EQ(m_kSeen, expected);
+    EXPECT_EQ(phases->GetNextWeekSeason(), 1u);
+    EXPECT_EQ(phases->GetNextWeekSeasonNumber(), 2u);
+    EXPECT_EQ(phases->m_uDaySpecificationIndex, 1u);
+}
+
+TEST_F(PhaseDirectorTest, CalendarLeadsToTheMatchDayAndJumpsBackToItsStart)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    // Monday to Friday, then the match day.
+    for (u32 day = 0; day < 5; ++day) {
+        phases->StartDay(phases->GetDayType());
+        phases->SwitchPhase();
+        m_kSeen.clear();
+        Deliver();
+    }
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_MATCH);
+    EXPECT_EQ(Count(&g_kEventGameLaunchMatchscreen), 1u);
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_MATCH);
+    phases->SwitchPhase();
+    Deliver();
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+    // Sunday's end of day jumps back to Monday.
+    phases->StartDay(phases->GetDayType());
+    EXPECT_EQ(phases->m_uDaySpecificationIndex, 6u);
+    phases->SwitchPhase();
+    Deliver();
+    EXPECT_EQ(phases->m_uDaySpecificationIndex, 0u);
+}
+
+TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
+{
+    g_bPlaygroundSkipMatches = true;
+    ZrPhaseDirector* phases = Attach(false);
+    g_bPlaygroundSkipMatches = false;
+    for (u32 day = 0; day < 6; ++day) {
+        phases->StartDay(phases->GetDayType());
+        phases->SwitchPhase();
+        Deliver();
+        EXPECT_EQ(phases->GetNextDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    }
+    EXPECT_EQ(Count(&g_kEventGameLaunchMatchscreen), 0u);
+    // The skipped match day is still counted.
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+
+    // Past the last season date: the calendar restarts with a club-grounds day and week 1 of the next season.
+    const u32 season = phases->GetNextWeekSeason();
+    phases->StartDay(phases->GetDayType());
+    ASSERT_EQ(phases->m_uDaySpecificationIndex, 6u);
+    m_kTimer->SetDate(ZrDate(2014, 7, 2, 9, 0, 0));
+    phases->SwitchPhase();
+    EXPECT_EQ(phases->GetNextDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    EXPECT_EQ(phases->m_uDaySpecificationIndex, 0u);
+    EXPECT_EQ(phases->GetNextWeekSeasonNumber(), 1u);
+    EXPECT_EQ(phases->GetNextWeekSeason(), season + 1);
+}
+
+TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
+{
+    ZrPhaseDirector* phases = Attach(true);
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    Deliver();
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_IN));
+    FadeFrame(1.0f);
+    FadeFrame(1.5f);
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
+
+    phases->TriggerEndOfPhaseTransition();
+    phases->TriggerEndOfPhaseTransition();
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_OUT));
+    FadeFrame(2.0f);
+    FadeFrame(2.5f);
+    Deliver();
+    // One fade out, one day switch.
+    EXPECT_EQ(Count(&g_kEventGameScreenFadeoutCompleted), 1u);
+    EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u);
+    EXPECT_TRUE(phases->IsSkippingPhase());
+    // The day switch moved the clock to the end of the work phase.
+    EXPECT_EQ(m_kTimer->GetDate().GetHour(), 18u);
+}
+
+TEST_F(PhaseDirectorTest, AutomaticSkipEndsTheDayAfterItsFadeIn)
+{
+    g_bDebugAutomaticPlaygroundSkip = true;
+    ZrPhaseDirector* phases = Attach(true);
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    Deliver();
+    FadeFrame(1.0f);
+    FadeFrame(1.5f);
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_OUT));
+    FadeFrame(2.0f);
+    FadeFrame(2.5f);
+    g_bDebugAutomaticPlaygroundSkip = false;
+    EXPECT_EQ(Count(&g_kEventGameEndOfPlaygroundDay), 1u);
+}
+
+TEST_F(PhaseDirectorTest, BrokenCalendarDays)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    const std::string path = ::testing::TempDir() + "BrokenCalendar.xml";
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<GameplaySpecs><Day Name=\"A\" Type=\"DAYTYPE_HOLIDAY\"/><Day Type=\"DAYTYPE_MATCH\"/>"
+                   "<Day Name=\"C\" Type=\"DAYTYPE_PLAYGROUND\"><Commands Name=\"EndOfDay\"><JumpToDay Name=\"Nowhere\"/>"
+                   "<Teleport/></Commands></Day></GameplaySpecs>",
+                   file);
+        std::fclose(file);
+    }
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrString16 wide;
+    wide.FromString8(ZrConstString8(path.c_str()));
+    phases->LoadCalendar(ZrPath(wide));
+    ASSERT_EQ(phases->GetDaySpecifications().size(), 3u);
+    EXPECT_EQ(phases->GetDaySpecifications()[0].m_eDayType, ZrPhaseDirector::DAYTYPE_UNKNOWN);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Unknown day type \"DAYTYPE_HOLIDAY\""), 1u);
+    // The unknown day runs as a club-grounds day: the game goes on to the next screen.
+    phases->m_uDaySpecificationIndex = 0;
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_MATCH);
+    phases->m_uDaySpecificationIndex = 0;
+    phases->SetNextDaySpecification(ZrLabel8("A"));
+    phases->SwitchPhase();
+    Deliver();
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    EXPECT_EQ(Count(&g_kEventGameContinueGame), 1u);
+    // A jump to a day that does not exist keeps the next day; an unknown command succeeds after one line.
+    phases->m_uDaySpecificationIndex = 2;
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    phases->SwitchPhase();
+    EXPECT_EQ(phases->m_uDaySpecificationIndex, 2u);
+    std::remove(path.c_str());
+}
