@@ -174,10 +174,6 @@ public:
     // The object when it is a scene object, else null.
     static ZrSceneObject* DynamicCast(ZrObject* object);
 
-protected:
-    // For kinds of scene object that build their graph in code.
-    void SetSceneGraph(ZrSceneGraph* graph) { m_kSceneGraph = graph; }
-
 private:
     template <class T>
     using Vector = std::vector<T, ZrScriptStlAllocator<T>>;

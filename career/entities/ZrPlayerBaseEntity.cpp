@@ -751,6 +751,8 @@ void ZrPlayerBaseEntity::ShowMoodIconOnExerciseAssignment(const ZrExerciseRound*
         return;
     }
     AddIncreaseDecreaseMoodIcon(mainSkill == TrainingSkillOfKeySkill(GetKeySkill()), false);
+}
+
 //-----------------------------------------------------------------------------
 // Vices
 //-----------------------------------------------------------------------------
