@@ -31,7 +31,6 @@ namespace
 constexpr ZrConstString16 NAME_MESH{u"mesh"};
 constexpr ZrConstString16 NAME_MATERIAL{u"material"};
 constexpr ZrConstString16 NAME_PARENT{u"parent"};
-constexpr ZrConstString16 NAME_PARENT_NODE{u"parent_node"};
 constexpr i32 NO_RENDER_PRIORITY = ZrModel::NO_RENDER_PRIORITY;
 
 void BuildCollection(ZrRttiGenericClass*)
