@@ -26,7 +26,8 @@ ZrInputTriggerName s_kMouseRightDown("MOUSE_RIGHT_BUTTON_DOWN");
 ZrInputTriggerName s_kMouseRightPressed("MOUSE_RIGHT_BUTTON_PRESSED");
 ZrInputTriggerName s_kMouseRightReleased("MOUSE_RIGHT_BUTTON_RELEASED");
 
-const ZrString8 MATCH_PICK_GROUP("MatchPick");
+// A literal, not a string object: static strings would be freed after the allocator at exit.
+const char* const MATCH_PICK_GROUP = "MatchPick";
 
 void BuildInputEventsManager(ZrRttiGenericClass* type)
 {
@@ -229,9 +230,12 @@ ZrObject* ZrInputEventsManager::Pick(f32 x, f32 y)
             return gui.Get();
     }
     ZrMutexScope lock(m_kLock);
+    if (m_kRayHits.empty())
+        return nullptr;
+    const ZrString8 matchPickGroup(MATCH_PICK_GROUP);
     for (const bool matchPick : {false, true}) {
         for (const ZrPickHit& hit : m_kRayHits) {
-            const bool inMatchPick = hit.m_pElement && ZrCollisionObject::HasGroupName(hit.m_pElement, MATCH_PICK_GROUP);
+            const bool inMatchPick = hit.m_pElement && ZrCollisionObject::HasGroupName(hit.m_pElement, matchPickGroup);
             if (inMatchPick != matchPick)
                 continue;
             ZrSceneObject* sceneObject = hit.m_pSceneObject;
