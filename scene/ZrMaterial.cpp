@@ -823,6 +823,14 @@ bool ZrMaterial::BindEngineObject(EnAVObject* object)
     return true;
 }
 
+void ZrMaterial::ForgetMesh(const ZrMesh* mesh)
+{
+    if (!mesh || m_pMesh != mesh)
+        return;
+    m_pMesh = nullptr;
+    m_pkTarget = nullptr;
+}
+
 bool ZrMaterial::SetMesh(ZrMesh* mesh)
 {
     if (!mesh || !mesh->GetEngineObject()) {

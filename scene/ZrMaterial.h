@@ -254,6 +254,8 @@ public:
     // UV set is missing on the mesh (the texturing property is then merged, the other four are not). Null releases
     // the properties and forgets the mesh.
     virtual bool SetMesh(ZrMesh* mesh);
+    // A mesh that goes away unbinds its material, which keeps its properties for the next binding.
+    void ForgetMesh(const ZrMesh* mesh);
     // Every map of the property must name a texture-coordinate set of the bound mesh; a null property passes.
     bool CheckUvSets(EnTexturingProperty* property) const;
     // The engine half of binding to a mesh: merges the texturing, material, specular, alpha and z-buffer properties

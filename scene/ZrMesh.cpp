@@ -114,6 +114,9 @@ ZrMesh::ZrMesh(EnAVObject* object, bool clone, bool copyWorldTransform)
 
 ZrMesh::~ZrMesh()
 {
+    // A material shared through bindings may outlive the mesh: it must not keep pointing at it.
+    if (m_kMaterial)
+        m_kMaterial->ForgetMesh(this);
     GiveUp(m_spObject);
     m_kMaterial = nullptr;
 }

@@ -210,6 +210,18 @@ TEST_F(ModelTest, MaterialsBindToMeshesAndFailedBindingsRestoreTheOldOne)
     other->GetMaterial();
     EXPECT_FALSE(other->SetMaterial(refused.Get()));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Trying to restore the original material of"), 1u);
+
+    // A material that outlives its mesh forgets it and keeps its values.
+    ZrRefPtr<ZrMaterial> shared(new ZrMaterial);
+    shared->SetAlphaBlendingEnabled(true);
+    {
+        ZrRefPtr<ZrMesh> brief(new ZrMesh(KitMesh("Brief"), false, false));
+        ASSERT_TRUE(brief->SetMaterial(shared.Get()));
+        EXPECT_EQ(shared->GetMesh(), brief.Get());
+    }
+    EXPECT_EQ(shared->GetMesh(), nullptr);
+    EXPECT_EQ(shared->GetEngineObject(), nullptr);
+    EXPECT_TRUE(shared->IsAlphaBlendingEnabled());
 }
 
 TEST_F(ModelTest, LodChoiceWithHysteresis)
