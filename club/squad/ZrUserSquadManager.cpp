@@ -33,7 +33,9 @@ constexpr i32 LARGEST_I32 = 2147483647;
 void BuildUserSquadManager(ZrRttiGenericClass* type)
 {
     using C = ZrUserSquadManager;
+    ZrRttiRegisterMethod<C, &C::GeneratePlayersEntities>(type, "GeneratePlayersEntities");
     ZrRttiRegisterMethod<C, &C::GetNumPlayers>(type, "GetNumPlayers");
+    ZrRttiRegisterMethod<C, &C::GetPlayerAt>(type, "GetPlayerAt");
     ZrRttiRegisterMethod<C, &C::GetUserSquadData>(type, "GetUserSquadData");
     ZrRttiRegisterMethod<C, &C::GetNumberAddictionsOverThreshold>(type, "GetNumberAddictionsOverThreshold");
     ZrRttiRegisterMethod<C, &C::GetNumberPlayersInMoodRange>(type, "GetNumberPlayersInMoodRange");
@@ -46,6 +48,7 @@ void BuildUserSquadManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::HadMatchComeback>(type, "HadMatchComeback");
     ZrRttiRegisterMethod<C, &C::IsEasternEuropean>(type, "IsEasternEuropean");
     ZrRttiRegisterMethod<C, &C::IsUSA>(type, "IsUSA");
+    ZrRttiRegisterMethod<C, &C::GetMaxAddictedPlayersSharingActivity>(type, "GetMaxAddictedPlayersSharingActivity");
 }
 
 // The mood update of a loaded player: his user player's mood, then its effects on the entity.

@@ -3,6 +3,11 @@
 
 #include "career/managers/ZrEnergyManager.h"
 #include "club/ZrBuildingActivityManager.h"
+#include "club/squad/ZrActivityMoodDirector.h"
+#include "club/squad/ZrPersonalityTraitsManager.h"
+#include "club/squad/ZrTrainingPunishmentsDirector.h"
+#include "club/squad/ZrVicesManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
 
@@ -181,4 +186,37 @@ TEST_F(UserSquadManagerTest, TheEnergyManagerRecoversThePlayersTheSquadManagerHa
     EXPECT_GT(ZrUserPlayersDataTable::GetEnergy(UserPlayer(0)), 50.0f);
     EXPECT_GT(ZrUserPlayersDataTable::GetEnergy(UserPlayer(1)), 50.0f);
     EXPECT_FLOAT_EQ(ZrUserPlayersDataTable::GetEnergy(UserPlayer(2)), 50.0f);
+}
+
+TEST_F(UserSquadManagerTest, ScriptsFindTheSquadsMethodsByName)
+{
+    struct Row
+    {
+        const ZrRttiGenericClass* m_pType;
+        std::vector<const char*> m_kNames;
+    };
+    const Row rows[] = {
+        {ZrUserSquadManager::GetStaticRtti(),
+         {"GeneratePlayersEntities", "GetNumPlayers", "GetPlayerAt", "GetNumberAddictionsOverThreshold",
+          "HadMatchComeback", "GetMaxAddictedPlayersSharingActivity"}},
+        {ZrVicesManager::GetStaticRtti(),
+         {"GetViceValue", "AddClampedTimedIncrement", "AddTimedIncrement", "RemoveTimedIncrement",
+          "RemoveAllTimedIncrementsForPlayer", "RemoveAllTimedIncrements", "HasAnyAddiction",
+          "RemoveAddictedPlayersFromTraining"}},
+        {ZrActivityMoodDirector::GetStaticRtti(), {"AddEntity", "RemoveEntity"}},
+        {ZrPersonalityTraitsManager::GetStaticRtti(),
+         {"HasTrait", "GetFirstTrait", "GetSecondTrait", "GetThirdTrait", "CheckTraitDiscovery", "SetTraitDiscovered",
+          "IsTraitDiscovered"}},
+        {ZrTrainingPunishmentsDirector::GetStaticRtti(),
+         {"SetViolation", "ClearViolation", "IsGuilty", "SetTimeOfArrival", "GetTimeOfArrival",
+          "PerformTimeOfArrivalCheck"}},
+    };
+    for (const Row& row : rows) {
+        i32 previous = -1;
+        for (const char* name : row.m_kNames) {
+            const i32 index = ZrRttiClass::FindMethodIndex(row.m_pType->m_uMethodCount, row.m_pType->m_pMethods, name);
+            EXPECT_GT(index, previous) << name;
+            previous = index;
+        }
+    }
 }

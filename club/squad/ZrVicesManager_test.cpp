@@ -265,3 +265,17 @@ TEST_F(VicesManagerTest, ACodeThatIsNoViceIsRefusedWithOneLine)
     EXPECT_FALSE(m_kVices->HasAnyAddiction(nullptr));
     EXPECT_FALSE(m_kVices->RemoveTimedIncrement(nullptr, Vice_Food));
 }
+
+TEST_F(VicesManagerTest, TheMoodDirectorSkipsAnEntityWithoutADataComponent)
+{
+    ZrRefPtr<ZrActivityMoodDirector> moods;
+    Attach(moods);
+    ZrRefPtr<ZrPlayerBaseEntity> bare(new ZrPlayerBaseEntity());
+    moods->AddEntity(bare.Get(), true);
+    At(10);
+    moods->AddEntity(m_pFirst, true);
+    At(1000);
+    moods->UpdateAt(Game()->m_kDate);
+    EXPECT_FLOAT_EQ(moods->FindEntry(bare.Get())->m_fAccumulated, 0.0f);
+    EXPECT_GT(moods->FindEntry(m_pFirst)->m_fAccumulated, 0.0f);
+}
