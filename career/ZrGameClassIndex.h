@@ -48,6 +48,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_GenerationCode = 0x0136,
     CLASS_INDEX_ZrEndOfSeasonContent = 0x0137,
     CLASS_INDEX_ZrBuildingActivityManager = 0x0138,
+    // The season from the club world.
+    CLASS_INDEX_ZrSimulationComponent = 0x0170,
+    CLASS_INDEX_ZrScheduledEventInfoScriptedEntity = 0x0171,
     // The game application's layer.
     CLASS_INDEX_ZrGameApplication = 0x0150,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
