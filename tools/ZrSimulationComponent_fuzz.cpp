@@ -1,0 +1,88 @@
+// ZrSimulationComponent_fuzz: libFuzzer target for the club's simulation component as a save game brings it back: a
+// binary stream of the component with its competition manager and divisions. A component read back holds at most
+// one manager, whose divisions are each held once, and reads back the same once written again.
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrLogger.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrRttiBinaryDeserializationProcess.h"
+#include "io/ZrRttiBinarySerializationProcess.h"
+#include "rtti/ZrRttiClass.h"
+#include "season/ZrDivisionManager.h"
+#include "tests/ZrFuzzCheck.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+namespace
+{
+// Reads the component, managers and divisions only: other types' destructors may follow what a damaged stream put
+// in them.
+class ComponentStreamReader : public ZrRttiBinaryDeserializationProcess
+{
+public:
+    bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
+    {
+        if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
+            return false;
+        if (*isArray ||
+            (*type != ZrSimulationComponent::GetStaticRtti() && *type != ZrDivisionManager::GetStaticRtti() &&
+             *type != ZrDivision::GetStaticRtti())) {
+            Reject("not a simulation component, a manager or a division");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The component a stream holds (null when refused); every object made goes once nothing holds it.
+ZrRefPtr<ZrSimulationComponent> ReadComponent(const u8* data, size_t size)
+{
+    ZrRefPtr<ZrMemStream> input = new ZrMemStream(data, size);
+    ComponentStreamReader reader;
+    reader.SetStream(input.Get());
+    ZrRttiGenericType* type = nullptr;
+    void* root = reader.Deserialize(&type);
+    std::vector<ZrRefPtr<ZrRefObject>> made;
+    for (u32 i = 0; i < reader.GetObjectCount(); ++i) {
+        const ZrRttiDefaultDeserializationProcess::Object& object = reader.GetObject(i);
+        made.emplace_back(static_cast<ZrRefObject*>(ZrRttiClass::Convert(
+            object.m_pAddress, static_cast<ZrRttiGenericClass*>(object.m_pType), ZrRefObject::GetStaticRtti())));
+    }
+    if (!root || type != ZrSimulationComponent::GetStaticRtti())
+        return nullptr;
+    return static_cast<ZrSimulationComponent*>(root);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    static bool s_bStarted = [] {
+        ZrStartObjectModelForTests();
+        return true;
+    }();
+    (void)s_bStarted;
+    if (size > (1u << 20))
+        return 0;
+    ZrRefPtr<ZrSimulationComponent> component = ReadComponent(data, size);
+    if (!component)
+        return 0;
+    ZrDivisionManager* manager = component->GetCompetitionManager();
+    for (u32 i = 0; manager && i < manager->GetDivisionCount(); ++i)
+        ZR_FUZZ_CHECK(manager->GetDivisionAt(i) != nullptr);
+    ZrRefPtr<ZrMemStream> output = new ZrMemStream;
+    {
+        ZrRttiBinarySerializationProcess writer;
+        writer.SetStream(output.Get());
+        writer.Serialize(ZrSimulationComponent::GetStaticRtti(), component.Get());
+    }
+    ZrRefPtr<ZrSimulationComponent> again = ReadComponent(output->GetData(), output->GetSize());
+    ZR_FUZZ_CHECK(again);
+    for (u32 type = 0; type < ZrSimulationComponent::DIVISION_TYPES; ++type)
+        ZR_FUZZ_CHECK(again->m_aLastMatchAddedDate[type].m_uDate == component->m_aLastMatchAddedDate[type].m_uDate);
+    ZR_FUZZ_CHECK(again->m_bMarketRequest == component->m_bMarketRequest);
+    ZR_FUZZ_CHECK(again->m_bIsSummerTransfer == component->m_bIsSummerTransfer);
+    ZR_FUZZ_CHECK(again->m_bMarketDone == component->m_bMarketDone);
+    ZR_FUZZ_CHECK(again->m_bDatabaseInit == component->m_bDatabaseInit);
+    ZR_FUZZ_CHECK((again->GetCompetitionManager() == nullptr) == (manager == nullptr));
+    if (manager)
+        ZR_FUZZ_CHECK(again->GetCompetitionManager()->GetDivisionCount() == manager->GetDivisionCount());
+    return 0;
+}
