@@ -4,51 +4,22 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
 #include "io/ZrMemStream.h"
-#include "io/ZrRttiBinaryDeserializationProcess.h"
 #include "io/ZrRttiBinarySerializationProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "season/ZrDivisionManager.h"
 #include "tests/ZrFuzzCheck.h"
+#include "tests/ZrFuzzStreamReader.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 namespace
 {
-// Reads the component, managers and divisions only: other types' destructors may follow what a damaged stream put
-// in them.
-class ComponentStreamReader : public ZrRttiBinaryDeserializationProcess
-{
-public:
-    bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
-    {
-        if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
-            return false;
-        if (*isArray ||
-            (*type != ZrSimulationComponent::GetStaticRtti() && *type != ZrDivisionManager::GetStaticRtti() &&
-             *type != ZrDivision::GetStaticRtti())) {
-            Reject("not a simulation component, a manager or a division");
-            return false;
-        }
-        return true;
-    }
-};
-
 // The component a stream holds (null when refused); every object made goes once nothing holds it.
 ZrRefPtr<ZrSimulationComponent> ReadComponent(const u8* data, size_t size)
 {
-    ZrRefPtr<ZrMemStream> input = new ZrMemStream(data, size);
-    ComponentStreamReader reader;
-    reader.SetStream(input.Get());
-    ZrRttiGenericType* type = nullptr;
-    void* root = reader.Deserialize(&type);
+    ZrFuzzStreamReader reader({ZrSimulationComponent::GetStaticRtti(), ZrDivisionManager::GetStaticRtti(),
+                               ZrDivision::GetStaticRtti()});
     std::vector<ZrRefPtr<ZrRefObject>> made;
-    for (u32 i = 0; i < reader.GetObjectCount(); ++i) {
-        const ZrRttiDefaultDeserializationProcess::Object& object = reader.GetObject(i);
-        made.emplace_back(static_cast<ZrRefObject*>(ZrRttiClass::Convert(
-            object.m_pAddress, static_cast<ZrRttiGenericClass*>(object.m_pType), ZrRefObject::GetStaticRtti())));
-    }
-    if (!root || type != ZrSimulationComponent::GetStaticRtti())
-        return nullptr;
-    return static_cast<ZrSimulationComponent*>(root);
+    return reader.ReadRoot<ZrSimulationComponent>(data, size, &made);
 }
 } // namespace
 

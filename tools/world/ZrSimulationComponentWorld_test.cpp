@@ -8,6 +8,7 @@
 #include "club/ZrGameEvents.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
 #include "club/season/ZrSimulationComponent.h"
+#include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataQuery.h"
@@ -249,8 +250,8 @@ protected:
             Deliver(&g_kEventGameEndOfPlaygroundDay);
         }
     }
-    // Days from the first to the stop (excluded) or the season's last date; once no user match is left, the other
-    // clubs play up to the last date, as time management has it.
+    // Days from the first to the stop (excluded) or the season's last date; once no user match is left, time
+    // management has the other clubs play up to the last date.
     ZrDate PlaySeasonFrom(ZrDate day, const ZrDate& stop)
     {
         day = ZrDate::FromPacked(static_cast<u64>(day.Date()) << ZrDate::INDEX_SHIFT);
@@ -259,7 +260,8 @@ protected:
             PlayDay(day);
             const std::vector<u32> left = UserMatches();
             if (!caughtUp && !left.empty() && ZrCalendarMatchData(left.back()).IsPlayed()) {
-                m_kSimulation->SimulateUntilLastSeasonDate();
+                // The next club day finds no user match: time management places it on the last date.
+                m_kTime->PlaceClubDay(false);
                 caughtUp = true;
             }
             day = Shifted(day, DAY);
@@ -348,9 +350,11 @@ void SimulationComponentWorldTest::PlayCareer(const char* file)
     EXPECT_EQ(ZrUserSquadsDivisionsDataTable::GetEndOfSeasonResult(record.m_uRecord), 6u);
     ZrDbRowVector sameDay;
     Matches::SelectByCalendar(calendar, &sameDay);
-    for (const ZrDbRowRef& m : sameDay)
-        if (!(half < Matches::GetDate(m.m_uRecord)) || Matches::GetDate(m.m_uRecord).IsSameDay(half))
+    for (const ZrDbRowRef& m : sameDay) {
+        if (!(half < Matches::GetDate(m.m_uRecord)) || Matches::GetDate(m.m_uRecord).IsSameDay(half)) {
             EXPECT_TRUE(ZrCalendarMatchData(m.m_uRecord).IsPlayed());
+        }
+    }
     for (u32 m : matches)
         EXPECT_EQ(ZrCalendarMatchData(m).IsPlayed(), !(half < Matches::GetDate(m)));
 
@@ -565,6 +569,68 @@ TEST_F(SimulationComponentWorldTest, TwoGameOverDivisionsGenerateACompetitionAnd
         Matches::SelectByCalendar(generated.GetCalendarOfYear(m_uYear).GetRow(), &matches);
         EXPECT_EQ(matches.size(), 2u);
     }
+}
+
+// The day after a market shows the toast its setting names when the level has a toast manager, and clears the mark
+// either way; a level without a game timer starts no season and says so once.
+TEST_F(SimulationComponentWorldTest, TheMarketToastAndALevelWithoutATimer)
+{
+    LoadCareer(SMALL_WORLD);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        ZrRefPtr<ZrLevel> bare = new ZrLevel();
+        ZrRefPtr<ZrSimulationComponent> component = NewComponent();
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(bare->AttachComponent(component.Get()) && component->GetCompetitionManager()->GetDivisionCount());
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "no game timer"), 1u);
+        bare->DetachAllComponents(false);
+        Dispatch();
+    }
+    MakeLevel(ZrDate(m_uYear, 7, 1, 10, 0));
+    ASSERT_TRUE(Attach(NewComponent()));
+    m_kSimulation->m_bMarketDone = true;
+    Deliver(&g_kEventGameStartOfPlaygroundDay);
+    EXPECT_FALSE(m_kSimulation->m_bMarketDone);
+    ZrRefPtr<ZrToastManager> toasts = new ZrToastManager();
+    ASSERT_TRUE(m_kLevel->AttachComponent(toasts.Get()));
+    m_kSimulation->m_bMarketDone = true;
+    Deliver(&g_kEventGameStartOfPlaygroundDay);
+    EXPECT_FALSE(m_kSimulation->m_bMarketDone);
+    EXPECT_EQ(toasts->GetLogCount(), 1u);
+    Deliver(&g_kEventGameStartOfPlaygroundDay);
+    EXPECT_EQ(toasts->GetLogCount(), 1u);
+}
+
+// A fixture event takes the match setting's name when the setting exists; fixtures on a day already added for their
+// division type are not added again.
+TEST_F(SimulationComponentWorldTest, FixtureEventsTakeTheMatchSettingsName)
+{
+    LoadCareer(SMALL_WORLD);
+    ASSERT_FALSE(HasFatalFailure());
+    ZrSettings::SetString16Unsafe("ZR_SCHEDULED_EVENT_MATCH", ZrString16(u"%1 against %2"));
+    MakeLevel(ZrDate(m_uYear, 7, 1, 10, 0));
+    ASSERT_TRUE(Attach(NewComponent()));
+    const std::vector<u32> matches = UserMatches();
+    ASSERT_GE(matches.size(), 2u);
+    // Every fixture up to the second counts as added already.
+    const ZrDbRowRef division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(matches[1]).m_uRecord);
+    const u8 type = ZrDivisionsDataTable::GetDivisionType(division.m_uRecord);
+    const ZrDate second = Matches::GetDate(matches[1]);
+    m_kSimulation->m_aLastMatchAddedDate[type] = ZrDate::FromPacked(u64(second.Date()) << ZrDate::INDEX_SHIFT);
+    m_kSimulation->AddFixtureEvents();
+    u32 expected = 0;
+    for (u32 m : matches) {
+        const u8 t = ZrDivisionsDataTable::GetDivisionType(
+            ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(m).m_uRecord).m_uRecord);
+        expected += t != type || second.Date() < Matches::GetDate(m).Date();
+    }
+    EXPECT_EQ(m_kCalendar->GetScheduledEvents().GetCount(), expected);
+    const ZrScheduledEventInformation* event = m_kCalendar->GetScheduledEvents().GetFirst();
+    ASSERT_NE(event, nullptr);
+    const std::string name = ZrToUtf8(event->m_strScheduledEventUserFriendlyName).CStr();
+    EXPECT_NE(name.find(" against "), std::string::npos) << name;
+    EXPECT_EQ(name.find('%'), std::string::npos) << name;
+    ZrSettings::SetString16Unsafe("ZR_SCHEDULED_EVENT_MATCH", ZrString16(u"%1 VS %2"));
 }
 
 //-----------------------------------------------------------------------------
