@@ -3,13 +3,12 @@
 // one manager, whose divisions are each held once, and reads back the same once written again.
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
-#include "io/ZrMemStream.h"
-#include "io/ZrRttiBinarySerializationProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "season/ZrDivisionManager.h"
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrFuzzStreamReader.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestRttiStream.h"
 
 namespace
 {
@@ -38,13 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     ZrDivisionManager* manager = component->GetCompetitionManager();
     for (u32 i = 0; manager && i < manager->GetDivisionCount(); ++i)
         ZR_FUZZ_CHECK(manager->GetDivisionAt(i) != nullptr);
-    ZrRefPtr<ZrMemStream> output = new ZrMemStream;
-    {
-        ZrRttiBinarySerializationProcess writer;
-        writer.SetStream(output.Get());
-        writer.Serialize(ZrSimulationComponent::GetStaticRtti(), component.Get());
-    }
-    ZrRefPtr<ZrSimulationComponent> again = ReadComponent(output->GetData(), output->GetSize());
+    const std::vector<u8> bytes = ZrTestSaveBinary(ZrSimulationComponent::GetStaticRtti(), component.Get());
+    ZrRefPtr<ZrSimulationComponent> again = ReadComponent(bytes.data(), bytes.size());
     ZR_FUZZ_CHECK(again);
     for (u32 type = 0; type < ZrSimulationComponent::DIVISION_TYPES; ++type)
         ZR_FUZZ_CHECK(again->m_aLastMatchAddedDate[type].m_uDate == component->m_aLastMatchAddedDate[type].m_uDate);
