@@ -45,6 +45,13 @@ void BuildEventInfoScripted(ZrRttiGenericClass* type)
     ZrRttiRegisterField(type, "m_strScriptFunction", &E::m_strScriptFunction);
 }
 
+void BuildEventInfoScriptedEntity(ZrRttiGenericClass* type)
+{
+    using E = ZrScheduledEventInfoScriptedEntity;
+    RegisterLabelField(type, "m_kEntityLabel", &E::m_kEntityLabel);
+    RegisterLabelField(type, "m_kGroupLabel", &E::m_kGroupLabel);
+}
+
 // Each set: a u32 count, then each event through a pointer of the base type.
 void WriteEventSets(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
@@ -107,6 +114,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventInformation, "ZrScheduledEventInfor
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventInfoScripted, "ZrScheduledEventInfoScripted",
                              ZrScheduledEventInformation, RTTI_MODULE_GAME, CLASS_INDEX_ZrScheduledEventInfoScripted,
                              ABSTRACT_EVENT_FLAGS, BuildEventInfoScripted)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventInfoScriptedEntity, "ZrScheduledEventInfoScriptedEntity",
+                             ZrScheduledEventInfoScripted, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrScheduledEventInfoScriptedEntity, 6, BuildEventInfoScriptedEntity)
 ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrScheduledEvents, "ZrScheduledEvents", RTTI_MODULE_GAME,
                                   CLASS_INDEX_ZrScheduledEvents, 0, BuildEventSet)
 
@@ -129,6 +139,23 @@ ZrScheduledEventInfoScripted::ZrScheduledEventInfoScripted(
                                   retryTimeDelay),
       m_strScriptName(scriptName), m_strScriptFunction(scriptFunction)
 {
+}
+
+ZrScheduledEventInfoScriptedEntity::ZrScheduledEventInfoScriptedEntity(
+    const ZrDate& date, const ZrStringBase16& name, ZrLabel8 group, bool calendarVisible,
+    const ZrStringBase16& userFriendlyName, const ZrStringBase16& type, const ZrDate& finalAllowedRetryDate,
+    u32 retryTimeDelay, const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction, ZrLabel8 entity,
+    ZrLabel8 targetGroup)
+    : ZrScheduledEventInfoScripted(date, name, group, calendarVisible, userFriendlyName, type, finalAllowedRetryDate,
+                                   retryTimeDelay, scriptName, scriptFunction),
+      m_kEntityLabel(entity), m_kGroupLabel(targetGroup)
+{
+}
+
+bool ZrScheduledEventInfoScriptedEntity::Trigger()
+{
+    ++m_uTriggerCount;
+    return true;
 }
 
 namespace

@@ -56,6 +56,26 @@ public:
     ZrString16 m_strScriptFunction;
 };
 
+// A scripted event for an entity of the level (found by its label, else by its group). Headless it reaches no entity:
+// it counts its runs and answers that it ran.
+class ZrScheduledEventInfoScriptedEntity : public ZrScheduledEventInfoScripted
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrScheduledEventInfoScriptedEntity() = default;
+    ZrScheduledEventInfoScriptedEntity(const ZrDate& date, const ZrStringBase16& name, ZrLabel8 group,
+                                       bool calendarVisible, const ZrStringBase16& userFriendlyName,
+                                       const ZrStringBase16& type, const ZrDate& finalAllowedRetryDate,
+                                       u32 retryTimeDelay, const ZrStringBase16& scriptName,
+                                       const ZrStringBase16& scriptFunction, ZrLabel8 entity, ZrLabel8 targetGroup);
+
+    bool Trigger() override;
+
+    ZrLabel8 m_kEntityLabel;
+    ZrLabel8 m_kGroupLabel;
+    u32 m_uTriggerCount = 0;
+};
+
 // Events in date order, equal dates in insertion order; the set holds one reference on each.
 class ZrScheduledEvents
 {

@@ -66,6 +66,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrSaveSlot = 0x0183,
     CLASS_INDEX_ZrPhaseDirector_DayType = 0x0184,
     CLASS_INDEX_ZrSaveGameRandomStates = 0x0185,
+    // The season from the club world.
+    CLASS_INDEX_ZrSimulationComponent = 0x0170,
+    CLASS_INDEX_ZrScheduledEventInfoScriptedEntity = 0x0171,
     // The game application's layer.
     CLASS_INDEX_ZrGameApplication = 0x0150,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,

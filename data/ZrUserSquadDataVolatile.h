@@ -52,6 +52,8 @@ public:
     // The unset date until the value first changes.
     ZrDate m_kRulesSeverityDate;
     ZrDate m_kRulesConsistencyDate;
+    // 3 until the club's simulation records a match of the day (1).
+    u32 m_uMatchState = 3;
 
 private:
     bool AddModule();

@@ -14,9 +14,11 @@
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiProcess.h"
 #include "data/ZrCalendarMatchData.h"
+#include "season/ZrCompetitionGenerator.h"
 #include "season/simulation/ZrMatchSimulator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -525,4 +527,75 @@ ZrDate& ZrDivisionManager::ComputeSeasonEndDate(const ZrDate& start, ZrDate& out
             out = d;
     }
     return out;
+}
+
+ZrDate& ZrDivisionManager::ComputeLastSeasonDate(const ZrSquadData& squad, const ZrDate& start, ZrDate& out) const
+{
+    bool found = false;
+    std::vector<ZrDivisionData> divisions;
+    if (!squad.IsNull() && ManagerMatches::GetBound())
+        squad.GetDivisions(&divisions);
+    for (const ZrDivisionData& division : divisions) {
+        const ZrCalendarData calendar = division.GetCalendarOfYear(start.GetYear());
+        if (calendar.IsNull())
+            continue;
+        ZrDbRowVector matches;
+        ManagerMatches::SelectByCalendar(calendar.GetRow(), &matches);
+        for (const ZrDbRowRef& match : matches) {
+            if (ManagerMatches::GetSquadHome(match.m_uRecord).m_uRecord != squad.GetRecord() &&
+                ManagerMatches::GetSquadAway(match.m_uRecord).m_uRecord != squad.GetRecord())
+                continue;
+            const ZrDate date = ManagerMatches::GetDate(match.m_uRecord);
+            if (!found || out < date)
+                out = date;
+            found = true;
+        }
+    }
+    return found ? out : ComputeSeasonEndDate(start, out);
+}
+
+bool ZrDivisionManager::GenerateCompetition(const ZrSquadData& user, const std::vector<ZrSquadData>& squads,
+                                            const ZrDate& start)
+{
+    constexpr u32 MAX_GENERATED_SQUADS = 64;
+    std::vector<ZrSquadData> entrants;
+    entrants.push_back(user);
+    for (const ZrSquadData& squad : squads)
+        if (squad.GetRecord() != user.GetRecord() && entrants.size() < MAX_GENERATED_SQUADS)
+            entrants.push_back(squad);
+    u32 count = 1;
+    while (count * 2 <= entrants.size())
+        count *= 2;
+    if (user.IsNull() || count < 2) {
+        ZR_LOG_ERROR("ZrDivisionManager::GenerateCompetition: %s\n",
+                     user.IsNull() ? "no user squad" : "fewer than two squads");
+        return false;
+    }
+    ZrCompetitionGenerator generator;
+    generator.SetScriptFolder(m_kScriptFolder);
+    char name[64];
+    std::snprintf(name, sizeof(name), "Season Cup %u", u32(start.GetYear()));
+    generator.m_strName.FromUtf8(name);
+    generator.m_kStartDate = start;
+    generator.m_kMatchDayGap.Set(7, ZrDateDifference::DAYS);
+    generator.m_kRoundGap.Set(14, ZrDateDifference::DAYS);
+    generator.m_bTwoLegs = false;
+    generator.m_uSquadCount = u8(count);
+    for (u32 i = 0; i < count; ++i)
+        generator.AddSquad(entrants[i]);
+    u8 round = 0;
+    for (u32 roundSquads = count; roundSquads >= 2; roundSquads /= 2) {
+        generator.AddRoundSpec(ZrString16(u"Round"), u8(roundSquads));
+        ++round;
+        for (u32 k = 0; k < roundSquads / 2; ++k)
+            generator.AddGroupSpec(ZrString16(u"Tie"), round);
+    }
+    ZrRefPtr<ZrDivision> division;
+    if (!generator.Generate(&division) || !division)
+        return false;
+    m_kLock.Enter();
+    if (!FindDivision(division->m_kDivisionData.GetRow()))
+        m_kDivisions.push_back(division);
+    m_kLock.Leave();
+    return true;
 }

@@ -82,6 +82,13 @@ public:
     // A friendly between two squads in the first type-0 division.
     void CreateSingleMatch(const ZrSquadData& home, const ZrSquadData& away, const ZrDate& date);
     ZrDate& ComputeSeasonEndDate(const ZrDate& start, ZrDate& out) const;
+    // The date of the squad's last calendar match of the start's year across its active divisions; the season's
+    // end date of ComputeSeasonEndDate when it has none.
+    ZrDate& ComputeLastSeasonDate(const ZrSquadData& squad, const ZrDate& start, ZrDate& out) const;
+    // A knockout competition from the start date between the user's squad and the squads (as many as the largest
+    // power of two allows, at most 64): its CalendarMatches, SquadsGroups and DivisionsSquads rows through the
+    // competition generator; the new division is held here. False (logged by the generator) when it cannot be made.
+    bool GenerateCompetition(const ZrSquadData& user, const std::vector<ZrSquadData>& squads, const ZrDate& start);
     // Logs one line per problem of the competition tables that would break a season; answers the problem count.
     u32 CheckContent() const;
     // A bare script file name: letters, digits, '_', '-', ending in ".lua".

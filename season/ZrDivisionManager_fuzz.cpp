@@ -13,42 +13,16 @@
 #include "season/ZrDivisionManager.h"
 #include "season/ZrSeasonRecord.h"
 #include "tests/ZrFuzzCheck.h"
+#include "tests/ZrFuzzStreamReader.h"
 
 namespace
 {
-// Reads managers and divisions only: other types' destructors may follow what a damaged stream put in them.
-class ManagerStreamReader : public ZrRttiBinaryDeserializationProcess
-{
-public:
-    bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
-    {
-        if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
-            return false;
-        if (*isArray || (*type != ZrDivisionManager::GetStaticRtti() && *type != ZrDivision::GetStaticRtti())) {
-            Reject("not a manager or a division");
-            return false;
-        }
-        return true;
-    }
-};
-
 // The manager a stream holds (null when refused); every object made is given back once nothing holds it.
 ZrRefPtr<ZrDivisionManager> ReadManager(const u8* data, size_t size)
 {
-    ZrRefPtr<ZrMemStream> input = new ZrMemStream(data, size);
-    ManagerStreamReader reader;
-    reader.SetStream(input.Get());
-    ZrRttiGenericType* type = nullptr;
-    void* root = reader.Deserialize(&type);
+    ZrFuzzStreamReader reader({ZrDivisionManager::GetStaticRtti(), ZrDivision::GetStaticRtti()});
     std::vector<ZrRefPtr<ZrRefObject>> made;
-    for (u32 i = 0; i < reader.GetObjectCount(); ++i) {
-        const ZrRttiDefaultDeserializationProcess::Object& object = reader.GetObject(i);
-        made.emplace_back(static_cast<ZrRefObject*>(ZrRttiClass::Convert(
-            object.m_pAddress, static_cast<ZrRttiGenericClass*>(object.m_pType), ZrRefObject::GetStaticRtti())));
-    }
-    if (!root || type != ZrDivisionManager::GetStaticRtti())
-        return nullptr;
-    return static_cast<ZrDivisionManager*>(root);
+    return reader.ReadRoot<ZrDivisionManager>(data, size, &made);
 }
 
 void CheckManagerStream(const u8* data, size_t size)

@@ -7,6 +7,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
+#include "data/ZrUserPlayerData.h"
 #include "io/ZrStream.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
@@ -248,6 +249,23 @@ bool ZrSeasonRecord::Save(const ZrDivisionManager& manager, ZrStream* out)
     w.U32(u32(players.size()));
     for (u32 word : players)
         w.U32(word);
+    // The user players' last reactions: the next match's reactions read the captain's.
+    std::vector<u32> reactions;
+    ZrDataTable* userPlayers = ZrUserPlayersDataTable::GetBound();
+    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+    for (u32 slot = 0; userPlayers && states && slot < userPlayers->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = userPlayers->GetRowAt(slot);
+        const ZrUserPlayerState* state = row.IsEmpty() ? nullptr : states->GetOrCreate(row.m_uRecord);
+        if (!state)
+            continue;
+        reactions.push_back(slot);
+        for (f32 value : state->m_afReactionLog)
+            reactions.push_back(FloatBits(value));
+        reactions.push_back(u32(state->m_iLastFactCode));
+    }
+    w.U32(u32(reactions.size()));
+    for (u32 word : reactions)
+        w.U32(word);
     if (!w.Ok())
         ZR_LOG_ERROR("ZrSeasonRecord::Save: the season record could not be written\n");
     return w.Ok();
@@ -258,7 +276,8 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
     manager->ClearDivisions();
     RecordReader r(in);
     const char* problem = nullptr;
-    if (r.U32() != MAGIC || r.U32() != VERSION)
+    const u32 magic = r.U32(), version = r.U32();
+    if (magic != MAGIC || version < FIRST_READ_VERSION || version > VERSION)
         problem = "not a season record of this version";
     std::vector<std::pair<std::string, i32>> named;
     const u32 namedCount = problem ? 0 : r.U32();
@@ -309,6 +328,15 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
     std::vector<u32> players;
     for (u32 i = 0; !problem && r.Ok() && i < playerWords; ++i)
         players.push_back(r.U32());
+    constexpr u32 PER_USER_PLAYER = 2 + ZrUserPlayerState::REACTION_LOG_COUNT;
+    const u32 reactionWords = problem || version < 3 ? 0 : r.U32();
+    if (!problem && reactionWords > MAX_PLAYER_WORDS)
+        problem = "too many user player reactions";
+    std::vector<u32> reactions;
+    for (u32 i = 0; !problem && r.Ok() && i < reactionWords; ++i)
+        reactions.push_back(r.U32());
+    if (!problem && reactions.size() % PER_USER_PLAYER != 0)
+        problem = "the user player reactions do not divide into players";
     ZrPlayerDataVolatile probe;
     u32 perPlayer = 2;
     VisitPlayerFields(probe, [&perPlayer](auto&) { ++perPlayer; });
@@ -356,6 +384,18 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
             squads && squadSlot < squads->GetRowCount() ? squads->GetRowAt(squadSlot) : ZrDbRowRef{0, 0};
         v->m_pkPreviousSquad = previous.m_uRecord;
         v->m_pkHistoryRow = 0;
+    }
+    ZrDataTable* userPlayers = ZrUserPlayersDataTable::GetBound();
+    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+    for (size_t at = 0; userPlayers && states && at + PER_USER_PLAYER <= reactions.size(); at += PER_USER_PLAYER) {
+        const u32 slot = reactions[at];
+        const ZrDbRowRef row = slot < userPlayers->GetRowCount() ? userPlayers->GetRowAt(slot) : ZrDbRowRef{0, 0};
+        ZrUserPlayerState* state = row.IsEmpty() ? nullptr : states->GetOrCreate(row.m_uRecord);
+        if (!state)
+            continue;
+        for (u32 k = 0; k < ZrUserPlayerState::REACTION_LOG_COUNT; ++k)
+            state->m_afReactionLog[k] = BitsFloat(reactions[at + 1 + k]);
+        state->m_iLastFactCode = i32(reactions[at + 1 + ZrUserPlayerState::REACTION_LOG_COUNT]);
     }
     ZrSquadDataVolatileCache* cache = ZrSquadDataVolatileCache::Instance();
     u32 cleared = ~0u;

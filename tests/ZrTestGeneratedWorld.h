@@ -64,11 +64,12 @@ protected:
                 *r->GetSeedSetting() = m_vSavedSeeds[k++];
     }
 
-    // Generates the world file as zrworld does (seed 1, captains by the game's rule) and loads its three images.
-    void LoadWorld(const char* file, ZrWorldDescription* out)
+    // Generates the world file (or the description text when one is given) as zrworld does (seed 1, captains by the
+    // game's rule) and loads its three images.
+    void LoadWorld(const char* file, ZrWorldDescription* out, const std::string& given = std::string())
     {
         ZrWorldDescription& description = *out;
-        const std::string text = ZrTestReadGameFile(file);
+        const std::string text = given.empty() ? ZrTestReadGameFile(file) : given;
         ASSERT_TRUE(description.Parse(reinterpret_cast<const u8*>(text.data()), u32(text.size())));
         ZrWorld world;
         ZrWorldGenerator generator(description, 1, &m_kBoxes);

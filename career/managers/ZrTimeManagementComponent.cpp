@@ -5,6 +5,7 @@
 #include "app/ZrGameTimer.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/settings/ZrCareerManagerSettings.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
@@ -108,8 +109,11 @@ void ZrTimeManagementComponent::PlaceClubDay(bool firstDay)
     } else if (FindUserMatchDate(m_kTimer ? m_kTimer->GetDate() : ZrDate(), &date)) {
         date.AddDifference(ZrDateDifference(-CLOCK_SECONDS_PER_DAY));
     } else {
-        // The season holds no more user match: the club day is the season's last day. Bringing the simulation up
-        // to date waits for the club's simulation component.
+        // The season holds no more user match: the club day is the season's last day, and the other clubs play
+        // their matches up to it.
+        if (ZrSimulationComponent* simulation = static_cast<ZrSimulationComponent*>(
+                GetOwner() ? GetOwner()->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()) : nullptr))
+            simulation->SimulateUntilLastSeasonDate();
         const ZrDate last = m_kTimer ? m_kTimer->GetLastSeasonDate() : ZrDate();
         date = ZrDate::FromPacked(static_cast<u64>(last.Date()) << ZrDate::INDEX_SHIFT);
     }

@@ -124,6 +124,24 @@ public:
         ZrSimulationTimer* m_pPool = nullptr;
     };
 
+    // What the club's simulation knows of a user's match when it records it.
+    struct UserMatchSummary
+    {
+        ZrDbRowRef m_kMatch{0, 0}; // CalendarMatches
+        ZrSquadData m_kHome;
+        ZrSquadData m_kAway;
+        ZrDate m_kDate;
+        u8 m_uDay = 0;
+        // Positions of the two squads in the division's squad list; NO_POSITION when absent.
+        u32 m_uHomeIndex = NO_POSITION;
+        u32 m_uAwayIndex = NO_POSITION;
+    };
+    static constexpr u32 NO_POSITION = 0xFFFFFFFFu;
+    // A user's match: an unplayed one is simulated from minute 0 as any other match; one already played (in 3D) is
+    // only recorded. The flag is the caller's: false when the user skipped the match. False for a match that is not
+    // of this simulator's division.
+    bool ProcessUserMatch(const UserMatchSummary& summary, bool flag);
+
     // Plays every unplayed match of the latest calendar dated strictly before the date, forced.
     void SimulateMatchesBefore(const ZrDate& date);
     // Plays the day's unplayed matches (not forced), then stores the date as the current one.

@@ -100,6 +100,33 @@ void ZrMatchSimulator::SimulateMatchesBefore(const ZrDate& date)
     }
 }
 
+bool ZrMatchSimulator::ProcessUserMatch(const UserMatchSummary& summary, bool flag)
+{
+    (void)flag; // a skipped match and one played in 3D differ only in what the match screen recorded before
+    const u32 record = summary.m_kMatch.m_uRecord;
+    if (!m_pkDivision || record == 0 ||
+        CalMatches::GetCalendar(record).m_uRecord != m_pkDivision->GetCalendar().m_uRecord) {
+        ZR_LOG_ERROR("ZrMatchSimulator::ProcessUserMatch: the match is not of this division's season\n");
+        return false;
+    }
+    const ZrCalendarMatchData match(record);
+    if (match.IsPlayed())
+        return true;
+    // From minute 0 the user's running score starts level: left at the last match's result, it would colour the
+    // players' reactions to this match's goals (and a resumed career would not carry it).
+    for (const ZrSquadData& side : {summary.m_kHome, summary.m_kAway}) {
+        ZrSquadDataVolatile* data = side.IsUserSquad() ? side.GetVolatileData() : nullptr;
+        if (data) {
+            data->m_iMatchResult = 0;
+            data->ClassifyResult();
+        }
+    }
+    if (SimulateMatch(match, 0, true))
+        return true;
+    ZR_LOG_ERROR("ZrMatchSimulator::ProcessUserMatch: match %u could not be simulated\n", record);
+    return false;
+}
+
 //--- one match -------------------------------------------------------------------------------------------------------
 
 void ZrMatchSimulator::SplitLineUp(const ZrDbRowVector& rows, const ZrSquadData& squad, ZrPlayerList* pitch,

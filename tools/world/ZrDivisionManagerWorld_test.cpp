@@ -8,6 +8,7 @@
 #include "season/ZrPlayerTransfer.h"
 #include "season/ZrSeasonRecord.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestGeneratedWorld.h"
 
 #include <cstdio>
@@ -325,17 +326,6 @@ const ZrDate SAVE_DATES[] = {ZrDate(2013, 7, 1), ZrDate(2013, 9, 10), ZrDate(201
 const ZrDate SEASON_LIMIT(2014, 7, 1);
 const ZrDate WINDOW(2014, 6, 30);
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 } // namespace
 
 class DivisionManagerDeterminismTest : public DivisionManagerWorldTest
@@ -375,7 +365,7 @@ protected:
             ZrDataDatabase* data = ZrDataDatabase::Instance();
             ZrDataCacheRegistry::Flush();
             data->UnloadMainTables();
-            const std::string image = ReadAll(path + ".main"), record = ReadAll(path + ".record");
+            const std::string image = ZrTestReadFileBytes(path + ".main"), record = ZrTestReadFileBytes(path + ".record");
             ZrMemStream in(image.data(), image.size());
             u32 version = 0;
             ok = ok && data->LoadMainDb(&in, version) && data->BindMainTables();
@@ -389,14 +379,14 @@ protected:
             PlaySeason(day, saveDate);
             ZrMemStream record;
             ok = ok && ZrSeasonRecord::Save(*m_kManager, &record);
-            WriteAll(path + ".main", MainImage());
-            WriteAll(path + ".record",
+            ZrTestWriteFileBytes(path + ".main", MainImage());
+            ZrTestWriteFileBytes(path + ".record",
                      std::string(reinterpret_cast<const char*>(record.GetData()), size_t(record.GetSize())));
             EndChild(ok && !HasFailure() ? 0 : 1);
         }
         PlaySeason(day, SEASON_LIMIT);
         ok = ok && AllFinished();
-        WriteAll(path, MainImage());
+        ZrTestWriteFileBytes(path, MainImage());
         ZrString16 aging;
         aging.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/TransferMarket/PlayerAging.lua");
         {
@@ -405,9 +395,9 @@ protected:
             market->RunMarket(WINDOW, ZrSquadData(), false, 2013);
         }
         m_kManager->ApplySquadTransfers(2013);
-        WriteAll(path + ".window", MainImage());
+        ZrTestWriteFileBytes(path + ".window", MainImage());
         ok = ok && m_kManager->StartSeason(2014);
-        WriteAll(path + ".next", MainImage());
+        ZrTestWriteFileBytes(path + ".next", MainImage());
         EndChild(ok && !HasFailure() ? 0 : 1);
     }
 };
@@ -423,9 +413,9 @@ TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImagesAlsoAfterASa
     EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, first, SEASON_START), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(RunAndExit(RUN_STRAIGHT, second, SEASON_START), testing::ExitedWithCode(0), "");
     for (const char* stage : stages) {
-        const std::string a = ReadAll(first + stage);
+        const std::string a = ZrTestReadFileBytes(first + stage);
         ASSERT_FALSE(a.empty()) << stage;
-        EXPECT_TRUE(a == ReadAll(second + stage)) << "two straight runs differ" << stage;
+        EXPECT_TRUE(a == ZrTestReadFileBytes(second + stage)) << "two straight runs differ" << stage;
     }
     std::vector<std::string> written = {first, second};
     for (const ZrDate& date : SAVE_DATES) {
@@ -434,7 +424,7 @@ TEST_F(DivisionManagerDeterminismTest, TheSameSeedsGiveTheSameImagesAlsoAfterASa
         EXPECT_EXIT(RunAndExit(RUN_TO_SAVE, loaded, date), testing::ExitedWithCode(0), "");
         EXPECT_EXIT(RunAndExit(RUN_FROM_SAVE, loaded, date), testing::ExitedWithCode(0), "");
         for (const char* stage : stages)
-            EXPECT_TRUE(ReadAll(first + stage) == ReadAll(loaded + stage))
+            EXPECT_TRUE(ZrTestReadFileBytes(first + stage) == ZrTestReadFileBytes(loaded + stage))
                 << "a run saved on " << date.GetMonth() << "/" << date.GetMonthDay() << " differs" << stage;
         written.push_back(loaded);
         written.push_back(loaded + ".main");
