@@ -48,13 +48,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorPlayerEntityComponent_GenerationCode = 0x0136,
     CLASS_INDEX_ZrEndOfSeasonContent = 0x0137,
     CLASS_INDEX_ZrBuildingActivityManager = 0x0138,
-    // The game flow: fades, day phases, save slots and level groups.
+    // The game flow: fades and level groups.
     CLASS_INDEX_ZrScreenTransitionLevelComponent = 0x0180,
     CLASS_INDEX_ZrScreenTransitionLevelComponent_Descriptor = 0x0181,
     CLASS_INDEX_ZrLevelGroup = 0x0182,
-    CLASS_INDEX_ZrSaveSlot = 0x0183,
-    CLASS_INDEX_ZrPhaseDirector_DayType = 0x0184,
-    CLASS_INDEX_ZrSaveGameRandomStates = 0x0185,
     // The game application's layer.
     CLASS_INDEX_ZrGameApplication = 0x0150,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,

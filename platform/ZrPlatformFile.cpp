@@ -424,30 +424,6 @@ bool ZrPlatformDeleteFile(const char16_t* path)
     return unlink(native) == 0;
 }
 
-bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool flushFolder)
-{
-    char from[NATIVE_PATH_SIZE];
-    char to[NATIVE_PATH_SIZE];
-    struct stat st;
-    if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
-        rename(from, to) != 0)
-        return false;
-    if (!flushFolder)
-        return true;
-    // Without the folder's own flush a crash may bring back the old entry.
-    char* slash = std::strrchr(to, '/');
-    if (slash == to)
-        slash[1] = 0;
-    else if (slash)
-        *slash = 0;
-    int folder = open(slash ? to : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return true;
-}
-
 namespace
 {
 // Flushes the folder that holds the native path's last entry.
@@ -465,6 +441,20 @@ void FlushParent(char* native)
     }
 }
 } // namespace
+
+bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool flushFolder)
+{
+    char from[NATIVE_PATH_SIZE];
+    char to[NATIVE_PATH_SIZE];
+    struct stat st;
+    if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
+        rename(from, to) != 0)
+        return false;
+    // Without the folder's own flush a crash may bring back the old entry.
+    if (flushFolder)
+        FlushParent(to);
+    return true;
+}
 
 bool ZrPlatformRenameFolder(const char16_t* source, const char16_t* target)
 {

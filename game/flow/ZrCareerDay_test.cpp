@@ -26,6 +26,7 @@
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,6 @@ namespace
 {
 const std::string kDayWorld = BTV_GAMEDATA_BUILD_DIR;
 const std::string kDayData = BTV_GAMEDATA_SOURCE_DIR;
-
-ZrPath DayPath(const std::string& path)
-{
-    ZrString16 text;
-    text.FromUtf8(path.c_str());
-    return ZrPath(text);
-}
 
 std::vector<u8> MainDatabaseBytes()
 {
@@ -117,13 +111,8 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN,
-                                                        DayPath(kDayWorld + "/DB/Main.zrdb")));
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_FORMATIONS,
-                                                        DayPath(kDayWorld + "/DB/FormationsSettings.zrdb")));
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_TRAINING,
-                                                        DayPath(kDayWorld + "/DB/Training.zrdb")));
-        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(DayPath(kDayData + "/Scripts/Gameplay/Schedules")));
+        ZrTestLoadBuildWorld(kDayWorld);
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(kDayData + "/Scripts/Gameplay/Schedules")));
         ZrString16 calendar;
         calendar.FromUtf8((kDayData + "/Scripts/Gameplay/PhaseDirectorCalendar/PhaseDirectorCalendar.xml").c_str());
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_PHASE_DIRECTOR_CALENDAR_PATH", ZrSettings::RIGHTS_CONFIG,
@@ -220,7 +209,7 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
 
 TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
 {
-    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(DayPath(kDayData), true));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kDayData), true));
     ZrGameStream::Startup();
     const ZrBtvScreen::LevelRequest request =
         ZrBtvScreen::MakeLevelRequest(ZrBtvScreen::SquadLook(), "ZrPlaygroundTestScreen", 0, 0, 0, 0, 12);

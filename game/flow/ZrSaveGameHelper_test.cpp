@@ -12,6 +12,7 @@
 #include "game/app/ZrGameApplication.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@
 namespace
 {
 const std::string kSaveWorld = BTV_GAMEDATA_BUILD_DIR;
-
-ZrPath WidePath(const std::string& path)
-{
-    ZrString16 text;
-    text.FromUtf8(path.c_str());
-    return ZrPath(text);
-}
 
 class SaveSlotsTest : public ZrTempFolderFixture
 {
@@ -40,12 +34,7 @@ protected:
         m_pSaves = ZrSaveGameHelper::Instance();
         ASSERT_NE(m_pSaves, nullptr);
         m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN,
-                                                        WidePath(kSaveWorld + "/DB/Main.zrdb")));
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_FORMATIONS,
-                                                        WidePath(kSaveWorld + "/DB/FormationsSettings.zrdb")));
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_TRAINING,
-                                                        WidePath(kSaveWorld + "/DB/Training.zrdb")));
+        ZrTestLoadBuildWorld(kSaveWorld);
     }
     void TearDown() override
     {
