@@ -83,8 +83,9 @@ ZrDate ZrGomapSchedule::SetTimeOfDay(const ZrDate& date, f32 seconds)
 
 ZrGomapSchedulesLibrary& ZrGomapSchedulesLibrary::Get()
 {
-    static ZrGomapSchedulesLibrary s_kLibrary;
-    return s_kLibrary;
+    // Never destroyed: its texts come from the program's allocator, which is gone when static objects die.
+    static ZrGomapSchedulesLibrary* s_pLibrary = new ZrGomapSchedulesLibrary();
+    return *s_pLibrary;
 }
 
 bool ZrGomapSchedulesLibrary::Load(const ZrPath& path)

@@ -59,13 +59,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingPunishmentsDirector_Violations = 0x0166,
     CLASS_INDEX_ZrUserSquadUtilities = 0x0167,
     CLASS_INDEX_ZrTrainingExerciseManager = 0x0168,
-    // The game flow: fades, day phases, save slots and level groups.
+    // The game flow: fades and level groups.
     CLASS_INDEX_ZrScreenTransitionLevelComponent = 0x0180,
     CLASS_INDEX_ZrScreenTransitionLevelComponent_Descriptor = 0x0181,
     CLASS_INDEX_ZrLevelGroup = 0x0182,
-    CLASS_INDEX_ZrSaveSlot = 0x0183,
-    CLASS_INDEX_ZrPhaseDirector_DayType = 0x0184,
-    CLASS_INDEX_ZrSaveGameRandomStates = 0x0185,
     // The season from the club world.
     CLASS_INDEX_ZrSimulationComponent = 0x0170,
     CLASS_INDEX_ZrScheduledEventInfoScriptedEntity = 0x0171,

@@ -259,6 +259,14 @@ bool CollectLatest(const char16_t*, const ZrPlatformFileInfo& info, void* contex
     return true;
 }
 
+bool CollectLatestNanoseconds(const char16_t*, const ZrPlatformFileInfo& info, void* context)
+{
+    LatestContext& latest = *static_cast<LatestContext*>(context);
+    if (info.m_uWriteTimeNanoseconds > latest.uLatest)
+        latest.uLatest = info.m_uWriteTimeNanoseconds;
+    return true;
+}
+
 struct DeleteContext
 {
     ZrPath kFolder;
@@ -693,6 +701,21 @@ bool ZrFileSystem::MountUserDrive(i32 slot)
     return true;
 }
 
+bool ZrFileSystem::MountUserDriveFolder(const ZrPath& folder)
+{
+    if (IsUserDriveMounted()) {
+        ZR_LOG_ERROR(" \"user:\\\" already mount.\n");
+        return false;
+    }
+    if (!folder.IsValid() || !IsDirectory(folder))
+        return false;
+    ZrPath mounted = folder;
+    mounted.EnsureTrailingSeparator();
+    ZrMutexScope lock(s_kLock);
+    State().kUser = mounted;
+    return true;
+}
+
 bool ZrFileSystem::UnmountUserDrive()
 {
     if (!IsUserDriveMounted()) {
@@ -772,6 +795,22 @@ bool ZrFileSystem::GetUserDriveModifyTime(i32 slot, u64& time)
     }
     LatestContext context{0};
     ZrPlatformListFolder(folder.CStr(), CollectLatest, &context);
+    time = context.uLatest;
+    return true;
+}
+
+bool ZrFileSystem::GetUserDriveModifyTimeNanoseconds(i32 slot, u64& time)
+{
+    time = 0;
+    if (IsUserDriveMounted()) {
+        ZR_LOG_ERROR("GetUserDriveModifyTime can be used only when user driver is not mount.\n");
+        return false;
+    }
+    ZrPath folder = GetUserDrivePath(slot);
+    if (!IsDirectory(folder))
+        return false;
+    LatestContext context{0};
+    ZrPlatformListFolder(folder.CStr(), CollectLatestNanoseconds, &context);
     time = context.uLatest;
     return true;
 }

@@ -123,6 +123,8 @@ public:
     static const ZrPath& GetUserSavesRoot();
     static ZrPath GetUserDrivePath(i32 slot);
     static bool MountUserDrive(i32 slot);
+    // Mounts another folder as the user drive (a save being staged beside its slot); the folder must exist.
+    static bool MountUserDriveFolder(const ZrPath& folder);
     static bool UnmountUserDrive();
     static bool IsUserDriveMounted();
     static bool DeleteUserDrive(i32 slot);
@@ -132,4 +134,6 @@ public:
     static bool CopyUserDrive(i32 source, i32 target);
     // The latest write time of the entries directly in the slot folder (0 when empty).
     static bool GetUserDriveModifyTime(i32 slot, u64& time);
+    // The same at the file system's finest resolution, in nanoseconds: saves a second apart or less still order.
+    static bool GetUserDriveModifyTimeNanoseconds(i32 slot, u64& time);
 };

@@ -4,6 +4,7 @@
 #include "platform/ZrPlatformThread.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +249,8 @@ void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
 {
     info->m_uAccessTime = st.st_atime < 0 ? 0 : u64(st.st_atime);
     info->m_uWriteTime = st.st_mtime < 0 ? 0 : u64(st.st_mtime);
+    info->m_uWriteTimeNanoseconds =
+        st.st_mtim.tv_sec < 0 ? 0 : u64(st.st_mtim.tv_sec) * 1000000000ull + u64(st.st_mtim.tv_nsec);
     info->m_uSize = S_ISDIR(st.st_mode) ? 0 : u64(st.st_size);
     info->m_bDirectory = S_ISDIR(st.st_mode);
 }
@@ -466,6 +469,24 @@ bool ZrPlatformDeleteFile(const char16_t* path)
     return unlink(native) == 0;
 }
 
+namespace
+{
+// Flushes the folder that holds the native path's last entry.
+void FlushParent(char* native)
+{
+    char* slash = std::strrchr(native, '/');
+    if (slash == native)
+        slash[1] = 0;
+    else if (slash)
+        *slash = 0;
+    int folder = open(slash ? native : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+} // namespace
+
 bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool flushFolder)
 {
     char from[NATIVE_PATH_SIZE];
@@ -474,19 +495,29 @@ bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool 
     if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
         rename(from, to) != 0)
         return false;
-    if (!flushFolder)
-        return true;
     // Without the folder's own flush a crash may bring back the old entry.
-    char* slash = std::strrchr(to, '/');
-    if (slash == to)
-        slash[1] = 0;
-    else if (slash)
-        *slash = 0;
-    int folder = open(slash ? to : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    if (flushFolder)
+        FlushParent(to);
+    return true;
+}
+
+bool ZrPlatformRenameFolder(const char16_t* source, const char16_t* target)
+{
+    char from[NATIVE_PATH_SIZE];
+    char to[NATIVE_PATH_SIZE];
+    if (!Resolve(source, from) || !Resolve(target, to) || rename(from, to) != 0)
+        return false;
+    FlushParent(to);
+    return true;
+}
+
+bool ZrPlatformExchangeFolders(const char16_t* first, const char16_t* second)
+{
+    char a[NATIVE_PATH_SIZE];
+    char b[NATIVE_PATH_SIZE];
+    if (!Resolve(first, a) || !Resolve(second, b) || renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) != 0)
+        return false;
+    FlushParent(b);
     return true;
 }
 

@@ -26,6 +26,8 @@ struct ZrPlatformFileInfo
     u64 m_uSize;
     bool m_bDirectory;
     bool m_bBroken = false; // a link whose target does not exist; listed only when asked for
+    // The write time at the file system's finest resolution: nanoseconds since 1970-01-01.
+    u64 m_uWriteTimeNanoseconds = 0;
 };
 
 // Handles are file descriptors (close-on-exec); ZR_PLATFORM_INVALID_FILE on failure. Only regular files open:
@@ -64,6 +66,12 @@ bool ZrPlatformDeleteFile(const char16_t* path);
 // one file system (a temporary beside the target); the folder's entry is flushed too, unless flushFolder is false
 // (a series of moves into one folder flushes it with its last move).
 bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool flushFolder = true);
+
+// Moves a folder (or file) to a new name on the same file system; target must not exist, or be an empty folder.
+bool ZrPlatformRenameFolder(const char16_t* source, const char16_t* target);
+// Swaps the names of two folders in one step, so that every moment sees one of them complete under each name; false
+// when the file system cannot (the caller then renames in two steps). The parent folder is flushed.
+bool ZrPlatformExchangeFolders(const char16_t* first, const char16_t* second);
 
 // Called once per entry ("." and ".." skipped); answering false stops the listing.
 using ZrPlatformListCallback = bool (*)(const char16_t* name, const ZrPlatformFileInfo& info, void* context);

@@ -21,7 +21,7 @@ void BuildSaveGameVersion(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSaveGameVersion, "ZrSaveGameVersion", ZrRttiVirtualObject, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSaveGameVersion, "ZrSaveGameVersion", ZrRefObject, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrSaveGameVersion, 0, BuildSaveGameVersion)
 
 ZrSaveGameVersion::ZrSaveGameVersion()

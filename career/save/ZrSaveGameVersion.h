@@ -2,9 +2,9 @@
 // save of another layout and warns about one of another build.
 #pragma once
 
-#include "rtti/ZrRttiObject.h"
+#include "rtti/ZrRefObject.h"
 
-class ZrSaveGameVersion : public ZrRttiVirtualObject
+class ZrSaveGameVersion : public ZrRefObject
 {
 public:
     // The layout of the save game; saves of another main version cannot be read.

@@ -29,12 +29,23 @@
 #include <vector>
 
 // Two empty game screens and a screen that is not a game screen, created by class as the machine does.
-class ZrTestGameScreenA : public ZrBtvScreen
+// A game screen reports itself loaded once its own jobs are done; these have none.
+class ZrTestLoadedGameScreen : public ZrBtvScreen
+{
+public:
+    bool Load(ZrTaskContext* context) override
+    {
+        ZrBtvScreen::Load(context);
+        SetState(LOADED);
+        return true;
+    }
+};
+class ZrTestGameScreenA : public ZrTestLoadedGameScreen
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 };
-class ZrTestGameScreenB : public ZrBtvScreen
+class ZrTestGameScreenB : public ZrTestLoadedGameScreen
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

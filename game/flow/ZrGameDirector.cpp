@@ -1,20 +1,30 @@
-// ZrGameDirector: the tables of the level's people and their activation.
+// ZrGameDirector: the tables of the level's people, their activation and destruction, their counts by class and
+// their places.
 #include "game/flow/ZrGameDirector.h"
 
-#include "app/ZrEntity.h"
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrActivity.h"
 
 #include <algorithm>
+
+extern u32 g_uPriorityCharacter;
+extern u32 g_uPriorityVehicle;
 
 namespace
 {
 constexpr u16 GAME_DIRECTOR_FLAGS = 6;
+const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
+const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameDirector, "ZrGameDirector", ZrDirector, RTTI_MODULE_GAME,
@@ -32,8 +42,69 @@ ZrGameDirector* ZrGameDirector::FindInLevel(const ZrComponentsTarget* level)
     return static_cast<ZrGameDirector*>(found);
 }
 
+bool ZrGameDirector::OnTargetAttach()
+{
+    if (!ZrDirector::OnTargetAttach())
+        return false;
+    // The level's main activity: its first.
+    m_pDefaultActivity = nullptr;
+    if (ZrLevel* level = GetLevel()) {
+        level->GetActivities().ForEachLive([this](ZrObject* object) {
+            if (!m_pDefaultActivity)
+                m_pDefaultActivity = static_cast<ZrActivity*>(static_cast<ZrComponentsTarget*>(object));
+        });
+    }
+    SetGomapBehaviour(LABEL_GAME_DIRECTOR_BEHAVIOUR);
+    SetGomapSchedule(LABEL_GAME_DIRECTOR_SCHEDULE);
+    if (!GetGameTimer()) {
+        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(GetLevel()))
+            SetGameTimer(time->GetGameTimer());
+    }
+    return true;
+}
+
+std::string ZrGameDirector::ClassName(const ZrEntity* entity)
+{
+    return entity->GetRtti()->GetTypeName();
+}
+
+u32 ZrGameDirector::GetClassPriority(const ZrEntity* entity)
+{
+    // Vehicles come with the club-world entities; a class of that name, once registered, is one.
+    const ZrRttiGenericType* vehicle = ZrRttiManager::GetRttiByName("ZrVehicleEntity");
+    const bool isVehicle = entity && vehicle &&
+                           ZrRttiClass::IsKindOf(entity->GetRtti(), static_cast<const ZrRttiClass*>(vehicle));
+    return isVehicle ? g_uPriorityVehicle : g_uPriorityCharacter;
+}
+
+//-----------------------------------------------------------------------------
+// Entities
+//-----------------------------------------------------------------------------
+
+bool ZrGameDirector::AttachEntityToActivity(ZrEntity* entity, ZrActivity* activity, u32 priority,
+                                            const std::vector<ZrLabel8>& groups)
+{
+    TableLock lock(this);
+    ZrActivity* target = activity ? activity : m_pDefaultActivity;
+    if (!entity || !target || !target->AttachEntity(entity, priority)) {
+        ZR_LOG_ERROR("%s", "Failed to attach entity to activity\n");
+        return false;
+    }
+    if (!RegisterEntity(entity, groups))
+        return false;
+    ActivateEntity(entity, false);
+    return true;
+}
+
+bool ZrGameDirector::AttachEntityWithClassPriority(ZrEntity* entity, ZrActivity* activity,
+                                                   const std::vector<ZrLabel8>& groups)
+{
+    return AttachEntityToActivity(entity, activity, GetClassPriority(entity), groups);
+}
+
 bool ZrGameDirector::RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8>& groups)
 {
+    TableLock lock(this);
     if (!entity || m_kCreatedEntities.count(entity->GetLabel().m_uValue) != 0) {
         ZR_LOG_ERROR("%s", "Failed to attach entity to activity\n");
         return false;
@@ -41,11 +112,19 @@ bool ZrGameDirector::RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8
     Registered& slot = m_kCreatedEntities[entity->GetLabel().m_uValue];
     slot.m_kEntity = entity;
     slot.m_kGroups = groups;
+    ++m_kTotalCountByClass[ClassName(entity)];
     return true;
+}
+
+void ZrGameDirector::ActivateEntityByLabel(ZrLabel8 label, bool startRunning)
+{
+    TableLock lock(this);
+    ActivateEntity(GetEntity(label), startRunning);
 }
 
 void ZrGameDirector::ActivateEntity(ZrEntity* entity, bool startRunning)
 {
+    TableLock lock(this);
     const auto found = entity ? m_kCreatedEntities.find(entity->GetLabel().m_uValue) : m_kCreatedEntities.end();
     if (found == m_kCreatedEntities.end()) {
         ZR_LOG_ERROR("%s", "Error activating an entity\n");
@@ -54,31 +133,99 @@ void ZrGameDirector::ActivateEntity(ZrEntity* entity, bool startRunning)
     if (found->second.m_bActive)
         return;
     found->second.m_bActive = true;
+    m_aActiveEntities.push_back(entity);
+    ++m_kActiveCountByClass[ClassName(entity)];
     if (startRunning)
         entity->SetRunning(true);
     m_kOnEntityActivated.Invoke2Pointers(entity, nullptr);
 }
 
+void ZrGameDirector::ActivateEntitiesByGroup(ZrLabel8 group, bool startRunning)
+{
+    TableLock lock(this);
+    std::vector<ZrEntity*> members;
+    GetEntitiesInGroup(group, members, true);
+    for (ZrEntity* entity : members) {
+        if (!IsActive(entity))
+            ActivateEntity(entity, startRunning);
+    }
+}
+
+void ZrGameDirector::DeactivateEntityByLabel(ZrLabel8 label)
+{
+    TableLock lock(this);
+    DeactivateEntity(GetEntity(label));
+}
+
 void ZrGameDirector::DeactivateEntity(ZrEntity* entity)
 {
+    TableLock lock(this);
     const auto found = entity ? m_kCreatedEntities.find(entity->GetLabel().m_uValue) : m_kCreatedEntities.end();
     if (found == m_kCreatedEntities.end() || !found->second.m_bActive) {
         ZR_LOG_ERROR("%s", "Error deactivating an entity\n");
         return;
     }
     found->second.m_bActive = false;
+    m_aActiveEntities.erase(std::find(m_aActiveEntities.begin(), m_aActiveEntities.end(), entity));
+    --m_kActiveCountByClass[ClassName(entity)];
     entity->SetRunning(false);
+    // Hiding it and leaving the camera's followables come with the entities' visibility and the level screen.
     m_kOnEntityDeactivated.Invoke2Pointers(entity, nullptr);
+}
+
+void ZrGameDirector::DeactivateAllEntities()
+{
+    TableLock lock(this);
+    for (ZrEntity* entity : std::vector<ZrEntity*>(m_aActiveEntities))
+        DeactivateEntity(entity);
+}
+
+void ZrGameDirector::DestroyEntityByLabel(ZrLabel8 label)
+{
+    TableLock lock(this);
+    const auto found = m_kCreatedEntities.find(label.m_uValue);
+    if (found == m_kCreatedEntities.end()) {
+        ZR_LOG_ERROR("%s", "Trying to destroy an entity which has not been created by the game director\n");
+        return;
+    }
+    DestroyEntity(found->second.m_kEntity.Get());
+}
+
+void ZrGameDirector::DestroyEntity(ZrEntity* entity)
+{
+    TableLock lock(this);
+    if (IsActive(entity))
+        DeactivateEntity(entity);
+    const auto found = entity ? m_kCreatedEntities.find(entity->GetLabel().m_uValue) : m_kCreatedEntities.end();
+    if (found == m_kCreatedEntities.end()) {
+        ZR_LOG_ERROR("%s", "Trying to destroy an entity which has not been created by the game director\n");
+        return;
+    }
+    // The table's reference goes last: the entity may live only through it.
+    ZrRefPtr<ZrEntity> kept = found->second.m_kEntity;
+    if (ZrActivity* activity = entity->GetActivity())
+        activity->DetachEntity(entity);
+    m_kEntityPlaces.erase(entity->GetLabel().m_uValue);
+    m_kCreatedEntities.erase(found);
+}
+
+void ZrGameDirector::RemoveAllEntities()
+{
+    TableLock lock(this);
+    while (!m_kCreatedEntities.empty())
+        DestroyEntity(m_kCreatedEntities.begin()->second.m_kEntity.Get());
 }
 
 bool ZrGameDirector::IsActive(const ZrEntity* entity) const
 {
+    TableLock lock(this);
     const auto found = entity ? m_kCreatedEntities.find(entity->GetLabel().m_uValue) : m_kCreatedEntities.end();
     return found != m_kCreatedEntities.end() && found->second.m_bActive;
 }
 
 void ZrGameDirector::GetEntitiesInGroup(ZrLabel8 group, std::vector<ZrEntity*>& out, bool includeInactive) const
 {
+    TableLock lock(this);
     for (const auto& [label, slot] : m_kCreatedEntities) {
         if (!includeInactive && !slot.m_bActive)
             continue;
@@ -91,8 +238,64 @@ void ZrGameDirector::GetEntitiesInGroup(ZrLabel8 group, std::vector<ZrEntity*>& 
 
 ZrEntity* ZrGameDirector::GetEntity(ZrLabel8 label) const
 {
+    TableLock lock(this);
     const auto found = m_kCreatedEntities.find(label.m_uValue);
     return found == m_kCreatedEntities.end() ? nullptr : found->second.m_kEntity.Get();
+}
+
+i32 ZrGameDirector::GetActiveEntitiesCount(const char* className) const
+{
+    TableLock lock(this);
+    const auto found = m_kActiveCountByClass.find(className ? className : "");
+    return found == m_kActiveCountByClass.end() ? 0 : found->second;
+}
+
+i32 ZrGameDirector::GetTotalEntitiesCount(const char* className) const
+{
+    TableLock lock(this);
+    const auto found = m_kTotalCountByClass.find(className ? className : "");
+    return found == m_kTotalCountByClass.end() ? 0 : found->second;
+}
+
+//-----------------------------------------------------------------------------
+// Places
+//-----------------------------------------------------------------------------
+
+void ZrGameDirector::RegisterPlace(ZrLabel8 place, bool open)
+{
+    m_kPlaces[place.m_uValue] = open;
+}
+
+bool ZrGameDirector::GetPlaceOpenState(ZrLabel8 place) const
+{
+    const auto found = m_kPlaces.find(place.m_uValue);
+    return found == m_kPlaces.end() || found->second;
+}
+
+// Showing and hiding the agents of a place with its state, and listing them as camera-followable, come with the
+// entities' visibility and the level that knows its screen.
+void ZrGameDirector::SetPlaceOpenState(ZrLabel8 place, bool open)
+{
+    const auto found = m_kPlaces.find(place.m_uValue);
+    if (found != m_kPlaces.end())
+        found->second = open;
+}
+
+void ZrGameDirector::SetEntityPlace(ZrEntity* entity, ZrLabel8 place)
+{
+    if (!entity)
+        return;
+    const auto found = m_kEntityPlaces.find(entity->GetLabel().m_uValue);
+    const bool changed = found == m_kEntityPlaces.end() || found->second != place.m_uValue;
+    m_kEntityPlaces[entity->GetLabel().m_uValue] = place.m_uValue;
+    if (changed)
+        m_kOnEntityPlaceChanged.Invoke2Pointers(entity, nullptr);
+}
+
+ZrLabel8 ZrGameDirector::GetEntityPlace(const ZrEntity* entity) const
+{
+    const auto found = entity ? m_kEntityPlaces.find(entity->GetLabel().m_uValue) : m_kEntityPlaces.end();
+    return found == m_kEntityPlaces.end() ? ZrLabel8() : ZrLabel8::FromValue(found->second);
 }
 
 void ZrGameDirector::Initialise()

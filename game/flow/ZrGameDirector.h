@@ -1,16 +1,20 @@
-// ZrGameDirector: the director that owns the people of a level: it keeps them by label and by group, activates
-// and deactivates them and tells its listeners. Creation from description files, places and spawners come with
-// the game flow's own step.
+// ZrGameDirector: the director that owns the people and vehicles of a level: it attaches them to an activity with an
+// update priority, keeps them in tables by label, activates, deactivates and destroys them, counts them by class,
+// tracks the place each agent is in and whether that place is open, and tells its listeners. Creation from
+// description files and the spawners come with the club-world agents.
 #pragma once
 
 #include "ai/ZrDirector.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrLabel.h"
+#include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
+class ZrActivity;
 class ZrEntity;
 
 class ZrGameDirector : public ZrDirector
@@ -23,26 +27,72 @@ public:
     // The director's name: how the level's components find it.
     static ZrGameDirector* FindInLevel(const ZrComponentsTarget* level);
 
-    // Registers the entity under its label with its group labels, inactive; false for null or a label taken.
+    bool OnTargetAttach() override;
+
+    //-------------------------------------------------------------------------
+    // Entities
+    //-------------------------------------------------------------------------
+
+    // The activity takes the entity with the priority (the default activity when null); then it is registered with
+    // its group labels, counted and activated. "Failed to attach entity to activity" when the activity refuses.
+    bool AttachEntityToActivity(ZrEntity* entity, ZrActivity* activity, u32 priority,
+                                const std::vector<ZrLabel8>& groups);
+    // The same with the class priority: ZR_PRIORITY_VEHICLE for a vehicle, ZR_PRIORITY_CHARACTER otherwise.
+    bool AttachEntityWithClassPriority(ZrEntity* entity, ZrActivity* activity, const std::vector<ZrLabel8>& groups);
+    bool AttachEntityToDefaultActivity(ZrEntity* entity, const std::vector<ZrLabel8>& groups)
+    {
+        return AttachEntityWithClassPriority(entity, nullptr, groups);
+    }
+    static u32 GetClassPriority(const ZrEntity* entity);
+    // Registers an entity its activity already holds, counted, inactive; false for null or a label taken.
     bool RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8>& groups);
     // Nothing for an active entity; an unknown label logs "Error activating an entity".
     void ActivateEntity(ZrEntity* entity, bool startRunning);
-    // Invokes the entity-deactivated delegates with the entity; one that is not active logs and changes nothing.
+    void ActivateEntityByLabel(ZrLabel8 label, bool startRunning);
+    void ActivateEntitiesByGroup(ZrLabel8 group, bool startRunning);
+    // Stops, hides, unlists and tells the entity-deactivated delegates; one that is not active logs and changes
+    // nothing.
     void DeactivateEntity(ZrEntity* entity);
+    void DeactivateEntityByLabel(ZrLabel8 label);
+    void DeactivateAllEntities();
+    // Deactivates an active entity first, then detaches it from its activity and forgets it; the class totals stay.
+    void DestroyEntity(ZrEntity* entity);
+    void DestroyEntityByLabel(ZrLabel8 label);
+    void RemoveAllEntities();
     bool IsActive(const ZrEntity* entity) const;
     // The registered (includeInactive) or active entities of the group, in label order.
     void GetEntitiesInGroup(ZrLabel8 group, std::vector<ZrEntity*>& out, bool includeInactive = false) const;
     // The active ones, as the career managers ask for them.
     void GetEntitiesByGroup(ZrLabel8 group, std::vector<ZrEntity*>& out) const { GetEntitiesInGroup(group, out); }
     ZrEntity* GetEntity(ZrLabel8 label) const;
+    // In activation order.
+    const std::vector<ZrEntity*>& GetActiveEntities() const { return m_aActiveEntities; }
+    // By the class name its descriptor gives; 0 for a class never counted.
+    i32 GetActiveEntitiesCount(const char* className) const;
+    i32 GetTotalEntitiesCount(const char* className) const;
+
+    //-------------------------------------------------------------------------
+    // Places
+    //-------------------------------------------------------------------------
+
+    void RegisterPlace(ZrLabel8 place, bool open);
+    // True for a place never registered.
+    bool GetPlaceOpenState(ZrLabel8 place) const;
+    // Sets a registered place's flag; an unregistered place is ignored.
+    void SetPlaceOpenState(ZrLabel8 place, bool open);
+    void SetEntityPlace(ZrEntity* entity, ZrLabel8 place);
+    // The empty label for an agent in no recorded place.
+    ZrLabel8 GetEntityPlace(const ZrEntity* entity) const;
 
     // Posts the initialised event and sets the flag.
     void Initialise();
     bool IsInitialised() const { return m_bInitialised; }
+    ZrActivity* GetDefaultActivity() const { return m_pDefaultActivity; }
 
     // Delegates of FunctionPointers2 form, called with (entity, null).
     ZrDelegateList m_kOnEntityActivated;
     ZrDelegateList m_kOnEntityDeactivated;
+    ZrDelegateList m_kOnEntityPlaceChanged;
 
 private:
     struct Registered
@@ -51,8 +101,29 @@ private:
         std::vector<ZrLabel8> m_kGroups;
         bool m_bActive = false;
     };
+    // The recursive lock of the entity tables; delegates run while it is held and may call back.
+    class TableLock
+    {
+    public:
+        explicit TableLock(const ZrGameDirector* director) : m_pLock(&director->m_kLock) { m_pLock->Enter(); }
+        ~TableLock() { m_pLock->Leave(); }
+        TableLock(const TableLock&) = delete;
+        TableLock& operator=(const TableLock&) = delete;
+
+    private:
+        ZrRecursiveLock* m_pLock;
+    };
+
+    static std::string ClassName(const ZrEntity* entity);
 
     bool m_bInitialised = false;
+    ZrActivity* m_pDefaultActivity = nullptr;
     // Keyed by the label value.
     std::map<u32, Registered> m_kCreatedEntities;
+    std::vector<ZrEntity*> m_aActiveEntities;
+    std::map<u32, bool> m_kPlaces;
+    std::map<std::string, i32> m_kActiveCountByClass;
+    std::map<std::string, i32> m_kTotalCountByClass;
+    std::map<u32, u32> m_kEntityPlaces;
+    mutable ZrRecursiveLock m_kLock;
 };

@@ -4,6 +4,7 @@
 
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -120,4 +121,67 @@ TEST(ZrPhaseDirector, DaysAreCountedAndEndWithTheirEvent)
                           &g_kEventGameStartOfMatchDay, &g_kEventGameEndOfMatchDay})
         manager->Unsubscribe(id, ZrEventDelegate{&seen, &Record});
     manager->ApplyPendingSubscriptions();
+}
+
+TEST(ZrGameDirector, AttachCountsDestroysAndPlaces)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    EXPECT_EQ(director->GetDefaultActivity(), activity.Get());
+    EXPECT_EQ(director->GetGomapBehaviourLabel(), ZrLabel8("GameDirectorBehaviour"));
+
+    std::vector<void*> activated, deactivated;
+    director->m_kOnEntityActivated.Add(ZrDelegate(&activated, &CountEntity));
+    director->m_kOnEntityDeactivated.Add(ZrDelegate(&deactivated, &CountEntity));
+    ZrRefPtr<ZrEntity> walker = Named("Walker");
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(walker.Get(), {ZrLabel8("Staff")}));
+    u32 priority = 0;
+    ASSERT_TRUE(activity->GetEntityPriority(walker.Get(), &priority));
+    EXPECT_EQ(priority, 2000u);
+    EXPECT_EQ(ZrGameDirector::GetClassPriority(walker.Get()), 2000u);
+    // Attached entities are active at once; activating again counts nothing.
+    director->ActivateEntity(walker.Get(), true);
+    EXPECT_EQ(activated.size(), 1u);
+    EXPECT_EQ(director->GetActiveEntitiesCount("ZrEntity"), 1);
+    EXPECT_EQ(director->GetTotalEntitiesCount("ZrEntity"), 1);
+    EXPECT_EQ(director->GetActiveEntitiesCount("ZrNothing"), 0);
+    ASSERT_EQ(director->GetActiveEntities().size(), 1u);
+
+    // Destroying an active entity deactivates it first; the total stays.
+    director->DestroyEntity(walker.Get());
+    EXPECT_EQ(deactivated.size(), 1u);
+    EXPECT_EQ(director->GetEntity(walker->GetLabel()), nullptr);
+    EXPECT_EQ(walker->GetActivity(), nullptr);
+    EXPECT_EQ(director->GetActiveEntitiesCount("ZrEntity"), 0);
+    EXPECT_EQ(director->GetTotalEntitiesCount("ZrEntity"), 1);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    director->DestroyEntity(walker.Get());
+    director->DeactivateEntity(walker.Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence,
+                                  "Trying to destroy an entity which has not been created by the game director"),
+              1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Error deactivating an entity"), 1u);
+
+    // Places: unknown ones are open, closing an unknown one does nothing.
+    EXPECT_TRUE(director->GetPlaceOpenState(ZrLabel8("Gym")));
+    director->SetPlaceOpenState(ZrLabel8("Gym"), false);
+    EXPECT_TRUE(director->GetPlaceOpenState(ZrLabel8("Gym")));
+    director->RegisterPlace(ZrLabel8("Gym"), true);
+    director->SetPlaceOpenState(ZrLabel8("Gym"), false);
+    EXPECT_FALSE(director->GetPlaceOpenState(ZrLabel8("Gym")));
+    std::vector<void*> moved;
+    director->m_kOnEntityPlaceChanged.Add(ZrDelegate(&moved, &CountEntity));
+    ZrRefPtr<ZrEntity> cook = Named("Cook");
+    director->SetEntityPlace(cook.Get(), ZrLabel8("Gym"));
+    director->SetEntityPlace(cook.Get(), ZrLabel8("Gym"));
+    EXPECT_EQ(moved.size(), 1u);
+    EXPECT_EQ(director->GetEntityPlace(cook.Get()), ZrLabel8("Gym"));
+    EXPECT_TRUE(director->GetEntityPlace(walker.Get()).IsEmpty());
+    level->DetachAllComponents(false);
+    level->DetachAllActivities();
 }

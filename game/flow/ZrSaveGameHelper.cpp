@@ -1,17 +1,87 @@
-// ZrSaveGameHelper: the save-slot manager of a program that has written no save slot yet.
+// ZrSaveGameHelper: the slot choice, the staged save and its swap, the checks of a slot, the load, the slot
+// headers and the random states part.
+//
+// Sections: 1. instance and settings  2. slot folders  3. choosing a slot  4. saving  5. checking and loading
+//           6. headers and listings  7. random states
 #include "game/flow/ZrSaveGameHelper.h"
 
+#include "app/ZrGameTimer.h"
+#include "career/save/ZrSaveGamePart.h"
+#include "career/save/ZrSaveGameVersion.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "db/ZrDb.h"
+#include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/screens/ZrLevelScreen.h"
+#include "io/ZrFileStream.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrMemStream.h"
+#include "platform/ZrPlatformFile.h"
 
+#include <cstring>
 #include <new>
+
+ZR_SETTING_UCS2(g_kSaveMainDatabaseFileName, "ZR_GAME_SAVE_MAIN_DATABASE_FILE_NAME", ZrSettings::CATEGORY_STARTUP,
+                u"MAINDB.GDB");
+ZR_SETTING_UCS2(g_kSaveTrainDatabaseFileName, "ZR_GAME_SAVE_TRAIN_DATABASE_FILE_NAME", ZrSettings::CATEGORY_STARTUP,
+                u"TRAINDB.GDB");
+ZR_SETTING_UCS2(g_kSaveFormationDatabaseFileName, "ZR_GAME_SAVE_FORMATION_DATABASE_FILE_NAME",
+                ZrSettings::CATEGORY_STARTUP, u"FORMDB.GDB");
+
+extern u32 g_uGameTimerStartYear;
+
+//-----------------------------------------------------------------------------
+// 1. Instance and settings
+//-----------------------------------------------------------------------------
 
 namespace
 {
 alignas(ZrSaveGameHelper) unsigned char s_aStorage[sizeof(ZrSaveGameHelper)];
+
+const char16_t* const PART_VERSION = u"SaveGameVersion";
+const char16_t* const PART_HEADER = u"SaveGameHeader";
+const char16_t* const PART_RANDOM_STATES = u"RandomStates";
+// The mounted slot; made on use, since no allocated text may outlive the allocator at exit.
+ZrPath SlotDrive()
+{
+    return ZrPath(u"user:\\");
+}
+
+// Main, formations, training: the order of the save's databases.
+constexpr u32 DATABASE_COUNT = 3;
+const char16_t* const DEFAULT_DATABASE_NAMES[DATABASE_COUNT] = {u"MAINDB.GDB", u"FORMDB.GDB", u"TRAINDB.GDB"};
+const ZrGameApplication::EDatabase DATABASE_ORDER[DATABASE_COUNT] = {
+    ZrGameApplication::DATABASE_MAIN, ZrGameApplication::DATABASE_FORMATIONS, ZrGameApplication::DATABASE_TRAINING};
+
+ZrDb* GetDatabase(u32 index)
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    if (!data)
+        return nullptr;
+    switch (index) {
+    case 0: return data->GetMainDb();
+    case 1: return data->GetFormationDb();
+    default: return data->GetTrainDb();
+    }
+}
+
+ZrPath InFolder(const ZrPath& folder, const ZrStringBase16& name)
+{
+    ZrPath path = folder;
+    path.EnsureTrailingSeparator();
+    path.AppendText(name);
+    return path;
+}
 } // namespace
 
 ZrSaveGameHelper* ZrSaveGameHelper::s_pInstance = nullptr;
 u32 ZrSaveGameHelper::s_uState = LIFE_STATE_CONSTRUCTED;
+u32 ZrSaveGameHelper::s_uStopAfterStep = STEP_NONE;
 
 void ZrSaveGameHelper::CreateInstance()
 {
@@ -32,18 +102,571 @@ void ZrSaveGameHelper::DestroyInstance()
     s_uState = LIFE_STATE_STOPPED;
 }
 
-i32 ZrSaveGameHelper::FindSaveSlot(bool) const
+ZrString16 ZrSaveGameHelper::GetDatabaseFileName(u32 database)
 {
-    return NO_SLOT;
+    const ZrConstString16* settings[DATABASE_COUNT] = {&g_kSaveMainDatabaseFileName, &g_kSaveFormationDatabaseFileName,
+                                                  &g_kSaveTrainDatabaseFileName};
+    if (database >= DATABASE_COUNT)
+        return ZrString16();
+    const ZrString16 value(settings[database]->CStr());
+    // A name that is not one plain file name could write outside the slot.
+    bool safe = value.Length() > 0 && !(value == u".") && !(value == u"..");
+    for (u32 i = 0; safe && i < value.Length(); ++i) {
+        const char16_t c = value.CStr()[i];
+        safe = c != u'\\' && c != u'/' && c != u':';
+    }
+    return safe ? value : ZrString16(DEFAULT_DATABASE_NAMES[database]);
 }
 
-bool ZrSaveGameHelper::LoadHeader(i32, u32*, bool*) const
+ZrPath ZrSaveGameHelper::MakeSavePartPath(const char16_t* part, const ZrPath& folder)
 {
-    return false;
+    return ZrSaveGamePart::MakePartPath(part, folder);
+}
+
+bool ZrSaveGameHelper::StopsAfter(u32 step)
+{
+    if (s_uStopAfterStep != step)
+        return false;
+    s_uStopAfterStep = STEP_NONE;
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// 2. Slot folders
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// "<saves root><prefix><slot>", without a trailing separator: the form the renames take.
+ZrPath SideFolder(const char16_t* prefix, i32 slot)
+{
+    ZrPath path = ZrFileSystem::GetUserSavesRoot();
+    if (!path.IsValid())
+        return path;
+    ZrString16 number;
+    number.SetNumber(slot);
+    path.AppendText(ZrConstString16(prefix));
+    path.AppendText(number);
+    return path;
+}
+
+ZrPath SlotFolder(i32 slot)
+{
+    const ZrString16 prefix = ZrSettings::GetString16Unsafe("STR_FS_SAVE");
+    return SideFolder(prefix.CStr(), slot);
+}
+
+// The staged save of a slot, and the slot's previous save while the two-step swap runs.
+ZrPath StagingFolder(i32 slot)
+{
+    return SideFolder(u"Staging", slot);
+}
+
+ZrPath ReplacedFolder(i32 slot)
+{
+    return SideFolder(u"Replaced", slot);
+}
+
+bool RemoveFolder(const ZrPath& folder)
+{
+    return !ZrFileSystem::IsDirectory(folder) || ZrFileSystem::DeleteDirectory(folder, true);
+}
+} // namespace
+
+void ZrSaveGameHelper::RecoverSlot(i32 slot)
+{
+    if (ZrFileSystem::IsUserDriveMounted())
+        return;
+    const ZrPath replaced = ReplacedFolder(slot);
+    if (!ZrFileSystem::IsDirectory(replaced))
+        return;
+    // A two-step swap was cut after the slot's old save moved aside: put it back unless the new one took its place.
+    if (!ZrFileSystem::UserDriveExists(slot))
+        ZrPlatformRenameFolder(replaced.CStr(), SlotFolder(slot).CStr());
+    else
+        RemoveFolder(replaced);
+}
+
+bool ZrSaveGameHelper::DeleteSlot(i32 slot)
+{
+    return ZrFileSystem::DeleteUserDrive(slot);
+}
+
+bool ZrSaveGameHelper::CopySlot(i32 from, i32 to)
+{
+    return from == to || ZrFileSystem::CopyUserDrive(from, to);
+}
+
+//-----------------------------------------------------------------------------
+// 3. Choosing a slot
+//-----------------------------------------------------------------------------
+
+i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
+{
+    i32 chosen = NO_SLOT;
+    u64 chosenTime = 0;
+    for (i32 slot = 0; slot < CAREER_SLOTS; ++slot) {
+        RecoverSlot(slot);
+        u64 time = 0;
+        const bool candidate = ZrFileSystem::UserDriveExists(slot) && IsSlotValid(slot, false) &&
+                               ZrFileSystem::GetUserDriveModifyTimeNanoseconds(slot, time);
+        if (!candidate) {
+            if (!latest)
+                return slot;
+            continue;
+        }
+        // Saves within one clock tick have equal times: the current slot is then the latest, and never the one a
+        // new save overwrites.
+        bool better = chosen == NO_SLOT;
+        if (!better && latest)
+            better = time > chosenTime || (time == chosenTime && slot == m_iCurrentSlot);
+        else if (!better)
+            better = time < chosenTime || (time == chosenTime && chosen == m_iCurrentSlot);
+        if (better) {
+            chosen = slot;
+            chosenTime = time;
+        }
+    }
+    return chosen;
 }
 
 i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 {
-    m_iCurrentSlot = 0;
-    return m_iCurrentSlot;
+    i32 slot = FindSaveSlot(false);
+    if (slot == NO_SLOT)
+        slot = 0;
+    DeleteSlot(slot);
+    m_iCurrentSlot = slot;
+    return slot;
+}
+
+//-----------------------------------------------------------------------------
+// 4. Saving
+//-----------------------------------------------------------------------------
+
+bool ZrSaveGameHelper::SaveGame(ZrLevelScreen* owner)
+{
+    i32 slot = FindSaveSlot(false);
+    if (slot == NO_SLOT)
+        slot = 0;
+    return SaveGameInSlot(slot, owner);
+}
+
+bool ZrSaveGameHelper::SaveIntoSlot(i32 slot)
+{
+    ZR_LOG_WARNING("Saving into slot $ %08X\n", static_cast<u32>(slot));
+    if (m_iCurrentSlot == NO_SLOT) {
+        ZR_LOG_ERROR("%s", "Latest Load not found\n");
+        return false;
+    }
+    if (slot == m_iCurrentSlot)
+        return true;
+    return ZrFileSystem::CopyUserDrive(m_iCurrentSlot, slot);
+}
+
+bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
+{
+    if (slot < 0 || ZrFileSystem::IsUserDriveMounted()) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        return false;
+    }
+    RecoverSlot(slot);
+    const ZrPath staging = StagingFolder(slot);
+    const ZrPath target = SlotFolder(slot);
+    // A staging folder left by a save that was cut short is no save.
+    if (!staging.IsValid() || !RemoveFolder(staging) || !ZrFileSystem::CreateDirectory(staging, true)) {
+        ZR_LOG_ERROR("Cannot prepare the save of slot %d\n", slot);
+        return false;
+    }
+    // The save starts from the current save, so files it does not rewrite come along with their checksums.
+    const i32 source = slot == m_iCurrentSlot ? slot : m_iCurrentSlot;
+    if (source != NO_SLOT && ZrFileSystem::UserDriveExists(source) &&
+        !ZrPlatformCopyFolderContents(SlotFolder(source).CStr(), staging.CStr())) {
+        ZR_LOG_ERROR("Cannot copy save %d for the save of slot %d\n", source, slot);
+        RemoveFolder(staging);
+        return false;
+    }
+    if (StopsAfter(STEP_STAGED))
+        return false;
+    if (!ZrFileSystem::MountUserDriveFolder(staging)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        RemoveFolder(staging);
+        return false;
+    }
+    m_bStopped = false;
+    bool ok = SaveIntoFolder(SlotDrive(), owner);
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        ok = false;
+    }
+    if (m_bStopped)
+        return false;
+    if (!ok) {
+        RemoveFolder(staging);
+        return false;
+    }
+    // The swap: the staged save takes the slot's name in one step where the file system can; else the old save
+    // moves aside first and a cut between the two renames is put right by RecoverSlot.
+    bool swapped = false;
+    if (ZrFileSystem::IsDirectory(target)) {
+        swapped = ZrPlatformExchangeFolders(staging.CStr(), target.CStr());
+        if (!swapped) {
+            const ZrPath replaced = ReplacedFolder(slot);
+            RemoveFolder(replaced);
+            swapped = ZrPlatformRenameFolder(target.CStr(), replaced.CStr()) &&
+                      ZrPlatformRenameFolder(staging.CStr(), target.CStr());
+            if (swapped)
+                RemoveFolder(replaced);
+            else
+                RecoverSlot(slot);
+        }
+    } else {
+        swapped = ZrPlatformRenameFolder(staging.CStr(), target.CStr());
+    }
+    if (!swapped) {
+        ZR_LOG_ERROR("Cannot move the save into slot %d\n", slot);
+        RemoveFolder(staging);
+        return false;
+    }
+    if (StopsAfter(STEP_SWAPPED))
+        return false;
+    RemoveFolder(staging);
+    m_iCurrentSlot = slot;
+    return true;
+}
+
+bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner)
+{
+    if (!ZrFileSystem::IsDirectory(folder))
+        ZrFileSystem::CreateDirectory(folder, true);
+    // The previous footer keeps the checksums of the files this save does not rewrite.
+    m_kFooter = CheckFolder(folder, false) ? ZrSaveGameFooter::ReadFrom(folder, false) : ZrRefPtr<ZrSaveGameFooter>();
+    if (!m_kFooter)
+        m_kFooter = new ZrSaveGameFooter();
+    ZrFileSystem::DeleteFile(MakeSavePartPath(ZrSaveGameFooter::PART_NAME, folder));
+
+    bool ok = true;
+    for (u32 i = 0; i < DATABASE_COUNT; ++i) {
+        const ZrPath path = InFolder(folder, GetDatabaseFileName(i));
+        const ZrString8 name = ZrToUtf8(path);
+        ZrDb* db = GetDatabase(i);
+        ZrRefPtr<ZrMemStream> memory(new ZrMemStream);
+        if (!db || !db->Save(memory.Get()) || !memory->IsSuccess()) {
+            ZR_LOG_ERROR("Cannot save the database in %s\n", name.CStr());
+            ok = false;
+            continue;
+        }
+        if (!m_kFooter->WriteFile(path, memory->GetData(), memory->GetSize())) {
+            ZR_LOG_ERROR("Cannot open %s for writing: %s\n", name.CStr(), "the file cannot be written");
+            ok = false;
+        }
+    }
+    if (StopsAfter(STEP_DATABASES))
+        return !(m_bStopped = true);
+
+    ZrRefPtr<ZrSaveGameVersion> version(new ZrSaveGameVersion());
+    ok = m_kFooter->WritePart(PART_VERSION, folder, ZrSaveGameVersion::GetStaticRtti(), version.Get()) && ok;
+    if (StopsAfter(STEP_VERSION))
+        return !(m_bStopped = true);
+
+    ZrRefPtr<ZrSaveGameHeader> header(new ZrSaveGameHeader());
+    header->m_bTutorialGame = false;
+    if (ZrGameApplication* app = ZrGameApplication::Instance()) {
+        const ZrDbRowRef squad = app->GetUserCurrentSquad();
+        if (!squad.IsEmpty()) {
+            header->m_strUserName = ZrSquadsDataTable::GetCoachName(squad.m_uRecord);
+            header->m_strUserTeam = ZrSquadsDataTable::GetName(squad.m_uRecord);
+        }
+    }
+    if (owner) {
+        if (ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(owner->GetLevel())) {
+            header->m_eDayType = phases->GetNextDayType();
+            header->m_uSeason = phases->GetNextWeekSeason();
+            header->m_uWeek = phases->GetNextWeekSeasonNumber();
+        }
+    }
+    header->StampForSave(ZrDate::Now());
+    ok = m_kFooter->WritePart(PART_HEADER, folder, ZrSaveGameHeader::GetStaticRtti(), header.Get()) && ok;
+    if (StopsAfter(STEP_HEADER))
+        return !(m_bStopped = true);
+
+    ok = WriteRandomStates(m_kFooter.Get(), folder) && ok;
+    if (owner && !owner->SaveGame(folder))
+        ok = false;
+    if (StopsAfter(STEP_OWNER))
+        return !(m_bStopped = true);
+
+    // Nothing is committed when a part failed: the staged folder is dropped whole.
+    ok = ok && m_kFooter->WriteSelf(folder);
+    m_kFooter = nullptr;
+    if (StopsAfter(STEP_FOOTER))
+        return !(m_bStopped = true);
+    return ok;
+}
+
+bool ZrSaveGameHelper::RecordFile(const ZrPath& path)
+{
+    u64 hash = 0;
+    if (!m_kFooter || !ZrSaveGamePart::HashFile(path, hash))
+        return false;
+    m_kFooter->SetChecksum(path, hash);
+    return true;
+}
+
+bool ZrSaveGameHelper::WriteSaveFile(const ZrPath& path, const void* bytes, u64 size)
+{
+    return m_kFooter && m_kFooter->WriteFile(path, bytes, size);
+}
+
+bool ZrSaveGameHelper::WriteSavePart(const char16_t* part, const ZrPath& folder, const ZrRttiGenericType* type,
+                                     const void* object)
+{
+    return m_kFooter && m_kFooter->WritePart(part, folder, type, object);
+}
+
+bool ZrSaveGameHelper::SaveFormations(i32 slot)
+{
+    if (slot == NO_SLOT) {
+        ZR_LOG_ERROR("%s", "Invalid save slot");
+        return false;
+    }
+    if (!ZrFileSystem::MountUserDrive(slot)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        return false;
+    }
+    m_kFooter = CheckFolder(SlotDrive(), false) ? ZrSaveGameFooter::ReadFrom(SlotDrive(), false)
+                                                : ZrRefPtr<ZrSaveGameFooter>();
+    if (!m_kFooter)
+        m_kFooter = new ZrSaveGameFooter();
+    bool ok = false;
+    ZrRefPtr<ZrMemStream> memory(new ZrMemStream);
+    if (ZrDb* db = GetDatabase(1); db && db->Save(memory.Get()) && memory->IsSuccess())
+        ok = m_kFooter->WriteFile(InFolder(SlotDrive(), GetDatabaseFileName(1)), memory->GetData(), memory->GetSize());
+    ok = ok && m_kFooter->WriteSelf(SlotDrive());
+    m_kFooter = nullptr;
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        return false;
+    }
+    return ok;
+}
+
+//-----------------------------------------------------------------------------
+// 5. Checking and loading
+//-----------------------------------------------------------------------------
+
+bool ZrSaveGameHelper::CheckFolder(const ZrPath& folder, bool logErrors)
+{
+    if (!ZrSaveGameFooter::IsSlotValid(folder, logErrors))
+        return false;
+    ZrRefPtr<ZrSaveGameVersion> version =
+        ZrSaveGamePart::Read<ZrSaveGameVersion>(MakeSavePartPath(PART_VERSION, folder), false);
+    if (!version) {
+        if (logErrors)
+            ZR_LOG_ERROR("%s", "Wrong save file version.");
+        return false;
+    }
+    return version->CheckOnLoad(logErrors);
+}
+
+bool ZrSaveGameHelper::IsSlotValid(i32 slot, bool logErrors)
+{
+    RecoverSlot(slot);
+    if (!ZrFileSystem::UserDriveExists(slot))
+        return false;
+    if (!ZrFileSystem::MountUserDrive(slot)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        return false;
+    }
+    const bool valid = CheckFolder(SlotDrive(), logErrors);
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        return false;
+    }
+    return valid;
+}
+
+bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
+{
+    m_iCurrentSlot = slot;
+    RecoverSlot(slot);
+    if (!ZrFileSystem::MountUserDrive(slot)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        return false;
+    }
+    bool ok = LoadFromFolder(SlotDrive(), owner);
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        ok = false;
+    }
+    return ok;
+}
+
+bool ZrSaveGameHelper::LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner)
+{
+    if (!CheckFolder(folder, true))
+        return false;
+    ZrGameApplication* app = ZrGameApplication::Instance();
+    bool ok = true;
+    for (u32 i = 0; i < DATABASE_COUNT && ok; ++i)
+        ok = ZrGameApplication::LoadDatabaseFile(DATABASE_ORDER[i], InFolder(folder, GetDatabaseFileName(i)));
+    if (!ok)
+        return false;
+    // The squads cached from the databases that were replaced.
+    if (app)
+        app->InvalidateDatabaseCaches();
+    // Saves of builds before the random states continue with the generators as they stand.
+    const ZrPath states = MakeSavePartPath(PART_RANDOM_STATES, folder);
+    if (ZrFileSystem::ExistFile(states) && !ReadRandomStates(folder, true))
+        return false;
+    return owner ? owner->LoadGame(folder) : true;
+}
+
+bool ZrSaveGameHelper::LoadFormationsFromSlot4()
+{
+    if (!ZrFileSystem::MountUserDrive(FORMATIONS_SLOT)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        return false;
+    }
+    bool ok = ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_FORMATIONS,
+                                                  InFolder(SlotDrive(), GetDatabaseFileName(1)));
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        ok = false;
+    }
+    return ok;
+}
+
+//-----------------------------------------------------------------------------
+// 6. Headers and listings
+//-----------------------------------------------------------------------------
+
+ZrRefPtr<ZrSaveGameHeader> ZrSaveGameHelper::LoadHeader(i32 slot)
+{
+    if (slot < 0 || !ZrFileSystem::UserDriveExists(slot) || !IsSlotValid(slot, false))
+        return ZrRefPtr<ZrSaveGameHeader>();
+    if (!ZrFileSystem::MountUserDrive(slot)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        return ZrRefPtr<ZrSaveGameHeader>();
+    }
+    ZrRefPtr<ZrSaveGameHeader> header =
+        ZrSaveGamePart::Read<ZrSaveGameHeader>(MakeSavePartPath(PART_HEADER, SlotDrive()), false);
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        return ZrRefPtr<ZrSaveGameHeader>();
+    }
+    return header;
+}
+
+bool ZrSaveGameHelper::LoadHeader(i32 slot, u32* year, bool* savedDuringMatch)
+{
+    ZrRefPtr<ZrSaveGameHeader> header = LoadHeader(slot);
+    if (!header)
+        return false;
+    if (year)
+        *year = header->m_uStartYear;
+    if (savedDuringMatch)
+        *savedDuringMatch = header->m_eDayType == ZrPhaseDirector::DAYTYPE_MATCH;
+    return true;
+}
+
+void ZrSaveGameHelper::ListSaves(std::vector<SaveInfo>& out, bool manualOnly)
+{
+    ZrFileSystem::SlotList slots;
+    if (!ZrFileSystem::ListUserDrives(slots))
+        return;
+    for (u32 i = 0; i < slots.Count(); ++i) {
+        const i32 slot = slots[i];
+        if (manualOnly && slot < FIRST_MANUAL_SLOT)
+            continue;
+        if (ZrRefPtr<ZrSaveGameHeader> header = LoadHeader(slot))
+            out.push_back(SaveInfo{slot, header});
+    }
+}
+
+//-----------------------------------------------------------------------------
+// 7. Random states
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// "RNDS", version, generator count, {name hash, state} per generator, the shuffle generator's state.
+constexpr u32 RANDOM_STATES_MAGIC = 0x53444E52;
+constexpr u32 RANDOM_STATES_VERSION = 1;
+// More generators than the program could ever name is damage.
+constexpr u32 MAX_RANDOM_STATES = 256;
+
+void PutU32(std::vector<u8>& out, u32 value)
+{
+    for (u32 i = 0; i < 4; ++i)
+        out.push_back(u8(value >> (8 * i)));
+}
+
+u32 GetU32(const u8* bytes)
+{
+    return u32(bytes[0]) | u32(bytes[1]) << 8 | u32(bytes[2]) << 16 | u32(bytes[3]) << 24;
+}
+} // namespace
+
+bool ZrSaveGameHelper::WriteRandomStates(ZrSaveGameFooter* footer, const ZrPath& folder)
+{
+    if (!footer)
+        return false;
+    std::vector<u8> bytes;
+    u32 count = 0;
+    for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext())
+        ++count;
+    PutU32(bytes, RANDOM_STATES_MAGIC);
+    PutU32(bytes, RANDOM_STATES_VERSION);
+    PutU32(bytes, count);
+    for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext()) {
+        PutU32(bytes, ZrLabel8(r->GetName()).m_uValue);
+        PutU32(bytes, u32(r->GetState()));
+    }
+    PutU32(bytes, ZrShuffleRandom::GetState());
+    return footer->WriteFile(MakeSavePartPath(PART_RANDOM_STATES, folder), bytes.data(), bytes.size());
+}
+
+bool ZrSaveGameHelper::ParseRandomStates(const u8* bytes, u64 size, bool apply)
+{
+    if (!bytes || size < 16 || GetU32(bytes) != RANDOM_STATES_MAGIC || GetU32(bytes + 4) != RANDOM_STATES_VERSION) {
+        ZR_LOG_ERROR("%s", "The random states of the save are damaged\n");
+        return false;
+    }
+    const u32 count = GetU32(bytes + 8);
+    if (count > MAX_RANDOM_STATES || size != 12 + u64(count) * 8 + 4) {
+        ZR_LOG_ERROR("%s", "The random states of the save are damaged\n");
+        return false;
+    }
+    if (!apply)
+        return true;
+    for (u32 i = 0; i < count; ++i) {
+        const u8* entry = bytes + 12 + 8 * i;
+        const u32 name = GetU32(entry);
+        for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext()) {
+            if (ZrLabel8(r->GetName()).m_uValue == name)
+                r->SetState(i32(GetU32(entry + 4)));
+        }
+    }
+    ZrShuffleRandom::SetState(GetU32(bytes + 12 + u64(count) * 8));
+    return true;
+}
+
+bool ZrSaveGameHelper::ReadRandomStates(const ZrPath& folder, bool apply)
+{
+    const ZrPath path = MakeSavePartPath(PART_RANDOM_STATES, folder);
+    ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+    if (!file->IsOpened()) {
+        ZR_LOG_ERROR("Save file %s is missing\n", ZrToUtf8(path).CStr());
+        return false;
+    }
+    const u64 size = file->GetSize();
+    if (size > 12 + u64(MAX_RANDOM_STATES) * 8 + 4) {
+        ZR_LOG_ERROR("%s", "The random states of the save are damaged\n");
+        return false;
+    }
+    std::vector<u8> bytes(size);
+    if (file->Read(bytes.data(), size) != size)
+        return false;
+    return ParseRandomStates(bytes.data(), size, apply);
 }

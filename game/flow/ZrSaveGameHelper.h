@@ -1,14 +1,49 @@
-// ZrSaveGameHelper: the one save-slot manager: the current slot, the search for the latest valid save, slot headers
-// and the slot of a new career. Until the save slots land it knows of no saved game: no slot is current, no slot is
-// found and no header is read.
+// ZrSaveGameHelper: the one save-slot manager: which slot a new career or an automatic save goes to, the files of a
+// save and their order, the footer that proves a save whole and of the right version, copies between slots and the
+// game databases written into and read from a slot. A save is staged beside its slot and swapped in by rename, so a
+// save killed at any moment leaves the previous one loadable.
 #pragma once
 
+#include "career/save/ZrSaveGameFooter.h"
+#include "career/save/ZrSaveGameHeader.h"
+#include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
+
+#include <vector>
+
+class ZrLevelScreen;
+class ZrRttiGenericType;
 
 class ZrSaveGameHelper
 {
 public:
     static constexpr i32 NO_SLOT = -1;
+    // Slots 0 to 2 take new careers and automatic saves.
+    static constexpr i32 CAREER_SLOTS = 3;
+    // The training exercises reload the formations from this slot.
+    static constexpr i32 FORMATIONS_SLOT = 4;
+    // ListSaves' manual-only mode keeps the slots from here on.
+    static constexpr i32 FIRST_MANUAL_SLOT = 15;
+
+    // The steps of a save, for the test hook that stops a save as a crash would.
+    enum ESaveStep : u32
+    {
+        STEP_NONE = 0,
+        STEP_STAGED = 1,      // the staging folder holds a copy of the previous save
+        STEP_DATABASES = 2,   // the databases are written beside their names
+        STEP_VERSION = 3,
+        STEP_HEADER = 4,
+        STEP_OWNER = 5,       // the screen's own files
+        STEP_FOOTER = 6,      // the staged save is complete
+        STEP_SWAPPED = 7,     // the staged save took the slot's name; the old one waits for deletion
+    };
+
+    struct SaveInfo
+    {
+        i32 m_iSlot;
+        ZrRefPtr<ZrSaveGameHeader> m_kHeader;
+    };
 
     // Made and published by the application-screens module's start, destroyed by its shutdown.
     static void CreateInstance();
@@ -18,16 +53,66 @@ public:
 
     i32 GetCurrentSlot() const { return m_iCurrentSlot; }
     void SetCurrentSlot(i32 slot) { m_iCurrentSlot = slot; }
-    // The most recently written valid slot (latest) or the first valid one; NO_SLOT when none.
-    i32 FindSaveSlot(bool latest) const;
-    // The header's year and whether the game was saved during a match; false when the slot has no readable header.
-    bool LoadHeader(i32 slot, u32* year, bool* savedDuringMatch) const;
-    // The first free slot, else the oldest, emptied and made current; returns it.
+
+    // A free career slot, else the oldest; its folder deleted, made current.
     i32 PrepareNewCareerSlot();
+    // The automatic save: the slot PrepareNewCareerSlot would choose (nothing deleted), then SaveGameInSlot.
+    bool SaveGame(ZrLevelScreen* owner);
+    bool SaveGameInSlot(i32 slot, ZrLevelScreen* owner);
+    // Copies the current slot into the slot; true at once for the current slot.
+    bool SaveIntoSlot(i32 slot);
+    // Makes the slot current, checks it and loads the databases, then the owner's own files.
+    bool LoadGame(i32 slot, ZrLevelScreen* owner);
+    // The header of a valid slot; null otherwise.
+    ZrRefPtr<ZrSaveGameHeader> LoadHeader(i32 slot);
+    // The header's start year and whether the game was saved on a match day; false without a valid header.
+    bool LoadHeader(i32 slot, u32* year, bool* savedDuringMatch);
+    void ListSaves(std::vector<SaveInfo>& out, bool manualOnly);
+    // The footer's checksums, then the version (each with the slot mounted).
+    bool IsSlotValid(i32 slot, bool logErrors);
+    // latest: the most recently written valid career slot, else NO_SLOT. Otherwise the first career slot without a
+    // valid save, else the oldest (never the current one among equal times).
+    i32 FindSaveSlot(bool latest);
+    static ZrPath MakeSavePartPath(const char16_t* part, const ZrPath& folder);
+    bool DeleteSlot(i32 slot);
+    bool CopySlot(i32 from, i32 to);
+    // Writes only the formations database of the slot, with the footer steps around it.
+    bool SaveFormations(i32 slot);
+    bool LoadFormationsFromSlot4();
+
+    // The screen's own save registers each file it wrote into the save folder, so the footer lists it.
+    bool RecordFile(const ZrPath& path);
+    // Writes bytes as a file of the save being assembled (atomic, listed in the footer); false outside a save.
+    bool WriteSaveFile(const ZrPath& path, const void* bytes, u64 size);
+    // Writes a reflected record as a save part of the save being assembled; false outside a save.
+    bool WriteSavePart(const char16_t* part, const ZrPath& folder, const ZrRttiGenericType* type, const void* object);
+
+    // The "RandomStates" part: every named generator's state and the shuffle generator's, bounded on reading.
+    static bool WriteRandomStates(ZrSaveGameFooter* footer, const ZrPath& folder);
+    static bool ReadRandomStates(const ZrPath& folder, bool apply);
+    // The same from bytes (the fuzz target's door); false for anything malformed, nothing applied then.
+    static bool ParseRandomStates(const u8* bytes, u64 size, bool apply);
+
+    // The three database file names: a setting holding a separator or ".." falls back to its default.
+    static ZrString16 GetDatabaseFileName(u32 database);
+
+    // Test hook: the next save stops right after the step, leaving its files as a crash would.
+    static void SetStopAfterStep(u32 step) { s_uStopAfterStep = step; }
 
 private:
+    bool SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner);
+    bool LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner);
+    bool CheckFolder(const ZrPath& folder, bool logErrors);
+    // Puts a slot back whose swap was cut between its two renames, and removes stale staging folders.
+    void RecoverSlot(i32 slot);
+    bool StopsAfter(u32 step);
+
     i32 m_iCurrentSlot = NO_SLOT;
+    ZrRefPtr<ZrSaveGameFooter> m_kFooter;
+    // Set when the test hook stopped the save: its files stay as a crash leaves them.
+    bool m_bStopped = false;
 
     static ZrSaveGameHelper* s_pInstance;
     static u32 s_uState;
+    static u32 s_uStopAfterStep;
 };

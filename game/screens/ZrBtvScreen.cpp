@@ -1,11 +1,192 @@
-// ZrBtvScreen: the descriptors of the level screen and of the game screens' base.
+// ZrBtvScreen: the descriptors of the level screen and of the game screens' base, the logic pause, the game clock's
+// save part and the level loader's table.
 #include "game/screens/ZrBtvScreen.h"
 
+#include "app/ZrGameTimer.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "career/save/ZrSaveGamePart.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "game/app/ZrAppScreensClassIndex.h"
+#include "game/flow/ZrGameDirector.h"
+#include "gui/ZrGuiManager.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+
+ZR_SETTING_BOOL(g_bLaunchpadPhaseskipLoadingDisabled, "ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED",
+                ZrSettings::CATEGORY_TUNABLE, false);
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevelScreen, "ZrLevelScreen", ZrScreen, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrLevelScreen, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvScreen, "ZrBtvScreen", ZrLevelScreen, RTTI_MODULE_SCREENS, CLASS_INDEX_ZrBtvScreen,
                              6, nullptr)
+
+namespace
+{
+const char16_t* const PART_GAME_TIMER = u"GameTimer";
+
+const char16_t* const LOCATION_FILES[] = {u"Location_UK.xml", u"Location_Med.xml", u"Location_Mittel.xml",
+                                          u"Location_EastEU.xml", u"Location_USA.xml"};
+const char16_t* const WEATHER_FILES[] = {u"Weather_ClearSky.xml", u"Weather_Cloudy.xml", u"Weather_Foggy.xml",
+                                         u"Weather_Rainy.xml", u"Weather_Stormy.xml", u"Weather_Snowy.xml"};
+const char16_t* const SEASON_FILES[] = {u"Season_Winter.xml", u"Season_Spring.xml", u"Season_Summer.xml",
+                                        u"Season_Autumn.xml", u"Season_LateAutumn.xml"};
+const char16_t* const STADIUM_DOCUMENTS[] = {
+    u"Level\\Stadiums\\Stadium_Small.xml",           u"Level\\Stadiums\\Stadium_Medium_Oval01.xml",
+    u"Level\\Stadiums\\Stadium_Medium_Rectangle01.xml", u"Level\\Stadiums\\Stadium_Large_Oval01.xml",
+    u"Level\\Stadiums\\Stadium_Large_Rectangle01.xml",  u"Level\\Stadiums\\Stadium_Huge_Oval01.xml",
+    u"Level\\Stadiums\\Stadium_Huge_Rectangle01.xml"};
+
+// The content mask's bits, as the level documents read them.
+const struct
+{
+    const char* m_pName;
+    u32 m_uBit;
+} MASK_PARAMETERS[] = {
+    {"EnvironmentEnabled", 0},    {"GameplayEnabled", 1},    {"PitchesEnabled", 2},
+    {"ActiveBuildingsEnabled", 3}, {"OrnamentalBuildingsEnabled", 4}, {"GuiEnabled", 5},
+    {"VegetationEnabled", 6},     {"TreesEnabled", 7},       {"GrassEnabled", 7},
+    {"SkyBoxEnabled", 8},         {"PostProcessingEffectsEnabled", 9},
+};
+
+ZrString16 Bool16(bool value)
+{
+    return ZrString16(value ? u"true" : u"false");
+}
+} // namespace
+
+const char* ZrBtvScreen::DEFAULT_LOGO_CODE = "0x0000702F382430EC6A17DB188B33F7006FBF5F8FFF000001";
+
+const char16_t* ZrBtvScreen::GetPlaygroundDocument(u32 playground)
+{
+    if (playground >= PLAYGROUND_SMALL_STADIUM && playground <= PLAYGROUND_HUGE_RECT_STADIUM)
+        return STADIUM_DOCUMENTS[playground - 1];
+    return u"Level\\Playground_Riverside\\Playground_Riverside.xml";
+}
+
+ZrString16 ZrBtvScreen::FormatColor(const f32 (&color)[3])
+{
+    ZrString16 text;
+    for (u32 i = 0; i < 3; ++i) {
+        if (i)
+            text.AppendChar(u',');
+        ZrString16 number;
+        number.SetNumber(i32(color[i] * 255.0f));
+        text.Append(number.CStr());
+    }
+    return text;
+}
+
+ZrBtvScreen::LevelRequest ZrBtvScreen::MakeLevelRequest(const SquadLook& squad, const char* screenClass, u32 flags,
+                                                        u32 playground, u32 weather, u32 season, u32 hour)
+{
+    LevelRequest request;
+    u32 mask = ~0u;
+    if (ZrSettings::GetBoolUnsafe("ZR_LAUNCHPAD_DROP_UNNECESSARY_ASSETS")) {
+        flags |= LEVEL_DROP_SHADOW_GENERATORS;
+        mask &= ~((1u << 6) | (1u << 7) | (1u << 9));
+    }
+    request.m_uFlags = flags;
+    request.m_pDocument = GetPlaygroundDocument(playground);
+    auto add = [&request](const char* key, const ZrString16& value) { request.m_kParameters.emplace_back(key, value); };
+    add("LocationFile", ZrString16(squad.m_uBuildingsStyle < 5 ? LOCATION_FILES[squad.m_uBuildingsStyle]
+                                                               : u"Location_Mittel.xml"));
+    add("WeatherFile", ZrString16(weather >= 1 && weather <= 5 ? WEATHER_FILES[weather] : WEATHER_FILES[0]));
+    add("SeasonFile", ZrString16(season >= 1 && season <= 4 ? SEASON_FILES[season] : SEASON_FILES[0]));
+    add("TimeFile", ZrString16(g_bLaunchpadPhaseskipLoadingDisabled ? u"Time_DebugNoLoadOnSkip.xml"
+                               : IsNightHour(hour)                  ? u"Time_Night.xml"
+                                                                    : u"Time_Day.xml"));
+    for (const auto& parameter : MASK_PARAMETERS)
+        add(parameter.m_pName, Bool16((mask >> parameter.m_uBit) & 1));
+    add("DefaultBuildingActivityEnabled", Bool16(false));
+    add("DefaultEnvironmentEnabled", Bool16(!((mask >> 10) & 1)));
+    ZrString16 logo;
+    logo.FromString8(squad.m_strLogoCode.Length() ? ZrConstString8(squad.m_strLogoCode.CStr())
+                                                  : ZrConstString8(DEFAULT_LOGO_CODE));
+    add("SquadLogoCode", logo);
+    const f32 white[3] = {1.0f, 1.0f, 1.0f};
+    add("Color01", FormatColor(squad.m_bHasColors ? squad.m_aColor01 : white));
+    add("Color02", FormatColor(squad.m_bHasColors ? squad.m_aColor02 : white));
+    add("DbgTrainingEnabled", Bool16(false));
+    request.m_bFollowableBuildings = (flags & LEVEL_FOLLOWABLE_BUILDINGS) != 0;
+    request.m_bDropShadowGenerators = (flags & LEVEL_DROP_SHADOW_GENERATORS) != 0;
+    ZrString16 name;
+    name.FromString8(ZrConstString8(screenClass ? screenClass : ""));
+    ZrString16 directory(u"/");
+    directory.Append(name.CStr());
+    for (u32 value : {playground, squad.m_uBuildingsStyle, season, weather}) {
+        ZrString16 number;
+        number.SetNumber(i32(value));
+        directory.AppendChar(u'-');
+        directory.Append(number.CStr());
+    }
+    directory.AppendChar(u'/');
+    request.m_strShaderDirectory = directory;
+    request.m_pPreloadList = playground >= 1 ? u"Level\\PreLoad\\MatchPreLoadList.xml"
+                                             : u"Level\\PreLoad\\PlaygroundPreLoadList.xml";
+    return request;
+}
+
+ZrScreen::ScreenState ZrBtvScreen::GetState() const
+{
+    const ScreenState state = ZrLevelScreen::GetState();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    return state == LOADED && gui && !gui->IsLoadQueueEmpty() ? LOADING : state;
+}
+
+ZrGameTimer* ZrBtvScreen::GetGameTimer() const
+{
+    ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(GetLevel());
+    return time ? time->GetGameTimer() : nullptr;
+}
+
+void ZrBtvScreen::SetLogicPause(bool pause)
+{
+    ZrLevelScreen::SetLogicPause(pause);
+    if (ZrGameTimer* timer = GetGameTimer())
+        timer->SetPaused(pause);
+}
+
+bool ZrBtvScreen::IsNightTime()
+{
+    ZrGameTimer* timer = GetGameTimer();
+    return timer && IsNightHour(timer->GetDate().GetSecondsOfDay() / 3600);
+}
+
+bool ZrBtvScreen::SaveGame(const ZrPath& folder)
+{
+    ZrGameTimer* timer = GetGameTimer();
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    if (!timer || !saves)
+        return false;
+    return saves->WriteSavePart(PART_GAME_TIMER, folder, ZrGameTimer::GetStaticRtti(), timer);
+}
+
+bool ZrBtvScreen::LoadGame(const ZrPath& folder)
+{
+    ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(GetLevel());
+    ZrRefPtr<ZrGameTimer> timer =
+        ZrSaveGamePart::Read<ZrGameTimer>(ZrSaveGameHelper::MakeSavePartPath(PART_GAME_TIMER, folder), true);
+    if (!time || !timer)
+        return false;
+    time->SetGameTimer(timer.Get());
+    // The directors ask the level's clock for "now".
+    if (ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(GetLevel()))
+        phases->SetGameTimer(timer.Get());
+    if (ZrGameDirector* director = ZrGameDirector::FindInLevel(GetLevel()))
+        director->SetGameTimer(timer.Get());
+    return true;
+}
+
+bool ZrBtvScreen::InitializeFromSaveSlot()
+{
+    if (IsNewGame())
+        return StartNewGame();
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    if (saves && saves->LoadGame(m_iSaveSlot, this))
+        return true;
+    ZR_LOG_ERROR("%s", "The saved game cannot be restored\n");
+    return false;
+}

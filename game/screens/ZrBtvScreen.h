@@ -1,9 +1,16 @@
 // ZrBtvScreen: the base of every game screen (club grounds, match, main menu, players presentation). The screen
-// switch treats it apart: a switch to a game screen waits frames behind the loading interface. So far it carries the
-// save slot the screen continues from and the switch's completion hook.
+// switch treats it apart: a switch to a game screen waits frames behind the loading interface. It carries the save
+// slot the screen continues from, the logic pause, the game clock's own save part, the night-time query and the
+// level loader's table that turns a club, a ground, a weather, a season and an hour into a level document and its
+// parameters.
 #pragma once
 
 #include "game/screens/ZrLevelScreen.h"
+
+#include <utility>
+#include <vector>
+
+class ZrGameTimer;
 
 class ZrBtvScreen : public ZrLevelScreen
 {
@@ -11,6 +18,70 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static constexpr i32 NO_SAVE_SLOT = -1;
+
+    enum Playground : u32
+    {
+        PLAYGROUND_SMALL_STADIUM = 1,
+        PLAYGROUND_MEDIUM_OVAL_STADIUM = 2,
+        PLAYGROUND_MEDIUM_RECT_STADIUM = 3,
+        PLAYGROUND_LARGE_OVAL_STADIUM = 4,
+        PLAYGROUND_LARGE_RECT_STADIUM = 5,
+        PLAYGROUND_HUGE_OVAL_STADIUM = 6,
+        PLAYGROUND_HUGE_RECT_STADIUM = 7,
+    };
+    // LoadLevel's flags.
+    static constexpr u32 LEVEL_FOLLOWABLE_BUILDINGS = 1u << 0;
+    static constexpr u32 LEVEL_DROP_SHADOW_GENERATORS = 1u << 1;
+
+    // What a squad gives the level document: its buildings style, logo code and first kit's two colours.
+    struct SquadLook
+    {
+        u32 m_uBuildingsStyle = 0;
+        ZrString8 m_strLogoCode;
+        bool m_bHasColors = false;
+        f32 m_aColor01[3] = {1.0f, 1.0f, 1.0f};
+        f32 m_aColor02[3] = {1.0f, 1.0f, 1.0f};
+    };
+    // The level loader's decisions, before any document is read.
+    struct LevelRequest
+    {
+        const char16_t* m_pDocument = nullptr;
+        // The stream parameters, in the loader's order.
+        std::vector<std::pair<ZrString8, ZrString16>> m_kParameters;
+        u32 m_uFlags = 0;
+        bool m_bDropShadowGenerators = false;
+        bool m_bFollowableBuildings = false;
+        // "/%1-%2-%3-%4-%5/" of the screen's class name and the four numbers.
+        ZrString16 m_strShaderDirectory;
+        const char16_t* m_pPreloadList = nullptr;
+    };
+
+    // Steps 2 to 6 of the level loader.
+    static LevelRequest MakeLevelRequest(const SquadLook& squad, const char* screenClass, u32 flags, u32 playground,
+                                         u32 weather, u32 season, u32 hour);
+    static const char16_t* GetPlaygroundDocument(u32 playground);
+    // Three decimal components 0..255 joined by commas: "255,127,0".
+    static ZrString16 FormatColor(const f32 (&color)[3]);
+    // The text code of a logo that has none.
+    static const char* DEFAULT_LOGO_CODE;
+
+    // LOADED only once the interface manager has no interface waiting to open; until then LOADING.
+    ScreenState GetState() const override;
+    // Stores the screen's pause and the level clock's.
+    void SetLogicPause(bool pause) override;
+    // The hour of the level clock's date is below 6 or above 18.
+    bool IsNightTime();
+    static bool IsNightHour(u32 hour) { return hour < 6 || hour > 18; }
+    // The level's game clock (its time management component's); null without one.
+    ZrGameTimer* GetGameTimer() const;
+
+    bool IsNewGame() override { return m_iSaveSlot == NO_SAVE_SLOT; }
+    // The game clock as the save part "GameTimer" of the folder, listed in the save's footer.
+    bool SaveGame(const ZrPath& folder) override;
+    // The game clock read back from the folder; false (clock unchanged) without one.
+    bool LoadGame(const ZrPath& folder) override;
+    // A new game starts; a saved one is restored from m_iSaveSlot.
+    bool InitializeFromSaveSlot();
 
     // The save slot the screen loads its game from; NO_SAVE_SLOT for a new game or none.
     i32 m_iSaveSlot = NO_SAVE_SLOT;

@@ -1,0 +1,226 @@
+// ZrCareerDay_test: the headless career road end to end on the generated world: a game screen's club-grounds level
+// fades in, its phase director starts the day, the day ends behind a fade out with the day switch's events in
+// priority order, the automatic save goes into a rotating slot and the next day's launch is posted; a new screen
+// continued from that slot has the same game date and database bytes.
+#include "app/ZrGameStream.h"
+#include "app/ZrGameTimer.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrStatusData.h"
+#include "db/ZrDb.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneNames.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kDayWorld = BTV_GAMEDATA_BUILD_DIR;
+const std::string kDayData = BTV_GAMEDATA_SOURCE_DIR;
+
+std::vector<u8> MainDatabaseBytes()
+{
+    ZrRefPtr<ZrMemStream> memory(new ZrMemStream);
+    EXPECT_TRUE(ZrDataDatabase::Instance()->GetMainDb()->Save(memory.Get()));
+    return std::vector<u8>(memory->GetData(), memory->GetData() + memory->GetSize());
+}
+
+// A club-grounds screen as the level document builds it: the game clock, the fade, the two directors; it saves the
+// game when the day has switched.
+class DayScreen : public ZrBtvScreen
+{
+public:
+    bool Load(ZrTaskContext* context) override
+    {
+        ZrBtvScreen::Load(context);
+        ZrRefPtr<ZrTimeManagementComponent> time(new ZrTimeManagementComponent());
+        ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+        timer->SetStartDate(ZrDate(2013, 9, 2, 7, 0, 0));
+        timer->SetFirstSeasonDate(ZrDate(2013, 7, 1));
+        timer->SetLastSeasonDate(ZrDate(2014, 6, 30));
+        time->SetGameTimer(timer.Get());
+        m_kFade = new ZrScreenTransitionLevelComponent();
+        m_kFade->SetFadeTime(200.0f);
+        m_kPhases = new ZrPhaseDirector();
+        const bool built = m_kLevel->AttachComponent(time.Get()) && m_kLevel->AttachComponent(m_kFade.Get()) &&
+                           m_kLevel->AttachComponent(ZrRefPtr<ZrGameDirector>(new ZrGameDirector()).Get()) &&
+                           m_kLevel->AttachComponent(m_kPhases.Get());
+        ZrEventsManager::Instance()->Subscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{this, &OnPostPhaseSkip});
+        SetState(built ? LOADED : FAILED);
+        return true;
+    }
+    bool Unload(bool all) override
+    {
+        ZrEventsManager::Instance()->Unsubscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{this, &OnPostPhaseSkip});
+        return ZrBtvScreen::Unload(all);
+    }
+    static void OnPostPhaseSkip(void* object, const ZrEventMessage&)
+    {
+        DayScreen* self = static_cast<DayScreen*>(object);
+        self->m_bSaved = ZrSaveGameHelper::Instance()->SaveGame(self);
+    }
+    // One fixed step of 0.04 s: the update, then the frame's render click.
+    void Frame(ZrUpdateContext& context)
+    {
+        context.SetRealTime(context.GetRealTime() + 0.04f);
+        UpdateStep(context);
+        m_kFade->GetRenderClick()->PerformRendering(context.GetFrameId());
+        context.IncFrameId();
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+
+    ZrRefPtr<ZrScreenTransitionLevelComponent> m_kFade;
+    ZrRefPtr<ZrPhaseDirector> m_kPhases;
+    bool m_bSaved = false;
+};
+
+void RecordDayEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<std::vector<const ZrEventId*>*>(object)->push_back(message.GetEventId());
+}
+
+class CareerDayTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(kDayWorld);
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(kDayData + "/Scripts/Gameplay/Schedules")));
+        ZrString16 calendar;
+        calendar.FromUtf8((kDayData + "/Scripts/Gameplay/PhaseDirectorCalendar/PhaseDirectorCalendar.xml").c_str());
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_PHASE_DIRECTOR_CALENDAR_PATH", ZrSettings::RIGHTS_CONFIG,
+                                                 calendar));
+        for (ZrEventId* id : WATCHED)
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kSeen, &RecordDayEvent});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    void TearDown() override
+    {
+        for (ZrEventId* id : WATCHED)
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kSeen, &RecordDayEvent});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ZrSettings::SetString16Value("ZR_GAME_PHASE_DIRECTOR_CALENDAR_PATH", ZrSettings::RIGHTS_CONFIG,
+                                     ZrConstString16(u"Scripts\\Gameplay\\PhaseDirectorCalendar\\PhaseDirectorCalendar.xml"));
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+    static ZrRefPtr<DayScreen> Start(i32 slot)
+    {
+        ZrRefPtr<DayScreen> screen(new DayScreen());
+        screen->m_iSaveSlot = slot;
+        EXPECT_TRUE(screen->BeginLoad(nullptr));
+        EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
+        EXPECT_TRUE(screen->StartRunning());
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        return screen;
+    }
+
+    static inline ZrEventId* const WATCHED[] = {&g_kEventGameStartOfPlaygroundDay, &g_kEventGamePhaseSkip,
+                                                &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
+                                                &g_kEventGameContinueGame, &g_kEventGameScreenFadeinCompleted,
+                                                &g_kEventGameScreenFadeoutCompleted};
+    std::vector<const ZrEventId*> m_kSeen;
+};
+} // namespace
+
+TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
+{
+    ZrRefPtr<DayScreen> first = Start(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_TRUE(first->InitializeFromSaveSlot());
+    ZrPhaseDirector* phases = first->m_kPhases.Get();
+    ASSERT_EQ(phases->GetDaySpecifications().size(), 7u);
+    ASSERT_EQ(phases->GetGameTimer(), first->GetGameTimer());
+
+    // The level is ready: the day starts and fades in.
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_IN));
+    ZrUpdateContext context;
+    // 0.2 s of fade at 0.04 s a fixed step: five steps after the one that starts it, six or seven with rounding.
+    u32 steps = 0;
+    while (steps < 10 && phases->GetTransitionState() != ZrPhaseDirector::TRANSITION_DAY_RUNNING) {
+        first->Frame(context);
+        ++steps;
+    }
+    EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
+    EXPECT_GE(steps, 6u);
+    EXPECT_LE(steps, 7u);
+
+    // The user skips the rest of the day: a fade out, then the day switch.
+    m_kSeen.clear();
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePlaygroundSkip, nullptr));
+    for (u32 step = 0; step < 10 && !first->m_bSaved; ++step)
+        first->Frame(context);
+    const std::vector<const ZrEventId*> expected = {&g_kEventGameScreenFadeoutCompleted, &g_kEventGamePhaseSkip,
+                                                    &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
+                                                    &g_kEventGameContinueGame};
+    EXPECT_EQ(m_kSeen, expected);
+    ASSERT_TRUE(first->m_bSaved);
+    EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot(), 0);
+    EXPECT_TRUE(phases->IsSkippingPhase());
+    const ZrDate saved = first->GetGameTimer()->GetDate();
+    const std::vector<u8> bytes = MainDatabaseBytes();
+    ZrRefPtr<ZrSaveGameHeader> header = ZrSaveGameHelper::Instance()->LoadHeader(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->m_uWeek, 2u);
+    EXPECT_EQ(header->m_eDayType, u32(ZrPhaseDirector::DAYTYPE_PLAYGROUND));
+    ASSERT_TRUE(first->BeginUnload(true));
+
+    // Play goes on meanwhile: the database and the clock change.
+    ZrStatusData::SetCurrentDate(ZrDate(2020, 1, 1));
+    ASSERT_NE(MainDatabaseBytes(), bytes);
+
+    // The next day continues from the slot.
+    ZrRefPtr<DayScreen> next = Start(ZrSaveGameHelper::Instance()->FindSaveSlot(true));
+    ASSERT_EQ(next->m_iSaveSlot, 0);
+    ASSERT_TRUE(next->InitializeFromSaveSlot());
+    EXPECT_EQ(next->GetGameTimer()->GetDate(), saved);
+    EXPECT_EQ(MainDatabaseBytes(), bytes);
+    ASSERT_TRUE(next->BeginUnload(true));
+}
+
+TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
+{
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kDayData), true));
+    ZrGameStream::Startup();
+    const ZrBtvScreen::LevelRequest request =
+        ZrBtvScreen::MakeLevelRequest(ZrBtvScreen::SquadLook(), "ZrPlaygroundTestScreen", 0, 0, 0, 0, 12);
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    for (const auto& [key, value] : request.m_kParameters)
+        parameters->SetParam(key, value);
+    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+    ASSERT_TRUE(stream.Load(ZrPath(request.m_pDocument), false)) << stream.GetLastErrorMessage().CStr();
+    std::vector<std::string> names;
+    for (const auto& element : stream.GetScene()->GetModuleElements())
+        names.push_back(element->GetName().CStr());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Location", "RiversideDirection", "Season", "Time", "Weather"}));
+}

@@ -1,0 +1,245 @@
+// ZrSaveGameHelper_test: save slots on the generated world in a temporary saved-games folder: the choice of a slot
+// (also for saves within one second), the checks that refuse a damaged, cut or foreign save, the staged save that a
+// kill at any step leaves loadable, copies between slots, unsafe database names and the random states part.
+#include "game/flow/ZrSaveGameHelper.h"
+
+#include "career/save/ZrSaveGamePart.h"
+#include "career/save/ZrSaveGameVersion.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataDatabase.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/app/ZrGameApplication.h"
+#include "io/ZrTempFolderFixture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+const std::string kSaveWorld = BTV_GAMEDATA_BUILD_DIR;
+
+class SaveSlotsTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        m_pSaves = ZrSaveGameHelper::Instance();
+        ASSERT_NE(m_pSaves, nullptr);
+        m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(kSaveWorld);
+    }
+    void TearDown() override
+    {
+        ZrSaveGameHelper::SetStopAfterStep(ZrSaveGameHelper::STEP_NONE);
+        m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+    std::filesystem::path Slot(i32 slot) const { return Saves() / ("Save" + std::to_string(slot)); }
+    // Rewrites a part of a slot and the footer's checksum of it, so that only what the part says decides.
+    void ReplacePart(i32 slot, const char16_t* part, const ZrRttiGenericType* type, const void* object)
+    {
+        ASSERT_TRUE(ZrFileSystem::MountUserDrive(slot));
+        const ZrPath folder(u"user:\\");
+        const ZrPath path = ZrSaveGameHelper::MakeSavePartPath(part, folder);
+        u64 hash = 0;
+        ASSERT_TRUE(ZrSaveGamePart::WriteObject(path, type, object, &hash, true));
+        ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(folder, true);
+        ASSERT_TRUE(footer);
+        footer->SetChecksum(path, hash);
+        ASSERT_TRUE(ZrSaveGamePart::WriteObject(ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameFooter::PART_NAME, folder),
+                                                ZrSaveGameFooter::GetStaticRtti(), footer.Get(), nullptr, true));
+        ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+    }
+
+    ZrSaveGameHelper* m_pSaves = nullptr;
+};
+} // namespace
+
+TEST_F(SaveSlotsTest, AutomaticSavesRotateOverTheCareerSlotsWithinOneSecond)
+{
+    EXPECT_EQ(m_pSaves->FindSaveSlot(false), 0);
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), ZrSaveGameHelper::NO_SLOT);
+    // Six saves in well under a second: each goes to the oldest slot and is then the latest.
+    const i32 expected[] = {0, 1, 2, 0, 1, 2};
+    for (i32 slot : expected) {
+        ASSERT_TRUE(m_pSaves->SaveGame(nullptr));
+        EXPECT_EQ(m_pSaves->GetCurrentSlot(), slot);
+        EXPECT_EQ(m_pSaves->FindSaveSlot(true), slot);
+    }
+    for (i32 slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(m_pSaves->IsSlotValid(slot, true));
+        EXPECT_TRUE(std::filesystem::exists(Slot(slot) / "MAINDB.GDB"));
+        EXPECT_FALSE(std::filesystem::exists(Saves() / ("Staging" + std::to_string(slot))));
+    }
+    ZrRefPtr<ZrSaveGameHeader> header = m_pSaves->LoadHeader(2);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->m_uStartYear, 2013u);
+    std::vector<ZrSaveGameHelper::SaveInfo> saves;
+    m_pSaves->ListSaves(saves, false);
+    EXPECT_EQ(saves.size(), 3u);
+    saves.clear();
+    m_pSaves->ListSaves(saves, true);
+    EXPECT_TRUE(saves.empty());
+}
+
+TEST_F(SaveSlotsTest, DamagedCutAndForeignSavesAreRefused)
+{
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    ASSERT_TRUE(m_pSaves->IsSlotValid(0, true));
+
+    // One changed byte of the main database.
+    {
+        const std::filesystem::path main = Slot(0) / "MAINDB.GDB";
+        std::string bytes = ReadFile(main);
+        bytes[bytes.size() / 2] ^= 0x01;
+        WriteFile(main, bytes);
+        EXPECT_FALSE(m_pSaves->IsSlotValid(0, false));
+        bytes[bytes.size() / 2] ^= 0x01;
+        WriteFile(main, bytes);
+        EXPECT_TRUE(m_pSaves->IsSlotValid(0, false));
+    }
+    // Another main version: refused with the text; another build of this one loads after the warning.
+    {
+        ZrRefPtr<ZrSaveGameVersion> version(new ZrSaveGameVersion());
+        version->m_uSaveGameMainVersion = ZrSaveGameVersion::MAIN_VERSION + 1;
+        ReplacePart(0, u"SaveGameVersion", ZrSaveGameVersion::GetStaticRtti(), version.Get());
+        EXPECT_FALSE(m_pSaves->LoadGame(0, nullptr));
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Wrong save file version."), 1);
+        version->m_uSaveGameMainVersion = ZrSaveGameVersion::MAIN_VERSION;
+        version->m_uSaveGameProjectBuild ^= 0x5A5A;
+        ReplacePart(0, u"SaveGameVersion", ZrSaveGameVersion::GetStaticRtti(), version.Get());
+        EXPECT_TRUE(m_pSaves->LoadGame(0, nullptr));
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, "The save is latest main version but not sub version"), 1);
+    }
+    // A footer entry outside the slot.
+    {
+        ASSERT_TRUE(ZrFileSystem::MountUserDrive(0));
+        const ZrPath folder(u"user:\\");
+        ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(folder, true);
+        ASSERT_TRUE(footer);
+        ZrRefPtr<ZrSaveGameFooter> unsafe(new ZrSaveGameFooter());
+        unsafe->m_kFilesChecksumMap = footer->m_kFilesChecksumMap;
+        unsafe->SetChecksum(ZrPath(u"user:\\..\\Save1\\MAINDB.GDB"), 1);
+        ASSERT_TRUE(ZrSaveGamePart::WriteObject(ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameFooter::PART_NAME, folder),
+                                                ZrSaveGameFooter::GetStaticRtti(), unsafe.Get(), nullptr, true));
+        ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+        EXPECT_FALSE(m_pSaves->IsSlotValid(0, false));
+    }
+    // A deleted footer: refused, and chosen first for a new career.
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(2, nullptr));
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    std::filesystem::remove(Slot(1) / "4135FBA4.DAT");
+    EXPECT_FALSE(m_pSaves->IsSlotValid(1, false));
+    EXPECT_EQ(m_pSaves->FindSaveSlot(false), 1);
+}
+
+TEST_F(SaveSlotsTest, ASaveKilledAtAnyStepLeavesThePreviousOneLoadable)
+{
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    const std::string previous = ReadFile(Slot(0) / "4135FBA4.DAT");
+    for (u32 step = ZrSaveGameHelper::STEP_STAGED; step <= ZrSaveGameHelper::STEP_SWAPPED; ++step) {
+        ZrSaveGameHelper::SetStopAfterStep(step);
+        EXPECT_FALSE(m_pSaves->SaveGameInSlot(0, nullptr)) << step;
+        // Whatever the killed save left, the slot answers valid and is the latest save.
+        EXPECT_TRUE(m_pSaves->IsSlotValid(0, true)) << step;
+        EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0) << step;
+        EXPECT_TRUE(m_pSaves->LoadGame(0, nullptr)) << step;
+        if (step < ZrSaveGameHelper::STEP_SWAPPED) {
+            EXPECT_EQ(ReadFile(Slot(0) / "4135FBA4.DAT"), previous) << step;
+        }
+    }
+    // The next save removes what the killed one left.
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Staging0"));
+    EXPECT_FALSE(std::filesystem::exists(Saves() / "Replaced0"));
+    // A swap cut between its two renames is put back.
+    std::filesystem::rename(Slot(0), Saves() / "Replaced0");
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0);
+    EXPECT_TRUE(std::filesystem::exists(Slot(0)));
+}
+
+TEST_F(SaveSlotsTest, CopiesBetweenSlots)
+{
+    EXPECT_FALSE(m_pSaves->SaveIntoSlot(5));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Latest Load not found\n"), 1);
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    // Onto itself: nothing is copied.
+    EXPECT_TRUE(m_pSaves->SaveIntoSlot(0));
+    EXPECT_FALSE(std::filesystem::exists(Slot(5)));
+    EXPECT_TRUE(m_pSaves->SaveIntoSlot(16));
+    EXPECT_TRUE(m_pSaves->IsSlotValid(16, true));
+    EXPECT_EQ(m_pSaves->GetCurrentSlot(), 0);
+    std::vector<ZrSaveGameHelper::SaveInfo> manual;
+    m_pSaves->ListSaves(manual, true);
+    ASSERT_EQ(manual.size(), 1u);
+    EXPECT_EQ(manual[0].m_iSlot, 16);
+
+    // A file of the current slot that the next save does not write comes along with its checksum.
+    WriteFile(Slot(0) / "EXTRA.DAT", "kept");
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(0));
+    {
+        ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(ZrPath(u"user:\\"), true);
+        ASSERT_TRUE(footer);
+        footer->SetChecksum(ZrPath(u"user:\\EXTRA.DAT"), ZrSaveGamePart::HashBytes("kept", 4));
+        ASSERT_TRUE(ZrSaveGamePart::WriteObject(
+            ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameFooter::PART_NAME, ZrPath(u"user:\\")),
+            ZrSaveGameFooter::GetStaticRtti(), footer.Get(), nullptr, true));
+    }
+    ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    EXPECT_EQ(ReadFile(Slot(1) / "EXTRA.DAT"), "kept");
+    std::filesystem::remove(Slot(1) / "EXTRA.DAT");
+    EXPECT_FALSE(m_pSaves->IsSlotValid(1, false));
+}
+
+TEST_F(SaveSlotsTest, UnsafeDatabaseNamesFallBack)
+{
+    const struct
+    {
+        const char* m_pValue;
+        const char16_t* m_pExpected;
+    } cases[] = {{"OTHER.GDB", u"OTHER.GDB"}, {"..", u"MAINDB.GDB"}, {"..\\MAINDB.GDB", u"MAINDB.GDB"},
+                 {"a/b.GDB", u"MAINDB.GDB"}, {"c:x.GDB", u"MAINDB.GDB"}, {"", u"MAINDB.GDB"}};
+    for (const auto& c : cases) {
+        ZrString16 value;
+        value.FromUtf8(c.m_pValue);
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_SAVE_MAIN_DATABASE_FILE_NAME", ZrSettings::RIGHTS_CONFIG,
+                                                 value));
+        EXPECT_TRUE(ZrSaveGameHelper::GetDatabaseFileName(0) == c.m_pExpected) << c.m_pValue;
+    }
+    ZrSettings::SetString16Value("ZR_GAME_SAVE_MAIN_DATABASE_FILE_NAME", ZrSettings::RIGHTS_CONFIG,
+                                 ZrConstString16(u"MAINDB.GDB"));
+}
+
+TEST_F(SaveSlotsTest, RandomStatesComeBackWithTheSave)
+{
+    ZrRandomizer* first = ZrRandomizer::GetFirst();
+    ASSERT_NE(first, nullptr);
+    first->SetState(1234);
+    ZrShuffleRandom::SetState(77);
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    first->SetState(999);
+    ZrShuffleRandom::SetState(5);
+    ASSERT_TRUE(m_pSaves->LoadGame(0, nullptr));
+    EXPECT_EQ(first->GetState(), 1234);
+    EXPECT_EQ(ZrShuffleRandom::GetState(), 77u);
+
+    const std::string bytes = ReadFile(Slot(0) / "EDBCBCC5.DAT");
+    ASSERT_FALSE(bytes.empty());
+    const u8* data = reinterpret_cast<const u8*>(bytes.data());
+    EXPECT_TRUE(ZrSaveGameHelper::ParseRandomStates(data, bytes.size(), false));
+    EXPECT_FALSE(ZrSaveGameHelper::ParseRandomStates(data, bytes.size() - 1, false));
+    std::string counted = bytes;
+    counted[8] = '\xFF';
+    EXPECT_FALSE(ZrSaveGameHelper::ParseRandomStates(reinterpret_cast<const u8*>(counted.data()), counted.size(), true));
+    EXPECT_EQ(first->GetState(), 1234);
+}

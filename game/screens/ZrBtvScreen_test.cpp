@@ -1,0 +1,160 @@
+// ZrBtvScreen_test: the level loader's table (documents, time of day, dropped assets, colours, logo), a loaded screen
+// waiting for its interfaces, and the level screen's followed entities.
+#include "game/screens/ZrBtvScreen.h"
+
+#include "core/ZrSettings.h"
+#include "gui/ZrGuiInterface.h"
+#include "gui/ZrGuiManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestUserClub.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+std::string LoaderParameter(const ZrBtvScreen::LevelRequest& request, const char* key)
+{
+    for (const auto& [name, value] : request.m_kParameters) {
+        if (name == key)
+            return ZrToUtf8(value).CStr();
+    }
+    return "<missing>";
+}
+
+ZrBtvScreen::LevelRequest LoaderRequest(u32 playground, u32 hour, const ZrBtvScreen::SquadLook& squad = {})
+{
+    return ZrBtvScreen::MakeLevelRequest(squad, "ZrPlaygroundTestScreen", 0, playground, 3, 2, hour);
+}
+
+ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    entity->SetName(ZrString8(name));
+    return entity;
+}
+} // namespace
+
+TEST(ZrBtvScreen, LevelLoaderTable)
+{
+    ZrStartObjectModelForTests();
+    const struct
+    {
+        u32 m_uPlayground;
+        const char* m_pDocument;
+    } documents[] = {{0, "Level\\Playground_Riverside\\Playground_Riverside.xml"},
+                     {8, "Level\\Playground_Riverside\\Playground_Riverside.xml"},
+                     {1, "Level\\Stadiums\\Stadium_Small.xml"},
+                     {7, "Level\\Stadiums\\Stadium_Huge_Rectangle01.xml"}};
+    for (const auto& c : documents)
+        EXPECT_EQ(ZrToUtf8(ZrString16(LoaderRequest(c.m_uPlayground, 12).m_pDocument)).CStr(), std::string(c.m_pDocument));
+    EXPECT_EQ(ZrToUtf8(ZrString16(LoaderRequest(1, 12).m_pPreloadList)).CStr(),
+              std::string("Level\\PreLoad\\MatchPreLoadList.xml"));
+
+    const struct
+    {
+        u32 m_uHour;
+        const char* m_pTime;
+    } hours[] = {{18, "Time_Day.xml"}, {19, "Time_Night.xml"}, {5, "Time_Night.xml"}, {6, "Time_Day.xml"}};
+    for (const auto& c : hours)
+        EXPECT_EQ(LoaderParameter(LoaderRequest(0, c.m_uHour), "TimeFile"), c.m_pTime) << c.m_uHour;
+
+    ZrBtvScreen::LevelRequest plain = LoaderRequest(0, 12);
+    EXPECT_EQ(LoaderParameter(plain, "WeatherFile"), "Weather_Rainy.xml");
+    EXPECT_EQ(LoaderParameter(plain, "SeasonFile"), "Season_Summer.xml");
+    EXPECT_EQ(LoaderParameter(plain, "LocationFile"), "Location_UK.xml");
+    EXPECT_EQ(LoaderParameter(plain, "VegetationEnabled"), "true");
+    EXPECT_EQ(LoaderParameter(plain, "SkyBoxEnabled"), "true");
+    EXPECT_EQ(LoaderParameter(plain, "DefaultEnvironmentEnabled"), "false");
+    EXPECT_EQ(LoaderParameter(plain, "DefaultBuildingActivityEnabled"), "false");
+    EXPECT_EQ(LoaderParameter(plain, "SquadLogoCode"), ZrBtvScreen::DEFAULT_LOGO_CODE);
+    EXPECT_EQ(LoaderParameter(plain, "Color01"), "255,255,255");
+    EXPECT_FALSE(plain.m_bDropShadowGenerators);
+    EXPECT_EQ(ZrToUtf8(plain.m_strShaderDirectory).CStr(), std::string("/ZrPlaygroundTestScreen-0-0-2-3/"));
+
+    ZrBtvScreen::SquadLook squad;
+    squad.m_bHasColors = true;
+    squad.m_aColor01[0] = 1.0f;
+    squad.m_aColor01[1] = 0.5f;
+    squad.m_aColor01[2] = 0.0f;
+    squad.m_strLogoCode = "0x1234";
+    squad.m_uBuildingsStyle = 9;
+    ZrBtvScreen::LevelRequest coloured = LoaderRequest(0, 12, squad);
+    EXPECT_EQ(LoaderParameter(coloured, "Color01"), "255,127,0");
+    EXPECT_EQ(LoaderParameter(coloured, "SquadLogoCode"), "0x1234");
+    EXPECT_EQ(LoaderParameter(coloured, "LocationFile"), "Location_Mittel.xml");
+
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_LAUNCHPAD_DROP_UNNECESSARY_ASSETS", ZrSettings::RIGHTS_CONFIG, true));
+    ZrBtvScreen::LevelRequest dropped = LoaderRequest(0, 12);
+    ZrSettings::SetBool("ZR_LAUNCHPAD_DROP_UNNECESSARY_ASSETS", ZrSettings::RIGHTS_CONFIG, false);
+    for (const char* key : {"VegetationEnabled", "TreesEnabled", "GrassEnabled", "PostProcessingEffectsEnabled"})
+        EXPECT_EQ(LoaderParameter(dropped, key), "false") << key;
+    for (const char* key : {"EnvironmentEnabled", "GameplayEnabled", "GuiEnabled", "SkyBoxEnabled"})
+        EXPECT_EQ(LoaderParameter(dropped, key), "true") << key;
+    EXPECT_TRUE(dropped.m_bDropShadowGenerators);
+}
+
+TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
+{
+    ZrStartObjectModelForTests();
+    const bool made = ZrGuiManager::Get() == nullptr;
+    if (made) {
+        ASSERT_TRUE(ZrGuiManager::Create());
+    }
+    ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
+    screen->SetState(ZrScreen::LOADED);
+    ZrGuiManager::Get()->OpenInterface(ZrRefPtr<ZrGuiInterface>(new ZrGuiInterface()).Get());
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
+    ZrGuiManager::Get()->Update(nullptr);
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ZrGuiManager::Get()->CloseAllInterfaces();
+    ZrGuiManager::Get()->Update(nullptr);
+    if (made)
+        ZrGuiManager::Destroy();
+}
+
+TEST(ZrLevelScreen, FollowedEntities)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    ZrTestEventsScope events;
+    ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ZrRefPtr<ZrEntity> c = NamedFollowable("C"), a = NamedFollowable("A"), b = NamedFollowable("B");
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), nullptr);
+    screen->AddFollowableEntity(c.Get(), false);
+    screen->AddFollowableEntity(a.Get(), false);
+    screen->AddFollowableEntity(b.Get(), true);
+    screen->AddFollowableEntity(a.Get(), true);
+    ASSERT_EQ(screen->GetFollowableCount(), 3u);
+    EXPECT_EQ(screen->GetFollowable(0), a.Get());
+    // Nothing followed: +1 starts after the first.
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), b.Get());
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), c.Get());
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), a.Get());
+    EXPECT_EQ(screen->FollowNextEntity(-1, nullptr, nullptr), c.Get());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, ZrEntity::GetStaticRtti()), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find a followable entity\n"), 1u);
+    EXPECT_EQ(screen->FollowNextEntity(1, ZrEntity::GetStaticRtti(), nullptr), a.Get());
+
+    // Stopping keeps the last one; an entity that can no longer be followed stays listed.
+    screen->SetFollowedEntity(nullptr);
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+    screen->SetFollowedEntity(b.Get());
+    ZrEventMessage message(&g_kEventEngineEntityCannotBeFollowed, b.Get());
+    ZrEventsManager::Instance()->PostMessage(message);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+    EXPECT_TRUE(screen->IsFollowable(b.Get()));
+
+    screen->SetFollowedEntity(c.Get());
+    EXPECT_TRUE(screen->RemoveFollowableEntity(c.Get()));
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+    EXPECT_FALSE(screen->RemoveFollowableEntity(c.Get()));
+    screen = nullptr;
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+}

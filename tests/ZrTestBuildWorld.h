@@ -1,0 +1,31 @@
+// ZrTestBuildWorld: loads the build's generated world (main, formations and training images) into the game
+// databases, for the tests of saves and days that write and read them whole.
+#pragma once
+
+#include "game/app/ZrGameApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+inline ZrPath ZrTestUtf8Path(const std::string& path)
+{
+    ZrString16 text;
+    text.FromUtf8(path.c_str());
+    return ZrPath(text);
+}
+
+// folder: the build's gamedata folder, whose "DB" holds the images.
+inline void ZrTestLoadBuildWorld(const std::string& folder)
+{
+    const struct
+    {
+        ZrGameApplication::EDatabase m_eDatabase;
+        const char* m_pFile;
+    } images[] = {{ZrGameApplication::DATABASE_MAIN, "/DB/Main.zrdb"},
+                  {ZrGameApplication::DATABASE_FORMATIONS, "/DB/FormationsSettings.zrdb"},
+                  {ZrGameApplication::DATABASE_TRAINING, "/DB/Training.zrdb"}};
+    for (const auto& image : images)
+        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(image.m_eDatabase, ZrTestUtf8Path(folder + image.m_pFile)))
+            << image.m_pFile;
+}
