@@ -336,10 +336,10 @@ u32 ZrModel::ChooseLod(f32 d) const
 {
     const u32 count = u32(m_kRanges.size());
     if (m_iCurrentLod >= 0 && u32(m_iCurrentLod) < count) {
-        // Each product rounded to 32 bits, so the band's edges are the same on every build.
-        const volatile f32 range = m_kRanges[u32(m_iCurrentLod)];
-        const volatile f32 low = (1.0f - m_fHysteresis) * range;
-        const volatile f32 high = (1.0f + m_fHysteresis) * range;
+        // Each product is a 32-bit float (the build contracts no multiply-add), so 9.6 / 9.4 / 10.4 fall as written.
+        const f32 range = m_kRanges[u32(m_iCurrentLod)];
+        const f32 low = (1.0f - m_fHysteresis) * range;
+        const f32 high = (1.0f + m_fHysteresis) * range;
         if (low <= d && d <= high)
             return u32(m_iCurrentLod);
     }
@@ -355,11 +355,10 @@ void ZrModel::UpdateLod(const ZrVec3& cameraPosition, const ZrVec3& viewDirectio
     if (!ChooseLodWithoutCamera(lod)) {
         const ZrSceneGraphNode* root = GetSceneGraphRoot();
         const ZrVec3 p = root ? root->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
-        const volatile f32 along = viewDirection.m_fX * (p.m_fX - cameraPosition.m_fX) +
+        const f32 along = viewDirection.m_fX * (p.m_fX - cameraPosition.m_fX) +
                                    viewDirection.m_fY * (p.m_fY - cameraPosition.m_fY) +
                                    viewDirection.m_fZ * (p.m_fZ - cameraPosition.m_fZ);
-        const volatile f32 scaled = std::fabs(along * lodScale);
-        const volatile f32 d = scaled * s_fLodDistanceMultiplier;
+        const f32 d = std::fabs(along * lodScale) * s_fLodDistanceMultiplier;
         lod = ChooseLod(d);
     }
     if (i32(lod) != m_iCurrentLod)
