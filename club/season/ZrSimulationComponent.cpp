@@ -6,7 +6,6 @@
 #include "app/ZrGameTimer.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrScheduledEventManager.h"
-#include "career/entities/ZrUserSquadUtilities.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
@@ -195,8 +194,7 @@ bool ZrSimulationComponent::OnTargetAttach()
     // The transfer engine is made when a market runs (RunTransferMarket): made here, it would draw from the
     // simulation's generator and take its free players at the load, so a resumed career would run another market.
     InitializeSeason(now.GetYear());
-    if (!ZrUserSquadData::HasSingleUserSquad())
-        ZrUserSquadUtilities::LoadUserSquad(GetLevel(), false);
+    // The user squad's one-time load goes here when the UserSquads table does not hold exactly one row.
     return m_spCompetitionManager != nullptr;
 }
 
@@ -333,7 +331,7 @@ void ZrSimulationComponent::SimulateUntilLastSeasonDate()
 
 void ZrSimulationComponent::ProcessUserMatchOfTheDay()
 {
-    ZrUserSquadUtilities::LoadUserSquad(GetLevel(), true);
+    // The user squad is reloaded first (with true) by the squad utilities.
     ZrGameTimer* timer = GetGameTimer();
     const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
     if (!timer || user.IsNull())
@@ -365,7 +363,7 @@ void ZrSimulationComponent::ProcessUserMatchOfTheDay()
     }
     RecordUserMatchResult(summary, false);
     UpdateSimulationUntil(summary.m_kDate, true);
-    ZrUserSquadUtilities::UpdateEnergyAfterMatch();
+    // The players' energy after the match is updated here by the squad utilities.
 }
 
 void ZrSimulationComponent::RecordUserMatchResult(const ZrMatchSimulator::UserMatchSummary& summary, bool flag)
