@@ -46,14 +46,9 @@ bool ZrGameDirector::OnTargetAttach()
 {
     if (!ZrDirector::OnTargetAttach())
         return false;
-    // The level's main activity: its first.
-    m_pDefaultActivity = nullptr;
-    if (ZrLevel* level = GetLevel()) {
-        level->GetActivities().ForEachLive([this](ZrObject* object) {
-            if (!m_pDefaultActivity)
-                m_pDefaultActivity = static_cast<ZrActivity*>(static_cast<ZrComponentsTarget*>(object));
-        });
-    }
+    // The level's main activity.
+    ZrLevel* level = GetLevel();
+    m_pDefaultActivity = level ? level->GetMainActivity() : nullptr;
     SetGomapBehaviour(LABEL_GAME_DIRECTOR_BEHAVIOUR);
     SetGomapSchedule(LABEL_GAME_DIRECTOR_SCHEDULE);
     if (!GetGameTimer()) {

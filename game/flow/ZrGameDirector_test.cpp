@@ -128,8 +128,10 @@ TEST(ZrGameDirector, AttachCountsDestroysAndPlaces)
     ZrStartObjectModelForTests();
     ZrLogger::Create();
     ZrRefPtr<ZrLevel> level(new ZrLevel());
-    ZrRefPtr<ZrActivity> activity(new ZrActivity());
-    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    ZrRefPtr<ZrActivity> other(new ZrActivity());
+    ASSERT_TRUE(level->AttachActivity(other.Get()));
+    ZrRefPtr<ZrActivity> activity(level->GetMainActivity());
+    ASSERT_NE(activity.Get(), nullptr);
     ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
     ASSERT_TRUE(level->AttachComponent(director.Get()));
     EXPECT_EQ(director->GetDefaultActivity(), activity.Get());
