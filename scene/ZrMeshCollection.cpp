@@ -10,6 +10,7 @@
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnAVObject.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrEsf.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
@@ -256,7 +257,7 @@ bool ZrMeshLoader::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
     m_strParent = ZrString8();
     if (node->HasAttribute(NAME_PARENT) && !stream.ReadStringAttribute(node, NAME_PARENT, m_strParent))
         return false;
-    if (node->HasAttribute(NAME_PARENT_NODE) && !stream.ReadStringAttribute(node, NAME_PARENT_NODE, m_strParent))
+    if (node->HasAttribute(ZrSceneNames::NAME_PARENT_NODE) && !stream.ReadStringAttribute(node, ZrSceneNames::NAME_PARENT_NODE, m_strParent))
         return false;
     if (!ZrMeshCollection::ReadLodMask(stream, node, ZrSceneNames::NAME_LODS, m_iCameraLods) ||
         !ZrMeshCollection::ReadLodMask(stream, node, ZrSceneNames::NAME_SHADOW_LODS, m_iShadowLods))

@@ -2,6 +2,7 @@
 // ZrMeshMaterialBindings is the list an owner reads from XML and applies once the meshes exist.
 #pragma once
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRttiObject.h"
 #include "scene/ZrTagList.h"

@@ -12,6 +12,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

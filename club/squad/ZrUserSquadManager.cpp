@@ -20,6 +20,7 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrUpdateContext.h"
 #include "world/ZrPlayerFactory.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ZrEntity.h"
+#include "rtti/ZrEventId.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
 #include "core/ZrPath.h"
