@@ -5,6 +5,7 @@
 // Sections: 1. reflection; 2. descriptor; 3. model; 4. target volume; 5. simple model.
 #include "scene/ZrModel.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
@@ -22,6 +23,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneNames.h"
+#include "scene/ZrUpdateContext.h"
 
 #include <cfloat>
 #include <cmath>
@@ -313,10 +315,13 @@ bool ZrModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 void ZrModel::Update(ZrUpdateContext& context)
 {
     u32 lod = 0;
-    // The camera's position, view direction and LOD scale reach the model through UpdateLod; without them the
-    // choice needs no camera or keeps the current LOD.
-    if (ChooseLodWithoutCamera(lod) && i32(lod) != m_iCurrentLod)
-        m_iCurrentLod = i32(SetVisibleLod(lod));
+    if (ChooseLodWithoutCamera(lod)) {
+        if (i32(lod) != m_iCurrentLod)
+            m_iCurrentLod = i32(SetVisibleLod(lod));
+    } else if (const ZrCamera* camera = context.GetCamera()) {
+        UpdateLod(camera->GetTranslation(), camera->GetWorldDirection(), camera->GetLodAdjust());
+    }
+    // Without a camera the current LOD stays.
     ZrSceneObject::Update(context);
 }
 

@@ -3,6 +3,7 @@
 // table, the mesh loaders' descriptors and the bit reader.
 #include "scene/ZrModel.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
@@ -21,6 +22,7 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -814,4 +816,34 @@ TEST_F(MeshCollectionTest, AModelDescriptionBuildsItsMeshesRangesAndMaterials)
     ASSERT_NE(esf, nullptr);
     EXPECT_EQ(esf->m_kBindings.m_kBindings.size(), 1u);
     EXPECT_EQ(esf->m_iCameraLods, 0b100);
+}
+
+TEST_F(ModelTest, TheUpdateChoosesTheLodFromTheContextsCamera)
+{
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    model->SetLodCount(3);
+    model->SetLodRange(0, 0.0f);
+    model->SetLodRange(1, 10.0f);
+    model->SetLodRange(2, 20.0f);
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    const ZrVec3 view = camera->GetWorldDirection();
+    const f32 k = camera->GetLodAdjust();
+    ASSERT_GT(k, 0.0f);
+    ZrUpdateContext context;
+    // Distances along the camera's view, scaled by its LOD adjustment; without a camera the LOD stays.
+    struct Step
+    {
+        bool withCamera;
+        f32 d;
+        u32 lod;
+    };
+    const Step steps[] = {{true, 15.0f, 1}, {true, 25.0f, 2}, {false, 5.0f, 2}, {true, 5.0f, 0}};
+    for (const Step& s : steps) {
+        const f32 along = s.d / k;
+        model->GetSceneGraphRoot()->SetLocalTranslation(ZrVec3(view.m_fX * along, view.m_fY * along, view.m_fZ * along));
+        context.SetCamera(s.withCamera ? camera.Get() : nullptr);
+        model->Update(context);
+        EXPECT_EQ(model->GetCurrentLod(), s.lod) << s.d;
+    }
+    context.SetCamera(nullptr);
 }
