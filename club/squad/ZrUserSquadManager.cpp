@@ -4,6 +4,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "career/entities/ZrNonplayerDataComponent.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/entities/ZrUserSquadUtilities.h"
@@ -150,6 +151,19 @@ ZrPlayerBaseEntity* ZrUserSquadManager::FindEntityByName(const ZrStringBase16& n
             return entity;
     }
     return nullptr;
+}
+
+void ZrUserSquadManager::SetPersonNonPlayerData(i32 type, ZrEntity* person) const
+{
+    if (!person || m_kUserSquadData.IsNull() || !ZrUserSquadData::IsNonplayerType(type))
+        return;
+    auto* data = static_cast<ZrNonplayerDataComponent*>(
+        person->GetComponentByRtti(ZrNonplayerDataComponent::GetStaticRtti()));
+    if (!data)
+        return;
+    const ZrNonplayerData staff = m_kUserSquadData.GetNonplayer(type);
+    if (!staff.IsNull())
+        data->SetNonplayerData(staff);
 }
 
 ZrPlayerBaseEntity* ZrUserSquadManager::GetPlayerAt(u32 index) const

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class ZrEntity;
 class ZrEventMessage;
 class ZrPlayerBaseEntity;
 class ZrTaskContext;
@@ -52,6 +53,9 @@ public:
     ZrPlayerBaseEntity* FindEntityOfPlayerRecord(u32 playerRecord) const;
     // The first loaded entity whose player's first name or surname equals the name.
     ZrPlayerBaseEntity* FindEntityByName(const ZrStringBase16& name) const;
+    // Gives a staff entity's non-player data component the squad's staff record of the type; nothing for an
+    // entity without one, an unknown type or no squad.
+    void SetPersonNonPlayerData(i32 type, ZrEntity* person) const;
     // The handler of "ZR_GAME_SINGLE_PLAYER_LOADED", for a message whose data is the entity.
     void OnSinglePlayerLoaded(ZrPlayerBaseEntity* entity);
     void OnStartOfPlaygroundDay();

@@ -1,6 +1,8 @@
 // ZrUserSquadManager_test: the roster and its entities, the mood cycle, the counting queries and the league facts.
 #include "club/squad/ZrUserSquadManager.h"
 
+#include "app/ZrEntity.h"
+#include "career/entities/ZrNonplayerDataComponent.h"
 #include "career/managers/ZrEnergyManager.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
@@ -219,4 +221,26 @@ TEST_F(UserSquadManagerTest, ScriptsFindTheSquadsMethodsByName)
             previous = index;
         }
     }
+}
+
+TEST_F(UserSquadManagerTest, AStaffEntityTakesTheSquadsStaffRecordOfItsType)
+{
+    MakeRoster(2, {});
+    ZrRefPtr<ZrUserSquadManager> squad(new ZrUserSquadManager());
+    ZrRefPtr<ZrEntity> coach(new ZrEntity());
+    ZrRefPtr<ZrNonplayerDataComponent> data(new ZrNonplayerDataComponent());
+    ASSERT_TRUE(coach->AttachComponent(data.Get()));
+    // No squad yet: nothing is bound.
+    squad->SetPersonNonPlayerData(1, coach.Get());
+    EXPECT_FALSE(data->IsNonplayerDataSet());
+    squad->SetUserSquad(ZrSquadData(m_uSquad));
+    squad->SetPersonNonPlayerData(99, coach.Get());
+    EXPECT_FALSE(data->IsNonplayerDataSet());
+    squad->SetPersonNonPlayerData(1, coach.Get());
+    ASSERT_TRUE(data->IsNonplayerDataSet());
+    EXPECT_EQ(data->GetNonplayerData().GetRecord(), squad->GetUserSquadData().GetNonplayer(1).GetRecord());
+    // An entity without the component, or none, is left alone.
+    ZrRefPtr<ZrEntity> bare(new ZrEntity());
+    squad->SetPersonNonPlayerData(1, bare.Get());
+    squad->SetPersonNonPlayerData(1, nullptr);
 }
