@@ -1,5 +1,5 @@
 // ZrGomapSchedule: a named day schedule of timed entries {start, end, label} in seconds since midnight, and the
-// library of every schedule read from the gameplay specification files. So far only the entries: the timed
+// library of every schedule read from the gameplay schedule files. So far only the entries: the timed
 // modifiers' functions and the goals they weigh come with the agent planner.
 #pragma once
 

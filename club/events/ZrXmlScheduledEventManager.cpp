@@ -1,4 +1,4 @@
-// ZrXmlScheduledEventManager: lists of event specifications and their scheduling into a level's calendar.
+// ZrXmlScheduledEventManager: lists of event records and their scheduling into a level's calendar.
 #include "club/events/ZrXmlScheduledEventManager.h"
 
 #include "ai/ZrScheduledEvents.h"

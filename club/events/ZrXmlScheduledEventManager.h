@@ -1,5 +1,5 @@
-// ZrXmlScheduledEventManager: the process's lists of scheduled-event specifications, turned into scheduled events of
-// a level's ZrScheduledEventManager on request. Least form: specifications are added by code (the reader of the
+// ZrXmlScheduledEventManager: the process's lists of scheduled-event records, turned into scheduled events of
+// a level's ZrScheduledEventManager on request. For now records are added by code (the reader of the
 // events folder comes later), every one is an entity event, and it falls due at the start of the requested window.
 #pragma once
 
@@ -31,15 +31,15 @@ public:
         ZrString16 m_strTargetGroup;
     };
 
-    // A list holding more specifications than this takes no more.
+    // A list holding more event records than this takes no more.
     static constexpr u32 MAX_LIST_SPECIFICATIONS = 1024;
 
     static ZrXmlScheduledEventManager& Instance();
 
-    // Appends to the list named by the specification; false (logged) once the list is full.
+    // Appends the event record to the list it names; false (logged) once the list is full.
     bool AddSpecification(const LuaScheduledEventSpecification& specification);
     void Clear() { m_kLists.clear(); }
-    // Each specification of the list becomes an event of the manager dated the window start, unless the manager
+    // Each event record of the list becomes an event of the manager dated the window start, unless the manager
     // holds an equal one; the created events are appended to the collector. The number created.
     u32 ScheduleList(ZrScheduledEventManager* manager, ZrLabel8 list, const ZrDate& searchStart,
                      const ZrDate& windowStart, const ZrDate& windowEnd,
