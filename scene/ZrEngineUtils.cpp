@@ -8,6 +8,7 @@
 #include "engine/main/EnProperty.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/main/EnRefArray.h"
+#include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
@@ -39,24 +40,17 @@ EnFixedString ConstantName(u32 index)
 }
 
 // The mesh library's record is matched by its name, which is unique among class records.
-bool IsMeshRecord(const EnRTTI* record)
-{
-    for (; record; record = record->GetBaseRTTI())
-        if (record->GetName() && std::strcmp(record->GetName(), "EnMesh") == 0)
-            return true;
-    return false;
-}
-
 template <class Match>
-EnObject* FindFirst(EnObject* object, const Match& match)
+EnObject* FindFirst(EnObject* object, const Match& match, u32 depth = 0)
 {
-    if (!object)
+    // Trees from damaged files may be deep: the search gives up below 512 levels rather than exhaust the stack.
+    if (!object || depth > 512)
         return nullptr;
     if (match(object))
         return object;
     if (EnNode* node = EnDynamicCast<EnNode>(object))
         for (u32 i = node->GetArrayCount(); i-- > 0;)
-            if (EnObject* found = FindFirst(node->GetAt(i), match))
+            if (EnObject* found = FindFirst(node->GetAt(i), match, depth + 1))
                 return found;
     return nullptr;
 }
@@ -119,7 +113,7 @@ EnObject* ZrEngineUtils::FindFirstOfClass(EnObject* object, const EnRTTI* record
 
 EnObject* ZrEngineUtils::FindFirstMesh(EnObject* object)
 {
-    return FindFirst(object, [](EnObject* candidate) { return IsMeshRecord(candidate->GetRTTI()); });
+    return FindFirst(object, [](EnObject* candidate) { return EnDynamicCast<EnMesh>(candidate) != nullptr; });
 }
 
 EnTimeController* ZrEngineUtils::FindController(EnObject* object, const EnRTTI* record)

@@ -9,6 +9,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrEngineUtils.h"
 #include "scene/ZrEsf.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrModel.h"
@@ -62,20 +63,6 @@ const EnFixedString& RenderPriorityName()
 {
     static const EnFixedString s_kNone;
     return s_pRenderPriority ? *s_pRenderPriority : s_kNone;
-}
-
-// The object's own mesh, else the first below it: children from the last to the first.
-EnMesh* FindMeshBelow(EnAVObject* object, u32 depth)
-{
-    if (!object || depth > 512)
-        return nullptr;
-    if (EnMesh* mesh = EnDynamicCast<EnMesh>(object))
-        return mesh;
-    EnNode* node = EnDynamicCast<EnNode>(object);
-    for (u32 i = node ? node->GetArrayCount() : 0; i-- > 0;)
-        if (EnMesh* mesh = FindMeshBelow(node->GetAt(i), depth + 1))
-            return mesh;
-    return nullptr;
 }
 
 bool Covers(u8 hidden, u8 mask)
@@ -134,7 +121,7 @@ ZrRefPtr<ZrMesh> ZrMesh::LoadFromPath(const ZrString8& name, const ZrPath& path,
 ZrRefPtr<ZrMesh> ZrMesh::LoadFromEsf(const ZrString8& name, ZrEsf* esf, bool clone, bool copyWorldTransform)
 {
     EnAVObject* named = esf ? esf->FindObjectByName(name.CStr()) : nullptr;
-    EnMesh* mesh = FindMeshBelow(named, 0);
+    EnMesh* mesh = static_cast<EnMesh*>(ZrEngineUtils::FindFirstMesh(named));
     if (!mesh) {
         ZR_LOG_ERROR("Cannot find mesh \"%s\" in %s\n", name.CStr(), esf ? ZrToUtf8(esf->GetPath()).CStr() : "");
         return nullptr;
