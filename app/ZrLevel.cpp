@@ -6,10 +6,12 @@
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrRendererManager.h"
 #include "app/ZrScreen.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
+#include "render/ZrRenderClick.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
@@ -17,6 +19,9 @@
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
+
+#include <algorithm>
+#include <iterator>
 
 extern u32 g_uGameTimerStartYear;
 extern u32 g_uGameTimerStartMonth;
@@ -115,6 +120,7 @@ ZrLevel::ZrLevel(ZrScreen* screen)
 {
     m_kGameTimer->SetStartDate(
         ZrDate(g_uGameTimerStartYear, g_uGameTimerStartMonth, g_uGameTimerStartDay, g_uGameTimerStartHour));
+    m_spMainRenderView = new En3DRenderView();
     CreateMainActivity();
 }
 
@@ -151,6 +157,10 @@ void ZrLevel::DetachAll()
             ZR_LOG_WARNING("Cannot detach %s from %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
         m_kObjectDetached.Invoke2Pointers(object.Get(), this);
     }
+    StopRendering();
+    // Clicks detached in bulk stayed registered until here.
+    m_kRenderClicks.clear();
+    m_kRenderViewNames.clear();
 }
 
 // ---- dispatch
@@ -407,6 +417,8 @@ void ZrLevel::Update(ZrUpdateContext& context)
 {
     context.SetCamera(m_kActiveCamera.Get());
     context.SetRenderCamera(GetRenderCamera());
+    ZrCamera* renderCamera = GetRenderCamera();
+    m_spMainRenderView->SetCamera(renderCamera ? renderCamera->GetEnCamera() : nullptr);
     if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
         release->Flush();
     PreUpdateComponents(context);
@@ -449,6 +461,16 @@ ZrSceneObject* ZrLevel::FindEntityByName(const ZrString8& name) const
     return nullptr;
 }
 
+bool ZrLevel::ReceiveLabelEvent(const ZrLabelEvent& event)
+{
+    for (u32 i = 0; i < m_kActivities.GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = m_kActivities.GetMainEntry(i);
+        if (entry.IsLive())
+            static_cast<ZrActivity*>(entry.m_pObject)->ReceiveLabelEvent(event);
+    }
+    return true;
+}
+
 bool ZrLevel::AttachEntity(ZrSceneObject* object)
 {
     if (!object)
@@ -484,10 +506,7 @@ void ZrLevel::AttachSceneRoot(ZrSceneGraphNode* root)
     if (!root)
         return;
     EnAVObject* object = root->GetEngineObject();
-    // Made with the first scene object: levels without any need no engine.
-    if (!m_spSceneRoot)
-        m_spSceneRoot = new EnNode;
-    m_spSceneRoot->AttachChild(object);
+    AddToRenderViews(object);
     EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
     process->SetTime(0.0f);
     object->UpdateWithProcess(*process);
@@ -497,12 +516,145 @@ void ZrLevel::AttachSceneRoot(ZrSceneGraphNode* root)
 
 void ZrLevel::DetachSceneRoot(ZrSceneGraphNode* root, bool refreshEffects, bool refreshProperties)
 {
-    if (!root || !m_spSceneRoot || root->GetEngineObject()->GetParent() != m_spSceneRoot)
+    if (!root)
         return;
     EnPointer<EnAVObject> object(root->GetEngineObject());
-    m_spSceneRoot->DetachChild(object);
+    RemoveFromRenderViews(object);
     if (refreshEffects)
         object->UpdateEffects();
     if (refreshProperties)
         object->UpdateProperties();
+}
+
+// ---- render views and clicks
+
+En3DRenderView* ZrLevel::ResolveRenderView(EnAVObject* node) const
+{
+    EnFixedString name;
+    if (!ZrRenderClick::GetRenderViewName(node, name))
+        return nullptr;
+    const std::string key(name.GetString() ? name.GetString() : "");
+    auto range = m_kRenderViewNames.equal_range(key);
+    if (range.first == range.second) {
+        ZR_LOG_ERROR("No render view called \"%s\" is in the level\n", key.c_str());
+        return nullptr;
+    }
+    if (std::next(range.first) != range.second)
+        ZR_LOG_WARNING("More than one render view called \"%s\" is in the level -only one of the two will be "
+                       "retrieved by this name\n",
+                       key.c_str());
+    return range.first->second;
+}
+
+bool ZrLevel::PlaceInRenderViews(EnAVObject* node, EnAVObject* root, bool add)
+{
+    auto place = [add](En3DRenderView* view, EnAVObject* object) {
+        if (add) {
+            if (!view->HasScene(object))
+                view->AppendScene(object);
+        } else {
+            view->RemoveScene(object);
+        }
+    };
+    if (!node)
+        return false;
+    if (En3DRenderView* view = ResolveRenderView(node)) {
+        place(view, node);
+        return false;
+    }
+    EnNode* parent = EnDynamicCast<EnNode>(node);
+    u32 children = 0;
+    if (parent)
+        for (u32 i = 0; i < parent->GetArrayCount(); ++i)
+            if (parent->GetAt(i))
+                ++children;
+    if (children > 0) {
+        std::vector<EnAVObject*> left;
+        for (u32 i = parent->GetArrayCount(); i-- > 0;) {
+            EnAVObject* child = parent->GetAt(i);
+            if (child && PlaceInRenderViews(child, root, add))
+                left.push_back(child);
+        }
+        if (left.size() < children) {
+            for (EnAVObject* child : left)
+                place(m_spMainRenderView, child);
+            return false;
+        }
+    }
+    if (node == root) {
+        place(m_spMainRenderView, node);
+        return false;
+    }
+    return true;
+}
+
+bool ZrLevel::AttachRenderClick(ZrRenderClick* click)
+{
+    if (!click)
+        return false;
+    if (m_pRenderer)
+        click->AttachToRenderer(m_pRenderer);
+    m_kRenderClicks.emplace_back(click);
+    std::vector<En3DRenderView*> views;
+    click->GetRenderViews(views);
+    for (En3DRenderView* view : views) {
+        const char* name = view->GetName().GetString();
+        if (name && *name)
+            m_kRenderViewNames.emplace(name, view);
+    }
+    return true;
+}
+
+bool ZrLevel::DetachRenderClick(ZrRenderClick* click)
+{
+    if (m_pRenderer && click)
+        click->DetachFromRenderer(m_pRenderer);
+    auto found = std::find_if(m_kRenderClicks.begin(), m_kRenderClicks.end(),
+                              [click](const ZrRefPtr<ZrRenderClick>& own) { return own.Get() == click; });
+    if (found == m_kRenderClicks.end()) {
+        ZR_LOG_ERROR("ZrLevel::DetachRenderClick: render click \"%s\" was not found in level \"%s\"\n",
+                     click ? click->GetDebugName().CStr() : "", GetDebugName().CStr());
+        return false;
+    }
+    ZrRefPtr<ZrRenderClick> held = *found;
+    m_kRenderClicks.erase(found);
+    bool result = true;
+    std::vector<En3DRenderView*> views;
+    held->GetRenderViews(views);
+    for (En3DRenderView* view : views) {
+        const char* name = view->GetName().GetString();
+        if (!name || !*name)
+            continue;
+        auto range = m_kRenderViewNames.equal_range(name);
+        auto entry = std::find_if(range.first, range.second, [view](const auto& pair) { return pair.second == view; });
+        if (entry == range.second) {
+            ZR_LOG_ERROR("Render view with name \"%s\" was not found in the level map\n", name);
+            result = false;
+            continue;
+        }
+        m_kRenderViewNames.erase(entry);
+    }
+    return result;
+}
+
+void ZrLevel::StartRendering()
+{
+    if (m_pRenderer)
+        return;
+    m_pRenderer = ZrRendererManager::Get();
+    if (!m_pRenderer)
+        return;
+    m_pRenderer->SetSceneView(m_spMainRenderView);
+    for (const ZrRefPtr<ZrRenderClick>& click : m_kRenderClicks)
+        click->AttachToRenderer(m_pRenderer);
+}
+
+void ZrLevel::StopRendering()
+{
+    if (!m_pRenderer)
+        return;
+    m_pRenderer->SetSceneView(nullptr);
+    for (const ZrRefPtr<ZrRenderClick>& click : m_kRenderClicks)
+        click->DetachFromRenderer(m_pRenderer);
+    m_pRenderer = nullptr;
 }

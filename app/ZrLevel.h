@@ -7,17 +7,22 @@
 #include "app/ZrComponentsTarget.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
+#include "engine/frame/EnRenderView.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrPriorityCollection.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneObject.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 class ZrActivity;
 class ZrCamera;
 class ZrGameTimer;
+class ZrRenderClick;
+class ZrRendererManager;
 class ZrScreen;
 class ZrSceneGraphNode;
 class ZrSceneInstance;
@@ -86,6 +91,10 @@ public:
     // The first live activity with that name.
     ZrActivity* GetActivityByName(const ZrString8& name) const;
 
+    // A label event goes to every live activity (each passes it to its entities, then its components), not to the
+    // level's own components.
+    bool ReceiveLabelEvent(const ZrLabelEvent& event) override;
+
     // ---- scene objects
     // Tells the scene object it belongs to the level, keeps it and calls the object-attached delegates with it
     // (object, level); false (logged) when it is attached already.
@@ -94,6 +103,11 @@ public:
     bool DetachEntity(ZrSceneObject* object);
     bool IsAttached(const ZrSceneObject* object) const;
     u32 GetSceneObjectCount() const { return u32(m_kSceneObjects.size()); }
+    // In attach order.
+    ZrSceneObject* GetSceneObject(u32 index) const
+    {
+        return index < m_kSceneObjects.size() ? m_kSceneObjects[index].Get() : nullptr;
+    }
     // The first registered object with that name, or null.
     ZrSceneObject* FindEntityByName(const ZrString8& name) const;
 
@@ -112,13 +126,28 @@ public:
     // owns, every running activity, the game timer, the components' update.
     void Update(ZrUpdateContext& context);
 
-    // The engine root of a scene object goes under the level's scene root, is updated once at time 0 and has its
-    // effects and properties refreshed.
+    // The engine root of a scene object goes into the level's render views (AddToRenderViews), is updated once at
+    // time 0 and has its effects and properties refreshed.
     void AttachSceneRoot(ZrSceneGraphNode* root);
-    // Takes it out again; effects and properties are refreshed when asked.
+    // Takes it out of the views again; effects and properties are refreshed when asked.
     void DetachSceneRoot(ZrSceneGraphNode* root, bool refreshEffects, bool refreshProperties);
-    // Null until the first scene root comes.
-    EnNode* GetSceneRoot() const { return m_spSceneRoot; }
+    // A subtree whose node names a render view goes into that view; the root, or each child left over beside a
+    // named subtree, goes into the main render view.
+    void AddToRenderViews(EnAVObject* root) { PlaceInRenderViews(root, root, true); }
+    void RemoveFromRenderViews(EnAVObject* root) { PlaceInRenderViews(root, root, false); }
+    // The view a node names through its "RenderView" extra data; null without one or for an unknown name (logged).
+    En3DRenderView* ResolveRenderView(EnAVObject* node) const;
+    En3DRenderView* GetMainRenderView() const { return m_spMainRenderView; }
+
+    // ---- render clicks: kept, indexed by the names of their 3D views, and in the renderer's frame while rendering
+    bool AttachRenderClick(ZrRenderClick* click);
+    // False when the click or one of its named views is unknown; the others are still removed.
+    bool DetachRenderClick(ZrRenderClick* click);
+    u32 GetRenderClickCount() const { return u32(m_kRenderClicks.size()); }
+    // Idempotent: the renderer manager's scene view shows the main view and every click joins its slot.
+    void StartRendering();
+    void StopRendering();
+    bool IsRendering() const { return m_pRenderer != nullptr; }
 
     // ---- cameras: rendering uses the override camera while one is set, else the active camera
     ZrCamera* GetActiveCamera() const { return m_kActiveCamera.Get(); }
@@ -152,6 +181,8 @@ private:
 
     bool CreateMainActivity();
     SceneLink* FindSceneLink(const ZrSceneInstance* instance) const;
+    // One step of the placement walk: true when the node is left to its parent.
+    bool PlaceInRenderViews(EnAVObject* node, EnAVObject* root, bool add);
 
     ZrDelegateList m_kActivityAttached;
     ZrDelegateList m_kActivityDetached;
@@ -169,5 +200,8 @@ private:
     ZrRefPtr<ZrCamera> m_kOverrideCamera;
     Vector<ZrRefPtr<ZrLinkProvider::Module>> m_kModules;
     ZrRefPtr<ZrRefObject> m_kHeldObject;
-    EnPointer<EnNode> m_spSceneRoot;
+    EnPointer<En3DRenderView> m_spMainRenderView;
+    Vector<ZrRefPtr<ZrRenderClick>> m_kRenderClicks;
+    std::multimap<std::string, En3DRenderView*> m_kRenderViewNames;
+    ZrRendererManager* m_pRenderer = nullptr;
 };

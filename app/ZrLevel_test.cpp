@@ -8,8 +8,12 @@
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "render/ZrRenderClick.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
@@ -332,4 +336,166 @@ TEST_F(ZrLevelTest, ASteadyStepMakesNoAllocation)
     for (u32 i = 0; i < 10; ++i)
         m_kLevel->Update(context);
     EXPECT_EQ(ZrAllocator::GetThreadAllocationCount() - before, 0u);
+}
+
+namespace
+{
+// Counts the label events it receives.
+class LabelCounter : public ZrComponent
+{
+public:
+    bool ReceiveLabelEvent(const ZrLabelEvent&) override
+    {
+        ++m_uCount;
+        return true;
+    }
+    u32 m_uCount = 0;
+};
+} // namespace
+
+// A label event sent to the level reaches the entities and components of its activities, not the level's own
+// components.
+TEST_F(ZrLevelTest, ALabelEventGoesToTheActivitiesNotTheLevelsComponents)
+{
+    ZrRefPtr<LabelCounter> onLevel(new LabelCounter());
+    ZrRefPtr<LabelCounter> onActivity(new LabelCounter());
+    ZrRefPtr<LabelCounter> onEntity(new LabelCounter());
+    ASSERT_TRUE(m_kLevel->AttachComponent(onLevel.Get()));
+    ASSERT_TRUE(m_kLevel->GetMainActivity()->AttachComponent(onActivity.Get()));
+    ZrRefPtr<ZrEntity> keeper(new ZrEntity());
+    keeper->SetName(ZrString8("Keeper"));
+    ASSERT_TRUE(m_kLevel->Attach(keeper.Get(), nullptr, nullptr));
+    ASSERT_TRUE(keeper->AttachComponent(onEntity.Get()));
+
+    EXPECT_TRUE(m_kLevel->ReceiveLabel(ZrLabel8("Whistle")));
+    EXPECT_EQ(onLevel->m_uCount, 0u);
+    EXPECT_EQ(onActivity->m_uCount, 1u);
+    EXPECT_EQ(onEntity->m_uCount, 1u);
+}
+
+namespace
+{
+// A view click with one 3D view of each name.
+ZrRefPtr<ZrRenderClick> ViewClick(std::initializer_list<const char*> names)
+{
+    EnPointer<EnViewRenderClick> engine(new EnViewRenderClick());
+    for (const char* name : names) {
+        En3DRenderView* view = new En3DRenderView();
+        view->SetName(EnFixedString(name));
+        engine->AppendView(view);
+    }
+    return ZrRefPtr<ZrRenderClick>(new ZrRenderClick(engine));
+}
+
+En3DRenderView* FirstView(ZrRenderClick* click)
+{
+    std::vector<En3DRenderView*> views;
+    click->GetRenderViews(views);
+    return views.empty() ? nullptr : views[0];
+}
+} // namespace
+
+// A root naming no view, with one child subtree naming "Sky": that subtree goes into the sky view, the other children
+// into the main view one by one, the root into neither; taking the object out empties both again.
+TEST_F(ZrLevelTest, SubtreesGoIntoTheRenderViewsTheyName)
+{
+    ZrRefPtr<ZrRenderClick> sky = ViewClick({"Sky"});
+    // Its class record names ZrObject as the parent, so it joins as a component rather than through Attach.
+    ASSERT_TRUE(m_kLevel->AttachComponent(sky.Get()));
+    EXPECT_EQ(m_kLevel->GetRenderClickCount(), 1u);
+    En3DRenderView* skyView = FirstView(sky.Get());
+
+    EnPointer<EnNode> root(new EnNode);
+    EnPointer<EnNode> clouds(new EnNode);
+    EnPointer<EnNode> stand(new EnNode);
+    EnPointer<EnNode> pitch(new EnNode);
+    clouds->AttachChild(new EnNode);
+    root->AttachChild(clouds);
+    root->AttachChild(stand);
+    root->AttachChild(pitch);
+    ZrRenderClick::SetRenderViewName(clouds, "Sky");
+    En3DRenderView* main = m_kLevel->GetMainRenderView();
+    // The level's own camera is there already.
+    const u32 mainScenes = main->GetSceneCount();
+    m_kLevel->AddToRenderViews(root);
+    EXPECT_TRUE(skyView->HasScene(clouds));
+    EXPECT_TRUE(main->HasScene(stand));
+    EXPECT_TRUE(main->HasScene(pitch));
+    EXPECT_FALSE(main->HasScene(root));
+    EXPECT_FALSE(main->HasScene(clouds));
+    m_kLevel->RemoveFromRenderViews(root);
+    EXPECT_EQ(skyView->GetSceneCount(), 0u);
+    EXPECT_EQ(main->GetSceneCount(), mainScenes);
+
+    // Without any named node the root itself goes into the main view.
+    EnPointer<EnNode> plain(new EnNode);
+    plain->AttachChild(new EnNode);
+    m_kLevel->AddToRenderViews(plain);
+    EXPECT_TRUE(main->HasScene(plain));
+    m_kLevel->RemoveFromRenderViews(plain);
+
+    // An unknown name is logged and resolves to nothing.
+    ZrRenderClick::SetRenderViewName(stand, "Tunnel");
+    EXPECT_EQ(m_kLevel->ResolveRenderView(stand), nullptr);
+    EXPECT_GE(ZrTestCountLog(ZrLogger::ERROR, "No render view called \"Tunnel\" is in the level"), 1u);
+}
+
+TEST_F(ZrLevelTest, TwoViewsOfOneNameWarnAndDetachingReportsMissingOnes)
+{
+    ZrRefPtr<ZrRenderClick> first = ViewClick({"Replay"});
+    ZrRefPtr<ZrRenderClick> second = ViewClick({"Replay"});
+    ASSERT_TRUE(m_kLevel->AttachComponent(first.Get()));
+    ASSERT_TRUE(m_kLevel->AttachComponent(second.Get()));
+    EnPointer<EnNode> node(new EnNode);
+    ZrRenderClick::SetRenderViewName(node, "Replay");
+    const u32 before = ZrTestCountLog(ZrLogger::WARNING, "More than one render view called \"Replay\" is in the level");
+    EXPECT_NE(m_kLevel->ResolveRenderView(node), nullptr);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "More than one render view called \"Replay\" is in the level"),
+              before + 1);
+
+    // A view renamed after the click joined is not in the map: the detach says so but still drops the click.
+    FirstView(second.Get())->SetName(EnFixedString("Renamed"));
+    EXPECT_FALSE(m_kLevel->DetachRenderClick(second.Get()));
+    EXPECT_EQ(m_kLevel->GetRenderClickCount(), 1u);
+    EXPECT_FALSE(m_kLevel->DetachRenderClick(second.Get()));
+    EXPECT_TRUE(m_kLevel->DetachComponent(first.Get()));
+    EXPECT_EQ(m_kLevel->GetRenderClickCount(), 0u);
+    second->DetachFromTarget(true);
+}
+
+// While the level renders, the renderer's scene click draws its main view and a step-bound click sits in its slot;
+// stopping takes both out again, and both calls are idempotent.
+TEST_F(ZrLevelTest, RenderingPutsTheMainViewAndTheClicksIntoTheFrame)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 640;
+    config->m_uHeight = 360;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    ZrRenderPass* hud = renderer->GetRenderPass(ZrRendererManager::PASS_HUD);
+    ZrRenderPass* opaque = renderer->GetRenderPass(ZrRendererManager::PASS_OPAQUE);
+    const u32 hudClicks = hud->GetClickCount();
+    ZrRefPtr<ZrStepRenderClick> overlay(new ZrStepRenderClick(new EnViewRenderClick(), ZrRenderClick::STEP_HUD));
+    ASSERT_TRUE(m_kLevel->AttachComponent(overlay.Get()));
+    EXPECT_EQ(hud->GetClickCount(), hudClicks);
+
+    auto sceneViewIsMain = [&]() {
+        EnViewRenderClick* scene =
+            static_cast<EnViewRenderClick*>(opaque->GetRenderClicks().GetHeadPos()->m_pkElement);
+        return scene->GetViews().GetCount() == 1 &&
+               scene->GetViews().GetHeadPos()->m_pkElement == m_kLevel->GetMainRenderView();
+    };
+    for (u32 twice = 0; twice < 2; ++twice)
+        m_kLevel->StartRendering();
+    EXPECT_TRUE(m_kLevel->IsRendering());
+    EXPECT_TRUE(sceneViewIsMain());
+    EXPECT_EQ(hud->GetClickCount(), hudClicks + 1);
+    for (u32 twice = 0; twice < 2; ++twice)
+        m_kLevel->StopRendering();
+    EXPECT_FALSE(sceneViewIsMain());
+    EXPECT_EQ(hud->GetClickCount(), hudClicks);
+    m_kLevel->DetachAll();
+    ZrRendererManager::Destroy();
 }

@@ -139,7 +139,17 @@ void ZrRendererManager::BuildFrame()
     EnViewRenderClick* opaque = new EnViewRenderClick();
     opaque->SetName("Opaque");
     m_apkPasses[PASS_OPAQUE]->AddClick(opaque);
+    m_pkSceneClick = opaque;
     // The 3D scene view click of the rendering layer joins "Transparent" once that layer exists.
+}
+
+void ZrRendererManager::SetSceneView(En3DRenderView* view)
+{
+    if (!m_pkSceneClick)
+        return;
+    m_pkSceneClick->GetViews().RemoveAll();
+    if (view)
+        m_pkSceneClick->AppendView(view);
 }
 
 void ZrRendererManager::SetupSuperSampling()

@@ -81,6 +81,8 @@ public:
 
     ZrRenderPass* GetRenderPass(u32 index) const { return index < PASS_COUNT ? m_apkPasses[index] : nullptr; }
     EnRenderFrame* GetFrame() const { return m_pkFrame; }
+    // The 3D view the opaque scene click draws (a level's main view while it renders); null takes it out.
+    void SetSceneView(En3DRenderView* view);
     EnRenderer* GetRenderer() const { return m_pkRenderer; }
     EnRenderTargetGroup* GetRenderTargetGroup() const { return m_pkTargetGroup; }
 
@@ -131,6 +133,7 @@ protected:
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     EnRenderer* m_pkRenderer = nullptr;
     EnRenderFrame* m_pkFrame = nullptr;
+    EnViewRenderClick* m_pkSceneClick = nullptr; // held by the opaque pass
     ZrRenderPass* m_apkPasses[PASS_COUNT] = {};
     EnRenderTargetGroup* m_pkTargetGroup = nullptr; // the renderer's default, or the super-sampled one
     ZrTaskJobSlot* m_pRenderTasks = nullptr;

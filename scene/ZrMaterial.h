@@ -134,6 +134,8 @@ public:
     static bool FindFilterMode(const ZrStringBase16& text, u32& mode);
     static const ZrConstString16& GetApplyModeName(u32 mode);
     static bool FindApplyMode(const ZrStringBase16& text, u32& mode);
+    // The map of an element name of the "textures" list ("base" ... "decal2"; "decal" is the first decal).
+    static bool FindMapByName(const ZrStringBase16& name, u32& map);
 
     // The authoring form: the values a designer wrote and, in the same bit layout as the material's, which of them
     // the XML gave at all.

@@ -42,6 +42,15 @@ bool FindMapTag(const ZrStringBase16& tag, u32& map)
     return false;
 }
 
+} // namespace
+
+bool ZrMaterial::FindMapByName(const ZrStringBase16& name, u32& map)
+{
+    return FindMapTag(name, map);
+}
+
+namespace
+{
 // Reads a named value through its table; an unknown text fails with the table's message.
 bool ReadNamed(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute,
                bool (*find)(const ZrStringBase16&, u32&), const char* message, u32& out)

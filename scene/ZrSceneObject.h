@@ -152,10 +152,13 @@ public:
     bool IsShadowCaster() const { return (m_uFlags & FLAG_SHADOW_CASTER) != 0; }
     bool IsShadowReceiver() const { return (m_uFlags & FLAG_SHADOW_RECEIVER) != 0; }
     bool IsFastUpdate() const { return (m_uFlags & FLAG_FAST_UPDATE) != 0; }
+    void SetShadowCaster(bool on) { SetFlag(FLAG_SHADOW_CASTER, on); }
+    void SetShadowReceiver(bool on) { SetFlag(FLAG_SHADOW_RECEIVER, on); }
 
     void RegisterEffectAttachmentListener(EffectAttachmentListener* listener);
     bool UnregisterEffectAttachmentListener(EffectAttachmentListener* listener);
     u32 GetEffectCount() const { return u32(m_kEffects.size()); }
+    ZrEffect* GetEffect(u32 index) const { return index < m_kEffects.size() ? m_kEffects[index] : nullptr; }
     bool HasEffect(const ZrEffect* effect) const;
 
     // Casts the ray through the scene graph's collision object; true without a scene graph.
@@ -177,6 +180,8 @@ public:
 private:
     template <class T>
     using Vector = std::vector<T, ZrScriptStlAllocator<T>>;
+
+    void SetFlag(u32 flag, bool on) { m_uFlags = on ? (m_uFlags | flag) : (m_uFlags & ~flag); }
 
     u32 m_uFlags = FLAG_SHADOW_CASTER | FLAG_SHADOW_RECEIVER | FLAG_FAST_UPDATE;
     Vector<ZrEffect*> m_kEffects;

@@ -125,7 +125,7 @@ TEST_F(SceneObjectTest, ALevelOfThreeObjectsSharesOneSceneFile)
         EXPECT_TRUE(object->GetSceneGraphRoot()->GetLocalRotation().IsEqual(ZrMat3::IDENTITY));
         EXPECT_NE(object->GetSceneGraphNode(ZrString8("Body")), nullptr);
         ASSERT_TRUE(level.AttachEntity(object));
-        EXPECT_EQ(object->GetSceneGraphRoot()->GetEngineObject()->GetParent(), level.GetSceneRoot());
+        EXPECT_TRUE(level.GetMainRenderView()->HasScene(object->GetSceneGraphRoot()->GetEngineObject()));
         ZrVec3 position(9.0f, 9.0f, 9.0f);
         ASSERT_TRUE(ZrGameplayInterpreter::GetObjectPosition(object, &position));
         EXPECT_EQ(position.m_fX, f32(i + 1));

@@ -1,6 +1,9 @@
 // EnRenderFrame: drawing and presenting a frame, the click steps' walk and a click's bind, clear and render.
 #include "engine/frame/EnRenderFrame.h"
 
+#include "engine/main/EnRenderObject.h"
+#include "engine/main/EnSystem.h"
+
 //-----------------------------------------------------------------------------
 // EnRenderClick
 //-----------------------------------------------------------------------------
@@ -62,6 +65,30 @@ void EnRenderClick::Render(u32 frameId)
     PerformRendering(frameId);
     if (m_pfnPost)
         m_pfnPost(this, m_pvPostData);
+}
+
+void EnViewRenderClick::PerformRendering(u32 frameId)
+{
+    if (m_kViews.IsEmpty())
+        return;
+    m_uObjectsDrawn = 0;
+    m_fCullingTime = 0.0f;
+    m_fRenderingTime = 0.0f;
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    const EnRectF viewport = GetViewport();
+    for (auto* node = m_kViews.GetHeadPos(); node; node = node->m_pkNext) {
+        EnRenderView* view = node->m_pkElement;
+        view->SetCameraData(&viewport);
+        const f32 start = EnGetElapsedSeconds();
+        const std::vector<EnRenderObject*>& geometry = view->GetPVGeometry(frameId);
+        const f32 culled = EnGetElapsedSeconds();
+        m_fCullingTime += culled - start;
+        m_uObjectsDrawn += u32(geometry.size());
+        if (renderer)
+            for (EnRenderObject* object : geometry)
+                object->RenderImmediate(renderer);
+        m_fRenderingTime += EnGetElapsedSeconds() - culled;
+    }
 }
 
 //-----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // clicks come with the scene's rendering.
 #pragma once
 
+#include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnRefList.h"
 
@@ -79,10 +80,17 @@ public:
     u32 GetNumObjectsDrawn() const override { return m_uObjectsDrawn; }
     f32 GetCullingTime() const override { return m_fCullingTime; }
     f32 GetRenderingTime() const override { return m_fRenderingTime; }
-    // Nothing to draw without views: the statistics of the previous rendering stay.
-    void PerformRendering(u32) override {}
+    // Each view's camera, then the objects it delivers for the frame; without views the statistics of the previous
+    // rendering stay.
+    void PerformRendering(u32 frameId) override;
+
+    void AppendView(EnRenderView* view) { m_kViews.AddTail(view); }
+    bool RemoveView(EnRenderView* view) { return m_kViews.Remove(view) != nullptr; }
+    EnRefList<EnRenderView>& GetViews() { return m_kViews; }
+    const EnRefList<EnRenderView>& GetViews() const { return m_kViews; }
 
 private:
+    EnRefList<EnRenderView> m_kViews;
     u32 m_uObjectsDrawn = 0;
     f32 m_fCullingTime = 0.0f;
     f32 m_fRenderingTime = 0.0f;

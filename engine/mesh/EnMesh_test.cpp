@@ -58,11 +58,10 @@ public:
     bool m_bMet;
 };
 
-const EnFixedString& Semantic(u32 uIndex)
+// By value: a static handle would outlive the engine's string table, which each test shuts down.
+EnFixedString Semantic(u32 uIndex)
 {
-    static EnFixedString s_k;
-    s_k = EnRenderObject::GetCommonSemantic(uIndex);
-    return s_k;
+    return EnFixedString(EnRenderObject::GetCommonSemantic(uIndex));
 }
 constexpr u32 POSITION = 1, NORMAL = 2, INDEX = 16;
 } // namespace

@@ -1,0 +1,72 @@
+// EnRenderView, En3DRenderView: what a view render click draws: a view caches the render objects of the current
+// frame; a 3D view collects them from its scene roots (culled against its camera when it has a culling process).
+#pragma once
+
+#include "engine/frame/EnRenderer.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnClassRecords.h"
+#include "engine/main/EnRefList.h"
+#include "engine/main/EnSharedString.h"
+
+#include <vector>
+
+class EnAVObject;
+class EnRenderObject;
+
+class EnRenderView : public EnRefObject
+{
+public:
+    EnRenderView();
+    ~EnRenderView() override;
+    virtual const EnRTTI* GetRTTI() const { return &EnClassRecords::EnRenderView; }
+
+    virtual void SetCameraData(const EnRectF* viewport) = 0;
+    // Appends the objects of the current frame to the emptied geometry list.
+    virtual void CalculatePVGeometry() = 0;
+
+    // Computed once per frame id; -1 computes at every call.
+    const std::vector<EnRenderObject*>& GetPVGeometry(u32 frameId);
+    u32 GetCalculationCount() const { return m_uCalculations; }
+
+    void SetName(const EnFixedString& name) { m_kName = name; }
+    const EnFixedString& GetName() const { return m_kName; }
+
+protected:
+    std::vector<EnRenderObject*> m_kGeometry;
+
+private:
+    u32 m_uCachedFrameId = 0xFFFFFFFFu;
+    u32 m_uCalculations = 0;
+    EnFixedString m_kName;
+};
+
+class En3DRenderView : public EnRenderView
+{
+public:
+    explicit En3DRenderView(EnCamera* camera = nullptr, bool alwaysUseCameraViewport = false);
+    ~En3DRenderView() override;
+    const EnRTTI* GetRTTI() const override { return &EnClassRecords::En3DRenderView; }
+
+    // The device renderers take the camera's pose and frustum; a headless frame has no device to tell.
+    void SetCameraData(const EnRectF*) override {}
+    // Every render object under the scene roots, nodes descended in child order.
+    void CalculatePVGeometry() override;
+
+    void SetCamera(EnCamera* camera) { m_spCamera = camera; }
+    EnCamera* GetCamera() const { return m_spCamera; }
+    bool UsesCameraViewport() const { return m_bAlwaysUseCameraViewport; }
+
+    void AppendScene(EnAVObject* root) { m_kScenes.AddTail(root); }
+    // False when the root is not a scene of the view.
+    bool RemoveScene(EnAVObject* root);
+    bool HasScene(const EnAVObject* root) const;
+    u32 GetSceneCount() const { return m_kScenes.GetCount(); }
+    void RemoveAllScenes() { m_kScenes.RemoveAll(); }
+
+private:
+    void Collect(EnAVObject* object);
+
+    EnPointer<EnCamera> m_spCamera;
+    EnRefList<EnAVObject> m_kScenes;
+    bool m_bAlwaysUseCameraViewport;
+};

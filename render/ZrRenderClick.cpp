@@ -1,0 +1,106 @@
+// ZrRenderClick: registration with the level, the click's views, the "RenderView" bindings and the frame slots of
+// step-bound clicks.
+#include "render/ZrRenderClick.h"
+
+#include "app/ZrLevel.h"
+#include "app/ZrRendererManager.h"
+#include "core/ZrLogger.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnExtraData.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrSceneClassIndex.h"
+
+namespace
+{
+const char* const RENDER_VIEW = "RenderView";
+} // namespace
+
+// In the reflection tree the click's parent is ZrObject, although in code it is a level component.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRenderClick, "ZrRenderClick", ZrObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrRenderClick, 6,
+                             nullptr)
+
+ZrRenderClick::ZrRenderClick(EnRenderClick* click) : m_spClick(click) {}
+
+ZrRenderClick::~ZrRenderClick() = default;
+
+bool ZrRenderClick::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    ZrLevel* level = GetLevel();
+    return !level || level->AttachRenderClick(this);
+}
+
+bool ZrRenderClick::OnTargetDetach(bool bulk)
+{
+    ZrLevel* level = GetLevel();
+    const bool unregistered = bulk || !level || level->DetachRenderClick(this);
+    return ZrLevelComponent::OnTargetDetach(bulk) && unregistered;
+}
+
+void ZrRenderClick::GetRenderViews(std::vector<En3DRenderView*>& out) const
+{
+    out.clear();
+    EnViewRenderClick* click = m_spClick && m_spClick->GetRTTI()->IsKindOf(&EnClassRecords::EnViewRenderClick)
+                                   ? static_cast<EnViewRenderClick*>(m_spClick.Get())
+                                   : nullptr;
+    if (!click)
+        return;
+    for (auto* node = click->GetViews().GetHeadPos(); node; node = node->m_pkNext) {
+        EnRenderView* view = node->m_pkElement;
+        if (view && view->GetRTTI()->IsKindOf(&EnClassRecords::En3DRenderView))
+            out.push_back(static_cast<En3DRenderView*>(view));
+    }
+}
+
+bool ZrRenderClick::GetRenderViewName(EnAVObject* object, EnFixedString& name)
+{
+    EnExtraData* data = object ? object->GetExtraData(EnFixedString(RENDER_VIEW)) : nullptr;
+    if (!data)
+        return false;
+    if (EnStringExtraData* text = EnDynamicCast<EnStringExtraData>(data)) {
+        name = text->GetValue();
+        return true;
+    }
+    ZR_LOG_ERROR("%s", "Invalid type for \"RenderView\" extra data - valid types are  EnStringExtraData and "
+                       "Binding::PointerExtraData\n");
+    return false;
+}
+
+void ZrRenderClick::SetRenderViewName(EnAVObject* object, const char* name)
+{
+    if (!object)
+        return;
+    const EnFixedString key(RENDER_VIEW);
+    object->RemoveExtraData(key);
+    if (name && *name)
+        object->AddExtraData(key, new EnStringExtraData(EnFixedString(name)));
+}
+
+bool ZrStepRenderClick::GetPass(EStep step, u32& pass)
+{
+    static constexpr u32 PASSES[] = {ZrRendererManager::PASS_PRE_PROCESS, ZrRendererManager::PASS_OPAQUE,
+                                     ZrRendererManager::PASS_TRANSPARENT, ZrRendererManager::PASS_UNFILTERED,
+                                     ZrRendererManager::PASS_HUD};
+    if (u32(step) >= sizeof(PASSES) / sizeof(PASSES[0]))
+        return false;
+    pass = PASSES[step];
+    return true;
+}
+
+void ZrStepRenderClick::AttachToRenderer(ZrRendererManager* renderer)
+{
+    u32 pass = 0;
+    ZrRenderPass* target = renderer && GetClick() && GetPass(m_eStep, pass) ? renderer->GetRenderPass(pass) : nullptr;
+    if (target)
+        target->AddClick(GetClick());
+}
+
+void ZrStepRenderClick::DetachFromRenderer(ZrRendererManager* renderer)
+{
+    u32 pass = 0;
+    ZrRenderPass* target = renderer && GetClick() && GetPass(m_eStep, pass) ? renderer->GetRenderPass(pass) : nullptr;
+    if (target)
+        target->RemoveClick(GetClick());
+}

@@ -1,0 +1,67 @@
+// ZrRenderClick: the game's render click: a level component wrapping an engine click, which the level keeps, adds to
+// the renderer's frame while it renders and indexes by the names of its 3D render views. A step-bound click goes to
+// the frame slot of its step. Nodes name the view they belong to through their "RenderView" extra data.
+#pragma once
+
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
+#include "scene/ZrComponent.h"
+
+class EnAVObject;
+class ZrRendererManager;
+
+class ZrRenderClick : public ZrLevelComponent
+{
+public:
+    enum EStep : u32
+    {
+        STEP_PRE_PROCESS = 0,
+        STEP_OPAQUE = 1,
+        STEP_TRANSPARENT = 2,
+        STEP_UNFILTERED = 3,
+        STEP_HUD = 4,
+    };
+
+    explicit ZrRenderClick(EnRenderClick* click = nullptr);
+    ~ZrRenderClick() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The level registers the click (and its named views).
+    bool OnTargetAttach() override;
+    // Unregistered unless everything is being detached at once.
+    bool OnTargetDetach(bool bulk) override;
+
+    // Called by the level while it renders; the base goes to no slot of its own.
+    virtual void AttachToRenderer(ZrRendererManager*) {}
+    virtual void DetachFromRenderer(ZrRendererManager*) {}
+
+    EnRenderClick* GetClick() const { return m_spClick; }
+    void SetClick(EnRenderClick* click) { m_spClick = click; }
+    // The click's 3D views (none unless it is a view click).
+    void GetRenderViews(std::vector<En3DRenderView*>& out) const;
+
+    // The "RenderView" extra data of an engine object: true with the view's name for a name binding; false without
+    // one, and with one line for a binding of another type.
+    static bool GetRenderViewName(EnAVObject* object, EnFixedString& name);
+    // Replaces any binding; an empty name removes it.
+    static void SetRenderViewName(EnAVObject* object, const char* name);
+
+private:
+    EnPointer<EnRenderClick> m_spClick;
+};
+
+// A click bound to one frame slot by its step.
+class ZrStepRenderClick : public ZrRenderClick
+{
+public:
+    ZrStepRenderClick(EnRenderClick* click, EStep step) : ZrRenderClick(click), m_eStep(step) {}
+
+    void AttachToRenderer(ZrRendererManager* renderer) override;
+    void DetachFromRenderer(ZrRendererManager* renderer) override;
+    EStep GetStep() const { return m_eStep; }
+    // The renderer pass of a step; none for an unknown step.
+    static bool GetPass(EStep step, u32& pass);
+
+private:
+    EStep m_eStep;
+};
