@@ -120,7 +120,6 @@ ZrLevel::ZrLevel(ZrScreen* screen)
 {
     m_kGameTimer->SetStartDate(
         ZrDate(g_uGameTimerStartYear, g_uGameTimerStartMonth, g_uGameTimerStartDay, g_uGameTimerStartHour));
-    m_spMainRenderView = new En3DRenderView();
     CreateMainActivity();
 }
 
@@ -417,8 +416,10 @@ void ZrLevel::Update(ZrUpdateContext& context)
 {
     context.SetCamera(m_kActiveCamera.Get());
     context.SetRenderCamera(GetRenderCamera());
-    ZrCamera* renderCamera = GetRenderCamera();
-    m_spMainRenderView->SetCamera(renderCamera ? renderCamera->GetEnCamera() : nullptr);
+    if (m_spMainRenderView) {
+        ZrCamera* renderCamera = GetRenderCamera();
+        m_spMainRenderView->SetCamera(renderCamera ? renderCamera->GetEnCamera() : nullptr);
+    }
     if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
         release->Flush();
     PreUpdateComponents(context);
@@ -546,6 +547,14 @@ En3DRenderView* ZrLevel::ResolveRenderView(EnAVObject* node) const
     return range.first->second;
 }
 
+En3DRenderView* ZrLevel::MainRenderView()
+{
+    // Made with the first scene graph or rendering: levels without any need no engine.
+    if (!m_spMainRenderView)
+        m_spMainRenderView = new En3DRenderView();
+    return m_spMainRenderView;
+}
+
 bool ZrLevel::PlaceInRenderViews(EnAVObject* node, EnAVObject* root, bool add)
 {
     auto place = [add](En3DRenderView* view, EnAVObject* object) {
@@ -577,12 +586,12 @@ bool ZrLevel::PlaceInRenderViews(EnAVObject* node, EnAVObject* root, bool add)
         }
         if (left.size() < children) {
             for (EnAVObject* child : left)
-                place(m_spMainRenderView, child);
+                place(MainRenderView(), child);
             return false;
         }
     }
     if (node == root) {
-        place(m_spMainRenderView, node);
+        place(MainRenderView(), node);
         return false;
     }
     return true;
@@ -644,7 +653,7 @@ void ZrLevel::StartRendering()
     m_pRenderer = ZrRendererManager::Get();
     if (!m_pRenderer)
         return;
-    m_pRenderer->SetSceneView(m_spMainRenderView);
+    m_pRenderer->SetSceneView(MainRenderView());
     for (const ZrRefPtr<ZrRenderClick>& click : m_kRenderClicks)
         click->AttachToRenderer(m_pRenderer);
 }

@@ -137,6 +137,7 @@ public:
     void RemoveFromRenderViews(EnAVObject* root) { PlaceInRenderViews(root, root, false); }
     // The view a node names through its "RenderView" extra data; null without one or for an unknown name (logged).
     En3DRenderView* ResolveRenderView(EnAVObject* node) const;
+    // Null until the first scene graph joins or rendering starts.
     En3DRenderView* GetMainRenderView() const { return m_spMainRenderView; }
 
     // ---- render clicks: kept, indexed by the names of their 3D views, and in the renderer's frame while rendering
@@ -181,6 +182,7 @@ private:
 
     bool CreateMainActivity();
     SceneLink* FindSceneLink(const ZrSceneInstance* instance) const;
+    En3DRenderView* MainRenderView();
     // One step of the placement walk: true when the node is left to its parent.
     bool PlaceInRenderViews(EnAVObject* node, EnAVObject* root, bool add);
 

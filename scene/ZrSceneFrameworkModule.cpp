@@ -8,6 +8,7 @@
 #include "scene/ZrSceneFrameworkModule.h"
 
 #include "app/ZrDeferredRelease.h"
+#include "app/ZrEnvironmentManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrTexture.h"
 #include "core/ZrCoreLibraryModule.h"
@@ -272,7 +273,7 @@ Module::StepFunction s_apStartSteps[Module::START_STEP_COUNT] = {
     StartDescriptorData,
     ZrMesh::CreateStatic, // shared strings and the LOD visibility contexts
     ZrBoundingVolume::CreateStatic,
-    nullptr, // ZrEnvironmentManager shared object
+    ZrEnvironmentManager::CreateStatic, // the environment maps' cache
     nullptr, // ZrEngineControllerManager shared object
     StartDeferredRelease,
     ZrHeightMap::RegisterCreator,
@@ -288,7 +289,7 @@ Module::StepFunction s_apStops[Module::STOP_COUNT] = {
     ZrHeightMap::UnregisterCreator,
     StopDeferredRelease,
     nullptr, // ZrEngineControllerManager shared object
-    nullptr, // ZrEnvironmentManager shared object
+    ZrEnvironmentManager::DestroyStatic, // the environment maps' cache
     ZrBoundingVolume::DestroyStatic,
     StopDescriptorData,
     ZrGameStream::Shutdown,

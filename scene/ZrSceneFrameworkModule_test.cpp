@@ -55,8 +55,8 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     // order of the files.
     static u32 s_uFilledRuns = 0;
     s_uFilledRuns = 0;
-    Module::SetStartStep(Module::START_ENVIRONMENT_MANAGER, [] { ++s_uFilledRuns; });
-    Module::SetStop(Module::STOP_ENVIRONMENT_MANAGER, [] { ++s_uFilledRuns; });
+    Module::SetStartStep(Module::START_ENGINE_CONTROLLER_MANAGER, [] { ++s_uFilledRuns; });
+    Module::SetStop(Module::STOP_ENGINE_CONTROLLER_MANAGER, [] { ++s_uFilledRuns; });
     StepLog log;
     Module::SetStepObserver(RecordStep, &log);
     Module::Get()->ShutDown();
@@ -68,12 +68,13 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
     EXPECT_EQ(ZrDeferredRelease::Instance(), nullptr);
     Module::Get()->StartUp();
     Module::SetStepObserver(nullptr, nullptr);
-    Module::SetStartStep(Module::START_ENVIRONMENT_MANAGER, nullptr);
-    Module::SetStop(Module::STOP_ENVIRONMENT_MANAGER, nullptr);
+    Module::SetStartStep(Module::START_ENGINE_CONTROLLER_MANAGER, nullptr);
+    Module::SetStop(Module::STOP_ENGINE_CONTROLLER_MANAGER, nullptr);
     EXPECT_EQ(s_uFilledRuns, 2u);
 
     const std::vector<u32> stops = {Module::STOP_LINK_GROUP, Module::STOP_HEIGHT_MAP_CREATOR,
-                                    Module::STOP_DEFERRED_RELEASE, Module::STOP_ENVIRONMENT_MANAGER,
+                                    Module::STOP_DEFERRED_RELEASE, Module::STOP_ENGINE_CONTROLLER_MANAGER,
+                                    Module::STOP_ENVIRONMENT_MANAGER,
                                     Module::STOP_VOLUME_POINTS, Module::STOP_DESCRIPTOR_DATA,
                                     Module::STOP_GAME_STREAM, Module::STOP_MESH_STATIC, Module::STOP_TEXTURE_NAME,
                                     Module::STOP_ENGINE_MESSAGE_BOX_HOOK, Module::STOP_ENGINE_FILES_LOADER,
@@ -84,7 +85,7 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
                                      Module::START_ENGINE_FILES_LOADER, Module::START_ENGINE_MESSAGE_BOX_HOOK,
                                      Module::START_TEXTURE_NAME, Module::START_GAME_STREAM, Module::START_DESCRIPTOR_DATA,
                                      Module::START_MESH_STATIC, Module::START_SPHERE_VOLUME_POINTS, Module::START_ENVIRONMENT_MANAGER,
-                                     Module::START_DEFERRED_RELEASE, Module::START_HEIGHT_MAP_CREATOR,
+                                     Module::START_ENGINE_CONTROLLER_MANAGER, Module::START_DEFERRED_RELEASE, Module::START_HEIGHT_MAP_CREATOR,
                                      Module::START_LINK_GROUP};
     EXPECT_EQ(log.m_kStops, stops);
     EXPECT_EQ(log.m_kStarts, starts);

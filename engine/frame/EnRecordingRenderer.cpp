@@ -72,6 +72,15 @@ En2DBuffer* EnRecordingRenderer::CreateRenderTexture(u32 width, u32 height)
     return En2DBuffer::Create(width, height);
 }
 
+bool EnRecordingRenderer::ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out)
+{
+    if (!texture)
+        return false;
+    Add(CALL_READ_RENDER_TEXTURE, texture->GetWidth(), nullptr);
+    out.assign(size_t(texture->GetWidth()) * texture->GetHeight() * 4, 0);
+    return true;
+}
+
 bool EnRecordingRenderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
 {
     if (!texture)

@@ -24,6 +24,7 @@ public:
         CALL_UNLOCK_DYNAMIC_TEXTURE,
         CALL_DRAW_2D, // a 2D canvas draw: the value is the primitive count
         CALL_RENDER_IMMEDIATE, // the object is m_pkObject
+        CALL_READ_RENDER_TEXTURE, // the value is the texture's width
     };
     struct Record
     {
@@ -42,6 +43,8 @@ public:
     // Stands in for the Direct3D 9 renderer, so its objects follow that renderer's release rule.
     u32 GetTypeCode() const override { return TYPE_CODE_DX9; }
     En2DBuffer* CreateRenderTexture(u32 width, u32 height) override;
+    // Black texels of the texture's size: captures read back headless give real files of the right shape.
+    bool ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out) override;
     // Textures of any size by default (CAPS_NONPOW2_TEXT).
     u32 GetFlags() const override { return m_uCapabilities; }
     void SetCapabilities(u32 flags) { m_uCapabilities = flags; }

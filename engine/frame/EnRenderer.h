@@ -10,6 +10,7 @@ class EnDynamicTexture;
 class EnRenderObject;
 
 #include <thread>
+#include <vector>
 
 struct EnColorRGBA
 {
@@ -78,6 +79,11 @@ public:
     virtual u32 GetMaxBuffersPerRenderTargetGroup() const { return EnRenderTargetGroup::MAX_BUFFERS; }
     // A surface to render into of the given size; null when the device cannot make one.
     virtual En2DBuffer* CreateRenderTexture(u32 width, u32 height) = 0;
+    // The texels of a render texture, BGRA, row after row; false when the device cannot read it back.
+    virtual bool ReadRenderTexture(En2DBuffer*, std::vector<u8>&) { return false; }
+    // Mirrored rendering: the projection's horizontal scale negated and the culling order swapped.
+    void SetLeftRightSwap(bool swap) { m_bLeftRightSwap = swap; }
+    bool GetLeftRightSwap() const { return m_bLeftRightSwap; }
 
     virtual u32 GetFlags() const { return 0; }
     // Makes the device texture of a dynamic texture and gives it the data; false when the device cannot.
@@ -113,6 +119,7 @@ private:
     EnRenderTargetGroup* m_pkDefaultGroup = nullptr;
     EnRenderTargetGroup* m_pkCurrentGroup = nullptr;
     std::thread::id m_kThread = std::this_thread::get_id();
+    bool m_bLeftRightSwap = false;
 
     static EnRenderer* ms_pkRenderer;
 };

@@ -1,0 +1,185 @@
+// ZrEnvironmentManager tests: the cache key of a probe, a level whose maps are all cached (applied while the
+// workflow is built, no task), and a capture run through the task system's thread kinds: forced updates, six faces
+// rendered into the captured passes, the map written to the cache, read back and handed to the consumer on a worker.
+#include "app/ZrEnvironmentManager.h"
+
+#include "app/ZrLevel.h"
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
+#include "engine/frame/EnDdsImageFileWriter.h"
+#include "io/ZrTempFolderFixture.h"
+#include "scene/ZrCachedResourceManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+
+namespace
+{
+class RecordingConsumer : public ZrEnvironmentManager::Consumer
+{
+public:
+    void SetEnvironmentMap(EnTexture* map) override
+    {
+        if (map)
+            m_iMaps.fetch_add(1);
+    }
+    std::atomic<i32> m_iMaps{0};
+};
+
+// Counts the level's updates.
+class UpdateCounter : public ZrComponent
+{
+public:
+    void Update(ZrUpdateContext&) override { ++m_uUpdates; }
+    u32 m_uUpdates = 0;
+};
+
+std::string Utf8(const ZrStringBase16& text)
+{
+    return ZrToUtf8(text).CStr();
+}
+
+class EnvironmentManagerTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        ZrTempFolderFixture::SetUp();
+        ZrEnvironmentManager::DestroyStatic();
+        ZrEnvironmentManager::CreateStatic();
+        // The output directory is also the first place looked in.
+        ASSERT_TRUE(ZrEnvironmentManager::SetOutputDirectory(ZrPath(u"cubes")));
+        m_kLevel = new ZrLevel();
+        m_kManager = new ZrEnvironmentManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAll();
+        ZrRendererManager::Destroy();
+        ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 4);
+        ZrEnvironmentManager::DestroyStatic();
+        ZrEnvironmentManager::CreateStatic();
+    }
+
+    static ZrRefPtr<ZrEnvironmentProbe> Probe(f32 x, f32 y, u32 size)
+    {
+        ZrRefPtr<ZrEnvironmentProbe> probe(new ZrEnvironmentProbe());
+        probe->m_vPosition = ZrVec3(x, y, 2.0f);
+        probe->m_uSize = size;
+        probe->m_fNear = 0.5f;
+        probe->m_fFar = 100.0f;
+        return probe;
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrEnvironmentManager> m_kManager;
+};
+} // namespace
+
+TEST_F(EnvironmentManagerTest, KeysNameThePositionSizeDistancesVersionRevisionAndParameters)
+{
+    m_kManager->SetVersion(ZrString8("v2"));
+    m_kManager->SetRevision(3);
+    ZrEnvironmentManager::Map plain(m_kManager.Get(), Probe(1.0f, 2.0f, 64).Get(), nullptr, {});
+    // Floats are filled with six significant digits.
+    EXPECT_EQ(Utf8(plain.GetKey()), "X=1.00000 Y=2.00000 Size=64 Near=0.500000 Far=100.000 Version=v2 Rev=3");
+    ZrEnvironmentManager::Map glow(m_kManager.Get(), Probe(1.0f, 2.0f, 64).Get(), nullptr,
+                                   {{ZrString8("Glow"), 0.25f}});
+    ZrEnvironmentManager::Map dim(m_kManager.Get(), Probe(1.0f, 2.0f, 64).Get(), nullptr, {{ZrString8("Glow"), 0.5f}});
+    EXPECT_EQ(Utf8(glow.GetKey()), Utf8(plain.GetKey()) + " \"Glow\"=0.250000");
+    EXPECT_NE(Utf8(glow.GetKey()), Utf8(dim.GetKey()));
+    const std::string before = Utf8(plain.GetKey());
+    m_kManager->SetRevision(4);
+    EXPECT_NE(Utf8(plain.GetKey()), before);
+}
+
+// Every map found in the cache goes to its consumer while the workflow is built; no task is added.
+TEST_F(EnvironmentManagerTest, ALevelWhoseMapsAreAllCachedAddsNoTask)
+{
+    ZrRefPtr<ZrEnvironmentProbe> probe = Probe(4.0f, 5.0f, 8);
+    const std::string name = ZrToUtf8(ZrEnvironmentManager::GetCache()->GetNaming().GetFileName(
+        ZrEnvironmentManager::Map(m_kManager.Get(), probe.Get(), nullptr, {}).GetKey())).CStr();
+    const std::vector<u8> cube = EnDdsImageFileWriter::BuildUncompressed(8, 8, 6, nullptr);
+    std::ofstream(Work() / "cubes" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cube.data()), std::streamsize(cube.size()));
+    ZrRefPtr<RecordingConsumer> consumer(new RecordingConsumer());
+    m_kManager->AddEnvironmentMap(probe.Get(), consumer.Get());
+
+    ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+    EXPECT_FALSE(m_kManager->BuildUpdateWorkflow({workflow, nullptr, nullptr}));
+    EXPECT_EQ(workflow->GetTaskCount(), 0u);
+    EXPECT_EQ(consumer->m_iMaps.load(), 1);
+    EXPECT_EQ(m_kManager->GetEnvironmentMapCount(), 0u);
+    workflow->Release();
+}
+
+// A map not in the cache is rendered: the workflow's tasks run on their thread kinds (main thread and renderer here,
+// the consumer's hand-over on a worker); the map lands in the cache, so the next level finds it there. With no
+// forced updates the level is updated only once per face.
+TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 320;
+    config->m_uHeight = 180;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ZrSettings::SetUint("ZR_ENVIRONMENT_MANAGER_FORCED_UPDATES_COUNT", ZrSettings::RIGHTS_CONFIG, 0);
+    ZrRefPtr<UpdateCounter> counter(new UpdateCounter());
+    ASSERT_TRUE(m_kLevel->AttachComponent(counter.Get()));
+    ZrRefPtr<RecordingConsumer> consumer(new RecordingConsumer());
+    ZrRefPtr<ZrEnvironmentProbe> probe = Probe(-3.0f, 7.0f, 4);
+    m_kManager->AddEnvironmentMap(probe.Get(), consumer.Get());
+
+    ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+    ASSERT_TRUE(m_kManager->BuildUpdateWorkflow({workflow, nullptr, nullptr}));
+    // Forced updates, begin, end and clear, then render, export, read-back and apply of the one map.
+    ASSERT_EQ(workflow->GetTaskCount(), 8u);
+    const u32 masks[] = {ZrTask::AFFINITY_MAIN_THREAD, ZrTask::AFFINITY_RENDERER, ZrTask::AFFINITY_RENDERER,
+                         ZrTask::AFFINITY_MAIN_THREAD, ZrTask::AFFINITY_RENDERER, ZrTask::AFFINITY_RENDERER,
+                         ZrTask::AFFINITY_WORKERS, ZrTask::AFFINITY_WORKERS};
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_EQ(workflow->GetTask(i)->GetAffinityMask(), masks[i]) << i;
+    // The end of the capture waits for the hand-over; the clear waits for the end.
+    EXPECT_EQ(workflow->GetTask(2)->GetDependency(0), workflow->GetTask(7));
+    EXPECT_EQ(workflow->GetTask(3)->GetDependency(0), workflow->GetTask(2));
+
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    ASSERT_TRUE(scheduler->SubmitWorkflow(workflow));
+    for (u32 round = 0; round < 5000 && workflow->GetUnfinishedCount() > 0; ++round) {
+        scheduler->RunTasks(main, 1);
+        scheduler->RunTasks(render, 1);
+    }
+    EXPECT_EQ(workflow->GetUnfinishedCount(), 0u);
+    scheduler->DestroyJobSlot(main);
+    scheduler->DestroyJobSlot(render);
+    workflow->Release();
+
+    EXPECT_EQ(consumer->m_iMaps.load(), 1);
+    EXPECT_EQ(counter->m_uUpdates, ZrEnvironmentManager::FACE_COUNT);
+    EXPECT_EQ(m_kManager->GetEnvironmentMapCount(), 0u);
+    EXPECT_FALSE(m_kLevel->IsRendering());
+    EXPECT_EQ(m_kLevel->GetOverrideCamera(), nullptr);
+
+    ZrRefPtr<RecordingConsumer> next(new RecordingConsumer());
+    m_kManager->AddEnvironmentMap(probe.Get(), next.Get());
+    ZrTaskWorkflow* again = ZrTaskWorkflow::Create();
+    EXPECT_FALSE(m_kManager->BuildUpdateWorkflow({again, nullptr, nullptr}));
+    EXPECT_EQ(next->m_iMaps.load(), 1);
+    again->Release();
+}
