@@ -8,6 +8,8 @@
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnDataStream.h"
+#include "engine/mesh/EnMesh.h"
 #include "scene/ZrHeightMap.h"
 
 #include <cerrno>
@@ -18,6 +20,12 @@
 
 namespace
 {
+// The engine's common semantic numbers and the access of streams the tools read back on the CPU.
+constexpr u32 SEMANTIC_POSITION = 1;
+constexpr u32 SEMANTIC_NORMAL = 2;
+constexpr u32 SEMANTIC_INDEX = 16;
+constexpr u8 ACCESS_CPU_READ = EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ;
+
 class Reader
 {
 public:
@@ -163,7 +171,67 @@ private:
             return ReadCollision(element, node);
         if (name == "height_map")
             return ReadHeightMap(element, node);
+        if (name == "mesh")
+            return ReadMesh(element, node);
         return Fail(element, "unknown element");
+    }
+
+    // A triangle mesh: its positions (three numbers each), optional per-vertex normals (else every normal points up)
+    // and optional 16-bit indices (three per triangle; else the positions are taken three by three).
+    bool ReadMesh(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"name", "positions", "normals", "indices"}))
+            return Fail(element, "unknown attribute");
+        if (++m_uNodes > ZrEsfDescription::MAX_NODES)
+            return Fail(element, "too many nodes");
+        std::string text;
+        if (!Attribute(element, "positions", text))
+            return Fail(element, "missing \"positions\"");
+        const u32 numbers = CountWords(text);
+        if (numbers == 0 || numbers % 3 != 0 || numbers / 3 > ZrEsfDescription::MAX_MESH_VERTICES)
+            return Fail(element, "\"positions\" holds three numbers per vertex, up to " +
+                                     std::to_string(ZrEsfDescription::MAX_MESH_VERTICES) + " vertices");
+        const u32 vertices = numbers / 3;
+        std::vector<f32> positions(numbers);
+        if (!Floats(element, "positions", positions.data(), numbers))
+            return false;
+        std::vector<f32> normals(numbers, 0.0f);
+        for (u32 i = 0; i < vertices; ++i)
+            normals[i * 3 + 2] = 1.0f;
+        if (Attribute(element, "normals", text) && !Floats(element, "normals", normals.data(), numbers))
+            return false;
+        std::vector<u16> indices;
+        if (Attribute(element, "indices", text)) {
+            const u32 count = CountWords(text);
+            if (count == 0 || count % 3 != 0 || count > 3 * ZrEsfDescription::MAX_MESH_VERTICES)
+                return Fail(element, "\"indices\" holds three vertex numbers per triangle");
+            std::vector<f32> values(count);
+            if (!Floats(element, "indices", values.data(), count))
+                return false;
+            for (f32 value : values) {
+                if (value < 0.0f || value >= f32(vertices) || value != std::floor(value))
+                    return Fail(element, "an index names no vertex");
+                indices.push_back(u16(value));
+            }
+        } else if (vertices % 3 != 0) {
+            return Fail(element, "without \"indices\" the positions come three by three");
+        }
+        EnPointer<EnMesh> mesh = new EnMesh;
+        if (Attribute(element, "name", text))
+            mesh->SetName(EnFixedString(text.c_str()));
+        mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        positions.data());
+        mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_NORMAL)), 0,
+                        EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
+                        normals.data());
+        if (!indices.empty())
+            mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
+                            EnDataStreamElement::F_UINT16_1, u32(indices.size()), ACCESS_CPU_READ,
+                            EnDataStream::USAGE_VERTEX_INDEX, indices.data());
+        node->AttachChild(mesh);
+        return true;
     }
 
     bool ReadExtraData(ZrXmlNode* element, bool isString, EnNode* node)

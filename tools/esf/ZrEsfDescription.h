@@ -26,6 +26,8 @@ public:
     // Bounds that keep a description's objects small: nesting depth, node count, height-map radius.
     static constexpr u32 MAX_DEPTH = 64;
     static constexpr u32 MAX_NODES = 65536;
+    // Vertices of one <mesh>, so its 16-bit indices can name them all.
+    static constexpr u32 MAX_MESH_VERTICES = 65535;
     static constexpr float MAX_HEIGHT_MAP_RADIUS = 256.0f;
 
     // The top-level objects of the description; false with the reason in error. The engine must be running.

@@ -5,6 +5,7 @@
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "engine/mesh/EnMesh.h"
 #include "scene/ZrHeightMap.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -75,6 +76,14 @@ TEST_F(ZrEsfDescriptionTest, TheGeneratedGroundsSceneLoadsWithEverythingItDescri
     EXPECT_EQ(map->GetPoint(1, 1), EnPoint3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(map->GetPoint(2, 0), EnPoint3(1.0f, -1.0f, 0.0f));
     EXPECT_EQ(map->GetPosition(0.5f, 0.0f).m_fZ, 0.5f);
+
+    // The turf: positions, upward normals and six indices, readable on the CPU.
+    ASSERT_EQ(static_cast<EnNode*>(ground)->GetChildCount(), 1u);
+    EnMesh* turf = EnDynamicCast<EnMesh>(Child(ground, 0));
+    ASSERT_TRUE(turf);
+    EXPECT_STREQ(turf->GetName().GetString(), "Turf");
+    EXPECT_EQ(turf->GetStreamRefCount(), 3u);
+    EXPECT_EQ(turf->GetVertexCount(0), 4u);
 }
 
 TEST_F(ZrEsfDescriptionTest, OneDescriptionGivesTheSameBytesEveryTime)
@@ -117,6 +126,12 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><height_map radius=\"300\"/></node></esf>", "\"radius\" is above 0 and at most 256"},
         {"<esf><node><height_map radius=\"0\"/></node></esf>", "\"radius\" is above 0"},
         {"<esf><node><height_map radius=\"1\" heights=\"1 2\"/></node></esf>", "\"heights\" needs 9 numbers"},
+        {"<esf><node><mesh positions=\"0 0\"/></node></esf>", "three numbers per vertex"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" indices=\"0 1 3\"/></node></esf>",
+         "an index names no vertex"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0 1 1 0\"/></node></esf>", "three by three"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" normals=\"0 0 1\"/></node></esf>",
+         "\"normals\" needs 9 numbers"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
