@@ -46,8 +46,8 @@ std::vector<u8> MainDatabaseBytes()
     return std::vector<u8>(memory->GetData(), memory->GetData() + memory->GetSize());
 }
 
-// A club-grounds screen as the level document builds it: the game clock, the fade, the two directors; it saves the
-// game when the day has switched.
+// A club-grounds screen: the game clock, then the club-grounds level document with its fade and two directors; it
+// saves the game when the day has switched.
 class DayScreen : public ZrBtvScreen
 {
 public:
@@ -60,14 +60,12 @@ public:
         timer->SetFirstSeasonDate(ZrDate(2013, 7, 1));
         timer->SetLastSeasonDate(ZrDate(2014, 6, 30));
         time->SetGameTimer(timer.Get());
-        m_kFade = new ZrScreenTransitionLevelComponent();
-        m_kFade->SetFadeTime(200.0f);
-        m_kPhases = new ZrPhaseDirector();
-        const bool built = m_kLevel->AttachComponent(time.Get()) && m_kLevel->AttachComponent(m_kFade.Get()) &&
-                           m_kLevel->AttachComponent(ZrRefPtr<ZrGameDirector>(new ZrGameDirector()).Get()) &&
-                           m_kLevel->AttachComponent(m_kPhases.Get());
+        const bool built = m_kLevel->AttachComponent(time.Get()) &&
+                           LoadLevel(SquadLook(), this, 0, 0, 0, 0, 12);
+        m_kFade = ZrScreenTransitionLevelComponent::FindInLevel(m_kLevel.Get());
+        m_kPhases = ZrPhaseDirector::FindInLevel(m_kLevel.Get());
         ZrEventsManager::Instance()->Subscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{this, &OnPostPhaseSkip});
-        SetState(built ? LOADED : FAILED);
+        SetState(built && m_kFade && m_kPhases && ZrGameDirector::FindInLevel(m_kLevel.Get()) ? LOADED : FAILED);
         return true;
     }
     bool Unload(bool all) override
@@ -112,6 +110,9 @@ protected:
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(kDayWorld);
+        // The level documents are read from the bundled data.
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kDayData), true));
+        ZrGameStream::Startup();
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(kDayData + "/Scripts/Gameplay/Schedules")));
         ZrString16 calendar;
         calendar.FromUtf8((kDayData + "/Scripts/Gameplay/PhaseDirectorCalendar/PhaseDirectorCalendar.xml").c_str());
@@ -164,20 +165,20 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_IN));
     ZrUpdateContext context;
-    // 0.2 s of fade at 0.04 s a fixed step: five steps after the one that starts it, six or seven with rounding.
+    // The document's 0.5 s of fade at 0.04 s a fixed step: 12.5 steps after the one that starts it.
     u32 steps = 0;
-    while (steps < 10 && phases->GetTransitionState() != ZrPhaseDirector::TRANSITION_DAY_RUNNING) {
+    while (steps < 20 && phases->GetTransitionState() != ZrPhaseDirector::TRANSITION_DAY_RUNNING) {
         first->Frame(context);
         ++steps;
     }
     EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
-    EXPECT_GE(steps, 6u);
-    EXPECT_LE(steps, 7u);
+    EXPECT_GE(steps, 13u);
+    EXPECT_LE(steps, 14u);
 
     // The user skips the rest of the day: a fade out, then the day switch.
     m_kSeen.clear();
     ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePlaygroundSkip, nullptr));
-    for (u32 step = 0; step < 10 && !first->m_bSaved; ++step)
+    for (u32 step = 0; step < 20 && !first->m_bSaved; ++step)
         first->Frame(context);
     const std::vector<const ZrEventId*> expected = {&g_kEventGameScreenFadeoutCompleted, &g_kEventGamePhaseSkip,
                                                     &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
@@ -222,5 +223,6 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Location", "RiversideDirection", "Season", "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GameDirector", "Location", "PhaseDirector", "ScreenTransition", "Season",
+                                               "Time", "Weather"}));
 }

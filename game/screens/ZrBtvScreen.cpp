@@ -2,18 +2,27 @@
 // save part and the level loader's table.
 #include "game/screens/ZrBtvScreen.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrLevelAttachHelpers.h"
 #include "game/flow/ZrGameDirector.h"
 #include "gui/ZrGuiManager.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
+
+extern u32 g_uPriorityObject;
 
 ZR_SETTING_BOOL(g_bLaunchpadPhaseskipLoadingDisabled, "ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED",
                 ZrSettings::CATEGORY_TUNABLE, false);
@@ -189,4 +198,64 @@ bool ZrBtvScreen::InitializeFromSaveSlot()
         return true;
     ZR_LOG_ERROR("%s", "The saved game cannot be restored\n");
     return false;
+}
+
+//-----------------------------------------------------------------------------
+// The level loader
+//-----------------------------------------------------------------------------
+
+void ZrBtvScreen::MakeAttachHelpers(const LevelRequest& request, ZrBtvScreen* screen, ZrLevel::AttachHelpers& out)
+{
+    out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::SetEntitiesPriorityHelper(g_uPriorityObject))
+                .Get());
+    out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::CameraCollisionHelper()).Get());
+    if (request.m_bFollowableBuildings)
+        out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::SetFollowableBuildingsHelper(screen)).Get());
+    if (request.m_bDropShadowGenerators)
+        out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::DropShadowGeneratorsHelper()).Get());
+}
+
+bool ZrBtvScreen::LoadLevel(const SquadLook& squad, ZrBtvScreen* screen, u32 flags, u32 playground, u32 weather,
+                            u32 season, u32 hour)
+{
+    ZrLevel* level = screen ? screen->GetLevel() : nullptr;
+    if (!level) {
+        ZR_LOG_ERROR("%s", "Cannot load a level document: the screen has no level\n");
+        return false;
+    }
+    const LevelRequest request =
+        MakeLevelRequest(squad, screen->GetRtti()->GetTypeName(), flags, playground, weather, season, hour);
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    for (const auto& [key, value] : request.m_kParameters)
+        parameters->SetParam(key, value);
+    ZrLevel::AttachHelpers helpers;
+    MakeAttachHelpers(request, screen, helpers);
+    // Each screen and ground combination keeps its own shader cache.
+    if (ZrEngineApplication* application = ZrEngineApplication::Instance())
+        application->SetSubWorkingDirectoryForAllMaterials(ZrToUtf8(request.m_strShaderDirectory));
+    const ZrPath document(request.m_pDocument);
+    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+    if (!stream.Load(document, false) || !stream.GetScene()) {
+        ZR_LOG_ERROR("Cannot load %s: %s\n", ZrToUtf8(document).CStr(), stream.GetLastErrorMessage().CStr());
+        return false;
+    }
+    level->AttachLoadedScene(stream.GetScene(), &helpers);
+    screen->OnLevelLoaded();
+    level->NotifyLoaded();
+    ZrGameApplication::LoadPreloadList(ZrPath(request.m_pPreloadList));
+    if (ZrCamera* camera = level->GetActiveCamera())
+        camera->SetRunning(false);
+    return true;
+}
+
+bool ZrBtvScreen::Initialize()
+{
+    return ZrLevelScreen::Initialize() && InitializeGame();
+}
+
+void ZrBtvScreen::OnSwitchCompleted()
+{
+    if (ZrCamera* camera = GetLevel() ? GetLevel()->GetActiveCamera() : nullptr)
+        camera->SetRunning(true);
+    SetLogicPause(false);
 }

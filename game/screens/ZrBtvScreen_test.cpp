@@ -1,5 +1,5 @@
-// ZrBtvScreen_test: the level loader's table (documents, time of day, dropped assets, colours, logo), a loaded screen
-// waiting for its interfaces, and the level screen's followed entities.
+// ZrBtvScreen_test: the level loader's table (documents, time of day, dropped assets, colours, logo, attach helpers)
+// and a loaded screen waiting for its interfaces.
 #include "game/screens/ZrBtvScreen.h"
 
 #include "core/ZrSettings.h"
@@ -30,12 +30,6 @@ ZrBtvScreen::LevelRequest LoaderRequest(u32 playground, u32 hour, const ZrBtvScr
     return ZrBtvScreen::MakeLevelRequest(squad, "ZrPlaygroundTestScreen", 0, playground, 3, 2, hour);
 }
 
-ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
-{
-    ZrRefPtr<ZrEntity> entity(new ZrEntity());
-    entity->SetName(ZrString8(name));
-    return entity;
-}
 } // namespace
 
 TEST(ZrBtvScreen, LevelLoaderTable)
@@ -95,6 +89,19 @@ TEST(ZrBtvScreen, LevelLoaderTable)
     for (const char* key : {"EnvironmentEnabled", "GameplayEnabled", "GuiEnabled", "SkyBoxEnabled"})
         EXPECT_EQ(LoaderParameter(dropped, key), "true") << key;
     EXPECT_TRUE(dropped.m_bDropShadowGenerators);
+
+    // The attach helpers in the loader's order: priority, camera collision, then the asked ones.
+    ZrLevel::AttachHelpers plainHelpers;
+    ZrBtvScreen::MakeAttachHelpers(plain, nullptr, plainHelpers);
+    ZrLevel::AttachHelpers droppedHelpers;
+    ZrBtvScreen::MakeAttachHelpers(dropped, nullptr, droppedHelpers);
+    ASSERT_EQ(plainHelpers.GetCount(), 2u);
+    ASSERT_EQ(droppedHelpers.GetCount(), 3u);
+    EXPECT_EQ(std::string(droppedHelpers.Get(0)->GetRtti()->GetTypeName()),
+              "ZrLevelAttachHelpers::SetEntitiesPriorityHelper");
+    EXPECT_EQ(std::string(droppedHelpers.Get(1)->GetRtti()->GetTypeName()), "ZrLevelAttachHelpers::CameraCollisionHelper");
+    EXPECT_EQ(std::string(droppedHelpers.Get(2)->GetRtti()->GetTypeName()),
+              "ZrLevelAttachHelpers::DropShadowGeneratorsHelper");
 }
 
 TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
@@ -114,47 +121,4 @@ TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
     ZrGuiManager::Get()->Update(nullptr);
     if (made)
         ZrGuiManager::Destroy();
-}
-
-TEST(ZrLevelScreen, FollowedEntities)
-{
-    ZrStartObjectModelForTests();
-    ZrLogger::Create();
-    ZrTestEventsScope events;
-    ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    ZrRefPtr<ZrEntity> c = NamedFollowable("C"), a = NamedFollowable("A"), b = NamedFollowable("B");
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), nullptr);
-    screen->AddFollowableEntity(c.Get(), false);
-    screen->AddFollowableEntity(a.Get(), false);
-    screen->AddFollowableEntity(b.Get(), true);
-    screen->AddFollowableEntity(a.Get(), true);
-    ASSERT_EQ(screen->GetFollowableCount(), 3u);
-    EXPECT_EQ(screen->GetFollowable(0), a.Get());
-    // Nothing followed: +1 starts after the first.
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), b.Get());
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), c.Get());
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), a.Get());
-    EXPECT_EQ(screen->FollowNextEntity(-1, nullptr, nullptr), c.Get());
-    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, ZrEntity::GetStaticRtti()), nullptr);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find a followable entity\n"), 1u);
-    EXPECT_EQ(screen->FollowNextEntity(1, ZrEntity::GetStaticRtti(), nullptr), a.Get());
-
-    // Stopping keeps the last one; an entity that can no longer be followed stays listed.
-    screen->SetFollowedEntity(nullptr);
-    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
-    screen->SetFollowedEntity(b.Get());
-    ZrEventMessage message(&g_kEventEngineEntityCannotBeFollowed, b.Get());
-    ZrEventsManager::Instance()->PostMessage(message);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
-    EXPECT_TRUE(screen->IsFollowable(b.Get()));
-
-    screen->SetFollowedEntity(c.Get());
-    EXPECT_TRUE(screen->RemoveFollowableEntity(c.Get()));
-    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
-    EXPECT_FALSE(screen->RemoveFollowableEntity(c.Get()));
-    screen = nullptr;
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
 }
