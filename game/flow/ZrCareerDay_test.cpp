@@ -6,6 +6,8 @@
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrStatusData.h"
@@ -25,6 +27,7 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "season/ZrPlayerTransfer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -146,7 +149,8 @@ protected:
     static inline ZrEventId* const WATCHED[] = {&g_kEventGameStartOfPlaygroundDay, &g_kEventGamePhaseSkip,
                                                 &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
                                                 &g_kEventGameContinueGame, &g_kEventGameScreenFadeinCompleted,
-                                                &g_kEventGameScreenFadeoutCompleted};
+                                                &g_kEventGameScreenFadeoutCompleted,
+                                                &g_kEventGameLaunchNewPlayersPresentation};
     std::vector<const ZrEventId*> m_kSeen;
 };
 } // namespace
@@ -225,4 +229,40 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"GameDirector", "Location", "PhaseDirector", "ScreenTransition", "Season",
                                                "Time", "Weather"}));
+}
+
+TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
+{
+    const struct
+    {
+        bool m_bMarketDone;
+        u32 m_uPurchases;
+        const ZrEventId* m_pLaunch;
+    } cases[] = {{false, 2, &g_kEventGameContinueGame},
+                 {true, 0, &g_kEventGameContinueGame},
+                 {true, 2, &g_kEventGameLaunchNewPlayersPresentation}};
+    ZrRandomizer::SeedAll();
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+        // Only the last market is asked: the season is taken as started.
+        simulation->m_bInitialised = true;
+        ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+        ASSERT_TRUE(level->AttachComponent(simulation.Get()));
+        ASSERT_TRUE(level->AttachComponent(phases.Get()));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        // The market of the day (the start of a club-grounds day clears its flag).
+        simulation->m_bMarketDone = c.m_bMarketDone;
+        simulation->m_kTransfer = new ZrPlayerTransfer(ZrPath(u"NoMarket.lua"), ZrDate(2013, 9, 2));
+        simulation->m_kTransfer->m_uUserPurchases = c.m_uPurchases;
+        m_kSeen.clear();
+        phases->SwitchPhase();
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ASSERT_FALSE(m_kSeen.empty());
+        EXPECT_EQ(m_kSeen.back(), c.m_pLaunch) << c.m_bMarketDone << " " << c.m_uPurchases;
+        level->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
 }

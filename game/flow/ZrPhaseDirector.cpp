@@ -8,6 +8,7 @@
 #include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDefinitionsLoader.h"
@@ -361,6 +362,30 @@ void ZrPhaseDirector::SwitchPhase()
         timer->SetPaused(true);
 }
 
+ZrSimulationComponent* ZrPhaseDirector::FindSimulation() const
+{
+    const ZrLevel* level = GetLevel();
+    return level ? static_cast<ZrSimulationComponent*>(
+                       level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()))
+                 : nullptr;
+}
+
+void ZrPhaseDirector::SimulateSkippedMatchDay()
+{
+    ZrSimulationComponent* simulation = FindSimulation();
+    const ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(GetLevel());
+    ZrDate matchDay;
+    // The season runs to the end of the user's next match day, so the skipped match is played.
+    if (simulation && time && time->FindUserMatchDate(Now(), &matchDay))
+        simulation->UpdateSimulationUntil(matchDay, true);
+}
+
+bool ZrPhaseDirector::HasNewPlayersToPresent() const
+{
+    const ZrSimulationComponent* simulation = FindSimulation();
+    return simulation && simulation->m_bMarketDone && simulation->GetNewPlayersCount() > 0;
+}
+
 void ZrPhaseDirector::PrepareNextDay()
 {
     ZrGameTimer* timer = GetGameTimer();
@@ -379,7 +404,7 @@ void ZrPhaseDirector::PrepareNextDay()
     }
     if (m_eForcedNextDayType != FORCED_NONE && !seasonTurn) {
         if (m_eNextDayType == DAYTYPE_MATCH) {
-            // The skipped match is simulated with the season by the level's simulation component once it lands.
+            SimulateSkippedMatchDay();
             ++m_aNumDaysByType[DAYTYPE_MATCH];
         }
         m_eNextDayType = Runnable(m_eForcedNextDayType);
@@ -452,9 +477,8 @@ void ZrPhaseDirector::OnPostPhaseSkip(void* object, const ZrEventMessage&)
         Post(&g_kEventGameLaunchMatchscreen);
         return;
     }
-    // The new players' presentation follows a transfer market with new players, told by the simulation component
-    // once it lands; until then a club-grounds day continues the game.
-    Post(&g_kEventGameContinueGame);
+    // A transfer market that brought the user new players shows them before the next club-grounds day.
+    Post(self->HasNewPlayersToPresent() ? &g_kEventGameLaunchNewPlayersPresentation : &g_kEventGameContinueGame);
 }
 
 void ZrPhaseDirector::OnPlaygroundSkip(void* object, const ZrEventMessage&)
