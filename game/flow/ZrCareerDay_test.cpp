@@ -10,6 +10,10 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
 #include "data/ZrStatusData.h"
 #include "db/ZrDb.h"
 #include "engine/main/EnSystem.h"
@@ -68,7 +72,8 @@ public:
         m_kFade = ZrScreenTransitionLevelComponent::FindInLevel(m_kLevel.Get());
         m_kPhases = ZrPhaseDirector::FindInLevel(m_kLevel.Get());
         ZrEventsManager::Instance()->Subscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{this, &OnPostPhaseSkip});
-        SetState(built && m_kFade && m_kPhases && ZrGameDirector::FindInLevel(m_kLevel.Get()) ? LOADED : FAILED);
+        if (!built || !m_kFade || !m_kPhases || !CompleteLevelLoad())
+            SetState(FAILED);
         return true;
     }
     bool Unload(bool all) override
@@ -265,4 +270,58 @@ TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
         level->DetachAllComponents(false);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
     }
+}
+
+TEST_F(CareerDayTest, AForcedClubGroundsDayPlaysTheMatchDayItReplaces)
+{
+    // The user's club: the first active squad of a league the game plays.
+    ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
+    ASSERT_NE(members, nullptr);
+    u32 squad = 0;
+    for (u32 slot = 0; slot < members->GetRowCount() && !squad; ++slot) {
+        const ZrDbRowRef row = members->GetRowAt(slot);
+        const ZrDbRowRef division = row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
+        if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
+            ZrDivisionsDataTable::GetGameDivision(division.m_uRecord) && ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+            squad = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
+    }
+    ASSERT_NE(squad, 0u);
+    const ZrUserSquadData user = ZrSquadData(squad).GetUserSquadData();
+    ASSERT_FALSE(user.IsNull());
+    user.Setup(true);
+
+    ZrRandomizer::SeedAll();
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true));
+    ZrRefPtr<DayScreen> screen = Start(ZrBtvScreen::NO_SAVE_SLOT);
+    ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, false);
+    ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+    ASSERT_TRUE(screen->GetLevel()->AttachComponent(simulation.Get()));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(screen->GetLevel());
+    ZrGameTimer* timer = screen->GetGameTimer();
+    ZrDate matchDay;
+    ASSERT_TRUE(time->FindUserMatchDate(timer->GetDate(), &matchDay));
+    ASSERT_TRUE(matchDay > timer->GetDate());
+
+    // Friday: the calendar's next day is the match day.
+    ZrPhaseDirector* phases = screen->m_kPhases.Get();
+    phases->m_uDaySpecificationIndex = 4;
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    m_kSeen.clear();
+    phases->SwitchPhase();
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+    ASSERT_FALSE(m_kSeen.empty());
+    EXPECT_EQ(m_kSeen.back(), &g_kEventGameContinueGame);
+    // The match of that day is played: the user's next match comes later.
+    u8 day = 0;
+    bool home = false;
+    ZrDivisionData division;
+    ZrDate next;
+    ZrDbRowRef match;
+    ASSERT_TRUE(user.GetNextMatch(u32(timer->GetSeasonYear()), &day, &home, &division, &next, &match));
+    EXPECT_TRUE(next > matchDay);
+    ASSERT_TRUE(screen->BeginUnload(true));
 }

@@ -248,6 +248,17 @@ bool ZrBtvScreen::LoadLevel(const SquadLook& squad, ZrBtvScreen* screen, u32 fla
     return true;
 }
 
+bool ZrBtvScreen::CompleteLevelLoad()
+{
+    if (!ZrGameDirector::FindInLevel(GetLevel())) {
+        ZR_LOG_ERROR("%s", "The level has no game director: the screen cannot load\n");
+        SetState(FAILED);
+        return false;
+    }
+    SetState(LOADED);
+    return true;
+}
+
 bool ZrBtvScreen::Initialize()
 {
     return ZrLevelScreen::Initialize() && InitializeGame();

@@ -103,6 +103,9 @@ public:
     virtual bool InitializeGame() { return true; }
     virtual void ToggleGameHud() {}
     bool Initialize() override;
+    // The end of a game screen's load: LOADED when its level holds a game director, else FAILED with one line (such
+    // a level never gets ready for its day).
+    bool CompleteLevelLoad();
     // The level camera runs again and the logic pause ends.
     void OnSwitchCompleted() override;
 };

@@ -3,6 +3,7 @@
 #include "game/screens/ZrBtvScreen.h"
 
 #include "core/ZrSettings.h"
+#include "game/flow/ZrGameDirector.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"
@@ -121,4 +122,22 @@ TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
     ZrGuiManager::Get()->Update(nullptr);
     if (made)
         ZrGuiManager::Destroy();
+}
+
+TEST(ZrBtvScreen, ALevelWithoutItsGameDirectorFailsToLoad)
+{
+    ZrStartObjectModelForTests();
+    ZrLogger::Create();
+    ZrTestEventsScope events;
+    ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
+    ASSERT_TRUE(screen->Load(nullptr));
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(screen->CompleteLevelLoad());
+    EXPECT_EQ(screen->GetState(), ZrScreen::FAILED);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "The level has no game director: the screen cannot load\n"),
+              1u);
+    ASSERT_TRUE(screen->GetLevel()->AttachComponent(ZrRefPtr<ZrGameDirector>(new ZrGameDirector()).Get()));
+    EXPECT_TRUE(screen->CompleteLevelLoad());
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
+    screen->Unload(true);
 }
