@@ -52,7 +52,7 @@ ZrLevelScreen::~ZrLevelScreen()
 
 bool ZrLevelScreen::Load(ZrTaskContext*)
 {
-    m_kLevel = new ZrLevel();
+    m_kLevel = new ZrLevel(this);
     return true;
 }
 
