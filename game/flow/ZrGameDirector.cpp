@@ -29,10 +29,33 @@ namespace
 constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
+
+// The script methods, in registration order (creation from description files and the spawners come with the
+// club-world agents).
+void BuildGameDirector(ZrRttiGenericClass* type)
+{
+    using G = ZrGameDirector;
+    ZrRttiRegisterMethod<G, &G::ActivateEntity>(type, "ActivateEntity");
+    ZrRttiRegisterMethod<G, &G::ActivateEntityByLabel>(type, "ActivateEntityByLabel");
+    ZrRttiRegisterMethod<G, &G::ActivateEntitiesByGroup>(type, "ActivateEntitiesByGroup");
+    ZrRttiRegisterMethod<G, &G::DeactivateEntity>(type, "DeactivateEntity");
+    ZrRttiRegisterMethod<G, &G::DeactivateEntityByLabel>(type, "DeactivateEntityByLabel");
+    ZrRttiRegisterMethod<G, &G::DeactivateAllEntities>(type, "DeactivateAllEntities");
+    ZrRttiRegisterMethod<G, &G::DestroyEntity>(type, "DestroyEntity");
+    ZrRttiRegisterMethod<G, &G::DestroyEntityByLabel>(type, "DestroyEntityByLabel");
+    ZrRttiRegisterMethod<G, &G::RemoveAllEntities>(type, "RemoveAllEntities");
+    ZrRttiRegisterMethod<G, &G::GetEntity>(type, "GetEntity");
+    ZrRttiRegisterMethod<G, &G::RegisterPlace>(type, "RegisterPlace");
+    ZrRttiRegisterMethod<G, &G::MoveEntityToActivity>(type, "MoveEntityToActivity");
+    ZrRttiRegisterMethod<G, &G::SetPlaceOpenState>(type, "SetPlaceOpenState");
+    ZrRttiRegisterMethod<G, &G::GetPlaceOpenState>(type, "GetPlaceOpenState");
+    ZrRttiRegisterMethod<G, &G::PlayerEntersBuilding>(type, "PlayerEntersBuilding");
+    ZrRttiRegisterMethod<G, &G::PlayerExitsBuilding>(type, "PlayerExitsBuilding");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameDirector, "ZrGameDirector", ZrDirector, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrGameDirector, GAME_DIRECTOR_FLAGS, nullptr)
+                             CLASS_INDEX_ZrGameDirector, GAME_DIRECTOR_FLAGS, BuildGameDirector)
 
 ZrGameDirector::ZrGameDirector() : ZrDirector("GameDirector") {}
 

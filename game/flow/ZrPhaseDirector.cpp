@@ -117,6 +117,18 @@ private:
     std::vector<ZrPhaseDirector::DaySpecification>& m_kDays;
 };
 
+// The script methods, in registration order (the day type's comes with its reflected enumeration).
+void BuildPhaseDirector(ZrRttiGenericClass* type)
+{
+    using P = ZrPhaseDirector;
+    ZrRttiRegisterMethod<P, &P::TriggerEndOfPhaseTransition>(type, "TriggerEndOfPhaseTransition");
+    ZrRttiRegisterMethod<P, &P::SkipToNextScheduledPhase>(type, "SkipToNextScheduledPhase");
+    ZrRttiRegisterMethod<P, &P::SkipTransitions>(type, "SkipTransitions");
+    ZrRttiRegisterMethod<P, &P::GetCurrentScheduledPhase>(type, "GetCurrentScheduledPhase");
+    ZrRttiRegisterMethod<P, &P::SwitchPhase>(type, "SwitchPhase");
+    ZrRttiRegisterMethod<P, &P::IsSkippingPhase>(type, "IsSkippingPhase");
+}
+
 ZrPhaseDirector::DayType Runnable(u32 type)
 {
     return type == ZrPhaseDirector::DAYTYPE_MATCH ? ZrPhaseDirector::DAYTYPE_MATCH
@@ -125,7 +137,7 @@ ZrPhaseDirector::DayType Runnable(u32 type)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhaseDirector, "ZrPhaseDirector", ZrDirector, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPhaseDirector, PHASE_DIRECTOR_FLAGS, nullptr)
+                             CLASS_INDEX_ZrPhaseDirector, PHASE_DIRECTOR_FLAGS, BuildPhaseDirector)
 
 ZrPhaseDirector::ZrPhaseDirector() : ZrDirector("PhaseDirector")
 {

@@ -18,6 +18,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
@@ -27,10 +28,33 @@ extern u32 g_uPriorityObject;
 ZR_SETTING_BOOL(g_bLaunchpadPhaseskipLoadingDisabled, "ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED",
                 ZrSettings::CATEGORY_TUNABLE, false);
 
+namespace
+{
+// The script methods of the two screens, in registration order.
+void BuildLevelScreen(ZrRttiGenericClass* type)
+{
+    using L = ZrLevelScreen;
+    ZrRttiRegisterMethod<L, &L::AddFollowableEntity>(type, "AddFollowableEntity");
+    ZrRttiRegisterMethod<L, &L::RemoveFollowableEntity>(type, "RemoveFollowableEntity");
+    ZrRttiRegisterMethod<L, &L::SetFollowedEntity>(type, "SetFollowedEntity");
+    ZrRttiRegisterMethod<L, &L::GetFollowedEntity>(type, "GetFollowedEntity");
+    ZrRttiRegisterMethod<L, &L::GetLevel>(type, "GetLevel");
+    ZrRttiRegisterMethod<L, &L::GetActiveCameraController>(type, "GetActiveCameraController");
+}
+
+void BuildBtvScreen(ZrRttiGenericClass* type)
+{
+    using B = ZrBtvScreen;
+    ZrRttiRegisterMethod<B, &B::IsNightTime>(type, "IsNightTime");
+    ZrRttiRegisterMethod<B, &B::SetLogicPause>(type, "SetLogicPause");
+    ZrRttiRegisterMethod<B, &B::EnableDebugPanel>(type, "EnableDebugPanel");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevelScreen, "ZrLevelScreen", ZrScreen, RTTI_MODULE_SCREENS,
-                             CLASS_INDEX_ZrLevelScreen, 6, nullptr)
+                             CLASS_INDEX_ZrLevelScreen, 6, BuildLevelScreen)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvScreen, "ZrBtvScreen", ZrLevelScreen, RTTI_MODULE_SCREENS, CLASS_INDEX_ZrBtvScreen,
-                             6, nullptr)
+                             6, BuildBtvScreen)
 
 namespace
 {

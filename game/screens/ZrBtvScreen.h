@@ -72,6 +72,8 @@ public:
     // The hour of the level clock's date is below 6 or above 18.
     bool IsNightTime();
     static bool IsNightHour(u32 hour) { return hour < 6 || hour > 18; }
+    // Accepted from scripts and ignored.
+    void EnableDebugPanel(bool) {}
     // The level's game clock (its time management component's); null without one.
     ZrGameTimer* GetGameTimer() const;
 

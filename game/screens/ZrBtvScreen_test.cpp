@@ -4,6 +4,7 @@
 
 #include "core/ZrSettings.h"
 #include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"
@@ -140,4 +141,41 @@ TEST(ZrBtvScreen, ALevelWithoutItsGameDirectorFailsToLoad)
     EXPECT_TRUE(screen->CompleteLevelLoad());
     EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
     screen->Unload(true);
+}
+
+TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
+{
+    ZrStartObjectModelForTests();
+    const struct
+    {
+        ZrRttiGenericClass* m_pType;
+        const char* m_pMethod;
+    } rows[] = {
+        {ZrLevelScreen::GetStaticRtti(), "AddFollowableEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "RemoveFollowableEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "SetFollowedEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "GetFollowedEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "GetLevel"},
+        {ZrLevelScreen::GetStaticRtti(), "GetActiveCameraController"},
+        {ZrBtvScreen::GetStaticRtti(), "IsNightTime"},
+        {ZrBtvScreen::GetStaticRtti(), "SetLogicPause"},
+        {ZrBtvScreen::GetStaticRtti(), "EnableDebugPanel"},
+        {ZrPhaseDirector::GetStaticRtti(), "TriggerEndOfPhaseTransition"},
+        {ZrPhaseDirector::GetStaticRtti(), "SkipToNextScheduledPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "SkipTransitions"},
+        {ZrPhaseDirector::GetStaticRtti(), "GetCurrentScheduledPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "SwitchPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "IsSkippingPhase"},
+        {ZrGameDirector::GetStaticRtti(), "ActivateEntity"},
+        {ZrGameDirector::GetStaticRtti(), "DeactivateAllEntities"},
+        {ZrGameDirector::GetStaticRtti(), "DestroyEntityByLabel"},
+        {ZrGameDirector::GetStaticRtti(), "GetEntity"},
+        {ZrGameDirector::GetStaticRtti(), "MoveEntityToActivity"},
+        {ZrGameDirector::GetStaticRtti(), "SetPlaceOpenState"},
+        {ZrGameDirector::GetStaticRtti(), "GetPlaceOpenState"},
+        {ZrGameDirector::GetStaticRtti(), "PlayerExitsBuilding"},
+    };
+    for (const auto& r : rows)
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)
+            << r.m_pMethod;
 }
