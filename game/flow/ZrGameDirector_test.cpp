@@ -8,10 +8,13 @@
 #include "scene/ZrActivity.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +195,11 @@ TEST(ZrGameDirector, AttachCountsDestroysAndPlaces)
 
 TEST(ZrGameDirector, PlacesShowHideAndListTheirAgentsForTheLevelScreensCamera)
 {
-    ZrStartObjectModelForTests();
+    // The screens' classes and the engine cameras.
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
     ZrLogger::Create();
     ZrTestEventsScope events;
     ZrRefPtr<ZrLevelScreen> screen(new ZrLevelScreen());

@@ -3,6 +3,7 @@
 #include "game/screens/ZrBtvScreen.h"
 
 #include "core/ZrSettings.h"
+#include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrGuiInterface.h"
@@ -10,6 +11,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +147,9 @@ TEST(ZrBtvScreen, ALevelWithoutItsGameDirectorFailsToLoad)
 
 TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
 {
-    ZrStartObjectModelForTests();
+    // The classes of the screens' and the game's modules.
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
     const struct
     {
         ZrRttiGenericClass* m_pType;

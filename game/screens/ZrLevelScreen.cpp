@@ -160,11 +160,9 @@ bool ZrLevelScreen::RemoveFollowableEntity(ZrEntity* entity)
 
 void ZrLevelScreen::SetFollowedEntity(ZrEntity* entity)
 {
-    ZrCamera* camera = GetActiveCamera();
-    if (!camera) {
-        ZR_LOG_ERROR("%s", "Cannot enable a free camera: no active camera\n");
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot enable a free camera: no active camera\n");
+    if (!camera)
         return;
-    }
     if (!entity) {
         m_bFollowing = false;
         camera->SetFollowTarget(nullptr);
@@ -255,6 +253,14 @@ ZrCamera* ZrLevelScreen::GetActiveCamera() const
     return m_kLevel ? m_kLevel->GetActiveCamera() : nullptr;
 }
 
+ZrCamera* ZrLevelScreen::GetActiveCameraOrLog(const char* line) const
+{
+    ZrCamera* camera = GetActiveCamera();
+    if (!camera)
+        ZR_LOG_ERROR("%s", line);
+    return camera;
+}
+
 ZrCameraController* ZrLevelScreen::GetActiveCameraController() const
 {
     ZrCamera* camera = GetActiveCamera();
@@ -265,11 +271,9 @@ bool ZrLevelScreen::AddCameraController(ZrCameraController* controller)
 {
     if (!controller)
         return false;
-    ZrCamera* camera = GetActiveCamera();
-    if (!camera) {
-        ZR_LOG_ERROR("%s", "Cannot add a camera controller: no active camera\n");
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot add a camera controller: no active camera\n");
+    if (!camera)
         return false;
-    }
     return camera->AttachComponent(controller, 0);
 }
 
@@ -277,31 +281,25 @@ bool ZrLevelScreen::RemoveCameraController(ZrCameraController* controller)
 {
     if (!controller)
         return false;
-    ZrCamera* camera = GetActiveCamera();
-    if (!camera) {
-        ZR_LOG_ERROR("%s", "Cannot remove a camera controller: no active camera\n");
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot remove a camera controller: no active camera\n");
+    if (!camera)
         return false;
-    }
     return camera->DetachComponent(controller);
 }
 
 ZrCameraController* ZrLevelScreen::ActivateNextCameraController()
 {
-    ZrCamera* camera = GetActiveCamera();
-    if (!camera) {
-        ZR_LOG_ERROR("%s", "Cannot activate a camera controller: no active camera\n");
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot activate a camera controller: no active camera\n");
+    if (!camera)
         return nullptr;
-    }
     return camera->NextController();
 }
 
 void ZrLevelScreen::SetFreeCamera(bool free)
 {
-    ZrCamera* camera = GetActiveCamera();
-    if (!camera) {
-        ZR_LOG_ERROR("%s", "Cannot enable a free camera: no active camera\n");
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot enable a free camera: no active camera\n");
+    if (!camera)
         return;
-    }
     if (!free) {
         m_bFollowing = true;
         camera->SetFollowTarget(m_pkFollowedEntity);

@@ -100,6 +100,8 @@ protected:
 
 private:
     static void OnEntityCannotBeFollowed(void* object, const ZrEventMessage& message);
+    // The active camera, or null after the error line.
+    ZrCamera* GetActiveCameraOrLog(const char* line) const;
     void ReleaseFollowables();
 
     std::vector<ZrRefPtr<ZrEntity>> m_akFollowables;
