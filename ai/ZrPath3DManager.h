@@ -2,7 +2,10 @@
 // holds no graph: it is created and destroyed with the application.
 #pragma once
 
+#include "core/ZrMat3.h"
+#include "core/ZrPath.h"
 #include "core/ZrTypes.h"
+#include "core/ZrVec3.h"
 
 class ZrPath3DManager
 {
@@ -11,6 +14,17 @@ public:
     static void Destroy();
     static ZrPath3DManager* Get() { return s_pInstance; }
 
+    // Replaces the navigation mesh by the file's, placed with the rotation and translation. Headless the mesh is not
+    // read: false when the file cannot be opened, else the file and the placement are kept.
+    bool ReplaceNavMesh(const ZrPath& path, const ZrMat3& rotation, const ZrVec3& translation);
+    const ZrPath& GetNavMeshPath() const { return m_kNavMeshPath; }
+    const ZrMat3& GetNavMeshRotation() const { return m_kNavMeshRotation; }
+    const ZrVec3& GetNavMeshTranslation() const { return m_vNavMeshTranslation; }
+
 private:
+    ZrPath m_kNavMeshPath;
+    ZrMat3 m_kNavMeshRotation = ZrMat3::IDENTITY;
+    ZrVec3 m_vNavMeshTranslation{0.0f, 0.0f, 0.0f};
+
     static ZrPath3DManager* s_pInstance;
 };

@@ -90,6 +90,8 @@ public:
     bool Resize(u32 width, u32 height);
     bool SetScreenSize(ZrRendererConfigWin32* config);
     u32 GetStoredWidth() const { return m_uScreenWidth; }
+    // The display's width over its height.
+    f32 GetAspectRatio() const { return m_fAspectRatio; }
     u32 GetStoredHeight() const { return m_uScreenHeight; }
     // The height times the aspect ratio, rounded.
     u32 GetScreenWidth() const;

@@ -63,6 +63,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScreenTransitionLevelComponent = 0x0180,
     CLASS_INDEX_ZrScreenTransitionLevelComponent_Descriptor = 0x0181,
     CLASS_INDEX_ZrLevelGroup = 0x0182,
+    CLASS_INDEX_ZrLevelAttachHelpers_SetEntitiesPriorityHelper = 0x0183,
+    CLASS_INDEX_ZrLevelAttachHelpers_SetFollowableBuildingsHelper = 0x0184,
+    CLASS_INDEX_ZrLevelAttachHelpers_DropShadowGeneratorsHelper = 0x0185,
+    CLASS_INDEX_ZrLevelAttachHelpers_CameraCollisionHelper = 0x0186,
     // The season from the club world.
     CLASS_INDEX_ZrSimulationComponent = 0x0170,
     CLASS_INDEX_ZrScheduledEventInfoScriptedEntity = 0x0171,

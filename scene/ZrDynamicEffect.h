@@ -69,6 +69,9 @@ public:
     // Nothing when unchanged; otherwise the engine effect follows.
     void SetActive(bool active);
     u32 GetAffectedNodeCount() const { return u32(m_kAffectedNodes.size()); }
+    // The light's shadow generator (the rendering layer's ZrShadowGenerator), null for none; held while set.
+    void SetShadowGenerator(ZrObject* generator) { m_kShadowGenerator = generator; }
+    ZrObject* GetShadowGenerator() const { return m_kShadowGenerator.Get(); }
 
 private:
     // Switches the engine effect on when active and visible to cameras, off otherwise, and with it its node list.
@@ -76,6 +79,7 @@ private:
 
     std::vector<ZrSceneGraphNode*, ZrScriptStlAllocator<ZrSceneGraphNode*>> m_kAffectedNodes;
     bool m_bActive = true;
+    ZrRefPtr<ZrObject> m_kShadowGenerator;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrDynamicEffect::Type);

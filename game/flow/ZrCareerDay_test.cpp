@@ -6,8 +6,14 @@
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
 #include "data/ZrStatusData.h"
 #include "db/ZrDb.h"
 #include "engine/main/EnSystem.h"
@@ -25,6 +31,7 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "season/ZrPlayerTransfer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -46,8 +53,8 @@ std::vector<u8> MainDatabaseBytes()
     return std::vector<u8>(memory->GetData(), memory->GetData() + memory->GetSize());
 }
 
-// A club-grounds screen as the level document builds it: the game clock, the fade, the two directors; it saves the
-// game when the day has switched.
+// A club-grounds screen: the game clock, then the club-grounds level document with its fade and two directors; it
+// saves the game when the day has switched.
 class DayScreen : public ZrBtvScreen
 {
 public:
@@ -60,14 +67,13 @@ public:
         timer->SetFirstSeasonDate(ZrDate(2013, 7, 1));
         timer->SetLastSeasonDate(ZrDate(2014, 6, 30));
         time->SetGameTimer(timer.Get());
-        m_kFade = new ZrScreenTransitionLevelComponent();
-        m_kFade->SetFadeTime(200.0f);
-        m_kPhases = new ZrPhaseDirector();
-        const bool built = m_kLevel->AttachComponent(time.Get()) && m_kLevel->AttachComponent(m_kFade.Get()) &&
-                           m_kLevel->AttachComponent(ZrRefPtr<ZrGameDirector>(new ZrGameDirector()).Get()) &&
-                           m_kLevel->AttachComponent(m_kPhases.Get());
+        const bool built = m_kLevel->AttachComponent(time.Get()) &&
+                           LoadLevel(SquadLook(), this, 0, 0, 0, 0, 12);
+        m_kFade = ZrScreenTransitionLevelComponent::FindInLevel(m_kLevel.Get());
+        m_kPhases = ZrPhaseDirector::FindInLevel(m_kLevel.Get());
         ZrEventsManager::Instance()->Subscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{this, &OnPostPhaseSkip});
-        SetState(built ? LOADED : FAILED);
+        if (!built || !m_kFade || !m_kPhases || !CompleteLevelLoad())
+            SetState(FAILED);
         return true;
     }
     bool Unload(bool all) override
@@ -112,6 +118,9 @@ protected:
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(kDayWorld);
+        // The level documents are read from the bundled data.
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kDayData), true));
+        ZrGameStream::Startup();
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(kDayData + "/Scripts/Gameplay/Schedules")));
         ZrString16 calendar;
         calendar.FromUtf8((kDayData + "/Scripts/Gameplay/PhaseDirectorCalendar/PhaseDirectorCalendar.xml").c_str());
@@ -145,7 +154,8 @@ protected:
     static inline ZrEventId* const WATCHED[] = {&g_kEventGameStartOfPlaygroundDay, &g_kEventGamePhaseSkip,
                                                 &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
                                                 &g_kEventGameContinueGame, &g_kEventGameScreenFadeinCompleted,
-                                                &g_kEventGameScreenFadeoutCompleted};
+                                                &g_kEventGameScreenFadeoutCompleted,
+                                                &g_kEventGameLaunchNewPlayersPresentation};
     std::vector<const ZrEventId*> m_kSeen;
 };
 } // namespace
@@ -164,20 +174,20 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_IN));
     ZrUpdateContext context;
-    // 0.2 s of fade at 0.04 s a fixed step: five steps after the one that starts it, six or seven with rounding.
+    // The document's 0.5 s of fade at 0.04 s a fixed step: 12.5 steps after the one that starts it.
     u32 steps = 0;
-    while (steps < 10 && phases->GetTransitionState() != ZrPhaseDirector::TRANSITION_DAY_RUNNING) {
+    while (steps < 20 && phases->GetTransitionState() != ZrPhaseDirector::TRANSITION_DAY_RUNNING) {
         first->Frame(context);
         ++steps;
     }
     EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_DAY_RUNNING));
-    EXPECT_GE(steps, 6u);
-    EXPECT_LE(steps, 7u);
+    EXPECT_GE(steps, 13u);
+    EXPECT_LE(steps, 14u);
 
     // The user skips the rest of the day: a fade out, then the day switch.
     m_kSeen.clear();
     ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePlaygroundSkip, nullptr));
-    for (u32 step = 0; step < 10 && !first->m_bSaved; ++step)
+    for (u32 step = 0; step < 20 && !first->m_bSaved; ++step)
         first->Frame(context);
     const std::vector<const ZrEventId*> expected = {&g_kEventGameScreenFadeoutCompleted, &g_kEventGamePhaseSkip,
                                                     &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
@@ -222,5 +232,96 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Location", "RiversideDirection", "Season", "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GameDirector", "Location", "PhaseDirector", "ScreenTransition", "Season",
+                                               "Time", "Weather"}));
+}
+
+TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
+{
+    const struct
+    {
+        bool m_bMarketDone;
+        u32 m_uPurchases;
+        const ZrEventId* m_pLaunch;
+    } cases[] = {{false, 2, &g_kEventGameContinueGame},
+                 {true, 0, &g_kEventGameContinueGame},
+                 {true, 2, &g_kEventGameLaunchNewPlayersPresentation}};
+    ZrRandomizer::SeedAll();
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrLevel> level(new ZrLevel());
+        ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+        // Only the last market is asked: the season is taken as started.
+        simulation->m_bInitialised = true;
+        ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+        ASSERT_TRUE(level->AttachComponent(simulation.Get()));
+        ASSERT_TRUE(level->AttachComponent(phases.Get()));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        // The market of the day (the start of a club-grounds day clears its flag).
+        simulation->m_bMarketDone = c.m_bMarketDone;
+        simulation->m_kTransfer = new ZrPlayerTransfer(ZrPath(u"NoMarket.lua"), ZrDate(2013, 9, 2));
+        simulation->m_kTransfer->m_uUserPurchases = c.m_uPurchases;
+        m_kSeen.clear();
+        phases->SwitchPhase();
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ASSERT_FALSE(m_kSeen.empty());
+        EXPECT_EQ(m_kSeen.back(), c.m_pLaunch) << c.m_bMarketDone << " " << c.m_uPurchases;
+        level->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+}
+
+TEST_F(CareerDayTest, AForcedClubGroundsDayPlaysTheMatchDayItReplaces)
+{
+    // The user's club: the first active squad of a league the game plays.
+    ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
+    ASSERT_NE(members, nullptr);
+    u32 squad = 0;
+    for (u32 slot = 0; slot < members->GetRowCount() && !squad; ++slot) {
+        const ZrDbRowRef row = members->GetRowAt(slot);
+        const ZrDbRowRef division = row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
+        if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
+            ZrDivisionsDataTable::GetGameDivision(division.m_uRecord) && ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+            squad = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
+    }
+    ASSERT_NE(squad, 0u);
+    const ZrUserSquadData user = ZrSquadData(squad).GetUserSquadData();
+    ASSERT_FALSE(user.IsNull());
+    user.Setup(true);
+
+    ZrRandomizer::SeedAll();
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true));
+    ZrRefPtr<DayScreen> screen = Start(ZrBtvScreen::NO_SAVE_SLOT);
+    ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, false);
+    ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+    ASSERT_TRUE(screen->GetLevel()->AttachComponent(simulation.Get()));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(screen->GetLevel());
+    ZrGameTimer* timer = screen->GetGameTimer();
+    ZrDate matchDay;
+    ASSERT_TRUE(time->FindUserMatchDate(timer->GetDate(), &matchDay));
+    ASSERT_TRUE(matchDay > timer->GetDate());
+
+    // Friday: the calendar's next day is the match day.
+    ZrPhaseDirector* phases = screen->m_kPhases.Get();
+    phases->m_uDaySpecificationIndex = 4;
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    m_kSeen.clear();
+    phases->SwitchPhase();
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+    ASSERT_FALSE(m_kSeen.empty());
+    EXPECT_EQ(m_kSeen.back(), &g_kEventGameContinueGame);
+    // The match of that day is played: the user's next match comes later.
+    u8 day = 0;
+    bool home = false;
+    ZrDivisionData division;
+    ZrDate next;
+    ZrDbRowRef match;
+    ASSERT_TRUE(user.GetNextMatch(u32(timer->GetSeasonYear()), &day, &home, &division, &next, &match));
+    EXPECT_TRUE(next > matchDay);
+    ASSERT_TRUE(screen->BeginUnload(true));
 }

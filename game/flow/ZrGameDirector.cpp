@@ -9,6 +9,8 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "game/screens/ZrLevelScreen.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -20,15 +22,40 @@
 extern u32 g_uPriorityCharacter;
 extern u32 g_uPriorityVehicle;
 
+ZR_SETTING_BOOL(g_bAllEntitiesFollowable, "ZR_GAME_ALL_ENTITIES_FOLLOWABLE", ZrSettings::CATEGORY_TUNABLE, false);
+
 namespace
 {
 constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
+
+// The script methods, in registration order (creation from description files and the spawners come with the
+// club-world agents).
+void BuildGameDirector(ZrRttiGenericClass* type)
+{
+    using G = ZrGameDirector;
+    ZrRttiRegisterMethod<G, &G::ActivateEntity>(type, "ActivateEntity");
+    ZrRttiRegisterMethod<G, &G::ActivateEntityByLabel>(type, "ActivateEntityByLabel");
+    ZrRttiRegisterMethod<G, &G::ActivateEntitiesByGroup>(type, "ActivateEntitiesByGroup");
+    ZrRttiRegisterMethod<G, &G::DeactivateEntity>(type, "DeactivateEntity");
+    ZrRttiRegisterMethod<G, &G::DeactivateEntityByLabel>(type, "DeactivateEntityByLabel");
+    ZrRttiRegisterMethod<G, &G::DeactivateAllEntities>(type, "DeactivateAllEntities");
+    ZrRttiRegisterMethod<G, &G::DestroyEntity>(type, "DestroyEntity");
+    ZrRttiRegisterMethod<G, &G::DestroyEntityByLabel>(type, "DestroyEntityByLabel");
+    ZrRttiRegisterMethod<G, &G::RemoveAllEntities>(type, "RemoveAllEntities");
+    ZrRttiRegisterMethod<G, &G::GetEntity>(type, "GetEntity");
+    ZrRttiRegisterMethod<G, &G::RegisterPlace>(type, "RegisterPlace");
+    ZrRttiRegisterMethod<G, &G::MoveEntityToActivity>(type, "MoveEntityToActivity");
+    ZrRttiRegisterMethod<G, &G::SetPlaceOpenState>(type, "SetPlaceOpenState");
+    ZrRttiRegisterMethod<G, &G::GetPlaceOpenState>(type, "GetPlaceOpenState");
+    ZrRttiRegisterMethod<G, &G::PlayerEntersBuilding>(type, "PlayerEntersBuilding");
+    ZrRttiRegisterMethod<G, &G::PlayerExitsBuilding>(type, "PlayerExitsBuilding");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameDirector, "ZrGameDirector", ZrDirector, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrGameDirector, GAME_DIRECTOR_FLAGS, nullptr)
+                             CLASS_INDEX_ZrGameDirector, GAME_DIRECTOR_FLAGS, BuildGameDirector)
 
 ZrGameDirector::ZrGameDirector() : ZrDirector("GameDirector") {}
 
@@ -164,7 +191,9 @@ void ZrGameDirector::DeactivateEntity(ZrEntity* entity)
     m_aActiveEntities.erase(std::find(m_aActiveEntities.begin(), m_aActiveEntities.end(), entity));
     --m_kActiveCountByClass[ClassName(entity)];
     entity->SetRunning(false);
-    // Hiding it and leaving the camera's followables come with the entities' visibility and the level screen.
+    entity->SetVisible(false);
+    if (ZrLevelScreen* screen = GetLevelScreen())
+        screen->RemoveFollowableEntity(entity);
     m_kOnEntityDeactivated.Invoke2Pointers(entity, nullptr);
 }
 
@@ -267,13 +296,44 @@ bool ZrGameDirector::GetPlaceOpenState(ZrLabel8 place) const
     return found == m_kPlaces.end() || found->second;
 }
 
-// Showing and hiding the agents of a place with its state, and listing them as camera-followable, come with the
-// entities' visibility and the level that knows its screen.
 void ZrGameDirector::SetPlaceOpenState(ZrLabel8 place, bool open)
 {
     const auto found = m_kPlaces.find(place.m_uValue);
-    if (found != m_kPlaces.end())
-        found->second = open;
+    if (found == m_kPlaces.end())
+        return;
+    found->second = open;
+    TableLock lock(this);
+    for (const auto& [entityLabel, placeLabel] : m_kEntityPlaces) {
+        if (placeLabel != place.m_uValue)
+            continue;
+        const auto entity = m_kCreatedEntities.find(entityLabel);
+        if (entity != m_kCreatedEntities.end())
+            ApplyPlaceState(entity->second.m_kEntity.Get(), place);
+    }
+}
+
+ZrLevelScreen* ZrGameDirector::GetLevelScreen() const
+{
+    const ZrLevel* level = GetLevel();
+    ZrScreen* screen = level ? level->GetScreen() : nullptr;
+    return screen && ZrRttiClass::IsKindOf(screen->GetRtti(), ZrLevelScreen::GetStaticRtti())
+               ? static_cast<ZrLevelScreen*>(screen)
+               : nullptr;
+}
+
+void ZrGameDirector::ApplyPlaceState(ZrEntity* entity, ZrLabel8 place)
+{
+    const auto found = m_kPlaces.find(place.m_uValue);
+    if (!entity || found == m_kPlaces.end())
+        return;
+    const bool open = found->second;
+    if (ZrLevelScreen* screen = GetLevelScreen()) {
+        if (g_bAllEntitiesFollowable || open)
+            screen->AddFollowableEntity(entity, false);
+        else
+            screen->RemoveFollowableEntity(entity);
+    }
+    entity->SetVisible(open);
 }
 
 void ZrGameDirector::SetEntityPlace(ZrEntity* entity, ZrLabel8 place)
@@ -285,6 +345,30 @@ void ZrGameDirector::SetEntityPlace(ZrEntity* entity, ZrLabel8 place)
     m_kEntityPlaces[entity->GetLabel().m_uValue] = place.m_uValue;
     if (changed)
         m_kOnEntityPlaceChanged.Invoke2Pointers(entity, nullptr);
+    ApplyPlaceState(entity, place);
+}
+
+void ZrGameDirector::MoveEntityToActivity(ZrEntity* entity, ZrLabel8 activityLabel)
+{
+    ZrLevel* level = GetLevel();
+    ZrObject* object = level && entity ? level->GetGameplayInterpreter()->GetLevelObject(activityLabel) : nullptr;
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrActivity::GetStaticRtti()))
+        return;
+    // The entity's reference is held across the move: the old activity may hold the last one.
+    ZrRefPtr<ZrEntity> kept(entity);
+    if (ZrActivity* current = entity->GetActivity())
+        current->DetachEntity(entity);
+    static_cast<ZrActivity*>(object)->AttachEntity(entity, 0);
+}
+
+void ZrGameDirector::PlayerEntersBuilding(ZrEntity* player, ZrEntity* building)
+{
+    m_kOnPlayerEntersBuilding.Invoke2Pointers(player, building);
+}
+
+void ZrGameDirector::PlayerExitsBuilding(ZrEntity* player, ZrEntity* building)
+{
+    m_kOnPlayerExitsBuilding.Invoke2Pointers(player, building);
 }
 
 ZrLabel8 ZrGameDirector::GetEntityPlace(const ZrEntity* entity) const

@@ -16,6 +16,7 @@
 
 class ZrActivity;
 class ZrEntity;
+class ZrLevelScreen;
 
 class ZrGameDirector : public ZrDirector
 {
@@ -83,6 +84,13 @@ public:
     void SetEntityPlace(ZrEntity* entity, ZrLabel8 place);
     // The empty label for an agent in no recorded place.
     ZrLabel8 GetEntityPlace(const ZrEntity* entity) const;
+    // The level object of the label, when it is an activity, takes the entity with priority 0 from its activity;
+    // the director's tables stay.
+    void MoveEntityToActivity(ZrEntity* entity, ZrLabel8 activity);
+    void PlayerEntersBuilding(ZrEntity* player, ZrEntity* building);
+    void PlayerExitsBuilding(ZrEntity* player, ZrEntity* building);
+    // The screen that owns the level, when it is a level screen.
+    ZrLevelScreen* GetLevelScreen() const;
 
     // Posts the initialised event and sets the flag.
     void Initialise();
@@ -93,6 +101,9 @@ public:
     ZrDelegateList m_kOnEntityActivated;
     ZrDelegateList m_kOnEntityDeactivated;
     ZrDelegateList m_kOnEntityPlaceChanged;
+    // Called with (player, building).
+    ZrDelegateList m_kOnPlayerEntersBuilding;
+    ZrDelegateList m_kOnPlayerExitsBuilding;
 
 private:
     struct Registered
@@ -115,6 +126,9 @@ private:
     };
 
     static std::string ClassName(const ZrEntity* entity);
+    // A registered place's state on one of its agents: listed for the camera (every agent with
+    // ZR_GAME_ALL_ENTITIES_FOLLOWABLE) or not, and shown or hidden.
+    void ApplyPlaceState(ZrEntity* entity, ZrLabel8 place);
 
     bool m_bInitialised = false;
     ZrActivity* m_pDefaultActivity = nullptr;

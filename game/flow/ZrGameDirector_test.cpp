@@ -2,14 +2,19 @@
 // the phase director's day type, day counts and end of day.
 #include "game/flow/ZrGameDirector.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "scene/ZrActivity.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
+#include "game/screens/ZrLevelScreen.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +191,68 @@ TEST(ZrGameDirector, AttachCountsDestroysAndPlaces)
     EXPECT_TRUE(director->GetEntityPlace(walker.Get()).IsEmpty());
     level->DetachAllComponents(false);
     level->DetachAllActivities();
+}
+
+TEST(ZrGameDirector, PlacesShowHideAndListTheirAgentsForTheLevelScreensCamera)
+{
+    // The screens' classes and the engine cameras.
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrLogger::Create();
+    ZrTestEventsScope events;
+    ZrRefPtr<ZrLevelScreen> screen(new ZrLevelScreen());
+    ASSERT_TRUE(screen->Load(nullptr));
+    ZrLevel* level = screen->GetLevel();
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_EQ(director->GetLevelScreen(), screen.Get());
+    // Cameras are entities whose scene object shows whether they are visible.
+    ZrRefPtr<ZrEntity> cook(new ZrCamera()), guard(new ZrCamera());
+    cook->SetName(ZrString8("Cook"));
+    guard->SetName(ZrString8("Guard"));
+    ASSERT_TRUE(cook->IsVisible());
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(cook.Get(), {}));
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(guard.Get(), {}));
+    director->RegisterPlace(ZrLabel8("Canteen"), false);
+
+    // An agent entering a closed place is hidden and not followable; opening the place shows and lists it.
+    director->SetEntityPlace(cook.Get(), ZrLabel8("Canteen"));
+    EXPECT_FALSE(cook->IsVisible());
+    EXPECT_FALSE(screen->IsFollowable(cook.Get()));
+    director->SetPlaceOpenState(ZrLabel8("Canteen"), true);
+    EXPECT_TRUE(cook->IsVisible());
+    EXPECT_TRUE(screen->IsFollowable(cook.Get()));
+    // An agent in a place never registered is left alone.
+    director->SetEntityPlace(guard.Get(), ZrLabel8("Gate"));
+    EXPECT_TRUE(guard->IsVisible());
+    EXPECT_FALSE(screen->IsFollowable(guard.Get()));
+
+    // Deactivating hides the agent and takes it off the camera's list.
+    screen->SetFollowedEntity(cook.Get());
+    director->DeactivateEntity(cook.Get());
+    EXPECT_FALSE(cook->IsVisible());
+    EXPECT_FALSE(screen->IsFollowable(cook.Get()));
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+
+    // Moving to an activity of the level by its label; the tables stay.
+    ZrRefPtr<ZrActivity> gym(new ZrActivity());
+    gym->SetName(ZrString8("Gym"));
+    ASSERT_TRUE(level->AttachActivity(gym.Get()));
+    if (!level->GetGameplayInterpreter()->GetLevelObject(ZrLabel8("Gym")))
+        level->GetGameplayInterpreter()->RegisterObject(gym.Get(), nullptr);
+    director->MoveEntityToActivity(guard.Get(), ZrLabel8("Gym"));
+    EXPECT_EQ(guard->GetActivity(), gym.Get());
+    EXPECT_EQ(director->GetEntity(guard->GetLabel()), guard.Get());
+    director->MoveEntityToActivity(guard.Get(), ZrLabel8("Nowhere"));
+    EXPECT_EQ(guard->GetActivity(), gym.Get());
+
+    std::vector<void*> entered;
+    director->m_kOnPlayerEntersBuilding.Add(ZrDelegate(&entered, &CountEntity));
+    director->PlayerEntersBuilding(guard.Get(), cook.Get());
+    director->PlayerExitsBuilding(guard.Get(), cook.Get());
+    EXPECT_EQ(entered, std::vector<void*>{guard.Get()});
+    director->RemoveAllEntities();
+    screen->Unload(true);
 }

@@ -8,6 +8,7 @@
 #include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDefinitionsLoader.h"
@@ -116,6 +117,18 @@ private:
     std::vector<ZrPhaseDirector::DaySpecification>& m_kDays;
 };
 
+// The script methods, in registration order (the day type's comes with its reflected enumeration).
+void BuildPhaseDirector(ZrRttiGenericClass* type)
+{
+    using P = ZrPhaseDirector;
+    ZrRttiRegisterMethod<P, &P::TriggerEndOfPhaseTransition>(type, "TriggerEndOfPhaseTransition");
+    ZrRttiRegisterMethod<P, &P::SkipToNextScheduledPhase>(type, "SkipToNextScheduledPhase");
+    ZrRttiRegisterMethod<P, &P::SkipTransitions>(type, "SkipTransitions");
+    ZrRttiRegisterMethod<P, &P::GetCurrentScheduledPhase>(type, "GetCurrentScheduledPhase");
+    ZrRttiRegisterMethod<P, &P::SwitchPhase>(type, "SwitchPhase");
+    ZrRttiRegisterMethod<P, &P::IsSkippingPhase>(type, "IsSkippingPhase");
+}
+
 ZrPhaseDirector::DayType Runnable(u32 type)
 {
     return type == ZrPhaseDirector::DAYTYPE_MATCH ? ZrPhaseDirector::DAYTYPE_MATCH
@@ -124,7 +137,7 @@ ZrPhaseDirector::DayType Runnable(u32 type)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhaseDirector, "ZrPhaseDirector", ZrDirector, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrPhaseDirector, PHASE_DIRECTOR_FLAGS, nullptr)
+                             CLASS_INDEX_ZrPhaseDirector, PHASE_DIRECTOR_FLAGS, BuildPhaseDirector)
 
 ZrPhaseDirector::ZrPhaseDirector() : ZrDirector("PhaseDirector")
 {
@@ -361,6 +374,30 @@ void ZrPhaseDirector::SwitchPhase()
         timer->SetPaused(true);
 }
 
+ZrSimulationComponent* ZrPhaseDirector::FindSimulation() const
+{
+    const ZrLevel* level = GetLevel();
+    return level ? static_cast<ZrSimulationComponent*>(
+                       level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()))
+                 : nullptr;
+}
+
+void ZrPhaseDirector::SimulateSkippedMatchDay()
+{
+    ZrSimulationComponent* simulation = FindSimulation();
+    const ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(GetLevel());
+    ZrDate matchDay;
+    // The season runs to the end of the user's next match day, so the skipped match is played.
+    if (simulation && time && time->FindUserMatchDate(Now(), &matchDay))
+        simulation->UpdateSimulationUntil(matchDay, true);
+}
+
+bool ZrPhaseDirector::HasNewPlayersToPresent() const
+{
+    const ZrSimulationComponent* simulation = FindSimulation();
+    return simulation && simulation->m_bMarketDone && simulation->GetNewPlayersCount() > 0;
+}
+
 void ZrPhaseDirector::PrepareNextDay()
 {
     ZrGameTimer* timer = GetGameTimer();
@@ -379,7 +416,7 @@ void ZrPhaseDirector::PrepareNextDay()
     }
     if (m_eForcedNextDayType != FORCED_NONE && !seasonTurn) {
         if (m_eNextDayType == DAYTYPE_MATCH) {
-            // The skipped match is simulated with the season by the level's simulation component once it lands.
+            SimulateSkippedMatchDay();
             ++m_aNumDaysByType[DAYTYPE_MATCH];
         }
         m_eNextDayType = Runnable(m_eForcedNextDayType);
@@ -452,9 +489,8 @@ void ZrPhaseDirector::OnPostPhaseSkip(void* object, const ZrEventMessage&)
         Post(&g_kEventGameLaunchMatchscreen);
         return;
     }
-    // The new players' presentation follows a transfer market with new players, told by the simulation component
-    // once it lands; until then a club-grounds day continues the game.
-    Post(&g_kEventGameContinueGame);
+    // A transfer market that brought the user new players shows them before the next club-grounds day.
+    Post(self->HasNewPlayersToPresent() ? &g_kEventGameLaunchNewPlayersPresentation : &g_kEventGameContinueGame);
 }
 
 void ZrPhaseDirector::OnPlaygroundSkip(void* object, const ZrEventMessage&)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ZrEventMessage;
+class ZrSimulationComponent;
 
 class ZrPhaseDirector : public ZrDirector
 {
@@ -81,6 +82,8 @@ public:
     bool IsEndingDay() const { return m_eTransitionState >= TRANSITION_FADING_OUT; }
     u32 GetNextWeekSeason() const { return m_uNextWeekSeason; }
     u32 GetNextWeekSeasonNumber() const { return m_uNextWeekSeasonNumber; }
+    // A market is done and the user's club bought players: the next club-grounds day starts with their presentation.
+    bool HasNewPlayersToPresent() const;
 
     //-------------------------------------------------------------------------
     // Phases of the day's schedule
@@ -113,6 +116,9 @@ private:
     // The day switch's move to the next entry, whatever the advance answers.
     void SkipToNextEntry();
     void PrepareNextDay();
+    ZrSimulationComponent* FindSimulation() const;
+    // A forced club-grounds day in place of a match day: the season is simulated through that match day.
+    void SimulateSkippedMatchDay();
     void RunCommands(ZrLabel8 trigger);
 
     static void OnLevelLoaded(void* object, const ZrEventMessage& message);

@@ -2,26 +2,59 @@
 // save part and the level loader's table.
 #include "game/screens/ZrBtvScreen.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrLevelAttachHelpers.h"
 #include "game/flow/ZrGameDirector.h"
 #include "gui/ZrGuiManager.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
+
+extern u32 g_uPriorityObject;
 
 ZR_SETTING_BOOL(g_bLaunchpadPhaseskipLoadingDisabled, "ZR_LAUNCHPAD_PHASESKIP_LOADING_DISABLED",
                 ZrSettings::CATEGORY_TUNABLE, false);
 
+namespace
+{
+// The script methods of the two screens, in registration order.
+void BuildLevelScreen(ZrRttiGenericClass* type)
+{
+    using L = ZrLevelScreen;
+    ZrRttiRegisterMethod<L, &L::AddFollowableEntity>(type, "AddFollowableEntity");
+    ZrRttiRegisterMethod<L, &L::RemoveFollowableEntity>(type, "RemoveFollowableEntity");
+    ZrRttiRegisterMethod<L, &L::SetFollowedEntity>(type, "SetFollowedEntity");
+    ZrRttiRegisterMethod<L, &L::GetFollowedEntity>(type, "GetFollowedEntity");
+    ZrRttiRegisterMethod<L, &L::GetLevel>(type, "GetLevel");
+    ZrRttiRegisterMethod<L, &L::GetActiveCameraController>(type, "GetActiveCameraController");
+}
+
+void BuildBtvScreen(ZrRttiGenericClass* type)
+{
+    using B = ZrBtvScreen;
+    ZrRttiRegisterMethod<B, &B::IsNightTime>(type, "IsNightTime");
+    ZrRttiRegisterMethod<B, &B::SetLogicPause>(type, "SetLogicPause");
+    ZrRttiRegisterMethod<B, &B::EnableDebugPanel>(type, "EnableDebugPanel");
+}
+} // namespace
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevelScreen, "ZrLevelScreen", ZrScreen, RTTI_MODULE_SCREENS,
-                             CLASS_INDEX_ZrLevelScreen, 6, nullptr)
+                             CLASS_INDEX_ZrLevelScreen, 6, BuildLevelScreen)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvScreen, "ZrBtvScreen", ZrLevelScreen, RTTI_MODULE_SCREENS, CLASS_INDEX_ZrBtvScreen,
-                             6, nullptr)
+                             6, BuildBtvScreen)
 
 namespace
 {
@@ -189,4 +222,75 @@ bool ZrBtvScreen::InitializeFromSaveSlot()
         return true;
     ZR_LOG_ERROR("%s", "The saved game cannot be restored\n");
     return false;
+}
+
+//-----------------------------------------------------------------------------
+// The level loader
+//-----------------------------------------------------------------------------
+
+void ZrBtvScreen::MakeAttachHelpers(const LevelRequest& request, ZrBtvScreen* screen, ZrLevel::AttachHelpers& out)
+{
+    out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::SetEntitiesPriorityHelper(g_uPriorityObject))
+                .Get());
+    out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::CameraCollisionHelper()).Get());
+    if (request.m_bFollowableBuildings)
+        out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::SetFollowableBuildingsHelper(screen)).Get());
+    if (request.m_bDropShadowGenerators)
+        out.Add(ZrRefPtr<ZrLevel::AttachHelper>(new ZrLevelAttachHelpers::DropShadowGeneratorsHelper()).Get());
+}
+
+bool ZrBtvScreen::LoadLevel(const SquadLook& squad, ZrBtvScreen* screen, u32 flags, u32 playground, u32 weather,
+                            u32 season, u32 hour)
+{
+    ZrLevel* level = screen ? screen->GetLevel() : nullptr;
+    if (!level) {
+        ZR_LOG_ERROR("%s", "Cannot load a level document: the screen has no level\n");
+        return false;
+    }
+    const LevelRequest request =
+        MakeLevelRequest(squad, screen->GetRtti()->GetTypeName(), flags, playground, weather, season, hour);
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    for (const auto& [key, value] : request.m_kParameters)
+        parameters->SetParam(key, value);
+    ZrLevel::AttachHelpers helpers;
+    MakeAttachHelpers(request, screen, helpers);
+    // Each screen and ground combination keeps its own shader cache.
+    if (ZrEngineApplication* application = ZrEngineApplication::Instance())
+        application->SetSubWorkingDirectoryForAllMaterials(ZrToUtf8(request.m_strShaderDirectory));
+    const ZrPath document(request.m_pDocument);
+    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+    if (!stream.Load(document, false) || !stream.GetScene()) {
+        ZR_LOG_ERROR("Cannot load %s: %s\n", ZrToUtf8(document).CStr(), stream.GetLastErrorMessage().CStr());
+        return false;
+    }
+    level->AttachLoadedScene(stream.GetScene(), &helpers);
+    screen->OnLevelLoaded();
+    level->NotifyLoaded();
+    ZrGameApplication::LoadPreloadList(ZrPath(request.m_pPreloadList));
+    if (ZrCamera* camera = level->GetActiveCamera())
+        camera->SetRunning(false);
+    return true;
+}
+
+bool ZrBtvScreen::CompleteLevelLoad()
+{
+    if (!ZrGameDirector::FindInLevel(GetLevel())) {
+        ZR_LOG_ERROR("%s", "The level has no game director: the screen cannot load\n");
+        SetState(FAILED);
+        return false;
+    }
+    SetState(LOADED);
+    return true;
+}
+
+bool ZrBtvScreen::Initialize()
+{
+    return ZrLevelScreen::Initialize() && InitializeGame();
+}
+
+void ZrBtvScreen::OnSwitchCompleted()
+{
+    if (ZrCamera* camera = GetLevel() ? GetLevel()->GetActiveCamera() : nullptr)
+        camera->SetRunning(true);
+    SetLogicPause(false);
 }

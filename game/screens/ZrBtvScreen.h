@@ -72,6 +72,8 @@ public:
     // The hour of the level clock's date is below 6 or above 18.
     bool IsNightTime();
     static bool IsNightHour(u32 hour) { return hour < 6 || hour > 18; }
+    // Accepted from scripts and ignored.
+    void EnableDebugPanel(bool) {}
     // The level's game clock (its time management component's); null without one.
     ZrGameTimer* GetGameTimer() const;
 
@@ -85,4 +87,27 @@ public:
 
     // The save slot the screen loads its game from; NO_SAVE_SLOT for a new game or none.
     i32 m_iSaveSlot = NO_SAVE_SLOT;
+
+    //-------------------------------------------------------------------------
+    // The level loader and the game screens' hooks around it
+    //-------------------------------------------------------------------------
+
+    // Reads the playground's level document with the request's parameters and attaches its objects to the screen's
+    // level through the attach helpers; then OnLevelLoaded, the level's loaded delegates and the preload list, and
+    // the level camera waits for the end of the screen switch. False (one line) when the document cannot be read.
+    static bool LoadLevel(const SquadLook& squad, ZrBtvScreen* screen, u32 flags, u32 playground, u32 weather,
+                          u32 season, u32 hour);
+    // The attach helpers of a request, in the loader's order.
+    static void MakeAttachHelpers(const LevelRequest& request, ZrBtvScreen* screen, ZrLevel::AttachHelpers& out);
+    // Called by the level loader right after the document's objects joined the level; its answer is not used.
+    virtual bool OnLevelLoaded() { return true; }
+    // The result of Initialize once the level screen's own initialisation succeeded.
+    virtual bool InitializeGame() { return true; }
+    virtual void ToggleGameHud() {}
+    bool Initialize() override;
+    // The end of a game screen's load: LOADED when its level holds a game director, else FAILED with one line (such
+    // a level never gets ready for its day).
+    bool CompleteLevelLoad();
+    // The level camera runs again and the logic pause ends.
+    void OnSwitchCompleted() override;
 };

@@ -1,13 +1,17 @@
-// ZrBtvScreen_test: the level loader's table (documents, time of day, dropped assets, colours, logo), a loaded screen
-// waiting for its interfaces, and the level screen's followed entities.
+// ZrBtvScreen_test: the level loader's table (documents, time of day, dropped assets, colours, logo, attach helpers)
+// and a loaded screen waiting for its interfaces.
 #include "game/screens/ZrBtvScreen.h"
 
 #include "core/ZrSettings.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +34,6 @@ ZrBtvScreen::LevelRequest LoaderRequest(u32 playground, u32 hour, const ZrBtvScr
     return ZrBtvScreen::MakeLevelRequest(squad, "ZrPlaygroundTestScreen", 0, playground, 3, 2, hour);
 }
 
-ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
-{
-    ZrRefPtr<ZrEntity> entity(new ZrEntity());
-    entity->SetName(ZrString8(name));
-    return entity;
-}
 } // namespace
 
 TEST(ZrBtvScreen, LevelLoaderTable)
@@ -95,6 +93,19 @@ TEST(ZrBtvScreen, LevelLoaderTable)
     for (const char* key : {"EnvironmentEnabled", "GameplayEnabled", "GuiEnabled", "SkyBoxEnabled"})
         EXPECT_EQ(LoaderParameter(dropped, key), "true") << key;
     EXPECT_TRUE(dropped.m_bDropShadowGenerators);
+
+    // The attach helpers in the loader's order: priority, camera collision, then the asked ones.
+    ZrLevel::AttachHelpers plainHelpers;
+    ZrBtvScreen::MakeAttachHelpers(plain, nullptr, plainHelpers);
+    ZrLevel::AttachHelpers droppedHelpers;
+    ZrBtvScreen::MakeAttachHelpers(dropped, nullptr, droppedHelpers);
+    ASSERT_EQ(plainHelpers.GetCount(), 2u);
+    ASSERT_EQ(droppedHelpers.GetCount(), 3u);
+    EXPECT_EQ(std::string(droppedHelpers.Get(0)->GetRtti()->GetTypeName()),
+              "ZrLevelAttachHelpers::SetEntitiesPriorityHelper");
+    EXPECT_EQ(std::string(droppedHelpers.Get(1)->GetRtti()->GetTypeName()), "ZrLevelAttachHelpers::CameraCollisionHelper");
+    EXPECT_EQ(std::string(droppedHelpers.Get(2)->GetRtti()->GetTypeName()),
+              "ZrLevelAttachHelpers::DropShadowGeneratorsHelper");
 }
 
 TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
@@ -116,45 +127,59 @@ TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
         ZrGuiManager::Destroy();
 }
 
-TEST(ZrLevelScreen, FollowedEntities)
+TEST(ZrBtvScreen, ALevelWithoutItsGameDirectorFailsToLoad)
 {
     ZrStartObjectModelForTests();
     ZrLogger::Create();
     ZrTestEventsScope events;
     ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    ZrRefPtr<ZrEntity> c = NamedFollowable("C"), a = NamedFollowable("A"), b = NamedFollowable("B");
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), nullptr);
-    screen->AddFollowableEntity(c.Get(), false);
-    screen->AddFollowableEntity(a.Get(), false);
-    screen->AddFollowableEntity(b.Get(), true);
-    screen->AddFollowableEntity(a.Get(), true);
-    ASSERT_EQ(screen->GetFollowableCount(), 3u);
-    EXPECT_EQ(screen->GetFollowable(0), a.Get());
-    // Nothing followed: +1 starts after the first.
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), b.Get());
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), c.Get());
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), a.Get());
-    EXPECT_EQ(screen->FollowNextEntity(-1, nullptr, nullptr), c.Get());
+    ASSERT_TRUE(screen->Load(nullptr));
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, ZrEntity::GetStaticRtti()), nullptr);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find a followable entity\n"), 1u);
-    EXPECT_EQ(screen->FollowNextEntity(1, ZrEntity::GetStaticRtti(), nullptr), a.Get());
+    EXPECT_FALSE(screen->CompleteLevelLoad());
+    EXPECT_EQ(screen->GetState(), ZrScreen::FAILED);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "The level has no game director: the screen cannot load\n"),
+              1u);
+    ASSERT_TRUE(screen->GetLevel()->AttachComponent(ZrRefPtr<ZrGameDirector>(new ZrGameDirector()).Get()));
+    EXPECT_TRUE(screen->CompleteLevelLoad());
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
+    screen->Unload(true);
+}
 
-    // Stopping keeps the last one; an entity that can no longer be followed stays listed.
-    screen->SetFollowedEntity(nullptr);
-    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
-    screen->SetFollowedEntity(b.Get());
-    ZrEventMessage message(&g_kEventEngineEntityCannotBeFollowed, b.Get());
-    ZrEventsManager::Instance()->PostMessage(message);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
-    EXPECT_TRUE(screen->IsFollowable(b.Get()));
-
-    screen->SetFollowedEntity(c.Get());
-    EXPECT_TRUE(screen->RemoveFollowableEntity(c.Get()));
-    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
-    EXPECT_FALSE(screen->RemoveFollowableEntity(c.Get()));
-    screen = nullptr;
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
+{
+    // The classes of the screens' and the game's modules.
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    const struct
+    {
+        ZrRttiGenericClass* m_pType;
+        const char* m_pMethod;
+    } rows[] = {
+        {ZrLevelScreen::GetStaticRtti(), "AddFollowableEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "RemoveFollowableEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "SetFollowedEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "GetFollowedEntity"},
+        {ZrLevelScreen::GetStaticRtti(), "GetLevel"},
+        {ZrLevelScreen::GetStaticRtti(), "GetActiveCameraController"},
+        {ZrBtvScreen::GetStaticRtti(), "IsNightTime"},
+        {ZrBtvScreen::GetStaticRtti(), "SetLogicPause"},
+        {ZrBtvScreen::GetStaticRtti(), "EnableDebugPanel"},
+        {ZrPhaseDirector::GetStaticRtti(), "TriggerEndOfPhaseTransition"},
+        {ZrPhaseDirector::GetStaticRtti(), "SkipToNextScheduledPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "SkipTransitions"},
+        {ZrPhaseDirector::GetStaticRtti(), "GetCurrentScheduledPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "SwitchPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "IsSkippingPhase"},
+        {ZrGameDirector::GetStaticRtti(), "ActivateEntity"},
+        {ZrGameDirector::GetStaticRtti(), "DeactivateAllEntities"},
+        {ZrGameDirector::GetStaticRtti(), "DestroyEntityByLabel"},
+        {ZrGameDirector::GetStaticRtti(), "GetEntity"},
+        {ZrGameDirector::GetStaticRtti(), "MoveEntityToActivity"},
+        {ZrGameDirector::GetStaticRtti(), "SetPlaceOpenState"},
+        {ZrGameDirector::GetStaticRtti(), "GetPlaceOpenState"},
+        {ZrGameDirector::GetStaticRtti(), "PlayerExitsBuilding"},
+    };
+    for (const auto& r : rows)
+        EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)
+            << r.m_pMethod;
 }

@@ -1,14 +1,40 @@
 // ZrLevelScreen: the level's life with the screen, the followable entities and the screens' hooks.
 #include "game/screens/ZrLevelScreen.h"
 
+#include "ai/ZrPath3DManager.h"
+#include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
+#include "app/ZrPostProcessingManager.h"
+#include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 ZrEventId g_kEventEngineEntityCannotBeFollowed("ZR_ENGINE_ENTITY_CANNOT_BE_FOLLOWED_EVENT");
+
+ZR_SETTING_FLOAT(g_fLevelScreenCameraFovY, "ZR_LEVEL_SCREEN_CAMERA_FOVY", ZrSettings::CATEGORY_TUNABLE, 34.5f);
+ZR_SETTING_FLOAT(g_fLevelScreenCameraNear, "ZR_LEVEL_SCREEN_CAMERA_NEAR", ZrSettings::CATEGORY_TUNABLE, 1.5f);
+ZR_SETTING_FLOAT(g_fLevelScreenCameraFar, "ZR_LEVEL_SCREEN_CAMERA_FAR", ZrSettings::CATEGORY_TUNABLE, 1000.0f);
+// Declared for settings files that give it; nothing reads it.
+ZR_SETTING_UINT(g_uScreenAutopauseHour, "ZR_SCREEN_AUTOPAUSE_HOUR", ZrSettings::CATEGORY_TUNABLE, 0u);
+
+namespace
+{
+bool IsOfClassNamed(const ZrObject* object, const char* name)
+{
+    const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(name));
+    return object && type && ZrRttiClass::IsKindOf(object->GetRtti(), type);
+}
+} // namespace
 
 ZrLevelScreen::ZrLevelScreen()
 {
@@ -26,29 +52,43 @@ ZrLevelScreen::~ZrLevelScreen()
 
 bool ZrLevelScreen::Load(ZrTaskContext*)
 {
-    m_kLevel = new ZrLevel();
+    m_kLevel = new ZrLevel(this);
     return true;
 }
 
 bool ZrLevelScreen::Unload(bool all)
 {
     ReleaseFollowables();
-    if (m_kLevel) {
-        m_kLevel->DetachAllComponents(all);
-        m_kLevel->DetachAllActivities();
-    }
+    // Modules, scene instances, components, activities and objects, so nothing the document attached stays behind.
+    if (m_kLevel)
+        m_kLevel->DetachAll();
     m_kLevel = nullptr;
     return ZrScreen::Unload(all);
 }
 
 void ZrLevelScreen::Update(ZrUpdateContext& context)
 {
+    // A new window shape keeps the camera's vertical field of view and never distorts the picture.
+    ZrCamera* camera = GetActiveCamera();
+    const f32 aspect = GetRendererAspectRatio();
+    if (camera && aspect > 0.0f && GetCameraAspectRatio(camera) != aspect) {
+        const EnFrustum frustum = camera->GetFrustum();
+        SetCameraPerspective(camera, std::atan(frustum.m_fTop) - std::atan(frustum.m_fBottom), aspect,
+                             frustum.m_fNear, frustum.m_fFar);
+    }
     ZrScreen::Update(context);
-    if (!m_kLevel)
-        return;
-    if (m_pkPendingFollowedEntity != m_pkFollowedEntity && m_bFollowing)
-        SetFollowedEntity(m_pkPendingFollowedEntity);
-    m_kLevel->Update(context);
+    if (m_kLevel) {
+        if (m_pkPendingFollowedEntity != m_pkFollowedEntity && m_bFollowing)
+            SetFollowedEntity(m_pkPendingFollowedEntity);
+        if (!IsLogicPaused())
+            context.SetCamera(m_kLevel->GetActiveCamera());
+        m_kLevel->Update(context);
+        // Headless there is no frame output for the effects to rebuild.
+        ZrPostProcessingManager* post = ZrPostProcessingManager::Get();
+        if (post && ZrRendererManager::Get())
+            post->Update(context.GetUpdateTimeDelta());
+    }
+    context.SetCamera(nullptr);
 }
 
 bool ZrLevelScreen::LoadGame(const ZrPath&)
@@ -120,9 +160,12 @@ bool ZrLevelScreen::RemoveFollowableEntity(ZrEntity* entity)
 
 void ZrLevelScreen::SetFollowedEntity(ZrEntity* entity)
 {
-    // The level camera's follow controllers are handed the entity once the cameras land.
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot enable a free camera: no active camera\n");
+    if (!camera)
+        return;
     if (!entity) {
         m_bFollowing = false;
+        camera->SetFollowTarget(nullptr);
         return;
     }
     m_pkFollowedEntity = entity;
@@ -130,6 +173,7 @@ void ZrLevelScreen::SetFollowedEntity(ZrEntity* entity)
     if (!IsFollowable(entity))
         AddFollowableEntity(entity, false);
     m_bFollowing = true;
+    camera->SetFollowTarget(entity);
 }
 
 ZrEntity* ZrLevelScreen::FollowNextEntity(i32 step, const ZrRttiGenericClass* required,
@@ -165,4 +209,139 @@ void ZrLevelScreen::OnEntityCannotBeFollowed(void* object, const ZrEventMessage&
     ZrLevelScreen* self = static_cast<ZrLevelScreen*>(object);
     if (self->m_pkFollowedEntity && message.GetData() == static_cast<void*>(self->m_pkFollowedEntity))
         self->SetFollowedEntity(nullptr);
+}
+
+//-----------------------------------------------------------------------------
+// The level camera
+//-----------------------------------------------------------------------------
+
+f32 ZrLevelScreen::GetRendererAspectRatio()
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    return renderer ? renderer->GetAspectRatio() : 0.0f;
+}
+
+f32 ZrLevelScreen::GetCameraAspectRatio(const ZrCamera* camera)
+{
+    const EnFrustum frustum = camera->GetFrustum();
+    const f32 height = frustum.m_fTop - frustum.m_fBottom;
+    return height != 0.0f ? std::fabs((frustum.m_fRight - frustum.m_fLeft) / height) : 0.0f;
+}
+
+void ZrLevelScreen::SetCameraPerspective(ZrCamera* camera, f32 fovY, f32 aspect, f32 nearDistance, f32 farDistance)
+{
+    if (!camera)
+        return;
+    const f32 halfHeight = std::tan(fovY * 0.5f);
+    const f32 halfWidth = halfHeight * aspect;
+    camera->SetFrustum(EnFrustum(-halfWidth, halfWidth, halfHeight, -halfHeight, nearDistance, farDistance, false));
+}
+
+bool ZrLevelScreen::Activate()
+{
+    const f32 aspect = GetRendererAspectRatio();
+    if (ZrCamera* camera = GetActiveCamera())
+        SetCameraPerspective(camera, g_fLevelScreenCameraFovY * 3.1415927f / 180.0f,
+                             aspect > 0.0f ? aspect : GetCameraAspectRatio(camera), g_fLevelScreenCameraNear,
+                             g_fLevelScreenCameraFar);
+    RegisterCameraControllers();
+    return true;
+}
+
+ZrCamera* ZrLevelScreen::GetActiveCamera() const
+{
+    return m_kLevel ? m_kLevel->GetActiveCamera() : nullptr;
+}
+
+ZrCamera* ZrLevelScreen::GetActiveCameraOrLog(const char* line) const
+{
+    ZrCamera* camera = GetActiveCamera();
+    if (!camera)
+        ZR_LOG_ERROR("%s", line);
+    return camera;
+}
+
+ZrCameraController* ZrLevelScreen::GetActiveCameraController() const
+{
+    ZrCamera* camera = GetActiveCamera();
+    return camera ? camera->GetActiveController() : nullptr;
+}
+
+bool ZrLevelScreen::AddCameraController(ZrCameraController* controller)
+{
+    if (!controller)
+        return false;
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot add a camera controller: no active camera\n");
+    if (!camera)
+        return false;
+    return camera->AttachComponent(controller, 0);
+}
+
+bool ZrLevelScreen::RemoveCameraController(ZrCameraController* controller)
+{
+    if (!controller)
+        return false;
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot remove a camera controller: no active camera\n");
+    if (!camera)
+        return false;
+    return camera->DetachComponent(controller);
+}
+
+ZrCameraController* ZrLevelScreen::ActivateNextCameraController()
+{
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot activate a camera controller: no active camera\n");
+    if (!camera)
+        return nullptr;
+    return camera->NextController();
+}
+
+void ZrLevelScreen::SetFreeCamera(bool free)
+{
+    ZrCamera* camera = GetActiveCameraOrLog("Cannot enable a free camera: no active camera\n");
+    if (!camera)
+        return;
+    if (!free) {
+        m_bFollowing = true;
+        camera->SetFollowTarget(m_pkFollowedEntity);
+        return;
+    }
+    // The ground-orbit controller is the club grounds' own: found by its class name.
+    ZrCameraController* orbit = nullptr;
+    const ZrPriorityCollection& components = camera->GetComponents();
+    for (u32 i = 0; i < components.GetMainCount() && !orbit; ++i) {
+        ZrObject* object = components.GetMainEntry(i).m_pObject;
+        if (IsOfClassNamed(object, "ZrGroundOrbitCameraController"))
+            orbit = static_cast<ZrCameraController*>(static_cast<ZrComponent*>(static_cast<ZrInteractiveObject*>(object)));
+    }
+    if (!orbit) {
+        ZR_LOG_WARNING("%s", "Cannot free the camera: no ZrGroundOrbitCameraController found\n");
+        return;
+    }
+    if (ZrRttiClass::IsKindOf(orbit->GetRtti(), ZrFollowCameraController::GetStaticRtti()))
+        static_cast<ZrFollowCameraController*>(orbit)->SetTarget(nullptr);
+    camera->SetActiveController(orbit);
+    m_bFollowing = false;
+}
+
+bool ZrLevelScreen::InitializeNavmesh(const ZrString8& anchor, const ZrPath& navmesh)
+{
+    ZrGameplayInterpreter* objects = m_kLevel ? m_kLevel->GetGameplayInterpreter() : nullptr;
+    ZrObject* found = objects ? objects->GetLevelObject(ZrLabel8(anchor)) : nullptr;
+    if (!found || !(found->GetName() == anchor)) {
+        ZR_LOG_ERROR("Cannot find the anchor object for the navmesh: \"%s\"\n", anchor.CStr());
+        return false;
+    }
+    ZrSceneGraphNode* node = nullptr;
+    if (IsOfClassNamed(found, "ZrEntity"))
+        node = static_cast<ZrEntity*>(found)->GetSceneGraphRoot();
+    else if (IsOfClassNamed(found, "ZrSceneObject"))
+        node = static_cast<ZrSceneObject*>(found)->GetSceneGraphRoot();
+    const ZrMat3 rotation = node ? node->GetLocalRotation() : ZrMat3::IDENTITY;
+    const ZrVec3 translation = node ? node->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrPath3DManager* paths = ZrPath3DManager::Get();
+    if (!paths || !paths->ReplaceNavMesh(navmesh, rotation, translation)) {
+        ZR_LOG_ERROR("Cannot initialize the navmesh: %s\n", ZrToUtf8(navmesh).CStr());
+        return false;
+    }
+    return true;
 }

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class ZrCamera;
+class ZrCameraController;
 class ZrEventMessage;
 class ZrRttiGenericClass;
 
@@ -66,11 +68,40 @@ public:
     u32 GetFollowableCount() const { return u32(m_akFollowables.size()); }
     ZrEntity* GetFollowable(u32 index) const;
 
+    //-------------------------------------------------------------------------
+    // The level camera
+    //-------------------------------------------------------------------------
+
+    // The level camera's perspective from the settings, then RegisterCameraControllers.
+    bool Activate() override;
+    // The level's active camera; null without a level or a camera.
+    ZrCamera* GetActiveCamera() const;
+    // The active camera's active controller; null without a camera.
+    ZrCameraController* GetActiveCameraController() const;
+    // The controller joins (priority 0) or leaves the active camera; false for null or without a camera (logged).
+    bool AddCameraController(ZrCameraController* controller);
+    bool RemoveCameraController(ZrCameraController* controller);
+    // The camera's next controller becomes active and is returned; null (logged) without a camera.
+    ZrCameraController* ActivateNextCameraController();
+    // true: the ground-orbit controller takes over, nothing followed; false: the follow controllers follow again.
+    void SetFreeCamera(bool free);
+    // The navigation mesh of the file, placed at the level object of that name; false (logged) when the object is
+    // missing or the mesh cannot be read.
+    bool InitializeNavmesh(const ZrString8& anchor, const ZrPath& navmesh);
+    // The perspective of a vertical field of view (radians), an aspect ratio and the near and far distances.
+    static void SetCameraPerspective(ZrCamera* camera, f32 fovY, f32 aspect, f32 nearDistance, f32 farDistance);
+    // The renderer's aspect ratio; 0 without a renderer.
+    static f32 GetRendererAspectRatio();
+    // The frustum's width over its height.
+    static f32 GetCameraAspectRatio(const ZrCamera* camera);
+
 protected:
     ZrRefPtr<ZrLevel> m_kLevel;
 
 private:
     static void OnEntityCannotBeFollowed(void* object, const ZrEventMessage& message);
+    // The active camera, or null after the error line.
+    ZrCamera* GetActiveCameraOrLog(const char* line) const;
     void ReleaseFollowables();
 
     std::vector<ZrRefPtr<ZrEntity>> m_akFollowables;

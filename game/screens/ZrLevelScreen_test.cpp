@@ -1,0 +1,183 @@
+// ZrLevelScreen_test: the followed entities and the level camera's follow controllers, the camera controllers, the
+// perspective kept through a change of window shape, the free camera and the navigation mesh's anchor.
+#include "game/screens/ZrLevelScreen.h"
+
+#include "ai/ZrPath3DManager.h"
+#include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
+#include "app/ZrRendererConfigWin32.h"
+#include "app/ZrRendererManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestUserClub.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    entity->SetName(ZrString8(name));
+    return entity;
+}
+
+// A screen with a loaded level and an active camera.
+class LevelScreenTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        m_pEvents = std::make_unique<ZrTestEventsScope>();
+        m_kScreen = new ZrLevelScreen();
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ASSERT_TRUE(m_kScreen->Load(nullptr));
+        m_kCamera = new ZrCamera();
+        m_kScreen->GetLevel()->SetActiveCamera(m_kCamera.Get());
+        m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_kScreen->Unload(true);
+        m_kScreen = nullptr;
+        m_kCamera = nullptr;
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        m_pEvents.reset();
+    }
+    u32 Errors(const char* text) const { return ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, text); }
+
+    std::unique_ptr<ZrTestEventsScope> m_pEvents;
+    ZrRefPtr<ZrLevelScreen> m_kScreen;
+    ZrRefPtr<ZrCamera> m_kCamera;
+    u32 m_uMark = 0;
+};
+} // namespace
+
+TEST_F(LevelScreenTest, FollowedEntitiesAndTheFollowControllers)
+{
+    ZrRefPtr<ZrFollowCameraController> follow(new ZrFollowCameraController());
+    ASSERT_TRUE(m_kScreen->AddCameraController(follow.Get()));
+    ZrLevelScreen* screen = m_kScreen.Get();
+    ZrRefPtr<ZrEntity> c = NamedFollowable("C"), a = NamedFollowable("A"), b = NamedFollowable("B");
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), nullptr);
+    screen->AddFollowableEntity(c.Get(), false);
+    screen->AddFollowableEntity(a.Get(), false);
+    screen->AddFollowableEntity(b.Get(), true);
+    screen->AddFollowableEntity(a.Get(), true);
+    ASSERT_EQ(screen->GetFollowableCount(), 3u);
+    EXPECT_EQ(screen->GetFollowable(0), a.Get());
+    // Nothing followed: +1 starts after the first.
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), b.Get());
+    EXPECT_EQ(follow->GetTarget(), b.Get());
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), c.Get());
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, nullptr), a.Get());
+    EXPECT_EQ(screen->FollowNextEntity(-1, nullptr, nullptr), c.Get());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(screen->FollowNextEntity(1, nullptr, ZrEntity::GetStaticRtti()), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find a followable entity\n"), 1u);
+    EXPECT_EQ(screen->FollowNextEntity(1, ZrEntity::GetStaticRtti(), nullptr), a.Get());
+
+    // Stopping keeps the last one, which the follow camera takes again; an entity that can no longer be followed
+    // stays listed.
+    screen->SetFollowedEntity(nullptr);
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+    EXPECT_EQ(follow->GetTarget(), nullptr);
+    screen->SetFreeCamera(false);
+    EXPECT_EQ(screen->GetFollowedEntity(), a.Get());
+    EXPECT_EQ(follow->GetTarget(), a.Get());
+    screen->SetFollowedEntity(b.Get());
+    ZrEventMessage message(&g_kEventEngineEntityCannotBeFollowed, b.Get());
+    ZrEventsManager::Instance()->PostMessage(message);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+    EXPECT_TRUE(screen->IsFollowable(b.Get()));
+
+    screen->SetFollowedEntity(c.Get());
+    EXPECT_TRUE(screen->RemoveFollowableEntity(c.Get()));
+    EXPECT_EQ(screen->GetFollowedEntity(), nullptr);
+    EXPECT_FALSE(screen->RemoveFollowableEntity(c.Get()));
+}
+
+TEST_F(LevelScreenTest, CameraControllersJoinAndTakeTurnsOnTheActiveCamera)
+{
+    ZrRefPtr<ZrCameraController> first(new ZrCameraController());
+    ZrRefPtr<ZrCameraController> second(new ZrCameraController());
+    EXPECT_FALSE(m_kScreen->AddCameraController(nullptr));
+    ASSERT_TRUE(m_kScreen->AddCameraController(first.Get()));
+    ASSERT_TRUE(m_kScreen->AddCameraController(second.Get()));
+    EXPECT_EQ(m_kScreen->GetActiveCameraController(), first.Get());
+    EXPECT_EQ(m_kScreen->ActivateNextCameraController(), second.Get());
+    EXPECT_EQ(m_kScreen->ActivateNextCameraController(), first.Get());
+    EXPECT_TRUE(m_kScreen->RemoveCameraController(second.Get()));
+    EXPECT_EQ(m_kScreen->ActivateNextCameraController(), first.Get());
+
+    // No ground-orbit controller: the camera is not freed and the follow state stays.
+    m_kScreen->SetFreeCamera(true);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark,
+                                  "Cannot free the camera: no ZrGroundOrbitCameraController found\n"),
+              1u);
+    EXPECT_EQ(m_kScreen->GetActiveCameraController(), first.Get());
+
+    // Without a camera every camera operation refuses with its line.
+    ZrRefPtr<ZrLevelScreen> bare(new ZrLevelScreen());
+    EXPECT_EQ(bare->GetActiveCamera(), nullptr);
+    EXPECT_EQ(bare->GetActiveCameraController(), nullptr);
+    EXPECT_FALSE(bare->AddCameraController(second.Get()));
+    EXPECT_FALSE(bare->RemoveCameraController(second.Get()));
+    EXPECT_EQ(bare->ActivateNextCameraController(), nullptr);
+    bare->SetFollowedEntity(NamedFollowable("Lonely").Get());
+    EXPECT_EQ(bare->GetFollowableCount(), 0u);
+    EXPECT_EQ(Errors("Cannot add a camera controller: no active camera\n"), 1u);
+    EXPECT_EQ(Errors("Cannot remove a camera controller: no active camera\n"), 1u);
+    EXPECT_EQ(Errors("Cannot activate a camera controller: no active camera\n"), 1u);
+    EXPECT_EQ(Errors("Cannot enable a free camera: no active camera\n"), 1u);
+}
+
+TEST_F(LevelScreenTest, ThePerspectiveKeepsItsVerticalFieldOfViewThroughAChangeOfWindowShape)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 1280;
+    config->m_uHeight = 720;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ASSERT_TRUE(m_kScreen->Activate());
+    const f32 halfHeight = std::tan(34.5f * 3.1415927f / 180.0f * 0.5f);
+    EnFrustum frustum = m_kCamera->GetFrustum();
+    EXPECT_FLOAT_EQ(frustum.m_fTop, halfHeight);
+    EXPECT_FLOAT_EQ(frustum.m_fBottom, -halfHeight);
+    EXPECT_FLOAT_EQ(frustum.m_fRight, halfHeight * 16.0f / 9.0f);
+    EXPECT_FLOAT_EQ(frustum.m_fNear, 1.5f);
+    EXPECT_FLOAT_EQ(frustum.m_fFar, 1000.0f);
+    EXPECT_FALSE(frustum.m_bOrtho);
+
+    config->m_fAspectRatio = 4.0f / 3.0f;
+    ASSERT_TRUE(ZrRendererManager::Get()->SetScreenSize(config.Get()));
+    ZrUpdateContext context;
+    m_kScreen->Update(context);
+    frustum = m_kCamera->GetFrustum();
+    EXPECT_FLOAT_EQ(frustum.m_fTop, halfHeight);
+    EXPECT_FLOAT_EQ(frustum.m_fRight, halfHeight * 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(frustum.m_fFar, 1000.0f);
+    EXPECT_EQ(context.GetCamera(), nullptr);
+    ZrRendererManager::Destroy();
+}
+
+TEST_F(LevelScreenTest, TheNavigationMeshNeedsItsAnchorAndAReadableFile)
+{
+    const bool made = ZrPath3DManager::Get() == nullptr;
+    ASSERT_TRUE(ZrPath3DManager::Create());
+    ZrRefPtr<ZrEntity> anchor = NamedFollowable("NavMesh_Anchor");
+    ASSERT_TRUE(m_kScreen->GetLevel()->Attach(anchor.Get()));
+    EXPECT_FALSE(m_kScreen->InitializeNavmesh(ZrString8("NavMesh_Elsewhere"), ZrPath(u"Level\\NavMesh.nav")));
+    EXPECT_EQ(Errors("Cannot find the anchor object for the navmesh: \"NavMesh_Elsewhere\"\n"), 1u);
+    EXPECT_FALSE(m_kScreen->InitializeNavmesh(ZrString8("NavMesh_Anchor"), ZrPath(u"Level\\NoSuchNavMesh.nav")));
+    EXPECT_EQ(Errors("Cannot initialize the navmesh: Level\\NoSuchNavMesh.nav\n"), 1u);
+    if (made)
+        ZrPath3DManager::Destroy();
+}

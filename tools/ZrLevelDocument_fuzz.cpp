@@ -1,0 +1,93 @@
+// ZrLevelDocument_fuzz: libFuzzer target for the club-grounds level document as a game screen's level loader reads
+// it: the input is the document (its location, weather, season and time documents and the calendar are fixed small
+// ones), loaded with the loader's parameters and every attach helper into a game screen's level, stepped twice and
+// unloaded. Whatever the text, the screen either reports the loader's failure or holds a level, and its unload
+// leaves no followable entity behind. BTV_FUZZ_SEEDS=dir writes seeds first.
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrLogger.h"
+#include "core/ZrXmlDocManager.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrFuzzCheck.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace
+{
+const char* const SIDE_DOCUMENT = "<object class=\"ZrEntity\" name=\"Side\" tag=\"riverside\"/>";
+const char* const CALENDAR = "<GameplaySpecs><Day Name=\"Mon\" Type=\"DAYTYPE_PLAYGROUND\"/>"
+                             "<Day Name=\"Sat\" Type=\"DAYTYPE_MATCH\"/></GameplaySpecs>";
+
+void WriteSeeds(const char* folder)
+{
+    const char* seeds[][2] = {
+        {"clubgrounds",
+         "<stream><object path=\"Level\\Playground_Riverside\\${LocationFile}\" name=\"Location\"/>"
+         "<object path=\"Level\\Playground_Riverside\\${TimeFile}\" name=\"Time\"/>"
+         "<object class=\"ZrScreenTransitionLevelComponent\" name=\"ScreenTransition\" fadeTime=\"500\" "
+         "fadeColor=\"0 0 0\"/><object class=\"ZrPhaseDirector\" name=\"PhaseDirector\"/>"
+         "<object class=\"ZrGameDirector\" name=\"GameDirector\"/></stream>"},
+        {"lights", "<stream><object class=\"ZrEntity\" name=\"Mast\"/><object class=\"ZrEntity\" "
+                   "name=\"CameraBoundingVolume\"/><object class=\"ZrGameDirector\" name=\"GameDirector\"/>"
+                   "<object class=\"ZrGameDirector\" name=\"Second\"/></stream>"},
+        {"unknown", "<stream><object class=\"ZrNoSuchClass\" name=\"X\"/><object path=\"${Missing}\"/></stream>"},
+    };
+    for (const auto& seed : seeds)
+        std::ofstream(std::string(folder) + "/" + seed[0], std::ios::binary) << seed[1];
+}
+
+class FuzzScreen : public ZrBtvScreen
+{
+};
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrGameStream::Startup();
+    if (const char* folder = std::getenv("BTV_FUZZ_SEEDS"))
+        WriteSeeds(folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+    ZrMemoryXmlFiles files;
+    files.Set(u"Playground_Riverside.xml", std::string(reinterpret_cast<const char*>(data), size));
+    for (const char16_t* side : {u"Location_UK.xml", u"Weather_ClearSky.xml", u"Season_Winter.xml", u"Time_Day.xml"})
+        files.Set(side, SIDE_DOCUMENT);
+    files.Set(u"PhaseDirectorCalendar.xml", CALENDAR);
+    ZrXmlDocManager::GetInstance()->FlushCache();
+
+    ZrRefPtr<FuzzScreen> screen(new FuzzScreen());
+    ZR_FUZZ_CHECK(screen->Load(nullptr));
+    const u32 flags = ZrBtvScreen::LEVEL_FOLLOWABLE_BUILDINGS | ZrBtvScreen::LEVEL_DROP_SHADOW_GENERATORS;
+    if (ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), screen.Get(), flags, 0, 0, 0, 12)) {
+        ZR_FUZZ_CHECK(screen->GetLevel() != nullptr);
+        screen->CompleteLevelLoad();
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(0.1f);
+        screen->Update(context);
+        screen->Update(context);
+    }
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    screen->Unload(true);
+    ZR_FUZZ_CHECK(screen->GetLevel() == nullptr && screen->GetFollowableCount() == 0);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    return 0;
+}
