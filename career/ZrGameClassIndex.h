@@ -71,4 +71,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_Quality = 0x0152,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_AnisotropicFilterQuality = 0x0153,
+    // The club grounds' cameras, cursor picking and persistent components.
+    CLASS_INDEX_ZrGroundOrbitCameraController = 0x01B0,
+    CLASS_INDEX_ZrGameGroundOrbitCameraController = 0x01B1,
+    CLASS_INDEX_ZrPersistentComponentLoader = 0x01B2,
+    CLASS_INDEX_ZrPersistentComponentLoader_Descriptor = 0x01B3,
 };
