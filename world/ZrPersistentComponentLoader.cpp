@@ -25,6 +25,32 @@ const ZrConstString16 NODE_OBJECT(u"object");
 const ZrConstString16 ATTRIBUTE_NAME(u"name");
 const ZrConstString16 ATTRIBUTE_CLASS(u"class");
 
+// Takes the entry's class as the first object and counted objects without arrays after it: a damaged file never
+// makes an instance of a class the destructors of the component would not expect.
+class ComponentReader : public ZrRttiBinaryDeserializationProcess
+{
+public:
+    explicit ComponentReader(const ZrRttiGenericClass* expected) : m_pExpected(expected) {}
+
+    bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
+    {
+        if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
+            return false;
+        const ZrRttiGenericClass* cls = ZrRttiAsClass(*type);
+        const bool first = m_uEntries++ == 0;
+        if (*isArray || *count != 1 || !cls || !ZrRttiClass::IsKindOf(cls, ZrRefObjectBase::GetStaticRtti()) ||
+            (first && cls != m_pExpected)) {
+            Reject("a component file holds another object than its component and what it holds");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const ZrRttiGenericClass* m_pExpected;
+    u32 m_uEntries = 0;
+};
+
 ZrString8 Narrow(const ZrString16& text)
 {
     ZrString8 out;
@@ -112,33 +138,29 @@ ZrRefPtr<ZrComponent> ZrPersistentComponentLoader::CreateComponent(const Entry& 
     return component;
 }
 
-ZrRefPtr<ZrComponent> ZrPersistentComponentLoader::ReadComponent(const u8* bytes, u64 size, const char* name)
+ZrRefPtr<ZrComponent> ZrPersistentComponentLoader::ReadComponent(const u8* bytes, u64 size,
+                                                                const ZrRttiGenericClass* expected, const char* name)
 {
     ZrRefPtr<ZrMemStream> memory(new ZrMemStream(bytes, size));
-    ZrRttiBinaryDeserializationProcess reader;
+    ComponentReader reader(expected);
     reader.SetStream(memory.Get());
     ZrRttiGenericType* rootType = nullptr;
     void* root = reader.Deserialize(&rootType);
-    const ZrRttiGenericClass* rootClass = ZrRttiAsClass(rootType);
-    const bool whole = root && !reader.IsRefused() && reader.GetState() == ZrRttiBinaryDeserializationProcess::STATE_END;
-    if (whole && rootClass && ZrRttiClass::IsKindOf(rootClass, ZrComponent::GetStaticRtti())) {
-        auto* component = static_cast<ZrComponent*>(ZrRttiClass::Convert(
-            root, const_cast<ZrRttiGenericClass*>(rootClass), ZrComponent::GetStaticRtti()));
-        return ZrRefPtr<ZrComponent>(component);
-    }
-    // Whatever the reader built goes: the handles release the counted objects among them.
-    std::vector<ZrObjectHandle> made;
+    // Every object made is held here, so that whatever the root does not hold goes with this list.
+    std::vector<ZrObjectHandle> made(reader.GetObjectCount());
     for (u32 i = 0; i < reader.GetObjectCount(); ++i) {
         const ZrRttiDefaultDeserializationProcess::Object& object = reader.GetObject(i);
-        const ZrRttiGenericClass* cls = ZrRttiAsClass(object.m_pType);
-        if (!object.m_pAddress || object.m_bArray || !cls)
-            continue;
-        made.emplace_back();
-        made.back().Set(object.m_pAddress, cls);
+        made[i].Set(object.m_pAddress, ZrRttiAsClass(object.m_pType));
     }
-    if (!reader.IsRefused())
-        ZR_LOG_ERROR("Component file %s is damaged, cut short or holds no component\n", name);
-    return ZrRefPtr<ZrComponent>();
+    const bool whole = root && rootType == expected && !reader.IsRefused() &&
+                       reader.GetState() == ZrRttiBinaryDeserializationProcess::STATE_END;
+    if (!whole) {
+        if (!reader.IsRefused())
+            ZR_LOG_ERROR("Component file %s is damaged, cut short or holds another object\n", name);
+        return ZrRefPtr<ZrComponent>();
+    }
+    return ZrRefPtr<ZrComponent>(static_cast<ZrComponent*>(
+        ZrRttiClass::Convert(root, static_cast<ZrRttiGenericClass*>(rootType), ZrComponent::GetStaticRtti())));
 }
 
 bool ZrPersistentComponentLoader::CreateComponents(ZrComponentsTarget* target)
@@ -171,10 +193,11 @@ bool ZrPersistentComponentLoader::LoadComponents(ZrComponentsTarget* target, con
                              static_cast<unsigned long long>(MAX_COMPONENT_BYTES));
             } else {
                 std::vector<u8> bytes(size);
-                if (stream->Read(bytes.data(), size) == size)
-                    component = ReadComponent(bytes.data(), size, file.CStr());
-                else
+                const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(entry.m_strClass.CStr()));
+                if (stream->Read(bytes.data(), size) != size)
                     ZR_LOG_ERROR("Component file %s cannot be read whole\n", file.CStr());
+                else if (type && ZrRttiClass::IsKindOf(type, ZrComponent::GetStaticRtti()))
+                    component = ReadComponent(bytes.data(), size, type, file.CStr());
             }
             stream->Close();
         } else {
@@ -186,6 +209,8 @@ bool ZrPersistentComponentLoader::LoadComponents(ZrComponentsTarget* target, con
             ok = false;
             continue;
         }
+        // The next save finds it by the entry's name, whatever the file said.
+        component->SetName(Narrow(entry.m_strName));
         ok = target && target->AttachComponent(component.Get()) && ok;
     }
     return ok;

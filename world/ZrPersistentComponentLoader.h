@@ -13,6 +13,7 @@
 #include <list>
 
 class ZrComponentsTarget;
+class ZrRttiGenericClass;
 class ZrRttiGenericType;
 
 class ZrPersistentComponentLoader : public ZrLevelComponent
@@ -76,9 +77,10 @@ public:
     // A component of the class, named after the entry; null (no line) when the class is unknown, not reflected
     // as a class or not a component.
     static ZrRefPtr<ZrComponent> CreateComponent(const Entry& entry);
-    // One component from a file's bytes: the binary serialization of one object whose root is a component, read
-    // whole; null otherwise (one line naming the file).
-    static ZrRefPtr<ZrComponent> ReadComponent(const u8* bytes, u64 size, const char* name);
+    // One component of the expected class from a file's bytes (the binary serialization, its root the component,
+    // read whole); null otherwise, with one line naming the file.
+    static ZrRefPtr<ZrComponent> ReadComponent(const u8* bytes, u64 size, const ZrRttiGenericClass* expected,
+                                               const char* name);
 
     EntryList m_kEntries;
 };
