@@ -25,22 +25,31 @@ const ZrConstString16 NODE_OBJECT(u"object");
 const ZrConstString16 ATTRIBUTE_NAME(u"name");
 const ZrConstString16 ATTRIBUTE_CLASS(u"class");
 
-// Takes the entry's class as the first object and counted objects without arrays after it: a damaged file never
-// makes an instance of a class the destructors of the component would not expect.
+// Takes a stream whose root is the entry's class, and only counted objects without arrays: a damaged file never
+// makes an array or an uncounted object that nothing would free.
 class ComponentReader : public ZrRttiBinaryDeserializationProcess
 {
 public:
     explicit ComponentReader(const ZrRttiGenericClass* expected) : m_pExpected(expected) {}
 
+    bool ReadHeader(i32* version, ZrRttiGenericType** rootType, u32* rootIndex, u32* rootOffset,
+                    u32* rootCount) override
+    {
+        if (!ZrRttiBinaryDeserializationProcess::ReadHeader(version, rootType, rootIndex, rootOffset, rootCount))
+            return false;
+        if (*rootType != m_pExpected) {
+            Reject("a component file's root is not the component's class");
+            return false;
+        }
+        return true;
+    }
     bool ReadObjectEntry(u32* index, ZrRttiGenericType** type, u32* count, bool* isArray) override
     {
         if (!ZrRttiBinaryDeserializationProcess::ReadObjectEntry(index, type, count, isArray))
             return false;
         const ZrRttiGenericClass* cls = ZrRttiAsClass(*type);
-        const bool first = m_uEntries++ == 0;
-        if (*isArray || *count != 1 || !cls || !ZrRttiClass::IsKindOf(cls, ZrRefObjectBase::GetStaticRtti()) ||
-            (first && cls != m_pExpected)) {
-            Reject("a component file holds another object than its component and what it holds");
+        if (*isArray || *count != 1 || !cls || !ZrRttiClass::IsKindOf(cls, ZrRefObjectBase::GetStaticRtti())) {
+            Reject("a component file holds an object that is not counted");
             return false;
         }
         return true;
@@ -48,7 +57,6 @@ public:
 
 private:
     const ZrRttiGenericClass* m_pExpected;
-    u32 m_uEntries = 0;
 };
 
 ZrString8 Narrow(const ZrString16& text)
