@@ -76,4 +76,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameGroundOrbitCameraController = 0x01B1,
     CLASS_INDEX_ZrPersistentComponentLoader = 0x01B2,
     CLASS_INDEX_ZrPersistentComponentLoader_Descriptor = 0x01B3,
+    CLASS_INDEX_ZrInputEventsPickerComponent = 0x01B4,
 };

@@ -34,6 +34,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -217,6 +218,8 @@ bool ZrPlaygroundTestScreen::Unload(bool all)
     SubscribeLoadHandlers(false);
     m_kGroundCamera = nullptr;
     m_pkTrainingExerciseManager = nullptr;
+    if (m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->CloseInterfaces();
     m_pkPlaygroundGuiManager = nullptr;
     m_pkPhaseDirector = nullptr;
     m_pkGameDirector = nullptr;
@@ -263,7 +266,7 @@ void ZrPlaygroundTestScreen::Update(ZrUpdateContext& context)
 {
     ZrBtvScreen::Update(context);
     if (m_pkPendingFocusEntity && m_pkPlaygroundGuiManager)
-        m_pkPlaygroundGuiManager->ShowEntityInInterface(m_pkPendingFocusEntity);
+        m_pkPlaygroundGuiManager->FocusEntity(m_pkPendingFocusEntity->GetTranslation());
     m_pkPendingFocusEntity = nullptr;
 }
 
@@ -288,8 +291,11 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     ZrLevel* level = m_kLevel.Get();
     if (!level)
         return false;
-    // Steps 2 to 5 (the divergence check, the training and interface-icons activities, picker, buildings context,
-    // drag and drop and desire icons) come with their subsystems.
+    // Steps 2 to 5 (the divergence check, the training and interface-icons activities, the buildings context, drag
+    // and drop and desire icons) come with their subsystems; the cursor picker is here.
+    m_kPicker = new ZrInputEventsPickerComponent();
+    if (!level->AttachComponent(m_kPicker.Get()))
+        return false;
     m_kGroundCamera = new ZrGameGroundOrbitCameraController(level);
     m_pkPhaseDirector = ZrPhaseDirector::FindInLevel(level);
     if (m_pkPhaseDirector)
@@ -312,6 +318,8 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     if (m_pkToastManager)
         m_pkToastManager->GetDefinitionsLoader().LoadFolder(ZrPath(u"Scripts/Toasts"), false);
     MarkManagersActive();
+    if (m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->OpenInterfaces();
     return true;
 }
 
@@ -398,7 +406,8 @@ void ZrPlaygroundTestScreen::RegisterCameraControllers()
 
 void ZrPlaygroundTestScreen::AddBuildingIcons()
 {
-    // The world icons of the buildings come with the club-grounds interfaces.
+    if (m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->CreateBuildingIcons();
 }
 
 //-----------------------------------------------------------------------------

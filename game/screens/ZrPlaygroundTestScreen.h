@@ -13,6 +13,7 @@ class ZrEventMessage;
 class ZrGameDirector;
 class ZrGameGroundOrbitCameraController;
 class ZrInjuryManager;
+class ZrInputEventsPickerComponent;
 class ZrPersonalityTraitsManager;
 class ZrPhaseDirector;
 class ZrPlaygroundGuiManager;
@@ -129,6 +130,7 @@ private:
     ZrScheduledEventManager* m_pkScheduledEventManager = nullptr;
     ZrPlaygroundGuiManager* m_pkPlaygroundGuiManager = nullptr;
     ZrRefPtr<ZrGameGroundOrbitCameraController> m_kGroundCamera;
+    ZrRefPtr<ZrInputEventsPickerComponent> m_kPicker;
     ZrDate m_kSimulationDate;
     f32 m_fSavedTimeScale = 1.0f;
     bool m_bSpeedChanged = false;
