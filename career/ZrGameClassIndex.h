@@ -77,4 +77,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPersistentComponentLoader = 0x01B2,
     CLASS_INDEX_ZrPersistentComponentLoader_Descriptor = 0x01B3,
     CLASS_INDEX_ZrInputEventsPickerComponent = 0x01B4,
+    CLASS_INDEX_ZrAutoOrbitCameraController = 0x01B5,
+    CLASS_INDEX_ZrSelectionAreaController = 0x01B6,
+    CLASS_INDEX_ZrGuiInterfaceMultiSelection = 0x01B7,
 };

@@ -1,8 +1,10 @@
-// ZrGameGroundOrbitCameraController tests: the focal point sinks onto the terrain by the gravity share and snaps up
-// from below, and the eye keeps the minimum height over a hill.
+// ZrGameGroundOrbitCameraController and ZrAutoOrbitCameraController tests: the focal point sinks onto the terrain by
+// the gravity share and snaps up from below, the eye keeps the minimum height over a hill, and the auto orbit turns
+// by its speed per second of frame time.
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
 
 #include "app/ZrCamera.h"
+#include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -73,4 +75,25 @@ TEST_F(GameGroundOrbitCameraTest, OverAHillTheEyeKeepsTheMinimumHeightAndTheFoca
     EXPECT_NEAR(eye.m_fZ, 31.3f, 1e-4f);
     const ZrVec3 offset = m_kOrbit->GetOrbitOffset();
     EXPECT_NEAR(m_kOrbit->GetFocalPoint().m_fZ, 31.3f - offset.m_fZ, 1e-4f);
+}
+
+TEST_F(GameGroundOrbitCameraTest, TheAutoOrbitTurnsByItsSpeedPerSecondWhateverTheFrameRate)
+{
+    const struct
+    {
+        f32 m_fStep;
+        u32 m_uFrames;
+    } rows[] = {{1.0f / 60.0f, 60}, {1.0f / 25.0f, 25}, {0.5f, 2}};
+    for (const auto& row : rows) {
+        ZrRefPtr<ZrAutoOrbitCameraController> orbit(
+            new ZrAutoOrbitCameraController(ZrVec3(0.0f, 0.0f, 0.0f), 0.1f, 30.0f));
+        orbit->SetZoomSpeed(0.5f);
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(row.m_fStep);
+        for (u32 i = 0; i < row.m_uFrames; ++i)
+            orbit->Update(context);
+        EXPECT_NEAR(orbit->GetZRotation(), 0.1f, 1e-5f) << row.m_uFrames;
+        // The zoom moves by its speed once per update, unscaled.
+        EXPECT_NEAR(orbit->GetZoomDistance(), 30.0f + 0.5f * f32(row.m_uFrames), 1e-4f);
+    }
 }
