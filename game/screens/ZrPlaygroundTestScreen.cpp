@@ -134,8 +134,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundTestScreen, "ZrPlaygroundTestScreen", Z
 //-----------------------------------------------------------------------------
 
 ZrPlaygroundTestScreen::ZrPlaygroundTestScreen()
-    : m_kRandom(static_cast<i32>(g_kRandomizerPlaygroundTestScreen.Draw() ^ 123459876u)),
-      m_fSavedTimeScale(s_fDefaultSpeedMultiplier)
+    : m_kRandom(static_cast<i32>(g_kRandomizerPlaygroundTestScreen.Draw() ^ 123459876u))
 {
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Subscribe(&g_kEventGameDragAndDropEntitySelected, ZrEventDelegate{this, &OnDragAndDropEntitySelected});

@@ -90,6 +90,8 @@ public:
     ZrGameDirector* GetGameDirector() const { return m_pkGameDirector; }
     ZrWeatherManager* GetWeatherManager() const { return m_pkWeatherManager; }
     bool IsUpgradePending() const { return m_bUpgradePending; }
+    // The test keys' own generator (the forced injury's pick).
+    u32 DrawTestRandom() { return m_kRandom.Next(); }
 
     ZrEntity* m_pkPendingFocusEntity = nullptr;
 
@@ -131,10 +133,7 @@ private:
     ZrPlaygroundGuiManager* m_pkPlaygroundGuiManager = nullptr;
     ZrRefPtr<ZrGameGroundOrbitCameraController> m_kGroundCamera;
     ZrRefPtr<ZrInputEventsPickerComponent> m_kPicker;
-    ZrDate m_kSimulationDate;
-    f32 m_fSavedTimeScale = 1.0f;
     bool m_bSpeedChanged = false;
-    bool m_bSavedLogicPause = false;
     bool m_bUpgradePending = false;
     bool m_bLoadHandlers = false;
 
