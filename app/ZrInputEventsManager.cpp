@@ -130,6 +130,16 @@ void ZrInputEventsManager::SetDragOverSet(const EntitySet& set)
     m_kDragOver = set;
 }
 
+void ZrInputEventsManager::ClearPickingState()
+{
+    m_kRayHits.clear();
+    m_kSecondRayHits.clear();
+    m_kHovered.clear();
+    m_kPreviousHovered.clear();
+    m_kDragOver.clear();
+    m_kPreviousDragOver.clear();
+}
+
 void ZrInputEventsManager::SetHoveredSet(const EntitySet& set)
 {
     m_kHovered = set;

@@ -121,6 +121,18 @@ public:
     // What the picker component writes every frame.
     std::vector<ZrPickHit>& GetRayHits() { return m_kRayHits; }
     void SetCursorPoint(const ZrVec3& point) { m_vCursorPoint = point; }
+    // The hits whose scene object has an entity, nearest first (also those the selection rule refuses).
+    std::vector<ZrPickHit>& GetEntityRayHits() { return m_kSecondRayHits; }
+    const ZrVec3& GetCursorPoint() const { return m_vCursorPoint; }
+    // Set by the picker when the cursor's ground point moved.
+    bool IsCursorPointChanged() const { return m_bCursorPointChanged; }
+    void SetCursorPointChanged(bool changed) { m_bCursorPointChanged = changed; }
+    // The ground point where the current drag began.
+    const ZrVec3& GetDragStartPoint() const { return m_vPressPoint; }
+    const EntitySet& GetHoveredSet() const { return m_kHovered; }
+    const EntitySet& GetDragOverSet() const { return m_kDragOver; }
+    // The picker leaves: both hit lists and the four entity sets empty, so that nothing refers to its objects.
+    void ClearPickingState();
     void SetDragOverSet(const EntitySet& set);
     void SetHoveredSet(const EntitySet& set);
 
@@ -165,6 +177,7 @@ private:
     EntitySet m_kPreviousHovered;
     bool m_bDragging = false;
     bool m_bPressInProgress = false;
+    bool m_bCursorPointChanged = false;
 
     static ZrInputEventsManager* s_pInstance;
 };

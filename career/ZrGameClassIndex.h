@@ -75,4 +75,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_Quality = 0x0152,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_AnisotropicFilterQuality = 0x0153,
+    // The club grounds' cameras, cursor picking and persistent components.
+    CLASS_INDEX_ZrGroundOrbitCameraController = 0x01B0,
+    CLASS_INDEX_ZrGameGroundOrbitCameraController = 0x01B1,
+    CLASS_INDEX_ZrPersistentComponentLoader = 0x01B2,
+    CLASS_INDEX_ZrPersistentComponentLoader_Descriptor = 0x01B3,
+    CLASS_INDEX_ZrInputEventsPickerComponent = 0x01B4,
+    CLASS_INDEX_ZrAutoOrbitCameraController = 0x01B5,
+    CLASS_INDEX_ZrSelectionAreaController = 0x01B6,
+    CLASS_INDEX_ZrGuiInterfaceMultiSelection = 0x01B7,
 };

@@ -151,9 +151,10 @@ protected:
     void PreloadScriptsJob();
     void PreloadResourcesJob();
 
-    ZrDbRowRef m_kUserSquad;
-    ZrDbRowRef m_kUserDivision;
-    ZrDbRowRef m_kOpponentSquad;
+    // Empty until resolved: a handle left uninitialised would be taken for a resolved squad.
+    ZrDbRowRef m_kUserSquad{0, 0};
+    ZrDbRowRef m_kUserDivision{0, 0};
+    ZrDbRowRef m_kOpponentSquad{0, 0};
     ZrTaskWorkflow* m_pPreloadWorkflow = nullptr;
     ZrTaskMemberJob<ZrGameApplication> m_kScriptPreloadJob{this, &ZrGameApplication::PreloadScriptsJob};
     ZrTaskMemberJob<ZrGameApplication> m_kResourcePreloadJob{this, &ZrGameApplication::PreloadResourcesJob};

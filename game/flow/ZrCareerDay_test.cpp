@@ -232,7 +232,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"GameDirector", "Location", "PhaseDirector", "ScreenTransition", "Season",
+    EXPECT_EQ(names, (std::vector<std::string>{"GameDirector", "Location", "NavMesh_Anchor", "ScreenTransition", "Season",
                                                "Time", "Weather"}));
 }
 

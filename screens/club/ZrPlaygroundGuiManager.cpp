@@ -55,3 +55,9 @@ void ZrPlaygroundGuiManager::ShowEntityInInterface(ZrObject* entity)
     ++m_uShowEntityCalls;
     m_pLastShownEntity = entity;
 }
+
+void ZrPlaygroundGuiManager::FocusEntity(const ZrVec3& position)
+{
+    ++m_uFocusCalls;
+    m_vLastFocus = position;
+}

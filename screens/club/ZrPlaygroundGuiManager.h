@@ -3,7 +3,10 @@
 // club information or a training location, show an entity, switch the GUI input), for the screens to grow into.
 #pragma once
 
+#include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
+
+class ZrCameraController;
 
 class ZrCommonGuiManager : public ZrLevelComponent
 {
@@ -31,6 +34,17 @@ public:
     // The entity's portrait in the game HUD.
     void ShowEntityInInterface(ZrObject* entity);
 
+    //--- the club-grounds screen's calls; headless no interface opens, so no delegate ever fires
+    void OpenInterfaces() { m_bInterfacesOpen = true; }
+    void CloseInterfaces() { m_bInterfacesOpen = false; }
+    bool AreInterfacesOpen() const { return m_bInterfacesOpen; }
+    // Loads the world-icon definitions and makes the buildings' icons.
+    void CreateBuildingIcons() { ++m_uBuildingIconsCalls; }
+    // Moves the camera's attention to the position.
+    void FocusEntity(const ZrVec3& position);
+    void SetObserverCamera(ZrCameraController* camera) { m_pObserverCamera = camera; }
+    ZrCameraController* GetObserverCamera() const { return m_pObserverCamera; }
+
     u32 m_uOpenMarketCalls = 0;
     u32 m_uOpenClubInfoCalls = 0;
     bool m_bLastPlayersInert = false;
@@ -38,4 +52,9 @@ public:
     u32 m_uLastTrainingLocation = 0;
     u32 m_uShowEntityCalls = 0;
     ZrObject* m_pLastShownEntity = nullptr;
+    bool m_bInterfacesOpen = false;
+    u32 m_uBuildingIconsCalls = 0;
+    u32 m_uFocusCalls = 0;
+    ZrVec3 m_vLastFocus{0.0f, 0.0f, 0.0f};
+    ZrCameraController* m_pObserverCamera = nullptr;
 };

@@ -1,0 +1,51 @@
+// ZrGameGroundOrbitCameraController: ground following with the gravity modifier and the minimum camera height.
+#include "game/presentation/ZrGameGroundOrbitCameraController.h"
+
+#include "app/ZrCamera.h"
+#include "career/ZrGameClassIndex.h"
+#include "core/ZrSettings.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGameGroundOrbitCameraController, "ZrGameGroundOrbitCameraController",
+                             ZrGroundOrbitCameraController, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGameGroundOrbitCameraController, 6, nullptr)
+
+void ZrGameGroundOrbitCameraController::OnActivated()
+{
+    ZrGroundOrbitCameraController::OnActivated();
+    SetScrollingHelper(ZrRefPtr<ZrCameraScrollingHelper>(
+                           new ZrCameraScrollingHelper(
+                               ZrSettings::GetFloatUnsafe("ZR_GROUND_ORBIT_CAMERA_MARGINS_MODE_BORDER_THRESHOLD")))
+                           .Get());
+}
+
+f32 ZrGameGroundOrbitCameraController::GetGroundHeight(f32, f32) const
+{
+    return 0.0f;
+}
+
+void ZrGameGroundOrbitCameraController::Update(ZrUpdateContext& context)
+{
+    ZrGroundOrbitCameraController::Update(context);
+    const f32 gravity = ZrSettings::GetFloatUnsafe("ZR_GAME_GROUND_ORBIT_CAMERA_GRAVITY_MODIFIER");
+    const f32 minHeight = ZrSettings::GetFloatUnsafe("ZR_GROUND_ORBIT_CAMERA_MIN_CAMERA_HEIGHT");
+    const f32 ground = GetGroundHeight(m_vFocalPoint.m_fX, m_vFocalPoint.m_fY);
+    // Above the ground the focal point sinks by a share of the gap each update; below it, it snaps up.
+    if (m_vFocalPoint.m_fZ > ground)
+        m_vFocalPoint.m_fZ -= gravity * (m_vFocalPoint.m_fZ - ground);
+    else
+        m_vFocalPoint.m_fZ = ground;
+    ZrCamera* camera = GetCamera();
+    if (!camera)
+        return;
+    const ZrVec3 offset = GetOrbitOffset();
+    ZrVec3 eye(m_vFocalPoint.m_fX + offset.m_fX, m_vFocalPoint.m_fY + offset.m_fY, m_vFocalPoint.m_fZ + offset.m_fZ);
+    const f32 under = GetGroundHeight(eye.m_fX, eye.m_fY);
+    if (eye.m_fZ - under < minHeight) {
+        eye.m_fZ = under + minHeight;
+        m_vFocalPoint = ZrVec3(eye.m_fX - offset.m_fX, eye.m_fY - offset.m_fY, eye.m_fZ - offset.m_fZ);
+    }
+    camera->SetTranslation(eye);
+    ApplyOrientation();
+}

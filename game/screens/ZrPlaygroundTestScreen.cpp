@@ -1,0 +1,579 @@
+// ZrPlaygroundTestScreen: the club grounds' load jobs, the building of the grounds, the persistent components, the
+// end of a day phase and the test keys.
+//
+// Sections:
+//   1. Settings, events, triggers and descriptor
+//   2. Life cycle and the load jobs
+//   3. Building the club grounds
+//   4. New, saved and restored games
+//   5. Days, events and test keys
+#include "game/screens/ZrPlaygroundTestScreen.h"
+
+#include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrInputTrigger.h"
+#include "career/club/ZrCareerSetup.h"
+#include "career/managers/ZrEnergyManager.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "career/managers/ZrScheduledEventManager.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "career/managers/ZrWeatherManager.h"
+#include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "club/squad/ZrPersonalityTraitsManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "club/toasts/ZrToastManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "game/app/ZrAppScreensClassIndex.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrGameGroundOrbitCameraController.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneNames.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "world/ZrPersistentComponentLoader.h"
+
+#include <vector>
+
+//-----------------------------------------------------------------------------
+// 1. Settings, events, triggers and descriptor
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr u32 SCREEN_TUNABLE = ZrSettings::CATEGORY_TUNABLE;
+ZR_SETTING_UCS2(s_kLevelComponentsPath, "ZR_LAUNCHPAD_PLAYGROUNDTESTSCREEN_LEVELCOMPONENTS_PATH", SCREEN_TUNABLE,
+                u"Level\\Common\\PlaygroundScreenComponents.xml");
+ZR_SETTING_UCS2(s_kPersistentComponentsPath, "ZR_LAUNCHPAD_PLAYGROUNDTESTSCREEN_PERSISTENT_LEVELCOMPONENTS_PATH",
+                SCREEN_TUNABLE, u"Level\\Common\\PlaygroundScreenPersistentComponents.xml");
+ZR_SETTING_FLOAT(s_fDefaultSpeedMultiplier, "ZR_LAUNCHPAD_PLAYGROUND_DEFAULT_SPEED_MULTIPLIER", SCREEN_TUNABLE, 1.0f);
+ZR_SETTING_UINT(s_uSimulationWeeksDifference, "ZR_LAUNCHPAD_PLAYGROUND_SIMULATION_WEEKS_DIFFERENCE", SCREEN_TUNABLE,
+                1);
+ZR_SETTING_UINT(s_uGuiIconsActivityPriority, "ZR_GUI_ICONS_ACTIVITY_PRIORITY", SCREEN_TUNABLE, 1111);
+ZR_SETTING_BOOL(s_bDivergenceCheckManagerEnabled, "ZR_GAME_DIVERGENCE_CHECK_MANAGER_ENABLED", SCREEN_TUNABLE, false);
+ZR_SETTING_BOOL(s_bNightWeatherFilter, "ZR_BTV_DEBUG_NIGHT_WEATHER_FILTER_ENABLED", SCREEN_TUNABLE, false);
+ZR_SETTING_FLOAT(s_fCameraStartX, "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_X", SCREEN_TUNABLE, 94.0f);
+ZR_SETTING_FLOAT(s_fCameraStartY, "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y", SCREEN_TUNABLE, 8.8f);
+ZR_SETTING_FLOAT(s_fCameraStartZ, "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Z", SCREEN_TUNABLE, 0.0f);
+ZR_SETTING_FLOAT(s_fCameraStartZRotation, "ZR_GAME_CAMERA_STARTING_Z_ROTATION", SCREEN_TUNABLE, -0.9f);
+ZR_SETTING_FLOAT(s_fCameraStartZoom, "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE", SCREEN_TUNABLE, 180.0f);
+
+const char* const NAVMESH_ANCHOR = "NavMesh_Anchor";
+constexpr u32 WEATHER_RAINY = 3;
+constexpr u32 WEATHER_SNOWY = 5;
+constexpr i64 SECONDS_PER_DAY = 86400;
+constexpr i64 SECONDS_PER_WEEK = 604800;
+
+// The test keys' triggers, in ETestKey order.
+ZrInputTriggerName s_kFollowPrev("PLAYGROUNDSCREEN_FOLLOW_PREV_ENTITY");
+ZrInputTriggerName s_kFollowNext("PLAYGROUNDSCREEN_FOLLOW_NEXT_ENTITY");
+ZrInputTriggerName s_kFollowPrevInitial("PLAYGROUNDSCREEN_FOLLOW_PREV_ENTITY_INITIAL");
+ZrInputTriggerName s_kFollowNextInitial("PLAYGROUNDSCREEN_FOLLOW_NEXT_ENTITY_INITIAL");
+ZrInputTriggerName s_kTogglePause("PLAYGROUNDSCREEN_TOGGLE_PAUSE");
+ZrInputTriggerName s_kAdd1Day("PLAYGROUNDSCREEN_ADD_DEBUG_1DAY");
+ZrInputTriggerName s_kSub1Day("PLAYGROUNDSCREEN_SUB_DEBUG_1DAY");
+ZrInputTriggerName s_kAdd1Hour("PLAYGROUNDSCREEN_ADD_DEBUG_1HOUR");
+ZrInputTriggerName s_kSub1Hour("PLAYGROUNDSCREEN_SUB_DEBUG_1HOUR");
+ZrInputTriggerName s_kAdd10Min("PLAYGROUNDSCREEN_ADD_DEBUG_10MIN");
+ZrInputTriggerName s_kSub10Min("PLAYGROUNDSCREEN_SUB_DEBUG_10MIN");
+ZrInputTriggerName s_kSimulateTransferMarket("PLAYGROUNDSCREEN_SIMULATE_TRANSFER_MARKET");
+const ZrInputTriggerName* const TEST_KEY_TRIGGERS[ZrPlaygroundTestScreen::KEY_COUNT] = {
+    &s_kFollowPrev, &s_kFollowNext, &s_kFollowPrevInitial, &s_kFollowNextInitial,
+    &s_kTogglePause, &s_kAdd1Day,  &s_kSub1Day,          &s_kAdd1Hour,
+    &s_kSub1Hour,   &s_kAdd10Min,  &s_kSub10Min,         &s_kSimulateTransferMarket};
+
+void BuildPlaygroundTestScreen(ZrRttiGenericClass* type)
+{
+    using C = ZrPlaygroundTestScreen;
+    ZrRttiRegisterMethod<C, &C::AddBuildingIcons>(type, "AddBuildingIcons");
+}
+
+template <class T>
+T* FindComponent(const ZrLevel* level)
+{
+    return level ? static_cast<T*>(level->GetComponentByRtti(T::GetStaticRtti())) : nullptr;
+}
+
+void PostOrWarn(const ZrEventMessage& message)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+ZrPath PersistentComponentsPath()
+{
+    return ZrPath(ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_PLAYGROUNDTESTSCREEN_PERSISTENT_LEVELCOMPONENTS_PATH"));
+}
+
+// The first character of an entity's name (0 for none).
+char Initial(const ZrEntity* entity)
+{
+    return entity && entity->GetName().Length() ? entity->GetName().CStr()[0] : 0;
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundTestScreen, "ZrPlaygroundTestScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
+                             CLASS_INDEX_ZrPlaygroundTestScreen, 6, BuildPlaygroundTestScreen)
+
+//-----------------------------------------------------------------------------
+// 2. Life cycle and the load jobs
+//-----------------------------------------------------------------------------
+
+ZrPlaygroundTestScreen::ZrPlaygroundTestScreen()
+    : m_kRandom(static_cast<i32>(g_kRandomizerPlaygroundTestScreen.Draw() ^ 123459876u))
+{
+    if (ZrEventsManager* events = ZrEventsManager::Instance())
+        events->Subscribe(&g_kEventGameDragAndDropEntitySelected, ZrEventDelegate{this, &OnDragAndDropEntitySelected});
+}
+
+ZrPlaygroundTestScreen::~ZrPlaygroundTestScreen()
+{
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Unsubscribe(&g_kEventGameDragAndDropEntitySelected,
+                            ZrEventDelegate{this, &OnDragAndDropEntitySelected});
+    }
+    SubscribeLoadHandlers(false);
+}
+
+bool ZrPlaygroundTestScreen::Load(ZrTaskContext* context)
+{
+    if (!ZrBtvScreen::Load(context))
+        return false;
+    // The level's clock is the day's "now" for the persistent components that attach first.
+    if (!ZrTimeManagementComponent::FindInLevel(m_kLevel.Get())) {
+        ZrRefPtr<ZrTimeManagementComponent> time(new ZrTimeManagementComponent());
+        time->SetGameTimer(m_kLevel->GetGameTimer());
+        m_kLevel->AttachComponent(time.Get());
+    }
+    // The jobs run inline, in the load order, on the main thread: the set-up reads documents, the databases and
+    // the save slot, which the main loop uses too, and no environment-map task stands between them yet.
+    SetUpJob();
+    GameDirectorJob();
+    LoadedJob();
+    return true;
+}
+
+void ZrPlaygroundTestScreen::SetUpJob()
+{
+    m_aLoadTrace.push_back(STEP_SET_UP);
+    if (!InitializeFromSaveSlot()) {
+        SetState(FAILED);
+        return;
+    }
+    SubscribeLoadHandlers(true);
+    if (!BuildClubGrounds())
+        SetState(FAILED);
+}
+
+void ZrPlaygroundTestScreen::GameDirectorJob()
+{
+    if (GetState() != LOADING)
+        return;
+    m_aLoadTrace.push_back(STEP_GAME_DIRECTOR);
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(m_kLevel.Get());
+    // Without a director the screen would wait for ever: it fails instead.
+    if (!director) {
+        ZR_LOG_ERROR("%s", "The club grounds' level has no game director\n");
+        SetState(FAILED);
+        return;
+    }
+    director->Initialise();
+}
+
+void ZrPlaygroundTestScreen::LoadedJob()
+{
+    if (GetState() != LOADING)
+        return;
+    m_aLoadTrace.push_back(STEP_LOADED);
+    SetState(LOADED);
+}
+
+bool ZrPlaygroundTestScreen::Initialize()
+{
+    if (!ZrBtvScreen::Initialize())
+        return false;
+    AddBuildingIcons();
+    if (ZrEngineApplication* app = ZrEngineApplication::Instance())
+        app->SetTimeScale(s_fDefaultSpeedMultiplier);
+    return true;
+}
+
+bool ZrPlaygroundTestScreen::Unload(bool all)
+{
+    SubscribeLoadHandlers(false);
+    m_kGroundCamera = nullptr;
+    m_pkTrainingExerciseManager = nullptr;
+    if (m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->CloseInterfaces();
+    m_pkPlaygroundGuiManager = nullptr;
+    m_pkPhaseDirector = nullptr;
+    m_pkGameDirector = nullptr;
+    m_pkWeatherManager = nullptr;
+    return ZrBtvScreen::Unload(all);
+}
+
+void ZrPlaygroundTestScreen::SubscribeLoadHandlers(bool subscribe)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || subscribe == m_bLoadHandlers)
+        return;
+    m_bLoadHandlers = subscribe;
+    const struct
+    {
+        ZrEventId* m_pEvent;
+        ZrEventHandler m_pHandler;
+    } handlers[] = {
+        {&g_kEventGameGamedirectorIntialised, &OnGameDirectorInitialised},
+        {&g_kEventGamePhaseSkip, &OnPhaseSkip},
+        {&g_kEventGamePostPhaseSkip, &OnPostPhaseSkip},
+        {&g_kEventGameToastAppeared, &OnToastAppeared},
+        {&g_kEventGameChallengeAwarded, &OnChallengeAwarded},
+    };
+    for (const auto& handler : handlers) {
+        if (subscribe)
+            events->Subscribe(handler.m_pEvent, ZrEventDelegate{this, handler.m_pHandler});
+        else
+            events->Unsubscribe(handler.m_pEvent, ZrEventDelegate{this, handler.m_pHandler});
+    }
+}
+
+void ZrPlaygroundTestScreen::OnSwitchCompleted()
+{
+    ZrBtvScreen::OnSwitchCompleted();
+    if (!m_kLevel)
+        return;
+    ZrEventMessage message(&g_kEventEngineLevelLoaded, m_kLevel.Get());
+    message.SetPriority(0);
+    PostOrWarn(message);
+}
+
+void ZrPlaygroundTestScreen::Update(ZrUpdateContext& context)
+{
+    ZrBtvScreen::Update(context);
+    if (m_pkPendingFocusEntity && m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->FocusEntity(m_pkPendingFocusEntity->GetTranslation());
+    m_pkPendingFocusEntity = nullptr;
+}
+
+void ZrPlaygroundTestScreen::OnTimeScaleChanged(f32)
+{
+    // The HUD's speed display comes with the club-grounds interfaces.
+}
+
+//-----------------------------------------------------------------------------
+// 3. Building the club grounds
+//-----------------------------------------------------------------------------
+
+u32 ZrPlaygroundTestScreen::FilterWeather(u32 weather, u32 hour, bool nightFilter)
+{
+    if (nightFilter && IsNightHour(hour) && weather >= WEATHER_RAINY && weather <= WEATHER_SNOWY)
+        return 0;
+    return weather;
+}
+
+bool ZrPlaygroundTestScreen::BuildClubGrounds()
+{
+    ZrLevel* level = m_kLevel.Get();
+    if (!level)
+        return false;
+    // Steps 2 to 5 (the divergence check, the training and interface-icons activities, the buildings context, drag
+    // and drop and desire icons) come with their subsystems; the cursor picker is here.
+    m_kPicker = new ZrInputEventsPickerComponent();
+    if (!level->AttachComponent(m_kPicker.Get()))
+        return false;
+    m_kGroundCamera = new ZrGameGroundOrbitCameraController(level);
+    m_pkPhaseDirector = ZrPhaseDirector::FindInLevel(level);
+    if (m_pkPhaseDirector)
+        m_pkPhaseDirector->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    m_pkWeatherManager = FindComponent<ZrWeatherManager>(level);
+    ZrGameTimer* timer = GetGameTimer();
+    const u32 hour = timer ? timer->GetDate().GetSecondsOfDay() / 3600 : 12;
+    const u32 weather = m_pkWeatherManager ? m_pkWeatherManager->GetWeather() : 0;
+    const u32 season = m_pkWeatherManager ? m_pkWeatherManager->GetSeason() : 0;
+    if (!LoadClubGroundsLevel(FilterWeather(weather, hour, s_bNightWeatherFilter), season, hour))
+        return false;
+    // The navigation mesh is anchored at the level's anchor object; the mesh itself comes with the path finder.
+    const ZrString8 anchor(NAVMESH_ANCHOR);
+    ZrActivity* main = level->GetMainActivity();
+    if (!level->FindEntityByName(anchor) && !(main && main->FindEntityByName(anchor))) {
+        ZR_LOG_ERROR("Cannot find the navigation mesh anchor %s\n", NAVMESH_ANCHOR);
+        return false;
+    }
+    FindLevelComponents();
+    if (m_pkToastManager)
+        m_pkToastManager->GetDefinitionsLoader().LoadFolder(ZrPath(u"Scripts/Toasts"), false);
+    MarkManagersActive();
+    if (m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->OpenInterfaces();
+    return true;
+}
+
+bool ZrPlaygroundTestScreen::LoadClubGroundsLevel(u32 weather, u32 season, u32 hour)
+{
+    SquadLook look;
+    const LevelRequest request =
+        MakeLevelRequest(look, GetRtti()->GetTypeName(), LEVEL_FOLLOWABLE_BUILDINGS, 0, weather, season, hour);
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    for (const auto& [key, value] : request.m_kParameters)
+        parameters->SetParam(key, value);
+    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+    const ZrPath document(request.m_pDocument);
+    if (!stream.Load(document, false)) {
+        ZR_LOG_ERROR("Cannot load %s: %s\n", ZrToUtf8(document).CStr(), stream.GetLastErrorMessage().CStr());
+        return false;
+    }
+    if (!m_kLevel->AttachLoadedScene(stream.GetScene(), nullptr))
+        return false;
+    LoadOptionalComponents();
+    m_kLevel->NotifyLoaded();
+    return true;
+}
+
+bool ZrPlaygroundTestScreen::LoadOptionalComponents()
+{
+    const ZrPath path(ZrSettings::GetString16Unsafe("ZR_LAUNCHPAD_PLAYGROUNDTESTSCREEN_LEVELCOMPONENTS_PATH"));
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    if (!stream.Load(path, true)) {
+        ZR_LOG_ERROR("Cannot load %s: %s\n", ZrToUtf8(path).CStr(), stream.GetLastErrorMessage().CStr());
+        return false;
+    }
+    return m_kLevel->AttachLoadedScene(stream.GetScene(), nullptr);
+}
+
+void ZrPlaygroundTestScreen::FindLevelComponents()
+{
+    ZrLevel* level = m_kLevel.Get();
+    m_pkGameDirector = ZrGameDirector::FindInLevel(level);
+    m_pkTrainingExerciseManager = FindComponent<ZrTrainingExerciseManager>(level);
+    m_pkEnergyManager = FindComponent<ZrEnergyManager>(level);
+    m_pkInjuryManager = FindComponent<ZrInjuryManager>(level);
+    m_pkSkillsManager = FindComponent<ZrSkillsManager>(level);
+    m_pkVicesManager = FindComponent<ZrVicesManager>(level);
+    m_pkPersonalityTraitsManager = FindComponent<ZrPersonalityTraitsManager>(level);
+    m_pkPlaygroundGuiManager = FindComponent<ZrPlaygroundGuiManager>(level);
+    m_pkToastManager = FindComponent<ZrToastManager>(level);
+    m_pkScheduledEventManager = FindComponent<ZrScheduledEventManager>(level);
+    m_pkSimulation = FindComponent<ZrSimulationComponent>(level);
+}
+
+void ZrPlaygroundTestScreen::MarkManagersActive()
+{
+    ZrComponent* const managers[] = {m_pkEnergyManager, m_pkInjuryManager, m_pkSkillsManager, m_pkVicesManager,
+                                     m_pkPersonalityTraitsManager};
+    ZrPriorityCollection& list = m_kLevel->GetComponents();
+    for (ZrComponent* manager : managers) {
+        if (!manager)
+            continue;
+        u32 priority = 0;
+        // The upper bits of an entry are its priority: the active managers sort together, after the others.
+        if (!list.GetPriority(manager, &priority))
+            ZR_LOG_WARNING("%s is not in the level's component list\n", manager->GetDebugName().CStr());
+        else if (priority < 4 || priority > 7)
+            list.SetPriority(manager, 4);
+    }
+}
+
+void ZrPlaygroundTestScreen::RegisterCameraControllers()
+{
+    if (!m_kGroundCamera)
+        return;
+    const bool joypad = ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE") == "JOYPAD";
+    // The orbit controller's own modes: 2 for a joypad, 3 for keyboard and mouse.
+    m_kGroundCamera->SetInputMode(joypad ? ZrGroundOrbitCameraController::INPUT_JOYPAD
+                                         : ZrGroundOrbitCameraController::INPUT_KEYBOARD_MOUSE);
+    m_kGroundCamera->SetName(ZrString8("ZrGameGroundOrbitCameraControllerPlayground"));
+    m_kGroundCamera->SetGroundFocalPoint(ZrVec3(s_fCameraStartX, s_fCameraStartY, s_fCameraStartZ));
+    m_kGroundCamera->SetZRotation(s_fCameraStartZRotation);
+    m_kGroundCamera->SetZoomDistance(s_fCameraStartZoom);
+    if (ZrCamera* camera = m_kLevel ? m_kLevel->GetActiveCamera() : nullptr)
+        camera->SetActiveController(m_kGroundCamera.Get());
+}
+
+void ZrPlaygroundTestScreen::AddBuildingIcons()
+{
+    if (m_pkPlaygroundGuiManager)
+        m_pkPlaygroundGuiManager->CreateBuildingIcons();
+}
+
+//-----------------------------------------------------------------------------
+// 4. New, saved and restored games
+//-----------------------------------------------------------------------------
+
+bool ZrPlaygroundTestScreen::StartNewGame()
+{
+    if (!ZrPersistentComponentLoader::Run(PersistentComponentsPath(),
+                                          ZrPersistentComponentLoader::MODE_CREATE, m_kLevel.Get(), ZrPath()))
+        return false;
+    ZrCareerSetup::PrepareCareer(m_kLevel.Get(), 1);
+    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
+        saves->SaveGame(this);
+    return true;
+}
+
+bool ZrPlaygroundTestScreen::LoadGame(const ZrPath& folder)
+{
+    if (!ZrBtvScreen::LoadGame(folder))
+        return false;
+    return ZrPersistentComponentLoader::Run(PersistentComponentsPath(),
+                                            ZrPersistentComponentLoader::MODE_LOAD, m_kLevel.Get(), folder);
+}
+
+bool ZrPlaygroundTestScreen::SaveGame(const ZrPath& folder)
+{
+    if (!ZrBtvScreen::SaveGame(folder))
+        return false;
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    const ZrPersistentComponentLoader::SaveWriter writer =
+        [saves](const char16_t* name, const ZrPath& directory, const ZrRttiGenericType* type, const void* object) {
+            return saves && saves->WriteSavePart(name, directory, type, object);
+        };
+    return ZrPersistentComponentLoader::Run(PersistentComponentsPath(),
+                                            ZrPersistentComponentLoader::MODE_SAVE, m_kLevel.Get(), folder, writer);
+}
+
+//-----------------------------------------------------------------------------
+// 5. Days, events and test keys
+//-----------------------------------------------------------------------------
+
+u32 ZrPlaygroundTestScreen::DeleteDailyViolationsBefore(const ZrDate& date)
+{
+    ZrDataTable* daily = ZrPlayerDailyViolationsDataTable::GetBound();
+    if (!daily)
+        return 0;
+    ZrDate weekAgo = date;
+    weekAgo.AddDifference(ZrDateDifference(-SECONDS_PER_WEEK));
+    struct Search
+    {
+        u32 m_uDay;
+        std::vector<ZrDbRowRef> m_kRows;
+    } search{weekAgo.GetMonthDay(), {}};
+    daily->ForEachRow(
+        [](const ZrDbRowRef& row, void* user) {
+            auto* s = static_cast<Search*>(user);
+            if (ZrPlayerDailyViolationsDataTable::GetDay(row.m_uRecord) == s->m_uDay)
+                s->m_kRows.push_back(row);
+            return true;
+        },
+        &search);
+    for (const ZrDbRowRef& row : search.m_kRows)
+        daily->DeleteRow(row);
+    return u32(search.m_kRows.size());
+}
+
+void ZrPlaygroundTestScreen::OnEndOfDayPhase()
+{
+    // The training day closes and the squad's daily data move on with their subsystems.
+    if (ZrGameTimer* timer = GetGameTimer())
+        DeleteDailyViolationsBefore(timer->GetDate());
+}
+
+void ZrPlaygroundTestScreen::OnGameDirectorInitialised(void*, const ZrEventMessage&) {}
+
+void ZrPlaygroundTestScreen::OnPhaseSkip(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrPlaygroundTestScreen*>(object)->OnEndOfDayPhase();
+}
+
+void ZrPlaygroundTestScreen::OnPostPhaseSkip(void* object, const ZrEventMessage&)
+{
+    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
+        saves->SaveGame(static_cast<ZrPlaygroundTestScreen*>(object));
+}
+
+void ZrPlaygroundTestScreen::OnToastAppeared(void* object, const ZrEventMessage& message)
+{
+    ZrPlaygroundTestScreen* self = static_cast<ZrPlaygroundTestScreen*>(object);
+    if (message.GetParameter() == 0 || !self->m_bSpeedChanged)
+        return;
+    ZrEventMessage clear(&g_kEventGameClearSkipPhaseButtonState, nullptr);
+    clear.SetPriority(0x7FFFFFFE);
+    clear.SetParameter(0);
+    PostOrWarn(clear);
+    if (ZrEngineApplication* app = ZrEngineApplication::Instance())
+        app->SetTimeScale(s_fDefaultSpeedMultiplier);
+    self->m_bSpeedChanged = false;
+}
+
+void ZrPlaygroundTestScreen::OnChallengeAwarded(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrPlaygroundTestScreen*>(object)->m_bUpgradePending = true;
+}
+
+void ZrPlaygroundTestScreen::OnDragAndDropEntitySelected(void* object, const ZrEventMessage& message)
+{
+    ZrPlaygroundTestScreen* self = static_cast<ZrPlaygroundTestScreen*>(object);
+    ZrEntity* followed = self->GetFollowedEntity();
+    if (followed && message.GetData() == static_cast<void*>(followed))
+        self->SetFollowedEntity(nullptr);
+}
+
+void ZrPlaygroundTestScreen::FollowByInitial(i32 step)
+{
+    ZrEntity* start = GetFollowedEntity();
+    if (!start) {
+        FollowNextEntity(step, nullptr, nullptr);
+        return;
+    }
+    const char initial = Initial(start);
+    for (u32 steps = 0; steps < GetFollowableCount(); ++steps) {
+        ZrEntity* next = FollowNextEntity(step, nullptr, nullptr);
+        if (!next || next == start || Initial(next) != initial)
+            return;
+    }
+}
+
+void ZrPlaygroundTestScreen::FireTestKey(u32 key)
+{
+    ZrGameTimer* timer = GetGameTimer();
+    const auto shift = [timer](i64 seconds) {
+        if (!timer)
+            return;
+        ZrDate date = timer->GetDate();
+        date.AddDifference(ZrDateDifference(seconds));
+        timer->SetDate(date);
+    };
+    switch (key) {
+    case KEY_FOLLOW_PREV_ENTITY: FollowNextEntity(-1, nullptr, nullptr); break;
+    case KEY_FOLLOW_NEXT_ENTITY: FollowNextEntity(1, nullptr, nullptr); break;
+    case KEY_FOLLOW_PREV_ENTITY_INITIAL: FollowByInitial(-1); break;
+    case KEY_FOLLOW_NEXT_ENTITY_INITIAL: FollowByInitial(1); break;
+    case KEY_TOGGLE_PAUSE: SetLogicPause(!IsLogicPaused()); break;
+    case KEY_ADD_1DAY: shift(SECONDS_PER_DAY); break;
+    case KEY_SUB_1DAY: shift(-SECONDS_PER_DAY); break;
+    case KEY_ADD_1HOUR: shift(3600); break;
+    case KEY_SUB_1HOUR: shift(-3600); break;
+    case KEY_ADD_10MIN: shift(600); break;
+    case KEY_SUB_10MIN: shift(-600); break;
+    case KEY_SIMULATE_TRANSFER_MARKET:
+        if (m_pkSimulation)
+            m_pkSimulation->RunTransferMarketNow();
+        break;
+    default: break;
+    }
+}
+
+void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
+{
+    ZrBtvScreen::HandleInput(input);
+    // Keys of one group are exclusive: the first that fires ends the group.
+    for (u32 key = 0; key < KEY_COUNT; ++key) {
+        if (TEST_KEY_TRIGGERS[key]->GetBoolValue()) {
+            FireTestKey(key);
+            break;
+        }
+    }
+}

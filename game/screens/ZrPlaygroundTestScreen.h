@@ -1,0 +1,141 @@
+// ZrPlaygroundTestScreen: the club grounds, the 3D world in which the user's club lives day by day. It builds the
+// grounds for today's weather, season and hour, finds the club-life managers of its level, starts the day on the
+// phase director, ends each day phase, saves at the end of the day and restores its persistent components from a
+// save slot. Its loading runs in a fixed order: set-up job, then the game director's initialisation, then LOADED.
+#pragma once
+
+#include "core/ZrDate.h"
+#include "core/ZrRandomizer.h"
+#include "game/screens/ZrBtvScreen.h"
+
+class ZrEnergyManager;
+class ZrEventMessage;
+class ZrGameDirector;
+class ZrGameGroundOrbitCameraController;
+class ZrInjuryManager;
+class ZrInputEventsPickerComponent;
+class ZrPersonalityTraitsManager;
+class ZrPhaseDirector;
+class ZrPlaygroundGuiManager;
+class ZrScheduledEventManager;
+class ZrSimulationComponent;
+class ZrSkillsManager;
+class ZrToastManager;
+class ZrTrainingExerciseManager;
+class ZrVicesManager;
+class ZrWeatherManager;
+
+class ZrPlaygroundTestScreen : public ZrBtvScreen
+{
+public:
+    // The test keys, in the order HandleInput polls them; tests fire them directly.
+    enum ETestKey : u32
+    {
+        KEY_FOLLOW_PREV_ENTITY,
+        KEY_FOLLOW_NEXT_ENTITY,
+        KEY_FOLLOW_PREV_ENTITY_INITIAL,
+        KEY_FOLLOW_NEXT_ENTITY_INITIAL,
+        KEY_TOGGLE_PAUSE,
+        KEY_ADD_1DAY,
+        KEY_SUB_1DAY,
+        KEY_ADD_1HOUR,
+        KEY_SUB_1HOUR,
+        KEY_ADD_10MIN,
+        KEY_SUB_10MIN,
+        KEY_SIMULATE_TRANSFER_MARKET,
+        KEY_COUNT,
+    };
+    // The steps of the load, in the order they ran (a trace for tests).
+    enum ELoadStep : u32
+    {
+        STEP_SET_UP = 0,
+        STEP_GAME_DIRECTOR = 1,
+        STEP_LOADED = 2,
+    };
+
+    ZrPlaygroundTestScreen();
+    ~ZrPlaygroundTestScreen() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The set-up, game-director and loaded jobs, in this order.
+    bool Load(ZrTaskContext* context) override;
+    bool Initialize() override;
+    bool Unload(bool all) override;
+    void OnSwitchCompleted() override;
+    void OnTimeScaleChanged(f32 scale) override;
+    void HandleInput(ZrInputManager* input) override;
+    void Update(ZrUpdateContext& context) override;
+
+    // The persistent components in mode 0, the career set-up, then the first save into its slot.
+    bool StartNewGame() override;
+    bool LoadGame(const ZrPath& folder) override;
+    bool SaveGame(const ZrPath& folder) override;
+    void RegisterCameraControllers() override;
+    // The optional level components of the components document; false (logged) when it cannot be read.
+    bool LoadOptionalComponents();
+
+    // Script method: the world icons of the buildings, when the interface manager is there.
+    void AddBuildingIcons();
+
+    // The weather the grounds load with: with the night filter on, rain, storm and snow become a clear sky at night.
+    static u32 FilterWeather(u32 weather, u32 hour, bool nightFilter);
+    // The end of a day phase: the daily violation rows of the day seven days before the date go.
+    static u32 DeleteDailyViolationsBefore(const ZrDate& date);
+    // One test key, as HandleInput fires it.
+    void FireTestKey(u32 key);
+
+    const std::vector<u32>& GetLoadTrace() const { return m_aLoadTrace; }
+    ZrGameGroundOrbitCameraController* GetGroundCamera() const { return m_kGroundCamera.Get(); }
+    ZrPhaseDirector* GetPhaseDirector() const { return m_pkPhaseDirector; }
+    ZrGameDirector* GetGameDirector() const { return m_pkGameDirector; }
+    ZrWeatherManager* GetWeatherManager() const { return m_pkWeatherManager; }
+    bool IsUpgradePending() const { return m_bUpgradePending; }
+    // The test keys' own generator (the forced injury's pick).
+    u32 DrawTestRandom() { return m_kRandom.Next(); }
+
+    ZrEntity* m_pkPendingFocusEntity = nullptr;
+
+private:
+    // The three jobs.
+    void SetUpJob();
+    void GameDirectorJob();
+    void LoadedJob();
+    // Steps 1 to 15 of the set-up; false ends it (FAILED).
+    bool BuildClubGrounds();
+    // The level document of today's weather, season and hour, read into the level.
+    bool LoadClubGroundsLevel(u32 weather, u32 season, u32 hour);
+    void FindLevelComponents();
+    void MarkManagersActive();
+    void OnEndOfDayPhase();
+    void FollowByInitial(i32 step);
+    void SubscribeLoadHandlers(bool subscribe);
+
+    static void OnGameDirectorInitialised(void* object, const ZrEventMessage& message);
+    static void OnPhaseSkip(void* object, const ZrEventMessage& message);
+    static void OnPostPhaseSkip(void* object, const ZrEventMessage& message);
+    static void OnToastAppeared(void* object, const ZrEventMessage& message);
+    static void OnChallengeAwarded(void* object, const ZrEventMessage& message);
+    static void OnDragAndDropEntitySelected(void* object, const ZrEventMessage& message);
+
+    ZrRandUint m_kRandom;
+    ZrWeatherManager* m_pkWeatherManager = nullptr;
+    ZrPhaseDirector* m_pkPhaseDirector = nullptr;
+    ZrGameDirector* m_pkGameDirector = nullptr;
+    ZrToastManager* m_pkToastManager = nullptr;
+    ZrTrainingExerciseManager* m_pkTrainingExerciseManager = nullptr;
+    ZrInjuryManager* m_pkInjuryManager = nullptr;
+    ZrEnergyManager* m_pkEnergyManager = nullptr;
+    ZrSkillsManager* m_pkSkillsManager = nullptr;
+    ZrVicesManager* m_pkVicesManager = nullptr;
+    ZrPersonalityTraitsManager* m_pkPersonalityTraitsManager = nullptr;
+    ZrSimulationComponent* m_pkSimulation = nullptr;
+    ZrScheduledEventManager* m_pkScheduledEventManager = nullptr;
+    ZrPlaygroundGuiManager* m_pkPlaygroundGuiManager = nullptr;
+    ZrRefPtr<ZrGameGroundOrbitCameraController> m_kGroundCamera;
+    ZrRefPtr<ZrInputEventsPickerComponent> m_kPicker;
+    bool m_bSpeedChanged = false;
+    bool m_bUpgradePending = false;
+    bool m_bLoadHandlers = false;
+
+    std::vector<u32> m_aLoadTrace;
+};

@@ -1,0 +1,166 @@
+// ZrGroundOrbitCameraController tests: the orbit geometry's table, the camera placed and aimed by an update, the
+// damping of the zoom and focal speeds, and the activation that rebuilds yaw and zoom from the camera.
+#include "screens/club/ZrGroundOrbitCameraController.h"
+
+#include "app/ZrCamera.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Opens the speeds to the test.
+class Orbit : public ZrGroundOrbitCameraController
+{
+public:
+    using ZrGroundOrbitCameraController::ZrGroundOrbitCameraController;
+    void SetSpeeds(f32 rotation, f32 zoom, const ZrVec3& velocity)
+    {
+        m_fRotationSpeed = rotation;
+        m_fZoomSpeed = zoom;
+        m_vFocalVelocity = velocity;
+    }
+};
+
+class GroundOrbitCameraTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        m_kCamera = new ZrCamera();
+        m_kOrbit = new Orbit(ZrVec3(10.0f, 20.0f, 0.0f));
+        ASSERT_TRUE(m_kCamera->AttachComponent(m_kOrbit.Get()));
+        ASSERT_EQ(m_kCamera->GetActiveController(), m_kOrbit.Get());
+    }
+    void TearDown() override { m_kCamera->DetachAllComponents(false); }
+    void Step(f32 dt)
+    {
+        m_kContext.SetUpdateTimeDelta(dt);
+        m_kOrbit->Update(m_kContext);
+    }
+
+    ZrRefPtr<ZrCamera> m_kCamera;
+    ZrRefPtr<Orbit> m_kOrbit;
+    ZrUpdateContext m_kContext;
+};
+} // namespace
+
+TEST_F(GroundOrbitCameraTest, TheOrbitOffsetFollowsTheHeightCurve)
+{
+    const struct
+    {
+        f32 m_fZoom, m_fYaw, m_fX, m_fY, m_fZ;
+    } rows[] = {
+        {0.0f, 0.0f, 0.0f, -3.0f, 1.3f},
+        {20.0f, 0.0f, 0.0f, -23.0f, 9.3f},
+        {180.0f, 0.0f, 0.0f, -183.0f, 137.3f},
+        // Positive yaw turns the view towards +X: the camera goes to -X.
+        {20.0f, 1.5707964f, -23.0f, 0.0f, 9.3f},
+        // Just below and above the end of the quadratic part the curve is continuous.
+        {19.999f, 0.0f, 0.0f, -22.999f, 9.2992f},
+        {20.001f, 0.0f, 0.0f, -23.001f, 9.3008f},
+    };
+    for (const auto& row : rows) {
+        m_kOrbit->SetZoomDistance(row.m_fZoom);
+        m_kOrbit->SetZRotation(row.m_fYaw);
+        const ZrVec3 offset = m_kOrbit->GetOrbitOffset();
+        EXPECT_NEAR(offset.m_fX, row.m_fX, 1e-3f) << row.m_fZoom;
+        EXPECT_NEAR(offset.m_fY, row.m_fY, 1e-3f) << row.m_fZoom;
+        EXPECT_NEAR(offset.m_fZ, row.m_fZ, 1e-3f) << row.m_fZoom;
+    }
+}
+
+TEST_F(GroundOrbitCameraTest, AnUpdatePlacesTheCameraAndAimsItAtTheLookAtPoint)
+{
+    m_kOrbit->SetZoomDistance(20.0f);
+    m_kOrbit->SetZRotation(0.3f);
+    Step(0.04f);
+    const ZrVec3 eye = m_kCamera->GetTranslation();
+    const ZrVec3 offset = m_kOrbit->GetOrbitOffset();
+    EXPECT_NEAR(eye.m_fX, 10.0f + offset.m_fX, 1e-4f);
+    EXPECT_NEAR(eye.m_fY, 20.0f + offset.m_fY, 1e-4f);
+    EXPECT_NEAR(eye.m_fZ, offset.m_fZ, 1e-4f);
+    const ZrVec3 view = m_kCamera->GetWorldDirection();
+    const f32 e = m_kOrbit->GetElevation();
+    EXPECT_NEAR(e, std::atan2(9.3f - 1.2f, 23.0f), 1e-4f);
+    EXPECT_NEAR(view.m_fX, std::cos(e) * std::sin(0.3f), 1e-4f);
+    EXPECT_NEAR(view.m_fY, std::cos(e) * std::cos(0.3f), 1e-4f);
+    EXPECT_NEAR(view.m_fZ, -std::sin(e), 1e-4f);
+}
+
+TEST_F(GroundOrbitCameraTest, SpeedsWithoutInputDampAndOnlyTheZoomSnapsToZero)
+{
+    const struct
+    {
+        f32 m_fZoomSpeed, m_fExpectedZoomSpeed;
+    } rows[] = {
+        // 0.9 * (1 - 0.5) = 0.45 per update at dt 0.5.
+        {1.0f, 0.45f},
+        // 0.05 after damping lies in the dead zone.
+        {0.111112f, 0.0f},
+        {-0.3f, -0.135f},
+    };
+    for (const auto& row : rows) {
+        m_kOrbit->SetZoomDistance(50.0f);
+        m_kOrbit->SetSpeeds(0.2f, row.m_fZoomSpeed, ZrVec3(0.01f, 0.0f, 0.0f));
+        Step(0.5f);
+        EXPECT_NEAR(m_kOrbit->GetZoomSpeed(), row.m_fExpectedZoomSpeed, 1e-5f) << row.m_fZoomSpeed;
+        EXPECT_NEAR(m_kOrbit->GetRotationSpeed(), 0.2f * 0.85f * 0.5f, 1e-6f);
+        // A focal velocity never snaps.
+        EXPECT_NEAR(m_kOrbit->GetFocalVelocity().m_fX, 0.01f * 0.45f, 1e-7f);
+    }
+    // A zoom driven to its bound stops there.
+    m_kOrbit->SetSpeeds(0.0f, 50.0f, ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kOrbit->SetZoomDistance(170.0f);
+    Step(0.0f);
+    EXPECT_EQ(m_kOrbit->GetZoomDistance(), 180.0f);
+    EXPECT_EQ(m_kOrbit->GetZoomSpeed(), 0.0f);
+}
+
+TEST_F(GroundOrbitCameraTest, ActivationRebuildsYawAndZoomFromTheCameraUnlessItIsTooClose)
+{
+    const struct
+    {
+        ZrVec3 m_vEye;
+        f32 m_fYaw, m_fZoom;
+    } rows[] = {
+        // 43 units south of the focal point, looking north: yaw 0, zoom 43 - 3.
+        {ZrVec3(10.0f, -23.0f, 30.0f), 0.0f, 40.0f},
+        // East of it, looking west: yaw -pi/2.
+        {ZrVec3(60.0f, 20.0f, 30.0f), -1.5707964f, 47.0f},
+        // Farther than the largest zoom: clamped.
+        {ZrVec3(10.0f, -400.0f, 30.0f), 0.0f, 180.0f},
+        // Two units away: the old yaw and zoom stay.
+        {ZrVec3(12.0f, 20.0f, 5.0f), 0.7f, 33.0f},
+    };
+    for (const auto& row : rows) {
+        m_kOrbit->SetZRotation(0.7f);
+        m_kOrbit->SetZoomDistance(33.0f);
+        m_kOrbit->SetSpeeds(1.0f, 1.0f, ZrVec3(1.0f, 1.0f, 0.0f));
+        m_kCamera->SetTranslation(row.m_vEye);
+        m_kCamera->LookAt(ZrVec3(10.0f, 20.0f, 0.0f));
+        m_kOrbit->OnActivated();
+        EXPECT_NEAR(m_kOrbit->GetZRotation(), row.m_fYaw, 1e-3f) << row.m_vEye.m_fX;
+        EXPECT_NEAR(m_kOrbit->GetZoomDistance(), row.m_fZoom, 1e-3f) << row.m_vEye.m_fX;
+        EXPECT_EQ(m_kOrbit->GetRotationSpeed(), 0.0f);
+        EXPECT_EQ(m_kOrbit->GetZoomSpeed(), 0.0f);
+        EXPECT_EQ(m_kOrbit->GetFocalVelocity().m_fX, 0.0f);
+    }
+}
+
+TEST_F(GroundOrbitCameraTest, FollowingGlidesAndStoppingClearsEveryInterpolation)
+{
+    ZrRefPtr<ZrEntity> entity(new ZrEntity());
+    m_kOrbit->SetTarget(entity.Get());
+    EXPECT_TRUE(m_kOrbit->IsInterpolating());
+    EXPECT_FALSE(m_kOrbit->IsInterpolationFinished());
+    m_kOrbit->SetTarget(nullptr);
+    EXPECT_FALSE(m_kOrbit->IsInterpolating());
+    EXPECT_EQ(m_kOrbit->GetTarget(), nullptr);
+}
