@@ -11,6 +11,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrProcessStart.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -25,6 +26,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "rtti/ZrEventsManager.h"
+#include "season/ZrDivisionManager.h"
 
 #include <cstdio>
 #include <map>
@@ -290,14 +292,18 @@ void ZrCareerRun::End()
     m_bRunning = false;
 }
 
+ZrComponentsTarget* ZrCareerRun::FindDayLevel() const
+{
+    if (m_pDayLevel)
+        return m_pDayLevel;
+    ZrEngineApplication* application = ZrEngineApplication::Instance();
+    ZrScreen* screen = application ? application->GetScreenByRtti(ZrLevelScreen::GetStaticRtti()) : nullptr;
+    return screen ? static_cast<ZrLevelScreen*>(screen)->GetLevel() : nullptr;
+}
+
 bool ZrCareerRun::IsSeasonTurning() const
 {
-    ZrComponentsTarget* level = m_pDayLevel;
-    if (!level) {
-        ZrEngineApplication* application = ZrEngineApplication::Instance();
-        ZrScreen* screen = application ? application->GetScreenByRtti(ZrLevelScreen::GetStaticRtti()) : nullptr;
-        level = screen ? static_cast<ZrLevelScreen*>(screen)->GetLevel() : nullptr;
-    }
+    ZrComponentsTarget* level = FindDayLevel();
     const ZrPhaseDirector* phases = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
     ZrGameTimer* timer = phases ? phases->GetGameTimer() : nullptr;
     // The director decided the next day with the same question while it switched the day.
@@ -348,7 +354,12 @@ void ZrCareerRun::CheckDaySave()
 void ZrCareerRun::Quit()
 {
     m_bQuitPosted = true;
-    const std::string text = FormatSummary(BuildSummary(m_uDaysPlayed, m_iLastSaveSlot));
+    ZrComponentsTarget* level = FindDayLevel();
+    const ZrSimulationComponent* season =
+        level ? static_cast<ZrSimulationComponent*>(level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()))
+              : nullptr;
+    const std::string text = FormatSummary(
+        BuildSummary(m_uDaysPlayed, m_iLastSaveSlot, season ? season->GetCompetitionManager() : nullptr));
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     ZrEventsManager* events = ZrEventsManager::Instance();
@@ -431,7 +442,7 @@ std::string DateText(const ZrDate& date)
 }
 } // namespace
 
-ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot)
+ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager)
 {
     Summary summary;
     summary.m_uDaysPlayed = daysPlayed;
@@ -456,7 +467,7 @@ ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot)
 
     // The chart through the season engine's ordering, first place first; the figures from the group's rows.
     std::vector<ZrSquadData> chart;
-    division.GetChartSquads(year, &chart, nullptr);
+    division.GetChartSquads(year, &chart, manager ? manager->FindDivision(league) : nullptr);
     ZrDbRowRef round{0, 0}, group{0, 0};
     division.GetFirstRoundAndGroup(&round, &group);
     std::vector<ZrSquadGroupData> rows;

@@ -12,6 +12,7 @@
 
 class ZrCommandLine;
 class ZrComponentsTarget;
+class ZrDivisionManager;
 class ZrEventMessage;
 
 class ZrCareerRun
@@ -108,11 +109,13 @@ public:
         u32 m_uDaysPlayed = 0;
         i32 m_iLastSaveSlot = NO_SLOT;
     };
-    // What the game databases say of the user's career.
-    static Summary BuildSummary(u32 daysPlayed, i32 lastSaveSlot);
+    // What the game databases say of the user's career; the table is ordered by the season's live division when the
+    // manager holds it, else by a division made for the purpose from the same script.
+    static Summary BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager);
     static std::string FormatSummary(const Summary& summary);
 
 private:
+    ZrComponentsTarget* FindDayLevel() const;
     bool IsSeasonTurning() const;
     void CheckDaySave();
     void Quit();

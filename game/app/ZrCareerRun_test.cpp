@@ -109,8 +109,9 @@ TEST(CareerRunOptionsTest, ValuesAreBoundedAndCheckedInOneLine)
         std::string error;
         const bool accepted = ZrCareerRun::CheckArguments(*commandLine, &error);
         EXPECT_EQ(accepted, row.m_strError.empty()) << row.m_vArguments[0] << " " << error;
-        if (!row.m_strError.empty())
+        if (!row.m_strError.empty()) {
             EXPECT_EQ(error, row.m_strError);
+        }
         delete commandLine;
     }
 }
@@ -128,8 +129,9 @@ TEST(CareerRunOptionsTest, OptionsSetTheirSettingsAndAreListedInTheHelp)
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_SEASONS"), 3u);
     EXPECT_EQ(ZrToUtf8(ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_CLUB")), ZrString8("Marby Falcons"));
     const std::string help = commandLine->PrintHelp().CStr();
-    for (const char* listed : {"--new-career ", "--continue ", "--club <value>", "--days <value>", "--seasons <value>"})
+    for (const char* listed : {"--new-career ", "--continue ", "--club <value>", "--days <value>", "--seasons <value>"}) {
         EXPECT_NE(help.find(listed), std::string::npos) << listed << "\n" << help;
+    }
     delete commandLine;
 }
 
@@ -155,12 +157,14 @@ TEST(CareerRunOptionsTest, ACareerRunForcesItsModeAndTheClub)
         for (const char* key : {"ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", "ZR_DEBUG_AUTOMATIC_MATCH_SKIP",
                                 "ZR_DEBUG_AUTOMATIC_PRESENTATION_SKIP", "ZR_LAUNCHPAD_ENABLE_RESIDENT_DEBUG_WINDOW",
                                 "ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE"})
-            if (row.m_bForced)
+            if (row.m_bForced) {
                 EXPECT_TRUE(ZrSettings::GetBoolUnsafe(key)) << key;
+            }
         EXPECT_EQ(ZrSettings::GetBoolUnsafe("ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE"), row.m_bForced);
         EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_ENGINE_APP_HEADLESS_FRAMES"), row.m_bForced ? 0u : 120u);
-        if (row.m_bForced)
+        if (row.m_bForced) {
             EXPECT_EQ(ZrSettings::GetBoolUnsafe("ZR_LAUNCHPAD_AUTO_CONTINUE"), row.m_bContinue);
+        }
     }
 }
 
@@ -289,8 +293,9 @@ TEST_F(CareerRunTest, TheRunQuitsAfterTheSaveOfItsLastDayOrSeason)
         EXPECT_EQ(m_uQuits, 1u);
         EXPECT_EQ(m_kRun.GetDaysPlayed(), row.m_uQuitAfter);
         // The first days take the three career slots in turn.
-        for (u32 i = 0; i < 3 && i < m_vSaves.size(); ++i)
+        for (u32 i = 0; i < 3 && i < m_vSaves.size(); ++i) {
             EXPECT_EQ(m_vSaves[i], i32(i));
+        }
         EXPECT_FALSE(ZrHasReportedRunFailure());
         EXPECT_NE(printed.find("Days played in this run: " + std::to_string(row.m_uQuitAfter) + "\n"),
                   std::string::npos)
@@ -348,12 +353,15 @@ TEST_F(CareerRunTest, TheWatchdogEndsAStuckDayNamingTheStateAndTheScreen)
             m_kRun.Update("WAIT_FRAMES", "ZrMatchTestScreen", false);
         const std::string line = testing::internal::GetCapturedStderr();
         EXPECT_EQ(m_kRun.HasFailed(), row.m_bFails) << row.m_uRunningSteps << " " << row.m_uLoadingSteps;
-        if (row.m_bFails && row.m_uLoadingSteps == 0)
+        if (row.m_bFails && row.m_uLoadingSteps == 0) {
             EXPECT_EQ(line, "btv: day 2 did not end within 4 frames: switch state WAIT_FRAMES, screen ZrMatchTestScreen\n");
-        if (row.m_bFails && row.m_uLoadingSteps != 0)
+        }
+        if (row.m_bFails && row.m_uLoadingSteps != 0) {
             EXPECT_EQ(line, "btv: day 2 did not end within 4 frames (a screen still loading): switch state "
                             "WAIT_LOADED, screen ZrMatchTestScreen\n");
-        if (!row.m_bFails)
+        }
+        if (!row.m_bFails) {
             EXPECT_EQ(line, "");
+        }
     }
 }
