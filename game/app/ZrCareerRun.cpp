@@ -277,8 +277,8 @@ void ZrCareerRun::Begin()
     m_uSeasonsEnded = 0;
     m_uDayFrames = 0;
     m_uLoadingFrames = 0;
-    m_iExpectedSlot = NO_SLOT;
     m_iLastSaveSlot = NO_SLOT;
+    m_bDayEnded = false;
     m_bSaveCheckPending = false;
     m_bQuitPosted = false;
     m_bFailed = false;
@@ -318,10 +318,13 @@ void ZrCareerRun::OnEndOfDay(void* object, const ZrEventMessage&)
     ++self->m_uDaysPlayed;
     if (self->IsSeasonTurning())
         ++self->m_uSeasonsEnded;
-    // The slot the day's automatic save is about to take.
-    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    const i32 slot = saves ? saves->FindSaveSlot(false) : NO_SLOT;
-    self->m_iExpectedSlot = slot == ZrSaveGameHelper::NO_SLOT ? 0 : slot;
+    // The latest save before the run's first day ends (a continued slot or the new career's first save); later ones
+    // are the run's own.
+    if (self->m_uDaysPlayed == 1) {
+        ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+        self->m_iLastSaveSlot = saves ? saves->FindSaveSlot(true) : NO_SLOT;
+    }
+    self->m_bDayEnded = true;
     self->m_uDayFrames = 0;
     self->m_uLoadingFrames = 0;
 }
@@ -330,22 +333,23 @@ void ZrCareerRun::OnPostPhaseSkip(void* object, const ZrEventMessage&)
 {
     ZrCareerRun* self = static_cast<ZrCareerRun*>(object);
     // The screens write the save on this event; its subscribers have all run when the application next updates.
-    if (self->m_bRunning && self->m_iExpectedSlot != NO_SLOT)
+    if (self->m_bRunning && self->m_bDayEnded)
         self->m_bSaveCheckPending = true;
 }
 
 void ZrCareerRun::CheckDaySave()
 {
     m_bSaveCheckPending = false;
+    m_bDayEnded = false;
+    // A save goes to a free or the oldest slot, never the latest: a day saved whole makes another slot the latest,
+    // while a failed save leaves the previous one (or none) latest.
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     const i32 latest = saves ? saves->FindSaveSlot(true) : NO_SLOT;
-    if (latest != m_iExpectedSlot) {
-        Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " into slot " +
-             std::to_string(m_iExpectedSlot) + " failed");
+    if (latest == NO_SLOT || latest == m_iLastSaveSlot) {
+        Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " failed");
         return;
     }
     m_iLastSaveSlot = latest;
-    m_iExpectedSlot = NO_SLOT;
     const bool daysDone = m_uDayBudget != 0 && m_uDaysPlayed >= m_uDayBudget;
     if (daysDone || m_uSeasonsEnded >= m_uSeasonBudget)
         Quit();

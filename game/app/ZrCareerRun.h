@@ -70,6 +70,7 @@ public:
 
     u32 GetDaysPlayed() const { return m_uDaysPlayed; }
     u32 GetSeasonsEnded() const { return m_uSeasonsEnded; }
+    // The latest valid save: the run's last one once a day has ended.
     i32 GetLastSaveSlot() const { return m_iLastSaveSlot; }
     bool HasPostedQuit() const { return m_bQuitPosted; }
 
@@ -127,6 +128,7 @@ private:
     bool m_bSubscribed = false;
     bool m_bFailed = false;
     bool m_bQuitPosted = false;
+    bool m_bDayEnded = false;
     bool m_bSaveCheckPending = false;
     u32 m_uDayBudget = 0;
     u32 m_uSeasonBudget = 1;
@@ -135,7 +137,6 @@ private:
     u32 m_uSeasonsEnded = 0;
     u32 m_uDayFrames = 0;
     u32 m_uLoadingFrames = 0;
-    i32 m_iExpectedSlot = NO_SLOT;
     i32 m_iLastSaveSlot = NO_SLOT;
     ZrComponentsTarget* m_pDayLevel = nullptr;
 };

@@ -308,19 +308,26 @@ TEST_F(CareerRunTest, TheRunQuitsAfterTheSaveOfItsLastDayOrSeason)
 
 TEST_F(CareerRunTest, AFailedSaveEndsTheRunWithOneLine)
 {
-    Begin(5, 1, 0);
-    PlayDay(1, false);
-    ASSERT_FALSE(m_kRun.HasFailed());
-    m_bSaveDays = false;
-    testing::internal::CaptureStderr();
-    PlayDay(2, false);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the automatic save of day 2 into slot 1 failed\n");
-    EXPECT_TRUE(m_kRun.HasFailed());
-    EXPECT_TRUE(ZrHasReportedRunFailure());
-    EXPECT_EQ(m_uQuits, 0u);
-    // A failed run counts no more days.
-    PlayDay(3, false);
-    EXPECT_EQ(m_kRun.GetDaysPlayed(), 2u);
+    // The first day without any save before it, a later one, and one after the slots have turned round.
+    for (u32 failing : {1u, 2u, 5u}) {
+        TearDown();
+        SetUp();
+        Begin(10, 1, 0);
+        for (u32 n = 1; n < failing; ++n)
+            PlayDay(n, false);
+        ASSERT_FALSE(m_kRun.HasFailed());
+        m_bSaveDays = false;
+        testing::internal::CaptureStderr();
+        PlayDay(failing, false);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "btv: the automatic save of day " + std::to_string(failing) + " failed\n");
+        EXPECT_TRUE(m_kRun.HasFailed());
+        EXPECT_TRUE(ZrHasReportedRunFailure());
+        EXPECT_EQ(m_uQuits, 0u);
+        // A failed run counts no more days.
+        PlayDay(failing + 1, false);
+        EXPECT_EQ(m_kRun.GetDaysPlayed(), failing);
+    }
 }
 
 TEST_F(CareerRunTest, TheWatchdogEndsAStuckDayNamingTheStateAndTheScreen)
