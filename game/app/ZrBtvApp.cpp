@@ -361,9 +361,7 @@ const char* ZrBtvApp::ReloadDatabasesNamingFailure()
 
 bool ZrBtvApp::ReloadDatabases()
 {
-    const bool loaded = LoadMainDatabase() && LoadFormationsDatabase() && LoadTrainingDatabase();
-    ResetCaches();
-    return loaded;
+    return ReloadDatabasesNamingFailure() == nullptr;
 }
 
 //-----------------------------------------------------------------------------
