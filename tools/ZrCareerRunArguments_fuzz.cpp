@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "game/app/ZrCareerRun.h"
+#include "tests/ZrFuzzArguments.h"
 #include "tests/ZrFuzzCheck.h"
 
 #include <string>
@@ -68,18 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     if (size > 8192)
         return 0;
     ZrCommandLine commandLine;
-    std::vector<std::u16string> arguments;
-    size_t start = 0;
-    while (start <= size) {
-        size_t end = start;
-        while (end < size && data[end] != 0)
-            ++end;
-        ZrString16 argument;
-        argument.FromUtf8(ZrConstString8(reinterpret_cast<const char*>(data + start), u32(end - start)));
-        arguments.push_back(std::u16string(argument.CStr(), argument.Length()));
-        commandLine.AddArgument(argument);
-        start = end + 1;
-    }
+    const std::vector<std::u16string> arguments = ZrFuzzAddArguments(data, size, &commandLine);
     std::string error;
     const bool accepted = ZrCareerRun::CheckArguments(commandLine, &error);
     ZR_FUZZ_CHECK(accepted == ModelAccepts(arguments));
