@@ -190,9 +190,11 @@ bool ZrEngineApplication::Initialize()
 
     m_bCommonMaterials = services.StartCommonMaterials();
     ZrEngineUtils::StartMaterials();
-    if (ZrPlatformVideoIsHeadless())
+    if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0)
         std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",
                     s_uHeadlessFrames);
+    else if (ZrPlatformVideoIsHeadless())
+        std::printf("btv: no display here: the window runs on the dummy video driver until the run ends\n");
     m_kFrameTimer.Start();
     m_kRenderTimer.Start();
     return true;

@@ -168,8 +168,9 @@ int main(int argc, char** argv)
     }
     ZrReleaseSingleInstanceMutex(instanceLock);
 
-    // The core's start made the logger: every record in it belongs to this start.
-    if (!success)
+    // The core's start made the logger: every record in it belongs to this start. A failure the run has told in its
+    // own line stays that one line.
+    if (!success && !ZrHasReportedRunFailure())
         PrintRecordsSince(s_uShownSequence);
     success = ZrSystem::Shutdown(success);
     return success ? 0 : 1;

@@ -28,6 +28,30 @@ void ZrReportAlreadyRunning()
     ZrReportApplicationMessage(text.CStr());
 }
 
+namespace
+{
+bool s_bRunFailureReported = false;
+} // namespace
+
+void ZrReportRunFailure(const char* cause)
+{
+    if (s_bRunFailureReported)
+        return;
+    s_bRunFailureReported = true;
+    std::fprintf(stderr, "btv: %s\n", cause ? cause : "");
+    std::fflush(stderr);
+}
+
+bool ZrHasReportedRunFailure()
+{
+    return s_bRunFailureReported;
+}
+
+void ZrClearRunFailure()
+{
+    s_bRunFailureReported = false;
+}
+
 bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, const ZrProcessModules& modules)
 {
     bool success = false;
@@ -39,8 +63,8 @@ bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, co
             if (modules.m_pInitialized)
                 modules.m_pInitialized();
             application->Run();
-            success = true;
-        } else {
+            success = !s_bRunFailureReported;
+        } else if (!s_bRunFailureReported) {
             ZrReportApplicationMessage(u"Cannot initialize the application");
         }
         application->Shutdown();

@@ -24,6 +24,14 @@ void ZrReleaseSingleInstanceMutex(i64 handle);
 // Passes "An instance of %1 is already running", %1 the executable's name, to the message callback.
 void ZrReportAlreadyRunning();
 
+// A start or run that fails after telling the user why in one line of its own ("btv: " and the cause on stderr):
+// the run then ends with exit code 1 and the entry prints none of the logged records. The first line only is printed.
+void ZrReportRunFailure(const char* cause);
+bool ZrHasReportedRunFailure();
+// For tests: forgets a reported failure.
+void ZrClearRunFailure();
+
 // Loads the settings, starts the modules, runs the application and shuts everything down in order; destroys the
-// application in every case. True on success (and for a clean stop such as the help text).
+// application in every case. True on success (and for a clean stop such as the help text); false after
+// ZrReportRunFailure.
 bool ZrRunApplication(ZrApplication* application, ZrCommandLine& commandLine, const ZrProcessModules& modules);

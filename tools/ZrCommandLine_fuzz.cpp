@@ -5,6 +5,7 @@
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "tests/ZrFuzzArguments.h"
 #include "tests/ZrFuzzCheck.h"
 
 #include <cstdlib>
@@ -46,18 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     commandLine.AddBoolOption(ZrConstString16(u"--on"), "ZR_FUZZ_CL_BOOL", true, "Switches it on");
     commandLine.AddBoolOption(ZrConstString16(u"--off"), "ZR_FUZZ_CL_BOOL", false, nullptr);
 
-    std::vector<std::u16string> arguments;
-    size_t start = 0;
-    while (start <= size) {
-        size_t end = start;
-        while (end < size && data[end] != 0)
-            ++end;
-        ZrString16 argument;
-        argument.FromUtf8(ZrConstString8(reinterpret_cast<const char*>(data + start), u32(end - start)));
-        arguments.push_back(Units(argument));
-        commandLine.AddArgument(argument);
-        start = end + 1;
-    }
+    const std::vector<std::u16string> arguments = ZrFuzzAddArguments(data, size, &commandLine);
     ZR_FUZZ_CHECK(commandLine.GetArgumentCount() == arguments.size());
     for (u32 i = 0; i < arguments.size(); ++i)
         ZR_FUZZ_CHECK(Units(commandLine.GetArgument(i)) == arguments[i]);

@@ -12,6 +12,7 @@
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrProcessStart.h"
 #include "app/ZrRenderingServices.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrXmlEngineAppFilter.h"
@@ -40,6 +41,7 @@
 #include "world/ZrPlayerFactory.h"
 
 #include <cstdio>
+#include <string>
 
 //-----------------------------------------------------------------------------
 // 1. Vocabulary and descriptor
@@ -197,6 +199,16 @@ i32 ZrBtvApp::LoadSettings(ZrCommandLine* commandLine)
             commandLine->LoadSettingsFolders(ZrSettings::RIGHTS_LANGUAGE);
             manager->SetReload(reload);
         }
+        // The parser warns of a bad value and goes on; a career option's value steers the whole run, so it ends it.
+        std::string error;
+        if (!ZrCareerRun::CheckArguments(*commandLine, &error)) {
+            ZrReportRunFailure(error.c_str());
+            return LOAD_FAILED_REPORTED;
+        }
+        if (!ZrCareerRun::ApplySettings()) {
+            ZrReportRunFailure("the settings of a career run could not be written");
+            return LOAD_FAILED_REPORTED;
+        }
     }
     return result;
 }
@@ -213,6 +225,7 @@ void ZrBtvApp::RegisterCommandLineOptions()
     for (const auto& entry : kSwitches)
         m_pCommandLine->AddBoolOption(ZrConstString16(entry.m_pSwitch), "ZR_RENDERER_FULLSCREEN", entry.m_bFullScreen,
                                       nullptr);
+    ZrCareerRun::RegisterOptions(m_pCommandLine);
 }
 
 bool ZrBtvApp::Initialize()
@@ -235,18 +248,25 @@ bool ZrBtvApp::Initialize()
     }
     // Until the main-menu screen lands (it reloads the databases each time it starts), the first load happens here,
     // and the start says what the world holds.
-    if (!ReloadDatabases())
+    if (const char* failed = ReloadDatabasesNamingFailure()) {
+        if (ZrCareerRun::IsRequested())
+            ZrReportRunFailure((std::string("the game database ") + failed + " did not load").c_str());
         return false;
+    }
     ZrDataDatabase* data = ZrDataDatabase::Instance();
     std::printf("Nations: %u\nDivisions: %u\nSquads: %u\nPlayers: %u\nReferees: %u\nFormations: %u\n",
                 data->GetNationsTable()->GetLiveRowCount(), data->GetDivisionsTable()->GetLiveRowCount(),
                 data->GetSquadsTable()->GetLiveRowCount(), data->GetPlayersTable()->GetLiveRowCount(),
                 data->GetRefereesTable()->GetLiveRowCount(), data->GetFormationsSettingsTable()->GetLiveRowCount());
+    std::fflush(stdout);
+    if (ZrCareerRun::IsRequested())
+        m_kCareerRun.Begin();
     return true;
 }
 
 void ZrBtvApp::Shutdown()
 {
+    m_kCareerRun.End();
     SubscribeHandlers(false);
     if (ZrEventsManager* events = ZrEventsManager::Instance()) {
         events->ApplyPendingSubscriptions();
@@ -291,6 +311,22 @@ void ZrBtvApp::PostUpdate(ZrUpdateContext& context)
 {
     UpdateScreenSwitch();
     ZrGameApplication::PostUpdate(context);
+    if (m_kCareerRun.IsRunning()) {
+        // Steps spent on screen loads and the preloading depend on the workers, not on the game.
+        const bool loading = HasLoadingScreens() || m_eSwitchState == SWITCH_STATE_DETACH ||
+                             m_eSwitchState == SWITCH_STATE_WAIT_LOADED;
+        ZrScreen* screen = m_kRequestedScreen ? m_kRequestedScreen.Get() : GetScreenByRtti(ZrScreen::GetStaticRtti());
+        ZrRttiVirtualClass* type = screen ? screen->GetRtti() : nullptr;
+        m_kCareerRun.Update(GetSwitchStateName(m_eSwitchState), type ? type->GetTypeName() : nullptr, loading);
+    }
+}
+
+const char* ZrBtvApp::GetSwitchStateName(ESwitchState state)
+{
+    static const char* const kNames[] = {"WELCOME_START", "WELCOME", "IDLE",     "REQUESTED",   "SHOW_PROGRESS",
+                                         "WAIT_FRAMES",   "DETACH",  "ATTACH",   "WAIT_LOADED", "FINISH",
+                                         "QUIT"};
+    return state < sizeof(kNames) / sizeof(kNames[0]) ? kNames[state] : "UNKNOWN";
 }
 
 bool ZrBtvApp::LoadGuiSoundDefinitions()
@@ -303,11 +339,29 @@ bool ZrBtvApp::LoadGuiSoundDefinitions()
     return true;
 }
 
+const char* ZrBtvApp::ReloadDatabasesNamingFailure()
+{
+    const struct
+    {
+        bool (ZrGameApplication::*m_pLoad)();
+        const char* m_pFile;
+    } databases[] = {{&ZrGameApplication::LoadMainDatabase, "DB/Main.zrdb"},
+                     {&ZrGameApplication::LoadFormationsDatabase, "DB/FormationsSettings.zrdb"},
+                     {&ZrGameApplication::LoadTrainingDatabase, "DB/Training.zrdb"}};
+    const char* failed = nullptr;
+    for (const auto& database : databases) {
+        if (!(this->*database.m_pLoad)()) {
+            failed = database.m_pFile;
+            break;
+        }
+    }
+    ResetCaches();
+    return failed;
+}
+
 bool ZrBtvApp::ReloadDatabases()
 {
-    const bool loaded = LoadMainDatabase() && LoadFormationsDatabase() && LoadTrainingDatabase();
-    ResetCaches();
-    return loaded;
+    return ReloadDatabasesNamingFailure() == nullptr;
 }
 
 //-----------------------------------------------------------------------------
@@ -422,9 +476,60 @@ void ZrBtvApp::LoadMatchFromSlot(i32 slot)
         RequestScreen(screen.Get(), true);
 }
 
+void ZrBtvApp::StartCareerRun()
+{
+    // What the run needs is checked before anything is written: a failed start deletes no save.
+    const auto missing = [](const char* className) { return !ZrRttiAsClass(ZrRttiManager::GetRttiByName(className)); };
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    if (ZrCareerRun::IsContinueRequested()) {
+        const i32 slot = saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
+        u32 year = 0;
+        bool duringMatch = false;
+        if (slot == ZrSaveGameHelper::NO_SLOT || !saves->LoadHeader(slot, &year, &duringMatch)) {
+            m_kCareerRun.Fail("no career to continue: no valid save in slots 0 to 2");
+            return;
+        }
+        const char* screen = duringMatch ? "ZrMatchTestScreen" : "ZrPlaygroundTestScreen";
+        if (missing(screen)) {
+            m_kCareerRun.Fail(std::string("cannot continue the career: the screen ") + screen +
+                              " is not part of this build");
+            return;
+        }
+        ContinueFromSlot(slot);
+    } else {
+        if (const char* failed = ReloadDatabasesNamingFailure()) {
+            m_kCareerRun.Fail(std::string("the game database ") + failed + " did not load");
+            return;
+        }
+        if (GetUserCurrentSquad().IsEmpty()) {
+            const ZrString8 club = ZrToUtf8(ZrSettings::GetString16Unsafe("ZR_GAME_USER_SQUAD"));
+            m_kCareerRun.Fail(std::string("no club named \"") + club.CStr() + "\" in this world");
+            return;
+        }
+        if (missing("ZrPlaygroundTestScreen")) {
+            m_kCareerRun.Fail("cannot start a new career: the club-grounds screen ZrPlaygroundTestScreen is not part of "
+                              "this build");
+            return;
+        }
+        // The main menu's new-game operation takes the career's slot; until the front end lands, the run does.
+        if (saves)
+            saves->PrepareNewCareerSlot();
+        LaunchNewGame();
+    }
+    if (m_eSwitchState != SWITCH_STATE_REQUESTED)
+        m_kCareerRun.Fail("the career's first screen could not be requested");
+}
+
 void ZrBtvApp::OnQuitRequested(ZrScreen* screen)
 {
     ZrRttiVirtualClass* type = screen ? screen->GetRtti() : nullptr;
+    // No user asks a career run to quit: the screen failed.
+    if (m_kCareerRun.IsRunning()) {
+        const bool failed = screen && screen->GetState() == ZrScreen::FAILED;
+        m_kCareerRun.Fail(std::string("the screen ") + (type ? type->GetTypeName() : "?") +
+                          (failed ? " failed to load" : " asked to quit"));
+        return;
+    }
     if (type && ZrString8(type->GetTypeName()) == "ZrMainMenuTestScreen") {
         ZrEngineApplication::OnQuitRequested(screen);
         return;
@@ -583,6 +688,10 @@ void ZrBtvApp::UpdateWelcome()
     if (!finished && !g_kTriggerCancel.GetBoolValue())
         return;
     m_eSwitchState = SWITCH_STATE_IDLE;
+    if (m_kCareerRun.IsRunning()) {
+        StartCareerRun();
+        return;
+    }
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     const i32 slot = s_bAutoContinue && saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
     if (slot != ZrSaveGameHelper::NO_SLOT) {
@@ -682,6 +791,8 @@ void ZrBtvApp::SwitchAttachNewScreen()
     if (!StartLoadingScreen(m_kRequestedScreen.Get(), 0)) {
         ZrRttiVirtualClass* type = m_kRequestedScreen->GetRtti();
         ZR_LOG_ERROR("Cannot attach %s to the application\n", type ? type->GetTypeName() : "");
+        if (m_kCareerRun.IsRunning())
+            m_kCareerRun.Fail(std::string("the screen ") + (type ? type->GetTypeName() : "?") + " did not start loading");
         m_kRequestedScreen = nullptr;
         Quit();
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ZrInputTrigger.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/app/ZrGameApplication.h"
 
 class ZrBtvGoodbye;
@@ -75,6 +76,8 @@ public:
     void LoadMatchFromSlot(i32 slot);
     // Main, FormationsSettings, Training, then the caches; requests no screen.
     bool ReloadDatabases();
+    // The same; the file of the first database that did not load, null when all did.
+    const char* ReloadDatabasesNamingFailure();
     // The GUI sound document given to the audio manager; false when nothing loaded.
     bool LoadGuiSoundDefinitions();
 
@@ -85,6 +88,13 @@ public:
     ZrBtvProgress* GetProgress() const { return m_kProgress.Get(); }
     ZrBtvWelcome* GetWelcome() const { return m_kWelcome.Get(); }
     ZrBtvGoodbye* GetGoodbye() const { return m_kGoodbye.Get(); }
+    static const char* GetSwitchStateName(ESwitchState state);
+
+    // ---- a career without a user ("--new-career", "--continue")
+    // Instead of the main menu: the new career on the club grounds, or the latest save continued; a road that cannot
+    // be taken ends the run with its one line.
+    void StartCareerRun();
+    ZrCareerRun& GetCareerRun() { return m_kCareerRun; }
 
 protected:
     // The state handlers, in state order.
@@ -124,6 +134,7 @@ protected:
     i32 m_iSwitchCountdown = 0;
     bool m_bResetManagersOnSwitch = true;
     bool m_bHandlersSubscribed = false;
+    ZrCareerRun m_kCareerRun;
 };
 
 // Posted to close every screen: the switch then runs with no new screen.

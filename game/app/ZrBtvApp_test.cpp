@@ -3,6 +3,7 @@
 #include "game/app/ZrBtvApp.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "app/ZrProcessStart.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrSettings.h"
@@ -382,4 +383,46 @@ TEST_F(ZrBtvAppTest, AFailedScreenEndsTheSwitchAndOneThatCannotLoadQuits)
     EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_QUIT);
     EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot attach ZrTestRefusingScreen to the application\n"), 1u) << Errors();
     EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
+}
+
+// A career run has no user: instead of the main menu the welcome leads to the career, and a road that cannot be taken
+// (here the game databases, which this folder does not hold), a screen that failed or one that cannot start loading
+// ends the run with exit 1 and its one line, through the goodbye.
+TEST_F(ZrBtvAppTest, ACareerRunEndsInOneLineWhereItsRoadBreaks)
+{
+    ZrClearRunFailure();
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_USER, true));
+    m_pApp->GetCareerRun().Begin();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Step(), App::SWITCH_STATE_QUIT);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the game database DB/Main.zrdb did not load\n");
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_USER, false));
+
+    const struct
+    {
+        const ZrRttiGenericClass* m_pScreen;
+        const char* m_pLine;
+    } rows[] = {{ZrTestFailingScreen::GetStaticRtti(), "btv: the screen ZrTestFailingScreen failed to load\n"},
+                {ZrTestRefusingScreen::GetStaticRtti(), "btv: the screen ZrTestRefusingScreen did not start loading\n"}};
+    for (const auto& row : rows) {
+        delete m_pApp;
+        m_pApp = new ZrTestBtvApp();
+        ReachIdle();
+        ZrClearRunFailure();
+        m_pApp->GetCareerRun().Begin();
+        ASSERT_TRUE(m_pApp->RequestScreenByClass(row.m_pScreen, true));
+        testing::internal::CaptureStderr();
+        // The engine's poll of the loading screens tells the application of a failed one.
+        for (u32 step = 0; step < 40 && m_pApp->GetSwitchState() != App::SWITCH_STATE_QUIT; ++step) {
+            Step();
+            ZrScreen* requested = m_pApp->GetRequestedScreen();
+            if (requested && requested->GetState() == ZrScreen::FAILED)
+                m_pApp->OnQuitRequested(requested);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.m_pLine);
+        EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_QUIT);
+        EXPECT_TRUE(ZrHasReportedRunFailure());
+        m_pApp->GetCareerRun().End();
+    }
+    ZrClearRunFailure();
 }

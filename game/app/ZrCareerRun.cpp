@@ -1,0 +1,564 @@
+// ZrCareerRun: a career played without a user.
+//
+// Sections:
+//   1. Settings and options
+//   2. The run: days, saves, budget and watchdog
+//   3. Summary
+#include "game/app/ZrCareerRun.h"
+
+#include "app/ZrApplication.h"
+#include "app/ZrEngineApplication.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrProcessStart.h"
+#include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrCommandLine.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "data/ZrCalendarData.h"
+#include "data/ZrCalendarMatchData.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrSquadGroupData.h"
+#include "data/ZrStatusData.h"
+#include "data/ZrUserSquadData.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrLevelScreen.h"
+#include "rtti/ZrEventsManager.h"
+#include "season/ZrDivisionManager.h"
+
+#include <cstdio>
+#include <map>
+
+//-----------------------------------------------------------------------------
+// 1. Settings and options
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// The command line writes these (start-up category); the run copies what it needs into the game's own settings.
+constexpr u32 STARTUP = ZrSettings::CATEGORY_STARTUP;
+ZR_SETTING_BOOL(s_bNewCareer, "ZR_CAREER_RUN_NEW_CAREER", STARTUP, false);
+ZR_SETTING_BOOL(s_bContinueCareer, "ZR_CAREER_RUN_CONTINUE", STARTUP, false);
+ZR_SETTING_UCS2(s_kClub, "ZR_CAREER_RUN_CLUB", STARTUP, u"");
+ZR_SETTING_UINT(s_uDays, "ZR_CAREER_RUN_DAYS", STARTUP, 0);
+ZR_SETTING_UINT(s_uSeasons, "ZR_CAREER_RUN_SEASONS", STARTUP, 1);
+// The watchdog: update steps a day may take outside screen loads before the run counts as stuck (0: no watchdog).
+ZR_SETTING_UINT(s_uFramesPerDay, "ZR_CAREER_RUN_FRAMES_PER_DAY", STARTUP, 6000);
+// In the manner of the automatic skips: the new-players presentation is left as soon as it has loaded.
+ZR_SETTING_BOOL(s_bAutomaticPresentationSkip, "ZR_DEBUG_AUTOMATIC_PRESENTATION_SKIP", ZrSettings::CATEGORY_TUNABLE,
+                false);
+
+enum EOptionKind : u32
+{
+    OPTION_FLAG = 0,
+    OPTION_NUMBER = 1,
+    OPTION_NAME = 2,
+};
+
+struct CareerOption
+{
+    const char16_t* m_pText;
+    const char* m_pKey;
+    EOptionKind m_eKind;
+    u32 m_uMin;
+    u32 m_uMax;
+    const char* m_pDescription;
+};
+
+const CareerOption kOptions[] = {
+    {u"--new-career", "ZR_CAREER_RUN_NEW_CAREER", OPTION_FLAG, 0, 0,
+     "Starts a new career at once and plays it without a user"},
+    {u"--continue", "ZR_CAREER_RUN_CONTINUE", OPTION_FLAG, 0, 0,
+     "Continues the latest saved career and plays it without a user"},
+    {u"--club", "ZR_CAREER_RUN_CLUB", OPTION_NAME, 1, ZrCareerRun::MAX_CLUB_NAME,
+     "The user's club of a new career (a club's name in the world)"},
+    {u"--days", "ZR_CAREER_RUN_DAYS", OPTION_NUMBER, 0, ZrCareerRun::MAX_DAYS,
+     "Ends a career run after this many game days (0: no day limit)"},
+    {u"--seasons", "ZR_CAREER_RUN_SEASONS", OPTION_NUMBER, 1, ZrCareerRun::MAX_SEASONS,
+     "Ends a career run at the end of this many seasons (default 1)"},
+};
+
+struct ForcedSetting
+{
+    const char* m_pKey;
+    bool m_bValue;
+};
+
+// What a career without a user needs: days that end by themselves, no loading interface, and time that advances by
+// update steps rather than by the machine's speed.
+const ForcedSetting kForced[] = {
+    {"ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", true},         {"ZR_DEBUG_AUTOMATIC_MATCH_SKIP", true},
+    {"ZR_DEBUG_AUTOMATIC_PRESENTATION_SKIP", true},       {"ZR_LAUNCHPAD_ENABLE_RESIDENT_DEBUG_WINDOW", true},
+    {"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE", true},
+};
+
+// At most this much of an argument is quoted back.
+constexpr size_t QUOTED_ARGUMENT = 40;
+
+std::string Quoted(const ZrString16& argument)
+{
+    std::string text = ZrToUtf8(argument).CStr();
+    if (text.size() > QUOTED_ARGUMENT)
+        text = text.substr(0, QUOTED_ARGUMENT) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    return "\"" + text + "\"";
+}
+
+bool ParseWhole(const ZrString16& text, u32 max, u32* out)
+{
+    const u32 length = text.Length();
+    if (length == 0 || length > 10)
+        return false;
+    u64 value = 0;
+    for (u32 i = 0; i < length; ++i) {
+        const char16_t c = text.CStr()[i];
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + u64(c - u'0');
+    }
+    if (value > max)
+        return false;
+    *out = u32(value);
+    return true;
+}
+
+bool IsPrintableName(const ZrString16& text)
+{
+    for (u32 i = 0; i < text.Length(); ++i)
+        if (text.CStr()[i] < 0x20 || text.CStr()[i] == 0x7F)
+            return false;
+    return true;
+}
+
+bool WriteBool(const char* key, bool value)
+{
+    if (!ZrSettings::SetBool(key, ZrSettings::RIGHTS_MASK, value)) {
+        ZR_LOG_ERROR("ZrCareerRun: cannot set %s\n", key);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void ZrCareerRun::RegisterOptions(ZrCommandLine* commandLine)
+{
+    for (const CareerOption& option : kOptions) {
+        if (option.m_eKind == OPTION_FLAG)
+            commandLine->AddBoolOption(ZrConstString16(option.m_pText), option.m_pKey, true, option.m_pDescription);
+        else
+            commandLine->AddValueOption(ZrConstString16(option.m_pText), option.m_pKey, option.m_pDescription);
+    }
+}
+
+bool ZrCareerRun::CheckArguments(const ZrCommandLine& commandLine, std::string* error)
+{
+    bool newCareer = false, continued = false;
+    for (u32 i = 1; i < commandLine.GetArgumentCount(); ++i) {
+        const ZrString16& argument = commandLine.GetArgument(i);
+        const CareerOption* found = nullptr;
+        for (const CareerOption& option : kOptions)
+            if (argument == ZrConstString16(option.m_pText))
+                found = &option;
+        if (!found)
+            continue;
+        const std::string name = ZrToUtf8(ZrString16(found->m_pText)).CStr();
+        if (found->m_eKind == OPTION_FLAG) {
+            (found->m_pKey == kOptions[0].m_pKey ? newCareer : continued) = true;
+            continue;
+        }
+        if (i + 1 >= commandLine.GetArgumentCount()) {
+            *error = name + " needs a value";
+            return false;
+        }
+        const ZrString16& value = commandLine.GetArgument(++i);
+        u32 number = 0;
+        if (found->m_eKind == OPTION_NUMBER && !ParseWhole(value, found->m_uMax, &number)) {
+            *error = name + " takes a whole number from " + std::to_string(found->m_uMin) + " to " +
+                     std::to_string(found->m_uMax) + ", not " + Quoted(value);
+            return false;
+        }
+        if (found->m_eKind == OPTION_NUMBER && number < found->m_uMin) {
+            *error = name + " takes a whole number from " + std::to_string(found->m_uMin) + " to " +
+                     std::to_string(found->m_uMax) + ", not " + Quoted(value);
+            return false;
+        }
+        if (found->m_eKind == OPTION_NAME &&
+            (value.Length() < found->m_uMin || value.Length() > found->m_uMax || !IsPrintableName(value))) {
+            *error = name + " takes a name of 1 to " + std::to_string(found->m_uMax) + " printable characters, not " +
+                     Quoted(value);
+            return false;
+        }
+    }
+    if (newCareer && continued) {
+        *error = "--new-career and --continue exclude each other";
+        return false;
+    }
+    return true;
+}
+
+bool ZrCareerRun::IsNewCareerRequested()
+{
+    return s_bNewCareer;
+}
+
+bool ZrCareerRun::IsContinueRequested()
+{
+    return s_bContinueCareer;
+}
+
+bool ZrCareerRun::ApplySettings()
+{
+    bool ok = true;
+    const ZrString16 club = ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_CLUB");
+    if (!club.IsEmpty() && !ZrSettings::SetString16Value("ZR_GAME_USER_SQUAD", ZrSettings::RIGHTS_MASK, club)) {
+        ZR_LOG_ERROR("%s", "ZrCareerRun: cannot set ZR_GAME_USER_SQUAD\n");
+        ok = false;
+    }
+    if (!IsRequested())
+        return ok;
+    for (const ForcedSetting& setting : kForced)
+        ok = WriteBool(setting.m_pKey, setting.m_bValue) && ok;
+    ok = WriteBool("ZR_LAUNCHPAD_AUTO_CONTINUE", IsContinueRequested()) && ok;
+    // The headless frame budget would end the career after a few frames.
+    if (!ZrSettings::SetUint("ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::RIGHTS_MASK, 0)) {
+        ZR_LOG_ERROR("%s", "ZrCareerRun: cannot set ZR_ENGINE_APP_HEADLESS_FRAMES\n");
+        ok = false;
+    }
+    return ok;
+}
+
+//-----------------------------------------------------------------------------
+// 2. The run: days, saves, budget and watchdog
+//-----------------------------------------------------------------------------
+
+ZrCareerRun::ZrCareerRun() = default;
+
+ZrCareerRun::~ZrCareerRun()
+{
+    End();
+}
+
+void ZrCareerRun::Subscribe(bool subscribe)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || subscribe == m_bSubscribed)
+        return;
+    m_bSubscribed = subscribe;
+    const struct
+    {
+        ZrEventId* m_pEvent;
+        ZrEventHandler m_pHandler;
+    } handlers[] = {
+        {&g_kEventGameEndOfPlaygroundDay, &OnEndOfDay},
+        {&g_kEventGameEndOfMatchDay, &OnEndOfDay},
+        {&g_kEventGamePostPhaseSkip, &OnPostPhaseSkip},
+    };
+    for (const auto& handler : handlers) {
+        if (subscribe)
+            events->Subscribe(handler.m_pEvent, ZrEventDelegate{this, handler.m_pHandler});
+        else
+            events->Unsubscribe(handler.m_pEvent, ZrEventDelegate{this, handler.m_pHandler});
+    }
+    // The delegates name this object, which may go before the next dispatch.
+    if (!subscribe)
+        events->ApplyPendingSubscriptions();
+}
+
+void ZrCareerRun::Begin()
+{
+    m_uDayBudget = s_uDays > MAX_DAYS ? MAX_DAYS : s_uDays;
+    m_uSeasonBudget = s_uSeasons < 1 ? 1 : s_uSeasons > MAX_SEASONS ? MAX_SEASONS : s_uSeasons;
+    m_uFramesPerDay = s_uFramesPerDay;
+    m_uDaysPlayed = 0;
+    m_uSeasonsEnded = 0;
+    m_uDayFrames = 0;
+    m_uLoadingFrames = 0;
+    m_iLastSaveSlot = NO_SLOT;
+    m_bDayEnded = false;
+    m_bSaveCheckPending = false;
+    m_bQuitPosted = false;
+    m_bFailed = false;
+    m_bRunning = true;
+    Subscribe(true);
+}
+
+void ZrCareerRun::End()
+{
+    Subscribe(false);
+    m_bRunning = false;
+}
+
+ZrComponentsTarget* ZrCareerRun::FindDayLevel() const
+{
+    if (m_pDayLevel)
+        return m_pDayLevel;
+    ZrEngineApplication* application = ZrEngineApplication::Instance();
+    ZrScreen* screen = application ? application->GetScreenByRtti(ZrLevelScreen::GetStaticRtti()) : nullptr;
+    return screen ? static_cast<ZrLevelScreen*>(screen)->GetLevel() : nullptr;
+}
+
+bool ZrCareerRun::IsSeasonTurning() const
+{
+    ZrComponentsTarget* level = FindDayLevel();
+    const ZrPhaseDirector* phases = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
+    ZrGameTimer* timer = phases ? phases->GetGameTimer() : nullptr;
+    // The director decided the next day with the same question while it switched the day.
+    return timer && timer->IsNextSeasonStarting();
+}
+
+void ZrCareerRun::OnEndOfDay(void* object, const ZrEventMessage&)
+{
+    ZrCareerRun* self = static_cast<ZrCareerRun*>(object);
+    if (!self->m_bRunning || self->m_bQuitPosted || self->m_bFailed)
+        return;
+    ++self->m_uDaysPlayed;
+    if (self->IsSeasonTurning())
+        ++self->m_uSeasonsEnded;
+    // The latest save before the run's first day ends (a continued slot or the new career's first save); later ones
+    // are the run's own.
+    if (self->m_uDaysPlayed == 1) {
+        ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+        self->m_iLastSaveSlot = saves ? saves->FindSaveSlot(true) : NO_SLOT;
+    }
+    self->m_bDayEnded = true;
+    self->m_uDayFrames = 0;
+    self->m_uLoadingFrames = 0;
+}
+
+void ZrCareerRun::OnPostPhaseSkip(void* object, const ZrEventMessage&)
+{
+    ZrCareerRun* self = static_cast<ZrCareerRun*>(object);
+    // The screens write the save on this event; its subscribers have all run when the application next updates.
+    if (self->m_bRunning && self->m_bDayEnded)
+        self->m_bSaveCheckPending = true;
+}
+
+void ZrCareerRun::CheckDaySave()
+{
+    m_bSaveCheckPending = false;
+    m_bDayEnded = false;
+    // A save goes to a free or the oldest slot, never the latest: a day saved whole makes another slot the latest,
+    // while a failed save leaves the previous one (or none) latest.
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    const i32 latest = saves ? saves->FindSaveSlot(true) : NO_SLOT;
+    if (latest == NO_SLOT || latest == m_iLastSaveSlot) {
+        Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " failed");
+        return;
+    }
+    m_iLastSaveSlot = latest;
+    const bool daysDone = m_uDayBudget != 0 && m_uDaysPlayed >= m_uDayBudget;
+    if (daysDone || m_uSeasonsEnded >= m_uSeasonBudget)
+        Quit();
+}
+
+void ZrCareerRun::Quit()
+{
+    m_bQuitPosted = true;
+    ZrComponentsTarget* level = FindDayLevel();
+    const ZrSimulationComponent* season =
+        level ? static_cast<ZrSimulationComponent*>(level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()))
+              : nullptr;
+    const std::string text = FormatSummary(
+        BuildSummary(m_uDaysPlayed, m_iLastSaveSlot, season ? season->GetCompetitionManager() : nullptr));
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(ZrEventMessage(&g_kEventApplicationQuit, nullptr)))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+void ZrCareerRun::Update(const char* switchState, const char* screen, bool loading)
+{
+    if (!m_bRunning || m_bFailed || m_bQuitPosted)
+        return;
+    if (m_bSaveCheckPending) {
+        CheckDaySave();
+        return;
+    }
+    if (m_uFramesPerDay == 0)
+        return;
+    const u64 loadingLimit = u64(m_uFramesPerDay) * LOADING_FRAMES_PER_DAY_FRAME;
+    if (loading ? ++m_uLoadingFrames > loadingLimit : ++m_uDayFrames > m_uFramesPerDay) {
+        Fail("day " + std::to_string(m_uDaysPlayed + 1) + " did not end within " + std::to_string(m_uFramesPerDay) +
+             " frames" + (loading ? " (a screen still loading)" : "") + ": switch state " +
+             (switchState ? switchState : "?") + ", screen " + (screen && *screen ? screen : "none"));
+    }
+}
+
+void ZrCareerRun::Fail(const std::string& cause)
+{
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    ZrReportRunFailure(cause.c_str());
+    if (ZrApplication* application = ZrApplication::Instance())
+        application->Quit();
+}
+
+//-----------------------------------------------------------------------------
+// 3. Summary
+//-----------------------------------------------------------------------------
+
+namespace
+{
+std::string Utf8(const ZrString16& text)
+{
+    return ZrToUtf8(text).CStr();
+}
+
+std::string SquadName(const ZrDbRowRef& squad)
+{
+    return squad.IsEmpty() ? std::string("?") : Utf8(ZrSquadsDataTable::GetName(squad.m_uRecord));
+}
+
+std::string CompetitionName(const ZrDbRowRef& division)
+{
+    if (division.IsEmpty())
+        return "?";
+    const ZrString16 name = ZrDivisionsDataTable::GetInterfaceName(division.m_uRecord);
+    return Utf8(name.IsEmpty() ? ZrDivisionsDataTable::GetName(division.m_uRecord) : name);
+}
+
+// The user's league of the current season: its active league entry.
+ZrDbRowRef LeagueOf(const ZrDbRowRef& squad)
+{
+    ZrDbRowVector links;
+    ZrDivisionsSquadsDataTable::SelectBySquad(squad, &links);
+    for (const ZrDbRowRef& link : links) {
+        const ZrDbRowRef division = ZrDivisionsSquadsDataTable::GetDivision(link.m_uRecord);
+        if (!division.IsEmpty() && ZrDivisionsSquadsDataTable::GetActive(link.m_uRecord) &&
+            ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == ZrDivisionData::TYPE_LEAGUE)
+            return division;
+    }
+    return ZrDbRowRef{0, 0};
+}
+
+std::string DateText(const ZrDate& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%04u-%02u-%02u", date.GetYear() % 10000, u32(date.GetMonth()),
+                  date.GetMonthDay());
+    return text;
+}
+} // namespace
+
+ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager)
+{
+    Summary summary;
+    summary.m_uDaysPlayed = daysPlayed;
+    summary.m_iLastSaveSlot = lastSaveSlot;
+    summary.m_bHasDate = ZrStatusData::GetCurrentDate(&summary.m_kDate);
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    if (user.IsNull())
+        return summary;
+    const ZrSquadData squad = user.GetSquad();
+    const ZrDbRowRef squadRow = squad.GetRow();
+    summary.m_strClub = SquadName(squadRow);
+    const ZrDbRowRef league = LeagueOf(squadRow);
+    if (league.IsEmpty())
+        return summary;
+    summary.m_strLeague = CompetitionName(league);
+    const ZrDivisionData division(league.m_uRecord);
+    const ZrCalendarData calendar = division.GetCurrentCalendar();
+    if (calendar.IsNull())
+        return summary;
+    const u32 year = ZrCalendarsDataTable::GetYear(calendar.GetRecord());
+    summary.m_uSeasonYear = year;
+
+    // The chart through the season engine's ordering, first place first; the figures from the group's rows.
+    std::vector<ZrSquadData> chart;
+    division.GetChartSquads(year, &chart, manager ? manager->FindDivision(league) : nullptr);
+    ZrDbRowRef round{0, 0}, group{0, 0};
+    division.GetFirstRoundAndGroup(&round, &group);
+    std::vector<ZrSquadGroupData> rows;
+    if (!group.IsEmpty())
+        ZrDivisionData::GetSquadGroups(group, division, year, &rows);
+    std::map<u32, u32> rowOfSquad;
+    for (const ZrSquadGroupData& row : rows)
+        rowOfSquad[ZrSquadsGroupsDataTable::GetSquad(row.GetRecord()).m_uRecord] = row.GetRecord();
+    for (u32 i = 0; i < chart.size(); ++i) {
+        const bool isUser = chart[i].GetRecord() == squad.GetRecord();
+        if (i >= SUMMARY_PLACES && !isUser)
+            continue;
+        TableLine line;
+        line.m_uPosition = i + 1;
+        line.m_strClub = SquadName(chart[i].GetRow());
+        line.m_bUser = isUser;
+        const auto at = rowOfSquad.find(chart[i].GetRecord());
+        if (at != rowOfSquad.end()) {
+            const u32 r = at->second;
+            line.m_uPlayed = u32(ZrSquadsGroupsDataTable::GetWin(r)) + ZrSquadsGroupsDataTable::GetDraw(r) +
+                             ZrSquadsGroupsDataTable::GetLose(r);
+            line.m_uPoints = ZrSquadsGroupsDataTable::GetPoint(r);
+            line.m_iGoalDifference =
+                i32(ZrSquadsGroupsDataTable::GetGoalsScored(r)) - i32(ZrSquadsGroupsDataTable::GetGoalsTaken(r));
+        }
+        summary.m_vTable.push_back(line);
+    }
+
+    // The user's played matches of the season, most recent first.
+    ZrDbRowVector matches;
+    user.GetSeasonMatches(year, &matches);
+    using Matches = ZrCalendarMatchesDataTable;
+    for (size_t i = matches.size(); i-- > 0 && summary.m_vResults.size() < SUMMARY_RESULTS;) {
+        const u32 match = matches[i].m_uRecord;
+        if (!ZrCalendarMatchData(match).IsPlayed())
+            continue;
+        Result result;
+        result.m_kDate = Matches::GetDate(match);
+        const ZrDbRowRef home = Matches::GetSquadHome(match), away = Matches::GetSquadAway(match);
+        result.m_bHome = home.m_uRecord == squad.GetRecord();
+        result.m_strOpponent = SquadName(result.m_bHome ? away : home);
+        const u32 homeScore = Matches::GetHomeScore(match), awayScore = Matches::GetAwayScore(match);
+        result.m_uFor = result.m_bHome ? homeScore : awayScore;
+        result.m_uAgainst = result.m_bHome ? awayScore : homeScore;
+        const ZrDbRowRef matchCalendar = Matches::GetCalendar(match);
+        result.m_strCompetition = CompetitionName(
+            matchCalendar.IsEmpty() ? ZrDbRowRef{0, 0} : ZrCalendarsDataTable::GetDivision(matchCalendar.m_uRecord));
+        summary.m_vResults.push_back(result);
+    }
+    return summary;
+}
+
+std::string ZrCareerRun::FormatSummary(const Summary& summary)
+{
+    std::string out = "Career summary\n";
+    out += "  Date: " + (summary.m_bHasDate ? DateText(summary.m_kDate) : std::string("unknown")) + "\n";
+    out += "  Club: " + (summary.m_strClub.empty() ? std::string("none") : summary.m_strClub);
+    if (!summary.m_strLeague.empty())
+        out += ", " + summary.m_strLeague;
+    out += "\n";
+    if (!summary.m_vTable.empty()) {
+        out += "  Table of " + summary.m_strLeague + ", season " + std::to_string(summary.m_uSeasonYear) + ":\n";
+        out += "    Pos  Club                            Pld  Pts   GD\n";
+        u32 previous = 0;
+        for (const TableLine& line : summary.m_vTable) {
+            if (line.m_uPosition > previous + 1)
+                out += "    ...\n";
+            previous = line.m_uPosition;
+            char text[160];
+            std::snprintf(text, sizeof(text), "    %3u  %-30.30s  %3u  %3u  %+3d%s\n", line.m_uPosition,
+                          line.m_strClub.c_str(), line.m_uPlayed, line.m_uPoints, line.m_iGoalDifference,
+                          line.m_bUser ? "  <- you" : "");
+            out += text;
+        }
+    }
+    out += "  Last results:";
+    out += summary.m_vResults.empty() ? " none\n" : "\n";
+    for (const Result& result : summary.m_vResults) {
+        char text[200];
+        std::snprintf(text, sizeof(text), "    %s  %s %-30.30s  %u-%u  %s\n", DateText(result.m_kDate).c_str(),
+                      result.m_bHome ? "vs" : "at", result.m_strOpponent.c_str(), result.m_uFor, result.m_uAgainst,
+                      result.m_strCompetition.c_str());
+        out += text;
+    }
+    out += "  Days played in this run: " + std::to_string(summary.m_uDaysPlayed) + "\n";
+    out += "  Last save: " +
+           (summary.m_iLastSaveSlot == NO_SLOT ? std::string("none") : "slot " + std::to_string(summary.m_iLastSaveSlot)) +
+           "\n";
+    return out;
+}

@@ -1,0 +1,142 @@
+// ZrCareerRun: a career played without a user: the command-line options that start or continue one with a budget of
+// days or seasons, the settings such a run forces, the listener that counts the ended days and quits after the save
+// of the last one, the watchdog that ends a stuck run, and the summary printed at the end.
+#pragma once
+
+#include "core/ZrDate.h"
+#include "core/ZrString.h"
+#include "core/ZrTypes.h"
+
+#include <string>
+#include <vector>
+
+class ZrCommandLine;
+class ZrComponentsTarget;
+class ZrDivisionManager;
+class ZrEventMessage;
+
+class ZrCareerRun
+{
+public:
+    // Bounds of the options' values, which come from outside.
+    static constexpr u32 MAX_DAYS = 36500;
+    static constexpr u32 MAX_SEASONS = 100;
+    static constexpr u32 MAX_CLUB_NAME = 64;
+    // Frames a day may spend loading screens, per frame of its budget: a load runs on the workers, so its frames
+    // say nothing about the game; only a load that never ends reaches this.
+    static constexpr u32 LOADING_FRAMES_PER_DAY_FRAME = 1000;
+    // The summary's first places of the league table and the user's last results.
+    static constexpr u32 SUMMARY_PLACES = 3;
+    static constexpr u32 SUMMARY_RESULTS = 5;
+    static constexpr i32 NO_SLOT = -1;
+
+    //-------------------------------------------------------------------------
+    // Options and settings
+    //-------------------------------------------------------------------------
+
+    // Declares "--new-career", "--continue", "--club", "--days" and "--seasons" with their settings.
+    static void RegisterOptions(ZrCommandLine* commandLine);
+    // The values of those options on the command line: false, with the one line that says what is wrong, for a value
+    // that is missing, out of bounds or not a whole number, and for both "--new-career" and "--continue".
+    static bool CheckArguments(const ZrCommandLine& commandLine, std::string* error);
+    static bool IsNewCareerRequested();
+    static bool IsContinueRequested();
+    static bool IsRequested() { return IsNewCareerRequested() || IsContinueRequested(); }
+    // "--club" names the user's club; a career run also forces its own mode (automatic skips, no loading interface,
+    // fixed time step, no headless frame budget). False (logged) when a setting could not be written.
+    static bool ApplySettings();
+
+    //-------------------------------------------------------------------------
+    // The run
+    //-------------------------------------------------------------------------
+
+    ZrCareerRun();
+    ~ZrCareerRun();
+    ZrCareerRun(const ZrCareerRun&) = delete;
+    ZrCareerRun& operator=(const ZrCareerRun&) = delete;
+
+    // Reads the budget and the watchdog from the settings and listens to the days' events.
+    void Begin();
+    void End();
+    bool IsRunning() const { return m_bRunning; }
+    // One update step of the application: the check of the ended day's save, the end of the budget, the watchdog.
+    // loading: a screen is loading, a step the watchdog counts apart.
+    void Update(const char* switchState, const char* screen, bool loading);
+    // Ends the run with exit code 1: the one line on stderr, then the application's quit.
+    void Fail(const std::string& cause);
+    bool HasFailed() const { return m_bFailed; }
+    // Where the ended day's phase director is looked up; by default the running level screen's level.
+    void SetDayLevel(ZrComponentsTarget* level) { m_pDayLevel = level; }
+
+    u32 GetDaysPlayed() const { return m_uDaysPlayed; }
+    u32 GetSeasonsEnded() const { return m_uSeasonsEnded; }
+    // The latest valid save: the run's last one once a day has ended.
+    i32 GetLastSaveSlot() const { return m_iLastSaveSlot; }
+    bool HasPostedQuit() const { return m_bQuitPosted; }
+
+    //-------------------------------------------------------------------------
+    // Summary
+    //-------------------------------------------------------------------------
+
+    struct TableLine
+    {
+        u32 m_uPosition = 0;
+        std::string m_strClub;
+        u32 m_uPlayed = 0;
+        u32 m_uPoints = 0;
+        i32 m_iGoalDifference = 0;
+        bool m_bUser = false;
+    };
+    struct Result
+    {
+        ZrDate m_kDate;
+        std::string m_strOpponent;
+        bool m_bHome = false;
+        u32 m_uFor = 0;
+        u32 m_uAgainst = 0;
+        std::string m_strCompetition;
+    };
+    struct Summary
+    {
+        bool m_bHasDate = false;
+        ZrDate m_kDate;
+        std::string m_strClub;
+        std::string m_strLeague;
+        u32 m_uSeasonYear = 0;
+        // The first places, then the user's when it is not among them.
+        std::vector<TableLine> m_vTable;
+        // Most recent first.
+        std::vector<Result> m_vResults;
+        u32 m_uDaysPlayed = 0;
+        i32 m_iLastSaveSlot = NO_SLOT;
+    };
+    // What the game databases say of the user's career; the table is ordered by the season's live division when the
+    // manager holds it, else by a division made for the purpose from the same script.
+    static Summary BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager);
+    static std::string FormatSummary(const Summary& summary);
+
+private:
+    ZrComponentsTarget* FindDayLevel() const;
+    bool IsSeasonTurning() const;
+    void CheckDaySave();
+    void Quit();
+    void Subscribe(bool subscribe);
+    static void OnEndOfDay(void* object, const ZrEventMessage& message);
+    static void OnPostPhaseSkip(void* object, const ZrEventMessage& message);
+
+    bool m_bRunning = false;
+    bool m_bSubscribed = false;
+    bool m_bFailed = false;
+    bool m_bQuitPosted = false;
+    bool m_bDayEnded = false;
+    bool m_bSaveCheckPending = false;
+    u32 m_uDayBudget = 0;
+    u32 m_uSeasonBudget = 1;
+    u32 m_uFramesPerDay = 0;
+    u32 m_uDaysPlayed = 0;
+    u32 m_uSeasonsEnded = 0;
+    u32 m_uDayFrames = 0;
+    u32 m_uLoadingFrames = 0;
+    i32 m_iLastSaveSlot = NO_SLOT;
+    ZrComponentsTarget* m_pDayLevel = nullptr;
+};
