@@ -9,6 +9,7 @@
 #include "career/managers/ZrScheduledEventManager.h"
 #include "club/events/ZrEventGenerator.h"
 #include "club/settings/ZrClubIds.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -16,6 +17,7 @@
 #include "core/ZrXmlNode.h"
 #include "game/flow/ZrGameDirector.h"
 
+#include <algorithm>
 #include <cstdint>
 
 //=============================================================================
@@ -508,6 +510,35 @@ u32 ZrXmlScheduledEventManager::ScheduleList(ZrScheduledEventManager* manager, Z
     return created;
 }
 
+namespace
+{
+// The "Players" members that are player entities, in the squad's order (the director's label order without a squad
+// manager), so that the generator's draws come in one order on every run.
+std::vector<ZrPlayerBaseEntity*> OrderedPlayers(const ZrGameDirector* director, const ZrComponentsTarget* level)
+{
+    std::vector<ZrEntity*> members;
+    director->GetEntitiesInGroup(ZrLabel8("Players"), members, true);
+    std::vector<ZrPlayerBaseEntity*> players;
+    for (ZrEntity* member : members) {
+        if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(member))
+            players.push_back(player);
+    }
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    if (!squad)
+        return players;
+    auto rank = [squad](const ZrPlayerBaseEntity* player) {
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            if (squad->GetPlayerAt(i) == player)
+                return i;
+        }
+        return squad->GetNumPlayers();
+    };
+    std::stable_sort(players.begin(), players.end(),
+                     [&rank](const ZrPlayerBaseEntity* a, const ZrPlayerBaseEntity* b) { return rank(a) < rank(b); });
+    return players;
+}
+} // namespace
+
 void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator, ZrLabel8 list)
 {
     const auto found = m_kLists.find(list.m_uValue);
@@ -521,13 +552,9 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
         ZrGameDirector* director = ZrGameDirector::FindInLevel(generator->GetLevel());
         if (!director)
             continue;
-        std::vector<ZrEntity*> members;
-        director->GetEntitiesInGroup(ZrLabel8("Players"), members, true);
+        std::vector<ZrPlayerBaseEntity*> players = OrderedPlayers(director, generator->GetLevel());
         spec->m_strTargetName = ZrString16(u"None");
-        for (ZrEntity* member : members) {
-            ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(member);
-            if (!player)
-                continue;
+        for (ZrPlayerBaseEntity* player : players) {
             generator->AddProbability(
                 player, new ZrEventProbabilities(static_cast<const LuaGeneratedEventSpecification*>(spec.get()),
                                                  player, generator));
