@@ -127,6 +127,8 @@ public:
     // Get-or-create; a new entry observes the player into both of its moods.
     EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player);
 
+    // Frees the records and their probability objects (filling makes them again).
+    void ClearRecords();
     // The players-loaded pass: fill, then each record in order, then every player's phase mood renewed.
     void OnPlayersLoaded();
     // Kind 1 (vice categories only) when neither observed mood saw a change, else 2.
@@ -151,7 +153,6 @@ public:
 
 private:
     static void OnPlayersLoadedEvent(void* self, const ZrEventMessage& message);
-    void ClearRecords();
     ZrScheduledEventManager* FindScheduledEventManager() const;
 
     std::map<u32, EntityRecord*> m_kRecords;
