@@ -153,6 +153,22 @@ ZrScheduledEventInfoScriptedEntity::ZrScheduledEventInfoScriptedEntity(
 {
 }
 
+namespace
+{
+bool IsLuaIdentifier(const ZrStringBase16& text)
+{
+    if (text.IsEmpty())
+        return false;
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const char16_t c = text[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 ZrComponentsTarget* ZrScheduledEventInformation::s_pRunOwner = nullptr;
 
 bool ZrScheduledEventInfoScriptedEntity::Trigger()
@@ -165,6 +181,11 @@ bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scrip
                                                      const ZrStringBase16& scriptFunction, ZrObject* entity,
                                                      ZrObject* planner, const ZrDate& date)
 {
+    // Names from data reach the interpreter only as plain function names.
+    if (!IsLuaIdentifier(scriptFunction)) {
+        ZR_LOG_ERROR("Scheduled event: '%s' is not a script function name\n", ZrNarrow(scriptFunction).CStr());
+        return false;
+    }
     ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(ZrPath(scriptName));
     if (!script) {
         ZR_LOG_ERROR("Scheduled event: the script '%s' cannot be loaded\n", ZrNarrow(scriptName).CStr());
@@ -185,22 +206,6 @@ bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scrip
     ZrRttiArg::Clear(&result);
     return answer;
 }
-
-namespace
-{
-bool IsLuaIdentifier(const ZrStringBase16& text)
-{
-    if (text.IsEmpty())
-        return false;
-    for (u32 i = 0; i < text.Length(); ++i) {
-        const char16_t c = text[i];
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-        if (!letter && !(i > 0 && c >= u'0' && c <= u'9'))
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 bool ZrScheduledEventInfoScripted::IsSafe() const
 {

@@ -482,6 +482,7 @@ u32 ZrXmlScheduledEventManager::ScheduleList(ZrScheduledEventManager* manager, Z
                                              const ZrDate& windowEnd,
                                              std::vector<ZrScheduledEventInformation*>* collector)
 {
+    EnsureLoaded();
     const auto found = m_kLists.find(list.m_uValue);
     if (!manager || found == m_kLists.end())
         return 0;
@@ -541,6 +542,7 @@ std::vector<ZrPlayerBaseEntity*> OrderedPlayers(const ZrGameDirector* director, 
 
 void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator, ZrLabel8 list)
 {
+    EnsureLoaded();
     const auto found = m_kLists.find(list.m_uValue);
     if (!generator || found == m_kLists.end())
         return;
