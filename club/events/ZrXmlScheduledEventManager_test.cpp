@@ -152,8 +152,9 @@ TEST_F(XmlScheduledEventManagerTest, CategoriesReadTheirFieldsAndLogTheirRefusal
         const std::string list = "Moods" + std::to_string(n++);
         const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_EQ(Load(List(list, Mood(base + row.m_pAttributes))), row.m_bAccepted) << row.m_pAttributes;
-        if (row.m_pMessage)
+        if (row.m_pMessage) {
             EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, row.m_pMessage), 1u) << row.m_pAttributes;
+        }
         const Manager::LuaGeneratedEventSpecification* spec = Generated(list.c_str(), "Mood");
         ASSERT_EQ(spec != nullptr, row.m_bAccepted) << row.m_pAttributes;
         if (!spec)
@@ -248,8 +249,9 @@ TEST(XmlScheduledEventManagerSearch, TriggerDatesFollowPatternOffsetAndWindow)
         ASSERT_EQ(Manager::FindTriggerDate(spec, now, now, row.m_kWindowStart, row.m_kWindowEnd, &found),
                   row.m_bFound)
             << row.m_pCase;
-        if (row.m_bFound)
+        if (row.m_bFound) {
             EXPECT_TRUE(found == row.m_kExpected) << row.m_pCase;
+        }
     }
 }
 
