@@ -49,15 +49,16 @@ Manager::LuaGeneratedEventSpecification BenchSpecification(u32 i)
         mood->m_uType = 1 + i % 4;
         mood->m_uGoodness = (i / 2) % 2;
         mood->m_fEventTendencyMax = 1.0f;
+        mood->m_uPriority = 1 + i % 3;
         spec.m_kCategory = mood;
     } else {
         auto vice = std::make_shared<Manager::ViceEventCategory>();
         vice->m_eVice = ZrVice(VICE_FIRST + i % 6);
         vice->m_iViceMin = 0;
         vice->m_iViceMax = 100;
+        vice->m_uPriority = 1 + i % 3;
         spec.m_kCategory = vice;
     }
-    spec.m_kCategory->m_uPriority = 1 + i % 3;
     return spec;
 }
 
