@@ -130,6 +130,8 @@ struct EventBenchClub
         const f32 side = pass % 2 ? 0.5f : -0.5f;
         for (const auto& entity : m_kEntities) {
             ZrUserPersonState* state = entity->GetUserPersonData().GetState();
+            if (!state)
+                continue;
             state->m_afMoodPoint[0] = side;
             state->m_afMoodPoint[1] = side;
             state->m_eVisibleMood = pass % 2 ? ZrUserPersonData::MOOD_HAPPY : ZrUserPersonData::MOOD_SAD;
