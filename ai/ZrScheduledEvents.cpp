@@ -2,10 +2,12 @@
 #include "ai/ZrScheduledEvents.h"
 
 #include "ai/ZrGameplayScriptCall.h"
+#include "app/ZrObject.h"
 #include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiProcess.h"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ void WriteEventSets(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProce
 }
 
 // A damaged count ends with the input: every event reads at least one record. Scripted events whose script or
-// function a save could aim outside the gameplay scripts are dropped (IsSafe logs them).
+// function a save could aim outside the gameplay scripts, or that their kind refuses, are dropped (logged).
 void ReadEventSets(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
 {
     auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
@@ -94,8 +96,7 @@ void ReadEventSets(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProces
                 reader->Reject("a scheduled event set holds one event twice");
                 return;
             }
-            if (ZrRttiClass::IsKindOf(event->GetRtti(), ZrScheduledEventInfoScripted::GetStaticRtti()) &&
-                !static_cast<ZrScheduledEventInfoScripted*>(event)->IsSafe())
+            if (!event->AcceptLoaded())
                 continue;
             set.Add(event);
         }
@@ -152,12 +153,6 @@ ZrScheduledEventInfoScriptedEntity::ZrScheduledEventInfoScriptedEntity(
 {
 }
 
-bool ZrScheduledEventInfoScriptedEntity::Trigger()
-{
-    ++m_uTriggerCount;
-    return true;
-}
-
 namespace
 {
 bool IsLuaIdentifier(const ZrStringBase16& text)
@@ -173,6 +168,44 @@ bool IsLuaIdentifier(const ZrStringBase16& text)
     return true;
 }
 } // namespace
+
+ZrComponentsTarget* ZrScheduledEventInformation::s_pRunOwner = nullptr;
+
+bool ZrScheduledEventInfoScriptedEntity::Trigger()
+{
+    ++m_uTriggerCount;
+    return CallEventFunction(m_strScriptName, m_strScriptFunction, nullptr, nullptr, m_Date);
+}
+
+bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scriptName,
+                                                     const ZrStringBase16& scriptFunction, ZrObject* entity,
+                                                     ZrObject* planner, const ZrDate& date)
+{
+    // Names from data reach the interpreter only as plain function names.
+    if (!IsLuaIdentifier(scriptFunction)) {
+        ZR_LOG_ERROR("Scheduled event: '%s' is not a script function name\n", ZrNarrow(scriptFunction).CStr());
+        return false;
+    }
+    ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(ZrPath(scriptName));
+    if (!script) {
+        ZR_LOG_ERROR("Scheduled event: the script '%s' cannot be loaded\n", ZrNarrow(scriptName).CStr());
+        return false;
+    }
+    ZrRttiArg args[3];
+    ZrRttiArg::SetResult(ZrRttiType<ZrObject*>::Get(), &args[0], &entity);
+    ZrRttiArg::SetResult(ZrRttiType<ZrObject*>::Get(), &args[1], &planner);
+    // Scripts take reflected values by pointer; the date outlives the call.
+    ZrDate* datePointer = const_cast<ZrDate*>(&date);
+    ZrRttiArg::SetResult(ZrRttiType<ZrDate*>::Get(), &args[2], &datePointer);
+    ZrRttiArg result;
+    bool answer = false;
+    if (GameplayScriptCall(script, ZrNarrow(scriptFunction).CStr(), args, 3, ZrRttiType<bool>::Get(), &result))
+        answer = *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    for (ZrRttiArg& arg : args)
+        ZrRttiArg::Clear(&arg);
+    ZrRttiArg::Clear(&result);
+    return answer;
+}
 
 bool ZrScheduledEventInfoScripted::IsSafe() const
 {

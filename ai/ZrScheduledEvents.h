@@ -12,6 +12,9 @@
 
 #include <vector>
 
+class ZrComponentsTarget;
+class ZrObject;
+
 class ZrScheduledEventInformation : public ZrRefObject
 {
 public:
@@ -24,6 +27,13 @@ public:
 
     // Carries the event out; false when it could not run now.
     virtual bool Trigger() = 0;
+    // A saved event just read: false drops it (the event logs why). Kinds may refresh what the save cannot be
+    // trusted with.
+    virtual bool AcceptLoaded() { return true; }
+
+    // The owner of the manager whose events are running, for the events that look for their level; null outside.
+    static ZrComponentsTarget* GetRunOwner() { return s_pRunOwner; }
+    static void SetRunOwner(ZrComponentsTarget* owner) { s_pRunOwner = owner; }
 
     ZrDate m_Date;
     bool m_bCalendarVisible = false;
@@ -34,6 +44,9 @@ public:
     ZrDate m_kFinalAllowedRetryDate;
     // Seconds.
     u32 m_RetryTimeDelay = 0;
+
+private:
+    static ZrComponentsTarget* s_pRunOwner;
 };
 
 class ZrScheduledEventInfoScripted : public ZrScheduledEventInformation
@@ -49,15 +62,21 @@ public:
     // Whether the script lies inside the gameplay scripts folder and the function is a Lua identifier; logs once
     // when not. Events read from data or saves that fail are dropped.
     bool IsSafe() const;
+    bool AcceptLoaded() override { return IsSafe(); }
     // The gameplay script of m_strScriptName; null when it is refused or cannot be loaded.
     ZrRefPtr<ZrScriptObject> GetScript() const;
+    // Calls the function of the script with (entity, planner, the event's date), either object may be null; the
+    // function's boolean answer, false when the script or the call fails.
+    static bool CallEventFunction(const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction,
+                                  ZrObject* entity, ZrObject* planner, const ZrDate& date);
 
     ZrString16 m_strScriptName;
     ZrString16 m_strScriptFunction;
 };
 
-// A scripted event for an entity of the level (found by its label, else by its group). Headless it reaches no entity:
-// it counts its runs and answers that it ran.
+// A scripted event for an entity of the level (found by its label, else by its group). Until the walk over the
+// entity's or group's handlers arrives, its function runs with no entity and no planner; it answers the function's
+// result and counts its runs.
 class ZrScheduledEventInfoScriptedEntity : public ZrScheduledEventInfoScripted
 {
 public:

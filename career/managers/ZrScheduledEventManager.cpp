@@ -2,7 +2,10 @@
 #include "career/managers/ZrScheduledEventManager.h"
 
 #include "career/ZrGameClassIndex.h"
+#include "club/events/ZrXmlScheduledEventManager.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataServiceHolder.h"
+#include "game/flow/ZrPhaseDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiProcess.h"
@@ -112,9 +115,27 @@ void BuildHistoryFilters(ZrRttiGenericClass* type)
     type->m_pReadWalker = ReadHistoryFilters;
 }
 
+constexpr i64 SCHEDULE_DAY_SECONDS = 86400;
+constexpr i64 SCHEDULE_YEAR_SECONDS = 31536000;
+
+ZrDate CurrentDate()
+{
+    ZrDate now;
+    if (ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState())
+        game->GetCurrentDate(&now);
+    return now;
+}
+
+ZrDate Moved(ZrDate date, i64 seconds)
+{
+    date.AddDifference(ZrDateDifference(seconds));
+    return date;
+}
+
 void BuildScheduledEventManager(ZrRttiGenericClass* type)
 {
     using M = ZrScheduledEventManager;
+    ZrRttiRegisterMethod<M, &M::UpdateScheduledDailyEvents>(type, "UpdateScheduledDailyEvents");
     ZrRttiRegisterField(type, "m_kScheduledEvents", &M::m_kScheduledEvents);
     ZrRttiRegisterField(type, "m_kHistoryFilters", &M::m_kHistoryFilters);
     ZrRttiRegisterField(type, "m_kCalendarVisibleScheduledEventsCompleted",
@@ -136,6 +157,39 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScheduledEventManager, "ZrScheduledEventManager",
 ZrScheduledEventManager::ZrScheduledEventManager()
 {
     SetName(ZrString8("ScheduledEventManager"));
+}
+
+bool ZrScheduledEventManager::OnTargetAttach()
+{
+    ScheduleDayLists(CurrentDate());
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+void ZrScheduledEventManager::ScheduleDayLists(const ZrDate& now)
+{
+    ZrXmlScheduledEventManager& lists = ZrXmlScheduledEventManager::Instance();
+    lists.EnsureLoaded();
+    const ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(GetOwner());
+    if (phases && phases->IsFirstPhase())
+        lists.ScheduleList(this, ZrLabel8("Startup"), now, now, Moved(now, SCHEDULE_YEAR_SECONDS), nullptr);
+    for (const char* list : {"DailyCheck", "TransferCheck"})
+        lists.ScheduleList(this, ZrLabel8(list), now, Moved(now, -SCHEDULE_DAY_SECONDS),
+                           Moved(now, SCHEDULE_DAY_SECONDS), nullptr);
+    m_kLastProcessEventDate = now;
+}
+
+void ZrScheduledEventManager::Update(ZrUpdateContext&)
+{
+    ProcessEvents(CurrentDate());
+}
+
+bool ZrScheduledEventManager::UpdateScheduledDailyEvents()
+{
+    const ZrDate day = m_kLastProcessEventDate;
+    ZrXmlScheduledEventManager::Instance().ScheduleList(this, ZrLabel8("DailyCheck"), day,
+                                                        Moved(day, -SCHEDULE_DAY_SECONDS),
+                                                        Moved(day, SCHEDULE_DAY_SECONDS), nullptr);
+    return true;
 }
 
 void ZrScheduledEventManager::AddScheduledEvent(ZrScheduledEventInformation* event)
@@ -259,6 +313,12 @@ void ZrScheduledEventManager::EraseExpiredIgnores(const ZrDate& now)
 
 void ZrScheduledEventManager::ProcessEvents(const ZrDate& now)
 {
+    // Events run one level at a time, on the main thread.
+    struct RunOwnerScope
+    {
+        explicit RunOwnerScope(ZrComponentsTarget* owner) { ZrScheduledEventInformation::SetRunOwner(owner); }
+        ~RunOwnerScope() { ZrScheduledEventInformation::SetRunOwner(nullptr); }
+    } scope(GetOwner());
     for (const auto& active : m_kActiveEvents.m_GroupOfEvents) {
         if (active->m_kFinalAllowedRetryDate < now) {
             ZrRefPtr<ZrScheduledEventInformation> leaving(active.Get());

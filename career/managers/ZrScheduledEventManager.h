@@ -52,8 +52,17 @@ public:
     void AddHistoryFilter(const ZrStringBase8& type);
     void RemoveHistoryFilter(const ZrStringBase8& type);
 
-    // One frame of event processing at the date now.
+    // One frame of event processing at the date now; the events run with the manager's owner as their run owner.
     void ProcessEvents(const ZrDate& now);
+    // On the first day "Startup" within a year, then "DailyCheck" and "TransferCheck" within a day of now; the
+    // last processed date becomes now.
+    void ScheduleDayLists(const ZrDate& now);
+    // ScheduleDayLists at the game date.
+    bool OnTargetAttach() override;
+    // ProcessEvents at the game date.
+    void Update(ZrUpdateContext& context) override;
+    // "DailyCheck" within a day of the last processed date; always true.
+    bool UpdateScheduledDailyEvents();
 
     const ZrScheduledEvents& GetScheduledEvents() const { return m_kScheduledEvents; }
     const ZrScheduledEvents& GetActiveEvents() const { return m_kActiveEvents; }

@@ -137,6 +137,7 @@ protected:
         spec.m_strEventName = ZrString16(u"UserMatch");
         spec.m_strScriptName = ZrString16(u"Match.lua");
         spec.m_strScriptFunction = ZrString16(u"OnUserMatch");
+        spec.m_strTargetType = ZrString16(u"Entity");
         ZrXmlScheduledEventManager::Instance().AddSpecification(spec);
     }
 

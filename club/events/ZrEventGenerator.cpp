@@ -1,0 +1,676 @@
+// ZrEventGenerator: the players-loaded pass, the mood tests, the draw, the conflicts with pending events, the
+// dates of a new event and the saved form of the per-player data.
+//
+// Index: 1. settings and reflection  2. persistent data  3. records  4. generation  5. dates
+#include "club/events/ZrEventGenerator.h"
+
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/events/ZrGeneratedEventInfoScriptedEntity.h"
+#include "career/managers/ZrManagerSupport.h"
+#include "career/managers/ZrScheduledEventManager.h"
+#include "club/ZrGameEvents.h"
+#include "club/events/ZrXmlScheduledEventManager.h"
+#include "club/settings/ZrClubIds.h"
+#include "club/squad/ZrVicesManager.h"
+#include "app/ZrGameTimer.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "data/ZrUserPersonData.h"
+#include "data/ZrUserPlayerData.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiDefaultDeserializationProcess.h"
+#include "rtti/ZrRttiProcess.h"
+
+#include <algorithm>
+#include <cmath>
+
+//=============================================================================
+// 1. Settings and reflection
+//=============================================================================
+
+ZR_SETTING_BOOL(g_bDisablePlayerEvents, "ZR_DISABLE_PLAYER_EVENTS", ZrSettings::CATEGORY_TUNABLE, true);
+ZR_SETTING_BOOL(g_bEventGeneratorUseProbabilityThreshold, "ZR_EVENT_GENERATOR_USE_PROBABILITY_THRESHOLD",
+                ZrSettings::CATEGORY_TUNABLE, true);
+ZR_SETTING_FLOAT(g_fGlobalEventTriggerProbabilityThreshold, "ZR_GAME_GLOBAL_EVENT_TRIGGER_PROBABILITY_THRESHOLD",
+                 ZrSettings::CATEGORY_TUNABLE, 0.25f);
+ZR_SETTING_FLOAT(g_fEventGeneratorOverallMoodChangeThreshold, "ZR_EVENT_GENERATOR_OVERALLMOODCHANGE_THRESHOLD",
+                 ZrSettings::CATEGORY_TUNABLE, 0.3f);
+ZR_SETTING_FLOAT(g_fEventGeneratorHighIntensity, "ZR_EVENT_GENERATOR_HIGH_INTENSITY", ZrSettings::CATEGORY_TUNABLE,
+                 0.75f);
+ZR_SETTING_FLOAT(g_fEventGeneratorProbabilityForHighIntensityGeneration,
+                 "ZR_EVENT_GENERATOR_PROBABILITY_FOR_HIGH_INTENSITY_GENERATION", ZrSettings::CATEGORY_TUNABLE, 0.05f);
+
+namespace
+{
+using Generator = ZrEventGenerator;
+using Entry = ZrEventGenerator::EntityEventsPersistentData;
+using Manager = ZrXmlScheduledEventManager;
+
+constexpr u16 GENERATOR_FLAGS = 6;
+constexpr i64 DAY_SECONDS = 86400;
+
+// A count the rest of the stream cannot hold, at the given least bytes per entry, is refused.
+bool CountFits(ZrRttiDeserializationProcess* reader, u32 count, u64 entryBytes, const char* what)
+{
+    if (ZrRttiClass::IsKindOf(reader->GetRtti(), ZrRttiDefaultDeserializationProcess::GetStaticRtti())) {
+        const u64 remaining = static_cast<ZrRttiDefaultDeserializationProcess*>(reader)->GetRemainingBytes();
+        if (u64(count) * entryBytes > remaining) {
+            reader->Reject(what);
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteU32(ZrRttiProcess* process, u32 value)
+{
+    static_cast<ZrRttiSerializationProcess*>(process)->WriteObject(ZrRttiType<u32>::Get(), &value, 1);
+}
+
+u32 ReadU32(ZrRttiDeserializationProcess* reader)
+{
+    u32 value = 0;
+    reader->ReadObject(ZrRttiType<u32>::Get(), &value, 1);
+    return value;
+}
+
+void WriteViceMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* maps = static_cast<const Entry::ActiveModifiersVice*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        WriteU32(process, u32(maps[i].size()));
+        for (const auto& [vice, collection] : maps[i]) {
+            WriteU32(process, u32(vice));
+            writer->WriteObject(ZrTimedModifiersCollection::GetStaticRtti(), &collection, 1);
+        }
+    }
+}
+
+void ReadViceMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* maps = static_cast<Entry::ActiveModifiersVice*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        maps[i].clear();
+        const u32 size = ReadU32(reader);
+        if (!CountFits(reader, size, 8, "the active vice modifiers are more than the stream holds"))
+            return;
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            const u32 vice = ReadU32(reader);
+            if (reader->HasFailed())
+                return;
+            if (!IsVice(vice)) {
+                reader->Reject("an active vice modifier names no vice");
+                return;
+            }
+            Entry::ActiveModifiersVice& map = maps[i];
+            auto found = std::find_if(map.begin(), map.end(), [vice](const auto& p) { return u32(p.first) == vice; });
+            if (found == map.end())
+                found = map.insert(map.end(), {ZrVice(vice), ZrTimedModifiersCollection()});
+            reader->ReadObject(ZrTimedModifiersCollection::GetStaticRtti(), &found->second, 1);
+        }
+    }
+}
+
+void WriteEventMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* maps = static_cast<const Entry::ActiveModifiersEvent*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        WriteU32(process, u32(maps[i].size()));
+        for (const auto& [name, collection] : maps[i]) {
+            writer->WriteObject(ZrRttiType<ZrString16>::Get(), &name, 1);
+            writer->WriteObject(ZrTimedModifiersCollection::GetStaticRtti(), &collection, 1);
+        }
+    }
+}
+
+void ReadEventMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* maps = static_cast<Entry::ActiveModifiersEvent*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        maps[i].clear();
+        const u32 size = ReadU32(reader);
+        if (!CountFits(reader, size, 8, "the active event modifiers are more than the stream holds"))
+            return;
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            ZrString16 name;
+            reader->ReadObject(ZrRttiType<ZrString16>::Get(), &name, 1);
+            if (reader->HasFailed())
+                return;
+            Entry::ActiveModifiersEvent& map = maps[i];
+            auto found = std::find_if(map.begin(), map.end(), [&name](const auto& p) { return p.first == name; });
+            if (found == map.end())
+                found = map.insert(map.end(), {name, ZrTimedModifiersCollection()});
+            reader->ReadObject(ZrTimedModifiersCollection::GetStaticRtti(), &found->second, 1);
+        }
+    }
+}
+
+void WritePersistentData(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* maps = static_cast<const Generator::EventsPersistentData*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        WriteU32(process, u32(maps[i].size()));
+        for (const auto& [label, entry] : maps[i]) {
+            WriteU32(process, label.m_uValue);
+            writer->WriteObject(Entry::GetStaticRtti(), &entry, 1);
+        }
+    }
+}
+
+void ReadPersistentData(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* maps = static_cast<Generator::EventsPersistentData*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        maps[i].clear();
+        const u32 size = ReadU32(reader);
+        if (!CountFits(reader, size, 8, "the players' event data are more than the stream holds"))
+            return;
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            ZrLabel8 label;
+            label.m_uValue = ReadU32(reader);
+            if (reader->HasFailed())
+                return;
+            Entry* entry = maps[i].Find(label);
+            if (!entry)
+                entry = &maps[i].insert(maps[i].end(), {label, Entry()})->second;
+            reader->ReadObject(Entry::GetStaticRtti(), entry, 1);
+        }
+    }
+}
+
+void BuildObservedMood(ZrRttiGenericClass* type)
+{
+    using M = Generator::TObservedMood;
+    ZrRttiRegisterField(type, "m_vMoodVector2", &M::m_vMoodVector2);
+    ZrRttiRegisterField(type, "m_vMoodVectorChange2", &M::m_vMoodVectorChange2);
+    ZrRttiRegisterField(type, "m_VisibleMood", &M::m_VisibleMood);
+    ZrRttiRegisterField(type, "m_VisibleMoodChange", &M::m_VisibleMoodChange);
+    ZrRttiRegisterField(type, "m_VisibleMoodIntensity", &M::m_VisibleMoodIntensity);
+    ZrRttiRegisterField(type, "m_VisibleMoodChangeIntensity", &M::m_VisibleMoodChangeIntensity);
+    ZrRttiRegisterField(type, "m_VisibleMoodReason", &M::m_VisibleMoodReason);
+    ZrRttiRegisterField(type, "m_VisibleMoodChangeReason", &M::m_VisibleMoodChangeReason);
+}
+
+void BuildEntry(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterField(type, "m_kActiveModifiersBehaviorType", &Entry::m_kActiveModifiersBehaviorType);
+    ZrRttiRegisterField(type, "m_kActiveModifiersVice", &Entry::m_kActiveModifiersVice);
+    ZrRttiRegisterField(type, "m_kActiveModifiersEvent", &Entry::m_kActiveModifiersEvent);
+    ZrRttiRegisterField(type, "m_kLastPhaseObservedMood", &Entry::m_kLastPhaseObservedMood);
+    ZrRttiRegisterField(type, "m_kLastEventObservedMood", &Entry::m_kLastEventObservedMood);
+}
+
+void BuildViceMap(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteViceMaps;
+    type->m_pReadWalker = ReadViceMaps;
+}
+
+void BuildEventMap(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteEventMaps;
+    type->m_pReadWalker = ReadEventMaps;
+}
+
+void BuildPersistentData(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WritePersistentData;
+    type->m_pReadWalker = ReadPersistentData;
+}
+
+void BuildGenerator(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<Generator, &Generator::FillGeneratedEvents>(type, "FillGeneratedEvents");
+    ZrRttiRegisterField(type, "m_kEventsPersistentData", &Generator::m_kEventsPersistentData);
+}
+} // namespace
+
+ZR_RTTI_DEFINE_CLASS(ZrEventGenerator::TObservedMood, "ZrEventGenerator::TObservedMood", ZrRttiObject,
+                     RTTI_MODULE_GAME, CLASS_INDEX_ZrEventGenerator_TObservedMood, 0, BuildObservedMood)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrEventGenerator::EntityEventsPersistentData::ActiveModifiersVice,
+                                  "ZrEventGenerator::EntityEventsPersistentData::ActiveModifiersVice",
+                                  RTTI_MODULE_GAME, CLASS_INDEX_ZrEventGenerator_ActiveModifiersVice, 0, BuildViceMap)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrEventGenerator::EntityEventsPersistentData::ActiveModifiersEvent,
+                                  "ZrEventGenerator::EntityEventsPersistentData::ActiveModifiersEvent",
+                                  RTTI_MODULE_GAME, CLASS_INDEX_ZrEventGenerator_ActiveModifiersEvent, 0,
+                                  BuildEventMap)
+ZR_RTTI_DEFINE_CLASS(ZrEventGenerator::EntityEventsPersistentData, "ZrEventGenerator::EntityEventsPersistentData",
+                     ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrEventGenerator_EntityEventsPersistentData, 0,
+                     BuildEntry)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrEventGenerator::EventsPersistentData, "ZrEventGenerator::EventsPersistentData",
+                                  RTTI_MODULE_GAME, CLASS_INDEX_ZrEventGenerator_EventsPersistentData, 0,
+                                  BuildPersistentData)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEventGenerator, "ZrEventGenerator", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrEventGenerator, GENERATOR_FLAGS, BuildGenerator)
+
+//=============================================================================
+// 2. Persistent data
+//=============================================================================
+
+ZrTimedModifiersCollection& Entry::GetViceCollection(ZrVice vice)
+{
+    for (auto& [held, collection] : m_kActiveModifiersVice) {
+        if (held == vice)
+            return collection;
+    }
+    return m_kActiveModifiersVice.insert(m_kActiveModifiersVice.end(), {vice, ZrTimedModifiersCollection()})->second;
+}
+
+ZrTimedModifiersCollection& Entry::GetEventCollection(const ZrStringBase16& eventName)
+{
+    for (auto& [held, collection] : m_kActiveModifiersEvent) {
+        if (held == eventName)
+            return collection;
+    }
+    return m_kActiveModifiersEvent
+        .insert(m_kActiveModifiersEvent.end(), {ZrString16(eventName), ZrTimedModifiersCollection()})
+        ->second;
+}
+
+ZrTimedModifiersCollection* Entry::GetBehaviorTypeCollection(u32 type)
+{
+    return type < BEHAVIOR_TYPES ? &m_kActiveModifiersBehaviorType[type] : nullptr;
+}
+
+void Entry::Expire(f32 time)
+{
+    for (ZrTimedModifiersCollection& collection : m_kActiveModifiersBehaviorType)
+        collection.RemoveExpired(time);
+    for (auto& entry : m_kActiveModifiersVice)
+        entry.second.RemoveExpired(time);
+    for (auto& entry : m_kActiveModifiersEvent)
+        entry.second.RemoveExpired(time);
+}
+
+Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
+{
+    for (auto& [label, entry] : *this) {
+        if (label == player)
+            return &entry;
+    }
+    return nullptr;
+}
+
+ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::GetPersistentData(ZrPlayerBaseEntity* player)
+{
+    const ZrLabel8 label = player ? player->GetLabel() : ZrLabel8();
+    if (Entry* found = m_kEventsPersistentData.Find(label))
+        return *found;
+    Entry& entry = m_kEventsPersistentData.insert(m_kEventsPersistentData.end(), {label, Entry()})->second;
+    Observe(player, entry.m_kLastPhaseObservedMood);
+    Observe(player, entry.m_kLastEventObservedMood);
+    return entry;
+}
+
+void ZrEventGenerator::Observe(ZrPlayerBaseEntity* player, TObservedMood& out)
+{
+    out = TObservedMood();
+    const ZrUserPersonData person = player ? player->GetUserPersonData() : ZrUserPersonData();
+    const ZrUserPersonState* state = person.GetState();
+    if (!state)
+        return;
+    out.m_vMoodVector2 = ZrVec2(state->m_afMoodPoint[0], state->m_afMoodPoint[1]);
+    out.m_vMoodVectorChange2 = ZrVec2(state->m_afMoodPoint[0] - state->m_afPreviousMoodPoint[0],
+                                      state->m_afMoodPoint[1] - state->m_afPreviousMoodPoint[1]);
+    out.m_VisibleMood = state->m_eVisibleMood;
+    out.m_VisibleMoodChange = state->m_eMoodChangeClass;
+    out.m_VisibleMoodIntensity = state->m_fVisibleMoodIntensity;
+    out.m_VisibleMoodChangeIntensity = state->m_fMoodChangeSize;
+    const u32 user = ZrUserPlayerRecordOf(player);
+    if (user != 0) {
+        out.m_VisibleMoodReason = ZrUserPlayerData(user).GetMoodReason();
+        out.m_VisibleMoodChangeReason = ZrUserPlayerData(user).GetMoodChangeReason();
+    }
+}
+
+//=============================================================================
+// 3. Records
+//=============================================================================
+
+ZrEventGenerator::ZrEventGenerator()
+{
+    SetName(ZrString8("EventGenerator"));
+}
+
+ZrEventGenerator::~ZrEventGenerator()
+{
+    if (m_bSubscribed)
+        ZrSetManagerSubscription(this, &g_kEventGamePlayersLoaded, &OnPlayersLoadedEvent, false);
+    ClearRecords();
+}
+
+bool ZrEventGenerator::OnTargetAttach()
+{
+    if (!m_bSubscribed) {
+        ZrSetManagerSubscription(this, &g_kEventGamePlayersLoaded, &OnPlayersLoadedEvent, true);
+        m_bSubscribed = true;
+    }
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+bool ZrEventGenerator::OnTargetDetach(bool bulk)
+{
+    ClearRecords();
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrEventGenerator::ClearRecords()
+{
+    m_kRecords.clear();
+    m_kRecordList.clear();
+}
+
+void ZrEventGenerator::FillGeneratedEvents()
+{
+    ZrXmlScheduledEventManager& lists = ZrXmlScheduledEventManager::Instance();
+    lists.EnsureLoaded();
+    lists.FillGeneratedEvents(this, ZrLabel8(ZrToUtf8(g_kText16GeneratedEvents)));
+}
+
+bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabilities* probability)
+{
+    std::unique_ptr<ZrEventProbabilities> owned(probability);
+    if (!player || !probability || !probability->GetSpecification())
+        return false;
+    EntityRecord* record = FindRecord(player->GetLabel());
+    if (!record) {
+        m_kRecordList.push_back(std::make_unique<EntityRecord>());
+        record = m_kRecordList.back().get();
+        record->m_pEntity = player;
+        m_kRecords.emplace(player->GetLabel().m_uValue, record);
+    }
+    const ZrString16& name = probability->GetSpecification()->m_strEventName;
+    for (const auto& held : record->m_kProbabilities) {
+        if (held.first == name)
+            return false;
+    }
+    record->m_kProbabilities.emplace_back(name, std::move(owned));
+    return true;
+}
+
+ZrEventGenerator::EntityRecord* ZrEventGenerator::FindRecord(ZrLabel8 player) const
+{
+    const auto found = m_kRecords.find(player.m_uValue);
+    return found == m_kRecords.end() ? nullptr : found->second;
+}
+
+ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const
+{
+    const EntityRecord* record = FindRecord(player);
+    if (!record)
+        return nullptr;
+    for (const auto& held : record->m_kProbabilities) {
+        if (held.first == eventName)
+            return held.second.get();
+    }
+    return nullptr;
+}
+
+f32 ZrEventGenerator::GetGameTime() const
+{
+    ZrGameTimer* timer = ZrFindLevelGameTimer(GetLevel());
+    return timer ? timer->GetSeconds() : 0.0f;
+}
+
+ZrScheduledEventManager* ZrEventGenerator::FindScheduledEventManager() const
+{
+    ZrComponentsTarget* owner = GetOwner();
+    return owner ? static_cast<ZrScheduledEventManager*>(
+                       owner->GetComponentByRtti(ZrScheduledEventManager::GetStaticRtti()))
+                 : nullptr;
+}
+
+//=============================================================================
+// 4. Generation
+//=============================================================================
+
+void ZrEventGenerator::OnPlayersLoadedEvent(void* self, const ZrEventMessage&)
+{
+    static_cast<ZrEventGenerator*>(self)->OnPlayersLoaded();
+}
+
+void ZrEventGenerator::OnPlayersLoaded()
+{
+    FillGeneratedEvents();
+    for (const std::unique_ptr<EntityRecord>& record : m_kRecordList) {
+        ZrPlayerBaseEntity* player = record->m_pEntity;
+        GenerateEvent(player, ChooseKind(player));
+        Observe(player, GetPersistentData(player).m_kLastPhaseObservedMood);
+    }
+}
+
+u32 ZrEventGenerator::ChooseKind(ZrPlayerBaseEntity* player)
+{
+    if (!player || !FindRecord(player->GetLabel()))
+        return ZrEventProbabilities::KIND_ANY;
+    Entry& entry = GetPersistentData(player);
+    const bool phaseChanged = HasMoodChanged(player, entry.m_kLastPhaseObservedMood);
+    const bool eventChanged = HasMoodChanged(player, entry.m_kLastEventObservedMood);
+    return phaseChanged || eventChanged ? ZrEventProbabilities::KIND_ANY : ZrEventProbabilities::KIND_VICE;
+}
+
+bool ZrEventGenerator::HasMoodChanged(ZrPlayerBaseEntity* player, TObservedMood& observed)
+{
+    if (!player)
+        return false;
+    TObservedMood current;
+    Observe(player, current);
+    if (current.m_VisibleMood != observed.m_VisibleMood)
+        return true;
+    const f32 dx = current.m_vMoodVector2.m_fX - observed.m_vMoodVector2.m_fX;
+    const f32 dy = current.m_vMoodVector2.m_fY - observed.m_vMoodVector2.m_fY;
+    if (std::fabs(dx) <= MOOD_EPSILON && std::fabs(dy) <= MOOD_EPSILON) {
+        observed.m_vMoodVectorChange2 = ZrVec2(0.0f, 0.0f);
+        return false;
+    }
+    if (std::fabs(dx) + std::fabs(dy) > g_fEventGeneratorOverallMoodChangeThreshold)
+        return true;
+    return observed.m_VisibleMoodIntensity > g_fEventGeneratorHighIntensity &&
+           DrawRandom() < g_fEventGeneratorProbabilityForHighIntensityGeneration;
+}
+
+namespace
+{
+// Directions and visible moods 0, 1, 2 and 8 are negative, 4 to 7 positive, the rest neutral.
+Generator::EPolarity PolarityOf(i32 value)
+{
+    if (value == 0 || value == 1 || value == 2 || value == 8)
+        return Generator::POLARITY_NEGATIVE;
+    if (value >= 4 && value <= 7)
+        return Generator::POLARITY_POSITIVE;
+    return Generator::POLARITY_NONE;
+}
+} // namespace
+
+ZrEventGenerator::EPolarity ZrEventGenerator::GetMoodPolarity(ZrPlayerBaseEntity* player,
+                                                              const TObservedMood& observed) const
+{
+    const ZrUserPersonData person = player ? player->GetUserPersonData() : ZrUserPersonData();
+    const ZrUserPersonState* state = person.GetState();
+    if (!state)
+        return POLARITY_NONE;
+    const ZrVec2 d(state->m_afMoodPoint[0] - observed.m_vMoodVector2.m_fX,
+                   state->m_afMoodPoint[1] - observed.m_vMoodVector2.m_fY);
+    i32 direction = 3;
+    if (!(std::fabs(d.m_fX) <= MOOD_EPSILON && std::fabs(d.m_fY) <= MOOD_EPSILON))
+        ZrUserPersonData::ClassifyMoodChange(d, &direction);
+    EPolarity polarity = PolarityOf(direction);
+    if (std::fabs(d.m_fX) + std::fabs(d.m_fY) <= g_fEventGeneratorOverallMoodChangeThreshold) {
+        const EPolarity visible = PolarityOf(state->m_eVisibleMood);
+        if (visible != POLARITY_NONE)
+            polarity = visible;
+        else if (direction == 3)
+            ZR_LOG_ERROR("Attempting to generate an event when being in a neutral mood state with a neutral mood "
+                         "change\n");
+    }
+    if (polarity == POLARITY_NONE)
+        ZR_LOG_ERROR("Secondary check to make sure that a Neutral mood is not being returned, in which case "
+                     "reexamination of the heuristics may be necessary\n");
+    return polarity;
+}
+
+f32 ZrEventGenerator::DrawRandom()
+{
+    ZrRandUint local(static_cast<i32>(g_kRandomizerGame.Draw() ^ 123459876u));
+    return local.GetRandomFloat();
+}
+
+bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
+{
+    if (g_bDisablePlayerEvents || !player)
+        return false;
+    const f32 now = GetGameTime();
+    GetPersistentData(player).Expire(now);
+    EntityRecord* record = FindRecord(player->GetLabel());
+    if (!record)
+        return false;
+
+    std::vector<std::pair<ZrEventProbabilities*, f32>> candidates;
+    // The observed mood stays the same through the walk: the polarity is found once, with its lines.
+    bool polarityKnown = false;
+    EPolarity polarity = POLARITY_NONE;
+    for (const auto& held : record->m_kProbabilities) {
+        ZrEventProbabilities* p = held.second.get();
+        if (!p->IsOfKind(kind))
+            continue;
+        p->Update(now);
+        f32 probability = p->GetProbability();
+        if (!polarityKnown) {
+            polarity = GetMoodPolarity(player, record->m_kObservedMood);
+            polarityKnown = true;
+        }
+        if (polarity == POLARITY_NONE)
+            continue;
+        if (const Manager::GeneratedEventCategory* category = p->GetCategory()) {
+            if (category->IsMood() && ((category->m_uGoodness == Manager::GOODNESS_GOOD && polarity != POLARITY_POSITIVE) ||
+                                       (category->m_uGoodness == Manager::GOODNESS_BAD && polarity != POLARITY_NEGATIVE)))
+                continue;
+            if (category->m_uGoodness == Manager::GOODNESS_GOOD && polarity == POLARITY_POSITIVE)
+                probability = 1.0f - probability;
+            if (g_bEventGeneratorUseProbabilityThreshold &&
+                !(probability > g_fGlobalEventTriggerProbabilityThreshold &&
+                  probability > category->m_fTriggerProbabilityThreshold))
+                continue;
+        }
+        const f32 score = DrawRandom() / probability;
+        if (score <= 1.0f)
+            candidates.emplace_back(p, score);
+    }
+    ZrEventProbabilities* winner = PickWinner(candidates);
+    if (!winner)
+        return false;
+
+    ZrScheduledEventManager* calendar = FindScheduledEventManager();
+    ZrGeneratedEventInfoScriptedEntity* replaced = nullptr;
+    if (!calendar || !CheckPendingEvents(winner, &replaced))
+        return false;
+    ZrDate trigger, expiry;
+    if (!ComputeEventDates(winner, &trigger, &expiry))
+        return false;
+    ZrRefPtr<ZrGeneratedEventInfoScriptedEntity> event(new ZrGeneratedEventInfoScriptedEntity(trigger, expiry, winner));
+    calendar->AddScheduledEvent(event.Get());
+    if (replaced) {
+        ZrRefPtr<ZrGeneratedEventInfoScriptedEntity> leaving(replaced);
+        if (ZrEventProbabilities* old = leaving->FindProbabilityIn(this))
+            old->DeactivateModifiers();
+        calendar->RemoveScheduledEvent(leaving.Get());
+    }
+    winner->ActivateModifiers();
+    Observe(player, record->m_kObservedMood);
+    Observe(player, GetPersistentData(player).m_kLastEventObservedMood);
+    return true;
+}
+
+ZrEventProbabilities*
+ZrEventGenerator::PickWinner(const std::vector<std::pair<ZrEventProbabilities*, f32>>& candidates)
+{
+    ZrEventProbabilities* winner = nullptr;
+    f32 best = 3.4028235e+38f;
+    for (const auto& [candidate, score] : candidates) {
+        if (score < best) {
+            best = score;
+            candidate->SetLastScore(score);
+            winner = candidate;
+        }
+    }
+    return winner;
+}
+
+bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
+                                          ZrGeneratedEventInfoScriptedEntity** replaced) const
+{
+    *replaced = nullptr;
+    ZrScheduledEventManager* calendar = FindScheduledEventManager();
+    if (!calendar)
+        return false;
+    bool allowed = true;
+    for (const auto& pending : calendar->GetScheduledEvents().m_GroupOfEvents) {
+        if (!ZrRttiClass::IsKindOf(pending->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()))
+            continue;
+        auto* event = static_cast<ZrGeneratedEventInfoScriptedEntity*>(pending.Get());
+        ZrEventProbabilities* e = event->FindProbabilityIn(this);
+        if (e == winner)
+            return false;
+        if (!e || e->GetEntity() != winner->GetEntity())
+            continue;
+        const bool eHas = e->GetSpecification() != nullptr, wHas = winner->GetSpecification() != nullptr;
+        if (eHas != wHas)
+            break;
+        if (!eHas)
+            continue;
+        const Manager::GeneratedEventCategory* ec = e->GetCategory();
+        const Manager::GeneratedEventCategory* wc = winner->GetCategory();
+        if (!ec || !wc)
+            continue;
+        if (ec->m_uGoodness != wc->m_uGoodness) {
+            *replaced = event;
+            continue;
+        }
+        if (ec->m_uPriority < wc->m_uPriority)
+            *replaced = event;
+        else
+            allowed = false;
+        break;
+    }
+    return allowed;
+}
+
+//=============================================================================
+// 5. Dates
+//=============================================================================
+
+bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrDate* trigger, ZrDate* expiry) const
+{
+    const Manager::LuaGeneratedEventSpecification* spec = winner->GetSpecification();
+    const ZrDate now = ZrCurrentGameDate();
+    const ZrDateDifference allowed(spec->m_iAllowedTime);
+    const ZrStringBase16& category = spec->m_strTriggerCategory;
+    if (category.IsEmpty() || Manager::SameText(category, ZrConstString16(u"Timed"))) {
+        ZrDate low = now, high = now;
+        low.AddDifference(ZrDateDifference(-DAY_SECONDS));
+        high.AddDifference(ZrDateDifference(DAY_SECONDS));
+        if (!ZrXmlScheduledEventManager::FindTriggerDate(*spec, now, now, low, high, trigger))
+            return false;
+        *expiry = *trigger;
+        expiry->AddDifference(allowed);
+        return true;
+    }
+    // "Asap", and the schedule entries, whose times come with the players' planners: a player without a planner
+    // schedule is never near an activity's end, so his event comes a minute from now.
+    *trigger = now;
+    trigger->AddDifference(ZrDateDifference(60));
+    *expiry = *trigger;
+    expiry->AddDifference(allowed);
+    expiry->AddDifference(ZrDateDifference(60));
+    return true;
+}

@@ -1,0 +1,161 @@
+// ZrEventGenerator: the level component ("EventGenerator") that turns the moods of the user's players into club-life
+// events. Each time the players are loaded it compares every player's mood with the moods it observed before,
+// draws at most one event per player among the "GeneratedEvents" specifications whose category fits, and hands the
+// winner to the scheduled event manager. Per player it keeps the active timed modifiers and the observed moods,
+// which are saved with the level; the per-player probability objects are rebuilt after a load.
+#pragma once
+
+#include "ai/ZrTimedModifiers.h"
+#include "career/events/ZrEventProbabilities.h"
+#include "club/ZrVice.h"
+#include "core/ZrVec3.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrComponent.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class ZrPlayerBaseEntity;
+class ZrScheduledEventManager;
+class ZrGeneratedEventInfoScriptedEntity;
+
+class ZrEventGenerator : public ZrLevelComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    //-------------------------------------------------------------------------
+    // Persistent data
+    //-------------------------------------------------------------------------
+
+    class TObservedMood : public ZrRttiObject
+    {
+    public:
+        ZR_RTTI_DECLARE_CLASS();
+        ZrVec2 m_vMoodVector2;
+        ZrVec2 m_vMoodVectorChange2;
+        i32 m_VisibleMood = 3;
+        i32 m_VisibleMoodChange = 3;
+        f32 m_VisibleMoodIntensity = 0.0f;
+        f32 m_VisibleMoodChangeIntensity = 0.0f;
+        i32 m_VisibleMoodReason = 0;
+        i32 m_VisibleMoodChangeReason = 0;
+    };
+
+    class EntityEventsPersistentData : public ZrRttiObject
+    {
+    public:
+        ZR_RTTI_DECLARE_CLASS();
+        static constexpr u32 BEHAVIOR_TYPES = 5;
+
+        // By vice in first-use order; saved as a u32 count, then each vice (u32) and its collection.
+        class ActiveModifiersVice : public std::list<std::pair<ZrVice, ZrTimedModifiersCollection>>
+        {
+        public:
+            ZR_RTTI_DECLARE_GENERIC_CLASS();
+        };
+        // By event name in first-use order; saved as a u32 count, then each name and its collection.
+        class ActiveModifiersEvent : public std::list<std::pair<ZrString16, ZrTimedModifiersCollection>>
+        {
+        public:
+            ZR_RTTI_DECLARE_GENERIC_CLASS();
+        };
+
+        // Created empty on first use.
+        ZrTimedModifiersCollection& GetViceCollection(ZrVice vice);
+        ZrTimedModifiersCollection& GetEventCollection(const ZrStringBase16& eventName);
+        // Null for a type outside [0, 5).
+        ZrTimedModifiersCollection* GetBehaviorTypeCollection(u32 type);
+        // Drops what expired at the time from every collection.
+        void Expire(f32 time);
+
+        ZrTimedModifiersCollection m_kActiveModifiersBehaviorType[BEHAVIOR_TYPES];
+        ActiveModifiersVice m_kActiveModifiersVice;
+        ActiveModifiersEvent m_kActiveModifiersEvent;
+        TObservedMood m_kLastPhaseObservedMood;
+        TObservedMood m_kLastEventObservedMood;
+    };
+
+    // By player label in creation order; saved as a u32 count, then each label and its entry.
+    class EventsPersistentData : public std::list<std::pair<ZrLabel8, EntityEventsPersistentData>>
+    {
+    public:
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+        EntityEventsPersistentData* Find(ZrLabel8 player);
+    };
+
+    //-------------------------------------------------------------------------
+    // Generation
+    //-------------------------------------------------------------------------
+
+    enum EPolarity : u32
+    {
+        POLARITY_NONE = 0,
+        POLARITY_NEGATIVE = 1,
+        POLARITY_POSITIVE = 2,
+    };
+    // Per-component tolerance of an unmoved mood vector.
+    static constexpr f32 MOOD_EPSILON = 1.1920929e-7f;
+
+    // One per player with at least one probability object.
+    struct EntityRecord
+    {
+        TObservedMood m_kObservedMood;
+        ZrPlayerBaseEntity* m_pEntity = nullptr;
+        // In insertion order: the order of both walks of a generation.
+        std::vector<std::pair<ZrString16, std::unique_ptr<ZrEventProbabilities>>> m_kProbabilities;
+    };
+
+    ZrEventGenerator();
+    ~ZrEventGenerator() override;
+    ZrEventGenerator(const ZrEventGenerator&) = delete;
+    ZrEventGenerator& operator=(const ZrEventGenerator&) = delete;
+
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+
+    // Script method: the probability objects of the "GeneratedEvents" list.
+    void FillGeneratedEvents();
+    // Takes the object; a second one for a specification the player has is discarded. False when discarded.
+    bool AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabilities* probability);
+    ZrEventProbabilities* FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const;
+    EntityRecord* FindRecord(ZrLabel8 player) const;
+    const std::vector<std::unique_ptr<EntityRecord>>& GetRecords() const { return m_kRecordList; }
+    // Get-or-create; a new entry observes the player into both of its moods.
+    EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player);
+
+    // Frees the records and their probability objects (filling makes them again).
+    void ClearRecords();
+    // The players-loaded pass: fill, then each record in order, then every player's phase mood renewed.
+    void OnPlayersLoaded();
+    // Kind 1 (vice categories only) when neither observed mood saw a change, else 2.
+    u32 ChooseKind(ZrPlayerBaseEntity* player);
+    // At most one event for the player of that kind; whether one was scheduled.
+    bool GenerateEvent(ZrPlayerBaseEntity* player, u32 kind);
+    bool HasMoodChanged(ZrPlayerBaseEntity* player, TObservedMood& observed);
+    EPolarity GetMoodPolarity(ZrPlayerBaseEntity* player, const TObservedMood& observed) const;
+    // The first candidate of the lowest score, in candidate order; its score becomes its last score. Null for none.
+    static ZrEventProbabilities* PickWinner(const std::vector<std::pair<ZrEventProbabilities*, f32>>& candidates);
+    // Whether the winner may be scheduled; the pending event it replaces, if any.
+    bool CheckPendingEvents(ZrEventProbabilities* winner, ZrGeneratedEventInfoScriptedEntity** replaced) const;
+    // False when the winner's trigger category finds no date.
+    bool ComputeEventDates(const ZrEventProbabilities* winner, ZrDate* trigger, ZrDate* expiry) const;
+    // A float in [0, 1] from the next number of RANDOMIZER_GAME.
+    static f32 DrawRandom();
+    static void Observe(ZrPlayerBaseEntity* player, TObservedMood& out);
+    // The level clock's seconds (the game timer's), 0 without one.
+    f32 GetGameTime() const;
+
+    EventsPersistentData m_kEventsPersistentData;
+
+private:
+    static void OnPlayersLoadedEvent(void* self, const ZrEventMessage& message);
+    ZrScheduledEventManager* FindScheduledEventManager() const;
+
+    std::map<u32, EntityRecord*> m_kRecords;
+    std::vector<std::unique_ptr<EntityRecord>> m_kRecordList;
+    bool m_bSubscribed = false;
+};

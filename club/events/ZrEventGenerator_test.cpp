@@ -1,0 +1,414 @@
+// ZrEventGenerator tests: records without events while player events are off, the mood tests and polarity at their
+// thresholds, the candidates and the winner, conflicts with pending events, generated events run after a load, and
+// a club level that lives two days of its calendar and one generated event, with and without a save in between.
+#include "club/events/ZrEventGenerator.h"
+
+#include "ai/ZrGameplayScriptCall.h"
+#include "career/events/ZrGeneratedEventInfoScriptedEntity.h"
+#include "career/managers/ZrScheduledEventManager.h"
+#include "club/events/ZrXmlScheduledEventManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSquadTestClub.h"
+#include "tests/ZrTestRttiStream.h"
+
+#include <string>
+
+namespace
+{
+using Manager = ZrXmlScheduledEventManager;
+using Spec = Manager::LuaGeneratedEventSpecification;
+
+// Settings a test changes are put back.
+class SettingScope
+{
+public:
+    SettingScope(const char* key, bool value) : m_pKey(key), m_bSaved(ZrSettings::GetBoolUnsafe(key))
+    {
+        ZrSettings::SetBoolUnsafe(key, value);
+    }
+    ~SettingScope() { ZrSettings::SetBoolUnsafe(m_pKey, m_bSaved); }
+
+private:
+    const char* m_pKey;
+    bool m_bSaved;
+};
+
+// A script-made "GeneratedEvents" specification.
+Spec MoodSpec(const char16_t* name, u32 goodness, u32 priority, f32 threshold = 0.0f)
+{
+    Spec spec;
+    spec.m_strListName = ZrString16(u"GeneratedEvents");
+    spec.m_strEventName = ZrString16(name);
+    spec.m_strTargetType = ZrString16(u"Entity");
+    spec.m_strScriptName = ZrString16(u"Events/ClubEvents.lua");
+    spec.m_strScriptFunction = ZrString16(u"OnTrainingSulk");
+    spec.m_strTriggerCategory = ZrString16(u"Asap");
+    spec.m_iAllowedTime = 7200;
+    auto category = std::make_shared<Manager::MoodEventCategory>();
+    category->m_uActivity = 1; // training
+    category->m_uType = 2;     // lateness
+    category->m_uPriority = priority;
+    category->m_uGoodness = goodness;
+    category->m_fTriggerProbabilityThreshold = threshold;
+    category->m_fEventTendencyMin = 0.0f;
+    category->m_fEventTendencyMax = 1.0f;
+    spec.m_kCategory = category;
+    return spec;
+}
+
+class EventGeneratorTest : public ZrSquadTestClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrSquadTestClub::SetUp();
+        Manager::Instance().Clear();
+        m_kScripts = ZrString16(ZrSettings::GetString16Unsafe("ZR_GAMEPLAY_SCRIPTS_FOLDER"));
+        ZrSettings::SetString16Value("ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG,
+                                     ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/"));
+        CallLog("ClearEventCallLog");
+        Game()->m_kDate = ZrDate(2031, 8, 11, 8, 0, 0);
+    }
+    void TearDown() override
+    {
+        ZrSquadTestClub::TearDown();
+        ZrSettings::SetString16Value("ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, m_kScripts);
+        Manager::Instance().Clear();
+    }
+    void LoadBundledEvents()
+    {
+        ASSERT_TRUE(Manager::Instance().LoadFolder(
+            ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/Events"))));
+    }
+    // The script's call log (or the answer of another of its functions) as text.
+    static std::string CallLog(const char* function = "GetEventCallLog")
+    {
+        ZrRttiArg result;
+        ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(ZrPath(u"Events/ClubEvents.lua"));
+        std::string out;
+        if (script && GameplayScriptCall(script, function, nullptr, 0, ZrRttiType<ZrString8>::Get(), &result) &&
+            ZrRttiArg::GetData(&result))
+            out = static_cast<const ZrString8*>(ZrRttiArg::GetData(&result))->CStr();
+        ZrRttiArg::Clear(&result);
+        return out;
+    }
+    // A squad of n players with entities, the vices manager, the calendar and the generator; the players are
+    // loaded (the post their factory will make).
+    void MakeClub(u32 n)
+    {
+        MakeRoster(n, {0});
+        Attach(m_kVices);
+        Attach(m_kCalendar);
+        Attach(m_kGenerator);
+        AttachSquad();
+        GenerateAll();
+        Deliver(&g_kEventGamePlayersLoaded);
+    }
+    static ZrUserPersonState* Mood(ZrPlayerBaseEntity* player) { return player->GetUserPersonData().GetState(); }
+    static void SetMood(ZrPlayerBaseEntity* player, f32 x, f32 y, i32 visible)
+    {
+        ZrUserPersonState* state = Mood(player);
+        state->m_afMoodPoint[0] = x;
+        state->m_afMoodPoint[1] = y;
+        state->m_eVisibleMood = visible;
+    }
+    void SetTendency(u32 i, f32 value) { ZrUserPlayerData(UserPlayer(i)).SetBadBehaviorTendency(1, 2, value); }
+    void Step()
+    {
+        ZrUpdateContext context;
+        m_kCalendar->Update(context);
+    }
+    // A state of RANDOMIZER_GAME whose next draw is below the bound.
+    static i32 StateDrawingBelow(f32 bound)
+    {
+        for (i32 state = 1;; ++state) {
+            g_kRandomizerGame.SetState(state);
+            if (ZrEventGenerator::DrawRandom() < bound)
+                return state;
+        }
+    }
+
+    ZrString16 m_kScripts;
+    ZrRefPtr<ZrVicesManager> m_kVices;
+    ZrRefPtr<ZrScheduledEventManager> m_kCalendar;
+    ZrRefPtr<ZrEventGenerator> m_kGenerator;
+};
+} // namespace
+
+TEST_F(EventGeneratorTest, WithPlayerEventsOffTheRecordsExistButNothingIsScheduled)
+{
+    LoadBundledEvents();
+    MakeClub(4);
+    ASSERT_EQ(m_kGenerator->GetRecords().size(), 4u);
+    for (const auto& record : m_kGenerator->GetRecords())
+        EXPECT_EQ(record->m_kProbabilities.size(), 3u);
+    // Filling again adds nothing: one object per player and specification.
+    m_kGenerator->FillGeneratedEvents();
+    EXPECT_EQ(m_kGenerator->GetRecords()[0]->m_kProbabilities.size(), 3u);
+    SetMood(SquadEntity(1), -0.8f, -0.8f, ZrUserPersonData::MOOD_DEPRESSED);
+    SetTendency(1, 1.0f);
+    Deliver(&g_kEventGamePlayersLoaded);
+    for (const auto& event : m_kCalendar->GetScheduledEvents().m_GroupOfEvents)
+        EXPECT_FALSE(ZrRttiClass::IsKindOf(event->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()));
+}
+
+TEST_F(EventGeneratorTest, MoodChangesAndPolarityAtTheirThresholds)
+{
+    LoadBundledEvents();
+    MakeClub(1);
+    ZrPlayerBaseEntity* player = SquadEntity(0);
+    ZrEventGenerator::TObservedMood observed;
+    struct Row
+    {
+        f32 m_fX;
+        i32 m_iVisible;
+        bool m_bChanged;
+        ZrEventGenerator::EPolarity m_ePolarity;
+    };
+    // Observed at the origin, visible mood happy: up to 0.3 the visible mood decides, beyond it the direction.
+    const Row rows[] = {
+        {0.0f, ZrUserPersonData::MOOD_HAPPY, false, ZrEventGenerator::POLARITY_POSITIVE},
+        {-0.3f, ZrUserPersonData::MOOD_HAPPY, false, ZrEventGenerator::POLARITY_POSITIVE},
+        {-0.3000001f, ZrUserPersonData::MOOD_HAPPY, true, ZrEventGenerator::POLARITY_NEGATIVE},
+        {0.0f, ZrUserPersonData::MOOD_SAD, true, ZrEventGenerator::POLARITY_NEGATIVE},
+    };
+    for (const Row& row : rows) {
+        observed = ZrEventGenerator::TObservedMood();
+        observed.m_VisibleMood = ZrUserPersonData::MOOD_HAPPY;
+        SetMood(player, row.m_fX, 0.0f, row.m_iVisible);
+        EXPECT_EQ(m_kGenerator->HasMoodChanged(player, observed), row.m_bChanged) << row.m_fX;
+        EXPECT_EQ(m_kGenerator->GetMoodPolarity(player, observed), row.m_ePolarity) << row.m_fX;
+    }
+
+    // Unchanged against both observed moods: vice categories only; a moved mood: any category.
+    SetMood(player, 0.0f, 0.0f, ZrUserPersonData::MOOD_NEUTRAL);
+    ZrEventGenerator::Observe(player, m_kGenerator->GetPersistentData(player).m_kLastPhaseObservedMood);
+    ZrEventGenerator::Observe(player, m_kGenerator->GetPersistentData(player).m_kLastEventObservedMood);
+    EXPECT_EQ(m_kGenerator->ChooseKind(player), u32(ZrEventProbabilities::KIND_VICE));
+    SetMood(player, 0.5f, 0.0f, ZrUserPersonData::MOOD_NEUTRAL);
+    EXPECT_EQ(m_kGenerator->ChooseKind(player), u32(ZrEventProbabilities::KIND_ANY));
+
+    // Neutral and unmoved: both heuristic lines, no polarity, no event.
+    SettingScope events("ZR_DISABLE_PLAYER_EVENTS", false);
+    SetMood(player, 0.0f, 0.0f, ZrUserPersonData::MOOD_NEUTRAL);
+    SetTendency(0, 1.0f);
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kGenerator->GenerateEvent(player, ZrEventProbabilities::KIND_ANY));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "neutral mood state with a neutral mood change"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "reexamination of the heuristics"), 1u);
+}
+
+TEST_F(EventGeneratorTest, CandidatesByGoodnessAndProbability)
+{
+    SettingScope events("ZR_DISABLE_PLAYER_EVENTS", false);
+    Manager::Instance().AddSpecification(MoodSpec(u"Praise", Manager::GOODNESS_GOOD, 1));
+    Manager::Instance().AddSpecification(MoodSpec(u"Sulk", Manager::GOODNESS_BAD, 1));
+    MakeClub(1);
+    ZrPlayerBaseEntity* player = SquadEntity(0);
+    ZrEventProbabilities* praise = m_kGenerator->FindProbability(player->GetLabel(), ZrConstString16(u"Praise"));
+    ZrEventProbabilities* sulk = m_kGenerator->FindProbability(player->GetLabel(), ZrConstString16(u"Sulk"));
+    ASSERT_TRUE(praise && sulk);
+
+    // A positive player: "Good" at 0.2 becomes 0.8, above the threshold of 0.25; "Bad" is never a candidate.
+    SetMood(player, 0.0f, 0.0f, ZrUserPersonData::MOOD_HAPPY);
+    SetTendency(0, 0.2f);
+    g_kRandomizerGame.SetState(StateDrawingBelow(0.8f));
+    ASSERT_TRUE(m_kGenerator->GenerateEvent(player, ZrEventProbabilities::KIND_ANY));
+    EXPECT_FLOAT_EQ(praise->GetProbability(), 0.2f);
+    EXPECT_GT(praise->GetLastScore(), 0.0f);
+    EXPECT_EQ(sulk->GetLastScore(), 0.0f);
+    ASSERT_EQ(m_kCalendar->GetScheduledEvents().GetCount(), 1u);
+    const auto* event = static_cast<const ZrGeneratedEventInfoScriptedEntity*>(m_kCalendar->GetScheduledEvents().GetFirst());
+    EXPECT_TRUE(Manager::SameText(event->m_strEventName, ZrConstString16(u"Praise")));
+    // The trigger comes a minute after now ("Asap" without a planner schedule), the expiry its allowed time later.
+    EXPECT_TRUE(event->m_Date == ZrDate(2031, 8, 11, 8, 1, 0));
+    EXPECT_TRUE(event->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 11, 10, 2, 0));
+
+    // A negative player: P = 0 is never a candidate, P = 1 always is.
+    m_kCalendar->m_kScheduledEvents.Clear();
+    SetMood(player, 0.0f, 0.0f, ZrUserPersonData::MOOD_SAD);
+    for (const auto& [tendency, scheduled] : {std::pair<f32, bool>{0.0f, false}, {1.0f, true}}) {
+        SetTendency(0, tendency);
+        for (u32 round = 0; round < 20; ++round) {
+            m_kCalendar->m_kScheduledEvents.Clear();
+            EXPECT_EQ(m_kGenerator->GenerateEvent(player, ZrEventProbabilities::KIND_ANY), scheduled) << tendency;
+        }
+    }
+
+    // Equal scores: the earlier object wins and keeps the score.
+    std::vector<std::pair<ZrEventProbabilities*, f32>> tied = {{praise, 0.5f}, {sulk, 0.5f}};
+    sulk->SetLastScore(0.0f);
+    EXPECT_EQ(ZrEventGenerator::PickWinner(tied), praise);
+    EXPECT_EQ(sulk->GetLastScore(), 0.0f);
+    EXPECT_EQ(ZrEventGenerator::PickWinner({}), nullptr);
+}
+
+TEST_F(EventGeneratorTest, PendingEventsRefuseReplaceOrKeep)
+{
+    Manager::Instance().AddSpecification(MoodSpec(u"Low", Manager::GOODNESS_BAD, 1));
+    Manager::Instance().AddSpecification(MoodSpec(u"High", Manager::GOODNESS_BAD, 2));
+    Manager::Instance().AddSpecification(MoodSpec(u"Same", Manager::GOODNESS_BAD, 1));
+    Manager::Instance().AddSpecification(MoodSpec(u"Cheer", Manager::GOODNESS_GOOD, 1));
+    MakeClub(2);
+    const ZrLabel8 label = SquadEntity(0)->GetLabel();
+    auto probability = [&](const char16_t* name) {
+        return m_kGenerator->FindProbability(label, ZrConstString16(name));
+    };
+    ZrRefPtr<ZrGeneratedEventInfoScriptedEntity> pending(
+        new ZrGeneratedEventInfoScriptedEntity(ZrDate(2031, 8, 11, 9), ZrDate(2031, 8, 11, 12), probability(u"Low")));
+    m_kCalendar->AddScheduledEvent(pending.Get());
+    struct Row
+    {
+        const char16_t* m_pWinner;
+        bool m_bAllowed;
+        bool m_bReplaces;
+    };
+    const Row rows[] = {
+        {u"Low", false, false},  // its own pending event
+        {u"High", true, true},   // a higher priority of the same goodness
+        {u"Same", false, false}, // an equal priority
+        {u"Cheer", true, true},  // another goodness
+    };
+    for (const Row& row : rows) {
+        ZrGeneratedEventInfoScriptedEntity* replaced = nullptr;
+        EXPECT_EQ(m_kGenerator->CheckPendingEvents(probability(row.m_pWinner), &replaced), row.m_bAllowed)
+            << ZrNarrow(ZrConstString16(row.m_pWinner)).CStr();
+        EXPECT_EQ(replaced == pending.Get(), row.m_bReplaces) << ZrNarrow(ZrConstString16(row.m_pWinner)).CStr();
+    }
+    // Another player's pending event is no conflict.
+    ZrGeneratedEventInfoScriptedEntity* replaced = nullptr;
+    EXPECT_TRUE(m_kGenerator->CheckPendingEvents(
+        m_kGenerator->FindProbability(SquadEntity(1)->GetLabel(), ZrConstString16(u"Low")), &replaced));
+    EXPECT_EQ(replaced, nullptr);
+}
+
+TEST_F(EventGeneratorTest, SavedGeneratedEventsFindTheirPlayerAndRunTheirOwnFunction)
+{
+    LoadBundledEvents();
+    MakeClub(2);
+    ZrEventProbabilities* sulk =
+        m_kGenerator->FindProbability(SquadEntity(0)->GetLabel(), ZrConstString16(u"TrainingSulk"));
+    ASSERT_NE(sulk, nullptr);
+    ZrRefPtr<ZrScheduledEventManager> saved(new ZrScheduledEventManager());
+    auto add = [&](const char16_t* script, const char16_t* function) {
+        ZrRefPtr<ZrGeneratedEventInfoScriptedEntity> event(
+            new ZrGeneratedEventInfoScriptedEntity(ZrDate(2031, 8, 11, 9), ZrDate(2031, 8, 11, 12), sulk));
+        event->m_strScriptName = ZrString16(script);
+        event->m_strScriptFunction = ZrString16(function);
+        saved->AddScheduledEvent(event.Get());
+    };
+    add(u"Events/Other.lua", u"OnTrainingPraise");
+    add(u"Events/ClubEvents.lua", u"os.execute");
+    ZrRefPtr<ZrGeneratedEventInfoScriptedEntity> gone(
+        new ZrGeneratedEventInfoScriptedEntity(ZrDate(2031, 8, 11, 9), ZrDate(2031, 8, 11, 12), sulk));
+    gone->m_strEventName = ZrString16(u"NoLongerDefined");
+    saved->AddScheduledEvent(gone.Get());
+
+    const std::vector<u8> bytes = ZrTestSaveBinary(ZrScheduledEventManager::GetStaticRtti(), saved.Get());
+    std::vector<ZrObjectHandle> made;
+    ZrRttiGenericType* type = nullptr;
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    auto* loaded = static_cast<ZrScheduledEventManager*>(ZrTestLoadBinaryHeld(bytes, &type, made));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "'NoLongerDefined': no specification"), 1u);
+    ASSERT_EQ(loaded->GetScheduledEvents().GetCount(), 2u);
+    for (u32 i = 0; i < 2; ++i) {
+        const auto* event = static_cast<const ZrGeneratedEventInfoScriptedEntity*>(loaded->GetScheduledEvents().GetAt(i));
+        EXPECT_TRUE(Manager::SameText(event->m_strScriptFunction, ZrConstString16(u"OnTrainingSulk")));
+        EXPECT_TRUE(Manager::SameText(event->m_strScriptName, ZrConstString16(u"Events/ClubEvents.lua")));
+    }
+
+    // Run in the club level: the first finds its probability object through the generator and runs; once the
+    // player has left the records the second answers false.
+    m_kCalendar->m_kScheduledEvents.Clear();
+    m_kCalendar->AddScheduledEvent(loaded->GetScheduledEvents().GetAt(0));
+    m_kCalendar->AddScheduledEvent(loaded->GetScheduledEvents().GetAt(1));
+    m_kCalendar->m_kScheduledEvents.m_GroupOfEvents[1]->m_Date = ZrDate(2031, 8, 11, 10);
+    Game()->m_kDate = ZrDate(2031, 8, 11, 9, 30);
+    Step();
+    EXPECT_EQ(CallLog(), "OnTrainingSulk");
+    m_kGenerator->OnTargetDetach(false);
+    ASSERT_TRUE(m_kGenerator->GetRecords().empty());
+    auto* second = static_cast<ZrGeneratedEventInfoScriptedEntity*>(m_kCalendar->GetScheduledEvents().GetFirst());
+    ZrScheduledEventInformation::SetRunOwner(m_kLevel.Get());
+    EXPECT_FALSE(second->Trigger());
+    ZrScheduledEventInformation::SetRunOwner(nullptr);
+    EXPECT_EQ(CallLog(), "OnTrainingSulk");
+}
+
+// Two club days of the bundled calendar with one generated event on day 1, optionally saved and loaded (the
+// calendar and the generator) between the days; the calls the scripts saw.
+class EventGeneratorDaysTest : public EventGeneratorTest
+{
+public:
+    std::string Live(bool saveBetweenDays)
+    {
+        SettingScope events("ZR_DISABLE_PLAYER_EVENTS", false);
+        LoadBundledEvents();
+        MakeClub(3);
+        // Day 1: the calendar attached at 08:00 holds the briefing (now) and the morning check (09:00).
+        ZrPlayerBaseEntity* player = SquadEntity(1);
+        SetTendency(1, 1.0f);
+        SetMood(player, -0.6f, -0.6f, ZrUserPersonData::MOOD_SAD);
+        Deliver(&g_kEventGamePlayersLoaded);
+        u32 generated = 0;
+        for (const auto& event : m_kCalendar->GetScheduledEvents().m_GroupOfEvents)
+            generated += ZrRttiClass::IsKindOf(event->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti());
+        EXPECT_EQ(generated, 1u);
+        Step();
+        for (u32 hour : {9u, 10u, 18u}) {
+            Game()->m_kDate = ZrDate(2031, 8, 11, hour, 30);
+            Step();
+        }
+
+        // Day 2: the level starts its day again, its players with it; a saved game is loaded into new components.
+        m_kPhases->m_bFirstPhase = false;
+        Game()->m_kDate = ZrDate(2031, 8, 12, 8, 0);
+        if (saveBetweenDays) {
+            const std::vector<u8> savedCalendar =
+                ZrTestSaveBinary(ZrScheduledEventManager::GetStaticRtti(), m_kCalendar.Get());
+            const std::vector<u8> savedGenerator =
+                ZrTestSaveBinary(ZrEventGenerator::GetStaticRtti(), m_kGenerator.Get());
+            EXPECT_TRUE(m_kLevel->DetachComponent(m_kCalendar.Get()));
+            EXPECT_TRUE(m_kLevel->DetachComponent(m_kGenerator.Get()));
+            ZrRttiGenericType* type = nullptr;
+            m_kCalendar = static_cast<ZrScheduledEventManager*>(ZrTestLoadBinary(savedCalendar, &type));
+            m_kGenerator = static_cast<ZrEventGenerator*>(ZrTestLoadBinary(savedGenerator, &type));
+            EXPECT_TRUE(m_kCalendar && m_kGenerator);
+            if (!m_kCalendar || !m_kGenerator)
+                return {};
+            EXPECT_EQ(m_kGenerator->m_kEventsPersistentData.size(), 3u);
+            EXPECT_TRUE(m_kLevel->AttachComponent(m_kGenerator.Get()));
+            EXPECT_TRUE(m_kLevel->AttachComponent(m_kCalendar.Get()));
+            ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        } else {
+            m_kCalendar->ScheduleDayLists(Game()->m_kDate);
+        }
+        Deliver(&g_kEventGamePlayersLoaded);
+        for (u32 hour : {9u, 18u}) {
+            Game()->m_kDate = ZrDate(2031, 8, 12, hour, 30);
+            Step();
+        }
+        return CallLog();
+    }
+};
+
+TEST_F(EventGeneratorDaysTest, TwoDaysRunTheCalendarAndTheGeneratedEvent)
+{
+    EXPECT_EQ(Live(false), "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnEveningOffersCheck,"
+                           "OnMorningSquadCheck,OnEveningOffersCheck");
+}
+
+TEST_F(EventGeneratorDaysTest, ASaveBetweenTheDaysKeepsTheCalls)
+{
+    EXPECT_EQ(Live(true), "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnEveningOffersCheck,"
+                          "OnMorningSquadCheck,OnEveningOffersCheck");
+}

@@ -1,0 +1,26 @@
+-- ClubEvents: the functions of the club's calendar checks and generated events. Each notes its call in the log that
+-- GetEventCallLog answers and reports that it ran.
+EventCallLog = {}
+
+local function Note(name)
+    EventCallLog[#EventCallLog + 1] = name
+    return true
+end
+
+function OnFirstDayBriefing(entity, gomap, date) return Note("OnFirstDayBriefing") end
+function OnMorningSquadCheck(entity, gomap, date) return Note("OnMorningSquadCheck") end
+function OnEveningOffersCheck(entity, gomap, date) return Note("OnEveningOffersCheck") end
+function OnUserMatch(entity, gomap, date) return Note("OnUserMatch") end
+function OnTrainingPraise(entity, gomap, date) return Note("OnTrainingPraise") end
+function OnTrainingSulk(entity, gomap, date) return Note("OnTrainingSulk") end
+function OnNightOutTemptation(entity, gomap, date) return Note("OnNightOutTemptation") end
+
+-- The calls so far, comma separated.
+function GetEventCallLog(entity, gomap, date)
+    return table.concat(EventCallLog, ",")
+end
+
+function ClearEventCallLog(entity, gomap, date)
+    EventCallLog = {}
+    return true
+end
