@@ -4,6 +4,8 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataCache.h"
+#include "db/ZrDb.h"
+#include "db/ZrDbTable.h"
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -21,6 +23,12 @@ void BuildDataDatabase(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::IsTrainDbLoaded>(type, "IsTrainDbLoaded");
     ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::ScriptLoadMainDb>(type, "LoadMainDb");
     ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::IsMainDbLoaded>(type, "IsMainDbLoaded");
+}
+
+bool ForgetReferencedMark(const ZrDbRowRef& row, void*)
+{
+    row.GetRecord()[0] &= static_cast<u8>(~ZR_DB_RECORD_REFERENCED);
+    return true;
 }
 } // namespace
 
@@ -75,6 +83,12 @@ bool ZrDataDatabase::Load(ZrDataSchema::EDatabase database, ZrStream* stream, u3
     u16 revision = 0;
     bool loaded = d.m_pDb->Load(stream, &revision);
     version = revision;
+    // A save marks every record a reference names, and a marked record's slot is never reused once deleted; a
+    // game that never stopped has no marks. Live records lose theirs, so a resumed career places new rows where
+    // the uninterrupted one does; deleted slots that a saved reference still names stay kept.
+    if (loaded && database == ZrDataSchema::DATABASE_MAIN)
+        for (u32 t = 0; t < d.m_pDb->GetTableCount(); ++t)
+            d.m_pDb->GetTable(t)->ForEachRecord(ForgetReferencedMark, nullptr);
     return loaded;
 }
 

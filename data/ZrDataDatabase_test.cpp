@@ -1,7 +1,9 @@
-// ZrDataDatabase tests: loading and binding the three databases, the refusals of a structure that differs, unloading, and the script loads.
+// ZrDataDatabase tests: loading and binding the three databases, the refusals of a structure that differs, unloading,
+// the script loads, and where a loaded image puts new rows.
 #include "data/ZrDataDatabase.h"
 
 #include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -271,4 +273,33 @@ TEST_F(DataDatabaseTest, AScriptLoadBindsTheDatabase)
     u32 version = 0;
     EXPECT_TRUE(m_pData->LoadMainDb(&again, version));
     EXPECT_FALSE(m_pData->IsMainDbLoaded());
+}
+
+// A loaded main image places new rows where a database that was never saved does: a saved reference marks its
+// target, but a live row's mark is forgotten at the load, so a row deleted later frees its slot.
+TEST_F(DataDatabaseTest, ARowDeletedAfterALoadFreesItsSlotAsWithoutTheSave)
+{
+    LoadAll();
+    ZrDataTable* nations = ZrNationsDataTable::GetBound();
+    ZrDataTable* divisions = ZrDivisionsDataTable::GetBound();
+    const ZrDbRowRef first = nations->CreateRow();
+    nations->CreateRow();
+    const ZrDbRowRef division = divisions->CreateRow();
+    ZrDivisionsDataTable::SetNation(division.m_uRecord, first);
+    ZrMemStream image;
+    ASSERT_TRUE(m_pData->GetMainDb()->Save(&image));
+    // Loaded or not, the referrer and then the nation go, and the next nation takes the nation's slot.
+    for (bool load : {false, true}) {
+        if (load) {
+            ZrMemStream in(image.GetData(), image.GetSize());
+            u32 version = 0;
+            ASSERT_TRUE(m_pData->LoadMainDb(&in, version) && m_pData->BindMainTables());
+            nations = ZrNationsDataTable::GetBound();
+            divisions = ZrDivisionsDataTable::GetBound();
+        }
+        divisions->DeleteRow(divisions->GetRowAt(0));
+        const ZrDbRowRef gone = nations->GetRowAt(0);
+        nations->DeleteRow(gone);
+        EXPECT_EQ(nations->CreateRow().m_uRecord, gone.m_uRecord) << load;
+    }
 }

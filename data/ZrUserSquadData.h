@@ -188,6 +188,8 @@ private:
     void UpdateMeanFriendships(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void UpdateInfluenceWeights(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void StepInfluenceNetwork(f32 rate, const ZrUserPlayerDataList& players, RelationTable* table) const;
+    // One module per player, each holding the player's stored leading.
+    void SyncInfluenceNetwork(const ZrUserPlayerDataList& players) const;
     void UpdateSocialPulls(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void UpdateLeadershipGroups(const ZrUserPlayerDataList& players, RelationTable* table) const;
     void DriftFriendships(const ZrUserPlayerDataList& players, RelationTable* table) const;

@@ -160,8 +160,26 @@ void ZrUserSquadData::UpdateInfluenceWeights() const
     UpdateInfluenceWeights(players, &table);
 }
 
+void ZrUserSquadData::SyncInfluenceNetwork(const ZrUserPlayerDataList& players) const
+{
+    if (!m_pCompanion)
+        return;
+    const u32 n = u32(players.size());
+    const ZrNeuralNetRecurrent* network = m_pCompanion->GetNetwork();
+    // A squad changed by a market would otherwise pair module i with another player, or keep modules of players
+    // who left; a rebuilt network matches what a loaded game builds.
+    if ((!network || network->GetModuleCount() != n) && !m_pCompanion->RebuildNetwork(n)) {
+        ZR_LOG_ERROR("ZrUserSquadData: cannot build the influence network\n");
+        return;
+    }
+    // The stored leading is the state a step blends from: it is saved with the game while the network is not.
+    for (u32 i = 0; i < n; ++i)
+        m_pCompanion->SetOutput(i, Leading(players[i]));
+}
+
 void ZrUserSquadData::StepInfluenceNetwork(f32 rate, const ZrUserPlayerDataList& players, RelationTable* table) const
 {
+    SyncInfluenceNetwork(players);
     UpdateInfluenceWeights(players, table);
     const f32 change = m_pCompanion ? m_pCompanion->Run(rate) : 0.0f;
     SetDeltaLeading(change);
@@ -195,7 +213,7 @@ void ZrUserSquadData::ResetInfluenceNodes() const
     GetUserPlayers(players);
     for (u32 i = 0; i < players.size() && m_pCompanion; ++i) {
         m_pCompanion->SetBias(i, 0.0f);
-        // Replaced by the next gather step before any state is read: a network built after a load starts from 0.
+        // Replaced by the next gather step before any state is read.
         m_pCompanion->SetNetInput(i, Leading(players[i]));
     }
 }
@@ -496,6 +514,9 @@ void ZrUserSquadData::UpdateTeamDynamics(f32 rate) const
 
 void ZrUserSquadData::SetupTeamDynamics(bool firstTime) const
 {
+    // The drives weigh the network's links; they live in the players' run-time states, which a loaded game has
+    // only from its first match on: worked out again here from the players' leadership and relative quality.
+    UpdateLeadershipDrives();
     ZrUserPlayerDataList players;
     RelationTable table;
     GatherRelations(&players, &table);

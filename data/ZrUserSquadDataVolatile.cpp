@@ -1,6 +1,6 @@
 // ZrUserSquadDataVolatile: the run-time companion of a UserSquads record: the squad's team dynamics (a recurrent
 // network with one module per player), its discipline rules' severity and coherence with their change dates, and
-// the leading groups; never saved, rebuilt after every load.
+// the leading groups.
 #include "data/ZrUserSquadDataVolatile.h"
 
 #include "core/ZrAllocator.h"
@@ -63,6 +63,16 @@ bool ZrUserSquadDataVolatile::BuildNetwork(u32 count)
     return true;
 }
 
+bool ZrUserSquadDataVolatile::RebuildNetwork(u32 count)
+{
+    if (m_pNetwork) {
+        m_pNetwork->~ZrNeuralNetRecurrent();
+        ZrAllocator::Free(m_pNetwork);
+        m_pNetwork = nullptr;
+    }
+    return BuildNetwork(count);
+}
+
 bool ZrUserSquadDataVolatile::AddPlayer(u32 newCount)
 {
     if (!m_pNetwork || newCount == 0 || newCount != m_pNetwork->GetModuleCount() + 1 || !AddModule())
@@ -85,6 +95,12 @@ void ZrUserSquadDataVolatile::SetNetInput(u32 i, f32 value)
 {
     if (m_pNetwork && i < m_pNetwork->GetModuleCount())
         m_pNetwork->GetModule(i)->m_kNetInput.Set(0, value);
+}
+
+void ZrUserSquadDataVolatile::SetOutput(u32 i, f32 value)
+{
+    if (m_pNetwork && i < m_pNetwork->GetModuleCount())
+        m_pNetwork->GetModule(i)->m_kOutput.Set(0, value);
 }
 
 void ZrUserSquadDataVolatile::SetLinkWeight(u32 from, u32 to, f32 weight)

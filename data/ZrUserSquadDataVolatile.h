@@ -1,6 +1,7 @@
 // ZrUserSquadDataVolatile: the run-time companion of a UserSquads record: the squad's team dynamics (a recurrent
 // network with one module per player), its discipline rules' severity and coherence with their change dates, and
-// the leading groups; never saved, rebuilt after every load.
+// the leading groups; never saved. The network's state is the players' stored leading, read back before each
+// step, and the squad's set-up at each level load forms the groups again, so a loaded game rebuilds both.
 #pragma once
 
 #include "core/ZrDate.h"
@@ -23,9 +24,12 @@ public:
     bool BuildNetwork(u32 count);
     // One more module (index newCount - 1) with its links both ways.
     bool AddPlayer(u32 newCount);
+    // A fresh network of count modules in place of the held one.
+    bool RebuildNetwork(u32 count);
     // Element 0 of module i's bias or net input; nothing for a module that does not exist.
     void SetBias(u32 i, f32 value);
     void SetNetInput(u32 i, f32 value);
+    void SetOutput(u32 i, f32 value);
     void SetLinkWeight(u32 from, u32 to, f32 weight);
     // Output element 0 of module i; 0 without it.
     f32 GetOutput(u32 i) const;

@@ -1,11 +1,13 @@
 // ZrSeasonRecord: a little-endian record: magic, version, the named generators by name, the shuffle state, per
-// division its label, year, finished flag, own generators and half rounds' home sides, the squads' cached ratings and the players' fields.
+// division its label, year, finished flag, own generators and half rounds' home sides, the squads' cached ratings, the
+// players' fields, the user players' reactions and the squads whose run-time data is set up.
 #include "season/ZrSeasonRecord.h"
 
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrSquadData.h"
 #include "data/ZrSquadDataVolatile.h"
 #include "data/ZrUserPlayerData.h"
 #include "io/ZrStream.h"
@@ -266,6 +268,18 @@ bool ZrSeasonRecord::Save(const ZrDivisionManager& manager, ZrStream* out)
     w.U32(u32(reactions.size()));
     for (u32 word : reactions)
         w.U32(word);
+    // Squads whose run-time data is set up: the first use of the others works out their players' relative
+    // qualities, which the fields above carry for these.
+    std::vector<u32> initialised;
+    for (u32 slot = 0; squads && cache && slot < squads->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = squads->GetRowAt(slot);
+        const ZrSquadDataVolatile* data = row.IsEmpty() ? nullptr : cache->GetOrCreate(row.m_uRecord);
+        if (data && data->m_bInitialized)
+            initialised.push_back(slot);
+    }
+    w.U32(u32(initialised.size()));
+    for (u32 slot : initialised)
+        w.U32(slot);
     if (!w.Ok())
         ZR_LOG_ERROR("ZrSeasonRecord::Save: the season record could not be written\n");
     return w.Ok();
@@ -337,6 +351,12 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
         reactions.push_back(r.U32());
     if (!problem && reactions.size() % PER_USER_PLAYER != 0)
         problem = "the user player reactions do not divide into players";
+    const u32 initialisedCount = problem || version < 4 ? 0 : r.U32();
+    if (!problem && initialisedCount > MAX_RATINGS)
+        problem = "too many set-up squads";
+    std::vector<u32> initialised;
+    for (u32 i = 0; !problem && r.Ok() && i < initialisedCount; ++i)
+        initialised.push_back(r.U32());
     ZrPlayerDataVolatile probe;
     u32 perPlayer = 2;
     VisitPlayerFields(probe, [&perPlayer](auto&) { ++perPlayer; });
@@ -408,6 +428,14 @@ bool ZrSeasonRecord::Load(ZrDivisionManager* manager, ZrStream* in)
             data->ClearRatings();
         cleared = e.m_uSlot;
         data->StoreRating(u8(e.m_uKey), BitsFloat(e.m_uBits));
+    }
+    for (u32 slot : initialised) {
+        const ZrDbRowRef row = squads && slot < squads->GetRowCount() ? squads->GetRowAt(slot) : ZrDbRowRef{0, 0};
+        ZrSquadDataVolatile* data = row.IsEmpty() || !cache ? nullptr : cache->GetOrCreate(row.m_uRecord);
+        if (!data)
+            continue;
+        data->m_bInitialized = true;
+        ZrSquadData(row.m_uRecord).SyncCaptainToVolatile();
     }
     return true;
 }

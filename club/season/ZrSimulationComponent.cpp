@@ -6,6 +6,7 @@
 #include "app/ZrGameTimer.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrScheduledEventManager.h"
+#include "career/entities/ZrUserSquadUtilities.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
@@ -194,7 +195,8 @@ bool ZrSimulationComponent::OnTargetAttach()
     // The transfer engine is made when a market runs (RunTransferMarket): made here, it would draw from the
     // simulation's generator and take its free players at the load, so a resumed career would run another market.
     InitializeSeason(now.GetYear());
-    // The user squad's one-time load goes here when the UserSquads table does not hold exactly one row.
+    if (!ZrUserSquadData::HasSingleUserSquad())
+        ZrUserSquadUtilities::LoadUserSquad(GetLevel(), false);
     return m_spCompetitionManager != nullptr;
 }
 
@@ -331,7 +333,7 @@ void ZrSimulationComponent::SimulateUntilLastSeasonDate()
 
 void ZrSimulationComponent::ProcessUserMatchOfTheDay()
 {
-    // The user squad is reloaded first (with true) by the squad utilities.
+    ZrUserSquadUtilities::LoadUserSquad(GetLevel(), true);
     ZrGameTimer* timer = GetGameTimer();
     const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
     if (!timer || user.IsNull())
@@ -363,7 +365,7 @@ void ZrSimulationComponent::ProcessUserMatchOfTheDay()
     }
     RecordUserMatchResult(summary, false);
     UpdateSimulationUntil(summary.m_kDate, true);
-    // The players' energy after the match is updated here by the squad utilities.
+    ZrUserSquadUtilities::UpdateEnergyAfterMatch();
 }
 
 void ZrSimulationComponent::RecordUserMatchResult(const ZrMatchSimulator::UserMatchSummary& summary, bool flag)

@@ -240,6 +240,9 @@ protected:
     }
     void EndDay(const ZrDate& day)
     {
+        for (const ZrDate& market : m_vMarketDays)
+            if (market.IsSameDay(day))
+                m_kSimulation->RequestTransferMarket(false);
         // The game's state provider forgets the match clock and the played mark at every start of a day.
         m_pProviders->m_pGame->m_fMatchClock = 0.0f;
         m_pProviders->m_pGame->m_bMatchPlayed = false;
@@ -301,6 +304,8 @@ protected:
     std::vector<std::function<void()>> m_vUndo;
     u32 m_uSquad = 0;
     u32 m_uYear = 0;
+    // Days on which a script asks for a winter market.
+    std::vector<ZrDate> m_vMarketDays;
     i32 m_iSavedShuffleSeed = -1;
     ZrString16 m_strSavedMarketScript;
 };
@@ -515,6 +520,42 @@ TEST_F(SimulationComponentWorldTest, AMidSeasonLoadResumesWithoutANewSeason)
     EXPECT_TRUE(ZrCalendarMatchData(matches[3]).IsPlayed());
 }
 
+// The user squad's team dynamics after a resume move as those of the career that never stopped: with the squad set
+// up as each level load does, the influence network steps from the stored leading, so the next updates (a
+// market's, a club day's) write the same database.
+TEST_F(SimulationComponentWorldTest, TeamDynamicsAfterAResumeMoveAsInTheUninterruptedCareer)
+{
+    LoadCareer(SMALL_WORLD);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeLevel(ZrDate(m_uYear, 7, 1, 10, 0));
+    ASSERT_TRUE(Attach(NewComponent()));
+    const std::vector<u32> matches = UserMatches();
+    ASSERT_GE(matches.size(), 2u);
+    PlaySeasonFrom(m_kTimer->GetFirstSeasonDate(), Shifted(Matches::GetDate(matches[1]), DAY));
+    User().UpdateTeamDynamics(0.5f);
+    ASSERT_GT(User().GetVolatile()->m_vGroups.size(), 1u);
+    ZrMemStream record;
+    ASSERT_TRUE(m_kSimulation->SaveSeasonRecord(&record));
+    const std::string saved = MainImage();
+    User().Setup(false);
+    for (u32 step = 0; step < 3; ++step)
+        User().UpdateTeamDynamics(0.5f);
+    const std::string straight = MainImage();
+
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    data->UnloadMainTables();
+    ZrMemStream image(saved.data(), saved.size());
+    u32 version = 0;
+    ASSERT_TRUE(data->LoadMainDb(&image, version) && data->BindMainTables());
+    m_uSquad = ZrUserSquadData::GetCurrent().GetSquad().GetRecord();
+    ZrMemStream back(record.GetData(), size_t(record.GetSize()));
+    ASSERT_TRUE(m_kSimulation->LoadSeasonRecord(&back));
+    User().Setup(false);
+    for (u32 step = 0; step < 3; ++step)
+        User().UpdateTeamDynamics(0.5f);
+    EXPECT_TRUE(MainImage() == straight);
+}
+
 // The user's nation's game-over divisions: one generates nothing; with two, the first one's active squads, shuffled,
 // meet the user's squad in a competition of its own.
 TEST_F(SimulationComponentWorldTest, TwoGameOverDivisionsGenerateACompetitionAndOneDoesNot)
@@ -646,8 +687,8 @@ std::string Bytes(ZrMemStream& stream)
     return std::string(reinterpret_cast<const char*>(stream.GetData()), size_t(stream.GetSize()));
 }
 
-// Days after the season's first date on which a career is saved: before any match, the day 40 of the season, and
-// the day after a match day late in the season.
+// Days after the season's first date on which a career is saved: before any match, the day 40 of the season, the
+// day after a match day late in the season, which falls between the two markets every run asks for.
 constexpr u32 SAVE_DAYS[] = {0, 40, 150};
 } // namespace
 
@@ -722,6 +763,8 @@ protected:
             day = m_kTimer->GetFirstSeasonDate();
         }
         const ZrDate last = m_kTimer->GetLastSeasonDate();
+        // Each market updates the user squad's team dynamics from the state the last update left.
+        m_vMarketDays = {ZrDate(m_uYear, 11, 2), ZrDate(m_uYear + 1, 2, 2)};
         if (run == RUN_TO_SAVE) {
             day = PlaySeasonFrom(day, Shifted(day, i64(saveDay) * DAY));
             ZrMemStream record;
@@ -737,6 +780,7 @@ protected:
         PlaySeasonFrom(day, Shifted(last, DAY));
         for (u32 m : UserMatches())
             ok = ok && ZrCalendarMatchData(m).IsPlayed();
+        ok = ok && m_kSimulation->GetTransferEngine();
         ZrTestWriteFileBytes(path, MainImage());
         SetDate(Shifted(last, DAY + 12 * 3600));
         ZrRefPtr<ZrSimulationComponent> next = Reload();
