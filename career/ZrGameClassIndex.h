@@ -71,4 +71,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_Quality = 0x0152,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_AnisotropicFilterQuality = 0x0153,
+    // The match: its activity, manager, cameras and proximity to the cursor.
+    CLASS_INDEX_ZrMatchActivity = 0x01C0,
+    CLASS_INDEX_ZrMatchManager = 0x01C1,
+    CLASS_INDEX_ZrMatchCameraManager = 0x01C2,
+    CLASS_INDEX_ZrPlayersProximityToCursorManager = 0x01C3,
 };
