@@ -41,6 +41,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
 
 #include <gtest/gtest.h>
@@ -62,46 +63,35 @@ const std::string kMatchData = BTV_GAMEDATA_SOURCE_DIR;
 
 void Dispatch()
 {
-    ZrEventsManager* events = ZrEventsManager::Instance();
-    events->ApplyPendingSubscriptions();
-    events->DispatchQueuedMessages();
-    events->ApplyPendingSubscriptions();
+    ZrTestDispatchEvents();
 }
 
-void RecordEvent(void* object, const ZrEventMessage& message)
-{
-    static_cast<std::vector<const ZrEventId*>*>(object)->push_back(message.GetEventId());
-}
-
-// A match screen whose new game starts on a given day instead of reloading the databases from disk.
-class DayMatchScreen : public ZrMatchTestScreen
+// Records, in delivery order, the events of a list while it lives.
+class EventRecorder
 {
 public:
-    bool StartNewGame() override
+    explicit EventRecorder(std::vector<ZrEventId*> ids) : m_kIds(std::move(ids))
     {
-        ZrGameTimer* timer = GetGameTimer();
-        if (!timer)
-            return false;
-        timer->SetStartDate(m_kDay);
-        timer->SetDate(m_kDay);
-        return true;
-    }
-    // One fixed step of 0.04 s and the fade's render click, as a frame does.
-    void Frame(ZrUpdateContext& context)
-    {
-        context.SetRealTime(context.GetRealTime() + 0.04f);
-        UpdateStep(context);
-        if (ZrScreenTransitionLevelComponent* fade = ZrScreenTransitionLevelComponent::FindInLevel(GetLevel()))
-            fade->GetRenderClick()->PerformRendering(context.GetFrameId());
-        context.IncFrameId();
+        for (ZrEventId* id : m_kIds)
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{this, &Record});
         Dispatch();
     }
-    using ZrMatchTestScreen::m_kHud;
-    using ZrMatchTestScreen::m_kMatchDescription;
-    using ZrMatchTestScreen::m_eInternalState;
+    ~EventRecorder()
+    {
+        for (ZrEventId* id : m_kIds)
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{this, &Record});
+        Dispatch();
+    }
+    static void Record(void* object, const ZrEventMessage& message)
+    {
+        static_cast<EventRecorder*>(object)->m_kSeen.push_back(message.GetEventId());
+    }
 
-    ZrDate m_kDay;
+    std::vector<ZrEventId*> m_kIds;
+    std::vector<const ZrEventId*> m_kSeen;
 };
+
+using DayMatchScreen = ZrTestDayMatchScreen;
 
 //-----------------------------------------------------------------------------
 // The match day on the generated world
@@ -121,12 +111,7 @@ protected:
         ZrRandomizer::SeedAll();
         ZrTestLoadBuildWorld(kMatchWorld);
         ASSERT_FALSE(HasFatalFailure());
-        std::ifstream in(kMatchData + "/Scripts/Simulation/Configuration.xml", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        u32 line = 0;
-        ZrRefPtr<ZrXmlNode> config =
-            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
-        ASSERT_TRUE(config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()));
+        ASSERT_TRUE(ZrTestLoadSimulationConfig(kMatchData));
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(kMatchData + "/Scripts/Gameplay/Schedules")));
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kMatchData), true));
         ZrGameStream::Startup();
@@ -134,15 +119,14 @@ protected:
         m_pProviders = std::make_unique<ZrTestProviderScope>();
         ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
         ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
-        for (ZrEventId* id : WATCHED)
-            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kSeen, &RecordEvent});
-        Dispatch();
+        m_pEvents = std::make_unique<EventRecorder>(std::vector<ZrEventId*>{
+            &g_kEventGameMatchSkip, &g_kEventGameEndOfMatch, &g_kEventGamePhaseSkip, &g_kEventGameEndOfMatchDay,
+            &g_kEventGamePostPhaseSkip, &g_kEventGameLaunchMatchscreen, &g_kEventGameContinueGame,
+            &g_kEventGameStartOfMatchDay});
     }
     void TearDown() override
     {
-        for (ZrEventId* id : WATCHED)
-            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kSeen, &RecordEvent});
-        Dispatch();
+        m_pEvents.reset();
         ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
         ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 5);
         m_pProviders.reset();
@@ -154,37 +138,12 @@ protected:
     // level's simulation, as the club grounds' first day does. Answers the user's first match.
     u32 StartCareer()
     {
-        ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
-        for (u32 slot = 0; slot < members->GetRowCount() && !m_uSquad; ++slot) {
-            const ZrDbRowRef row = members->GetRowAt(slot);
-            const ZrDbRowRef division =
-                row.IsEmpty() ? ZrDbRowRef{0, 0} : ZrDivisionsSquadsDataTable::GetDivision(row.m_uRecord);
-            if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) == 1 &&
-                ZrDivisionsDataTable::GetGameDivision(division.m_uRecord) &&
-                ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
-                m_uSquad = ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord;
-        }
-        EXPECT_NE(m_uSquad, 0u);
-        const ZrUserSquadData user = ZrSquadData(m_uSquad).GetUserSquadData();
-        EXPECT_FALSE(user.IsNull());
-        user.Setup(true);
         SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
-
-        ZrRefPtr<ZrLevel> level(new ZrLevel());
-        ZrRefPtr<ZrTimeManagementComponent> time(new ZrTimeManagementComponent());
-        ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
-        timer->SetStartDate(ZrDate(2013, 7, 1, 10, 0));
-        timer->SetDate(ZrDate(2013, 7, 1, 10, 0));
-        time->SetGameTimer(timer.Get());
-        EXPECT_TRUE(level->AttachComponent(time.Get()));
-        EXPECT_TRUE(level->AttachComponent(ZrRefPtr<ZrSimulationComponent>(new ZrSimulationComponent()).Get()));
-        Dispatch();
-        level->DetachAllComponents(false);
-        Dispatch();
-        ZrDbRowVector matches;
-        user.GetSeasonMatches(2013, &matches);
+        std::vector<u32> matches;
+        m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+        EXPECT_NE(m_uSquad, 0u);
         EXPECT_FALSE(matches.empty());
-        return matches.empty() ? 0 : matches.front().m_uRecord;
+        return matches.empty() ? 0 : matches.front();
     }
     void SetProviderDate(const ZrDate& date)
     {
@@ -205,11 +164,7 @@ protected:
         return count;
     }
 
-    static inline ZrEventId* const WATCHED[] = {&g_kEventGameMatchSkip,     &g_kEventGameEndOfMatch,
-                                                &g_kEventGamePhaseSkip,     &g_kEventGameEndOfMatchDay,
-                                                &g_kEventGamePostPhaseSkip, &g_kEventGameLaunchMatchscreen,
-                                                &g_kEventGameContinueGame,  &g_kEventGameStartOfMatchDay};
-    std::vector<const ZrEventId*> m_kSeen;
+    std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
     u32 m_uSquad = 0;
 };
@@ -243,6 +198,21 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
     const u32 userSide = setup->GetPairPresenceState();
     EXPECT_EQ(setup->GetSide(userSide).m_kSquad.GetRecord(), m_uSquad);
     EXPECT_EQ(setup->GetSide(userSide ^ 1).m_uFlag, 1u);
+    // The referee is one of the world's (which one the shuffle generator decides).
+    std::set<std::string> referees;
+    ZrRefereesDataTable* table = ZrRefereesDataTable::GetBound();
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = table->GetRowAt(slot);
+        if (row.IsEmpty())
+            continue;
+        ZrString16 name = ZrRefereesDataTable::GetFirstName(row.m_uRecord);
+        name.AppendChar(u' ');
+        name.Append(ZrRefereesDataTable::GetSurname(row.m_uRecord).CStr());
+        referees.insert(ZrToUtf8(name).CStr());
+    }
+    if (!referees.empty()) {
+        EXPECT_EQ(referees.count(ZrToUtf8(setup->m_strRefereeName).CStr()), 1u);
+    }
     const ZrDbRowRef stadium = setup->GetSide(0).m_kSquad.GetStadium();
     const u32 capacity = stadium.IsEmpty() ? 0 : ZrStadiumsDataTable::GetCapacity(stadium.m_uRecord);
     u32 size = ZrMatchTestScreen::ComputeStadiumSize(capacity, 105000);
@@ -257,7 +227,7 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
     // The switch completes: the level is loaded, the day fades in and the match is skipped.
     ASSERT_TRUE(screen->StartRunning());
     screen->OnSwitchCompleted();
-    m_kSeen.clear();
+    m_pEvents->m_kSeen.clear();
     ZrUpdateContext context;
     for (u32 step = 0; step < 40 && !ZrCalendarMatchData(match).IsPlayed(); ++step)
         screen->Frame(context);
@@ -287,7 +257,7 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
                                                     &g_kEventGamePhaseSkip,       &g_kEventGameEndOfMatchDay,
                                                     &g_kEventGamePostPhaseSkip,   &g_kEventGameContinueGame};
     std::vector<const ZrEventId*> seen;
-    for (const ZrEventId* id : m_kSeen)
+    for (const ZrEventId* id : m_pEvents->m_kSeen)
         if (id != &g_kEventGameStartOfMatchDay)
             seen.push_back(id);
     EXPECT_EQ(seen, expected);
@@ -358,19 +328,12 @@ protected:
     {
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
-        for (ZrEventId* id : WATCHED)
-            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kSeen, &RecordEvent});
-        Dispatch();
+        m_pEvents = std::make_unique<EventRecorder>(std::vector<ZrEventId*>{
+            &g_kEventGameMatchFadeOut, &g_kEventGameMatchTransition, &g_kEventGameEndOfMatch});
     }
-    void TearDown() override
-    {
-        for (ZrEventId* id : WATCHED)
-            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kSeen, &RecordEvent});
-        Dispatch();
-    }
-    static inline ZrEventId* const WATCHED[] = {&g_kEventGameMatchFadeOut, &g_kEventGameMatchTransition,
-                                                &g_kEventGameEndOfMatch};
-    std::vector<const ZrEventId*> m_kSeen;
+    void TearDown() override { m_pEvents.reset(); }
+    std::vector<const ZrEventId*>& Seen() { return m_pEvents->m_kSeen; }
+    std::unique_ptr<EventRecorder> m_pEvents;
 };
 } // namespace
 
@@ -444,24 +407,24 @@ TEST_F(MatchScreenTest, AFadedChangeWithoutAScreenTransitionIsMadeAtOnce)
 {
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
     screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
-    m_kSeen.clear();
+    Seen().clear();
     EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU, 1));
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU);
     Dispatch();
-    EXPECT_TRUE(m_kSeen.empty());
+    EXPECT_TRUE(Seen().empty());
 }
 
 TEST_F(MatchScreenTest, TwoCameraChangesInARowEnterOnlyTheLast)
 {
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
     screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
-    m_kSeen.clear();
+    Seen().clear();
     EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_HALTED, 3));
     EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF, 3));
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
     EXPECT_EQ(screen->GetPendingState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF);
     Dispatch();
-    EXPECT_EQ(m_kSeen, (std::vector<const ZrEventId*>{&g_kEventGameMatchTransition, &g_kEventGameMatchTransition}));
+    EXPECT_EQ(Seen(), (std::vector<const ZrEventId*>{&g_kEventGameMatchTransition, &g_kEventGameMatchTransition}));
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF);
     EXPECT_EQ(screen->GetPendingState(), 0);
     EXPECT_FALSE(screen->m_kCameras->IsTransitionRunning());
@@ -495,10 +458,10 @@ TEST_F(MatchScreenTest, TheLockersStateRequestsNothing)
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Invalid transition"), before);
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_LOCKERS);
     // The lockers scene ends the day.
-    m_kSeen.clear();
+    Seen().clear();
     screen->OnLockersSceneComplete();
     Dispatch();
-    EXPECT_EQ(m_kSeen, std::vector<const ZrEventId*>{&g_kEventGameEndOfMatch});
+    EXPECT_EQ(Seen(), std::vector<const ZrEventId*>{&g_kEventGameEndOfMatch});
 }
 
 //-----------------------------------------------------------------------------
@@ -607,14 +570,14 @@ TEST_F(MatchScreenTest, ASkipOutsideThePreMatchAndTheRunningMatchOnlyMarksTheMat
     for (i32 state : {ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION, ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING}) {
         ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
         screen->SetInternalState(state);
-        m_kSeen.clear();
+        Seen().clear();
         const u32 before = ZrTestCountLog(ZrLogger::WARNING, "Skipping match (simulation)");
         screen->OnMatchSkip();
         Dispatch();
         EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "Skipping match (simulation)") - before, 1u);
         EXPECT_EQ(screen->m_bSkipped, 1);
         EXPECT_EQ(screen->GetInternalState(), state);
-        EXPECT_TRUE(m_kSeen.empty());
+        EXPECT_TRUE(Seen().empty());
     }
 }
 
