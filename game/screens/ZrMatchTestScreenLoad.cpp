@@ -13,6 +13,7 @@
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
@@ -168,6 +169,8 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
     if (!SetupStadium(ComputeStadiumSize(capacity, g_uMaxStadiumCapacity)))
         return false;
 
+    if (!FindLevelComponent<ZrVicesManager>())
+        level->AttachComponent(ZrRefPtr<ZrVicesManager>(new ZrVicesManager()).Get());
     if (!ZrMatchCameraManager::FindInLevel(level))
         level->AttachComponent(ZrRefPtr<ZrMatchCameraManager>(new ZrMatchCameraManager()).Get());
     m_pkMatchCameraManager = ZrMatchCameraManager::FindInLevel(level);
