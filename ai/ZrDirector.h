@@ -40,6 +40,8 @@ public:
 
     // The "JumpToDay" command's call: only a phase director has calendar days; the others answer false.
     virtual bool SetNextDaySpecification(ZrLabel8 day);
+    // The end of a match ends the game day: only a phase director has days; the others do nothing.
+    virtual void EndDay() {}
 
 private:
     ZrLabel8 m_kSchedule;

@@ -101,4 +101,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrEventGenerator_TObservedMood = 0x019D,
     CLASS_INDEX_ZrEventGenerator_ActiveModifiersEvent = 0x019E,
     CLASS_INDEX_ZrEventGenerator_ActiveModifiersVice = 0x019F,
+    // The match: its activity, manager, cameras and proximity to the cursor.
+    CLASS_INDEX_ZrMatchActivity = 0x01C0,
+    CLASS_INDEX_ZrMatchManager = 0x01C1,
+    CLASS_INDEX_ZrMatchCameraManager = 0x01C2,
+    CLASS_INDEX_ZrPlayersProximityToCursorManager = 0x01C3,
 };

@@ -2,7 +2,9 @@
 // or match level loads (with the players' starting vices once per career), and the players' energy after a match.
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
+#include "data/ZrSquadData.h"
 #include "rtti/ZrRttiObject.h"
 
 class ZrLevel;
@@ -23,6 +25,13 @@ public:
 
     // The energy of a player after a match: losses per half, recoveries at the breaks and after the match.
     static f32 ComputeEnergyAfterMatch(f32 energy, f32 stamina, f32 integrity, u32 minutes, bool goalkeeper);
+    // The match's line-up of the user's squad: the default formation takes the squad's best eleven and seven, which
+    // are also handed back (when asked) in position order.
+    static void ApplyDefaultFormation(ZrPlayerList* lineUp = nullptr, ZrPlayerList* bench = nullptr);
+    // Every pitch position of the default formation holds a player of the user's squad; false with the reason in
+    // message (when given) otherwise.
+    static bool CheckUserLineup(ZrString16* message);
+
     // The level's simulation component's "m_bDatabaseInit", found by its reflected field; null without one.
     static bool* FindDatabaseInitFlag(ZrLevel* level);
 };

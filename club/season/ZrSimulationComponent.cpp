@@ -115,6 +115,25 @@ bool HasSetting(const char* key)
     return found;
 }
 
+// What the simulation is told of a user's calendar match: its squads, date, day and the squads' places.
+ZrMatchSimulator::UserMatchSummary MakeUserMatchSummary(u32 record)
+{
+    ZrMatchSimulator::UserMatchSummary summary;
+    summary.m_kMatch = ZrDbRowRef::FromRecord(record);
+    summary.m_kHome = ZrSquadData(Matches::GetSquadHome(record).m_uRecord);
+    summary.m_kAway = ZrSquadData(Matches::GetSquadAway(record).m_uRecord);
+    summary.m_kDate = Matches::GetDate(record);
+    summary.m_uDay = Matches::GetDay(record);
+    const ZrDbRowRef division = DivisionOfMatch(record);
+    if (!division.IsEmpty()) {
+        std::vector<ZrSquadData> squads;
+        ZrDivisionData::CollectFilteredRows(ZrDivisionData(division.m_uRecord), &squads);
+        summary.m_uHomeIndex = PositionInList(squads, summary.m_kHome);
+        summary.m_uAwayIndex = PositionInList(squads, summary.m_kAway);
+    }
+    return summary;
+}
+
 ZrString16 WithSquadNames(ZrString16 text, const ZrSquadData& home, const ZrSquadData& away)
 {
     const ZrString16 homeName = home.GetName(), awayName = away.GetName();
@@ -347,22 +366,9 @@ void ZrSimulationComponent::ProcessUserMatchOfTheDay()
     });
     if (match == matches.end())
         return;
-    const u32 record = match->m_uRecord;
     if (ZrUserSquadDataVolatile* data = user.GetVolatile())
         data->m_uMatchState = USER_MATCH_RECORDING;
-    ZrMatchSimulator::UserMatchSummary summary;
-    summary.m_kMatch = *match;
-    summary.m_kHome = ZrSquadData(Matches::GetSquadHome(record).m_uRecord);
-    summary.m_kAway = ZrSquadData(Matches::GetSquadAway(record).m_uRecord);
-    summary.m_kDate = Matches::GetDate(record);
-    summary.m_uDay = Matches::GetDay(record);
-    const ZrDbRowRef division = DivisionOfMatch(record);
-    if (!division.IsEmpty()) {
-        std::vector<ZrSquadData> squads;
-        ZrDivisionData::CollectFilteredRows(ZrDivisionData(division.m_uRecord), &squads);
-        summary.m_uHomeIndex = PositionInList(squads, summary.m_kHome);
-        summary.m_uAwayIndex = PositionInList(squads, summary.m_kAway);
-    }
+    const ZrMatchSimulator::UserMatchSummary summary = MakeUserMatchSummary(match->m_uRecord);
     RecordUserMatchResult(summary, false);
     UpdateSimulationUntil(summary.m_kDate, true);
     ZrUserSquadUtilities::UpdateEnergyAfterMatch();
@@ -392,6 +398,21 @@ void ZrSimulationComponent::RecordUserMatchResult(const ZrMatchSimulator::UserMa
     const u8 type = ZrDivisionsDataTable::GetDivisionType(data.GetRecord());
     if (!user.IsNull() && type >= 1 && type <= 3)
         user.SetGroupPosition(data, simulator->GetSquadPosition(division.Get(), squad));
+}
+
+bool ZrSimulationComponent::SimulateUserMatch(u32 calendarMatch, u8 minute)
+{
+    if (!calendarMatch || !Matches::GetBound() || Matches::GetCalendar(calendarMatch).IsEmpty()) {
+        ZR_LOG_ERROR("%s", "ZrSimulationComponent::SimulateUserMatch: no such calendar match\n");
+        return false;
+    }
+    // The running match's state reaches the simulation at its minute once the match's players run; until then
+    // the match is played from its start.
+    (void)minute;
+    const ZrMatchSimulator::UserMatchSummary summary = MakeUserMatchSummary(calendarMatch);
+    RecordUserMatchResult(summary, false);
+    UpdateSimulationUntil(summary.m_kDate, true);
+    return ZrCalendarMatchData(calendarMatch).IsPlayed();
 }
 
 void ZrSimulationComponent::AddFixtureEvents()

@@ -46,6 +46,9 @@ public:
     // The user's match of the current day is recorded, then the rest of that day is simulated.
     void ProcessUserMatchOfTheDay();
     void RecordUserMatchResult(const ZrMatchSimulator::UserMatchSummary& summary, bool flag);
+    // The match skip: the user's calendar match simulated from the minute and recorded, then the rest of its day;
+    // false when the match is unknown or stays unplayed.
+    bool SimulateUserMatch(u32 calendarMatch, u8 minute);
     // The transfer market at once, without the checks of the end of a match day.
     void RunTransferMarketNow();
     u32 GetNewPlayersCount() const;

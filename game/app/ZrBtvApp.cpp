@@ -30,6 +30,7 @@
 #include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrMatchTestScreen.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrCrashHandler.h"
@@ -471,9 +472,12 @@ void ZrBtvApp::LoadPlaygroundFromSlot(i32 slot)
 
 void ZrBtvApp::LoadMatchFromSlot(i32 slot)
 {
-    // The match source (the user's calendar match) is the match screen's own; it lands with it.
-    if (ZrRefPtr<ZrScreen> screen = CreateScreen("ZrMatchTestScreen", slot))
+    // A career's match day plays the user's calendar match of the day.
+    if (ZrRefPtr<ZrScreen> screen = CreateScreen("ZrMatchTestScreen", slot)) {
+        if (ZrRttiClass::IsKindOf(screen->GetRtti(), ZrMatchTestScreen::GetStaticRtti()))
+            static_cast<ZrMatchTestScreen*>(screen.Get())->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
         RequestScreen(screen.Get(), true);
+    }
 }
 
 void ZrBtvApp::StartCareerRun()

@@ -14,6 +14,7 @@
 #include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrMatchTestScreen.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/ZrDesignerEventManager.h"
@@ -425,4 +426,15 @@ TEST_F(ZrBtvAppTest, ACareerRunEndsInOneLineWhereItsRoadBreaks)
         m_pApp->GetCareerRun().End();
     }
     ZrClearRunFailure();
+}
+
+TEST_F(ZrBtvAppTest, AMatchDayLaunchRequestsTheMatchScreenOfTheUsersCalendarMatch)
+{
+    ReachIdle();
+    m_pApp->LoadMatchFromSlot(ZrBtvScreen::NO_SAVE_SLOT);
+    ZrScreen* screen = m_pApp->GetRequestedScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GetRtti(), ZrMatchTestScreen::GetStaticRtti());
+    EXPECT_EQ(static_cast<ZrMatchTestScreen*>(screen)->m_iMatchSource, ZrMatchTestScreen::MATCH_SOURCE_CALENDAR);
+    EXPECT_EQ(static_cast<ZrMatchTestScreen*>(screen)->m_iSaveSlot, ZrBtvScreen::NO_SAVE_SLOT);
 }

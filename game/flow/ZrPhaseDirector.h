@@ -14,6 +14,7 @@
 
 class ZrEventMessage;
 class ZrSimulationComponent;
+class ZrMatchSetup;
 
 class ZrPhaseDirector : public ZrDirector
 {
@@ -71,6 +72,10 @@ public:
     void TriggerEndOfPhaseTransition();
     // Ends the current day: prepares the next one and posts the phase skip, end-of-day and post-skip events.
     void SwitchPhase();
+    // The match manager's end of the day: SwitchPhase.
+    void EndDay() override { SwitchPhase(); }
+    // Fills the description with the user's match of the date; false (logged) when there is none.
+    bool FindUserMatchForDate(const ZrDate& date, ZrMatchSetup* setup);
     // A calendar day of that name becomes the next one; false when none has it.
     bool SetNextDaySpecification(ZrLabel8 day) override;
     // True between the day switch and the next screen's take-over.

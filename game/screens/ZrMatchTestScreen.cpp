@@ -1,0 +1,649 @@
+// ZrMatchTestScreen: the descriptor, the life cycle (load branches, switch completion, update) and the internal state
+// machine with its transition table, per-state work and change modes.
+#include "game/screens/ZrMatchTestScreen.h"
+
+#include "app/ZrGameTimer.h"
+#include "career/entities/ZrUserSquadUtilities.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrLogger.h"
+#include "game/app/ZrAppScreensClassIndex.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneNames.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrGuiInterfaceMatchResult.h"
+#include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+#include "screens/match/ZrGuiInterfacePreMatch.h"
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/match/ZrMatchCameraManager.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchTestScreen, "ZrMatchTestScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
+                             CLASS_INDEX_ZrMatchTestScreen, 6, nullptr)
+
+namespace
+{
+// Allowed current states per target state 1 to 14, one bit per state.
+constexpr u32 Bits(std::initializer_list<i32> states)
+{
+    u32 bits = 0;
+    for (i32 s : states)
+        bits |= 1u << s;
+    return bits;
+}
+constexpr u32 ALLOWED_SOURCES[15] = {
+    0,
+    Bits({0, 3}),           // 1
+    Bits({1}),              // 2
+    Bits({1}),              // 3
+    Bits({1}),              // 4
+    Bits({2, 7, 13, 14}),   // 5
+    Bits({5, 11, 12, 13, 14}), // 6
+    Bits({6, 11, 12}),      // 7
+    Bits({6, 11, 12}),      // 8
+    Bits({1, 8, 13}),       // 9
+    Bits({9}),              // 10
+    Bits({6, 13}),          // 11
+    Bits({6, 13}),          // 12
+    Bits({5, 6}),           // 13
+    Bits({6, 7, 13}),       // 14
+};
+} // namespace
+
+ZrMatchTestScreen::ZrMatchTestScreen()
+{
+    SetName(ZrString8("Match"));
+}
+
+ZrMatchTestScreen::~ZrMatchTestScreen()
+{
+    Subscribe(false);
+}
+
+//-----------------------------------------------------------------------------
+// Events
+//-----------------------------------------------------------------------------
+
+void ZrMatchTestScreen::Subscribe(bool subscribe)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || subscribe == m_bSubscribed)
+        return;
+    m_bSubscribed = subscribe;
+    const struct
+    {
+        ZrEventId* m_pId;
+        ZrEventHandler m_pHandler;
+    } handlers[] = {
+        {&g_kEventLockersSceneComplete, &OnLockersSceneCompleteEvent},
+        {&g_kEventGameMatchHalftime, &OnHalfTimeEvent},
+        {&g_kEventGameMatchFulltime, &OnFullTimeEvent},
+        {&g_kEventGameMatchDisplayReport, &OnDisplayReportEvent},
+        {&g_kEventGameMatchFadeOut, &OnFadeOutEvent},
+        {&g_kEventGameMatchFadeIn, &OnFadeInEvent},
+        {&g_kEventGameScreenFadeoutCompleted, &OnScreenFadeOutCompletedEvent},
+        {&g_kEventGameMatchTransition, &OnMatchTransitionEvent},
+        {&g_kEventGamePostPhaseSkip, &OnPostPhaseSkipEvent},
+        {&g_kEventGameMatchOptionsSwitch, &OnOptionsSwitchEvent},
+        {&g_kEventGameMatchSkip, &OnMatchSkipEvent},
+        {&g_kEventGameMatchStartupTacticalEditor, &OnStartupTacticalEditorEvent},
+        {&g_kEventGameMatchReplayStart, &OnReplayStartEvent},
+        {&g_kEventGameMatchReplayStop, &OnReplayStopEvent},
+        {&g_kEventGameMatchShootout, &OnShootoutEvent},
+    };
+    for (const auto& handler : handlers) {
+        const ZrEventDelegate d{this, handler.m_pHandler};
+        if (subscribe)
+            events->Subscribe(handler.m_pId, d);
+        else
+            events->Unsubscribe(handler.m_pId, d);
+    }
+    if (!subscribe)
+        events->ApplyPendingSubscriptions();
+}
+
+void ZrMatchTestScreen::Post(ZrEventId* id, ZrRttiVirtualObject* object, u32 parameter)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events)
+        return;
+    ZrEventMessage message(id, object);
+    message.SetParameter(parameter);
+    if (!events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+void ZrMatchTestScreen::OnLockersSceneCompleteEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnLockersSceneComplete();
+}
+void ZrMatchTestScreen::OnHalfTimeEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnHalfTime();
+}
+void ZrMatchTestScreen::OnFullTimeEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnFullTime();
+}
+void ZrMatchTestScreen::OnDisplayReportEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnDisplayReport();
+}
+void ZrMatchTestScreen::OnFadeOutEvent(void* object, const ZrEventMessage&)
+{
+    // The match GUI's fade to black over 500 ms runs once its screen transition lands.
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    if (self->HasGuiScreenTransition())
+        self->SetInterfacesVisible(false);
+}
+void ZrMatchTestScreen::OnFadeInEvent(void*, const ZrEventMessage&)
+{
+    // The fade back runs with the match GUI's screen transition.
+}
+void ZrMatchTestScreen::OnScreenFadeOutCompletedEvent(void* object, const ZrEventMessage&)
+{
+    // With nothing pending (the day's own fade out) this requests nothing.
+    static_cast<ZrMatchTestScreen*>(object)->CompletePendingChange(CHANGE_FADE_DONE);
+}
+void ZrMatchTestScreen::OnMatchTransitionEvent(void* object, const ZrEventMessage&)
+{
+    // No camera moves headless: the transition ends as it starts.
+    static_cast<ZrMatchTestScreen*>(object)->CompletePendingChange(CHANGE_IMMEDIATE);
+}
+void ZrMatchTestScreen::OnOptionsSwitchEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnOptionsSwitch();
+}
+void ZrMatchTestScreen::OnMatchSkipEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnMatchSkip();
+}
+void ZrMatchTestScreen::OnStartupTacticalEditorEvent(void* object, const ZrEventMessage& message)
+{
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    ZrMatchCameraManager* cameras = self->m_pkMatchCameraManager;
+    if (cameras && cameras->IsTransitionRunning())
+        return;
+    self->SetLogicPause(true);
+    self->m_iEditorMode = message.GetParameter() != 0 ? 11 : 3;
+    self->ChangeInternalState(INTERNAL_STATE_MATCH_TACTICS, CHANGE_FADE);
+}
+void ZrMatchTestScreen::OnReplayStartEvent(void* object, const ZrEventMessage& message)
+{
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    if (message.GetParameter() == 1)
+        self->ChangeInternalState(INTERNAL_STATE_REPLAY,
+                                  self->m_eInternalState == INTERNAL_STATE_IN_GAME_MENU ? CHANGE_FADE : CHANGE_CAMERA);
+    else if (message.GetParameter() == 0)
+        self->ChangeInternalState(INTERNAL_STATE_AUTO_REPLAY, CHANGE_IMMEDIATE);
+}
+void ZrMatchTestScreen::OnReplayStopEvent(void* object, const ZrEventMessage&)
+{
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    const ZrMatchActivity* activity = self->GetMatchActivity();
+    const u32 code = activity ? activity->GetStateCode() : 0;
+    const bool camera = !activity || code == 8 || code == 9 || code == 23;
+    self->ChangeInternalState(INTERNAL_STATE_MATCH_PLAYING, camera ? CHANGE_CAMERA : CHANGE_FADE);
+}
+void ZrMatchTestScreen::OnShootoutEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnShootout();
+}
+void ZrMatchTestScreen::OnPreMatchChoiceDelegate(void* object, u32 choice)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnPreMatchChoice(choice);
+}
+void ZrMatchTestScreen::AdvanceInternalStateDelegate(void* object)
+{
+    static_cast<ZrMatchTestScreen*>(object)->AdvanceInternalState();
+}
+void ZrMatchTestScreen::OnResultClosedDelegate(void* object)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnResultClosed();
+}
+void ZrMatchTestScreen::OnShootoutInterfaceDoneDelegate(void* object)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnShootoutInterfaceDone();
+}
+
+//-----------------------------------------------------------------------------
+// Life cycle
+//-----------------------------------------------------------------------------
+
+bool ZrMatchTestScreen::Load(ZrTaskContext* context)
+{
+    if (!ZrBtvScreen::Load(context))
+        return false;
+    // The load job runs here, on the main thread: a day's assembly then never depends on the workers' timing. The
+    // base screen loads no environment maps of its own, so its branch is done at once.
+    RunLoadJob();
+    OnLoadBranchDone();
+    return true;
+}
+
+void ZrMatchTestScreen::OnLoadBranchDone()
+{
+    const u32 done = m_iLoadBranchesDone.fetch_add(1) + 1;
+    if (done == 2 && ZrScreen::GetState() == LOADING)
+        SetState(LOADED);
+}
+
+bool ZrMatchTestScreen::Initialize()
+{
+    // The audio categories "master\sfx" and "master\ambient" pause here once the match sounds land.
+    return ZrBtvScreen::Initialize();
+}
+
+bool ZrMatchTestScreen::Unload(bool all)
+{
+    Subscribe(false);
+    if (m_kPreMatchInterface)
+        m_kPreMatchInterface->m_kChoice.Remove(ZrDelegate{this, &OnPreMatchChoiceDelegate});
+    if (m_kTacticalEditor)
+        m_kTacticalEditor->m_kClosed.Remove(ZrDelegate{this, &AdvanceInternalStateDelegate});
+    if (m_kResultInterface)
+        m_kResultInterface->m_kClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+    if (m_kHud)
+        m_kHud->m_kResultClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+    if (m_kShootoutInterface)
+        m_kShootoutInterface->m_kDone.Remove(ZrDelegate{this, &OnShootoutInterfaceDoneDelegate});
+    m_kTacticalEditor = nullptr;
+    m_kPreMatchInterface = nullptr;
+    m_kShootoutInterface = nullptr;
+    m_kResultInterface = nullptr;
+    m_kHud = nullptr;
+    if (m_kMatchManager)
+        DetachComponent(m_kMatchManager.Get());
+    m_kMatchManager = nullptr;
+    m_kGameDirector = nullptr;
+    m_kPhaseDirector = nullptr;
+    m_pkMatchCameraManager = nullptr;
+    return ZrBtvScreen::Unload(all);
+}
+
+void ZrMatchTestScreen::OnSwitchCompleted()
+{
+    m_bReady = true;
+    if (m_bInstanceTornDown) {
+        m_bInstanceTornDown = false;
+        SetLogicPause(!IsLogicPaused());
+    }
+    Post(&g_kEventEngineLevelLoaded, GetLevel());
+    ZrBtvScreen::OnSwitchCompleted();
+}
+
+ZrMatchActivity* ZrMatchTestScreen::GetMatchActivity() const
+{
+    return m_kMatchManager ? m_kMatchManager->GetMatchActivity(0) : nullptr;
+}
+
+u32 ZrMatchTestScreen::GetUserSide() const
+{
+    return m_kMatchDescription ? m_kMatchDescription->GetPairPresenceState() & 1 : 0;
+}
+
+void ZrMatchTestScreen::SetInterfacesVisible(bool visible)
+{
+    if (m_kHud)
+        m_kHud->SetVisible(visible);
+}
+
+void ZrMatchTestScreen::ToggleGameHud()
+{
+    if (m_kHud)
+        m_kHud->SetVisible(!m_kHud->IsVisible());
+}
+
+void ZrMatchTestScreen::Update(ZrUpdateContext& context)
+{
+    if (!m_bReady)
+        return;
+    m_fUpdateTime = context.GetUpdateTime();
+    ZrBtvScreen::Update(context);
+    ZrMatchActivity* activity = GetMatchActivity();
+    switch (m_eInternalState) {
+    case INTERNAL_STATE_PRESENTATION:
+        if (!m_bEntitiesSetUp) {
+            // Statistics and ratings managers, and the commands interface's players, come with their classes.
+            if (activity)
+                activity->m_bReady = true;
+            m_bEntitiesSetUp = true;
+        }
+        // Headless the teams presentation has finished as soon as it opens.
+        if (m_ePendingState != INTERNAL_STATE_MATCH_WAITING) {
+            if (activity)
+                activity->m_bStartHold = false;
+            ChangeInternalState(INTERNAL_STATE_MATCH_WAITING, CHANGE_CAMERA);
+        }
+        break;
+    case INTERNAL_STATE_LOCKERS:
+        // Nothing: the lockers scene ends the day (a request for state 2 here was refused at every step).
+        break;
+    case INTERNAL_STATE_MATCH_HALTED:
+        if (activity && activity->GetStateCode() == ZrMatchActivity::STATE_END_OF_PERIOD_STOP && !activity->m_bBreak) {
+            if (activity->m_bTacticsBreak) {
+                m_iEditorMode = 11;
+                if (m_ePendingState != INTERNAL_STATE_MATCH_TACTICS)
+                    ChangeInternalState(INTERNAL_STATE_MATCH_TACTICS, CHANGE_FADE);
+            } else if (m_ePendingState != INTERNAL_STATE_MATCH_WAITING) {
+                ChangeInternalState(INTERNAL_STATE_MATCH_WAITING, CHANGE_CAMERA);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_kHud && !m_bHudTeamsSet && m_kHud->GetPhase() == ZrGuiInterfaceMatchHUD::PHASE_READY &&
+        m_kMatchDescription) {
+        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad.GetRecord(),
+                         m_kMatchDescription->GetSide(1).m_kSquad.GetRecord());
+        m_bHudTeamsSet = true;
+    }
+    if (activity) {
+        if (m_bControllerRequest) {
+            m_bControllerRequest = false;
+            activity->m_uQueuedCameraChanges = 0;
+        }
+        RefreshClock();
+    }
+}
+
+//-----------------------------------------------------------------------------
+// The internal state machine
+//-----------------------------------------------------------------------------
+
+bool ZrMatchTestScreen::IsAllowedTransition(i32 from, i32 to)
+{
+    if (to == from || to < INTERNAL_STATE_PRE_MATCH || to > INTERNAL_STATE_MATCH_TACTICS || from < 0 || from > 14)
+        return false;
+    return (ALLOWED_SOURCES[to] >> from) & 1;
+}
+
+bool ZrMatchTestScreen::CanChangeInternalState(i32 target) const
+{
+    return IsAllowedTransition(m_eInternalState, target);
+}
+
+bool ZrMatchTestScreen::ChangeInternalState(i32 target, u32 mode)
+{
+    m_ePendingState = INTERNAL_STATE_NONE;
+    if (target == m_eInternalState)
+        return true;
+    if (!CanChangeInternalState(target)) {
+        ZR_LOG_ERROR("Invalid transition from state %d to %d", m_eInternalState, target);
+        return false;
+    }
+    if (mode == CHANGE_FADE && HasGuiScreenTransition()) {
+        m_ePendingState = target;
+        Post(&g_kEventGameMatchFadeOut);
+        return true;
+    }
+    if (mode == CHANGE_CAMERA && m_pkMatchCameraManager) {
+        m_ePendingState = target;
+        m_pkMatchCameraManager->StartTransition();
+        return true;
+    }
+    if (!LeaveInternalState()) {
+        ZR_LOG_ERROR("%s", "Cannot leave internal state.\n");
+        return false;
+    }
+    if (mode == CHANGE_FADE_DONE)
+        Post(&g_kEventGameMatchFadeIn);
+    if (!EnterInternalState(target)) {
+        ZR_LOG_ERROR("%s", "Cannot enter internal state.\n");
+        return false;
+    }
+    return true;
+}
+
+bool ZrMatchTestScreen::EnterInternalState(i32 state)
+{
+    m_ePendingState = INTERNAL_STATE_NONE;
+    ZrMatchActivity* activity = GetMatchActivity();
+    const u32 userSide = GetUserSide();
+    switch (state) {
+    case INTERNAL_STATE_PRE_MATCH:
+        m_kPreMatchInterface = new ZrGuiInterfacePreMatch();
+        m_kPreMatchInterface->m_kChoice.Add(ZrDelegate{this, &OnPreMatchChoiceDelegate});
+        if (!m_kTacticalEditor) {
+            m_kTacticalEditor = new ZrGuiInterfaceTacticalEditor();
+            if (m_kMatchDescription)
+                m_kTacticalEditor->Open(m_kMatchDescription->GetSide(userSide).m_kSquad, 1, 1);
+            m_kTacticalEditor->SetVisible(false);
+            m_kTacticalEditor->m_kClosed.Add(ZrDelegate{this, &AdvanceInternalStateDelegate});
+        }
+        SetLogicPause(false);
+        break;
+    case INTERNAL_STATE_PRESENTATION:
+        SetupMatchInstance();
+        break;
+    case INTERNAL_STATE_PRE_MATCH_TACTICS:
+        if (!OpenTacticalEditor(3))
+            return false;
+        break;
+    case INTERNAL_STATE_LOCKERS:
+        SetupLockersScene();
+        break;
+    case INTERNAL_STATE_MATCH_WAITING:
+        SetInterfacesVisible(true);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetFreeCamera(false);
+        break;
+    case INTERNAL_STATE_MATCH_PLAYING:
+        SetInterfacesVisible(true);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetFreeCamera(true);
+        if (activity && activity->m_bHasBall)
+            activity->m_bBallInPlay = true;
+        if (m_kShootoutInterface && activity && activity->GetStateCode() == ZrMatchActivity::STATE_SHOOTOUT)
+            m_kShootoutInterface->SetVisible(true);
+        break;
+    case INTERNAL_STATE_MATCH_HALTED:
+        SetInterfacesVisible(true);
+        break;
+    case INTERNAL_STATE_MATCH_COMMANDS_OFF:
+        break;
+    case INTERNAL_STATE_RESULT:
+        if (m_kHud) {
+            m_kHud->OpenResultPanel(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
+        } else {
+            m_kResultInterface = new ZrGuiInterfaceMatchResult(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
+            m_kResultInterface->m_kClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
+        }
+        break;
+    case INTERNAL_STATE_SEASON_END:
+        // The end-of-season content starts once its interface lands; without the content nothing can start.
+        if (!m_kSeasonEndContent)
+            return false;
+        break;
+    case INTERNAL_STATE_REPLAY:
+    case INTERNAL_STATE_AUTO_REPLAY:
+        // No replay manager exists until the match's replays land.
+        return false;
+    case INTERNAL_STATE_IN_GAME_MENU:
+        SetLogicPause(true);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetCommandsCamera(false);
+        if (m_kShootoutInterface)
+            m_kShootoutInterface->SetVisible(false);
+        break;
+    case INTERNAL_STATE_MATCH_TACTICS:
+        if (!OpenTacticalEditor(m_iEditorMode))
+            return false;
+        SetMatchSceneActive(false);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetCommandsCamera(false);
+        break;
+    default:
+        ZR_LOG_ERROR("%s", "EnterInternalState() failed: Unrecognized state.\n");
+        return false;
+    }
+    m_eInternalState = state;
+    return true;
+}
+
+bool ZrMatchTestScreen::LeaveInternalState()
+{
+    switch (m_eInternalState) {
+    case INTERNAL_STATE_PRE_MATCH:
+        if (m_kPreMatchInterface)
+            m_kPreMatchInterface->m_kChoice.Remove(ZrDelegate{this, &OnPreMatchChoiceDelegate});
+        m_kPreMatchInterface = nullptr;
+        break;
+    case INTERNAL_STATE_PRESENTATION:
+        SetLogicPause(false);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->CreateMatchCameraControllers();
+        break;
+    case INTERNAL_STATE_MATCH_PLAYING:
+        SetInterfacesVisible(false);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetFreeCamera(false);
+        break;
+    case INTERNAL_STATE_REPLAY:
+    case INTERNAL_STATE_AUTO_REPLAY:
+        return false;
+    case INTERNAL_STATE_IN_GAME_MENU:
+        SetLogicPause(false);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetCommandsCamera(true);
+        break;
+    case INTERNAL_STATE_MATCH_TACTICS:
+        SetMatchSceneActive(true);
+        if (m_pkMatchCameraManager)
+            m_pkMatchCameraManager->SetCommandsCamera(true);
+        break;
+    default:
+        break;
+    }
+    m_eInternalState = INTERNAL_STATE_NONE;
+    return true;
+}
+
+void ZrMatchTestScreen::CompletePendingChange(u32 mode)
+{
+    ZrMatchActivity* activity = GetMatchActivity();
+    if (m_eInternalState == INTERNAL_STATE_MATCH_WAITING || m_eInternalState == INTERNAL_STATE_MATCH_PLAYING)
+        SetInterfacesVisible(true);
+    const i32 pending = m_ePendingState;
+    if (pending == INTERNAL_STATE_MATCH_WAITING && activity)
+        activity->ResetForKickOff();
+    if ((pending == INTERNAL_STATE_MATCH_WAITING || pending == INTERNAL_STATE_MATCH_PLAYING) && m_pkMatchCameraManager)
+        m_pkMatchCameraManager->ReturnToMatchCameras();
+    if (pending != INTERNAL_STATE_NONE)
+        ChangeInternalState(pending, mode);
+    if (m_pkMatchCameraManager)
+        m_pkMatchCameraManager->FinishTransition();
+}
+
+void ZrMatchTestScreen::AdvanceInternalState()
+{
+    const ZrMatchActivity* activity = GetMatchActivity();
+    if (m_eInternalState == INTERNAL_STATE_PRE_MATCH_TACTICS) {
+        ChangeInternalState(INTERNAL_STATE_PRE_MATCH, CHANGE_FADE);
+    } else if (m_eInternalState == INTERNAL_STATE_MATCH_TACTICS) {
+        const u32 code = activity ? activity->GetStateCode() : 0;
+        ChangeInternalState(code == 0 || code == 43 ? INTERNAL_STATE_MATCH_WAITING : INTERNAL_STATE_MATCH_PLAYING,
+                            CHANGE_FADE);
+    } else {
+        ZR_LOG_ERROR("%s", "Invalid match screen state");
+    }
+}
+
+bool ZrMatchTestScreen::OpenTacticalEditor(i32 mode)
+{
+    if (!m_kTacticalEditor)
+        return false;
+    SetLogicPause(true);
+    const bool setUp = m_kMatchManager && m_kMatchManager->IsInstanceSetUp(0);
+    const ZrSquadData squad = m_kMatchDescription ? m_kMatchDescription->GetSide(GetUserSide()).m_kSquad
+                                                  : ZrSquadData();
+    m_kTacticalEditor->Open(squad, setUp ? 2 : 1, u32(mode));
+    m_kTacticalEditor->SetVisible(true);
+    if (ZrMatchActivity* activity = GetMatchActivity(); activity && activity->m_bHasBall)
+        activity->m_bBallInPlay = false;
+    return true;
+}
+
+void ZrMatchTestScreen::SetMatchSceneActive(bool active)
+{
+    SetLogicPause(!active);
+    if (active) {
+        if (ZrGameTimer* timer = GetGameTimer())
+            timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_MATCH);
+    }
+    // The entities hidden while the editor is open come with the match's players.
+    SetInterfacesVisible(active);
+    if (m_pkMatchCameraManager)
+        m_pkMatchCameraManager->SetFreeCamera(active);
+}
+
+void ZrMatchTestScreen::OnPreMatchChoice(u32 choice)
+{
+    switch (choice) {
+    case ZrGuiInterfacePreMatch::CHOICE_TACTICS:
+        ChangeInternalState(INTERNAL_STATE_PRE_MATCH_TACTICS, CHANGE_FADE);
+        break;
+    case ZrGuiInterfacePreMatch::CHOICE_PLAY:
+        ZR_LOG_WARNING("%s", "Starting interactive match\n");
+        if (ZrUserSquadUtilities::CheckUserLineup(nullptr))
+            ChangeInternalState(INTERNAL_STATE_PRESENTATION, CHANGE_IMMEDIATE);
+        else
+            ChangeInternalState(INTERNAL_STATE_PRE_MATCH_TACTICS, CHANGE_FADE);
+        break;
+    case ZrGuiInterfacePreMatch::CHOICE_SIMULATE:
+        Post(&g_kEventGameMatchSkip);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrMatchTestScreen::OnOptionsSwitch()
+{
+    switch (m_eInternalState) {
+    case INTERNAL_STATE_MATCH_WAITING:
+    case INTERNAL_STATE_MATCH_PLAYING: {
+        ZrScreenTransitionLevelComponent* fade = ZrScreenTransitionLevelComponent::FindInLevel(GetLevel());
+        const bool fading = fade && fade->GetDirection() != ZrScreenTransitionLevelComponent::FADE_NONE &&
+                            fade->GetState() != 0 && fade->GetState() != 3;
+        const bool moving = m_pkMatchCameraManager && m_pkMatchCameraManager->IsTransitionRunning();
+        if (!fading && !moving) {
+            m_eResumeState = m_eInternalState;
+            ChangeInternalState(INTERNAL_STATE_IN_GAME_MENU, CHANGE_IMMEDIATE);
+        }
+        break;
+    }
+    case INTERNAL_STATE_REPLAY:
+    case INTERNAL_STATE_AUTO_REPLAY:
+        Post(&g_kEventGameMatchReplayStop);
+        break;
+    case INTERNAL_STATE_IN_GAME_MENU:
+        ChangeInternalState(m_eResumeState, CHANGE_IMMEDIATE);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrMatchTestScreen::OnMatchAction(u32 type)
+{
+    switch (type) {
+    case 28:
+        ChangeInternalState(INTERNAL_STATE_MATCH_PLAYING, CHANGE_IMMEDIATE);
+        break;
+    case 42:
+        ChangeInternalState(INTERNAL_STATE_MATCH_HALTED, CHANGE_IMMEDIATE);
+        break;
+    case 43:
+        ChangeInternalState(INTERNAL_STATE_MATCH_COMMANDS_OFF, CHANGE_IMMEDIATE);
+        break;
+    default:
+        break;
+    }
+}

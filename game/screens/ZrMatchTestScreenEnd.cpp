@@ -1,0 +1,351 @@
+// ZrMatchTestScreen: the clock and period texts, the penalty shoot-out, half and full time, the end-of-match report
+// with the season's titles, the end of the match day and the match skipped by simulation.
+#include "game/screens/ZrMatchTestScreen.h"
+
+#include "app/ZrLevel.h"
+#include "career/club/ZrEndOfSeasonContent.h"
+#include "career/entities/ZrUserSquadUtilities.h"
+#include "club/ZrGameEvents.h"
+#include "club/progress/ZrStatisticsTracker.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "data/ZrCalendarMatchData.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
+#include "data/ZrFormationData.h"
+#include "data/ZrSquadGroupData.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrPlayerDataVolatile.h"
+#include "data/ZrStatusData.h"
+#include "data/ZrUserSquadData.h"
+#include "game/app/ZrBtvApp.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "season/ZrDivision.h"
+#include "season/ZrDivisionManager.h"
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrGuiInterfaceMatchResult.h"
+#include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+
+#include <algorithm>
+
+extern bool g_bDebugAutomaticMatchSkip;
+
+namespace
+{
+using Matches = ZrCalendarMatchesDataTable;
+
+struct PeriodClock
+{
+    const char* m_pText;
+    u32 m_uLastMinute;
+};
+const PeriodClock PERIOD_CLOCKS[4] = {{"ZR_GUI_TEXT_FIRST_HALF", 45},
+                                      {"ZR_GUI_TEXT_SECOND_HALF", 90},
+                                      {"ZR_GUI_TEXT_FIRST_OVERTIME", 105},
+                                      {"ZR_GUI_TEXT_SECOND_OVERTIME", 120}};
+
+// The national title statistic of a GUI icon index (1 to 10); null for none.
+const char* NationalTitleStatistic(u32 icon)
+{
+    static const char* const TITLES[11] = {nullptr,
+                                           "ZR_STAT_SEASON_ITALIAN_TITLES",
+                                           "ZR_STAT_SEASON_ENGLISH_TITLES",
+                                           "ZR_STAT_SEASON_FRENCH_TITLES",
+                                           "ZR_STAT_SEASON_GERMAN_TITLES",
+                                           "ZR_STAT_SEASON_SPANISH_TITLES",
+                                           nullptr,
+                                           "ZR_STAT_SEASON_POLAND_TITLES",
+                                           "ZR_STAT_SEASON_UKRAINE_TITLES",
+                                           "ZR_STAT_SEASON_RUSSIA_TITLES",
+                                           "ZR_STAT_SEASON_USA_TITLES"};
+    return icon < 11 ? TITLES[icon] : nullptr;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+// The clock
+//-----------------------------------------------------------------------------
+
+void ZrMatchTestScreen::RefreshClock()
+{
+    ZrMatchActivity* activity = GetMatchActivity();
+    if (!m_bGoalMovieLoaded || !activity || !activity->m_bReady)
+        return;
+    const u32 t = activity->GetMatchTime();
+    const u32 m = t / 60, s = t % 60;
+    const u32 code = activity->GetStateCode();
+    if (code == ZrMatchActivity::STATE_END_OF_PERIOD_STOP) {
+        m_bFullTimeShown = true;
+    } else if (code == ZrMatchActivity::STATE_MATCH_OVER && !m_bFullTimeShown) {
+        ++m_uShowFullTimeCalls;
+        m_bFullTimeShown = true;
+    }
+    if (!m_kHud)
+        return;
+    const u32 period = activity->GetPeriod();
+    if (m_bHudTeamsSet) {
+        m_kHud->SetScores(activity->GetTeam(0).m_uScore, activity->GetTeam(1).m_uScore);
+        if (period == ZrMatchActivity::PERIOD_SHOOTOUT && code != ZrMatchActivity::STATE_MATCH_OVER) {
+            ZrGuiInterfaceMatchHUD::Shootout panel;
+            panel.m_auGoals[0] = activity->GetTeam(0).m_uShootoutGoals;
+            panel.m_auGoals[1] = activity->GetTeam(1).m_uShootoutGoals;
+            panel.m_uKicks = activity->m_uShootoutKicks;
+            panel.m_uKickingSide = activity->m_uKickingSide;
+            panel.m_bFinished = code == ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE || code == ZrMatchActivity::STATE_ENDED;
+            m_kHud->SetShootout(panel);
+        }
+    }
+    if (code == ZrMatchActivity::STATE_ENDED || code == ZrMatchActivity::STATE_MATCH_OVER) {
+        m_kHud->SetClock(m, s, "");
+        m_kHud->StopClock();
+        return;
+    }
+    if (code == ZrMatchActivity::STATE_END_OF_PERIOD_STOP)
+        return;
+    if (period == ZrMatchActivity::PERIOD_SHOOTOUT) {
+        m_kHud->SetClock(m, s, "ZR_GUI_TEXT_PENALTY_SHOOTOUT");
+        m_kHud->StopClock();
+        m_kHud->StopAddedTime();
+        return;
+    }
+    if (period >= ZrMatchActivity::PERIOD_SHOOTOUT)
+        return;
+    if (period >= 1 && code == ZrMatchActivity::STATE_HALF_TIME_BREAK)
+        return;
+    const PeriodClock& clock = PERIOD_CLOCKS[period];
+    const u32 minute = std::min(m, clock.m_uLastMinute);
+    m_kHud->SetClock(minute, m < clock.m_uLastMinute ? s : 0, clock.m_pText);
+    if (minute + 1 >= clock.m_uLastMinute)
+        m_kHud->ShowAddedTime(activity->m_uAddedSeconds / 60, activity->m_bAddedTime);
+    else
+        m_kHud->StopAddedTime();
+}
+
+//-----------------------------------------------------------------------------
+// Shoot-out, half time, full time
+//-----------------------------------------------------------------------------
+
+void ZrMatchTestScreen::OnShootout()
+{
+    if (m_kShootoutInterface)
+        return;
+    const ZrMatchActivity* activity = GetMatchActivity();
+    const u32 team = activity && activity->GetTeam(1).m_bUser ? 1 : 0;
+    m_kShootoutInterface = new ZrGuiInterfacePenaltyKickers(team);
+    m_kShootoutInterface->m_kDone.Add(ZrDelegate{this, &OnShootoutInterfaceDoneDelegate});
+}
+
+void ZrMatchTestScreen::OnShootoutInterfaceDone()
+{
+    if (ZrMatchActivity* activity = GetMatchActivity())
+        activity->SetStateCode(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE);
+}
+
+void ZrMatchTestScreen::OnHalfTime()
+{
+    ChangeInternalState(INTERNAL_STATE_LOCKERS, CHANGE_IMMEDIATE);
+    // The stadium lockers scene and the squad's places in it come with the lockers manager.
+}
+
+void ZrMatchTestScreen::OnLockersSceneComplete()
+{
+    PostEndOfMatch();
+}
+
+void ZrMatchTestScreen::OnFullTime()
+{
+    if (m_kHud)
+        m_kHud->OpenResultPanel(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
+}
+
+//-----------------------------------------------------------------------------
+// The report and the season's titles
+//-----------------------------------------------------------------------------
+
+std::vector<const char*> ZrMatchTestScreen::GetSeasonOutcomeStatistics(i32 outcome, u32 divisionType, u32 iconIndex,
+                                                                       bool usaInDivision)
+{
+    std::vector<const char*> statistics;
+    switch (outcome) {
+    case 0:
+        statistics.push_back(divisionType == ZrEndOfSeasonContent::DIVISION_TYPE_EUROPEAN_CUP ? "ZR_STAT_CHAMPIONS"
+                                                                                              : "ZR_STAT_CUPS");
+        break;
+    case 1:
+        statistics.push_back("ZR_STAT_LEAGUES");
+        break;
+    case 2:
+    case 4:
+        statistics.push_back("ZR_STAT_PROMOTIONS");
+        return statistics;
+    default:
+        return statistics;
+    }
+    if (const char* title = NationalTitleStatistic(iconIndex); title && (iconIndex != 10 || usaInDivision))
+        statistics.push_back(title);
+    return statistics;
+}
+
+void ZrMatchTestScreen::RecordSeasonOutcome(i32 outcome)
+{
+    const u32 match = m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0;
+    const ZrDbRowRef calendar = match ? Matches::GetCalendar(match) : ZrDbRowRef{0, 0};
+    const ZrDbRowRef division = calendar.IsEmpty() ? ZrDbRowRef{0, 0} : ZrCalendarsDataTable::GetDivision(calendar.m_uRecord);
+    const u32 type = division.IsEmpty() ? 0 : ZrDivisionsDataTable::GetDivisionType(division.m_uRecord);
+    u32 icon = 0;
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    ZrDivisionData last;
+    if (!user.IsNull() && user.GetSquad().GetDivisionOfLastMatch(&last)) {
+        const ZrDbRowRef nation = ZrDivisionsDataTable::GetNation(last.GetRecord());
+        icon = nation.IsEmpty() ? 0 : ZrNationsDataTable::GetGuiMultiIconIndex(nation.m_uRecord);
+    }
+    // The squads-group entries of the user squad manager tell a league of this division (the American title).
+    const bool usaInDivision = icon == 10 && !last.IsNull() && last.GetRecord() == division.m_uRecord;
+    ZrStatisticsTracker* tracker = FindLevelComponent<ZrStatisticsTracker>();
+    for (const char* key : GetSeasonOutcomeStatistics(outcome, type, icon, usaInDivision)) {
+        if (tracker)
+            tracker->EditStat(ZrString8(key), 1.0f);
+    }
+}
+
+void ZrMatchTestScreen::OnDisplayReport()
+{
+    const u32 match = m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0;
+    const ZrDbRowRef calendar = match ? Matches::GetCalendar(match) : ZrDbRowRef{0, 0};
+    const ZrDbRowRef division = calendar.IsEmpty() ? ZrDbRowRef{0, 0} : ZrCalendarsDataTable::GetDivision(calendar.m_uRecord);
+    if (!division.IsEmpty() && ZrDivisionsDataTable::GetDivisionType(division.m_uRecord) != 0) {
+        u32 outcome = SEASON_OUTCOME_NONE;
+        ZrSimulationComponent* simulation = FindLevelComponent<ZrSimulationComponent>();
+        ZrDivision* held = simulation && simulation->GetCompetitionManager()
+                               ? simulation->GetCompetitionManager()->FindDivision(division)
+                               : nullptr;
+        const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+        if (held && !user.IsNull() &&
+            held->ComputeEndOfSeasonResult(user.GetSquad(), ZrCalendarMatchData(match), &outcome)) {
+            m_eSeasonOutcome = i32(outcome);
+            RecordSeasonOutcome(m_eSeasonOutcome);
+        }
+    }
+    if (!ChangeInternalState(INTERNAL_STATE_RESULT, CHANGE_IMMEDIATE))
+        OnResultClosed();
+}
+
+void ZrMatchTestScreen::OnResultClosed()
+{
+    if (!m_kHud && m_kResultInterface)
+        m_kResultInterface->m_kClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+    if (m_eSeasonOutcome == SEASON_OUTCOME_NONE) {
+        EndMatchDay();
+        return;
+    }
+    if (!ChangeInternalState(INTERNAL_STATE_SEASON_END, CHANGE_IMMEDIATE))
+        OnPopupClosed();
+}
+
+void ZrMatchTestScreen::OnPopupOpened()
+{
+    if (m_eSeasonOutcome == SEASON_OUTCOME_NONE)
+        SetLogicPause(true);
+}
+
+void ZrMatchTestScreen::OnPopupClosed()
+{
+    if (m_eSeasonOutcome == SEASON_OUTCOME_NONE)
+        SetLogicPause(false);
+    else
+        EndMatchDay();
+}
+
+void ZrMatchTestScreen::EndMatchDay()
+{
+    if (m_eSeasonOutcome == SEASON_OUTCOME_MAIN_MENU) {
+        if (ZrBtvApp* app = ZrBtvApp::Instance())
+            app->RequestScreenByClassName("ZrMainMenuTestScreen", true);
+        return;
+    }
+    PostEndOfMatch();
+}
+
+void ZrMatchTestScreen::PostEndOfMatch()
+{
+    ++m_uEndOfMatchPosts;
+    Post(&g_kEventGameEndOfMatch, GetMatchActivity(), u32(m_bSkipped));
+}
+
+//-----------------------------------------------------------------------------
+// Skipping by simulation
+//-----------------------------------------------------------------------------
+
+void ZrMatchTestScreen::RecordUserLineup(u32 calendarMatch)
+{
+    const ZrFormationData formation = ZrFormationData::GetDefault();
+    if (formation.IsNull() || !calendarMatch)
+        return;
+    const ZrDbRowRef calendar = Matches::GetCalendar(calendarMatch);
+    const u32 division = calendar.IsEmpty() ? 0 : ZrCalendarsDataTable::GetDivision(calendar.m_uRecord).m_uRecord;
+    const u32 year = calendar.IsEmpty() ? 0 : ZrCalendarsDataTable::GetYear(calendar.m_uRecord);
+    for (u32 position = 0; position < ZrFormationData::POSITION_COUNT; ++position) {
+        const bool pitch = position < ZrFormationData::PITCH_POSITIONS;
+        const ZrPlayerList& chosen = pitch ? m_kSkipLineUp : m_kSkipBench;
+        const u32 index = pitch ? position : position - ZrFormationData::PITCH_POSITIONS;
+        u32 record = formation.GetPlayerOfPosition(position);
+        if (!record && index < chosen.size())
+            record = chosen[index].GetRecord();
+        if (!record)
+            continue;
+        const ZrPlayerData player(record);
+        if (ZrPlayerDataVolatile* data = player.GetVolatile())
+            data->m_eMatchRole = i32(formation.GetRoleOfPosition(position));
+        const bool starter = pitch;
+        ZrMatchStatisticData row;
+        ZrMatchStatisticData::Create(player.GetRow(), ZrDbRowRef::FromRecord(calendarMatch), 0,
+                                     starter ? ZrCalendarMatchData::ACTION_STARTER : ZrCalendarMatchData::ACTION_BENCH,
+                                     &row);
+        if (starter)
+            player.SetHistoryCaps(u8(player.GetHistoryCaps(division, year) + 1), division, year);
+    }
+}
+
+void ZrMatchTestScreen::OnMatchSkip()
+{
+    ZR_LOG_WARNING("%s", "Skipping match (simulation)\n");
+    m_bSkipped = 1;
+    ZrMatchActivity* activity = GetMatchActivity();
+    const u32 match = m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0;
+    ZrSimulationComponent* simulation = FindLevelComponent<ZrSimulationComponent>();
+    switch (m_eInternalState) {
+    case INTERNAL_STATE_PRE_MATCH:
+    case INTERNAL_STATE_PRE_MATCH_TACTICS:
+        ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
+        RecordUserLineup(match);
+        if (!match)
+            return;
+        ZrStatusData::SetCurrentDate(Matches::GetDate(match));
+        // The simulation plays the match from minute 0 and records its result, round and season's end.
+        if (simulation)
+            simulation->SimulateUserMatch(match, 0);
+        if (g_bDebugAutomaticMatchSkip)
+            PostEndOfMatch();
+        else
+            OnDisplayReport();
+        return;
+    case INTERNAL_STATE_MATCH_PLAYING:
+    case INTERNAL_STATE_IN_GAME_MENU:
+        if (activity && activity->GetPreviousStateCode() != ZrMatchActivity::STATE_ENDED &&
+            activity->GetPreviousStateCode() != ZrMatchActivity::STATE_MATCH_OVER) {
+            if (!match)
+                return;
+            // The activity's players hand their state over at this minute once they run.
+            if (simulation)
+                simulation->SimulateUserMatch(match, u8(std::min<u32>(activity->GetMatchTime() / 60, 255)));
+        }
+        OnDisplayReport();
+        SetLogicPause(true);
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,440 @@
+// ZrMatchTestScreen: the assembly of a match day: the load job, the match description, the stadium of the home
+// club's size, the difficulty, the components and interfaces, the match instance's set-up, and the game hooks.
+#include "game/screens/ZrMatchTestScreen.h"
+
+#include "app/ZrGameStream.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/club/ZrEndOfSeasonContent.h"
+#include "career/entities/ZrUserSquadUtilities.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "career/managers/ZrWeatherManager.h"
+#include "club/ZrGameEvents.h"
+#include "club/progress/ZrStatisticsTracker.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrFormationData.h"
+#include "data/ZrStatusData.h"
+#include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrPlayersProximityToCursorManager.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrMatchCameraManager.h"
+
+#include <cmath>
+
+ZR_SETTING_BOOL(g_bGameDivergenceCheckManagerEnabled, "ZR_GAME_DIVERGENCE_CHECK_MANAGER_ENABLED",
+                ZrSettings::CATEGORY_TUNABLE, false);
+ZR_SETTING_UCS2(g_kMatchTestScreenPhaseDirectorCalendar, "ZR_LAUNCHPAD_MATCH_TEST_SCREEN_PHASE_DIRECOTOR_CALENDAR",
+                ZrSettings::CATEGORY_TUNABLE,
+                u"Scripts\\Gameplay\\PhaseDirectorCalendar\\PhaseDirectorMatchTestCalendar.xml");
+ZR_SETTING_UCS2(g_kMatchTestScreenPersistentComponents, "ZR_LAUNCHPAD_MATCHTESTSCREEN_PERSISTENT_LEVELCOMPONENTS_PATH",
+                ZrSettings::CATEGORY_TUNABLE, u"Level\\Common\\MatchScreenPersistentComponents.xml");
+ZR_SETTING_UINT(g_uGuiIconsActivityPriority, "ZR_GUI_ICONS_ACTIVITY_PRIORITY", ZrSettings::CATEGORY_TUNABLE, 1111);
+ZR_SETTING_UINT(g_uMaxStadiumCapacity, "ZR_MAX_STADIUM_CAPACITY", ZrSettings::CATEGORY_TUNABLE, 105000);
+ZR_SETTING_UINT(g_uMatchCrowdNumber, "ZR_MATCH_CROWD_NUMBER", ZrSettings::CATEGORY_TUNABLE, 5);
+ZR_SETTING_INT(g_iMatchTestScreenDebugWeather, "ZR_LAUNCHPAD_MATCHTESTSCREEN_DEBUG_WEATHER",
+               ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(g_iMatchTestScreenDebugSeason, "ZR_LAUNCHPAD_MATCHTESTSCREEN_DEBUG_SEASON",
+               ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(g_iMatchTestScreenDebugStadium, "ZR_LAUNCHPAD_MATCHTESTSCREEN_DEBUG_STADIUM",
+               ZrSettings::CATEGORY_TUNABLE, -1);
+ZR_SETTING_INT(g_iMatchTestScreenDebugTime, "ZR_LAUNCHPAD_MATCHTESTSCREEN_DEBUG_TIME", ZrSettings::CATEGORY_TUNABLE,
+               -1);
+ZR_SETTING_FLOAT(g_fMatchDifficultyHomePercentageBonus, "ZR_MATCH_DIFFICULTY_HOME_PERCENTAGE_BONUS",
+                 ZrSettings::CATEGORY_TUNABLE, 10.0f);
+ZR_SETTING_FLOAT(g_fMatchDifficultyEasyMinExpectation, "ZR_MATCH_DIFFICULTY_EASY_MIN_EXPECTATION_VALUE",
+                 ZrSettings::CATEGORY_TUNABLE, 3.0f);
+ZR_SETTING_FLOAT(g_fMatchDifficultyHardMinExpectation, "ZR_MATCH_DIFFICULTY_HARD_MIN_EXPECTATION_VALUE",
+                 ZrSettings::CATEGORY_TUNABLE, -3.0f);
+ZR_SETTING_FLOAT(g_fGuiTacticalEditorCameraControllerInterpolation,
+                 "ZR_GUI_TACTICAL_EDITOR_CAMERA_CONTROLLER_INTERPOLATION", ZrSettings::CATEGORY_TUNABLE, 0.0f);
+
+namespace
+{
+const char* const CROWD_SETUPS[] = {"SupporterVipMatchSetup", "SupporterFamilyMatchSetup",
+                                    "SupporterHardcoreMatchSetup"};
+constexpr u32 STADIUM_SIZES = 7;
+} // namespace
+
+//-----------------------------------------------------------------------------
+// The load job
+//-----------------------------------------------------------------------------
+
+bool ZrMatchTestScreen::EnsureLevelComponents()
+{
+    ZrLevel* level = GetLevel();
+    if (!level)
+        return false;
+    bool ok = true;
+    // The stadium documents hold the scenery; the day's clock, fade and directors are the screen's, made when the
+    // level has none.
+    if (!ZrTimeManagementComponent::FindInLevel(level)) {
+        ZrRefPtr<ZrTimeManagementComponent> time(new ZrTimeManagementComponent());
+        ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+        time->SetGameTimer(timer.Get());
+        ok = level->AttachComponent(time.Get()) && ok;
+    }
+    if (!ZrScreenTransitionLevelComponent::FindInLevel(level))
+        ok = level->AttachComponent(ZrRefPtr<ZrScreenTransitionLevelComponent>(new ZrScreenTransitionLevelComponent())
+                                        .Get()) &&
+             ok;
+    if (!FindLevelComponent<ZrStatisticsTracker>())
+        ok = level->AttachComponent(ZrRefPtr<ZrStatisticsTracker>(new ZrStatisticsTracker()).Get()) && ok;
+    if (!ZrPhaseDirector::FindInLevel(level))
+        ok = level->AttachComponent(ZrRefPtr<ZrPhaseDirector>(new ZrPhaseDirector()).Get()) && ok;
+    return ok;
+}
+
+void ZrMatchTestScreen::RunLoadJob()
+{
+    ZrLevel* level = GetLevel();
+    if (!EnsureLevelComponents() || !InitializeFromSaveSlot()) {
+        SetState(FAILED);
+        return;
+    }
+    ZrGameTimer* timer = GetGameTimer();
+    if (timer)
+        ZrStatusData::SetCurrentDate(timer->GetDate());
+    // The season's simulation reads the clock that the save has just restored.
+    if (!FindLevelComponent<ZrSimulationComponent>() &&
+        !level->AttachComponent(ZrRefPtr<ZrSimulationComponent>(new ZrSimulationComponent()).Get())) {
+        SetState(FAILED);
+        return;
+    }
+    if (!ZrUserSquadManager::FindInLevel(level))
+        level->AttachComponent(ZrRefPtr<ZrUserSquadManager>(new ZrUserSquadManager()).Get());
+
+    m_kPhaseDirector = ZrPhaseDirector::FindInLevel(level);
+    if (m_kPhaseDirector) {
+        if (m_iMatchSource == MATCH_SOURCE_TEST)
+            m_kPhaseDirector->LoadCalendar(ZrPath(g_kMatchTestScreenPhaseDirectorCalendar.CStr()));
+        m_kPhaseDirector->StartDay(ZrPhaseDirector::DAYTYPE_MATCH);
+    }
+    ZrUserSquadUtilities::LoadUserSquad(level, true);
+
+    m_kMatchManager = new ZrMatchManager();
+    m_kMatchManager->SetLevel(level);
+    AttachComponent(m_kMatchManager.Get(), 100);
+
+    // A failed activity or stadium leaves the screen FAILED: waiting for the crowd branch would never end.
+    if (!PrepareMatchLevel()) {
+        SetState(FAILED);
+        return;
+    }
+    ChangeInternalState(INTERNAL_STATE_PRE_MATCH, CHANGE_IMMEDIATE);
+    Subscribe(true);
+    if (ZrSimulationComponent* simulation = FindLevelComponent<ZrSimulationComponent>(); simulation && timer)
+        simulation->UpdateSimulationUntil(timer->GetDate(), false);
+    if (!LoadGoalMovie())
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
+    CreateMatchManagersAndInterfaces();
+    // The highlight effect controller, the highlighted agents and the slow-motion camera join with their classes.
+    level->AttachComponent(ZrRefPtr<ZrPlayersProximityToCursorManager>(new ZrPlayersProximityToCursorManager()).Get());
+}
+
+bool ZrMatchTestScreen::PrepareMatchLevel()
+{
+    ZrLevel* level = GetLevel();
+    ZrGameTimer* timer = GetGameTimer();
+    if (timer)
+        timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_REALISTIC);
+    ZrRefPtr<ZrActivity> icons(new ZrActivity());
+    icons->SetName(ZrString8("GuiIconsActivity"));
+    if (!level->AttachActivity(icons.Get())) {
+        ZR_LOG_ERROR("%s", "Cannot attach the GUI icons activity\n");
+        return false;
+    }
+    level->GetActivities().SetPriority(icons.Get(), g_uGuiIconsActivityPriority);
+
+    BuildMatchDescription();
+    ClassifyMatchDifficulty();
+    if (timer && m_kMatchDescription && !(m_kMatchDescription->GetDate() == ZrDate()))
+        timer->SetDate(m_kMatchDescription->GetDate());
+
+    const ZrSquadData home = m_kMatchDescription ? m_kMatchDescription->GetSide(0).m_kSquad : ZrSquadData();
+    const ZrDbRowRef stadium = home.IsNull() ? ZrDbRowRef{0, 0} : home.GetStadium();
+    const u32 capacity = stadium.IsEmpty() ? 0 : ZrStadiumsDataTable::GetCapacity(stadium.m_uRecord);
+    if (!SetupStadium(ComputeStadiumSize(capacity, g_uMaxStadiumCapacity)))
+        return false;
+
+    if (!FindLevelComponent<ZrVicesManager>())
+        level->AttachComponent(ZrRefPtr<ZrVicesManager>(new ZrVicesManager()).Get());
+    if (!ZrMatchCameraManager::FindInLevel(level))
+        level->AttachComponent(ZrRefPtr<ZrMatchCameraManager>(new ZrMatchCameraManager()).Get());
+    m_pkMatchCameraManager = ZrMatchCameraManager::FindInLevel(level);
+    m_kGameDirector = ZrGameDirector::FindInLevel(level);
+    if (!m_kGameDirector) {
+        m_kGameDirector = new ZrGameDirector();
+        m_kGameDirector->SetGomapSchedule(ZrLabel8("GameDirectorMatchDaySchedule"));
+        level->AttachComponent(m_kGameDirector.Get());
+    }
+    if (timer)
+        timer->SetPaused(true);
+
+    m_kSeasonEndContent = new ZrEndOfSeasonContent();
+    m_kSeasonEndContent->Load();
+
+    ZrRefPtr<ZrMatchActivity> activity(new ZrMatchActivity());
+    if (!level->AttachActivity(activity.Get())) {
+        ZR_LOG_ERROR("%s", "Cannot attach the match activity\n");
+        return false;
+    }
+    if (m_kMatchManager)
+        m_kMatchManager->StartMatch(m_kMatchDescription.Get());
+    if (m_kGameDirector)
+        m_kGameDirector->ActivateEntitiesByGroup(ZrLabel8("Stadium"), true);
+
+    // The crowd's workflow: its agents come with the agents' set-ups; its completion task ends the second branch.
+    m_uCrowdRequests = 0;
+    for (u32 pass = 0; pass < g_uMatchCrowdNumber; ++pass)
+        m_uCrowdRequests += u32(sizeof(CROWD_SETUPS) / sizeof(CROWD_SETUPS[0]));
+    OnLoadBranchDone();
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// The match description
+//-----------------------------------------------------------------------------
+
+bool ZrMatchTestScreen::BuildMatchDescription()
+{
+    if (m_kMatchDescription)
+        return true;
+    bool found = true;
+    if (m_iMatchSource == MATCH_SOURCE_CALENDAR) {
+        m_kMatchDescription = new ZrMatchSetup();
+        ZrGameTimer* timer = GetGameTimer();
+        if (!m_kPhaseDirector || !timer ||
+            !m_kPhaseDirector->FindUserMatchForDate(timer->GetDate(), m_kMatchDescription.Get())) {
+            ZR_LOG_ERROR("%s", "Unable to find a match played by user squad!\n");
+            m_kMatchDescription = nullptr;
+            BuildTestMatch();
+            found = false;
+        }
+        ZrString8 line("Match teams $ ");
+        const ZrMatchSetup& setup = *m_kMatchDescription;
+        if (!setup.m_akSides[0].m_kSquad.IsNull())
+            line.Append(ZrToUtf8(setup.m_akSides[0].m_kSquad.GetName()).CStr());
+        line.Append(" vs ");
+        if (!setup.m_akSides[1].m_kSquad.IsNull())
+            line.Append(ZrToUtf8(setup.m_akSides[1].m_kSquad.GetName()).CStr());
+        ZR_LOG_WARNING("%s\n", line.CStr());
+    } else {
+        BuildTestMatch();
+    }
+    return found;
+}
+
+void ZrMatchTestScreen::BuildTestMatch()
+{
+    // The test match's own division and calendar in the database come with the test-match launcher; the two squads
+    // play without a calendar match.
+    m_kMatchDescription = new ZrMatchSetup();
+    if (ZrGameTimer* timer = GetGameTimer())
+        m_kMatchDescription->SetDate(timer->GetDate());
+    ZrGameApplication* app = ZrGameApplication::Instance();
+    ZrMatchSetup::Side& opponent = m_kMatchDescription->GetSide(0);
+    ZrMatchSetup::Side& user = m_kMatchDescription->GetSide(1);
+    opponent.m_kSquad = app ? ZrSquadData(app->GetOpponentCurrentSquad().m_uRecord) : ZrSquadData();
+    opponent.m_uFlag = 1;
+    user.m_kSquad = app ? ZrSquadData(app->GetUserCurrentSquad().m_uRecord) : ZrSquadData();
+    user.m_uFlag = 0;
+}
+
+u32 ZrMatchTestScreen::ComputeStadiumSize(u32 capacity, u32 maxCapacity)
+{
+    const u32 step = maxCapacity / STADIUM_SIZES;
+    if (step == 0)
+        return 1;
+    return u32(std::ceil(f32(capacity) / f32(step)));
+}
+
+ZrMatchTestScreen::StadiumChoice ZrMatchTestScreen::ApplyDebugStadiumSettings(StadiumChoice choice,
+                                                                              const i32 (&debug)[4])
+{
+    if (debug[0] < 0 || debug[1] < 0 || debug[2] < 0 || debug[3] < 0)
+        return choice;
+    return StadiumChoice{u32(debug[2]), u32(debug[0]), u32(debug[1]), u32(debug[3])};
+}
+
+bool ZrMatchTestScreen::SetupStadium(u32 size)
+{
+    StadiumChoice choice{size, 0, 2, 0};
+    if (choice.m_uSize < 1 || choice.m_uSize > STADIUM_SIZES)
+        choice.m_uSize = 1;
+    if (ZrWeatherManager* weather = FindLevelComponent<ZrWeatherManager>()) {
+        choice.m_uWeather = weather->GetWeather();
+        choice.m_uSeason = weather->GetSeason();
+    }
+    if (ZrGameTimer* timer = GetGameTimer())
+        choice.m_uHour = timer->GetDate().GetSecondsOfDay() / 3600;
+    const i32 debug[4] = {g_iMatchTestScreenDebugWeather, g_iMatchTestScreenDebugSeason, g_iMatchTestScreenDebugStadium,
+                          g_iMatchTestScreenDebugTime};
+    choice = ApplyDebugStadiumSettings(choice, debug);
+    m_uStadiumSize = choice.m_uSize;
+
+    SquadLook look;
+    if (m_kMatchDescription && !m_kMatchDescription->GetSide(0).m_kSquad.IsNull()) {
+        const ZrDbRowRef nation = ZrSquadsDataTable::GetNation(m_kMatchDescription->GetSide(0).m_kSquad.GetRecord());
+        const i8 style = nation.IsEmpty() ? 0 : ZrNationsDataTable::GetBuildingsStyle(nation.m_uRecord);
+        look.m_uBuildingsStyle = style < 0 ? 0 : u32(style);
+    }
+    const LevelRequest request = MakeLevelRequest(look, "ZrMatchTestScreen", 0, choice.m_uSize, choice.m_uWeather,
+                                                  choice.m_uSeason, choice.m_uHour);
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    for (const auto& [key, value] : request.m_kParameters)
+        parameters->SetParam(key, value);
+    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+    if (!stream.Load(ZrPath(request.m_pDocument), false)) {
+        ZR_LOG_ERROR("Cannot load the stadium %s: %s\n", ZrToUtf8(ZrString16(request.m_pDocument)).CStr(),
+                     stream.GetLastErrorMessage().CStr());
+        return false;
+    }
+    return GetLevel()->AttachLoadedScene(stream.GetScene(), nullptr);
+}
+
+u32 ZrMatchTestScreen::ClassifyDifficulty(f32 userRating, f32 opponentRating, bool userIsHome, f32* value)
+{
+    const f32 d = (userRating - opponentRating) * 100.0f;
+    const f32 b = std::fabs(d / g_fMatchDifficultyHomePercentageBonus);
+    const f32 v = userIsHome ? d + b : d - b;
+    if (value)
+        *value = v;
+    if (v > g_fMatchDifficultyEasyMinExpectation)
+        return 0;
+    if (v < g_fMatchDifficultyHardMinExpectation)
+        return 2;
+    return 1;
+}
+
+void ZrMatchTestScreen::ClassifyMatchDifficulty()
+{
+    if (!m_kMatchDescription)
+        return;
+    const u32 side = m_kMatchDescription->GetPairPresenceState();
+    if (side == 2)
+        return;
+    const ZrSquadData user = m_kMatchDescription->GetSide(side).m_kSquad;
+    const ZrSquadData other = m_kMatchDescription->GetSide(side ^ 1).m_kSquad;
+    if (user.IsNull() || other.IsNull())
+        return;
+    // The user squad's volatile record takes the difficulty once the match's moods read it.
+    m_uMatchDifficulty = ClassifyDifficulty(user.ComputeRatingOfAll(0), other.ComputeRatingOfAll(0), side == 0, nullptr);
+}
+
+//-----------------------------------------------------------------------------
+// Components, interfaces and the match instance
+//-----------------------------------------------------------------------------
+
+void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
+{
+    // The command, slow-motion, action, labels, mood, replay, AI tactics and investigator managers and the match
+    // GUI manager come with their subsystems; the HUD is made here in its place.
+    m_kHud = new ZrGuiInterfaceMatchHUD();
+    m_kHud->m_kResultClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
+}
+
+bool ZrMatchTestScreen::LoadGoalMovie()
+{
+    // "./FlashDebug/Goal.swf" plays once a Flash player exists; the clock's "Show_FT" is counted meanwhile.
+    m_bGoalMovieLoaded = true;
+    return true;
+}
+
+void ZrMatchTestScreen::PrepareMatchInstance()
+{
+    m_bInstanceTornDown = false;
+    if (!m_kMatchManager || !m_kMatchManager->StartMatch(m_kMatchDescription.Get()))
+        return;
+    if (m_kMatchDescription->GetPairPresenceState() == 2)
+        m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
+}
+
+bool ZrMatchTestScreen::SetupMatchInstance()
+{
+    if (!m_kMatchManager || !m_kMatchDescription)
+        return true;
+    if (!m_kMatchManager->IsInstanceSetUp(0))
+        PrepareMatchInstance();
+    // The user side's line-up list fills from the default formation with the match's line-up entries.
+    m_kMatchManager->PrepareInstance(0);
+    m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
+    if (ZrMatchActivity* activity = GetMatchActivity()) {
+        const u32 match = m_kMatchDescription->GetMatch();
+        const bool extra = match && ZrCalendarMatchesDataTable::GetCouldGoToExtraTime(match);
+        activity->SetExtraTimeRules(extra, 0, 0, 1);
+    }
+    if (ZrGameTimer* timer = GetGameTimer()) {
+        timer->SetPaused(false);
+        timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_MATCH);
+    }
+    return true;
+}
+
+bool ZrMatchTestScreen::SetupLockersScene()
+{
+    if (ZrGameTimer* timer = GetGameTimer()) {
+        timer->SetPaused(false);
+        timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_REALISTIC);
+    }
+    if (m_kMatchManager && !m_kMatchManager->IsInstanceSetUp(0))
+        PrepareMatchInstance();
+    if (!LoadGoalMovie())
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
+    SetLogicPause(true);
+    if (m_kMatchManager)
+        m_kMatchManager->PrepareInstance(0);
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Game hooks
+//-----------------------------------------------------------------------------
+
+bool ZrMatchTestScreen::StartNewGame()
+{
+    // The databases reload and the persistent components are made by their loader once it lands.
+    if (ZrGameApplication* app = ZrGameApplication::Instance()) {
+        app->LoadMainDatabase();
+        app->LoadFormationsDatabase();
+        app->ResetCaches();
+    }
+    return true;
+}
+
+bool ZrMatchTestScreen::LoadGame(const ZrPath& folder)
+{
+    // The persistent components of "Level\Common\MatchScreenPersistentComponents.xml" are read by their loader once
+    // it lands.
+    return ZrBtvScreen::LoadGame(folder);
+}
+
+bool ZrMatchTestScreen::SaveGame(const ZrPath& folder)
+{
+    return ZrBtvScreen::SaveGame(folder);
+}
+
+void ZrMatchTestScreen::RegisterCameraControllers()
+{
+    // The observer, ground orbit and free-look controllers join with the game's camera controllers.
+}
+
+void ZrMatchTestScreen::OnPostPhaseSkipEvent(void* object, const ZrEventMessage&)
+{
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    ZrFormationData::EndMatchCopy();
+    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
+        saves->SaveGame(self);
+}

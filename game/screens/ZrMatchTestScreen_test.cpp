@@ -1,0 +1,878 @@
+// ZrMatchTestScreen_test: a match day on the generated world, skipped by simulation from its fade in to the next
+// screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
+// settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
+#include "ai/ZrDirector.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrInputTrigger.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/managers/ZrTimeManagementComponent.h"
+#include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrCalendarMatchData.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrFormationData.h"
+#include "data/ZrFormationInformation.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSimulationConfig.h"
+#include "data/ZrSquadGroupData.h"
+#include "data/ZrUserSquadData.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrGameScreensVocabulary.h"
+#include "game/screens/ZrMatchTestScreen.h"
+#include "game/screens/ZrPlayersProximityToCursorManager.h"
+#include "engine/main/EnCamera.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+#include "screens/match/ZrMatchCameraManager.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestMatchDay.h"
+#include "tests/ZrTestProviders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Matches = ZrCalendarMatchesDataTable;
+const std::string kMatchWorld = BTV_GAMEDATA_BUILD_DIR;
+const std::string kMatchData = BTV_GAMEDATA_SOURCE_DIR;
+
+void Dispatch()
+{
+    ZrTestDispatchEvents();
+}
+
+// Records, in delivery order, the events of a list while it lives.
+class EventRecorder
+{
+public:
+    explicit EventRecorder(std::vector<ZrEventId*> ids) : m_kIds(std::move(ids))
+    {
+        for (ZrEventId* id : m_kIds)
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{this, &Record});
+        Dispatch();
+    }
+    ~EventRecorder()
+    {
+        for (ZrEventId* id : m_kIds)
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{this, &Record});
+        Dispatch();
+    }
+    static void Record(void* object, const ZrEventMessage& message)
+    {
+        static_cast<EventRecorder*>(object)->m_kSeen.push_back(message.GetEventId());
+    }
+
+    std::vector<ZrEventId*> m_kIds;
+    std::vector<const ZrEventId*> m_kSeen;
+};
+
+using DayMatchScreen = ZrTestDayMatchScreen;
+
+//-----------------------------------------------------------------------------
+// The match day on the generated world
+//-----------------------------------------------------------------------------
+
+class MatchDayTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrRandomizer::SeedAll();
+        ZrTestLoadBuildWorld(kMatchWorld);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(ZrTestLoadSimulationConfig(kMatchData));
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(kMatchData + "/Scripts/Gameplay/Schedules")));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kMatchData), true));
+        ZrGameStream::Startup();
+        ZrFormationInformation::Instance()->Parse();
+        m_pProviders = std::make_unique<ZrTestProviderScope>();
+        ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
+        ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
+        m_pEvents = std::make_unique<EventRecorder>(std::vector<ZrEventId*>{
+            &g_kEventGameMatchSkip, &g_kEventGameEndOfMatch, &g_kEventGamePhaseSkip, &g_kEventGameEndOfMatchDay,
+            &g_kEventGamePostPhaseSkip, &g_kEventGameLaunchMatchscreen, &g_kEventGameContinueGame,
+            &g_kEventGameStartOfMatchDay});
+    }
+    void TearDown() override
+    {
+        m_pEvents.reset();
+        ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+        ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 5);
+        m_pProviders.reset();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+
+    // The first active squad of a league the game plays becomes the user's; its season is generated by a club
+    // level's simulation, as the club grounds' first day does. Answers the user's first match.
+    u32 StartCareer()
+    {
+        SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+        std::vector<u32> matches;
+        m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+        EXPECT_NE(m_uSquad, 0u);
+        EXPECT_FALSE(matches.empty());
+        return matches.empty() ? 0 : matches.front();
+    }
+    void SetProviderDate(const ZrDate& date)
+    {
+        m_pProviders->m_pGame->m_kDate = date;
+        m_pProviders->m_pGame->m_iSeasonYear = 2013;
+    }
+    u32 CountStatistics(u32 match, u16 action) const
+    {
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(match).GetStatistics(&rows);
+        u32 count = 0;
+        for (const ZrDbRowRef& row : rows) {
+            const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord);
+            if (ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord) == action && !player.IsEmpty() &&
+                ZrPlayerData(player.m_uRecord).GetSquad().GetRecord() == m_uSquad)
+                ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<EventRecorder> m_pEvents;
+    std::unique_ptr<ZrTestProviderScope> m_pProviders;
+    u32 m_uSquad = 0;
+};
+} // namespace
+
+TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAndRequestsTheNextScreen)
+{
+    u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    const ZrDate day = Matches::GetDate(match);
+    SetProviderDate(day);
+    const ZrFormationData formation = ZrFormationData::GetDefault();
+    ASSERT_FALSE(formation.IsNull());
+
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = day;
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    EXPECT_EQ(screen->GetLoadBranchesDone(), 2u);
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    EXPECT_EQ(screen->GetCrowdRequests(), 0u);
+
+    // The user's calendar match of the day, in the stadium of the home club's size.
+    ZrMatchSetup* setup = screen->GetMatchDescription();
+    ASSERT_NE(setup, nullptr);
+    // The first match of the day in the division of the user's next match.
+    ASSERT_NE(setup->GetMatch(), 0u);
+    EXPECT_TRUE(Matches::GetDate(setup->GetMatch()).IsSameDay(day));
+    match = setup->GetMatch();
+    const u32 userSide = setup->GetPairPresenceState();
+    EXPECT_EQ(setup->GetSide(userSide).m_kSquad.GetRecord(), m_uSquad);
+    EXPECT_EQ(setup->GetSide(userSide ^ 1).m_uFlag, 1u);
+    // The referee is one of the world's (which one the shuffle generator decides).
+    std::set<std::string> referees;
+    ZrRefereesDataTable* table = ZrRefereesDataTable::GetBound();
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = table->GetRowAt(slot);
+        if (row.IsEmpty())
+            continue;
+        ZrString16 name = ZrRefereesDataTable::GetFirstName(row.m_uRecord);
+        name.AppendChar(u' ');
+        name.Append(ZrRefereesDataTable::GetSurname(row.m_uRecord).CStr());
+        referees.insert(ZrToUtf8(name).CStr());
+    }
+    if (!referees.empty()) {
+        EXPECT_EQ(referees.count(ZrToUtf8(setup->m_strRefereeName).CStr()), 1u);
+    }
+    const ZrDbRowRef stadium = setup->GetSide(0).m_kSquad.GetStadium();
+    const u32 capacity = stadium.IsEmpty() ? 0 : ZrStadiumsDataTable::GetCapacity(stadium.m_uRecord);
+    u32 size = ZrMatchTestScreen::ComputeStadiumSize(capacity, 105000);
+    EXPECT_EQ(screen->GetStadiumSize(), size >= 1 && size <= 7 ? size : 1u);
+    EXPECT_NE(screen->GetLevel()->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("StadiumEntrancePosition")),
+              nullptr);
+    ASSERT_NE(screen->GetMatchManager(), nullptr);
+    EXPECT_NE(screen->GetMatchActivity(), nullptr);
+
+    ASSERT_FALSE(ZrCalendarMatchData(match).IsPlayed());
+
+    // The switch completes: the level is loaded, the day fades in and the match is skipped.
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    m_pEvents->m_kSeen.clear();
+    ZrUpdateContext context;
+    for (u32 step = 0; step < 40 && !ZrCalendarMatchData(match).IsPlayed(); ++step)
+        screen->Frame(context);
+    for (u32 step = 0; step < 4; ++step)
+        screen->Frame(context);
+
+    EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_BENCH), 7u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    // Each starter has one appearance more (the first match of the season: one).
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(match).GetStatistics(&rows);
+    u32 starters = 0;
+    for (const ZrDbRowRef& row : rows) {
+        const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord);
+        if (ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord) != ZrCalendarMatchData::ACTION_STARTER ||
+            player.IsEmpty() || ZrPlayerData(player.m_uRecord).GetSquad().GetRecord() != m_uSquad)
+            continue;
+        ++starters;
+        EXPECT_EQ(ZrPlayerData(player.m_uRecord).GetHistoryCaps(division, 2013), 1u);
+    }
+    EXPECT_EQ(starters, 11u);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
+    EXPECT_EQ(screen->GetMatchManager()->GetEndedDays(), 1u);
+    const std::vector<const ZrEventId*> expected = {&g_kEventGameMatchSkip,       &g_kEventGameEndOfMatch,
+                                                    &g_kEventGamePhaseSkip,       &g_kEventGameEndOfMatchDay,
+                                                    &g_kEventGamePostPhaseSkip,   &g_kEventGameContinueGame};
+    std::vector<const ZrEventId*> seen;
+    for (const ZrEventId* id : m_pEvents->m_kSeen)
+        if (id != &g_kEventGameStartOfMatchDay)
+            seen.push_back(id);
+    EXPECT_EQ(seen, expected);
+    // The automatic save went into the first career slot.
+    EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot(), 0);
+    EXPECT_TRUE(ZrSaveGameHelper::Instance()->LoadHeader(0));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+TEST_F(MatchDayTest, AStadiumThatCannotLoadLeavesTheScreenFailed)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    // No stadium documents where the screen looks for them.
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(Work().string()), true));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(match);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    EXPECT_EQ(screen->GetState(), ZrScreen::FAILED);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Cannot load the stadium"), 1u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+namespace
+{
+//-----------------------------------------------------------------------------
+// A screen with its level, match activity, manager and cameras, without a world
+//-----------------------------------------------------------------------------
+
+class BareMatchScreen : public ZrMatchTestScreen
+{
+public:
+    explicit BareMatchScreen(bool cameras)
+    {
+        m_kLevel = new ZrLevel();
+        m_kActivity = new ZrMatchActivity();
+        EXPECT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
+        m_kMatchManager = new ZrMatchManager();
+        m_kMatchManager->SetLevel(m_kLevel.Get());
+        EXPECT_TRUE(AttachComponent(m_kMatchManager.Get(), 100));
+        m_kMatchDescription = new ZrMatchSetup();
+        EXPECT_TRUE(m_kMatchManager->StartMatch(m_kMatchDescription.Get()));
+        if (cameras) {
+            m_kCameras = new ZrMatchCameraManager();
+            EXPECT_TRUE(m_kLevel->AttachComponent(m_kCameras.Get()));
+            m_pkMatchCameraManager = m_kCameras.Get();
+        }
+        m_kHud = new ZrGuiInterfaceMatchHUD();
+        m_bGoalMovieLoaded = true;
+        m_bHudTeamsSet = true;
+        m_kActivity->m_bReady = true;
+        Subscribe(true);
+        Dispatch();
+    }
+    ~BareMatchScreen() override { ZrBtvScreen::Unload(true); }
+    void SetInternalState(i32 state) { m_eInternalState = state; }
+    void SetLoading() { SetState(LOADING); }
+
+    ZrRefPtr<ZrMatchActivity> m_kActivity;
+    ZrRefPtr<ZrMatchCameraManager> m_kCameras;
+};
+
+class MatchScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        m_pEvents = std::make_unique<EventRecorder>(std::vector<ZrEventId*>{
+            &g_kEventGameMatchFadeOut, &g_kEventGameMatchTransition, &g_kEventGameEndOfMatch});
+    }
+    void TearDown() override { m_pEvents.reset(); }
+    std::vector<const ZrEventId*>& Seen() { return m_pEvents->m_kSeen; }
+    std::unique_ptr<EventRecorder> m_pEvents;
+};
+} // namespace
+
+//-----------------------------------------------------------------------------
+// The internal state machine
+//-----------------------------------------------------------------------------
+
+TEST_F(MatchScreenTest, AChangeToTheCurrentStateNeitherLeavesNorEnters)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    screen->m_kCameras->SetFreeCamera(true);
+    screen->GetHud()->SetVisible(true);
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 0));
+    // Leaving state 6 would have cleared both.
+    EXPECT_TRUE(screen->m_kCameras->IsFreeCamera());
+    EXPECT_TRUE(screen->GetHud()->IsVisible());
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+}
+
+TEST_F(MatchScreenTest, TheInGameMenuReturnsToTheStateItWasOpenedFrom)
+{
+    for (i32 state : {ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING, ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING}) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+        screen->SetInternalState(state);
+        screen->OnOptionsSwitch();
+        EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU) << state;
+        EXPECT_TRUE(screen->IsLogicPaused());
+        EXPECT_EQ(screen->GetResumeState(), state);
+        screen->OnOptionsSwitch();
+        EXPECT_EQ(screen->GetInternalState(), state);
+        EXPECT_FALSE(screen->IsLogicPaused());
+    }
+}
+
+TEST_F(MatchScreenTest, RefusedChangesLogTheirStatesAndChangeNothing)
+{
+    const struct
+    {
+        i32 m_iFrom;
+        u32 m_uReplayParameter;
+        const char* m_pError;
+    } cases[] = {
+        {ZrMatchTestScreen::INTERNAL_STATE_RESULT, 1, "Invalid transition from state 9 to 11"},
+        {ZrMatchTestScreen::INTERNAL_STATE_RESULT, 0, "Invalid transition from state 9 to 12"},
+        {ZrMatchTestScreen::INTERNAL_STATE_LOCKERS, 1, "Invalid transition from state 4 to 11"},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+        screen->SetInternalState(c.m_iFrom);
+        const u32 before = ZrTestCountLog(ZrLogger::ERROR, c.m_pError);
+        ZrEventMessage message(&g_kEventGameMatchReplayStart, nullptr);
+        message.SetParameter(c.m_uReplayParameter);
+        ZrEventsManager::Instance()->PostMessage(message);
+        Dispatch();
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, c.m_pError) - before, 1u) << c.m_pError;
+        EXPECT_EQ(screen->GetInternalState(), c.m_iFrom);
+        EXPECT_EQ(screen->GetPendingState(), 0);
+    }
+    // Only 10 leads out of 9, and nothing out of 4 and 10.
+    for (i32 to = 1; to <= 14; ++to) {
+        EXPECT_EQ(ZrMatchTestScreen::IsAllowedTransition(9, to), to == 10) << to;
+        EXPECT_FALSE(ZrMatchTestScreen::IsAllowedTransition(4, to)) << to;
+        EXPECT_FALSE(ZrMatchTestScreen::IsAllowedTransition(10, to)) << to;
+    }
+    EXPECT_FALSE(ZrMatchTestScreen::IsAllowedTransition(0, 15));
+    EXPECT_FALSE(ZrMatchTestScreen::IsAllowedTransition(0, 0));
+}
+
+TEST_F(MatchScreenTest, AFadedChangeWithoutAScreenTransitionIsMadeAtOnce)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    Seen().clear();
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU, 1));
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU);
+    Dispatch();
+    EXPECT_TRUE(Seen().empty());
+}
+
+TEST_F(MatchScreenTest, TwoCameraChangesInARowEnterOnlyTheLast)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    Seen().clear();
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_HALTED, 3));
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF, 3));
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    EXPECT_EQ(screen->GetPendingState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF);
+    Dispatch();
+    EXPECT_EQ(Seen(), (std::vector<const ZrEventId*>{&g_kEventGameMatchTransition, &g_kEventGameMatchTransition}));
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF);
+    EXPECT_EQ(screen->GetPendingState(), 0);
+    EXPECT_FALSE(screen->m_kCameras->IsTransitionRunning());
+}
+
+TEST_F(MatchScreenTest, TheSecondLoadingBranchSetsLoadedOnce)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    screen->SetLoading();
+    screen->OnLoadBranchDone();
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
+    screen->OnLoadBranchDone();
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADED);
+    screen->SetState(ZrScreen::RUNNING);
+    screen->OnLoadBranchDone();
+    EXPECT_EQ(screen->GetState(), ZrScreen::RUNNING);
+    EXPECT_EQ(screen->GetLoadBranchesDone(), 3u);
+}
+
+TEST_F(MatchScreenTest, TheLockersStateRequestsNothing)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    screen->OnHalfTime();
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_LOCKERS);
+    screen->OnSwitchCompleted();
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, "Invalid transition");
+    ZrUpdateContext context;
+    for (u32 step = 0; step < 3; ++step)
+        screen->UpdateStep(context);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Invalid transition"), before);
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_LOCKERS);
+    // The lockers scene ends the day.
+    Seen().clear();
+    screen->OnLockersSceneComplete();
+    Dispatch();
+    EXPECT_EQ(Seen(), std::vector<const ZrEventId*>{&g_kEventGameEndOfMatch});
+}
+
+//-----------------------------------------------------------------------------
+// Assembly
+//-----------------------------------------------------------------------------
+
+TEST(MatchScreenAssembly, StadiumSizesDebugSettingsAndDifficulty)
+{
+    const struct
+    {
+        u32 m_uCapacity;
+        u32 m_uSize;
+    } sizes[] = {{0, 0}, {1, 1}, {15000, 1}, {15001, 2}, {104999, 7}, {105000, 7}, {105001, 8}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(ZrMatchTestScreen::ComputeStadiumSize(c.m_uCapacity, 105000), c.m_uSize) << c.m_uCapacity;
+
+    const ZrMatchTestScreen::StadiumChoice choice{3, 1, 2, 14};
+    const struct
+    {
+        i32 m_aDebug[4];
+        u32 m_uSize;
+        u32 m_uWeather;
+    } debug[] = {{{4, 0, 6, 20}, 6, 4}, {{4, 0, 6, -1}, 3, 1}, {{-1, 0, 6, 20}, 3, 1}, {{0, 0, 0, 0}, 0, 0}};
+    for (const auto& c : debug) {
+        const ZrMatchTestScreen::StadiumChoice out = ZrMatchTestScreen::ApplyDebugStadiumSettings(choice, c.m_aDebug);
+        EXPECT_EQ(out.m_uSize, c.m_uSize);
+        EXPECT_EQ(out.m_uWeather, c.m_uWeather);
+    }
+
+    const struct
+    {
+        f32 m_fUser;
+        f32 m_fOpponent;
+        bool m_bHome;
+        f32 m_fValue;
+        u32 m_uDifficulty;
+    } difficulty[] = {{0.5f, 0.5f, true, 0.0f, 1},   {0.529f, 0.5f, true, 3.19f, 0},  {0.532f, 0.5f, false, 2.88f, 1},
+                      {0.5f, 0.54f, true, -3.6f, 2}, {0.54f, 0.5f, false, 3.6f, 0}};
+    for (const auto& c : difficulty) {
+        f32 value = 0.0f;
+        EXPECT_EQ(ZrMatchTestScreen::ClassifyDifficulty(c.m_fUser, c.m_fOpponent, c.m_bHome, &value), c.m_uDifficulty)
+            << c.m_fValue;
+        EXPECT_NEAR(value, c.m_fValue, 1e-3f);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Clock and the end of the match
+//-----------------------------------------------------------------------------
+
+TEST_F(MatchScreenTest, TheClockShowsPeriodsAddedTimeAndFullTime)
+{
+    const struct
+    {
+        u32 m_uPeriod;
+        u32 m_uCode;
+        u32 m_uSeconds;
+        u32 m_uMinute;
+        u32 m_uSecond;
+        const char* m_pText;
+        bool m_bAdded;
+    } cases[] = {
+        {1, 0, 93 * 60 + 10, 90, 0, "ZR_GUI_TEXT_SECOND_HALF", true},
+        {1, 0, 88 * 60 + 59, 88, 59, "ZR_GUI_TEXT_SECOND_HALF", false},
+        {1, 0, 89 * 60, 89, 0, "ZR_GUI_TEXT_SECOND_HALF", true},
+        {0, 0, 12 * 60 + 5, 12, 5, "ZR_GUI_TEXT_FIRST_HALF", false},
+        {0, 0, 47 * 60, 45, 0, "ZR_GUI_TEXT_FIRST_HALF", true},
+        {3, 0, 121 * 60, 120, 0, "ZR_GUI_TEXT_SECOND_OVERTIME", true},
+        {1, 42, 95 * 60 + 3, 95, 3, "", false},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+        ZrMatchActivity* activity = screen->m_kActivity.Get();
+        activity->SetPeriod(c.m_uPeriod);
+        activity->SetStateCode(c.m_uCode);
+        activity->SetMatchTime(c.m_uSeconds);
+        activity->m_uAddedSeconds = 250;
+        screen->RefreshClock();
+        const ZrGuiInterfaceMatchHUD::Clock& clock = screen->GetHud()->GetClock();
+        EXPECT_EQ(clock.m_uMinute, c.m_uMinute) << c.m_uSeconds;
+        EXPECT_EQ(clock.m_uSecond, c.m_uSecond) << c.m_uSeconds;
+        EXPECT_STREQ(clock.m_strPeriodText.CStr(), c.m_pText);
+        EXPECT_EQ(clock.m_bAddedTimeShown, c.m_bAdded) << c.m_uSeconds;
+        if (c.m_bAdded) {
+            EXPECT_EQ(clock.m_uAddedMinutes, 4u);
+        }
+    }
+
+    // The full-time call: once for a match ending in 44 without 43, never after 43.
+    for (bool through43 : {false, true}) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+        ZrMatchActivity* activity = screen->m_kActivity.Get();
+        if (through43) {
+            activity->SetStateCode(ZrMatchActivity::STATE_END_OF_PERIOD_STOP);
+            screen->RefreshClock();
+        }
+        activity->SetStateCode(ZrMatchActivity::STATE_MATCH_OVER);
+        screen->RefreshClock();
+        screen->RefreshClock();
+        EXPECT_EQ(screen->m_uShowFullTimeCalls, through43 ? 0u : 1u);
+    }
+}
+
+TEST_F(MatchScreenTest, ASkipOutsideThePreMatchAndTheRunningMatchOnlyMarksTheMatchSkipped)
+{
+    for (i32 state : {ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION, ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING}) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+        screen->SetInternalState(state);
+        Seen().clear();
+        const u32 before = ZrTestCountLog(ZrLogger::WARNING, "Skipping match (simulation)");
+        screen->OnMatchSkip();
+        Dispatch();
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "Skipping match (simulation)") - before, 1u);
+        EXPECT_EQ(screen->m_bSkipped, 1);
+        EXPECT_EQ(screen->GetInternalState(), state);
+        EXPECT_TRUE(Seen().empty());
+    }
+}
+
+TEST_F(MatchScreenTest, AShootoutOpensOneInterfaceForTheUsersTeam)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    screen->m_kActivity->GetTeam(1).m_bUser = true;
+    screen->OnShootout();
+    ZrGuiInterfacePenaltyKickers* first = screen->GetShootoutInterface();
+    ASSERT_NE(first, nullptr);
+    screen->OnShootout();
+    EXPECT_EQ(screen->GetShootoutInterface(), first);
+    EXPECT_EQ(first->GetTeam(), 1u);
+    screen->m_kActivity->SetStateCode(ZrMatchActivity::STATE_SHOOTOUT);
+    first->m_kDone.Invoke0();
+    EXPECT_EQ(screen->m_kActivity->GetStateCode(), u32(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE));
+    EXPECT_EQ(screen->m_kActivity->GetPreviousStateCode(), u32(ZrMatchActivity::STATE_SHOOTOUT));
+}
+
+TEST(MatchScreenSeasonEnd, OutcomesRecordTheirStatisticsInOrder)
+{
+    using List = std::vector<std::string>;
+    const struct
+    {
+        i32 m_iOutcome;
+        u32 m_uDivisionType;
+        u32 m_uIcon;
+        bool m_bUsa;
+        List m_kExpected;
+    } cases[] = {
+        {2, 1, 2, false, {"ZR_STAT_PROMOTIONS"}},
+        {4, 2, 1, false, {"ZR_STAT_PROMOTIONS"}},
+        {1, 1, 2, false, {"ZR_STAT_LEAGUES", "ZR_STAT_SEASON_ENGLISH_TITLES"}},
+        {0, 2, 5, false, {"ZR_STAT_CUPS", "ZR_STAT_SEASON_SPANISH_TITLES"}},
+        {0, 3, 1, false, {"ZR_STAT_CHAMPIONS", "ZR_STAT_SEASON_ITALIAN_TITLES"}},
+        {1, 1, 6, false, {"ZR_STAT_LEAGUES"}},
+        {1, 1, 10, false, {"ZR_STAT_LEAGUES"}},
+        {1, 1, 10, true, {"ZR_STAT_LEAGUES", "ZR_STAT_SEASON_USA_TITLES"}},
+        {3, 1, 2, false, {}},
+        {11, 1, 2, false, {}},
+    };
+    for (const auto& c : cases) {
+        List got;
+        for (const char* key :
+             ZrMatchTestScreen::GetSeasonOutcomeStatistics(c.m_iOutcome, c.m_uDivisionType, c.m_uIcon, c.m_bUsa))
+            got.push_back(key);
+        EXPECT_EQ(got, c.m_kExpected) << c.m_iOutcome << " " << c.m_uIcon;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Input
+//-----------------------------------------------------------------------------
+
+TEST_F(MatchScreenTest, KeysOfOneStep)
+{
+    using S = ZrMatchTestScreen;
+    {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_DISPLAY_STATS) | S::TriggerBit(S::TRIGGER_HIDE_STATS));
+        EXPECT_TRUE(screen->m_bDisplayStats);
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_HIDE_STATS));
+        EXPECT_FALSE(screen->m_bDisplayStats);
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_DISPLAY_TEAM_COMPRESSION) |
+                               S::TriggerBit(S::TRIGGER_DISPLAY_AI_GRID));
+        EXPECT_FALSE(screen->m_bDisplayTeamCompression);
+        EXPECT_TRUE(screen->m_bDisplayAiGrid);
+    }
+    {
+        // The free camera and the ball in one step: only the free camera toggles.
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+        screen->SetInternalState(S::INTERNAL_STATE_MATCH_PLAYING);
+        ZrRefPtr<ZrEntity> followed(new ZrEntity());
+        screen->SetFollowedEntity(followed.Get());
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_TOGGLE_FREE_CAMERA) | S::TriggerBit(S::TRIGGER_FOLLOW_BALL));
+        EXPECT_TRUE(screen->m_kCameras->IsFreeCamera());
+        EXPECT_EQ(screen->GetFollowedEntity(), followed.Get());
+        // Outside states 5, 6 and 11 the free camera stays.
+        screen->SetInternalState(S::INTERNAL_STATE_PRE_MATCH);
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_TOGGLE_FREE_CAMERA));
+        EXPECT_TRUE(screen->m_kCameras->IsFreeCamera());
+        screen->SetFollowedEntity(nullptr);
+    }
+    {
+        // Without a match activity the follow keys still work and the next controller comes at once.
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+        screen->GetMatchManager()->ReleaseInstance(0);
+        ASSERT_EQ(screen->GetMatchActivity(), nullptr);
+        ZrRefPtr<ZrEntity> a(new ZrEntity()), b(new ZrEntity());
+        screen->AddFollowableEntity(a.Get(), false);
+        screen->AddFollowableEntity(b.Get(), false);
+        screen->SetFollowedEntity(a.Get());
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_FOLLOW_NEXT_ENTITY) |
+                               S::TriggerBit(S::TRIGGER_ACTIVATE_NEXT_CONTROLLER) |
+                               S::TriggerBit(S::TRIGGER_SHOW_PLAYER_NAMES));
+        EXPECT_EQ(screen->GetFollowedEntity(), b.Get());
+        EXPECT_EQ(screen->m_uControllerActivations, 1u);
+        EXPECT_FALSE(screen->m_bShowPlayerNames);
+        EXPECT_FALSE(screen->m_bControllerRequest);
+        screen->SetFollowedEntity(nullptr);
+    }
+    {
+        // A paused match takes no camera mode; in the replay the mode changes but not the stored default.
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, 3);
+        screen->SetLogicPause(true);
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_VERTICAL_RAIL_CAMERA));
+        EXPECT_EQ(screen->m_kCameras->GetCameraMode(), 3u);
+        screen->SetLogicPause(false);
+        screen->SetInternalState(S::INTERNAL_STATE_REPLAY);
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_HORIZONTAL_RAIL_CAMERA));
+        EXPECT_EQ(screen->m_kCameras->GetCameraMode(), 2u);
+        EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), 3u);
+        screen->SetInternalState(S::INTERNAL_STATE_MATCH_PLAYING);
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_BROADCAST_RAIL_CAMERA));
+        EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_MATCH_CAMERA_DEFAULT"), 4u);
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, 3);
+    }
+}
+
+TEST(MatchScreenSkills, SettingsInsideZeroToOneReplaceTheirSkill)
+{
+    const char* speed = ZrGameScreensVocabulary::GetSkillKey(0, 15);
+    ASSERT_STREQ(speed, "ZR_MATCHTESTSCREEN_MATCH_TEAM_SELECTED_SPEED");
+    const struct
+    {
+        f32 m_fSetting;
+        f32 m_fSkill;
+    } cases[] = {{1.5f, 0.3f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-1.0f, 0.3f}, {-0.01f, 0.3f}, {0.5f, 0.5f}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ZrSettings::SetFloat(speed, ZrSettings::RIGHTS_CONFIG, c.m_fSetting));
+        f32 skills[16];
+        for (f32& s : skills)
+            s = 0.3f;
+        ZrMatchTestScreen::ApplySkillSettings(0, skills);
+        EXPECT_FLOAT_EQ(skills[1], c.m_fSkill) << c.m_fSetting;
+        for (u32 i = 0; i < 16; ++i) {
+            if (i != 1) {
+                EXPECT_FLOAT_EQ(skills[i], 0.3f);
+            }
+        }
+    }
+    ZrSettings::SetFloat(speed, ZrSettings::RIGHTS_CONFIG, -1.0f);
+}
+
+//-----------------------------------------------------------------------------
+// Registrations
+//-----------------------------------------------------------------------------
+
+TEST(MatchScreenRegistrations, TheHomeGoalkeepersSettingReachesOnlyTheHomeGoalkeepers)
+{
+    const char* key = "ZR_MATCHTESTSCREEN_MATCH_TEAM_HOME_GK_HANDLING";
+    ASSERT_TRUE(ZrSettings::SetFloat(key, ZrSettings::RIGHTS_CONFIG, 0.5f));
+    const struct
+    {
+        bool m_bHome;
+        u32 m_uRole;
+        f32 m_fHandling;
+    } players[] = {{true, ZrFormationData::ROLE_GOALKEEPER, 0.5f},   {false, ZrFormationData::ROLE_GOALKEEPER, 0.2f},
+                   {true, ZrFormationData::ROLE_DEFENDER_CENTRAL, 0.2f}, {true, ZrFormationData::ROLE_STRIKER, 0.2f},
+                   {true, ZrFormationData::ROLE_NONE, 0.2f}};
+    for (f32 setting : {0.5f, -1.0f}) {
+        ASSERT_TRUE(ZrSettings::SetFloat(key, ZrSettings::RIGHTS_CONFIG, setting));
+        for (const auto& p : players) {
+            f32 skills[16];
+            for (f32& s : skills)
+                s = 0.2f;
+            const u32 group = ZrMatchTestScreen::GetSkillGroup(p.m_bHome, p.m_uRole);
+            if (group != ZrMatchTestScreen::NO_SKILL_GROUP)
+                ZrMatchTestScreen::ApplySkillSettings(group, skills);
+            EXPECT_FLOAT_EQ(skills[10], setting < 0.0f ? 0.2f : p.m_fHandling) << p.m_uRole << " " << p.m_bHome;
+        }
+    }
+    ZrSettings::SetFloat(key, ZrSettings::RIGHTS_CONFIG, -1.0f);
+}
+
+TEST(MatchScreenRegistrations, EveryKeyAndTriggerNameIsRegisteredOnce)
+{
+    std::set<std::string> keys;
+    for (u32 g = 0; g < ZrGameScreensVocabulary::SKILL_GROUPS; ++g) {
+        for (u32 s = 0; s < ZrGameScreensVocabulary::SKILLS_PER_GROUP; ++s) {
+            const char* key = ZrGameScreensVocabulary::GetSkillKey(g, s);
+            ASSERT_NE(key, nullptr);
+            EXPECT_TRUE(keys.insert(key).second) << key;
+            EXPECT_EQ(ZrSettings::GetType(key), u32(ZrSettings::TYPE_FLOAT)) << key;
+            EXPECT_FLOAT_EQ(ZrSettings::GetFloatUnsafe(key), -1.0f) << key;
+        }
+    }
+    EXPECT_EQ(keys.size(), 144u);
+    EXPECT_EQ(*keys.begin(), "ZR_MATCHTESTSCREEN_MATCH_TEAM_AWAY_ATTACK_AERIAL");
+
+    ASSERT_EQ(ZrGameScreensVocabulary::GetTriggerCount(), 188u);
+    std::set<std::string> names;
+    for (u32 i = 0; i < ZrGameScreensVocabulary::GetTriggerCount(); ++i)
+        EXPECT_TRUE(names.insert(ZrGameScreensVocabulary::GetTriggerName(i)).second)
+            << ZrGameScreensVocabulary::GetTriggerName(i);
+    // Each name has one registered object in the input manager's list.
+    std::map<std::string, u32> registered;
+    for (ZrInputTriggerName* n = ZrInputTriggerName::s_pHead; n; n = n->m_pNext)
+        ++registered[n->m_pName];
+    for (const std::string& name : names)
+        EXPECT_EQ(registered[name], 1u) << name;
+    EXPECT_STREQ(ZrGameScreensVocabulary::GetTriggerName(0), "MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA");
+    EXPECT_STREQ(ZrGameScreensVocabulary::GetTriggerName(101), "MATCHTESTSCREEN_LOG_WINDOW_SELECT_TAB12");
+    EXPECT_STREQ(ZrGameScreensVocabulary::GetTriggerName(102), "PLAYGROUNDSCREEN_TAB");
+    EXPECT_STREQ(ZrGameScreensVocabulary::GetTriggerName(187), "PLAYERS_PRESENTATION_TOGGLE_SLIDE_SHOW");
+    EXPECT_NE(ZrGameScreensVocabulary::FindTrigger("MATCHTESTSCREEN_FORCE_END"), nullptr);
+    EXPECT_EQ(ZrGameScreensVocabulary::FindTrigger("NOT_A_SCREEN_TRIGGER"), nullptr);
+}
+
+//-----------------------------------------------------------------------------
+// The match manager
+//-----------------------------------------------------------------------------
+
+namespace
+{
+class CountingPhaseDirector : public ZrDirector
+{
+public:
+    CountingPhaseDirector() : ZrDirector("PhaseDirector") {}
+    void EndDay() override { ++m_uEnded; }
+    u32 m_uEnded = 0;
+};
+} // namespace
+
+TEST_F(MatchScreenTest, TheEndOfAMatchNoInstanceHoldsStillEndsTheDay)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<CountingPhaseDirector> phases(new CountingPhaseDirector());
+    ASSERT_TRUE(level->AttachComponent(phases.Get()));
+    ZrRefPtr<ZrScreen> owner(new ZrScreen());
+    ZrRefPtr<ZrMatchManager> manager(new ZrMatchManager());
+    manager->SetLevel(level.Get());
+    ASSERT_TRUE(owner->AttachComponent(manager.Get(), 100));
+    Dispatch();
+    ZrRefPtr<ZrMatchActivity> stranger(new ZrMatchActivity());
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, "Match Activity doesn't match the match manager instances");
+    ZrEventMessage message(&g_kEventGameEndOfMatch, stranger.Get());
+    message.SetParameter(1);
+    ZrEventsManager::Instance()->PostMessage(message);
+    Dispatch();
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Match Activity doesn't match the match manager instances") - before, 1u);
+    EXPECT_EQ(phases->m_uEnded, 1u);
+    EXPECT_EQ(manager->GetEndedDays(), 1u);
+    owner->DetachAllComponents(false);
+    level->DetachAllComponents(false);
+    Dispatch();
+}
+
+//-----------------------------------------------------------------------------
+// Players' proximity to the cursor
+//-----------------------------------------------------------------------------
+
+TEST(PlayersProximityToCursor, DistancesThresholdAndOrder)
+{
+    ZrTestStartSceneFramework();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    EnPointer<EnCamera> camera(new EnCamera);
+    camera->SetViewFrustum(EnFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 500.0f, false));
+    camera->SetTranslate(EnPoint3(0.0f, 0.0f, 0.0f));
+    camera->UpdateWorldData();
+    ASSERT_TRUE(camera->LookAtWorldPoint(EnPoint3(0.0f, 10.0f, 0.0f), EnPoint3(0.0f, 0.0f, 1.0f)));
+
+    ZrRefPtr<ZrPlayersProximityToCursorManager> proximity(new ZrPlayersProximityToCursorManager());
+    proximity->SetScreenSize(1920.0f, 1080.0f);
+    // The default share is a float near one sixth: 180 pixels lie just inside it, 181 outside.
+    const int kA = 0, kB = 0, kC = 0;
+    const struct
+    {
+        f32 m_fMouseY;
+        bool m_bNear;
+    } thresholds[] = {{540.0f + 181.0f, false}, {540.0f + 179.0f, true}, {540.0f, true}, {540.0f - 181.0f, false}};
+    for (const auto& c : thresholds) {
+        proximity->Measure(*camera, 960.0f, c.m_fMouseY, {{&kA, {0.0f, 10.0f, 0.0f}, false, true}});
+        EXPECT_EQ(proximity->IsPlayerNearCursor(), c.m_bNear) << c.m_fMouseY;
+    }
+
+    // Behind the camera: moved onto the near plane, measured all the same. Off the pitch: skipped.
+    proximity->Measure(*camera, 960.0f, 540.0f,
+                       {{&kA, {0.0f, -5.0f, 0.0f}, false, true}, {&kB, {0.0f, 10.0f, 0.0f}, false, false}});
+    ASSERT_EQ(proximity->GetPlayersByDistance().size(), 1u);
+    EXPECT_TRUE(std::isfinite(proximity->GetPlayersByDistance()[0].m_fDistanceSquared));
+    EXPECT_NEAR(proximity->GetPlayersByDistance()[0].m_fDistanceSquared, 0.0f, 1.0f);
+
+    // Equal distances keep the first team first; a nearer player goes before both.
+    proximity->Measure(*camera, 960.0f, 540.0f,
+                       {{&kA, {1.0f, 10.0f, 0.0f}, false, true},
+                        {&kB, {-1.0f, 10.0f, 0.0f}, true, true},
+                        {&kC, {0.0f, 10.0f, 0.0f}, true, true}});
+    const std::vector<ZrPlayersProximityToCursorManager::Entry>& order = proximity->GetPlayersByDistance();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0].m_pPlayer, &kC);
+    EXPECT_EQ(order[1].m_pPlayer, &kA);
+    EXPECT_FALSE(order[1].m_bTeam);
+    EXPECT_EQ(order[2].m_pPlayer, &kB);
+    EXPECT_FLOAT_EQ(order[1].m_fDistanceSquared, order[2].m_fDistanceSquared);
+}

@@ -1,0 +1,63 @@
+// ZrMatchActivity: the state codes and their rule of changes, the clock and the teams' scores.
+#include "match/ZrMatchActivity.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrMatchActivity, 6, nullptr)
+
+ZrMatchActivity::ZrMatchActivity()
+{
+    SetName(ZrString8("MatchActivity"));
+}
+
+bool ZrMatchActivity::IsAllowedChange(u32 from, u32 to)
+{
+    switch (from) {
+    case 8:
+        return to == 1 || to == 23 || to == 37;
+    case 9:
+        return to == 23 || to == 1;
+    case 17:
+        return to == 14 || to == 15 || to == 16;
+    case 12:
+        return to == 26 || to == 42;
+    case 42:
+        return to == 44;
+    case 44:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void ZrMatchActivity::SetStateCode(u32 code)
+{
+    if (!IsAllowedChange(m_uStateCode, code))
+        ZR_LOG_WARNING("Bad match state change from %u to %u\n", m_uStateCode, code);
+    m_uPreviousStateCode = m_uStateCode;
+    m_uStateCode = code;
+}
+
+void ZrMatchActivity::ResetScores()
+{
+    m_akTeams[0].m_uScore = 0;
+    m_akTeams[1].m_uScore = 0;
+}
+
+void ZrMatchActivity::ResetForKickOff()
+{
+    m_uPreviousStateCode = m_uStateCode;
+    m_uStateCode = STATE_NOT_BEGUN;
+    m_bBallInPlay = false;
+}
+
+void ZrMatchActivity::SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs)
+{
+    m_bExtraTime = extraTime;
+    m_uFirstLegHome = firstLegHome;
+    m_uFirstLegAway = firstLegAway;
+    m_uLegs = legs;
+}

@@ -1,0 +1,85 @@
+// ZrMatchActivity: the activity of a 3D match, attached to the stadium level: its state code and the one before, the
+// period and clock, the two teams' scores and the flags the match screen reads. No players, ball or officials run in
+// it yet: this is what the screens ask of it, and the states keep the rule of allowed changes.
+#pragma once
+
+#include "scene/ZrActivity.h"
+
+class ZrMatchActivity : public ZrActivity
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // State codes the screens name.
+    enum EStateCode : u32
+    {
+        STATE_NOT_BEGUN = 0,
+        STATE_SPECIAL_RESTART_8 = 8,
+        STATE_SPECIAL_RESTART_9 = 9,
+        STATE_SPECIAL_RESTART_23 = 23,
+        STATE_HALF_TIME_BREAK = 34,
+        STATE_SHOOTOUT = 37,
+        STATE_AFTER_SHOOTOUT_INTERFACE = 38,
+        STATE_ENDED = 42,
+        STATE_END_OF_PERIOD_STOP = 43,
+        STATE_MATCH_OVER = 44,
+    };
+    // Periods: halves, halves of extra time, the shoot-out.
+    static constexpr u32 PERIOD_SHOOTOUT = 4;
+
+    struct Team
+    {
+        u32 m_uScore = 0;
+        u32 m_uShootoutGoals = 0;
+        bool m_bUser = false;
+    };
+
+    ZrMatchActivity();
+
+    u32 GetStateCode() const { return m_uStateCode; }
+    u32 GetPreviousStateCode() const { return m_uPreviousStateCode; }
+    // The change is made whatever the rule says; a change the rule refuses is warned about first.
+    void SetStateCode(u32 code);
+    // The rule of changes: from 8 only to 1, 23 or 37; from 9 to 23 or 1; from 17 to 14, 15 or 16; from 12 to 26
+    // or 42; from 42 to 44; none from 44.
+    static bool IsAllowedChange(u32 from, u32 to);
+
+    u32 GetPeriod() const { return m_uPeriod; }
+    void SetPeriod(u32 period) { m_uPeriod = period; }
+    // Whole seconds of match time.
+    u32 GetMatchTime() const { return m_uMatchTime; }
+    void SetMatchTime(u32 seconds) { m_uMatchTime = seconds; }
+
+    Team& GetTeam(u32 side) { return m_akTeams[side & 1]; }
+    const Team& GetTeam(u32 side) const { return m_akTeams[side & 1]; }
+    void ResetScores();
+
+    // Kick-off reset: code 0, ball on the spot, teams reset.
+    void ResetForKickOff();
+    // Extra time and the two legs the rules of the calendar match give.
+    void SetExtraTimeRules(bool extraTime, u32 firstLegHome, u32 firstLegAway, u32 legs);
+
+    bool m_bReady = false;
+    bool m_bStartHold = true;
+    bool m_bBreak = false;
+    // The user may change tactics in the break that this stop opens.
+    bool m_bTacticsBreak = false;
+    bool m_bBallInPlay = false;
+    bool m_bHasBall = false;
+    u32 m_uShootoutKicks = 0;
+    u32 m_uKickingSide = 0;
+    u32 m_uAddedSeconds = 0;
+    bool m_bAddedTime = false;
+    u32 m_uQueuedCameraChanges = 0;
+    bool m_bExtraTime = false;
+    u32 m_uFirstLegHome = 0;
+    u32 m_uFirstLegAway = 0;
+    u32 m_uLegs = 1;
+
+private:
+    u32 m_uStateCode = STATE_NOT_BEGUN;
+    u32 m_uPreviousStateCode = STATE_NOT_BEGUN;
+    u32 m_uPeriod = 0;
+    u32 m_uMatchTime = 0;
+    Team m_akTeams[2];
+};
