@@ -409,9 +409,12 @@ bool ZrSimulationComponent::SimulateUserMatch(u32 calendarMatch, u8 minute)
     // The running match's state reaches the simulation at its minute once the match's players run; until then
     // the match is played from its start.
     (void)minute;
+    // The same squad steps around the match as the match of the day played in the club grounds.
+    ZrUserSquadUtilities::LoadUserSquad(GetLevel(), true);
     const ZrMatchSimulator::UserMatchSummary summary = MakeUserMatchSummary(calendarMatch);
     RecordUserMatchResult(summary, false);
     UpdateSimulationUntil(summary.m_kDate, true);
+    ZrUserSquadUtilities::UpdateEnergyAfterMatch();
     return ZrCalendarMatchData(calendarMatch).IsPlayed();
 }
 
