@@ -2,6 +2,7 @@
 // first pressed acts), the debug displays and the match camera modes.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
