@@ -38,4 +38,9 @@ public:
     u32 m_uLastTrainingLocation = 0;
     u32 m_uShowEntityCalls = 0;
     ZrObject* m_pLastShownEntity = nullptr;
+
+    // The tactical editor (a dialogue's judgement opens it); the tactical-editor tutorial tip goes first once the
+    // tip manager lands.
+    void OpenTacticalEditor() { ++m_uOpenTacticalEditorCalls; }
+    u32 m_uOpenTacticalEditorCalls = 0;
 };
