@@ -149,10 +149,26 @@ TEST(SentenceSubjects, ClassTestsAndNeutralAnswers)
     EXPECT_EQ(Text(nullptr, "GetUserName"), "The Coach");
     EXPECT_EQ(Text(journalist.Get(), "GetUserName"), "The Coach");
     EXPECT_EQ(Text(nullptr, "AskstringBestFriend"), "");
-    // Without a user club the club-wide functions answer their fallbacks.
+}
+
+class SentenceNoClubTest : public ZrTestUserClub
+{
+};
+
+TEST_F(SentenceNoClubTest, ClubWideFunctionsAnswerTheirFallbacks)
+{
+    ZrStartObjectModelForTests();
     EXPECT_EQ(Ask(nullptr, "GetLastResultGoalsDifference"), FLT_MAX);
+    EXPECT_EQ(Ask(nullptr, "AskFavourablePressReason"), FLT_MAX);
     EXPECT_FALSE(Holds(nullptr, "ConditionIsPostmatchPressDialogue"));
+    EXPECT_FALSE(Holds(nullptr, "TeamAbsoluteValueDifference", -1.0f, 1.0f));
     EXPECT_EQ(Text(nullptr, "GetUserTeamString"), "");
+    EXPECT_EQ(Text(nullptr, "MostLovedPlayerUserSquad"), "");
+    // A club whose squad has played nothing yet has no last match.
+    MakeClub(2);
+    EXPECT_EQ(Text(nullptr, "GetUserTeamString"), "Varnholm");
+    EXPECT_EQ(Text(nullptr, "GetLastMatchHomeTeamString"), "");
+    EXPECT_EQ(Ask(nullptr, "GetLastResultGoalsDifference"), FLT_MAX);
 }
 
 TEST(SentenceScript, LuaSeesTheSameFunctions)
