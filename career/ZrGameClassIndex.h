@@ -88,4 +88,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrInterfacePressConferenceCameraController = 0x01AD,
     CLASS_INDEX_ZrGuiCameraController = 0x01AE,
     CLASS_INDEX_ZrDialogueComponent = 0x01AF,
+    // Dialogues: the scene objects and the talk interface (beyond the range of the press classes).
+    CLASS_INDEX_ZrGeneralDialogue = 0x0139,
+    CLASS_INDEX_ZrDialogueTextBalloon = 0x013A,
+    CLASS_INDEX_ZrDialogueQuestionBalloon = 0x013B,
+    CLASS_INDEX_ZrDialogueObject = 0x013C,
+    CLASS_INDEX_ZrDialogueInteractiveObject = 0x013D,
+    CLASS_INDEX_ZrGuiInterfaceDialogue = 0x013E,
 };

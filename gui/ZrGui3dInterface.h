@@ -39,6 +39,9 @@ public:
     // null (logged by the reader) when the file or panel cannot be had.
     ZrRefPtr<ZrGuiWidget> LoadLayout(const ZrPath& path, const ZrStringBase8& rootPanel, const ZrStringBase8& mesh);
     const std::vector<ZrString8>& GetLayoutMeshes() const { return m_kMeshes; }
+    // A widget of any layout the interface loaded, by name; null when none.
+    ZrGuiWidget* FindLayoutWidget(const ZrStringBase8& name) const;
+    void ReleaseLayouts() { m_kLayouts.clear(); }
     // The object the interface stands at; null when it has none.
     ZrObject* GetAnchor() const { return m_pAnchor; }
     void SetAnchor(ZrObject* anchor) { m_pAnchor = anchor; }
@@ -48,6 +51,7 @@ public:
 private:
     ZrRefPtr<ZrFlashMovie> m_kMovie;
     std::vector<ZrString8> m_kMeshes;
+    std::vector<ZrRefPtr<ZrGuiWidget>> m_kLayouts;
     ZrObject* m_pAnchor = nullptr;
     bool m_bLoading = false;
 };

@@ -26,7 +26,21 @@ ZrRefPtr<ZrGuiWidget> ZrGui3dInterface::LoadLayout(const ZrPath& path, const ZrS
                                                    const ZrStringBase8& mesh)
 {
     ZrRefPtr<ZrGuiWidget> layout = ZrGuiLayout::Load(path, rootPanel);
-    if (layout)
+    if (layout) {
         m_kMeshes.push_back(ZrString8(mesh));
+        m_kLayouts.push_back(layout);
+    }
     return layout;
+}
+
+ZrGuiWidget* ZrGui3dInterface::FindLayoutWidget(const ZrStringBase8& name) const
+{
+    const ZrString8 wanted(name);
+    for (const ZrRefPtr<ZrGuiWidget>& layout : m_kLayouts) {
+        if (layout->GetName() == wanted)
+            return layout.Get();
+        if (ZrGuiWidget* found = layout->FindChild(name))
+            return found;
+    }
+    return nullptr;
 }
