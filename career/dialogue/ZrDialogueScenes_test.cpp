@@ -2,14 +2,19 @@
 // start, end, camera point, pitch names and saved input.
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGeneralDialogue.h"
+#include "career/dialogue/ZrGuiInterfaceDialogue.h"
 
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "engine/main/EnNode.h"
 #include "gui/ZrGui3dInterface.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
 #include "world/ZrPeopleEntities.h"
@@ -17,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -183,5 +192,99 @@ TEST(DialogueComponent, SavingTheInputTwiceKeepsTheFirstState)
     EXPECT_EQ(component->GetSavedInput(), first);
     component->RestoreInput();
     EXPECT_EQ(component->GetSavedInput(), 0u);
+}
+
+class DialogueInterfaceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
+        if (m_bOwnDocuments) {
+            ASSERT_TRUE(ZrXmlDocManager::Create());
+        }
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml"}) {
+            std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name, std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            std::u16string wide(name, name + std::strlen(name));
+            m_kFiles.Set(wide, bytes.str());
+        }
+        // Four judgements and promises whose tone variants carry their number as text.
+        for (u32 i = 0; i < 4; ++i) {
+            ZrJudgement j;
+            for (u32 tone = 0; tone < 3; ++tone)
+                j.m_aVariants[tone].m_strText = ZrString16(u"J%1-%2").Arg(i).Arg(tone);
+            m_kManager.m_aJudgements.push_back(j);
+            m_kManager.m_aPromises.push_back(j);
+        }
+    }
+    void TearDown() override
+    {
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        if (m_bOwnDocuments)
+            ZrXmlDocManager::Destroy();
+    }
+
+    ZrMemoryXmlFiles m_kFiles;
+    ZrDialogManager m_kManager;
+    bool m_bOwnDocuments = false;
+};
+
+TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)
+{
+    ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, journalist.Get(), &m_kManager));
+    ASSERT_TRUE(gui->Load());
+    EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_MENUS);
+    EXPECT_EQ(gui->GetMenuKind(), 2);
+    const bool journalistMenus[] = {false, false, false, false, true, true};
+    for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
+        EXPECT_EQ(gui->IsMenuVisible(m), journalistMenus[m]) << m;
+
+    ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> board(new ZrGuiInterfaceDialogue(nullptr, president.Get(), &m_kManager));
+    ASSERT_TRUE(board->Load());
+    EXPECT_TRUE(board->GetBottomLeftLayout() == "./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml");
+    const bool presidentMenus[] = {true, true, false, false, true, false};
+    for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
+        EXPECT_EQ(board->IsMenuVisible(m), presidentMenus[m]) << m;
+}
+
+TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
+{
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrString16(u"Not now")));
+    ZrRefPtr<ZrSupporterEntity> supporter(new ZrSupporterEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, supporter.Get(), &m_kManager));
+    ASSERT_TRUE(gui->Load());
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS);
+    EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("ButtonBack"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) ==
+                u"Not now");
+    EXPECT_TRUE(gui->IsSentencesVisible());
+    EXPECT_FALSE(gui->IsMenuVisible(ZrGuiInterfaceDialogue::MENU_SUPPORTERS_TOP_LEFT));
+
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    EXPECT_EQ(gui->GetTone(), 1);
+    EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("Button2"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"J1-1");
+    ZrGuiWidget* group = gui->FindSentenceWidget(ZrString8("ButtonGroup"));
+    group->Select(0);
+    EXPECT_EQ(gui->GetTone(), 0);
+    EXPECT_TRUE(gui->FindSentenceWidget(ZrString8("Button1"))->GetTextProperty(ZrGuiWidget::PROPERTY_TEXT) == u"J0-0");
+    // The fourth entry of the tone group changes nothing.
+    group->Select(3);
+    EXPECT_EQ(gui->GetTone(), 0);
+    // Fewer than three entries show empty.
+    m_kManager.m_aJudgements.resize(1);
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    EXPECT_EQ(gui->GetSentenceText(2).Length(), 0u);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    gui->SetMode(7);
+    EXPECT_TRUE(gui->GetSentenceText(0) == u"Error");
+    EXPECT_EQ(ZrTestCountLogAfter(3, before, "unable to find the right dialogue mode\n"), 1u);
+    gui->Unload();
+    ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
 }
 } // namespace
