@@ -12,6 +12,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestFileBytes.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "tests/ZrLogCapture.h"
@@ -23,8 +24,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <memory>
 #include <vector>
@@ -200,17 +199,11 @@ protected:
     void SetUp() override
     {
         ZrStartObjectModelForTests();
-        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
-        if (m_bOwnDocuments) {
-            ASSERT_TRUE(ZrXmlDocManager::Create());
-        }
-        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
+        ASSERT_TRUE(m_pDocuments->IsReady());
         for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml"}) {
-            std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name, std::ios::binary);
-            std::stringstream bytes;
-            bytes << file.rdbuf();
-            std::u16string wide(name, name + std::strlen(name));
-            m_kFiles.Set(wide, bytes.str());
+            const std::u16string wide(name, name + std::strlen(name));
+            m_kFiles.Set(wide, ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name));
         }
         // Four judgements and promises whose tone variants carry their number as text.
         for (u32 i = 0; i < 4; ++i) {
@@ -221,16 +214,11 @@ protected:
             m_kManager.m_aPromises.push_back(j);
         }
     }
-    void TearDown() override
-    {
-        ZrXmlDocManager::GetInstance()->FlushCache();
-        if (m_bOwnDocuments)
-            ZrXmlDocManager::Destroy();
-    }
+    void TearDown() override { m_pDocuments.reset(); }
 
     ZrMemoryXmlFiles m_kFiles;
     ZrDialogManager m_kManager;
-    bool m_bOwnDocuments = false;
+    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
 };
 
 TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)

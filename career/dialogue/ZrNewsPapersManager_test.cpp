@@ -6,22 +6,19 @@
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestCareerClub.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 namespace
 {
 std::string ReadGamedata(const std::string& relative)
 {
-    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative);
 }
 
 class NewsPapersTest : public ZrTestCareerClub
@@ -30,11 +27,8 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
-        if (m_bOwnDocuments) {
-            ASSERT_TRUE(ZrXmlDocManager::Create());
-        }
-        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
+        ASSERT_TRUE(m_pDocuments->IsReady());
         m_kFiles.Set(u"newspaper.xml", ReadGamedata("/Scripts/NewsPaper/newspaper.xml"));
         m_kFiles.Set(u"LanguageDialogues.xml", ReadGamedata("/Settings/Language/Dialogues.xml"));
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguageDialogues.xml"), ZrSettings::RIGHTS_LANGUAGE));
@@ -42,9 +36,7 @@ protected:
     void TearDown() override
     {
         ZrTestCareerClub::TearDown();
-        ZrXmlDocManager::GetInstance()->FlushCache();
-        if (m_bOwnDocuments)
-            ZrXmlDocManager::Destroy();
+        m_pDocuments.reset();
     }
     std::vector<u32> Issues() const
     {
@@ -57,7 +49,7 @@ protected:
     }
 
     ZrMemoryXmlFiles m_kFiles;
-    bool m_bOwnDocuments = false;
+    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
 };
 
 TEST_F(NewsPapersTest, OneIssueTheDayAfterAUserMatch)

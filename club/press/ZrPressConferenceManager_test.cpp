@@ -12,14 +12,14 @@
 #include "gui/ZrGuiManager.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestFileBytes.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
 #include "world/ZrPeopleEntities.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 namespace
@@ -46,10 +46,7 @@ const char PRESS_FILE[] =
 
 std::string ReadGamedata(const std::string& relative)
 {
-    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative);
 }
 
 class PressConferenceTest : public ZrTestCareerClub
@@ -58,11 +55,8 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
-        if (m_bOwnDocuments) {
-            ASSERT_TRUE(ZrXmlDocManager::Create());
-        }
-        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
+        ASSERT_TRUE(m_pDocuments->IsReady());
         m_bOwnGui = ZrGuiManager::Get() == nullptr;
         ASSERT_TRUE(ZrGuiManager::Create());
         m_kFiles.Set(u"PressDialogue.xml", PRESS_FILE);
@@ -95,9 +89,7 @@ protected:
         ZrTestCareerClub::TearDown();
         if (m_bOwnGui)
             ZrGuiManager::Destroy();
-        ZrXmlDocManager::GetInstance()->FlushCache();
-        if (m_bOwnDocuments)
-            ZrXmlDocManager::Destroy();
+        m_pDocuments.reset();
     }
     ZrJournalistEntity* AddJournalist(const char* name, bool handUp = true)
     {
@@ -130,7 +122,7 @@ protected:
     ZrRefPtr<ZrPressConferenceManager> m_kPress;
     ZrRefPtr<ZrToastManager> m_kToasts;
     std::vector<ZrRefPtr<ZrJournalistEntity>> m_kJournalists;
-    bool m_bOwnDocuments = false;
+    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
     bool m_bOwnGui = false;
 };
 

@@ -8,12 +8,12 @@
 #include "core/ZrXmlDocManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestFileBytes.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 namespace
@@ -29,18 +29,10 @@ protected:
     void SetUp() override
     {
         ZrStartObjectModelForTests();
-        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
-        if (m_bOwnDocuments) {
-            ASSERT_TRUE(ZrXmlDocManager::Create());
-        }
-        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
+        ASSERT_TRUE(m_pDocuments->IsReady());
     }
-    void TearDown() override
-    {
-        ZrXmlDocManager::GetInstance()->FlushCache();
-        if (m_bOwnDocuments)
-            ZrXmlDocManager::Destroy();
-    }
+    void TearDown() override { m_pDocuments.reset(); }
     bool Load(const std::string& body)
     {
         m_kFiles.Set(u"Sentences.xml", body);
@@ -51,7 +43,7 @@ protected:
 
     ZrMemoryXmlFiles m_kFiles;
     ZrDialogManager m_kManager;
-    bool m_bOwnDocuments = false;
+    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
 };
 
 TEST_F(DialogueSentenceFileTest, ChildrenAreReadFromTheLastToTheFirst)
@@ -233,10 +225,7 @@ TEST_F(DialogueSentenceFileTest, BadPartsAreSkippedAndInputIsBounded)
 TEST_F(DialogueSentenceFileTest, BundledFilesLoadAndNameRealFunctions)
 {
     auto read = [](const std::string& relative) {
-        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
+        return ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative);
     };
     m_kFiles.Set(u"LanguageDialogues.xml", read("/Settings/Language/Dialogues.xml"));
     ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguageDialogues.xml"), ZrSettings::RIGHTS_LANGUAGE));

@@ -28,6 +28,9 @@ void BuildSentence(ZrRttiGenericClass* type)
 // A function of the expected form; logs a name that names none (data never should), and answers null.
 const ZrRttiFunction* FindCallable(const ZrStringBase8& name, u32 argCount)
 {
+    // A sentence without a callback names nothing: nothing to call, nothing to say.
+    if (name.Length() == 0)
+        return nullptr;
     const ZrRttiFunction* function = ZrSentence::FindFunction(name);
     if (!function) {
         ZR_LOG_WARNING("ZrSentence: no sentence function is named '%s'\n", ZrString8(name).CStr());
