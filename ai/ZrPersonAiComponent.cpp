@@ -31,3 +31,9 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
     (void)value;
     ++m_uStops;
 }
+
+bool ZrPersonAiComponent::GoDialogue()
+{
+    m_bInDialogue = !m_bRefusesDialogueState;
+    return m_bInDialogue;
+}

@@ -25,10 +25,29 @@ public:
     u32 GetMoodState() const { return m_uMoodState; }
     u32 GetStopCount() const { return m_uStops; }
 
+    //--- what the scenes of the press room and the dialogues ask (set by the planner once it lands, by tests now)
+    // The label of the current action ("RAISEHAND" while a journalist's hand is up).
+    ZrLabel8 GetCurrentActionLabel() const { return m_kCurrentAction; }
+    void SetCurrentActionLabel(ZrLabel8 action) { m_kCurrentAction = action; }
+    bool IsSitting() const { return m_bSitting; }
+    void SetSitting(bool sitting) { m_bSitting = sitting; }
+    // The "Accepted" reply to "TryDialogue", and whether the person then goes into its dialogue state.
+    bool AcceptsDialogue() const { return m_bAcceptsDialogue; }
+    void SetAcceptsDialogue(bool accepts) { m_bAcceptsDialogue = accepts; }
+    bool GoDialogue();
+    void SetRefusesDialogueState(bool refuses) { m_bRefusesDialogueState = refuses; }
+    bool IsInDialogueState() const { return m_bInDialogue; }
+    void LeaveDialogue() { m_bInDialogue = false; }
+
 private:
     ZrLabel8 m_kLastInteraction;
     ZrLabel8 m_kLastParameter;
     u32 m_uInteractions = 0;
     u32 m_uMoodState = 3;
     u32 m_uStops = 0;
+    ZrLabel8 m_kCurrentAction;
+    bool m_bSitting = false;
+    bool m_bAcceptsDialogue = false;
+    bool m_bRefusesDialogueState = false;
+    bool m_bInDialogue = false;
 };

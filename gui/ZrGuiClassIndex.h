@@ -9,4 +9,8 @@ enum EGuiClassIndex : u32
     CLASS_INDEX_ZrGui2dInterface = 72,
     CLASS_INDEX_ZrGuiManager = 74,
     CLASS_INDEX_ZrGuiInterface = 76,
+    // The widgets and 3D interfaces of the dialogue scenes.
+    CLASS_INDEX_ZrGuiWidget = 80,
+    CLASS_INDEX_ZrFlashMovie = 81,
+    CLASS_INDEX_ZrGui3dInterface = 82,
 };

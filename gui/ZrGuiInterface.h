@@ -2,6 +2,7 @@
 // exists: LoadGuiFile answers none, and the interface records what was asked of it.
 #pragma once
 
+#include "app/ZrBaseGuiInterfaceClass.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrRefObject.h"
@@ -11,7 +12,7 @@ class ZrGuiObject : public ZrRefObject
 {
 };
 
-class ZrGuiInterface : public ZrRefObjectShutdown
+class ZrGuiInterface : public ZrBaseGuiInterfaceClass
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

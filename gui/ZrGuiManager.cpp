@@ -1,6 +1,8 @@
 // ZrGuiManager: the queue of interfaces to open, the open list and the calls a headless run makes.
 #include "gui/ZrGuiManager.h"
 
+#include "rtti/ZrRttiClass.h"
+
 
 ZrGuiManager* ZrGuiManager::s_pInstance = nullptr;
 
@@ -27,13 +29,42 @@ void ZrGuiManager::OpenInterface(ZrGuiInterface* gui)
 
 void ZrGuiManager::CloseInterface(ZrGuiInterface* gui)
 {
+    ZrRefPtr<ZrGuiInterface> closed;
+    {
+        ZrMutexScope lock(m_kLock);
+        auto remove = [gui](std::vector<ZrRefPtr<ZrGuiInterface>>& list) {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].Get() == gui) {
+                    ZrRefPtr<ZrGuiInterface> removed = list[i];
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    return removed;
+                }
+            return ZrRefPtr<ZrGuiInterface>();
+        };
+        if (!remove(m_kQueue))
+            closed = remove(m_kOpen);
+    }
+    // Outside the lock: a detach may close or open other interfaces.
+    if (closed)
+        closed->Unload();
+}
+
+ZrGuiInterface* ZrGuiManager::FindInterface(const ZrRttiGenericClass* type) const
+{
     ZrMutexScope lock(m_kLock);
-    for (auto* list : {&m_kQueue, &m_kOpen})
-        for (size_t i = 0; i < list->size(); ++i)
-            if ((*list)[i].Get() == gui) {
-                list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+    for (const ZrRefPtr<ZrGuiInterface>& gui : m_kOpen)
+        if (ZrRttiClass::IsKindOf(gui->GetRtti(), type))
+            return gui.Get();
+    return nullptr;
+}
+
+bool ZrGuiManager::IsOpen(const ZrGuiInterface* gui) const
+{
+    ZrMutexScope lock(m_kLock);
+    for (const ZrRefPtr<ZrGuiInterface>& open : m_kOpen)
+        if (open.Get() == gui)
+            return true;
+    return false;
 }
 
 void ZrGuiManager::CloseAllInterfaces()
@@ -52,9 +83,17 @@ bool ZrGuiManager::IsLoadQueueEmpty()
 
 void ZrGuiManager::Update(ZrUpdateContext*)
 {
-    ZrMutexScope lock(m_kLock);
-    ++m_uUpdateCount;
-    for (ZrRefPtr<ZrGuiInterface>& gui : m_kQueue)
+    std::vector<ZrRefPtr<ZrGuiInterface>> opening;
+    {
+        ZrMutexScope lock(m_kLock);
+        ++m_uUpdateCount;
+        opening.swap(m_kQueue);
+    }
+    // Loads run outside the lock: an attach may open further interfaces.
+    for (ZrRefPtr<ZrGuiInterface>& gui : opening) {
+        if (!gui->Load())
+            continue;
+        ZrMutexScope lock(m_kLock);
         m_kOpen.push_back(gui);
-    m_kQueue.clear();
+    }
 }

@@ -62,3 +62,30 @@ private:
     static inline std::map<std::u16string, std::string>* s_pFiles = nullptr;
     static inline int s_iReads = 0;
 };
+
+// The XML document manager for one test: made when none runs (and destroyed again), its cache flushed at both ends
+// so that documents of other tests are never served.
+class ZrTestXmlDocumentsScope
+{
+public:
+    ZrTestXmlDocumentsScope() : m_bOwn(ZrXmlDocManager::GetInstance() == nullptr)
+    {
+        if (m_bOwn)
+            ZrXmlDocManager::Create();
+        if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
+            documents->FlushCache();
+    }
+    ~ZrTestXmlDocumentsScope()
+    {
+        if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
+            documents->FlushCache();
+        if (m_bOwn)
+            ZrXmlDocManager::Destroy();
+    }
+    ZrTestXmlDocumentsScope(const ZrTestXmlDocumentsScope&) = delete;
+    ZrTestXmlDocumentsScope& operator=(const ZrTestXmlDocumentsScope&) = delete;
+    bool IsReady() const { return ZrXmlDocManager::GetInstance() != nullptr; }
+
+private:
+    bool m_bOwn;
+};

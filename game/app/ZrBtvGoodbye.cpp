@@ -14,7 +14,7 @@ ZR_SETTING_BOOL(s_bGoodbyeSkipEnabled, "ZR_LAUNCHPAD_GOODBYE_SKIP_ENABLED", ZrSe
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvGoodbye, "ZrBtvGoodbye", ZrGui2dInterface, RTTI_MODULE_SCREENS,
-                             CLASS_INDEX_ZrBtvGoodbye, 0, nullptr)
+                             CLASS_INDEX_ZrBtvGoodbye, 6, nullptr)
 
 bool ZrBtvGoodbye::Load()
 {

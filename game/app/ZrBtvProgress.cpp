@@ -26,7 +26,7 @@ ZR_SETTING_UCS2(s_kMottoFormat, "ZR_BTV_PROGRESS_MOTTO_FORMAT", ZrSettings::CATE
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvProgress, "ZrBtvProgress", ZrGui2dInterface, RTTI_MODULE_SCREENS,
-                             CLASS_INDEX_ZrBtvProgress, 0, nullptr)
+                             CLASS_INDEX_ZrBtvProgress, 6, nullptr)
 
 void ZrBtvProgress::Update()
 {

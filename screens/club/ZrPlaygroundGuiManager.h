@@ -57,4 +57,9 @@ public:
     u32 m_uFocusCalls = 0;
     ZrVec3 m_vLastFocus{0.0f, 0.0f, 0.0f};
     ZrCameraController* m_pObserverCamera = nullptr;
+
+    // The tactical editor (a dialogue's judgement opens it); the tactical-editor tutorial tip goes first once the
+    // tip manager lands.
+    void OpenTacticalEditor() { ++m_uOpenTacticalEditorCalls; }
+    u32 m_uOpenTacticalEditorCalls = 0;
 };

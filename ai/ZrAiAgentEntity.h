@@ -1,0 +1,27 @@
+// ZrAiAgentEntity: a person of the club world driven by the agents' AI (staff, journalists, supporters). Until the
+// agents' planner lands it is an entity with its AI group labels ("Press", "Journalist", "Supporters", ...), which
+// the directors ask it about; its behaviour lives in its person AI component.
+#pragma once
+
+#include "app/ZrEntity.h"
+#include "core/ZrLabel.h"
+
+#include <vector>
+
+class ZrAiAgentEntity : public ZrEntity
+{
+public:
+    ZrAiAgentEntity() = default;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The object when its class is ZrAiAgentEntity or derived from it, else null.
+    static ZrAiAgentEntity* DynamicCast(ZrObject* object);
+
+    bool IsInGroup(ZrLabel8 group) const;
+    // Adds the label unless the agent carries it already.
+    void AddGroupLabel(ZrLabel8 group);
+    const std::vector<ZrLabel8>& GetGroups() const { return m_kGroups; }
+
+private:
+    std::vector<ZrLabel8> m_kGroups;
+};

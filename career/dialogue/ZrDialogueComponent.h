@@ -1,0 +1,67 @@
+// ZrDialogueComponent: lets the user talk to a person of the club grounds: it loads the talks' sentences, asks a
+// clicked person whether he accepts a dialogue, stops him, moves the camera in front of his face, switches the other
+// input off and opens the talk interface; ending the dialogue moves the camera back and gives the input back.
+#pragma once
+
+#include "career/dialogue/ZrDialogManager.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "scene/ZrComponent.h"
+
+class ZrEntity;
+class ZrGuiCameraController;
+class ZrGuiInterface;
+
+class ZrDialogueComponent : public ZrLevelComponent
+{
+public:
+    // The saved input state: bit 0 a state is saved, then one bit per input channel that was on.
+    enum ESavedInput : u32
+    {
+        SAVED = 1u << 0,
+        SAVED_DRAG_AND_DROP = 1u << 3,
+        SAVED_INTERFACE = 1u << 4,
+        SAVED_INTERFACE_OBJECT_CONTEXT = 1u << 5,
+        SAVED_CAMERA = 1u << 6,
+        SAVED_INPUT_EVENTS = 1u << 7,
+    };
+
+    // Reads "Scripts\Dialogue\Dialogue.xml".
+    ZrDialogueComponent();
+    ~ZrDialogueComponent() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Starts a dialogue when the person's reply to "TryDialogue" carries "Accepted" and he goes into his dialogue
+    // state; false otherwise (nothing posted unless he accepted).
+    bool StartDialogue(ZrEntity* person);
+    void EndDialogue();
+    bool IsDialogueRunning() const { return m_bDialogueRunning; }
+    bool IsBalloonPending() const { return m_bBalloonPending; }
+    ZrEntity* GetDialoguePerson() const { return m_pPerson; }
+
+    // The dialogue camera's eye point: along the forward direction by ZR_DIALOGUE_CAM_OFFSET, raised by
+    // ZR_DIALOGUE_CAM_HEIGHT.
+    static ZrVec3 ComputeEyePoint(const ZrVec3& position, const ZrVec3& forward);
+    // 0 "badPitch", 1 "normalPitch", 2 "goodPitch" (exact), 3 for any other text.
+    static u32 GetPitchIndex(const ZrStringBase8& text);
+
+    // Saved once: a second save keeps the first; a restore without a saved state changes nothing.
+    void SaveAndSwitchOffInput();
+    void RestoreInput();
+    u32 GetSavedInput() const { return m_uSavedInput; }
+
+    void SetCameraController(ZrGuiCameraController* controller) { m_pCameraController = controller; }
+    ZrDialogManager& GetDialogManager() { return m_kTexts; }
+    const std::vector<ZrDialogueComment>& GetComments() const { return m_kTexts.m_aComments; }
+
+private:
+    ZrGuiCameraController* m_pCameraController = nullptr;
+    ZrDialogManager m_kTexts;
+    ZrRefPtr<ZrGuiInterface> m_kBalloonInterface;
+    ZrEntity* m_pPerson = nullptr;
+    u32 m_uSavedInput = 0;
+    bool m_bDialogueRunning = false;
+    bool m_bCameraMoveStarted = false;
+    bool m_bBalloonPending = false;
+    ZrEntity* m_pCandidate = nullptr;
+};

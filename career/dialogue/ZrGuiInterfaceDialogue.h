@@ -1,0 +1,81 @@
+// ZrGuiInterfaceDialogue: the 3D interface of a talk with one person in the club grounds: a text balloon and up to
+// four option menus around the person; a menu switches to a list of sentences of one kind (questions, judgements,
+// promises or issue options), shown on three answer buttons with a back button and the tone buttons. The
+// sentences come from the dialogue component's bank, ranked for the person each time the list changes.
+#pragma once
+
+#include "gui/ZrGui3dInterface.h"
+
+class ZrDialogManager;
+class ZrEntity;
+class ZrLevel;
+
+class ZrGuiInterfaceDialogue : public ZrGui3dInterface
+{
+public:
+    enum EMode : i32
+    {
+        MODE_MENUS = 0,
+        MODE_QUESTIONS = 1,
+        MODE_JUDGEMENTS = 2,
+        MODE_PROMISES = 3,
+        MODE_ISSUE_OPTIONS = 4,
+    };
+    // The menu models, in the order of their layouts.
+    enum EMenu : u32
+    {
+        MENU_TOP_LEFT = 0,
+        MENU_BOTTOM_LEFT = 1,
+        MENU_TOP_RIGHT = 2,
+        MENU_BOTTOM_RIGHT = 3,
+        MENU_SUPPORTERS_BOTTOM_RIGHT = 4,
+        MENU_SUPPORTERS_TOP_LEFT = 5,
+        MENU_COUNT = 6,
+    };
+
+    // manager: the dialogue component's sentence bank (none leaves every list empty).
+    ZrGuiInterfaceDialogue(ZrLevel* level, ZrEntity* speaker, ZrDialogManager* manager);
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    bool Load() override;
+    void Unload() override;
+
+    void Open(bool first);
+    void SetMode(i32 mode);
+    void ShowMenus();
+    void HideMenus();
+    void SetBalloonText(const ZrStringBase16& text);
+    ZrString16 GetSentenceText(u32 index) const;
+    // The tone group's selection: index 3 changes nothing.
+    void OnToneSelected(i32 index);
+
+    i32 GetMode() const { return m_eMode; }
+    i32 GetTone() const { return m_eTone; }
+    i32 GetMenuKind() const { return m_eMenuKind; }
+    bool AreMenusShown() const { return m_bMenusShown; }
+    bool IsMenuVisible(u32 menu) const { return menu < MENU_COUNT && m_abMenuVisible[menu]; }
+    bool IsSentencesVisible() const { return m_bSentencesVisible; }
+    bool IsBalloonVisible() const { return m_bBalloonVisible; }
+    // The bottom-left menu's layout file: the monthly report's for the president.
+    const ZrString8& GetBottomLeftLayout() const { return m_strBottomLeftLayout; }
+    ZrGuiWidget* FindSentenceWidget(const ZrStringBase8& name) const;
+
+private:
+    static void OnToneChanged(void* user, ZrGuiWidget* widget);
+    void WriteSentenceTexts();
+
+    ZrEntity* m_pSpeaker;
+    ZrLevel* m_pLevel;
+    ZrDialogManager* m_pDialogManager;
+    ZrRefPtr<ZrGuiWidget> m_kBalloonLayout;
+    ZrRefPtr<ZrGuiWidget> m_kSentencesLayout;
+    ZrString8 m_strBottomLeftLayout;
+    bool m_abMenuVisible[MENU_COUNT] = {};
+    bool m_bSentencesVisible = false;
+    bool m_bBalloonVisible = false;
+    bool m_bMenusShown = true;
+    i32 m_eMenuKind = 0;
+    i32 m_eMode = MODE_MENUS;
+    i32 m_eTone = 1;
+    i32 m_iIssueState = 0;
+};

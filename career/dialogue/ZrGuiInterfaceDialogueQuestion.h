@@ -1,0 +1,76 @@
+// ZrGuiInterfaceDialogueQuestion: the 3D interface of a scene in which the user answers one person (the press
+// conference, the meet-the-manager scene): the options layout on the dialogue model with three answer buttons, a
+// back button and three tone buttons, and the asking person's question in a balloon. One interface per step: the
+// waiting mode (no person, only the back button) or the answering mode.
+#pragma once
+
+#include "gui/ZrGui3dInterface.h"
+
+#include <vector>
+
+class ZrEntity;
+class ZrLevel;
+class ZrPressConferenceManager;
+
+class ZrGuiInterfaceDialogueQuestion : public ZrGui3dInterface
+{
+public:
+    enum EMode : i32
+    {
+        MODE_ANSWERING = 0,
+        MODE_WAITING = 1,
+    };
+    enum EOwner : i32
+    {
+        OWNER_PRESS_CONFERENCE = 0,
+        OWNER_MEET_THE_MANAGER = 1,
+    };
+    static constexpr u32 ANSWER_BUTTONS = 3;
+
+    ZrGuiInterfaceDialogueQuestion(ZrLevel* level, i32 mode, ZrEntity* speaker);
+    ~ZrGuiInterfaceDialogueQuestion() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void SetQuestion(const ZrStringBase16& label, const ZrStringBase16& text);
+    // Written to the buttons at once when the layout is ready, else at the first update after loading.
+    void SetAnswers(const std::vector<ZrString16>& texts);
+    i32 GetTone() const { return m_eTone; }
+    i32 GetMode() const { return m_eMode; }
+    i32 GetOwnerKind() const { return m_eOwner; }
+    void SetOwnerKind(i32 owner) { m_eOwner = owner; }
+    ZrEntity* GetSpeaker() const { return m_pSpeaker; }
+    const ZrString16& GetSpeakerLabel() const { return m_strSpeakerLabel; }
+    const ZrString16& GetQuestion() const { return m_strQuestion; }
+    bool AreAnswersPending() const { return m_bAnswersPending; }
+
+    // The options layout's widget of that name (the buttons, the group); null before loading or when missing.
+    ZrGuiWidget* FindWidget(const ZrStringBase8& name) const;
+    ZrGuiWidget* GetBalloon() const { return m_kBalloon.Get(); }
+    const ZrString8& GetModelFile() const { return m_strModelFile; }
+
+    // The attach: the owner, the model, the options layout and its wiring by mode, the balloon over the speaker.
+    bool Load() override;
+    void Update() override;
+    // The detach: handlers removed, layouts released.
+    void Unload() override;
+
+private:
+    static void OnAnswerButton(void* user, ZrGuiWidget* widget);
+    static void OnBackButton(void* user, ZrGuiWidget* widget);
+    static void OnToneChanged(void* user, ZrGuiWidget* widget);
+    void WriteAnswers();
+    ZrPressConferenceManager* GetPressOwner() const;
+
+    i32 m_eOwner = OWNER_PRESS_CONFERENCE;
+    std::vector<ZrString16> m_aAnswerTexts;
+    i32 m_eTone = 1;
+    ZrRefPtr<ZrGuiWidget> m_kOptionsLayout;
+    ZrString16 m_strSpeakerLabel;
+    ZrString16 m_strQuestion;
+    bool m_bAnswersPending = false;
+    i32 m_eMode;
+    ZrEntity* m_pSpeaker;
+    ZrLevel* m_pLevel;
+    ZrRefPtr<ZrGuiWidget> m_kBalloon;
+    ZrString8 m_strModelFile;
+};

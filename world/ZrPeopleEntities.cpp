@@ -1,0 +1,40 @@
+// ZrPeopleEntities: the reflection of the journalist, president and supporter entities.
+#include "world/ZrPeopleEntities.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+
+namespace
+{
+constexpr u16 PEOPLE_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
+
+template <class T>
+T* CastTo(ZrObject* object)
+{
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()))
+        return nullptr;
+    return static_cast<T*>(object);
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrJournalistEntity, "ZrJournalistEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrJournalistEntity, PEOPLE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresidentEntity, "ZrPresidentEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrPresidentEntity, PEOPLE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrSupporterEntity, PEOPLE_FLAGS, nullptr)
+
+ZrJournalistEntity* ZrJournalistEntity::DynamicCast(ZrObject* object)
+{
+    return CastTo<ZrJournalistEntity>(object);
+}
+
+ZrPresidentEntity* ZrPresidentEntity::DynamicCast(ZrObject* object)
+{
+    return CastTo<ZrPresidentEntity>(object);
+}
+
+ZrSupporterEntity* ZrSupporterEntity::DynamicCast(ZrObject* object)
+{
+    return CastTo<ZrSupporterEntity>(object);
+}
