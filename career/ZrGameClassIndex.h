@@ -71,4 +71,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGameApplication_VideoConfiguration = 0x0151,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_Quality = 0x0152,
     CLASS_INDEX_ZrGameApplication_VideoConfiguration_AnisotropicFilterQuality = 0x0153,
+    // The front end: the main menu and the kit editor's entities.
+    CLASS_INDEX_ZrGuiMainMenuManager = 0x01D0,
+    CLASS_INDEX_ZrKitEditorPlayerEntity = 0x01D1,
+    CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
+    CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
 };
