@@ -75,5 +75,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiMainMenuManager = 0x01D0,
     CLASS_INDEX_ZrKitEditorPlayerEntity = 0x01D1,
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
+    CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
 };

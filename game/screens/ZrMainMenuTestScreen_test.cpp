@@ -17,12 +17,14 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/frontend/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,27 @@ ZrPath MenuWide(const std::string& path)
 std::string MenuNarrow(const ZrStringBase16& text)
 {
     return ZrToUtf8(text).CStr();
+}
+
+ZrDbRowRef MenuFirstSquad()
+{
+    const ZrSquadsDataTable* squads = ZrDataDatabase::Instance()->GetSquadsTable();
+    for (u32 slot = 0; slot < squads->GetRowCount(); ++slot)
+        if (!squads->GetRowAt(slot).IsEmpty())
+            return squads->GetRowAt(slot);
+    return ZrDbRowRef{0, 0};
+}
+std::string MenuPlayerNames(const ZrDbRowRef& squad)
+{
+    ZrPlayerList players;
+    ZrSquadData(squad.m_uRecord).GetPlayers(players);
+    std::string names;
+    for (const ZrPlayerData& player : players) {
+        const u32 row = player.GetRow().m_uRecord;
+        names += MenuNarrow(ZrPlayersDataTable::GetFirstName(row)) + " " + MenuNarrow(ZrPlayersDataTable::GetSurname(row)) +
+                 " " + MenuNarrow(ZrPlayersDataTable::GetNickName(row)) + ";";
+    }
+    return names;
 }
 
 class ZrMainMenuTestScreenTest : public testing::Test
@@ -84,26 +107,6 @@ protected:
         while (m_kScreen->GetState() == ZrScreen::LOADING && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return m_kScreen->GetState();
-    }
-    static ZrDbRowRef FirstSquad()
-    {
-        const ZrSquadsDataTable* squads = ZrDataDatabase::Instance()->GetSquadsTable();
-        for (u32 slot = 0; slot < squads->GetRowCount(); ++slot)
-            if (!squads->GetRowAt(slot).IsEmpty())
-                return squads->GetRowAt(slot);
-        return ZrDbRowRef{0, 0};
-    }
-    static std::string PlayerNames(const ZrDbRowRef& squad)
-    {
-        ZrPlayerList players;
-        ZrSquadData(squad.m_uRecord).GetPlayers(players);
-        std::string names;
-        for (const ZrPlayerData& player : players) {
-            const u32 row = player.GetRow().m_uRecord;
-            names += MenuNarrow(ZrPlayersDataTable::GetFirstName(row)) + " " + MenuNarrow(ZrPlayersDataTable::GetSurname(row)) +
-                     " " + MenuNarrow(ZrPlayersDataTable::GetNickName(row)) + ";";
-        }
-        return names;
     }
     std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
     std::string Warnings() const { return ZrTestLogTextAfter(ZrLogger::WARNING, m_uSequence); }
@@ -186,19 +189,69 @@ TEST_F(ZrMainMenuTestScreenTest, TheSeedChoosesTheSceneOnlyBeforeTheScreenLoads)
     }
 }
 
-TEST_F(ZrMainMenuTestScreenTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScreen)
+namespace
+{
+// The application, idle, with the build's world loaded, in a folder of its own: a new career's slot is made there.
+class ZrTestIdleBtvApp : public ZrBtvApp
+{
+public:
+    ZrTestIdleBtvApp() { m_eSwitchState = SWITCH_STATE_IDLE; }
+    void DropRequestForTest()
+    {
+        m_kRequestedScreen = nullptr;
+        m_eSwitchState = SWITCH_STATE_IDLE;
+    }
+};
+
+class ZrNewCareerTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrTestLoadBuildWorld(kMenuWorld);
+        m_pApp = new ZrTestIdleBtvApp();
+        m_pApp->ResetCaches();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        delete m_pApp;
+        ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", true);
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
+    static std::string RequestedClass(ZrBtvApp* app)
+    {
+        ZrScreen* screen = app->GetRequestedScreen();
+        return screen ? screen->GetRtti()->GetTypeName() : "";
+    }
+
+    ZrTestIdleBtvApp* m_pApp = nullptr;
+    u32 m_uSequence = 0;
+};
+} // namespace
+
+TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScreen)
 {
     const struct
     {
         bool m_bPresentation;
         const char* m_pScreen;
-    } cases[] = {{false, "ZrPlaygroundTestScreen"}, {true, "ZrPresentationScreen"}};
+        bool m_bSlot;
+    } cases[] = {{false, "ZrPlaygroundTestScreen", false}, {true, "ZrPresentationScreen", true}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(m_pApp->ReloadDatabases());
+        ZrTestLoadBuildWorld(kMenuWorld);
+        m_pApp->ResetCaches();
+        m_pApp->DropRequestForTest();
         ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", c.m_bPresentation);
-        const ZrDbRowRef squad = FirstSquad();
+        const ZrDbRowRef squad = MenuFirstSquad();
         ASSERT_FALSE(squad.IsEmpty());
-        const std::string players = PlayerNames(squad);
+        const std::string players = MenuPlayerNames(squad);
         const std::string name = MenuNarrow(ZrSquadsDataTable::GetName(squad.m_uRecord));
         ZrMainMenuNewGameParameters parameters;
         ASSERT_TRUE(parameters.SetFromSquad(squad));
@@ -215,17 +268,20 @@ TEST_F(ZrMainMenuTestScreenTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTh
         const ZrDataBlock logo = ZrSquadsDataTable::GetLogo(squad.m_uRecord);
         ASSERT_EQ(logo.m_uLength, ZrMainMenuNewGameParameters::LOGO_BYTES);
         EXPECT_EQ(std::memcmp(logo.m_pBytes, parameters.m_aLogo, logo.m_uLength), 0);
-        EXPECT_EQ(PlayerNames(squad), players) << "no customised player leaves every row";
-        // The next screen lands with its own issue: its request names it.
-        EXPECT_EQ(ZrTestCountIn(Errors(), std::string("Cannot create an instance of ") + c.m_pScreen), 1u) << Errors();
+        EXPECT_EQ(MenuPlayerNames(squad), players) << "no customised player leaves every row";
+        EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot() != ZrSaveGameHelper::NO_SLOT, c.m_bSlot);
+        // The club grounds land with their own issue: until then their request names them.
+        if (c.m_bPresentation)
+            EXPECT_EQ(RequestedClass(m_pApp), c.m_pScreen);
+        else
+            EXPECT_EQ(ZrTestCountIn(Errors(), std::string("Cannot create an instance of ") + c.m_pScreen), 1u) << Errors();
     }
 }
 
-TEST_F(ZrMainMenuTestScreenTest, CustomisedNamesAndPlayersAreWrittenAndAMissingSquadRequestsNothing)
+TEST_F(ZrNewCareerTest, CustomisedNamesAndPlayersAreWrittenAndAMissingSquadRequestsNothing)
 {
-    ASSERT_TRUE(m_pApp->ReloadDatabases());
     ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", false);
-    const ZrDbRowRef squad = FirstSquad();
+    const ZrDbRowRef squad = MenuFirstSquad();
     ZrPlayerList players;
     ZrSquadData(squad.m_uRecord).GetPlayers(players);
     ASSERT_GE(players.size(), 2u);
