@@ -314,6 +314,7 @@ TEST_F(ZrNewCareerTest, CustomisedNamesAndPlayersAreWrittenAndAMissingSquadReque
 
 TEST(ZrGuiMainMenuManagerTest, SceneParametersSplitAtTheSeparatorAndNeedOneAssignment)
 {
+    ZrTestStartSceneFramework();
     const struct
     {
         const char16_t* m_pText;
@@ -351,6 +352,7 @@ TEST(ZrGuiMainMenuManagerTest, SceneParametersSplitAtTheSeparatorAndNeedOneAssig
 
 TEST(ZrGuiMainMenuManagerTest, BackgroundSettingsReadTheScenesLastFirstWithTheirOwnOrTheGenericCamera)
 {
+    ZrTestStartSceneFramework();
     const std::string generic = MenuCameraSettings("cameraControllerGenericSettings", "4", "true");
     const std::string own = MenuCameraSettings("cameraControllerGenericSettings", "9", "false");
     std::vector<ZrGuiMainMenuManager::BackgroundScene> scenes;
