@@ -130,4 +130,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDialogueObject = 0x013C,
     CLASS_INDEX_ZrDialogueInteractiveObject = 0x013D,
     CLASS_INDEX_ZrGuiInterfaceDialogue = 0x013E,
+    // The front end: the main menu and the kit editor's entities.
+    CLASS_INDEX_ZrGuiMainMenuManager = 0x01D0,
+    CLASS_INDEX_ZrKitEditorPlayerEntity = 0x01D1,
+    CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
+    CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
+    CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
 };

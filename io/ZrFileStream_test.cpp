@@ -258,6 +258,23 @@ public:
     std::map<std::u16string, int> m_kFolders;
 };
 
+TEST_F(FileStreamTest, ADirectoryIsAnArchiveFolderOrADiskFolderButNeverAPackedFile)
+{
+    MemoryArchives archives;
+    archives.m_kFiles[MemoryArchives::Key(ZrPath(u"Packed\\Only.txt"))] = "packed";
+    archives.m_kFolders[MemoryArchives::Key(ZrPath(u"Packed"))] = 1;
+    ZrFileSystem::SetArchives(&archives);
+    std::filesystem::create_directories(Work() / "OnDisk");
+    const struct
+    {
+        const char16_t* m_pPath;
+        bool m_bDirectory;
+    } cases[] = {{u"Packed", true}, {u"Packed\\Only.txt", false}, {u"OnDisk", true}, {u"Nowhere", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZrFileSystem::DirectoryExists(ZrPath(c.m_pPath)), c.m_bDirectory) << ZrToUtf8(ZrPath(c.m_pPath)).CStr();
+    ZrFileSystem::SetArchives(nullptr);
+}
+
 TEST_F(FileStreamTest, ArchivesAnswerReadsAndWritesGoToTheDisk)
 {
     MemoryArchives archives;

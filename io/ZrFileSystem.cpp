@@ -530,6 +530,14 @@ bool ZrFileSystem::DeleteFile(const ZrPath& path)
     return GetAbsolutePath(path, absolute) && ZrPlatformDeleteFile(absolute.CStr());
 }
 
+bool ZrFileSystem::DirectoryExists(const ZrPath& path)
+{
+    Archives* archives = GetArchives();
+    if (archives && path.IsValid() && archives->EntryExists(path, ARCHIVE_DIRECTORY))
+        return true;
+    return IsDirectory(path);
+}
+
 bool ZrFileSystem::ReplaceFile(const ZrPath& source, const ZrPath& target, bool flushFolder)
 {
     if (!source.IsValid() || source.m_bLastCharIsSeparator || !target.IsValid() || target.m_bLastCharIsSeparator)

@@ -101,6 +101,8 @@ public:
     static bool ExistFile(const ZrPath& path);
     // Disk only; a root answers IsValidDrive.
     static bool IsDirectory(const ZrPath& path);
+    // A directory entry of the archives, else a directory on disk: a path the archives hold as a file is none.
+    static bool DirectoryExists(const ZrPath& path);
     static bool CreateDirectory(const ZrPath& path, bool recursive);
     static bool DeleteDirectory(const ZrPath& path, bool recursive);
     static bool DeleteFile(const ZrPath& path);

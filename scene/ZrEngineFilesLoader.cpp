@@ -356,11 +356,7 @@ bool ZrEngineFilesLoader::CreateDirectory(const char* path)
 
 bool ZrEngineFilesLoader::DirectoryExists(const char* path)
 {
-    const ZrPath target = ToFileSystemPath(NormalizeSlashes(path));
-    ZrFileSystem::Archives* archives = ZrFileSystem::GetArchives();
-    if (archives && target.IsValid() && archives->EntryExists(target, ZrFileSystem::ARCHIVE_DIRECTORY))
-        return true;
-    return ZrFileSystem::IsDirectory(target);
+    return ZrFileSystem::DirectoryExists(ToFileSystemPath(NormalizeSlashes(path)));
 }
 
 u32 ZrEngineFilesLoader::GetPathKind(const char* path)

@@ -31,6 +31,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrMatchTestScreen.h"
+#include "game/screens/ZrPresentationScreen.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrCrashHandler.h"
@@ -566,8 +567,12 @@ void ZrBtvApp::OnContinueGame(void* object, const ZrEventMessage&)
 
 void ZrBtvApp::OnLaunchNewPlayersPresentation(void* object, const ZrEventMessage&)
 {
-    if (ZrRefPtr<ZrScreen> screen = CreateScreen("ZrPresentationScreen", ZrBtvScreen::NO_SAVE_SLOT))
-        static_cast<ZrBtvApp*>(object)->RequestScreen(screen.Get(), true);
+    ZrRefPtr<ZrScreen> screen = CreateScreen("ZrPresentationScreen", ZrBtvScreen::NO_SAVE_SLOT);
+    if (!screen)
+        return;
+    // The newly arrived players, not a new career.
+    static_cast<ZrPresentationScreen*>(screen.Get())->SetPresentation(1, false);
+    static_cast<ZrBtvApp*>(object)->RequestScreen(screen.Get(), true);
 }
 
 void ZrBtvApp::OnReturnMainMenu(void* object, const ZrEventMessage&)

@@ -21,6 +21,18 @@ class ZrBenchScreenB : public ZrBtvScreen
 {
 };
 
+// The welcome's request of the main menu is dropped: the benchmark switches between its own screens.
+class ZrBenchBtvApp : public ZrBtvApp
+{
+public:
+    void DropRequest()
+    {
+        m_kRequestedScreen = nullptr;
+        m_iSwitchCountdown = 0;
+        m_eSwitchState = SWITCH_STATE_IDLE;
+    }
+};
+
 ZrBtvApp* StartApplication()
 {
     if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
@@ -29,9 +41,10 @@ ZrBtvApp* StartApplication()
         options.m_pRootModule = GetApplicationModule();
         ZrSystem::Start(options);
     }
-    ZrBtvApp* app = new ZrBtvApp();
-    // Past the welcome (no video here): idle.
+    ZrBenchBtvApp* app = new ZrBenchBtvApp();
+    // Past the welcome (no video here), then idle.
     app->UpdateScreenSwitch();
+    app->DropRequest();
     return app;
 }
 

@@ -92,6 +92,13 @@ class ZrTestBtvApp : public ZrBtvApp
 {
 public:
     using ZrBtvApp::SubscribeHandlers;
+    // Drops the pending request: the machine idles without loading it.
+    void DropRequest()
+    {
+        m_kRequestedScreen = nullptr;
+        m_iSwitchCountdown = 0;
+        m_eSwitchState = SWITCH_STATE_IDLE;
+    }
 };
 
 class ZrBtvAppTest : public testing::Test
@@ -135,12 +142,17 @@ protected:
             count += s == state;
         return count;
     }
-    // Past the welcome: idle, nothing requested.
+    // Past the welcome, the main menu's request dropped: idle, nothing requested.
     void ReachIdle()
     {
         Step();
-        ASSERT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_IDLE);
+        ASSERT_TRUE(IsMainMenu(m_pApp->GetRequestedScreen()));
+        m_pApp->DropRequest();
         m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    static bool IsMainMenu(ZrScreen* screen)
+    {
+        return screen && ZrString8(screen->GetRtti()->GetTypeName()) == "ZrMainMenuTestScreen";
     }
     std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
     std::string Warnings() const { return ZrTestLogTextAfter(ZrLogger::WARNING, m_uSequence); }
@@ -166,19 +178,18 @@ TEST_F(ZrBtvAppTest, ResourceIdsOfTheWindowClass)
     }
 }
 
-TEST_F(ZrBtvAppTest, WithoutAVideoTheWelcomeEndsAtOnceAndTheMissingMainMenuLeavesTheMachineIdle)
+TEST_F(ZrBtvAppTest, WithoutAVideoTheWelcomeEndsAtOnceAndRequestsTheMainMenu)
 {
     EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_WELCOME_START);
-    EXPECT_EQ(Step(), App::SWITCH_STATE_IDLE);
-    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot create an instance of ZrMainMenuTestScreen"), 1u) << Errors();
-    EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
+    EXPECT_EQ(Step(), App::SWITCH_STATE_WAIT_FRAMES);
+    EXPECT_TRUE(IsMainMenu(m_pApp->GetRequestedScreen()));
+    EXPECT_EQ(Errors(), "");
     // The first request after the welcome with auto-continue and no save is the main menu too.
     delete m_pApp;
     m_pApp = new ZrTestBtvApp();
     ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_AUTO_CONTINUE", true);
-    m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    EXPECT_EQ(Step(), App::SWITCH_STATE_IDLE);
-    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot create an instance of ZrMainMenuTestScreen"), 1u) << Errors();
+    EXPECT_EQ(Step(), App::SWITCH_STATE_WAIT_FRAMES);
+    EXPECT_TRUE(IsMainMenu(m_pApp->GetRequestedScreen()));
 }
 
 TEST_F(ZrBtvAppTest, AGameScreenWaitsBehindTheLoadingInterfaceAndAPlainScreenDoesNot)
@@ -268,9 +279,9 @@ TEST_F(ZrBtvAppTest, ACloseRequestAwayFromTheMainMenuReturnsToItInsteadOfQuittin
     ASSERT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_WAIT_FRAMES);
     ZrTestGameScreenB screen;
     m_pApp->OnQuitRequested(&screen);
-    // Until the main menu lands its request fails; the machine is left idle, not quitting.
-    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_IDLE);
-    EXPECT_EQ(ZrTestCountIn(Errors(), "Cannot create an instance of ZrMainMenuTestScreen"), 1u) << Errors();
+    // The running switch gives way to a new main menu's request; nothing quits.
+    EXPECT_EQ(m_pApp->GetSwitchState(), App::SWITCH_STATE_REQUESTED);
+    EXPECT_TRUE(IsMainMenu(m_pApp->GetRequestedScreen()));
 }
 
 TEST_F(ZrBtvAppTest, ContinuingASlotWithoutHeaderRequestsNothing)

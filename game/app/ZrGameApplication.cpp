@@ -724,6 +724,26 @@ void ZrGameApplication::ResetCaches()
     InvalidateDatabaseCaches();
 }
 
+bool ZrGameApplication::TakeUserSquad(const ZrDbRowRef& squad)
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrUserSquadsDataTable* userSquads = data && data->IsMainDbLoaded() ? data->GetUserSquadsTable() : nullptr;
+    if (squad.IsEmpty() || !userSquads) {
+        ZR_LOG_ERROR("%s", "ZrGameApplication::TakeUserSquad: no squad or no Main database\n");
+        return false;
+    }
+    // The user's squad is the table's only row: another squad's row would make the next resolution pick at random.
+    for (u32 slot = 0; slot < userSquads->GetRowCount(); ++slot) {
+        const ZrDbRowRef row = userSquads->GetRowAt(slot);
+        if (!row.IsEmpty() && ZrUserSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord != squad.m_uRecord)
+            userSquads->DeleteRow(row);
+    }
+    ZrSquadData(squad.m_uRecord).GetUserSquadData();
+    InvalidateDatabaseCaches();
+    ResolveUserSquad();
+    return m_kUserSquad.m_uRecord == squad.m_uRecord;
+}
+
 void ZrGameApplication::ResolveUserSquad()
 {
     ZrDataDatabase* data = ZrDataDatabase::Instance();

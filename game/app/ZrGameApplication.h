@@ -132,6 +132,9 @@ public:
     void ResolveUserSquad();
     // The random choice of a game division of the kind to play and of one of its active squads; false when none.
     bool ResolveRandomUserSquad(u32 toPlay);
+    // A new career's squad: it becomes the one squad of the UserSquads table (rows of other squads go) and the
+    // user's squad with its division; false (logged) without the Main database or a squad.
+    bool TakeUserSquad(const ZrDbRowRef& squad);
 
     //-------------------------------------------------------------------------
     // 4. Video configuration

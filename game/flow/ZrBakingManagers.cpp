@@ -1,7 +1,24 @@
-// ZrBakingManagers: the life states of the two baking managers. The game module makes and destroys their singletons.
+// ZrBakingManagers: the life states of the two baking managers, the portrait cache's key and look-up, the
+// presentation bakes and the user drive's mount count. The game module makes and destroys their singletons.
 #include "game/flow/ZrBakingManagers.h"
 
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "io/ZrFileSystem.h"
+#include "screens/club/ZrPlayersPresentationExporter.h"
+
 #include <new>
+
+ZR_SETTING_UINT(g_uPortraitVersionNumber, "ZR_PORTRAIT_VERSION_NUMBER", ZrSettings::CATEGORY_TUNABLE, 0);
+ZR_SETTING_UINT(g_uGamePlayersPresentationTextureWidth, "ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_WIDTH",
+                ZrSettings::CATEGORY_TUNABLE, 1920);
+ZR_SETTING_UINT(g_uGamePlayersPresentationTextureHeight, "ZR_GAME_PLAYERS_PRESENTATION_TEXTURE_HEIGHT",
+                ZrSettings::CATEGORY_TUNABLE, 1200);
 
 bool ZrBakingManager::Initialize()
 {
@@ -91,4 +108,150 @@ ZrPlayersPresentationBakingManager* ZrPlayersPresentationBakingManager::Instance
 u32 ZrPlayersPresentationBakingManager::GetSlotState()
 {
     return s_kPresentations.m_uState;
+}
+
+//-----------------------------------------------------------------------------
+// Portraits
+//-----------------------------------------------------------------------------
+
+ZrPortraitBakingManager::ZrPortraitBakingManager() : m_kCache(new ZrCachedResourceManager())
+{
+    m_kCache->SetVersion(g_uPortraitVersionNumber);
+    m_kCache->SetCacheInfoPrefix(ZrConstString16(u"Portraits"));
+    m_kCache->GetNaming().SetExtension(ZrConstString16(u"dds"));
+}
+
+bool ZrPortraitBakingManager::MakeCacheKey(const ZrPlayerData& player, u32 width, u32 height, u32 third,
+                                           const ZrBakeDescription& description, ZrString16& key)
+{
+    if (player.IsNull())
+        return false;
+    ZrString16 head;
+    head.SetNumber(ZrPlayersDataTable::GetHeadData(player.GetRecord()), 16);
+    ZrString16 kit;
+    kit.FromString8(player.GetPortraitKitKey());
+    key = head;
+    key.Append(kit);
+    key.Append(ZrString16(u"%1,%2,%3,%4").Arg(width).Arg(height).Arg(third).Arg(description.m_strScene));
+    for (const auto& parameter : description.m_kParameters) {
+        ZrString16 name;
+        name.FromUtf8(parameter.first);
+        key.Append(ZrString16(u",%1,%2").Arg(name).Arg(parameter.second));
+    }
+    return true;
+}
+
+ZrRefPtr<ZrTexture> ZrPortraitBakingManager::LoadPortraitTexture(const ZrPlayerData& player, u32 width, u32 height,
+                                                                u32 third, const ZrBakeDescription& description,
+                                                                ZrTaskContext* context)
+{
+    ZrTextureManager* textures = ZrTextureManager::Instance();
+    if (!textures) {
+        ZR_LOG_ERROR("%s", "ZrPortraitBakingManager::LoadPortraitTexture: ZrTextureManager is not initialized\n");
+        return ZrRefPtr<ZrTexture>();
+    }
+    ZrString16 key;
+    if (!MakeCacheKey(player, width, height, third, description, key)) {
+        ZR_LOG_ERROR("%s",
+                     "ZrPortraitBakingManager::LoadPortraitTexture: could not generate the texture description\n");
+        return ZrRefPtr<ZrTexture>();
+    }
+    ZrPath file;
+    if (ZrRefPtr<ZrStream> cached = m_kCache->FindCachedFile(key, file)) {
+        cached = nullptr;
+        ZrRefPtr<ZrTexture> texture = textures->LoadTexture(file, ZrTextureManager::LT_STREAM_IS_DDS, context);
+        if (ZrSceneBaker::IsTextureComplete(texture.Get()))
+            return texture;
+        // A cached file that does not load whole is baked again.
+        textures->Forget(file);
+        file = m_kCache->GetOutputDirectory();
+        file.Append(m_kCache->GetNaming().GetFileName(key));
+    }
+    const ZrBakingOptions options(width, height, ZrBakingOptions::FORMAT_DXT5, ZrBakingOptions::QUALITY_HIGHEST, 1);
+    if (ZrSceneBaker* baker = ZrSceneBaker::Get())
+        baker->RegisterBakingOptions(options);
+    if (!m_kBakeQueue.QueueBake(options, description.m_strScene, file, nullptr, context)) {
+        ZR_LOG_ERROR("%s", "ZrPortraitBakingManager::LoadPortraitTexture: could not create the portrait texture\n");
+        return ZrRefPtr<ZrTexture>();
+    }
+    ++m_uBakeCount;
+    return textures->LoadTexture(file, ZrTextureManager::LT_STREAM_IS_DDS, context);
+}
+
+//-----------------------------------------------------------------------------
+// Players presentation
+//-----------------------------------------------------------------------------
+
+bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data, ZrTaskContext* context)
+{
+    ZrBakeDescription description = data.m_kDescription;
+    description.m_kParameters.emplace_back(ZrString8("PlayerInformationEnabled"), ZrString16(u"true"));
+    const ZrBakingOptions options(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight,
+                                  ZrBakingOptions::FORMAT_DXT1C, ZrBakingOptions::QUALITY_HIGHEST, 1);
+    if (ZrSceneBaker* baker = ZrSceneBaker::Get())
+        baker->RegisterBakingOptions(options);
+    auto mount = [](void* owner) { return static_cast<ZrPlayersPresentationBakingManager*>(owner)->MountUserDrive(); };
+    auto unmount = [](void* owner) {
+        return static_cast<ZrPlayersPresentationBakingManager*>(owner)->UnmountUserDrive();
+    };
+    data.m_kExporters.emplace_back(new ZrPlayersPresentationExporter(data.m_uFileIndex, this, mount, unmount));
+    return m_kBakeQueue.QueueBake(options, description.m_strScene, ZrPath(), data.m_kExporters.back().get(),
+                                  context) != nullptr;
+}
+
+bool ZrPlayersPresentationBakingManager::RequestPresentationTexture(const ZrString16& scene)
+{
+    m_kBakeQueue.QueueRequest(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight, scene);
+    return true;
+}
+
+bool ZrPlayersPresentationBakingManager::RequestScene(const ZrString16& scene)
+{
+    m_kBakeQueue.QueueRequest(scene);
+    return true;
+}
+
+bool ZrPlayersPresentationBakingManager::MountUserDrive()
+{
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    if (!saves) {
+        ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::MountUserDrive: ZrSaveGameHelper instance is null");
+        return false;
+    }
+    m_kMountLock.Lock();
+    bool mounted = true;
+    if (++m_uMountCount == 1) {
+        const i32 slot = saves->GetCurrentSlot();
+        if (slot == ZrSaveGameHelper::NO_SLOT) {
+            ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::MountUserDrive: Not a valid save slot");
+            mounted = false;
+        } else if (!ZrFileSystem::MountUserDrive(slot)) {
+            ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::MountUserDrive: Failed to mount user drive");
+            mounted = false;
+        }
+        if (!mounted)
+            m_uMountCount = 0;
+    }
+    m_kMountLock.Unlock();
+    return mounted;
+}
+
+bool ZrPlayersPresentationBakingManager::UnmountUserDrive()
+{
+    if (!ZrSaveGameHelper::Instance()) {
+        ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::MountUserDrive: ZrSaveGameHelper instance is null");
+        return false;
+    }
+    m_kMountLock.Lock();
+    bool unmounted = true;
+    if (m_uMountCount == 0) {
+        // An unmount without its mount has nothing to take away.
+        unmounted = false;
+    } else if (--m_uMountCount == 0 && !ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "ZrPlayersPresentationExporter::ExportTexture: Failed to unmount user drive");
+        m_uMountCount = 1;
+        unmounted = false;
+    }
+    m_kMountLock.Unlock();
+    return unmounted;
 }

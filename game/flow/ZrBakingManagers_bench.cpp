@@ -1,0 +1,105 @@
+// ZrBakingManagers benchmark (by hand): 1,000 portrait requests for 100 players of the build's world, 90% of them
+// answered from the portrait cache, against 1,000 reads of the same cached files through the file system. The goal:
+// a cached request costs at most 2x the read.
+#include "game/flow/ZrBakingManagers.h"
+
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
+#include "core/ZrSystem.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrPlayerData.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "io/ZrFileStream.h"
+#include "platform/ZrPlatformProcess.h"
+#include "tests/ZrTestBuildWorld.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+constexpr u32 PLAYERS = 100;
+constexpr u32 REQUESTS = 1000;
+
+struct PortraitBench
+{
+    PortraitBench()
+    {
+        if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
+            ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
+            ZrStartOptions options;
+            options.m_pRootModule = GetApplicationModule();
+            ZrSystem::Start(options);
+        }
+        ZrTextureManager::Create();
+        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "btv_portrait_bench";
+        std::filesystem::remove_all(folder);
+        ZrString16 text;
+        text.FromUtf8(folder.c_str());
+        m_kFolder = ZrPath(text);
+        m_kPortraits.SetOutputDirectory(m_kFolder);
+        const ZrPlayersDataTable* players = ZrDataDatabase::Instance()->GetPlayersTable();
+        for (u32 slot = 0; slot < players->GetRowCount() && m_kPlayers.size() < PLAYERS; ++slot)
+            if (!players->GetRowAt(slot).IsEmpty())
+                m_kPlayers.emplace_back(players->GetRowAt(slot).m_uRecord);
+        m_kDescription.m_strScene = ZrString16(u"Portrait_Head");
+        // Every portrait baked once: later requests are cached.
+        for (const ZrPlayerData& player : m_kPlayers) {
+            m_kPortraits.LoadPortraitTexture(player, 64, 64, 0, m_kDescription, nullptr);
+            ZrString16 key;
+            ZrPortraitBakingManager::MakeCacheKey(player, 64, 64, 0, m_kDescription, key);
+            ZrPath file = m_kFolder;
+            file.Append(m_kPortraits.GetCache().GetNaming().GetFileName(key));
+            m_kFiles.push_back(file);
+        }
+    }
+
+    ZrPath m_kFolder;
+    ZrPortraitBakingManager m_kPortraits;
+    std::vector<ZrPlayerData> m_kPlayers;
+    std::vector<ZrPath> m_kFiles;
+    ZrBakeDescription m_kDescription;
+};
+
+PortraitBench& Bench()
+{
+    static PortraitBench s_kBench;
+    return s_kBench;
+}
+
+void BM_PortraitRequests(benchmark::State& state)
+{
+    PortraitBench& bench = Bench();
+    u32 round = 0;
+    for (auto _ : state) {
+        for (u32 i = 0; i < REQUESTS; ++i) {
+            // One request in ten asks for a size not baked yet.
+            const u32 width = (i % 10 == 9) ? 65 + round * REQUESTS + i : 64;
+            ZrRefPtr<ZrTexture> texture =
+                bench.m_kPortraits.LoadPortraitTexture(bench.m_kPlayers[i % PLAYERS], width, 64, 0, bench.m_kDescription,
+                                                       nullptr);
+            benchmark::DoNotOptimize(texture.Get());
+        }
+        ++round;
+    }
+    state.SetItemsProcessed(state.iterations() * REQUESTS);
+}
+BENCHMARK(BM_PortraitRequests)->Unit(benchmark::kMillisecond);
+
+void BM_PortraitFileReadsReference(benchmark::State& state)
+{
+    PortraitBench& bench = Bench();
+    std::vector<u8> buffer(4096);
+    for (auto _ : state) {
+        for (u32 i = 0; i < REQUESTS; ++i) {
+            ZrFileStream stream(bench.m_kFiles[i % PLAYERS], ZrFileStream::READ_ONLY);
+            benchmark::DoNotOptimize(stream.Read(buffer.data(), buffer.size()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * REQUESTS);
+}
+BENCHMARK(BM_PortraitFileReadsReference)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,407 @@
+// ZrGuiMainMenuManager: the background settings and scene parameters, the background and kit editor scenes, the
+// menu music and the descriptor.
+#include "game/flow/ZrGuiMainMenuManager.h"
+
+#include "app/ZrEntity.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "media/ZrDesignerEventManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+#include "scene/ZrScene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+ZR_SETTING_UCS2(g_strBackgroundMainMenuScenesPath, "ZR_BACKGROUND_MAIN_MENU_SCENES_PATH", ZrSettings::CATEGORY_TUNABLE,
+                u"Level\\MenuBackground\\Settings.xml");
+ZR_SETTING_UCS2(g_strBackgroundMainMenuSceneParameters, "ZR_BACKGROUND_MAIN_MENU_SCENE_PARAMETERS",
+                ZrSettings::CATEGORY_TUNABLE, u"");
+ZR_SETTING_UCS2(g_strBackgroundMainMenuSceneParameterSeparator, "ZR_BACKGROUND_MAIN_MENU_SCENE_PARAMETER_SEPARATOR",
+                ZrSettings::CATEGORY_TUNABLE, u";");
+ZR_SETTING_UCS2(g_strBackgroundMainMenuSceneParameterAssignment, "ZR_BACKGROUND_MAIN_MENU_SCENE_PARAMETER_ASSIGNMENT",
+                ZrSettings::CATEGORY_TUNABLE, u"=");
+ZR_SETTING_ASCII(g_strMainMenuMusicPlayer, "ZR_MAIN_MENU_MUSIC_PLAYER", ZrSettings::CATEGORY_TUNABLE, "MUSIC_MENU");
+ZR_SETTING_FLOAT(g_fMainMenuManagerCameraFovy, "ZR_MAIN_MENU_MANAGER_CAMERA_FOVY", ZrSettings::CATEGORY_TUNABLE, 34.5f);
+ZR_SETTING_FLOAT(g_fMainMenuManagerCameraNear, "ZR_MAIN_MENU_MANAGER_CAMERA_NEAR", ZrSettings::CATEGORY_TUNABLE, 1.0f);
+ZR_SETTING_FLOAT(g_fMainMenuManagerCameraFar, "ZR_MAIN_MENU_MANAGER_CAMERA_FAR", ZrSettings::CATEGORY_TUNABLE,
+                 1000.0f);
+ZR_SETTING_UCS2(g_strKitEditorScenePath, "ZR_KIT_EDITOR_SCENE_PATH", ZrSettings::CATEGORY_TUNABLE,
+                u"Character\\Player\\Common\\XML\\PlayerKit.xml");
+
+namespace
+{
+void BuildMainMenuManager(ZrRttiGenericClass* type)
+{
+    using M = ZrGuiMainMenuManager;
+    ZrRttiRegisterMethod<M, &M::GetTotBackgroundScenes>(type, "GetTotBackgroundScenes");
+}
+
+std::u16string_view View(const ZrStringBase16& text)
+{
+    return std::u16string_view(text.CStr(), text.Length());
+}
+
+// A finite float written whole (leading and trailing blanks allowed).
+bool ParseFloat(std::u16string_view text, f32* out)
+{
+    if (text.empty() || text.size() > 64)
+        return false;
+    std::string narrow;
+    for (char16_t c : text) {
+        if (c > 0x7F)
+            return false;
+        narrow.push_back(char(c));
+    }
+    const char* begin = narrow.c_str();
+    char* end = nullptr;
+    const f32 value = std::strtof(begin, &end);
+    if (end == begin)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end || !std::isfinite(value))
+        return false;
+    *out = value;
+    return true;
+}
+
+bool ReadFloatAttribute(const ZrXmlNode* node, const char16_t* name, f32* out)
+{
+    ZrString16 text;
+    return node->GetAttribute(name, text) && ParseFloat(View(text), out);
+}
+
+bool ReadBoolAttribute(const ZrXmlNode* node, const char16_t* name, bool* out)
+{
+    ZrString16 text;
+    if (!node->GetAttribute(name, text))
+        return false;
+    const std::u16string_view value = View(text);
+    if (value == u"true" || value == u"1")
+        *out = true;
+    else if (value == u"false" || value == u"0")
+        *out = false;
+    else
+        return false;
+    return true;
+}
+
+// Three floats separated by blanks or commas.
+bool ReadVec3Attribute(const ZrXmlNode* node, const char16_t* name, ZrVec3* out)
+{
+    ZrString16 text;
+    if (!node->GetAttribute(name, text))
+        return false;
+    const std::u16string_view value = View(text);
+    f32 parts[3];
+    u32 count = 0;
+    size_t i = 0;
+    while (i < value.size()) {
+        while (i < value.size() && (value[i] == u' ' || value[i] == u',' || value[i] == u'\t'))
+            ++i;
+        if (i == value.size())
+            break;
+        size_t j = i;
+        while (j < value.size() && value[j] != u' ' && value[j] != u',' && value[j] != u'\t')
+            ++j;
+        if (count == 3 || !ParseFloat(value.substr(i, j - i), &parts[count]))
+            return false;
+        ++count;
+        i = j;
+    }
+    if (count != 3)
+        return false;
+    *out = ZrVec3(parts[0], parts[1], parts[2]);
+    return true;
+}
+
+bool IsNamed(const ZrXmlNode* node, const char16_t* name)
+{
+    return View(node->GetName()) == name;
+}
+
+ZrEntity* FindEntityOfClass(ZrScene* scene, const char* className)
+{
+    const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(className));
+    ZrObject* object = type && scene ? scene->FindObjectOfType(type) : nullptr;
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrEntity::GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrEntity*>(object);
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMainMenuManager, "ZrGuiMainMenuManager", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiMainMenuManager, 6, BuildMainMenuManager)
+
+//-----------------------------------------------------------------------------
+// Settings
+//-----------------------------------------------------------------------------
+
+const char16_t* const ZrGuiMainMenuManager::CameraSettings::FLOAT_NAMES[FLOAT_COUNT] = {
+    u"rotationAcceleration",
+    u"roationSpeedDamping",
+    u"maxRoationSpeed",
+    u"zoomAccelerationModifier",
+    u"zoomSpeedDamping",
+    u"zoomSpeedDampingDeadZone",
+    u"maxZoomSpeed",
+    u"maxZoomDistance",
+    u"maxGroundFocalPointVelocity",
+    u"groundFocalPointVelocityMinZoomDistanceModifier",
+    u"lookAtPointZdistanceFromGroundFocalPoint",
+    u"minCameraGroundDistanceFromFocalPoint",
+    u"curvatureModifier",
+    u"maxCurvatureZoomDistance",
+    u"marginsModeBorderThreshold",
+    u"minZoomDistance",
+    u"minCameraHeight",
+    u"defaultTotalTargetInterpolationTime",
+    u"defaultTotalInterpolationZoomDistance",
+};
+const char16_t* const ZrGuiMainMenuManager::CameraSettings::BOOL_NAMES[BOOL_COUNT] = {
+    u"contextZoomEnabled",
+    u"disableGroundFocalPointTranslationWhenCursorIsNotInWindow",
+};
+
+bool ZrGuiMainMenuManager::CameraSettings::Read(const ZrXmlNode* node)
+{
+    if (!node)
+        return false;
+    CameraSettings read;
+    for (u32 i = 0; i < FLOAT_COUNT; ++i)
+        if (!ReadFloatAttribute(node, FLOAT_NAMES[i], &read.m_afValues[i]))
+            return false;
+    for (u32 i = 0; i < BOOL_COUNT; ++i)
+        if (!ReadBoolAttribute(node, BOOL_NAMES[i], &read.m_abFlags[i]))
+            return false;
+    *this = read;
+    return true;
+}
+
+bool ZrGuiMainMenuManager::ReadBackgroundSettings(const ZrXmlNode* root, std::vector<BackgroundScene>& scenes,
+                                                  CameraSettings& generic)
+{
+    scenes.clear();
+    if (!root || !IsNamed(root, u"config")) {
+        ZR_LOG_WARNING("%s", "Main menu background settings: the root element must be \"config\"\n");
+        return false;
+    }
+    if (!generic.Read(root->FindChild(ZrConstString16(u"cameraControllerGenericSettings")))) {
+        ZR_LOG_WARNING("%s", "Main menu background settings: bad \"cameraControllerGenericSettings\"\n");
+        return false;
+    }
+    const ZrXmlNode* list = root->FindChild(ZrConstString16(u"scenes"));
+    if (!list) {
+        ZR_LOG_WARNING("%s", "Main menu background settings: no \"scenes\"\n");
+        return false;
+    }
+    // Last to first: the entry of index 0 is the last scene of the file.
+    for (u32 i = list->GetChildCount(); i-- > 0;) {
+        const ZrXmlNode* node = list->GetChild(i);
+        if (!IsNamed(node, u"scene")) {
+            ZR_LOG_WARNING("%s", "Main menu background settings: every child of \"scenes\" must be a \"scene\"\n");
+            scenes.clear();
+            return false;
+        }
+        if (scenes.size() >= MAX_BACKGROUND_SCENES)
+            continue;
+        BackgroundScene scene;
+        if (!node->GetAttribute(u"fileName", scene.m_strFileName) || scene.m_strFileName.IsEmpty() ||
+            scene.m_strFileName.Length() > MAX_FILE_NAME_LENGTH ||
+            !ReadVec3Attribute(node, u"cameraPos", &scene.m_kCameraPos) ||
+            !ReadFloatAttribute(node, u"cameraRotSpeed", &scene.m_fCameraRotSpeed) ||
+            !ReadFloatAttribute(node, u"cameraStartRot", &scene.m_fCameraStartRot) ||
+            !ReadFloatAttribute(node, u"cameraZoomDistance", &scene.m_fCameraZoomDistance))
+            continue;
+        if (const ZrXmlNode* own = node->FindChild(ZrConstString16(u"cameraControllerGenericSettings")))
+            scene.m_bHasCameraSettings = scene.m_kCameraSettings.Read(own);
+        scenes.push_back(scene);
+    }
+    if (scenes.empty()) {
+        ZR_LOG_WARNING("%s", "Main menu background settings: no valid \"scene\"\n");
+        return false;
+    }
+    return true;
+}
+
+bool ZrGuiMainMenuManager::ParseSceneParameters(const ZrStringBase16& text, const ZrStringBase16& separator,
+                                                const ZrStringBase16& assignment, ZrParameterTable& out)
+{
+    const std::u16string_view all = View(text);
+    const std::u16string_view sep = View(separator);
+    const std::u16string_view assign = View(assignment);
+    if (all.size() > MAX_PARAMETER_TEXT_LENGTH || sep.empty() || assign.empty()) {
+        ZR_LOG_WARNING("%s", "Main menu scene parameters: the text is too long or a delimiter is empty\n");
+        return false;
+    }
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(sep, start);
+        if (end == std::u16string_view::npos)
+            end = all.size();
+        const std::u16string_view piece = all.substr(start, end - start);
+        start = end + sep.size();
+        if (piece.empty())
+            continue;
+        const size_t at = piece.find(assign);
+        const ZrString8 pieceText = ZrToUtf8(ZrString16(piece.data(), u32(piece.size())));
+        const ZrString8 assignText = ZrToUtf8(assignment);
+        if (at == std::u16string_view::npos) {
+            ZR_LOG_WARNING("Error parsing parameter assignment string \"%s\": \"%s\" expected\n", pieceText.CStr(),
+                           assignText.CStr());
+            return false;
+        }
+        if (piece.find(assign, at + assign.size()) != std::u16string_view::npos) {
+            ZR_LOG_WARNING("Error parsing parameter assignment string \"%s\": more than one \"%s\" found\n",
+                           pieceText.CStr(), assignText.CStr());
+            return false;
+        }
+        const std::u16string_view name = piece.substr(0, at);
+        const std::u16string_view value = piece.substr(at + assign.size());
+        out.SetParam(ZrToUtf8(ZrString16(name.data(), u32(name.size()))),
+                     ZrString16(value.data(), u32(value.size())));
+    }
+    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Life
+//-----------------------------------------------------------------------------
+
+ZrGuiMainMenuManager::ZrGuiMainMenuManager() : m_kSceneParameters(new ZrParameterTable())
+{
+    ZrRandUint generator(static_cast<i32>(g_kRandomizerGameMainMenu.Draw()));
+    m_uRandomSeed = generator.Next();
+}
+
+ZrGuiMainMenuManager::~ZrGuiMainMenuManager() = default;
+
+const ZrGuiMainMenuManager::BackgroundScene* ZrGuiMainMenuManager::GetBackgroundScene() const
+{
+    return m_uBackgroundSceneIndex < m_vBackgroundScenes.size() ? &m_vBackgroundScenes[m_uBackgroundSceneIndex]
+                                                                : nullptr;
+}
+
+const ZrGuiMainMenuManager::CameraSettings& ZrGuiMainMenuManager::GetActiveCameraSettings() const
+{
+    const BackgroundScene* scene = GetBackgroundScene();
+    return scene && scene->m_bHasCameraSettings ? scene->m_kCameraSettings : m_kGenericCameraSettings;
+}
+
+bool ZrGuiMainMenuManager::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    return LoadBackgroundScene() && LoadKitEditorScene();
+}
+
+bool ZrGuiMainMenuManager::OnTargetDetach(bool bulk)
+{
+    DetachScenes();
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrGuiMainMenuManager::DetachScenes()
+{
+    m_pKitPlayer = nullptr;
+    m_pKitLogo = nullptr;
+    m_pKitTransition = nullptr;
+    m_kKitScene = nullptr;
+    m_kBackgroundScene = nullptr;
+    m_pScreenTransition = nullptr;
+    m_bKitObjectsAttached = false;
+}
+
+ZrRefPtr<ZrScene> ZrGuiMainMenuManager::LoadSceneDocument(const ZrString16& path)
+{
+    ZrGameStream stream(nullptr, m_kSceneParameters.Get(), ZrGameStream::MODE_LOAD);
+    if (!stream.Load(ZrPath(path), false)) {
+        ZR_LOG_WARNING("Error loading \"%s\": %s\n", ZrToUtf8(path).CStr(), stream.GetErrorText().CStr());
+        return ZrRefPtr<ZrScene>();
+    }
+    return ZrRefPtr<ZrScene>(stream.GetScene());
+}
+
+bool ZrGuiMainMenuManager::LoadBackgroundScene()
+{
+    ZrLevel* level = GetLevel();
+    if (!level)
+        return false;
+    // The fade covers the background at once (time 0) until the menu's interface opens.
+    m_pScreenTransition = new ZrScreenTransitionLevelComponent();
+    m_pScreenTransition->SetFadeTime(0.0f);
+    m_pScreenTransition->StartFade(ZrScreenTransitionLevelComponent::FADE_OUT);
+    m_pScreenTransition->SetOverInterface(false);
+    if (!level->AttachComponent(m_pScreenTransition.Get(), 0))
+        return false;
+
+    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+    const ZrString16 settingsPath(g_strBackgroundMainMenuScenesPath);
+    ZrRefPtr<ZrXmlNode> root = documents ? documents->LoadDocument(ZrPath(settingsPath)) : ZrRefPtr<ZrXmlNode>();
+    if (!ReadBackgroundSettings(root.Get(), m_vBackgroundScenes, m_kGenericCameraSettings))
+        return false;
+    m_kSceneParameters->Clear();
+    if (!ParseSceneParameters(ZrString16(g_strBackgroundMainMenuSceneParameters),
+                              ZrString16(g_strBackgroundMainMenuSceneParameterSeparator),
+                              ZrString16(g_strBackgroundMainMenuSceneParameterAssignment), *m_kSceneParameters))
+        return false;
+    m_uBackgroundSceneIndex = m_uRandomSeed % u32(m_vBackgroundScenes.size());
+    m_kBackgroundScene = LoadSceneDocument(m_vBackgroundScenes[m_uBackgroundSceneIndex].m_strFileName);
+    if (!m_kBackgroundScene || !level->AttachLoadedScene(m_kBackgroundScene.Get(), nullptr))
+        return false;
+    // The orbit camera over the scene comes with the game's camera controllers; its settings are kept here.
+    return true;
+}
+
+bool ZrGuiMainMenuManager::LoadKitEditorScene()
+{
+    m_kKitScene = LoadSceneDocument(ZrString16(g_strKitEditorScenePath));
+    if (!m_kKitScene)
+        return false;
+    m_pKitPlayer = FindEntityOfClass(m_kKitScene.Get(), "ZrKitEditorPlayerEntity");
+    m_pKitLogo = FindEntityOfClass(m_kKitScene.Get(), "ZrKitEditorLogoEntity");
+    m_pKitTransition = FindEntityOfClass(m_kKitScene.Get(), "ZrKitEditorTransitionEffectEntity");
+    if (!m_pKitPlayer || !m_pKitLogo || !m_pKitTransition) {
+        ZR_LOG_WARNING("%s", "The kit editor scene lacks its player, logo or transition-effect entity\n");
+        return false;
+    }
+    return true;
+}
+
+bool ZrGuiMainMenuManager::AttachKitEditorObjects()
+{
+    ZrLevel* level = GetLevel();
+    if (!level || !m_kKitScene)
+        return false;
+    if (m_bKitObjectsAttached)
+        return true;
+    m_bKitObjectsAttached = level->AttachLoadedScene(m_kKitScene.Get(), nullptr);
+    return m_bKitObjectsAttached;
+}
+
+bool ZrGuiMainMenuManager::StartMenu()
+{
+    // Without a logo entity component there is nothing to wait for: the logo check holds.
+    const bool kit = AttachKitEditorObjects();
+    const bool music = PlayMenuMusic();
+    return kit && music;
+}
+
+bool ZrGuiMainMenuManager::PlayMenuMusic()
+{
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    if (!audio)
+        return false;
+    if (ZrDesignerEventManager::Player* player = audio->FindPlayer(ZrString8(g_strMainMenuMusicPlayer)))
+        player->Play();
+    return true;
+}

@@ -1,0 +1,126 @@
+// ZrGuiMainMenuManager: the main menu's level component. It builds what the menu shows behind its interface: one
+// background scene drawn by seed from the list of "Level\MenuBackground\Settings.xml" with its orbit camera's
+// settings, the kit editor's scene with its player, logo and transition-effect entities, and the menu music; it
+// relays the menu's choices (quit, club grounds, new game, continue) through four delegate lists.
+//
+// Headless least form: no interface, cursor, overlay camera or render click is made (they come with the GUI); the
+// camera settings are kept for the orbit controller that applies them.
+#pragma once
+
+#include "core/ZrDelegateList.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "scene/ZrComponent.h"
+#include "scene/ZrParameterTable.h"
+
+#include <vector>
+
+class ZrEntity;
+class ZrScene;
+class ZrScreenTransitionLevelComponent;
+class ZrXmlNode;
+
+class ZrGuiMainMenuManager : public ZrLevelComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The ground orbit controllers' settings: 19 floats, then 2 bools, in the file's order.
+    struct CameraSettings
+    {
+        static constexpr u32 FLOAT_COUNT = 19;
+        static constexpr u32 BOOL_COUNT = 2;
+        static const char16_t* const FLOAT_NAMES[FLOAT_COUNT];
+        static const char16_t* const BOOL_NAMES[BOOL_COUNT];
+
+        f32 m_afValues[FLOAT_COUNT] = {};
+        bool m_abFlags[BOOL_COUNT] = {};
+
+        // Every attribute must be present and parse (finite floats; "true", "false", "1" or "0").
+        bool Read(const ZrXmlNode* node);
+    };
+
+    struct BackgroundScene
+    {
+        ZrString16 m_strFileName;
+        ZrVec3 m_kCameraPos;
+        f32 m_fCameraRotSpeed = 0.0f;
+        f32 m_fCameraStartRot = 0.0f;
+        f32 m_fCameraZoomDistance = 0.0f;
+        CameraSettings m_kCameraSettings;
+        bool m_bHasCameraSettings = false;
+    };
+
+    // Bounds of the outside input.
+    static constexpr u32 MAX_BACKGROUND_SCENES = 64;
+    static constexpr u32 MAX_FILE_NAME_LENGTH = 260;
+    static constexpr u32 MAX_PARAMETER_TEXT_LENGTH = 4096;
+
+    ZrGuiMainMenuManager();
+    ~ZrGuiMainMenuManager() override;
+
+    // Creates the fade, loads the background scene and the kit editor scene; false at the first failing step.
+    bool OnTargetAttach() override;
+    // Takes the scenes back out of the level and releases them.
+    bool OnTargetDetach(bool bulk) override;
+
+    // Once after attach: the logo check, the kit editor objects and the menu music; true only when all succeed.
+    bool StartMenu();
+    // The menu music player (ZR_MAIN_MENU_MUSIC_PLAYER), when the audio manager has one; false without the manager.
+    bool PlayMenuMusic();
+
+    // Replaces the seed drawn at construction; takes effect at the next attach.
+    void SetBackgroundSeed(u32 seed) { m_uRandomSeed = seed; }
+    u32 GetRandomSeed() const { return m_uRandomSeed; }
+    // The scripts' "GetTotBackgroundScenes".
+    u32 GetTotBackgroundScenes() const { return u32(m_vBackgroundScenes.size()); }
+    u32 GetBackgroundSceneIndex() const { return m_uBackgroundSceneIndex; }
+    const BackgroundScene* GetBackgroundScene() const;
+    const std::vector<BackgroundScene>& GetBackgroundScenes() const { return m_vBackgroundScenes; }
+    const CameraSettings& GetGenericCameraSettings() const { return m_kGenericCameraSettings; }
+    // The chosen scene's own settings, else the generic ones.
+    const CameraSettings& GetActiveCameraSettings() const;
+    const ZrParameterTable& GetSceneParameters() const { return *m_kSceneParameters; }
+    ZrScreenTransitionLevelComponent* GetScreenTransition() const { return m_pScreenTransition.Get(); }
+    ZrEntity* GetKitPlayer() const { return m_pKitPlayer.Get(); }
+    ZrEntity* GetKitLogo() const { return m_pKitLogo.Get(); }
+    ZrEntity* GetKitTransition() const { return m_pKitTransition.Get(); }
+
+    // The settings document (root "config"); the scenes in the reverse of their order in the file. False (logged)
+    // for a wrong root, a bad generic settings element, a child of "scenes" that is not "scene", no valid scene.
+    static bool ReadBackgroundSettings(const ZrXmlNode* root, std::vector<BackgroundScene>& scenes,
+                                       CameraSettings& generic);
+    // "name=value" pieces joined by the separator; empty pieces are skipped, each other piece must hold the
+    // assignment exactly once. False (warning) at the first bad piece.
+    static bool ParseSceneParameters(const ZrStringBase16& text, const ZrStringBase16& separator,
+                                     const ZrStringBase16& assignment, ZrParameterTable& out);
+
+    // The menu's choices: quit and club grounds without argument; new game with the new-game parameters as the
+    // first pointer; continue with the save slot.
+    ZrDelegateList m_kQuitSelected;
+    ZrDelegateList m_kPlaygroundSelected;
+    ZrDelegateList m_kNewGameSelected;
+    ZrDelegateList m_kContinueSelected;
+
+private:
+    bool LoadBackgroundScene();
+    bool LoadKitEditorScene();
+    bool AttachKitEditorObjects();
+    void DetachScenes();
+    // The document through the object stream with the parameters; null with the warning 'Error loading ...'.
+    ZrRefPtr<ZrScene> LoadSceneDocument(const ZrString16& path);
+
+    ZrRefPtr<ZrScreenTransitionLevelComponent> m_pScreenTransition;
+    std::vector<BackgroundScene> m_vBackgroundScenes;
+    CameraSettings m_kGenericCameraSettings;
+    u32 m_uBackgroundSceneIndex = 0;
+    ZrRefPtr<ZrParameterTable> m_kSceneParameters;
+    ZrRefPtr<ZrScene> m_kBackgroundScene;
+    ZrRefPtr<ZrScene> m_kKitScene;
+    ZrRefPtr<ZrEntity> m_pKitPlayer;
+    ZrRefPtr<ZrEntity> m_pKitLogo;
+    ZrRefPtr<ZrEntity> m_pKitTransition;
+    bool m_bKitObjectsAttached = false;
+    u32 m_uRandomSeed = 0;
+};

@@ -1,0 +1,201 @@
+// ZrPresentationScreen: the presentation's load jobs and ready flags, its music and events, and leaving it.
+#include "game/screens/ZrPresentationScreen.h"
+
+#include "app/ZrInputTrigger.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
+#include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrBtvApp.h"
+#include "game/flow/ZrBakingManagers.h"
+#include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "media/ZrDesignerEventManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrTaskContext.h"
+
+ZR_SETTING_ASCII(g_strGamePresentationMusic, "ZR_GAME_PRESENTATION_MUSIC", ZrSettings::CATEGORY_TUNABLE,
+                 "MUSIC_PRESENTATION");
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresentationScreen, "ZrPresentationScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
+                             CLASS_INDEX_ZrPresentationScreen, 6, nullptr)
+
+namespace
+{
+ZrInputTriggerName s_kTriggerPrevious("PLAYERS_PRESENTATION_PREV");
+ZrInputTriggerName s_kTriggerNext("PLAYERS_PRESENTATION_NEXT");
+ZrInputTriggerName s_kTriggerToggle("PLAYERS_PRESENTATION_TOGGLE");
+ZrInputTriggerName s_kTriggerCancel("CANCEL");
+ZrInputTriggerName s_kTriggerSlideShow("PLAYERS_PRESENTATION_TOGGLE_SLIDE_SHOW");
+
+ZrTask* AddJobTask(ZrTaskWorkflow* workflow, ZrTaskJob* job, u32 affinity, ZrTask* after)
+{
+    ZrTask* task = ZrTask::Create();
+    if (!task)
+        return nullptr;
+    task->SetJob(job);
+    if (affinity)
+        task->SetAffinityMask(affinity);
+    if (after)
+        task->AddDependency(after);
+    workflow->AddTask(task);
+    return task;
+}
+
+void PlayMusic(bool play)
+{
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ZrDesignerEventManager::Player* music = audio ? audio->FindPlayer(ZrString8(g_strGamePresentationMusic)) : nullptr;
+    if (music && play)
+        music->Play();
+    else if (music)
+        music->Stop();
+}
+} // namespace
+
+ZrPresentationScreen::ZrPresentationScreen() = default;
+
+ZrPresentationScreen::~ZrPresentationScreen()
+{
+    m_kSetUpJob.m_pObject = nullptr;
+    m_kFirstReadyJob.m_pObject = nullptr;
+    m_kBakingDoneJob.m_pObject = nullptr;
+}
+
+bool ZrPresentationScreen::Load(ZrTaskContext* context)
+{
+    m_uReadyFlags.store(0);
+    ZrTaskWorkflow* workflow = context && ZrTaskScheduler::Get() ? context->BeginWorkflow() : nullptr;
+    if (!workflow) {
+        // No task system: the jobs run here, in their order.
+        if (!ZrBtvScreen::Load(context))
+            return false;
+        SetUpJob();
+        FirstReadyJob();
+        return true;
+    }
+    ZrTask* setUp = AddJobTask(workflow, &m_kSetUpJob, ZrTask::AFFINITY_WORKERS, nullptr);
+    ZrTask* ready = AddJobTask(workflow, &m_kFirstReadyJob, 0, setUp);
+    context->SetPrerequisiteTask(setUp);
+    context->SetCurrentTask(ready);
+    const bool loaded = ZrBtvScreen::Load(context);
+    context->EndWorkflow();
+    if (setUp)
+        setUp->Release();
+    if (ready)
+        ready->Release();
+    return loaded;
+}
+
+void ZrPresentationScreen::SetUpJob()
+{
+    ZrLevel* level = GetLevel();
+    if (!level) {
+        SetState(FAILED);
+        return;
+    }
+    ZrRefPtr<ZrPlayersPresentationComponent> presentation(new ZrPlayersPresentationComponent());
+    presentation->CollectPlayers();
+    // Headless the bakes complete as they are queued: the baking is done once they are.
+    presentation->PrepareBaking(nullptr);
+    if (!level->AttachComponent(presentation.Get(), 0)) {
+        SetState(FAILED);
+        return;
+    }
+    m_pPresentation = presentation.Get();
+    m_bSlideShow = m_pPresentation->Present(m_iPresentationKind);
+    BakingDoneJob();
+}
+
+void ZrPresentationScreen::SetReady(u32 flag)
+{
+    const u32 before = m_uReadyFlags.fetch_or(flag);
+    const u32 other = flag == READY_LOADED ? READY_BAKED : READY_LOADED;
+    if ((before & other) && !(before & flag) && m_eState == LOADING)
+        SetState(LOADED);
+}
+
+void ZrPresentationScreen::FirstReadyJob()
+{
+    SetReady(READY_LOADED);
+}
+
+void ZrPresentationScreen::BakingDoneJob()
+{
+    if (ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance())
+        baking->ClearPendingBakes();
+    SetReady(READY_BAKED);
+}
+
+bool ZrPresentationScreen::Initialize()
+{
+    if (!ZrBtvScreen::Initialize())
+        return false;
+    PlayMusic(true);
+    Post(&g_kEventGamePresentationStart, 0);
+    if (m_bNewGame)
+        Post(&g_kEventGamePresentationVoiceover, 0);
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Subscribe(&g_kEventGamePresentationExit, ZrEventDelegate{this, &OnExit});
+        m_bSubscribed = true;
+    }
+    ZrBtvApp* app = ZrBtvApp::Instance();
+    if (!app)
+        return false;
+    app->SetTimeScale(1.0f);
+    return true;
+}
+
+bool ZrPresentationScreen::Unload(bool all)
+{
+    if (m_bSubscribed) {
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->Unsubscribe(&g_kEventGamePresentationExit, ZrEventDelegate{this, &OnExit});
+        m_bSubscribed = false;
+    }
+    m_pPresentation = nullptr;
+    return ZrBtvScreen::Unload(all);
+}
+
+void ZrPresentationScreen::HandleInput(ZrInputManager* input)
+{
+    ZrBtvScreen::HandleInput(input);
+    if (s_kTriggerPrevious.GetBoolValue())
+        OnTrigger(TRIGGER_PREVIOUS);
+    if (s_kTriggerNext.GetBoolValue())
+        OnTrigger(TRIGGER_NEXT);
+    if (s_kTriggerToggle.GetBoolValue() || s_kTriggerCancel.GetBoolValue())
+        OnTrigger(TRIGGER_EXIT);
+    if (s_kTriggerSlideShow.GetBoolValue())
+        OnTrigger(TRIGGER_SLIDE_SHOW);
+}
+
+void ZrPresentationScreen::OnTrigger(ETrigger trigger)
+{
+    switch (trigger) {
+    case TRIGGER_PREVIOUS: Post(&g_kEventGamePresentationPrevPlayer, 0); break;
+    case TRIGGER_NEXT: Post(&g_kEventGamePresentationNextPlayer, 0); break;
+    case TRIGGER_EXIT: Post(&g_kEventGamePresentationExit, 0); break;
+    case TRIGGER_SLIDE_SHOW:
+        m_bSlideShow = !m_bSlideShow;
+        Post(&g_kEventGamePresentationSlideShow, m_bSlideShow ? 1 : 0);
+        break;
+    }
+}
+
+void ZrPresentationScreen::Post(const ZrEventId* event, u32 parameter)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ZrEventMessage message(event, nullptr);
+    message.SetParameter(parameter);
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+void ZrPresentationScreen::OnExit(void* object, const ZrEventMessage&)
+{
+    ZrPresentationScreen* screen = static_cast<ZrPresentationScreen*>(object);
+    PlayMusic(false);
+    screen->Post(screen->m_bNewGame ? &g_kEventGameLaunchNewgame : &g_kEventGameContinueGame, 0);
+}

@@ -1,0 +1,165 @@
+// ZrPresentationScreen tests: the two ready jobs mark the screen loaded once in either order; a new career's
+// presentation bakes the squad's pictures into its slot, toggles the slide show off, on, off, and leaving it starts
+// the new career, while a new-players presentation continues the game.
+#include "game/screens/ZrPresentationScreen.h"
+
+#include "club/ZrGameEvents.h"
+#include "data/ZrPlayerData.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/app/ZrBtvApp.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrEventsManager.h"
+#include "screens/club/ZrPlayersPresentationExporter.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+
+#include <vector>
+
+namespace
+{
+const std::string kPresentationWorld = BTV_GAMEDATA_BUILD_DIR;
+
+struct PostedEvent
+{
+    const ZrEventId* m_pEvent;
+    u32 m_uParameter;
+};
+
+void RecordPresentationEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<std::vector<PostedEvent>*>(object)->push_back({message.GetEventId(), message.GetParameter()});
+}
+
+class ZrPresentationScreenTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrTestLoadBuildWorld(kPresentationWorld);
+        m_pApp = new ZrBtvApp();
+        m_pApp->ResetCaches();
+        for (ZrEventId* id : WATCHED)
+            ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kPosted, &RecordPresentationEvent});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    void TearDown() override
+    {
+        for (ZrEventId* id : WATCHED)
+            ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kPosted, &RecordPresentationEvent});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        delete m_pApp;
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+    void Dispatch()
+    {
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    u32 Count(const ZrEventId* event) const
+    {
+        u32 count = 0;
+        for (const PostedEvent& posted : m_kPosted)
+            count += posted.m_pEvent == event;
+        return count;
+    }
+
+    static inline ZrEventId* const WATCHED[] = {&g_kEventGamePresentationSlideShow, &g_kEventGameLaunchNewgame,
+                                                &g_kEventGameContinueGame, &g_kEventGamePresentationStart,
+                                                &g_kEventGamePresentationVoiceover};
+    ZrBtvApp* m_pApp = nullptr;
+    std::vector<PostedEvent> m_kPosted;
+};
+} // namespace
+
+TEST_F(ZrPresentationScreenTest, TheReadyJobsInEitherOrderLoadTheScreenOnce)
+{
+    for (bool bakedFirst : {false, true}) {
+        ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
+        screen->SetState(ZrScreen::LOADING);
+        if (bakedFirst)
+            screen->BakingDoneJob();
+        else
+            screen->FirstReadyJob();
+        EXPECT_EQ(screen->GetState(), ZrScreen::LOADING) << bakedFirst;
+        if (bakedFirst)
+            screen->FirstReadyJob();
+        else
+            screen->BakingDoneJob();
+        EXPECT_EQ(screen->GetState(), ZrScreen::LOADED) << bakedFirst;
+        EXPECT_EQ(screen->GetReadyFlags(), ZrPresentationScreen::READY_LOADED | ZrPresentationScreen::READY_BAKED);
+        // A repeated job does not load it again.
+        screen->SetState(ZrScreen::RUNNING);
+        screen->FirstReadyJob();
+        EXPECT_EQ(screen->GetState(), ZrScreen::RUNNING);
+    }
+}
+
+TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesIntoTheSlotTogglesTheSlideShowAndStartsTheCareer)
+{
+    const ZrDbRowRef squad = m_pApp->GetUserCurrentSquad();
+    ASSERT_FALSE(squad.IsEmpty());
+    ZrSaveGameHelper::Instance()->PrepareNewCareerSlot();
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT);
+
+    ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ZrPlayersPresentationComponent* presentation = screen->GetPresentation();
+    ASSERT_NE(presentation, nullptr);
+    ASSERT_FALSE(presentation->GetPlayers().empty());
+    for (const ZrPlayerData& player : presentation->GetPlayers()) {
+        const u32 record = player.GetPresentation();
+        ASSERT_NE(record, 0u);
+        ZrPath picture = ZrFileSystem::GetUserDrivePath(slot);
+        picture.Append(ZrPath(ZrString16(u"P%1.DDS").Arg(ZrPlayersPresentationDataTable::GetFileIndex(record), 7, 16, u'0')));
+        EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture)) << ZrToUtf8(picture).CStr();
+    }
+    EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted());
+
+    ASSERT_TRUE(screen->StartRunning());
+    for (u32 i = 0; i < 3; ++i)
+        screen->OnTrigger(ZrPresentationScreen::TRIGGER_SLIDE_SHOW);
+    Dispatch();
+    std::vector<u32> slides;
+    for (const PostedEvent& posted : m_kPosted)
+        if (posted.m_pEvent == &g_kEventGamePresentationSlideShow)
+            slides.push_back(posted.m_uParameter);
+    EXPECT_EQ(slides, (std::vector<u32>{0, 1, 0}));
+    EXPECT_EQ(Count(&g_kEventGamePresentationStart), 1u);
+    EXPECT_EQ(Count(&g_kEventGamePresentationVoiceover), 1u);
+
+    screen->OnTrigger(ZrPresentationScreen::TRIGGER_EXIT);
+    Dispatch();
+    Dispatch();
+    EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 1u);
+    EXPECT_EQ(Count(&g_kEventGameContinueGame), 0u);
+    EXPECT_TRUE(screen->BeginUnload(false));
+}
+
+TEST_F(ZrPresentationScreenTest, LeavingANewPlayersPresentationContinuesTheGame)
+{
+    ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
+    screen->SetPresentation(1, false);
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    // No player of the squad carries the newcomer's flag: the presentation only warns.
+    EXPECT_FALSE(screen->IsSlideShowOn());
+    EXPECT_EQ(screen->GetPresentation()->GetCurrentIndex(), ZrPlayersPresentationComponent::NO_PLAYER);
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnTrigger(ZrPresentationScreen::TRIGGER_EXIT);
+    Dispatch();
+    Dispatch();
+    EXPECT_EQ(Count(&g_kEventGameContinueGame), 1u);
+    EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 0u);
+    EXPECT_EQ(Count(&g_kEventGamePresentationVoiceover), 0u);
+    EXPECT_TRUE(screen->BeginUnload(false));
+}

@@ -1,0 +1,18 @@
+// ZrPlayersPresentationExporter: the picture's file on the user drive.
+#include "screens/club/ZrPlayersPresentationExporter.h"
+
+#include "core/ZrLogger.h"
+
+ZrPath ZrPlayersPresentationExporter::MakePath(u32 fileIndex)
+{
+    return ZrPath(ZrString16(u"user:\\P%1.DDS").Arg(fileIndex, 7, 16, u'0'));
+}
+
+bool ZrPlayersPresentationExporter::ExportTexture(const std::vector<u8>& dds)
+{
+    if (!m_pMount || !m_pUnmount || !m_pMount(m_pOwner))
+        return false;
+    const bool written = ZrSceneBaker::WriteFileSafely(MakePath(m_uFileIndex), dds);
+    const bool unmounted = m_pUnmount(m_pOwner);
+    return written && unmounted;
+}

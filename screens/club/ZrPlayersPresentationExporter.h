@@ -1,0 +1,30 @@
+// ZrPlayersPresentationExporter: writes one baked players-presentation picture as "user:\P<file>.DDS" (the file
+// number of the player's presentation record, seven hexadecimal digits) into the save slot mounted as the user
+// drive, which its baking manager lends around the write. It writes nowhere else.
+#pragma once
+
+#include "core/ZrPath.h"
+#include "render/ZrSceneBaker.h"
+
+class ZrPlayersPresentationExporter : public ZrSceneBakeExporter
+{
+public:
+    // The baking manager's mount and unmount of the user drive.
+    using DriveCall = bool (*)(void* owner);
+
+    ZrPlayersPresentationExporter(u32 fileIndex, void* owner, DriveCall mount, DriveCall unmount)
+        : m_uFileIndex(fileIndex), m_pOwner(owner), m_pMount(mount), m_pUnmount(unmount)
+    {
+    }
+
+    // Mounts, writes the picture (temporary file, then in place), unmounts; false (logged) at the first failure.
+    bool ExportTexture(const std::vector<u8>& dds) override;
+    u32 GetFileIndex() const { return m_uFileIndex; }
+    static ZrPath MakePath(u32 fileIndex);
+
+private:
+    u32 m_uFileIndex;
+    void* m_pOwner;
+    DriveCall m_pMount;
+    DriveCall m_pUnmount;
+};
