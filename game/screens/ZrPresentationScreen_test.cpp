@@ -4,6 +4,7 @@
 #include "game/screens/ZrPresentationScreen.h"
 
 #include "club/ZrGameEvents.h"
+#include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
