@@ -364,8 +364,10 @@ void ZrEnvironmentManager::ForcedUpdates()
 
 void ZrEnvironmentManager::BeginCapture()
 {
-    if (ZrLevel* level = GetLevel())
+    if (ZrLevel* level = GetLevel()) {
         level->StartRendering();
+        level->StartShadows();
+    }
     m_pRenderer = ZrRendererManager::Get();
     m_kPasses.clear();
     if (!m_pRenderer)
@@ -387,8 +389,10 @@ void ZrEnvironmentManager::EndCapture()
         record.m_pPass->SetOutputTarget(record.m_bHadTarget ? record.m_spSaved.Get() : nullptr);
     m_kPasses.clear();
     m_pRenderer = nullptr;
-    if (ZrLevel* level = GetLevel())
+    if (ZrLevel* level = GetLevel()) {
         level->StopRendering();
+        level->StopShadows();
+    }
 }
 
 void ZrEnvironmentManager::ClearEnvironmentMaps()

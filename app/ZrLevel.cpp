@@ -12,6 +12,8 @@
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "render/ZrRenderClick.h"
+#include "render/ZrShadowGenerator.h"
+#include "render/ZrShadowManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
@@ -157,6 +159,7 @@ void ZrLevel::DetachAll()
         m_kObjectDetached.Invoke2Pointers(object.Get(), this);
     }
     StopRendering();
+    StopShadows();
     // Clicks detached in bulk stayed registered until here.
     m_kRenderClicks.clear();
     m_kRenderViewNames.clear();
@@ -420,6 +423,8 @@ void ZrLevel::Update(ZrUpdateContext& context)
         ZrCamera* renderCamera = GetRenderCamera();
         m_spMainRenderView->SetCamera(renderCamera ? renderCamera->GetEnCamera() : nullptr);
     }
+    if (m_pShadows)
+        m_pShadows->SetSceneCamera(GetRenderCamera());
     if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
         release->Flush();
     PreUpdateComponents(context);
@@ -656,6 +661,62 @@ void ZrLevel::StartRendering()
     m_pRenderer->SetSceneView(MainRenderView());
     for (const ZrRefPtr<ZrRenderClick>& click : m_kRenderClicks)
         click->AttachToRenderer(m_pRenderer);
+}
+
+bool ZrLevel::AttachShadowGenerator(ZrShadowGenerator* generator)
+{
+    if (!generator)
+        return false;
+    m_kShadowGenerators.emplace_back(generator);
+    if (m_pShadows)
+        m_pShadows->AddShadowGenerator(generator);
+    return true;
+}
+
+bool ZrLevel::DetachShadowGenerator(ZrShadowGenerator* generator)
+{
+    auto found = std::find_if(m_kShadowGenerators.begin(), m_kShadowGenerators.end(),
+                              [generator](const ZrRefPtr<ZrShadowGenerator>& own) { return own.Get() == generator; });
+    if (found == m_kShadowGenerators.end()) {
+        ZR_LOG_ERROR("ZrLevel::DetachShadowGenerator: %s is not attached to the level\n",
+                     generator ? generator->GetDebugName().CStr() : "");
+        return false;
+    }
+    if (m_pShadows)
+        m_pShadows->RemoveShadowGenerator(generator);
+    m_kShadowGenerators.erase(found);
+    return true;
+}
+
+void ZrLevel::RelayShadowGeneratorActivity(ZrShadowGenerator* generator, bool active)
+{
+    if (!m_pShadows)
+        return;
+    if (active)
+        m_pShadows->ActivateShadowGenerator(generator);
+    else
+        m_pShadows->DeactivateShadowGenerator(generator);
+}
+
+void ZrLevel::StartShadows()
+{
+    if (m_pShadows)
+        return;
+    m_pShadows = ZrShadowManager::Get();
+    if (!m_pShadows)
+        return;
+    for (const ZrRefPtr<ZrShadowGenerator>& generator : m_kShadowGenerators)
+        m_pShadows->AddShadowGenerator(generator.Get());
+}
+
+void ZrLevel::StopShadows()
+{
+    if (!m_pShadows)
+        return;
+    for (const ZrRefPtr<ZrShadowGenerator>& generator : m_kShadowGenerators)
+        m_pShadows->RemoveShadowGenerator(generator.Get());
+    m_pShadows->SetSceneCamera(nullptr);
+    m_pShadows = nullptr;
 }
 
 void ZrLevel::StopRendering()

@@ -24,6 +24,8 @@ class ZrGameTimer;
 class ZrRenderClick;
 class ZrRendererManager;
 class ZrScreen;
+class ZrShadowGenerator;
+class ZrShadowManager;
 class ZrSceneGraphNode;
 class ZrSceneInstance;
 class ZrSceneObject;
@@ -150,6 +152,18 @@ public:
     void StopRendering();
     bool IsRendering() const { return m_pRenderer != nullptr; }
 
+    // ---- shadow generators: kept, and held by the process-wide shadow manager while the level's shadows are on
+    bool AttachShadowGenerator(ZrShadowGenerator* generator);
+    // False (logged) for a generator the level does not hold.
+    bool DetachShadowGenerator(ZrShadowGenerator* generator);
+    // A generator's activity passed on to the shadow manager while shadows are on.
+    void RelayShadowGeneratorActivity(ZrShadowGenerator* generator, bool active);
+    u32 GetShadowGeneratorCount() const { return u32(m_kShadowGenerators.size()); }
+    // Idempotent: the shadow manager takes every generator and is given the render camera each update.
+    void StartShadows();
+    void StopShadows();
+    bool AreShadowsOn() const { return m_pShadows != nullptr; }
+
     // ---- cameras: rendering uses the override camera while one is set, else the active camera
     ZrCamera* GetActiveCamera() const { return m_kActiveCamera.Get(); }
     // Null is ignored.
@@ -206,4 +220,6 @@ private:
     Vector<ZrRefPtr<ZrRenderClick>> m_kRenderClicks;
     std::multimap<std::string, En3DRenderView*> m_kRenderViewNames;
     ZrRendererManager* m_pRenderer = nullptr;
+    Vector<ZrRefPtr<ZrShadowGenerator>> m_kShadowGenerators;
+    ZrShadowManager* m_pShadows = nullptr;
 };

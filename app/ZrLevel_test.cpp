@@ -14,6 +14,8 @@
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "render/ZrRenderClick.h"
+#include "render/ZrShadowGenerator.h"
+#include "render/ZrShadowManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
@@ -498,4 +500,38 @@ TEST_F(ZrLevelTest, RenderingPutsTheMainViewAndTheClicksIntoTheFrame)
     EXPECT_EQ(hud->GetClickCount(), hudClicks);
     m_kLevel->DetachAll();
     ZrRendererManager::Destroy();
+}
+
+// The shadow manager holds the level's generators only while its shadows are on, follows the render camera each
+// update and hears of a generator's activity only then.
+TEST_F(ZrLevelTest, TheShadowManagerHoldsTheGeneratorsWhileShadowsAreOn)
+{
+    ZrShadowManager::Create();
+    ZrShadowManager* shadows = ZrShadowManager::Get();
+    ZrRefPtr<ZrShadowGenerator> sun(new ZrShadowGenerator());
+    ZrRefPtr<ZrShadowGenerator> floodlight(new ZrShadowGenerator());
+    ASSERT_TRUE(m_kLevel->AttachShadowGenerator(sun.Get()));
+    m_kLevel->RelayShadowGeneratorActivity(sun.Get(), true);
+    EXPECT_EQ(shadows->GetShadowGeneratorCount(), 0u);
+    EXPECT_EQ(shadows->GetActivations(), 0u);
+
+    for (u32 twice = 0; twice < 2; ++twice)
+        m_kLevel->StartShadows();
+    EXPECT_TRUE(shadows->HasShadowGenerator(sun.Get()));
+    ASSERT_TRUE(m_kLevel->AttachShadowGenerator(floodlight.Get()));
+    EXPECT_EQ(shadows->GetShadowGeneratorCount(), 2u);
+    m_kLevel->RelayShadowGeneratorActivity(floodlight.Get(), false);
+    EXPECT_EQ(shadows->GetDeactivations(), 1u);
+    ZrUpdateContext context;
+    m_kLevel->Update(context);
+    EXPECT_EQ(shadows->GetSceneCamera(), m_kLevel->GetRenderCamera());
+
+    ASSERT_TRUE(m_kLevel->DetachShadowGenerator(floodlight.Get()));
+    EXPECT_FALSE(shadows->HasShadowGenerator(floodlight.Get()));
+    EXPECT_FALSE(m_kLevel->DetachShadowGenerator(floodlight.Get()));
+    EXPECT_GE(ZrTestCountLog(ZrLogger::ERROR, "ZrLevel::DetachShadowGenerator: "), 1u);
+    m_kLevel->StopShadows();
+    EXPECT_EQ(shadows->GetShadowGeneratorCount(), 0u);
+    EXPECT_EQ(m_kLevel->GetShadowGeneratorCount(), 1u);
+    ZrShadowManager::Destroy();
 }
