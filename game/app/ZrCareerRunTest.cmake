@@ -53,7 +53,9 @@ elseif(CASE STREQUAL "newcareer")
       message(FATAL_ERROR "a new career of two days printed no summary:\n${output}\nstderr:\n${errors}")
     endif()
   else()
-    expect_one_line("cannot start a new career: the club-grounds screen ZrPlaygroundTestScreen is not part of this build")
+    # Until the build folder holds every level document the club grounds read, the screen fails: the run must still
+    # end with its one line, never hang.
+    expect_one_line("the screen ZrPlaygroundTestScreen failed to load")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

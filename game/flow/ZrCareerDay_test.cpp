@@ -67,7 +67,11 @@ public:
         timer->SetFirstSeasonDate(ZrDate(2013, 7, 1));
         timer->SetLastSeasonDate(ZrDate(2014, 6, 30));
         time->SetGameTimer(timer.Get());
-        const bool built = m_kLevel->AttachComponent(time.Get()) &&
+        // The phase director is one of the career's persistent components, which the club-grounds screen attaches
+        // before the level document loads.
+        ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+        phases->SetName(ZrString8("PhaseDirector"));
+        const bool built = m_kLevel->AttachComponent(time.Get()) && m_kLevel->AttachComponent(phases.Get()) &&
                            LoadLevel(SquadLook(), this, 0, 0, 0, 0, 12);
         m_kFade = ZrScreenTransitionLevelComponent::FindInLevel(m_kLevel.Get());
         m_kPhases = ZrPhaseDirector::FindInLevel(m_kLevel.Get());

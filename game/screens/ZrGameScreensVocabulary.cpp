@@ -135,7 +135,13 @@ struct TriggerTable
     }
     const char* m_apNames[TRIGGER_COUNT];
 };
-const TriggerTable s_kTriggerTable;
+// Built on first use, so that screens naming their triggers from their own static objects find them whatever
+// the order in which the files start.
+const TriggerTable& Table()
+{
+    static const TriggerTable s_kTable;
+    return s_kTable;
+}
 
 // One object per name: constructing it registers the name with the input manager's list.
 struct TriggerNames
@@ -143,13 +149,19 @@ struct TriggerNames
     TriggerNames()
     {
         for (u32 i = 0; i < TRIGGER_COUNT; ++i)
-            new (&m_akStorage[i]) ZrInputTriggerName(s_kTriggerTable.m_apNames[i]);
+            new (&m_akStorage[i]) ZrInputTriggerName(Table().m_apNames[i]);
     }
     ZrInputTriggerName& Get(u32 i) { return *reinterpret_cast<ZrInputTriggerName*>(&m_akStorage[i]); }
     // Never destroyed: the input manager's list points into it until the process ends.
     alignas(ZrInputTriggerName) unsigned char m_akStorage[TRIGGER_COUNT][sizeof(ZrInputTriggerName)];
 };
-TriggerNames s_kTriggerNames;
+TriggerNames& Names()
+{
+    static TriggerNames* s_pNames = new TriggerNames();
+    return *s_pNames;
+}
+// Every name is registered at start-up, before the triggers file binds them.
+[[maybe_unused]] TriggerNames& s_kTriggerNames = Names();
 
 //=============================================================================
 // Player-skill settings
@@ -266,25 +278,25 @@ u32 ZrGameScreensVocabulary::GetTriggerCount()
 
 const char* ZrGameScreensVocabulary::GetTriggerName(u32 index)
 {
-    return index < TRIGGER_COUNT ? s_kTriggerTable.m_apNames[index] : nullptr;
+    return index < TRIGGER_COUNT ? Table().m_apNames[index] : nullptr;
 }
 
 ZrInputTriggerName* ZrGameScreensVocabulary::GetTrigger(u32 index)
 {
-    return index < TRIGGER_COUNT ? &s_kTriggerNames.Get(index) : nullptr;
+    return index < TRIGGER_COUNT ? &Names().Get(index) : nullptr;
 }
 
 ZrInputTriggerName* ZrGameScreensVocabulary::FindTrigger(const char* name)
 {
     for (u32 i = 0; i < TRIGGER_COUNT; ++i) {
-        const char* a = s_kTriggerTable.m_apNames[i];
+        const char* a = Table().m_apNames[i];
         const char* b = name;
         while (*a && *a == *b) {
             ++a;
             ++b;
         }
         if (*a == *b)
-            return &s_kTriggerNames.Get(i);
+            return &Names().Get(i);
     }
     return nullptr;
 }

@@ -270,11 +270,7 @@ TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScre
         EXPECT_EQ(std::memcmp(logo.m_pBytes, parameters.m_aLogo, logo.m_uLength), 0);
         EXPECT_EQ(MenuPlayerNames(squad), players) << "no customised player leaves every row";
         EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot() != ZrSaveGameHelper::NO_SLOT, c.m_bSlot);
-        // The club grounds land with their own issue: until then their request names them.
-        if (c.m_bPresentation)
-            EXPECT_EQ(RequestedClass(m_pApp), c.m_pScreen);
-        else
-            EXPECT_EQ(ZrTestCountIn(Errors(), std::string("Cannot create an instance of ") + c.m_pScreen), 1u) << Errors();
+        EXPECT_EQ(RequestedClass(m_pApp), c.m_pScreen);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
 #include "game/presentation/ZrInputEventsPickerComponent.h"
+#include "game/screens/ZrGameScreensVocabulary.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -78,18 +79,21 @@ constexpr i64 SECONDS_PER_DAY = 86400;
 constexpr i64 SECONDS_PER_WEEK = 604800;
 
 // The test keys' triggers, in ETestKey order.
-ZrInputTriggerName s_kFollowPrev("PLAYGROUNDSCREEN_FOLLOW_PREV_ENTITY");
-ZrInputTriggerName s_kFollowNext("PLAYGROUNDSCREEN_FOLLOW_NEXT_ENTITY");
-ZrInputTriggerName s_kFollowPrevInitial("PLAYGROUNDSCREEN_FOLLOW_PREV_ENTITY_INITIAL");
-ZrInputTriggerName s_kFollowNextInitial("PLAYGROUNDSCREEN_FOLLOW_NEXT_ENTITY_INITIAL");
-ZrInputTriggerName s_kTogglePause("PLAYGROUNDSCREEN_TOGGLE_PAUSE");
-ZrInputTriggerName s_kAdd1Day("PLAYGROUNDSCREEN_ADD_DEBUG_1DAY");
-ZrInputTriggerName s_kSub1Day("PLAYGROUNDSCREEN_SUB_DEBUG_1DAY");
-ZrInputTriggerName s_kAdd1Hour("PLAYGROUNDSCREEN_ADD_DEBUG_1HOUR");
-ZrInputTriggerName s_kSub1Hour("PLAYGROUNDSCREEN_SUB_DEBUG_1HOUR");
-ZrInputTriggerName s_kAdd10Min("PLAYGROUNDSCREEN_ADD_DEBUG_10MIN");
-ZrInputTriggerName s_kSub10Min("PLAYGROUNDSCREEN_SUB_DEBUG_10MIN");
-ZrInputTriggerName s_kSimulateTransferMarket("PLAYGROUNDSCREEN_SIMULATE_TRANSFER_MARKET");
+ZrInputTriggerName& s_kFollowPrev = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_FOLLOW_PREV_ENTITY");
+ZrInputTriggerName& s_kFollowNext = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_FOLLOW_NEXT_ENTITY");
+ZrInputTriggerName& s_kFollowPrevInitial =
+    *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_FOLLOW_PREV_ENTITY_INITIAL");
+ZrInputTriggerName& s_kFollowNextInitial =
+    *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_FOLLOW_NEXT_ENTITY_INITIAL");
+ZrInputTriggerName& s_kTogglePause = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_TOGGLE_PAUSE");
+ZrInputTriggerName& s_kAdd1Day = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_ADD_DEBUG_1DAY");
+ZrInputTriggerName& s_kSub1Day = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_SUB_DEBUG_1DAY");
+ZrInputTriggerName& s_kAdd1Hour = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_ADD_DEBUG_1HOUR");
+ZrInputTriggerName& s_kSub1Hour = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_SUB_DEBUG_1HOUR");
+ZrInputTriggerName& s_kAdd10Min = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_ADD_DEBUG_10MIN");
+ZrInputTriggerName& s_kSub10Min = *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_SUB_DEBUG_10MIN");
+ZrInputTriggerName& s_kSimulateTransferMarket =
+    *ZrGameScreensVocabulary::FindTrigger("PLAYGROUNDSCREEN_SIMULATE_TRANSFER_MARKET");
 const ZrInputTriggerName* const TEST_KEY_TRIGGERS[ZrPlaygroundTestScreen::KEY_COUNT] = {
     &s_kFollowPrev, &s_kFollowNext, &s_kFollowPrevInitial, &s_kFollowNextInitial,
     &s_kTogglePause, &s_kAdd1Day,  &s_kSub1Day,          &s_kAdd1Hour,

@@ -5,6 +5,7 @@
 // following keys and the pause key.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/ZrGameEvents.h"
@@ -114,6 +115,13 @@ class StepApp : public ZrBtvApp
 {
 public:
     using ZrBtvApp::SubscribeHandlers;
+    // Drops the welcome's main-menu request: the machine idles without loading it.
+    void DropRequest()
+    {
+        m_kRequestedScreen = nullptr;
+        m_iSwitchCountdown = 0;
+        m_eSwitchState = SWITCH_STATE_IDLE;
+    }
     void Frame(ZrUpdateContext& context)
     {
         context.SetRealTime(context.GetRealTime() + 0.04f);
@@ -197,7 +205,7 @@ TEST_F(PlaygroundScreenTest, WithTheAutomaticSkipThreeDaysPassSavingIntoRotating
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         ZrUpdateContext context;
         app.Frame(context);
-        ASSERT_EQ(app.GetSwitchState(), ZrBtvApp::SWITCH_STATE_IDLE);
+        app.DropRequest();
         app.LaunchNewGame();
         m_kSeen.clear();
         std::vector<i32> slots;
@@ -302,7 +310,15 @@ TEST_F(PlaygroundScreenTest, TheEndOfADayPhaseDropsTheDailyViolationsOfAWeekAgo)
 
 TEST_F(PlaygroundScreenTest, FollowingKeysJumpByInitialAndTheSelectedFollowedEntityStopsBeingFollowed)
 {
+    // Following goes through the level's active camera: bare levels with one each.
+    std::vector<ZrRefPtr<ZrCamera>> cameras;
+    const auto withCamera = [&cameras](ZrPlaygroundTestScreen* screen) {
+        EXPECT_TRUE(screen->ZrLevelScreen::Load(nullptr));
+        cameras.emplace_back(new ZrCamera());
+        screen->GetLevel()->SetActiveCamera(cameras.back().Get());
+    };
     ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+    withCamera(screen.Get());
     std::vector<ZrRefPtr<ZrEntity>> people;
     for (const char* name : {"Alex", "Anna", "Bert", "Carl"}) {
         people.emplace_back(new ZrEntity());
@@ -325,6 +341,7 @@ TEST_F(PlaygroundScreenTest, FollowingKeysJumpByInitialAndTheSelectedFollowedEnt
     }
     // With only names of one initial the steps come back and Alex stays followed.
     ZrRefPtr<ZrPlaygroundTestScreen> small(new ZrPlaygroundTestScreen());
+    withCamera(small.Get());
     small->AddFollowableEntity(people[0].Get(), false);
     small->AddFollowableEntity(people[1].Get(), false);
     small->SetFollowedEntity(people[0].Get());
@@ -350,4 +367,6 @@ TEST_F(PlaygroundScreenTest, FollowingKeysJumpByInitialAndTheSelectedFollowedEnt
         screen->FireTestKey(ZrPlaygroundTestScreen::KEY_TOGGLE_PAUSE);
         EXPECT_EQ(screen->IsLogicPaused(), before);
     }
+    small->ZrLevelScreen::Unload(true);
+    screen->ZrLevelScreen::Unload(true);
 }

@@ -10,6 +10,7 @@
 #include "game/app/ZrBtvApp.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "game/screens/ZrGameScreensVocabulary.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -23,11 +24,12 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresentationScreen, "ZrPresentationScreen", ZrBtv
 
 namespace
 {
-ZrInputTriggerName s_kTriggerPrevious("PLAYERS_PRESENTATION_PREV");
-ZrInputTriggerName s_kTriggerNext("PLAYERS_PRESENTATION_NEXT");
+ZrInputTriggerName& s_kTriggerPrevious = *ZrGameScreensVocabulary::FindTrigger("PLAYERS_PRESENTATION_PREV");
+ZrInputTriggerName& s_kTriggerNext = *ZrGameScreensVocabulary::FindTrigger("PLAYERS_PRESENTATION_NEXT");
 ZrInputTriggerName s_kTriggerToggle("PLAYERS_PRESENTATION_TOGGLE");
 ZrInputTriggerName s_kTriggerCancel("CANCEL");
-ZrInputTriggerName s_kTriggerSlideShow("PLAYERS_PRESENTATION_TOGGLE_SLIDE_SHOW");
+ZrInputTriggerName& s_kTriggerSlideShow =
+    *ZrGameScreensVocabulary::FindTrigger("PLAYERS_PRESENTATION_TOGGLE_SLIDE_SHOW");
 
 ZrTask* AddJobTask(ZrTaskWorkflow* workflow, ZrTaskJob* job, u32 affinity, ZrTask* after)
 {
