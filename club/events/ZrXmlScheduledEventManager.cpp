@@ -322,8 +322,9 @@ bool ReadSpecification(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node,
 
 ZrXmlScheduledEventManager& ZrXmlScheduledEventManager::Instance()
 {
-    static ZrXmlScheduledEventManager s_kInstance;
-    return s_kInstance;
+    // Never destroyed: its lists hold strings of the program's allocator, which is gone once static destructors run.
+    static ZrXmlScheduledEventManager* s_pInstance = new ZrXmlScheduledEventManager();
+    return *s_pInstance;
 }
 
 bool ZrXmlScheduledEventManager::Loader::ParseNode(ZrXmlNode* node)
