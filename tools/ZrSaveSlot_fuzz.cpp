@@ -14,6 +14,7 @@
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     saves->DeleteSlot(FUZZ_SLOT);
-    const std::filesystem::path slot = ZrToUtf8(ZrFileSystem::GetUserDrivePath(FUZZ_SLOT)).CStr();
+    // The program's paths separate with backslashes; the slot folder on disk needs slashes.
+    std::string folder = ZrToUtf8(ZrFileSystem::GetUserDrivePath(FUZZ_SLOT)).CStr();
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    const std::filesystem::path slot = folder;
     std::filesystem::create_directories(slot);
     size_t at = 0;
     std::string randomStates;
