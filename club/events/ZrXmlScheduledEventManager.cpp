@@ -4,6 +4,7 @@
 #include "club/events/ZrXmlScheduledEventManager.h"
 
 #include "ai/ZrScheduledEvents.h"
+#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/events/ZrEventProbabilities.h"
 #include "career/managers/ZrScheduledEventManager.h"

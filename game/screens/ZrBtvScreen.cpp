@@ -3,6 +3,7 @@
 #include "game/screens/ZrBtvScreen.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrCameraController.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"

@@ -3,6 +3,7 @@
 #include "game/screens/ZrMatchTestScreen.h"
 
 #include "app/ZrGameTimer.h"
+#include "career/club/ZrEndOfSeasonContent.h"
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
