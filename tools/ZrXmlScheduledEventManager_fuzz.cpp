@@ -1,6 +1,6 @@
 // ZrXmlScheduledEventManager_fuzz: libFuzzer target for events XML files. No input may end the process; every list
 // holds unique event names within its bound, every trigger-date search ends (also for fixed dates before now), and
-// scheduling every list adds at most one event per specification, each with safe script names or none at all.
+// scheduling every list adds at most one event per entry, each with safe script names or none at all.
 #include "ai/ZrScheduledEvents.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "club/events/ZrXmlScheduledEventManager.h"

@@ -25,16 +25,16 @@ public:
     };
 
     ZrEventProbabilities() = default;
-    // None of the three is owned; the specification outlives this object.
+    // None of the three is owned; the event entry outlives this object.
     ZrEventProbabilities(const Specification* specification, ZrPlayerBaseEntity* entity, ZrEventGenerator* generator);
 
     // The base probability and the probability after the modifiers at the game time (level clock seconds).
     void Update(f32 time);
     // Whether the category fits the kind; another kind logs and answers false.
     bool IsOfKind(u32 kind) const;
-    // The specification's category modifiers, then its event modifiers, each array chained from the game time on.
+    // The event entry's category modifiers, then its event modifiers, each array chained from the game time on.
     void ActivateModifiers();
-    // Takes the specification's modifiers off the player's own collections; group members keep theirs.
+    // Takes the event entry's modifiers off the player's own collections; group members keep theirs.
     void DeactivateModifiers();
 
     // The category's probabilities before the modifiers.

@@ -1,6 +1,6 @@
 // ZrGeneratedEventInfoScriptedEntity: the scheduled event of one generated club-life event for one player. It finds
 // its probability object again through the level's event generator (also after a saved game is loaded) and runs the
-// specification's Lua function with the player, his planner and the trigger date. Script name and function always
+// event entry's Lua function with the player, his planner and the trigger date. Script name and function always
 // come from the events XML: what a save says of them is not trusted.
 #pragma once
 
@@ -23,7 +23,7 @@ public:
     ZrEventProbabilities* FindProbabilityIn(const ZrEventGenerator* generator) const;
     // The function's answer; false without a probability object or a player.
     bool Trigger() override;
-    // Takes script name and function from the events XML; false (logged) when the specification is gone.
+    // Takes script name and function from the events XML; false (logged) when the event entry is gone.
     bool AcceptLoaded() override;
 
     // The player's label is the base's entity label.

@@ -1,6 +1,6 @@
 // ZrEventGenerator: the level component ("EventGenerator") that turns the moods of the user's players into club-life
 // events. Each time the players are loaded it compares every player's mood with the moods it observed before,
-// draws at most one event per player among the "GeneratedEvents" specifications whose category fits, and hands the
+// draws at most one event per player among the "GeneratedEvents" entries whose category fits, and hands the
 // winner to the scheduled event manager. Per player it keeps the active timed modifiers and the observed moods,
 // which are saved with the level; the per-player probability objects are rebuilt after a load.
 #pragma once
@@ -119,7 +119,7 @@ public:
 
     // Script method: the probability objects of the "GeneratedEvents" list.
     void FillGeneratedEvents();
-    // Takes the object; a second one for a specification the player has is discarded. False when discarded.
+    // Takes the object; a second one for an event entry the player has is discarded. False when discarded.
     bool AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabilities* probability);
     ZrEventProbabilities* FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const;
     EntityRecord* FindRecord(ZrLabel8 player) const;

@@ -1,4 +1,4 @@
-// Event generator benchmark: 30 players whose moods swing every pass, 20 generated specifications (mood and vice),
+// Event generator benchmark: 30 players whose moods swing every pass, 20 generated-event entries (mood and vice),
 // the generator filled anew and one players-loaded pass run, against a reference that computes the same
 // probabilities, polarities and draws on plain arrays. The goal is at most 10 times the reference.
 #include "app/ZrLevel.h"
@@ -32,7 +32,7 @@ constexpr u32 EVENT_BENCH_SPECIFICATIONS = 20;
 
 using Manager = ZrXmlScheduledEventManager;
 
-// Even specifications are mood events (good and bad in turn), odd ones vice events.
+// Even event entries are mood events (good and bad in turn), odd ones vice events.
 Manager::LuaGeneratedEventSpecification BenchSpecification(u32 i)
 {
     Manager::LuaGeneratedEventSpecification spec;
@@ -156,7 +156,7 @@ void BM_EventGeneratorFillAndPass(benchmark::State& state)
 }
 BENCHMARK(BM_EventGeneratorFillAndPass)->Unit(benchmark::kMicrosecond);
 
-// The same work on arrays: per player and specification the base probability, the goodness rules, the thresholds,
+// The same work on arrays: per player and event entry the base probability, the goodness rules, the thresholds,
 // a draw and the score; the lowest score wins.
 void BM_EventGeneratorFillAndPassReference(benchmark::State& state)
 {

@@ -41,7 +41,7 @@ private:
     bool m_bSaved;
 };
 
-// A script-made "GeneratedEvents" specification.
+// A script-made "GeneratedEvents" entry.
 Spec MoodSpec(const char16_t* name, u32 goodness, u32 priority, f32 threshold = 0.0f)
 {
     Spec spec;
@@ -150,7 +150,7 @@ TEST_F(EventGeneratorTest, WithPlayerEventsOffTheRecordsExistButNothingIsSchedul
     ASSERT_EQ(m_kGenerator->GetRecords().size(), 4u);
     for (const auto& record : m_kGenerator->GetRecords())
         EXPECT_EQ(record->m_kProbabilities.size(), 3u);
-    // Filling again adds nothing: one object per player and specification.
+    // Filling again adds nothing: one object per player and event entry.
     m_kGenerator->FillGeneratedEvents();
     EXPECT_EQ(m_kGenerator->GetRecords()[0]->m_kProbabilities.size(), 3u);
     SetMood(SquadEntity(1), -0.8f, -0.8f, ZrUserPersonData::MOOD_DEPRESSED);

@@ -1,6 +1,6 @@
 // ZrXmlScheduledEventManager: reading the events XML, the trigger-date search and the scheduling of lists.
 //
-// Index: 1. value readers  2. specification readers  3. lists  4. trigger dates and scheduling
+// Index: 1. value readers  2. event entry readers  3. lists  4. trigger dates and scheduling
 #include "club/events/ZrXmlScheduledEventManager.h"
 
 #include "ai/ZrScheduledEvents.h"
@@ -75,7 +75,7 @@ u32 FindName(const char16_t* const* names, u32 count, const ZrStringBase16& text
 }
 
 //=============================================================================
-// 2. Specification readers
+// 2. Event entry readers
 //=============================================================================
 
 bool ReadSingleEvent(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node, Manager::LuaScheduledEventSpecification& s)
@@ -277,7 +277,7 @@ bool ReadModifiers(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node,
     return result;
 }
 
-// The common part, then the children; a generated specification also reads its own children.
+// The common part, then the children; a generated-event entry also reads its own children.
 bool ReadSpecification(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node,
                        Manager::LuaScheduledEventSpecification& s, Manager::LuaGeneratedEventSpecification* generated)
 {

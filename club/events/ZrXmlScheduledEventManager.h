@@ -1,7 +1,7 @@
 // ZrXmlScheduledEventManager: the club's calendar and generated club-life events as authored in the events XML
-// ("Scripts/Gameplay/Events"): named lists of event specifications, kept for the whole run. Calendar lists become
+// ("Scripts/Gameplay/Events"): named lists of event entries, kept for the whole run. Calendar lists become
 // dated events of a level's ZrScheduledEventManager within a window; the "GeneratedEvents" list becomes one
-// ZrEventProbabilities per player and specification of an event generator.
+// ZrEventProbabilities per player and event entry of an event generator.
 #pragma once
 
 #include "ai/ZrTimedModifiers.h"
@@ -71,7 +71,7 @@ public:
     };
 
     //-------------------------------------------------------------------------
-    // Specifications
+    // Event entries
     //-------------------------------------------------------------------------
 
     // Trigger date values of "*".
@@ -128,7 +128,7 @@ public:
         ZrXmlScheduledEventManager* m_pManager;
     };
 
-    // A list holding more specifications than this takes no more.
+    // A list holding more event entries than this takes no more.
     static constexpr u32 MAX_LIST_SPECIFICATIONS = 1024;
     static constexpr const char16_t* EVENTS_FOLDER = u"Scripts/Gameplay/Events";
 
@@ -138,13 +138,13 @@ public:
         return a.Length() == b.Length() && std::char_traits<char16_t>::compare(a.CStr(), b.CStr(), a.Length()) == 0;
     }
 
-    // Lives until the process exits, after every level: specifications outlive what points at them.
+    // Lives until the process exits, after every level: event entries outlive what points at them.
     static ZrXmlScheduledEventManager& Instance();
     ZrXmlScheduledEventManager() : m_pLoader(std::make_unique<Loader>(this)) {}
 
     // Every "*.xml" of the folder; true when each file read whole.
     bool LoadFolder(const ZrPath& folder);
-    // The events folder, once, unless specifications are already there.
+    // The events folder, once, unless event entries are already there.
     void EnsureLoaded();
     // Reads one "ScheduledEventList" element; false when any part of it failed (what read well is kept).
     bool ReadList(ZrXmlDefinitionsLoader& loader, const ZrXmlNode* node);
@@ -155,22 +155,22 @@ public:
     void Clear();
     Loader& GetLoader() { return *m_pLoader; }
 
-    // The list's specifications in file order; null for an unknown list.
+    // The list's event entries in file order; null for an unknown list.
     const std::vector<std::unique_ptr<LuaScheduledEventSpecification>>* FindList(ZrLabel8 list) const;
     const LuaScheduledEventSpecification* FindSpecification(ZrLabel8 list, ZrLabel8 eventName) const;
-    // The generated-event specification of that event name in "GeneratedEvents"; null when none.
+    // The generated-event entry of that event name in "GeneratedEvents"; null when none.
     const LuaGeneratedEventSpecification* FindGeneratedSpecification(const ZrStringBase16& eventName) const;
 
-    // The first date from searchStart on, day by day, that the specification's pattern gives inside [start, end]
+    // The first date from searchStart on, day by day, that the event entry's pattern gives inside [start, end]
     // and not before now; false when none.
     static bool FindTriggerDate(const LuaScheduledEventSpecification& specification, const ZrDate& searchStart,
                                 const ZrDate& now, const ZrDate& windowStart, const ZrDate& windowEnd, ZrDate* out);
-    // Each specification of the list with a trigger date in the window becomes an event of the manager unless an
+    // Each event entry of the list with a trigger date in the window becomes an event of the manager unless an
     // equal one waits; created events go to the collector too. The number created.
     u32 ScheduleList(ZrScheduledEventManager* manager, ZrLabel8 list, const ZrDate& searchStart,
                      const ZrDate& windowStart, const ZrDate& windowEnd,
                      std::vector<ZrScheduledEventInformation*>* collector);
-    // One probability object per "Players" member and entity-targeted generated specification of the list.
+    // One probability object per "Players" member and entity-targeted generated-event entry of the list.
     void FillGeneratedEvents(ZrEventGenerator* generator, ZrLabel8 list);
 
 private:

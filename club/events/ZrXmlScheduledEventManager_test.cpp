@@ -1,4 +1,4 @@
-// ZrXmlScheduledEventManager tests: lists merge across files without duplicate names, a failing specification
+// ZrXmlScheduledEventManager tests: lists merge across files without duplicate names, a failing event entry
 // ends its list element, the category readers log their refusals, the trigger-date search finds its dates (and ends
 // on a fixed date before now), and the bundled events folder schedules its calendar lists.
 #include "club/events/ZrXmlScheduledEventManager.h"
@@ -84,12 +84,12 @@ TEST_F(XmlScheduledEventManagerTest, ListsMergeAcrossFilesAndAFailureEndsTheElem
     EXPECT_TRUE(Load(List("DailyCheck", Event("Noon") + Event("Evening"))));
     EXPECT_EQ(Names("DailyCheck"), (std::vector<std::string>{"Morning", "Noon", "Evening"}));
 
-    // The second specification has no name: it and everything after it in the element are dropped.
+    // The second event entry has no name: it and everything after it in the element are dropped.
     const std::string nameless = "<ScheduledEvent>" + std::string(SINGLE) + "</ScheduledEvent>";
     EXPECT_FALSE(Load(List("Startup", Event("First") + nameless + Event("Third"))));
     EXPECT_EQ(Names("Startup"), (std::vector<std::string>{"First"}));
 
-    // A list without a name adds nothing; a missing SingleEvent attribute fails its specification.
+    // A list without a name adds nothing; a missing SingleEvent attribute fails its event entry.
     EXPECT_FALSE(Load("<ScheduledEventList>" + Event("Lost") + "</ScheduledEventList>"));
     const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_FALSE(Load(List("TransferCheck", "<ScheduledEvent ScheduledEventName=\"Half\"><SingleEvent "
