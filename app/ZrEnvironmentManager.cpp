@@ -205,16 +205,7 @@ void ZrEnvironmentManager::Map::Export()
         const std::vector<u8> file =
             read ? EnDdsImageFileWriter::BuildUncompressed(size, size, FACE_COUNT, texels.data()) : std::vector<u8>();
         // Written beside the cache file and moved over it, so a cut write never leaves a damaged map.
-        ZrPath temporary = *m_pCachePath;
-        temporary.AppendText(u".tmp");
-        if (!file.empty()) {
-            ZrRefPtr<ZrFileStream> stream(new ZrFileStream(temporary, ZrFileStream::WRITE_ONLY));
-            exported = stream->IsOpened() && stream->Write(file.data(), file.size()) == file.size();
-            exported = stream->Close() && exported;
-            exported = exported && ZrFileSystem::ReplaceFile(temporary, *m_pCachePath);
-            if (!exported)
-                ZrFileSystem::DeleteFile(temporary);
-        }
+        exported = !file.empty() && ZrFileSystem::WriteFileReplacing(*m_pCachePath, file.data(), file.size());
     }
     if (!exported)
         ZR_LOG_WARNING("Failed to export the cube map: '%s'\n", ZrToUtf8(*m_pCachePath).CStr());

@@ -538,6 +538,22 @@ bool ZrFileSystem::DirectoryExists(const ZrPath& path)
     return IsDirectory(path);
 }
 
+bool ZrFileSystem::WriteFileReplacing(const ZrPath& path, const void* bytes, u64 size)
+{
+    ZrPath temporary(path);
+    temporary.AppendText(u".tmp");
+    bool written = false;
+    {
+        ZrFileStream stream(temporary, ZrFileStream::WRITE_ONLY);
+        written = stream.IsOpened() && (size == 0 || stream.Write(bytes, size) == size) && stream.Flush() &&
+                  stream.Close();
+    }
+    if (written && ReplaceFile(temporary, path))
+        return true;
+    DeleteFile(temporary);
+    return false;
+}
+
 bool ZrFileSystem::ReplaceFile(const ZrPath& source, const ZrPath& target, bool flushFolder)
 {
     if (!source.IsValid() || source.m_bLastCharIsSeparator || !target.IsValid() || target.m_bLastCharIsSeparator)

@@ -108,6 +108,9 @@ public:
     static bool DeleteFile(const ZrPath& path);
     // Disk only: ZrPlatformReplaceFile on both paths.
     static bool ReplaceFile(const ZrPath& source, const ZrPath& target, bool flushFolder = true);
+    // Writes the bytes beside the path (".tmp"), flushes them and moves them over it, so a cut write leaves the old
+    // file whole. False, with nothing left beside the path, when any step fails.
+    static bool WriteFileReplacing(const ZrPath& path, const void* bytes, u64 size);
     static bool FileExistsOnDisk(const ZrPath& path);
     static bool GetFileStats(const ZrPath& path, FileStats& stats);
     // kindMask: 1 files, 2 folders. The disk's entries first, then archive entries not already listed.

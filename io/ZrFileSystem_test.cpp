@@ -469,3 +469,18 @@ TEST_F(FileSystemTest, MountWithoutArchiveReaderFails)
     EXPECT_EQ(ZrFileSystem::GetMountState(), u32(ZrFileSystem::MOUNT_FAILED));
 }
 } // namespace
+
+// A replacing write leaves the new bytes and nothing beside them; one that cannot write keeps the old file whole.
+TEST_F(FileSystemTest, AReplacingWriteKeepsTheOldFileWhenItFails)
+{
+    WriteFile(Work() / "cache" / "map.dds", "old");
+    const std::string bytes = "new cube";
+    ASSERT_TRUE(ZrFileSystem::WriteFileReplacing(ZrPath(u"cache\\map.dds"), bytes.data(), bytes.size()));
+    EXPECT_EQ(ReadFile(Work() / "cache" / "map.dds"), "new cube");
+    EXPECT_FALSE(std::filesystem::exists(Work() / "cache" / "map.dds.tmp"));
+
+    // The temporary file's name is taken by a folder: the write fails and the old file stays.
+    std::filesystem::create_directories(Work() / "cache" / "map.dds.tmp");
+    EXPECT_FALSE(ZrFileSystem::WriteFileReplacing(ZrPath(u"cache\\map.dds"), "x", 1));
+    EXPECT_EQ(ReadFile(Work() / "cache" / "map.dds"), "new cube");
+}

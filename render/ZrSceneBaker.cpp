@@ -4,7 +4,6 @@
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTexture.h"
 #include "core/ZrLogger.h"
-#include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 
 #include <cstring>
@@ -72,20 +71,10 @@ std::vector<u8> ZrSceneBaker::MakePlaceholderDds(ZrBakingOptions::EFormat format
 
 bool ZrSceneBaker::WriteFileSafely(const ZrPath& path, const std::vector<u8>& bytes)
 {
-    ZrPath temporary(path);
-    temporary.AppendText(u".tmp");
-    bool written = false;
-    {
-        ZrFileStream stream(temporary, ZrFileStream::WRITE_ONLY);
-        written = stream.IsOpened() && stream.Write(bytes.data(), bytes.size()) == bytes.size() && stream.Flush() &&
-                  stream.Close();
-    }
-    if (!written || !ZrFileSystem::ReplaceFile(temporary, path)) {
-        ZrFileSystem::DeleteFile(temporary);
-        ZR_LOG_ERROR("ZrSceneBaker: cannot write the baked picture %s\n", ZrToUtf8(path).CStr());
-        return false;
-    }
-    return true;
+    if (ZrFileSystem::WriteFileReplacing(path, bytes.data(), bytes.size()))
+        return true;
+    ZR_LOG_ERROR("ZrSceneBaker: cannot write the baked picture %s\n", ZrToUtf8(path).CStr());
+    return false;
 }
 
 //-----------------------------------------------------------------------------
