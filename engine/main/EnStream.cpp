@@ -357,7 +357,7 @@ void* EnStreamGroup::Take(u32 uBytes)
 // ==== construction ====
 
 EnStream::EnStream()
-    : m_kStrings(0, 128), m_kStringIndex(1021), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
+    : m_kStrings(0, 128), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
 {
 }
 
@@ -435,7 +435,7 @@ void EnStream::Reset()
         EnFixedString::DecRef(m_kStrings.GetAt(i));
     m_kStrings.RemoveAll();
     m_uStringsFilled = 0;
-    m_kStringIndex.RemoveAll();
+    m_kStringIndex.Clear();
     WorkFree(m_puObjectSizes);
     m_puObjectSizes = nullptr;
     m_uObjectSizeCount = 0;
@@ -455,9 +455,7 @@ void EnStream::ClearLoadState()
     m_uLoadedObjectCount = m_uObjectCapacity = m_uReleasedObjects = 0;
     m_uLinkIDCount = m_uLinkIDCursor = 0;
     m_uLinkCountCount = m_uLinkCountCursor = 0;
-    WorkFree(m_pkSavedIDs);
-    m_pkSavedIDs = nullptr;
-    m_uSavedIDMask = 0;
+    m_kSavedIDs.Clear();
     m_uSavedObjectCount = 0;
 }
 
@@ -1131,46 +1129,48 @@ void EnStream::LoadTopObjects()
 
 // ==== saving ====
 
-EnStream::SavedSlot& EnStream::FindSavedObject(const EnObject* pkObject) const
+bool EnStream::AddressIndex::Insert(const void* pvKey, u32 uValue)
 {
-    // Objects made one after another lie a few dozen bytes apart in runs: the address is mixed by a multiplication
-    // (its high half taken), so that such runs spread over the table instead of piling into one long probe chain.
-    const u64 uBits = u64(reinterpret_cast<uintptr_t>(pkObject) >> 4) * 0x9E3779B97F4A7C15ull;
-    for (u32 i = u32(uBits >> 32) & m_uSavedIDMask;; i = (i + 1) & m_uSavedIDMask) {
-        SavedSlot& kSlot = m_pkSavedIDs[i];
-        if (!kSlot.m_uID || kSlot.m_pkObject == pkObject)
-            return kSlot;
-    }
+    if (!m_pkSlots || 2 * (m_uCount + 1) > m_uMask + 1)
+        Grow();
+    Slot& kSlot = const_cast<Slot&>(Locate(pvKey));
+    if (kSlot.m_pvKey)
+        return false;
+    kSlot.m_pvKey = pvKey;
+    kSlot.m_uValue = uValue;
+    ++m_uCount;
+    return true;
 }
 
-void EnStream::GrowSavedObjects()
+void EnStream::AddressIndex::Grow()
 {
     // Large tables grow fourfold, so that a large save rebuilds its table fewer times.
-    const u32 uOld = m_pkSavedIDs ? m_uSavedIDMask + 1 : 0;
+    const u32 uOld = m_pkSlots ? m_uMask + 1 : 0;
     const u32 uSlots = uOld == 0 ? 1024 : uOld * (uOld >= 65536 ? 4 : 2);
-    WorkFree(m_pkSavedIDs);
-    m_pkSavedIDs = static_cast<SavedSlot*>(WorkAlloc(sizeof(SavedSlot) * uSlots));
-    std::memset(static_cast<void*>(m_pkSavedIDs), 0, sizeof(SavedSlot) * uSlots);
-    m_uSavedIDMask = uSlots - 1;
-    for (u32 uID = 0; uID < m_uSavedObjectCount; ++uID) {
-        SavedSlot& kSlot = FindSavedObject(m_pkObjects[uID].m_pkObject);
-        kSlot.m_pkObject = m_pkObjects[uID].m_pkObject;
-        kSlot.m_uID = uID + 1;
-    }
+    Slot* pkOld = m_pkSlots;
+    m_pkSlots = static_cast<Slot*>(WorkAlloc(sizeof(Slot) * uSlots));
+    std::memset(static_cast<void*>(m_pkSlots), 0, sizeof(Slot) * uSlots);
+    m_uMask = uSlots - 1;
+    for (u32 i = 0; i < uOld; ++i)
+        if (pkOld[i].m_pvKey)
+            const_cast<Slot&>(Locate(pkOld[i].m_pvKey)) = pkOld[i];
+    WorkFree(pkOld);
+}
+
+void EnStream::AddressIndex::Clear()
+{
+    WorkFree(m_pkSlots);
+    m_pkSlots = nullptr;
+    m_uMask = 0;
+    m_uCount = 0;
 }
 
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
 {
-    if (!pkObject)
-        return false;
-    if (!m_pkSavedIDs || 2 * (m_uSavedObjectCount + 1) > m_uSavedIDMask + 1)
-        GrowSavedObjects();
-    SavedSlot& kSlot = FindSavedObject(pkObject);
-    if (kSlot.m_uID)
+    if (!pkObject || !m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount))
         return false;
     AppendObject(pkObject);
-    kSlot.m_pkObject = pkObject;
-    kSlot.m_uID = ++m_uSavedObjectCount;
+    ++m_uSavedObjectCount;
     return true;
 }
 
@@ -1186,10 +1186,8 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 
 u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
 {
-    if (!pkObject || !m_pkSavedIDs)
-        return NULL_LINK_ID;
-    const u32 uID = FindSavedObject(pkObject).m_uID;
-    return uID ? uID - 1 : NULL_LINK_ID;
+    static_assert(AddressIndex::NOT_FOUND == NULL_LINK_ID);
+    return pkObject ? m_kSavedIDs.Find(pkObject) : NULL_LINK_ID;
 }
 
 void EnStream::SaveLinkID(const EnObject* pkObject)
@@ -1200,8 +1198,7 @@ void EnStream::SaveLinkID(const EnObject* pkObject)
 bool EnStream::RegisterFixedString(const EnFixedString& kString)
 {
     const char* pcHandle = kString.GetString();
-    u32 uIndex;
-    if (!pcHandle || m_kStringIndex.GetAt(pcHandle, uIndex))
+    if (!pcHandle || m_kStringIndex.Find(pcHandle) != AddressIndex::NOT_FOUND)
         return true;
     // The lowest empty slot (a loaded table may hold empty ones), else an append; slots are only ever filled here,
     // so the search goes on from where the last one stopped instead of scanning the whole table per string.
@@ -1216,7 +1213,7 @@ bool EnStream::RegisterFixedString(const EnFixedString& kString)
         return true;
     }
     EnFixedString::IncRef(pcHandle);
-    m_kStringIndex.SetAt(pcHandle, u32(iSlot));
+    m_kStringIndex.Insert(pcHandle, u32(iSlot));
     return true;
 }
 
@@ -1272,7 +1269,8 @@ bool EnStream::SaveStream()
         GrowSaveBuffer(u32(u64(N) * 32 < 0x7FFFFFFFu ? N * 32 : 0x7FFFFFFFu));
     }
 
-    // Type table in order of first appearance.
+    // Type table in order of first appearance, and each distinct group of the objects in object order: one pass,
+    // so that a large scene's objects are read from memory once here.
     struct TypeName
     {
         char m_acName[MAX_TYPE_NAME_LENGTH + 1];
@@ -1282,7 +1280,25 @@ bool EnStream::SaveStream()
     TypeName* pkNames = nullptr;
     u32 uNames = 0, uNameCapacity = 0;
     EnPtrMap<u32, u32> kNameIndex(37); // name hash -> first candidate index (collisions fall back to a scan)
+    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
+        EnDelete(m_kGroups.GetAt(i));
+    m_kGroups.RemoveAll();
+    EnPtrArray<EnStreamGroup> kGroups(1, 8);
+    kGroups.SetAt(0, nullptr);
+    u32* puGroupSizes = nullptr;
+    u32 uGroupCount = 0;
     for (u32 i = 0; i < N; ++i) {
+        if (EnStreamGroup* pkGroup = m_pkObjects[i].m_pkObject->GetGroup()) {
+            u32 g = 1;
+            while (g < kGroups.GetSize() && kGroups.GetAt(g) != pkGroup)
+                ++g;
+            if (g == kGroups.GetSize()) {
+                kGroups.Add(pkGroup);
+                puGroupSizes = static_cast<u32*>(EnMemRealloc(puGroupSizes, sizeof(u32) * (uGroupCount + 1)));
+                puGroupSizes[uGroupCount++] = 0;
+            }
+            puGroupSizes[g - 1] += m_pkObjects[i].m_pkObject->GetBlockAllocationSize();
+        }
         char acName[MAX_TYPE_NAME_LENGTH + 1];
         m_pkObjects[i].m_pkObject->GetStreamableRTTIName(acName, sizeof acName);
         u32 uHash = 0;
@@ -1342,28 +1358,7 @@ bool EnStream::SaveStream()
         WriteArray(reinterpret_cast<const u8*>(pc), uLength);
     }
 
-    // Groups: each distinct group of the objects, in object order.
-    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
-        EnDelete(m_kGroups.GetAt(i));
-    m_kGroups.RemoveAll();
-    EnPtrArray<EnStreamGroup> kGroups(1, 8);
-    kGroups.SetAt(0, nullptr);
-    u32* puGroupSizes = nullptr;
-    u32 uGroupCount = 0;
-    for (u32 i = 0; i < N; ++i) {
-        EnStreamGroup* pkGroup = m_pkObjects[i].m_pkObject->GetGroup();
-        if (!pkGroup)
-            continue;
-        u32 g = 1;
-        while (g < kGroups.GetSize() && kGroups.GetAt(g) != pkGroup)
-            ++g;
-        if (g == kGroups.GetSize()) {
-            kGroups.Add(pkGroup);
-            puGroupSizes = static_cast<u32*>(EnMemRealloc(puGroupSizes, sizeof(u32) * (uGroupCount + 1)));
-            puGroupSizes[uGroupCount++] = 0;
-        }
-        puGroupSizes[g - 1] += m_pkObjects[i].m_pkObject->GetBlockAllocationSize();
-    }
+    // Groups.
     Write(uGroupCount);
     WriteArray(puGroupSizes, uGroupCount);
     EnMemFree(puGroupSizes);
@@ -1791,10 +1786,8 @@ void EnStream::LoadInlineString(EnFixedString& kString)
 
 void EnStream::SaveSharedString(const EnFixedString& kString)
 {
-    u32 uIndex = NULL_STRING_INDEX;
-    if (!kString.IsNull() && !m_kStringIndex.GetAt(kString.GetString(), uIndex))
-        uIndex = NULL_STRING_INDEX;
-    Write(uIndex);
+    static_assert(AddressIndex::NOT_FOUND == NULL_STRING_INDEX);
+    Write(kString.IsNull() ? NULL_STRING_INDEX : m_kStringIndex.Find(kString.GetString()));
 }
 
 char* EnStream::LoadCString()

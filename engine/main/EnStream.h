@@ -11,6 +11,7 @@
 #include "engine/main/EnRefArray.h"
 #include "engine/main/EnSharedString.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -453,7 +454,54 @@ private:
     EnRefArray<EnObject> m_kTopObjects;
     EnPtrArray<const char> m_kStrings; // handles of interned texts, each holding one reference
     u32 m_uStringsFilled = 0; // the slots below are all taken: a save's new string looks for an empty one from here
-    EnPtrMap<const char*, u32> m_kStringIndex; // handle -> index, for saving
+    // Pointers to numbers while saving: open addressing, grown when half full, so that a save stays linear. Within
+    // 2 MB of memory a key's slot follows its address, so that neighbours in memory (objects made one after another,
+    // which a scene's links mostly name together) share the table's cache lines; each 2 MB region starts at a place
+    // mixed from its own address, so that regions spread over the table.
+    class AddressIndex
+    {
+    public:
+        static constexpr u32 NOT_FOUND = 0xFFFFFFFF;
+        AddressIndex() = default;
+        ~AddressIndex() { Clear(); }
+        AddressIndex(const AddressIndex&) = delete;
+        AddressIndex& operator=(const AddressIndex&) = delete;
+        // The value of a non-null key, or NOT_FOUND.
+        u32 Find(const void* pvKey) const
+        {
+            if (!m_pkSlots)
+                return NOT_FOUND;
+            const Slot& kSlot = Locate(pvKey);
+            return kSlot.m_pvKey ? kSlot.m_uValue : NOT_FOUND;
+        }
+        // Adds a non-null key with its value; false, with nothing changed, when the key is there already.
+        bool Insert(const void* pvKey, u32 uValue);
+        void Clear();
+
+    private:
+        struct Slot
+        {
+            const void* m_pvKey; // null: empty
+            u32 m_uValue;
+        };
+        // The key's slot, or the empty slot where it belongs.
+        const Slot& Locate(const void* pvKey) const
+        {
+            const uintptr_t uAddress = reinterpret_cast<uintptr_t>(pvKey);
+            const u32 uRegion = u32((u64(uAddress >> 21) * 0x9E3779B97F4A7C15ull) >> 32);
+            for (u32 i = (uRegion + u32(uAddress >> 4)) & m_uMask;; i = (i + 1) & m_uMask) {
+                const Slot& kSlot = m_pkSlots[i];
+                if (!kSlot.m_pvKey || kSlot.m_pvKey == pvKey)
+                    return kSlot;
+            }
+        }
+        void Grow();
+
+        Slot* m_pkSlots = nullptr;
+        u32 m_uMask = 0; // slots minus one
+        u32 m_uCount = 0;
+    };
+    AddressIndex m_kStringIndex; // handle -> index, for saving
     // While loading, by string index: references taken ahead in one step, handed out to the loaded names one by
     // one without a count change each (null outside a load).
     u32* m_puStringBank = nullptr;
@@ -492,20 +540,8 @@ private:
     u32 m_uLinkCountCapacity = 0;
     u32 m_uLinkCountCursor = 0;
 
-    // Each object a save registered beside its link id plus one (0 is an empty slot): open addressing, grown when
-    // half full, so that a save stays linear in its object count. The object is in the slot, so that a lookup
-    // reads one place in memory.
-    struct SavedSlot
-    {
-        const EnObject* m_pkObject;
-        u32 m_uID;
-    };
-    SavedSlot* m_pkSavedIDs = nullptr;
-    u32 m_uSavedIDMask = 0; // slots minus one
+    AddressIndex m_kSavedIDs; // each object a save registered -> its link id
     u32 m_uSavedObjectCount = 0;
-    // The slot of pkObject, or the empty slot where it belongs.
-    SavedSlot& FindSavedObject(const EnObject* pkObject) const;
-    void GrowSavedObjects();
     EnPtrArray<EnStreamGroup> m_kGroups;
     EnPointer<EnObject> m_spPalette; // an EnStreamTexturePalette
 

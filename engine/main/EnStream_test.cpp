@@ -857,6 +857,30 @@ TEST_F(EnStreamTest, LargeSavesRepeatAndMatchTheFileAndTheOtherByteOrder)
     }
 }
 
+// Objects made one after another lie close together, over several 2 MB regions: every one keeps the link id of its
+// registration through the table's growth steps (twofold, then fourfold), and is registered only once.
+TEST_F(EnStreamTest, ManyObjectsNearAndFarKeepTheirLinkIds)
+{
+    constexpr u32 OBJECTS = 70000;
+    std::vector<EnPointer<EnObject>> kObjects;
+    kObjects.reserve(OBJECTS);
+    for (u32 i = 0; i < OBJECTS; ++i)
+        kObjects.emplace_back(new EnZBufferProperty);
+    EnStream kSaver;
+    EXPECT_FALSE(kSaver.RegisterSaveObject(nullptr));
+    for (u32 i = 0; i < OBJECTS; ++i)
+        ASSERT_TRUE(kSaver.RegisterSaveObject(kObjects[i])) << i;
+    EnPointer<EnObject> spOutsider(new EnZBufferProperty);
+    EXPECT_EQ(kSaver.GetLinkIDFromObject(spOutsider), EnStream::NULL_LINK_ID);
+    EXPECT_EQ(kSaver.GetLinkIDFromObject(nullptr), EnStream::NULL_LINK_ID);
+    u32 uWrong = 0;
+    for (u32 i = 0; i < OBJECTS; ++i) {
+        uWrong += kSaver.GetLinkIDFromObject(kObjects[i]) != i;
+        uWrong += kSaver.RegisterSaveObject(kObjects[i]);
+    }
+    EXPECT_EQ(uWrong, 0u);
+}
+
 TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)
 {
     EnStream k;
