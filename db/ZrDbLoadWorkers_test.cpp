@@ -176,7 +176,9 @@ TEST_F(DbLoadWorkersTest, ARunHeldUpByAWorkerKeepsTheNextRunOnTheCallingThread)
     ASSERT_TRUE(m_kThreads.Start());
     if (ZrThreadSystem::GetProcessorCount() < 2)
         GTEST_SKIP() << "one processor: no workers";
-    // The first job a worker takes stalls, as a worker whose processor went to another program would.
+    // The first job a worker takes stalls, as a worker whose processor went to another program would; long enough
+    // that the calling thread's own share of the run, however often a busy machine takes its processor, stays far
+    // shorter than the wait.
     struct Stalling
     {
         Counts m_kCounts{400};
@@ -187,7 +189,7 @@ TEST_F(DbLoadWorkersTest, ARunHeldUpByAWorkerKeepsTheNextRunOnTheCallingThread)
             auto* stalling = static_cast<Stalling*>(context);
             Counts::Job(&stalling->m_kCounts, index);
             if (ZrThread::GetCurrentThreadIndex() != stalling->m_uCaller && !stalling->m_bStalled.exchange(true))
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     };
     bool stalled = false;
