@@ -22,6 +22,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrScriptedCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -61,21 +62,7 @@ public:
     void Update(ZrUpdateContext& context) override
     {
         const u32 frame = u32(m_kFrames.size());
-        ZrInputEventsManager* events = ZrInputEventsManager::Instance();
-        // The picker's part: the cursor's ray meets the groundsman from frame 10 on.
-        events->GetRayHits().clear();
-        if (frame >= 10) {
-            ZrPickHit hit;
-            hit.m_pSceneObject = m_pGroundsman->GetSceneObject();
-            events->GetRayHits().push_back(hit);
-        }
-        ZrInputEventsManager::Input input;
-        input.m_fX = frame >= 40 && frame < 60 ? 100.0f + 2.0f * f32(frame - 40) : 100.0f;
-        input.m_fY = 200.0f;
-        input.m_bLeftPressed = frame == 20 || frame == 40;
-        input.m_bLeftReleased = frame == 25 || frame == 60;
-        input.m_bLeftDown = (frame >= 20 && frame < 25) || (frame >= 40 && frame < 60);
-        events->Step(input);
+        ZrStepScriptedCursor(frame, m_pGroundsman->GetSceneObject());
         m_pGroundsman->SetTranslation(ZrVec3(4.0f + 0.1f * f32(frame), 0.0f, 0.0f));
         m_kLevel->Update(context);
         const std::vector<ZrMesh*> meshes = m_pModel->GetMeshes();
