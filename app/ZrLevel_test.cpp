@@ -23,6 +23,7 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrScriptedCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -287,20 +288,7 @@ TEST_F(ZrLevelTest, ALoadedLevelRunsItsFramesAndLeavesNothingBehind)
     ZrUpdateContext context;
     context.SetUpdateTimeDelta(1.0f / 30.0f);
     for (u32 frame = 0; frame < 120; ++frame) {
-        // The picker's part: the cursor's ray meets the groundsman from frame 10 on.
-        events->GetRayHits().clear();
-        if (frame >= 10) {
-            ZrPickHit hit;
-            hit.m_pSceneObject = groundsman->GetSceneObject();
-            events->GetRayHits().push_back(hit);
-        }
-        ZrInputEventsManager::Input input;
-        input.m_fX = frame >= 40 && frame < 60 ? 100.0f + 2.0f * f32(frame - 40) : 100.0f;
-        input.m_fY = 200.0f;
-        input.m_bLeftPressed = frame == 20 || frame == 40;
-        input.m_bLeftReleased = frame == 25 || frame == 60;
-        input.m_bLeftDown = (frame >= 20 && frame < 25) || (frame >= 40 && frame < 60);
-        events->Step(input);
+        ZrStepScriptedCursor(frame, groundsman->GetSceneObject());
         groundsman->SetTranslation(ZrVec3(4.0f + 0.1f * f32(frame), 0.0f, 0.0f));
         m_kLevel->Update(context);
     }

@@ -22,6 +22,7 @@
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 
@@ -305,10 +306,30 @@ bool ZrModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
         return true;
     m_kRanges = own->m_kRanges;
     SetLodHysteresisThreshold(own->m_fHysteresis);
-    for (size_t i = own->m_kCollections.size(); i-- > 0;)
-        if (own->m_kCollections[i] && !own->m_kCollections[i]->LoadInto(this, context))
-            return false;
     m_iCurrentLod = -1;
+    // A scene being built initialises the collections and loaders nested in the model after the model itself.
+    m_bCollectionsPending = dynamic_cast<ZrScene*>(context) != nullptr;
+    return m_bCollectionsPending || LoadCollections(own, context);
+}
+
+bool ZrModel::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrSceneObject::Initialize(descriptor, context))
+        return false;
+    if (!m_bCollectionsPending)
+        return true;
+    m_bCollectionsPending = false;
+    Descriptor* own = descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())
+                          ? static_cast<Descriptor*>(descriptor)
+                          : nullptr;
+    return !own || LoadCollections(own, context);
+}
+
+bool ZrModel::LoadCollections(Descriptor* descriptor, ZrErrorContext* context)
+{
+    for (size_t i = descriptor->m_kCollections.size(); i-- > 0;)
+        if (descriptor->m_kCollections[i] && !descriptor->m_kCollections[i]->LoadInto(this, context))
+            return false;
     return true;
 }
 

@@ -56,6 +56,8 @@ public:
     ~ZrModel() override;
 
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    // Meshes of collections nested in a scene are loaded here: the scene initialises them after the model.
+    bool Initialize(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
     // Chooses the LOD from the update context's camera, then updates as a scene object.
     void Update(ZrUpdateContext& context) override;
@@ -112,12 +114,15 @@ protected:
     void AddMesh(ZrMesh* mesh);
 
 private:
+    bool LoadCollections(Descriptor* descriptor, ZrErrorContext* context);
+
     // The model's own graph, kept so that initialisation hangs meshes under the root made at construction.
     ZrRefPtr<ZrSceneGraph> m_kOwnGraph;
     std::map<u32, ZrRefPtr<ZrMesh>> m_kMeshes;
     std::vector<f32> m_kRanges;
     f32 m_fHysteresis = DEFAULT_HYSTERESIS;
     i32 m_iCurrentLod = -1;
+    bool m_bCollectionsPending = false;
 };
 
 class EnSkinningLODController;

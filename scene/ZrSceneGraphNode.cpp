@@ -139,7 +139,11 @@ ZrTransform ZrSceneGraphNode::GetLocalTransform() const
 
 ZrVec3 ZrSceneGraphNode::GetLocalTranslation() const
 {
-    return GetLocalTransform().m_vTranslation;
+    if (IsChainActive())
+        return GetLocalTransform().m_vTranslation;
+    // Per-frame callers (the LOD choice of every model) read only the translation.
+    const EnPoint3& translation = m_spObject->GetLocalTransform().m_kTranslate;
+    return ZrVec3(translation.m_fX, translation.m_fY, translation.m_fZ);
 }
 
 ZrMat3 ZrSceneGraphNode::GetLocalRotation() const

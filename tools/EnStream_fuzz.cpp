@@ -1,6 +1,7 @@
 // EnStream_fuzz: libFuzzer target for engine scene files: any bytes go to EnStream::LoadFromMemory; whatever loads
 // is compared, described, cloned, updated, saved and loaded again, and must load again. Built with BTV_FUZZ; scripts/fuzz runs it.
 #include "core/ZrLogger.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         EnEngineStartup();
         EnMainSDM::Init();
         EnMeshSDM::Init();
+        EnFrameSDM::Init();
         return true;
     }();
     (void)s_bStarted;

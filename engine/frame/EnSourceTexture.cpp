@@ -1,6 +1,8 @@
 // EnSourceTexture: creation from a name or from bytes, level sizes, the pixels' lifetime and the scene-file record.
 #include "engine/frame/EnSourceTexture.h"
 
+#include "engine/frame/EnPixelData.h"
+
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnStaticDataManager.h"
 #include "engine/main/EnStream.h"
@@ -144,10 +146,10 @@ void EnSourceTexture::StreamLink(EnStream& kStream)
         return;
     m_bLinkPending = false;
     EnObject* pkLinked = kStream.ResolveLinkID();
-    // Only persistent renderer data is kept: pixel-data objects come with the image library, and anything else
-    // (the texture itself included) is no texture data.
+    // Persistent renderer data or pixel data, as the flag says; anything else (the texture itself included) is no
+    // texture data.
     m_spLinkedData = m_bPersistent ? EnObject::IsKindOf(&EnClassRecords::EnPersistentSrcTextureRendererData, pkLinked)
-                                   : nullptr;
+                                   : EnDynamicCast<EnPixelData>(pkLinked);
     if (!m_spLinkedData)
         m_bPersistent = false;
 }
@@ -212,6 +214,7 @@ void EnFrameSDM::Init()
         return;
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnSourceTexture", &EnSourceTexture::CreateObject);
+    EnStream::RegisterCreateFunction("EnPixelData", &EnPixelData::CreateObject);
 }
 
 void EnFrameSDM::Shutdown()
@@ -219,5 +222,6 @@ void EnFrameSDM::Shutdown()
     if (!s_bInitialized)
         return;
     EnStream::UnregisterCreateFunction("EnSourceTexture");
+    EnStream::UnregisterCreateFunction("EnPixelData");
     s_bInitialized = false;
 }

@@ -1,0 +1,144 @@
+// EnPixelData tests: the level chain and its sizes, copies, the byte-order swap, the scene-file record of a cube with
+// its round trip and damaged level tables, and a source texture that keeps its linked pixel data.
+#include "engine/frame/EnPixelData.h"
+
+#include "engine/frame/EnSourceTexture.h"
+#include "tests/EnStreamRoundTrip.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+class EnPixelDataTest : public testing::Test
+{
+protected:
+    void SetUp() override { EnFrameSDM::Init(); }
+
+    EnTestEngineScope m_kEngine;
+};
+
+EnPixelFormat Rgba32()
+{
+    EnPixelFormat kFormat;
+    kFormat.FromChannelMasks(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    return kFormat;
+}
+
+// Overwrites the first run of the expected bytes in the file with the replacement; false when it is absent.
+bool Patch(std::vector<u8>& kFile, const EnBytes& kRun, const EnBytes& kReplacement)
+{
+    auto it = std::search(kFile.begin(), kFile.end(), kRun.m_k.begin(), kRun.m_k.end());
+    if (it == kFile.end())
+        return false;
+    std::copy(kReplacement.m_k.begin(), kReplacement.m_k.end(), it);
+    return true;
+}
+} // namespace
+
+TEST_F(EnPixelDataTest, AFullChainHalvesEachLevelDownToOnePixel)
+{
+    EnPointer<EnPixelData> spData(new EnPixelData(5, 3, Rgba32(), 0, 1));
+    ASSERT_EQ(spData->GetNumMipmapLevels(), 3u);
+    const u32 auWidths[] = {5, 2, 1};
+    const u32 auHeights[] = {3, 1, 1};
+    const u32 auSizes[] = {60, 8, 4};
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(spData->GetWidth(i), auWidths[i]) << i;
+        EXPECT_EQ(spData->GetHeight(i), auHeights[i]) << i;
+        EXPECT_EQ(spData->GetSizeInBytes(i), auSizes[i]) << i;
+    }
+    EXPECT_EQ(spData->GetFaceSize(), 72u);
+    EXPECT_EQ(spData->GetBytesPerPixel(), 4u);
+    EXPECT_EQ(spData->GetRevisionID(), 1u);
+    EXPECT_EQ(spData->GetPixels(1, 0), spData->GetPixels(0, 0) + 60);
+    EXPECT_EQ(spData->GetPixels(3, 0), nullptr);
+
+    // DXT1 blocks of 8 bytes per 4 x 4 pixels, rounded up; the copy holds the same bytes.
+    EnPixelFormat kDxt1;
+    kDxt1.m_eFormat = EnPixelFormat::FORMAT_DXT1;
+    EnPointer<EnPixelData> spBlocks(new EnPixelData(6, 4, kDxt1, 2, 1));
+    EXPECT_EQ(spBlocks->GetSizeInBytes(0), 16u);
+    EXPECT_EQ(spBlocks->GetSizeInBytes(1), 8u);
+    EXPECT_EQ(spBlocks->GetBytesPerPixel(), 0u);
+    std::fill(spBlocks->GetPixels(), spBlocks->GetPixels() + spBlocks->GetFaceSize(), u8(0x5A));
+    EnPointer<EnPixelData> spCopy(new EnPixelData(*spBlocks));
+    EXPECT_NE(spCopy->GetPixels(), spBlocks->GetPixels());
+    EXPECT_TRUE(spCopy->IsEqual(spBlocks));
+}
+
+TEST_F(EnPixelDataTest, SwappingTheByteOrderNeedsEqualComponentWidths)
+{
+    EnPointer<EnPixelData> spData(new EnPixelData(1, 1, Rgba32(), 1, 1));
+    const u8 auPixel[] = {1, 2, 3, 4};
+    std::copy(auPixel, auPixel + 4, spData->GetPixels());
+    // Four 8-bit components: no element width to swap.
+    EXPECT_FALSE(spData->SwapEndianness());
+    EXPECT_EQ(spData->GetPixels()[0], 1);
+
+    EnPixelFormat kWide(EnPixelFormat::FORMAT_RGB, EnPixelFormat::COMP_RED, EnPixelFormat::REP_NORM_INT, 32);
+    EnPointer<EnPixelData> spWide(new EnPixelData(1, 1, kWide, 1, 1));
+    std::copy(auPixel, auPixel + 4, spWide->GetPixels());
+    const u8 uFlags = spWide->GetPixelFormat().m_uFlags;
+    EXPECT_TRUE(spWide->SwapEndianness());
+    EXPECT_EQ(spWide->GetPixels()[0], 4);
+    EXPECT_EQ(spWide->GetPixels()[3], 1);
+    EXPECT_EQ(spWide->GetPixelFormat().m_uFlags, uFlags ^ 1);
+}
+
+TEST_F(EnPixelDataTest, ACubeTravelsWholeAndDamagedTablesAreRefused)
+{
+    EnPointer<EnPixelData> spCube(new EnPixelData(5, 3, Rgba32(), 0, 6));
+    for (u32 i = 0; i < spCube->GetTotalSize(); ++i)
+        spCube->GetPixels()[i] = u8(i * 7);
+    const std::vector<u8> kFile = EnSaveObjects({spCube});
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    EnPixelData* pkLoaded = EnDynamicCast<EnPixelData>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_EQ(pkLoaded->GetNumFaces(), 6u);
+    EXPECT_EQ(pkLoaded->GetTotalSize(), 6u * 72u);
+    EXPECT_TRUE(pkLoaded->IsEqual(spCube));
+    EXPECT_TRUE(EnHasViewerLine(pkLoaded, "TotalSizeInBytes = 432"));
+
+    // Levels, bytes per pixel, then width, height and offset of each level; the face size and the face count.
+    const EnBytes kLevels = EnBytes().Put(u32(3)).Put(u32(4)).Put(u32(5)).Put(u32(3));
+    const EnBytes kSecond = EnBytes().Put(u32(2)).Put(u32(1)).Put(u32(60));
+    const EnBytes kFaces = EnBytes().Put(u32(72)).Put(u32(6));
+    const struct
+    {
+        const EnBytes* m_pkRun;
+        EnBytes m_kReplacement;
+        const char* m_pcReason;
+    } akCases[] = {
+        {&kLevels, EnBytes().Put(u32(17)).Put(u32(4)).Put(u32(5)).Put(u32(3)), "mipmap levels"},
+        {&kSecond, EnBytes().Put(u32(2)).Put(u32(1)).Put(u32(1000)), "offset beyond the face size"},
+        {&kFaces, EnBytes().Put(u32(72)).Put(u32(7)), "face count"},
+        {&kFaces, EnBytes().Put(u32(0xFFFFFF00)).Put(u32(6)), "pixel data bytes"},
+    };
+    for (const auto& kCase : akCases) {
+        std::vector<u8> kDamaged = kFile;
+        ASSERT_TRUE(Patch(kDamaged, *kCase.m_pkRun, kCase.m_kReplacement)) << kCase.m_pcReason;
+        std::string kReason;
+        EXPECT_NE(EnLoadError(kDamaged, &kReason), 0u) << kCase.m_pcReason;
+        EXPECT_NE(kReason.find(kCase.m_pcReason), std::string::npos) << kReason;
+    }
+}
+
+TEST_F(EnPixelDataTest, ASourceTextureKeepsItsLinkedPixelData)
+{
+    EnPointer<EnSourceTexture> spTexture(EnSourceTexture::Create("crest.dds", EnTexture::FormatPreferences()));
+    EnPointer<EnPixelData> spPixels(new EnPixelData(2, 2, Rgba32(), 1, 1));
+    std::fill(spPixels->GetPixels(), spPixels->GetPixels() + 16, u8(9));
+    spTexture->SetLinkedData(spPixels, false);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, EnSaveObjects({spTexture}))) << kStream.GetLastErrorMessage();
+    EnSourceTexture* pkLoaded = EnDynamicCast<EnSourceTexture>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkLoaded);
+    EXPECT_FALSE(pkLoaded->GetPersistent());
+    EnPixelData* pkPixels = EnDynamicCast<EnPixelData>(pkLoaded->GetLinkedData());
+    ASSERT_TRUE(pkPixels);
+    EXPECT_TRUE(pkPixels->IsEqual(spPixels));
+}
