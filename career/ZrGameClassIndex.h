@@ -136,4 +136,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
+    // The club grounds' growth.
+    CLASS_INDEX_ZrEnvironmentUpgradeManager = 0x0210,
+    CLASS_INDEX_ZrChallenge = 0x0211,
 };
