@@ -139,4 +139,8 @@ enum EGameClassIndex : u32
     // The club grounds' growth.
     CLASS_INDEX_ZrEnvironmentUpgradeManager = 0x0210,
     CLASS_INDEX_ZrChallenge = 0x0211,
+    CLASS_INDEX_ZrChallenge_Array = 0x0212,
+    CLASS_INDEX_ZrChallengeManager_ZrChallengeBranch = 0x0213,
+    CLASS_INDEX_ZrChallengeManager_ZrChallengeBranchArray = 0x0214,
+    CLASS_INDEX_ZrChallengeManager = 0x0215,
 };

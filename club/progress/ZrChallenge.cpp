@@ -7,6 +7,8 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiManager.h"
+#include "rtti/ZrRttiProcess.h"
 #include "rtti/ZrScriptObject.h"
 
 #include <strings.h>
@@ -29,6 +31,45 @@ void BuildChallenge(ZrRttiGenericClass* type)
     ZrRttiRegisterField(type, "m_iValue", &ZrChallenge::m_iValue);
 }
 
+void WriteChallengeArrays(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* writer = static_cast<ZrRttiSerializationProcess*>(process);
+    const auto* arrays = static_cast<const ZrChallenge::Array*>(data);
+    for (u32 i = 0; i < count; ++i) {
+        const u32 size = u32(arrays[i].size());
+        writer->WriteObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (const ZrChallenge& challenge : arrays[i])
+            writer->WriteObject(ZrChallenge::GetStaticRtti(), &challenge, 1);
+    }
+}
+
+// Reading clears each array first and stops at the first challenge the stream cannot give; a count larger than
+// the stream could hold is refused by the stream's own checks as the challenges are read one by one.
+void ReadChallengeArrays(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess* process)
+{
+    auto* reader = static_cast<ZrRttiDeserializationProcess*>(process);
+    auto* arrays = static_cast<ZrChallenge::Array*>(data);
+    for (u32 i = 0; i < count && !reader->HasFailed(); ++i) {
+        arrays[i].clear();
+        u32 size = 0;
+        reader->ReadObject(ZrRttiType<u32>::Get(), &size, 1);
+        for (u32 n = 0; n < size && !reader->HasFailed(); ++n) {
+            ZrChallenge challenge;
+            reader->ReadObject(ZrChallenge::GetStaticRtti(), &challenge, 1);
+            // A label streams as nothing: the id comes back from the topic it is made from.
+            challenge.m_kId = ZrLabel8(challenge.m_strTopic);
+            if (!reader->HasFailed())
+                arrays[i].push_back(challenge);
+        }
+    }
+}
+
+void BuildChallengeArray(ZrRttiGenericClass* type)
+{
+    type->m_pWriteWalker = WriteChallengeArrays;
+    type->m_pReadWalker = ReadChallengeArrays;
+}
+
 bool SameText(const ZrStringBase8& text, const char* word)
 {
     return strcasecmp(ZrString8(text).CStr(), word) == 0;
@@ -37,6 +78,8 @@ bool SameText(const ZrStringBase8& text, const char* word)
 
 ZR_RTTI_DEFINE_CLASS(ZrChallenge, "ZrChallenge", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrChallenge, 0,
                      BuildChallenge)
+ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrChallenge::Array, "ZrChallenge::Array", RTTI_MODULE_GAME,
+                                  CLASS_INDEX_ZrChallenge_Array, 0, BuildChallengeArray)
 
 ZrChallenge::ZrChallenge() : m_kId(ZrLabel8(""))
 {

@@ -9,6 +9,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiObject.h"
 
 #include <vector>
@@ -20,6 +21,13 @@ class ZrChallenge : public ZrRttiObject
 {
 public:
     ZR_RTTI_DECLARE_CLASS();
+
+    // Stream form: a u32 count, then each challenge; reading empties the array first.
+    class Array : public std::vector<ZrChallenge>
+    {
+    public:
+        ZR_RTTI_DECLARE_GENERIC_CLASS();
+    };
 
     ZrChallenge();
     // A statistic challenge.

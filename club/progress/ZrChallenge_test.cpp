@@ -14,7 +14,7 @@
 
 namespace
 {
-const char SCRIPT[] = "function HasScored(tracker, value) return tracker:GetStat('ZR_STAT_SCORED_GOALS') >= value end\n"
+const char CHALLENGE_SCRIPT[] = "function HasScored(tracker, value) return tracker:GetStat('ZR_STAT_SCORED_GOALS') >= value end\n"
                       "function Scored(tracker, value) return tracker:GetStat('ZR_STAT_SCORED_GOALS') end\n";
 
 class ChallengeTest : public ZrTempFolderFixture
@@ -28,7 +28,7 @@ protected:
             ZrScriptCacheManager::Instance()->FlushCache();
         m_bOwnEvents = ZrEventsManager::Instance() == nullptr;
         ZrEventsManager::Create();
-        WriteFile(Work() / "Scripts" / "Gameplay" / "ChallengeFunctions.lua", SCRIPT);
+        WriteFile(Work() / "Scripts" / "Gameplay" / "ChallengeFunctions.lua", CHALLENGE_SCRIPT);
         m_kLevel = new ZrLevel();
         m_kTracker = new ZrStatisticsTracker();
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kTracker.Get()));
@@ -56,7 +56,7 @@ protected:
         return ZrChallenge(negate, 3, ZrString8("Scorer"), ZrString8("d"), ZrString8("a"), ZrString8(),
                            ZrString8(condition), ZrString8("Scored"));
     }
-    const ZrPath SCRIPT_PATH = ZrPath(u"ChallengeFunctions.lua");
+    const ZrPath m_kScriptPath = ZrPath(u"ChallengeFunctions.lua");
 
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrStatisticsTracker> m_kTracker;
@@ -80,7 +80,7 @@ TEST_F(ChallengeTest, AStatisticIsComparedByItsOperatorInAnyCase)
     for (const auto& c : cases) {
         SetGoals(c.m_fGoals);
         ZrChallenge challenge = Stat(c.m_pOperator, c.m_iValue);
-        challenge.Bind(m_kTracker.Get(), SCRIPT_PATH);
+        challenge.Bind(m_kTracker.Get(), m_kScriptPath);
         EXPECT_EQ(challenge.IsConditionMet(), c.m_bMet) << c.m_pOperator << " " << c.m_iValue << " " << c.m_fGoals;
         EXPECT_EQ(challenge.GetProgress(), Goals());
         EXPECT_FALSE(challenge.m_bCompleted);
@@ -93,8 +93,8 @@ TEST_F(ChallengeTest, AScriptChallengeAsksItsFunctionsAndTheNegationInverts)
     SetGoals(2.0f);
     ZrChallenge plain = Script(false, "HasScored");
     ZrChallenge negated = Script(true, "HasScored");
-    plain.Bind(m_kTracker.Get(), SCRIPT_PATH);
-    negated.Bind(m_kTracker.Get(), SCRIPT_PATH);
+    plain.Bind(m_kTracker.Get(), m_kScriptPath);
+    negated.Bind(m_kTracker.Get(), m_kScriptPath);
     EXPECT_FALSE(plain.IsConditionMet());
     EXPECT_TRUE(negated.IsConditionMet());
     EXPECT_EQ(plain.GetProgress(), 2);
@@ -106,7 +106,7 @@ TEST_F(ChallengeTest, AScriptChallengeAsksItsFunctionsAndTheNegationInverts)
     const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrChallenge library = ZrChallenge(false, 3, ZrString8("Os"), ZrString8(), ZrString8(), ZrString8(),
                                       ZrString8("dofile"), ZrString8("print"));
-    library.Bind(m_kTracker.Get(), SCRIPT_PATH);
+    library.Bind(m_kTracker.Get(), m_kScriptPath);
     EXPECT_FALSE(library.IsConditionMet());
     EXPECT_EQ(library.GetProgress(), 0);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Function Name: dofile"), 1u);
@@ -115,7 +115,7 @@ TEST_F(ChallengeTest, AScriptChallengeAsksItsFunctionsAndTheNegationInverts)
 TEST_F(ChallengeTest, AChallengeThatCannotBeCheckedIsCompletedAtOnce)
 {
     ZrChallenge noTracker = Stat("GE", 1);
-    noTracker.Bind(nullptr, SCRIPT_PATH);
+    noTracker.Bind(nullptr, m_kScriptPath);
     EXPECT_TRUE(noTracker.m_bCompleted);
     ZrChallenge noScript = Script(false, "HasScored");
     noScript.Bind(m_kTracker.Get(), ZrPath(u"Absent.lua"));
@@ -124,7 +124,7 @@ TEST_F(ChallengeTest, AChallengeThatCannotBeCheckedIsCompletedAtOnce)
     ZrChallenge done = Stat("GE", 1);
     done.m_bCompleted = true;
     SetGoals(5.0f);
-    done.Bind(m_kTracker.Get(), SCRIPT_PATH);
+    done.Bind(m_kTracker.Get(), m_kScriptPath);
     EXPECT_EQ(done.GetProgress(), 0);
     EXPECT_TRUE(done.IsConditionMet());
 }
@@ -133,7 +133,7 @@ TEST_F(ChallengeTest, ACopyIsUnboundAndAnAssignmentKeepsTheBinding)
 {
     SetGoals(1.0f);
     ZrChallenge bound = Stat("GE", 5);
-    bound.Bind(m_kTracker.Get(), SCRIPT_PATH);
+    bound.Bind(m_kTracker.Get(), m_kScriptPath);
     ASSERT_FALSE(bound.IsConditionMet());
     const ZrChallenge copy(bound);
     EXPECT_TRUE(copy.IsConditionMet());

@@ -32,9 +32,9 @@
 namespace
 {
 using Defs = ZrEnvironmentUpgradeDefinitions;
-using Table = ZrEnvironmentUpgradeDataTable;
+using UpgradeRows = ZrEnvironmentUpgradeDataTable;
 
-constexpr u16 MANAGER_FLAGS = 6;
+constexpr u16 UPGRADE_MANAGER_FLAGS = 6;
 
 void BuildEnvironmentUpgradeManager(ZrRttiGenericClass* type)
 {
@@ -63,7 +63,7 @@ void PostUpgradeEvent(ZrEventId* id, ZrRttiVirtualObject* data, u32 parameter)
 ZrDbRowRef FindUpgradeRow(u32 type)
 {
     ZrDbRowVector rows;
-    Table::SelectByType(i8(type), &rows);
+    UpgradeRows::SelectByType(i8(type), &rows);
     for (const ZrDbRowRef& row : rows)
         return row;
     return ZrDbRowRef{0, 0};
@@ -78,7 +78,7 @@ ZrRttiArg BranchArg(u32 value)
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEnvironmentUpgradeManager, "ZrEnvironmentUpgradeManager", ZrLevelComponent,
-                             RTTI_MODULE_GAME, CLASS_INDEX_ZrEnvironmentUpgradeManager, MANAGER_FLAGS,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrEnvironmentUpgradeManager, UPGRADE_MANAGER_FLAGS,
                              BuildEnvironmentUpgradeManager)
 
 ZrEnvironmentUpgradeManager::ZrEnvironmentUpgradeManager()
@@ -350,7 +350,7 @@ void ZrEnvironmentUpgradeManager::UnlockPunishmentStep(u32 vice)
 u8 ZrEnvironmentUpgradeManager::GetUpgradeVersion(u32 type) const
 {
     const ZrDbRowRef row = FindUpgradeRow(type);
-    return row.m_uRecord ? Table::GetVersionNumber(row.m_uRecord) : 0;
+    return row.m_uRecord ? UpgradeRows::GetVersionNumber(row.m_uRecord) : 0;
 }
 
 u8 ZrEnvironmentUpgradeManager::GetTargetVersion(const Defs::UpgradeItem& item) const
@@ -389,26 +389,26 @@ void ZrEnvironmentUpgradeManager::DisableCurrentVersion(u32 type)
         return;
     const Defs::UpgradeDefinition* upgrade = m_kDefinitions.FindUpgrade(type);
     const Defs::VersionDefinition* version =
-        upgrade ? m_kDefinitions.FindVersion(*upgrade, Table::GetVersionNumber(row.m_uRecord)) : nullptr;
+        upgrade ? m_kDefinitions.FindVersion(*upgrade, UpgradeRows::GetVersionNumber(row.m_uRecord)) : nullptr;
     if (!upgrade)
         ZR_LOG_ERROR("%s", "There is no version definition!");
     if (!version)
         return;
     if (ZrSceneInstance* instance = FindSceneInstance(version->m_strSceneInstance))
         instance->Disable();
-    if (ZrDataTable* table = Table::GetBound())
+    if (ZrDataTable* table = UpgradeRows::GetBound())
         table->DeleteRow(row);
 }
 
 void ZrEnvironmentUpgradeManager::EnableVersion(u32 type, u8 number)
 {
-    ZrDataTable* table = Table::GetBound();
+    ZrDataTable* table = UpgradeRows::GetBound();
     ZrDbRowRef row = FindUpgradeRow(type);
     if (!row.m_uRecord && table)
         row = table->CreateRow();
     if (row.m_uRecord) {
-        Table::SetType(row.m_uRecord, i8(type));
-        Table::SetVersionNumber(row.m_uRecord, number);
+        UpgradeRows::SetType(row.m_uRecord, i8(type));
+        UpgradeRows::SetVersionNumber(row.m_uRecord, number);
     }
     const Defs::UpgradeDefinition* upgrade = m_kDefinitions.FindUpgrade(type);
     const Defs::VersionDefinition* version = upgrade ? m_kDefinitions.FindVersion(*upgrade, number) : nullptr;
@@ -466,12 +466,12 @@ bool ZrEnvironmentUpgradeManager::InitialiseScene()
         if (ZrObject* object = FindUpgradeObject(upgrade.m_eType))
             PostUpgradeEvent(&g_kEventGameEnvironmentObjectInitialised, object, upgrade.m_eType);
     }
-    // An upgrade earned just before the save was left pending, which no load carries: play it now.
-    for (u32 branch = 0; branch < INVALID_BRANCH; ++branch) {
-        ResolveNextVersions(branch);
+    // An upgrade earned just before the save was left pending, which no load carries: play it now. Version-0
+    // items are not resolved again here: after a load nothing tells whether they were played, and replaying one
+    // would rebuild the piece once more at every load.
+    for (u32 branch = 0; branch < INVALID_BRANCH; ++branch)
         if (HasUnplayedItems(branch))
             m_bUpgradePending = true;
-    }
     if (m_bUpgradePending && m_kSequence && m_kSequence->IsIdle())
         m_kSequence->StartScan();
     return true;

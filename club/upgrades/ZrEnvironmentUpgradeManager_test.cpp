@@ -35,11 +35,12 @@ using Sequence = ZrPlaygroundUpgradeSequence;
 
 // Gymnasium versions 1 (inactive), 2 and 3; a stand with 1 and 2. The goals branch: level 1 scores 10 and unlocks
 // a sauna; level 2 applies the gymnasium's next version (0); level 3 applies stand version 2. Food has three steps.
-const char* const DEFINITIONS = R"(<GameplaySpecs>
+const char* const UPGRADE_DEFINITIONS = R"(<GameplaySpecs>
   <Upgrade Type="ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM" Object="Gym">
     <Version Number="1" SceneInstance="Gym_V1" IsActive="0"/>
     <Version Number="2" SceneInstance="Gym_V2" IsActive="1"/>
     <Version Number="3" SceneInstance="Gym_V3" IsActive="1"/>
+    <Version Number="4" SceneInstance="Gym_V4"/>
   </Upgrade>
   <Upgrade Type="ENVIRONMENT_UPGRADE_TYPE_STAND" Object="Stand">
     <Version Number="1" SceneInstance="Stand_V1" IsActive="1"/>
@@ -56,7 +57,7 @@ const char* const DEFINITIONS = R"(<GameplaySpecs>
   <Vice Type="Food"><PunishmentIndex Number="0"/><PunishmentIndex Number="1"/><PunishmentIndex Number="2"/></Vice>
 </GameplaySpecs>)";
 
-const char* const INSTANCES = R"(<stream>
+const char* const UPGRADE_INSTANCES = R"(<stream>
   <object class="ZrSceneInstance" name="Gym_V1" scene_path="Piece.xml"/>
   <object class="ZrSceneInstance" name="Gym_V2" scene_path="Piece.xml"/>
   <object class="ZrSceneInstance" name="Gym_V3" scene_path="Piece.xml"/>
@@ -76,9 +77,9 @@ protected:
         m_bOwnEvents = ZrEventsManager::Instance() == nullptr;
         ZrEventsManager::Create();
         ZrEventsManager::Instance()->DispatchQueuedMessages();
-        m_kFiles.Set(u"EnvironmentUpgradeDefinitions.xml", DEFINITIONS);
+        m_kFiles.Set(u"EnvironmentUpgradeDefinitions.xml", UPGRADE_DEFINITIONS);
         m_kFiles.Set(u"Piece.xml", "<object class=\"ZrLinkGroup\" name=\"Seat\"/>");
-        m_kFiles.Set(u"Instances.xml", INSTANCES);
+        m_kFiles.Set(u"Instances.xml", UPGRADE_INSTANCES);
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_kLevel = new ZrLevel();
         m_kCamera = new ZrCamera();
@@ -264,9 +265,12 @@ TEST_F(EnvironmentUpgradeManagerTest, AVersionZeroItemPlaysTheNextVersionOnceWit
     EXPECT_TRUE(m_kGui->m_bInputEnabled);
     EXPECT_EQ(m_kCamera->GetActiveController(), m_kOrbit.Get());
 
-    // Played once: a second scan ends at once.
+    // Played once: a second scan ends at once, and a load does not play it again towards version 4.
     Seq()->StartScan();
     EXPECT_EQ(Run(5), (std::vector<std::string>{"STATE_END", "idle"}));
+    ReattachLikeALoad();
+    ASSERT_TRUE(m_kManager->InitialiseScene());
+    EXPECT_TRUE(Seq()->IsIdle());
     EXPECT_EQ(m_kManager->GetUpgradeVersion(ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM), 3u);
 }
 

@@ -58,17 +58,7 @@ ZrRttiArg SequenceObjectArg(ZrObject* object)
 ZrRttiArg SequenceCall(ZrObject* object, const char* method, ZrRttiArg* args = nullptr, u32 count = 0)
 {
     ZrRttiArg result;
-    if (!object)
-        return result;
-    for (const ZrRttiGenericClass* type = object->GetRtti(); type; type = type->GetParent()) {
-        const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, method);
-        if (index < 0)
-            continue;
-        const ZrRttiFunction& function = type->m_pMethods[index];
-        if (function.m_uArgCount == count)
-            function.m_pThunk(&result, ZrRttiClass::Convert(object, ZrObject::GetStaticRtti(), type), args);
-        break;
-    }
+    ZrToastAction::CallMethod(object, method, args, count, &result);
     return result;
 }
 
