@@ -340,6 +340,14 @@ ZrLevel::SceneLink* ZrLevel::FindSceneLink(const ZrSceneInstance* instance) cons
     return nullptr;
 }
 
+ZrSceneInstance* ZrLevel::FindSceneInstance(ZrLabel8 name) const
+{
+    for (const ZrRefPtr<SceneLink>& link : m_kSceneLinks)
+        if (ZrLabel8(link->m_kInstance->GetName()) == name)
+            return link->m_kInstance.Get();
+    return nullptr;
+}
+
 bool ZrLevel::AttachSceneInstance(ZrSceneInstance* instance, const AttachHelpers* helpers, ZrActivity* activity)
 {
     if (!instance)

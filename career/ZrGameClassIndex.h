@@ -136,4 +136,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
+    // The club grounds' growth.
+    CLASS_INDEX_ZrEnvironmentUpgradeManager = 0x0210,
+    CLASS_INDEX_ZrChallenge = 0x0211,
+    CLASS_INDEX_ZrChallenge_Array = 0x0212,
+    CLASS_INDEX_ZrChallengeManager_ZrChallengeBranch = 0x0213,
+    CLASS_INDEX_ZrChallengeManager_ZrChallengeBranchArray = 0x0214,
+    CLASS_INDEX_ZrChallengeManager = 0x0215,
 };

@@ -201,3 +201,16 @@ ZR_SETTING_UINT(g_uGuiMiActivityFilterTeamSubstitutes, "ZR_GUI_MI_ACTIVITY_FILTE
     ZrSettings::CATEGORY_TUNABLE, 3u);
 ZR_SETTING_UINT(g_uGuiMiActivityFilterTeamReserve, "ZR_GUI_MI_ACTIVITY_FILTER_TEAM_RESERVE",
     ZrSettings::CATEGORY_TUNABLE, 4u);
+// ---- Environment upgrade manager and its sequence
+ZR_SETTING_BOOL(g_bGameBoolEnvironmentUpgradeDeactivateInterface, "ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_DEACTIVATE_INTERFACE",
+    ZrSettings::CATEGORY_TUNABLE, false);
+ZR_SETTING_UCS2(g_kGameDebugUpgradeBranch, "ZR_GAME_DEBUG_UPGRADE_BRANCH", ZrSettings::CATEGORY_TUNABLE,
+    u"GOALS_UPGRADE_BRANCH");
+ZR_SETTING_FLOAT(g_fGameFloatEnvironmentUpgradeTotalTargetInterpolationTime,
+    "ZR_GAME_FLOAT_ENVIRONMENT_UPGRADE_TOTAL_TARGET_INTERPOLATION_TIME", ZrSettings::CATEGORY_TUNABLE, 10.0f);
+ZR_SETTING_FLOAT(g_fFloatWaitPerformUpgradeTime, "ZR_FLOAT_WAIT_PERFORM_UPGRADE_TIME", ZrSettings::CATEGORY_TUNABLE,
+    10.0f);
+ZR_SETTING_FLOAT(g_fGameFloatToastInterpolationTime, "ZR_GAME_FLOAT_TOAST_INTERPOLATION_TIME",
+    ZrSettings::CATEGORY_TUNABLE, 4.0f);
+ZR_SETTING_FLOAT(g_fFloatWaitStartupUpgradeTime, "ZR_FLOAT_WAIT_STARTUP_UPGRADE_TIME", ZrSettings::CATEGORY_TUNABLE,
+    1.0f);

@@ -124,3 +124,10 @@ extern u32 g_uGuiMiActivityFilterTeamAll;
 extern u32 g_uGuiMiActivityFilterTeamEleven;
 extern u32 g_uGuiMiActivityFilterTeamSubstitutes;
 extern u32 g_uGuiMiActivityFilterTeamReserve;
+// ---- Environment upgrade manager and its sequence
+extern bool g_bGameBoolEnvironmentUpgradeDeactivateInterface;
+extern ZrConstString16 g_kGameDebugUpgradeBranch;
+extern f32 g_fGameFloatEnvironmentUpgradeTotalTargetInterpolationTime;
+extern f32 g_fFloatWaitPerformUpgradeTime;
+extern f32 g_fGameFloatToastInterpolationTime;
+extern f32 g_fFloatWaitStartupUpgradeTime;

@@ -63,7 +63,7 @@ ZrObject* ZrToastAction::FindLevelComponent(ZrLevel* level, const char* classNam
     return ZrComponentsTarget::FindInComponentArray(level->GetComponents(), type);
 }
 
-bool ZrToastAction::CallMethod(ZrObject* object, const char* method, ZrRttiArg* args, u32 count)
+bool ZrToastAction::CallMethod(ZrObject* object, const char* method, ZrRttiArg* args, u32 count, ZrRttiArg* result)
 {
     if (!object)
         return false;
@@ -74,9 +74,9 @@ bool ZrToastAction::CallMethod(ZrObject* object, const char* method, ZrRttiArg* 
         const ZrRttiFunction& function = type->m_pMethods[index];
         if (function.m_uArgCount != count)
             return false;
-        ZrRttiArg result;
+        ZrRttiArg ignored;
         void* self = ZrRttiClass::Convert(object, ZrObject::GetStaticRtti(), type);
-        function.m_pThunk(&result, self, args);
+        function.m_pThunk(result ? result : &ignored, self, args);
         return true;
     }
     return false;

@@ -31,8 +31,10 @@ public:
     // The first component of the level whose class is, or derives from, the class registered under className;
     // null when no such class is registered or the level has none. Later subsystems' classes are found so, by name.
     static ZrObject* FindLevelComponent(ZrLevel* level, const char* className);
-    // Calls the reflected method of the object's class (or of a parent class) by name; false when there is none.
-    static bool CallMethod(ZrObject* object, const char* method, ZrRttiArg* args, u32 count);
+    // Calls the reflected method of the object's class (or of a parent class) by name; false when there is none
+    // or it takes another number of arguments. The result goes to result when one is given.
+    static bool CallMethod(ZrObject* object, const char* method, ZrRttiArg* args, u32 count,
+                           ZrRttiArg* result = nullptr);
 
     ZrToastManager* m_pManager;
 };

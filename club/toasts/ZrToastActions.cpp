@@ -1,11 +1,14 @@
 // ZrToastActions: what the four click actions do on the level of the toast manager that made them.
 #include "club/toasts/ZrToastActions.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "club/settings/ZrClubManagerSettings.h"
 #include "core/ZrLabel.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrSceneGraphNode.h"
 
 namespace
 {
@@ -54,13 +57,20 @@ void ZrOpenTrainingLocationToastAction::Execute()
 void ZrFocusObjectToastAction::Execute()
 {
     ZrLevel* level = GetLevel();
-    if (!level)
+    ZrSceneObject* object = level ? level->FindEntityByName(m_strObjectName) : nullptr;
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    const ZrRttiGenericClass* orbitType =
+        ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrGroundOrbitCameraController"));
+    if (!object || !camera || !orbitType)
         return;
-    ZrObject* object = level->GetGameplayInterpreter()->GetLevelObject(ZrLabel8(m_strObjectName));
-    if (!object)
-        return;
-    // The focus itself belongs to the ground-orbit controller of the active camera; a level whose camera has
-    // none (as every level has until that controller exists) leaves the camera where it is.
-    ZrRttiArg arg = ObjectArg(object);
-    CallMethod(FindLevelComponent(level, "ZrGroundOrbitCameraController"), "FocusObject", &arg, 1);
+    // The ground-orbit controller belongs to the club screens above club life: found among the camera's
+    // components by its registered class and asked by name.
+    ZrObject* orbit = ZrComponentsTarget::FindInComponentArray(camera->GetComponents(), orbitType);
+    ZrSceneGraphNode* node = object->GetSceneGraphRoot();
+    ZrRttiArg args[4];
+    args[0] = ObjectArg(object);
+    args[1].Set<f32>(ZrRttiType<f32>::Get(), node ? node->GetLocalScale() : 0.0f);
+    args[2].Set<f32>(ZrRttiType<f32>::Get(), g_fGameFloatToastInterpolationTime);
+    args[3].Set<bool>(ZrRttiType<bool>::Get(), false);
+    CallMethod(orbit, "FocusOnObject", args, 4);
 }

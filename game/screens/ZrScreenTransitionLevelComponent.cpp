@@ -28,10 +28,18 @@ void PostCompleted(ZrEventId* id)
     if (events && !events->PostMessage(ZrEventMessage(id, nullptr)))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
 }
+
+// Club life starts fades by name: the level screens sit above it.
+void BuildScreenTransition(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrScreenTransitionLevelComponent, &ZrScreenTransitionLevelComponent::StartFade>(type,
+                                                                                                       "StartFade");
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScreenTransitionLevelComponent, "ZrScreenTransitionLevelComponent", ZrLevelComponent,
-                             RTTI_MODULE_GAME, CLASS_INDEX_ZrScreenTransitionLevelComponent, TRANSITION_FLAGS, nullptr)
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrScreenTransitionLevelComponent, TRANSITION_FLAGS,
+                             BuildScreenTransition)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScreenTransitionLevelComponent::Descriptor, "ZrScreenTransitionLevelComponent::Descriptor",
                              ZrDescriptor, RTTI_MODULE_GAME, CLASS_INDEX_ZrScreenTransitionLevelComponent_Descriptor,
                              TRANSITION_FLAGS, nullptr)

@@ -40,6 +40,10 @@ void BuildGroundOrbitCameraController(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::SetGroundFocalPoint>(type, "SetGroundFocalPoint");
     ZrRttiRegisterMethod<C, &C::GetZoomDistance>(type, "GetZoomDistance");
     ZrRttiRegisterMethod<C, &C::GetMaxZoomDistance>(type, "GetMaxZoomDistance");
+    ZrRttiRegisterMethod<C, &C::FocusOnObject>(type, "FocusOnObject");
+    ZrRttiRegisterMethod<C, &C::HasArrived>(type, "HasArrived");
+    ZrRttiRegisterMethod<C, &C::IsRunning>(type, "IsRunning");
+    ZrRttiRegisterMethod<C, &C::Stop>(type, "Stop");
 }
 
 ZrVec3 OrbitAdd(const ZrVec3& a, const ZrVec3& b)
@@ -195,6 +199,12 @@ void ZrGroundOrbitCameraController::StartInterpolation(ZrSceneObject* target, Zr
     m_bLockZoom = lockZoom;
     m_bLockFocalPoint = lockFocalPoint;
     m_bInterpolateRotation = m_bInterpolateZoom = m_bInterpolateFocalPoint = true;
+}
+
+void ZrGroundOrbitCameraController::FocusOnObject(ZrObject* object, f32 distance, f32 totalTime, bool locked)
+{
+    if (ZrSceneObject* target = dynamic_cast<ZrSceneObject*>(object))
+        StartInterpolation(target, target, distance, totalTime, locked, locked, locked);
 }
 
 void ZrGroundOrbitCameraController::SetTarget(ZrEntity* entity)

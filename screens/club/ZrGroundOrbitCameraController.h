@@ -86,6 +86,14 @@ public:
     void SetTarget(ZrEntity* entity) override;
     bool IsInterpolationFinished() const { return m_fInterpolationTime == m_fInterpolationTotalTime; }
     bool IsInterpolating() const { return m_bInterpolateRotation || m_bInterpolateZoom || m_bInterpolateFocalPoint; }
+    //--- the focus that club life asks by name (upgrade sequence, toast clicks): a glide to a scene object, turning
+    // to its facing, towards the zoom distance; the locks keep user input from cancelling it. Other objects are
+    // ignored.
+    void FocusOnObject(ZrObject* object, f32 distance, f32 totalTime, bool locked);
+    bool HasArrived() const { return IsInterpolationFinished(); }
+    f32 GetInterpolationTotalTime() const { return m_fInterpolationTotalTime; }
+    bool IsRunning() const { return IsInterpolating(); }
+    void Stop() { SetTarget(nullptr); }
     // The followed entity's scene object, else the explicit target.
     ZrSceneObject* GetTargetSceneObject() const;
 

@@ -24,6 +24,7 @@ void BuildPlaygroundGuiManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::OpenClubInfo>(type, "OpenClubInfo");
     ZrRttiRegisterMethod<C, &C::OpenTrainingLocation>(type, "OpenTrainingLocation");
     ZrRttiRegisterMethod<C, &C::ShowEntityInInterface>(type, "ShowEntityInInterface");
+    ZrRttiRegisterMethod<C, &C::OpenBuildingUpgrade>(type, "OpenBuildingUpgrade");
 }
 } // namespace
 

@@ -62,4 +62,13 @@ public:
     // tip manager lands.
     void OpenTacticalEditor() { ++m_uOpenTacticalEditorCalls; }
     u32 m_uOpenTacticalEditorCalls = 0;
+
+    // The building-upgrade interface of a branch, whose "Confirm" applies the upgrade.
+    void OpenBuildingUpgrade(u32 branch)
+    {
+        ++m_uOpenBuildingUpgradeCalls;
+        m_uLastUpgradeBranch = branch;
+    }
+    u32 m_uOpenBuildingUpgradeCalls = 0;
+    u32 m_uLastUpgradeBranch = 0;
 };
