@@ -340,6 +340,14 @@ ZrLevel::SceneLink* ZrLevel::FindSceneLink(const ZrSceneInstance* instance) cons
     return nullptr;
 }
 
+ZrSceneInstance* ZrLevel::FindSceneInstance(ZrLabel8 label) const
+{
+    for (const ZrRefPtr<SceneLink>& link : m_kSceneLinks)
+        if (link->m_kInstance && link->m_kInstance->GetLabel().m_uValue == label.m_uValue)
+            return link->m_kInstance.Get();
+    return nullptr;
+}
+
 bool ZrLevel::AttachSceneInstance(ZrSceneInstance* instance, const AttachHelpers* helpers, ZrActivity* activity)
 {
     if (!instance)

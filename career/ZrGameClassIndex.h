@@ -136,4 +136,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
+    // The agents' set-up manager (least form).
+    CLASS_INDEX_ZrAiAgentSetupManager = 0x0220,
 };
