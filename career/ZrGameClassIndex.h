@@ -138,4 +138,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
     // The agents' set-up manager (least form).
     CLASS_INDEX_ZrAiAgentSetupManager = 0x0220,
+    CLASS_INDEX_ZrStadiumLockersManager = 0x0221,
 };

@@ -300,8 +300,9 @@ TEST_F(BuildingActivityManagerTest, AChangeInALevelLoadsItsSceneInThreeTasks)
         ASSERT_NE(task, nullptr);
         EXPECT_EQ(task->GetAffinityMask(), affinities[i]);
         EXPECT_EQ(task->GetDependencyCount(), i == 0 ? 0u : 1u);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(task->GetDependency(0), m_kManager->GetLoadTask(L("Clubhouse"), i - 1));
+        }
     }
     EXPECT_FALSE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
     EXPECT_TRUE(setups->GetResolvedEvents().empty());
