@@ -139,4 +139,5 @@ enum EGameClassIndex : u32
     // The agents' set-up manager (least form).
     CLASS_INDEX_ZrAiAgentSetupManager = 0x0220,
     CLASS_INDEX_ZrStadiumLockersManager = 0x0221,
+    CLASS_INDEX_ZrMeetTheManager = 0x0222,
 };
