@@ -270,6 +270,7 @@ void ZrMeetTheManager::OpenQuestionInterface(i32 mode, ZrEntity* speaker)
 {
     CloseQuestionInterface();
     m_kQuestionInterface = new ZrGuiInterfaceDialogueQuestion(GetLevel(), mode, speaker);
+    m_kQuestionInterface->SetOwnerKind(ZrGuiInterfaceDialogueQuestion::OWNER_MEET_THE_MANAGER);
     if (ZrGuiManager* gui = ZrGuiManager::Get())
         gui->OpenInterface(m_kQuestionInterface.Get());
 }

@@ -158,6 +158,7 @@ TEST_F(MeetTheManagerTest, SupportersWithOneQuestionLowerTheirHandsTogether)
     EXPECT_EQ(Sent("SupporterLowerHand", second), 1u);
     ASSERT_NE(m_kMeet->GetQuestionInterface(), nullptr);
     EXPECT_EQ(m_kMeet->GetQuestionInterface()->GetMode(), ZrGuiInterfaceDialogueQuestion::MODE_ANSWERING);
+    EXPECT_EQ(m_kMeet->GetQuestionInterface()->GetOwnerKind(), ZrGuiInterfaceDialogueQuestion::OWNER_MEET_THE_MANAGER);
     m_kMeet->OnSupporterClicked(second);
     EXPECT_EQ(m_kMeet->GetAsker(), first);
     EXPECT_EQ(Sent("SupporterAskQuestion", second), 0u);
