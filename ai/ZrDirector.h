@@ -9,6 +9,9 @@
 #include "core/ZrRefPtr.h"
 #include "scene/ZrComponent.h"
 
+#include <vector>
+
+class ZrEntity;
 class ZrGameTimer;
 
 class ZrDirector : public ZrLevelComponent
@@ -27,6 +30,13 @@ public:
     // The active schedule, from the schedules library; null when its label names none.
     const ZrGomapSchedule* GetActiveSchedule() const;
     void RequestReplan(u32 reason);
+    // The entities of a people group the director keeps (the game director's groups); none for the others.
+    virtual void GetEntitiesInGroup(ZrLabel8 group, std::vector<ZrEntity*>& out, bool includeInactive = false) const
+    {
+        (void)group;
+        (void)out;
+        (void)includeInactive;
+    }
     void Poke() {}
     u32 GetReplanCount() const { return m_uReplans; }
     u32 GetGomapUpdateCount() const { return m_uGomapUpdates; }

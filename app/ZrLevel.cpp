@@ -340,10 +340,10 @@ ZrLevel::SceneLink* ZrLevel::FindSceneLink(const ZrSceneInstance* instance) cons
     return nullptr;
 }
 
-ZrSceneInstance* ZrLevel::FindSceneInstance(ZrLabel8 name) const
+ZrSceneInstance* ZrLevel::FindSceneInstance(ZrLabel8 label) const
 {
     for (const ZrRefPtr<SceneLink>& link : m_kSceneLinks)
-        if (ZrLabel8(link->m_kInstance->GetName()) == name)
+        if (link->m_kInstance && link->m_kInstance->GetLabel().m_uValue == label.m_uValue)
             return link->m_kInstance.Get();
     return nullptr;
 }

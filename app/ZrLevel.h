@@ -124,7 +124,7 @@ public:
     u32 GetModuleCount() const { return u32(m_kModules.size()); }
     u32 GetSceneInstanceCount() const { return u32(m_kSceneLinks.size()); }
     // The first attached instance whose name has the label; null when none.
-    ZrSceneInstance* FindSceneInstance(ZrLabel8 name) const;
+    ZrSceneInstance* FindSceneInstance(ZrLabel8 label) const;
 
     // One update step: cameras, the deferred releases, the components' pre-update, the scene objects no entity
     // owns, every running activity, the game timer, the components' update.

@@ -143,4 +143,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrChallengeManager_ZrChallengeBranch = 0x0213,
     CLASS_INDEX_ZrChallengeManager_ZrChallengeBranchArray = 0x0214,
     CLASS_INDEX_ZrChallengeManager = 0x0215,
+    // The agents' set-up manager (least form).
+    CLASS_INDEX_ZrAiAgentSetupManager = 0x0220,
+    CLASS_INDEX_ZrStadiumLockersManager = 0x0221,
+    CLASS_INDEX_ZrMeetTheManager = 0x0222,
 };

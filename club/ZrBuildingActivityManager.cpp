@@ -2,10 +2,15 @@
 // the row written by a change of activity.
 #include "club/ZrBuildingActivityManager.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "club/ZrGameEvents.h"
 #include "club/ZrVice.h"
+#include "core/ZrTask.h"
+#include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
@@ -16,7 +21,12 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrSceneInstance.h"
+
+#include <climits>
 
 ZR_SETTING_UCS2(g_kBuildingActivityDefinitionsPath, "ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH",
                 ZrSettings::CATEGORY_TUNABLE,
@@ -70,6 +80,127 @@ ZrDbRowRef FindRow(u32 building)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBuildingActivityManager, "ZrBuildingActivityManager", ZrLevelComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrBuildingActivityManager, 6, BuildManager)
 
+//-----------------------------------------------------------------------------
+// One change of activity that loads
+//-----------------------------------------------------------------------------
+// The three tasks of a change: the activity's scene instance is enabled on a worker, then attached to the level
+// again with the building's collision request, then the agents resolve the world effect. The load holds the jobs,
+// so it is kept until its workflow has finished or been cancelled and waited for.
+class ZrBuildingActivityManager::ActivityLoad : public ZrRefObject
+{
+public:
+    static constexpr u32 TASK_COUNT = 3;
+
+    ActivityLoad(ZrLevel* level, ZrLabel8 building, ZrLabel8 worldEffect, ZrSceneInstance* instance)
+        : m_pLevel(level), m_kBuilding(building), m_kWorldEffect(worldEffect), m_kInstance(instance),
+          m_kEnableJob(this, &ActivityLoad::EnableInstance), m_kAttachJob(this, &ActivityLoad::AttachInstance),
+          m_kResolveJob(this, &ActivityLoad::ResolveWorldEffect)
+    {
+    }
+    ~ActivityLoad() override
+    {
+        for (ZrTask*& task : m_apTasks) {
+            if (task)
+                task->Release();
+            task = nullptr;
+        }
+        if (m_pWorkflow)
+            m_pWorkflow->Release();
+    }
+    // Internal: its class record is never looked up by name.
+    ZrRttiVirtualClass* GetRtti() const override { return ZrRefObject::GetStaticRtti(); }
+
+    // Adds the three tasks to the context's workflow and submits it; false when a task cannot be made.
+    bool Submit(ZrTaskContext* context)
+    {
+        static constexpr u32 AFFINITIES[TASK_COUNT] = {ZrTask::AFFINITY_WORKERS, ZrTask::AFFINITY_MAIN_THREAD,
+                                                       ZrTask::AFFINITY_MAIN_THREAD};
+        ZrTaskJob* jobs[TASK_COUNT] = {&m_kEnableJob, &m_kAttachJob, &m_kResolveJob};
+        for (u32 i = 0; i < TASK_COUNT; ++i) {
+            m_apTasks[i] = ZrTask::Create();
+            if (!m_apTasks[i])
+                return false;
+            m_apTasks[i]->SetJob(jobs[i]);
+            m_apTasks[i]->SetAffinityMask(AFFINITIES[i]);
+            if (i > 0)
+                m_apTasks[i]->AddDependency(m_apTasks[i - 1]);
+        }
+        ZrTaskWorkflow* workflow = context->BeginWorkflow();
+        if (!workflow)
+            return false;
+        m_pWorkflow = workflow;
+        m_pWorkflow->AddRef();
+        for (ZrTask* task : m_apTasks)
+            workflow->AddTask(task);
+        context->EndWorkflow();
+        return true;
+    }
+    // Without a task context the three steps run at once, in order, on the calling thread.
+    void RunNow()
+    {
+        EnableInstance();
+        AttachInstance();
+        ResolveWorldEffect();
+    }
+    bool IsFinished() const { return !m_pWorkflow || m_pWorkflow->GetState() != ZrTaskWorkflow::STATE_PENDING; }
+    // Cancels what has not started and waits for what runs, so that no job outlives the load.
+    void End()
+    {
+        if (!m_pWorkflow || IsFinished())
+            return;
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->CancelWorkflow(m_pWorkflow);
+        m_pWorkflow->Wait();
+    }
+    ZrTask* GetTask(u32 index) const { return index < TASK_COUNT ? m_apTasks[index] : nullptr; }
+
+private:
+    void EnableInstance()
+    {
+        if (m_kInstance && !m_kInstance->Enable())
+            ZR_LOG_WARNING("ZrBuildingActivityManager: the scene of \"%s\" could not be enabled\n",
+                           m_kInstance->GetName().CStr());
+    }
+    void AttachInstance()
+    {
+        if (m_kInstance)
+            m_pLevel->AttachSceneInstance(m_kInstance.Get(), nullptr, m_pLevel->GetMainActivity());
+        // The building's own graphs are part of its entity, which refreshes with its scene object.
+        ZrRttiVirtualObject* building = nullptr;
+        for (u32 i = 0; i < m_pLevel->GetSceneObjectCount() && !building; ++i) {
+            ZrSceneObject* object = m_pLevel->GetSceneObject(i);
+            if (object && object->GetLabel().m_uValue == m_kBuilding.m_uValue)
+                building = object;
+        }
+        ZrEventMessage message(&g_kEventGameRequestCollisionOnNavmesh, building);
+        message.SetPriority(INT_MIN);
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->PostMessage(message);
+    }
+    void ResolveWorldEffect()
+    {
+        if (ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(m_pLevel))
+            setups->ResolveAllAiAgentsSetupEvent(m_kWorldEffect);
+    }
+
+    ZrLevel* m_pLevel;
+    ZrLabel8 m_kBuilding;
+    ZrLabel8 m_kWorldEffect;
+    ZrRefPtr<ZrSceneInstance> m_kInstance;
+    ZrTask* m_apTasks[TASK_COUNT] = {};
+    ZrTaskWorkflow* m_pWorkflow = nullptr;
+    ZrTaskMemberJob<ActivityLoad> m_kEnableJob;
+    ZrTaskMemberJob<ActivityLoad> m_kAttachJob;
+    ZrTaskMemberJob<ActivityLoad> m_kResolveJob;
+};
+
+bool ZrBuildingActivityManager::PendingLoad::IsFinished() const
+{
+    if (m_kContext && !m_kContext->IsDone())
+        return false;
+    return !m_kLoad || m_kLoad->IsFinished();
+}
+
 ZrBuildingActivityManager::ZrBuildingActivityManager() : m_kLoader(this)
 {
 }
@@ -103,12 +234,33 @@ bool ZrBuildingActivityManager::OnTargetAttach()
 bool ZrBuildingActivityManager::OnTargetDetach(bool bulk)
 {
     for (auto& pending : m_kPendingLoads) {
-        if (pending.second)
-            pending.second->Cancel();
+        if (pending.second.m_kContext)
+            pending.second.m_kContext->Cancel();
+        if (pending.second.m_kLoad)
+            pending.second.m_kLoad->End();
     }
     m_kPendingLoads.clear();
     m_kTaskContext = nullptr;
     return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+ZrTask* ZrBuildingActivityManager::GetLoadTask(ZrLabel8 building, u32 index) const
+{
+    const auto pending = m_kPendingLoads.find(building.m_uValue);
+    return pending == m_kPendingLoads.end() || !pending->second.m_kLoad ? nullptr
+                                                                          : pending->second.m_kLoad->GetTask(index);
+}
+
+bool ZrBuildingActivityManager::DisableActivityScene(ZrLabel8 activity, bool logged)
+{
+    ZrLevel* level = dynamic_cast<ZrLevel*>(GetOwner());
+    ZrSceneInstance* instance = level ? level->FindSceneInstance(activity) : nullptr;
+    if (!instance || !instance->GetActiveModule())
+        return false;
+    if (logged)
+        ZR_LOG_ERROR("%s", "Part of the scene (building activity) is needing to be disabled when initialising.\n");
+    instance->Disable();
+    return true;
 }
 
 void ZrBuildingActivityManager::SendToGameDirector(const char* message, ZrLabel8 building, ZrLabel8 activity,
@@ -163,6 +315,8 @@ void ZrBuildingActivityManager::Initialise(ZrTaskContext* context)
             if ((current == NO_ACTIVITY || current == entry.first) && activity.m_bActive) {
                 if (activity.m_bAvailable)
                     current = entry.first;
+            } else {
+                DisableActivityScene(ZrLabel8::FromValue(entry.first), true);
             }
         }
         if (current != NO_ACTIVITY)
@@ -174,7 +328,7 @@ bool ZrBuildingActivityManager::SetActivity(ZrLabel8 building, ZrLabel8 activity
 {
     const auto pending = m_kPendingLoads.find(building.m_uValue);
     if (pending != m_kPendingLoads.end()) {
-        if (pending->second.Get() && !pending->second->IsDone()) {
+        if (!pending->second.IsFinished()) {
             ZR_LOG_WARNING("%s", "Can't enable a new building activity during the loading of another one!\n");
             return false;
         }
@@ -191,8 +345,25 @@ bool ZrBuildingActivityManager::SetActivity(ZrLabel8 building, ZrLabel8 activity
             ZrBuildingActivityDataTable::SetDate(row.m_uRecord, Today());
         }
     }
+    const Activity* definition = FindActivity(building, activity);
+    const ZrLabel8 worldEffect =
+        definition ? MakeWorldEffectLabel(definition->m_strName, true) : ZrLabel8::FromValue(NO_ACTIVITY);
+    ZrLevel* level = dynamic_cast<ZrLevel*>(GetOwner());
+    ZrSceneInstance* instance = level ? level->FindSceneInstance(activity) : nullptr;
+    const ZrRefPtr<ZrSceneInstance> held(instance);
+    if (instance)
+        level->DetachSceneInstance(instance);
+    PendingLoad load;
+    load.m_kContext = context;
+    if (level) {
+        load.m_kLoad = new ActivityLoad(level, building, worldEffect, instance);
+        if (!context)
+            load.m_kLoad->RunNow();
+        else if (!load.m_kLoad->Submit(context))
+            ZR_LOG_ERROR("%s", "ZrBuildingActivityManager::SetActivity: the load tasks could not be made\n");
+    }
     SendToGameDirector("BuildingActivityActivated", building, activity, context);
-    m_kPendingLoads[building.m_uValue] = ZrRefPtr<ZrTaskContext>(context);
+    m_kPendingLoads[building.m_uValue] = load;
     m_kTaskContext = context;
     return true;
 }
@@ -202,9 +373,14 @@ void ZrBuildingActivityManager::DeactivateActivity(ZrLabel8 building)
     const ZrLabel8 activity = GetCurrentActivity(building);
     if (activity.m_uValue == NO_ACTIVITY)
         return;
+    DisableActivityScene(activity, false);
     if (ZrBuildingActivityDataTable* table = ZrBuildingActivityDataTable::GetBound())
         table->DeleteRow(FindRow(building.m_uValue));
     SendToGameDirector("BuildingActivityDeactivated", building, activity, nullptr);
+    const Activity* definition = FindActivity(building, activity);
+    ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(GetOwner());
+    if (definition && setups)
+        setups->ResolveAllAiAgentsSetupEvent(MakeWorldEffectLabel(definition->m_strName, false));
 }
 
 const ZrBuildingActivityManager::Activity* ZrBuildingActivityManager::FindActivity(ZrLabel8 building,

@@ -1,7 +1,8 @@
 // ZrBuildingActivityManager: which activities each club building offers (a bar, a casino table, a party room, each
 // feeding one vice), which one runs in each building today (the BuildingActivity rows), and the start of a change
-// of activity. Least form: the definitions, the queries and the rows; the scene loading, the zoom camera and the
-// agents' messages grow with the scene objects, cameras and agents.
+// of activity: the activity's scene instance leaves the level and comes back enabled through three tasks (load on a
+// worker, attach and resolve the agents' world effect on the main thread). The zoom camera's flow and the buildings'
+// open states grow with the club cameras and the building entities.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -14,7 +15,10 @@
 #include <map>
 #include <vector>
 
+class ZrSceneInstance;
+class ZrTask;
 class ZrTaskContext;
+class ZrTaskWorkflow;
 
 class ZrBuildingActivityManager : public ZrLevelComponent
 {
@@ -70,6 +74,8 @@ public:
     // The task context of the last change started; null when none.
     ZrTaskContext* GetTaskContext() const { return m_kTaskContext.Get(); }
     u32 GetPendingLoadCount() const { return static_cast<u32>(m_kPendingLoads.size()); }
+    // The three tasks of the building's pending load (null when it has none or they could not be made).
+    ZrTask* GetLoadTask(ZrLabel8 building, u32 index) const;
 
 private:
     class Loader : public ZrXmlDefinitionsLoader
@@ -82,11 +88,21 @@ private:
         ZrBuildingActivityManager* m_pManager;
     };
 
+    class ActivityLoad;
+    struct PendingLoad
+    {
+        ZrRefPtr<ZrTaskContext> m_kContext;
+        ZrRefPtr<ActivityLoad> m_kLoad;
+        bool IsFinished() const;
+    };
+
+    // Disables the enabled scene instance named like the activity; false when there is none.
+    bool DisableActivityScene(ZrLabel8 activity, bool logged);
     // "Building", "Activity" and the activity's world effect, with the task context when one is given.
     void SendToGameDirector(const char* message, ZrLabel8 building, ZrLabel8 activity, ZrTaskContext* context);
 
     std::map<u32, Activities> m_kDefinitions;
-    std::map<u32, ZrRefPtr<ZrTaskContext>> m_kPendingLoads;
+    std::map<u32, PendingLoad> m_kPendingLoads;
     ZrRefPtr<ZrTaskContext> m_kTaskContext;
     Loader m_kLoader;
 };

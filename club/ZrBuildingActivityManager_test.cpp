@@ -2,7 +2,10 @@
 // today's activity from the BuildingActivity rows, initialising, and a change refused while another one loads.
 #include "club/ZrBuildingActivityManager.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "app/ZrLevel.h"
+#include "club/ZrGameEvents.h"
 #include "core/ZrSettings.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSystem.h"
@@ -11,11 +14,15 @@
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "data/ZrDataTables.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrSceneInstance.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestProviders.h"
+#include "tests/ZrTestUserClub.h"
 
 #include <algorithm>
 #include <fstream>
@@ -245,4 +252,84 @@ TEST_F(BuildingActivityManagerTest, TheBundledFileGivesOneActivityPerVice)
         EXPECT_TRUE(m_kManager->GetAvailableActivities(vice, labels)) << vice;
         EXPECT_EQ(labels.size(), 1u) << vice;
     }
+}
+
+namespace
+{
+// Collects the data of the collision requests delivered.
+struct CollisionRequests
+{
+    static void OnRequest(void* object, const ZrEventMessage& message)
+    {
+        static_cast<CollisionRequests*>(object)->m_vData.push_back(message.GetData());
+    }
+    std::vector<void*> m_vData;
+};
+} // namespace
+
+// In a level, a change takes the activity's scene instance out of the level, enables it on a worker and attaches it
+// again on the main thread with the building's collision request, then resolves the agents' world effect; without a
+// task context the three steps run at once. Deactivating resolves the "Deactivated" effect.
+TEST_F(BuildingActivityManagerTest, AChangeInALevelLoadsItsSceneInThreeTasks)
+{
+    ZrTestEventsScope events;
+    CollisionRequests requests;
+    ZrEventsManager::Instance()->Subscribe(&g_kEventGameRequestCollisionOnNavmesh,
+                                           ZrEventDelegate{&requests, &CollisionRequests::OnRequest});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+    ASSERT_TRUE(level->AttachComponent(setups.Get()));
+    ASSERT_TRUE(level->AttachComponent(m_kManager.Get()));
+    ASSERT_FALSE(Load(FILE_TEXT));
+    ZrRefPtr<ZrSceneInstance> cellar(new ZrSceneInstance());
+    cellar->SetName(ZrString8("WineCellar"));
+    ASSERT_TRUE(level->AttachSceneInstance(cellar.Get(), nullptr, nullptr));
+    ZrRefPtr<ZrSceneObject> building(new ZrSceneObject());
+    building->SetName(ZrString8("Clubhouse"));
+    ASSERT_TRUE(level->AttachEntity(building.Get()));
+
+    ZrRefPtr<ZrTaskContext> loading(new ZrTaskContext);
+    ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(false);
+    loading->SetWorkflowGroup(group);
+    ASSERT_TRUE(m_kManager->SetActivity(L("Clubhouse"), L("WineCellar"), loading.Get()));
+    EXPECT_EQ(level->FindSceneInstance(L("WineCellar")), nullptr);
+    const u32 affinities[] = {ZrTask::AFFINITY_WORKERS, ZrTask::AFFINITY_MAIN_THREAD, ZrTask::AFFINITY_MAIN_THREAD};
+    for (u32 i = 0; i < 3; ++i) {
+        ZrTask* task = m_kManager->GetLoadTask(L("Clubhouse"), i);
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->GetAffinityMask(), affinities[i]);
+        EXPECT_EQ(task->GetDependencyCount(), i == 0 ? 0u : 1u);
+        if (i > 0) {
+            EXPECT_EQ(task->GetDependency(0), m_kManager->GetLoadTask(L("Clubhouse"), i - 1));
+        }
+    }
+    EXPECT_FALSE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
+    EXPECT_TRUE(setups->GetResolvedEvents().empty());
+
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    while (!loading->IsDone())
+        if (!scheduler->RunTasks(slot, 3))
+            ZrSleep(0);
+    scheduler->DestroyJobSlot(slot);
+    EXPECT_EQ(level->FindSceneInstance(L("WineCellar")), cellar.Get());
+    EXPECT_EQ(setups->GetResolvedEvents(), std::vector<ZrLabel8>{L("WineCellarActivated")});
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(requests.m_vData, std::vector<void*>{building.Get()});
+
+    // Finished: the next change goes ahead, at once without a context.
+    m_kManager->DeactivateActivity(L("Clubhouse"));
+    EXPECT_TRUE(m_kManager->SetActivity(L("GamesRoom"), L("CardTable"), nullptr));
+    EXPECT_EQ(setups->GetResolvedEvents(),
+              (std::vector<ZrLabel8>{L("WineCellarActivated"), L("WineCellarDeactivated"), L("CardTableActivated")}));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(requests.m_vData.size(), 2u);
+
+    level->DetachAllComponents(false);
+    loading->SetWorkflowGroup(nullptr);
+    group->Release();
+    ZrEventsManager::Instance()->Unsubscribe(&g_kEventGameRequestCollisionOnNavmesh,
+                                             ZrEventDelegate{&requests, &CollisionRequests::OnRequest});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
 }

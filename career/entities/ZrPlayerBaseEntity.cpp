@@ -404,6 +404,12 @@ void ZrPlayerBaseEntity::ShowIssueIcon(u32 state)
         m_kPlayerIcons->ShowIssueIcon(state);
 }
 
+void ZrPlayerBaseEntity::ShowActivityProgressIcon(bool increase, bool decrease)
+{
+    if (m_kPlayerIcons)
+        m_kPlayerIcons->ShowActivityProgressIcon(increase, decrease);
+}
+
 void ZrPlayerBaseEntity::RemoveIcon(u32 number)
 {
     if (m_kPlayerIcons)

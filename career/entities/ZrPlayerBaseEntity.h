@@ -109,6 +109,8 @@ public:
     void ShowMainSkill(u32 whole, u32 fraction, u32 frame);
     void ShowMoodIcon(u32 state, u32 direction, bool arrow);
     void ShowIssueIcon(u32 state);
+    // The activity progress icon of a vice that rises (increase) or falls (decrease).
+    void ShowActivityProgressIcon(bool increase, bool decrease);
     void RemoveIcon(u32 number);
 
     // Outside a match: the issue icon of the user player's issue level (icon 7 removed at level 0); while the issue

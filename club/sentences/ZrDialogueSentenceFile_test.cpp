@@ -236,7 +236,9 @@ TEST_F(DialogueSentenceFileTest, BundledFilesLoadAndNameRealFunctions)
     };
     const File files[] = {{"/Scripts/PressConference/PressDialogue.xml", u"PressDialogue.xml"},
                           {"/Scripts/Dialogue/Dialogue.xml", u"Dialogue.xml"},
-                          {"/Scripts/NewsPaper/newspaper.xml", u"newspaper.xml"}};
+                          {"/Scripts/NewsPaper/newspaper.xml", u"newspaper.xml"},
+                          {"/Scripts/StadiumLockers/StadiumLockersDialogue.xml", u"StadiumLockersDialogue.xml"},
+                          {"/Scripts/MeetTheManager/SupporterDialogue.xml", u"SupporterDialogue.xml"}};
     for (const File& file : files) {
         m_kFiles.Set(file.m_pName, read(file.m_pRelative));
         ZrDialogManager manager;
@@ -306,6 +308,11 @@ TEST_F(DialogueSentenceFileTest, BundledFilesLoadAndNameRealFunctions)
             EXPECT_FALSE(manager.m_aQuestions.empty());
             EXPECT_GE(manager.m_aJudgements.size(), 3u);
             EXPECT_GE(manager.m_aPromises.size(), 3u);
+        } else if (file.m_pName == std::u16string(u"StadiumLockersDialogue.xml")) {
+            // One team talk for each moment of the match.
+            EXPECT_EQ(manager.m_aJudgements.size(), 3u);
+        } else if (file.m_pName == std::u16string(u"SupporterDialogue.xml")) {
+            EXPECT_EQ(manager.m_aQuestions.size(), 2u);
         } else {
             EXPECT_FALSE(manager.m_aNewspaperTitles.empty());
             EXPECT_FALSE(manager.m_aNewspaperSubTitles.empty());

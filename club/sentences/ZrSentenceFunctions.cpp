@@ -11,6 +11,7 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrPromisesDirector.h"
+#include "career/dialogue/ZrStadiumLockersManager.h"
 #include "core/ZrLogger.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataServiceHolder.h"
@@ -464,20 +465,28 @@ bool ZrSentence::ConditionIsPresident(ZrEntity* s, f32, f32)
     return IsA<ZrPresidentEntity>(s);
 }
 
-// The stadium lockers manager comes with the stadium-lockers scene: until then no level is in a lockers state.
+namespace
+{
+bool IsLockersDialogueState(u32 state)
+{
+    const ZrStadiumLockersManager* lockers = FindRunningComponent<ZrStadiumLockersManager>();
+    return lockers && lockers->GetDialogueState() == state;
+}
+} // namespace
+
 bool ZrSentence::ConditionIsPrematchLockersTeamDialogue(ZrEntity*, f32, f32)
 {
-    return false;
+    return IsLockersDialogueState(ZrStadiumLockersManager::DIALOGUE_STATE_PREMATCH);
 }
 
 bool ZrSentence::ConditionIsHalftimeLockersTeamDialogue(ZrEntity*, f32, f32)
 {
-    return false;
+    return IsLockersDialogueState(ZrStadiumLockersManager::DIALOGUE_STATE_HALFTIME);
 }
 
 bool ZrSentence::ConditionIsPostmatchLockersTeamDialogue(ZrEntity*, f32, f32)
 {
-    return false;
+    return IsLockersDialogueState(ZrStadiumLockersManager::DIALOGUE_STATE_POSTMATCH);
 }
 
 bool ZrSentence::ConditionIsPrematchPressDialogue(ZrEntity*, f32, f32)

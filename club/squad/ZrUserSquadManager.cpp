@@ -11,17 +11,21 @@
 #include "career/managers/ZrManagerSupport.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
+#include "data/ZrSquadGroupData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrUpdateContext.h"
+#include "season/ZrDivision.h"
+#include "season/ZrDivisionManager.h"
 #include "world/ZrPlayerFactory.h"
 
 #include <algorithm>
@@ -315,9 +319,33 @@ void ZrUserSquadManager::GenerateToastsForTransferMarket()
 //-----------------------------------------------------------------------------
 void ZrUserSquadManager::BuildLeagueChart(std::vector<ChartRow>& chart) const
 {
-    // The chart orders the season entry's SquadsGroups rows; the season entry is the simulation component's, so
-    // until it is in the level the chart stays empty.
     chart.clear();
+    if (m_kUserSquad.IsNull())
+        return;
+    std::vector<ZrDivisionData> leagues;
+    m_kUserSquad.GetDivisionsOfType(&leagues, LEAGUE_DIVISION_TYPE);
+    const ZrLevel* level = GetLevel();
+    const auto* simulation = level ? static_cast<ZrSimulationComponent*>(
+                                         level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()))
+                                   : nullptr;
+    const ZrDivisionManager* competitions = simulation ? simulation->GetCompetitionManager() : nullptr;
+    ZrDivision* season = leagues.empty() || !competitions ? nullptr : competitions->FindDivision(leagues[0].GetRow());
+    if (!season)
+        return;
+    ZrDbRowRef round, group;
+    season->m_kDivisionData.GetFirstRoundAndGroup(&round, &group);
+    if (group.IsEmpty())
+        return;
+    std::vector<ZrSquadGroupData> records;
+    ZrDivisionData::GetSquadGroups(group, season->m_kDivisionData, season->m_uiYear, &records);
+    ZrMatchSimulator::OrderChartOfDivision(&records, season, 0);
+    chart.reserve(records.size());
+    for (const ZrSquadGroupData& record : records) {
+        const u32 row = record.GetRecord();
+        chart.push_back(ChartRow{ZrSquadsGroupsDataTable::GetSquad(row).m_uRecord,
+                                 ZrSquadsGroupsDataTable::GetGoalsScored(row),
+                                 ZrSquadsGroupsDataTable::GetGoalsTaken(row)});
+    }
 }
 
 bool ZrUserSquadManager::IsMaxGoalScorer(const std::vector<ChartRow>& chart, u32 squad)

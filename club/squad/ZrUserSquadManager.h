@@ -98,8 +98,8 @@ public:
 private:
     static void OnSinglePlayerLoadedEvent(void* object, const ZrEventMessage& message);
     static void OnStartOfPlaygroundDayEvent(void* object, const ZrEventMessage& message);
-    // The chart of the squad's first league for the season; empty without one (the season entry comes with the
-    // simulation component).
+    // The chart of the squad's first league for the level's season (the simulation component's entry of it), in
+    // the chart order; empty without a league, a simulation component or its entry.
     void BuildLeagueChart(std::vector<ChartRow>& chart) const;
     void GetLeagueNationIcons(std::vector<u8>& icons) const;
 

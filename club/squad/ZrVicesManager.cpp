@@ -109,6 +109,15 @@ bool CheckVice(u32 vice, const char* operation)
     return false;
 }
 
+// The change icon of a rising or falling vice, as the settings choose to show them.
+void ShowViceChangeIcon(ZrPlayerBaseEntity* player, f32 change)
+{
+    if (change > 0.0f && g_bVicesShowIncreaseIcons)
+        player->ShowActivityProgressIcon(true, false);
+    else if (change < 0.0f && g_bVicesShowDecreaseIcons)
+        player->ShowActivityProgressIcon(false, true);
+}
+
 ZrActivityMoodDirector* MoodDirectorOf(const ZrLevelComponent* component)
 {
     return ZrActivityMoodDirector::FindInLevel(component->GetLevel());
@@ -342,6 +351,7 @@ void ZrVicesManager::AddClampedTimedIncrement(ZrPlayerBaseEntity* player, ZrVice
 {
     if (!player || !CheckVice(vice, "AddClampedTimedIncrement"))
         return;
+    ShowViceChangeIcon(player, rate);
     Entry* entry = FindEntry(player->GetLabel());
     if (!entry) {
         m_kTimedIncrements.push_back(Entry{player->GetLabel(), ZrRefPtr<ZrPlayerBaseEntity>(player), {}});
@@ -488,9 +498,12 @@ void ZrVicesManager::SettleAt(const ZrDate& now)
                 continue;
             Commit(player, vice, increment, now);
             increment.m_kStart = now;
-            // A large change shows (the change icon comes with the player icons) and waits for the next update.
-            if (std::fabs(amount) > g_fVicesUpdateIncrement)
+            // A large change shows and leaves the player's other vices to the next update.
+            if (std::fabs(amount) > g_fVicesUpdateIncrement) {
+                if (player)
+                    ShowViceChangeIcon(player, amount);
                 break;
+            }
         }
     }
     RefreshNextSettle();

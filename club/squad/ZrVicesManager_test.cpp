@@ -7,6 +7,7 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
@@ -100,6 +101,48 @@ TEST_F(VicesManagerTest, RemovingCommitsAndAPlayerWithoutEntryAnswersFalse)
     EXPECT_TRUE(m_kVices->GetEntries().empty());
     EXPECT_FLOAT_EQ(Base(1, Vice_Food), 3.0f);
     EXPECT_FLOAT_EQ(Base(1, Vice_Sex), -3.0f);
+}
+
+// The change icon: a new increment shows it by the sign of its rate, as the settings allow; settling shows it only
+// for a change above the update increment, which also leaves the player's later vices to the next update.
+TEST_F(VicesManagerTest, TheChangeIconFollowsTheRateAndLargeSettledChanges)
+{
+    using Icons = ZrGuiInterfacePlayerIcons;
+    Icons* icons = m_pFirst->GetPlayerIcons();
+    ASSERT_NE(icons, nullptr);
+    icons->Clear();
+    Icons::Request shown{};
+    m_kVices->AddTimedIncrement(m_pFirst, Vice_Food, 10.0f * PER_HOUR);
+    ASSERT_TRUE(icons->GetLast(Icons::REQUEST_ACTIVITY_PROGRESS_ICON, &shown));
+    EXPECT_EQ(shown.m_aValues[0], 1u);
+    EXPECT_EQ(shown.m_aValues[1], 0u);
+    // Falling vices show nothing by default.
+    m_kVices->AddTimedIncrement(m_pFirst, Vice_Alcohol, -10.0f * PER_HOUR);
+    EXPECT_EQ(icons->Count(Icons::REQUEST_ACTIVITY_PROGRESS_ICON), 1u);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_VICES_SHOW_DECREASE_ICONS", ZrSettings::RIGHTS_CONFIG, true));
+    m_kVices->AddTimedIncrement(m_pFirst, Vice_Alcohol, -10.0f * PER_HOUR);
+    ASSERT_TRUE(icons->GetLast(Icons::REQUEST_ACTIVITY_PROGRESS_ICON, &shown));
+    EXPECT_EQ(shown.m_aValues[0], 0u);
+    EXPECT_EQ(shown.m_aValues[1], 1u);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_VICES_SHOW_DECREASE_ICONS", ZrSettings::RIGHTS_CONFIG, false));
+
+    // After an hour food has risen by 10: it settles, shows the icon and alcohol waits.
+    icons->Clear();
+    At(3600);
+    m_kVices->SettleAt(Game()->m_kDate);
+    EXPECT_FLOAT_EQ(Base(0, Vice_Food), 10.0f);
+    EXPECT_FLOAT_EQ(Base(0, Vice_Alcohol), 0.0f);
+    EXPECT_EQ(icons->Count(Icons::REQUEST_ACTIVITY_PROGRESS_ICON), 1u);
+    // The next update settles alcohol; its fall shows nothing, and a small change shows nothing either.
+    m_kVices->SettleAt(Game()->m_kDate);
+    EXPECT_FLOAT_EQ(Base(0, Vice_Alcohol), -10.0f);
+    m_kVices->AddTimedIncrement(m_pSecond, Vice_Sex, 2.0f * PER_HOUR);
+    m_pSecond->GetPlayerIcons()->Clear();
+    At(7200);
+    m_kVices->SettleAt(Game()->m_kDate);
+    EXPECT_FLOAT_EQ(Base(1, Vice_Sex), 2.0f);
+    EXPECT_EQ(m_pSecond->GetPlayerIcons()->Count(Icons::REQUEST_ACTIVITY_PROGRESS_ICON), 0u);
+    EXPECT_EQ(icons->Count(Icons::REQUEST_ACTIVITY_PROGRESS_ICON), 2u);
 }
 
 TEST_F(VicesManagerTest, AddictionNeedsAThresholdBelowTheLimit)

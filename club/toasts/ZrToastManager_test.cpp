@@ -263,7 +263,8 @@ TEST_F(ToastManagerTest, TheBundledDefinitionsCoverEveryNameTheCodeRaises)
     const ZrString16 names[] = {
         ZrString16(u"EnergyZero"), ZrString16(u"PunishmentOver"), ZrString16(u"PunishmentExerciseAvailable"),
         ZrString16(u"PlayerJustBought"), ZrString16(u"PressConferenceActivate"),
-        ZrString16(u"PressConferenceDeactivate"), ZrString16(u"MeetTheManagerDeactivate"), transferMarketDone,
+        ZrString16(u"PressConferenceDeactivate"), ZrString16(u"MeetTheManagerActivate"),
+        ZrString16(u"MeetTheManagerDeactivate"), transferMarketDone,
         ZrString16(u"ExclamationMarkGreen"), ZrString16(u"ExclamationMarkYellow"), ZrString16(u"ExclamationMarkRed"),
         ZrString16(u"ExclamationMarkGreenResolved"),
     };

@@ -20,6 +20,7 @@ public:
         REQUEST_MAIN_SKILL = 4,
         REQUEST_REMOVE_ICON = 5,
         REQUEST_ISSUE_ICON = 6,
+        REQUEST_ACTIVITY_PROGRESS_ICON = 7,
     };
     // One request with up to three values, as its kind gives them.
     struct Request
@@ -38,6 +39,11 @@ public:
     // The player panel's main skill: the whole part, the two-digit fraction and the icon frame.
     void ShowMainSkill(u32 whole, u32 fraction, u32 frame) { Keep(REQUEST_MAIN_SKILL, whole, fraction, frame); }
     void ShowIssueIcon(u32 state) { Keep(REQUEST_ISSUE_ICON, state, 0, 0); }
+    // The "ZrGuiPlayerActivity" movie's progress icon (number 11) with its rising or falling arrow.
+    void ShowActivityProgressIcon(bool increase, bool decrease)
+    {
+        Keep(REQUEST_ACTIVITY_PROGRESS_ICON, increase, decrease, 0);
+    }
     void RemoveIcon(u32 number) { Keep(REQUEST_REMOVE_ICON, number, 0, 0); }
 
     const std::vector<Request>& GetRequests() const { return m_kRequests; }

@@ -8,12 +8,15 @@
 #include "club/ZrGameEvents.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
 #include "club/season/ZrSimulationComponent.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrSquadGroupData.h"
 #include "data/ZrUserSquadData.h"
+#include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
 #include "tests/ZrLogCapture.h"
@@ -424,6 +427,65 @@ TEST_F(SimulationComponentWorldTest, TheSmallWorldPlaysItsSeasonAndStartsTheNext
 TEST_F(SimulationComponentWorldTest, TheDefaultWorldPlaysItsSeasonAndStartsTheNext)
 {
     PlayCareer("World/Default.xml");
+}
+
+// The squad manager's league facts read the chart of the user's first league for the simulation component's
+// season: ties at the top count, and a rival who scores more or concedes less takes the fact away.
+TEST_F(SimulationComponentWorldTest, TheSquadManagersLeagueFactsReadTheSeasonsChart)
+{
+    LoadCareer(SMALL_WORLD);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeLevel(ZrDate(m_uYear, 7, 1, 10, 0));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Attach(NewComponent()));
+    const std::vector<u32> matches = UserMatches();
+    ASSERT_GT(matches.size(), 2u);
+    PlaySeasonFrom(m_kTimer->GetFirstSeasonDate(), Shifted(Matches::GetDate(matches[2]), DAY));
+    ZrRefPtr<ZrUserSquadManager> squad(new ZrUserSquadManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(squad.Get()));
+    Dispatch();
+
+    // The rows of the league's group for the season, and the user's among them.
+    std::vector<ZrDivisionData> leagues;
+    ZrSquadData(m_uSquad).GetDivisionsOfType(&leagues, 1);
+    ASSERT_FALSE(leagues.empty());
+    const ZrDivision* season = m_kSimulation->GetCompetitionManager()->FindDivision(leagues[0].GetRow());
+    ASSERT_NE(season, nullptr);
+    ZrDbRowRef round, group;
+    leagues[0].GetFirstRoundAndGroup(&round, &group);
+    std::vector<ZrSquadGroupData> rows;
+    ZrDivisionData::GetSquadGroups(group, leagues[0], season->m_uiYear, &rows);
+    ASSERT_GT(rows.size(), 2u);
+    u32 user = 0, rival = 0;
+    u8 most = 0;
+    for (const ZrSquadGroupData& row : rows) {
+        const u32 record = row.GetRecord();
+        most = std::max(most, ZrSquadsGroupsDataTable::GetGoalsScored(record));
+        (ZrSquadsGroupsDataTable::GetSquad(record).m_uRecord == m_uSquad ? user : rival) = record;
+    }
+    ASSERT_NE(user, 0u);
+    EXPECT_EQ(squad->IsLeagueMaxGoalScorer(), ZrSquadsGroupsDataTable::GetGoalsScored(user) == most);
+    const u8 top = u8(std::min(most + 3, 200));
+    ZrSquadsGroupsDataTable::SetGoalsScored(user, top);
+    ZrSquadsGroupsDataTable::SetGoalsScored(rival, top);
+    EXPECT_TRUE(squad->IsLeagueMaxGoalScorer());
+    ZrSquadsGroupsDataTable::SetGoalsScored(rival, u8(top + 1));
+    EXPECT_FALSE(squad->IsLeagueMaxGoalScorer());
+
+    for (const ZrSquadGroupData& row : rows)
+        ZrSquadsGroupsDataTable::SetGoalsTaken(row.GetRecord(), 9);
+    ZrSquadsGroupsDataTable::SetGoalsTaken(user, 4);
+    EXPECT_TRUE(squad->IsLeagueMinGoalConceder());
+    ZrSquadsGroupsDataTable::SetGoalsTaken(rival, 3);
+    EXPECT_FALSE(squad->IsLeagueMinGoalConceder());
+
+    // Without the simulation component there is no season entry: the chart is empty.
+    m_kLevel->DetachComponent(m_kSimulation.Get());
+    Dispatch();
+    EXPECT_TRUE(squad->IsLeagueMaxGoalScorer());
+    EXPECT_FALSE(squad->IsLeagueMinGoalConceder());
+    m_kLevel->DetachComponent(squad.Get());
+    Dispatch();
 }
 
 // Every calendar match of the year, with its date.
