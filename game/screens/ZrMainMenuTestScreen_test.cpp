@@ -169,6 +169,29 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(ZrMainMenuTestScreenTest, TheMenuAfterALoadTakesThoseDatabasesAndLaterMenusLoadThemAgain)
+{
+    // A mark in memory tells a reload apart: loading from the files wipes it.
+    const auto mark = [] { ZrSquadsDataTable::SetCoachName(MenuFirstSquad().m_uRecord, ZrString16(u"Mark")); };
+    const auto marked = [] { return MenuNarrow(ZrSquadsDataTable::GetCoachName(MenuFirstSquad().m_uRecord)) == "Mark"; };
+    ASSERT_TRUE(m_pApp->ReloadDatabases());
+    mark();
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    EXPECT_TRUE(marked()) << "the menu right after a load does not load again";
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    mark();
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    EXPECT_FALSE(marked()) << "a later menu loads the databases";
+
+    // A new career changes the rows: the menu after it loads again.
+    ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", false);
+    ZrMainMenuNewGameParameters parameters;
+    ASSERT_TRUE(parameters.SetFromSquad(MenuFirstSquad()));
+    EXPECT_TRUE(ZrMainMenuTestScreen::LaunchNewCareer(parameters));
+    EXPECT_FALSE(m_pApp->TakeUnusedDatabases());
+    EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(ZrMainMenuTestScreenTest, TheSeedChoosesTheSceneOnlyBeforeTheScreenLoads)
 {
     const struct
