@@ -136,4 +136,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
+    // The front end's crossfade between two models.
+    CLASS_INDEX_ZrCrossfadeEffect = 0x01F0,
+    // The club-world vehicle's AI (the game module's registration gives it 208).
+    CLASS_INDEX_ZrVehicleAiComponent = 208,
 };
