@@ -411,13 +411,15 @@ void ZrLevel::DetachModule(ZrLinkProvider::Module* module)
             Detach(module->GetElement(i));
 }
 
-bool ZrLevel::AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers)
+bool ZrLevel::AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers, ZrRefPtr<ZrLinkProvider::Module>* out)
 {
     if (!scene)
         return false;
     if (!m_kMainActivity)
         CreateMainActivity();
     ZrRefPtr<ZrLinkProvider::Module> module(new ZrScene::SceneModule(scene));
+    if (out)
+        *out = module;
     return AttachModule(module.Get(), helpers, m_kMainActivity.Get());
 }
 

@@ -119,8 +119,10 @@ public:
     bool DetachSceneInstance(ZrSceneInstance* instance);
     bool AttachModule(ZrLinkProvider::Module* module, const AttachHelpers* helpers, ZrActivity* activity);
     void DetachModule(ZrLinkProvider::Module* module);
-    // Wraps the scene in a module and attaches it to the main activity.
-    bool AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers);
+    // Wraps the scene in a module and attaches it to the main activity; the module, when asked, is what DetachModule
+    // takes to take the scene out again.
+    bool AttachLoadedScene(ZrScene* scene, const AttachHelpers* helpers,
+                           ZrRefPtr<ZrLinkProvider::Module>* module = nullptr);
     u32 GetModuleCount() const { return u32(m_kModules.size()); }
     u32 GetSceneInstanceCount() const { return u32(m_kSceneLinks.size()); }
     // The first attached instance whose name has the label; null when none.

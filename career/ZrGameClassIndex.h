@@ -147,4 +147,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAiAgentSetupManager = 0x0220,
     CLASS_INDEX_ZrStadiumLockersManager = 0x0221,
     CLASS_INDEX_ZrMeetTheManager = 0x0222,
+    // The front end's crossfade between two models.
+    CLASS_INDEX_ZrCrossfadeEffect = 0x01F0,
+    // The club-world vehicle's AI (the game module's registration gives it 208).
+    CLASS_INDEX_ZrVehicleAiComponent = 208,
 };

@@ -358,12 +358,20 @@ const char* ZrBtvApp::ReloadDatabasesNamingFailure()
         }
     }
     ResetCaches();
+    m_bDatabasesUnused = failed == nullptr;
     return failed;
 }
 
 bool ZrBtvApp::ReloadDatabases()
 {
     return ReloadDatabasesNamingFailure() == nullptr;
+}
+
+bool ZrBtvApp::TakeUnusedDatabases()
+{
+    const bool unused = m_bDatabasesUnused;
+    m_bDatabasesUnused = false;
+    return unused;
 }
 
 //-----------------------------------------------------------------------------
@@ -797,6 +805,10 @@ void ZrBtvApp::SwitchAttachNewScreen()
         m_eSwitchState = SWITCH_STATE_IDLE;
         return;
     }
+    // Only the main menu may take the databases of the start as they are; any other screen may change them.
+    const ZrRttiVirtualClass* requested = m_kRequestedScreen->GetRtti();
+    if (!requested || ZrString8(requested->GetTypeName()) != "ZrMainMenuTestScreen")
+        m_bDatabasesUnused = false;
     if (!StartLoadingScreen(m_kRequestedScreen.Get(), 0)) {
         ZrRttiVirtualClass* type = m_kRequestedScreen->GetRtti();
         ZR_LOG_ERROR("Cannot attach %s to the application\n", type ? type->GetTypeName() : "");

@@ -78,6 +78,9 @@ public:
     bool ReloadDatabases();
     // The same; the file of the first database that did not load, null when all did.
     const char* ReloadDatabasesNamingFailure();
+    // True once after a load when no screen but the main menu has run since: the menu that follows the start's load
+    // takes these databases instead of loading them a second time.
+    bool TakeUnusedDatabases();
     // The GUI sound document given to the audio manager; false when nothing loaded.
     bool LoadGuiSoundDefinitions();
 
@@ -135,6 +138,7 @@ protected:
     bool m_bResetManagersOnSwitch = true;
     bool m_bHandlersSubscribed = false;
     ZrCareerRun m_kCareerRun;
+    bool m_bDatabasesUnused = false;
 };
 
 // Posted to close every screen: the switch then runs with no new screen.

@@ -11,11 +11,12 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "io/ZrFileStream.h"
 #include "platform/ZrPlatformProcess.h"
-#include "tests/ZrTestBuildWorld.h"
+#include "game/app/ZrGameApplication.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -34,7 +35,10 @@ struct PortraitBench
             ZrSystem::Start(options);
         }
         ZrTextureManager::Create();
-        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        // The Main image alone: the players; the test helper's asserts cannot link into the benchmarks.
+        ZrString16 world;
+        world.FromUtf8((std::string(BTV_GAMEDATA_BUILD_DIR) + "/DB/Main.zrdb").c_str());
+        ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, ZrPath(world));
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "btv_portrait_bench";
         std::filesystem::remove_all(folder);
         ZrString16 text;

@@ -2,6 +2,7 @@
 // menu music and the descriptor.
 #include "game/flow/ZrGuiMainMenuManager.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
@@ -11,6 +12,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -127,6 +129,25 @@ bool ReadVec3Attribute(const ZrXmlNode* node, const char16_t* name, ZrVec3* out)
 bool IsNamed(const ZrXmlNode* node, const char16_t* name)
 {
     return View(node->GetName()) == name;
+}
+
+// The settings' 19 floats and 2 bools are the orbit controllers' tuning block in the same order.
+ZrGroundOrbitCameraParameters ToOrbitParameters(const ZrGuiMainMenuManager::CameraSettings& settings)
+{
+    const f32* f = settings.m_afValues;
+    ZrGroundOrbitCameraParameters p;
+    f32* const fields[ZrGuiMainMenuManager::CameraSettings::FLOAT_COUNT] = {
+        &p.m_fRotationAcceleration, &p.m_fRotationSpeedDamping, &p.m_fMaxRotationSpeed,
+        &p.m_fZoomAccelerationModifier, &p.m_fZoomSpeedDamping, &p.m_fZoomSpeedDampingDeadZone, &p.m_fMaxZoomSpeed,
+        &p.m_fMaxZoomDistance, &p.m_fMaxFocalPointVelocity, &p.m_fFocalPointVelocityMinZoomModifier,
+        &p.m_fLookAtHeight, &p.m_fMinGroundDistance, &p.m_fCurvatureModifier, &p.m_fMaxCurvatureZoomDistance,
+        &p.m_fMarginsBorderThreshold, &p.m_fMinZoomDistance, &p.m_fMinCameraHeight, &p.m_fFollowInterpolationTime,
+        &p.m_fDefaultInterpolationZoomDistance};
+    for (u32 i = 0; i < ZrGuiMainMenuManager::CameraSettings::FLOAT_COUNT; ++i)
+        *fields[i] = f[i];
+    p.m_bContextZoomEnabled = settings.m_abFlags[0];
+    p.m_bNoTranslationOutsideWindow = settings.m_abFlags[1];
+    return p;
 }
 
 ZrEntity* FindEntityOfClass(ZrScene* scene, const char* className)
@@ -312,6 +333,11 @@ bool ZrGuiMainMenuManager::OnTargetDetach(bool bulk)
 
 void ZrGuiMainMenuManager::DetachScenes()
 {
+    if (m_kOrbitController) {
+        if (ZrComponentsTarget* camera = m_kOrbitController->GetOwner())
+            camera->DetachComponent(m_kOrbitController.Get());
+        m_kOrbitController = nullptr;
+    }
     m_pKitPlayer = nullptr;
     m_pKitLogo = nullptr;
     m_pKitTransition = nullptr;
@@ -355,10 +381,18 @@ bool ZrGuiMainMenuManager::LoadBackgroundScene()
                               ZrString16(g_strBackgroundMainMenuSceneParameterAssignment), *m_kSceneParameters))
         return false;
     m_uBackgroundSceneIndex = m_uRandomSeed % u32(m_vBackgroundScenes.size());
-    m_kBackgroundScene = LoadSceneDocument(m_vBackgroundScenes[m_uBackgroundSceneIndex].m_strFileName);
+    const BackgroundScene& scene = m_vBackgroundScenes[m_uBackgroundSceneIndex];
+    m_kBackgroundScene = LoadSceneDocument(scene.m_strFileName);
     if (!m_kBackgroundScene || !level->AttachLoadedScene(m_kBackgroundScene.Get(), nullptr))
         return false;
-    // The orbit camera over the scene comes with the game's camera controllers; its settings are kept here.
+    m_kOrbitController = new ZrAutoOrbitCameraController(scene.m_kCameraPos, scene.m_fCameraRotSpeed,
+                                                         scene.m_fCameraZoomDistance);
+    m_kOrbitController->SetParameters(ToOrbitParameters(GetActiveCameraSettings()));
+    if (ZrCamera* camera = level->GetActiveCamera())
+        camera->AttachComponent(m_kOrbitController.Get());
+    m_kOrbitController->SetRotationSpeed(scene.m_fCameraRotSpeed);
+    m_kOrbitController->SetZRotation(scene.m_fCameraStartRot);
+    m_kOrbitController->SetZoomDistance(scene.m_fCameraZoomDistance);
     return true;
 }
 

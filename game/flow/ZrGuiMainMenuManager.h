@@ -4,7 +4,7 @@
 // relays the menu's choices (quit, club grounds, new game, continue) through four delegate lists.
 //
 // Headless least form: no interface, cursor, overlay camera or render click is made (they come with the GUI); the
-// camera settings are kept for the orbit controller that applies them.
+// background's orbit camera controller is made with the scene's settings and joins the level's camera when it has one.
 #pragma once
 
 #include "core/ZrDelegateList.h"
@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class ZrAutoOrbitCameraController;
 class ZrEntity;
 class ZrScene;
 class ZrScreenTransitionLevelComponent;
@@ -86,6 +87,9 @@ public:
     ZrEntity* GetKitPlayer() const { return m_pKitPlayer.Get(); }
     ZrEntity* GetKitLogo() const { return m_pKitLogo.Get(); }
     ZrEntity* GetKitTransition() const { return m_pKitTransition.Get(); }
+    // The background's orbit camera: around the scene's "cameraPos", with the active camera settings; on the level's
+    // active camera when it has one.
+    ZrAutoOrbitCameraController* GetOrbitCameraController() const { return m_kOrbitController.Get(); }
 
     // The settings document (root "config"); the scenes in the reverse of their order in the file. False (logged)
     // for a wrong root, a bad generic settings element, a child of "scenes" that is not "scene", no valid scene.
@@ -117,6 +121,7 @@ private:
     u32 m_uBackgroundSceneIndex = 0;
     ZrRefPtr<ZrParameterTable> m_kSceneParameters;
     ZrRefPtr<ZrScene> m_kBackgroundScene;
+    ZrRefPtr<ZrAutoOrbitCameraController> m_kOrbitController;
     ZrRefPtr<ZrScene> m_kKitScene;
     ZrRefPtr<ZrEntity> m_pKitPlayer;
     ZrRefPtr<ZrEntity> m_pKitLogo;

@@ -1,21 +1,50 @@
-// ZrPlayersPresentationComponent: the squad's players, their pictures for the save slot and the presented player.
+// ZrPlayersPresentationComponent: the squad's players, their pictures for the save slot, the three cached player
+// scenes and the switch between them.
+//
+// Sections: 1. players and baking  2. presenting and the scene cache  3. the per-frame states and the transition
+// 4. trait definitions and assignment
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrCamera.h"
+#include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "club/ZrGameEvents.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrBakingManagers.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/ZrCrossfadeEffect.h"
+#include "screens/frontend/ZrKitEditorEntities.h"
 
 #include <algorithm>
 
 ZR_SETTING_UINT(g_uTotMottoesPerTrait, "ZR_TOT_MOTTOES_PER_TRAIT", ZrSettings::CATEGORY_TUNABLE, 3);
+ZR_SETTING_UCS2(g_kPresentationScene, "ZR_GAME_PLAYERS_PRESENTATION_SCENE", ZrSettings::CATEGORY_TUNABLE,
+                u"Level\\PlayerPresentation\\PlayerPresentationScreen.xml");
+ZR_SETTING_UCS2(g_kPresentationCharacter, "ZR_GAME_PLAYERS_PRESENTATION_CHARACTER", ZrSettings::CATEGORY_TUNABLE,
+                u"Level\\PlayerPresentation\\PresentationCharacter.xml");
+ZR_SETTING_UCS2(g_kPresentationDefinitionsPath, "ZR_GAME_PLAYERS_PRESENTATION_DEFINITIONS_PATH",
+                ZrSettings::CATEGORY_TUNABLE, u"Level\\PlayerPresentation\\SceneCombinations.xml");
+ZR_SETTING_FLOAT(g_fPresentationSlideShowTime, "PLAYERS_PRESENTATION_SLIDE_SHOW_TIME", ZrSettings::CATEGORY_TUNABLE,
+                 5.0f);
+ZR_SETTING_FLOAT(g_fPresentationTransitionTimeOut, "PLAYERS_PRESENTATION_TRANSITION_TIME_OUT",
+                 ZrSettings::CATEGORY_TUNABLE, 4.0f);
+ZR_SETTING_FLOAT(g_fPresentationCrossfadeDuration, "PLAYERS_PRESENTATION_CROSSFADE_DURATION",
+                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
 
 const char16_t* const ZrPlayersPresentationComponent::DEFAULT_LIGHT_SET =
     u"Level\\PlayerPresentation\\LightingSets\\Default.xml";
@@ -36,7 +65,55 @@ bool PassesFilter(const ZrPlayerData& player, i32 filter)
 {
     return filter != 1 || (player.GetUserPlayerRecord() && player.GetUserPlayerData().IsNoticeFlagSet());
 }
+
+// The localized text of the key; empty when there is none.
+ZrString16 LocalizedText(const char* key)
+{
+    return ZrSettings::Find(key) ? ZrSettings::GetString16Unsafe(key) : ZrString16();
+}
+
+template <class T>
+T* FindNamed(ZrScene* scene, const char* name)
+{
+    ZrObject* object = scene ? scene->FindObjectByName(ZrString8(name)) : nullptr;
+    return object && ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()) ? static_cast<T*>(object) : nullptr;
+}
+
+// Entities through their own visibility, other scene objects through the scene object's.
+void SetObjectVisible(ZrObject* object, bool visible)
+{
+    if (!object)
+        return;
+    if (ZrRttiClass::IsKindOf(object->GetRtti(), ZrEntity::GetStaticRtti()))
+        static_cast<ZrEntity*>(object)->SetVisible(visible);
+    else if (ZrSceneObject* sceneObject = ZrSceneObject::DynamicCast(object))
+        sceneObject->SetVisible(visible);
+}
+
+void SetSceneVisible(ZrScene* scene, bool visible)
+{
+    if (!scene)
+        return;
+    for (const ZrRefPtr<ZrObject>& object : scene->GetInstances())
+        SetObjectVisible(object.Get(), visible);
+}
+
+// A leaving person stops what he is doing.
+void StopPerson(ZrObject* object)
+{
+    if (object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrEntity::GetStaticRtti()))
+        if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(static_cast<ZrEntity*>(object)))
+            ai->StopCurrentState(0);
+}
+
+const char* const kSwapNames[] = {"Player_Model", "Object_Model", "PlayerInformationModel"};
+const u32 kSwapBits[] = {ZrPlayersPresentationComponent::SWAP_PLAYER, ZrPlayersPresentationComponent::SWAP_OBJECT,
+                         ZrPlayersPresentationComponent::SWAP_INFORMATION};
 } // namespace
+
+//-----------------------------------------------------------------------------
+// 1. Players and baking
+//-----------------------------------------------------------------------------
 
 void ZrPlayersPresentationComponent::CollectPlayers()
 {
@@ -67,36 +144,416 @@ u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context)
     return queued;
 }
 
+//-----------------------------------------------------------------------------
+// 2. Presenting and the scene cache
+//-----------------------------------------------------------------------------
+
 bool ZrPlayersPresentationComponent::Present(i32 filter)
 {
     m_iFilter = filter;
-    for (u32 i = 0; i < m_vPlayers.size(); ++i) {
-        if (PassesFilter(m_vPlayers[i], filter)) {
-            m_iCurrent = i32(i);
-            m_bSlideShow = true;
-            return true;
-        }
+    const i32 first = NextIndex(NO_PLAYER, filter);
+    if (first == NO_PLAYER) {
+        ZR_LOG_WARNING("Called the presentation with filter value = %d, but there are no matching players.\n", filter);
+        return false;
     }
-    ZR_LOG_WARNING("ZrPlayersPresentationComponent::Present: no player to present with filter %d\n", filter);
-    return false;
+    GoToPlayer(first, false);
+    SetSlideShow(true);
+    return true;
 }
 
-void ZrPlayersPresentationComponent::Move(i32 step)
+void ZrPlayersPresentationComponent::ShowPrevious()
 {
-    if (m_iCurrent == NO_PLAYER || m_vPlayers.empty())
-        return;
-    const i32 count = i32(m_vPlayers.size());
-    for (i32 tried = 1; tried <= count; ++tried) {
-        const i32 index = ((m_iCurrent + step * tried) % count + count) % count;
-        if (PassesFilter(m_vPlayers[u32(index)], m_iFilter)) {
-            m_iCurrent = index;
-            return;
-        }
+    const i32 previous = PrevIndex(GetCurrentIndex(), m_iFilter);
+    if (m_eState == STATE_IDLE && previous != NO_PLAYER)
+        GoToPlayer(previous, true);
+}
+
+void ZrPlayersPresentationComponent::ShowNext()
+{
+    const i32 next = NextIndex(GetCurrentIndex(), m_iFilter);
+    if (m_eState == STATE_IDLE && next != NO_PLAYER)
+        GoToPlayer(next, true);
+}
+
+void ZrPlayersPresentationComponent::SetSlideShow(bool on)
+{
+    if (m_eState == STATE_IDLE) {
+        m_kSlideShowClock.Reset();
+        m_kSlideShowClock.SetPaused(!on);
     }
+    m_bSlideShow = on;
+}
+
+i32 ZrPlayersPresentationComponent::NextIndex(i32 i, i32 filter) const
+{
+    const i32 count = i32(m_vPlayers.size());
+    if (count == 0)
+        return NO_PLAYER;
+    if (filter == 0)
+        return i < 0 ? 0 : (i + 1) % count;
+    if (filter != 1)
+        return NO_PLAYER;
+    for (i32 j = std::max(i + 1, 0); j < count; ++j)
+        if (PassesFilter(m_vPlayers[u32(j)], filter))
+            return j;
+    return NO_PLAYER;
+}
+
+i32 ZrPlayersPresentationComponent::PrevIndex(i32 i, i32 filter) const
+{
+    const i32 count = i32(m_vPlayers.size());
+    if (count == 0)
+        return NO_PLAYER;
+    if (filter == 0)
+        return i <= 0 ? count - 1 : i - 1;
+    if (filter != 1)
+        return NO_PLAYER;
+    for (i32 j = (i < 0 ? count : std::min(i, count)) - 1; j >= 0; --j)
+        if (PassesFilter(m_vPlayers[u32(j)], filter))
+            return j;
+    return NO_PLAYER;
+}
+
+void ZrPlayersPresentationComponent::GoToPlayer(i32 i, bool animated)
+{
+    if (i < 0 || i >= i32(m_vPlayers.size()) || i == m_aiCachedIndices[CACHE_CURRENT])
+        return;
+    PrepareScenes(i);
+    // A scene still being left goes now: only one switch runs at a time.
+    LeaveOldScene();
+    m_kOldScene = m_kCurrentScene;
+    m_kOldModule = m_kCurrentModule;
+    m_kCurrentScene = m_akCachedScenes[CACHE_CURRENT];
+    m_kCurrentModule = nullptr;
+    if (animated) {
+        m_kSlideShowClock.Reset();
+        m_kSlideShowClock.SetPaused(true);
+        m_eState = STATE_SWITCH_ANIMATED;
+    } else {
+        m_eState = STATE_SWITCH_IMMEDIATE;
+    }
+    const i32 next = NextIndex(i, m_iFilter);
+    m_kPlayerChanged.Invoke3(u32(i), u32(i) < u32(PrevIndex(i, m_iFilter)), next == NO_PLAYER || u32(i) > u32(next));
+}
+
+void ZrPlayersPresentationComponent::PrepareScenes(i32 i)
+{
+    if (i == m_aiCachedIndices[CACHE_PREVIOUS]) {
+        for (u32 slot : {CACHE_NEXT, CACHE_CURRENT}) {
+            m_akCachedScenes[slot] = m_akCachedScenes[slot - 1];
+            m_aiCachedIndices[slot] = m_aiCachedIndices[slot - 1];
+        }
+        m_akCachedScenes[CACHE_PREVIOUS] = nullptr;
+        m_aiCachedIndices[CACHE_PREVIOUS] = NO_PLAYER;
+    } else if (i == m_aiCachedIndices[CACHE_NEXT]) {
+        for (u32 slot : {CACHE_PREVIOUS, CACHE_CURRENT}) {
+            m_akCachedScenes[slot] = m_akCachedScenes[slot + 1];
+            m_aiCachedIndices[slot] = m_aiCachedIndices[slot + 1];
+        }
+        m_akCachedScenes[CACHE_NEXT] = nullptr;
+        m_aiCachedIndices[CACHE_NEXT] = NO_PLAYER;
+    }
+    const i32 wanted[CACHE_SLOTS] = {PrevIndex(i, m_iFilter), i, NextIndex(i, m_iFilter)};
+    for (u32 slot : {CACHE_CURRENT, CACHE_PREVIOUS, CACHE_NEXT}) {
+        if (m_aiCachedIndices[slot] == wanted[slot] && (wanted[slot] == NO_PLAYER || m_akCachedScenes[slot]))
+            continue;
+        m_aiCachedIndices[slot] = wanted[slot];
+        m_akCachedScenes[slot] = wanted[slot] == NO_PLAYER ? ZrRefPtr<ZrScene>() : LoadPlayerScene(wanted[slot]);
+    }
+}
+
+ZrRefPtr<ZrScene> ZrPlayersPresentationComponent::LoadPlayerScene(i32 i)
+{
+    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
+    if (!FillSceneParameters(m_vPlayers[u32(i)], *parameters)) {
+        ZR_LOG_ERROR("%s", "Cannot setup parameters for the current player.\n");
+        return ZrRefPtr<ZrScene>();
+    }
+    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
+    if (!stream.Load(ZrPath(ZrString16(g_kPresentationScene)), false) || !stream.GetScene()) {
+        ZR_LOG_ERROR("%s", "Unable to load the presentation scene.\n");
+        return ZrRefPtr<ZrScene>();
+    }
+    return ZrRefPtr<ZrScene>(stream.GetScene());
+}
+
+bool ZrPlayersPresentationComponent::FillSceneParameters(const ZrPlayerData& player, ZrParameterTable& out)
+{
+    using T = ZrPlayersPresentationDataTable;
+    const u32 record = player.GetPresentation();
+    if (!record || !LoadDefinitions())
+        return false;
+    const auto costume = m_kTraitDefinitions.find(T::GetCharacterIndex(record));
+    const auto background = m_kTraitDefinitions.find(T::GetBackgroundIndex(record));
+    const auto props = m_kTraitDefinitions.find(T::GetPropsIndex(record));
+    if (costume == m_kTraitDefinitions.end() || background == m_kTraitDefinitions.end() ||
+        props == m_kTraitDefinitions.end())
+        return false;
+    out.SetParam(ZrString8("playerModelPath"), ZrString16(g_kPresentationCharacter));
+    out.SetParam(ZrString8("playerRowId"), ZrString16(u"0x%1").Arg(player.GetRecord(), 8, 16, u'0'));
+    out.SetParam(ZrString8("dressPath"), costume->second.m_strDress);
+    out.SetParam(ZrString8("playerName"), player.GetPresentationName());
+    out.SetParam(ZrString8("playerPosition"), ZrPlayerData::GetRoleAltLabel(player.GetFirstRole()));
+    out.SetParam(ZrString8("playerNumber"), ZrString16(u"%1").Arg(u32(player.GetShirtNumber())));
+    out.SetParam(ZrString8("playerTraitsTitle"), LocalizedText("ZR_PLAYERS_PRESENTATION_PERSONALITY"));
+    u8 traits[3];
+    ZrPersonalityTraitsManager::ReadTraits(player.GetRecord(), traits);
+    const char* const traitParameters[3] = {"playerTrait1", "playerTrait2", "playerTrait3"};
+    for (u32 k = 0; k < 3; ++k)
+        out.SetParam(ZrString8(traitParameters[k]),
+                     LocalizedText(ZrPersonalityTraitsManager::GetTraitNameKey(traits[k]).CStr()));
+    out.SetParam(ZrString8("propsModelPath"), props->second.m_kPropsPath.ToString16());
+    out.SetParam(ZrString8("backgroundTexturePath"), background->second.m_kBackgroundPath.ToString16());
+    out.SetParam(ZrString8("lightSetPath"), background->second.m_kLightSetPath.ToString16());
+    return true;
+}
+
+bool ZrPlayersPresentationComponent::LoadDefinitions()
+{
+    if (m_bDefinitionsLoaded)
+        return true;
+    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+    ZrRefPtr<ZrXmlNode> root =
+        documents ? documents->LoadDocument(ZrPath(ZrString16(g_kPresentationDefinitionsPath))) : ZrRefPtr<ZrXmlNode>();
+    m_bDefinitionsLoaded = ReadTraitDefinitions(root.Get(), m_kTraitDefinitions) > 0;
+    return m_bDefinitionsLoaded;
 }
 
 //-----------------------------------------------------------------------------
-// Trait definitions and assignment
+// 3. The per-frame states and the transition
+//-----------------------------------------------------------------------------
+
+bool ZrPlayersPresentationComponent::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    ZrLevel* level = GetLevel();
+    if (!level)
+        return false;
+    m_kTransitionEffect = new ZrKitEditorTransitionEffectEntity();
+    m_kTransitionEffect->m_kEffectSwap.Add(ZrDelegate(this, &OnEffectSwap));
+    m_kTransitionEffect->m_kEffectFinished.Add(ZrDelegate(this, &OnEffectFinished));
+    level->Attach(m_kTransitionEffect.Get());
+    m_kSlideShowClock.SetPaused(!m_bSlideShow);
+    m_kTransitionClock.SetPaused(true);
+    SubscribeEvents(true);
+    return true;
+}
+
+bool ZrPlayersPresentationComponent::OnTargetDetach(bool bulk)
+{
+    SubscribeEvents(false);
+    if (m_kTransitionEffect) {
+        m_kTransitionEffect->m_kEffectSwap.Remove(ZrDelegate(this, &OnEffectSwap));
+        m_kTransitionEffect->m_kEffectFinished.Remove(ZrDelegate(this, &OnEffectFinished));
+        if (ZrLevel* level = GetLevel())
+            level->Detach(m_kTransitionEffect.Get());
+        m_kTransitionEffect = nullptr;
+    }
+    LeaveOldScene();
+    m_kOldScene = m_kCurrentScene;
+    m_kOldModule = m_kCurrentModule;
+    LeaveOldScene();
+    m_kCurrentScene = nullptr;
+    m_kCurrentModule = nullptr;
+    if (m_kCrossfade) {
+        m_kCrossfade->m_kFinished.Remove(ZrDelegate(this, &OnCrossfadeFinished));
+        m_kCrossfade = nullptr;
+    }
+    for (u32 slot = 0; slot < CACHE_SLOTS; ++slot) {
+        m_akCachedScenes[slot] = nullptr;
+        m_aiCachedIndices[slot] = NO_PLAYER;
+    }
+    m_eState = STATE_IDLE;
+    m_uSwapFlags = 0;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrPlayersPresentationComponent::SubscribeEvents(bool subscribe)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || m_bEventsSubscribed == subscribe)
+        return;
+    const struct
+    {
+        ZrEventId* m_pEvent;
+        void (*m_pHandler)(void*, const ZrEventMessage&);
+    } handlers[] = {{&g_kEventGamePresentationSlideShow, &OnSlideShowEvent},
+                    {&g_kEventGamePresentationPrevPlayer, &OnPrevPlayerEvent},
+                    {&g_kEventGamePresentationNextPlayer, &OnNextPlayerEvent}};
+    for (const auto& handler : handlers) {
+        if (subscribe)
+            events->Subscribe(handler.m_pEvent, ZrEventDelegate{this, handler.m_pHandler});
+        else
+            events->Unsubscribe(handler.m_pEvent, ZrEventDelegate{this, handler.m_pHandler});
+    }
+    m_bEventsSubscribed = subscribe;
+}
+
+void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
+{
+    const f32 dt = context.GetUpdateTimeDelta();
+    m_kSlideShowClock.Advance(dt);
+    m_kTransitionClock.Advance(dt);
+
+    // The per-frame step.
+    if (m_eState == STATE_IDLE) {
+        if (m_bSlideShow && m_kSlideShowClock.GetSeconds() >= g_fPresentationSlideShowTime) {
+            const i32 next = NextIndex(GetCurrentIndex(), m_iFilter);
+            if (next == NO_PLAYER)
+                SetSlideShow(false);
+            else
+                GoToPlayer(next, true);
+        }
+    } else if (m_eState == STATE_TRANSITION) {
+        if (m_iPendingParts <= 0 || m_kTransitionClock.GetSeconds() >= g_fPresentationTransitionTimeOut) {
+            m_kTransitionClock.Reset();
+            m_kTransitionClock.SetPaused(true);
+            m_eState = STATE_TRANSITION_FINISHED;
+        }
+    }
+
+    // The late step.
+    switch (m_eState) {
+    case STATE_SWITCH_ANIMATED:
+        EnterCurrentScene(context);
+        m_kTransitionClock.Reset();
+        m_kTransitionClock.SetPaused(false);
+        // The transition's parts may end as they start (nothing drawn): the state that counts their ends comes
+        // first.
+        m_eState = STATE_TRANSITION;
+        if (m_kOldScene) {
+            SetSceneVisible(m_kCurrentScene.Get(), false);
+            StartTransition();
+        }
+        break;
+    case STATE_TRANSITION: MoveSwappedObjects(); break;
+    case STATE_TRANSITION_FINISHED:
+        m_iPendingParts = 0;
+        LeaveOldScene();
+        SetSceneVisible(m_kCurrentScene.Get(), true);
+        BackToIdle();
+        break;
+    case STATE_SWITCH_IMMEDIATE:
+        LeaveOldScene();
+        EnterCurrentScene(context);
+        BackToIdle();
+        break;
+    case STATE_IDLE: break;
+    }
+}
+
+void ZrPlayersPresentationComponent::EnterCurrentScene(ZrUpdateContext& context)
+{
+    ZrLevel* level = GetLevel();
+    if (!level || !m_kCurrentScene || m_kCurrentModule)
+        return;
+    level->AttachLoadedScene(m_kCurrentScene.Get(), nullptr, &m_kCurrentModule);
+    if (ZrCamera* camera = FindNamed<ZrCamera>(m_kCurrentScene.Get(), "PresentationScreenCamera")) {
+        level->SetActiveCamera(camera);
+        context.SetCamera(camera);
+    }
+}
+
+void ZrPlayersPresentationComponent::LeaveOldScene()
+{
+    if (m_kOldScene && m_kOldModule) {
+        StopPerson(m_kOldScene->FindObjectByName(ZrString8("Player_Model")));
+        if (ZrLevel* level = GetLevel())
+            level->DetachModule(m_kOldModule.Get());
+    }
+    m_kOldScene = nullptr;
+    m_kOldModule = nullptr;
+}
+
+void ZrPlayersPresentationComponent::StartTransition()
+{
+    m_iPendingParts = 0;
+    ZrObject* oldBackground = m_kOldScene->FindObjectByName(ZrString8("Background_Model"));
+    ZrObject* newBackground = m_kCurrentScene->FindObjectByName(ZrString8("Background_Model"));
+    if (m_kCrossfade)
+        m_kCrossfade->m_kFinished.Remove(ZrDelegate(this, &OnCrossfadeFinished));
+    m_kCrossfade = nullptr;
+    if (oldBackground && newBackground) {
+        m_kCrossfade = new ZrCrossfadeEffect();
+        m_kCrossfade->SetObjects(oldBackground, newBackground, g_fPresentationCrossfadeDuration);
+        m_kCrossfade->m_kFinished.Add(ZrDelegate(this, &OnCrossfadeFinished));
+        ++m_iPendingParts;
+    }
+    for (const char* light : {"Sun", "Ambient", "Spot"})
+        SetObjectVisible(m_kCurrentScene->FindObjectByName(ZrString8(light)), true);
+    // Every part is counted before the effect starts: its swap starts the crossfade.
+    if (m_kTransitionEffect) {
+        ++m_iPendingParts;
+        m_kTransitionEffect->StartEffect();
+    }
+}
+
+void ZrPlayersPresentationComponent::MoveSwappedObjects()
+{
+    for (u32 k = 0; k < 3; ++k) {
+        if (!(m_uSwapFlags & kSwapBits[k]))
+            continue;
+        ZrObject* old = m_kOldScene ? m_kOldScene->FindObjectByName(ZrString8(kSwapNames[k])) : nullptr;
+        StopPerson(old);
+        SetObjectVisible(old, false);
+        SetObjectVisible(m_kCurrentScene ? m_kCurrentScene->FindObjectByName(ZrString8(kSwapNames[k])) : nullptr,
+                         true);
+    }
+    m_uSwapFlags = 0;
+}
+
+void ZrPlayersPresentationComponent::BackToIdle()
+{
+    m_kSlideShowClock.Reset();
+    m_kSlideShowClock.SetPaused(!m_bSlideShow);
+    m_kTransitionClock.Reset();
+    m_kTransitionClock.SetPaused(true);
+    m_eState = STATE_IDLE;
+}
+
+void ZrPlayersPresentationComponent::OnEffectSwap(void* object)
+{
+    ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
+    self->m_uSwapFlags |= SWAP_PLAYER | SWAP_OBJECT;
+    // Nothing runs the level's object transitions yet: the crossfade starts here.
+    if (self->m_kCrossfade)
+        self->m_kCrossfade->Start();
+}
+
+void ZrPlayersPresentationComponent::OnEffectFinished(void* object)
+{
+    ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
+    if (self->m_eState == STATE_TRANSITION)
+        --self->m_iPendingParts;
+}
+
+void ZrPlayersPresentationComponent::OnCrossfadeFinished(void* object)
+{
+    ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
+    if (self->m_eState == STATE_TRANSITION)
+        --self->m_iPendingParts;
+    // Kept until the next transition: releasing it here would free the list that is telling its end.
+    self->m_kCrossfade->m_kFinished.Remove(ZrDelegate(self, &OnCrossfadeFinished));
+}
+
+void ZrPlayersPresentationComponent::OnPrevPlayerEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrPlayersPresentationComponent*>(object)->ShowPrevious();
+}
+
+void ZrPlayersPresentationComponent::OnNextPlayerEvent(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrPlayersPresentationComponent*>(object)->ShowNext();
+}
+
+void ZrPlayersPresentationComponent::OnSlideShowEvent(void* object, const ZrEventMessage& message)
+{
+    static_cast<ZrPlayersPresentationComponent*>(object)->SetSlideShow(message.GetParameter() != 0);
+}
+
+//-----------------------------------------------------------------------------
+// 4. Trait definitions and assignment
 //-----------------------------------------------------------------------------
 
 u32 ZrPlayersPresentationComponent::ReadTraitDefinitions(const ZrXmlNode* root, TraitDefinitions& out)
@@ -224,13 +681,15 @@ bool ZrPlayersPresentationComponent::AssignPresentations()
         const u32 record = player->GetOrCreatePresentation();
         u8 traits[3];
         ZrPersonalityTraitsManager::ReadTraits(player->GetRecord(), traits);
-        u8 chosen[3] = {traits[0], traits[1], traits[2]};
         if (!record)
             continue;
-        if (ChooseTraits(usage, traits, chosen)) {
-            for (u32 k = 0; k < 3; ++k)
-                usage[chosen[k]][k] += 1;
-        }
+        // Without three distinct traits that have sets, each place keeps its own trait, NIL's set where it has none.
+        u8 chosen[3];
+        for (u32 k = 0; k < 3; ++k)
+            chosen[k] = traits[k] < TRAIT_IDS ? traits[k] : u8(ZrPersonalityTraitsManager::NIL);
+        ChooseTraits(usage, traits, chosen);
+        for (u32 k = 0; k < 3; ++k)
+            usage[chosen[k]][k] += 1;
         T::SetCharacterIndex(record, chosen[0]);
         T::SetBackgroundIndex(record, chosen[1]);
         T::SetPropsIndex(record, chosen[2]);

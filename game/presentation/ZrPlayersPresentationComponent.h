@@ -1,17 +1,27 @@
-// ZrPlayersPresentationComponent: the level component that presents the user squad's players one at a time and
-// prepares every player's presentation picture for the save slot. Least form: the squad's players, the baking of
-// their pictures into the current slot, the filter of the presentation and the previous / next moves; the themed
-// scenes, traits, transitions and slide show come with the presentation scenes.
+// ZrPlayersPresentationComponent: the level component that presents the user squad's players one at a time, each in
+// a small scene loaded from the presentation's scene description with his parameters, and prepares every player's
+// presentation picture for the save slot. It keeps the scenes of the previous, current and next player loaded,
+// switches between them through a transition (the transition effect entity and a crossfade of the backgrounds, each
+// part telling its end, the whole bounded by a time-out) and runs the slide show on its own clock. The person
+// animation of the presented player comes with the animation subsystem.
 #pragma once
 
+#include "core/ZrDelegateList.h"
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "data/ZrPlayerData.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrScene.h"
+#include "screens/frontend/ZrCrossfadeEffect.h"
+#include "screens/frontend/ZrKitEditorEntities.h"
 
 #include <map>
 #include <vector>
 
+class ZrEventMessage;
+class ZrParameterTable;
 class ZrTaskContext;
 class ZrXmlNode;
 
@@ -59,24 +69,111 @@ public:
 
     // The players of the user's current squad, in the squad's order.
     void CollectPlayers();
+    // Another list of players (a part of the squad); before anything is presented.
+    void SetPlayers(const std::vector<ZrPlayerData>& players) { m_vPlayers = players; }
     // One presentation picture per player (its presentation record made when missing), exported into the current
     // slot; the count of bakes queued.
     u32 PrepareBaking(ZrTaskContext* context);
-    // Shows the first player that passes the filter (0 every player); false with a warning when none does.
+    // Shows the first player that passes the filter (0 every player, 1 the newly arrived) at once and turns the
+    // slide show on; false with a warning when none passes.
     bool Present(i32 filter);
-    // Moves by one player, wrapping; ignored while no player is presented.
-    void ShowPrevious() { Move(-1); }
-    void ShowNext() { Move(1); }
+    // The previous and next player events: only while idle, animated.
+    void ShowPrevious();
+    void ShowNext();
+    void SetSlideShow(bool on);
+
+    // The player after (before) index i that passes the filter; i = NO_PLAYER starts from the first (last). Filter 0
+    // wraps; filter 1 does not. NO_PLAYER for an empty list, no match or another filter value.
+    i32 NextIndex(i32 i, i32 filter) const;
+    i32 PrevIndex(i32 i, i32 filter) const;
+    // Nothing when i is presented already; else its scene (loaded into the cache with its neighbours') becomes the
+    // current one, and the switch runs at the next update, animated or at once.
+    void GoToPlayer(i32 i, bool animated);
+
+    // The scene parameters of a player; false (logged) without his presentation record or the definition of one of
+    // his chosen traits.
+    bool FillSceneParameters(const ZrPlayerData& player, ZrParameterTable& out);
+    // The scene combinations of ZR_GAME_PLAYERS_PRESENTATION_DEFINITIONS_PATH, read once; false when none is valid.
+    bool LoadDefinitions();
+
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    // The clocks, then the state's per-frame step, then its late step.
+    void Update(ZrUpdateContext& context) override;
+
+    enum EState : u32
+    {
+        STATE_IDLE = 0,
+        STATE_SWITCH_ANIMATED = 1,
+        STATE_TRANSITION = 2,
+        STATE_TRANSITION_FINISHED = 3,
+        STATE_SWITCH_IMMEDIATE = 4,
+    };
+    // The named objects moved from the old scene to the new one during a transition.
+    static constexpr u32 SWAP_PLAYER = 1;
+    static constexpr u32 SWAP_OBJECT = 2;
+    static constexpr u32 SWAP_INFORMATION = 8;
+    // The cache's slots.
+    enum ECacheSlot : u32
+    {
+        CACHE_PREVIOUS = 0,
+        CACHE_CURRENT = 1,
+        CACHE_NEXT = 2,
+        CACHE_SLOTS = 3,
+    };
 
     const std::vector<ZrPlayerData>& GetPlayers() const { return m_vPlayers; }
-    i32 GetCurrentIndex() const { return m_iCurrent; }
+    i32 GetCurrentIndex() const { return m_aiCachedIndices[CACHE_CURRENT]; }
     bool IsSlideShowOn() const { return m_bSlideShow; }
+    EState GetState() const { return m_eState; }
+    i32 GetCachedIndex(u32 slot) const { return slot < CACHE_SLOTS ? m_aiCachedIndices[slot] : NO_PLAYER; }
+    ZrScene* GetCachedScene(u32 slot) const { return slot < CACHE_SLOTS ? m_akCachedScenes[slot].Get() : nullptr; }
+    ZrScene* GetCurrentScene() const { return m_kCurrentScene.Get(); }
+    ZrScene* GetOldScene() const { return m_kOldScene.Get(); }
+    bool IsCurrentSceneEntered() const { return m_kCurrentModule.Get() != nullptr; }
+    i32 GetPendingParts() const { return m_iPendingParts; }
+    f32 GetSlideShowSeconds() const { return m_kSlideShowClock.GetSeconds(); }
+    ZrKitEditorTransitionEffectEntity* GetTransitionEffect() const { return m_kTransitionEffect.Get(); }
+    const TraitDefinitions& GetTraitDefinitions() const { return m_kTraitDefinitions; }
+
+    // Told with (the player's index in GetPlayers, is first, is last) when the presented player changes.
+    ZrDelegateList m_kPlayerChanged;
 
 private:
-    void Move(i32 step);
+    void PrepareScenes(i32 i);
+    ZrRefPtr<ZrScene> LoadPlayerScene(i32 i);
+    void EnterCurrentScene(ZrUpdateContext& context);
+    void LeaveOldScene();
+    void StartTransition();
+    void MoveSwappedObjects();
+    void BackToIdle();
+    void SubscribeEvents(bool subscribe);
+
+    static void OnEffectSwap(void* object);
+    static void OnEffectFinished(void* object);
+    static void OnCrossfadeFinished(void* object);
+    static void OnPrevPlayerEvent(void* object, const ZrEventMessage& message);
+    static void OnNextPlayerEvent(void* object, const ZrEventMessage& message);
+    static void OnSlideShowEvent(void* object, const ZrEventMessage& message);
 
     std::vector<ZrPlayerData> m_vPlayers;
-    i32 m_iCurrent = NO_PLAYER;
+    TraitDefinitions m_kTraitDefinitions;
+    ZrClock m_kSlideShowClock;
+    ZrClock m_kTransitionClock;
+    ZrRefPtr<ZrScene> m_akCachedScenes[CACHE_SLOTS];
+    i32 m_aiCachedIndices[CACHE_SLOTS] = {NO_PLAYER, NO_PLAYER, NO_PLAYER};
+    // A scene is in the level while its module is held.
+    ZrRefPtr<ZrScene> m_kCurrentScene;
+    ZrRefPtr<ZrLinkProvider::Module> m_kCurrentModule;
+    ZrRefPtr<ZrScene> m_kOldScene;
+    ZrRefPtr<ZrLinkProvider::Module> m_kOldModule;
+    ZrRefPtr<ZrKitEditorTransitionEffectEntity> m_kTransitionEffect;
+    ZrRefPtr<ZrCrossfadeEffect> m_kCrossfade;
+    i32 m_iPendingParts = 0;
     i32 m_iFilter = 0;
+    EState m_eState = STATE_IDLE;
+    u32 m_uSwapFlags = 0;
     bool m_bSlideShow = false;
+    bool m_bDefinitionsLoaded = false;
+    bool m_bEventsSubscribed = false;
 };

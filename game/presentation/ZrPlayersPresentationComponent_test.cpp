@@ -1,11 +1,23 @@
 // ZrPlayersPresentationComponent tests: the scene combinations' definitions (skipped with their warning, the default
-// lighting set), the least-used choice of costume, background and props, and the motto keys.
+// lighting set), the least-used choice of costume, background and props, and the motto keys; on a level with the
+// build's world, the player order of the filters, the cache of three scenes, the switch states and the slide show.
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 
+#include "app/ZrLevel.h"
+#include "club/ZrGameEvents.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/app/ZrBtvApp.h"
+#include "io/ZrFileSystem.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/ZrKitEditorEntities.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +133,184 @@ TEST(ZrPlayersPresentationComponentTest, MottoKeysNameTheTraitAndANumberBelowThr
     for (const auto& c : cases)
         EXPECT_STREQ(ZrPlayersPresentationComponent::MakeMottoKey(c.m_uTrait, c.m_uNumber).CStr(), c.m_pKey)
             << c.m_uTrait << " " << c.m_uNumber;
+}
+
+//-----------------------------------------------------------------------------
+// Presenting on a level: the cache of three scenes, the filters, the switch states and the slide show
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const std::string kPresentationWorld = BTV_GAMEDATA_BUILD_DIR;
+
+class PresentationSwitchTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kPrevious));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kPresentationWorld), true));
+        ZrTestLoadBuildWorld(kPresentationWorld);
+        m_pApp = new ZrBtvApp();
+        m_pApp->ResetCaches();
+        m_kLevel = new ZrLevel();
+        m_kPresentation = new ZrPlayersPresentationComponent();
+        m_kPresentation->CollectPlayers();
+        ASSERT_GE(m_kPresentation->GetPlayers().size(), 3u);
+        ASSERT_TRUE(m_kPresentation->AssignPresentations());
+        ASSERT_TRUE(m_kPresentation->LoadDefinitions());
+        ASSERT_NE(m_kPresentation->GetPlayers()[0].GetPresentation(), 0u);
+        ZrParameterTable parameters;
+        ASSERT_TRUE(m_kPresentation->FillSceneParameters(m_kPresentation->GetPlayers()[0], parameters));
+        m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAllComponents(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        m_kPresentation = nullptr;
+        m_kLevel = nullptr;
+        delete m_pApp;
+        ZrFileSystem::SetCurrentDir(m_kPrevious, true);
+    }
+    void Attach()
+    {
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kPresentation.Get()));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    void Step(f32 seconds)
+    {
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(seconds);
+        m_kPresentation->Update(context);
+    }
+    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
+
+    ZrBtvApp* m_pApp = nullptr;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrPlayersPresentationComponent> m_kPresentation;
+    ZrPath m_kPrevious;
+    u32 m_uSequence = 0;
+};
+
+using P = ZrPlayersPresentationComponent;
+} // namespace
+
+TEST_F(PresentationSwitchTest, IndicesWrapWithEveryPlayerAndStopAtTheEndsWithTheNewcomers)
+{
+    const i32 count = i32(m_kPresentation->GetPlayers().size());
+    const struct
+    {
+        i32 m_iFrom;
+        i32 m_iNext;
+        i32 m_iPrev;
+    } cases[] = {{P::NO_PLAYER, 0, count - 1}, {0, 1, count - 1}, {count - 1, 0, count - 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_kPresentation->NextIndex(c.m_iFrom, 0), c.m_iNext) << c.m_iFrom;
+        EXPECT_EQ(m_kPresentation->PrevIndex(c.m_iFrom, 0), c.m_iPrev) << c.m_iFrom;
+        // No player of the generated squad is a newcomer; an unknown filter finds nobody.
+        EXPECT_EQ(m_kPresentation->NextIndex(c.m_iFrom, 1), P::NO_PLAYER) << c.m_iFrom;
+        EXPECT_EQ(m_kPresentation->PrevIndex(c.m_iFrom, 1), P::NO_PLAYER) << c.m_iFrom;
+        EXPECT_EQ(m_kPresentation->NextIndex(c.m_iFrom, 2), P::NO_PLAYER) << c.m_iFrom;
+    }
+    m_kPresentation->SetPlayers({});
+    EXPECT_EQ(m_kPresentation->NextIndex(P::NO_PLAYER, 0), P::NO_PLAYER);
+    EXPECT_EQ(m_kPresentation->PrevIndex(P::NO_PLAYER, 0), P::NO_PLAYER);
+}
+
+TEST_F(PresentationSwitchTest, AOnePlayerSquadFillsTheThreeSlotsWithHimAndNoMatchOnlyWarns)
+{
+    Attach();
+    EXPECT_FALSE(m_kPresentation->Present(1));
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::WARNING, m_uSequence),
+                            "Called the presentation with filter value = 1, but there are no matching players."),
+              1u);
+    EXPECT_FALSE(m_kPresentation->IsSlideShowOn());
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), P::NO_PLAYER);
+
+    m_kPresentation->SetPlayers({m_kPresentation->GetPlayers()[0]});
+    ASSERT_TRUE(m_kPresentation->Present(0));
+    for (u32 slot = 0; slot < P::CACHE_SLOTS; ++slot) {
+        EXPECT_EQ(m_kPresentation->GetCachedIndex(slot), 0) << slot;
+        EXPECT_NE(m_kPresentation->GetCachedScene(slot), nullptr) << slot;
+    }
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_SWITCH_IMMEDIATE);
+    Step(0.0f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    EXPECT_TRUE(m_kPresentation->IsCurrentSceneEntered());
+    EXPECT_TRUE(m_kPresentation->IsSlideShowOn());
+    // Next and previous are the same player: nothing switches.
+    m_kPresentation->ShowNext();
+    m_kPresentation->ShowPrevious();
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReusesTwoScenes)
+{
+    Attach();
+    ASSERT_TRUE(m_kPresentation->Present(0));
+    Step(0.0f);
+    ASSERT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    ZrScene* first = m_kPresentation->GetCachedScene(P::CACHE_CURRENT);
+    ZrScene* second = m_kPresentation->GetCachedScene(P::CACHE_NEXT);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    m_kPresentation->ShowNext();
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_SWITCH_ANIMATED);
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1);
+    EXPECT_EQ(m_kPresentation->GetCachedScene(P::CACHE_PREVIOUS), first);
+    EXPECT_EQ(m_kPresentation->GetCachedScene(P::CACHE_CURRENT), second);
+    EXPECT_EQ(m_kPresentation->GetCachedIndex(P::CACHE_NEXT), 2);
+    m_kPresentation->ShowNext();
+    m_kPresentation->ShowPrevious();
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1) << "ignored before the transition starts";
+
+    // The effect and the crossfade of the backgrounds end as they start: the transition is over at the next step.
+    Step(0.0f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
+    EXPECT_EQ(m_kPresentation->GetPendingParts(), 0);
+    EXPECT_EQ(m_kPresentation->GetTransitionEffect()->GetStartCount(), 1u);
+    EXPECT_NE(m_kPresentation->GetOldScene(), nullptr);
+    m_kPresentation->ShowNext();
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1) << "ignored while the transition runs";
+    Step(0.0f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    EXPECT_EQ(m_kPresentation->GetOldScene(), nullptr);
+    EXPECT_TRUE(m_kPresentation->IsCurrentSceneEntered());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(PresentationSwitchTest, TheSlideShowMovesOnItsClockAndTheEventsTurnItOff)
+{
+    Attach();
+    ASSERT_TRUE(m_kPresentation->Present(0));
+    Step(0.0f);
+    Step(4.9f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    // The step that switches also starts the transition (its late part).
+    Step(0.2f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1);
+    Step(0.0f);
+    ASSERT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    EXPECT_EQ(m_kPresentation->GetSlideShowSeconds(), 0.0f) << "a switch starts the slide show's time again";
+
+    // The slide-show event with 0 stops it; the next-player event moves at once.
+    ZrEventMessage off(&g_kEventGamePresentationSlideShow, nullptr);
+    off.SetParameter(0);
+    ZrEventsManager::Instance()->PostMessage(off);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePresentationNextPlayer, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_FALSE(m_kPresentation->IsSlideShowOn());
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 2);
+    Step(0.0f);
+    Step(0.0f);
+    Step(10.0f);
+    EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 2) << "no slide show";
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
 }

@@ -100,7 +100,7 @@ void ZrMainMenuTestScreen::SetUpJob()
         SetState(FAILED);
         return;
     }
-    if (!app->ReloadDatabases()) {
+    if (!app->TakeUnusedDatabases() && !app->ReloadDatabases()) {
         ZR_LOG_ERROR("%s", "The main menu cannot reload the game databases\n");
         SetState(FAILED);
         return;
@@ -202,6 +202,8 @@ bool ZrMainMenuTestScreen::LaunchNewCareer(const ZrMainMenuNewGameParameters& pa
     }
     if (!app->TakeUserSquad(parameters.m_kTeam))
         return false;
+    // The rows below change: a later menu loads the databases again.
+    app->TakeUnusedDatabases();
     using S = ZrSquadsDataTable;
     const u32 squad = parameters.m_kTeam.m_uRecord;
     S::SetCoachName(squad, parameters.m_strSpareName);

@@ -14,6 +14,7 @@
 #include "game/app/ZrBtvApp.h"
 #include "game/flow/ZrGuiMainMenuManager.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
@@ -169,20 +170,59 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(ZrMainMenuTestScreenTest, TheMenuAfterALoadTakesThoseDatabasesAndLaterMenusLoadThemAgain)
+{
+    // A mark in memory tells a reload apart: loading from the files wipes it.
+    const auto mark = [] { ZrSquadsDataTable::SetCoachName(MenuFirstSquad().m_uRecord, ZrString16(u"Mark")); };
+    const auto marked = [] { return MenuNarrow(ZrSquadsDataTable::GetCoachName(MenuFirstSquad().m_uRecord)) == "Mark"; };
+    ASSERT_TRUE(m_pApp->ReloadDatabases());
+    mark();
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    EXPECT_TRUE(marked()) << "the menu right after a load does not load again";
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    mark();
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    EXPECT_FALSE(marked()) << "a later menu loads the databases";
+
+    // A new career changes the rows: the menu after it loads again.
+    ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", false);
+    ZrMainMenuNewGameParameters parameters;
+    ASSERT_TRUE(parameters.SetFromSquad(MenuFirstSquad()));
+    EXPECT_TRUE(ZrMainMenuTestScreen::LaunchNewCareer(parameters));
+    EXPECT_FALSE(m_pApp->TakeUnusedDatabases());
+    EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(ZrMainMenuTestScreenTest, TheSeedChoosesTheSceneOnlyBeforeTheScreenLoads)
 {
+    // Only the training pitch brings its own camera settings, which turn the context zoom on.
     const struct
     {
         i32 m_iSeed;
         u32 m_uIndex;
         const char* m_pFile;
-    } cases[] = {{0, 0, "Background_Stadium"}, {1, 1, "Background_TrainingPitch"}, {5, 2, "Background_Office"}};
+        bool m_bContextZoom;
+    } cases[] = {{0, 0, "Background_Stadium", false},
+                 {1, 1, "Background_TrainingPitch", true},
+                 {5, 2, "Background_Office", false}};
     for (const auto& c : cases) {
         ASSERT_EQ(LoadScreen(c.m_iSeed), ZrScreen::LOADED) << c.m_iSeed;
         ZrGuiMainMenuManager* menu = m_kScreen->GetMainMenuManager();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->GetBackgroundSceneIndex(), c.m_uIndex) << c.m_iSeed;
         EXPECT_NE(MenuNarrow(menu->GetBackgroundScene()->m_strFileName).find(c.m_pFile), std::string::npos) << c.m_iSeed;
+        // The orbit camera circles the scene's point with its speed, start angle and distance.
+        const ZrGuiMainMenuManager::BackgroundScene& scene = *menu->GetBackgroundScene();
+        const ZrAutoOrbitCameraController* orbit = menu->GetOrbitCameraController();
+        ASSERT_NE(orbit, nullptr);
+        EXPECT_EQ(orbit->GetFocalPoint().m_fX, scene.m_kCameraPos.m_fX) << c.m_iSeed;
+        EXPECT_EQ(orbit->GetFocalPoint().m_fY, scene.m_kCameraPos.m_fY) << c.m_iSeed;
+        EXPECT_EQ(orbit->GetRotationSpeed(), scene.m_fCameraRotSpeed) << c.m_iSeed;
+        EXPECT_EQ(orbit->GetZRotation(), scene.m_fCameraStartRot) << c.m_iSeed;
+        EXPECT_EQ(orbit->GetZoomDistance(), scene.m_fCameraZoomDistance) << c.m_iSeed;
+        EXPECT_EQ(orbit->GetParameters().m_bContextZoomEnabled, c.m_bContextZoom) << c.m_iSeed;
+        EXPECT_EQ(orbit->GetParameters().m_fMinZoomDistance, 8.0f) << c.m_iSeed;
+        EXPECT_TRUE(orbit->GetParameters().m_bNoTranslationOutsideWindow) << c.m_iSeed;
         m_kScreen->SetBackgroundSceneSeed(c.m_iSeed + 1);
         EXPECT_EQ(menu->GetBackgroundSceneIndex(), c.m_uIndex) << "a seed after loading changes nothing";
         EXPECT_EQ(menu->GetRandomSeed(), u32(c.m_iSeed));
