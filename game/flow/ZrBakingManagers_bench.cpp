@@ -34,7 +34,8 @@ struct PortraitBench
             ZrSystem::Start(options);
         }
         ZrTextureManager::Create();
-        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        // The benchmarks have no test framework to assert with: the loader logs a failure.
+        ZrTestLoadGameDatabases(BTV_GAMEDATA_BUILD_DIR);
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "btv_portrait_bench";
         std::filesystem::remove_all(folder);
         ZrString16 text;
