@@ -151,4 +151,14 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrCrossfadeEffect = 0x01F0,
     // The club-world vehicle's AI (the game module's registration gives it 208).
     CLASS_INDEX_ZrVehicleAiComponent = 208,
+    // The club grounds' highlighted people, the icons over people, the interface
+    // and match cameras, the match's players and ball.
+    CLASS_INDEX_ZrAiAgentEntityHighlightedManager = 0x01E8,
+    CLASS_INDEX_ZrPlayerIconEntity = 0x01E9,
+    CLASS_INDEX_ZrInterpolationCameraController = 0x01EA,
+    CLASS_INDEX_ZrTargetObjectInterpolationCameraController = 0x01EB,
+    CLASS_INDEX_ZrInterfaceObserverCameraController = 0x01EC,
+    CLASS_INDEX_ZrSlowMotionModeCameraController = 0x01ED,
+    CLASS_INDEX_ZrPlayerEntity = 0x01EE,
+    CLASS_INDEX_ZrBallEntity = 0x01EF,
 };

@@ -1,9 +1,13 @@
 // ZrMatchActivity: the activity of a 3D match, attached to the stadium level: its state code and the one before, the
 // period and clock, the two teams' scores and the flags the match screen reads. No players, ball or officials run in
-// it yet: this is what the screens ask of it, and the states keep the rule of allowed changes.
+// it yet (the teams' player lists and the ball stay empty): this is what the screens ask of it, and the states keep the rule of allowed changes.
 #pragma once
 
+#include "core/ZrRefPtr.h"
+#include "match/ZrPlayerEntity.h"
 #include "scene/ZrActivity.h"
+
+#include <vector>
 
 class ZrMatchActivity : public ZrActivity
 {
@@ -32,6 +36,8 @@ public:
         u32 m_uScore = 0;
         u32 m_uShootoutGoals = 0;
         bool m_bUser = false;
+        // In team order; empty until the match's agents put the players on the pitch.
+        std::vector<ZrRefPtr<ZrPlayerEntity>> m_kPlayers;
     };
 
     ZrMatchActivity();
@@ -53,6 +59,9 @@ public:
     Team& GetTeam(u32 side) { return m_akTeams[side & 1]; }
     const Team& GetTeam(u32 side) const { return m_akTeams[side & 1]; }
     void ResetScores();
+    // Null until the match's agents put the ball on the pitch.
+    ZrBallEntity* GetBall() const { return m_kBall.Get(); }
+    void SetBall(ZrBallEntity* ball) { m_kBall = ball; }
 
     // Kick-off reset: code 0, ball on the spot, teams reset.
     void ResetForKickOff();
@@ -82,4 +91,5 @@ private:
     u32 m_uPeriod = 0;
     u32 m_uMatchTime = 0;
     Team m_akTeams[2];
+    ZrRefPtr<ZrBallEntity> m_kBall;
 };

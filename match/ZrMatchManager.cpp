@@ -65,6 +65,21 @@ ZrMatchActivity* ZrMatchManager::GetMatchActivity(u32 index) const
     return index < INSTANCE_COUNT ? m_akInstances[index].m_kActivity.Get() : nullptr;
 }
 
+ZrPlayerEntity* ZrMatchManager::GetPlayer(u32 index, u32 team, u32 n) const
+{
+    ZrMatchActivity* activity = GetMatchActivity(index);
+    if (!activity || team > 1)
+        return nullptr;
+    const std::vector<ZrRefPtr<ZrPlayerEntity>>& players = activity->GetTeam(team).m_kPlayers;
+    return n < players.size() ? players[n].Get() : nullptr;
+}
+
+ZrBallEntity* ZrMatchManager::GetBall(u32 index) const
+{
+    ZrMatchActivity* activity = GetMatchActivity(index);
+    return activity ? activity->GetBall() : nullptr;
+}
+
 bool ZrMatchManager::IsInstanceSetUp(u32 index) const
 {
     return index < INSTANCE_COUNT && m_akInstances[index].m_kSetup && m_akInstances[index].m_kActivity;

@@ -11,7 +11,9 @@
 
 class ZrEventMessage;
 class ZrLevel;
+class ZrBallEntity;
 class ZrMatchActivity;
+class ZrPlayerEntity;
 
 class ZrMatchManager : public ZrComponent
 {
@@ -55,6 +57,9 @@ public:
 
     MatchInstance* GetInstance(u32 index) { return index < INSTANCE_COUNT ? &m_akInstances[index] : nullptr; }
     ZrMatchActivity* GetMatchActivity(u32 index) const;
+    // Player n of team t (0 home, 1 away) and the ball of an instance; null where the instance has none.
+    ZrPlayerEntity* GetPlayer(u32 index, u32 team, u32 n) const;
+    ZrBallEntity* GetBall(u32 index) const;
     bool IsInstanceRunning(u32 index) const { return index < INSTANCE_COUNT && m_akInstances[index].m_bRunning; }
     // Number of days this manager ended.
     u32 GetEndedDays() const { return m_uEndedDays; }

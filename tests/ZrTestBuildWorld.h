@@ -15,8 +15,9 @@ inline ZrPath ZrTestUtf8Path(const std::string& path)
     return ZrPath(text);
 }
 
-// folder: the build's gamedata folder, whose "DB" holds the images.
-inline void ZrTestLoadBuildWorld(const std::string& folder)
+// folder: a gamedata folder whose "DB" holds the main, formations and training images; false at the first image
+// that does not load (its reader logs why). Also for the benchmarks, which have no test framework to assert with.
+inline bool ZrTestLoadGameDatabases(const std::string& folder)
 {
     const struct
     {
@@ -26,6 +27,13 @@ inline void ZrTestLoadBuildWorld(const std::string& folder)
                   {ZrGameApplication::DATABASE_FORMATIONS, "/DB/FormationsSettings.zrdb"},
                   {ZrGameApplication::DATABASE_TRAINING, "/DB/Training.zrdb"}};
     for (const auto& image : images)
-        ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(image.m_eDatabase, ZrTestUtf8Path(folder + image.m_pFile)))
-            << image.m_pFile;
+        if (!ZrGameApplication::LoadDatabaseFile(image.m_eDatabase, ZrTestUtf8Path(folder + image.m_pFile)))
+            return false;
+    return true;
+}
+
+// folder: the build's gamedata folder, whose "DB" holds the images.
+inline void ZrTestLoadBuildWorld(const std::string& folder)
+{
+    ASSERT_TRUE(ZrTestLoadGameDatabases(folder)) << folder;
 }

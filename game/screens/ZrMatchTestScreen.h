@@ -222,6 +222,9 @@ public:
     // The settings group of a line-up player: home or away, by the line of his role; NO_SKILL_GROUP for none.
     static constexpr u32 NO_SKILL_GROUP = 0xFFFFFFFFu;
     static u32 GetSkillGroup(bool home, u32 role);
+    static constexpr u32 SELECTED_PLAYER_SKILL_GROUP = 0;
+    // The entity a follow key names: player 0 of a team or the ball, of instance 0 or the small instance 1.
+    ZrEntity* GetFollowKeyEntity(u32 key) const;
 
     //-------------------------------------------------------------------------
     // State

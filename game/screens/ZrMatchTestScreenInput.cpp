@@ -12,6 +12,7 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrPlayerEntity.h"
 #include "screens/match/ZrMatchCameraManager.h"
 
 namespace
@@ -98,8 +99,7 @@ void ZrMatchTestScreen::HandleTriggers(u64 pressed)
             ToggleTacticsDebug();
             break;
         default:
-            // Players and balls of the instances come with the match's agents: nothing to follow yet.
-            SetFollowedEntity(nullptr);
+            SetFollowedEntity(GetFollowKeyEntity(key));
             break;
         }
         break;
@@ -163,14 +163,39 @@ void ZrMatchTestScreen::ToggleFreeCamera()
         m_pkMatchCameraManager->ToggleFreeCamera();
 }
 
+ZrEntity* ZrMatchTestScreen::GetFollowKeyEntity(u32 key) const
+{
+    if (!m_kMatchManager)
+        return nullptr;
+    switch (key) {
+    case TRIGGER_FOLLOW_SMALL_PLAYER_H:
+        return m_kMatchManager->GetPlayer(1, 0, 0);
+    case TRIGGER_FOLLOW_SMALL_BALL:
+        return m_kMatchManager->GetBall(1);
+    case TRIGGER_FOLLOW_SMALL_PLAYER_A:
+        return m_kMatchManager->GetPlayer(1, 1, 0);
+    case TRIGGER_FOLLOW_PLAYER_H:
+        return m_kMatchManager->GetPlayer(0, 0, 0);
+    case TRIGGER_FOLLOW_BALL:
+        return m_kMatchManager->GetBall(0);
+    case TRIGGER_FOLLOW_PLAYER_A:
+        return m_kMatchManager->GetPlayer(0, 1, 0);
+    default:
+        return nullptr;
+    }
+}
+
 void ZrMatchTestScreen::FollowNextPlayer(i32 step)
 {
-    // The followables hold no player or ball entity until the match's agents land: a full turn finds none.
+    // Buildings are not excluded: the club grounds' building entity has no class here yet.
     ZrEntity* first = nullptr;
     for (u32 calls = 0; calls < 1001; ++calls) {
         ZrEntity* entity = FollowNextEntity(step, nullptr, nullptr);
         if (!entity || entity == first)
             break;
+        const ZrRttiGenericClass* type = entity->GetRtti();
+        if (type == ZrPlayerEntity::GetStaticRtti() || type == ZrBallEntity::GetStaticRtti())
+            return;
         if (!first)
             first = entity;
     }
@@ -192,7 +217,13 @@ void ZrMatchTestScreen::ToggleTacticsDebug()
 
 void ZrMatchTestScreen::ToggleDribblingDirections()
 {
-    // Every player's dribbling-directions flag flips once the match's players run.
+    ZrMatchActivity* activity = m_kMatchManager ? m_kMatchManager->GetMatchActivity(0) : nullptr;
+    if (!activity)
+        return;
+    for (u32 team = 0; team < 2; ++team)
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(team).m_kPlayers)
+            if (player)
+                player->SetDribblingDirectionsShown(!player->IsDribblingDirectionsShown());
 }
 
 void ZrMatchTestScreen::ApplySkillSettings(u32 group, f32 (&skills)[16])
@@ -217,6 +248,23 @@ u32 ZrMatchTestScreen::GetSkillGroup(bool home, u32 role)
 
 void ZrMatchTestScreen::ApplyPlayerSkillsFromSettings()
 {
-    // The followed player's or every line-up player's match skills take the groups' settings
-    // (ApplySkillSettings with GetSkillGroup) once the match's players run.
+    if (ZrPlayerEntity* followed = ZrPlayerEntity::DynamicCast(GetFollowedEntity())) {
+        ApplySkillSettings(SELECTED_PLAYER_SKILL_GROUP, followed->GetMatchSkills());
+        followed->RefreshAnimation();
+        return;
+    }
+    ZrMatchActivity* activity = m_kMatchManager ? m_kMatchManager->GetMatchActivity(0) : nullptr;
+    if (!activity)
+        return;
+    for (u32 team = 0; team < 2; ++team) {
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(team).m_kPlayers) {
+            if (!player)
+                continue;
+            // The role tests by the line of the role: goalkeeper, defence, midfield, attack.
+            const u32 group = GetSkillGroup(team == 0, player->GetRole());
+            if (group != NO_SKILL_GROUP)
+                ApplySkillSettings(group, player->GetMatchSkills());
+            player->RefreshAnimation();
+        }
+    }
 }

@@ -23,6 +23,8 @@
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrAiAgentEntityHighlightedManager.h"
+#include "game/presentation/ZrSlowMotionModeCameraController.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "match/ZrMatchActivity.h"
@@ -140,8 +142,12 @@ void ZrMatchTestScreen::RunLoadJob()
     if (!LoadGoalMovie())
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
     CreateMatchManagersAndInterfaces();
-    // The highlight effect controller, the highlighted agents and the slow-motion camera join with their classes.
+    // The highlight effect controller joins with its class.
     level->AttachComponent(ZrRefPtr<ZrPlayersProximityToCursorManager>(new ZrPlayersProximityToCursorManager()).Get());
+    level->AttachComponent(ZrRefPtr<ZrAiAgentEntityHighlightedManager>(new ZrAiAgentEntityHighlightedManager()).Get());
+    // A stadium without a camera (headless test levels) takes no camera controller.
+    if (level->GetActiveCamera())
+        AddCameraController(ZrRefPtr<ZrSlowMotionModeCameraController>(new ZrSlowMotionModeCameraController()).Get());
 }
 
 bool ZrMatchTestScreen::PrepareMatchLevel()

@@ -5,19 +5,15 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
-#include "data/ZrFormationInformation.h"
-#include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
-#include "io/ZrFileSystem.h"
-#include "platform/ZrPlatformProcess.h"
+#include "tests/ZrTestHeadlessRun.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace
@@ -26,40 +22,17 @@ constexpr u32 MATCH_DAYS = 20;
 const std::string kBenchWorld = std::string(BTV_BENCH_SCRATCH_DIR) + "/gamedata";
 const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
 
-ZrPath Utf8Path(const std::string& path)
-{
-    ZrString16 text;
-    text.FromUtf8(path.c_str());
-    return ZrPath(text);
-}
-
 // The system once, its saves in a scratch home; then a fresh world with its season and the user's matches.
 bool StartWorld(std::unique_ptr<ZrTestProviderScope>* providers, std::vector<u32>* matches)
 {
     if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
-        const std::filesystem::path home = std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "match_bench_home";
-        std::filesystem::create_directories(home);
-        ZrPlatformSetEnvironment("HOME", home.c_str());
-        ZrPlatformSetEnvironment("XDG_DATA_HOME", (home / "data").c_str());
-        ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
-        ZrStartOptions options;
-        options.m_pRootModule = GetApplicationModule();
-        ZrSystem::Start(options);
-        ZrTestLoadSimulationConfig(kBenchData);
-        ZrGomapSchedulesLibrary::Get().Load(Utf8Path(kBenchData + "/Scripts/Gameplay/Schedules"));
-        ZrFileSystem::SetCurrentDir(Utf8Path(kBenchData), true);
-        ZrFormationInformation::Instance()->Parse();
+        ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "match_bench_home", kBenchData);
         ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
         ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
     }
     ZrRandomizer::SeedAll();
-    for (const char* image : {"/DB/Main.zrdb", "/DB/FormationsSettings.zrdb", "/DB/Training.zrdb"}) {
-        const ZrGameApplication::EDatabase database = image[4] == 'M'   ? ZrGameApplication::DATABASE_MAIN
-                                                      : image[4] == 'F' ? ZrGameApplication::DATABASE_FORMATIONS
-                                                                        : ZrGameApplication::DATABASE_TRAINING;
-        if (!ZrGameApplication::LoadDatabaseFile(database, Utf8Path(kBenchWorld + image)))
-            return false;
-    }
+    if (!ZrTestLoadGameDatabases(kBenchWorld))
+        return false;
     providers->reset();
     *providers = std::make_unique<ZrTestProviderScope>();
     (*providers)->m_pGame->m_kDate = ZrDate(2013, 7, 1, 10, 0);

@@ -2,6 +2,7 @@
 // screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
 // settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
 #include "ai/ZrDirector.h"
+#include "app/ZrCamera.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrGameTimer.h"
@@ -33,13 +34,16 @@
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrMatchCameraManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
@@ -698,6 +702,101 @@ TEST_F(MatchScreenTest, KeysOfOneStep)
     }
 }
 
+namespace
+{
+// A player of a side with a role, in the activity's team; his scene object holds his place.
+ZrPlayerEntity* AddPlayer(ZrMatchActivity* activity, u32 team, u32 role)
+{
+    ZrStartSceneForTests();
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_TRUE(player->SetSceneObject(object.Get()));
+    player->SetTeam(team);
+    player->SetRole(role);
+    for (f32& skill : player->GetMatchSkills())
+        skill = 0.2f;
+    activity->GetTeam(team).m_kPlayers.push_back(player);
+    return player.Get();
+}
+} // namespace
+
+TEST_F(MatchScreenTest, PlayerKeysFollowTheInstancesPlayersAndBallAndWriteTheirSkills)
+{
+    using S = ZrMatchTestScreen;
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+    ZrPlayerEntity* homeKeeper = AddPlayer(screen->m_kActivity.Get(), 0, ZrFormationData::ROLE_GOALKEEPER);
+    ZrPlayerEntity* homeStriker = AddPlayer(screen->m_kActivity.Get(), 0, ZrFormationData::ROLE_STRIKER);
+    ZrPlayerEntity* awayKeeper = AddPlayer(screen->m_kActivity.Get(), 1, ZrFormationData::ROLE_GOALKEEPER);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    screen->m_kActivity->SetBall(ball.Get());
+
+    // Player 0 of a side or the ball of instance 0; the small instance 1 has none, so nothing is followed.
+    const struct
+    {
+        u32 m_uTrigger;
+        ZrEntity* m_pExpected;
+    } follows[] = {{S::TRIGGER_FOLLOW_PLAYER_H, homeKeeper}, {S::TRIGGER_FOLLOW_PLAYER_A, awayKeeper},
+                   {S::TRIGGER_FOLLOW_BALL, ball.Get()},      {S::TRIGGER_FOLLOW_SMALL_PLAYER_H, nullptr},
+                   {S::TRIGGER_FOLLOW_SMALL_BALL, nullptr},   {S::TRIGGER_FOLLOW_SMALL_PLAYER_A, nullptr}};
+    for (const auto& f : follows) {
+        screen->HandleTriggers(S::TriggerBit(f.m_uTrigger));
+        EXPECT_EQ(screen->GetFollowedEntity(), f.m_pExpected) << f.m_uTrigger;
+    }
+
+    // The next player skips other followables; none at all warns once.
+    ZrRefPtr<ZrEntity> coach(new ZrEntity());
+    screen->AddFollowableEntity(coach.Get(), false);
+    screen->AddFollowableEntity(homeStriker, false);
+    screen->SetFollowedEntity(coach.Get());
+    const char* warning = "Cannot find a followable player/ball entity";
+    u32 before = ZrTestCountLog(ZrLogger::WARNING, warning);
+    screen->HandleTriggers(S::TriggerBit(S::TRIGGER_FOLLOW_NEXT_PLAYER));
+    EXPECT_EQ(screen->GetFollowedEntity(), homeStriker);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, warning), before);
+    {
+        // A screen whose only followable is the coach.
+        ZrRefPtr<BareMatchScreen> other(new BareMatchScreen(false));
+        other->AddFollowableEntity(coach.Get(), false);
+        other->SetFollowedEntity(coach.Get());
+        other->FollowNextPlayer(1);
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, warning) - before, 1u);
+        EXPECT_EQ(other->GetFollowedEntity(), coach.Get());
+        other->SetFollowedEntity(nullptr);
+        other->RemoveFollowableEntity(coach.Get());
+    }
+
+    // The home goalkeepers' setting reaches only them; -1 changes nothing; each player's animation is refreshed.
+    const char* key = "ZR_MATCHTESTSCREEN_MATCH_TEAM_HOME_GK_HANDLING";
+    screen->SetFollowedEntity(nullptr);
+    for (f32 setting : {-1.0f, 0.5f}) {
+        ASSERT_TRUE(ZrSettings::SetFloat(key, ZrSettings::RIGHTS_CONFIG, setting));
+        screen->HandleTriggers(S::TriggerBit(S::TRIGGER_MODIFY_PLAYER_STATS_FROM_XML));
+    }
+    EXPECT_FLOAT_EQ(homeKeeper->GetMatchSkills()[10], 0.5f);
+    EXPECT_FLOAT_EQ(homeStriker->GetMatchSkills()[10], 0.2f);
+    EXPECT_FLOAT_EQ(awayKeeper->GetMatchSkills()[10], 0.2f);
+    EXPECT_EQ(awayKeeper->GetAnimationRefreshes(), 2u);
+    ZrSettings::SetFloat(key, ZrSettings::RIGHTS_CONFIG, -1.0f);
+    // A followed player takes the selected player's settings, the others stay.
+    const char* speed = "ZR_MATCHTESTSCREEN_MATCH_TEAM_SELECTED_SPEED";
+    ASSERT_TRUE(ZrSettings::SetFloat(speed, ZrSettings::RIGHTS_CONFIG, 1.0f));
+    screen->SetFollowedEntity(homeStriker);
+    screen->HandleTriggers(S::TriggerBit(S::TRIGGER_MODIFY_PLAYER_STATS_FROM_XML));
+    EXPECT_FLOAT_EQ(homeStriker->GetMatchSkills()[1], 1.0f);
+    EXPECT_FLOAT_EQ(homeKeeper->GetMatchSkills()[1], 0.2f);
+    EXPECT_EQ(homeKeeper->GetAnimationRefreshes(), 2u);
+    ZrSettings::SetFloat(speed, ZrSettings::RIGHTS_CONFIG, -1.0f);
+
+    // The dribbling directions flip for every player of both sides.
+    screen->HandleTriggers(S::TriggerBit(S::TRIGGER_SHOW_DRIBBLING_DIRECTIONS));
+    for (ZrPlayerEntity* player : {homeKeeper, homeStriker, awayKeeper})
+        EXPECT_TRUE(player->IsDribblingDirectionsShown());
+    screen->SetFollowedEntity(nullptr);
+    screen->RemoveFollowableEntity(coach.Get());
+}
+
 TEST(MatchScreenSkills, SettingsInsideZeroToOneReplaceTheirSkill)
 {
     const char* speed = ZrGameScreensVocabulary::GetSkillKey(0, 15);
@@ -875,4 +974,48 @@ TEST(PlayersProximityToCursor, DistancesThresholdAndOrder)
     EXPECT_FALSE(order[1].m_bTeam);
     EXPECT_EQ(order[2].m_pPlayer, &kB);
     EXPECT_FLOAT_EQ(order[1].m_fDistanceSquared, order[2].m_fDistanceSquared);
+}
+
+TEST(PlayersProximityToCursor, EachFrameMeasuresThePlayersOnThePitchWhileTheBallIsInPlay)
+{
+    ZrTestStartSceneFramework();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchActivity> activity(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    EnFrustum frustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 500.0f, false);
+    camera->SetFrustum(frustum);
+    camera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    camera->LookAt(ZrVec3(0.0f, 10.0f, 0.0f));
+    level->SetActiveCamera(camera.Get());
+    ZrRefPtr<ZrPlayersProximityToCursorManager> proximity(new ZrPlayersProximityToCursorManager());
+    ASSERT_TRUE(level->AttachComponent(proximity.Get()));
+    proximity->SetScreenSize(1920.0f, 1080.0f);
+    proximity->SetMouseOverride(960.0f, 540.0f);
+
+    ZrPlayerEntity* home = AddPlayer(activity.Get(), 0, ZrFormationData::ROLE_STRIKER);
+    ZrPlayerEntity* away = AddPlayer(activity.Get(), 1, ZrFormationData::ROLE_GOALKEEPER);
+    ZrPlayerEntity* benched = AddPlayer(activity.Get(), 1, ZrFormationData::ROLE_STRIKER);
+    home->SetTranslation(ZrVec3(1.0f, 10.0f, 0.0f));
+    away->SetTranslation(ZrVec3(0.0f, 10.0f, 0.0f));
+    benched->SetTranslation(ZrVec3(0.0f, 10.0f, 0.0f));
+    benched->SetMatchState(4);
+
+    ZrUpdateContext context;
+    // The ball out of play: the list stays empty.
+    proximity->Update(context);
+    EXPECT_TRUE(proximity->GetPlayersByDistance().empty());
+    activity->m_bBallInPlay = true;
+    proximity->Update(context);
+    const std::vector<ZrPlayersProximityToCursorManager::Entry>& order = proximity->GetPlayersByDistance();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0].m_pPlayer, away);
+    EXPECT_TRUE(order[0].m_bTeam);
+    EXPECT_EQ(order[1].m_pPlayer, home);
+    EXPECT_TRUE(proximity->IsPlayerNearCursor());
+    level->SetActiveCamera(nullptr);
+    level->DetachAllComponents(false);
+    level->DetachAllActivities();
 }

@@ -1,6 +1,8 @@
 // ZrPlayersProximityToCursorManager: the frame's projection of the players, the threshold and the stable sort.
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 
+#include "app/ZrCamera.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "career/ZrGameClassIndex.h"
@@ -9,6 +11,7 @@
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnFrustum.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cfloat>
@@ -57,11 +60,43 @@ bool ZrPlayersProximityToCursorManager::ResetAndAttach()
     return ZrLevelComponent::OnTargetAttach();
 }
 
+void ZrPlayersProximityToCursorManager::SetMouseOverride(f32 x, f32 y)
+{
+    m_bMouseOverride = true;
+    m_fMouseX = x;
+    m_fMouseY = y;
+}
+
 void ZrPlayersProximityToCursorManager::Update(ZrUpdateContext&)
 {
     m_vPlayersByDistance.clear();
     m_bPlayerNearCursor = false;
-    // The match's players, the active camera and the mouse are measured once the players run on the pitch.
+    if (!m_pMatchActivity || !m_pMatchActivity->m_bBallInPlay)
+        return;
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    EnCamera* view = camera ? camera->GetEnCamera() : nullptr;
+    f32 mouseX = m_fMouseX, mouseY = m_fMouseY;
+    if (!m_bMouseOverride) {
+        ZrInputManager* input = ZrInputManager::Instance();
+        if (!input || !input->GetViewportSpaceCursorPos(&mouseX, &mouseY))
+            return;
+    }
+    if (!view)
+        return;
+    std::vector<Candidate> candidates;
+    for (u32 team = 0; team < 2; ++team) {
+        for (const ZrRefPtr<ZrPlayerEntity>& player : m_pMatchActivity->GetTeam(team).m_kPlayers) {
+            if (!player)
+                continue;
+            const ZrVec3 position = player->GetTranslation();
+            candidates.push_back(Candidate{player.Get(),
+                                           {position.m_fX, position.m_fY, position.m_fZ},
+                                           team == 1,
+                                           ZrPlayerEntity::IsPlayerOnPitch(player.Get())});
+        }
+    }
+    Measure(*view, mouseX, mouseY, candidates);
 }
 
 void ZrPlayersProximityToCursorManager::Measure(const EnCamera& camera, f32 mouseX, f32 mouseY,

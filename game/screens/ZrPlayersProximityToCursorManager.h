@@ -45,6 +45,9 @@ public:
     // One frame's measure: the candidates (first team, then second) projected by the camera and sorted.
     void Measure(const EnCamera& camera, f32 mouseX, f32 mouseY, const std::vector<Candidate>& candidates);
 
+    // The mouse in render pixels: the input manager's, or the one set here (headless runs and tests).
+    void SetMouseOverride(f32 x, f32 y);
+
     bool IsPlayerNearCursor() const { return m_bPlayerNearCursor; }
     const std::vector<Entry>& GetPlayersByDistance() const { return m_vPlayersByDistance; }
     f32 GetThresholdSquared() const { return m_fThresholdSquared; }
@@ -56,4 +59,7 @@ private:
     f32 m_fThresholdSquared = 0.0f;
     f32 m_fScreenWidth = 0.0f;
     f32 m_fScreenHeight = 0.0f;
+    bool m_bMouseOverride = false;
+    f32 m_fMouseX = 0.0f;
+    f32 m_fMouseY = 0.0f;
 };

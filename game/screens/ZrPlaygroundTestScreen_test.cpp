@@ -28,6 +28,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestHeadlessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -109,47 +110,11 @@ protected:
     std::vector<const ZrEventId*> m_kSeen;
 };
 
-// The application stepped headless: the switch machine, the loading screens, the screens' update, the events and
-// the level fades' render clicks.
-class StepApp : public ZrBtvApp
+// The application stepped headless, asked for its club-grounds screen.
+class StepApp : public ZrTestStepApp
 {
 public:
-    using ZrBtvApp::SubscribeHandlers;
-    // Drops the welcome's main-menu request: the machine idles without loading it.
-    void DropRequest()
-    {
-        m_kRequestedScreen = nullptr;
-        m_iSwitchCountdown = 0;
-        m_eSwitchState = SWITCH_STATE_IDLE;
-    }
-    void Frame(ZrUpdateContext& context)
-    {
-        context.SetRealTime(context.GetRealTime() + 0.04f);
-        context.SetUpdateTimeDelta(0.04f);
-        UpdateScreenSwitch();
-        UpdateLoadingScreens();
-        UpdateScreens(context);
-        for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
-            const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
-            auto* screen = entry.IsLive() ? static_cast<ZrPlaygroundTestScreen*>(entry.m_pObject) : nullptr;
-            ZrLevel* level = screen ? screen->GetLevel() : nullptr;
-            if (ZrScreenTransitionLevelComponent* fade = ZrScreenTransitionLevelComponent::FindInLevel(level))
-                fade->GetRenderClick()->PerformRendering(context.GetFrameId());
-        }
-        context.IncFrameId();
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    }
-    ZrPlaygroundTestScreen* GetPlayground() const
-    {
-        for (u32 i = 0; i < m_kScreens.GetMainCount(); ++i) {
-            const ZrPriorityCollection::Entry& entry = m_kScreens.GetMainEntry(i);
-            if (entry.IsLive() &&
-                ZrRttiClass::IsKindOf(entry.m_pObject->GetRtti(), ZrPlaygroundTestScreen::GetStaticRtti()))
-                return static_cast<ZrPlaygroundTestScreen*>(entry.m_pObject);
-        }
-        return nullptr;
-    }
+    ZrPlaygroundTestScreen* GetPlayground() const { return FindScreen<ZrPlaygroundTestScreen>(); }
 };
 } // namespace
 

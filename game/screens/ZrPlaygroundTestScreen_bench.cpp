@@ -1,0 +1,101 @@
+// ZrPlaygroundTestScreen benchmark (by hand): headless with a fixed time step, on the build's default world, a new
+// career whose 20 club-grounds days pass by the automatic skip through the application (each day loads the grounds
+// from the latest slot, ends and saves), against 20 loads and binds of the three game databases, the part of a day
+// no screen avoids. The goal: a day at most 4x the reference. The counter "load_share" is the share of a day spent
+// in frames that switch screens (the screen's load jobs run inline in them).
+#include "club/ZrGameEvents.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "gui/ZrGuiManager.h"
+#include "tests/ZrTestHeadlessRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace
+{
+constexpr u32 DAYS = 20;
+const std::string kBenchWorld = std::string(BTV_BENCH_SCRATCH_DIR) + "/gamedata";
+const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
+
+// The system once with the automatic skip on; then a fresh world.
+bool StartWorld()
+{
+    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
+        ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "playground_bench_home", kBenchData);
+        ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
+    }
+    ZrRandomizer::SeedAll();
+    ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+    return ZrTestLoadGameDatabases(kBenchWorld);
+}
+
+void CountDay(void* days, const ZrEventMessage&)
+{
+    ++*static_cast<u32*>(days);
+}
+
+void BM_PlaygroundDaysSkipped(benchmark::State& state)
+{
+    u32 frames = 0;
+    f64 switching = 0.0, total = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!StartWorld()) {
+            state.SkipWithError("the default world could not be loaded");
+            return;
+        }
+        ZrGuiManager::Create();
+        u32 days = 0;
+        ZrEventsManager::Instance()->Subscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{&days, &CountDay});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        auto* app = new ZrTestStepApp();
+        app->SubscribeHandlers(true);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ZrUpdateContext context;
+        app->Frame(context);
+        app->DropRequest();
+        state.ResumeTiming();
+        app->LaunchNewGame();
+        while (days < DAYS && frames < 100000 * (1 + u32(state.iterations()))) {
+            const bool busy = app->GetSwitchState() != ZrBtvApp::SWITCH_STATE_IDLE;
+            const std::clock_t start = std::clock();
+            app->Frame(context);
+            const f64 spent = f64(std::clock() - start) / CLOCKS_PER_SEC;
+            total += spent;
+            if (busy || app->GetSwitchState() != ZrBtvApp::SWITCH_STATE_IDLE)
+                switching += spent;
+            ++frames;
+        }
+        state.PauseTiming();
+        if (days < DAYS)
+            state.SkipWithError("the club-grounds days did not pass by themselves");
+        app->DetachAllScreens();
+        app->SubscribeHandlers(false);
+        ZrEventsManager::Instance()->Unsubscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{&days, &CountDay});
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        delete app;
+        ZrGuiManager::Destroy();
+        state.ResumeTiming();
+    }
+    state.counters["days"] = benchmark::Counter(f64(DAYS) * f64(state.iterations()));
+    state.counters["frames_per_day"] = f64(frames) / (f64(DAYS) * f64(state.iterations()));
+    state.counters["load_share"] = total > 0.0 ? switching / total : 0.0;
+}
+BENCHMARK(BM_PlaygroundDaysSkipped)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PlaygroundDatabasesReference(benchmark::State& state)
+{
+    StartWorld();
+    for (auto _ : state)
+        for (u32 i = 0; i < DAYS; ++i)
+            if (!ZrTestLoadGameDatabases(kBenchWorld)) {
+                state.SkipWithError("the default world could not be loaded");
+                return;
+            }
+    state.counters["days"] = benchmark::Counter(f64(DAYS) * f64(state.iterations()));
+}
+BENCHMARK(BM_PlaygroundDatabasesReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
