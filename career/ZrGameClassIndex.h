@@ -136,4 +136,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
+    // Days, levels and saves: the day type.
+    CLASS_INDEX_ZrPhaseDirector_DayType = 0x01E0,
+    CLASS_INDEX_ZrAudioDirector = 0x01E1,
+    CLASS_INDEX_ZrEntitySpawner = 0x01E2,
 };

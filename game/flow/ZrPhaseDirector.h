@@ -142,3 +142,5 @@ private:
     u32 m_uNextDaySpecificationIndex = 0;
     bool m_bSubscribed = false;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhaseDirector::DayType);
