@@ -33,8 +33,8 @@ constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 
-// The script methods, in registration order (the creating ones answer new objects, which scripts get with the
-// agents' script bindings).
+// The script methods, in registration order (the agent-creating ones answer objects nothing holds yet, which
+// scripts get with the agents' script bindings; a spawner is held by the director and the level).
 void BuildGameDirector(ZrRttiGenericClass* type)
 {
     using G = ZrGameDirector;
@@ -54,6 +54,7 @@ void BuildGameDirector(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<G, &G::GetPlaceOpenState>(type, "GetPlaceOpenState");
     ZrRttiRegisterMethod<G, &G::PlayerEntersBuilding>(type, "PlayerEntersBuilding");
     ZrRttiRegisterMethod<G, &G::PlayerExitsBuilding>(type, "PlayerExitsBuilding");
+    ZrRttiRegisterMethod<G, &G::CreateEntitySpawner>(type, "CreateEntitySpawner");
     ZrRttiRegisterMethod<G, &G::GetEntitySpawner>(type, "GetEntitySpawner");
     ZrRttiRegisterMethod<G, &G::PauseEntitySpawners>(type, "PauseEntitySpawners");
     ZrRttiRegisterMethod<G, &G::RemoveEntitySpawners>(type, "RemoveEntitySpawners");

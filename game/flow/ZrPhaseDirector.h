@@ -8,6 +8,7 @@
 #include "core/ZrDate.h"
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
+#include "rtti/ZrRttiGenericType.h"
 
 #include <map>
 #include <vector>

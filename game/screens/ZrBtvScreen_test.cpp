@@ -213,6 +213,8 @@ TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
         {ZrGameDirector::GetStaticRtti(), "SetPlaceOpenState"},
         {ZrGameDirector::GetStaticRtti(), "GetPlaceOpenState"},
         {ZrGameDirector::GetStaticRtti(), "PlayerExitsBuilding"},
+        {ZrGameDirector::GetStaticRtti(), "CreateEntitySpawner"},
+        {ZrGameDirector::GetStaticRtti(), "PauseEntitySpawners"},
     };
     for (const auto& r : rows)
         EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)

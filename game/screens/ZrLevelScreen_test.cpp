@@ -29,6 +29,17 @@ ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
     return entity;
 }
 
+// A 1280 x 720 renderer configuration.
+ZrRefPtr<ZrRendererConfigWin32> WideConfig()
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 1280;
+    config->m_uHeight = 720;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    return config;
+}
+
 // A screen with a loaded level and an active camera.
 class LevelScreenTest : public testing::Test
 {
@@ -143,11 +154,7 @@ TEST_F(LevelScreenTest, CameraControllersJoinAndTakeTurnsOnTheActiveCamera)
 
 TEST_F(LevelScreenTest, ThePerspectiveKeepsItsVerticalFieldOfViewThroughAChangeOfWindowShape)
 {
-    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
-    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-    config->m_uWidth = 1280;
-    config->m_uHeight = 720;
-    config->m_fAspectRatio = 16.0f / 9.0f;
+    ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     ASSERT_TRUE(m_kScreen->Activate());
     const f32 halfHeight = std::tan(34.5f * 3.1415927f / 180.0f * 0.5f);
@@ -175,11 +182,7 @@ TEST_F(LevelScreenTest, ThePerspectiveKeepsItsVerticalFieldOfViewThroughAChangeO
 // (marked changed only when it changes) and to the world-space movies; the unload takes it back from both.
 TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera)
 {
-    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
-    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-    config->m_uWidth = 1280;
-    config->m_uHeight = 720;
-    config->m_fAspectRatio = 16.0f / 9.0f;
+    ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     const bool madeAudio = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
     const bool madeFlash = !ZrFlashManager::Get() && ZrFlashManager::Create();
