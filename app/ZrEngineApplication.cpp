@@ -250,6 +250,18 @@ void ZrEngineApplication::SetTimeScale(f32 scale)
         static_cast<ZrScreen*>(m_kScreens.GetMainEntry(i).m_pObject)->OnTimeScaleChanged(scale);
 }
 
+void ZrEngineApplication::ToggleInterfaceRendering()
+{
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    ZrRenderPass* hud = renderer ? renderer->GetRenderPass(ZrRendererManager::PASS_HUD) : nullptr;
+    if (!hud)
+        return;
+    const bool enabled = !hud->IsEnabled();
+    hud->SetEnabled(enabled);
+    if (ZrRenderPass* unfiltered = renderer->GetRenderPass(ZrRendererManager::PASS_UNFILTERED))
+        unfiltered->SetEnabled(enabled);
+}
+
 void ZrEngineApplication::ChangeTimeScale(f32 amount)
 {
     const f32 minimum = s_fTimeMultiplierMin;

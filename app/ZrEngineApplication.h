@@ -48,6 +48,9 @@ public:
     // Adds amount, snaps to the multiples of the smallest scale and keeps the result between the smallest and the
     // largest scale.
     void ChangeTimeScale(f32 amount);
+    // The interface passes (HUD and unfiltered) both take the opposite of the HUD pass's enabled flag; nothing
+    // without a renderer.
+    static void ToggleInterfaceRendering();
     // The triggers that raise, lower and reset the scale; the input layer reports them.
     enum ETimeMultiplierTrigger : u32
     {

@@ -161,4 +161,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrSlowMotionModeCameraController = 0x01ED,
     CLASS_INDEX_ZrPlayerEntity = 0x01EE,
     CLASS_INDEX_ZrBallEntity = 0x01EF,
+    // Days, levels and saves: the day type.
+    CLASS_INDEX_ZrPhaseDirector_DayType = 0x01E0,
+    CLASS_INDEX_ZrAudioDirector = 0x01E1,
+    CLASS_INDEX_ZrEntitySpawner = 0x01E2,
 };

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class ZrCamera;
 class ZrObject;
 
 class ZrDesignerEventManager
@@ -60,6 +61,13 @@ public:
     // The player of the configurator by name; made on first use (players come from the sound projects).
     Player* FindPlayer(const ZrStringBase8& name);
 
+    // The camera the sound listener follows, not held: its screen clears it before the camera goes. The changed flag
+    // tells the sound system to place the listener again.
+    void SetListenerCamera(ZrCamera* camera) { m_pListenerCamera = camera; }
+    ZrCamera* GetListenerCamera() const { return m_pListenerCamera; }
+    void SetListenerChanged(bool changed) { m_bListenerChanged = changed; }
+    bool IsListenerChanged() const { return m_bListenerChanged; }
+
     u32 GetUpdateCount() const { return m_uUpdateCount; }
     u32 GetCleanupCount() const { return m_uCleanupCount; }
     u32 GetGuiSoundLoadCount() const { return m_uGuiSoundLoads; }
@@ -71,6 +79,8 @@ private:
     std::vector<Player> m_kPlayers;
     std::vector<ZrString8> m_akScreenLists[2];
     ZrRefPtr<ZrObject> m_kGuiSounds;
+    ZrCamera* m_pListenerCamera = nullptr;
+    bool m_bListenerChanged = false;
     u32 m_uUpdateCount = 0;
     u32 m_uCleanupCount = 0;
     u32 m_uGuiSoundLoads = 0;

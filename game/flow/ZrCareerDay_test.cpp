@@ -236,8 +236,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
     for (const auto& element : stream.GetScene()->GetModuleElements())
         names.push_back(element->GetName().CStr());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"GameDirector", "Location", "NavMesh_Anchor", "ScreenTransition", "Season",
-                                               "Time", "Weather"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"AudioDirector", "GameDirector", "Location", "NavMesh_Anchor",
+                                               "ScreenTransition", "Season", "Time", "Weather"}));
 }
 
 TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)

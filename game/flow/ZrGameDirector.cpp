@@ -2,6 +2,8 @@
 // their places.
 #include "game/flow/ZrGameDirector.h"
 
+#include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrEntitySpawner.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
@@ -16,6 +18,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
+#include "world/ZrEntityFactory.h"
 
 #include <algorithm>
 
@@ -30,8 +33,8 @@ constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 
-// The script methods, in registration order (creation from description files and the spawners come with the
-// club-world agents).
+// The script methods, in registration order (the agent-creating ones answer objects nothing holds yet, which
+// scripts get with the agents' script bindings; a spawner is held by the director and the level).
 void BuildGameDirector(ZrRttiGenericClass* type)
 {
     using G = ZrGameDirector;
@@ -51,6 +54,10 @@ void BuildGameDirector(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<G, &G::GetPlaceOpenState>(type, "GetPlaceOpenState");
     ZrRttiRegisterMethod<G, &G::PlayerEntersBuilding>(type, "PlayerEntersBuilding");
     ZrRttiRegisterMethod<G, &G::PlayerExitsBuilding>(type, "PlayerExitsBuilding");
+    ZrRttiRegisterMethod<G, &G::CreateEntitySpawner>(type, "CreateEntitySpawner");
+    ZrRttiRegisterMethod<G, &G::GetEntitySpawner>(type, "GetEntitySpawner");
+    ZrRttiRegisterMethod<G, &G::PauseEntitySpawners>(type, "PauseEntitySpawners");
+    ZrRttiRegisterMethod<G, &G::RemoveEntitySpawners>(type, "RemoveEntitySpawners");
 }
 } // namespace
 
@@ -100,8 +107,55 @@ u32 ZrGameDirector::GetClassPriority(const ZrEntity* entity)
 }
 
 //-----------------------------------------------------------------------------
+// Spawners
+//-----------------------------------------------------------------------------
+
+ZrEntitySpawner* ZrGameDirector::CreateEntitySpawner(const ZrString8& name, ZrLabel8 behaviour, ZrLabel8 schedule,
+                                                     ZrLabel8 entitySetup, f32 firstPostpone, f32 secondPostpone)
+{
+    ZrRefPtr<ZrEntitySpawner> spawner(new ZrEntitySpawner(name.CStr(), entitySetup, firstPostpone, secondPostpone));
+    if (ZrLevel* level = GetLevel())
+        level->AttachComponent(spawner.Get());
+    spawner->SetGomapBehaviour(behaviour);
+    spawner->SetGomapSchedule(schedule);
+    m_kEntitySpawners[ZrLabel8(name).m_uValue] = spawner;
+    return spawner.Get();
+}
+
+ZrEntitySpawner* ZrGameDirector::GetEntitySpawner(ZrLabel8 label) const
+{
+    const auto found = m_kEntitySpawners.find(label.m_uValue);
+    return found != m_kEntitySpawners.end() ? found->second.Get() : nullptr;
+}
+
+void ZrGameDirector::PauseEntitySpawners(bool pause)
+{
+    for (auto& [label, spawner] : m_kEntitySpawners)
+        spawner->SetEnabled(!pause);
+}
+
+//-----------------------------------------------------------------------------
 // Entities
 //-----------------------------------------------------------------------------
+
+ZrRefPtr<ZrAiAgentEntity> ZrGameDirector::CreateEntityDetached(const ZrString8& className, const ZrString8& entityName,
+                                                               const ZrString16& path)
+{
+    const ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateFromStream(ZrPath(path), className, nullptr, nullptr);
+    ZrRefPtr<ZrAiAgentEntity> agent(ZrAiAgentEntity::DynamicCast(made.Get()));
+    if (agent)
+        agent->SetName(entityName);
+    return agent;
+}
+
+ZrRefPtr<ZrAiAgentEntity> ZrGameDirector::CreateEntity(const ZrString8& className, const ZrString8& entityName,
+                                                       const ZrString16& path)
+{
+    ZrRefPtr<ZrAiAgentEntity> agent = CreateEntityDetached(className, entityName, path);
+    if (agent)
+        AttachEntityToActivity(agent.Get(), nullptr, g_uPriorityCharacter, agent->GetGroups());
+    return agent;
+}
 
 bool ZrGameDirector::AttachEntityToActivity(ZrEntity* entity, ZrActivity* activity, u32 priority,
                                             const std::vector<ZrLabel8>& groups)

@@ -1,10 +1,12 @@
 // ZrGameDirector: the director that owns the people and vehicles of a level: it attaches them to an activity with an
 // update priority, keeps them in tables by label, activates, deactivates and destroys them, counts them by class,
-// tracks the place each agent is in and whether that place is open, and tells its listeners. Creation from
-// description files and the spawners come with the club-world agents.
+// tracks the place each agent is in and whether that place is open, tells its listeners, creates agents from their
+// description files and keeps the level's entity spawners.
 #pragma once
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrDirector.h"
+#include "ai/ZrEntitySpawner.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrLabel.h"
 #include "core/ZrMutex.h"
@@ -34,6 +36,14 @@ public:
     // Entities
     //-------------------------------------------------------------------------
 
+    // An agent of the class made from the description file (through the entity factory) and named; registered
+    // nowhere. Null when the factory fails (its line) or the object is no AI agent.
+    ZrRefPtr<ZrAiAgentEntity> CreateEntityDetached(const ZrString8& className, const ZrString8& entityName,
+                                                   const ZrString16& path);
+    // The same, then attached to the default activity with ZR_PRIORITY_CHARACTER whatever its class, registered and
+    // activated; the agent is returned even when the attach fails.
+    ZrRefPtr<ZrAiAgentEntity> CreateEntity(const ZrString8& className, const ZrString8& entityName,
+                                           const ZrString16& path);
     // The activity takes the entity with the priority (the default activity when null); then it is registered with
     // its group labels, counted and activated. "Failed to attach entity to activity" when the activity refuses.
     bool AttachEntityToActivity(ZrEntity* entity, ZrActivity* activity, u32 priority,
@@ -92,6 +102,21 @@ public:
     // The screen that owns the level, when it is a level screen.
     ZrLevelScreen* GetLevelScreen() const;
 
+    //-------------------------------------------------------------------------
+    // Spawners (main thread: they take no lock)
+    //-------------------------------------------------------------------------
+
+    // A spawner of the name with the set-up (unless empty) and postpone times, attached to the level, with the
+    // planner labels, recorded under the name's label (a later one of the same name replaces it in the table).
+    ZrEntitySpawner* CreateEntitySpawner(const ZrString8& name, ZrLabel8 behaviour, ZrLabel8 schedule,
+                                         ZrLabel8 entitySetup, f32 firstPostpone, f32 secondPostpone);
+    ZrEntitySpawner* GetEntitySpawner(ZrLabel8 label) const;
+    // Every spawner is enabled when pause is false and disabled when true.
+    void PauseEntitySpawners(bool pause);
+    // Empties the table; the spawners stay attached to the level.
+    void RemoveEntitySpawners() { m_kEntitySpawners.clear(); }
+    const std::map<u32, ZrRefPtr<ZrEntitySpawner>>& GetEntitySpawners() const { return m_kEntitySpawners; }
+
     // Posts the initialised event and sets the flag.
     void Initialise();
     bool IsInitialised() const { return m_bInitialised; }
@@ -139,5 +164,6 @@ private:
     std::map<std::string, i32> m_kActiveCountByClass;
     std::map<std::string, i32> m_kTotalCountByClass;
     std::map<u32, u32> m_kEntityPlaces;
+    std::map<u32, ZrRefPtr<ZrEntitySpawner>> m_kEntitySpawners;
     mutable ZrRecursiveLock m_kLock;
 };

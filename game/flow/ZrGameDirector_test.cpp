@@ -2,17 +2,21 @@
 // the phase director's day type, day counts and end of day.
 #include "game/flow/ZrGameDirector.h"
 
+#include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrEntitySpawner.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "scene/ZrActivity.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlDocManager.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
@@ -255,4 +259,81 @@ TEST(ZrGameDirector, PlacesShowHideAndListTheirAgentsForTheLevelScreensCamera)
     EXPECT_EQ(entered, std::vector<void*>{guard.Get()});
     director->RemoveAllEntities();
     screen->Unload(true);
+}
+
+// Agents come from their description files through the entity factory: a file without the class, an unknown class,
+// a value class and an object that is no agent give nothing; the spawners are kept by name, attached to the level,
+// paused together and forgotten without leaving the level.
+TEST(ZrGameDirector, AgentsFromDescriptionFilesAndSpawners)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    ZrLogger::Create();
+    ZrMemoryXmlFiles files;
+    files.Set(u"Cook.xml", "<stream><object class=\"ZrEntity\" name=\"Prop\"/>"
+                           "<object class=\"ZrAiAgentEntity\" name=\"Agent\"/></stream>");
+    files.Set(u"Prop.xml", "<stream><object class=\"ZrEntity\" name=\"Prop\"/></stream>");
+    if (ZrXmlDocManager::GetInstance())
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+
+    const struct
+    {
+        const char* m_pClass;
+        const char16_t* m_pPath;
+        bool m_bMade;
+        const char* m_pError;
+    } rows[] = {
+        {"ZrAiAgentEntity", u"Cook.xml", true, nullptr},
+        {"ZrNoSuchEntity", u"Cook.xml", false, "Cannot find a class: \"ZrNoSuchEntity\"\n"},
+        {"ZrDate", u"Cook.xml", false, "Cannot find a class: \"ZrDate\"\n"},
+        {"ZrAiAgentEntity", u"Prop.xml", false, "Cannot find a ZrAiAgentEntity in Prop.xml\n"},
+        {"ZrEntity", u"Prop.xml", false, nullptr},
+    };
+    for (const auto& row : rows) {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrAiAgentEntity> agent =
+            director->CreateEntityDetached(ZrString8(row.m_pClass), ZrString8("Cook"), ZrString16(row.m_pPath));
+        EXPECT_EQ(bool(agent), row.m_bMade) << row.m_pClass;
+        if (agent) {
+            EXPECT_STREQ(agent->GetName().CStr(), "Cook");
+        }
+        if (row.m_pError) {
+            EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, row.m_pError), 1u) << row.m_pError;
+        }
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Cook")), nullptr) << "a detached agent is registered nowhere";
+    }
+    ZrRefPtr<ZrAiAgentEntity> cook =
+        director->CreateEntity(ZrString8("ZrAiAgentEntity"), ZrString8("Cook"), ZrString16(u"Cook.xml"));
+    ASSERT_TRUE(cook);
+    EXPECT_EQ(director->GetEntity(ZrLabel8("Cook")), cook.Get());
+    EXPECT_TRUE(director->IsActive(cook.Get()));
+    EXPECT_EQ(director->GetTotalEntitiesCount("ZrAiAgentEntity"), 1);
+
+    ZrEntitySpawner* gate = director->CreateEntitySpawner(ZrString8("Gate"), ZrLabel8("SpawnBehaviour"),
+                                                          ZrLabel8("SpawnSchedule"), ZrLabel8("Supporters"), 1.5f, 3.0f);
+    ZrEntitySpawner* road =
+        director->CreateEntitySpawner(ZrString8("Road"), ZrLabel8("SpawnBehaviour"), ZrLabel8(), ZrLabel8(""), 0, 0);
+    ASSERT_TRUE(gate && road);
+    EXPECT_EQ(level->GetComponentByName(ZrString8("Gate")), static_cast<ZrComponent*>(gate));
+    EXPECT_EQ(gate->GetGomapBehaviourLabel(), ZrLabel8("SpawnBehaviour"));
+    EXPECT_EQ(gate->GetGomapScheduleLabel(), ZrLabel8("SpawnSchedule"));
+    ASSERT_EQ(gate->GetEntitySetups().size(), 1u);
+    EXPECT_EQ(gate->GetEntitySetups()[0], ZrLabel8("Supporters"));
+    EXPECT_FLOAT_EQ(gate->GetFirstPostponeTime(), 1.5f);
+    EXPECT_FLOAT_EQ(gate->GetSecondPostponeTime(), 3.0f);
+    EXPECT_TRUE(road->GetEntitySetups().empty());
+    EXPECT_EQ(director->GetEntitySpawner(ZrLabel8("Road")), road);
+    for (bool pause : {true, false}) {
+        director->PauseEntitySpawners(pause);
+        EXPECT_EQ(gate->IsEnabled(), !pause);
+        EXPECT_EQ(road->IsEnabled(), !pause);
+    }
+    director->RemoveEntitySpawners();
+    EXPECT_EQ(director->GetEntitySpawner(ZrLabel8("Gate")), nullptr);
+    EXPECT_EQ(level->GetComponentByName(ZrString8("Gate")), static_cast<ZrComponent*>(gate));
+    director->RemoveAllEntities();
+    level->DetachAll();
 }

@@ -15,9 +15,11 @@
 #include "core/ZrXmlNode.h"
 #include "data/ZrStatusData.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "media/ZrAudioDirector.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "scene/ZrSceneNames.h"
 
 extern u32 g_uGameTimerStartYear;
@@ -47,6 +49,8 @@ const ZrLabel8 LABEL_END_OF_DAY("EndOfDay");
 const ZrLabel8 LABEL_WORKDAY_SCHEDULE("PhaseDirectorStandardWorkdaySchedule");
 const ZrLabel8 LABEL_MATCH_DAY_SCHEDULE("PhaseDirectorMatchDaySchedule");
 const ZrLabel8 LABEL_BEHAVIOUR("PhaseDirectorBehaviour");
+const ZrLabel8 LABEL_LEVEL_MUSIC("LEVEL_MUSIC");
+const ZrLabel8 LABEL_LEVEL_AMBIENCE("LEVEL_AMBIENCE");
 
 void Post(ZrEventId* id, i32 priority = 0, u32 parameter = 0)
 {
@@ -117,10 +121,25 @@ private:
     std::vector<ZrPhaseDirector::DaySpecification>& m_kDays;
 };
 
-// The script methods, in registration order (the day type's comes with its reflected enumeration).
+ZrRttiEnumeratorType s_kDayTypeType("ZrPhaseDirector::DayType", 4, RTTI_MODULE_GAME,
+                                     CLASS_INDEX_ZrPhaseDirector_DayType);
+const ZrPhaseDirector::DayType DAY_TYPES[] = {ZrPhaseDirector::DAYTYPE_PLAYGROUND, ZrPhaseDirector::DAYTYPE_MATCH};
+const char* const DAY_TYPE_NAMES[] = {"DAYTYPE_PLAYGROUND", "DAYTYPE_MATCH"};
+
+// The day type's constants, the reflected fields (what a save keeps of the director from one day to the next) and
+// the script methods, each in registration order.
 void BuildPhaseDirector(ZrRttiGenericClass* type)
 {
     using P = ZrPhaseDirector;
+    for (u32 i = 0; i < 2; ++i)
+        ZrRttiRegisterConstant(type, DAY_TYPE_NAMES[i], &DAY_TYPES[i], &s_kDayTypeType);
+    ZrRttiRegisterField(type, "m_bFirstPhase", &P::m_bFirstPhase);
+    ZrRttiRegisterField(type, "m_kPhaseStartGameTime", &P::m_kPhaseStartGameTime);
+    ZrRttiRegisterField(type, "m_eDayType", &P::m_eDayType);
+    ZrRttiRegisterField(type, "m_aNumDaysByType", &P::m_aNumDaysByType);
+    ZrRttiRegisterField(type, "m_uNextWeekSeasonNumber", &P::m_uNextWeekSeasonNumber);
+    ZrRttiRegisterField(type, "m_uDaySpecificationIndex", &P::m_uDaySpecificationIndex);
+    ZrRttiRegisterMethod<P, &P::GetDayType>(type, "GetDayType");
     ZrRttiRegisterMethod<P, &P::TriggerEndOfPhaseTransition>(type, "TriggerEndOfPhaseTransition");
     ZrRttiRegisterMethod<P, &P::SkipToNextScheduledPhase>(type, "SkipToNextScheduledPhase");
     ZrRttiRegisterMethod<P, &P::SkipTransitions>(type, "SkipTransitions");
@@ -135,6 +154,11 @@ ZrPhaseDirector::DayType Runnable(u32 type)
                                                   : ZrPhaseDirector::DAYTYPE_PLAYGROUND;
 }
 } // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPhaseDirector::DayType>::Get()
+{
+    return &s_kDayTypeType;
+}
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhaseDirector, "ZrPhaseDirector", ZrDirector, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPhaseDirector, PHASE_DIRECTOR_FLAGS, BuildPhaseDirector)
@@ -348,7 +372,13 @@ void ZrPhaseDirector::TriggerEndOfPhaseTransition()
     if (fade && fade->GetDirection() != ZrScreenTransitionLevelComponent::FADE_OUT) {
         m_eTransitionState = TRANSITION_FADING_OUT;
         fade->StartFade(ZrScreenTransitionLevelComponent::FADE_OUT);
-        // The level music and ambience fade with it once the audio director lands.
+        // The level music and ambience fade with the picture; a fade time of 0 or less is none.
+        if (ZrAudioDirector* audio = ZrAudioDirector::FindInLevel(GetLevel())) {
+            const f32 time = fade->GetFadeTime();
+            const u32 milliseconds = time > 0.0f ? u32(time) : 0u;
+            audio->FadeOutPlayer(LABEL_LEVEL_MUSIC, milliseconds);
+            audio->FadeOutPlayer(LABEL_LEVEL_AMBIENCE, milliseconds);
+        }
         return;
     }
     ZR_LOG_WARNING("%s", "Cannot find a screen transition component\n");

@@ -9,11 +9,16 @@
 #include "club/ZrGameEvents.h"
 #include "core/ZrXmlDocManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "media/ZrAudioDirector.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestRttiStream.h"
 #include "tests/ZrTestUserClub.h"
+#include "world/ZrPersistentComponentLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +227,10 @@ TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
 
 TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
 {
+    // The level music is prepared, its ambience is not.
+    ZrRefPtr<ZrAudioDirector> audio(new ZrAudioDirector());
+    ASSERT_TRUE(m_kLevel->AttachComponent(audio.Get()));
+    audio->PreparePlayer(ZrLabel8("LEVEL_MUSIC"));
     ZrPhaseDirector* phases = Attach(true);
     phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
@@ -234,6 +243,10 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     phases->TriggerEndOfPhaseTransition();
     phases->TriggerEndOfPhaseTransition();
     EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_OUT));
+    // The music fades with the picture, once.
+    ASSERT_EQ(audio->GetFadeOuts().size(), 1u);
+    EXPECT_EQ(audio->GetFadeOuts()[0].m_kPlayer, ZrLabel8("LEVEL_MUSIC"));
+    EXPECT_EQ(audio->GetFadeOuts()[0].m_uMilliseconds, 500u);
     FadeFrame(2.0f);
     FadeFrame(2.5f);
     Deliver();
@@ -243,6 +256,49 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     EXPECT_TRUE(phases->IsSkippingPhase());
     // The day switch moved the clock to the end of the work phase.
     EXPECT_EQ(m_kTimer->GetDate().GetHour(), 18u);
+}
+
+// What a save keeps of the director: the day type (a reflected enumeration), the day counts, the week and the
+// calendar day, so that the next day's screen goes on where this one stopped.
+TEST_F(PhaseDirectorTest, DayFieldsOutliveASave)
+{
+    auto* type = static_cast<ZrRttiEnumeratorType*>(ZrRttiManager::GetRttiByName("ZrPhaseDirector::DayType"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(ZrRttiType<ZrPhaseDirector::DayType>::Get(), type);
+    const struct
+    {
+        const char* m_pName;
+        i64 m_iValue;
+    } constants[] = {{"DAYTYPE_PLAYGROUND", 0}, {"DAYTYPE_MATCH", 1}};
+    for (const auto& row : constants) {
+        const i32 index = type->FindEnumeratorConstantIndexByName(row.m_pName);
+        ASSERT_GE(index, 0) << row.m_pName;
+        ZrRttiArg value;
+        type->GetEnumeratorConstantValue(u32(index), &value);
+        EXPECT_EQ(ZrRttiArg::GetIntegerValue(&value), row.m_iValue) << row.m_pName;
+    }
+
+    ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+    phases->m_bFirstPhase = false;
+    phases->m_kPhaseStartGameTime = ZrDate(2013, 9, 5, 18, 0, 0);
+    phases->m_eDayType = ZrPhaseDirector::DAYTYPE_MATCH;
+    phases->m_aNumDaysByType[0] = 5;
+    phases->m_aNumDaysByType[1] = 2;
+    phases->m_uNextWeekSeasonNumber = 6;
+    phases->m_uDaySpecificationIndex = 4;
+    const std::vector<u8> bytes = ZrTestSaveBinary(ZrPhaseDirector::GetStaticRtti(), phases.Get());
+    // Read back as the career's persistent components are.
+    ZrRefPtr<ZrComponent> component =
+        ZrPersistentComponentLoader::ReadComponent(bytes.data(), bytes.size(), ZrPhaseDirector::GetStaticRtti(), "test");
+    ASSERT_TRUE(component);
+    ZrPhaseDirector* read = static_cast<ZrPhaseDirector*>(component.Get());
+    EXPECT_FALSE(read->m_bFirstPhase);
+    EXPECT_TRUE(read->m_kPhaseStartGameTime == phases->m_kPhaseStartGameTime);
+    EXPECT_EQ(read->GetDayType(), ZrPhaseDirector::DAYTYPE_MATCH);
+    EXPECT_EQ(read->m_aNumDaysByType[0], 5u);
+    EXPECT_EQ(read->m_aNumDaysByType[1], 2u);
+    EXPECT_EQ(read->m_uNextWeekSeasonNumber, 6u);
+    EXPECT_EQ(read->m_uDaySpecificationIndex, 4u);
 }
 
 TEST_F(PhaseDirectorTest, AutomaticSkipEndsTheDayAfterItsFadeIn)

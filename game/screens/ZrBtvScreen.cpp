@@ -10,12 +10,17 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
 #include "core/ZrSettings.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrLevelAttachHelpers.h"
 #include "game/flow/ZrGameDirector.h"
+#include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
+#include "app/ZrInputManager.h"
+#include "app/ZrInputTrigger.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "rtti/ZrRttiClass.h"
@@ -111,6 +116,29 @@ ZrString16 ZrBtvScreen::FormatColor(const f32 (&color)[3])
         text.Append(number.CStr());
     }
     return text;
+}
+
+ZrBtvScreen::SquadLook ZrBtvScreen::MakeSquadLook(const ZrSquadData& squad)
+{
+    SquadLook look;
+    if (squad.IsNull())
+        return look;
+    const ZrDbRowRef town = squad.GetTown();
+    const ZrDbRowRef nation = town.IsEmpty() ? ZrDbRowRef{0, 0} : ZrTownsDataTable::GetNation(town.m_uRecord);
+    const i8 style = nation.IsEmpty() ? 0 : ZrNationsDataTable::GetBuildingsStyle(nation.m_uRecord);
+    look.m_uBuildingsStyle = style < 0 ? 0 : u32(style);
+    ZrColor first;
+    ZrColor second;
+    squad.GetKitClashColours(&first, &second, 0);
+    const ZrColor* colors[2] = {&first, &second};
+    f32* out[2] = {look.m_aColor01, look.m_aColor02};
+    for (u32 i = 0; i < 2; ++i) {
+        out[i][0] = colors[i]->GetR();
+        out[i][1] = colors[i]->GetG();
+        out[i][2] = colors[i]->GetB();
+    }
+    look.m_bHasColors = true;
+    return look;
 }
 
 ZrBtvScreen::LevelRequest ZrBtvScreen::MakeLevelRequest(const SquadLook& squad, const char* screenClass, u32 flags,
@@ -287,6 +315,46 @@ bool ZrBtvScreen::CompleteLevelLoad()
 bool ZrBtvScreen::Initialize()
 {
     return ZrLevelScreen::Initialize() && InitializeGame();
+}
+
+bool ZrBtvScreen::Unload(bool all)
+{
+    if (m_kLegend) {
+        if (ZrGuiManager* gui = ZrGuiManager::Get())
+            gui->CloseInterface(m_kLegend.Get());
+        m_kLegend = nullptr;
+    }
+    return ZrLevelScreen::Unload(all);
+}
+
+void ZrBtvScreen::HandleInput(ZrInputManager* input)
+{
+    ZrLevelScreen::HandleInput(input);
+    if (!input)
+        return;
+    const ZrInputTrigger* hud = input->FindTriggerByName(ZrString8("LAUNCHPADSCREEN_SCREEN_TOGGLE_GAME_HUD"));
+    if (hud && hud->GetBoolValue())
+        ToggleGameHud();
+    const ZrInputTrigger* every = input->FindTriggerByName(ZrString8("LAUNCHPADSCREEN_SCREEN_TOGGLE_EVERY_HUD"));
+    if (every && every->GetBoolValue())
+        ZrEngineApplication::ToggleInterfaceRendering();
+}
+
+void ZrBtvScreen::ToggleLegend()
+{
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if (!gui)
+        return;
+    // The kickers' choice is the match screen's; where its class is not registered there is none to look for.
+    const ZrRttiGenericClass* kickers = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrGuiInterfacePenaltyKickers"));
+    if (const ZrGuiInterface* shown = kickers ? gui->FindInterface(kickers) : nullptr; shown && shown->IsVisible())
+        return;
+    if (!m_kLegend) {
+        m_kLegend = new ZrGuiInterfaceLegend(GetLevel());
+        gui->OpenInterface(m_kLegend.Get());
+    } else if (gui->IsOpen(m_kLegend.Get())) {
+        m_kLegend->SetVisible(!m_kLegend->IsVisible());
+    }
 }
 
 void ZrBtvScreen::OnSwitchCompleted()

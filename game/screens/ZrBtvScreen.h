@@ -6,11 +6,13 @@
 #pragma once
 
 #include "game/screens/ZrLevelScreen.h"
+#include "gui/ZrGuiInterfaceLegend.h"
 
 #include <utility>
 #include <vector>
 
 class ZrGameTimer;
+class ZrSquadData;
 
 class ZrBtvScreen : public ZrLevelScreen
 {
@@ -56,6 +58,9 @@ public:
         const char16_t* m_pPreloadList = nullptr;
     };
 
+    // What the squad's rows give the level: the buildings style of its town's nation and its first kit's two
+    // colours (the second replaced when it barely shows); a null squad keeps the defaults.
+    static SquadLook MakeSquadLook(const ZrSquadData& squad);
     // Steps 2 to 6 of the level loader.
     static LevelRequest MakeLevelRequest(const SquadLook& squad, const char* screenClass, u32 flags, u32 playground,
                                          u32 weather, u32 season, u32 hour);
@@ -88,6 +93,11 @@ public:
     // The save slot the screen loads its game from; NO_SAVE_SLOT for a new game or none.
     i32 m_iSaveSlot = NO_SAVE_SLOT;
 
+private:
+    ZrRefPtr<ZrGuiInterfaceLegend> m_kLegend;
+
+public:
+
     //-------------------------------------------------------------------------
     // The level loader and the game screens' hooks around it
     //-------------------------------------------------------------------------
@@ -105,6 +115,14 @@ public:
     virtual bool InitializeGame() { return true; }
     virtual void ToggleGameHud() {}
     bool Initialize() override;
+    // Closes the legend, then the level screen's unload.
+    bool Unload(bool all) override;
+    // The two HUD switches: the game HUD, then every interface pass.
+    void HandleInput(ZrInputManager* input) override;
+    // Nothing while a penalty kickers' choice shows; the first call opens the legend, later ones flip its visibility
+    // once it is open.
+    void ToggleLegend();
+    ZrGuiInterfaceLegend* GetLegend() const { return m_kLegend.Get(); }
     // The end of a game screen's load: LOADED when its level holds a game director, else FAILED with one line (such
     // a level never gets ready for its day).
     bool CompleteLevelLoad();

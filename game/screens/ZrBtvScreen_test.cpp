@@ -7,6 +7,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrGuiInterface.h"
+#include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrLogCapture.h"
@@ -127,6 +128,39 @@ TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
         ZrGuiManager::Destroy();
 }
 
+// The first toggle opens the legend; it flips only once the interface manager has it open; the unload closes it.
+TEST(ZrBtvScreen, TheLegendOpensThenFlipsAndGoesWithTheScreen)
+{
+    ZrStartObjectModelForTests();
+    ZrTestEventsScope events;
+    const bool made = ZrGuiManager::Get() == nullptr;
+    if (made) {
+        ASSERT_TRUE(ZrGuiManager::Create());
+    }
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
+    ASSERT_TRUE(screen->Load(nullptr));
+    screen->ToggleLegend();
+    ZrRefPtr<ZrGuiInterfaceLegend> legend(screen->GetLegend());
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->GetLevel(), screen->GetLevel());
+    screen->ToggleLegend();
+    EXPECT_TRUE(legend->IsVisible());
+    gui->Update(nullptr);
+    ASSERT_TRUE(gui->IsOpen(legend.Get()));
+    for (bool visible : {false, true}) {
+        screen->ToggleLegend();
+        EXPECT_EQ(legend->IsVisible(), visible);
+    }
+    EXPECT_EQ(screen->GetLegend(), legend.Get());
+    screen->Unload(true);
+    gui->Update(nullptr);
+    EXPECT_FALSE(gui->IsOpen(legend.Get()));
+    EXPECT_EQ(screen->GetLegend(), nullptr);
+    if (made)
+        ZrGuiManager::Destroy();
+}
+
 TEST(ZrBtvScreen, ALevelWithoutItsGameDirectorFailsToLoad)
 {
     ZrStartObjectModelForTests();
@@ -170,6 +204,7 @@ TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
         {ZrPhaseDirector::GetStaticRtti(), "GetCurrentScheduledPhase"},
         {ZrPhaseDirector::GetStaticRtti(), "SwitchPhase"},
         {ZrPhaseDirector::GetStaticRtti(), "IsSkippingPhase"},
+        {ZrPhaseDirector::GetStaticRtti(), "GetDayType"},
         {ZrGameDirector::GetStaticRtti(), "ActivateEntity"},
         {ZrGameDirector::GetStaticRtti(), "DeactivateAllEntities"},
         {ZrGameDirector::GetStaticRtti(), "DestroyEntityByLabel"},
@@ -178,6 +213,8 @@ TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
         {ZrGameDirector::GetStaticRtti(), "SetPlaceOpenState"},
         {ZrGameDirector::GetStaticRtti(), "GetPlaceOpenState"},
         {ZrGameDirector::GetStaticRtti(), "PlayerExitsBuilding"},
+        {ZrGameDirector::GetStaticRtti(), "CreateEntitySpawner"},
+        {ZrGameDirector::GetStaticRtti(), "PauseEntitySpawners"},
     };
     for (const auto& r : rows)
         EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)

@@ -8,6 +8,8 @@
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrFlashManager.h"
+#include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -59,9 +61,19 @@ bool ZrLevelScreen::Load(ZrTaskContext*)
 bool ZrLevelScreen::Unload(bool all)
 {
     ReleaseFollowables();
+    ZrCamera* camera = GetActiveCamera();
     // Modules, scene instances, components, activities and objects, so nothing the document attached stays behind.
     if (m_kLevel)
         m_kLevel->DetachAll();
+    // The listener and the movies must not keep a camera that goes with the level.
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    if (camera && audio && audio->GetListenerCamera() == camera) {
+        audio->SetListenerCamera(nullptr);
+        audio->SetListenerChanged(true);
+    }
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    if (camera && flash && flash->GetCamera() == camera)
+        flash->SetCamera(nullptr);
     m_kLevel = nullptr;
     return ZrScreen::Unload(all);
 }
@@ -83,12 +95,32 @@ void ZrLevelScreen::Update(ZrUpdateContext& context)
         if (!IsLogicPaused())
             context.SetCamera(m_kLevel->GetActiveCamera());
         m_kLevel->Update(context);
+        ZrCamera* active = m_kLevel->GetActiveCamera();
+        if (ZrFlashManager* flash = ZrFlashManager::Get())
+            flash->SetCamera(active);
         // Headless there is no frame output for the effects to rebuild.
         ZrPostProcessingManager* post = ZrPostProcessingManager::Get();
         if (post && ZrRendererManager::Get())
             post->Update(context.GetUpdateTimeDelta());
+        ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+        if (audio && audio->GetListenerCamera() != active) {
+            audio->SetListenerCamera(active);
+            audio->SetListenerChanged(true);
+        }
     }
     context.SetCamera(nullptr);
+}
+
+bool ZrLevelScreen::Initialize()
+{
+    if (!ZrScreen::Initialize())
+        return false;
+    // Headless the renderer and shadow managers may be missing: the level then joins nothing.
+    if (m_kLevel) {
+        m_kLevel->StartRendering();
+        m_kLevel->StartShadows();
+    }
+    return true;
 }
 
 bool ZrLevelScreen::LoadGame(const ZrPath&)

@@ -34,8 +34,11 @@ public:
     bool Load(ZrTaskContext* context) override;
     // Releases the followables, unloads and releases the level, then the screen's own unload.
     bool Unload(bool all) override;
-    // The pending followed entity, then the level's step.
+    // The pending followed entity, then the level's step; the sound listener and the world-space movies follow the
+    // level's active camera.
     void Update(ZrUpdateContext& context) override;
+    // The level joins the renderer and its shadow generators the shadow manager.
+    bool Initialize() override;
 
     //-------------------------------------------------------------------------
     // Hooks of the game screens

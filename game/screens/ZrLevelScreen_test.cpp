@@ -6,7 +6,10 @@
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrRendererConfigWin32.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
+#include "gui/ZrFlashManager.h"
+#include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -24,6 +27,17 @@ ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
     ZrRefPtr<ZrEntity> entity(new ZrEntity());
     entity->SetName(ZrString8(name));
     return entity;
+}
+
+// A 1280 x 720 renderer configuration.
+ZrRefPtr<ZrRendererConfigWin32> WideConfig()
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 1280;
+    config->m_uHeight = 720;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    return config;
 }
 
 // A screen with a loaded level and an active camera.
@@ -140,11 +154,7 @@ TEST_F(LevelScreenTest, CameraControllersJoinAndTakeTurnsOnTheActiveCamera)
 
 TEST_F(LevelScreenTest, ThePerspectiveKeepsItsVerticalFieldOfViewThroughAChangeOfWindowShape)
 {
-    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
-    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-    config->m_uWidth = 1280;
-    config->m_uHeight = 720;
-    config->m_fAspectRatio = 16.0f / 9.0f;
+    ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     ASSERT_TRUE(m_kScreen->Activate());
     const f32 halfHeight = std::tan(34.5f * 3.1415927f / 180.0f * 0.5f);
@@ -165,6 +175,54 @@ TEST_F(LevelScreenTest, ThePerspectiveKeepsItsVerticalFieldOfViewThroughAChangeO
     EXPECT_FLOAT_EQ(frustum.m_fRight, halfHeight * 4.0f / 3.0f);
     EXPECT_FLOAT_EQ(frustum.m_fFar, 1000.0f);
     EXPECT_EQ(context.GetCamera(), nullptr);
+    ZrRendererManager::Destroy();
+}
+
+// The level joins the renderer when the screen initialises; each step hands the level camera to the sound listener
+// (marked changed only when it changes) and to the world-space movies; the unload takes it back from both.
+TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    const bool madeAudio = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
+    const bool madeFlash = !ZrFlashManager::Get() && ZrFlashManager::Create();
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    ASSERT_TRUE(audio && flash);
+
+    ZrRefPtr<ZrLevelScreen> screen(new ZrLevelScreen());
+    ASSERT_TRUE(screen->Load(nullptr));
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    screen->GetLevel()->SetActiveCamera(camera.Get());
+    ASSERT_TRUE(screen->Initialize());
+    EXPECT_TRUE(screen->GetLevel()->IsRendering());
+
+    audio->SetListenerChanged(false);
+    ZrUpdateContext context;
+    screen->Update(context);
+    EXPECT_EQ(audio->GetListenerCamera(), camera.Get());
+    EXPECT_TRUE(audio->IsListenerChanged());
+    EXPECT_EQ(flash->GetCamera(), camera.Get());
+    audio->SetListenerChanged(false);
+    screen->Update(context);
+    EXPECT_FALSE(audio->IsListenerChanged());
+
+    screen->Unload(true);
+    EXPECT_EQ(audio->GetListenerCamera(), nullptr);
+    EXPECT_TRUE(audio->IsListenerChanged());
+    EXPECT_EQ(flash->GetCamera(), nullptr);
+
+    // The interface switch turns the HUD and unfiltered passes off together, then on again.
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    for (bool expected : {false, true}) {
+        ZrEngineApplication::ToggleInterfaceRendering();
+        EXPECT_EQ(renderer->GetRenderPass(ZrRendererManager::PASS_HUD)->IsEnabled(), expected);
+        EXPECT_EQ(renderer->GetRenderPass(ZrRendererManager::PASS_UNFILTERED)->IsEnabled(), expected);
+    }
+    if (madeFlash)
+        ZrFlashManager::Destroy();
+    if (madeAudio)
+        ZrDesignerEventManager::Destroy();
     ZrRendererManager::Destroy();
 }
 

@@ -29,6 +29,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "game/app/ZrGameApplication.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -40,7 +42,6 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
-#include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
@@ -308,7 +309,10 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     const u32 hour = timer ? timer->GetDate().GetSecondsOfDay() / 3600 : 12;
     const u32 weather = m_pkWeatherManager ? m_pkWeatherManager->GetWeather() : 0;
     const u32 season = m_pkWeatherManager ? m_pkWeatherManager->GetSeason() : 0;
-    if (!LoadClubGroundsLevel(FilterWeather(weather, hour, s_bNightWeatherFilter), season, hour))
+    ZrGameApplication* application = ZrGameApplication::Instance();
+    const ZrSquadData squad(application ? application->GetUserCurrentSquad().m_uRecord : 0);
+    if (!LoadLevel(MakeSquadLook(squad), this, LEVEL_FOLLOWABLE_BUILDINGS, 0,
+                   FilterWeather(weather, hour, s_bNightWeatherFilter), season, hour))
         return false;
     // The navigation mesh is anchored at the level's anchor object; the mesh itself comes with the path finder.
     const ZrString8 anchor(NAVMESH_ANCHOR);
@@ -326,25 +330,9 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     return true;
 }
 
-bool ZrPlaygroundTestScreen::LoadClubGroundsLevel(u32 weather, u32 season, u32 hour)
+bool ZrPlaygroundTestScreen::OnLevelLoaded()
 {
-    SquadLook look;
-    const LevelRequest request =
-        MakeLevelRequest(look, GetRtti()->GetTypeName(), LEVEL_FOLLOWABLE_BUILDINGS, 0, weather, season, hour);
-    ZrRefPtr<ZrParameterTable> parameters(new ZrParameterTable());
-    for (const auto& [key, value] : request.m_kParameters)
-        parameters->SetParam(key, value);
-    ZrGameStream stream(nullptr, parameters.Get(), ZrGameStream::MODE_LOAD);
-    const ZrPath document(request.m_pDocument);
-    if (!stream.Load(document, false)) {
-        ZR_LOG_ERROR("Cannot load %s: %s\n", ZrToUtf8(document).CStr(), stream.GetLastErrorMessage().CStr());
-        return false;
-    }
-    if (!m_kLevel->AttachLoadedScene(stream.GetScene(), nullptr))
-        return false;
-    LoadOptionalComponents();
-    m_kLevel->NotifyLoaded();
-    return true;
+    return LoadOptionalComponents();
 }
 
 bool ZrPlaygroundTestScreen::LoadOptionalComponents()

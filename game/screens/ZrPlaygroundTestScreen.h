@@ -73,6 +73,8 @@ public:
     void RegisterCameraControllers() override;
     // The optional level components of the components document; false (logged) when it cannot be read.
     bool LoadOptionalComponents();
+    // The level loader's hook: the optional components join right after the level document.
+    bool OnLevelLoaded() override;
 
     // Script method: the world icons of the buildings, when the interface manager is there.
     void AddBuildingIcons();
@@ -102,8 +104,6 @@ private:
     void LoadedJob();
     // Steps 1 to 15 of the set-up; false ends it (FAILED).
     bool BuildClubGrounds();
-    // The level document of today's weather, season and hour, read into the level.
-    bool LoadClubGroundsLevel(u32 weather, u32 season, u32 hour);
     void FindLevelComponents();
     void MarkManagersActive();
     void OnEndOfDayPhase();

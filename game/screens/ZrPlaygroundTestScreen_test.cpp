@@ -134,6 +134,9 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     for (const char* name : {"SimulationComponent", "EnergyManager", "InjuryManager", "SkillsManager", "VicesManager",
                              "PersonalityTraitsManager", "ScheduledEventManager", "TrainingExerciseManager"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
+    // The level loader read the grounds' document (its directors) and, right after it, the optional components.
+    for (const char* name : {"GameDirector", "AudioDirector", "ScreenTransition", "ToastManager", "PlaygroundGuiManager"})
+        EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
     // The new career was saved into the first free slot.
     EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), 0);
     ASSERT_TRUE(screen->BeginUnload(true));
