@@ -136,4 +136,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrKitEditorLogoEntity = 0x01D2,
     CLASS_INDEX_ZrPlayersPresentationComponent = 0x01D3,
     CLASS_INDEX_ZrKitEditorTransitionEffectEntity = 0x0201,
+    // Calendar events for level components and for the scheduled event manager.
+    CLASS_INDEX_ZrScheduledEventInfoScriptedComponent = 0x0218,
+    CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
 };
