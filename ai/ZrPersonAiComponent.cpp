@@ -1,6 +1,7 @@
 // ZrPersonAiComponent: the kept requests of a person's agent.
 #include "ai/ZrPersonAiComponent.h"
 
+#include "ai/ZrGomapSchedule.h"
 #include "app/ZrComponentsTarget.h"
 #include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
@@ -30,6 +31,11 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
 {
     (void)value;
     ++m_uStops;
+}
+
+const ZrGomapSchedule* ZrPersonAiComponent::GetActiveSchedule() const
+{
+    return m_kDaySchedule.IsEmpty() ? nullptr : ZrGomapSchedulesLibrary::Get().Find(m_kDaySchedule);
 }
 
 bool ZrPersonAiComponent::GoDialogue()

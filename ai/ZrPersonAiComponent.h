@@ -6,6 +6,8 @@
 #include "core/ZrLabel.h"
 #include "scene/ZrComponent.h"
 
+class ZrGomapSchedule;
+
 class ZrPersonAiComponent : public ZrEntityComponent
 {
 public:
@@ -39,7 +41,14 @@ public:
     bool IsInDialogueState() const { return m_bInDialogue; }
     void LeaveDialogue() { m_bInDialogue = false; }
 
+    //--- the day schedule of the person's planner (its first schedule), by label in the schedules library
+    void SetDaySchedule(ZrLabel8 schedule) { m_kDaySchedule = schedule; }
+    ZrLabel8 GetDaySchedule() const { return m_kDaySchedule; }
+    // Null without a day schedule or when the library holds none of that name.
+    const ZrGomapSchedule* GetActiveSchedule() const;
+
 private:
+    ZrLabel8 m_kDaySchedule;
     ZrLabel8 m_kLastInteraction;
     ZrLabel8 m_kLastParameter;
     u32 m_uInteractions = 0;

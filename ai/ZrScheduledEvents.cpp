@@ -8,6 +8,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiArg.h"
+#include "rtti/ZrRttiManager.h"
 #include "rtti/ZrRttiProcess.h"
 
 #include <algorithm>
@@ -17,16 +18,6 @@ namespace
 // Abstract: never created through the descriptor, only their concrete kinds are.
 constexpr u16 ABSTRACT_EVENT_FLAGS = 7;
 
-// The label type carries no fields of its own: a label field is streamed as its 32-bit value.
-template <class T>
-void RegisterLabelField(ZrRttiGenericClass* type, const char* name, ZrLabel8 T::*member)
-{
-    alignas(T) static unsigned char probe[sizeof(T)];
-    T* object = reinterpret_cast<T*>(probe);
-    const u32 offset = static_cast<u32>(reinterpret_cast<unsigned char*>(&(object->*member)) - probe);
-    ZrRttiClass::AppendField(type, name, offset, 1, false, ZrRttiType<u32>::Get());
-}
-
 void BuildEventInformation(ZrRttiGenericClass* type)
 {
     using E = ZrScheduledEventInformation;
@@ -35,7 +26,7 @@ void BuildEventInformation(ZrRttiGenericClass* type)
     ZrRttiRegisterField(type, "m_strScheduledEventUserFriendlyName", &E::m_strScheduledEventUserFriendlyName);
     ZrRttiRegisterField(type, "m_strScheduledEventType", &E::m_strScheduledEventType);
     ZrRttiRegisterField(type, "m_strScheduledEventName", &E::m_strScheduledEventName);
-    RegisterLabelField(type, "m_kEventGroup", &E::m_kEventGroup);
+    ZrRegisterEventLabelField(type, "m_kEventGroup", &E::m_kEventGroup);
     ZrRttiRegisterField(type, "m_kFinalAllowedRetryDate", &E::m_kFinalAllowedRetryDate);
     ZrRttiRegisterField(type, "m_RetryTimeDelay", &E::m_RetryTimeDelay);
 }
@@ -50,8 +41,8 @@ void BuildEventInfoScripted(ZrRttiGenericClass* type)
 void BuildEventInfoScriptedEntity(ZrRttiGenericClass* type)
 {
     using E = ZrScheduledEventInfoScriptedEntity;
-    RegisterLabelField(type, "m_kEntityLabel", &E::m_kEntityLabel);
-    RegisterLabelField(type, "m_kGroupLabel", &E::m_kGroupLabel);
+    ZrRegisterEventLabelField(type, "m_kEntityLabel", &E::m_kEntityLabel);
+    ZrRegisterEventLabelField(type, "m_kGroupLabel", &E::m_kGroupLabel);
 }
 
 // Each set: a u32 count, then each event through a pointer of the base type.
@@ -171,17 +162,23 @@ bool IsLuaIdentifier(const ZrStringBase16& text)
 
 ZrComponentsTarget* ZrScheduledEventInformation::s_pRunOwner = nullptr;
 
+void ZrRegisterEventLabelField(ZrRttiGenericClass* type, const char* name, u32 offset)
+{
+    ZrRttiClass::AppendField(type, name, offset, 1, false, ZrRttiType<u32>::Get());
+}
+
 bool ZrScheduledEventInfoScriptedEntity::Trigger()
 {
     ++m_uTriggerCount;
     return CallEventFunction(m_strScriptName, m_strScriptFunction, nullptr, nullptr, m_Date);
 }
 
-bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scriptName,
-                                                     const ZrStringBase16& scriptFunction, ZrObject* entity,
-                                                     ZrObject* planner, const ZrDate& date)
+namespace
 {
-    // Names from data reach the interpreter only as plain function names.
+// Names from data reach the interpreter only as plain function names.
+bool CallBoolFunction(const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction, ZrRttiArg* args,
+                      u32 count)
+{
     if (!IsLuaIdentifier(scriptFunction)) {
         ZR_LOG_ERROR("Scheduled event: '%s' is not a script function name\n", ZrNarrow(scriptFunction).CStr());
         return false;
@@ -191,19 +188,43 @@ bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scrip
         ZR_LOG_ERROR("Scheduled event: the script '%s' cannot be loaded\n", ZrNarrow(scriptName).CStr());
         return false;
     }
+    ZrRttiArg result;
+    bool answer = false;
+    if (GameplayScriptCall(script, ZrNarrow(scriptFunction).CStr(), args, count, ZrRttiType<bool>::Get(), &result))
+        answer = *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    ZrRttiArg::Clear(&result);
+    return answer;
+}
+} // namespace
+
+bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scriptName,
+                                                     const ZrStringBase16& scriptFunction, ZrObject* entity,
+                                                     ZrObject* planner, const ZrDate& date)
+{
     ZrRttiArg args[3];
     ZrRttiArg::SetResult(ZrRttiType<ZrObject*>::Get(), &args[0], &entity);
     ZrRttiArg::SetResult(ZrRttiType<ZrObject*>::Get(), &args[1], &planner);
     // Scripts take reflected values by pointer; the date outlives the call.
     ZrDate* datePointer = const_cast<ZrDate*>(&date);
     ZrRttiArg::SetResult(ZrRttiType<ZrDate*>::Get(), &args[2], &datePointer);
-    ZrRttiArg result;
-    bool answer = false;
-    if (GameplayScriptCall(script, ZrNarrow(scriptFunction).CStr(), args, 3, ZrRttiType<bool>::Get(), &result))
-        answer = *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    const bool answer = CallBoolFunction(scriptName, scriptFunction, args, 3);
     for (ZrRttiArg& arg : args)
         ZrRttiArg::Clear(&arg);
-    ZrRttiArg::Clear(&result);
+    return answer;
+}
+
+bool ZrScheduledEventInfoScripted::CallObjectFunction(const ZrStringBase16& scriptName,
+                                                      const ZrStringBase16& scriptFunction, ZrObject* object,
+                                                      const ZrRttiGenericClass* objectType, const ZrDate& date)
+{
+    ZrRttiArg args[2];
+    ZrRttiGenericType* type = const_cast<ZrRttiGenericClass*>(objectType);
+    ZrRttiArg::SetResult(type ? ZrRttiManager::GetGenericType(type) : ZrRttiType<ZrObject*>::Get(), &args[0], &object);
+    ZrDate* datePointer = const_cast<ZrDate*>(&date);
+    ZrRttiArg::SetResult(ZrRttiType<ZrDate*>::Get(), &args[1], &datePointer);
+    const bool answer = CallBoolFunction(scriptName, scriptFunction, args, 2);
+    for (ZrRttiArg& arg : args)
+        ZrRttiArg::Clear(&arg);
     return answer;
 }
 

@@ -14,6 +14,20 @@
 
 class ZrComponentsTarget;
 class ZrObject;
+class ZrRttiArg;
+class ZrRttiGenericClass;
+
+// A label field of an event kind: the label type carries no fields of its own, so the field is streamed as its
+// 32-bit value.
+void ZrRegisterEventLabelField(ZrRttiGenericClass* type, const char* name, u32 offset);
+template <class T>
+void ZrRegisterEventLabelField(ZrRttiGenericClass* type, const char* name, ZrLabel8 T::*member)
+{
+    alignas(T) static unsigned char probe[sizeof(T)];
+    T* object = reinterpret_cast<T*>(probe);
+    ZrRegisterEventLabelField(type, name,
+                              static_cast<u32>(reinterpret_cast<unsigned char*>(&(object->*member)) - probe));
+}
 
 class ZrScheduledEventInformation : public ZrRefObject
 {
@@ -69,6 +83,10 @@ public:
     // function's boolean answer, false when the script or the call fails.
     static bool CallEventFunction(const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction,
                                   ZrObject* entity, ZrObject* planner, const ZrDate& date);
+    // Calls the function with (object typed as the given class, the date); the function's boolean answer, false
+    // when the script or the call fails.
+    static bool CallObjectFunction(const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction,
+                                   ZrObject* object, const ZrRttiGenericClass* objectType, const ZrDate& date);
 
     ZrString16 m_strScriptName;
     ZrString16 m_strScriptFunction;

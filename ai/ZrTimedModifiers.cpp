@@ -391,8 +391,10 @@ ZrTimedModifier* ZrTimedModifiersCollection::FindByName(ZrLabel8 name) const
 
 ZrTimedModifiersLibrary& ZrTimedModifiersLibrary::Instance()
 {
-    static ZrTimedModifiersLibrary s_kInstance;
-    return s_kInstance;
+    // Never destroyed: its names and loaded paths come from the program's allocator, which is gone once static
+    // objects die.
+    static ZrTimedModifiersLibrary* s_pInstance = new ZrTimedModifiersLibrary();
+    return *s_pInstance;
 }
 
 void ZrTimedModifiersLibrary::Load(const ZrPath& folder)

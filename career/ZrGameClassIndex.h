@@ -165,4 +165,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPhaseDirector_DayType = 0x01E0,
     CLASS_INDEX_ZrAudioDirector = 0x01E1,
     CLASS_INDEX_ZrEntitySpawner = 0x01E2,
+    // Calendar events for level components and for the scheduled event manager.
+    CLASS_INDEX_ZrScheduledEventInfoScriptedComponent = 0x0218,
+    CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
 };

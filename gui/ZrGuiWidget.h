@@ -5,6 +5,7 @@
 // ZrGuiLayout: reads a layout file (an XML tree whose elements with a "name" become widgets of their tag's kind).
 #pragma once
 
+#include "core/ZrColor.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
@@ -49,6 +50,9 @@ public:
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
     u32 GetIconIndex() const { return m_uIcon; }
     void SetIconIndex(u32 icon) { m_uIcon = icon; }
+    // The text colour; white until set.
+    const ZrColor& GetColour() const { return m_kColour; }
+    void SetColour(const ZrColor& colour) { m_kColour = colour; }
 
     // Click handlers (event mask as given); the first one switches the widget's Flash listener on.
     void AddHandler(Handler handler, void* user, i32 mask, u32 listener);
@@ -84,6 +88,7 @@ private:
     std::vector<Delegate> m_kSelectionDelegates;
     std::vector<u32> m_kListeners;
     i32 m_iSelected = -1;
+    ZrColor m_kColour;
     u32 m_uIcon = 0;
     bool m_bVisible = true;
     bool m_bEnabled = true;

@@ -14,6 +14,8 @@
 
 #include <string>
 
+i32 ZrPlayerFactory::s_iPlayersLoading = 0;
+bool ZrPlayerFactory::s_bPlayerFinished = false;
 std::vector<u32>* ZrPlayerFactory::s_pPending = nullptr;
 std::vector<u32>* ZrPlayerFactory::s_pFinished = nullptr;
 
@@ -46,6 +48,45 @@ void ZrPlayerFactory::ClearFinishedJobs()
         s_pFinished->clear();
 }
 
+namespace
+{
+bool Post(ZrEventId* id, ZrEntity* entity, i32 priority)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events)
+        return true;
+    ZrEventMessage message(id, entity);
+    message.SetPriority(priority);
+    if (events->PostMessage(message))
+        return true;
+    ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+    return false;
+}
+} // namespace
+
+void ZrPlayerFactory::BeginPlayersLoading()
+{
+    ++s_iPlayersLoading;
+}
+
+void ZrPlayerFactory::EndPlayersLoading()
+{
+    UncountPlayer();
+}
+
+void ZrPlayerFactory::UncountPlayer()
+{
+    if (s_iPlayersLoading <= 0) {
+        ZR_LOG_ERROR("%s", "ZrPlayerFactory: more players finished than were counted\n");
+        return;
+    }
+    if (--s_iPlayersLoading != 0 || !s_bPlayerFinished)
+        return;
+    // A refused post (shutting down) keeps the count's announcement for nobody: the level is going anyway.
+    s_bPlayerFinished = false;
+    Post(&g_kEventGamePlayersLoaded, nullptr, 2147483646);
+}
+
 ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
                                                   ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext*)
 {
@@ -54,10 +95,13 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         ZR_LOG_ERROR("%s", "ZrPlayerFactory::CreatePlayer: no level or no player\n");
         return nullptr;
     }
+    ++s_iPlayersLoading;
     ZrRefPtr<ZrPlayerBaseEntity> entity(new ZrPlayerBaseEntity());
     entity->SetName(ZrString8(("UserPlayer" + std::to_string(ZrPlayersDataTable::GetPlayerId(record))).c_str()));
-    if (!entity->BuildComponents())
+    if (!entity->BuildComponents()) {
+        UncountPlayer();
         return nullptr;
+    }
     entity->GetDataComponent()->SetPlayerData(ZrPlayerData(record));
     // The agent set-up receives the set-up, "PlayerData", "TeamKit" 0 and "GoalkeeperKit" with the agents.
     (void)(goalkeeper ? goalkeeperSetup : fieldSetup);
@@ -72,7 +116,10 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         if (director->RegisterEntity(entity.Get(), entity->GetGroups()))
             director->ActivateEntity(entity.Get(), true);
     }
-    if (ZrEventsManager* events = ZrEventsManager::Instance())
-        events->PostMessage(ZrEventMessage(&g_kEventGameSinglePlayerLoaded, entity.Get()));
+    // A player whose announcement is refused stays counted.
+    if (!Post(&g_kEventGameSinglePlayerLoaded, entity.Get(), 2147483647))
+        return entity.Get();
+    s_bPlayerFinished = true;
+    UncountPlayer();
     return entity.Get();
 }

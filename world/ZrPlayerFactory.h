@@ -1,6 +1,7 @@
 // ZrPlayerFactory: builds the player entities of a squad through creation jobs; the jobs wait in a pending list and
 // move to a finished list. Headless no job is ever queued; the two lists exist while the application runs. A user
-// player's club-world entity is made at once: its meshes and agent set-up come with the entities and agents.
+// player's club-world entity is made at once: its meshes and agent set-up come with the entities and agents. Players
+// being made are counted: when the count falls to 0 after a player was finished, "ZR_GAME_PLAYERS_LOADED" is posted.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -17,10 +18,16 @@ class ZrPlayerFactory
 {
 public:
     // The player's entity with its data component, attached to the level's first activity, registered and
-    // activated in the game director's groups, then announced by "ZR_GAME_SINGLE_PLAYER_LOADED". The set-up label
-    // is the goalkeeper's or the field players'; null (logged) without a player.
+    // activated in the game director's groups, then announced by "ZR_GAME_SINGLE_PLAYER_LOADED" and uncounted. The
+    // set-up label is the goalkeeper's or the field players'; null (logged) without a player.
     static ZrPlayerBaseEntity* CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
                                             ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext* context);
+
+    // A roster made player by player counts itself as one more player loading while it walks, so that its players
+    // are announced together by one "ZR_GAME_PLAYERS_LOADED" after the last, as when their jobs run later.
+    static void BeginPlayersLoading();
+    static void EndPlayersLoading();
+    static i32 GetPlayersLoading() { return s_iPlayersLoading; }
 
     // The pending and finished job lists, made and destroyed by the game application.
     static bool CreateJobLists();
@@ -34,6 +41,12 @@ public:
     static u32 GetFinishedCount() { return s_pFinished ? static_cast<u32>(s_pFinished->size()) : 0; }
 
 private:
+    // Counts down one player (or roster walk); at 0, after a finished player, posts the players-loaded event.
+    static void UncountPlayer();
+
+    // Only the main thread makes and finishes players headless.
+    static i32 s_iPlayersLoading;
+    static bool s_bPlayerFinished;
     static std::vector<u32>* s_pPending;
     static std::vector<u32>* s_pFinished;
 };

@@ -3,18 +3,28 @@
 
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "career/dialogue/ZrGeneralDialogue.h"
+#include "career/dialogue/ZrGuiInterfaceDialogue.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/ZrGameEvents.h"
 #include "club/sentences/ZrDialogueSentenceFile.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiInterface.h"
+#include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrGuiCameraController.h"
 
 namespace
@@ -63,6 +73,177 @@ ZrDialogueComponent::ZrDialogueComponent()
 }
 
 ZrDialogueComponent::~ZrDialogueComponent() = default;
+
+const char* const ZrDialogueComponent::BALLOON_ENTITIES[BALLOON_ENTITY_COUNT] = {
+    "Dialogue_CharacterBalloon",        "Dialogue_OptionTopLeft", "Dialogue_OptionTopRight",
+    "Dialogue_OptionBotLeft",           "Dialogue_OptionBotRight", "Dialogue_Sentences",
+    "DialogueSupporters_OptionBotRight", "DialogueSupporters_OptionTopLeft"};
+
+bool ZrDialogueComponent::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    if (!PrepareBalloonScene())
+        return false;
+    ZrLevel* level = GetLevel();
+    for (const char* name : BALLOON_ENTITIES) {
+        ZrSceneObject* entity = level->FindEntityByName(ZrString8(name));
+        if (!entity)
+            continue;
+        const ZrSceneGraphNode* node = entity->GetSceneGraphRoot();
+        m_kBalloonPlaces.emplace_back(entity, node ? node->GetWorldTransform() : ZrTransform());
+        entity->SetVisible(false);
+    }
+    if (ZrSetEntityDeactivationDelegate(level, ZrDelegate(this, &OnEntityDeactivated), true))
+        m_pDirectorLevel = level;
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Subscribe(CLICK_EVENT_MASK, &OnClick, this);
+        m_bClickSubscribed = true;
+    }
+    return true;
+}
+
+bool ZrDialogueComponent::PrepareBalloonScene()
+{
+    ZrLevel* level = GetLevel();
+    ZrSceneObject* found = level ? level->FindEntityByName(ZrString8("Dialogue_CharacterBalloon")) : nullptr;
+    ZrModel* model = found && ZrRttiClass::IsKindOf(found->GetRtti(), ZrModel::GetStaticRtti())
+                         ? static_cast<ZrModel*>(found)
+                         : nullptr;
+    if (!model || !model->GetMeshByName(ZrString8("CharacterBalloon"))) {
+        ZR_LOG_ERROR("%s", "Error loading Dialogue Data\n");
+        return false;
+    }
+    // The balloon's movie draws into a texture that the balloon mesh shows.
+    ZrRefPtr<ZrGui3dInterface> balloon(new ZrGui3dInterface());
+    balloon->GetMovie()->SetMovieToTexture(true);
+    if (!balloon->LoadLayout(ZrPath(u"./Flash/Gui/ZrGuiTextBalloonScene.xml"), ZrString8("CharacterBalloon"),
+                             ZrString8("CharacterBalloon"))) {
+        ZR_LOG_ERROR("Error loading Dialogue file: %s\n", "./Flash/Gui/ZrGuiTextBalloonScene.xml");
+        return false;
+    }
+    m_kBalloonRegistry = new ZrDialogueTextBalloon();
+    ZrSceneGraphNode* node = model->GetSceneGraphNode(ZrString8("CharacterBalloon"));
+    m_kBalloonRegistry->SetPart(ZrLabel8("DialogueTextBalloon"),
+                                new ZrDialogueObject(model, node ? node : model->GetSceneGraphRoot(), balloon.Get()));
+    return true;
+}
+
+bool ZrDialogueComponent::OnTargetDetach(bool bulk)
+{
+    m_kBalloonRegistry = nullptr;
+    m_kBalloonPlaces.clear();
+    if (m_bClickSubscribed) {
+        if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
+            input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Unsubscribe(&OnClick, this);
+        m_bClickSubscribed = false;
+    }
+    if (m_pDirectorLevel)
+        ZrSetEntityDeactivationDelegate(m_pDirectorLevel, ZrDelegate(this, &OnEntityDeactivated), false);
+    m_pDirectorLevel = nullptr;
+    m_pCandidate = nullptr;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+const ZrTransform* ZrDialogueComponent::GetBalloonTransform(const ZrObject* entity) const
+{
+    for (const auto& [balloon, transform] : m_kBalloonPlaces)
+        if (balloon == entity)
+            return &transform;
+    return nullptr;
+}
+
+void ZrDialogueComponent::OnEntityDeactivated(void* self, void* entity, void*)
+{
+    auto* component = static_cast<ZrDialogueComponent*>(self);
+    if (component->m_pCandidate == entity)
+        component->m_pCandidate = nullptr;
+}
+
+void ZrDialogueComponent::OnClick(void* self, ZrObject*, const ZrVec3&, bool)
+{
+    static_cast<ZrDialogueComponent*>(self)->OnWorldClick();
+}
+
+void ZrDialogueComponent::OnWorldClick()
+{
+    if (!m_bDialogueRunning && m_pCandidate)
+        m_bDialogueRunning = StartDialogue(m_pCandidate);
+}
+
+void ZrDialogueComponent::Update(ZrUpdateContext&)
+{
+    m_pCandidate = nullptr;
+    if (!m_bDialogueRunning) {
+        // The person under the cursor comes from the club grounds' highlight manager, a later layer that hands
+        // nobody while it is absent.
+        m_kBalloonInterface = nullptr;
+        return;
+    }
+    if (!m_bBalloonPending || !m_pPerson)
+        return;
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(m_pPerson);
+    if (!ai || !ai->IsInDialogueState())
+        return;
+    const ZrVec3 eye = ComputeEyePoint(m_pPerson->GetTranslation(), m_pPerson->GetForward());
+    const ZrSceneObject* body = m_pPerson->GetSceneObject();
+    const ZrSceneGraphNode* neck = body ? body->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
+    const ZrVec3 lookAt = neck ? neck->GetWorldTranslation() : m_pPerson->GetTranslation();
+    if (m_pCameraController) {
+        if (!m_bCameraMoveStarted) {
+            ZrLevel* level = GetLevel();
+            if (ZrCamera* camera = level ? level->GetActiveCamera() : nullptr)
+                camera->SetActiveController(m_pCameraController);
+            m_bCameraMoveStarted = true;
+        }
+        m_pCameraController->StartMoveLookAt(eye, lookAt, 0.0f);
+    }
+    // Headless the person's animation is always ready: his stance comes with the animation component.
+    OpenBalloon();
+}
+
+void ZrDialogueComponent::OpenBalloon()
+{
+    m_bBalloonPending = false;
+    RestoreInput();
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(GetLevel(), m_pPerson, &m_kTexts));
+    ZrGuiInterfaceDialogue::Handlers handlers;
+    handlers.m_pUser = this;
+    handlers.m_pChoose = &OnChooseSentence;
+    handlers.m_pLeave = &OnLeave;
+    gui->SetHandlers(handlers);
+    if (ZrGuiManager* manager = ZrGuiManager::Get())
+        manager->OpenInterface(gui.Get());
+    m_kBalloonInterface = gui.Get();
+}
+
+// A question is put in the balloon; a judgement, promise or issue option takes effect in the chosen tone.
+void ZrDialogueComponent::OnChooseSentence(void* self, i32 mode, u32 index, i32 tone)
+{
+    auto* component = static_cast<ZrDialogueComponent*>(self);
+    ZrDialogManager& texts = component->m_kTexts;
+    if (mode == ZrGuiInterfaceDialogue::MODE_QUESTIONS) {
+        auto* gui = static_cast<ZrGuiInterfaceDialogue*>(component->m_kBalloonInterface.Get());
+        if (gui && index < texts.m_aQuestions.size())
+            gui->SetBalloonText(texts.m_aQuestions[index].GetFilledText(component->m_pPerson));
+        return;
+    }
+    const std::vector<ZrJudgement>* list = mode == ZrGuiInterfaceDialogue::MODE_JUDGEMENTS  ? &texts.m_aJudgements
+                                           : mode == ZrGuiInterfaceDialogue::MODE_PROMISES ? &texts.m_aPromises
+                                           : mode == ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS
+                                               ? &texts.m_aIssueOptions
+                                               : nullptr;
+    if (list && index < list->size() && tone >= 0)
+        (*list)[index].ApplyTone(u32(tone), component->m_pPerson);
+}
+
+void ZrDialogueComponent::OnLeave(void* self)
+{
+    auto* component = static_cast<ZrDialogueComponent*>(self);
+    if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && component->m_kBalloonInterface)
+        manager->CloseInterface(component->m_kBalloonInterface.Get());
+    component->EndDialogue();
+}
 
 bool ZrDialogueComponent::StartDialogue(ZrEntity* person)
 {

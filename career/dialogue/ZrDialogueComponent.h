@@ -5,12 +5,20 @@
 
 #include "career/dialogue/ZrDialogManager.h"
 #include "core/ZrRefPtr.h"
+#include "scene/ZrTransform.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
 
+#include <utility>
+#include <vector>
+
+class ZrDialogueTextBalloon;
 class ZrEntity;
 class ZrGuiCameraController;
 class ZrGuiInterface;
+class ZrGuiInterfaceDialogue;
+class ZrObject;
+class ZrSceneObject;
 
 class ZrDialogueComponent : public ZrLevelComponent
 {
@@ -26,10 +34,26 @@ public:
         SAVED_INPUT_EVENTS = 1u << 7,
     };
 
+    // The click notification's event mask, passed through unchanged.
+    static constexpr u32 CLICK_EVENT_MASK = 449;
+    // The level's balloon entities, in the order they are prepared.
+    static constexpr u32 BALLOON_ENTITY_COUNT = 8;
+    static const char* const BALLOON_ENTITIES[BALLOON_ENTITY_COUNT];
+
     // Reads "Scripts\Dialogue\Dialogue.xml".
     ZrDialogueComponent();
     ~ZrDialogueComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Prepares the balloon scene ("Dialogue_CharacterBalloon" with its mesh "CharacterBalloon" and the text-balloon
+    // layout), keeps the balloon entities' places and hides them, forgets a deactivated candidate and listens to
+    // world clicks; false (logged) when the balloon scene cannot be prepared.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    // Candidate tracking while no dialogue runs; the balloon opened once the person stands in his dialogue state.
+    void Update(ZrUpdateContext& context) override;
+    // A world click: a candidate is asked for a dialogue while none runs.
+    void OnWorldClick();
 
     // Starts a dialogue when the person's reply to "TryDialogue" carries "Accepted" and he goes into his dialogue
     // state; false otherwise (nothing posted unless he accepted).
@@ -50,12 +74,29 @@ public:
     void RestoreInput();
     u32 GetSavedInput() const { return m_uSavedInput; }
 
+    // The stored world transform of a prepared balloon entity; null for any other object.
+    const ZrTransform* GetBalloonTransform(const ZrObject* entity) const;
+    ZrDialogueTextBalloon* GetBalloonRegistry() const { return m_kBalloonRegistry.Get(); }
+    ZrGuiInterface* GetBalloonInterface() const { return m_kBalloonInterface.Get(); }
+    ZrEntity* GetCandidate() const { return m_pCandidate; }
+
     void SetCameraController(ZrGuiCameraController* controller) { m_pCameraController = controller; }
     ZrDialogManager& GetDialogManager() { return m_kTexts; }
     const std::vector<ZrDialogueComment>& GetComments() const { return m_kTexts.m_aComments; }
 
 private:
+    bool PrepareBalloonScene();
+    void OpenBalloon();
+    static void OnEntityDeactivated(void* self, void* entity, void* unused);
+    static void OnClick(void* self, ZrObject* object, const ZrVec3& point, bool flag);
+    static void OnChooseSentence(void* self, i32 mode, u32 index, i32 tone);
+    static void OnLeave(void* self);
+
     ZrGuiCameraController* m_pCameraController = nullptr;
+    ZrRefPtr<ZrDialogueTextBalloon> m_kBalloonRegistry;
+    std::vector<std::pair<const ZrSceneObject*, ZrTransform>> m_kBalloonPlaces;
+    ZrComponentsTarget* m_pDirectorLevel = nullptr;
+    bool m_bClickSubscribed = false;
     ZrDialogManager m_kTexts;
     ZrRefPtr<ZrGuiInterface> m_kBalloonInterface;
     ZrEntity* m_pPerson = nullptr;

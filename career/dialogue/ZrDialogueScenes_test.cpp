@@ -6,7 +6,15 @@
 
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrUserPlayerData.h"
+#include "app/ZrLevel.h"
 #include "engine/main/EnNode.h"
+#include "engine/mesh/EnMesh.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
 #include "gui/ZrGui3dInterface.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -193,18 +201,52 @@ TEST(DialogueComponent, SavingTheInputTwiceKeepsTheFirstState)
     EXPECT_EQ(component->GetSavedInput(), 0u);
 }
 
+// What the interface handed its owner.
+struct TalkRecord
+{
+    static void Choose(void* user, i32 mode, u32 index, i32 tone)
+    {
+        static_cast<TalkRecord*>(user)->m_kChosen.push_back({mode, i32(index), tone});
+    }
+    static void Leave(void* user) { ++static_cast<TalkRecord*>(user)->m_uLeaves; }
+    ZrGuiInterfaceDialogue::Handlers Handlers()
+    {
+        ZrGuiInterfaceDialogue::Handlers handlers;
+        handlers.m_pUser = this;
+        handlers.m_pChoose = &Choose;
+        handlers.m_pLeave = &Leave;
+        return handlers;
+    }
+    std::vector<std::vector<i32>> m_kChosen;
+    u32 m_uLeaves = 0;
+};
+
+// The layouts the talk interface loads, from the bundled files.
+class DialogueLayoutsScope
+{
+public:
+    DialogueLayoutsScope() : m_pDocuments(std::make_unique<ZrTestXmlDocumentsScope>())
+    {
+        for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml"}) {
+            const std::u16string wide(name, name + std::strlen(name));
+            m_kFiles.Set(wide, ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name));
+        }
+    }
+    bool IsReady() const { return m_pDocuments->IsReady(); }
+
+private:
+    ZrMemoryXmlFiles m_kFiles;
+    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
+};
+
 class DialogueInterfaceTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ZrStartObjectModelForTests();
-        m_pDocuments = std::make_unique<ZrTestXmlDocumentsScope>();
-        ASSERT_TRUE(m_pDocuments->IsReady());
-        for (const char* name : {"ZrGuiTextBalloonScene.xml", "ZrGuiDialogueOptionTopLeft.xml", "ZrGuiDialogueOptions.xml"}) {
-            const std::u16string wide(name, name + std::strlen(name));
-            m_kFiles.Set(wide, ZrTestReadFileBytes(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/" + name));
-        }
+        m_pLayouts = std::make_unique<DialogueLayoutsScope>();
+        ASSERT_TRUE(m_pLayouts->IsReady());
         // Four judgements and promises whose tone variants carry their number as text.
         for (u32 i = 0; i < 4; ++i) {
             ZrJudgement j;
@@ -214,11 +256,10 @@ protected:
             m_kManager.m_aPromises.push_back(j);
         }
     }
-    void TearDown() override { m_pDocuments.reset(); }
+    void TearDown() override { m_pLayouts.reset(); }
 
-    ZrMemoryXmlFiles m_kFiles;
     ZrDialogManager m_kManager;
-    std::unique_ptr<ZrTestXmlDocumentsScope> m_pDocuments;
+    std::unique_ptr<DialogueLayoutsScope> m_pLayouts;
 };
 
 TEST_F(DialogueInterfaceTest, MenusByKindOfSpeaker)
@@ -274,5 +315,276 @@ TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
     EXPECT_EQ(ZrTestCountLogAfter(3, before, "unable to find the right dialogue mode\n"), 1u);
     gui->Unload();
     ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::RIGHTS_LANGUAGE, ZrString16());
+}
+
+TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
+{
+    using G = ZrGuiInterfaceDialogue;
+    ZrRefPtr<ZrSupporterEntity> supporter(new ZrSupporterEntity());
+    ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+    struct Row
+    {
+        const char* m_pCase;
+        bool m_bPlayer;
+        i32 m_iListShown; // -1: the menus are shown, else the mode of the list
+        u32 m_uButton;
+        i32 m_iMode;
+        bool m_bMenusShown;
+        i32 m_iChosen; // -1: nothing chosen
+        u32 m_uLeaves;
+    };
+    const Row rows[] = {
+        {"player, A on the menus", true, -1, G::PAD_A, G::MODE_JUDGEMENTS, false, -1, 0},
+        {"player, X on the menus", true, -1, G::PAD_X, G::MODE_QUESTIONS, false, -1, 0},
+        {"player, Y on the menus", true, -1, G::PAD_Y, G::MODE_PROMISES, false, -1, 0},
+        {"player, B on the menus", true, -1, G::PAD_B, G::MODE_MENUS, true, -1, 1},
+        {"supporter, A on the menus", false, -1, G::PAD_A, G::MODE_QUESTIONS, false, -1, 0},
+        {"supporter, X on the menus", false, -1, G::PAD_X, G::MODE_MENUS, true, -1, 0},
+        {"supporter, Y on the menus", false, -1, G::PAD_Y, G::MODE_MENUS, true, -1, 0},
+        {"A on a list", true, G::MODE_PROMISES, G::PAD_A, G::MODE_PROMISES, false, 0, 0},
+        {"X on a list", false, G::MODE_QUESTIONS, G::PAD_X, G::MODE_QUESTIONS, false, 1, 0},
+        {"Y on a list", true, G::MODE_JUDGEMENTS, G::PAD_Y, G::MODE_JUDGEMENTS, false, 2, 0},
+        {"B on a list", true, G::MODE_JUDGEMENTS, G::PAD_B, G::MODE_MENUS, true, -1, 0},
+    };
+    for (const Row& row : rows) {
+        ZrEntity* speaker = row.m_bPlayer ? static_cast<ZrEntity*>(player.Get()) : supporter.Get();
+        ZrRefPtr<G> gui(new G(nullptr, speaker, &m_kManager));
+        ASSERT_TRUE(gui->Load()) << row.m_pCase;
+        TalkRecord record;
+        gui->SetHandlers(record.Handlers());
+        if (row.m_iListShown >= 0)
+            gui->SetMode(row.m_iListShown);
+        gui->PressPadButton(row.m_uButton);
+        EXPECT_EQ(gui->GetMode(), row.m_iMode) << row.m_pCase;
+        EXPECT_EQ(gui->AreMenusShown(), row.m_bMenusShown) << row.m_pCase;
+        EXPECT_EQ(gui->IsSentencesVisible(), !row.m_bMenusShown) << row.m_pCase;
+        if (row.m_iChosen < 0) {
+            EXPECT_TRUE(record.m_kChosen.empty()) << row.m_pCase;
+        } else {
+            ASSERT_EQ(record.m_kChosen.size(), 1u) << row.m_pCase;
+            EXPECT_EQ(record.m_kChosen[0], (std::vector<i32>{row.m_iListShown, row.m_iChosen, 1})) << row.m_pCase;
+        }
+        EXPECT_EQ(record.m_uLeaves, row.m_uLeaves) << row.m_pCase;
+        gui->Unload();
+    }
+}
+
+TEST_F(DialogueInterfaceTest, TheSentenceButtonsChooseAndTheBackButtonReturnsToTheMenus)
+{
+    ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, player.Get(), &m_kManager));
+    ASSERT_TRUE(gui->Load());
+    TalkRecord record;
+    gui->SetHandlers(record.Handlers());
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_JUDGEMENTS);
+    gui->FindSentenceWidget(ZrString8("ButtonGroup"))->Select(2);
+    gui->FindSentenceWidget(ZrString8("Button3"))->Click();
+    EXPECT_EQ(record.m_kChosen, (std::vector<std::vector<i32>>{{ZrGuiInterfaceDialogue::MODE_JUDGEMENTS, 2, 2}}));
+    // Keyboard and mouse: the update leaves the pad alone.
+    gui->Update();
+    gui->FindSentenceWidget(ZrString8("ButtonBack"))->Click();
+    EXPECT_TRUE(gui->AreMenusShown());
+    EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_MENUS);
+    gui->Unload();
+    EXPECT_EQ(gui->FindSentenceWidget(ZrString8("Button1")), nullptr);
+}
+
+class DialogueColourTest : public ZrTestUserClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrTestUserClub::SetUp();
+        m_pLayouts = std::make_unique<DialogueLayoutsScope>();
+        ASSERT_TRUE(m_pLayouts->IsReady());
+        const u32 record = AddClubPlayer(AddSquad(u"Varnholm"), 100);
+        m_kUser = ZrPlayerData(record).GetUserPlayerData();
+        m_kPlayer = new ZrPlayerBaseEntity();
+        ASSERT_TRUE(m_kPlayer->BuildComponents());
+        m_kPlayer->GetDataComponent()->SetPlayerData(ZrPlayerData(record));
+        for (const auto& [key, colour] : COLOURS)
+            ASSERT_TRUE(ZrSettings::SetRgb(key, ZrSettings::RIGHTS_CONFIG, colour));
+    }
+    void TearDown() override
+    {
+        for (const auto& entry : COLOURS)
+            ZrSettings::SetRgb(entry.first, ZrSettings::RIGHTS_CONFIG, ZrColor(1.0f, 1.0f, 1.0f));
+        m_pLayouts.reset();
+        ZrTestUserClub::TearDown();
+    }
+    static inline const std::pair<const char*, ZrColor> COLOURS[] = {
+        {"ZR_COLOUR_DIALOGUE_NORMAL", ZrColor(1.0f, 1.0f, 1.0f)},
+        {"ZR_COLOUR_DIALOGUE_GREEN", ZrColor(0.0f, 1.0f, 0.0f)},
+        {"ZR_COLOUR_DIALOGUE_YELLOW", ZrColor(1.0f, 1.0f, 0.0f)},
+        {"ZR_COLOUR_DIALOGUE_RED", ZrColor(1.0f, 0.0f, 0.0f)},
+    };
+
+    std::unique_ptr<DialogueLayoutsScope> m_pLayouts;
+    ZrUserPlayerData m_kUser;
+    ZrRefPtr<ZrPlayerBaseEntity> m_kPlayer;
+};
+
+TEST_F(DialogueColourTest, AChangedIssueStateShowsItsColourOnce)
+{
+    ZrDialogManager bank;
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, m_kPlayer.Get(), &bank));
+    ASSERT_TRUE(gui->Load());
+    struct Step
+    {
+        const char* m_pCase;
+        i32 m_iIssue;
+        i32 m_iMode; // -1: back to the menus
+        f32 m_afColour[3];
+    };
+    // The first open only records the state (0); question lists run no colour step.
+    const Step steps[] = {
+        {"yellow on a judgement list", 2, ZrGuiInterfaceDialogue::MODE_JUDGEMENTS, {1.0f, 1.0f, 0.0f}},
+        {"unchanged: normal", 2, ZrGuiInterfaceDialogue::MODE_PROMISES, {1.0f, 1.0f, 1.0f}},
+        {"questions keep the colour", 3, ZrGuiInterfaceDialogue::MODE_QUESTIONS, {1.0f, 1.0f, 1.0f}},
+        {"red when the menus return", 3, -1, {1.0f, 0.0f, 0.0f}},
+        {"green on the issue options", 1, ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS, {0.0f, 1.0f, 0.0f}},
+    };
+    EXPECT_EQ(gui->GetIssueState(), 0);
+    for (const Step& step : steps) {
+        m_kUser.SetMainIssueLevel(step.m_iIssue);
+        if (step.m_iMode < 0)
+            gui->BackToMenus();
+        else
+            gui->SetMode(step.m_iMode);
+        const ZrColor colour = gui->GetBalloonColour();
+        EXPECT_FLOAT_EQ(colour.m_fR, step.m_afColour[0]) << step.m_pCase;
+        EXPECT_FLOAT_EQ(colour.m_fG, step.m_afColour[1]) << step.m_pCase;
+        EXPECT_FLOAT_EQ(colour.m_fB, step.m_afColour[2]) << step.m_pCase;
+    }
+    gui->Unload();
+}
+
+class DialogueBalloonSceneTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        m_pEvents = std::make_unique<ZrTestEventsScope>();
+        m_kLevel = new ZrLevel();
+        m_kComponent = new ZrDialogueComponent();
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAllComponents(false);
+        m_kLevel->DetachAll();
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        m_pLayouts.reset();
+        m_pEvents.reset();
+    }
+    // A model of the level with one mesh of that name (none for an empty name).
+    ZrModel* AddModel(const char* name, const char* mesh)
+    {
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        model->SetName(ZrString8(name));
+        if (*mesh) {
+            EnMesh* engine = new EnMesh;
+            engine->SetName(mesh);
+            ZrRefPtr<ZrMesh> part(new ZrMesh(engine, false, false));
+            model->AttachMesh(part.Get(), nullptr, true);
+        }
+        EXPECT_TRUE(m_kLevel->AttachEntity(model.Get()));
+        return model.Get();
+    }
+
+    static bool IsShown(const ZrModel* model)
+    {
+        const ZrSceneGraphNode* root = model->GetSceneGraphRoot();
+        return root && root->IsVisible(ZrDialogueObject::VISIBLE_BIT);
+    }
+
+    EnTestEngineScope m_kEngine;
+    std::unique_ptr<ZrTestEventsScope> m_pEvents;
+    std::unique_ptr<DialogueLayoutsScope> m_pLayouts;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrDialogueComponent> m_kComponent;
+};
+
+TEST_F(DialogueBalloonSceneTest, WithoutTheBalloonModelOrItsLayoutTheComponentDoesNotAttach)
+{
+    // Each attempt with a new component: a refused one stays refused.
+    auto attachLogs = [this](const char* line) {
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrDialogueComponent> component(new ZrDialogueComponent());
+        EXPECT_FALSE(m_kLevel->AttachComponent(component.Get())) << line;
+        EXPECT_EQ(component->GetBalloonRegistry(), nullptr) << line;
+        return ZrTestCountLogAfter(ZrLogger::ERROR, before, line);
+    };
+    EXPECT_EQ(attachLogs("Error loading Dialogue Data\n"), 1u);
+    // The model without its mesh fails the same way; with it, a layout that cannot be read fails.
+    AddModel("Dialogue_CharacterBalloon", "Balloon");
+    EXPECT_EQ(attachLogs("Error loading Dialogue Data\n"), 1u);
+    m_kLevel->DetachEntity(m_kLevel->FindEntityByName(ZrString8("Dialogue_CharacterBalloon")));
+    AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
+    EXPECT_EQ(attachLogs("Error loading Dialogue file: "), 1u);
+}
+
+TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTheDialogueState)
+{
+    m_pLayouts = std::make_unique<DialogueLayoutsScope>();
+    ASSERT_TRUE(m_pLayouts->IsReady());
+    ZrModel* balloon = AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
+    ZrModel* sentences = AddModel("Dialogue_Sentences", "");
+    ZrModel* other = AddModel("Scenery", "");
+    ZrRefPtr<ZrGuiCameraController> camera(new ZrGuiCameraController(true));
+    m_kComponent->SetCameraController(camera.Get());
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kComponent.Get()));
+    ASSERT_NE(m_kComponent->GetBalloonRegistry(), nullptr);
+    ZrDialogueObject* part = m_kComponent->GetBalloonRegistry()->GetPart(ZrLabel8("DialogueTextBalloon"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->m_pInterface->GetMovie()->IsMovieToTexture());
+    // The balloon entities keep their places and are hidden; other objects are left alone.
+    for (ZrModel* model : {balloon, sentences}) {
+        EXPECT_NE(m_kComponent->GetBalloonTransform(model), nullptr);
+        EXPECT_FALSE(IsShown(model));
+    }
+    EXPECT_EQ(m_kComponent->GetBalloonTransform(other), nullptr);
+    EXPECT_TRUE(IsShown(other));
+
+    // No highlight manager: no candidate, and a click starts nothing.
+    ZrUpdateContext context;
+    m_kComponent->Update(context);
+    EXPECT_EQ(m_kComponent->GetCandidate(), nullptr);
+    m_kComponent->OnWorldClick();
+    EXPECT_FALSE(m_kComponent->IsDialogueRunning());
+
+    // A person who accepts: the balloon waits until his AI reports the dialogue state.
+    ZrRefPtr<ZrSupporterEntity> person(new ZrSupporterEntity());
+    auto* ai = new ZrPersonAiComponent();
+    ASSERT_TRUE(person->AttachComponent(ai));
+    ai->SetAcceptsDialogue(true);
+    ai->SetRefusesDialogueState(true);
+    EXPECT_FALSE(m_kComponent->StartDialogue(person.Get()));
+    ai->SetRefusesDialogueState(false);
+    ASSERT_TRUE(m_kComponent->StartDialogue(person.Get()));
+    ai->LeaveDialogue();
+    m_kComponent->Update(context);
+    EXPECT_TRUE(m_kComponent->IsBalloonPending());
+    EXPECT_EQ(m_kComponent->GetBalloonInterface(), nullptr);
+    ASSERT_TRUE(ai->GoDialogue());
+    m_kComponent->Update(context);
+    EXPECT_FALSE(m_kComponent->IsBalloonPending());
+    EXPECT_EQ(m_kComponent->GetSavedInput(), 0u);
+    ASSERT_NE(m_kComponent->GetBalloonInterface(), nullptr);
+    EXPECT_TRUE(camera->IsMoving());
+    EXPECT_EQ(camera->GetTargetPosition().m_fX, 5.0f);
+    EXPECT_EQ(camera->GetTargetPosition().m_fZ, 2.0f);
+
+    // Leaving the talk ends the dialogue and moves the camera back; the next update forgets the interface.
+    static_cast<ZrGuiInterfaceDialogue*>(m_kComponent->GetBalloonInterface())->Leave();
+    EXPECT_FALSE(m_kComponent->IsDialogueRunning());
+    EXPECT_TRUE(camera->IsMovingBack());
+    m_kComponent->Update(context);
+    EXPECT_EQ(m_kComponent->GetBalloonInterface(), nullptr);
+
+    EXPECT_TRUE(m_kLevel->DetachComponent(m_kComponent.Get()));
+    EXPECT_EQ(m_kComponent->GetBalloonRegistry(), nullptr);
+    EXPECT_EQ(m_kComponent->GetBalloonTransform(balloon), nullptr);
 }
 } // namespace

@@ -1,6 +1,7 @@
 // ZrGuiInterfaceDialogue: the talk interface's menus, sentence lists, texts and tones.
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
 
+#include "app/ZrInputTrigger.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/dialogue/ZrDialogManager.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -13,7 +14,14 @@
 namespace
 {
 constexpr u32 TONE_GROUP_LISTENER = 256;
+constexpr u32 TALK_BUTTON_LISTENER = 516;
+constexpr i32 TALK_ALL_EVENTS = -1;
 const char* const SENTENCE_BUTTONS[] = {"Button1", "Button2", "Button3"};
+
+ZrInputTriggerName s_kPadA("PAD_A");
+ZrInputTriggerName s_kPadX("PAD_X");
+ZrInputTriggerName s_kPadY("PAD_Y");
+ZrInputTriggerName s_kPadB("PAD_B");
 } // namespace
 
 ZR_SETTING_UCS2(g_kDialogueAnswerIssueNoComment, "ZR_DIALOGUE_ANSWER_ISSUE_NO_COMMENT", ZrSettings::CATEGORY_LOCALISED,
@@ -21,6 +29,10 @@ ZR_SETTING_UCS2(g_kDialogueAnswerIssueNoComment, "ZR_DIALOGUE_ANSWER_ISSUE_NO_CO
 ZR_SETTING_UCS2(g_kDialogueAnswerBack, "ZR_DIALOGUE_ANSWER_BACK", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_BOOL(g_bGameDialoguePlayerEffectVisible, "ZR_GAME_DIALOGUE_PLAYER_EFFECT_VISIBLE",
                 ZrSettings::CATEGORY_TUNABLE, false);
+ZR_SETTING_RGB(g_kColourDialogueNormal, "ZR_COLOUR_DIALOGUE_NORMAL", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
+ZR_SETTING_RGB(g_kColourDialogueGreen, "ZR_COLOUR_DIALOGUE_GREEN", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
+ZR_SETTING_RGB(g_kColourDialogueYellow, "ZR_COLOUR_DIALOGUE_YELLOW", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
+ZR_SETTING_RGB(g_kColourDialogueRed, "ZR_COLOUR_DIALOGUE_RED", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceDialogue, "ZrGuiInterfaceDialogue", ZrGui3dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiInterfaceDialogue, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
@@ -46,6 +58,9 @@ bool ZrGuiInterfaceDialogue::Load()
                                     ZrString8("Dialogue_Sentences"));
     if (ZrGuiWidget* group = FindSentenceWidget(ZrString8("ButtonGroup")))
         group->AddSelectionDelegate(&OnToneChanged, this, TONE_GROUP_LISTENER);
+    for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
+        if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(name)))
+            button->AddHandler(&OnSentenceButton, this, TALK_ALL_EVENTS, TALK_BUTTON_LISTENER);
     Open(true);
     return true;
 }
@@ -54,6 +69,9 @@ void ZrGuiInterfaceDialogue::Unload()
 {
     if (ZrGuiWidget* group = FindSentenceWidget(ZrString8("ButtonGroup")))
         group->RemoveSelectionDelegate(&OnToneChanged, this);
+    for (const char* name : {"Button1", "Button2", "Button3", "ButtonBack"})
+        if (ZrGuiWidget* button = FindSentenceWidget(ZrString8(name)))
+            button->RemoveHandler(&OnSentenceButton, this);
     m_kBalloonLayout = nullptr;
     m_kSentencesLayout = nullptr;
     ReleaseLayouts();
@@ -68,16 +86,16 @@ void ZrGuiInterfaceDialogue::Open(bool first)
 {
     ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(m_pSpeaker);
     ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
-    if (first && data) {
-        const ZrUserPlayerData user = data->GetUserPlayerData();
-        m_iIssueState = user.IsNull() ? 0 : user.GetMainIssueLevel();
-    }
+    if (first && data)
+        m_iIssueState = ReadIssueState();
+    else if (!first)
+        ColourStep();
     ZrString16 label;
     if (player && data)
         label = data->GetPlayerData().GetDisplayName();
     else if (m_pSpeaker)
         label.FromString8(m_pSpeaker->GetName());
-    ZrGuiWidget* balloon = m_kBalloonLayout ? m_kBalloonLayout->FindChild(ZrString8("ZrGuiTextBalloon")) : nullptr;
+    ZrGuiWidget* balloon = FindBalloonWidget();
     if (first && player && m_iIssueState != 0 && m_pDialogManager) {
         m_pDialogManager->RankQuestions(m_pSpeaker);
         if (!m_pDialogManager->m_aQuestions.empty())
@@ -144,11 +162,13 @@ void ZrGuiInterfaceDialogue::SetMode(i32 mode)
     WriteSentenceTexts();
     if (ZrGuiWidget* background = FindSentenceWidget(ZrString8("pitchBackground")))
         background->SetVisible(mode != MODE_QUESTIONS);
+    if (mode != MODE_QUESTIONS)
+        ColourStep();
 }
 
 void ZrGuiInterfaceDialogue::SetBalloonText(const ZrStringBase16& text)
 {
-    if (ZrGuiWidget* balloon = m_kBalloonLayout ? m_kBalloonLayout->FindChild(ZrString8("ZrGuiTextBalloon")) : nullptr)
+    if (ZrGuiWidget* balloon = FindBalloonWidget())
         balloon->SetTextProperty(ZrGuiWidget::PROPERTY_SECOND_TEXT, text);
 }
 
@@ -197,4 +217,106 @@ void ZrGuiInterfaceDialogue::WriteSentenceTexts()
 void ZrGuiInterfaceDialogue::OnToneChanged(void* user, ZrGuiWidget* widget)
 {
     static_cast<ZrGuiInterfaceDialogue*>(user)->OnToneSelected(widget->GetSelectedIndex());
+}
+
+void ZrGuiInterfaceDialogue::OnSentenceButton(void* user, ZrGuiWidget* widget)
+{
+    auto* self = static_cast<ZrGuiInterfaceDialogue*>(user);
+    for (u32 i = 0; i < 3; ++i) {
+        if (widget->GetName() == ZrString8(SENTENCE_BUTTONS[i])) {
+            self->ChooseSentence(i);
+            return;
+        }
+    }
+    self->BackToMenus();
+}
+
+ZrGuiWidget* ZrGuiInterfaceDialogue::FindBalloonWidget() const
+{
+    return m_kBalloonLayout ? m_kBalloonLayout->FindChild(ZrString8("ZrGuiTextBalloon")) : nullptr;
+}
+
+void ZrGuiInterfaceDialogue::Update()
+{
+    ZrGui3dInterface::Update();
+    if (IsLoading() || ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE") != "JOYPAD")
+        return;
+    const ZrInputTriggerName* const triggers[] = {&s_kPadA, &s_kPadX, &s_kPadY, &s_kPadB};
+    for (u32 button = PAD_A; button < PAD_NONE; ++button) {
+        if (triggers[button]->GetBoolValue()) {
+            PressPadButton(button);
+            return;
+        }
+    }
+}
+
+void ZrGuiInterfaceDialogue::PressPadButton(u32 button)
+{
+    if (button >= PAD_NONE)
+        return;
+    if (!m_bMenusShown) {
+        if (button == PAD_B)
+            BackToMenus();
+        else
+            ChooseSentence(button);
+        return;
+    }
+    if (button == PAD_B) {
+        Leave();
+        return;
+    }
+    // A player's menus: judgements, questions, promises; anyone else's: questions only.
+    if (m_eMenuKind == 4)
+        SetMode(button == PAD_A ? MODE_JUDGEMENTS : button == PAD_X ? MODE_QUESTIONS : MODE_PROMISES);
+    else if (button == PAD_A)
+        SetMode(MODE_QUESTIONS);
+}
+
+void ZrGuiInterfaceDialogue::ChooseSentence(u32 index)
+{
+    if (m_kHandlers.m_pChoose)
+        m_kHandlers.m_pChoose(m_kHandlers.m_pUser, m_eMode, index, m_eTone);
+}
+
+void ZrGuiInterfaceDialogue::BackToMenus()
+{
+    m_eMode = MODE_MENUS;
+    Open(false);
+    m_bSentencesVisible = false;
+}
+
+void ZrGuiInterfaceDialogue::Leave()
+{
+    if (m_kHandlers.m_pLeave)
+        m_kHandlers.m_pLeave(m_kHandlers.m_pUser);
+}
+
+i32 ZrGuiInterfaceDialogue::ReadIssueState() const
+{
+    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(m_pSpeaker);
+    ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    if (!data)
+        return 0;
+    const ZrUserPlayerData user = data->GetUserPlayerData();
+    return user.IsNull() ? 0 : user.GetMainIssueLevel();
+}
+
+void ZrGuiInterfaceDialogue::ColourStep()
+{
+    const i32 state = ReadIssueState();
+    const ZrColor* colour = &g_kColourDialogueNormal;
+    if (state != m_iIssueState)
+        colour = state == 1 ? &g_kColourDialogueGreen
+                 : state == 2 ? &g_kColourDialogueYellow
+                 : state == 3 ? &g_kColourDialogueRed
+                              : &g_kColourDialogueNormal;
+    if (ZrGuiWidget* balloon = FindBalloonWidget())
+        balloon->SetColour(*colour);
+    m_iIssueState = state;
+}
+
+ZrColor ZrGuiInterfaceDialogue::GetBalloonColour() const
+{
+    const ZrGuiWidget* balloon = FindBalloonWidget();
+    return balloon ? balloon->GetColour() : ZrColor();
 }

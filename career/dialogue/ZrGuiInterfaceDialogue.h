@@ -33,12 +33,45 @@ public:
         MENU_COUNT = 6,
     };
 
+    // The game-pad buttons that stand for the interface's buttons, in the order they are tested.
+    enum EPadButton : u32
+    {
+        PAD_A = 0,
+        PAD_X = 1,
+        PAD_Y = 2,
+        PAD_B = 3,
+        PAD_NONE = 4,
+    };
+    // What the talk's owner (the dialogue component) does with a chosen sentence of the shown list and its tone,
+    // and with leaving the talk; either may be null.
+    struct Handlers
+    {
+        void* m_pUser = nullptr;
+        void (*m_pChoose)(void* user, i32 mode, u32 index, i32 tone) = nullptr;
+        void (*m_pLeave)(void* user) = nullptr;
+    };
+
     // manager: the dialogue component's sentence bank (none leaves every list empty).
     ZrGuiInterfaceDialogue(ZrLevel* level, ZrEntity* speaker, ZrDialogManager* manager);
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     bool Load() override;
     void Unload() override;
+    // After the base update, with ZR_ENGINE_INPUT_DEVICE "JOYPAD" and the interface loaded: the first of the
+    // triggers "PAD_A", "PAD_X", "PAD_Y", "PAD_B" that is on acts as its button.
+    void Update() override;
+    // One game-pad button: a sentence, a menu, back or leave, by what is shown and the menus' kind.
+    void PressPadButton(u32 button);
+    void SetHandlers(const Handlers& handlers) { m_kHandlers = handlers; }
+    void ChooseSentence(u32 index);
+    // Mode 0, the talk opened again (not first), the sentence list closed.
+    void BackToMenus();
+    void Leave();
+    // Colours the balloon text by the speaker's issue state: a state that changed since the last step shows its
+    // colour once, an unchanged one the normal colour.
+    void ColourStep();
+    // The balloon text's colour; white without a balloon.
+    ZrColor GetBalloonColour() const;
 
     void Open(bool first);
     void SetMode(i32 mode);
@@ -52,6 +85,7 @@ public:
     i32 GetMode() const { return m_eMode; }
     i32 GetTone() const { return m_eTone; }
     i32 GetMenuKind() const { return m_eMenuKind; }
+    i32 GetIssueState() const { return m_iIssueState; }
     bool AreMenusShown() const { return m_bMenusShown; }
     bool IsMenuVisible(u32 menu) const { return menu < MENU_COUNT && m_abMenuVisible[menu]; }
     bool IsSentencesVisible() const { return m_bSentencesVisible; }
@@ -62,7 +96,11 @@ public:
 
 private:
     static void OnToneChanged(void* user, ZrGuiWidget* widget);
+    static void OnSentenceButton(void* user, ZrGuiWidget* widget);
     void WriteSentenceTexts();
+    // The speaker's issue state now; 0 for anyone but a player.
+    i32 ReadIssueState() const;
+    ZrGuiWidget* FindBalloonWidget() const;
 
     ZrEntity* m_pSpeaker;
     ZrLevel* m_pLevel;
@@ -78,4 +116,5 @@ private:
     i32 m_eMode = MODE_MENUS;
     i32 m_eTone = 1;
     i32 m_iIssueState = 0;
+    Handlers m_kHandlers;
 };

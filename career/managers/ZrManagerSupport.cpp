@@ -51,3 +51,15 @@ ZrGameTimer* ZrFindLevelGameTimer(const ZrLevel* level)
                               : nullptr;
     return clock ? clock->GetGameTimer() : nullptr;
 }
+
+bool ZrSetEntityDeactivationDelegate(const ZrComponentsTarget* level, const ZrDelegate& delegate, bool on)
+{
+    ZrGameDirector* director = level ? ZrGameDirector::FindInLevel(level) : nullptr;
+    if (!director)
+        return false;
+    if (on)
+        director->m_kOnEntityDeactivated.Add(delegate);
+    else
+        director->m_kOnEntityDeactivated.Remove(delegate);
+    return true;
+}

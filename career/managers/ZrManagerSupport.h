@@ -8,8 +8,10 @@
 
 #include <vector>
 
+class ZrComponentsTarget;
 class ZrGameTimer;
 class ZrLevel;
+struct ZrDelegate;
 class ZrPlayerBaseEntity;
 
 using ZrPlayerEntityList = std::vector<ZrRefPtr<ZrPlayerBaseEntity>>;
@@ -34,5 +36,8 @@ bool ZrHasPlayer(const ZrPlayerEntityList& list, const ZrPlayerBaseEntity* playe
 // Appends, once each, the active entities of the group "Players" of the level's game director that are player
 // entities; nothing without a director.
 void ZrCollectLevelPlayers(const ZrLevel* level, ZrPlayerEntityList& list);
+// Adds or removes a delegate (object, deactivated entity, unused) of the level's game director's entity
+// deactivations; false when the level has no game director.
+bool ZrSetEntityDeactivationDelegate(const ZrComponentsTarget* level, const ZrDelegate& delegate, bool on);
 // The game timer of the level's time management; null without one (a test level, a level before its clock).
 ZrGameTimer* ZrFindLevelGameTimer(const ZrLevel* level);

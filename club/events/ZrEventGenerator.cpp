@@ -4,6 +4,8 @@
 // Index: 1. settings and reflection  2. persistent data  3. records  4. generation  5. dates
 #include "club/events/ZrEventGenerator.h"
 
+#include "ai/ZrGomapSchedule.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -649,6 +651,21 @@ bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
 // 5. Dates
 //=============================================================================
 
+namespace
+{
+// The day schedule of the player's planner; null while he has none.
+const ZrGomapSchedule* PlayerSchedule(ZrPlayerBaseEntity* player)
+{
+    const ZrPersonAiComponent* ai = player ? ZrPersonAiComponent::FindIn(player) : nullptr;
+    return ai ? ai->GetActiveSchedule() : nullptr;
+}
+
+ZrDate MidnightOf(const ZrDate& date)
+{
+    return ZrGomapSchedule::SetTimeOfDay(date, 0.0f);
+}
+} // namespace
+
 bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrDate* trigger, ZrDate* expiry) const
 {
     const Manager::LuaGeneratedEventSpecification* spec = winner->GetSpecification();
@@ -665,8 +682,39 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
         expiry->AddDifference(allowed);
         return true;
     }
-    // "Asap", and the schedule entries, whose times come with the players' planners: a player without a planner
-    // schedule is never near an activity's end, so his event comes a minute from now.
+    // The end of the player's current activity: a player without a schedule entry now is never near its end.
+    const ZrGomapSchedule* schedule = PlayerSchedule(winner->GetEntity());
+    const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(now) : nullptr;
+    ZrDate activityEnd = MidnightOf(now);
+    bool nearEnd = false;
+    if (current) {
+        activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEnd)));
+        const i64 minutesLeft = now.Subtract(activityEnd).GetSeconds() / 60;
+        nearEnd = minutesLeft <= i64(spec->m_uMinSecondsToActivityEnd / 60);
+    }
+    const bool asap = Manager::SameText(category, ZrConstString16(u"Asap"));
+    // A schedule entry of the category's name; without one the event comes as soon as possible.
+    const ZrLabel8 entryName(ZrToUtf8(category));
+    const f32 entryStart = asap || !schedule ? -1.0f : schedule->GetScheduleEntryTimeStart(entryName);
+    if (entryStart >= 0.0f) {
+        const i64 start = i64(entryStart) / 60;
+        const i64 end = i64(schedule->GetScheduleEntryTimeEnd(entryName)) / 60;
+        const i64 minute = i64(now.GetSecondsOfDay()) / 60;
+        if (!(start <= minute && minute <= end && !nearEnd)) {
+            *trigger = MidnightOf(now);
+            if (minute > start || nearEnd)
+                trigger->AddDifference(ZrDateDifference(DAY_SECONDS));
+            trigger->AddDifference(ZrDateDifference(start * 60));
+            *expiry = *trigger;
+            expiry->AddDifference(allowed);
+            return true;
+        }
+    } else if (nearEnd) {
+        *trigger = activityEnd;
+        *expiry = activityEnd;
+        expiry->AddDifference(allowed);
+        return true;
+    }
     *trigger = now;
     trigger->AddDifference(ZrDateDifference(60));
     *expiry = *trigger;

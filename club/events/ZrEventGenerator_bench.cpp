@@ -109,6 +109,8 @@ struct EventBenchClub
         for (u32 i = 0; i < EVENT_BENCH_PLAYERS; ++i) {
             const ZrDbRowRef row = ZrDataDatabase::Instance()->GetPlayersTable()->CreateRow();
             ZrPlayersDataTable::SetPlayerId(row.m_uRecord, 100 + i);
+            // A person row gives the user player his mood record, which every pass swings.
+            ZrPlayersDataTable::SetPerson(row.m_uRecord, ZrDataDatabase::Instance()->GetPersonsTable()->CreateRow());
             const ZrPlayerData player(row.m_uRecord);
             const ZrUserPlayerData user = player.GetUserPlayerData();
             for (i32 type = 1; type <= 4; ++type)
@@ -124,18 +126,19 @@ struct EventBenchClub
         }
         return true;
     }
-    // Every player's mood swings to the other side.
-    void Swing(u32 pass)
+    // Every player's mood swings to the other side; false when a player has no mood record to swing.
+    bool Swing(u32 pass)
     {
         const f32 side = pass % 2 ? 0.5f : -0.5f;
         for (const auto& entity : m_kEntities) {
             ZrUserPersonState* state = entity->GetUserPersonData().GetState();
             if (!state)
-                continue;
+                return false;
             state->m_afMoodPoint[0] = side;
             state->m_afMoodPoint[1] = side;
             state->m_eVisibleMood = pass % 2 ? ZrUserPersonData::MOOD_HAPPY : ZrUserPersonData::MOOD_SAD;
         }
+        return true;
     }
 };
 
@@ -146,6 +149,10 @@ void BM_EventGeneratorFillAndPass(benchmark::State& state)
         state.SkipWithError("databases did not load");
         return;
     }
+    if (!club.Swing(0)) {
+        state.SkipWithError("a player has no mood record");
+        return;
+    }
     u32 pass = 0;
     for (auto _ : state) {
         club.Swing(++pass);
@@ -153,6 +160,7 @@ void BM_EventGeneratorFillAndPass(benchmark::State& state)
         club.m_kGenerator->ClearRecords();
         club.m_kGenerator->OnPlayersLoaded();
     }
+    state.counters["scheduled"] = f64(club.m_kCalendar->GetScheduledEvents().GetCount());
 }
 BENCHMARK(BM_EventGeneratorFillAndPass)->Unit(benchmark::kMicrosecond);
 
@@ -193,6 +201,10 @@ void BM_EventGeneratorFillAndPassReference(benchmark::State& state)
         benchmark::DoNotOptimize(winners.data());
         benchmark::ClobberMemory();
     }
+    u32 scheduled = 0;
+    for (i32 winner : winners)
+        scheduled += winner >= 0 ? 1 : 0;
+    state.counters["scheduled"] = f64(scheduled);
 }
 BENCHMARK(BM_EventGeneratorFillAndPassReference)->Unit(benchmark::kMicrosecond);
 } // namespace

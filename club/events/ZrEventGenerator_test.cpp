@@ -4,6 +4,8 @@
 #include "club/events/ZrEventGenerator.h"
 
 #include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrGomapSchedule.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "career/events/ZrGeneratedEventInfoScriptedEntity.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
@@ -18,6 +20,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
 #include "tests/ZrTestRttiStream.h"
+#include "world/ZrScheduledEventInfoScriptedComponent.h"
 
 #include <string>
 
@@ -101,7 +104,7 @@ protected:
         return out;
     }
     // A squad of n players with entities, the vices manager, the calendar and the generator; the players are
-    // loaded (the post their factory will make).
+    // loaded (their factory announces them).
     void MakeClub(u32 n)
     {
         MakeRoster(n, {0});
@@ -110,7 +113,6 @@ protected:
         Attach(m_kGenerator);
         AttachSquad();
         GenerateAll();
-        Deliver(&g_kEventGamePlayersLoaded);
     }
     static ZrUserPersonState* Mood(ZrPlayerBaseEntity* player) { return player->GetUserPersonData().GetState(); }
     static void SetMood(ZrPlayerBaseEntity* player, f32 x, f32 y, i32 visible)
@@ -411,4 +413,114 @@ TEST_F(EventGeneratorDaysTest, ASaveBetweenTheDaysKeepsTheCalls)
 {
     EXPECT_EQ(Live(true), "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnEveningOffersCheck,"
                           "OnMorningSquadCheck,OnEveningOffersCheck");
+}
+
+TEST_F(EventGeneratorTest, CalendarEventsReachDirectorsComponentsAndTheManager)
+{
+    MakeClub(1);
+    struct Row
+    {
+        const char16_t* m_pName;
+        const char16_t* m_pTargetType;
+        const char16_t* m_pTargetName;
+        const char16_t* m_pFunction;
+    };
+    // The component row names an entity, which is not a component: its function gets nil.
+    const Row rows[] = {
+        {u"ToDirector", u"Director", u"VicesManager", u"OnComponentCheck"},
+        {u"ToEntity", u"Component", u"UserPlayer100", u"OnComponentCheck"},
+        {u"ToManager", u"Manager", u"", u"OnCalendarManagerCheck"},
+        {u"Refused", u"Manager", u"", u"OnRefusedCheck"},
+        {u"ToTeam", u"Team", u"", u"OnComponentCheck"},
+    };
+    for (const Row& row : rows) {
+        Manager::LuaScheduledEventSpecification spec;
+        spec.m_strListName = ZrString16(u"TargetCheck");
+        spec.m_strEventName = ZrString16(row.m_pName);
+        spec.m_strTargetType = ZrString16(row.m_pTargetType);
+        spec.m_strTargetName = ZrString16(row.m_pTargetName);
+        spec.m_strScriptName = ZrString16(u"Events/ClubEvents.lua");
+        spec.m_strScriptFunction = ZrString16(row.m_pFunction);
+        spec.m_iAllowedTime = 3600;
+        ASSERT_TRUE(Manager::Instance().AddSpecification(spec));
+    }
+    const ZrDate now = Game()->m_kDate;
+    ZrDate low = now, high = now;
+    low.AddDifference(ZrDateDifference(-86400));
+    high.AddDifference(ZrDateDifference(86400));
+    std::vector<ZrScheduledEventInformation*> made;
+    ASSERT_EQ(Manager::Instance().ScheduleList(m_kCalendar.Get(), ZrLabel8("TargetCheck"), now, low, high, &made), 4u);
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(made[0]->GetRtti(), ZrScheduledEventInfoScriptedComponent::GetStaticRtti()));
+    EXPECT_EQ(static_cast<ZrScheduledEventInfoScriptedComponent*>(made[0])->m_kComponentLabel,
+              ZrLabel8("VicesManager"));
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(made[2]->GetRtti(), ZrScheduledEventInfoScriptedManager::GetStaticRtti()));
+    ZrDate expiry = now;
+    expiry.AddDifference(ZrDateDifference(3600));
+    EXPECT_TRUE(made[2]->m_kFinalAllowedRetryDate == expiry);
+
+    // The refused manager event answers false and, without a retry delay, leaves the calendar.
+    const ZrRefPtr<ZrScheduledEventInformation> director(made[0]);
+    Step();
+    EXPECT_EQ(CallLog(), "OnComponentCheck,OnComponentCheck:nil,OnCalendarManagerCheck,OnRefusedCheck");
+    EXPECT_EQ(m_kCalendar->GetScheduledEvents().GetCount(), 0u);
+
+    // A saved component event keeps its label; outside a level's run both kinds get nil.
+    ZrRttiGenericType* type = nullptr;
+    ZrRefPtr<ZrScheduledEventInfoScriptedComponent> copy(static_cast<ZrScheduledEventInfoScriptedComponent*>(
+        ZrTestLoadBinary(ZrTestSaveBinary(director->GetRtti(), director.Get()), &type)));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(type, ZrScheduledEventInfoScriptedComponent::GetStaticRtti());
+    EXPECT_EQ(copy->m_kComponentLabel, ZrLabel8("VicesManager"));
+    CallLog("ClearEventCallLog");
+    EXPECT_TRUE(copy->Trigger());
+    ZrRefPtr<ZrScheduledEventInfoScriptedManager> outside(new ZrScheduledEventInfoScriptedManager());
+    outside->m_strScriptName = ZrString16(u"Events/ClubEvents.lua");
+    outside->m_strScriptFunction = ZrString16(u"OnCalendarManagerCheck");
+    EXPECT_TRUE(outside->Trigger());
+    EXPECT_EQ(CallLog(), "OnComponentCheck:nil,OnCalendarManagerCheck:nil");
+}
+
+TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
+{
+    MakeClub(1);
+    ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(
+        ZrPath(ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/Schedules"))));
+    ZrPlayerBaseEntity* player = SquadEntity(0);
+    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
+    ASSERT_TRUE(player->AttachComponent(ai.Get()));
+    // Work 08:30-18:00, transition 18:00-06:00; the events may wait two hours.
+    struct Row
+    {
+        const char* m_pCase;
+        const char16_t* m_pCategory;
+        u32 m_uMinSecondsToEnd;
+        bool m_bSchedule;
+        u32 m_uHour, m_uMinute;
+        ZrDate m_kTrigger, m_kExpiry;
+    };
+    const Row rows[] = {
+        {"asap, far from the end", u"Asap", 0, true, 10, 0, ZrDate(2031, 8, 11, 10, 1), ZrDate(2031, 8, 11, 12, 2)},
+        {"asap, near the end", u"Asap", 3600, true, 17, 30, ZrDate(2031, 8, 11, 18, 0), ZrDate(2031, 8, 11, 20, 0)},
+        {"inside the entry", u"WorkPhase", 0, true, 10, 0, ZrDate(2031, 8, 11, 10, 1), ZrDate(2031, 8, 11, 12, 2)},
+        {"before the entry", u"WorkPhase", 0, true, 7, 0, ZrDate(2031, 8, 11, 8, 30), ZrDate(2031, 8, 11, 10, 30)},
+        {"after the entry", u"WorkPhase", 0, true, 19, 0, ZrDate(2031, 8, 12, 8, 30), ZrDate(2031, 8, 12, 10, 30)},
+        {"inside, near its end", u"WorkPhase", 3600, true, 17, 30, ZrDate(2031, 8, 12, 8, 30),
+         ZrDate(2031, 8, 12, 10, 30)},
+        {"an entry the schedule lacks", u"Lunch", 0, true, 10, 0, ZrDate(2031, 8, 11, 10, 1),
+         ZrDate(2031, 8, 11, 12, 2)},
+        {"no schedule", u"WorkPhase", 3600, false, 17, 30, ZrDate(2031, 8, 11, 17, 31), ZrDate(2031, 8, 11, 19, 32)},
+    };
+    for (const Row& row : rows) {
+        Spec spec = MoodSpec(u"Dated", Manager::GOODNESS_BAD, 1);
+        spec.m_strTriggerCategory = ZrString16(row.m_pCategory);
+        spec.m_uMinSecondsToActivityEnd = row.m_uMinSecondsToEnd;
+        ai->SetDaySchedule(row.m_bSchedule ? ZrLabel8("PhaseDirectorStandardWorkdaySchedule") : ZrLabel8());
+        Game()->m_kDate = ZrDate(2031, 8, 11, row.m_uHour, row.m_uMinute);
+        ZrEventProbabilities probability(&spec, player, m_kGenerator.Get());
+        ZrDate trigger, expiry;
+        ASSERT_TRUE(m_kGenerator->ComputeEventDates(&probability, &trigger, &expiry)) << row.m_pCase;
+        EXPECT_TRUE(trigger == row.m_kTrigger) << row.m_pCase << ": " << ZrNarrow(trigger.ToText()).CStr();
+        EXPECT_TRUE(expiry == row.m_kExpiry) << row.m_pCase << ": " << ZrNarrow(expiry.ToText()).CStr();
+    }
+    EXPECT_TRUE(player->DetachComponent(ai.Get()));
 }

@@ -17,6 +17,7 @@
 #include "core/ZrText.h"
 #include "core/ZrXmlNode.h"
 #include "game/flow/ZrGameDirector.h"
+#include "world/ZrScheduledEventInfoScriptedComponent.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -496,13 +497,32 @@ u32 ZrXmlScheduledEventManager::ScheduleList(ZrScheduledEventManager* manager, Z
             continue;
         ZrDate expiry = trigger;
         expiry.AddDifference(ZrDateDifference(spec->m_iAllowedTime));
-        // Directors, components and managers as targets come with their event kinds; entity events run here.
-        if (spec->m_strTargetType != g_kText16Entity)
+        const ZrLabel8 target(ZrToUtf8(spec->m_strTargetName));
+        ZrRefPtr<ZrScheduledEventInfoScripted> event;
+        if (spec->m_strTargetType == g_kText16Entity) {
+            auto* entity = new ZrScheduledEventInfoScriptedEntity();
+            entity->m_kEntityLabel = target;
+            entity->m_kGroupLabel = ZrLabel8(ZrToUtf8(spec->m_strTargetGroup));
+            event = entity;
+        } else if (spec->m_strTargetType == g_kText16Director || spec->m_strTargetType == g_kText16Component) {
+            auto* component = new ZrScheduledEventInfoScriptedComponent();
+            component->m_kComponentLabel = target;
+            event = component;
+        } else if (spec->m_strTargetType == g_kText16Manager) {
+            event = new ZrScheduledEventInfoScriptedManager();
+        } else {
             continue;
-        ZrRefPtr<ZrScheduledEventInfoScriptedEntity> event = new ZrScheduledEventInfoScriptedEntity(
-            trigger, spec->m_strEventName, spec->m_kEventGroup, spec->m_bCalendarVisible, spec->m_strUserFriendlyName,
-            spec->m_strEventType, expiry, spec->m_uRetryDelay, spec->m_strScriptName, spec->m_strScriptFunction,
-            ZrLabel8(ZrToUtf8(spec->m_strTargetName)), ZrLabel8(ZrToUtf8(spec->m_strTargetGroup)));
+        }
+        event->m_Date = trigger;
+        event->m_kFinalAllowedRetryDate = expiry;
+        event->m_strScheduledEventName = spec->m_strEventName;
+        event->m_strScriptName = spec->m_strScriptName;
+        event->m_strScriptFunction = spec->m_strScriptFunction;
+        event->m_RetryTimeDelay = spec->m_uRetryDelay;
+        event->m_strScheduledEventType = spec->m_strEventType;
+        event->m_strScheduledEventUserFriendlyName = spec->m_strUserFriendlyName;
+        event->m_bCalendarVisible = spec->m_bCalendarVisible;
+        event->m_kEventGroup = spec->m_kEventGroup;
         if (manager->HasEquivalentScheduledEvent(event.Get()))
             continue;
         if (collector)

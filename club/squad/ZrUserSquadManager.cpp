@@ -244,6 +244,7 @@ void ZrUserSquadManager::GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthe
 {
     u32 goalkeepers = 0;
     u32 others = 0;
+    ZrPlayerFactory::BeginPlayersLoading();
     for (const ZrUserPlayer& player : m_vUserPlayers) {
         const bool goalkeeper = ZrPlayerData(player.GetUserPlayerData().GetPlayerRecord()).IsFirstRoleGoalkeeper();
         u32& counter = goalkeeper ? goalkeepers : others;
@@ -252,6 +253,7 @@ void ZrUserSquadManager::GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthe
         ++counter;
         ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
     }
+    ZrPlayerFactory::EndPlayersLoading();
 }
 
 u32 ZrUserSquadManager::GetNumberAddictionsOverThreshold(f32 threshold) const

@@ -12,11 +12,59 @@
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
+#include "world/ZrPlayerFactory.h"
 
 namespace
 {
 using UserSquadManagerTest = ZrSquadTestClub;
+
+// Counts the messages of one event, and the single-player announcements delivered before each.
+struct LoadedCounter
+{
+    static void OnSingle(void* self, const ZrEventMessage&) { ++static_cast<LoadedCounter*>(self)->m_uSingles; }
+    static void OnAll(void* self, const ZrEventMessage& message)
+    {
+        auto* counter = static_cast<LoadedCounter*>(self);
+        counter->m_kSinglesAtEachAll.push_back(counter->m_uSingles);
+        counter->m_iPriority = message.GetPriority();
+    }
+    void Subscribe(bool on)
+    {
+        ZrEventsManager* events = ZrEventsManager::Instance();
+        if (on) {
+            events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSingle});
+            events->Subscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnAll});
+        } else {
+            events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{this, &OnSingle});
+            events->Unsubscribe(&g_kEventGamePlayersLoaded, ZrEventDelegate{this, &OnAll});
+        }
+        events->ApplyPendingSubscriptions();
+    }
+    u32 m_uSingles = 0;
+    std::vector<u32> m_kSinglesAtEachAll;
+    i32 m_iPriority = 0;
+};
 } // namespace
+
+TEST_F(UserSquadManagerTest, TheRosterIsAnnouncedOnceAfterItsLastPlayer)
+{
+    MakeRoster(4, {0});
+    ZrUserSquadManager* squad = AttachSquad();
+    LoadedCounter counter;
+    counter.Subscribe(true);
+    squad->GeneratePlayersEntities(1, 2, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(counter.m_uSingles, 3u);
+    EXPECT_EQ(counter.m_kSinglesAtEachAll, std::vector<u32>{3u});
+    EXPECT_EQ(counter.m_iPriority, 2147483646);
+    EXPECT_EQ(ZrPlayerFactory::GetPlayersLoading(), 0);
+    // A walk that makes nobody announces nothing.
+    squad->GeneratePlayersEntities(0, 0, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(counter.m_kSinglesAtEachAll.size(), 1u);
+    EXPECT_EQ(ZrPlayerFactory::GetPlayersLoading(), 0);
+    counter.Subscribe(false);
+}
 
 TEST_F(UserSquadManagerTest, GeneratingOneGoalkeeperAndNoOtherCreatesExactlyTheFirstGoalkeeper)
 {

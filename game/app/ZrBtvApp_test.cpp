@@ -3,6 +3,7 @@
 #include "game/app/ZrBtvApp.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "ai/ZrTimedModifiers.h"
 #include "app/ZrProcessStart.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrXmlDocManager.h"
@@ -92,6 +93,7 @@ class ZrTestBtvApp : public ZrBtvApp
 {
 public:
     using ZrBtvApp::SubscribeHandlers;
+    using ZrBtvApp::PreloadScriptsJob;
     // Drops the pending request: the machine idles without loading it.
     void DropRequest()
     {
@@ -311,6 +313,23 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsAreUpAndTheSaveHelperKnowsNoSlot)
     EXPECT_EQ(ZrPlayersPresentationBakingManager::GetSlotState(), 2u);
     ASSERT_NE(ZrSaveGameHelper::Instance(), nullptr);
     EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), ZrSaveGameHelper::NO_SLOT);
+}
+
+TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)
+{
+    const ZrString16 saved(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG,
+                                 ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay"));
+    ZrTimedModifiersLibrary::Instance().Clear();
+    m_pApp->PreloadScriptsJob();
+    const ZrTimedModifierDescription* settles = ZrTimedModifiersLibrary::Instance().Find(ZrLabel8("TalkSettles"));
+    ASSERT_NE(settles, nullptr);
+    EXPECT_EQ(settles->m_eFunction, ZrTimedModifierDescription::FUNCTION_LINEARMUL);
+    EXPECT_FLOAT_EQ(settles->m_fMaxDuration, 12.0f * 3600.0f);
+    // Modifiers inside the day schedules are the schedules' own, not named ones.
+    EXPECT_EQ(ZrTimedModifiersLibrary::Instance().Find(ZrLabel8("WorkPhase")), nullptr);
+    ZrTimedModifiersLibrary::Instance().Clear();
+    ZrSettings::SetString16Value("ZR_GAME_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, saved);
 }
 
 TEST_F(ZrBtvAppTest, AnInactiveWindowPausesTheThreeSoundCategories)

@@ -11,6 +11,7 @@
 
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrPath3DManager.h"
+#include "ai/ZrTimedModifiers.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrRendererManager.h"
@@ -355,6 +356,8 @@ bool ZrGameApplication::IsScriptPreloadingDone() const
 void ZrGameApplication::PreloadScriptsJob()
 {
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
+    ZrTimedModifiersLibrary::Instance().Load(folder);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::SHARED_DEFINITIONS, folder);
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::EVENT_DEFINITIONS, ZrPath(u"Scripts/Gameplay/Events"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_FIRST, ZrPath(u"Scripts/Match"));

@@ -15,6 +15,20 @@ function OnTrainingPraise(entity, gomap, date) return Note("OnTrainingPraise") e
 function OnTrainingSulk(entity, gomap, date) return Note("OnTrainingSulk") end
 function OnNightOutTemptation(entity, gomap, date) return Note("OnNightOutTemptation") end
 
+-- Events for a level component or the scheduled event manager take (object, date); nil names a missing object.
+function OnComponentCheck(component, date)
+    return Note(component and "OnComponentCheck" or "OnComponentCheck:nil")
+end
+function OnCalendarManagerCheck(manager, date)
+    if manager == nil then return Note("OnCalendarManagerCheck:nil") end
+    -- Only the scheduled event manager answers this method.
+    return Note(manager:UpdateScheduledDailyEvents() and "OnCalendarManagerCheck" or "OnCalendarManagerCheck:other")
+end
+function OnRefusedCheck(object, date)
+    Note("OnRefusedCheck")
+    return false
+end
+
 -- The calls so far, comma separated.
 function GetEventCallLog(entity, gomap, date)
     return table.concat(EventCallLog, ",")
