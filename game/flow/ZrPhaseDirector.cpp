@@ -18,6 +18,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "scene/ZrSceneNames.h"
 
 extern u32 g_uGameTimerStartYear;
@@ -117,16 +118,30 @@ private:
     std::vector<ZrPhaseDirector::DaySpecification>& m_kDays;
 };
 
-// The script methods, in registration order (the day type's comes with its reflected enumeration).
+ZrRttiEnumeratorType s_kDayTypeType("ZrPhaseDirector::DayType", 4, RTTI_MODULE_GAME,
+                                     CLASS_INDEX_ZrPhaseDirector_DayType);
+const ZrPhaseDirector::DayType DAY_PLAYGROUND = ZrPhaseDirector::DAYTYPE_PLAYGROUND;
+const ZrPhaseDirector::DayType DAY_MATCH = ZrPhaseDirector::DAYTYPE_MATCH;
+
+// The day type's constants, the script methods and the fields a save keeps, in registration order.
 void BuildPhaseDirector(ZrRttiGenericClass* type)
 {
     using P = ZrPhaseDirector;
+    ZrRttiRegisterConstant(type, "DAYTYPE_PLAYGROUND", &DAY_PLAYGROUND, &s_kDayTypeType);
+    ZrRttiRegisterConstant(type, "DAYTYPE_MATCH", &DAY_MATCH, &s_kDayTypeType);
+    ZrRttiRegisterMethod<P, &P::GetDayType>(type, "GetDayType");
     ZrRttiRegisterMethod<P, &P::TriggerEndOfPhaseTransition>(type, "TriggerEndOfPhaseTransition");
     ZrRttiRegisterMethod<P, &P::SkipToNextScheduledPhase>(type, "SkipToNextScheduledPhase");
     ZrRttiRegisterMethod<P, &P::SkipTransitions>(type, "SkipTransitions");
     ZrRttiRegisterMethod<P, &P::GetCurrentScheduledPhase>(type, "GetCurrentScheduledPhase");
     ZrRttiRegisterMethod<P, &P::SwitchPhase>(type, "SwitchPhase");
     ZrRttiRegisterMethod<P, &P::IsSkippingPhase>(type, "IsSkippingPhase");
+    ZrRttiRegisterField(type, "m_bFirstPhase", &P::m_bFirstPhase);
+    ZrRttiRegisterField(type, "m_kPhaseStartGameTime", &P::m_kPhaseStartGameTime);
+    ZrRttiRegisterField(type, "m_eDayType", &P::m_eDayType);
+    ZrRttiRegisterField(type, "m_aNumDaysByType", &P::m_aNumDaysByType);
+    ZrRttiRegisterField(type, "m_uNextWeekSeasonNumber", &P::m_uNextWeekSeasonNumber);
+    ZrRttiRegisterField(type, "m_uDaySpecificationIndex", &P::m_uDaySpecificationIndex);
 }
 
 ZrPhaseDirector::DayType Runnable(u32 type)
@@ -135,6 +150,11 @@ ZrPhaseDirector::DayType Runnable(u32 type)
                                                   : ZrPhaseDirector::DAYTYPE_PLAYGROUND;
 }
 } // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPhaseDirector::DayType>::Get()
+{
+    return &s_kDayTypeType;
+}
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhaseDirector, "ZrPhaseDirector", ZrDirector, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPhaseDirector, PHASE_DIRECTOR_FLAGS, BuildPhaseDirector)

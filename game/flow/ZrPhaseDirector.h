@@ -8,6 +8,7 @@
 #include "core/ZrDate.h"
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
+#include "rtti/ZrRttiGenericType.h"
 
 #include <map>
 #include <vector>
@@ -142,3 +143,5 @@ private:
     u32 m_uNextDaySpecificationIndex = 0;
     bool m_bSubscribed = false;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPhaseDirector::DayType);

@@ -14,9 +14,11 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
+#include "world/ZrPersistentComponentLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,12 +124,11 @@ TEST_F(PhaseDirectorTest, BundledCalendarAndSchedules)
 {
     ZrPhaseDirector* phases = Attach(false);
     const auto& days = phases->GetDaySpecifications();
-    ASSERT_EQ(days.size(), 7u);
-    u32 matches = 0;
-    for (const auto& day : days)
-        matches += day.m_eDayType == ZrPhaseDirector::DAYTYPE_MATCH;
-    EXPECT_EQ(matches, 1u);
-    EXPECT_EQ(days[6].m_kCommandsByTrigger.count(ZrLabel8("EndOfDay").m_uValue), 1u);
+    // A club-grounds day (the week before a match), then the match day, which jumps back.
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].m_eDayType, u32(ZrPhaseDirector::DAYTYPE_PLAYGROUND));
+    EXPECT_EQ(days[1].m_eDayType, u32(ZrPhaseDirector::DAYTYPE_MATCH));
+    EXPECT_EQ(days[1].m_kCommandsByTrigger.count(ZrLabel8("EndOfDay").m_uValue), 1u);
 
     const ZrGomapSchedule* work = ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("PhaseDirectorStandardWorkdaySchedule"));
     ASSERT_NE(work, nullptr);
@@ -162,18 +163,19 @@ TEST_F(PhaseDirectorTest, DayStartsPastItsTransitionAndSwitchesInPriorityOrder)
     Deliver();
     const std::vector<const ZrEventId*> expected = {&g_kEventGamePhaseSkip, &g_kEventGameEndOfPlaygroundDay,
                                                     &g_kEventGamePostPhaseSkip, &g_kEventGameAgentPlaceChanged,
-                                                    &g_kEventGameContinueGame};
+                                                    &g_kEventGameLaunchMatchscreen};
     EXPECT_EQ(m_kSeen, expected);
+    // The match day belongs to the week of its club-grounds day.
     EXPECT_EQ(phases->GetNextWeekSeason(), 1u);
-    EXPECT_EQ(phases->GetNextWeekSeasonNumber(), 2u);
+    EXPECT_EQ(phases->GetNextWeekSeasonNumber(), 1u);
     EXPECT_EQ(phases->m_uDaySpecificationIndex, 1u);
 }
 
 TEST_F(PhaseDirectorTest, CalendarLeadsToTheMatchDayAndJumpsBackToItsStart)
 {
     ZrPhaseDirector* phases = Attach(false);
-    // Monday to Friday, then the match day.
-    for (u32 day = 0; day < 5; ++day) {
+    // The club day, then the match day.
+    for (u32 day = 0; day < 1; ++day) {
         phases->StartDay(phases->GetDayType());
         phases->SwitchPhase();
         m_kSeen.clear();
@@ -185,12 +187,9 @@ TEST_F(PhaseDirectorTest, CalendarLeadsToTheMatchDayAndJumpsBackToItsStart)
     phases->SwitchPhase();
     Deliver();
     EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
-    // Sunday's end of day jumps back to Monday.
-    phases->StartDay(phases->GetDayType());
-    EXPECT_EQ(phases->m_uDaySpecificationIndex, 6u);
-    phases->SwitchPhase();
-    Deliver();
+    // The match day's end of day jumps back to the club day.
     EXPECT_EQ(phases->m_uDaySpecificationIndex, 0u);
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
 }
 
 TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
@@ -205,13 +204,13 @@ TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
         EXPECT_EQ(phases->GetNextDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     }
     EXPECT_EQ(Count(&g_kEventGameLaunchMatchscreen), 0u);
-    // The skipped match day is still counted.
-    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+    // The skipped match days are still counted: every other calendar day is one.
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 3u);
 
     // Past the last season date: the calendar restarts with a club-grounds day and week 1 of the next season.
     const u32 season = phases->GetNextWeekSeason();
     phases->StartDay(phases->GetDayType());
-    ASSERT_EQ(phases->m_uDaySpecificationIndex, 6u);
+    ASSERT_EQ(phases->m_uDaySpecificationIndex, 0u);
     m_kTimer->SetDate(ZrDate(2014, 7, 2, 9, 0, 0));
     phases->SwitchPhase();
     EXPECT_EQ(phases->GetNextDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
@@ -296,4 +295,39 @@ TEST_F(PhaseDirectorTest, BrokenCalendarDays)
     phases->SwitchPhase();
     EXPECT_EQ(phases->m_uDaySpecificationIndex, 2u);
     std::remove(path.c_str());
+}
+
+TEST_F(PhaseDirectorTest, ItsDayCountsAndFirstDayFlagGoOnAcrossASave)
+{
+    ZrPhaseDirector* phases = Attach(false);
+    phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+    phases->SwitchPhase();
+    Deliver();
+    ASSERT_FALSE(phases->IsFirstPhase());
+    ASSERT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_PLAYGROUND), 1u);
+    phases->SetName(ZrString8("PhaseDirector"));
+
+    ZrPersistentComponentLoader loader;
+    ZrPersistentComponentLoader::Entry entry;
+    entry.m_strName = ZrString16(u"PhaseDirector");
+    entry.m_strClass = ZrString8("ZrPhaseDirector");
+    loader.m_kEntries = {entry};
+    const std::string folder = ::testing::TempDir() + "phase_director_save/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ZrString16 wide;
+    wide.FromString8(ZrConstString8(folder.c_str()));
+    ASSERT_TRUE(loader.SaveComponents(m_kLevel.Get(), ZrPath(wide)));
+
+    ZrRefPtr<ZrLevel> next(new ZrLevel());
+    ASSERT_TRUE(loader.LoadComponents(next.Get(), ZrPath(wide)));
+    const ZrPhaseDirector* loaded = ZrPhaseDirector::FindInLevel(next.Get());
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->IsFirstPhase());
+    EXPECT_EQ(loaded->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_PLAYGROUND), 1u);
+    EXPECT_EQ(loaded->GetNextWeekSeasonNumber(), phases->GetNextWeekSeasonNumber());
+    EXPECT_EQ(loaded->m_uDaySpecificationIndex, phases->m_uDaySpecificationIndex);
+    EXPECT_EQ(loaded->GetDayType(), phases->GetDayType());
+    next->DetachAllComponents(false);
+    std::filesystem::remove_all(folder);
 }
