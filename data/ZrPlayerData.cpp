@@ -7,7 +7,6 @@
 #include "core/ZrColor.h"
 #include "core/ZrMutex.h"
 #include "core/ZrSettings.h"
-#include "core/ZrWallClock.h"
 #include "data/ZrDataDatabase.h"
 #include "db/ZrDb.h"
 #include "data/ZrDataTables.h"
@@ -673,10 +672,9 @@ u32 ZrPlayerData::GetOrCreatePresentation() const
     lock.Enter();
     u32 row = GetPresentation();
     if (!row) {
-        const u32 t = u32(u64(ZrWallClock::Time()));
-        const u32 b0 = t & 0xFF, b1 = t >> 8 & 0xFF, b2 = t >> 16 & 0xFF, b3 = t >> 24 & 0xFF;
-        const u32 mix = ((b0 << 16 | b1 << 8) << 4) | ((b2 << 16 | b3 << 8 | b2) >> 12);
-        u32 candidate = ZrDb::GetRecordId(m_pkRecord) ^ mix;
+        // The index is kept in the save: it is made from the record alone, never from the clock, so that the same
+        // career names the same files.
+        u32 candidate = ZrDb::GetRecordId(m_pkRecord);
         // File indexes name exported textures: each must be unique.
         while (ZrDataTable::CountEqualIn(table, 1, ZrDataKey::Uint(candidate)) != 0)
             ++candidate;

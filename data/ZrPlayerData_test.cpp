@@ -288,8 +288,8 @@ TEST_F(PlayerDataTest, HistorySaleListAndPresentationRows)
     ZrPlayerData::ClearSaleList();
     EXPECT_FALSE(player.IsOnSale());
 
-    // One row per player; two players whose candidates collide get consecutive file indexes.
-    ZrWallClock::SetSource([]() -> i64 { return 0; }, nullptr);
+    // One row per player, whatever the clock says; two players whose candidates collide get consecutive file indexes.
+    ZrWallClock::SetSource([]() -> i64 { return 0x5A5A5A5A; }, nullptr);
     EXPECT_FALSE(player.HasPresentation());
     const u32 row = player.GetOrCreatePresentation();
     ASSERT_NE(row, 0u);

@@ -12,6 +12,7 @@
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
 #include "data/ZrSquadGroupData.h"
+#include "data/ZrStatusData.h"
 #include "db/ZrIntroSort.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrCalendarMatchData.h"
@@ -118,7 +119,8 @@ void ZrSquadData::ValidateOnFirstUse() const
     S::SetDataValidated(m_pkRecord, 1);
     if (HasCaptain())
         return;
-    ChooseCaptainIfUnset(ZrDate::FromUnixTime(ZrDate::Now()));
+    // The game's date, never the machine's: a captain chosen on first use is part of the career.
+    ChooseCaptainIfUnset(GetCurrentGameDate());
 }
 
 ZrString16 ZrSquadData::GetName() const
@@ -387,7 +389,7 @@ bool ZrSquadData::CreateDummyPlayer(ZrPlayerData* out) const
     P::SetSquad(row.m_uRecord, GetRow());
     P::SetPerson(row.m_uRecord, person);
     P::SetFirstRole(row.m_uRecord, i8(role));
-    const ZrDate today = ZrDate::FromUnixTime(ZrDate::Now());
+    const ZrDate today = GetCurrentGameDate();
     const u32 r2 = random.Next(), r3 = random.Next();
     P::SetBirthDate(row.m_uRecord, ZrDate(today.GetYear() - 26, r3 % 12 + 1, r2 % 26 + 1));
     InvalidateRatingCache(m_pkRecord);

@@ -7,6 +7,7 @@
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
+#include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrStatusData.h"
@@ -78,10 +79,15 @@ bool ZrTimeManagementComponent::FindUserMatchDate(const ZrDate& from, ZrDate* ou
     const i32 year = m_kTimer ? m_kTimer->GetSeasonYear() : 0;
     ZrDbRowVector rows;
     club.GetMatchesFromDate(static_cast<u32>(year < 0 ? 0 : year), &rows, from);
-    if (rows.empty())
-        return false;
-    *out = ZrCalendarMatchesDataTable::GetDate(rows[0].m_uRecord);
-    return true;
+    // The next match is one still to play: a match played earlier on the same day (a match day that has just ended)
+    // would place every following day on that day again.
+    for (const ZrDbRowRef& row : rows) {
+        if (ZrCalendarMatchData(row.m_uRecord).IsPlayed())
+            continue;
+        *out = ZrCalendarMatchesDataTable::GetDate(row.m_uRecord);
+        return true;
+    }
+    return false;
 }
 
 void ZrTimeManagementComponent::RestartAt(const ZrDate& date)

@@ -20,6 +20,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
@@ -30,6 +31,7 @@
 #include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrMainMenuTestScreen.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "game/screens/ZrPresentationScreen.h"
 #include "gui/ZrFlashManager.h"
@@ -37,6 +39,7 @@
 #include "io/ZrCrashHandler.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrScriptManager.h"
@@ -524,10 +527,21 @@ void ZrBtvApp::StartCareerRun()
                               "this build");
             return;
         }
-        // The main menu's new-game operation takes the career's slot; until the front end lands, the run does.
+        // The main menu's new game, with what a user would have chosen: the club as it stands, the bundled manager,
+        // no presentation. The generators start from the run's seeds whatever the start-up drew.
+        ZrMainMenuNewGameParameters parameters;
+        if (!parameters.SetFromSquad(GetUserCurrentSquad())) {
+            m_kCareerRun.Fail("the new career's club could not be read");
+            return;
+        }
+        parameters.m_strSpareName = ZrCareerRun::GetCoachName();
+        ZrRandomizer::SeedAll();
         if (saves)
             saves->PrepareNewCareerSlot();
-        LaunchNewGame();
+        if (!ZrMainMenuTestScreen::LaunchNewCareer(parameters)) {
+            m_kCareerRun.Fail("the new career could not start with its club");
+            return;
+        }
     }
     if (m_eSwitchState != SWITCH_STATE_REQUESTED)
         m_kCareerRun.Fail("the career's first screen could not be requested");

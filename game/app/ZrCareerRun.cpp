@@ -44,6 +44,10 @@ ZR_SETTING_BOOL(s_bContinueCareer, "ZR_CAREER_RUN_CONTINUE", STARTUP, false);
 ZR_SETTING_UCS2(s_kClub, "ZR_CAREER_RUN_CLUB", STARTUP, u"");
 ZR_SETTING_UINT(s_uDays, "ZR_CAREER_RUN_DAYS", STARTUP, 0);
 ZR_SETTING_UINT(s_uSeasons, "ZR_CAREER_RUN_SEASONS", STARTUP, 1);
+// Every named generator of a career run is seeded from this: the same seed gives the same career.
+ZR_SETTING_UINT(s_uSeed, "ZR_CAREER_RUN_SEED", STARTUP, 1);
+// The manager of a new career run's club.
+ZR_SETTING_UCS2(s_kCoachName, "ZR_CAREER_RUN_COACH_NAME", ZrSettings::CATEGORY_TUNABLE, u"Aldo Fenwick");
 // The watchdog: update steps a day may take outside screen loads before the run counts as stuck (0: no watchdog).
 ZR_SETTING_UINT(s_uFramesPerDay, "ZR_CAREER_RUN_FRAMES_PER_DAY", STARTUP, 6000);
 // In the manner of the automatic skips: the new-players presentation is left as soon as it has loaded.
@@ -78,6 +82,8 @@ const CareerOption kOptions[] = {
      "Ends a career run after this many game days (0: no day limit)"},
     {u"--seasons", "ZR_CAREER_RUN_SEASONS", OPTION_NUMBER, 1, ZrCareerRun::MAX_SEASONS,
      "Ends a career run at the end of this many seasons (default 1)"},
+    {u"--seed", "ZR_CAREER_RUN_SEED", OPTION_NUMBER, 0, ZrCareerRun::MAX_SEED,
+     "Seeds the random generators of a career run (default 1): the same seed plays the same career"},
 };
 
 struct ForcedSetting
@@ -91,7 +97,15 @@ struct ForcedSetting
 const ForcedSetting kForced[] = {
     {"ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", true},         {"ZR_DEBUG_AUTOMATIC_MATCH_SKIP", true},
     {"ZR_DEBUG_AUTOMATIC_PRESENTATION_SKIP", true},       {"ZR_LAUNCHPAD_ENABLE_RESIDENT_DEBUG_WINDOW", true},
-    {"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE", true},
+    {"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE", true}, {"ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", false},
+};
+
+// The named generators' seed settings; a career run derives each one's seed from its own so that no two draw alike.
+const char* const kSeedKeys[] = {
+    "RANDOMIZER_BTV",    "RANDOMIZER_GAME",   "RANDOMIZER_GAME_NO_FIXED", "RANDOMIZER_GAME_MAIN_MENU",
+    "RANDOMIZER_MATCH",  "RANDOMIZER_MATCH_TEST_SCREEN", "RANDOMIZER_PLAYGROUND_TEST_SCREEN", "RANDOMIZER_ENGINE",
+    "RANDOMIZER_GAMEPLAY", "RANDOMIZER_SIMULATION", "RANDOMIZER_DATA", "RANDOMIZER_AI", "RANDOMIZER_SCRIPT",
+    "RANDOMIZER_SHUFFLE",
 };
 
 // At most this much of an argument is quoted back.
@@ -200,6 +214,22 @@ bool ZrCareerRun::CheckArguments(const ZrCommandLine& commandLine, std::string* 
     return true;
 }
 
+i32 ZrCareerRun::DeriveSeed(u32 seed, const char* key)
+{
+    // FNV-1a of the key, mixed with the run's seed; 0 to 2^31 - 2, the seeds a generator takes as fixed.
+    u32 hash = 2166136261u;
+    for (const char* c = key; *c; ++c)
+        hash = (hash ^ u8(*c)) * 16777619u;
+    u64 mixed = (u64(seed) + 1) * 0x9E3779B97F4A7C15ull ^ hash;
+    mixed ^= mixed >> 29;
+    return i32(mixed % 2147483647u);
+}
+
+ZrString16 ZrCareerRun::GetCoachName()
+{
+    return ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_COACH_NAME");
+}
+
 bool ZrCareerRun::IsNewCareerRequested()
 {
     return s_bNewCareer;
@@ -223,6 +253,13 @@ bool ZrCareerRun::ApplySettings()
     for (const ForcedSetting& setting : kForced)
         ok = WriteBool(setting.m_pKey, setting.m_bValue) && ok;
     ok = WriteBool("ZR_LAUNCHPAD_AUTO_CONTINUE", IsContinueRequested()) && ok;
+    for (const char* key : kSeedKeys) {
+        const i32 seed = DeriveSeed(s_uSeed, key);
+        if (!ZrSettings::SetInt(key, ZrSettings::RIGHTS_MASK, seed)) {
+            ZR_LOG_ERROR("ZrCareerRun: cannot set %s\n", key);
+            ok = false;
+        }
+    }
     // The headless frame budget would end the career after a few frames.
     if (!ZrSettings::SetUint("ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::RIGHTS_MASK, 0)) {
         ZR_LOG_ERROR("%s", "ZrCareerRun: cannot set ZR_ENGINE_APP_HEADLESS_FRAMES\n");

@@ -22,6 +22,7 @@ public:
     static constexpr u32 MAX_DAYS = 36500;
     static constexpr u32 MAX_SEASONS = 100;
     static constexpr u32 MAX_CLUB_NAME = 64;
+    static constexpr u32 MAX_SEED = 2147483646;
     // Frames a day may spend loading screens, per frame of its budget: a load runs on the workers, so its frames
     // say nothing about the game; only a load that never ends reaches this.
     static constexpr u32 LOADING_FRAMES_PER_DAY_FRAME = 1000;
@@ -45,6 +46,10 @@ public:
     // "--club" names the user's club; a career run also forces its own mode (automatic skips, no loading interface,
     // fixed time step, no headless frame budget). False (logged) when a setting could not be written.
     static bool ApplySettings();
+    // The seed a career run of this seed gives the generator of that seed setting.
+    static i32 DeriveSeed(u32 seed, const char* key);
+    // The manager's name of a new career without a user.
+    static ZrString16 GetCoachName();
 
     //-------------------------------------------------------------------------
     // The run

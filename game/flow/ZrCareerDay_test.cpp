@@ -157,7 +157,8 @@ protected:
 
     static inline ZrEventId* const WATCHED[] = {&g_kEventGameStartOfPlaygroundDay, &g_kEventGamePhaseSkip,
                                                 &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
-                                                &g_kEventGameContinueGame, &g_kEventGameScreenFadeinCompleted,
+                                                &g_kEventGameContinueGame, &g_kEventGameLaunchMatchscreen,
+                                                &g_kEventGameScreenFadeinCompleted,
                                                 &g_kEventGameScreenFadeoutCompleted,
                                                 &g_kEventGameLaunchNewPlayersPresentation};
     std::vector<const ZrEventId*> m_kSeen;
@@ -169,7 +170,7 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
     ZrRefPtr<DayScreen> first = Start(ZrBtvScreen::NO_SAVE_SLOT);
     ASSERT_TRUE(first->InitializeFromSaveSlot());
     ZrPhaseDirector* phases = first->m_kPhases.Get();
-    ASSERT_EQ(phases->GetDaySpecifications().size(), 7u);
+    ASSERT_EQ(phases->GetDaySpecifications().size(), 2u);
     ASSERT_EQ(phases->GetGameTimer(), first->GetGameTimer());
 
     // The level is ready: the day starts and fades in.
@@ -188,14 +189,14 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
     EXPECT_GE(steps, 13u);
     EXPECT_LE(steps, 14u);
 
-    // The user skips the rest of the day: a fade out, then the day switch.
+    // The user skips the rest of the day: a fade out, then the day switch; the calendar's next day is the match.
     m_kSeen.clear();
     ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePlaygroundSkip, nullptr));
     for (u32 step = 0; step < 20 && !first->m_bSaved; ++step)
         first->Frame(context);
     const std::vector<const ZrEventId*> expected = {&g_kEventGameScreenFadeoutCompleted, &g_kEventGamePhaseSkip,
                                                     &g_kEventGameEndOfPlaygroundDay, &g_kEventGamePostPhaseSkip,
-                                                    &g_kEventGameContinueGame};
+                                                    &g_kEventGameLaunchMatchscreen};
     EXPECT_EQ(m_kSeen, expected);
     ASSERT_TRUE(first->m_bSaved);
     EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot(), 0);
@@ -204,8 +205,9 @@ TEST_F(CareerDayTest, ADayStartsEndsIsSavedAndContinues)
     const std::vector<u8> bytes = MainDatabaseBytes();
     ZrRefPtr<ZrSaveGameHeader> header = ZrSaveGameHelper::Instance()->LoadHeader(0);
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->m_uWeek, 2u);
-    EXPECT_EQ(header->m_eDayType, u32(ZrPhaseDirector::DAYTYPE_PLAYGROUND));
+    // The header names the day the save leads to: the match day of the same week.
+    EXPECT_EQ(header->m_uWeek, 1u);
+    EXPECT_EQ(header->m_eDayType, u32(ZrPhaseDirector::DAYTYPE_MATCH));
     ASSERT_TRUE(first->BeginUnload(true));
 
     // Play goes on meanwhile: the database and the clock change.
@@ -260,6 +262,8 @@ TEST_F(CareerDayTest, ANewSquadIsPresentedBeforeTheNextClubGroundsDay)
         ASSERT_TRUE(level->AttachComponent(simulation.Get()));
         ASSERT_TRUE(level->AttachComponent(phases.Get()));
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        // The calendar's match day, whose end leads to a club-grounds day.
+        phases->m_uDaySpecificationIndex = 1;
         phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         // The market of the day (the start of a club-grounds day clears its flag).
@@ -307,9 +311,9 @@ TEST_F(CareerDayTest, AForcedClubGroundsDayPlaysTheMatchDayItReplaces)
     ASSERT_TRUE(time->FindUserMatchDate(timer->GetDate(), &matchDay));
     ASSERT_TRUE(matchDay > timer->GetDate());
 
-    // Friday: the calendar's next day is the match day.
+    // The club day: the calendar's next day is the match day.
     ZrPhaseDirector* phases = screen->m_kPhases.Get();
-    phases->m_uDaySpecificationIndex = 4;
+    phases->m_uDaySpecificationIndex = 0;
     phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     m_kSeen.clear();

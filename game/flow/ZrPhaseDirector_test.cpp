@@ -127,12 +127,11 @@ TEST_F(PhaseDirectorTest, BundledCalendarAndSchedules)
 {
     ZrPhaseDirector* phases = Attach(false);
     const auto& days = phases->GetDaySpecifications();
-    ASSERT_EQ(days.size(), 7u);
-    u32 matches = 0;
-    for (const auto& day : days)
-        matches += day.m_eDayType == ZrPhaseDirector::DAYTYPE_MATCH;
-    EXPECT_EQ(matches, 1u);
-    EXPECT_EQ(days[6].m_kCommandsByTrigger.count(ZrLabel8("EndOfDay").m_uValue), 1u);
+    // A club-grounds day (the week before a match), then the match day, which jumps back.
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].m_eDayType, u32(ZrPhaseDirector::DAYTYPE_PLAYGROUND));
+    EXPECT_EQ(days[1].m_eDayType, u32(ZrPhaseDirector::DAYTYPE_MATCH));
+    EXPECT_EQ(days[1].m_kCommandsByTrigger.count(ZrLabel8("EndOfDay").m_uValue), 1u);
 
     const ZrGomapSchedule* work = ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("PhaseDirectorStandardWorkdaySchedule"));
     ASSERT_NE(work, nullptr);
@@ -167,18 +166,19 @@ TEST_F(PhaseDirectorTest, DayStartsPastItsTransitionAndSwitchesInPriorityOrder)
     Deliver();
     const std::vector<const ZrEventId*> expected = {&g_kEventGamePhaseSkip, &g_kEventGameEndOfPlaygroundDay,
                                                     &g_kEventGamePostPhaseSkip, &g_kEventGameAgentPlaceChanged,
-                                                    &g_kEventGameContinueGame};
+                                                    &g_kEventGameLaunchMatchscreen};
     EXPECT_EQ(m_kSeen, expected);
+    // The match day belongs to the week of its club-grounds day.
     EXPECT_EQ(phases->GetNextWeekSeason(), 1u);
-    EXPECT_EQ(phases->GetNextWeekSeasonNumber(), 2u);
+    EXPECT_EQ(phases->GetNextWeekSeasonNumber(), 1u);
     EXPECT_EQ(phases->m_uDaySpecificationIndex, 1u);
 }
 
 TEST_F(PhaseDirectorTest, CalendarLeadsToTheMatchDayAndJumpsBackToItsStart)
 {
     ZrPhaseDirector* phases = Attach(false);
-    // Monday to Friday, then the match day.
-    for (u32 day = 0; day < 5; ++day) {
+    // The club day, then the match day.
+    for (u32 day = 0; day < 1; ++day) {
         phases->StartDay(phases->GetDayType());
         phases->SwitchPhase();
         m_kSeen.clear();
@@ -190,12 +190,9 @@ TEST_F(PhaseDirectorTest, CalendarLeadsToTheMatchDayAndJumpsBackToItsStart)
     phases->SwitchPhase();
     Deliver();
     EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
-    // Sunday's end of day jumps back to Monday.
-    phases->StartDay(phases->GetDayType());
-    EXPECT_EQ(phases->m_uDaySpecificationIndex, 6u);
-    phases->SwitchPhase();
-    Deliver();
+    // The match day's end of day jumps back to the club day.
     EXPECT_EQ(phases->m_uDaySpecificationIndex, 0u);
+    EXPECT_EQ(phases->GetDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
 }
 
 TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
@@ -210,13 +207,13 @@ TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
         EXPECT_EQ(phases->GetNextDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     }
     EXPECT_EQ(Count(&g_kEventGameLaunchMatchscreen), 0u);
-    // The skipped match day is still counted.
-    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 1u);
+    // The skipped match days are still counted: every other calendar day is one.
+    EXPECT_EQ(phases->GetNumDaysByType(ZrPhaseDirector::DAYTYPE_MATCH), 3u);
 
     // Past the last season date: the calendar restarts with a club-grounds day and week 1 of the next season.
     const u32 season = phases->GetNextWeekSeason();
     phases->StartDay(phases->GetDayType());
-    ASSERT_EQ(phases->m_uDaySpecificationIndex, 6u);
+    ASSERT_EQ(phases->m_uDaySpecificationIndex, 0u);
     m_kTimer->SetDate(ZrDate(2014, 7, 2, 9, 0, 0));
     phases->SwitchPhase();
     EXPECT_EQ(phases->GetNextDayType(), ZrPhaseDirector::DAYTYPE_PLAYGROUND);

@@ -33,6 +33,7 @@
 #include "scene/ZrScene.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "world/ZrPersistentComponentLoader.h"
 
 #include <cmath>
 
@@ -65,6 +66,11 @@ ZR_SETTING_FLOAT(g_fGuiTacticalEditorCameraControllerInterpolation,
 
 namespace
 {
+ZrPath MatchPersistentComponentsPath()
+{
+    return ZrPath(g_kMatchTestScreenPersistentComponents.CStr());
+}
+
 const char* const CROWD_SETUPS[] = {"SupporterVipMatchSetup", "SupporterFamilyMatchSetup",
                                     "SupporterHardcoreMatchSetup"};
 constexpr u32 STADIUM_SIZES = 7;
@@ -92,10 +98,6 @@ bool ZrMatchTestScreen::EnsureLevelComponents()
         ok = level->AttachComponent(ZrRefPtr<ZrScreenTransitionLevelComponent>(new ZrScreenTransitionLevelComponent())
                                         .Get()) &&
              ok;
-    if (!FindLevelComponent<ZrStatisticsTracker>())
-        ok = level->AttachComponent(ZrRefPtr<ZrStatisticsTracker>(new ZrStatisticsTracker()).Get()) && ok;
-    if (!ZrPhaseDirector::FindInLevel(level))
-        ok = level->AttachComponent(ZrRefPtr<ZrPhaseDirector>(new ZrPhaseDirector()).Get()) && ok;
     return ok;
 }
 
@@ -106,14 +108,36 @@ void ZrMatchTestScreen::RunLoadJob()
         SetState(FAILED);
         return;
     }
+    // The career's statistics and phase director come with the save (or are made for a new game); a level whose
+    // persistent document lacks them gets its own.
+    // Made here, they take their entries' names, so that the day's save finds them.
+    if (!FindLevelComponent<ZrStatisticsTracker>()) {
+        ZrRefPtr<ZrStatisticsTracker> statistics(new ZrStatisticsTracker());
+        statistics->SetName(ZrString8("StatisticsTracker"));
+        if (!level->AttachComponent(statistics.Get())) {
+            SetState(FAILED);
+            return;
+        }
+    }
+    if (!ZrPhaseDirector::FindInLevel(level)) {
+        ZrRefPtr<ZrPhaseDirector> phases(new ZrPhaseDirector());
+        phases->SetName(ZrString8("PhaseDirector"));
+        if (!level->AttachComponent(phases.Get())) {
+            SetState(FAILED);
+            return;
+        }
+    }
     ZrGameTimer* timer = GetGameTimer();
     if (timer)
         ZrStatusData::SetCurrentDate(timer->GetDate());
     // The season's simulation reads the clock that the save has just restored.
-    if (!FindLevelComponent<ZrSimulationComponent>() &&
-        !level->AttachComponent(ZrRefPtr<ZrSimulationComponent>(new ZrSimulationComponent()).Get())) {
-        SetState(FAILED);
-        return;
+    if (!FindLevelComponent<ZrSimulationComponent>()) {
+        ZrRefPtr<ZrSimulationComponent> simulation(new ZrSimulationComponent());
+        simulation->SetName(ZrString8("SimulationComponent"));
+        if (!level->AttachComponent(simulation.Get())) {
+            SetState(FAILED);
+            return;
+        }
     }
     if (!ZrUserSquadManager::FindInLevel(level))
         level->AttachComponent(ZrRefPtr<ZrUserSquadManager>(new ZrUserSquadManager()).Get());
@@ -122,7 +146,23 @@ void ZrMatchTestScreen::RunLoadJob()
     if (m_kPhaseDirector) {
         if (m_iMatchSource == MATCH_SOURCE_TEST)
             m_kPhaseDirector->LoadCalendar(ZrPath(g_kMatchTestScreenPhaseDirectorCalendar.CStr()));
+        // A director that has lived no day yet (no career before this match) starts on its calendar's match day.
+        const auto& days = m_kPhaseDirector->GetDaySpecifications();
+        if (m_kPhaseDirector->IsFirstPhase() && m_kPhaseDirector->m_uDaySpecificationIndex < days.size() &&
+            days[m_kPhaseDirector->m_uDaySpecificationIndex].m_eDayType != ZrPhaseDirector::DAYTYPE_MATCH) {
+            for (u32 i = 0; i < days.size(); ++i) {
+                if (days[i].m_eDayType == ZrPhaseDirector::DAYTYPE_MATCH) {
+                    m_kPhaseDirector->m_uDaySpecificationIndex = i;
+                    break;
+                }
+            }
+        }
         m_kPhaseDirector->StartDay(ZrPhaseDirector::DAYTYPE_MATCH);
+        // The clock attached before the director: the match day is placed now, on the user's next match.
+        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(level))
+            time->PlaceMatchDay(m_kPhaseDirector->IsFirstPhase());
+        if (timer)
+            ZrStatusData::SetCurrentDate(timer->GetDate());
     }
     ZrUserSquadUtilities::LoadUserSquad(level, true);
 
@@ -411,25 +451,34 @@ bool ZrMatchTestScreen::SetupLockersScene()
 
 bool ZrMatchTestScreen::StartNewGame()
 {
-    // The databases reload and the persistent components are made by their loader once it lands.
     if (ZrGameApplication* app = ZrGameApplication::Instance()) {
         app->LoadMainDatabase();
         app->LoadFormationsDatabase();
         app->ResetCaches();
     }
-    return true;
+    return ZrPersistentComponentLoader::Run(MatchPersistentComponentsPath(), ZrPersistentComponentLoader::MODE_CREATE,
+                                            GetLevel(), ZrPath());
 }
 
 bool ZrMatchTestScreen::LoadGame(const ZrPath& folder)
 {
-    // The persistent components of "Level\Common\MatchScreenPersistentComponents.xml" are read by their loader once
-    // it lands.
-    return ZrBtvScreen::LoadGame(folder);
+    if (!ZrBtvScreen::LoadGame(folder))
+        return false;
+    return ZrPersistentComponentLoader::Run(MatchPersistentComponentsPath(), ZrPersistentComponentLoader::MODE_LOAD,
+                                            GetLevel(), folder);
 }
 
 bool ZrMatchTestScreen::SaveGame(const ZrPath& folder)
 {
-    return ZrBtvScreen::SaveGame(folder);
+    if (!ZrBtvScreen::SaveGame(folder))
+        return false;
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    const ZrPersistentComponentLoader::SaveWriter writer =
+        [saves](const char16_t* name, const ZrPath& directory, const ZrRttiGenericType* type, const void* object) {
+            return saves && saves->WriteSavePart(name, directory, type, object);
+        };
+    return ZrPersistentComponentLoader::Run(MatchPersistentComponentsPath(), ZrPersistentComponentLoader::MODE_SAVE,
+                                            GetLevel(), folder, writer);
 }
 
 void ZrMatchTestScreen::RegisterCameraControllers()

@@ -302,8 +302,13 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         return false;
     m_kGroundCamera = new ZrGameGroundOrbitCameraController(level);
     m_pkPhaseDirector = ZrPhaseDirector::FindInLevel(level);
-    if (m_pkPhaseDirector)
+    if (m_pkPhaseDirector) {
         m_pkPhaseDirector->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
+        // The clock attached before the persistent components, so before the day had its type: the day is placed
+        // now, on the day before the user's next match (or before the first match of a new career).
+        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(level))
+            time->PlaceClubDay(m_pkPhaseDirector->IsFirstPhase());
+    }
     m_pkWeatherManager = FindComponent<ZrWeatherManager>(level);
     ZrGameTimer* timer = GetGameTimer();
     const u32 hour = timer ? timer->GetDate().GetSecondsOfDay() / 3600 : 12;

@@ -166,6 +166,8 @@ TEST_F(PlaygroundScreenTest, WithoutAGameDirectorOrWithoutItsPersistentDocumentT
 TEST_F(PlaygroundScreenTest, WithTheAutomaticSkipThreeDaysPassSavingIntoRotatingSlots)
 {
     ZrSettings::SetBoolUnsafe("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", true);
+    // Club-grounds days only: the match days between them are simulated.
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYGROUND_SKIP_MATCHES", true);
     ZrGuiManager::Create();
     {
         StepApp app;
@@ -206,6 +208,7 @@ TEST_F(PlaygroundScreenTest, WithTheAutomaticSkipThreeDaysPassSavingIntoRotating
         app.SubscribeHandlers(false);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
     }
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYGROUND_SKIP_MATCHES", false);
     ZrGuiManager::Destroy();
 }
 
