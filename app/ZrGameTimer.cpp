@@ -138,5 +138,9 @@ bool ZrGameTimer::IsFirstDayOfSeason() const
 
 i32 ZrGameTimer::GetSeasonYear() const
 {
-    return static_cast<i32>(m_kLastSeasonDate.GetYear()) - 1;
+    // The year in which the season began: a season ends in the year after, except a short one that ends in the year
+    // it began, whose first date says so.
+    const i32 fromLast = static_cast<i32>(m_kLastSeasonDate.GetYear()) - 1;
+    const i32 fromFirst = static_cast<i32>(m_kFirstSeasonDate.GetYear());
+    return !(m_kFirstSeasonDate == ZrDate()) && fromFirst > fromLast ? fromFirst : fromLast;
 }

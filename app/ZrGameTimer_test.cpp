@@ -78,5 +78,25 @@ TEST_F(ZrGameTimerTest, DatesFromGameSecondsAndBack)
     EXPECT_TRUE(timer.IsFirstDayOfSeason());
     EXPECT_TRUE(timer.IsEndOfSeason());
     EXPECT_TRUE(timer.IsNextSeasonStarting()); // noon is after 01:00 of the last day
-    EXPECT_EQ(timer.GetSeasonYear(), 2012);
+    // A season that ends in the year it began (a short one) is of that year.
+    EXPECT_EQ(timer.GetSeasonYear(), i32(nextDay.GetYear()));
+
+    // The season year is the year in which the season began: the last date's year minus 1 for a season across two
+    // years, and without a first date.
+    const struct
+    {
+        ZrDate m_kFirst;
+        ZrDate m_kLast;
+        i32 m_iYear;
+    } seasons[] = {
+        {ZrDate(2013, 7, 1), ZrDate(2014, 6, 30), 2013},
+        {ZrDate(2013, 8, 1), ZrDate(2013, 10, 19), 2013},
+        {ZrDate(), ZrDate(2014, 6, 30), 2013},
+        {ZrDate(2014, 7, 1), ZrDate(2016, 5, 1), 2015},
+    };
+    for (const auto& season : seasons) {
+        timer.SetFirstSeasonDate(season.m_kFirst);
+        timer.SetLastSeasonDate(season.m_kLast);
+        EXPECT_EQ(timer.GetSeasonYear(), season.m_iYear) << season.m_kLast.GetYear();
+    }
 }
