@@ -1,8 +1,9 @@
 # ZrCareerRunTest: runs btv for CTest with the career options, without a display. A bad option value, an unknown club,
 # a missing "Main.zrdb" and a continue without a save each end with 1 and exactly one "btv: " line on stderr naming the
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
-# for ten in another process (same save parts); two runs of one seed against each other and against another seed.
-# cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrCareerRunTest.cmake
+# for ten in another process (same save parts); two runs of one seed against each other and against another seed; a
+# whole season on the small world (generated here with zrworld into a copy of the build's data folder).
+# cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
 set(env ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home XDG_RUNTIME_DIR=${WORK}/runtime
@@ -20,6 +21,19 @@ endfunction()
 # The career runs play the build's default world with its default club.
 set(small ${WORLD})
 set(club "Norlund Club")
+# The small world of the season run: the build's data folder with the small description's databases.
+function(make_small_world)
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/small)
+  execute_process(COMMAND ${ZRWORLD} ${GAMEDATA}/World/Small.xml 1 ${WORK}/small/DB
+                          ${GAMEDATA}/Scripts/Formation/FormationBoxes.xml
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the small world was not generated: ${err}")
+  endif()
+  set(small ${WORK}/small PARENT_SCOPE)
+  set(club "Brevik Comets" PARENT_SCOPE)
+endfunction()
+
 # A career run with its own home (saves): sets result, output and errors.
 function(career home)
   file(MAKE_DIRECTORY ${WORK}/${home})
@@ -134,6 +148,19 @@ elseif(CASE STREQUAL "determinism")
   career(other --new-career --club ${club} --days 6 --seed 2)
   last_slot(other other_slot)
   compare_saves("${first_slot}" "${other_slot}" FALSE)
+elseif(CASE STREQUAL "season")
+  make_small_world()
+  career(home --new-career --club ${club} --seasons 1)
+  # Six clubs play each other twice: every line of the ended season's table has ten matches.
+  string(REGEX MATCHALL "\n +[0-9]+  [A-Za-z ]+ +[0-9]+ +[0-9]+ +[-+][0-9]+" lines "${output}")
+  if(NOT lines OR NOT output MATCHES "Miniland First League, season 2013")
+    message(FATAL_ERROR "a season without its table:\n${output}")
+  endif()
+  foreach(line ${lines})
+    if(NOT line MATCHES " 10 +[0-9]+ +[-+][0-9]+$")
+      message(FATAL_ERROR "a table line of the ended season is not of ten matches: ${line}\n${output}")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

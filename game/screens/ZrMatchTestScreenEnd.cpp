@@ -2,6 +2,7 @@
 // with the season's titles, the end of the match day and the match skipped by simulation.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/club/ZrEndOfSeasonContent.h"
 #include "career/entities/ZrUserSquadUtilities.h"
@@ -36,6 +37,8 @@ extern bool g_bDebugAutomaticMatchSkip;
 namespace
 {
 using Matches = ZrCalendarMatchesDataTable;
+// A match with its break and added time, as the clock counts a skipped one.
+constexpr i64 SKIPPED_MATCH_SECONDS = 2 * 3600;
 
 struct PeriodClock
 {
@@ -327,6 +330,14 @@ void ZrMatchTestScreen::OnMatchSkip()
         // The simulation plays the match from minute 0 and records its result, round and season's end.
         if (simulation)
             simulation->SimulateUserMatch(match, 0);
+        // The match takes its time on the clock as a played one does: the day ends after it, so that the day of
+        // the season's last match ends past the season's last date and the next season starts.
+        if (ZrGameTimer* timer = GetGameTimer()) {
+            ZrDate after = Matches::GetDate(match);
+            after.AddDifference(ZrDateDifference(SKIPPED_MATCH_SECONDS));
+            if (timer->GetDate() < after)
+                timer->SetDate(after);
+        }
         if (g_bDebugAutomaticMatchSkip)
             PostEndOfMatch();
         else
