@@ -14,6 +14,7 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrCalendarData.h"
 #include "data/ZrCalendarMatchData.h"
@@ -100,13 +101,17 @@ const ForcedSetting kForced[] = {
     {"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE", true}, {"ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", false},
 };
 
-// The named generators' seed settings; a career run derives each one's seed from its own so that no two draw alike.
-const char* const kSeedKeys[] = {
-    "RANDOMIZER_BTV",    "RANDOMIZER_GAME",   "RANDOMIZER_GAME_NO_FIXED", "RANDOMIZER_GAME_MAIN_MENU",
-    "RANDOMIZER_MATCH",  "RANDOMIZER_MATCH_TEST_SCREEN", "RANDOMIZER_PLAYGROUND_TEST_SCREEN", "RANDOMIZER_ENGINE",
-    "RANDOMIZER_GAMEPLAY", "RANDOMIZER_SIMULATION", "RANDOMIZER_DATA", "RANDOMIZER_AI", "RANDOMIZER_SCRIPT",
-    "RANDOMIZER_SHUFFLE",
-};
+// The shuffle generator is no named generator; its seed setting is set beside theirs.
+constexpr const char* SHUFFLE_SEED_KEY = "RANDOMIZER_SHUFFLE";
+
+// Writes the seed a career run gives the generator of that seed setting; false (logged) when it cannot.
+bool WriteDerivedSeed(u32 seed, const char* key)
+{
+    if (ZrSettings::SetInt(key, ZrSettings::RIGHTS_MASK, ZrCareerRun::DeriveSeed(seed, key)))
+        return true;
+    ZR_LOG_ERROR("ZrCareerRun: cannot set %s\n", key);
+    return false;
+}
 
 // At most this much of an argument is quoted back.
 constexpr size_t QUOTED_ARGUMENT = 40;
@@ -253,13 +258,12 @@ bool ZrCareerRun::ApplySettings()
     for (const ForcedSetting& setting : kForced)
         ok = WriteBool(setting.m_pKey, setting.m_bValue) && ok;
     ok = WriteBool("ZR_LAUNCHPAD_AUTO_CONTINUE", IsContinueRequested()) && ok;
-    for (const char* key : kSeedKeys) {
-        const i32 seed = DeriveSeed(s_uSeed, key);
-        if (!ZrSettings::SetInt(key, ZrSettings::RIGHTS_MASK, seed)) {
-            ZR_LOG_ERROR("ZrCareerRun: cannot set %s\n", key);
-            ok = false;
-        }
-    }
+    // Every named generator, whichever the program holds, is seeded from the run's seed and its own name (its seed
+    // setting's key), so that no two draw alike.
+    for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+        if (generator->GetSeedSetting())
+            ok = WriteDerivedSeed(s_uSeed, generator->GetName()) && ok;
+    ok = WriteDerivedSeed(s_uSeed, SHUFFLE_SEED_KEY) && ok;
     // The headless frame budget would end the career after a few frames.
     if (!ZrSettings::SetUint("ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::RIGHTS_MASK, 0)) {
         ZR_LOG_ERROR("%s", "ZrCareerRun: cannot set ZR_ENGINE_APP_HEADLESS_FRAMES\n");
