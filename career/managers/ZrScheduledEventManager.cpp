@@ -178,6 +178,17 @@ void ZrScheduledEventManager::ScheduleDayLists(const ZrDate& now)
     m_kLastProcessEventDate = now;
 }
 
+void ZrScheduledEventManager::ScheduleDayListsForPlacedDay(const ZrDate& now)
+{
+    std::vector<ZrRefPtr<ZrScheduledEventInformation>> stale;
+    for (const auto& event : m_kScheduledEvents.m_GroupOfEvents)
+        if (event->m_kFinalAllowedRetryDate < now)
+            stale.push_back(event);
+    for (const auto& event : stale)
+        m_kScheduledEvents.Remove(event.Get());
+    ScheduleDayLists(now);
+}
+
 void ZrScheduledEventManager::Update(ZrUpdateContext&)
 {
     ProcessEvents(CurrentDate());

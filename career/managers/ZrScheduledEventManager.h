@@ -57,6 +57,10 @@ public:
     // On the first day "Startup" within a year, then "DailyCheck" and "TransferCheck" within a day of now; the
     // last processed date becomes now.
     void ScheduleDayLists(const ZrDate& now);
+    // The club grounds place their day on the clock after the components attached, so the lists scheduled at the
+    // attach went by the clock's earlier date: the waiting events that can no longer run leave, and the day's lists
+    // are scheduled for the placed date.
+    void ScheduleDayListsForPlacedDay(const ZrDate& now);
     // ScheduleDayLists at the game date.
     bool OnTargetAttach() override;
     // ProcessEvents at the game date.

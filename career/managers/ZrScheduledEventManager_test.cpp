@@ -114,6 +114,32 @@ TEST(ZrScheduledEventManager, RetriesHourlyUntilTheFinalDateThenDrops)
     EXPECT_EQ(manager.GetLastProcessEventDate(), At(1, 12));
 }
 
+TEST(ZrScheduledEventManager, PlacingTheDayDropsWhatTheAttachScheduledForAnEarlierDateAndRunsNothing)
+{
+    ZrLogger::Create();
+    ZrScheduledEventManager manager;
+    // Scheduled at the attach from the clock's earlier date: gone by the placed day, or still ahead of it.
+    ZrRefPtr<CountingEvent> stale(new CountingEvent(At(1, 9), u"Stale", true, 0, At(1, 12)));
+    ZrRefPtr<CountingEvent> ahead(new CountingEvent(At(1, 9), u"Ahead", true, 0, At(9, 0)));
+    ZrRefPtr<CountingEvent> fixture(new CountingEvent(At(8, 15), u"Match", true, 0, At(8, 23)));
+    manager.AddScheduledEvent(stale.Get());
+    manager.AddScheduledEvent(ahead.Get());
+    manager.AddScheduledEvent(fixture.Get());
+    manager.ScheduleDayListsForPlacedDay(At(5, 9));
+    const ZrScheduledEvents& waiting = manager.GetScheduledEvents();
+    const auto holds = [&](ZrScheduledEventInformation* event) {
+        for (u32 i = 0; i < waiting.GetCount(); ++i)
+            if (waiting.GetAt(i) == event)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(holds(stale.Get()));
+    EXPECT_TRUE(holds(ahead.Get()));
+    EXPECT_TRUE(holds(fixture.Get()));
+    EXPECT_EQ(stale->m_uTriggers + ahead->m_uTriggers + fixture->m_uTriggers, 0u);
+    EXPECT_EQ(manager.GetLastProcessEventDate(), At(5, 9));
+}
+
 TEST(ZrScheduledEventManager, DueEventsRunOncePerFrame)
 {
     ZrScheduledEventManager manager;

@@ -403,16 +403,19 @@ public:
     }
 };
 
+// The club here holds no simulation component: each day's transfer window check gets nil.
+constexpr const char* TWO_DAYS_CALLS = "OnFirstDayBriefing,OnTransferWindowCheck:nil,OnTrainingSulk,OnMorningSquadCheck,"
+                                       "OnEveningOffersCheck,OnTransferWindowCheck:nil,OnMorningSquadCheck,"
+                                       "OnEveningOffersCheck";
+
 TEST_F(EventGeneratorDaysTest, TwoDaysRunTheCalendarAndTheGeneratedEvent)
 {
-    EXPECT_EQ(Live(false), "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnEveningOffersCheck,"
-                           "OnMorningSquadCheck,OnEveningOffersCheck");
+    EXPECT_EQ(Live(false), TWO_DAYS_CALLS);
 }
 
 TEST_F(EventGeneratorDaysTest, ASaveBetweenTheDaysKeepsTheCalls)
 {
-    EXPECT_EQ(Live(true), "OnFirstDayBriefing,OnTrainingSulk,OnMorningSquadCheck,OnEveningOffersCheck,"
-                          "OnMorningSquadCheck,OnEveningOffersCheck");
+    EXPECT_EQ(Live(true), TWO_DAYS_CALLS);
 }
 
 TEST_F(EventGeneratorTest, CalendarEventsReachDirectorsComponentsAndTheManager)

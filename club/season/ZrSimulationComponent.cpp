@@ -213,7 +213,12 @@ bool ZrSimulationComponent::OnTargetAttach()
     MakeCompetitionManager();
     // The transfer engine is made when a market runs (RunTransferMarket): made here, it would draw from the
     // simulation's generator and take its free players at the load, so a resumed career would run another market.
-    InitializeSeason(now.GetYear());
+    // The season that starts at a turn is the one after the season that ended, also when that one ended in the year
+    // it began (a short season): the year of the date alone would start the ended season again.
+    u32 year = now.GetYear();
+    if (timer->IsNextSeasonStarting() && !(timer->GetLastSeasonDate() == ZrDate()))
+        year = std::max<u32>(year, u32(std::max(timer->GetSeasonYear(), 0)) + 1);
+    InitializeSeason(year);
     if (!ZrUserSquadData::HasSingleUserSquad())
         ZrUserSquadUtilities::LoadUserSquad(GetLevel(), false);
     return m_spCompetitionManager != nullptr;

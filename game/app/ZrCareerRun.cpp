@@ -51,9 +51,6 @@ ZR_SETTING_UINT(s_uSeed, "ZR_CAREER_RUN_SEED", STARTUP, 1);
 ZR_SETTING_UCS2(s_kCoachName, "ZR_CAREER_RUN_COACH_NAME", ZrSettings::CATEGORY_TUNABLE, u"Aldo Fenwick");
 // The watchdog: update steps a day may take outside screen loads before the run counts as stuck (0: no watchdog).
 ZR_SETTING_UINT(s_uFramesPerDay, "ZR_CAREER_RUN_FRAMES_PER_DAY", STARTUP, 6000);
-// In the manner of the automatic skips: the new-players presentation is left as soon as it has loaded.
-ZR_SETTING_BOOL(s_bAutomaticPresentationSkip, "ZR_DEBUG_AUTOMATIC_PRESENTATION_SKIP", ZrSettings::CATEGORY_TUNABLE,
-                false);
 
 enum EOptionKind : u32
 {
@@ -297,6 +294,7 @@ void ZrCareerRun::Subscribe(bool subscribe)
         {&g_kEventGameEndOfPlaygroundDay, &OnEndOfDay},
         {&g_kEventGameEndOfMatchDay, &OnEndOfDay},
         {&g_kEventGamePostPhaseSkip, &OnPostPhaseSkip},
+        {&g_kEventGameLaunchNewPlayersPresentation, &OnNewPlayersPresentation},
     };
     for (const auto& handler : handlers) {
         if (subscribe)
@@ -316,6 +314,7 @@ void ZrCareerRun::Begin()
     m_uFramesPerDay = s_uFramesPerDay;
     m_uDaysPlayed = 0;
     m_uSeasonsEnded = 0;
+    m_uPresentations = 0;
     m_uDayFrames = 0;
     m_uLoadingFrames = 0;
     m_iLastSaveSlot = NO_SLOT;
@@ -349,6 +348,13 @@ bool ZrCareerRun::IsSeasonTurning() const
     ZrGameTimer* timer = phases ? phases->GetGameTimer() : nullptr;
     // The director decided the next day with the same question while it switched the day.
     return timer && timer->IsNextSeasonStarting();
+}
+
+void ZrCareerRun::OnNewPlayersPresentation(void* object, const ZrEventMessage&)
+{
+    ZrCareerRun* self = static_cast<ZrCareerRun*>(object);
+    if (self->m_bRunning)
+        ++self->m_uPresentations;
 }
 
 void ZrCareerRun::OnEndOfDay(void* object, const ZrEventMessage&)
@@ -403,8 +409,11 @@ void ZrCareerRun::Quit()
     const ZrSimulationComponent* season =
         level ? static_cast<ZrSimulationComponent*>(level->GetComponentByRtti(ZrSimulationComponent::GetStaticRtti()))
               : nullptr;
-    const std::string text = FormatSummary(
-        BuildSummary(m_uDaysPlayed, m_iLastSaveSlot, season ? season->GetCompetitionManager() : nullptr));
+    // A run that ends with its last season shows that season's final table.
+    Summary summary = BuildSummary(m_uDaysPlayed, m_iLastSaveSlot, season ? season->GetCompetitionManager() : nullptr,
+                                   m_uSeasonsEnded >= m_uSeasonBudget);
+    summary.m_uPresentations = m_uPresentations;
+    const std::string text = FormatSummary(summary);
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     ZrEventsManager* events = ZrEventsManager::Instance();
@@ -487,7 +496,8 @@ std::string DateText(const ZrDate& date)
 }
 } // namespace
 
-ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager)
+ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager,
+                                               bool wholeTable)
 {
     Summary summary;
     summary.m_uDaysPlayed = daysPlayed;
@@ -523,7 +533,7 @@ ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot,
         rowOfSquad[ZrSquadsGroupsDataTable::GetSquad(row.GetRecord()).m_uRecord] = row.GetRecord();
     for (u32 i = 0; i < chart.size(); ++i) {
         const bool isUser = chart[i].GetRecord() == squad.GetRecord();
-        if (i >= SUMMARY_PLACES && !isUser)
+        if (i >= SUMMARY_PLACES && !isUser && !wholeTable)
             continue;
         TableLine line;
         line.m_uPosition = i + 1;
@@ -532,8 +542,10 @@ ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot,
         const auto at = rowOfSquad.find(chart[i].GetRecord());
         if (at != rowOfSquad.end()) {
             const u32 r = at->second;
-            line.m_uPlayed = u32(ZrSquadsGroupsDataTable::GetWin(r)) + ZrSquadsGroupsDataTable::GetDraw(r) +
-                             ZrSquadsGroupsDataTable::GetLose(r);
+            line.m_uWon = ZrSquadsGroupsDataTable::GetWin(r);
+            line.m_uDrawn = ZrSquadsGroupsDataTable::GetDraw(r);
+            line.m_uLost = ZrSquadsGroupsDataTable::GetLose(r);
+            line.m_uPlayed = line.m_uWon + line.m_uDrawn + line.m_uLost;
             line.m_uPoints = ZrSquadsGroupsDataTable::GetPoint(r);
             line.m_iGoalDifference =
                 i32(ZrSquadsGroupsDataTable::GetGoalsScored(r)) - i32(ZrSquadsGroupsDataTable::GetGoalsTaken(r));
@@ -575,16 +587,16 @@ std::string ZrCareerRun::FormatSummary(const Summary& summary)
     out += "\n";
     if (!summary.m_vTable.empty()) {
         out += "  Table of " + summary.m_strLeague + ", season " + std::to_string(summary.m_uSeasonYear) + ":\n";
-        out += "    Pos  Club                            Pld  Pts   GD\n";
+        out += "    Pos  Club                            Pld    W    D    L  Pts   GD\n";
         u32 previous = 0;
         for (const TableLine& line : summary.m_vTable) {
             if (line.m_uPosition > previous + 1)
                 out += "    ...\n";
             previous = line.m_uPosition;
             char text[160];
-            std::snprintf(text, sizeof(text), "    %3u  %-30.30s  %3u  %3u  %+3d%s\n", line.m_uPosition,
-                          line.m_strClub.c_str(), line.m_uPlayed, line.m_uPoints, line.m_iGoalDifference,
-                          line.m_bUser ? "  <- you" : "");
+            std::snprintf(text, sizeof(text), "    %3u  %-30.30s  %3u  %3u  %3u  %3u  %3u  %+3d%s\n", line.m_uPosition,
+                          line.m_strClub.c_str(), line.m_uPlayed, line.m_uWon, line.m_uDrawn, line.m_uLost,
+                          line.m_uPoints, line.m_iGoalDifference, line.m_bUser ? "  <- you" : "");
             out += text;
         }
     }
@@ -598,6 +610,7 @@ std::string ZrCareerRun::FormatSummary(const Summary& summary)
         out += text;
     }
     out += "  Days played in this run: " + std::to_string(summary.m_uDaysPlayed) + "\n";
+    out += "  New-players presentations in this run: " + std::to_string(summary.m_uPresentations) + "\n";
     out += "  Last save: " +
            (summary.m_iLastSaveSlot == NO_SLOT ? std::string("none") : "slot " + std::to_string(summary.m_iLastSaveSlot)) +
            "\n";

@@ -75,6 +75,7 @@ public:
 
     u32 GetDaysPlayed() const { return m_uDaysPlayed; }
     u32 GetSeasonsEnded() const { return m_uSeasonsEnded; }
+    u32 GetPresentationsPassed() const { return m_uPresentations; }
     // The latest valid save: the run's last one once a day has ended.
     i32 GetLastSaveSlot() const { return m_iLastSaveSlot; }
     bool HasPostedQuit() const { return m_bQuitPosted; }
@@ -88,6 +89,9 @@ public:
         u32 m_uPosition = 0;
         std::string m_strClub;
         u32 m_uPlayed = 0;
+        u32 m_uWon = 0;
+        u32 m_uDrawn = 0;
+        u32 m_uLost = 0;
         u32 m_uPoints = 0;
         i32 m_iGoalDifference = 0;
         bool m_bUser = false;
@@ -113,11 +117,15 @@ public:
         // Most recent first.
         std::vector<Result> m_vResults;
         u32 m_uDaysPlayed = 0;
+        // The new-players presentations that transfer windows brought and the run passed through.
+        u32 m_uPresentations = 0;
         i32 m_iLastSaveSlot = NO_SLOT;
     };
     // What the game databases say of the user's career; the table is ordered by the season's live division when the
     // manager holds it, else by a division made for the purpose from the same script.
-    static Summary BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager);
+    // wholeTable: every place of the table (the final table of a season), else the first places and the user's.
+    static Summary BuildSummary(u32 daysPlayed, i32 lastSaveSlot, const ZrDivisionManager* manager,
+                                bool wholeTable = false);
     static std::string FormatSummary(const Summary& summary);
 
 private:
@@ -128,6 +136,7 @@ private:
     void Subscribe(bool subscribe);
     static void OnEndOfDay(void* object, const ZrEventMessage& message);
     static void OnPostPhaseSkip(void* object, const ZrEventMessage& message);
+    static void OnNewPlayersPresentation(void* object, const ZrEventMessage& message);
 
     bool m_bRunning = false;
     bool m_bSubscribed = false;
@@ -140,6 +149,7 @@ private:
     u32 m_uFramesPerDay = 0;
     u32 m_uDaysPlayed = 0;
     u32 m_uSeasonsEnded = 0;
+    u32 m_uPresentations = 0;
     u32 m_uDayFrames = 0;
     u32 m_uLoadingFrames = 0;
     i32 m_iLastSaveSlot = NO_SLOT;

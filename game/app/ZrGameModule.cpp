@@ -4,11 +4,14 @@
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "data/ZrDataModelModule.h"
+#include "data/ZrDataServiceHolder.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "gui/ZrGuiModule.h"
 #include "io/ZrSocialManager.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
+#include "screens/club/ZrClubGameState.h"
+#include "screens/club/ZrClubPlayerState.h"
 
 namespace
 {
@@ -42,6 +45,11 @@ void ZrGameModule::StartUp()
     Definitions::Construct(Definitions::SHARED_DEFINITIONS);
     ZrPortraitBakingManager::CreateInstance();
     ZrPlayersPresentationBakingManager::CreateInstance();
+    // The data model asks the running game for its day, clock, weather and players through these providers; the
+    // clock, the weather manager and the match install themselves as their sources while they run. The data model
+    // module owns them and destroys them when it stops.
+    ZrDataServiceHolder::InstallGameState(new ZrClubGameState());
+    ZrDataServiceHolder::InstallPlayerState(new ZrClubPlayerState());
 }
 
 void ZrGameModule::ShutDown()

@@ -306,8 +306,11 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         m_pkPhaseDirector->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
         // The clock attached before the persistent components, so before the day had its type: the day is placed
         // now, on the day before the user's next match (or before the first match of a new career).
-        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(level))
+        if (ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(level)) {
             time->PlaceClubDay(m_pkPhaseDirector->IsFirstPhase());
+            if (ZrScheduledEventManager* events = FindComponent<ZrScheduledEventManager>(level))
+                events->ScheduleDayListsForPlacedDay(time->GetDate());
+        }
     }
     m_pkWeatherManager = FindComponent<ZrWeatherManager>(level);
     ZrGameTimer* timer = GetGameTimer();

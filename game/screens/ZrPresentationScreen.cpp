@@ -19,6 +19,10 @@
 ZR_SETTING_ASCII(g_strGamePresentationMusic, "ZR_GAME_PRESENTATION_MUSIC", ZrSettings::CATEGORY_TUNABLE,
                  "MUSIC_PRESENTATION");
 
+// In the manner of the automatic skips: the presentation is left as soon as it has started, through the user's exit.
+ZR_SETTING_BOOL(g_bAutomaticPresentationSkip, "ZR_DEBUG_AUTOMATIC_PRESENTATION_SKIP", ZrSettings::CATEGORY_TUNABLE,
+                false);
+
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresentationScreen, "ZrPresentationScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrPresentationScreen, 6, nullptr)
 
@@ -146,7 +150,20 @@ bool ZrPresentationScreen::Initialize()
     if (!app)
         return false;
     app->SetTimeScale(1.0f);
+    m_bSkipPending = g_bAutomaticPresentationSkip;
     return true;
+}
+
+void ZrPresentationScreen::Update(ZrUpdateContext& context)
+{
+    ZrBtvScreen::Update(context);
+    // The automatic skip leaves once the switch that brought the screen has ended: a request made while it runs
+    // would be refused.
+    const ZrBtvApp* app = ZrBtvApp::Instance();
+    if (m_bSkipPending && app && app->GetSwitchState() == ZrBtvApp::SWITCH_STATE_IDLE) {
+        m_bSkipPending = false;
+        OnTrigger(TRIGGER_EXIT);
+    }
 }
 
 bool ZrPresentationScreen::Unload(bool all)

@@ -42,6 +42,8 @@ public:
 
     bool Load(ZrTaskContext* context) override;
     bool Initialize() override;
+    // Leaves through the user's exit at the first step after the switch when the automatic skip is set.
+    void Update(ZrUpdateContext& context) override;
     bool Unload(bool all) override;
     void HandleInput(ZrInputManager* input) override;
     // One trigger's action: the moves, leaving, the slide show's toggle (posted with its new value).
@@ -69,4 +71,5 @@ private:
     bool m_bNewGame = true;
     bool m_bSlideShow = false;
     bool m_bSubscribed = false;
+    bool m_bSkipPending = false;
 };

@@ -11,6 +11,18 @@ function OnFirstDayBriefing(entity, gomap, date) return Note("OnFirstDayBriefing
 function OnMorningSquadCheck(entity, gomap, date) return Note("OnMorningSquadCheck") end
 function OnEveningOffersCheck(entity, gomap, date) return Note("OnEveningOffersCheck") end
 function OnUserMatch(entity, gomap, date) return Note("OnUserMatch") end
+
+-- The transfer windows open in the second week of August (summer) and of January (winter): a day lived then asks the
+-- simulation for the market, which runs at the end of the coming match day.
+function OnTransferWindowCheck(simulation, date)
+    if simulation == nil then return Note("OnTransferWindowCheck:nil") end
+    local month, day = date:GetMonth(), date:GetMonthDay()
+    if (month == ZrDate!AUGUST or month == ZrDate!JANUARY) and day >= 8 and day <= 14 then
+        simulation:RequestTransferMarket(month == ZrDate!AUGUST)
+        return Note("OnTransferWindowCheck:open")
+    end
+    return Note("OnTransferWindowCheck")
+end
 function OnTrainingPraise(entity, gomap, date) return Note("OnTrainingPraise") end
 function OnTrainingSulk(entity, gomap, date) return Note("OnTrainingSulk") end
 function OnNightOutTemptation(entity, gomap, date) return Note("OnNightOutTemptation") end
