@@ -553,8 +553,9 @@ void ZrBtvApp::OnQuitRequested(ZrScreen* screen)
     // No user asks a career run to quit: the screen failed.
     if (m_kCareerRun.IsRunning()) {
         const bool failed = screen && screen->GetState() == ZrScreen::FAILED;
+        const std::string cause = failed ? m_kCareerRun.FirstErrorSinceMark() : std::string();
         m_kCareerRun.Fail(std::string("the screen ") + (type ? type->GetTypeName() : "?") +
-                          (failed ? " failed to load" : " asked to quit"));
+                          (failed ? " failed to load" : " asked to quit") + (cause.empty() ? "" : ": " + cause));
         return;
     }
     if (type && ZrString8(type->GetTypeName()) == "ZrMainMenuTestScreen") {
@@ -823,6 +824,8 @@ void ZrBtvApp::SwitchAttachNewScreen()
     const ZrRttiVirtualClass* requested = m_kRequestedScreen->GetRtti();
     if (!requested || ZrString8(requested->GetTypeName()) != "ZrMainMenuTestScreen")
         m_bDatabasesUnused = false;
+    // A screen that fails names the first error of its load.
+    m_kCareerRun.MarkLog();
     if (!StartLoadingScreen(m_kRequestedScreen.Get(), 0)) {
         ZrRttiVirtualClass* type = m_kRequestedScreen->GetRtti();
         ZR_LOG_ERROR("Cannot attach %s to the application\n", type ? type->GetTypeName() : "");

@@ -315,6 +315,7 @@ void ZrCareerRun::Begin()
     m_uDaysPlayed = 0;
     m_uSeasonsEnded = 0;
     m_uPresentations = 0;
+    m_uLogMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     m_uDayFrames = 0;
     m_uLoadingFrames = 0;
     m_iLastSaveSlot = NO_SLOT;
@@ -372,6 +373,7 @@ void ZrCareerRun::OnEndOfDay(void* object, const ZrEventMessage&)
         self->m_iLastSaveSlot = saves ? saves->FindSaveSlot(true) : NO_SLOT;
     }
     self->m_bDayEnded = true;
+    self->m_uLogMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     self->m_uDayFrames = 0;
     self->m_uLoadingFrames = 0;
 }
@@ -393,7 +395,9 @@ void ZrCareerRun::CheckDaySave()
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     const i32 latest = saves ? saves->FindSaveSlot(true) : NO_SLOT;
     if (latest == NO_SLOT || latest == m_iLastSaveSlot) {
-        Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " failed");
+        const std::string cause = FirstErrorSinceMark();
+        Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " failed" +
+             (cause.empty() ? "" : ": " + cause));
         return;
     }
     m_iLastSaveSlot = latest;
@@ -437,6 +441,26 @@ void ZrCareerRun::Update(const char* switchState, const char* screen, bool loadi
              " frames" + (loading ? " (a screen still loading)" : "") + ": switch state " +
              (switchState ? switchState : "?") + ", screen " + (screen && *screen ? screen : "none"));
     }
+}
+
+void ZrCareerRun::MarkLog()
+{
+    m_uLogMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+}
+
+std::string ZrCareerRun::FirstErrorSinceMark() const
+{
+    std::string records;
+    ZrLogger::DumpRingAfter(
+        ZrLogger::s_pSingleton, ZrLogger::ERROR, m_uLogMark,
+        [](const void* bytes, u32 count, void* context) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+        },
+        &records);
+    // Records come as "%08X " and their text, each ending with its line end.
+    const size_t start = records.size() > 9 ? 9 : records.size();
+    const size_t end = records.find('\n', start);
+    return records.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 void ZrCareerRun::Fail(const std::string& cause)

@@ -69,6 +69,10 @@ public:
     void Update(const char* switchState, const char* screen, bool loading);
     // Ends the run with exit code 1: the one line on stderr, then the application's quit.
     void Fail(const std::string& cause);
+    // Marks the log where a step of the road begins (a screen's load, the end of a day): a failure of that step
+    // names the first error logged after the mark (without its line end; empty when none).
+    void MarkLog();
+    std::string FirstErrorSinceMark() const;
     bool HasFailed() const { return m_bFailed; }
     // Where the ended day's phase director is looked up; by default the running level screen's level.
     void SetDayLevel(ZrComponentsTarget* level) { m_pDayLevel = level; }
@@ -150,6 +154,7 @@ private:
     u32 m_uDaysPlayed = 0;
     u32 m_uSeasonsEnded = 0;
     u32 m_uPresentations = 0;
+    u32 m_uLogMark = 0;
     u32 m_uDayFrames = 0;
     u32 m_uLoadingFrames = 0;
     i32 m_iLastSaveSlot = NO_SLOT;

@@ -3,7 +3,9 @@
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); two runs of one seed against each other and against another seed; a
 # whole season on the small world (generated here with zrworld into a copy of the build's data folder) continued into
-# the next; two seasons, straight and continued from the first season's end, across the turn.
+# the next; two seasons, straight and continued from the first season's end, across the turn. A missing level document
+# and a save folder that cannot be made end with one line naming the cause; a save killed half-way is passed over by
+# the continue.
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
@@ -172,6 +174,38 @@ elseif(CASE STREQUAL "nodatabase")
 elseif(CASE STREQUAL "nosave")
   run_btv(-w ${WORLD} --continue --days 1)
   expect_one_line("no career to continue: no valid save in slots 0 to 2")
+elseif(CASE STREQUAL "nolevel")
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/world)
+  file(REMOVE ${WORK}/world/Level/Playground_Riverside/Playground_Riverside.xml)
+  run_btv(-w ${WORK}/world --new-career --days 2)
+  if(NOT result EQUAL 1 OR NOT errors MATCHES
+     "^btv: the screen ZrPlaygroundTestScreen failed to load: Cannot open [^\n]*Playground_Riverside.xml[^\n]*\n$")
+    message(FATAL_ERROR "a missing level document: expected exit 1 and one line naming it; got ${result}\n"
+                        "stdout:\n${output}\nstderr:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "nosavefolder")
+  # The saves' folder cannot be made where a file of that name stands.
+  file(WRITE "${WORK}/home/Saved Games" "")
+  run_btv(-w ${WORLD} --new-career --days 2)
+  expect_one_line("the automatic save of day 1 failed: Cannot prepare the save of slot 0")
+elseif(CASE STREQUAL "killedsave")
+  # A save killed half-way has no footer and a cut database: the continue takes the day before, so the career goes on
+  # as one that was never stopped.
+  career(straight --new-career --club ${club} --days 4)
+  set(straight_output "${output}")
+  career(killed --new-career --club ${club} --days 4)
+  last_slot(killed killed_slot)
+  file(REMOVE "${killed_slot}/4135FBA4.DAT")
+  file(READ "${killed_slot}/MAINDB.GDB" head LIMIT 100 HEX)
+  file(WRITE "${killed_slot}/MAINDB.GDB" "${head}")
+  career(killed --continue --days 1)
+  string(REGEX REPLACE "[^\n]* in this run: [0-9]+\n" "" a "${straight_output}")
+  string(REGEX REPLACE "[^\n]* in this run: [0-9]+\n" "" b "${output}")
+  string(REGEX REPLACE "Last save: slot [0-9]\n" "" a "${a}")
+  string(REGEX REPLACE "Last save: slot [0-9]\n" "" b "${b}")
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "a career continued after a killed save stands elsewhere:\n${a}\n${b}")
+  endif()
 elseif(CASE STREQUAL "newcareer")
   # The default world and club, as scripts/run plays them.
   run_btv(-w ${WORLD} --new-career --days 2)
