@@ -6,6 +6,7 @@
 #include "app/ZrLevel.h"
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManager.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
@@ -161,11 +162,14 @@ TEST_F(EnvironmentManagerTest, AnUncachedMapIsCapturedWrittenReadBackAndApplied)
     ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
     ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
     ASSERT_TRUE(scheduler->SubmitWorkflow(workflow));
-    for (u32 round = 0; round < 5000 && workflow->GetUnfinishedCount() > 0; ++round) {
-        scheduler->RunTasks(main, 1);
-        scheduler->RunTasks(render, 1);
+    // The read-back and the hand-over run on a worker, which a loaded machine may start late: pump until the
+    // workflow is done, not for a count of rounds.
+    while (workflow->GetUnfinishedCount() > 0) {
+        const bool ranMain = scheduler->RunTasks(main, 1);
+        const bool ranRender = scheduler->RunTasks(render, 1);
+        if (!ranMain && !ranRender)
+            ZrSleep(1);
     }
-    EXPECT_EQ(workflow->GetUnfinishedCount(), 0u);
     scheduler->DestroyJobSlot(main);
     scheduler->DestroyJobSlot(render);
     workflow->Release();

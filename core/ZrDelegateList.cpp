@@ -156,6 +156,11 @@ void ZrDelegateList::Invoke2Pointers(void* a, void* b)
     });
 }
 
+void ZrDelegateList::InvokeEach(void (*call)(const ZrDelegate& d, void* context), void* context)
+{
+    Walk([call, context](const ZrDelegate& d) { call(d, context); });
+}
+
 u32 ZrDelegateList::GetCount() const
 {
     u32 count = 0;

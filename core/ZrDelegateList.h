@@ -53,6 +53,9 @@ public:
     void Invoke3(u32 a, u32 b, u32 c);
     // The same walk for FunctionPointers2 delegates: 32-bit arguments cannot carry addresses on every platform.
     void Invoke2Pointers(void* a, void* b);
+    // The same walk for a list whose functions have a type of their own: call casts each one back to that type
+    // (a call through another function type is undefined, even where the arguments are laid out alike).
+    void InvokeEach(void (*call)(const ZrDelegate& d, void* context), void* context);
 
     // Applies the queued additions and removals in order.
     void ApplyPending();

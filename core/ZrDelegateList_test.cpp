@@ -238,3 +238,24 @@ TEST(ZrDelegateList, PointerArgumentsKeepTheirFullWidth)
     EXPECT_EQ(seen.m_pA, high);
     EXPECT_EQ(seen.m_pB, &seen);
 }
+
+// A list of a function type of its own is walked with a caller that casts each function back to that type.
+TEST(ZrDelegateList, InvokeEachCallsEveryDelegateWithTheContext)
+{
+    using Typed = void (*)(i32* object, i32 step);
+    const Typed add = [](i32* object, i32 step) { *object += step; };
+    // Stored erased, as ZrSocialObject stores its completion functions.
+    const auto stored = reinterpret_cast<ZrDelegate::Function0>(reinterpret_cast<ZrDelegate::AnyFunction>(add));
+    i32 first = 1, second = 10;
+    ZrDelegateList list;
+    list.Add(ZrDelegate(&first, stored));
+    list.Add(ZrDelegate(&second, stored));
+    i32 step = 5;
+    list.InvokeEach(
+        [](const ZrDelegate& d, void* context) {
+            reinterpret_cast<Typed>(d.m_pFunction)(static_cast<i32*>(d.m_pObject), *static_cast<i32*>(context));
+        },
+        &step);
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(second, 15);
+}

@@ -259,7 +259,9 @@ TEST_F(ZrRandomizerTest, ScriptUtilities)
     u32 u = static_cast<u32>(ZrRandNext(static_cast<i32>(static_cast<u32>(stepped) ^ ZR_RAND_DRAW_MASK ^ ZR_RAND_SEED_MASK)));
     EXPECT_EQ(ZrRandScriptUtilities::RandInt(100, 200), static_cast<i32>(100 + u % 100));
 
-    EXPECT_EQ(ZrRandScriptUtilities::GetSeed(), static_cast<u32>(ZrRandNext(g_kRandomizerScript.GetState())) ^ ZR_RAND_DRAW_MASK);
+    // The expected value first: the order in which a call's arguments are evaluated is the compiler's choice.
+    const u32 seed = static_cast<u32>(ZrRandNext(g_kRandomizerScript.GetState())) ^ ZR_RAND_DRAW_MASK;
+    EXPECT_EQ(ZrRandScriptUtilities::GetSeed(), seed);
 }
 
 TEST_F(ZrRandomizerTest, LabelFixedFloatsIgnoreEarlierDraws)

@@ -7,7 +7,7 @@
 
 ZrDelegate ZrSocialObject::MakeDelegate(void* object, CompletionFunction function)
 {
-    // The list calls it with (object, issuer, reply) as pointer-width arguments.
+    // Stored erased; Deliver casts it back to a CompletionFunction before calling it.
     auto erased = reinterpret_cast<ZrDelegate::AnyFunction>(function);
     return ZrDelegate(object, reinterpret_cast<ZrDelegate::FunctionPointers2>(erased));
 }
@@ -28,7 +28,17 @@ void ZrSocialObject::Deliver(QueryReturnData* reply)
         return;
     // An object nobody counts yet is not deleted by the guard.
     ZrRefPtr<ZrRefObject> keep(GetRefCount() > 0 ? this : nullptr);
-    m_kCompletion.Invoke2Pointers(this, reply);
+    struct Call
+    {
+        ZrSocialObject* m_pIssuer;
+        QueryReturnData* m_pReply;
+    } call = {this, reply};
+    m_kCompletion.InvokeEach(
+        [](const ZrDelegate& d, void* context) {
+            const Call* c = static_cast<const Call*>(context);
+            reinterpret_cast<CompletionFunction>(d.m_pFunction)(d.m_pObject, c->m_pIssuer, c->m_pReply);
+        },
+        &call);
 }
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSocialObject, "ZrSocialObject", ZrRefObject, RTTI_MODULE_ONLINE, SOCIAL_CLASS_OBJECT,

@@ -38,12 +38,21 @@ public:
         void* root = Deserialize(&type);
         for (u32 i = 0; i < GetObjectCount(); ++i) {
             const ZrRttiDefaultDeserializationProcess::Object& object = GetObject(i);
-            made->emplace_back(static_cast<ZrRefObject*>(ZrRttiClass::Convert(
-                object.m_pAddress, static_cast<ZrRttiGenericClass*>(object.m_pType), ZrRefObject::GetStaticRtti())));
+            const ZrRttiGenericClass* cls = static_cast<ZrRttiGenericClass*>(object.m_pType);
+            // The two counted classes are siblings: held as the other one, an object would be counted in a field
+            // that is not its count, and its shutdown hook skipped.
+            if (ZrRttiClass::IsKindOf(cls, ZrRefObjectShutdown::GetStaticRtti()))
+                m_vShutdownMade.emplace_back(static_cast<ZrRefObjectShutdown*>(
+                    ZrRttiClass::Convert(object.m_pAddress, cls, ZrRefObjectShutdown::GetStaticRtti())));
+            else
+                made->emplace_back(static_cast<ZrRefObject*>(
+                    ZrRttiClass::Convert(object.m_pAddress, cls, ZrRefObject::GetStaticRtti())));
         }
         return root && type == Root::GetStaticRtti() ? static_cast<Root*>(root) : nullptr;
     }
 
 private:
     std::vector<ZrRttiGenericType*> m_vAllowed;
+    // Objects counted by the shutdown variant, held until the reader goes.
+    std::vector<ZrRefPtr<ZrRefObjectShutdown>> m_vShutdownMade;
 };

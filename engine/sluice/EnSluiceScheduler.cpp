@@ -431,11 +431,14 @@ bool EnSluiceScheduler::SetWorkerCount(u32 count)
         m_kLock.Enter();
         m_bParallel.store(false, std::memory_order_release);
         m_kLock.Leave();
-        // Batches submitted before the switch still run threaded, to their end.
+        // Batches submitted before the switch still run threaded, to their end. The places are read in the order a
+        // batch passes them (submissions, submit thread, workers): read the other way, a batch taken from the
+        // submissions between two reads is seen in neither, and the stopping submit thread cancels it.
         for (;;) {
+            const bool submitted = HasSubmissions();
             const bool submitterIdle =
                 !m_pkSubmitter || (m_pkSubmitter->GetInFlight() == 0 && m_pkSubmitter->AreQueuesEmpty());
-            if (submitterIdle && !HasSubmissions() && m_uDispatched.load(std::memory_order_acquire) == 0)
+            if (!submitted && submitterIdle && m_uDispatched.load(std::memory_order_acquire) == 0)
                 break;
             ZrPlatformThreadYield();
         }
