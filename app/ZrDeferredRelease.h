@@ -32,6 +32,8 @@ public:
 
     // Nodes allocated now, held or cached.
     u32 GetNodeCount() const { return m_uNodeCount.load(std::memory_order_relaxed); }
+    // Whether objects wait for the next Flush.
+    bool HasPending() const { return !m_kPending.IsEmpty(); }
 
 private:
     ZrDeferredRelease() = default;

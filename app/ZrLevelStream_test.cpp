@@ -2,6 +2,7 @@
 // runs 120 headless frames in the engine application's frame loop through a screen that owns the level.
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
+#include "app/ZrDeferredRelease.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
@@ -12,7 +13,9 @@
 #include "animation/ZrKeyFrame.h"
 #include "core/ZrWallClock.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/frame/EnRecordingRenderer.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnNode.h"
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrLight.h"
@@ -28,6 +31,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -238,6 +242,21 @@ TEST_F(LevelStreamTest, TheTestLevelRunsItsFramesInTheFrameLoopAndLeavesNothingB
     ASSERT_NE(engineLight, nullptr);
     EXPECT_GT(engineLight->GetDimmer(), 0.9f);
 
+    // With a renderer that owns another thread, a node given up here waits for the level's next update. (Deferring
+    // on a second worker could meet the renderer's thread id again, reused.)
+    ZrDeferredRelease* release = ZrDeferredRelease::Instance();
+    ASSERT_NE(release, nullptr);
+    EnPointer<EnRecordingRenderer> renderer;
+    std::thread([&] { renderer = new EnRecordingRenderer(64, 64); }).join();
+    ASSERT_FALSE(ZrDeferredRelease::CanReleaseNow());
+    EnPointer<EnNode> dropped(new EnNode);
+    release->Defer(dropped);
+    EXPECT_TRUE(release->HasPending());
+    EXPECT_EQ(dropped->GetRefCount(), 2u);
+    screen->m_kLevel->Update(app->GetUpdateContext());
+    EXPECT_FALSE(release->HasPending());
+    EXPECT_EQ(dropped->GetRefCount(), 1u);
+
     ZrInputEventsManager::Destroy();
     app->DetachAllScreens();
     delete app;
@@ -246,6 +265,8 @@ TEST_F(LevelStreamTest, TheTestLevelRunsItsFramesInTheFrameLoopAndLeavesNothingB
     level->DetachAll();
     for (const char* name : {"Groundsman", "Mower", "StandCamera", "Lamps", "Floodlight", "MainActivity"})
         EXPECT_FALSE(interpreter->DoesObjectExists(ZrLabel8(name))) << name;
+    EXPECT_FALSE(release->HasPending());
+    renderer = nullptr;
     line.ClearKeyFrames();
     lightLine.ClearKeyFrames();
     scene->Clear();

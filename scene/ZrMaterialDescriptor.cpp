@@ -5,6 +5,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrMaterial.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrTextureLoader.h"
@@ -444,6 +445,14 @@ bool ZrMaterial::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
         const Descriptor::MapEntry& entry = own->m_akMaps[map];
         const TexMap texMap = TexMap(map);
         if (m_uMapChangeMask & MapBit(map, MAP_BIT_TEXTURE)) {
+            // A scene initialises its objects in document order, so the loader nested in this material is still
+            // bare here: it takes its own descriptor first.
+            ZrScene* scene = dynamic_cast<ZrScene*>(context);
+            if (entry.m_kLoader && !entry.m_kLoader->GetDescriptor() && scene) {
+                ZrDescriptor* loaderDescriptor = scene->GetDescriptor(entry.m_kLoader.Get());
+                if (loaderDescriptor && !entry.m_kLoader->StreamInit(loaderDescriptor, context))
+                    return false;
+            }
             ZrRefPtr<ZrTexture> texture = entry.m_kLoader ? entry.m_kLoader->GenerateTexture(nullptr)
                                                           : ZrRefPtr<ZrTexture>();
             if (!texture) {

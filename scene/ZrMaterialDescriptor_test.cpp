@@ -132,13 +132,14 @@ TEST_F(ZrMaterialDescriptorTest, AMaterialTakesOnlyTheDescribedValues)
         Load(stream, "<m><alpha blend=\"true\"/><textures><base texture=\"Textures\\grass\" max_aniso=\"4\"/>"
                      "</textures></m>");
     ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
-    // The scene build initialises the loaders before the material that embeds them.
+    // The loader nested in the material is still bare when the scene reaches the material: the material
+    // initialises it from the scene.
     ZrTextureLoader* loader = descriptor->m_akMaps[ZrMaterial::BASE_MAP].m_kLoader.Get();
     ASSERT_NE(loader, nullptr);
-    ASSERT_TRUE(loader->StreamInit(stream.GetScene()->GetDescriptor(loader), nullptr));
+    EXPECT_EQ(loader->GetDescriptor(), nullptr);
     ZrRefPtr<ZrMaterial> material(new ZrMaterial);
+    ASSERT_TRUE(material->StreamInit(descriptor.Get(), stream.GetScene())) << stream.GetScene()->GetErrorText().CStr();
     ZrErrorContext context;
-    ASSERT_TRUE(material->StreamInit(descriptor.Get(), &context)) << context.GetErrorText().CStr();
     EXPECT_EQ(material->GetChangeFlags(), 0x80u);
     ASSERT_TRUE(material->GetTexture(ZrMaterial::BASE_MAP));
     EXPECT_EQ(material->GetTexture(ZrMaterial::BASE_MAP)->GetWidth(), 4u);

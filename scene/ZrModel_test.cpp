@@ -7,8 +7,14 @@
 #include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlReader.h"
+#include "engine/frame/EnRecordingRenderer.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
+#include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnTimeSyncController.h"
@@ -17,15 +23,18 @@
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrEsf.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMeshCollection.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/EnDdsTestFiles.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -423,7 +432,12 @@ std::string SaveShirtScene()
     kit->AttachChild(KitMesh("L0_Shirt"));
     kit->AttachChild(KitMesh("L1_Shirt"));
     EnPointer<EnNode> extra(KitNode("Extra"));
-    extra->AttachChild(KitMesh("Cap"));
+    // The cap takes textures: it has UV set 0.
+    EnMesh* cap = KitMesh("Cap");
+    const f32 uvs[] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+    cap->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(5)), 0, EnDataStreamElement::F_FLOAT32_2, 3,
+                   EnDataStream::ACCESS_CPU_READ | EnDataStream::ACCESS_GPU_READ, EnDataStream::USAGE_VERTEX, uvs);
+    extra->AttachChild(cap);
     const std::vector<u8> bytes = EnSaveObjects({kit, extra});
     return std::string(bytes.begin(), bytes.end());
 }
@@ -846,4 +860,133 @@ TEST_F(ModelTest, TheUpdateChoosesTheLodFromTheContextsCamera)
         EXPECT_EQ(model->GetCurrentLod(), s.lod) << s.d;
     }
     context.SetCamera(nullptr);
+}
+
+namespace
+{
+bool AppendText(void* context, const u8* bytes, u32 count)
+{
+    static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), count);
+    return true;
+}
+
+// The base map's texture of an engine object's texturing property, or null.
+const EnObject* BaseTexture(const EnAVObject* object)
+{
+    auto* texturing = static_cast<EnTexturingProperty*>(object->GetProperty(EnProperty::TEXTURING));
+    const EnTexturingProperty::Map* map =
+        texturing && texturing->GetMapArrayCount() > EnTexturingProperty::BASE_INDEX
+            ? texturing->GetMap(EnTexturingProperty::BASE_INDEX)
+            : nullptr;
+    return map ? map->GetTexture() : nullptr;
+}
+} // namespace
+
+TEST_F(MeshCollectionTest, TwoModelsOfOneDocumentShareTheirTextureDrawItAndSaveInOrder)
+{
+    ZrStartSceneForTests();
+    ZrTextureManager::Create();
+    const std::vector<u8> dds = EnDdsTestFile::Dxt1().Build();
+    WriteFile(Work() / "Textures" / "grass.dds", std::string(dds.begin(), dds.end()));
+    WriteFile(Work() / "lods.xml", "<lod_ranges hysteresis=\"0.05\"><lod from=\"0\"/><lod from=\"10\"/>"
+                                   "<lod from=\"20\"/></lod_ranges>");
+    const std::string model =
+        "<meshes loader=\"ZrEsfMeshCollection\" esf=\"shirt.esf\" root=\"Extra\" lods=\"100\">"
+        "<material mesh=\"Cap\"><textures><base texture=\"Textures\\grass\"/></textures></material></meshes>"
+        "<meshes><mesh esf=\"shirt.esf\" name=\"L0_Shirt\" lods=\"1\"/>"
+        "<mesh esf=\"shirt.esf\" name=\"L1_Shirt\" lods=\"10\"/></meshes>"
+        "<lod_ranges path=\"lods.xml\"/>";
+    WriteFile(Work() / "kits.xml", "<stream><object class=\"ZrModel\" name=\"KitA\">" + model +
+                                       "</object><object class=\"ZrModel\" name=\"KitB\">" + model +
+                                       "</object><object class=\"ZrLight\" name=\"Lamp\" type=\"Point Light\">"
+                                       "<affected id=\"KitA\"/><affected id=\"KitB\"/></object></stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream stream;
+    ASSERT_TRUE(stream.Load(ZrPath(u"kits.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ZrModel* kits[2] = {dynamic_cast<ZrModel*>(stream.GetScene()->FindObjectByName(ZrString8("KitA"))),
+                        dynamic_cast<ZrModel*>(stream.GetScene()->FindObjectByName(ZrString8("KitB")))};
+    auto* lamp = dynamic_cast<ZrLight*>(stream.GetScene()->FindObjectByName(ZrString8("Lamp")));
+    ASSERT_TRUE(kits[0] && kits[1] && lamp);
+
+    // One read of the texture serves both models' caps.
+    ZrTexture* grass = ZrTextureManager::Instance()->GetCachedTexture(ZrPath(u"Textures\\grass")).Get();
+    ASSERT_TRUE(grass);
+    for (ZrModel* kit : kits) {
+        ASSERT_EQ(kit->GetMeshCount(), 3u);
+        ZrMesh* cap = kit->GetMeshByName(ZrString8("Cap"));
+        ASSERT_TRUE(cap && cap->GetMaterial());
+        EXPECT_EQ(cap->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP), grass);
+        EXPECT_EQ(BaseTexture(cap->GetEngineObject()), grass->GetEnTexture());
+        EXPECT_TRUE(kit->HasEffect(lamp));
+    }
+    EXPECT_EQ(lamp->GetSceneObjectCount(), 2u);
+    auto* lampDescriptor = dynamic_cast<ZrLight::Descriptor*>(stream.GetScene()->GetDescriptor(lamp));
+    ASSERT_TRUE(lampDescriptor);
+    EXPECT_EQ(lampDescriptor->m_eType, ZrDynamicEffect::TYPE_POINT);
+
+    // The camera moves out to 25 and back: LOD 0, 1, 2, 1, 0.
+    const f32 distances[] = {5.0f, 15.0f, 25.0f, 15.0f, 5.0f};
+    const u32 lods[] = {0, 1, 2, 1, 0};
+    for (u32 i = 0; i < 5; ++i) {
+        See(*kits[0], distances[i]);
+        EXPECT_EQ(kits[0]->GetCurrentLod(), lods[i]) << distances[i];
+    }
+
+    // The recording renderer is handed both caps, each with the one texture.
+    {
+        EnPointer<EnRecordingRenderer> renderer(new EnRecordingRenderer(64, 64));
+        EnPointer<En3DRenderView> view(new En3DRenderView);
+        for (ZrModel* kit : kits)
+            view->AppendScene(kit->GetSceneGraphRoot()->GetEngineObject());
+        EnPointer<EnViewRenderClick> click(new EnViewRenderClick);
+        click->AppendView(view);
+        click->PerformRendering(1);
+        u32 caps = 0;
+        for (u32 i = 0; i < renderer->GetRecordCount(); ++i) {
+            const EnRecordingRenderer::Record& record = renderer->GetRecord(i);
+            if (record.m_eCall == EnRecordingRenderer::CALL_RENDER_IMMEDIATE && record.m_pkObject &&
+                std::strcmp(record.m_pkObject->GetName().GetString(), "Cap") == 0) {
+                ++caps;
+                EXPECT_EQ(BaseTexture(record.m_pkObject), grass->GetEnTexture());
+            }
+        }
+        EXPECT_EQ(caps, 2u);
+    }
+
+    // Saved and loaded again: the same ranges, collections, bindings and material, in the same order, and still one
+    // texture.
+    ZrRefPtr<ZrXmlNode> saved = stream.SaveToNode();
+    ASSERT_TRUE(saved);
+    std::string text;
+    ASSERT_TRUE(ZrXmlNode::ExportDocument(AppendText, &text, saved.Get()));
+    WriteFile(Work() / "again.xml", text);
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream again;
+    ASSERT_TRUE(again.Load(ZrPath(u"again.xml"), false)) << again.GetLastErrorMessage().CStr() << text;
+    for (const char* name : {"KitA", "KitB"}) {
+        SCOPED_TRACE(name);
+        ZrObject* before = stream.GetScene()->FindObjectByName(ZrString8(name));
+        ZrObject* after = again.GetScene()->FindObjectByName(ZrString8(name));
+        ASSERT_TRUE(after);
+        auto* first = dynamic_cast<ZrModel::Descriptor*>(stream.GetScene()->GetDescriptor(before));
+        auto* second = dynamic_cast<ZrModel::Descriptor*>(again.GetScene()->GetDescriptor(after));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(second->m_kRanges, first->m_kRanges);
+        EXPECT_STREQ(ZrToUtf8(second->m_kRangesPath).CStr(), "lods.xml");
+        ASSERT_EQ(second->m_kCollections.size(), first->m_kCollections.size());
+        for (size_t i = 0; i < first->m_kCollections.size(); ++i)
+            EXPECT_EQ(second->m_kCollections[i]->GetRtti(), first->m_kCollections[i]->GetRtti());
+        auto* esf = dynamic_cast<ZrEsfMeshCollection::Descriptor*>(
+            again.GetScene()->GetDescriptor(second->m_kCollections[0].Get()));
+        ASSERT_TRUE(esf);
+        ASSERT_EQ(esf->m_kBindings.m_kBindings.size(), 1u);
+        EXPECT_STREQ(esf->m_kBindings.m_kBindings.front().m_strMeshName.CStr(), "Cap");
+        ZrModel* reloaded = dynamic_cast<ZrModel*>(after);
+        ASSERT_TRUE(reloaded);
+        ZrMesh* cap = reloaded->GetMeshByName(ZrString8("Cap"));
+        ASSERT_TRUE(cap && cap->GetMaterial());
+        EXPECT_EQ(cap->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP), grass);
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrTextureManager::Destroy();
 }

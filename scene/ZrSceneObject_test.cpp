@@ -6,10 +6,12 @@
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
+#include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrEffect.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -23,7 +25,7 @@
 
 namespace
 {
-// Root (at 5, 6, 7) { Body }.
+// Root (at 5, 6, 7) { Body (a collision box of half extents 0.4) }.
 std::string SaveObjectTestScene()
 {
     EnPointer<EnNode> root(new EnNode);
@@ -32,6 +34,10 @@ std::string SaveObjectTestScene()
     EnNode* body = new EnNode;
     body->SetName("Body");
     root->AttachChild(body);
+    EnBoxBV* box = new EnBoxBV;
+    for (f32& extent : box->m_afExtent)
+        extent = 0.4f;
+    (new EnCollisionData(body))->SetModelABV(box);
     const std::vector<u8> bytes = EnSaveObjects({root});
     return std::string(bytes.begin(), bytes.end());
 }
@@ -149,6 +155,14 @@ TEST_F(SceneObjectTest, ALevelOfThreeObjectsSharesOneSceneFile)
     first->GetSceneGraph()->ClearUpdateRequests();
     level.Update(context);
     EXPECT_EQ(first->GetSceneGraph()->GetPendingUpdates(), 0u);
+
+    // A ray from above at x = 2 picks the second object's box, 50 - 0.4 away.
+    ZrPickResults picked(ZrPickResults::PICK_NEAREST);
+    for (const char* name : names)
+        Object(stream, name)->Pick(ZrVec3(2.0f, 0.0f, 50.0f), ZrVec3(0.0f, 0.0f, -1.0f), picked);
+    ASSERT_EQ(picked.GetCount(), 1u);
+    EXPECT_EQ(picked.GetHit(0).m_pSceneObject, Object(stream, "Second"));
+    EXPECT_NEAR(picked.GetHit(0).m_fDistance, 49.6f, 1e-4f);
 
     ASSERT_TRUE(level.DetachEntity(first));
     EXPECT_EQ(first->GetSceneGraphRoot()->GetEngineObject()->GetParent(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnPixelRecord.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <algorithm>
@@ -191,32 +192,19 @@ void EnPixelData::StreamLoad(EnStream& kStream)
 void EnPixelData::StreamLink(EnStream& kStream)
 {
     EnObject::StreamLink(kStream);
-    // Only a palette: anything else named here is no part of an image.
-    m_spPalette = EnObject::IsKindOf(&EnClassRecords::EnPalette, kStream.ResolveLinkID());
+    m_spPalette = EnPixelRecord::LinkPalette(kStream);
 }
 
 bool EnPixelData::RegisterStreamables(EnStream& kStream)
 {
-    if (!EnObject::RegisterStreamables(kStream))
-        return false;
-    if (m_spPalette)
-        m_spPalette->RegisterStreamables(kStream);
-    return true;
+    return EnPixelRecord::RegisterStreamables(this, m_spPalette, kStream);
 }
 
 void EnPixelData::StreamSave(EnStream& kStream)
 {
     EnObject::StreamSave(kStream);
-    m_kFormat.SaveBinary(kStream);
-    kStream.SaveLinkID(m_spPalette);
-    const u32 uLevels = m_puPixels ? m_uLevels : 0;
-    kStream.Write(uLevels);
-    kStream.Write(m_uBytesPerPixel);
-    for (u32 i = 0; i < uLevels; ++i) {
-        kStream.Write(m_puWidths[i]);
-        kStream.Write(m_puHeights[i]);
-        kStream.Write(m_puOffsets[i]);
-    }
+    EnPixelRecord::SaveHead(kStream, m_kFormat, m_spPalette, m_puPixels ? m_uLevels : 0, m_uBytesPerPixel, m_puWidths,
+                            m_puHeights, m_puOffsets);
     const u32 uFaceSize = GetFaceSize();
     kStream.Write(uFaceSize);
     kStream.Write(m_puPixels ? m_uFaces : 1u);

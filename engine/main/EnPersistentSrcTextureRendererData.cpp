@@ -3,6 +3,7 @@
 #include "engine/main/EnPersistentSrcTextureRendererData.h"
 
 #include "engine/main/EnPlainArray.h"
+#include "engine/main/EnPixelRecord.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstring>
@@ -87,32 +88,19 @@ void EnPersistentSrcTextureRendererData::StreamLoad(EnStream& kStream)
 void EnPersistentSrcTextureRendererData::StreamLink(EnStream& kStream)
 {
     EnObject::StreamLink(kStream);
-    // Only a palette: a damaged file naming this object or another texture here would make IsEqual recurse for ever.
-    m_spPalette = EnObject::IsKindOf(&EnClassRecords::EnPalette, kStream.ResolveLinkID());
+    m_spPalette = EnPixelRecord::LinkPalette(kStream);
 }
 
 bool EnPersistentSrcTextureRendererData::RegisterStreamables(EnStream& kStream)
 {
-    if (!EnObject::RegisterStreamables(kStream))
-        return false;
-    if (m_spPalette)
-        m_spPalette->RegisterStreamables(kStream);
-    return true;
+    return EnPixelRecord::RegisterStreamables(this, m_spPalette, kStream);
 }
 
 void EnPersistentSrcTextureRendererData::StreamSave(EnStream& kStream)
 {
     EnObject::StreamSave(kStream);
-    m_kFormat.SaveBinary(kStream);
-    kStream.SaveLinkID(m_spPalette);
-    const u32 uLevels = m_puPixels ? m_uLevels : 0;
-    kStream.Write(uLevels);
-    kStream.Write(m_uBytesPerPixel);
-    for (u32 i = 0; i < uLevels; ++i) {
-        kStream.Write(m_puWidths[i]);
-        kStream.Write(m_puHeights[i]);
-        kStream.Write(m_puOffsets[i]);
-    }
+    EnPixelRecord::SaveHead(kStream, m_kFormat, m_spPalette, m_puPixels ? m_uLevels : 0, m_uBytesPerPixel, m_puWidths,
+                            m_puHeights, m_puOffsets);
     const u32 uFaceSize = GetFaceSize();
     const u32 uFaces = m_puPixels ? m_uFaces : 0;
     kStream.Write(uFaceSize);

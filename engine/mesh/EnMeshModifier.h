@@ -5,6 +5,8 @@
 
 #include "engine/main/EnObject.h"
 
+#include <vector>
+
 class EnMesh;
 
 // The sync points of one submit or complete call, and the process that drives the pass (or null).
@@ -33,4 +35,24 @@ public:
     virtual void SubmitTasks(EnMesh*, EnSyncPair&) {}
     // Waits for the tasks submitted for these points; true when none are left.
     virtual bool CompleteTasks(EnMesh*, EnSyncPair&) { return true; }
+
+    // The sync points at which the mesh submits and completes this modifier's tasks; adding a point already present
+    // answers its index.
+    u32 AddSubmitSyncPoint(u16 uPoint);
+    u32 AddCompleteSyncPoint(u16 uPoint);
+    const std::vector<u16>& GetSubmitSyncPoints() const { return m_kSubmitPoints; }
+    const std::vector<u16>& GetCompleteSyncPoints() const { return m_kCompletePoints; }
+
+    // The record of the base: both lists, each a 32-bit count then 16-bit points, duplicates kept as read.
+    void StreamLoad(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
+
+protected:
+    void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
+    void ClearSyncPoints();
+
+private:
+    std::vector<u16> m_kSubmitPoints;
+    std::vector<u16> m_kCompletePoints;
 };

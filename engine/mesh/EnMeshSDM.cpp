@@ -3,6 +3,7 @@
 
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
 {
@@ -23,6 +24,7 @@ void EnMeshSDM::Init()
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnMesh", &EnMesh::CreateObject);
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
+    EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
 }
 
 void EnMeshSDM::Shutdown()
@@ -31,6 +33,7 @@ void EnMeshSDM::Shutdown()
         return;
     EnStream::UnregisterCreateFunction("EnMesh");
     EnStream::UnregisterCreateFunction("EnDataStream");
+    EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
     s_bInitialized = false;
 }
 

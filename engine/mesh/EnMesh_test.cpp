@@ -1,6 +1,9 @@
 // EnMesh tests: element formats, access and lock rules, stream references and their lookups, primitive and vertex
-// counts, modifier order, scene-file round trips of meshes and streams, and cloning by cloning behaviour.
+// counts, modifier order, scene-file round trips of meshes, streams and skinning modifiers, and cloning by cloning
+// behaviour.
+#include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -309,4 +312,108 @@ TEST_F(EnMeshTest, ClonesShareOrCopyStreamsByCloningBehaviour)
     EXPECT_EQ(std::memcmp(pkNew->Lock(5), POSITIONS, sizeof POSITIONS), 0);
     pkNew->Unlock(5);
     EXPECT_TRUE(pkClone->IsEqual(sp));
+}
+
+TEST_F(EnMeshTest, SkinningModifiersSurviveASaveAndLoadWithTheirSkeleton)
+{
+    // A skeleton Kit > Hip > Knee, and a mesh under Kit skinned to Hip and Knee.
+    const f32 POSITIONS[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    EnPointer<EnNode> kit = new EnNode;
+    kit->SetName(EnFixedString("Kit"));
+    EnNode* hip = new EnNode;
+    hip->SetName(EnFixedString("Hip"));
+    EnNode* knee = new EnNode;
+    knee->SetName(EnFixedString("Knee"));
+    kit->AttachChild(hip);
+    hip->AttachChild(knee);
+    EnMesh* mesh = new EnMesh;
+    mesh->AddStream(Semantic(POSITION), 0, Element::F_FLOAT32_3, 3, 0x11, EnDataStream::USAGE_VERTEX, POSITIONS);
+    kit->AttachChild(mesh);
+
+    struct Row
+    {
+        const char* m_pName;
+        u32 m_uBones;
+        bool m_bBounds;
+    };
+    const Row rows[] = {{"no bones", 0, false}, {"two bones", 2, false}, {"two bones with bounds", 2, true}};
+    u32 sizes[3] = {};
+    for (u32 r = 0; r < 3; ++r) {
+        const Row& row = rows[r];
+        SCOPED_TRACE(row.m_pName);
+        EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(row.m_uBones);
+        EXPECT_EQ(skin->GetSkinFlags(), 0u);
+        skin->SetSkinFlags(EnSkinningMeshModifier::SOFTWARE_SKINNING);
+        skin->SetRootBoneParent(kit);
+        EnTransform toSkin;
+        toSkin.m_kTranslate = EnPoint3(0.0f, 0.0f, -1.0f);
+        toSkin.m_fScale = 2.0f;
+        skin->SetRootParentToSkin(toSkin);
+        EnNode* bones[2] = {hip, knee};
+        for (u32 i = 0; i < row.m_uBones; ++i) {
+            skin->SetBone(i, bones[i]);
+            EnTransform toBone;
+            toBone.m_kTranslate = EnPoint3(f32(i), 1.0f, 0.0f);
+            skin->SetSkinToBone(i, toBone);
+        }
+        if (row.m_bBounds) {
+            skin->EnableBoundRecompute();
+            skin->SetBoneBound(1, EnBound(EnPoint3(0.0f, 1.0f, 0.0f), 0.5f));
+        }
+        skin->AddSubmitSyncPoint(EnMeshModifier::SYNC_POST_UPDATE);
+        EXPECT_EQ(skin->AddSubmitSyncPoint(EnMeshModifier::SYNC_POST_UPDATE), 0u);
+        skin->AddCompleteSyncPoint(EnMeshModifier::SYNC_RENDER);
+        ASSERT_TRUE(mesh->AddModifierAt(0, skin, false));
+
+        const std::vector<u8> file = EnSaveObjects({kit});
+        sizes[r] = u32(file.size());
+        EnStream stream;
+        ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+        EnNode* loaded = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+        ASSERT_TRUE(loaded);
+        EnMesh* loadedMesh = EnDynamicCast<EnMesh>(loaded->GetAt(1));
+        ASSERT_TRUE(loadedMesh);
+        auto* loadedSkin = EnDynamicCast<EnSkinningMeshModifier>(loadedMesh->GetModifierAt(0));
+        ASSERT_TRUE(loadedSkin);
+        // The links land on the loaded skeleton, never on the saved one; a complete skeleton attaches after the link.
+        EXPECT_EQ(loadedSkin->GetRootBoneParent(), loaded);
+        ASSERT_EQ(loadedSkin->GetBoneCount(), row.m_uBones);
+        if (row.m_uBones == 2) {
+            EXPECT_EQ(loadedSkin->GetBone(0), loaded->GetAt(0));
+            EXPECT_EQ(loadedSkin->GetBone(1), static_cast<EnNode*>(loaded->GetAt(0))->GetAt(0));
+            EXPECT_EQ(loadedSkin->GetSkinToBone(1).m_kTranslate, EnPoint3(1.0f, 1.0f, 0.0f));
+        }
+        EXPECT_TRUE(loadedMesh->IsModifierEnabled(0));
+        EXPECT_EQ(loadedSkin->GetRootParentToSkin(), toSkin);
+        EXPECT_EQ(loadedSkin->GetSkinFlags(), skin->GetSkinFlags());
+        EXPECT_EQ(loadedSkin->GetSubmitSyncPoints(), std::vector<u16>{EnMeshModifier::SYNC_POST_UPDATE});
+        EXPECT_EQ(loadedSkin->GetCompleteSyncPoints(), std::vector<u16>{EnMeshModifier::SYNC_RENDER});
+        EXPECT_EQ(loadedSkin->GetBoneBound(1) != nullptr, row.m_bBounds);
+        if (row.m_bBounds)
+            EXPECT_EQ(*loadedSkin->GetBoneBound(1), EnBound(EnPoint3(0.0f, 1.0f, 0.0f), 0.5f));
+        EXPECT_TRUE(loaded->IsEqual(kit));
+        EXPECT_TRUE(skin->IsEqual(loadedSkin));
+        ASSERT_TRUE(mesh->RemoveModifierAt(0));
+    }
+    // Each bone adds its link and transform; bounds add a centre and radius each, only with the flag.
+    EXPECT_EQ(sizes[1] - sizes[0], 2u * (4 + 13 * 4));
+    EXPECT_EQ(sizes[2] - sizes[1], 2u * 16);
+
+    // A bone count beyond the bytes left fails the load instead of allocating for it.
+    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(1);
+    skin->SetBone(0, hip);
+    skin->SetRootBoneParent(kit);
+    EnTransform marked;
+    marked.m_fScale = 3.0f;
+    skin->SetRootParentToSkin(marked);
+    ASSERT_TRUE(mesh->AddModifierAt(0, skin, false));
+    std::vector<u8> file = EnSaveObjects({kit});
+    // The transform's scale, then the count.
+    EnBytes count;
+    count.Put(3.0f).Put(u32(1));
+    auto at = std::search(file.begin(), file.end(), count.m_k.begin(), count.m_k.end());
+    ASSERT_NE(at, file.end());
+    const u32 huge = 0x10000000;
+    std::memcpy(&*at + 4, &huge, 4);
+    EXPECT_NE(EnLoadError(file), 0u);
 }

@@ -1,8 +1,36 @@
-// EnSkinningMeshModifier: bones, attaching and cloning of the skinning modifier; the skinning LOD controller.
+// EnSkinningMeshModifier: bones, attaching, cloning and the scene-file record of the skinning modifier; the skinning
+// LOD controller.
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "engine/mesh/EnMesh.h"
+
+namespace
+{
+// One transform as the record holds it: rotation row by row, translation, uniform scale (13 floats).
+constexpr u32 TRANSFORM_BYTES = 13 * sizeof(f32);
+
+void LoadTransform(EnStream& kStream, EnTransform& k)
+{
+    kStream.ReadMatrix3(k.m_kRotate);
+    kStream.ReadPoint3(k.m_kTranslate);
+    kStream.Read(k.m_fScale);
+}
+
+void SaveTransform(EnStream& kStream, const EnTransform& k)
+{
+    EnMatrix3 kRotate = k.m_kRotate;
+    kStream.WriteMatrix3(kRotate);
+    kStream.WritePoint3(k.m_kTranslate);
+    kStream.Write(k.m_fScale);
+}
+} // namespace
+
+EnObject* EnSkinningMeshModifier::CreateObject(const char* const*, u32)
+{
+    return new EnSkinningMeshModifier;
+}
 
 EnSkinningMeshModifier::EnSkinningMeshModifier(u32 uBones) : m_kBones(uBones, nullptr), m_kSkinToBone(uBones)
 {
@@ -20,6 +48,94 @@ void EnSkinningMeshModifier::SetSkinToBone(u32 i, const EnTransform& k)
 {
     if (i < m_kSkinToBone.size())
         m_kSkinToBone[i] = k;
+}
+
+void EnSkinningMeshModifier::EnableBoundRecompute()
+{
+    m_kBoneBounds.resize(m_kBones.size());
+    m_uSkinFlags |= RECOMPUTE_BOUNDS;
+}
+
+void EnSkinningMeshModifier::SetBoneBound(u32 i, const EnBound& k)
+{
+    if (i < m_kBoneBounds.size())
+        m_kBoneBounds[i] = k;
+}
+
+void EnSkinningMeshModifier::StreamLoad(EnStream& kStream)
+{
+    EnMeshModifier::StreamLoad(kStream);
+    kStream.Read(m_uSkinFlags);
+    kStream.ReadLinkID();
+    LoadTransform(kStream, m_kRootParentToSkin);
+    u32 uBones = 0;
+    kStream.Read(uBones);
+    const u64 uPerBone = 4 + TRANSFORM_BYTES + ((m_uSkinFlags & RECOMPUTE_BOUNDS) ? 16 : 0);
+    // The arrays are sized from the count, which the data must be able to hold.
+    if (!kStream.CheckRoom(uBones * uPerBone, "skinning bone count"))
+        return;
+    m_kBones.assign(uBones, nullptr);
+    m_kSkinToBone.assign(uBones, EnTransform());
+    for (u32 i = 0; i < uBones; ++i)
+        kStream.ReadLinkID();
+    for (EnTransform& k : m_kSkinToBone)
+        LoadTransform(kStream, k);
+    m_kBoneBounds.clear();
+    if (m_uSkinFlags & RECOMPUTE_BOUNDS) {
+        m_kBoneBounds.resize(uBones);
+        for (EnBound& k : m_kBoneBounds)
+            kStream.ReadBound(k);
+    }
+}
+
+void EnSkinningMeshModifier::StreamLink(EnStream& kStream)
+{
+    EnMeshModifier::StreamLink(kStream);
+    // Not counted: the scene graph owns the bones.
+    m_pkRootBoneParent = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+    for (EnAVObject*& pk : m_kBones)
+        pk = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+}
+
+void EnSkinningMeshModifier::StreamSave(EnStream& kStream)
+{
+    EnMeshModifier::StreamSave(kStream);
+    kStream.Write(m_uSkinFlags);
+    kStream.SaveLinkID(m_pkRootBoneParent);
+    SaveTransform(kStream, m_kRootParentToSkin);
+    kStream.Write(u32(m_kBones.size()));
+    for (EnAVObject* pk : m_kBones)
+        kStream.SaveLinkID(pk);
+    for (const EnTransform& k : m_kSkinToBone)
+        SaveTransform(kStream, k);
+    if (m_uSkinFlags & RECOMPUTE_BOUNDS)
+        for (u32 i = 0; i < m_kBones.size(); ++i)
+            kStream.WriteBound(i < m_kBoneBounds.size() ? m_kBoneBounds[i] : EnBound());
+}
+
+bool EnSkinningMeshModifier::IsEqual(EnObject* pkOther)
+{
+    auto* pk = EnDynamicCast<EnSkinningMeshModifier>(pkOther);
+    if (!pk || !EnMeshModifier::IsEqual(pkOther) || m_uSkinFlags != pk->m_uSkinFlags ||
+        m_kBones.size() != pk->m_kBones.size() || !(m_kRootParentToSkin == pk->m_kRootParentToSkin))
+        return false;
+    for (u32 i = 0; i < m_kBones.size(); ++i) {
+        EnAVObject* pkBone = m_kBones[i];
+        EnAVObject* pkTheirs = pk->m_kBones[i];
+        // A bone right under the root bone parent is compared by its place only.
+        if (pkBone && m_pkRootBoneParent && pkBone->GetParent() == m_pkRootBoneParent) {
+            if (!pkTheirs || !pkTheirs->GetParent() || pkTheirs->GetParent() != pk->m_pkRootBoneParent)
+                return false;
+            continue;
+        }
+        if ((pkBone == nullptr) != (pkTheirs == nullptr) || (pkBone && !pkBone->IsEqual(pkTheirs)) ||
+            !(m_kSkinToBone[i] == pk->m_kSkinToBone[i]))
+            return false;
+        if ((m_uSkinFlags & RECOMPUTE_BOUNDS) && i < m_kBoneBounds.size() && i < pk->m_kBoneBounds.size() &&
+            m_kBoneBounds[i] != pk->m_kBoneBounds[i])
+            return false;
+    }
+    return true;
 }
 
 bool EnSkinningMeshModifier::AreRequirementsMet(EnMesh* pkMesh)
@@ -53,12 +169,13 @@ bool EnSkinningMeshModifier::Detach(EnMesh*)
 EnObject* EnSkinningMeshModifier::CreateClone(EnCloningProcess& kProcess)
 {
     auto* pkClone = new EnSkinningMeshModifier(GetBoneCount());
-    EnObject::CopyMembers(pkClone, kProcess);
+    EnMeshModifier::CopyMembers(pkClone, kProcess);
     pkClone->m_uSkinFlags = m_uSkinFlags;
     pkClone->m_pkRootBoneParent = m_pkRootBoneParent;
     pkClone->m_kRootParentToSkin = m_kRootParentToSkin;
     pkClone->m_kBones = m_kBones;
     pkClone->m_kSkinToBone = m_kSkinToBone;
+    pkClone->m_kBoneBounds = m_kBoneBounds;
     return pkClone;
 }
 

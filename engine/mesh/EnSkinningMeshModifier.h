@@ -1,5 +1,6 @@
 // EnSkinningMeshModifier: the modifier that deforms a mesh by a skeleton; so far its bones, their skin-to-bone
-// transforms and the root bone parent, which game code rebinds to another skeleton while the modifier is detached.
+// transforms, bone bounds and the root bone parent, which game code rebinds to another skeleton while the modifier is
+// detached, and its scene-file record.
 // EnSkinningLODController: the time controller whose bone LOD selects the skinning level of detail.
 #pragma once
 
@@ -17,9 +18,18 @@ public:
     static constexpr u16 SOFTWARE_SKINNING = 0x1;
     static constexpr u16 RECOMPUTE_BOUNDS = 0x2;
 
-    // Every bone starts null, with the identity skin-to-bone transform.
+    // Every bone starts null, with the identity skin-to-bone transform; both flags clear.
     explicit EnSkinningMeshModifier(u32 uBones = 0);
     ~EnSkinningMeshModifier() override;
+
+    static EnObject* CreateObject(const char* const*, u32);
+    // The record after the base's: flags, root bone parent link, root-parent-to-skin transform, bone count, bone
+    // links, skin-to-bone transforms and, with RECOMPUTE_BOUNDS, one bound per bone. Bones are never registered:
+    // the scene graph that holds them saves them.
+    void StreamLoad(EnStream& kStream) override;
+    void StreamLink(EnStream& kStream) override;
+    void StreamSave(EnStream& kStream) override;
+    bool IsEqual(EnObject* pkOther) override;
 
     // The bones must all be present: each one's world transform is read every frame.
     bool AreRequirementsMet(EnMesh* pkMesh) override;
@@ -36,16 +46,23 @@ public:
     void SetRootBoneParent(EnAVObject* pk) { m_pkRootBoneParent = pk; }
     const EnTransform& GetSkinToBone(u32 i) const { return m_kSkinToBone[i]; }
     void SetSkinToBone(u32 i, const EnTransform& k);
+    const EnTransform& GetRootParentToSkin() const { return m_kRootParentToSkin; }
+    void SetRootParentToSkin(const EnTransform& k) { m_kRootParentToSkin = k; }
     u16 GetSkinFlags() const { return m_uSkinFlags; }
     void SetSkinFlags(u16 u) { m_uSkinFlags = u; }
+    // Sets RECOMPUTE_BOUNDS and gives every bone a bound (zero until set).
+    void EnableBoundRecompute();
+    const EnBound* GetBoneBound(u32 i) const { return i < m_kBoneBounds.size() ? &m_kBoneBounds[i] : nullptr; }
+    void SetBoneBound(u32 i, const EnBound& k);
     bool IsAttached() const { return m_bAttached; }
 
 private:
-    u16 m_uSkinFlags = SOFTWARE_SKINNING;
+    u16 m_uSkinFlags = 0;
     EnAVObject* m_pkRootBoneParent = nullptr;
     EnTransform m_kRootParentToSkin;
     std::vector<EnAVObject*> m_kBones;
     std::vector<EnTransform> m_kSkinToBone;
+    std::vector<EnBound> m_kBoneBounds;
     // While attached, each bone's world transform.
     std::vector<const EnTransform*> m_kBoneWorldTransforms;
     bool m_bAttached = false;

@@ -10,6 +10,7 @@
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "scene/ZrHeightMap.h"
 
 #include <cerrno>
@@ -44,11 +45,48 @@ public:
                 return false;
             objects.push_back(EnPointer<EnObject>(node.Get()));
         }
-        return true;
+        return ResolveSkins(objects);
     }
 
 private:
+    // A skinned mesh's bone names, resolved once the whole file is read, since a bone may come after its mesh.
+    struct Skin
+    {
+        EnPointer<EnSkinningMeshModifier> m_spModifier;
+        std::vector<std::string> m_kBones;
+        std::string m_strRoot;
+    };
+
     static std::string Name(const ZrXmlNode* node) { return ZrToUtf8(node->GetName()).CStr(); }
+
+    static EnAVObject* FindNode(const std::vector<EnPointer<EnObject>>& objects, const std::string& name)
+    {
+        for (const EnPointer<EnObject>& object : objects)
+            if (EnAVObject* found = static_cast<EnNode*>(object.Get())->GetObjectByName(EnFixedString(name.c_str())))
+                return found;
+        return nullptr;
+    }
+
+    bool ResolveSkins(const std::vector<EnPointer<EnObject>>& objects)
+    {
+        for (Skin& skin : m_kSkins) {
+            EnAVObject* root = FindNode(objects, skin.m_strRoot);
+            if (!root) {
+                m_strError = "<mesh>: the skin's root \"" + skin.m_strRoot + "\" names no node";
+                return false;
+            }
+            skin.m_spModifier->SetRootBoneParent(root);
+            for (u32 i = 0; i < skin.m_kBones.size(); ++i) {
+                EnAVObject* bone = FindNode(objects, skin.m_kBones[i]);
+                if (!bone) {
+                    m_strError = "<mesh>: the bone \"" + skin.m_kBones[i] + "\" names no node";
+                    return false;
+                }
+                skin.m_spModifier->SetBone(i, bone);
+            }
+        }
+        return true;
+    }
 
     bool Fail(const ZrXmlNode* node, const std::string& reason)
     {
@@ -177,10 +215,11 @@ private:
     }
 
     // A triangle mesh: its positions (three numbers each), optional per-vertex normals (else every normal points up)
-    // and optional 16-bit indices (three per triangle; else the positions are taken three by three).
+    // and optional 16-bit indices (three per triangle; else the positions are taken three by three). With "bones"
+    // (node names) and "root" (the root bone parent's node) it is skinned.
     bool ReadMesh(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "positions", "normals", "indices"}))
+        if (!CheckAttributes(element, {"name", "positions", "normals", "indices", "bones", "root"}))
             return Fail(element, "unknown attribute");
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -230,6 +269,29 @@ private:
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
                             EnDataStreamElement::F_UINT16_1, u32(indices.size()), ACCESS_CPU_READ,
                             EnDataStream::USAGE_VERTEX_INDEX, indices.data());
+        const bool hasBones = Attribute(element, "bones", text);
+        std::string root;
+        if (hasBones != Attribute(element, "root", root))
+            return Fail(element, "a skin needs both \"bones\" and \"root\"");
+        if (hasBones) {
+            Skin skin;
+            skin.m_strRoot = root;
+            std::string word;
+            for (char c : text + " ") {
+                if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                    word += c;
+                } else if (!word.empty()) {
+                    skin.m_kBones.push_back(word);
+                    word.clear();
+                }
+            }
+            if (skin.m_kBones.empty() || skin.m_kBones.size() > ZrEsfDescription::MAX_BONES)
+                return Fail(element, "\"bones\" names 1 to " + std::to_string(ZrEsfDescription::MAX_BONES) + " nodes");
+            skin.m_spModifier = new EnSkinningMeshModifier(u32(skin.m_kBones.size()));
+            skin.m_spModifier->SetSkinFlags(EnSkinningMeshModifier::SOFTWARE_SKINNING);
+            mesh->AddModifierAt(0, skin.m_spModifier, false);
+            m_kSkins.push_back(skin);
+        }
         node->AttachChild(mesh);
         return true;
     }
@@ -340,6 +402,7 @@ private:
 
     std::string& m_strError;
     u32 m_uNodes = 0;
+    std::vector<Skin> m_kSkins;
 };
 } // namespace
 

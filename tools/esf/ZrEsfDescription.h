@@ -1,5 +1,6 @@
 // ZrEsfDescription: the small XML description from which the zresf tool writes a scene file with the engine stream:
-// nodes with names and transforms, string and integer extra data, collision data with one volume, and height maps.
+// nodes with names and transforms, string and integer extra data, collision data with one volume, height maps and
+// triangle meshes, skinned or not.
 //
 //   <esf>                                        its <node> children are the file's top-level objects, in order
 //     <node name="Root" translation="0 0 0" rotation="1 0 0 0 1 0 0 0 1" scale="1" hidden="false">
@@ -8,6 +9,8 @@
 //       <collision><box center="0 0 0" extents="1 2 3"/></collision>
 //          (or <sphere center="0 0 0" radius="1"/>, <capsule center="0 0 0" axis="1 0 0" extent="1" radius="1"/>)
 //       <height_map center="0 0" radius="2.5" heights="0"/>   one height for every point, or one per point by rows
+//       <mesh name="Legs" positions="x y z ..." normals="..." indices="0 1 2 ..." bones="Hip Knee" root="Kit"/>
+//          (normals and indices optional; bones and root, node names of the file, make it a skinned mesh)
 //       <node .../>
 //     </node>
 //   </esf>
@@ -28,6 +31,7 @@ public:
     static constexpr u32 MAX_NODES = 65536;
     // Vertices of one <mesh>, so its 16-bit indices can name them all.
     static constexpr u32 MAX_MESH_VERTICES = 65535;
+    static constexpr u32 MAX_BONES = 256;
     static constexpr float MAX_HEIGHT_MAP_RADIUS = 256.0f;
 
     // The top-level objects of the description; false with the reason in error. The engine must be running.

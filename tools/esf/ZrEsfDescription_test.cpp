@@ -1,13 +1,20 @@
-// ZrEsfDescription tests: the generated grounds scene loads with its nodes, extra data, collision and height map; a
-// description gives the same bytes every time; refused descriptions name their reason.
+// ZrEsfDescription tests: the generated grounds scene loads with its nodes, extra data, collision and height map; the
+// generated skinned kit is worn on another skeleton; a description gives the same bytes every time; refused
+// descriptions name their reason.
 #include "tools/esf/ZrEsfDescription.h"
 
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
+#include "core/ZrLogger.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
 #include "scene/ZrHeightMap.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "tests/EnStreamRoundTrip.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tools/ZrToolFiles.h"
 
@@ -86,6 +93,44 @@ TEST_F(ZrEsfDescriptionTest, TheGeneratedGroundsSceneLoadsWithEverythingItDescri
     EXPECT_EQ(turf->GetVertexCount(0), 4u);
 }
 
+TEST_F(ZrEsfDescriptionTest, AGeneratedSkinnedKitIsWornOnAnotherSkeletonWithItsMissingBoneOnTheRoot)
+{
+    EnStream kitStream, skeletonStream;
+    for (auto [path, stream] : {std::pair{BTV_ESF_DIR "/SkinnedKit.esf", &kitStream},
+                                std::pair{BTV_ESF_DIR "/Skeleton.esf", &skeletonStream}}) {
+        std::string file;
+        ASSERT_TRUE(ZrToolReadFile(path, &file)) << path;
+        ASSERT_TRUE(EnLoadObjects(*stream, std::vector<u8>(file.begin(), file.end()))) << stream->GetLastErrorMessage();
+    }
+    EnNode* kit = EnDynamicCast<EnNode>(kitStream.GetObjectAt(0));
+    ASSERT_TRUE(kit);
+    EnMesh* legs = EnDynamicCast<EnMesh>(Child(Child(kit, 1), 0));
+    ASSERT_TRUE(legs);
+    auto* skin = EnDynamicCast<EnSkinningMeshModifier>(legs->GetModifierAt(0));
+    ASSERT_TRUE(skin);
+    // In its own file the skin holds the skeleton it was made on, and attaches.
+    EXPECT_EQ(skin->GetRootBoneParent(), kit);
+    ASSERT_EQ(skin->GetBoneCount(), 3u);
+    EXPECT_EQ(skin->GetBone(0), Child(kit, 0));
+    EXPECT_STREQ(skin->GetBone(2)->GetName().GetString(), "Toe");
+    EXPECT_EQ(skin->GetSkinFlags(), EnSkinningMeshModifier::SOFTWARE_SKINNING);
+    EXPECT_TRUE(legs->IsModifierEnabled(0));
+
+    ZrRefPtr<ZrSkinnedModel> model(new ZrSkinnedModel);
+    ZrRefPtr<ZrSceneGraph> skeleton(new ZrSceneGraph(EnDynamicCast<EnAVObject>(skeletonStream.GetObjectAt(0))));
+    ASSERT_TRUE(model->AttachSceneGraph(skeleton.Get()));
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(legs, false, false));
+    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, true));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find bone \"Toe\""), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Cannot find bone"), 1u);
+    EnAVObject* hip = EnDynamicCast<EnAVObject>(skeletonStream.GetObjectAt(0));
+    EXPECT_EQ(skin->GetBone(0), hip);
+    EXPECT_EQ(skin->GetBone(1), Child(hip, 0));
+    EXPECT_EQ(skin->GetBone(2), model->GetSceneGraphRoot()->GetEngineObject());
+    EXPECT_TRUE(legs->IsModifierEnabled(0));
+}
+
 TEST_F(ZrEsfDescriptionTest, OneDescriptionGivesTheSameBytesEveryTime)
 {
     const std::string text = "<esf><node name=\"A\" translation=\"1 2 3\"><string name=\"S\" value=\"x\"/>"
@@ -132,6 +177,14 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0 1 1 0\"/></node></esf>", "three by three"},
         {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" normals=\"0 0 1\"/></node></esf>",
          "\"normals\" needs 9 numbers"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\"A\"/></node></esf>",
+         "a skin needs both \"bones\" and \"root\""},
+        {"<esf><node name=\"A\"><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\"A B\" root=\"A\"/></node></esf>",
+         "the bone \"B\" names no node"},
+        {"<esf><node name=\"A\"><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\"A\" root=\"R\"/></node></esf>",
+         "the skin's root \"R\" names no node"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\" \" root=\"R\"/></node></esf>",
+         "\"bones\" names 1 to 256 nodes"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
