@@ -313,6 +313,58 @@ TEST_F(EnGeometryTest, SharedNormalGroupsFillBlocksNewestFirst)
     }
 }
 
+TEST_F(EnGeometryTest, GroupedGeometrySavesItsGroupIdsAndTheLoadFillsEachGroup)
+{
+    // Two shapes share the first group, one has the second, one has none; the file's ids must name the table the
+    // save writes, or the load would leave the groups untouched.
+    EnStreamGroup kFirst, kSecond;
+    EnPointer<EnTriShapeData> apShapes[4];
+    EnStreamGroup* const GROUPS[4] = {&kFirst, &kSecond, &kFirst, nullptr};
+    const u16 VERTICES[4] = {4, 2, 3, 5};
+    for (u32 i = 0; i < 4; ++i) {
+        apShapes[i] = new EnTriShapeData;
+        apShapes[i]->Replace(VERTICES[i], GeometryPoints(VERTICES[i]), i == 1 ? GeometryPoints(2) : nullptr, nullptr,
+                             nullptr, 0);
+        apShapes[i]->SetGroup(GROUPS[i]);
+    }
+    const u32 uFirstBytes = apShapes[0]->GetBlockAllocationSize() + apShapes[2]->GetBlockAllocationSize();
+    const u32 uSecondBytes = apShapes[1]->GetBlockAllocationSize();
+    ASSERT_EQ(uFirstBytes, 7u * 12);
+    ASSERT_EQ(uSecondBytes, 2u * 12 * 2);
+
+    // Saved twice through one stream: the second save numbers the groups afresh.
+    EnStream kSaver;
+    for (EnTriShapeData* pk : apShapes)
+        kSaver.AddTopObject(pk);
+    std::vector<u8> kFiles[2];
+    for (std::vector<u8>& kFile : kFiles) {
+        u8* pu = nullptr;
+        u32 uSize = 0;
+        ASSERT_TRUE(kSaver.SaveToMemory(pu, uSize));
+        kFile.assign(pu, pu + uSize);
+        EnMemFree(pu);
+    }
+    EXPECT_EQ(kFiles[0], kFiles[1]);
+    EXPECT_EQ(kSaver.GetIDFromGroup(&kFirst), 0u); // outside a save no group of its is known
+
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFiles[0])) << kStream.GetLastErrorMessage();
+    const u32 EXPECTED[2] = {uFirstBytes, uSecondBytes};
+    for (u32 g = 1; g <= 2; ++g) {
+        EnStreamGroup* pkGroup = kStream.GetGroupFromID(g);
+        ASSERT_NE(pkGroup, nullptr);
+        EXPECT_EQ(pkGroup->m_uSize, EXPECTED[g - 1]);
+        EXPECT_EQ(u32(pkGroup->m_puCurrent - pkGroup->m_puBuffer), EXPECTED[g - 1]) << "group " << g;
+        // The first group gave two vertex arrays; the second gave vertices and normals.
+        EXPECT_EQ(pkGroup->m_uUsers, 2u);
+    }
+    EXPECT_EQ(kStream.GetGroupFromID(3), nullptr);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_TRUE(kStream.GetObjectAt(i)->IsEqual(apShapes[i]));
+    for (EnTriShapeData* pk : apShapes)
+        pk->SetGroup(nullptr);
+}
+
 TEST_F(EnGeometryTest, TriangleListOfLengthZeroAndDynamicCounts)
 {
     const u32 V = 0x14060000;

@@ -457,6 +457,7 @@ void EnStream::ClearLoadState()
     m_uLinkCountCount = m_uLinkCountCursor = 0;
     m_kSavedIDs.Clear();
     m_uSavedObjectCount = 0;
+    m_kSaveGroupIDs.Clear();
 }
 
 void EnStream::AddTopObject(EnObject* pkObject)
@@ -476,6 +477,13 @@ EnStreamGroup* EnStream::GetGroupFromID(u32 uIndex) const
 
 u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
 {
+    if (!pkGroup)
+        return 0;
+    // While saving, the ids are those of the group table the save writes, gathered from the objects themselves.
+    if (m_pkOutput) {
+        const u32 uID = m_kSaveGroupIDs.Find(pkGroup);
+        return uID == AddressIndex::NOT_FOUND ? 0 : uID;
+    }
     for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
         if (m_kGroups.GetAt(i) == pkGroup)
             return i;
@@ -1165,12 +1173,96 @@ void EnStream::AddressIndex::Clear()
     m_uCount = 0;
 }
 
+// The type table and the groups of a save, gathered as the objects register: each object is then in the cache, while
+// a pass over a large scene afterwards would wait for memory at every object.
+struct EnStream::SaveTypes
+{
+    struct TypeName
+    {
+        char m_acName[MAX_TYPE_NAME_LENGTH + 1];
+        u32 m_uLength;
+    };
+    SaveTypes() : m_kNameIndex(37) {}
+    ~SaveTypes()
+    {
+        WorkFree(m_puTypes);
+        EnMemFree(m_pkNames);
+        EnMemFree(m_puGroupSizes);
+    }
+    SaveTypes(const SaveTypes&) = delete;
+    SaveTypes& operator=(const SaveTypes&) = delete;
+
+    u16* m_puTypes = nullptr; // by object: its type index, with 0x8000 for a skippable object
+    u32 m_uTypeCapacity = 0;
+    TypeName* m_pkNames = nullptr; // in order of first appearance
+    u32 m_uNames = 0;
+    u32 m_uNameCapacity = 0;
+    EnPtrMap<u32, u32> m_kNameIndex; // name hash -> first candidate index (collisions fall back to a scan)
+    u32* m_puGroupSizes = nullptr; // by group id minus one
+    u32 m_uGroupCount = 0;
+    u32 m_uGroupCapacity = 0;
+};
+
+void EnStream::NoteSavedType(EnObject* pkObject)
+{
+    SaveTypes& k = *m_pkSaveTypes;
+    const u32 i = m_uLoadedObjectCount - 1;
+    if (i >= k.m_uTypeCapacity) {
+        const u32 uCapacity = m_uObjectCapacity > i ? m_uObjectCapacity : i + 1;
+        k.m_puTypes = static_cast<u16*>(WorkRealloc(k.m_puTypes, sizeof(u16) * uCapacity, sizeof(u16) * i));
+        k.m_uTypeCapacity = uCapacity;
+    }
+    // The groups belong to the objects' owners; the save only numbers them (from 1), for GetIDFromGroup.
+    if (EnStreamGroup* pkGroup = pkObject->GetGroup()) {
+        u32 g = m_kSaveGroupIDs.Find(pkGroup);
+        if (g == AddressIndex::NOT_FOUND) {
+            if (k.m_uGroupCount == k.m_uGroupCapacity) {
+                k.m_uGroupCapacity = k.m_uGroupCapacity ? 2 * k.m_uGroupCapacity : 8;
+                k.m_puGroupSizes = static_cast<u32*>(EnMemRealloc(k.m_puGroupSizes, sizeof(u32) * k.m_uGroupCapacity));
+            }
+            k.m_puGroupSizes[k.m_uGroupCount++] = 0;
+            g = k.m_uGroupCount;
+            m_kSaveGroupIDs.Insert(pkGroup, g);
+        }
+        k.m_puGroupSizes[g - 1] += pkObject->GetBlockAllocationSize();
+    }
+    char acName[MAX_TYPE_NAME_LENGTH + 1];
+    pkObject->GetStreamableRTTIName(acName, sizeof acName);
+    u32 uHash = 0;
+    for (const char* pc = acName; *pc; ++pc)
+        uHash = uHash * 33 + u32(i32(static_cast<signed char>(*pc)));
+    u32 uFound = k.m_uNames;
+    u32 uCandidate;
+    if (k.m_kNameIndex.GetAt(uHash, uCandidate) && std::strcmp(k.m_pkNames[uCandidate].m_acName, acName) == 0)
+        uFound = uCandidate;
+    else
+        for (u32 t = 0; t < k.m_uNames; ++t)
+            if (std::strcmp(k.m_pkNames[t].m_acName, acName) == 0) {
+                uFound = t;
+                break;
+            }
+    if (uFound == k.m_uNames) {
+        if (k.m_uNames == k.m_uNameCapacity) {
+            k.m_uNameCapacity = k.m_uNameCapacity ? k.m_uNameCapacity * 2 : 8;
+            k.m_pkNames =
+                static_cast<SaveTypes::TypeName*>(EnMemRealloc(k.m_pkNames, sizeof(SaveTypes::TypeName) * k.m_uNameCapacity));
+        }
+        EnStrcpy(k.m_pkNames[k.m_uNames].m_acName, sizeof k.m_pkNames[k.m_uNames].m_acName, acName);
+        k.m_pkNames[k.m_uNames].m_uLength = u32(std::strlen(acName));
+        k.m_kNameIndex.SetAt(uHash, k.m_uNames);
+        ++k.m_uNames;
+    }
+    k.m_puTypes[i] = u16(uFound | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
+}
+
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
 {
     if (!pkObject || !m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount))
         return false;
     AppendObject(pkObject);
     ++m_uSavedObjectCount;
+    if (m_pkSaveTypes)
+        NoteSavedType(pkObject);
     return true;
 }
 
@@ -1256,7 +1348,13 @@ bool EnStream::SaveStream()
 {
     m_bFailed = false;
     ClearLoadState();
+    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
+        EnDelete(m_kGroups.GetAt(i));
+    m_kGroups.RemoveAll();
+    SaveTypes kTypes;
+    m_pkSaveTypes = &kTypes;
     RegisterTopObjects();
+    m_pkSaveTypes = nullptr;
     const u32 N = m_uLoadedObjectCount;
     WorkFree(m_puObjectSizes);
     m_puObjectSizes = static_cast<u32*>(WorkAlloc(sizeof(u32) * (N ? N : 1)));
@@ -1269,75 +1367,22 @@ bool EnStream::SaveStream()
         GrowSaveBuffer(u32(u64(N) * 32 < 0x7FFFFFFFu ? N * 32 : 0x7FFFFFFFu));
     }
 
-    // Type table in order of first appearance, and each distinct group of the objects in object order: one pass,
-    // so that a large scene's objects are read from memory once here.
-    struct TypeName
-    {
-        char m_acName[MAX_TYPE_NAME_LENGTH + 1];
-        u32 m_uLength;
-    };
-    u16* puTypes = static_cast<u16*>(WorkAlloc(sizeof(u16) * (N ? N : 1)));
-    TypeName* pkNames = nullptr;
-    u32 uNames = 0, uNameCapacity = 0;
-    EnPtrMap<u32, u32> kNameIndex(37); // name hash -> first candidate index (collisions fall back to a scan)
-    for (u32 i = 1; i < m_kGroups.GetSize(); ++i)
-        EnDelete(m_kGroups.GetAt(i));
-    m_kGroups.RemoveAll();
-    EnPtrArray<EnStreamGroup> kGroups(1, 8);
-    kGroups.SetAt(0, nullptr);
-    u32* puGroupSizes = nullptr;
-    u32 uGroupCount = 0;
-    for (u32 i = 0; i < N; ++i) {
-        if (EnStreamGroup* pkGroup = m_pkObjects[i].m_pkObject->GetGroup()) {
-            u32 g = 1;
-            while (g < kGroups.GetSize() && kGroups.GetAt(g) != pkGroup)
-                ++g;
-            if (g == kGroups.GetSize()) {
-                kGroups.Add(pkGroup);
-                puGroupSizes = static_cast<u32*>(EnMemRealloc(puGroupSizes, sizeof(u32) * (uGroupCount + 1)));
-                puGroupSizes[uGroupCount++] = 0;
-            }
-            puGroupSizes[g - 1] += m_pkObjects[i].m_pkObject->GetBlockAllocationSize();
-        }
-        char acName[MAX_TYPE_NAME_LENGTH + 1];
-        m_pkObjects[i].m_pkObject->GetStreamableRTTIName(acName, sizeof acName);
-        u32 uHash = 0;
-        for (const char* pc = acName; *pc; ++pc)
-            uHash = uHash * 33 + u32(i32(static_cast<signed char>(*pc)));
-        u32 uFound = uNames;
-        u32 uCandidate;
-        if (kNameIndex.GetAt(uHash, uCandidate) && std::strcmp(pkNames[uCandidate].m_acName, acName) == 0)
-            uFound = uCandidate;
-        else
-            for (u32 t = 0; t < uNames; ++t)
-                if (std::strcmp(pkNames[t].m_acName, acName) == 0) {
-                    uFound = t;
-                    break;
-                }
-        if (uFound == uNames) {
-            if (uNames == uNameCapacity) {
-                uNameCapacity = uNameCapacity ? uNameCapacity * 2 : 8;
-                pkNames = static_cast<TypeName*>(EnMemRealloc(pkNames, sizeof(TypeName) * uNameCapacity));
-            }
-            EnStrcpy(pkNames[uNames].m_acName, sizeof pkNames[uNames].m_acName, acName);
-            pkNames[uNames].m_uLength = u32(std::strlen(acName));
-            kNameIndex.SetAt(uHash, uNames);
-            ++uNames;
-        }
-        puTypes[i] = u16(uFound | (m_pkObjects[i].m_pkObject->StreamCanSkip() ? 0x8000u : 0u));
-    }
-    if (uNames > 0x7FFF) {
-        ZR_LOG_ERROR("EnStream::SaveStream: %u classes do not fit the type table\n", uNames);
+    // Type table in order of first appearance, then each object's type.
+    if (kTypes.m_uGroupCount >= EN_ARRAY_MAX_CAPACITY) {
+        // The load refuses such a table: a file it could not read back is not written.
+        ZR_LOG_ERROR("EnStream::SaveStream: %u stream groups do not fit the group table\n", kTypes.m_uGroupCount);
         m_bFailed = true;
     }
-    Write(u16(uNames));
-    for (u32 t = 0; t < uNames; ++t) {
-        Write(pkNames[t].m_uLength);
-        WriteArray(reinterpret_cast<const u8*>(pkNames[t].m_acName), pkNames[t].m_uLength);
+    if (kTypes.m_uNames > 0x7FFF) {
+        ZR_LOG_ERROR("EnStream::SaveStream: %u classes do not fit the type table\n", kTypes.m_uNames);
+        m_bFailed = true;
     }
-    WriteArray(puTypes, N);
-    EnMemFree(pkNames);
-    WorkFree(puTypes);
+    Write(u16(kTypes.m_uNames));
+    for (u32 t = 0; t < kTypes.m_uNames; ++t) {
+        Write(kTypes.m_pkNames[t].m_uLength);
+        WriteArray(reinterpret_cast<const u8*>(kTypes.m_pkNames[t].m_acName), kTypes.m_pkNames[t].m_uLength);
+    }
+    WriteArray(kTypes.m_puTypes, N);
 
     u32 uSizesAt = WriteSizePlaceholders();
 
@@ -1359,11 +1404,17 @@ bool EnStream::SaveStream()
     }
 
     // Groups.
-    Write(uGroupCount);
-    WriteArray(puGroupSizes, uGroupCount);
-    EnMemFree(puGroupSizes);
+    Write(kTypes.m_uGroupCount);
+    WriteArray(kTypes.m_puGroupSizes, kTypes.m_uGroupCount);
 
+    // As in the load passes, the objects are asked for a few calls ahead, so that saving each does not wait for it.
+    constexpr u32 SAVE_AHEAD = 16;
     for (u32 i = 0; i < N; ++i) {
+        if (i + SAVE_AHEAD < N) {
+            const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[i + SAVE_AHEAD].m_pkObject);
+            __builtin_prefetch(pcAhead);
+            __builtin_prefetch(pcAhead + 64);
+        }
         u32 uStart = OutputPosition();
         m_pkObjects[i].m_pkObject->StreamSave(*this);
         m_puObjectSizes[i] = OutputPosition() - uStart;

@@ -342,6 +342,7 @@ protected:
 
 private:
     struct TypeEntry;
+    struct SaveTypes;
     // The object links resolve to and the object that links; one reference each, one in all when they are the
     // same object (the usual case), so a load pays one count change per object.
     struct LoadedObject
@@ -416,6 +417,8 @@ private:
     bool CheckNestingByWalk();
     void ClearLoadState();
     bool AppendObject(EnObject* pkObject);
+    // Notes the type and group of the object a save registered last, while it is still in the cache.
+    void NoteSavedType(EnObject* pkObject);
     void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
     u64 RemainingInput() const
@@ -541,6 +544,8 @@ private:
     u32 m_uLinkCountCursor = 0;
 
     AddressIndex m_kSavedIDs; // each object a save registered -> its link id
+    AddressIndex m_kSaveGroupIDs; // each group of the saved objects -> its id in the written group table
+    SaveTypes* m_pkSaveTypes = nullptr; // while a save registers its objects
     u32 m_uSavedObjectCount = 0;
     EnPtrArray<EnStreamGroup> m_kGroups;
     EnPointer<EnObject> m_spPalette; // an EnStreamTexturePalette
