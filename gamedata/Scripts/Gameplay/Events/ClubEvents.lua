@@ -7,10 +7,12 @@ local function Note(name)
     return true
 end
 
-function OnFirstDayBriefing(entity, gomap, date) return Note("OnFirstDayBriefing") end
-function OnMorningSquadCheck(entity, gomap, date) return Note("OnMorningSquadCheck") end
-function OnEveningOffersCheck(entity, gomap, date) return Note("OnEveningOffersCheck") end
-function OnUserMatch(entity, gomap, date) return Note("OnUserMatch") end
+-- The calendar's checks run for the scheduled event manager: (manager, date).
+function OnFirstDayBriefing(manager, date) return Note("OnFirstDayBriefing") end
+function OnMorningSquadCheck(manager, date) return Note("OnMorningSquadCheck") end
+function OnEveningOffersCheck(manager, date) return Note("OnEveningOffersCheck") end
+function OnUserMatch(manager, date) return Note("OnUserMatch") end
+-- Generated events run for one player: (entity, gomap, date).
 function OnTrainingPraise(entity, gomap, date) return Note("OnTrainingPraise") end
 function OnTrainingSulk(entity, gomap, date) return Note("OnTrainingSulk") end
 function OnNightOutTemptation(entity, gomap, date) return Note("OnNightOutTemptation") end
@@ -29,6 +31,14 @@ function OnRefusedCheck(object, date)
     return false
 end
 
+-- An event for people runs once per agent; of each walk only the second call answers true.
+AgentCalls = 0
+function OnAgentCheck(agent, gomap, date)
+    AgentCalls = AgentCalls + 1
+    Note(agent and "OnAgentCheck" or "OnAgentCheck:nil")
+    return AgentCalls == 2
+end
+
 -- The calls so far, comma separated.
 function GetEventCallLog(entity, gomap, date)
     return table.concat(EventCallLog, ",")
@@ -36,5 +46,6 @@ end
 
 function ClearEventCallLog(entity, gomap, date)
     EventCallLog = {}
+    AgentCalls = 0
     return true
 end
