@@ -1,7 +1,11 @@
 // ZrScheduledEvents: the event records and the date-ordered set.
 #include "ai/ZrScheduledEvents.h"
 
+#include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrDirector.h"
 #include "ai/ZrGameplayScriptCall.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "app/ZrObject.h"
 #include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
@@ -10,6 +14,7 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrRttiProcess.h"
+#include "scene/ZrGameplayInterpreter.h"
 
 #include <algorithm>
 
@@ -170,7 +175,39 @@ void ZrRegisterEventLabelField(ZrRttiGenericClass* type, const char* name, u32 o
 bool ZrScheduledEventInfoScriptedEntity::Trigger()
 {
     ++m_uTriggerCount;
-    return CallEventFunction(m_strScriptName, m_strScriptFunction, nullptr, nullptr, m_Date);
+    ZrComponentsTarget* owner = GetRunOwner();
+    ZrLevel* level = owner && ZrRttiClass::IsKindOf(owner->GetRtti(), ZrLevel::GetStaticRtti())
+                         ? static_cast<ZrLevel*>(owner)
+                         : nullptr;
+    if (m_kGroupLabel == ZrLabel8("None")) {
+        ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr;
+        return TriggerFor(interpreter ? interpreter->GetLevelObject(m_kEntityLabel) : nullptr);
+    }
+    // The game director keeps the groups; it is found by its component name, as the director's layer lies above.
+    ZrComponent* found = level ? level->GetComponentByName(ZrString8("GameDirector")) : nullptr;
+    if (!found || !ZrRttiClass::IsKindOf(found->GetRtti(), ZrDirector::GetStaticRtti()))
+        return false;
+    std::vector<ZrEntity*> members;
+    static_cast<ZrDirector*>(found)->GetEntitiesInGroup(m_kGroupLabel, members);
+    bool any = false;
+    for (ZrEntity* member : members)
+        any = TriggerFor(member) || any;
+    return any;
+}
+
+bool ZrScheduledEventInfoScriptedEntity::TriggerFor(ZrObject* entity) const
+{
+    if (!entity) {
+        ZR_LOG_ERROR("%s", "Attempting to trigger an event for a NULL Entity so event will not be triggered\n");
+        return false;
+    }
+    ZrAiAgentEntity* agent = ZrAiAgentEntity::DynamicCast(entity);
+    if (!agent) {
+        ZR_LOG_ERROR("%s", "Entity is not an AI Agent so event will not be triggered\n");
+        return false;
+    }
+    // Agents carry no planner yet: the function gets nil for it.
+    return CallEventFunction(m_strScriptName, m_strScriptFunction, agent, nullptr, m_Date);
 }
 
 namespace

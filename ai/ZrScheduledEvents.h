@@ -92,9 +92,9 @@ public:
     ZrString16 m_strScriptFunction;
 };
 
-// A scripted event for an entity of the level (found by its label, else by its group). Until the walk over the
-// entity's or group's handlers arrives, its function runs with no entity and no planner; it answers the function's
-// result and counts its runs.
+// A scripted event for an entity of the level: with the group label of "None" the level entity of its entity label,
+// otherwise every entity of its group, as the game director lists them. The function runs once per AI agent with
+// (agent, planner, the event's date); the planner is nil until agents have one. It counts its triggers.
 class ZrScheduledEventInfoScriptedEntity : public ZrScheduledEventInfoScripted
 {
 public:
@@ -107,6 +107,8 @@ public:
                                        const ZrStringBase16& scriptFunction, ZrLabel8 entity, ZrLabel8 targetGroup);
 
     bool Trigger() override;
+    // The function's answer for one entity; false (logged) for no entity or one that is no AI agent.
+    bool TriggerFor(ZrObject* entity) const;
 
     ZrLabel8 m_kEntityLabel;
     ZrLabel8 m_kGroupLabel;

@@ -217,6 +217,11 @@ ZrInputTriggerName s_kGameMoveUp("MOVE_UP");
 ZrInputTriggerName s_kGameMoveDown("MOVE_DOWN");
 ZrInputTriggerName s_kGameMoveLeft("MOVE_LEFT");
 ZrInputTriggerName s_kGameMoveRight("MOVE_RIGHT");
+// The club grounds' talk reads these with a game pad.
+ZrInputTriggerName s_kTalkPadA("PAD_A");
+ZrInputTriggerName s_kTalkPadX("PAD_X");
+ZrInputTriggerName s_kTalkPadY("PAD_Y");
+ZrInputTriggerName s_kTalkPadB("PAD_B");
 } // namespace
 
 TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
@@ -233,6 +238,20 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->GetBindingCount(), 1u);
     EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8("ENGINE_APPLICATION_STEP"))->GetBindingCount(), 2u);
+    // The talk's pad triggers are the face buttons: the pad's A, X, Y and B read as RDOWN, RLEFT, RUP and RRIGHT.
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uButton;
+    } pads[] = {{"PAD_A", 9}, {"PAD_X", 10}, {"PAD_Y", 8}, {"PAD_B", 11}};
+    for (const auto& row : pads) {
+        const ZrInputTrigger* pad = m_pInput->FindTriggerByName(ZrString8(row.m_pName));
+        ASSERT_NE(pad, nullptr) << row.m_pName;
+        ASSERT_EQ(pad->GetBindingCount(), 1u) << row.m_pName;
+        EXPECT_EQ(pad->GetBinding(0)->GetKind(), ZrInputBinding::KIND_GAME_PAD_BUTTON) << row.m_pName;
+        EXPECT_EQ(pad->GetBinding(0)->GetState(), ZrInputBinding::BUTTON_PRESSED) << row.m_pName;
+        EXPECT_EQ(pad->GetBinding(0)->m_uCode, row.m_uButton) << row.m_pName;
+    }
     ASSERT_TRUE(ZrPlatformPushKey(29, true)); // left Control
     ASSERT_TRUE(ZrPlatformPushKey(78, true)); // numeric pad plus
     Frame();

@@ -12,6 +12,7 @@
 #include "career/ZrGameClassIndex.h"
 #include "career/dialogue/ZrGeneralDialogue.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
+#include "career/dialogue/ZrStadiumLockersManager.h"
 #include "career/managers/ZrManagerSupport.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/ZrGameEvents.h"
@@ -174,9 +175,11 @@ void ZrDialogueComponent::OnWorldClick()
 void ZrDialogueComponent::Update(ZrUpdateContext&)
 {
     m_pCandidate = nullptr;
+    ZrLevel* level = GetLevel();
     if (!m_bDialogueRunning) {
-        // The person under the cursor comes from the club grounds' highlight manager, a later layer that hands
-        // nobody while it is absent.
+        if (s_pHighlightQuery && level)
+            m_pCandidate = s_pHighlightQuery(level, ZrLabel8("People"), g_fFloatDragAndDropHighlightElapseTime,
+                                             g_fFloatDragAndDropHighlightRange);
         m_kBalloonInterface = nullptr;
         return;
     }
@@ -189,12 +192,14 @@ void ZrDialogueComponent::Update(ZrUpdateContext&)
     const ZrSceneObject* body = m_pPerson->GetSceneObject();
     const ZrSceneGraphNode* neck = body ? body->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
     const ZrVec3 lookAt = neck ? neck->GetWorldTranslation() : m_pPerson->GetTranslation();
+    // In the lockers' scene the controller takes the camera at once; elsewhere it does so on the move's first pass.
+    const ZrStadiumLockersManager* lockers = ZrStadiumLockersManager::FindInLevel(level);
+    const bool inLockers = lockers && lockers->IsStadiumLockersSceneActive();
     if (m_pCameraController) {
-        if (!m_bCameraMoveStarted) {
-            ZrLevel* level = GetLevel();
+        if (inLockers || !m_bCameraMoveStarted) {
             if (ZrCamera* camera = level ? level->GetActiveCamera() : nullptr)
                 camera->SetActiveController(m_pCameraController);
-            m_bCameraMoveStarted = true;
+            m_bCameraMoveStarted = !inLockers;
         }
         m_pCameraController->StartMoveLookAt(eye, lookAt, 0.0f);
     }

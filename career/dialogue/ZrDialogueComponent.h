@@ -4,6 +4,7 @@
 #pragma once
 
 #include "career/dialogue/ZrDialogManager.h"
+#include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "scene/ZrTransform.h"
 #include "core/ZrVec3.h"
@@ -81,6 +82,12 @@ public:
     ZrEntity* GetCandidate() const { return m_pCandidate; }
 
     void SetCameraController(ZrGuiCameraController* controller) { m_pCameraController = controller; }
+
+    // The club grounds' highlight query (group, elapse time, range): the person of the group under the cursor, or
+    // null. The game layer that holds the highlighted people installs it; without it nobody is a candidate.
+    using HighlightQuery = ZrEntity* (*)(ZrComponentsTarget* level, ZrLabel8 group, f32 window, f32 range);
+    static void SetHighlightQuery(HighlightQuery query) { s_pHighlightQuery = query; }
+    static HighlightQuery GetHighlightQuery() { return s_pHighlightQuery; }
     ZrDialogManager& GetDialogManager() { return m_kTexts; }
     const std::vector<ZrDialogueComment>& GetComments() const { return m_kTexts.m_aComments; }
 
@@ -105,4 +112,6 @@ private:
     bool m_bCameraMoveStarted = false;
     bool m_bBalloonPending = false;
     ZrEntity* m_pCandidate = nullptr;
+
+    static inline HighlightQuery s_pHighlightQuery = nullptr;
 };

@@ -3,12 +3,14 @@
 #include "career/dialogue/ZrDialogueComponent.h"
 #include "career/dialogue/ZrGeneralDialogue.h"
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
+#include "career/dialogue/ZrStadiumLockersManager.h"
 
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "data/ZrUserPlayerData.h"
+#include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "engine/main/EnNode.h"
 #include "engine/mesh/EnMesh.h"
@@ -586,5 +588,99 @@ TEST_F(DialogueBalloonSceneTest, TheBalloonSceneIsPreparedAndTheBalloonOpensInTh
     EXPECT_TRUE(m_kLevel->DetachComponent(m_kComponent.Get()));
     EXPECT_EQ(m_kComponent->GetBalloonRegistry(), nullptr);
     EXPECT_EQ(m_kComponent->GetBalloonTransform(balloon), nullptr);
+}
+// The person the highlight query hands, whatever is asked; the asked group, window and range are kept.
+struct HighlightAnswer
+{
+    static inline ZrEntity* s_pPerson = nullptr;
+    static inline ZrLabel8 s_kGroup;
+    static inline f32 s_fWindow = 0.0f;
+    static inline f32 s_fRange = 0.0f;
+    static ZrEntity* Query(ZrComponentsTarget*, ZrLabel8 group, f32 window, f32 range)
+    {
+        s_kGroup = group;
+        s_fWindow = window;
+        s_fRange = range;
+        return s_pPerson;
+    }
+};
+
+TEST_F(DialogueBalloonSceneTest, TheHighlightedPersonIsTheCandidateUntilADialogueRuns)
+{
+    m_pLayouts = std::make_unique<DialogueLayoutsScope>();
+    ASSERT_TRUE(m_pLayouts->IsReady());
+    AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kComponent.Get()));
+    ZrRefPtr<ZrSupporterEntity> person(new ZrSupporterEntity());
+    auto* ai = new ZrPersonAiComponent();
+    ASSERT_TRUE(person->AttachComponent(ai));
+    ai->SetAcceptsDialogue(true);
+
+    const ZrDialogueComponent::HighlightQuery installed = ZrDialogueComponent::GetHighlightQuery();
+    ZrDialogueComponent::SetHighlightQuery(&HighlightAnswer::Query);
+    HighlightAnswer::s_pPerson = person.Get();
+    ZrUpdateContext context;
+    m_kComponent->Update(context);
+    EXPECT_EQ(m_kComponent->GetCandidate(), person.Get());
+    EXPECT_EQ(HighlightAnswer::s_kGroup, ZrLabel8("People"));
+    EXPECT_EQ(HighlightAnswer::s_fWindow, 1.0f);
+    EXPECT_EQ(HighlightAnswer::s_fRange, 5.0f);
+
+    m_kComponent->OnWorldClick();
+    EXPECT_TRUE(m_kComponent->IsDialogueRunning());
+    EXPECT_EQ(m_kComponent->GetDialoguePerson(), person.Get());
+    // While the dialogue runs nobody is a candidate, and a click changes nothing.
+    m_kComponent->Update(context);
+    EXPECT_EQ(m_kComponent->GetCandidate(), nullptr);
+    m_kComponent->OnWorldClick();
+    EXPECT_EQ(ai->GetStopCount(), 1u);
+    m_kComponent->EndDialogue();
+
+    // Nobody under the cursor: no candidate, and a click starts nothing.
+    HighlightAnswer::s_pPerson = nullptr;
+    m_kComponent->Update(context);
+    EXPECT_EQ(m_kComponent->GetCandidate(), nullptr);
+    m_kComponent->OnWorldClick();
+    EXPECT_FALSE(m_kComponent->IsDialogueRunning());
+    ZrDialogueComponent::SetHighlightQuery(installed);
+}
+
+TEST_F(DialogueBalloonSceneTest, InTheLockersSceneTheDialogueCameraTakesTheLevelsCameraWhenThePersonIsReady)
+{
+    m_pLayouts = std::make_unique<DialogueLayoutsScope>();
+    ASSERT_TRUE(m_pLayouts->IsReady());
+    AddModel("Dialogue_CharacterBalloon", "CharacterBalloon");
+    ZrRefPtr<ZrCamera> levelCamera(new ZrCamera());
+    m_kLevel->SetActiveCamera(levelCamera.Get());
+    ZrRefPtr<ZrGuiCameraController> dialogueCamera(new ZrGuiCameraController(true));
+    m_kComponent->SetCameraController(dialogueCamera.Get());
+    ZrRefPtr<ZrStadiumLockersManager> lockers(new ZrStadiumLockersManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(lockers.Get()));
+    ASSERT_TRUE(lockers->ActivateStadiumLockersScene());
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kComponent.Get()));
+
+    ZrRefPtr<ZrSupporterEntity> person(new ZrSupporterEntity());
+    auto* ai = new ZrPersonAiComponent();
+    ASSERT_TRUE(person->AttachComponent(ai));
+    ai->SetAcceptsDialogue(true);
+    ASSERT_TRUE(m_kComponent->StartDialogue(person.Get()));
+    // Not yet in his dialogue state: the balloon stays pending and the camera is left alone.
+    ai->LeaveDialogue();
+    ZrUpdateContext context;
+    m_kComponent->Update(context);
+    EXPECT_TRUE(m_kComponent->IsBalloonPending());
+    EXPECT_EQ(levelCamera->GetActiveController(), nullptr);
+    EXPECT_FALSE(dialogueCamera->IsMoving());
+
+    ASSERT_TRUE(ai->GoDialogue());
+    m_kComponent->Update(context);
+    EXPECT_FALSE(m_kComponent->IsBalloonPending());
+    EXPECT_EQ(levelCamera->GetActiveController(), dialogueCamera.Get());
+    EXPECT_TRUE(dialogueCamera->IsMoving());
+    EXPECT_EQ(dialogueCamera->GetTargetFov(), 0.0f);
+    EXPECT_NE(m_kComponent->GetBalloonInterface(), nullptr);
+    EXPECT_EQ(m_kComponent->GetSavedInput(), 0u);
+    m_kComponent->EndDialogue();
+    m_kLevel->SetActiveCamera(nullptr);
 }
 } // namespace

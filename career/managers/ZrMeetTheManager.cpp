@@ -24,6 +24,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrScheduledEventInfoScriptedComponent.h"
 
 namespace
 {
@@ -49,6 +50,8 @@ void BuildMeetTheManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<M, &M::EnterInMeetTheManagerMode>(type, "EnterInMeetTheManagerMode");
     ZrRttiRegisterMethod<M, &M::StartMeetTheManager>(type, "StartMeetTheManager");
     ZrRttiRegisterMethod<M, &M::EndMeetTheManager>(type, "EndMeetTheManager");
+    ZrRttiRegisterMethod<M, &M::ScheduleMeetTheManager>(type, "ScheduleMeetTheManager");
+    ZrRttiRegisterMethod<M, &M::UnscheduleMeetTheManager>(type, "UnscheduleMeetTheManager");
     ZrRttiRegisterMethod<M, &M::SupporterAskQuestion>(type, "SupporterAskQuestion");
     ZrRttiRegisterMethod<M, &M::SupporterAskQuestionComplete>(type, "SupporterAskQuestionComplete");
     ZrRttiRegisterMethod<M, &M::SetAiNpcController>(type, "SetAiNpcController");
@@ -256,9 +259,52 @@ void ZrMeetTheManager::EndMeetTheManager(ZrLabel8)
     }
     if (m_pInputScope)
         m_pInputScope->Pop();
-    if (auto* calendar = static_cast<ZrScheduledEventManager*>(
-            GetLevel() ? GetLevel()->GetComponentByRtti(ZrScheduledEventManager::GetStaticRtti()) : nullptr))
+    UnscheduleMeetTheManager(m_kPlace);
+    if (ZrScheduledEventManager* calendar = FindCalendar())
         calendar->CompleteActiveEvent(ZrString16(u"MeetTheManager"), Now());
+}
+
+ZrScheduledEventManager* ZrMeetTheManager::FindCalendar() const
+{
+    ZrLevel* level = GetLevel();
+    return level ? static_cast<ZrScheduledEventManager*>(
+                       level->GetComponentByRtti(ZrScheduledEventManager::GetStaticRtti()))
+                 : nullptr;
+}
+
+void ZrMeetTheManager::ScheduleMeetTheManager(ZrLabel8)
+{
+    if (m_kScheduledEvent)
+        return;
+    const ZrDate today = Now();
+    ZrDate evening;
+    evening.SetDate(today.GetYear(), u32(today.GetMonth()), today.GetMonthDay(), 21, 0, 0);
+    ZrRefPtr<ZrScheduledEventInfoScriptedComponent> event(new ZrScheduledEventInfoScriptedComponent());
+    event->m_Date = evening;
+    event->m_bCalendarVisible = true;
+    event->m_strScheduledEventUserFriendlyName = ZrString16(u"Meet The Manager Event");
+    event->m_strScheduledEventType = ZrString16(u"MeetTheManager");
+    event->m_strScheduledEventName = ZrString16(u"MeetTheManagerNight");
+    event->m_kEventGroup = ZrLabel8("");
+    // Retried each minute until midnight.
+    event->m_kFinalAllowedRetryDate = evening;
+    event->m_kFinalAllowedRetryDate.AddDifference(ZrDateDifference(10800));
+    event->m_RetryTimeDelay = 60;
+    event->m_strScriptName = ZrString16(u"Events/MeetTheManagerEvents.lua");
+    event->m_strScriptFunction = ZrString16(u"ScheduledMeetTheManagerEventHandler");
+    event->m_kComponentLabel = ZrLabel8("MeetTheManager");
+    if (ZrScheduledEventManager* calendar = FindCalendar())
+        calendar->AddScheduledEvent(event.Get());
+    m_kScheduledEvent = event.Get();
+}
+
+void ZrMeetTheManager::UnscheduleMeetTheManager(ZrLabel8)
+{
+    if (!m_kScheduledEvent)
+        return;
+    if (ZrScheduledEventManager* calendar = FindCalendar())
+        calendar->RemoveScheduledEvent(m_kScheduledEvent.Get());
+    m_kScheduledEvent = nullptr;
 }
 
 bool ZrMeetTheManager::IsInputStatePushed() const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/ZrDirector.h"
+#include "ai/ZrScheduledEvents.h"
 #include "career/dialogue/ZrDialogManager.h"
 #include "core/ZrVec3.h"
 
@@ -18,6 +19,7 @@ class ZrEntity;
 class ZrGameInputStateScope;
 class ZrGuiInterfaceDialogueQuestion;
 class ZrObject;
+class ZrScheduledEventManager;
 
 class ZrMeetTheManager : public ZrDirector
 {
@@ -48,6 +50,11 @@ public:
     void EnterInMeetTheManagerMode(ZrLabel8 place);
     void StartMeetTheManager(ZrLabel8 place);
     void EndMeetTheManager(ZrLabel8 place);
+    // The evening's calendar event at 21:00 of the game day, retried each minute until midnight; nothing while one
+    // is scheduled. The place is not used.
+    void ScheduleMeetTheManager(ZrLabel8 place);
+    void UnscheduleMeetTheManager(ZrLabel8 place);
+    ZrScheduledEventInformation* GetScheduledEvent() const { return m_kScheduledEvent.Get(); }
     void SupporterAskQuestion(ZrAiAgentEntity* supporter);
     void SupporterAskQuestionComplete(ZrAiAgentEntity* supporter);
     void SetAiNpcController(ZrEntity* controller) { m_pAiNpcController = controller; }
@@ -80,12 +87,14 @@ private:
     void BroadcastToSupporters(const char* message);
     void RaiseToast(const char* name);
     ZrDirector* FindGameDirector() const;
+    ZrScheduledEventManager* FindCalendar() const;
 
     bool m_bActive = false;
     bool m_bStarted = false;
     bool m_bComplete = false;
     bool m_bInputSubscribed = false;
     ZrGameInputStateScope* m_pInputScope = nullptr;
+    ZrRefPtr<ZrScheduledEventInformation> m_kScheduledEvent;
     ZrEntity* m_pAiNpcController = nullptr;
     std::vector<ZrEntity*> m_aSupporters;
     ZrEntity* m_pAsker = nullptr;

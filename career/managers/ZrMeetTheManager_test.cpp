@@ -3,6 +3,7 @@
 #include "career/managers/ZrMeetTheManager.h"
 
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrScheduledEvents.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameInputState.h"
 #include "career/dialogue/ZrGuiInterfaceDialogueQuestion.h"
@@ -15,6 +16,7 @@
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestFileBytes.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrScheduledEventInfoScriptedComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +197,52 @@ TEST_F(MeetTheManagerTest, AnAiControllerRunsTheEveningWithoutInputOrInterface)
     m_kMeet->EndMeetTheManager(CASINO);
     EXPECT_TRUE(m_kMeet->IsMeetTheManagerComplete(CASINO));
     EXPECT_EQ(Layer(), before);
+}
+
+TEST_F(MeetTheManagerTest, TheEveningIsScheduledAtNineUntilMidnightOnceAndItsEndUnschedulesIt)
+{
+    ZrRefPtr<ZrScheduledEventManager> calendar;
+    Attach(calendar);
+    Game()->m_kDate = ZrDate(2031, 8, 12, 10, 30, 0);
+    m_kMeet->ScheduleMeetTheManager(FAN_CLUB);
+    auto* event = static_cast<ZrScheduledEventInfoScriptedComponent*>(m_kMeet->GetScheduledEvent());
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(event->m_Date == ZrDate(2031, 8, 12, 21, 0, 0));
+    EXPECT_TRUE(event->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 13, 0, 0, 0));
+    EXPECT_EQ(event->m_RetryTimeDelay, 60u);
+    EXPECT_TRUE(event->m_bCalendarVisible);
+    EXPECT_TRUE(event->m_strScheduledEventType == ZrString16(u"MeetTheManager"));
+    EXPECT_TRUE(event->m_strScheduledEventName == ZrString16(u"MeetTheManagerNight"));
+    EXPECT_TRUE(event->m_strScheduledEventUserFriendlyName == ZrString16(u"Meet The Manager Event"));
+    EXPECT_EQ(event->m_kComponentLabel, ZrLabel8("MeetTheManager"));
+    EXPECT_EQ(calendar->GetScheduledEvents().GetCount(), 1u);
+
+    // The bundled handler answers for the director.
+    const ZrString16 scripts(ZrSettings::GetString16Unsafe("ZR_GAMEPLAY_SCRIPTS_FOLDER"));
+    ZrSettings::SetString16Value("ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG,
+                                 ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Gameplay/"));
+    EXPECT_TRUE(event->IsSafe());
+    EXPECT_TRUE(ZrScheduledEventInfoScripted::CallObjectFunction(event->m_strScriptName, event->m_strScriptFunction,
+                                                                 m_kMeet.Get(), ZrComponent::GetStaticRtti(),
+                                                                 event->m_Date));
+    ZrSettings::SetString16Value("ZR_GAMEPLAY_SCRIPTS_FOLDER", ZrSettings::RIGHTS_CONFIG, scripts);
+
+    // A second schedule while one is waiting does nothing; unscheduling takes it off the calendar.
+    m_kMeet->ScheduleMeetTheManager(CASINO);
+    EXPECT_EQ(m_kMeet->GetScheduledEvent(), event);
+    EXPECT_EQ(calendar->GetScheduledEvents().GetCount(), 1u);
+    m_kMeet->UnscheduleMeetTheManager(FAN_CLUB);
+    EXPECT_EQ(m_kMeet->GetScheduledEvent(), nullptr);
+    EXPECT_EQ(calendar->GetScheduledEvents().GetCount(), 0u);
+
+    // The end of a started evening unschedules it.
+    m_kMeet->ScheduleMeetTheManager(FAN_CLUB);
+    ASSERT_EQ(calendar->GetScheduledEvents().GetCount(), 1u);
+    m_kMeet->SetAiNpcController(AddSupporter("Ada"));
+    ASSERT_TRUE(m_kMeet->ActivateMeetTheManager(FAN_CLUB));
+    m_kMeet->EnterInMeetTheManagerMode(FAN_CLUB);
+    ASSERT_TRUE(m_kMeet->IsMeetTheManagerStarted(FAN_CLUB));
+    m_kMeet->EndMeetTheManager(FAN_CLUB);
+    EXPECT_EQ(m_kMeet->GetScheduledEvent(), nullptr);
+    EXPECT_EQ(calendar->GetScheduledEvents().GetCount(), 0u);
 }

@@ -3,6 +3,7 @@
 // a club level that lives two days of its calendar and one generated event, with and without a save in between.
 #include "club/events/ZrEventGenerator.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrPersonAiComponent.h"
@@ -481,6 +482,64 @@ TEST_F(EventGeneratorTest, CalendarEventsReachDirectorsComponentsAndTheManager)
     outside->m_strScriptFunction = ZrString16(u"OnCalendarManagerCheck");
     EXPECT_TRUE(outside->Trigger());
     EXPECT_EQ(CallLog(), "OnComponentCheck:nil,OnCalendarManagerCheck:nil");
+}
+
+TEST_F(EventGeneratorTest, AScriptedEntityEventRunsForEveryAgentOfItsGroupOrForItsOneEntity)
+{
+    MakeClub(1);
+    std::vector<ZrRefPtr<ZrEntity>> people;
+    auto add = [&](ZrEntity* entity, const char* name) {
+        entity->SetName(ZrString8(name));
+        people.emplace_back(entity);
+        EXPECT_TRUE(m_kDirector->AttachEntityToDefaultActivity(entity, {ZrLabel8("Fans")})) << name;
+    };
+    for (const char* name : {"FanAnna", "FanBert", "FanCarl"})
+        add(new ZrAiAgentEntity(), name);
+    ZrRefPtr<ZrScheduledEventInfoScriptedEntity> event(new ZrScheduledEventInfoScriptedEntity());
+    event->m_strScriptName = ZrString16(u"Events/ClubEvents.lua");
+    event->m_strScriptFunction = ZrString16(u"OnAgentCheck");
+    event->m_kGroupLabel = ZrLabel8("Fans");
+    ZrScheduledEventInformation::SetRunOwner(m_kLevel.Get());
+
+    // Only the second call answers true: the walk answers true and every agent's call runs.
+    u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(event->Trigger());
+    EXPECT_EQ(CallLog(), "OnAgentCheck,OnAgentCheck,OnAgentCheck");
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, since), "");
+
+    // An empty group answers false without a line.
+    CallLog("ClearEventCallLog");
+    event->m_kGroupLabel = ZrLabel8("Nobody");
+    since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(event->Trigger());
+    EXPECT_EQ(CallLog(), "");
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, since), "");
+
+    // A member that is no agent is logged and skipped; the others still run.
+    add(new ZrEntity(), "FanDoor");
+    event->m_kGroupLabel = ZrLabel8("Fans");
+    since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(event->Trigger());
+    EXPECT_EQ(CallLog(), "OnAgentCheck,OnAgentCheck,OnAgentCheck");
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, since, "Entity is not an AI Agent so event will not be triggered\n"),
+              1u);
+
+    // The group of "None" selects the one entity of the label; a missing one answers false with its line.
+    CallLog("ClearEventCallLog");
+    event->m_kGroupLabel = ZrLabel8("None");
+    event->m_kEntityLabel = ZrLabel8("Stranger");
+    since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(event->Trigger());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, since,
+                                  "Attempting to trigger an event for a NULL Entity so event will not be triggered\n"),
+              1u);
+    // Without a game director a group runs nobody.
+    event->m_kGroupLabel = ZrLabel8("Fans");
+    ZrScheduledEventInformation::SetRunOwner(nullptr);
+    EXPECT_FALSE(event->Trigger());
+    EXPECT_EQ(CallLog(), "");
+    for (const ZrRefPtr<ZrEntity>& person : people)
+        m_kActivity->DetachEntity(person.Get());
 }
 
 TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)

@@ -9,6 +9,7 @@
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "career/dialogue/ZrDialogueComponent.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -145,3 +146,17 @@ ZrAiAgentEntity* ZrAiAgentEntityHighlightedManager::GetHighlightedEntity(ZrAiAge
     }
     return nullptr;
 }
+
+namespace
+{
+// The club grounds' dialogue component sits in a lower layer: it asks for the person under the cursor through the
+// query installed here.
+ZrEntity* FindHighlightedInLevel(ZrComponentsTarget* level, ZrLabel8 group, f32 window, f32 range)
+{
+    ZrComponent* found = level ? level->GetComponentByRtti(ZrAiAgentEntityHighlightedManager::GetStaticRtti()) : nullptr;
+    return ZrAiAgentEntityHighlightedManager::GetHighlightedEntity(
+        static_cast<ZrAiAgentEntityHighlightedManager*>(found), group, window, range);
+}
+
+[[maybe_unused]] const bool g_bDialogueHighlightInstalled = (ZrDialogueComponent::SetHighlightQuery(&FindHighlightedInLevel), true);
+} // namespace

@@ -7,6 +7,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
+#include "career/dialogue/ZrDialogueComponent.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneObject.h"
@@ -208,4 +209,20 @@ TEST_F(HighlightedAgentsTest, TheGameDirectorsDeactivationForgetsTheEntity)
     director->m_kOnEntityDeactivated.Invoke2Pointers(carl, nullptr);
     EXPECT_EQ(manager->GetHighlighted(), (std::vector<ZrAiAgentEntity*>{anna, carl}));
     ASSERT_TRUE(m_kLevel->DetachComponent(director.Get()));
+}
+
+TEST_F(HighlightedAgentsTest, TheDialogueComponentAsksTheLevelsManagerForItsPeople)
+{
+    const ZrDialogueComponent::HighlightQuery query = ZrDialogueComponent::GetHighlightQuery();
+    ASSERT_NE(query, nullptr);
+    ZrAiAgentEntity* fan = NewAgent("People", ZrVec3(0.0f, 5.0f, 0.0f));
+    ZrAiAgentEntity* coach = NewAgent("Staff", ZrVec3(0.0f, 6.0f, 0.0f));
+    Frame({ObjectOf(fan)}, 1.0f);
+    Frame({ObjectOf(coach)}, 2.0f);
+    EXPECT_EQ(query(m_kLevel.Get(), ZrLabel8("People"), 1.0f, 0.0f), fan);
+    EXPECT_EQ(query(m_kLevel.Get(), ZrLabel8("People"), 0.5f, 0.0f), nullptr);
+    // A level without the manager, or none, has nobody highlighted.
+    ZrRefPtr<ZrLevel> bare(new ZrLevel());
+    EXPECT_EQ(query(bare.Get(), ZrLabel8("People"), 1.0f, 0.0f), nullptr);
+    EXPECT_EQ(query(nullptr, ZrLabel8("People"), 1.0f, 0.0f), nullptr);
 }

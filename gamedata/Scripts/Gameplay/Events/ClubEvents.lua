@@ -7,10 +7,11 @@ local function Note(name)
     return true
 end
 
-function OnFirstDayBriefing(entity, gomap, date) return Note("OnFirstDayBriefing") end
-function OnMorningSquadCheck(entity, gomap, date) return Note("OnMorningSquadCheck") end
-function OnEveningOffersCheck(entity, gomap, date) return Note("OnEveningOffersCheck") end
-function OnUserMatch(entity, gomap, date) return Note("OnUserMatch") end
+-- The calendar's checks run for the scheduled event manager: (manager, date).
+function OnFirstDayBriefing(manager, date) return Note("OnFirstDayBriefing") end
+function OnMorningSquadCheck(manager, date) return Note("OnMorningSquadCheck") end
+function OnEveningOffersCheck(manager, date) return Note("OnEveningOffersCheck") end
+function OnUserMatch(manager, date) return Note("OnUserMatch") end
 
 -- The transfer windows open in the second week of August (summer) and of January (winter): a day lived then asks the
 -- simulation for the market, which runs at the end of the coming match day.
@@ -23,6 +24,8 @@ function OnTransferWindowCheck(simulation, date)
     end
     return Note("OnTransferWindowCheck")
 end
+
+-- Generated events run for one player: (entity, gomap, date).
 function OnTrainingPraise(entity, gomap, date) return Note("OnTrainingPraise") end
 function OnTrainingSulk(entity, gomap, date) return Note("OnTrainingSulk") end
 function OnNightOutTemptation(entity, gomap, date) return Note("OnNightOutTemptation") end
@@ -41,6 +44,14 @@ function OnRefusedCheck(object, date)
     return false
 end
 
+-- An event for people runs once per agent; of each walk only the second call answers true.
+AgentCalls = 0
+function OnAgentCheck(agent, gomap, date)
+    AgentCalls = AgentCalls + 1
+    Note(agent and "OnAgentCheck" or "OnAgentCheck:nil")
+    return AgentCalls == 2
+end
+
 -- The calls so far, comma separated.
 function GetEventCallLog(entity, gomap, date)
     return table.concat(EventCallLog, ",")
@@ -48,5 +59,6 @@ end
 
 function ClearEventCallLog(entity, gomap, date)
     EventCallLog = {}
+    AgentCalls = 0
     return true
 end
