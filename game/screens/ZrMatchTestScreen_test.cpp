@@ -256,6 +256,18 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
         EXPECT_EQ(ZrPlayerData(player.m_uRecord).GetHistoryCaps(division, 2013), 1u);
     }
     EXPECT_EQ(starters, 11u);
+    // The table counts the match: one result, its points by the result.
+    ZrDbRowVector groups;
+    ZrSquadsGroupsDataTable::SelectBySquad(ZrDbRowRef::FromRecord(m_uSquad), &groups);
+    u32 results = 0, points = 0, expectedPoints = 0;
+    for (const ZrDbRowRef& row : groups) {
+        using Groups = ZrSquadsGroupsDataTable;
+        results += Groups::GetWin(row.m_uRecord) + Groups::GetDraw(row.m_uRecord) + Groups::GetLose(row.m_uRecord);
+        points += Groups::GetPoint(row.m_uRecord);
+        expectedPoints += 3u * Groups::GetWin(row.m_uRecord) + Groups::GetDraw(row.m_uRecord);
+    }
+    EXPECT_EQ(results, 1u);
+    EXPECT_EQ(points, expectedPoints);
     EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
     EXPECT_EQ(screen->GetMatchManager()->GetEndedDays(), 1u);
     const std::vector<const ZrEventId*> expected = {&g_kEventGameMatchSkip,       &g_kEventGameEndOfMatch,
