@@ -168,4 +168,6 @@ enum EGameClassIndex : u32
     // Calendar events for level components and for the scheduled event manager.
     CLASS_INDEX_ZrScheduledEventInfoScriptedComponent = 0x0218,
     CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
+    // The match level's windows.
+    CLASS_INDEX_ZrMatchGuiManager = 0x0238,
 };

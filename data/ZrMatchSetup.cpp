@@ -26,3 +26,29 @@ u32 ZrMatchSetup::GetPairPresenceState() const
         return 0;
     return m_akSides[1].m_uFlag == 0 ? 1 : 2;
 }
+
+bool ZrMatchSetup::RefreshSide(u32 index)
+{
+    Side& side = GetSide(index);
+    if (side.m_kSquad.IsNull())
+        return false;
+    const ZrFormationData formation = side.m_kSquad.GetCurrentFormation();
+    if (formation.IsNull())
+        return false;
+    side.m_kFormation = formation;
+    FillLineUp(index, formation);
+    return true;
+}
+
+void ZrMatchSetup::FillLineUp(u32 index, const ZrFormationData& formation)
+{
+    Side& side = GetSide(index);
+    side.m_vEntries.clear();
+    if (formation.IsNull())
+        return;
+    for (u32 position = 0; position < ZrFormationData::POSITION_COUNT; ++position) {
+        ZrMatchLineUpEntry entry(0, 0, 0, 0, 0, 0);
+        if (ZrMatchLineUpEntry::FromPosition(formation, position, &entry))
+            side.m_vEntries.push_back(entry);
+    }
+}

@@ -37,6 +37,11 @@ public:
     void SetMode(u32 mode) { m_uMode = mode; }
     // 0 when side 0 is off, 1 when only side 0 is on, 2 when both are.
     u32 GetPairPresenceState() const;
+    // The side's formation and line-up entries anew from its squad's current formation; false without a squad or
+    // a formation.
+    bool RefreshSide(u32 index);
+    // The side's line-up entries from the formation, one per position with a player, positions in order.
+    void FillLineUp(u32 index, const ZrFormationData& formation);
 
     Side& GetSide(u32 index) { return m_akSides[index & 1]; }
     const ZrDate& GetDate() const { return m_kDate; }

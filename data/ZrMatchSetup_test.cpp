@@ -103,4 +103,15 @@ TEST_F(MatchSetupTest, LineUpEntriesOfAFormation)
     EXPECT_EQ(untouched.m_iVariant, 0);
     EXPECT_EQ(untouched.m_iRole, 65);
     EXPECT_FALSE(ZrMatchLineUpEntry::FromPosition(f, 18, &untouched));
+
+    // A side's line-up: the occupied positions in order, replacing what it held; no squad, no refresh.
+    ZrRefPtr<ZrMatchSetup> setup(new ZrMatchSetup());
+    setup->GetSide(1).m_vEntries.push_back(untouched);
+    setup->FillLineUp(1, f);
+    const u32 expected[] = {keeper, back, forward, bench};
+    ASSERT_EQ(setup->GetSide(1).m_vEntries.size(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(setup->GetSide(1).m_vEntries[i].m_pkPlayer, expected[i]);
+    EXPECT_TRUE(setup->GetSide(0).m_vEntries.empty());
+    EXPECT_FALSE(setup->RefreshSide(0));
 }

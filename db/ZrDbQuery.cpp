@@ -396,11 +396,57 @@ i32 ZrDbQuery::CompareRows(const ZrDbRowRef& a, const ZrDbRowRef& b) const
 }
 
 
+namespace
+{
+// A row with its date read once. Ordering these by (present, date) answers every comparison as the date columns'
+// nullable order does, so the sort makes the same moves and leaves rows of equal dates in the same order.
+struct DatedRow
+{
+    ZrDbRowRef m_kRow;
+    u64 m_uDate;
+    bool m_bPresent;
+};
+
+bool IsDateColumn(const ZrDbColumn* column)
+{
+    const u16 type = column ? column->GetType() : 0;
+    return type == ZrDb::COLUMN_TYPE_DATE || type == ZrDb::COLUMN_TYPE_TIME || type == ZrDb::COLUMN_TYPE_DATE_TIME;
+}
+
+i32 CompareDated(const DatedRow& a, const DatedRow& b)
+{
+    if (!b.m_bPresent)
+        return a.m_bPresent ? 1 : 0;
+    if (!a.m_bPresent)
+        return -1;
+    return a.m_uDate < b.m_uDate ? -1 : (a.m_uDate > b.m_uDate ? 1 : 0);
+}
+} // namespace
+
 void ZrDbQuery::Sort(ZrDbRowVector* rows) const
 {
     u32 n = static_cast<u32>(rows->size());
     if (m_vSortKeys.empty() || n < 2)
         return;
+    const ZrDbSortKey& first = m_vSortKeys.front();
+    if (m_vSortKeys.size() == 1 && first.m_kOps.m_pCompare && IsDateColumn(first.m_pColumn)) {
+        // Orders by a date decode each cell on every comparison: decoded once per row instead.
+        ZrDbVector<DatedRow> dated(n);
+        for (u32 i = 0; i < n; ++i) {
+            const ZrDbFieldRef cell = ZrDbFieldRef::OfRecord((*rows)[i].m_uRecord, first.m_pColumn);
+            dated[i].m_kRow = (*rows)[i];
+            dated[i].m_bPresent = !cell.IsNull();
+            dated[i].m_uDate = dated[i].m_bPresent ? ZrDbValue::ToDate(cell).m_uDate : 0;
+        }
+        const bool descending = first.m_uDescending != 0;
+        ZrIntroSort(dated.data(), n, [descending](const DatedRow& a, const DatedRow& b) {
+            const i32 r = CompareDated(a, b);
+            return (descending ? -r : r) < 0;
+        });
+        for (u32 i = 0; i < n; ++i)
+            (*rows)[i] = dated[i].m_kRow;
+        return;
+    }
     // An order with NaN keys is no strict weak ordering: the bounded sort still finishes.
     ZrIntroSort(rows->data(), n, [this](const ZrDbRowRef& a, const ZrDbRowRef& b) { return CompareRows(a, b) < 0; });
 }

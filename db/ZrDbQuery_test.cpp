@@ -4,6 +4,7 @@
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
+#include "db/ZrIntroSort.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,42 @@ TEST_F(DbQueryTest, SortMatchesAReferenceOnLargeInputs)
         std::reverse(rows.begin(), rows.end());
         q.Sort(&rows);
         EXPECT_EQ(X(rows[0]), data[0].first);
+    }
+}
+
+TEST_F(DbQueryTest, ADateOrderLeavesRowsWhereTheComparisonOfEachPairWould)
+{
+    // Dates read once per row must give the very order the cell-by-cell comparison gives, ties and nulls included:
+    // the rows of one date keep the order the sort leaves them in, which saved games rely on.
+    ZrDbColumn* when = m_pTable->AddColumn("when", ZrDb::COLUMN_TYPE_DATE_TIME);
+    ZrDbColumn* day = m_pTable->AddColumn("day", ZrDb::COLUMN_TYPE_DATE);
+    std::mt19937 random(11);
+    for (u32 n : {2u, 17u, 380u, 3000u}) {
+        m_pTable->DeleteAllRecords();
+        for (u32 i = 0; i < n; ++i) {
+            const ZrDbRowRef row = Row(i64(i));
+            ZrDbValue v;
+            for (ZrDbColumn* column : {when, day}) {
+                v.BindRecord(row.m_uRecord, column);
+                if (random() % 9 != 0)
+                    v.SetDate(2013 + random() % 2, 1 + random() % 12, 1 + random() % 4, random() % 3 * 7, 0, 0);
+            }
+        }
+        for (ZrDbColumn* column : {when, day}) {
+            for (bool descending : {false, true}) {
+                ZrDbQuery q;
+                q.AddOrderBy(column, descending, 1);
+                ZrDbRowVector rows;
+                m_pTable->Select(&rows, q);
+                ASSERT_EQ(rows.size(), n);
+                ZrDbQuery none;
+                ZrDbRowVector reference;
+                m_pTable->Select(&reference, none);
+                ZrIntroSort(reference.data(), n,
+                            [&q](const ZrDbRowRef& a, const ZrDbRowRef& b) { return q.CompareRows(a, b) < 0; });
+                EXPECT_EQ(Xs(rows), Xs(reference)) << n << (descending ? " descending" : " ascending");
+            }
+        }
     }
 }
 

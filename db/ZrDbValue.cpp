@@ -960,17 +960,28 @@ u32 ZrDbValue::GetSecond(const ZrDbFieldRef& cell)
 
 ZrDate ZrDbValue::ToDate(const ZrDbFieldRef& cell)
 {
-    switch (cell.GetType()) {
+    // Sorts by date call this for every comparison: the cell is read once and its fields taken from that value,
+    // as the single-field getters take them.
+    const u16 type = cell.GetType();
+    if (type != Db::COLUMN_TYPE_DATE && type != Db::COLUMN_TYPE_TIME && type != Db::COLUMN_TYPE_DATE_TIME)
+        return ZrDate();
+    u64 v = 0;
+    if (cell.m_pValue)
+        std::memcpy(&v, cell.m_pValue, ZrDb::FieldWidth(type, 0));
+    const u32 base = cell.m_pColumn ? cell.m_pColumn->GetBaseYear() : 0;
+    switch (type) {
     case Db::COLUMN_TYPE_DATE: {
-        u64 d = (u64(GetYear(cell)) * 12 + GetMonth(cell) - 1) * 31 + GetDay(cell) - 1;
+        const u32 year = u32((v >> 9) & 0x7F) + base;
+        const u32 month = u32((v >> 5) & 0xF) + 1;
+        const u32 day = u32(v & 0x1F) + 1;
+        u64 d = (u64(year) * 12 + month - 1) * 31 + day - 1;
         return ZrDate::FromPacked(d << ZrDate::INDEX_SHIFT);
     }
     case Db::COLUMN_TYPE_TIME:
-        return ZrDate(1, 1, 1, GetHour(cell), GetMinute(cell), GetSecond(cell));
-    case Db::COLUMN_TYPE_DATE_TIME:
-        return ZrDate(GetYear(cell), GetMonth(cell), GetDay(cell), GetHour(cell), GetMinute(cell), GetSecond(cell));
+        return ZrDate(1, 1, 1, u32((v >> 12) & 0x1F), u32((v >> 6) & 0x3F), u32(v & 0x3F));
     default:
-        return ZrDate();
+        return ZrDate(u32((v >> 33) & 0x7F) + base, u32((v >> 29) & 0xF) + 1, u32((v >> 24) & 0x1F) + 1,
+                      u32((v >> 12) & 0x1F), u32((v >> 6) & 0x3F), u32(v & 0x3F));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDivisionData.h"
+#include "data/ZrMatchTypes.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrMatchActivity.h"
 #include "ai/ZrDirector.h"
@@ -117,8 +118,28 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup)
     if (!IsInstanceSetUp(index))
         return false;
     PrepareInstance(index);
+    CreateTeams(*setup, *m_akInstances[index].m_kActivity);
     m_akInstances[index].m_bRunning = true;
     return true;
+}
+
+void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
+{
+    for (u32 side = 0; side < 2; ++side) {
+        std::vector<ZrRefPtr<ZrPlayerEntity>>& players = activity.GetTeam(side).m_kPlayers;
+        if (!players.empty())
+            continue;
+        for (const ZrMatchLineUpEntry& entry : setup.GetSide(side).m_vEntries) {
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            player->SetPlayerRecord(entry.m_pkPlayer);
+            player->SetRole(u32(entry.m_iRole));
+            player->SetTeam(side);
+            player->SetMatchState(entry.m_iKind == i32(ZrMatchTypes::SUB) ? ZrPlayerEntity::BENCH_STATE : 0);
+            players.push_back(player);
+        }
+    }
+    if (!activity.GetBall())
+        activity.SetBall(ZrRefPtr<ZrBallEntity>(new ZrBallEntity()).Get());
 }
 
 void ZrMatchManager::PrepareInstance(u32 index)

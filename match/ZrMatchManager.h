@@ -1,8 +1,7 @@
 // ZrMatchManager: owns the life of the matches a screen runs: two match instances (0 the match played on the stadium
 // pitch, 1 the small one of the club grounds), each bound to a match description and the level's match activity,
 // and the end of a match, which places the user's squad in its league and ends the game day once no instance runs.
-// The players, officials and ball come with the match's agents; until then an instance holds its description, its
-// activity and its flags.
+// An instance's players and ball are made from its description's line-ups; they move once the match's agents run.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -46,7 +45,8 @@ public:
     bool StartMatch(ZrMatchSetup* setup);
     // The instance is bound to a description and an activity.
     bool IsInstanceSetUp(u32 index) const;
-    // Binds the description's teams (the agents come later): the instance runs.
+    // Binds the description's teams: each side's line-up entries become its players (the bench off the pitch) and
+    // the activity gets its ball, once; the instance runs.
     bool SetUpTeams(ZrMatchSetup* setup);
     // Once per instance: both sides' squads prepared for the match.
     void PrepareInstance(u32 index);
@@ -68,6 +68,7 @@ private:
     static void OnEndOfMatch(void* object, const ZrEventMessage& message);
     void EndOfMatch(ZrMatchActivity* activity, u32 skipped);
     void PlaceUserSquadInLeague();
+    static void CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity);
 
     MatchInstance m_akInstances[INSTANCE_COUNT];
     ZrLevel* m_pLevel = nullptr;

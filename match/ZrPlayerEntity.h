@@ -11,6 +11,8 @@ public:
     static constexpr u32 SKILL_COUNT = 16;
     // Match states 0 to 3 are on the pitch.
     static constexpr u32 LAST_ON_PITCH_STATE = 3;
+    // A substitute waiting on the bench.
+    static constexpr u32 BENCH_STATE = 4;
 
     ZrPlayerEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -29,6 +31,9 @@ public:
     // 1 for the away side.
     void SetTeam(u32 team) { m_uTeam = team; }
     u32 GetTeam() const { return m_uTeam; }
+    // The Players record he plays for.
+    void SetPlayerRecord(u32 record) { m_uPlayerRecord = record; }
+    u32 GetPlayerRecord() const { return m_uPlayerRecord; }
     void SetMatchState(u32 state) { m_uMatchState = state; }
     u32 GetMatchState() const { return m_uMatchState; }
 
@@ -42,6 +47,7 @@ public:
 private:
     u32 m_uRole = 0;
     u32 m_uTeam = 0;
+    u32 m_uPlayerRecord = 0;
     u32 m_uMatchState = 0;
     f32 m_afMatchSkills[SKILL_COUNT];
     bool m_bDribblingDirections = false;

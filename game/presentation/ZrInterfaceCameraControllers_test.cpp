@@ -1,10 +1,13 @@
 // Tests of the interpolation camera bases and of the two interface cameras over them: progress clamping and the
 // look-at waiting for the position; the observer's first vibration step, its dead zone and its reproducible drift;
-// the slow-motion camera's damping, field of view and placement.
+// the slow-motion camera's damping, field of view and placement, and its ground, the pitch bounds of its level.
 #include "app/ZrCamera.h"
+#include "app/ZrLevel.h"
 #include "core/ZrRandomizer.h"
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/ZrInterpolationCameraController.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -173,4 +176,39 @@ TEST_F(CameraControllersTest, SlowMotionDampsWithoutInputAndItsFieldOfViewFollow
     const ZrVec3 eye = m_kCamera->GetTranslation();
     EXPECT_NEAR(eye.m_fZ, offset.m_fZ, 1e-4f);
     EXPECT_NEAR(m_kCamera->GetVerticalFov(), ZrSlowMotionModeCameraController::GetFieldOfView(10.0f), 1e-4f);
+}
+
+TEST_F(CameraControllersTest, SlowMotionTakesThePitchBoundsOfItsCamerasLevelAsItsGround)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    ASSERT_TRUE(activity->AttachEntity(m_kCamera.Get()));
+    ZrRefPtr<ZrSceneObject> bounds(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    ASSERT_TRUE(bounds->StreamInit(descriptor.Get(), nullptr));
+    bounds->SetName(ZrString8("CameraBigPitchBounds"));
+
+    // A level without the bounds gives no ground: the focal point only slides.
+    ZrRefPtr<ZrSlowMotionModeCameraController> camera(new ZrSlowMotionModeCameraController());
+    ASSERT_TRUE(m_kCamera->AttachComponent(camera.Get()));
+    EXPECT_EQ(camera->GetGroundObject(), nullptr);
+    camera->GetScrollingHelper()->SetCursor(0.5f, 0.5f);
+    camera->Update(Step(0.05f));
+    ASSERT_TRUE(m_kCamera->DetachComponent(camera.Get()));
+
+    ASSERT_TRUE(level->AttachEntity(bounds.Get()));
+    camera = new ZrSlowMotionModeCameraController();
+    ASSERT_TRUE(m_kCamera->AttachComponent(camera.Get()));
+    EXPECT_EQ(camera->GetGroundObject(), bounds.Get());
+    camera->GetScrollingHelper()->SetCursor(0.5f, 0.5f);
+    camera->SetFocalPoint(ZrVec3(3.0f, -2.0f, 0.0f));
+    camera->Update(Step(0.05f));
+    // A bounds object without a surface is not hit: the focal point keeps its place.
+    EXPECT_EQ(camera->GetFocalPoint().m_fX, 3.0f);
+    EXPECT_EQ(camera->GetFocalPoint().m_fY, -2.0f);
+    ASSERT_TRUE(m_kCamera->DetachComponent(camera.Get()));
+    EXPECT_EQ(camera->GetGroundObject(), nullptr) << "dropped on deactivation";
+    ASSERT_TRUE(activity->DetachEntity(m_kCamera.Get()));
+    level->DetachAll();
 }

@@ -23,6 +23,7 @@
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrMatchGuiManager.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchTestScreen, "ZrMatchTestScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrMatchTestScreen, 6, nullptr)
@@ -258,6 +259,7 @@ bool ZrMatchTestScreen::Unload(bool all)
     m_kShootoutInterface = nullptr;
     m_kResultInterface = nullptr;
     m_kHud = nullptr;
+    m_kMatchGuiManager = nullptr;
     if (m_kMatchManager)
         DetachComponent(m_kMatchManager.Get());
     m_kMatchManager = nullptr;
@@ -290,13 +292,17 @@ u32 ZrMatchTestScreen::GetUserSide() const
 
 void ZrMatchTestScreen::SetInterfacesVisible(bool visible)
 {
-    if (m_kHud)
+    if (m_kMatchGuiManager)
+        m_kMatchGuiManager->SetGuiVisible(visible);
+    else if (m_kHud)
         m_kHud->SetVisible(visible);
 }
 
 void ZrMatchTestScreen::ToggleGameHud()
 {
-    if (m_kHud)
+    if (m_kMatchGuiManager)
+        m_kMatchGuiManager->ToggleGuiVisible();
+    else if (m_kHud)
         m_kHud->SetVisible(!m_kHud->IsVisible());
 }
 
@@ -310,13 +316,18 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:
         if (!m_bEntitiesSetUp) {
-            // Statistics and ratings managers, and the commands interface's players, come with their classes.
+            // The statistics and ratings managers come with their classes.
+            if (m_kMatchGuiManager && m_kMatchGuiManager->GetCommandsGui())
+                m_kMatchGuiManager->GetCommandsGui()->FillPlayers();
             if (activity)
                 activity->m_bReady = true;
             m_bEntitiesSetUp = true;
         }
         // Headless the teams presentation has finished as soon as it opens.
-        if (m_ePendingState != INTERNAL_STATE_MATCH_WAITING) {
+        if ((!m_kMatchGuiManager || m_kMatchGuiManager->IsTeamsPresentationFinished()) &&
+            m_ePendingState != INTERNAL_STATE_MATCH_WAITING) {
+            if (m_kMatchGuiManager)
+                m_kMatchGuiManager->CloseTeamsPresentation();
             if (activity)
                 activity->m_bStartHold = false;
             ChangeInternalState(INTERNAL_STATE_MATCH_WAITING, CHANGE_CAMERA);
@@ -409,6 +420,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
     const u32 userSide = GetUserSide();
     switch (state) {
     case INTERNAL_STATE_PRE_MATCH:
+        if (m_kMatchDescription)
+            m_kMatchDescription->RefreshSide(m_kMatchDescription->GetPairPresenceState() == 0 ? 1 : 0);
         m_kPreMatchInterface = new ZrGuiInterfacePreMatch();
         m_kPreMatchInterface->m_kChoice.Add(ZrDelegate{this, &OnPreMatchChoiceDelegate});
         if (!m_kTacticalEditor) {
@@ -422,6 +435,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         break;
     case INTERNAL_STATE_PRESENTATION:
         SetupMatchInstance();
+        if (m_kMatchGuiManager)
+            m_kMatchGuiManager->OpenTeamsPresentation();
         break;
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         if (!OpenTacticalEditor(3))
@@ -468,6 +483,9 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         return false;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
+        if (m_kMatchGuiManager)
+            m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetStateCode() == 0 ||
+                                                activity->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
         if (m_pkMatchCameraManager)
             m_pkMatchCameraManager->SetCommandsCamera(false);
         if (m_kShootoutInterface)
@@ -511,6 +529,8 @@ bool ZrMatchTestScreen::LeaveInternalState()
         return false;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(false);
+        if (m_kMatchGuiManager)
+            m_kMatchGuiManager->SetPauseMenuVisible(false);
         if (m_pkMatchCameraManager)
             m_pkMatchCameraManager->SetCommandsCamera(true);
         break;

@@ -25,6 +25,7 @@ class ZrGuiInterfacePreMatch;
 class ZrGuiInterfaceTacticalEditor;
 class ZrMatchActivity;
 class ZrMatchCameraManager;
+class ZrMatchGuiManager;
 class ZrMatchManager;
 class ZrPhaseDirector;
 
@@ -121,6 +122,8 @@ public:
     bool SetupMatchInstance();
     bool SetupLockersScene();
     void PrepareMatchInstance();
+    // The user side's line-up entries from the default formation, when it has none.
+    void FillUserLineUp();
     bool StartNewGame() override;
     bool LoadGame(const ZrPath& folder) override;
     bool SaveGame(const ZrPath& folder) override;
@@ -236,6 +239,7 @@ public:
     ZrPhaseDirector* GetPhaseDirector() const { return m_kPhaseDirector.Get(); }
     ZrMatchCameraManager* GetMatchCameraManager() const { return m_pkMatchCameraManager; }
     ZrGuiInterfaceMatchHUD* GetHud() const { return m_kHud.Get(); }
+    ZrMatchGuiManager* GetMatchGuiManager() const { return m_kMatchGuiManager.Get(); }
     ZrGuiInterfacePenaltyKickers* GetShootoutInterface() const { return m_kShootoutInterface.Get(); }
     ZrGuiInterfaceTacticalEditor* GetTacticalEditor() const { return m_kTacticalEditor.Get(); }
     u32 GetLoadBranchesDone() const { return m_iLoadBranchesDone.load(); }
@@ -279,6 +283,7 @@ protected:
     ZrRefPtr<ZrGuiInterfacePreMatch> m_kPreMatchInterface;
     ZrRefPtr<ZrGuiInterfacePenaltyKickers> m_kShootoutInterface;
     ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
+    ZrRefPtr<ZrMatchGuiManager> m_kMatchGuiManager;
     ZrRefPtr<ZrGuiInterfaceMatchResult> m_kResultInterface;
     ZrRefPtr<ZrGameDirector> m_kGameDirector;
     ZrRefPtr<ZrPhaseDirector> m_kPhaseDirector;

@@ -33,6 +33,7 @@
 #include "scene/ZrScene.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrMatchGuiManager.h"
 #include "world/ZrPersistentComponentLoader.h"
 
 #include <cmath>
@@ -217,6 +218,9 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
 
     if (!FindLevelComponent<ZrVicesManager>())
         level->AttachComponent(ZrRefPtr<ZrVicesManager>(new ZrVicesManager()).Get());
+    m_kMatchGuiManager = new ZrMatchGuiManager();
+    if (!level->AttachComponent(m_kMatchGuiManager.Get()))
+        m_kMatchGuiManager = nullptr;
     if (!ZrMatchCameraManager::FindInLevel(level))
         level->AttachComponent(ZrRefPtr<ZrMatchCameraManager>(new ZrMatchCameraManager()).Get());
     m_pkMatchCameraManager = ZrMatchCameraManager::FindInLevel(level);
@@ -386,10 +390,15 @@ void ZrMatchTestScreen::ClassifyMatchDifficulty()
 
 void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
 {
-    // The command, slow-motion, action, labels, mood, replay, AI tactics and investigator managers and the match
-    // GUI manager come with their subsystems; the HUD is made here in its place.
-    m_kHud = new ZrGuiInterfaceMatchHUD();
-    m_kHud->m_kResultClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
+    // The command, slow-motion, action, labels, mood, replay, AI tactics and investigator managers come with their
+    // subsystems.
+    if (!m_kMatchGuiManager || !m_kMatchGuiManager->OpenMatchInterfaces()) {
+        ZR_LOG_ERROR("%s", "Error while creating the match interfaces\n");
+        return;
+    }
+    m_kHud = m_kMatchGuiManager->GetHudGui();
+    if (m_kHud)
+        m_kHud->m_kResultClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
 }
 
 bool ZrMatchTestScreen::LoadGoalMovie()
@@ -414,7 +423,7 @@ bool ZrMatchTestScreen::SetupMatchInstance()
         return true;
     if (!m_kMatchManager->IsInstanceSetUp(0))
         PrepareMatchInstance();
-    // The user side's line-up list fills from the default formation with the match's line-up entries.
+    FillUserLineUp();
     m_kMatchManager->PrepareInstance(0);
     m_kMatchManager->SetUpTeams(m_kMatchDescription.Get());
     if (ZrMatchActivity* activity = GetMatchActivity()) {
@@ -440,9 +449,19 @@ bool ZrMatchTestScreen::SetupLockersScene()
     if (!LoadGoalMovie())
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
     SetLogicPause(true);
+    FillUserLineUp();
     if (m_kMatchManager)
         m_kMatchManager->PrepareInstance(0);
     return true;
+}
+
+void ZrMatchTestScreen::FillUserLineUp()
+{
+    if (!m_kMatchDescription)
+        return;
+    const u32 side = m_kMatchDescription->GetPairPresenceState();
+    if (side < 2 && m_kMatchDescription->GetSide(side).m_vEntries.empty())
+        m_kMatchDescription->FillLineUp(side, ZrFormationData::GetDefault());
 }
 
 //-----------------------------------------------------------------------------

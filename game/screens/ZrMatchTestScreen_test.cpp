@@ -41,6 +41,7 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrMatchGuiManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -255,6 +256,18 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
         EXPECT_EQ(ZrPlayerData(player.m_uRecord).GetHistoryCaps(division, 2013), 1u);
     }
     EXPECT_EQ(starters, 11u);
+    // The table counts the match: one result, its points by the result.
+    ZrDbRowVector groups;
+    ZrSquadsGroupsDataTable::SelectBySquad(ZrDbRowRef::FromRecord(m_uSquad), &groups);
+    u32 results = 0, points = 0, expectedPoints = 0;
+    for (const ZrDbRowRef& row : groups) {
+        using Groups = ZrSquadsGroupsDataTable;
+        results += Groups::GetWin(row.m_uRecord) + Groups::GetDraw(row.m_uRecord) + Groups::GetLose(row.m_uRecord);
+        points += Groups::GetPoint(row.m_uRecord);
+        expectedPoints += 3u * Groups::GetWin(row.m_uRecord) + Groups::GetDraw(row.m_uRecord);
+    }
+    EXPECT_EQ(results, 1u);
+    EXPECT_EQ(points, expectedPoints);
     EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
     EXPECT_EQ(screen->GetMatchManager()->GetEndedDays(), 1u);
     const std::vector<const ZrEventId*> expected = {&g_kEventGameMatchSkip,       &g_kEventGameEndOfMatch,
@@ -268,6 +281,71 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
     // The automatic save went into the first career slot.
     EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot(), 0);
     EXPECT_TRUE(ZrSaveGameHelper::Instance()->LoadHeader(0));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheBall)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(match));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(match);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+
+    // The match level's windows: its GUI manager holds the HUD and finds the level's fade.
+    ZrMatchGuiManager* gui = screen->GetMatchGuiManager();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui, ZrMatchGuiManager::FindInLevel(screen->GetLevel()));
+    EXPECT_EQ(screen->GetHud(), gui->GetHudGui());
+    EXPECT_EQ(gui->GetScreenTransition(), ZrScreenTransitionLevelComponent::FindInLevel(screen->GetLevel()));
+    EXPECT_NE(gui->GetScreenTransition(), nullptr);
+
+    ZrMatchSetup* setup = screen->GetMatchDescription();
+    ASSERT_NE(setup, nullptr);
+    const u32 user = setup->GetPairPresenceState();
+    ASSERT_LT(user, 2u);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_NE(activity->GetBall(), nullptr);
+    EXPECT_NE(gui->GetTeamsPresentation(), nullptr);
+    // The user's side from the default formation, the other from its squad's: eleven on the pitch, the rest on
+    // the bench, each player once and of his side.
+    for (u32 side = 0; side < 2; ++side) {
+        const auto& players = activity->GetTeam(side).m_kPlayers;
+        const auto& entries = setup->GetSide(side).m_vEntries;
+        ASSERT_EQ(players.size(), entries.size()) << "side " << side;
+        ASSERT_GE(players.size(), 11u) << "side " << side;
+        std::set<u32> records;
+        u32 onPitch = 0;
+        for (u32 i = 0; i < players.size(); ++i) {
+            EXPECT_EQ(players[i]->GetPlayerRecord(), entries[i].m_pkPlayer);
+            EXPECT_EQ(players[i]->GetTeam(), side);
+            EXPECT_EQ(ZrPlayerData(entries[i].m_pkPlayer).GetSquad().GetRecord(),
+                      setup->GetSide(side).m_kSquad.GetRecord());
+            records.insert(players[i]->GetPlayerRecord());
+            onPitch += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get());
+        }
+        EXPECT_EQ(records.size(), players.size());
+        EXPECT_EQ(onPitch, 11u) << "side " << side;
+        EXPECT_TRUE(players[0]->IsGoalkeeper());
+    }
+    EXPECT_EQ(screen->GetMatchManager()->GetPlayer(0, user, 0), activity->GetTeam(user).m_kPlayers[0].Get());
+
+    // The presentation has finished headless: the next update closes it and heads for kick-off.
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    ZrUpdateContext context;
+    screen->Frame(context);
+    // The match activity came after the manager: its first update found it.
+    EXPECT_EQ(gui->GetMatch(), activity);
+    EXPECT_EQ(gui->GetTeamsPresentation(), nullptr);
+    EXPECT_EQ(gui->GetCommandsGui()->GetFillCount(), 1u);
+    EXPECT_FALSE(activity->m_bStartHold);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

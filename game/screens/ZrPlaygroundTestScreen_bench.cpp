@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 
 namespace
@@ -26,6 +27,8 @@ bool StartWorld()
     if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
         ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "playground_bench_home", kBenchData);
         ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
+        // Club-grounds days only: the calendar's match days between them are simulated.
+        ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true);
     }
     ZrRandomizer::SeedAll();
     ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
@@ -70,14 +73,18 @@ void BM_PlaygroundDaysSkipped(benchmark::State& state)
             ++frames;
         }
         state.PauseTiming();
-        if (days < DAYS)
-            state.SkipWithError("the club-grounds days did not pass by themselves");
         app->DetachAllScreens();
         app->SubscribeHandlers(false);
         ZrEventsManager::Instance()->Unsubscribe(&g_kEventGamePostPhaseSkip, ZrEventDelegate{&days, &CountDay});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         delete app;
         ZrGuiManager::Destroy();
+        // A skipped run stays paused: the library refuses to resume its timing after an error.
+        if (days < DAYS) {
+            std::fprintf(stderr, "%u of %u days passed in %u frames\n", days, DAYS, frames);
+            state.SkipWithError("the club-grounds days did not pass by themselves");
+            return;
+        }
         state.ResumeTiming();
     }
     state.counters["days"] = benchmark::Counter(f64(DAYS) * f64(state.iterations()));

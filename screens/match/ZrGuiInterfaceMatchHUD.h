@@ -67,6 +67,10 @@ public:
         m_bResultOpen = true;
     }
 
+    // The score overlay's movie shows and plays "show".
+    void ShowScoreOverlay() { ++m_uScoreOverlayShows; }
+    u32 GetScoreOverlayShows() const { return m_uScoreOverlayShows; }
+
     const Clock& GetClock() const { return m_kClock; }
     const Shootout& GetShootout() const { return m_kShootout; }
     u32 GetScore(u32 side) const { return m_auScores[side & 1]; }
@@ -83,5 +87,6 @@ private:
     u32 m_auScores[2] = {0, 0};
     u32 m_uPhase = PHASE_READY;
     u32 m_uResultMatch = 0;
+    u32 m_uScoreOverlayShows = 0;
     bool m_bResultOpen = false;
 };

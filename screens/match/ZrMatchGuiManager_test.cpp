@@ -1,0 +1,158 @@
+// ZrMatchGuiManager tests: the commands by the match state and the screen's permission, the score overlay after a
+// restart, a replay hiding the windows, the teams presentation, a level without a fade and the camera transition.
+#include "screens/match/ZrMatchGuiManager.h"
+
+#include "app/ZrLevel.h"
+#include "club/ZrGameEvents.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/match/ZrMatchCameraManager.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MatchGuiManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        m_kLevel = new ZrLevel();
+        m_kActivity = new ZrMatchActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAll();
+        m_kLevel = nullptr;
+    }
+    ZrMatchGuiManager* Attach()
+    {
+        m_kManager = new ZrMatchGuiManager();
+        EXPECT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+        EXPECT_TRUE(m_kManager->OpenMatchInterfaces());
+        return m_kManager.Get();
+    }
+    void Enter(u32 state)
+    {
+        m_kActivity->SetStateCode(state);
+        ZrUpdateContext context;
+        m_kManager->Update(context);
+    }
+    bool CommandsShown() const { return m_kManager->GetCommandsGui()->IsVisible(); }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchActivity> m_kActivity;
+    ZrRefPtr<ZrMatchGuiManager> m_kManager;
+};
+} // namespace
+
+TEST_F(MatchGuiManagerTest, TheCommandsShowOnlyWithTheGuiTheScreenAndTheMatchAllowingThem)
+{
+    ZrMatchGuiManager* gui = Attach();
+    EXPECT_EQ(gui->GetMatch(), m_kActivity.Get());
+    // Opened: the windows are shown, the commands and the HUD wait hidden.
+    EXPECT_TRUE(gui->IsGuiVisible());
+    EXPECT_FALSE(CommandsShown());
+    EXPECT_FALSE(gui->GetHudGui()->IsVisible());
+
+    gui->SetCommandsAllowed(true);
+    EXPECT_FALSE(CommandsShown()) << "the match state allows nothing yet";
+    Enter(4);
+    EXPECT_TRUE(CommandsShown());
+    gui->SetGuiVisible(false);
+    EXPECT_FALSE(CommandsShown());
+    EXPECT_FALSE(gui->GetHudGui()->IsVisible());
+    gui->SetCommandsAllowed(true);
+    EXPECT_FALSE(CommandsShown()) << "the GUI is hidden";
+    gui->ToggleGuiVisible();
+    EXPECT_TRUE(CommandsShown());
+    EXPECT_TRUE(gui->GetHudGui()->IsVisible());
+
+    // By the state the match enters: the commands at once, then once the screen allows them again.
+    struct Row
+    {
+        u32 state;
+        bool shownAtEntry;
+        bool shownWhenAllowed;
+    };
+    const Row rows[] = {{8, false, false}, {15, false, false}, {22, false, false}, {4, true, true},
+                        {24, false, true}, {4, true, true},    {29, false, true},  {23, false, false},
+                        {4, true, true},   {3, true, true},    {25, true, true},   {30, true, true}};
+    for (const Row& row : rows) {
+        Enter(row.state);
+        EXPECT_EQ(CommandsShown(), row.shownAtEntry) << "state " << row.state;
+        gui->SetCommandsAllowed(true);
+        EXPECT_EQ(CommandsShown(), row.shownWhenAllowed) << "state " << row.state;
+    }
+}
+
+TEST_F(MatchGuiManagerTest, ARestartShowsTheScoreOverlayOnceWhenPlayResumes)
+{
+    ZrMatchGuiManager* gui = Attach();
+    Enter(2);
+    EXPECT_EQ(gui->GetHudGui()->GetScoreOverlayShows(), 0u);
+    Enter(23);
+    Enter(2);
+    Enter(2);
+    Enter(5);
+    Enter(2);
+    EXPECT_EQ(gui->GetHudGui()->GetScoreOverlayShows(), 1u);
+}
+
+TEST_F(MatchGuiManagerTest, AReplayHidesTheWindowsAndItsEndShowsThem)
+{
+    ZrMatchGuiManager* gui = Attach();
+    gui->SetCommandsAllowed(true);
+    Enter(4);
+    gui->SetGuiVisible(true);
+    gui->SetReplayBarVisible(false);
+    gui->OnReplayStart();
+    EXPECT_FALSE(gui->IsGuiVisible());
+    EXPECT_FALSE(CommandsShown());
+    EXPECT_FALSE(gui->GetHudGui()->IsVisible());
+    EXPECT_FALSE(gui->IsPauseMenuVisible());
+    gui->OnReplayEnd();
+    EXPECT_TRUE(gui->IsGuiVisible());
+    EXPECT_TRUE(CommandsShown());
+    EXPECT_TRUE(gui->GetHudGui()->IsVisible());
+    EXPECT_FALSE(gui->IsPauseMenuVisible());
+}
+
+TEST_F(MatchGuiManagerTest, TheTeamsPresentationIsMadeOnceAndReportsItsEnd)
+{
+    ZrMatchGuiManager* gui = Attach();
+    EXPECT_FALSE(gui->IsTeamsPresentationFinished()) << "never opened";
+    gui->OpenTeamsPresentation();
+    ZrGuiInterfaceTeamsPresentation* presentation = gui->GetTeamsPresentation();
+    ASSERT_NE(presentation, nullptr);
+    gui->OpenTeamsPresentation();
+    EXPECT_EQ(gui->GetTeamsPresentation(), presentation);
+    presentation->SetFinished(false);
+    EXPECT_FALSE(gui->IsTeamsPresentationFinished());
+    presentation->SetFinished(true);
+    EXPECT_TRUE(gui->IsTeamsPresentationFinished());
+    gui->CloseTeamsPresentation();
+    EXPECT_EQ(gui->GetTeamsPresentation(), nullptr);
+    EXPECT_TRUE(gui->IsTeamsPresentationFinished()) << "closed after it was opened";
+}
+
+TEST_F(MatchGuiManagerTest, WithoutAFadeItSaysSoAndTheCameraTransitionIsTheCameraManagers)
+{
+    const u32 before = ZrTestCountLog(2, "ZrMatchGuiManager cannot find a ZrScreenTransitionLevelComponent");
+    ZrMatchGuiManager* gui = Attach();
+    EXPECT_EQ(gui->GetScreenTransition(), nullptr);
+    EXPECT_EQ(ZrTestCountLog(2, "ZrMatchGuiManager cannot find a ZrScreenTransitionLevelComponent"), before + 1);
+    gui->StartCameraTransition();
+    EXPECT_FALSE(gui->IsCameraTransitionRunning()) << "no camera manager: nothing runs";
+
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(cameras.Get()));
+    gui->StartCameraTransition();
+    EXPECT_TRUE(gui->IsCameraTransitionRunning());
+    cameras->FinishTransition();
+    EXPECT_FALSE(gui->IsCameraTransitionRunning());
+}
