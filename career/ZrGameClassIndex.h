@@ -170,7 +170,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
     // The club grounds' building zoom camera, tutorial tips and desire icons.
     CLASS_INDEX_ZrBuildingZoomCameraController = 0x0248,
-    CLASS_INDEX_ZrTutorialTip = 0x0249,
     CLASS_INDEX_ZrTutorialTipManager = 0x024A,
     CLASS_INDEX_ZrDesiresIconsComponent = 0x024B,
     CLASS_INDEX_ZrGuiInterfaceLegend = 0x024C,

@@ -47,13 +47,6 @@ void BuildTutorialTipManager(ZrRttiGenericClass* type)
     ZrRttiRegisterField(type, "m_bIsNewSeason", &TipManager::m_bIsNewSeason);
 }
 
-// The ten subscriptions, in the order the attach makes them.
-struct TipSubscription
-{
-    ZrEventId* m_pEvent;
-    void (*m_pHandler)(void*, const ZrEventMessage&);
-};
-
 // A signed 32-bit integer in automatic radix; false for anything else.
 bool ParseTipInteger(const ZrString16& text, i32& out)
 {
@@ -173,27 +166,11 @@ bool IsTipDue(const ZrTutorialTip& tip, const ZrDate& moment, u32 seconds)
     return moment > at;
 }
 
-const TipSubscription* Subscriptions(u32& count);
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTutorialTipManager, "ZrTutorialTipManager", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrTutorialTipManager, TUTORIAL_TIP_MANAGER_FLAGS, BuildTutorialTipManager)
 
-namespace
-{
-const TipSubscription* Subscriptions(u32& count)
-{
-    static const TipSubscription s_aSubscriptions[] = {
-        {&g_kEventGameShowTutorialtip, nullptr},     {&g_kEventGameOpenBuildingRequest, nullptr},
-        {&g_kEventGameStartOfNewSeason, nullptr},    {&g_kEventGameRightClickOnWorldIcon, nullptr},
-        {&g_kEventGameMatchResultShown, nullptr},    {&g_kEventGamePresentationVoiceover, nullptr},
-        {&g_kEventGameWinEuropeanCup, nullptr},      {&g_kEventGameEndOfPlaygroundDay, nullptr},
-        {&g_kEventGameEndOfMatchDay, nullptr},       {&g_kEventGamePresentationExit, nullptr},
-    };
-    count = sizeof(s_aSubscriptions) / sizeof(s_aSubscriptions[0]);
-    return s_aSubscriptions;
-}
-} // namespace
 
 ZrTutorialTipManager::ZrTutorialTipManager() = default;
 
@@ -208,17 +185,7 @@ bool ZrTutorialTipManager::OnTargetAttach()
     if (!ZrLevelComponent::OnTargetAttach())
         return false;
     LoadTips(ZrPath(g_kGameTutorialtipsFolder));
-    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
-        using H = void (*)(void*, const ZrEventMessage&);
-        const H handlers[] = {&OnShowTutorialTip,  &OnOpenBuildingRequest, &OnStartOfNewSeason, &OnRightClickOnWorldIcon,
-                              &OnMatchResultShown, &OnOnceOnlyTipEvent,    &OnOnceOnlyTipEvent, &OnStopSounds,
-                              &OnStopSounds,       &OnStopSounds};
-        u32 count = 0;
-        const TipSubscription* subscriptions = Subscriptions(count);
-        for (u32 i = 0; i < count; ++i)
-            events->Subscribe(subscriptions[i].m_pEvent, ZrEventDelegate{this, handlers[i]});
-        m_bSubscribed = true;
-    }
+    Subscribe(true);
     if (ZrObject* director = FindPhaseDirector(GetLevel())) {
         m_bMatchDay = PhaseDayType(director) == DAYTYPE_MATCH;
         if (m_bIsNewSeason && !m_bMatchDay) {
@@ -231,21 +198,44 @@ bool ZrTutorialTipManager::OnTargetAttach()
 
 bool ZrTutorialTipManager::OnTargetDetach(bool bulk)
 {
-    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && m_bSubscribed) {
-        using H = void (*)(void*, const ZrEventMessage&);
-        const H handlers[] = {&OnShowTutorialTip,  &OnOpenBuildingRequest, &OnStartOfNewSeason, &OnRightClickOnWorldIcon,
-                              &OnMatchResultShown, &OnOnceOnlyTipEvent,    &OnOnceOnlyTipEvent, &OnStopSounds,
-                              &OnStopSounds,       &OnStopSounds};
-        u32 count = 0;
-        const TipSubscription* subscriptions = Subscriptions(count);
-        for (u32 i = 0; i < count; ++i)
-            events->Unsubscribe(subscriptions[i].m_pEvent, ZrEventDelegate{this, handlers[i]});
-        // The delegates name this object, which may go before the next dispatch.
-        events->ApplyPendingSubscriptions();
-    }
-    m_bSubscribed = false;
+    Subscribe(false);
     StopTutorialSounds();
     return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrTutorialTipManager::Subscribe(bool on)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || on == m_bSubscribed)
+        return;
+    using Handler = void (*)(void*, const ZrEventMessage&);
+    const struct
+    {
+        ZrEventId* m_pEvent;
+        Handler m_pHandler;
+    } subscriptions[] = {
+        {&g_kEventGameShowTutorialtip, &OnShowTutorialTip},
+        {&g_kEventGameOpenBuildingRequest, &OnOpenBuildingRequest},
+        {&g_kEventGameStartOfNewSeason, &OnStartOfNewSeason},
+        {&g_kEventGameRightClickOnWorldIcon, &OnRightClickOnWorldIcon},
+        {&g_kEventGameMatchResultShown, &OnMatchResultShown},
+        {&g_kEventGamePresentationVoiceover, &OnOnceOnlyTipEvent},
+        {&g_kEventGameWinEuropeanCup, &OnOnceOnlyTipEvent},
+        {&g_kEventGameEndOfPlaygroundDay, &OnStopSounds},
+        {&g_kEventGameEndOfMatchDay, &OnStopSounds},
+        {&g_kEventGamePresentationExit, &OnStopSounds},
+    };
+    for (const auto& subscription : subscriptions) {
+        const ZrEventDelegate delegate{this, subscription.m_pHandler};
+        if (on)
+            events->Subscribe(subscription.m_pEvent, delegate);
+        else
+            events->Unsubscribe(subscription.m_pEvent, delegate);
+    }
+    // On the way out the delegates name this object, which may go before the next dispatch.
+    if (!on)
+        events->ApplyPendingSubscriptions();
+    m_bSubscribed = on;
 }
 
 void ZrTutorialTipManager::OnShowTutorialTip(void* object, const ZrEventMessage& message)

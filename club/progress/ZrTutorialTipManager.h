@@ -92,6 +92,8 @@ private:
         ZrTutorialTipManager* m_pManager;
     };
 
+    // The ten events, in the order the attach subscribes them.
+    void Subscribe(bool on);
     void CheckTrainingDay();
     void CheckMatchDay();
     // Shows a due timed tip, disables it and moves the next allowed time.
