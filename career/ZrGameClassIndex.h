@@ -170,4 +170,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
     // The match level's windows.
     CLASS_INDEX_ZrMatchGuiManager = 0x0238,
+    // The club grounds' building zoom camera, tutorial tips and desire icons.
+    CLASS_INDEX_ZrBuildingZoomCameraController = 0x0248,
+    CLASS_INDEX_ZrTutorialTipManager = 0x024A,
+    CLASS_INDEX_ZrDesiresIconsComponent = 0x024B,
+    CLASS_INDEX_ZrGuiInterfaceLegend = 0x024C,
 };

@@ -32,7 +32,8 @@ public:
     ZrRefPtr<ZrGuiObject> LoadGuiFile(const ZrPath& path);
 
     bool IsVisible() const { return m_bVisible; }
-    void SetVisible(bool visible) { m_bVisible = visible; }
+    // Interfaces that switch more than their movies (the legend) override it.
+    virtual void SetVisible(bool visible) { m_bVisible = visible; }
 
     u32 GetUpdateCount() const { return m_uUpdateCount; }
     const ZrPath& GetLastGuiFile() const { return m_kLastGuiFile; }

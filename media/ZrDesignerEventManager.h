@@ -1,11 +1,13 @@
 // ZrDesignerEventManager: the audio manager over the sound system: its sound categories with their pause, the
-// named sound players of its player configurator, the interface sounds and the per-screen lists. Headless there is no
-// sound system: the categories and players exist and record what they are told, nothing sounds.
+// named sound players of its player configurator, the sound projects with their event groups, the interface sounds and
+// the per-screen lists. Headless there is no sound system: the categories, players, projects and groups exist and
+// record what they are told, nothing sounds.
 #pragma once
 
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 
+#include <memory>
 #include <vector>
 
 class ZrCamera;
@@ -40,6 +42,27 @@ public:
         }
     };
 
+    // An event group of a project; records the events started and the stops.
+    struct EventGroup
+    {
+        ZrString8 m_strName;
+        std::vector<ZrString8> m_kStartedEvents;
+        u32 m_uStopCount = 0;
+        void StartEvent(const ZrStringBase8& name) { m_kStartedEvents.push_back(ZrString8(name)); }
+    };
+    // A loaded sound project, named after its file (the last path part without ".fev").
+    struct Project
+    {
+        ZrString8 m_strName;
+        ZrString8 m_strPath;
+        std::vector<EventGroup> m_kGroups;
+        u32 m_uStopAllCount = 0;
+        // Made on first use (groups come from the project file).
+        EventGroup* FindGroup(const ZrStringBase8& name);
+        // Stops every event of every group at once.
+        void StopAllEvents();
+    };
+
     static bool Create();
     static void Destroy();
     static ZrDesignerEventManager* Get() { return s_pInstance; }
@@ -61,6 +84,14 @@ public:
     // The player of the configurator by name; made on first use (players come from the sound projects).
     Player* FindPlayer(const ZrStringBase8& name);
 
+    // Headless every path loads; false for an empty path. A project of the same name is replaced.
+    bool LoadProject(const ZrStringBase8& path);
+    // False when no project has that name.
+    bool UnloadProject(const ZrStringBase8& name);
+    Project* FindProject(const ZrStringBase8& name);
+    // Forgets the events each project has looked up.
+    void ClearEventCaches() { ++m_uEventCacheClears; }
+    u32 GetEventCacheClearCount() const { return m_uEventCacheClears; }
     // The camera the sound listener follows, not held: its screen clears it before the camera goes. The changed flag
     // tells the sound system to place the listener again.
     void SetListenerCamera(ZrCamera* camera) { m_pListenerCamera = camera; }
@@ -77,6 +108,9 @@ private:
 
     std::vector<Category> m_kCategories;
     std::vector<Player> m_kPlayers;
+    // Projects hand out pointers to their groups: kept in a list whose elements never move.
+    std::vector<std::unique_ptr<Project>> m_kProjects;
+    u32 m_uEventCacheClears = 0;
     std::vector<ZrString8> m_akScreenLists[2];
     ZrRefPtr<ZrObject> m_kGuiSounds;
     ZrCamera* m_pListenerCamera = nullptr;

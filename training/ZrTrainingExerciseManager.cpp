@@ -44,3 +44,27 @@ u32 ZrTrainingExerciseManager::GetCurrentExercise(const ZrEntity*) const
 {
     return NO_EXERCISE;
 }
+
+ZrTrainingExerciseManager::Exercise* ZrTrainingExerciseManager::Location::FindExercise(u32 type)
+{
+    for (Exercise& exercise : m_kExercises)
+        if (exercise.m_uType == type)
+            return &exercise;
+    return nullptr;
+}
+
+void ZrTrainingExerciseManager::AddLocation(const Location& location)
+{
+    if (Location* existing = FindLocation(location.m_uCategory))
+        *existing = location;
+    else
+        m_kLocations.push_back(location);
+}
+
+ZrTrainingExerciseManager::Location* ZrTrainingExerciseManager::FindLocation(u32 category)
+{
+    for (Location& location : m_kLocations)
+        if (location.m_uCategory == category)
+            return &location;
+    return nullptr;
+}

@@ -1,8 +1,10 @@
 // ZrTrainingExerciseManager: the level component that assigns players and coaches to the training exercises. Until
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
-// punishment exercises, and no player is in an exercise.
+// punishment exercises, and no player is in an exercise. Training locations (a pitch, the gymnasium ...) hold their
+// exercises with an available flag; the club grounds' growth marks them available.
 #pragma once
 
+#include "core/ZrString.h"
 #include "scene/ZrComponent.h"
 
 #include <vector>
@@ -13,6 +15,22 @@ class ZrTrainingExerciseManager : public ZrLevelComponent
 {
 public:
     static constexpr u32 NO_EXERCISE = 0xFFFFFFFFu;
+
+    // One exercise of a location, by its exercise type.
+    struct Exercise
+    {
+        u32 m_uType = 0;
+        bool m_bAvailable = false;
+    };
+    // A training location of one location category; its display text is the 16-bit text setting named by the key.
+    struct Location
+    {
+        u32 m_uCategory = 0;
+        ZrString8 m_strTextKey;
+        std::vector<Exercise> m_kExercises;
+        // Null when the location has no exercise of the type.
+        Exercise* FindExercise(u32 type);
+    };
 
     ZrTrainingExerciseManager();
     ~ZrTrainingExerciseManager() override;
@@ -25,6 +43,12 @@ public:
     // The exercise the person performs; NO_EXERCISE while none is assigned.
     u32 GetCurrentExercise(const ZrEntity* person) const;
 
+    // A location replaces an earlier one of the same category.
+    void AddLocation(const Location& location);
+    // Null when no location has the category.
+    Location* FindLocation(u32 category);
+
 private:
     std::vector<u32> m_kPunishmentExercises;
+    std::vector<Location> m_kLocations;
 };

@@ -13,9 +13,12 @@
 #include "club/settings/ZrClubIds.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/toasts/ZrToast.h"
+#include "club/toasts/ZrToastActions.h"
+#include "club/toasts/ZrToastManager.h"
 #include "club/upgrades/ZrPlaygroundUpgradeSequence.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -26,6 +29,7 @@
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 #include <cstring>
 
@@ -67,6 +71,50 @@ ZrDbRowRef FindUpgradeRow(u32 type)
     for (const ZrDbRowRef& row : rows)
         return row;
     return ZrDbRowRef{0, 0};
+}
+
+// The "EnvironmentExercise" row of the exercise type at the location category; none when there is none.
+ZrDbRowRef FindExerciseRow(u32 type, u32 category)
+{
+    struct Search
+    {
+        u32 m_uType;
+        u32 m_uCategory;
+        ZrDbRowRef m_kRow;
+    } search{type, category, ZrDbRowRef{0, 0}};
+    ZrEnvironmentExerciseDataTable* table = ZrEnvironmentExerciseDataTable::GetBound();
+    if (!table)
+        return search.m_kRow;
+    table->ForEachRow(
+        [](const ZrDbRowRef& row, void* user) {
+            auto* s = static_cast<Search*>(user);
+            if (ZrEnvironmentExerciseDataTable::GetExerciseType(row.m_uRecord) != s->m_uType ||
+                ZrEnvironmentExerciseDataTable::GetLocationCategory(row.m_uRecord) != s->m_uCategory)
+                return true;
+            s->m_kRow = row;
+            return false;
+        },
+        &search);
+    return search.m_kRow;
+}
+
+using Location = ZrTrainingExerciseManager::Location;
+
+// Marks the unlock's exercises of its training location available and calls each (location, type) after marking one;
+// false when the level has no location of the unlock's category.
+template <class F>
+bool MarkExercisesAvailable(ZrTrainingExerciseManager* training, const Defs::ExerciseUnlock& unlock, F&& each)
+{
+    Location* location = training->FindLocation(unlock.m_uLocationCategory);
+    if (!location)
+        return false;
+    for (u32 type : unlock.m_kExerciseTypes) {
+        if (ZrTrainingExerciseManager::Exercise* exercise = location->FindExercise(type)) {
+            exercise->m_bAvailable = true;
+            each(*location, type);
+        }
+    }
+    return true;
 }
 
 ZrRttiArg BranchArg(u32 value)
@@ -249,8 +297,23 @@ void ZrEnvironmentUpgradeManager::UnlockActivities(const Defs::LevelDefinition& 
 
 void ZrEnvironmentUpgradeManager::UnlockExercises(const Defs::LevelDefinition& level)
 {
-    // The training exercise manager knows no location yet: every unlock finds none and is passed over.
-    (void)level;
+    ZrTrainingExerciseManager* training = ZrTrainingExerciseManager::FindInLevel(GetLevel());
+    if (!training)
+        return;
+    for (const Defs::ExerciseUnlock& unlock : level.m_kExerciseUnlocks) {
+        const bool found = MarkExercisesAvailable(training, unlock, [&](const Location&, u32 type) {
+            ZrEnvironmentExerciseDataTable* table = ZrEnvironmentExerciseDataTable::GetBound();
+            if (!table || FindExerciseRow(type, unlock.m_uLocationCategory).m_uRecord)
+                return;
+            const ZrDbRowRef row = table->CreateRow();
+            if (row.m_uRecord) {
+                ZrEnvironmentExerciseDataTable::SetExerciseType(row.m_uRecord, u8(type));
+                ZrEnvironmentExerciseDataTable::SetLocationCategory(row.m_uRecord, u8(unlock.m_uLocationCategory));
+            }
+        });
+        if (found && unlock.m_bPopUp)
+            PostUpgradeEvent(&g_kEventGameTrainingExerciseAvailable, this, 0);
+    }
 }
 
 void ZrEnvironmentUpgradeManager::OfferUpgrade(u32 branch, const Defs::LevelDefinition& level)
@@ -339,8 +402,26 @@ void ZrEnvironmentUpgradeManager::UnlockPunishmentStep(u32 vice)
     if (step >= steps->size())
         return;
     m_uCurrentVicePunishmentIndex[index] = step + 1 >= steps->size() ? 0 : u8(step + 1);
-    // Each unlock needs its training location; the training exercise manager knows none yet, so no exercise is
-    // marked, no toast is raised and nothing is posted.
+    ZrLevel* level = GetLevel();
+    ZrTrainingExerciseManager* training = ZrTrainingExerciseManager::FindInLevel(level);
+    if (!training)
+        return;
+    auto* toasts = level ? static_cast<ZrToastManager*>(level->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
+                         : nullptr;
+    for (const Defs::ExerciseUnlock& unlock : (*steps)[step].m_kExerciseUnlocks) {
+        MarkExercisesAvailable(training, unlock, [&](const Location& location, u32) {
+            if (toasts) {
+                const ZrToast& definition = toasts->GetDefinition(ZrConstString16(u"PunishmentExerciseAvailable"));
+                const ZrString16 place = ZrSettings::GetType(location.m_strTextKey.CStr()) == ZrSettings::TYPE_UCS2
+                                             ? ZrSettings::GetString16Unsafe(location.m_strTextKey.CStr())
+                                             : ZrString16();
+                ZrRefPtr<ZrToastAction> action(new ZrOpenTrainingLocationToastAction(toasts, unlock.m_uLocationCategory));
+                toasts->AddToast(definition.m_strText.Arg(place), action.Get(), definition.m_uIcon, 86400.0f,
+                                 ZrToast::NONE, true);
+            }
+            PostUpgradeEvent(&g_kEventGameTrainingExerciseAvailable, this, 0);
+        });
+    }
 }
 
 //--------------------------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "club/toasts/ZrToastActions.h"
 #include "club/toasts/ZrToastManager.h"
 #include "club/upgrades/ZrPlaygroundUpgradeSequence.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "rtti/ZrEventsManager.h"
@@ -24,6 +25,8 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +37,8 @@ namespace
 using Sequence = ZrPlaygroundUpgradeSequence;
 
 // Gymnasium versions 1 (inactive), 2 and 3; a stand with 1 and 2. The goals branch: level 1 scores 10 and unlocks
-// a sauna; level 2 applies the gymnasium's next version (0); level 3 applies stand version 2. Food has three steps.
+// a sauna and two main-pitch exercises (and one at the small pitch, which no test level has); level 2 applies the gymnasium's next version (0); level 3 applies stand version 2. Food has three steps, the first with
+// a running-track punishment exercise.
 const char* const UPGRADE_DEFINITIONS = R"(<GameplaySpecs>
   <Upgrade Type="ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM" Object="Gym">
     <Version Number="1" SceneInstance="Gym_V1" IsActive="0"/>
@@ -49,12 +53,21 @@ const char* const UPGRADE_DEFINITIONS = R"(<GameplaySpecs>
   <ChallengeUpgradeBranch Type="GOALS_UPGRADE_BRANCH">
     <Level Number="1" ScoreValue="10">
       <ActivityApplicable Name="Sauna" Building="Gym" BuildingTextSetting="ZR_GYM" PopUp="false"/>
+      <ExercisesApplicable Location="LOCATION_CATEGORY_MAIN_PITCH">
+        <Exercise Type="EXERCISE_TYPE_SHOTS"/><Exercise Type="EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG"/>
+      </ExercisesApplicable>
+      <ExercisesApplicable Location="LOCATION_CATEGORY_SMALL_PITCH"><Exercise Type="EXERCISE_TYPE_SHOTS"/></ExercisesApplicable>
     </Level>
     <Level Number="2" ScoreValue="20"><UpgradeApplicable Type="ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM" Number="0"/></Level>
     <Level Number="3" ScoreValue="30"><UpgradeApplicable Type="ENVIRONMENT_UPGRADE_TYPE_STAND" Number="2"/></Level>
     <Level Number="4" ScoreValue="5"><UpgradeChoice Type="ENVIRONMENT_UPGRADE_TYPE_STAND" Number="1"/></Level>
   </ChallengeUpgradeBranch>
-  <Vice Type="Food"><PunishmentIndex Number="0"/><PunishmentIndex Number="1"/><PunishmentIndex Number="2"/></Vice>
+  <Vice Type="Food">
+    <PunishmentIndex Number="0">
+      <ExercisesApplicable Location="LOCATION_CATEGORY_RUNNING_TRACK"><Exercise Type="EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG"/></ExercisesApplicable>
+    </PunishmentIndex>
+    <PunishmentIndex Number="1"/><PunishmentIndex Number="2"/>
+  </Vice>
 </GameplaySpecs>)";
 
 const char* const UPGRADE_INSTANCES = R"(<stream>
@@ -352,4 +365,49 @@ TEST_F(EnvironmentUpgradeManagerTest, AClickedMoveCameraToastFocusesTheGroundOrb
     EXPECT_FLOAT_EQ(m_kOrbit->GetInterpolationTotalTime(), 4.0f);
     EXPECT_EQ(m_kOrbit->GetTargetSceneObject(), stadium.Get());
     ASSERT_TRUE(m_kLevel->DetachEntity(stadium.Get()));
+}
+
+TEST_F(EnvironmentUpgradeManagerTest, AReachedLevelAndAPunishmentStepMakeTheirLocationsExercisesAvailable)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    using Training = ZrTrainingExerciseManager;
+    ZrRefPtr<ZrToastManager> toasts(new ZrToastManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(toasts.Get()));
+    ZrToast definition;
+    definition.m_strText = ZrString16(u"New punishment at the %1");
+    toasts->InsertDefinition(ZrConstString16(u"PunishmentExerciseAvailable"), definition);
+    ZrSettings::SetString16Value("ZR_TEST_RUNNING_TRACK", ZrSettings::RIGHTS_CONFIG, ZrConstString16(u"running track"));
+    ZrRefPtr<Training> training(new Training());
+    training->AddLocation(Training::Location{Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8(),
+                                             {{Types::EXERCISE_TYPE_SHOTS, false}}});
+    training->AddLocation(Training::Location{Types::LOCATION_CATEGORY_RUNNING_TRACK, ZrString8("ZR_TEST_RUNNING_TRACK"),
+                                             {{Types::EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG, false}}});
+    ASSERT_TRUE(m_kLevel->AttachComponent(training.Get()));
+
+    // Level 1: the main pitch's shots become available with their row; the exercise the pitch lacks and the
+    // location the level lacks are passed over.
+    m_kManager->AddNextLevelScore(GOALS_UPGRADE_BRANCH);
+    EXPECT_TRUE(training->FindLocation(Types::LOCATION_CATEGORY_MAIN_PITCH)->FindExercise(Types::EXERCISE_TYPE_SHOTS)
+                    ->m_bAvailable);
+    ZrEnvironmentExerciseDataTable* rows = ZrEnvironmentExerciseDataTable::GetBound();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->GetLiveRowCount(), 1u);
+    const ZrDbRowRef row = rows->GetRowAt(0);
+    EXPECT_EQ(ZrEnvironmentExerciseDataTable::GetExerciseType(row.m_uRecord), u32(Types::EXERCISE_TYPE_SHOTS));
+    EXPECT_EQ(ZrEnvironmentExerciseDataTable::GetLocationCategory(row.m_uRecord), u32(Types::LOCATION_CATEGORY_MAIN_PITCH));
+
+    // A food misbehaviour: the running track's punishment exercise, a toast naming the place that opens it, no row.
+    ZrRttiArg arg;
+    arg.Set<u32>(ZrRttiType<u32>::Get(), 64);
+    ASSERT_TRUE(ZrToastAction::CallMethod(m_kManager.Get(), "OnBadBehaviourEvent", &arg, 1));
+    EXPECT_TRUE(training->FindLocation(Types::LOCATION_CATEGORY_RUNNING_TRACK)
+                    ->FindExercise(Types::EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG)
+                    ->m_bAvailable);
+    EXPECT_EQ(rows->GetLiveRowCount(), 1u);
+    ASSERT_EQ(toasts->GetLogCount(), 1u);
+    const ZrToast* toast = toasts->FindToast(1);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->m_strText == ZrString16(u"New punishment at the running track"));
+    m_kLevel->DetachComponent(training.Get());
+    m_kLevel->DetachComponent(toasts.Get());
 }

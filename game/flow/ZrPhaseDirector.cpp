@@ -146,6 +146,7 @@ void BuildPhaseDirector(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<P, &P::GetCurrentScheduledPhase>(type, "GetCurrentScheduledPhase");
     ZrRttiRegisterMethod<P, &P::SwitchPhase>(type, "SwitchPhase");
     ZrRttiRegisterMethod<P, &P::IsSkippingPhase>(type, "IsSkippingPhase");
+    ZrRttiRegisterMethod<P, &P::GetNumDaysOfDayType>(type, "GetNumDaysOfDayType");
 }
 
 ZrPhaseDirector::DayType Runnable(u32 type)

@@ -84,6 +84,8 @@ public:
     // True until the first day switch of this director.
     bool IsFirstPhase() const { return m_bFirstPhase; }
     u32 GetNumDaysByType(DayType type) const { return type <= DAYTYPE_MATCH ? m_aNumDaysByType[type] : 0; }
+    // The same for scripts and club life, which know the day type as its number.
+    u32 GetNumDaysOfDayType(u32 type) const { return type <= DAYTYPE_MATCH ? m_aNumDaysByType[type] : 0; }
     u32 GetTransitionState() const { return m_eTransitionState; }
     bool IsEndingDay() const { return m_eTransitionState >= TRANSITION_FADING_OUT; }
     u32 GetNextWeekSeason() const { return m_uNextWeekSeason; }

@@ -350,7 +350,7 @@ void ZrBtvScreen::ToggleLegend()
     if (const ZrGuiInterface* shown = kickers ? gui->FindInterface(kickers) : nullptr; shown && shown->IsVisible())
         return;
     if (!m_kLegend) {
-        m_kLegend = new ZrGuiInterfaceLegend(GetLevel());
+        m_kLegend = new ZrGuiInterfaceLegend(GetLevel(), this);
         gui->OpenInterface(m_kLegend.Get());
     } else if (gui->IsOpen(m_kLegend.Get())) {
         m_kLegend->SetVisible(!m_kLegend->IsVisible());

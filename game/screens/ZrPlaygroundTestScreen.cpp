@@ -26,6 +26,7 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
@@ -330,6 +331,9 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
         return false;
     }
     FindLevelComponents();
+    // The grounds stand as the stored upgrade versions say; an upgrade earned just before the save plays now.
+    if (ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level))
+        upgrades->InitialiseScene();
     if (m_pkToastManager)
         m_pkToastManager->GetDefinitionsLoader().LoadFolder(ZrPath(u"Scripts/Toasts"), false);
     MarkManagersActive();

@@ -132,10 +132,15 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     EXPECT_EQ(screen->GetPhaseDirector(), ZrPhaseDirector::FindInLevel(level));
     EXPECT_TRUE(screen->GetWeatherManager());
     for (const char* name : {"SimulationComponent", "EnergyManager", "InjuryManager", "SkillsManager", "VicesManager",
-                             "PersonalityTraitsManager", "ScheduledEventManager", "TrainingExerciseManager"})
+                             "PersonalityTraitsManager", "ScheduledEventManager", "TrainingExerciseManager",
+                             "ChallengeManager", "TutorialTipManager", "EnvironmentUpgradeManager", "StatisticsTracker"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
+    // The grounds stand as the bundled upgrades' first active versions: one row per upgrade type.
+    ASSERT_TRUE(ZrEnvironmentUpgradeDataTable::GetBound());
+    EXPECT_EQ(ZrEnvironmentUpgradeDataTable::GetBound()->GetLiveRowCount(), 2u);
     // The level loader read the grounds' document (its directors) and, right after it, the optional components.
-    for (const char* name : {"GameDirector", "AudioDirector", "ScreenTransition", "ToastManager", "PlaygroundGuiManager"})
+    for (const char* name : {"GameDirector", "AudioDirector", "ScreenTransition", "ToastManager", "PlaygroundGuiManager",
+                             "DesiresIconsComponent"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
     // The new career was saved into the first free slot.
     EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), 0);

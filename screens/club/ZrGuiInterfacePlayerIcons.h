@@ -21,7 +21,11 @@ public:
         REQUEST_REMOVE_ICON = 5,
         REQUEST_ISSUE_ICON = 6,
         REQUEST_ACTIVITY_PROGRESS_ICON = 7,
+        REQUEST_FILTER_ICON = 8,
     };
+    // The icon numbers the filters of the club grounds use.
+    static constexpr u32 FILTER_ICON_NUMBER = 5;
+    static constexpr u32 FILTER_SECOND_ICON_NUMBER = 6;
     // One request with up to three values, as its kind gives them.
     struct Request
     {
@@ -45,6 +49,8 @@ public:
         Keep(REQUEST_ACTIVITY_PROGRESS_ICON, increase, decrease, 0);
     }
     void RemoveIcon(u32 number) { Keep(REQUEST_REMOVE_ICON, number, 0, 0); }
+    // The chosen filter's icon (number 5) with its multi-icon frame.
+    void ShowFilterIcon(u32 frame) { Keep(REQUEST_FILTER_ICON, FILTER_ICON_NUMBER, frame, 0); }
 
     const std::vector<Request>& GetRequests() const { return m_kRequests; }
     u32 Count(u32 kind) const

@@ -1,0 +1,288 @@
+// ZrTutorialTipManager tests: the tip files' tables, the timed checks (a tip shown once after its minute, two due
+// tips at one check and the wait after them), the season tip, muting, close actions and the tip sound project.
+#include "club/progress/ZrTutorialTipManager.h"
+
+#include "app/ZrLevel.h"
+#include "club/ZrGameEvents.h"
+#include "club/settings/ZrClubManagerSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "game/flow/ZrPhaseDirector.h"
+#include "io/ZrTempFolderFixture.h"
+#include "media/ZrDesignerEventManager.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestProviders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Two event tips (the second "Tactics" is ignored), a timed tip of the first training day at 10:30 with a sound,
+// one for the first match day, three of the second training day, a season tip, a tip without any trigger and a tip
+// with an unknown child.
+const char TIPS[] = R"(<GameplaySpecs>
+  <TutorialTip Event="Tactics" WorldIconId="TACTICALEDITOR_ID" Topic="Tactics" InterfaceToOpenOnClose="TacticalEditor">
+    <Page Description="one"/><Page Description="two" VideoPath="v.bik" VideoLooped="TRUE"/>
+  </TutorialTip>
+  <TutorialTip Event="Tactics" Topic="Ignored"><Page Description="x"/></TutorialTip>
+  <TutorialTip Day="0" Hour="10" Minute="30" Topic="Morning" InterfaceToOpenOnClose="MainPitch">
+    <Page Description="p"/><Sound Label="tip_morning"/>
+  </TutorialTip>
+  <TutorialTip Day="0x0" MatchDay="True" Topic="Kick-off"><Page Description="p"/></TutorialTip>
+  <TutorialTip Day="1" Hour="10" Minute="0" Topic="A"><Page Description="p"/></TutorialTip>
+  <TutorialTip Day="1" Hour="10" Minute="5" Topic="B"><Page Description="p"/></TutorialTip>
+  <TutorialTip Day="1" Hour="10" Minute="11" Topic="C"><Page Description="p"/></TutorialTip>
+  <TutorialTip Event="FirstSeasonSecondDivisionCupQualification" Topic="Cup"><Page Description="p"/></TutorialTip>
+  <TutorialTip Topic="Nothing opens me"><Page Description="p"/></TutorialTip>
+  <TutorialTip Event="Odd" Topic="Odd"><Page Description="p"/><Picture/></TutorialTip>
+  <TutorialTip Event="Quiet" Topic="Quiet"/>
+</GameplaySpecs>)";
+
+void RecordTip(void* object, void* tip, void*)
+{
+    static_cast<std::vector<std::string>*>(object)->push_back(static_cast<ZrTutorialTip*>(tip)->m_strTopic.CStr());
+}
+
+class TutorialTipManagerTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrTempFolderFixture::SetUp();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_bOwnEvents = ZrEventsManager::Instance() == nullptr;
+        ZrEventsManager::Create();
+        WriteFile(Work() / "Scripts" / "TutorialTips" / "Tips.xml", TIPS);
+        m_pGame = m_kProviders.m_pGame;
+        m_pGame->m_kDate = ZrDate(2013, 8, 1, 10, 1);
+        m_kLevel = new ZrLevel();
+        m_kPhases = new ZrPhaseDirector();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kPhases.Get()));
+        m_kPhases->m_aNumDaysByType[0] = 1;
+        m_kGui = new ZrPlaygroundGuiManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kGui.Get()));
+        Attach();
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAllComponents(false);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        if (m_bOwnEvents)
+            ZrEventsManager::Destroy();
+        ZrDesignerEventManager::Destroy();
+        g_bTimedTutorials = true;
+        ZrTempFolderFixture::TearDown();
+    }
+    void Attach()
+    {
+        if (m_kTips) {
+            ASSERT_TRUE(m_kLevel->DetachComponent(m_kTips.Get()));
+        }
+        const bool newSeason = m_kTips && m_kTips->m_bIsNewSeason;
+        m_kTips = new ZrTutorialTipManager();
+        m_kTips->m_bIsNewSeason = newSeason;
+        m_kFileFailures = ZrTestCountLog(ZrLogger::ERROR, "unexpected element");
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kTips.Get()));
+        m_kFileFailures = ZrTestCountLog(ZrLogger::ERROR, "unexpected element") - m_kFileFailures;
+        m_kTips->m_kTipOpenedDelegates.Add(ZrDelegate(&m_kShown, &RecordTip));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    void Post(ZrEventId* id, u32 parameter = 0)
+    {
+        ZrEventMessage message(id, nullptr);
+        message.SetParameter(parameter);
+        ASSERT_TRUE(ZrEventsManager::Instance()->PostMessage(message));
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    // Updates once a game minute from the current date until the clock shows hour:minute.
+    void RunUntil(u32 hour, u32 minute)
+    {
+        while (m_pGame->m_kDate.GetHour() * 60 + m_pGame->m_kDate.GetMinute() < hour * 60 + minute) {
+            m_pGame->m_kDate.AddDifference(ZrDateDifference(60));
+            m_kTips->Update(m_kContext);
+        }
+    }
+
+    ZrTestProviderScope m_kProviders;
+    ZrTestGameState* m_pGame = nullptr;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrPhaseDirector> m_kPhases;
+    ZrRefPtr<ZrPlaygroundGuiManager> m_kGui;
+    ZrRefPtr<ZrTutorialTipManager> m_kTips;
+    std::vector<std::string> m_kShown;
+    ZrUpdateContext m_kContext;
+    u32 m_kFileFailures = 0;
+    bool m_bOwnEvents = false;
+};
+} // namespace
+
+TEST_F(TutorialTipManagerTest, TheTipFilesFillTheThreeTables)
+{
+    // The first "Tactics" tip stays; without the world icon enumeration it is an event tip only.
+    ZrTutorialTip* tactics = m_kTips->FindEventTip(ZrLabel8("Tactics"));
+    ASSERT_NE(tactics, nullptr);
+    EXPECT_STREQ(tactics->m_strTopic.CStr(), "Tactics");
+    ASSERT_EQ(tactics->GetPageCount(), 2u);
+    EXPECT_EQ(tactics->m_kPageVideoLooped, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(tactics->m_kInterfaceToOpenOnClose == ZrLabel8("TacticalEditor"));
+    EXPECT_TRUE(tactics->m_kEntityToGoToOnClose == ZrLabel8(""));
+    // Timed tips go under "Day" + 1, in file order; "0x0" reads as 0 and "True" makes a match-day tip.
+    ASSERT_NE(m_kTips->FindTimedTips(1), nullptr);
+    ASSERT_EQ(m_kTips->FindTimedTips(1)->size(), 2u);
+    const ZrTutorialTip& morning = (*m_kTips->FindTimedTips(1))[0];
+    EXPECT_EQ(morning.m_iHour, 10);
+    EXPECT_EQ(morning.m_iMinute, 30);
+    EXPECT_FALSE(morning.m_bMatchDayTip);
+    EXPECT_STREQ(morning.m_strSound.CStr(), "tip_morning");
+    EXPECT_TRUE((*m_kTips->FindTimedTips(1))[1].m_bMatchDayTip);
+    EXPECT_EQ(m_kTips->FindTimedTips(2)->size(), 3u);
+    // A tip with no trigger adds nothing; an unknown child logs and the tip is kept.
+    EXPECT_EQ(m_kTips->FindEventTip(ZrLabel8("")), nullptr);
+    EXPECT_EQ(m_kFileFailures, 1u);
+    ASSERT_NE(m_kTips->FindEventTip(ZrLabel8("Odd")), nullptr);
+    // An event tip shows at every trigger; a pageless one reaches no listener but counts as shown.
+    EXPECT_TRUE(m_kTips->OpenTutorialTipByEvent(ZrLabel8("Tactics")));
+    Post(&g_kEventGameShowTutorialtip, ZrLabel8("Tactics").m_uValue);
+    EXPECT_TRUE(m_kTips->OpenTutorialTipByEvent(ZrLabel8("Quiet")));
+    EXPECT_FALSE(m_kTips->OpenTutorialTipByEvent(ZrLabel8("Nobody")));
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"Tactics", "Tactics"}));
+}
+
+TEST_F(TutorialTipManagerTest, ATimedTipShowsAtTheFirstCheckAfterItsMinuteOnce)
+{
+    m_kTips->Update(m_kContext);
+    RunUntil(10, 30);
+    EXPECT_TRUE(m_kShown.empty());
+    // Checks run every 300 game seconds from 10:01: the one at 10:31 is the first after 10:30.
+    RunUntil(10, 31);
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"Morning"}));
+    RunUntil(14, 0);
+    EXPECT_EQ(m_kShown.size(), 1u);
+
+    // With timed tips switched off the tip is consumed without reaching the listeners.
+    g_bTimedTutorials = false;
+    Attach();
+    m_pGame->m_kDate = ZrDate(2013, 8, 1, 10, 1);
+    m_kTips->Update(m_kContext);
+    RunUntil(12, 0);
+    EXPECT_EQ(m_kShown.size(), 1u);
+    EXPECT_FALSE((*m_kTips->FindTimedTips(1))[0].m_bEnabled);
+}
+
+TEST_F(TutorialTipManagerTest, TwoDueTipsShowAtOneCheckAndTheNextWaitsSixHundredSeconds)
+{
+    m_kPhases->m_aNumDaysByType[0] = 2;
+    m_pGame->m_kDate = ZrDate(2013, 8, 2, 10, 10);
+    m_kTips->Update(m_kContext);
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"A", "B"}));
+    // C is due from 10:12, yet the checks at 10:15 and before 10:20 are inside the wait.
+    RunUntil(10, 19);
+    EXPECT_EQ(m_kShown.size(), 2u);
+    RunUntil(10, 20);
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(TutorialTipManagerTest, TheSeasonTipFollowsSeasonDivisionAndObjective)
+{
+    const struct
+    {
+        bool m_bFirstSeason, m_bFirstDivision;
+        u32 m_uObjective;
+        const char* m_pText;
+    } rows[] = {
+        {true, true, 0, "FirstSeasonFirstDivisionAvoidRelegation"},
+        {true, false, 6, "FirstSeasonSecondDivisionCupQualification"},
+        {false, true, 3, "GenericSeasonFirstDivisionUntroubledSafe"},
+        {false, false, 5, "GenericSeasonSecondDivisionFirstHalf"},
+        {false, false, 7, "GenericSeasonSecondDivisionWinTitle"},
+        {true, true, 8, ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_STREQ(ZrTutorialTipManager::GetSeasonTipText(row.m_bFirstSeason, row.m_bFirstDivision, row.m_uObjective)
+                         .CStr(),
+                     row.m_pText);
+    // Objective 6 in the first season in the second division opens the cup-qualification tip.
+    EXPECT_TRUE(m_kTips->OpenSeasonTip(true, false, 6));
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"Cup"}));
+
+    // A new season waits for the next training-day attach, then opens at the next update.
+    Post(&g_kEventGameStartOfNewSeason, 1);
+    EXPECT_TRUE(m_kTips->m_bIsNewSeason);
+    m_kPhases->m_eDayType = ZrPhaseDirector::DAYTYPE_MATCH;
+    Attach();
+    EXPECT_FALSE(m_kTips->IsSeasonTipPending());
+    EXPECT_TRUE(m_kTips->m_bIsNewSeason);
+    m_kPhases->m_eDayType = ZrPhaseDirector::DAYTYPE_PLAYGROUND;
+    Attach();
+    EXPECT_TRUE(m_kTips->IsSeasonTipPending());
+    EXPECT_FALSE(m_kTips->m_bIsNewSeason);
+    m_kTips->Update(m_kContext);
+    EXPECT_FALSE(m_kTips->IsSeasonTipPending());
+}
+
+TEST_F(TutorialTipManagerTest, AfterAMatchResultTipsReachNoListenerAndCloseActionsOpenTheirPlaces)
+{
+    Post(&g_kEventGameMatchResultShown);
+    EXPECT_TRUE(m_kTips->AreTipsMuted());
+    EXPECT_TRUE(m_kTips->OpenTutorialTipByEvent(ZrLabel8("Tactics")));
+    EXPECT_TRUE(m_kShown.empty());
+
+    m_kTips->RunCloseAction(*m_kTips->FindEventTip(ZrLabel8("Tactics")), m_kLevel.Get());
+    EXPECT_EQ(m_kGui->m_uOpenTacticalEditorCalls, 1u);
+    m_kTips->RunCloseAction((*m_kTips->FindTimedTips(1))[0], m_kLevel.Get());
+    EXPECT_EQ(m_kGui->m_uOpenTrainingLocationCalls, 1u);
+    EXPECT_EQ(m_kGui->m_uLastTrainingLocation, 3u);
+    // Without a GUI manager nothing opens.
+    ZrRefPtr<ZrLevel> bare(new ZrLevel());
+    m_kTips->RunCloseAction(*m_kTips->FindEventTip(ZrLabel8("Tactics")), bare.Get());
+    EXPECT_EQ(m_kGui->m_uOpenTacticalEditorCalls, 1u);
+}
+
+TEST_F(TutorialTipManagerTest, TipSoundsPlayInTheTutorialGroupOfTheLanguagesProject)
+{
+    ASSERT_TRUE(ZrDesignerEventManager::Create());
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ASSERT_TRUE(audio->Initialize(32, 8));
+    audio->FindCategory(ZrConstString8("master\\tutorial"))->SetPaused(true);
+    // Without the project loaded a tip plays nothing.
+    m_pGame->m_kDate = ZrDate(2013, 8, 1, 11, 0);
+    m_kTips->Update(m_kContext);
+    EXPECT_EQ(audio->FindProject(ZrConstString8("btv-tutorial")), nullptr);
+
+    const struct
+    {
+        const char* m_pLanguage;
+        const char* m_pPath;
+    } rows[] = {{"EN", "EN\\btv-tutorial.fev"}, {"..\\..", "btv-tutorial"}, {"", "btv-tutorial"}};
+    const ZrString8 language = ZrSettings::GetString8Unsafe("ZR_CORE_LANGUAGE");
+    for (const auto& row : rows) {
+        ZrSettings::SetString8Unsafe("ZR_CORE_LANGUAGE", ZrString8(row.m_pLanguage));
+        ZrTutorialTipManager::LoadTutorialSoundProject();
+        ASSERT_NE(audio->FindProject(ZrConstString8("btv-tutorial")), nullptr) << row.m_pLanguage;
+        EXPECT_STREQ(audio->FindProject(ZrConstString8("btv-tutorial"))->m_strPath.CStr(), row.m_pPath);
+    }
+    ZrSettings::SetString8Unsafe("ZR_CORE_LANGUAGE", language);
+    EXPECT_FALSE(audio->FindCategory(ZrConstString8("master\\tutorial"))->m_bPaused);
+
+    // The morning tip is due at the next check; it speaks in the "tutorial" group.
+    Attach();
+    m_pGame->m_kDate = ZrDate(2013, 8, 1, 11, 0);
+    m_kTips->Update(m_kContext);
+    ZrDesignerEventManager::Project* project = audio->FindProject(ZrConstString8("btv-tutorial"));
+    ASSERT_EQ(project->m_kGroups.size(), 1u);
+    EXPECT_STREQ(project->m_kGroups[0].m_strName.CStr(), "tutorial");
+    ASSERT_EQ(project->m_kGroups[0].m_kStartedEvents.size(), 1u);
+    EXPECT_STREQ(project->m_kGroups[0].m_kStartedEvents[0].CStr(), "tip_morning");
+    // The end of the day stops every tip sound.
+    const u32 stops = project->m_uStopAllCount;
+    Post(&g_kEventGameEndOfPlaygroundDay);
+    EXPECT_EQ(project->m_uStopAllCount, stops + 1);
+}
