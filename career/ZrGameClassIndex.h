@@ -168,4 +168,8 @@ enum EGameClassIndex : u32
     // Calendar events for level components and for the scheduled event manager.
     CLASS_INDEX_ZrScheduledEventInfoScriptedComponent = 0x0218,
     CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
+    // The front end's menu interface and overlay camera controller.
+    CLASS_INDEX_ZrGuiMainMenu = 0x0240,
+    CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
+    CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
 };

@@ -23,6 +23,9 @@ namespace
 {
 constexpr u32 PLAYERS = 100;
 constexpr u32 REQUESTS = 1000;
+// Every round bakes 100 new sizes, so the cache grows with the rounds: both sides run the same fixed number of
+// rounds, whatever time the library would choose.
+constexpr u32 ROUNDS = 10;
 
 struct PortraitBench
 {
@@ -91,7 +94,7 @@ void BM_PortraitRequests(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * REQUESTS);
 }
-BENCHMARK(BM_PortraitRequests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitRequests)->Unit(benchmark::kMillisecond)->Iterations(ROUNDS);
 
 void BM_PortraitFileReadsReference(benchmark::State& state)
 {
@@ -105,5 +108,5 @@ void BM_PortraitFileReadsReference(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * REQUESTS);
 }
-BENCHMARK(BM_PortraitFileReadsReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitFileReadsReference)->Unit(benchmark::kMillisecond)->Iterations(ROUNDS);
 } // namespace

@@ -437,6 +437,7 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
     case STATE_SWITCH_IMMEDIATE:
         LeaveOldScene();
         EnterCurrentScene(context);
+        PlayTraitAnimation();
         BackToIdle();
         break;
     case STATE_IDLE: break;
@@ -512,10 +513,28 @@ void ZrPlayersPresentationComponent::BackToIdle()
     m_eState = STATE_IDLE;
 }
 
+void ZrPlayersPresentationComponent::PlayTraitAnimation()
+{
+    const i32 index = GetCurrentIndex();
+    if (index < 0 || u32(index) >= m_vPlayers.size() || !m_kCurrentScene)
+        return;
+    const u32 record = m_vPlayers[u32(index)].GetPresentation();
+    const auto costume =
+        record ? m_kTraitDefinitions.find(ZrPlayersPresentationDataTable::GetCharacterIndex(record))
+               : m_kTraitDefinitions.end();
+    ZrEntity* player = FindNamed<ZrEntity>(m_kCurrentScene.Get(), "Player_Model");
+    ZrPersonAiComponent* ai = player ? ZrPersonAiComponent::FindIn(player) : nullptr;
+    if (costume == m_kTraitDefinitions.end() || !ai)
+        return;
+    ai->RunAnimation(ZrLabel8(ZrToUtf8(costume->second.m_strAnimation)),
+                     ZrLabel8(ZrToUtf8(costume->second.m_strAnimationState)));
+}
+
 void ZrPlayersPresentationComponent::OnEffectSwap(void* object)
 {
     ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
     self->m_uSwapFlags |= SWAP_PLAYER | SWAP_OBJECT;
+    self->PlayTraitAnimation();
     // Nothing runs the level's object transitions yet: the crossfade starts here.
     if (self->m_kCrossfade)
         self->m_kCrossfade->Start();

@@ -147,6 +147,8 @@ private:
     void StartTransition();
     void MoveSwappedObjects();
     void BackToIdle();
+    // The costume trait's animation in its state on the current scene's "Player_Model", through its person AI.
+    void PlayTraitAnimation();
     void SubscribeEvents(bool subscribe);
 
     static void OnEffectSwap(void* object);
