@@ -172,4 +172,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiMainMenu = 0x0240,
     CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
     CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
+    CLASS_INDEX_ZrPlayersPresentationInformation = 0x0243,
 };

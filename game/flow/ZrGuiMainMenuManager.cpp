@@ -26,6 +26,7 @@
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
+#include "screens/frontend/ZrKitEditorEntities.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -633,6 +634,9 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
         return false;
     if (m_bKitObjectsAttached)
         return true;
+    // The finders checked the classes.
+    static_cast<ZrKitEditorPlayerEntity*>(m_pKitPlayer.Get())->m_uFlags &= ~1u;
+    static_cast<ZrKitEditorLogoEntity*>(m_pKitLogo.Get())->m_uFlags &= ~1u;
     if (m_pOverlayRenderClick && !m_pOverlayRenderClick->GetOwner() &&
         !level->AttachComponent(m_pOverlayRenderClick.Get(), 0))
         return false;

@@ -153,6 +153,11 @@ private:
 
     static void OnEffectSwap(void* object);
     static void OnEffectFinished(void* object);
+    // The "PlayerInformation" board of a scene: its closing animation's end and middle.
+    static void OnInformationFinished(void* object);
+    static void OnInformationSwap(void* object);
+    // Listens to the scene's board (subscribe) or stops.
+    void ListenToInformation(ZrScene* scene, bool subscribe);
     static void OnCrossfadeFinished(void* object);
     static void OnPrevPlayerEvent(void* object, const ZrEventMessage& message);
     static void OnNextPlayerEvent(void* object, const ZrEventMessage& message);

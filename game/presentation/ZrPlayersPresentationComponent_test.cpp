@@ -21,6 +21,7 @@
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/ZrPlayersPresentationInformation.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -268,6 +269,14 @@ ZrPersonAiComponent* GivePlayerAi(ZrScene* scene)
     return static_cast<ZrEntity*>(object)->AttachComponent(ai) ? ai : nullptr;
 }
 
+ZrPlayersPresentationInformation* FindBoard(ZrScene* scene)
+{
+    ZrObject* object = scene ? scene->FindObjectByName(ZrString8("PlayerInformation")) : nullptr;
+    return object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrPlayersPresentationInformation::GetStaticRtti())
+               ? static_cast<ZrPlayersPresentationInformation*>(object)
+               : nullptr;
+}
+
 // The costume trait's animation of the player at the index, as a label pair.
 std::pair<ZrLabel8, ZrLabel8> CostumeAnimation(const ZrPlayersPresentationComponent& presentation, u32 index)
 {
@@ -290,6 +299,11 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     EXPECT_EQ(firstAi->GetAnimationCount(), 1u);
     EXPECT_EQ(firstAi->GetLastAnimation(), CostumeAnimation(*m_kPresentation, 0).first);
     EXPECT_EQ(firstAi->GetLastAnimationState(), CostumeAnimation(*m_kPresentation, 0).second);
+    // His board shows at once.
+    auto* firstBoard = FindBoard(m_kPresentation->GetCachedScene(P::CACHE_CURRENT));
+    ASSERT_NE(firstBoard, nullptr);
+    EXPECT_TRUE(firstBoard->IsOpen());
+    EXPECT_EQ(firstBoard->GetOpenCount(), 1u);
     ZrScene* first = m_kPresentation->GetCachedScene(P::CACHE_CURRENT);
     ZrScene* second = m_kPresentation->GetCachedScene(P::CACHE_NEXT);
     ASSERT_NE(first, nullptr);
@@ -312,9 +326,13 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
     EXPECT_EQ(m_kPresentation->GetPendingParts(), 0);
     EXPECT_EQ(m_kPresentation->GetTransitionEffect()->GetStartCount(), 1u);
-    // The effect's swap shows the next player in his pose.
+    // The effect's swap shows the next player in his pose; the old board closes and, swapped, the new one opens.
     EXPECT_EQ(secondAi->GetAnimationCount(), 1u);
     EXPECT_EQ(secondAi->GetLastAnimation(), CostumeAnimation(*m_kPresentation, 1).first);
+    EXPECT_EQ(firstBoard->GetCloseCount(), 1u);
+    EXPECT_FALSE(firstBoard->IsOpen());
+    auto* secondBoard = FindBoard(second);
+    ASSERT_NE(secondBoard, nullptr);
     EXPECT_NE(m_kPresentation->GetOldScene(), nullptr);
     m_kPresentation->ShowNext();
     EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1) << "ignored while the transition runs";
@@ -322,6 +340,8 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
     EXPECT_EQ(m_kPresentation->GetOldScene(), nullptr);
     EXPECT_TRUE(m_kPresentation->IsCurrentSceneEntered());
+    EXPECT_TRUE(secondBoard->IsOpen()) << "the board's swap was applied when the transition ended";
+    EXPECT_EQ(secondBoard->GetOpenCount(), 1u);
     EXPECT_EQ(Errors(), "");
 }
 

@@ -68,6 +68,15 @@ ZrDbRowRef MenuFirstSquad()
             return squads->GetRowAt(slot);
     return ZrDbRowRef{0, 0};
 }
+ZrDbRowRef MenuOtherSquad(const ZrDbRowRef& than)
+{
+    const ZrSquadsDataTable* squads = ZrDataDatabase::Instance()->GetSquadsTable();
+    for (u32 slot = 0; slot < squads->GetRowCount(); ++slot)
+        if (!squads->GetRowAt(slot).IsEmpty() && squads->GetRowAt(slot).m_uRecord != than.m_uRecord)
+            return squads->GetRowAt(slot);
+    return ZrDbRowRef{0, 0};
+}
+
 std::string MenuPlayerNames(const ZrDbRowRef& squad)
 {
     ZrPlayerList players;
@@ -201,6 +210,8 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
     EXPECT_EQ(menu->m_kNewGameSelected.GetCount(), 1u);
     EXPECT_NE(menu->GetOverlayRenderClick()->GetOwner(), nullptr);
+    EXPECT_EQ(static_cast<ZrKitEditorPlayerEntity*>(menu->GetKitPlayer())->m_uFlags & 1u, 0u);
+    EXPECT_EQ(static_cast<ZrKitEditorLogoEntity*>(menu->GetKitLogo())->m_uFlags & 1u, 0u);
     // Nodes that name the "3d Overlay" view are drawn through the overlay camera.
     std::vector<En3DRenderView*> views;
     menu->GetOverlayRenderClick()->GetRenderViews(views);
@@ -422,6 +433,17 @@ TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScre
         parameters.m_strSpareName = ZrString16(u"Ada Quill");
         for (u32 i = 0; i < ZrMainMenuNewGameParameters::LOGO_BYTES; ++i)
             parameters.m_aLogo[i] = u8(i * 7 + 1);
+        // The kits the menu chose: another club's four.
+        const ZrDbRowRef other = MenuOtherSquad(squad);
+        ASSERT_FALSE(other.IsEmpty());
+        const ZrDataBlock otherKits[] = {ZrSquadsDataTable::GetKit1(other.m_uRecord), ZrSquadsDataTable::GetKit1G(other.m_uRecord),
+                                         ZrSquadsDataTable::GetKit2(other.m_uRecord), ZrSquadsDataTable::GetKit2G(other.m_uRecord)};
+        for (u32 k = 0; k < ZrMainMenuNewGameParameters::KIT_COUNT; ++k) {
+            ASSERT_EQ(otherKits[k].m_uLength, ZrSquadData::KIT_BYTES);
+            std::memcpy(parameters.m_aKits[k], otherKits[k].m_pBytes, otherKits[k].m_uLength);
+            // The code's tail beyond the description (its text flags and head data) stays out of the row.
+            parameters.m_aKits[k][ZrMainMenuNewGameParameters::KIT_BYTES - 1] = 0x5A;
+        }
         m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_TRUE(ZrMainMenuTestScreen::LaunchNewCareer(parameters));
 
@@ -432,6 +454,12 @@ TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScre
         const ZrDataBlock logo = ZrSquadsDataTable::GetLogo(squad.m_uRecord);
         ASSERT_EQ(logo.m_uLength, ZrMainMenuNewGameParameters::LOGO_BYTES);
         EXPECT_EQ(std::memcmp(logo.m_pBytes, parameters.m_aLogo, logo.m_uLength), 0);
+        const ZrDataBlock kits[] = {ZrSquadsDataTable::GetKit1(squad.m_uRecord), ZrSquadsDataTable::GetKit1G(squad.m_uRecord),
+                                    ZrSquadsDataTable::GetKit2(squad.m_uRecord), ZrSquadsDataTable::GetKit2G(squad.m_uRecord)};
+        for (u32 k = 0; k < ZrMainMenuNewGameParameters::KIT_COUNT; ++k) {
+            ASSERT_EQ(kits[k].m_uLength, ZrSquadData::KIT_BYTES) << k;
+            EXPECT_EQ(std::memcmp(kits[k].m_pBytes, parameters.m_aKits[k], kits[k].m_uLength), 0) << "kit " << k;
+        }
         EXPECT_EQ(MenuPlayerNames(squad), players) << "no customised player leaves every row";
         EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot() != ZrSaveGameHelper::NO_SLOT, c.m_bSlot);
         EXPECT_EQ(RequestedClass(m_pApp), c.m_pScreen);
