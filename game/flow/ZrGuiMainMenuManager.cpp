@@ -21,7 +21,7 @@
 #include "render/ZrRenderClick.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
-#include "scene/ZrEffect.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -159,12 +159,12 @@ ZrGroundOrbitCameraParameters ToOrbitParameters(const ZrGuiMainMenuManager::Came
     return p;
 }
 
-ZrEffect* FindEffectNamed(ZrScene* scene, const char* name)
+ZrDynamicEffect* FindLightNamed(ZrScene* scene, const char* name)
 {
     ZrObject* object = scene ? scene->FindObjectByName(ZrString8(name)) : nullptr;
-    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrEffect::GetStaticRtti()))
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrDynamicEffect::GetStaticRtti()))
         return nullptr;
-    return static_cast<ZrEffect*>(object);
+    return static_cast<ZrDynamicEffect*>(object);
 }
 
 ZrEntity* FindEntityOfClass(ZrScene* scene, const char* className)
@@ -571,8 +571,8 @@ bool ZrGuiMainMenuManager::LoadKitEditorScene()
         ZR_LOG_WARNING("%s", "The kit editor scene lacks its player, logo or transition-effect entity\n");
         return false;
     }
-    m_pPlayerLight = FindEffectNamed(m_kKitScene.Get(), "Player light");
-    m_pLogoLight = FindEffectNamed(m_kKitScene.Get(), "Logo light");
+    m_pPlayerLight = FindLightNamed(m_kKitScene.Get(), "Player light");
+    m_pLogoLight = FindLightNamed(m_kKitScene.Get(), "Logo light");
     if (!m_pPlayerLight || !m_pLogoLight) {
         ZR_LOG_WARNING("%s", "The kit editor scene lacks its \"Player light\" or \"Logo light\"\n");
         return false;
@@ -609,7 +609,7 @@ void ZrGuiMainMenuManager::LinkLights(bool link)
         return;
     const struct
     {
-        ZrEffect* m_pLight;
+        ZrDynamicEffect* m_pLight;
         ZrEntity* m_pEntity;
     } links[] = {{m_pLogoLight.Get(), m_pKitLogo.Get()},
                  {m_pPlayerLight.Get(), m_pKitPlayer.Get()},

@@ -19,7 +19,7 @@
 
 class ZrAutoOrbitCameraController;
 class ZrCamera;
-class ZrEffect;
+class ZrDynamicEffect;
 class ZrEntity;
 class ZrGuiCursor;
 class ZrGuiMainMenu;
@@ -103,8 +103,8 @@ public:
     ZrCamera* GetOverlayCamera() const { return m_pCamera.Get(); }
     ZrScreenSpaceCameraController* GetOverlayCameraController() const { return m_pOverlayCameraController.Get(); }
     ZrRenderClick* GetOverlayRenderClick() const { return m_pOverlayRenderClick.Get(); }
-    ZrEffect* GetPlayerLight() const { return m_pPlayerLight.Get(); }
-    ZrEffect* GetLogoLight() const { return m_pLogoLight.Get(); }
+    ZrDynamicEffect* GetPlayerLight() const { return m_pPlayerLight.Get(); }
+    ZrDynamicEffect* GetLogoLight() const { return m_pLogoLight.Get(); }
     // The background's orbit camera: around the scene's "cameraPos", with the active camera settings; on the level's
     // active camera when it has one.
     ZrAutoOrbitCameraController* GetOrbitCameraController() const { return m_kOrbitController.Get(); }
@@ -161,8 +161,8 @@ private:
     ZrRefPtr<ZrEntity> m_pKitPlayer;
     ZrRefPtr<ZrEntity> m_pKitLogo;
     ZrRefPtr<ZrEntity> m_pKitTransition;
-    ZrRefPtr<ZrEffect> m_pPlayerLight;
-    ZrRefPtr<ZrEffect> m_pLogoLight;
+    ZrRefPtr<ZrDynamicEffect> m_pPlayerLight;
+    ZrRefPtr<ZrDynamicEffect> m_pLogoLight;
     ZrRefPtr<ZrGuiMainMenu> m_pMainMenu;
     ZrRefPtr<ZrGuiCursor> m_pCursor;
     ZrRefPtr<ZrCamera> m_pCamera;

@@ -22,6 +22,7 @@
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiManager.h"
 #include "render/ZrRenderClick.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrEffect.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrScreenSpaceCameraController.h"
@@ -210,6 +211,11 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
     EXPECT_EQ(menu->m_kNewGameSelected.GetCount(), 1u);
     EXPECT_NE(menu->GetOverlayRenderClick()->GetOwner(), nullptr);
+    // "Logo light" falls on the logo, "Player light" on the player and the transition effect.
+    EXPECT_EQ(menu->GetLogoLight()->GetAffectedNodeCount(), 1u);
+    EXPECT_EQ(menu->GetPlayerLight()->GetAffectedNodeCount(), 2u);
+    EXPECT_TRUE(menu->GetKitLogo()->GetSceneObject()->HasEffect(menu->GetLogoLight()));
+    EXPECT_TRUE(menu->GetKitTransition()->GetSceneObject()->HasEffect(menu->GetPlayerLight()));
     EXPECT_EQ(static_cast<ZrKitEditorPlayerEntity*>(menu->GetKitPlayer())->m_uFlags & 1u, 0u);
     EXPECT_EQ(static_cast<ZrKitEditorLogoEntity*>(menu->GetKitLogo())->m_uFlags & 1u, 0u);
     // Nodes that name the "3d Overlay" view are drawn through the overlay camera.
@@ -222,7 +228,9 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     ASSERT_NE(m_kScreen->GetLevel(), nullptr);
     EXPECT_EQ(m_kScreen->GetLevel()->ResolveRenderView(node), views[0]);
     const ZrRefPtr<ZrGuiMainMenu> closed(gui);
+    const ZrRefPtr<ZrDynamicEffect> playerLight(menu->GetPlayerLight());
     EXPECT_TRUE(m_kScreen->Unload(false));
+    EXPECT_EQ(playerLight->GetAffectedNodeCount(), 0u) << "the lights let go of the kit when the menu goes";
     EXPECT_EQ(m_kScreen->GetMainMenuManager(), nullptr);
     EXPECT_EQ(closed->GetKitPlayer(), nullptr) << "the manager takes its objects back";
     EXPECT_EQ(closed->GetOverlayCameraController(), nullptr);
@@ -436,6 +444,8 @@ TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScre
         // The kits the menu chose: another club's four.
         const ZrDbRowRef other = MenuOtherSquad(squad);
         ASSERT_FALSE(other.IsEmpty());
+        // Their summaries made as the new career makes them.
+        ZrSquadData(other.m_uRecord).GenerateKits();
         const ZrDataBlock otherKits[] = {ZrSquadsDataTable::GetKit1(other.m_uRecord), ZrSquadsDataTable::GetKit1G(other.m_uRecord),
                                          ZrSquadsDataTable::GetKit2(other.m_uRecord), ZrSquadsDataTable::GetKit2G(other.m_uRecord)};
         for (u32 k = 0; k < ZrMainMenuNewGameParameters::KIT_COUNT; ++k) {
