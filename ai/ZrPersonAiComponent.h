@@ -20,6 +20,16 @@ public:
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     void StopCurrentState(u32 value);
     void SetMoodState(u32 state) { m_uMoodState = state; }
+    // Plays the animation in its state (a presentation's pose, say).
+    void RunAnimation(ZrLabel8 animation, ZrLabel8 state)
+    {
+        m_kLastAnimation = animation;
+        m_kLastAnimationState = state;
+        ++m_uAnimations;
+    }
+    ZrLabel8 GetLastAnimation() const { return m_kLastAnimation; }
+    ZrLabel8 GetLastAnimationState() const { return m_kLastAnimationState; }
+    u32 GetAnimationCount() const { return m_uAnimations; }
 
     ZrLabel8 GetLastInteraction() const { return m_kLastInteraction; }
     ZrLabel8 GetLastInteractionParameter() const { return m_kLastParameter; }
@@ -51,7 +61,10 @@ private:
     ZrLabel8 m_kDaySchedule;
     ZrLabel8 m_kLastInteraction;
     ZrLabel8 m_kLastParameter;
+    ZrLabel8 m_kLastAnimation;
+    ZrLabel8 m_kLastAnimationState;
     u32 m_uInteractions = 0;
+    u32 m_uAnimations = 0;
     u32 m_uMoodState = 3;
     u32 m_uStops = 0;
     ZrLabel8 m_kCurrentAction;

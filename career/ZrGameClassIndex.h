@@ -175,4 +175,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTutorialTipManager = 0x024A,
     CLASS_INDEX_ZrDesiresIconsComponent = 0x024B,
     CLASS_INDEX_ZrGuiInterfaceLegend = 0x024C,
+    // The front end's menu interface and overlay camera controller.
+    CLASS_INDEX_ZrGuiMainMenu = 0x0240,
+    CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
+    CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
+    CLASS_INDEX_ZrPlayersPresentationInformation = 0x0243,
 };

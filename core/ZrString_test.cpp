@@ -192,6 +192,9 @@ TEST(ZrString, LeftMidInsertErase)
     EXPECT_STREQ(s.Mid(9).CStr(), "");
 
     ZrString16 w(u"held");
+    EXPECT_EQ(Std(w.Mid(4)), u"");
+    EXPECT_EQ(Std(w.Mid(0)), u"held");
+    EXPECT_EQ(Std(w.Mid(1)), u"eld");
     ZrString16 before(w);
     w.Insert(2, u"LLo wor", 7);
     EXPECT_EQ(Std(w), u"heLLo world");

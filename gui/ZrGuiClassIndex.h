@@ -13,4 +13,7 @@ enum EGuiClassIndex : u32
     CLASS_INDEX_ZrGuiWidget = 80,
     CLASS_INDEX_ZrFlashMovie = 81,
     CLASS_INDEX_ZrGui3dInterface = 82,
+    // The mouse and joypad cursors.
+    CLASS_INDEX_ZrGuiCursor = 83,
+    CLASS_INDEX_ZrGuiCursorJoypad = 84,
 };

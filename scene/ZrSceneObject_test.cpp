@@ -252,3 +252,29 @@ TEST_F(SceneObjectTest, EntitiesOwnTheirSceneObjectsAndAttachmentsOrderTheirUpda
     EXPECT_NEAR(attachment.GetOffset().m_vTranslation.m_fX, 2.0f, 1e-6f);
     activity->DetachAllEntities();
 }
+
+TEST_F(SceneObjectTest, ClassTestsAnswerOnlyForTheirClassAndItsKinds)
+{
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject);
+    ZrRefPtr<CountingEffect> effect(new CountingEffect);
+    ZrRefPtr<ZrSceneInstance> instance(new ZrSceneInstance);
+    ZrRefPtr<ZrEntity> entity(new ZrEntity);
+    const struct
+    {
+        ZrObject* m_pObject;
+        bool m_bSceneObject;
+        bool m_bSceneInstance;
+        const char* m_pName;
+    } cases[] = {{nullptr, false, false, "null"},
+                 {object.Get(), true, false, "scene object"},
+                 {effect.Get(), true, false, "effect"},
+                 {instance.Get(), false, true, "scene instance"},
+                 {entity.Get(), false, false, "entity"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZrSceneObject::DynamicCast(c.m_pObject) != nullptr, c.m_bSceneObject) << c.m_pName;
+        EXPECT_EQ(ZrSceneInstance::DynamicCast(c.m_pObject) != nullptr, c.m_bSceneInstance) << c.m_pName;
+        if (c.m_bSceneObject) {
+            EXPECT_EQ(static_cast<ZrObject*>(ZrSceneObject::DynamicCast(c.m_pObject)), c.m_pObject) << c.m_pName;
+        }
+    }
+}

@@ -1,6 +1,6 @@
 // ZrBakingManagers benchmark (by hand): 1,000 portrait requests for 100 players of the build's world, 90% of them
-// answered from the portrait cache, against 1,000 reads of the same cached files through the file system. The goal:
-// a cached request costs at most 2x the read.
+// answered from the portrait cache, and 1,000 requests the cache answers alone, against 1,000 reads of the same
+// cached files through the file system. The goal: a cached request costs at most 2x the read.
 #include "game/flow/ZrBakingManagers.h"
 
 #include "app/ZrTexture.h"
@@ -23,6 +23,9 @@ namespace
 {
 constexpr u32 PLAYERS = 100;
 constexpr u32 REQUESTS = 1000;
+// Every round bakes 100 new sizes, so the cache grows with the rounds: both sides run the same fixed number of
+// rounds, whatever time the library would choose.
+constexpr u32 ROUNDS = 10;
 
 struct PortraitBench
 {
@@ -91,7 +94,22 @@ void BM_PortraitRequests(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * REQUESTS);
 }
-BENCHMARK(BM_PortraitRequests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitRequests)->Unit(benchmark::kMillisecond)->Iterations(ROUNDS);
+
+// The goal's own measure: requests that the cache answers, without the bakes of the mixed run.
+void BM_PortraitCachedRequests(benchmark::State& state)
+{
+    PortraitBench& bench = Bench();
+    for (auto _ : state) {
+        for (u32 i = 0; i < REQUESTS; ++i) {
+            ZrRefPtr<ZrTexture> texture = bench.m_kPortraits.LoadPortraitTexture(bench.m_kPlayers[i % PLAYERS], 64, 64,
+                                                                                 0, bench.m_kDescription, nullptr);
+            benchmark::DoNotOptimize(texture.Get());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * REQUESTS);
+}
+BENCHMARK(BM_PortraitCachedRequests)->Unit(benchmark::kMillisecond)->Iterations(ROUNDS);
 
 void BM_PortraitFileReadsReference(benchmark::State& state)
 {
@@ -105,5 +123,5 @@ void BM_PortraitFileReadsReference(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * REQUESTS);
 }
-BENCHMARK(BM_PortraitFileReadsReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitFileReadsReference)->Unit(benchmark::kMillisecond)->Iterations(ROUNDS);
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
+#include "app/ZrRendererManager.h"
 #include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -14,10 +15,18 @@
 #include "core/ZrXmlNode.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiManager.h"
 #include "media/ZrDesignerEventManager.h"
+#include "render/ZrRenderClick.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrDynamicEffect.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrScreenSpaceCameraController.h"
+#include "screens/frontend/ZrKitEditorEntities.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -148,6 +157,14 @@ ZrGroundOrbitCameraParameters ToOrbitParameters(const ZrGuiMainMenuManager::Came
     p.m_bContextZoomEnabled = settings.m_abFlags[0];
     p.m_bNoTranslationOutsideWindow = settings.m_abFlags[1];
     return p;
+}
+
+ZrDynamicEffect* FindLightNamed(ZrScene* scene, const char* name)
+{
+    ZrObject* object = scene ? scene->FindObjectByName(ZrString8(name)) : nullptr;
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrDynamicEffect::GetStaticRtti()))
+        return nullptr;
+    return static_cast<ZrDynamicEffect*>(object);
 }
 
 ZrEntity* FindEntityOfClass(ZrScene* scene, const char* className)
@@ -304,7 +321,10 @@ ZrGuiMainMenuManager::ZrGuiMainMenuManager() : m_kSceneParameters(new ZrParamete
     m_uRandomSeed = generator.Next();
 }
 
-ZrGuiMainMenuManager::~ZrGuiMainMenuManager() = default;
+ZrGuiMainMenuManager::~ZrGuiMainMenuManager()
+{
+    ConnectMenu(false);
+}
 
 const ZrGuiMainMenuManager::BackgroundScene* ZrGuiMainMenuManager::GetBackgroundScene() const
 {
@@ -322,17 +342,160 @@ bool ZrGuiMainMenuManager::OnTargetAttach()
 {
     if (!ZrLevelComponent::OnTargetAttach())
         return false;
-    return LoadBackgroundScene() && LoadKitEditorScene();
+    if (!CreateInterfaces() || !LoadBackgroundScene() || !LoadKitEditorScene() || !OpenInterfaces())
+        return false;
+    ApplyCameraLens(m_pCamera.Get());
+    m_pOverlayCameraController->SetRefresh(true);
+    return true;
 }
 
 bool ZrGuiMainMenuManager::OnTargetDetach(bool bulk)
 {
     DetachScenes();
+    CloseInterfaces();
     return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+bool ZrGuiMainMenuManager::CreateInterfaces()
+{
+    m_pCursor = ZrGuiCursor::CreateForInputDevice();
+    m_pMainMenu = new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_FRONT_END);
+    ConnectMenu(true);
+    return true;
+}
+
+bool ZrGuiMainMenuManager::OpenInterfaces()
+{
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if (!gui) {
+        ZR_LOG_WARNING("%s", "The main menu needs the interface manager\n");
+        return false;
+    }
+    gui->OpenInterface(m_pCursor.Get());
+    m_pMainMenu->SetOverlayCameraController(m_pOverlayCameraController.Get());
+    m_pMainMenu->SetKitPlayer(m_pKitPlayer.Get());
+    m_pMainMenu->SetKitLogo(m_pKitLogo.Get());
+    m_pMainMenu->SetKitTransition(m_pKitTransition.Get());
+    m_pMainMenu->SetScreenTransition(m_pScreenTransition.Get());
+    gui->OpenInterface(m_pMainMenu.Get());
+    // Headless the menu opens at once: the fade that covered the background lifts as the menu shows.
+    if (m_pScreenTransition) {
+        m_pScreenTransition->SetFadeTime(0.0001f);
+        m_pScreenTransition->StartFade(ZrScreenTransitionLevelComponent::FADE_OUT);
+        if (ZrLevel* level = GetLevel())
+            level->NotifyLoaded();
+    }
+    return true;
+}
+
+void ZrGuiMainMenuManager::CloseInterfaces()
+{
+    ConnectMenu(false);
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if (m_pMainMenu) {
+        m_pMainMenu->SetOverlayCameraController(nullptr);
+        m_pMainMenu->SetKitPlayer(nullptr);
+        m_pMainMenu->SetKitLogo(nullptr);
+        m_pMainMenu->SetKitTransition(nullptr);
+        m_pMainMenu->SetScreenTransition(nullptr);
+        if (gui)
+            gui->CloseInterface(m_pMainMenu.Get());
+    }
+    if (m_pCursor && gui)
+        gui->CloseInterface(m_pCursor.Get());
+    m_pMainMenu = nullptr;
+    m_pCursor = nullptr;
+}
+
+void ZrGuiMainMenuManager::ConnectMenu(bool connect)
+{
+    if (!m_pMainMenu || connect == m_bMenuConnected)
+        return;
+    ZrGuiMainMenu& menu = *m_pMainMenu;
+    const ZrDelegate handlers[] = {
+        ZrDelegate(this, &OnPlaygroundRequested), ZrDelegate(this, &OnNewGameRequested),
+        ZrDelegate(this, &OnLoadGameRequested),   ZrDelegate(this, &OnQuitRequested),
+        ZrDelegate(this, &OnAudioSettingsApplied), ZrDelegate(this, &OnVideoSettingsApplied)};
+    ZrDelegateList* lists[] = {&menu.m_kPlaygroundRequested, &menu.m_kNewGameRequested,
+                               &menu.m_kLoadGameRequested,   &menu.m_kQuitRequested,
+                               &menu.m_kAudioSettingsApplied, &menu.m_kVideoSettingsApplied};
+    for (u32 i = 0; i < 6; ++i) {
+        if (connect)
+            lists[i]->Add(handlers[i]);
+        else
+            lists[i]->Remove(handlers[i]);
+    }
+    m_bMenuConnected = connect;
+}
+
+void ZrGuiMainMenuManager::OnPlaygroundRequested(void* object)
+{
+    static_cast<ZrGuiMainMenuManager*>(object)->m_kPlaygroundSelected.Invoke0();
+}
+
+void ZrGuiMainMenuManager::OnNewGameRequested(void* object, void* parameters, void*)
+{
+    static_cast<ZrGuiMainMenuManager*>(object)->m_kNewGameSelected.Invoke2Pointers(parameters, nullptr);
+}
+
+void ZrGuiMainMenuManager::OnLoadGameRequested(void* object, u32 slot)
+{
+    static_cast<ZrGuiMainMenuManager*>(object)->m_kContinueSelected.Invoke(slot);
+}
+
+void ZrGuiMainMenuManager::OnQuitRequested(void* object)
+{
+    static_cast<ZrGuiMainMenuManager*>(object)->m_kQuitSelected.Invoke0();
+}
+
+void ZrGuiMainMenuManager::OnAudioSettingsApplied(void* object)
+{
+    static_cast<ZrGuiMainMenuManager*>(object)->PlayMenuMusic();
+}
+
+void ZrGuiMainMenuManager::OnVideoSettingsApplied(void* object)
+{
+    // The display changed: the cursor and the overlay's lens follow it.
+    ZrGuiMainMenuManager* manager = static_cast<ZrGuiMainMenuManager*>(object);
+    if (manager->m_pCursor)
+        manager->m_pCursor->Reset();
+    ApplyCameraLens(manager->m_pCamera.Get());
+    if (manager->m_pOverlayCameraController)
+        manager->m_pOverlayCameraController->SetRefresh(true);
+}
+
+void ZrGuiMainMenuManager::ApplyCameraLens(ZrCamera* camera)
+{
+    if (!camera)
+        return;
+    const f32 height = camera->GetViewportTop() - camera->GetViewportBottom();
+    const f32 shape = height != 0.0f ? std::fabs((camera->GetViewportRight() - camera->GetViewportLeft()) / height)
+                                     : 1.0f;
+    const ZrRendererManager* renderer = ZrRendererManager::Get();
+    const f32 display = renderer && renderer->GetAspectRatio() > 0.0f ? renderer->GetAspectRatio() : 1.0f;
+    constexpr f32 DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
+    ZrCamera::SetPerspective(camera, g_fMainMenuManagerCameraFovy * DEGREES_TO_RADIANS, shape * display,
+                             g_fMainMenuManagerCameraNear, g_fMainMenuManagerCameraFar);
 }
 
 void ZrGuiMainMenuManager::DetachScenes()
 {
+    LinkLights(false);
+    if (m_pOverlayRenderClick) {
+        if (EnRenderClick* click = m_pOverlayRenderClick->GetClick())
+            click->SetPersistBackgroundColor(m_bOverlayClickFlag);
+        if (ZrComponentsTarget* owner = m_pOverlayRenderClick->GetOwner())
+            owner->DetachComponent(m_pOverlayRenderClick.Get());
+        m_pOverlayRenderClick = nullptr;
+    }
+    if (m_pOverlayCameraController) {
+        if (ZrComponentsTarget* camera = m_pOverlayCameraController->GetOwner())
+            camera->DetachComponent(m_pOverlayCameraController.Get());
+        m_pOverlayCameraController = nullptr;
+    }
+    m_pCamera = nullptr;
+    m_pPlayerLight = nullptr;
+    m_pLogoLight = nullptr;
     if (m_kOrbitController) {
         if (ZrComponentsTarget* camera = m_kOrbitController->GetOwner())
             camera->DetachComponent(m_kOrbitController.Get());
@@ -408,7 +571,60 @@ bool ZrGuiMainMenuManager::LoadKitEditorScene()
         ZR_LOG_WARNING("%s", "The kit editor scene lacks its player, logo or transition-effect entity\n");
         return false;
     }
-    return true;
+    m_pPlayerLight = FindLightNamed(m_kKitScene.Get(), "Player light");
+    m_pLogoLight = FindLightNamed(m_kKitScene.Get(), "Logo light");
+    if (!m_pPlayerLight || !m_pLogoLight) {
+        ZR_LOG_WARNING("%s", "The kit editor scene lacks its \"Player light\" or \"Logo light\"\n");
+        return false;
+    }
+    return CreateOverlay();
+}
+
+bool ZrGuiMainMenuManager::CreateOverlay()
+{
+    // The overlay draws the kit editor's objects over the background through a camera of its own.
+    m_pCamera = new ZrCamera();
+    EnCamera* lens = m_pCamera->GetEnCamera();
+    if (!lens) {
+        ZR_LOG_WARNING("%s", "The main menu's overlay camera has no engine camera\n");
+        return false;
+    }
+    EnPointer<EnViewRenderClick> click(new EnViewRenderClick());
+    click->SetName(OVERLAY_RENDER_CLICK_NAME);
+    En3DRenderView* view = new En3DRenderView(lens);
+    view->SetName(EnFixedString(OVERLAY_RENDER_CLICK_NAME));
+    click->AppendView(view);
+    // Bit 2 of a new click's flags is clear; the overlay keeps the background's colour under it.
+    m_bOverlayClickFlag = false;
+    click->SetPersistBackgroundColor(true);
+    m_pOverlayRenderClick = new ZrRenderClick(click.Get());
+    m_pOverlayCameraController = new ZrScreenSpaceCameraController();
+    m_pOverlayCameraController->SetTarget(m_pKitPlayer.Get());
+    return m_pCamera->AttachComponent(m_pOverlayCameraController.Get());
+}
+
+void ZrGuiMainMenuManager::LinkLights(bool link)
+{
+    if (link == m_bLightsLinked)
+        return;
+    const struct
+    {
+        ZrDynamicEffect* m_pLight;
+        ZrEntity* m_pEntity;
+    } links[] = {{m_pLogoLight.Get(), m_pKitLogo.Get()},
+                 {m_pPlayerLight.Get(), m_pKitPlayer.Get()},
+                 {m_pPlayerLight.Get(), m_pKitTransition.Get()}};
+    for (const auto& l : links) {
+        ZrSceneObject* object = l.m_pEntity ? l.m_pEntity->GetSceneObject() : nullptr;
+        // An effect affects the nodes of a scene graph: an entity drawn by nothing has none to light.
+        if (!l.m_pLight || !object || !object->GetSceneGraphRoot())
+            continue;
+        if (link)
+            object->AttachEffect(l.m_pLight);
+        else if (object->HasEffect(l.m_pLight))
+            object->DetachEffect(l.m_pLight, false);
+    }
+    m_bLightsLinked = link;
 }
 
 bool ZrGuiMainMenuManager::AttachKitEditorObjects()
@@ -418,7 +634,15 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
         return false;
     if (m_bKitObjectsAttached)
         return true;
+    // The finders checked the classes.
+    static_cast<ZrKitEditorPlayerEntity*>(m_pKitPlayer.Get())->m_uFlags &= ~1u;
+    static_cast<ZrKitEditorLogoEntity*>(m_pKitLogo.Get())->m_uFlags &= ~1u;
+    if (m_pOverlayRenderClick && !m_pOverlayRenderClick->GetOwner() &&
+        !level->AttachComponent(m_pOverlayRenderClick.Get(), 0))
+        return false;
     m_bKitObjectsAttached = level->AttachLoadedScene(m_kKitScene.Get(), nullptr);
+    if (m_bKitObjectsAttached)
+        LinkLights(true);
     return m_bKitObjectsAttached;
 }
 

@@ -1,10 +1,11 @@
 // ZrGuiMainMenuManager: the main menu's level component. It builds what the menu shows behind its interface: one
 // background scene drawn by seed from the list of "Level\MenuBackground\Settings.xml" with its orbit camera's
-// settings, the kit editor's scene with its player, logo and transition-effect entities, and the menu music; it
-// relays the menu's choices (quit, club grounds, new game, continue) through four delegate lists.
+// settings, the kit editor's scene with its player, logo and transition-effect entities and their two lights, the
+// "3d Overlay" view through its own camera, the cursor and the menu interface, and the menu music; it relays the
+// menu's choices (quit, club grounds, new game, continue) through four delegate lists.
 //
-// Headless least form: no interface, cursor, overlay camera or render click is made (they come with the GUI); the
-// background's orbit camera controller is made with the scene's settings and joins the level's camera when it has one.
+// Headless the interfaces have no movie: they open in the GUI manager and keep what they are handed; the
+// background's orbit camera controller joins the level's camera when it has one.
 #pragma once
 
 #include "core/ZrDelegateList.h"
@@ -17,8 +18,14 @@
 #include <vector>
 
 class ZrAutoOrbitCameraController;
+class ZrCamera;
+class ZrDynamicEffect;
 class ZrEntity;
+class ZrGuiCursor;
+class ZrGuiMainMenu;
+class ZrRenderClick;
 class ZrScene;
+class ZrScreenSpaceCameraController;
 class ZrScreenTransitionLevelComponent;
 class ZrXmlNode;
 
@@ -61,15 +68,19 @@ public:
     ZrGuiMainMenuManager();
     ~ZrGuiMainMenuManager() override;
 
-    // Creates the fade, loads the background scene and the kit editor scene; false at the first failing step.
+    // In order: the cursor and the menu interface, the background scene, the kit editor scene with the overlay
+    // camera and view, the interfaces opened, the lens; false at the first failing step.
     bool OnTargetAttach() override;
-    // Takes the scenes back out of the level and releases them.
+    // Takes the scenes and the overlay back out of the level, closes the interfaces and releases everything.
     bool OnTargetDetach(bool bulk) override;
 
     // Once after attach: the logo check, the kit editor objects and the menu music; true only when all succeed.
     bool StartMenu();
     // The menu music player (ZR_MAIN_MENU_MUSIC_PLAYER), when the audio manager has one; false without the manager.
     bool PlayMenuMusic();
+    // A symmetric perspective of ZR_MAIN_MENU_MANAGER_CAMERA_FOVY degrees, near and far, for the camera's viewport
+    // shape times the display's aspect (1 without a renderer).
+    static void ApplyCameraLens(ZrCamera* camera);
 
     // Replaces the seed drawn at construction; takes effect at the next attach.
     void SetBackgroundSeed(u32 seed) { m_uRandomSeed = seed; }
@@ -87,6 +98,13 @@ public:
     ZrEntity* GetKitPlayer() const { return m_pKitPlayer.Get(); }
     ZrEntity* GetKitLogo() const { return m_pKitLogo.Get(); }
     ZrEntity* GetKitTransition() const { return m_pKitTransition.Get(); }
+    ZrGuiMainMenu* GetMainMenu() const { return m_pMainMenu.Get(); }
+    ZrGuiCursor* GetCursor() const { return m_pCursor.Get(); }
+    ZrCamera* GetOverlayCamera() const { return m_pCamera.Get(); }
+    ZrScreenSpaceCameraController* GetOverlayCameraController() const { return m_pOverlayCameraController.Get(); }
+    ZrRenderClick* GetOverlayRenderClick() const { return m_pOverlayRenderClick.Get(); }
+    ZrDynamicEffect* GetPlayerLight() const { return m_pPlayerLight.Get(); }
+    ZrDynamicEffect* GetLogoLight() const { return m_pLogoLight.Get(); }
     // The background's orbit camera: around the scene's "cameraPos", with the active camera settings; on the level's
     // active camera when it has one.
     ZrAutoOrbitCameraController* GetOrbitCameraController() const { return m_kOrbitController.Get(); }
@@ -107,11 +125,28 @@ public:
     ZrDelegateList m_kNewGameSelected;
     ZrDelegateList m_kContinueSelected;
 
+    static constexpr const char* OVERLAY_RENDER_CLICK_NAME = "3d Overlay";
+
 private:
+    bool CreateInterfaces();
     bool LoadBackgroundScene();
     bool LoadKitEditorScene();
+    bool CreateOverlay();
+    bool OpenInterfaces();
     bool AttachKitEditorObjects();
+    // Each light affects its entities' scene objects (link true) or stops affecting them.
+    void LinkLights(bool link);
     void DetachScenes();
+    void CloseInterfaces();
+    void ConnectMenu(bool connect);
+
+    // The menu interface's notifications.
+    static void OnPlaygroundRequested(void* object);
+    static void OnNewGameRequested(void* object, void* parameters, void* unused);
+    static void OnLoadGameRequested(void* object, u32 slot);
+    static void OnQuitRequested(void* object);
+    static void OnAudioSettingsApplied(void* object);
+    static void OnVideoSettingsApplied(void* object);
     // The document through the object stream with the parameters; null with the warning 'Error loading ...'.
     ZrRefPtr<ZrScene> LoadSceneDocument(const ZrString16& path);
 
@@ -126,6 +161,16 @@ private:
     ZrRefPtr<ZrEntity> m_pKitPlayer;
     ZrRefPtr<ZrEntity> m_pKitLogo;
     ZrRefPtr<ZrEntity> m_pKitTransition;
+    ZrRefPtr<ZrDynamicEffect> m_pPlayerLight;
+    ZrRefPtr<ZrDynamicEffect> m_pLogoLight;
+    ZrRefPtr<ZrGuiMainMenu> m_pMainMenu;
+    ZrRefPtr<ZrGuiCursor> m_pCursor;
+    ZrRefPtr<ZrCamera> m_pCamera;
+    ZrRefPtr<ZrScreenSpaceCameraController> m_pOverlayCameraController;
+    ZrRefPtr<ZrRenderClick> m_pOverlayRenderClick;
+    bool m_bOverlayClickFlag = false;
     bool m_bKitObjectsAttached = false;
+    bool m_bLightsLinked = false;
+    bool m_bMenuConnected = false;
     u32 m_uRandomSeed = 0;
 };

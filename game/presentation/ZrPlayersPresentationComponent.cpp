@@ -29,6 +29,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/ZrCrossfadeEffect.h"
 #include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/ZrPlayersPresentationInformation.h"
 
 #include <algorithm>
 
@@ -430,6 +431,8 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
     case STATE_TRANSITION: MoveSwappedObjects(); break;
     case STATE_TRANSITION_FINISHED:
         m_iPendingParts = 0;
+        // Parts that swap and end in one step leave their swaps to here.
+        MoveSwappedObjects();
         LeaveOldScene();
         SetSceneVisible(m_kCurrentScene.Get(), true);
         BackToIdle();
@@ -437,6 +440,9 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
     case STATE_SWITCH_IMMEDIATE:
         LeaveOldScene();
         EnterCurrentScene(context);
+        PlayTraitAnimation();
+        if (auto* information = FindNamed<ZrPlayersPresentationInformation>(m_kCurrentScene.Get(), "PlayerInformation"))
+            information->Open(true);
         BackToIdle();
         break;
     case STATE_IDLE: break;
@@ -449,6 +455,7 @@ void ZrPlayersPresentationComponent::EnterCurrentScene(ZrUpdateContext& context)
     if (!level || !m_kCurrentScene || m_kCurrentModule)
         return;
     level->AttachLoadedScene(m_kCurrentScene.Get(), nullptr, &m_kCurrentModule);
+    ListenToInformation(m_kCurrentScene.Get(), true);
     if (ZrCamera* camera = FindNamed<ZrCamera>(m_kCurrentScene.Get(), "PresentationScreenCamera")) {
         level->SetActiveCamera(camera);
         context.SetCamera(camera);
@@ -458,6 +465,7 @@ void ZrPlayersPresentationComponent::EnterCurrentScene(ZrUpdateContext& context)
 void ZrPlayersPresentationComponent::LeaveOldScene()
 {
     if (m_kOldScene && m_kOldModule) {
+        ListenToInformation(m_kOldScene.Get(), false);
         StopPerson(m_kOldScene->FindObjectByName(ZrString8("Player_Model")));
         if (ZrLevel* level = GetLevel())
             level->DetachModule(m_kOldModule.Get());
@@ -482,6 +490,10 @@ void ZrPlayersPresentationComponent::StartTransition()
     }
     for (const char* light : {"Sun", "Ambient", "Spot"})
         SetObjectVisible(m_kCurrentScene->FindObjectByName(ZrString8(light)), true);
+    if (auto* information = FindNamed<ZrPlayersPresentationInformation>(m_kOldScene.Get(), "PlayerInformation")) {
+        ++m_iPendingParts;
+        information->Close();
+    }
     // Every part is counted before the effect starts: its swap starts the crossfade.
     if (m_kTransitionEffect) {
         ++m_iPendingParts;
@@ -499,6 +511,10 @@ void ZrPlayersPresentationComponent::MoveSwappedObjects()
         SetObjectVisible(old, false);
         SetObjectVisible(m_kCurrentScene ? m_kCurrentScene->FindObjectByName(ZrString8(kSwapNames[k])) : nullptr,
                          true);
+        if (kSwapBits[k] == SWAP_INFORMATION)
+            if (auto* information =
+                    FindNamed<ZrPlayersPresentationInformation>(m_kCurrentScene.Get(), "PlayerInformation"))
+                information->Open(false);
     }
     m_uSwapFlags = 0;
 }
@@ -512,13 +528,61 @@ void ZrPlayersPresentationComponent::BackToIdle()
     m_eState = STATE_IDLE;
 }
 
+void ZrPlayersPresentationComponent::PlayTraitAnimation()
+{
+    const i32 index = GetCurrentIndex();
+    if (index < 0 || u32(index) >= m_vPlayers.size() || !m_kCurrentScene)
+        return;
+    const u32 record = m_vPlayers[u32(index)].GetPresentation();
+    const auto costume =
+        record ? m_kTraitDefinitions.find(ZrPlayersPresentationDataTable::GetCharacterIndex(record))
+               : m_kTraitDefinitions.end();
+    ZrEntity* player = FindNamed<ZrEntity>(m_kCurrentScene.Get(), "Player_Model");
+    ZrPersonAiComponent* ai = player ? ZrPersonAiComponent::FindIn(player) : nullptr;
+    if (costume == m_kTraitDefinitions.end() || !ai)
+        return;
+    ai->RunAnimation(ZrLabel8(ZrToUtf8(costume->second.m_strAnimation)),
+                     ZrLabel8(ZrToUtf8(costume->second.m_strAnimationState)));
+}
+
 void ZrPlayersPresentationComponent::OnEffectSwap(void* object)
 {
     ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
     self->m_uSwapFlags |= SWAP_PLAYER | SWAP_OBJECT;
+    self->PlayTraitAnimation();
     // Nothing runs the level's object transitions yet: the crossfade starts here.
     if (self->m_kCrossfade)
         self->m_kCrossfade->Start();
+}
+
+void ZrPlayersPresentationComponent::ListenToInformation(ZrScene* scene, bool subscribe)
+{
+    auto* information = FindNamed<ZrPlayersPresentationInformation>(scene, "PlayerInformation");
+    if (!information)
+        return;
+    const ZrDelegate finished(this, &OnInformationFinished);
+    const ZrDelegate swap(this, &OnInformationSwap);
+    if (subscribe) {
+        information->m_kAnimationFinished.Add(finished);
+        information->m_kAnimationSwap.Add(swap);
+    } else {
+        information->m_kAnimationFinished.Remove(finished);
+        information->m_kAnimationSwap.Remove(swap);
+    }
+}
+
+void ZrPlayersPresentationComponent::OnInformationFinished(void* object)
+{
+    ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
+    if (self->m_eState == STATE_TRANSITION)
+        --self->m_iPendingParts;
+}
+
+void ZrPlayersPresentationComponent::OnInformationSwap(void* object)
+{
+    ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
+    if (self->m_eState == STATE_TRANSITION)
+        self->m_uSwapFlags |= SWAP_INFORMATION;
 }
 
 void ZrPlayersPresentationComponent::OnEffectFinished(void* object)

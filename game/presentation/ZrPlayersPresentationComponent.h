@@ -147,10 +147,17 @@ private:
     void StartTransition();
     void MoveSwappedObjects();
     void BackToIdle();
+    // The costume trait's animation in its state on the current scene's "Player_Model", through its person AI.
+    void PlayTraitAnimation();
     void SubscribeEvents(bool subscribe);
 
     static void OnEffectSwap(void* object);
     static void OnEffectFinished(void* object);
+    // The "PlayerInformation" board of a scene: its closing animation's end and middle.
+    static void OnInformationFinished(void* object);
+    static void OnInformationSwap(void* object);
+    // Listens to the scene's board (subscribe) or stops.
+    void ListenToInformation(ZrScene* scene, bool subscribe);
     static void OnCrossfadeFinished(void* object);
     static void OnPrevPlayerEvent(void* object, const ZrEventMessage& message);
     static void OnNextPlayerEvent(void* object, const ZrEventMessage& message);

@@ -3,18 +3,25 @@
 // build's world, the player order of the filters, the cache of three scenes, the switch states and the slide show.
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/ZrKitEditorEntities.h"
+#include "screens/frontend/ZrPlayersPresentationInformation.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -22,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -249,16 +257,59 @@ TEST_F(PresentationSwitchTest, AOnePlayerSquadFillsTheThreeSlotsWithHimAndNoMatc
     EXPECT_EQ(Errors(), "");
 }
 
+namespace
+{
+// A person AI on the scene's player, which records the animations the presentation plays.
+ZrPersonAiComponent* GivePlayerAi(ZrScene* scene)
+{
+    ZrObject* object = scene ? scene->FindObjectByName(ZrString8("Player_Model")) : nullptr;
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrEntity::GetStaticRtti()))
+        return nullptr;
+    ZrPersonAiComponent* ai = new ZrPersonAiComponent();
+    return static_cast<ZrEntity*>(object)->AttachComponent(ai) ? ai : nullptr;
+}
+
+ZrPlayersPresentationInformation* FindBoard(ZrScene* scene)
+{
+    ZrObject* object = scene ? scene->FindObjectByName(ZrString8("PlayerInformation")) : nullptr;
+    return object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrPlayersPresentationInformation::GetStaticRtti())
+               ? static_cast<ZrPlayersPresentationInformation*>(object)
+               : nullptr;
+}
+
+// The costume trait's animation of the player at the index, as a label pair.
+std::pair<ZrLabel8, ZrLabel8> CostumeAnimation(const ZrPlayersPresentationComponent& presentation, u32 index)
+{
+    const u32 record = presentation.GetPlayers()[index].GetPresentation();
+    const auto& definition =
+        presentation.GetTraitDefinitions().at(ZrPlayersPresentationDataTable::GetCharacterIndex(record));
+    return {ZrLabel8(ZrToUtf8(definition.m_strAnimation)), ZrLabel8(ZrToUtf8(definition.m_strAnimationState))};
+}
+} // namespace
+
 TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReusesTwoScenes)
 {
     Attach();
     ASSERT_TRUE(m_kPresentation->Present(0));
+    ZrPersonAiComponent* firstAi = GivePlayerAi(m_kPresentation->GetCachedScene(P::CACHE_CURRENT));
+    ASSERT_NE(firstAi, nullptr);
     Step(0.0f);
     ASSERT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    // The first player strikes his costume trait's pose as his scene is entered.
+    EXPECT_EQ(firstAi->GetAnimationCount(), 1u);
+    EXPECT_EQ(firstAi->GetLastAnimation(), CostumeAnimation(*m_kPresentation, 0).first);
+    EXPECT_EQ(firstAi->GetLastAnimationState(), CostumeAnimation(*m_kPresentation, 0).second);
+    // His board shows at once.
+    auto* firstBoard = FindBoard(m_kPresentation->GetCachedScene(P::CACHE_CURRENT));
+    ASSERT_NE(firstBoard, nullptr);
+    EXPECT_TRUE(firstBoard->IsOpen());
+    EXPECT_EQ(firstBoard->GetOpenCount(), 1u);
     ZrScene* first = m_kPresentation->GetCachedScene(P::CACHE_CURRENT);
     ZrScene* second = m_kPresentation->GetCachedScene(P::CACHE_NEXT);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    ZrPersonAiComponent* secondAi = GivePlayerAi(second);
+    ASSERT_NE(secondAi, nullptr);
 
     m_kPresentation->ShowNext();
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_SWITCH_ANIMATED);
@@ -275,6 +326,13 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
     EXPECT_EQ(m_kPresentation->GetPendingParts(), 0);
     EXPECT_EQ(m_kPresentation->GetTransitionEffect()->GetStartCount(), 1u);
+    // The effect's swap shows the next player in his pose; the old board closes and, swapped, the new one opens.
+    EXPECT_EQ(secondAi->GetAnimationCount(), 1u);
+    EXPECT_EQ(secondAi->GetLastAnimation(), CostumeAnimation(*m_kPresentation, 1).first);
+    EXPECT_EQ(firstBoard->GetCloseCount(), 1u);
+    EXPECT_FALSE(firstBoard->IsOpen());
+    auto* secondBoard = FindBoard(second);
+    ASSERT_NE(secondBoard, nullptr);
     EXPECT_NE(m_kPresentation->GetOldScene(), nullptr);
     m_kPresentation->ShowNext();
     EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 1) << "ignored while the transition runs";
@@ -282,6 +340,8 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
     EXPECT_EQ(m_kPresentation->GetOldScene(), nullptr);
     EXPECT_TRUE(m_kPresentation->IsCurrentSceneEntered());
+    EXPECT_TRUE(secondBoard->IsOpen()) << "the board's swap was applied when the transition ended";
+    EXPECT_EQ(secondBoard->GetOpenCount(), 1u);
     EXPECT_EQ(Errors(), "");
 }
 

@@ -212,10 +212,13 @@ bool ZrMainMenuTestScreen::LaunchNewCareer(const ZrMainMenuNewGameParameters& pa
         S::SetShortName(squad, ZrSquadData::MakeShortName(parameters.m_strTeamName));
     }
     using P = ZrMainMenuNewGameParameters;
-    S::SetKit1(squad, parameters.m_aKits[0], P::KIT_BYTES);
-    S::SetKit1G(squad, parameters.m_aKits[1], P::KIT_BYTES);
-    S::SetKit2(squad, parameters.m_aKits[2], P::KIT_BYTES);
-    S::SetKit2G(squad, parameters.m_aKits[3], P::KIT_BYTES);
+    // A squad row keeps the 64-byte kit description that leads the menu's kit code: the kits' summaries, the
+    // portrait keys and the saves read that length.
+    static_assert(ZrSquadData::KIT_BYTES <= P::KIT_BYTES, "a kit code holds the squad's kit description");
+    S::SetKit1(squad, parameters.m_aKits[0], ZrSquadData::KIT_BYTES);
+    S::SetKit1G(squad, parameters.m_aKits[1], ZrSquadData::KIT_BYTES);
+    S::SetKit2(squad, parameters.m_aKits[2], ZrSquadData::KIT_BYTES);
+    S::SetKit2G(squad, parameters.m_aKits[3], ZrSquadData::KIT_BYTES);
     S::SetLogo(squad, parameters.m_aLogo, P::LOGO_BYTES);
     // The kits' summaries and the ratings follow the new rows.
     ZrSquadData(squad).GenerateKits();

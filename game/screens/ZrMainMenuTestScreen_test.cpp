@@ -16,7 +16,16 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "app/ZrCamera.h"
+#include "app/ZrLevel.h"
+#include "engine/main/EnNode.h"
+#include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiManager.h"
+#include "render/ZrRenderClick.h"
+#include "scene/ZrDynamicEffect.h"
+#include "scene/ZrEffect.h"
+#include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrScreenSpaceCameraController.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/ZrDesignerEventManager.h"
@@ -30,9 +39,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -58,6 +69,15 @@ ZrDbRowRef MenuFirstSquad()
             return squads->GetRowAt(slot);
     return ZrDbRowRef{0, 0};
 }
+ZrDbRowRef MenuOtherSquad(const ZrDbRowRef& than)
+{
+    const ZrSquadsDataTable* squads = ZrDataDatabase::Instance()->GetSquadsTable();
+    for (u32 slot = 0; slot < squads->GetRowCount(); ++slot)
+        if (!squads->GetRowAt(slot).IsEmpty() && squads->GetRowAt(slot).m_uRecord != than.m_uRecord)
+            return squads->GetRowAt(slot);
+    return ZrDbRowRef{0, 0};
+}
+
 std::string MenuPlayerNames(const ZrDbRowRef& squad)
 {
     ZrPlayerList players;
@@ -105,8 +125,12 @@ protected:
         if (!m_kScreen->BeginLoad(context.Get()))
             return ZrScreen::FAILED;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (m_kScreen->GetState() == ZrScreen::LOADING && std::chrono::steady_clock::now() < deadline)
+        // The screen counts as loading until the interface manager has opened the menu's interfaces (a frame's
+        // update).
+        while (m_kScreen->GetState() == ZrScreen::LOADING && std::chrono::steady_clock::now() < deadline) {
+            ZrGuiManager::Get()->Update(nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return m_kScreen->GetState();
     }
     std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence); }
@@ -161,13 +185,132 @@ TEST_F(ZrMainMenuTestScreenTest, TheScreenLoadsItsBackgroundReloadsTheDatabasesA
     EXPECT_NE(menu->GetKitPlayer(), nullptr);
     EXPECT_NE(menu->GetKitLogo(), nullptr);
     EXPECT_NE(menu->GetKitTransition(), nullptr);
+    // The menu interface holds the kit editor's objects and the overlay's controller; both interfaces open.
+    ZrGuiMainMenu* gui = menu->GetMainMenu();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(gui->GetVariant(), ZrGuiMainMenu::VARIANT_FRONT_END);
+    EXPECT_EQ(gui->GetKitPlayer(), menu->GetKitPlayer());
+    EXPECT_EQ(gui->GetKitLogo(), menu->GetKitLogo());
+    EXPECT_EQ(gui->GetKitTransition(), menu->GetKitTransition());
+    EXPECT_EQ(gui->GetScreenTransition(), menu->GetScreenTransition());
+    ASSERT_NE(menu->GetOverlayCameraController(), nullptr);
+    EXPECT_EQ(gui->GetOverlayCameraController(), menu->GetOverlayCameraController());
+    EXPECT_EQ(menu->GetOverlayCameraController()->GetCamera(), menu->GetOverlayCamera());
+    EXPECT_EQ(menu->GetOverlayCameraController()->GetTarget(), menu->GetKitPlayer());
+    EXPECT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiMainMenu::GetStaticRtti()), gui);
+    ASSERT_NE(menu->GetCursor(), nullptr);
+    EXPECT_FALSE(menu->GetCursor()->IsJoypad());
+    EXPECT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiCursor::GetStaticRtti()), menu->GetCursor());
+    ASSERT_NE(menu->GetPlayerLight(), nullptr);
+    ASSERT_NE(menu->GetLogoLight(), nullptr);
+    ASSERT_NE(menu->GetOverlayRenderClick(), nullptr);
+    EXPECT_STREQ(menu->GetOverlayRenderClick()->GetClick()->GetName(), ZrGuiMainMenuManager::OVERLAY_RENDER_CLICK_NAME);
+    EXPECT_EQ(menu->GetOverlayRenderClick()->GetOwner(), nullptr) << "the overlay joins the level with the menu";
     // Headless the menu stays open with no choice made.
     EXPECT_TRUE(m_kScreen->Initialize());
     EXPECT_EQ(m_pApp->GetRequestedScreen(), nullptr);
     EXPECT_EQ(menu->m_kNewGameSelected.GetCount(), 1u);
+    EXPECT_NE(menu->GetOverlayRenderClick()->GetOwner(), nullptr);
+    // "Logo light" falls on the logo, "Player light" on the player and the transition effect.
+    EXPECT_EQ(menu->GetLogoLight()->GetAffectedNodeCount(), 1u);
+    EXPECT_EQ(menu->GetPlayerLight()->GetAffectedNodeCount(), 2u);
+    EXPECT_TRUE(menu->GetKitLogo()->GetSceneObject()->HasEffect(menu->GetLogoLight()));
+    EXPECT_TRUE(menu->GetKitTransition()->GetSceneObject()->HasEffect(menu->GetPlayerLight()));
+    EXPECT_EQ(static_cast<ZrKitEditorPlayerEntity*>(menu->GetKitPlayer())->m_uFlags & 1u, 0u);
+    EXPECT_EQ(static_cast<ZrKitEditorLogoEntity*>(menu->GetKitLogo())->m_uFlags & 1u, 0u);
+    // Nodes that name the "3d Overlay" view are drawn through the overlay camera.
+    std::vector<En3DRenderView*> views;
+    menu->GetOverlayRenderClick()->GetRenderViews(views);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->GetCamera(), menu->GetOverlayCamera()->GetEnCamera());
+    EnPointer<EnNode> node(new EnNode);
+    ZrRenderClick::SetRenderViewName(node, ZrGuiMainMenuManager::OVERLAY_RENDER_CLICK_NAME);
+    ASSERT_NE(m_kScreen->GetLevel(), nullptr);
+    EXPECT_EQ(m_kScreen->GetLevel()->ResolveRenderView(node), views[0]);
+    const ZrRefPtr<ZrGuiMainMenu> closed(gui);
+    const ZrRefPtr<ZrDynamicEffect> playerLight(menu->GetPlayerLight());
     EXPECT_TRUE(m_kScreen->Unload(false));
+    EXPECT_EQ(playerLight->GetAffectedNodeCount(), 0u) << "the lights let go of the kit when the menu goes";
     EXPECT_EQ(m_kScreen->GetMainMenuManager(), nullptr);
+    EXPECT_EQ(closed->GetKitPlayer(), nullptr) << "the manager takes its objects back";
+    EXPECT_EQ(closed->GetOverlayCameraController(), nullptr);
+    EXPECT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiMainMenu::GetStaticRtti()), nullptr);
+    EXPECT_EQ(ZrGuiManager::Get()->FindInterface(ZrGuiCursor::GetStaticRtti()), nullptr);
     EXPECT_EQ(Errors(), "");
+}
+
+namespace
+{
+struct MenuChoices
+{
+    std::string m_strCalls;
+    static void Quit(void* object) { static_cast<MenuChoices*>(object)->m_strCalls += "quit;"; }
+    static void Playground(void* object) { static_cast<MenuChoices*>(object)->m_strCalls += "playground;"; }
+    static void NewGame(void* object, void* parameters, void*)
+    {
+        static_cast<MenuChoices*>(object)->m_strCalls += parameters ? "new game;" : "new game without parameters;";
+    }
+    static void Continue(void* object, u32 slot)
+    {
+        static_cast<MenuChoices*>(object)->m_strCalls += "continue " + std::to_string(slot) + ";";
+    }
+};
+} // namespace
+
+TEST_F(ZrMainMenuTestScreenTest, TheMenuInterfaceRelaysItsChoicesAndADisplayChangeReachesTheCursorAndTheLens)
+{
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    ZrGuiMainMenuManager* menu = m_kScreen->GetMainMenuManager();
+    ASSERT_NE(menu, nullptr);
+    ZrGuiMainMenu* gui = menu->GetMainMenu();
+    ASSERT_NE(gui, nullptr);
+    MenuChoices choices;
+    menu->m_kQuitSelected.Add(ZrDelegate(&choices, &MenuChoices::Quit));
+    menu->m_kPlaygroundSelected.Add(ZrDelegate(&choices, &MenuChoices::Playground));
+    menu->m_kNewGameSelected.Add(ZrDelegate(&choices, &MenuChoices::NewGame));
+    menu->m_kContinueSelected.Add(ZrDelegate(&choices, &MenuChoices::Continue));
+    ZrMainMenuNewGameParameters parameters;
+    gui->m_kPlaygroundRequested.Invoke0();
+    gui->m_kNewGameRequested.Invoke2Pointers(&parameters, nullptr);
+    gui->m_kLoadGameRequested.Invoke(2);
+    gui->m_kQuitRequested.Invoke0();
+    gui->m_kMainMenuRequested.Invoke0();
+    EXPECT_EQ(choices.m_strCalls, "playground;new game;continue 2;quit;");
+
+    // The lens: 34.5 degrees high, the viewport's shape, near 1 and far 1000 (no renderer: display aspect 1).
+    ZrCamera* camera = menu->GetOverlayCamera();
+    ASSERT_NE(camera, nullptr);
+    const f32 top = std::tan(34.5f * 3.14159265f / 360.0f);
+    EXPECT_NEAR(camera->GetFrustum().m_fTop, top, 1e-5f);
+    EXPECT_NEAR(camera->GetFrustum().m_fRight, top, 1e-5f);
+    EXPECT_EQ(camera->GetFrustum().m_fNear, 1.0f);
+    EXPECT_EQ(camera->GetFrustum().m_fFar, 1000.0f);
+    // A video change resets the cursor, applies the lens to the new viewport and asks the overlay to place again.
+    camera->SetViewport(0.0f, 0.5f, 1.0f, 0.0f);
+    menu->GetOverlayCameraController()->SetRefresh(false);
+    const u32 resets = menu->GetCursor()->GetResetCount();
+    gui->m_kVideoSettingsApplied.Invoke0();
+    EXPECT_EQ(menu->GetCursor()->GetResetCount(), resets + 1);
+    EXPECT_TRUE(menu->GetOverlayCameraController()->NeedsRefresh());
+    EXPECT_NEAR(camera->GetFrustum().m_fRight, top * 0.5f, 1e-5f);
+    EXPECT_NEAR(camera->GetFrustum().m_fLeft, -top * 0.5f, 1e-5f);
+    gui->m_kAudioSettingsApplied.Invoke0();
+
+    // Detached, the manager no longer listens to the menu.
+    const ZrRefPtr<ZrGuiMainMenu> kept(gui);
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    choices.m_strCalls.clear();
+    kept->m_kQuitRequested.Invoke0();
+    EXPECT_EQ(kept->m_kQuitRequested.GetCount(), 0u);
+    EXPECT_EQ(choices.m_strCalls, "");
+    EXPECT_EQ(Errors(), "");
+
+    // The cursor follows the input device.
+    const ZrString8 device = ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE");
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    EXPECT_TRUE(ZrGuiCursor::CreateForInputDevice()->IsJoypad());
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", device);
+    EXPECT_FALSE(ZrGuiCursor::CreateForInputDevice()->IsJoypad());
 }
 
 TEST_F(ZrMainMenuTestScreenTest, TheMenuAfterALoadTakesThoseDatabasesAndLaterMenusLoadThemAgain)
@@ -298,6 +441,19 @@ TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScre
         parameters.m_strSpareName = ZrString16(u"Ada Quill");
         for (u32 i = 0; i < ZrMainMenuNewGameParameters::LOGO_BYTES; ++i)
             parameters.m_aLogo[i] = u8(i * 7 + 1);
+        // The kits the menu chose: another club's four.
+        const ZrDbRowRef other = MenuOtherSquad(squad);
+        ASSERT_FALSE(other.IsEmpty());
+        // Their summaries made as the new career makes them.
+        ZrSquadData(other.m_uRecord).GenerateKits();
+        const ZrDataBlock otherKits[] = {ZrSquadsDataTable::GetKit1(other.m_uRecord), ZrSquadsDataTable::GetKit1G(other.m_uRecord),
+                                         ZrSquadsDataTable::GetKit2(other.m_uRecord), ZrSquadsDataTable::GetKit2G(other.m_uRecord)};
+        for (u32 k = 0; k < ZrMainMenuNewGameParameters::KIT_COUNT; ++k) {
+            ASSERT_EQ(otherKits[k].m_uLength, ZrSquadData::KIT_BYTES);
+            std::memcpy(parameters.m_aKits[k], otherKits[k].m_pBytes, otherKits[k].m_uLength);
+            // The code's tail beyond the description (its text flags and head data) stays out of the row.
+            parameters.m_aKits[k][ZrMainMenuNewGameParameters::KIT_BYTES - 1] = 0x5A;
+        }
         m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_TRUE(ZrMainMenuTestScreen::LaunchNewCareer(parameters));
 
@@ -308,6 +464,12 @@ TEST_F(ZrNewCareerTest, ANewCareerTakesTheSquadWritesItsRowAndAsksForTheNextScre
         const ZrDataBlock logo = ZrSquadsDataTable::GetLogo(squad.m_uRecord);
         ASSERT_EQ(logo.m_uLength, ZrMainMenuNewGameParameters::LOGO_BYTES);
         EXPECT_EQ(std::memcmp(logo.m_pBytes, parameters.m_aLogo, logo.m_uLength), 0);
+        const ZrDataBlock kits[] = {ZrSquadsDataTable::GetKit1(squad.m_uRecord), ZrSquadsDataTable::GetKit1G(squad.m_uRecord),
+                                    ZrSquadsDataTable::GetKit2(squad.m_uRecord), ZrSquadsDataTable::GetKit2G(squad.m_uRecord)};
+        for (u32 k = 0; k < ZrMainMenuNewGameParameters::KIT_COUNT; ++k) {
+            ASSERT_EQ(kits[k].m_uLength, ZrSquadData::KIT_BYTES) << k;
+            EXPECT_EQ(std::memcmp(kits[k].m_pBytes, parameters.m_aKits[k], kits[k].m_uLength), 0) << "kit " << k;
+        }
         EXPECT_EQ(MenuPlayerNames(squad), players) << "no customised player leaves every row";
         EXPECT_EQ(ZrSaveGameHelper::Instance()->GetCurrentSlot() != ZrSaveGameHelper::NO_SLOT, c.m_bSlot);
         EXPECT_EQ(RequestedClass(m_pApp), c.m_pScreen);

@@ -11,10 +11,13 @@
 #include "game/flow/ZrBakingManagers.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
+#include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiManager.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
+#include "screens/club/ZrPlayersPresentationOverlay.h"
 
 ZR_SETTING_ASCII(g_strGamePresentationMusic, "ZR_GAME_PRESENTATION_MUSIC", ZrSettings::CATEGORY_TUNABLE,
                  "MUSIC_PRESENTATION");
@@ -64,6 +67,8 @@ ZrPresentationScreen::ZrPresentationScreen() = default;
 
 ZrPresentationScreen::~ZrPresentationScreen()
 {
+    m_kOverlay = nullptr;
+    m_kCursor = nullptr;
     m_kSetUpJob.m_pObject = nullptr;
     m_kFirstReadyJob.m_pObject = nullptr;
     m_kBakingDoneJob.m_pObject = nullptr;
@@ -110,8 +115,25 @@ void ZrPresentationScreen::SetUpJob()
         return;
     }
     m_pPresentation = presentation.Get();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if (!gui) {
+        ZR_LOG_ERROR("%s", "The players presentation needs the interface manager\n");
+        SetState(FAILED);
+        return;
+    }
+    m_kOverlay = new ZrPlayersPresentationOverlay(level);
+    gui->OpenInterface(m_kOverlay.Get());
+    m_kCursor = ZrGuiCursor::CreateForInputDevice();
+    gui->OpenInterface(m_kCursor.Get());
     m_bSlideShow = m_pPresentation->Present(m_iPresentationKind);
     BakingDoneJob();
+}
+
+template <class T> void ZrPresentationScreen::CloseInterface(ZrRefPtr<T>& gui)
+{
+    if (gui && ZrGuiManager::Get())
+        ZrGuiManager::Get()->CloseInterface(gui.Get());
+    gui = nullptr;
 }
 
 void ZrPresentationScreen::SetReady(u32 flag)
@@ -173,6 +195,8 @@ bool ZrPresentationScreen::Unload(bool all)
             events->Unsubscribe(&g_kEventGamePresentationExit, ZrEventDelegate{this, &OnExit});
         m_bSubscribed = false;
     }
+    CloseInterface(m_kOverlay);
+    CloseInterface(m_kCursor);
     m_pPresentation = nullptr;
     return ZrBtvScreen::Unload(all);
 }
@@ -216,5 +240,6 @@ void ZrPresentationScreen::OnExit(void* object, const ZrEventMessage&)
 {
     ZrPresentationScreen* screen = static_cast<ZrPresentationScreen*>(object);
     PlayMusic(false);
+    CloseInterface(screen->m_kOverlay);
     screen->Post(screen->m_bNewGame ? &g_kEventGameLaunchNewgame : &g_kEventGameContinueGame, 0);
 }

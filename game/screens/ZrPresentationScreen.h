@@ -1,6 +1,7 @@
 // ZrPresentationScreen: the players presentation before a new career (kind 0, new game) or when new players arrive
 // (kind 1): its level holds the presentation component, whose pictures are baked into the save slot while the
-// screen loads. Leaving it asks the application to start the new career or to continue the current one.
+// screen loads, under the overlay interface and the cursor. Leaving it asks the application to start the new career
+// or to continue the current one.
 #pragma once
 
 #include "core/ZrTask.h"
@@ -9,7 +10,9 @@
 #include <atomic>
 
 class ZrEventMessage;
+class ZrGuiCursor;
 class ZrPlayersPresentationComponent;
+class ZrPlayersPresentationOverlay;
 
 class ZrPresentationScreen : public ZrBtvScreen
 {
@@ -55,17 +58,23 @@ public:
     u32 GetReadyFlags() const { return m_uReadyFlags.load(); }
     bool IsSlideShowOn() const { return m_bSlideShow; }
     ZrPlayersPresentationComponent* GetPresentation() const { return m_pPresentation; }
+    ZrPlayersPresentationOverlay* GetOverlay() const { return m_kOverlay.Get(); }
+    ZrGuiCursor* GetCursor() const { return m_kCursor.Get(); }
 
 private:
     void SetUpJob();
     void SetReady(u32 flag);
     void Post(const ZrEventId* event, u32 parameter);
+    // Closes the interface in the interface manager and lets it go.
+    template <class T> static void CloseInterface(ZrRefPtr<T>& gui);
     static void OnExit(void* object, const ZrEventMessage& message);
 
     ZrTaskMemberJob<ZrPresentationScreen> m_kSetUpJob{this, &ZrPresentationScreen::SetUpJob};
     ZrTaskMemberJob<ZrPresentationScreen> m_kFirstReadyJob{this, &ZrPresentationScreen::FirstReadyJob};
     ZrTaskMemberJob<ZrPresentationScreen> m_kBakingDoneJob{this, &ZrPresentationScreen::BakingDoneJob};
     ZrPlayersPresentationComponent* m_pPresentation = nullptr;
+    ZrRefPtr<ZrPlayersPresentationOverlay> m_kOverlay;
+    ZrRefPtr<ZrGuiCursor> m_kCursor;
     std::atomic<u32> m_uReadyFlags{0};
     i32 m_iPresentationKind = 0;
     bool m_bNewGame = true;

@@ -10,10 +10,13 @@
 #include "game/app/ZrBtvApp.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
+#include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
+#include "screens/club/ZrPlayersPresentationOverlay.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -43,6 +46,7 @@ protected:
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
         ZrTestLoadBuildWorld(kPresentationWorld);
+        ZrGuiManager::Create();
         m_pApp = new ZrBtvApp();
         m_pApp->ResetCaches();
         for (ZrEventId* id : WATCHED)
@@ -56,6 +60,7 @@ protected:
             ZrEventsManager::Instance()->Unsubscribe(id, ZrEventDelegate{&m_kPosted, &RecordPresentationEvent});
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         delete m_pApp;
+        ZrGuiManager::Destroy();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTempFolderFixture::TearDown();
     }
@@ -113,6 +118,10 @@ TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesIntoTheSlotTogglesTh
 
     ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
     ASSERT_TRUE(screen->BeginLoad(nullptr));
+    // Loading until the interface manager's next update has opened the overlay and the cursor.
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
+    gui->Update(nullptr);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
     ZrPlayersPresentationComponent* presentation = screen->GetPresentation();
     ASSERT_NE(presentation, nullptr);
@@ -125,6 +134,12 @@ TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesIntoTheSlotTogglesTh
         EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture)) << ZrToUtf8(picture).CStr();
     }
     EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted());
+    // The overlay and the mouse cursor open over the presentation.
+    ASSERT_NE(screen->GetOverlay(), nullptr);
+    ASSERT_NE(screen->GetCursor(), nullptr);
+    EXPECT_FALSE(screen->GetCursor()->IsJoypad());
+    EXPECT_TRUE(gui->IsOpen(screen->GetOverlay()));
+    EXPECT_TRUE(gui->IsOpen(screen->GetCursor()));
 
     ASSERT_TRUE(screen->StartRunning());
     for (u32 i = 0; i < 3; ++i)
@@ -143,7 +158,11 @@ TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesIntoTheSlotTogglesTh
     Dispatch();
     EXPECT_EQ(Count(&g_kEventGameLaunchNewgame), 1u);
     EXPECT_EQ(Count(&g_kEventGameContinueGame), 0u);
+    EXPECT_EQ(screen->GetOverlay(), nullptr) << "leaving closes the overlay";
+    EXPECT_EQ(gui->FindInterface(ZrPlayersPresentationOverlay::GetStaticRtti()), nullptr);
     EXPECT_TRUE(screen->BeginUnload(false));
+    EXPECT_EQ(screen->GetCursor(), nullptr);
+    EXPECT_EQ(gui->GetOpenCount(), 0u);
 }
 
 TEST_F(ZrPresentationScreenTest, LeavingANewPlayersPresentationContinuesTheGame)
@@ -151,6 +170,7 @@ TEST_F(ZrPresentationScreenTest, LeavingANewPlayersPresentationContinuesTheGame)
     ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
     screen->SetPresentation(1, false);
     ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrGuiManager::Get()->Update(nullptr);
     ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
     // No player of the squad carries the newcomer's flag: the presentation only warns.
     EXPECT_FALSE(screen->IsSlideShowOn());

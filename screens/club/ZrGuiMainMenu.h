@@ -1,0 +1,62 @@
+// ZrGuiMainMenu: the interface that hosts the menu's sub-windows (front end, club grounds or match) and turns the
+// user's final choices into requests its owner handles. Least form: no sub-window or movie exists yet; it keeps what
+// the front end's 3D background hands it and raises its request lists when asked.
+#pragma once
+
+#include "core/ZrDelegateList.h"
+#include "core/ZrRefPtr.h"
+#include "gui/ZrGui2dInterface.h"
+
+class ZrCameraController;
+class ZrEntity;
+class ZrLevelComponent;
+
+class ZrGuiMainMenu : public ZrGui2dInterface
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    enum EVariant : i32
+    {
+        VARIANT_FRONT_END = 0,
+        VARIANT_CLUB_GROUNDS = 1,
+        VARIANT_MATCH = 2,
+    };
+
+    explicit ZrGuiMainMenu(EVariant variant = VARIANT_FRONT_END);
+    ~ZrGuiMainMenu() override;
+
+    EVariant GetVariant() const { return m_eVariant; }
+
+    // The front end's 3D background, handed over by the main menu manager (null takes it back).
+    void SetOverlayCameraController(ZrCameraController* controller);
+    void SetKitPlayer(ZrEntity* entity);
+    void SetKitLogo(ZrEntity* entity);
+    void SetKitTransition(ZrEntity* entity);
+    // The fade the menu waits for before it serves a request.
+    void SetScreenTransition(ZrLevelComponent* transition);
+    ZrCameraController* GetOverlayCameraController() const { return m_kOverlayCameraController.Get(); }
+    ZrEntity* GetKitPlayer() const { return m_kKitPlayer.Get(); }
+    ZrEntity* GetKitLogo() const { return m_kKitLogo.Get(); }
+    ZrEntity* GetKitTransition() const { return m_kKitTransition.Get(); }
+    ZrLevelComponent* GetScreenTransition() const { return m_kScreenTransition.Get(); }
+
+    // The request lists, in their order. Club grounds, quit, main menu and the two settings lists take no argument;
+    // new game passes the new-game parameters as its first pointer (Invoke2Pointers); load game the save slot.
+    ZrDelegateList m_kPlaygroundRequested;
+    ZrDelegateList m_kNewGameRequested;
+    ZrDelegateList m_kLoadGameRequested;
+    ZrDelegateList m_kQuitRequested;
+    ZrDelegateList m_kMainMenuRequested;
+    ZrDelegateList m_kAudioSettingsApplied;
+    ZrDelegateList m_kVideoSettingsApplied;
+    ZrDelegateList m_kResumeRequested;
+
+private:
+    EVariant m_eVariant;
+    ZrRefPtr<ZrCameraController> m_kOverlayCameraController;
+    ZrRefPtr<ZrEntity> m_kKitPlayer;
+    ZrRefPtr<ZrEntity> m_kKitLogo;
+    ZrRefPtr<ZrEntity> m_kKitTransition;
+    ZrRefPtr<ZrLevelComponent> m_kScreenTransition;
+};
