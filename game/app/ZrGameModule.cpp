@@ -2,13 +2,16 @@
 #include "game/app/ZrGameModule.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "animation/ZrIds.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "data/ZrDataModelModule.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "gui/ZrGuiModule.h"
 #include "io/ZrSocialManager.h"
+#include "match/ZrPitchUtility.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
+#include "training/ZrTrainingExerciseData.h"
 
 namespace
 {
@@ -36,6 +39,9 @@ void ZrGameModule::StartDependencies()
 void ZrGameModule::StartUp()
 {
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+    ZrIds::CreateInstance();
+    ZrPitchUtility::CreateInstance();
+    ZrTrainingExerciseData::CreateInstance();
     Definitions::Construct(Definitions::EVENT_DEFINITIONS);
     Definitions::Construct(Definitions::MATCH_SCRIPTS_FIRST);
     Definitions::Construct(Definitions::MATCH_SCRIPTS_SECOND);
@@ -52,4 +58,7 @@ void ZrGameModule::ShutDown()
     Definitions::Destroy(Definitions::MATCH_SCRIPTS_FIRST);
     Definitions::Destroy(Definitions::EVENT_DEFINITIONS);
     Definitions::Destroy(Definitions::SHARED_DEFINITIONS);
+    ZrIds::DestroyInstance();
+    ZrPitchUtility::DestroyInstance();
+    ZrTrainingExerciseData::DestroyInstance();
 }
