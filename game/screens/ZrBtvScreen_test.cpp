@@ -54,32 +54,6 @@ TEST(ZrBtvScreen, LevelLoaderTable)
                      {7, "Level\\Stadiums\\Stadium_Huge_Rectangle01.xml"}};
     for (const auto& c : documents)
         EXPECT_EQ(ZrToUtf8(ZrString16(LoaderRequest(c.m_uPlayground, 12).m_pDocument)).CStr(), std::string(c.m_pDocument));
-    // Scripts name a stadium through the reflected enumeration (module 9, index 60), whose values the table takes.
-    auto* stadiums = static_cast<ZrRttiEnumeratorType*>(ZrRttiManager::GetRttiByName("ZrBtvScreen::Playground"));
-    ASSERT_NE(stadiums, nullptr);
-    EXPECT_EQ(ZrRttiManager::GetRttiById(9u << 24 | 60u << 8), stadiums);
-    EXPECT_EQ(ZrRttiType<ZrBtvScreen::Playground>::Get(), stadiums);
-    EXPECT_EQ(stadiums->GetTotEnumeratorConstants(), 7u);
-    const struct
-    {
-        const char* m_pName;
-        const char* m_pDocument;
-    } named[] = {{"PLAYGROUND_SMALL_STADIUM", "Level\\Stadiums\\Stadium_Small.xml"},
-                 {"PLAYGROUND_MEDIUM_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Medium_Oval01.xml"},
-                 {"PLAYGROUND_MEDIUM_RECT_STADIUM", "Level\\Stadiums\\Stadium_Medium_Rectangle01.xml"},
-                 {"PLAYGROUND_LARGE_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Large_Oval01.xml"},
-                 {"PLAYGROUND_LARGE_RECT_STADIUM", "Level\\Stadiums\\Stadium_Large_Rectangle01.xml"},
-                 {"PLAYGROUND_HUGE_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Huge_Oval01.xml"},
-                 {"PLAYGROUND_HUGE_RECT_STADIUM", "Level\\Stadiums\\Stadium_Huge_Rectangle01.xml"}};
-    for (const auto& c : named) {
-        const i32 index = stadiums->FindEnumeratorConstantIndexByName(c.m_pName);
-        ASSERT_GE(index, 0) << c.m_pName;
-        ZrRttiArg value;
-        stadiums->GetEnumeratorConstantValue(u32(index), &value);
-        const u32 playground = u32(ZrRttiArg::GetIntegerValue(&value));
-        EXPECT_EQ(ZrToUtf8(ZrString16(ZrBtvScreen::GetPlaygroundDocument(playground))).CStr(), std::string(c.m_pDocument))
-            << c.m_pName;
-    }
     EXPECT_EQ(ZrToUtf8(ZrString16(LoaderRequest(1, 12).m_pPreloadList)).CStr(),
               std::string("Level\\PreLoad\\MatchPreLoadList.xml"));
 
@@ -137,6 +111,39 @@ TEST(ZrBtvScreen, LevelLoaderTable)
     EXPECT_EQ(std::string(droppedHelpers.Get(1)->GetRtti()->GetTypeName()), "ZrLevelAttachHelpers::CameraCollisionHelper");
     EXPECT_EQ(std::string(droppedHelpers.Get(2)->GetRtti()->GetTypeName()),
               "ZrLevelAttachHelpers::DropShadowGeneratorsHelper");
+}
+
+// Scripts name a stadium through the reflected enumeration (module 9, index 60), whose values the loader's table
+// takes.
+TEST(ZrBtvScreen, TheStadiumsAreAReflectedEnumeration)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    auto* stadiums = static_cast<ZrRttiEnumeratorType*>(ZrRttiManager::GetRttiByName("ZrBtvScreen::Playground"));
+    ASSERT_NE(stadiums, nullptr);
+    EXPECT_EQ(ZrRttiManager::GetRttiById(9u << 24 | 60u << 8), stadiums);
+    EXPECT_EQ(ZrRttiType<ZrBtvScreen::Playground>::Get(), stadiums);
+    EXPECT_EQ(stadiums->GetTotEnumeratorConstants(), 7u);
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pDocument;
+    } named[] = {{"PLAYGROUND_SMALL_STADIUM", "Level\\Stadiums\\Stadium_Small.xml"},
+                 {"PLAYGROUND_MEDIUM_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Medium_Oval01.xml"},
+                 {"PLAYGROUND_MEDIUM_RECT_STADIUM", "Level\\Stadiums\\Stadium_Medium_Rectangle01.xml"},
+                 {"PLAYGROUND_LARGE_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Large_Oval01.xml"},
+                 {"PLAYGROUND_LARGE_RECT_STADIUM", "Level\\Stadiums\\Stadium_Large_Rectangle01.xml"},
+                 {"PLAYGROUND_HUGE_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Huge_Oval01.xml"},
+                 {"PLAYGROUND_HUGE_RECT_STADIUM", "Level\\Stadiums\\Stadium_Huge_Rectangle01.xml"}};
+    for (const auto& c : named) {
+        const i32 index = stadiums->FindEnumeratorConstantIndexByName(c.m_pName);
+        ASSERT_GE(index, 0) << c.m_pName;
+        ZrRttiArg value;
+        stadiums->GetEnumeratorConstantValue(u32(index), &value);
+        const u32 playground = u32(ZrRttiArg::GetIntegerValue(&value));
+        EXPECT_EQ(ZrToUtf8(ZrString16(ZrBtvScreen::GetPlaygroundDocument(playground))).CStr(), std::string(c.m_pDocument))
+            << c.m_pName;
+    }
 }
 
 TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
