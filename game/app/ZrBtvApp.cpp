@@ -15,6 +15,8 @@
 #include "app/ZrProcessStart.h"
 #include "app/ZrRenderingServices.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrSequenceManager.h"
+#include "app/ZrTextureManager.h"
 #include "app/ZrXmlEngineAppFilter.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrAllocator.h"
@@ -22,6 +24,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrStringTable.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
 #include "game/app/ZrAppScreensClassIndex.h"
@@ -45,6 +48,8 @@
 #include "rtti/ZrScriptManager.h"
 #include "world/ZrPlayerFactory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -792,7 +797,14 @@ void ZrBtvApp::ResetManagersBetweenScreens()
         deferred->Flush();
     if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
         documents->SetCacheBudget(s_uKeepXmlNodeNumber);
+    if (ZrTextureManager* textures = ZrTextureManager::Instance())
+        textures->SetMaxUsedMemory(i32(std::min<u32>(s_uTextureManagerMaxMemory, INT32_MAX)));
     ZrGomapDefinitionManagers::SetGraphManagerBudget(s_uGomapGraphMaxMemory);
+    // Turning the cache off drops every sequence; the next screen caches its own again.
+    if (ZrSequenceManager* sequences = ZrSequenceManager::Instance()) {
+        sequences->EnableCache(false);
+        sequences->EnableCache(true);
+    }
     ZrGomapDefinitionManagers::ClearPlannerList();
     ZrPlayerFactory::DestroyPendingJobs();
     ZrPlayerFactory::ClearFinishedJobs();
@@ -806,6 +818,7 @@ void ZrBtvApp::ResetManagersBetweenScreens()
         if (ZrDesignerEventManager::Player* music = audio->FindPlayer(s_kLoadingMusicPlayer))
             music->Play();
     }
+    ZrStringTable::Purge();
     if (ZrScriptManager* scripts = ZrScriptManager::Get()) {
         scripts->CollectAllGarbage();
         scripts->ProcessDeferredDestroys();

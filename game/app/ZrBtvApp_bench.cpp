@@ -14,10 +14,21 @@ namespace
 {
 constexpr int SWITCHES = 1000;
 
-class ZrBenchScreenA : public ZrBtvScreen
+// A game screen reports itself loaded once its own jobs are done; these have none.
+class ZrBenchLoadedScreen : public ZrBtvScreen
+{
+public:
+    bool Load(ZrTaskContext* context) override
+    {
+        ZrBtvScreen::Load(context);
+        SetState(LOADED);
+        return true;
+    }
+};
+class ZrBenchScreenA : public ZrBenchLoadedScreen
 {
 };
-class ZrBenchScreenB : public ZrBtvScreen
+class ZrBenchScreenB : public ZrBenchLoadedScreen
 {
 };
 

@@ -4,25 +4,31 @@
 
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrTimedModifiers.h"
+#include "animation/ZrIds.h"
 #include "app/ZrProcessStart.h"
+#include "app/ZrSequenceManager.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrStringTable.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvGoodbye.h"
 #include "game/app/ZrBtvWelcome.h"
+#include "game/app/ZrGameModule.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrPitchUtility.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "tests/ZrLogCapture.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +218,20 @@ TEST_F(ZrBtvAppTest, AGameScreenWaitsBehindTheLoadingInterfaceAndAPlainScreenDoe
     EXPECT_EQ(ZrTestCountIn(Warnings(), "Screen completed loading $ ZrTestPlainScreen"), 1u) << Warnings();
 }
 
+TEST_F(ZrBtvAppTest, WithoutScriptPreloadingThereIsNoWorkflowAndTheDetachStateNeverWaits)
+{
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_GAME_PRELOAD_SCRIPTS", ZrSettings::RIGHTS_CONFIG, false));
+    m_pApp->StartScriptPreloading();
+    ZrSettings::SetBool("ZR_GAME_PRELOAD_SCRIPTS", ZrSettings::RIGHTS_CONFIG, true);
+    EXPECT_FALSE(m_pApp->HasScriptPreloading());
+    EXPECT_TRUE(m_pApp->IsScriptPreloadingDone());
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
+    const std::vector<App::ESwitchState> states = RunToIdle();
+    EXPECT_EQ(Count(states, App::SWITCH_STATE_DETACH), 2u) << "only its own two steps";
+    EXPECT_EQ(states.back(), App::SWITCH_STATE_IDLE);
+}
+
 TEST_F(ZrBtvAppTest, ASecondRequestInOneStepIsRefusedAndSetsOnlyTheResetFlag)
 {
     ReachIdle();
@@ -250,6 +270,31 @@ TEST_F(ZrBtvAppTest, WithoutTheResetTheOldScreensStayAndCloseAllEndsWithNone)
     EXPECT_EQ(AttachedScreens(), 0u);
     m_pApp->SubscribeHandlers(false);
     events->ApplyPendingSubscriptions();
+}
+
+// The between-screens reset drops what the old screen left in the string tables and the sequence cache; a switch
+// without it keeps them.
+TEST_F(ZrBtvAppTest, TheBetweenScreensResetEmptiesTheStringTables)
+{
+    ReachIdle();
+    // An interned copy shares the stored buffer while the tables hold it.
+    const auto sharesBuffer = [](const ZrString8& stored) {
+        ZrString8 copy("ZrTestNameOfTheOldScreen");
+        return ZrStringTable::Intern(copy) && copy.CStr() == stored.CStr();
+    };
+    ZrString8 name("ZrTestNameOfTheOldScreen");
+    ASSERT_TRUE(ZrStringTable::Intern(name));
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), false));
+    RunToIdle();
+    EXPECT_TRUE(sharesBuffer(name));
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenB::GetStaticRtti(), true));
+    RunToIdle();
+    EXPECT_FALSE(sharesBuffer(name));
+    EXPECT_STREQ(name.CStr(), "ZrTestNameOfTheOldScreen") << "an interned string keeps its text";
+    if (ZrSequenceManager* sequences = ZrSequenceManager::Instance()) {
+        EXPECT_EQ(sequences->GetCachedCount(), 0u);
+        EXPECT_TRUE(sequences->IsCacheEnabled());
+    }
 }
 
 TEST_F(ZrBtvAppTest, QuitShowsTheGoodbyeWhoseMissingMovieEndsItAndASecondQuitStays)
@@ -313,6 +358,39 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsAreUpAndTheSaveHelperKnowsNoSlot)
     EXPECT_EQ(ZrPlayersPresentationBakingManager::GetSlotState(), 2u);
     ASSERT_NE(ZrSaveGameHelper::Instance(), nullptr);
     EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), ZrSaveGameHelper::NO_SLOT);
+}
+
+// The module's shutdown takes every slot through state 3 to 4 and clears the instances; a new start-up brings them
+// back to 2 (state words: 0 none, 1 constructing, 2 constructed, 3 destroying, 4 destroyed).
+TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStopAndStartAgainWithTheirStateWords)
+{
+    using Definitions = ZrGomapDefinitionManagers;
+    const Definitions::EManager definitions[] = {Definitions::EVENT_DEFINITIONS, Definitions::MATCH_SCRIPTS_FIRST,
+                                                 Definitions::MATCH_SCRIPTS_SECOND, Definitions::SHARED_DEFINITIONS};
+    ASSERT_NE(ZrIds::Instance(), nullptr);
+    ASSERT_NE(ZrPitchUtility::Instance(), nullptr);
+    EXPECT_EQ(ZrIds::CreateInstance(), nullptr) << "one database per process";
+    ZrGameModule::Get()->ShutDown();
+    for (Definitions::EManager m : definitions)
+        EXPECT_EQ(Definitions::GetState(m), Definitions::STATE_DESTROYED) << m;
+    EXPECT_EQ(ZrPortraitBakingManager::GetSlotState(), 4u);
+    EXPECT_EQ(ZrPlayersPresentationBakingManager::GetSlotState(), 4u);
+    EXPECT_EQ(ZrPortraitBakingManager::Instance(), nullptr);
+    EXPECT_EQ(ZrIds::Instance(), nullptr);
+    EXPECT_EQ(ZrPitchUtility::Instance(), nullptr);
+    EXPECT_EQ(ZrTrainingExerciseData::Instance(), nullptr);
+
+    ZrGameModule::Get()->StartUp();
+    for (Definitions::EManager m : definitions)
+        EXPECT_EQ(Definitions::GetState(m), Definitions::STATE_CONSTRUCTED) << m;
+    EXPECT_EQ(ZrPortraitBakingManager::GetSlotState(), 2u);
+    EXPECT_EQ(ZrPlayersPresentationBakingManager::GetSlotState(), 2u);
+    ASSERT_NE(ZrIds::Instance(), nullptr);
+    EXPECT_FALSE(ZrIds::Instance()->AreAnimationsLoaded());
+    ASSERT_NE(ZrPitchUtility::Instance(), nullptr);
+    EXPECT_FALSE(ZrPitchUtility::Instance()->IsInitialized());
+    ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
+    EXPECT_FALSE(ZrTrainingExerciseData::Instance()->IsLoaded());
 }
 
 TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)

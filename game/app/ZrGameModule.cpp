@@ -2,16 +2,19 @@
 #include "game/app/ZrGameModule.h"
 
 #include "ai/ZrGomapDefinitionManagers.h"
+#include "animation/ZrIds.h"
 #include "core/ZrCoreLibraryModule.h"
 #include "data/ZrDataModelModule.h"
 #include "data/ZrDataServiceHolder.h"
 #include "game/flow/ZrBakingManagers.h"
 #include "gui/ZrGuiModule.h"
 #include "io/ZrSocialManager.h"
+#include "match/ZrPitchUtility.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 #include "screens/club/ZrClubGameState.h"
 #include "screens/club/ZrClubPlayerState.h"
+#include "training/ZrTrainingExerciseData.h"
 
 namespace
 {
@@ -39,6 +42,9 @@ void ZrGameModule::StartDependencies()
 void ZrGameModule::StartUp()
 {
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+    ZrIds::CreateInstance();
+    ZrPitchUtility::CreateInstance();
+    ZrTrainingExerciseData::CreateInstance();
     Definitions::Construct(Definitions::EVENT_DEFINITIONS);
     Definitions::Construct(Definitions::MATCH_SCRIPTS_FIRST);
     Definitions::Construct(Definitions::MATCH_SCRIPTS_SECOND);
@@ -60,4 +66,7 @@ void ZrGameModule::ShutDown()
     Definitions::Destroy(Definitions::MATCH_SCRIPTS_FIRST);
     Definitions::Destroy(Definitions::EVENT_DEFINITIONS);
     Definitions::Destroy(Definitions::SHARED_DEFINITIONS);
+    ZrIds::DestroyInstance();
+    ZrPitchUtility::DestroyInstance();
+    ZrTrainingExerciseData::DestroyInstance();
 }

@@ -33,11 +33,13 @@ constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 
-// The script methods, in registration order (the agent-creating ones answer objects nothing holds yet, which
-// scripts get with the agents' script bindings; a spawner is held by the director and the level).
+// The script methods, in registration order (a spawner is held by the director and the level).
 void BuildGameDirector(ZrRttiGenericClass* type)
 {
     using G = ZrGameDirector;
+    ZrRttiRegisterMethod<G, &G::ScriptCreateEntity>(type, "CreateEntity");
+    ZrRttiRegisterMethod<G, &G::ScriptCreateEntityDetached>(type, "CreateEntityDetached");
+    ZrRttiRegisterMethod<G, &G::ScriptAttachEntityToDefaultActivity>(type, "AttachEntityToDefaultActivity");
     ZrRttiRegisterMethod<G, &G::ActivateEntity>(type, "ActivateEntity");
     ZrRttiRegisterMethod<G, &G::ActivateEntityByLabel>(type, "ActivateEntityByLabel");
     ZrRttiRegisterMethod<G, &G::ActivateEntitiesByGroup>(type, "ActivateEntitiesByGroup");
@@ -49,6 +51,8 @@ void BuildGameDirector(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<G, &G::RemoveAllEntities>(type, "RemoveAllEntities");
     ZrRttiRegisterMethod<G, &G::GetEntity>(type, "GetEntity");
     ZrRttiRegisterMethod<G, &G::RegisterPlace>(type, "RegisterPlace");
+    ZrRttiRegisterMethod<G, &G::GetActiveEntitiesCount>(type, "GetActiveEntitiesCount");
+    ZrRttiRegisterMethod<G, &G::GetTotalEntitiesCount>(type, "GetTotalEntitiesCount");
     ZrRttiRegisterMethod<G, &G::MoveEntityToActivity>(type, "MoveEntityToActivity");
     ZrRttiRegisterMethod<G, &G::SetPlaceOpenState>(type, "SetPlaceOpenState");
     ZrRttiRegisterMethod<G, &G::GetPlaceOpenState>(type, "GetPlaceOpenState");
@@ -155,6 +159,26 @@ ZrRefPtr<ZrAiAgentEntity> ZrGameDirector::CreateEntity(const ZrString8& classNam
     if (agent)
         AttachEntityToActivity(agent.Get(), nullptr, g_uPriorityCharacter, agent->GetGroups());
     return agent;
+}
+
+ZrAiAgentEntity* ZrGameDirector::ScriptCreateEntity(const ZrString8& className, const ZrString8& entityName,
+                                                    const ZrString16& path)
+{
+    m_kScriptCreated = CreateEntity(className, entityName, path);
+    return m_kScriptCreated.Get();
+}
+
+ZrAiAgentEntity* ZrGameDirector::ScriptCreateEntityDetached(const ZrString8& className, const ZrString8& entityName,
+                                                            const ZrString16& path)
+{
+    m_kScriptCreated = CreateEntityDetached(className, entityName, path);
+    return m_kScriptCreated.Get();
+}
+
+bool ZrGameDirector::ScriptAttachEntityToDefaultActivity(ZrEntity* entity)
+{
+    const ZrAiAgentEntity* agent = ZrAiAgentEntity::DynamicCast(entity);
+    return AttachEntityToDefaultActivity(entity, agent ? agent->GetGroups() : std::vector<ZrLabel8>());
 }
 
 bool ZrGameDirector::AttachEntityToActivity(ZrEntity* entity, ZrActivity* activity, u32 priority,

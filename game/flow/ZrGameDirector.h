@@ -44,6 +44,12 @@ public:
     // activated; the agent is returned even when the attach fails.
     ZrRefPtr<ZrAiAgentEntity> CreateEntity(const ZrString8& className, const ZrString8& entityName,
                                            const ZrString16& path);
+    // The two as scripts call them: the director holds the agent it made last until it makes the next one, so that
+    // a detached agent outlives the call until the script has taken its own reference.
+    ZrAiAgentEntity* ScriptCreateEntity(const ZrString8& className, const ZrString8& entityName,
+                                        const ZrString16& path);
+    ZrAiAgentEntity* ScriptCreateEntityDetached(const ZrString8& className, const ZrString8& entityName,
+                                                const ZrString16& path);
     // The activity takes the entity with the priority (the default activity when null); then it is registered with
     // its group labels, counted and activated. "Failed to attach entity to activity" when the activity refuses.
     bool AttachEntityToActivity(ZrEntity* entity, ZrActivity* activity, u32 priority,
@@ -54,6 +60,8 @@ public:
     {
         return AttachEntityWithClassPriority(entity, nullptr, groups);
     }
+    // The script form: an agent brings its own group labels.
+    bool ScriptAttachEntityToDefaultActivity(ZrEntity* entity);
     static u32 GetClassPriority(const ZrEntity* entity);
     // Registers an entity its activity already holds, counted, inactive; false for null or a label taken.
     bool RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8>& groups);
@@ -165,5 +173,7 @@ private:
     std::map<std::string, i32> m_kTotalCountByClass;
     std::map<u32, u32> m_kEntityPlaces;
     std::map<u32, ZrRefPtr<ZrEntitySpawner>> m_kEntitySpawners;
+    // The agent a script call made last.
+    ZrRefPtr<ZrAiAgentEntity> m_kScriptCreated;
     mutable ZrRecursiveLock m_kLock;
 };

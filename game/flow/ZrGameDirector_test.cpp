@@ -15,6 +15,8 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/screens/ZrLevelScreen.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptObject.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -22,6 +24,8 @@
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -334,6 +338,58 @@ TEST(ZrGameDirector, AgentsFromDescriptionFilesAndSpawners)
     director->RemoveEntitySpawners();
     EXPECT_EQ(director->GetEntitySpawner(ZrLabel8("Gate")), nullptr);
     EXPECT_EQ(level->GetComponentByName(ZrString8("Gate")), static_cast<ZrComponent*>(gate));
+    director->RemoveAllEntities();
+    level->DetachAll();
+}
+
+// Scripts make agents through the same two calls: the attached one is registered and active, the detached one lives
+// on in the script that took it (after the director made another) until the script attaches it.
+TEST(ZrGameDirector, ScriptsMakeAgentsAttachedOrDetached)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    ZrLogger::Create();
+    ZrMemoryXmlFiles files;
+    files.Set(u"Cook.xml", "<stream><object class=\"ZrAiAgentEntity\" name=\"Agent\"/></stream>");
+    if (ZrXmlDocManager::GetInstance())
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+
+    const char* text = "function Make(d)\n"
+                       "  kept = d:CreateEntityDetached('ZrAiAgentEntity', 'Porter', 'Cook.xml')\n"
+                       "  d:CreateEntity('ZrAiAgentEntity', 'Baker', 'Cook.xml')\n"
+                       "  return d:GetTotalEntitiesCount('ZrAiAgentEntity')\n"
+                       "end\n"
+                       "function AttachKept(d)\n"
+                       "  local attached = d:AttachEntityToDefaultActivity(kept)\n"
+                       "  kept = nil\n"
+                       "  return attached and d:GetActiveEntitiesCount('ZrAiAgentEntity') or -1\n"
+                       "end\n";
+    ZrRefPtr<ZrScriptObject> script(new ZrScriptObject("director test"));
+    ASSERT_TRUE(script->LoadFromMemory(text, u32(std::strlen(text)), "director test"));
+    ZrRttiArg arg;
+    ZrGameDirector* raw = director.Get();
+    ZrRttiArg::SetResult(ZrRttiType<ZrGameDirector*>::Get(), &arg, &raw);
+
+    ZrRttiArg result;
+    ASSERT_TRUE(script->CallFunction("Make", &arg, 1, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)), 1);
+    ZrEntity* baker = director->GetEntity(ZrLabel8("Baker"));
+    ASSERT_NE(baker, nullptr);
+    EXPECT_TRUE(director->IsActive(baker));
+    EXPECT_EQ(director->GetEntity(ZrLabel8("Porter")), nullptr);
+
+    script->CollectGarbage();
+    ZrRttiArg attached;
+    ASSERT_TRUE(script->CallFunction("AttachKept", &arg, 1, ZrRttiType<i32>::Get(), &attached));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&attached)), 2);
+    ZrEntity* porter = director->GetEntity(ZrLabel8("Porter"));
+    ASSERT_NE(porter, nullptr);
+    EXPECT_STREQ(porter->GetName().CStr(), "Porter");
+    script->CollectGarbage();
+    EXPECT_EQ(director->GetEntity(ZrLabel8("Porter")), porter) << "the director holds it now";
     director->RemoveAllEntities();
     level->DetachAll();
 }

@@ -5,6 +5,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrEngineApplication.h"
+#include "app/ZrEnvironmentManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "career/managers/ZrTimeManagementComponent.h"
@@ -25,6 +26,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
@@ -48,14 +50,35 @@ void BuildLevelScreen(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<L, &L::GetActiveCameraController>(type, "GetActiveCameraController");
 }
 
+ZrRttiEnumeratorType s_kPlaygroundType("ZrBtvScreen::Playground", 4, RTTI_MODULE_SCREENS,
+                                       CLASS_INDEX_ZrBtvScreen_Playground);
+const ZrBtvScreen::Playground PLAYGROUNDS[] = {
+    ZrBtvScreen::PLAYGROUND_SMALL_STADIUM,       ZrBtvScreen::PLAYGROUND_MEDIUM_OVAL_STADIUM,
+    ZrBtvScreen::PLAYGROUND_MEDIUM_RECT_STADIUM, ZrBtvScreen::PLAYGROUND_LARGE_OVAL_STADIUM,
+    ZrBtvScreen::PLAYGROUND_LARGE_RECT_STADIUM,  ZrBtvScreen::PLAYGROUND_HUGE_OVAL_STADIUM,
+    ZrBtvScreen::PLAYGROUND_HUGE_RECT_STADIUM};
+const char* const PLAYGROUND_NAMES[] = {"PLAYGROUND_SMALL_STADIUM",       "PLAYGROUND_MEDIUM_OVAL_STADIUM",
+                                        "PLAYGROUND_MEDIUM_RECT_STADIUM", "PLAYGROUND_LARGE_OVAL_STADIUM",
+                                        "PLAYGROUND_LARGE_RECT_STADIUM",  "PLAYGROUND_HUGE_OVAL_STADIUM",
+                                        "PLAYGROUND_HUGE_RECT_STADIUM"};
+static_assert(sizeof(PLAYGROUNDS) / sizeof(PLAYGROUNDS[0]) == sizeof(PLAYGROUND_NAMES) / sizeof(PLAYGROUND_NAMES[0]));
+
+// The stadium constants (scripts name a stadium by them), then the script methods in registration order.
 void BuildBtvScreen(ZrRttiGenericClass* type)
 {
     using B = ZrBtvScreen;
+    for (u32 i = 0; i < sizeof(PLAYGROUNDS) / sizeof(PLAYGROUNDS[0]); ++i)
+        ZrRttiRegisterConstant(type, PLAYGROUND_NAMES[i], &PLAYGROUNDS[i], &s_kPlaygroundType);
     ZrRttiRegisterMethod<B, &B::IsNightTime>(type, "IsNightTime");
     ZrRttiRegisterMethod<B, &B::SetLogicPause>(type, "SetLogicPause");
     ZrRttiRegisterMethod<B, &B::EnableDebugPanel>(type, "EnableDebugPanel");
 }
 } // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrBtvScreen::Playground>::Get()
+{
+    return &s_kPlaygroundType;
+}
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLevelScreen, "ZrLevelScreen", ZrScreen, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrLevelScreen, 6, BuildLevelScreen)
@@ -310,6 +333,46 @@ bool ZrBtvScreen::CompleteLevelLoad()
     }
     SetState(LOADED);
     return true;
+}
+
+bool ZrBtvScreen::Load(ZrTaskContext* context)
+{
+    ZrTaskWorkflow* workflow = context ? context->GetCurrentWorkflow() : nullptr;
+    if (workflow) {
+        ZrTask* task = ZrTask::Create();
+        if (!task) {
+            ZR_LOG_ERROR("%s", "Cannot create the environment task of the screen\n");
+            return false;
+        }
+        task->SetJob(&m_kLoadJob);
+        task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+        if (ZrTask* prerequisite = context->GetPrerequisiteTask())
+            task->AddDependency(prerequisite);
+        if (ZrTask* current = context->GetCurrentTask())
+            current->AddDependency(task);
+        workflow->AddTask(task);
+        task->Release();
+        m_kLoadContext = new ZrTaskContext();
+        m_kLoadContext->BeginWorkflow();
+    }
+    return ZrLevelScreen::Load(context);
+}
+
+void ZrBtvScreen::LoadEnvironmentJob()
+{
+    if (!m_kLoadContext)
+        return;
+    ZrEnvironmentManager* environment =
+        m_kLevel ? static_cast<ZrEnvironmentManager*>(m_kLevel->GetComponentByRtti(ZrEnvironmentManager::GetStaticRtti()))
+                 : nullptr;
+    if (environment) {
+        ZrEnvironmentManager::UpdateContext update;
+        update.m_pWorkflow = m_kLoadContext->GetCurrentWorkflow();
+        update.m_pPreceding = m_kLoadContext->GetPrerequisiteTask();
+        update.m_pFollowing = m_kLoadContext->GetCurrentTask();
+        environment->BuildUpdateWorkflow(update);
+    }
+    m_kLoadContext->EndWorkflow();
 }
 
 bool ZrBtvScreen::Initialize()

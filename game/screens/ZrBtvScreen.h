@@ -5,8 +5,10 @@
 // parameters.
 #pragma once
 
+#include "core/ZrTask.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "gui/ZrGuiInterfaceLegend.h"
+#include "rtti/ZrTaskContext.h"
 
 #include <utility>
 #include <vector>
@@ -72,6 +74,11 @@ public:
 
     // LOADED only once the interface manager has no interface waiting to open; until then LOADING.
     ScreenState GetState() const override;
+    // When the load context fills a workflow, the environment task joins it (after the context's prerequisite task,
+    // before its current task) and the screen's own load context begins a workflow; then the level is made.
+    bool Load(ZrTaskContext* context) override;
+    // The context the environment maps load through: derived screens order their own tasks around it.
+    ZrTaskContext* GetLoadContext() const { return m_kLoadContext.Get(); }
     // Stores the screen's pause and the level clock's.
     void SetLogicPause(bool pause) override;
     // The hour of the level clock's date is below 6 or above 18.
@@ -94,7 +101,13 @@ public:
     i32 m_iSaveSlot = NO_SAVE_SLOT;
 
 private:
+    // The environment task's job: the level's environment manager adds the loads of its cached maps through the
+    // screen's load context, whose workflow then ends (and is submitted).
+    void LoadEnvironmentJob();
+
     ZrRefPtr<ZrGuiInterfaceLegend> m_kLegend;
+    ZrRefPtr<ZrTaskContext> m_kLoadContext;
+    ZrTaskMemberJob<ZrBtvScreen> m_kLoadJob{this, &ZrBtvScreen::LoadEnvironmentJob};
 
 public:
 
@@ -129,3 +142,5 @@ public:
     // The level camera runs again and the logic pause ends.
     void OnSwitchCompleted() override;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrBtvScreen::Playground);

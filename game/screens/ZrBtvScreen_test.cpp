@@ -3,6 +3,7 @@
 #include "game/screens/ZrBtvScreen.h"
 
 #include "core/ZrSettings.h"
+#include "core/ZrTaskWorkflow.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -10,6 +11,8 @@
 #include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiEnumeratorType.h"
+#include "rtti/ZrRttiManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 namespace
@@ -107,6 +111,39 @@ TEST(ZrBtvScreen, LevelLoaderTable)
     EXPECT_EQ(std::string(droppedHelpers.Get(1)->GetRtti()->GetTypeName()), "ZrLevelAttachHelpers::CameraCollisionHelper");
     EXPECT_EQ(std::string(droppedHelpers.Get(2)->GetRtti()->GetTypeName()),
               "ZrLevelAttachHelpers::DropShadowGeneratorsHelper");
+}
+
+// Scripts name a stadium through the reflected enumeration (module 9, index 60), whose values the loader's table
+// takes.
+TEST(ZrBtvScreen, TheStadiumsAreAReflectedEnumeration)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    auto* stadiums = static_cast<ZrRttiEnumeratorType*>(ZrRttiManager::GetRttiByName("ZrBtvScreen::Playground"));
+    ASSERT_NE(stadiums, nullptr);
+    EXPECT_EQ(ZrRttiManager::GetRttiById(9u << 24 | 60u << 8), stadiums);
+    EXPECT_EQ(ZrRttiType<ZrBtvScreen::Playground>::Get(), stadiums);
+    EXPECT_EQ(stadiums->GetTotEnumeratorConstants(), 7u);
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pDocument;
+    } named[] = {{"PLAYGROUND_SMALL_STADIUM", "Level\\Stadiums\\Stadium_Small.xml"},
+                 {"PLAYGROUND_MEDIUM_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Medium_Oval01.xml"},
+                 {"PLAYGROUND_MEDIUM_RECT_STADIUM", "Level\\Stadiums\\Stadium_Medium_Rectangle01.xml"},
+                 {"PLAYGROUND_LARGE_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Large_Oval01.xml"},
+                 {"PLAYGROUND_LARGE_RECT_STADIUM", "Level\\Stadiums\\Stadium_Large_Rectangle01.xml"},
+                 {"PLAYGROUND_HUGE_OVAL_STADIUM", "Level\\Stadiums\\Stadium_Huge_Oval01.xml"},
+                 {"PLAYGROUND_HUGE_RECT_STADIUM", "Level\\Stadiums\\Stadium_Huge_Rectangle01.xml"}};
+    for (const auto& c : named) {
+        const i32 index = stadiums->FindEnumeratorConstantIndexByName(c.m_pName);
+        ASSERT_GE(index, 0) << c.m_pName;
+        ZrRttiArg value;
+        stadiums->GetEnumeratorConstantValue(u32(index), &value);
+        const u32 playground = u32(ZrRttiArg::GetIntegerValue(&value));
+        EXPECT_EQ(ZrToUtf8(ZrString16(ZrBtvScreen::GetPlaygroundDocument(playground))).CStr(), std::string(c.m_pDocument))
+            << c.m_pName;
+    }
 }
 
 TEST(ZrBtvScreen, ALoadedScreenWaitsForItsInterfaces)
@@ -219,4 +256,64 @@ TEST(ZrBtvScreen, ScriptsReachTheScreensAndTheDirectorsByName)
     for (const auto& r : rows)
         EXPECT_GE(ZrRttiClass::FindMethodIndex(r.m_pType->m_uMethodCount, r.m_pType->m_pMethods, r.m_pMethod), 0)
             << r.m_pMethod;
+}
+
+namespace
+{
+// Records whether the screen's own load context had ended its workflow when the job ran.
+struct LoadContextProbe : public ZrTaskJob
+{
+    void Invoke() override { m_bEnded = EndedWorkflow(m_pScreen); }
+    static bool EndedWorkflow(const ZrBtvScreen* screen)
+    {
+        return screen->GetLoadContext() && !screen->GetLoadContext()->GetCurrentWorkflow();
+    }
+    ZrBtvScreen* m_pScreen = nullptr;
+    std::atomic<bool> m_bEnded{false};
+};
+} // namespace
+
+// The environment task runs between the load context's prerequisite task and its current task, and ends the screen's
+// own load workflow; a level without an environment manager gives it nothing to add. Without a workflow no task is
+// made.
+TEST(ZrBtvScreen, TheEnvironmentTaskRunsBetweenTheLoadContextsTasks)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    ZrRefPtr<ZrBtvScreen> plain(new ZrBtvScreen());
+    ASSERT_TRUE(plain->Load(nullptr));
+    EXPECT_EQ(plain->GetLoadContext(), nullptr);
+    plain->Unload(true);
+
+    ZrRefPtr<ZrBtvScreen> screen(new ZrBtvScreen());
+    LoadContextProbe before, after;
+    before.m_pScreen = after.m_pScreen = screen.Get();
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+    ZrTaskWorkflow* workflow = context->BeginWorkflow();
+    workflow->AddRef();
+    ZrTask* first = ZrTask::Create();
+    ZrTask* last = ZrTask::Create();
+    ASSERT_TRUE(first && last);
+    first->SetJob(&before);
+    last->SetJob(&after);
+    workflow->AddTask(first);
+    workflow->AddTask(last);
+    context->SetPrerequisiteTask(first);
+    context->SetCurrentTask(last);
+
+    ASSERT_TRUE(screen->Load(context.Get()));
+    ASSERT_NE(screen->GetLoadContext(), nullptr);
+    EXPECT_FALSE(LoadContextProbe::EndedWorkflow(screen.Get())) << "its workflow waits for the environment task";
+    ASSERT_NE(screen->GetLevel(), nullptr);
+    context->EndWorkflow();
+    workflow->Wait();
+    EXPECT_FALSE(before.m_bEnded.load());
+    EXPECT_TRUE(after.m_bEnded.load());
+    EXPECT_TRUE(LoadContextProbe::EndedWorkflow(screen.Get()));
+    context->SetPrerequisiteTask(nullptr);
+    context->SetCurrentTask(nullptr);
+    first->Release();
+    last->Release();
+    workflow->Release();
+    screen->Unload(true);
 }
