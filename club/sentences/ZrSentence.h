@@ -103,6 +103,9 @@ public:
     ~ZrSentence() override = default;
     ZrSentence(const ZrSentence&) = default;
     ZrSentence& operator=(const ZrSentence&) = default;
+    // Ranking sorts the lists in place: a sentence moves its conditions, answers and texts instead of copying them.
+    ZrSentence(ZrSentence&&) noexcept = default;
+    ZrSentence& operator=(ZrSentence&&) noexcept = default;
 
     //--- evaluation (main thread; nothing here logs except an unknown function name, once per call)
     // Score := the sum of each term's weight for the subject; answers the number of terms.
