@@ -450,17 +450,24 @@ void ZrCareerRun::MarkLog()
 
 std::string ZrCareerRun::FirstErrorSinceMark() const
 {
-    std::string records;
+    // Each record comes as its 9-byte "%08X " sequence, in one or two pieces, then its text in one piece: the first
+    // record's text is kept, also when it has no line end of its own.
+    struct First
+    {
+        u32 m_uBytes = 0;
+        std::string m_strText;
+    } first;
     ZrLogger::DumpRingAfter(
         ZrLogger::s_pSingleton, ZrLogger::ERROR, m_uLogMark,
         [](const void* bytes, u32 count, void* context) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+            First* found = static_cast<First*>(context);
+            if (found->m_uBytes == SEQUENCE_BYTES)
+                found->m_strText.assign(static_cast<const char*>(bytes), count);
+            found->m_uBytes += count;
         },
-        &records);
-    // Records come as "%08X " and their text, each ending with its line end.
-    const size_t start = records.size() > 9 ? 9 : records.size();
-    const size_t end = records.find('\n', start);
-    return records.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        &first);
+    const size_t end = first.m_strText.find('\n');
+    return end == std::string::npos ? first.m_strText : first.m_strText.substr(0, end);
 }
 
 void ZrCareerRun::Fail(const std::string& cause)

@@ -73,6 +73,8 @@ public:
     // names the first error logged after the mark (without its line end; empty when none).
     void MarkLog();
     std::string FirstErrorSinceMark() const;
+    // A log record's sequence prefix, "%08X ".
+    static constexpr u32 SEQUENCE_BYTES = 9;
     bool HasFailed() const { return m_bFailed; }
     // Where the ended day's phase director is looked up; by default the running level screen's level.
     void SetDayLevel(ZrComponentsTarget* level) { m_pDayLevel = level; }
