@@ -151,6 +151,11 @@ bool ZrSaveGameFooter::WriteSelf(const ZrPath& folder)
 {
     std::vector<ZrPath> pending;
     pending.swap(m_kPending);
+    if (m_uVersion != ZrSaveGamePart::CHECKSUM_CURRENT && !RehashCarried(pending)) {
+        for (const ZrPath& path : pending)
+            ZrFileSystem::DeleteFile(ZrSaveGamePart::TemporaryPath(path));
+        return false;
+    }
     // The footer's bytes are known once every hash is: it is flushed with the files and moved last, its move
     // flushing the folder's entries of them all. Whatever a crash leaves, the footer's hashes tell it.
     const ZrPath footer = ZrSaveGamePart::MakePartPath(PART_NAME, folder);
@@ -163,13 +168,37 @@ bool ZrSaveGameFooter::WriteSelf(const ZrPath& folder)
     return ZrSaveGamePart::CommitTemporaries(pending, true);
 }
 
+bool ZrSaveGameFooter::RehashCarried(const std::vector<ZrPath>& written)
+{
+    PathEqual equal;
+    for (auto& entry : m_kFilesChecksumMap) {
+        bool rewritten = false;
+        for (const ZrPath& path : written)
+            rewritten = rewritten || equal(path, entry.first);
+        if (rewritten)
+            continue;
+        if (!ZrSaveGamePart::HashFile(entry.first, entry.second)) {
+            ZR_LOG_ERROR("Cannot hash %s again to carry it into the save\n", ZrToUtf8(entry.first).CStr());
+            return false;
+        }
+    }
+    m_uVersion = ZrSaveGamePart::CHECKSUM_CURRENT;
+    return true;
+}
+
 ZrRefPtr<ZrSaveGameFooter> ZrSaveGameFooter::ReadFrom(const ZrPath& folder, bool logErrors)
 {
     return ZrSaveGamePart::Read<ZrSaveGameFooter>(ZrSaveGamePart::MakePartPath(PART_NAME, folder), logErrors);
 }
 
-bool ZrSaveGameFooter::CheckFiles(bool logErrors) const
+bool ZrSaveGameFooter::CheckFiles(bool logErrors, const std::vector<ZrPath>* skipped) const
 {
+    PathEqual equal;
+    if (!ZrSaveGamePart::IsKnownChecksum(m_uVersion)) {
+        if (logErrors)
+            ZR_LOG_ERROR("Save footer version %u is not known\n", m_uVersion);
+        return false;
+    }
     for (const auto& entry : m_kFilesChecksumMap) {
         const ZrString8 text = ZrToUtf8(entry.first);
         if (!IsSlotKey(entry.first)) {
@@ -177,8 +206,13 @@ bool ZrSaveGameFooter::CheckFiles(bool logErrors) const
                 ZR_LOG_ERROR("Save footer names %s, which is not a file of the save slot\n", text.CStr());
             return false;
         }
+        bool skip = false;
+        for (size_t i = 0; skipped && i < skipped->size() && !skip; ++i)
+            skip = equal((*skipped)[i], entry.first);
+        if (skip)
+            continue;
         u64 hash = 0;
-        if (!ZrSaveGamePart::HashFile(entry.first, hash)) {
+        if (!ZrSaveGamePart::HashFile(entry.first, hash, m_uVersion)) {
             if (logErrors)
                 ZR_LOG_ERROR("Save file %s is missing or cannot be read\n", text.CStr());
             return false;
@@ -192,8 +226,8 @@ bool ZrSaveGameFooter::CheckFiles(bool logErrors) const
     return true;
 }
 
-bool ZrSaveGameFooter::IsSlotValid(const ZrPath& folder, bool logErrors)
+bool ZrSaveGameFooter::IsSlotValid(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped)
 {
     ZrRefPtr<ZrSaveGameFooter> footer = ReadFrom(folder, logErrors);
-    return footer.Get() && footer->CheckFiles(logErrors);
+    return footer.Get() && footer->CheckFiles(logErrors, skipped);
 }

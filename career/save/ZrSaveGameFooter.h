@@ -25,7 +25,8 @@ public:
             return ZrPath::Compare(a, b) == 0 && ZrPath::Compare(b, a) == 0;
         }
     };
-    // Path of a written file -> FNV-1a 64 hash of its bytes; paths differing in letter case are one key.
+    // Path of a written file -> content hash of its bytes (the kind m_uVersion names); paths differing in letter
+    // case are one key.
     class FilesChecksumMap : public std::unordered_map<ZrPath, u64, PathHash, PathEqual>
     {
     public:
@@ -51,20 +52,25 @@ public:
     // Writes a record (header, version) as a save part of the folder in the same way and records its hash.
     bool WritePart(const char16_t* part, const ZrPath& folder, const ZrRttiGenericType* type, const void* object);
     // Flushes every file written since and moves it over its path, then writes this footer as the folder's last
-    // part (it is not listed in itself) and flushes the folder. Until then the folder keeps its previous save.
+    // part (it is not listed in itself) and flushes the folder. Until then the folder keeps its previous save. A
+    // footer read from an older save gets the current version, the files it carries over hashed again.
     bool WriteSelf(const ZrPath& folder);
     // The footer part of the folder; null when it is missing or damaged (one line when logErrors).
     static ZrRefPtr<ZrSaveGameFooter> ReadFrom(const ZrPath& folder, bool logErrors);
     // Every key safe, every file present with the recorded hash; the first fault answers false (one line when
-    // logErrors). An empty map is valid.
-    bool CheckFiles(bool logErrors) const;
+    // logErrors). An empty map is valid. Files at the paths of skipped (a save about to rewrite them) are not read.
+    bool CheckFiles(bool logErrors, const std::vector<ZrPath>* skipped = nullptr) const;
     // A slot folder is valid when its footer reads whole and its files check.
-    static bool IsSlotValid(const ZrPath& folder, bool logErrors);
+    static bool IsSlotValid(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr);
 
-    u32 m_uVersion = 1;
+    // The content hash kind of the map (ZrSaveGamePart::EChecksum); an unknown one makes the slot invalid.
+    u32 m_uVersion = 2;
     FilesChecksumMap m_kFilesChecksumMap;
 
 private:
+    // The files of an older footer that this save does not rewrite, hashed with the current kind.
+    bool RehashCarried(const std::vector<ZrPath>& written);
+
     // Written since the last WriteSelf, still beside their paths.
     std::vector<ZrPath> m_kPending;
 };

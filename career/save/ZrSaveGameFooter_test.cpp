@@ -201,9 +201,10 @@ TEST_F(SaveGameRecordTest, AMapReadOverAnotherKeepsExactlyTheEntriesRead)
 TEST_F(SaveGameRecordTest, AMapCountBeyondTheStreamIsRefused)
 {
     ZrSaveGameFooter footer;
+    footer.m_uVersion = 1;
     footer.SetChecksum(ZrPath(u"user:\\MAINDB.GDB"), 5);
     std::vector<u8> bytes = ZrTestSaveBinary(ZrSaveGameFooter::GetStaticRtti(), &footer);
-    // The map's count is the only u32 raw record of value 1 after the version (also 1): patch the second.
+    // The map's count is the only u32 raw record of value 1 after the version (1 here): patch the second.
     const u8 one[8] = {4, 0, 0, 0xA0, 1, 0, 0, 0};
     size_t at = 0;
     int seen = 0;
@@ -242,9 +243,13 @@ TEST_F(SaveGameRecordTest, PartNamesAndHashesAreTheKnownOnes)
     EXPECT_TRUE(ZrSaveGamePart::MakePartPath(u"SaveGameHeader", SLOT) == ZrPath(u"user:\\E737DA3E.DAT"));
     EXPECT_TRUE(ZrSaveGamePart::MakePartPath(u"SaveGameFooter", SLOT) == ZrPath(u"user:\\4135FBA4.DAT"));
     EXPECT_TRUE(ZrSaveGamePart::MakePartPath(u"SaveGameVersion", SLOT) == ZrPath(u"user:\\CCD7A34B.DAT"));
-    EXPECT_EQ(ZrSaveGamePart::HashBytes("", 0), 0xCBF29CE484222325ull);
-    EXPECT_EQ(ZrSaveGamePart::HashBytes("a", 1), 0xAF63DC4C8601EC8Cull);
-    EXPECT_EQ(ZrSaveGamePart::HashBytes("foobar", 6), 0x85944171F73967E8ull);
+    // Stored in footers: version 1 with FNV-1a 64, version 2 with XXH3 64.
+    EXPECT_EQ(ZrSaveGamePart::HashBytesFnv("", 0), 0xCBF29CE484222325ull);
+    EXPECT_EQ(ZrSaveGamePart::HashBytesFnv("a", 1), 0xAF63DC4C8601EC8Cull);
+    EXPECT_EQ(ZrSaveGamePart::HashBytesFnv("foobar", 6), 0x85944171F73967E8ull);
+    EXPECT_EQ(ZrSaveGamePart::HashBytes("", 0), 0x2D06800538D394C2ull);
+    EXPECT_EQ(ZrSaveGamePart::HashBytes("a", 1), 0xE6C632B61E964E1Full);
+    EXPECT_EQ(ZrSaveGamePart::HashBytes("foobar", 6), 0xD78FDA63144C5C84ull);
 }
 
 //-----------------------------------------------------------------------------
@@ -359,6 +364,58 @@ TEST_F(SaveSlotTest, AChangedByteOfTheSameSizeInvalidatesOnlyThatSlot)
     EXPECT_TRUE(Valid(0));
     ASSERT_TRUE(Header(0).Get());
     EXPECT_EQ(Header(0)->m_uWeek, 1u);
+}
+
+TEST_F(SaveSlotTest, AnOlderFootersHashesStillCheckAndTheNextSaveCarriesItsFilesOver)
+{
+    ASSERT_TRUE(Save(1, 3));
+    // The slot as the first footers wrote it: FNV-1a hashes under version 1.
+    const ZrPath footerPath = ZrSaveGamePart::MakePartPath(ZrSaveGameFooter::PART_NAME, SLOT);
+    auto rewriteFooter = [&](u32 version, u32 kind) {
+        ASSERT_TRUE(ZrFileSystem::MountUserDrive(1));
+        ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(SLOT, true);
+        ASSERT_TRUE(footer.Get());
+        for (auto& entry : footer->m_kFilesChecksumMap)
+            ASSERT_TRUE(ZrSaveGamePart::HashFile(entry.first, entry.second, kind));
+        footer->m_uVersion = version;
+        ASSERT_TRUE(ZrSaveGamePart::WriteObject(footerPath, ZrSaveGameFooter::GetStaticRtti(), footer.Get(), nullptr,
+                                                true, true));
+        ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+    };
+    rewriteFooter(1, ZrSaveGamePart::CHECKSUM_FNV1A);
+    EXPECT_TRUE(Valid(1));
+    const std::filesystem::path main = SlotFolder(1) / "MAINDB.GDB";
+    const std::string good = ReadFile(main);
+    std::string changed = good;
+    changed[changed.size() / 3] = static_cast<char>(changed[changed.size() / 3] ^ 0x01);
+    WriteFile(main, changed);
+    ForgetLogged();
+    EXPECT_FALSE(Valid(1));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "MAINDB.GDB is damaged"), 1);
+    WriteFile(main, good);
+    ASSERT_TRUE(Valid(1));
+
+    // A save writing only its header keeps the databases, now under current hashes.
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(1));
+    ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(SLOT, true);
+    ASSERT_TRUE(footer.Get());
+    ZrSaveGameHeader header = FilledHeader();
+    ASSERT_TRUE(footer->WritePart(u"SaveGameHeader", SLOT, ZrSaveGameHeader::GetStaticRtti(), &header));
+    ASSERT_TRUE(footer->WriteSelf(SLOT));
+    ZrRefPtr<ZrSaveGameFooter> written = ZrSaveGameFooter::ReadFrom(SLOT, true);
+    ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+    ASSERT_TRUE(written.Get());
+    EXPECT_EQ(written->m_uVersion, static_cast<u32>(ZrSaveGamePart::CHECKSUM_CURRENT));
+    EXPECT_EQ(written->m_kFilesChecksumMap.size(), 4u);
+    EXPECT_EQ(written->m_kFilesChecksumMap[ZrPath(u"user:\\MAINDB.GDB")],
+              ZrSaveGamePart::HashBytes(m_kImages[0].data(), m_kImages[0].size()));
+    EXPECT_TRUE(Valid(1));
+
+    // A footer of a later program is not trusted.
+    rewriteFooter(7, ZrSaveGamePart::CHECKSUM_CURRENT);
+    ForgetLogged();
+    EXPECT_FALSE(Valid(1));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Save footer version 7 is not known"), 1);
 }
 
 TEST_F(SaveSlotTest, SlotsCutShortAreRefusedWithOneLine)

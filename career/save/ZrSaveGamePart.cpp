@@ -1,4 +1,4 @@
-// ZrSaveGamePart: part names, FNV-1a content hashes, atomic file writes and the checked reader of one record.
+// ZrSaveGamePart: part names, content hashes, atomic file writes and the checked reader of one record.
 #include "career/save/ZrSaveGamePart.h"
 
 #include "core/ZrLabel.h"
@@ -11,7 +11,12 @@
 #include "platform/ZrPlatformFile.h"
 #include "rtti/ZrRttiClass.h"
 
+// The package's header holds the whole hash: inlined, nothing to link.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace
@@ -57,7 +62,12 @@ ZrPath ZrSaveGamePart::MakePartPath(const char16_t* part, const ZrPath& folder)
     return path;
 }
 
-u64 ZrSaveGamePart::HashBytes(const void* data, u64 size, u64 hash)
+u64 ZrSaveGamePart::HashBytes(const void* data, u64 size)
+{
+    return XXH3_64bits(data, static_cast<size_t>(size));
+}
+
+u64 ZrSaveGamePart::HashBytesFnv(const void* data, u64 size, u64 hash)
 {
     const u8* bytes = static_cast<const u8*>(data);
     for (u64 i = 0; i < size; ++i)
@@ -65,22 +75,30 @@ u64 ZrSaveGamePart::HashBytes(const void* data, u64 size, u64 hash)
     return hash;
 }
 
-bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash)
+bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash, u32 kind)
 {
+    if (!IsKnownChecksum(kind))
+        return false;
     ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
     if (!file->IsOpened() || !file->IsSuccess())
         return false;
     const u64 size = file->GetSize();
     std::vector<u8> block(HASH_BLOCK);
-    u64 h = FNV_OFFSET_BASIS;
+    u64 fnv = FNV_OFFSET_BASIS;
+    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
+    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK)
+        return false;
     for (u64 done = 0; done < size;) {
         const u64 want = size - done < HASH_BLOCK ? size - done : HASH_BLOCK;
         if (file->Read(block.data(), want) != want)
             return false;
-        h = HashBytes(block.data(), want, h);
+        if (kind == CHECKSUM_FNV1A)
+            fnv = HashBytesFnv(block.data(), want, fnv);
+        else
+            XXH3_64bits_update(state.get(), block.data(), static_cast<size_t>(want));
         done += want;
     }
-    hash = h;
+    hash = kind == CHECKSUM_FNV1A ? fnv : XXH3_64bits_digest(state.get());
     return file->IsSuccess();
 }
 

@@ -16,14 +16,26 @@ public:
     static constexpr u64 MAX_PART_BYTES = 1u << 20;
     static constexpr u64 FNV_OFFSET_BASIS = 0xCBF29CE484222325ull;
     static constexpr u64 FNV_PRIME = 0x100000001B3ull;
+    // The content hashes a footer's version names: the first footers hashed byte by byte with FNV-1a 64, which
+    // took a third of a career's time checking slots; later ones use XXH3 64 (seed 0).
+    enum EChecksum : u32
+    {
+        CHECKSUM_FNV1A = 1,
+        CHECKSUM_XXH3 = 2,
+        CHECKSUM_CURRENT = CHECKSUM_XXH3,
+    };
+    static bool IsKnownChecksum(u32 kind) { return kind == CHECKSUM_FNV1A || kind == CHECKSUM_XXH3; }
 
     // The folder, then the label hash of the part's name in upper-case hexadecimal, then ".DAT".
     static ZrPath MakePartPath(const char16_t* part, const ZrPath& folder);
 
-    // FNV-1a 64 over the bytes, continuing from hash.
-    static u64 HashBytes(const void* data, u64 size, u64 hash = FNV_OFFSET_BASIS);
-    // The content hash of a file; false when it cannot be opened or read whole.
-    static bool HashFile(const ZrPath& path, u64& hash);
+    // The current content hash of the bytes.
+    static u64 HashBytes(const void* data, u64 size);
+    // FNV-1a 64 over the bytes, continuing from hash: the hash of version-1 footers.
+    static u64 HashBytesFnv(const void* data, u64 size, u64 hash = FNV_OFFSET_BASIS);
+    // The content hash of a file of the given kind; false when it cannot be opened or read whole, or the kind is
+    // unknown.
+    static bool HashFile(const ZrPath& path, u64& hash, u32 kind = CHECKSUM_CURRENT);
 
     // The bytes go to the path with ".tmp" appended, are flushed, and the file is moved over the path; on any
     // failure (one line) the previous file stays as it was and the temporary one is deleted. The folder's entries
