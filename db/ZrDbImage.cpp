@@ -1178,6 +1178,21 @@ private:
         return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
     }
     void PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept);
+    // The record pools of this database by address, so that a reference finds its table and slot without the
+    // heap's lock and map: a save looks up every reference of every record.
+    void MapPools();
+    // The table number and slot of the record holding the address; exact when the address is the record's start.
+    // False when no pool of this database holds it.
+    bool Locate(u32 address, u32* table, u32* slot, bool* exact) const;
+
+    struct PoolSpan
+    {
+        u32 m_uStart;
+        u32 m_uEnd;
+        u32 m_uTable;
+        u32 m_uFirstIndex;
+        u32 m_uRecordSize;
+    };
 
     enum : u8
     {
@@ -1194,7 +1209,44 @@ private:
     ZrDbVector<u32> m_vSlots;
     ZrDbVector<u8> m_vKept; // by slot of every table, empty when every saved slot holds a live record
     ZrDbVector<u64> m_vKeptAt;
+    ZrDbVector<PoolSpan> m_vPoolSpans;
+    mutable u32 m_uLastSpan = ~0u;
 };
+
+void Saver::MapPools()
+{
+    m_vPoolSpans.clear();
+    for (u32 t = 0; t < m_pDb->GetTableCount(); ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        const u32 size = table->GetRecordSize();
+        for (const ZrDbPool& pool : table->m_vPools) {
+            if (size && pool.m_uCapacity && pool.m_uBlock)
+                m_vPoolSpans.push_back(
+                    {pool.m_uBlock, u32(pool.m_uBlock + u64(pool.m_uCapacity) * size), t, pool.m_uFirstIndex, size});
+        }
+    }
+    std::sort(m_vPoolSpans.begin(), m_vPoolSpans.end(),
+              [](const PoolSpan& a, const PoolSpan& b) { return a.m_uStart < b.m_uStart; });
+}
+
+bool Saver::Locate(u32 address, u32* table, u32* slot, bool* exact) const
+{
+    // Neighbouring references mostly name the same table.
+    const PoolSpan* last = m_uLastSpan < m_vPoolSpans.size() ? &m_vPoolSpans[m_uLastSpan] : nullptr;
+    if (!last || address < last->m_uStart || address >= last->m_uEnd) {
+        auto it = std::upper_bound(m_vPoolSpans.begin(), m_vPoolSpans.end(), address,
+                                   [](u32 a, const PoolSpan& span) { return a < span.m_uStart; });
+        if (it == m_vPoolSpans.begin() || address >= (it - 1)->m_uEnd)
+            return false;
+        m_uLastSpan = static_cast<u32>(it - 1 - m_vPoolSpans.begin());
+    }
+    const PoolSpan& span = m_vPoolSpans[m_uLastSpan];
+    const u32 offset = address - span.m_uStart;
+    *table = span.m_uTable;
+    *slot = span.m_uFirstIndex + offset / span.m_uRecordSize;
+    *exact = offset % span.m_uRecordSize == 0;
+    return true;
+}
 
 u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
 {
@@ -1232,21 +1284,8 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
 
 bool Saver::SlotOf(u32 record, u32* table, u32* slot) const
 {
-    if (!record)
-        return false;
-    u32 index;
-    ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
-    for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
-        ZrDbRowRef row;
-        if (m_pDb->GetTable(t) != owner)
-            continue;
-        if (index >= m_vSlots[t] || !owner->RecordOfRowIndex(&row, index) || row.m_uRecord != record)
-            return false;
-        *table = t;
-        *slot = index;
-        return true;
-    }
-    return false;
+    bool exact = false;
+    return record && Locate(record, table, slot, &exact) && exact && *slot < m_vSlots[*table];
 }
 
 void Saver::Keep(u32 record, ZrDbVector<u32>* work)
@@ -1308,31 +1347,27 @@ void Saver::FindKeptSlots()
     while (!work.empty()) {
         u32 record = work.back();
         work.pop_back();
-        u32 index;
-        KeepTargetsOf(ZrDbHeap::Get()->FindRecordOwner(record, &index), ZrDbArena::Ptr(record), &work);
+        u32 t, index;
+        bool exact = false;
+        if (Locate(record, &t, &index, &exact))
+            KeepTargetsOf(m_pDb->GetTable(t), ZrDbArena::Ptr(record), &work);
     }
 }
 
 u32 Saver::RowIdOf(u32 record)
 {
-    if (!record)
+    u32 t, index;
+    bool exact = false;
+    // A reference beyond the saved slots, into a column default or another database is saved as none.
+    if (!record || !Locate(record, &t, &index, &exact) || index >= m_vSlots[t])
         return ZrDb::NULL_ROW_ID;
-    u32 index;
-    ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(record, &index);
-    for (u32 t = 0; owner && t < m_pDb->GetTableCount(); ++t) {
-        if (m_pDb->GetTable(t) != owner)
-            continue;
-        // A reference beyond the saved slots (or into a column default) is saved as none.
-        if (index >= m_vSlots[t])
-            return ZrDb::NULL_ROW_ID;
-        if (m_pImage) {
-            m_pImage[m_vRecordsAt[t] + index * owner->GetRecordSize()] |= ZR_DB_RECORD_REFERENCED;
-            auto* desc = reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t);
-            desc->m_uFlags |= ZrDbTableDesc::FLAG_REFERENCED;
-        }
-        return owner->GetId() | index;
+    const ZrDbTable* owner = m_pDb->GetTable(t);
+    if (m_pImage) {
+        m_pImage[m_vRecordsAt[t] + index * owner->GetRecordSize()] |= ZR_DB_RECORD_REFERENCED;
+        auto* desc = reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t);
+        desc->m_uFlags |= ZrDbTableDesc::FLAG_REFERENCED;
     }
-    return ZrDb::NULL_ROW_ID;
+    return owner->GetId() | index;
 }
 
 void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
@@ -1382,9 +1417,9 @@ void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
             continue;
         }
         if (ZrDb::IsReferenceType(type)) {
-            u32 id = RowIdOf(ZrDbLoadU32(field));
+            // A reference takes no text: the measuring pass need not look it up.
             if (dst)
-                ZrDbStoreU32(dst + c->m_uValueOffset, id);
+                ZrDbStoreU32(dst + c->m_uValueOffset, RowIdOf(ZrDbLoadU32(field)));
         } else if (ZrDb::IsHeapType(type)) {
             u32 copy = PutHeapValue(ZrDbLoadU32(field), type);
             PutOffset(position, copy);
@@ -1407,7 +1442,11 @@ u32 Saver::Run(u8* image)
             indexes += index->m_pDesc->GetSize();
         m_vSlots[t] = table->GetSlotCount();
     }
-    FindKeptSlots();
+    // The database does not change between the measuring and the writing pass.
+    if (m_vPoolSpans.empty()) {
+        MapPools();
+        FindKeptSlots();
+    }
     ZrDbRowRef row;
     for (u32 t = 0; t < tables; ++t) {
         const ZrDbTable* table = m_pDb->GetTable(t);
@@ -1478,9 +1517,8 @@ u32 Saver::Run(u8* image)
             else if (ZrDb::IsHeapType(type))
                 PutOffset(columnAt + 12, PutHeapValue(defaultData, type));
             else if (ZrDb::IsReferenceType(type)) {
-                u32 id = RowIdOf(defaultData);
                 if (d)
-                    ZrDbStoreU32(d->m_auDefault, id);
+                    ZrDbStoreU32(d->m_auDefault, RowIdOf(defaultData));
             } else if (d && type != ZrDb::COLUMN_TYPE_POINTER)
                 std::memcpy(d->m_auDefault, s.m_auDefault, 8);
             columnAt += 36;
@@ -1528,8 +1566,9 @@ bool ZrDbImage::Copy(ZrDb* db, u32 block, u32 size, const u8* source)
 
 u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
 {
-    Saver measure(db);
-    u32 total = measure.Run(nullptr);
+    // One saver for both passes: the second reuses what the first found of the records.
+    Saver saver(db);
+    u32 total = saver.Run(nullptr);
     *size = total;
     if (!total)
         return 0;
@@ -1538,8 +1577,7 @@ u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
         return 0;
     u8* image = ZrDbArena::Ptr(block);
     std::memset(image, 0, total);
-    Saver write(db);
-    write.Run(image);
+    saver.Run(image);
     return block;
 }
 

@@ -676,6 +676,70 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
     }
 }
 
+TEST_F(DbImageTest, ReferencesIntoEveryPoolOfAGrownTableSaveAsTheirRowsAndOthersAsNone)
+{
+    // A loaded table holds its image's slots in one pool; rows added after the load go to another one. A reference
+    // into either names its row in the next image, one into another database names none.
+    ZrDbTable* a = m_pDb->CreateTable("A", 4);
+    a->AddColumn("tag", ZrDb::COLUMN_TYPE_UINT32);
+    for (u32 i = 0; i < 4; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(a->NewRecord(&row));
+        At(row, a->GetColumn(0)).SetUint(1 + i);
+    }
+    ZrDbTable* from = m_pDb->CreateTable("From", 16);
+    from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    ZrDbRowRef foreign;
+    ASSERT_TRUE(from->NewRecord(&foreign));
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    ZrDbTable* grown = m_pOther->GetTable(static_cast<u32>(m_pOther->FindTable("A")));
+    ZrDbTable* refs = m_pOther->GetTable(static_cast<u32>(m_pOther->FindTable("From")));
+    std::vector<ZrDbRowRef> targets;
+    for (u32 i = 0; i < 4; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(grown->RecordOfRowIndex(&row, i));
+        targets.push_back(row);
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(grown->NewRecord(&row));
+        At(row, grown->GetColumn(0)).SetUint(5 + i);
+        targets.push_back(row);
+    }
+    ASSERT_GE(grown->m_vPools.size(), 2u);
+    for (const ZrDbRowRef& target : targets) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(refs->NewRecord(&row));
+        At(row, refs->GetColumn(0)).SetRecord(target.m_uRecord);
+    }
+    ZrDbRowRef outside;
+    ASSERT_TRUE(refs->NewRecord(&outside));
+    At(outside, refs->GetColumn(0)).SetRecord(foreign.m_uRecord);
+
+    ZrDb* db = ZrDb::Create();
+    ASSERT_TRUE(Load(db, Save(m_pOther)));
+    ZrDbTable* loaded = db->GetTable(static_cast<u32>(db->FindTable("From")));
+    ZrDbRowVector rows;
+    loaded->Select(&rows, ZrDbQuery());
+    ASSERT_EQ(rows.size(), targets.size() + 2);
+    // The first row of From was saved in the first image with its reference null.
+    for (u32 i = 0; i < rows.size(); ++i) {
+        ZrDbValue v = At(rows[i], loaded->GetColumn(0));
+        if (i == 0 || i == rows.size() - 1) {
+            EXPECT_TRUE(v.IsNull() || v.GetRecord() == 0) << i;
+            continue;
+        }
+        u32 index = 0;
+        ZrDbTable* owner = ZrDbHeap::Get()->FindRecordOwner(v.GetRecord(), &index);
+        ASSERT_NE(owner, nullptr) << i;
+        EXPECT_STREQ(owner->GetName(), "A");
+        ZrDbValue tag;
+        tag.BindRecord(v.GetRecord(), owner->GetColumn(0));
+        EXPECT_EQ(tag.GetUint(), i) << i;
+    }
+    ZrDb::Destroy(db);
+}
+
 TEST_F(DbImageTest, EveryLoadedColumnDefaultBelongsToItsTable)
 {
     // A default is reached like a record field: its pseudo-record must name its own table, in every table
