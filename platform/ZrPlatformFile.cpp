@@ -11,12 +11,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -554,7 +556,7 @@ bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callbac
     return true;
 }
 
-bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target)
+bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target, const char16_t* const* skipped)
 {
     char from[NATIVE_PATH_SIZE];
     char to[NATIVE_PATH_SIZE];
@@ -566,9 +568,27 @@ bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target
     std::filesystem::create_directories(to, error);
     if (error)
         return false;
-    std::filesystem::copy(from, to,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                          error);
+    const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+    if (!skipped || !*skipped) {
+        std::filesystem::copy(from, to, options, error);
+        return !error;
+    }
+    // Names are matched without regard to letter case, as paths resolve.
+    std::vector<std::string> names;
+    for (const char16_t* const* name = skipped; *name; ++name) {
+        char native[NATIVE_PATH_SIZE];
+        if (ToNative(*name, native, NATIVE_PATH_SIZE))
+            names.emplace_back(native);
+    }
+    for (std::filesystem::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        bool skip = false;
+        for (const std::string& skippedName : names)
+            skip = skip || strcasecmp(skippedName.c_str(), name.c_str()) == 0;
+        if (skip)
+            continue;
+        std::filesystem::copy(it->path(), std::filesystem::path(to) / name, options, error);
+    }
     return !error;
 }
 

@@ -78,8 +78,10 @@ using ZrPlatformListCallback = bool (*)(const char16_t* name, const ZrPlatformFi
 // False when the folder cannot be opened. Links to nothing are skipped, or listed with m_bBroken when withBroken.
 bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callback, void* context,
                           bool withBroken = false);
-// Copies every file and sub-folder of source into target (created when missing), replacing files of the same name.
-bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target);
+// Copies every file and sub-folder of source into target (created when missing), replacing files of the same name;
+// entries of source named in skipped (null-terminated list of names, compared exactly) are left out.
+bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target,
+                                  const char16_t* const* skipped = nullptr);
 
 // The working directory in the program's form with a trailing backslash; the units stored without the zero, 0 when
 // it does not fit or cannot be read.

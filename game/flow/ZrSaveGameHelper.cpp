@@ -278,10 +278,17 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         ZR_LOG_ERROR("Cannot prepare the save of slot %d\n", slot);
         return false;
     }
-    // The save starts from the current save, so files it does not rewrite come along with their checksums.
+    // The save starts from the current save, so files it does not rewrite come along with their checksums; the
+    // databases, written whole by every save, are not copied.
     const i32 source = slot == m_iCurrentSlot ? slot : m_iCurrentSlot;
+    ZrString16 databases[DATABASE_COUNT];
+    const char16_t* skipped[DATABASE_COUNT + 1] = {};
+    for (u32 i = 0; i < DATABASE_COUNT; ++i) {
+        databases[i] = GetDatabaseFileName(i);
+        skipped[i] = databases[i].CStr();
+    }
     if (source != NO_SLOT && ZrFileSystem::UserDriveExists(source) &&
-        !ZrPlatformCopyFolderContents(SlotFolder(source).CStr(), staging.CStr())) {
+        !ZrPlatformCopyFolderContents(SlotFolder(source).CStr(), staging.CStr(), skipped)) {
         ZR_LOG_ERROR("Cannot copy save %d for the save of slot %d\n", source, slot);
         RemoveFolder(staging);
         return false;
@@ -339,8 +346,13 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
 {
     if (!ZrFileSystem::IsDirectory(folder))
         ZrFileSystem::CreateDirectory(folder, true);
-    // The previous footer keeps the checksums of the files this save does not rewrite.
-    m_kFooter = CheckFolder(folder, false) ? ZrSaveGameFooter::ReadFrom(folder, false) : ZrRefPtr<ZrSaveGameFooter>();
+    // The previous footer keeps the checksums of the files this save does not rewrite; the databases it rewrites
+    // are not checked (a staged save does not copy them).
+    std::vector<ZrPath> databases;
+    for (u32 i = 0; i < DATABASE_COUNT; ++i)
+        databases.push_back(InFolder(folder, GetDatabaseFileName(i)));
+    m_kFooter = CheckFolder(folder, false, &databases) ? ZrSaveGameFooter::ReadFrom(folder, false)
+                                                       : ZrRefPtr<ZrSaveGameFooter>();
     if (!m_kFooter)
         m_kFooter = new ZrSaveGameFooter();
     ZrFileSystem::DeleteFile(MakeSavePartPath(ZrSaveGameFooter::PART_NAME, folder));
@@ -455,9 +467,9 @@ bool ZrSaveGameHelper::SaveFormations(i32 slot)
 // 5. Checking and loading
 //-----------------------------------------------------------------------------
 
-bool ZrSaveGameHelper::CheckFolder(const ZrPath& folder, bool logErrors)
+bool ZrSaveGameHelper::CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped)
 {
-    if (!ZrSaveGameFooter::IsSlotValid(folder, logErrors))
+    if (!ZrSaveGameFooter::IsSlotValid(folder, logErrors, skipped))
         return false;
     ZrRefPtr<ZrSaveGameVersion> version =
         ZrSaveGamePart::Read<ZrSaveGameVersion>(MakeSavePartPath(PART_VERSION, folder), false);

@@ -102,7 +102,8 @@ public:
 private:
     bool SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner);
     bool LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner);
-    bool CheckFolder(const ZrPath& folder, bool logErrors);
+    // skipped: files a save is about to rewrite, which need not be there.
+    bool CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr);
     // Puts a slot back whose swap was cut between its two renames, and removes stale staging folders.
     void RecoverSlot(i32 slot);
     bool StopsAfter(u32 step);
