@@ -1,5 +1,5 @@
 // ZrPlatformProcess: /proc/self/status for tracers, sysconf for memory, getrusage for page faults, getenv/setenv for
-// the environment.
+// the environment, fork/exec and wait4 for child processes.
 #include "platform/ZrPlatformProcess.h"
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 bool ZrPlatformIsDebuggerPresent()
@@ -109,4 +110,55 @@ void ZrPlatformReleaseInstanceLock(i64 handle)
 {
     if (handle >= 0)
         close(static_cast<int>(handle));
+}
+
+bool ZrPlatformRunProcess(const std::vector<std::string>& arguments, const char* folder,
+                          const std::vector<std::string>& environment, const char* outputPath, i32* exitCode,
+                          double* cpuSeconds)
+{
+    if (arguments.empty()) {
+        std::fprintf(stderr, "ZrPlatformRunProcess: no program to run\n");
+        return false;
+    }
+    // Everything the child needs is made before the fork: it only calls async-signal-safe functions after it.
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::fprintf(stderr, "ZrPlatformRunProcess: cannot start %s: %s\n", arguments[0].c_str(), std::strerror(errno));
+        return false;
+    }
+    if (child == 0) {
+        for (const std::string& entry : environment) {
+            const size_t equal = entry.find('=');
+            if (equal == std::string::npos)
+                unsetenv(entry.c_str());
+            else
+                putenv(const_cast<char*>(entry.c_str()));
+        }
+        const int output = open(outputPath ? outputPath : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if ((folder && chdir(folder) != 0) || output < 0 || dup2(output, 1) < 0)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    pid_t done;
+    do
+        done = wait4(child, &status, 0, &usage);
+    while (done < 0 && errno == EINTR);
+    if (done != child) {
+        std::fprintf(stderr, "ZrPlatformRunProcess: lost %s: %s\n", arguments[0].c_str(), std::strerror(errno));
+        return false;
+    }
+    if (exitCode)
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (cpuSeconds)
+        *cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec) +
+                      (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) * 1e-6;
+    return true;
 }

@@ -3,6 +3,9 @@
 
 #include "core/ZrTypes.h"
 
+#include <string>
+#include <vector>
+
 // True when another process traces this one.
 bool ZrPlatformIsDebuggerPresent();
 // Physical page counts and the page size; false when the system will not tell.
@@ -24,3 +27,11 @@ enum EZrInstanceLock : u32
 // the kernel drops it when the process ends. *handle receives the descriptor of a held lock.
 u32 ZrPlatformAcquireInstanceLock(const char* name, i64* handle);
 void ZrPlatformReleaseInstanceLock(i64 handle);
+
+// Runs arguments[0] (found on the PATH when it has no slash) with the arguments, in the folder, its environment
+// changed by "NAME=value" entries (an entry without "=" unsets the name) and its standard output written to the file
+// outputPath (null: discarded); waits for it. False (one line on stderr) when it could not be started. *exitCode gets
+// its exit code, or -1 when a signal ended it; *cpuSeconds its user and system processor time.
+bool ZrPlatformRunProcess(const std::vector<std::string>& arguments, const char* folder,
+                          const std::vector<std::string>& environment, const char* outputPath, i32* exitCode,
+                          double* cpuSeconds);

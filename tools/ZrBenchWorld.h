@@ -3,6 +3,8 @@
 // season played day by day as the club's simulation plays it, with its transfer window.
 #pragma once
 
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataCache.h"
@@ -13,6 +15,7 @@
 #include "data/ZrSimulationConfig.h"
 #include "season/ZrDivisionManager.h"
 #include "season/ZrPlayerTransfer.h"
+#include "tests/ZrTestDataImages.h"
 #include "tools/world/ZrWorldDescription.h"
 #include "tools/world/ZrWorldGenerator.h"
 #include "tools/world/ZrWorldWriter.h"
@@ -136,4 +139,32 @@ inline void ZrBenchRunWindow(const ZrDate& date, u32 year)
     ZrRefPtr<ZrPlayerTransfer> market = new (ZrAllocator::Alloc(sizeof(ZrPlayerTransfer), alignof(ZrPlayerTransfer)))
         ZrPlayerTransfer(ZrPath(aging), date);
     market->RunMarket(date, ZrSquadData(), false, year);
+}
+
+// The 2013 season as the club's simulation plays it, up to the transfer window, then the window and the start of the
+// 2014 season; false when a season does not start.
+inline bool ZrBenchPlaySeasonAndTurn(ZrDivisionManager* manager)
+{
+    if (!manager->StartSeason(2013))
+        return false;
+    ZrDate day(2013, 7, 1);
+    const ZrDate window(2014, 6, 30);
+    while (day < window && !ZrBenchSeasonFinished(*manager))
+        ZrBenchPlayDay(manager, &day);
+    ZrBenchRunWindow(window, 2013);
+    manager->ApplySquadTransfers(2013);
+    return manager->StartSeason(2014);
+}
+
+// The data model, the game's simulation configuration and its pitch boxes, with the generators seeded as a career
+// seeds them; false when they do not load.
+inline bool ZrBenchStartSeasonData(ZrFormationInformation* boxes)
+{
+    ZrTestStartDataModel();
+    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
+    ZrRandomizer::SeedAll();
+    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
+    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
+    return config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()) && boxesRoot &&
+           boxes->ParseRoot(boxesRoot.Get());
 }

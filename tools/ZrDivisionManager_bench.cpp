@@ -72,16 +72,7 @@ bool PlayWholeSeason(ManagerRun* run)
     ZrRefPtr<ZrDivisionManager> manager = ZrBenchNewManager();
     s_fLuaSeconds = 0.0;
     const auto start = std::chrono::steady_clock::now();
-    if (!manager->StartSeason(2013))
-        return false;
-    ZrDate day(2013, 7, 1);
-    const ZrDate window(2014, 6, 30);
-    while (day < window && !ZrBenchSeasonFinished(*manager))
-        ZrBenchPlayDay(manager.Get(), &day);
-    // The transfer window and the next season's start.
-    ZrBenchRunWindow(window, 2013);
-    manager->ApplySquadTransfers(2013);
-    const bool next = manager->StartSeason(2014);
+    const bool next = ZrBenchPlaySeasonAndTurn(manager.Get());
     run->m_fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run->m_fLuaSeconds += s_fLuaSeconds;
     if (!next)
@@ -101,17 +92,10 @@ bool PlayWholeSeason(ManagerRun* run)
 // do not load.
 bool StartSeasonBench(benchmark::State& state, ZrFormationInformation* boxes)
 {
-    ZrTestStartDataModel();
-    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
-    ZrRandomizer::SeedAll();
-    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
-    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
-    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
-        !boxes->ParseRoot(boxesRoot.Get())) {
-        state.SkipWithError("the game's configuration or pitch boxes did not load");
-        return false;
-    }
-    return true;
+    if (ZrBenchStartSeasonData(boxes))
+        return true;
+    state.SkipWithError("the game's configuration or pitch boxes did not load");
+    return false;
 }
 
 void BM_WholeSeasonByScale(benchmark::State& state)

@@ -518,7 +518,9 @@ void ZrBtvApp::StartCareerRun()
         }
         ContinueFromSlot(slot);
     } else {
-        if (const char* failed = ReloadDatabasesNamingFailure()) {
+        // As the main menu would: the start's databases serve when nothing has used them since.
+        const char* failed = TakeUnusedDatabases() ? nullptr : ReloadDatabasesNamingFailure();
+        if (failed) {
             m_kCareerRun.Fail(std::string("the game database ") + failed + " did not load");
             return;
         }

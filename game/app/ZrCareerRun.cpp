@@ -417,6 +417,8 @@ void ZrCareerRun::Quit()
     Summary summary = BuildSummary(m_uDaysPlayed, m_iLastSaveSlot, season ? season->GetCompetitionManager() : nullptr,
                                    m_uSeasonsEnded >= m_uSeasonBudget);
     summary.m_uPresentations = m_uPresentations;
+    const ZrPhaseDirector* phases = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
+    summary.m_uNextWeek = phases ? phases->GetNextWeekSeasonNumber() : 0;
     const std::string text = FormatSummary(summary);
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
@@ -584,6 +586,22 @@ ZrCareerRun::Summary ZrCareerRun::BuildSummary(u32 daysPlayed, i32 lastSaveSlot,
         summary.m_vTable.push_back(line);
     }
 
+    // Every league of the world, for a season's end: its matches of the year and those with a result.
+    for (u32 i = 0; wholeTable && manager && i < manager->GetDivisionCount(); ++i) {
+        const ZrDivisionData& data = manager->GetDivisionAt(i)->m_kDivisionData;
+        if (ZrDivisionsDataTable::GetDivisionType(data.GetRecord()) != ZrDivisionData::TYPE_LEAGUE)
+            continue;
+        const ZrCalendarData played = data.GetCalendarOfYear(year);
+        if (played.IsNull())
+            continue;
+        ZrDbRowVector all;
+        ZrCalendarMatchesDataTable::SelectByCalendar(played.GetRow(), &all);
+        for (const ZrDbRowRef& m : all) {
+            ++summary.m_uLeagueMatches;
+            summary.m_uLeagueMatchesScored += ZrCalendarMatchData(m.m_uRecord).IsPlayed() ? 1 : 0;
+        }
+    }
+
     // The user's played matches of the season, most recent first.
     ZrDbRowVector matches;
     user.GetSeasonMatches(year, &matches);
@@ -631,6 +649,11 @@ std::string ZrCareerRun::FormatSummary(const Summary& summary)
             out += text;
         }
     }
+    if (summary.m_uLeagueMatches)
+        out += "  League matches of the season scored in every division: " +
+               std::to_string(summary.m_uLeagueMatchesScored) + " of " + std::to_string(summary.m_uLeagueMatches) + "\n";
+    if (summary.m_uNextWeek)
+        out += "  Next day: week " + std::to_string(summary.m_uNextWeek) + " of the season\n";
     out += "  Last results:";
     out += summary.m_vResults.empty() ? " none\n" : "\n";
     for (const Result& result : summary.m_vResults) {

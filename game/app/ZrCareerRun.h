@@ -122,6 +122,11 @@ public:
         std::vector<TableLine> m_vTable;
         // Most recent first.
         std::vector<Result> m_vResults;
+        // With the whole table: the league matches of that season in every division of the world, and those scored.
+        u32 m_uLeagueMatches = 0;
+        u32 m_uLeagueMatchesScored = 0;
+        // The season week the next day belongs to (the phase director's count); 0 when no director is known.
+        u32 m_uNextWeek = 0;
         u32 m_uDaysPlayed = 0;
         // The new-players presentations that transfer windows brought and the run passed through.
         u32 m_uPresentations = 0;

@@ -88,7 +88,8 @@ function(compare_saves a b same)
 endfunction()
 
 # The final table of a season in output: the season's year, every club of the league, each line's matches and points
-# adding up, and the group's points being 3 for each decisive match and 2 for each drawn one.
+# adding up, and the group's points being 3 for each decisive match and 2 for each drawn one; every league match of
+# the world scored, and the week count back at 1.
 function(final_table year)
   if(NOT output MATCHES "Table of ([A-Za-z ]+), season ${year}:\n")
     message(FATAL_ERROR "no table of the ${year} season:\n${output}")
@@ -127,6 +128,14 @@ function(final_table year)
   if(clubs LESS 4 OR NOT won EQUAL lost OR NOT drawn EQUAL even OR NOT points EQUAL expected)
     message(FATAL_ERROR "the ${year} final table is not a whole group's (${clubs} clubs, ${won} won, ${lost} lost, "
                         "${drawn} drawn, ${points} points):\n${output}")
+  endif()
+  # Every league of every division played its season out, and the next day starts the new season's first week.
+  if(NOT output MATCHES "League matches of the season scored in every division: ([0-9]+) of ([0-9]+)\n"
+     OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS clubs)
+    message(FATAL_ERROR "the ${year} season left league matches without a result:\n${output}")
+  endif()
+  if(NOT output MATCHES "Next day: week 1 of the season\n")
+    message(FATAL_ERROR "the season's week count did not start again after the ${year} season:\n${output}")
   endif()
 endfunction()
 
@@ -216,7 +225,7 @@ elseif(CASE STREQUAL "newcareer")
 elseif(CASE STREQUAL "tendays")
   career(home --new-career --club ${club} --days 10)
   if(NOT output MATCHES "Days played in this run: 10\n" OR NOT output MATCHES "Club: ${club}, "
-     OR NOT output MATCHES "Last results:\n    20[0-9][0-9]-")
+     OR NOT output MATCHES "Last results:\n    20[0-9][0-9]-" OR NOT output MATCHES "Next day: week [1-9][0-9]* of the season\n")
     message(FATAL_ERROR "ten days without their summary or a match:\n${output}")
   endif()
 elseif(CASE STREQUAL "resume")
