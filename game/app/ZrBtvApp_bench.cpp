@@ -1,8 +1,8 @@
 // ZrBtvApp benchmark (by hand): headless, 1,000 switches between two empty game screens through the switch machine
 // (reset on) against 1,000 attach/detach pairs of the same screens through the engine application. The goal: the CPU
 // per switch outside the waited steps at most 3x the reference. A waited step is one that leaves the machine in the
-// state it found it (a countdown, the loading interface's update): the switch's own time leaves those out, and the
-// whole time, waits included, is reported beside it.
+// state it found it (a countdown, the loading interface's update) without running the between-screens reset: the
+// switch's own time leaves those out, and the whole time, waits included, is reported beside it.
 #include "game/app/ZrBtvApp.h"
 
 #include "core/ZrSystem.h"
@@ -81,11 +81,13 @@ void BM_BtvSwitchBetweenGameScreens(benchmark::State& state)
             working += std::chrono::duration<double>(start - requested).count();
             do {
                 const ZrBtvApp::ESwitchState before = app->GetSwitchState();
+                // The detach state's first step runs the between-screens reset: work, even though it waits on.
+                const bool resets = before == ZrBtvApp::SWITCH_STATE_DETACH && app->GetResetManagersOnSwitch();
                 app->UpdateScreenSwitch();
                 app->UpdateLoadingScreens();
                 const Clock::time_point end = Clock::now();
                 const double seconds = std::chrono::duration<double>(end - start).count();
-                if (app->GetSwitchState() == before) {
+                if (app->GetSwitchState() == before && !resets) {
                     waitedSeconds += seconds;
                     ++waitedSteps;
                 } else {
