@@ -125,6 +125,12 @@ void ZrEsfManager::ReleaseStream(u32 pool, EnStream* stream)
     m_akPools[pool].Push(node);
 }
 
+i32 ZrEsfManager::Cache::GetSize(ZrEsf* esf)
+{
+    const u32 objects = esf->GetObjectCount();
+    return objects == 0 ? 1 : i32(objects < u32(INT32_MAX) ? objects : INT32_MAX);
+}
+
 ZrRefPtr<ZrEsf> ZrEsfManager::Cache::Load(const ZrPath& path, void* context)
 {
     ZrStream* open = static_cast<ZrStream*>(context);

@@ -50,12 +50,16 @@ public:
     const ZrPath& GetExternalTextureFolder() const { return m_kExternalTextureFolder; }
     void SetExternalTextureFolder(const ZrPath& folder) { m_kExternalTextureFolder = folder; }
     u32 GetCachedCount() { return m_kCache.GetEntryCount(); }
+    // The cache's size counts the engine objects of its documents (a document without objects counts one): the
+    // budget keeps that many, evicting the least recently used documents nobody holds.
+    u32 GetCachedObjectCount() const { return u32(m_kCache.GetUsedMemory()); }
+    void SetCacheBudget(u32 objects) { m_kCache.SetMaxUsedMemory(i32(objects < u32(INT32_MAX) ? objects : INT32_MAX)); }
 
 private:
     class Cache : public ZrMemCachedResourceManager<ZrEsf>
     {
     public:
-        i32 GetSize(ZrEsf*) override { return 0; }
+        i32 GetSize(ZrEsf* esf) override;
         ZrRefPtr<ZrEsf> Load(const ZrPath& path, void* context) override;
     };
 

@@ -542,6 +542,18 @@ void ZrLevel::DetachSceneRoot(ZrSceneGraphNode* root, bool refreshEffects, bool 
         object->UpdateProperties();
 }
 
+void ZrLevel::PrepareRenderViews()
+{
+    for (const ZrRefPtr<ZrSceneObject>& own : m_kSceneObjects) {
+        ZrSceneGraphNode* root = own->GetSceneGraphRoot();
+        EnAVObject* object = root ? root->GetEngineObject() : nullptr;
+        if (object && object->GetEffectsChanged()) {
+            object->UpdateEffects();
+            object->SetEffectsChanged(false);
+        }
+    }
+}
+
 // ---- render views and clicks
 
 En3DRenderView* ZrLevel::ResolveRenderView(EnAVObject* node) const

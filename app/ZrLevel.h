@@ -137,6 +137,9 @@ public:
     void AttachSceneRoot(ZrSceneGraphNode* root);
     // Takes it out of the views again; effects and properties are refreshed when asked.
     void DetachSceneRoot(ZrSceneGraphNode* root, bool refreshEffects, bool refreshProperties);
+    // Before rendering: every attached scene object (entities' included) whose engine root carries the effects-changed
+    // mark has its dynamic effects propagated and the mark cleared.
+    void PrepareRenderViews();
     // A subtree whose node names a render view goes into that view; the root, or each child left over beside a
     // named subtree, goes into the main render view.
     void AddToRenderViews(EnAVObject* root) { PlaceInRenderViews(root, root, true); }

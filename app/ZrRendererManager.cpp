@@ -88,6 +88,9 @@ ZrRendererManager::~ZrRendererManager()
     for (u32 i = 0; i < m_kQueue.Count(); ++i)
         EnDropRef(m_kQueue[i].m_pkClick);
     m_kQueue.Clear();
+    for (u32 i = 0; i < m_kRegistered.Count(); ++i)
+        EnDropRef(m_kRegistered[i].m_pkClick);
+    m_kRegistered.Clear();
     for (ZrRenderPass*& pass : m_apkPasses) {
         EnDropRef(pass);
         pass = nullptr;
@@ -234,13 +237,44 @@ void ZrRendererManager::FlushQueues()
     ZrMutexScope scope(m_kQueueLock);
     for (u32 i = 0; i < m_kQueue.Count(); ++i) {
         const QueuedClick& queued = m_kQueue[i];
-        if (queued.m_bAdd)
+        if (queued.m_bAdd) {
             m_apkPasses[queued.m_uPass]->AddClick(queued.m_pkClick);
-        else
+            // The registration takes over the queue's reference.
+            if (m_kRegistered.PushBack(queued))
+                continue;
+        } else {
             m_apkPasses[queued.m_uPass]->RemoveClick(queued.m_pkClick);
+            Unregister(queued.m_pkClick, queued.m_uPass);
+        }
         EnDropRef(queued.m_pkClick);
     }
     m_kQueue.Clear();
+}
+
+void ZrRendererManager::Unregister(EnRenderClick* click, u32 pass)
+{
+    for (u32 i = 0; i < m_kRegistered.Count(); ++i) {
+        if (m_kRegistered[i].m_pkClick == click && m_kRegistered[i].m_uPass == pass) {
+            EnDropRef(click);
+            m_kRegistered.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+void ZrRendererManager::ClearRenderObjects()
+{
+    {
+        ZrMutexScope scope(m_kQueueLock);
+        for (u32 i = 0; i < m_kQueue.Count(); ++i)
+            EnDropRef(m_kQueue[i].m_pkClick);
+        m_kQueue.Clear();
+    }
+    for (u32 i = 0; i < m_kRegistered.Count(); ++i) {
+        m_apkPasses[m_kRegistered[i].m_uPass]->RemoveClick(m_kRegistered[i].m_pkClick);
+        EnDropRef(m_kRegistered[i].m_pkClick);
+    }
+    m_kRegistered.Clear();
 }
 
 void ZrRendererManager::ReleaseTasks()

@@ -107,6 +107,12 @@ public:
     void QueueRemoveRenderClick(EnRenderClick* click, u32 pass);
     // Moves the queued clicks into the frame and releases the render task procedure (before Destroy).
     void ReleaseTasks();
+    // Between screens: drops the queued clicks and takes every click that entered through the queue out of its pass
+    // (the frame's own clicks stay). Main thread.
+    void ClearRenderObjects();
+    // Clicks that entered through the queue and are still registered, and the queued ones.
+    u32 GetRegisteredClickCount() const { return m_kRegistered.Count(); }
+    u32 GetQueuedClickCount() const { return m_kQueue.Count(); }
 
 protected:
     ZrRendererManager();
@@ -153,8 +159,13 @@ private:
         u32 m_uPass;
         bool m_bAdd;
     };
+    // Drops one registration of the click in the pass, when it has one.
+    void Unregister(EnRenderClick* click, u32 pass);
+
     ZrMutex m_kQueueLock;
     ZrArray<QueuedClick, 16> m_kQueue;
+    // The clicks the queue brought into the passes, each holding a reference; main thread.
+    ZrArray<QueuedClick, 16> m_kRegistered;
 
     static ZrRendererManager* s_pInstance;
 };

@@ -217,6 +217,42 @@ TEST_F(ZrRendererManagerTest, ClicksQueuedFromAnotherThreadEnterAtTheNextFrame)
     EnDropRef(click);
 }
 
+// Between screens the clicks that came through the queue leave their passes and the queued ones are dropped; the
+// frame's own clicks stay.
+TEST_F(ZrRendererManagerTest, ClearingTheRenderObjectsTakesOutWhatTheQueueBroughtIn)
+{
+    ZrRendererManagerRecording* manager = Make();
+    ZrRenderPass* opaque = manager->GetRenderPass(ZrRendererManager::PASS_OPAQUE);
+    ZrRenderPass* hud = manager->GetRenderPass(ZrRendererManager::PASS_HUD);
+    const u32 ownOpaque = opaque->GetClickCount();
+    const u32 ownHud = hud->GetClickCount();
+    EnViewRenderClick* entered = new EnViewRenderClick();
+    EnViewRenderClick* left = new EnViewRenderClick();
+    EnViewRenderClick* queued = new EnViewRenderClick();
+    for (EnViewRenderClick* click : {entered, left, queued})
+        EnAddRef(click);
+    manager->QueueRenderClick(entered, ZrRendererManager::PASS_OPAQUE);
+    manager->QueueRenderClick(left, ZrRendererManager::PASS_HUD);
+    manager->RenderFrame();
+    manager->QueueRemoveRenderClick(left, ZrRendererManager::PASS_HUD);
+    manager->RenderFrame();
+    EXPECT_EQ(manager->GetRegisteredClickCount(), 1u);
+    EXPECT_EQ(opaque->GetClickCount(), ownOpaque + 1);
+    manager->QueueRenderClick(queued, ZrRendererManager::PASS_HUD);
+    EXPECT_EQ(manager->GetQueuedClickCount(), 1u);
+
+    manager->ClearRenderObjects();
+    EXPECT_EQ(manager->GetRegisteredClickCount(), 0u);
+    EXPECT_EQ(manager->GetQueuedClickCount(), 0u);
+    manager->RenderFrame();
+    EXPECT_EQ(opaque->GetClickCount(), ownOpaque);
+    EXPECT_EQ(hud->GetClickCount(), ownHud);
+    for (EnViewRenderClick* click : {entered, left, queued}) {
+        EXPECT_EQ(click->GetRefCount(), 1u);
+        EnDropRef(click);
+    }
+}
+
 namespace
 {
 class ZrScreenshotTest : public ZrTempFolderFixture

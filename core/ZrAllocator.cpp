@@ -771,11 +771,24 @@ void ZrAllocator::OnThreadMode(bool singleThreaded)
 namespace
 {
 thread_local u64 t_uAllocationCount = 0;
+thread_local u64 t_uFreeCount = 0;
+// Requests answered with null: counted as requests, never as live blocks.
+thread_local u64 t_uRefusedCount = 0;
 } // namespace
 
 u64 ZrAllocator::GetThreadAllocationCount()
 {
     return t_uAllocationCount;
+}
+
+u64 ZrAllocator::GetThreadFreeCount()
+{
+    return t_uFreeCount;
+}
+
+i64 ZrAllocator::GetThreadLiveBlocks()
+{
+    return i64(t_uAllocationCount) - i64(t_uRefusedCount) - i64(t_uFreeCount);
 }
 
 void* ZrAllocator::Alloc(u32 size, u32 alignment)
@@ -785,12 +798,15 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
     if (!a) {
         Start();
         a = s_pSingleton;
-        if (!a)
+        if (!a) {
+            ++t_uRefusedCount;
             return nullptr;
+        }
     }
     if (alignment < 4)
         alignment = 4;
     if (alignment & (alignment - 1)) {
+        ++t_uRefusedCount;
         ZR_LOG_ERROR("ZrAllocator: alignment %u is not a power of two\n", alignment);
         return nullptr;
     }
@@ -800,7 +816,10 @@ void* ZrAllocator::Alloc(u32 size, u32 alignment)
             return a->CachedAlloc(index);
         return a->PoolAllocInline(index);
     }
-    return HeapFor(size).Alloc(size, alignment);
+    void* block = HeapFor(size).Alloc(size, alignment);
+    if (!block)
+        ++t_uRefusedCount;
+    return block;
 }
 
 void* ZrAllocator::AllocNoFail(size_t size, size_t alignment)
@@ -824,6 +843,7 @@ void ZrAllocator::Free(void* pointer)
     if (!pointer || !a)
         return;
     if (a->OwnsPoolElement(pointer)) {
+        ++t_uFreeCount;
         u32 index = PageOf(pointer)->m_uPool;
         if (index != 0)
             a->CachedFree(pointer, index);
@@ -836,6 +856,7 @@ void ZrAllocator::Free(void* pointer)
         ZR_LOG_ERROR("ZrAllocator: %p was not allocated here; not freed\n", pointer);
         return;
     }
+    ++t_uFreeCount;
     ZrMemoryPartition::FreeOnOwner(owner, pointer);
 }
 
@@ -850,6 +871,7 @@ void* ZrAllocator::Realloc(void* pointer, u32 size, u32 alignment)
     }
     if (const Pool* pool = a->GetPoolOfElement(pointer)) {
         if (size == 0) {
+            ++t_uFreeCount;
             a->PoolFree(pointer);
             return nullptr;
         }
@@ -860,6 +882,7 @@ void* ZrAllocator::Realloc(void* pointer, u32 size, u32 alignment)
         if (!fresh)
             return nullptr;
         std::memcpy(fresh, pointer, size < pool->m_uElementSize ? size : pool->m_uElementSize);
+        ++t_uFreeCount;
         a->PoolFree(pointer);
         return fresh;
     }
@@ -868,6 +891,8 @@ void* ZrAllocator::Realloc(void* pointer, u32 size, u32 alignment)
         ZR_LOG_ERROR("ZrAllocator: %p was not allocated here; not reallocated\n", pointer);
         return nullptr;
     }
+    if (size == 0)
+        ++t_uFreeCount;
     return ZrMemoryPartition::ReallocOnOwner(owner, pointer, size, alignment);
 }
 

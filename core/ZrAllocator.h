@@ -96,6 +96,12 @@ public:
     static void* Realloc(void* pointer, u32 size, u32 alignment = 4);
     // Requests the calling thread has made (Alloc and everything over it), for tests that a path allocates nothing.
     static u64 GetThreadAllocationCount();
+    // Blocks the calling thread has given back (Free, Realloc to 0 and the old block of a moving Realloc).
+    static u64 GetThreadFreeCount();
+    // The calling thread's blocks handed out (refused requests left out) less its frees: unchanged across a path
+    // that leaves no block behind, as long as no other thread frees the path's blocks. Thread-local, so keeping the
+    // statistics costs no shared write.
+    static i64 GetThreadLiveBlocks();
     static void* AllocTagged(const ZrAllocationRecord& record, u32 size);
 
     // The calling thread's scratch stack (ZrScratchStack); without one, Alloc and Free.

@@ -303,6 +303,50 @@ TEST_F(ZrAllocatorTest, BadInputIsRefusedWithoutHarm)
     ZrAllocator::Free(tagged);
 }
 
+// The thread's live blocks: every way a block comes and goes moves the count by one; refused requests and
+// foreign pointers move nothing.
+TEST_F(ZrAllocatorTest, TheThreadsLiveBlocksFollowEveryWayABlockComesAndGoes)
+{
+    alignas(16) u64 foreign[4] = {};
+    void* pooled = nullptr;
+    void* heap = nullptr;
+    const struct
+    {
+        const char* m_pName;
+        void (*m_pStep)(void*& pooled, void*& heap, void* foreign);
+        i64 m_iChange;
+    } rows[] = {
+        {"pooled alloc", [](void*& p, void*&, void*) { p = ZrAllocator::Alloc(40, 8); }, 1},
+        {"heap alloc", [](void*&, void*& h, void*) { h = ZrAllocator::Alloc(5000, 16); }, 1},
+        {"pooled realloc in place", [](void*& p, void*&, void*) { p = ZrAllocator::Realloc(p, 36, 8); }, 0},
+        {"pooled realloc that moves", [](void*& p, void*&, void*) { p = ZrAllocator::Realloc(p, 300, 8); }, 0},
+        {"pooled realloc into a heap", [](void*& p, void*&, void*) { p = ZrAllocator::Realloc(p, 3000, 8); }, 0},
+        {"heap realloc", [](void*&, void*& h, void*) { h = ZrAllocator::Realloc(h, 9000, 16); }, 0},
+        {"realloc of null", [](void*&, void*&, void*) { ZrAllocator::Free(ZrAllocator::Realloc(nullptr, 8, 4)); }, 0},
+        {"refused alignment", [](void*&, void*&, void*) { ZrAllocator::Alloc(16, 24); }, 0},
+        {"refused size", [](void*&, void*&, void*) { ZrAllocator::Alloc(ZrAllocator::MAX_ALLOC + 1, 8); }, 0},
+        {"foreign free", [](void*&, void*&, void* f) { ZrAllocator::Free(f); }, 0},
+        {"null free", [](void*&, void*&, void*) { ZrAllocator::Free(nullptr); }, 0},
+        {"realloc to nothing", [](void*& p, void*&, void*) { p = ZrAllocator::Realloc(p, 0, 8); }, -1},
+        {"heap free", [](void*&, void*& h, void*) { ZrAllocator::Free(h); h = nullptr; }, -1},
+        {"pooled realloc to nothing",
+         [](void*& p, void*&, void*) { p = ZrAllocator::Realloc(ZrAllocator::Alloc(24, 8), 0, 8); }, 0},
+    };
+    for (const auto& row : rows) {
+        const i64 before = ZrAllocator::GetThreadLiveBlocks();
+        row.m_pStep(pooled, heap, &foreign[2]);
+        EXPECT_EQ(ZrAllocator::GetThreadLiveBlocks() - before, row.m_iChange) << row.m_pName;
+    }
+    EXPECT_EQ(pooled, nullptr);
+    // The counts are the thread's own: a block of another thread freed here counts as a free here only.
+    const i64 before = ZrAllocator::GetThreadLiveBlocks();
+    void* other = nullptr;
+    std::thread([&other] { other = ZrAllocator::Alloc(64, 8); }).join();
+    EXPECT_EQ(ZrAllocator::GetThreadLiveBlocks(), before);
+    ZrAllocator::Free(other);
+    EXPECT_EQ(ZrAllocator::GetThreadLiveBlocks(), before - 1);
+}
+
 TEST_F(ZrAllocatorTest, LockedModeWithFourThreads)
 {
     ZrAllocator::OnThreadMode(false);

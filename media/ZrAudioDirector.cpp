@@ -4,6 +4,7 @@
 #include "app/ZrComponentsTarget.h"
 #include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
@@ -60,6 +61,12 @@ void ZrAudioDirector::ClosePlayer(ZrLabel8 player)
 
 void ZrAudioDirector::FadeOutPlayer(ZrLabel8 player, u32 milliseconds)
 {
-    if (IsPlayerPrepared(player))
-        m_kFadeOuts.push_back(FadeOut{player, milliseconds});
+    if (!IsPlayerPrepared(player))
+        return;
+    m_kFadeOuts.push_back(FadeOut{player, milliseconds});
+    // The sounds themselves belong to the audio manager's player of that name.
+    if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get()) {
+        if (ZrDesignerEventManager::Player* sounds = audio->FindPlayerByLabel(player))
+            sounds->FadeOut(milliseconds);
+    }
 }

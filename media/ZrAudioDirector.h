@@ -32,7 +32,8 @@ public:
     bool IsPlayerPrepared(ZrLabel8 player) const;
     // "The player you are trying to close has not been prepared !!\n" for a player never prepared.
     void ClosePlayer(ZrLabel8 player);
-    // Fades every sound of the player out over the time; an unprepared player does nothing, without a line.
+    // Fades every sound of the player out over the time, through the audio manager's player of that name when it has
+    // one; an unprepared player does nothing, without a line.
     void FadeOutPlayer(ZrLabel8 player, u32 milliseconds);
     const std::vector<FadeOut>& GetFadeOuts() const { return m_kFadeOuts; }
 

@@ -70,6 +70,14 @@ ZrDesignerEventManager::Player* ZrDesignerEventManager::FindPlayer(const ZrStrin
     return &m_kPlayers.back();
 }
 
+ZrDesignerEventManager::Player* ZrDesignerEventManager::FindPlayerByLabel(ZrLabel8 label)
+{
+    for (Player& player : m_kPlayers)
+        if (ZrLabel8(player.m_strName) == label)
+            return &player;
+    return nullptr;
+}
+
 ZrDesignerEventManager::EventGroup* ZrDesignerEventManager::Project::FindGroup(const ZrStringBase8& name)
 {
     for (EventGroup& group : m_kGroups)

@@ -4,6 +4,7 @@
 // record what they are told, nothing sounds.
 #pragma once
 
+#include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 
@@ -23,13 +24,22 @@ public:
         bool m_bPaused = false;
         void SetPaused(bool paused) { m_bPaused = paused; }
     };
-    // A named player of the configurator; counts its Play and Stop calls.
+    // A named player of the configurator; counts its Play and Stop calls and keeps its last fade out.
     struct Player
     {
         ZrString8 m_strName;
         u32 m_uPlayCount = 0;
         u32 m_uStopCount = 0;
+        u32 m_uFadeOutCount = 0;
+        u32 m_uLastFadeOutMilliseconds = 0;
         bool m_bPlaying = false;
+        // Stops every sound of the player over the time.
+        void FadeOut(u32 milliseconds)
+        {
+            ++m_uFadeOutCount;
+            m_uLastFadeOutMilliseconds = milliseconds;
+            m_bPlaying = false;
+        }
         void Play()
         {
             ++m_uPlayCount;
@@ -83,6 +93,8 @@ public:
     Category* FindCategory(const ZrStringBase8& name);
     // The player of the configurator by name; made on first use (players come from the sound projects).
     Player* FindPlayer(const ZrStringBase8& name);
+    // The player whose name has the label, among those made; null when none (none is made: a label has no name).
+    Player* FindPlayerByLabel(ZrLabel8 label);
 
     // Headless every path loads; false for an empty path. A project of the same name is replaced.
     bool LoadProject(const ZrStringBase8& path);

@@ -165,6 +165,13 @@ void EnAVObject::UpdateProperties()
     UpdatePropertiesDownward(spState);
 }
 
+void EnAVObject::MarkEffectsChanged()
+{
+    // The root's mark is the one read; marks below it are cleared by nobody, so the walk never stops early.
+    for (EnAVObject* object = this; object; object = object->m_pkParent)
+        object->m_bEffectsChanged = true;
+}
+
 void EnAVObject::UpdateEffects()
 {
     EnPointer<EnDynamicEffectState> spState;

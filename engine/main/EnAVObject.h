@@ -104,6 +104,11 @@ public:
     void SetFlag(u16 uMask, bool b) { m_uFlags = u16(b ? (m_uFlags | uMask) : (m_uFlags & ~uMask)); }
     bool GetAppCulled() const { return GetFlag(FLAG_APP_CULLED); }
     void SetAppCulled(bool b) { SetFlag(FLAG_APP_CULLED, b); }
+    // Set on an object and its ancestors when a dynamic effect joins or leaves it, so whoever renders a graph can
+    // propagate effects only for roots that changed. Kept out of the flag word: that word is streamed.
+    bool GetEffectsChanged() const { return m_bEffectsChanged; }
+    void SetEffectsChanged(bool b) { m_bEffectsChanged = b; }
+    void MarkEffectsChanged();
 
     void ProcessClone(EnCloningProcess& kProcess) override;
     // The mesh library's copy into an existing object that shares this object's properties.
@@ -114,6 +119,7 @@ protected:
     bool HasTransformController() const;
 
     u16 m_uFlags = FLAG_SELECTIVE_RIGID;
+    bool m_bEffectsChanged = false;
     EnNode* m_pkParent = nullptr; // the parent holds the reference
     EnBound m_kWorldBound;
     EnTransform m_kLocal;

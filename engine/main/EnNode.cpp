@@ -115,6 +115,7 @@ void EnNode::AttachEffect(EnDynamicEffect* pkEffect)
             return;
     m_kEffects.AddHead(pkEffect);
     pkEffect->AttachAffectedNode(this);
+    MarkEffectsChanged();
 }
 
 void EnNode::DetachEffect(EnDynamicEffect* pkEffect)
@@ -122,6 +123,7 @@ void EnNode::DetachEffect(EnDynamicEffect* pkEffect)
     if (!pkEffect || !m_kEffects.Remove(pkEffect))
         return;
     pkEffect->DetachAffectedNode(this);
+    MarkEffectsChanged();
 }
 
 void EnNode::DetachAllEffects()

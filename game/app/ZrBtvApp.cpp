@@ -10,6 +10,7 @@
 
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "app/ZrDeferredRelease.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrProcessStart.h"
@@ -797,8 +798,12 @@ void ZrBtvApp::ResetManagersBetweenScreens()
         presentations->ClearPendingBakes();
     if (ZrDeferredRelease* deferred = ZrDeferredRelease::Instance())
         deferred->Flush();
+    if (ZrEsfManager* sceneFiles = ZrEsfManager::Instance())
+        sceneFiles->SetCacheBudget(s_uKeepEsfNumber);
     if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
         documents->SetCacheBudget(s_uKeepXmlNodeNumber);
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        renderer->ClearRenderObjects();
     if (ZrTextureManager* textures = ZrTextureManager::Instance())
         textures->SetMaxUsedMemory(i32(std::min<u32>(s_uTextureManagerMaxMemory, INT32_MAX)));
     ZrGomapDefinitionManagers::SetGraphManagerBudget(s_uGomapGraphMaxMemory);

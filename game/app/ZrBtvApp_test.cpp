@@ -5,10 +5,14 @@
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrTimedModifiers.h"
 #include "animation/ZrIds.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrProcessStart.h"
+#include "app/ZrRendererManager.h"
 #include "app/ZrSequenceManager.h"
+#include "core/ZrAllocator.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnCamera.h"
 #include "core/ZrSettings.h"
 #include "core/ZrStringTable.h"
 #include "game/app/ZrAppScreensClassIndex.h"
@@ -20,6 +24,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrMatchTestScreen.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrPitchUtility.h"
@@ -27,6 +32,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrEsf.h"
 #include "tests/ZrLogCapture.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -35,6 +41,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 // Two empty game screens and a screen that is not a game screen, created by class as the machine does.
@@ -100,6 +107,7 @@ class ZrTestBtvApp : public ZrBtvApp
 public:
     using ZrBtvApp::SubscribeHandlers;
     using ZrBtvApp::PreloadScriptsJob;
+    using ZrBtvApp::ResetManagersBetweenScreens;
     // Drops the pending request: the machine idles without loading it.
     void DropRequest()
     {
@@ -297,6 +305,63 @@ TEST_F(ZrBtvAppTest, TheBetweenScreensResetEmptiesTheStringTables)
     }
 }
 
+// Whatever the reset makes for the next screen (the GUI sounds read again, the loading music, the caches' budgets)
+// replaces what it drops: once the old screen's leftovers are gone, a reset leaves the thread's live blocks as
+// they were.
+TEST_F(ZrBtvAppTest, TheBetweenScreensResetLeavesNoBlockBehind)
+{
+    const ZrString16 savedSounds(ZrSettings::GetString16Unsafe("ZR_GAME_MENU_SOUNDS_XML"));
+    ZrSettings::SetString16Value(
+        "ZR_GAME_MENU_SOUNDS_XML", ZrSettings::RIGHTS_CONFIG,
+        ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Audio/SoundDefs/Gui/ZrSoundDefGui.xml"));
+    ASSERT_TRUE(ZrDesignerEventManager::Create());
+    ReachIdle();
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
+    RunToIdle();
+    m_pApp->UpdateLoadingScreens();
+    ASSERT_EQ(AttachedScreens(), 1u);
+    m_pApp->ResetManagersBetweenScreens();
+    EXPECT_EQ(AttachedScreens(), 0u);
+    for (u32 round = 0; round < 3; ++round) {
+        const i64 before = ZrAllocator::GetThreadLiveBlocks();
+        m_pApp->ResetManagersBetweenScreens();
+        EXPECT_EQ(ZrAllocator::GetThreadLiveBlocks(), before) << "round " << round;
+    }
+    EXPECT_NE(ZrDesignerEventManager::Get()->GetGuiSoundDefinitions(), nullptr);
+    EXPECT_TRUE(Errors().empty()) << Errors();
+    ZrDesignerEventManager::Destroy();
+    ZrSettings::SetString16Value("ZR_GAME_MENU_SOUNDS_XML", ZrSettings::RIGHTS_CONFIG, savedSounds);
+}
+
+// The scene-file cache counts the engine objects of its documents: the reset keeps the budget's worth of objects,
+// the most recently used documents first.
+TEST_F(ZrBtvAppTest, TheBetweenScreensResetKeepsTheSceneFileBudget)
+{
+    ReachIdle();
+    ZrEsfManager::Create();
+    ZrEsfManager* sceneFiles = ZrEsfManager::Instance();
+    const u32 savedBudget = ZrSettings::GetUintUnsafe("ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER");
+    const char16_t* paths[] = {u"Reset/Oldest.nif", u"Reset/Middle.nif", u"Reset/Newest.nif"};
+    for (const char16_t* path : paths) {
+        ZrRefPtr<ZrEsf> esf;
+        bool inserted = false;
+        ZrEsfManager::LoadCached(ZrPath(path), new EnCamera(), esf, inserted);
+        ASSERT_TRUE(inserted);
+    }
+    EXPECT_GE(sceneFiles->GetCachedObjectCount(), 3u);
+    ZrSettings::SetUintUnsafe("ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER", 2);
+    m_pApp->ResetManagersBetweenScreens();
+    EXPECT_EQ(sceneFiles->GetCachedObjectCount(), 2u);
+    const bool expectCached[] = {false, true, true};
+    for (u32 i = 0; i < 3; ++i) {
+        ZrRefPtr<ZrEsf> esf;
+        bool inserted = false;
+        ZrEsfManager::LoadCached(ZrPath(paths[2 - i]), new EnCamera(), esf, inserted);
+        EXPECT_EQ(inserted, !expectCached[2 - i]) << i;
+    }
+    ZrSettings::SetUintUnsafe("ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER", savedBudget);
+}
+
 TEST_F(ZrBtvAppTest, QuitShowsTheGoodbyeWhoseMissingMovieEndsItAndASecondQuitStays)
 {
     ReachIdle();
@@ -393,6 +458,76 @@ TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStopAndStartAgainWithTheirStateWord
     EXPECT_FALSE(ZrTrainingExerciseData::Instance()->IsLoaded());
 }
 
+// Each singleton is told, with its state word, as it is made or destroyed: the start-up makes them in its fixed
+// order; the shutdown destroys the bakers first and the plain instances last.
+TEST_F(ZrBtvAppTest, TheGameModulesSingletonsStartInOrderAndStopInTheShutdownsOrder)
+{
+    struct Seen
+    {
+        std::vector<std::string> m_kNames;
+        std::vector<u32> m_kStates;
+    } seen;
+    ZrGameModule::SetLifeObserver(
+        [](void* user, const char* name, u32 state) {
+            static_cast<Seen*>(user)->m_kNames.push_back(name);
+            static_cast<Seen*>(user)->m_kStates.push_back(state);
+        },
+        &seen);
+    ZrGameModule::Get()->ShutDown();
+    const std::vector<std::string> stopOrder = {"ZrPlayersPresentationBakingManager", "ZrPortraitBakingManager",
+                                                "MatchScriptsSecond", "MatchScriptsFirst", "EventDefinitions",
+                                                "SharedDefinitions", "ZrIds", "ZrPitchUtility",
+                                                "ZrTrainingExerciseData"};
+    EXPECT_EQ(seen.m_kNames, stopOrder);
+    EXPECT_EQ(seen.m_kStates, std::vector<u32>(stopOrder.size(), 4u));
+
+    seen = Seen();
+    ZrGameModule::Get()->StartUp();
+    const std::vector<std::string> startOrder = {"ZrIds", "ZrPitchUtility", "ZrTrainingExerciseData",
+                                                 "EventDefinitions", "MatchScriptsFirst", "MatchScriptsSecond",
+                                                 "SharedDefinitions", "ZrPortraitBakingManager",
+                                                 "ZrPlayersPresentationBakingManager"};
+    EXPECT_EQ(seen.m_kNames, startOrder);
+    EXPECT_EQ(seen.m_kStates, std::vector<u32>(startOrder.size(), 2u));
+    ZrGameModule::SetLifeObserver(nullptr, nullptr);
+}
+
+// A viewport covers the renderer's screen at render order 2 under its parent; without a Flash manager or a movie
+// name there is none.
+TEST_F(ZrBtvAppTest, AViewportCoversTheScreenUnderItsParent)
+{
+    ZrRefPtr<ZrGuiWidget> parent(new ZrGuiWidget(ZrConstString8("root"), ZrConstString8("panel")));
+    ZrFlashManager::Destroy();
+    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8("Flash/Menu.swf"), 1, parent.Get()).Get(), nullptr);
+    ASSERT_TRUE(ZrFlashManager::Create());
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 1280;
+    config->m_uHeight = 720;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+
+    ZrRefPtr<ZrFlashViewport> viewport =
+        ZrGameApplication::CreateViewport(ZrConstString8("Flash/Menu.swf"), 1, parent.Get());
+    ASSERT_NE(viewport.Get(), nullptr);
+    EXPECT_EQ(viewport->GetMovie(), ZrString8("Flash/Menu.swf"));
+    EXPECT_EQ(viewport->GetMode(), 1u);
+    EXPECT_EQ(viewport->GetWidth(), renderer->GetStoredWidth());
+    EXPECT_EQ(viewport->GetHeight(), renderer->GetStoredHeight());
+    EXPECT_EQ(viewport->GetRenderOrder(), 2u);
+    EXPECT_FALSE(viewport->HasMovie());
+    EXPECT_EQ(parent->FindChild(ZrConstString8("Flash/Menu.swf")), viewport.Get());
+    EXPECT_EQ(ZrGameApplication::CreateViewport(ZrConstString8(""), 1, parent.Get()).Get(), nullptr);
+    EXPECT_EQ(parent->GetChildCount(), 1u);
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
+    ZrFlashManager::Destroy();
+}
+
 TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)
 {
     const ZrString16 saved(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
@@ -466,6 +601,33 @@ protected:
     bool m_bSavedFullScreen = true;
 };
 } // namespace
+
+// The main settings files are read under the conditions of the defaults, before any of them applies: a file that
+// turns the window off is itself read as if the window were full screen, and the constant conditions hold.
+TEST_F(ZrBtvAppSettingsTest, TheMainSettingsFilesAreReadUnderTheDefaultConditions)
+{
+    const ZrString8 savedPlayer(ZrSettings::GetString8Unsafe("ZR_LOADING_MUSIC_PLAYER"));
+    const u32 savedBudget = ZrSettings::GetUintUnsafe("ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER");
+    ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", true);
+    std::filesystem::create_directories(Work() / "Settings" / "Modules");
+    std::ofstream(Work() / "Settings" / "Modules" / "Main.xml")
+        << "<config><parameters>"
+           "<symbol name=\"ZR_RENDERER_FULLSCREEN\" type=\"bool\">false</symbol>"
+           "<if full_sreen=\"true\" one_phase_game_flow=\"true\">"
+           "<symbol name=\"ZR_LOADING_MUSIC_PLAYER\" type=\"ascii\">MUSIC_DEFAULTS</symbol></if>"
+           "<ifnot full_sreen=\"true\">"
+           "<symbol name=\"ZR_LOADING_MUSIC_PLAYER\" type=\"ascii\">MUSIC_WINDOW</symbol></ifnot>"
+           "<if debug_draw=\"true\"><symbol name=\"ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER\" type=\"uint\">7</symbol>"
+           "</if></parameters></config>";
+    ZrCommandLine commandLine;
+    commandLine.AddArgument(ZrConstString16(u"btv"));
+    ZrBtvApp app;
+    EXPECT_EQ(app.LoadSettings(&commandLine), ZrApplication::LOAD_OK);
+    EXPECT_FALSE(ZrSettings::GetBoolUnsafe("ZR_RENDERER_FULLSCREEN"));
+    EXPECT_EQ(ZrSettings::GetString8Unsafe("ZR_LOADING_MUSIC_PLAYER"), ZrString8("MUSIC_DEFAULTS"));
+    EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_LAUNCHPAD_INTERSCREEN_KEEPESFNUMBER"), savedBudget);
+    ZrSettings::SetString8Unsafe("ZR_LOADING_MUSIC_PLAYER", savedPlayer);
+}
 
 TEST_F(ZrBtvAppSettingsTest, TranslatedTextsFollowTheWindowSwitchEvenFromTheCache)
 {

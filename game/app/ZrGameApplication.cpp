@@ -289,6 +289,22 @@ void ZrGameApplication::PostUpdate(ZrUpdateContext& context)
         TakeScreenShot(nullptr);
 }
 
+ZrRefPtr<ZrFlashViewport> ZrGameApplication::CreateViewport(const ZrStringBase8& movie, u32 mode, ZrGuiWidget* parent)
+{
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    if (!flash)
+        return ZrRefPtr<ZrFlashViewport>();
+    ZrRefPtr<ZrFlashViewport> viewport = flash->CreateViewport(movie, mode);
+    if (!viewport)
+        return viewport;
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        viewport->SetSize(renderer->GetStoredWidth(), renderer->GetStoredHeight());
+    if (parent)
+        parent->AddChild(viewport.Get());
+    viewport->SetRenderOrder(2);
+    return viewport;
+}
+
 ZrRefPtr<ZrObject> ZrGameApplication::LoadGuiSoundDocument()
 {
     ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);

@@ -16,6 +16,8 @@
 #include "db/ZrDbRowRef.h"
 
 class ZrDb;
+class ZrFlashViewport;
+class ZrGuiWidget;
 class ZrObject;
 class ZrTaskWorkflow;
 
@@ -81,6 +83,9 @@ public:
 
     // The GUI sound definitions of ZR_GAME_MENU_SOUNDS_XML through the object stream; null when none loaded.
     ZrRefPtr<ZrObject> LoadGuiSoundDocument();
+    // A Flash viewport of the movie over the renderer's whole screen, a child of the parent (when given) at render
+    // order 2; null without a Flash manager or a movie name.
+    static ZrRefPtr<ZrFlashViewport> CreateViewport(const ZrStringBase8& movie, u32 mode, ZrGuiWidget* parent);
 
     // Writes into an existing setting; false (logged) when the key is missing or the write is refused.
     static bool ApplySetting(const char* key, u32 value);

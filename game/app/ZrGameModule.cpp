@@ -19,13 +19,70 @@
 namespace
 {
 ZrGameModule s_kGameModule;
+ZrGameModule::LifeObserver s_pLifeObserver = nullptr;
+void* s_pLifeObserverUser = nullptr;
 
 using Definitions = ZrGomapDefinitionManagers;
+
+u32 InstanceState(const void* instance)
+{
+    return instance ? 2u : 4u;
+}
+
+// The singletons in the order the start-up makes them. The shutdown has its own order (below): the bakers first,
+// the definition managers with the shared one last, then the plain instances.
+struct Singleton
+{
+    const char* m_pName;
+    void (*m_pCreate)();
+    void (*m_pDestroy)();
+    u32 (*m_pState)();
+};
+const Singleton kSingletons[] = {
+    {"ZrIds", [] { ZrIds::CreateInstance(); }, [] { ZrIds::DestroyInstance(); },
+     [] { return InstanceState(ZrIds::Instance()); }},
+    {"ZrPitchUtility", [] { ZrPitchUtility::CreateInstance(); }, [] { ZrPitchUtility::DestroyInstance(); },
+     [] { return InstanceState(ZrPitchUtility::Instance()); }},
+    {"ZrTrainingExerciseData", [] { ZrTrainingExerciseData::CreateInstance(); },
+     [] { ZrTrainingExerciseData::DestroyInstance(); }, [] { return InstanceState(ZrTrainingExerciseData::Instance()); }},
+    {"EventDefinitions", [] { Definitions::Construct(Definitions::EVENT_DEFINITIONS); },
+     [] { Definitions::Destroy(Definitions::EVENT_DEFINITIONS); },
+     [] { return Definitions::GetState(Definitions::EVENT_DEFINITIONS); }},
+    {"MatchScriptsFirst", [] { Definitions::Construct(Definitions::MATCH_SCRIPTS_FIRST); },
+     [] { Definitions::Destroy(Definitions::MATCH_SCRIPTS_FIRST); },
+     [] { return Definitions::GetState(Definitions::MATCH_SCRIPTS_FIRST); }},
+    {"MatchScriptsSecond", [] { Definitions::Construct(Definitions::MATCH_SCRIPTS_SECOND); },
+     [] { Definitions::Destroy(Definitions::MATCH_SCRIPTS_SECOND); },
+     [] { return Definitions::GetState(Definitions::MATCH_SCRIPTS_SECOND); }},
+    {"SharedDefinitions", [] { Definitions::Construct(Definitions::SHARED_DEFINITIONS); },
+     [] { Definitions::Destroy(Definitions::SHARED_DEFINITIONS); },
+     [] { return Definitions::GetState(Definitions::SHARED_DEFINITIONS); }},
+    {"ZrPortraitBakingManager", [] { ZrPortraitBakingManager::CreateInstance(); },
+     [] { ZrPortraitBakingManager::DestroyInstance(); }, [] { return ZrPortraitBakingManager::GetSlotState(); }},
+    {"ZrPlayersPresentationBakingManager", [] { ZrPlayersPresentationBakingManager::CreateInstance(); },
+     [] { ZrPlayersPresentationBakingManager::DestroyInstance(); },
+     [] { return ZrPlayersPresentationBakingManager::GetSlotState(); }},
+};
+// Indices into kSingletons, in the order the shutdown destroys them.
+const u32 kShutdownOrder[] = {8, 7, 5, 4, 3, 6, 0, 1, 2};
+static_assert(sizeof(kShutdownOrder) / sizeof(kShutdownOrder[0]) == sizeof(kSingletons) / sizeof(kSingletons[0]));
+
+void Tell(const Singleton& singleton)
+{
+    if (s_pLifeObserver)
+        s_pLifeObserver(s_pLifeObserverUser, singleton.m_pName, singleton.m_pState());
+}
 } // namespace
 
 ZrGameModule* ZrGameModule::Get()
 {
     return &s_kGameModule;
+}
+
+void ZrGameModule::SetLifeObserver(LifeObserver observer, void* user)
+{
+    s_pLifeObserver = observer;
+    s_pLifeObserverUser = user;
 }
 
 void ZrGameModule::StartDependencies()
@@ -42,15 +99,10 @@ void ZrGameModule::StartDependencies()
 void ZrGameModule::StartUp()
 {
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
-    ZrIds::CreateInstance();
-    ZrPitchUtility::CreateInstance();
-    ZrTrainingExerciseData::CreateInstance();
-    Definitions::Construct(Definitions::EVENT_DEFINITIONS);
-    Definitions::Construct(Definitions::MATCH_SCRIPTS_FIRST);
-    Definitions::Construct(Definitions::MATCH_SCRIPTS_SECOND);
-    Definitions::Construct(Definitions::SHARED_DEFINITIONS);
-    ZrPortraitBakingManager::CreateInstance();
-    ZrPlayersPresentationBakingManager::CreateInstance();
+    for (const Singleton& singleton : kSingletons) {
+        singleton.m_pCreate();
+        Tell(singleton);
+    }
     // The data model asks the running game for its day, clock, weather and players through these providers; the
     // clock, the weather manager and the match install themselves as their sources while they run. The data model
     // module owns them and destroys them when it stops.
@@ -60,13 +112,8 @@ void ZrGameModule::StartUp()
 
 void ZrGameModule::ShutDown()
 {
-    ZrPlayersPresentationBakingManager::DestroyInstance();
-    ZrPortraitBakingManager::DestroyInstance();
-    Definitions::Destroy(Definitions::MATCH_SCRIPTS_SECOND);
-    Definitions::Destroy(Definitions::MATCH_SCRIPTS_FIRST);
-    Definitions::Destroy(Definitions::EVENT_DEFINITIONS);
-    Definitions::Destroy(Definitions::SHARED_DEFINITIONS);
-    ZrIds::DestroyInstance();
-    ZrPitchUtility::DestroyInstance();
-    ZrTrainingExerciseData::DestroyInstance();
+    for (u32 index : kShutdownOrder) {
+        kSingletons[index].m_pDestroy();
+        Tell(kSingletons[index]);
+    }
 }

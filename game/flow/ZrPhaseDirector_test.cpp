@@ -10,6 +10,7 @@
 #include "core/ZrXmlDocManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "media/ZrAudioDirector.h"
+#include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneNames.h"
@@ -224,7 +225,11 @@ TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
 
 TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
 {
-    // The level music is prepared, its ambience is not.
+    // The level music is prepared, its ambience is not; the audio manager plays the music.
+    const bool madeManager = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
+    ZrDesignerEventManager::Player* music = ZrDesignerEventManager::Get()->FindPlayer(ZrConstString8("LEVEL_MUSIC"));
+    music->Play();
+    const u32 fadesBefore = music->m_uFadeOutCount;
     ZrRefPtr<ZrAudioDirector> audio(new ZrAudioDirector());
     ASSERT_TRUE(m_kLevel->AttachComponent(audio.Get()));
     audio->PreparePlayer(ZrLabel8("LEVEL_MUSIC"));
@@ -244,6 +249,9 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     ASSERT_EQ(audio->GetFadeOuts().size(), 1u);
     EXPECT_EQ(audio->GetFadeOuts()[0].m_kPlayer, ZrLabel8("LEVEL_MUSIC"));
     EXPECT_EQ(audio->GetFadeOuts()[0].m_uMilliseconds, 500u);
+    EXPECT_EQ(music->m_uFadeOutCount, fadesBefore + 1);
+    EXPECT_EQ(music->m_uLastFadeOutMilliseconds, 500u);
+    EXPECT_FALSE(music->m_bPlaying);
     FadeFrame(2.0f);
     FadeFrame(2.5f);
     Deliver();
@@ -253,6 +261,8 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     EXPECT_TRUE(phases->IsSkippingPhase());
     // The day switch moved the clock to the end of the work phase.
     EXPECT_EQ(m_kTimer->GetDate().GetHour(), 18u);
+    if (madeManager)
+        ZrDesignerEventManager::Destroy();
 }
 
 // What a save keeps of the director: the day type (a reflected enumeration), the day counts, the week and the

@@ -78,6 +78,12 @@ bool ZrLevelScreen::Unload(bool all)
     return ZrScreen::Unload(all);
 }
 
+void ZrLevelScreen::PreRender()
+{
+    if (m_kLevel)
+        m_kLevel->PrepareRenderViews();
+}
+
 void ZrLevelScreen::Update(ZrUpdateContext& context)
 {
     // A new window shape keeps the camera's vertical field of view and never distorts the picture.

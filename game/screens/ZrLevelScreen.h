@@ -39,6 +39,8 @@ public:
     void Update(ZrUpdateContext& context) override;
     // The level joins the renderer and its shadow generators the shadow manager.
     bool Initialize() override;
+    // The level prepares its render views: effects changed since the last frame reach the nodes below them.
+    void PreRender() override;
 
     //-------------------------------------------------------------------------
     // Hooks of the game screens

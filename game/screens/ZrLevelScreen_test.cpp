@@ -8,6 +8,12 @@
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
+#include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnLight.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnRenderObject.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "gui/ZrFlashManager.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
@@ -22,6 +28,10 @@
 
 namespace
 {
+class ZrTestDrawn : public EnRenderObject
+{
+};
+
 ZrRefPtr<ZrEntity> NamedFollowable(const char* name)
 {
     ZrRefPtr<ZrEntity> entity(new ZrEntity());
@@ -238,4 +248,42 @@ TEST_F(LevelScreenTest, TheNavigationMeshNeedsItsAnchorAndAReadableFile)
     EXPECT_EQ(Errors("Cannot initialize the navmesh: Level\\NoSuchNavMesh.nav\n"), 1u);
     if (made)
         ZrPath3DManager::Destroy();
+}
+
+// A light that joins or leaves an object marks its root; before the next frame the level carries the change down to
+// the drawn nodes and clears the mark. Unmarked roots are left alone.
+TEST_F(LevelScreenTest, BeforeRenderingAChangedLightReachesTheDrawnNodes)
+{
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph);
+    object->SetSceneGraph(graph.Get());
+    EnNode* root = static_cast<EnNode*>(graph->GetRootNode()->GetEngineObject());
+    EnNode* arm = new EnNode;
+    root->AttachChild(arm);
+    ZrTestDrawn* drawn = new ZrTestDrawn;
+    arm->AttachChild(drawn);
+    ZrLevel* level = m_kScreen->GetLevel();
+    ASSERT_TRUE(level->AttachEntity(object.Get()));
+    const auto lights = [drawn] { return drawn->GetEffectState() ? drawn->GetEffectState()->GetEffectCount() : 0u; };
+    EXPECT_EQ(lights(), 0u);
+
+    EnPointer<EnDirectionalLight> light(new EnDirectionalLight);
+    arm->AttachEffect(light);
+    EXPECT_TRUE(arm->GetEffectsChanged());
+    EXPECT_TRUE(root->GetEffectsChanged());
+    EXPECT_EQ(lights(), 0u) << "nothing moves before the frame";
+    m_kScreen->PreRender();
+    EXPECT_FALSE(root->GetEffectsChanged());
+    EXPECT_EQ(lights(), 1u);
+
+    // An unmarked root is not walked: a state set by hand stays until the next change.
+    drawn->SetEffectState(nullptr);
+    m_kScreen->PreRender();
+    EXPECT_EQ(lights(), 0u);
+    arm->DetachEffect(light);
+    EXPECT_TRUE(root->GetEffectsChanged());
+    m_kScreen->PreRender();
+    EXPECT_EQ(lights(), 0u);
+    EXPECT_FALSE(root->GetEffectsChanged());
+    ASSERT_TRUE(level->DetachEntity(object.Get()));
 }
