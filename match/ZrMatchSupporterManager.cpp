@@ -1,0 +1,52 @@
+// ZrMatchSupporterManager: the crowd's figures and its reactions to the match.
+#include "match/ZrMatchSupporterManager.h"
+
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchSupporterManager, "ZrMatchSupporterManager", ZrLevelComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrMatchSupporterManager, 6, nullptr)
+
+ZrMatchSupporterManager::ZrMatchSupporterManager()
+{
+    SetName(ZrString8("MatchSupporterManager"));
+}
+
+ZrMatchSupporterManager::~ZrMatchSupporterManager()
+{
+    if (m_pActions)
+        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
+}
+
+bool ZrMatchSupporterManager::OnTargetAttach()
+{
+    m_uCrowdCount = 0;
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+bool ZrMatchSupporterManager::OnTargetDetach(bool bulk)
+{
+    if (m_pActions)
+        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
+    m_pActions = nullptr;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrMatchSupporterManager::StartReacting()
+{
+    if (m_pActions)
+        return;
+    m_pActions = ZrMatchActionManager::FindInLevel(GetLevel());
+    if (m_pActions)
+        m_pActions->Subscribe(this, &OnMatchActionDelegate);
+}
+
+void ZrMatchSupporterManager::AddEntityToCrowd(ZrEntity*)
+{
+}
+
+void ZrMatchSupporterManager::OnMatchActionDelegate(void* object, void*, void*)
+{
+    ++static_cast<ZrMatchSupporterManager*>(object)->m_uActionsHeard;
+}
