@@ -16,26 +16,18 @@ ZrMatchAITacticsManager::ZrMatchAITacticsManager()
     SetName(ZrString8("MatchAITacticsManager"));
 }
 
-ZrMatchAITacticsManager::~ZrMatchAITacticsManager()
-{
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-}
+ZrMatchAITacticsManager::~ZrMatchAITacticsManager() = default;
 
 bool ZrMatchAITacticsManager::OnTargetAttach()
 {
     m_uSubstitutionsLeft = g_uMatchMaxSubstitution;
-    m_pActions = ZrMatchActionManager::FindInLevel(GetLevel());
-    if (m_pActions)
-        m_pActions->Subscribe(this, &OnMatchActionDelegate);
+    m_kActions.Take(GetLevel());
     return ZrLevelComponent::OnTargetAttach();
 }
 
 bool ZrMatchAITacticsManager::OnTargetDetach(bool bulk)
 {
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-    m_pActions = nullptr;
+    m_kActions.Drop();
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 

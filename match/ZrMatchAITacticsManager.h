@@ -24,12 +24,12 @@ public:
     void PrepareSide(u32 side) { m_uSide = side; }
     u32 GetPreparedSide() const { return m_uSide; }
     u32 GetSubstitutionsLeft() const { return m_uSubstitutionsLeft; }
-    bool IsFollowingActions() const { return m_pActions != nullptr; }
+    bool IsFollowingActions() const { return m_kActions.IsTaken(); }
 
 private:
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
 
-    ZrMatchActionManager* m_pActions = nullptr;
+    ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     u32 m_uSide = NO_SIDE;
     u32 m_uSubstitutionsLeft = 0;
 };

@@ -38,3 +38,19 @@ ZrMatchAction ZrMatchActionManager::GetLastAction() const
 {
     return m_akActions.empty() ? ZrMatchAction() : m_akActions.back();
 }
+
+bool ZrMatchActionSubscription::Take(const ZrComponentsTarget* level)
+{
+    Drop();
+    m_kActions = ZrMatchActionManager::FindInLevel(level);
+    if (m_kActions)
+        m_kActions->Subscribe(m_pObject, m_pFunction);
+    return IsTaken();
+}
+
+void ZrMatchActionSubscription::Drop()
+{
+    if (m_kActions)
+        m_kActions->Unsubscribe(m_pObject, m_pFunction);
+    m_kActions = nullptr;
+}

@@ -67,3 +67,27 @@ private:
     std::vector<ZrMatchAction> m_akActions;
     ZrDelegateList m_kActionAdded;
 };
+
+// A follower's subscription to its level's action log. It keeps the log alive while subscribed, so a level that
+// detaches the log before its followers leaves nothing dangling.
+class ZrMatchActionSubscription
+{
+public:
+    ZrMatchActionSubscription(void* object, ZrMatchActionManager::ActionFunction function)
+        : m_pObject(object), m_pFunction(function)
+    {
+    }
+    ~ZrMatchActionSubscription() { Drop(); }
+    ZrMatchActionSubscription(const ZrMatchActionSubscription&) = delete;
+    ZrMatchActionSubscription& operator=(const ZrMatchActionSubscription&) = delete;
+
+    // Follows the level's action log (after dropping any earlier one); false when the level has none.
+    bool Take(const ZrComponentsTarget* level);
+    void Drop();
+    bool IsTaken() const { return m_kActions.Get() != nullptr; }
+
+private:
+    void* m_pObject;
+    ZrMatchActionManager::ActionFunction m_pFunction;
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+};

@@ -94,9 +94,7 @@ ZrMatchInvestigator::~ZrMatchInvestigator()
 
 bool ZrMatchInvestigator::OnTargetAttach()
 {
-    m_pActions = ZrMatchActionManager::FindInLevel(GetLevel());
-    if (m_pActions)
-        m_pActions->Subscribe(this, &OnMatchActionDelegate);
+    m_kActions.Take(GetLevel());
     m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
     if (ZrEventsManager* events = ZrEventsManager::Instance(); events && !m_bSkipSubscribed) {
         events->Subscribe(&g_kEventGameMatchSkip, ZrEventDelegate{this, &OnMatchSkipEvent});
@@ -114,9 +112,7 @@ bool ZrMatchInvestigator::OnTargetDetach(bool bulk)
 
 void ZrMatchInvestigator::Unsubscribe()
 {
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-    m_pActions = nullptr;
+    m_kActions.Drop();
     if (!m_bSkipSubscribed)
         return;
     m_bSkipSubscribed = false;

@@ -46,7 +46,7 @@ private:
     static void OnMatchSkipEvent(void* object, const ZrEventMessage& message);
     void Unsubscribe();
 
-    ZrMatchActionManager* m_pActions = nullptr;
+    ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     ZrRefPtr<ZrMatchActivity> m_kActivity;
     bool m_bPending = false;
     f32 m_fPendingTime = 0.0f;

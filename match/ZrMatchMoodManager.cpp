@@ -14,26 +14,18 @@ ZrMatchMoodManager::ZrMatchMoodManager()
     SetName(ZrString8("MatchMoodManager"));
 }
 
-ZrMatchMoodManager::~ZrMatchMoodManager()
-{
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-}
+ZrMatchMoodManager::~ZrMatchMoodManager() = default;
 
 bool ZrMatchMoodManager::OnTargetAttach()
 {
-    m_pActions = ZrMatchActionManager::FindInLevel(GetLevel());
-    if (m_pActions)
-        m_pActions->Subscribe(this, &OnMatchActionDelegate);
+    m_kActions.Take(GetLevel());
     m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
     return ZrLevelComponent::OnTargetAttach();
 }
 
 bool ZrMatchMoodManager::OnTargetDetach(bool bulk)
 {
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-    m_pActions = nullptr;
+    m_kActions.Drop();
     m_kActivity = nullptr;
     return ZrLevelComponent::OnTargetDetach(bulk);
 }

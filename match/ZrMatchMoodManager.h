@@ -50,7 +50,7 @@ private:
     bool IsUserPlayer(const ZrPlayerEntity* player) const;
     void AddFact(ZrPlayerEntity* player, u32 fact);
 
-    ZrMatchActionManager* m_pActions = nullptr;
+    ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     ZrRefPtr<ZrMatchActivity> m_kActivity;
     ZrRefPtr<ZrObject> m_kScreenObject;
     std::vector<MoodFact> m_akFacts;

@@ -24,11 +24,7 @@ ZrMatchReplayManager::ZrMatchReplayManager()
     SetName(ZrString8("MatchReplayManager"));
 }
 
-ZrMatchReplayManager::~ZrMatchReplayManager()
-{
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-}
+ZrMatchReplayManager::~ZrMatchReplayManager() = default;
 
 ZrMatchReplayManager* ZrMatchReplayManager::FindInLevel(const ZrComponentsTarget* level)
 {
@@ -37,18 +33,14 @@ ZrMatchReplayManager* ZrMatchReplayManager::FindInLevel(const ZrComponentsTarget
 
 bool ZrMatchReplayManager::OnTargetAttach()
 {
-    m_pActions = ZrMatchActionManager::FindInLevel(GetLevel());
-    if (m_pActions)
-        m_pActions->Subscribe(this, &OnMatchActionDelegate);
+    m_kActions.Take(GetLevel());
     m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
     return ZrLevelComponent::OnTargetAttach();
 }
 
 bool ZrMatchReplayManager::OnTargetDetach(bool bulk)
 {
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-    m_pActions = nullptr;
+    m_kActions.Drop();
     m_kActivity = nullptr;
     return ZrLevelComponent::OnTargetDetach(bulk);
 }

@@ -44,7 +44,7 @@ public:
 private:
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
 
-    ZrMatchActionManager* m_pActions = nullptr;
+    ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     ZrRefPtr<ZrMatchActivity> m_kActivity;
     bool m_bReplaying = false;
     bool m_bPlayOnce = false;

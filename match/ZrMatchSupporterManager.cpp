@@ -13,11 +13,7 @@ ZrMatchSupporterManager::ZrMatchSupporterManager()
     SetName(ZrString8("MatchSupporterManager"));
 }
 
-ZrMatchSupporterManager::~ZrMatchSupporterManager()
-{
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-}
+ZrMatchSupporterManager::~ZrMatchSupporterManager() = default;
 
 bool ZrMatchSupporterManager::OnTargetAttach()
 {
@@ -27,19 +23,14 @@ bool ZrMatchSupporterManager::OnTargetAttach()
 
 bool ZrMatchSupporterManager::OnTargetDetach(bool bulk)
 {
-    if (m_pActions)
-        m_pActions->Unsubscribe(this, &OnMatchActionDelegate);
-    m_pActions = nullptr;
+    m_kActions.Drop();
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
 void ZrMatchSupporterManager::StartReacting()
 {
-    if (m_pActions)
-        return;
-    m_pActions = ZrMatchActionManager::FindInLevel(GetLevel());
-    if (m_pActions)
-        m_pActions->Subscribe(this, &OnMatchActionDelegate);
+    if (!m_kActions.IsTaken())
+        m_kActions.Take(GetLevel());
 }
 
 void ZrMatchSupporterManager::AddEntityToCrowd(ZrEntity*)

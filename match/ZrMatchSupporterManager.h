@@ -22,7 +22,7 @@ public:
 
     // Binds the manager to the level's action log; the match screen calls it when the match is set up.
     void StartReacting();
-    bool IsReacting() const { return m_pActions != nullptr; }
+    bool IsReacting() const { return m_kActions.IsTaken(); }
     // Without an impostor set no figure is placed and the counter stays.
     void AddEntityToCrowd(ZrEntity* entity);
     u32 GetCrowdCount() const { return m_uCrowdCount; }
@@ -31,7 +31,7 @@ public:
 private:
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
 
-    ZrMatchActionManager* m_pActions = nullptr;
+    ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     u32 m_uCrowdCount = 0;
     u32 m_uActionsHeard = 0;
 };
