@@ -16,8 +16,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestMatchDay.h"
+#include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,17 @@ namespace
 {
 const char* const FREEZE_MESSAGE = "An end of play action action occurred a while ago without restarting play";
 
-class MatchActionsTest : public testing::Test
+class MatchActionsTest : public testing::Test, protected ZrTestMatchLevel
 {
 protected:
     void SetUp() override
     {
-        ZrTestStartSceneFramework();
-        m_kLevel = new ZrLevel();
-        m_kActivity = new ZrMatchActivity();
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
         m_kActions = new ZrMatchActionManager();
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kActions.Get()));
     }
     void TearDown() override
     {
         m_kLevel->DetachAll();
-        m_kLevel = nullptr;
         ZrTestDispatchEvents();
     }
     template <class T> T* Attach()
@@ -63,8 +58,6 @@ protected:
         component->Update(context);
     }
 
-    ZrRefPtr<ZrLevel> m_kLevel;
-    ZrRefPtr<ZrMatchActivity> m_kActivity;
     ZrRefPtr<ZrMatchActionManager> m_kActions;
 };
 

@@ -8,31 +8,23 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchReplayManager.h"
 #include "scene/ZrUpdateContext.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class MatchSlowMotionTest : public testing::Test
+class MatchSlowMotionTest : public testing::Test, protected ZrTestMatchLevel
 {
 protected:
     void SetUp() override
     {
-        ZrTestStartSceneFramework();
-        m_kLevel = new ZrLevel();
-        m_kActivity = new ZrMatchActivity();
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
         m_kScreen = new ZrScreen();
         m_kManager = new ZrMatchSlowMotionManager();
         m_kManager->SetLevel(m_kLevel.Get());
         ASSERT_TRUE(m_kScreen->AttachComponent(m_kManager.Get()));
     }
-    void TearDown() override
-    {
-        m_kScreen->DetachAllComponents(false);
-        m_kLevel->DetachAll();
-    }
+    void TearDown() override { m_kScreen->DetachAllComponents(false); }
     void Step(f32 seconds)
     {
         ZrUpdateContext context;
@@ -40,8 +32,6 @@ protected:
         m_kManager->Update(context);
     }
 
-    ZrRefPtr<ZrLevel> m_kLevel;
-    ZrRefPtr<ZrMatchActivity> m_kActivity;
     ZrRefPtr<ZrScreen> m_kScreen;
     ZrRefPtr<ZrMatchSlowMotionManager> m_kManager;
 };
