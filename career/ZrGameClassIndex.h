@@ -170,6 +170,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScheduledEventInfoScriptedManager = 0x0219,
     // The match level's windows.
     CLASS_INDEX_ZrMatchGuiManager = 0x0238,
+    CLASS_INDEX_ZrMatchPlayerLabelsManager = 0x0239,
     // The club grounds' building zoom camera, tutorial tips and desire icons.
     CLASS_INDEX_ZrBuildingZoomCameraController = 0x0248,
     CLASS_INDEX_ZrTutorialTipManager = 0x024A,
@@ -180,4 +181,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
     CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
     CLASS_INDEX_ZrPlayersPresentationInformation = 0x0243,
+    // The match managers: the action log and the managers that follow it or serve the match screen.
+    CLASS_INDEX_ZrMatchActionManager = 0x0268,
+    CLASS_INDEX_ZrMatchCommandManager = 0x0269,
+    CLASS_INDEX_ZrMatchSlowMotionManager = 0x026A,
+    CLASS_INDEX_ZrMatchMoodManager = 0x026B,
+    CLASS_INDEX_ZrMatchReplayManager = 0x026C,
+    CLASS_INDEX_ZrMatchAITacticsManager = 0x026D,
+    CLASS_INDEX_ZrMatchInvestigator = 0x026E,
+    CLASS_INDEX_ZrMatchSupporterManager = 0x026F,
 };

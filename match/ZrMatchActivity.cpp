@@ -1,6 +1,7 @@
 // ZrMatchActivity: the state codes and their rule of changes, the clock and the teams' scores.
 #include "match/ZrMatchActivity.h"
 
+#include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
@@ -11,6 +12,18 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrActivity, RTT
 ZrMatchActivity::ZrMatchActivity()
 {
     SetName(ZrString8("MatchActivity"));
+}
+
+ZrMatchActivity* ZrMatchActivity::FindInLevel(ZrLevel* level)
+{
+    if (!level)
+        return nullptr;
+    ZrMatchActivity* found = nullptr;
+    level->GetActivities().ForEachLive([&found](ZrObject* object) {
+        if (!found && ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
+            found = static_cast<ZrMatchActivity*>(object);
+    });
+    return found;
 }
 
 bool ZrMatchActivity::IsAllowedChange(u32 from, u32 to)

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class ZrLevel;
+
 class ZrMatchActivity : public ZrActivity
 {
 public:
@@ -41,6 +43,9 @@ public:
     };
 
     ZrMatchActivity();
+
+    // The first match activity among the level's live activities; null when it has none.
+    static ZrMatchActivity* FindInLevel(ZrLevel* level);
 
     u32 GetStateCode() const { return m_uStateCode; }
     u32 GetPreviousStateCode() const { return m_uPreviousStateCode; }

@@ -10,6 +10,7 @@
 #include "game/app/ZrBtvApp.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformProcess.h"
 #include "rtti/ZrEventsManager.h"
@@ -55,6 +56,9 @@ public:
     {
         context.SetRealTime(context.GetRealTime() + 0.04f);
         context.SetUpdateTimeDelta(0.04f);
+        // As the game application's pre-update: the interface manager opens what its queue holds.
+        if (ZrGuiManager* gui = ZrGuiManager::Get())
+            gui->Update(&context);
         UpdateScreenSwitch();
         UpdateLoadingScreens();
         UpdateScreens(context);

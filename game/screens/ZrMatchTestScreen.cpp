@@ -8,15 +8,26 @@
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrBtvApp.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchAITacticsManager.h"
+#include "match/ZrMatchCommandManager.h"
+#include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrMatchMoodManager.h"
+#include "match/ZrMatchReplayManager.h"
+#include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrMatchSupporterManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
@@ -24,6 +35,7 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchTestScreen, "ZrMatchTestScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrMatchTestScreen, 6, nullptr)
@@ -138,14 +150,11 @@ void ZrMatchTestScreen::OnDisplayReportEvent(void* object, const ZrEventMessage&
 }
 void ZrMatchTestScreen::OnFadeOutEvent(void* object, const ZrEventMessage&)
 {
-    // The match GUI's fade to black over 500 ms runs once its screen transition lands.
-    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
-    if (self->HasGuiScreenTransition())
-        self->SetInterfacesVisible(false);
+    static_cast<ZrMatchTestScreen*>(object)->StartMatchFade(ZrScreenTransitionLevelComponent::FADE_OUT);
 }
-void ZrMatchTestScreen::OnFadeInEvent(void*, const ZrEventMessage&)
+void ZrMatchTestScreen::OnFadeInEvent(void* object, const ZrEventMessage&)
 {
-    // The fade back runs with the match GUI's screen transition.
+    static_cast<ZrMatchTestScreen*>(object)->StartMatchFade(ZrScreenTransitionLevelComponent::FADE_IN);
 }
 void ZrMatchTestScreen::OnScreenFadeOutCompletedEvent(void* object, const ZrEventMessage&)
 {
@@ -199,6 +208,22 @@ void ZrMatchTestScreen::OnShootoutEvent(void* object, const ZrEventMessage&)
 void ZrMatchTestScreen::OnPreMatchChoiceDelegate(void* object, u32 choice)
 {
     static_cast<ZrMatchTestScreen*>(object)->OnPreMatchChoice(choice);
+}
+void ZrMatchTestScreen::OnMatchActionDelegate(void* object, void*, void* action)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnMatchAction(static_cast<const ZrMatchAction*>(action)->m_uKind);
+}
+void ZrMatchTestScreen::OnMenuLoadGameDelegate(void*, u32 slot)
+{
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    ZrBtvApp* app = ZrBtvApp::Instance();
+    if (saves && app && saves->IsSlotValid(i32(slot), true))
+        app->ContinueFromSlot(i32(slot));
+}
+void ZrMatchTestScreen::OnMenuQuitDelegate(void*)
+{
+    if (ZrBtvApp* app = ZrBtvApp::Instance())
+        app->RequestScreenByClassName("ZrMainMenuTestScreen", true);
 }
 void ZrMatchTestScreen::AdvanceInternalStateDelegate(void* object)
 {
@@ -260,6 +285,24 @@ bool ZrMatchTestScreen::Unload(bool all)
     m_kResultInterface = nullptr;
     m_kHud = nullptr;
     m_kMatchGuiManager = nullptr;
+    if (m_kActionManager)
+        m_kActionManager->Unsubscribe(this, &OnMatchActionDelegate);
+    if (m_kInGameMenu) {
+        m_kInGameMenu->m_kLoadGameRequested.Remove(ZrDelegate{this, &OnMenuLoadGameDelegate});
+        m_kInGameMenu->m_kQuitRequested.Remove(ZrDelegate{this, &OnMenuQuitDelegate});
+    }
+    m_kInGameMenu = nullptr;
+    if (m_kSlowMotionManager)
+        DetachComponent(m_kSlowMotionManager.Get());
+    m_kActionManager = nullptr;
+    m_kCommandManager = nullptr;
+    m_kSlowMotionManager = nullptr;
+    m_kMoodManager = nullptr;
+    m_kInvestigator = nullptr;
+    m_kReplayManager = nullptr;
+    m_kAiTacticsManager = nullptr;
+    m_kSupporterManager = nullptr;
+    m_kPlayerLabels = nullptr;
     if (m_kMatchManager)
         DetachComponent(m_kMatchManager.Get());
     m_kMatchManager = nullptr;
@@ -278,6 +321,26 @@ void ZrMatchTestScreen::OnSwitchCompleted()
     }
     Post(&g_kEventEngineLevelLoaded, GetLevel());
     ZrBtvScreen::OnSwitchCompleted();
+}
+
+ZrScreenTransitionLevelComponent* ZrMatchTestScreen::GetGuiScreenTransition() const
+{
+    // The GUI manager finds the level's fade component by its class, which it may not include.
+    return m_kMatchGuiManager ? static_cast<ZrScreenTransitionLevelComponent*>(m_kMatchGuiManager->GetScreenTransition())
+                              : nullptr;
+}
+
+void ZrMatchTestScreen::StartMatchFade(i32 direction)
+{
+    ZrScreenTransitionLevelComponent* fade = GetGuiScreenTransition();
+    if (!fade || m_kMatchGuiManager->IsCameraTransitionRunning())
+        return;
+    if (direction == ZrScreenTransitionLevelComponent::FADE_OUT) {
+        SetInterfacesVisible(false);
+        fade->SetFadeColor(ZrColor(0.0f, 0.0f, 0.0f));
+    }
+    fade->SetFadeTime(MATCH_FADE_MILLISECONDS);
+    fade->StartFade(direction);
 }
 
 ZrMatchActivity* ZrMatchTestScreen::GetMatchActivity() const
@@ -478,9 +541,18 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
             return false;
         break;
     case INTERNAL_STATE_REPLAY:
+        if (!m_kReplayManager)
+            return false;
+        m_kReplayManager->StartReplay(false);
+        if (m_kMatchGuiManager)
+            m_kMatchGuiManager->SetReplayBarVisible(true);
+        break;
     case INTERNAL_STATE_AUTO_REPLAY:
-        // No replay manager exists until the match's replays land.
-        return false;
+        // The replay time lines are cleared by the replay manager's start until they record.
+        if (!m_kReplayManager)
+            return false;
+        m_kReplayManager->StartReplay(true);
+        break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
         if (m_kMatchGuiManager)
@@ -518,6 +590,8 @@ bool ZrMatchTestScreen::LeaveInternalState()
         SetLogicPause(false);
         if (m_pkMatchCameraManager)
             m_pkMatchCameraManager->CreateMatchCameraControllers();
+        if (m_kSupporterManager)
+            m_kSupporterManager->StartReacting();
         break;
     case INTERNAL_STATE_MATCH_PLAYING:
         SetInterfacesVisible(false);
@@ -525,8 +599,17 @@ bool ZrMatchTestScreen::LeaveInternalState()
             m_pkMatchCameraManager->SetFreeCamera(false);
         break;
     case INTERNAL_STATE_REPLAY:
+        if (m_kMatchGuiManager)
+            m_kMatchGuiManager->SetReplayBarVisible(false);
+        if (!m_kReplayManager)
+            return false;
+        m_kReplayManager->StopReplay();
+        break;
     case INTERNAL_STATE_AUTO_REPLAY:
-        return false;
+        if (!m_kReplayManager)
+            return false;
+        m_kReplayManager->StopReplay();
+        break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(false);
         if (m_kMatchGuiManager)
@@ -663,6 +746,10 @@ void ZrMatchTestScreen::OnMatchAction(u32 type)
         break;
     case 43:
         ChangeInternalState(INTERNAL_STATE_MATCH_COMMANDS_OFF, CHANGE_IMMEDIATE);
+        break;
+    case 44:
+        if (m_kMatchGuiManager)
+            m_kMatchGuiManager->SetCommandsAllowed(false);
         break;
     default:
         break;

@@ -19,15 +19,27 @@ class ZrEventMessage;
 class ZrEndOfSeasonContent;
 class ZrGameDirector;
 class ZrGuiInterfaceMatchHUD;
+class ZrGuiMainMenu;
 class ZrGuiInterfaceMatchResult;
 class ZrGuiInterfacePenaltyKickers;
 class ZrGuiInterfacePreMatch;
 class ZrGuiInterfaceTacticalEditor;
+class ZrMatchAction;
+class ZrMatchActionManager;
 class ZrMatchActivity;
+class ZrMatchAITacticsManager;
+class ZrMatchCommandManager;
+class ZrMatchInvestigator;
+class ZrMatchMoodManager;
+class ZrMatchPlayerLabelsManager;
+class ZrMatchReplayManager;
+class ZrMatchSlowMotionManager;
+class ZrMatchSupporterManager;
 class ZrMatchCameraManager;
 class ZrMatchGuiManager;
 class ZrMatchManager;
 class ZrPhaseDirector;
+class ZrScreenTransitionLevelComponent;
 
 class ZrMatchTestScreen : public ZrBtvScreen
 {
@@ -61,6 +73,7 @@ public:
         CHANGE_CAMERA = 3,
     };
     // The end-of-season outcome when the match ends no season.
+    static constexpr f32 MATCH_FADE_MILLISECONDS = 500.0f;
     static constexpr i32 SEASON_OUTCOME_NONE = 11;
     static constexpr i32 SEASON_OUTCOME_MAIN_MENU = 10;
     // Match sources: a test match the screen builds, or the user's calendar match of the day.
@@ -242,6 +255,16 @@ public:
     ZrMatchGuiManager* GetMatchGuiManager() const { return m_kMatchGuiManager.Get(); }
     ZrGuiInterfacePenaltyKickers* GetShootoutInterface() const { return m_kShootoutInterface.Get(); }
     ZrGuiInterfaceTacticalEditor* GetTacticalEditor() const { return m_kTacticalEditor.Get(); }
+    ZrMatchActionManager* GetActionManager() const { return m_kActionManager.Get(); }
+    ZrMatchCommandManager* GetCommandManager() const { return m_kCommandManager.Get(); }
+    ZrMatchSlowMotionManager* GetSlowMotionManager() const { return m_kSlowMotionManager.Get(); }
+    ZrMatchMoodManager* GetMoodManager() const { return m_kMoodManager.Get(); }
+    ZrMatchInvestigator* GetInvestigator() const { return m_kInvestigator.Get(); }
+    ZrMatchReplayManager* GetReplayManager() const { return m_kReplayManager.Get(); }
+    ZrMatchAITacticsManager* GetAiTacticsManager() const { return m_kAiTacticsManager.Get(); }
+    ZrMatchSupporterManager* GetSupporterManager() const { return m_kSupporterManager.Get(); }
+    ZrMatchPlayerLabelsManager* GetPlayerLabels() const { return m_kPlayerLabels.Get(); }
+    ZrGuiMainMenu* GetInGameMenu() const { return m_kInGameMenu.Get(); }
     u32 GetLoadBranchesDone() const { return m_iLoadBranchesDone.load(); }
     u32 GetMatchDifficulty() const { return m_uMatchDifficulty; }
     u32 GetStadiumSize() const { return m_uStadiumSize; }
@@ -279,6 +302,16 @@ public:
 protected:
     ZrRefPtr<ZrMatchSetup> m_kMatchDescription;
     ZrRefPtr<ZrMatchManager> m_kMatchManager;
+    ZrRefPtr<ZrMatchActionManager> m_kActionManager;
+    ZrRefPtr<ZrMatchCommandManager> m_kCommandManager;
+    ZrRefPtr<ZrMatchSlowMotionManager> m_kSlowMotionManager;
+    ZrRefPtr<ZrMatchMoodManager> m_kMoodManager;
+    ZrRefPtr<ZrMatchInvestigator> m_kInvestigator;
+    ZrRefPtr<ZrMatchReplayManager> m_kReplayManager;
+    ZrRefPtr<ZrMatchAITacticsManager> m_kAiTacticsManager;
+    ZrRefPtr<ZrMatchSupporterManager> m_kSupporterManager;
+    ZrRefPtr<ZrMatchPlayerLabelsManager> m_kPlayerLabels;
+    ZrRefPtr<ZrGuiMainMenu> m_kInGameMenu;
     ZrRefPtr<ZrGuiInterfaceTacticalEditor> m_kTacticalEditor;
     ZrRefPtr<ZrGuiInterfacePreMatch> m_kPreMatchInterface;
     ZrRefPtr<ZrGuiInterfacePenaltyKickers> m_kShootoutInterface;
@@ -314,13 +347,18 @@ protected:
 
     // The fifteen events of the screen, in their order.
     void Subscribe(bool subscribe);
+    // The match GUI manager's screen transition (the level's fade component); null without either.
+    ZrScreenTransitionLevelComponent* GetGuiScreenTransition() const;
+    bool HasGuiScreenTransition() const { return GetGuiScreenTransition() != nullptr; }
+    // The match fades: the screen transition to black and back over 500 ms, unless a camera transition runs.
+    void StartMatchFade(i32 direction);
+    // The action log's list: each logged action's type.
+    static void OnMatchActionDelegate(void* object, void* manager, void* action);
 
 private:
     void Post(ZrEventId* id, ZrRttiVirtualObject* object = nullptr, u32 parameter = 0);
     void SetInterfacesVisible(bool visible);
     u32 GetUserSide() const;
-    // The match GUI manager's screen transition, which hides a change behind a fade; none headless.
-    bool HasGuiScreenTransition() const { return false; }
     // The level's phase director, fade, simulation and statistics: made when the stadium has none.
     bool EnsureLevelComponents();
 
@@ -340,6 +378,9 @@ private:
     static void OnReplayStopEvent(void* object, const ZrEventMessage& message);
     static void OnShootoutEvent(void* object, const ZrEventMessage& message);
     static void OnPreMatchChoiceDelegate(void* object, u32 choice);
+    // The in-game menu's load-game (the chosen slot) and quit lists.
+    static void OnMenuLoadGameDelegate(void* object, u32 slot);
+    static void OnMenuQuitDelegate(void* object);
     static void AdvanceInternalStateDelegate(void* object);
     static void OnResultClosedDelegate(void* object);
     static void OnShootoutInterfaceDoneDelegate(void* object);

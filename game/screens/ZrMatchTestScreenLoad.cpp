@@ -9,11 +9,11 @@
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
-#include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
+#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
@@ -27,13 +27,23 @@
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchAITacticsManager.h"
+#include "match/ZrMatchCommandManager.h"
+#include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrMatchMoodManager.h"
+#include "match/ZrMatchReplayManager.h"
+#include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrMatchSupporterManager.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "world/ZrPersistentComponentLoader.h"
 
 #include <cmath>
@@ -183,6 +193,8 @@ void ZrMatchTestScreen::RunLoadJob()
     if (!LoadGoalMovie())
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
     CreateMatchManagersAndInterfaces();
+    if (m_kAiTacticsManager && m_kMatchDescription)
+        m_kAiTacticsManager->PrepareSide(m_kMatchDescription->GetPairPresenceState() == 0 ? 1 : 0);
     // The highlight effect controller joins with its class.
     level->AttachComponent(ZrRefPtr<ZrPlayersProximityToCursorManager>(new ZrPlayersProximityToCursorManager()).Get());
     level->AttachComponent(ZrRefPtr<ZrAiAgentEntityHighlightedManager>(new ZrAiAgentEntityHighlightedManager()).Get());
@@ -243,6 +255,8 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
     }
     if (m_kMatchManager)
         m_kMatchManager->StartMatch(m_kMatchDescription.Get());
+    m_kSupporterManager = new ZrMatchSupporterManager();
+    level->AttachComponent(m_kSupporterManager.Get());
     if (m_kGameDirector)
         m_kGameDirector->ActivateEntitiesByGroup(ZrLabel8("Stadium"), true);
 
@@ -390,12 +404,40 @@ void ZrMatchTestScreen::ClassifyMatchDifficulty()
 
 void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
 {
-    // The command, slow-motion, action, labels, mood, replay, AI tactics and investigator managers come with their
-    // subsystems.
+    ZrLevel* level = GetLevel();
+    m_kCommandManager = new ZrMatchCommandManager();
+    level->AttachComponent(m_kCommandManager.Get());
+    m_kSlowMotionManager = new ZrMatchSlowMotionManager();
+    m_kSlowMotionManager->SetLevel(level);
+    AttachComponent(m_kSlowMotionManager.Get());
+    m_kActionManager = new ZrMatchActionManager();
+    level->AttachComponent(m_kActionManager.Get());
+    m_kActionManager->Subscribe(this, &OnMatchActionDelegate);
+    // The player-icons interface that shows the labels comes with the match GUI's labels.
+    m_kPlayerLabels = new ZrMatchPlayerLabelsManager();
+    if (level->AttachComponent(m_kPlayerLabels.Get()))
+        m_kPlayerLabels->SetDisplayed(false);
+    else
+        m_kPlayerLabels = nullptr;
+    m_kMoodManager = new ZrMatchMoodManager();
+    level->AttachComponent(m_kMoodManager.Get());
+    m_kReplayManager = new ZrMatchReplayManager();
+    level->AttachComponent(m_kReplayManager.Get());
+    m_kAiTacticsManager = new ZrMatchAITacticsManager();
+    level->AttachComponent(m_kAiTacticsManager.Get());
+    m_kInvestigator = new ZrMatchInvestigator();
+    level->AttachComponent(m_kInvestigator.Get());
+
+    if (m_kMatchGuiManager) {
+        m_kInGameMenu = new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_MATCH);
+        m_kMatchGuiManager->SetInGameMenu(m_kInGameMenu.Get());
+    }
     if (!m_kMatchGuiManager || !m_kMatchGuiManager->OpenMatchInterfaces()) {
         ZR_LOG_ERROR("%s", "Error while creating the match interfaces\n");
         return;
     }
+    m_kInGameMenu->m_kLoadGameRequested.Add(ZrDelegate{this, &OnMenuLoadGameDelegate});
+    m_kInGameMenu->m_kQuitRequested.Add(ZrDelegate{this, &OnMenuQuitDelegate});
     m_kHud = m_kMatchGuiManager->GetHudGui();
     if (m_kHud)
         m_kHud->m_kResultClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
@@ -435,6 +477,8 @@ bool ZrMatchTestScreen::SetupMatchInstance()
         timer->SetPaused(false);
         timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_MATCH);
     }
+    if (m_kPlayerLabels)
+        m_kPlayerLabels->SetDisplayed(true);
     return true;
 }
 

@@ -4,12 +4,12 @@
 #include "ai/ZrDirector.h"
 #include "app/ZrCamera.h"
 #include "app/ZrGameStream.h"
-#include "app/ZrInputTrigger.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrTimeManagementComponent.h"
-#include "club/ZrGameEvents.h"
 #include "club/season/ZrSimulationComponent.h"
+#include "club/ZrGameEvents.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlReader.h"
@@ -21,6 +21,7 @@
 #include "data/ZrSimulationConfig.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrUserSquadData.h"
+#include "engine/main/EnCamera.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -28,12 +29,19 @@
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
-#include "engine/main/EnCamera.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchAITacticsManager.h"
+#include "match/ZrMatchCommandManager.h"
+#include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrMatchMoodManager.h"
+#include "match/ZrMatchReplayManager.h"
+#include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneObject.h"
@@ -42,6 +50,7 @@
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -226,6 +235,22 @@ TEST_F(MatchDayTest, ASkippedMatchDayRecordsTheLineUpAndResultEndsTheDaySavesAnd
               nullptr);
     ASSERT_NE(screen->GetMatchManager(), nullptr);
     EXPECT_NE(screen->GetMatchActivity(), nullptr);
+    // The match managers: on the level, but the slow motion on the screen; the computer side prepared.
+    ZrLevel* level = screen->GetLevel();
+    EXPECT_EQ(ZrMatchActionManager::FindInLevel(level), screen->GetActionManager());
+    EXPECT_EQ(ZrMatchReplayManager::FindInLevel(level), screen->GetReplayManager());
+    for (ZrComponent* manager :
+         {static_cast<ZrComponent*>(screen->GetCommandManager()), static_cast<ZrComponent*>(screen->GetMoodManager()),
+          static_cast<ZrComponent*>(screen->GetInvestigator()), static_cast<ZrComponent*>(screen->GetAiTacticsManager()),
+          static_cast<ZrComponent*>(screen->GetSupporterManager()), static_cast<ZrComponent*>(screen->GetPlayerLabels())}) {
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetOwner(), level) << manager->GetName().CStr();
+    }
+    ASSERT_NE(screen->GetSlowMotionManager(), nullptr);
+    EXPECT_EQ(screen->GetSlowMotionManager()->GetOwner(), screen.Get());
+    EXPECT_EQ(screen->GetAiTacticsManager()->GetPreparedSide(), userSide ^ 1);
+    EXPECT_FALSE(screen->GetPlayerLabels()->IsDisplayed()) << "shown once the match is set up";
+    EXPECT_FALSE(screen->GetSupporterManager()->IsReacting()) << "reacts once the teams presentation ends";
 
     ASSERT_FALSE(ZrCalendarMatchData(match).IsPlayed());
 
@@ -396,7 +421,32 @@ public:
         Dispatch();
     }
     ~BareMatchScreen() override { ZrBtvScreen::Unload(true); }
+    using ZrMatchTestScreen::HasGuiScreenTransition;
+    using ZrMatchTestScreen::StartMatchFade;
     void SetInternalState(i32 state) { m_eInternalState = state; }
+    // The level's fade, then the match GUI manager that finds it.
+    ZrScreenTransitionLevelComponent* AttachGuiWithFade()
+    {
+        ZrRefPtr<ZrScreenTransitionLevelComponent> fade(new ZrScreenTransitionLevelComponent());
+        EXPECT_TRUE(m_kLevel->AttachComponent(fade.Get()));
+        m_kMatchGuiManager = new ZrMatchGuiManager();
+        EXPECT_TRUE(m_kLevel->AttachComponent(m_kMatchGuiManager.Get()));
+        EXPECT_TRUE(m_kMatchGuiManager->OpenMatchInterfaces());
+        return fade.Get();
+    }
+    ZrMatchReplayManager* AttachReplayManager()
+    {
+        m_kReplayManager = new ZrMatchReplayManager();
+        EXPECT_TRUE(m_kLevel->AttachComponent(m_kReplayManager.Get()));
+        return m_kReplayManager.Get();
+    }
+    ZrMatchActionManager* AttachActionManager()
+    {
+        m_kActionManager = new ZrMatchActionManager();
+        EXPECT_TRUE(m_kLevel->AttachComponent(m_kActionManager.Get()));
+        m_kActionManager->Subscribe(this, &OnMatchActionDelegate);
+        return m_kActionManager.Get();
+    }
     void SetLoading() { SetState(LOADING); }
 
     ZrRefPtr<ZrMatchActivity> m_kActivity;
@@ -494,6 +544,96 @@ TEST_F(MatchScreenTest, AFadedChangeWithoutAScreenTransitionIsMadeAtOnce)
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU);
     Dispatch();
     EXPECT_TRUE(Seen().empty());
+}
+
+TEST_F(MatchScreenTest, AFadedChangeWaitsForTheGuisFadeToBlackAndFadesBack)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(true));
+    ZrScreenTransitionLevelComponent* fade = screen->AttachGuiWithFade();
+    ASSERT_TRUE(screen->HasGuiScreenTransition());
+    fade->SetFadeTime(2000.0f);
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    screen->GetMatchGuiManager()->SetGuiVisible(true);
+    Seen().clear();
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU, 1));
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    EXPECT_EQ(screen->GetPendingState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU);
+    Dispatch();
+    EXPECT_EQ(Seen(), (std::vector<const ZrEventId*>{&g_kEventGameMatchFadeOut}));
+    // The windows hide and the screen goes to black over half a second.
+    EXPECT_FALSE(screen->GetMatchGuiManager()->IsGuiVisible());
+    EXPECT_EQ(fade->GetDirection(), ZrScreenTransitionLevelComponent::FADE_OUT);
+    EXPECT_EQ(fade->GetFadeTime(), 500.0f);
+    EXPECT_EQ(fade->GetFadeColor().m_fR, 0.0f);
+
+    const auto frame = [fade](f32 t) {
+        ZrUpdateContext context;
+        context.SetRealTime(t);
+        fade->Update(context);
+        fade->AdvanceFade();
+        Dispatch();
+    };
+    frame(10.0f);
+    frame(10.4f);
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING) << "still fading";
+    frame(10.5f);
+    // Black: the change is made and the fade back starts.
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU);
+    EXPECT_EQ(screen->GetPendingState(), 0);
+    EXPECT_EQ(fade->GetDirection(), ZrScreenTransitionLevelComponent::FADE_IN);
+    EXPECT_TRUE(fade->IsFading());
+
+    // A running camera transition keeps the fade as it is.
+    frame(11.0f);
+    screen->m_kCameras->StartTransition();
+    screen->StartMatchFade(ZrScreenTransitionLevelComponent::FADE_OUT);
+    EXPECT_EQ(fade->GetDirection(), ZrScreenTransitionLevelComponent::FADE_IN);
+    Dispatch();
+}
+
+TEST_F(MatchScreenTest, ReplayStatesRunOnTheLevelsReplayManager)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, "Cannot enter internal state.");
+    EXPECT_FALSE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_REPLAY, 0));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Cannot enter internal state.") - before, 1u) << "no replay manager";
+
+    ZrMatchReplayManager* replays = screen->AttachReplayManager();
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    // Interactive: loops until stopped; automatic: plays once.
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_REPLAY, 0));
+    EXPECT_TRUE(replays->IsReplaying());
+    EXPECT_FALSE(replays->IsPlayOnce());
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 0));
+    EXPECT_FALSE(replays->IsReplaying());
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_AUTO_REPLAY, 0));
+    EXPECT_TRUE(replays->IsReplaying());
+    EXPECT_TRUE(replays->IsPlayOnce());
+    EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 0));
+    EXPECT_FALSE(replays->IsReplaying());
+}
+
+TEST_F(MatchScreenTest, LoggedMatchActionsDriveTheStates)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    ZrMatchActionManager* actions = screen->AttachActionManager();
+    const struct
+    {
+        i32 m_iFrom;
+        u32 m_uKind;
+        i32 m_iTo;
+    } cases[] = {
+        {ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING, 28, ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING},
+        {ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 42, ZrMatchTestScreen::INTERNAL_STATE_MATCH_HALTED},
+        {ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 43, ZrMatchTestScreen::INTERNAL_STATE_MATCH_COMMANDS_OFF},
+        {ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 36, ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING},
+    };
+    for (const auto& c : cases) {
+        screen->SetInternalState(c.m_iFrom);
+        EXPECT_TRUE(actions->AddAction(ZrMatchAction(nullptr, 60.0f, c.m_uKind, ZrVec2(0.0f, 0.0f), true)));
+        EXPECT_EQ(screen->GetInternalState(), c.m_iTo) << c.m_uKind;
+    }
 }
 
 TEST_F(MatchScreenTest, TwoCameraChangesInARowEnterOnlyTheLast)

@@ -9,10 +9,12 @@
 //   5. Days, events and test keys
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
+#include "app/ZrApplication.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "career/club/ZrCareerSetup.h"
 #include "career/managers/ZrEnergyManager.h"
@@ -21,30 +23,33 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
-#include "club/ZrGameEvents.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/toasts/ZrToastManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
-#include "game/app/ZrGameApplication.h"
 #include "game/app/ZrAppScreensClassIndex.h"
+#include "game/app/ZrBtvApp.h"
+#include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
 #include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
+#include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrPersistentComponentLoader.h"
@@ -139,8 +144,11 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundTestScreen, "ZrPlaygroundTestScreen", Z
 // 2. Life cycle and the load jobs
 //-----------------------------------------------------------------------------
 
+ZrEventId g_kEventGameEventMouseOutBuilding("ZR_GAME_EVENT_MOUSE_OUT_BUILDING");
+
 ZrPlaygroundTestScreen::ZrPlaygroundTestScreen()
-    : m_kRandom(static_cast<i32>(g_kRandomizerPlaygroundTestScreen.Draw() ^ 123459876u))
+    : m_kRandom(static_cast<i32>(g_kRandomizerPlaygroundTestScreen.Draw() ^ 123459876u)),
+      m_fSavedTimeScale(s_fDefaultSpeedMultiplier)
 {
     if (ZrEventsManager* events = ZrEventsManager::Instance())
         events->Subscribe(&g_kEventGameDragAndDropEntitySelected, ZrEventDelegate{this, &OnDragAndDropEntitySelected});
@@ -181,8 +189,11 @@ void ZrPlaygroundTestScreen::SetUpJob()
         return;
     }
     SubscribeLoadHandlers(true);
-    if (!BuildClubGrounds())
+    if (!BuildClubGrounds()) {
         SetState(FAILED);
+        return;
+    }
+    ConnectInterfaces(true);
 }
 
 void ZrPlaygroundTestScreen::GameDirectorJob()
@@ -221,6 +232,7 @@ bool ZrPlaygroundTestScreen::Initialize()
 bool ZrPlaygroundTestScreen::Unload(bool all)
 {
     SubscribeLoadHandlers(false);
+    ConnectInterfaces(false);
     m_kGroundCamera = nullptr;
     m_pkTrainingExerciseManager = nullptr;
     if (m_pkPlaygroundGuiManager)
@@ -580,4 +592,155 @@ void ZrPlaygroundTestScreen::HandleInput(ZrInputManager* input)
             break;
         }
     }
+    if (!input)
+        return;
+    const ZrInputTrigger* menu = input->FindTriggerByName(ZrString8("TOGGLE_MENU"));
+    const ZrInputTrigger* legend = input->FindTriggerByName(ZrString8("LAUNCHPADSCREEN_SCREEN_TOGGLE_LEGEND_MENU"));
+    const bool menuActed = menu && menu->GetBoolValue() && ToggleMenu();
+    if (!menuActed && legend && legend->GetBoolValue())
+        ToggleLegendFromKey();
+}
+
+//-----------------------------------------------------------------------------
+// The HUD, the pause control and the in-game menu
+//-----------------------------------------------------------------------------
+
+void ZrPlaygroundTestScreen::ConnectInterfaces(bool connect)
+{
+    if (!m_pkPlaygroundGuiManager || connect == m_bInterfacesConnected)
+        return;
+    ZrGuiPlaygroundHud* hud = m_pkPlaygroundGuiManager->GetHud();
+    ZrGuiPauseControl* pause = m_pkPlaygroundGuiManager->GetPauseControl();
+    ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager->GetInGameMenu();
+    if (!hud || !pause || !menu)
+        return;
+    m_bInterfacesConnected = connect;
+    const struct
+    {
+        ZrDelegateList* m_pList;
+        ZrDelegate m_kDelegate;
+    } links[] = {
+        {&hud->m_kSpeedClicked, ZrDelegate(this, &OnHudSpeed)},
+        {&hud->m_kLegendClicked, ZrDelegate(this, &OnHudLegend)},
+        {&pause->m_kPauseClicked, ZrDelegate(this, &OnPausePressed)},
+        {&pause->m_kResumeClicked, ZrDelegate(this, &OnResumePressed)},
+        {&pause->m_kConfirmed, ZrDelegate(this, &OnUpgradeConfirmed)},
+        {&menu->m_kLoadGameRequested, ZrDelegate(this, &OnMenuLoadGame)},
+        {&menu->m_kResumeRequested, ZrDelegate(this, &OnMenuResume)},
+        {&menu->m_kQuitRequested, ZrDelegate(this, &OnMenuQuit)},
+        {&menu->m_kMainMenuRequested, ZrDelegate(this, &OnMenuMainMenu)},
+    };
+    for (const auto& link : links) {
+        if (connect)
+            link.m_pList->Add(link.m_kDelegate);
+        else
+            link.m_pList->Remove(link.m_kDelegate);
+    }
+}
+
+void ZrPlaygroundTestScreen::OnHudSpeed(void* object, u32 speed)
+{
+    if (ZrEngineApplication* app = ZrEngineApplication::Instance())
+        app->SetTimeScale(f32(speed));
+    static_cast<ZrPlaygroundTestScreen*>(object)->m_bSpeedChanged = speed != 1;
+}
+
+void ZrPlaygroundTestScreen::OnHudLegend(void* object)
+{
+    static_cast<ZrPlaygroundTestScreen*>(object)->ToggleLegend();
+}
+
+void ZrPlaygroundTestScreen::OnPausePressed(void* object)
+{
+    static_cast<ZrPlaygroundTestScreen*>(object)->SetLogicPause(true);
+}
+
+void ZrPlaygroundTestScreen::OnResumePressed(void* object)
+{
+    static_cast<ZrPlaygroundTestScreen*>(object)->SetLogicPause(false);
+}
+
+void ZrPlaygroundTestScreen::OnUpgradeConfirmed(void* object)
+{
+    ZrPlaygroundTestScreen* self = static_cast<ZrPlaygroundTestScreen*>(object);
+    if (!self->m_bUpgradePending)
+        return;
+    if (ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(self->GetLevel()))
+        upgrades->StartPendingUpgrades();
+    self->m_bUpgradePending = false;
+}
+
+void ZrPlaygroundTestScreen::OnMenuLoadGame(void*, u32 slot)
+{
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    ZrBtvApp* app = ZrBtvApp::Instance();
+    if (saves && app && saves->IsSlotValid(i32(slot), true))
+        app->ContinueFromSlot(i32(slot));
+}
+
+void ZrPlaygroundTestScreen::OnMenuResume(void* object)
+{
+    ZrPlaygroundTestScreen* self = static_cast<ZrPlaygroundTestScreen*>(object);
+    self->SetLogicPause(false);
+    if (ZrGuiMainMenu* menu = self->m_pkPlaygroundGuiManager ? self->m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr)
+        menu->SetVisible(false);
+}
+
+void ZrPlaygroundTestScreen::OnMenuQuit(void*)
+{
+    PostOrWarn(ZrEventMessage(&g_kEventApplicationQuit, nullptr));
+}
+
+void ZrPlaygroundTestScreen::OnMenuMainMenu(void*)
+{
+    if (ZrBtvApp* app = ZrBtvApp::Instance())
+        app->RequestScreenByClassName("ZrMainMenuTestScreen", true);
+}
+
+bool ZrPlaygroundTestScreen::IsPauseControlIdle() const
+{
+    const ZrGuiPauseControl* pause = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetPauseControl() : nullptr;
+    return pause && pause->GetState() == ZrGuiPauseControl::STATE_OPEN && !pause->IsBusy();
+}
+
+bool ZrPlaygroundTestScreen::ToggleMenu()
+{
+    ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr;
+    const ZrGuiInterfaceLegend* legend = GetLegend();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if (!menu || !IsPauseControlIdle() || (legend && legend->IsVisible()) || (gui && !gui->IsLoadQueueEmpty()))
+        return false;
+    ZrEngineApplication* app = ZrEngineApplication::Instance();
+    if (menu->IsVisible()) {
+        // Away from its first page the key is the menu's own (back): saving the pause and speed again would store
+        // the menu's own and lose those to restore.
+        if (menu->GetCurrentPage() != 1 || menu->GetPageState() != 1)
+            return true;
+        if (app)
+            app->SetTimeScale(m_fSavedTimeScale);
+        SetLogicPause(m_bSavedLogicPause);
+        menu->SetVisible(false);
+        return true;
+    }
+    m_bSavedLogicPause = IsLogicPaused();
+    if (app)
+        m_fSavedTimeScale = app->GetTimeScale();
+    menu->SetVisible(true);
+    if (app)
+        app->SetTimeScale(s_fDefaultSpeedMultiplier);
+    SetLogicPause(true);
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->ApplyPendingSubscriptions();
+        events->DispatchMessage(ZrEventMessage(&g_kEventGameEventMouseOutBuilding, nullptr));
+    }
+    return true;
+}
+
+bool ZrPlaygroundTestScreen::ToggleLegendFromKey()
+{
+    const ZrGuiMainMenu* menu = m_pkPlaygroundGuiManager ? m_pkPlaygroundGuiManager->GetInGameMenu() : nullptr;
+    if (!menu || !IsPauseControlIdle() || menu->IsVisible())
+        return false;
+    ToggleLegend();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "core/ZrDate.h"
 #include "core/ZrRandomizer.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "rtti/ZrEventId.h"
 
 class ZrEnergyManager;
 class ZrEventMessage;
@@ -24,6 +25,9 @@ class ZrToastManager;
 class ZrTrainingExerciseManager;
 class ZrVicesManager;
 class ZrWeatherManager;
+
+// Raised at once when the in-game menu opens over the grounds: a building under the cursor loses its hover.
+extern ZrEventId g_kEventGameEventMouseOutBuilding; // "ZR_GAME_EVENT_MOUSE_OUT_BUILDING"
 
 class ZrPlaygroundTestScreen : public ZrBtvScreen
 {
@@ -85,6 +89,12 @@ public:
     static u32 DeleteDailyViolationsBefore(const ZrDate& date);
     // One test key, as HandleInput fires it.
     void FireTestKey(u32 key);
+    // The in-game menu key: opens the menu (saving the speed and the logic pause) or closes it from its first page
+    // (restoring them); false when the menu cannot act now.
+    bool ToggleMenu();
+    // The legend key, polled when the menu key did not act: the legend while the pause control is idle and the
+    // menu hidden.
+    bool ToggleLegendFromKey();
 
     const std::vector<u32>& GetLoadTrace() const { return m_aLoadTrace; }
     ZrGameGroundOrbitCameraController* GetGroundCamera() const { return m_kGroundCamera.Get(); }
@@ -109,6 +119,20 @@ private:
     void OnEndOfDayPhase();
     void FollowByInitial(i32 step);
     void SubscribeLoadHandlers(bool subscribe);
+    // The delegates of the club-grounds interfaces' buttons.
+    void ConnectInterfaces(bool connect);
+    // The pause control is open, idle, and the HUD's interfaces could take a key.
+    bool IsPauseControlIdle() const;
+
+    static void OnHudSpeed(void* object, u32 speed);
+    static void OnHudLegend(void* object);
+    static void OnPausePressed(void* object);
+    static void OnResumePressed(void* object);
+    static void OnUpgradeConfirmed(void* object);
+    static void OnMenuLoadGame(void* object, u32 slot);
+    static void OnMenuResume(void* object);
+    static void OnMenuQuit(void* object);
+    static void OnMenuMainMenu(void* object);
 
     static void OnGameDirectorInitialised(void* object, const ZrEventMessage& message);
     static void OnPhaseSkip(void* object, const ZrEventMessage& message);
@@ -136,6 +160,9 @@ private:
     bool m_bSpeedChanged = false;
     bool m_bUpgradePending = false;
     bool m_bLoadHandlers = false;
+    bool m_bInterfacesConnected = false;
+    f32 m_fSavedTimeScale;
+    bool m_bSavedLogicPause = false;
 
     std::vector<u32> m_aLoadTrace;
 };

@@ -23,6 +23,8 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -151,6 +153,64 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     ASSERT_EQ(next->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(next->GetLevel()->GetComponentByName(ZrString8("SimulationComponent")));
     ASSERT_TRUE(next->BeginUnload(true));
+}
+
+TEST_F(PlaygroundScreenTest, TheMenuKeyOpensTheInGameMenuOverAnIdlePauseControlAndClosesItFromItsFirstPage)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(screen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui);
+    const ZrRefPtr<ZrGuiPlaygroundHud> hud(gui->GetHud());
+    ZrGuiPauseControl* pause = gui->GetPauseControl();
+    ZrGuiMainMenu* menu = gui->GetInGameMenu();
+    ASSERT_TRUE(hud.Get() && pause && menu);
+    EXPECT_FALSE(menu->IsVisible());
+    // The screen listens to every button.
+    for (const ZrDelegateList* list : {&hud->m_kSpeedClicked, &hud->m_kLegendClicked, &pause->m_kPauseClicked,
+                                       &pause->m_kResumeClicked, &pause->m_kConfirmed, &menu->m_kLoadGameRequested,
+                                       &menu->m_kResumeRequested, &menu->m_kQuitRequested, &menu->m_kMainMenuRequested})
+        EXPECT_EQ(list->GetCount(), 1u);
+
+    // Headless the pause control never opens, so the key never acts.
+    EXPECT_FALSE(screen->ToggleMenu());
+    pause->SetState(ZrGuiPauseControl::STATE_OPEN);
+    pause->SetBusy(true);
+    EXPECT_FALSE(screen->ToggleMenu());
+    pause->SetBusy(false);
+
+    u32 mouseOut = 0;
+    const ZrEventDelegate counter{&mouseOut, [](void* object, const ZrEventMessage&) { ++*static_cast<u32*>(object); }};
+    ZrEventsManager::Instance()->Subscribe(&g_kEventGameEventMouseOutBuilding, counter);
+    for (bool pausedBefore : {false, true}) {
+        screen->SetLogicPause(pausedBefore);
+        ASSERT_TRUE(screen->ToggleMenu());
+        EXPECT_TRUE(menu->IsVisible());
+        EXPECT_TRUE(screen->IsLogicPaused());
+        // Away from its first page the key is the menu's own (back) and the menu stays.
+        menu->SetCurrentPage(2, 1);
+        ASSERT_TRUE(screen->ToggleMenu());
+        EXPECT_TRUE(menu->IsVisible());
+        menu->SetCurrentPage(1, 1);
+        ASSERT_TRUE(screen->ToggleMenu());
+        EXPECT_FALSE(menu->IsVisible());
+        EXPECT_EQ(screen->IsLogicPaused(), pausedBefore);
+    }
+    EXPECT_EQ(mouseOut, 2u) << "raised at once on each opening only";
+    ZrEventsManager::Instance()->Unsubscribe(&g_kEventGameEventMouseOutBuilding, counter);
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+
+    // The legend key acts only with the menu hidden; the buttons reach the screen.
+    EXPECT_TRUE(screen->ToggleLegendFromKey());
+    menu->SetVisible(true);
+    EXPECT_FALSE(screen->ToggleLegendFromKey());
+    pause->m_kPauseClicked.Invoke0();
+    EXPECT_TRUE(screen->IsLogicPaused());
+    menu->m_kResumeRequested.Invoke0();
+    EXPECT_FALSE(screen->IsLogicPaused());
+    EXPECT_FALSE(menu->IsVisible());
+    ASSERT_TRUE(screen->BeginUnload(true));
+    EXPECT_EQ(hud->m_kSpeedClicked.GetCount(), 0u) << "unloading lets the buttons go";
 }
 
 TEST_F(PlaygroundScreenTest, WithoutAGameDirectorOrWithoutItsPersistentDocumentTheScreenFails)

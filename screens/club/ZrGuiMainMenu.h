@@ -27,6 +27,15 @@ public:
     ~ZrGuiMainMenu() override;
 
     EVariant GetVariant() const { return m_eVariant; }
+    // The in-game menu's page (1 the first) and that page's state (1 shown and idle); the menu's own navigation
+    // moves them.
+    u32 GetCurrentPage() const { return m_uCurrentPage; }
+    u32 GetPageState() const { return m_uPageState; }
+    void SetCurrentPage(u32 page, u32 state)
+    {
+        m_uCurrentPage = page;
+        m_uPageState = state;
+    }
 
     // The front end's 3D background, handed over by the main menu manager (null takes it back).
     void SetOverlayCameraController(ZrCameraController* controller);
@@ -54,6 +63,8 @@ public:
 
 private:
     EVariant m_eVariant;
+    u32 m_uCurrentPage = 1;
+    u32 m_uPageState = 1;
     ZrRefPtr<ZrCameraController> m_kOverlayCameraController;
     ZrRefPtr<ZrEntity> m_kKitPlayer;
     ZrRefPtr<ZrEntity> m_kKitLogo;

@@ -2,9 +2,11 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 
 #include "career/ZrGameClassIndex.h"
+#include "gui/ZrGuiManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "screens/club/ZrGuiMainMenu.h"
 
 namespace
 {
@@ -37,6 +39,50 @@ void ZrCommonGuiManager::SetInputEnabled(bool enabled)
 {
     m_bInputEnabled = enabled;
     ++m_uInputSwitches;
+}
+
+ZrPlaygroundGuiManager::ZrPlaygroundGuiManager() = default;
+
+ZrPlaygroundGuiManager::~ZrPlaygroundGuiManager()
+{
+    CloseInterfaces();
+}
+
+void ZrPlaygroundGuiManager::OpenInterfaces()
+{
+    if (m_bInterfacesOpen)
+        return;
+    m_bInterfacesOpen = true;
+    m_kHud = new ZrGuiPlaygroundHud();
+    m_kPauseControl = new ZrGuiPauseControl();
+    m_kInGameMenu = new ZrGuiMainMenu(ZrGuiMainMenu::VARIANT_CLUB_GROUNDS);
+    m_kInGameMenu->SetVisible(false);
+    // Without a GUI manager (headless tools) the interfaces stay as made and record what they are told.
+    if (ZrGuiManager* gui = ZrGuiManager::Get()) {
+        gui->OpenInterface(m_kHud.Get());
+        gui->OpenInterface(m_kPauseControl.Get());
+        gui->OpenInterface(m_kInGameMenu.Get());
+    }
+}
+
+void ZrPlaygroundGuiManager::CloseInterfaces()
+{
+    m_bInterfacesOpen = false;
+    if (ZrGuiManager* gui = ZrGuiManager::Get()) {
+        ZrGuiInterface* const interfaces[] = {m_kHud.Get(), m_kPauseControl.Get(), m_kInGameMenu.Get()};
+        for (ZrGuiInterface* window : interfaces) {
+            if (window)
+                gui->CloseInterface(window);
+        }
+    }
+    m_kHud = nullptr;
+    m_kPauseControl = nullptr;
+    m_kInGameMenu = nullptr;
+}
+
+ZrGuiMainMenu* ZrPlaygroundGuiManager::GetInGameMenu() const
+{
+    return static_cast<ZrGuiMainMenu*>(m_kInGameMenu.Get());
 }
 
 void ZrPlaygroundGuiManager::OpenClubInfo(bool playersInert)

@@ -1,12 +1,52 @@
 // ZrCommonGuiManager and ZrPlaygroundGuiManager: the GUI managers of the game levels and of the club grounds, so far
 // in their least form: level components that record what the club-life systems ask of them (open the market, the
-// club information or a training location, show an entity, switch the GUI input), for the screens to grow into.
+// club information or a training location, show an entity, switch the GUI input), and the club grounds' HUD, pause
+// control and in-game menu, whose buttons the screen listens to. Headless no movie shows, so no button fires.
 #pragma once
 
+#include "core/ZrDelegateList.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
+#include "gui/ZrGuiInterface.h"
 #include "scene/ZrComponent.h"
 
 class ZrCameraController;
+class ZrGuiMainMenu;
+
+// The club grounds' HUD: the speed buttons (each passes its integer speed) and the legend button.
+class ZrGuiPlaygroundHud : public ZrGuiInterface
+{
+public:
+    u32 GetSpeed() const { return m_uSpeed; }
+    void SetSpeed(u32 speed) { m_uSpeed = speed; }
+
+    ZrDelegateList m_kSpeedClicked;
+    ZrDelegateList m_kLegendClicked;
+
+private:
+    u32 m_uSpeed = 1;
+};
+
+// The pause control: pause and resume buttons and the confirmation of a pending upgrade. It takes keys only once its
+// movie is open (state 3) and while no animation of it runs (busy).
+class ZrGuiPauseControl : public ZrGuiInterface
+{
+public:
+    static constexpr u32 STATE_OPEN = 3;
+
+    u32 GetState() const { return m_uState; }
+    void SetState(u32 state) { m_uState = state; }
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
+
+    ZrDelegateList m_kPauseClicked;
+    ZrDelegateList m_kResumeClicked;
+    ZrDelegateList m_kConfirmed;
+
+private:
+    u32 m_uState = 0;
+    bool m_bBusy = false;
+};
 
 class ZrCommonGuiManager : public ZrLevelComponent
 {
@@ -35,9 +75,15 @@ public:
     void ShowEntityInInterface(ZrObject* entity);
 
     //--- the club-grounds screen's calls; headless no interface opens, so no delegate ever fires
-    void OpenInterfaces() { m_bInterfacesOpen = true; }
-    void CloseInterfaces() { m_bInterfacesOpen = false; }
+    ZrPlaygroundGuiManager();
+    ~ZrPlaygroundGuiManager() override;
+    // Makes the HUD, the pause control and the hidden in-game menu and opens them through the GUI manager, once.
+    void OpenInterfaces();
+    void CloseInterfaces();
     bool AreInterfacesOpen() const { return m_bInterfacesOpen; }
+    ZrGuiPlaygroundHud* GetHud() const { return m_kHud.Get(); }
+    ZrGuiPauseControl* GetPauseControl() const { return m_kPauseControl.Get(); }
+    ZrGuiMainMenu* GetInGameMenu() const;
     // Loads the world-icon definitions and makes the buildings' icons.
     void CreateBuildingIcons() { ++m_uBuildingIconsCalls; }
     // Moves the camera's attention to the position.
@@ -71,4 +117,9 @@ public:
     }
     u32 m_uOpenBuildingUpgradeCalls = 0;
     u32 m_uLastUpgradeBranch = 0;
+
+private:
+    ZrRefPtr<ZrGuiPlaygroundHud> m_kHud;
+    ZrRefPtr<ZrGuiPauseControl> m_kPauseControl;
+    ZrRefPtr<ZrGuiInterface> m_kInGameMenu;
 };

@@ -50,15 +50,7 @@ ZrMatchGuiManager* ZrMatchGuiManager::FindInLevel(const ZrComponentsTarget* leve
 
 void ZrMatchGuiManager::FindMatchActivity()
 {
-    ZrLevel* level = GetLevel();
-    if (!level)
-        return;
-    ZrMatchActivity* found = nullptr;
-    level->GetActivities().ForEachLive([&found](ZrObject* object) {
-        if (!found && ZrRttiClass::IsKindOf(object->GetRtti(), ZrMatchActivity::GetStaticRtti()))
-            found = static_cast<ZrMatchActivity*>(object);
-    });
-    m_kMatch = found;
+    m_kMatch = ZrMatchActivity::FindInLevel(GetLevel());
 }
 
 bool ZrMatchGuiManager::OnTargetAttach()
@@ -83,6 +75,10 @@ bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
     if (m_kReplayGui)
         CloseThroughGuiManager(m_kReplayGui.Get());
     m_kReplayGui = nullptr;
+    if (m_kInGameMenu)
+        CloseThroughGuiManager(m_kInGameMenu.Get());
+    m_kInGameMenu = nullptr;
+    m_bPauseMenuVisible = false;
     if (m_kTeamsPresentation)
         CloseThroughGuiManager(m_kTeamsPresentation.Get());
     m_kTeamsPresentation = nullptr;
@@ -101,6 +97,10 @@ bool ZrMatchGuiManager::OpenMatchInterfaces()
     m_kHudGui->SetVisible(false);
     m_kReplayGui = new ZrGuiInterfaceMatchReplay();
     OpenThroughGuiManager(m_kReplayGui.Get());
+    if (m_kInGameMenu) {
+        OpenThroughGuiManager(m_kInGameMenu.Get());
+        m_kInGameMenu->SetVisible(false);
+    }
     m_bGuiVisible = true;
     return true;
 }
@@ -126,9 +126,20 @@ void ZrMatchGuiManager::SetCommandsAllowed(bool allowed)
     ShowCommands();
 }
 
-void ZrMatchGuiManager::SetPauseMenuVisible(bool)
+void ZrMatchGuiManager::SetInGameMenu(ZrGuiInterface* menu)
 {
-    // The pause menu (the front end's menu in its match mode) is made by this manager once its class exists.
+    if (m_kInGameMenu && m_kInGameMenu.Get() != menu)
+        CloseThroughGuiManager(m_kInGameMenu.Get());
+    m_kInGameMenu = menu;
+    m_bPauseMenuVisible = false;
+}
+
+void ZrMatchGuiManager::SetPauseMenuVisible(bool visible)
+{
+    if (!m_kInGameMenu)
+        return;
+    m_bPauseMenuVisible = visible;
+    m_kInGameMenu->SetVisible(visible);
 }
 
 void ZrMatchGuiManager::TogglePauseMenu(bool source)

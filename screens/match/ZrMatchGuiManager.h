@@ -2,7 +2,7 @@
 // replay bar, the teams presentation on request) and decides when they show: it follows the match state to allow
 // the commands, hides everything during a replay, and hands the screen the level's fade and camera transition.
 // Headless the windows are opened through the GUI manager and record what they were told; the in-match pause menu
-// joins with the front end's menu class.
+// is the front end's menu class, which the screen makes and hands over.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -62,10 +62,15 @@ public:
     bool IsGuiVisible() const { return m_bGuiVisible; }
     // The screen's permission; the commands show only with the GUI visible and the match's permission too.
     void SetCommandsAllowed(bool allowed);
+    // The in-game (pause) menu, handed over before OpenMatchInterfaces opens it hidden; null takes it back.
+    void SetInGameMenu(ZrGuiInterface* menu);
+    ZrGuiInterface* GetInGameMenu() const { return m_kInGameMenu.Get(); }
     // Without a pause menu these do nothing.
     void SetPauseMenuVisible(bool visible);
     void TogglePauseMenu(bool source);
     bool IsPauseMenuVisible() const { return m_bPauseMenuVisible; }
+    // The menu was opened before the match began or in the shoot-out (its pages differ then).
+    bool IsPauseMenuBeforeMatch() const { return m_bPauseToggleSource; }
     void SetReplayBarVisible(bool visible);
 
     // The level's fade component (the game's screen-transition component), found on attach; null when missing.
@@ -99,6 +104,7 @@ private:
     ZrRefPtr<ZrGuiMatchCommands> m_kCommandsGui;
     ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHudGui;
     ZrRefPtr<ZrGuiInterfaceMatchReplay> m_kReplayGui;
+    ZrRefPtr<ZrGuiInterface> m_kInGameMenu;
     ZrRefPtr<ZrLevelComponent> m_kScreenTransition;
     ZrRefPtr<ZrGuiInterfaceTeamsPresentation> m_kTeamsPresentation;
     bool m_bPauseMenuBeforeReplay = false;

@@ -8,27 +8,15 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/ZrMatchCameraManager.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class MatchGuiManagerTest : public testing::Test
+class MatchGuiManagerTest : public testing::Test, protected ZrTestMatchLevel
 {
 protected:
-    void SetUp() override
-    {
-        ZrTestStartSceneFramework();
-        m_kLevel = new ZrLevel();
-        m_kActivity = new ZrMatchActivity();
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
-    }
-    void TearDown() override
-    {
-        m_kLevel->DetachAll();
-        m_kLevel = nullptr;
-    }
     ZrMatchGuiManager* Attach()
     {
         m_kManager = new ZrMatchGuiManager();
@@ -44,8 +32,6 @@ protected:
     }
     bool CommandsShown() const { return m_kManager->GetCommandsGui()->IsVisible(); }
 
-    ZrRefPtr<ZrLevel> m_kLevel;
-    ZrRefPtr<ZrMatchActivity> m_kActivity;
     ZrRefPtr<ZrMatchGuiManager> m_kManager;
 };
 } // namespace

@@ -1,0 +1,93 @@
+// ZrMatchActionManager: the chronological log of a 3D match's actions (shots, passes, fouls, goals, cards...) and
+// the list of subscribers told of every stored action. The players' tasks post nothing until the match's agents
+// run; the log, its gate of unknown kinds and its subscribers are here for the managers that follow it.
+#pragma once
+
+#include "core/ZrDelegateList.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "match/ZrPlayerEntity.h"
+#include "scene/ZrComponent.h"
+
+#include <vector>
+
+class ZrComponentsTarget;
+
+// One logged action: the acting player (or none), its match time in seconds, its kind and where it happened.
+class ZrMatchAction
+{
+public:
+    enum EKind : u32
+    {
+        KIND_PENALTY = 35,
+        KIND_GOAL = 36,
+        // Kinds above this have no parser.
+        KIND_LAST = 56,
+        KIND_NONE = 63,
+    };
+
+    ZrMatchAction() = default;
+    ZrMatchAction(ZrPlayerEntity* player, f32 time, u32 kind, const ZrVec2& position, bool successful)
+        : m_fTime(time), m_kPlayer(player), m_uKind(kind), m_kPosition(position), m_bSuccessful(successful)
+    {
+    }
+    virtual ~ZrMatchAction() = default;
+
+    f32 m_fTime = 0.0f;
+    ZrRefPtr<ZrPlayerEntity> m_kPlayer;
+    u32 m_uKind = KIND_NONE;
+    ZrVec2 m_kPosition{0.0f, 0.0f};
+    ZrVec2 m_kEndPosition{0.0f, 0.0f};
+    bool m_bSuccessful = false;
+};
+
+class ZrMatchActionManager : public ZrLevelComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // A subscriber's function: (subscriber, this manager, the stored ZrMatchAction).
+    using ActionFunction = void (*)(void* object, void* manager, void* action);
+
+    ZrMatchActionManager();
+    ~ZrMatchActionManager() override;
+
+    static ZrMatchActionManager* FindInLevel(const ZrComponentsTarget* level);
+
+    // Appends the action and tells every subscriber; a kind beyond the last has no parser: logged, not stored.
+    bool AddAction(const ZrMatchAction& action);
+    void Subscribe(void* object, ActionFunction function) { m_kActionAdded.Add(ZrDelegate{object, function}); }
+    void Unsubscribe(void* object, ActionFunction function) { m_kActionAdded.Remove(ZrDelegate{object, function}); }
+
+    const std::vector<ZrMatchAction>& GetActions() const { return m_akActions; }
+    // The no-action record (kind 63) when the log is empty.
+    ZrMatchAction GetLastAction() const;
+
+private:
+    std::vector<ZrMatchAction> m_akActions;
+    ZrDelegateList m_kActionAdded;
+};
+
+// A follower's subscription to its level's action log. It keeps the log alive while subscribed, so a level that
+// detaches the log before its followers leaves nothing dangling.
+class ZrMatchActionSubscription
+{
+public:
+    ZrMatchActionSubscription(void* object, ZrMatchActionManager::ActionFunction function)
+        : m_pObject(object), m_pFunction(function)
+    {
+    }
+    ~ZrMatchActionSubscription() { Drop(); }
+    ZrMatchActionSubscription(const ZrMatchActionSubscription&) = delete;
+    ZrMatchActionSubscription& operator=(const ZrMatchActionSubscription&) = delete;
+
+    // Follows the level's action log (after dropping any earlier one); false when the level has none.
+    bool Take(const ZrComponentsTarget* level);
+    void Drop();
+    bool IsTaken() const { return m_kActions.Get() != nullptr; }
+
+private:
+    void* m_pObject;
+    ZrMatchActionManager::ActionFunction m_pFunction;
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+};

@@ -1,0 +1,252 @@
+// ZrMatchActionManager tests: the log and its subscribers, and the managers that follow it: the investigator's
+// wait for a restart and its kind sets, the replay due after a goal, the mood facts of goals and cards, the crowd
+// and the computer side.
+#include "match/ZrMatchActionManager.h"
+
+#include "app/ZrLevel.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchAITacticsManager.h"
+#include "match/ZrMatchInvestigator.h"
+#include "match/ZrMatchMoodManager.h"
+#include "match/ZrMatchReplayManager.h"
+#include "match/ZrMatchSupporterManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrTestMatchDay.h"
+#include "tests/ZrTestMatchLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+const char* const FREEZE_MESSAGE = "An end of play action action occurred a while ago without restarting play";
+
+class MatchActionsTest : public testing::Test, protected ZrTestMatchLevel
+{
+protected:
+    void SetUp() override
+    {
+        m_kActions = new ZrMatchActionManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kActions.Get()));
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAll();
+        ZrTestDispatchEvents();
+    }
+    template <class T> T* Attach()
+    {
+        ZrRefPtr<T> component(new T());
+        EXPECT_TRUE(m_kLevel->AttachComponent(component.Get()));
+        return component.Get();
+    }
+    void Log(u32 kind, f32 time, ZrPlayerEntity* player = nullptr, bool successful = true)
+    {
+        m_kActions->AddAction(ZrMatchAction(player, time, kind, ZrVec2(0.0f, 0.0f), successful));
+    }
+    // One update of the component at match clock t.
+    void UpdateAt(ZrComponent* component, u32 t)
+    {
+        m_kActivity->SetMatchTime(t);
+        ZrUpdateContext context;
+        component->Update(context);
+    }
+
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+};
+
+struct Heard
+{
+    std::vector<u32> m_kKinds;
+    static void On(void* object, void* manager, void* action)
+    {
+        EXPECT_NE(manager, nullptr);
+        static_cast<Heard*>(object)->m_kKinds.push_back(static_cast<const ZrMatchAction*>(action)->m_uKind);
+    }
+};
+} // namespace
+
+TEST_F(MatchActionsTest, TheLogStoresKnownKindsAndTellsEverySubscriber)
+{
+    Heard first, second;
+    m_kActions->Subscribe(&first, &Heard::On);
+    m_kActions->Subscribe(&second, &Heard::On);
+    EXPECT_EQ(m_kActions->GetLastAction().m_uKind, ZrMatchAction::KIND_NONE);
+    Log(36, 10.0f);
+    Log(56, 11.0f);
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, "No parser because of unknown Match Action type");
+    EXPECT_FALSE(m_kActions->AddAction(ZrMatchAction(nullptr, 12.0f, 57, ZrVec2(0.0f, 0.0f), false)));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "No parser because of unknown Match Action type") - before, 1u);
+    m_kActions->Unsubscribe(&second, &Heard::On);
+    Log(28, 13.0f);
+    EXPECT_EQ(first.m_kKinds, (std::vector<u32>{36, 56, 28}));
+    EXPECT_EQ(second.m_kKinds, (std::vector<u32>{36, 56}));
+    ASSERT_EQ(m_kActions->GetActions().size(), 3u);
+    EXPECT_EQ(m_kActions->GetLastAction().m_fTime, 13.0f);
+    m_kActions->Unsubscribe(&first, &Heard::On);
+}
+
+TEST(MatchInvestigatorKinds, EachSetHoldsItsKindsOnly)
+{
+    const struct
+    {
+        bool (*m_pTest)(u32);
+        std::vector<u32> m_kKinds;
+    } sets[] = {
+        {&ZrMatchInvestigator::IsEndOfPlayKind, {33, 34, 35, 36, 42, 43}},
+        {&ZrMatchInvestigator::IsMatchEventKind, {22, 23, 37, 38, 39, 40, 41, 46, 47, 48}},
+        {&ZrMatchInvestigator::IsRestartKind, {2, 5, 7, 8, 25, 26, 27, 28, 29, 30, 44}},
+        {&ZrMatchInvestigator::IsStillOpenKind, {14, 15}},
+        {&ZrMatchInvestigator::IsSetPieceKind, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20, 25, 26, 27, 28, 29, 30}},
+        {&ZrMatchInvestigator::IsInjuryKind, {49, 50, 51, 52, 53, 54}},
+        {&ZrMatchInvestigator::IsDirectShotKind, {0, 1, 2, 27}},
+        {&ZrMatchInvestigator::IsGoalkeeperBallKind, {15, 16, 17}},
+        {&ZrMatchInvestigator::IsPlayerBallActionKind, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                        15, 16, 17, 18, 19, 20, 25, 26, 27, 28, 29, 30, 31, 32}},
+        {&ZrMatchInvestigator::IsSuccessTestSetPieceKind, {0, 2, 3, 5, 6, 7, 8, 11, 25, 26, 27, 28, 29, 30}},
+    };
+    for (u32 s = 0; s < sizeof(sets) / sizeof(sets[0]); ++s) {
+        for (u32 kind = 0; kind <= 70; ++kind) {
+            bool listed = false;
+            for (u32 k : sets[s].m_kKinds)
+                listed |= k == kind;
+            EXPECT_EQ(sets[s].m_pTest(kind), listed) << "set " << s << " kind " << kind;
+        }
+    }
+}
+
+TEST_F(MatchActionsTest, TheInvestigatorReportsPlayThatNeverRestartedUntilARestartOrASkip)
+{
+    ZrMatchInvestigator* investigator = Attach<ZrMatchInvestigator>();
+    const auto logged = [] { return ZrTestCountLog(ZrLogger::ERROR, FREEZE_MESSAGE); };
+    // A goal at 100 s: from 1100 s on, every update reports it.
+    Log(36, 100.0f);
+    u32 before = logged();
+    UpdateAt(investigator, 1099);
+    EXPECT_EQ(logged(), before);
+    UpdateAt(investigator, 1100);
+    UpdateAt(investigator, 1101);
+    EXPECT_EQ(logged() - before, 2u);
+    // Kinds 42 and 43 neither end nor start the wait; a restart ends it.
+    Log(42, 1102.0f);
+    Log(43, 1103.0f);
+    EXPECT_TRUE(investigator->IsPending());
+    Log(28, 1104.0f);
+    EXPECT_FALSE(investigator->IsPending());
+    before = logged();
+    UpdateAt(investigator, 5000);
+    EXPECT_EQ(logged(), before);
+    // After the skip event nothing is reported, whatever the log holds.
+    Log(33, 5000.0f);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGameMatchSkip, nullptr));
+    ZrTestDispatchEvents();
+    EXPECT_TRUE(investigator->IsSkipped());
+    UpdateAt(investigator, 9000);
+    EXPECT_EQ(logged(), before);
+}
+
+TEST_F(MatchActionsTest, AGoalMakesAReplayDueAfterTheDelayAndASecondGoalMovesIt)
+{
+    ZrMatchReplayManager* replays = Attach<ZrMatchReplayManager>();
+    std::vector<u32> parameters;
+    const auto record = [](void* object, const ZrEventMessage& message) {
+        static_cast<std::vector<u32>*>(object)->push_back(message.GetParameter());
+    };
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    const ZrEventDelegate d{&parameters, record};
+    events->Subscribe(&g_kEventGameMatchReplayStart, d);
+    ZrTestDispatchEvents();
+
+    Log(36, 1200.0f);
+    EXPECT_EQ(replays->GetAutoReplayState(), ZrMatchReplayManager::AUTO_REPLAY_DUE);
+    EXPECT_FLOAT_EQ(replays->GetAutoReplayTime(), 1233.3f);
+    EXPECT_FLOAT_EQ(replays->GetStopRecordingTime(), 1200.5f);
+    // A second goal before the replay is posted moves both times.
+    Log(36, 1210.0f);
+    EXPECT_FLOAT_EQ(replays->GetAutoReplayTime(), 1243.3f);
+    UpdateAt(replays, 1243);
+    ZrTestDispatchEvents();
+    EXPECT_TRUE(parameters.empty());
+    EXPECT_EQ(replays->GetStopRecordingTime(), 0.0f) << "the recording ended";
+    UpdateAt(replays, 1244);
+    UpdateAt(replays, 1245);
+    ZrTestDispatchEvents();
+    EXPECT_EQ(parameters, (std::vector<u32>{1}));
+    EXPECT_EQ(replays->GetAutoReplayState(), ZrMatchReplayManager::AUTO_REPLAY_NONE);
+
+    // The screen's replays: one at a time, and a stop clears a due replay.
+    replays->StartReplay(true);
+    replays->StartReplay(false);
+    EXPECT_TRUE(replays->IsReplaying());
+    EXPECT_TRUE(replays->IsPlayOnce());
+    Log(36, 1300.0f);
+    replays->StopReplay();
+    EXPECT_FALSE(replays->IsReplaying());
+    EXPECT_EQ(replays->GetAutoReplayState(), ZrMatchReplayManager::AUTO_REPLAY_NONE);
+    events->Unsubscribe(&g_kEventGameMatchReplayStart, d);
+    ZrTestDispatchEvents();
+}
+
+TEST_F(MatchActionsTest, GoalsAndCardsGiveTheirPlayersMoodFacts)
+{
+    ZrMatchMoodManager* mood = Attach<ZrMatchMoodManager>();
+    m_kActivity->GetTeam(0).m_bUser = true;
+    ZrRefPtr<ZrPlayerEntity> user(new ZrPlayerEntity());
+    ZrRefPtr<ZrPlayerEntity> opponent(new ZrPlayerEntity());
+    opponent->SetTeam(1);
+    const struct
+    {
+        ZrPlayerEntity* m_pPlayer;
+        u32 m_uKind;
+        bool m_bScorer;
+        u32 m_uFact;
+    } cases[] = {
+        {user.Get(), 36, true, ZrMatchMoodManager::FACT_GOAL_FOR},
+        {opponent.Get(), 36, false, ZrMatchMoodManager::FACT_GOAL_FOR},
+        {user.Get(), 36, false, ZrMatchMoodManager::FACT_GOAL_AGAINST},
+        {opponent.Get(), 36, true, ZrMatchMoodManager::FACT_GOAL_AGAINST},
+        {opponent.Get(), 37, true, ZrMatchMoodManager::FACT_YELLOW_CARD},
+        {user.Get(), 38, true, ZrMatchMoodManager::FACT_RED_CARD},
+    };
+    for (const auto& c : cases) {
+        const size_t before = mood->GetFacts().size();
+        Log(c.m_uKind, 50.0f, c.m_pPlayer, c.m_bScorer);
+        ASSERT_EQ(mood->GetFacts().size(), before + 1) << c.m_uKind;
+        EXPECT_EQ(mood->GetFacts().back().m_uFact, c.m_uFact) << c.m_uKind << " scorer " << c.m_bScorer;
+        EXPECT_EQ(mood->GetFacts().back().m_bUserPlayer, c.m_pPlayer == user.Get());
+    }
+    // Without a player, and for other kinds, no fact.
+    Log(36, 60.0f);
+    Log(11, 61.0f, user.Get());
+    EXPECT_EQ(mood->GetFacts().size(), sizeof(cases) / sizeof(cases[0]));
+}
+
+TEST_F(MatchActionsTest, TheCrowdHearsActionsOnceStartedAndTheComputerSideIsPrepared)
+{
+    ZrSettings::SetUint("ZR_MATCH_MAX_SUBSTITUTION", ZrSettings::RIGHTS_CONFIG, 5);
+    ZrMatchAITacticsManager* tactics = Attach<ZrMatchAITacticsManager>();
+    ZrSettings::SetUint("ZR_MATCH_MAX_SUBSTITUTION", ZrSettings::RIGHTS_CONFIG, 3);
+    EXPECT_EQ(tactics->GetSubstitutionsLeft(), 5u);
+    EXPECT_TRUE(tactics->IsFollowingActions());
+    EXPECT_EQ(tactics->GetPreparedSide(), ZrMatchAITacticsManager::NO_SIDE);
+    tactics->PrepareSide(1);
+    EXPECT_EQ(tactics->GetPreparedSide(), 1u);
+
+    ZrRefPtr<ZrMatchSupporterManager> crowd(Attach<ZrMatchSupporterManager>());
+    Log(28, 1.0f);
+    EXPECT_EQ(crowd->GetActionsHeard(), 0u) << "not reacting yet";
+    crowd->StartReacting();
+    crowd->StartReacting();
+    Log(36, 2.0f);
+    EXPECT_EQ(crowd->GetActionsHeard(), 1u);
+    // Detached, it hears nothing more.
+    ASSERT_TRUE(m_kLevel->DetachComponent(crowd.Get()));
+    Log(37, 3.0f);
+    EXPECT_EQ(crowd->GetActionsHeard(), 1u);
+}

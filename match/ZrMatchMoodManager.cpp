@@ -1,0 +1,69 @@
+// ZrMatchMoodManager: mood facts from the match's goals and cards.
+#include "match/ZrMatchMoodManager.h"
+
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "match/ZrMatchActivity.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchMoodManager, "ZrMatchMoodManager", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrMatchMoodManager, 6, nullptr)
+
+ZrMatchMoodManager::ZrMatchMoodManager()
+{
+    SetName(ZrString8("MatchMoodManager"));
+}
+
+ZrMatchMoodManager::~ZrMatchMoodManager() = default;
+
+bool ZrMatchMoodManager::OnTargetAttach()
+{
+    m_kActions.Take(GetLevel());
+    m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+bool ZrMatchMoodManager::OnTargetDetach(bool bulk)
+{
+    m_kActions.Drop();
+    m_kActivity = nullptr;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrMatchMoodManager::OnMatchActionDelegate(void* object, void*, void* action)
+{
+    static_cast<ZrMatchMoodManager*>(object)->OnMatchAction(*static_cast<const ZrMatchAction*>(action));
+}
+
+bool ZrMatchMoodManager::IsUserPlayer(const ZrPlayerEntity* player) const
+{
+    return m_kActivity && player && m_kActivity->GetTeam(player->GetTeam()).m_bUser;
+}
+
+void ZrMatchMoodManager::AddFact(ZrPlayerEntity* player, u32 fact)
+{
+    // A player outside the activity's teams has no team to take the fact.
+    if (!player || !m_kActivity)
+        return;
+    m_akFacts.push_back(MoodFact{ZrRefPtr<ZrPlayerEntity>(player), fact, IsUserPlayer(player)});
+}
+
+void ZrMatchMoodManager::OnMatchAction(const ZrMatchAction& action)
+{
+    ZrPlayerEntity* player = action.m_kPlayer.Get();
+    switch (action.m_uKind) {
+    case ZrMatchAction::KIND_GOAL: {
+        // The success flag is the scorer flag: clear for an own goal, which pleases the other side.
+        const bool scorer = action.m_bSuccessful;
+        const bool user = IsUserPlayer(player);
+        AddFact(player, user == scorer ? FACT_GOAL_FOR : FACT_GOAL_AGAINST);
+        break;
+    }
+    case FACT_YELLOW_CARD:
+    case FACT_RED_CARD:
+        AddFact(player, action.m_uKind);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,95 @@
+// ZrMatchReplayManager: the automatic replay after a goal and the screen's replays.
+#include "match/ZrMatchReplayManager.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
+#include "club/ZrGameEvents.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "match/ZrMatchActivity.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchReplayManager, "ZrMatchReplayManager", ZrLevelComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrMatchReplayManager, 6, nullptr)
+
+ZR_SETTING_FLOAT(g_fAutoReplayDelayAfterAction, "ZR_GUI_FOR_MATCH_AUTO_REPLAY_TIME_DELAY_AFTER_ACTION",
+                 ZrSettings::CATEGORY_TUNABLE, 33.3f);
+ZR_SETTING_FLOAT(g_fStopReplayRecordingDelayAfterGoal, "ZR_STOP_REPLAY_RECORDING_DELAY_AFTER_GOAL",
+                 ZrSettings::CATEGORY_TUNABLE, 0.5f);
+
+ZrMatchReplayManager::ZrMatchReplayManager()
+{
+    SetName(ZrString8("MatchReplayManager"));
+}
+
+ZrMatchReplayManager::~ZrMatchReplayManager() = default;
+
+ZrMatchReplayManager* ZrMatchReplayManager::FindInLevel(const ZrComponentsTarget* level)
+{
+    return level ? static_cast<ZrMatchReplayManager*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
+}
+
+bool ZrMatchReplayManager::OnTargetAttach()
+{
+    m_kActions.Take(GetLevel());
+    m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+bool ZrMatchReplayManager::OnTargetDetach(bool bulk)
+{
+    m_kActions.Drop();
+    m_kActivity = nullptr;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrMatchReplayManager::OnMatchActionDelegate(void* object, void*, void* action)
+{
+    static_cast<ZrMatchReplayManager*>(object)->OnMatchAction(*static_cast<const ZrMatchAction*>(action));
+}
+
+void ZrMatchReplayManager::OnMatchAction(const ZrMatchAction& action)
+{
+    // A second goal before the first replay is posted moves both times on.
+    if (action.m_uKind == ZrMatchAction::KIND_GOAL) {
+        m_uAutoReplayState = AUTO_REPLAY_DUE;
+        m_fAutoReplayTime = action.m_fTime + g_fAutoReplayDelayAfterAction;
+        m_fStopRecordingTime = action.m_fTime + g_fStopReplayRecordingDelayAfterGoal;
+    }
+}
+
+void ZrMatchReplayManager::Update(ZrUpdateContext&)
+{
+    if (!m_kActivity)
+        return;
+    const f32 clock = f32(m_kActivity->GetMatchTime());
+    if (m_uAutoReplayState != AUTO_REPLAY_NONE && clock >= m_fAutoReplayTime) {
+        if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+            ZrEventMessage message(&g_kEventGameMatchReplayStart, nullptr);
+            message.SetParameter(m_uAutoReplayState != 0 ? 1 : 0);
+            if (!events->PostMessage(message))
+                ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+        }
+        m_uAutoReplayState = AUTO_REPLAY_NONE;
+    }
+    // Nothing records yet: the end of the recording only clears its time.
+    if (m_fStopRecordingTime != 0.0f && m_fStopRecordingTime <= clock)
+        m_fStopRecordingTime = 0.0f;
+}
+
+void ZrMatchReplayManager::StartReplay(bool playOnce)
+{
+    if (m_bReplaying)
+        return;
+    m_bPlayOnce = playOnce;
+    m_uAutoReplayState = AUTO_REPLAY_NONE;
+    m_bReplaying = true;
+}
+
+void ZrMatchReplayManager::StopReplay()
+{
+    m_bReplaying = false;
+    m_uAutoReplayState = AUTO_REPLAY_NONE;
+}
