@@ -180,4 +180,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
     CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
     CLASS_INDEX_ZrPlayersPresentationInformation = 0x0243,
+    CLASS_INDEX_ZrWorldIconTypes = 0x0278,
+    CLASS_INDEX_ZrWorldIconTypes_IconsId = 0x0279,
+    CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
 };
