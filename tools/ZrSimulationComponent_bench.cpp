@@ -32,6 +32,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -264,6 +265,15 @@ void BM_SeasonFromClubWorld(benchmark::State& state)
     ZrStartObjectModelForTests();
     ZrTestStartDataModel();
     ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 20130);
+    // Fixed seeds (a seed setting left alone draws from the clock): both drives play the same season.
+    std::vector<i32> savedSeeds;
+    u32 index = 0;
+    for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext(), ++index) {
+        if (!r->GetSeedSetting())
+            continue;
+        savedSeeds.push_back(*r->GetSeedSetting());
+        *r->GetSeedSetting() = static_cast<i32>(20131 + index);
+    }
     const ZrString16 savedScript = ZrSettings::GetString16Unsafe("ZR_SIMULATION_COMPONENT_TRANSFER_MARKET_SCRIPT");
     ZrString16 aging;
     aging.FromUtf8(BTV_WORLD_DIR "/../Scripts/TransferMarket/PlayerAging.lua");
@@ -297,6 +307,10 @@ void BM_SeasonFromClubWorld(benchmark::State& state)
         }
     }
     ZrXmlScheduledEventManager::Instance().Clear();
+    size_t k = 0;
+    for (ZrRandomizer* r = ZrRandomizer::GetFirst(); r; r = r->GetNext())
+        if (r->GetSeedSetting() && k < savedSeeds.size())
+            *r->GetSeedSetting() = savedSeeds[k++];
     ZrSettings::SetString16Unsafe("ZR_SIMULATION_COMPONENT_TRANSFER_MARKET_SCRIPT", savedScript);
     state.counters["club_s"] = club.m_fSeconds / 2.0 / double(state.iterations());
     state.counters["direct_s"] = direct.m_fSeconds / 2.0 / double(state.iterations());
