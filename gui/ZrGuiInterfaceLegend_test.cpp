@@ -7,6 +7,7 @@
 #include "app/ZrCameraController.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "gui/ZrGuiManager.h"
@@ -138,6 +139,8 @@ TEST_F(LegendTest, ShowingPausesAndTakesTheCameraHidingGivesThemBack)
 // off the stack, so that no plain pointer outlives it.
 TEST(GuiManagerModal, OnlyTheTopLeavesAndClosingForgetsIt)
 {
+    // The warning is read back from the logger's rings.
+    ZrLogger::Create();
     const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
     ZrGuiManager* gui = ZrGuiManager::Get();
     ZrRefPtr<ZrGuiInterface> first(new ZrGuiInterface()), second(new ZrGuiInterface());
