@@ -1,6 +1,8 @@
 // ZrGomapMessageManager: the kept messages.
 #include "ai/ZrGomapMessageManager.h"
 
+#include <cstring>
+
 ZrGomapMessageManager& ZrGomapMessageManager::Get()
 {
     static ZrGomapMessageManager s_kManager;
@@ -32,4 +34,50 @@ u32 ZrGomapMessageManager::CountSent(ZrLabel8 message, const ZrObject* receiver)
             ++count;
     }
     return count;
+}
+
+void ZrGomapMessageManager::DeliverMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver,
+                                           std::vector<Attribute>* attributes)
+{
+    SendMessage(message, sender, receiver, *attributes);
+    for (const PlannerEntry& entry : m_kPlanners) {
+        if (receiver && entry.m_pReceiver == receiver) {
+            // A copy: the planner may set planners while it answers.
+            const Message delivered{message, sender, receiver, *attributes};
+            entry.m_pPlanner(entry.m_pUser, delivered, attributes);
+            return;
+        }
+    }
+}
+
+void ZrGomapMessageManager::SetPlanner(const ZrObject* receiver, Planner planner, void* user)
+{
+    for (size_t i = 0; i < m_kPlanners.size(); ++i) {
+        if (m_kPlanners[i].m_pReceiver == receiver) {
+            m_kPlanners.erase(m_kPlanners.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    if (receiver && planner)
+        m_kPlanners.push_back(PlannerEntry{receiver, planner, user});
+}
+
+ZrGomapMessageManager::Attribute ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8 name, f32 value)
+{
+    u32 bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return Attribute{name, bits};
+}
+
+f32 ZrGomapMessageManager::ReadFloatAttribute(const std::vector<Attribute>& attributes, ZrLabel8 name, f32 fallback)
+{
+    for (const Attribute& attribute : attributes) {
+        if (attribute.m_kName.m_uValue == name.m_uValue) {
+            const u32 bits = u32(attribute.m_uValue);
+            f32 value = 0.0f;
+            std::memcpy(&value, &bits, sizeof(value));
+            return value;
+        }
+    }
+    return fallback;
 }

@@ -28,6 +28,9 @@ public:
     // The manager keeps at most this many messages; older ones are dropped first.
     static constexpr u32 MAX_KEPT = 1024;
 
+    // A receiver's planner: handles a delivered message during the call and may write answers into its attributes.
+    using Planner = void (*)(void* user, const Message& message, std::vector<Attribute>* attributes);
+
     static ZrGomapMessageManager& Get();
 
     void SendMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver,
@@ -38,6 +41,24 @@ public:
     const Message* FindLast(ZrLabel8 message) const;
     void Clear() { m_kSent.clear(); }
 
+    // Kept as SendMessage keeps it; then the receiver's planner, when one is set, answers into the attributes.
+    void DeliverMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver,
+                        std::vector<Attribute>* attributes);
+    // A null planner removes the receiver's.
+    void SetPlanner(const ZrObject* receiver, Planner planner, void* user);
+    // Values that are floats travel as their bits.
+    static Attribute MakeFloatAttribute(ZrLabel8 name, f32 value);
+    // The attribute's float; fallback when the attributes do not hold it.
+    static f32 ReadFloatAttribute(const std::vector<Attribute>& attributes, ZrLabel8 name, f32 fallback);
+
 private:
+    struct PlannerEntry
+    {
+        const ZrObject* m_pReceiver;
+        Planner m_pPlanner;
+        void* m_pUser;
+    };
+
     std::vector<Message> m_kSent;
+    std::vector<PlannerEntry> m_kPlanners;
 };

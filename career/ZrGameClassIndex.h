@@ -190,4 +190,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMatchAITacticsManager = 0x026D,
     CLASS_INDEX_ZrMatchInvestigator = 0x026E,
     CLASS_INDEX_ZrMatchSupporterManager = 0x026F,
+    CLASS_INDEX_ZrWorldIconTypes = 0x0278,
+    CLASS_INDEX_ZrWorldIconTypes_IconsId = 0x0279,
+    CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
 };

@@ -511,6 +511,12 @@ u32 ZrUserSquadData::GetLeagueTeamRelativeLevel() const
     return league.IsNull() ? 0 : GetTeamRelativeLevel(league);
 }
 
+u32 ZrUserSquadData::GetSeasonObjective() const
+{
+    const ZrDivisionData league = GetSquad().GetLeague();
+    return league.IsNull() ? NO_SEASON_OBJECTIVE : GetTeamRelativeLevel(league);
+}
+
 bool ZrUserSquadData::IsLeagueObjectiveImportanceFull() const
 {
     const ZrDivisionData league = GetSquad().GetLeague();

@@ -154,6 +154,10 @@ public:
     f32 GetRankAgainstExpectation(const ZrDivisionData& division) const;
     u32 GetLeagueTeamRelativeLevel() const;
     bool IsLeagueObjectiveImportanceFull() const;
+    // The season objective code: the team relative level of the league (0 avoid relegation .. 7 win the title), so
+    // the board asks of a club what its strength promises; NO_SEASON_OBJECTIVE without a league.
+    static constexpr u32 NO_SEASON_OBJECTIVE = 8;
+    u32 GetSeasonObjective() const;
 
     //--- group data
     // The club's squad group of the division for the season year (the season-wide one for null), and its

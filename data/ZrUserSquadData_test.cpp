@@ -363,12 +363,19 @@ TEST_F(UserSquadDataTest, SupportersReactionAndTeamLevels)
 
     for (auto [value, level] : {std::pair{0.9f, 7u}, {0.8999f, 6u}, {0.01f, 1u}, {0.0f, 0u}, {1.0f, 7u}, {0.45f, 3u}})
         EXPECT_EQ(ZrUserSquadData::LevelOfTeamValue(value), level) << value;
+    EXPECT_EQ(user.GetSeasonObjective(), ZrUserSquadData::NO_SEASON_OBJECTIVE);
     const u32 league = AddDivision(ZrDivisionData::TYPE_LEAGUE);
     Enter(league, club);
     const ZrDivisionData division(league);
     user.GetNonplayer(0).GetUserPerson().GetDivisionData(&division).SetTeamRelativeValue(0.9f);
     EXPECT_EQ(user.GetTeamRelativeLevel(division), 7u);
     EXPECT_EQ(user.GetLeagueTeamRelativeLevel(), 7u);
+    // The season objective follows the league's level: from a title race down to avoiding relegation.
+    for (auto [value, objective] : {std::pair{0.9f, 7u}, {0.86f, 6u}, {0.3f, 2u}, {0.0f, 0u}}) {
+        user.GetNonplayer(0).GetUserPerson().GetDivisionData(&division).SetTeamRelativeValue(value);
+        EXPECT_EQ(user.GetSeasonObjective(), objective) << value;
+    }
+    user.GetNonplayer(0).GetUserPerson().GetDivisionData(&division).SetTeamRelativeValue(0.9f);
     EXPECT_FALSE(user.IsLeagueObjectiveImportanceFull());
     ZrDivisionsDataTable::SetObjectiveImportance(league, 1.0f);
     EXPECT_TRUE(user.IsLeagueObjectiveImportanceFull());

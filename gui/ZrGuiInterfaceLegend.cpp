@@ -13,6 +13,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -144,6 +145,10 @@ void ZrGuiInterfaceLegend::SetVisible(bool visible)
         Show();
     else if (wasShown)
         Hide();
+    // Above every other interface while shown: the club grounds' interfaces wait under it.
+    if (m_pLevel && (visible || wasShown))
+        if (ZrGuiManager* gui = ZrGuiManager::Get())
+            gui->SetModal(this, visible);
     ZrGui2dInterface::SetVisible(visible);
 }
 

@@ -7,8 +7,10 @@
 #include "app/ZrCameraController.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -94,6 +96,7 @@ TEST_F(LegendTest, ResourcesAreReadBackwardsAndStopAtAStrayElement)
 
 TEST_F(LegendTest, ShowingPausesAndTakesTheCameraHidingGivesThemBack)
 {
+    const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
     ZrRefPtr<ZrLevel> level(new ZrLevel());
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
     ZrRefPtr<StillController> controller(new StillController());
@@ -113,11 +116,45 @@ TEST_F(LegendTest, ShowingPausesAndTakesTheCameraHidingGivesThemBack)
         // Showing again changes nothing.
         legend->SetVisible(true);
         EXPECT_EQ(camera->GetActiveController(), nullptr);
+        // Shown, it is the GUI manager's top modal interface; hidden, it leaves the modal stack.
+        EXPECT_EQ(ZrGuiManager::Get()->GetTopModal(), legend.Get());
         legend->SetVisible(false);
         EXPECT_FALSE(legend->IsVisible());
+        EXPECT_FALSE(ZrGuiManager::Get()->HasModal());
         EXPECT_EQ(camera->GetActiveController(), controller.Get());
         // A screen paused before the legend stays paused.
         EXPECT_EQ(screen->IsLogicPaused(), pausedBefore) << pausedBefore;
     }
     camera->DetachAllComponents(false);
+    // Without a level the legend stays off the modal stack.
+    ZrRefPtr<ZrGuiInterfaceLegend> loose(new ZrGuiInterfaceLegend(nullptr));
+    loose->SetVisible(true);
+    EXPECT_FALSE(ZrGuiManager::Get()->HasModal());
+    loose->SetVisible(false);
+    if (made)
+        ZrGuiManager::Destroy();
+}
+
+// Only the top modal interface leaves the stack (a wrong removal changes nothing), and closing an interface takes it
+// off the stack, so that no plain pointer outlives it.
+TEST(GuiManagerModal, OnlyTheTopLeavesAndClosingForgetsIt)
+{
+    // The warning is read back from the logger's rings.
+    ZrLogger::Create();
+    const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    ZrRefPtr<ZrGuiInterface> first(new ZrGuiInterface()), second(new ZrGuiInterface());
+    gui->SetModal(first.Get(), true);
+    gui->SetModal(second.Get(), true);
+    const u32 warnings = ZrTestCountLog(ZrLogger::WARNING, "wasn't in modal state");
+    gui->SetModal(first.Get(), false);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "wasn't in modal state"), warnings + 1);
+    EXPECT_EQ(gui->GetTopModal(), second.Get());
+    gui->SetModal(second.Get(), false);
+    EXPECT_EQ(gui->GetTopModal(), first.Get());
+    gui->OpenInterface(first.Get());
+    gui->CloseInterface(first.Get());
+    EXPECT_FALSE(gui->HasModal());
+    if (made)
+        ZrGuiManager::Destroy();
 }

@@ -1,8 +1,10 @@
 // ZrGuiManager: the queue of interfaces to open, the open list and the calls a headless run makes.
 #include "gui/ZrGuiManager.h"
 
+#include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 
+#include <algorithm>
 
 ZrGuiManager* ZrGuiManager::s_pInstance = nullptr;
 
@@ -43,6 +45,7 @@ void ZrGuiManager::CloseInterface(ZrGuiInterface* gui)
         };
         if (!remove(m_kQueue))
             closed = remove(m_kOpen);
+        ForgetModal(gui);
     }
     // Outside the lock: a detach may close or open other interfaces.
     if (closed)
@@ -73,6 +76,7 @@ void ZrGuiManager::CloseAllInterfaces()
     ++m_uCloseAllCount;
     m_kQueue.clear();
     m_kOpen.clear();
+    m_kModals.clear();
 }
 
 bool ZrGuiManager::IsLoadQueueEmpty()
@@ -96,4 +100,26 @@ void ZrGuiManager::Update(ZrUpdateContext*)
         ZrMutexScope lock(m_kLock);
         m_kOpen.push_back(gui);
     }
+}
+
+void ZrGuiManager::SetModal(ZrGuiInterface* gui, bool modal)
+{
+    if (!gui)
+        return;
+    ZrMutexScope lock(m_kLock);
+    if (!modal) {
+        if (m_kModals.empty() || m_kModals.back() != gui) {
+            ZR_LOG_WARNING("Trying to remove an interface of %s that wasn't in modal state\n",
+                           gui->GetRtti() ? gui->GetRtti()->GetName() : "?");
+            return;
+        }
+        m_kModals.pop_back();
+        return;
+    }
+    m_kModals.push_back(gui);
+}
+
+void ZrGuiManager::ForgetModal(const ZrGuiInterface* gui)
+{
+    m_kModals.erase(std::remove(m_kModals.begin(), m_kModals.end(), gui), m_kModals.end());
 }

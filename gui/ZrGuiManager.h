@@ -31,14 +31,25 @@ public:
     ZrGuiInterface* FindInterface(const ZrRttiGenericClass* type) const;
     bool IsOpen(const ZrGuiInterface* gui) const;
 
+    //--- modal stack: the back is the top modal interface
+    // Pushes (true) or removes (false) the interface; a removal of one that is not the top changes nothing (logged).
+    void SetModal(ZrGuiInterface* gui, bool modal);
+    bool HasModal() const { return !m_kModals.empty(); }
+    ZrGuiInterface* GetTopModal() const { return m_kModals.empty() ? nullptr : m_kModals.back(); }
+
     u32 GetOpenCount() const { return static_cast<u32>(m_kOpen.size()); }
     u32 GetUpdateCount() const { return m_uUpdateCount; }
     u32 GetCloseAllCount() const { return m_uCloseAllCount; }
 
 private:
+    // Under the lock.
+    void ForgetModal(const ZrGuiInterface* gui);
+
     mutable ZrMutex m_kLock;
     std::vector<ZrRefPtr<ZrGuiInterface>> m_kQueue;
     std::vector<ZrRefPtr<ZrGuiInterface>> m_kOpen;
+    // Plain pointers (no reference held): closing an interface takes it off the stack.
+    std::vector<ZrGuiInterface*> m_kModals;
     u32 m_uUpdateCount = 0;
     u32 m_uCloseAllCount = 0;
 

@@ -474,13 +474,14 @@ bool ZrTutorialTipManager::OpenSeasonTip()
     const bool firstSeason =
         game && u32(game->GetSeasonYear()) == ZrSettings::GetUintUnsafe("ZR_ENGINE_GAME_TIMER_START_YEAR");
     bool firstDivision = false;
+    u32 objective = ZrUserSquadData::NO_SEASON_OBJECTIVE;
     const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
     if (!user.IsNull()) {
         const ZrDivisionData league = user.GetSquad().GetLeague();
         firstDivision = !league.IsNull() && ZrDivisionsDataTable::GetGameDivision(league.GetRecord()) == 1;
+        objective = user.GetSeasonObjective();
     }
-    // The data model keeps no season objective code yet: the objective reads as none and no tip opens.
-    return OpenSeasonTip(firstSeason, firstDivision, 8);
+    return OpenSeasonTip(firstSeason, firstDivision, objective);
 }
 
 //--------------------------------------------------------------------------------------------------------------------

@@ -5,7 +5,15 @@
 #include "app/ZrLevel.h"
 #include "club/ZrGameEvents.h"
 #include "club/settings/ZrClubManagerSettings.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrNonplayerData.h"
+#include "data/ZrUserPersonData.h"
+#include "data/ZrUserPersonDivisionData.h"
+#include "data/ZrUserSquadData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/ZrDesignerEventManager.h"
@@ -15,6 +23,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestDataImages.h"
 #include "tests/ZrTestProviders.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +50,7 @@ const char TIPS[] = R"(<GameplaySpecs>
   <TutorialTip Day="1" Hour="10" Minute="11" Topic="C"><Page Description="p"/></TutorialTip>
   <TutorialTip Event="FirstSeasonSecondDivisionCupQualification" Topic="Cup"><Page Description="p"/></TutorialTip>
   <TutorialTip Topic="Nothing opens me"><Page Description="p"/></TutorialTip>
-  <TutorialTip Event="Odd" Topic="Odd"><Page Description="p"/><Picture/></TutorialTip>
+  <TutorialTip Event="Odd" WorldIconId="tacticaleditor_id" Topic="Odd"><Page Description="p"/><Picture/></TutorialTip>
   <TutorialTip Event="Quiet" Topic="Quiet"/>
 </GameplaySpecs>)";
 
@@ -126,7 +135,11 @@ protected:
 
 TEST_F(TutorialTipManagerTest, TheTipFilesFillTheThreeTables)
 {
-    // The first "Tactics" tip stays; without the world icon enumeration it is an event tip only.
+    // The first "Tactics" tip stays, also under its world icon (TACTICALEDITOR_ID is 44); an unknown icon name makes
+    // an event tip only.
+    EXPECT_NE(m_kTips->FindWorldIconTip(44), nullptr);
+    EXPECT_EQ(m_kTips->FindWorldIconTip(53), nullptr);
+    EXPECT_NE(m_kTips->FindEventTip(ZrLabel8("Odd")), nullptr);
     ZrTutorialTip* tactics = m_kTips->FindEventTip(ZrLabel8("Tactics"));
     ASSERT_NE(tactics, nullptr);
     EXPECT_STREQ(tactics->m_strTopic.CStr(), "Tactics");
@@ -154,6 +167,11 @@ TEST_F(TutorialTipManagerTest, TheTipFilesFillTheThreeTables)
     EXPECT_TRUE(m_kTips->OpenTutorialTipByEvent(ZrLabel8("Quiet")));
     EXPECT_FALSE(m_kTips->OpenTutorialTipByEvent(ZrLabel8("Nobody")));
     EXPECT_EQ(m_kShown, (std::vector<std::string>{"Tactics", "Tactics"}));
+    // A right click on the icon opens it every time; on another icon nothing opens.
+    Post(&g_kEventGameRightClickOnWorldIcon, 44);
+    Post(&g_kEventGameRightClickOnWorldIcon, 44);
+    Post(&g_kEventGameRightClickOnWorldIcon, 11);
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"Tactics", "Tactics", "Tactics", "Tactics"}));
 }
 
 TEST_F(TutorialTipManagerTest, ATimedTipShowsAtTheFirstCheckAfterItsMinuteOnce)
@@ -226,6 +244,40 @@ TEST_F(TutorialTipManagerTest, TheSeasonTipFollowsSeasonDivisionAndObjective)
     EXPECT_FALSE(m_kTips->m_bIsNewSeason);
     m_kTips->Update(m_kContext);
     EXPECT_FALSE(m_kTips->IsSeasonTipPending());
+}
+
+// In a career the club gives the season tip's division and objective: a strong second-division club (team
+// relative level 6) in the start year opens the cup-qualification tip; a club without a league opens none.
+TEST_F(TutorialTipManagerTest, InACareerTheSeasonTipFollowsTheUserClubsLeagueAndObjective)
+{
+    ASSERT_TRUE(ZrTestBindEmptyDatabases());
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const u32 squad = data->GetSquadsTable()->CreateRow().m_uRecord;
+    const ZrDbRowRef user = data->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, ZrDbRowRef::FromRecord(squad));
+    m_pGame->m_iSeasonYear = i32(ZrSettings::GetUintUnsafe("ZR_ENGINE_GAME_TIMER_START_YEAR"));
+    EXPECT_FALSE(m_kTips->OpenSeasonTip());
+
+    const u32 league = data->GetDivisionsTable()->CreateRow().m_uRecord;
+    ZrDivisionsDataTable::SetDivisionType(league, ZrDivisionData::TYPE_LEAGUE);
+    ZrDivisionsDataTable::SetGameDivision(league, 2);
+    const ZrDbRowRef entry = data->GetDivisionsSquadsTable()->CreateRow();
+    ZrDivisionsSquadsDataTable::SetSquad(entry.m_uRecord, ZrDbRowRef::FromRecord(squad));
+    ZrDivisionsSquadsDataTable::SetDivision(entry.m_uRecord, ZrDbRowRef::FromRecord(league));
+    ZrDivisionsSquadsDataTable::SetActive(entry.m_uRecord, true);
+    const ZrDivisionData division(league);
+    ZrUserSquadData::GetCurrent()
+        .GetNonplayer(ZrNonplayerData::NONPLAYER_PRESIDENT)
+        .GetUserPerson()
+        .GetDivisionData(&division)
+        .SetTeamRelativeValue(0.86f);
+    ASSERT_EQ(ZrUserSquadData::GetCurrent().GetSeasonObjective(), 6u);
+    EXPECT_TRUE(m_kTips->OpenSeasonTip());
+    EXPECT_EQ(m_kShown, (std::vector<std::string>{"Cup"}));
+
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
 }
 
 TEST_F(TutorialTipManagerTest, AfterAMatchResultTipsReachNoListenerAndCloseActionsOpenTheirPlaces)

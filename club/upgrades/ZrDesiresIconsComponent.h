@@ -71,14 +71,15 @@ public:
     const ZrDate& GetLastRefresh() const { return m_kLastRefresh; }
     u32 GetRefreshCount() const { return m_uRefreshCount; }
 
+    // The mode's icon; role or team icon for No_Mode by the filters. The drag and drop compares players by it.
+    u32 ComputeIcon(const ZrPlayerBaseEntity* player, u32 mode) const;
+
     // Written by the interface's filter bar (one store).
     u32 m_uPendingMode = No_Mode;
 
 private:
     // The user players of the club world: the "Players" group of the game director's level.
     std::vector<ZrPlayerBaseEntity*> GetPlayers() const;
-    // The mode's icon; role or team icon for No_Mode by the filters.
-    u32 ComputeIcon(const ZrPlayerBaseEntity* player, u32 mode) const;
     static void Hide(ZrPlayerBaseEntity* player);
 
     ZrDate m_kLastRefresh;

@@ -1,0 +1,180 @@
+// ZrDragAndDropComponent: the manager picks people up on the club grounds with the mouse, carries them in a small
+// formation under the cursor and puts them down. A stack of modes says how people are chosen (one, a group that
+// shares a value, an area); each chosen person is asked through its planner whether it may be lifted and is told
+// where it was put down. Headless, with no planner answering, nobody is lifted.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "scene/ZrComponent.h"
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ZrEntity;
+class ZrGameInputStateScope;
+class ZrObject;
+
+class ZrDragAndDropComponent : public ZrLevelComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Handler indices of a mode; HANDLER_NONE suspends the component.
+    enum EHandler : u32
+    {
+        HANDLER_AREA = 0,
+        HANDLER_GROUP = 1,
+        HANDLER_SINGLE = 2,
+        HANDLER_NONE = 3,
+    };
+    // The rules a group mode chooses by (the desires icons' filter rules).
+    enum EFilterKind : u32
+    {
+        FILTER_TEAM_SECOND_FORM = 0, // the eleven-only team icon equals the value
+        FILTER_TEAM_FIRST_FORM = 1,  // the team icon equals the value
+        FILTER_ROLE = 2,             // the role icon equals the value
+        FILTER_SAME_PLACE = 3,
+        FILTER_SAME_EXERCISE = 4,
+        FILTER_SAME_VALUE = 5, // the value is the desires icons' mode
+    };
+    struct Filter
+    {
+        u32 m_eKind;
+        u32 m_uValue;
+    };
+    struct Mode
+    {
+        ZrLabel8 m_kLabel{""};
+        u32 m_uHandler = HANDLER_NONE;
+        std::vector<Filter> m_kFilters;
+    };
+    // One glide of a carried person between two carry offsets.
+    struct Leg
+    {
+        ZrVec3 m_vStart, m_vEnd, m_vCurrent;
+        f32 m_fDuration = 0.0f;
+        f32 m_fElapsed = 0.0f;
+        bool m_bTowardsHigher = false;
+
+        bool IsFinished() const { return m_fElapsed == m_fDuration; }
+        void Advance(f32 dt);
+        void Reverse();
+    };
+    struct CarryRecord
+    {
+        std::vector<Leg> m_kLegs;
+        ZrVec3 m_vOffset{0.0f, 0.0f, 0.0f};
+        i8 m_iSlot = -1;
+    };
+    struct DropRecord
+    {
+        ZrVec3 m_vPoint{0.0f, 0.0f, 0.0f};
+        ZrRefPtr<ZrEntity> m_kTarget; // the hot spot; null on empty ground
+    };
+    using EntityList = std::vector<ZrRefPtr<ZrEntity>>;
+
+    ZrDragAndDropComponent();
+    ~ZrDragAndDropComponent() override;
+    ZrDragAndDropComponent(const ZrDragAndDropComponent&) = delete;
+    ZrDragAndDropComponent& operator=(const ZrDragAndDropComponent&) = delete;
+
+    // Computes the carry formation and subscribes to the input events manager's lists.
+    bool OnActivate() override;
+    bool OnDeactivate(bool bulk) override;
+    // Modes, the current handler's choice and the selection notice; then the carry step with the update's time.
+    void Update(ZrUpdateContext& context) override;
+    // The carry step (glides, places, lifts) and the drops that finished.
+    void Step(f32 dt);
+
+    //--- modes
+    // Clears the current choice and the hovered people, stores the record (replacing one of that label) and puts
+    // the label on top.
+    void PushMode(ZrLabel8 label, u32 handler, const std::vector<Filter>& filters);
+    void PopMode(ZrLabel8 label);
+    ZrLabel8 GetTopMode() const;
+    u32 GetHandlerIndex() const;
+    // Script forms (the desires icons reach the component by name): the top label's value, popping the top, and a
+    // mode pushed with the rules gathered before it.
+    u32 GetTopModeLabel() const { return GetTopMode().m_uValue; }
+    void PopTopMode() { PopMode(GetTopMode()); }
+    void AddPendingRule(u32 kind, u32 value);
+    void PushPendingMode(u32 label);
+
+    //--- people
+    void AddCandidate(ZrEntity* entity);
+    bool IsCandidateOrCarried(const ZrEntity* entity) const;
+    bool IsDropped(const ZrEntity* entity) const;
+    // Carry slots minus candidates and carried, as a 32-bit unsigned value.
+    u32 GetFreeCapacity() const;
+    // The people under the cursor; the input events manager's hover lists feed it.
+    void SetHovered(const EntityList& hovered) { m_kHovered = hovered; }
+    const EntityList& GetHovered() const { return m_kHovered; }
+    const EntityList& GetChoice(u32 handler) const { return m_aChoices[handler < HANDLER_NONE ? handler : 0]; }
+    const EntityList& GetCandidates() const { return m_kCandidates; }
+    const EntityList& GetCarried() const { return m_kCarried; }
+    const EntityList& GetDropped() const { return m_kDropped; }
+    const CarryRecord* FindCarryRecord(const ZrEntity* person) const;
+    // The current handler chooses from the hovered people by the mode's filters.
+    void Choose();
+
+    //--- the input's notifications
+    void OnEntityClicked(ZrObject* clicked);
+    void OnCursorMoved(const ZrVec3& point);
+    void OnAreaStart(const ZrVec3& point);
+    void OnAreaEnd(const ZrVec3& point, bool keep);
+    void DropAll();
+
+    //--- carrying
+    // From the settings: slot 0 first, whole rows, so the count may pass the number of slots.
+    static std::vector<ZrVec3> ComputeCarryFormation();
+    const std::vector<ZrVec3>& GetCarryOffsets() const { return m_aCarryOffsets; }
+    // Moves a carried person to a slot by glides through every slot between.
+    void ChangeSlot(ZrEntity* person, i32 slot);
+    const ZrVec3& GetCursorPoint() const { return m_vCursorPoint; }
+
+    //--- the selection notice
+    // Raises ZR_GAME_EVENT_PLAYERS_SELECTION_CHANGE when (active, count, frame) changed.
+    void Announce(bool active, u32 count, u32 frame);
+    u32 GetLastSelectionNotice() const { return m_uLastSelectionNotice; }
+    u32 GetCursorFrame() const;
+
+    // Script and tests: the area's start time in seconds of the performance counter.
+    f64 m_fAreaStartSeconds = 0.0;
+
+private:
+    bool Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const;
+    bool PassesFilter(ZrEntity* entity, const Filter& filter, const EntityList& choice) const;
+    const Mode* CurrentMode() const;
+    void ClearChoiceAndHovered();
+    void LiftCandidates();
+    void PlaceCarried();
+    void Drop(ZrEntity* hotSpot);
+    void PutDown(ZrEntity* person, const ZrVec3& point, ZrEntity* hotSpot);
+    void ProcessPendingDrops();
+    void UpdateSelectionNotice();
+    void Subscribe(bool on);
+    static void Remove(EntityList* list, const ZrEntity* entity);
+    static bool Contains(const EntityList& list, const ZrEntity* entity);
+
+    EntityList m_aChoices[HANDLER_NONE];
+    std::unordered_map<u32, Mode> m_kModes;
+    std::vector<u32> m_aModeStack;
+    std::vector<ZrVec3> m_aCarryOffsets;
+    EntityList m_kHovered;
+    EntityList m_kCandidates;
+    EntityList m_kCarried;
+    EntityList m_kDropped;
+    std::unordered_map<const ZrEntity*, CarryRecord> m_kCarryRecords;
+    // In the order of the drops: their messages and events go out in that order.
+    std::vector<std::pair<ZrRefPtr<ZrEntity>, DropRecord>> m_kPendingDrops;
+    std::vector<Filter> m_kPendingRules;
+    ZrVec3 m_vCursorPoint{0.0f, 0.0f, 0.0f};
+    ZrVec3 m_vAreaStart{0.0f, 0.0f, 0.0f};
+    // Pushed with the first lift, popped when nobody is carried any more.
+    ZrGameInputStateScope* m_pInputScope = nullptr;
+    u32 m_uLastSelectionNotice = 0;
+    bool m_bSubscribed = false;
+};
