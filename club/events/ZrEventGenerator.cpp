@@ -306,19 +306,34 @@ Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
 ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::GetPersistentData(ZrPlayerBaseEntity* player)
 {
     const ZrLabel8 label = player ? player->GetLabel() : ZrLabel8();
+    if (m_pGeneratingEntry && label == m_kGeneratingPlayer)
+        return *m_pGeneratingEntry;
     if (Entry* found = m_kEventsPersistentData.Find(label))
         return *found;
     Entry& entry = m_kEventsPersistentData.insert(m_kEventsPersistentData.end(), {label, Entry()})->second;
-    Observe(player, entry.m_kLastPhaseObservedMood);
-    Observe(player, entry.m_kLastEventObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastPhaseObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastEventObservedMood);
     return entry;
 }
 
 void ZrEventGenerator::Observe(ZrPlayerBaseEntity* player, TObservedMood& out)
 {
-    out = TObservedMood();
     const ZrUserPersonData person = player ? player->GetUserPersonData() : ZrUserPersonData();
-    const ZrUserPersonState* state = person.GetState();
+    ObserveState(person.GetState(), ZrUserPlayerRecordOf(player), out);
+}
+
+const ZrUserPersonState* ZrEventGenerator::PersonStateOf(const ZrPlayerBaseEntity* player) const
+{
+    if (!player)
+        return nullptr;
+    if (player == m_pTurnPlayer)
+        return m_pTurnState;
+    return player->GetUserPersonData().GetState();
+}
+
+void ZrEventGenerator::ObserveState(const ZrUserPersonState* state, u32 user, TObservedMood& out)
+{
+    out = TObservedMood();
     if (!state)
         return;
     out.m_vMoodVector2 = ZrVec2(state->m_afMoodPoint[0], state->m_afMoodPoint[1]);
@@ -328,10 +343,11 @@ void ZrEventGenerator::Observe(ZrPlayerBaseEntity* player, TObservedMood& out)
     out.m_VisibleMoodChange = state->m_eMoodChangeClass;
     out.m_VisibleMoodIntensity = state->m_fVisibleMoodIntensity;
     out.m_VisibleMoodChangeIntensity = state->m_fMoodChangeSize;
-    const u32 user = ZrUserPlayerRecordOf(player);
-    if (user != 0) {
-        out.m_VisibleMoodReason = ZrUserPlayerData(user).GetMoodReason();
-        out.m_VisibleMoodChangeReason = ZrUserPlayerData(user).GetMoodChangeReason();
+    // The reasons are the user player's state: read from it alone, without looking his person up again.
+    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+    if (const ZrUserPlayerState* reasons = states && user != 0 ? states->GetOrCreate(user) : nullptr) {
+        out.m_VisibleMoodReason = reasons->m_iMoodReason;
+        out.m_VisibleMoodChangeReason = reasons->m_iMoodChangeReason;
     }
 }
 
@@ -446,8 +462,12 @@ void ZrEventGenerator::OnPlayersLoaded()
     FillGeneratedEvents();
     for (const std::unique_ptr<EntityRecord>& record : m_kRecordList) {
         ZrPlayerBaseEntity* player = record->m_pEntity;
+        m_pTurnState = player ? player->GetUserPersonData().GetState() : nullptr;
+        m_pTurnPlayer = player;
         GenerateEvent(player, ChooseKind(player));
-        Observe(player, GetPersistentData(player).m_kLastPhaseObservedMood);
+        ObserveState(m_pTurnState, ZrUserPlayerRecordOf(player), GetPersistentData(player).m_kLastPhaseObservedMood);
+        m_pTurnPlayer = nullptr;
+        m_pTurnState = nullptr;
     }
 }
 
@@ -466,7 +486,7 @@ bool ZrEventGenerator::HasMoodChanged(ZrPlayerBaseEntity* player, TObservedMood&
     if (!player)
         return false;
     TObservedMood current;
-    Observe(player, current);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), current);
     if (current.m_VisibleMood != observed.m_VisibleMood)
         return true;
     const f32 dx = current.m_vMoodVector2.m_fX - observed.m_vMoodVector2.m_fX;
@@ -497,8 +517,7 @@ Generator::EPolarity PolarityOf(i32 value)
 ZrEventGenerator::EPolarity ZrEventGenerator::GetMoodPolarity(ZrPlayerBaseEntity* player,
                                                               const TObservedMood& observed) const
 {
-    const ZrUserPersonData person = player ? player->GetUserPersonData() : ZrUserPersonData();
-    const ZrUserPersonState* state = person.GetState();
+    const ZrUserPersonState* state = PersonStateOf(player);
     if (!state)
         return POLARITY_NONE;
     const ZrVec2 d(state->m_afMoodPoint[0] - observed.m_vMoodVector2.m_fX,
@@ -532,10 +551,18 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
     if (g_bDisablePlayerEvents || !player)
         return false;
     const f32 now = GetGameTime();
-    GetPersistentData(player).Expire(now);
+    Entry& entry = GetPersistentData(player);
+    entry.Expire(now);
     EntityRecord* record = FindRecord(player->GetLabel());
     if (!record)
         return false;
+    struct GeneratingScope
+    {
+        ZrEventGenerator* m_pGenerator;
+        ~GeneratingScope() { m_pGenerator->m_pGeneratingEntry = nullptr; }
+    } scope{this};
+    m_kGeneratingPlayer = player->GetLabel();
+    m_pGeneratingEntry = &entry;
 
     std::vector<std::pair<ZrEventProbabilities*, f32>> candidates;
     // The observed mood stays the same through the walk: the polarity is found once, with its lines.
@@ -588,8 +615,8 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
         calendar->RemoveScheduledEvent(leaving.Get());
     }
     winner->ActivateModifiers();
-    Observe(player, record->m_kObservedMood);
-    Observe(player, GetPersistentData(player).m_kLastEventObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), record->m_kObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastEventObservedMood);
     return true;
 }
 
