@@ -180,4 +180,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
     CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
     CLASS_INDEX_ZrPlayersPresentationInformation = 0x0243,
+    // A match side's line-up, as the stadium lockers read it.
+    CLASS_INDEX_ZrTeamComponent = 0x0280,
 };
