@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 //=============================================================================
 // 1. Settings and reflection
@@ -255,6 +256,22 @@ ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrEventGenerator::EventsPersistentData, "ZrEve
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEventGenerator, "ZrEventGenerator", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrEventGenerator, GENERATOR_FLAGS, BuildGenerator)
 
+namespace
+{
+// Event names are compared for every probability of a player: a name copied from its specification shares its
+// text, and names of one list mostly differ in their last letters.
+bool SameEventName(const ZrStringBase16& a, const ZrStringBase16& b)
+{
+    const u32 length = a.Length();
+    if (length != b.Length())
+        return false;
+    if (length == 0 || a.CStr() == b.CStr())
+        return true;
+    return a.CStr()[length - 1] == b.CStr()[length - 1] &&
+           std::memcmp(a.CStr(), b.CStr(), length * sizeof(char16_t)) == 0;
+}
+} // namespace
+
 //=============================================================================
 // 2. Persistent data
 //=============================================================================
@@ -271,7 +288,7 @@ ZrTimedModifiersCollection& Entry::GetViceCollection(ZrVice vice)
 ZrTimedModifiersCollection& Entry::GetEventCollection(const ZrStringBase16& eventName)
 {
     for (auto& [held, collection] : m_kActiveModifiersEvent) {
-        if (held == eventName)
+        if (SameEventName(held, eventName))
             return collection;
     }
     return m_kActiveModifiersEvent
@@ -409,7 +426,7 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabi
     }
     const ZrString16& name = probability->GetSpecification()->m_strEventName;
     for (const auto& held : record->m_kProbabilities) {
-        if (held.first == name)
+        if (SameEventName(held.first, name))
             return false;
     }
     record->m_kProbabilities.emplace_back(name, std::move(owned));
@@ -428,7 +445,7 @@ ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const Z
     if (!record)
         return nullptr;
     for (const auto& held : record->m_kProbabilities) {
-        if (held.first == eventName)
+        if (SameEventName(held.first, eventName))
             return held.second.get();
     }
     return nullptr;
@@ -647,6 +664,9 @@ bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
         if (!ZrRttiClass::IsKindOf(pending->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()))
             continue;
         auto* event = static_cast<ZrGeneratedEventInfoScriptedEntity*>(pending.Get());
+        // Another player's event finds that player's probability, never the winner's: no need to look it up.
+        if (winner->GetEntity() && event->m_kEntityLabel != winner->GetEntity()->GetLabel())
+            continue;
         ZrEventProbabilities* e = event->FindProbabilityIn(this);
         if (e == winner)
             return false;

@@ -294,7 +294,8 @@ void ZrUserSquadManager::GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSet
         // A substitute's slot before the bench's first names no bench player.
         if (!starting && slot < ZrTeamComponent::STARTING_COUNT)
             continue;
-        const u32 record = starting ? team->GetStartingId(slot) : team->GetBenchId(slot - ZrTeamComponent::STARTING_COUNT);
+        const u32 record =
+            starting ? team->GetStartingId(slot) : team->GetBenchId(slot - ZrTeamComponent::STARTING_COUNT);
         if (!record)
             continue;
         if (ZrPlayerBaseEntity* entity = FindEntityOfPlayerRecord(record)) {

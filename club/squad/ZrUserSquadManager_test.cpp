@@ -53,7 +53,7 @@ struct LoadedCounter
 
 // A club level of a screen that runs a stadium match: the match manager on the screen, its first instance bound to
 // a set-up and a match activity with both teams, and the level's agent set-up manager.
-class StadiumLockersTest : public ZrSquadTestClub
+class SquadLockersTest : public ZrSquadTestClub
 {
 protected:
     void SetUp() override
@@ -107,7 +107,7 @@ protected:
 };
 } // namespace
 
-TEST_F(StadiumLockersTest, TheUserSideComesInFormationOrderLoadedPlayersMovedTheOthersAsked)
+TEST_F(SquadLockersTest, TheUserSideComesInFormationOrderLoadedPlayersMovedTheOthersAsked)
 {
     MakeRoster(13, {0, 11});
     ZrUserSquadManager* squad = AttachSquad();
@@ -144,7 +144,7 @@ TEST_F(StadiumLockersTest, TheUserSideComesInFormationOrderLoadedPlayersMovedThe
     EXPECT_EQ(asked, expected);
 }
 
-TEST_F(StadiumLockersTest, WithoutTheUsersSideInTheMatchNothingIsMadeAndOneLineSaysWhy)
+TEST_F(SquadLockersTest, WithoutTheUsersSideInTheMatchNothingIsMadeAndOneLineSaysWhy)
 {
     MakeRoster(13, {0, 11});
     ZrUserSquadManager* squad = AttachSquad();
