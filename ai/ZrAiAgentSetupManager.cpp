@@ -32,6 +32,11 @@ ZrAiAgentSetupManager* ZrAiAgentSetupManager::FindInLevel(const ZrComponentsTarg
     return level ? static_cast<ZrAiAgentSetupManager*>(level->GetComponentByRtti(GetStaticRtti())) : nullptr;
 }
 
+void ZrAiAgentSetupManager::CreateAgent(ZrLabel8 setup, u32 playerData, ZrTaskContext* context)
+{
+    m_kAgentRequests.push_back(AgentRequest{setup, playerData, context});
+}
+
 void ZrAiAgentSetupManager::ResolveAllAiAgentsSetupEvent(ZrLabel8 event)
 {
     m_kResolvedEvents.push_back(event);

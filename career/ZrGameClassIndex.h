@@ -193,4 +193,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrWorldIconTypes = 0x0278,
     CLASS_INDEX_ZrWorldIconTypes_IconsId = 0x0279,
     CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
+    // A match side's line-up, as the stadium lockers read it.
+    CLASS_INDEX_ZrTeamComponent = 0x0280,
 };

@@ -12,9 +12,31 @@ namespace
 template <class Sentence>
 void Rank(std::vector<Sentence>& list, ZrEntity* subject)
 {
-    for (Sentence& sentence : list)
-        ZrSentence::ComputeScore(sentence, subject);
-    std::sort(list.begin(), list.end(), [](const Sentence& a, const Sentence& b) { return a.m_fScore > b.m_fScore; });
+    struct Scored
+    {
+        f32 m_fScore;
+        u32 m_uIndex;
+    };
+    ZrSentenceScorer scorer(subject);
+    std::vector<Scored> order(list.size());
+    for (u32 i = 0; i < list.size(); ++i) {
+        scorer.Score(list[i]);
+        order[i] = Scored{list[i].m_fScore, i};
+    }
+    // The order of equal scores is free: they keep their order, so a list ranked again for the same subject moves
+    // nothing, and otherwise each sentence moves once instead of at every swap.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Scored& a, const Scored& b) { return a.m_fScore > b.m_fScore; });
+    bool moved = false;
+    for (u32 i = 0; i < order.size() && !moved; ++i)
+        moved = order[i].m_uIndex != i;
+    if (!moved)
+        return;
+    std::vector<Sentence> sorted;
+    sorted.reserve(list.size());
+    for (const Scored& entry : order)
+        sorted.push_back(std::move(list[entry.m_uIndex]));
+    list.swap(sorted);
 }
 
 bool IsPlayer(ZrEntity* subject)

@@ -77,6 +77,19 @@ TEST_F(DialogManagerTest, RankingSortsBestFirstAndTwiceGivesTheSameScores)
     EXPECT_TRUE(empty.m_aQuestions.empty());
 }
 
+TEST_F(DialogManagerTest, EqualScoresKeepTheirOrderAcrossRankings)
+{
+    m_kManager.m_aJudgements = {Judgement(1, 4, 1), Judgement(1, 9, 2), Judgement(1, 4, 3), Judgement(1, 9, 4),
+                                Judgement(1, 4, 5)};
+    m_kManager.RankJudgements(m_kPlayer.Get());
+    EXPECT_EQ(Markers(m_kManager.m_aJudgements), (std::vector<f32>{2, 4, 1, 3, 5}));
+    // All equal for no subject: nothing moves.
+    m_kManager.RankJudgements(nullptr);
+    EXPECT_EQ(Markers(m_kManager.m_aJudgements), (std::vector<f32>{2, 4, 1, 3, 5}));
+    m_kManager.RankJudgements(m_kPlayer.Get());
+    EXPECT_EQ(Markers(m_kManager.m_aJudgements), (std::vector<f32>{2, 4, 1, 3, 5}));
+}
+
 TEST_F(DialogManagerTest, JudgementsAndPromisesRankOnlyForTheirSubjects)
 {
     m_kManager.RankPromises(m_kPlayer.Get());

@@ -8,6 +8,7 @@
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "data/ZrBehaviorData.h"
 #include "data/ZrUserPlayerData.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
@@ -47,8 +48,14 @@ f32 ZrEventProbabilities::ComputeMoodProbability() const
     const u32 user = ZrUserPlayerRecordOf(m_pEntity);
     if (user == 0)
         return 0.0f;
-    // Type 0 ("None") and an unset activity have no tendency.
-    const f32 tendency = ZrUserPlayerData(user).GetBadBehaviorTendency(i32(mood->m_uActivity), i32(mood->m_uType));
+    // Type 0 ("None") and an unset activity have no tendency. Only the record's state is read: a whole user-player
+    // value would look the player's person up for every event entry.
+    const i32 activity = i32(mood->m_uActivity), type = i32(mood->m_uType);
+    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+    const ZrUserPlayerState* state = states ? states->GetOrCreate(user) : nullptr;
+    const f32 tendency = state && ZrBehaviorData::IsValidActivity(activity) && ZrBehaviorData::IsRuleKind(type)
+                             ? state->m_aafBadBehaviorTendencies[activity][type - 1]
+                             : 0.0f;
     return tendency >= mood->m_fEventTendencyMin && tendency <= mood->m_fEventTendencyMax ? tendency : 0.0f;
 }
 

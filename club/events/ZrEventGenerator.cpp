@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 //=============================================================================
 // 1. Settings and reflection
@@ -255,6 +256,22 @@ ZR_RTTI_DEFINE_GENERIC_ROOT_CLASS(ZrEventGenerator::EventsPersistentData, "ZrEve
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEventGenerator, "ZrEventGenerator", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrEventGenerator, GENERATOR_FLAGS, BuildGenerator)
 
+namespace
+{
+// Event names are compared for every probability of a player: a name copied from its specification shares its
+// text, and names of one list mostly differ in their last letters.
+bool SameEventName(const ZrStringBase16& a, const ZrStringBase16& b)
+{
+    const u32 length = a.Length();
+    if (length != b.Length())
+        return false;
+    if (length == 0 || a.CStr() == b.CStr())
+        return true;
+    return a.CStr()[length - 1] == b.CStr()[length - 1] &&
+           std::memcmp(a.CStr(), b.CStr(), length * sizeof(char16_t)) == 0;
+}
+} // namespace
+
 //=============================================================================
 // 2. Persistent data
 //=============================================================================
@@ -271,7 +288,7 @@ ZrTimedModifiersCollection& Entry::GetViceCollection(ZrVice vice)
 ZrTimedModifiersCollection& Entry::GetEventCollection(const ZrStringBase16& eventName)
 {
     for (auto& [held, collection] : m_kActiveModifiersEvent) {
-        if (held == eventName)
+        if (SameEventName(held, eventName))
             return collection;
     }
     return m_kActiveModifiersEvent
@@ -306,19 +323,34 @@ Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
 ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::GetPersistentData(ZrPlayerBaseEntity* player)
 {
     const ZrLabel8 label = player ? player->GetLabel() : ZrLabel8();
+    if (m_pGeneratingEntry && label == m_kGeneratingPlayer)
+        return *m_pGeneratingEntry;
     if (Entry* found = m_kEventsPersistentData.Find(label))
         return *found;
     Entry& entry = m_kEventsPersistentData.insert(m_kEventsPersistentData.end(), {label, Entry()})->second;
-    Observe(player, entry.m_kLastPhaseObservedMood);
-    Observe(player, entry.m_kLastEventObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastPhaseObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastEventObservedMood);
     return entry;
 }
 
 void ZrEventGenerator::Observe(ZrPlayerBaseEntity* player, TObservedMood& out)
 {
-    out = TObservedMood();
     const ZrUserPersonData person = player ? player->GetUserPersonData() : ZrUserPersonData();
-    const ZrUserPersonState* state = person.GetState();
+    ObserveState(person.GetState(), ZrUserPlayerRecordOf(player), out);
+}
+
+const ZrUserPersonState* ZrEventGenerator::PersonStateOf(const ZrPlayerBaseEntity* player) const
+{
+    if (!player)
+        return nullptr;
+    if (player == m_pTurnPlayer)
+        return m_pTurnState;
+    return player->GetUserPersonData().GetState();
+}
+
+void ZrEventGenerator::ObserveState(const ZrUserPersonState* state, u32 user, TObservedMood& out)
+{
+    out = TObservedMood();
     if (!state)
         return;
     out.m_vMoodVector2 = ZrVec2(state->m_afMoodPoint[0], state->m_afMoodPoint[1]);
@@ -328,10 +360,11 @@ void ZrEventGenerator::Observe(ZrPlayerBaseEntity* player, TObservedMood& out)
     out.m_VisibleMoodChange = state->m_eMoodChangeClass;
     out.m_VisibleMoodIntensity = state->m_fVisibleMoodIntensity;
     out.m_VisibleMoodChangeIntensity = state->m_fMoodChangeSize;
-    const u32 user = ZrUserPlayerRecordOf(player);
-    if (user != 0) {
-        out.m_VisibleMoodReason = ZrUserPlayerData(user).GetMoodReason();
-        out.m_VisibleMoodChangeReason = ZrUserPlayerData(user).GetMoodChangeReason();
+    // The reasons are the user player's state: read from it alone, without looking his person up again.
+    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+    if (const ZrUserPlayerState* reasons = states && user != 0 ? states->GetOrCreate(user) : nullptr) {
+        out.m_VisibleMoodReason = reasons->m_iMoodReason;
+        out.m_VisibleMoodChangeReason = reasons->m_iMoodChangeReason;
     }
 }
 
@@ -393,7 +426,7 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabi
     }
     const ZrString16& name = probability->GetSpecification()->m_strEventName;
     for (const auto& held : record->m_kProbabilities) {
-        if (held.first == name)
+        if (SameEventName(held.first, name))
             return false;
     }
     record->m_kProbabilities.emplace_back(name, std::move(owned));
@@ -412,7 +445,7 @@ ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const Z
     if (!record)
         return nullptr;
     for (const auto& held : record->m_kProbabilities) {
-        if (held.first == eventName)
+        if (SameEventName(held.first, eventName))
             return held.second.get();
     }
     return nullptr;
@@ -446,8 +479,12 @@ void ZrEventGenerator::OnPlayersLoaded()
     FillGeneratedEvents();
     for (const std::unique_ptr<EntityRecord>& record : m_kRecordList) {
         ZrPlayerBaseEntity* player = record->m_pEntity;
+        m_pTurnState = player ? player->GetUserPersonData().GetState() : nullptr;
+        m_pTurnPlayer = player;
         GenerateEvent(player, ChooseKind(player));
-        Observe(player, GetPersistentData(player).m_kLastPhaseObservedMood);
+        ObserveState(m_pTurnState, ZrUserPlayerRecordOf(player), GetPersistentData(player).m_kLastPhaseObservedMood);
+        m_pTurnPlayer = nullptr;
+        m_pTurnState = nullptr;
     }
 }
 
@@ -466,7 +503,7 @@ bool ZrEventGenerator::HasMoodChanged(ZrPlayerBaseEntity* player, TObservedMood&
     if (!player)
         return false;
     TObservedMood current;
-    Observe(player, current);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), current);
     if (current.m_VisibleMood != observed.m_VisibleMood)
         return true;
     const f32 dx = current.m_vMoodVector2.m_fX - observed.m_vMoodVector2.m_fX;
@@ -497,8 +534,7 @@ Generator::EPolarity PolarityOf(i32 value)
 ZrEventGenerator::EPolarity ZrEventGenerator::GetMoodPolarity(ZrPlayerBaseEntity* player,
                                                               const TObservedMood& observed) const
 {
-    const ZrUserPersonData person = player ? player->GetUserPersonData() : ZrUserPersonData();
-    const ZrUserPersonState* state = person.GetState();
+    const ZrUserPersonState* state = PersonStateOf(player);
     if (!state)
         return POLARITY_NONE;
     const ZrVec2 d(state->m_afMoodPoint[0] - observed.m_vMoodVector2.m_fX,
@@ -532,10 +568,18 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
     if (g_bDisablePlayerEvents || !player)
         return false;
     const f32 now = GetGameTime();
-    GetPersistentData(player).Expire(now);
+    Entry& entry = GetPersistentData(player);
+    entry.Expire(now);
     EntityRecord* record = FindRecord(player->GetLabel());
     if (!record)
         return false;
+    struct GeneratingScope
+    {
+        ZrEventGenerator* m_pGenerator;
+        ~GeneratingScope() { m_pGenerator->m_pGeneratingEntry = nullptr; }
+    } scope{this};
+    m_kGeneratingPlayer = player->GetLabel();
+    m_pGeneratingEntry = &entry;
 
     std::vector<std::pair<ZrEventProbabilities*, f32>> candidates;
     // The observed mood stays the same through the walk: the polarity is found once, with its lines.
@@ -588,8 +632,8 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
         calendar->RemoveScheduledEvent(leaving.Get());
     }
     winner->ActivateModifiers();
-    Observe(player, record->m_kObservedMood);
-    Observe(player, GetPersistentData(player).m_kLastEventObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), record->m_kObservedMood);
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastEventObservedMood);
     return true;
 }
 
@@ -620,6 +664,9 @@ bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
         if (!ZrRttiClass::IsKindOf(pending->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()))
             continue;
         auto* event = static_cast<ZrGeneratedEventInfoScriptedEntity*>(pending.Get());
+        // Another player's event finds that player's probability, never the winner's: no need to look it up.
+        if (winner->GetEntity() && event->m_kEntityLabel != winner->GetEntity()->GetLabel())
+            continue;
         ZrEventProbabilities* e = event->FindProbabilityIn(this);
         if (e == winner)
             return false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZrPlayerBaseEntity;
+class ZrUserPersonState;
 class ZrScheduledEventManager;
 class ZrGeneratedEventInfoScriptedEntity;
 
@@ -146,6 +147,8 @@ public:
     // A float in [0, 1] from the next number of RANDOMIZER_GAME.
     static f32 DrawRandom();
     static void Observe(ZrPlayerBaseEntity* player, TObservedMood& out);
+    // The moods of the person's state and the reasons of the user player's (a UserPlayers record, 0 for none).
+    static void ObserveState(const ZrUserPersonState* state, u32 user, TObservedMood& out);
     // The level clock's seconds (the game timer's), 0 without one.
     f32 GetGameTime() const;
 
@@ -158,4 +161,13 @@ private:
     std::map<u32, EntityRecord*> m_kRecords;
     std::vector<std::unique_ptr<EntityRecord>> m_kRecordList;
     bool m_bSubscribed = false;
+    // The entry of the player whose event is being generated: each of his probabilities asks for it twice. Set only
+    // for the length of one generation, during which the list is neither loaded nor shortened.
+    ZrLabel8 m_kGeneratingPlayer;
+    EntityEventsPersistentData* m_pGeneratingEntry = nullptr;
+    // The player whose turn of the players-loaded pass runs, and his person's mood state, looked up once for the
+    // turn's several observations (nothing in a turn moves a person's state).
+    const ZrPlayerBaseEntity* m_pTurnPlayer = nullptr;
+    const ZrUserPersonState* m_pTurnState = nullptr;
+    const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
 };

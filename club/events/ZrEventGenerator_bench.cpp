@@ -88,6 +88,8 @@ struct EventBenchClub
     bool Make()
     {
         ZrStartObjectModelForTests();
+        // Unseeded, every draw of both benchmarks would log a line.
+        ZrRandomizer::SeedAll();
         if (!ZrTestBindEmptyDatabases())
             return false;
         ZrSettings::SetBoolUnsafe("ZR_DISABLE_PLAYER_EVENTS", false);

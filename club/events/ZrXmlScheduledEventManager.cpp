@@ -568,16 +568,19 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     const auto found = m_kLists.find(list.m_uValue);
     if (!generator || found == m_kLists.end())
         return;
+    const ZrGameDirector* director = ZrGameDirector::FindInLevel(generator->GetLevel());
+    if (!director)
+        return;
+    // Adding probabilities changes neither the director's players nor the roster: ordered once for every entry.
+    const std::vector<ZrPlayerBaseEntity*> players = OrderedPlayers(director, generator->GetLevel());
     const ZrLabel8 generatedEvents(ZrToUtf8(g_kText16GeneratedEvents));
+    const ZrConstString16 none(u"None");
     for (const std::unique_ptr<LuaScheduledEventSpecification>& spec : found->second.m_kSpecifications) {
-        if (!spec->IsGenerated() || ZrLabel8(ZrToUtf8(spec->m_strListName)) != generatedEvents ||
-            spec->m_strTargetType != g_kText16Entity)
+        if (!spec->IsGenerated() || spec->m_strTargetType != g_kText16Entity ||
+            ZrLabel8(ZrToUtf8(spec->m_strListName)) != generatedEvents)
             continue;
-        ZrGameDirector* director = ZrGameDirector::FindInLevel(generator->GetLevel());
-        if (!director)
-            continue;
-        std::vector<ZrPlayerBaseEntity*> players = OrderedPlayers(director, generator->GetLevel());
-        spec->m_strTargetName = ZrString16(u"None");
+        if (!(spec->m_strTargetName == none))
+            spec->m_strTargetName = ZrString16(u"None");
         for (ZrPlayerBaseEntity* player : players) {
             generator->AddProbability(
                 player, new ZrEventProbabilities(static_cast<const LuaGeneratedEventSpecification*>(spec.get()),

@@ -73,26 +73,48 @@ const ZrRttiFunction* ZrSentence::FindFunction(const ZrStringBase8& name)
 
 u32 ZrSentence::ComputeScore(ZrSentence& sentence, ZrEntity* subject)
 {
-    f32 score = 0.0f;
-    for (const ZrSentenceCondition& term : sentence.m_aConditions)
-        score += EvaluateCondition(subject, term);
-    sentence.m_fScore = score;
-    return static_cast<u32>(sentence.m_aConditions.size());
+    return ZrSentenceScorer(subject).Score(sentence);
 }
 
 f32 ZrSentence::EvaluateCondition(ZrEntity* subject, const ZrSentenceCondition& term)
 {
-    const ZrRttiFunction* function = FindCallable(term.m_strFunction, 3);
-    if (!function || function->m_pResultType != ZrRttiType<bool>::Get())
-        return term.m_fFalseValue;
-    ZrRttiArg args[3];
-    SetSubject(args[0], subject);
-    args[1].Set<f32>(ZrRttiType<f32>::Get(), term.m_fMinValue);
-    args[2].Set<f32>(ZrRttiType<f32>::Get(), term.m_fMaxValue);
-    ZrRttiArg result;
-    function->m_pThunk(&result, nullptr, args);
-    const bool holds = result.GetType() == ZrRttiType<bool>::Get() && *static_cast<bool*>(ZrRttiArg::GetData(&result));
+    return ZrSentenceScorer(subject).Evaluate(term);
+}
+
+ZrSentenceScorer::ZrSentenceScorer(ZrEntity* subject)
+{
+    SetSubject(m_akArgs[0], subject);
+    m_akArgs[1].Set<f32>(ZrRttiType<f32>::Get(), 0.0f);
+    m_akArgs[2].Set<f32>(ZrRttiType<f32>::Get(), 0.0f);
+}
+
+f32 ZrSentenceScorer::Evaluate(const ZrSentenceCondition& term)
+{
+    const ZrRttiFunction* function = term.m_pResolved;
+    if (!function || term.m_strFunction.CStr() != term.m_strResolvedName.CStr() ||
+        term.m_strFunction.Length() != term.m_strResolvedName.Length()) {
+        function = FindCallable(term.m_strFunction, 3);
+        if (!function || function->m_pResultType != ZrRttiType<bool>::Get())
+            return term.m_fFalseValue;
+        term.m_pResolved = function;
+        term.m_strResolvedName = term.m_strFunction;
+    }
+    // The holders keep their types from the constructor: the bounds are written in place.
+    *static_cast<f32*>(ZrRttiArg::GetData(&m_akArgs[1])) = term.m_fMinValue;
+    *static_cast<f32*>(ZrRttiArg::GetData(&m_akArgs[2])) = term.m_fMaxValue;
+    function->m_pThunk(&m_kResult, nullptr, m_akArgs);
+    const bool holds =
+        m_kResult.GetType() == ZrRttiType<bool>::Get() && *static_cast<bool*>(ZrRttiArg::GetData(&m_kResult));
     return holds ? term.m_fTrueValue : term.m_fFalseValue;
+}
+
+u32 ZrSentenceScorer::Score(ZrSentence& sentence)
+{
+    f32 score = 0.0f;
+    for (const ZrSentenceCondition& term : sentence.m_aConditions)
+        score += Evaluate(term);
+    sentence.m_fScore = score;
+    return static_cast<u32>(sentence.m_aConditions.size());
 }
 
 f32 ZrSentence::EvaluateAsk(ZrEntity* subject, const ZrSentence& sentence)

@@ -2,10 +2,11 @@
 // of script-visible static functions with which a sentence looks at its subject. Sentence data names the functions;
 // they are found by name among ZrSentence's own registered functions only, and Lua sees the same ones.
 //
-// Sections: 1. the function lists  2. ZrSentenceCondition  3. ZrSentence
+// Sections: 1. the function lists  2. ZrSentenceCondition  3. ZrSentence  4. ZrSentenceScorer
 #pragma once
 
 #include "core/ZrString.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiObject.h"
 
 #include <vector>
@@ -80,6 +81,11 @@ struct ZrSentenceCondition
     f32 m_fMaxValue = 0.0f;
     f32 m_fTrueValue = 0.0f;
     f32 m_fFalseValue = 0.0f;
+    // The function the name was last found to name, and the name's text as it was then: rankings evaluate every
+    // term again and again. The held copy shares the name's buffer and keeps it from being reused or changed in
+    // place, so the same buffer means the same name, and a renamed term is looked up afresh.
+    mutable const ZrRttiFunction* m_pResolved = nullptr;
+    mutable ZrString8 m_strResolvedName;
 };
 
 //-----------------------------------------------------------------------------
@@ -159,4 +165,25 @@ public:
 
 private:
     static inline ZrLevel* s_pRunningLevel = nullptr;
+};
+
+//-----------------------------------------------------------------------------
+// 4. ZrSentenceScorer: condition calls for one subject
+//-----------------------------------------------------------------------------
+// The subject is held once and the argument holders are reused, so ranking a list pays the generic call itself
+// rather than setting up and releasing holders (and the subject's count) for every term.
+class ZrSentenceScorer
+{
+public:
+    explicit ZrSentenceScorer(ZrEntity* subject);
+    ZrSentenceScorer(const ZrSentenceScorer&) = delete;
+    ZrSentenceScorer& operator=(const ZrSentenceScorer&) = delete;
+
+    // As ZrSentence::EvaluateCondition and ZrSentence::ComputeScore.
+    f32 Evaluate(const ZrSentenceCondition& term);
+    u32 Score(ZrSentence& sentence);
+
+private:
+    ZrRttiArg m_akArgs[3];
+    ZrRttiArg m_kResult;
 };

@@ -117,6 +117,27 @@ TEST(SentenceScore, SumsTermsInOrderAndCopiesKeepTheirOwnScore)
     EXPECT_EQ(copy.m_aConditions.size(), 3u);
 }
 
+TEST(SentenceScore, ARenamedTermCallsItsNewFunction)
+{
+    ZrStartObjectModelForTests();
+    ZrSentence sentence;
+    sentence.m_aConditions = {Term("ConditionIsNonplayer", 0, 0, 2.5f, -1.0f)};
+    ZrSentence::ComputeScore(sentence, nullptr);
+    EXPECT_EQ(sentence.m_fScore, 2.5f);
+    // Renamed once its function was found, and renamed back to the text that another string still shares.
+    const ZrString8 kept = sentence.m_aConditions[0].m_strFunction;
+    const struct
+    {
+        ZrString8 m_strName;
+        f32 m_fScore;
+    } cases[] = {{ZrString8("IsPostMatch"), -1.0f}, {kept, 2.5f}, {ZrString8("print"), -1.0f}, {kept, 2.5f}};
+    for (const auto& c : cases) {
+        sentence.m_aConditions[0].m_strFunction = c.m_strName;
+        ZrSentence::ComputeScore(sentence, nullptr);
+        EXPECT_EQ(sentence.m_fScore, c.m_fScore) << c.m_strName.CStr();
+    }
+}
+
 // Subjects of every kind, with the neutral answers of a subject that lacks what a function reads.
 TEST(SentenceSubjects, ClassTestsAndNeutralAnswers)
 {

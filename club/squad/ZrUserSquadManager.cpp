@@ -1,8 +1,10 @@
 // ZrUserSquadManager: the roster and its entities, the mood cycle and the squad's queries.
 #include "club/squad/ZrUserSquadManager.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "app/ZrScreen.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -19,10 +21,15 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrSquadGroupData.h"
+#include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "match/ZrTeamComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
@@ -40,6 +47,7 @@ void BuildUserSquadManager(ZrRttiGenericClass* type)
 {
     using C = ZrUserSquadManager;
     ZrRttiRegisterMethod<C, &C::GeneratePlayersEntities>(type, "GeneratePlayersEntities");
+    ZrRttiRegisterMethod<C, &C::GeneratePlayersEntitiesStadiumLockers>(type, "GeneratePlayersEntitiesStadiumLockers");
     ZrRttiRegisterMethod<C, &C::GetNumPlayers>(type, "GetNumPlayers");
     ZrRttiRegisterMethod<C, &C::GetPlayerAt>(type, "GetPlayerAt");
     ZrRttiRegisterMethod<C, &C::GetUserSquadData>(type, "GetUserSquadData");
@@ -254,6 +262,60 @@ void ZrUserSquadManager::GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthe
         ZrPlayerFactory::CreatePlayer(GetLevel(), player, fieldSetup, goalkeeperSetup, goalkeeper, context);
     }
     ZrPlayerFactory::EndPlayersLoading();
+}
+
+void ZrUserSquadManager::GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
+                                                              ZrTaskContext* context)
+{
+    ZrLevel* level = GetLevel();
+    ZrScreen* screen = level ? level->GetScreen() : nullptr;
+    auto* matches =
+        screen ? static_cast<ZrMatchManager*>(screen->GetComponentByRtti(ZrMatchManager::GetStaticRtti())) : nullptr;
+    // The lockers belong to the stadium's match, the manager's first instance.
+    ZrMatchManager::MatchInstance* match = matches ? matches->GetInstance(0) : nullptr;
+    if (!match || !match->m_kSetup || !match->m_kActivity) {
+        ZR_LOG_WARNING("ZrUserSquadManager: no stadium match to bring the squad into the lockers\n");
+        return;
+    }
+    u32 side = 0;
+    while (side < 2 && match->m_kSetup->GetSide(side).m_kSquad.GetRecord() != m_kUserSquad.GetRecord())
+        ++side;
+    ZrTeamComponent* team = side < 2 ? ZrTeamComponent::FindInActivity(match->m_kActivity.Get(), side) : nullptr;
+    if (m_kUserSquad.IsNull() || !team) {
+        ZR_LOG_WARNING("ZrUserSquadManager: the stadium match has no team of the user's squad\n");
+        return;
+    }
+    team->RefreshFormation(*match->m_kSetup);
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+    for (u32 slot = 0; slot < team->GetSlotCount(); ++slot) {
+        const bool starting = slot < ZrTeamComponent::STARTING_COUNT + 1 &&
+                              team->GetSlotRole(slot) != ZrTeamComponent::ROLE_SUBSTITUTE;
+        // A substitute's slot before the bench's first names no bench player.
+        if (!starting && slot < ZrTeamComponent::STARTING_COUNT)
+            continue;
+        const u32 record =
+            starting ? team->GetStartingId(slot) : team->GetBenchId(slot - ZrTeamComponent::STARTING_COUNT);
+        if (!record)
+            continue;
+        if (ZrPlayerBaseEntity* entity = FindEntityOfPlayerRecord(record)) {
+            // Only an entity the director holds may leave its activity: the activity's may be its last reference,
+            // and the squad still lists the entity.
+            if (!director || director->GetEntity(entity->GetLabel()) != entity) {
+                ZR_LOG_WARNING("ZrUserSquadManager: %s is not held by the game director and stays in its activity\n",
+                               entity->GetDebugName().CStr());
+                continue;
+            }
+            if (ZrActivity* owner = entity->GetActivity())
+                owner->DetachEntity(entity);
+            director->ActivateEntity(entity, true);
+            continue;
+        }
+        if (!setups)
+            continue;
+        const bool goalkeeper = ZrPlayerData(record).IsFirstRoleGoalkeeper();
+        setups->CreateAgent(goalkeeper ? goalkeeperSetup : fieldSetup, record, context);
+    }
 }
 
 u32 ZrUserSquadManager::GetNumberAddictionsOverThreshold(f32 threshold) const

@@ -65,6 +65,9 @@ public:
     //--- script methods
     void GeneratePlayersEntities(u32 maxGoalkeepers, u32 maxOthers, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                  ZrTaskContext* context);
+    // The user's side of the stadium match in its formation's order: a loaded player moves from his activity and
+    // is activated by the game director; any other is asked of the level's agent set-up manager.
+    void GeneratePlayersEntitiesStadiumLockers(ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup, ZrTaskContext* context);
     u32 GetNumPlayers() const { return u32(m_vPlayerEntities.size()); }
     // Callers check the count first: an index beyond it answers null.
     ZrPlayerBaseEntity* GetPlayerAt(u32 index) const;

@@ -1,7 +1,9 @@
 // ZrUserSquadManager_test: the roster and its entities, the mood cycle, the counting queries and the league facts.
 #include "club/squad/ZrUserSquadManager.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "app/ZrEntity.h"
+#include "app/ZrScreen.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "career/managers/ZrEnergyManager.h"
 #include "club/ZrBuildingActivityManager.h"
@@ -9,6 +11,10 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrVicesManager.h"
+#include "data/ZrDataTables.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchManager.h"
+#include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
@@ -44,7 +50,117 @@ struct LoadedCounter
     std::vector<u32> m_kSinglesAtEachAll;
     i32 m_iPriority = 0;
 };
+
+// A club level of a screen that runs a stadium match: the match manager on the screen, its first instance bound to
+// a set-up and a match activity with both teams, and the level's agent set-up manager.
+class SquadLockersTest : public ZrSquadTestClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrSquadTestClub::SetUp();
+        m_kScreen = new ZrScreen();
+        // The fixture's level has no screen: the same activity and directors move to one that has.
+        m_kLevel->DetachAllComponents(false);
+        m_kLevel->DetachAllActivities();
+        m_kLevel = new ZrLevel(m_kScreen.Get());
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kDirector.Get()));
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kPhases.Get()));
+        m_kSetups = new ZrAiAgentSetupManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kSetups.Get()));
+        m_kMatches = new ZrMatchManager();
+        ASSERT_TRUE(m_kScreen->AttachComponent(m_kMatches.Get()));
+        m_kSetup = new ZrMatchSetup();
+        m_kMatch = new ZrMatchActivity();
+        for (u32 side = 0; side < 2; ++side) {
+            m_akTeams[side] = new ZrTeamComponent(side);
+            ASSERT_TRUE(m_kMatch->AttachComponent(m_akTeams[side].Get()));
+        }
+        m_kMatches->GetInstance(0)->m_kSetup = m_kSetup;
+        m_kMatches->GetInstance(0)->m_kActivity = m_kMatch;
+    }
+    void TearDown() override
+    {
+        m_kMatches->GetInstance(0)->m_kActivity = nullptr;
+        m_kMatch->DetachAllComponents(false);
+        m_kScreen->DetachAllComponents(false);
+        ZrSquadTestClub::TearDown();
+        m_kLevel = nullptr;
+    }
+    // The roster's current formation: players 0 to 10 on the pitch, 11 and 12 on the bench.
+    void MakeFormation()
+    {
+        const ZrFormationData formation = AddFormation(1, Places442());
+        for (u32 position = 0; position < 13; ++position)
+            formation.SetPlayerOfPosition(position, m_kPlayers[position]);
+        ZrSquadData(m_uSquad).SetCurrentFormationId(
+            u32(ZrFormationsSettingsDataTable::GetFormationId(formation.GetRecord())));
+    }
+
+    ZrRefPtr<ZrScreen> m_kScreen;
+    ZrRefPtr<ZrAiAgentSetupManager> m_kSetups;
+    ZrRefPtr<ZrMatchManager> m_kMatches;
+    ZrRefPtr<ZrMatchSetup> m_kSetup;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrTeamComponent> m_akTeams[2];
+};
 } // namespace
+
+TEST_F(SquadLockersTest, TheUserSideComesInFormationOrderLoadedPlayersMovedTheOthersAsked)
+{
+    MakeRoster(13, {0, 11});
+    ZrUserSquadManager* squad = AttachSquad();
+    MakeFormation();
+    // The user plays away; the first goalkeeper and the first defender have loaded.
+    m_kSetup->GetSide(1).m_kSquad = ZrSquadData(m_uSquad);
+    squad->GeneratePlayersEntities(1, 1, ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrPlayerBaseEntity* keeper = SquadEntity(0);
+    ZrPlayerBaseEntity* defender = SquadEntity(1);
+    ASSERT_NE(keeper, nullptr);
+    ASSERT_NE(defender, nullptr);
+    ASSERT_NE(keeper->GetActivity(), nullptr);
+
+    squad->GeneratePlayersEntitiesStadiumLockers(ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    EXPECT_EQ(m_akTeams[1]->GetSlotCount(), 13u);
+    EXPECT_EQ(m_akTeams[1]->GetStartingCount(), 11u);
+    EXPECT_EQ(m_akTeams[1]->GetBenchId(0), m_kPlayers[11]);
+    EXPECT_EQ(m_akTeams[0]->GetSlotCount(), 0u);
+    // Loaded players leave their activity and stay active with the director.
+    for (ZrPlayerBaseEntity* entity : {keeper, defender}) {
+        EXPECT_EQ(entity->GetActivity(), nullptr);
+        EXPECT_TRUE(m_kDirector->IsActive(entity));
+    }
+    // The rest are asked of the set-up manager in slot order: starters 2 to 10, then the bench.
+    std::vector<std::pair<u32, u32>> asked;
+    for (const ZrAiAgentSetupManager::AgentRequest& request : m_kSetups->GetAgentRequests())
+        asked.emplace_back(request.m_uPlayerData, request.m_kSetup.m_uValue);
+    std::vector<std::pair<u32, u32>> expected;
+    for (u32 i = 2; i <= 10; ++i)
+        expected.emplace_back(m_kPlayers[i], ZrLabel8("FieldSetup").m_uValue);
+    expected.emplace_back(m_kPlayers[11], ZrLabel8("KeeperSetup").m_uValue);
+    expected.emplace_back(m_kPlayers[12], ZrLabel8("FieldSetup").m_uValue);
+    EXPECT_EQ(asked, expected);
+}
+
+TEST_F(SquadLockersTest, WithoutTheUsersSideInTheMatchNothingIsMadeAndOneLineSaysWhy)
+{
+    MakeRoster(13, {0, 11});
+    ZrUserSquadManager* squad = AttachSquad();
+    MakeFormation();
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    squad->GeneratePlayersEntitiesStadiumLockers(ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "the stadium match has no team of the user's squad"), 1u);
+    // A match without an activity is no stadium match.
+    m_kSetup->GetSide(0).m_kSquad = ZrSquadData(m_uSquad);
+    m_kMatches->GetInstance(0)->m_kActivity = nullptr;
+    squad->GeneratePlayersEntitiesStadiumLockers(ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "no stadium match"), 1u);
+    EXPECT_TRUE(m_kSetups->GetAgentRequests().empty());
+    EXPECT_EQ(m_akTeams[0]->GetSlotCount(), 0u);
+    m_kMatches->GetInstance(0)->m_kActivity = m_kMatch;
+}
 
 TEST_F(UserSquadManagerTest, TheRosterIsAnnouncedOnceAfterItsLastPlayer)
 {

@@ -1,0 +1,61 @@
+// ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles.
+#include "match/ZrTeamComponent.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+
+namespace
+{
+// Components are neither assigned nor copied.
+constexpr u16 TEAM_COMPONENT_FLAGS = 6;
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTeamComponent, "ZrTeamComponent", ZrActivityComponent, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrTeamComponent, TEAM_COMPONENT_FLAGS, nullptr)
+
+namespace
+{
+// A team is found by its side's name: a lookup by name reads the collection without a pass, so it is safe from
+// any caller.
+const char* SideName(u32 side)
+{
+    return (side & 1) == 0 ? "HomeTeam" : "AwayTeam";
+}
+} // namespace
+
+ZrTeamComponent::ZrTeamComponent(u32 side) : m_uSide(side & 1)
+{
+    SetName(ZrString8(SideName(m_uSide)));
+}
+
+ZrTeamComponent* ZrTeamComponent::FindInActivity(const ZrComponentsTarget* activity, u32 side)
+{
+    ZrComponent* component = activity ? activity->GetComponentByName(ZrString8(SideName(side))) : nullptr;
+    return component && ZrRttiClass::IsKindOf(component->GetRtti(), GetStaticRtti())
+               ? static_cast<ZrTeamComponent*>(component)
+               : nullptr;
+}
+
+void ZrTeamComponent::SetSquad(const ZrMatchSetup::Side& side)
+{
+    m_kSquad = side.m_kSquad;
+    m_kFormation = side.m_kFormation;
+    m_aStartingIds.clear();
+    m_aBenchIds.clear();
+    m_aSlotRoles.clear();
+    for (size_t i = 0; i < side.m_vEntries.size(); ++i) {
+        const ZrMatchLineUpEntry& entry = side.m_vEntries[i];
+        (i < STARTING_COUNT ? m_aStartingIds : m_aBenchIds).push_back(entry.m_pkPlayer);
+        m_aSlotRoles.push_back(u32(entry.m_iKind));
+    }
+}
+
+bool ZrTeamComponent::RefreshFormation(ZrMatchSetup& setup)
+{
+    if (!setup.RefreshSide(m_uSide))
+        return false;
+    SetSquad(setup.GetSide(m_uSide));
+    return true;
+}
