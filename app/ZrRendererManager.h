@@ -107,6 +107,9 @@ public:
     void QueueRemoveRenderClick(EnRenderClick* click, u32 pass);
     // Moves the queued clicks into the frame and releases the render task procedure (before Destroy).
     void ReleaseTasks();
+    // Names what the next draws belong to (frame captures show it); the last name stays readable.
+    void SetRenderMarker(const char* name) { m_pcRenderMarker = name; }
+    const char* GetRenderMarker() const { return m_pcRenderMarker; }
 
 protected:
     ZrRendererManager();
@@ -145,6 +148,7 @@ protected:
     f32 m_fAspectRatio = 1.0f;
     bool m_bDeviceReady = true;
     bool m_bSuperSampling = false;
+    const char* m_pcRenderMarker = nullptr;
 
 private:
     struct QueuedClick

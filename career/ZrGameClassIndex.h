@@ -180,4 +180,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrScreenSpaceCameraController = 0x0241,
     CLASS_INDEX_ZrPlayersPresentationOverlay = 0x0242,
     CLASS_INDEX_ZrPlayersPresentationInformation = 0x0243,
+    // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
+    CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

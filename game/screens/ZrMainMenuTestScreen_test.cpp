@@ -18,8 +18,10 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "app/ZrRendererManager.h"
 #include "engine/main/EnNode.h"
 #include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "render/ZrRenderClick.h"
 #include "scene/ZrDynamicEffect.h"
@@ -311,6 +313,105 @@ TEST_F(ZrMainMenuTestScreenTest, TheMenuInterfaceRelaysItsChoicesAndADisplayChan
     EXPECT_TRUE(ZrGuiCursor::CreateForInputDevice()->IsJoypad());
     ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", device);
     EXPECT_FALSE(ZrGuiCursor::CreateForInputDevice()->IsJoypad());
+}
+
+namespace
+{
+// A cursor whose movie has a 3D screen element, or none after Drop.
+class ElementCursor : public ZrGuiCursor
+{
+public:
+    ZrGuiObject* Get3dScreenElement() const override { return m_kElement.Get(); }
+    ZrRefPtr<ZrGuiObject> m_kElement{new ZrGuiObject()};
+};
+} // namespace
+
+TEST_F(ZrMainMenuTestScreenTest, TheMouseCursorGetsAViewRenderClickInTheHudPass)
+{
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    ZrGuiMainMenuManager* menu = m_kScreen->GetMainMenuManager();
+    ASSERT_NE(menu, nullptr);
+    ZrRenderClick* holder = menu->GetCursorRenderClick();
+    ASSERT_NE(holder, nullptr);
+    // Neither the holder nor the engine click has a game class record of its own.
+    EXPECT_EQ(holder->GetRtti(), ZrRenderClick::GetStaticRtti());
+    auto* step = dynamic_cast<ZrStepRenderClick*>(holder);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetStep(), ZrRenderClick::STEP_HUD);
+    EnRenderClick* click = holder->GetClick();
+    ASSERT_NE(click, nullptr);
+    EXPECT_STREQ(click->GetName(), ZrGuiMainMenuManager::CURSOR_RENDER_CLICK_NAME);
+    EXPECT_STREQ(click->GetRTTI()->GetName(), "ZrGuiMainMenuManager::CursorViewRenderClick");
+    EXPECT_TRUE(click->GetRTTI()->IsKindOf(&EnClassRecords::EnViewRenderClick));
+    EXPECT_EQ(holder->GetOwner(), nullptr) << "the click joins the level with the menu";
+    EXPECT_TRUE(m_kScreen->Initialize());
+    EXPECT_EQ(holder->GetOwner(), m_kScreen->GetLevel());
+
+    // The headless cursor has no element: rendered, the click draws nothing.
+    auto* cursorClick = static_cast<ZrGuiMainMenuManager::CursorViewRenderClick*>(click);
+    click->Render(1);
+    EXPECT_EQ(cursorClick->GetElementCount(), 0u);
+    EXPECT_EQ(cursorClick->GetNumObjectsDrawn(), 0u);
+
+    // Leaving the menu takes the click out of the level.
+    const ZrRefPtr<ZrRenderClick> kept(holder);
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    EXPECT_EQ(kept->GetOwner(), nullptr);
+    EXPECT_EQ(Errors(), "");
+}
+
+// The click alone, over a renderer manager: it names itself, hands the cursor's element over once however often it
+// renders, and empties its list when the element goes.
+TEST(ZrGuiMainMenuManagerTest, TheCursorViewRenderClickNamesItselfAndTakesTheCursorsElementOnce)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 320;
+    config->m_uHeight = 180;
+    config->m_fAspectRatio = 16.0f / 9.0f;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ZrRendererManager* renderer = ZrRendererManager::Get();
+    {
+        ZrRefPtr<ElementCursor> cursor(new ElementCursor());
+        EnPointer<ZrGuiMainMenuManager::CursorViewRenderClick> click(
+            new ZrGuiMainMenuManager::CursorViewRenderClick(cursor.Get()));
+        click->Render(1);
+        click->Render(2);
+        EXPECT_STREQ(renderer->GetRenderMarker(), ZrGuiMainMenuManager::CursorViewRenderClick::RENDER_MARKER);
+        ASSERT_EQ(click->GetElementCount(), 1u);
+        EXPECT_EQ(click->GetElement(0), cursor->m_kElement.Get());
+        EXPECT_EQ(click->GetElement(1), nullptr);
+        EXPECT_EQ(click->GetNumObjectsDrawn(), 1u);
+        EXPECT_GE(click->GetRenderingTime(), 0.0f);
+        cursor->m_kElement = nullptr;
+        click->Render(3);
+        EXPECT_EQ(click->GetElementCount(), 0u);
+        EXPECT_EQ(click->GetNumObjectsDrawn(), 0u);
+        // Without a cursor it draws nothing either.
+        cursor->m_kElement = new ZrGuiObject();
+        click->SetCursor(nullptr);
+        click->Render(4);
+        EXPECT_EQ(click->GetElementCount(), 0u);
+    }
+    ZrRendererManager::Destroy();
+}
+
+TEST_F(ZrMainMenuTestScreenTest, TheJoypadCursorHasNoViewRenderClick)
+{
+    const ZrString8 device = ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE");
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    const ZrScreen::ScreenState state = LoadScreen(-1);
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", device);
+    ASSERT_EQ(state, ZrScreen::LOADED) << Errors();
+    ZrGuiMainMenuManager* menu = m_kScreen->GetMainMenuManager();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetCursor(), nullptr);
+    EXPECT_TRUE(menu->GetCursor()->IsJoypad());
+    EXPECT_EQ(menu->GetCursorRenderClick(), nullptr);
+    EXPECT_NE(menu->GetOverlayRenderClick(), nullptr);
+    EXPECT_TRUE(m_kScreen->Initialize());
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    EXPECT_EQ(Errors(), "");
 }
 
 TEST_F(ZrMainMenuTestScreenTest, TheMenuAfterALoadTakesThoseDatabasesAndLaterMenusLoadThemAgain)
