@@ -36,6 +36,7 @@
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestRendererManager.h"
 #include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
@@ -364,12 +365,8 @@ TEST_F(ZrMainMenuTestScreenTest, TheMouseCursorGetsAViewRenderClickInTheHudPass)
 // renders, and empties its list when the element goes.
 TEST(ZrGuiMainMenuManagerTest, TheCursorViewRenderClickNamesItselfAndTakesTheCursorsElementOnce)
 {
-    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
-    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
-    config->m_uWidth = 320;
-    config->m_uHeight = 180;
-    config->m_fAspectRatio = 16.0f / 9.0f;
-    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ZrTestStartSceneFramework();
+    ASSERT_TRUE(ZrTestCreateRendererManager(320, 180));
     ZrRendererManager* renderer = ZrRendererManager::Get();
     {
         ZrRefPtr<ElementCursor> cursor(new ElementCursor());
