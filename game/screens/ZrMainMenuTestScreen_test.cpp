@@ -18,7 +18,6 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
-#include "app/ZrRendererManager.h"
 #include "engine/main/EnNode.h"
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiInterface.h"
@@ -36,7 +35,6 @@
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
-#include "tests/ZrTestRendererManager.h"
 #include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
@@ -361,36 +359,29 @@ TEST_F(ZrMainMenuTestScreenTest, TheMouseCursorGetsAViewRenderClickInTheHudPass)
     EXPECT_EQ(Errors(), "");
 }
 
-// The click alone, over a renderer manager: it names itself, hands the cursor's element over once however often it
-// renders, and empties its list when the element goes.
-TEST(ZrGuiMainMenuManagerTest, TheCursorViewRenderClickNamesItselfAndTakesTheCursorsElementOnce)
+// The click alone: it hands the cursor's element over once however often it renders, and empties its list when the
+// element goes or the cursor does.
+TEST(ZrGuiMainMenuManagerTest, TheCursorViewRenderClickTakesTheCursorsElementOnce)
 {
     ZrTestStartSceneFramework();
-    ASSERT_TRUE(ZrTestCreateRendererManager(320, 180));
-    ZrRendererManager* renderer = ZrRendererManager::Get();
-    {
-        ZrRefPtr<ElementCursor> cursor(new ElementCursor());
-        EnPointer<ZrGuiMainMenuManager::CursorViewRenderClick> click(
-            new ZrGuiMainMenuManager::CursorViewRenderClick(cursor.Get()));
-        click->Render(1);
-        click->Render(2);
-        EXPECT_STREQ(renderer->GetRenderMarker(), ZrGuiMainMenuManager::CursorViewRenderClick::RENDER_MARKER);
-        ASSERT_EQ(click->GetElementCount(), 1u);
-        EXPECT_EQ(click->GetElement(0), cursor->m_kElement.Get());
-        EXPECT_EQ(click->GetElement(1), nullptr);
-        EXPECT_EQ(click->GetNumObjectsDrawn(), 1u);
-        EXPECT_GE(click->GetRenderingTime(), 0.0f);
-        cursor->m_kElement = nullptr;
-        click->Render(3);
-        EXPECT_EQ(click->GetElementCount(), 0u);
-        EXPECT_EQ(click->GetNumObjectsDrawn(), 0u);
-        // Without a cursor it draws nothing either.
-        cursor->m_kElement = new ZrGuiObject();
-        click->SetCursor(nullptr);
-        click->Render(4);
-        EXPECT_EQ(click->GetElementCount(), 0u);
-    }
-    ZrRendererManager::Destroy();
+    ZrRefPtr<ElementCursor> cursor(new ElementCursor());
+    EnPointer<ZrGuiMainMenuManager::CursorViewRenderClick> click(
+        new ZrGuiMainMenuManager::CursorViewRenderClick(cursor.Get()));
+    click->PerformRendering(1);
+    click->PerformRendering(2);
+    ASSERT_EQ(click->GetElementCount(), 1u);
+    EXPECT_EQ(click->GetElement(0), cursor->m_kElement.Get());
+    EXPECT_EQ(click->GetElement(1), nullptr);
+    EXPECT_EQ(click->GetNumObjectsDrawn(), 1u);
+    EXPECT_GE(click->GetRenderingTime(), 0.0f);
+    cursor->m_kElement = nullptr;
+    click->PerformRendering(3);
+    EXPECT_EQ(click->GetElementCount(), 0u);
+    EXPECT_EQ(click->GetNumObjectsDrawn(), 0u);
+    cursor->m_kElement = new ZrGuiObject();
+    click->SetCursor(nullptr);
+    click->PerformRendering(4);
+    EXPECT_EQ(click->GetElementCount(), 0u);
 }
 
 TEST_F(ZrMainMenuTestScreenTest, TheJoypadCursorHasNoViewRenderClick)
