@@ -113,6 +113,9 @@ public:
     // Clicks that entered through the queue and are still registered, and the queued ones.
     u32 GetRegisteredClickCount() const { return m_kRegistered.Count(); }
     u32 GetQueuedClickCount() const { return m_kQueue.Count(); }
+    // Names what the next draws belong to (frame captures show it); the last name stays readable.
+    void SetRenderMarker(const char* name) { m_pcRenderMarker = name; }
+    const char* GetRenderMarker() const { return m_pcRenderMarker; }
 
 protected:
     ZrRendererManager();
@@ -151,6 +154,7 @@ protected:
     f32 m_fAspectRatio = 1.0f;
     bool m_bDeviceReady = true;
     bool m_bSuperSampling = false;
+    const char* m_pcRenderMarker = nullptr;
 
 private:
     struct QueuedClick

@@ -195,4 +195,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
+    // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
+    CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

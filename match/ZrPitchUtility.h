@@ -1,9 +1,95 @@
-// ZrPitchUtility: the pitches of the match (records by pitch id: centre, goal lines, boxes, restart points) and the
-// geometry the match players ask of them. Its least form: the game module creates it at start and destroys it at
-// exit; the pitch files are read once per run, and until the pitch records exist it knows no pitch.
+// ZrPitchUtility: the pitches of the match and of training (records by pitch id: centre, corners, goals, boxes,
+// penalty spots, the restart point) and the ball-flight records per weather, read from the pitches file. The game
+// module creates it at start and destroys it at exit; the screens load the file while they load. The derived points
+// are computed once at load, so a lookup is one hash probe. The geometric queries of the match grow here.
 #pragma once
 
-#include "core/ZrTypes.h"
+#include "core/ZrLabel.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+
+#include <unordered_map>
+
+class ZrPath;
+class ZrXmlNode;
+
+// One pitch: its names and its points, derived from the few authored dimensions.
+struct ZrPitchInfo
+{
+    // The points in record order; each side block holds SIDE_BLOCK_POINTS of them.
+    enum EPoint : u32
+    {
+        POINT_CENTRE = 0,
+        POINT_TOUCH_LINE_A = 1,
+        POINT_TOUCH_LINE_B = 2,
+        POINT_CORNER_1 = 3,
+        POINT_CORNER_2 = 4,
+        POINT_CORNER_3 = 5,
+        POINT_CORNER_4 = 6,
+        POINT_RESTART = 7,
+        POINT_SIDE_0 = 8,
+        POINT_SIDE_1 = 23,
+        POINT_COUNT = 38,
+    };
+    // Offsets within a side block; "right" as seen from the goal line looking into the pitch.
+    enum ESidePoint : u32
+    {
+        SIDE_GOAL_LINE_CENTRE = 0,
+        SIDE_DIRECTION = 1,
+        SIDE_RIGHT_POST = 2,
+        SIDE_LEFT_POST = 3,
+        SIDE_PENALTY_SPOT = 4,
+        SIDE_BOX_RIGHT_LINE = 5,
+        SIDE_BOX_RIGHT_FRONT = 6,
+        SIDE_BOX_LEFT_LINE = 7,
+        SIDE_BOX_LEFT_FRONT = 8,
+        SIDE_BOX_FRONT_SIX_YARD_LEFT = 9,
+        SIDE_BOX_FRONT_SIX_YARD_RIGHT = 10,
+        SIDE_SIX_YARD_RIGHT_LINE = 11,
+        SIDE_SIX_YARD_RIGHT_FRONT = 12,
+        SIDE_SIX_YARD_LEFT_LINE = 13,
+        SIDE_SIX_YARD_LEFT_FRONT = 14,
+        SIDE_BLOCK_POINTS = 15,
+    };
+    // The authored dimensions in record order.
+    enum EDimension : u32
+    {
+        BOX_LENGTH = 0,
+        BOX_WIDTH,
+        SIX_YARDS_BOX_LENGTH,
+        SIX_YARDS_BOX_WIDTH,
+        WIDTH,
+        LENGTH,
+        CENTER_CIRCLE_RADIUS,
+        ROTATION_DEGREE,
+        GOAL_WIDTH,
+        GOAL_LENGTH,
+        GOAL_HIGH,
+        DIMENSION_COUNT,
+    };
+
+    const ZrVec3& GetSidePoint(u32 side, u32 offset) const
+    {
+        return m_akPoints[(side == 0 ? POINT_SIDE_0 : POINT_SIDE_1) + offset];
+    }
+
+    ZrLabel8 m_kId;
+    ZrString8 m_strName;
+    ZrString16 m_strWideName;
+    ZrString8 m_strPhysicsScene;
+    ZrVec3 m_akPoints[POINT_COUNT];
+    f32 m_afDimensions[DIMENSION_COUNT] = {};
+};
+
+// Ball-flight parameters of one weather, stored for the pass calculation.
+struct ZrPitchWeather
+{
+    static constexpr u32 VALUE_COUNT = 18;
+    static const char16_t* const VALUE_NAMES[VALUE_COUNT];
+
+    ZrLabel8 m_kId;
+    f32 m_afValues[VALUE_COUNT] = {};
+};
 
 class ZrPitchUtility
 {
@@ -13,10 +99,46 @@ public:
     static void DestroyInstance();
     static ZrPitchUtility* Instance();
 
-    // Reads the pitches once; later calls do nothing.
-    void LoadPitches() { m_bLoaded = true; }
+    // Empties both tables and reads the file of the path setting; true when the whole file was read. A failed read
+    // keeps the records stored before the failing element.
+    bool LoadPitches();
+    bool LoadPitches(const ZrPath& path);
+    // The same over a parsed document (root "config"), last element first.
+    bool LoadPitchesRoot(const ZrXmlNode* root);
+    // True once a load has run.
     bool IsInitialized() const { return m_bLoaded; }
 
+    // Reads one "pitch" element into out (id, names, derived points); false with one error line.
+    static bool ParsePitch(const ZrXmlNode* node, ZrPitchInfo& out);
+    static bool ParseWeather(const ZrXmlNode* node, ZrPitchWeather& out);
+
+    // Null for an id not in the table.
+    const ZrPitchInfo* FindPitch(ZrLabel8 id) const;
+    u32 GetPitchCount() const { return u32(m_kPitches.size()); }
+    u32 GetWeatherCount() const { return u32(m_kWeathers.size()); }
+
+    // The first point of the first (A) and of the second (B) side block: the two goal-line centres. An id not in
+    // the table answers the origin.
+    static const ZrVec3* GetPitchPointA(ZrLabel8 id, const ZrPitchUtility* pitches);
+    static const ZrVec3* GetPitchPointB(ZrLabel8 id, const ZrPitchUtility* pitches);
+    f32 GetPitchCenterX(ZrLabel8 id) const;
+    f32 GetPitchCenterY(ZrLabel8 id) const;
+    // The goal lines' coordinate along the length (x on "BigPitch", y elsewhere), sides 0 and 1.
+    f32 GetPitchFloatA(ZrLabel8 id) const;
+    f32 GetPitchFloatB(ZrLabel8 id) const;
+    // The touch lines' coordinate across the width (y on "BigPitch", x elsewhere), lines B and A.
+    f32 GetPitchFloatG(ZrLabel8 id) const;
+    f32 GetPitchFloatH(ZrLabel8 id) const;
+    // Nothing for an id not in the table.
+    void SetRestartPoint(ZrLabel8 id, const ZrVec3& point);
+    // The record of the weather, else that of "normal", else null.
+    const ZrPitchWeather* GetWeather(ZrLabel8 id) const;
+
 private:
+    // Answered for ids not in the table.
+    static const ZrVec3 s_kOrigin;
+
+    std::unordered_map<u32, ZrPitchInfo> m_kPitches;
+    std::unordered_map<u32, ZrPitchWeather> m_kWeathers;
     bool m_bLoaded = false;
 };

@@ -13,9 +13,11 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
+#include "engine/main/EnSystem.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "media/ZrDesignerEventManager.h"
 #include "render/ZrRenderClick.h"
@@ -488,6 +490,12 @@ void ZrGuiMainMenuManager::DetachScenes()
             owner->DetachComponent(m_pOverlayRenderClick.Get());
         m_pOverlayRenderClick = nullptr;
     }
+    if (m_pCursorViewRenderClick) {
+        if (ZrComponentsTarget* owner = m_pCursorViewRenderClick->GetOwner())
+            owner->DetachComponent(m_pCursorViewRenderClick.Get());
+        static_cast<CursorViewRenderClick*>(m_pCursorViewRenderClick->GetClick())->SetCursor(nullptr);
+        m_pCursorViewRenderClick = nullptr;
+    }
     if (m_pOverlayCameraController) {
         if (ZrComponentsTarget* camera = m_pOverlayCameraController->GetOwner())
             camera->DetachComponent(m_pOverlayCameraController.Get());
@@ -580,6 +588,43 @@ bool ZrGuiMainMenuManager::LoadKitEditorScene()
     return CreateOverlay();
 }
 
+//-----------------------------------------------------------------------------
+// The cursor's view render click
+
+const EnRTTI ZrGuiMainMenuManager::CursorViewRenderClick::ms_RTTI{"ZrGuiMainMenuManager::CursorViewRenderClick",
+                                                                  &EnClassRecords::EnViewRenderClick};
+
+ZrGuiMainMenuManager::CursorViewRenderClick::CursorViewRenderClick(ZrGuiCursor* cursor) : m_pCursor(cursor) {}
+
+ZrGuiMainMenuManager::CursorViewRenderClick::~CursorViewRenderClick() = default;
+
+ZrGuiObject* ZrGuiMainMenuManager::CursorViewRenderClick::GetElement(u32 index) const
+{
+    return index < m_vElements.size() ? m_vElements[index].Get() : nullptr;
+}
+
+void ZrGuiMainMenuManager::CursorViewRenderClick::SetCursor(ZrGuiCursor* cursor)
+{
+    m_pCursor = cursor;
+}
+
+void ZrGuiMainMenuManager::CursorViewRenderClick::PerformRendering(u32)
+{
+    if (ZrRendererManager* renderer = ZrRendererManager::Get())
+        renderer->SetRenderMarker(RENDER_MARKER);
+    // The cursor's element comes and goes with its movie.
+    ZrGuiObject* element = m_pCursor ? m_pCursor->Get3dScreenElement() : nullptr;
+    if (!element)
+        m_vElements.clear();
+    else if (m_vElements.empty())
+        m_vElements.emplace_back(element);
+    const f32 start = EnGetElapsedSeconds();
+    m_uElementsDrawn = u32(m_vElements.size());
+    m_fRenderingTime = EnGetElapsedSeconds() - start;
+}
+
+//-----------------------------------------------------------------------------
+
 bool ZrGuiMainMenuManager::CreateOverlay()
 {
     // The overlay draws the kit editor's objects over the background through a camera of its own.
@@ -598,6 +643,12 @@ bool ZrGuiMainMenuManager::CreateOverlay()
     m_bOverlayClickFlag = false;
     click->SetPersistBackgroundColor(true);
     m_pOverlayRenderClick = new ZrRenderClick(click.Get());
+    // The mouse cursor is drawn over the overlay by a click of its own; the joypad's moves no pointer there.
+    if (m_pCursor && !m_pCursor->IsJoypad()) {
+        EnPointer<CursorViewRenderClick> cursorClick(new CursorViewRenderClick(m_pCursor.Get()));
+        cursorClick->SetName(CURSOR_RENDER_CLICK_NAME);
+        m_pCursorViewRenderClick = new ZrStepRenderClick(cursorClick.Get(), ZrRenderClick::STEP_HUD);
+    }
     m_pOverlayCameraController = new ZrScreenSpaceCameraController();
     m_pOverlayCameraController->SetTarget(m_pKitPlayer.Get());
     return m_pCamera->AttachComponent(m_pOverlayCameraController.Get());
@@ -639,6 +690,9 @@ bool ZrGuiMainMenuManager::AttachKitEditorObjects()
     static_cast<ZrKitEditorLogoEntity*>(m_pKitLogo.Get())->m_uFlags &= ~1u;
     if (m_pOverlayRenderClick && !m_pOverlayRenderClick->GetOwner() &&
         !level->AttachComponent(m_pOverlayRenderClick.Get(), 0))
+        return false;
+    if (m_pCursorViewRenderClick && !m_pCursorViewRenderClick->GetOwner() &&
+        !level->AttachComponent(m_pCursorViewRenderClick.Get(), 0))
         return false;
     m_bKitObjectsAttached = level->AttachLoadedScene(m_kKitScene.Get(), nullptr);
     if (m_bKitObjectsAttached)

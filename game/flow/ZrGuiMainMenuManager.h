@@ -12,6 +12,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
+#include "engine/frame/EnRenderFrame.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrParameterTable.h"
 
@@ -23,6 +24,7 @@ class ZrDynamicEffect;
 class ZrEntity;
 class ZrGuiCursor;
 class ZrGuiMainMenu;
+class ZrGuiObject;
 class ZrRenderClick;
 class ZrScene;
 class ZrScreenSpaceCameraController;
@@ -47,6 +49,34 @@ public:
 
         // Every attribute must be present and parse (finite floats; "true", "false", "1" or "0").
         bool Read(const ZrXmlNode* node);
+    };
+
+    // Draws the mouse cursor's 3D screen element over the overlay. Headless no GUI renderer draws: the click keeps
+    // its element list and counts what it hands over.
+    class CursorViewRenderClick : public EnViewRenderClick
+    {
+    public:
+        static const EnRTTI ms_RTTI;
+        static constexpr const char* RENDER_MARKER = "CursorViewRenderClick";
+
+        explicit CursorViewRenderClick(ZrGuiCursor* cursor);
+        ~CursorViewRenderClick() override;
+        const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+        u32 GetNumObjectsDrawn() const override { return m_uElementsDrawn; }
+        f32 GetRenderingTime() const override { return m_fRenderingTime; }
+        // Names itself to the renderer manager, takes the cursor's element (or empties the list without one), then
+        // renders the list and keeps the time it took.
+        void PerformRendering(u32 frameId) override;
+
+        u32 GetElementCount() const { return u32(m_vElements.size()); }
+        ZrGuiObject* GetElement(u32 index) const;
+        void SetCursor(ZrGuiCursor* cursor);
+
+    private:
+        ZrRefPtr<ZrGuiCursor> m_pCursor;
+        std::vector<ZrRefPtr<ZrGuiObject>> m_vElements;
+        u32 m_uElementsDrawn = 0;
+        f32 m_fRenderingTime = 0.0f;
     };
 
     struct BackgroundScene
@@ -103,6 +133,8 @@ public:
     ZrCamera* GetOverlayCamera() const { return m_pCamera.Get(); }
     ZrScreenSpaceCameraController* GetOverlayCameraController() const { return m_pOverlayCameraController.Get(); }
     ZrRenderClick* GetOverlayRenderClick() const { return m_pOverlayRenderClick.Get(); }
+    // The holder of the cursor's view render click: only with the mouse cursor.
+    ZrRenderClick* GetCursorRenderClick() const { return m_pCursorViewRenderClick.Get(); }
     ZrDynamicEffect* GetPlayerLight() const { return m_pPlayerLight.Get(); }
     ZrDynamicEffect* GetLogoLight() const { return m_pLogoLight.Get(); }
     // The background's orbit camera: around the scene's "cameraPos", with the active camera settings; on the level's
@@ -126,6 +158,7 @@ public:
     ZrDelegateList m_kContinueSelected;
 
     static constexpr const char* OVERLAY_RENDER_CLICK_NAME = "3d Overlay";
+    static constexpr const char* CURSOR_RENDER_CLICK_NAME = "Cursor overlay render click";
 
 private:
     bool CreateInterfaces();
@@ -168,6 +201,7 @@ private:
     ZrRefPtr<ZrCamera> m_pCamera;
     ZrRefPtr<ZrScreenSpaceCameraController> m_pOverlayCameraController;
     ZrRefPtr<ZrRenderClick> m_pOverlayRenderClick;
+    ZrRefPtr<ZrRenderClick> m_pCursorViewRenderClick;
     bool m_bOverlayClickFlag = false;
     bool m_bKitObjectsAttached = false;
     bool m_bLightsLinked = false;

@@ -6,6 +6,7 @@
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
@@ -406,6 +407,9 @@ void ZrPlayersPresentationComponent::Update(ZrUpdateContext& context)
             else
                 GoToPlayer(next, true);
         }
+        // The costume pose starts again whenever the player is back on his feet.
+        if (m_eState == STATE_IDLE && IsPlayerStanding())
+            PlayTraitAnimation();
     } else if (m_eState == STATE_TRANSITION) {
         if (m_iPendingParts <= 0 || m_kTransitionClock.GetSeconds() >= g_fPresentationTransitionTimeOut) {
             m_kTransitionClock.Reset();
@@ -526,6 +530,14 @@ void ZrPlayersPresentationComponent::BackToIdle()
     m_kTransitionClock.Reset();
     m_kTransitionClock.SetPaused(true);
     m_eState = STATE_IDLE;
+}
+
+bool ZrPlayersPresentationComponent::IsPlayerStanding() const
+{
+    // Looked up when asked: every switch brings another scene, with a player of its own.
+    ZrEntity* player = m_kCurrentModule ? FindNamed<ZrEntity>(m_kCurrentScene.Get(), "Player_Model") : nullptr;
+    const ZrPersonAnimationComponent* animation = player ? ZrPersonAnimationComponent::FindIn(player) : nullptr;
+    return animation && animation->IsStanding();
 }
 
 void ZrPlayersPresentationComponent::PlayTraitAnimation()

@@ -149,6 +149,8 @@ private:
     void BackToIdle();
     // The costume trait's animation in its state on the current scene's "Player_Model", through its person AI.
     void PlayTraitAnimation();
+    // The current scene's "Player_Model" reports a standing pose through its person animation component.
+    bool IsPlayerStanding() const;
     void SubscribeEvents(bool subscribe);
 
     static void OnEffectSwap(void* object);

@@ -4,8 +4,10 @@
 #include "game/presentation/ZrPlayersPresentationComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "career/ZrGameClassIndex.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -373,4 +375,46 @@ TEST_F(PresentationSwitchTest, TheSlideShowMovesOnItsClockAndTheEventsTurnItOff)
     Step(10.0f);
     EXPECT_EQ(m_kPresentation->GetCurrentIndex(), 2) << "no slide show";
     EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+}
+
+// The animation component keeps its own copy of the game module's index, below the game's header.
+static_assert(ZrPersonAnimationComponent::CLASS_INDEX == CLASS_INDEX_ZrPersonAnimationComponent);
+
+TEST_F(PresentationSwitchTest, TheCostumePoseStartsAgainWhileThePlayerStandsAndOnlyWhenIdle)
+{
+    Attach();
+    ASSERT_TRUE(m_kPresentation->Present(0));
+    ZrScene* scene = m_kPresentation->GetCachedScene(P::CACHE_CURRENT);
+    ZrPersonAiComponent* ai = GivePlayerAi(scene);
+    ASSERT_NE(ai, nullptr);
+    ZrObject* object = scene->FindObjectByName(ZrString8("Player_Model"));
+    ASSERT_NE(object, nullptr);
+    ZrPersonAnimationComponent* animation = new ZrPersonAnimationComponent();
+    ASSERT_TRUE(static_cast<ZrEntity*>(object)->AttachComponent(animation));
+    EXPECT_EQ(ZrPersonAnimationComponent::FindIn(static_cast<ZrEntity*>(object)), animation);
+    Step(0.0f);
+    ASSERT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    EXPECT_EQ(ai->GetAnimationCount(), 1u) << "the pose struck as the scene is entered";
+
+    // Nothing plays in the least animation component: it reports no standing pose, so the pose is not repeated.
+    EXPECT_FALSE(animation->IsStanding());
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_EQ(ai->GetAnimationCount(), 1u);
+
+    // Each idle step that finds him standing starts the pose again.
+    animation->SetStanding(true);
+    Step(0.1f);
+    EXPECT_EQ(ai->GetAnimationCount(), 2u);
+    EXPECT_EQ(ai->GetLastAnimation(), CostumeAnimation(*m_kPresentation, 0).first);
+    animation->SetStanding(false);
+    Step(0.1f);
+    EXPECT_EQ(ai->GetAnimationCount(), 2u);
+
+    // A switch requested this step is not idle: the standing player of the scene being left is not posed again.
+    animation->SetStanding(true);
+    m_kPresentation->ShowNext();
+    Step(0.0f);
+    EXPECT_EQ(ai->GetAnimationCount(), 2u);
+    EXPECT_EQ(Errors(), "");
 }

@@ -20,6 +20,7 @@
 #include "app/ZrLevel.h"
 #include "engine/main/EnNode.h"
 #include "gui/ZrGuiCursor.h"
+#include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "render/ZrRenderClick.h"
 #include "scene/ZrDynamicEffect.h"
@@ -311,6 +312,94 @@ TEST_F(ZrMainMenuTestScreenTest, TheMenuInterfaceRelaysItsChoicesAndADisplayChan
     EXPECT_TRUE(ZrGuiCursor::CreateForInputDevice()->IsJoypad());
     ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", device);
     EXPECT_FALSE(ZrGuiCursor::CreateForInputDevice()->IsJoypad());
+}
+
+namespace
+{
+// A cursor whose movie has a 3D screen element, or none after Drop.
+class ElementCursor : public ZrGuiCursor
+{
+public:
+    ZrGuiObject* Get3dScreenElement() const override { return m_kElement.Get(); }
+    ZrRefPtr<ZrGuiObject> m_kElement{new ZrGuiObject()};
+};
+} // namespace
+
+TEST_F(ZrMainMenuTestScreenTest, TheMouseCursorGetsAViewRenderClickInTheHudPass)
+{
+    ASSERT_EQ(LoadScreen(-1), ZrScreen::LOADED) << Errors();
+    ZrGuiMainMenuManager* menu = m_kScreen->GetMainMenuManager();
+    ASSERT_NE(menu, nullptr);
+    ZrRenderClick* holder = menu->GetCursorRenderClick();
+    ASSERT_NE(holder, nullptr);
+    // Neither the holder nor the engine click has a game class record of its own.
+    EXPECT_EQ(holder->GetRtti(), ZrRenderClick::GetStaticRtti());
+    auto* step = dynamic_cast<ZrStepRenderClick*>(holder);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetStep(), ZrRenderClick::STEP_HUD);
+    EnRenderClick* click = holder->GetClick();
+    ASSERT_NE(click, nullptr);
+    EXPECT_STREQ(click->GetName(), ZrGuiMainMenuManager::CURSOR_RENDER_CLICK_NAME);
+    EXPECT_STREQ(click->GetRTTI()->GetName(), "ZrGuiMainMenuManager::CursorViewRenderClick");
+    EXPECT_TRUE(click->GetRTTI()->IsKindOf(&EnClassRecords::EnViewRenderClick));
+    EXPECT_EQ(holder->GetOwner(), nullptr) << "the click joins the level with the menu";
+    EXPECT_TRUE(m_kScreen->Initialize());
+    EXPECT_EQ(holder->GetOwner(), m_kScreen->GetLevel());
+
+    // The headless cursor has no element: rendered, the click draws nothing.
+    auto* cursorClick = static_cast<ZrGuiMainMenuManager::CursorViewRenderClick*>(click);
+    click->Render(1);
+    EXPECT_EQ(cursorClick->GetElementCount(), 0u);
+    EXPECT_EQ(cursorClick->GetNumObjectsDrawn(), 0u);
+
+    // Leaving the menu takes the click out of the level.
+    const ZrRefPtr<ZrRenderClick> kept(holder);
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    EXPECT_EQ(kept->GetOwner(), nullptr);
+    EXPECT_EQ(Errors(), "");
+}
+
+// The click alone: it hands the cursor's element over once however often it renders, and empties its list when the
+// element goes or the cursor does.
+TEST(ZrGuiMainMenuManagerTest, TheCursorViewRenderClickTakesTheCursorsElementOnce)
+{
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ElementCursor> cursor(new ElementCursor());
+    EnPointer<ZrGuiMainMenuManager::CursorViewRenderClick> click(
+        new ZrGuiMainMenuManager::CursorViewRenderClick(cursor.Get()));
+    click->PerformRendering(1);
+    click->PerformRendering(2);
+    ASSERT_EQ(click->GetElementCount(), 1u);
+    EXPECT_EQ(click->GetElement(0), cursor->m_kElement.Get());
+    EXPECT_EQ(click->GetElement(1), nullptr);
+    EXPECT_EQ(click->GetNumObjectsDrawn(), 1u);
+    EXPECT_GE(click->GetRenderingTime(), 0.0f);
+    cursor->m_kElement = nullptr;
+    click->PerformRendering(3);
+    EXPECT_EQ(click->GetElementCount(), 0u);
+    EXPECT_EQ(click->GetNumObjectsDrawn(), 0u);
+    cursor->m_kElement = new ZrGuiObject();
+    click->SetCursor(nullptr);
+    click->PerformRendering(4);
+    EXPECT_EQ(click->GetElementCount(), 0u);
+}
+
+TEST_F(ZrMainMenuTestScreenTest, TheJoypadCursorHasNoViewRenderClick)
+{
+    const ZrString8 device = ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE");
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    const ZrScreen::ScreenState state = LoadScreen(-1);
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", device);
+    ASSERT_EQ(state, ZrScreen::LOADED) << Errors();
+    ZrGuiMainMenuManager* menu = m_kScreen->GetMainMenuManager();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetCursor(), nullptr);
+    EXPECT_TRUE(menu->GetCursor()->IsJoypad());
+    EXPECT_EQ(menu->GetCursorRenderClick(), nullptr);
+    EXPECT_NE(menu->GetOverlayRenderClick(), nullptr);
+    EXPECT_TRUE(m_kScreen->Initialize());
+    EXPECT_TRUE(m_kScreen->Unload(false));
+    EXPECT_EQ(Errors(), "");
 }
 
 TEST_F(ZrMainMenuTestScreenTest, TheMenuAfterALoadTakesThoseDatabasesAndLaterMenusLoadThemAgain)
