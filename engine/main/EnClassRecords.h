@@ -136,6 +136,7 @@ inline constexpr EnRTTI EnSingleInterpController{"EnSingleInterpController", &En
 inline constexpr EnRTTI EnFloatInterpController{"EnFloatInterpController", &EnSingleInterpController};
 inline constexpr EnRTTI EnPoint3InterpController{"EnPoint3InterpController", &EnSingleInterpController};
 inline constexpr EnRTTI EnExtraDataController{"EnExtraDataController", &EnSingleInterpController};
+inline constexpr EnRTTI EnTransformController{"EnTransformController", &EnSingleInterpController};
 inline constexpr EnRTTI EnPSForceCtlr{"EnPSForceCtlr", &EnSingleInterpController};
 inline constexpr EnRTTI EnPSysModifierCtlr{"EnPSysModifierCtlr", &EnSingleInterpController};
 inline constexpr EnRTTI EnPSForceFloatCtlr{"EnPSForceFloatCtlr", &EnPSForceCtlr};

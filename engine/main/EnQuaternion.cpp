@@ -1,4 +1,4 @@
-// EnQuaternion: products, normalising and the conversion from a rotation matrix.
+// EnQuaternion: products, normalising and the conversions from and to a rotation matrix.
 #include "engine/main/EnQuaternion.h"
 
 #include <cmath>
@@ -47,4 +47,14 @@ void EnQuaternion::FromRotation(const EnMatrix3& k)
     m_fW = (m[k2][j] - m[j][k2]) * fRoot;
     *apfXyz[j] = (m[j][i] + m[i][j]) * fRoot;
     *apfXyz[k2] = (m[k2][i] + m[i][k2]) * fRoot;
+}
+
+EnMatrix3 EnQuaternion::ToRotation() const
+{
+    const f32 fX2 = 2.0f * m_fX, fY2 = 2.0f * m_fY, fZ2 = 2.0f * m_fZ;
+    const f32 fWX = fX2 * m_fW, fWY = fY2 * m_fW, fWZ = fZ2 * m_fW;
+    const f32 fXX = fX2 * m_fX, fXY = fY2 * m_fX, fXZ = fZ2 * m_fX;
+    const f32 fYY = fY2 * m_fY, fYZ = fZ2 * m_fY, fZZ = fZ2 * m_fZ;
+    return EnMatrix3(1.0f - (fYY + fZZ), fXY - fWZ, fXZ + fWY, fXY + fWZ, 1.0f - (fXX + fZZ), fYZ - fWX, fXZ - fWY,
+                     fYZ + fWX, 1.0f - (fXX + fYY));
 }

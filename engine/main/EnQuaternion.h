@@ -20,6 +20,8 @@ public:
     // No zero test: a zero quaternion is never normalised by its callers.
     void Normalize();
     void FromRotation(const EnMatrix3& m);
+    // The rotation matrix of a unit quaternion.
+    EnMatrix3 ToRotation() const;
 
     bool operator==(const EnQuaternion& k) const { return m_fW == k.m_fW && m_fX == k.m_fX && m_fY == k.m_fY && m_fZ == k.m_fZ; }
 };

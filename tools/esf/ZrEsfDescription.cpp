@@ -3,6 +3,7 @@
 
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnMemAllocator.h"
@@ -211,7 +212,45 @@ private:
             return ReadHeightMap(element, node);
         if (name == "mesh")
             return ReadMesh(element, node);
+        if (name == "controller")
+            return ReadController(element, node);
         return Fail(element, "unknown element");
+    }
+
+    // A transform controller without an interpolator: it moves nothing, yet makes the node's tree animated.
+    bool ReadController(ZrXmlNode* element, EnNode* node)
+    {
+        if (!CheckAttributes(element, {"frequency", "phase", "start", "stop", "cycle"}) ||
+            element->GetChildCount() != 0)
+            return Fail(element, "unknown attribute or child");
+        if (node->GetControllers())
+            return Fail(element, "a node holds one controller");
+        f32 frequency = 1.0f;
+        f32 phase = 0.0f;
+        f32 start = 0.0f;
+        f32 stop = 0.0f;
+        if (!OptionalFloats(element, "frequency", &frequency, 1) || !OptionalFloats(element, "phase", &phase, 1) ||
+            !OptionalFloats(element, "start", &start, 1) || !OptionalFloats(element, "stop", &stop, 1))
+            return false;
+        if (stop < start)
+            return Fail(element, "\"stop\" comes before \"start\"");
+        EnTimeController::ECycleType cycle = EnTimeController::CLAMP;
+        std::string text;
+        if (Attribute(element, "cycle", text)) {
+            if (text == "loop")
+                cycle = EnTimeController::LOOP;
+            else if (text == "reverse")
+                cycle = EnTimeController::REVERSE;
+            else if (text != "clamp")
+                return Fail(element, "\"cycle\" is loop, reverse or clamp");
+        }
+        EnPointer<EnTransformController> controller(new EnTransformController);
+        controller->SetFrequency(frequency);
+        controller->SetPhase(phase);
+        controller->SetKeyTimes(start, stop);
+        controller->SetCycleType(cycle);
+        controller->SetTarget(node);
+        return true;
     }
 
     // A triangle mesh: its positions (three numbers each), optional per-vertex normals (else every normal points up)

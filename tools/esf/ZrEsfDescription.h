@@ -1,6 +1,6 @@
 // ZrEsfDescription: the small XML description from which the zresf tool writes a scene file with the engine stream:
 // nodes with names and transforms, string and integer extra data, collision data with one volume, height maps and
-// triangle meshes, skinned or not.
+// triangle meshes, skinned or not, and transform controllers.
 //
 //   <esf>                                        its <node> children are the file's top-level objects, in order
 //     <node name="Root" translation="0 0 0" rotation="1 0 0 0 1 0 0 0 1" scale="1" hidden="false">
@@ -11,6 +11,8 @@
 //       <height_map center="0 0" radius="2.5" heights="0"/>   one height for every point, or one per point by rows
 //       <mesh name="Legs" positions="x y z ..." normals="..." indices="0 1 2 ..." bones="Hip Knee" root="Kit"/>
 //          (normals and indices optional; bones and root, node names of the file, make it a skinned mesh)
+//       <controller frequency="1" phase="0" start="0" stop="2" cycle="loop"/>   a transform controller
+//          (no interpolator yet: it moves nothing but marks the tree animated; cycle loop, reverse or clamp)
 //       <node .../>
 //     </node>
 //   </esf>

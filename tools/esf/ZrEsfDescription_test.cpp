@@ -1,18 +1,21 @@
 // ZrEsfDescription tests: the generated grounds scene loads with its nodes, extra data, collision and height map; the
-// generated skinned kit is worn on another skeleton; a description gives the same bytes every time; refused
-// descriptions name their reason.
+// generated skinned kit is worn on another skeleton; the generated spinner's controller makes its models and trees
+// animated; a description gives the same bytes every time; refused descriptions name their reason.
 #include "tools/esf/ZrEsfDescription.h"
 
+#include "engine/animation/EnTransformController.h"
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "core/ZrLogger.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
+#include "scene/ZrEsf.h"
 #include "scene/ZrHeightMap.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -131,6 +134,41 @@ TEST_F(ZrEsfDescriptionTest, AGeneratedSkinnedKitIsWornOnAnotherSkeletonWithItsM
     EXPECT_TRUE(legs->IsModifierEnabled(0));
 }
 
+TEST_F(ZrEsfDescriptionTest, TheGeneratedSpinnersControllerMakesItsModelsAndTreesAnimated)
+{
+    std::string file;
+    ASSERT_TRUE(ZrToolReadFile(BTV_ESF_DIR "/Spinner.esf", &file));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(file.begin(), file.end()))) << stream.GetLastErrorMessage();
+    EnNode* turnstile = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(turnstile);
+    EnAVObject* wheel = Child(turnstile, 0);
+    EXPECT_EQ(turnstile->GetControllers(), nullptr);
+    auto* controller = EnDynamicCast<EnTransformController>(wheel->GetControllers());
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->GetTarget(), wheel);
+    EXPECT_EQ(controller->GetFrequency(), 2.0f);
+    EXPECT_EQ(controller->GetPhase(), 0.5f);
+    EXPECT_EQ(controller->GetLoKeyTime(), 0.0f);
+    EXPECT_EQ(controller->GetHiKeyTime(), 4.0f);
+    EXPECT_EQ(controller->GetCycleType(), EnTimeController::LOOP);
+
+    // A simple model showing the file is animated, and so is a scene graph over it once scanned; the controller,
+    // having no interpolator, leaves the wheel where it is.
+    ZrRefPtr<ZrEsf> esf(new ZrEsf);
+    esf->AddObject(turnstile);
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel);
+    EXPECT_FALSE(model->IsAnimated());
+    model->AttachEsf(esf.Get(), true, true);
+    EXPECT_TRUE(model->IsAnimated());
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(turnstile));
+    graph->RequestUpdate(ZrSceneGraph::UPDATE_RESCAN | ZrSceneGraph::UPDATE_CONTROLLERS);
+    ZrUpdateContext context;
+    graph->Update(context);
+    EXPECT_TRUE(graph->IsAnimated());
+    EXPECT_EQ(wheel->GetTranslate(), EnPoint3(0.0f, 0.0f, 1.0f));
+}
+
 TEST_F(ZrEsfDescriptionTest, OneDescriptionGivesTheSameBytesEveryTime)
 {
     const std::string text = "<esf><node name=\"A\" translation=\"1 2 3\"><string name=\"S\" value=\"x\"/>"
@@ -185,6 +223,11 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "the skin's root \"R\" names no node"},
         {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\" \" root=\"R\"/></node></esf>",
          "\"bones\" names 1 to 256 nodes"},
+        {"<esf><node><controller speed=\"2\"/></node></esf>", "<controller>: unknown attribute or child"},
+        {"<esf><node><controller/><controller/></node></esf>", "a node holds one controller"},
+        {"<esf><node><controller start=\"2\" stop=\"1\"/></node></esf>", "\"stop\" comes before \"start\""},
+        {"<esf><node><controller cycle=\"bounce\"/></node></esf>", "\"cycle\" is loop, reverse or clamp"},
+        {"<esf><node><controller frequency=\"fast\"/></node></esf>", "\"frequency\" needs 1 numbers"},
         {"<esf><node name=\"\xC3\xA9\"/></esf>", "line 1: the description is plain ASCII text"},
         {"<esf><node>", "not well-formed XML"},
     };
