@@ -356,6 +356,8 @@ void* EnStreamGroup::Take(u32 uBytes)
 
 // ==== construction ====
 
+std::atomic<u32> EnStream::ms_uActiveSaves{0};
+
 EnStream::EnStream()
     : m_kStrings(0, 128), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
 {
@@ -1198,6 +1200,7 @@ struct EnStream::SaveTypes
     u32 m_uNames = 0;
     u32 m_uNameCapacity = 0;
     EnPtrMap<u32, u32> m_kNameIndex; // name hash -> first candidate index (collisions fall back to a scan)
+    AddressIndex m_kClassIndex; // class record -> index, for the classes whose objects all share their name
     u32* m_puGroupSizes = nullptr; // by group id minus one
     u32 m_uGroupCount = 0;
     u32 m_uGroupCapacity = 0;
@@ -1226,6 +1229,15 @@ void EnStream::NoteSavedType(EnObject* pkObject)
         }
         k.m_puGroupSizes[g - 1] += pkObject->GetBlockAllocationSize();
     }
+    // Most objects are named by their class alone: the class record then finds the name without copying it.
+    const EnRTTI* pkClass = pkObject->GetStreamableClassRTTI();
+    if (pkClass) {
+        const u32 uType = k.m_kClassIndex.Find(pkClass);
+        if (uType != AddressIndex::NOT_FOUND) {
+            k.m_puTypes[i] = u16(uType | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
+            return;
+        }
+    }
     char acName[MAX_TYPE_NAME_LENGTH + 1];
     pkObject->GetStreamableRTTIName(acName, sizeof acName);
     u32 uHash = 0;
@@ -1252,13 +1264,22 @@ void EnStream::NoteSavedType(EnObject* pkObject)
         k.m_kNameIndex.SetAt(uHash, k.m_uNames);
         ++k.m_uNames;
     }
+    if (pkClass)
+        k.m_kClassIndex.Insert(pkClass, uFound);
     k.m_puTypes[i] = u16(uFound | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
 }
 
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
 {
-    if (!pkObject || !m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount))
+    if (!pkObject)
         return false;
+    if (m_bSaveHints) {
+        if (FindSaveHint(pkObject) != NULL_LINK_ID)
+            return false;
+        pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
+    } else if (!m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount)) {
+        return false;
+    }
     AppendObject(pkObject);
     ++m_uSavedObjectCount;
     if (m_pkSaveTypes)
@@ -1279,7 +1300,9 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
 {
     static_assert(AddressIndex::NOT_FOUND == NULL_LINK_ID);
-    return pkObject ? m_kSavedIDs.Find(pkObject) : NULL_LINK_ID;
+    if (!pkObject)
+        return NULL_LINK_ID;
+    return m_bSaveHints ? FindSaveHint(pkObject) : m_kSavedIDs.Find(pkObject);
 }
 
 void EnStream::SaveLinkID(const EnObject* pkObject)
@@ -1353,6 +1376,9 @@ bool EnStream::SaveStream()
     m_kGroups.RemoveAll();
     SaveTypes kTypes;
     m_pkSaveTypes = &kTypes;
+    // Only a save that starts while no other runs keeps link ids in the objects: two saves of one object at once
+    // would overwrite each other's hints, so those that overlap one find them by address instead.
+    m_bSaveHints = ms_uActiveSaves.fetch_add(1, std::memory_order_acq_rel) == 0;
     RegisterTopObjects();
     m_pkSaveTypes = nullptr;
     const u32 N = m_uLoadedObjectCount;
@@ -1424,6 +1450,8 @@ bool EnStream::SaveStream()
     if (!FlushSaveBuffer())
         m_bFailed = true;
     ClearLoadState();
+    ms_uActiveSaves.fetch_sub(1, std::memory_order_acq_rel);
+    m_bSaveHints = false;
     return !m_bFailed;
 }
 
