@@ -494,6 +494,26 @@ u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
 
 // ==== entry points ====
 
+namespace
+{
+// SaveToMemory's output: the save buffer is then a block of the engine allocator, with the header's room in front,
+// and it becomes the caller's file instead of being copied out. Per thread, as a save runs on one; a save made
+// inside another (by an object's own save) is told apart by its stream.
+struct CallerSave
+{
+    const EnStream* m_pkStream;
+    EnMemoryByteStream* m_pkMemory;
+    u8* m_puBlock;
+    u32 m_uSize;
+};
+thread_local CallerSave* ts_pkCallerSave = nullptr;
+
+CallerSave* CallerSaveOf(const EnStream* pkStream)
+{
+    return ts_pkCallerSave && ts_pkCallerSave->m_pkStream == pkStream ? ts_pkCallerSave : nullptr;
+}
+} // namespace
+
 bool EnStream::LoadFromStream(EnByteStream* pkInput)
 {
     if (!pkInput || !pkInput->IsGood())
@@ -543,8 +563,23 @@ bool EnStream::SaveToMemory(u8*& puBuffer, u32& uSize)
     puBuffer = nullptr;
     uSize = 0;
     EnMemoryByteStream kMemory;
-    if (!SaveToStream(&kMemory))
+    // A save that gathers the file in its buffer gathers it in the caller's block, so it is not copied again.
+    CallerSave kCaller{this, &kMemory, nullptr, 0};
+    CallerSave* pkOuter = ts_pkCallerSave;
+    ts_pkCallerSave = &kCaller;
+    const bool bSaved = SaveToStream(&kMemory);
+    ts_pkCallerSave = pkOuter;
+    u8* puBlock = kCaller.m_puBlock;
+    const u32 uBlockSize = kCaller.m_uSize;
+    if (!bSaved) {
+        EnMemFree(puBlock);
         return false;
+    }
+    if (puBlock) {
+        puBuffer = puBlock;
+        uSize = uBlockSize;
+        return true;
+    }
     uSize = kMemory.GetEnd();
     puBuffer = static_cast<u8*>(kMemory.DetachBuffer());
     return true;
@@ -1470,7 +1505,20 @@ bool EnStream::GrowSaveBuffer(u32 uBytes)
     size_t uNew = uCapacity ? uCapacity * 2 : 65536;
     while (uNew - uUsed < uBytes)
         uNew *= 2;
-    m_puSaveBuffer = static_cast<u8*>(WorkRealloc(m_puSaveBuffer, uNew, uUsed));
+    if (CallerSaveOf(this)) {
+        // The caller's block, with room in front for the header the output holds.
+        u8* puBlock = m_puSaveBuffer ? m_puSaveBuffer - m_uSaveBase : nullptr;
+        puBlock = static_cast<u8*>(EnMemRealloc(puBlock, m_uSaveBase + uNew));
+        if (!puBlock) {
+            if (!m_bFailed)
+                ZR_LOG_ERROR("EnStream::SaveStream: no memory for a file of %zu bytes\n", m_uSaveBase + uNew);
+            m_bFailed = true;
+            return false;
+        }
+        m_puSaveBuffer = puBlock + m_uSaveBase;
+    } else {
+        m_puSaveBuffer = static_cast<u8*>(WorkRealloc(m_puSaveBuffer, uNew, uUsed));
+    }
     m_puSaveCursor = m_puSaveBuffer + uUsed;
     m_puSaveEnd = m_puSaveBuffer + uNew;
     return true;
@@ -1481,6 +1529,23 @@ bool EnStream::FlushSaveBuffer()
     if (!m_puSaveBuffer)
         return true;
     const u32 uUsed = u32(m_puSaveCursor - m_puSaveBuffer);
+    if (CallerSave* pkCaller = CallerSaveOf(this)) {
+        // The header, all the output holds, goes in front of the rest, and the block is the file.
+        u8* puBlock = m_puSaveBuffer - m_uSaveBase;
+        const bool bWhole = m_pkOutput == pkCaller->m_pkMemory && pkCaller->m_pkMemory->GetEnd() == m_uSaveBase;
+        if (bWhole) {
+            std::memcpy(puBlock, pkCaller->m_pkMemory->GetBuffer(), m_uSaveBase);
+            // The room the guess left over goes back; a large block shrinks in place.
+            if (u8* puFitted = static_cast<u8*>(EnMemRealloc(puBlock, m_uSaveBase + (uUsed ? uUsed : 1))))
+                puBlock = puFitted;
+            pkCaller->m_puBlock = puBlock;
+            pkCaller->m_uSize = m_uSaveBase + uUsed;
+        } else {
+            EnMemFree(puBlock);
+        }
+        m_puSaveBuffer = m_puSaveCursor = m_puSaveEnd = nullptr;
+        return bWhole;
+    }
     bool bWritten = uUsed == 0 || m_pkOutput->Write(m_puSaveBuffer, uUsed) == uUsed;
     WorkFree(m_puSaveBuffer);
     m_puSaveBuffer = m_puSaveCursor = m_puSaveEnd = nullptr;
