@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -181,9 +182,24 @@ private:
     std::vector<std::thread> m_vThreads;
 };
 
+// The middle value; the list is reordered.
+double Median(std::vector<double>& values)
+{
+    if (values.empty())
+        return 0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    double upper = values[middle];
+    if (values.size() % 2 == 1)
+        return upper;
+    return (*std::max_element(values.begin(), values.begin() + middle) + upper) / 2;
+}
+
 // Each iteration reads the files, loads with the load workers, and loads again with the loading thread alone,
-// so that both loads see the same machine. "load_vs_read" is the goal's ratio, "vs_one_thread" the parallel load
-// against the one-thread load (at most 1).
+// so that both loads see the same machine. The ratios are taken per iteration and their median reported: on a
+// machine shared with other programs a few iterations wait long for a processor, and a sum would let those few
+// decide the row. "load_vs_read" is the goal's ratio, "vs_one_thread" the parallel load against the one-thread
+// load (at most 1); the "_us" figures are medians too.
 void BM_WorldLoadVsRead(benchmark::State& state)
 {
     const WorldFiles& files = Files();
@@ -205,21 +221,22 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
-    double readTime = 0, loadTime = 0, unloadTime = 0, oneThreadTime = 0;
+    std::vector<double> reads, loads, unloads, oneThreads, loadVsRead, oneThreadVsRead, vsOneThread, replaceVsRead;
     // The two loads of an iteration take turns at going first, so that neither always finds the caches as the
     // read or the other load left them.
     bool oneThreadFirst = false;
+    double oneThreadTime = 0;
     auto loadOnThreadAlone = [&] {
         Unload(data);
         ZrDbLoadWorkers::SetWorkerLimit(0);
         auto start = std::chrono::steady_clock::now();
         if (!LoadAndBind(data, images))
             state.SkipWithError("the world did not load and bind");
-        oneThreadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        oneThreadTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
     };
     for (auto _ : state) {
-        readTime += ReadFiles(files, read);
+        const double readTime = ReadFiles(files, read);
         if (oneThreadFirst)
             loadOnThreadAlone();
         auto start = std::chrono::steady_clock::now();
@@ -228,26 +245,34 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         if (!LoadAndBind(data, images))
             state.SkipWithError("the world did not load and bind");
         auto end = std::chrono::steady_clock::now();
-        unloadTime += std::chrono::duration<double>(loading - start).count();
-        loadTime += std::chrono::duration<double>(end - loading).count();
+        const double unloadTime = std::chrono::duration<double>(loading - start).count();
+        const double loadTime = std::chrono::duration<double>(end - loading).count();
         if (!oneThreadFirst)
             loadOnThreadAlone();
         oneThreadFirst = !oneThreadFirst;
+        reads.push_back(readTime);
+        loads.push_back(loadTime);
+        unloads.push_back(unloadTime);
+        oneThreads.push_back(oneThreadTime);
+        loadVsRead.push_back(loadTime / readTime);
+        oneThreadVsRead.push_back(oneThreadTime / readTime);
+        vsOneThread.push_back(loadTime / oneThreadTime);
+        replaceVsRead.push_back((unloadTime + loadTime) / readTime);
     }
     ZrDataDatabase::DestroyInstance();
     hogs.reset();
     ZrDbLoadWorkers::Stop();
     ZrPlatformSetCurrentThreadAffinityMask(mask);
-    state.counters["load_vs_read"] = loadTime / readTime;
-    state.counters["one_thread_vs_read"] = oneThreadTime / readTime;
-    state.counters["vs_one_thread"] = loadTime / oneThreadTime;
-    state.counters["replace_vs_read"] = (unloadTime + loadTime) / readTime;
-    state.counters["unload_us"] = unloadTime * 1e6 / double(state.iterations());
+    state.counters["load_vs_read"] = Median(loadVsRead);
+    state.counters["one_thread_vs_read"] = Median(oneThreadVsRead);
+    state.counters["vs_one_thread"] = Median(vsOneThread);
+    state.counters["replace_vs_read"] = Median(replaceVsRead);
+    state.counters["unload_us"] = Median(unloads) * 1e6;
     state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
     state.counters["files_bytes"] = double(files.m_uTotalSize);
-    state.counters["read_us"] = readTime * 1e6 / double(state.iterations());
-    state.counters["load_us"] = loadTime * 1e6 / double(state.iterations());
-    state.counters["one_thread_us"] = oneThreadTime * 1e6 / double(state.iterations());
+    state.counters["read_us"] = Median(reads) * 1e6;
+    state.counters["load_us"] = Median(loads) * 1e6;
+    state.counters["one_thread_us"] = Median(oneThreads) * 1e6;
 }
 BENCHMARK(BM_WorldLoadVsRead)
     ->ArgName("row")

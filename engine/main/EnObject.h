@@ -133,6 +133,9 @@ public:
     virtual bool StreamCanSkip() { return false; }
     // Copies the class name (and any arguments) into the buffer; false with an empty text for a nameless record.
     virtual bool GetStreamableRTTIName(char* pcBuffer, u32 uSize) const;
+    // The class record when GetStreamableRTTIName gives its name alone, the same for every object of the class, so
+    // that a save names the class once; null otherwise. A class that overrides GetStreamableRTTIName answers null.
+    virtual const EnRTTI* GetStreamableClassRTTI() const { return GetRTTI(); }
     virtual u32 GetBlockAllocationSize() const { return 0; }
     virtual EnStreamGroup* GetGroup() const { return nullptr; }
     virtual void AcceptLegacyLink(EnObject*) {}
@@ -157,6 +160,20 @@ public:
 protected:
     // Base step of every member copy: records source -> clone.
     void CopyMembers(EnObject* pkClone, EnCloningProcess& kProcess);
+
+private:
+    friend class EnStream;
+    // The link id the last save that used hints gave the object. Only a hint: the save that reads it checks it
+    // against its own list of objects, so a copy or a stale value is never taken for a registration. On 64-bit
+    // builds it fills the padding after the reference count, so objects stay their size.
+    struct SaveHint
+    {
+        SaveHint() = default;
+        SaveHint(const SaveHint&) {}
+        SaveHint& operator=(const SaveHint&) { return *this; }
+        std::atomic<u32> m_uID{0xFFFFFFFFu};
+    };
+    mutable SaveHint m_kSaveHint;
 };
 
 // The cast form of IsKindOf; inline, as a load casts every link it resolves.

@@ -356,6 +356,8 @@ void* EnStreamGroup::Take(u32 uBytes)
 
 // ==== construction ====
 
+std::atomic<u32> EnStream::ms_uActiveSaves{0};
+
 EnStream::EnStream()
     : m_kStrings(0, 128), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
 {
@@ -492,6 +494,26 @@ u32 EnStream::GetIDFromGroup(const EnStreamGroup* pkGroup) const
 
 // ==== entry points ====
 
+namespace
+{
+// SaveToMemory's output: the save buffer is then a block of the engine allocator, with the header's room in front,
+// and it becomes the caller's file instead of being copied out. Per thread, as a save runs on one; a save made
+// inside another (by an object's own save) is told apart by its stream.
+struct CallerSave
+{
+    const EnStream* m_pkStream;
+    EnMemoryByteStream* m_pkMemory;
+    u8* m_puBlock;
+    u32 m_uSize;
+};
+thread_local CallerSave* ts_pkCallerSave = nullptr;
+
+CallerSave* CallerSaveOf(const EnStream* pkStream)
+{
+    return ts_pkCallerSave && ts_pkCallerSave->m_pkStream == pkStream ? ts_pkCallerSave : nullptr;
+}
+} // namespace
+
 bool EnStream::LoadFromStream(EnByteStream* pkInput)
 {
     if (!pkInput || !pkInput->IsGood())
@@ -541,8 +563,23 @@ bool EnStream::SaveToMemory(u8*& puBuffer, u32& uSize)
     puBuffer = nullptr;
     uSize = 0;
     EnMemoryByteStream kMemory;
-    if (!SaveToStream(&kMemory))
+    // A save that gathers the file in its buffer gathers it in the caller's block, so it is not copied again.
+    CallerSave kCaller{this, &kMemory, nullptr, 0};
+    CallerSave* pkOuter = ts_pkCallerSave;
+    ts_pkCallerSave = &kCaller;
+    const bool bSaved = SaveToStream(&kMemory);
+    ts_pkCallerSave = pkOuter;
+    u8* puBlock = kCaller.m_puBlock;
+    const u32 uBlockSize = kCaller.m_uSize;
+    if (!bSaved) {
+        EnMemFree(puBlock);
         return false;
+    }
+    if (puBlock) {
+        puBuffer = puBlock;
+        uSize = uBlockSize;
+        return true;
+    }
     uSize = kMemory.GetEnd();
     puBuffer = static_cast<u8*>(kMemory.DetachBuffer());
     return true;
@@ -1198,6 +1235,7 @@ struct EnStream::SaveTypes
     u32 m_uNames = 0;
     u32 m_uNameCapacity = 0;
     EnPtrMap<u32, u32> m_kNameIndex; // name hash -> first candidate index (collisions fall back to a scan)
+    AddressIndex m_kClassIndex; // class record -> index, for the classes whose objects all share their name
     u32* m_puGroupSizes = nullptr; // by group id minus one
     u32 m_uGroupCount = 0;
     u32 m_uGroupCapacity = 0;
@@ -1226,6 +1264,15 @@ void EnStream::NoteSavedType(EnObject* pkObject)
         }
         k.m_puGroupSizes[g - 1] += pkObject->GetBlockAllocationSize();
     }
+    // Most objects are named by their class alone: the class record then finds the name without copying it.
+    const EnRTTI* pkClass = pkObject->GetStreamableClassRTTI();
+    if (pkClass) {
+        const u32 uType = k.m_kClassIndex.Find(pkClass);
+        if (uType != AddressIndex::NOT_FOUND) {
+            k.m_puTypes[i] = u16(uType | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
+            return;
+        }
+    }
     char acName[MAX_TYPE_NAME_LENGTH + 1];
     pkObject->GetStreamableRTTIName(acName, sizeof acName);
     u32 uHash = 0;
@@ -1252,13 +1299,22 @@ void EnStream::NoteSavedType(EnObject* pkObject)
         k.m_kNameIndex.SetAt(uHash, k.m_uNames);
         ++k.m_uNames;
     }
+    if (pkClass)
+        k.m_kClassIndex.Insert(pkClass, uFound);
     k.m_puTypes[i] = u16(uFound | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
 }
 
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
 {
-    if (!pkObject || !m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount))
+    if (!pkObject)
         return false;
+    if (m_bSaveHints) {
+        if (FindSaveHint(pkObject) != NULL_LINK_ID)
+            return false;
+        pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
+    } else if (!m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount)) {
+        return false;
+    }
     AppendObject(pkObject);
     ++m_uSavedObjectCount;
     if (m_pkSaveTypes)
@@ -1279,7 +1335,9 @@ void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 u32 EnStream::GetLinkIDFromObject(const EnObject* pkObject) const
 {
     static_assert(AddressIndex::NOT_FOUND == NULL_LINK_ID);
-    return pkObject ? m_kSavedIDs.Find(pkObject) : NULL_LINK_ID;
+    if (!pkObject)
+        return NULL_LINK_ID;
+    return m_bSaveHints ? FindSaveHint(pkObject) : m_kSavedIDs.Find(pkObject);
 }
 
 void EnStream::SaveLinkID(const EnObject* pkObject)
@@ -1353,6 +1411,9 @@ bool EnStream::SaveStream()
     m_kGroups.RemoveAll();
     SaveTypes kTypes;
     m_pkSaveTypes = &kTypes;
+    // Only a save that starts while no other runs keeps link ids in the objects: two saves of one object at once
+    // would overwrite each other's hints, so those that overlap one find them by address instead.
+    m_bSaveHints = ms_uActiveSaves.fetch_add(1, std::memory_order_acq_rel) == 0;
     RegisterTopObjects();
     m_pkSaveTypes = nullptr;
     const u32 N = m_uLoadedObjectCount;
@@ -1424,6 +1485,8 @@ bool EnStream::SaveStream()
     if (!FlushSaveBuffer())
         m_bFailed = true;
     ClearLoadState();
+    ms_uActiveSaves.fetch_sub(1, std::memory_order_acq_rel);
+    m_bSaveHints = false;
     return !m_bFailed;
 }
 
@@ -1442,7 +1505,20 @@ bool EnStream::GrowSaveBuffer(u32 uBytes)
     size_t uNew = uCapacity ? uCapacity * 2 : 65536;
     while (uNew - uUsed < uBytes)
         uNew *= 2;
-    m_puSaveBuffer = static_cast<u8*>(WorkRealloc(m_puSaveBuffer, uNew, uUsed));
+    if (CallerSaveOf(this)) {
+        // The caller's block, with room in front for the header the output holds.
+        u8* puBlock = m_puSaveBuffer ? m_puSaveBuffer - m_uSaveBase : nullptr;
+        puBlock = static_cast<u8*>(EnMemRealloc(puBlock, m_uSaveBase + uNew));
+        if (!puBlock) {
+            if (!m_bFailed)
+                ZR_LOG_ERROR("EnStream::SaveStream: no memory for a file of %zu bytes\n", m_uSaveBase + uNew);
+            m_bFailed = true;
+            return false;
+        }
+        m_puSaveBuffer = puBlock + m_uSaveBase;
+    } else {
+        m_puSaveBuffer = static_cast<u8*>(WorkRealloc(m_puSaveBuffer, uNew, uUsed));
+    }
     m_puSaveCursor = m_puSaveBuffer + uUsed;
     m_puSaveEnd = m_puSaveBuffer + uNew;
     return true;
@@ -1453,6 +1529,23 @@ bool EnStream::FlushSaveBuffer()
     if (!m_puSaveBuffer)
         return true;
     const u32 uUsed = u32(m_puSaveCursor - m_puSaveBuffer);
+    if (CallerSave* pkCaller = CallerSaveOf(this)) {
+        // The header, all the output holds, goes in front of the rest, and the block is the file.
+        u8* puBlock = m_puSaveBuffer - m_uSaveBase;
+        const bool bWhole = m_pkOutput == pkCaller->m_pkMemory && pkCaller->m_pkMemory->GetEnd() == m_uSaveBase;
+        if (bWhole) {
+            std::memcpy(puBlock, pkCaller->m_pkMemory->GetBuffer(), m_uSaveBase);
+            // The room the guess left over goes back; a large block shrinks in place.
+            if (u8* puFitted = static_cast<u8*>(EnMemRealloc(puBlock, m_uSaveBase + (uUsed ? uUsed : 1))))
+                puBlock = puFitted;
+            pkCaller->m_puBlock = puBlock;
+            pkCaller->m_uSize = m_uSaveBase + uUsed;
+        } else {
+            EnMemFree(puBlock);
+        }
+        m_puSaveBuffer = m_puSaveCursor = m_puSaveEnd = nullptr;
+        return bWhole;
+    }
     bool bWritten = uUsed == 0 || m_pkOutput->Write(m_puSaveBuffer, uUsed) == uUsed;
     WorkFree(m_puSaveBuffer);
     m_puSaveBuffer = m_puSaveCursor = m_puSaveEnd = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/main/EnRefArray.h"
 #include "engine/main/EnSharedString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -543,7 +544,16 @@ private:
     u32 m_uLinkCountCapacity = 0;
     u32 m_uLinkCountCursor = 0;
 
-    AddressIndex m_kSavedIDs; // each object a save registered -> its link id
+    // The link id a save keeps in the object, when it is this save's: checked against the save's own list.
+    u32 FindSaveHint(const EnObject* pkObject) const
+    {
+        const u32 uID = pkObject->m_kSaveHint.m_uID.load(std::memory_order_relaxed);
+        return uID < m_uLoadedObjectCount && m_pkObjects[uID].m_pkObject == pkObject ? uID : NULL_LINK_ID;
+    }
+
+    AddressIndex m_kSavedIDs; // each object a save registered -> its link id, when the save keeps no hints
+    bool m_bSaveHints = false; // the save keeps link ids in the objects (see SaveStream)
+    static std::atomic<u32> ms_uActiveSaves; // saves running in the process
     AddressIndex m_kSaveGroupIDs; // each group of the saved objects -> its id in the written group table
     SaveTypes* m_pkSaveTypes = nullptr; // while a save registers its objects
     u32 m_uSavedObjectCount = 0;

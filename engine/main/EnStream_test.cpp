@@ -174,6 +174,32 @@ EnObject* CreateStreamTestAdopter(const char* const*, u32)
     return new EnStreamTestAdopter;
 }
 
+// A node that, while it is saved, asks for the link id of an object outside the save and saves another graph, as
+// a deep copy made inside a save would.
+class EnStreamTestSaveProbe : public EnNode
+{
+public:
+    void StreamSave(EnStream& kStream) override
+    {
+        EnNode::StreamSave(kStream);
+        m_uOutsiderID = kStream.GetLinkIDFromObject(m_spOutsider);
+        if (!m_spNested)
+            return;
+        EnStream kNested;
+        kNested.AddTopObject(m_spNested);
+        u8* pu = nullptr;
+        u32 uSize = 0;
+        m_bNestedSaved = kNested.SaveToMemory(pu, uSize);
+        m_kNestedFile.assign(pu, pu + uSize);
+        EnMemFree(pu);
+    }
+    EnPointer<EnObject> m_spOutsider;
+    EnPointer<EnNode> m_spNested;
+    u32 m_uOutsiderID = 0;
+    bool m_bNestedSaved = false;
+    std::vector<u8> m_kNestedFile;
+};
+
 std::vector<std::string> s_kSeenArguments;
 EnObject* RecordingNodeCreator(const char* const* ppc, u32 uCount)
 {
@@ -879,6 +905,61 @@ TEST_F(EnStreamTest, ManyObjectsNearAndFarKeepTheirLinkIds)
         uWrong += kSaver.RegisterSaveObject(kObjects[i]);
     }
     EXPECT_EQ(uWrong, 0u);
+}
+
+// A save keeps each object's link id in the object as a hint. Hints left by earlier saves of other graphs, objects
+// met again at other places, an object outside the save and a save made inside another (which finds its objects
+// by address) must all give the same files as saves of fresh objects.
+TEST_F(EnStreamTest, LinkIdHintsOfEarlierAndNestedSavesNeverMislead)
+{
+    // A first graph leaves hints 0..n in its objects.
+    EnPointer<EnNode> spFirst = MakeScene();
+    EnStream kFirstSaver;
+    kFirstSaver.AddTopObject(spFirst);
+    std::vector<u8> kFirstFile = Save(kFirstSaver);
+
+    // A second graph holds an object of the first at other places, beside new ones, and a probe.
+    auto* pkShared = spFirst->GetAt(0)->GetPropertyList().GetHeadPos()->m_pkElement; // A's z-buffer property
+    EnPointer<EnNode> spSecond(new EnNode);
+    spSecond->SetName("Second");
+    for (u32 i = 0; i < 5; ++i) {
+        EnNode* pk = new EnNode;
+        pk->SetName(("new" + std::to_string(i)).c_str());
+        pk->AddProperty(i % 2 == 1 ? pkShared : new EnZBufferProperty);
+        spSecond->AttachChild(pk);
+    }
+    auto* pkProbe = new EnStreamTestSaveProbe;
+    pkProbe->m_spOutsider = spFirst; // hint 0, the id of the second graph's root
+    pkProbe->m_spNested = spFirst;
+    spSecond->AttachChild(pkProbe);
+
+    EnStream kSecondSaver;
+    kSecondSaver.AddTopObject(spSecond);
+    std::vector<u8> kSecondFile = Save(kSecondSaver);
+    EXPECT_EQ(pkProbe->m_uOutsiderID, EnStream::NULL_LINK_ID);
+    ASSERT_TRUE(pkProbe->m_bNestedSaved);
+    // The nested save ran beside another and found its objects by address, yet wrote what the first save wrote.
+    EXPECT_EQ(pkProbe->m_kNestedFile, kFirstFile);
+
+    // Saved again, alone, every hint is now the second graph's: the same file.
+    pkProbe->m_spNested = nullptr;
+    EnStream kAgain;
+    kAgain.AddTopObject(spSecond);
+    EXPECT_EQ(Save(kAgain), kSecondFile);
+
+    for (const std::vector<u8>* pkFile : {&kFirstFile, &kSecondFile}) {
+        EnStream kLoader;
+        ASSERT_TRUE(Load(kLoader, *pkFile)) << kLoader.GetLastErrorMessage();
+        EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(pkFile == &kFirstFile ? spFirst : spSecond));
+    }
+    // The property the second graph shares is saved once: its two holders load one object.
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kSecondFile));
+    auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_TRUE(pkRoot);
+    ASSERT_EQ(pkRoot->GetChildCount(), 6u);
+    EXPECT_EQ(pkRoot->GetAt(1)->GetPropertyList().GetHeadPos()->m_pkElement,
+              pkRoot->GetAt(3)->GetPropertyList().GetHeadPos()->m_pkElement);
 }
 
 TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)

@@ -154,6 +154,7 @@ public:
     EnObject* CreateClone(EnCloningProcess& kProcess) override;
     // The class name, then 0x01, the usage, 0x01 and the access mask without 0x40, so loading recreates the stream.
     bool GetStreamableRTTIName(char* pcBuffer, u32 uSize) const override;
+    const EnRTTI* GetStreamableClassRTTI() const override { return nullptr; }
 
     const EnDataStreamElementSet& GetElements() const { return m_kElements; }
     u32 GetElementDescCount() const { return m_kElements.GetCount(); }

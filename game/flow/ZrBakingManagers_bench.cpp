@@ -41,7 +41,10 @@ struct PortraitBench
         // The Main image alone: the players; the test helper's asserts cannot link into the benchmarks.
         ZrString16 world;
         world.FromUtf8((std::string(BTV_GAMEDATA_BUILD_DIR) + "/DB/Main.zrdb").c_str());
-        ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, ZrPath(world));
+        // Without the image (a build that did not generate it) every row reports the error instead of crashing.
+        if (!ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, ZrPath(world)) ||
+            !ZrDataDatabase::Instance() || !ZrDataDatabase::Instance()->GetPlayersTable())
+            return;
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "btv_portrait_bench";
         std::filesystem::remove_all(folder);
         ZrString16 text;
@@ -62,6 +65,7 @@ struct PortraitBench
             file.Append(m_kPortraits.GetCache().GetNaming().GetFileName(key));
             m_kFiles.push_back(file);
         }
+        m_bReady = !m_kPlayers.empty();
     }
 
     ZrPath m_kFolder;
@@ -69,6 +73,7 @@ struct PortraitBench
     std::vector<ZrPlayerData> m_kPlayers;
     std::vector<ZrPath> m_kFiles;
     ZrBakeDescription m_kDescription;
+    bool m_bReady = false;
 };
 
 PortraitBench& Bench()
@@ -77,9 +82,22 @@ PortraitBench& Bench()
     return s_kBench;
 }
 
-void BM_PortraitRequests(benchmark::State& state)
+// The bench's players, or null after the row was marked as failed.
+PortraitBench* ReadyBench(benchmark::State& state)
 {
     PortraitBench& bench = Bench();
+    if (bench.m_bReady)
+        return &bench;
+    state.SkipWithError("the world's Main image did not load (build the btv_world_images target)");
+    return nullptr;
+}
+
+void BM_PortraitRequests(benchmark::State& state)
+{
+    PortraitBench* ready = ReadyBench(state);
+    if (!ready)
+        return;
+    PortraitBench& bench = *ready;
     u32 round = 0;
     for (auto _ : state) {
         for (u32 i = 0; i < REQUESTS; ++i) {
@@ -99,7 +117,10 @@ BENCHMARK(BM_PortraitRequests)->Unit(benchmark::kMillisecond)->Iterations(ROUNDS
 // The goal's own measure: requests that the cache answers, without the bakes of the mixed run.
 void BM_PortraitCachedRequests(benchmark::State& state)
 {
-    PortraitBench& bench = Bench();
+    PortraitBench* ready = ReadyBench(state);
+    if (!ready)
+        return;
+    PortraitBench& bench = *ready;
     for (auto _ : state) {
         for (u32 i = 0; i < REQUESTS; ++i) {
             ZrRefPtr<ZrTexture> texture = bench.m_kPortraits.LoadPortraitTexture(bench.m_kPlayers[i % PLAYERS], 64, 64,
@@ -113,7 +134,10 @@ BENCHMARK(BM_PortraitCachedRequests)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_PortraitFileReadsReference(benchmark::State& state)
 {
-    PortraitBench& bench = Bench();
+    PortraitBench* ready = ReadyBench(state);
+    if (!ready)
+        return;
+    PortraitBench& bench = *ready;
     std::vector<u8> buffer(4096);
     for (auto _ : state) {
         for (u32 i = 0; i < REQUESTS; ++i) {
