@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -188,6 +189,9 @@ TEST_F(TimedModifiersTest, CollectionsApplyActiveModifiersAndSaveTheirTimes)
     std::vector<ZrObjectHandle> made;
     auto* loaded = static_cast<ZrTimedModifiersCollection*>(ZrTestLoadBinaryHeld(bytes, &type, made));
     ASSERT_NE(loaded, nullptr);
+    // The collection is not counted: the test deletes the root through its type, before the modifiers' handles go.
+    auto deleteRoot = [type](ZrTimedModifiersCollection* root) { type->Delete(root); };
+    std::unique_ptr<ZrTimedModifiersCollection, decltype(deleteRoot)> owned(loaded, deleteRoot);
     ASSERT_EQ(loaded->GetCount(), 2u);
     EXPECT_FLOAT_EQ(loaded->GetAt(0)->m_fEndTime, 110.0f);
     EXPECT_TRUE(loaded->GetAt(0)->HasGroup(ZrLabel8("Mood")));
