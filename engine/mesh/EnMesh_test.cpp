@@ -389,8 +389,9 @@ TEST_F(EnMeshTest, SkinningModifiersSurviveASaveAndLoadWithTheirSkeleton)
         EXPECT_EQ(loadedSkin->GetSubmitSyncPoints(), std::vector<u16>{EnMeshModifier::SYNC_POST_UPDATE});
         EXPECT_EQ(loadedSkin->GetCompleteSyncPoints(), std::vector<u16>{EnMeshModifier::SYNC_RENDER});
         EXPECT_EQ(loadedSkin->GetBoneBound(1) != nullptr, row.m_bBounds);
-        if (row.m_bBounds)
+        if (row.m_bBounds) {
             EXPECT_EQ(*loadedSkin->GetBoneBound(1), EnBound(EnPoint3(0.0f, 1.0f, 0.0f), 0.5f));
+        }
         EXPECT_TRUE(loaded->IsEqual(kit));
         EXPECT_TRUE(skin->IsEqual(loadedSkin));
         ASSERT_TRUE(mesh->RemoveModifierAt(0));

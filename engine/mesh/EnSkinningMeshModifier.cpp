@@ -91,10 +91,9 @@ void EnSkinningMeshModifier::StreamLoad(EnStream& kStream)
 void EnSkinningMeshModifier::StreamLink(EnStream& kStream)
 {
     EnMeshModifier::StreamLink(kStream);
-    // Not counted: the scene graph owns the bones.
     m_pkRootBoneParent = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
-    for (EnAVObject*& pk : m_kBones)
-        pk = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+    for (EnPointer<EnAVObject>& sp : m_kBones)
+        sp = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
 }
 
 void EnSkinningMeshModifier::StreamSave(EnStream& kStream)
@@ -104,8 +103,8 @@ void EnSkinningMeshModifier::StreamSave(EnStream& kStream)
     kStream.SaveLinkID(m_pkRootBoneParent);
     SaveTransform(kStream, m_kRootParentToSkin);
     kStream.Write(u32(m_kBones.size()));
-    for (EnAVObject* pk : m_kBones)
-        kStream.SaveLinkID(pk);
+    for (const EnPointer<EnAVObject>& sp : m_kBones)
+        kStream.SaveLinkID(sp.Get());
     for (const EnTransform& k : m_kSkinToBone)
         SaveTransform(kStream, k);
     if (m_uSkinFlags & RECOMPUTE_BOUNDS)
@@ -120,8 +119,8 @@ bool EnSkinningMeshModifier::IsEqual(EnObject* pkOther)
         m_kBones.size() != pk->m_kBones.size() || !(m_kRootParentToSkin == pk->m_kRootParentToSkin))
         return false;
     for (u32 i = 0; i < m_kBones.size(); ++i) {
-        EnAVObject* pkBone = m_kBones[i];
-        EnAVObject* pkTheirs = pk->m_kBones[i];
+        EnAVObject* pkBone = m_kBones[i].Get();
+        EnAVObject* pkTheirs = pk->m_kBones[i].Get();
         // A bone right under the root bone parent is compared by its place only.
         if (pkBone && m_pkRootBoneParent && pkBone->GetParent() == m_pkRootBoneParent) {
             if (!pkTheirs || !pkTheirs->GetParent() || pkTheirs->GetParent() != pk->m_pkRootBoneParent)
@@ -142,8 +141,8 @@ bool EnSkinningMeshModifier::AreRequirementsMet(EnMesh* pkMesh)
 {
     if (!pkMesh)
         return false;
-    for (EnAVObject* pk : m_kBones)
-        if (!pk)
+    for (const EnPointer<EnAVObject>& sp : m_kBones)
+        if (!sp)
             return false;
     return true;
 }
@@ -153,8 +152,8 @@ bool EnSkinningMeshModifier::Attach(EnMesh* pkMesh)
     if (!AreRequirementsMet(pkMesh))
         return false;
     m_kBoneWorldTransforms.clear();
-    for (EnAVObject* pk : m_kBones)
-        m_kBoneWorldTransforms.push_back(&pk->GetWorldTransform());
+    for (const EnPointer<EnAVObject>& sp : m_kBones)
+        m_kBoneWorldTransforms.push_back(&sp->GetWorldTransform());
     m_bAttached = true;
     return true;
 }
@@ -192,7 +191,7 @@ void EnSkinningMeshModifier::ProcessClone(EnCloningProcess& kProcess)
     };
     pkClone->m_pkRootBoneParent = Map(m_pkRootBoneParent);
     for (u32 i = 0; i < m_kBones.size(); ++i)
-        pkClone->m_kBones[i] = Map(m_kBones[i]);
+        pkClone->m_kBones[i] = Map(m_kBones[i].Get());
 }
 
 EnObject* EnSkinningLODController::CreateClone(EnCloningProcess& kProcess)

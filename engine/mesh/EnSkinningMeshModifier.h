@@ -40,7 +40,7 @@ public:
 
     u32 GetBoneCount() const { return u32(m_kBones.size()); }
     // Bones and the root parent are owned by the scene graph: never counted.
-    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i] : nullptr; }
+    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i].Get() : nullptr; }
     void SetBone(u32 i, EnAVObject* pkBone);
     EnAVObject* GetRootBoneParent() const { return m_pkRootBoneParent; }
     void SetRootBoneParent(EnAVObject* pk) { m_pkRootBoneParent = pk; }
@@ -60,7 +60,9 @@ private:
     u16 m_uSkinFlags = 0;
     EnAVObject* m_pkRootBoneParent = nullptr;
     EnTransform m_kRootParentToSkin;
-    std::vector<EnAVObject*> m_kBones;
+    // Counted: a file may link a bone that nothing else in it holds, which would go when its load ends. The root
+    // bone parent, usually an ancestor of the mesh, is only compared and stays uncounted.
+    std::vector<EnPointer<EnAVObject>> m_kBones;
     std::vector<EnTransform> m_kSkinToBone;
     std::vector<EnBound> m_kBoneBounds;
     // While attached, each bone's world transform.
