@@ -29,6 +29,7 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
@@ -206,6 +207,9 @@ void ZrMatchTestScreen::RunLoadJob()
 bool ZrMatchTestScreen::PrepareMatchLevel()
 {
     ZrLevel* level = GetLevel();
+    // The pitches come again from their file (a file that does not load says so and leaves the table empty).
+    if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
+        pitches->LoadPitches();
     ZrGameTimer* timer = GetGameTimer();
     if (timer)
         timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_REALISTIC);

@@ -9,6 +9,8 @@
 //   5. Days, events and test keys
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
+#include "match/ZrPitchUtility.h"
+
 #include "app/ZrApplication.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEngineApplication.h"
@@ -308,6 +310,10 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     ZrLevel* level = m_kLevel.Get();
     if (!level)
         return false;
+    // Step 1: the animation ids are made with the game module; the pitches come again from their file (a file that
+    // does not load says so and leaves the table empty).
+    if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
+        pitches->LoadPitches();
     // Steps 2 to 5 (the divergence check, the training and interface-icons activities, the buildings context, drag
     // and drop and desire icons) come with their subsystems; the cursor picker is here.
     m_kPicker = new ZrInputEventsPickerComponent();
