@@ -1211,6 +1211,7 @@ private:
     ZrDbVector<u64> m_vKeptAt;
     ZrDbVector<PoolSpan> m_vPoolSpans;
     mutable u32 m_uLastSpan = ~0u;
+    bool m_bMapped = false;
 };
 
 void Saver::MapPools()
@@ -1443,9 +1444,10 @@ u32 Saver::Run(u8* image)
         m_vSlots[t] = table->GetSlotCount();
     }
     // The database does not change between the measuring and the writing pass.
-    if (m_vPoolSpans.empty()) {
+    if (!m_bMapped) {
         MapPools();
         FindKeptSlots();
+        m_bMapped = true;
     }
     ZrDbRowRef row;
     for (u32 t = 0; t < tables; ++t) {

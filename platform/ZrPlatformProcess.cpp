@@ -120,11 +120,27 @@ bool ZrPlatformRunProcess(const std::vector<std::string>& arguments, const char*
         std::fprintf(stderr, "ZrPlatformRunProcess: no program to run\n");
         return false;
     }
-    // Everything the child needs is made before the fork: it only calls async-signal-safe functions after it.
+    // Everything the child needs is made before the fork: after it the child only opens, moves and executes.
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** entry = environ; entry && *entry; ++entry)
+        variables.emplace_back(*entry);
+    for (const std::string& change : environment) {
+        const std::string name = change.substr(0, change.find('='));
+        for (size_t i = variables.size(); i-- > 0;) {
+            if (variables[i].compare(0, name.size() + 1, name + "=") == 0)
+                variables.erase(variables.begin() + long(i));
+        }
+        if (change.find('=') != std::string::npos)
+            variables.push_back(change);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) {
@@ -132,17 +148,10 @@ bool ZrPlatformRunProcess(const std::vector<std::string>& arguments, const char*
         return false;
     }
     if (child == 0) {
-        for (const std::string& entry : environment) {
-            const size_t equal = entry.find('=');
-            if (equal == std::string::npos)
-                unsetenv(entry.c_str());
-            else
-                putenv(const_cast<char*>(entry.c_str()));
-        }
         const int output = open(outputPath ? outputPath : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if ((folder && chdir(folder) != 0) || output < 0 || dup2(output, 1) < 0)
             _exit(127);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;

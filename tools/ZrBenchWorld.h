@@ -156,15 +156,21 @@ inline bool ZrBenchPlaySeasonAndTurn(ZrDivisionManager* manager)
     return manager->StartSeason(2014);
 }
 
-// The data model, the game's simulation configuration and its pitch boxes, with the generators seeded as a career
-// seeds them; false when they do not load.
+// The game's simulation configuration and its pitch boxes from the bundled data; false when they do not load.
+inline bool ZrBenchLoadSimulationData(ZrFormationInformation* boxes)
+{
+    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
+    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
+    return config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()) && boxesRoot &&
+           boxes->ParseRoot(boxesRoot.Get());
+}
+
+// The data model and the simulation data, with the generators seeded as a career seeds them; false when the data
+// does not load.
 inline bool ZrBenchStartSeasonData(ZrFormationInformation* boxes)
 {
     ZrTestStartDataModel();
     ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 1);
     ZrRandomizer::SeedAll();
-    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
-    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
-    return config && ZrSimulationConfig::Instance()->LoadRoot(config.Get()) && boxesRoot &&
-           boxes->ParseRoot(boxesRoot.Get());
+    return ZrBenchLoadSimulationData(boxes);
 }

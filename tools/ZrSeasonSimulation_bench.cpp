@@ -98,11 +98,8 @@ void BM_LeagueSeasonByScale(benchmark::State& state)
 {
     ZrTestStartDataModel();
     ZrRandomizer::SeedAll();
-    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
-    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
     ZrFormationInformation boxes;
-    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
-        !boxes.ParseRoot(boxesRoot.Get())) {
+    if (!ZrBenchLoadSimulationData(&boxes)) {
         state.SkipWithError("the game's configuration or pitch boxes did not load");
         return;
     }

@@ -402,11 +402,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zrseason: the bundled simulation settings did not load\n");
         return 1;
     }
-    ZrRefPtr<ZrXmlNode> config = ZrBenchXml("Scripts/Simulation/Configuration.xml");
-    ZrRefPtr<ZrXmlNode> boxesRoot = ZrBenchXml("Scripts/Formation/FormationBoxes.xml");
     ZrFormationInformation boxes;
-    if (!config || !ZrSimulationConfig::Instance()->LoadRoot(config.Get()) || !boxesRoot ||
-        !boxes.ParseRoot(boxesRoot.Get())) {
+    if (!ZrBenchLoadSimulationData(&boxes)) {
         std::fprintf(stderr, "zrseason: the game's configuration or pitch boxes did not load\n");
         return 1;
     }

@@ -85,9 +85,13 @@ bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash, u32 kind)
     const u64 size = file->GetSize();
     std::vector<u8> block(HASH_BLOCK);
     u64 fnv = FNV_OFFSET_BASIS;
-    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
-    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK)
-        return false;
+    // The library's own allocation: its state is over-aligned.
+    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(nullptr, XXH3_freeState);
+    if (kind == CHECKSUM_XXH3) {
+        state.reset(XXH3_createState());
+        if (!state || XXH3_64bits_reset(state.get()) != XXH_OK)
+            return false;
+    }
     for (u64 done = 0; done < size;) {
         const u64 want = size - done < HASH_BLOCK ? size - done : HASH_BLOCK;
         if (file->Read(block.data(), want) != want)
