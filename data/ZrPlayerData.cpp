@@ -854,12 +854,20 @@ f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
     const ZrSimulationConfig::WeightSet& weights = config->GetRoleWeights(role);
     const ZrSimulationConfig::WeightSet& blend = config->GetCriterionWeights(criterion);
     const f32 m = g_fMeanCriterionImportance;
+    // The skills read once, each as GetAttribute answers it: the column and the user record are looked up once.
+    const ZrDataTable* table = P::GetBound();
+    const u32 user = GetUserPlayerRecord();
+    const ZrUserPlayerData offsets(user);
     f32 sum = 0.0f;
     for (i32 k = i32(SKILL_COUNT) - 1; k >= 0; --k) {
         f32 w = weights.m_afWeights[k];
         if (criterion > 0)
             w = w * (1.0f - m) + m * blend.Get(u32(k));
-        sum += GetAttribute(k, false, true) * w;
+        f32 value = f32(ZrDataTable::ReadField<i8>(table->GetColumn(FIRST_SKILL_COLUMN + u32(k)), m_pkRecord));
+        value /= 100.0f;
+        if (user)
+            value *= 1.0f + offsets.GetSkillOffset(u32(k)) / 100.0f;
+        sum += value * w;
     }
     f32 dLine = 100.0f, dSide = 100.0f, dVariant = 100.0f;
     for (u32 i = 0; i < ROLE_COUNT; ++i) {

@@ -549,13 +549,41 @@ ZrPlayerData ZrSquadData::PickBestOfLine(const ZrPlayerList& candidates, u32 lin
 void ZrSquadData::SelectBestOfLine(u32 count, ZrPlayerList& selection, ZrPlayerList& candidates, u32 line,
                                    u32 criterion, bool availableOnly)
 {
-    for (u32 i = 0; i < count; ++i) {
-        const ZrPlayerData best = PickBestOfLine(candidates, line, nullptr, criterion, availableOnly);
-        if (best.IsNull())
+    // The picks PickBestOfLine would make one by one, each candidate rated once: the best first, the earlier
+    // candidate on a tie, only ratings above its starting mark.
+    struct Rated
+    {
+        f32 m_fRating;
+        size_t m_uIndex;
+    };
+    std::vector<Rated> rated;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const ZrPlayerData& p = candidates[i];
+        if (availableOnly && p.GetInjuryDuration() != 0)
             continue;
-        selection.push_back(best);
-        candidates.erase(std::find(candidates.begin(), candidates.end(), best));
+        if (p.GetRoleLine(0) != line)
+            continue;
+        const f32 r = p.ComputeRoleRating(p.GetFirstRole(), criterion);
+        if (r > -1.0f && (!availableOnly || IsAvailable(p)))
+            rated.push_back(Rated{r, i});
     }
+    std::stable_sort(rated.begin(), rated.end(),
+                     [](const Rated& a, const Rated& b) { return a.m_fRating > b.m_fRating; });
+    if (rated.size() > count)
+        rated.resize(count);
+    if (rated.empty())
+        return;
+    std::vector<bool> taken(candidates.size(), false);
+    for (const Rated& pick : rated) {
+        selection.push_back(candidates[pick.m_uIndex]);
+        taken[pick.m_uIndex] = true;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!taken[i])
+            candidates[kept++] = candidates[i];
+    }
+    candidates.resize(kept);
 }
 
 void ZrSquadData::SortByRating(std::vector<ZrSquadData>& squads)

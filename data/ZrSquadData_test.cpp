@@ -191,6 +191,41 @@ TEST_F(SquadDataTest, RatingsAreCachedAndNeverDivideByZero)
     EXPECT_FLOAT_EQ(squad.ComputeRating(0, true, true), (a.GetBestRoleRating(0) + c.GetBestRoleRating(0)) / 2.0f);
 }
 
+TEST_F(SquadDataTest, SelectingALinePicksAsRepeatedBestPicksDo)
+{
+    // Ties, injured and unavailable players, players of other lines and more candidates than places.
+    const u32 id = NewSquad();
+    const i8 values[] = {50, 70, 50, 30, 70, 90, 50, 10, 70, 60, 50, 80};
+    ZrPlayerList players;
+    for (u32 i = 0; i < 24; ++i)
+        players.push_back(Add(id, 64 + (i % 4), values[i % 12]));
+    P::SetInjuryDuration(players[5].GetRecord(), 2);
+    P::SetInjuryDuration(players[10].GetRecord(), 1);
+    ASSERT_TRUE(players[9].GetVolatile());
+    players[9].GetVolatile()->SetAvailable(false);
+    P::SetSecondRole(players[6].GetRecord(), 65);
+    for (u32 line = 0; line < 4; ++line) {
+        for (u32 criterion = 0; criterion < 4; ++criterion) {
+            for (const bool availableOnly : {false, true}) {
+                for (const u32 count : {1u, 2u, 6u}) {
+                    ZrPlayerList expected, picked = players, selected, rest = players;
+                    for (u32 i = 0; i < count; ++i) {
+                        const ZrPlayerData best =
+                            ZrSquadData::PickBestOfLine(picked, line, nullptr, criterion, availableOnly);
+                        if (best.IsNull())
+                            continue;
+                        expected.push_back(best);
+                        picked.erase(std::find(picked.begin(), picked.end(), best));
+                    }
+                    ZrSquadData::SelectBestOfLine(count, selected, rest, line, criterion, availableOnly);
+                    EXPECT_EQ(selected, expected) << line << " " << criterion << " " << availableOnly << " " << count;
+                    EXPECT_EQ(rest, picked) << line << " " << criterion << " " << availableOnly << " " << count;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SquadDataTest, StarsAndRelativeQualityFollowTheSquadRating)
 {
     const u32 record = NewSquad();

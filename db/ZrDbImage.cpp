@@ -1164,8 +1164,9 @@ private:
         if (m_pImage)
             ZrDbStoreU32(m_pImage + position, target ? target - position : 0);
     }
-    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none.
-    u32 RowIdOf(u32 record);
+    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none. A reference
+    // column's target table, when it has one, is searched first.
+    u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
     // The table number and slot of a saved slot that starts at the address; false when none does.
     bool SlotOf(u32 record, u32* table, u32* slot) const;
     // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
@@ -1177,7 +1178,9 @@ private:
     {
         return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
     }
-    void PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept);
+    void PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 kept);
+    // Each table's fields in the order a record is written, read off its columns once per save.
+    void PlanFields();
     // The record pools of this database by address, so that a reference finds its table and slot without the
     // heap's lock and map: a save looks up every reference of every record.
     void MapPools();
@@ -1192,6 +1195,25 @@ private:
         u32 m_uTable;
         u32 m_uFirstIndex;
         u32 m_uRecordSize;
+    };
+
+    static constexpr u32 NO_TABLE = ~0u;
+    enum : u8
+    {
+        FIELD_POINTER,
+        FIELD_REFERENCE,
+        FIELD_HEAP,
+        FIELD_PLAIN,
+    };
+    struct FieldPlan
+    {
+        u32 m_uValueOffset;
+        u32 m_uFlagsOffset;
+        u32 m_uWidth;
+        u32 m_uTarget; // the reference's target table number, NO_TABLE when it names none of this database
+        u16 m_uType;
+        u8 m_uNullMask;
+        u8 m_uKind;
     };
 
     enum : u8
@@ -1210,6 +1232,12 @@ private:
     ZrDbVector<u8> m_vKept; // by slot of every table, empty when every saved slot holds a live record
     ZrDbVector<u64> m_vKeptAt;
     ZrDbVector<PoolSpan> m_vPoolSpans;
+    // The same spans grouped by table, each table's from m_vTableSpansAt[t] to m_vTableSpansAt[t + 1].
+    ZrDbVector<PoolSpan> m_vTableSpans;
+    ZrDbVector<u32> m_vTableSpansAt;
+    ZrDbVector<FieldPlan> m_vFields;
+    ZrDbVector<u32> m_vFieldsAt; // table t's fields from m_vFieldsAt[t] to m_vFieldsAt[t + 1]
+    ZrDbVector<u32> m_vFirstValue; // by table: the lowest value offset of its columns
     mutable u32 m_uLastSpan = ~0u;
     bool m_bMapped = false;
 };
@@ -1226,8 +1254,51 @@ void Saver::MapPools()
                     {pool.m_uBlock, u32(pool.m_uBlock + u64(pool.m_uCapacity) * size), t, pool.m_uFirstIndex, size});
         }
     }
+    m_vTableSpans.assign(m_vPoolSpans.begin(), m_vPoolSpans.end());
+    m_vTableSpansAt.assign(m_pDb->GetTableCount() + 1, 0);
+    for (const PoolSpan& span : m_vTableSpans)
+        ++m_vTableSpansAt[span.m_uTable + 1];
+    for (u32 t = 0; t < m_pDb->GetTableCount(); ++t)
+        m_vTableSpansAt[t + 1] += m_vTableSpansAt[t];
     std::sort(m_vPoolSpans.begin(), m_vPoolSpans.end(),
               [](const PoolSpan& a, const PoolSpan& b) { return a.m_uStart < b.m_uStart; });
+}
+
+void Saver::PlanFields()
+{
+    const u32 tables = m_pDb->GetTableCount();
+    m_vFields.clear();
+    m_vFieldsAt.assign(tables + 1, 0);
+    m_vFirstValue.assign(tables, 0);
+    for (u32 t = 0; t < tables; ++t) {
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        u32 first = table->GetRecordSize();
+        for (const ZrDbColumn* c : table->m_vColumns)
+            first = c->m_uValueOffset < first ? c->m_uValueOffset : first;
+        m_vFirstValue[t] = first;
+        m_vFieldsAt[t] = static_cast<u32>(m_vFields.size());
+        // Backwards, as the text of heap values is laid out.
+        for (u32 i = table->GetColumnCount(); i-- > 0;) {
+            const ZrDbColumn* c = table->GetColumn(i);
+            const u16 type = c->GetType();
+            FieldPlan field{c->m_uValueOffset, c->m_uFlagsOffset, c->GetWidth(), NO_TABLE, type, c->m_uNullMask,
+                            FIELD_PLAIN};
+            if (type == ZrDb::COLUMN_TYPE_POINTER)
+                field.m_uKind = FIELD_POINTER;
+            else if (ZrDb::IsReferenceType(type)) {
+                field.m_uKind = FIELD_REFERENCE;
+                if (const ZrDbTable* target = c->GetTargetTable()) {
+                    for (u32 k = 0; k < tables; ++k) {
+                        if (m_pDb->GetTable(k) == target)
+                            field.m_uTarget = k;
+                    }
+                }
+            } else if (ZrDb::IsHeapType(type))
+                field.m_uKind = FIELD_HEAP;
+            m_vFields.push_back(field);
+        }
+    }
+    m_vFieldsAt[tables] = static_cast<u32>(m_vFields.size());
 }
 
 bool Saver::Locate(u32 address, u32* table, u32* slot, bool* exact) const
@@ -1355,12 +1426,27 @@ void Saver::FindKeptSlots()
     }
 }
 
-u32 Saver::RowIdOf(u32 record)
+u32 Saver::RowIdOf(u32 record, u32 targetTable)
 {
-    u32 t, index;
+    if (!record)
+        return ZrDb::NULL_ROW_ID;
+    u32 t = NO_TABLE, index = 0;
+    if (targetTable != NO_TABLE) {
+        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find.
+        for (u32 k = m_vTableSpansAt[targetTable]; k < m_vTableSpansAt[targetTable + 1]; ++k) {
+            const PoolSpan& span = m_vTableSpans[k];
+            if (record >= span.m_uStart && record < span.m_uEnd) {
+                t = span.m_uTable;
+                index = span.m_uFirstIndex + (record - span.m_uStart) / span.m_uRecordSize;
+                break;
+            }
+        }
+    }
     bool exact = false;
     // A reference beyond the saved slots, into a column default or another database is saved as none.
-    if (!record || !Locate(record, &t, &index, &exact) || index >= m_vSlots[t])
+    if (t == NO_TABLE && !Locate(record, &t, &index, &exact))
+        return ZrDb::NULL_ROW_ID;
+    if (index >= m_vSlots[t])
         return ZrDb::NULL_ROW_ID;
     const ZrDbTable* owner = m_pDb->GetTable(t);
     if (m_pImage) {
@@ -1371,10 +1457,12 @@ u32 Saver::RowIdOf(u32 record)
     return owner->GetId() | index;
 }
 
-void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
+void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 kept)
 {
     const u8* src = ZrDbArena::Ptr(source);
     u8* dst = m_pImage ? m_pImage + target : nullptr;
+    const FieldPlan* fields = m_vFields.data() + m_vFieldsAt[t];
+    const FieldPlan* const end = m_vFields.data() + m_vFieldsAt[t + 1];
     if (!ZrDbTable::IsLive(src) && kept != SLOT_KEPT) {
         // Nothing of a deleted record is kept but its state. A slot that an earlier image marked as
         // referenced is saved free unless a reference of this save names it again.
@@ -1391,41 +1479,36 @@ void Saver::PutRecord(const ZrDbTable* table, u32 source, u32 target, u8 kept)
         }
         return;
     }
-    u32 first = table->GetRecordSize();
-    for (const ZrDbColumn* c : table->m_vColumns)
-        first = c->m_uValueOffset < first ? c->m_uValueOffset : first;
+    const u32 first = m_vFirstValue[t];
     if (dst) {
         // A mark made by an earlier reference stays; the owner word means nothing in a file.
         dst[0] |= static_cast<u8>(src[0] & 0x13);
         if (first > 8)
             std::memcpy(dst + 8, src + 8, first - 8);
     }
-    for (u32 i = table->GetColumnCount(); i-- > 0;) {
-        const ZrDbColumn* c = table->GetColumn(i);
-        u16 type = c->GetType();
-        const u8* field = src + c->m_uValueOffset;
-        u32 position = target + c->m_uValueOffset;
-        u32 width = c->GetWidth();
-        bool null = c->m_uNullMask && (src[c->m_uFlagsOffset] & c->m_uNullMask);
-        if (type == ZrDb::COLUMN_TYPE_POINTER) {
-            if (dst && c->m_uNullMask)
-                dst[c->m_uFlagsOffset] |= c->m_uNullMask;
+    for (; fields != end; ++fields) {
+        const FieldPlan& c = *fields;
+        const u8* field = src + c.m_uValueOffset;
+        bool null = c.m_uNullMask && (src[c.m_uFlagsOffset] & c.m_uNullMask);
+        if (c.m_uKind == FIELD_POINTER) {
+            if (dst && c.m_uNullMask)
+                dst[c.m_uFlagsOffset] |= c.m_uNullMask;
             continue;
         }
         if (null) {
-            if (dst && ZrDb::IsReferenceType(type))
-                ZrDbStoreU32(dst + c->m_uValueOffset, ZrDb::NULL_ROW_ID);
+            if (dst && c.m_uKind == FIELD_REFERENCE)
+                ZrDbStoreU32(dst + c.m_uValueOffset, ZrDb::NULL_ROW_ID);
             continue;
         }
-        if (ZrDb::IsReferenceType(type)) {
+        if (c.m_uKind == FIELD_REFERENCE) {
             // A reference takes no text: the measuring pass need not look it up.
             if (dst)
-                ZrDbStoreU32(dst + c->m_uValueOffset, RowIdOf(ZrDbLoadU32(field)));
-        } else if (ZrDb::IsHeapType(type)) {
-            u32 copy = PutHeapValue(ZrDbLoadU32(field), type);
-            PutOffset(position, copy);
+                ZrDbStoreU32(dst + c.m_uValueOffset, RowIdOf(ZrDbLoadU32(field), c.m_uTarget));
+        } else if (c.m_uKind == FIELD_HEAP) {
+            u32 copy = PutHeapValue(ZrDbLoadU32(field), c.m_uType);
+            PutOffset(target + c.m_uValueOffset, copy);
         } else if (dst)
-            std::memcpy(dst + c->m_uValueOffset, field, width);
+            std::memcpy(dst + c.m_uValueOffset, field, c.m_uWidth);
     }
 }
 
@@ -1446,6 +1529,7 @@ u32 Saver::Run(u8* image)
     // The database does not change between the measuring and the writing pass.
     if (!m_bMapped) {
         MapPools();
+        PlanFields();
         FindKeptSlots();
         m_bMapped = true;
     }
@@ -1536,7 +1620,7 @@ u32 Saver::Run(u8* image)
         u32 size = table->GetRecordSize();
         for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
             if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord)
-                PutRecord(table, row.m_uRecord, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
+                PutRecord(t, table, row.m_uRecord, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
         }
     }
     if (image) {

@@ -14,6 +14,7 @@
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -253,6 +254,10 @@ void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
     info->m_uWriteTime = st.st_mtime < 0 ? 0 : u64(st.st_mtime);
     info->m_uWriteTimeNanoseconds =
         st.st_mtim.tv_sec < 0 ? 0 : u64(st.st_mtim.tv_sec) * 1000000000ull + u64(st.st_mtim.tv_nsec);
+    info->m_uChangeTimeNanoseconds =
+        st.st_ctim.tv_sec < 0 ? 0 : u64(st.st_ctim.tv_sec) * 1000000000ull + u64(st.st_ctim.tv_nsec);
+    info->m_uDevice = u64(st.st_dev);
+    info->m_uFileId = u64(st.st_ino);
     info->m_uSize = S_ISDIR(st.st_mode) ? 0 : u64(st.st_size);
     info->m_bDirectory = S_ISDIR(st.st_mode);
 }
@@ -448,6 +453,14 @@ bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info)
     if (info)
         FillInfo(st, info);
     return true;
+}
+
+u64 ZrPlatformFileClockNanoseconds()
+{
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || now.tv_sec < 0)
+        return 0;
+    return u64(now.tv_sec) * 1000000000ull + u64(now.tv_nsec);
 }
 
 bool ZrPlatformCreateFolder(const char16_t* path)

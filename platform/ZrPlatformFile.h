@@ -28,6 +28,11 @@ struct ZrPlatformFileInfo
     bool m_bBroken = false; // a link whose target does not exist; listed only when asked for
     // The write time at the file system's finest resolution: nanoseconds since 1970-01-01.
     u64 m_uWriteTimeNanoseconds = 0;
+    // The last change of the file's entry (contents, size, links or rights), in nanoseconds since 1970-01-01, and
+    // the file's identity on its device: together with the size they tell whether a file may have changed.
+    u64 m_uChangeTimeNanoseconds = 0;
+    u64 m_uDevice = 0;
+    u64 m_uFileId = 0;
 };
 
 // Handles are file descriptors (close-on-exec); ZR_PLATFORM_INVALID_FILE on failure. Only regular files open:
@@ -52,6 +57,8 @@ bool ZrPlatformFileFlushAll(const i64* handles, u32 count);
 bool ZrPlatformFileClose(i64 handle);
 
 bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info);
+// The clock file times are stamped by, in nanoseconds since 1970-01-01.
+u64 ZrPlatformFileClockNanoseconds();
 // Folders this thread has listed to find a name in another case; the tests count them.
 u32 ZrPlatformGetFolderListingCount();
 // True when the path names something other than a regular file or a folder (a FIFO, a device, a socket): the reason

@@ -3,6 +3,7 @@
 #include "career/save/ZrSaveGameFooter.h"
 #include "career/save/ZrSaveGameHeader.h"
 #include "career/save/ZrSaveGamePart.h"
+#include "core/ZrPerfTimer.h"
 
 #include "data/ZrDataSchema.h"
 #include "io/ZrFileSystem.h"
@@ -364,6 +365,32 @@ TEST_F(SaveSlotTest, AChangedByteOfTheSameSizeInvalidatesOnlyThatSlot)
     EXPECT_TRUE(Valid(0));
     ASSERT_TRUE(Header(0).Get());
     EXPECT_EQ(Header(0)->m_uWeek, 1u);
+}
+
+TEST_F(SaveSlotTest, AnUnchangedSlotIsNotReadAgainButAChangedFileAlwaysIs)
+{
+    ASSERT_TRUE(Save(0, 1));
+    const std::filesystem::path main = SlotFolder(0) / "MAINDB.GDB";
+    auto flip = [&main] {
+        std::string bytes = ReadFile(main);
+        bytes[bytes.size() / 3] = static_cast<char>(bytes[bytes.size() / 3] ^ 0x04);
+        WriteFile(main, bytes);
+    };
+    // Checked, then changed at once: a change as close to the check as the file clock's step is still seen.
+    EXPECT_TRUE(Valid(0));
+    flip();
+    EXPECT_FALSE(Valid(0));
+    flip();
+    // Hashed again once the files have been still for a while, then trusted while they stay so.
+    ZrSleep(40);
+    EXPECT_TRUE(Valid(0));
+    const u64 read = ZrSaveGamePart::GetFilesHashed();
+    EXPECT_TRUE(Valid(0));
+    EXPECT_EQ(ZrSaveGamePart::GetFilesHashed(), read);
+    // A later change of the same size is read and refused.
+    flip();
+    EXPECT_FALSE(Valid(0));
+    EXPECT_GT(ZrSaveGamePart::GetFilesHashed(), read);
 }
 
 TEST_F(SaveSlotTest, AnOlderFootersHashesStillCheckAndTheNextSaveCarriesItsFilesOver)

@@ -3,6 +3,7 @@
 
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMutex.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrMemStream.h"
@@ -15,6 +16,8 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,6 +48,62 @@ public:
 private:
     const ZrRttiGenericClass* m_pExpected;
 };
+
+// A slot is checked several times between two of its saves. A file whose device, id, size and times are those it had
+// when it was hashed keeps its hash, if the hashing began later than the file clock's coarsest step after the file's
+// last change: a change within that step could leave the times as they were, so such a file is hashed again.
+constexpr u64 STILL_CHANGING_NANOSECONDS = 20000000;
+constexpr size_t REMEMBERED_FILES = 64;
+
+struct KnownHash
+{
+    ZrPlatformFileInfo m_kInfo;
+    u64 m_uHashedAt;
+    u64 m_uHash;
+    u32 m_uKind;
+};
+
+ZrMutex g_kKnownLock;
+std::vector<KnownHash> g_akKnown;
+std::atomic<u64> g_uFilesHashed{0};
+
+bool SameFile(const ZrPlatformFileInfo& a, const ZrPlatformFileInfo& b)
+{
+    return a.m_uDevice == b.m_uDevice && a.m_uFileId == b.m_uFileId && a.m_uSize == b.m_uSize &&
+           a.m_uWriteTimeNanoseconds == b.m_uWriteTimeNanoseconds &&
+           a.m_uChangeTimeNanoseconds == b.m_uChangeTimeNanoseconds;
+}
+
+bool FindKnownHash(const ZrPlatformFileInfo& info, u32 kind, u64* hash)
+{
+    ZrMutexScope lock(g_kKnownLock);
+    for (const KnownHash& known : g_akKnown) {
+        if (known.m_uKind != kind || !SameFile(known.m_kInfo, info))
+            continue;
+        const u64 changed = std::max(info.m_uWriteTimeNanoseconds, info.m_uChangeTimeNanoseconds);
+        if (known.m_uHashedAt <= changed + STILL_CHANGING_NANOSECONDS)
+            return false;
+        *hash = known.m_uHash;
+        return true;
+    }
+    return false;
+}
+
+void RememberHash(const ZrPlatformFileInfo& info, u32 kind, u64 hash, u64 hashedAt)
+{
+    ZrMutexScope lock(g_kKnownLock);
+    for (KnownHash& known : g_akKnown) {
+        if (known.m_uKind == kind && known.m_kInfo.m_uDevice == info.m_uDevice &&
+            known.m_kInfo.m_uFileId == info.m_uFileId) {
+            known = KnownHash{info, hashedAt, hash, kind};
+            return;
+        }
+    }
+    // Ids come back after deletes: the oldest entries go first.
+    if (g_akKnown.size() >= REMEMBERED_FILES)
+        g_akKnown.erase(g_akKnown.begin());
+    g_akKnown.push_back(KnownHash{info, hashedAt, hash, kind});
+}
 } // namespace
 
 ZrPath ZrSaveGamePart::MakePartPath(const char16_t* part, const ZrPath& folder)
@@ -79,9 +138,17 @@ bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash, u32 kind)
 {
     if (!IsKnownChecksum(kind))
         return false;
+    ZrPath absolute;
+    ZrPlatformFileInfo before;
+    const bool identified = ZrFileSystem::GetAbsolutePath(path, absolute) &&
+                            ZrPlatformGetFileInfo(absolute.CStr(), &before) && !before.m_bDirectory;
+    if (identified && FindKnownHash(before, kind, &hash))
+        return true;
+    const u64 hashedAt = ZrPlatformFileClockNanoseconds();
     ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
     if (!file->IsOpened() || !file->IsSuccess())
         return false;
+    g_uFilesHashed.fetch_add(1, std::memory_order_relaxed);
     const u64 size = file->GetSize();
     std::vector<u8> block(HASH_BLOCK);
     u64 fnv = FNV_OFFSET_BASIS;
@@ -103,7 +170,18 @@ bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash, u32 kind)
         done += want;
     }
     hash = kind == CHECKSUM_FNV1A ? fnv : XXH3_64bits_digest(state.get());
-    return file->IsSuccess();
+    if (!file->IsSuccess())
+        return false;
+    // Kept only when nothing changed the file while it was read.
+    ZrPlatformFileInfo after;
+    if (identified && ZrPlatformGetFileInfo(absolute.CStr(), &after) && SameFile(before, after))
+        RememberHash(after, kind, hash, hashedAt);
+    return true;
+}
+
+u64 ZrSaveGamePart::GetFilesHashed()
+{
+    return g_uFilesHashed.load(std::memory_order_relaxed);
 }
 
 ZrPath ZrSaveGamePart::TemporaryPath(const ZrPath& path)

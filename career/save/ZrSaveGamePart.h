@@ -35,7 +35,11 @@ public:
     static u64 HashBytesFnv(const void* data, u64 size, u64 hash = FNV_OFFSET_BASIS);
     // The content hash of a file of the given kind; false when it cannot be opened or read whole, or the kind is
     // unknown.
+    // A file unchanged since an earlier hashing (same identity, size and times, and hashed well after its last
+    // change) answers that hash without being read again.
     static bool HashFile(const ZrPath& path, u64& hash, u32 kind = CHECKSUM_CURRENT);
+    // How many files HashFile has read, over the process.
+    static u64 GetFilesHashed();
 
     // The bytes go to the path with ".tmp" appended, are flushed, and the file is moved over the path; on any
     // failure (one line) the previous file stays as it was and the temporary one is deleted. The folder's entries
