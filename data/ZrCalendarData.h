@@ -6,6 +6,7 @@
 #include "data/ZrDataWrapper.h"
 #include "data/ZrCalendarMatchData.h"
 
+#include <unordered_map>
 #include <vector>
 
 class ZrSquadData;
@@ -30,4 +31,24 @@ public:
     void GetMatchesOfDay(u32 day, Matches* out) const;
     // Matches at exactly that date and time of day; cleared first.
     void GetMatchesAtDate(const ZrDate& date, Matches* out) const;
+};
+
+// While one lives on a thread, each calendar's match rows are looked up once: for work that reads results and dates
+// many times over (every person of a squad judging the last match) but adds, removes and moves no match. Scopes
+// nest; the outermost one holds the rows.
+class ZrCalendarRowsScope
+{
+public:
+    ZrCalendarRowsScope();
+    ~ZrCalendarRowsScope();
+    ZrCalendarRowsScope(const ZrCalendarRowsScope&) = delete;
+    ZrCalendarRowsScope& operator=(const ZrCalendarRowsScope&) = delete;
+
+    // The rows held for the calendar on this thread, null outside a scope.
+    static const ZrDbRowVector* Find(u32 calendar);
+    static void Keep(u32 calendar, const ZrDbRowVector& rows);
+
+private:
+    bool m_bOuter;
+    std::unordered_map<u32, ZrDbRowVector> m_kRows;
 };

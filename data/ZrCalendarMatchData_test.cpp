@@ -2,6 +2,9 @@
 // reports of a match's statistics rows (goals, substitutions, line-up order, minutes played), and deletion.
 #include "data/ZrCalendarMatchData.h"
 
+#include "data/ZrCalendarData.h"
+#include "data/ZrSquadData.h"
+
 #include "data/ZrPlayerDataVolatile.h"
 #include "tests/ZrTestCompetitions.h"
 
@@ -221,4 +224,36 @@ TEST_F(ZrCalendarMatchDataTest, IsLaterThanComparesTheWholeDate)
     // The time of day counts too.
     EXPECT_TRUE(M(sameDayLater).IsLaterThan(M(early)));
     EXPECT_FALSE(M(late).IsLaterThan(M()));
+}
+
+TEST_F(ZrCalendarMatchDataTest, ARowsScopeAnswersTheRowsOnceAndLiveResultsAlways)
+{
+    const u32 first = Match(5, {}, {});
+    const u32 second = Match(2, {}, {});
+    const ZrCalendarData calendar(m_uCalendar);
+    ZrDbRowVector outside;
+    calendar.GetMatchRows(&outside);
+    ASSERT_EQ(outside.size(), 2u);
+    EXPECT_EQ(outside[0].m_uRecord, second);
+    {
+        ZrCalendarRowsScope scope;
+        ZrDbRowVector rows;
+        calendar.GetMatchRows(&rows);
+        EXPECT_EQ(rows, outside);
+        // Results are read from the rows, so a match played inside the scope counts.
+        ZrCalendarMatchesDataTable::SetHomeScore(first, 1);
+        ZrCalendarMatchesDataTable::SetAwayScore(first, 0);
+        ZrCalendarData::Matches last;
+        calendar.GetLastPlayedMatches(ZrSquadData(m_uHome), 1, &last);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(last[0].GetRecord(), first);
+        // A match added inside the scope is not among its rows; an inner scope shares the outer one's.
+        Match(1, {}, {});
+        ZrCalendarRowsScope inner;
+        calendar.GetMatchRows(&rows);
+        EXPECT_EQ(rows, outside);
+    }
+    // Outside, the calendar is read again.
+    calendar.GetMatchRows(&outside);
+    EXPECT_EQ(outside.size(), 3u);
 }

@@ -8,6 +8,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "data/ZrCalendarData.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationData.h"
 #include "data/ZrPlayerData.h"
@@ -137,6 +138,8 @@ void ZrUserSquadData::SetupUserPlayers(bool firstTime) const
 {
     std::vector<ZrUserPlayer> players;
     GetUserPlayers(players);
+    // Every person judges the same last matches.
+    ZrCalendarRowsScope calendars;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Setup(firstTime);
@@ -146,6 +149,7 @@ void ZrUserSquadData::SetupNonplayers(bool firstTime) const
 {
     std::vector<ZrNonplayerData> nonplayers;
     GetAllNonplayers(nonplayers);
+    ZrCalendarRowsScope calendars;
     for (const ZrNonplayerData& nonplayer : nonplayers)
         if (!nonplayer.IsNull())
             nonplayer.Refresh(firstTime);
@@ -261,6 +265,7 @@ void ZrUserSquadData::OnMatchStart(const ZrDivisionData& division) const
     CompareWithLastOpponent(division);
     UpdatePersonsDivisionRecord(nullptr);
     UpdatePersonsTeamValues(division);
+    ZrCalendarRowsScope calendars;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(false, true);
@@ -292,6 +297,7 @@ void ZrUserSquadData::OnMatchEnd(const ZrDivisionData& division, u8 position) co
     std::vector<ZrNonplayerData> nonplayers;
     GetAllNonplayers(nonplayers);
     OnMatchPlayed(division, position);
+    ZrCalendarRowsScope calendars;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(true, false);
@@ -309,6 +315,7 @@ void ZrUserSquadData::RefreshUserPlayers() const
 {
     std::vector<ZrUserPlayer> players;
     GetUserPlayers(players);
+    ZrCalendarRowsScope calendars;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(false, false);
