@@ -1167,13 +1167,14 @@ private:
     // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none. A reference
     // column's target table, when it has one, is searched first.
     u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
-    // The table number and slot of a saved slot that starts at the address; false when none does.
-    bool SlotOf(u32 record, u32* table, u32* slot) const;
     // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
     // and converts its fields, so they must be written in file form like a live record's.
     void FindKeptSlots();
-    void Keep(u32 record, ZrDbVector<u32>* work);
-    void KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u32>* work);
+    void Keep(u32 record, ZrDbVector<u32>* work, u32 targetTable = NO_TABLE);
+    void KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work);
+    // The table number and slot of the record holding the address, looked for in the target table's pools first;
+    // exact when the address is the record's start. False when no pool of this database holds it.
+    bool LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const;
     u8 KeptState(u32 table, u32 slot) const
     {
         return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
@@ -1354,16 +1355,29 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
     return PutBuffer(type, ZrDbArena::Ptr(data), ZrDbValue::BufferLength(data, type));
 }
 
-bool Saver::SlotOf(u32 record, u32* table, u32* slot) const
+bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const
 {
-    bool exact = false;
-    return record && Locate(record, table, slot, &exact) && exact && *slot < m_vSlots[*table];
+    if (targetTable != NO_TABLE) {
+        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find.
+        for (u32 k = m_vTableSpansAt[targetTable]; k < m_vTableSpansAt[targetTable + 1]; ++k) {
+            const PoolSpan& span = m_vTableSpans[k];
+            if (address >= span.m_uStart && address < span.m_uEnd) {
+                const u32 offset = address - span.m_uStart;
+                *table = span.m_uTable;
+                *slot = span.m_uFirstIndex + offset / span.m_uRecordSize;
+                *exact = offset % span.m_uRecordSize == 0;
+                return true;
+            }
+        }
+    }
+    return Locate(address, table, slot, exact);
 }
 
-void Saver::Keep(u32 record, ZrDbVector<u32>* work)
+void Saver::Keep(u32 record, ZrDbVector<u32>* work, u32 targetTable)
 {
     u32 t, slot;
-    if (!SlotOf(record, &t, &slot))
+    bool exact = false;
+    if (!record || !LocateIn(record, targetTable, &t, &slot, &exact) || !exact || slot >= m_vSlots[t])
         return;
     const u8* p = ZrDbArena::Ptr(record);
     u8& state = m_vKept[m_vKeptAt[t] + slot];
@@ -1375,13 +1389,13 @@ void Saver::Keep(u32 record, ZrDbVector<u32>* work)
         work->push_back(record);
 }
 
-void Saver::KeepTargetsOf(const ZrDbTable* table, const u8* record, ZrDbVector<u32>* work)
+void Saver::KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work)
 {
-    for (const ZrDbColumn* c : table->m_vColumns) {
-        u16 type = c->GetType();
+    const FieldPlan* const end = m_vFields.data() + m_vFieldsAt[t + 1];
+    for (const FieldPlan* c = m_vFields.data() + m_vFieldsAt[t]; c != end; ++c) {
         bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
-        if (!null && ZrDb::IsReferenceType(type))
-            Keep(ZrDbLoadU32(record + c->m_uValueOffset), work);
+        if (!null && c->m_uKind == FIELD_REFERENCE)
+            Keep(ZrDbLoadU32(record + c->m_uValueOffset), work, c->m_uTarget);
     }
 }
 
@@ -1412,7 +1426,7 @@ void Saver::FindKeptSlots()
         }
         for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
             if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord && ZrDbTable::IsLive(row.GetRecord()))
-                KeepTargetsOf(table, row.GetRecord(), &work);
+                KeepTargetsOf(t, row.GetRecord(), &work);
         }
     }
     // A kept slot's own references keep their targets in turn.
@@ -1422,7 +1436,7 @@ void Saver::FindKeptSlots()
         u32 t, index;
         bool exact = false;
         if (Locate(record, &t, &index, &exact))
-            KeepTargetsOf(m_pDb->GetTable(t), ZrDbArena::Ptr(record), &work);
+            KeepTargetsOf(t, ZrDbArena::Ptr(record), &work);
     }
 }
 
@@ -1431,22 +1445,9 @@ u32 Saver::RowIdOf(u32 record, u32 targetTable)
     if (!record)
         return ZrDb::NULL_ROW_ID;
     u32 t = NO_TABLE, index = 0;
-    if (targetTable != NO_TABLE) {
-        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find.
-        for (u32 k = m_vTableSpansAt[targetTable]; k < m_vTableSpansAt[targetTable + 1]; ++k) {
-            const PoolSpan& span = m_vTableSpans[k];
-            if (record >= span.m_uStart && record < span.m_uEnd) {
-                t = span.m_uTable;
-                index = span.m_uFirstIndex + (record - span.m_uStart) / span.m_uRecordSize;
-                break;
-            }
-        }
-    }
     bool exact = false;
     // A reference beyond the saved slots, into a column default or another database is saved as none.
-    if (t == NO_TABLE && !Locate(record, &t, &index, &exact))
-        return ZrDb::NULL_ROW_ID;
-    if (index >= m_vSlots[t])
+    if (!LocateIn(record, targetTable, &t, &index, &exact) || index >= m_vSlots[t])
         return ZrDb::NULL_ROW_ID;
     const ZrDbTable* owner = m_pDb->GetTable(t);
     if (m_pImage) {
