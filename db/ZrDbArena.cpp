@@ -8,6 +8,8 @@
 #include "platform/ZrPlatformMemory.h"
 #include "platform/ZrVirtualMemory.h"
 
+#include <atomic>
+
 u8* ZrDbArena::s_pBase = nullptr;
 
 namespace
@@ -234,10 +236,19 @@ u64 ZrDbArena::GetRetainedBytes()
 
 namespace
 {
+// Handles index fixed chunks that never move, so a lookup reads without the lock: the simulation looks a record's
+// run-time object up for every player it weighs. Adding and removing still take the lock.
+constexpr u32 SLOT_CHUNK_BITS = 12;
+constexpr u32 SLOT_CHUNK = 1u << SLOT_CHUNK_BITS;
+constexpr u32 SLOT_CHUNKS = 1u << 14;
+
+using SlotChunk = std::atomic<void*>;
+
 struct SlotState
 {
     ZrMutex m_kLock;
-    ZrDbVector<void*> m_vSlots;
+    std::atomic<SlotChunk*> m_apChunks[SLOT_CHUNKS] = {};
+    std::atomic<u32> m_uCount{0};
     ZrDbVector<u32> m_vFree;
     ZrDbMap<void*, u32> m_kInterned;
 };
@@ -247,20 +258,34 @@ SlotState& Slots()
     static SlotState* s = new (ZrAllocator::Alloc(sizeof(SlotState), 16)) SlotState();
     return *s;
 }
-} // namespace
 
-namespace
+SlotChunk* ChunkOf(const SlotState& st, u32 index)
 {
+    return st.m_apChunks[index >> SLOT_CHUNK_BITS].load(std::memory_order_acquire);
+}
+
 u32 AddLocked(SlotState& st, void* p)
 {
     if (!st.m_vFree.empty()) {
         u32 handle = st.m_vFree.back();
         st.m_vFree.pop_back();
-        st.m_vSlots[handle - 1] = p;
+        ChunkOf(st, handle - 1)[(handle - 1) & (SLOT_CHUNK - 1)].store(p, std::memory_order_release);
         return handle;
     }
-    st.m_vSlots.push_back(p);
-    return static_cast<u32>(st.m_vSlots.size());
+    const u32 index = st.m_uCount.load(std::memory_order_relaxed);
+    if (index >= SLOT_CHUNK * SLOT_CHUNKS) {
+        ZR_LOG_ERROR("ZrDbObjectSlots: no handle left for another object (%u in use)\n", index);
+        return 0;
+    }
+    SlotChunk* chunk = ChunkOf(st, index);
+    if (!chunk) {
+        void* memory = ZrAllocator::Alloc(sizeof(SlotChunk) * SLOT_CHUNK, 16);
+        chunk = new (memory) SlotChunk[SLOT_CHUNK]();
+        st.m_apChunks[index >> SLOT_CHUNK_BITS].store(chunk, std::memory_order_release);
+    }
+    chunk[index & (SLOT_CHUNK - 1)].store(p, std::memory_order_release);
+    st.m_uCount.store(index + 1, std::memory_order_release);
+    return index + 1;
 }
 } // namespace
 
@@ -277,18 +302,22 @@ void* ZrDbObjectSlots::Get(u32 handle)
 {
     if (!handle)
         return nullptr;
-    SlotState& st = Slots();
-    ZrMutexScope guard(st.m_kLock);
-    return handle <= st.m_vSlots.size() ? st.m_vSlots[handle - 1] : nullptr;
+    const SlotState& st = Slots();
+    if (handle > st.m_uCount.load(std::memory_order_acquire))
+        return nullptr;
+    return ChunkOf(st, handle - 1)[(handle - 1) & (SLOT_CHUNK - 1)].load(std::memory_order_acquire);
 }
 
 void ZrDbObjectSlots::Remove(u32 handle)
 {
     SlotState& st = Slots();
     ZrMutexScope guard(st.m_kLock);
-    if (handle == 0 || handle > st.m_vSlots.size() || !st.m_vSlots[handle - 1])
+    if (handle == 0 || handle > st.m_uCount.load(std::memory_order_relaxed))
         return;
-    st.m_vSlots[handle - 1] = nullptr;
+    SlotChunk& slot = ChunkOf(st, handle - 1)[(handle - 1) & (SLOT_CHUNK - 1)];
+    if (!slot.load(std::memory_order_relaxed))
+        return;
+    slot.store(nullptr, std::memory_order_release);
     st.m_vFree.push_back(handle);
 }
 

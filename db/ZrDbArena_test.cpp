@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 TEST(ZrDbArena, TwoFreedNeighboursServeOneLargerRequest)
@@ -59,3 +61,46 @@ TEST(ZrDbArena, SanitizerSeesAFreedBlock)
     }
 }
 #endif
+
+TEST(ZrDbObjectSlots, HandlesFindTheirObjectsWhileAnotherThreadAddsMore)
+{
+    static int objects[3];
+    const u32 a = ZrDbObjectSlots::Add(&objects[0]);
+    const u32 b = ZrDbObjectSlots::Add(&objects[1]);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(ZrDbObjectSlots::Add(nullptr), 0u);
+    EXPECT_EQ(ZrDbObjectSlots::Get(0), nullptr);
+    EXPECT_EQ(ZrDbObjectSlots::Get(0xFFFFFFF0u), nullptr);
+    EXPECT_EQ(ZrDbObjectSlots::Get(a), &objects[0]);
+    // A removed handle answers nothing until it is given again; removing it twice frees it once.
+    ZrDbObjectSlots::Remove(a);
+    ZrDbObjectSlots::Remove(a);
+    EXPECT_EQ(ZrDbObjectSlots::Get(a), nullptr);
+    const u32 again = ZrDbObjectSlots::Add(&objects[2]);
+    EXPECT_EQ(again, a);
+    EXPECT_NE(ZrDbObjectSlots::Add(&objects[2]), again);
+    EXPECT_EQ(ZrDbObjectSlots::Intern(&objects[1]), ZrDbObjectSlots::Intern(&objects[1]));
+
+    // Lookups need no lock: a reader sees every handle published to it while more chunks are made.
+    constexpr u32 COUNT = 20000;
+    static int many[COUNT];
+    std::vector<std::atomic<u32>> handles(COUNT);
+    std::atomic<u32> published{0};
+    std::thread reader([&] {
+        u32 checked = 0;
+        while (checked < COUNT) {
+            const u32 ready = published.load(std::memory_order_acquire);
+            for (; checked < ready; ++checked)
+                ASSERT_EQ(ZrDbObjectSlots::Get(handles[checked].load(std::memory_order_relaxed)), &many[checked]);
+        }
+    });
+    for (u32 i = 0; i < COUNT; ++i) {
+        handles[i].store(ZrDbObjectSlots::Add(&many[i]), std::memory_order_relaxed);
+        published.store(i + 1, std::memory_order_release);
+    }
+    reader.join();
+    for (u32 i = 0; i < COUNT; ++i)
+        ZrDbObjectSlots::Remove(handles[i]);
+    EXPECT_EQ(ZrDbObjectSlots::Get(handles[COUNT - 1]), nullptr);
+}
