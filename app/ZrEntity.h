@@ -115,6 +115,8 @@ public:
     virtual void OnAttachmentRemoved(ZrEntityAttachment* attachment);
     // Empty here; kinds of entity add their per-step work.
     virtual void OnUpdate(ZrUpdateContext& context);
+    // After the entity factory made the entity: nothing to add here; kinds of entity make their components.
+    virtual bool PostCreate() { return true; }
 
     ZrTransform GetTransform() const;
     void SetTransform(const ZrTransform& transform);

@@ -56,9 +56,13 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
         ZR_LOG_ERROR("ZrRendererManager: no renderer for the renderer type %u\n", kind);
         return false;
     }
+    const bool hadCanvas = ZrBakingCanvas::HasInstance();
     s_pInstance = factory();
     if (s_pInstance && s_pInstance->Start(config))
         return true;
+    // A start that failed after making the 2D canvas must not leave it drawing into the renderer that goes now.
+    if (!hadCanvas)
+        ZrBakingCanvas::DestroyInstance();
     delete s_pInstance;
     s_pInstance = nullptr;
     return false;

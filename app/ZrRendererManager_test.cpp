@@ -5,9 +5,11 @@
 #include "app/ZrRenderingServices.h"
 
 #include "core/ZrSettings.h"
+#include "scene/ZrBakingCanvas.h"
 #include "core/ZrThread.h"
 #include "io/ZrTempFolderFixture.h"
 #include "tests/EnTestAllocatorScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
@@ -386,4 +388,52 @@ TEST_F(ZrRendererManagerTest, MaterialsDirectoryRunsOnTheRenderTasksAndFollowsTh
     EXPECT_EQ(services.m_vApplied, std::vector<std::string>{"/B/_noShadow"});
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, "was already in progress"), 1u);
     ZrRenderingServices::Install(nullptr);
+}
+
+namespace
+{
+// A manager whose start fails at its last step, after the 2D canvas was made over its renderer.
+class ZrUnfinishedManager : public ZrRendererManagerRecording
+{
+public:
+    static ZrRendererManager* Make() { return new ZrUnfinishedManager(); }
+
+protected:
+    bool Finish() override { return false; }
+};
+} // namespace
+
+// With the scene framework started (its worker threads running) the manager is made and destroyed without a frame;
+// a start that fails late takes its 2D canvas with it, so the next manager's canvas draws into the next renderer.
+TEST(ZrRendererManagerSceneFrameworkTest, IsMadeAndDestroyedAfterTheSceneFrameworkStarts)
+{
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 640;
+    config->m_uHeight = 480;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    EXPECT_TRUE(ZrBakingCanvas::HasInstance());
+    ZrRendererManager::Destroy();
+    EXPECT_EQ(ZrRendererManager::Get(), nullptr);
+    EXPECT_FALSE(ZrBakingCanvas::HasInstance());
+
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrUnfinishedManager::Make);
+    EXPECT_FALSE(ZrRendererManager::Create(config.Get()));
+    EXPECT_EQ(ZrRendererManager::Get(), nullptr);
+    EXPECT_FALSE(ZrBakingCanvas::HasInstance());
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ZrBakingCanvas* canvas = ZrBakingCanvas::GetInstance();
+    ASSERT_NE(canvas, nullptr);
+    // A pass drawn now reaches the live renderer's records.
+    auto* renderer = static_cast<ZrRendererManagerRecording*>(ZrRendererManager::Get())->GetRecordingRenderer();
+    renderer->ClearRecords();
+    EXPECT_TRUE(canvas->Begin());
+    ZrBakingCanvas::TexturedVertex quad[4] = {};
+    EXPECT_TRUE(ZrBakingCanvas::DrawTexturedQuad(canvas, nullptr, quad));
+    EXPECT_TRUE(canvas->End());
+    ASSERT_EQ(renderer->GetRecordCount(), 1u);
+    EXPECT_EQ(renderer->GetRecord(0).m_eCall, EnRecordingRenderer::CALL_DRAW_2D);
+    ZrRendererManager::Destroy();
 }

@@ -195,6 +195,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
+    // The entity factory with its creation data and handler; the designer-event players and their configurators.
+    CLASS_INDEX_ZrEntityFactory = 0x02C0,
+    CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,
+    CLASS_INDEX_ZrEntityFactory_EntityHandler = 0x02C2,
+    CLASS_INDEX_ZrDesignerEventSimplePlayer = 0x02C3,
+    CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator = 0x02C4,
+    CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor = 0x02C5,
     // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

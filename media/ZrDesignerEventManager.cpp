@@ -2,6 +2,9 @@
 #include "media/ZrDesignerEventManager.h"
 
 #include "app/ZrObject.h"
+#include "core/ZrLogger.h"
+#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "rtti/ZrRttiClass.h"
 
 #include <cstring>
 
@@ -10,7 +13,7 @@ ZrDesignerEventManager* ZrDesignerEventManager::s_pInstance = nullptr;
 ZrDesignerEventManager::ZrDesignerEventManager()
 {
     for (const char* name : {"master\\sfx", "master\\ambient", "master\\music", "master\\tutorial"})
-        m_kCategories.push_back(Category{ZrString8(name), false});
+        m_kCategories.push_back(ZrDesignerEventCategory(name));
 }
 
 bool ZrDesignerEventManager::Create()
@@ -35,9 +38,16 @@ bool ZrDesignerEventManager::Initialize(i32, i32)
 void ZrDesignerEventManager::Shutdown()
 {
     m_kGuiSounds = nullptr;
-    m_kPlayers.clear();
+    m_kRootConfigurator = nullptr;
     m_kProjects.clear();
     m_bInitialized = false;
+}
+
+void ZrDesignerEventManager::Update()
+{
+    ++m_uUpdateCount;
+    if (m_kRootConfigurator)
+        m_kRootConfigurator->Update();
 }
 
 void ZrDesignerEventManager::CleanupBetweenScreens()
@@ -51,30 +61,26 @@ void ZrDesignerEventManager::SetGuiSoundDefinitions(ZrObject* definitions)
 {
     ++m_uGuiSoundLoads;
     m_kGuiSounds = definitions;
+    if (definitions &&
+        ZrRttiClass::IsKindOf(definitions->GetRtti(), ZrDesignerEventComplexPlayerConfigurator::GetStaticRtti()))
+        SetPlayerConfigurator(static_cast<ZrDesignerEventComplexPlayerConfigurator*>(definitions));
 }
 
-ZrDesignerEventManager::Category* ZrDesignerEventManager::FindCategory(const ZrStringBase8& name)
+void ZrDesignerEventManager::SetPlayerConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator)
 {
-    for (Category& category : m_kCategories)
+    m_kRootConfigurator = configurator;
+}
+
+ZrDesignerEventSimplePlayer* ZrDesignerEventManager::GetRootPlayer(const ZrStringBase8& name) const
+{
+    return m_kRootConfigurator ? m_kRootConfigurator->GetPlayer(name) : nullptr;
+}
+
+ZrDesignerEventCategory* ZrDesignerEventManager::FindCategory(const ZrStringBase8& name)
+{
+    for (ZrDesignerEventCategory& category : m_kCategories)
         if (category.m_strName == name)
             return &category;
-    return nullptr;
-}
-
-ZrDesignerEventManager::Player* ZrDesignerEventManager::FindPlayer(const ZrStringBase8& name)
-{
-    for (Player& player : m_kPlayers)
-        if (player.m_strName == name)
-            return &player;
-    m_kPlayers.push_back(Player{ZrString8(name), 0, 0, false});
-    return &m_kPlayers.back();
-}
-
-ZrDesignerEventManager::Player* ZrDesignerEventManager::FindPlayerByLabel(ZrLabel8 label)
-{
-    for (Player& player : m_kPlayers)
-        if (ZrLabel8(player.m_strName) == label)
-            return &player;
     return nullptr;
 }
 
@@ -131,5 +137,17 @@ ZrDesignerEventManager::Project* ZrDesignerEventManager::FindProject(const ZrStr
     for (auto& project : m_kProjects)
         if (project->m_strName == name)
             return project.get();
+    return nullptr;
+}
+
+ZrDesignerEventManager::Project* ZrDesignerEventManager::GetProject(const ZrStringBase8& name)
+{
+    if (Project* project = FindProject(name))
+        return project;
+    ZrString8 file(name);
+    file.Append(".fev");
+    if (!name.IsEmpty() && LoadProject(file))
+        return FindProject(name);
+    ZR_LOG_ERROR("Event project does not exist : %s\n", ZrString8(name).CStr());
     return nullptr;
 }

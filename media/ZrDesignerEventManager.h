@@ -1,7 +1,7 @@
-// ZrDesignerEventManager: the audio manager over the sound system: its sound categories with their pause, the
-// named sound players of its player configurator, the sound projects with their event groups, the interface sounds and
-// the per-screen lists. Headless there is no sound system: the categories, players, projects and groups exist and
-// record what they are told, nothing sounds.
+// ZrDesignerEventManager: the audio manager over the sound system: its sound categories with their pause, the root
+// player configurator through which the game plays sounds by name, the sound projects with their event groups, the
+// interface sounds and the per-screen lists. Headless there is no sound system: the categories, players, projects
+// and groups exist and record what they are told, nothing sounds.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -12,45 +12,27 @@
 #include <vector>
 
 class ZrCamera;
+class ZrDesignerEventComplexPlayerConfigurator;
+class ZrDesignerEventSimplePlayer;
 class ZrObject;
+
+// A sound category ("master\sfx" ...) and its pause.
+class ZrDesignerEventCategory
+{
+public:
+    explicit ZrDesignerEventCategory(const char* name) : m_strName(name) {}
+    void SetPaused(bool paused) { m_bPaused = paused; }
+    bool IsPaused() const { return m_bPaused; }
+    const ZrString8& GetName() const { return m_strName; }
+
+    ZrString8 m_strName;
+    bool m_bPaused = false;
+};
 
 class ZrDesignerEventManager
 {
 public:
-    // A sound category ("master\sfx" ...) and its pause.
-    struct Category
-    {
-        ZrString8 m_strName;
-        bool m_bPaused = false;
-        void SetPaused(bool paused) { m_bPaused = paused; }
-    };
-    // A named player of the configurator; counts its Play and Stop calls and keeps its last fade out.
-    struct Player
-    {
-        ZrString8 m_strName;
-        u32 m_uPlayCount = 0;
-        u32 m_uStopCount = 0;
-        u32 m_uFadeOutCount = 0;
-        u32 m_uLastFadeOutMilliseconds = 0;
-        bool m_bPlaying = false;
-        // Stops every sound of the player over the time.
-        void FadeOut(u32 milliseconds)
-        {
-            ++m_uFadeOutCount;
-            m_uLastFadeOutMilliseconds = milliseconds;
-            m_bPlaying = false;
-        }
-        void Play()
-        {
-            ++m_uPlayCount;
-            m_bPlaying = true;
-        }
-        void Stop()
-        {
-            ++m_uStopCount;
-            m_bPlaying = false;
-        }
-    };
+    using Category = ZrDesignerEventCategory;
 
     // An event group of a project; records the events started and the stops.
     struct EventGroup
@@ -81,26 +63,32 @@ public:
     bool Initialize(i32 channels, i32 projects);
     void Shutdown();
     bool IsInitialized() const { return m_bInitialized; }
-    void Update() { ++m_uUpdateCount; }
+    // The root configurator's update (its automatic players at the first).
+    void Update();
     // Walks the player configurators and empties the two per-screen lists.
     void CleanupBetweenScreens();
 
-    // The interface sounds: the object the GUI sound document loaded (replaces the previous one).
+    // The interface sounds: the object the GUI sound document loaded (replaces the previous one). A player
+    // configurator becomes the root configurator as well.
     void SetGuiSoundDefinitions(ZrObject* definitions);
     ZrObject* GetGuiSoundDefinitions() const { return m_kGuiSounds.Get(); }
+    // The root of the tree through which the game plays sounds by name; null until a document gave one.
+    void SetPlayerConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator);
+    ZrDesignerEventComplexPlayerConfigurator* GetPlayerConfigurator() const { return m_kRootConfigurator.Get(); }
+    // The root configurator's player of that name; null without a root or a player of the name.
+    ZrDesignerEventSimplePlayer* GetRootPlayer(const ZrStringBase8& name) const;
 
     // Null when the name is none of the categories.
-    Category* FindCategory(const ZrStringBase8& name);
-    // The player of the configurator by name; made on first use (players come from the sound projects).
-    Player* FindPlayer(const ZrStringBase8& name);
-    // The player whose name has the label, among those made; null when none (none is made: a label has no name).
-    Player* FindPlayerByLabel(ZrLabel8 label);
+    ZrDesignerEventCategory* FindCategory(const ZrStringBase8& name);
 
     // Headless every path loads; false for an empty path. A project of the same name is replaced.
     bool LoadProject(const ZrStringBase8& path);
     // False when no project has that name.
     bool UnloadProject(const ZrStringBase8& name);
     Project* FindProject(const ZrStringBase8& name);
+    // The loaded project of that name, else the project file of that name (".fev") loaded; null after "Event project
+    // does not exist : %s\n" when it cannot be.
+    Project* GetProject(const ZrStringBase8& name);
     // Forgets the events each project has looked up.
     void ClearEventCaches() { ++m_uEventCacheClears; }
     u32 GetEventCacheClearCount() const { return m_uEventCacheClears; }
@@ -118,8 +106,8 @@ public:
 private:
     ZrDesignerEventManager();
 
-    std::vector<Category> m_kCategories;
-    std::vector<Player> m_kPlayers;
+    std::vector<ZrDesignerEventCategory> m_kCategories;
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kRootConfigurator;
     // Projects hand out pointers to their groups: kept in a list whose elements never move.
     std::vector<std::unique_ptr<Project>> m_kProjects;
     u32 m_uEventCacheClears = 0;

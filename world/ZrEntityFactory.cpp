@@ -1,13 +1,69 @@
-// ZrEntityFactory: the object stream loaded with the variable table, and the class lookups.
+// ZrEntityFactory: the object stream loaded with the variable table, the class lookups, the entities made around
+// models, the creation jobs, and the variable tables of players and vehicles.
 #include "world/ZrEntityFactory.h"
 
+#include "app/ZrEntity.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrObject.h"
+#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataTable.h"
+#include "data/ZrPlayerData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "world/ZrPlayerFactory.h"
+
+#include <cstdio>
+
+ZR_RTTI_DEFINE_CLASS(ZrEntityFactory, "ZrEntityFactory", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory,
+                     0, nullptr)
+ZR_RTTI_DEFINE_CLASS(ZrEntityFactory::PlayerCreationData, "ZrEntityFactory::PlayerCreationData", ZrRttiObject,
+                     RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory_PlayerCreationData, 0, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEntityFactory::EntityHandler, "ZrEntityFactory::EntityHandler", ZrRefObject,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory_EntityHandler, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+
+namespace
+{
+const char* const TRAINING_DRESSES_MODEL_PATH = "Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml";
+
+ZrString16 Ascii(const char* text)
+{
+    return ZrString16().FromUtf8(text);
+}
+
+// "0x" and the value in at least digits upper-case hex digits.
+ZrString16 Hex(u32 value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%0*X", digits, value);
+    return Ascii(text);
+}
+
+ZrString16 Flag(bool value)
+{
+    return Ascii(value ? "1" : "0");
+}
+
+void Set(ZrParameterTable* table, const char* name, const ZrString16& value)
+{
+    table->SetParam(ZrString8(name), value);
+}
+
+void PostCreate(ZrObject* object)
+{
+    if (object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrEntity::GetStaticRtti()))
+        static_cast<ZrEntity*>(object)->PostCreate();
+}
+} // namespace
+
+//----------------------------------------------------------------------------------------------------------------------
+// Loading
+//----------------------------------------------------------------------------------------------------------------------
 
 ZrRefPtr<ZrObject> ZrEntityFactory::CreateFromStream(ZrParameterTable* table, const ZrPath& path,
                                                      const ZrRttiGenericClass* type, ZrTaskContext* context)
@@ -37,6 +93,14 @@ ZrRefPtr<ZrObject> ZrEntityFactory::CreateFromStream(const ZrPath& path, const Z
     return type ? CreateFromStream(table, path, type, context) : ZrRefPtr<ZrObject>();
 }
 
+ZrRefPtr<ZrObject> ZrEntityFactory::CreateAndInitialize(const ZrPath& path, ZrParameterTable* table,
+                                                        const ZrRttiGenericClass* type, ZrTaskContext* context)
+{
+    ZrRefPtr<ZrObject> created = CreateFromStream(table, path, type, context);
+    PostCreate(created.Get());
+    return created;
+}
+
 const ZrRttiGenericClass* ZrEntityFactory::FindEntityClass(const ZrStringBase8& className)
 {
     const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(className.CStr()));
@@ -45,4 +109,166 @@ const ZrRttiGenericClass* ZrEntityFactory::FindEntityClass(const ZrStringBase8& 
         return nullptr;
     }
     return type;
+}
+
+ZrRefPtr<ZrEntity> ZrEntityFactory::InstantiateEntity(const ZrRttiGenericClass* type)
+{
+    if (!type || !ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti()))
+        return ZrRefPtr<ZrEntity>();
+    void* instance = nullptr;
+    if (!type->Create(&instance) || !instance)
+        return ZrRefPtr<ZrEntity>();
+    return ZrRefPtr<ZrEntity>(
+        static_cast<ZrEntity*>(ZrRttiClass::Convert(instance, type, ZrEntity::GetStaticRtti())));
+}
+
+ZrRefPtr<ZrEntity> ZrEntityFactory::CreateFromSkinnedModel(const ZrPath& path, const ZrRttiGenericClass* type,
+                                                           ZrTaskContext* context)
+{
+    ZrRefPtr<ZrObject> model = CreateFromStream(nullptr, path, ZrSkinnedModel::GetStaticRtti(), context);
+    if (!model) {
+        ZR_LOG_ERROR("Cannot find a %s in %s\n", ZrSkinnedModel::GetStaticRtti()->GetTypeName(),
+                     ZrToUtf8(path).CStr());
+        return ZrRefPtr<ZrEntity>();
+    }
+    ZrRefPtr<ZrEntity> entity = InstantiateEntity(type);
+    if (!entity)
+        return entity;
+    entity->SetSceneObject(static_cast<ZrSceneObject*>(model.Get()));
+    entity->PostCreate();
+    return entity;
+}
+
+ZrRefPtr<ZrEntity> ZrEntityFactory::CreateFromSkinnedModel(const ZrPath& path, const ZrStringBase8& className,
+                                                           ZrTaskContext* context)
+{
+    const ZrRttiGenericClass* type = FindEntityClass(className);
+    return type ? CreateFromSkinnedModel(path, type, context) : ZrRefPtr<ZrEntity>();
+}
+
+ZrRefPtr<ZrEntity> ZrEntityFactory::CreateSimpleModel(const ZrPath& path, const ZrRttiGenericClass* type)
+{
+    ZrRefPtr<ZrSimpleModel> model(new ZrSimpleModel());
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(path);
+    if (!esf)
+        return ZrRefPtr<ZrEntity>();
+    model->AttachEsf(esf.Get(), true, true);
+    ZrRefPtr<ZrEntity> entity = InstantiateEntity(type);
+    if (!entity)
+        return entity;
+    entity->SetSceneObject(model.Get());
+    entity->PostCreate();
+    return entity;
+}
+
+ZrRefPtr<ZrModel> ZrEntityFactory::LoadTrainingDressesModel(const ZrPlayerData& player, u32 dressingMode,
+                                                           bool goalkeeperKit, u32 kit, u32 bandages, bool showName,
+                                                           bool scrimmageVest, bool armsCovered)
+{
+    PlayerCreationData data;
+    data.SetDressingMode(dressingMode);
+    data.SetGoalkeeperKit(goalkeeperKit);
+    data.SetKit(kit);
+    data.SetBandages(bandages);
+    data.SetShowName(showName);
+    data.SetScrimmageVest(scrimmageVest);
+    data.SetArmsCovered(armsCovered);
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    FillPlayerTrainingDressesParameters(table.Get(), player, data);
+    ZrRefPtr<ZrObject> model = CreateFromStream(table.Get(), ZrPath(Ascii(TRAINING_DRESSES_MODEL_PATH)),
+                                                ZrModel::GetStaticRtti(), nullptr);
+    return ZrRefPtr<ZrModel>(static_cast<ZrModel*>(model.Get()));
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Creation jobs
+//----------------------------------------------------------------------------------------------------------------------
+
+ZrEntityFactory::CreationJob::CreationJob(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type)
+    : m_kPath(path), m_kTable(table), m_pType(type)
+{
+}
+
+ZrEntityFactory::CreationJob::~CreationJob() = default;
+
+void ZrEntityFactory::CreationJob::Run()
+{
+    m_kCreated = CreateFromStream(m_kTable.Get(), m_kPath, m_pType, nullptr);
+    PostCreate(m_kCreated.Get());
+}
+
+ZrEntityFactory::EntityHandler::~EntityHandler()
+{
+    delete m_pJob;
+}
+
+ZrRefPtr<ZrObject> ZrEntityFactory::EntityHandler::GetEntity() const
+{
+    return ZrRefPtr<ZrObject>(m_pJob ? m_pJob->GetCreated() : nullptr);
+}
+
+ZrRefPtr<ZrEntityFactory::EntityHandler> ZrEntityFactory::NewEntityHandler(const ZrPath& path,
+                                                                           ZrParameterTable* table,
+                                                                           const ZrRttiGenericClass* type)
+{
+    return ZrRefPtr<EntityHandler>(new EntityHandler(new CreationJob(path, table, type)));
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Variable tables
+//----------------------------------------------------------------------------------------------------------------------
+
+ZrString16 ZrEntityFactory::FormatPlayerRowId(const ZrPlayerData& player)
+{
+    return Hex(static_cast<u32>(ZrDataTable::GetRecordIndex(player.GetRecord())), 8);
+}
+
+void ZrEntityFactory::FillPlayerEntityParameterTable(ZrParameterTable* table, const ZrStringBase8& className,
+                                                     const ZrPlayerData& player)
+{
+    if (!table)
+        return;
+    Set(table, "entityClass", ZrString16().FromUtf8(className));
+    Set(table, "playerRowId", FormatPlayerRowId(player));
+}
+
+void ZrEntityFactory::FillPlayerNormalDressParamTable(ZrParameterTable* table, const ZrPlayerData& player, u32 count,
+                                                      WeatherType weather, LocationType location,
+                                                      DressingType dressing)
+{
+    if (!table)
+        return;
+    Set(table, "playerRowId", FormatPlayerRowId(player));
+    const u32 variant = ZrPlayerFactory::DrawDressVariant(count);
+    const u32 mode = ((static_cast<u32>(dressing) << 12) | (static_cast<u32>(weather) << 11) |
+                      (static_cast<u32>(location) << 10) | (variant & 0x3FFu)) &
+                     0xFFFFu;
+    Set(table, "dressingMode", Hex(mode, 4));
+}
+
+void ZrEntityFactory::FillPlayerTrainingDressesParameters(ZrParameterTable* table, const ZrPlayerData& player,
+                                                          const PlayerCreationData& data)
+{
+    if (!table)
+        return;
+    Set(table, "playerRowId", FormatPlayerRowId(player));
+    Set(table, "teamKit", Hex(data.GetKit(), 2));
+    Set(table, "dressingMode", Hex(data.GetDressingMode(), 2));
+    Set(table, "bandage", Hex(data.GetBandages(), 4));
+    Set(table, "hat", Hex(data.GetHat(), 2));
+    Set(table, "goalkeeperKit", Flag(data.GetGoalkeeperKit()));
+    // A shown name takes the vest's place on the shirt.
+    Set(table, "scrimmageVest", data.GetShowName() ? Ascii("-1") : Flag(data.GetScrimmageVest()));
+    Set(table, "armBand", Flag(data.GetArmBand()));
+    Set(table, "armsCovered", Flag(data.HasArmsCovered()));
+}
+
+void ZrEntityFactory::FillVehicleParameterTable(ZrParameterTable* table, i32 colorIndex, bool night)
+{
+    if (!table)
+        return;
+    char text[32];
+    std::snprintf(text, sizeof(text), "${colour_%02lld}", static_cast<long long>(colorIndex) + 1);
+    Set(table, "VehicleColor", Ascii(text));
+    Set(table, "Time", Ascii(night ? "Night" : "Day"));
 }

@@ -6,6 +6,7 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
 #include "game/flow/ZrGameDirector.h"
@@ -13,6 +14,7 @@
 #include "scene/ZrActivity.h"
 
 #include <string>
+#include <utility>
 
 i32 ZrPlayerFactory::s_iPlayersLoading = 0;
 bool ZrPlayerFactory::s_bPlayerFinished = false;
@@ -36,10 +38,42 @@ void ZrPlayerFactory::DestroyJobLists()
     s_pFinished = nullptr;
 }
 
+namespace
+{
+std::vector<u32>& DressVariants()
+{
+    static std::vector<u32> s_kVariants;
+    return s_kVariants;
+}
+} // namespace
+
 void ZrPlayerFactory::DestroyPendingJobs()
 {
     if (s_pPending)
         s_pPending->clear();
+    DressVariants().clear();
+}
+
+u32 ZrPlayerFactory::DrawDressVariant(u32 count)
+{
+    std::vector<u32>& pool = DressVariants();
+    if (pool.empty()) {
+        for (u32 i = 0; i < count; ++i)
+            pool.push_back(i);
+        // The gameplay generator, not the C library's: a career's dress draws repeat with its seed.
+        for (u32 i = 1; i < count; ++i)
+            std::swap(pool[i], pool[g_kRandomizerGameplay.Draw() % (i + 1)]);
+    }
+    if (pool.empty())
+        return 0;
+    const u32 variant = pool.back();
+    pool.pop_back();
+    return variant;
+}
+
+u32 ZrPlayerFactory::GetDressVariantsLeft()
+{
+    return static_cast<u32>(DressVariants().size());
 }
 
 void ZrPlayerFactory::ClearFinishedJobs()

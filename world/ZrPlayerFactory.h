@@ -34,11 +34,17 @@ public:
     static void DestroyJobLists();
     static bool HasJobLists() { return s_pPending != nullptr; }
 
-    // Destroys the jobs not yet run and empties the finished list.
+    // Destroys the jobs not yet run and empties the dress variant pool (the factory's reset); and empties the
+    // finished list.
     static void DestroyPendingJobs();
     static void ClearFinishedJobs();
     static u32 GetPendingCount() { return s_pPending ? static_cast<u32>(s_pPending->size()) : 0; }
     static u32 GetFinishedCount() { return s_pFinished ? static_cast<u32>(s_pFinished->size()) : 0; }
+
+    // A dress variant: the last of the pool, refilled with 0..count-1 shuffled once every variant was drawn. The
+    // pool is shared whatever count callers pass; a count of 0 with an empty pool gives variant 0. Main thread.
+    static u32 DrawDressVariant(u32 count);
+    static u32 GetDressVariantsLeft();
 
 private:
     // Counts down one player (or roster walk); at 0, after a finished player, posts the players-loaded event.

@@ -42,6 +42,7 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrCrashHandler.h"
 #include "media/ZrDesignerEventManager.h"
+#include "media/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "rtti/ZrRttiClass.h"
@@ -822,7 +823,7 @@ void ZrBtvApp::ResetManagersBetweenScreens()
         audio->CleanupBetweenScreens();
     LoadGuiSoundDefinitions();
     if (audio) {
-        if (ZrDesignerEventManager::Player* music = audio->FindPlayer(s_kLoadingMusicPlayer))
+        if (ZrDesignerEventSimplePlayer* music = audio->GetRootPlayer(s_kLoadingMusicPlayer))
             music->Play();
     }
     ZrStringTable::Purge();
@@ -889,7 +890,7 @@ void ZrBtvApp::SwitchFinish()
         m_kRequestedScreen->OnSwitchCompleted();
     m_kRequestedScreen = nullptr;
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get()) {
-        if (ZrDesignerEventManager::Player* music = audio->FindPlayer(s_kLoadingMusicPlayer))
+        if (ZrDesignerEventSimplePlayer* music = audio->GetRootPlayer(s_kLoadingMusicPlayer))
             music->Stop();
     }
 }

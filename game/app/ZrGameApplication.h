@@ -82,7 +82,7 @@ public:
     void PostUpdate(ZrUpdateContext& context) override;
 
     // The GUI sound definitions of ZR_GAME_MENU_SOUNDS_XML through the object stream; null when none loaded.
-    ZrRefPtr<ZrObject> LoadGuiSoundDocument();
+    static ZrRefPtr<ZrObject> LoadGuiSoundDocument();
     // A Flash viewport of the movie over the renderer's whole screen, a child of the parent (when given) at render
     // order 2; null without a Flash manager or a movie name.
     static ZrRefPtr<ZrFlashViewport> CreateViewport(const ZrStringBase8& movie, u32 mode, ZrGuiWidget* parent);

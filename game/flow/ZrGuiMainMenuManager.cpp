@@ -14,12 +14,14 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "engine/main/EnSystem.h"
+#include "game/app/ZrGameApplication.h"
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "media/ZrDesignerEventManager.h"
+#include "media/ZrDesignerEventSimplePlayer.h"
 #include "render/ZrRenderClick.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -713,7 +715,13 @@ bool ZrGuiMainMenuManager::PlayMenuMusic()
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     if (!audio)
         return false;
-    if (ZrDesignerEventManager::Player* player = audio->FindPlayer(ZrString8(g_strMainMenuMusicPlayer)))
+    if (!audio->GetPlayerConfigurator()) {
+        ZrRefPtr<ZrObject> sounds = ZrGameApplication::LoadGuiSoundDocument();
+        if (!sounds)
+            return false;
+        audio->SetGuiSoundDefinitions(sounds.Get());
+    }
+    if (ZrDesignerEventSimplePlayer* player = audio->GetRootPlayer(ZrString8(g_strMainMenuMusicPlayer)))
         player->Play();
     return true;
 }

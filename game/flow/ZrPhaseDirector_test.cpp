@@ -9,8 +9,11 @@
 #include "club/ZrGameEvents.h"
 #include "core/ZrXmlDocManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "io/ZrFileSystem.h"
 #include "media/ZrAudioDirector.h"
+#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/ZrDesignerEventManager.h"
+#include "media/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneNames.h"
@@ -225,14 +228,20 @@ TEST_F(PhaseDirectorTest, SkippedMatchesAndTheTurnOfASeason)
 
 TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
 {
-    // The level music is prepared, its ambience is not; the audio manager plays the music.
+    // The level music is prepared from the bundled configuration and starts by itself; its ambience is not prepared.
+    ZrPath previousDir;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(previousDir));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(GamedataPath(""), true));
     const bool madeManager = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
-    ZrDesignerEventManager::Player* music = ZrDesignerEventManager::Get()->FindPlayer(ZrConstString8("LEVEL_MUSIC"));
-    music->Play();
-    const u32 fadesBefore = music->m_uFadeOutCount;
+    ZrDesignerEventManager::Get()->Initialize(-1, 9);
     ZrRefPtr<ZrAudioDirector> audio(new ZrAudioDirector());
     ASSERT_TRUE(m_kLevel->AttachComponent(audio.Get()));
-    audio->PreparePlayer(ZrLabel8("LEVEL_MUSIC"));
+    ZrDesignerEventComplexPlayerConfigurator* level = audio->PreparePlayer(ZrLabel8("LEVEL_MUSIC"));
+    ASSERT_NE(level, nullptr);
+    level->Update();
+    ZrDesignerEventSimplePlayer* music = level->GetPlayer(ZrConstString8("Grounds"));
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsPlaying());
     ZrPhaseDirector* phases = Attach(true);
     phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
     ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventEngineLevelLoaded, nullptr));
@@ -245,13 +254,18 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     phases->TriggerEndOfPhaseTransition();
     phases->TriggerEndOfPhaseTransition();
     EXPECT_EQ(phases->GetTransitionState(), u32(ZrPhaseDirector::TRANSITION_FADING_OUT));
-    // The music fades with the picture, once.
+    // The music fades with the picture, once: it plays until the fade's time has run.
     ASSERT_EQ(audio->GetFadeOuts().size(), 1u);
     EXPECT_EQ(audio->GetFadeOuts()[0].m_kPlayer, ZrLabel8("LEVEL_MUSIC"));
+    EXPECT_EQ(audio->GetFadeOuts()[0].m_kSound, ZrLabel8("Grounds"));
     EXPECT_EQ(audio->GetFadeOuts()[0].m_uMilliseconds, 500u);
-    EXPECT_EQ(music->m_uFadeOutCount, fadesBefore + 1);
-    EXPECT_EQ(music->m_uLastFadeOutMilliseconds, 500u);
-    EXPECT_FALSE(music->m_bPlaying);
+    ZrUpdateContext step;
+    step.SetUpdateTimeDelta(0.3f);
+    audio->Update(step);
+    EXPECT_TRUE(music->IsPlaying());
+    audio->Update(step);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(audio->GetRunningFadeCount(), 0u);
     FadeFrame(2.0f);
     FadeFrame(2.5f);
     Deliver();
@@ -261,8 +275,10 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     EXPECT_TRUE(phases->IsSkippingPhase());
     // The day switch moved the clock to the end of the work phase.
     EXPECT_EQ(m_kTimer->GetDate().GetHour(), 18u);
+    m_kLevel->DetachAllComponents(false);
     if (madeManager)
         ZrDesignerEventManager::Destroy();
+    ZrFileSystem::SetCurrentDir(previousDir, true);
 }
 
 // What a save keeps of the director: the day type (a reflected enumeration), the day counts, the week and the

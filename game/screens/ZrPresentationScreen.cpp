@@ -14,6 +14,7 @@
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiManager.h"
 #include "media/ZrDesignerEventManager.h"
+#include "media/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
@@ -55,7 +56,7 @@ ZrTask* AddJobTask(ZrTaskWorkflow* workflow, ZrTaskJob* job, u32 affinity, ZrTas
 void PlayMusic(bool play)
 {
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    ZrDesignerEventManager::Player* music = audio ? audio->FindPlayer(ZrString8(g_strGamePresentationMusic)) : nullptr;
+    ZrDesignerEventSimplePlayer* music = audio ? audio->GetRootPlayer(ZrString8(g_strGamePresentationMusic)) : nullptr;
     if (music && play)
         music->Play();
     else if (music)

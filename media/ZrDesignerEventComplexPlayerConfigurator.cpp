@@ -1,0 +1,343 @@
+// ZrDesignerEventComplexPlayerConfigurator: configurations read from XML, players made by name and kept, the child
+// configurators asked first.
+#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
+#include "career/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "media/ZrAudioDirector.h"
+#include "media/ZrDesignerEventManager.h"
+#include "media/ZrDesignerEventSimplePlayer.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneNames.h"
+
+#include <cfloat>
+#include <cmath>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventComplexPlayerDescriptor, "ZrDesignerEventComplexPlayerDescriptor",
+                             ZrDescriptor, RTTI_MODULE_GAME, CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventComplexPlayerConfigurator, "ZrDesignerEventComplexPlayerConfigurator",
+                             ZrObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator, 6,
+                             nullptr)
+
+namespace
+{
+constexpr ZrConstString16 NAME_SIMPLE_CONFIGURATOR{u"ZrDesignerEventSimplePlayerConfigurator"};
+constexpr ZrConstString16 NAME_PROJECT{u"project"};
+constexpr ZrConstString16 NAME_GROUP{u"group"};
+constexpr ZrConstString16 NAME_EVENT{u"event"};
+constexpr ZrConstString16 NAME_USER_NAME{u"userName"};
+constexpr ZrConstString16 NAME_MODE{u"mode"};
+constexpr ZrConstString16 NAME_PLAY_AUTO{u"play_auto"};
+constexpr ZrConstString16 NAME_OFFSET{u"offset"};
+constexpr ZrConstString16 NAME_NOT_MOVING{u"not_moving"};
+constexpr ZrConstString16 NAME_VALUE{u"value"};
+
+bool IsSimpleConfigurator(ZrXmlNode* node)
+{
+    ZrString16 className;
+    return ZrSameText(node->GetName(), ZrSceneNames::NAME_OBJECT) &&
+           node->GetAttribute(ZrSceneNames::NAME_CLASS, className) && ZrSameText(className, NAME_SIMPLE_CONFIGURATOR);
+}
+
+// An optional attribute: empty when absent.
+bool ReadOptional(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& name, ZrString8& out)
+{
+    out = ZrString8();
+    return !node->HasAttribute(name) || stream.ReadStringAttribute(node, name, out);
+}
+
+bool LoadConfiguration(ZrGameStream& stream, ZrXmlNode* node, ZrDesignerEventPlayerConfig& config)
+{
+    if (!stream.ReadStringAttribute(node, NAME_PROJECT, config.m_strProject) ||
+        !stream.ReadStringAttribute(node, NAME_GROUP, config.m_strGroup) ||
+        !stream.ReadStringAttribute(node, NAME_EVENT, config.m_strEvent) ||
+        !ReadOptional(stream, node, NAME_USER_NAME, config.m_strUserName) ||
+        !ReadOptional(stream, node, NAME_MODE, config.m_strMode))
+        return false;
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        bool flag = false;
+        if (ZrSameText(child->GetName(), NAME_PLAY_AUTO) || ZrSameText(child->GetName(), NAME_NOT_MOVING)) {
+            if (!stream.ReadBoolAttribute(child, NAME_VALUE, flag))
+                return false;
+            const u32 bit = ZrSameText(child->GetName(), NAME_PLAY_AUTO) ? ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO
+                                                                         : ZrDesignerEventPlayerConfig::FLAG_NOT_MOVING;
+            config.m_uFlags = flag ? (config.m_uFlags | bit) : (config.m_uFlags & ~bit);
+        } else if (ZrSameText(child->GetName(), NAME_OFFSET)) {
+            if (!stream.ReadVectorAttribute(child, NAME_VALUE, config.m_vOffset))
+                return false;
+        }
+    }
+    config.m_strName = config.m_strUserName.IsEmpty() ? config.m_strEvent : config.m_strUserName;
+    return true;
+}
+
+bool IsZeroOffset(const ZrVec3& offset)
+{
+    return std::fabs(offset.m_fX) < FLT_EPSILON && std::fabs(offset.m_fY) < FLT_EPSILON &&
+           std::fabs(offset.m_fZ) < FLT_EPSILON;
+}
+
+void SaveConfiguration(ZrXmlNode* node, const ZrDesignerEventPlayerConfig& config)
+{
+    ZrGameStream::WriteStringAttribute(node, NAME_PROJECT, config.m_strProject);
+    ZrGameStream::WriteStringAttribute(node, NAME_GROUP, config.m_strGroup);
+    ZrGameStream::WriteStringAttribute(node, NAME_EVENT, config.m_strEvent);
+    if (!config.m_strUserName.IsEmpty())
+        ZrGameStream::WriteStringAttribute(node, NAME_USER_NAME, config.m_strUserName);
+    if (!config.m_strMode.IsEmpty())
+        ZrGameStream::WriteStringAttribute(node, NAME_MODE, config.m_strMode);
+    if (config.m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO)
+        ZrGameStream::WriteBoolAttribute(node->AddChild(NAME_PLAY_AUTO).Get(), NAME_VALUE, true);
+    if (!IsZeroOffset(config.m_vOffset))
+        ZrGameStream::WriteVectorAttribute(node->AddChild(NAME_OFFSET).Get(), NAME_VALUE, config.m_vOffset);
+    if (config.m_uFlags & ZrDesignerEventPlayerConfig::FLAG_NOT_MOVING)
+        ZrGameStream::WriteBoolAttribute(node->AddChild(NAME_NOT_MOVING).Get(), NAME_VALUE, true);
+}
+
+void AddOrReplace(std::vector<ZrDesignerEventPlayerConfig>& list, const ZrDesignerEventPlayerConfig& config)
+{
+    for (ZrDesignerEventPlayerConfig& existing : list) {
+        if (ZrLabel8(existing.m_strName) == ZrLabel8(config.m_strName)) {
+            existing = config;
+            return;
+        }
+    }
+    list.push_back(config);
+}
+} // namespace
+
+//----------------------------------------------------------------------------------------------------------------------
+// Descriptor
+//----------------------------------------------------------------------------------------------------------------------
+
+bool ZrDesignerEventComplexPlayerDescriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return false;
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        if (!IsSimpleConfigurator(child))
+            continue;
+        ZrDesignerEventPlayerConfig config;
+        if (!LoadConfiguration(stream, child, config))
+            return false;
+        AddConfiguration(config);
+    }
+    return true;
+}
+
+bool ZrDesignerEventComplexPlayerDescriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return false;
+    for (const ZrDesignerEventPlayerConfig& config : m_kConfigurations) {
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrSceneNames::NAME_OBJECT);
+        child->SetAttribute(ZrSceneNames::NAME_CLASS, NAME_SIMPLE_CONFIGURATOR);
+        SaveConfiguration(child.Get(), config);
+    }
+    return true;
+}
+
+void ZrDesignerEventComplexPlayerDescriptor::AddConfiguration(const ZrDesignerEventPlayerConfig& config)
+{
+    AddOrReplace(m_kConfigurations, config);
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Configurator
+//----------------------------------------------------------------------------------------------------------------------
+
+ZrDesignerEventComplexPlayerConfigurator::ZrDesignerEventComplexPlayerConfigurator() = default;
+
+ZrDesignerEventComplexPlayerConfigurator::~ZrDesignerEventComplexPlayerConfigurator()
+{
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : m_kPlayers)
+        player->SetConfigurator(nullptr);
+}
+
+ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(
+    const ZrPath& path)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    if (!stream.Load(path, true)) {
+        ZR_LOG_ERROR("%s\n", stream.GetLastErrorMessage().CStr());
+        return ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>();
+    }
+    ZrScene* scene = stream.GetScene();
+    // The scene lists the document's top objects last first.
+    ZrObject* top = scene && !scene->GetModuleElements().empty() ? scene->GetModuleElements().back().Get() : nullptr;
+    if (!top || !ZrRttiClass::IsKindOf(top->GetRtti(), GetStaticRtti())) {
+        ZR_LOG_ERROR("Cannot find a ZrDesignerEventComplexPlayerConfigurator in %s\n",
+                     ZrToUtf8(path.ToString16()).CStr());
+        return ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>();
+    }
+    return ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>(static_cast<ZrDesignerEventComplexPlayerConfigurator*>(top));
+}
+
+bool ZrDesignerEventComplexPlayerConfigurator::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (descriptor &&
+        ZrRttiClass::IsKindOf(descriptor->GetRtti(), ZrDesignerEventComplexPlayerDescriptor::GetStaticRtti()))
+        m_kConfigurations = static_cast<ZrDesignerEventComplexPlayerDescriptor*>(descriptor)->GetConfigurations();
+    m_bFirstUpdatePending = true;
+    return ZrObject::StreamInit(descriptor, context);
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new ZrDesignerEventComplexPlayerDescriptor();
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::Update()
+{
+    if (m_bFirstUpdatePending) {
+        for (const ZrDesignerEventPlayerConfig& config : m_kConfigurations)
+            if (config.m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO)
+                GetPlayer(config.m_strName);
+        m_bFirstUpdatePending = false;
+    }
+    for (Child& child : m_kChildren)
+        child.m_kConfigurator->Update();
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::AddConfiguration(const ZrDesignerEventPlayerConfig& config)
+{
+    AddOrReplace(m_kConfigurations, config);
+}
+
+const ZrDesignerEventPlayerConfig* ZrDesignerEventComplexPlayerConfigurator::FindConfiguration(ZrLabel8 name) const
+{
+    for (const ZrDesignerEventPlayerConfig& config : m_kConfigurations)
+        if (ZrLabel8(config.m_strName) == name)
+            return &config;
+    return nullptr;
+}
+
+ZrDesignerEventSimplePlayer* ZrDesignerEventComplexPlayerConfigurator::FindKept(ZrLabel8 name) const
+{
+    for (const ZrRefPtr<ZrDesignerEventSimplePlayer>& player : m_kPlayers)
+        if (player->GetNameLabel() == name)
+            return player.Get();
+    return nullptr;
+}
+
+ZrRefPtr<ZrDesignerEventSimplePlayer> ZrDesignerEventComplexPlayerConfigurator::MakePlayer(
+    const ZrDesignerEventPlayerConfig& config)
+{
+    // Headless a named project loads and its groups and events exist: only an empty name cannot be resolved.
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    if (config.m_strProject.IsEmpty() || !audio->GetProject(config.m_strProject)) {
+        ZR_LOG_WARNING("Cannot prepare an event project : %s\n", config.m_strProject.CStr());
+        return ZrRefPtr<ZrDesignerEventSimplePlayer>();
+    }
+    if (config.m_strGroup.IsEmpty()) {
+        ZR_LOG_WARNING("Cannot prepare an event group : %s\n", config.m_strGroup.CStr());
+        return ZrRefPtr<ZrDesignerEventSimplePlayer>();
+    }
+    if (config.m_strEvent.IsEmpty()) {
+        ZR_LOG_WARNING("Cannot prepare an event : %s\n", config.m_strEvent.CStr());
+        return ZrRefPtr<ZrDesignerEventSimplePlayer>();
+    }
+    ZrRefPtr<ZrDesignerEventSimplePlayer> player(new ZrDesignerEventSimplePlayer(
+        config.m_strUserName.IsEmpty() ? config.m_strEvent : config.m_strUserName));
+    player->SetConfigurator(this);
+    player->Set2D(config.m_strMode == ZrConstString8("2d"));
+    m_kPlayers.push_back(player);
+    return player;
+}
+
+ZrDesignerEventSimplePlayer* ZrDesignerEventComplexPlayerConfigurator::GetPlayer(const ZrStringBase8& name)
+{
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    if (!audio || !audio->IsInitialized())
+        return nullptr;
+    const ZrLabel8 label(name);
+    if (ZrDesignerEventSimplePlayer* kept = FindKept(label))
+        return kept;
+    for (Child& child : m_kChildren)
+        if (ZrDesignerEventSimplePlayer* found = child.m_kConfigurator->GetPlayer(name))
+            return found;
+    const ZrDesignerEventPlayerConfig* config = FindConfiguration(label);
+    if (!config)
+        return nullptr;
+    ZrRefPtr<ZrDesignerEventSimplePlayer> player = MakePlayer(*config);
+    if (!player)
+        return nullptr;
+    player->SetPlayAuto((config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO) != 0);
+    player->SetNotMoving((config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_NOT_MOVING) != 0);
+    player->SetOffset(config->m_vOffset);
+    // An automatic player starts as soon as it is made.
+    if (player->IsPlayAuto())
+        player->Play();
+    return player.Get();
+}
+
+ZrDesignerEventSimplePlayer* ZrDesignerEventComplexPlayerConfigurator::GetPlayerByLabel(ZrLabel8 name)
+{
+    if (const ZrDesignerEventPlayerConfig* config = FindConfiguration(name))
+        return GetPlayer(config->m_strName);
+    for (Child& child : m_kChildren)
+        if (ZrDesignerEventSimplePlayer* found = child.m_kConfigurator->GetPlayerByLabel(name))
+            return found;
+    return nullptr;
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::StopAll()
+{
+    std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> players;
+    players.swap(m_kPlayers);
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : players) {
+        player->SetConfigurator(nullptr);
+        player->Stop();
+    }
+    for (Child& child : m_kChildren)
+        child.m_kConfigurator->StopAll();
+}
+
+ZrDesignerEventComplexPlayerConfigurator* ZrDesignerEventComplexPlayerConfigurator::AddChild(
+    const ZrStringBase8& name, ZrDesignerEventComplexPlayerConfigurator* child)
+{
+    const ZrLabel8 label(name);
+    for (Child& existing : m_kChildren) {
+        if (existing.m_kName == label) {
+            ZR_LOG_WARNING("ZrDesignerEventComplexPlayerConfigurator %s already exists.\n", ZrString8(name).CStr());
+            return existing.m_kConfigurator.Get();
+        }
+    }
+    if (!child)
+        return nullptr;
+    m_kChildren.push_back(Child{label, ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>(child)});
+    return child;
+}
+
+ZrDesignerEventComplexPlayerConfigurator* ZrDesignerEventComplexPlayerConfigurator::GetChild(
+    const ZrStringBase8& name) const
+{
+    const ZrLabel8 label(name);
+    for (const Child& child : m_kChildren)
+        if (child.m_kName == label)
+            return child.m_kConfigurator.Get();
+    ZR_LOG_WARNING("ZrDesignerEventComplexPlayerConfigurator %s does not exists.\n", ZrString8(name).CStr());
+    return nullptr;
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::FadeOutPlayers(ZrAudioDirector* director, ZrLabel8 player,
+                                                              u32 milliseconds)
+{
+    // A copy: the director's fade may stop and forget players.
+    std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> players = m_kPlayers;
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& kept : players)
+        director->FadeOutSound(player, kept.Get(), milliseconds);
+}

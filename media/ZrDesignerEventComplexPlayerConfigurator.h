@@ -1,0 +1,111 @@
+// ZrDesignerEventComplexPlayerConfigurator: the tree through which the game plays designer sounds by name. Each node
+// knows, per sound name, which project, group and event to play and how (its configurations, authored in XML as
+// "ZrDesignerEventSimplePlayerConfigurator" objects), hands out one simple player per name, made on first request and
+// kept, and asks its named children first.
+#pragma once
+
+#include "app/ZrObject.h"
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "scene/ZrDescriptor.h"
+
+#include <vector>
+
+class ZrAudioDirector;
+class ZrDesignerEventSimplePlayer;
+
+// One sound's configuration.
+struct ZrDesignerEventPlayerConfig
+{
+    enum : u32
+    {
+        FLAG_PLAY_AUTO = 1,
+        FLAG_NOT_MOVING = 2,
+    };
+    // The user name when not empty, else the event.
+    ZrString8 m_strName;
+    ZrString8 m_strProject;
+    ZrString8 m_strGroup;
+    ZrString8 m_strEvent;
+    // "2d" exactly plays in 2D; anything else in 3D.
+    ZrString8 m_strMode;
+    ZrString8 m_strUserName;
+    ZrVec3 m_vOffset = ZrVec3(0.0f, 0.0f, 0.0f);
+    u32 m_uFlags = 0;
+};
+
+// The authoring data of a configurator: its configurations by the label of their names.
+class ZrDesignerEventComplexPlayerDescriptor : public ZrDescriptor
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Every child "object" of class "ZrDesignerEventSimplePlayerConfigurator": "project", "group" and "event"
+    // required, "userName" and "mode" optional, children "play_auto", "offset", "not_moving" by their "value".
+    bool StreamLoad(ZrGameStream& stream) override;
+    bool StreamSave(ZrGameStream& stream) override;
+
+    // A later configuration of the same name replaces the earlier.
+    void AddConfiguration(const ZrDesignerEventPlayerConfig& config);
+    const std::vector<ZrDesignerEventPlayerConfig>& GetConfigurations() const { return m_kConfigurations; }
+
+private:
+    std::vector<ZrDesignerEventPlayerConfig> m_kConfigurations;
+};
+
+class ZrDesignerEventComplexPlayerConfigurator : public ZrObject
+{
+public:
+    ZrDesignerEventComplexPlayerConfigurator();
+    ~ZrDesignerEventComplexPlayerConfigurator() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The top object of the file's object stream when it is a configurator; null after one line otherwise.
+    static ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> LoadFromFile(const ZrPath& path);
+
+    // The descriptor's configurations become the node's; the automatic players are made at the first update.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // Once per frame from its holder: the first one makes the automatic players; then the children.
+    virtual void Update();
+
+    // A later configuration of the same name replaces the earlier.
+    void AddConfiguration(const ZrDesignerEventPlayerConfig& config);
+    bool HasConfiguration(ZrLabel8 name) const { return FindConfiguration(name) != nullptr; }
+
+    // The kept player of the name, else a child's, else one made from the node's configuration of the name; null
+    // while the audio manager is not initialised, for an unknown name, or when the configuration cannot be resolved
+    // (one warning per attempt: "Cannot prepare an event project : %s\n", "... group ...", "... event ...").
+    ZrDesignerEventSimplePlayer* GetPlayer(const ZrStringBase8& name);
+    // The node's configuration of that label, else each child's in turn.
+    ZrDesignerEventSimplePlayer* GetPlayerByLabel(ZrLabel8 name);
+    // Stops and forgets every kept player, here and in every child.
+    void StopAll();
+    // Keeps the first child of a name ("ZrDesignerEventComplexPlayerConfigurator %s already exists.\n").
+    ZrDesignerEventComplexPlayerConfigurator* AddChild(const ZrStringBase8& name,
+                                                        ZrDesignerEventComplexPlayerConfigurator* child);
+    // "ZrDesignerEventComplexPlayerConfigurator %s does not exists.\n" for a name it lacks.
+    ZrDesignerEventComplexPlayerConfigurator* GetChild(const ZrStringBase8& name) const;
+    // Hands every kept player back to the director's fade out.
+    void FadeOutPlayers(ZrAudioDirector* director, ZrLabel8 player, u32 milliseconds);
+
+    u32 GetKeptPlayerCount() const { return static_cast<u32>(m_kPlayers.size()); }
+
+private:
+    struct Child
+    {
+        ZrLabel8 m_kName;
+        ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kConfigurator;
+    };
+
+    const ZrDesignerEventPlayerConfig* FindConfiguration(ZrLabel8 name) const;
+    ZrDesignerEventSimplePlayer* FindKept(ZrLabel8 name) const;
+    ZrRefPtr<ZrDesignerEventSimplePlayer> MakePlayer(const ZrDesignerEventPlayerConfig& config);
+
+    std::vector<ZrDesignerEventPlayerConfig> m_kConfigurations;
+    std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> m_kPlayers;
+    std::vector<Child> m_kChildren;
+    bool m_bFirstUpdatePending = false;
+};
