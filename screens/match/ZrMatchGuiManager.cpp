@@ -13,7 +13,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/ZrMatchCameraManager.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrLevelComponent, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchGuiManager, 6, nullptr)
 
 namespace
@@ -65,7 +65,7 @@ bool ZrMatchGuiManager::OnTargetAttach()
                            "ZrScreenTransitionLevelComponent");
         FindMatchActivity();
     }
-    return ZrLevelComponent::OnTargetAttach();
+    return ZrCommonGuiManager::OnTargetAttach();
 }
 
 bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
@@ -84,7 +84,7 @@ bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
     m_kTeamsPresentation = nullptr;
     m_kScreenTransition = nullptr;
     m_kMatch = nullptr;
-    return ZrLevelComponent::OnTargetDetach(bulk);
+    return ZrCommonGuiManager::OnTargetDetach(bulk);
 }
 
 bool ZrMatchGuiManager::OpenMatchInterfaces()
@@ -214,7 +214,7 @@ void ZrMatchGuiManager::RequestMatchOptions()
 
 void ZrMatchGuiManager::Update(ZrUpdateContext& context)
 {
-    ZrLevelComponent::Update(context);
+    ZrCommonGuiManager::Update(context);
     if (!m_kMatch)
         FindMatchActivity();
     if (!m_kMatch)
