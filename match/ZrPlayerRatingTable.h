@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrXmlDefinitionsLoader.h"
 #include "rtti/ZrRefObject.h"
 
 #include <vector>
@@ -35,8 +37,18 @@ public:
     // The line names of lines 0 to 3; any other line has the empty name, which no range matches.
     static ZrLabel8 GetLineName(u32 line);
 
+    // A file holds at most this many statistics, and a statistic this many ranges; the rest is refused.
+    static constexpr u32 MAX_ENTRIES = 256;
+    static constexpr u32 MAX_RANGES = 256;
+
     static ZrPlayerRatingTable* Instance() { return s_kInstance.Get(); }
     static void SetInstance(ZrPlayerRatingTable* table) { s_kInstance = table; }
+    // Makes the program's table from the folder of the path setting, once; true when a table exists after.
+    static bool LoadDefault();
+
+    // Reads the "PlayerRatingList" elements of the "GameplaySpecs" files of the path (a file or a folder); what
+    // fails is logged and left out.
+    void Load(const ZrPath& path);
 
     // A statistic named twice keeps one entry; the ranges go to it in order.
     Entry& AddEntry(const char* statistic, u32 scope = SCOPE_PLAYER);
@@ -49,6 +61,18 @@ public:
     static bool FindRating(const Entry& entry, ZrLabel8 line, u32 count, f32* rating);
 
 private:
+    class Loader : public ZrXmlDefinitionsLoader
+    {
+    public:
+        explicit Loader(ZrPlayerRatingTable* table) : m_pTable(table) {}
+        bool ParseNode(ZrXmlNode* node) override;
+
+    private:
+        bool ParseStatistic(ZrXmlNode* node, u32 scope);
+        bool ReadCount(const ZrXmlNode* node, const char16_t* name, u32& out);
+        ZrPlayerRatingTable* m_pTable;
+    };
+
     static ZrRefPtr<ZrPlayerRatingTable> s_kInstance;
     std::vector<Entry> m_akEntries;
 };

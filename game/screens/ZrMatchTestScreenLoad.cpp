@@ -40,6 +40,7 @@
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerRatingTable.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -220,6 +221,7 @@ bool ZrMatchTestScreen::PrepareMatchLevel()
 {
     ZrLevel* level = GetLevel();
     ZrReplayTimeLineManager::Create();
+    ZrPlayerRatingTable::LoadDefault();
     // The pitches come again from their file (a file that does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
         pitches->LoadPitches();

@@ -386,7 +386,13 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
         EXPECT_EQ(statistics->GetTeamStatistics(side == 0).size(), players.size()) << "side " << side;
         EXPECT_EQ(screen->GetRatingsManager()->GetPlayerRating(players[0].Get()), 6.0f);
     }
-    // The labels draw through the common manager's player icons; the pop-ups reach the screen.
+    // The bundled rating list names what is counted; the labels draw through the common manager's player icons; the
+    // pop-ups reach the screen.
+    ASSERT_NE(statistics->GetRatingTable(), nullptr);
+    EXPECT_NE(statistics->GetRatingTable()->FindEntry(ZrLabel8("GoalsConceeded").m_uValue), nullptr);
+    EXPECT_EQ(statistics->GetTeamStatistics(true)[0].GetCount("ScoredGoal"), 0u);
+    EXPECT_EQ(statistics->GetTeamStatistics(true)[0].m_kCounters.size(),
+              statistics->GetRatingTable()->GetEntries().size());
     EXPECT_EQ(screen->GetPlayerLabels()->GetLabelsInterface(), gui->GetPlayerLabelsInterface());
     EXPECT_NE(gui->GetPlayerLabelsInterface(), nullptr);
     ASSERT_NE(screen->GetGameEventsPopup(), nullptr);
