@@ -154,7 +154,8 @@ void ZrMatchPlayerRatingsManager::UpdateTeam(u32 side)
     if (!m_kStatistics || !m_kActivity)
         return;
     const ZrPlayerRatingTable* table = m_kStatistics->GetRatingTable();
-    const ZrPlayerRatingTable::Entry* conceded = table ? table->FindEntry(ZrLabel8("GoalsConceeded").m_uValue) : nullptr;
+    static const u32 CONCEDED = ZrLabel8("GoalsConceeded").m_uValue;
+    const ZrPlayerRatingTable::Entry* conceded = table ? table->FindEntry(CONCEDED) : nullptr;
     const bool cleanSheet = m_kActivity->GetTeam(side ^ 1).m_uScore == 0;
     const f32 clock = f32(m_kActivity->GetMatchTime());
     for (ZrPlayerMatchRating& rating : side == 0 ? m_akFirstTeam : m_akSecondTeam) {

@@ -31,7 +31,15 @@ bool IsKnown(const ZrString8& name)
 }
 } // namespace
 
-ZrRefPtr<ZrPlayerRatingTable> ZrPlayerRatingTable::s_kInstance;
+ZrPlayerRatingTable* ZrPlayerRatingTable::s_pInstance = nullptr;
+
+void ZrPlayerRatingTable::SetInstance(ZrPlayerRatingTable* table)
+{
+    ZrRefObject::AddRef(table);
+    ZrPlayerRatingTable* previous = s_pInstance;
+    s_pInstance = table;
+    ZrRefObject::Release(previous);
+}
 
 ZrLabel8 ZrPlayerRatingTable::GetLineName(u32 line)
 {
@@ -79,11 +87,11 @@ bool ZrPlayerRatingTable::FindRating(const Entry& entry, ZrLabel8 line, u32 coun
 
 bool ZrPlayerRatingTable::LoadDefault()
 {
-    if (s_kInstance)
+    if (s_pInstance)
         return true;
     ZrRefPtr<ZrPlayerRatingTable> table(new ZrPlayerRatingTable());
     table->Load(ZrPath(g_kPlayerRatingPath));
-    s_kInstance = table;
+    SetInstance(table.Get());
     return true;
 }
 

@@ -41,8 +41,10 @@ public:
     static constexpr u32 MAX_ENTRIES = 256;
     static constexpr u32 MAX_RANGES = 256;
 
-    static ZrPlayerRatingTable* Instance() { return s_kInstance.Get(); }
-    static void SetInstance(ZrPlayerRatingTable* table) { s_kInstance = table; }
+    static ZrPlayerRatingTable* Instance() { return s_pInstance; }
+    // Holds a reference; the program's table stays until the process ends (no destructor runs at exit, after the
+    // allocators have gone).
+    static void SetInstance(ZrPlayerRatingTable* table);
     // Makes the program's table from the folder of the path setting, once; true when a table exists after.
     static bool LoadDefault();
 
@@ -73,6 +75,6 @@ private:
         ZrPlayerRatingTable* m_pTable;
     };
 
-    static ZrRefPtr<ZrPlayerRatingTable> s_kInstance;
+    static ZrPlayerRatingTable* s_pInstance;
     std::vector<Entry> m_akEntries;
 };

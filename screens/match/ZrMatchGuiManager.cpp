@@ -12,6 +12,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchGuiManager, 6, nullptr)
@@ -113,11 +114,22 @@ void ZrMatchGuiManager::ShowCommands()
 
 void ZrMatchGuiManager::SetGuiVisible(bool visible)
 {
+    const bool changed = visible != m_bGuiVisible;
     m_bGuiVisible = visible;
     ShowCommands();
     if (m_kHudGui)
         m_kHudGui->SetVisible(visible);
-    // The player icons and the players' labels show with their managers.
+    // The labels take one more or one less show request; the HUD's names button adds its own.
+    ZrLevel* level = GetLevel();
+    auto* labels = level ? static_cast<ZrMatchPlayerLabelsManager*>(
+                               level->GetComponentByRtti(ZrMatchPlayerLabelsManager::GetStaticRtti()))
+                         : nullptr;
+    if (changed && labels) {
+        if (visible)
+            labels->Enable();
+        else
+            labels->Disable();
+    }
 }
 
 void ZrMatchGuiManager::SetCommandsAllowed(bool allowed)
