@@ -49,3 +49,25 @@ bool ZrPlayerEntity::IsAttack() const
 {
     return m_uRole != 0 && ZrFormationData::GetLineOfRole(m_uRole) == ZrMatchTypes::ATTACKER;
 }
+
+u32 ZrPlayerEntity::GetLine() const
+{
+    if (m_uLine != LINE_UNSET)
+        return m_uLine;
+    if (m_uMatchState == BENCH_STATE)
+        return LINE_BENCH;
+    if (m_uMatchState > LAST_ON_PITCH_STATE || m_uRole == 0)
+        return LINE_OFF;
+    switch (ZrFormationData::GetLineOfRole(m_uRole)) {
+    case ZrMatchTypes::GOAL:
+        return 0;
+    case ZrMatchTypes::DEFENDER:
+        return 1;
+    case ZrMatchTypes::MIDFIELDER:
+        return 2;
+    case ZrMatchTypes::ATTACKER:
+        return LINE_ATTACKER;
+    default:
+        return LINE_OFF;
+    }
+}

@@ -13,6 +13,10 @@ public:
     static constexpr u32 LAST_ON_PITCH_STATE = 3;
     // A substitute waiting on the bench.
     static constexpr u32 BENCH_STATE = 4;
+    static constexpr u32 LINE_ATTACKER = 3;
+    static constexpr u32 LINE_BENCH = 4;
+    static constexpr u32 LINE_OFF = 5;
+    static constexpr u32 LINE_UNSET = 0xFFFFFFFFu;
 
     ZrPlayerEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -36,6 +40,10 @@ public:
     u32 GetPlayerRecord() const { return m_uPlayerRecord; }
     void SetMatchState(u32 state) { m_uMatchState = state; }
     u32 GetMatchState() const { return m_uMatchState; }
+    // The line his team's position gives him: 0 goalkeeper to 3 attacker, 4 the bench, 5 off the pitch. Until it is
+    // set, it follows his match state and the line of his role.
+    void SetLine(u32 line) { m_uLine = line; }
+    u32 GetLine() const;
 
     f32 (&GetMatchSkills())[SKILL_COUNT] { return m_afMatchSkills; }
     bool IsDribblingDirectionsShown() const { return m_bDribblingDirections; }
@@ -49,6 +57,7 @@ private:
     u32 m_uTeam = 0;
     u32 m_uPlayerRecord = 0;
     u32 m_uMatchState = 0;
+    u32 m_uLine = LINE_UNSET;
     f32 m_afMatchSkills[SKILL_COUNT];
     bool m_bDribblingDirections = false;
     u32 m_uAnimationRefreshes = 0;

@@ -2,6 +2,7 @@
 // machine with its transition table, per-state work and change modes.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrGameTimer.h"
 #include "career/club/ZrEndOfSeasonContent.h"
 #include "career/entities/ZrUserSquadUtilities.h"
@@ -13,13 +14,17 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrGuiInterfaceLegend.h"
+#include "gui/ZrGuiManager.h"
+#include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
-#include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrMatchMoodManager.h"
+#include "match/ZrMatchPlayerRatingsManager.h"
+#include "match/ZrMatchPlayerStatisticalManager.h"
 #include "match/ZrMatchReplayManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchSupporterManager.h"
@@ -27,6 +32,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
@@ -177,6 +183,12 @@ void ZrMatchTestScreen::OnMatchSkipEvent(void* object, const ZrEventMessage&)
 void ZrMatchTestScreen::OnStartupTacticalEditorEvent(void* object, const ZrEventMessage& message)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    const ZrGuiInterfaceLegend* legend = self->GetLegend();
+    const ZrGuiInterfaceGameEvents* popup = self->m_kGameEventsPopup.Get();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    if ((legend && legend->IsVisible()) || !popup || popup->IsBusy() ||
+        popup->GetState() != ZrGuiInterfaceGameEvents::STATE_OPEN || (gui && !gui->IsLoadQueueEmpty()))
+        return;
     ZrMatchCameraManager* cameras = self->m_pkMatchCameraManager;
     if (cameras && cameras->IsTransitionRunning())
         return;
@@ -284,6 +296,11 @@ bool ZrMatchTestScreen::Unload(bool all)
     m_kShootoutInterface = nullptr;
     m_kResultInterface = nullptr;
     m_kHud = nullptr;
+    if (m_kGameEventsPopup) {
+        m_kGameEventsPopup->m_kPopupOpened.Remove(ZrDelegate{this, &OnPopupOpenedDelegate});
+        m_kGameEventsPopup->m_kPopupClosed.Remove(ZrDelegate{this, &OnPopupClosedDelegate});
+    }
+    m_kGameEventsPopup = nullptr;
     m_kMatchGuiManager = nullptr;
     if (m_kActionManager)
         m_kActionManager->Unsubscribe(this, &OnMatchActionDelegate);
@@ -303,6 +320,8 @@ bool ZrMatchTestScreen::Unload(bool all)
     m_kAiTacticsManager = nullptr;
     m_kSupporterManager = nullptr;
     m_kPlayerLabels = nullptr;
+    m_kStatisticalManager = nullptr;
+    m_kRatingsManager = nullptr;
     if (m_kMatchManager)
         DetachComponent(m_kMatchManager.Get());
     m_kMatchManager = nullptr;
@@ -375,11 +394,20 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
         return;
     m_fUpdateTime = context.GetUpdateTime();
     ZrBtvScreen::Update(context);
+    if (ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance())
+        replay->Update(context, context.GetCamera(), !IsLogicPaused());
     ZrMatchActivity* activity = GetMatchActivity();
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:
         if (!m_bEntitiesSetUp) {
-            // The statistics and ratings managers come with their classes.
+            if (ZrLevel* level = GetLevel()) {
+                m_kStatisticalManager = new ZrMatchPlayerStatisticalManager();
+                if (!level->AttachComponent(m_kStatisticalManager.Get()))
+                    m_kStatisticalManager = nullptr;
+                m_kRatingsManager = new ZrMatchPlayerRatingsManager();
+                if (!level->AttachComponent(m_kRatingsManager.Get()))
+                    m_kRatingsManager = nullptr;
+            }
             if (m_kMatchGuiManager && m_kMatchGuiManager->GetCommandsGui())
                 m_kMatchGuiManager->GetCommandsGui()->FillPlayers();
             if (activity)

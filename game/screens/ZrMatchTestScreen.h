@@ -31,7 +31,10 @@ class ZrMatchAITacticsManager;
 class ZrMatchCommandManager;
 class ZrMatchInvestigator;
 class ZrMatchMoodManager;
+class ZrGuiInterfaceGameEvents;
 class ZrMatchPlayerLabelsManager;
+class ZrMatchPlayerRatingsManager;
+class ZrMatchPlayerStatisticalManager;
 class ZrMatchReplayManager;
 class ZrMatchSlowMotionManager;
 class ZrMatchSupporterManager;
@@ -264,6 +267,9 @@ public:
     ZrMatchAITacticsManager* GetAiTacticsManager() const { return m_kAiTacticsManager.Get(); }
     ZrMatchSupporterManager* GetSupporterManager() const { return m_kSupporterManager.Get(); }
     ZrMatchPlayerLabelsManager* GetPlayerLabels() const { return m_kPlayerLabels.Get(); }
+    ZrMatchPlayerStatisticalManager* GetStatisticalManager() const { return m_kStatisticalManager.Get(); }
+    ZrMatchPlayerRatingsManager* GetRatingsManager() const { return m_kRatingsManager.Get(); }
+    ZrGuiInterfaceGameEvents* GetGameEventsPopup() const { return m_kGameEventsPopup.Get(); }
     ZrGuiMainMenu* GetInGameMenu() const { return m_kInGameMenu.Get(); }
     u32 GetLoadBranchesDone() const { return m_iLoadBranchesDone.load(); }
     u32 GetMatchDifficulty() const { return m_uMatchDifficulty; }
@@ -311,6 +317,9 @@ protected:
     ZrRefPtr<ZrMatchAITacticsManager> m_kAiTacticsManager;
     ZrRefPtr<ZrMatchSupporterManager> m_kSupporterManager;
     ZrRefPtr<ZrMatchPlayerLabelsManager> m_kPlayerLabels;
+    ZrRefPtr<ZrMatchPlayerStatisticalManager> m_kStatisticalManager;
+    ZrRefPtr<ZrMatchPlayerRatingsManager> m_kRatingsManager;
+    ZrRefPtr<ZrGuiInterfaceGameEvents> m_kGameEventsPopup;
     ZrRefPtr<ZrGuiMainMenu> m_kInGameMenu;
     ZrRefPtr<ZrGuiInterfaceTacticalEditor> m_kTacticalEditor;
     ZrRefPtr<ZrGuiInterfacePreMatch> m_kPreMatchInterface;
@@ -354,6 +363,8 @@ protected:
     void StartMatchFade(i32 direction);
     // The action log's list: each logged action's type.
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
+    static void OnPopupOpenedDelegate(void* object);
+    static void OnPopupClosedDelegate(void* object);
 
 private:
     void Post(ZrEventId* id, ZrRttiVirtualObject* object = nullptr, u32 parameter = 0);

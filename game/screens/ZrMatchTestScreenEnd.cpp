@@ -248,6 +248,16 @@ void ZrMatchTestScreen::OnResultClosed()
         OnPopupClosed();
 }
 
+void ZrMatchTestScreen::OnPopupOpenedDelegate(void* object)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnPopupOpened();
+}
+
+void ZrMatchTestScreen::OnPopupClosedDelegate(void* object)
+{
+    static_cast<ZrMatchTestScreen*>(object)->OnPopupClosed();
+}
+
 void ZrMatchTestScreen::OnPopupOpened()
 {
     if (m_eSeasonOutcome == SEASON_OUTCOME_NONE)

@@ -2,6 +2,7 @@
 // first pressed acts), the debug displays and the match camera modes.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLogger.h"
@@ -10,9 +11,13 @@
 #include "game/app/ZrBtvApp.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrGuiInterfaceLegend.h"
+#include "gui/ZrGuiManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrPlayerEntity.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrMatchCameraManager.h"
 
 namespace
@@ -54,7 +59,21 @@ void ZrMatchTestScreen::HandleTriggers(u64 pressed)
         return;
     ZrMatchActivity* activity = GetMatchActivity();
 
-    // The in-game menu and the legend need the match GUI's menu and pop-up, which come with the match GUI manager.
+    // The in-game menu and the legend: only while the game-events pop-up is open and idle and nothing else waits.
+    const ZrGuiInterfaceLegend* legend = GetLegend();
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    const bool menuPossible = m_kInGameMenu && m_kGameEventsPopup && !m_kGameEventsPopup->IsBusy() &&
+                              m_kGameEventsPopup->GetState() == ZrGuiInterfaceGameEvents::STATE_OPEN;
+    const bool legendPossible =
+        menuPossible && !m_kInGameMenu->IsVisible() && m_eInternalState == INTERNAL_STATE_MATCH_PLAYING;
+    const bool guiIdle = !(legend && legend->IsVisible()) && (!gui || gui->IsLoadQueueEmpty());
+    if (is(TRIGGER_TOGGLE_MENU) && menuPossible && guiIdle) {
+        // Away from its first page the key is the menu's own (back).
+        if (!(IsLogicPaused() && m_kInGameMenu->IsVisible() && m_kInGameMenu->GetCurrentPage() != 1))
+            OnOptionsSwitch();
+    } else if (is(TRIGGER_TOGGLE_LEGEND_MENU) && legendPossible) {
+        ToggleLegend();
+    }
 
     if (is(TRIGGER_RESET_SCORES) && activity)
         activity->ResetScores();
@@ -68,7 +87,11 @@ void ZrMatchTestScreen::HandleTriggers(u64 pressed)
         else
             ++m_uControllerActivations;
     }
-    if (is(TRIGGER_TOGGLE_ACTIVITIES_PAUSE) && activity)
+    // Not while a replay plays or the in-game menu is open.
+    const ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance();
+    if (is(TRIGGER_TOGGLE_ACTIVITIES_PAUSE) && activity &&
+        (!replay || replay->GetMode() == ZrReplayTimeLineManager::MODE_LIVE) &&
+        !(m_kInGameMenu && m_kInGameMenu->IsVisible()))
         SetLogicPause(!IsLogicPaused());
 
     // The first pressed camera or follow key acts.

@@ -2,6 +2,7 @@
 // club's size, the difficulty, the components and interfaces, the match instance's set-up, and the game hooks.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
@@ -9,11 +10,11 @@
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
+#include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
@@ -27,10 +28,10 @@
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "match/ZrDivergenceCheckManager.h"
+#include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
-#include "match/ZrPitchUtility.h"
-#include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
@@ -38,8 +39,11 @@
 #include "match/ZrMatchReplayManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchSupporterManager.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerRatingTable.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrMatchCameraManager.h"
@@ -151,6 +155,8 @@ void ZrMatchTestScreen::RunLoadJob()
             return;
         }
     }
+    if (g_bGameDivergenceCheckManagerEnabled)
+        level->AttachComponent(ZrRefPtr<ZrDivergenceCheckManager>(new ZrDivergenceCheckManager()).Get());
     if (!ZrUserSquadManager::FindInLevel(level))
         level->AttachComponent(ZrRefPtr<ZrUserSquadManager>(new ZrUserSquadManager()).Get());
 
@@ -191,6 +197,13 @@ void ZrMatchTestScreen::RunLoadJob()
     Subscribe(true);
     if (ZrSimulationComponent* simulation = FindLevelComponent<ZrSimulationComponent>(); simulation && timer)
         simulation->UpdateSimulationUntil(timer->GetDate(), false);
+    if (m_kMatchGuiManager) {
+        m_kGameEventsPopup = m_kMatchGuiManager->GetGameEventsPopup();
+        if (m_kGameEventsPopup) {
+            m_kGameEventsPopup->m_kPopupOpened.Add(ZrDelegate{this, &OnPopupOpenedDelegate});
+            m_kGameEventsPopup->m_kPopupClosed.Add(ZrDelegate{this, &OnPopupClosedDelegate});
+        }
+    }
     if (!LoadGoalMovie())
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
     CreateMatchManagersAndInterfaces();
@@ -207,6 +220,8 @@ void ZrMatchTestScreen::RunLoadJob()
 bool ZrMatchTestScreen::PrepareMatchLevel()
 {
     ZrLevel* level = GetLevel();
+    ZrReplayTimeLineManager::Create();
+    ZrPlayerRatingTable::LoadDefault();
     // The pitches come again from their file (a file that does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
         pitches->LoadPitches();
@@ -417,8 +432,9 @@ void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
     m_kActionManager = new ZrMatchActionManager();
     level->AttachComponent(m_kActionManager.Get());
     m_kActionManager->Subscribe(this, &OnMatchActionDelegate);
-    // The player-icons interface that shows the labels comes with the match GUI's labels.
     m_kPlayerLabels = new ZrMatchPlayerLabelsManager();
+    if (m_kMatchGuiManager)
+        m_kPlayerLabels->SetLabelsInterface(m_kMatchGuiManager->GetPlayerLabelsInterface());
     if (level->AttachComponent(m_kPlayerLabels.Get()))
         m_kPlayerLabels->SetDisplayed(false);
     else

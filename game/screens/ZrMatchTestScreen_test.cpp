@@ -8,8 +8,8 @@
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrTimeManagementComponent.h"
-#include "club/season/ZrSimulationComponent.h"
 #include "club/ZrGameEvents.h"
+#include "club/season/ZrSimulationComponent.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlReader.h"
@@ -32,13 +32,15 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
-#include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrMatchMoodManager.h"
+#include "match/ZrMatchPlayerRatingsManager.h"
+#include "match/ZrMatchPlayerStatisticalManager.h"
 #include "match/ZrMatchReplayManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchSupporterManager.h"
@@ -46,6 +48,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrMatchCameraManager.h"
@@ -371,6 +374,31 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     EXPECT_EQ(gui->GetTeamsPresentation(), nullptr);
     EXPECT_EQ(gui->GetCommandsGui()->GetFillCount(), 1u);
     EXPECT_FALSE(activity->m_bStartHold);
+
+    // With the entities set up come the statistics and the ratings: a record for every player of both sides, each
+    // rated 6 before anything is counted.
+    ZrMatchPlayerStatisticalManager* statistics = screen->GetStatisticalManager();
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics, ZrMatchPlayerStatisticalManager::FindInLevel(screen->GetLevel()));
+    ASSERT_NE(screen->GetRatingsManager(), nullptr);
+    for (u32 side = 0; side < 2; ++side) {
+        const auto& players = activity->GetTeam(side).m_kPlayers;
+        EXPECT_EQ(statistics->GetTeamStatistics(side == 0).size(), players.size()) << "side " << side;
+        EXPECT_EQ(screen->GetRatingsManager()->GetPlayerRating(players[0].Get()), 6.0f);
+    }
+    // The bundled rating list names what is counted; the labels draw through the common manager's player icons; the
+    // pop-ups reach the screen.
+    ASSERT_NE(statistics->GetRatingTable(), nullptr);
+    EXPECT_NE(statistics->GetRatingTable()->FindEntry(ZrLabel8("GoalsConceeded").m_uValue), nullptr);
+    EXPECT_EQ(statistics->GetTeamStatistics(true)[0].GetCount("ScoredGoal"), 0u);
+    EXPECT_EQ(statistics->GetTeamStatistics(true)[0].m_kCounters.size(),
+              statistics->GetRatingTable()->GetEntries().size());
+    EXPECT_EQ(screen->GetPlayerLabels()->GetLabelsInterface(), gui->GetPlayerLabelsInterface());
+    EXPECT_NE(gui->GetPlayerLabelsInterface(), nullptr);
+    ASSERT_NE(screen->GetGameEventsPopup(), nullptr);
+    EXPECT_EQ(screen->GetGameEventsPopup(), gui->GetGameEventsPopup());
+    EXPECT_EQ(screen->GetGameEventsPopup()->m_kPopupOpened.GetCount(), 1u);
+    EXPECT_EQ(screen->GetGameEventsPopup()->m_kPopupClosed.GetCount(), 1u);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

@@ -9,6 +9,7 @@
 //   5. Days, events and test keys
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
+#include "match/ZrDivergenceCheckManager.h"
 #include "match/ZrPitchUtility.h"
 
 #include "app/ZrApplication.h"
@@ -310,6 +311,8 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     ZrLevel* level = m_kLevel.Get();
     if (!level)
         return false;
+    if (s_bDivergenceCheckManagerEnabled)
+        level->AttachComponent(ZrRefPtr<ZrDivergenceCheckManager>(new ZrDivergenceCheckManager()).Get());
     // Step 1: the animation ids are made with the game module; the pitches come again from their file (a file that
     // does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())

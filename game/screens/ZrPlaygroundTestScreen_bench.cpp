@@ -24,12 +24,12 @@ const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
 // The system once with the automatic skip on; then a fresh world.
 bool StartWorld()
 {
-    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING) {
+    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING)
         ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "playground_bench_home", kBenchData);
-        ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
-        // Club-grounds days only: the calendar's match days between them are simulated.
-        ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true);
-    }
+    // Set on every run: another benchmark of the same run may have started the system without them.
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
+    // Club-grounds days only: the calendar's match days between them are simulated.
+    ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true);
     ZrRandomizer::SeedAll();
     ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     return ZrTestLoadGameDatabases(kBenchWorld);

@@ -52,6 +52,31 @@ public:
     // The chosen filter's icon (number 5) with its multi-icon frame.
     void ShowFilterIcon(u32 frame) { Keep(REQUEST_FILTER_ICON, FILTER_ICON_NUMBER, frame, 0); }
 
+    // The name label over a match player; the interface keeps who carries one.
+    void ShowNameLabel(const void* entity)
+    {
+        if (!HasNameLabel(entity))
+            m_kNameLabels.push_back(entity);
+    }
+    void RemoveNameLabel(const void* entity)
+    {
+        for (auto at = m_kNameLabels.begin(); at != m_kNameLabels.end(); ++at) {
+            if (*at == entity) {
+                m_kNameLabels.erase(at);
+                return;
+            }
+        }
+    }
+    bool HasNameLabel(const void* entity) const
+    {
+        for (const void* labelled : m_kNameLabels) {
+            if (labelled == entity)
+                return true;
+        }
+        return false;
+    }
+    u32 GetNameLabelCount() const { return u32(m_kNameLabels.size()); }
+
     const std::vector<Request>& GetRequests() const { return m_kRequests; }
     u32 Count(u32 kind) const
     {
@@ -82,4 +107,5 @@ private:
     }
 
     std::vector<Request> m_kRequests;
+    std::vector<const void*> m_kNameLabels;
 };

@@ -6,6 +6,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiMainMenu.h"
 
 namespace
@@ -34,6 +36,41 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCommonGuiManager, "ZrCommonGuiManager", ZrLevelCo
                              CLASS_INDEX_ZrCommonGuiManager, GUI_MANAGER_FLAGS, BuildCommonGuiManager)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundGuiManager, "ZrPlaygroundGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPlaygroundGuiManager, GUI_MANAGER_FLAGS, BuildPlaygroundGuiManager)
+
+ZrCommonGuiManager::ZrCommonGuiManager() = default;
+
+ZrCommonGuiManager::~ZrCommonGuiManager() = default;
+
+bool ZrCommonGuiManager::OnTargetAttach()
+{
+    if (!m_kGameEvents) {
+        m_kGameEvents = new ZrGuiInterfaceGameEvents();
+        // Headless tools run without a GUI manager: the pop-ups then stay closed.
+        if (ZrGuiManager* manager = ZrGuiManager::Get())
+            manager->OpenInterface(m_kGameEvents.Get());
+    }
+    if (!m_kPlayerIcons)
+        m_kPlayerIcons = new ZrGuiInterfacePlayerIcons();
+    return ZrLevelComponent::OnTargetAttach();
+}
+
+bool ZrCommonGuiManager::OnTargetDetach(bool bulk)
+{
+    if (m_kGameEvents) {
+        if (ZrGuiManager* manager = ZrGuiManager::Get())
+            manager->CloseInterface(m_kGameEvents.Get());
+    }
+    m_kGameEvents = nullptr;
+    m_kPlayerIcons = nullptr;
+    return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+void ZrCommonGuiManager::Update(ZrUpdateContext& context)
+{
+    ZrLevelComponent::Update(context);
+    if (m_kGameEvents && m_kGameEvents->GetState() == ZrGuiInterfaceGameEvents::STATE_OPEN)
+        m_kGameEvents->Update();
+}
 
 void ZrCommonGuiManager::SetInputEnabled(bool enabled)
 {

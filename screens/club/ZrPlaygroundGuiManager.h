@@ -11,6 +11,8 @@
 #include "scene/ZrComponent.h"
 
 class ZrCameraController;
+class ZrGuiInterfaceGameEvents;
+class ZrGuiInterfacePlayerIcons;
 class ZrGuiMainMenu;
 
 // The club grounds' HUD: the speed buttons (each passes its integer speed) and the legend button.
@@ -53,6 +55,17 @@ class ZrCommonGuiManager : public ZrLevelComponent
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    ZrCommonGuiManager();
+    ~ZrCommonGuiManager() override;
+
+    // Makes the game-event pop-ups (opened through the GUI manager) and the player icons.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
+    // The interface manager does not step its interfaces: the pop-up queue moves on here once it is open.
+    void Update(ZrUpdateContext& context) override;
+    ZrGuiInterfaceGameEvents* GetGameEvents() const { return m_kGameEvents.Get(); }
+    ZrGuiInterfacePlayerIcons* GetPlayerIcons() const { return m_kPlayerIcons.Get(); }
+
     // Whether the GUI takes input (the upgrade sequence switches it off while it runs).
     void SetInputEnabled(bool enabled);
     bool IsInputEnabled() const { return m_bInputEnabled; }
@@ -60,6 +73,10 @@ public:
 
     bool m_bInputEnabled = true;
     u32 m_uInputSwitches = 0;
+
+private:
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kPlayerIcons;
+    ZrRefPtr<ZrGuiInterfaceGameEvents> m_kGameEvents;
 };
 
 class ZrPlaygroundGuiManager : public ZrCommonGuiManager

@@ -12,8 +12,9 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrLevelComponent, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchGuiManager, 6, nullptr)
 
 namespace
@@ -65,7 +66,7 @@ bool ZrMatchGuiManager::OnTargetAttach()
                            "ZrScreenTransitionLevelComponent");
         FindMatchActivity();
     }
-    return ZrLevelComponent::OnTargetAttach();
+    return ZrCommonGuiManager::OnTargetAttach();
 }
 
 bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
@@ -84,7 +85,7 @@ bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
     m_kTeamsPresentation = nullptr;
     m_kScreenTransition = nullptr;
     m_kMatch = nullptr;
-    return ZrLevelComponent::OnTargetDetach(bulk);
+    return ZrCommonGuiManager::OnTargetDetach(bulk);
 }
 
 bool ZrMatchGuiManager::OpenMatchInterfaces()
@@ -113,11 +114,22 @@ void ZrMatchGuiManager::ShowCommands()
 
 void ZrMatchGuiManager::SetGuiVisible(bool visible)
 {
+    const bool changed = visible != m_bGuiVisible;
     m_bGuiVisible = visible;
     ShowCommands();
     if (m_kHudGui)
         m_kHudGui->SetVisible(visible);
-    // The player icons and the players' labels show with their managers.
+    // The labels take one more or one less show request; the HUD's names button adds its own.
+    ZrLevel* level = GetLevel();
+    auto* labels = level ? static_cast<ZrMatchPlayerLabelsManager*>(
+                               level->GetComponentByRtti(ZrMatchPlayerLabelsManager::GetStaticRtti()))
+                         : nullptr;
+    if (changed && labels) {
+        if (visible)
+            labels->Enable();
+        else
+            labels->Disable();
+    }
 }
 
 void ZrMatchGuiManager::SetCommandsAllowed(bool allowed)
@@ -214,7 +226,7 @@ void ZrMatchGuiManager::RequestMatchOptions()
 
 void ZrMatchGuiManager::Update(ZrUpdateContext& context)
 {
-    ZrLevelComponent::Update(context);
+    ZrCommonGuiManager::Update(context);
     if (!m_kMatch)
         FindMatchActivity();
     if (!m_kMatch)

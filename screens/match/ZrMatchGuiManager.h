@@ -9,6 +9,7 @@
 #include "gui/ZrGuiInterface.h"
 #include "match/ZrMatchActivity.h"
 #include "scene/ZrComponent.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
 class ZrMatchCameraManager;
@@ -40,7 +41,7 @@ private:
     bool m_bFinished = true;
 };
 
-class ZrMatchGuiManager : public ZrLevelComponent
+class ZrMatchGuiManager : public ZrCommonGuiManager
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -96,6 +97,9 @@ public:
     ZrGuiInterfaceMatchReplay* GetReplayGui() const { return m_kReplayGui.Get(); }
     ZrGuiInterfaceTeamsPresentation* GetTeamsPresentation() const { return m_kTeamsPresentation.Get(); }
     ZrMatchActivity* GetMatch() const { return m_kMatch.Get(); }
+    // The common manager's player icons, which draw the labels over the match's players.
+    ZrGuiInterfacePlayerIcons* GetPlayerLabelsInterface() const { return GetPlayerIcons(); }
+    ZrGuiInterfaceGameEvents* GetGameEventsPopup() const { return GetGameEvents(); }
 
 private:
     void ShowCommands();

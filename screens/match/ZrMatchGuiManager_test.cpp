@@ -7,6 +7,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/ZrMatchCameraManager.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestMatchLevel.h"
 
@@ -141,4 +142,20 @@ TEST_F(MatchGuiManagerTest, WithoutAFadeItSaysSoAndTheCameraTransitionIsTheCamer
     EXPECT_TRUE(gui->IsCameraTransitionRunning());
     cameras->FinishTransition();
     EXPECT_FALSE(gui->IsCameraTransitionRunning());
+}
+
+TEST_F(MatchGuiManagerTest, HidingTheGuiHidesThePlayersLabelsAndShowingItShowsThemAgain)
+{
+    ZrRefPtr<ZrMatchPlayerLabelsManager> labels(new ZrMatchPlayerLabelsManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(labels.Get()));
+    ZrMatchGuiManager* gui = Attach();
+    gui->SetGuiVisible(false);
+    EXPECT_FALSE(labels->IsEnabled());
+    // Only a change counts.
+    gui->SetGuiVisible(false);
+    gui->SetGuiVisible(true);
+    EXPECT_TRUE(labels->IsEnabled());
+    gui->SetGuiVisible(true);
+    labels->Disable();
+    EXPECT_FALSE(labels->IsEnabled()) << "the names button's own request";
 }

@@ -1,12 +1,13 @@
-// ZrMatchPlayerLabelsManager: the names floating over the players nearest the ball, shown through the player-icons
-// interface the screen hands in; an enable counter lets the HUD's names button and the match's phases switch them
-// off and on. Choosing the players needs the match's players near a ball and comes with them.
+// ZrMatchPlayerLabelsManager: the names floating over the players nearest the ball, for each team, shown through the
+// player-icons interface the screen hands in; an enable counter lets the HUD's names button and the match's phases
+// switch them off and on.
 #pragma once
 
 #include "core/ZrRefPtr.h"
-#include "gui/ZrGuiInterface.h"
+#include "match/ZrPlayerEntity.h"
 #include "scene/ZrComponent.h"
 
+class ZrGuiInterfacePlayerIcons;
 class ZrMatchActivity;
 
 class ZrMatchPlayerLabelsManager : public ZrLevelComponent
@@ -22,17 +23,27 @@ public:
     // Releases the labels interface.
     bool OnTargetDetach(bool bulk) override;
 
-    void SetLabelsInterface(ZrGuiInterface* labels) { m_kLabels = labels; }
-    ZrGuiInterface* GetLabelsInterface() const { return m_kLabels.Get(); }
+    // Labels each team's players nearest the ball, while enabled.
+    void Update(ZrUpdateContext& context) override;
+
+    void SetLabelsInterface(ZrGuiInterfacePlayerIcons* labels);
+    ZrGuiInterfacePlayerIcons* GetLabelsInterface() const { return m_kLabels.Get(); }
     void Enable() { ++m_iEnableCount; }
-    void Disable() { --m_iEnableCount; }
+    // Below zero every label goes.
+    void Disable();
     bool IsEnabled() const { return m_iEnableCount >= 0; }
     // The screen's display flag: the labels are drawn only once the match is set up.
     void SetDisplayed(bool displayed) { m_bDisplayed = displayed; }
     bool IsDisplayed() const { return m_bDisplayed; }
 
+    const std::vector<ZrRefPtr<ZrPlayerEntity>>& GetLabelled(u32 side) const { return m_akLabelled[side & 1]; }
+
 private:
-    ZrRefPtr<ZrGuiInterface> m_kLabels;
+    void UpdateTeamLabels(u32 side);
+    void RemoveLabels(u32 side);
+
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kLabels;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_akLabelled[2];
     ZrRefPtr<ZrMatchActivity> m_kActivity;
     i32 m_iEnableCount = 0;
     bool m_bDisplayed = true;

@@ -1,13 +1,18 @@
-// ZrMatchPlayerLabelsManager tests: it needs the level's match activity, its enable counter, and it lets its labels
-// interface go when detached.
+// ZrMatchPlayerLabelsManager tests: it needs the level's match activity, its enable counter, it lets its labels
+// interface go when detached, and it labels each team's players nearest the ball.
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
-#include "gui/ZrGuiInterface.h"
+#include "core/ZrSettings.h"
 #include "match/ZrMatchActivity.h"
 #include "tests/ZrLogCapture.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +29,7 @@ TEST(MatchPlayerLabelsManager, ItNeedsAMatchActivityCountsItsEnablesAndLetsItsIn
     ASSERT_TRUE(level->AttachActivity(activity.Get()));
     labels = new ZrMatchPlayerLabelsManager();
     ASSERT_TRUE(level->AttachComponent(labels.Get()));
-    ZrRefPtr<ZrGuiInterface> icons(new ZrGuiInterface());
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> icons(new ZrGuiInterfacePlayerIcons());
     labels->SetLabelsInterface(icons.Get());
     EXPECT_EQ(labels->GetLabelsInterface(), icons.Get());
 
@@ -41,4 +46,91 @@ TEST(MatchPlayerLabelsManager, ItNeedsAMatchActivityCountsItsEnablesAndLetsItsIn
     ASSERT_TRUE(level->DetachComponent(labels.Get()));
     EXPECT_EQ(labels->GetLabelsInterface(), nullptr);
     level->DetachAll();
+}
+
+namespace
+{
+// An entity without a scene object has no position.
+void Place(ZrEntity* entity, f32 x)
+{
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_TRUE(entity->SetSceneObject(object.Get()));
+    entity->SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+}
+
+class MatchPlayerLabelsTest : public testing::Test, protected ZrTestMatchLevel
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        m_kBall = new ZrBallEntity();
+        Place(m_kBall.Get(), 0.0f);
+        m_kActivity->SetBall(m_kBall.Get());
+        m_kLabels = new ZrMatchPlayerLabelsManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kLabels.Get()));
+        m_kIcons = new ZrGuiInterfacePlayerIcons();
+        m_kLabels->SetLabelsInterface(m_kIcons.Get());
+    }
+    ZrPlayerEntity* Player(u32 team, f32 x)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        player->SetTeam(team);
+        Place(player.Get(), x);
+        m_kActivity->GetTeam(team).m_kPlayers.push_back(player);
+        return player.Get();
+    }
+    void Step()
+    {
+        ZrUpdateContext context;
+        m_kLabels->Update(context);
+    }
+
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrMatchPlayerLabelsManager> m_kLabels;
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kIcons;
+};
+} // namespace
+
+TEST_F(MatchPlayerLabelsTest, TheNearestPlayerOfEachSideWithinNineOfTheBallIsLabelled)
+{
+    ZrPlayerEntity* homeFar = Player(0, 5.0f);
+    ZrPlayerEntity* homeNear = Player(0, 2.0f);
+    ZrPlayerEntity* awayOut = Player(1, -9.0f);
+    Step();
+    EXPECT_TRUE(m_kIcons->HasNameLabel(homeNear));
+    EXPECT_FALSE(m_kIcons->HasNameLabel(homeFar));
+    // 9 away is not nearer than 9: that side shows no label.
+    EXPECT_FALSE(m_kIcons->HasNameLabel(awayOut));
+    EXPECT_EQ(m_kIcons->GetNameLabelCount(), 1u);
+
+    // A player sent off loses his label though he is nearest; the next one takes it.
+    homeNear->SetMatchState(5);
+    Step();
+    EXPECT_FALSE(m_kIcons->HasNameLabel(homeNear));
+    EXPECT_TRUE(m_kIcons->HasNameLabel(homeFar));
+
+    // Without the distance limit any distance will do.
+    ZrSettings::SetBoolUnsafe("ZR_GAME_MATCH_PLAYER_LABELS_USE_DISTANCE", false);
+    Step();
+    ZrSettings::SetBoolUnsafe("ZR_GAME_MATCH_PLAYER_LABELS_USE_DISTANCE", true);
+    EXPECT_TRUE(m_kIcons->HasNameLabel(awayOut));
+
+    // Disabled, every label goes and nothing is labelled until enabled again.
+    m_kLabels->Disable();
+    EXPECT_EQ(m_kIcons->GetNameLabelCount(), 0u);
+    Step();
+    EXPECT_EQ(m_kIcons->GetNameLabelCount(), 0u);
+    m_kLabels->Enable();
+    Step();
+    EXPECT_TRUE(m_kIcons->HasNameLabel(homeFar));
+
+    // Not displayed (the match is not set up yet): the labels stay as they are.
+    m_kLabels->SetDisplayed(false);
+    homeNear->SetMatchState(0);
+    Step();
+    EXPECT_TRUE(m_kIcons->HasNameLabel(homeFar));
+    EXPECT_FALSE(m_kIcons->HasNameLabel(homeNear));
 }

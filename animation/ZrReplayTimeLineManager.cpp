@@ -1,0 +1,110 @@
+// ZrReplayTimeLineManager: mode changes, the recording clock and the playback position.
+#include "animation/ZrReplayTimeLineManager.h"
+
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "rtti/ZrEventId.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrSceneNames.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZR_SETTING_INT(g_iReplayTimeManagerTimeMax, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MAX", ZrSettings::CATEGORY_STARTUP,
+               10000);
+ZR_SETTING_INT(g_iReplayTimeManagerTimeMin, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MIN", ZrSettings::CATEGORY_STARTUP,
+               1000);
+ZR_SETTING_FLOAT(g_fReplayTimeManagerTimeModulation, "ZR_ENGINE_REPLAYTIMEMANAGER_TIME_MODULATION",
+                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
+
+ZrReplayTimeLineManager* ZrReplayTimeLineManager::s_pInstance = nullptr;
+
+namespace
+{
+constexpr f32 FLOAT_EPSILON = 1.1920929e-07f;
+} // namespace
+
+void ZrReplayTimeLineManager::Create()
+{
+    if (!s_pInstance)
+        s_pInstance = new ZrReplayTimeLineManager();
+}
+
+void ZrReplayTimeLineManager::Destroy()
+{
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
+void ZrReplayTimeLineManager::SetMode(i32 mode)
+{
+    if (mode == m_iMode)
+        return;
+    if ((m_iMode != MODE_PAUSED && mode != MODE_PAUSED) || (m_iMode == MODE_PAUSED && mode == MODE_LIVE))
+        m_bModeChangePending = true;
+    if (m_iMode == MODE_LIVE && mode == MODE_PLAYING)
+        m_fPosition = 0.0f;
+    m_iMode = mode;
+}
+
+void ZrReplayTimeLineManager::StartRecording()
+{
+    m_bRecording = true;
+    m_fRecordedTime = 0.0f;
+}
+
+void ZrReplayTimeLineManager::StopRecording()
+{
+    m_bRecording = false;
+}
+
+bool ZrReplayTimeLineManager::HasEnoughRecording() const
+{
+    const f32 least = f32(g_iReplayTimeManagerTimeMin) * 0.001f;
+    return m_fRecordedTime >= least;
+}
+
+void ZrReplayTimeLineManager::Update(ZrUpdateContext& context, ZrCamera*, bool logicRunning)
+{
+    const f32 step = context.GetUpdateTimeDelta();
+    if (m_bModeChangePending) {
+        if (m_iMode == MODE_PLAYING) {
+            m_kPlaybackStarted.Invoke0();
+            m_iLoopRestartCountdown = 2;
+        } else if (m_iMode == MODE_LIVE) {
+            m_kLiveResumed.Invoke0();
+        }
+        m_bModeChangePending = false;
+        return;
+    }
+    if (m_iMode == MODE_LIVE) {
+        if (m_bRecording && logicRunning)
+            m_fRecordedTime += step;
+        return;
+    }
+    if (m_iMode == MODE_PLAYING) {
+        const f32 window = std::min(m_fRecordedTime, f32(g_iReplayTimeManagerTimeMax) / 1000.0f);
+        m_fPosition += step / (window * g_fReplayTimeManagerTimeModulation);
+    }
+    if (m_fPosition > 1.0f) {
+        if (m_bReturnToLiveAtEnd) {
+            SetMode(MODE_LIVE);
+        } else {
+            m_fPosition = 0.0f;
+            m_iLoopRestartCountdown = 1;
+        }
+        return;
+    }
+    if (std::fabs(m_fRecordedTime) < FLOAT_EPSILON) {
+        SetMode(MODE_LIVE);
+        return;
+    }
+    if (m_iLoopRestartCountdown > 0 && --m_iLoopRestartCountdown == 0) {
+        ZrEventsManager* events = ZrEventsManager::Instance();
+        if (!events || !events->PostMessage(ZrEventMessage(&g_kEventEngineMatchReplayLoopRestart, nullptr)))
+            ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+        m_iLoopRestartCountdown = -1;
+    }
+}

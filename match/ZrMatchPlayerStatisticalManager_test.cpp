@@ -1,0 +1,300 @@
+// ZrMatchPlayerStatisticalManager and ZrMatchPlayerRatingsManager tests: batches over the action log, what each
+// kind counts, the assist chain, goals for the players on the pitch, and the ratings computed from the counts.
+#include "match/ZrMatchPlayerStatisticalManager.h"
+
+#include "core/ZrSettings.h"
+#include "match/ZrMatchPlayerRatingsManager.h"
+#include "tests/ZrTestMatchLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+const char* const ALL_STATISTICS[] = {"ScoredGoal", "ScoredOwnGoal", "Assist", "TouchBeforeAssist",
+                                      "TwoTouchBeforeAssist", "GoalsScored", "GoalsConceeded",
+                                      "ShotOnTargetFromOutBox", "ShotOffTargetFromOutBox", "PassSuccessful",
+                                      "PassUnsuccessful", "PassInterception", "CrossUnsuccessful",
+                                      "CrossInterception", "TackleSuccessful", "TackleUnsuccessful", "Foul",
+                                      "PenaltyMissed", "PenaltyShootoutPenaltyMissed",
+                                      "PenaltyShootoutPenaltySaved", "YellowCard", "RedCard"};
+
+struct Changed
+{
+    std::vector<u32> m_kKeys;
+    u32 m_uUpdates = 0;
+    static void OnChanged(void* object, ZrPlayerMatchStatistics*, u32 key, u32)
+    {
+        static_cast<Changed*>(object)->m_kKeys.push_back(key);
+    }
+    static void OnUpdated(void* object) { ++static_cast<Changed*>(object)->m_uUpdates; }
+};
+
+class MatchStatisticsTest : public testing::Test, protected ZrTestMatchLevel
+{
+protected:
+    void SetUp() override
+    {
+        m_kTable = new ZrPlayerRatingTable();
+        for (const char* statistic : ALL_STATISTICS)
+            m_kTable->AddEntry(statistic);
+        ZrPlayerRatingTable::SetInstance(m_kTable.Get());
+        m_kActions = new ZrMatchActionManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kActions.Get()));
+        // Home: keeper, defender, midfielder, attacker and a substitute on the bench; away: keeper and attacker.
+        m_akHome = {Player(0, 0), Player(0, 1), Player(0, 2), Player(0, 3), Player(0, 4)};
+        m_akAway = {Player(1, 0), Player(1, 3)};
+    }
+    void TearDown() override
+    {
+        m_kLevel->DetachAll();
+        ZrPlayerRatingTable::SetInstance(nullptr);
+    }
+    ZrPlayerEntity* Player(u32 team, u32 line)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        player->SetTeam(team);
+        player->SetLine(line);
+        m_kActivity->GetTeam(team).m_kPlayers.push_back(player);
+        return player.Get();
+    }
+    void AttachManagers()
+    {
+        m_kStatistics = new ZrMatchPlayerStatisticalManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kStatistics.Get()));
+        m_kRatings = new ZrMatchPlayerRatingsManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kRatings.Get()));
+    }
+    void Log(u32 kind, f32 time, ZrPlayerEntity* player, bool successful = true)
+    {
+        m_kActions->AddAction(ZrMatchAction(player, time, kind, ZrVec2(time, 0.0f), successful));
+    }
+    u32 Count(ZrPlayerEntity* player, const char* statistic)
+    {
+        const ZrPlayerMatchStatistics* record = m_kStatistics->FindPlayerStatistics(player);
+        return record ? record->GetCount(statistic) : 0;
+    }
+
+    ZrRefPtr<ZrPlayerRatingTable> m_kTable;
+    ZrRefPtr<ZrMatchActionManager> m_kActions;
+    ZrRefPtr<ZrMatchPlayerStatisticalManager> m_kStatistics;
+    ZrRefPtr<ZrMatchPlayerRatingsManager> m_kRatings;
+    std::vector<ZrPlayerEntity*> m_akHome;
+    std::vector<ZrPlayerEntity*> m_akAway;
+};
+} // namespace
+
+TEST_F(MatchStatisticsTest, RecordsCoverLinesZeroToFourAndASubstituteHasNotPlayed)
+{
+    Player(0, 5);
+    AttachManagers();
+    ASSERT_EQ(m_kStatistics->GetTeamStatistics(true).size(), 5u);
+    ASSERT_EQ(m_kStatistics->GetTeamStatistics(false).size(), 2u);
+    EXPECT_EQ(m_kStatistics->FindPlayerStatistics(m_akHome[0])->m_fStartTime, 0.0f);
+    EXPECT_EQ(m_kStatistics->FindPlayerStatistics(m_akHome[4])->m_fStartTime, ZrPlayerMatchStatistics::NEVER);
+    EXPECT_EQ(m_kStatistics->FindPlayerStatistics(m_akHome[4])->m_fEndTime, ZrPlayerMatchStatistics::NEVER);
+    EXPECT_EQ(m_kRatings->GetPlayerRating(m_akHome[1]), 6.0f);
+}
+
+TEST_F(MatchStatisticsTest, ABatchCountsTheNewRecordsButNeverTheOldestAndAlwaysNotifies)
+{
+    AttachManagers();
+    Changed heard;
+    m_kStatistics->SubscribeStatisticChanged(&heard, &Changed::OnChanged);
+    m_kStatistics->SubscribeUpdated(&heard, &Changed::OnUpdated);
+    Log(3, 1.0f, m_akHome[1]);          // the oldest: where counting starts
+    Log(3, 2.0f, m_akHome[2]);          // waits in the log
+    Log(12, 3.0f, m_akAway[1], false);  // an unsuccessful tackle
+    EXPECT_EQ(heard.m_uUpdates, 0u);
+    Log(34, 4.0f, m_akAway[1]);         // a foul ends play: the batch
+    EXPECT_EQ(heard.m_uUpdates, 1u);
+    EXPECT_EQ(Count(m_akHome[1], "PassSuccessful"), 0u);
+    EXPECT_EQ(Count(m_akHome[2], "PassSuccessful"), 1u);
+    EXPECT_EQ(Count(m_akAway[1], "TackleUnsuccessful"), 1u);
+    EXPECT_EQ(Count(m_akAway[1], "Foul"), 1u);
+    // Newest first: the foul, the tackle, then the pass.
+    ASSERT_EQ(heard.m_kKeys.size(), 3u);
+    EXPECT_EQ(heard.m_kKeys[0], ZrLabel8("Foul").m_uValue);
+    EXPECT_EQ(heard.m_kKeys[2], ZrLabel8("PassSuccessful").m_uValue);
+
+    // A batch with nothing new still notifies; nothing is counted twice.
+    Log(22, 5.0f, nullptr);
+    EXPECT_EQ(heard.m_uUpdates, 2u);
+    EXPECT_EQ(Count(m_akAway[1], "Foul"), 1u);
+    m_kStatistics->UnsubscribeStatisticChanged(&heard, &Changed::OnChanged);
+    m_kStatistics->UnsubscribeUpdated(&heard, &Changed::OnUpdated);
+}
+
+TEST_F(MatchStatisticsTest, ABatchEndedByAnOfficialsEventDoesNotStopTheCounting)
+{
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    Log(42, 1.0f, nullptr);  // the officials' event has no player: counting resumes from it
+    Log(3, 2.0f, m_akHome[1]);
+    Log(33, 3.0f, nullptr);
+    Log(3, 4.0f, m_akHome[2]);
+    Log(34, 5.0f, m_akAway[1]);
+    EXPECT_EQ(Count(m_akHome[1], "PassSuccessful"), 1u);
+    EXPECT_EQ(Count(m_akHome[2], "PassSuccessful"), 1u);
+    EXPECT_EQ(Count(m_akAway[1], "Foul"), 1u);
+}
+
+TEST_F(MatchStatisticsTest, AStatisticTheTableDoesNotNameIsNeverCounted)
+{
+    m_kTable = new ZrPlayerRatingTable();
+    m_kTable->AddEntry("ScoredGoal");
+    m_kTable->AddEntry("Assist");
+    ZrPlayerRatingTable::SetInstance(m_kTable.Get());
+    AttachManagers();
+    Changed heard;
+    m_kStatistics->SubscribeStatisticChanged(&heard, &Changed::OnChanged);
+    Log(11, 0.0f, m_akHome[0]);
+    Log(3, 1.0f, m_akHome[1]);
+    Log(33, 2.0f, nullptr);
+    EXPECT_TRUE(heard.m_kKeys.empty());
+    EXPECT_EQ(Count(m_akHome[1], "PassSuccessful"), 0u);
+    m_kStatistics->UnsubscribeStatisticChanged(&heard, &Changed::OnChanged);
+}
+
+TEST_F(MatchStatisticsTest, AGoalCreditsTheAssistChainAndThePlayersOnThePitch)
+{
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    Log(39, 3000.0f, m_akHome[4]);   // the substitute comes on at 3000
+    Log(3, 3001.0f, m_akHome[1]);    // two touches before the assist
+    Log(3, 3002.0f, m_akHome[2]);    // one touch before
+    Log(11, 3003.0f, m_akHome[2]);   // the same player again: skipped, his slot stays open
+    Log(3, 3004.0f, m_akHome[4]);    // the assist
+    Log(0, 3005.0f, m_akHome[3]);    // the scorer's own shot is not an assist
+    Log(36, 3005.0f, m_akHome[3]);
+    EXPECT_EQ(Count(m_akHome[3], "ScoredGoal"), 1u);
+    EXPECT_EQ(Count(m_akHome[4], "Assist"), 1u);
+    EXPECT_EQ(Count(m_akHome[2], "TouchBeforeAssist"), 1u);
+    EXPECT_EQ(Count(m_akHome[1], "TwoTouchBeforeAssist"), 1u);
+    for (ZrPlayerEntity* player : m_akHome)
+        EXPECT_EQ(Count(player, "GoalsScored"), 1u);
+    for (ZrPlayerEntity* player : m_akAway)
+        EXPECT_EQ(Count(player, "GoalsConceeded"), 1u);
+}
+
+TEST_F(MatchStatisticsTest, AnOpponentsTouchEmptiesASlotAndAnOwnGoalCountsForTheOtherTeam)
+{
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    Log(3, 10.0f, m_akHome[1]);
+    Log(11, 11.0f, m_akAway[0]);    // closes the assist slot empty
+    Log(3, 12.0f, m_akHome[2]);     // touch before the assist
+    Log(36, 13.0f, m_akHome[3]);
+    // Walking back from the goal: the assist, then the opponent's touch empties the second slot, and the team mate
+    // before him takes the third.
+    EXPECT_EQ(Count(m_akHome[2], "Assist"), 1u);
+    EXPECT_EQ(Count(m_akHome[2], "TouchBeforeAssist"), 0u);
+    EXPECT_EQ(Count(m_akHome[1], "TouchBeforeAssist"), 0u);
+    EXPECT_EQ(Count(m_akHome[1], "TwoTouchBeforeAssist"), 1u);
+    Log(36, 20.0f, m_akAway[1], false);
+    EXPECT_EQ(Count(m_akAway[1], "ScoredOwnGoal"), 1u);
+    EXPECT_EQ(Count(m_akHome[0], "GoalsScored"), 2u);
+    EXPECT_EQ(Count(m_akAway[0], "GoalsConceeded"), 2u);
+    // The substitute never came on.
+    EXPECT_EQ(Count(m_akHome[4], "GoalsScored"), 0u);
+}
+
+TEST_F(MatchStatisticsTest, InterceptionsCardsTimesAndTheShootout)
+{
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    Log(3, 10.0f, m_akHome[1], false);
+    Log(11, 11.0f, m_akHome[2]);
+    Log(11, 12.0f, m_akAway[1]);    // first ball action of the other team: the interceptor
+    Log(38, 20.0f, m_akAway[1]);
+    Log(40, 30.0f, m_akHome[2]);
+    EXPECT_EQ(Count(m_akHome[1], "PassUnsuccessful"), 1u);
+    EXPECT_EQ(Count(m_akAway[1], "PassInterception"), 1u);
+    EXPECT_EQ(Count(m_akAway[1], "RedCard"), 1u);
+    EXPECT_EQ(m_kStatistics->FindPlayerStatistics(m_akAway[1])->m_fEndTime, 20.0f);
+    EXPECT_EQ(m_kStatistics->FindPlayerStatistics(m_akHome[2])->m_fEndTime, 30.0f);
+
+    Log(27, 40.0f, m_akHome[3], false);
+    Log(33, 41.0f, nullptr);
+    EXPECT_EQ(Count(m_akHome[3], "PenaltyMissed"), 1u);
+    Log(44, 50.0f, nullptr);
+    EXPECT_TRUE(m_kStatistics->IsShootout());
+    Log(27, 51.0f, m_akHome[3], false);
+    Log(36, 52.0f, m_akHome[1]);    // counts nothing in the shoot-out
+    Log(45, 53.0f, nullptr);
+    EXPECT_EQ(Count(m_akHome[3], "PenaltyShootoutPenaltyMissed"), 1u);
+    EXPECT_EQ(Count(m_akAway[0], "PenaltyShootoutPenaltySaved"), 1u);
+    EXPECT_EQ(Count(m_akHome[1], "ScoredGoal"), 0u);
+    EXPECT_EQ(Count(m_akHome[0], "GoalsScored"), 0u);
+}
+
+TEST_F(MatchStatisticsTest, RatingsScaleTheScoreToNinetyMinutesAddACleanSheetAndClamp)
+{
+    m_kTable->AddRange("ScoredGoal", "Attacker", 1, 1, 1.0f);
+    m_kTable->AddRange("ScoredGoal", "Attacker", 2, 99, 0.5f);
+    m_kTable->AddRange("GoalsConceeded", "Defender", 0, 0, 1.0f);
+    m_kTable->AddRange("YellowCard", "Midfielder", 1, 1, 2.5f);
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    m_kActivity->SetMatchTime(90 * 60);
+    Log(22, 1.0f, nullptr);
+    // Full match, score 0, clean sheet: 6 + 1.
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[1]), 7.0f);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[0]), 6.0f);
+
+    // Two goals: 1.0 + 0.5; the away side scored nothing still, the defender keeps his clean sheet.
+    Log(36, 100.0f, m_akHome[3]);
+    Log(36, 200.0f, m_akHome[3]);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[3]), 7.5f);
+    // 2.5 over 45 minutes: 6 + 2 x 2.5 = 11, clamped.
+    m_kActivity->SetMatchTime(45 * 60);
+    Log(37, 300.0f, m_akHome[2]);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[2]), 10.0f);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYER_RATING_CLAMPING_BETWEEN_1_AND_10", false);
+    m_kRatings->UpdateRatings();
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[2]), 11.0f);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYER_RATING_CLAMPING_BETWEEN_1_AND_10", true);
+    // The substitute never came on: 6.0; a player of neither team: 0.
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[4]), 6.0f);
+    ZrRefPtr<ZrPlayerEntity> stranger(new ZrPlayerEntity());
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(stranger.Get()), 0.0f);
+}
+
+TEST_F(MatchStatisticsTest, ALateSubstituteIsScaledFromTheMinimumAndALeaverKeepsHisRating)
+{
+    m_kTable->AddRange("ScoredGoal", "Midfielder", 1, 1, 1.0f);
+    m_kTable->AddRange("GoalsConceeded", "Midfielder", 0, 0, 0.9f);
+    m_kTable->AddRange("YellowCard", "Attacker", 1, 1, -1.0f);
+    AttachManagers();
+    Log(11, 0.0f, m_akHome[0]);
+    m_akHome[4]->SetLine(2);
+    Log(39, 80.0f * 60.0f, m_akHome[4]);
+    m_kActivity->SetMatchTime(90 * 60);
+    Log(36, 85.0f * 60.0f, m_akHome[4]);
+    // 10 minutes count as 30: factor 3; the clean sheet scaled by 30 / 90.
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[4]), 6.0f + 3.0f + 0.3f);
+
+    Log(37, 86.0f * 60.0f, m_akHome[3]);
+    const f32 before = m_kRatings->GetPlayerRating(m_akHome[3]);
+    EXPECT_FLOAT_EQ(before, 5.0f);
+    // Gone off (line 5): he keeps his rating, and those after him are still updated.
+    m_akHome[3]->SetLine(5);
+    m_kActivity->GetTeam(1).m_uScore = 1;
+    m_kRatings->UpdateRatings();
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[3]), before);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[4]), 9.0f);
+}
+
+TEST_F(MatchStatisticsTest, WithoutATableOrAnActionLogNothingCountsAndRatingsStayAtSix)
+{
+    ZrPlayerRatingTable::SetInstance(nullptr);
+    m_kLevel->DetachComponent(m_kActions.Get());
+    AttachManagers();
+    ZrRefPtr<ZrMatchActionManager> late(new ZrMatchActionManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(late.Get()));
+    late->AddAction(ZrMatchAction(m_akHome[3], 0.0f, 11, ZrVec2(0.0f, 0.0f), true));
+    late->AddAction(ZrMatchAction(m_akHome[3], 1.0f, 36, ZrVec2(0.0f, 0.0f), true));
+    EXPECT_EQ(Count(m_akHome[3], "ScoredGoal"), 0u);
+    EXPECT_FLOAT_EQ(m_kRatings->GetPlayerRating(m_akHome[3]), 6.0f);
+}
