@@ -2,6 +2,7 @@
 // director's slow update.
 #include "club/squad/ZrVicesManager.h"
 
+#include "ai/ZrGomap.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
@@ -11,6 +12,8 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 namespace
 {
@@ -292,6 +295,35 @@ TEST_F(VicesManagerTest, TheMostDesiredActivityIsTheWeakestServedViceUnlessOneIs
     }
     if (own)
         ZrXmlDocManager::Destroy();
+}
+
+TEST_F(VicesManagerTest, AddictedPlayersAtTheMinimumAreToldToStopAndLeaveTheirExercise)
+{
+    ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 50);
+    ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(0), 80.0f);
+    ZrUserPlayersDataTable::SetViceParty(UserPlayer(1), 60.0f);
+    ZrRefPtr<ZrTrainingExerciseManager> exercises;
+    Attach(exercises);
+    for (ZrPlayerBaseEntity* player : {m_pFirst, m_pSecond})
+        exercises->AssignExercise(player, 7);
+    const ZrLabel8 stop("StopPlayersPerformingExercise");
+    // Without the training ground's activity nobody is stopped.
+    m_kVices->RemoveAddictedPlayersFromTraining(70);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pFirst), 7u);
+    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    // Only the first is addicted at or over the minimum; the second's 60 is an addiction below it.
+    m_kVices->RemoveAddictedPlayersFromTraining(70);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pFirst), ZrTrainingExerciseManager::NO_EXERCISE);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pSecond), 7u);
+    EXPECT_EQ(m_pFirst->GetGomap()->CountReceived(stop), 1u);
+    EXPECT_EQ(m_pSecond->GetGomap()->CountReceived(stop), 0u);
+    m_kVices->RemoveAddictedPlayersFromTraining(60);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pSecond), ZrTrainingExerciseManager::NO_EXERCISE);
+    EXPECT_EQ(m_pSecond->GetGomap()->CountReceived(stop), 1u);
+    ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 100);
+    m_kLevel->DetachActivity(training.Get());
+    m_kLevel->DetachComponent(exercises.Get());
 }
 
 TEST_F(VicesManagerTest, ACodeThatIsNoViceIsRefusedWithOneLine)
