@@ -50,46 +50,6 @@ ZrGomapAttributesMap& ZrGomapAttributesMap::operator=(const ZrGomapAttributesMap
     return *this;
 }
 
-ZrGomapAttributesMap::Value ZrGomapAttributesMap::Value::MakeBool(bool value)
-{
-    Value made;
-    made.m_eKind = KIND_BOOL;
-    made.m_bBool = value;
-    return made;
-}
-
-ZrGomapAttributesMap::Value ZrGomapAttributesMap::Value::MakeNumber(f32 value)
-{
-    Value made;
-    made.m_eKind = KIND_NUMBER;
-    made.m_fNumber = value;
-    return made;
-}
-
-ZrGomapAttributesMap::Value ZrGomapAttributesMap::Value::MakeString(const ZrString8& value)
-{
-    Value made;
-    made.m_eKind = KIND_STRING;
-    made.m_strText = value;
-    return made;
-}
-
-ZrGomapAttributesMap::Value ZrGomapAttributesMap::Value::MakeLabel(ZrLabel8 value)
-{
-    Value made;
-    made.m_eKind = KIND_LABEL;
-    made.m_kLabel = value;
-    return made;
-}
-
-ZrGomapAttributesMap::Value ZrGomapAttributesMap::Value::MakeVirtual(ZrRttiVirtualObject* value)
-{
-    Value made;
-    made.m_eKind = KIND_VIRTUAL;
-    made.m_pObject = value;
-    return made;
-}
-
 const ZrGomapAttributesMap::Entry* ZrGomapAttributesMap::Find(ZrLabel8 name) const
 {
     for (const Entry& entry : m_kNames) {

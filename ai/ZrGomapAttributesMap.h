@@ -7,6 +7,7 @@
 #include "core/ZrString.h"
 #include "rtti/ZrRefObject.h"
 
+#include <utility>
 #include <vector>
 
 class ZrRttiVirtualObject;
@@ -90,11 +91,26 @@ private:
         ZrString8 m_strText;
         ZrRttiVirtualObject* m_pObject = nullptr;
 
-        static Value MakeBool(bool value);
-        static Value MakeNumber(f32 value);
-        static Value MakeString(const ZrString8& value);
-        static Value MakeLabel(ZrLabel8 value);
-        static Value MakeVirtual(ZrRttiVirtualObject* value);
+        static Value Make(EKind kind)
+        {
+            Value made;
+            made.m_eKind = kind;
+            return made;
+        }
+        static Value MakeBool(bool value) { return Make(KIND_BOOL).With(&Value::m_bBool, value); }
+        static Value MakeNumber(f32 value) { return Make(KIND_NUMBER).With(&Value::m_fNumber, value); }
+        static Value MakeString(const ZrString8& value) { return Make(KIND_STRING).With(&Value::m_strText, value); }
+        static Value MakeLabel(ZrLabel8 value) { return Make(KIND_LABEL).With(&Value::m_kLabel, value); }
+        static Value MakeVirtual(ZrRttiVirtualObject* value)
+        {
+            return Make(KIND_VIRTUAL).With(&Value::m_pObject, value);
+        }
+        template <class T>
+        Value With(T Value::*member, const T& value) &&
+        {
+            this->*member = value;
+            return std::move(*this);
+        }
     };
     struct Entry
     {

@@ -1,7 +1,7 @@
 // ZrTrainingExerciseManager: the level component that assigns players and coaches to the training exercises. Until
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
-// punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the gymnasium ...) hold their
-// exercises with an available flag; the club grounds' growth marks them available.
+// punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
+// gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
 #pragma once
 
 #include "core/ZrString.h"
