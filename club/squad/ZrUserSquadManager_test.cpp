@@ -12,14 +12,12 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrVicesManager.h"
-#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
 #include "world/ZrPlayerFactory.h"
 
@@ -321,36 +319,25 @@ TEST_F(UserSquadManagerTest, SharedAddictionsAndFreeTimeAreReadFromThePlayersPla
     MakeRoster(4, {});
     ZrUserSquadManager* squad = AttachSquad();
     GenerateAll();
-    const bool own = ZrXmlDocManager::GetInstance() == nullptr;
-    ASSERT_TRUE(!own || ZrXmlDocManager::Create());
-    {
-        ZrMemoryXmlFiles files;
-        files.Set(u"Buildings.xml", R"(<GameplaySpecs>
+    ZrRefPtr<ZrBuildingActivityManager> buildings = AttachBuildings(R"(<GameplaySpecs>
   <Building Name="Clubhouse">
     <Activity Name="WineCellar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
     <Activity Name="Bar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
     <Activity Name="CardTable" IsAvailable="true" IsActive="true" Vice="Vice_Gambling"/>
   </Building>
 </GameplaySpecs>)");
-        ZrRefPtr<ZrBuildingActivityManager> buildings;
-        Attach(buildings);
-        ASSERT_TRUE(buildings->LoadDefinitions(ZrPath(u"Buildings.xml")));
-        buildings->Initialise(nullptr);
-        // Players 0 to 2 drink at 80; 0 and 1 are in the bar, 2 in the cellar, 3 (sober) in the bar too.
-        const char* places[] = {"Bar", "Bar", "WineCellar", "Bar"};
-        for (u32 i = 0; i < 4; ++i) {
-            ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(i), i < 3 ? 80.0f : 0.0f);
-            ZrGomap* gomap = SquadEntity(i)->GetGomap();
-            ASSERT_NE(gomap, nullptr);
-            gomap->SetActivityFlag(ZrLabel8(places[i]), 1);
-        }
-        EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, 50.0f), 2u);
-        EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, -100.0f), 3u);
-        EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Gambling, -100.0f), 0u);
-        m_kLevel->DetachComponent(buildings.Get());
+    // Players 0 to 2 drink at 80; 0 and 1 are in the bar, 2 in the cellar, 3 (sober) in the bar too.
+    const char* places[] = {"Bar", "Bar", "WineCellar", "Bar"};
+    for (u32 i = 0; i < 4; ++i) {
+        ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(i), i < 3 ? 80.0f : 0.0f);
+        ZrGomap* gomap = SquadEntity(i)->GetGomap();
+        ASSERT_NE(gomap, nullptr);
+        gomap->SetActivityFlag(ZrLabel8(places[i]), 1);
     }
-    if (own)
-        ZrXmlDocManager::Destroy();
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, 50.0f), 2u);
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, -100.0f), 3u);
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Gambling, -100.0f), 0u);
+    m_kLevel->DetachComponent(buildings.Get());
 
     EXPECT_EQ(squad->GetNumberFreeTimePlayers(), 0u);
     SquadEntity(1)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday"), true);
