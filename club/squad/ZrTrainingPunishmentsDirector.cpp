@@ -455,9 +455,11 @@ void ZrTrainingPunishmentsDirector::Advance(f32 dt)
             if (record.m_fPerformedTime + record.m_fSegmentTime > punishment) {
                 record.m_uStatus |= STATUS_ON_HOLD;
                 record.m_fHoldTime = 0.0f;
-                if (!(record.m_uStatus & STATUS_TOAST_SHOWN) && level &&
-                    level->GetComponentByRtti(ZrToastManager::GetStaticRtti())) {
-                    ShowToast(ZrString16(u"PunishmentOver"), this);
+                auto* toasts = level ? static_cast<ZrToastManager*>(
+                                           level->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
+                                     : nullptr;
+                if (!(record.m_uStatus & STATUS_TOAST_SHOWN) && toasts) {
+                    RaiseNamedToast(toasts, ZrString16(u"PunishmentOver"), record.m_pPlayer);
                     record.m_uStatus |= STATUS_TOAST_SHOWN;
                 }
             }

@@ -374,7 +374,7 @@ void ZrUserSquadManager::GenerateToastsForTransferMarket()
         if (user == 0 || !ZrUserPlayersDataTable::GetJustBoughtNotViewed(user))
             continue;
         if (toasts)
-            RaiseDefinedToast(toasts, ZrString16(u"PlayerJustBought"));
+            RaiseNamedToast(toasts, ZrString16(u"PlayerJustBought"), entity);
         ZrUserPlayersDataTable::SetJustBoughtNotViewed(user, false);
     }
 }

@@ -12,6 +12,8 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrVicesManager.h"
+#include "club/toasts/ZrToastActions.h"
+#include "club/toasts/ZrToastManager.h"
 #include "data/ZrDataTables.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
@@ -344,6 +346,37 @@ TEST_F(UserSquadManagerTest, SharedAddictionsAndFreeTimeAreReadFromThePlayersPla
     SquadEntity(2)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday"), false);
     SquadEntity(3)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday"), true);
     EXPECT_EQ(squad->GetNumberFreeTimePlayers(), 2u);
+}
+
+TEST_F(UserSquadManagerTest, ANewlyBoughtPlayerGetsOneToastNamingAndSelectingHim)
+{
+    MakeRoster(3, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    GenerateAll();
+    ZrRefPtr<ZrToastManager> toasts;
+    Attach(toasts);
+    toasts->InsertDefinition(ZrString16(u"PlayerJustBought"), ZrToast());
+    toasts->GetDefinition(ZrString16(u"PlayerJustBought")).m_strText = ZrString16(u"%1 has joined");
+    ZrUserPlayersDataTable::SetJustBoughtNotViewed(UserPlayer(1), true);
+    squad->GenerateToastsForTransferMarket();
+    squad->GenerateToastsForTransferMarket();
+    ASSERT_EQ(toasts->m_kLog.size(), 1u);
+    const ZrToast& toast = toasts->m_kLog.front();
+    EXPECT_TRUE(toast.m_strText == ZrString16(u"%1 has joined").Arg(ZrPlayerData(m_kPlayers[1]).GetDisplayShortName()));
+    const auto* select = dynamic_cast<const ZrSelectObjectToastAction*>(toast.m_kAction.Get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->m_pEntity, SquadEntity(1));
+    EXPECT_FALSE(ZrUserPlayersDataTable::GetJustBoughtNotViewed(UserPlayer(1)));
+    // Two players fill the text in order; a second without a first names nobody and selects nobody.
+    toasts->GetDefinition(ZrString16(u"PlayerJustBought")).m_strText = ZrString16(u"%1 and %2");
+    RaiseNamedToast(toasts.Get(), ZrString16(u"PlayerJustBought"), SquadEntity(0), SquadEntity(2));
+    EXPECT_TRUE(toasts->m_kLog.back().m_strText == ZrString16(u"%1 and %2")
+                                                      .Arg(ZrPlayerData(m_kPlayers[0]).GetDisplayShortName())
+                                                      .Arg(ZrPlayerData(m_kPlayers[2]).GetDisplayShortName()));
+    RaiseNamedToast(toasts.Get(), ZrString16(u"PlayerJustBought"), nullptr, SquadEntity(2));
+    EXPECT_TRUE(toasts->m_kLog.back().m_strText == ZrString16(u"%1 and %2"));
+    EXPECT_EQ(toasts->m_kLog.back().m_kAction.Get(), nullptr);
+    m_kLevel->DetachComponent(toasts.Get());
 }
 
 TEST_F(UserSquadManagerTest, LeagueChartFacts)
