@@ -70,7 +70,9 @@ f32 ZrEventProbabilities::ComputeViceProbability() const
         return 0.0f;
     }
     const auto* vice = static_cast<const ViceCategory*>(category);
-    ZrVicesManager* vices = m_pEntity ? ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel()) : nullptr;
+    ZrVicesManager* vices = m_pGenerator ? m_pGenerator->GetTurnVices(m_pEntity) : nullptr;
+    if (!vices && m_pEntity)
+        vices = ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel());
     if (!vices)
         return 0.0f;
     const i32 value = i32(vices->GetViceValue(m_pEntity, vice->m_eVice));

@@ -497,12 +497,14 @@ void ZrEventGenerator::OnPlayersLoaded()
         m_uTurnUser = ZrUserPlayerRecordOf(player);
         ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
         m_pTurnUserState = states && m_uTurnUser ? states->GetOrCreate(m_uTurnUser) : nullptr;
+        m_pTurnVices = player ? ZrVicesManager::FindInLevel(player->GetOwnerLevel()) : nullptr;
         GenerateEvent(player, ChooseKind(player));
         ObserveState(m_pTurnState, ZrUserPlayerRecordOf(player), GetPersistentData(player).m_kLastPhaseObservedMood);
         m_pTurnPlayer = nullptr;
         m_pTurnState = nullptr;
         m_uTurnUser = 0;
         m_pTurnUserState = nullptr;
+        m_pTurnVices = nullptr;
     }
 }
 

@@ -21,6 +21,7 @@
 class ZrPlayerBaseEntity;
 class ZrUserPersonState;
 class ZrUserPlayerState;
+class ZrVicesManager;
 class ZrScheduledEventManager;
 class ZrGeneratedEventInfoScriptedEntity;
 
@@ -134,6 +135,12 @@ public:
     {
         return userPlayer != 0 && userPlayer == m_uTurnUser ? m_pTurnUserState : nullptr;
     }
+    // The vices manager of the level of the pass's current player, found once for his vice probabilities; null for
+    // any other player or outside a pass.
+    ZrVicesManager* GetTurnVices(const ZrPlayerBaseEntity* player) const
+    {
+        return player && player == m_pTurnPlayer ? m_pTurnVices : nullptr;
+    }
     const std::vector<std::unique_ptr<EntityRecord>>& GetRecords() const { return m_kRecordList; }
     // Get-or-create; a new entry observes the player into both of its moods.
     EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player);
@@ -181,5 +188,6 @@ private:
     const ZrUserPersonState* m_pTurnState = nullptr;
     u32 m_uTurnUser = 0;
     const ZrUserPlayerState* m_pTurnUserState = nullptr;
+    ZrVicesManager* m_pTurnVices = nullptr;
     const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
 };
