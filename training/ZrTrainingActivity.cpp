@@ -17,14 +17,9 @@ ZrTrainingActivity::ZrTrainingActivity()
 
 ZrTrainingActivity* ZrTrainingActivity::FindInLevel(ZrLevel* level)
 {
-    if (!level)
-        return nullptr;
-    ZrTrainingActivity* found = nullptr;
-    level->GetActivities().ForEachLive([&found](ZrObject* object) {
-        if (!found && ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
-            found = static_cast<ZrTrainingActivity*>(object);
-    });
-    return found;
+    return level ? static_cast<ZrTrainingActivity*>(
+                       ZrComponentsTarget::FindInComponentArray(level->GetActivities(), GetStaticRtti()))
+                 : nullptr;
 }
 
 u32 ZrTrainingActivity::GetCurrentExercise(const ZrEntity* player) const
