@@ -13,8 +13,10 @@
 
 ZrGomapMessageManager& ZrGomapMessageManager::Get()
 {
-    static ZrGomapMessageManager s_kManager;
-    return s_kManager;
+    // Never destroyed: the kept messages hold attributes maps, which must not be released after the allocator has
+    // shut down at exit.
+    static ZrGomapMessageManager* s_pManager = new ZrGomapMessageManager();
+    return *s_pManager;
 }
 
 void ZrGomapMessageManager::SendMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver,
