@@ -1,6 +1,7 @@
 // ZrAiAgentEntity: the agent entity's reflection and its group labels.
 #include "ai/ZrAiAgentEntity.h"
 
+#include "ai/ZrGomapComponent.h"
 #include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -31,4 +32,14 @@ void ZrAiAgentEntity::AddGroupLabel(ZrLabel8 group)
 {
     if (!IsInGroup(group))
         m_kGroups.push_back(group);
+}
+
+ZrGomap* ZrAiAgentEntity::GetGomap() const
+{
+    return ZrGomapComponent::FindMainGomap(this);
+}
+
+ZrGomapComponent* ZrAiAgentEntity::GetGomapComponent() const
+{
+    return ZrGomapComponent::FindIn(this);
 }

@@ -1,12 +1,15 @@
-// ZrAiAgentEntity: a person of the club world driven by the agents' AI (staff, journalists, supporters). Until the
-// agents' planner lands it is an entity with its AI group labels ("Press", "Journalist", "Supporters", ...), which
-// the directors ask it about; its behaviour lives in its person AI component.
+// ZrAiAgentEntity: a person of the club world driven by the agents' AI (staff, journalists, supporters): an entity
+// with its AI group labels ("Press", "Journalist", "Supporters", ...), which the directors ask it about, and its
+// planners in its gomap component; its behaviour lives in its person AI component.
 #pragma once
 
 #include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
 
 #include <vector>
+
+class ZrGomap;
+class ZrGomapComponent;
 
 class ZrAiAgentEntity : public ZrEntity
 {
@@ -21,6 +24,9 @@ public:
     // Adds the label unless the agent carries it already.
     void AddGroupLabel(ZrLabel8 group);
     const std::vector<ZrLabel8>& GetGroups() const { return m_kGroups; }
+    // The main gomap of the agent's gomap component; null without one.
+    ZrGomap* GetGomap() const;
+    ZrGomapComponent* GetGomapComponent() const;
 
 private:
     std::vector<ZrLabel8> m_kGroups;

@@ -14,9 +14,12 @@ constexpr u16 DIRECTOR_FLAGS = 6;
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDirector, "ZrDirector", ZrLevelComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrDirector,
                              DIRECTOR_FLAGS, nullptr)
 
-ZrDirector::ZrDirector() = default;
+ZrDirector::ZrDirector() : m_kGomap(new ZrGomap("DirectorGomap"))
+{
+    m_kGomap->Start(this, 0.0f, ZrLabel8());
+}
 
-ZrDirector::ZrDirector(const char* name)
+ZrDirector::ZrDirector(const char* name) : ZrDirector()
 {
     SetName(ZrString8(name));
 }

@@ -1,9 +1,10 @@
 // ZrDirector: a level component that directs part of the level under a name: the game, phase and scene directors
 // derive from it. It carries the labels of its planner's behaviour and day schedule and the level's game clock,
-// and skips its planner's update while that clock's logic pause is set. The planner itself comes with the agents'
-// subsystem: a replan request and a poke are counted, nothing more.
+// and skips its planner's update while that clock's logic pause is set. Its planner is the gomap in least form
+// (messages kept, status and attributes held); a replan request and a poke are counted, nothing more.
 #pragma once
 
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapSchedule.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
@@ -23,9 +24,19 @@ public:
     ~ZrDirector() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    void SetGomapSchedule(ZrLabel8 schedule) { m_kSchedule = schedule; }
+    void SetGomapSchedule(ZrLabel8 schedule)
+    {
+        m_kSchedule = schedule;
+        m_kGomap->SetSchedule(schedule);
+    }
     ZrLabel8 GetGomapScheduleLabel() const { return m_kSchedule; }
-    void SetGomapBehaviour(ZrLabel8 behaviour) { m_kBehaviour = behaviour; }
+    void SetGomapBehaviour(ZrLabel8 behaviour)
+    {
+        m_kBehaviour = behaviour;
+        m_kGomap->SetBehaviour(behaviour);
+    }
+    // The director's own planner; never null.
+    ZrGomap* GetGomap() const { return m_kGomap.Get(); }
     ZrLabel8 GetGomapBehaviourLabel() const { return m_kBehaviour; }
     // The active schedule, from the schedules library; null when its label names none.
     const ZrGomapSchedule* GetActiveSchedule() const;
@@ -54,6 +65,7 @@ public:
     virtual void EndDay() {}
 
 private:
+    ZrRefPtr<ZrGomap> m_kGomap;
     ZrLabel8 m_kSchedule;
     ZrLabel8 m_kBehaviour;
     ZrRefPtr<ZrGameTimer> m_kTimer;

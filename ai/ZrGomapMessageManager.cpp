@@ -1,12 +1,22 @@
 // ZrGomapMessageManager: the kept messages.
 #include "ai/ZrGomapMessageManager.h"
 
+#include "ai/ZrDirector.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapComponent.h"
+#include "app/ZrComponentsTarget.h"
+#include "app/ZrEntity.h"
+#include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+
 #include <cstring>
 
 ZrGomapMessageManager& ZrGomapMessageManager::Get()
 {
-    static ZrGomapMessageManager s_kManager;
-    return s_kManager;
+    // Never destroyed: the kept messages hold attributes maps, which must not be released after the allocator has
+    // shut down at exit.
+    static ZrGomapMessageManager* s_pManager = new ZrGomapMessageManager();
+    return *s_pManager;
 }
 
 void ZrGomapMessageManager::SendMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver,
@@ -14,7 +24,7 @@ void ZrGomapMessageManager::SendMessage(ZrLabel8 message, const ZrObject* sender
 {
     if (m_kSent.size() >= MAX_KEPT)
         m_kSent.erase(m_kSent.begin());
-    m_kSent.push_back(Message{message, sender, receiver, std::move(attributes)});
+    m_kSent.push_back(Message{message, sender, receiver, std::move(attributes), nullptr});
 }
 
 const ZrGomapMessageManager::Message* ZrGomapMessageManager::FindLast(ZrLabel8 message) const
@@ -43,7 +53,7 @@ void ZrGomapMessageManager::DeliverMessage(ZrLabel8 message, const ZrObject* sen
     for (const PlannerEntry& entry : m_kPlanners) {
         if (receiver && entry.m_pReceiver == receiver) {
             // A copy: the planner may set planners while it answers.
-            const Message delivered{message, sender, receiver, *attributes};
+            const Message delivered{message, sender, receiver, *attributes, nullptr};
             entry.m_pPlanner(entry.m_pUser, delivered, attributes);
             return;
         }
@@ -60,6 +70,54 @@ void ZrGomapMessageManager::SetPlanner(const ZrObject* receiver, Planner planner
     }
     if (receiver && planner)
         m_kPlanners.push_back(PlannerEntry{receiver, planner, user});
+}
+
+bool ZrGomapMessageManager::DeliverToGomaps(const ZrObject* receiver, const ZrObject* sender, ZrLabel8 message,
+                                            ZrGomapAttributesMap* data, f32 time)
+{
+    ZrRefPtr<ZrGomapAttributesMap> held(data);
+    ZrGomap* gomaps[2] = {nullptr, nullptr};
+    if (receiver && ZrRttiClass::IsKindOf(receiver->GetRtti(), ZrDirector::GetStaticRtti())) {
+        gomaps[0] = static_cast<const ZrDirector*>(receiver)->GetGomap();
+    } else if (receiver && ZrRttiClass::IsKindOf(receiver->GetRtti(), ZrComponentsTarget::GetStaticRtti())) {
+        if (ZrGomapComponent* component = ZrGomapComponent::FindIn(static_cast<const ZrComponentsTarget*>(receiver))) {
+            gomaps[0] = component->GetMainGomap();
+            gomaps[1] = component->GetIdleGomap();
+        }
+    }
+    if (!gomaps[0] && !gomaps[1]) {
+        ZR_LOG_ERROR("%s", "Invalid message receiver\n");
+        return false;
+    }
+    SendMessage(message, sender, receiver);
+    m_kSent.back().m_kData = held;
+    bool taken = false;
+    for (ZrGomap* gomap : gomaps) {
+        if (gomap)
+            taken = gomap->ReceiveMessage(sender, message, data, time) || taken;
+    }
+    return taken;
+}
+
+bool ZrGomapMessageManager::BroadcastSynchronizedGomapMessage(const ZrDirector* director, const ZrObject* sender,
+                                                              ZrLabel8 group, ZrLabel8 message,
+                                                              ZrGomapAttributesMap* data, f32 time)
+{
+    ZrRefPtr<ZrGomapAttributesMap> held(data);
+    if (!director)
+        return false;
+    std::vector<ZrEntity*> agents;
+    director->GetEntitiesInGroup(group, agents);
+    bool taken = false;
+    for (ZrEntity* agent : agents) {
+        ZrGomap* gomap = agent != sender ? ZrGomapComponent::FindMainGomap(agent) : nullptr;
+        if (!gomap)
+            continue;
+        SendMessage(message, sender, agent);
+        m_kSent.back().m_kData = held;
+        taken = gomap->ReceiveMessage(sender, message, data, time) || taken;
+    }
+    return taken;
 }
 
 ZrGomapMessageManager::Attribute ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8 name, f32 value)

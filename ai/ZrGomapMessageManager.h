@@ -1,11 +1,15 @@
-// ZrGomapMessageManager: the one post office of messages to the club world's agents. Until the agents' planners
-// exist it keeps what was sent, in order, so the senders' behaviour can be read back.
+// ZrGomapMessageManager: the one post office of messages to the club world's agents. It keeps what was sent, in
+// order, so the senders' behaviour can be read back, and delivers a message with its attributes map at once to the
+// receivers' planners (an agent's gomaps, a director's gomap).
 #pragma once
 
+#include "ai/ZrGomapAttributesMap.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 
 #include <vector>
 
+class ZrDirector;
 class ZrObject;
 
 class ZrGomapMessageManager
@@ -24,6 +28,8 @@ public:
         // Null when the receiver could not be found: the message goes nowhere.
         const ZrObject* m_pReceiver;
         std::vector<Attribute> m_kAttributes;
+        // The planner's attributes map of a delivered message; null for the others.
+        ZrRefPtr<ZrGomapAttributesMap> m_kData;
     };
     // The manager keeps at most this many messages; older ones are dropped first.
     static constexpr u32 MAX_KEPT = 1024;
@@ -44,6 +50,15 @@ public:
     // Kept as SendMessage keeps it; then the receiver's planner, when one is set, answers into the attributes.
     void DeliverMessage(ZrLabel8 message, const ZrObject* sender, const ZrObject* receiver,
                         std::vector<Attribute>* attributes);
+    // At once to the receiver's planners: an entity's main, then idle gomap, or a director's gomap; kept as
+    // SendMessage keeps it. True when a planner took it. A receiver without a planner logs "Invalid message
+    // receiver" and answers false.
+    bool DeliverToGomaps(const ZrObject* receiver, const ZrObject* sender, ZrLabel8 message,
+                         ZrGomapAttributesMap* data, f32 time = 0.0f);
+    // To the main gomap of every entity of the group that the director keeps, but the sender; each is kept. True
+    // when a planner took it.
+    bool BroadcastSynchronizedGomapMessage(const ZrDirector* director, const ZrObject* sender, ZrLabel8 group,
+                                           ZrLabel8 message, ZrGomapAttributesMap* data, f32 time = 0.0f);
     // A null planner removes the receiver's.
     void SetPlanner(const ZrObject* receiver, Planner planner, void* user);
     // Values that are floats travel as their bits.

@@ -3,6 +3,7 @@
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrDirector.h"
+#include "ai/ZrGomap.h"
 #include "ai/ZrGameplayScriptCall.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
@@ -206,8 +207,8 @@ bool ZrScheduledEventInfoScriptedEntity::TriggerFor(ZrObject* entity) const
         ZR_LOG_ERROR("%s", "Entity is not an AI Agent so event will not be triggered\n");
         return false;
     }
-    // Agents carry no planner yet: the function gets nil for it.
-    return CallEventFunction(m_strScriptName, m_strScriptFunction, agent, nullptr, m_Date);
+    // An agent without a gomap component hands nil for its planner.
+    return CallEventFunction(m_strScriptName, m_strScriptFunction, agent, agent->GetGomap(), m_Date);
 }
 
 namespace
@@ -236,11 +237,11 @@ bool CallBoolFunction(const ZrStringBase16& scriptName, const ZrStringBase16& sc
 
 bool ZrScheduledEventInfoScripted::CallEventFunction(const ZrStringBase16& scriptName,
                                                      const ZrStringBase16& scriptFunction, ZrObject* entity,
-                                                     ZrObject* planner, const ZrDate& date)
+                                                     ZrGomap* planner, const ZrDate& date)
 {
     ZrRttiArg args[3];
     ZrRttiArg::SetResult(ZrRttiType<ZrObject*>::Get(), &args[0], &entity);
-    ZrRttiArg::SetResult(ZrRttiType<ZrObject*>::Get(), &args[1], &planner);
+    ZrRttiArg::SetResult(ZrRttiType<ZrGomap*>::Get(), &args[1], &planner);
     // Scripts take reflected values by pointer; the date outlives the call.
     ZrDate* datePointer = const_cast<ZrDate*>(&date);
     ZrRttiArg::SetResult(ZrRttiType<ZrDate*>::Get(), &args[2], &datePointer);

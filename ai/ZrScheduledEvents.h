@@ -14,6 +14,7 @@
 
 class ZrComponentsTarget;
 class ZrObject;
+class ZrGomap;
 class ZrRttiArg;
 class ZrRttiGenericClass;
 
@@ -82,7 +83,7 @@ public:
     // Calls the function of the script with (entity, planner, the event's date), either object may be null; the
     // function's boolean answer, false when the script or the call fails.
     static bool CallEventFunction(const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction,
-                                  ZrObject* entity, ZrObject* planner, const ZrDate& date);
+                                  ZrObject* entity, ZrGomap* planner, const ZrDate& date);
     // Calls the function with (object typed as the given class, the date); the function's boolean answer, false
     // when the script or the call fails.
     static bool CallObjectFunction(const ZrStringBase16& scriptName, const ZrStringBase16& scriptFunction,

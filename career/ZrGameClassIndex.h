@@ -206,6 +206,12 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDesignerEventSimplePlayer = 0x02C3,
     CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator = 0x02C4,
     CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor = 0x02C5,
+    // The agents' planner in least form: its attributes map, the planner and the component holding an agent's two.
+    CLASS_INDEX_ZrGomapAttributesMap = 0x02A0,
+    CLASS_INDEX_ZrGomap = 0x02A1,
+    CLASS_INDEX_ZrGomapComponent = 0x02A2,
+    // The training ground's activity in least form.
+    CLASS_INDEX_ZrTrainingActivity = 0x02A3,
     // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

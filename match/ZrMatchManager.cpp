@@ -13,6 +13,7 @@
 #include "data/ZrMatchTypes.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrTeamComponent.h"
 #include "ai/ZrDirector.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -126,6 +127,16 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup)
 void ZrMatchManager::CreateTeams(ZrMatchSetup& setup, ZrMatchActivity& activity)
 {
     for (u32 side = 0; side < 2; ++side) {
+        // Each side's team component, made once per activity, holds the side's squad and line-up.
+        ZrTeamComponent* team = ZrTeamComponent::FindInActivity(&activity, side);
+        if (!team) {
+            ZrRefPtr<ZrTeamComponent> made(new ZrTeamComponent(side));
+            if (!activity.AttachComponent(made.Get()))
+                ZR_LOG_ERROR("ZrMatchManager: the team of side %u could not join the match activity\n", side);
+            team = ZrTeamComponent::FindInActivity(&activity, side);
+        }
+        if (team)
+            team->SetSquad(setup.GetSide(side));
         std::vector<ZrRefPtr<ZrPlayerEntity>>& players = activity.GetTeam(side).m_kPlayers;
         if (!players.empty())
             continue;

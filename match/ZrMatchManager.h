@@ -45,8 +45,9 @@ public:
     bool StartMatch(ZrMatchSetup* setup);
     // The instance is bound to a description and an activity.
     bool IsInstanceSetUp(u32 index) const;
-    // Binds the description's teams: each side's line-up entries become its players (the bench off the pitch) and
-    // the activity gets its ball, once; the instance runs.
+    // Binds the description's teams: each side's team component joins the activity (once) with the side's squad
+    // and line-up, the line-up entries become its players (the bench off the pitch) and the activity gets its ball,
+    // once; the instance runs.
     bool SetUpTeams(ZrMatchSetup* setup);
     // Once per instance: both sides' squads prepared for the match.
     void PrepareInstance(u32 index);

@@ -2,7 +2,10 @@
 // grounds: the squad manager makes the entities, and the vices and punishments work on them.
 #pragma once
 
+#include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrXmlDocManager.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
 
 #include <set>
@@ -37,6 +40,24 @@ protected:
         ZrEventsManager::Instance()->DispatchQueuedMessages();
     }
     ZrPlayerBaseEntity* SquadEntity(u32 i) const { return m_kSquad->FindEntityOfPlayerRecord(m_kPlayers[i]); }
+    // A building activity manager attached to the level with the definitions of the XML text, read under a document
+    // manager of the test's own when the object model runs none.
+    ZrRefPtr<ZrBuildingActivityManager> AttachBuildings(const char* xml)
+    {
+        ZrRefPtr<ZrBuildingActivityManager> buildings;
+        const bool own = ZrXmlDocManager::GetInstance() == nullptr;
+        EXPECT_TRUE(!own || ZrXmlDocManager::Create());
+        {
+            ZrMemoryXmlFiles files;
+            files.Set(u"Buildings.xml", xml);
+            Attach(buildings);
+            EXPECT_TRUE(buildings->LoadDefinitions(ZrPath(u"Buildings.xml")));
+            buildings->Initialise(nullptr);
+        }
+        if (own)
+            ZrXmlDocManager::Destroy();
+        return buildings;
+    }
 
     ZrRefPtr<ZrUserSquadManager> m_kSquad;
 };

@@ -40,9 +40,32 @@ bool ZrTrainingExerciseManager::IsPunishmentExercise(u32 exercise) const
            m_kPunishmentExercises.end();
 }
 
-u32 ZrTrainingExerciseManager::GetCurrentExercise(const ZrEntity*) const
+u32 ZrTrainingExerciseManager::GetCurrentExercise(const ZrEntity* person) const
 {
+    for (const Assignment& assignment : m_kAssignments) {
+        if (assignment.m_pPerson == person)
+            return assignment.m_uExercise;
+    }
     return NO_EXERCISE;
+}
+
+void ZrTrainingExerciseManager::AssignExercise(const ZrEntity* person, u32 exercise)
+{
+    RemovePlayerFromExercise(person);
+    if (person && exercise != NO_EXERCISE)
+        m_kAssignments.push_back(Assignment{person, exercise});
+}
+
+bool ZrTrainingExerciseManager::RemovePlayerFromExercise(const ZrEntity* person)
+{
+    for (auto at = m_kAssignments.begin(); at != m_kAssignments.end(); ++at) {
+        if (at->m_pPerson == person) {
+            m_kAssignments.erase(at);
+            ++m_uRemovals;
+            return true;
+        }
+    }
+    return false;
 }
 
 ZrTrainingExerciseManager::Exercise* ZrTrainingExerciseManager::Location::FindExercise(u32 type)

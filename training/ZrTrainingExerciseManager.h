@@ -1,7 +1,7 @@
 // ZrTrainingExerciseManager: the level component that assigns players and coaches to the training exercises. Until
 // the exercise definitions are read it knows no exercise: the only exercises it answers for are those marked as
-// punishment exercises, and no player is in an exercise. Training locations (a pitch, the gymnasium ...) hold their
-// exercises with an available flag; the club grounds' growth marks them available.
+// punishment exercises, and a person is in an exercise only once assigned to it. Training locations (a pitch, the
+// gymnasium ...) hold their exercises with an available flag; the club grounds' growth marks them available.
 #pragma once
 
 #include "core/ZrString.h"
@@ -42,6 +42,11 @@ public:
     bool IsPunishmentExercise(u32 exercise) const;
     // The exercise the person performs; NO_EXERCISE while none is assigned.
     u32 GetCurrentExercise(const ZrEntity* person) const;
+    // A later assignment of the person replaces the earlier one.
+    void AssignExercise(const ZrEntity* person, u32 exercise);
+    // Takes the person out of its exercise; false when it was in none.
+    bool RemovePlayerFromExercise(const ZrEntity* person);
+    u32 GetRemovalCount() const { return m_uRemovals; }
 
     // A location replaces an earlier one of the same category.
     void AddLocation(const Location& location);
@@ -49,6 +54,14 @@ public:
     Location* FindLocation(u32 category);
 
 private:
+    struct Assignment
+    {
+        const ZrEntity* m_pPerson;
+        u32 m_uExercise;
+    };
+
     std::vector<u32> m_kPunishmentExercises;
+    std::vector<Assignment> m_kAssignments;
+    u32 m_uRemovals = 0;
     std::vector<Location> m_kLocations;
 };

@@ -1,6 +1,7 @@
 // ZrPlayerBaseEntity: the accessors, condition rules, icon forwards and filter choices of a user's player entity.
 #include "career/entities/ZrPlayerBaseEntity.h"
 
+#include "ai/ZrGomapComponent.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -150,7 +151,24 @@ bool ZrPlayerBaseEntity::BuildComponents()
     if (!component || !AttachComponent(component.Get()))
         return false;
     m_pDataComponent = component.Get();
+    // The planners that the club's managers ask about free time, activities and exercises.
+    if (!ZrGomapComponent::FindIn(this)) {
+        ZrRefPtr<ZrGomapComponent> gomaps(new ZrGomapComponent());
+        if (!AttachComponent(gomaps.Get()))
+            return false;
+    }
     return true;
+}
+
+ZrGomap* ZrPlayerBaseEntity::GetGomap() const
+{
+    return ZrGomapComponent::FindMainGomap(this);
+}
+
+bool ZrPlayerBaseEntity::IsPerformingExercise() const
+{
+    const ZrGomap* gomap = GetGomap();
+    return gomap && gomap->HasStatusEffect(ZrLabel8("PerformingExercise"));
 }
 
 ZrPlayerDataComponent* ZrPlayerBaseEntity::CreateDataComponent()

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class ZrGomap;
 class ZrGuiInterfacePlayerIcons;
 class ZrInjuryManager;
 class ZrLevel;
@@ -41,7 +42,7 @@ public:
 
     static ZrPlayerBaseEntity* DynamicCast(ZrObject* object);
 
-    // Creates and attaches the data component; the factory calls it once the entity is built.
+    // Creates and attaches the data component and the gomap component; the factory calls it once the entity is built.
     bool BuildComponents();
     virtual ZrPlayerDataComponent* CreateDataComponent();
 
@@ -91,8 +92,10 @@ public:
     ZrLabel8 GetInjuryAnimationLabel() const;
     // The left form for preferred foot 1, the right form otherwise; other labels unchanged.
     static ZrLabel8 ResolveInjurySide(ZrLabel8 label, u32 preferredFoot);
-    // The planner has the status "PerformingExercise"; false until the planner lands.
-    bool IsPerformingExercise() const { return false; }
+    // The main planner has the status "PerformingExercise"; false without a planner.
+    bool IsPerformingExercise() const;
+    // The main gomap of the entity's gomap component (made with the data component); null without one.
+    ZrGomap* GetGomap() const;
 
     //--- animation frequencies (training skills 10, 6, 3, 4, 0, 1), within [-limit, limit]
     f32 GetAnimationFrequency(u32 skill) const;

@@ -51,8 +51,11 @@ f32 ZrEventProbabilities::ComputeMoodProbability() const
     // Type 0 ("None") and an unset activity have no tendency. Only the record's state is read: a whole user-player
     // value would look the player's person up for every event entry.
     const i32 activity = i32(mood->m_uActivity), type = i32(mood->m_uType);
-    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
-    const ZrUserPlayerState* state = states ? states->GetOrCreate(user) : nullptr;
+    const ZrUserPlayerState* state = m_pGenerator ? m_pGenerator->GetTurnUserState(user) : nullptr;
+    if (!state) {
+        ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+        state = states ? states->GetOrCreate(user) : nullptr;
+    }
     const f32 tendency = state && ZrBehaviorData::IsValidActivity(activity) && ZrBehaviorData::IsRuleKind(type)
                              ? state->m_aafBadBehaviorTendencies[activity][type - 1]
                              : 0.0f;
@@ -67,7 +70,9 @@ f32 ZrEventProbabilities::ComputeViceProbability() const
         return 0.0f;
     }
     const auto* vice = static_cast<const ViceCategory*>(category);
-    ZrVicesManager* vices = m_pEntity ? ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel()) : nullptr;
+    ZrVicesManager* vices = m_pGenerator ? m_pGenerator->GetTurnVices(m_pEntity) : nullptr;
+    if (!vices && m_pEntity)
+        vices = ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel());
     if (!vices)
         return 0.0f;
     const i32 value = i32(vices->GetViceValue(m_pEntity, vice->m_eVice));
@@ -91,7 +96,8 @@ void ZrEventProbabilities::Update(f32 time)
     if (!m_pGenerator || !m_pEntity || !m_pSpecification)
         return;
     ZrEventGenerator::EntityEventsPersistentData& data = m_pGenerator->GetPersistentData(m_pEntity);
-    m_fProbability = data.GetEventCollection(m_pSpecification->m_strEventName).ApplyAll(m_fProbability, time);
+    if (const ZrTimedModifiersCollection* events = data.FindEventCollection(m_pSpecification->m_strEventName))
+        m_fProbability = events->ApplyAll(m_fProbability, time);
     if (ZrTimedModifiersCollection* collection = FindCategoryCollection(m_pEntity))
         m_fProbability = collection->ApplyAll(m_fProbability, time);
 }

@@ -58,10 +58,10 @@ bool ZrGeneratedEventInfoScriptedEntity::Trigger()
     const ZrEventProbabilities* probability = FindProbability();
     if (!probability || !probability->GetEntity() || !probability->GetSpecification())
         return false;
-    // The planner comes with the club-world agents; until then the function gets nil for it.
+    // A player without a planner hands nil for it.
     const auto* spec = probability->GetSpecification();
-    return CallEventFunction(spec->m_strScriptName, spec->m_strScriptFunction, probability->GetEntity(), nullptr,
-                             m_Date);
+    ZrPlayerBaseEntity* player = probability->GetEntity();
+    return CallEventFunction(spec->m_strScriptName, spec->m_strScriptFunction, player, player->GetGomap(), m_Date);
 }
 
 bool ZrGeneratedEventInfoScriptedEntity::AcceptLoaded()

@@ -44,6 +44,11 @@ void ZrCollectLevelPlayers(const ZrLevel* level, ZrPlayerEntityList& list)
         ZrAddPlayerOnce(list, ZrPlayerBaseEntity::DynamicCast(entity));
 }
 
+ZrDirector* ZrFindLevelGameDirector(const ZrComponentsTarget* level)
+{
+    return level ? ZrGameDirector::FindInLevel(level) : nullptr;
+}
+
 ZrGameTimer* ZrFindLevelGameTimer(const ZrLevel* level)
 {
     const auto* clock = level ? static_cast<ZrTimeManagementComponent*>(

@@ -9,6 +9,7 @@
 #include <vector>
 
 class ZrComponentsTarget;
+class ZrDirector;
 class ZrGameTimer;
 class ZrLevel;
 struct ZrDelegate;
@@ -36,6 +37,8 @@ bool ZrHasPlayer(const ZrPlayerEntityList& list, const ZrPlayerBaseEntity* playe
 // Appends, once each, the active entities of the group "Players" of the level's game director that are player
 // entities; nothing without a director.
 void ZrCollectLevelPlayers(const ZrLevel* level, ZrPlayerEntityList& list);
+// The level's game director, whose groups a planner broadcast reaches; null without one.
+ZrDirector* ZrFindLevelGameDirector(const ZrComponentsTarget* level);
 // Adds or removes a delegate (object, deactivated entity, unused) of the level's game director's entity
 // deactivations; false when the level has no game director.
 bool ZrSetEntityDeactivationDelegate(const ZrComponentsTarget* level, const ZrDelegate& delegate, bool on);

@@ -296,6 +296,15 @@ ZrTimedModifiersCollection& Entry::GetEventCollection(const ZrStringBase16& even
         ->second;
 }
 
+const ZrTimedModifiersCollection* Entry::FindEventCollection(const ZrStringBase16& eventName) const
+{
+    for (const auto& [held, collection] : m_kActiveModifiersEvent) {
+        if (SameEventName(held, eventName))
+            return &collection;
+    }
+    return nullptr;
+}
+
 ZrTimedModifiersCollection* Entry::GetBehaviorTypeCollection(u32 type)
 {
     return type < BEHAVIOR_TYPES ? &m_kActiveModifiersBehaviorType[type] : nullptr;
@@ -417,7 +426,10 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabi
     std::unique_ptr<ZrEventProbabilities> owned(probability);
     if (!player || !probability || !probability->GetSpecification())
         return false;
-    EntityRecord* record = FindRecord(player->GetLabel());
+    // The fill walks player by player, so the record being filled is most often the last one made.
+    EntityRecord* record = !m_kRecordList.empty() && m_kRecordList.back()->m_pEntity == player
+                               ? m_kRecordList.back().get()
+                               : FindRecord(player->GetLabel());
     if (!record) {
         m_kRecordList.push_back(std::make_unique<EntityRecord>());
         record = m_kRecordList.back().get();
@@ -426,10 +438,11 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabi
     }
     const ZrString16& name = probability->GetSpecification()->m_strEventName;
     for (const auto& held : record->m_kProbabilities) {
-        if (SameEventName(held.first, name))
+        if (held->GetSpecification() == probability->GetSpecification() ||
+            SameEventName(held->GetSpecification()->m_strEventName, name))
             return false;
     }
-    record->m_kProbabilities.emplace_back(name, std::move(owned));
+    record->m_kProbabilities.push_back(std::move(owned));
     return true;
 }
 
@@ -445,8 +458,8 @@ ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const Z
     if (!record)
         return nullptr;
     for (const auto& held : record->m_kProbabilities) {
-        if (SameEventName(held.first, eventName))
-            return held.second.get();
+        if (SameEventName(held->GetSpecification()->m_strEventName, eventName))
+            return held.get();
     }
     return nullptr;
 }
@@ -481,10 +494,17 @@ void ZrEventGenerator::OnPlayersLoaded()
         ZrPlayerBaseEntity* player = record->m_pEntity;
         m_pTurnState = player ? player->GetUserPersonData().GetState() : nullptr;
         m_pTurnPlayer = player;
+        m_uTurnUser = ZrUserPlayerRecordOf(player);
+        ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+        m_pTurnUserState = states && m_uTurnUser ? states->GetOrCreate(m_uTurnUser) : nullptr;
+        m_pTurnVices = player ? ZrVicesManager::FindInLevel(player->GetOwnerLevel()) : nullptr;
         GenerateEvent(player, ChooseKind(player));
         ObserveState(m_pTurnState, ZrUserPlayerRecordOf(player), GetPersistentData(player).m_kLastPhaseObservedMood);
         m_pTurnPlayer = nullptr;
         m_pTurnState = nullptr;
+        m_uTurnUser = 0;
+        m_pTurnUserState = nullptr;
+        m_pTurnVices = nullptr;
     }
 }
 
@@ -586,7 +606,7 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
     bool polarityKnown = false;
     EPolarity polarity = POLARITY_NONE;
     for (const auto& held : record->m_kProbabilities) {
-        ZrEventProbabilities* p = held.second.get();
+        ZrEventProbabilities* p = held.get();
         if (!p->IsOfKind(kind))
             continue;
         p->Update(now);

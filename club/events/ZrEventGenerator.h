@@ -20,6 +20,8 @@
 
 class ZrPlayerBaseEntity;
 class ZrUserPersonState;
+class ZrUserPlayerState;
+class ZrVicesManager;
 class ZrScheduledEventManager;
 class ZrGeneratedEventInfoScriptedEntity;
 
@@ -68,6 +70,8 @@ public:
         // Created empty on first use.
         ZrTimedModifiersCollection& GetViceCollection(ZrVice vice);
         ZrTimedModifiersCollection& GetEventCollection(const ZrStringBase16& eventName);
+        // Null while the event has had no modifier: reading makes no entry.
+        const ZrTimedModifiersCollection* FindEventCollection(const ZrStringBase16& eventName) const;
         // Null for a type outside [0, 5).
         ZrTimedModifiersCollection* GetBehaviorTypeCollection(u32 type);
         // Drops what expired at the time from every collection.
@@ -106,8 +110,9 @@ public:
     {
         TObservedMood m_kObservedMood;
         ZrPlayerBaseEntity* m_pEntity = nullptr;
-        // In insertion order: the order of both walks of a generation.
-        std::vector<std::pair<ZrString16, std::unique_ptr<ZrEventProbabilities>>> m_kProbabilities;
+        // In insertion order: the order of both walks of a generation. Each is named by its specification's event
+        // name, which outlives it.
+        std::vector<std::unique_ptr<ZrEventProbabilities>> m_kProbabilities;
     };
 
     ZrEventGenerator();
@@ -124,6 +129,18 @@ public:
     bool AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabilities* probability);
     ZrEventProbabilities* FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const;
     EntityRecord* FindRecord(ZrLabel8 player) const;
+    // The user player's state of the pass's current turn, looked up once for the turn's several mood probabilities;
+    // null for any other user player or outside a pass.
+    const ZrUserPlayerState* GetTurnUserState(u32 userPlayer) const
+    {
+        return userPlayer != 0 && userPlayer == m_uTurnUser ? m_pTurnUserState : nullptr;
+    }
+    // The vices manager of the level of the pass's current player, found once for his vice probabilities; null for
+    // any other player or outside a pass.
+    ZrVicesManager* GetTurnVices(const ZrPlayerBaseEntity* player) const
+    {
+        return player && player == m_pTurnPlayer ? m_pTurnVices : nullptr;
+    }
     const std::vector<std::unique_ptr<EntityRecord>>& GetRecords() const { return m_kRecordList; }
     // Get-or-create; a new entry observes the player into both of its moods.
     EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player);
@@ -169,5 +186,8 @@ private:
     // turn's several observations (nothing in a turn moves a person's state).
     const ZrPlayerBaseEntity* m_pTurnPlayer = nullptr;
     const ZrUserPersonState* m_pTurnState = nullptr;
+    u32 m_uTurnUser = 0;
+    const ZrUserPlayerState* m_pTurnUserState = nullptr;
+    ZrVicesManager* m_pTurnVices = nullptr;
     const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
 };

@@ -575,16 +575,19 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     const std::vector<ZrPlayerBaseEntity*> players = OrderedPlayers(director, generator->GetLevel());
     const ZrLabel8 generatedEvents(ZrToUtf8(g_kText16GeneratedEvents));
     const ZrConstString16 none(u"None");
+    std::vector<const LuaGeneratedEventSpecification*> generated;
     for (const std::unique_ptr<LuaScheduledEventSpecification>& spec : found->second.m_kSpecifications) {
         if (!spec->IsGenerated() || spec->m_strTargetType != g_kText16Entity ||
             ZrLabel8(ZrToUtf8(spec->m_strListName)) != generatedEvents)
             continue;
         if (!(spec->m_strTargetName == none))
             spec->m_strTargetName = ZrString16(u"None");
-        for (ZrPlayerBaseEntity* player : players) {
-            generator->AddProbability(
-                player, new ZrEventProbabilities(static_cast<const LuaGeneratedEventSpecification*>(spec.get()),
-                                                 player, generator));
-        }
+        generated.push_back(static_cast<const LuaGeneratedEventSpecification*>(spec.get()));
+    }
+    // Player by player: the records come in player order and each holds its entries in list order, as a walk
+    // entry by entry would make them.
+    for (ZrPlayerBaseEntity* player : players) {
+        for (const LuaGeneratedEventSpecification* spec : generated)
+            generator->AddProbability(player, new ZrEventProbabilities(spec, player, generator));
     }
 }

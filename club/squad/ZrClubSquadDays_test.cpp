@@ -6,6 +6,7 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrVicesManager.h"
+#include "club/toasts/ZrToastActions.h"
 #include "club/toasts/ZrToastManager.h"
 #include "data/ZrDataCache.h"
 #include "io/ZrMemStream.h"
@@ -96,7 +97,7 @@ TEST_F(ClubSquadDaysTest, ThreeDaysOfTheSquadKeepItsVicesAndViolations)
     ZrRefPtr<ZrToastManager> toasts;
     Attach(toasts);
     toasts->InsertDefinition(ZrString16(u"PunishmentOver"), ZrToast());
-    toasts->GetDefinition(ZrString16(u"PunishmentOver")).m_strText = ZrString16(u"PunishmentOver");
+    toasts->GetDefinition(ZrString16(u"PunishmentOver")).m_strText = ZrString16(u"PunishmentOver: %1");
     ZrRefPtr<ZrVicesManager> vices;
     Attach(vices);
     ZrRefPtr<ZrTrainingExerciseManager> exercises;
@@ -154,9 +155,17 @@ TEST_F(ClubSquadDaysTest, ThreeDaysOfTheSquadKeepItsVicesAndViolations)
     EXPECT_EQ(punished.m_uTotPunished, 1u);
     ASSERT_EQ(punished.m_kDaily.size(), 1u);
     EXPECT_EQ(punished.m_kDaily[0], (11u << 16) | (8u << 8) | 2u);
+    // The toast names the punished player and selects him.
+    const ZrString16 named = ZrString16(u"PunishmentOver: %1").Arg(ZrPlayerData(m_kPlayers[5]).GetDisplayShortName());
     u32 punishmentOver = 0;
-    for (const ZrToast& toast : toasts->m_kLog)
-        punishmentOver += toast.m_strText == ZrString16(u"PunishmentOver") ? 1 : 0;
+    for (const ZrToast& toast : toasts->m_kLog) {
+        if (!(toast.m_strText == named))
+            continue;
+        ++punishmentOver;
+        const auto* select = dynamic_cast<const ZrSelectObjectToastAction*>(toast.m_kAction.Get());
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->m_pEntity, SquadEntity(5));
+    }
     EXPECT_EQ(punishmentOver, 1u);
 
     // The saved database reads back the same.

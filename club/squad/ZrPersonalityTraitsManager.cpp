@@ -243,10 +243,9 @@ void ZrPersonalityTraitsManager::OnRuleAppliedEvent(void* object, const ZrEventM
 
 void ZrPersonalityTraitsManager::OnRuleApplied(bool punishmentApplied)
 {
-    // The attribute map with "PunishmentApplied" travels with the planner's messages.
-    (void)punishmentApplied;
-    ZrPlayerEntityList players;
-    ZrCollectLevelPlayers(GetLevel(), players);
-    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : players)
-        ZrGomapMessageManager::Get().SendMessage(ZrLabel8("RuleApplied"), this, player.Get());
+    ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    data->SetAttributeBool(ZrLabel8("PunishmentApplied"), punishmentApplied);
+    ZrGomapMessageManager::Get().BroadcastSynchronizedGomapMessage(ZrFindLevelGameDirector(GetLevel()), this,
+                                                                   g_kLabelPlayers, ZrLabel8("RuleApplied"),
+                                                                   data.Get());
 }

@@ -1,6 +1,7 @@
 // ZrPersonalityTraitsManager_test: traits by position, discoveries and their mask, name keys and parsing.
 #include "club/squad/ZrPersonalityTraitsManager.h"
 
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "core/ZrRandomizer.h"
@@ -116,6 +117,20 @@ TEST_F(TraitsTest, AnAppliedRuleTellsEveryPlayer)
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("RuleApplied"), Entity(0)), 1u);
     EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("RuleApplied"), Entity(1)), 1u);
+    // Each player's planner holds the message with the punishment flag of the event's parameter.
+    for (u32 i = 0; i < 2; ++i) {
+        const ZrGomap::ReceivedMessage* received = Entity(i)->GetGomap()->FindLastReceived(ZrLabel8("RuleApplied"));
+        ASSERT_NE(received, nullptr) << i;
+        EXPECT_EQ(received->m_pSender, m_kTraits.Get());
+        EXPECT_TRUE(received->m_kData->GetAttributeBool(ZrLabel8("PunishmentApplied"))) << i;
+    }
+    ZrEventMessage unpunished(&g_kEventRuleApplied, nullptr);
+    unpunished.SetParameter(0);
+    ZrEventsManager::Instance()->PostMessage(unpunished);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const ZrGomap::ReceivedMessage* last = Entity(0)->GetGomap()->FindLastReceived(ZrLabel8("RuleApplied"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->m_kData->GetAttributeBool(ZrLabel8("PunishmentApplied")));
 }
 
 TEST_F(TraitsTest, TheBundledTextsNameEveryTraitKey)

@@ -1,6 +1,7 @@
 // ZrTrainingPunishmentsDirector: violations, arrivals, exercise states, timing and grading.
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 
+#include "ai/ZrGomap.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -120,6 +121,8 @@ bool ZrTrainingPunishmentsDirector::OnTargetAttach()
     }
     m_lViolationRecords.clear();
     m_lArrivals.clear();
+    SetGomapBehaviour(ZrLabel8("PunishmentsDirectorBehaviour"));
+    SetGomapSchedule(ZrLabel8("AudioDirectorNormalSchedule"));
     return ZrDirector::OnTargetAttach();
 }
 
@@ -306,8 +309,13 @@ void ZrTrainingPunishmentsDirector::SetExerciseState(ZrPlayerBaseEntity* player,
 {
     if (!player)
         return;
-    if (state == EXERCISE_STARTED && !FindRecord(player))
-        SetViolation(player, Violations(0));
+    if (state == EXERCISE_STARTED) {
+        // A punished player's addictions no longer weigh his planner's goals.
+        if (ZrGomap* gomap = player->GetGomap())
+            gomap->GetGoalModifiers().RemoveModifierGroupFromAllGoals(ZrLabel8("Addictions"));
+        if (!FindRecord(player))
+            SetViolation(player, Violations(0));
+    }
     ViolationRecord* record = FindRecordToChange(player);
     if (!record || record->m_iExerciseState == state)
         return;
@@ -447,9 +455,11 @@ void ZrTrainingPunishmentsDirector::Advance(f32 dt)
             if (record.m_fPerformedTime + record.m_fSegmentTime > punishment) {
                 record.m_uStatus |= STATUS_ON_HOLD;
                 record.m_fHoldTime = 0.0f;
-                if (!(record.m_uStatus & STATUS_TOAST_SHOWN) && level &&
-                    level->GetComponentByRtti(ZrToastManager::GetStaticRtti())) {
-                    ShowToast(ZrString16(u"PunishmentOver"), this);
+                auto* toasts = level ? static_cast<ZrToastManager*>(
+                                           level->GetComponentByRtti(ZrToastManager::GetStaticRtti()))
+                                     : nullptr;
+                if (!(record.m_uStatus & STATUS_TOAST_SHOWN) && toasts) {
+                    RaiseNamedToast(toasts, ZrString16(u"PunishmentOver"), record.m_pPlayer);
                     record.m_uStatus |= STATUS_TOAST_SHOWN;
                 }
             }

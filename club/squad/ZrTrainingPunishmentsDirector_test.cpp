@@ -2,6 +2,7 @@
 // grading, and the director as the club's punishment source.
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 
+#include "ai/ZrGomap.h"
 #include "club/toasts/ZrToastManager.h"
 #include "screens/club/ZrClubPlayerState.h"
 #include "tests/ZrLogCapture.h"
@@ -163,6 +164,35 @@ TEST_F(PunishmentsTest, ExerciseStatesChangeOnlyOnceAndAnEndWithoutStartGradesNo
     m_kPunishments->OnExerciseEnded(other, PUNISHMENT_EXERCISE + 1);
     EXPECT_EQ(m_kPunishments->GetExerciseState(other), D::EXERCISE_RESUMED);
     EXPECT_EQ(m_kPunishments->GetExerciseState(SquadEntity(3)), D::EXERCISE_ENDED);
+}
+
+TEST_F(PunishmentsTest, AStartedPunishmentDropsTheAddictionModifiersOfThePlayersGoals)
+{
+    // The director drives its own planner with its behaviour and schedule.
+    EXPECT_EQ(m_kPunishments->GetGomap()->GetBehaviourLabel().m_uValue,
+              ZrLabel8("PunishmentsDirectorBehaviour").m_uValue);
+    EXPECT_EQ(m_kPunishments->GetGomap()->GetScheduleLabel().m_uValue,
+              ZrLabel8("AudioDirectorNormalSchedule").m_uValue);
+    ZrPlayerBaseEntity* player = SquadEntity(0);
+    ZrGomap* gomap = player->GetGomap();
+    ASSERT_NE(gomap, nullptr);
+    for (const char* group : {"Addictions", "Weather"}) {
+        ZrRefPtr<ZrTimedModifier> modifier(new ZrTimedModifierMulAdd());
+        modifier->m_eExpireMode = ZR_TIMED_MODIFIER_EXPIRE_MODE_INFINITE;
+        modifier->AddGroup(ZrLabel8(group));
+        gomap->GetGoalModifiers().AddModifier(ZrLabel8("GoToBar"), modifier.Get(), false);
+    }
+    // Paused and resumed segments leave the goals alone; only a start drops the group.
+    m_kPunishments->SetExerciseState(player, D::EXERCISE_PAUSED);
+    EXPECT_EQ(gomap->GetGoalModifiers().FindGoal(ZrLabel8("GoToBar"))->GetCount(), 2u);
+    m_kPunishments->OnExerciseStarted(player, PUNISHMENT_EXERCISE);
+    const ZrTimedModifiersCollection* left = gomap->GetGoalModifiers().FindGoal(ZrLabel8("GoToBar"));
+    ASSERT_EQ(left->GetCount(), 1u);
+    EXPECT_TRUE(left->GetAt(0)->HasGroup(ZrLabel8("Weather")));
+    // A player whose planner holds the status performs an exercise.
+    EXPECT_FALSE(player->IsPerformingExercise());
+    gomap->SetStatusEffect(ZrLabel8("PerformingExercise"));
+    EXPECT_TRUE(player->IsPerformingExercise());
 }
 
 TEST_F(PunishmentsTest, TheOldestUnpunishedViolationIsTheFirstMade)

@@ -2,6 +2,7 @@
 #include "club/squad/ZrUserSquadManager.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomap.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
@@ -373,7 +374,7 @@ void ZrUserSquadManager::GenerateToastsForTransferMarket()
         if (user == 0 || !ZrUserPlayersDataTable::GetJustBoughtNotViewed(user))
             continue;
         if (toasts)
-            RaiseDefinedToast(toasts, ZrString16(u"PlayerJustBought"));
+            RaiseNamedToast(toasts, ZrString16(u"PlayerJustBought"), entity);
         ZrUserPlayersDataTable::SetJustBoughtNotViewed(user, false);
     }
 }
@@ -523,8 +524,33 @@ u32 ZrUserSquadManager::GetMaxAddictedPlayersSharingActivity(ZrVice vice, f32 th
     std::vector<ZrLabel8> activities;
     if (!buildings || !buildings->GetAvailableActivities(vice, activities) || activities.empty())
         return 0;
-    // The per-activity flags live in the players' planners, which come with the agents' subsystem: no player
-    // counts towards an activity yet.
-    (void)threshold;
-    return 0;
+    ZrVicesManager* vices = ZrVicesManager::FindInLevel(level);
+    std::vector<u32> counts(activities.size(), 0);
+    for (auto at = m_vPlayerEntities.rbegin(); at != m_vPlayerEntities.rend(); ++at) {
+        ZrPlayerBaseEntity* entity = *at;
+        if (ZrUserPlayerRecordOf(entity) == 0)
+            continue;
+        const f32 value = vices ? vices->GetViceValue(entity, vice)
+                                : std::clamp(ZrVicesManager::GetBaseViceValue(entity, vice), -100.0f, 100.0f);
+        const ZrGomap* gomap = entity->GetGomap();
+        if (value < threshold || !gomap)
+            continue;
+        for (size_t i = 0; i < activities.size(); ++i) {
+            if (gomap->GetActivityFlag(activities[i]))
+                ++counts[i];
+        }
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts.back();
+}
+
+u32 ZrUserSquadManager::GetNumberFreeTimePlayers() const
+{
+    u32 count = 0;
+    for (auto at = m_vPlayerEntities.rbegin(); at != m_vPlayerEntities.rend(); ++at) {
+        const ZrGomap* gomap = (*at)->GetGomap();
+        if (gomap && gomap->GetAttributes()->GetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday")))
+            ++count;
+    }
+    return count;
 }

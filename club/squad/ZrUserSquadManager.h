@@ -76,15 +76,16 @@ public:
     u32 GetNumberPlayersInMoodRange(i32 low, i32 high) const;
     u32 GetNumberAddictedPlayersOverThreshold(f32 threshold) const;
     u32 GetNumberTrainedPlayers() const;
-    // No planner yet: no player has been in a free-time activity.
-    u32 GetNumberFreeTimePlayers() const { return 0; }
+    // Loaded players whose planner attribute "HasBeenInAFreeTimeActivityToday" is true.
+    u32 GetNumberFreeTimePlayers() const;
     void GenerateToastsForTransferMarket();
     bool IsLeagueMaxGoalScorer() const;
     bool IsLeagueMinGoalConceder() const;
     bool HadMatchComeback(u32 margin) const;
     bool IsEasternEuropean() const;
     bool IsUSA() const;
-    // No building activity manager or no planner flags: 0.
+    // The most players at or over the threshold of the vice whose planners flag one enabled building activity of
+    // the vice; 0 without a building activity manager or such an activity.
     u32 GetMaxAddictedPlayersSharingActivity(ZrVice vice, f32 threshold) const;
 
     //--- the league facts over a chart in chart order

@@ -2,6 +2,7 @@
 #include "club/squad/ZrUserSquadManager.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomap.h"
 #include "app/ZrEntity.h"
 #include "app/ZrScreen.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
@@ -11,6 +12,8 @@
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrVicesManager.h"
+#include "club/toasts/ZrToastActions.h"
+#include "club/toasts/ZrToastManager.h"
 #include "data/ZrDataTables.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
@@ -142,6 +145,36 @@ TEST_F(SquadLockersTest, TheUserSideComesInFormationOrderLoadedPlayersMovedTheOt
     expected.emplace_back(m_kPlayers[11], ZrLabel8("KeeperSetup").m_uValue);
     expected.emplace_back(m_kPlayers[12], ZrLabel8("FieldSetup").m_uValue);
     EXPECT_EQ(asked, expected);
+}
+
+TEST_F(SquadLockersTest, SettingUpTheTeamsGivesTheMatchBothSidesOnceAndTheLockersFindTheUsers)
+{
+    MakeRoster(13, {0, 11});
+    ZrUserSquadManager* squad = AttachSquad();
+    MakeFormation();
+    // A match activity without teams: setting up the teams attaches them with the sides' line-ups.
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    m_kMatches->GetInstance(0)->m_kActivity = match;
+    m_kSetup->GetSide(1).m_kSquad = ZrSquadData(m_uSquad);
+    ASSERT_TRUE(m_kSetup->RefreshSide(1));
+    ASSERT_TRUE(m_kMatches->SetUpTeams(m_kSetup.Get()));
+    ZrTeamComponent* home = ZrTeamComponent::FindInActivity(match.Get(), 0);
+    ZrTeamComponent* away = ZrTeamComponent::FindInActivity(match.Get(), 1);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->GetSquad().GetRecord(), m_uSquad);
+    EXPECT_EQ(away->GetStartingCount(), 11u);
+    EXPECT_EQ(away->GetBenchId(0), m_kPlayers[11]);
+    EXPECT_EQ(home->GetSlotCount(), 0u);
+    // A second set-up keeps the same two components.
+    ASSERT_TRUE(m_kMatches->SetUpTeams(m_kSetup.Get()));
+    EXPECT_EQ(ZrTeamComponent::FindInActivity(match.Get(), 1), away);
+    EXPECT_EQ(match->GetComponents().CountLive(), 2u);
+    // The lockers now find the user's side and ask for all thirteen.
+    squad->GeneratePlayersEntitiesStadiumLockers(ZrLabel8("FieldSetup"), ZrLabel8("KeeperSetup"), nullptr);
+    EXPECT_EQ(m_kSetups->GetAgentRequests().size(), 13u);
+    m_kMatches->GetInstance(0)->m_kActivity = m_kMatch;
+    match->DetachAllComponents(false);
 }
 
 TEST_F(SquadLockersTest, WithoutTheUsersSideInTheMatchNothingIsMadeAndOneLineSaysWhy)
@@ -281,6 +314,69 @@ TEST_F(UserSquadManagerTest, NoBuildingActivityForTheViceCountsNoSharedAddiction
     ZrRefPtr<ZrBuildingActivityManager> buildings;
     Attach(buildings);
     EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, 10.0f), 0u);
+}
+
+TEST_F(UserSquadManagerTest, SharedAddictionsAndFreeTimeAreReadFromThePlayersPlanners)
+{
+    MakeRoster(4, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    GenerateAll();
+    ZrRefPtr<ZrBuildingActivityManager> buildings = AttachBuildings(R"(<GameplaySpecs>
+  <Building Name="Clubhouse">
+    <Activity Name="WineCellar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
+    <Activity Name="Bar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
+    <Activity Name="CardTable" IsAvailable="true" IsActive="true" Vice="Vice_Gambling"/>
+  </Building>
+</GameplaySpecs>)");
+    // Players 0 to 2 drink at 80; 0 and 1 are in the bar, 2 in the cellar, 3 (sober) in the bar too.
+    const char* places[] = {"Bar", "Bar", "WineCellar", "Bar"};
+    for (u32 i = 0; i < 4; ++i) {
+        ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(i), i < 3 ? 80.0f : 0.0f);
+        ZrGomap* gomap = SquadEntity(i)->GetGomap();
+        ASSERT_NE(gomap, nullptr);
+        gomap->SetActivityFlag(ZrLabel8(places[i]), 1);
+    }
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, 50.0f), 2u);
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Alcohol, -100.0f), 3u);
+    EXPECT_EQ(squad->GetMaxAddictedPlayersSharingActivity(Vice_Gambling, -100.0f), 0u);
+    m_kLevel->DetachComponent(buildings.Get());
+
+    EXPECT_EQ(squad->GetNumberFreeTimePlayers(), 0u);
+    SquadEntity(1)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday"), true);
+    SquadEntity(2)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday"), false);
+    SquadEntity(3)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("HasBeenInAFreeTimeActivityToday"), true);
+    EXPECT_EQ(squad->GetNumberFreeTimePlayers(), 2u);
+}
+
+TEST_F(UserSquadManagerTest, ANewlyBoughtPlayerGetsOneToastNamingAndSelectingHim)
+{
+    MakeRoster(3, {});
+    ZrUserSquadManager* squad = AttachSquad();
+    GenerateAll();
+    ZrRefPtr<ZrToastManager> toasts;
+    Attach(toasts);
+    toasts->InsertDefinition(ZrString16(u"PlayerJustBought"), ZrToast());
+    toasts->GetDefinition(ZrString16(u"PlayerJustBought")).m_strText = ZrString16(u"%1 has joined");
+    ZrUserPlayersDataTable::SetJustBoughtNotViewed(UserPlayer(1), true);
+    squad->GenerateToastsForTransferMarket();
+    squad->GenerateToastsForTransferMarket();
+    ASSERT_EQ(toasts->m_kLog.size(), 1u);
+    const ZrToast& toast = toasts->m_kLog.front();
+    EXPECT_TRUE(toast.m_strText == ZrString16(u"%1 has joined").Arg(ZrPlayerData(m_kPlayers[1]).GetDisplayShortName()));
+    const auto* select = dynamic_cast<const ZrSelectObjectToastAction*>(toast.m_kAction.Get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->m_pEntity, SquadEntity(1));
+    EXPECT_FALSE(ZrUserPlayersDataTable::GetJustBoughtNotViewed(UserPlayer(1)));
+    // Two players fill the text in order; a second without a first names nobody and selects nobody.
+    toasts->GetDefinition(ZrString16(u"PlayerJustBought")).m_strText = ZrString16(u"%1 and %2");
+    RaiseNamedToast(toasts.Get(), ZrString16(u"PlayerJustBought"), SquadEntity(0), SquadEntity(2));
+    EXPECT_TRUE(toasts->m_kLog.back().m_strText == ZrString16(u"%1 and %2")
+                                                      .Arg(ZrPlayerData(m_kPlayers[0]).GetDisplayShortName())
+                                                      .Arg(ZrPlayerData(m_kPlayers[2]).GetDisplayShortName()));
+    RaiseNamedToast(toasts.Get(), ZrString16(u"PlayerJustBought"), nullptr, SquadEntity(2));
+    EXPECT_TRUE(toasts->m_kLog.back().m_strText == ZrString16(u"%1 and %2"));
+    EXPECT_EQ(toasts->m_kLog.back().m_kAction.Get(), nullptr);
+    m_kLevel->DetachComponent(toasts.Get());
 }
 
 TEST_F(UserSquadManagerTest, LeagueChartFacts)

@@ -1,10 +1,12 @@
 // ZrVicesManager: the vices' values, increments, settling and the trait relation.
 #include "club/squad/ZrVicesManager.h"
 
+#include "ai/ZrGomapMessageManager.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrManagerSupport.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
@@ -16,6 +18,8 @@
 #include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,6 +335,24 @@ bool ZrVicesManager::HasAnyAddiction(ZrPlayerBaseEntity* player) const
 {
     const ZrVice strongest = GetStrongestVice(player);
     return strongest != Vice_Empty && GetViceValue(player, strongest) > f32(g_iVicesAddictionThreshold);
+}
+
+void ZrVicesManager::RemoveAddictedPlayersFromTraining(i32 minimum)
+{
+    ZrLevel* level = GetLevel();
+    ZrDirector* director = ZrFindLevelGameDirector(level);
+    ZrTrainingExerciseManager* exercises = ZrTrainingExerciseManager::FindInLevel(level);
+    if (!director || !ZrTrainingActivity::FindInLevel(level) || !exercises)
+        return;
+    ZrPlayerEntityList players;
+    ZrCollectLevelPlayers(level, players);
+    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : players) {
+        if (!HasAnyAddiction(player.Get()) || GetViceValue(player.Get(), GetStrongestVice(player.Get())) < f32(minimum))
+            continue;
+        ZrGomapMessageManager::Get().DeliverToGomaps(player.Get(), this, ZrLabel8("StopPlayersPerformingExercise"),
+                                                     ZrRefPtr<ZrGomapAttributesMap>(new ZrGomapAttributesMap()).Get());
+        exercises->RemovePlayerFromExercise(player.Get());
+    }
 }
 
 f32 ZrVicesManager::GetViceIntensity(ZrPlayerBaseEntity* player, u32 vice) const

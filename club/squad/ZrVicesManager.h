@@ -87,8 +87,10 @@ public:
     void RemoveAllTimedIncrementsForPlayer(ZrLabel8 label);
     bool RemoveAllTimedIncrements();
     void StartViceTherapy(ZrPlayerBaseEntity* player, ZrVice vice);
-    // The stopping of exercises comes with the training exercises and the planner: nothing yet.
-    void RemoveAddictedPlayersFromTraining(i32 minimum) { (void)minimum; }
+    // Every addicted player of the level whose strongest vice reaches the minimum gets the planner message
+    // "StopPlayersPerformingExercise" and leaves his exercise; nothing without the game director, the training
+    // activity or the exercise manager.
+    void RemoveAddictedPlayersFromTraining(i32 minimum);
 
     // Among the vices with an enabled building activity: the strongest when it is an addiction, else the weakest
     // (the first of equal values); Vice_Empty when no building activity is enabled or there is no such manager.

@@ -2,15 +2,16 @@
 // director's slow update.
 #include "club/squad/ZrVicesManager.h"
 
+#include "ai/ZrGomap.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrActivityMoodDirector.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"
 #include "core/ZrSettings.h"
-#include "core/ZrXmlDocManager.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 namespace
 {
@@ -261,12 +262,7 @@ TEST_F(VicesManagerTest, TheMostDesiredActivityIsTheWeakestServedViceUnlessOneIs
 {
     EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Empty);
     EXPECT_EQ(m_pFirst->GetViceIcon(), ZrPlayerBaseEntity::NO_ICON);
-    // The document manager of the object model when it runs, else one of this test's own.
-    const bool own = ZrXmlDocManager::GetInstance() == nullptr;
-    ASSERT_TRUE(!own || ZrXmlDocManager::Create());
-    {
-        ZrMemoryXmlFiles files;
-        files.Set(u"Buildings.xml", R"(<GameplaySpecs>
+    ZrRefPtr<ZrBuildingActivityManager> buildings = AttachBuildings(R"(<GameplaySpecs>
   <Building Name="Clubhouse">
     <Activity Name="WineCellar" IsAvailable="true" IsActive="true" Vice="Vice_Alcohol"/>
   </Building>
@@ -274,24 +270,46 @@ TEST_F(VicesManagerTest, TheMostDesiredActivityIsTheWeakestServedViceUnlessOneIs
     <Activity Name="CardTable" IsAvailable="true" IsActive="true" Vice="Vice_Gambling"/>
   </Building>
 </GameplaySpecs>)");
-        ZrRefPtr<ZrBuildingActivityManager> buildings;
-        Attach(buildings);
-        ASSERT_TRUE(buildings->LoadDefinitions(ZrPath(u"Buildings.xml")));
-        buildings->Initialise(nullptr);
-        ZrUserPlayersDataTable::SetViceFood(UserPlayer(0), -90.0f);
-        ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(0), 60.0f);
-        ZrUserPlayersDataTable::SetViceGambling(UserPlayer(0), 40.0f);
-        // Food is lower but no building serves it.
-        EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Gambling);
-        EXPECT_EQ(m_pFirst->GetViceIcon(), 4u);
-        ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 50);
-        EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Alcohol);
-        EXPECT_EQ(m_pFirst->GetViceIcon(), 1u);
-        ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 100);
-        m_kLevel->DetachComponent(buildings.Get());
-    }
-    if (own)
-        ZrXmlDocManager::Destroy();
+    ZrUserPlayersDataTable::SetViceFood(UserPlayer(0), -90.0f);
+    ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(0), 60.0f);
+    ZrUserPlayersDataTable::SetViceGambling(UserPlayer(0), 40.0f);
+    // Food is lower but no building serves it.
+    EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Gambling);
+    EXPECT_EQ(m_pFirst->GetViceIcon(), 4u);
+    ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 50);
+    EXPECT_EQ(m_pFirst->GetMostDesiredFreeTimeActivity(), Vice_Alcohol);
+    EXPECT_EQ(m_pFirst->GetViceIcon(), 1u);
+    ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 100);
+    m_kLevel->DetachComponent(buildings.Get());
+}
+
+TEST_F(VicesManagerTest, AddictedPlayersAtTheMinimumAreToldToStopAndLeaveTheirExercise)
+{
+    ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 50);
+    ZrUserPlayersDataTable::SetViceAlcohol(UserPlayer(0), 80.0f);
+    ZrUserPlayersDataTable::SetViceParty(UserPlayer(1), 60.0f);
+    ZrRefPtr<ZrTrainingExerciseManager> exercises;
+    Attach(exercises);
+    for (ZrPlayerBaseEntity* player : {m_pFirst, m_pSecond})
+        exercises->AssignExercise(player, 7);
+    const ZrLabel8 stop("StopPlayersPerformingExercise");
+    // Without the training ground's activity nobody is stopped.
+    m_kVices->RemoveAddictedPlayersFromTraining(70);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pFirst), 7u);
+    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    // Only the first is addicted at or over the minimum; the second's 60 is an addiction below it.
+    m_kVices->RemoveAddictedPlayersFromTraining(70);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pFirst), ZrTrainingExerciseManager::NO_EXERCISE);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pSecond), 7u);
+    EXPECT_EQ(m_pFirst->GetGomap()->CountReceived(stop), 1u);
+    EXPECT_EQ(m_pSecond->GetGomap()->CountReceived(stop), 0u);
+    m_kVices->RemoveAddictedPlayersFromTraining(60);
+    EXPECT_EQ(exercises->GetCurrentExercise(m_pSecond), ZrTrainingExerciseManager::NO_EXERCISE);
+    EXPECT_EQ(m_pSecond->GetGomap()->CountReceived(stop), 1u);
+    ZrSettings::SetInt("ZR_VICES_ADDICTION_THRESHOLD", ZrSettings::RIGHTS_CONFIG, 100);
+    m_kLevel->DetachActivity(training.Get());
+    m_kLevel->DetachComponent(exercises.Get());
 }
 
 TEST_F(VicesManagerTest, ACodeThatIsNoViceIsRefusedWithOneLine)

@@ -3,6 +3,8 @@
 
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/ZrGameEvents.h"
 #include "club/settings/ZrClubIds.h"
 #include "club/settings/ZrClubManagerSettings.h"
@@ -270,6 +272,32 @@ u32 RaiseDefinedToast(ZrToastManager* manager, const ZrStringBase16& name)
     const ZrToast definition = manager->GetDefinition(name);
     return manager->AddToast(definition.m_strText, definition.m_kAction.Get(), definition.m_uIcon,
                              ZrToast::ONSCREEN_TIME, definition.m_eFunction, definition.m_bBlockFastForward);
+}
+
+namespace
+{
+ZrString16 DisplayShortNameOf(const ZrPlayerBaseEntity* player)
+{
+    const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    return data && data->HasPlayer() ? data->GetPlayerData().GetDisplayShortName() : ZrString16();
+}
+} // namespace
+
+u32 RaiseNamedToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* first,
+                    ZrPlayerBaseEntity* second)
+{
+    if (!manager)
+        return 0;
+    ZrRefPtr<ZrToastAction> action(first ? new ZrSelectObjectToastAction(manager, first) : nullptr);
+    const ZrToast definition = manager->GetDefinition(name);
+    ZrString16 text = definition.m_strText;
+    if (first) {
+        text = text.Arg(DisplayShortNameOf(first));
+        if (second)
+            text = text.Arg(DisplayShortNameOf(second));
+    }
+    return manager->AddToast(text, action.Get(), definition.m_uIcon, ZrToast::ONSCREEN_TIME, definition.m_eFunction,
+                             definition.m_bBlockFastForward);
 }
 
 u32 ShowToast(const ZrStringBase16& name, ZrObject* anchor)

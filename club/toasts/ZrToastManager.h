@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class ZrPlayerBaseEntity;
 class ZrToastManager;
 class ZrUpdateContext;
 
@@ -77,3 +78,8 @@ u32 RaiseDefinedToast(ZrToastManager* manager, const ZrStringBase16& name);
 // The level's toast manager raises the named definition; the anchor's level is searched, and without an anchor
 // nothing is raised (0).
 u32 ShowToast(const ZrStringBase16& name, ZrObject* anchor);
+// The player toast: the named definition with the first player's display short name, then the second's, put into
+// its text, and, with a first player, an action that selects him; 0 without a manager. A second player counts only
+// with a first.
+u32 RaiseNamedToast(ZrToastManager* manager, const ZrStringBase16& name, ZrPlayerBaseEntity* first,
+                    ZrPlayerBaseEntity* second = nullptr);

@@ -25,9 +25,9 @@ function OnTransferWindowCheck(simulation, date)
     return Note("OnTransferWindowCheck")
 end
 
--- Generated events run for one player: (entity, gomap, date).
+-- Generated events run for one player: (entity, gomap, date); a player without a planner hands nil for it.
 function OnTrainingPraise(entity, gomap, date) return Note("OnTrainingPraise") end
-function OnTrainingSulk(entity, gomap, date) return Note("OnTrainingSulk") end
+function OnTrainingSulk(entity, gomap, date) return Note(gomap and "OnTrainingSulk" or "OnTrainingSulk:nil") end
 function OnNightOutTemptation(entity, gomap, date) return Note("OnNightOutTemptation") end
 
 -- Events for a level component or the scheduled event manager take (object, date); nil names a missing object.

@@ -1,0 +1,189 @@
+// ZrGomap: the planner's goal modifiers, status effects, activity flags and received messages.
+#include "ai/ZrGomap.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+
+#include <algorithm>
+
+//=============================================================================
+// Goal modifiers
+//=============================================================================
+ZrGomapGoalModifiers::Goal& ZrGomapGoalModifiers::FindOrAdd(ZrLabel8 goal)
+{
+    for (Goal& entry : m_kGoals) {
+        if (entry.m_kGoal.m_uValue == goal.m_uValue)
+            return entry;
+    }
+    m_kGoals.push_back(Goal{goal, {}});
+    return m_kGoals.back();
+}
+
+const ZrTimedModifiersCollection* ZrGomapGoalModifiers::FindGoal(ZrLabel8 goal) const
+{
+    for (const Goal& entry : m_kGoals) {
+        if (entry.m_kGoal.m_uValue == goal.m_uValue)
+            return &entry.m_kModifiers;
+    }
+    return nullptr;
+}
+
+void ZrGomapGoalModifiers::AddModifier(ZrLabel8 goal, ZrTimedModifier* modifier, bool replace)
+{
+    FindOrAdd(goal).m_kModifiers.Add(modifier, replace);
+}
+
+bool ZrGomapGoalModifiers::RemoveModifier(ZrLabel8 goal, ZrLabel8 name)
+{
+    return FindOrAdd(goal).m_kModifiers.RemoveByName(name);
+}
+
+bool ZrGomapGoalModifiers::RemoveModifierGroup(ZrLabel8 goal, ZrLabel8 group)
+{
+    return FindOrAdd(goal).m_kModifiers.RemoveByGroup(group);
+}
+
+void ZrGomapGoalModifiers::RemoveAllGoalModifiers(ZrLabel8 goal)
+{
+    FindOrAdd(goal).m_kModifiers.Clear();
+}
+
+bool ZrGomapGoalModifiers::RemoveModifierFromAllGoals(ZrLabel8 name)
+{
+    bool removed = false;
+    for (Goal& entry : m_kGoals)
+        removed = entry.m_kModifiers.RemoveByName(name) || removed;
+    return removed;
+}
+
+bool ZrGomapGoalModifiers::RemoveModifierGroupFromAllGoals(ZrLabel8 group)
+{
+    bool removed = false;
+    for (Goal& entry : m_kGoals)
+        removed = entry.m_kModifiers.RemoveByGroup(group) || removed;
+    return removed;
+}
+
+void ZrGomapGoalModifiers::ConsumeAll(f32 time)
+{
+    for (Goal& entry : m_kGoals)
+        entry.m_kModifiers.Consume(time);
+}
+
+f32 ZrGomapGoalModifiers::ApplyToGoal(ZrLabel8 goal, f32 value, f32 time) const
+{
+    const ZrTimedModifiersCollection* modifiers = FindGoal(goal);
+    return modifiers && modifiers->GetCount() ? modifiers->ApplyAll(value, time) : value;
+}
+
+//=============================================================================
+// Planner
+//=============================================================================
+namespace
+{
+// Planners are made by their owners, never copied through the descriptor.
+constexpr u16 GOMAP_FLAGS = 6;
+
+void BuildGomap(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrGomap, &ZrGomap::HasStatusEffect>(type, "HasStatusEffect");
+    ZrRttiRegisterMethod<ZrGomap, &ZrGomap::GetAttributes>(type, "GetAttributesMap");
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomap, "ZrGomap", ZrRefObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrGomap, GOMAP_FLAGS,
+                             BuildGomap)
+
+ZrGomap::ZrGomap(const char* name) : m_strName(name), m_kAttributes(new ZrGomapAttributesMap()) {}
+
+ZrGomap::~ZrGomap() = default;
+
+void ZrGomap::Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour)
+{
+    (void)time;
+    m_pOwner = owner;
+    m_kBehaviour = behaviour;
+    m_bStarted = true;
+}
+
+void ZrGomap::SetStatusEffect(ZrLabel8 label, bool value)
+{
+    // Kept sorted by label value, as the planner's status sets are.
+    auto at = std::lower_bound(m_kStatus.begin(), m_kStatus.end(), label.m_uValue,
+                               [](const StatusEffect& effect, u32 key) { return effect.m_kLabel.m_uValue < key; });
+    if (at != m_kStatus.end() && at->m_kLabel.m_uValue == label.m_uValue)
+        at->m_bValue = value;
+    else
+        m_kStatus.insert(at, StatusEffect{label, value});
+}
+
+bool ZrGomap::RemoveStatusEffect(ZrLabel8 label)
+{
+    for (auto at = m_kStatus.begin(); at != m_kStatus.end(); ++at) {
+        if (at->m_kLabel.m_uValue == label.m_uValue) {
+            m_kStatus.erase(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZrGomap::HasStatusEffect(ZrLabel8 label) const
+{
+    auto at = std::lower_bound(m_kStatus.begin(), m_kStatus.end(), label.m_uValue,
+                               [](const StatusEffect& effect, u32 key) { return effect.m_kLabel.m_uValue < key; });
+    return at != m_kStatus.end() && at->m_kLabel.m_uValue == label.m_uValue && at->m_bValue;
+}
+
+void ZrGomap::SetActivityFlag(ZrLabel8 activity, u8 flag)
+{
+    ZrMutexScope lock(m_kActivityFlagsLock);
+    for (ActivityFlag& entry : m_kActivityFlags) {
+        if (entry.m_kActivity.m_uValue == activity.m_uValue) {
+            entry.m_uFlag = flag;
+            return;
+        }
+    }
+    m_kActivityFlags.push_back(ActivityFlag{activity, flag});
+}
+
+bool ZrGomap::GetActivityFlag(ZrLabel8 activity) const
+{
+    ZrMutexScope lock(m_kActivityFlagsLock);
+    for (const ActivityFlag& entry : m_kActivityFlags) {
+        if (entry.m_kActivity.m_uValue == activity.m_uValue)
+            return entry.m_uFlag != 0;
+    }
+    return false;
+}
+
+void ZrGomap::ClearActivityFlags()
+{
+    ZrMutexScope lock(m_kActivityFlagsLock);
+    m_kActivityFlags.clear();
+}
+
+bool ZrGomap::ReceiveMessage(const ZrObject* sender, ZrLabel8 message, ZrGomapAttributesMap* data, f32 time)
+{
+    if (m_kReceived.size() >= MAX_KEPT_MESSAGES)
+        m_kReceived.erase(m_kReceived.begin());
+    m_kReceived.push_back(ReceivedMessage{message, sender, ZrRefPtr<ZrGomapAttributesMap>(data), time});
+    return false;
+}
+
+const ZrGomap::ReceivedMessage* ZrGomap::FindLastReceived(ZrLabel8 message) const
+{
+    for (auto at = m_kReceived.rbegin(); at != m_kReceived.rend(); ++at) {
+        if (at->m_kMessage.m_uValue == message.m_uValue)
+            return &*at;
+    }
+    return nullptr;
+}
+
+u32 ZrGomap::CountReceived(ZrLabel8 message) const
+{
+    return u32(std::count_if(m_kReceived.begin(), m_kReceived.end(), [&](const ReceivedMessage& received) {
+        return received.m_kMessage.m_uValue == message.m_uValue;
+    }));
+}

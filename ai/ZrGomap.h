@@ -1,0 +1,142 @@
+// ZrGomap: the planner of one agent or director, in the least form its callers ask until behaviours, actions and
+// the plan graph land: its name, owner, behaviour and schedule labels, the attributes map scripts fill, the status
+// effects it holds, the per-activity flag table, the goal modifiers (timed modifiers keyed by goal label), and the
+// messages it received, kept in order so that the senders' effect can be read back.
+//
+// Index: ZrGomapGoalModifiers, ZrGomap.
+#pragma once
+
+#include "ai/ZrGomapAttributesMap.h"
+#include "ai/ZrTimedModifiers.h"
+#include "core/ZrLabel.h"
+#include "core/ZrMutex.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "rtti/ZrRefObject.h"
+
+#include <vector>
+
+class ZrObject;
+
+//=============================================================================
+// Goal modifiers
+//=============================================================================
+// Modifier lists keyed by goal label; a goal may map to an empty list.
+class ZrGomapGoalModifiers
+{
+public:
+    // With replace, the goal's modifiers of the same non-empty name leave first.
+    void AddModifier(ZrLabel8 goal, ZrTimedModifier* modifier, bool replace);
+    // The three creating forms make an empty entry for a goal that has none.
+    bool RemoveModifier(ZrLabel8 goal, ZrLabel8 name);
+    bool RemoveModifierGroup(ZrLabel8 goal, ZrLabel8 group);
+    void RemoveAllGoalModifiers(ZrLabel8 goal);
+    bool RemoveModifierFromAllGoals(ZrLabel8 name);
+    bool RemoveModifierGroupFromAllGoals(ZrLabel8 group);
+    void Clear() { m_kGoals.clear(); }
+    void ConsumeAll(f32 time);
+    // The value through the goal's list; unchanged without one.
+    f32 ApplyToGoal(ZrLabel8 goal, f32 value, f32 time) const;
+
+    // Null when the goal has no entry.
+    const ZrTimedModifiersCollection* FindGoal(ZrLabel8 goal) const;
+    u32 GetGoalCount() const { return u32(m_kGoals.size()); }
+
+private:
+    struct Goal
+    {
+        ZrLabel8 m_kGoal;
+        ZrTimedModifiersCollection m_kModifiers;
+    };
+    Goal& FindOrAdd(ZrLabel8 goal);
+
+    std::vector<Goal> m_kGoals;
+};
+
+//=============================================================================
+// Planner
+//=============================================================================
+class ZrGomap : public ZrRefObject
+{
+public:
+    struct StatusEffect
+    {
+        ZrLabel8 m_kLabel;
+        bool m_bValue = true;
+    };
+    struct ReceivedMessage
+    {
+        ZrLabel8 m_kMessage;
+        const ZrObject* m_pSender;
+        // Shared with the sender, as the message handed it on.
+        ZrRefPtr<ZrGomapAttributesMap> m_kData;
+        f32 m_fTime;
+    };
+    // The planner keeps at most this many received messages; older ones are dropped first.
+    static constexpr u32 MAX_KEPT_MESSAGES = 256;
+
+    explicit ZrGomap(const char* name = "");
+    ~ZrGomap() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Once, by the owner: the owner, the game time and the first behaviour (the empty label for none).
+    void Start(const ZrObject* owner, f32 time, ZrLabel8 behaviour);
+    bool IsStarted() const { return m_bStarted; }
+    const ZrObject* GetOwner() const { return m_pOwner; }
+    void SetName(const ZrString8& name) { m_strName = name; }
+    const ZrString8& GetName() const { return m_strName; }
+
+    void SetBehaviour(ZrLabel8 behaviour) { m_kBehaviour = behaviour; }
+    ZrLabel8 GetBehaviourLabel() const { return m_kBehaviour; }
+    void SetSchedule(ZrLabel8 schedule) { m_kSchedule = schedule; }
+    ZrLabel8 GetScheduleLabel() const { return m_kSchedule; }
+
+    // The map scripts and set-ups fill; never null.
+    ZrGomapAttributesMap* GetAttributes() const { return m_kAttributes.Get(); }
+    ZrGomapGoalModifiers& GetGoalModifiers() { return m_kGoalModifiers; }
+    const ZrGomapGoalModifiers& GetGoalModifiers() const { return m_kGoalModifiers; }
+
+    //--- status effects: a set by label, a later set of a label replacing its value
+    void SetStatusEffect(ZrLabel8 label, bool value = true);
+    bool RemoveStatusEffect(ZrLabel8 label);
+    // True when the effect is present with the value true.
+    bool HasStatusEffect(ZrLabel8 label) const;
+
+    //--- per-activity flags: a locked map from an activity label to an 8-bit flag, read by other threads' queries
+    void SetActivityFlag(ZrLabel8 activity, u8 flag);
+    // False when the activity is absent or its flag is 0.
+    bool GetActivityFlag(ZrLabel8 activity) const;
+    void ClearActivityFlags();
+
+    // A message offered to the planner: kept, and true when a handler took it. Until behaviours land no handler
+    // takes one.
+    bool ReceiveMessage(const ZrObject* sender, ZrLabel8 message, ZrGomapAttributesMap* data, f32 time);
+    const std::vector<ReceivedMessage>& GetReceivedMessages() const { return m_kReceived; }
+    // The last received message of that name; null when none.
+    const ReceivedMessage* FindLastReceived(ZrLabel8 message) const;
+    u32 CountReceived(ZrLabel8 message) const;
+
+    // A replan request (a message, a poke) counted; the plan itself comes with the plan graph.
+    void RequestReplan() { ++m_uReplans; }
+    u32 GetReplanCount() const { return m_uReplans; }
+
+private:
+    struct ActivityFlag
+    {
+        ZrLabel8 m_kActivity;
+        u8 m_uFlag;
+    };
+
+    ZrString8 m_strName;
+    const ZrObject* m_pOwner = nullptr;
+    bool m_bStarted = false;
+    ZrLabel8 m_kBehaviour;
+    ZrLabel8 m_kSchedule;
+    ZrRefPtr<ZrGomapAttributesMap> m_kAttributes;
+    ZrGomapGoalModifiers m_kGoalModifiers;
+    std::vector<StatusEffect> m_kStatus;
+    mutable ZrMutex m_kActivityFlagsLock;
+    std::vector<ActivityFlag> m_kActivityFlags;
+    std::vector<ReceivedMessage> m_kReceived;
+    u32 m_uReplans = 0;
+};
