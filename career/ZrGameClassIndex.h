@@ -195,6 +195,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
+    // The club grounds' buildings: the entity, its model and the level's buildings context.
+    CLASS_INDEX_ZrBuildingEntity = 0x02A8,
+    CLASS_INDEX_ZrBuildingModel = 0x02A9,
+    CLASS_INDEX_ZrBuildingsContextComponent = 0x02AA,
     // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };
