@@ -11,6 +11,7 @@
 #include "club/ZrGameEvents.h"
 #include "club/ZrVice.h"
 #include "club/progress/ZrStatisticsTracker.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrTask.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
@@ -336,8 +337,9 @@ void ZrBuildingActivityManager::Initialise(ZrTaskContext* context)
         u32 current = GetCurrentActivity(ZrLabel8::FromValue(building.first)).m_uValue;
         for (auto& entry : building.second) {
             Activity& activity = entry.second;
-            // The environment upgrades' unlocks come with the upgrade manager; the setting unlocks everything.
-            if (!activity.m_bAvailable && g_bAllActivitiesAvailable)
+            if (!activity.m_bAvailable &&
+                (g_bAllActivitiesAvailable ||
+                 ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8::FromValue(entry.first))))
                 activity.m_bAvailable = true;
             if ((current == NO_ACTIVITY || current == entry.first) && activity.m_bActive) {
                 if (activity.m_bAvailable)
@@ -465,17 +467,21 @@ bool ZrBuildingActivityManager::RequestActivityChange(ZrLabel8 building, ZrLabel
         ZR_LOG_WARNING("%s", "Can't enable a new building activity during the loading of another one!\n");
         return false;
     }
-    m_kRequestedActivity = activity;
-    m_kChangingBuilding = building;
     ZrBuildingEntity* entity = FindBuildingEntity(building);
     ZrCamera* camera = GetCamera();
-    if (m_kZoomCamera) {
-        m_kZoomCamera->SetTargetObject(entity);
-        if (camera)
-            camera->SetActiveController(m_kZoomCamera.Get());
-        if (m_kZoomCamera->IsCameraOutsideTargetRadius())
-            PostBuildingRequest(false, entity);
+    // The flow waits for the camera's flight and the building's close: without either it would never give the input
+    // back.
+    if (!entity || !camera || !m_kZoomCamera) {
+        ZR_LOG_WARNING("ZrBuildingActivityManager: no building entity 0x%08X or no camera for a change of activity\n",
+                       building.m_uValue);
+        return false;
     }
+    m_kRequestedActivity = activity;
+    m_kChangingBuilding = building;
+    m_kZoomCamera->SetTargetObject(entity);
+    camera->SetActiveController(m_kZoomCamera.Get());
+    if (m_kZoomCamera->IsCameraOutsideTargetRadius())
+        PostBuildingRequest(false, entity);
     ZrStatisticsTracker* tracker = static_cast<ZrStatisticsTracker*>(
         GetOwner() ? GetOwner()->GetComponentByRtti(ZrStatisticsTracker::GetStaticRtti()) : nullptr);
     if (tracker)
@@ -554,6 +560,14 @@ const ZrBuildingActivityManager::Activity* ZrBuildingActivityManager::FindActivi
         return nullptr;
     const auto entry = found->second.find(activity.m_uValue);
     return entry == found->second.end() ? nullptr : &entry->second;
+}
+
+bool ZrBuildingActivityManager::SetActivityAvailable(ZrLabel8 building, ZrLabel8 activity)
+{
+    Activity* found = const_cast<Activity*>(FindActivity(building, activity));
+    if (found)
+        found->m_bAvailable = true;
+    return found != nullptr;
 }
 
 bool ZrBuildingActivityManager::IsAnyActivityAvailable(ZrLabel8 building) const

@@ -79,6 +79,9 @@ public:
     ZrBuildingZoomCameraController* GetZoomCamera() const { return m_kZoomCamera.Get(); }
 
     const Activity* FindActivity(ZrLabel8 building, ZrLabel8 activity) const;
+    // Marks the activity of the building available (an upgrade unlocked it); false when the building has no such
+    // activity.
+    bool SetActivityAvailable(ZrLabel8 building, ZrLabel8 activity);
     bool HasBuilding(ZrLabel8 building) const { return m_kDefinitions.count(building.m_uValue) != 0; }
     bool IsAnyActivityAvailable(ZrLabel8 building) const;
     bool IsActivityAvailable(ZrLabel8 building, ZrLabel8 activity) const;

@@ -87,6 +87,16 @@ protected:
         m_kFiles.Set(name, text);
         return m_kManager->LoadDefinitions(ZrPath(name.c_str()));
     }
+    // Runs the main thread's share of the tasks until the context's work is done.
+    static void RunUntilDone(ZrTaskContext* context)
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+        while (!context->IsDone())
+            if (!scheduler->RunTasks(slot, 3))
+                ZrSleep(0);
+        scheduler->DestroyJobSlot(slot);
+    }
     u32 Warnings(const char* text) const { return ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, text); }
     static ZrLabel8 L(const char* name) { return ZrLabel8(name); }
 
@@ -214,6 +224,22 @@ TEST_F(BuildingActivityManagerTest, InitialisingStartsTheAvailableActiveActiviti
     }
 }
 
+TEST_F(BuildingActivityManagerTest, InitialisingMakesTheActivitiesTheUpgradesUnlockedAvailable)
+{
+    ASSERT_FALSE(Load(FILE_TEXT));
+    ZrEnvironmentActivityDataTable* unlocked = ZrEnvironmentActivityDataTable::GetBound();
+    ASSERT_NE(unlocked, nullptr);
+    const ZrDbRowRef row = unlocked->CreateRow();
+    ASSERT_FALSE(row.IsEmpty());
+    ZrEnvironmentActivityDataTable::SetActivityHash(row.m_uRecord, L("CardTable").m_uValue);
+    m_kManager->Initialise(nullptr);
+    EXPECT_TRUE(m_kManager->IsActivityAvailable(L("GamesRoom"), L("CardTable")));
+    EXPECT_FALSE(m_kManager->IsActivityAvailable(L("GamesRoom"), L("Darts")));
+    // Available but not active: nothing starts.
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("GamesRoom")).m_uValue, 0u);
+    m_kManager->DeactivateActivity(L("Clubhouse"));
+}
+
 TEST_F(BuildingActivityManagerTest, ASecondChangeDuringALoadIsRefused)
 {
     ASSERT_FALSE(Load(FILE_TEXT));
@@ -325,12 +351,7 @@ TEST_F(BuildingActivityManagerTest, AChangeInALevelLoadsItsSceneInThreeTasks)
     EXPECT_FALSE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
     EXPECT_TRUE(setups->GetResolvedEvents().empty());
 
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
-    while (!loading->IsDone())
-        if (!scheduler->RunTasks(slot, 3))
-            ZrSleep(0);
-    scheduler->DestroyJobSlot(slot);
+    RunUntilDone(loading.Get());
     EXPECT_EQ(level->FindSceneInstance(L("WineCellar")), cellar.Get());
     EXPECT_EQ(setups->GetResolvedEvents(), std::vector<ZrLabel8>{L("WineCellarActivated")});
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -409,6 +430,11 @@ TEST_F(BuildingActivityManagerTest, AUserChangeZoomsInClosesTheBuildingLoadsAndZ
     ZrBuildingZoomCameraController* zoom = m_kManager->GetZoomCamera();
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->GetOwner(), camera.Get());
+    // A building the level does not hold is refused before anything changes.
+    EXPECT_FALSE(m_kManager->RequestActivityChange(L("Nowhere"), L("WineCellar")));
+    EXPECT_FALSE(m_kManager->IsChangingActivity());
+    EXPECT_EQ(ZrInputChannel::GetGlobalMask(), mask);
+    EXPECT_EQ(camera->GetActiveController(), orbit.Get());
     ASSERT_TRUE(m_kManager->RequestActivityChange(L("Clubhouse"), L("WineCellar")));
     EXPECT_TRUE(m_kManager->IsChangingActivity());
     EXPECT_EQ(camera->GetActiveController(), zoom);
@@ -444,12 +470,7 @@ TEST_F(BuildingActivityManagerTest, AUserChangeZoomsInClosesTheBuildingLoadsAndZ
     EXPECT_FALSE(m_kManager->RequestActivityChange(L("Clubhouse"), L("Quiz")));
     EXPECT_EQ(Warnings("Can't enable a new building activity during the loading of another one!"), 1u);
 
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
-    while (!loading->IsDone())
-        if (!scheduler->RunTasks(slot, 3))
-            ZrSleep(0);
-    scheduler->DestroyJobSlot(slot);
+    RunUntilDone(loading);
     m_kManager->Update(m_kUpdate);
     EXPECT_FALSE(m_kManager->IsChangingActivity());
     EXPECT_EQ(m_kManager->GetTaskContext(), nullptr);

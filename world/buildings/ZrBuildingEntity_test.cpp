@@ -40,6 +40,12 @@ protected:
         m_kModel = new ZrBuildingModel();
         ASSERT_TRUE(m_kBuilding->SetSceneObject(m_kModel.Get()));
     }
+    // A queued state message holds its building: delivered here, it cannot outlive the engine at exit.
+    void TearDown() override
+    {
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->DispatchQueuedMessages();
+    }
 
     ZrRefPtr<ZrBuildingEntity> m_kBuilding;
     ZrRefPtr<ZrBuildingModel> m_kModel;
