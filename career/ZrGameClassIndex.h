@@ -212,6 +212,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGomapComponent = 0x02A2,
     // The training ground's activity in least form.
     CLASS_INDEX_ZrTrainingActivity = 0x02A3,
+    // The club grounds' buildings: the entity, its model and the level's buildings context.
+    CLASS_INDEX_ZrBuildingEntity = 0x02A8,
+    CLASS_INDEX_ZrBuildingModel = 0x02A9,
+    CLASS_INDEX_ZrBuildingsContextComponent = 0x02AA,
     // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

@@ -4,10 +4,14 @@
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "app/ZrCamera.h"
+#include "app/ZrGameInputState.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "club/ZrGameEvents.h"
 #include "club/ZrVice.h"
+#include "club/progress/ZrStatisticsTracker.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrTask.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
@@ -24,7 +28,15 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrTaskContext.h"
+#include "core/ZrTaskWorkflowGroup.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneInstance.h"
+#include "screens/club/ZrBuildingZoomCameraController.h"
+#include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include <climits>
 
@@ -40,6 +52,7 @@ ZR_SETTING_BOOL(g_bAllActivitiesAvailable, "ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL
 namespace
 {
 constexpr u32 NO_ACTIVITY = 0;
+const ZrLabel8 SOURCE_ACTIVITY_CHANGE("ActivityChange");
 
 void BuildManager(ZrRttiGenericClass* type)
 {
@@ -228,6 +241,8 @@ bool ZrBuildingActivityManager::OnTargetAttach()
     if (!ZrLevelComponent::OnTargetAttach())
         return false;
     LoadDefinitions(ZrPath(g_kBuildingActivityDefinitionsPath));
+    m_kZoomCamera = new ZrBuildingZoomCameraController();
+    GetCamera();
     return true;
 }
 
@@ -241,6 +256,19 @@ bool ZrBuildingActivityManager::OnTargetDetach(bool bulk)
     }
     m_kPendingLoads.clear();
     m_kTaskContext = nullptr;
+    if (m_kZoomCamera) {
+        ZrCamera* camera = dynamic_cast<ZrCamera*>(m_kZoomCamera->GetOwner());
+        if (!bulk && camera)
+            camera->DetachComponent(m_kZoomCamera.Get());
+        m_kZoomCamera = nullptr;
+    }
+    if (m_pInputScope) {
+        ZrGameInputStateScope::Destroy(m_pInputScope);
+        m_pInputScope = nullptr;
+    }
+    m_kRequestedActivity = ZrLabel8::FromValue(NO_ACTIVITY);
+    m_kChangingBuilding = ZrLabel8::FromValue(NO_ACTIVITY);
+    m_bHudHidden = false;
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
@@ -309,8 +337,9 @@ void ZrBuildingActivityManager::Initialise(ZrTaskContext* context)
         u32 current = GetCurrentActivity(ZrLabel8::FromValue(building.first)).m_uValue;
         for (auto& entry : building.second) {
             Activity& activity = entry.second;
-            // The environment upgrades' unlocks come with the upgrade manager; the setting unlocks everything.
-            if (!activity.m_bAvailable && g_bAllActivitiesAvailable)
+            if (!activity.m_bAvailable &&
+                (g_bAllActivitiesAvailable ||
+                 ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8::FromValue(entry.first))))
                 activity.m_bAvailable = true;
             if ((current == NO_ACTIVITY || current == entry.first) && activity.m_bActive) {
                 if (activity.m_bAvailable)
@@ -383,6 +412,146 @@ void ZrBuildingActivityManager::DeactivateActivity(ZrLabel8 building)
         setups->ResolveAllAiAgentsSetupEvent(MakeWorldEffectLabel(definition->m_strName, false));
 }
 
+//-----------------------------------------------------------------------------
+// The user's change: the zoom flow
+//-----------------------------------------------------------------------------
+
+ZrCamera* ZrBuildingActivityManager::GetCamera() const
+{
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    // A level may get its camera after its components: the zoom camera joins it when it comes.
+    if (camera && m_kZoomCamera && !m_kZoomCamera->GetOwner())
+        camera->AttachComponent(m_kZoomCamera.Get());
+    return camera;
+}
+
+ZrBuildingEntity* ZrBuildingActivityManager::FindBuildingEntity(ZrLabel8 building) const
+{
+    ZrLevel* level = GetLevel();
+    ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr;
+    return interpreter ? ZrBuildingEntity::DynamicCast(interpreter->GetLevelObject(building)) : nullptr;
+}
+
+void ZrBuildingActivityManager::PostBuildingRequest(bool open, ZrBuildingEntity* building) const
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ZrEventMessage message(open ? &g_kEventGameOpenBuildingRequest : &g_kEventGameCloseBuildingRequest, building);
+    message.SetParameter(SOURCE_ACTIVITY_CHANGE.m_uValue);
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+void ZrBuildingActivityManager::ShowGameHud(bool show)
+{
+    // The club grounds' HUD is the game interface of this level.
+    ZrPlaygroundGuiManager* gui = static_cast<ZrPlaygroundGuiManager*>(
+        GetOwner() ? GetOwner()->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()) : nullptr);
+    if (gui && gui->GetHud())
+        gui->GetHud()->SetVisible(show);
+    m_bHudHidden = !show;
+}
+
+void ZrBuildingActivityManager::ShowClubGroundsInterface(bool show)
+{
+    ZrPlaygroundGuiManager* gui = static_cast<ZrPlaygroundGuiManager*>(
+        GetOwner() ? GetOwner()->GetComponentByRtti(ZrPlaygroundGuiManager::GetStaticRtti()) : nullptr);
+    if (gui && gui->GetPauseControl())
+        gui->GetPauseControl()->SetVisible(show);
+}
+
+bool ZrBuildingActivityManager::RequestActivityChange(ZrLabel8 building, ZrLabel8 activity)
+{
+    const auto pending = m_kPendingLoads.find(building.m_uValue);
+    if (pending != m_kPendingLoads.end() && !pending->second.IsFinished()) {
+        ZR_LOG_WARNING("%s", "Can't enable a new building activity during the loading of another one!\n");
+        return false;
+    }
+    ZrBuildingEntity* entity = FindBuildingEntity(building);
+    ZrCamera* camera = GetCamera();
+    // The flow waits for the camera's flight and the building's close: without either it would never give the input
+    // back.
+    if (!entity || !camera || !m_kZoomCamera) {
+        ZR_LOG_WARNING("ZrBuildingActivityManager: no building entity 0x%08X or no camera for a change of activity\n",
+                       building.m_uValue);
+        return false;
+    }
+    m_kRequestedActivity = activity;
+    m_kChangingBuilding = building;
+    m_kZoomCamera->SetTargetObject(entity);
+    camera->SetActiveController(m_kZoomCamera.Get());
+    if (m_kZoomCamera->IsCameraOutsideTargetRadius())
+        PostBuildingRequest(false, entity);
+    ZrStatisticsTracker* tracker = static_cast<ZrStatisticsTracker*>(
+        GetOwner() ? GetOwner()->GetComponentByRtti(ZrStatisticsTracker::GetStaticRtti()) : nullptr);
+    if (tracker)
+        tracker->EditStat(ZrString8("ZR_STAT_ACTIVITIES_CHANGED"), 1.0f);
+    if (!m_pInputScope)
+        m_pInputScope = ZrGameInputStateScope::Create();
+    // State 0 with mask 0 switches every input group off until the pop.
+    m_pInputScope->Push(0, 0);
+    ShowClubGroundsInterface(false);
+    return true;
+}
+
+void ZrBuildingActivityManager::Update(ZrUpdateContext&)
+{
+    if (m_kRequestedActivity.m_uValue != NO_ACTIVITY)
+        UpdateRequestedChange();
+    else if (m_kTaskContext && m_kChangingBuilding.m_uValue != NO_ACTIVITY && m_kTaskContext->IsDone())
+        UpdateZoomOut();
+}
+
+void ZrBuildingActivityManager::UpdateRequestedChange()
+{
+    if (!m_bHudHidden)
+        ShowGameHud(false);
+    if (!m_kZoomCamera || !m_kZoomCamera->IsRunning() || !m_kZoomCamera->IsFinished())
+        return;
+    ZrBuildingEntity* entity = FindBuildingEntity(m_kChangingBuilding);
+    ZrBuildingsContextComponent* context = ZrBuildingsContextComponent::FindInLevel(GetOwner());
+    // While the buildings context still holds the building open for the camera, it is taken from it and asked to
+    // close again.
+    if (context && entity && context->ReleaseBuilding(entity)) {
+        PostBuildingRequest(false, entity);
+        return;
+    }
+    const ZrBuildingModel* model = entity ? entity->GetBuildingModel() : nullptr;
+    if (!model || model->GetState() != ZrBuildingModel::STATE_CLOSED)
+        return;
+    DeactivateActivity(m_kChangingBuilding);
+    ZrRefPtr<ZrTaskContext> change(new ZrTaskContext);
+    if (ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(false)) {
+        change->SetWorkflowGroup(group);
+        group->Release();
+    }
+    SetActivity(m_kChangingBuilding, m_kRequestedActivity, change.Get());
+    m_kRequestedActivity = ZrLabel8::FromValue(NO_ACTIVITY);
+}
+
+void ZrBuildingActivityManager::UpdateZoomOut()
+{
+    ZrBuildingEntity* entity = FindBuildingEntity(m_kChangingBuilding);
+    PostBuildingRequest(true, entity);
+    ZrCamera* camera = GetCamera();
+    ZrGroundOrbitCameraController* orbit =
+        camera ? static_cast<ZrGroundOrbitCameraController*>(ZrComponentsTarget::FindInComponentArray(
+                     camera->GetComponents(), ZrGroundOrbitCameraController::GetStaticRtti()))
+               : nullptr;
+    if (orbit && m_kZoomCamera) {
+        orbit->SetGroundFocalPoint(orbit->LookAtToFocal(m_kZoomCamera->GetLookAtTarget()));
+        camera->SetActiveController(orbit);
+    }
+    if (ZrBuildingsContextComponent* context = ZrBuildingsContextComponent::FindInLevel(GetOwner()))
+        context->RestoreBuilding(entity);
+    ShowGameHud(true);
+    if (m_pInputScope)
+        m_pInputScope->Pop();
+    ShowClubGroundsInterface(true);
+    m_kTaskContext = nullptr;
+    m_kChangingBuilding = ZrLabel8::FromValue(NO_ACTIVITY);
+}
+
 const ZrBuildingActivityManager::Activity* ZrBuildingActivityManager::FindActivity(ZrLabel8 building,
                                                                                   ZrLabel8 activity) const
 {
@@ -391,6 +560,14 @@ const ZrBuildingActivityManager::Activity* ZrBuildingActivityManager::FindActivi
         return nullptr;
     const auto entry = found->second.find(activity.m_uValue);
     return entry == found->second.end() ? nullptr : &entry->second;
+}
+
+bool ZrBuildingActivityManager::SetActivityAvailable(ZrLabel8 building, ZrLabel8 activity)
+{
+    Activity* found = const_cast<Activity*>(FindActivity(building, activity));
+    if (found)
+        found->m_bAvailable = true;
+    return found != nullptr;
 }
 
 bool ZrBuildingActivityManager::IsAnyActivityAvailable(ZrLabel8 building) const

@@ -1,8 +1,8 @@
 // ZrBuildingActivityManager: which activities each club building offers (a bar, a casino table, a party room, each
 // feeding one vice), which one runs in each building today (the BuildingActivity rows), and the start of a change
 // of activity: the activity's scene instance leaves the level and comes back enabled through three tasks (load on a
-// worker, attach and resolve the agents' world effect on the main thread). The zoom camera's flow and the buildings'
-// open states grow with the club cameras and the building entities.
+// worker, attach and resolve the agents' world effect on the main thread). A change the user asks for runs as a zoom
+// flow: the camera flies to the building, the building closes, the activity changes, and the camera flies back.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -15,6 +15,10 @@
 #include <map>
 #include <vector>
 
+class ZrBuildingEntity;
+class ZrBuildingZoomCameraController;
+class ZrCamera;
+class ZrGameInputStateScope;
 class ZrSceneInstance;
 class ZrTask;
 class ZrTaskContext;
@@ -45,10 +49,13 @@ public:
     // The label of the activity's name followed by "Activated" (or "Deactivated").
     static ZrLabel8 MakeWorldEffectLabel(const ZrStringBase16& activity, bool activated);
 
-    // Reads the file named by ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH.
+    // Reads the file named by ZR_GAME_BUILDING_ACTIVITY_DEFINITIONS_PATH; puts the zoom camera on the level's active
+    // camera.
     bool OnTargetAttach() override;
-    // Ends every pending load and forgets it.
+    // Ends every pending load and forgets it; the zoom camera leaves the camera unless the level is being torn down.
     bool OnTargetDetach(bool bulk) override;
+    // The zoom flow.
+    void Update(ZrUpdateContext& context) override;
     bool LoadDefinitions(const ZrPath& path);
 
     // The activity whose row for the building is dated today; the empty label when there is none.
@@ -63,7 +70,18 @@ public:
     // Deletes the building's row when it has a current activity and tells the game director.
     void DeactivateActivity(ZrLabel8 building);
 
+    // The user's change: refused (one line) while the building's previous change still loads; otherwise the camera
+    // flies to the building, which is asked to close, input and the club-grounds interface are switched off, and the
+    // zoom flow of Update carries the change out.
+    bool RequestActivityChange(ZrLabel8 building, ZrLabel8 activity);
+    // A user's change is under way, from the request to the camera's return.
+    bool IsChangingActivity() const { return m_kChangingBuilding.m_uValue != 0; }
+    ZrBuildingZoomCameraController* GetZoomCamera() const { return m_kZoomCamera.Get(); }
+
     const Activity* FindActivity(ZrLabel8 building, ZrLabel8 activity) const;
+    // Marks the activity of the building available (an upgrade unlocked it); false when the building has no such
+    // activity.
+    bool SetActivityAvailable(ZrLabel8 building, ZrLabel8 activity);
     bool HasBuilding(ZrLabel8 building) const { return m_kDefinitions.count(building.m_uValue) != 0; }
     bool IsAnyActivityAvailable(ZrLabel8 building) const;
     bool IsActivityAvailable(ZrLabel8 building, ZrLabel8 activity) const;
@@ -96,6 +114,17 @@ private:
         bool IsFinished() const;
     };
 
+    // The level's active camera, with the zoom camera on it.
+    ZrCamera* GetCamera() const;
+    ZrBuildingEntity* FindBuildingEntity(ZrLabel8 building) const;
+    // Posts the open or close request of the building with the source "ActivityChange".
+    void PostBuildingRequest(bool open, ZrBuildingEntity* building) const;
+    // Hides or shows the club grounds' HUD and the club-grounds interface.
+    void ShowGameHud(bool show);
+    void ShowClubGroundsInterface(bool show);
+    // The zoom flow's two halves: the change once the building is closed, and the camera's return once it loaded.
+    void UpdateRequestedChange();
+    void UpdateZoomOut();
     // Disables the enabled scene instance named like the activity; false when there is none.
     bool DisableActivityScene(ZrLabel8 activity, bool logged);
     // "Building", "Activity" and the activity's world effect, with the task context when one is given.
@@ -104,5 +133,11 @@ private:
     std::map<u32, Activities> m_kDefinitions;
     std::map<u32, PendingLoad> m_kPendingLoads;
     ZrRefPtr<ZrTaskContext> m_kTaskContext;
+    ZrRefPtr<ZrBuildingZoomCameraController> m_kZoomCamera;
+    bool m_bHudHidden = false;
+    ZrGameInputStateScope* m_pInputScope = nullptr;
+    ZrLabel8 m_kRequestedActivity = ZrLabel8::FromValue(0);
+    // The building of the user's change, from the request to the camera's return.
+    ZrLabel8 m_kChangingBuilding = ZrLabel8::FromValue(0);
     Loader m_kLoader;
 };

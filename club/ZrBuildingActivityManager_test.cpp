@@ -4,8 +4,12 @@
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "app/ZrCamera.h"
+#include "app/ZrGameInputState.h"
+#include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "club/ZrGameEvents.h"
+#include "club/progress/ZrStatisticsTracker.h"
 #include "core/ZrSettings.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSystem.h"
@@ -17,12 +21,25 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneInstance.h"
+#include "scene/ZrTagList.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrBuildingZoomCameraController.h"
+#include "screens/club/ZrGroundOrbitCameraController.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestProviders.h"
 #include "tests/ZrTestUserClub.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include <algorithm>
 #include <fstream>
@@ -70,6 +87,16 @@ protected:
         m_kFiles.Set(name, text);
         return m_kManager->LoadDefinitions(ZrPath(name.c_str()));
     }
+    // Runs the main thread's share of the tasks until the context's work is done.
+    static void RunUntilDone(ZrTaskContext* context)
+    {
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+        while (!context->IsDone())
+            if (!scheduler->RunTasks(slot, 3))
+                ZrSleep(0);
+        scheduler->DestroyJobSlot(slot);
+    }
     u32 Warnings(const char* text) const { return ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, text); }
     static ZrLabel8 L(const char* name) { return ZrLabel8(name); }
 
@@ -78,6 +105,7 @@ protected:
     ZrRefPtr<ZrBuildingActivityManager> m_kManager;
     u32 m_uMark = 0;
     u32 m_uLoads = 0;
+    ZrUpdateContext m_kUpdate;
 };
 } // namespace
 
@@ -196,6 +224,22 @@ TEST_F(BuildingActivityManagerTest, InitialisingStartsTheAvailableActiveActiviti
     }
 }
 
+TEST_F(BuildingActivityManagerTest, InitialisingMakesTheActivitiesTheUpgradesUnlockedAvailable)
+{
+    ASSERT_FALSE(Load(FILE_TEXT));
+    ZrEnvironmentActivityDataTable* unlocked = ZrEnvironmentActivityDataTable::GetBound();
+    ASSERT_NE(unlocked, nullptr);
+    const ZrDbRowRef row = unlocked->CreateRow();
+    ASSERT_FALSE(row.IsEmpty());
+    ZrEnvironmentActivityDataTable::SetActivityHash(row.m_uRecord, L("CardTable").m_uValue);
+    m_kManager->Initialise(nullptr);
+    EXPECT_TRUE(m_kManager->IsActivityAvailable(L("GamesRoom"), L("CardTable")));
+    EXPECT_FALSE(m_kManager->IsActivityAvailable(L("GamesRoom"), L("Darts")));
+    // Available but not active: nothing starts.
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("GamesRoom")).m_uValue, 0u);
+    m_kManager->DeactivateActivity(L("Clubhouse"));
+}
+
 TEST_F(BuildingActivityManagerTest, ASecondChangeDuringALoadIsRefused)
 {
     ASSERT_FALSE(Load(FILE_TEXT));
@@ -307,12 +351,7 @@ TEST_F(BuildingActivityManagerTest, AChangeInALevelLoadsItsSceneInThreeTasks)
     EXPECT_FALSE(m_kManager->SetActivity(L("Clubhouse"), L("Quiz"), nullptr));
     EXPECT_TRUE(setups->GetResolvedEvents().empty());
 
-    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
-    ZrTaskJobSlot* slot = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
-    while (!loading->IsDone())
-        if (!scheduler->RunTasks(slot, 3))
-            ZrSleep(0);
-    scheduler->DestroyJobSlot(slot);
+    RunUntilDone(loading.Get());
     EXPECT_EQ(level->FindSceneInstance(L("WineCellar")), cellar.Get());
     EXPECT_EQ(setups->GetResolvedEvents(), std::vector<ZrLabel8>{L("WineCellarActivated")});
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -332,4 +371,125 @@ TEST_F(BuildingActivityManagerTest, AChangeInALevelLoadsItsSceneInThreeTasks)
     ZrEventsManager::Instance()->Unsubscribe(&g_kEventGameRequestCollisionOnNavmesh,
                                              ZrEventDelegate{&requests, &CollisionRequests::OnRequest});
     ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+}
+
+// The user's change from the request to the camera's return: the zoom camera flies to the building, which is asked to
+// close (and taken from the buildings context while it holds it), the activity changes in three tasks once the
+// building is closed, and the orbit camera, the interfaces and the input come back when the load has finished.
+TEST_F(BuildingActivityManagerTest, AUserChangeZoomsInClosesTheBuildingLoadsAndZoomsOut)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrTestEventsScope events;
+    const bool madeInput = ZrGameInputState::Create();
+    const u32 mask = ZrInputChannel::GetGlobalMask();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    ASSERT_TRUE(camera->AttachToActivity(level->GetMainActivity()));
+    level->SetActiveCamera(camera.Get());
+    camera->SetTranslation(ZrVec3(0.0f, -80.0f, 40.0f));
+    camera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrGroundOrbitCameraController> orbit(new ZrGroundOrbitCameraController());
+    ASSERT_TRUE(camera->AttachComponent(orbit.Get()));
+    ASSERT_TRUE(camera->SetActiveController(orbit.Get()));
+    ZrRefPtr<ZrStatisticsTracker> statistics(new ZrStatisticsTracker());
+    ZrRefPtr<ZrPlaygroundGuiManager> gui(new ZrPlaygroundGuiManager());
+    ZrRefPtr<ZrBuildingsContextComponent> buildings(new ZrBuildingsContextComponent());
+    for (ZrComponent* component : {static_cast<ZrComponent*>(statistics.Get()), static_cast<ZrComponent*>(gui.Get()),
+                                   static_cast<ZrComponent*>(buildings.Get()),
+                                   static_cast<ZrComponent*>(m_kManager.Get())})
+        ASSERT_TRUE(level->AttachComponent(component));
+    gui->OpenInterfaces();
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ASSERT_FALSE(Load(FILE_TEXT));
+
+    ZrRefPtr<ZrBuildingEntity> clubhouse(new ZrBuildingEntity());
+    ZrRefPtr<ZrBuildingModel> model(new ZrBuildingModel());
+    ASSERT_TRUE(clubhouse->SetSceneObject(model.Get()));
+    clubhouse->SetName(ZrString8("Clubhouse"));
+    // The zoom camera finds the focal target by the label of the building's scene object.
+    model->SetName(ZrString8("Clubhouse"));
+    ZrTagList tags;
+    ZrTagList::Parse(tags, ZrConstString16(u"Interactable"));
+    clubhouse->SetTags(tags);
+    ASSERT_TRUE(clubhouse->AttachToActivity(level->GetMainActivity()));
+    ZrRefPtr<ZrSceneObject> focal(new ZrSceneObject());
+    focal->SetName(ZrString8("ClubhouseFocal"));
+    ZrTagList::Parse(tags, ZrConstString16(u"CameraFocalTarget=Clubhouse"));
+    focal->SetTags(tags);
+    focal->SetSceneGraph(new ZrSceneGraph());
+    focal->GetSceneGraphRoot()->SetLocalTranslation(ZrVec3(20.0f, 10.0f, 0.0f));
+    focal->GetSceneGraphRoot()->SetLocalScale(8.0f);
+    level->GetGameplayInterpreter()->RegisterObject(focal.Get(), nullptr);
+    model->StepState();
+    ASSERT_EQ(model->GetState(), u32(ZrBuildingModel::STATE_CLOSED));
+    // The camera holds the building open as it comes near.
+    buildings->RestoreBuilding(clubhouse.Get());
+    EXPECT_TRUE(buildings->IsOpenable(clubhouse.Get()));
+
+    ZrBuildingZoomCameraController* zoom = m_kManager->GetZoomCamera();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetOwner(), camera.Get());
+    // A building the level does not hold is refused before anything changes.
+    EXPECT_FALSE(m_kManager->RequestActivityChange(L("Nowhere"), L("WineCellar")));
+    EXPECT_FALSE(m_kManager->IsChangingActivity());
+    EXPECT_EQ(ZrInputChannel::GetGlobalMask(), mask);
+    EXPECT_EQ(camera->GetActiveController(), orbit.Get());
+    ASSERT_TRUE(m_kManager->RequestActivityChange(L("Clubhouse"), L("WineCellar")));
+    EXPECT_TRUE(m_kManager->IsChangingActivity());
+    EXPECT_EQ(camera->GetActiveController(), zoom);
+    EXPECT_EQ(statistics->GetStat(ZrString8("ZR_STAT_ACTIVITIES_CHANGED")), 1);
+    EXPECT_EQ(ZrInputChannel::GetGlobalMask(), 0u);
+    EXPECT_FALSE(gui->GetPauseControl()->IsVisible());
+    // While a building changes, no activity building can be opened.
+    EXPECT_FALSE(buildings->IsOpenable(clubhouse.Get()));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_TRUE(buildings->HasCloseRequest(clubhouse.Get(), L("ActivityChange").m_uValue));
+
+    // Until the camera arrives only the HUD goes.
+    m_kManager->Update(m_kUpdate);
+    EXPECT_FALSE(gui->GetHud()->IsVisible());
+    EXPECT_EQ(m_kManager->GetPendingLoadCount(), 0u);
+    for (u32 i = 0; i < 40 && !zoom->IsFinished(); ++i) {
+        m_kUpdate.SetUpdateTimeDelta(0.25f);
+        zoom->Update(m_kUpdate);
+    }
+    ASSERT_TRUE(zoom->IsFinished());
+    // Taken from the buildings context first: asked to close again, and waited for.
+    m_kManager->Update(m_kUpdate);
+    EXPECT_FALSE(buildings->IsHeld(clubhouse.Get()));
+    EXPECT_EQ(m_kManager->GetPendingLoadCount(), 0u);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    // Closed: the change loads.
+    m_kManager->Update(m_kUpdate);
+    EXPECT_EQ(m_kManager->GetPendingLoadCount(), 1u);
+    EXPECT_EQ(m_kManager->GetCurrentActivity(L("Clubhouse")).m_uValue, L("WineCellar").m_uValue);
+    ZrTaskContext* loading = m_kManager->GetTaskContext();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(loading->GetWorkflowGroup(), nullptr);
+    EXPECT_FALSE(m_kManager->RequestActivityChange(L("Clubhouse"), L("Quiz")));
+    EXPECT_EQ(Warnings("Can't enable a new building activity during the loading of another one!"), 1u);
+
+    RunUntilDone(loading);
+    m_kManager->Update(m_kUpdate);
+    EXPECT_FALSE(m_kManager->IsChangingActivity());
+    EXPECT_EQ(m_kManager->GetTaskContext(), nullptr);
+    EXPECT_EQ(camera->GetActiveController(), orbit.Get());
+    EXPECT_TRUE(gui->GetHud()->IsVisible());
+    EXPECT_TRUE(gui->GetPauseControl()->IsVisible());
+    EXPECT_EQ(ZrInputChannel::GetGlobalMask(), mask);
+    EXPECT_TRUE(buildings->IsHeld(clubhouse.Get()));
+    // The change's close request is withdrawn: the building opens again.
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_FALSE(buildings->HasCloseRequest(clubhouse.Get(), L("ActivityChange").m_uValue));
+    EXPECT_EQ(model->GetRequestedState(), u32(ZrBuildingModel::STATE_OPENING));
+
+    level->GetGameplayInterpreter()->UnregisterObject(focal.Get(), nullptr);
+    clubhouse->DetachFromActivity(false);
+    level->DetachAllComponents(false);
+    EXPECT_EQ(zoom->GetOwner(), nullptr);
+    camera->DetachAllComponents(false);
+    camera->DetachFromActivity(false);
+    if (madeInput)
+        ZrGameInputState::Destroy();
 }

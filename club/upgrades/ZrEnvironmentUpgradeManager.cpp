@@ -7,6 +7,7 @@
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
+#include "club/ZrBuildingActivityManager.h"
 #include "club/ZrGameEvents.h"
 #include "club/ZrVice.h"
 #include "club/progress/ZrStatisticsTracker.h"
@@ -19,6 +20,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskWorkflowGroup.h"
 #include "data/ZrDataTables.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -26,6 +28,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrUpdateContext.h"
@@ -278,21 +281,42 @@ void ZrEnvironmentUpgradeManager::ResolveNextVersions(u32 branch)
 
 void ZrEnvironmentUpgradeManager::UnlockActivities(const Defs::LevelDefinition& level)
 {
-    // Until the building activity manager takes them, an unlocked activity is recorded in its row only.
+    ZrBuildingActivityManager* activities = static_cast<ZrBuildingActivityManager*>(
+        GetLevel() ? GetLevel()->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()) : nullptr);
+    if (!activities)
+        return;
     for (const Defs::ActivityUnlock& unlock : level.m_kActivityUnlocks) {
-        const u32 activity = ZrLabel8(unlock.m_strActivityName).m_uValue;
-        ZrEnvironmentActivityDataTable* table = ZrEnvironmentActivityDataTable::GetBound();
-        if (!table)
+        const ZrLabel8 building(unlock.m_strBuildingName);
+        const ZrLabel8 activity(unlock.m_strActivityName);
+        if (!activities->FindActivity(building, activity))
             continue;
-        if (ZrDataTable::CountEqualIn(table, ZrEnvironmentActivityDataTable::COLUMN_ACTIVITY_HASH,
-                                      ZrDataKey::Uint(activity)) == 0) {
+        const bool hadActivity = activities->GetCurrentActivity(building).m_uValue != 0;
+        activities->SetActivityAvailable(building, activity);
+        // A building without a running activity opens the new one at once.
+        if (!hadActivity) {
+            ZrRefPtr<ZrTaskContext> load(new ZrTaskContext);
+            if (ZrTaskWorkflowGroup* group = ZrTaskWorkflowGroup::Create(false)) {
+                load->SetWorkflowGroup(group);
+                group->Release();
+            }
+            activities->SetActivity(building, activity, load.Get());
+        }
+        ZrEnvironmentActivityDataTable* table = ZrEnvironmentActivityDataTable::GetBound();
+        if (table && !IsActivityUnlocked(activity)) {
             const ZrDbRowRef row = table->CreateRow();
             if (row.m_uRecord)
-                ZrEnvironmentActivityDataTable::SetActivityHash(row.m_uRecord, activity);
+                ZrEnvironmentActivityDataTable::SetActivityHash(row.m_uRecord, activity.m_uValue);
         }
         if (unlock.m_bPopUp)
             PostUpgradeEvent(&g_kEventGameBuildingActivityAvailable, this, 0);
     }
+}
+
+bool ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8 activity)
+{
+    ZrEnvironmentActivityDataTable* table = ZrEnvironmentActivityDataTable::GetBound();
+    return table && ZrDataTable::CountEqualIn(table, ZrEnvironmentActivityDataTable::COLUMN_ACTIVITY_HASH,
+                                              ZrDataKey::Uint(activity.m_uValue)) != 0;
 }
 
 void ZrEnvironmentUpgradeManager::UnlockExercises(const Defs::LevelDefinition& level)

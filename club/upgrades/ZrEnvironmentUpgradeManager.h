@@ -26,6 +26,8 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static ZrEnvironmentUpgradeManager* FindInLevel(const ZrComponentsTarget* level);
+    // Whether the club's upgrades have unlocked the activity (its EnvironmentActivity row).
+    static bool IsActivityUnlocked(ZrLabel8 activity);
 
     // Reads the definitions file, attaches a building zoom controller to the active camera (when that class is
     // registered) and makes a new idle sequence.

@@ -5,6 +5,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "club/ZrBuildingActivityManager.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/toasts/ZrToastActions.h"
 #include "club/toasts/ZrToastManager.h"
@@ -172,6 +173,14 @@ protected:
 
 TEST_F(EnvironmentUpgradeManagerTest, ScoresRiseOneLevelPerCheckAndUnlockTheLevel)
 {
+    // The gymnasium offers the sauna, locked: the unlock makes it available and, as no activity runs there, starts it.
+    ZrRefPtr<ZrBuildingActivityManager> activities(new ZrBuildingActivityManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(activities.Get()));
+    m_kFiles.Set(u"Activities.xml", R"(<GameplaySpecs><Building Name="Gym">
+      <Activity Name="Sauna" IsAvailable="false" Vice="Vice_Party"/>
+      <Activity Name="Quiz" IsAvailable="true" Vice="Vice_Ego"/></Building></GameplaySpecs>)");
+    ASSERT_TRUE(activities->LoadDefinitions(ZrPath(u"Activities.xml")));
+    EXPECT_FALSE(ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8("Sauna")));
     m_kManager->AddScore(GOALS_UPGRADE_BRANCH, 2.9f);
     EXPECT_EQ(m_kManager->m_uLevelScore[GOALS_UPGRADE_BRANCH], 2u);
     EXPECT_EQ(m_kManager->m_uTotalScore[GOALS_UPGRADE_BRANCH], 2u);
@@ -183,6 +192,11 @@ TEST_F(EnvironmentUpgradeManagerTest, ScoresRiseOneLevelPerCheckAndUnlockTheLeve
     EXPECT_EQ(m_kManager->m_uCurrentLevel[GOALS_UPGRADE_BRANCH], 1u);
     EXPECT_EQ(m_kManager->m_uLevelScore[GOALS_UPGRADE_BRANCH], 20u);
     EXPECT_EQ(ZrEnvironmentActivityDataTable::GetBound()->GetLiveRowCount(), 1u);
+    EXPECT_TRUE(ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8("Sauna")));
+    EXPECT_TRUE(activities->IsActivityAvailable(ZrLabel8("Gym"), ZrLabel8("Sauna")));
+    // No game runs here, so no day holds the row: the started load shows the sauna's start.
+    EXPECT_EQ(activities->GetPendingLoadCount(), 1u);
+    EXPECT_NE(activities->GetLoadTask(ZrLabel8("Gym"), 0), nullptr);
     m_kManager->CheckLevelUp(GOALS_UPGRADE_BRANCH);
     EXPECT_EQ(m_kManager->m_uCurrentLevel[GOALS_UPGRADE_BRANCH], 2u);
     EXPECT_EQ(m_kManager->m_uLevelScore[GOALS_UPGRADE_BRANCH], 0u);

@@ -56,6 +56,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrPersistentComponentLoader.h"
+#include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include <vector>
 
@@ -317,11 +318,15 @@ bool ZrPlaygroundTestScreen::BuildClubGrounds()
     // does not load says so and leaves the table empty).
     if (ZrPitchUtility* pitches = ZrPitchUtility::Instance())
         pitches->LoadPitches();
-    // Steps 2 to 5 (the divergence check, the training and interface-icons activities, the buildings context, drag
-    // and drop and desire icons) come with their subsystems; the cursor picker is here.
+    // Steps 2 to 5 (the divergence check, the training and interface-icons activities, drag and drop and desire
+    // icons) come with their subsystems; the cursor picker and the buildings context are here.
     m_kPicker = new ZrInputEventsPickerComponent();
     if (!level->AttachComponent(m_kPicker.Get()))
         return false;
+    const ZrRefPtr<ZrBuildingsContextComponent> buildings(new ZrBuildingsContextComponent());
+    if (!level->AttachComponent(buildings.Get()))
+        return false;
+    m_pkBuildingsContext = buildings.Get();
     m_kGroundCamera = new ZrGameGroundOrbitCameraController(level);
     m_pkPhaseDirector = ZrPhaseDirector::FindInLevel(level);
     if (m_pkPhaseDirector) {

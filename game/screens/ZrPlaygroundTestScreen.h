@@ -18,6 +18,7 @@ class ZrInputEventsPickerComponent;
 class ZrPersonalityTraitsManager;
 class ZrPhaseDirector;
 class ZrPlaygroundGuiManager;
+class ZrBuildingsContextComponent;
 class ZrScheduledEventManager;
 class ZrSimulationComponent;
 class ZrSkillsManager;
@@ -98,6 +99,7 @@ public:
 
     const std::vector<u32>& GetLoadTrace() const { return m_aLoadTrace; }
     ZrGameGroundOrbitCameraController* GetGroundCamera() const { return m_kGroundCamera.Get(); }
+    ZrBuildingsContextComponent* GetBuildingsContext() const { return m_pkBuildingsContext; }
     ZrPhaseDirector* GetPhaseDirector() const { return m_pkPhaseDirector; }
     ZrGameDirector* GetGameDirector() const { return m_pkGameDirector; }
     ZrWeatherManager* GetWeatherManager() const { return m_pkWeatherManager; }
@@ -155,6 +157,7 @@ private:
     ZrSimulationComponent* m_pkSimulation = nullptr;
     ZrScheduledEventManager* m_pkScheduledEventManager = nullptr;
     ZrPlaygroundGuiManager* m_pkPlaygroundGuiManager = nullptr;
+    ZrBuildingsContextComponent* m_pkBuildingsContext = nullptr;
     ZrRefPtr<ZrGameGroundOrbitCameraController> m_kGroundCamera;
     ZrRefPtr<ZrInputEventsPickerComponent> m_kPicker;
     bool m_bSpeedChanged = false;
