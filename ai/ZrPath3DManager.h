@@ -2,6 +2,7 @@
 // holds no graph: it is created and destroyed with the application.
 #pragma once
 
+#include "ai/ZrPathGraph.h"
 #include "core/ZrMat3.h"
 #include "core/ZrPath.h"
 #include "core/ZrTypes.h"
@@ -20,11 +21,14 @@ public:
     const ZrPath& GetNavMeshPath() const { return m_kNavMeshPath; }
     const ZrMat3& GetNavMeshRotation() const { return m_kNavMeshRotation; }
     const ZrVec3& GetNavMeshTranslation() const { return m_vNavMeshTranslation; }
+    // The graph of the loaded navigation mesh; empty (no points) until one is read or built.
+    ZrPathGraph& GetPathGraph() { return m_kPathGraph; }
 
 private:
     ZrPath m_kNavMeshPath;
     ZrMat3 m_kNavMeshRotation = ZrMat3::IDENTITY;
     ZrVec3 m_vNavMeshTranslation{0.0f, 0.0f, 0.0f};
+    ZrPathGraph m_kPathGraph;
 
     static ZrPath3DManager* s_pInstance;
 };

@@ -31,6 +31,18 @@ public:
     ZrLabel8 GetLastAnimationState() const { return m_kLastAnimationState; }
     u32 GetAnimationCount() const { return m_uAnimations; }
 
+    //--- the drag and drop: lifted, then put down on a point of the path graph to walk on from
+    void StartCarried() { m_bCarried = true; }
+    void SetDropPoint(f32 height, u32 navmeshIndex)
+    {
+        m_bCarried = false;
+        m_fDropHeight = height;
+        m_uDropNavmeshIndex = navmeshIndex;
+    }
+    bool IsCarried() const { return m_bCarried; }
+    f32 GetDropHeight() const { return m_fDropHeight; }
+    u32 GetDropNavmeshIndex() const { return m_uDropNavmeshIndex; }
+
     ZrLabel8 GetLastInteraction() const { return m_kLastInteraction; }
     ZrLabel8 GetLastInteractionParameter() const { return m_kLastParameter; }
     u32 GetInteractionCount() const { return m_uInteractions; }
@@ -72,4 +84,7 @@ private:
     bool m_bAcceptsDialogue = false;
     bool m_bRefusesDialogueState = false;
     bool m_bInDialogue = false;
+    bool m_bCarried = false;
+    f32 m_fDropHeight = 0.0f;
+    u32 m_uDropNavmeshIndex = 0xFFFF;
 };

@@ -20,7 +20,19 @@ public:
     // Whether the person rests in a standing pose: false while nothing plays.
     bool IsStanding() const { return m_bStanding; }
     void SetStanding(bool standing) { m_bStanding = standing; }
+    // The task state of the person's animation: 0 none, 1 "drag the character", 2 "drop the character", 3 "xml
+    // loaded state".
+    enum ETaskState : u32
+    {
+        TASK_STATE_NONE = 0,
+        TASK_STATE_DRAG = 1,
+        TASK_STATE_DROP = 2,
+        TASK_STATE_XML_LOADED = 3,
+    };
+    u32 GetTaskState() const { return m_eTaskState; }
+    void SetTaskState(u32 state) { m_eTaskState = state; }
 
 private:
     bool m_bStanding = false;
+    u32 m_eTaskState = TASK_STATE_NONE;
 };

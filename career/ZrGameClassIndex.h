@@ -197,6 +197,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrWorldIconTypes = 0x0278,
     CLASS_INDEX_ZrWorldIconTypes_IconsId = 0x0279,
     CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
+    CLASS_INDEX_ZrHighlightEffectController = 0x02B0,
+    CLASS_INDEX_ZrGuiTrainingTips = 0x02B1,
+    CLASS_INDEX_ZrPlaceComponent = 0x02B2,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
     // The entity factory with its creation data and handler; the designer-event players and their configurators.

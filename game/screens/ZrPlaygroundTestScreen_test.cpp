@@ -142,7 +142,8 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     EXPECT_EQ(ZrEnvironmentUpgradeDataTable::GetBound()->GetLiveRowCount(), 2u);
     // The level loader read the grounds' document (its directors) and, right after it, the optional components.
     for (const char* name : {"GameDirector", "AudioDirector", "ScreenTransition", "ToastManager", "PlaygroundGuiManager",
-                             "DesiresIconsComponent"})
+                             "DesiresIconsComponent", "HighlightEffectController", "AiAgentEntityHighlightedManager",
+                             "DragAndDropComponent"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
     // The new career was saved into the first free slot.
     EXPECT_EQ(ZrSaveGameHelper::Instance()->FindSaveSlot(true), 0);

@@ -1,8 +1,15 @@
 // ZrDragAndDropComponent: modes and choice, carrying (formation, glides, lifts) and putting down. Sections:
-// 1. reflection and settings  2. modes  3. choice  4. input  5. carrying  6. putting down  7. selection notice.
+// 1. reflection and settings  2. modes  3. choice, hover and highlights  4. input  5. carrying  6. eligibility
+// 7. putting down  8. selection notice  9. the level's objects.
 #include "screens/club/ZrDragAndDropComponent.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathGraph.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrBaseGuiInterfaceClass.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameInputState.h"
@@ -10,23 +17,32 @@
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/presentation/ZrAiAgentEntityHighlightedManager.h"
 #include "gui/ZrGuiManager.h"
 #include "platform/ZrPlatformTime.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrPickResults.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/club/ZrHighlightEffectController.h"
+#include "screens/training/ZrGuiTrainingTips.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 //-----------------------------------------------------------------------------
 // 1. Reflection and settings
@@ -42,9 +58,20 @@ using DragComponent = ZrDragAndDropComponent;
 const ZrLabel8 DRAG_MODE_NONE("DragAndDropModeNone");
 const ZrLabel8 DRAG_MODE_SINGLE("DragAndDropModeSingle");
 const ZrLabel8 DRAG_MODE_AREA("DragAndDropModeArea");
+const ZrLabel8 DRAG_PLAYERS("Players");
+const ZrLabel8 DRAG_TAG_HOT_SPOT("HotSpot");
+const ZrLabel8 DRAG_TAG_TRAINING_HOT_SPOT("TrainingExerciseHotSpot");
+const ZrLabel8 DRAG_TAG_COLLIDABLE("Collidable");
+const ZrLabel8 DRAG_TAG_LIGHT_COLLIDE("LightCollide");
+const ZrLabel8 DRAG_GROUND_HEIGHT("GroundHeight");
+// The path-graph points people may stand on.
+constexpr u32 DRAG_POINT_MASK = ZrPathGraph::FLAG_WALKABLE_BY_PERSON;
+// Bits of the leader's point the others' points need not share.
+constexpr u32 DRAG_FOLLOWER_IGNORED_BITS = ZrPathGraph::FLAG_CURRENTLY_USED | ZrPathGraph::FLAG_IS_CAR_PEDESTRANT_CHECK;
 
 // Input-context masks of the subscriptions: the handler runs while the current layer shares a bit.
 constexpr u32 DRAG_MASK_CLICK = 0x21;
+constexpr u32 DRAG_MASK_GUI = 0x21;
 constexpr u32 DRAG_MASK_CURSOR = 0x3BF;
 constexpr u32 DRAG_MASK_AREA_START = 0x1;
 constexpr u32 DRAG_MASK_AREA = 0x10;
@@ -140,27 +167,13 @@ void DragInputAreaEnd(void* user, ZrObject*, const ZrVec3& point, bool keep)
 {
     static_cast<DragComponent*>(user)->OnAreaEnd(point, keep);
 }
-// Players of the group "Players" whose scene object shows join the area; leaving ones go.
 void DragInputAreaEnter(void* user, ZrObject* object, const ZrVec3&, bool)
 {
-    auto* self = static_cast<DragComponent*>(user);
-    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(object);
-    if (!player || !player->IsInGroup(ZrLabel8("Players")))
-        return;
-    DragComponent::EntityList hovered = self->GetHovered();
-    if (std::find_if(hovered.begin(), hovered.end(), [&](const ZrRefPtr<ZrEntity>& e) { return e.Get() == player; }) ==
-        hovered.end())
-        hovered.push_back(ZrRefPtr<ZrEntity>(player));
-    self->SetHovered(hovered);
+    static_cast<DragComponent*>(user)->OnAreaEnter(object);
 }
 void DragInputAreaLeave(void* user, ZrObject* object, const ZrVec3&, bool)
 {
-    auto* self = static_cast<DragComponent*>(user);
-    DragComponent::EntityList hovered = self->GetHovered();
-    hovered.erase(std::remove_if(hovered.begin(), hovered.end(),
-                                 [&](const ZrRefPtr<ZrEntity>& e) { return e.Get() == object; }),
-                  hovered.end());
-    self->SetHovered(hovered);
+    static_cast<DragComponent*>(user)->OnAreaLeave(object);
 }
 
 f64 DragNowSeconds()
@@ -169,11 +182,44 @@ f64 DragNowSeconds()
     return ZrPlatformQueryPerformanceCounter(&counter) ? f64(counter) * 1e-9 : 0.0;
 }
 
-// A click on a building is not a click on the ground.
+// A click on a building is not a click on the ground. Buildings are found by their class name: their entity class
+// stands above the club screens.
 bool DragIsBuilding(ZrObject* object)
 {
     const auto* building = dynamic_cast<const ZrRttiGenericClass*>(ZrRttiManager::GetRttiByName("ZrBuildingEntity"));
     return object && building && ZrRttiClass::IsKindOf(object->GetRtti(), building);
+}
+
+// A hit's object carries the tag when its scene object or that object's entity does.
+bool DragHitHasTag(const ZrPickHit& hit, ZrLabel8 tag)
+{
+    if (!hit.m_pSceneObject)
+        return false;
+    if (ZrTagList::HasTag(hit.m_pSceneObject->GetTags(), tag))
+        return true;
+    const ZrEntity* entity = hit.m_pSceneObject->GetEntity();
+    return entity && ZrTagList::HasTag(entity->GetTags(), tag);
+}
+
+void DragInputGuiPressed(void* user, ZrObject*, const ZrVec3&, bool)
+{
+    static_cast<DragComponent*>(user)->OnGuiPressed();
+}
+
+// The path graph's point for the query, or the position itself (no node) while the graph has no such point.
+ZrDropPoint DragPointOrPosition(const ZrDropPoint& found, const ZrVec3& position)
+{
+    if (found.IsNode())
+        return found;
+    ZrDropPoint point;
+    point.m_vPosition = position;
+    return point;
+}
+
+const ZrPathGraph* DragPathGraph()
+{
+    ZrPath3DManager* paths = ZrPath3DManager::Get();
+    return paths ? &paths->GetPathGraph() : nullptr;
 }
 } // namespace
 
@@ -214,6 +260,8 @@ bool ZrDragAndDropComponent::OnActivate()
     const bool ok = ZrLevelComponent::OnActivate();
     m_aCarryOffsets = ComputeCarryFormation();
     Subscribe(true);
+    // A bad or missing rules file says so and leaves no rules: everyone may be put down anywhere.
+    m_kEligibilityRules.Load(ZrPath(ZrString16(g_kDragAndDropEligibilityRulesPath)));
     return ok;
 }
 
@@ -227,6 +275,24 @@ bool ZrDragAndDropComponent::OnDeactivate(bool bulk)
 
 void ZrDragAndDropComponent::Subscribe(bool on)
 {
+    // The level's objects: its "GroundHeight" and the hot spots that go.
+    ZrLevel* level = on ? GetLevel() : m_pTrackedLevel;
+    if (on && level && !m_pTrackedLevel) {
+        level->GetObjectAttachedDelegates().Add(ZrDelegate(this, &OnLevelObjectAttached));
+        level->GetObjectDetachedDelegates().Add(ZrDelegate(this, &OnLevelObjectDetached));
+        m_pTrackedLevel = level;
+        if (ZrObject* ground = level->FindEntityByName(ZrString8("GroundHeight"))) {
+            if (ZrEntity* entity = ZrEntity::DynamicCast(ground))
+                m_kGroundHeight = entity->GetSceneObject();
+            else if (ZrRttiClass::IsKindOf(ground->GetRtti(), ZrSceneObject::GetStaticRtti()))
+                m_kGroundHeight = static_cast<ZrSceneObject*>(ground);
+        }
+    } else if (!on && level) {
+        level->GetObjectAttachedDelegates().Remove(ZrDelegate(this, &OnLevelObjectAttached));
+        level->GetObjectDetachedDelegates().Remove(ZrDelegate(this, &OnLevelObjectDetached));
+        m_pTrackedLevel = nullptr;
+        m_kGroundHeight = nullptr;
+    }
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     if (!input || m_bSubscribed == on)
         return;
@@ -237,6 +303,7 @@ void ZrDragAndDropComponent::Subscribe(bool on)
         ZrInputEventList::Function m_pFunction;
     } lists[] = {
         {ZrInputEventsManager::ON_ENTITY_CLICKED, DRAG_MASK_CLICK, &DragInputClicked},
+        {ZrInputEventsManager::ON_LEFT_PRESSED_GUI, DRAG_MASK_GUI, &DragInputGuiPressed},
         {ZrInputEventsManager::ON_CURSOR_MOVED, DRAG_MASK_CURSOR, &DragInputCursor},
         {ZrInputEventsManager::ON_DRAG_START, DRAG_MASK_AREA_START, &DragInputAreaStart},
         {ZrInputEventsManager::ON_DRAG_END, DRAG_MASK_AREA, &DragInputAreaEnd},
@@ -265,7 +332,9 @@ void ZrDragAndDropComponent::Update(ZrUpdateContext& context)
     if (GetHandlerIndex() == HANDLER_NONE) {
         Announce(false, 0, 0);
     } else {
+        UpdateHover();
         Choose();
+        UpdateHighlights();
         UpdateSelectionNotice();
     }
     Step(context.GetUpdateTimeDelta());
@@ -302,6 +371,8 @@ void ZrDragAndDropComponent::ClearChoiceAndHovered()
     const u32 handler = GetHandlerIndex();
     if (handler < HANDLER_NONE)
         m_aChoices[handler].clear();
+    for (const ZrRefPtr<ZrEntity>& entity : EntityList(m_kHovered))
+        Unhighlight(entity.Get());
     m_kHovered.clear();
 }
 
@@ -451,6 +522,132 @@ void ZrDragAndDropComponent::Choose()
     }
 }
 
+ZrHighlightEffectController* ZrDragAndDropComponent::FindHighlights() const
+{
+    ZrLevel* level = GetLevel();
+    return level ? static_cast<ZrHighlightEffectController*>(
+                       level->GetComponentByRtti(ZrHighlightEffectController::GetStaticRtti()))
+                 : nullptr;
+}
+
+void ZrDragAndDropComponent::Highlight(ZrEntity* entity, bool selectable)
+{
+    ZrHighlightEffectController* highlights = FindHighlights();
+    if (!highlights || !entity)
+        return;
+    const u32 shown = selectable ? ZrHighlightEffectController::STYLE_SELECTABLE
+                                 : ZrHighlightEffectController::STYLE_NON_SELECTABLE;
+    const u32 other = selectable ? ZrHighlightEffectController::STYLE_NON_SELECTABLE
+                                 : ZrHighlightEffectController::STYLE_SELECTABLE;
+    highlights->RemoveHighlight(entity, other);
+    highlights->RemoveHighlight(entity, ZrHighlightEffectController::STYLE_TIMED_DEFAULT);
+    highlights->RequestHighlight(entity, shown);
+}
+
+void ZrDragAndDropComponent::Unhighlight(ZrEntity* entity)
+{
+    ZrHighlightEffectController* highlights = FindHighlights();
+    if (!highlights || !entity)
+        return;
+    for (u32 style : {ZrHighlightEffectController::STYLE_NON_SELECTABLE, ZrHighlightEffectController::STYLE_SELECTABLE,
+                      ZrHighlightEffectController::STYLE_NON_DROPPABLE, ZrHighlightEffectController::STYLE_TIMED_DEFAULT})
+        highlights->RemoveHighlight(entity, style);
+}
+
+ZrEntity* ZrDragAndDropComponent::FindHoveredPlayer() const
+{
+    ZrLevel* level = GetLevel();
+    auto* manager = level ? static_cast<ZrAiAgentEntityHighlightedManager*>(
+                                level->GetComponentByRtti(ZrAiAgentEntityHighlightedManager::GetStaticRtti()))
+                          : nullptr;
+    auto ignored = [&](const ZrEntity* entity) { return IsCandidateOrCarried(entity) || IsDropped(entity); };
+    if (manager) {
+        ZrAiAgentEntityHighlightedManager::CandidateSet allowed;
+        for (const ZrAiAgentEntity* agent : manager->GetHighlighted())
+            if (!ignored(agent))
+                allowed.insert(agent);
+        if (ZrAiAgentEntity* agent = ZrAiAgentEntityHighlightedManager::GetHighlightedEntity(
+                manager, DRAG_PLAYERS, g_fFloatDragAndDropHighlightElapseTime, g_fFloatDragAndDropHighlightRange,
+                &allowed))
+            return agent;
+    }
+    // The user's players are not agents of the club world yet: the nearest one the cursor's ray meets stands in.
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (!input)
+        return nullptr;
+    for (const ZrPickHit& hit : input->GetEntityRayHits()) {
+        ZrPlayerBaseEntity* player =
+            ZrPlayerBaseEntity::DynamicCast(hit.m_pSceneObject ? hit.m_pSceneObject->GetEntity() : nullptr);
+        if (player && player->IsInGroup(DRAG_PLAYERS) && !ignored(player))
+            return player;
+    }
+    return nullptr;
+}
+
+void ZrDragAndDropComponent::UpdateHover()
+{
+    const u32 handler = GetHandlerIndex();
+    if (handler != HANDLER_SINGLE && handler != HANDLER_GROUP)
+        return;
+    ZrEntity* found = FindHoveredPlayer();
+    EntityList hovered;
+    if (found)
+        hovered.push_back(ZrRefPtr<ZrEntity>(found));
+    ZrLevel* level = GetLevel();
+    const ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    auto* director = level ? static_cast<ZrGameDirector*>(level->GetComponentByRtti(ZrGameDirector::GetStaticRtti()))
+                           : nullptr;
+    if (handler == HANDLER_GROUP && found && camera && director) {
+        const ZrVec3 eye = camera->GetTranslation();
+        const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
+        const f32 length = toCursor.Length();
+        const ZrVec3 direction = length > 0.0f ? DragScale(toCursor, 1.0f / length) : ZrVec3(0.0f, 0.0f, 0.0f);
+        std::vector<ZrEntity*> members;
+        director->GetEntitiesInGroup(DRAG_PLAYERS, members);
+        // Keyed by the squared distance from the line: a member as far as one already placed is left out.
+        std::map<f32, ZrEntity*> byDistance;
+        for (ZrEntity* member : members) {
+            if (member == found)
+                continue;
+            const ZrVec3 v = DragSub(member->GetTranslation(), eye);
+            const ZrVec3 off = DragSub(v, DragScale(direction, v.Dot(direction)));
+            byDistance.emplace(off.SquaredLength(), member);
+        }
+        for (const auto& [distance, member] : byDistance)
+            hovered.push_back(ZrRefPtr<ZrEntity>(member));
+    }
+    for (const ZrRefPtr<ZrEntity>& entity : m_kHovered)
+        if (!Contains(hovered, entity.Get()))
+            Unhighlight(entity.Get());
+    m_kHovered = hovered;
+}
+
+void ZrDragAndDropComponent::UpdateHighlights()
+{
+    const u32 handler = GetHandlerIndex();
+    if (handler == HANDLER_NONE || m_kHovered.empty() || !FindHighlights())
+        return;
+    const u32 free = GetFreeCapacity();
+    const EntityList& choice = m_aChoices[handler];
+    if (handler == HANDLER_SINGLE) {
+        ZrEntity* first = m_kHovered[0].Get();
+        Highlight(first, free != 0 && Contains(choice, first));
+        return;
+    }
+    const size_t taken = std::min<size_t>(free, choice.size());
+    for (const ZrRefPtr<ZrEntity>& entity : EntityList(m_kHovered)) {
+        const auto at = std::find_if(choice.begin(), choice.end(),
+                                     [&](const ZrRefPtr<ZrEntity>& e) { return e.Get() == entity.Get(); });
+        const size_t index = size_t(at - choice.begin());
+        if (index < taken)
+            Highlight(entity.Get(), true);
+        else if (handler == HANDLER_AREA || at != choice.end())
+            Highlight(entity.Get(), false);
+        else
+            Unhighlight(entity.Get());
+    }
+}
+
 //-----------------------------------------------------------------------------
 // 4. Input
 //-----------------------------------------------------------------------------
@@ -460,6 +657,8 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
     const u32 handler = GetHandlerIndex();
     const u32 free = GetFreeCapacity();
     if (handler != HANDLER_NONE && free != 0 && !m_aChoices[handler].empty()) {
+        for (const ZrRefPtr<ZrEntity>& entity : EntityList(m_kHovered))
+            Unhighlight(entity.Get());
         m_kHovered.clear();
         EntityList chosen = m_aChoices[handler];
         for (size_t i = 0; i < chosen.size() && i < free; ++i)
@@ -473,8 +672,84 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
 
 void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
 {
-    // The ground under the cursor comes from the picker's ground point until the level's ground object is cast.
+    UpdatePlaces();
     m_vCursorPoint = point;
+    ZrVec3 taken = point;
+    ZrLevel* level = GetLevel();
+    const ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    const ZrVec3 eye = camera ? camera->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    // The ground object gives the height under the cursor; the picker's point stays when its ray misses.
+    if (m_kGroundHeight && camera) {
+        const ZrVec3 toCursor = DragSub(m_vCursorPoint, eye);
+        const f32 length = toCursor.Length();
+        ZrPickResults results(ZrPickResults::PICK_NEAREST);
+        if (length > 0.0f && m_kGroundHeight->Pick(eye, DragScale(toCursor, 1.0f / length), results) &&
+            results.GetCount() > 0)
+            taken = results.GetHit(0).m_kPoint;
+    }
+    // A collidable object in front of the ground (a wall, a bench) holds the carried people up.
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        for (const ZrPickHit& hit : input->GetRayHits()) {
+            if (!DragHitHasTag(hit, DRAG_TAG_COLLIDABLE))
+                continue;
+            if (DragSub(hit.m_kPoint, eye).SquaredLength() < DragSub(taken, eye).SquaredLength())
+                taken = hit.m_kPoint;
+            break;
+        }
+    }
+    m_vCursorPoint = taken;
+}
+
+void ZrDragAndDropComponent::UpdatePlaces()
+{
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (m_kCarried.empty() || !input)
+        return;
+    const std::vector<ZrPickHit>& hits = input->GetRayHits();
+    const bool look = !g_bGameUseTaggedCollisionVolumesDuringDrag ||
+                      std::any_of(hits.begin(), hits.end(),
+                                  [](const ZrPickHit& hit) { return DragHitHasTag(hit, DRAG_TAG_LIGHT_COLLIDE); });
+    ZrEntity* building = nullptr;
+    for (size_t i = 0; look && i < hits.size() && !building; ++i) {
+        ZrEntity* entity = hits[i].m_pSceneObject ? hits[i].m_pSceneObject->GetEntity() : nullptr;
+        // Buildings stand open while the grounds have no doors to close: every one found takes the people in.
+        if (DragIsBuilding(entity))
+            building = entity;
+    }
+    for (const ZrRefPtr<ZrEntity>& person : m_kCarried) {
+        ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(person.Get());
+        if (place && building)
+            place->SetPlace(building);
+        else if (place)
+            place->UnsetPlace();
+    }
+}
+
+void ZrDragAndDropComponent::OnGuiPressed()
+{
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    const ZrGuiTrainingTips* tips = ZrGuiTrainingTips::DynamicCast(input ? input->GetHoveredGui() : nullptr);
+    if (tips && tips->IsInputFree())
+        DropAll();
+}
+
+void ZrDragAndDropComponent::OnAreaEnter(ZrObject* object)
+{
+    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(object);
+    if (!player || !player->IsInGroup(DRAG_PLAYERS) || !player->GetSceneObject() ||
+        !player->GetSceneObject()->Prop_GetVisible())
+        return;
+    if (!Contains(m_kHovered, player))
+        m_kHovered.push_back(ZrRefPtr<ZrEntity>(player));
+}
+
+void ZrDragAndDropComponent::OnAreaLeave(ZrObject* object)
+{
+    ZrEntity* entity = ZrEntity::DynamicCast(object);
+    if (!entity || !Contains(m_kHovered, entity))
+        return;
+    Unhighlight(entity);
+    Remove(&m_kHovered, entity);
 }
 
 void ZrDragAndDropComponent::OnAreaStart(const ZrVec3& point)
@@ -611,6 +886,8 @@ void ZrDragAndDropComponent::LiftCandidates()
                 m_pInputScope = ZrGameInputStateScope::Create();
             if (!m_pInputScope->IsActive())
                 m_pInputScope->Push(DRAG_CARRYING_LAYER, 0xFFFFFFFFu);
+            if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(person.Get()))
+                ai->StartCarried();
             kept.push_back(person);
         }
         Remove(&m_kCandidates, person.Get());
@@ -623,12 +900,16 @@ void ZrDragAndDropComponent::LiftCandidates()
     for (i32 i = 0; i < moved; ++i)
         ChangeSlot(kept[size_t(i)].Get(), i);
     m_kCarried.insert(m_kCarried.begin(), kept.begin(), kept.end());
+    m_kDroppable.insert(m_kDroppable.end(), kept.begin(), kept.end());
     DragPost(&g_kEventGameDragAndDropEntitiesSelected, nullptr);
     Announce(true, u32(m_kCarried.size()), GetCursorFrame());
 }
 
 void ZrDragAndDropComponent::Step(f32 dt)
 {
+    const bool suspended = GetHandlerIndex() == HANDLER_NONE;
+    for (const ZrRefPtr<ZrEntity>& person : m_kCarried)
+        person->SetVisible(!suspended);
     for (auto& [person, record] : m_kCarryRecords) {
         if (record.m_kLegs.empty())
             continue;
@@ -639,6 +920,8 @@ void ZrDragAndDropComponent::Step(f32 dt)
             record.m_kLegs.erase(record.m_kLegs.begin());
     }
     PlaceCarried();
+    if (!suspended)
+        UpdateFeedback();
     // Candidates wait while a modal interface is open.
     if (!(ZrGuiManager::Get() && ZrGuiManager::Get()->HasModal()))
         LiftCandidates();
@@ -646,55 +929,173 @@ void ZrDragAndDropComponent::Step(f32 dt)
 }
 
 //-----------------------------------------------------------------------------
-// 6. Putting down
+// 6. Eligibility
+//-----------------------------------------------------------------------------
+
+ZrDragAndDropComponent::EntityList ZrDragAndDropComponent::GatherTagged(ZrLabel8 tag)
+{
+    EntityList found;
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (!input)
+        return found;
+    for (const ZrPickHit& hit : input->GetRayHits()) {
+        ZrEntity* entity = hit.m_pSceneObject ? hit.m_pSceneObject->GetEntity() : nullptr;
+        if (entity && ZrTagList::HasTag(entity->GetTags(), tag) && !Contains(found, entity))
+            found.push_back(ZrRefPtr<ZrEntity>(entity));
+    }
+    return found;
+}
+
+u32 ZrDragAndDropComponent::GetIneligibleFlags(const ZrEntity* person) const
+{
+    const auto it = m_kIneligible.find(person);
+    return it == m_kIneligible.end() ? 0u : it->second;
+}
+
+void ZrDragAndDropComponent::UpdateFeedback()
+{
+    m_kIneligible.clear();
+    ZrHighlightEffectController* highlights = FindHighlights();
+    if (!highlights)
+        return;
+    // Over the empty ground everyone counts as droppable: the rules are asked only on a put-down there.
+    const EntityList hotSpots = GatherTagged(DRAG_TAG_HOT_SPOT);
+    EntityList eligible = hotSpots.empty() ? m_kCarried : EntityList();
+    for (const ZrRefPtr<ZrEntity>& hotSpot : hotSpots) {
+        ZrDragAndDropEligibilityRules::Result result =
+            m_kEligibilityRules.Evaluate(hotSpot.Get(), m_kCarried, GetLevel());
+        for (const ZrRefPtr<ZrEntity>& person : result.m_kEligible)
+            if (!Contains(eligible, person.Get()))
+                eligible.push_back(person);
+        for (const auto& [person, flags] : result.m_kFlags)
+            m_kIneligible[person] |= flags;
+    }
+    EntityList droppable;
+    for (const ZrRefPtr<ZrEntity>& person : m_kCarried) {
+        if (Contains(eligible, person.Get())) {
+            if (!Contains(m_kDroppable, person.Get())) {
+                RemoveEligibilityFeedback(person.Get());
+                highlights->RemoveHighlight(person.Get(), ZrHighlightEffectController::STYLE_NON_DROPPABLE);
+            }
+            droppable.push_back(person);
+            continue;
+        }
+        if (Contains(m_kDroppable, person.Get()))
+            highlights->RequestHighlight(person.Get(), ZrHighlightEffectController::STYLE_NON_DROPPABLE);
+        ShowEligibilityFeedback(person.Get());
+    }
+    m_kDroppable = droppable;
+}
+
+void ZrDragAndDropComponent::ShowEligibilityFeedback(ZrEntity* entity)
+{
+    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
+    if (!player)
+        return;
+    const u32 flags = GetIneligibleFlags(player);
+    const u32 wrongRole = player->GetRoleIcon(true);
+    // Each reason replaces the one before: the last set bit shows.
+    const u32 frames[] = {
+        g_uGuiMiActivityNotDroppableBecauseInjured,
+        g_uGuiMiActivityNotDroppableBecauseInjuryRequired,
+        wrongRole != ZrPlayerBaseEntity::NO_ICON ? wrongRole : g_uGuiMiActivityNotDroppableBecauseWrongRole,
+        g_uGuiMiActivityNotDroppableBecauseNoEnergy,
+        g_uGuiMiActivityNotDroppableBecauseMaxEnergy,
+        g_uGuiMiActivityNotDroppableBecauseNoMatchingVice,
+    };
+    u32 frame = g_uGuiMiEmpty;
+    for (u32 bit = 0; bit < 6; ++bit)
+        if (flags & (1u << bit))
+            frame = frames[bit];
+    ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+    if (frame != g_uGuiMiEmpty && icons)
+        icons->ShowDragFeedbackIcon(frame);
+    else if (frame == g_uGuiMiEmpty)
+        RemoveEligibilityFeedback(player);
+}
+
+void ZrDragAndDropComponent::RemoveEligibilityFeedback(ZrEntity* person)
+{
+    if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(person))
+        player->RemoveIcon(ZrGuiInterfacePlayerIcons::DRAG_FEEDBACK_ICON_NUMBER);
+}
+
+//-----------------------------------------------------------------------------
+// 7. Putting down
 //-----------------------------------------------------------------------------
 
 void ZrDragAndDropComponent::DropAll()
 {
     if (m_kCarried.empty())
         return;
-    // Hot spots come with the training exercises' scenes: the ground is the only target so far.
-    Drop(nullptr);
+    const EntityList hotSpots = GatherTagged(DRAG_TAG_HOT_SPOT);
+    if (hotSpots.empty())
+        Drop(nullptr);
+    for (size_t i = 0; i < hotSpots.size() && !m_kCarried.empty(); ++i)
+        Drop(hotSpots[i].Get());
     if (m_kCarried.empty() && m_pInputScope)
         m_pInputScope->Pop();
 }
 
 void ZrDragAndDropComponent::Drop(ZrEntity* hotSpot)
 {
-    // Every carried person is eligible until the eligibility rules land; the highest slot leads.
     const EntityList carried = m_kCarried;
-    if (carried.empty())
+    const ZrDragAndDropEligibilityRules::Result result = m_kEligibilityRules.Evaluate(hotSpot, carried, GetLevel());
+    // The highest slot leads: he lands on the path point nearest the cursor, the others keep their offsets from him.
+    auto eligible = [&](const ZrEntity* person) { return Contains(result.m_kEligible, person); };
+    auto it = std::find_if(carried.rbegin(), carried.rend(), [&](const ZrRefPtr<ZrEntity>& e) { return eligible(e.Get()); });
+    if (it == carried.rend())
         return;
-    const ZrVec3 leaderAt = carried.back()->GetTranslation();
-    const ZrVec3 offset = DragSub(m_vCursorPoint, leaderAt);
-    for (auto it = carried.rbegin(); it != carried.rend(); ++it)
-        PutDown(it->Get(), it == carried.rbegin() ? m_vCursorPoint : DragAdd((*it)->GetTranslation(), offset), hotSpot);
+    const ZrPathGraph* graph = DragPathGraph();
+    const ZrDropPoint leaderPoint = DragPointOrPosition(
+        graph ? graph->FindNearestPoint(m_vCursorPoint, DRAG_POINT_MASK) : ZrDropPoint(), m_vCursorPoint);
+    const ZrVec3 offset = DragSub(leaderPoint.m_vPosition, (*it)->GetTranslation());
+    const u32 followerFlags = u32(leaderPoint.m_iStatus) & ~DRAG_FOLLOWER_IGNORED_BITS;
+    PutDown(it->Get(), leaderPoint, hotSpot);
+    for (++it; it != carried.rend(); ++it) {
+        if (!eligible(it->Get()))
+            continue;
+        const ZrVec3 wanted = DragAdd((*it)->GetTranslation(), offset);
+        const ZrDropPoint found = graph && leaderPoint.IsNode()
+                                      ? graph->FindNearestPointWithFlags(wanted, followerFlags, i32((*it)->m_uObjectId))
+                                      : ZrDropPoint();
+        PutDown(it->Get(), DragPointOrPosition(found, wanted), hotSpot);
+    }
     DragPost(&g_kEventGameDragAndDropEntitiesDropped, nullptr);
     Announce(!m_kCarried.empty(), u32(m_kCarried.size()), GetCursorFrame());
 }
 
-void ZrDragAndDropComponent::PutDown(ZrEntity* person, const ZrVec3& point, ZrEntity* hotSpot)
+void ZrDragAndDropComponent::PutDown(ZrEntity* person, const ZrDropPoint& point, ZrEntity* hotSpot)
 {
     ZrRefPtr<ZrEntity> keep(person);
     const ZrVec3 at = person->GetTranslation();
-    person->SetTranslation(ZrVec3(point.m_fX, point.m_fY, at.m_fZ));
-    if (!hotSpot)
-        ZrGomapMessageManager::Get().SendMessage(ZrLabel8("BeingDroppedOnEmptyPosition"), this, person);
-    if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(person))
-        player->RemoveIcon(0);
+    person->SetTranslation(ZrVec3(point.m_vPosition.m_fX, point.m_vPosition.m_fY, at.m_fZ));
+    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    if (!hotSpot) {
+        gomap.SendMessage(ZrLabel8("BeingDroppedOnEmptyPosition"), this, person);
+    } else if (ZrTagList::HasTag(hotSpot->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT)) {
+        std::vector<ZrGomapMessageManager::Attribute> attributes = {
+            {ZrLabel8("TrainingExerciseHotSpot"), u64(reinterpret_cast<uintptr_t>(hotSpot))}};
+        gomap.DeliverMessage(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), this, person, &attributes);
+    }
+    Unhighlight(person);
+    RemoveEligibilityFeedback(person);
+    if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(person))
+        ai->SetDropPoint(point.m_vPosition.m_fZ, point.m_uNode);
+    Remove(&m_kDroppable, person);
     Remove(&m_kDropped, person);
     m_kDropped.push_back(keep);
     m_kPendingDrops.erase(std::remove_if(m_kPendingDrops.begin(), m_kPendingDrops.end(),
                                          [&](const auto& drop) { return drop.first.Get() == person; }),
                           m_kPendingDrops.end());
-    m_kPendingDrops.emplace_back(keep, DropRecord{point, ZrRefPtr<ZrEntity>(hotSpot)});
+    m_kPendingDrops.emplace_back(keep, DropRecord{point.m_vPosition, ZrRefPtr<ZrEntity>(hotSpot)});
     m_kCarryRecords.erase(person);
-    const auto at2 = std::find_if(m_kCarried.begin(), m_kCarried.end(),
-                                  [&](const ZrRefPtr<ZrEntity>& e) { return e.Get() == person; });
-    if (at2 == m_kCarried.end())
+    const auto found = std::find_if(m_kCarried.begin(), m_kCarried.end(),
+                                    [&](const ZrRefPtr<ZrEntity>& e) { return e.Get() == person; });
+    if (found == m_kCarried.end())
         return;
-    const size_t index = size_t(at2 - m_kCarried.begin());
-    m_kCarried.erase(at2);
+    const size_t index = size_t(found - m_kCarried.begin());
+    m_kCarried.erase(found);
     for (size_t i = index; i < m_kCarried.size(); ++i) {
         const i32 slot = m_kCarryRecords[m_kCarried[i].Get()].m_iSlot;
         if (slot > 0)
@@ -702,30 +1103,52 @@ void ZrDragAndDropComponent::PutDown(ZrEntity* person, const ZrVec3& point, ZrEn
     }
 }
 
+const ZrDragAndDropComponent::DropRecord* ZrDragAndDropComponent::FindDropRecord(const ZrEntity* person) const
+{
+    for (const auto& [dropped, record] : m_kPendingDrops)
+        if (dropped.Get() == person)
+            return &record;
+    return nullptr;
+}
+
 void ZrDragAndDropComponent::ProcessPendingDrops()
 {
-    // The drop animation comes with the people's animation component: every drop finishes at the next step.
-    while (!m_kPendingDrops.empty()) {
-        const ZrRefPtr<ZrEntity> person = m_kPendingDrops.front().first;
-        const DropRecord record = m_kPendingDrops.front().second;
-        m_kPendingDrops.erase(m_kPendingDrops.begin());
-        ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    const ZrPathGraph* graph = DragPathGraph();
+    for (size_t i = 0; i < m_kPendingDrops.size();) {
+        const ZrRefPtr<ZrEntity> person = m_kPendingDrops[i].first;
+        // Still landing: the record waits for a later step.
+        const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(person.Get());
+        if (animation && animation->GetTaskState() == ZrPersonAnimationComponent::TASK_STATE_DROP) {
+            ++i;
+            continue;
+        }
+        const DropRecord record = m_kPendingDrops[i].second;
+        m_kPendingDrops.erase(m_kPendingDrops.begin() + std::ptrdiff_t(i));
         gomap.SendMessage(ZrLabel8("FinishedDrop"), this, person.Get());
+        const ZrDropPoint point = DragPointOrPosition(
+            graph ? graph->FindNearestPoint(record.m_vPoint, DRAG_POINT_MASK) : ZrDropPoint(), record.m_vPoint);
+        std::vector<ZrGomapMessageManager::Attribute> attributes = {{ZrLabel8("DropPoint"), u64(point.m_uNode)}};
         if (!record.m_kTarget) {
-            std::vector<ZrGomapMessageManager::Attribute> attributes;
             gomap.DeliverMessage(ZrLabel8("DroppedOnEmptyPosition"), this, person.Get(), &attributes);
             DragPost(&g_kEventGamePersonDroppedOnEmptyPosition, person.Get());
+        } else if (ZrTagList::HasTag(record.m_kTarget->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT)) {
+            attributes.push_back({ZrLabel8("TrainingExerciseHotSpot"),
+                                  u64(reinterpret_cast<uintptr_t>(record.m_kTarget.Get()))});
+            gomap.DeliverMessage(ZrLabel8("DroppedOnTrainingExerciseHotSpot"), this, person.Get(), &attributes);
         }
         Remove(&m_kDropped, person.Get());
         if (ZrLevel* level = GetLevel())
             if (auto* stats = static_cast<ZrStatisticsTracker*>(
                     level->GetComponentByRtti(ZrStatisticsTracker::GetStaticRtti())))
                 stats->EditStat(ZrString8("ZR_STAT_PICK_AND_DROPS"), 1.0f);
+        // The scan starts again from the first remaining record.
+        i = 0;
     }
 }
 
 //-----------------------------------------------------------------------------
-// 7. Selection notice
+// 8. Selection notice
 //-----------------------------------------------------------------------------
 
 void ZrDragAndDropComponent::Announce(bool active, u32 count, u32 frame)
@@ -773,4 +1196,32 @@ void ZrDragAndDropComponent::UpdateSelectionNotice()
     }
     const u32 c = free != 0 && chosen != 0 ? std::min(free, chosen) : carried;
     Announce(c > 0, c, GetCursorFrame());
+}
+
+//-----------------------------------------------------------------------------
+// 9. The level's objects
+//-----------------------------------------------------------------------------
+
+void ZrDragAndDropComponent::OnLevelObjectAttached(void* self, void* object, void*)
+{
+    auto* drag = static_cast<ZrDragAndDropComponent*>(self);
+    auto* scene = static_cast<ZrSceneObject*>(object);
+    const ZrEntity* entity = scene->GetEntity();
+    if (scene->GetLabel() == DRAG_GROUND_HEIGHT || (entity && entity->GetLabel() == DRAG_GROUND_HEIGHT))
+        drag->m_kGroundHeight = scene;
+}
+
+void ZrDragAndDropComponent::OnLevelObjectDetached(void* self, void* object, void*)
+{
+    auto* drag = static_cast<ZrDragAndDropComponent*>(self);
+    auto* scene = static_cast<ZrSceneObject*>(object);
+    if (drag->m_kGroundHeight.Get() == scene)
+        drag->m_kGroundHeight = nullptr;
+    // A hot spot that goes turns its pending drops into drops on the empty ground.
+    const ZrEntity* entity = scene->GetEntity();
+    if (!entity || !ZrTagList::HasTag(entity->GetTags(), DRAG_TAG_HOT_SPOT))
+        return;
+    for (auto& [person, record] : drag->m_kPendingDrops)
+        if (record.m_kTarget.Get() == entity)
+            record.m_kTarget = nullptr;
 }

@@ -1,21 +1,27 @@
 // ZrDragAndDropComponent: the manager picks people up on the club grounds with the mouse, carries them in a small
 // formation under the cursor and puts them down. A stack of modes says how people are chosen (one, a group that
 // shares a value, an area); each chosen person is asked through its planner whether it may be lifted and is told
-// where it was put down. Headless, with no planner answering, nobody is lifted.
+// where it was put down. While people are carried, those who may not be put down on the target under the cursor glow
+// and show why; people under the cursor glow as selectable or not. Headless, with no planner answering, nobody is
+// lifted.
 #pragma once
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "scene/ZrComponent.h"
+#include "world/ZrDragAndDropEligibilityRules.h"
 
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+struct ZrDropPoint;
 class ZrEntity;
 class ZrGameInputStateScope;
+class ZrHighlightEffectController;
 class ZrObject;
+class ZrSceneObject;
 
 class ZrDragAndDropComponent : public ZrLevelComponent
 {
@@ -81,7 +87,8 @@ public:
     ZrDragAndDropComponent(const ZrDragAndDropComponent&) = delete;
     ZrDragAndDropComponent& operator=(const ZrDragAndDropComponent&) = delete;
 
-    // Computes the carry formation and subscribes to the input events manager's lists.
+    // Computes the carry formation, subscribes to the input events manager's lists and the level's objects, and
+    // loads the eligibility rules.
     bool OnActivate() override;
     bool OnDeactivate(bool bulk) override;
     // Modes, the current handler's choice and the selection notice; then the carry step with the update's time.
@@ -119,13 +126,38 @@ public:
     const CarryRecord* FindCarryRecord(const ZrEntity* person) const;
     // The current handler chooses from the hovered people by the mode's filters.
     void Choose();
+    // The people under the cursor (single and group modes): the hovered player of the group "Players" and, in a
+    // group mode, the other players by their distance from the line through the camera and the cursor.
+    void UpdateHover();
+    // Selectable, not selectable or neither, by the current handler's choice.
+    void UpdateHighlights();
 
     //--- the input's notifications
     void OnEntityClicked(ZrObject* clicked);
     void OnCursorMoved(const ZrVec3& point);
     void OnAreaStart(const ZrVec3& point);
     void OnAreaEnd(const ZrVec3& point, bool keep);
+    // Players of the group "Players" whose scene object shows join the area; leaving ones go, un-highlighted.
+    void OnAreaEnter(ZrObject* object);
+    void OnAreaLeave(ZrObject* object);
+    // A press on a 3D interface: the training tips put the carried people down while their input is free.
+    void OnGuiPressed();
+    // Puts the carried people down on the hot spots under the cursor, else on the ground.
     void DropAll();
+
+    //--- targets and eligibility
+    // The entities with the tag among the objects under the cursor, nearest first, each once.
+    static EntityList GatherTagged(ZrLabel8 tag);
+    ZrDragAndDropEligibilityRules& GetEligibilityRules() { return m_kEligibilityRules; }
+    // Which carried people may be put down on the targets under the cursor; the others glow and show why.
+    void UpdateFeedback();
+    void ShowEligibilityFeedback(ZrEntity* player);
+    void RemoveEligibilityFeedback(ZrEntity* person);
+    const EntityList& GetDroppable() const { return m_kDroppable; }
+    // The flags of a carried person the last feedback found ineligible; 0 otherwise.
+    u32 GetIneligibleFlags(const ZrEntity* person) const;
+    ZrSceneObject* GetGroundHeight() const { return m_kGroundHeight.Get(); }
+    const DropRecord* FindDropRecord(const ZrEntity* person) const;
 
     //--- carrying
     // From the settings: slot 0 first, whole rows, so the count may pass the number of slots.
@@ -151,8 +183,16 @@ private:
     void ClearChoiceAndHovered();
     void LiftCandidates();
     void PlaceCarried();
+    // Carried people go into the open building under the cursor, or out of any.
+    void UpdatePlaces();
     void Drop(ZrEntity* hotSpot);
-    void PutDown(ZrEntity* person, const ZrVec3& point, ZrEntity* hotSpot);
+    void PutDown(ZrEntity* person, const ZrDropPoint& point, ZrEntity* hotSpot);
+    void Highlight(ZrEntity* entity, bool selectable);
+    void Unhighlight(ZrEntity* entity);
+    ZrHighlightEffectController* FindHighlights() const;
+    ZrEntity* FindHoveredPlayer() const;
+    static void OnLevelObjectAttached(void* self, void* object, void* level);
+    static void OnLevelObjectDetached(void* self, void* object, void* level);
     void ProcessPendingDrops();
     void UpdateSelectionNotice();
     void Subscribe(bool on);
@@ -171,6 +211,12 @@ private:
     // In the order of the drops: their messages and events go out in that order.
     std::vector<std::pair<ZrRefPtr<ZrEntity>, DropRecord>> m_kPendingDrops;
     std::vector<Filter> m_kPendingRules;
+    ZrDragAndDropEligibilityRules m_kEligibilityRules;
+    // In carry order: the carried people shown as droppable.
+    EntityList m_kDroppable;
+    std::unordered_map<const ZrEntity*, u32> m_kIneligible;
+    ZrRefPtr<ZrSceneObject> m_kGroundHeight;
+    ZrLevel* m_pTrackedLevel = nullptr;
     ZrVec3 m_vCursorPoint{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vAreaStart{0.0f, 0.0f, 0.0f};
     // Pushed with the first lift, popped when nobody is carried any more.

@@ -1,22 +1,37 @@
 // ZrDragAndDropComponent tests: the carry formation, the mode stack (also as the desires icons reach it), lifting
-// through the planners' answers with the glides of two lifts, the area's minimum, the selection notice and putting
-// down with its finished drops.
+// through the planners' answers with the glides of two lifts, the area's minimum, the selection notice, putting
+// down with its finished drops, the hover styles, the eligibility feedback, hot spots, path points, the ground and
+// collidable objects under the cursor, the training tips' press and the carried people's places.
 #include "screens/club/ZrDragAndDropComponent.h"
 
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrPath3DManager.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/upgrades/ZrDesiresIconsComponent.h"
+#include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/club/ZrHighlightEffectController.h"
+#include "screens/training/ZrGuiTrainingTips.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestUserClub.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +56,32 @@ void CountEvent(void* counter, const ZrEventMessage& message)
     static_cast<std::vector<u32>*>(counter)->push_back(message.GetParameter());
 }
 
+void CountMessages(void* counter, const ZrEventMessage&)
+{
+    ++*static_cast<u32*>(counter);
+}
+
+// Tips whose panels are under the cursor wherever it is.
+class TipsUnderCursor : public ZrGuiTrainingTips
+{
+public:
+    bool HitTest(f32, f32, const std::vector<ZrPickHit>*, bool) override { return true; }
+};
+
+ZrRefPtr<ZrSceneObject> MakeSceneObject(ZrEntity* entity, const char* name = nullptr)
+{
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    if (name)
+        object->SetName(ZrString8(name));
+    if (entity) {
+        EXPECT_TRUE(entity->SetSceneObject(object.Get()));
+        object->SetEntity(entity);
+    }
+    return object;
+}
+
 bool Near(const ZrVec3& a, const ZrVec3& b)
 {
     return std::fabs(a.m_fX - b.m_fX) < 1e-4f && std::fabs(a.m_fY - b.m_fY) < 1e-4f && std::fabs(a.m_fZ - b.m_fZ) < 1e-4f;
@@ -56,7 +97,13 @@ protected:
         ZrStartObjectModelForTests();
         m_uSavedSlots = g_uUintMaxNumDragEntities;
         g_uUintMaxNumDragEntities = 5;
+        m_bMadeInput = !ZrInputEventsManager::Instance();
+        ASSERT_TRUE(ZrInputEventsManager::Create());
+        m_bMadePaths = !ZrPath3DManager::Get();
+        ASSERT_TRUE(ZrPath3DManager::Create());
         m_kLevel = new ZrLevel();
+        m_kHighlights = new ZrHighlightEffectController();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kHighlights.Get()));
         m_kDrag = new Drag();
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kDrag.Get()));
         m_kDrag->OnActivate();
@@ -81,9 +128,78 @@ protected:
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         for (const ZrRefPtr<ZrEntity>& person : m_kPeople)
             ZrGomapMessageManager::Get().SetPlanner(person.Get(), nullptr, nullptr);
+        for (const ZrRefPtr<ZrEntity>& person : m_kPlayers)
+            ZrGomapMessageManager::Get().SetPlanner(person.Get(), nullptr, nullptr);
         m_kDrag->OnDeactivate(false);
         m_kLevel->DetachAllComponents(false);
         g_uUintMaxNumDragEntities = m_uSavedSlots;
+        ZrInputEventsManager::Instance()->ClearPickingState();
+        if (m_kTips)
+            ZrInputEventsManager::Instance()->RemoveGui(m_kTips.Get());
+        if (m_bMadeInput)
+            ZrInputEventsManager::Destroy();
+        if (m_bMadePaths)
+            ZrPath3DManager::Destroy();
+        else
+            ZrPath3DManager::Get()->GetPathGraph().SetSize(0);
+    }
+    // A player of the group "Players" with a scene object and icons over his head.
+    ZrPlayerBaseEntity* AddPlayer()
+    {
+        ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+        m_kObjects.push_back(MakeSceneObject(player.Get()));
+        player->SetPlayerIcons(ZrRefPtr<ZrGuiInterfacePlayerIcons>(new ZrGuiInterfacePlayerIcons()).Get());
+        m_kPlayers.push_back(ZrRefPtr<ZrEntity>(player.Get()));
+        return player.Get();
+    }
+    // An entity with the tags and a scene object.
+    ZrEntity* AddTagged(std::initializer_list<const char*> tags)
+    {
+        ZrRefPtr<ZrEntity> entity(new ZrEntity());
+        ZrTagList list;
+        for (const char* tag : tags)
+            ZrTagList::Append(list, ZrString8(tag));
+        entity->SetTags(list);
+        m_kObjects.push_back(MakeSceneObject(entity.Get()));
+        m_kPeople.push_back(entity);
+        return entity.Get();
+    }
+    // The objects under the cursor, nearest first, each hit at the given point.
+    static void SetUnderCursor(std::initializer_list<std::pair<ZrEntity*, ZrVec3>> hits)
+    {
+        std::vector<ZrPickHit>& rays = ZrInputEventsManager::Instance()->GetRayHits();
+        rays.clear();
+        for (const auto& [entity, point] : hits) {
+            ZrPickHit hit;
+            hit.m_pSceneObject = entity->GetSceneObject();
+            hit.m_kPoint = point;
+            rays.push_back(hit);
+        }
+        ZrInputEventsManager::Instance()->GetEntityRayHits() = rays;
+    }
+    // Lifts the people (their planners accept) and lets them reach their slots.
+    void Lift(std::initializer_list<ZrEntity*> people)
+    {
+        for (ZrEntity* person : people) {
+            Accept(person);
+            m_kDrag->AddCandidate(person);
+        }
+        m_kDrag->Step(0.0f);
+        for (u32 i = 0; i < 20; ++i)
+            m_kDrag->Step(0.1f);
+    }
+    // The rules the component reads, from memory.
+    void LoadRules(const std::string& rules)
+    {
+        m_kXml.Set(u"TestRules.xml", "<GameplaySpecs>" + rules + "</GameplaySpecs>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ASSERT_TRUE(m_kDrag->GetEligibilityRules().Load(ZrPath(u"TestRules.xml")));
+    }
+    u32 LastIconFrame(ZrEntity* player, u32 kind) const
+    {
+        ZrGuiInterfacePlayerIcons::Request request{};
+        const bool found = ZrPlayerBaseEntity::DynamicCast(player)->GetPlayerIcons()->GetLast(kind, &request);
+        return found ? request.m_aValues[1] : 0xFFFFFFFFu;
     }
     void Accept(ZrEntity* person) { ZrGomapMessageManager::Get().SetPlanner(person, &AcceptLift, nullptr); }
     std::vector<ZrEntity*> Carried() const
@@ -95,9 +211,16 @@ protected:
     }
 
     ZrTestEventsScope m_kEvents;
+    ZrMemoryXmlFiles m_kXml;
     ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrHighlightEffectController> m_kHighlights;
     ZrRefPtr<Drag> m_kDrag;
+    ZrRefPtr<ZrGuiTrainingTips> m_kTips;
     std::vector<ZrRefPtr<ZrEntity>> m_kPeople;
+    std::vector<ZrRefPtr<ZrEntity>> m_kPlayers;
+    std::vector<ZrRefPtr<ZrSceneObject>> m_kObjects;
+    bool m_bMadeInput = false;
+    bool m_bMadePaths = false;
     std::vector<u32> m_kNotices;
     u32 m_uSavedSlots = 0;
 };
@@ -249,4 +372,313 @@ TEST_F(DragAndDropTest, ASmallQuickAreaAddsNobodyAndTheNoticeIsRaisedOnlyOnChang
     m_kDrag->Announce(false, 0, 0);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(m_kNotices, (std::vector<u32>{0x80000000u | (9u << 16) | 3u, 0u}));
+}
+
+TEST_F(DragAndDropTest, TheHoveredPlayerGlowsSelectableOnlyWithRoomAndLeavingPeopleStopGlowing)
+{
+    using H = ZrHighlightEffectController;
+    ZrPlayerBaseEntity* first = AddPlayer();
+    ZrPlayerBaseEntity* second = AddPlayer();
+    auto hover = [&] {
+        m_kDrag->UpdateHover();
+        m_kDrag->Choose();
+        m_kDrag->UpdateHighlights();
+    };
+    // Single mode: the player under the cursor, chosen while there is room.
+    SetUnderCursor({{first, ZrVec3(1.0f, 0.0f, 0.0f)}});
+    hover();
+    ASSERT_EQ(m_kDrag->GetHovered().size(), 1u);
+    EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_SELECTABLE));
+    // With no carry slots he may not be taken.
+    g_uUintMaxNumDragEntities = 0;
+    hover();
+    EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_NON_SELECTABLE));
+    EXPECT_FALSE(m_kHighlights->HasRequest(first, H::STYLE_SELECTABLE));
+    // The cursor moves to the other player: the first stops glowing.
+    g_uUintMaxNumDragEntities = 5;
+    SetUnderCursor({{second, ZrVec3(2.0f, 0.0f, 0.0f)}});
+    hover();
+    EXPECT_EQ(m_kHighlights->GetShownStyle(first), H::NO_STYLE);
+    EXPECT_EQ(m_kHighlights->GetShownStyle(second), u32(H::STYLE_SELECTABLE));
+    // A carried player is not hovered again.
+    Lift({second});
+    hover();
+    EXPECT_TRUE(m_kDrag->GetHovered().empty());
+
+    // Area mode: the first k chosen by the room left are selectable, the others not; a leaving one stops glowing.
+    ZrPlayerBaseEntity* third = AddPlayer();
+    g_uUintMaxNumDragEntities = 2;
+    m_kDrag->OnAreaStart(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kDrag->OnAreaEnter(first);
+    m_kDrag->OnAreaEnter(third);
+    m_kDrag->OnAreaEnter(m_kPeople[0].Get()); // not a player
+    ASSERT_EQ(m_kDrag->GetHovered().size(), 2u);
+    m_kDrag->Choose();
+    m_kDrag->UpdateHighlights();
+    EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_SELECTABLE));
+    EXPECT_EQ(m_kHighlights->GetShownStyle(third), u32(H::STYLE_NON_SELECTABLE));
+    m_kDrag->OnAreaLeave(third);
+    EXPECT_EQ(m_kHighlights->GetShownStyle(third), H::NO_STYLE);
+    EXPECT_EQ(m_kDrag->GetHovered().size(), 1u);
+    // Ending the area clears the choice; popping the mode stops the glow of the hovered.
+    m_kDrag->PopMode(ZrLabel8("DragAndDropModeArea"));
+    EXPECT_EQ(m_kHighlights->GetShownStyle(first), H::NO_STYLE);
+}
+
+TEST_F(DragAndDropTest, OverAHotSpotTheRefusedGlowAndShowTheirLastReasonWhileTheGroundShowsNothing)
+{
+    using H = ZrHighlightEffectController;
+    // A player without data is not injured and has full energy: the exercise wants an injury and less energy.
+    LoadRules(R"(<Rule Target="Ground" MaxEnergy="100"/>
+                 <Rule Target="TrainingExerciseHotSpot" Injured="Require" MaxEnergy="100"/>)");
+    ZrPlayerBaseEntity* player = AddPlayer();
+    ZrEntity* spot = AddTagged({"HotSpot", "TrainingExerciseHotSpot"});
+    Lift({player});
+    ASSERT_EQ(Carried().size(), 1u);
+    EXPECT_EQ(m_kDrag->GetDroppable().size(), 1u);
+
+    SetUnderCursor({{spot, ZrVec3(3.0f, 3.0f, 0.0f)}});
+    m_kDrag->Step(0.0f);
+    // Injury required (bit 1) and maximum energy (bit 4): the later reason shows.
+    EXPECT_EQ(m_kDrag->GetIneligibleFlags(player),
+              u32(ZrDragAndDropEligibilityRules::FLAG_INJURY_REQUIRED | ZrDragAndDropEligibilityRules::FLAG_MAX_ENERGY));
+    EXPECT_EQ(LastIconFrame(player, ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON),
+              g_uGuiMiActivityNotDroppableBecauseMaxEnergy);
+    EXPECT_EQ(m_kHighlights->GetShownStyle(player), u32(H::STYLE_NON_DROPPABLE));
+    EXPECT_TRUE(m_kDrag->GetDroppable().empty());
+    // A put-down on the hot spot leaves him carried.
+    m_kDrag->DropAll();
+    EXPECT_EQ(Carried().size(), 1u);
+
+    // Over the empty ground: no reason, no glow, though the ground's own rule still keeps him up on a put-down.
+    SetUnderCursor({});
+    player->GetPlayerIcons()->Clear();
+    m_kDrag->Step(0.0f);
+    EXPECT_EQ(m_kDrag->GetIneligibleFlags(player), 0u);
+    EXPECT_EQ(m_kHighlights->GetShownStyle(player), H::NO_STYLE);
+    ZrGuiInterfacePlayerIcons::Request removal{};
+    ASSERT_TRUE(player->GetPlayerIcons()->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON, &removal));
+    EXPECT_EQ(removal.m_aValues[0], ZrGuiInterfacePlayerIcons::DRAG_FEEDBACK_ICON_NUMBER);
+    EXPECT_EQ(m_kDrag->GetDroppable().size(), 1u);
+    m_kDrag->OnEntityClicked(nullptr);
+    EXPECT_EQ(Carried().size(), 1u);
+    EXPECT_TRUE(m_kDrag->GetDropped().empty());
+}
+
+TEST_F(DragAndDropTest, OnlyTrainingHotSpotsHearOfTheirDropsAndEveryFinishedDropCounts)
+{
+    ZrRefPtr<ZrStatisticsTracker> stats(new ZrStatisticsTracker());
+    ASSERT_TRUE(m_kLevel->AttachComponent(stats.Get()));
+    u32 emptyDrops = 0;
+    ZrEventsManager::Instance()->Subscribe(&g_kEventGamePersonDroppedOnEmptyPosition,
+                                           ZrEventDelegate{&emptyDrops, &CountMessages});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    ZrEntity* bench = AddTagged({"HotSpot"});
+    ZrEntity* exercise = AddTagged({"HotSpot", "TrainingExerciseHotSpot"});
+    const struct
+    {
+        ZrEntity* m_pSpot;
+        u32 m_uTrainingMessages;
+    } rows[] = {{bench, 0}, {exercise, 1}};
+    for (const auto& row : rows) {
+        ZrEntity* person = AddPlayer();
+        Lift({person});
+        SetUnderCursor({{row.m_pSpot, ZrVec3(5.0f, 5.0f, 0.0f)}});
+        m_kDrag->DropAll();
+        ASSERT_TRUE(Carried().empty());
+        ASSERT_NE(m_kDrag->FindDropRecord(person), nullptr);
+        EXPECT_EQ(m_kDrag->FindDropRecord(person)->m_kTarget.Get(), row.m_pSpot);
+        m_kDrag->Step(0.0f);
+        EXPECT_EQ(gomap.CountSent(ZrLabel8("FinishedDrop"), person), 1u);
+        EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnEmptyPosition"), person), 0u);
+        EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), person), row.m_uTrainingMessages);
+        EXPECT_EQ(gomap.CountSent(ZrLabel8("DroppedOnTrainingExerciseHotSpot"), person), row.m_uTrainingMessages);
+    }
+    // The exercise's message names its hot spot.
+    const ZrGomapMessageManager::Message* last = gomap.FindLast(ZrLabel8("DroppedOnTrainingExerciseHotSpot"));
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->m_kAttributes.size(), 2u);
+    EXPECT_EQ(last->m_kAttributes[1].m_uValue, u64(reinterpret_cast<uintptr_t>(exercise)));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(emptyDrops, 0u);
+    EXPECT_EQ(stats->GetStat(ZrString8("ZR_STAT_PICK_AND_DROPS")), 2);
+    ZrEventsManager::Instance()->Unsubscribe(&g_kEventGamePersonDroppedOnEmptyPosition,
+                                             ZrEventDelegate{&emptyDrops, &CountMessages});
+    m_kLevel->DetachComponent(stats.Get());
+}
+
+TEST_F(DragAndDropTest, TheLeaderLandsOnThePathPointNearestTheCursorAndTheOthersOnPointsLikeHis)
+{
+    // Walkable points: 0 and 1 of the pitch (0x22, 1 also in use), 2 plain ground (0x2) right where the follower
+    // would land, 3 a drop area nobody walks on.
+    ZrPathGraph& graph = ZrPath3DManager::Get()->GetPathGraph();
+    graph.SetSize(4);
+    const struct
+    {
+        f32 m_fX, m_fY;
+        i32 m_iStatus;
+    } points[] = {{10.0f, 10.0f, 0x22}, {9.0f, 8.5f, 0x23}, {9.25f, 9.1f, 0x2}, {11.0f, 10.5f, 0x8}};
+    for (u16 i = 0; i < 4; ++i) {
+        ASSERT_TRUE(graph.CreateAndAddNode(i, points[i].m_fX, points[i].m_fY, 0.25f));
+        ASSERT_TRUE(graph.MarkNode(i, points[i].m_iStatus));
+    }
+    ZrEntity* leader = AddPlayer();
+    ZrEntity* follower = AddPlayer();
+    ZrRefPtr<ZrPersonAiComponent> ai(new ZrPersonAiComponent());
+    ASSERT_TRUE(follower->AttachComponent(ai.Get()));
+    Lift({follower, leader}); // one lift: the follower takes slot 0, the leader slot 1
+    ASSERT_EQ(Carried(), (std::vector<ZrEntity*>{follower, leader}));
+    EXPECT_TRUE(ai->IsCarried());
+    m_kDrag->OnCursorMoved(ZrVec3(11.0f, 10.0f, 0.0f));
+    m_kDrag->Step(0.0f);
+    // The leader (highest slot, at the cursor plus (0.75, 1)) lands on point 0; the follower keeps his offset from
+    // him, which brings him to (9.25, 9): point 2 lies there, but only points flagged as the leader's (0x22, bit 0
+    // aside) take him, and point 1 is nearer than point 0.
+    m_kDrag->DropAll();
+    EXPECT_TRUE(Near(leader->GetTranslation(), ZrVec3(10.0f, 10.0f, leader->GetTranslation().m_fZ)));
+    EXPECT_TRUE(Near(follower->GetTranslation(), ZrVec3(9.0f, 8.5f, follower->GetTranslation().m_fZ)));
+    EXPECT_FALSE(ai->IsCarried());
+    EXPECT_EQ(ai->GetDropNavmeshIndex(), 1u);
+    EXPECT_FLOAT_EQ(ai->GetDropHeight(), 0.25f);
+    follower->DetachComponent(ai.Get());
+}
+
+TEST_F(DragAndDropTest, ADropWaitsForTheLandingAndAVanishingHotSpotMakesItADropOnTheGround)
+{
+    ZrEntity* person = AddPlayer();
+    ZrRefPtr<ZrPersonAnimationComponent> animation(new ZrPersonAnimationComponent());
+    ASSERT_TRUE(person->AttachComponent(animation.Get()));
+    ZrEntity* spot = AddTagged({"HotSpot", "TrainingExerciseHotSpot"});
+    ASSERT_TRUE(m_kLevel->AttachEntity(spot->GetSceneObject()));
+    Lift({person});
+    SetUnderCursor({{spot, ZrVec3(1.0f, 1.0f, 0.0f)}});
+    m_kDrag->DropAll();
+    animation->SetTaskState(ZrPersonAnimationComponent::TASK_STATE_DROP);
+    m_kDrag->Step(0.1f);
+    m_kDrag->Step(0.1f);
+    EXPECT_TRUE(m_kDrag->IsDropped(person));
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("FinishedDrop"), person), 0u);
+    // The hot spot leaves the level before the landing ends: the drop finishes on the empty ground.
+    SetUnderCursor({});
+    ASSERT_TRUE(m_kLevel->DetachEntity(spot->GetSceneObject()));
+    EXPECT_EQ(m_kDrag->FindDropRecord(person)->m_kTarget.Get(), nullptr);
+    animation->SetTaskState(ZrPersonAnimationComponent::TASK_STATE_NONE);
+    m_kDrag->Step(0.1f);
+    EXPECT_FALSE(m_kDrag->IsDropped(person));
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("DroppedOnEmptyPosition"), person), 1u);
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("DroppedOnTrainingExerciseHotSpot"), person), 0u);
+    person->DetachComponent(animation.Get());
+}
+
+TEST_F(DragAndDropTest, APressOnTheTrainingTipsPutsDownOnlyWhileTheirInputIsFree)
+{
+    ZrEntity* person = AddPlayer();
+    Lift({person});
+    // The interfaces' classes are the GUI module's: they know their bases once it is up.
+    ZrRttiManager::InitModule(RTTI_MODULE_GUI);
+    m_kTips = new TipsUnderCursor();
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    input->AddGui(m_kTips.Get());
+    ZrInputEventsManager::Input frame;
+    frame.m_fX = 10.0f;
+    frame.m_fY = 10.0f;
+    input->Step(frame);
+    ASSERT_EQ(input->GetHoveredGui(), m_kTips.Get());
+    // A tip control is held: the press is the tip's.
+    m_kTips->SetControlEngaged(true);
+    frame.m_bLeftPressed = frame.m_bLeftDown = true;
+    input->Step(frame);
+    EXPECT_EQ(Carried().size(), 1u);
+    frame.m_bLeftPressed = frame.m_bLeftDown = false;
+    frame.m_bLeftReleased = true;
+    input->Step(frame);
+    // The pointer left the controls: the next press puts him down.
+    m_kTips->SetPointerActive(false);
+    frame.m_bLeftReleased = false;
+    frame.m_bLeftPressed = frame.m_bLeftDown = true;
+    input->Step(frame);
+    EXPECT_TRUE(Carried().empty());
+    EXPECT_TRUE(m_kDrag->IsDropped(person));
+}
+
+TEST_F(DragAndDropTest, TheCursorPointStopsAtNearerCollidablesAndTheGroundObjectIsTracked)
+{
+    ZrEntity* wall = AddTagged({"Collidable"});
+    ZrEntity* far = AddTagged({"Collidable"});
+    // No camera: distances count from the origin. A nearer collidable takes the point; a farther one does not.
+    SetUnderCursor({{wall, ZrVec3(2.0f, 0.0f, 1.0f)}});
+    m_kDrag->OnCursorMoved(ZrVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Near(m_kDrag->GetCursorPoint(), ZrVec3(2.0f, 0.0f, 1.0f)));
+    SetUnderCursor({{far, ZrVec3(20.0f, 0.0f, 0.0f)}, {wall, ZrVec3(2.0f, 0.0f, 1.0f)}});
+    m_kDrag->OnCursorMoved(ZrVec3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Near(m_kDrag->GetCursorPoint(), ZrVec3(10.0f, 0.0f, 0.0f)));
+
+    // The level's "GroundHeight" is tracked as it comes and goes.
+    ZrRefPtr<ZrSceneObject> ground = MakeSceneObject(nullptr, "GroundHeight");
+    ASSERT_TRUE(m_kLevel->AttachEntity(ground.Get()));
+    EXPECT_EQ(m_kDrag->GetGroundHeight(), ground.Get());
+    ASSERT_TRUE(m_kLevel->DetachEntity(ground.Get()));
+    EXPECT_EQ(m_kDrag->GetGroundHeight(), nullptr);
+
+    // Carried people are out of any building while none is under the cursor.
+    ZrEntity* person = AddPlayer();
+    Lift({person});
+    ZrPlaceComponent::GetOrCreateComponent(person)->SetPlace(wall);
+    SetUnderCursor({{wall, ZrVec3(2.0f, 0.0f, 1.0f)}});
+    m_kDrag->OnCursorMoved(ZrVec3(3.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(ZrPlaceComponent::GetOrCreateComponent(person)->IsPlaceSet());
+}
+
+TEST_F(DragAndDropTest, CarriedPeopleHideWhileTheComponentIsSuspended)
+{
+    ZrEntity* person = AddPlayer();
+    Lift({person});
+    EXPECT_TRUE(person->IsVisible());
+    m_kDrag->PushMode(ZrLabel8("DragAndDropModeNone"), Drag::HANDLER_NONE, {});
+    m_kDrag->Step(0.0f);
+    EXPECT_FALSE(person->IsVisible());
+    m_kDrag->PopMode(ZrLabel8("DragAndDropModeNone"));
+    m_kDrag->Step(0.0f);
+    EXPECT_TRUE(person->IsVisible());
+}
+
+TEST_F(DragAndDropTest, AGroupModeHoversTheOtherPlayersByTheirDistanceFromTheCursorsLine)
+{
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(m_kLevel->AttachComponent(director.Get()));
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    m_kLevel->SetActiveCamera(camera.Get());
+    const ZrVec3 eye = camera->GetTranslation();
+    // The cursor's line runs from the camera along x; the players stand 0, 3, 1 and 1 away from it.
+    const f32 sides[] = {0.0f, 3.0f, 1.0f, -1.0f};
+    std::vector<ZrPlayerBaseEntity*> players;
+    for (u32 i = 0; i < 4; ++i) {
+        players.push_back(AddPlayer());
+        players.back()->SetName(ZrString8(("Player" + std::to_string(i)).c_str()));
+        players.back()->SetTranslation(ZrVec3(eye.m_fX + 5.0f, eye.m_fY + sides[i], eye.m_fZ));
+        ASSERT_TRUE(director->RegisterEntity(players.back(), {ZrLabel8("Players")}));
+        director->ActivateEntity(players.back(), false);
+    }
+    m_kDrag->OnCursorMoved(ZrVec3(eye.m_fX + 10.0f, eye.m_fY, eye.m_fZ));
+    m_kDrag->PushMode(ZrLabel8("Mood"), Drag::HANDLER_GROUP, {});
+    SetUnderCursor({{players[0], ZrVec3(5.0f, 0.0f, 0.0f)}});
+    m_kDrag->UpdateHover();
+    // The hovered player first, then by distance; of the two as far as each other only the first placed stays.
+    const Drag::EntityList& hovered = m_kDrag->GetHovered();
+    ASSERT_EQ(hovered.size(), 3u);
+    EXPECT_EQ(hovered[0].Get(), players[0]);
+    EXPECT_TRUE(hovered[1].Get() == players[2] || hovered[1].Get() == players[3]);
+    EXPECT_EQ(hovered[2].Get(), players[1]);
+    m_kDrag->Choose();
+    m_kDrag->UpdateHighlights();
+    for (const ZrRefPtr<ZrEntity>& entity : hovered)
+        EXPECT_EQ(m_kHighlights->GetShownStyle(entity.Get()), u32(ZrHighlightEffectController::STYLE_SELECTABLE));
+    // Nobody under the cursor: nobody hovered, and the glows go.
+    SetUnderCursor({});
+    m_kDrag->UpdateHover();
+    EXPECT_TRUE(m_kDrag->GetHovered().empty());
+    EXPECT_EQ(m_kHighlights->GetEntityCount(), 0u);
+    m_kLevel->SetActiveCamera(nullptr);
+    m_kLevel->DetachComponent(director.Get());
 }

@@ -22,10 +22,12 @@ public:
         REQUEST_ISSUE_ICON = 6,
         REQUEST_ACTIVITY_PROGRESS_ICON = 7,
         REQUEST_FILTER_ICON = 8,
+        REQUEST_DRAG_FEEDBACK_ICON = 9,
     };
     // The icon numbers the filters of the club grounds use.
     static constexpr u32 FILTER_ICON_NUMBER = 5;
     static constexpr u32 FILTER_SECOND_ICON_NUMBER = 6;
+    static constexpr u32 DRAG_FEEDBACK_ICON_NUMBER = 0;
     // One request with up to three values, as its kind gives them.
     struct Request
     {
@@ -51,6 +53,8 @@ public:
     void RemoveIcon(u32 number) { Keep(REQUEST_REMOVE_ICON, number, 0, 0); }
     // The chosen filter's icon (number 5) with its multi-icon frame.
     void ShowFilterIcon(u32 frame) { Keep(REQUEST_FILTER_ICON, FILTER_ICON_NUMBER, frame, 0); }
+    // Why a carried player may not be put down here: icon 0 with its multi-icon frame.
+    void ShowDragFeedbackIcon(u32 frame) { Keep(REQUEST_DRAG_FEEDBACK_ICON, DRAG_FEEDBACK_ICON_NUMBER, frame, 0); }
 
     // The name label over a match player; the interface keeps who carries one.
     void ShowNameLabel(const void* entity)
