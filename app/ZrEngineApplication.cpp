@@ -15,6 +15,7 @@
 #include "core/ZrTaskScheduler.h"
 #include "engine/main/EnSystem.h"
 #include "platform/ZrPlatformWindow.h"
+#include "render/ZrMaterialNodeLibraryLoader.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -189,6 +190,7 @@ bool ZrEngineApplication::Initialize()
         s_pMainThreadTasks = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
 
     m_bCommonMaterials = services.StartCommonMaterials();
+    ZrEngineUtils::SetNodeLibraryLoader(&ZrLoadMaterialNodeLibraryFile);
     ZrEngineUtils::StartMaterials();
     if (ZrPlatformVideoIsHeadless() && s_uHeadlessFrames != 0)
         std::printf("btv: no display here: the window runs on the dummy video driver for %u frames\n",

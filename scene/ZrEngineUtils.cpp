@@ -92,10 +92,14 @@ void SetThree(EnFloatsExtraData* data, const ZrVec3& value)
     data->SetValue(2, value.m_fZ);
 }
 
-// The XML reader of node libraries comes with the material framework: until then no library loads.
-EnMaterialNodeLibrary* LoadHighlightLibrary()
+ZrEngineUtils::NodeLibraryLoader s_pLoader = nullptr;
+
+// A library handed in wins; otherwise each new highlight material reads the file (the document cache keeps its tree).
+EnPointer<EnMaterialNodeLibrary> LoadHighlightLibrary()
 {
-    return s_pspLibrary ? static_cast<EnMaterialNodeLibrary*>(*s_pspLibrary) : nullptr;
+    if (s_pspLibrary && *s_pspLibrary)
+        return *s_pspLibrary;
+    return s_pLoader ? s_pLoader(ZrEngineUtils::HIGHLIGHT_LIBRARY_PATH) : EnPointer<EnMaterialNodeLibrary>();
 }
 } // namespace
 
@@ -183,6 +187,11 @@ void ZrEngineUtils::SetHighlightNodeLibrary(EnMaterialNodeLibrary* library)
     *s_pspLibrary = library;
 }
 
+void ZrEngineUtils::SetNodeLibraryLoader(NodeLibraryLoader loader)
+{
+    s_pLoader = loader;
+}
+
 u32 ZrEngineUtils::GetHighlightMaterialCount()
 {
     return s_pkMaterials ? s_pkMaterials->GetCount() : 0;
@@ -199,7 +208,7 @@ ZrEnHighlightMaterial* ZrEngineUtils::GetHighlightMaterial(EnFragmentMaterial* b
         ZR_LOG_ERROR("Error: material \"%s\" is not of type ZrEnHighlightMaterial\n", name.c_str());
         return nullptr;
     }
-    EnMaterialNodeLibrary* library = LoadHighlightLibrary();
+    EnPointer<EnMaterialNodeLibrary> library = LoadHighlightLibrary();
     if (!library) {
         ZR_LOG_ERROR("Error loading material library for ZrEnHighlightMaterial\n");
         return nullptr;

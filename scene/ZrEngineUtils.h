@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ZrMat3.h"
+#include "engine/main/EnRefObject.h"
 
 class EnAVObject;
 class EnFragmentMaterial;
@@ -46,6 +47,10 @@ public:
     // The node library in use for new highlight materials (loaded from HIGHLIGHT_LIBRARY_PATH when null); tests and
     // the renderer set-up may hand one in.
     static void SetHighlightNodeLibrary(EnMaterialNodeLibrary* library);
+    // How the library file is read: the renderer set-up installs the XML reader; without one no library loads.
+    // The loader answers null after its own line.
+    using NodeLibraryLoader = EnPointer<EnMaterialNodeLibrary> (*)(const char* path);
+    static void SetNodeLibraryLoader(NodeLibraryLoader loader);
     static u32 GetHighlightMaterialCount();
 
     // The four constants on the mesh's engine object: true only when all were added (removed).

@@ -10,12 +10,18 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTimeSyncController.h"
 #include "scene/ZrBaseInterfaceEntity.h"
+#include "render/ZrMaterialNodeLibraryLoader.h"
 #include "scene/ZrEnHighlightMaterial.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -112,6 +118,7 @@ protected:
     void TearDown() override
     {
         ZrEngineUtils::StopMaterials();
+        ZrEngineUtils::SetNodeLibraryLoader(nullptr);
         if (m_bOwnRegistry)
             EnMaterial::DestroyRegistry();
     }
@@ -279,11 +286,36 @@ TEST_F(ZrEngineUtilsTest, TheConstantsLiveOnTheMeshBetweenApplyAndRemove)
     EXPECT_FALSE(ZrEngineUtils::RemoveHighlight(spMesh, pkMaterial));
 }
 
+std::string ReadBundled(const char* pcPath)
+{
+    std::ifstream kFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + pcPath, std::ios::binary);
+    std::ostringstream kText;
+    kText << kFile.rdbuf();
+    return kText.str();
+}
+
 TEST_F(ZrEngineUtilsTest, TheHighlightGraphPassesTheFinalColourThroughTheFragment)
 {
-    ZrEngineUtils::SetHighlightNodeLibrary(HighlightLibrary());
-    for (bool bStandard : {true, false}) {
-        EnPointer<TestBaseMaterial> spBase(new TestBaseMaterial(bStandard ? "Standard" : "Other", bStandard));
+    // The fragment built in code, then the bundled library file through the renderer's reader.
+    ZrTestXmlDocumentsScope kDocuments;
+    ZrMemoryXmlFiles kFiles;
+    kFiles.Set(u"HighlightMaterialNodeLibrary.xml", ReadBundled("Shaders/HighlightMaterialNodeLibrary.xml"));
+    const struct
+    {
+        bool m_bFromFile;
+        bool m_bStandard;
+    } akCases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& kCase : akCases) {
+        const bool bFromFile = kCase.m_bFromFile;
+        const bool bStandard = kCase.m_bStandard;
+        if (bFromFile) {
+            ZrEngineUtils::SetHighlightNodeLibrary(nullptr);
+            ZrEngineUtils::SetNodeLibraryLoader(&ZrLoadMaterialNodeLibraryFile);
+        } else {
+            ZrEngineUtils::SetHighlightNodeLibrary(HighlightLibrary());
+        }
+        const std::string kName = std::string(bStandard ? "Standard" : "Other") + (bFromFile ? "File" : "");
+        EnPointer<TestBaseMaterial> spBase(new TestBaseMaterial(kName.c_str(), bStandard));
         ZrEnHighlightMaterial* pkMaterial = ZrEngineUtils::GetHighlightMaterial(spBase);
         ASSERT_TRUE(pkMaterial);
 

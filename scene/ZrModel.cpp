@@ -26,6 +26,7 @@
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -129,6 +130,14 @@ ZrString8 FloatText(f32 value)
     std::snprintf(text, sizeof text, "%g", double(value));
     return ZrString8(text);
 }
+
+// A table of more LODs than a mesh has masks for.
+ZrString8 TooManyLods(u32 found)
+{
+    return ZrString8("The maximum number of LODs supported by ZrModel is %1. Found %2")
+        .Arg(ZrModel::MAX_LOD_COUNT)
+        .Arg(found);
+}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrModel, "ZrModel", ZrSceneObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrModel, 6, BuildModel)
@@ -170,6 +179,15 @@ void ZrModel::Descriptor::Prop_SetLodRange(f32 range, u32 index)
 {
     if (index < m_kRanges.size())
         m_kRanges[index] = range;
+}
+
+void ZrModel::Descriptor::Prop_SetNumLodRange(u32 count)
+{
+    if (count > MAX_LOD_COUNT) {
+        ZR_LOG_ERROR("%s\n", TooManyLods(count).CStr());
+        return;
+    }
+    m_kRanges.resize(count, 0.0f);
 }
 
 void ZrModel::Descriptor::Prop_SetLodHysteresisThreshold(f32 threshold)
@@ -234,6 +252,10 @@ bool ZrModel::Descriptor::LoadLodRanges(ZrGameStream& stream)
                                    .Arg(FloatText(m_kRanges.back()))
                                    .Arg(i)
                                    .Arg(FloatText(from)));
+            ok = false;
+        }
+        if (ok && m_kRanges.size() == MAX_LOD_COUNT) {
+            stream.ReportError(TooManyLods(i + 1));
             ok = false;
         }
         if (ok)
@@ -304,7 +326,17 @@ bool ZrModel::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
                           : nullptr;
     if (!own)
         return true;
-    m_kRanges = own->m_kRanges;
+    // A descriptor filled through its properties may hold more ranges than the reader accepts.
+    if (own->m_kRanges.size() > MAX_LOD_COUNT) {
+        const ZrString8 error = TooManyLods(u32(own->m_kRanges.size()));
+        if (context)
+            context->ReportError(error);
+        else
+            ZR_LOG_ERROR("%s\n", error.CStr());
+        return false;
+    }
+    m_uLodCount = u32(own->m_kRanges.size());
+    std::copy(own->m_kRanges.begin(), own->m_kRanges.end(), m_afRanges);
     SetLodHysteresisThreshold(own->m_fHysteresis);
     m_iCurrentLod = -1;
     // A scene being built initialises the collections and loaders nested in the model after the model itself.
@@ -348,7 +380,7 @@ void ZrModel::Update(ZrUpdateContext& context)
 
 bool ZrModel::ChooseLodWithoutCamera(u32& lod) const
 {
-    const u32 count = u32(m_kRanges.size());
+    const u32 count = m_uLodCount;
     if (s_bGlobalLodEnabled) {
         lod = count == 0 ? 0 : (s_uGlobalLod < count - 1 ? s_uGlobalLod : count - 1);
         return true;
@@ -362,17 +394,17 @@ bool ZrModel::ChooseLodWithoutCamera(u32& lod) const
 
 u32 ZrModel::ChooseLod(f32 d) const
 {
-    const u32 count = u32(m_kRanges.size());
+    const u32 count = m_uLodCount;
     if (m_iCurrentLod >= 0 && u32(m_iCurrentLod) < count) {
         // Each product is a 32-bit float (the build contracts no multiply-add), so 9.6 / 9.4 / 10.4 fall as written.
-        const f32 range = m_kRanges[u32(m_iCurrentLod)];
+        const f32 range = m_afRanges[u32(m_iCurrentLod)];
         const f32 low = (1.0f - m_fHysteresis) * range;
         const f32 high = (1.0f + m_fHysteresis) * range;
         if (low <= d && d <= high)
             return u32(m_iCurrentLod);
     }
     for (u32 i = count; i-- > 0;)
-        if (m_kRanges[i] <= d)
+        if (m_afRanges[i] <= d)
             return i;
     return 0;
 }
@@ -407,7 +439,7 @@ void ZrModel::InitMeshLodMasks(ZrMesh* mesh)
     if (!mesh->IsCameraLodMaskValid())
         mesh->SetCameraLodMask(1);
     if (!mesh->IsShadowLodMaskValid()) {
-        const u32 last = m_kRanges.empty() ? 0 : u32(m_kRanges.size()) - 1;
+        const u32 last = m_uLodCount == 0 ? 0 : m_uLodCount - 1;
         mesh->SetShadowLodMask(mesh->IsCameraLodEnabled(last) ? ZrMesh::LOD_MASK : 0);
     }
 }
@@ -535,19 +567,25 @@ ZrMesh* ZrModel::GetMeshByName(const ZrString8& name) const
 
 void ZrModel::SetLodCount(u32 count)
 {
-    if (count != m_kRanges.size())
-        m_kRanges.resize(count, FLT_MAX);
+    // Scripts call this: a count no mesh can show is refused rather than grown into.
+    if (count > MAX_LOD_COUNT) {
+        ZR_LOG_ERROR("%s\n", TooManyLods(count).CStr());
+        return;
+    }
+    for (u32 i = m_uLodCount; i < count; ++i)
+        m_afRanges[i] = FLT_MAX;
+    m_uLodCount = count;
 }
 
 f32 ZrModel::GetLodRange(u32 index) const
 {
-    return index < m_kRanges.size() ? m_kRanges[index] : FLT_MAX;
+    return index < m_uLodCount ? m_afRanges[index] : FLT_MAX;
 }
 
 void ZrModel::SetLodRange(u32 index, f32 value)
 {
-    if (index < m_kRanges.size())
-        m_kRanges[index] = value;
+    if (index < m_uLodCount)
+        m_afRanges[index] = value;
 }
 
 f32 ZrModel::ClampHysteresis(f32 threshold)

@@ -19,6 +19,8 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static constexpr f32 DEFAULT_HYSTERESIS = 0.05f;
+    // As many LODs as a mesh has masks for.
+    static constexpr u32 MAX_LOD_COUNT = 15;
     // A render priority argument that gives none.
     static constexpr i32 NO_RENDER_PRIORITY = 2147483647;
 
@@ -35,7 +37,8 @@ public:
         ZrMeshCollection* Prop_GetMeshCollection(u32 index) const;
         void Prop_SetMeshCollection(ZrMeshCollection* collection, u32 index);
         u32 Prop_GetNumLodRange() const { return u32(m_kRanges.size()); }
-        void Prop_SetNumLodRange(u32 count) { m_kRanges.resize(count, 0.0f); }
+        // A count above MAX_LOD_COUNT is refused with one line.
+        void Prop_SetNumLodRange(u32 count);
         f32 Prop_GetLodRange(u32 index) const { return index < m_kRanges.size() ? m_kRanges[index] : 0.0f; }
         void Prop_SetLodRange(f32 range, u32 index);
         f32 Prop_GetLodHysteresisThreshold() const { return m_fHysteresis; }
@@ -90,7 +93,8 @@ public:
     // The LOD without a camera: the global override, or LOD 0 for at most one range; false when a camera is needed.
     bool ChooseLodWithoutCamera(u32& lod) const;
 
-    u32 GetLodCount() const { return u32(m_kRanges.size()); }
+    u32 GetLodCount() const { return m_uLodCount; }
+    // A count above MAX_LOD_COUNT is refused with one line.
     void SetLodCount(u32 count);
     u32 GetCurrentLod() const { return m_iCurrentLod < 0 ? 0u : u32(m_iCurrentLod); }
     i32 GetCurrentLodRaw() const { return m_iCurrentLod; }
@@ -119,10 +123,12 @@ private:
     // The model's own graph, kept so that initialisation hangs meshes under the root made at construction.
     ZrRefPtr<ZrSceneGraph> m_kOwnGraph;
     std::map<u32, ZrRefPtr<ZrMesh>> m_kMeshes;
-    std::vector<f32> m_kRanges;
-    f32 m_fHysteresis = DEFAULT_HYSTERESIS;
-    i32 m_iCurrentLod = -1;
     bool m_bCollectionsPending = false;
+    // What the LOD choice of every frame reads, together, so that a model costs it one cache line or two.
+    i32 m_iCurrentLod = -1;
+    f32 m_fHysteresis = DEFAULT_HYSTERESIS;
+    u32 m_uLodCount = 0;
+    f32 m_afRanges[MAX_LOD_COUNT] = {};
 };
 
 class EnSkinningLODController;

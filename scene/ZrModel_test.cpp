@@ -327,16 +327,27 @@ TEST_F(ModelTest, AttachingAndDetachingMeshes)
     EXPECT_EQ(model->GetMeshCount(), 0u);
 }
 
+// A model element with that many "lod" children, 1 apart.
+std::string LodTable(u32 count)
+{
+    std::string xml = "<model><lod_ranges>";
+    for (u32 i = 0; i < count; ++i)
+        xml += "<lod from=\"" + std::to_string(i) + "\"/>";
+    return xml + "</lod_ranges></model>";
+}
+
 TEST_F(ModelTest, LodTablesReadAndFail)
 {
     struct Row
     {
-        const char* xml;
+        std::string xml;
         u32 count;
         f32 hysteresis;
         const char* error;
     };
     const Row rows[] = {
+        {LodTable(15), 15, 0.05f, nullptr},
+        {LodTable(16), 0, 0.0f, "The maximum number of LODs supported by ZrModel is 15. Found 16"},
         {"<model/>", 0, 0.05f, nullptr},
         {"<model><lod_ranges><lod from=\"0\"/><lod from=\"10\"/><lod from=\"10\"/></lod_ranges></model>", 3, 0.05f,
          nullptr},
@@ -349,7 +360,7 @@ TEST_F(ModelTest, LodTablesReadAndFail)
     };
     for (const Row& r : rows) {
         ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-        ZrRefPtr<ZrModel::Descriptor> descriptor = LoadDescriptor<ZrModel::Descriptor>(stream, r.xml);
+        ZrRefPtr<ZrModel::Descriptor> descriptor = LoadDescriptor<ZrModel::Descriptor>(stream, r.xml.c_str());
         if (r.error) {
             EXPECT_FALSE(descriptor) << r.xml;
             EXPECT_NE(std::strstr(stream.GetLastErrorMessage().CStr(), r.error), nullptr)
@@ -368,6 +379,33 @@ TEST_F(ModelTest, LodTablesReadAndFail)
     See(*model, 50.0f);
     EXPECT_EQ(model->GetCurrentLod(), 0u);
     EXPECT_EQ(model->GetMeshCount(), 0u);
+}
+
+TEST_F(ModelTest, MoreLodsThanAMeshCanShowAreRefusedWithOneLine)
+{
+    const char* const message = "The maximum number of LODs supported by ZrModel is 15. Found 16";
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    model->SetLodCount(15);
+    EXPECT_EQ(model->GetLodRange(14), FLT_MAX);
+    model->SetLodRange(14, 140.0f);
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, message);
+    model->SetLodCount(16);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, message), before + 1);
+    EXPECT_EQ(model->GetLodCount(), 15u);
+    EXPECT_EQ(model->GetLodRange(14), 140.0f);
+    // Shrinking keeps the first ranges; growing again gives new ones the largest float.
+    model->SetLodCount(2);
+    model->SetLodCount(3);
+    EXPECT_EQ(model->GetLodRange(2), FLT_MAX);
+
+    ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor);
+    descriptor->Prop_SetNumLodRange(16);
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, message), before + 2);
+    EXPECT_EQ(descriptor->Prop_GetNumLodRange(), 0u);
+    // Filled past the reader's bound, the descriptor makes no model.
+    descriptor->m_kRanges.assign(16, 1.0f);
+    EXPECT_FALSE(model->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, message), before + 3);
 }
 
 TEST_F(ModelTest, LoaderLodMasksAndTheBitReader)

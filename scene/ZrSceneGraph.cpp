@@ -109,13 +109,16 @@ void ZrSceneGraph::ReleaseTree()
     m_kNodesByName.clear();
     m_kAnimatedNodes.clear();
     m_bAnimated = false;
-    delete m_pRoot;
+    if (m_pRoot)
+        m_pRoot->~ZrSceneGraphNode();
     m_pRoot = nullptr;
 }
 
 void ZrSceneGraph::SetRoot(EnAVObject* object)
 {
-    m_pRoot = new ZrSceneGraphNode(this, object);
+    if (m_pRoot)
+        m_pRoot->~ZrSceneGraphNode();
+    m_pRoot = new (m_acRootStorage) ZrSceneGraphNode(this, object);
 }
 
 bool ZrSceneGraph::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)

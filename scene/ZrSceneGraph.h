@@ -111,6 +111,8 @@ private:
     using Map = std::unordered_map<K, V, H, std::equal_to<K>, ZrScriptStlAllocator<std::pair<const K, V>>>;
 
     ZrSceneGraphNode* m_pRoot = nullptr;
+    // The root's wrapper lives inside the graph: every model's LOD choice reads it each frame, one load fewer.
+    alignas(ZrSceneGraphNode) unsigned char m_acRootStorage[sizeof(ZrSceneGraphNode)];
     u32 m_uPendingUpdates = UPDATE_ALL_AFTER_LOAD;
     Map<NameKey, ZrSceneGraphNode*, NameHash> m_kNodesByName;
     Map<EnAVObject*, bool> m_kAnimatedNodes;
