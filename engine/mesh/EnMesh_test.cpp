@@ -418,3 +418,26 @@ TEST_F(EnMeshTest, SkinningModifiersSurviveASaveAndLoadWithTheirSkeleton)
     std::memcpy(&*at + 4, &huge, 4);
     EXPECT_NE(EnLoadError(file), 0u);
 }
+
+TEST_F(EnMeshTest, ASkinBoundToAnAncestorOfItsMeshDoesNotKeepTheTreeAlive)
+{
+    // A model binds a bone it cannot find to its root, which holds the mesh: a counted hold would close a cycle.
+    EnPointer<EnNode> root = new EnNode;
+    EnPointer<EnNode> hip = new EnNode;
+    root->AttachChild(hip);
+    EnMesh* mesh = new EnMesh;
+    root->AttachChild(mesh);
+    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(2);
+    skin->SetBone(0, hip);
+    skin->SetBone(1, root);
+    ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
+    ASSERT_TRUE(mesh->IsModifierEnabled(0));
+    EXPECT_EQ(skin->GetBone(1), root.Get());
+    EXPECT_EQ(root->GetRefCount(), 1u);
+    // A bone beside the mesh stays held: its parent, this test and the skin.
+    EXPECT_EQ(hip->GetRefCount(), 3u);
+
+    root = nullptr;
+    EXPECT_EQ(skin->GetRefCount(), 1u) << "the mesh went with its tree";
+    EXPECT_EQ(hip->GetRefCount(), 2u) << "this test and the skin";
+}

@@ -32,7 +32,8 @@ EnObject* EnSkinningMeshModifier::CreateObject(const char* const*, u32)
     return new EnSkinningMeshModifier;
 }
 
-EnSkinningMeshModifier::EnSkinningMeshModifier(u32 uBones) : m_kBones(uBones, nullptr), m_kSkinToBone(uBones)
+EnSkinningMeshModifier::EnSkinningMeshModifier(u32 uBones)
+    : m_kBones(uBones, nullptr), m_kHeldBones(uBones), m_kSkinToBone(uBones)
 {
 }
 
@@ -40,8 +41,10 @@ EnSkinningMeshModifier::~EnSkinningMeshModifier() = default;
 
 void EnSkinningMeshModifier::SetBone(u32 i, EnAVObject* pkBone)
 {
-    if (i < m_kBones.size())
+    if (i < m_kBones.size()) {
         m_kBones[i] = pkBone;
+        m_kHeldBones[i] = pkBone;
+    }
 }
 
 void EnSkinningMeshModifier::SetSkinToBone(u32 i, const EnTransform& k)
@@ -75,6 +78,7 @@ void EnSkinningMeshModifier::StreamLoad(EnStream& kStream)
     if (!kStream.CheckRoom(uBones * uPerBone, "skinning bone count"))
         return;
     m_kBones.assign(uBones, nullptr);
+    m_kHeldBones.assign(uBones, nullptr);
     m_kSkinToBone.assign(uBones, EnTransform());
     for (u32 i = 0; i < uBones; ++i)
         kStream.ReadLinkID();
@@ -92,8 +96,8 @@ void EnSkinningMeshModifier::StreamLink(EnStream& kStream)
 {
     EnMeshModifier::StreamLink(kStream);
     m_pkRootBoneParent = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
-    for (EnPointer<EnAVObject>& sp : m_kBones)
-        sp = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+    for (u32 i = 0; i < m_kBones.size(); ++i)
+        SetBone(i, EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()));
 }
 
 void EnSkinningMeshModifier::StreamSave(EnStream& kStream)
@@ -103,8 +107,8 @@ void EnSkinningMeshModifier::StreamSave(EnStream& kStream)
     kStream.SaveLinkID(m_pkRootBoneParent);
     SaveTransform(kStream, m_kRootParentToSkin);
     kStream.Write(u32(m_kBones.size()));
-    for (const EnPointer<EnAVObject>& sp : m_kBones)
-        kStream.SaveLinkID(sp.Get());
+    for (EnAVObject* pk : m_kBones)
+        kStream.SaveLinkID(pk);
     for (const EnTransform& k : m_kSkinToBone)
         SaveTransform(kStream, k);
     if (m_uSkinFlags & RECOMPUTE_BOUNDS)
@@ -119,8 +123,8 @@ bool EnSkinningMeshModifier::IsEqual(EnObject* pkOther)
         m_kBones.size() != pk->m_kBones.size() || !(m_kRootParentToSkin == pk->m_kRootParentToSkin))
         return false;
     for (u32 i = 0; i < m_kBones.size(); ++i) {
-        EnAVObject* pkBone = m_kBones[i].Get();
-        EnAVObject* pkTheirs = pk->m_kBones[i].Get();
+        EnAVObject* pkBone = m_kBones[i];
+        EnAVObject* pkTheirs = pk->m_kBones[i];
         // A bone right under the root bone parent is compared by its place only.
         if (pkBone && m_pkRootBoneParent && pkBone->GetParent() == m_pkRootBoneParent) {
             if (!pkTheirs || !pkTheirs->GetParent() || pkTheirs->GetParent() != pk->m_pkRootBoneParent)
@@ -141,8 +145,8 @@ bool EnSkinningMeshModifier::AreRequirementsMet(EnMesh* pkMesh)
 {
     if (!pkMesh)
         return false;
-    for (const EnPointer<EnAVObject>& sp : m_kBones)
-        if (!sp)
+    for (EnAVObject* pk : m_kBones)
+        if (!pk)
             return false;
     return true;
 }
@@ -152,8 +156,14 @@ bool EnSkinningMeshModifier::Attach(EnMesh* pkMesh)
     if (!AreRequirementsMet(pkMesh))
         return false;
     m_kBoneWorldTransforms.clear();
-    for (const EnPointer<EnAVObject>& sp : m_kBones)
-        m_kBoneWorldTransforms.push_back(&sp->GetWorldTransform());
+    for (u32 i = 0; i < m_kBones.size(); ++i) {
+        m_kBoneWorldTransforms.push_back(&m_kBones[i]->GetWorldTransform());
+        for (EnAVObject* pk = pkMesh->GetParent(); pk; pk = pk->GetParent())
+            if (pk == m_kBones[i]) {
+                m_kHeldBones[i] = nullptr;
+                break;
+            }
+    }
     m_bAttached = true;
     return true;
 }
@@ -173,6 +183,7 @@ EnObject* EnSkinningMeshModifier::CreateClone(EnCloningProcess& kProcess)
     pkClone->m_pkRootBoneParent = m_pkRootBoneParent;
     pkClone->m_kRootParentToSkin = m_kRootParentToSkin;
     pkClone->m_kBones = m_kBones;
+    pkClone->m_kHeldBones = m_kHeldBones;
     pkClone->m_kSkinToBone = m_kSkinToBone;
     pkClone->m_kBoneBounds = m_kBoneBounds;
     return pkClone;
@@ -191,7 +202,7 @@ void EnSkinningMeshModifier::ProcessClone(EnCloningProcess& kProcess)
     };
     pkClone->m_pkRootBoneParent = Map(m_pkRootBoneParent);
     for (u32 i = 0; i < m_kBones.size(); ++i)
-        pkClone->m_kBones[i] = Map(m_kBones[i].Get());
+        pkClone->SetBone(i, Map(m_kBones[i]));
 }
 
 EnObject* EnSkinningLODController::CreateClone(EnCloningProcess& kProcess)

@@ -39,8 +39,8 @@ public:
     void ProcessClone(EnCloningProcess& kProcess) override;
 
     u32 GetBoneCount() const { return u32(m_kBones.size()); }
-    // Bones and the root parent are owned by the scene graph: never counted.
-    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i].Get() : nullptr; }
+    // The bones as bound (see m_kHeldBones for which are counted); the root parent is never counted.
+    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i] : nullptr; }
     void SetBone(u32 i, EnAVObject* pkBone);
     EnAVObject* GetRootBoneParent() const { return m_pkRootBoneParent; }
     void SetRootBoneParent(EnAVObject* pk) { m_pkRootBoneParent = pk; }
@@ -60,9 +60,12 @@ private:
     u16 m_uSkinFlags = 0;
     EnAVObject* m_pkRootBoneParent = nullptr;
     EnTransform m_kRootParentToSkin;
-    // Counted: a file may link a bone that nothing else in it holds, which would go when its load ends. The root
-    // bone parent, usually an ancestor of the mesh, is only compared and stays uncounted.
-    std::vector<EnPointer<EnAVObject>> m_kBones;
+    // Each bone is also held counted: a file may link a bone that nothing else in it holds, which would go when its
+    // load ends. Attach drops the hold on a bone that is an ancestor of the mesh (a model's root stands in for a
+    // missing bone): the mesh's tree holds it, and the hold would close a cycle that keeps the whole tree alive. The
+    // root bone parent, usually an ancestor of the mesh, is only compared and stays uncounted.
+    std::vector<EnAVObject*> m_kBones;
+    std::vector<EnPointer<EnAVObject>> m_kHeldBones;
     std::vector<EnTransform> m_kSkinToBone;
     std::vector<EnBound> m_kBoneBounds;
     // While attached, each bone's world transform.

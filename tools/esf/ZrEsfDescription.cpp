@@ -46,7 +46,13 @@ public:
                 return false;
             objects.push_back(EnPointer<EnObject>(node.Get()));
         }
-        return ResolveSkins(objects);
+        if (ResolveSkins(objects))
+            return true;
+        // A bound bone may be an ancestor of its mesh: unbound, the refused tree can go.
+        for (Skin& skin : m_kSkins)
+            for (u32 i = 0; i < skin.m_kBones.size(); ++i)
+                skin.m_spModifier->SetBone(i, nullptr);
+        return false;
     }
 
 private:
