@@ -250,6 +250,10 @@ public:
     bool Load(ZrStream* stream, u16* revision);
     // Writes the database as one image in this machine's byte order.
     bool Save(ZrStream* stream) const;
+    // Builds the same image and hands its bytes to the sink, with no copy between; false (one line naming name)
+    // when the image cannot be made, or when the sink answers false (its own line).
+    using ImageSink = bool (*)(const u8* bytes, u32 size, void* context);
+    bool SaveImage(ImageSink sink, void* context, const char* name) const;
 
     // Brings the target database of the context to the template's schema in place, keeping record indexes.
     static bool UpgradeSchema(const ZrDbUpgradeContext& context);

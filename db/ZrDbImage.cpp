@@ -1754,6 +1754,22 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
     return true;
 }
 
+bool ZrDb::SaveImage(ImageSink sink, void* context, const char* name) const
+{
+    ZrDbHeap* heap = ZrDbHeap::Get();
+    // A key of its own, so that the save's block never counts as the database's.
+    const char owner = 0;
+    u32 size = 0;
+    u32 block = ZrDbImage::Build(this, &owner, &size);
+    if (!block) {
+        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %u bytes (file: %s)\n", size, name);
+        return false;
+    }
+    const bool taken = sink(ZrDbArena::Ptr(block), size, context);
+    heap->FreeBlocksOf(&owner);
+    return taken;
+}
+
 bool ZrDb::Save(ZrStream* stream) const
 {
     StreamName name(stream);
@@ -1761,20 +1777,19 @@ bool ZrDb::Save(ZrStream* stream) const
         ZR_LOG_WARNING("ZrDb::Save: Stream has an invalid status (file: %s)\n", name.m_acText);
         return false;
     }
-    ZrDbHeap* heap = ZrDbHeap::Get();
-    // A key of its own, so that the save's block never counts as the database's.
-    const char owner = 0;
-    u32 size = 0;
-    u32 block = ZrDbImage::Build(this, &owner, &size);
-    if (!block) {
-        ZR_LOG_ERROR("ZrDb::Save: Unable to allocate %u bytes (file: %s)\n", size, name.m_acText);
-        return false;
-    }
-    u64 written = stream->Write(ZrDbArena::Ptr(block), size);
-    heap->FreeBlocksOf(&owner);
-    if (written < size) {
-        ZR_LOG_WARNING("ZrDb::Save: Unable to store database on stream (file %s)\n", name.m_acText);
-        return false;
-    }
-    return true;
+    struct Target
+    {
+        ZrStream* m_pStream;
+        const char* m_pName;
+    } target{stream, name.m_acText};
+    return SaveImage(
+        [](const u8* bytes, u32 size, void* context) {
+            const Target* to = static_cast<const Target*>(context);
+            if (to->m_pStream->Write(bytes, size) < size) {
+                ZR_LOG_WARNING("ZrDb::Save: Unable to store database on stream (file %s)\n", to->m_pName);
+                return false;
+            }
+            return true;
+        },
+        &target, name.m_acText);
 }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -53,18 +54,37 @@ private:
 // when it was hashed keeps its hash, if the hashing began later than the file clock's coarsest step after the file's
 // last change: a change within that step could leave the times as they were, so such a file is hashed again.
 constexpr u64 STILL_CHANGING_NANOSECONDS = 20000000;
-constexpr size_t REMEMBERED_FILES = 64;
+// Three slots of a few dozen files each, with room to spare; the whole list goes when it fills up.
+constexpr size_t REMEMBERED_FILES = 1024;
 
 struct KnownHash
 {
     ZrPlatformFileInfo m_kInfo;
     u64 m_uHashedAt;
     u64 m_uHash;
+};
+
+struct FileKey
+{
+    u64 m_uDevice;
+    u64 m_uFileId;
     u32 m_uKind;
+    bool operator==(const FileKey& other) const
+    {
+        return m_uDevice == other.m_uDevice && m_uFileId == other.m_uFileId && m_uKind == other.m_uKind;
+    }
+};
+
+struct FileKeyHash
+{
+    size_t operator()(const FileKey& key) const
+    {
+        return std::hash<u64>()(key.m_uFileId * 0x9E3779B97F4A7C15ull ^ key.m_uDevice ^ (u64(key.m_uKind) << 61));
+    }
 };
 
 ZrMutex g_kKnownLock;
-std::vector<KnownHash> g_akKnown;
+std::unordered_map<FileKey, KnownHash, FileKeyHash> g_kKnown;
 std::atomic<u64> g_uFilesHashed{0};
 
 bool SameFile(const ZrPlatformFileInfo& a, const ZrPlatformFileInfo& b)
@@ -77,32 +97,22 @@ bool SameFile(const ZrPlatformFileInfo& a, const ZrPlatformFileInfo& b)
 bool FindKnownHash(const ZrPlatformFileInfo& info, u32 kind, u64* hash)
 {
     ZrMutexScope lock(g_kKnownLock);
-    for (const KnownHash& known : g_akKnown) {
-        if (known.m_uKind != kind || !SameFile(known.m_kInfo, info))
-            continue;
-        const u64 changed = std::max(info.m_uWriteTimeNanoseconds, info.m_uChangeTimeNanoseconds);
-        if (known.m_uHashedAt <= changed + STILL_CHANGING_NANOSECONDS)
-            return false;
-        *hash = known.m_uHash;
-        return true;
-    }
-    return false;
+    auto it = g_kKnown.find(FileKey{info.m_uDevice, info.m_uFileId, kind});
+    if (it == g_kKnown.end() || !SameFile(it->second.m_kInfo, info))
+        return false;
+    const u64 changed = std::max(info.m_uWriteTimeNanoseconds, info.m_uChangeTimeNanoseconds);
+    if (it->second.m_uHashedAt <= changed + STILL_CHANGING_NANOSECONDS)
+        return false;
+    *hash = it->second.m_uHash;
+    return true;
 }
 
 void RememberHash(const ZrPlatformFileInfo& info, u32 kind, u64 hash, u64 hashedAt)
 {
     ZrMutexScope lock(g_kKnownLock);
-    for (KnownHash& known : g_akKnown) {
-        if (known.m_uKind == kind && known.m_kInfo.m_uDevice == info.m_uDevice &&
-            known.m_kInfo.m_uFileId == info.m_uFileId) {
-            known = KnownHash{info, hashedAt, hash, kind};
-            return;
-        }
-    }
-    // Ids come back after deletes: the oldest entries go first.
-    if (g_akKnown.size() >= REMEMBERED_FILES)
-        g_akKnown.erase(g_akKnown.begin());
-    g_akKnown.push_back(KnownHash{info, hashedAt, hash, kind});
+    if (g_kKnown.size() >= REMEMBERED_FILES)
+        g_kKnown.clear();
+    g_kKnown[FileKey{info.m_uDevice, info.m_uFileId, kind}] = KnownHash{info, hashedAt, hash};
 }
 } // namespace
 

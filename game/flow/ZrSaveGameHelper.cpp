@@ -362,14 +362,25 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
         const ZrPath path = InFolder(folder, GetDatabaseFileName(i));
         const ZrString8 name = ZrToUtf8(path);
         ZrDb* db = GetDatabase(i);
-        ZrRefPtr<ZrMemStream> memory(new ZrMemStream);
-        if (!db || !db->Save(memory.Get()) || !memory->IsSuccess()) {
-            ZR_LOG_ERROR("Cannot save the database in %s\n", name.CStr());
-            ok = false;
-            continue;
-        }
-        if (!m_kFooter->WriteFile(path, memory->GetData(), memory->GetSize())) {
+        // The image goes to its file straight from where it is built.
+        struct Writing
+        {
+            ZrSaveGameFooter* m_pFooter;
+            const ZrPath* m_pPath;
+            bool m_bWriteFailed;
+        } writing{m_kFooter.Get(), &path, false};
+        const bool saved = db && db->SaveImage(
+                                     [](const u8* bytes, u32 size, void* context) {
+                                         Writing* to = static_cast<Writing*>(context);
+                                         to->m_bWriteFailed = !to->m_pFooter->WriteFile(*to->m_pPath, bytes, size);
+                                         return !to->m_bWriteFailed;
+                                     },
+                                     &writing, name.CStr());
+        if (!saved && writing.m_bWriteFailed) {
             ZR_LOG_ERROR("Cannot open %s for writing: %s\n", name.CStr(), "the file cannot be written");
+            ok = false;
+        } else if (!saved) {
+            ZR_LOG_ERROR("Cannot save the database in %s\n", name.CStr());
             ok = false;
         }
     }
