@@ -360,12 +360,9 @@ private:
             m_pkObject = pkObject;
             m_pkLinkObject = pkLink;
         }
-        // An object being saved is held elsewhere: its reference is an ordinary one.
-        void SetSaved(EnObject* pkObject)
-        {
-            EnAddRef(pkObject);
-            m_pkObject = m_pkLinkObject = pkObject;
-        }
+        // An object being saved is held by the graph under the save's top objects, which the save does not change:
+        // the entry counts nothing (see m_bUncountedEntries).
+        void SetSaved(EnObject* pkObject) { m_pkObject = m_pkLinkObject = pkObject; }
         void Release()
         {
             if (m_pkLinkObject != m_pkObject)
@@ -452,6 +449,7 @@ private:
     LoadedObject* m_pkObjects = nullptr;
     u32 m_uLoadedObjectCount = 0;
     u32 m_uReleasedObjects = 0; // leading entries whose references are already dropped
+    bool m_bUncountedEntries = false; // the entries are a save's, which hold no references
     u32 m_uObjectCapacity = 0;
     u32* m_puObjectSizes = nullptr;
     u32 m_uObjectSizeCount = 0;
