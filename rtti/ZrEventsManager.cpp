@@ -343,6 +343,12 @@ void ZrEventsManager::Shutdown()
     ShutdownQueue();
 }
 
+void ZrEventsManager::ReopenQueue()
+{
+    ZrMutexScope scope(m_kQueueMutex);
+    m_bShuttingDown = false;
+}
+
 u32 ZrEventsManager::GetQueuedCount()
 {
     ZrMutexScope scope(m_kQueueMutex);
