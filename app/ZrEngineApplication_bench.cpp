@@ -6,7 +6,6 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrSystem.h"
 #include "platform/ZrPlatformProcess.h"
-#include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 
 #include <benchmark/benchmark.h>
@@ -48,9 +47,6 @@ void BM_EmptyEngineApplicationFrame(benchmark::State& state)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     application->Shutdown();
     delete application;
-    // The application's shutdown closed the process's events queue, which the game benchmarks after this one use.
-    if (ZrEventsManager* events = ZrEventsManager::Instance())
-        events->ReopenQueue();
 }
 BENCHMARK(BM_EmptyEngineApplicationFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -343,12 +343,6 @@ void ZrEventsManager::Shutdown()
     ShutdownQueue();
 }
 
-void ZrEventsManager::ReopenQueue()
-{
-    ZrMutexScope scope(m_kQueueMutex);
-    m_bShuttingDown = false;
-}
-
 u32 ZrEventsManager::GetQueuedCount()
 {
     ZrMutexScope scope(m_kQueueMutex);

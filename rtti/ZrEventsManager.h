@@ -41,9 +41,6 @@ public:
     void ShutdownQueue();
     // Applies pending requests, then ShutdownQueue; the application calls it before its managers go.
     void Shutdown();
-    // Takes posts again after a shutdown, for a process that runs an application again after one stopped (one run
-    // of every benchmark).
-    void ReopenQueue();
 
     u32 GetQueuedCount();
     u32 GetQueuedUnits() const { return m_kQueuedCount.GetUnits(); }

@@ -255,13 +255,6 @@ TEST_F(ZrEventsManagerTest, AfterShutdownQueuePostsFail)
     m_kManager.RaiseEvent(&message, true);
     EXPECT_GT(ZrLogger::s_pSingleton->m_uSequence, before);
     EXPECT_TRUE(m_vLog.empty());
-
-    // Reopened, the queue takes posts and delivers them again.
-    m_kManager.ReopenQueue();
-    EXPECT_FALSE(m_kManager.IsShuttingDown());
-    ASSERT_TRUE(m_kManager.PostMessage(Message(&s_kEventOrder, 3)));
-    m_kManager.DispatchQueuedMessages();
-    EXPECT_EQ(m_vLog.size(), 1u);
 }
 
 TEST_F(ZrEventsManagerTest, LabelsFindTheFirstIdCarryingThem)
