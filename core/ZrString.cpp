@@ -59,15 +59,16 @@ bool LightRefObject::ReleaseIfShared(u32* pCount)
 
 namespace
 {
-// The empty buffers live in static storage and hold one reference of their own, so they are never freed and strings
-// stay usable before start-up and after shutdown.
+// The empty buffers live in static storage, so they are never freed and strings stay usable before start-up and
+// after shutdown. Strings that share them count nothing: every empty string of every thread would otherwise write
+// the one count's cache line. Their count stays 2 for good, so an edit always sees them shared and copies first.
 struct alignas(8) ZrEmptyBuffer
 {
     LightRefObject m_header;
     char16_t m_aUnits[4];
 };
-ZrEmptyBuffer g_empty8 = {{1, 1}, {0, 0, 0, 0}};
-ZrEmptyBuffer g_empty16 = {{1, 1}, {0, 0, 0, 0}};
+ZrEmptyBuffer g_empty8 = {{2, 1}, {0, 0, 0, 0}};
+ZrEmptyBuffer g_empty16 = {{2, 1}, {0, 0, 0, 0}};
 
 template <typename Unit> constexpr u32 kHeaderSize = sizeof(LightRefObject);
 
@@ -96,17 +97,28 @@ template <typename Unit> LightRefObject* HeaderOf(const Unit* text)
     return reinterpret_cast<LightRefObject*>(reinterpret_cast<u8*>(const_cast<Unit*>(text)) - kHeaderSize<Unit>);
 }
 
+template <typename Unit> bool IsEmptyBuffer(const Unit* text)
+{
+    return text == EmptyText(static_cast<Unit*>(nullptr));
+}
+
 template <typename S> void TakeEmpty(S& s)
 {
     using Unit = UnitOf<S>;
     s.m_pText = EmptyText(static_cast<Unit*>(nullptr));
     s.m_uLength = 0;
-    LightRefObject::AddRef(&HeaderOf(s.m_pText)->m_uCount);
+}
+
+// One more reference of a counted buffer; nothing for none or the empty one.
+template <typename Unit> void ShareText(const Unit* text)
+{
+    if (text && !IsEmptyBuffer(text))
+        LightRefObject::AddRef(&HeaderOf(text)->m_uCount);
 }
 
 template <typename S> void ReleaseText(S& s)
 {
-    if (s.m_pText)
+    if (s.m_pText && !IsEmptyBuffer(s.m_pText))
         LightRefObject::Release(HeaderOf(s.m_pText));
 }
 
@@ -468,8 +480,7 @@ ZrStringOf<Unit, View, Self>::ZrStringOf(char c)
 template <typename Unit, typename View, typename Self>
 ZrStringOf<Unit, View, Self>::ZrStringOf(const ZrStringOf& other) : View(other.m_pText, other.m_uLength)
 {
-    if (this->m_pText)
-        LightRefObject::AddRef(&HeaderOf(this->m_pText)->m_uCount);
+    ShareText(this->m_pText);
 }
 
 template <typename Unit, typename View, typename Self>
@@ -491,8 +502,7 @@ Self& ZrStringOf<Unit, View, Self>::operator=(const ZrStringOf& other)
         this->m_uLength = other.m_uLength;
         return AsSelf();
     }
-    if (other.m_pText)
-        LightRefObject::AddRef(&HeaderOf(other.m_pText)->m_uCount);
+    ShareText(other.m_pText);
     ReleaseText(*this);
     this->m_pText = other.m_pText;
     this->m_uLength = other.m_uLength;

@@ -312,6 +312,50 @@ TEST(ZrString, CopiesAcrossThreadsKeepTheCountExact)
     EXPECT_EQ(CountOf(shared), 1u);
 }
 
+// Empty strings share one static buffer without counting it, so its count never moves; every edit of an empty
+// string, however it became empty, writes a buffer of its own.
+TEST(ZrString, EmptyStringsNeverCountOrWriteTheSharedEmptyBuffer)
+{
+    const ZrString8 empty;
+    const u32 countBefore = CountOf(empty);
+    {
+        ZrString8 copy(empty);
+        ZrString8 assigned("x");
+        assigned = empty;
+        ZrString8 moved("abc");
+        ZrString8 target(static_cast<ZrString8&&>(moved));
+        ZrString8 sized(0u);
+        EXPECT_EQ(moved.m_pText, empty.m_pText);
+        EXPECT_EQ(sized.m_pText, empty.m_pText);
+        EXPECT_EQ(CountOf(empty), countBefore);
+        // Edits through every path that writes in place.
+        copy.AppendChar('a');
+        assigned.MakeWritable();
+        assigned.Data()[0] = 'b';
+        moved.Append("c");
+        sized.Insert(0, "d", 1);
+        for (const ZrString8* edited : {&copy, &assigned, &moved, &sized})
+            EXPECT_NE(edited->m_pText, empty.m_pText);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 20000; ++i) {
+                ZrString8 a;
+                ZrString8 b(a);
+                b = a;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(CountOf(empty), countBefore);
+    EXPECT_EQ(empty.m_pText[0], 0);
+    EXPECT_EQ(empty.Capacity(), 1u);
+    const ZrString16 empty16;
+    EXPECT_EQ(empty16.m_pText[0], 0);
+    EXPECT_EQ(ZrString16(empty16).m_pText, empty16.m_pText);
+}
+
 TEST(ZrString, ReleaseIfSharedOnlyDropsNonLastReferences)
 {
     u32 count = 2;

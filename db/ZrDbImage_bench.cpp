@@ -9,6 +9,7 @@
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbTable.h"
 #include "io/ZrMemStream.h"
+#include "platform/ZrPlatformProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -126,13 +127,18 @@ void BM_SqliteUniqueLookup(benchmark::State& state)
 }
 BENCHMARK(BM_SqliteUniqueLookup);
 
-double LoadSeconds(ZrDb* db, ZrMemStream* image)
+// faults, when given, receives the page faults the load took: on a machine shared with other programs its wall
+// time mostly tells how long it waited for a processor, while the faults tell whether it found its pages in place.
+double LoadSeconds(ZrDb* db, ZrMemStream* image, u64* faults = nullptr)
 {
     image->Seek(0, ZrStream::SEEK_ORIGIN_BEGIN);
+    const u64 faultsBefore = ZrPlatformGetPageFaultCount();
     auto start = std::chrono::steady_clock::now();
     u16 revision = 0;
     bool loaded = db->Load(image, &revision);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (faults)
+        *faults = ZrPlatformGetPageFaultCount() - faultsBefore;
     return loaded ? seconds : -1.0;
 }
 
@@ -208,7 +214,8 @@ void BM_DbArenaReuse(benchmark::State& state)
     ZrMemStream image;
     MakeImage(&image, false);
     ZrDb* first = ZrDb::Create();
-    double reference = LoadSeconds(first, &image);
+    u64 referenceFaults = 0, oneFaults = 0, twoFaults = 0, afterBlocksFaults = 0, secondFaults = 0;
+    double reference = LoadSeconds(first, &image, &referenceFaults);
     ZrDb::Destroy(first);
     const u32 blockSize = 50u << 20;
     double afterBlocks = 0, second = 0;
@@ -222,7 +229,9 @@ void BM_DbArenaReuse(benchmark::State& state)
         for (u32 block : blocks)
             ZrDbArena::Free(block, blockSize);
         ZrDb* db = ZrDb::Create();
-        double one = LoadSeconds(db, &image), two = LoadSeconds(db, &image);
+        double one = LoadSeconds(db, &image, &oneFaults), two = LoadSeconds(db, &image, &twoFaults);
+        afterBlocksFaults += oneFaults;
+        secondFaults += twoFaults;
         ZrDb::Destroy(db);
         if (reference < 0 || one < 0 || two < 0) {
             state.SkipWithError("the image did not load");
@@ -236,6 +245,9 @@ void BM_DbArenaReuse(benchmark::State& state)
     state.counters["after_blocks_ms"] = afterBlocks * 1e3 / n;
     state.counters["second_ms"] = second * 1e3 / n;
     state.counters["second_vs_first"] = second / n / reference;
+    state.counters["first_faults"] = static_cast<double>(referenceFaults);
+    state.counters["after_blocks_faults"] = static_cast<double>(afterBlocksFaults) / n;
+    state.counters["second_faults"] = static_cast<double>(secondFaults) / n;
     state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
 }
 BENCHMARK(BM_DbArenaReuse)->Unit(benchmark::kMillisecond)->Iterations(3);

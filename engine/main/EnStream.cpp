@@ -446,7 +446,10 @@ void EnStream::Reset()
 void EnStream::ClearLoadState()
 {
     StreamLockScope kGuard;
-    // Entries the post-link pass has released already are empty.
+    // Entries the post-link pass has released already are empty; a save's entries hold nothing.
+    if (m_bUncountedEntries)
+        m_uReleasedObjects = m_uLoadedObjectCount;
+    m_bUncountedEntries = false;
     for (u32 i = m_uReleasedObjects; i < m_uLoadedObjectCount; ++i) {
         if (i + 8 < m_uLoadedObjectCount && m_pkObjects[i + 8].m_pkObject)
             __builtin_prefetch(m_pkObjects[i + 8].m_pkObject, 1);
@@ -696,6 +699,7 @@ bool EnStream::AppendObject(EnObject* pkObject)
     // Grows by 1,024 entries, or by half the list once it is long, so a large scene is not copied over and over.
     if (m_uLoadedObjectCount == m_uObjectCapacity)
         ReserveObjects(m_uObjectCapacity + (m_uObjectCapacity / 2 > OBJECT_GROW_BY ? m_uObjectCapacity / 2 : OBJECT_GROW_BY));
+    m_bUncountedEntries = true;
     m_pkObjects[m_uLoadedObjectCount++].SetSaved(pkObject);
     return true;
 }

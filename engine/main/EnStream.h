@@ -360,12 +360,9 @@ private:
             m_pkObject = pkObject;
             m_pkLinkObject = pkLink;
         }
-        // An object being saved is held elsewhere: its reference is an ordinary one.
-        void SetSaved(EnObject* pkObject)
-        {
-            EnAddRef(pkObject);
-            m_pkObject = m_pkLinkObject = pkObject;
-        }
+        // An object being saved is held by the graph under the save's top objects, which the save does not change:
+        // the entry counts nothing (see m_bUncountedEntries).
+        void SetSaved(EnObject* pkObject) { m_pkObject = m_pkLinkObject = pkObject; }
         void Release()
         {
             if (m_pkLinkObject != m_pkObject)
@@ -452,6 +449,7 @@ private:
     LoadedObject* m_pkObjects = nullptr;
     u32 m_uLoadedObjectCount = 0;
     u32 m_uReleasedObjects = 0; // leading entries whose references are already dropped
+    bool m_bUncountedEntries = false; // the entries are a save's, which hold no references
     u32 m_uObjectCapacity = 0;
     u32* m_puObjectSizes = nullptr;
     u32 m_uObjectSizeCount = 0;
@@ -466,7 +464,8 @@ private:
     {
     public:
         static constexpr u32 NOT_FOUND = 0xFFFFFFFF;
-        AddressIndex() = default;
+        // bScatter: keys spread by a hash of the whole address; otherwise neighbours in memory share cache lines.
+        explicit AddressIndex(bool bScatter = false) : m_bScatter(bScatter) {}
         ~AddressIndex() { Clear(); }
         AddressIndex(const AddressIndex&) = delete;
         AddressIndex& operator=(const AddressIndex&) = delete;
@@ -492,8 +491,9 @@ private:
         const Slot& Locate(const void* pvKey) const
         {
             const uintptr_t uAddress = reinterpret_cast<uintptr_t>(pvKey);
-            const u32 uRegion = u32((u64(uAddress >> 21) * 0x9E3779B97F4A7C15ull) >> 32);
-            for (u32 i = (uRegion + u32(uAddress >> 4)) & m_uMask;; i = (i + 1) & m_uMask) {
+            const u32 uStart = m_bScatter ? u32((u64(uAddress >> 3) * 0x9E3779B97F4A7C15ull) >> 32)
+                                          : u32((u64(uAddress >> 21) * 0x9E3779B97F4A7C15ull) >> 32) + u32(uAddress >> 4);
+            for (u32 i = uStart & m_uMask;; i = (i + 1) & m_uMask) {
                 const Slot& kSlot = m_pkSlots[i];
                 if (!kSlot.m_pvKey || kSlot.m_pvKey == pvKey)
                     return kSlot;
@@ -504,8 +504,11 @@ private:
         Slot* m_pkSlots = nullptr;
         u32 m_uMask = 0; // slots minus one
         u32 m_uCount = 0;
+        bool m_bScatter;
     };
-    AddressIndex m_kStringIndex; // handle -> index, for saving
+    // Handle -> index, for saving. Handles lie close together in runs: by the address alone, runs that wrap
+    // around the table would pile onto one another into long probes.
+    AddressIndex m_kStringIndex{true};
     // While loading, by string index: references taken ahead in one step, handed out to the loaded names one by
     // one without a count change each (null outside a load).
     u32* m_puStringBank = nullptr;

@@ -182,6 +182,7 @@ public:
     void StreamSave(EnStream& kStream) override
     {
         EnNode::StreamSave(kStream);
+        m_uCountWhileSaved = GetRefCount();
         m_uOutsiderID = kStream.GetLinkIDFromObject(m_spOutsider);
         if (!m_spNested)
             return;
@@ -196,6 +197,7 @@ public:
     EnPointer<EnObject> m_spOutsider;
     EnPointer<EnNode> m_spNested;
     u32 m_uOutsiderID = 0;
+    u32 m_uCountWhileSaved = 0;
     bool m_bNestedSaved = false;
     std::vector<u8> m_kNestedFile;
 };
@@ -960,6 +962,52 @@ TEST_F(EnStreamTest, LinkIdHintsOfEarlierAndNestedSavesNeverMislead)
     ASSERT_EQ(pkRoot->GetChildCount(), 6u);
     EXPECT_EQ(pkRoot->GetAt(1)->GetPropertyList().GetHeadPos()->m_pkElement,
               pkRoot->GetAt(3)->GetPropertyList().GetHeadPos()->m_pkElement);
+}
+
+// A save takes no references: the graph under its top objects holds every object it writes, and leaves each count
+// as it found it, during the save, after it, and after a failed one.
+TEST_F(EnStreamTest, SavesLeaveEveryCountAsTheyFoundIt)
+{
+    EnPointer<EnNode> spRoot = MakeScene();
+    auto* pkProbe = new EnStreamTestSaveProbe;
+    spRoot->AttachChild(pkProbe);
+    std::vector<EnObject*> kObjects;
+    std::vector<u32> kCounts;
+    auto gather = [&](auto& self, EnNode* pkNode) -> void {
+        kObjects.push_back(pkNode);
+        for (auto* pkPos = pkNode->GetPropertyList().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+            kObjects.push_back(pkPos->m_pkElement);
+        for (u32 i = 0; i < pkNode->GetArrayCount(); ++i)
+            if (auto* pkChild = EnDynamicCast<EnNode>(pkNode->GetAt(i)))
+                self(self, pkChild);
+    };
+    gather(gather, spRoot);
+    for (EnObject* pk : kObjects)
+        kCounts.push_back(pk->GetRefCount());
+    std::vector<u8> kFile;
+    {
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        kFile = Save(kSaver);
+        EXPECT_EQ(pkProbe->m_uCountWhileSaved, 1u); // its parent's reference alone
+        EnStream kAgain;
+        kAgain.AddTopObject(spRoot);
+        EXPECT_EQ(Save(kAgain), kFile);
+    }
+    for (size_t i = 0; i < kObjects.size(); ++i)
+        EXPECT_EQ(kObjects[i]->GetRefCount(), kCounts[i]) << i;
+    // A save that fails (a read-only output) leaves them too.
+    {
+        EnMemoryByteStream kOutput(kFile.data(), u32(kFile.size()));
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        EXPECT_FALSE(kSaver.SaveToStream(&kOutput));
+    }
+    for (size_t i = 0; i < kObjects.size(); ++i)
+        EXPECT_EQ(kObjects[i]->GetRefCount(), kCounts[i]) << i;
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile));
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
 }
 
 TEST_F(EnStreamTest, TexturePaletteMapsNamesToTextures)

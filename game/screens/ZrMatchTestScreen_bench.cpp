@@ -25,9 +25,8 @@ const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
 // The system once, its saves in a scratch home; then a fresh world with its season and the user's matches.
 bool StartWorld(std::unique_ptr<ZrTestProviderScope>* providers, std::vector<u32>* matches)
 {
-    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING)
-        ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "match_bench_home", kBenchData);
-    // Set on every run: another benchmark of the same run may have started the system without them.
+    ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "match_bench_home", kBenchData);
+    // Set at every start: another benchmark of the run may have set the system up with its own settings.
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
     ZrRandomizer::SeedAll();

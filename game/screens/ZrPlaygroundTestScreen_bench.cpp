@@ -24,9 +24,8 @@ const std::string kBenchData = std::string(BTV_WORLD_DIR) + "/..";
 // The system once with the automatic skip on; then a fresh world.
 bool StartWorld()
 {
-    if (ZrSystem::GetState() != ZrSystem::STATE_RUNNING)
-        ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "playground_bench_home", kBenchData);
-    // Set on every run: another benchmark of the same run may have started the system without them.
+    ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "playground_bench_home", kBenchData);
+    // Set at every start: another benchmark of the run may have set the system up with its own settings.
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     // Club-grounds days only: the calendar's match days between them are simulated.
     ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true);
