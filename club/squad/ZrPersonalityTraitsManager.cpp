@@ -7,6 +7,7 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrManagerSupport.h"
+#include "career/settings/ZrCareerIds.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
