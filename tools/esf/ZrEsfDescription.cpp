@@ -97,7 +97,14 @@ private:
 
     bool Fail(const ZrXmlNode* node, const std::string& reason)
     {
-        m_strError = "<" + Name(node) + ">: " + reason;
+        // Appended in order into a fresh string: g++ 12 warns falsely (-Wrestrict) at -O3 on a literal copied into
+        // a string it cannot size.
+        const std::string name = Name(node);
+        std::string error;
+        error.reserve(name.size() + reason.size() + 4);
+        error.push_back('<');
+        error.append(name).append(">: ").append(reason);
+        m_strError = std::move(error);
         return false;
     }
 
