@@ -26,10 +26,7 @@ bool Concerns(u32 match, u32 squad)
 {
     return Table::GetSquadHome(match).m_uRecord == squad || Table::GetSquadAway(match).m_uRecord == squad;
 }
-} // namespace
 
-namespace
-{
 thread_local ZrCalendarRowsScope* t_pRowsScope = nullptr;
 } // namespace
 

@@ -783,20 +783,29 @@ bool ZrPlayerData::IsRoleCriterionSkill(u32 code, u32 column)
     return false;
 }
 
+namespace
+{
+// A stored skill as the player shows it: a fraction when asked, raised by the user player's offset when he has one.
+f32 ShownSkill(i8 stored, u32 skill, bool asFraction, const ZrUserPlayerData* offsets)
+{
+    f32 value = f32(stored);
+    if (asFraction)
+        value /= 100.0f;
+    if (offsets)
+        value *= 1.0f + offsets->GetSkillOffset(skill) / 100.0f;
+    return value;
+}
+} // namespace
+
 f32 ZrPlayerData::GetAttribute(i32 skill, bool withoutOffset, bool asFraction) const
 {
     // Scripts pass any index: outside 0..15 the column would be another one (21 is the run-time pointer).
     if (skill < 0 || skill >= i32(SKILL_COUNT) || !m_pkRecord)
         return 0.0f;
-    f32 value = f32(ZrDataTable::ReadField<i8>(P::GetBound()->GetColumn(FIRST_SKILL_COLUMN + skill), m_pkRecord));
-    if (asFraction)
-        value /= 100.0f;
-    if (!withoutOffset) {
-        const u32 user = GetUserPlayerRecord();
-        if (user)
-            value *= 1.0f + ZrUserPlayerData(user).GetSkillOffset(u32(skill)) / 100.0f;
-    }
-    return value;
+    const u32 user = withoutOffset ? 0 : GetUserPlayerRecord();
+    const ZrUserPlayerData offsets(user);
+    return ShownSkill(ZrDataTable::ReadField<i8>(P::GetBound()->GetColumn(FIRST_SKILL_COLUMN + skill), m_pkRecord),
+                      u32(skill), asFraction, user ? &offsets : nullptr);
 }
 
 void ZrPlayerData::SetAttribute(i32 skill, f32 value, bool direct) const
@@ -863,11 +872,9 @@ f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
         f32 w = weights.m_afWeights[k];
         if (criterion > 0)
             w = w * (1.0f - m) + m * blend.Get(u32(k));
-        f32 value = f32(ZrDataTable::ReadField<i8>(table->GetColumn(FIRST_SKILL_COLUMN + u32(k)), m_pkRecord));
-        value /= 100.0f;
-        if (user)
-            value *= 1.0f + offsets.GetSkillOffset(u32(k)) / 100.0f;
-        sum += value * w;
+        sum += ShownSkill(ZrDataTable::ReadField<i8>(table->GetColumn(FIRST_SKILL_COLUMN + u32(k)), m_pkRecord), u32(k),
+                          true, user ? &offsets : nullptr) *
+               w;
     }
     f32 dLine = 100.0f, dSide = 100.0f, dVariant = 100.0f;
     for (u32 i = 0; i < ROLE_COUNT; ++i) {
