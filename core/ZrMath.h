@@ -4,6 +4,24 @@
 
 #include "core/ZrTypes.h"
 
+// Division of 32-bit numbers by a divisor fixed in advance, by one multiplication instead of a division: exact for
+// every numerator and every divisor from 1 up (a loop that divides millions of offsets by a record size).
+struct ZrFastDivisor
+{
+    u64 m_uMagic = 0;
+    u32 m_uDivisor = 1;
+
+    ZrFastDivisor() = default;
+    explicit ZrFastDivisor(u32 divisor)
+        : m_uMagic(divisor > 1 ? ~u64(0) / divisor + 1 : 0), m_uDivisor(divisor ? divisor : 1)
+    {
+    }
+    u32 Quotient(u32 n) const
+    {
+        return m_uDivisor == 1 ? n : static_cast<u32>((static_cast<unsigned __int128>(m_uMagic) * n) >> 64);
+    }
+};
+
 namespace ZrMath
 {
 // The float epsilon: every tolerant test uses it.

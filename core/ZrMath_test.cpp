@@ -83,3 +83,23 @@ TEST(ZrMath, LogGammaFollowsTheLibrary)
     for (f32 x : {0.5f, 2.0f, 3.7f, 13.0f, 40.5f, 101.0f})
         EXPECT_NEAR(ZrLogGamma(x), std::lgamma(x), 1e-4f * (1.0f + std::fabs(std::lgamma(x)))) << x;
 }
+
+TEST(ZrMath, FastDivisorAnswersTheQuotientOfEveryNumerator)
+{
+    const u32 divisors[] = {1, 2, 3, 7, 8, 12, 36, 100, 641, 4096, 65535, 65536, 1u << 31, 0x7FFFFFFFu, 0xFFFFFFFEu,
+                            0xFFFFFFFFu};
+    const u32 numerators[] = {0, 1, 2, 35, 36, 37, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    u32 x = 12345;
+    for (u32 d : divisors) {
+        const ZrFastDivisor fast(d);
+        for (u32 n : numerators)
+            EXPECT_EQ(fast.Quotient(n), n / d) << n << " / " << d;
+        for (u32 k = 0; k < 20000; ++k) {
+            x = x * 1664525u + 1013904223u;
+            ASSERT_EQ(fast.Quotient(x), x / d) << x << " / " << d;
+            const u32 multiple = d * (x % 1000);
+            ASSERT_EQ(fast.Quotient(multiple), multiple / d) << multiple << " / " << d;
+            ASSERT_EQ(fast.Quotient(multiple - 1), (multiple - 1) / d) << multiple - 1 << " / " << d;
+        }
+    }
+}

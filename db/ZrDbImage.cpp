@@ -3,6 +3,7 @@
 
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMath.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
 #include "db/ZrDbLoadWorkers.h"
@@ -1180,6 +1181,13 @@ private:
         return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
     }
     void PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 kept);
+    // The measuring pass of PutRecord: only the text of heap values takes room beyond the record.
+    void MeasureRecord(u32 t, u32 source, u8 kept);
+    // Marks each referenced record and its table in the written image, from the marks RowIdOf kept.
+    void PutReferencedMarks();
+    // Calls visit(slot, record address) for the table's slots below count, pool by pool.
+    template <typename Visit>
+    static void ForEachSlot(const ZrDbTable* table, u32 count, Visit visit);
     // Each table's fields in the order a record is written, read off its columns once per save.
     void PlanFields();
     // The record pools of this database by address, so that a reference finds its table and slot without the
@@ -1196,6 +1204,7 @@ private:
         u32 m_uTable;
         u32 m_uFirstIndex;
         u32 m_uRecordSize;
+        ZrFastDivisor m_kDivisor; // by the record size: a save divides the offset of every reference
     };
 
     static constexpr u32 NO_TABLE = ~0u;
@@ -1231,6 +1240,10 @@ private:
     ZrDbVector<u32> m_vRecordsAt;
     ZrDbVector<u32> m_vSlots;
     ZrDbVector<u8> m_vKept; // by slot of every table, empty when every saved slot holds a live record
+    // A bit per slot of every table that holds no live record (same bounds as m_vKept, in words of 64): a reference
+    // need not read its target to know; a table without such a slot is skipped whole.
+    ZrDbVector<u64> m_vFreeSlots;
+    ZrDbVector<u8> m_vTableHasFree;
     ZrDbVector<u64> m_vKeptAt;
     ZrDbVector<PoolSpan> m_vPoolSpans;
     // The same spans grouped by table, each table's from m_vTableSpansAt[t] to m_vTableSpansAt[t + 1].
@@ -1238,6 +1251,15 @@ private:
     ZrDbVector<u32> m_vTableSpansAt;
     ZrDbVector<FieldPlan> m_vFields;
     ZrDbVector<u32> m_vFieldsAt; // table t's fields from m_vFieldsAt[t] to m_vFieldsAt[t + 1]
+    // The heap and the reference fields of each table alone, in the same order and bounds.
+    ZrDbVector<FieldPlan> m_vHeapFields;
+    ZrDbVector<u32> m_vHeapFieldsAt;
+    ZrDbVector<FieldPlan> m_vReferenceFields;
+    ZrDbVector<u32> m_vReferenceFieldsAt;
+    // A bit per saved slot of every table that a written reference names, table t's from word m_vReferencedAt[t]:
+    // marked in one pass at the end rather than in the image at every reference.
+    ZrDbVector<u64> m_vReferenced;
+    ZrDbVector<u32> m_vReferencedAt;
     ZrDbVector<u32> m_vFirstValue; // by table: the lowest value offset of its columns
     mutable u32 m_uLastSpan = ~0u;
     bool m_bMapped = false;
@@ -1251,8 +1273,8 @@ void Saver::MapPools()
         const u32 size = table->GetRecordSize();
         for (const ZrDbPool& pool : table->m_vPools) {
             if (size && pool.m_uCapacity && pool.m_uBlock)
-                m_vPoolSpans.push_back(
-                    {pool.m_uBlock, u32(pool.m_uBlock + u64(pool.m_uCapacity) * size), t, pool.m_uFirstIndex, size});
+                m_vPoolSpans.push_back({pool.m_uBlock, u32(pool.m_uBlock + u64(pool.m_uCapacity) * size), t,
+                                        pool.m_uFirstIndex, size, ZrFastDivisor(size)});
         }
     }
     m_vTableSpans.assign(m_vPoolSpans.begin(), m_vPoolSpans.end());
@@ -1300,6 +1322,38 @@ void Saver::PlanFields()
         }
     }
     m_vFieldsAt[tables] = static_cast<u32>(m_vFields.size());
+    m_vHeapFields.clear();
+    m_vReferenceFields.clear();
+    m_vHeapFieldsAt.assign(tables + 1, 0);
+    m_vReferenceFieldsAt.assign(tables + 1, 0);
+    for (u32 t = 0; t < tables; ++t) {
+        m_vHeapFieldsAt[t] = static_cast<u32>(m_vHeapFields.size());
+        m_vReferenceFieldsAt[t] = static_cast<u32>(m_vReferenceFields.size());
+        for (u32 k = m_vFieldsAt[t]; k < m_vFieldsAt[t + 1]; ++k) {
+            if (m_vFields[k].m_uKind == FIELD_HEAP)
+                m_vHeapFields.push_back(m_vFields[k]);
+            else if (m_vFields[k].m_uKind == FIELD_REFERENCE)
+                m_vReferenceFields.push_back(m_vFields[k]);
+        }
+    }
+    m_vHeapFieldsAt[tables] = static_cast<u32>(m_vHeapFields.size());
+    m_vReferenceFieldsAt[tables] = static_cast<u32>(m_vReferenceFields.size());
+}
+
+template <typename Visit>
+void Saver::ForEachSlot(const ZrDbTable* table, u32 count, Visit visit)
+{
+    // The pools hold consecutive slots in order, as RecordOfRowIndex finds them.
+    const u32 size = table->GetRecordSize();
+    for (const ZrDbPool& pool : table->m_vPools) {
+        if (pool.m_uFirstIndex >= count)
+            break;
+        if (!pool.m_uBlock)
+            continue;
+        const u32 end = std::min(count - pool.m_uFirstIndex, pool.m_uCapacity);
+        for (u32 i = 0; i < end; ++i)
+            visit(pool.m_uFirstIndex + i, pool.m_uBlock + i * size);
+    }
 }
 
 bool Saver::Locate(u32 address, u32* table, u32* slot, bool* exact) const
@@ -1315,9 +1369,10 @@ bool Saver::Locate(u32 address, u32* table, u32* slot, bool* exact) const
     }
     const PoolSpan& span = m_vPoolSpans[m_uLastSpan];
     const u32 offset = address - span.m_uStart;
+    const u32 index = span.m_kDivisor.Quotient(offset);
     *table = span.m_uTable;
-    *slot = span.m_uFirstIndex + offset / span.m_uRecordSize;
-    *exact = offset % span.m_uRecordSize == 0;
+    *slot = span.m_uFirstIndex + index;
+    *exact = offset == index * span.m_uRecordSize;
     return true;
 }
 
@@ -1363,9 +1418,10 @@ bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* 
             const PoolSpan& span = m_vTableSpans[k];
             if (address >= span.m_uStart && address < span.m_uEnd) {
                 const u32 offset = address - span.m_uStart;
+                const u32 index = span.m_kDivisor.Quotient(offset);
                 *table = span.m_uTable;
-                *slot = span.m_uFirstIndex + offset / span.m_uRecordSize;
-                *exact = offset % span.m_uRecordSize == 0;
+                *slot = span.m_uFirstIndex + index;
+                *exact = offset == index * span.m_uRecordSize;
                 return true;
             }
         }
@@ -1377,10 +1433,14 @@ void Saver::Keep(u32 record, ZrDbVector<u32>* work, u32 targetTable)
 {
     u32 t, slot;
     bool exact = false;
-    if (!record || !LocateIn(record, targetTable, &t, &slot, &exact) || !exact || slot >= m_vSlots[t])
+    if (!record || !LocateIn(record, targetTable, &t, &slot, &exact) || !exact || slot >= m_vSlots[t] ||
+        !m_vTableHasFree[t])
+        return;
+    const u64 bit = m_vKeptAt[t] + slot;
+    if (!(m_vFreeSlots[bit / 64] & (u64(1) << (bit % 64))))
         return;
     const u8* p = ZrDbArena::Ptr(record);
-    u8& state = m_vKept[m_vKeptAt[t] + slot];
+    u8& state = m_vKept[bit];
     if (ZrDbTable::IsLive(p) || state != SLOT_FREE)
         return;
     // A free slot of a loaded image that was never used holds its fields in file form still.
@@ -1391,10 +1451,10 @@ void Saver::Keep(u32 record, ZrDbVector<u32>* work, u32 targetTable)
 
 void Saver::KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work)
 {
-    const FieldPlan* const end = m_vFields.data() + m_vFieldsAt[t + 1];
-    for (const FieldPlan* c = m_vFields.data() + m_vFieldsAt[t]; c != end; ++c) {
+    const FieldPlan* const end = m_vReferenceFields.data() + m_vReferenceFieldsAt[t + 1];
+    for (const FieldPlan* c = m_vReferenceFields.data() + m_vReferenceFieldsAt[t]; c != end; ++c) {
         bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
-        if (!null && c->m_uKind == FIELD_REFERENCE)
+        if (!null)
             Keep(ZrDbLoadU32(record + c->m_uValueOffset), work, c->m_uTarget);
     }
 }
@@ -1405,17 +1465,29 @@ void Saver::FindKeptSlots()
     m_vKeptAt.assign(tables, 0);
     u64 total = 0;
     bool anyFree = false;
-    ZrDbRowRef row;
     for (u32 t = 0; t < tables; ++t) {
         const ZrDbTable* table = m_pDb->GetTable(t);
         m_vKeptAt[t] = total;
         total += m_vSlots[t];
-        for (u32 slot = 0; !anyFree && slot < m_vSlots[t]; ++slot)
-            anyFree = table->RecordOfRowIndex(&row, slot) && row.m_uRecord && !ZrDbTable::IsLive(row.GetRecord());
+        if (!anyFree)
+            ForEachSlot(table, m_vSlots[t], [&anyFree](u32, u32 record) {
+                anyFree = anyFree || !ZrDbTable::IsLive(ZrDbArena::Ptr(record));
+            });
     }
     if (!anyFree)
         return;
     m_vKept.assign(total, SLOT_FREE);
+    m_vFreeSlots.assign((total + 63) / 64, 0);
+    m_vTableHasFree.assign(tables, 0);
+    for (u32 t = 0; t < tables; ++t) {
+        const u64 at = m_vKeptAt[t];
+        ForEachSlot(m_pDb->GetTable(t), m_vSlots[t], [&](u32 slot, u32 record) {
+            if (!ZrDbTable::IsLive(ZrDbArena::Ptr(record))) {
+                m_vFreeSlots[(at + slot) / 64] |= u64(1) << ((at + slot) % 64);
+                m_vTableHasFree[t] = 1;
+            }
+        });
+    }
     ZrDbVector<u32> work;
     for (u32 t = 0; t < tables; ++t) {
         const ZrDbTable* table = m_pDb->GetTable(t);
@@ -1424,10 +1496,13 @@ void Saver::FindKeptSlots()
             if (ZrDb::IsReferenceType(type))
                 Keep(ZrDbLoadU32(c->m_pDesc->m_auDefault), &work);
         }
-        for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
-            if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord && ZrDbTable::IsLive(row.GetRecord()))
-                KeepTargetsOf(t, row.GetRecord(), &work);
-        }
+        if (m_vReferenceFieldsAt[t] == m_vReferenceFieldsAt[t + 1])
+            continue;
+        ForEachSlot(table, m_vSlots[t], [&](u32, u32 record) {
+            const u8* p = ZrDbArena::Ptr(record);
+            if (ZrDbTable::IsLive(p))
+                KeepTargetsOf(t, p, &work);
+        });
     }
     // A kept slot's own references keep their targets in turn.
     while (!work.empty()) {
@@ -1450,12 +1525,30 @@ u32 Saver::RowIdOf(u32 record, u32 targetTable)
     if (!LocateIn(record, targetTable, &t, &index, &exact) || index >= m_vSlots[t])
         return ZrDb::NULL_ROW_ID;
     const ZrDbTable* owner = m_pDb->GetTable(t);
-    if (m_pImage) {
-        m_pImage[m_vRecordsAt[t] + index * owner->GetRecordSize()] |= ZR_DB_RECORD_REFERENCED;
-        auto* desc = reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t);
-        desc->m_uFlags |= ZrDbTableDesc::FLAG_REFERENCED;
-    }
+    if (m_pImage)
+        m_vReferenced[m_vReferencedAt[t] + index / 64] |= u64(1) << (index % 64);
     return owner->GetId() | index;
+}
+
+// A plain field's bytes; the common widths without a library call.
+inline void CopyField(u8* dst, const u8* src, u32 width)
+{
+    switch (width) {
+    case 1:
+        *dst = *src;
+        break;
+    case 2:
+        std::memcpy(dst, src, 2);
+        break;
+    case 4:
+        std::memcpy(dst, src, 4);
+        break;
+    case 8:
+        std::memcpy(dst, src, 8);
+        break;
+    default:
+        std::memcpy(dst, src, width);
+    }
 }
 
 void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 kept)
@@ -1509,7 +1602,37 @@ void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 
             u32 copy = PutHeapValue(ZrDbLoadU32(field), c.m_uType);
             PutOffset(target + c.m_uValueOffset, copy);
         } else if (dst)
-            std::memcpy(dst + c.m_uValueOffset, field, c.m_uWidth);
+            CopyField(dst + c.m_uValueOffset, field, c.m_uWidth);
+    }
+}
+
+void Saver::MeasureRecord(u32 t, u32 source, u8 kept)
+{
+    const u8* src = ZrDbArena::Ptr(source);
+    if (!ZrDbTable::IsLive(src) && kept != SLOT_KEPT)
+        return;
+    const FieldPlan* const end = m_vHeapFields.data() + m_vHeapFieldsAt[t + 1];
+    for (const FieldPlan* c = m_vHeapFields.data() + m_vHeapFieldsAt[t]; c != end; ++c) {
+        if (!c->m_uNullMask || !(src[c->m_uFlagsOffset] & c->m_uNullMask))
+            PutHeapValue(ZrDbLoadU32(src + c->m_uValueOffset), c->m_uType);
+    }
+}
+
+void Saver::PutReferencedMarks()
+{
+    for (u32 t = 0; t < m_pDb->GetTableCount(); ++t) {
+        const u32 size = m_pDb->GetTable(t)->GetRecordSize();
+        bool any = false;
+        for (u32 w = m_vReferencedAt[t]; w < m_vReferencedAt[t + 1]; ++w) {
+            for (u64 bits = m_vReferenced[w]; bits; bits &= bits - 1) {
+                const u32 index = (w - m_vReferencedAt[t]) * 64 + static_cast<u32>(__builtin_ctzll(bits));
+                m_pImage[m_vRecordsAt[t] + index * size] |= ZR_DB_RECORD_REFERENCED;
+                any = true;
+            }
+        }
+        if (any)
+            reinterpret_cast<ZrDbTableDesc*>(m_pImage + m_uTablesAt + 32 * t)->m_uFlags |=
+                ZrDbTableDesc::FLAG_REFERENCED;
     }
 }
 
@@ -1557,6 +1680,12 @@ u32 Saver::Run(u8* image)
     for (u32 t = 0; t < tables; ++t) {
         m_vRecordsAt[t] = recordAt;
         recordAt += m_vSlots[t] * m_pDb->GetTable(t)->GetRecordSize();
+    }
+    if (image) {
+        m_vReferencedAt.assign(tables + 1, 0);
+        for (u32 t = 0; t < tables; ++t)
+            m_vReferencedAt[t + 1] = m_vReferencedAt[t] + (m_vSlots[t] + 63) / 64;
+        m_vReferenced.assign(m_vReferencedAt[tables], 0);
     }
 
     for (u32 t = 0; t < tables; ++t) {
@@ -1618,13 +1747,16 @@ u32 Saver::Run(u8* image)
             }
             indexAt += size;
         }
-        u32 size = table->GetRecordSize();
-        for (u32 slot = 0; slot < m_vSlots[t]; ++slot) {
-            if (table->RecordOfRowIndex(&row, slot) && row.m_uRecord)
-                PutRecord(t, table, row.m_uRecord, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
-        }
+        const u32 size = table->GetRecordSize();
+        if (image)
+            ForEachSlot(table, m_vSlots[t], [&](u32 slot, u32 record) {
+                PutRecord(t, table, record, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
+            });
+        else if (m_vHeapFieldsAt[t] != m_vHeapFieldsAt[t + 1])
+            ForEachSlot(table, m_vSlots[t], [&](u32 slot, u32 record) { MeasureRecord(t, record, KeptState(t, slot)); });
     }
     if (image) {
+        PutReferencedMarks();
         auto* header = reinterpret_cast<ZrDbHeader*>(image);
         std::memcpy(header->m_acMagic, "ZRDB", 4);
         header->m_uFlags = ZrDbHeader::FLAG_NATIVE;

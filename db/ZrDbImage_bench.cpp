@@ -16,7 +16,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -251,4 +255,41 @@ void BM_DbArenaReuse(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(image.GetSize()) / 1e6;
 }
 BENCHMARK(BM_DbArenaReuse)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Building the save image of a database as a career holds it: the image file named by BTV_BENCH_DB_IMAGE (a saved
+// "MAINDB.GDB" of a season's end, say), else the generated world's Main database, loaded once and built again and
+// again. The build is most of what a day's save costs.
+void BM_DbBuildImage(benchmark::State& state)
+{
+    ZrLogger::Create();
+    if (!ZrThreadSystem::IsRunning())
+        ZrThreadSystem::Start();
+    const char* named = std::getenv("BTV_BENCH_DB_IMAGE");
+    const std::string path = named ? named : BTV_GAMEDATA_BUILD_DIR "/DB/Main.zrdb";
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ZrMemStream image(bytes.data(), bytes.size());
+    ZrDb* db = ZrDb::Create();
+    u16 revision = 0;
+    if (bytes.empty() || !db->Load(&image, &revision)) {
+        state.SkipWithError("the image did not load");
+        ZrDb::Destroy(db);
+        return;
+    }
+    const char owner = 0;
+    u64 built = 0;
+    for (auto _ : state) {
+        u32 size = 0;
+        const u32 block = ZrDbImage::Build(db, &owner, &size);
+        if (!block) {
+            state.SkipWithError("the image was not built");
+            break;
+        }
+        built = size;
+        ZrDbHeap::Get()->FreeBlocksOf(&owner);
+    }
+    ZrDb::Destroy(db);
+    state.counters["MB"] = static_cast<double>(built) / 1e6;
+    state.SetBytesProcessed(static_cast<i64>(state.iterations() * built));
+}
+BENCHMARK(BM_DbBuildImage)->Unit(benchmark::kMillisecond);
 } // namespace
