@@ -854,11 +854,48 @@ f32 ZrPlayerData::GetMentalAverage(bool withoutOffset) const
 // Ratings
 // ------------------------------------------------------------------------------------------------
 
+namespace
+{
+thread_local ZrRoleRatingsScope* t_pRoleRatingsScope = nullptr;
+} // namespace
+
+ZrRoleRatingsScope::ZrRoleRatingsScope() : m_bOuter(t_pRoleRatingsScope == nullptr)
+{
+    if (m_bOuter)
+        t_pRoleRatingsScope = this;
+}
+
+ZrRoleRatingsScope::~ZrRoleRatingsScope()
+{
+    if (m_bOuter)
+        t_pRoleRatingsScope = nullptr;
+}
+
+bool ZrRoleRatingsScope::Find(u32 record, u32 role, u32 criterion, f32* rating)
+{
+    if (!t_pRoleRatingsScope || criterion > 0xFF || role > 0xFFFFFF)
+        return false;
+    auto it = t_pRoleRatingsScope->m_kRatings.find(KeyOf(record, role, criterion));
+    if (it == t_pRoleRatingsScope->m_kRatings.end())
+        return false;
+    *rating = it->second;
+    return true;
+}
+
+void ZrRoleRatingsScope::Keep(u32 record, u32 role, u32 criterion, f32 rating)
+{
+    if (t_pRoleRatingsScope && criterion <= 0xFF && role <= 0xFFFFFF)
+        t_pRoleRatingsScope->m_kRatings[KeyOf(record, role, criterion)] = rating;
+}
+
 f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
 {
     const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
     if (!config || !m_pkRecord)
         return 0.0f;
+    f32 kept = 0.0f;
+    if (ZrRoleRatingsScope::Find(m_pkRecord, role, criterion, &kept))
+        return kept;
     // A code without a row (0, or the filler codes 71 and 75) weighs every skill 0.
     const ZrSimulationConfig::WeightSet& weights = config->GetRoleWeights(role);
     const ZrSimulationConfig::WeightSet& blend = config->GetCriterionWeights(criterion);
@@ -886,7 +923,9 @@ f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
         dSide = std::min(dSide, f32(std::abs(i32(SideOf(role)) - i32(SideOf(own)))) + h);
         dVariant = std::min(dVariant, f32(std::abs(i32(VariantOf(role)) - i32(VariantOf(own)))) + h);
     }
-    return Clamp01(sum - g_fRoleVMalus * dLine - g_fRoleHMalus * dSide - g_fRoleAMalus * dVariant);
+    const f32 rating = Clamp01(sum - g_fRoleVMalus * dLine - g_fRoleHMalus * dSide - g_fRoleAMalus * dVariant);
+    ZrRoleRatingsScope::Keep(m_pkRecord, role, criterion, rating);
+    return rating;
 }
 
 f32 ZrPlayerData::GetBestRoleRating(u32 criterion) const

@@ -236,6 +236,34 @@ TEST_F(PlayerDataTest, RoleRatingsWeighSkillsAndPenaliseDistance)
     EXPECT_NEAR(third.GetBestRoleRating(0), third.ComputeRoleRating(66, 0), 1e-6f);
 }
 
+TEST_F(PlayerDataTest, ARoleRatingsScopeAnswersEachRatingOnceAndOnlyWhileItLives)
+{
+    ZrPlayerData player = Skilled(50, {69, 73});
+    const f32 fresh[2] = {player.ComputeRoleRating(69, 0), player.ComputeRoleRating(73, 2)};
+    {
+        ZrRoleRatingsScope outer;
+        EXPECT_EQ(player.ComputeRoleRating(69, 0), fresh[0]);
+        EXPECT_EQ(player.ComputeRoleRating(73, 2), fresh[1]);
+        // Within the scope a skill change is not seen: the scope is for work that changes none.
+        ZrDataTable::WriteUint(P::GetBound()->GetColumn(19), player.GetRecord(), 99);
+        {
+            ZrRoleRatingsScope inner;
+            EXPECT_EQ(player.ComputeRoleRating(69, 0), fresh[0]);
+        }
+        // The inner scope's end leaves the outer one's ratings.
+        EXPECT_EQ(player.ComputeRoleRating(69, 0), fresh[0]);
+        f32 kept = 0.0f;
+        EXPECT_TRUE(ZrRoleRatingsScope::Find(player.GetRecord(), 73, 2, &kept));
+        EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), 73, 1, &kept));
+    }
+    // Outside any scope every call computes again and nothing is kept.
+    EXPECT_NE(player.ComputeRoleRating(69, 0), fresh[0]);
+    f32 kept = 0.0f;
+    EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), 69, 0, &kept));
+    ZrRoleRatingsScope::Keep(player.GetRecord(), 69, 0, 0.5f);
+    EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), 69, 0, &kept));
+}
+
 TEST_F(PlayerDataTest, LabelsAnswerEmptyOutsideTheirTables)
 {
     EXPECT_EQ(ZrPlayerData::GetRoleLabel(71).Length(), 0u);

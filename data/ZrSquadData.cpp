@@ -467,6 +467,7 @@ f32 ZrSquadData::ComputeRating(u32 criterion, bool cacheTag, bool availableOnly)
         if (cached != ZrSquadDataVolatile::NO_RATING)
             return cached;
     }
+    ZrRoleRatingsScope ratings;
     ZrPlayerList players;
     GetPlayers(players);
     ZrPlayerList selection;
@@ -519,8 +520,12 @@ void ZrSquadData::UpdateRelativeQualities() const
 {
     ZrPlayerList players;
     GetPlayers(players);
-    for (const ZrPlayerData& player : players)
-        UpdateRelativeQuality(player);
+    {
+        // Rating the squad and each player rates the same players for the same roles again and again.
+        ZrRoleRatingsScope ratings;
+        for (const ZrPlayerData& player : players)
+            UpdateRelativeQuality(player);
+    }
     if (IsUserSquad())
         GetUserSquadData().UpdateLeadershipDrives();
 }
