@@ -1,13 +1,19 @@
 // ZrPlaygroundTestScreen benchmark (by hand): headless with a fixed time step, on the build's default world, a new
-// career whose 20 club-grounds days pass by the automatic skip through the application (each day loads the grounds
-// from the latest slot, ends and saves), against 20 loads and binds of the three game databases, the part of a day
-// no screen avoids. The goal: a day at most 4x the reference. The counter "load_share" is the share of a day spent
-// in frames that switch screens (the screen's load jobs run inline in them).
+// career started as the main menu starts one (the user's club taken, its new-career slot prepared), whose first 20
+// club-grounds days pass one after the other by the automatic skip through the application (each day loads the
+// grounds from the latest slot, ends, plays the match day before the next club day by the season's simulation, and
+// saves), against 20 loads and binds of the three game databases, the part of a day no screen avoids. The goal: a day
+// at most 4x the reference. The counter "load_share" is the share of a day spent in frames that switch screens (the
+// screen's load jobs run inline in them).
 #include "club/ZrGameEvents.h"
+#include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrMainMenuTestScreen.h"
 #include "gui/ZrGuiManager.h"
+#include "screens/frontend/ZrMainMenuNewGameParameters.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestHeadlessRun.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +35,8 @@ bool StartWorld()
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     // Club-grounds days only: the calendar's match days between them are simulated.
     ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true);
+    // As a career run: the new career goes straight to the club grounds, without the players' presentation.
+    ZrSettings::SetBool("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", ZrSettings::RIGHTS_CONFIG, false);
     ZrRandomizer::SeedAll();
     ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     return ZrTestLoadGameDatabases(kBenchWorld);
@@ -37,6 +45,20 @@ bool StartWorld()
 void CountDay(void* days, const ZrEventMessage&)
 {
     ++*static_cast<u32*>(days);
+}
+
+// As the main menu's new game: the configured club as it stands. Without a user's club no user match is found, and
+// every day would play a whole season up to its last day.
+bool StartCareer()
+{
+    ZrBtvApp* app = ZrBtvApp::Instance();
+    ZrMainMenuNewGameParameters parameters;
+    if (!app || !parameters.SetFromSquad(app->GetUserCurrentSquad()))
+        return false;
+    ZrRandomizer::SeedAll();
+    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
+        saves->PrepareNewCareerSlot();
+    return ZrMainMenuTestScreen::LaunchNewCareer(parameters);
 }
 
 void BM_PlaygroundDaysSkipped(benchmark::State& state)
@@ -60,8 +82,8 @@ void BM_PlaygroundDaysSkipped(benchmark::State& state)
         app->Frame(context);
         app->DropRequest();
         state.ResumeTiming();
-        app->LaunchNewGame();
-        while (days < DAYS && frames < 100000 * (1 + u32(state.iterations()))) {
+        const bool started = StartCareer();
+        while (started && days < DAYS && frames < 100000 * (1 + u32(state.iterations()))) {
             const bool busy = app->GetSwitchState() != ZrBtvApp::SWITCH_STATE_IDLE;
             const std::clock_t start = std::clock();
             app->Frame(context);
@@ -80,8 +102,10 @@ void BM_PlaygroundDaysSkipped(benchmark::State& state)
         ZrGuiManager::Destroy();
         // A skipped run stays paused: the library refuses to resume its timing after an error.
         if (days < DAYS) {
-            std::fprintf(stderr, "%u of %u days passed in %u frames\n", days, DAYS, frames);
-            state.SkipWithError("the club-grounds days did not pass by themselves");
+            std::fprintf(stderr, "%u of %u days passed in %u frames\n%s", days, DAYS, frames,
+                         ZrTestLogText(ZrLogger::ERROR).c_str());
+            state.SkipWithError(started ? "the club-grounds days did not pass by themselves"
+                                        : "the new career could not start with the configured club");
             return;
         }
         state.ResumeTiming();
