@@ -1108,9 +1108,19 @@ TEST_F(ModelTest, TheLodFollowsEveryWayARootMoves)
     std::vector<Entry> entries;
     for (u32 i = 0; i < 30; ++i)
         entries.push_back(make());
+    // One model whose handler reports a far place and goes on and off every frame, its engine node near.
+    Entry toggled = make();
+    toggled.m_kHandler = new OwnValueHandler;
+    ASSERT_TRUE(toggled.m_kModel->GetSceneGraphRoot()->AddTransformHandler(toggled.m_kHandler.Get(), false));
     const ZrVec3 view(1.0f, 0.0f, 0.0f);
     u32 changes = 0;
     for (u32 frame = 0; frame < 400; ++frame) {
+        toggled.m_kHandler->SetEnabled(frame % 2 == 0);
+        if (frame % 5 == 0) {
+            EnAVObject* engine = toggled.m_kModel->GetSceneGraphRoot()->GetEngineObject();
+            engine->SetTranslate(EnPoint3(next(0.0f, 4.0f), 0.0f, 0.0f));
+            toggled.m_kHandler->SetLocalTranslation(ZrVec3(next(60.0f, 70.0f), 0.0f, 0.0f));
+        }
         Entry& e = entries[u32(next(0.0f, f32(entries.size()) - 0.01f))];
         ZrSceneGraphNode* root = e.m_kModel->GetSceneGraphRoot();
         const ZrVec3 place(next(0.0f, 50.0f), next(-5.0f, 5.0f), 0.0f);
@@ -1156,13 +1166,16 @@ TEST_F(ModelTest, TheLodFollowsEveryWayARootMoves)
         }
         const ZrVec3 camera(next(-10.0f, 10.0f), 0.0f, 0.0f);
         const f32 scale = next(0.5f, 1.5f);
+        entries.push_back(toggled);
         for (Entry& entry : entries) {
             const i32 before = entry.m_kModel->GetCurrentLodRaw();
             entry.m_kModel->UpdateLod(camera, view, scale);
-            ASSERT_EQ(entry.m_kModel->GetCurrentLodRaw(), entry.m_kReference.Choose(*entry.m_kModel, camera, view, scale))
-                << frame;
+            const i32 expected = entry.m_kReference.Choose(*entry.m_kModel, camera, view, scale);
+            ASSERT_EQ(entry.m_kModel->GetCurrentLodRaw(), expected) << frame;
             changes += before != entry.m_kModel->GetCurrentLodRaw() ? 1 : 0;
         }
+        toggled = entries.back();
+        entries.pop_back();
     }
     EXPECT_GT(changes, 500u);
 }

@@ -340,7 +340,8 @@ ZrRefPtr<ZrSceneObject> RandomPickObject(SceneDraws& draws, ZrUpdateContext& con
     }
     ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor);
     descriptor->Prop_SetSceneGraph(new ZrSceneGraph(root));
-    descriptor->Prop_SetTranslation(ZrVec3(draws.Next(-20.0f, 20.0f), draws.Next(-20.0f, 20.0f), draws.Next(-2.0f, 2.0f)));
+    const ZrVec3 place(draws.Next(-20.0f, 20.0f), draws.Next(-20.0f, 20.0f), draws.Next(-2.0f, 2.0f));
+    descriptor->Prop_SetTranslation(place);
     descriptor->Prop_SetScale(draws.Next(0.5f, 2.0f));
     ZrRefPtr<ZrSceneObject> object(new ZrSceneObject);
     object->StreamInit(descriptor.Get(), nullptr);
@@ -430,7 +431,8 @@ TEST(ScenePickTest, PicksMatchTheElementWalkWhileObjectsMoveArriveAndLeave)
                 const ZrPickHit& a = got.GetHit(i);
                 const ZrPickHit& b = expected.GetHit(i);
                 EXPECT_EQ(a.m_fDistance, b.m_fDistance);
-                for (const auto& pair : {std::make_pair(a.m_kPoint, b.m_kPoint), std::make_pair(a.m_kNormal, b.m_kNormal)}) {
+                const std::pair<ZrVec3, ZrVec3> pairs[] = {{a.m_kPoint, b.m_kPoint}, {a.m_kNormal, b.m_kNormal}};
+                for (const auto& pair : pairs) {
                     EXPECT_EQ(pair.first.m_fX, pair.second.m_fX);
                     EXPECT_EQ(pair.first.m_fY, pair.second.m_fY);
                     EXPECT_EQ(pair.first.m_fZ, pair.second.m_fZ);
