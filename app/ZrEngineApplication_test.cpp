@@ -266,6 +266,7 @@ TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultW
     const u32 width = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH");
     const u32 height = ZrSettings::GetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT");
     ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", true);
+    const ZrRendererManager::Factory factory = ZrRendererManager::GetFactory(ZrRendererConfig::RENDERER_TYPE_DX9);
     ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrWindowedOnlyManager::Make);
 
     ZrEngineApplication* application = new ZrEngineApplication();
@@ -287,7 +288,7 @@ TEST(ZrEngineApplicationStartTest, FullScreenRendererFailureFallsBackToADefaultW
     application->Shutdown();
     delete application;
     EXPECT_EQ(ZrRendererManager::Get(), nullptr);
-    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, factory);
     ZrSettings::SetBoolUnsafe("ZR_RENDERER_FULLSCREEN", fullscreen);
     ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_WIDTH", width);
     ZrSettings::SetUintUnsafe("ZR_RENDERER_SCREEN_HEIGHT", height);

@@ -44,6 +44,11 @@ void ZrRendererManager::RegisterFactory(u32 rendererKind, Factory factory)
         s_apFactories[rendererKind] = factory;
 }
 
+ZrRendererManager::Factory ZrRendererManager::GetFactory(u32 rendererKind)
+{
+    return rendererKind < MAX_RENDERER_KINDS ? s_apFactories[rendererKind] : nullptr;
+}
+
 bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
 {
     if (s_pInstance) {

@@ -66,6 +66,8 @@ public:
     // A manager for a renderer kind (1 and 2; the device layer registers its own).
     using Factory = ZrRendererManager* (*)();
     static void RegisterFactory(u32 rendererKind, Factory factory);
+    // The registered factory, or null.
+    static Factory GetFactory(u32 rendererKind);
 
     // Makes the manager for the configuration's renderer kind and starts it; a second call warns and keeps the first.
     static bool Create(ZrRendererConfigWin32* config);

@@ -1,4 +1,5 @@
-// ZrRendererManagerRecording: the stand-in's device part and its registration for both renderer kinds.
+// ZrRendererManagerRecording: the stand-in's device part and its registration for the renderer kinds no device
+// manager has taken.
 #include "app/ZrRendererManagerRecording.h"
 
 #include "app/ZrJpegWriter.h"
@@ -12,7 +13,9 @@ struct Registration
 {
     Registration()
     {
-        ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
+        // The Direct3D 9 manager, when linked, keeps kind 1 whichever registration runs first.
+        if (!ZrRendererManager::GetFactory(ZrRendererConfig::RENDERER_TYPE_DX9))
+            ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
         ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX10, ZrRendererManagerRecording::Make);
     }
 };

@@ -1,6 +1,7 @@
-// ZrRendererManagerRecording: the renderer manager over the recording renderer, registered for both renderer kinds
-// until the device managers replace it: every frame runs through the real passes and clicks, nothing is drawn, and
-// screenshots are JPEG files of the back buffer's colour.
+// ZrRendererManagerRecording: the renderer manager over the recording renderer, registered for the renderer kinds
+// without a device manager, and the base of those that render through it until their device exists: every frame
+// runs through the real passes and clicks, nothing is drawn, and screenshots are JPEG files of the back buffer's
+// colour.
 #pragma once
 
 #include "app/ZrRendererManager.h"

@@ -418,11 +418,12 @@ TEST(ZrRendererManagerSceneFrameworkTest, IsMadeAndDestroyedAfterTheSceneFramewo
     EXPECT_EQ(ZrRendererManager::Get(), nullptr);
     EXPECT_FALSE(ZrBakingCanvas::HasInstance());
 
+    const ZrRendererManager::Factory factory = ZrRendererManager::GetFactory(ZrRendererConfig::RENDERER_TYPE_DX9);
     ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrUnfinishedManager::Make);
     EXPECT_FALSE(ZrRendererManager::Create(config.Get()));
     EXPECT_EQ(ZrRendererManager::Get(), nullptr);
     EXPECT_FALSE(ZrBakingCanvas::HasInstance());
-    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
+    ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, factory);
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
     ZrBakingCanvas* canvas = ZrBakingCanvas::GetInstance();
     ASSERT_NE(canvas, nullptr);

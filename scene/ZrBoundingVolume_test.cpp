@@ -265,6 +265,53 @@ TEST_F(VolumeTest, BoxRayTestAnswersAsTheFacePlaneWalk)
     EXPECT_GT(20000u - hits, 1000u);
 }
 
+// Boxes far from the origin, square or turned, against rays that graze their corners from near and far: the
+// bounding-sphere shortcut never turns a face-walk hit into a miss, to the bit.
+TEST_F(VolumeTest, RaysGrazingFarBoxesAnswerAsTheFacePlaneWalk)
+{
+    std::mt19937 random(20261218);
+    auto any = [&random](f32 range) { return (f32(random() % 20001u) / 10000.0f - 1.0f) * range; };
+    u32 hits = 0;
+    for (u32 n = 0; n < 20000; ++n) {
+        EnBoxBV box;
+        const f32 far = n % 3 == 0 ? 10000.0f : n % 3 == 1 ? 100.0f : 1.0f;
+        box.m_kCenter = EnPoint3(any(far), any(far), any(far));
+        if (n % 2) {
+            const f32 a = any(3.2f), b = any(3.2f);
+            box.m_akAxis[0] = EnPoint3(std::cos(a), std::sin(a), 0.0f);
+            box.m_akAxis[1] = EnPoint3(-std::sin(a), std::cos(a) * std::cos(b), std::cos(a) * std::sin(b));
+            box.m_akAxis[2] = box.m_akAxis[0].Cross(box.m_akAxis[1]);
+        }
+        for (f32& extent : box.m_afExtent)
+            extent = 0.01f + std::fabs(any(3));
+        // Aim just inside or outside a corner (or at the corner's sphere), from a distance of 1 to 1000.
+        EnPoint3 corner = box.m_kCenter;
+        for (u32 i = 0; i < 3; ++i)
+            corner += box.m_akAxis[i] * (box.m_afExtent[i] * (random() % 2 ? 1.0f : -1.0f));
+        const EnPoint3 offset = corner - box.m_kCenter;
+        const f32 widen = n % 4 == 0 ? 1.0f + any(0.0001f) : 1.0f + any(0.05f);
+        const EnPoint3 target = box.m_kCenter + offset * widen;
+        EnPoint3 side(any(1), any(1), any(1));
+        const f32 reach = n % 5 == 0 ? 1.0f : n % 5 == 1 ? 1000.0f : 30.0f;
+        const EnPoint3 origin = target + side * reach;
+        EnPoint3 direction = target - origin;
+        if (n % 2)
+            direction = direction * (1.0f / std::sqrt(direction.Dot(direction)));
+        EnRayIntersection expected, got;
+        const bool expectedHit = FaceWalkRayBox(box, origin, direction, expected);
+        const bool gotHit = ZrCollisionUtils::FindRayBoxIntersection(box, origin, direction, got);
+        ASSERT_EQ(gotHit, expectedHit) << n;
+        ASSERT_TRUE(SameBits(got.m_fDistance, expected.m_fDistance)) << n;
+        if (expectedHit) {
+            ASSERT_TRUE(SameBits(got.m_kPoint, expected.m_kPoint)) << n;
+            ASSERT_TRUE(SameBits(got.m_kNormal, expected.m_kNormal)) << n;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 2000u);
+    EXPECT_GT(20000u - hits, 2000u);
+}
+
 TEST_F(VolumeTest, RayTestsAndResultModes)
 {
     EnRayIntersection record;

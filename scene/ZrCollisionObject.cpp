@@ -12,6 +12,7 @@
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraphNode.h"
 
+#include <algorithm>
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCollisionObject, "ZrCollisionObject", ZrRefObject, RTTI_MODULE_ENGINE,
@@ -21,6 +22,19 @@ namespace
 {
 // Trees deeper than this are damaged files, not scenes.
 constexpr size_t MAX_WALK = 1u << 20;
+
+// The volume and, for a union, every member within it (nesting beyond 64 is a damaged file).
+void CollectVolumes(const EnBoundingVolume* volume, std::vector<const EnBoundingVolume*>& out, u32 depth = 0)
+{
+    if (!volume || depth > 64)
+        return;
+    out.push_back(volume);
+    if (volume->Type() == EnBoundingVolume::TYPE_UNION) {
+        const EnUnionBV* members = static_cast<const EnUnionBV*>(volume);
+        for (u32 i = 0; i < members->GetSize(); ++i)
+            CollectVolumes(members->GetBoundingVolume(i), out, depth + 1);
+    }
+}
 } // namespace
 
 ZrCollisionObject::~ZrCollisionObject()
@@ -34,6 +48,18 @@ ZrCollisionObject::Element* ZrCollisionObject::AppendElement(EnAVObject* node, E
     Element* element = new Element(node, mesh);
     m_kElements.push_back(element);
     return element;
+}
+
+void ZrCollisionObject::RebuildPickSteps()
+{
+    m_kPickSteps.clear();
+    for (Element* element : m_kElements) {
+        for (const ZrRefPtr<ZrBoundingVolume>& volume : element->m_kWorldVolumes)
+            if (const EnBoundingVolume* engine = volume ? volume->GetEngineVolume() : nullptr)
+                m_kPickSteps.push_back({engine, element, engine->Type()});
+        if (element->m_pMesh)
+            m_kPickSteps.push_back({nullptr, element, EnBoundingVolume::TYPE_NONE});
+    }
 }
 
 ZrRefPtr<ZrCollisionObject> ZrCollisionObject::Create(ZrSceneGraphNode* node, bool force)
@@ -96,6 +122,8 @@ ZrRefPtr<ZrCollisionObject> ZrCollisionObject::Create(ZrSceneGraphNode* node, bo
             data = new EnCollisionData(root);
         object = new ZrCollisionObject(root, data);
     }
+    if (object)
+        object->RebuildPickSteps();
     return object;
 }
 
@@ -110,6 +138,9 @@ ZrCollisionObject::Element* ZrCollisionObject::AddBoundingVolume(ZrCollisionObje
         object->m_pCollisionData = data;
     }
     EnBoundingVolume* engine = volume->GetEngineVolume();
+    // The data's world volume (with a union's members) is replaced below: no element may keep a wrapper of it.
+    std::vector<const EnBoundingVolume*> replaced;
+    CollectVolumes(data->GetWorldABV(), replaced);
     if (EnBoundingVolume* present = data->ReleaseModelABV()) {
         EnUnionBV* members = present->Type() == EnBoundingVolume::TYPE_UNION ? static_cast<EnUnionBV*>(present) : nullptr;
         if (!members) {
@@ -125,9 +156,14 @@ ZrCollisionObject::Element* ZrCollisionObject::AddBoundingVolume(ZrCollisionObje
     volume->ReleaseEngineVolume();
     element->m_kModelVolumes.emplace_back(volume);
     EnBoundingVolume* placed = data->GetWorldABV();
+    for (Element* other : object->m_kElements)
+        for (ZrRefPtr<ZrBoundingVolume>& wrapper : other->m_kWorldVolumes)
+            if (wrapper && std::find(replaced.begin(), replaced.end(), wrapper->GetEngineVolume()) != replaced.end())
+                wrapper = nullptr;
     element->m_kWorldVolumes.push_back(placed && placed->Type() != EnBoundingVolume::TYPE_UNION
                                            ? ZrBoundingVolume::Wrap(placed, nullptr)
                                            : ZrRefPtr<ZrBoundingVolume>());
+    object->RebuildPickSteps();
     return element;
 }
 

@@ -36,6 +36,14 @@ public:
         GroupDataMap m_kGroupData;
     };
 
+    // One step of the pick walk: a world volume of an element with its engine type, or (no volume) its mesh.
+    struct PickStep
+    {
+        const EnBoundingVolume* m_pVolume;
+        Element* m_pElement;
+        i32 m_iType;
+    };
+
     ZrCollisionObject(EnAVObject* node, EnCollisionData* data) : m_pNode(node), m_pCollisionData(data) {}
     ~ZrCollisionObject() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -57,12 +65,17 @@ public:
     EnAVObject* GetNode() const { return m_pNode; }
     EnCollisionData* GetCollisionData() const { return m_pCollisionData; }
     GroupDataMap& GetGroupData() { return m_kGroupData; }
+    // The walk's order, flat (each element's world volumes, then its mesh): a pick reads the engine volumes
+    // straight from here. Rebuilt whenever the elements or their volume lists change.
+    const std::vector<PickStep>& GetPickSteps() const { return m_kPickSteps; }
 
 private:
     Element* AppendElement(EnAVObject* node, EnMesh* mesh);
+    void RebuildPickSteps();
 
     std::vector<Element*> m_kElements;
     EnAVObject* m_pNode;
     EnCollisionData* m_pCollisionData;
     GroupDataMap m_kGroupData;
+    std::vector<PickStep> m_kPickSteps;
 };

@@ -93,6 +93,7 @@ void SetThree(EnFloatsExtraData* data, const ZrVec3& value)
 }
 
 ZrEngineUtils::NodeLibraryLoader s_pLoader = nullptr;
+ZrEngineUtils::MaterialSetup s_pMaterialSetup = nullptr;
 
 // A library handed in wins; otherwise each new highlight material reads the file (the document cache keeps its tree).
 EnPointer<EnMaterialNodeLibrary> LoadHighlightLibrary()
@@ -192,6 +193,11 @@ void ZrEngineUtils::SetNodeLibraryLoader(NodeLibraryLoader loader)
     s_pLoader = loader;
 }
 
+void ZrEngineUtils::SetMaterialSetup(MaterialSetup setup)
+{
+    s_pMaterialSetup = setup;
+}
+
 u32 ZrEngineUtils::GetHighlightMaterialCount()
 {
     return s_pkMaterials ? s_pkMaterials->GetCount() : 0;
@@ -217,6 +223,8 @@ ZrEnHighlightMaterial* ZrEngineUtils::GetHighlightMaterial(EnFragmentMaterial* b
     if (!s_pkMaterials)
         s_pkMaterials = new EnRefArray<ZrEnHighlightMaterial>;
     s_pkMaterials->Add(material);
+    if (s_pMaterialSetup)
+        s_pMaterialSetup(material);
     return material;
 }
 

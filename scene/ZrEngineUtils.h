@@ -51,6 +51,10 @@ public:
     // The loader answers null after its own line.
     using NodeLibraryLoader = EnPointer<EnMaterialNodeLibrary> (*)(const char* path);
     static void SetNodeLibraryLoader(NodeLibraryLoader loader);
+    // Where each new highlight material goes once made: the Direct3D 9 renderer manager's material set-up, which
+    // installs itself; null hands nothing on.
+    using MaterialSetup = void (*)(EnFragmentMaterial* material);
+    static void SetMaterialSetup(MaterialSetup setup);
     static u32 GetHighlightMaterialCount();
 
     // The four constants on the mesh's engine object: true only when all were added (removed).

@@ -413,8 +413,13 @@ void ZrModel::UpdateLod(const ZrVec3& cameraPosition, const ZrVec3& viewDirectio
 {
     u32 lod = 0;
     if (!ChooseLodWithoutCamera(lod)) {
-        const ZrSceneGraphNode* root = GetSceneGraphRoot();
-        const ZrVec3 p = root ? root->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+        const EnPoint3* translation =
+            m_uLodStamp == ZrSceneGraphNode::GetLayoutStamp() ? m_pkLodTranslation : FindLodTranslation();
+        ZrVec3 p(0.0f, 0.0f, 0.0f);
+        if (translation)
+            p = ZrVec3(translation->m_fX, translation->m_fY, translation->m_fZ);
+        else if (const ZrSceneGraphNode* root = GetSceneGraphRoot())
+            p = root->GetLocalTranslation();
         const f32 along = viewDirection.m_fX * (p.m_fX - cameraPosition.m_fX) +
                                    viewDirection.m_fY * (p.m_fY - cameraPosition.m_fY) +
                                    viewDirection.m_fZ * (p.m_fZ - cameraPosition.m_fZ);
@@ -423,6 +428,15 @@ void ZrModel::UpdateLod(const ZrVec3& cameraPosition, const ZrVec3& viewDirectio
     }
     if (i32(lod) != m_iCurrentLod)
         m_iCurrentLod = i32(SetVisibleLod(lod));
+}
+
+const EnPoint3* ZrModel::FindLodTranslation()
+{
+    m_uLodStamp = ZrSceneGraphNode::GetLayoutStamp();
+    const ZrSceneGraphNode* root = GetSceneGraphRoot();
+    m_pkLodTranslation = root && !root->IsChainActive() ? &root->GetEngineObject()->GetLocalTransform().m_kTranslate
+                                                        : nullptr;
+    return m_pkLodTranslation;
 }
 
 u32 ZrModel::SetVisibleLod(u32 lod)

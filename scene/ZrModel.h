@@ -119,12 +119,17 @@ protected:
 
 private:
     bool LoadCollections(Descriptor* descriptor, ZrErrorContext* context);
+    // The root's local translation as the LOD choice reads it: straight from the engine root while the root's
+    // handler chain is off (null otherwise), found again once the layout stamp changed (a new graph, root or handler).
+    const EnPoint3* FindLodTranslation();
 
     // The model's own graph, kept so that initialisation hangs meshes under the root made at construction.
     ZrRefPtr<ZrSceneGraph> m_kOwnGraph;
     std::map<u32, ZrRefPtr<ZrMesh>> m_kMeshes;
     bool m_bCollectionsPending = false;
     // What the LOD choice of every frame reads, together, so that a model costs it one cache line or two.
+    u64 m_uLodStamp = 0;
+    const EnPoint3* m_pkLodTranslation = nullptr;
     i32 m_iCurrentLod = -1;
     f32 m_fHysteresis = DEFAULT_HYSTERESIS;
     u32 m_uLodCount = 0;

@@ -1,6 +1,6 @@
 // ZrModel tests: mesh LOD masks and visibility contexts, names and render priorities, loading meshes from scene
-// files, the LOD choice with hysteresis, attaching and detaching meshes and engine objects, the descriptor's LOD
-// table, the mesh loaders' descriptors and the bit reader.
+// files, the LOD choice with hysteresis and as roots move every way they can, attaching and detaching meshes and
+// engine objects, the descriptor's LOD table, the mesh loaders' descriptors and the bit reader.
 #include "scene/ZrModel.h"
 
 #include "app/ZrCamera.h"
@@ -29,6 +29,7 @@
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTransformHandler.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnDdsTestFiles.h"
 #include "tests/EnStreamRoundTrip.h"
@@ -39,8 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -1027,4 +1030,152 @@ TEST_F(MeshCollectionTest, TwoModelsOfOneDocumentShareTheirTextureDrawItAndSaveI
     }
     ZrXmlDocManager::GetInstance()->FlushCache();
     ZrTextureManager::Destroy();
+}
+
+namespace
+{
+// A handler that keeps its own translation, as the animation handlers do: while it is on, the node reports it.
+class OwnValueHandler : public ZrTransformHandler
+{
+public:
+    void GetLocalTransform(ZrTransform& out) override { out = m_kLocal; }
+    void GetLocalTranslation(ZrVec3& out) override { out = m_kLocal.m_vTranslation; }
+    void GetLocalRotation(ZrMat3& out) override { out = m_kLocal.m_mRotation; }
+    f32 GetLocalScale() override { return m_kLocal.m_fScale; }
+    void SetLocalTransform(const ZrTransform& transform) override { m_kLocal = transform; }
+    void SetLocalTranslation(const ZrVec3& translation) override { m_kLocal.m_vTranslation = translation; }
+    void SetLocalRotation(const ZrMat3& rotation) override { m_kLocal.m_mRotation = rotation; }
+    void SetLocalScale(f32 scale) override { m_kLocal.m_fScale = scale; }
+    ZrTransform m_kLocal;
+};
+
+// The LOD choice as the Part gives it, over the root node's reported translation, with its own current LOD.
+struct ReferenceLod
+{
+    i32 Choose(const ZrModel& model, const ZrVec3& camera, const ZrVec3& view, f32 scale)
+    {
+        const ZrSceneGraphNode* root = model.GetSceneGraphRoot();
+        const ZrVec3 p = root ? root->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+        const f32 along = view.m_fX * (p.m_fX - camera.m_fX) + view.m_fY * (p.m_fY - camera.m_fY) +
+                          view.m_fZ * (p.m_fZ - camera.m_fZ);
+        const f32 d = std::fabs(along * scale) * ZrModel::GetLodDistanceMultiplier();
+        const f32 h = model.GetLodHysteresisThreshold();
+        if (m_iCurrent >= 0) {
+            const f32 range = model.GetLodRange(u32(m_iCurrent));
+            if ((1.0f - h) * range <= d && d <= (1.0f + h) * range)
+                return m_iCurrent;
+        }
+        i32 lod = 0;
+        for (u32 i = model.GetLodCount(); i-- > 0;)
+            if (model.GetLodRange(i) <= d) {
+                lod = i32(i);
+                break;
+            }
+        m_iCurrent = lod;
+        return lod;
+    }
+    i32 m_iCurrent = -1;
+};
+} // namespace
+
+// Models whose roots move through their nodes, straight on the engine node and through handlers that switch on and
+// off, whose graphs are replaced and which arrive and leave: every frame's LOD is the one the Part's reading of the
+// root's reported translation gives.
+TEST_F(ModelTest, TheLodFollowsEveryWayARootMoves)
+{
+    u32 state = 20261218;
+    auto next = [&state](f32 lo, f32 hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * f32(state >> 8) / f32(1u << 24);
+    };
+    struct Entry
+    {
+        ZrRefPtr<ZrModel> m_kModel;
+        ReferenceLod m_kReference;
+        ZrRefPtr<OwnValueHandler> m_kHandler;
+    };
+    auto make = [&next]() {
+        Entry entry;
+        entry.m_kModel = new ZrModel;
+        entry.m_kModel->SetLodCount(3);
+        entry.m_kModel->SetLodRange(0, 0.0f);
+        entry.m_kModel->SetLodRange(1, next(5.0f, 15.0f));
+        entry.m_kModel->SetLodRange(2, next(20.0f, 40.0f));
+        entry.m_kModel->SetLodHysteresisThreshold(next(0.0f, 0.2f));
+        entry.m_kModel->GetSceneGraphRoot()->SetLocalTranslation(ZrVec3(next(0.0f, 50.0f), next(-5.0f, 5.0f), 0.0f));
+        return entry;
+    };
+    std::vector<Entry> entries;
+    for (u32 i = 0; i < 30; ++i)
+        entries.push_back(make());
+    // One model whose handler reports a far place and goes on and off every frame, its engine node near.
+    Entry toggled = make();
+    toggled.m_kHandler = new OwnValueHandler;
+    ASSERT_TRUE(toggled.m_kModel->GetSceneGraphRoot()->AddTransformHandler(toggled.m_kHandler.Get(), false));
+    const ZrVec3 view(1.0f, 0.0f, 0.0f);
+    u32 changes = 0;
+    for (u32 frame = 0; frame < 400; ++frame) {
+        toggled.m_kHandler->SetEnabled(frame % 2 == 0);
+        if (frame % 5 == 0) {
+            EnAVObject* engine = toggled.m_kModel->GetSceneGraphRoot()->GetEngineObject();
+            engine->SetTranslate(EnPoint3(next(0.0f, 4.0f), 0.0f, 0.0f));
+            toggled.m_kHandler->SetLocalTranslation(ZrVec3(next(60.0f, 70.0f), 0.0f, 0.0f));
+        }
+        Entry& e = entries[u32(next(0.0f, f32(entries.size()) - 0.01f))];
+        ZrSceneGraphNode* root = e.m_kModel->GetSceneGraphRoot();
+        const ZrVec3 place(next(0.0f, 50.0f), next(-5.0f, 5.0f), 0.0f);
+        switch (frame % 8) {
+        case 0:
+            root->SetLocalTranslation(place);
+            break;
+        case 1:
+            root->GetEngineObject()->SetTranslate(EnPoint3(place.m_fX, place.m_fY, place.m_fZ));
+            break;
+        case 2:
+            if (!e.m_kHandler) {
+                e.m_kHandler = new OwnValueHandler;
+                ASSERT_TRUE(root->AddTransformHandler(e.m_kHandler.Get(), false));
+            }
+            root->SetLocalTranslation(place);
+            break;
+        case 3:
+            if (e.m_kHandler)
+                e.m_kHandler->SetEnabled(!e.m_kHandler->IsEnabled());
+            break;
+        case 4:
+            if (e.m_kHandler) {
+                e.m_kHandler->SetEnabled(true);
+                EXPECT_TRUE(root->RemoveTransformHandler(e.m_kHandler.Get()));
+                e.m_kHandler = nullptr;
+            }
+            break;
+        case 5: {
+            ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph);
+            graph->GetRootNode()->SetLocalTranslation(place);
+            e.m_kModel->SetSceneGraph(graph.Get());
+            e.m_kHandler = nullptr;
+            break;
+        }
+        case 6:
+            entries.push_back(make());
+            break;
+        default:
+            if (entries.size() > 10)
+                entries.erase(entries.begin() + i32(frame % entries.size()));
+            break;
+        }
+        const ZrVec3 camera(next(-10.0f, 10.0f), 0.0f, 0.0f);
+        const f32 scale = next(0.5f, 1.5f);
+        entries.push_back(toggled);
+        for (Entry& entry : entries) {
+            const i32 before = entry.m_kModel->GetCurrentLodRaw();
+            entry.m_kModel->UpdateLod(camera, view, scale);
+            const i32 expected = entry.m_kReference.Choose(*entry.m_kModel, camera, view, scale);
+            ASSERT_EQ(entry.m_kModel->GetCurrentLodRaw(), expected) << frame;
+            changes += before != entry.m_kModel->GetCurrentLodRaw() ? 1 : 0;
+        }
+        toggled = entries.back();
+        entries.pop_back();
+    }
+    EXPECT_GT(changes, 500u);
 }

@@ -161,6 +161,35 @@ bool WalkAlignedBoxFaces(const EnBoxBV& box, const EnPoint3& origin, const EnPoi
     }
     return true;
 }
+// A box whose axes are unit and orthogonal to within 1/1000 lies in the sphere about its centre through its corners
+// (radius squared: the sum of (extent x axis length) squared, widened by 1%). A line that passes that sphere by a
+// clear margin misses the box whatever the face walk's rounding. The test is on squares: (r + m)^2 <= 2r^2 + 2m^2,
+// with m far above the rounding of the face walk (relative to the magnitudes of origin and centre) and of the line
+// distance itself (relative to the centre's distance). True only then; any other box, any value that is not finite
+// and a zero direction answer false, and the face walk decides.
+bool MissesBoundingSphere(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction)
+{
+    const EnPoint3* axes = box.m_akAxis;
+    f32 radius2 = 0.0f;
+    for (u32 i = 0; i < 3; ++i) {
+        const f32 length2 = axes[i].Dot(axes[i]);
+        if (!(length2 > 0.999f && length2 < 1.001f))
+            return false;
+        radius2 += box.m_afExtent[i] * box.m_afExtent[i] * length2;
+    }
+    if (!(std::fabs(axes[0].Dot(axes[1])) < 0.001f && std::fabs(axes[0].Dot(axes[2])) < 0.001f &&
+          std::fabs(axes[1].Dot(axes[2])) < 0.001f))
+        return false;
+    const EnPoint3 toCenter = box.m_kCenter - origin;
+    const f32 way2 = direction.Dot(direction);
+    const f32 along = toCenter.Dot(direction);
+    const f32 center2 = toCenter.Dot(toCenter);
+    // The squared line distance times |direction|^2, against the widened radius times the same.
+    const f32 away = center2 * way2 - along * along;
+    const f32 magnitude2 = origin.Dot(origin) + box.m_kCenter.Dot(box.m_kCenter);
+    const f32 bound = (radius2 * 2.02f + center2 * 1e-4f + magnitude2 * 1e-7f) * way2;
+    return way2 > 0.0f && away > bound;
+}
 } // namespace
 
 namespace ZrCollisionUtils
@@ -184,6 +213,11 @@ bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoi
 bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
                             EnRayIntersection& record)
 {
+    // Most boxes a pick meets are far off the ray: a bounding-sphere test settles those without the faces.
+    if (MissesBoundingSphere(box, origin, direction)) {
+        record.m_fDistance = -1.0f;
+        return false;
+    }
     // The entry point is made only for the face that wins.
     BoxFaceWalk walk;
     if (!WalkAlignedBoxFaces(box, origin, direction, walk))
@@ -214,7 +248,13 @@ bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const En
 bool FindRayVolumeIntersection(const EnBoundingVolume& volume, const EnPoint3& origin, const EnPoint3& direction,
                                EnRayIntersection& record)
 {
-    switch (volume.Type()) {
+    return FindRayVolumeIntersection(volume.Type(), volume, origin, direction, record);
+}
+
+bool FindRayVolumeIntersection(i32 type, const EnBoundingVolume& volume, const EnPoint3& origin,
+                               const EnPoint3& direction, EnRayIntersection& record)
+{
+    switch (type) {
     case EnBoundingVolume::TYPE_SPHERE:
         return EnRaySphereIntersect(origin, direction, static_cast<const EnSphereBV&>(volume), record);
     case EnBoundingVolume::TYPE_CAPSULE:

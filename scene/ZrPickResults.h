@@ -67,6 +67,9 @@ bool FindRayUnionIntersection(const EnPoint3& origin, const EnPoint3& direction,
 // kinds are skipped (false).
 bool FindRayVolumeIntersection(const EnBoundingVolume& volume, const EnPoint3& origin, const EnPoint3& direction,
                                EnRayIntersection& record);
+// The same with the volume's type known already (it never changes for an engine volume).
+bool FindRayVolumeIntersection(i32 type, const EnBoundingVolume& volume, const EnPoint3& origin,
+                               const EnPoint3& direction, EnRayIntersection& record);
 // parameter -1 and false for a parallel ray; a negative parameter is returned as it is.
 bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoint3& direction, f32& parameter,
                        EnPoint3& point, bool& behind, bool& entering);

@@ -322,29 +322,26 @@ bool ZrSceneGraph::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickRes
     const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
     // Each volume's record starts as a copy of this one: copying is cheaper than constructing it anew.
     const EnRayIntersection blank;
-    for (u32 i = 0; i < collision->GetElementCount(); ++i) {
-        ZrCollisionObject::Element* element = collision->GetElement(i);
-        for (const ZrRefPtr<ZrBoundingVolume>& volume : ZrCollisionObject::GetVolumes(element, true)) {
-            EnBoundingVolume* engine = volume ? volume->GetEngineVolume() : nullptr;
+    for (const ZrCollisionObject::PickStep& step : collision->GetPickSteps()) {
+        if (step.m_pVolume) {
             EnRayIntersection record = blank;
-            if (!engine || !ZrCollisionUtils::FindRayVolumeIntersection(*engine, from, way, record))
+            if (!ZrCollisionUtils::FindRayVolumeIntersection(step.m_iType, *step.m_pVolume, from, way, record))
                 continue;
             ZrPickHit hit;
             hit.m_fDistance = record.m_fDistance;
             hit.m_kPoint = ZrVec3(record.m_kPoint.m_fX, record.m_kPoint.m_fY, record.m_kPoint.m_fZ);
             hit.m_kNormal = ZrVec3(record.m_kNormal.m_fX, record.m_kNormal.m_fY, record.m_kNormal.m_fZ);
-            results.AddHit(hit, element, sceneObject, collision);
+            results.AddHit(hit, step.m_pElement, sceneObject, collision);
+            continue;
         }
-        if (element->m_pMesh) {
-            // A mesh only missed lets the walk go on; one whose data cannot be read ends it.
-            ZrPickHit hit;
-            bool failed = false;
-            if (ZrCollisionUtils::FindRayMeshIntersects(from, way, *element->m_pMesh, results.GetApproach(),
-                                                        results.IsFrontOnly(), hit, &failed))
-                results.AddHit(hit, element, sceneObject, collision);
-            else if (failed)
-                return false;
-        }
+        // A mesh only missed lets the walk go on; one whose data cannot be read ends it.
+        ZrPickHit hit;
+        bool failed = false;
+        if (ZrCollisionUtils::FindRayMeshIntersects(from, way, *step.m_pElement->m_pMesh, results.GetApproach(),
+                                                    results.IsFrontOnly(), hit, &failed))
+            results.AddHit(hit, step.m_pElement, sceneObject, collision);
+        else if (failed)
+            return false;
     }
     return true;
 }

@@ -68,13 +68,18 @@ ZR_RTTI_DEFINE_CLASS(ZrNodeVisibility, "ZrNodeVisibility", ZrRttiObject, RTTI_MO
 // ZrSceneGraphNode
 //-----------------------------------------------------------------------------
 
+// Starts above 0, the stamp of nothing cached.
+std::atomic<u64> ZrSceneGraphNode::s_uLayoutStamp{1};
+
 ZrSceneGraphNode::ZrSceneGraphNode(ZrSceneGraph* sceneGraph, EnAVObject* object)
     : m_pSceneGraph(sceneGraph), m_spObject(object)
 {
+    ChangeLayoutStamp();
 }
 
 ZrSceneGraphNode::~ZrSceneGraphNode()
 {
+    ChangeLayoutStamp();
     m_kTransformHandler = nullptr;
     m_spObject = nullptr;
 }
@@ -266,6 +271,7 @@ bool ZrSceneGraphNode::AddTransformHandler(ZrTransformHandler* handler, bool atF
                          "back of the linked list failed\n");
     }
     SetLocalTransform(saved);
+    ChangeLayoutStamp();
     return attached;
 }
 
@@ -284,6 +290,7 @@ bool ZrSceneGraphNode::RemoveTransformHandler(ZrTransformHandler* handler)
     }
     // Held for the operation: the removal may drop the chain's last other reference.
     ZrRefPtr<ZrTransformHandler> keep(handler);
+    ChangeLayoutStamp();
     ZrDefaultTransformHandler* own = ZrDefaultTransformHandler::Cast(handler);
     ZrRefPtr<ZrTransformHandler> next(own ? own->GetNextHandler() : nullptr);
     const ZrTransform saved = GetLocalTransform();

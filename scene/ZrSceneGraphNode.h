@@ -8,6 +8,8 @@
 #include "scene/ZrTransform.h"
 #include "scene/ZrTransformHandler.h"
 
+#include <atomic>
+
 class ZrSceneGraph;
 
 class ZrSceneGraphNode : public ZrRttiVirtualObject
@@ -52,6 +54,13 @@ public:
     bool RemoveTransformHandler(ZrTransformHandler* handler);
     ZrTransformHandler* GetTransformHandler() const { return m_kTransformHandler.Get(); }
     bool IsEngineRoot() const { return m_spObject->GetParent() == nullptr; }
+    // Whether the local transform is the handler chain's rather than the engine object's.
+    bool IsChainActive() const { return m_kTransformHandler && m_kTransformHandler->IsEnabled(); }
+
+    // Changes whenever a node wrapper is made or destroyed (a graph's root among them) or a node's handler chain may
+    // change: whoever keeps a pointer into a root's engine transform checks it before reading through the pointer.
+    static u64 GetLayoutStamp() { return s_uLayoutStamp.load(std::memory_order_relaxed); }
+    static void ChangeLayoutStamp() { s_uLayoutStamp.fetch_add(1, std::memory_order_relaxed); }
 
     // Sets the owning graph's transform request.
     void RequestTransformUpdate();
@@ -63,7 +72,8 @@ public:
     static u16 FlagsWithVisibility(u16 flags, u8 visibility);
 
 private:
-    bool IsChainActive() const { return m_kTransformHandler && m_kTransformHandler->IsEnabled(); }
+    // Scene graphs may be built on loader threads.
+    static std::atomic<u64> s_uLayoutStamp;
 
     ZrSceneGraph* m_pSceneGraph;
     ZrRefPtr<ZrTransformHandler> m_kTransformHandler;

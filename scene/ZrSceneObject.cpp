@@ -277,11 +277,11 @@ bool ZrSceneObject::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context
         if (graphDescriptor && !graph->IsInitializedFrom(graphDescriptor) &&
             !graph->StreamInit(graphDescriptor, context))
             return false;
-        m_kSceneGraph = graph;
+        SetSceneGraph(graph);
     } else {
         ZrRefPtr<ZrSceneGraph> created;
         CreateSceneGraph(created, own, provider ? provider->GetTaskContext() : nullptr, provider);
-        m_kSceneGraph = created;
+        SetSceneGraph(created.Get());
         if (!m_kSceneGraph)
             return false;
     }
@@ -318,9 +318,15 @@ void ZrSceneObject::OnShutdown()
         if (!effect->DetachFromSceneObject(this))
             DetachEffect(effect, false);
     }
-    m_kSceneGraph = nullptr;
+    SetSceneGraph(nullptr);
     m_kListeners.clear();
     ZrObject::OnShutdown();
+}
+
+void ZrSceneObject::SetSceneGraph(ZrSceneGraph* graph)
+{
+    m_kSceneGraph = graph;
+    ZrSceneGraphNode::ChangeLayoutStamp();
 }
 
 void ZrSceneObject::Update(ZrUpdateContext& context)

@@ -136,7 +136,8 @@ public:
     virtual void CreateSceneGraph(ZrRefPtr<ZrSceneGraph>& out, Descriptor* descriptor, ZrTaskContext* taskContext,
                                   ZrLinkProvider* provider);
     // For subclasses that build their graph themselves (a model makes its own at construction).
-    void SetSceneGraph(ZrSceneGraph* graph) { m_kSceneGraph = graph; }
+    // Every change of the graph changes the layout stamp (what reads through a root's engine transform checks it).
+    void SetSceneGraph(ZrSceneGraph* graph);
 
     void SetVisible(bool visible) { SetVisibility(visible, 0x80); }
     void SetEntity(ZrEntity* entity) { m_pEntity = entity; }

@@ -1,5 +1,6 @@
 // ZrSceneObject tests: a level of three scene objects built from one scene file, placed by a scene instance; the
-// descriptor's defaults and flags, effects with their listeners, entity attachments, level attach and positions.
+// descriptor's defaults and flags, effects with their listeners, entity attachments, level attach and positions;
+// picks over random scenes as they change, against the element-by-element walk.
 #include "scene/ZrSceneObject.h"
 
 #include "app/ZrEntity.h"
@@ -10,6 +11,8 @@
 #include "engine/main/EnStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
 #include "scene/ZrEffect.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneInstance.h"
@@ -21,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -277,4 +283,192 @@ TEST_F(SceneObjectTest, ClassTestsAnswerOnlyForTheirClassAndItsKinds)
             EXPECT_EQ(static_cast<ZrObject*>(ZrSceneObject::DynamicCast(c.m_pObject)), c.m_pObject) << c.m_pName;
         }
     }
+}
+
+namespace
+{
+// A small deterministic generator for the random scenes (values in [lo, hi]).
+struct SceneDraws
+{
+    u32 m_uState;
+    f32 Next(f32 lo, f32 hi)
+    {
+        m_uState = m_uState * 1664525u + 1013904223u;
+        return lo + (hi - lo) * f32(m_uState >> 8) / f32(1u << 24);
+    }
+    u32 Below(u32 n) { return u32(Next(0.0f, f32(n) - 0.001f)); }
+};
+
+// One engine volume of a random kind: an aligned box, a turned box, a sphere or a capsule.
+EnBoundingVolume* RandomVolume(SceneDraws& draws)
+{
+    switch (draws.Below(4)) {
+    case 0:
+    case 1: {
+        EnBoxBV* box = new EnBoxBV;
+        box->m_kCenter = EnPoint3(draws.Next(-1.0f, 1.0f), draws.Next(-1.0f, 1.0f), draws.Next(-1.0f, 1.0f));
+        for (f32& extent : box->m_afExtent)
+            extent = draws.Next(0.2f, 2.0f);
+        if (draws.Below(2)) {
+            const f32 a = draws.Next(-3.0f, 3.0f);
+            box->m_akAxis[0] = EnPoint3(std::cos(a), std::sin(a), 0.0f);
+            box->m_akAxis[1] = EnPoint3(-std::sin(a), std::cos(a), 0.0f);
+        }
+        return box;
+    }
+    case 2:
+        return new EnSphereBV(EnPoint3(draws.Next(-1.0f, 1.0f), 0.0f, 0.0f), draws.Next(0.2f, 2.0f));
+    default: {
+        EnCapsuleBV* capsule = new EnCapsuleBV;
+        capsule->SetExtent(draws.Next(1.0f, 3.0f));
+        capsule->SetRadius(draws.Next(0.2f, 1.0f));
+        return capsule;
+    }
+    }
+}
+
+// A scene object of one or two colliding nodes at a random place, updated so that its world volumes stand.
+ZrRefPtr<ZrSceneObject> RandomPickObject(SceneDraws& draws, ZrUpdateContext& context)
+{
+    EnNode* root = new EnNode;
+    (new EnCollisionData(root))->SetModelABV(RandomVolume(draws));
+    if (draws.Below(2)) {
+        EnNode* child = new EnNode;
+        child->SetTranslate(EnPoint3(draws.Next(-3.0f, 3.0f), draws.Next(-3.0f, 3.0f), 0.0f));
+        root->AttachChild(child);
+        (new EnCollisionData(child))->SetModelABV(RandomVolume(draws));
+    }
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor);
+    descriptor->Prop_SetSceneGraph(new ZrSceneGraph(root));
+    const ZrVec3 place(draws.Next(-20.0f, 20.0f), draws.Next(-20.0f, 20.0f), draws.Next(-2.0f, 2.0f));
+    descriptor->Prop_SetTranslation(place);
+    descriptor->Prop_SetScale(draws.Next(0.5f, 2.0f));
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject);
+    object->StreamInit(descriptor.Get(), nullptr);
+    object->Update(context);
+    return object;
+}
+
+// The pick walk element by element, as the Part gives it: each element's world volumes through their type, then
+// its mesh.
+void ElementWalkPick(ZrSceneObject* object, const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results)
+{
+    ZrCollisionObject* collision = object->GetSceneGraph()->GetCollisionObject(false);
+    if (!collision)
+        return;
+    const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);
+    const EnPoint3 way(direction.m_fX, direction.m_fY, direction.m_fZ);
+    for (u32 i = 0; i < collision->GetElementCount(); ++i) {
+        ZrCollisionObject::Element* element = collision->GetElement(i);
+        for (const ZrRefPtr<ZrBoundingVolume>& volume : ZrCollisionObject::GetVolumes(element, true)) {
+            EnRayIntersection record;
+            if (!volume || !volume->GetEngineVolume() ||
+                !ZrCollisionUtils::FindRayVolumeIntersection(*volume->GetEngineVolume(), from, way, record))
+                continue;
+            ZrPickHit hit;
+            hit.m_fDistance = record.m_fDistance;
+            hit.m_kPoint = ZrVec3(record.m_kPoint.m_fX, record.m_kPoint.m_fY, record.m_kPoint.m_fZ);
+            hit.m_kNormal = ZrVec3(record.m_kNormal.m_fX, record.m_kNormal.m_fY, record.m_kNormal.m_fZ);
+            results.AddHit(hit, element, object, collision);
+        }
+    }
+}
+} // namespace
+
+// Random scenes whose objects move, arrive, leave and get volumes added in code: every ray picks, hit for hit, what
+// the element-by-element walk picks.
+TEST(ScenePickTest, PicksMatchTheElementWalkWhileObjectsMoveArriveAndLeave)
+{
+    ZrTestStartSceneFramework();
+    SceneDraws draws{20261218};
+    ZrUpdateContext context;
+    std::vector<ZrRefPtr<ZrSceneObject>> objects;
+    for (u32 i = 0; i < 40; ++i)
+        objects.push_back(RandomPickObject(draws, context));
+    u32 hits = 0;
+    for (u32 round = 0; round < 60; ++round) {
+        // One change a round.
+        ZrRefPtr<ZrSceneObject>& chosen = objects[draws.Below(u32(objects.size()))];
+        switch (round % 4) {
+        case 0:
+            chosen->GetSceneGraphRoot()->SetLocalTranslation(
+                ZrVec3(draws.Next(-20.0f, 20.0f), draws.Next(-20.0f, 20.0f), draws.Next(-2.0f, 2.0f)));
+            chosen->GetSceneGraphRoot()->SetLocalScale(draws.Next(0.5f, 2.0f));
+            chosen->Update(context);
+            break;
+        case 1:
+            objects.push_back(RandomPickObject(draws, context));
+            break;
+        case 2:
+            chosen = objects.back();
+            objects.pop_back();
+            break;
+        default: {
+            ZrRefPtr<ZrBoundingVolume> added(draws.Below(2) ? static_cast<ZrBoundingVolume*>(new ZrBoxBoundingVolume)
+                                                            : new ZrSphereBoundingVolume);
+            ZrCollisionObject::AddBoundingVolume(chosen->GetSceneGraph()->GetCollisionObject(true), added.Get());
+            chosen->GetSceneGraphRoot()->SetLocalTranslation(chosen->GetSceneGraphRoot()->GetLocalTranslation());
+            chosen->Update(context);
+            break;
+        }
+        }
+        for (u32 ray = 0; ray < 20; ++ray) {
+            const ZrVec3 origin(draws.Next(-25.0f, 25.0f), draws.Next(-25.0f, 25.0f), draws.Next(5.0f, 15.0f));
+            // Half the rays aim at an object, so that hits come often.
+            ZrVec3 target(draws.Next(-25.0f, 25.0f), draws.Next(-25.0f, 25.0f), 0.0f);
+            if (ray % 2)
+                target = objects[draws.Below(u32(objects.size()))]->GetSceneGraphRoot()->GetLocalTranslation();
+            ZrVec3 direction(target.m_fX - origin.m_fX, target.m_fY - origin.m_fY, target.m_fZ - origin.m_fZ);
+            direction.Unitize();
+            ZrPickResults got(ZrPickResults::PICK_ALL_SORTED);
+            ZrPickResults expected(ZrPickResults::PICK_ALL_SORTED);
+            for (const ZrRefPtr<ZrSceneObject>& object : objects) {
+                EXPECT_TRUE(object->Pick(origin, direction, got));
+                ElementWalkPick(object.Get(), origin, direction, expected);
+            }
+            ASSERT_EQ(got.GetCount(), expected.GetCount()) << round << " " << ray;
+            for (u32 i = 0; i < got.GetCount(); ++i) {
+                const ZrPickHit& a = got.GetHit(i);
+                const ZrPickHit& b = expected.GetHit(i);
+                EXPECT_EQ(a.m_fDistance, b.m_fDistance);
+                const std::pair<ZrVec3, ZrVec3> pairs[] = {{a.m_kPoint, b.m_kPoint}, {a.m_kNormal, b.m_kNormal}};
+                for (const auto& pair : pairs) {
+                    EXPECT_EQ(pair.first.m_fX, pair.second.m_fX);
+                    EXPECT_EQ(pair.first.m_fY, pair.second.m_fY);
+                    EXPECT_EQ(pair.first.m_fZ, pair.second.m_fZ);
+                }
+                EXPECT_EQ(a.m_pElement, b.m_pElement);
+                EXPECT_EQ(a.m_pSceneObject, b.m_pSceneObject);
+            }
+            hits += got.GetCount();
+        }
+    }
+    EXPECT_GT(hits, 200u);
+}
+
+// A volume added in code replaces the collision data's world volume: the elements that wrapped the old one keep an
+// empty entry, never the freed volume, and a pick still runs over every element.
+TEST(ScenePickTest, AVolumeAddedInCodeLeavesNoWrapperOfTheReplacedWorldVolume)
+{
+    ZrTestStartSceneFramework();
+    EnNode* root = new EnNode;
+    (new EnCollisionData(root))->SetModelABV(new EnSphereBV(EnPoint3(0.0f, 0.0f, 0.0f), 1.0f));
+    ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(root));
+    ZrCollisionObject* collision = graph->GetCollisionObject(true);
+    ASSERT_EQ(collision->GetElementCount(), 1u);
+    ASSERT_TRUE(ZrCollisionObject::GetVolumes(collision->GetElement(0), true)[0]);
+    ZrRefPtr<ZrBoxBoundingVolume> first(new ZrBoxBoundingVolume);
+    ZrRefPtr<ZrSphereBoundingVolume> second(new ZrSphereBoundingVolume);
+    ZrCollisionObject::AddBoundingVolume(collision, first.Get());
+    ZrCollisionObject::AddBoundingVolume(collision, second.Get());
+    ASSERT_EQ(collision->GetElementCount(), 3u);
+    for (u32 i = 0; i < 3; ++i) {
+        const ZrCollisionObject::VolumeList& world = ZrCollisionObject::GetVolumes(collision->GetElement(i), true);
+        ASSERT_EQ(world.size(), 1u) << i;
+        // The data's world volume is a union now: no element wraps a volume of its own.
+        EXPECT_FALSE(world[0]) << i;
+    }
+    ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+    EXPECT_TRUE(graph->Pick(ZrVec3(0.0f, 0.0f, 5.0f), ZrVec3(0.0f, 0.0f, -1.0f), results, nullptr));
+    EXPECT_EQ(results.GetCount(), 0u);
 }

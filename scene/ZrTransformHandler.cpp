@@ -18,6 +18,13 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVirtualNodeTransformHandler, "ZrVirtualNodeTransf
                              ZrDefaultTransformHandler, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrVirtualNodeTransformHandler, 6,
                              nullptr)
 
+void ZrTransformHandler::SetEnabled(bool enabled)
+{
+    m_bEnabled = enabled;
+    // Whether a node's local transform is the chain's may change with it.
+    ZrSceneGraphNode::ChangeLayoutStamp();
+}
+
 //-----------------------------------------------------------------------------
 // ZrDefaultTransformHandler
 //-----------------------------------------------------------------------------

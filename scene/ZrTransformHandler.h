@@ -28,7 +28,7 @@ public:
 
     // The node routes its transform through its first handler only while that handler is enabled.
     bool IsEnabled() const { return m_bEnabled; }
-    void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+    void SetEnabled(bool enabled);
 
 private:
     bool m_bEnabled = true;
