@@ -35,6 +35,8 @@ protected:
     void TearDown() override
     {
         ZrSettings::SetFloat("ZR_GAME_TRAITS_DISCOVERY_PROBABILITY", ZrSettings::RIGHTS_CONFIG, 0.1f);
+        // The manager lives for the process: the attributes maps its kept messages hold would outlive the test.
+        ZrGomapMessageManager::Get().Clear();
         ZrSquadTestClub::TearDown();
     }
     ZrRefPtr<ZrPersonalityTraitsManager> m_kTraits;

@@ -36,6 +36,7 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
+#include "match/ZrPlayerRatingTable.h"
 #include "media/ZrDesignerEventManager.h"
 #include "media/ZrVideoManager.h"
 #include "physics/ZrPhysicsManager.h"
@@ -217,6 +218,8 @@ void ZrGameApplication::Shutdown()
 {
     WaitScriptPreloading();
     DetachAllScreens();
+    // The rating table is kept across matches; it must go before the allocator stops at exit.
+    ZrPlayerRatingTable::SetInstance(nullptr);
     if (ZrSimulationConfig* config = ZrSimulationConfig::Instance())
         config->m_uLoaded = 0;
     if (ZrFormationInformation* boxes = ZrFormationInformation::Instance()) {

@@ -45,6 +45,7 @@
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerRatingTable.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
@@ -148,6 +149,8 @@ protected:
         ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 5);
         m_pProviders.reset();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        // The screen's load keeps the rating table for the process, as the game's shutdown would release it.
+        ZrPlayerRatingTable::SetInstance(nullptr);
         ZrTempFolderFixture::TearDown();
     }
 
