@@ -2,6 +2,7 @@
 // models, the creation jobs, and the variable tables of players and vehicles.
 #include "world/ZrEntityFactory.h"
 
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
@@ -269,6 +270,23 @@ ZrRefPtr<T> AsKind(const ZrRefPtr<ZrEntity>& entity)
 {
     return ZrRefPtr<T>(static_cast<T*>(entity.Get()));
 }
+
+// The referee keeps his orientation exactly; the others may lag it by 5 degrees.
+void AddReplayComponents(ZrEntity* official, f32 orientation)
+{
+    if (!official)
+        return;
+    ZrRefPtr<ZrReplayTimeLineComponent> animation(new ZrReplayTimeLineComponent());
+    animation->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
+    official->AttachComponent(animation.Get());
+    ZrRefPtr<ZrReplayTimeLineComponent> transform(new ZrReplayTimeLineComponent());
+    transform->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+    transform->SetOptimizerSettings(ZrReplayTimeLineComponent::THRESHOLD_DIRECTION |
+                                        ZrReplayTimeLineComponent::THRESHOLD_ORIENTATION |
+                                        ZrReplayTimeLineComponent::THRESHOLD_DISTANCE,
+                                    1.0f, orientation, 0.1f);
+    official->AttachComponent(transform.Get());
+}
 } // namespace
 
 ZrRefPtr<ZrRefereeEntity> ZrEntityFactory::CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context)
@@ -291,6 +309,32 @@ ZrRefPtr<Zr4thOfficialEntity> ZrEntityFactory::Create4thOfficialEntity(const ZrP
 ZrRefPtr<ZrChickenEntity> ZrEntityFactory::CreateChickenEntity(const ZrPath& path)
 {
     return AsKind<ZrChickenEntity>(CreateFromSkinnedModel(path, ZrChickenEntity::GetStaticRtti(), nullptr));
+}
+
+ZrRefPtr<ZrRefereeEntity> ZrEntityFactory::CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context, bool replay)
+{
+    ZrRefPtr<ZrRefereeEntity> referee = CreateRefereeEntity(path, context);
+    if (replay)
+        AddReplayComponents(referee.Get(), 0.0f);
+    return referee;
+}
+
+ZrRefPtr<ZrAssistantRefereeEntity> ZrEntityFactory::CreateAssistantRefereeEntity(const ZrPath& path,
+                                                                                 ZrTaskContext* context, bool replay)
+{
+    ZrRefPtr<ZrAssistantRefereeEntity> assistant = CreateAssistantRefereeEntity(path, context);
+    if (replay)
+        AddReplayComponents(assistant.Get(), 5.0f);
+    return assistant;
+}
+
+ZrRefPtr<Zr4thOfficialEntity> ZrEntityFactory::Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context,
+                                                                       bool replay)
+{
+    ZrRefPtr<Zr4thOfficialEntity> official = Create4thOfficialEntity(path, context);
+    if (replay)
+        AddReplayComponents(official.Get(), 5.0f);
+    return official;
 }
 
 ZrRefPtr<ZrModel> ZrEntityFactory::LoadTrainingDressesModel(const ZrPlayerData& player, u32 dressingMode,

@@ -147,6 +147,13 @@ public:
     static ZrRefPtr<ZrAssistantRefereeEntity> CreateAssistantRefereeEntity(const ZrPath& path, ZrTaskContext* context);
     static ZrRefPtr<Zr4thOfficialEntity> Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context);
     static ZrRefPtr<ZrChickenEntity> CreateChickenEntity(const ZrPath& path);
+    // The same with the official's replay components when replay is set: an animation time line, then a transform
+    // time line whose thresholds are the official's.
+    static ZrRefPtr<ZrRefereeEntity> CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context, bool replay);
+    static ZrRefPtr<ZrAssistantRefereeEntity> CreateAssistantRefereeEntity(const ZrPath& path, ZrTaskContext* context,
+                                                                         bool replay);
+    static ZrRefPtr<Zr4thOfficialEntity> Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context,
+                                                               bool replay);
     // The training dress model of the player (hat 0, no arm band); null when the file gives no model.
     static ZrRefPtr<ZrModel> LoadTrainingDressesModel(const ZrPlayerData& player, u32 dressingMode, bool goalkeeperKit,
                                                      u32 kit, u32 bandages, bool showName, bool scrimmageVest,

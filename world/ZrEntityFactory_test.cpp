@@ -4,6 +4,7 @@
 #include "world/ZrEntityFactory.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrPlayerData.h"
@@ -272,6 +273,49 @@ TEST_F(EntityFactoryCreationTest, TheOfficialsAndTheChickenAreMadeAroundTheirSki
         ASSERT_NE(row.m_kMade->GetAiComponent(), nullptr) << row.m_pName;
         EXPECT_EQ(ZrPersonAiComponent::FindIn(row.m_kMade.Get()), row.m_kMade->GetAiComponent()) << row.m_pName;
     }
+}
+
+// The replay forms give each official an animation time line and then a transform time line with his thresholds.
+TEST_F(EntityFactoryCreationTest, OfficialsMadeForReplaysCarryTheirTwoTimeLines)
+{
+    WriteText("Skinned.xml", "<stream><object class=\"ZrSkinnedModel\" name=\"Body\"/></stream>");
+    const ZrPath skinned(u"Skinned.xml");
+    const auto timeLines = [](ZrEntity* official) {
+        std::vector<ZrReplayTimeLineComponent*> found;
+        const ZrPriorityCollection& components = official->GetComponents();
+        for (u32 i = 0; i < components.GetMainCount(); ++i) {
+            ZrObject* component = components.GetMainEntry(i).m_pObject;
+            if (component && ZrRttiClass::IsKindOf(component->GetRtti(), ZrReplayTimeLineComponent::GetStaticRtti()))
+                found.push_back(static_cast<ZrReplayTimeLineComponent*>(component));
+        }
+        return found;
+    };
+    struct Row
+    {
+        ZrRefPtr<ZrEntity> m_kOfficial;
+        f32 m_fOrientation;
+    };
+    const Row rows[] = {
+        {ZrRefPtr<ZrEntity>(ZrEntityFactory::CreateRefereeEntity(skinned, nullptr, true).Get()), 0.0f},
+        {ZrRefPtr<ZrEntity>(ZrEntityFactory::CreateAssistantRefereeEntity(skinned, nullptr, true).Get()), 5.0f},
+        {ZrRefPtr<ZrEntity>(ZrEntityFactory::Create4thOfficialEntity(skinned, nullptr, true).Get()), 5.0f},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.m_kOfficial);
+        const std::vector<ZrReplayTimeLineComponent*> lines = timeLines(row.m_kOfficial.Get());
+        ASSERT_EQ(lines.size(), 2u) << row.m_kOfficial->GetName().CStr();
+        EXPECT_EQ(lines[0]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
+        EXPECT_EQ(lines[0]->GetOptimizerFlags(), 0u);
+        EXPECT_EQ(lines[1]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        EXPECT_EQ(lines[1]->GetOptimizerFlags(), 7u);
+        EXPECT_FLOAT_EQ(lines[1]->GetDirectionThreshold(), 1.0f);
+        EXPECT_FLOAT_EQ(lines[1]->GetOrientationThreshold(), row.m_fOrientation);
+        EXPECT_FLOAT_EQ(lines[1]->GetDistanceThreshold(), 0.1f);
+    }
+    // Without replay, no time line.
+    ZrRefPtr<ZrRefereeEntity> plain = ZrEntityFactory::CreateRefereeEntity(skinned, nullptr, false);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(timeLines(plain.Get()).empty());
 }
 
 // Scripts reach the loader, the fillers, the creation data and the enumerators by name; a loaded object outlives the
