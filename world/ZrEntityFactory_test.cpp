@@ -43,7 +43,8 @@ public:
     u32 m_uPostCreates = 0;
 };
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestFactoryEntity, "ZrTestFactoryEntity", ZrEntity, RTTI_MODULE_GAME, 760, 6, nullptr)
+// An index of the factory's own range that no game class takes.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestFactoryEntity, "ZrTestFactoryEntity", ZrEntity, RTTI_MODULE_GAME, 0x02E7, 6, nullptr)
 
 namespace
 {
