@@ -34,6 +34,11 @@ void ZrAiAgentEntity::AddGroupLabel(ZrLabel8 group)
         m_kGroups.push_back(group);
 }
 
+void ZrAiAgentEntity::RemoveGroupLabel(ZrLabel8 group)
+{
+    m_kGroups.erase(std::remove(m_kGroups.begin(), m_kGroups.end(), group), m_kGroups.end());
+}
+
 ZrGomap* ZrAiAgentEntity::GetGomap() const
 {
     return ZrGomapComponent::FindMainGomap(this);

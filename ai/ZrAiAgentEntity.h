@@ -23,6 +23,7 @@ public:
     bool IsInGroup(ZrLabel8 group) const;
     // Adds the label unless the agent carries it already.
     void AddGroupLabel(ZrLabel8 group);
+    void RemoveGroupLabel(ZrLabel8 group);
     const std::vector<ZrLabel8>& GetGroups() const { return m_kGroups; }
     // The main gomap of the agent's gomap component; null without one.
     ZrGomap* GetGomap() const;

@@ -209,6 +209,19 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDesignerEventSimplePlayer = 0x02C3,
     CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator = 0x02C4,
     CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor = 0x02C5,
+    // The entity factory's enumerations as scripts see them, with the player mesh collection's dressing modes.
+    CLASS_INDEX_ZrEntityFactory_WeatherType = 0x02D8,
+    CLASS_INDEX_ZrEntityFactory_LocationType = 0x02D9,
+    // 0x02DA stays free: the scheduled-event tests save a class of their own under it, and their streams seed a
+    // fuzz target.
+    CLASS_INDEX_ZrEntityFactory_DressingType = 0x02DB,
+    CLASS_INDEX_ZrPlayerMeshCollection_DressingMode = 0x02DC,
+    // The person entity in least form and the officials and the chicken the factory makes around skinned models.
+    CLASS_INDEX_ZrPersonEntity = 0x02DD,
+    CLASS_INDEX_ZrRefereeEntity = 0x02DE,
+    CLASS_INDEX_ZrAssistantRefereeEntity = 0x02DF,
+    CLASS_INDEX_Zr4thOfficialEntity = 0x02E0,
+    CLASS_INDEX_ZrChickenEntity = 0x02E1,
     // The agents' planner in least form: its attributes map, the planner and the component holding an agent's two.
     CLASS_INDEX_ZrGomapAttributesMap = 0x02A0,
     CLASS_INDEX_ZrGomap = 0x02A1,

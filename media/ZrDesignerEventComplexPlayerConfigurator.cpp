@@ -16,6 +16,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventComplexPlayerDescriptor, "ZrDesignerEventComplexPlayerDescriptor",
                              ZrDescriptor, RTTI_MODULE_GAME, CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor, 6,
@@ -100,17 +103,91 @@ void SaveConfiguration(ZrXmlNode* node, const ZrDesignerEventPlayerConfig& confi
         ZrGameStream::WriteBoolAttribute(node->AddChild(NAME_NOT_MOVING).Get(), NAME_VALUE, true);
 }
 
-void AddOrReplace(std::vector<ZrDesignerEventPlayerConfig>& list, const ZrDesignerEventPlayerConfig& config)
+void AddOrReplace(std::vector<const ZrDesignerEventPlayerConfig*>& list, const ZrDesignerEventPlayerConfig& config)
 {
-    for (ZrDesignerEventPlayerConfig& existing : list) {
-        if (ZrLabel8(existing.m_strName) == ZrLabel8(config.m_strName)) {
-            existing = config;
+    const ZrDesignerEventPlayerConfig* stored = ZrDesignerEventPlayerConfigRegistry::Insert(config);
+    for (const ZrDesignerEventPlayerConfig*& existing : list) {
+        if (ZrLabel8(existing->m_strName) == ZrLabel8(config.m_strName)) {
+            existing = stored;
             return;
         }
     }
-    list.push_back(config);
+    list.push_back(stored);
+}
+
+u32 Bits(f32 value)
+{
+    u32 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+struct ConfigHash
+{
+    size_t operator()(const ZrDesignerEventPlayerConfig& config) const
+    {
+        return ZrDesignerEventPlayerConfigRegistry::Hash(config);
+    }
+};
+
+// The offset takes part: two sounds that differ only in where they sit are two records.
+struct ConfigEqual
+{
+    bool operator()(const ZrDesignerEventPlayerConfig& a, const ZrDesignerEventPlayerConfig& b) const
+    {
+        return a.m_strName == b.m_strName && a.m_strProject == b.m_strProject && a.m_strGroup == b.m_strGroup &&
+               a.m_strEvent == b.m_strEvent && a.m_strMode == b.m_strMode && a.m_strUserName == b.m_strUserName &&
+               Bits(a.m_vOffset.m_fX) == Bits(b.m_vOffset.m_fX) && Bits(a.m_vOffset.m_fY) == Bits(b.m_vOffset.m_fY) &&
+               Bits(a.m_vOffset.m_fZ) == Bits(b.m_vOffset.m_fZ) && a.m_uFlags == b.m_uFlags;
+    }
+};
+
+struct Registry
+{
+    std::mutex m_kLock;
+    std::unordered_set<ZrDesignerEventPlayerConfig, ConfigHash, ConfigEqual> m_kRecords;
+};
+
+// Lives until the process ends: configurators made by static objects may still point into it at exit.
+Registry& TheRegistry()
+{
+    static Registry* s_pRegistry = new Registry();
+    return *s_pRegistry;
 }
 } // namespace
+
+//----------------------------------------------------------------------------------------------------------------------
+// Registry
+//----------------------------------------------------------------------------------------------------------------------
+
+const ZrDesignerEventPlayerConfig* ZrDesignerEventPlayerConfigRegistry::Insert(const ZrDesignerEventPlayerConfig& config)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.m_kLock);
+    return &*registry.m_kRecords.insert(config).first;
+}
+
+void ZrDesignerEventPlayerConfigRegistry::Clear()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.m_kLock);
+    registry.m_kRecords.clear();
+}
+
+u32 ZrDesignerEventPlayerConfigRegistry::GetCount()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.m_kLock);
+    return static_cast<u32>(registry.m_kRecords.size());
+}
+
+u32 ZrDesignerEventPlayerConfigRegistry::Hash(const ZrDesignerEventPlayerConfig& config)
+{
+    return ZrLabel8(config.m_strName).Hash() ^ ZrLabel8(config.m_strProject).Hash() ^
+           ZrLabel8(config.m_strGroup).Hash() ^ ZrLabel8(config.m_strEvent).Hash() ^ ZrLabel8(config.m_strMode).Hash() ^
+           ZrLabel8(config.m_strUserName).Hash() ^ Bits(config.m_vOffset.m_fX) ^ Bits(config.m_vOffset.m_fY) ^
+           Bits(config.m_vOffset.m_fZ) ^ config.m_uFlags;
+}
 
 //----------------------------------------------------------------------------------------------------------------------
 // Descriptor
@@ -142,10 +219,10 @@ bool ZrDesignerEventComplexPlayerDescriptor::StreamSave(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (!node)
         return false;
-    for (const ZrDesignerEventPlayerConfig& config : m_kConfigurations) {
+    for (const ZrDesignerEventPlayerConfig* config : m_kConfigurations) {
         ZrRefPtr<ZrXmlNode> child = node->AddChild(ZrSceneNames::NAME_OBJECT);
         child->SetAttribute(ZrSceneNames::NAME_CLASS, NAME_SIMPLE_CONFIGURATOR);
-        SaveConfiguration(child.Get(), config);
+        SaveConfiguration(child.Get(), *config);
     }
     return true;
 }
@@ -203,9 +280,9 @@ void ZrDesignerEventComplexPlayerConfigurator::CreateDescriptor(ZrRefPtr<ZrDescr
 void ZrDesignerEventComplexPlayerConfigurator::Update()
 {
     if (m_bFirstUpdatePending) {
-        for (const ZrDesignerEventPlayerConfig& config : m_kConfigurations)
-            if (config.m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO)
-                GetPlayer(config.m_strName);
+        for (const ZrDesignerEventPlayerConfig* config : m_kConfigurations)
+            if (config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO)
+                GetPlayer(config->m_strName);
         m_bFirstUpdatePending = false;
     }
     for (Child& child : m_kChildren)
@@ -219,9 +296,9 @@ void ZrDesignerEventComplexPlayerConfigurator::AddConfiguration(const ZrDesigner
 
 const ZrDesignerEventPlayerConfig* ZrDesignerEventComplexPlayerConfigurator::FindConfiguration(ZrLabel8 name) const
 {
-    for (const ZrDesignerEventPlayerConfig& config : m_kConfigurations)
-        if (ZrLabel8(config.m_strName) == name)
-            return &config;
+    for (const ZrDesignerEventPlayerConfig* config : m_kConfigurations)
+        if (ZrLabel8(config->m_strName) == name)
+            return config;
     return nullptr;
 }
 

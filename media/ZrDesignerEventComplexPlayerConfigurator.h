@@ -36,6 +36,20 @@ struct ZrDesignerEventPlayerConfig
     u32 m_uFlags = 0;
 };
 
+// The process's one set of sound configurations: the configurators of every level name the same sounds, so each
+// distinct configuration is stored once and the descriptors and configurators point at it. Records never move.
+class ZrDesignerEventPlayerConfigRegistry
+{
+public:
+    // The stored record equal to config (same texts, offset and flags), made from a copy when new. Any thread.
+    static const ZrDesignerEventPlayerConfig* Insert(const ZrDesignerEventPlayerConfig& config);
+    // Empties the set: only when no descriptor or configurator holds a record (the audio system's reset).
+    static void Clear();
+    static u32 GetCount();
+    // The labels of the six texts and the offset's and flags' four words, combined by exclusive or.
+    static u32 Hash(const ZrDesignerEventPlayerConfig& config);
+};
+
 // The authoring data of a configurator: its configurations by the label of their names.
 class ZrDesignerEventComplexPlayerDescriptor : public ZrDescriptor
 {
@@ -47,12 +61,12 @@ public:
     bool StreamLoad(ZrGameStream& stream) override;
     bool StreamSave(ZrGameStream& stream) override;
 
-    // A later configuration of the same name replaces the earlier.
+    // A later configuration of the same name replaces the earlier; the registry's record is kept.
     void AddConfiguration(const ZrDesignerEventPlayerConfig& config);
-    const std::vector<ZrDesignerEventPlayerConfig>& GetConfigurations() const { return m_kConfigurations; }
+    const std::vector<const ZrDesignerEventPlayerConfig*>& GetConfigurations() const { return m_kConfigurations; }
 
 private:
-    std::vector<ZrDesignerEventPlayerConfig> m_kConfigurations;
+    std::vector<const ZrDesignerEventPlayerConfig*> m_kConfigurations;
 };
 
 class ZrDesignerEventComplexPlayerConfigurator : public ZrObject
@@ -104,7 +118,7 @@ private:
     ZrDesignerEventSimplePlayer* FindKept(ZrLabel8 name) const;
     ZrRefPtr<ZrDesignerEventSimplePlayer> MakePlayer(const ZrDesignerEventPlayerConfig& config);
 
-    std::vector<ZrDesignerEventPlayerConfig> m_kConfigurations;
+    std::vector<const ZrDesignerEventPlayerConfig*> m_kConfigurations;
     std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> m_kPlayers;
     std::vector<Child> m_kChildren;
     bool m_bFirstUpdatePending = false;

@@ -68,6 +68,46 @@ protected:
 };
 } // namespace
 
+// Two documents naming the same sound share one stored record; a sound that differs only in its offset is another.
+TEST_F(PlayerConfiguratorTest, EqualConfigurationsAreStoredOnceForTheWholeProcess)
+{
+    const std::string door = Entry("project=\"p\" group=\"g\" event=\"SharedDoor\"", "<offset value=\"1 2 3\"/>");
+    WriteText("First.xml", Document(door));
+    WriteText("Second.xml", Document(door + Entry("project=\"p\" group=\"g\" event=\"SharedBell\"")));
+    WriteText("Moved.xml",
+              Document(Entry("project=\"p\" group=\"g\" event=\"SharedDoor\"", "<offset value=\"1 2 4\"/>")));
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> first =
+        ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"First.xml"));
+    const u32 stored = ZrDesignerEventPlayerConfigRegistry::GetCount();
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> second =
+        ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"Second.xml"));
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> moved =
+        ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"Moved.xml"));
+    ASSERT_TRUE(first && second && moved);
+    // The bell and the moved door are new; the door is shared.
+    EXPECT_EQ(ZrDesignerEventPlayerConfigRegistry::GetCount(), stored + 2);
+
+    ZrDesignerEventPlayerConfig config;
+    config.m_strName = ZrString8("SharedDoor");
+    config.m_strProject = ZrString8("p");
+    config.m_strGroup = ZrString8("g");
+    config.m_strEvent = ZrString8("SharedDoor");
+    config.m_vOffset = ZrVec3(1.0f, 2.0f, 3.0f);
+    const ZrDesignerEventPlayerConfig* record = ZrDesignerEventPlayerConfigRegistry::Insert(config);
+    EXPECT_EQ(ZrDesignerEventPlayerConfigRegistry::Insert(config), record);
+    config.m_vOffset.m_fZ = 4.0f;
+    const ZrDesignerEventPlayerConfig* other = ZrDesignerEventPlayerConfigRegistry::Insert(config);
+    EXPECT_NE(other, record);
+    EXPECT_FLOAT_EQ(other->m_vOffset.m_fZ, 4.0f);
+    EXPECT_EQ(ZrDesignerEventPlayerConfigRegistry::GetCount(), stored + 2);
+    // The players made from a shared record still play at its offset.
+    ZrDesignerEventSimplePlayer* player = second->GetPlayer(ZrConstString8("SharedDoor"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->GetOffset().m_fZ, 3.0f);
+    ASSERT_NE(moved->GetPlayer(ZrConstString8("SharedDoor")), nullptr);
+    EXPECT_FLOAT_EQ(moved->GetPlayer(ZrConstString8("SharedDoor"))->GetOffset().m_fZ, 4.0f);
+}
+
 TEST_F(PlayerConfiguratorTest, ConfigurationsAreReadFromTheirObjectElements)
 {
     WriteText("Sounds.xml",

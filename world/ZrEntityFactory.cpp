@@ -2,6 +2,7 @@
 // models, the creation jobs, and the variable tables of players and vehicles.
 #include "world/ZrEntityFactory.h"
 
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
@@ -10,19 +11,120 @@
 #include "core/ZrLogger.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrPlayerData.h"
+#include "io/ZrStream.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
+#include "world/ZrChickenEntity.h"
+#include "world/ZrOfficialEntities.h"
 #include "world/ZrPlayerFactory.h"
 
 #include <cstdio>
+#include <utility>
+
+namespace
+{
+ZrRttiEnumeratorType s_kWeatherType("ZrEntityFactory::WeatherType", 4, RTTI_MODULE_GAME,
+                                    CLASS_INDEX_ZrEntityFactory_WeatherType);
+ZrRttiEnumeratorType s_kLocationType("ZrEntityFactory::LocationType", 4, RTTI_MODULE_GAME,
+                                     CLASS_INDEX_ZrEntityFactory_LocationType);
+ZrRttiEnumeratorType s_kDressingType("ZrEntityFactory::DressingType", 4, RTTI_MODULE_GAME,
+                                     CLASS_INDEX_ZrEntityFactory_DressingType);
+
+struct EnumeratorName
+{
+    const char* m_pName;
+    u32 m_uValue;
+    ZrRttiEnumeratorType* m_pType;
+};
+const EnumeratorName ENUMERATORS[] = {
+    {"COLD_WEATHER", ZrEntityFactory::COLD_WEATHER, &s_kWeatherType},
+    {"WARM_WEATHER", ZrEntityFactory::WARM_WEATHER, &s_kWeatherType},
+    {"LOCATION_INDOOR", ZrEntityFactory::LOCATION_INDOOR, &s_kLocationType},
+    {"LOCATION_OUTDOOR", ZrEntityFactory::LOCATION_OUTDOOR, &s_kLocationType},
+    {"DRESSING_SHARP", ZrEntityFactory::DRESSING_SHARP, &s_kDressingType},
+    {"DRESSING_FASHIONABLE", ZrEntityFactory::DRESSING_FASHIONABLE, &s_kDressingType},
+};
+
+// The script's stream loader: the new object lives on in the result's own reference once this one goes.
+void ScriptCreateFromStream(ZrRttiArg* result, void*, ZrRttiArg* args)
+{
+    ZrRefPtr<ZrObject> made;
+    ZrRttiDetail::Invoke<ZrObject*, const ZrPath&, const ZrStringBase8&, ZrParameterTable*, ZrTaskContext*>(
+        result, args, "function",
+        [&made](const ZrPath& path, const ZrStringBase8& className, ZrParameterTable* table,
+                ZrTaskContext* context) -> ZrObject* {
+            made = ZrEntityFactory::CreateFromStream(path, className, table, context);
+            return made.Get();
+        },
+        std::make_index_sequence<4>{});
+}
+
+void BuildEntityFactory(ZrRttiGenericClass* type)
+{
+    using C = ZrEntityFactory;
+    ZrRttiGenericType* loaderArgs[4] = {};
+    ZrRttiDetail::ArgTypes<const ZrPath&, const ZrStringBase8&, ZrParameterTable*, ZrTaskContext*>::Fill(loaderArgs);
+    ZrRttiClass::AppendStaticFunction(type, ZrRttiType<ZrObject*>::Get(), "CreateFromStream", &ScriptCreateFromStream,
+                                      loaderArgs, 4);
+    ZrRttiRegisterStaticFunction<&C::FillPlayerEntityParameterTable>(type, "FillPlayerEntityParameterTable");
+    ZrRttiRegisterStaticFunction<&C::FillPlayerNormalDressParamTable>(type, "FillPlayerNormalDressParamTable");
+    ZrRttiRegisterStaticFunction<&C::FillPlayerTrainingDressesParameters>(type,
+                                                                          "FillPlayerTrainingDressesParameters");
+    ZrRttiRegisterStaticFunction<&C::FillVehicleParameterTable>(type, "FillVehicleParameterTable");
+    for (const EnumeratorName& row : ENUMERATORS)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_uValue, row.m_pType);
+}
+
+void BuildPlayerCreationData(ZrRttiGenericClass* type)
+{
+    using C = ZrEntityFactory::PlayerCreationData;
+    ZrRttiRegisterMethod<C, &C::SetDressingMode>(type, "SetDressingMode");
+    ZrRttiRegisterMethod<C, &C::GetDressingMode>(type, "GetDressingMode");
+    ZrRttiRegisterMethod<C, &C::SetGoalkeeperKit>(type, "SetGoalkeeperKit");
+    ZrRttiRegisterMethod<C, &C::GetGoalkeeperKit>(type, "GetGoalkeeperKit");
+    ZrRttiRegisterMethod<C, &C::SetKit>(type, "SetKit");
+    ZrRttiRegisterMethod<C, &C::GetKit>(type, "GetKit");
+    ZrRttiRegisterMethod<C, &C::SetBandages>(type, "SetBandages");
+    ZrRttiRegisterMethod<C, &C::GetBandages>(type, "GetBandages");
+    ZrRttiRegisterMethod<C, &C::SetHat>(type, "SetHat");
+    ZrRttiRegisterMethod<C, &C::GetHat>(type, "GetHat");
+    ZrRttiRegisterMethod<C, &C::SetShowName>(type, "SetShowName");
+    ZrRttiRegisterMethod<C, &C::GetShowName>(type, "GetShowName");
+    ZrRttiRegisterMethod<C, &C::SetScrimmageVest>(type, "SetScrimmageVest");
+    ZrRttiRegisterMethod<C, &C::GetScrimmageVest>(type, "GetScrimmageVest");
+    ZrRttiRegisterMethod<C, &C::SetArmBand>(type, "SetArmBand");
+    ZrRttiRegisterMethod<C, &C::GetArmBand>(type, "GetArmBand");
+    ZrRttiRegisterMethod<C, &C::SetArmsCovered>(type, "SetArmsCovered");
+    ZrRttiRegisterMethod<C, &C::HasArmsCovered>(type, "HasArmsCovered");
+}
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrEntityFactory::WeatherType>::Get()
+{
+    return &s_kWeatherType;
+}
+
+ZrRttiGenericType* ZrRttiType<ZrEntityFactory::LocationType>::Get()
+{
+    return &s_kLocationType;
+}
+
+ZrRttiGenericType* ZrRttiType<ZrEntityFactory::DressingType>::Get()
+{
+    return &s_kDressingType;
+}
 
 ZR_RTTI_DEFINE_CLASS(ZrEntityFactory, "ZrEntityFactory", ZrRttiObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory,
-                     0, nullptr)
+                     0, BuildEntityFactory)
 ZR_RTTI_DEFINE_CLASS(ZrEntityFactory::PlayerCreationData, "ZrEntityFactory::PlayerCreationData", ZrRttiObject,
-                     RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory_PlayerCreationData, 0, nullptr)
+                     RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory_PlayerCreationData, 0, BuildPlayerCreationData)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEntityFactory::EntityHandler, "ZrEntityFactory::EntityHandler", ZrRefObject,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrEntityFactory_EntityHandler, ZR_RTTI_FLAGS_NEVER_CREATED,
                              nullptr)
@@ -161,12 +263,86 @@ ZrRefPtr<ZrEntity> ZrEntityFactory::CreateSimpleModel(const ZrPath& path, const 
     return entity;
 }
 
+namespace
+{
+template <class T>
+ZrRefPtr<T> AsKind(const ZrRefPtr<ZrEntity>& entity)
+{
+    return ZrRefPtr<T>(static_cast<T*>(entity.Get()));
+}
+
+// The referee keeps his orientation exactly; the others may lag it by 5 degrees.
+void AddReplayComponents(ZrEntity* official, f32 orientation)
+{
+    if (!official)
+        return;
+    ZrRefPtr<ZrReplayTimeLineComponent> animation(new ZrReplayTimeLineComponent());
+    animation->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
+    official->AttachComponent(animation.Get());
+    ZrRefPtr<ZrReplayTimeLineComponent> transform(new ZrReplayTimeLineComponent());
+    transform->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+    transform->SetOptimizerSettings(ZrReplayTimeLineComponent::THRESHOLD_DIRECTION |
+                                        ZrReplayTimeLineComponent::THRESHOLD_ORIENTATION |
+                                        ZrReplayTimeLineComponent::THRESHOLD_DISTANCE,
+                                    1.0f, orientation, 0.1f);
+    official->AttachComponent(transform.Get());
+}
+} // namespace
+
+ZrRefPtr<ZrRefereeEntity> ZrEntityFactory::CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context)
+{
+    return AsKind<ZrRefereeEntity>(CreateFromSkinnedModel(path, ZrRefereeEntity::GetStaticRtti(), context));
+}
+
+ZrRefPtr<ZrAssistantRefereeEntity> ZrEntityFactory::CreateAssistantRefereeEntity(const ZrPath& path,
+                                                                                 ZrTaskContext* context)
+{
+    return AsKind<ZrAssistantRefereeEntity>(
+        CreateFromSkinnedModel(path, ZrAssistantRefereeEntity::GetStaticRtti(), context));
+}
+
+ZrRefPtr<Zr4thOfficialEntity> ZrEntityFactory::Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context)
+{
+    return AsKind<Zr4thOfficialEntity>(CreateFromSkinnedModel(path, Zr4thOfficialEntity::GetStaticRtti(), context));
+}
+
+ZrRefPtr<ZrChickenEntity> ZrEntityFactory::CreateChickenEntity(const ZrPath& path)
+{
+    return AsKind<ZrChickenEntity>(CreateFromSkinnedModel(path, ZrChickenEntity::GetStaticRtti(), nullptr));
+}
+
+ZrRefPtr<ZrRefereeEntity> ZrEntityFactory::CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context, bool replay)
+{
+    ZrRefPtr<ZrRefereeEntity> referee = CreateRefereeEntity(path, context);
+    if (replay)
+        AddReplayComponents(referee.Get(), 0.0f);
+    return referee;
+}
+
+ZrRefPtr<ZrAssistantRefereeEntity> ZrEntityFactory::CreateAssistantRefereeEntity(const ZrPath& path,
+                                                                                 ZrTaskContext* context, bool replay)
+{
+    ZrRefPtr<ZrAssistantRefereeEntity> assistant = CreateAssistantRefereeEntity(path, context);
+    if (replay)
+        AddReplayComponents(assistant.Get(), 5.0f);
+    return assistant;
+}
+
+ZrRefPtr<Zr4thOfficialEntity> ZrEntityFactory::Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context,
+                                                                       bool replay)
+{
+    ZrRefPtr<Zr4thOfficialEntity> official = Create4thOfficialEntity(path, context);
+    if (replay)
+        AddReplayComponents(official.Get(), 5.0f);
+    return official;
+}
+
 ZrRefPtr<ZrModel> ZrEntityFactory::LoadTrainingDressesModel(const ZrPlayerData& player, u32 dressingMode,
                                                            bool goalkeeperKit, u32 kit, u32 bandages, bool showName,
                                                            bool scrimmageVest, bool armsCovered)
 {
     PlayerCreationData data;
-    data.SetDressingMode(dressingMode);
+    data.SetDressingMode(static_cast<ZrPlayerMeshCollection::DressingMode>(dressingMode));
     data.SetGoalkeeperKit(goalkeeperKit);
     data.SetKit(kit);
     data.SetBandages(bandages);

@@ -1,8 +1,9 @@
 // ZrEntityFactory: the one place where the club world's people and props come into being from data: a description
 // file (an object stream whose texts may name variables) is loaded with a table of variable values and the object of
 // the wanted class is picked out of it. It also fills the variable tables of players (row, kit, dress) and vehicles
-// (colour, day or night), builds entities around a skinned or a simple model, and wraps a creation into a job that a
-// task can run.
+// (colour, day or night), builds entities around a skinned or a simple model (the match officials and the chickens
+// among them), and wraps a creation into a job that a task can run. Scripts see the stream loader, the four table
+// fillers and the three enumerations.
 #pragma once
 
 #include "core/ZrPath.h"
@@ -10,12 +11,17 @@
 #include "core/ZrString.h"
 #include "rtti/ZrRefObject.h"
 #include "rtti/ZrRttiObject.h"
+#include "world/ZrPlayerMeshCollection.h"
 
+class Zr4thOfficialEntity;
+class ZrAssistantRefereeEntity;
+class ZrChickenEntity;
 class ZrEntity;
 class ZrModel;
 class ZrObject;
 class ZrParameterTable;
 class ZrPlayerData;
+class ZrRefereeEntity;
 class ZrRttiGenericClass;
 class ZrTaskContext;
 
@@ -46,9 +52,8 @@ public:
     public:
         ZR_RTTI_DECLARE_CLASS();
 
-        // A ZrPlayerMeshCollection::DressingMode.
-        void SetDressingMode(u32 mode) { m_uDressingMode = mode; }
-        u32 GetDressingMode() const { return m_uDressingMode; }
+        void SetDressingMode(ZrPlayerMeshCollection::DressingMode mode) { m_eDressingMode = mode; }
+        ZrPlayerMeshCollection::DressingMode GetDressingMode() const { return m_eDressingMode; }
         void SetGoalkeeperKit(bool value) { m_bGoalkeeperKit = value; }
         bool GetGoalkeeperKit() const { return m_bGoalkeeperKit; }
         void SetKit(u32 kit) { m_uKit = kit; }
@@ -68,7 +73,7 @@ public:
         bool HasArmsCovered() const { return m_bArmsCovered; }
 
     private:
-        u32 m_uDressingMode = 0;
+        ZrPlayerMeshCollection::DressingMode m_eDressingMode = ZrPlayerMeshCollection::DressingMode(0);
         bool m_bGoalkeeperKit = false;
         u32 m_uKit = 0;
         u32 m_uBandages = 0;
@@ -137,6 +142,18 @@ public:
     // An entity of the class around a simple model of the scene file (through the scene-file cache); null when the
     // file cannot be had (the cache logs) or the class is no entity.
     static ZrRefPtr<ZrEntity> CreateSimpleModel(const ZrPath& path, const ZrRttiGenericClass* type);
+    // The officials and the chicken around the file's skinned model, post-created; null as CreateFromSkinnedModel.
+    static ZrRefPtr<ZrRefereeEntity> CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context);
+    static ZrRefPtr<ZrAssistantRefereeEntity> CreateAssistantRefereeEntity(const ZrPath& path, ZrTaskContext* context);
+    static ZrRefPtr<Zr4thOfficialEntity> Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context);
+    static ZrRefPtr<ZrChickenEntity> CreateChickenEntity(const ZrPath& path);
+    // The same with the official's replay components when replay is set: an animation time line, then a transform
+    // time line whose thresholds are the official's.
+    static ZrRefPtr<ZrRefereeEntity> CreateRefereeEntity(const ZrPath& path, ZrTaskContext* context, bool replay);
+    static ZrRefPtr<ZrAssistantRefereeEntity> CreateAssistantRefereeEntity(const ZrPath& path, ZrTaskContext* context,
+                                                                         bool replay);
+    static ZrRefPtr<Zr4thOfficialEntity> Create4thOfficialEntity(const ZrPath& path, ZrTaskContext* context,
+                                                               bool replay);
     // The training dress model of the player (hat 0, no arm band); null when the file gives no model.
     static ZrRefPtr<ZrModel> LoadTrainingDressesModel(const ZrPlayerData& player, u32 dressingMode, bool goalkeeperKit,
                                                      u32 kit, u32 bandages, bool showName, bool scrimmageVest,
@@ -161,3 +178,7 @@ public:
     // "0x" and the row's record index in eight upper-case hex digits; all F for a row in no table.
     static ZrString16 FormatPlayerRowId(const ZrPlayerData& player);
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrEntityFactory::WeatherType);
+ZR_RTTI_DECLARE_EXTERNAL(ZrEntityFactory::LocationType);
+ZR_RTTI_DECLARE_EXTERNAL(ZrEntityFactory::DressingType);

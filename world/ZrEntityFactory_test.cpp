@@ -3,17 +3,24 @@
 // models and the creation job of a handler.
 #include "world/ZrEntityFactory.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrPlayerData.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrScriptManager.h"
+#include "rtti/ZrScriptObject.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
+#include "world/ZrChickenEntity.h"
+#include "world/ZrOfficialEntities.h"
 #include "world/ZrPlayerFactory.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +43,8 @@ public:
     u32 m_uPostCreates = 0;
 };
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestFactoryEntity, "ZrTestFactoryEntity", ZrEntity, RTTI_MODULE_GAME, 760, 6, nullptr)
+// An index of the factory's own range that no game class takes.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestFactoryEntity, "ZrTestFactoryEntity", ZrEntity, RTTI_MODULE_GAME, 0x02E7, 6, nullptr)
 
 namespace
 {
@@ -101,7 +109,7 @@ TEST_F(EntityFactoryTablesTest, PlayerAndVehicleTablesHoldTheirFormattedValues)
     };
     for (const Row& row : rows) {
         ZrEntityFactory::PlayerCreationData data;
-        data.SetDressingMode(row.m_uMode);
+        data.SetDressingMode(static_cast<ZrPlayerMeshCollection::DressingMode>(row.m_uMode));
         data.SetKit(row.m_uKit);
         data.SetBandages(row.m_uBandages);
         data.SetGoalkeeperKit(row.m_bGoalkeeper);
@@ -223,6 +231,169 @@ TEST_F(EntityFactoryCreationTest, AnEntityAroundASkinnedModelNeedsTheModel)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find a ZrSkinnedModel in"), 2u);
     // A class that is no entity leaves the model alone.
     EXPECT_FALSE(ZrEntityFactory::CreateFromSkinnedModel(ZrPath(u"Skinned.xml"), ZrConstString8("ZrObject"), nullptr));
+}
+
+// Each official and the chicken is its own class around the skinned model, named, grouped and post-created.
+TEST_F(EntityFactoryCreationTest, TheOfficialsAndTheChickenAreMadeAroundTheirSkinnedModels)
+{
+    WriteText("Skinned.xml", "<stream><object class=\"ZrSkinnedModel\" name=\"Body\"/></stream>");
+    WriteText("Crates.xml", "<stream><object class=\"ZrObject\" name=\"Crate\"/></stream>");
+    const ZrPath skinned(u"Skinned.xml");
+    const ZrPath crates(u"Crates.xml");
+    struct Row
+    {
+        ZrRefPtr<ZrPersonEntity> m_kMade;
+        ZrRefPtr<ZrPersonEntity> m_kRefused;
+        const ZrRttiClass* m_pClass;
+        const char* m_pName;
+        bool m_bAnimal;
+    };
+    const auto person = [](const auto& made) { return ZrRefPtr<ZrPersonEntity>(made.Get()); };
+    const Row rows[] = {
+        {person(ZrEntityFactory::CreateRefereeEntity(skinned, nullptr)),
+         person(ZrEntityFactory::CreateRefereeEntity(crates, nullptr)), ZrRefereeEntity::GetStaticRtti(), "Referee",
+         false},
+        {person(ZrEntityFactory::CreateAssistantRefereeEntity(skinned, nullptr)),
+         person(ZrEntityFactory::CreateAssistantRefereeEntity(crates, nullptr)),
+         ZrAssistantRefereeEntity::GetStaticRtti(), "AssistantReferee", false},
+        {person(ZrEntityFactory::Create4thOfficialEntity(skinned, nullptr)),
+         person(ZrEntityFactory::Create4thOfficialEntity(crates, nullptr)), Zr4thOfficialEntity::GetStaticRtti(),
+         "4thOfficial", false},
+        {person(ZrEntityFactory::CreateChickenEntity(skinned)), person(ZrEntityFactory::CreateChickenEntity(crates)),
+         ZrChickenEntity::GetStaticRtti(), "Chicken", true},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.m_kMade) << row.m_pName;
+        EXPECT_FALSE(row.m_kRefused) << row.m_pName;
+        EXPECT_EQ(row.m_kMade->GetRtti(), row.m_pClass) << row.m_pName;
+        EXPECT_EQ(row.m_kMade->GetName(), ZrConstString8(row.m_pName));
+        EXPECT_EQ(row.m_kMade->GetLabel(), ZrLabel8(row.m_pName)) << row.m_pName;
+        EXPECT_TRUE(row.m_kMade->IsInGroup(ZrLabel8("People"))) << row.m_pName;
+        EXPECT_EQ(row.m_kMade->IsInGroup(ZrLabel8("Animal")), row.m_bAnimal) << row.m_pName;
+        EXPECT_TRUE(ZrRttiClass::IsKindOf(row.m_kMade->GetSceneObject()->GetRtti(), ZrSkinnedModel::GetStaticRtti()));
+        ASSERT_NE(row.m_kMade->GetAiComponent(), nullptr) << row.m_pName;
+        EXPECT_EQ(ZrPersonAiComponent::FindIn(row.m_kMade.Get()), row.m_kMade->GetAiComponent()) << row.m_pName;
+    }
+}
+
+// The replay forms give each official an animation time line and then a transform time line with his thresholds.
+TEST_F(EntityFactoryCreationTest, OfficialsMadeForReplaysCarryTheirTwoTimeLines)
+{
+    WriteText("Skinned.xml", "<stream><object class=\"ZrSkinnedModel\" name=\"Body\"/></stream>");
+    const ZrPath skinned(u"Skinned.xml");
+    const auto timeLines = [](ZrEntity* official) {
+        std::vector<ZrReplayTimeLineComponent*> found;
+        const ZrPriorityCollection& components = official->GetComponents();
+        for (u32 i = 0; i < components.GetMainCount(); ++i) {
+            ZrObject* component = components.GetMainEntry(i).m_pObject;
+            if (component && ZrRttiClass::IsKindOf(component->GetRtti(), ZrReplayTimeLineComponent::GetStaticRtti()))
+                found.push_back(static_cast<ZrReplayTimeLineComponent*>(component));
+        }
+        return found;
+    };
+    struct Row
+    {
+        ZrRefPtr<ZrEntity> m_kOfficial;
+        f32 m_fOrientation;
+    };
+    const Row rows[] = {
+        {ZrRefPtr<ZrEntity>(ZrEntityFactory::CreateRefereeEntity(skinned, nullptr, true).Get()), 0.0f},
+        {ZrRefPtr<ZrEntity>(ZrEntityFactory::CreateAssistantRefereeEntity(skinned, nullptr, true).Get()), 5.0f},
+        {ZrRefPtr<ZrEntity>(ZrEntityFactory::Create4thOfficialEntity(skinned, nullptr, true).Get()), 5.0f},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.m_kOfficial);
+        const std::vector<ZrReplayTimeLineComponent*> lines = timeLines(row.m_kOfficial.Get());
+        ASSERT_EQ(lines.size(), 2u) << row.m_kOfficial->GetName().CStr();
+        EXPECT_EQ(lines[0]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
+        EXPECT_EQ(lines[0]->GetOptimizerFlags(), 0u);
+        EXPECT_EQ(lines[1]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        EXPECT_EQ(lines[1]->GetOptimizerFlags(), 7u);
+        EXPECT_FLOAT_EQ(lines[1]->GetDirectionThreshold(), 1.0f);
+        EXPECT_FLOAT_EQ(lines[1]->GetOrientationThreshold(), row.m_fOrientation);
+        EXPECT_FLOAT_EQ(lines[1]->GetDistanceThreshold(), 0.1f);
+    }
+    // Without replay, no time line.
+    ZrRefPtr<ZrRefereeEntity> plain = ZrEntityFactory::CreateRefereeEntity(skinned, nullptr, false);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(timeLines(plain.Get()).empty());
+}
+
+// Scripts reach the loader, the fillers, the creation data and the enumerators by name; a loaded object outlives the
+// call that made it.
+TEST_F(EntityFactoryCreationTest, ScriptsSeeTheLoaderTheTableFillersAndTheEnumerations)
+{
+    WriteText("Props.xml", "<stream><object class=\"ZrTestFactoryEntity\" name=\"Mower\"/></stream>");
+    const char* const script =
+        "function enumerators()\n"
+        "  return ZrEntityFactory!DRESSING_FASHIONABLE * 100 + ZrEntityFactory!LOCATION_OUTDOOR * 10 +\n"
+        "         ZrEntityFactory!WARM_WEATHER + ZrEntityFactory!COLD_WEATHER + ZrEntityFactory!LOCATION_INDOOR +\n"
+        "         ZrEntityFactory!DRESSING_SHARP\n"
+        "end\n"
+        "function vehicle()\n"
+        "  local t = ZrParameterTable()\n"
+        "  ZrEntityFactory!FillVehicleParameterTable(t, 2, true)\n"
+        "  return t\n"
+        "end\n"
+        "function dresses(player)\n"
+        "  local t = ZrParameterTable()\n"
+        "  local d = ZrEntityFactory!PlayerCreationData()\n"
+        "  d:SetKit(5) d:SetShowName(true) d:SetDressingMode(7) d:SetArmsCovered(true)\n"
+        "  ZrEntityFactory!FillPlayerTrainingDressesParameters(t, player, d)\n"
+        "  ZrEntityFactory!FillPlayerEntityParameterTable(t, 'ZrPlayerEntity', player)\n"
+        "  return t\n"
+        "end\n"
+        "function mower()\n"
+        "  return ZrEntityFactory!CreateFromStream(ZrPath('Props.xml'), 'ZrTestFactoryEntity', nil, nil)\n"
+        "end\n"
+        "function nothing()\n"
+        "  return ZrEntityFactory!CreateFromStream(ZrPath('Props.xml'), 'ZrNoSuchThing', nil, nil) == nil\n"
+        "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("factory"));
+    ASSERT_TRUE(object->LoadFromMemory(script, static_cast<u32>(std::char_traits<char>::length(script)),
+                                       "factory.lua"));
+
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("enumerators", nullptr, 0, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)), 111);
+
+    ZrRttiArg table;
+    ASSERT_TRUE(object->CallFunction("vehicle", nullptr, 0, ZrRttiType<ZrParameterTable*>::Get(), &table));
+    ZrRefPtr<ZrParameterTable> vehicle(*static_cast<ZrParameterTable**>(ZrRttiArg::GetData(&table)));
+    ZrRttiArg::Clear(&table);
+    ASSERT_TRUE(vehicle);
+    EXPECT_EQ(Param(*vehicle, "VehicleColor"), "${colour_03}");
+    EXPECT_EQ(Param(*vehicle, "Time"), "Night");
+
+    // A player in no table.
+    ZrPlayerData player(0);
+    ZrRttiArg argument;
+    ZrPlayerData* pointer = &player;
+    ZrRttiArg::SetResult(ZrRttiType<ZrPlayerData*>::Get(), &argument, &pointer);
+    ASSERT_TRUE(object->CallFunction("dresses", &argument, 1, ZrRttiType<ZrParameterTable*>::Get(), &table));
+    ZrRefPtr<ZrParameterTable> dresses(*static_cast<ZrParameterTable**>(ZrRttiArg::GetData(&table)));
+    ZrRttiArg::Clear(&table);
+    ASSERT_TRUE(dresses);
+    EXPECT_EQ(Param(*dresses, "teamKit"), "0x05");
+    EXPECT_EQ(Param(*dresses, "dressingMode"), "0x07");
+    EXPECT_EQ(Param(*dresses, "scrimmageVest"), "-1");
+    EXPECT_EQ(Param(*dresses, "armsCovered"), "1");
+    EXPECT_EQ(Param(*dresses, "entityClass"), "ZrPlayerEntity");
+    EXPECT_EQ(Param(*dresses, "playerRowId"), "0xFFFFFFFF");
+
+    ZrRttiArg made;
+    ASSERT_TRUE(object->CallFunction("mower", nullptr, 0, ZrRttiType<ZrObject*>::Get(), &made));
+    ZrRefPtr<ZrObject> mower(*static_cast<ZrObject**>(ZrRttiArg::GetData(&made)));
+    ZrRttiArg::Clear(&made);
+    object->CollectGarbage();
+    if (ZrScriptManager::Get())
+        ZrScriptManager::Get()->ProcessDeferredDestroys();
+    ASSERT_TRUE(mower);
+    EXPECT_EQ(mower->GetName(), ZrConstString8("Mower"));
+    EXPECT_EQ(mower->GetRefCount(), 1);
+
+    ASSERT_TRUE(object->CallFunction("nothing", nullptr, 0, ZrRttiType<bool>::Get(), &result));
+    EXPECT_TRUE(*static_cast<bool*>(ZrRttiArg::GetData(&result)));
 }
 
 // A handler's job runs once (as a worker's task would) and keeps what it made until the handler goes.

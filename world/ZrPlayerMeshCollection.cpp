@@ -3,7 +3,21 @@
 
 #include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
+
+namespace
+{
+// Typed for the accessors that take a dressing mode; its named constants join the collection's class once it is
+// reflected.
+ZrRttiEnumeratorType s_kDressingModeType("ZrPlayerMeshCollection::DressingMode", 4, RTTI_MODULE_GAME,
+                                         CLASS_INDEX_ZrPlayerMeshCollection_DressingMode);
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrPlayerMeshCollection::DressingMode>::Get()
+{
+    return &s_kDressingModeType;
+}
 
 ZR_RTTI_DEFINE_CLASS(ZrPlayerMeshCollection::GenerationCode, "ZrPlayerMeshCollection::GenerationCode",
                      ZrHumanMeshCollection::GenerationCode, RTTI_MODULE_GAME,

@@ -2,6 +2,7 @@
 // generation code with its head data; the kit, dress and bandages come with the player meshes.
 #pragma once
 
+#include "rtti/ZrRttiGenericType.h"
 #include "world/ZrHumanMeshCollection.h"
 
 class ZrPlayerMeshCollection
@@ -49,3 +50,5 @@ public:
         u64 GetHeadData() const;
     };
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrPlayerMeshCollection::DressingMode);

@@ -6,13 +6,12 @@
 #include "career/ZrGameClassIndex.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiCoreClasses.h"
-#include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrDynamicEffect.h"
 #include "scene/ZrSceneGraph.h"
+#include "world/buildings/ZrBuildingEntity.h"
 
 namespace
 {
@@ -21,12 +20,6 @@ constexpr u16 HELPER_FLAGS = 6;
 bool IsOfClass(const ZrObject* object, const ZrRttiGenericClass* type)
 {
     return object && type && ZrRttiClass::IsKindOf(object->GetRtti(), type);
-}
-
-// Classes of the club-world entities are found by name: an object is none of them until that class registers.
-bool IsOfClassNamed(const ZrObject* object, const char* name)
-{
-    return IsOfClass(object, ZrRttiAsClass(ZrRttiManager::GetRttiByName(name)));
 }
 } // namespace
 
@@ -55,7 +48,7 @@ void ZrLevelAttachHelpers::SetEntitiesPriorityHelper::Visit(ZrLevel* level, ZrOb
 
 void ZrLevelAttachHelpers::SetFollowableBuildingsHelper::Visit(ZrLevel*, ZrObject* object)
 {
-    if (m_pScreen && IsOfClassNamed(object, "ZrBuildingEntity"))
+    if (m_pScreen && IsOfClass(object, ZrBuildingEntity::GetStaticRtti()))
         m_pScreen->AddFollowableEntity(static_cast<ZrEntity*>(object), false);
 }
 

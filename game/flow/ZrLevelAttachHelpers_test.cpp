@@ -7,7 +7,6 @@
 #include "game/screens/ZrLevelScreen.h"
 #include "render/ZrShadowGenerator.h"
 #include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -15,6 +14,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "world/buildings/ZrBuildingEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -120,13 +120,7 @@ TEST_F(LevelAttachHelpersTest, OnlyBuildingsBecomeFollowable)
     ZrRefPtr<ZrEntity> person = Named<ZrEntity>("Groundsman");
     ASSERT_TRUE(m_kLevel->Attach(person.Get(), &helpers));
     EXPECT_EQ(screen->GetFollowableCount(), 0u);
-    // Buildings are the club world's entities: checked once their class is registered.
-    const ZrRttiGenericClass* building = ZrRttiAsClass(ZrRttiManager::GetRttiByName("ZrBuildingEntity"));
-    if (!building)
-        return;
-    void* raw = nullptr;
-    ASSERT_TRUE(building->Create(&raw));
-    ZrRefPtr<ZrObject> made(static_cast<ZrObject*>(raw));
+    ZrRefPtr<ZrBuildingEntity> made(new ZrBuildingEntity());
     made->SetName(ZrString8("Gymnasium"));
     ASSERT_TRUE(m_kLevel->Attach(made.Get(), &helpers));
     ASSERT_EQ(screen->GetFollowableCount(), 1u);

@@ -1,0 +1,55 @@
+// ZrOfficialEntities: the reflection and names of the three match officials.
+#include "world/ZrOfficialEntities.h"
+
+#include "career/ZrGameClassIndex.h"
+#include "rtti/ZrRttiClass.h"
+
+namespace
+{
+constexpr u16 OFFICIAL_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
+
+template <class T>
+T* OfficialOf(ZrObject* object)
+{
+    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()))
+        return nullptr;
+    return static_cast<T*>(object);
+}
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRefereeEntity, "ZrRefereeEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrRefereeEntity, OFFICIAL_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAssistantRefereeEntity, "ZrAssistantRefereeEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrAssistantRefereeEntity, OFFICIAL_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(Zr4thOfficialEntity, "Zr4thOfficialEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_Zr4thOfficialEntity, OFFICIAL_FLAGS, nullptr)
+
+ZrRefereeEntity::ZrRefereeEntity()
+{
+    SetName(ZrString8("Referee"));
+}
+
+ZrRefereeEntity* ZrRefereeEntity::DynamicCast(ZrObject* object)
+{
+    return OfficialOf<ZrRefereeEntity>(object);
+}
+
+ZrAssistantRefereeEntity::ZrAssistantRefereeEntity()
+{
+    SetName(ZrString8("AssistantReferee"));
+}
+
+ZrAssistantRefereeEntity* ZrAssistantRefereeEntity::DynamicCast(ZrObject* object)
+{
+    return OfficialOf<ZrAssistantRefereeEntity>(object);
+}
+
+Zr4thOfficialEntity::Zr4thOfficialEntity()
+{
+    SetName(ZrString8("4thOfficial"));
+}
+
+Zr4thOfficialEntity* Zr4thOfficialEntity::DynamicCast(ZrObject* object)
+{
+    return OfficialOf<Zr4thOfficialEntity>(object);
+}
