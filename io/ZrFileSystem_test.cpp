@@ -257,6 +257,26 @@ TEST_F(FileSystemTest, ReplaceFileMovesAWholeFileOverItsTarget)
     EXPECT_EQ(ReadFile(Work() / "dir" / "made.xml"), "fresh");
 }
 
+// Flushing a series answers false when any file cannot be flushed; the others are flushed and keep their bytes.
+TEST_F(FileSystemTest, FlushingASeriesAnswersFalseWhenAnyFileCannotBeFlushed)
+{
+    std::vector<i64> handles;
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) {
+        const std::u16string path = (Work() / name).u16string();
+        const i64 file = ZrPlatformFileOpen(path.c_str(), ZR_PLATFORM_FILE_WRITE, ZR_PLATFORM_CREATE_ALWAYS);
+        ASSERT_NE(file, ZR_PLATFORM_INVALID_FILE);
+        ASSERT_EQ(ZrPlatformFileWrite(file, name, 5), 5u);
+        handles.push_back(file);
+    }
+    EXPECT_TRUE(ZrPlatformFileFlushAll(nullptr, 0));
+    EXPECT_TRUE(ZrPlatformFileFlushAll(handles.data(), u32(handles.size())));
+    std::vector<i64> broken = {handles[0], ZR_PLATFORM_INVALID_FILE, handles[2]};
+    EXPECT_FALSE(ZrPlatformFileFlushAll(broken.data(), u32(broken.size())));
+    for (const i64 file : handles)
+        EXPECT_TRUE(ZrPlatformFileClose(file));
+    EXPECT_EQ(ReadFile(Work() / "c.tmp"), "c.tmp");
+}
+
 TEST_F(FileSystemTest, StatsOfFilesAndFolders)
 {
     WriteFile(Work() / "s.bin", "12345");

@@ -1,7 +1,6 @@
 // ZrPlatformFile: POSIX files and folders under the file system; program paths are converted here and nowhere else.
 #include "platform/ZrPlatformFile.h"
 
-#include "platform/ZrPlatformThread.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -383,46 +382,24 @@ bool ZrPlatformFileFlush(i64 handle)
     return handle >= 0 && fsync(int(handle)) == 0;
 }
 
-namespace
+bool ZrPlatformFileFlushData(i64 handle)
 {
-struct SideFlush
-{
-    ZrPlatformThread m_kThread;
-    i64 m_iHandle = ZR_PLATFORM_INVALID_FILE;
-    bool m_bFlushed = false;
-};
-
-u32 RunSideFlush(void* argument)
-{
-    SideFlush* flush = static_cast<SideFlush*>(argument);
-    flush->m_bFlushed = ZrPlatformFileFlush(flush->m_iHandle);
-    return 0;
+    return handle >= 0 && fdatasync(int(handle)) == 0;
 }
-} // namespace
 
 bool ZrPlatformFileFlushAll(const i64* handles, u32 count)
 {
-    // Flushes issued side by side reach the file system's journal together, which commits them as one; issued one
-    // after another each waits for a commit of its own.
-    constexpr u32 MAX_SIDE_FLUSHES = 15;
-    if (count == 0)
-        return true;
-    SideFlush sides[MAX_SIDE_FLUSHES];
-    const u32 wanted = count - 1 < MAX_SIDE_FLUSHES ? count - 1 : MAX_SIDE_FLUSHES;
-    u32 started = 0;
-    for (; started < wanted; ++started) {
-        sides[started].m_iHandle = handles[1 + started];
-        if (!ZrPlatformThreadCreateSuspended(&sides[started].m_kThread, RunSideFlush, &sides[started], 0))
-            break; // no thread: the rest are flushed here, one after another
-        ZrPlatformThreadResume(&sides[started].m_kThread);
+    // Every file's write-out starts before any flush waits, so the blocks of them all are placed in the journal's
+    // running transaction: the first flush commits it and the others find it committed. Flushed one after another,
+    // or side by side from threads, a flush could commit before the next file's blocks were placed, and that file
+    // then waited for a commit of its own.
+    for (u32 i = 0; i < count; ++i) {
+        if (handles[i] >= 0)
+            sync_file_range(int(handles[i]), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    bool ok = ZrPlatformFileFlush(handles[0]);
-    for (u32 i = 1 + started; i < count; ++i)
-        ok = ZrPlatformFileFlush(handles[i]) && ok;
-    for (u32 i = 0; i < started; ++i) {
-        ZrPlatformThreadJoinAndClose(&sides[i].m_kThread);
-        ok = sides[i].m_bFlushed && ok;
-    }
+    bool ok = true;
+    for (u32 i = 0; i < count; ++i)
+        ok = ZrPlatformFileFlushData(handles[i]) && ok;
     return ok;
 }
 

@@ -51,8 +51,12 @@ bool ZrPlatformFileGetSize(i64 handle, u64* size);
 const u8* ZrPlatformFileMapRead(i64 handle, u64 size);
 // Gives back a whole mapping made by ZrPlatformFileMapRead.
 void ZrPlatformFileUnmap(const u8* address, u64 size);
+// The bytes and everything about the file to disk.
 bool ZrPlatformFileFlush(i64 handle);
-// Flushes every file, side by side so that the file system may commit them together; false when any flush fails.
+// The bytes and what reading them back needs (size, blocks) to disk; not the times.
+bool ZrPlatformFileFlushData(i64 handle);
+// Flushes the bytes of every file (ZrPlatformFileFlushData), all their write-outs started first so that the file
+// system commits them together; false when any flush fails.
 bool ZrPlatformFileFlushAll(const i64* handles, u32 count);
 bool ZrPlatformFileClose(i64 handle);
 

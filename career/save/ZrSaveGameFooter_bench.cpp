@@ -130,6 +130,8 @@ void BM_SaveSlotWriteAndCheck(benchmark::State& state)
         return;
     }
     ZrPath folder = ZrFileSystem::GetUserDrivePath(0);
+    // Each repetition counts its own flushing.
+    g_fCommitSeconds = 0;
     double slot = 0, check = 0, copy = 0, unflushed = 0;
     bool ok = true;
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "screens/club/ZrClubGameState.h"
 #include "screens/club/ZrClubPlayerState.h"
 #include "training/ZrTrainingExerciseData.h"
+#include "world/buildings/ZrBuildingConstants.h"
 
 namespace
 {
@@ -99,6 +100,8 @@ void ZrGameModule::StartDependencies()
 void ZrGameModule::StartUp()
 {
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+    // Buildings hide what is inside them in their context from the first level on.
+    ZrBuildingConstants::CreateStatic();
     for (const Singleton& singleton : kSingletons) {
         singleton.m_pCreate();
         Tell(singleton);
@@ -116,4 +119,5 @@ void ZrGameModule::ShutDown()
         kSingletons[index].m_pDestroy();
         Tell(kSingletons[index]);
     }
+    ZrBuildingConstants::DestroyStatic();
 }

@@ -31,7 +31,6 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiManager.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
@@ -39,6 +38,7 @@
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "world/ZrPlaceComponent.h"
+#include "world/buildings/ZrBuildingEntity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,12 +182,10 @@ f64 DragNowSeconds()
     return ZrPlatformQueryPerformanceCounter(&counter) ? f64(counter) * 1e-9 : 0.0;
 }
 
-// A click on a building is not a click on the ground. Buildings are found by their class name: their entity class
-// stands above the club screens.
+// A click on a building, open or closed, is not a click on the ground.
 bool DragIsBuilding(ZrObject* object)
 {
-    const auto* building = dynamic_cast<const ZrRttiGenericClass*>(ZrRttiManager::GetRttiByName("ZrBuildingEntity"));
-    return object && building && ZrRttiClass::IsKindOf(object->GetRtti(), building);
+    return ZrBuildingEntity::DynamicCast(object) != nullptr;
 }
 
 // A hit's object carries the tag when its scene object or that object's entity does.
@@ -709,12 +707,13 @@ void ZrDragAndDropComponent::UpdatePlaces()
     const bool look = !g_bGameUseTaggedCollisionVolumesDuringDrag ||
                       std::any_of(hits.begin(), hits.end(),
                                   [](const ZrPickHit& hit) { return DragHitHasTag(hit, DRAG_TAG_LIGHT_COLLIDE); });
-    ZrEntity* building = nullptr;
+    // The first open building under the cursor takes the people in; a closed one is passed over.
+    ZrBuildingEntity* building = nullptr;
     for (size_t i = 0; look && i < hits.size() && !building; ++i) {
-        ZrEntity* entity = hits[i].m_pSceneObject ? hits[i].m_pSceneObject->GetEntity() : nullptr;
-        // Buildings stand open while the grounds have no doors to close: every one found takes the people in.
-        if (DragIsBuilding(entity))
-            building = entity;
+        ZrBuildingEntity* found =
+            ZrBuildingEntity::DynamicCast(hits[i].m_pSceneObject ? hits[i].m_pSceneObject->GetEntity() : nullptr);
+        if (found && found->IsBuildingOpen())
+            building = found;
     }
     for (const ZrRefPtr<ZrEntity>& person : m_kCarried) {
         ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(person.Get());

@@ -32,6 +32,8 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestUserClub.h"
 #include "world/ZrPlaceComponent.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
 
 #include <gtest/gtest.h>
 
@@ -628,6 +630,97 @@ TEST_F(DragAndDropTest, TheCursorPointStopsAtNearerCollidablesAndTheGroundObject
     SetUnderCursor({{wall, ZrVec3(2.0f, 0.0f, 1.0f)}});
     m_kDrag->OnCursorMoved(ZrVec3(3.0f, 0.0f, 0.0f));
     EXPECT_FALSE(ZrPlaceComponent::GetOrCreateComponent(person)->IsPlaceSet());
+}
+
+// Carried people enter the first open building under the cursor; a closed building, one being closed and one the
+// user is inside are passed over, and with the tagged volumes on a "LightCollide" object must be under the cursor.
+TEST_F(DragAndDropTest, CarriedPeopleEnterOnlyTheFirstOpenBuildingUnderTheCursor)
+{
+    enum EState
+    {
+        CLOSED,
+        OPEN,
+        CLOSING,
+        INSIDE,
+    };
+    auto makeBuilding = [&](EState state) {
+        ZrRefPtr<ZrBuildingEntity> building(new ZrBuildingEntity());
+        ZrRefPtr<ZrBuildingModel> model(new ZrBuildingModel());
+        EXPECT_TRUE(building->SetSceneObject(model.Get()));
+        model->SetEntity(building.Get());
+        model->StepState();
+        if (state != CLOSED) {
+            model->SetOpened(true);
+            model->StepState();
+            model->StepState();
+        }
+        if (state == CLOSING)
+            model->SetOpened(false);
+        if (state == INSIDE)
+            model->SetInside(true);
+        model->StepState();
+        m_kObjects.push_back(ZrRefPtr<ZrSceneObject>(model.Get()));
+        m_kPeople.push_back(ZrRefPtr<ZrEntity>(building.Get()));
+        return building.Get();
+    };
+    ZrBuildingEntity* closed = makeBuilding(CLOSED);
+    ZrBuildingEntity* open = makeBuilding(OPEN);
+    ZrBuildingEntity* closing = makeBuilding(CLOSING);
+    ZrBuildingEntity* inside = makeBuilding(INSIDE);
+    ZrBuildingEntity* secondOpen = makeBuilding(OPEN);
+    ASSERT_EQ(closed->GetOpenState(), 0u);
+    ASSERT_EQ(open->GetOpenState(), 1u);
+    ASSERT_EQ(closing->GetOpenState(), 0u);
+    ASSERT_EQ(inside->GetOpenState(), 2u);
+    ZrEntity* light = AddTagged({"LightCollide"});
+
+    struct Row
+    {
+        std::vector<ZrEntity*> m_kUnderCursor;
+        bool m_bTagged;
+        ZrEntity* m_pPlace;
+    };
+    const Row rows[] = {
+        {{light, open}, true, open},
+        {{light, closed, open}, true, open},
+        {{closed, light, closing, inside, secondOpen, open}, true, secondOpen},
+        {{light, closed}, true, nullptr},
+        {{light, closing}, true, nullptr},
+        {{light, inside}, true, nullptr},
+        {{open}, true, nullptr},      // no "LightCollide" object under the cursor
+        {{open}, false, open},        // ... which only the tagged volumes ask for
+        {{closed, open}, false, open},
+    };
+    const bool savedTagged = g_bGameUseTaggedCollisionVolumesDuringDrag;
+    ZrEntity* person = AddPlayer();
+    Lift({person});
+    ZrPlaceComponent* place = ZrPlaceComponent::GetOrCreateComponent(person);
+    u32 index = 0;
+    for (const Row& row : rows) {
+        g_bGameUseTaggedCollisionVolumesDuringDrag = row.m_bTagged;
+        std::vector<ZrPickHit>& rays = ZrInputEventsManager::Instance()->GetRayHits();
+        rays.clear();
+        for (ZrEntity* entity : row.m_kUnderCursor) {
+            ZrPickHit hit;
+            hit.m_pSceneObject = entity->GetSceneObject();
+            hit.m_kPoint = ZrVec3(5.0f, 0.0f, 0.0f);
+            rays.push_back(hit);
+        }
+        m_kDrag->OnCursorMoved(ZrVec3(3.0f, 0.0f, 0.0f));
+        EXPECT_EQ(place->IsPlaceSet(), row.m_pPlace != nullptr) << "row " << index;
+        if (row.m_pPlace) {
+            EXPECT_EQ(place->GetPlace(), static_cast<ZrObject*>(row.m_pPlace)) << "row " << index;
+        }
+        ++index;
+    }
+    g_bGameUseTaggedCollisionVolumesDuringDrag = savedTagged;
+
+    // A click on a building, closed or open, is no click on the ground: the people stay carried.
+    m_kDrag->OnEntityClicked(closed);
+    m_kDrag->OnEntityClicked(open);
+    EXPECT_EQ(Carried().size(), 1u);
+    m_kDrag->OnEntityClicked(nullptr);
+    EXPECT_TRUE(Carried().empty());
 }
 
 TEST_F(DragAndDropTest, CarriedPeopleHideWhileTheComponentIsSuspended)

@@ -1,17 +1,81 @@
-// ZrBuildingEntity: the open state read from the building model and the open, close and enter requests.
+// ZrBuildingEntity: the open state read from the building model, the open, close and enter requests, and the
+// internal objects linked by name and hidden while the building is closed.
 #include "world/buildings/ZrBuildingEntity.h"
 
+#include "app/ZrErrorContext.h"
+#include "app/ZrGameStream.h"
 #include "career/ZrGameClassIndex.h"
 #include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "core/ZrXmlNode.h"
+#include "rtti/ZrCallbackList.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneNames.h"
+#include "scene/ZrSceneObject.h"
+#include "world/buildings/ZrBuildingConstants.h"
 #include "world/buildings/ZrBuildingModel.h"
 
 namespace
 {
+void BuildBuildingEntityDescriptor(ZrRttiGenericClass* type)
+{
+    using D = ZrBuildingEntity::Descriptor;
+    ZrRttiRegisterMethod<D, &D::Prop_GetNumInternalObject>(type, "Prop_GetNumInternalObject");
+    ZrRttiRegisterMethod<D, &D::Prop_SetNumInternalObject>(type, "Prop_SetNumInternalObject");
+    ZrRttiRegisterMethod<D, &D::Prop_GetInternalObject>(type, "Prop_GetInternalObject");
+    ZrRttiRegisterMethod<D, &D::Prop_SetInternalObject>(type, "Prop_SetInternalObject");
+}
+
+const ZrConstString16 NAME_INTERNAL{u"internal"};
+
+// Holds the internal objects' lock for one scope.
+class InternalScope
+{
+public:
+    explicit InternalScope(ZrRecursiveLock& lock) : m_kLock(lock) { m_kLock.Enter(); }
+    ~InternalScope() { m_kLock.Leave(); }
+    InternalScope(const InternalScope&) = delete;
+    InternalScope& operator=(const InternalScope&) = delete;
+
+private:
+    ZrRecursiveLock& m_kLock;
+};
+
+// One of the four link callbacks: a named scene object, or a named entity's scene object, comes into the building or
+// leaves it. Each fires only for its kind of linked object and a building requester.
+class InternalLinkHandler : public ZrAbstractHandler
+{
+public:
+    InternalLinkHandler(bool link, bool entity) : m_bLink(link), m_bEntity(entity) {}
+    bool Handle(uintptr_t requester, uintptr_t target) override
+    {
+        ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(reinterpret_cast<ZrObject*>(requester));
+        ZrRttiVirtualObject* object = reinterpret_cast<ZrRttiVirtualObject*>(target);
+        if (!building || !object)
+            return false;
+        ZrRttiVirtualClass* type = object->GetRtti();
+        if (m_bEntity) {
+            if (!ZrRttiClass::IsKindOf(type, ZrEntity::GetStaticRtti()))
+                return false;
+            // The building parts' component (walls and roofs that follow the building) comes with the parts.
+            ZrSceneObject* scene = static_cast<ZrEntity*>(static_cast<ZrObject*>(object))->GetSceneObject();
+            return scene && (m_bLink ? building->AttachInternalObject(scene) : building->DetachInternalObject(scene));
+        }
+        if (!ZrRttiClass::IsKindOf(type, ZrSceneObject::GetStaticRtti()))
+            return false;
+        ZrSceneObject* scene = static_cast<ZrSceneObject*>(static_cast<ZrObject*>(object));
+        return m_bLink ? building->AttachInternalObject(scene) : building->DetachInternalObject(scene);
+    }
+
+private:
+    bool m_bLink;
+    bool m_bEntity;
+};
+
 void BuildBuildingEntity(ZrRttiGenericClass* type)
 {
     using B = ZrBuildingEntity;
@@ -25,6 +89,164 @@ void BuildBuildingEntity(ZrRttiGenericClass* type)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBuildingEntity, "ZrBuildingEntity", ZrEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrBuildingEntity, 6, BuildBuildingEntity)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBuildingEntity::Descriptor, "ZrBuildingEntity::Descriptor", ZrEntity::Descriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrBuildingEntity_Descriptor, 6,
+                             BuildBuildingEntityDescriptor)
+
+bool ZrBuildingEntity::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrEntity::Descriptor::StreamLoad(stream))
+        return false;
+    m_kInternalObjects.clear();
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    u32 index = 0;
+    while (ZrXmlNode* child = node ? node->FindChild(NAME_INTERNAL, &index) : nullptr) {
+        ZrString16 id;
+        if (!stream.ReadRequiredAttribute(child, ZrSceneNames::NAME_ID, id))
+            return false;
+        m_kInternalObjects.push_back(ZrToUtf8(id));
+    }
+    return true;
+}
+
+bool ZrBuildingEntity::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrEntity::Descriptor::StreamSave(stream))
+        return false;
+    for (const ZrString8& name : m_kInternalObjects) {
+        ZrRefPtr<ZrXmlNode> child = stream.GetCurrentSaveNode()->AddChild(NAME_INTERNAL);
+        ZrGameStream::WriteStringAttribute(child.Get(), ZrSceneNames::NAME_ID, name);
+    }
+    return true;
+}
+
+ZrString8 ZrBuildingEntity::Descriptor::Prop_GetInternalObject(u32 index) const
+{
+    return index < m_kInternalObjects.size() ? m_kInternalObjects[index] : ZrString8();
+}
+
+void ZrBuildingEntity::Descriptor::Prop_SetInternalObject(const ZrString8& name, u32 index)
+{
+    if (index < m_kInternalObjects.size())
+        m_kInternalObjects[index] = name;
+}
+
+ZrBuildingEntity::ZrBuildingEntity() = default;
+
+ZrBuildingEntity::~ZrBuildingEntity() = default;
+
+void ZrBuildingEntity::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
+
+bool ZrBuildingEntity::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrEntity::StreamInit(descriptor, context))
+        return false;
+    const Descriptor* own = descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())
+                                ? static_cast<const Descriptor*>(descriptor)
+                                : nullptr;
+    ZrSceneObject* object = GetSceneObject();
+    if (!GetBuildingModel()) {
+        const ZrString8 text = ZrString8("Expected a %1, found a %2")
+                                   .Arg(ZrBuildingModel::GetStaticRtti()->GetTypeName())
+                                   .Arg(object ? object->GetRtti()->GetTypeName() : "nothing");
+        if (context)
+            context->ReportError(text);
+        else
+            ZR_LOG_WARNING("%s\n", text.CStr());
+        return false;
+    }
+    {
+        InternalScope scope(m_kInternalLock);
+        m_kInternalObjects.clear();
+    }
+    ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr;
+    if (!own || !provider)
+        return true;
+    ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
+    handler->PushBack(new InternalLinkHandler(true, false), LINK_KIND_LINK);
+    handler->PushBack(new InternalLinkHandler(true, true), LINK_KIND_LINK);
+    handler->PushBack(new InternalLinkHandler(false, false), LINK_KIND_UNLINK);
+    handler->PushBack(new InternalLinkHandler(false, true), LINK_KIND_UNLINK);
+    ZrLinkProvider::Vector<ZrString8> names(own->m_kInternalObjects.begin(), own->m_kInternalObjects.end());
+    provider->RequestLink(this, handler.Get(), names, LINK_FLAG_SCENE_INSTANCE | LINK_FLAG_LINK_GROUP);
+    return true;
+}
+
+bool ZrBuildingEntity::AttachInternalObject(ZrSceneObject* object)
+{
+    if (!object)
+        return false;
+    InternalScope scope(m_kInternalLock);
+    if (!m_kInternalObjects.emplace(object->m_uObjectId, ZrRefPtr<ZrSceneObject>(object)).second) {
+        ZR_LOG_WARNING("%s is already attached to %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    if (GetOpenState() == OPEN_STATE_CLOSED)
+        object->SetVisibility(false, ZrBuildingConstants::GetVisibilityContext());
+    return true;
+}
+
+bool ZrBuildingEntity::DetachInternalObject(ZrSceneObject* object)
+{
+    if (!object)
+        return false;
+    InternalScope scope(m_kInternalLock);
+    auto found = m_kInternalObjects.find(object->m_uObjectId);
+    if (found == m_kInternalObjects.end() || found->second.Get() != object) {
+        ZR_LOG_WARNING("%s is not attached to %s\n", object->GetDebugName().CStr(), GetDebugName().CStr());
+        return false;
+    }
+    ZrRefPtr<ZrSceneObject> kept = found->second;
+    m_kInternalObjects.erase(found);
+    object->SetVisibility(true, ZrBuildingConstants::GetVisibilityContext());
+    return true;
+}
+
+bool ZrBuildingEntity::IsInternalObject(const ZrSceneObject* object) const
+{
+    if (!object)
+        return false;
+    InternalScope scope(m_kInternalLock);
+    auto found = m_kInternalObjects.find(object->m_uObjectId);
+    return found != m_kInternalObjects.end() && found->second.Get() == object;
+}
+
+u32 ZrBuildingEntity::GetInternalObjectCount() const
+{
+    InternalScope scope(m_kInternalLock);
+    return u32(m_kInternalObjects.size());
+}
+
+std::vector<ZrRefPtr<ZrSceneObject>> ZrBuildingEntity::CopyInternalObjects() const
+{
+    std::vector<ZrRefPtr<ZrSceneObject>> copy;
+    InternalScope scope(m_kInternalLock);
+    copy.reserve(m_kInternalObjects.size());
+    for (const auto& entry : m_kInternalObjects)
+        copy.push_back(entry.second);
+    return copy;
+}
+
+bool ZrBuildingEntity::ForEachInternalObject(const VisibilityVisitor& visitor)
+{
+    for (const ZrRefPtr<ZrSceneObject>& object : CopyInternalObjects())
+        object->SetVisibility(visitor.m_bVisible, visitor.m_uContext);
+    return true;
+}
+
+bool ZrBuildingEntity::ForEachInternalObject(InternalObjectCallback callback, u32 user)
+{
+    if (!callback)
+        return false;
+    for (const ZrRefPtr<ZrSceneObject>& object : CopyInternalObjects()) {
+        if (!callback(object.Get(), user))
+            return false;
+    }
+    return true;
+}
 
 ZrBuildingEntity* ZrBuildingEntity::DynamicCast(ZrObject* object)
 {

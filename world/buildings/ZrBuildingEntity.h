@@ -1,10 +1,15 @@
 // ZrBuildingEntity: a building of the club grounds, the building's face towards the rest of the game: it answers
 // whether the building is open (from its model's state), takes requests to open, close or enter it and announces each
-// one with ZR_GAME_BUILDING_STATE_CHANGED_EVENT. In its least form it keeps no internal objects yet (they need the
-// building visibility context and the level's link callbacks) and registers no effect listener.
+// one with ZR_GAME_BUILDING_STATE_CHANGED_EVENT, and keeps its internal objects: the level objects its description
+// names as inside it, linked when the level resolves names and hidden while the building is closed. In its least
+// form it registers no effect listener (the model loads no interiors yet).
 #pragma once
 
 #include "app/ZrEntity.h"
+#include "core/ZrMutex.h"
+
+#include <map>
+#include <vector>
 
 class ZrBuildingModel;
 class ZrEventMessage;
@@ -19,6 +24,34 @@ public:
         OPEN_STATE_INSIDE = 2,
     };
 
+    // The names of the internal objects, one "internal" child with an "id" each.
+    class Descriptor : public ZrEntity::Descriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        u32 Prop_GetNumInternalObject() const { return u32(m_kInternalObjects.size()); }
+        // New names are empty.
+        void Prop_SetNumInternalObject(u32 count) { m_kInternalObjects.resize(count); }
+        // An index at or past the count is refused: the getter answers an empty name, the setter changes nothing.
+        ZrString8 Prop_GetInternalObject(u32 index) const;
+        void Prop_SetInternalObject(const ZrString8& name, u32 index);
+
+        std::vector<ZrString8, ZrScriptStlAllocator<ZrString8>> m_kInternalObjects;
+    };
+    // Shows or hides every internal object in a visibility context.
+    struct VisibilityVisitor
+    {
+        bool m_bVisible;
+        u8 m_uContext;
+    };
+    using InternalObjectCallback = bool (*)(ZrSceneObject* object, u32 user);
+
+    ZrBuildingEntity();
+    ~ZrBuildingEntity() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     // The object when it is a building entity (or a subclass); null otherwise.
     static ZrBuildingEntity* DynamicCast(ZrObject* object);
@@ -36,6 +69,28 @@ public:
     // True from construction and whenever the building is told to close; its address is read by the sound.
     const bool* GetClosedFlag() const { return &m_bClosed; }
 
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // The entity's initialisation, then the scene object must be a building model ("Expected a %1, found a %2"
+    // otherwise); the internal objects are emptied and their names handed to the level's link provider.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+
+    // False with one warning when the object is already inside (or null). A closed building hides it at once in the
+    // building visibility context.
+    bool AttachInternalObject(ZrSceneObject* object);
+    // False with one warning when the object is not inside; otherwise it is shown again in the building context.
+    bool DetachInternalObject(ZrSceneObject* object);
+    bool IsInternalObject(const ZrSceneObject* object) const;
+    u32 GetInternalObjectCount() const;
+    // Visits a copy of the internal objects taken under the lock, so a visit may attach or detach; true when every
+    // visit answered true, stopping at the first false.
+    bool ForEachInternalObject(const VisibilityVisitor& visitor);
+    bool ForEachInternalObject(InternalObjectCallback callback, u32 user);
+
 private:
+    std::vector<ZrRefPtr<ZrSceneObject>> CopyInternalObjects() const;
+
     bool m_bClosed = true;
+    // Keyed by object id, so visits follow the objects' creation order.
+    std::map<u32, ZrRefPtr<ZrSceneObject>> m_kInternalObjects;
+    mutable ZrRecursiveLock m_kInternalLock;
 };

@@ -4,6 +4,8 @@
 #include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "world/buildings/ZrBuildingConstants.h"
+#include "world/buildings/ZrBuildingEntity.h"
 
 namespace
 {
@@ -61,6 +63,9 @@ void ZrBuildingModel::StepState()
         requested = current;
         return;
     }
+    // What is inside shows in every state but closed.
+    if (ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(GetEntity()))
+        building->ForEachInternalObject({requested != STATE_CLOSED, ZrBuildingConstants::GetVisibilityContext()});
     m_uCurrentState = requested;
 }
 

@@ -1,6 +1,7 @@
 // ZrBuildingModel: the scene object of a club building; runs the building's state machine (closed, opening, opened,
-// closing, inside) in its update. In its least form the model has no walls, roofs or interiors yet, so nothing fades
-// and every transition completes on the next update; the parts and interiors grow with the building parts.
+// closing, inside) in its update, and shows its building's internal objects in every state but closed. In its least
+// form the model has no walls, roofs or interiors yet, so nothing fades and every transition completes on the next
+// update; the parts and interiors grow with the building parts.
 #pragma once
 
 #include "scene/ZrModel.h"

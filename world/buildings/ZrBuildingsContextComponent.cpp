@@ -3,6 +3,7 @@
 #include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/ZrGameClassIndex.h"
 #include "club/ZrBuildingActivityManager.h"
@@ -102,6 +103,17 @@ bool ZrBuildingsContextComponent::OnTargetDetach(bool bulk)
 
 void ZrBuildingsContextComponent::Subscribe(bool on)
 {
+    // Clicks come from the cursor picker's list with the picker's context mask.
+    constexpr u32 CLICK_MASK = 33;
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (on && input && !m_pClickInput) {
+        input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Subscribe(CLICK_MASK, &OnClickNotification, this);
+        m_pClickInput = input;
+    } else if (!on && m_pClickInput) {
+        if (m_pClickInput == input)
+            input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Unsubscribe(&OnClickNotification, this);
+        m_pClickInput = nullptr;
+    }
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || m_bSubscribed == on)
         return;
@@ -117,6 +129,18 @@ void ZrBuildingsContextComponent::Subscribe(bool on)
         events->ApplyPendingSubscriptions();
     }
     m_bSubscribed = on;
+}
+
+void ZrBuildingsContextComponent::OnClickNotification(void* user, ZrObject* object, const ZrVec3&, bool)
+{
+    static_cast<ZrBuildingsContextComponent*>(user)->OnObjectClicked(object);
+}
+
+void ZrBuildingsContextComponent::OnObjectClicked(ZrObject* object)
+{
+    ZrBuildingEntity* building = ZrBuildingEntity::DynamicCast(object);
+    if (building && building != m_kFocused.Get() && IsOpenable(building))
+        Focus(building);
 }
 
 void ZrBuildingsContextComponent::OnOpenRequestEvent(void* object, const ZrEventMessage& message)

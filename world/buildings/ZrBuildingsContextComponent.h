@@ -1,9 +1,9 @@
 // ZrBuildingsContextComponent: the club-grounds level's one place where every part of the game asks for buildings to
 // open or close. It counts, per building, the sources that asked to open it and those that asked to close it (closing
 // wins), focuses one building at a time (the camera flies to it and the building is asked to open), and keeps the
-// buildings it holds open on the camera's behalf, which others may take from it for a while. In its least form the
-// camera proximity query, the cursor hover and the highlight are not run: they need the camera's collision object
-// and the cursor picker's notifications, which come with the club-grounds input.
+// buildings it holds open on the camera's behalf, which others may take from it for a while; a click on an openable
+// building focuses it. In its least form the camera proximity query, the cursor hover and the highlight are not run:
+// they need the camera's collision object, the hover events and the drag and drop's state.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -18,6 +18,8 @@ class ZrBuildingZoomCameraController;
 class ZrCamera;
 class ZrEventMessage;
 class ZrGroundOrbitCameraController;
+class ZrInputEventsManager;
+class ZrVec3;
 
 class ZrBuildingsContextComponent : public ZrLevelComponent
 {
@@ -50,6 +52,8 @@ public:
     bool Focus(ZrObject* building);
     void Unfocus();
     ZrBuildingEntity* GetFocusedBuilding() const { return m_kFocused.Get(); }
+    // The cursor picker's click: an openable building other than the focused one is focused.
+    void OnObjectClicked(ZrObject* object);
 
     //--- the buildings held open on the camera's behalf
     // Takes the building from the held ones; true when it was held.
@@ -72,6 +76,7 @@ private:
 
     static void OnOpenRequestEvent(void* object, const ZrEventMessage& message);
     static void OnCloseRequestEvent(void* object, const ZrEventMessage& message);
+    static void OnClickNotification(void* user, ZrObject* object, const ZrVec3& point, bool flag);
     void Subscribe(bool on);
     ZrCamera* GetCamera() const;
     ZrGroundOrbitCameraController* FindGroundOrbit() const;
@@ -87,4 +92,6 @@ private:
     std::vector<ZrRefPtr<ZrBuildingEntity>> m_kHeld;
     ZrRefPtr<ZrBuildingEntity> m_kFocused;
     bool m_bSubscribed = false;
+    // The input manager whose click list holds this component, while it does.
+    ZrInputEventsManager* m_pClickInput = nullptr;
 };

@@ -1,8 +1,10 @@
 // ZrBuildingsContextComponent tests: open and close requests counted per source (closing wins), the openable
-// buildings by their tags, the focus through the orbit or the zoom camera and its hand-back, and the held buildings.
+// buildings by their tags, the focus through the orbit or the zoom camera and its hand-back, the clicks that focus,
+// and the held buildings.
 #include "world/buildings/ZrBuildingsContextComponent.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "club/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
@@ -221,6 +223,53 @@ TEST_F(BuildingsContextTest, TheFocusOpensOneBuildingAtATimeAndFollowsTheCameras
     // Detaching takes the zoom camera off the camera.
     m_kLevel->DetachComponent(m_kContext.Get());
     EXPECT_EQ(zoom->GetOwner(), nullptr);
+}
+
+// The cursor picker's clicks (its mask 33) focus an openable building; other objects, a building that cannot open and
+// the focused one change nothing, and a detached context hears no more clicks.
+TEST_F(BuildingsContextTest, AClickFocusesAnOpenableBuildingOnly)
+{
+    const bool made = !ZrInputEventsManager::Instance();
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    // A context attached while the input runs hears its clicks.
+    ASSERT_TRUE(m_kLevel->DetachComponent(m_kContext.Get()));
+    m_kContext = new ZrBuildingsContextComponent();
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kContext.Get()));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ZrInputEventList& clicks = ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
+    ZrRefPtr<ZrBuildingEntity> shed = MakeBuilding("Shed", u"Decor");
+    ZrRefPtr<ZrEntity> bench(new ZrEntity());
+    struct Row
+    {
+        ZrObject* m_pClicked;
+        u32 m_uMask;
+        ZrBuildingEntity* m_pFocused;
+    };
+    const Row rows[] = {
+        {nullptr, 33, nullptr},
+        {bench.Get(), 33, nullptr},
+        {shed.Get(), 33, nullptr}, // not interactable
+        {m_kGym.Get(), 2, nullptr}, // another input context
+        {m_kGym.Get(), 1, m_kGym.Get()},
+        {m_kGym.Get(), 32, m_kGym.Get()}, // the focused one again
+        {m_kBar.Get(), 33, m_kBar.Get()},
+    };
+    u32 index = 0;
+    for (const Row& row : rows) {
+        clicks.Fire(row.m_uMask, row.m_pClicked, ZrVec3(0.0f, 0.0f, 0.0f));
+        Dispatch();
+        EXPECT_EQ(m_kContext->GetFocusedBuilding(), row.m_pFocused) << "row " << index;
+        ++index;
+    }
+    Dispatch();
+    EXPECT_EQ(m_kStates.ModesOf(m_kGym.Get()), (std::vector<u32>{1, 0}));
+    EXPECT_TRUE(m_kContext->HasOpenRequest(m_kBar.Get(), L("Context")));
+    EXPECT_TRUE(m_kStates.ModesOf(shed.Get()).empty());
+    const u32 count = clicks.GetCount();
+    ASSERT_TRUE(m_kLevel->DetachComponent(m_kContext.Get()));
+    EXPECT_EQ(clicks.GetCount(), count - 1);
+    if (made)
+        ZrInputEventsManager::Destroy();
 }
 
 TEST_F(BuildingsContextTest, AHeldBuildingIsReleasedOnceAndHeldOnceAgain)
