@@ -712,6 +712,8 @@ ZrPlayerData ZrSquadData::PickPlayerForRole(const ZrPlayerList& candidates, u32 
 f32 ZrSquadData::ComputeFormationRating(const ZrFormationData& formation, ZrPlayerList& lineUp, ZrPlayerList& bench,
                                         bool strict) const
 {
+    // Each slot rates the squad's players for its role again: the ratings are computed once.
+    ZrRoleRatingsScope ratings;
     ZrPlayerList players;
     GetPlayers(players);
     for (const ZrPlayerData& player : players)
@@ -737,6 +739,8 @@ ZrFormationData ZrSquadData::ChooseBestFormation(ZrPlayerList& lineUp, ZrPlayerL
     f32 best = 0.0f;
     const u32 count = table->GetRowCount();
     ZrPlayerList tempLineUp, tempBench;
+    // Every formation rates the same players for mostly the same roles.
+    ZrRoleRatingsScope ratings;
     for (u32 slot = 0; slot < count; ++slot) {
         const ZrDbRowRef row = table->GetRowAt(slot);
         if (!row.m_uRecord || ZrFormationsSettingsDataTable::GetType(row.m_uRecord) != 0)
