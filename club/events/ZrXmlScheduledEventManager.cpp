@@ -588,6 +588,6 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     // entry by entry would make them.
     for (ZrPlayerBaseEntity* player : players) {
         for (const LuaGeneratedEventSpecification* spec : generated)
-            generator->AddProbability(player, new ZrEventProbabilities(spec, player, generator));
+            generator->AddProbability(player, spec);
     }
 }
