@@ -451,7 +451,7 @@ void ZrEventGenerator::FillGeneratedEvents()
 {
     ZrXmlScheduledEventManager& lists = ZrXmlScheduledEventManager::Instance();
     lists.EnsureLoaded();
-    lists.FillGeneratedEvents(this, ZrLabel8(ZrToUtf8(g_kText16GeneratedEvents)));
+    lists.FillGeneratedEvents(this, Manager::LabelOfText(g_kText16GeneratedEvents));
 }
 
 u32 ZrEventGenerator::NameBit(const ZrStringBase16& eventName)
@@ -570,12 +570,16 @@ ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const Z
 
 f32 ZrEventGenerator::GetGameTime() const
 {
+    if (m_bInPass)
+        return m_fPassTime;
     ZrGameTimer* timer = ZrFindLevelGameTimer(GetLevel());
     return timer ? timer->GetSeconds() : 0.0f;
 }
 
 ZrScheduledEventManager* ZrEventGenerator::FindScheduledEventManager() const
 {
+    if (m_bInPass)
+        return m_pPassCalendar;
     ZrComponentsTarget* owner = GetOwner();
     return owner ? static_cast<ZrScheduledEventManager*>(
                        owner->GetComponentByRtti(ZrScheduledEventManager::GetStaticRtti()))
@@ -594,6 +598,12 @@ void ZrEventGenerator::OnPlayersLoadedEvent(void* self, const ZrEventMessage&)
 void ZrEventGenerator::OnPlayersLoaded()
 {
     FillGeneratedEvents();
+    // Nothing in a pass moves the level clock or changes the level's components.
+    m_fPassTime = GetGameTime();
+    m_pPassCalendar = FindScheduledEventManager();
+    m_bInPass = true;
+    const ZrComponentsTarget* vicesLevel = nullptr;
+    ZrVicesManager* vices = nullptr;
     for (const std::unique_ptr<EntityRecord>& record : m_kRecordList) {
         ZrPlayerBaseEntity* player = record->m_pEntity;
         m_pTurnState = player ? player->GetUserPersonData().GetState() : nullptr;
@@ -601,7 +611,11 @@ void ZrEventGenerator::OnPlayersLoaded()
         m_uTurnUser = ZrUserPlayerRecordOf(player);
         ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
         m_pTurnUserState = states && m_uTurnUser ? states->GetOrCreate(m_uTurnUser) : nullptr;
-        m_pTurnVices = player ? ZrVicesManager::FindInLevel(player->GetOwnerLevel()) : nullptr;
+        if (player && (!vicesLevel || player->GetOwnerLevel() != vicesLevel)) {
+            vicesLevel = player->GetOwnerLevel();
+            vices = ZrVicesManager::FindInLevel(vicesLevel);
+        }
+        m_pTurnVices = player ? vices : nullptr;
         // Choosing the kind makes the entry of a player who has none: made here, the same and at the same point.
         m_pTurnEntry = player ? &GetPersistentData(player) : nullptr;
         GenerateEvent(player, ChooseKind(player));
@@ -613,6 +627,8 @@ void ZrEventGenerator::OnPlayersLoaded()
         m_pTurnUserState = nullptr;
         m_pTurnVices = nullptr;
     }
+    m_bInPass = false;
+    m_pPassCalendar = nullptr;
 }
 
 u32 ZrEventGenerator::ChooseKind(ZrPlayerBaseEntity* player)
@@ -870,7 +886,7 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
     }
     const bool asap = Manager::SameText(category, ZrConstString16(u"Asap"));
     // A schedule entry of the category's name; without one the event comes as soon as possible.
-    const ZrLabel8 entryName = asap || !schedule ? ZrLabel8() : ZrLabel8(ZrToUtf8(category));
+    const ZrLabel8 entryName = asap || !schedule ? ZrLabel8() : Manager::LabelOfText(category);
     const f32 entryStart = asap || !schedule ? -1.0f : schedule->GetScheduleEntryTimeStart(entryName);
     if (entryStart >= 0.0f) {
         const i64 start = i64(entryStart) / 60;

@@ -217,6 +217,10 @@ private:
     u32 m_uTurnUser = 0;
     const ZrUserPlayerState* m_pTurnUserState = nullptr;
     ZrVicesManager* m_pTurnVices = nullptr;
+    // Within a players-loaded pass: the level clock's time and the scheduled event manager, looked up once.
+    bool m_bInPass = false;
+    f32 m_fPassTime = 0.0f;
+    ZrScheduledEventManager* m_pPassCalendar = nullptr;
     // The turn's player's persistent entry, found (or made) first in his turn.
     EntityEventsPersistentData* m_pTurnEntry = nullptr;
     const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
