@@ -113,8 +113,8 @@ public:
         // In insertion order: the order of both walks of a generation. Each is named by its specification's event
         // name, which outlives it. The generator owns them.
         std::vector<ZrEventProbabilities*> m_kProbabilities;
-        // A bit per held event name and one per held specification (KeyBits): an entry whose two bits are clear is
-        // surely not held, so that filling a record checks each entry without a walk.
+        // A bit per held event name and one per held specification (NameBit, SpecificationBit): an entry whose two
+        // bits are clear is surely not held, so that filling a record checks each entry without a walk.
         u64 m_auNameBits[4] = {};
         u64 m_auSpecificationBits[4] = {};
     };
