@@ -2,6 +2,8 @@
 // and the one registry through which a database load or the module's shutdown destroys them all.
 #include "data/ZrDataCache.h"
 
+#include "data/ZrDataRowLinks.h"
+
 ZrDataCacheRegistry::CacheSet* ZrDataCacheRegistry::s_pCaches = nullptr;
 
 ZrDataCache::ZrDataCache()
@@ -33,6 +35,7 @@ void ZrDataCacheRegistry::Unregister(ZrDataCache* cache)
 
 void ZrDataCacheRegistry::Flush()
 {
+    ZrDataRowLinks::Touch();
     if (!s_pCaches)
         return;
     // Each destructor leaves the set, so take the first until none is left.

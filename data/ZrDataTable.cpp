@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataCache.h"
+#include "data/ZrDataRowLinks.h"
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbQuery.h"
@@ -48,12 +49,14 @@ ZrDataTable::ZrDataTable(ZrDbTable* table, u32 slot)
     m_ppColumns = static_cast<ZrDbColumn**>(ZrAllocator::Alloc(sizeof(ZrDbColumn*) * m_uColumnCount,
                                                                 alignof(ZrDbColumn*)));
     std::memset(m_ppColumns, 0, sizeof(ZrDbColumn*) * m_uColumnCount);
+    ZrDataRowLinks::Touch();
     if (table && Bind(table))
         m_pTable = table;
 }
 
 ZrDataTable::~ZrDataTable()
 {
+    ZrDataRowLinks::Touch();
     if (m_ppBound && *m_ppBound == this)
         *m_ppBound = nullptr;
     ZrAllocator::Free(m_ppColumns);
@@ -114,6 +117,7 @@ ZrDbRowRef ZrDataTable::CreateRow()
     ZrDbRowRef row{0, 0};
     if (!m_pTable || !m_pTable->NewRecord(&row))
         return {0, 0};
+    ZrDataRowLinks::Touch();
     return row;
 }
 
@@ -129,6 +133,7 @@ void ZrDataTable::DeleteRow(const ZrDbRowRef& row)
         return;
     // A record made later in this slot must not inherit the deleted one's companions.
     ZrDataCacheRegistry::DropRecord(row.m_uRecord);
+    ZrDataRowLinks::Touch();
     owner->DeleteRecord(row.m_uRecord, index);
     owner->MarkChanged();
 }
@@ -312,6 +317,7 @@ ZrDbRowRef ZrDataTable::ReadRow(const ZrDbColumn* column, u32 record)
 
 void ZrDataTable::WriteRow(const ZrDbColumn* column, u32 record, const ZrDbRowRef& row)
 {
+    ZrDataRowLinks::Touch();
     ZrDbValue cell;
     cell.BindRecord(record, column);
     cell.SetRecord(row.m_uRecord);

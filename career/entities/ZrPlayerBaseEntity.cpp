@@ -254,8 +254,7 @@ ZrInjuryManager* ZrPlayerBaseEntity::GetInjuryManager() const
 
 ZrUserPersonData ZrPlayerBaseEntity::GetUserPersonData() const
 {
-    const u32 user = m_pDataComponent ? m_pDataComponent->GetUserPlayerRecord() : 0;
-    return user != 0 ? ZrUserPlayerData(user).GetUserPerson() : ZrUserPersonData();
+    return m_pDataComponent ? m_pDataComponent->GetUserPersonData() : ZrUserPersonData();
 }
 
 ZrSkillsManager* ZrPlayerBaseEntity::GetSkillsManager() const

@@ -10,7 +10,11 @@
 #include "career/settings/ZrCareerIds.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/toasts/ZrToastManager.h"
+#include "data/ZrDataCache.h"
 #include "data/ZrDataModelModule.h"
+#include "data/ZrPersonData.h"
+#include "data/ZrUserPersonData.h"
+#include "data/ZrUserPlayerData.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
 
@@ -515,6 +519,58 @@ TEST_F(PlayerEntityTest, TheMoodIsWrittenBackUnlessQuiet)
     // A refresh reads the stored mood again.
     data->Refresh();
     EXPECT_FLOAT_EQ(data->GetMood(), 40.0f);
+}
+
+TEST_F(PlayerEntityTest, TheUserAndMoodRecordsFollowTheirRowsAndCompanions)
+{
+    MakeSquad(2);
+    ZrPlayerBaseEntity* player = Entity(0);
+    // What a lookup through the rows finds now (it makes the record when missing).
+    auto lookedUp = [&]() { return ZrUserPlayerData(UserPlayer(0)).GetUserPerson(); };
+    auto expectFound = [&](const char* when) {
+        const ZrUserPersonData kept = player->GetUserPersonData();
+        const ZrUserPersonData fresh = lookedUp();
+        EXPECT_FALSE(kept.IsNull()) << when;
+        EXPECT_EQ(kept.GetRecord(), fresh.GetRecord()) << when;
+        EXPECT_EQ(kept.GetState(), fresh.GetState()) << when;
+        EXPECT_EQ(player->GetUserPersonData().GetState(), kept.GetState()) << when;
+    };
+    expectFound("first");
+    ZrUserPersonState* first = player->GetUserPersonData().GetState();
+    first->m_eVisibleMood = ZrUserPersonData::MOOD_HAPPY;
+    EXPECT_EQ(player->GetUserPersonData().GetState()->m_eVisibleMood, ZrUserPersonData::MOOD_HAPPY);
+
+    // The record deleted: a new one is made, with a fresh state.
+    const u32 deleted = player->GetUserPersonData().GetRecord();
+    m_pData->GetUserPersonsTable()->DeleteRow(ZrDbRowRef::FromRecord(deleted));
+    expectFound("after a deletion");
+    EXPECT_EQ(player->GetUserPersonData().GetState()->m_eVisibleMood, ZrUserPersonData::MOOD_NEUTRAL);
+
+    // The player given another person: that person's record.
+    const u32 other = ZrPlayersDataTable::GetPerson(m_kPlayers[1]).m_uRecord;
+    const u32 otherMood = ZrPersonData(other).GetUserPersonData().GetRecord();
+    ZrPlayersDataTable::SetPerson(m_kPlayers[0], ZrDbRowRef::FromRecord(other));
+    expectFound("after a relink");
+    EXPECT_EQ(player->GetUserPersonData().GetRecord(), otherMood);
+
+    // Every companion flushed (a database load): the state is the new companion, never the destroyed one.
+    ZrDataCacheRegistry::Flush();
+    expectFound("after a flush");
+
+    // The player's user row unlinked: neither a user record nor a mood record.
+    ZrPlayerDataComponent* data = player->GetDataComponent();
+    EXPECT_EQ(data->GetUserPlayerRecord(), UserPlayer(0));
+    const u32 user = UserPlayer(0);
+    ZrPlayersDataTable::SetUserPlayer(m_kPlayers[0], ZrDbRowRef::FromRecord(0));
+    EXPECT_EQ(data->GetUserPlayerRecord(), 0u);
+    EXPECT_TRUE(player->GetUserPersonData().IsNull());
+    ZrPlayersDataTable::SetUserPlayer(m_kPlayers[0], ZrDbRowRef::FromRecord(user));
+    EXPECT_EQ(data->GetUserPlayerRecord(), user);
+
+    // The component bound to another player.
+    data->SetPlayerData(ZrPlayerData(m_kPlayers[1]));
+    EXPECT_EQ(data->GetUserPlayerRecord(), UserPlayer(1));
+    EXPECT_EQ(player->GetUserPersonData().GetRecord(), ZrUserPlayerData(UserPlayer(1)).GetUserPerson().GetRecord());
 }
 
 TEST_F(PlayerEntityTest, TheReloadStepFindsThePlayerAgainByHisId)

@@ -12,6 +12,7 @@
 #include "core/ZrLogger.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataQuery.h"
+#include "data/ZrDataRowLinks.h"
 #include "data/ZrUserPersonData.h"
 #include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiClass.h"
@@ -159,7 +160,27 @@ bool ZrPlayerDataComponent::Reload()
 
 u32 ZrPlayerDataComponent::GetUserPlayerRecord() const
 {
-    return HasPlayer() ? m_kPlayer.GetUserPlayerRecord() : 0;
+    const u32 player = m_kPlayer.GetRecord();
+    const u64 version = ZrDataRowLinks::GetVersion();
+    if (m_uUserRecordVersion != version || m_uUserRecordPlayer != player) {
+        m_uUserRecord = player != 0 ? m_kPlayer.GetUserPlayerRecord() : 0;
+        m_uUserRecordVersion = version;
+        m_uUserRecordPlayer = player;
+    }
+    return m_uUserRecord;
+}
+
+ZrUserPersonData ZrPlayerDataComponent::GetUserPersonData() const
+{
+    const u32 player = m_kPlayer.GetRecord();
+    if (m_uMoodRecordVersion == ZrDataRowLinks::GetVersion() && m_uMoodRecordPlayer == player)
+        return m_kMoodRecord;
+    const u32 user = GetUserPlayerRecord();
+    m_kMoodRecord = user != 0 ? ZrUserPlayerData(user).GetUserPerson() : ZrUserPersonData();
+    // Finding may make the record: the version after it is the one the answer stands for.
+    m_uMoodRecordVersion = ZrDataRowLinks::GetVersion();
+    m_uMoodRecordPlayer = player;
+    return m_kMoodRecord;
 }
 
 void ZrPlayerDataComponent::Refresh()

@@ -58,8 +58,13 @@ public:
     // Bound: true. Stale: the player is found again by his id (state 1, true) or lost (state 0, false).
     bool Reload();
     bool HasPlayer() const { return m_kPlayer.GetRecord() != 0; }
-    // The player's UserPlayers record, 0 for a player without one.
+    // The player's UserPlayers record, 0 for a player without one; read again only after a row was made, deleted or
+    // relinked (many per-player passes ask for it for every player and event).
     u32 GetUserPlayerRecord() const;
+    // The user person record that holds the player's mood (made when missing, as the person data finds it); none
+    // for a player without user data. Found once, and again only after a row was made, deleted or relinked: each
+    // players-loaded pass asks for it once per player and event.
+    ZrUserPersonData GetUserPersonData() const;
     // Reads every stat, change and the condition factors again.
     void Refresh();
 
@@ -122,6 +127,14 @@ private:
 
     ZrPlayerData m_kPlayer;
     ZrUserPlayer m_kUserPlayer;
+    // The user player record and the mood record, each with the player record and the row-links version it was
+    // found for.
+    mutable u32 m_uUserRecord = 0;
+    mutable u32 m_uUserRecordPlayer = 0;
+    mutable u64 m_uUserRecordVersion = 0;
+    mutable ZrUserPersonData m_kMoodRecord;
+    mutable u32 m_uMoodRecordPlayer = 0;
+    mutable u64 m_uMoodRecordVersion = 0;
     u32 m_uPlayerId = 0;
     u32 m_eDataState = DATA_STATE_NONE;
     ZrRandUint m_kRandom;

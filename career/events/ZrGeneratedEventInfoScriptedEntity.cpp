@@ -33,7 +33,7 @@ ZrGeneratedEventInfoScriptedEntity::ZrGeneratedEventInfoScriptedEntity(const ZrD
           probability->GetSpecification()->m_strUserFriendlyName, probability->GetSpecification()->m_strEventType,
           expiry, probability->GetSpecification()->m_uRetryDelay, probability->GetSpecification()->m_strScriptName,
           probability->GetSpecification()->m_strScriptFunction, probability->GetEntity()->GetLabel(),
-          ZrLabel8(ZrToUtf8(probability->GetSpecification()->m_strTargetGroup))),
+          ZrXmlScheduledEventManager::LabelOfText(probability->GetSpecification()->m_strTargetGroup)),
       m_strEventName(probability->GetSpecification()->m_strEventName), m_pProbability(probability)
 {
 }

@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 //=============================================================================
 // 1. Settings and reflection
@@ -331,14 +333,16 @@ Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
 
 ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::GetPersistentData(ZrPlayerBaseEntity* player)
 {
+    if (m_pTurnEntry && player && player == m_pTurnPlayer)
+        return *m_pTurnEntry;
     const ZrLabel8 label = player ? player->GetLabel() : ZrLabel8();
     if (m_pGeneratingEntry && label == m_kGeneratingPlayer)
         return *m_pGeneratingEntry;
     if (Entry* found = m_kEventsPersistentData.Find(label))
         return *found;
     Entry& entry = m_kEventsPersistentData.insert(m_kEventsPersistentData.end(), {label, Entry()})->second;
-    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastPhaseObservedMood);
-    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastEventObservedMood);
+    ObservePlayer(player, entry.m_kLastPhaseObservedMood);
+    ObservePlayer(player, entry.m_kLastEventObservedMood);
     return entry;
 }
 
@@ -357,7 +361,27 @@ const ZrUserPersonState* ZrEventGenerator::PersonStateOf(const ZrPlayerBaseEntit
     return player->GetUserPersonData().GetState();
 }
 
+void ZrEventGenerator::ObservePlayer(const ZrPlayerBaseEntity* player, TObservedMood& out) const
+{
+    if (player && player == m_pTurnPlayer) {
+        ObserveStates(m_pTurnState, m_pTurnUserState, out);
+        return;
+    }
+    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), out);
+}
+
 void ZrEventGenerator::ObserveState(const ZrUserPersonState* state, u32 user, TObservedMood& out)
+{
+    if (!state) {
+        out = TObservedMood();
+        return;
+    }
+    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
+    ObserveStates(state, states && user != 0 ? states->GetOrCreate(user) : nullptr, out);
+}
+
+void ZrEventGenerator::ObserveStates(const ZrUserPersonState* state, const ZrUserPlayerState* reasons,
+                                     TObservedMood& out)
 {
     out = TObservedMood();
     if (!state)
@@ -370,8 +394,7 @@ void ZrEventGenerator::ObserveState(const ZrUserPersonState* state, u32 user, TO
     out.m_VisibleMoodIntensity = state->m_fVisibleMoodIntensity;
     out.m_VisibleMoodChangeIntensity = state->m_fMoodChangeSize;
     // The reasons are the user player's state: read from it alone, without looking his person up again.
-    ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
-    if (const ZrUserPlayerState* reasons = states && user != 0 ? states->GetOrCreate(user) : nullptr) {
+    if (reasons) {
         out.m_VisibleMoodReason = reasons->m_iMoodReason;
         out.m_VisibleMoodChangeReason = reasons->m_iMoodChangeReason;
     }
@@ -410,15 +433,85 @@ bool ZrEventGenerator::OnTargetDetach(bool bulk)
 
 void ZrEventGenerator::ClearRecords()
 {
+    for (std::unique_ptr<EntityRecord>& record : m_kRecordList) {
+        record->m_kProbabilities.clear();
+        std::fill(std::begin(record->m_auNameBits), std::end(record->m_auNameBits), 0);
+        std::fill(std::begin(record->m_auSpecificationBits), std::end(record->m_auSpecificationBits), 0);
+        record->m_kObservedMood = TObservedMood();
+        record->m_pEntity = nullptr;
+        m_kSpareRecords.push_back(std::move(record));
+    }
     m_kRecords.clear();
     m_kRecordList.clear();
+    m_uStoreUsed = 0;
+    m_kHandedIn.clear();
 }
 
 void ZrEventGenerator::FillGeneratedEvents()
 {
     ZrXmlScheduledEventManager& lists = ZrXmlScheduledEventManager::Instance();
     lists.EnsureLoaded();
-    lists.FillGeneratedEvents(this, ZrLabel8(ZrToUtf8(g_kText16GeneratedEvents)));
+    lists.FillGeneratedEvents(this, Manager::LabelOfText(g_kText16GeneratedEvents));
+}
+
+u32 ZrEventGenerator::NameBit(const ZrStringBase16& eventName)
+{
+    // Names of one list mostly differ in their length or their last letters.
+    const u32 length = eventName.Length();
+    if (length == 0)
+        return 0;
+    const char16_t* text = eventName.CStr();
+    return (length * 37u + u32(text[length - 1]) * 7u + (length > 1 ? u32(text[length - 2]) : 0u)) & 255u;
+}
+
+u32 ZrEventGenerator::SpecificationBit(const ZrEventProbabilities::Specification* specification)
+{
+    return u32((u64(reinterpret_cast<uintptr_t>(specification)) * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
+void ZrEventGenerator::Mark(EntityRecord& record, const ZrEventProbabilities::Specification* specification)
+{
+    const u32 name = NameBit(specification->m_strEventName), own = SpecificationBit(specification);
+    record.m_auNameBits[name >> 6] |= u64(1) << (name & 63u);
+    record.m_auSpecificationBits[own >> 6] |= u64(1) << (own & 63u);
+}
+
+bool ZrEventGenerator::Holds(const EntityRecord& record, const ZrEventProbabilities::Specification* specification)
+{
+    const u32 name = NameBit(specification->m_strEventName), own = SpecificationBit(specification);
+    if (!(record.m_auNameBits[name >> 6] & (u64(1) << (name & 63u))) &&
+        !(record.m_auSpecificationBits[own >> 6] & (u64(1) << (own & 63u))))
+        return false;
+    for (const auto& held : record.m_kProbabilities) {
+        if (held->GetSpecification() == specification ||
+            SameEventName(held->GetSpecification()->m_strEventName, specification->m_strEventName))
+            return true;
+    }
+    return false;
+}
+
+ZrEventGenerator::EntityRecord* ZrEventGenerator::MakeRecord(ZrPlayerBaseEntity* player)
+{
+    if (!player)
+        return nullptr;
+    // The fill walks player by player, so the record being filled is most often the last one made.
+    if (!m_kRecordList.empty() && m_kRecordList.back()->m_pEntity == player)
+        return m_kRecordList.back().get();
+    const u32 label = player->GetLabel().m_uValue;
+    auto at = std::lower_bound(m_kRecords.begin(), m_kRecords.end(), label,
+                               [](const std::pair<u32, EntityRecord*>& entry, u32 key) { return entry.first < key; });
+    if (at != m_kRecords.end() && at->first == label)
+        return at->second;
+    if (m_kSpareRecords.empty()) {
+        m_kRecordList.push_back(std::make_unique<EntityRecord>());
+    } else {
+        m_kRecordList.push_back(std::move(m_kSpareRecords.back()));
+        m_kSpareRecords.pop_back();
+    }
+    EntityRecord* record = m_kRecordList.back().get();
+    record->m_pEntity = player;
+    m_kRecords.insert(at, {label, record});
+    return record;
 }
 
 bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabilities* probability)
@@ -426,30 +519,41 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabi
     std::unique_ptr<ZrEventProbabilities> owned(probability);
     if (!player || !probability || !probability->GetSpecification())
         return false;
-    // The fill walks player by player, so the record being filled is most often the last one made.
-    EntityRecord* record = !m_kRecordList.empty() && m_kRecordList.back()->m_pEntity == player
-                               ? m_kRecordList.back().get()
-                               : FindRecord(player->GetLabel());
-    if (!record) {
-        m_kRecordList.push_back(std::make_unique<EntityRecord>());
-        record = m_kRecordList.back().get();
-        record->m_pEntity = player;
-        m_kRecords.emplace(player->GetLabel().m_uValue, record);
+    EntityRecord* record = MakeRecord(player);
+    if (Holds(*record, probability->GetSpecification()))
+        return false;
+    Mark(*record, probability->GetSpecification());
+    record->m_kProbabilities.push_back(probability);
+    m_kHandedIn.push_back(std::move(owned));
+    return true;
+}
+
+bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player,
+                                      const ZrEventProbabilities::Specification* specification)
+{
+    if (!player || !specification)
+        return false;
+    EntityRecord* record = MakeRecord(player);
+    if (Holds(*record, specification))
+        return false;
+    ZrEventProbabilities* made = nullptr;
+    if (m_uStoreUsed < m_kProbabilityStore.size()) {
+        made = &m_kProbabilityStore[m_uStoreUsed];
+        *made = ZrEventProbabilities(specification, player, this);
+    } else {
+        made = &m_kProbabilityStore.emplace_back(specification, player, this);
     }
-    const ZrString16& name = probability->GetSpecification()->m_strEventName;
-    for (const auto& held : record->m_kProbabilities) {
-        if (held->GetSpecification() == probability->GetSpecification() ||
-            SameEventName(held->GetSpecification()->m_strEventName, name))
-            return false;
-    }
-    record->m_kProbabilities.push_back(std::move(owned));
+    ++m_uStoreUsed;
+    Mark(*record, specification);
+    record->m_kProbabilities.push_back(made);
     return true;
 }
 
 ZrEventGenerator::EntityRecord* ZrEventGenerator::FindRecord(ZrLabel8 player) const
 {
-    const auto found = m_kRecords.find(player.m_uValue);
-    return found == m_kRecords.end() ? nullptr : found->second;
+    auto at = std::lower_bound(m_kRecords.begin(), m_kRecords.end(), player.m_uValue,
+                               [](const std::pair<u32, EntityRecord*>& entry, u32 key) { return entry.first < key; });
+    return at != m_kRecords.end() && at->first == player.m_uValue ? at->second : nullptr;
 }
 
 ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const
@@ -457,21 +561,25 @@ ZrEventProbabilities* ZrEventGenerator::FindProbability(ZrLabel8 player, const Z
     const EntityRecord* record = FindRecord(player);
     if (!record)
         return nullptr;
-    for (const auto& held : record->m_kProbabilities) {
+    for (ZrEventProbabilities* held : record->m_kProbabilities) {
         if (SameEventName(held->GetSpecification()->m_strEventName, eventName))
-            return held.get();
+            return held;
     }
     return nullptr;
 }
 
 f32 ZrEventGenerator::GetGameTime() const
 {
+    if (m_bInPass)
+        return m_fPassTime;
     ZrGameTimer* timer = ZrFindLevelGameTimer(GetLevel());
     return timer ? timer->GetSeconds() : 0.0f;
 }
 
 ZrScheduledEventManager* ZrEventGenerator::FindScheduledEventManager() const
 {
+    if (m_bInPass)
+        return m_pPassCalendar;
     ZrComponentsTarget* owner = GetOwner();
     return owner ? static_cast<ZrScheduledEventManager*>(
                        owner->GetComponentByRtti(ZrScheduledEventManager::GetStaticRtti()))
@@ -490,6 +598,12 @@ void ZrEventGenerator::OnPlayersLoadedEvent(void* self, const ZrEventMessage&)
 void ZrEventGenerator::OnPlayersLoaded()
 {
     FillGeneratedEvents();
+    // Nothing in a pass moves the level clock or changes the level's components.
+    m_fPassTime = GetGameTime();
+    m_pPassCalendar = FindScheduledEventManager();
+    m_bInPass = true;
+    const ZrComponentsTarget* vicesLevel = nullptr;
+    ZrVicesManager* vices = nullptr;
     for (const std::unique_ptr<EntityRecord>& record : m_kRecordList) {
         ZrPlayerBaseEntity* player = record->m_pEntity;
         m_pTurnState = player ? player->GetUserPersonData().GetState() : nullptr;
@@ -497,15 +611,24 @@ void ZrEventGenerator::OnPlayersLoaded()
         m_uTurnUser = ZrUserPlayerRecordOf(player);
         ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
         m_pTurnUserState = states && m_uTurnUser ? states->GetOrCreate(m_uTurnUser) : nullptr;
-        m_pTurnVices = player ? ZrVicesManager::FindInLevel(player->GetOwnerLevel()) : nullptr;
+        if (player && (!vicesLevel || player->GetOwnerLevel() != vicesLevel)) {
+            vicesLevel = player->GetOwnerLevel();
+            vices = ZrVicesManager::FindInLevel(vicesLevel);
+        }
+        m_pTurnVices = player ? vices : nullptr;
+        // Choosing the kind makes the entry of a player who has none: made here, the same and at the same point.
+        m_pTurnEntry = player ? &GetPersistentData(player) : nullptr;
         GenerateEvent(player, ChooseKind(player));
-        ObserveState(m_pTurnState, ZrUserPlayerRecordOf(player), GetPersistentData(player).m_kLastPhaseObservedMood);
+        ObservePlayer(player, GetPersistentData(player).m_kLastPhaseObservedMood);
+        m_pTurnEntry = nullptr;
         m_pTurnPlayer = nullptr;
         m_pTurnState = nullptr;
         m_uTurnUser = 0;
         m_pTurnUserState = nullptr;
         m_pTurnVices = nullptr;
     }
+    m_bInPass = false;
+    m_pPassCalendar = nullptr;
 }
 
 u32 ZrEventGenerator::ChooseKind(ZrPlayerBaseEntity* player)
@@ -523,7 +646,7 @@ bool ZrEventGenerator::HasMoodChanged(ZrPlayerBaseEntity* player, TObservedMood&
     if (!player)
         return false;
     TObservedMood current;
-    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), current);
+    ObservePlayer(player, current);
     if (current.m_VisibleMood != observed.m_VisibleMood)
         return true;
     const f32 dx = current.m_vMoodVector2.m_fX - observed.m_vMoodVector2.m_fX;
@@ -601,12 +724,12 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
     m_kGeneratingPlayer = player->GetLabel();
     m_pGeneratingEntry = &entry;
 
-    std::vector<std::pair<ZrEventProbabilities*, f32>> candidates;
+    std::vector<std::pair<ZrEventProbabilities*, f32>>& candidates = m_kCandidates;
+    candidates.clear();
     // The observed mood stays the same through the walk: the polarity is found once, with its lines.
     bool polarityKnown = false;
     EPolarity polarity = POLARITY_NONE;
-    for (const auto& held : record->m_kProbabilities) {
-        ZrEventProbabilities* p = held.get();
+    for (ZrEventProbabilities* p : record->m_kProbabilities) {
         if (!p->IsOfKind(kind))
             continue;
         p->Update(now);
@@ -652,8 +775,8 @@ bool ZrEventGenerator::GenerateEvent(ZrPlayerBaseEntity* player, u32 kind)
         calendar->RemoveScheduledEvent(leaving.Get());
     }
     winner->ActivateModifiers();
-    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), record->m_kObservedMood);
-    ObserveState(PersonStateOf(player), ZrUserPlayerRecordOf(player), entry.m_kLastEventObservedMood);
+    ObservePlayer(player, record->m_kObservedMood);
+    ObservePlayer(player, entry.m_kLastEventObservedMood);
     return true;
 }
 
@@ -681,7 +804,9 @@ bool ZrEventGenerator::CheckPendingEvents(ZrEventProbabilities* winner,
         return false;
     bool allowed = true;
     for (const auto& pending : calendar->GetScheduledEvents().m_GroupOfEvents) {
-        if (!ZrRttiClass::IsKindOf(pending->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()))
+        ZrRttiVirtualClass* rtti = pending->GetRtti();
+        if (rtti != ZrGeneratedEventInfoScriptedEntity::GetStaticRtti() &&
+            !ZrRttiClass::IsKindOf(rtti, ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()))
             continue;
         auto* event = static_cast<ZrGeneratedEventInfoScriptedEntity*>(pending.Get());
         // Another player's event finds that player's probability, never the winner's: no need to look it up.
@@ -761,7 +886,7 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
     }
     const bool asap = Manager::SameText(category, ZrConstString16(u"Asap"));
     // A schedule entry of the category's name; without one the event comes as soon as possible.
-    const ZrLabel8 entryName(ZrToUtf8(category));
+    const ZrLabel8 entryName = asap || !schedule ? ZrLabel8() : Manager::LabelOfText(category);
     const f32 entryStart = asap || !schedule ? -1.0f : schedule->GetScheduleEntryTimeStart(entryName);
     if (entryStart >= 0.0f) {
         const i64 start = i64(entryStart) / 60;

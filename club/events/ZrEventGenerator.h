@@ -12,8 +12,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrComponent.h"
 
+#include <deque>
 #include <list>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -111,8 +111,12 @@ public:
         TObservedMood m_kObservedMood;
         ZrPlayerBaseEntity* m_pEntity = nullptr;
         // In insertion order: the order of both walks of a generation. Each is named by its specification's event
-        // name, which outlives it.
-        std::vector<std::unique_ptr<ZrEventProbabilities>> m_kProbabilities;
+        // name, which outlives it. The generator owns them.
+        std::vector<ZrEventProbabilities*> m_kProbabilities;
+        // A bit per held event name and one per held specification (NameBit, SpecificationBit): an entry whose two
+        // bits are clear is surely not held, so that filling a record checks each entry without a walk.
+        u64 m_auNameBits[4] = {};
+        u64 m_auSpecificationBits[4] = {};
     };
 
     ZrEventGenerator();
@@ -127,6 +131,9 @@ public:
     void FillGeneratedEvents();
     // Takes the object; a second one for an event entry the player has is discarded. False when discarded.
     bool AddProbability(ZrPlayerBaseEntity* player, ZrEventProbabilities* probability);
+    // The same for an object the generator makes itself, only when the player has none for the event entry (from
+    // those ClearRecords kept, when it kept any). False when the player has one.
+    bool AddProbability(ZrPlayerBaseEntity* player, const ZrEventProbabilities::Specification* specification);
     ZrEventProbabilities* FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const;
     EntityRecord* FindRecord(ZrLabel8 player) const;
     // The user player's state of the pass's current turn, looked up once for the turn's several mood probabilities;
@@ -145,7 +152,8 @@ public:
     // Get-or-create; a new entry observes the player into both of its moods.
     EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player);
 
-    // Frees the records and their probability objects (filling makes them again).
+    // Drops the records (filling makes them again). The objects the generator made are kept for the next fill and
+    // freed with the generator; those handed in are freed now.
     void ClearRecords();
     // The players-loaded pass: fill, then each record in order, then every player's phase mood renewed.
     void OnPlayersLoaded();
@@ -175,8 +183,28 @@ private:
     static void OnPlayersLoadedEvent(void* self, const ZrEventMessage& message);
     ZrScheduledEventManager* FindScheduledEventManager() const;
 
-    std::map<u32, EntityRecord*> m_kRecords;
+    // The record of the player the fill adds to (made when missing); null for no player.
+    EntityRecord* MakeRecord(ZrPlayerBaseEntity* player);
+    // Whether the record holds an object of the specification or of its event name.
+    static bool Holds(const EntityRecord& record, const ZrEventProbabilities::Specification* specification);
+    // Marks the specification held.
+    static void Mark(EntityRecord& record, const ZrEventProbabilities::Specification* specification);
+    // The bit (0..255) of an event name and of a specification.
+    static u32 NameBit(const ZrStringBase16& eventName);
+    static u32 SpecificationBit(const ZrEventProbabilities::Specification* specification);
+
+    // By player label value, sorted; the records themselves in m_kRecordList.
+    std::vector<std::pair<u32, EntityRecord*>> m_kRecords;
     std::vector<std::unique_ptr<EntityRecord>> m_kRecordList;
+    // The records ClearRecords emptied, for the next fill.
+    std::vector<std::unique_ptr<EntityRecord>> m_kSpareRecords;
+    // The objects the generator makes, side by side and in fill order; the first m_uStoreUsed are in records, the
+    // rest wait to be made anew in place. Objects handed to AddProbability are held apart.
+    std::deque<ZrEventProbabilities> m_kProbabilityStore;
+    size_t m_uStoreUsed = 0;
+    std::vector<std::unique_ptr<ZrEventProbabilities>> m_kHandedIn;
+    // The candidates of one generation, kept for their storage.
+    std::vector<std::pair<ZrEventProbabilities*, f32>> m_kCandidates;
     bool m_bSubscribed = false;
     // The entry of the player whose event is being generated: each of his probabilities asks for it twice. Set only
     // for the length of one generation, during which the list is neither loaded nor shortened.
@@ -189,5 +217,14 @@ private:
     u32 m_uTurnUser = 0;
     const ZrUserPlayerState* m_pTurnUserState = nullptr;
     ZrVicesManager* m_pTurnVices = nullptr;
+    // Within a players-loaded pass: the level clock's time and the scheduled event manager, looked up once.
+    bool m_bInPass = false;
+    f32 m_fPassTime = 0.0f;
+    ZrScheduledEventManager* m_pPassCalendar = nullptr;
+    // The turn's player's persistent entry, found (or made) first in his turn.
+    EntityEventsPersistentData* m_pTurnEntry = nullptr;
     const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
+    // Observe, with the states of the turn's player read once.
+    void ObservePlayer(const ZrPlayerBaseEntity* player, TObservedMood& out) const;
+    static void ObserveStates(const ZrUserPersonState* state, const ZrUserPlayerState* reasons, TObservedMood& out);
 };

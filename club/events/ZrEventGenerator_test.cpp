@@ -23,6 +23,7 @@
 #include "tests/ZrTestRttiStream.h"
 #include "world/ZrScheduledEventInfoScriptedComponent.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -585,4 +586,104 @@ TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
         EXPECT_TRUE(expiry == row.m_kExpiry) << row.m_pCase << ": " << ZrNarrow(expiry.ToText()).CStr();
     }
     EXPECT_TRUE(player->DetachComponent(ai.Get()));
+}
+
+// Twelve players-loaded passes over six players whose moods, tendencies and vices move every pass, with the records
+// dropped now and then, the pending events cleared now and then and the generator saved and loaded half-way. The
+// draws, the events scheduled, the probabilities and the saved stream are pinned: making the generator faster must
+// not change any of them.
+TEST_F(EventGeneratorTest, ManyPassesKeepTheirDrawsEventsAndSavedStream)
+{
+    SettingScope events("ZR_DISABLE_PLAYER_EVENTS", false);
+    LoadBundledEvents();
+    Manager::Instance().AddSpecification(MoodSpec(u"Praise", Manager::GOODNESS_GOOD, 1));
+    Manager::Instance().AddSpecification(MoodSpec(u"Grumble", Manager::GOODNESS_BAD, 3, 0.3f));
+    Manager::Instance().AddSpecification(MoodSpec(u"Shrug", Manager::GOODNESS_GOOD_OR_BAD, 2));
+    constexpr u32 players = 6;
+    MakeClub(players);
+    g_kRandomizerGame.SetState(4242);
+    for (u32 i = 0; i < players; ++i)
+        ZrVicesManager::SetBaseViceValue(SquadEntity(i), Vice_Party, 40.0f + 12.0f * f32(i));
+
+    std::string trace;
+    char line[160];
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    for (u32 pass = 0; pass < 12; ++pass) {
+        Game()->m_kDate = ZrDate(2031, 8, 11 + pass / 4, 8 + 2 * (pass % 4), 0);
+        for (u32 i = 0; i < players; ++i) {
+            SetMood(SquadEntity(i), f32(i32((pass * 7 + i * 3) % 11) - 5) * 0.12f,
+                    f32(i32((pass * 5 + i * 2) % 9) - 4) * 0.1f, i32((pass + i) % 7));
+            SetTendency(i, 0.1f + 0.15f * f32((pass + i) % 6));
+        }
+        if (pass % 3 == 2)
+            m_kGenerator->ClearRecords();
+        if (pass % 4 == 3)
+            m_kCalendar->m_kScheduledEvents.Clear();
+        if (pass == 6) {
+            const std::vector<u8> saved = ZrTestSaveBinary(ZrEventGenerator::GetStaticRtti(), m_kGenerator.Get());
+            ASSERT_TRUE(m_kLevel->DetachComponent(m_kGenerator.Get()));
+            ZrRttiGenericType* type = nullptr;
+            m_kGenerator = static_cast<ZrEventGenerator*>(ZrTestLoadBinary(saved, &type));
+            ASSERT_TRUE(m_kGenerator);
+            ASSERT_TRUE(m_kLevel->AttachComponent(m_kGenerator.Get()));
+            ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        }
+        Deliver(&g_kEventGamePlayersLoaded);
+
+        f64 sum = 0.0;
+        for (const auto& record : m_kGenerator->GetRecords())
+            for (const auto& probability : record->m_kProbabilities)
+                sum += f64(probability->GetProbability()) + 10.0 * f64(probability->GetLastScore());
+        std::snprintf(line, sizeof(line), "%u r%d s%.5f", pass, g_kRandomizerGame.GetState(), sum);
+        trace += line;
+        for (const auto& pending : m_kCalendar->GetScheduledEvents().m_GroupOfEvents) {
+            if (!ZrRttiClass::IsKindOf(pending->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()))
+                continue;
+            const auto* event = static_cast<const ZrGeneratedEventInfoScriptedEntity*>(pending.Get());
+            u32 who = players;
+            for (u32 i = 0; i < players; ++i)
+                who = SquadEntity(i)->GetLabel() == event->m_kEntityLabel ? i : who;
+            std::snprintf(line, sizeof(line), " %u:%s@%u.%02u", who, ZrNarrow(event->m_strEventName).CStr(),
+                          event->m_Date.GetMonthDay(), event->m_Date.GetHour() * 100 + event->m_Date.GetMinute());
+            trace += line;
+        }
+        trace += "\n";
+    }
+    // The component's own base fields hold process-wide numbers: the generator's data is hashed alone.
+    const std::vector<u8> saved = ZrTestSaveBinary(ZrEventGenerator::EventsPersistentData::GetStaticRtti(),
+                                                   &m_kGenerator->m_kEventsPersistentData);
+    u32 hash = 2166136261u;
+    for (u8 byte : saved)
+        hash = (hash ^ byte) * 16777619u;
+    std::snprintf(line, sizeof(line), "saved %zu %08x, lines %u %u\n", saved.size(), hash,
+                  ZrTestCountLogAfter(ZrLogger::ERROR, start, "neutral mood state with a neutral mood change"),
+                  ZrTestCountLogAfter(ZrLogger::ERROR, start, "reexamination of the heuristics"));
+    trace += line;
+    // Per pass: the game generator's state, the probabilities and last scores summed, then each pending generated
+    // event (player:event@day.hhmm); at the end the saved players' data, its size and hash, and the heuristic lines.
+    EXPECT_EQ(trace, "0 r1774256961 s35.16760 5:TrainingSulk@11.801 4:Grumble@11.801 2:Grumble@11.801\n"
+                     "1 r64388876 s54.28715 5:TrainingSulk@11.801 2:Grumble@11.801 0:TrainingPraise@11.1001 "
+                     "1:TrainingPraise@11.1001 4:Shrug@11.1001 3:Shrug@11.1001\n"
+                     "2 r1708368815 s42.46914 1:TrainingPraise@11.1001 4:Shrug@11.1001 0:TrainingSulk@11.1201 "
+                     "5:Shrug@11.1201 3:TrainingSulk@11.1201 2:Shrug@11.1201\n"
+                     "3 r860035173 s84.72128 0:Shrug@11.1401 1:TrainingSulk@11.1401 "
+                     "5:NightOutTemptation@11.1401 4:NightOutTemptation@11.1401 3:Praise@11.1401 "
+                     "2:TrainingSulk@11.1401\n"
+                     "4 r496978991 s86.81280 3:Praise@11.1401 2:TrainingSulk@11.1401 0:Grumble@12.801 "
+                     "1:TrainingPraise@12.801 5:Shrug@12.801 4:Shrug@12.801\n"
+                     "5 r1670716917 s39.78711 3:Praise@11.1401 0:Grumble@12.801 1:TrainingPraise@12.801 "
+                     "5:Shrug@12.801 4:Shrug@12.801 2:TrainingPraise@12.1001\n"
+                     "6 r1291982361 s43.93636 1:TrainingPraise@12.801 4:Shrug@12.801 2:TrainingPraise@12.1001 "
+                     "0:TrainingPraise@12.1201 5:Grumble@12.1201 3:Shrug@12.1201\n"
+                     "7 r1446605225 s65.25476 0:Grumble@12.1401 1:TrainingPraise@12.1401 5:Praise@12.1401 "
+                     "4:Shrug@12.1401 3:Shrug@12.1401 2:Grumble@12.1401\n"
+                     "8 r1931904544 s64.11151 5:Praise@12.1401 4:Shrug@12.1401 3:Shrug@12.1401 0:Shrug@13.801 "
+                     "1:Shrug@13.801 2:Praise@13.801\n"
+                     "9 r820482880 s79.17391 4:Shrug@12.1401 0:Shrug@13.801 1:TrainingSulk@13.1001 "
+                     "5:Grumble@13.1001 3:Praise@13.1001 2:Grumble@13.1001\n"
+                     "10 r2114326091 s95.98324 4:Shrug@12.1401 0:Shrug@13.801 1:TrainingPraise@13.1201 "
+                     "5:Shrug@13.1201 3:Grumble@13.1201 2:Praise@13.1201\n"
+                     "11 r103168608 s51.32801 0:Shrug@13.1401 5:TrainingSulk@13.1401 4:Grumble@13.1401 "
+                     "3:Shrug@13.1401 2:TrainingPraise@13.1401\n"
+                     "saved 3808 11d4fcfa, lines 0 1\n");
 }

@@ -562,6 +562,18 @@ std::vector<ZrPlayerBaseEntity*> OrderedPlayers(const ZrGameDirector* director, 
 }
 } // namespace
 
+ZrLabel8 ZrXmlScheduledEventManager::LabelOfText(const ZrStringBase16& text)
+{
+    // Both hashes stop at the first zero unit, and an ASCII unit is its own UTF-8 byte.
+    const char16_t* units = text.CStr();
+    const u32 length = text.Length();
+    for (u32 i = 0; units && i < length && units[i] != 0; ++i) {
+        if (units[i] >= 0x80)
+            return ZrLabel8(ZrToUtf8(text));
+    }
+    return ZrLabel8::FromValue(ZrLabel16(text).m_uValue);
+}
+
 void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator, ZrLabel8 list)
 {
     EnsureLoaded();
@@ -573,12 +585,12 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
         return;
     // Adding probabilities changes neither the director's players nor the roster: ordered once for every entry.
     const std::vector<ZrPlayerBaseEntity*> players = OrderedPlayers(director, generator->GetLevel());
-    const ZrLabel8 generatedEvents(ZrToUtf8(g_kText16GeneratedEvents));
+    const ZrLabel8 generatedEvents = LabelOfText(g_kText16GeneratedEvents);
     const ZrConstString16 none(u"None");
     std::vector<const LuaGeneratedEventSpecification*> generated;
     for (const std::unique_ptr<LuaScheduledEventSpecification>& spec : found->second.m_kSpecifications) {
         if (!spec->IsGenerated() || spec->m_strTargetType != g_kText16Entity ||
-            ZrLabel8(ZrToUtf8(spec->m_strListName)) != generatedEvents)
+            LabelOfText(spec->m_strListName) != generatedEvents)
             continue;
         if (!(spec->m_strTargetName == none))
             spec->m_strTargetName = ZrString16(u"None");
@@ -588,6 +600,6 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     // entry by entry would make them.
     for (ZrPlayerBaseEntity* player : players) {
         for (const LuaGeneratedEventSpecification* spec : generated)
-            generator->AddProbability(player, new ZrEventProbabilities(spec, player, generator));
+            generator->AddProbability(player, spec);
     }
 }

@@ -132,6 +132,10 @@ public:
     static constexpr u32 MAX_LIST_SPECIFICATIONS = 1024;
     static constexpr const char16_t* EVENTS_FOLDER = u"Scripts/Gameplay/Events";
 
+    // The label of the text's UTF-8 form (as ZrLabel8(ZrToUtf8(text))), without making that form when the text is
+    // ASCII: the players-loaded pass labels list names and target groups for every event entry and event.
+    static ZrLabel8 LabelOfText(const ZrStringBase16& text);
+
     // Exact comparison of two 16-bit texts.
     static bool SameText(const ZrStringBase16& a, const ZrStringBase16& b)
     {

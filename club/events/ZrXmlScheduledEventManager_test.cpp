@@ -211,6 +211,16 @@ TEST_F(XmlScheduledEventManagerTest, ModifierArraysKeepTheirOrder)
     EXPECT_EQ(m_pManager->FindGeneratedSpecification(ZrConstString16(u"Both")), spec);
 }
 
+TEST(XmlScheduledEventManagerLabels, ATextsLabelIsTheLabelOfItsUtf8Form)
+{
+    const char16_t withZero[] = {u'A', 0, u'B'};
+    const ZrString16 texts[] = {ZrString16(), ZrString16(u""), ZrString16(u"GeneratedEvents"), ZrString16(u"Players"),
+                                ZrString16(u"Caf\u00e9"), ZrString16(u"\u65e5\u672c"), ZrString16(u"~\u007f"),
+                                ZrString16(withZero, 3)};
+    for (const ZrString16& text : texts)
+        EXPECT_EQ(Manager::LabelOfText(text), ZrLabel8(ZrToUtf8(text))) << ZrToUtf8(text).CStr();
+}
+
 TEST(XmlScheduledEventManagerSearch, TriggerDatesFollowPatternOffsetAndWindow)
 {
     using S = Manager::LuaScheduledEventSpecification;
