@@ -61,6 +61,18 @@ private:
     bool m_bAdd;
 };
 
+// The member handlers hold no state of their own, so every group files one shared list (made with the lock); a
+// group made before that start, or after its stop, files a list of its own.
+ZrCallbackList* s_pMemberHandlers = nullptr;
+
+ZrCallbackList* MakeMemberHandlers()
+{
+    ZrCallbackList* handlers = new ZrCallbackList();
+    handlers->PushBack(new MemberHandler(true), LINK_KIND_LINK);
+    handlers->PushBack(new MemberHandler(false), LINK_KIND_UNLINK);
+    return handlers;
+}
+
 void BuildLinkGroupDescriptor(ZrRttiGenericClass* type)
 {
     using D = ZrLinkGroup::Descriptor;
@@ -278,12 +290,17 @@ void ZrLinkGroup::Startup()
         return;
     void* block = ZrAllocator::AllocNoFail(sizeof(ZrRecursiveLock), alignof(ZrRecursiveLock));
     s_pLock = new (block) ZrRecursiveLock();
+    s_pMemberHandlers = MakeMemberHandlers();
+    ZrRefObject::AddRef(s_pMemberHandlers);
 }
 
 void ZrLinkGroup::Shutdown()
 {
     if (!s_pLock)
         return;
+    // Links made meanwhile hold the list counted.
+    ZrRefObject::Release(s_pMemberHandlers);
+    s_pMemberHandlers = nullptr;
     s_pLock->~ZrRecursiveLock();
     ZrAllocator::Free(s_pLock);
     s_pLock = nullptr;
@@ -321,9 +338,7 @@ bool ZrLinkGroup::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
     ZrLinkProvider* provider = context ? context->GetLinkProvider() : nullptr;
     if (!provider || own->m_kElementNames.empty())
         return true;
-    ZrRefPtr<ZrCallbackList> handler(new ZrCallbackList());
-    handler->PushBack(new MemberHandler(true), LINK_KIND_LINK);
-    handler->PushBack(new MemberHandler(false), LINK_KIND_UNLINK);
+    ZrRefPtr<ZrCallbackList> handler(s_pMemberHandlers ? s_pMemberHandlers : MakeMemberHandlers());
     provider->RequestLink(this, handler.Get(), own->m_kElementNames, 0);
     return true;
 }

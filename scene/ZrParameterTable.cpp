@@ -85,14 +85,21 @@ bool ZrParameterTable::Expand(ZrString16& text, ZrErrorContext* context, ZrStrin
             Report(context, ZrString8("Exceeded the maximum recursion limit (%1)").Arg(g_uParameterTableMaxRecursion));
             return false;
         }
-        ZrString16 wideName(ZrStringBase16(text.CStr() + dollar + 2, close - dollar - 2));
         ZrString8 name;
-        name.FromString16(wideName);
-        ZrString16 value;
-        if (!GetParam(name, &value, context))
+        name.FromString16(ZrStringBase16(text.CStr() + dollar + 2, close - dollar - 2));
+        auto found = m_kParams.find(name);
+        if (found == m_kParams.end()) {
+            Report(context, ZrString8("Cannot find the parameter \"%1\"").Arg(name));
             return false;
-        text.Erase(dollar, close - dollar + 1);
-        text.Insert(dollar, value.CStr(), value.Length());
+        }
+        // The text before the reference, the value, the rest: one new buffer.
+        const ZrString16& value = found->second;
+        ZrString16 expanded;
+        expanded.Reserve(text.Length() - (close - dollar + 1) + value.Length() + 1);
+        expanded.Append(text.CStr(), dollar);
+        expanded.Append(value.CStr(), value.Length());
+        expanded.Append(text.CStr() + close + 1, text.Length() - close - 1);
+        text = static_cast<ZrString16&&>(expanded);
         position = dollar;
     }
 }

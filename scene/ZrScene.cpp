@@ -35,6 +35,30 @@ ZrLinkProvider::ZrLinkProvider(ZrTaskContext* context)
 
 ZrLinkProvider::~ZrLinkProvider() = default;
 
+void ZrLinkProvider::NamedObjects::Add(ZrObject* object)
+{
+    if (!m_pFirst)
+        m_pFirst = object;
+    else
+        m_kOthers.push_back(object);
+}
+
+bool ZrLinkProvider::NamedObjects::Remove(ZrObject* object)
+{
+    if (m_pFirst == object) {
+        m_pFirst = m_kOthers.empty() ? nullptr : m_kOthers.front();
+        if (!m_kOthers.empty())
+            m_kOthers.erase(m_kOthers.begin());
+        // Every registration of the object goes, as the list of all of them lost them all.
+        Remove(object);
+        return true;
+    }
+    const auto kept = std::remove(m_kOthers.begin(), m_kOthers.end(), object);
+    const bool found = kept != m_kOthers.end();
+    m_kOthers.erase(kept, m_kOthers.end());
+    return found;
+}
+
 void ZrLinkProvider::RequestLink(ZrObject* requester, ZrCallbackList* handler, const Vector<ZrString8>& names,
                                  u32 flags)
 {
@@ -139,9 +163,8 @@ bool ZrScene::RemoveInstance(ZrObject* instance)
         return false;
     auto named = m_kNames.find(instance->GetName());
     if (named != m_kNames.end()) {
-        auto& objects = named->second;
-        objects.erase(std::remove(objects.begin(), objects.end(), instance), objects.end());
-        if (objects.empty())
+        named->second.Remove(instance);
+        if (named->second.GetCount() == 0)
             m_kNames.erase(named);
     }
     m_kDescriptors.erase(instance);
@@ -182,7 +205,7 @@ bool ZrScene::Build()
             return false;
         }
         if (!instance->GetName().IsEmpty())
-            m_kNames[instance->GetName()].push_back(instance.Get());
+            m_kNames[instance->GetName()].Add(instance.Get());
     }
     if (!ResolveLinks())
         return false;
@@ -201,13 +224,16 @@ bool ZrScene::Build()
 
 bool ZrScene::ResolveLinks()
 {
+    // By index, not by reference: a link handler may file new requests, which grow the lists it walks.
     for (u32 r = 0; r < m_kRequests.size(); ++r) {
         ZrRefPtr<ZrObject> requester = m_kRequests[r].m_kRequester;
         for (u32 q = 0; q < m_kRequests[r].m_kRequests.size(); ++q) {
-            const Request request = m_kRequests[r].m_kRequests[q];
-            for (const ZrString8& name : request.m_kNames) {
+            const ZrRefPtr<ZrCallbackList> handler = m_kRequests[r].m_kRequests[q].m_kHandler;
+            const u32 flags = m_kRequests[r].m_kRequests[q].m_uFlags;
+            for (u32 n = 0; n < m_kRequests[r].m_kRequests[q].m_kNames.size(); ++n) {
+                const ZrString8& name = m_kRequests[r].m_kRequests[q].m_kNames[n];
                 auto found = m_kNames.find(name);
-                const u32 count = found == m_kNames.end() ? 0 : static_cast<u32>(found->second.size());
+                const u32 count = found == m_kNames.end() ? 0 : found->second.GetCount();
                 if (count == 0) {
                     ReportError(ZrString8("Cannot find an object called \"%1\" when linking %2")
                                     .Arg(name)
@@ -221,16 +247,14 @@ bool ZrScene::ResolveLinks()
                                     .Arg(requester->GetDebugName()));
                     return false;
                 }
-                ZrObject* target = found->second.front();
-                if (!ZrLinkHandler::Apply(request.m_kHandler.Get(), requester.Get(), target, LINK_KIND_LINK,
-                                          request.m_uFlags)) {
+                ZrObject* target = found->second.m_pFirst;
+                if (!ZrLinkHandler::Apply(handler.Get(), requester.Get(), target, LINK_KIND_LINK, flags)) {
                     ReportError(ZrString8("Link resolution error: \"%1\" could not be linked to \"%2\"")
                                     .Arg(requester->GetDebugName())
                                     .Arg(target->GetDebugName()));
                     return false;
                 }
-                m_kStore->m_kLinks.push_back(
-                    {request.m_kHandler, requester, ZrRefPtr<ZrObject>(target), request.m_uFlags});
+                m_kStore->m_kLinks.push_back({handler, requester, ZrRefPtr<ZrObject>(target), flags});
             }
         }
     }
@@ -257,13 +281,13 @@ ZrObject* ZrScene::FindObjectOfType(const ZrRttiGenericClass* type) const
 u32 ZrScene::CountObjectsNamed(const ZrString8& name) const
 {
     auto found = m_kNames.find(name);
-    return found == m_kNames.end() ? 0 : static_cast<u32>(found->second.size());
+    return found == m_kNames.end() ? 0 : found->second.GetCount();
 }
 
 ZrObject* ZrScene::FindObjectByName(const ZrString8& name) const
 {
     auto found = m_kNames.find(name);
-    return found == m_kNames.end() || found->second.empty() ? nullptr : found->second.front();
+    return found == m_kNames.end() ? nullptr : found->second.m_pFirst;
 }
 
 void ZrScene::SceneModule::SetOwner(ZrObject* owner)

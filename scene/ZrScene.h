@@ -138,9 +138,21 @@ protected:
         size_t operator()(const void* pointer) const { return reinterpret_cast<size_t>(pointer) >> 4; }
     };
 
+    // The objects registered under one name, in order: most names have one, which needs no list.
+    struct NamedObjects
+    {
+        ZrObject* m_pFirst = nullptr;
+        Vector<ZrObject*> m_kOthers;
+
+        u32 GetCount() const { return m_pFirst ? 1 + static_cast<u32>(m_kOthers.size()) : 0; }
+        void Add(ZrObject* object);
+        // False when the object was not among them.
+        bool Remove(ZrObject* object);
+    };
+
     // Names map to every object registered under them; several objects may share one.
-    std::unordered_map<ZrString8, Vector<ZrObject*>, NameHash, std::equal_to<ZrString8>,
-                       ZrScriptStlAllocator<std::pair<const ZrString8, Vector<ZrObject*>>>>
+    std::unordered_map<ZrString8, NamedObjects, NameHash, std::equal_to<ZrString8>,
+                       ZrScriptStlAllocator<std::pair<const ZrString8, NamedObjects>>>
         m_kNames;
     // Request lists in the order their requesters first asked, so that links are made in a fixed order.
     Vector<RequestList> m_kRequests;

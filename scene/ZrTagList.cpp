@@ -112,17 +112,35 @@ void ZrTagList::Append(ZrTagList& list, const ZrStringBase8& name)
 bool ZrTagList::Parse(ZrTagList& list, const ZrStringBase16& text)
 {
     list.Clear();
-    ZrString16::List pieces = ZrString16(text).Split(u';');
-    bool any = false;
-    for (const ZrString16::List::Node* node = pieces.First(); node; node = pieces.Next(node)) {
-        const ZrString16& piece = node->m_str;
-        ZrString8 narrow(piece.Length());
-        for (u32 i = 0; i < piece.Length(); ++i)
-            narrow.AppendChar(static_cast<char>(piece.CStr()[i]));
-        Append(list, narrow);
-        any = true;
+    // Every piece between ';' (empty ones too) in one block, laid out as appending them one by one would.
+    const char16_t* units = text.CStr();
+    const u32 length = text.Length();
+    u32 pieces = 1;
+    for (u32 i = 0; i < length; ++i)
+        pieces += units[i] == u';' ? 1 : 0;
+    const u32 bytes = length - (pieces - 1) + pieces * TAG_OVERHEAD;
+    u8* block = static_cast<u8*>(ZrAllocator::AllocNoFail(HEADER_BYTES + bytes, 4));
+    LightRefObject* header = reinterpret_cast<LightRefObject*>(block);
+    header->m_uCount = 1;
+    header->m_uCapacity = bytes;
+    u8* tag = block + HEADER_BYTES;
+    u32 from = 0;
+    for (u32 i = 0; i <= length; ++i) {
+        if (i < length && units[i] != u';')
+            continue;
+        const u32 n = i - from;
+        char* name = reinterpret_cast<char*>(tag + 8);
+        for (u32 k = 0; k < n; ++k)
+            name[k] = static_cast<char>(units[from + k]);
+        name[n] = 0;
+        const u32 label = ZrLabel8::HashNameN(name, n);
+        std::memcpy(tag, &n, 4);
+        std::memcpy(tag + 4, &label, 4);
+        tag += n + TAG_OVERHEAD;
+        from = i + 1;
     }
-    return any;
+    list.m_pBuffer = block;
+    return true;
 }
 
 ZrString16 ZrTagList::ToString(const ZrTagList& list)
