@@ -218,6 +218,24 @@ bool SameBits(const EnPoint3& a, const EnPoint3& b)
 {
     return SameBits(a.m_fX, b.m_fX) && SameBits(a.m_fY, b.m_fY) && SameBits(a.m_fZ, b.m_fZ);
 }
+
+// The library's answer for the ray against the face walk's, to the bit; the walk's answer comes back for counting.
+::testing::AssertionResult AnswersAsTheFaceWalk(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
+                                                bool* hit, bool* inside)
+{
+    EnRayIntersection expected, got;
+    *hit = FaceWalkRayBox(box, origin, direction, expected);
+    *inside = *hit && expected.m_bInside;
+    const bool gotHit = ZrCollisionUtils::FindRayBoxIntersection(box, origin, direction, got);
+    if (gotHit != *hit)
+        return ::testing::AssertionFailure() << "hit " << gotHit << ", the face walk " << *hit;
+    if (!SameBits(got.m_fDistance, expected.m_fDistance))
+        return ::testing::AssertionFailure() << "distance " << got.m_fDistance << ", the face walk " << expected.m_fDistance;
+    if (*hit && (!SameBits(got.m_kPoint, expected.m_kPoint) || !SameBits(got.m_kNormal, expected.m_kNormal) ||
+                 got.m_bInside != expected.m_bInside))
+        return ::testing::AssertionFailure() << "point, normal or inside differ from the face walk's";
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 // Seeded boxes, turned and not, against rays from outside, inside, on faces and along them: every answer, to the
@@ -246,18 +264,10 @@ TEST_F(VolumeTest, BoxRayTestAnswersAsTheFacePlaneWalk)
             direction = box.m_kCenter - origin;
         if (n % 11 == 0) // negative zeros, where a sum's sign of zero could show
             origin.m_fX = direction.m_fY = -0.0f;
-        EnRayIntersection expected, got;
-        const bool expectedHit = FaceWalkRayBox(box, origin, direction, expected);
-        const bool gotHit = ZrCollisionUtils::FindRayBoxIntersection(box, origin, direction, got);
-        ASSERT_EQ(gotHit, expectedHit) << n;
-        ASSERT_TRUE(SameBits(got.m_fDistance, expected.m_fDistance)) << n;
-        if (expectedHit) {
-            ASSERT_TRUE(SameBits(got.m_kPoint, expected.m_kPoint)) << n;
-            ASSERT_TRUE(SameBits(got.m_kNormal, expected.m_kNormal)) << n;
-            ASSERT_EQ(got.m_bInside, expected.m_bInside) << n;
-            ++hits;
-            insides += expected.m_bInside ? 1 : 0;
-        }
+        bool hit = false, inside = false;
+        ASSERT_TRUE(AnswersAsTheFaceWalk(box, origin, direction, &hit, &inside)) << n;
+        hits += hit ? 1 : 0;
+        insides += inside ? 1 : 0;
     }
     // The table reaches every kind of answer.
     EXPECT_GT(hits - insides, 1000u);
@@ -297,16 +307,9 @@ TEST_F(VolumeTest, RaysGrazingFarBoxesAnswerAsTheFacePlaneWalk)
         EnPoint3 direction = target - origin;
         if (n % 2)
             direction = direction * (1.0f / std::sqrt(direction.Dot(direction)));
-        EnRayIntersection expected, got;
-        const bool expectedHit = FaceWalkRayBox(box, origin, direction, expected);
-        const bool gotHit = ZrCollisionUtils::FindRayBoxIntersection(box, origin, direction, got);
-        ASSERT_EQ(gotHit, expectedHit) << n;
-        ASSERT_TRUE(SameBits(got.m_fDistance, expected.m_fDistance)) << n;
-        if (expectedHit) {
-            ASSERT_TRUE(SameBits(got.m_kPoint, expected.m_kPoint)) << n;
-            ASSERT_TRUE(SameBits(got.m_kNormal, expected.m_kNormal)) << n;
-            ++hits;
-        }
+        bool hit = false, inside = false;
+        ASSERT_TRUE(AnswersAsTheFaceWalk(box, origin, direction, &hit, &inside)) << n;
+        hits += hit ? 1 : 0;
     }
     EXPECT_GT(hits, 2000u);
     EXPECT_GT(20000u - hits, 2000u);
