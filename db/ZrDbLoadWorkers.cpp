@@ -39,6 +39,9 @@ constexpr auto WAIT_SLACK = std::chrono::microseconds(20);
 // Each helper a run wakes has about this many of its jobs to do.
 constexpr u32 JOBS_PER_HELPER = 4;
 
+// The low half of a claim word while a run's fields are being set: no count reaches it, so nothing can be claimed.
+constexpr u64 CLAIM_CLOSED = 0xFFFFFFFFu;
+
 // Spins until done() or the time is up; true when done() held. It yields between looks: on an idle processor that
 // returns at once, on a busy one it lets the thread that holds the work (often the loading thread itself) run.
 template <class Done>
@@ -113,7 +116,7 @@ bool WorkOn(u64 run)
     bool worked = false;
     u64 word = p.m_uClaim.load(std::memory_order_acquire);
     for (;;) {
-        u32 count = p.m_uCount.load(std::memory_order_relaxed);
+        u32 count = p.m_uCount.load(std::memory_order_acquire);
         if ((word >> 32) != run || static_cast<u32>(word) >= count)
             return worked;
         if (!p.m_uClaim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
@@ -245,13 +248,18 @@ void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
             workers = workers < limit ? workers : limit;
             u32 helpers = (count + JOBS_PER_HELPER - 1) / JOBS_PER_HELPER - 1;
             helpers = helpers == 0 ? 1 : helpers < workers ? helpers : workers;
+            // The claim word moves to the new run, closed, before any field changes: a worker that read the last
+            // run's word can no longer claim on it, so it never takes a job index against this run's count and
+            // context, which would run that job twice and end the run early.
+            u64 run = (p.m_uClaim.load() >> 32) + 1;
+            p.m_uClaim.store((run << 32) | CLAIM_CLOSED);
             p.m_pJob.store(job, std::memory_order_relaxed);
             p.m_pContext.store(context, std::memory_order_relaxed);
-            p.m_uCount.store(count, std::memory_order_relaxed);
+            // Release: a worker that sees this count sees the closed word before it.
+            p.m_uCount.store(count, std::memory_order_release);
             p.m_uHelpers.store(helpers, std::memory_order_relaxed);
             p.m_uDone.store(0, std::memory_order_relaxed);
-            u64 run = (p.m_uClaim.load() >> 32) + 1;
-            p.m_uClaim.store(run << 32);
+            p.m_uClaim.store(run << 32, std::memory_order_release);
             p.m_apWorkers[0]->Wake();
             auto start = std::chrono::steady_clock::now();
             WorkOn(run);
@@ -271,7 +279,12 @@ void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
         }
         if (p.m_uSkipRuns > 0)
             --p.m_uSkipRuns;
+        // The lock stays held while the run goes on here, as a shared run holds it: a run from inside one of its
+        // jobs then stays on its own thread too, instead of being shared while this one is still going on.
+        for (u32 i = 0; i < count; ++i)
+            job(context, i);
         p.m_kLock.Unlock();
+        return;
     }
     for (u32 i = 0; i < count; ++i)
         job(context, i);
