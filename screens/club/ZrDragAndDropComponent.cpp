@@ -85,6 +85,7 @@ void BuildDragAndDrop(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<DragComponent, &DragComponent::PopTopMode>(type, "PopMode");
     ZrRttiRegisterMethod<DragComponent, &DragComponent::AddPendingRule>(type, "AddPendingRule");
     ZrRttiRegisterMethod<DragComponent, &DragComponent::PushPendingMode>(type, "PushPendingMode");
+    ZrRttiRegisterMethod<DragComponent, &DragComponent::IsDragging>(type, "IsDragging");
 }
 
 ZrVec3 DragAdd(const ZrVec3& a, const ZrVec3& b)
