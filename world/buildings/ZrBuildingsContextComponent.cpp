@@ -502,7 +502,8 @@ void ZrBuildingsContextComponent::StartOrbitFocus(ZrGroundOrbitCameraController*
     }
     orbit->SetTarget(building);
     if (focal)
-        orbit->FocusOnObject(focal, zoom, g_fBuildingsContextInterpolationTime, true);
+        // User input may cut the flight short.
+        orbit->FocusOnObject(focal, zoom, g_fBuildingsContextInterpolationTime, false);
 }
 
 void ZrBuildingsContextComponent::Unfocus()
