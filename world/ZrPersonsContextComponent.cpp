@@ -35,7 +35,8 @@ void BuildPersonsContext(ZrRttiGenericClass* type)
 {
     using C = ZrPersonsContextComponent;
     ZrRttiRegisterMethod<C, &C::GetCurrentContextPerson>(type, "GetCurrentContextPerson");
-    ZrRttiRegisterMethod<C, &C::SetContextPerson>(type, "SetContextPerson");
+    // Scripts and toasts name the person alone.
+    ZrRttiRegisterMethod<C, &C::SelectPerson>(type, "SetContextPerson");
     ZrRttiRegisterMethod<C, &C::ClearContextPerson>(type, "ClearContextPerson");
 }
 
@@ -95,6 +96,11 @@ bool ZrPersonsContextComponent::SetContextPerson(ZrEntity* person, bool highligh
         Post(&g_kEventGameHighlightEffectRequest, person, INT_MAX, HIGHLIGHT_STYLE);
     m_kPerson = person;
     return true;
+}
+
+bool ZrPersonsContextComponent::SelectPerson(ZrObject* person)
+{
+    return SetContextPerson(dynamic_cast<ZrEntity*>(person), false);
 }
 
 bool ZrPersonsContextComponent::ClearContextPerson()

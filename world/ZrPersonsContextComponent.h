@@ -24,6 +24,8 @@ public:
     // when asked. False, with the old person kept, when his planner is missing, the drag and drop holds him or the
     // camera has no orbit controller.
     bool SetContextPerson(ZrEntity* person, bool highlight);
+    // What a toast or script selects: followed, not highlighted; an object that is no entity is refused.
+    bool SelectPerson(ZrObject* person);
     // Removes the highlight, stops the camera following him and leaves his building; true.
     bool ClearContextPerson();
     // The building the person is in follows his place; a camera that no longer follows him ends the context.

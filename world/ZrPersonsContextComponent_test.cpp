@@ -10,6 +10,8 @@
 #include "app/ZrLevel.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/ZrGameEvents.h"
+#include "club/toasts/ZrToast.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
@@ -178,6 +180,18 @@ TEST_F(PersonsContextTest, OnlyAPersonWithAPlannerBecomesTheFollowedContextPerso
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(m_kPosted.Take(), (Lines{"-6"}));
     EXPECT_EQ(m_kOrbit->GetTarget(), kitman.Get());
+
+    // A toast names the person alone, by the method's script name: followed without the highlight.
+    ZrRttiArg arg;
+    arg.Set<ZrObject*>(ZrRttiType<ZrObject*>::Get(), m_kPerson.Get());
+    ZrRttiArg answer;
+    ASSERT_TRUE(ZrToastAction::CallMethod(m_kContext.Get(), "SetContextPerson", &arg, 1, &answer));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_kContext->GetCurrentContextPerson(), m_kPerson.Get());
+    EXPECT_EQ(m_kPosted.Take(), (Lines{"-6"})) << "only the previous person's glow goes";
+    ASSERT_TRUE(m_kContext->SetContextPerson(kitman.Get(), false));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    m_kPosted.Take();
 
     ASSERT_TRUE(m_kCamera->SetActiveController(nullptr));
     m_kCamera->DetachComponent(m_kOrbit.Get());
