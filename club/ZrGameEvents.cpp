@@ -94,3 +94,5 @@ ZrEventId g_kEventGameLaunchNewPlayersPresentation("ZR_GAME_LAUNCH_NEW_PLAYERS_P
 ZrEventId g_kEventGameLaunchNewgame("ZR_GAME_LAUNCH_NEWGAME");
 ZrEventId g_kEventGameEventPlayersSelectionChange("ZR_GAME_EVENT_PLAYERS_SELECTION_CHANGE");
 ZrEventId g_kEventLockersSceneComplete("ZR_LOCKERS_SCENE_COMPLETE");
+ZrEventId g_kEventGameEventMouseOverBuilding("ZR_GAME_EVENT_MOUSE_OVER_BUILDING");
+ZrEventId g_kEventGameEventMouseOutBuilding("ZR_GAME_EVENT_MOUSE_OUT_BUILDING");

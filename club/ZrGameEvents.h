@@ -97,3 +97,6 @@ extern ZrEventId g_kEventGameLaunchNewgame;
 // Declared with the career statics: they register after the game vocabulary.
 extern ZrEventId g_kEventGameEventPlayersSelectionChange;
 extern ZrEventId g_kEventLockersSceneComplete;
+// Raised at once by the buildings context while the cursor is over a building.
+extern ZrEventId g_kEventGameEventMouseOverBuilding;
+extern ZrEventId g_kEventGameEventMouseOutBuilding;

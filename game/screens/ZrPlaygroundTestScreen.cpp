@@ -148,8 +148,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaygroundTestScreen, "ZrPlaygroundTestScreen", Z
 // 2. Life cycle and the load jobs
 //-----------------------------------------------------------------------------
 
-ZrEventId g_kEventGameEventMouseOutBuilding("ZR_GAME_EVENT_MOUSE_OUT_BUILDING");
-
 ZrPlaygroundTestScreen::ZrPlaygroundTestScreen()
     : m_kRandom(static_cast<i32>(g_kRandomizerPlaygroundTestScreen.Draw() ^ 123459876u)),
       m_fSavedTimeScale(s_fDefaultSpeedMultiplier)

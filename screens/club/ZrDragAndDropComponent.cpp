@@ -37,6 +37,7 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "world/ZrPersonsContextComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/buildings/ZrBuildingEntity.h"
 
@@ -85,6 +86,7 @@ void BuildDragAndDrop(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<DragComponent, &DragComponent::PopTopMode>(type, "PopMode");
     ZrRttiRegisterMethod<DragComponent, &DragComponent::AddPendingRule>(type, "AddPendingRule");
     ZrRttiRegisterMethod<DragComponent, &DragComponent::PushPendingMode>(type, "PushPendingMode");
+    ZrRttiRegisterMethod<DragComponent, &DragComponent::IsDragging>(type, "IsDragging");
 }
 
 ZrVec3 DragAdd(const ZrVec3& a, const ZrVec3& b)
@@ -898,6 +900,12 @@ void ZrDragAndDropComponent::LiftCandidates()
         ChangeSlot(person.Get(), m_kCarryRecords[person.Get()].m_iSlot + moved);
     for (i32 i = 0; i < moved; ++i)
         ChangeSlot(kept[size_t(i)].Get(), i);
+    // A lifted person is no longer the one the camera follows.
+    if (ZrPersonsContextComponent* context = ZrPersonsContextComponent::FindInLevel(GetLevel())) {
+        ZrEntity* followed = context->GetCurrentContextPerson();
+        if (followed && Contains(kept, followed))
+            context->ClearContextPerson();
+    }
     m_kCarried.insert(m_kCarried.begin(), kept.begin(), kept.end());
     m_kDroppable.insert(m_kDroppable.end(), kept.begin(), kept.end());
     DragPost(&g_kEventGameDragAndDropEntitiesSelected, nullptr);

@@ -114,6 +114,8 @@ public:
     void AddCandidate(ZrEntity* entity);
     bool IsCandidateOrCarried(const ZrEntity* entity) const;
     bool IsDropped(const ZrEntity* entity) const;
+    // Somebody is carried (the buildings context asks it by name).
+    bool IsDragging() const { return !m_kCarried.empty(); }
     // Carry slots minus candidates and carried, as a 32-bit unsigned value.
     u32 GetFreeCapacity() const;
     // The people under the cursor; the input events manager's hover lists feed it.

@@ -2,24 +2,31 @@
 // open or close. It counts, per building, the sources that asked to open it and those that asked to close it (closing
 // wins), focuses one building at a time (the camera flies to it and the building is asked to open), and keeps the
 // buildings it holds open on the camera's behalf, which others may take from it for a while; a click on an openable
-// building focuses it. In its least form the camera proximity query, the cursor hover and the highlight are not run:
-// they need the camera's collision object, the hover events and the drag and drop's state.
+// building focuses it, and hovering one while people are carried may focus it after a delay. Buildings the camera
+// comes near open (source "Collision") and close again once it is farther off; the camera's collision object is its
+// owner's to make. Buildings that leave the level leave every list here.
 #pragma once
 
 #include "core/ZrRefPtr.h"
+#include "scene/ZrCollisionGroup.h"
 #include "scene/ZrComponent.h"
 
 #include <map>
 #include <set>
 #include <vector>
 
+class ZrActivity;
 class ZrBuildingEntity;
 class ZrBuildingZoomCameraController;
 class ZrCamera;
 class ZrEventMessage;
 class ZrGroundOrbitCameraController;
 class ZrInputEventsManager;
+class ZrSceneObject;
 class ZrVec3;
+
+// Hovering an openable building while people are carried focuses it after the delay.
+extern bool g_bBuildingsContextOpenByHovering;
 
 class ZrBuildingsContextComponent : public ZrLevelComponent
 {
@@ -36,7 +43,7 @@ public:
     bool OnTargetAttach() override;
     // Undoes the attach; the zoom controller leaves the camera unless the level is being torn down.
     bool OnTargetDetach(bool bulk) override;
-    // The focus step: the focus follows the camera's controllers.
+    // The highlight step, the focus step (the focus follows the camera's controllers), then the proximity step.
     void Update(ZrUpdateContext& context) override;
 
     //--- requests (what the two request events do)
@@ -54,8 +61,22 @@ public:
     ZrBuildingEntity* GetFocusedBuilding() const { return m_kFocused.Get(); }
     // The cursor picker's click: an openable building other than the focused one is focused.
     void OnObjectClicked(ZrObject* object);
+    // The cursor picker's hover of a building (exactly that class): the mouse-over and mouse-out events at once, and
+    // the delayed focus while people are carried when the setting allows it.
+    void OnCursorEnter(ZrObject* object);
+    void OnCursorLeave(ZrObject* object);
+    ZrBuildingEntity* GetHoveredBuilding() const { return m_kHovered.Get(); }
+    bool IsHighlightPending() const { return m_bHighlightPending; }
+    f32 GetHighlightTimer() const { return m_fHighlightTimer; }
+    // A building leaving the level: no longer hovered, focused, held or requested.
+    void OnBuildingDetached(ZrBuildingEntity* building);
 
     //--- the buildings held open on the camera's behalf
+    // Closes the held buildings the camera left (beyond the wider sphere), then opens the openable ones it is near.
+    void ProximityStep(f32 delta);
+    // The buildings near the camera, the wider sphere with hysteresis; none while a building is focused or the camera
+    // has no collision object.
+    std::vector<ZrBuildingEntity*> QueryNearBuildings(bool hysteresis, f32 delta);
     // Takes the building from the held ones; true when it was held.
     bool ReleaseBuilding(ZrBuildingEntity* building);
     // Holds the building again (once).
@@ -77,7 +98,21 @@ private:
     static void OnOpenRequestEvent(void* object, const ZrEventMessage& message);
     static void OnCloseRequestEvent(void* object, const ZrEventMessage& message);
     static void OnClickNotification(void* user, ZrObject* object, const ZrVec3& point, bool flag);
+    static void OnEnterNotification(void* user, ZrObject* object, const ZrVec3& point, bool flag);
+    static void OnLeaveNotification(void* user, ZrObject* object, const ZrVec3& point, bool flag);
+    static void OnActivityAttached(void* self, void* activity, void* level);
+    static void OnActivityDetached(void* self, void* activity, void* level);
+    static void OnEntityAttached(void* self, void* entity, void* activity);
+    static void OnEntityDetaching(void* self, void* entity, void* activity);
+    void OnBuildingAttached(ZrBuildingEntity* building);
     void Subscribe(bool on);
+    void FollowActivities(bool on);
+    void FollowActivity(ZrActivity* activity, bool on);
+    // The drag and drop lives above this layer: found and asked by name.
+    bool IsDraggingPeople() const;
+    void HighlightStep(f32 delta);
+    void LeaveCollisionGroup();
+    void FocusStep();
     ZrCamera* GetCamera() const;
     ZrGroundOrbitCameraController* FindGroundOrbit() const;
     // The orbit camera follows the building and flies to its focal target.
@@ -91,7 +126,17 @@ private:
     ZrRefPtr<ZrBuildingZoomCameraController> m_kZoom;
     std::vector<ZrRefPtr<ZrBuildingEntity>> m_kHeld;
     ZrRefPtr<ZrBuildingEntity> m_kFocused;
+    ZrRefPtr<ZrBuildingEntity> m_kHovered;
+    bool m_bHighlightPending = false;
+    f32 m_fHighlightTimer = 0.0f;
     bool m_bSubscribed = false;
-    // The input manager whose click list holds this component, while it does.
+    // The input manager whose click and hover lists hold this component, while they do.
     ZrInputEventsManager* m_pClickInput = nullptr;
+    // The level and activities whose notifications this component follows.
+    ZrLevel* m_pFollowedLevel = nullptr;
+    std::vector<ZrActivity*> m_kFollowedActivities;
+    // The camera collides with the building models of the level.
+    ZrCollisionGroup m_kCollisionGroup;
+    ZrRefPtr<ZrSceneObject> m_kCameraCollider;
+    std::vector<ZrRefPtr<ZrSceneObject>> m_kCollidees;
 };
