@@ -6,6 +6,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrSystem.h"
 #include "platform/ZrPlatformProcess.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,12 @@ void BM_EmptyEngineApplicationFrame(benchmark::State& state)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     application->Shutdown();
     delete application;
+    // The shutdown closed the process's events queue for good, as at the end of a game; the benchmarks run after
+    // this one in the same process get a fresh manager, as the application's tests do.
+    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && events->IsShuttingDown()) {
+        ZrEventsManager::Destroy();
+        ZrEventsManager::Create();
+    }
 }
 BENCHMARK(BM_EmptyEngineApplicationFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

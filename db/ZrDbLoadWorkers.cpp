@@ -1,7 +1,7 @@
 // ZrDbLoadWorkers: the loading thread works through a run's jobs itself and the workers only help, so a busy or
 // small machine never makes a load slower than on one thread. A job is claimed by a compare-and-swap on one word
-// that holds the run's number and its next job, so a worker that wakes late finds nothing left and touches no
-// finished run. Workers and a loading thread that waits for the last jobs sleep instead of spinning: a spinning
+// that holds the run's number, its job count and its next job, so a worker that wakes late finds nothing left and
+// touches no finished run. Workers and a loading thread that waits for the last jobs sleep instead of spinning: a spinning
 // thread takes the processor from the very thread that holds the work when other programs keep every core busy.
 #include "db/ZrDbLoadWorkers.h"
 
@@ -39,8 +39,33 @@ constexpr auto WAIT_SLACK = std::chrono::microseconds(20);
 // Each helper a run wakes has about this many of its jobs to do.
 constexpr u32 JOBS_PER_HELPER = 4;
 
-// The low half of a claim word while a run's fields are being set: no count reaches it, so nothing can be claimed.
-constexpr u64 CLAIM_CLOSED = 0xFFFFFFFFu;
+// The claim word: the run's number, its job count and its next unclaimed job. The count travels in the word, so
+// a claim is checked against the count of the run it claims from: a worker that read one run's word and the next
+// run's count could otherwise claim a job past the end of a finished run and call the next run's job, or count it
+// done, while that run's caller sets the run up.
+constexpr u32 JOB_BITS = 22;
+constexpr u64 JOB_MASK = (u64(1) << JOB_BITS) - 1;
+constexpr u32 RUN_SHIFT = 2 * JOB_BITS;
+constexpr u64 RUN_MASK = (u64(1) << (64 - RUN_SHIFT)) - 1;
+// Runs of more jobs than the word holds stay on the calling thread.
+constexpr u32 MAX_SHARED_JOBS = static_cast<u32>(JOB_MASK);
+
+inline u32 NextJob(u64 word)
+{
+    return static_cast<u32>(word & JOB_MASK);
+}
+inline u32 JobCount(u64 word)
+{
+    return static_cast<u32>((word >> JOB_BITS) & JOB_MASK);
+}
+inline u64 RunOf(u64 word)
+{
+    return word >> RUN_SHIFT;
+}
+inline bool HasUnclaimedJob(u64 word)
+{
+    return NextJob(word) < JobCount(word);
+}
 
 // Spins until done() or the time is up; true when done() held. It yields between looks: on an idle processor that
 // returns at once, on a busy one it lets the thread that holds the work (often the loading thread itself) run.
@@ -90,12 +115,11 @@ struct Pool
     bool m_bStartFailed = false;
     std::atomic<u32> m_uLimit{ZrDbLoadWorkers::MAX_WORKERS};
     std::atomic<u32> m_uSharedFrom{ZrDbLoadWorkers::SHARED_FROM};
-    // The run's number in the high 32 bits and its next unclaimed job in the low; a claim succeeds only on the word
-    // it read, so the run's fields read before it belong to that run.
+    // The run's number, job count and next unclaimed job (see JOB_BITS); a claim succeeds only on the word it
+    // read, so the claimed job is one of that run's, and the run cannot end before it does.
     std::atomic<u64> m_uClaim{0};
     std::atomic<ZrDbLoadWorkers::Job> m_pJob{nullptr};
     std::atomic<void*> m_pContext{nullptr};
-    std::atomic<u32> m_uCount{0};
     // Workers the run wants: each one that joins wakes the next.
     std::atomic<u32> m_uHelpers{0};
     std::atomic<u32> m_uDone{0};
@@ -116,15 +140,15 @@ bool WorkOn(u64 run)
     bool worked = false;
     u64 word = p.m_uClaim.load(std::memory_order_acquire);
     for (;;) {
-        u32 count = p.m_uCount.load(std::memory_order_acquire);
-        if ((word >> 32) != run || static_cast<u32>(word) >= count)
+        if (RunOf(word) != run || !HasUnclaimedJob(word))
             return worked;
         if (!p.m_uClaim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
         // Claimed: the run cannot end before this job does, so its fields are still this run's.
-        p.m_pJob.load(std::memory_order_relaxed)(p.m_pContext.load(std::memory_order_relaxed), static_cast<u32>(word));
+        p.m_pJob.load(std::memory_order_relaxed)(p.m_pContext.load(std::memory_order_relaxed), NextJob(word));
         worked = true;
-        if (p.m_uDone.fetch_add(1, std::memory_order_acq_rel) + 1 == count && p.m_bCallerWaiting.exchange(false))
+        if (p.m_uDone.fetch_add(1, std::memory_order_acq_rel) + 1 == JobCount(word) &&
+            p.m_bCallerWaiting.exchange(false))
             p.m_kFinished.Release();
         word = p.m_uClaim.load(std::memory_order_acquire);
     }
@@ -139,9 +163,9 @@ void LoadWorker::Run()
             if (IsStopRequested())
                 return true;
             u64 word = p.m_uClaim.load(std::memory_order_acquire);
-            if (static_cast<u32>(word) < p.m_uCount.load(std::memory_order_relaxed)) {
+            if (HasUnclaimedJob(word)) {
                 WakeNext();
-                worked = WorkOn(word >> 32);
+                worked = WorkOn(RunOf(word));
             }
             return worked;
         });
@@ -153,7 +177,7 @@ void LoadWorker::Run()
         // look sees it or its opener sees the flag and gives a unit.
         m_bSleeping.store(true);
         u64 word = p.m_uClaim.load();
-        if (IsStopRequested() || static_cast<u32>(word) < p.m_uCount.load()) {
+        if (IsStopRequested() || HasUnclaimedJob(word)) {
             if (!m_bSleeping.exchange(false))
                 m_kWake.Acquire(); // a waker took the flag: its unit is this one's
             continue;
@@ -242,24 +266,19 @@ void ZrDbLoadWorkers::Run(Job job, void* context, u32 count)
 {
     Pool& p = s_kPool;
     u32 limit = p.m_uLimit.load();
-    if (count >= p.m_uSharedFrom.load() && limit > 0 && ZrThreadSystem::IsRunning() && p.m_kLock.Lock(0)) {
+    if (count >= p.m_uSharedFrom.load() && count <= MAX_SHARED_JOBS && limit > 0 && ZrThreadSystem::IsRunning() &&
+        p.m_kLock.Lock(0)) {
         if (StartWorkers() && p.m_uSkipRuns == 0) {
             u32 workers = p.m_uWorkerCount.load();
             workers = workers < limit ? workers : limit;
             u32 helpers = (count + JOBS_PER_HELPER - 1) / JOBS_PER_HELPER - 1;
             helpers = helpers == 0 ? 1 : helpers < workers ? helpers : workers;
-            // The claim word moves to the new run, closed, before any field changes: a worker that read the last
-            // run's word can no longer claim on it, so it never takes a job index against this run's count and
-            // context, which would run that job twice and end the run early.
-            u64 run = (p.m_uClaim.load() >> 32) + 1;
-            p.m_uClaim.store((run << 32) | CLAIM_CLOSED);
             p.m_pJob.store(job, std::memory_order_relaxed);
             p.m_pContext.store(context, std::memory_order_relaxed);
-            // Release: a worker that sees this count sees the closed word before it.
-            p.m_uCount.store(count, std::memory_order_release);
             p.m_uHelpers.store(helpers, std::memory_order_relaxed);
             p.m_uDone.store(0, std::memory_order_relaxed);
-            p.m_uClaim.store(run << 32, std::memory_order_release);
+            u64 run = (RunOf(p.m_uClaim.load()) + 1) & RUN_MASK;
+            p.m_uClaim.store((run << RUN_SHIFT) | (u64(count) << JOB_BITS));
             p.m_apWorkers[0]->Wake();
             auto start = std::chrono::steady_clock::now();
             WorkOn(run);
@@ -323,6 +342,10 @@ void ZrDbLoadWorkers::Stop()
         p.m_apWorkers[i] = nullptr;
     }
     p.m_bStartFailed = false;
+    // The waits that kept runs on the calling thread were those workers'; the next ones start without that past.
+    // Otherwise a run kept on its thread holds no lock, and a run from inside one of its jobs would share its jobs.
+    p.m_uSkipRuns = 0;
+    p.m_uBackoff = 0;
     p.m_kLock.Unlock();
 }
 

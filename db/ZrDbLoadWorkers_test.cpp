@@ -48,6 +48,38 @@ struct Counts
     }
 };
 
+// Each job of a run starts a run of its own: no deadlock, and every inner job on the thread of its outer job.
+void ExpectNestedRunsStayOnTheirThreads()
+{
+    struct Nested
+    {
+        Counts m_kOuter{64};
+        std::vector<Counts> m_vInner;
+        Nested()
+        {
+            m_vInner.reserve(64);
+            for (u32 i = 0; i < 64; ++i)
+                m_vInner.emplace_back(20);
+        }
+        static void Job(void* context, u32 index)
+        {
+            auto* nested = static_cast<Nested*>(context);
+            Counts::Job(&nested->m_kOuter, index);
+            Counts& inner = nested->m_vInner[index];
+            ZrDbLoadWorkers::Run(&Counts::Job, &inner, 20);
+        }
+    };
+    Nested nested;
+    ZrDbLoadWorkers::Run(&Nested::Job, &nested, 64);
+    EXPECT_TRUE(nested.m_kOuter.EachOnce());
+    for (const Counts& inner : nested.m_vInner) {
+        EXPECT_TRUE(inner.EachOnce());
+        u32 thread = inner.m_vThread[0].load();
+        for (const auto& each : inner.m_vThread)
+            EXPECT_EQ(each.load(), thread);
+    }
+}
+
 class DbLoadWorkersTest : public testing::Test
 {
 protected:
@@ -107,34 +139,7 @@ TEST_F(DbLoadWorkersTest, EveryJobRunsOnceWithOrWithoutWorkers)
 TEST_F(DbLoadWorkersTest, ARunInsideAJobOrBesideAnotherRunStaysOnItsThread)
 {
     ASSERT_TRUE(m_kThreads.Start());
-    struct Nested
-    {
-        Counts m_kOuter{64};
-        std::vector<Counts> m_vInner;
-        Nested()
-        {
-            m_vInner.reserve(64);
-            for (u32 i = 0; i < 64; ++i)
-                m_vInner.emplace_back(20);
-        }
-        static void Job(void* context, u32 index)
-        {
-            auto* nested = static_cast<Nested*>(context);
-            Counts::Job(&nested->m_kOuter, index);
-            // A run while one is going on: no deadlock, every inner job on this thread.
-            Counts& inner = nested->m_vInner[index];
-            ZrDbLoadWorkers::Run(&Counts::Job, &inner, 20);
-        }
-    };
-    Nested nested;
-    ZrDbLoadWorkers::Run(&Nested::Job, &nested, 64);
-    EXPECT_TRUE(nested.m_kOuter.EachOnce());
-    for (const Counts& inner : nested.m_vInner) {
-        EXPECT_TRUE(inner.EachOnce());
-        u32 thread = inner.m_vThread[0].load();
-        for (const auto& each : inner.m_vThread)
-            EXPECT_EQ(each.load(), thread);
-    }
+    ExpectNestedRunsStayOnTheirThreads();
     // Two threads running at once: both complete.
     Counts first(400), second(400);
     std::thread other([&second] { ZrDbLoadWorkers::Run(&Counts::Job, &second, 400); });
@@ -204,4 +209,8 @@ TEST_F(DbLoadWorkersTest, ARunHeldUpByAWorkerKeepsTheNextRunOnTheCallingThread)
     ZrDbLoadWorkers::Run(&Counts::Job, &next, 400);
     EXPECT_TRUE(next.EachOnce());
     EXPECT_EQ(next.OtherThreads(), 0u);
+    // Stopped workers start without that past: the next run holds the workers again, so runs inside its jobs
+    // stay on their threads instead of sharing their jobs beside it.
+    ZrDbLoadWorkers::Stop();
+    ExpectNestedRunsStayOnTheirThreads();
 }

@@ -1,7 +1,8 @@
 // EnStream_bench: loading a generated scene (nodes, each with its own property and extra data) from memory and
 // saving it, against a plain copy of the same bytes followed by one allocation per object, at 25,000 and 100,000
 // nodes (cost per node should stay flat: the 100,000 row at most 4.5 times the 25,000 row; either way at least a
-// quarter of the reference's bytes per second). The cold row times the first load of the process beside later
+// quarter of the reference's bytes per second). The saves are timed on the scene as it was made and on the same
+// scene loaded from its file. The cold row times the first load of the process beside later
 // ones (at most 3 times). A scene of the same shape whose properties and extra data cycle through the other
 // classes of the main library, with a light or a level-of-detail node at every hundredth place, should cost per
 // object within 1.3 times the plain scene. Run by hand: build with -DBTV_BENCH=ON, then
@@ -274,6 +275,40 @@ void EnStreamSave(benchmark::State& state)
     state.counters["faults_per_save"] = f64(ZrPlatformGetPageFaultCount() - uFaultsBefore) / f64(state.iterations());
 }
 
+// The same scene saved after it was loaded from its file, as a tool saves what it read: the load makes the objects in
+// the order the save visits them, while the scene the other rows save was made parent level by parent level, so
+// that its save jumps through memory. The difference between the two rows is where the objects lie, not the work.
+void EnStreamSaveLoaded(benchmark::State& state)
+{
+    const Scene& k = MakeScene(u32(state.range(0)));
+    EnStream kLoad;
+    if (!kLoad.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size()))) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    EnPointer<EnObject> spRoot(kLoad.GetObjectAt(0));
+    kLoad.Reset();
+    bool bCompared = false;
+    for (auto _ : state) {
+        EnStream kStream;
+        kStream.AddTopObject(spRoot);
+        u8* pu = nullptr;
+        u32 uSize = 0;
+        if (!kStream.SaveToMemory(pu, uSize))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        // The loaded scene is the one the file holds: its save writes the file again, byte for byte.
+        if (!bCompared && (uSize != k.m_kBytes.size() || std::memcmp(pu, k.m_kBytes.data(), uSize) != 0))
+            state.SkipWithError("the loaded scene saved other bytes than its file");
+        bCompared = true;
+        EnMemFree(pu);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(i64(state.iterations()) * i64(k.m_kBytes.size()));
+    state.counters["ns_per_node"] = benchmark::Counter(f64(state.range(0)) * f64(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The reference of the same run: a copy of the bytes and one allocation per object.
 void EnStreamCopyReference(benchmark::State& state)
 {
@@ -299,5 +334,6 @@ void EnStreamCopyReference(benchmark::State& state)
 BENCHMARK(EnStreamColdLoad)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamLoad)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamSave)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnStreamSaveLoaded)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamLoadMixedClasses)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamCopyReference)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
