@@ -92,6 +92,8 @@ void BuildTargetVolumeDescriptor(ZrRttiGenericClass* type)
     using D = ZrTargetVolume::Descriptor;
     ZrRttiRegisterMethod<D, &D::Prop_GetBoundingVolume>(type, "Prop_GetBoundingVolume");
     ZrRttiRegisterMethod<D, &D::Prop_SetBoundingVolume>(type, "Prop_SetBoundingVolume");
+    ZrRttiRegisterMethod<D, &D::Prop_GetClassBoundingVolume>(type, "Prop_GetClassBoundingVolume");
+    ZrRttiRegisterMethod<D, &D::Prop_SetClassBoundingVolume>(type, "Prop_SetClassBoundingVolume");
 }
 
 void BuildSimpleModel(ZrRttiGenericClass*)
@@ -700,6 +702,27 @@ bool ZrTargetVolume::Descriptor::StreamSave(ZrGameStream& stream)
         return true;
     ZrRefPtr<ZrXmlNode> child = stream.GetCurrentSaveNode()->AddChild(ZrConstString16(u"bounding_volume"));
     return stream.SaveObject(child.Get(), m_kVolume.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH);
+}
+
+ZrRttiGenericClass* ZrTargetVolume::Descriptor::Prop_GetClassBoundingVolume() const
+{
+    return m_kVolume ? m_kVolume->GetRtti() : nullptr;
+}
+
+void ZrTargetVolume::Descriptor::Prop_SetClassBoundingVolume(ZrRttiGenericClass* type)
+{
+    if (!type || (m_kVolume && type == m_kVolume->GetRtti()))
+        return;
+    void* instance = nullptr;
+    ZrBoundingVolume* volume = nullptr;
+    if (type->Create(&instance) && instance) {
+        if (ZrRttiClass::IsKindOf(type, ZrBoundingVolume::GetStaticRtti()))
+            volume = static_cast<ZrBoundingVolume*>(
+                ZrRttiClass::Convert(instance, type, ZrBoundingVolume::GetStaticRtti()));
+        else
+            type->Delete(instance);
+    }
+    m_kVolume = volume;
 }
 
 void ZrTargetVolume::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)

@@ -224,6 +224,10 @@ public:
 
         ZrBoundingVolume* Prop_GetBoundingVolume() const { return m_kVolume.Get(); }
         void Prop_SetBoundingVolume(ZrBoundingVolume* volume) { m_kVolume = volume; }
+        // The volume's class, null without a volume. Another class makes a new volume of it (none when the class is
+        // no volume class); null or the volume's own class changes nothing.
+        ZrRttiGenericClass* Prop_GetClassBoundingVolume() const;
+        void Prop_SetClassBoundingVolume(ZrRttiGenericClass* type);
 
         ZrRefPtr<ZrBoundingVolume> m_kVolume;
     };
