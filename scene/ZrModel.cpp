@@ -713,16 +713,13 @@ void ZrTargetVolume::Descriptor::Prop_SetClassBoundingVolume(ZrRttiGenericClass*
 {
     if (!type || (m_kVolume && type == m_kVolume->GetRtti()))
         return;
+    // The class comes from scripts or the editor: only a volume class is ever made.
     void* instance = nullptr;
-    ZrBoundingVolume* volume = nullptr;
-    if (type->Create(&instance) && instance) {
-        if (ZrRttiClass::IsKindOf(type, ZrBoundingVolume::GetStaticRtti()))
-            volume = static_cast<ZrBoundingVolume*>(
-                ZrRttiClass::Convert(instance, type, ZrBoundingVolume::GetStaticRtti()));
-        else
-            type->Delete(instance);
+    if (!ZrRttiClass::IsKindOf(type, ZrBoundingVolume::GetStaticRtti()) || !type->Create(&instance) || !instance) {
+        m_kVolume = nullptr;
+        return;
     }
-    m_kVolume = volume;
+    m_kVolume = static_cast<ZrBoundingVolume*>(ZrRttiClass::Convert(instance, type, ZrBoundingVolume::GetStaticRtti()));
 }
 
 void ZrTargetVolume::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
