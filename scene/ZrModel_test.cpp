@@ -1104,7 +1104,7 @@ public:
     ZrTransform m_kLocal;
 };
 
-// The LOD choice as the Part gives it, over the root node's reported translation, with its own current LOD.
+// The LOD choice written out plainly, over the root node's reported translation, with its own current LOD.
 struct ReferenceLod
 {
     i32 Choose(const ZrModel& model, const ZrVec3& camera, const ZrVec3& view, f32 scale)
@@ -1134,7 +1134,7 @@ struct ReferenceLod
 } // namespace
 
 // Models whose roots move through their nodes, straight on the engine node and through handlers that switch on and
-// off, whose graphs are replaced and which arrive and leave: every frame's LOD is the one the Part's reading of the
+// off, whose graphs are replaced and which arrive and leave: every frame's LOD is the one the plain reading of the
 // root's reported translation gives.
 TEST_F(ModelTest, TheLodFollowsEveryWayARootMoves)
 {

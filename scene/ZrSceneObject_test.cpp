@@ -349,7 +349,7 @@ ZrRefPtr<ZrSceneObject> RandomPickObject(SceneDraws& draws, ZrUpdateContext& con
     return object;
 }
 
-// The pick walk element by element, as the Part gives it: each element's world volumes through their type, then
+// The pick walk element by element, written out plainly: each element's world volumes through their type, then
 // its mesh.
 void ElementWalkPick(ZrSceneObject* object, const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results)
 {
