@@ -52,13 +52,18 @@ ZrCollisionObject::Element* ZrCollisionObject::AppendElement(EnAVObject* node, E
 
 void ZrCollisionObject::RebuildPickSteps()
 {
-    m_kPickSteps.clear();
+    m_kMorePickSteps.clear();
     for (Element* element : m_kElements) {
         for (const ZrRefPtr<ZrBoundingVolume>& volume : element->m_kWorldVolumes)
             if (const EnBoundingVolume* engine = volume ? volume->GetEngineVolume() : nullptr)
-                m_kPickSteps.push_back({engine, element, engine->Type()});
+                m_kMorePickSteps.push_back({engine, element, engine->Type()});
         if (element->m_pMesh)
-            m_kPickSteps.push_back({nullptr, element, EnBoundingVolume::TYPE_NONE});
+            m_kMorePickSteps.push_back({nullptr, element, EnBoundingVolume::TYPE_NONE});
+    }
+    m_uPickStepCount = u32(m_kMorePickSteps.size());
+    if (m_uPickStepCount <= INLINE_PICK_STEPS) {
+        std::copy(m_kMorePickSteps.begin(), m_kMorePickSteps.end(), m_akPickSteps);
+        m_kMorePickSteps.clear();
     }
 }
 

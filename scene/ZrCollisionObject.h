@@ -67,7 +67,17 @@ public:
     GroupDataMap& GetGroupData() { return m_kGroupData; }
     // The walk's order, flat (each element's world volumes, then its mesh): a pick reads the engine volumes
     // straight from here. Rebuilt whenever the elements or their volume lists change.
-    const std::vector<PickStep>& GetPickSteps() const { return m_kPickSteps; }
+    struct PickSteps
+    {
+        const PickStep* begin() const { return m_pBegin; }
+        const PickStep* end() const { return m_pBegin + m_uCount; }
+        const PickStep* m_pBegin;
+        u32 m_uCount;
+    };
+    PickSteps GetPickSteps() const
+    {
+        return {m_uPickStepCount <= INLINE_PICK_STEPS ? m_akPickSteps : m_kMorePickSteps.data(), m_uPickStepCount};
+    }
 
 private:
     Element* AppendElement(EnAVObject* node, EnMesh* mesh);
@@ -77,5 +87,10 @@ private:
     EnAVObject* m_pNode;
     EnCollisionData* m_pCollisionData;
     GroupDataMap m_kGroupData;
-    std::vector<PickStep> m_kPickSteps;
+    // Most objects have one volume or two: their steps live here, so a pick reads no further block for them. More
+    // steps all go to the vector.
+    static constexpr u32 INLINE_PICK_STEPS = 2;
+    u32 m_uPickStepCount = 0;
+    PickStep m_akPickSteps[INLINE_PICK_STEPS] = {};
+    std::vector<PickStep> m_kMorePickSteps;
 };

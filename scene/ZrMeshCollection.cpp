@@ -86,6 +86,8 @@ void BuildEsfCollectionDescriptor(ZrRttiGenericClass* type)
     using D = ZrEsfMeshCollection::Descriptor;
     ZrRttiRegisterMethod<D, &D::Prop_GetEsfPath>(type, "Prop_GetEsfPath");
     ZrRttiRegisterMethod<D, &D::Prop_SetEsfPath>(type, "Prop_SetEsfPath");
+    ZrRttiRegisterMethod<D, &D::Prop_GetEsfPathFormat>(type, "Prop_GetEsfPathFormat");
+    ZrRttiRegisterMethod<D, &D::Prop_SetEsfPathFormat>(type, "Prop_SetEsfPathFormat");
     ZrRttiRegisterMethod<D, &D::Prop_GetImportRootName>(type, "Prop_GetImportRootName");
     ZrRttiRegisterMethod<D, &D::Prop_SetImportRootName>(type, "Prop_SetImportRootName");
     ZrRttiRegisterMethod<D, &D::Prop_GetCloneNeeded>(type, "Prop_GetCloneNeeded");

@@ -185,6 +185,9 @@ public:
 
         ZrPath Prop_GetEsfPath() const { return m_kEsfPath; }
         void Prop_SetEsfPath(const ZrPath& path) { m_kEsfPath = path; }
+        // The path's text as written in the document (kept for the save).
+        ZrString16 Prop_GetEsfPathFormat() const { return m_strEsfText; }
+        void Prop_SetEsfPathFormat(const ZrString16& text) { m_strEsfText = text; }
         ZrString8 Prop_GetImportRootName() const { return m_strRootName; }
         void Prop_SetImportRootName(const ZrString8& name) { m_strRootName = name; }
         bool Prop_GetCloneNeeded() const { return m_bClone; }

@@ -35,14 +35,14 @@
 // 1. Reflection
 //-----------------------------------------------------------------------------
 
+bool ZrModel::s_bGlobalLodEnabled = false;
+u32 ZrModel::s_uGlobalLod = 0;
+f32 ZrModel::s_fLodDistanceMultiplier = 1.0f;
+
 namespace
 {
 constexpr ZrConstString16 NAME_MESHES{u"meshes"};
 constexpr ZrConstString16 NAME_FROM{u"from"};
-
-bool s_bGlobalLodEnabled = false;
-u32 s_uGlobalLod = 0;
-f32 s_fLodDistanceMultiplier = 1.0f;
 
 void BuildModel(ZrRttiGenericClass* type)
 {
@@ -92,6 +92,8 @@ void BuildTargetVolumeDescriptor(ZrRttiGenericClass* type)
     using D = ZrTargetVolume::Descriptor;
     ZrRttiRegisterMethod<D, &D::Prop_GetBoundingVolume>(type, "Prop_GetBoundingVolume");
     ZrRttiRegisterMethod<D, &D::Prop_SetBoundingVolume>(type, "Prop_SetBoundingVolume");
+    ZrRttiRegisterMethod<D, &D::Prop_GetClassBoundingVolume>(type, "Prop_GetClassBoundingVolume");
+    ZrRttiRegisterMethod<D, &D::Prop_SetClassBoundingVolume>(type, "Prop_SetClassBoundingVolume");
 }
 
 void BuildSimpleModel(ZrRttiGenericClass*)
@@ -378,56 +380,10 @@ void ZrModel::Update(ZrUpdateContext& context)
     ZrSceneObject::Update(context);
 }
 
-bool ZrModel::ChooseLodWithoutCamera(u32& lod) const
+ZrVec3 ZrModel::GetLodRootTranslation() const
 {
-    const u32 count = m_uLodCount;
-    if (s_bGlobalLodEnabled) {
-        lod = count == 0 ? 0 : (s_uGlobalLod < count - 1 ? s_uGlobalLod : count - 1);
-        return true;
-    }
-    if (count <= 1) {
-        lod = 0;
-        return true;
-    }
-    return false;
-}
-
-u32 ZrModel::ChooseLod(f32 d) const
-{
-    const u32 count = m_uLodCount;
-    if (m_iCurrentLod >= 0 && u32(m_iCurrentLod) < count) {
-        // Each product is a 32-bit float (the build contracts no multiply-add), so 9.6 / 9.4 / 10.4 fall as written.
-        const f32 range = m_afRanges[u32(m_iCurrentLod)];
-        const f32 low = (1.0f - m_fHysteresis) * range;
-        const f32 high = (1.0f + m_fHysteresis) * range;
-        if (low <= d && d <= high)
-            return u32(m_iCurrentLod);
-    }
-    for (u32 i = count; i-- > 0;)
-        if (m_afRanges[i] <= d)
-            return i;
-    return 0;
-}
-
-void ZrModel::UpdateLod(const ZrVec3& cameraPosition, const ZrVec3& viewDirection, f32 lodScale)
-{
-    u32 lod = 0;
-    if (!ChooseLodWithoutCamera(lod)) {
-        const EnPoint3* translation =
-            m_uLodStamp == ZrSceneGraphNode::GetLayoutStamp() ? m_pkLodTranslation : FindLodTranslation();
-        ZrVec3 p(0.0f, 0.0f, 0.0f);
-        if (translation)
-            p = ZrVec3(translation->m_fX, translation->m_fY, translation->m_fZ);
-        else if (const ZrSceneGraphNode* root = GetSceneGraphRoot())
-            p = root->GetLocalTranslation();
-        const f32 along = viewDirection.m_fX * (p.m_fX - cameraPosition.m_fX) +
-                                   viewDirection.m_fY * (p.m_fY - cameraPosition.m_fY) +
-                                   viewDirection.m_fZ * (p.m_fZ - cameraPosition.m_fZ);
-        const f32 d = std::fabs(along * lodScale) * s_fLodDistanceMultiplier;
-        lod = ChooseLod(d);
-    }
-    if (i32(lod) != m_iCurrentLod)
-        m_iCurrentLod = i32(SetVisibleLod(lod));
+    const ZrSceneGraphNode* root = GetSceneGraphRoot();
+    return root ? root->GetLocalTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
 }
 
 const EnPoint3* ZrModel::FindLodTranslation()
@@ -746,6 +702,24 @@ bool ZrTargetVolume::Descriptor::StreamSave(ZrGameStream& stream)
         return true;
     ZrRefPtr<ZrXmlNode> child = stream.GetCurrentSaveNode()->AddChild(ZrConstString16(u"bounding_volume"));
     return stream.SaveObject(child.Get(), m_kVolume.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH);
+}
+
+ZrRttiGenericClass* ZrTargetVolume::Descriptor::Prop_GetClassBoundingVolume() const
+{
+    return m_kVolume ? m_kVolume->GetRtti() : nullptr;
+}
+
+void ZrTargetVolume::Descriptor::Prop_SetClassBoundingVolume(ZrRttiGenericClass* type)
+{
+    if (!type || (m_kVolume && type == m_kVolume->GetRtti()))
+        return;
+    // The class comes from scripts or the editor: only a volume class is ever made.
+    void* instance = nullptr;
+    if (!ZrRttiClass::IsKindOf(type, ZrBoundingVolume::GetStaticRtti()) || !type->Create(&instance) || !instance) {
+        m_kVolume = nullptr;
+        return;
+    }
+    m_kVolume = static_cast<ZrBoundingVolume*>(ZrRttiClass::Convert(instance, type, ZrBoundingVolume::GetStaticRtti()));
 }
 
 void ZrTargetVolume::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)

@@ -8,6 +8,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrSceneObject.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -87,11 +88,56 @@ public:
     std::vector<ZrMesh*> GetMeshes() const;
 
     // The LOD of a distance: the hysteresis band around the current LOD's range, else the table.
-    u32 ChooseLod(f32 distance) const;
+    u32 ChooseLod(f32 d) const
+    {
+        const u32 count = m_uLodCount;
+        if (m_iCurrentLod >= 0 && u32(m_iCurrentLod) < count) {
+            // Each product is a 32-bit float (the build contracts no multiply-add), so 9.6 / 9.4 / 10.4 fall as
+            // written.
+            const f32 range = m_afRanges[u32(m_iCurrentLod)];
+            const f32 low = (1.0f - m_fHysteresis) * range;
+            const f32 high = (1.0f + m_fHysteresis) * range;
+            if (low <= d && d <= high)
+                return u32(m_iCurrentLod);
+        }
+        for (u32 i = count; i-- > 0;)
+            if (m_afRanges[i] <= d)
+                return i;
+        return 0;
+    }
     // The LOD choice of one frame for a camera at the position looking along the direction with that LOD scale.
-    void UpdateLod(const ZrVec3& cameraPosition, const ZrVec3& viewDirection, f32 lodScale);
+    // Inline, as every model runs it every frame: a loop over models keeps several of them in flight.
+    void UpdateLod(const ZrVec3& cameraPosition, const ZrVec3& viewDirection, f32 lodScale)
+    {
+        u32 lod = 0;
+        if (!ChooseLodWithoutCamera(lod)) {
+            const EnPoint3* translation =
+                m_uLodStamp == ZrSceneGraphNode::GetLayoutStamp() ? m_pkLodTranslation : FindLodTranslation();
+            const ZrVec3 p = translation ? ZrVec3(translation->m_fX, translation->m_fY, translation->m_fZ)
+                                         : GetLodRootTranslation();
+            const f32 along = viewDirection.m_fX * (p.m_fX - cameraPosition.m_fX) +
+                              viewDirection.m_fY * (p.m_fY - cameraPosition.m_fY) +
+                              viewDirection.m_fZ * (p.m_fZ - cameraPosition.m_fZ);
+            const f32 d = std::fabs(along * lodScale) * s_fLodDistanceMultiplier;
+            lod = ChooseLod(d);
+        }
+        if (i32(lod) != m_iCurrentLod)
+            m_iCurrentLod = i32(SetVisibleLod(lod));
+    }
     // The LOD without a camera: the global override, or LOD 0 for at most one range; false when a camera is needed.
-    bool ChooseLodWithoutCamera(u32& lod) const;
+    bool ChooseLodWithoutCamera(u32& lod) const
+    {
+        const u32 count = m_uLodCount;
+        if (s_bGlobalLodEnabled) {
+            lod = count == 0 ? 0 : (s_uGlobalLod < count - 1 ? s_uGlobalLod : count - 1);
+            return true;
+        }
+        if (count <= 1) {
+            lod = 0;
+            return true;
+        }
+        return false;
+    }
 
     u32 GetLodCount() const { return m_uLodCount; }
     // A count above MAX_LOD_COUNT is refused with one line.
@@ -122,6 +168,12 @@ private:
     // The root's local translation as the LOD choice reads it: straight from the engine root while the root's
     // handler chain is off (null otherwise), found again once the layout stamp changed (a new graph, root or handler).
     const EnPoint3* FindLodTranslation();
+    // The root's local translation through its handler chain (the origin without a root).
+    ZrVec3 GetLodRootTranslation() const;
+
+    static bool s_bGlobalLodEnabled;
+    static u32 s_uGlobalLod;
+    static f32 s_fLodDistanceMultiplier;
 
     // The model's own graph, kept so that initialisation hangs meshes under the root made at construction.
     ZrRefPtr<ZrSceneGraph> m_kOwnGraph;
@@ -172,6 +224,10 @@ public:
 
         ZrBoundingVolume* Prop_GetBoundingVolume() const { return m_kVolume.Get(); }
         void Prop_SetBoundingVolume(ZrBoundingVolume* volume) { m_kVolume = volume; }
+        // The volume's class, null without a volume. Another class makes a new volume of it (none when the class is
+        // no volume class); null or the volume's own class changes nothing.
+        ZrRttiGenericClass* Prop_GetClassBoundingVolume() const;
+        void Prop_SetClassBoundingVolume(ZrRttiGenericClass* type);
 
         ZrRefPtr<ZrBoundingVolume> m_kVolume;
     };

@@ -601,6 +601,32 @@ TEST_F(MeshCollectionTest, DefaultCollectionsRunTheirLoadersInOrder)
     EXPECT_STREQ(errors.GetErrorText().CStr(), "ZrDefaultMeshLoader cannot generate a mesh:\nshirt.esf, Sock");
 }
 
+// The scene-file path's text as a property: a text set is what the save writes; without one the path is written.
+TEST_F(MeshCollectionTest, TheSceneFilePathsTextIsWhatTheSaveWrites)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrRefPtr<ZrEsfMeshCollection::Descriptor> descriptor =
+        LoadDescriptor<ZrEsfMeshCollection::Descriptor>(stream, "<meshes esf=\"shirt.esf\"/>");
+    ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
+    const struct
+    {
+        const char16_t* m_pText;
+        const char* m_pWritten;
+    } cases[] = {{u"", "shirt.esf"}, {u"Kits/shirt.esf", "Kits/shirt.esf"}};
+    for (const auto& c : cases) {
+        descriptor->Prop_SetEsfPathFormat(ZrString16(c.m_pText));
+        EXPECT_STREQ(ZrToUtf8(descriptor->Prop_GetEsfPathFormat()).CStr(), ZrToUtf8(ZrString16(c.m_pText)).CStr());
+        ZrGameStream saving(nullptr, nullptr, ZrGameStream::MODE_SAVE);
+        ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"meshes"));
+        saving.PushSaveNode(out.Get());
+        ASSERT_TRUE(descriptor->StreamSaveAttributes(saving)) << saving.GetLastErrorMessage().CStr();
+        saving.PopSaveNode();
+        ZrString16 text;
+        ASSERT_TRUE(out->GetAttribute(ZrConstString16(u"esf"), text));
+        EXPECT_STREQ(ZrToUtf8(text).CStr(), c.m_pWritten);
+    }
+}
+
 TEST_F(MeshCollectionTest, BindingsGiveMeshesTheirMaterialsInDocumentOrder)
 {
     const char* xml = "<meshes esf=\"shirt.esf\" root=\"Kit\">"
@@ -873,6 +899,35 @@ TEST_F(MeshCollectionTest, AModelDescriptionBuildsItsMeshesRangesAndMaterials)
     EXPECT_EQ(esf->m_iCameraLods, 0b100);
 }
 
+// The volume's class as an editor sets it: another volume class makes a new volume of it, the same class keeps the
+// volume, null changes nothing and a class that is no volume leaves none.
+TEST_F(ModelTest, ATargetVolumesClassPropertyMakesVolumesOfTheClassSet)
+{
+    ZrRefPtr<ZrTargetVolume::Descriptor> descriptor(new ZrTargetVolume::Descriptor);
+    EXPECT_EQ(descriptor->Prop_GetClassBoundingVolume(), nullptr);
+    descriptor->Prop_SetClassBoundingVolume(nullptr);
+    EXPECT_FALSE(descriptor->Prop_GetBoundingVolume());
+
+    descriptor->Prop_SetClassBoundingVolume(ZrSphereBoundingVolume::GetStaticRtti());
+    ZrRefPtr<ZrBoundingVolume> sphere(descriptor->Prop_GetBoundingVolume());
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(sphere->GetRtti(), ZrSphereBoundingVolume::GetStaticRtti());
+    EXPECT_EQ(descriptor->Prop_GetClassBoundingVolume(), ZrSphereBoundingVolume::GetStaticRtti());
+    descriptor->Prop_SetClassBoundingVolume(ZrSphereBoundingVolume::GetStaticRtti());
+    EXPECT_EQ(descriptor->Prop_GetBoundingVolume(), sphere.Get());
+    descriptor->Prop_SetClassBoundingVolume(nullptr);
+    EXPECT_EQ(descriptor->Prop_GetBoundingVolume(), sphere.Get());
+
+    descriptor->Prop_SetClassBoundingVolume(ZrBoxBoundingVolume::GetStaticRtti());
+    ASSERT_TRUE(descriptor->Prop_GetBoundingVolume());
+    EXPECT_EQ(descriptor->Prop_GetClassBoundingVolume(), ZrBoxBoundingVolume::GetStaticRtti());
+    EXPECT_NE(descriptor->Prop_GetBoundingVolume(), sphere.Get());
+
+    descriptor->Prop_SetClassBoundingVolume(ZrModel::Descriptor::GetStaticRtti());
+    EXPECT_FALSE(descriptor->Prop_GetBoundingVolume());
+    EXPECT_EQ(descriptor->Prop_GetClassBoundingVolume(), nullptr);
+}
+
 TEST_F(ModelTest, TheUpdateChoosesTheLodFromTheContextsCamera)
 {
     ZrRefPtr<ZrModel> model(new ZrModel);
@@ -1049,7 +1104,7 @@ public:
     ZrTransform m_kLocal;
 };
 
-// The LOD choice as the Part gives it, over the root node's reported translation, with its own current LOD.
+// The LOD choice written out plainly, over the root node's reported translation, with its own current LOD.
 struct ReferenceLod
 {
     i32 Choose(const ZrModel& model, const ZrVec3& camera, const ZrVec3& view, f32 scale)
@@ -1079,7 +1134,7 @@ struct ReferenceLod
 } // namespace
 
 // Models whose roots move through their nodes, straight on the engine node and through handlers that switch on and
-// off, whose graphs are replaced and which arrive and leave: every frame's LOD is the one the Part's reading of the
+// off, whose graphs are replaced and which arrive and leave: every frame's LOD is the one the plain reading of the
 // root's reported translation gives.
 TEST_F(ModelTest, TheLodFollowsEveryWayARootMoves)
 {

@@ -107,18 +107,13 @@ void WalkBoxFaces(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& di
     }
 }
 
-// A box whose axes are x, y and z: a dot product with an axis is the one coordinate it picks, since 1 x v is v and
-// the zero terms add nothing, as long as every value is finite; only the sign of a zero sum may differ. So each
-// face's plane constant must not be zero (the origin's coordinate then drops out of the sign), and a slope's sign
-// of zero never matters, a face of slope 0 being parallel. False, with the walk untouched, for any other box or
-// values outside these bounds.
+// A box whose axes are x, y and z (the caller checks them): a dot product with an axis is the one coordinate it
+// picks, since 1 x v is v and the zero terms add nothing, as long as every value is finite; only the sign of a zero
+// sum may differ. So each face's plane constant must not be zero (the origin's coordinate then drops out of the
+// sign), and a slope's sign of zero never matters, a face of slope 0 being parallel. False, with the walk
+// untouched, for values outside these bounds.
 bool WalkAlignedBoxFaces(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction, BoxFaceWalk& walk)
 {
-    const EnPoint3* axes = box.m_akAxis;
-    if (!(axes[0].m_fX == 1.0f && axes[0].m_fY == 0.0f && axes[0].m_fZ == 0.0f && axes[1].m_fX == 0.0f &&
-          axes[1].m_fY == 1.0f && axes[1].m_fZ == 0.0f && axes[2].m_fX == 0.0f && axes[2].m_fY == 0.0f &&
-          axes[2].m_fZ == 1.0f))
-        return false;
     const f32 afOrigin[3] = {origin.m_fX, origin.m_fY, origin.m_fZ};
     const f32 afDirection[3] = {direction.m_fX, direction.m_fY, direction.m_fZ};
     const f32 afCenter[3] = {box.m_kCenter.m_fX, box.m_kCenter.m_fY, box.m_kCenter.m_fZ};
@@ -161,25 +156,38 @@ bool WalkAlignedBoxFaces(const EnBoxBV& box, const EnPoint3& origin, const EnPoi
     }
     return true;
 }
-// A box whose axes are unit and orthogonal to within 1/1000 lies in the sphere about its centre through its corners
-// (radius squared: the sum of (extent x axis length) squared, widened by 1%). A line that passes that sphere by a
-// clear margin misses the box whatever the face walk's rounding. The test is on squares: (r + m)^2 <= 2r^2 + 2m^2,
-// with m far above the rounding of the face walk (relative to the magnitudes of origin and centre) and of the line
-// distance itself (relative to the centre's distance). True only then; any other box, any value that is not finite
-// and a zero direction answer false, and the face walk decides.
-bool MissesBoundingSphere(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction)
+// Whether the box's axes are exactly x, y and z.
+bool HasIdentityAxes(const EnBoxBV& box)
 {
     const EnPoint3* axes = box.m_akAxis;
-    f32 radius2 = 0.0f;
+    return axes[0].m_fX == 1.0f && axes[0].m_fY == 0.0f && axes[0].m_fZ == 0.0f && axes[1].m_fX == 0.0f &&
+           axes[1].m_fY == 1.0f && axes[1].m_fZ == 0.0f && axes[2].m_fX == 0.0f && axes[2].m_fY == 0.0f &&
+           axes[2].m_fZ == 1.0f;
+}
+
+// The squared radius of the sphere about the box's centre through its corners (the sum of (extent x axis length)
+// squared) when its axes are unit and orthogonal to within 1/1000, else false.
+bool CornerSphereRadius2(const EnBoxBV& box, f32& radius2)
+{
+    const EnPoint3* axes = box.m_akAxis;
+    radius2 = 0.0f;
     for (u32 i = 0; i < 3; ++i) {
         const f32 length2 = axes[i].Dot(axes[i]);
         if (!(length2 > 0.999f && length2 < 1.001f))
             return false;
         radius2 += box.m_afExtent[i] * box.m_afExtent[i] * length2;
     }
-    if (!(std::fabs(axes[0].Dot(axes[1])) < 0.001f && std::fabs(axes[0].Dot(axes[2])) < 0.001f &&
-          std::fabs(axes[1].Dot(axes[2])) < 0.001f))
-        return false;
+    return std::fabs(axes[0].Dot(axes[1])) < 0.001f && std::fabs(axes[0].Dot(axes[2])) < 0.001f &&
+           std::fabs(axes[1].Dot(axes[2])) < 0.001f;
+}
+
+// Such a box lies in that sphere, widened by 1%. A line that passes the sphere by a clear margin misses the box
+// whatever the face walk's rounding. The test is on squares: (r + m)^2 <= 2r^2 + 2m^2, with m far above the
+// rounding of the face walk (relative to the magnitudes of origin and centre) and of the line distance itself
+// (relative to the centre's distance). True only then; any value that is not finite and a zero direction answer
+// false, and the face walk decides.
+bool MissesCornerSphere(const EnBoxBV& box, f32 radius2, const EnPoint3& origin, const EnPoint3& direction)
+{
     const EnPoint3 toCenter = box.m_kCenter - origin;
     const f32 way2 = direction.Dot(direction);
     const f32 along = toCenter.Dot(direction);
@@ -213,14 +221,21 @@ bool IntersectRayPlane(const EnPlane& plane, const EnPoint3& origin, const EnPoi
 bool FindRayBoxIntersection(const EnBoxBV& box, const EnPoint3& origin, const EnPoint3& direction,
                             EnRayIntersection& record)
 {
-    // Most boxes a pick meets are far off the ray: a bounding-sphere test settles those without the faces.
-    if (MissesBoundingSphere(box, origin, direction)) {
+    // Most boxes a pick meets are far off the ray: a bounding-sphere test settles those without the faces. Unit
+    // axes x, y and z have exact lengths 1 and products 0: their radius is the extents' alone, as the general
+    // sum gives it.
+    const bool aligned = HasIdentityAxes(box);
+    f32 radius2 = 0.0f;
+    if (aligned)
+        radius2 = box.m_afExtent[0] * box.m_afExtent[0] + box.m_afExtent[1] * box.m_afExtent[1] +
+                  box.m_afExtent[2] * box.m_afExtent[2];
+    if ((aligned || CornerSphereRadius2(box, radius2)) && MissesCornerSphere(box, radius2, origin, direction)) {
         record.m_fDistance = -1.0f;
         return false;
     }
     // The entry point is made only for the face that wins.
     BoxFaceWalk walk;
-    if (!WalkAlignedBoxFaces(box, origin, direction, walk))
+    if (!aligned || !WalkAlignedBoxFaces(box, origin, direction, walk))
         WalkBoxFaces(box, origin, direction, walk);
     if (walk.m_bParallelOutside) {
         record.m_fDistance = -1.0f;

@@ -213,11 +213,8 @@ void ZrSceneGraph::ScanAnimatedNodes()
     ScanAnimated(m_pRoot->GetEngineObject(), 0);
 }
 
-void ZrSceneGraph::Update(ZrUpdateContext& context)
+void ZrSceneGraph::UpdatePending(ZrUpdateContext& context, u32 pending)
 {
-    const u32 pending = m_uPendingUpdates;
-    if (pending == 0 || pending == UPDATE_ENGINE)
-        return;
     EnAVObject* root = m_pRoot->GetEngineObject();
     const f32 time = context.GetUpdateTime();
     EnPointer<EnUpdateProcess> process(new EnUpdateProcess);
@@ -315,7 +312,7 @@ ZrCollisionObject* ZrSceneGraph::GetCollisionObject(bool create)
 bool ZrSceneGraph::Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results,
                         ZrSceneObject* sceneObject)
 {
-    ZrCollisionObject* collision = GetCollisionObject(false);
+    ZrCollisionObject* collision = m_kCollisionObject.Get();
     if (!collision)
         return true;
     const EnPoint3 from(origin.m_fX, origin.m_fY, origin.m_fZ);

@@ -78,7 +78,13 @@ public:
     // Casts the ray through every element's world volumes: true when the walk ran to its end.
     bool Pick(const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results, ZrSceneObject* sceneObject);
 
-    void Update(ZrUpdateContext& context);
+    // Nothing pending, or the engine request alone (served only with other work): nothing to do, inline.
+    void Update(ZrUpdateContext& context)
+    {
+        const u32 pending = m_uPendingUpdates;
+        if (pending != 0 && pending != UPDATE_ENGINE)
+            UpdatePending(context, pending);
+    }
     u32 GetPendingUpdates() const { return m_uPendingUpdates; }
     void RequestUpdate(u32 bits) { m_uPendingUpdates |= bits; }
     void ClearUpdateRequests() { m_uPendingUpdates = 0; }
@@ -95,6 +101,7 @@ public:
     u32 GetAnimatedNodeCount() const { return u32(m_kAnimatedNodes.size()); }
 
 private:
+    void UpdatePending(ZrUpdateContext& context, u32 pending);
     void ReleaseTree();
     void SetRoot(EnAVObject* object);
     void ScanAnimatedNodes();

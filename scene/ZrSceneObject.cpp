@@ -329,17 +329,6 @@ void ZrSceneObject::SetSceneGraph(ZrSceneGraph* graph)
     ZrSceneGraphNode::ChangeLayoutStamp();
 }
 
-void ZrSceneObject::Update(ZrUpdateContext& context)
-{
-    if (!m_kSceneGraph)
-        return;
-    if (IsAnimated())
-        m_kSceneGraph->RequestUpdate(ZrSceneGraph::UPDATE_CONTROLLERS);
-    if (!IsFastUpdate())
-        m_kSceneGraph->RequestUpdate(ZrSceneGraph::UPDATE_ENGINE);
-    m_kSceneGraph->Update(context);
-}
-
 void ZrSceneObject::SetVisibility(bool visible, u8 mask)
 {
     if (m_kSceneGraph)

@@ -124,7 +124,18 @@ public:
     // Destruction detaches every effect first.
     void OnShutdown() override;
 
-    virtual void Update(ZrUpdateContext& context);
+    // Inline: a step of a static tree is this and the graph's check, nothing more.
+    virtual void Update(ZrUpdateContext& context)
+    {
+        ZrSceneGraph* graph = m_kSceneGraph.Get();
+        if (!graph)
+            return;
+        if (IsAnimated())
+            graph->RequestUpdate(ZrSceneGraph::UPDATE_CONTROLLERS);
+        if (!IsFastUpdate())
+            graph->RequestUpdate(ZrSceneGraph::UPDATE_ENGINE);
+        graph->Update(context);
+    }
     // Sets or clears the mask on every node of the scene graph.
     virtual void SetVisibility(bool visible, u8 mask);
     // The level takes the engine root; the object registers with the level's gameplay interpreter.
@@ -184,10 +195,11 @@ private:
 
     void SetFlag(u32 flag, bool on) { m_uFlags = on ? (m_uFlags | flag) : (m_uFlags & ~flag); }
 
+    // The flags and the graph sit together: every object's step reads both and nothing else of the object.
     u32 m_uFlags = FLAG_SHADOW_CASTER | FLAG_SHADOW_RECEIVER | FLAG_FAST_UPDATE;
+    ZrRefPtr<ZrSceneGraph> m_kSceneGraph;
     Vector<ZrEffect*> m_kEffects;
     Vector<EffectAttachmentListener*> m_kListeners;
-    ZrRefPtr<ZrSceneGraph> m_kSceneGraph;
     ZrEntity* m_pEntity = nullptr;
     const ZrDescriptor* m_pInitDescriptor = nullptr;
 };

@@ -349,7 +349,7 @@ ZrRefPtr<ZrSceneObject> RandomPickObject(SceneDraws& draws, ZrUpdateContext& con
     return object;
 }
 
-// The pick walk element by element, as the Part gives it: each element's world volumes through their type, then
+// The pick walk element by element, written out plainly: each element's world volumes through their type, then
 // its mesh.
 void ElementWalkPick(ZrSceneObject* object, const ZrVec3& origin, const ZrVec3& direction, ZrPickResults& results)
 {
@@ -471,4 +471,40 @@ TEST(ScenePickTest, AVolumeAddedInCodeLeavesNoWrapperOfTheReplacedWorldVolume)
     ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
     EXPECT_TRUE(graph->Pick(ZrVec3(0.0f, 0.0f, 5.0f), ZrVec3(0.0f, 0.0f, -1.0f), results, nullptr));
     EXPECT_EQ(results.GetCount(), 0u);
+}
+
+// A tree of one to four colliding nodes in a column: a ray down the column hits every node's volume once, nearest
+// first, whether the object keeps its few walk steps in place or many in its list.
+TEST(ScenePickTest, EveryCollidingNodeOfAColumnIsHitOnceNearestFirst)
+{
+    ZrTestStartSceneFramework();
+    for (u32 count = 1; count <= 4; ++count) {
+        EnNode* root = new EnNode;
+        EnNode* parent = root;
+        for (u32 i = 0; i < count; ++i) {
+            EnNode* node = i == 0 ? root : new EnNode;
+            if (i > 0) {
+                node->SetTranslate(EnPoint3(0.0f, 0.0f, -3.0f));
+                parent->AttachChild(node);
+            }
+            (new EnCollisionData(node))->SetModelABV(new EnSphereBV(EnPoint3(0.0f, 0.0f, 0.0f), 1.0f));
+            parent = node;
+        }
+        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor);
+        descriptor->Prop_SetSceneGraph(new ZrSceneGraph(root));
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject);
+        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+        ZrUpdateContext context;
+        object->Update(context);
+        ZrCollisionObject* collision = object->GetSceneGraph()->GetCollisionObject(true);
+        ASSERT_EQ(collision->GetElementCount(), count);
+        ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+        EXPECT_TRUE(object->Pick(ZrVec3(0.0f, 0.0f, 10.0f), ZrVec3(0.0f, 0.0f, -1.0f), results));
+        ASSERT_EQ(results.GetCount(), count);
+        for (u32 i = 0; i < count; ++i) {
+            // Sphere i is centred at z = -3i, so the ray enters it at 10 + 3i - 1.
+            EXPECT_FLOAT_EQ(results.GetHit(i).m_fDistance, 9.0f + 3.0f * f32(i)) << count << " " << i;
+            EXPECT_EQ(results.GetHit(i).m_pElement, collision->GetElement(i)) << count << " " << i;
+        }
+    }
 }
