@@ -331,10 +331,8 @@ Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
     return nullptr;
 }
 
-ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::GetPersistentData(ZrPlayerBaseEntity* player)
+ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::FindOrMakePersistentData(ZrPlayerBaseEntity* player)
 {
-    if (m_pTurnEntry && player && player == m_pTurnPlayer)
-        return *m_pTurnEntry;
     const ZrLabel8 label = player ? player->GetLabel() : ZrLabel8();
     if (m_pGeneratingEntry && label == m_kGeneratingPlayer)
         return *m_pGeneratingEntry;
@@ -536,17 +534,71 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player,
     EntityRecord* record = MakeRecord(player);
     if (Holds(*record, specification))
         return false;
-    ZrEventProbabilities* made = nullptr;
-    if (m_uStoreUsed < m_kProbabilityStore.size()) {
-        made = &m_kProbabilityStore[m_uStoreUsed];
-        *made = ZrEventProbabilities(specification, player, this);
-    } else {
-        made = &m_kProbabilityStore.emplace_back(specification, player, this);
-    }
-    ++m_uStoreUsed;
     Mark(*record, specification);
-    record->m_kProbabilities.push_back(made);
+    record->m_kProbabilities.push_back(MakeProbability(player, specification));
     return true;
+}
+
+ZrEventProbabilities* ZrEventGenerator::MakeProbability(ZrPlayerBaseEntity* player,
+                                                        const ZrEventProbabilities::Specification* specification)
+{
+    // Chunks never move, so the records' pointers stay good as the store grows.
+    if (m_uStoreUsed == m_kProbabilityStore.size() * STORE_CHUNK)
+        m_kProbabilityStore.push_back(std::make_unique<ZrEventProbabilities[]>(STORE_CHUNK));
+    ZrEventProbabilities* made = &m_kProbabilityStore[m_uStoreUsed / STORE_CHUNK][m_uStoreUsed % STORE_CHUNK];
+    ++m_uStoreUsed;
+    made->Reset(specification, player, this);
+    return made;
+}
+
+void ZrEventGenerator::AddProbabilities(const std::vector<ZrPlayerBaseEntity*>& players,
+                                        const std::vector<const ZrEventProbabilities::Specification*>& specifications)
+{
+    // A player holds an entry when he holds one of its event name (the entry itself has that name too). An entry
+    // whose name came earlier in the list is never added to a record that was empty; the others always are.
+    std::vector<const ZrEventProbabilities::Specification*> firsts;
+    firsts.reserve(specifications.size());
+    u64 nameBits[4] = {}, specificationBits[4] = {};
+    for (const ZrEventProbabilities::Specification* specification : specifications) {
+        if (!specification)
+            continue;
+        bool seen = false;
+        for (const ZrEventProbabilities::Specification* first : firsts)
+            seen = seen || SameEventName(first->m_strEventName, specification->m_strEventName);
+        if (seen)
+            continue;
+        firsts.push_back(specification);
+        const u32 name = NameBit(specification->m_strEventName), own = SpecificationBit(specification);
+        nameBits[name >> 6] |= u64(1) << (name & 63u);
+        specificationBits[own >> 6] |= u64(1) << (own & 63u);
+    }
+    if (firsts.empty())
+        return;
+    for (ZrPlayerBaseEntity* player : players) {
+        EntityRecord* record = MakeRecord(player);
+        if (!record)
+            continue;
+        if (record->m_kProbabilities.empty()) {
+            record->m_kProbabilities.reserve(firsts.size());
+            for (const ZrEventProbabilities::Specification* specification : firsts)
+                record->m_kProbabilities.push_back(MakeProbability(player, specification));
+            for (u32 i = 0; i < 4; ++i) {
+                record->m_auNameBits[i] |= nameBits[i];
+                record->m_auSpecificationBits[i] |= specificationBits[i];
+            }
+            continue;
+        }
+        // A record filled before mostly holds the list's entries in the same places.
+        size_t at = 0;
+        for (const ZrEventProbabilities::Specification* specification : specifications) {
+            const std::vector<ZrEventProbabilities*>& held = record->m_kProbabilities;
+            if (specification && at < held.size() && held[at]->GetSpecification() == specification) {
+                ++at;
+                continue;
+            }
+            AddProbability(player, specification);
+        }
+    }
 }
 
 ZrEventGenerator::EntityRecord* ZrEventGenerator::FindRecord(ZrLabel8 player) const
@@ -600,6 +652,7 @@ void ZrEventGenerator::OnPlayersLoaded()
     FillGeneratedEvents();
     // Nothing in a pass moves the level clock or changes the level's components.
     m_fPassTime = GetGameTime();
+    m_kPassDate = ZrCurrentGameDate();
     m_pPassCalendar = FindScheduledEventManager();
     m_bInPass = true;
     const ZrComponentsTarget* vicesLevel = nullptr;
@@ -861,7 +914,7 @@ ZrDate MidnightOf(const ZrDate& date)
 bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrDate* trigger, ZrDate* expiry) const
 {
     const Manager::LuaGeneratedEventSpecification* spec = winner->GetSpecification();
-    const ZrDate now = ZrCurrentGameDate();
+    const ZrDate now = m_bInPass ? m_kPassDate : ZrCurrentGameDate();
     const ZrDateDifference allowed(spec->m_iAllowedTime);
     const ZrStringBase16& category = spec->m_strTriggerCategory;
     if (category.IsEmpty() || Manager::SameText(category, ZrConstString16(u"Timed"))) {
