@@ -70,15 +70,16 @@ f32 ZrEventProbabilities::ComputeViceProbability() const
         return 0.0f;
     }
     const auto* vice = static_cast<const ViceCategory*>(category);
-    ZrVicesManager* vices = m_pGenerator ? m_pGenerator->GetTurnVices(m_pEntity) : nullptr;
-    if (!vices && m_pEntity)
-        vices = ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel());
-    if (!vices)
-        return 0.0f;
-    // Within a pass the date is the pass's, read once; a vice that is none logs through the plain call.
-    const ZrDate* passDate = m_pGenerator && IsVice(vice->m_eVice) ? m_pGenerator->GetPassDate() : nullptr;
-    const i32 value = i32(passDate ? vices->GetViceValueAt(m_pEntity, vice->m_eVice, *passDate)
-                                   : vices->GetViceValue(m_pEntity, vice->m_eVice));
+    // Within a turn the player's values are read once per vice at the pass's date; a vice that is none logs through
+    // the plain call.
+    f32 read = 0.0f;
+    if (!m_pGenerator || !m_pGenerator->GetTurnViceValue(m_pEntity, vice->m_eVice, &read)) {
+        ZrVicesManager* vices = m_pEntity ? ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel()) : nullptr;
+        if (!vices)
+            return 0.0f;
+        read = vices->GetViceValue(m_pEntity, vice->m_eVice);
+    }
+    const i32 value = i32(read);
     if (value < vice->m_iViceMin || value > vice->m_iViceMax)
         return 0.0f;
     return g_fGameViceProbabilityMin + (f32(value) / 100.0f) * (g_fGameViceProbabilityMax - g_fGameViceProbabilityMin);

@@ -653,6 +653,7 @@ void ZrEventGenerator::OnPlayersLoaded()
     // Nothing in a pass moves the level clock or changes the level's components.
     m_fPassTime = GetGameTime();
     m_kPassDate = ZrCurrentGameDate();
+    m_kPassEntryCursor = m_kEventsPersistentData.begin();
     m_pPassCalendar = FindScheduledEventManager();
     m_bInPass = true;
     const ZrComponentsTarget* vicesLevel = nullptr;
@@ -669,8 +670,11 @@ void ZrEventGenerator::OnPlayersLoaded()
             vices = ZrVicesManager::FindInLevel(vicesLevel);
         }
         m_pTurnVices = player ? vices : nullptr;
+        m_uTurnVicesRead = 0;
         // Choosing the kind makes the entry of a player who has none: made here, the same and at the same point.
-        m_pTurnEntry = player ? &GetPersistentData(player) : nullptr;
+        m_pTurnEntry = player ? FindPassEntry(player->GetLabel()) : nullptr;
+        if (player && !m_pTurnEntry)
+            m_pTurnEntry = &GetPersistentData(player);
         GenerateEvent(player, ChooseKind(player));
         ObservePlayer(player, GetPersistentData(player).m_kLastPhaseObservedMood);
         m_pTurnEntry = nullptr;
@@ -682,6 +686,33 @@ void ZrEventGenerator::OnPlayersLoaded()
     }
     m_bInPass = false;
     m_pPassCalendar = nullptr;
+}
+
+ZrEventGenerator::EntityEventsPersistentData* ZrEventGenerator::FindPassEntry(ZrLabel8 player)
+{
+    const auto end = m_kEventsPersistentData.end();
+    if (m_kPassEntryCursor != end && m_kPassEntryCursor->first == player)
+        return &(m_kPassEntryCursor++)->second;
+    for (auto at = m_kEventsPersistentData.begin(); at != end; ++at) {
+        if (at->first == player) {
+            m_kPassEntryCursor = std::next(at);
+            return &at->second;
+        }
+    }
+    return nullptr;
+}
+
+bool ZrEventGenerator::GetTurnViceValue(const ZrPlayerBaseEntity* player, ZrVice vice, f32* value)
+{
+    if (!player || player != m_pTurnPlayer || !m_pTurnVices || !IsVice(vice))
+        return false;
+    const u32 bit = 1u << (u32(vice) - VICE_FIRST);
+    if (!(m_uTurnVicesRead & bit)) {
+        m_afTurnViceValues[u32(vice) - VICE_FIRST] = m_pTurnVices->GetViceValueAt(player, vice, m_kPassDate);
+        m_uTurnVicesRead |= bit;
+    }
+    *value = m_afTurnViceValues[u32(vice) - VICE_FIRST];
+    return true;
 }
 
 u32 ZrEventGenerator::ChooseKind(ZrPlayerBaseEntity* player)
@@ -930,9 +961,10 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
     // The end of the player's current activity: a player without a schedule entry now is never near its end.
     const ZrGomapSchedule* schedule = PlayerSchedule(winner->GetEntity());
     const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(now) : nullptr;
-    ZrDate activityEnd = MidnightOf(now);
+    ZrDate activityEnd;
     bool nearEnd = false;
     if (current) {
+        activityEnd = MidnightOf(now);
         activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEnd)));
         const i64 minutesLeft = now.Subtract(activityEnd).GetSeconds() / 60;
         nearEnd = minutesLeft <= i64(spec->m_uMinSecondsToActivityEnd / 60);

@@ -145,14 +145,9 @@ public:
     {
         return player && player == m_pTurnPlayer && m_uTurnUser != 0 ? m_pTurnUserState : nullptr;
     }
-    // The game date of the running players-loaded pass, read once (nothing in a pass moves it); null outside one.
-    const ZrDate* GetPassDate() const { return m_bInPass ? &m_kPassDate : nullptr; }
-    // The vices manager of the level of the pass's current player, found once for his vice probabilities; null for
-    // any other player or outside a pass.
-    ZrVicesManager* GetTurnVices(const ZrPlayerBaseEntity* player) const
-    {
-        return player && player == m_pTurnPlayer ? m_pTurnVices : nullptr;
-    }
+    // The vice value of the pass's current player at the pass's date, read once per vice in his turn (nothing in
+    // a turn moves it before his probabilities are computed); false for any other player or outside a pass.
+    bool GetTurnViceValue(const ZrPlayerBaseEntity* player, ZrVice vice, f32* value);
     const std::vector<std::unique_ptr<EntityRecord>>& GetRecords() const { return m_kRecordList; }
     // Get-or-create; a new entry observes the player into both of its moods. Every probability of a turn asks for
     // the turn's player's entry, which is answered here.
@@ -232,7 +227,10 @@ private:
     const ZrUserPersonState* m_pTurnState = nullptr;
     u32 m_uTurnUser = 0;
     const ZrUserPlayerState* m_pTurnUserState = nullptr;
+    // The vices manager of the level of the turn's player, found once for his vice probabilities.
     ZrVicesManager* m_pTurnVices = nullptr;
+    f32 m_afTurnViceValues[VICE_LAST - VICE_FIRST + 1] = {};
+    u32 m_uTurnVicesRead = 0;
     // Within a players-loaded pass: the level clock's time and the scheduled event manager, looked up once.
     bool m_bInPass = false;
     f32 m_fPassTime = 0.0f;
@@ -240,6 +238,11 @@ private:
     ZrScheduledEventManager* m_pPassCalendar = nullptr;
     // The turn's player's persistent entry, found (or made) first in his turn.
     EntityEventsPersistentData* m_pTurnEntry = nullptr;
+    // Within a pass, the entry after the last one a turn found: the turns mostly follow the entries' order. Nothing
+    // in a pass erases an entry, and new ones go to the end.
+    EventsPersistentData::iterator m_kPassEntryCursor;
+    // The player's entry within a pass, found from the cursor on; null when he has none yet.
+    EntityEventsPersistentData* FindPassEntry(ZrLabel8 player);
     const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
     // Observe, with the states of the turn's player read once.
     void ObservePlayer(const ZrPlayerBaseEntity* player, TObservedMood& out) const;
