@@ -115,11 +115,14 @@ void ZrEventProbabilities::Update(f32 time)
     if (!m_pGenerator || !m_pEntity || !m_pSpecification)
         return;
     ZrEventGenerator::EntityEventsPersistentData& data = m_pGenerator->GetPersistentData(m_pEntity);
+    // An empty collection leaves the value as it is.
     if (!data.m_kActiveModifiersEvent.empty()) {
-        if (const ZrTimedModifiersCollection* events = data.FindEventCollection(m_pSpecification->m_strEventName))
+        const ZrTimedModifiersCollection* events = data.FindEventCollection(m_pSpecification->m_strEventName);
+        if (events && !events->m_TimedModifiers.empty())
             m_fProbability = events->ApplyAll(m_fProbability, time);
     }
-    if (ZrTimedModifiersCollection* collection = category ? CategoryCollectionIn(data, category) : nullptr)
+    ZrTimedModifiersCollection* collection = category ? CategoryCollectionIn(data, category) : nullptr;
+    if (collection && !collection->m_TimedModifiers.empty())
         m_fProbability = collection->ApplyAll(m_fProbability, time);
 }
 

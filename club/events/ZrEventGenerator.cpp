@@ -314,12 +314,19 @@ ZrTimedModifiersCollection* Entry::GetBehaviorTypeCollection(u32 type)
 
 void Entry::Expire(f32 time)
 {
-    for (ZrTimedModifiersCollection& collection : m_kActiveModifiersBehaviorType)
-        collection.RemoveExpired(time);
-    for (auto& entry : m_kActiveModifiersVice)
-        entry.second.RemoveExpired(time);
-    for (auto& entry : m_kActiveModifiersEvent)
-        entry.second.RemoveExpired(time);
+    // Most collections of a turn are empty: nothing to walk.
+    for (ZrTimedModifiersCollection& collection : m_kActiveModifiersBehaviorType) {
+        if (!collection.m_TimedModifiers.empty())
+            collection.RemoveExpired(time);
+    }
+    for (auto& entry : m_kActiveModifiersVice) {
+        if (!entry.second.m_TimedModifiers.empty())
+            entry.second.RemoveExpired(time);
+    }
+    for (auto& entry : m_kActiveModifiersEvent) {
+        if (!entry.second.m_TimedModifiers.empty())
+            entry.second.RemoveExpired(time);
+    }
 }
 
 Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
@@ -992,10 +999,10 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
         expiry->AddDifference(allowed);
         return true;
     }
+    // Date differences add up exactly: the expiry is one step from now.
     *trigger = now;
     trigger->AddDifference(ZrDateDifference(60));
-    *expiry = *trigger;
-    expiry->AddDifference(allowed);
-    expiry->AddDifference(ZrDateDifference(60));
+    *expiry = now;
+    expiry->AddDifference(ZrDateDifference(allowed.GetSeconds() + 120));
     return true;
 }

@@ -594,8 +594,10 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     const ZrConstString16 none(u"None");
     std::vector<const LuaGeneratedEventSpecification*> generated;
     for (const std::unique_ptr<LuaScheduledEventSpecification>& spec : found->second.m_kSpecifications) {
+        // A list name of the very text has its label: only another text is labelled.
         if (!spec->IsGenerated() || spec->m_strTargetType != g_kText16Entity ||
-            LabelOfText(spec->m_strListName) != generatedEvents)
+            (!SameText(spec->m_strListName, g_kText16GeneratedEvents) &&
+             LabelOfText(spec->m_strListName) != generatedEvents))
             continue;
         if (!(spec->m_strTargetName == none))
             spec->m_strTargetName = ZrString16(u"None");
