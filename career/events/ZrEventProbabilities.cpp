@@ -45,14 +45,14 @@ f32 ZrEventProbabilities::ComputeMoodProbability() const
         return 0.0f;
     }
     const auto* mood = static_cast<const MoodCategory*>(category);
-    const u32 user = ZrUserPlayerRecordOf(m_pEntity);
-    if (user == 0)
-        return 0.0f;
     // Type 0 ("None") and an unset activity have no tendency. Only the record's state is read: a whole user-player
     // value would look the player's person up for every event entry.
     const i32 activity = i32(mood->m_uActivity), type = i32(mood->m_uType);
-    const ZrUserPlayerState* state = m_pGenerator ? m_pGenerator->GetTurnUserState(user) : nullptr;
+    const ZrUserPlayerState* state = m_pGenerator ? m_pGenerator->GetTurnUserState(m_pEntity) : nullptr;
     if (!state) {
+        const u32 user = ZrUserPlayerRecordOf(m_pEntity);
+        if (user == 0)
+            return 0.0f;
         ZrUserPlayerStateCache* states = ZrUserPlayerStateCache::Instance();
         state = states ? states->GetOrCreate(user) : nullptr;
     }
@@ -70,23 +70,42 @@ f32 ZrEventProbabilities::ComputeViceProbability() const
         return 0.0f;
     }
     const auto* vice = static_cast<const ViceCategory*>(category);
-    ZrVicesManager* vices = m_pGenerator ? m_pGenerator->GetTurnVices(m_pEntity) : nullptr;
-    if (!vices && m_pEntity)
-        vices = ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel());
-    if (!vices)
-        return 0.0f;
-    const i32 value = i32(vices->GetViceValue(m_pEntity, vice->m_eVice));
+    // Within a turn the player's values are read once per vice at the pass's date; a vice that is none logs through
+    // the plain call.
+    f32 read = 0.0f;
+    if (!m_pGenerator || !m_pGenerator->GetTurnViceValue(m_pEntity, vice->m_eVice, &read)) {
+        ZrVicesManager* vices = m_pEntity ? ZrVicesManager::FindInLevel(m_pEntity->GetOwnerLevel()) : nullptr;
+        if (!vices)
+            return 0.0f;
+        read = vices->GetViceValue(m_pEntity, vice->m_eVice);
+    }
+    const i32 value = i32(read);
     if (value < vice->m_iViceMin || value > vice->m_iViceMax)
         return 0.0f;
     return g_fGameViceProbabilityMin + (f32(value) / 100.0f) * (g_fGameViceProbabilityMax - g_fGameViceProbabilityMin);
 }
 
+namespace
+{
+// The player's collection of the category in his entry; null for neither a mood nor a vice category.
+ZrTimedModifiersCollection* CategoryCollectionIn(ZrEventGenerator::EntityEventsPersistentData& data,
+                                                 const Category* category)
+{
+    switch (category->GetKind()) {
+    case Category::KIND_MOOD: return data.GetBehaviorTypeCollection(category->m_uType);
+    case Category::KIND_VICE: return &data.GetViceCollection(static_cast<const ViceCategory*>(category)->m_eVice);
+    default: ZR_LOG_ERROR("Invalid Event Type\n"); return nullptr;
+    }
+}
+} // namespace
+
 void ZrEventProbabilities::Update(f32 time)
 {
     const Category* category = GetCategory();
-    if (category && category->IsMood()) {
+    const Category::EKind kind = category ? category->GetKind() : Category::KIND_OTHER;
+    if (kind == Category::KIND_MOOD) {
         m_fBaseProbability = ComputeMoodProbability();
-    } else if (category && category->IsVice()) {
+    } else if (kind == Category::KIND_VICE) {
         m_fBaseProbability = ComputeViceProbability();
     } else {
         ZR_LOG_ERROR("Invalid event category\n");
@@ -96,21 +115,21 @@ void ZrEventProbabilities::Update(f32 time)
     if (!m_pGenerator || !m_pEntity || !m_pSpecification)
         return;
     ZrEventGenerator::EntityEventsPersistentData& data = m_pGenerator->GetPersistentData(m_pEntity);
-    if (const ZrTimedModifiersCollection* events = data.FindEventCollection(m_pSpecification->m_strEventName))
-        m_fProbability = events->ApplyAll(m_fProbability, time);
-    if (ZrTimedModifiersCollection* collection = FindCategoryCollection(m_pEntity))
+    // An empty collection leaves the value as it is.
+    if (!data.m_kActiveModifiersEvent.empty()) {
+        const ZrTimedModifiersCollection* events = data.FindEventCollection(m_pSpecification->m_strEventName);
+        if (events && !events->m_TimedModifiers.empty())
+            m_fProbability = events->ApplyAll(m_fProbability, time);
+    }
+    ZrTimedModifiersCollection* collection = category ? CategoryCollectionIn(data, category) : nullptr;
+    if (collection && !collection->m_TimedModifiers.empty())
         m_fProbability = collection->ApplyAll(m_fProbability, time);
 }
 
-bool ZrEventProbabilities::IsOfKind(u32 kind) const
+bool ZrEventProbabilities::RefuseKind()
 {
-    const Category* category = GetCategory();
-    switch (kind) {
-    case KIND_MOOD: return category && category->IsMood();
-    case KIND_VICE: return category && category->IsVice();
-    case KIND_ANY: return category != nullptr;
-    default: ZR_LOG_ERROR("Invalid event type\n"); return false;
-    }
+    ZR_LOG_ERROR("Invalid event type\n");
+    return false;
 }
 
 ZrTimedModifiersCollection* ZrEventProbabilities::FindCategoryCollection(ZrPlayerBaseEntity* player) const
@@ -118,13 +137,7 @@ ZrTimedModifiersCollection* ZrEventProbabilities::FindCategoryCollection(ZrPlaye
     const Category* category = GetCategory();
     if (!m_pGenerator || !player || !category)
         return nullptr;
-    ZrEventGenerator::EntityEventsPersistentData& data = m_pGenerator->GetPersistentData(player);
-    if (category->IsMood())
-        return data.GetBehaviorTypeCollection(category->m_uType);
-    if (category->IsVice())
-        return &data.GetViceCollection(static_cast<const ViceCategory*>(category)->m_eVice);
-    ZR_LOG_ERROR("Invalid Event Type\n");
-    return nullptr;
+    return CategoryCollectionIn(m_pGenerator->GetPersistentData(player), category);
 }
 
 void ZrEventProbabilities::PlaceModifier(ZrTimedModifier* modifier, ZrLabel8 target, bool eventModifier)

@@ -30,8 +30,26 @@ public:
 
     // The base probability and the probability after the modifiers at the game time (level clock seconds).
     void Update(f32 time);
+    // Made anew in place: the same as assigning a new object of these three.
+    void Reset(const Specification* specification, ZrPlayerBaseEntity* entity, ZrEventGenerator* generator)
+    {
+        m_fBaseProbability = m_fProbability = m_fLastScore = 0.0f;
+        m_pSpecification = specification;
+        m_pEntity = entity;
+        m_pGenerator = generator;
+    }
+
     // Whether the category fits the kind; another kind logs and answers false.
-    bool IsOfKind(u32 kind) const;
+    bool IsOfKind(u32 kind) const
+    {
+        const ZrXmlScheduledEventManager::GeneratedEventCategory* category = GetCategory();
+        switch (kind) {
+        case KIND_MOOD: return category && category->IsMood();
+        case KIND_VICE: return category && category->IsVice();
+        case KIND_ANY: return category != nullptr;
+        default: return RefuseKind();
+        }
+    }
     // The event entry's category modifiers, then its event modifiers, each array chained from the game time on.
     void ActivateModifiers();
     // Takes the event entry's modifiers off the player's own collections; group members keep theirs.
@@ -54,6 +72,7 @@ public:
     }
 
 private:
+    static bool RefuseKind();
     // The player's collection of this object's category; null for neither a mood nor a vice category.
     ZrTimedModifiersCollection* FindCategoryCollection(ZrPlayerBaseEntity* player) const;
     void PlaceModifier(ZrTimedModifier* modifier, ZrLabel8 target, bool eventModifier);

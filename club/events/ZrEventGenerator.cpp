@@ -314,12 +314,19 @@ ZrTimedModifiersCollection* Entry::GetBehaviorTypeCollection(u32 type)
 
 void Entry::Expire(f32 time)
 {
-    for (ZrTimedModifiersCollection& collection : m_kActiveModifiersBehaviorType)
-        collection.RemoveExpired(time);
-    for (auto& entry : m_kActiveModifiersVice)
-        entry.second.RemoveExpired(time);
-    for (auto& entry : m_kActiveModifiersEvent)
-        entry.second.RemoveExpired(time);
+    // Most collections of a turn are empty: nothing to walk.
+    for (ZrTimedModifiersCollection& collection : m_kActiveModifiersBehaviorType) {
+        if (!collection.m_TimedModifiers.empty())
+            collection.RemoveExpired(time);
+    }
+    for (auto& entry : m_kActiveModifiersVice) {
+        if (!entry.second.m_TimedModifiers.empty())
+            entry.second.RemoveExpired(time);
+    }
+    for (auto& entry : m_kActiveModifiersEvent) {
+        if (!entry.second.m_TimedModifiers.empty())
+            entry.second.RemoveExpired(time);
+    }
 }
 
 Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
@@ -331,10 +338,8 @@ Entry* ZrEventGenerator::EventsPersistentData::Find(ZrLabel8 player)
     return nullptr;
 }
 
-ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::GetPersistentData(ZrPlayerBaseEntity* player)
+ZrEventGenerator::EntityEventsPersistentData& ZrEventGenerator::FindOrMakePersistentData(ZrPlayerBaseEntity* player)
 {
-    if (m_pTurnEntry && player && player == m_pTurnPlayer)
-        return *m_pTurnEntry;
     const ZrLabel8 label = player ? player->GetLabel() : ZrLabel8();
     if (m_pGeneratingEntry && label == m_kGeneratingPlayer)
         return *m_pGeneratingEntry;
@@ -536,17 +541,71 @@ bool ZrEventGenerator::AddProbability(ZrPlayerBaseEntity* player,
     EntityRecord* record = MakeRecord(player);
     if (Holds(*record, specification))
         return false;
-    ZrEventProbabilities* made = nullptr;
-    if (m_uStoreUsed < m_kProbabilityStore.size()) {
-        made = &m_kProbabilityStore[m_uStoreUsed];
-        *made = ZrEventProbabilities(specification, player, this);
-    } else {
-        made = &m_kProbabilityStore.emplace_back(specification, player, this);
-    }
-    ++m_uStoreUsed;
     Mark(*record, specification);
-    record->m_kProbabilities.push_back(made);
+    record->m_kProbabilities.push_back(MakeProbability(player, specification));
     return true;
+}
+
+ZrEventProbabilities* ZrEventGenerator::MakeProbability(ZrPlayerBaseEntity* player,
+                                                        const ZrEventProbabilities::Specification* specification)
+{
+    // Chunks never move, so the records' pointers stay good as the store grows.
+    if (m_uStoreUsed == m_kProbabilityStore.size() * STORE_CHUNK)
+        m_kProbabilityStore.push_back(std::make_unique<ZrEventProbabilities[]>(STORE_CHUNK));
+    ZrEventProbabilities* made = &m_kProbabilityStore[m_uStoreUsed / STORE_CHUNK][m_uStoreUsed % STORE_CHUNK];
+    ++m_uStoreUsed;
+    made->Reset(specification, player, this);
+    return made;
+}
+
+void ZrEventGenerator::AddProbabilities(const std::vector<ZrPlayerBaseEntity*>& players,
+                                        const std::vector<const ZrEventProbabilities::Specification*>& specifications)
+{
+    // A player holds an entry when he holds one of its event name (the entry itself has that name too). An entry
+    // whose name came earlier in the list is never added to a record that was empty; the others always are.
+    std::vector<const ZrEventProbabilities::Specification*> firsts;
+    firsts.reserve(specifications.size());
+    u64 nameBits[4] = {}, specificationBits[4] = {};
+    for (const ZrEventProbabilities::Specification* specification : specifications) {
+        if (!specification)
+            continue;
+        bool seen = false;
+        for (const ZrEventProbabilities::Specification* first : firsts)
+            seen = seen || SameEventName(first->m_strEventName, specification->m_strEventName);
+        if (seen)
+            continue;
+        firsts.push_back(specification);
+        const u32 name = NameBit(specification->m_strEventName), own = SpecificationBit(specification);
+        nameBits[name >> 6] |= u64(1) << (name & 63u);
+        specificationBits[own >> 6] |= u64(1) << (own & 63u);
+    }
+    if (firsts.empty())
+        return;
+    for (ZrPlayerBaseEntity* player : players) {
+        EntityRecord* record = MakeRecord(player);
+        if (!record)
+            continue;
+        if (record->m_kProbabilities.empty()) {
+            record->m_kProbabilities.reserve(firsts.size());
+            for (const ZrEventProbabilities::Specification* specification : firsts)
+                record->m_kProbabilities.push_back(MakeProbability(player, specification));
+            for (u32 i = 0; i < 4; ++i) {
+                record->m_auNameBits[i] |= nameBits[i];
+                record->m_auSpecificationBits[i] |= specificationBits[i];
+            }
+            continue;
+        }
+        // A record filled before mostly holds the list's entries in the same places.
+        size_t at = 0;
+        for (const ZrEventProbabilities::Specification* specification : specifications) {
+            const std::vector<ZrEventProbabilities*>& held = record->m_kProbabilities;
+            if (specification && at < held.size() && held[at]->GetSpecification() == specification) {
+                ++at;
+                continue;
+            }
+            AddProbability(player, specification);
+        }
+    }
 }
 
 ZrEventGenerator::EntityRecord* ZrEventGenerator::FindRecord(ZrLabel8 player) const
@@ -600,6 +659,8 @@ void ZrEventGenerator::OnPlayersLoaded()
     FillGeneratedEvents();
     // Nothing in a pass moves the level clock or changes the level's components.
     m_fPassTime = GetGameTime();
+    m_kPassDate = ZrCurrentGameDate();
+    m_kPassEntryCursor = m_kEventsPersistentData.begin();
     m_pPassCalendar = FindScheduledEventManager();
     m_bInPass = true;
     const ZrComponentsTarget* vicesLevel = nullptr;
@@ -616,8 +677,11 @@ void ZrEventGenerator::OnPlayersLoaded()
             vices = ZrVicesManager::FindInLevel(vicesLevel);
         }
         m_pTurnVices = player ? vices : nullptr;
+        m_uTurnVicesRead = 0;
         // Choosing the kind makes the entry of a player who has none: made here, the same and at the same point.
-        m_pTurnEntry = player ? &GetPersistentData(player) : nullptr;
+        m_pTurnEntry = player ? FindPassEntry(player->GetLabel()) : nullptr;
+        if (player && !m_pTurnEntry)
+            m_pTurnEntry = &GetPersistentData(player);
         GenerateEvent(player, ChooseKind(player));
         ObservePlayer(player, GetPersistentData(player).m_kLastPhaseObservedMood);
         m_pTurnEntry = nullptr;
@@ -629,6 +693,33 @@ void ZrEventGenerator::OnPlayersLoaded()
     }
     m_bInPass = false;
     m_pPassCalendar = nullptr;
+}
+
+ZrEventGenerator::EntityEventsPersistentData* ZrEventGenerator::FindPassEntry(ZrLabel8 player)
+{
+    const auto end = m_kEventsPersistentData.end();
+    if (m_kPassEntryCursor != end && m_kPassEntryCursor->first == player)
+        return &(m_kPassEntryCursor++)->second;
+    for (auto at = m_kEventsPersistentData.begin(); at != end; ++at) {
+        if (at->first == player) {
+            m_kPassEntryCursor = std::next(at);
+            return &at->second;
+        }
+    }
+    return nullptr;
+}
+
+bool ZrEventGenerator::GetTurnViceValue(const ZrPlayerBaseEntity* player, ZrVice vice, f32* value)
+{
+    if (!player || player != m_pTurnPlayer || !m_pTurnVices || !IsVice(vice))
+        return false;
+    const u32 bit = 1u << (u32(vice) - VICE_FIRST);
+    if (!(m_uTurnVicesRead & bit)) {
+        m_afTurnViceValues[u32(vice) - VICE_FIRST] = m_pTurnVices->GetViceValueAt(player, vice, m_kPassDate);
+        m_uTurnVicesRead |= bit;
+    }
+    *value = m_afTurnViceValues[u32(vice) - VICE_FIRST];
+    return true;
 }
 
 u32 ZrEventGenerator::ChooseKind(ZrPlayerBaseEntity* player)
@@ -861,7 +952,7 @@ ZrDate MidnightOf(const ZrDate& date)
 bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrDate* trigger, ZrDate* expiry) const
 {
     const Manager::LuaGeneratedEventSpecification* spec = winner->GetSpecification();
-    const ZrDate now = ZrCurrentGameDate();
+    const ZrDate now = m_bInPass ? m_kPassDate : ZrCurrentGameDate();
     const ZrDateDifference allowed(spec->m_iAllowedTime);
     const ZrStringBase16& category = spec->m_strTriggerCategory;
     if (category.IsEmpty() || Manager::SameText(category, ZrConstString16(u"Timed"))) {
@@ -877,9 +968,10 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
     // The end of the player's current activity: a player without a schedule entry now is never near its end.
     const ZrGomapSchedule* schedule = PlayerSchedule(winner->GetEntity());
     const ZrGomapSchedule::Entry* current = schedule ? schedule->FindModifierAt(now) : nullptr;
-    ZrDate activityEnd = MidnightOf(now);
+    ZrDate activityEnd;
     bool nearEnd = false;
     if (current) {
+        activityEnd = MidnightOf(now);
         activityEnd.AddDifference(ZrDateDifference(i64(current->m_fEnd)));
         const i64 minutesLeft = now.Subtract(activityEnd).GetSeconds() / 60;
         nearEnd = minutesLeft <= i64(spec->m_uMinSecondsToActivityEnd / 60);
@@ -907,10 +999,10 @@ bool ZrEventGenerator::ComputeEventDates(const ZrEventProbabilities* winner, ZrD
         expiry->AddDifference(allowed);
         return true;
     }
+    // Date differences add up exactly: the expiry is one step from now.
     *trigger = now;
     trigger->AddDifference(ZrDateDifference(60));
-    *expiry = *trigger;
-    expiry->AddDifference(allowed);
-    expiry->AddDifference(ZrDateDifference(60));
+    *expiry = now;
+    expiry->AddDifference(ZrDateDifference(allowed.GetSeconds() + 120));
     return true;
 }

@@ -8,11 +8,11 @@
 #include "ai/ZrTimedModifiers.h"
 #include "career/events/ZrEventProbabilities.h"
 #include "club/ZrVice.h"
+#include "core/ZrDate.h"
 #include "core/ZrVec3.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrComponent.h"
 
-#include <deque>
 #include <list>
 #include <memory>
 #include <utility>
@@ -134,23 +134,29 @@ public:
     // The same for an object the generator makes itself, only when the player has none for the event entry (from
     // those ClearRecords kept, when it kept any). False when the player has one.
     bool AddProbability(ZrPlayerBaseEntity* player, const ZrEventProbabilities::Specification* specification);
+    // The same, in this order, for each player and each entry in turn.
+    void AddProbabilities(const std::vector<ZrPlayerBaseEntity*>& players,
+                          const std::vector<const ZrEventProbabilities::Specification*>& specifications);
     ZrEventProbabilities* FindProbability(ZrLabel8 player, const ZrStringBase16& eventName) const;
     EntityRecord* FindRecord(ZrLabel8 player) const;
-    // The user player's state of the pass's current turn, looked up once for the turn's several mood probabilities;
-    // null for any other user player or outside a pass.
-    const ZrUserPlayerState* GetTurnUserState(u32 userPlayer) const
+    // The user player's state of the pass's current player, looked up once for the turn's several mood
+    // probabilities; null for any other player, for a player who is no user player, or outside a pass.
+    const ZrUserPlayerState* GetTurnUserState(const ZrPlayerBaseEntity* player) const
     {
-        return userPlayer != 0 && userPlayer == m_uTurnUser ? m_pTurnUserState : nullptr;
+        return player && player == m_pTurnPlayer && m_uTurnUser != 0 ? m_pTurnUserState : nullptr;
     }
-    // The vices manager of the level of the pass's current player, found once for his vice probabilities; null for
-    // any other player or outside a pass.
-    ZrVicesManager* GetTurnVices(const ZrPlayerBaseEntity* player) const
-    {
-        return player && player == m_pTurnPlayer ? m_pTurnVices : nullptr;
-    }
+    // The vice value of the pass's current player at the pass's date, read once per vice in his turn (nothing in
+    // a turn moves it before his probabilities are computed); false for any other player or outside a pass.
+    bool GetTurnViceValue(const ZrPlayerBaseEntity* player, ZrVice vice, f32* value);
     const std::vector<std::unique_ptr<EntityRecord>>& GetRecords() const { return m_kRecordList; }
-    // Get-or-create; a new entry observes the player into both of its moods.
-    EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player);
+    // Get-or-create; a new entry observes the player into both of its moods. Every probability of a turn asks for
+    // the turn's player's entry, which is answered here.
+    EntityEventsPersistentData& GetPersistentData(ZrPlayerBaseEntity* player)
+    {
+        if (m_pTurnEntry && player && player == m_pTurnPlayer)
+            return *m_pTurnEntry;
+        return FindOrMakePersistentData(player);
+    }
 
     // Drops the records (filling makes them again). The objects the generator made are kept for the next fill and
     // freed with the generator; those handed in are freed now.
@@ -183,8 +189,12 @@ private:
     static void OnPlayersLoadedEvent(void* self, const ZrEventMessage& message);
     ZrScheduledEventManager* FindScheduledEventManager() const;
 
+    EntityEventsPersistentData& FindOrMakePersistentData(ZrPlayerBaseEntity* player);
     // The record of the player the fill adds to (made when missing); null for no player.
     EntityRecord* MakeRecord(ZrPlayerBaseEntity* player);
+    // The next object of the store, made anew for the player and entry.
+    ZrEventProbabilities* MakeProbability(ZrPlayerBaseEntity* player,
+                                          const ZrEventProbabilities::Specification* specification);
     // Whether the record holds an object of the specification or of its event name.
     static bool Holds(const EntityRecord& record, const ZrEventProbabilities::Specification* specification);
     // Marks the specification held.
@@ -200,7 +210,8 @@ private:
     std::vector<std::unique_ptr<EntityRecord>> m_kSpareRecords;
     // The objects the generator makes, side by side and in fill order; the first m_uStoreUsed are in records, the
     // rest wait to be made anew in place. Objects handed to AddProbability are held apart.
-    std::deque<ZrEventProbabilities> m_kProbabilityStore;
+    static constexpr size_t STORE_CHUNK = 256;
+    std::vector<std::unique_ptr<ZrEventProbabilities[]>> m_kProbabilityStore;
     size_t m_uStoreUsed = 0;
     std::vector<std::unique_ptr<ZrEventProbabilities>> m_kHandedIn;
     // The candidates of one generation, kept for their storage.
@@ -216,13 +227,22 @@ private:
     const ZrUserPersonState* m_pTurnState = nullptr;
     u32 m_uTurnUser = 0;
     const ZrUserPlayerState* m_pTurnUserState = nullptr;
+    // The vices manager of the level of the turn's player, found once for his vice probabilities.
     ZrVicesManager* m_pTurnVices = nullptr;
+    f32 m_afTurnViceValues[VICE_LAST - VICE_FIRST + 1] = {};
+    u32 m_uTurnVicesRead = 0;
     // Within a players-loaded pass: the level clock's time and the scheduled event manager, looked up once.
     bool m_bInPass = false;
     f32 m_fPassTime = 0.0f;
+    ZrDate m_kPassDate;
     ZrScheduledEventManager* m_pPassCalendar = nullptr;
     // The turn's player's persistent entry, found (or made) first in his turn.
     EntityEventsPersistentData* m_pTurnEntry = nullptr;
+    // Within a pass, the entry after the last one a turn found: the turns mostly follow the entries' order. Nothing
+    // in a pass erases an entry, and new ones go to the end.
+    EventsPersistentData::iterator m_kPassEntryCursor;
+    // The player's entry within a pass, found from the cursor on; null when he has none yet.
+    EntityEventsPersistentData* FindPassEntry(ZrLabel8 player);
     const ZrUserPersonState* PersonStateOf(const ZrPlayerBaseEntity* player) const;
     // Observe, with the states of the turn's player read once.
     void ObservePlayer(const ZrPlayerBaseEntity* player, TObservedMood& out) const;

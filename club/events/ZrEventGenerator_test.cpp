@@ -1,6 +1,7 @@
-// ZrEventGenerator tests: records without events while player events are off, the mood tests and polarity at their
-// thresholds, the candidates and the winner, conflicts with pending events, generated events run after a load, and
-// a club level that lives two days of its calendar and one generated event, with and without a save in between.
+// ZrEventGenerator tests: records without events while player events are off, one object per player and event name
+// in list order however the records are filled, the mood tests and polarity at their thresholds, the candidates and
+// the winner, conflicts with pending events, generated events run after a load, and a club level that lives two
+// days of its calendar and one generated event, with and without a save in between.
 #include "club/events/ZrEventGenerator.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -162,6 +163,68 @@ TEST_F(EventGeneratorTest, WithPlayerEventsOffTheRecordsExistButNothingIsSchedul
     Deliver(&g_kEventGamePlayersLoaded);
     for (const auto& event : m_kCalendar->GetScheduledEvents().m_GroupOfEvents)
         EXPECT_FALSE(ZrRttiClass::IsKindOf(event->GetRtti(), ZrGeneratedEventInfoScriptedEntity::GetStaticRtti()));
+}
+
+// A player holds one object per event name, whoever made it: an object handed in keeps its place and the fill
+// passes over its entry; filling again adds nothing; emptied records are filled again in list order, with new
+// objects.
+TEST_F(EventGeneratorTest, FillingKeepsOneObjectPerPlayerAndEventNameInListOrder)
+{
+    LoadBundledEvents();
+    MakeClub(3);
+    const auto* list = Manager::Instance().FindList(ZrLabel8("GeneratedEvents"));
+    ASSERT_TRUE(list && list->size() == 3u);
+    std::vector<const Spec*> specs;
+    for (const auto& spec : *list)
+        specs.push_back(static_cast<const Spec*>(spec.get()));
+    auto namesOf = [](const ZrEventGenerator::EntityRecord& record) {
+        std::string out;
+        for (const ZrEventProbabilities* p : record.m_kProbabilities)
+            out += std::string(ZrNarrow(p->GetSpecification()->m_strEventName).CStr()) + " ";
+        return out;
+    };
+    const std::string inOrder = namesOf(*m_kGenerator->GetRecords()[0]);
+    EXPECT_EQ(inOrder, "TrainingPraise TrainingSulk NightOutTemptation ");
+
+    m_kGenerator->ClearRecords();
+    EXPECT_TRUE(m_kGenerator->GetRecords().empty());
+    ZrPlayerBaseEntity* first = SquadEntity(0);
+    auto* handed = new ZrEventProbabilities(specs[1], first, m_kGenerator.Get());
+    EXPECT_TRUE(m_kGenerator->AddProbability(first, handed));
+    EXPECT_FALSE(m_kGenerator->AddProbability(first, new ZrEventProbabilities(specs[1], first, m_kGenerator.Get())));
+    // Another entry of the same name is the same event for the player.
+    Spec twin = *specs[1];
+    EXPECT_FALSE(m_kGenerator->AddProbability(first, &twin));
+    m_kGenerator->FillGeneratedEvents();
+    ASSERT_EQ(m_kGenerator->GetRecords().size(), 3u);
+    EXPECT_EQ(m_kGenerator->GetRecords()[0]->m_pEntity, first);
+    EXPECT_EQ(namesOf(*m_kGenerator->GetRecords()[0]), "TrainingSulk TrainingPraise NightOutTemptation ");
+    EXPECT_EQ(m_kGenerator->GetRecords()[0]->m_kProbabilities[0], handed);
+    EXPECT_EQ(m_kGenerator->FindProbability(first->GetLabel(), specs[1]->m_strEventName), handed);
+    for (u32 i = 1; i < 3; ++i)
+        EXPECT_EQ(namesOf(*m_kGenerator->GetRecords()[i]), inOrder);
+    m_kGenerator->FillGeneratedEvents();
+    for (const auto& record : m_kGenerator->GetRecords())
+        EXPECT_EQ(record->m_kProbabilities.size(), 3u);
+
+    // Objects of a pass, filled again after the records were emptied, start as new ones.
+    SettingScope events("ZR_DISABLE_PLAYER_EVENTS", false);
+    SetMood(SquadEntity(2), -0.8f, -0.8f, ZrUserPersonData::MOOD_DEPRESSED);
+    SetTendency(2, 1.0f);
+    Deliver(&g_kEventGamePlayersLoaded);
+    m_kGenerator->ClearRecords();
+    m_kGenerator->FillGeneratedEvents();
+    ASSERT_EQ(m_kGenerator->GetRecords().size(), 3u);
+    for (const auto& record : m_kGenerator->GetRecords()) {
+        EXPECT_EQ(namesOf(*record), inOrder);
+        for (const ZrEventProbabilities* p : record->m_kProbabilities) {
+            EXPECT_EQ(p->GetEntity(), record->m_pEntity);
+            EXPECT_EQ(p->GetGenerator(), m_kGenerator.Get());
+            EXPECT_EQ(p->GetProbability(), 0.0f);
+            EXPECT_EQ(p->GetBaseProbability(), 0.0f);
+            EXPECT_EQ(p->GetLastScore(), 0.0f);
+        }
+    }
 }
 
 TEST_F(EventGeneratorTest, MoodChangesAndPolarityAtTheirThresholds)

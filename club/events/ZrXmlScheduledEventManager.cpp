@@ -549,15 +549,20 @@ std::vector<ZrPlayerBaseEntity*> OrderedPlayers(const ZrGameDirector* director, 
     const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
     if (!squad)
         return players;
-    auto rank = [squad](const ZrPlayerBaseEntity* player) {
-        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-            if (squad->GetPlayerAt(i) == player)
-                return i;
-        }
-        return squad->GetNumPlayers();
-    };
-    std::stable_sort(players.begin(), players.end(),
-                     [&rank](const ZrPlayerBaseEntity* a, const ZrPlayerBaseEntity* b) { return rank(a) < rank(b); });
+    // Each player's roster place is found once, not at every comparison of the sort.
+    const u32 roster = squad->GetNumPlayers();
+    std::vector<std::pair<u32, ZrPlayerBaseEntity*>> ranked;
+    ranked.reserve(players.size());
+    for (ZrPlayerBaseEntity* player : players) {
+        u32 rank = 0;
+        while (rank < roster && squad->GetPlayerAt(rank) != player)
+            ++rank;
+        ranked.emplace_back(rank, player);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < ranked.size(); ++i)
+        players[i] = ranked[i].second;
     return players;
 }
 } // namespace
@@ -589,8 +594,10 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     const ZrConstString16 none(u"None");
     std::vector<const LuaGeneratedEventSpecification*> generated;
     for (const std::unique_ptr<LuaScheduledEventSpecification>& spec : found->second.m_kSpecifications) {
+        // A list name of the very text has its label: only another text is labelled.
         if (!spec->IsGenerated() || spec->m_strTargetType != g_kText16Entity ||
-            LabelOfText(spec->m_strListName) != generatedEvents)
+            (!SameText(spec->m_strListName, g_kText16GeneratedEvents) &&
+             LabelOfText(spec->m_strListName) != generatedEvents))
             continue;
         if (!(spec->m_strTargetName == none))
             spec->m_strTargetName = ZrString16(u"None");
@@ -598,8 +605,5 @@ void ZrXmlScheduledEventManager::FillGeneratedEvents(ZrEventGenerator* generator
     }
     // Player by player: the records come in player order and each holds its entries in list order, as a walk
     // entry by entry would make them.
-    for (ZrPlayerBaseEntity* player : players) {
-        for (const LuaGeneratedEventSpecification* spec : generated)
-            generator->AddProbability(player, spec);
-    }
+    generator->AddProbabilities(players, generated);
 }

@@ -40,9 +40,18 @@ public:
     class GeneratedEventCategory
     {
     public:
+        enum EKind : u8
+        {
+            KIND_OTHER = 0,
+            KIND_MOOD = 1,
+            KIND_VICE = 2,
+        };
+        GeneratedEventCategory() = default;
         virtual ~GeneratedEventCategory() = default;
-        virtual bool IsMood() const { return false; }
-        virtual bool IsVice() const { return false; }
+        // Asked for every probability of every player in a pass: a field, not a virtual call.
+        bool IsMood() const { return m_eKind == KIND_MOOD; }
+        bool IsVice() const { return m_eKind == KIND_VICE; }
+        EKind GetKind() const { return m_eKind; }
 
         u32 m_uActivity = ACTIVITY_UNSET;
         // A behaviour type (ZrBehaviorData::BadBehaviorType); "None" until read.
@@ -51,12 +60,18 @@ public:
         u32 m_uPriority = 0;
         u32 m_uGoodness = GOODNESS_UNSET;
         f32 m_fTriggerProbabilityThreshold = 0.0f;
+
+    protected:
+        explicit GeneratedEventCategory(EKind kind) : m_eKind(kind) {}
+
+    private:
+        EKind m_eKind = KIND_OTHER;
     };
 
     class MoodEventCategory : public GeneratedEventCategory
     {
     public:
-        bool IsMood() const override { return true; }
+        MoodEventCategory() : GeneratedEventCategory(KIND_MOOD) {}
         f32 m_fEventTendencyMin = 0.0f;
         f32 m_fEventTendencyMax = 0.0f;
     };
@@ -64,7 +79,7 @@ public:
     class ViceEventCategory : public GeneratedEventCategory
     {
     public:
-        bool IsVice() const override { return true; }
+        ViceEventCategory() : GeneratedEventCategory(KIND_VICE) {}
         ZrVice m_eVice = Vice_Empty;
         i32 m_iViceMin = 0;
         i32 m_iViceMax = 0;

@@ -124,6 +124,28 @@ TEST_F(XmlScheduledEventManagerTest, SpecificationFieldsReadAsWritten)
     EXPECT_TRUE(Manager::SameText(s->m_strScriptFunction, ZrConstString16(u"OnCheck")));
 }
 
+// Read from the file and scheduled: a difference of one calendar day moves the trigger a day on, and an hour of
+// allowed time ends the event an hour after it.
+TEST_F(XmlScheduledEventManagerTest, AnOffsetOfOneDayAndAnHourOfAllowedTimeAreScheduledAsWritten)
+{
+    ASSERT_TRUE(Load(List("Offsets", Event("Tomorrow", R"(<TriggerDate Year="*" Month="*" CalenderDate="*" )"
+                                                       R"(Hour="*" Minute="*" Second="*"/>)"
+                                                       R"(<TriggerDateDifference CalenderDate="1"/>)"
+                                                       R"(<TriggerLifeTime AdditionalAllowedTime="3600" )"
+                                                       R"(RetryTimeDelay="0"/>)"))));
+    ZrTestProviderScope providers;
+    const ZrDate now(2031, 8, 12, 10, 30, 0);
+    providers.m_pGame->m_kDate = now;
+    ZrDate end = now;
+    end.AddDifference(ZrDateDifference(2 * 86400));
+    ZrScheduledEventManager calendar;
+    std::vector<ZrScheduledEventInformation*> made;
+    ASSERT_EQ(m_pManager->ScheduleList(&calendar, ZrLabel8("Offsets"), now, now, end, &made), 1u);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->m_Date == ZrDate(2031, 8, 13, 10, 30, 0));
+    EXPECT_TRUE(made[0]->m_kFinalAllowedRetryDate == ZrDate(2031, 8, 13, 11, 30, 0));
+}
+
 TEST_F(XmlScheduledEventManagerTest, CategoriesReadTheirFieldsAndLogTheirRefusals)
 {
     const std::string base = R"(Activity="Training" Type="Lateness" EventTendencyMin="0.2" EventTendencyMax="0.6" )";
