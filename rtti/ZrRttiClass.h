@@ -92,6 +92,13 @@ constexpr u32 ZR_RTTI_ARRAY_HEADER = 16;
 u32 ZrRttiArrayBytes(u32 count, u32 size, u32 header);
 
 // Byte offset of the Base part inside a Derived object, as the compiler lays it out.
+// The object as a T when its class is T or derives from it; null otherwise and for null.
+template <class T, class O>
+T* ZrRttiKindCast(O* object)
+{
+    return object && ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()) ? static_cast<T*>(object) : nullptr;
+}
+
 template <class Derived, class Base>
 u32 ZrRttiBaseOffset()
 {

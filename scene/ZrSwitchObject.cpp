@@ -110,8 +110,7 @@ bool HasTag(const ZrObject* object, const ZrString8& tag)
 template <class D>
 D* OwnDescriptor(ZrDescriptor* descriptor)
 {
-    return descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), D::GetStaticRtti()) ? static_cast<D*>(descriptor)
-                                                                                        : nullptr;
+    return ZrRttiKindCast<D>(descriptor);
 }
 } // namespace
 

@@ -7,14 +7,6 @@
 namespace
 {
 constexpr u16 OFFICIAL_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
-
-template <class T>
-T* OfficialOf(ZrObject* object)
-{
-    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()))
-        return nullptr;
-    return static_cast<T*>(object);
-}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrRefereeEntity, "ZrRefereeEntity", ZrPersonEntity, RTTI_MODULE_GAME,
@@ -31,7 +23,7 @@ ZrRefereeEntity::ZrRefereeEntity()
 
 ZrRefereeEntity* ZrRefereeEntity::DynamicCast(ZrObject* object)
 {
-    return OfficialOf<ZrRefereeEntity>(object);
+    return ZrRttiKindCast<ZrRefereeEntity>(object);
 }
 
 ZrAssistantRefereeEntity::ZrAssistantRefereeEntity()
@@ -41,7 +33,7 @@ ZrAssistantRefereeEntity::ZrAssistantRefereeEntity()
 
 ZrAssistantRefereeEntity* ZrAssistantRefereeEntity::DynamicCast(ZrObject* object)
 {
-    return OfficialOf<ZrAssistantRefereeEntity>(object);
+    return ZrRttiKindCast<ZrAssistantRefereeEntity>(object);
 }
 
 Zr4thOfficialEntity::Zr4thOfficialEntity()
@@ -51,5 +43,5 @@ Zr4thOfficialEntity::Zr4thOfficialEntity()
 
 Zr4thOfficialEntity* Zr4thOfficialEntity::DynamicCast(ZrObject* object)
 {
-    return OfficialOf<Zr4thOfficialEntity>(object);
+    return ZrRttiKindCast<Zr4thOfficialEntity>(object);
 }

@@ -7,14 +7,6 @@
 namespace
 {
 constexpr u16 PEOPLE_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
-
-template <class T>
-T* CastTo(ZrObject* object)
-{
-    if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()))
-        return nullptr;
-    return static_cast<T*>(object);
-}
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrJournalistEntity, "ZrJournalistEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
@@ -26,15 +18,15 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrAiAgentEn
 
 ZrJournalistEntity* ZrJournalistEntity::DynamicCast(ZrObject* object)
 {
-    return CastTo<ZrJournalistEntity>(object);
+    return ZrRttiKindCast<ZrJournalistEntity>(object);
 }
 
 ZrPresidentEntity* ZrPresidentEntity::DynamicCast(ZrObject* object)
 {
-    return CastTo<ZrPresidentEntity>(object);
+    return ZrRttiKindCast<ZrPresidentEntity>(object);
 }
 
 ZrSupporterEntity* ZrSupporterEntity::DynamicCast(ZrObject* object)
 {
-    return CastTo<ZrSupporterEntity>(object);
+    return ZrRttiKindCast<ZrSupporterEntity>(object);
 }

@@ -78,7 +78,7 @@ template <class T>
 T* FindNamed(ZrScene* scene, const char* name)
 {
     ZrObject* object = scene ? scene->FindObjectByName(ZrString8(name)) : nullptr;
-    return object && ZrRttiClass::IsKindOf(object->GetRtti(), T::GetStaticRtti()) ? static_cast<T*>(object) : nullptr;
+    return ZrRttiKindCast<T>(object);
 }
 
 // Entities through their own visibility, other scene objects through the scene object's.
