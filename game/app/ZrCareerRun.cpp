@@ -321,6 +321,7 @@ void ZrCareerRun::Begin()
     m_iLastSaveSlot = NO_SLOT;
     m_bDayEnded = false;
     m_bSaveCheckPending = false;
+    m_bLatestSlotNoted = false;
     m_bQuitPosted = false;
     m_bFailed = false;
     m_bRunning = true;
