@@ -16,6 +16,7 @@
 #include "data/ZrStatusData.h"
 #include "data/ZrUserSquadData.h"
 #include "data/ZrCalendarMatchData.h"
+#include "db/ZrDbTable.h"
 
 #include <cmath>
 #include <new>
@@ -460,6 +461,50 @@ void ZrUserPersonData::GetDivisions(std::vector<ZrDivisionData>* out) const
         squad.GetDivisions(out);
 }
 
+namespace
+{
+thread_local ZrPersonDivisionRowsScope* t_pPersonDivisionRowsScope = nullptr;
+
+// Every held row is still a live row of the person.
+bool StillRowsOf(const ZrDbRowVector& rows, u32 person)
+{
+    for (const ZrDbRowRef& row : rows)
+        if (!ZrDbTable::IsLive(row.GetRecord()) ||
+            ZrUserPersonsDivisionsDataTable::GetUserPersons(row.m_uRecord).m_uRecord != person)
+            return false;
+    return true;
+}
+} // namespace
+
+ZrPersonDivisionRowsScope::ZrPersonDivisionRowsScope() : m_bOuter(t_pPersonDivisionRowsScope == nullptr)
+{
+    if (m_bOuter)
+        t_pPersonDivisionRowsScope = this;
+}
+
+ZrPersonDivisionRowsScope::~ZrPersonDivisionRowsScope()
+{
+    if (m_bOuter)
+        t_pPersonDivisionRowsScope = nullptr;
+}
+
+ZrDbRowVector* ZrPersonDivisionRowsScope::Find(u32 person)
+{
+    if (!t_pPersonDivisionRowsScope)
+        return nullptr;
+    auto it = t_pPersonDivisionRowsScope->m_kRows.find(person);
+    return it == t_pPersonDivisionRowsScope->m_kRows.end() ? nullptr : &it->second;
+}
+
+ZrDbRowVector* ZrPersonDivisionRowsScope::Keep(u32 person, const ZrDbRowVector& rows)
+{
+    if (!t_pPersonDivisionRowsScope)
+        return nullptr;
+    ZrDbRowVector& kept = t_pPersonDivisionRowsScope->m_kRows[person];
+    kept = rows;
+    return &kept;
+}
+
 ZrUserPersonDivisionData ZrUserPersonData::GetDivisionData(const ZrDivisionData* division) const
 {
     ZrDataTable* table = ZrUserPersonsDivisionsDataTable::GetBound();
@@ -468,9 +513,15 @@ ZrUserPersonDivisionData ZrUserPersonData::GetDivisionData(const ZrDivisionData*
     const bool general = !division || division->IsNull() ||
                          ZrDivisionsDataTable::GetDivisionType(division->GetRecord()) == ZrDivisionData::TYPE_MATCH;
     const u32 wanted = general ? 0 : division->GetRecord();
-    ZrDbRowVector rows;
-    table->SelectByColumn0(GetRow(), &rows);
-    for (const ZrDbRowRef& row : rows) {
+    ZrDbRowVector found;
+    ZrDbRowVector* rows = ZrPersonDivisionRowsScope::Find(m_pkRecord);
+    if (!rows || !StillRowsOf(*rows, m_pkRecord)) {
+        table->SelectByColumn0(GetRow(), &found);
+        rows = ZrPersonDivisionRowsScope::Keep(m_pkRecord, found);
+        if (!rows)
+            rows = &found;
+    }
+    for (const ZrDbRowRef& row : *rows) {
         if (ZrUserPersonsDivisionsDataTable::GetDivision(row.m_uRecord).m_uRecord == wanted)
             return ZrUserPersonDivisionData(row.m_uRecord);
     }
@@ -480,6 +531,9 @@ ZrUserPersonDivisionData ZrUserPersonData::GetDivisionData(const ZrDivisionData*
     ZrUserPersonsDivisionsDataTable::SetUserPersons(made.m_uRecord, GetRow());
     if (!general)
         ZrUserPersonsDivisionsDataTable::SetDivision(made.m_uRecord, division->GetRow());
+    // The only row of the person for this division (none matched above), so its place in the list is free.
+    if (rows != &found)
+        rows->push_back(made);
     return ZrUserPersonDivisionData(made.m_uRecord);
 }
 

@@ -94,6 +94,50 @@ TEST_F(UserPersonDivisionDataTest, RecordsAreFoundPerCompetitionAndMadeOnce)
     EXPECT_TRUE(ZrUserPersonData().GetDivisionData(nullptr).IsNull());
 }
 
+TEST_F(UserPersonDivisionDataTest, InARowsScopeEachPersonFindsTheRecordsHeWouldFindWithoutIt)
+{
+    const ZrUserPersonData person = AddClubPerson(m_uSquad);
+    const ZrUserPersonData other = AddClubPerson(m_uSquad);
+    const ZrDivisionData league(AddDivision(ZrDivisionData::TYPE_LEAGUE));
+    const ZrDivisionData cup(AddDivision(ZrDivisionData::TYPE_LEAGUE));
+    ZrDataTable* table = m_pData->GetUserPersonsDivisionsTable();
+    const u32 general = person.GetDivisionData(nullptr).GetRecord();
+    {
+        ZrPersonDivisionRowsScope scope;
+        // Held rows, and a row made inside the scope, are answered again without a second row.
+        EXPECT_EQ(person.GetDivisionData(nullptr).GetRecord(), general);
+        const u32 inLeague = person.GetDivisionData(&league).GetRecord();
+        EXPECT_NE(inLeague, general);
+        EXPECT_EQ(person.GetDivisionData(&league).GetRecord(), inLeague);
+        EXPECT_EQ(person.GetDivisionData(nullptr).GetRecord(), general);
+        EXPECT_EQ(CountRows(table), 2u);
+        {
+            // A nested scope shares the rows held by the outer one.
+            ZrPersonDivisionRowsScope nested;
+            EXPECT_EQ(person.GetDivisionData(&league).GetRecord(), inLeague);
+        }
+        EXPECT_NE(other.GetDivisionData(&league).GetRecord(), inLeague);
+        EXPECT_EQ(CountRows(table), 3u);
+
+        // A held row deleted meanwhile is not answered: the person gets a new record, as without a scope.
+        table->DeleteRow(ZrDbRowRef::FromRecord(inLeague));
+        const u32 again = person.GetDivisionData(&league).GetRecord();
+        EXPECT_EQ(ZrUserPersonsDivisionsDataTable::GetUserPersons(again).m_uRecord, person.GetRecord());
+        EXPECT_EQ(ZrUserPersonsDivisionsDataTable::GetDivision(again).m_uRecord, league.GetRecord());
+        EXPECT_EQ(CountRows(table), 3u);
+        // A held row taken by another person is not answered either.
+        ZrUserPersonsDivisionsDataTable::SetUserPersons(again, other.GetRow());
+        const u32 own = person.GetDivisionData(&league).GetRecord();
+        EXPECT_NE(own, again);
+        EXPECT_EQ(ZrUserPersonsDivisionsDataTable::GetUserPersons(own).m_uRecord, person.GetRecord());
+        EXPECT_EQ(person.GetDivisionData(&cup).GetRecord(), person.GetDivisionData(&cup).GetRecord());
+    }
+    // After the scope every answer is the table's own.
+    EXPECT_EQ(person.GetDivisionData(nullptr).GetRecord(), general);
+    EXPECT_EQ(CountRows(table), 5u);
+    EXPECT_EQ(ZrPersonDivisionRowsScope::Find(person.GetRecord()), nullptr);
+}
+
 TEST_F(UserPersonDivisionDataTest, ResultColumnsByKind)
 {
     const ZrUserPersonDivisionData record = AddClubPerson(m_uSquad).GetDivisionData(nullptr);

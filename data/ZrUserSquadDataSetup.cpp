@@ -140,6 +140,7 @@ void ZrUserSquadData::SetupUserPlayers(bool firstTime) const
     GetUserPlayers(players);
     // Every person judges the same last matches.
     ZrCalendarRowsScope calendars;
+    ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Setup(firstTime);
@@ -150,6 +151,7 @@ void ZrUserSquadData::SetupNonplayers(bool firstTime) const
     std::vector<ZrNonplayerData> nonplayers;
     GetAllNonplayers(nonplayers);
     ZrCalendarRowsScope calendars;
+    ZrPersonDivisionRowsScope divisionRows;
     for (const ZrNonplayerData& nonplayer : nonplayers)
         if (!nonplayer.IsNull())
             nonplayer.Refresh(firstTime);
@@ -266,6 +268,7 @@ void ZrUserSquadData::OnMatchStart(const ZrDivisionData& division) const
     UpdatePersonsDivisionRecord(nullptr);
     UpdatePersonsTeamValues(division);
     ZrCalendarRowsScope calendars;
+    ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(false, true);
@@ -298,6 +301,7 @@ void ZrUserSquadData::OnMatchEnd(const ZrDivisionData& division, u8 position) co
     GetAllNonplayers(nonplayers);
     OnMatchPlayed(division, position);
     ZrCalendarRowsScope calendars;
+    ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(true, false);
@@ -316,6 +320,7 @@ void ZrUserSquadData::RefreshUserPlayers() const
     std::vector<ZrUserPlayer> players;
     GetUserPlayers(players);
     ZrCalendarRowsScope calendars;
+    ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(false, false);

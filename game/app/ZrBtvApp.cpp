@@ -480,7 +480,9 @@ bool ZrBtvApp::ContinueFromSlot(i32 slot)
 void ZrBtvApp::ContinueLatestSlot()
 {
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    ContinueFromSlot(saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT);
+    const i32 slot = saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
+    m_kCareerRun.NoteLatestSlot(slot);
+    ContinueFromSlot(slot);
 }
 
 void ZrBtvApp::LoadPlaygroundFromSlot(i32 slot)
@@ -584,7 +586,10 @@ void ZrBtvApp::OnReturnToMainMenu(void* object, const ZrEventMessage&)
 void ZrBtvApp::OnLaunchMatchScreen(void* object, const ZrEventMessage&)
 {
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    static_cast<ZrBtvApp*>(object)->LoadMatchFromSlot(saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT);
+    ZrBtvApp* self = static_cast<ZrBtvApp*>(object);
+    const i32 slot = saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
+    self->m_kCareerRun.NoteLatestSlot(slot);
+    self->LoadMatchFromSlot(slot);
 }
 
 void ZrBtvApp::OnLaunchNewGame(void* object, const ZrEventMessage&)

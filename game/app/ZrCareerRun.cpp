@@ -321,6 +321,7 @@ void ZrCareerRun::Begin()
     m_iLastSaveSlot = NO_SLOT;
     m_bDayEnded = false;
     m_bSaveCheckPending = false;
+    m_bLatestSlotNoted = false;
     m_bQuitPosted = false;
     m_bFailed = false;
     m_bRunning = true;
@@ -382,8 +383,19 @@ void ZrCareerRun::OnPostPhaseSkip(void* object, const ZrEventMessage&)
 {
     ZrCareerRun* self = static_cast<ZrCareerRun*>(object);
     // The screens write the save on this event; its subscribers have all run when the application next updates.
-    if (self->m_bRunning && self->m_bDayEnded)
+    if (self->m_bRunning && self->m_bDayEnded) {
         self->m_bSaveCheckPending = true;
+        self->m_bLatestSlotNoted = false;
+    }
+}
+
+void ZrCareerRun::NoteLatestSlot(i32 slot)
+{
+    // Only a look-up between the day's save and its check: nothing writes a slot in between.
+    if (!m_bRunning || !m_bSaveCheckPending)
+        return;
+    m_bLatestSlotNoted = true;
+    m_iNotedLatestSlot = slot;
 }
 
 void ZrCareerRun::CheckDaySave()
@@ -393,7 +405,8 @@ void ZrCareerRun::CheckDaySave()
     // A save goes to a free or the oldest slot, never the latest: a day saved whole makes another slot the latest,
     // while a failed save leaves the previous one (or none) latest.
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    const i32 latest = saves ? saves->FindSaveSlot(true) : NO_SLOT;
+    const i32 latest = m_bLatestSlotNoted ? m_iNotedLatestSlot : saves ? saves->FindSaveSlot(true) : NO_SLOT;
+    m_bLatestSlotNoted = false;
     if (latest == NO_SLOT || latest == m_iLastSaveSlot) {
         const std::string cause = FirstErrorSinceMark();
         Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " failed" +

@@ -84,6 +84,9 @@ public:
     u32 GetPresentationsPassed() const { return m_uPresentations; }
     // The latest valid save: the run's last one once a day has ended.
     i32 GetLastSaveSlot() const { return m_iLastSaveSlot; }
+    // The latest valid save as the application found it to open the next screen. Found after the ended day's save,
+    // the day's check takes it instead of checking every slot's files again; found before, it is not kept.
+    void NoteLatestSlot(i32 slot);
     bool HasPostedQuit() const { return m_bQuitPosted; }
 
     //-------------------------------------------------------------------------
@@ -155,6 +158,8 @@ private:
     bool m_bQuitPosted = false;
     bool m_bDayEnded = false;
     bool m_bSaveCheckPending = false;
+    bool m_bLatestSlotNoted = false;
+    i32 m_iNotedLatestSlot = NO_SLOT;
     u32 m_uDayBudget = 0;
     u32 m_uSeasonBudget = 1;
     u32 m_uFramesPerDay = 0;

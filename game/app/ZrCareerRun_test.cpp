@@ -15,6 +15,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "career/save/ZrSaveGamePart.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -234,7 +236,8 @@ protected:
     }
     // Day n (from 1) of September: the director switches it, the events are delivered, the application updates.
     // seasonEnds: the day is the season's last.
-    void PlayDay(u32 n, bool seasonEnds)
+    // afterSave: runs between the day's save and the application's update that checks it.
+    void PlayDay(u32 n, bool seasonEnds, const std::function<void()>& afterSave = {})
     {
         const ZrDate day(2013, 9, n, 12, 0, 0);
         m_kTimer->SetLastSeasonDate(seasonEnds ? ZrDate(2013, 9, n) : ZrDate(2014, 6, 30));
@@ -243,6 +246,8 @@ protected:
         m_kTimer->GetDate();
         m_kPhases->SwitchPhase();
         ZrEventsManager::Instance()->DispatchQueuedMessages();
+        if (afterSave)
+            afterSave();
         m_kRun.Update("IDLE", "ZrPlaygroundTestScreen", false);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
     }
@@ -304,6 +309,39 @@ TEST_F(CareerRunTest, TheRunQuitsAfterTheSaveOfItsLastDayOrSeason)
             << printed;
         m_kRun.End();
     }
+}
+
+TEST_F(CareerRunTest, TheDaysCheckTakesTheLatestSlotFoundAfterItsSaveAndNoEarlierOne)
+{
+    Begin(10, 1, 0);
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    PlayDay(1, false);
+    // A look-up made before the day's save is not kept: the check reads the slots.
+    m_kRun.NoteLatestSlot(m_vSaves.back());
+    PlayDay(2, false);
+    EXPECT_FALSE(m_kRun.HasFailed());
+    EXPECT_EQ(m_kRun.GetLastSaveSlot(), m_vSaves.back());
+
+    // Found after the save, as the application opens the next screen: the check reads no slot's files again.
+    u64 hashed = 0;
+    i32 found = ZrSaveGameHelper::NO_SLOT;
+    PlayDay(3, false, [&] {
+        found = saves->FindSaveSlot(true);
+        m_kRun.NoteLatestSlot(found);
+        hashed = ZrSaveGamePart::GetFilesHashed();
+    });
+    EXPECT_EQ(ZrSaveGamePart::GetFilesHashed(), hashed);
+    EXPECT_FALSE(m_kRun.HasFailed());
+    EXPECT_EQ(found, m_vSaves.back());
+    EXPECT_EQ(m_kRun.GetLastSaveSlot(), found);
+
+    // A day whose save did not land: the slot found after it is the previous day's, and the run fails as it does
+    // when the check reads the slots itself.
+    m_bSaveDays = false;
+    testing::internal::CaptureStderr();
+    PlayDay(4, false, [&] { m_kRun.NoteLatestSlot(saves->FindSaveSlot(true)); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the automatic save of day 4 failed\n");
+    EXPECT_TRUE(m_kRun.HasFailed());
 }
 
 TEST_F(CareerRunTest, AFailedSaveEndsTheRunWithOneLine)
