@@ -4,10 +4,12 @@
 #pragma once
 
 #include "ai/ZrGomapSchedule.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrSystem.h"
 #include "data/ZrFormationInformation.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrGuiManager.h"
@@ -50,6 +52,18 @@ inline void ZrTestStartHeadlessSystem(const std::string& scratch, const char* ho
     ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(data + "/Scripts/Gameplay/Schedules"));
     ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(data), true);
     ZrFormationInformation::Instance()->Parse();
+}
+
+// Every named generator and the shuffle seeded as a career run with this seed seeds them: without, a generator whose
+// seed setting is unset draws from the clock, and two runs of one benchmark would live different careers.
+inline void ZrTestSeedEveryGenerator(u32 seed)
+{
+    for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+        if (generator->GetSeedSetting())
+            ZrSettings::SetInt(generator->GetName(), ZrSettings::RIGHTS_MASK,
+                               ZrCareerRun::DeriveSeed(seed, generator->GetName()));
+    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", ZrSettings::RIGHTS_MASK, ZrCareerRun::DeriveSeed(seed, "RANDOMIZER_SHUFFLE"));
+    ZrRandomizer::SeedAll();
 }
 
 class ZrTestStepApp : public ZrBtvApp

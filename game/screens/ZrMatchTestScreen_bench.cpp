@@ -50,7 +50,7 @@ bool StartWorld(Season* season)
     // Set at every start: another benchmark of the run may have set the system up with its own settings.
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
-    ZrRandomizer::SeedAll();
+    ZrTestSeedEveryGenerator(1);
     if (!ZrTestLoadGameDatabases(kBenchWorld))
         return false;
     season->m_kProviders.reset();

@@ -37,7 +37,7 @@ bool StartWorld()
     ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, true);
     // As a career run: the new career goes straight to the club grounds, without the players' presentation.
     ZrSettings::SetBool("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", ZrSettings::RIGHTS_CONFIG, false);
-    ZrRandomizer::SeedAll();
+    ZrTestSeedEveryGenerator(1);
     ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
     return ZrTestLoadGameDatabases(kBenchWorld);
 }
@@ -55,7 +55,7 @@ bool StartCareer()
     ZrMainMenuNewGameParameters parameters;
     if (!app || !parameters.SetFromSquad(app->GetUserCurrentSquad()))
         return false;
-    ZrRandomizer::SeedAll();
+    ZrTestSeedEveryGenerator(1);
     if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
         saves->PrepareNewCareerSlot();
     return ZrMainMenuTestScreen::LaunchNewCareer(parameters);
