@@ -1167,7 +1167,7 @@ private:
     }
     // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none. A reference
     // column's target table, when it has one, is searched first.
-    u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
+    inline u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
     // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
     // and converts its fields, so they must be written in file form like a live record's.
     void FindKeptSlots();
@@ -1175,7 +1175,7 @@ private:
     void KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work);
     // The table number and slot of the record holding the address, looked for in the target table's pools first;
     // exact when the address is the record's start. False when no pool of this database holds it.
-    bool LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const;
+    inline bool LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const;
     u8 KeptState(u32 table, u32 slot) const
     {
         return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
@@ -1249,6 +1249,9 @@ private:
     // The same spans grouped by table, each table's from m_vTableSpansAt[t] to m_vTableSpansAt[t + 1].
     ZrDbVector<PoolSpan> m_vTableSpans;
     ZrDbVector<u32> m_vTableSpansAt;
+    // By table: the span of its last hit (a column's references mostly fall in one pool), and its id.
+    mutable ZrDbVector<u32> m_vLastTableSpan;
+    ZrDbVector<u32> m_vTableIds;
     ZrDbVector<FieldPlan> m_vFields;
     ZrDbVector<u32> m_vFieldsAt; // table t's fields from m_vFieldsAt[t] to m_vFieldsAt[t + 1]
     // The heap and the reference fields of each table alone, in the same order and bounds.
@@ -1283,6 +1286,10 @@ void Saver::MapPools()
         ++m_vTableSpansAt[span.m_uTable + 1];
     for (u32 t = 0; t < m_pDb->GetTableCount(); ++t)
         m_vTableSpansAt[t + 1] += m_vTableSpansAt[t];
+    m_vLastTableSpan.assign(m_vTableSpansAt.begin(), m_vTableSpansAt.end() - 1);
+    m_vTableIds.assign(m_pDb->GetTableCount(), 0);
+    for (u32 t = 0; t < m_pDb->GetTableCount(); ++t)
+        m_vTableIds[t] = m_pDb->GetTable(t)->GetId();
     std::sort(m_vPoolSpans.begin(), m_vPoolSpans.end(),
               [](const PoolSpan& a, const PoolSpan& b) { return a.m_uStart < b.m_uStart; });
 }
@@ -1410,11 +1417,14 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
     return PutBuffer(type, ZrDbArena::Ptr(data), ZrDbValue::BufferLength(data, type));
 }
 
-bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const
+inline bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const
 {
     if (targetTable != NO_TABLE) {
-        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find.
-        for (u32 k = m_vTableSpansAt[targetTable]; k < m_vTableSpansAt[targetTable + 1]; ++k) {
+        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find, whichever span
+        // is tried first.
+        const u32 begin = m_vTableSpansAt[targetTable], end = m_vTableSpansAt[targetTable + 1];
+        u32 k = m_vLastTableSpan[targetTable];
+        for (u32 tried = begin; tried < end; ++tried) {
             const PoolSpan& span = m_vTableSpans[k];
             if (address >= span.m_uStart && address < span.m_uEnd) {
                 const u32 offset = address - span.m_uStart;
@@ -1422,8 +1432,10 @@ bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* 
                 *table = span.m_uTable;
                 *slot = span.m_uFirstIndex + index;
                 *exact = offset == index * span.m_uRecordSize;
+                m_vLastTableSpan[targetTable] = k;
                 return true;
             }
+            k = k + 1 == end ? begin : k + 1;
         }
     }
     return Locate(address, table, slot, exact);
@@ -1454,8 +1466,17 @@ void Saver::KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work)
     const FieldPlan* const end = m_vReferenceFields.data() + m_vReferenceFieldsAt[t + 1];
     for (const FieldPlan* c = m_vReferenceFields.data() + m_vReferenceFieldsAt[t]; c != end; ++c) {
         bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
-        if (!null)
-            Keep(ZrDbLoadU32(record + c->m_uValueOffset), work, c->m_uTarget);
+        if (null)
+            continue;
+        const u32 address = ZrDbLoadU32(record + c->m_uValueOffset);
+        // Into the last pool hit of a target without free slots: nothing to keep, as Keep would find.
+        if (c->m_uTarget != NO_TABLE && !m_vTableHasFree[c->m_uTarget] &&
+            m_vTableSpansAt[c->m_uTarget] != m_vTableSpansAt[c->m_uTarget + 1]) {
+            const PoolSpan& span = m_vTableSpans[m_vLastTableSpan[c->m_uTarget]];
+            if (address >= span.m_uStart && address < span.m_uEnd)
+                continue;
+        }
+        Keep(address, work, c->m_uTarget);
     }
 }
 
@@ -1464,30 +1485,32 @@ void Saver::FindKeptSlots()
     u32 tables = m_pDb->GetTableCount();
     m_vKeptAt.assign(tables, 0);
     u64 total = 0;
-    bool anyFree = false;
     for (u32 t = 0; t < tables; ++t) {
-        const ZrDbTable* table = m_pDb->GetTable(t);
         m_vKeptAt[t] = total;
         total += m_vSlots[t];
-        if (!anyFree)
-            ForEachSlot(table, m_vSlots[t], [&anyFree](u32, u32 record) {
-                anyFree = anyFree || !ZrDbTable::IsLive(ZrDbArena::Ptr(record));
-            });
     }
-    if (!anyFree)
-        return;
-    m_vKept.assign(total, SLOT_FREE);
+    // One pass over the slots finds the free ones; with none, no reference needs looking at.
     m_vFreeSlots.assign((total + 63) / 64, 0);
     m_vTableHasFree.assign(tables, 0);
+    bool anyFree = false;
     for (u32 t = 0; t < tables; ++t) {
         const u64 at = m_vKeptAt[t];
+        u8 hasFree = 0;
         ForEachSlot(m_pDb->GetTable(t), m_vSlots[t], [&](u32 slot, u32 record) {
             if (!ZrDbTable::IsLive(ZrDbArena::Ptr(record))) {
                 m_vFreeSlots[(at + slot) / 64] |= u64(1) << ((at + slot) % 64);
-                m_vTableHasFree[t] = 1;
+                hasFree = 1;
             }
         });
+        m_vTableHasFree[t] = hasFree;
+        anyFree = anyFree || hasFree;
     }
+    if (!anyFree) {
+        m_vFreeSlots.clear();
+        m_vTableHasFree.clear();
+        return;
+    }
+    m_vKept.assign(total, SLOT_FREE);
     ZrDbVector<u32> work;
     for (u32 t = 0; t < tables; ++t) {
         const ZrDbTable* table = m_pDb->GetTable(t);
@@ -1515,7 +1538,7 @@ void Saver::FindKeptSlots()
     }
 }
 
-u32 Saver::RowIdOf(u32 record, u32 targetTable)
+inline u32 Saver::RowIdOf(u32 record, u32 targetTable)
 {
     if (!record)
         return ZrDb::NULL_ROW_ID;
@@ -1524,10 +1547,9 @@ u32 Saver::RowIdOf(u32 record, u32 targetTable)
     // A reference beyond the saved slots, into a column default or another database is saved as none.
     if (!LocateIn(record, targetTable, &t, &index, &exact) || index >= m_vSlots[t])
         return ZrDb::NULL_ROW_ID;
-    const ZrDbTable* owner = m_pDb->GetTable(t);
     if (m_pImage)
         m_vReferenced[m_vReferencedAt[t] + index / 64] |= u64(1) << (index % 64);
-    return owner->GetId() | index;
+    return m_vTableIds[t] | index;
 }
 
 // A plain field's bytes; the common widths without a library call.
