@@ -1165,16 +1165,16 @@ private:
         if (m_pImage)
             ZrDbStoreU32(m_pImage + position, target ? target - position : 0);
     }
-    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none. A reference
-    // column's target table, when it has one, is searched first.
+    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none, and for a record
+    // outside the reference column's target table when it has one.
     inline u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
     // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
     // and converts its fields, so they must be written in file form like a live record's.
     void FindKeptSlots();
     void Keep(u32 record, ZrDbVector<u32>* work, u32 targetTable = NO_TABLE);
     void KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work);
-    // The table number and slot of the record holding the address, looked for in the target table's pools first;
-    // exact when the address is the record's start. False when no pool of this database holds it.
+    // The table number and slot of the record holding the address, looked for in the target table's pools only
+    // when there is one, else in every pool; exact when the address is the record's start. False when none holds it.
     inline bool LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const;
     u8 KeptState(u32 table, u32 slot) const
     {
@@ -1208,6 +1208,8 @@ private:
     };
 
     static constexpr u32 NO_TABLE = ~0u;
+    // A reference column's declared table that this database does not hold: its loader takes only nulls.
+    static constexpr u32 ABSENT_TABLE = ~1u;
     enum : u8
     {
         FIELD_POINTER,
@@ -1220,7 +1222,7 @@ private:
         u32 m_uValueOffset;
         u32 m_uFlagsOffset;
         u32 m_uWidth;
-        u32 m_uTarget; // the reference's target table number, NO_TABLE when it names none of this database
+        u32 m_uTarget; // the reference's target table number; NO_TABLE when it may name any, ABSENT_TABLE for none
         u16 m_uType;
         u8 m_uNullMask;
         u8 m_uKind;
@@ -1317,12 +1319,16 @@ void Saver::PlanFields()
                 field.m_uKind = FIELD_POINTER;
             else if (ZrDb::IsReferenceType(type)) {
                 field.m_uKind = FIELD_REFERENCE;
-                if (const ZrDbTable* target = c->GetTargetTable()) {
+                // Only a column of the typed kind names its table, as the loader reads it; the other kind's
+                // parameter means nothing.
+                const ZrDbTable* target = type == ZrDb::COLUMN_TYPE_REFERENCE ? c->GetTargetTable() : nullptr;
+                if (target) {
                     for (u32 k = 0; k < tables; ++k) {
                         if (m_pDb->GetTable(k) == target)
                             field.m_uTarget = k;
                     }
-                }
+                } else if (type == ZrDb::COLUMN_TYPE_REFERENCE && c->m_pDesc->m_uParam != ZrDb::NO_TARGET)
+                    field.m_uTarget = ABSENT_TABLE;
             } else if (ZrDb::IsHeapType(type))
                 field.m_uKind = FIELD_HEAP;
             m_vFields.push_back(field);
@@ -1419,9 +1425,12 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
 
 inline bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const
 {
+    if (targetTable == ABSENT_TABLE)
+        return false;
     if (targetTable != NO_TABLE) {
-        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find, whichever span
-        // is tried first.
+        // A column that names its table takes only that table's rows: its loader refuses any other, so such a
+        // reference is saved as none rather than as an image that does not load. A table has few pools; the
+        // spans do not overlap, so the first hit is the only one.
         const u32 begin = m_vTableSpansAt[targetTable], end = m_vTableSpansAt[targetTable + 1];
         u32 k = m_vLastTableSpan[targetTable];
         for (u32 tried = begin; tried < end; ++tried) {
@@ -1437,6 +1446,7 @@ inline bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot,
             }
             k = k + 1 == end ? begin : k + 1;
         }
+        return false;
     }
     return Locate(address, table, slot, exact);
 }
@@ -1468,15 +1478,8 @@ void Saver::KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work)
         bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
         if (null)
             continue;
-        const u32 address = ZrDbLoadU32(record + c->m_uValueOffset);
-        // Into the last pool hit of a target without free slots: nothing to keep, as Keep would find.
-        if (c->m_uTarget != NO_TABLE && !m_vTableHasFree[c->m_uTarget] &&
-            m_vTableSpansAt[c->m_uTarget] != m_vTableSpansAt[c->m_uTarget + 1]) {
-            const PoolSpan& span = m_vTableSpans[m_vLastTableSpan[c->m_uTarget]];
-            if (address >= span.m_uStart && address < span.m_uEnd)
-                continue;
-        }
-        Keep(address, work, c->m_uTarget);
+        if (c->m_uTarget == NO_TABLE || (c->m_uTarget != ABSENT_TABLE && m_vTableHasFree[c->m_uTarget]))
+            Keep(ZrDbLoadU32(record + c->m_uValueOffset), work, c->m_uTarget);
     }
 }
 
@@ -1520,6 +1523,15 @@ void Saver::FindKeptSlots()
                 Keep(ZrDbLoadU32(c->m_pDesc->m_auDefault), &work);
         }
         if (m_vReferenceFieldsAt[t] == m_vReferenceFieldsAt[t + 1])
+            continue;
+        // References into tables without free slots keep nothing: a table whose every reference names such a
+        // table is passed over.
+        bool keeps = false;
+        for (u32 k = m_vReferenceFieldsAt[t]; k < m_vReferenceFieldsAt[t + 1] && !keeps; ++k) {
+            const u32 target = m_vReferenceFields[k].m_uTarget;
+            keeps = target == NO_TABLE || (target != ABSENT_TABLE && m_vTableHasFree[target]);
+        }
+        if (!keeps)
             continue;
         ForEachSlot(table, m_vSlots[t], [&](u32, u32 record) {
             const u8* p = ZrDbArena::Ptr(record);
