@@ -399,6 +399,12 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
         if (!squad.IsEmpty()) {
             header->m_strUserName = ZrSquadsDataTable::GetCoachName(squad.m_uRecord);
             header->m_strUserTeam = ZrSquadsDataTable::GetName(squad.m_uRecord);
+            // The logo record as the load and save menus show it; a shorter stored record ends in zeros.
+            u8 logo[ZrSaveGameHeader::LOGO_BYTES] = {};
+            const ZrDataBlock stored = ZrSquadsDataTable::GetLogo(squad.m_uRecord);
+            for (u32 i = 0; stored.m_pBytes && i < stored.m_uLength && i < ZrSaveGameHeader::LOGO_BYTES; ++i)
+                logo[i] = stored.m_pBytes[i];
+            header->SetTeamLogo(logo);
         }
     }
     if (owner) {
