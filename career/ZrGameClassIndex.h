@@ -233,6 +233,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingModel = 0x02A9,
     CLASS_INDEX_ZrBuildingsContextComponent = 0x02AA,
     CLASS_INDEX_ZrBuildingEntity_Descriptor = 0x02E8,
+    // The reflected type of a save slot number.
+    CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

@@ -6,6 +6,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 
 #include "app/ZrGameTimer.h"
+#include "career/ZrGameClassIndex.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "career/save/ZrSaveGameVersion.h"
 #include "core/ZrLibraryModule.h"
@@ -22,6 +23,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrMemStream.h"
 #include "platform/ZrPlatformFile.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 #include <cstring>
 #include <new>
@@ -78,6 +80,16 @@ ZrPath InFolder(const ZrPath& folder, const ZrStringBase16& name)
     return path;
 }
 } // namespace
+
+namespace
+{
+ZrRttiEnumeratorType s_kSaveSlotType("ZrSaveSlot", 4, RTTI_MODULE_GAME, CLASS_INDEX_ZrSaveSlot);
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrSaveSlot>::Get()
+{
+    return &s_kSaveSlotType;
+}
 
 ZrSaveGameHelper* ZrSaveGameHelper::s_pInstance = nullptr;
 u32 ZrSaveGameHelper::s_uState = LIFE_STATE_CONSTRUCTED;
