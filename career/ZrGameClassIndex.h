@@ -235,6 +235,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrBuildingEntity_Descriptor = 0x02E8,
     // The person the club grounds' camera follows.
     CLASS_INDEX_ZrPersonsContextComponent = 0x02FC,
+    // The reflected type of a save slot number.
+    CLASS_INDEX_ZrSaveSlot = 0x02F4,
     // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

@@ -1165,17 +1165,17 @@ private:
         if (m_pImage)
             ZrDbStoreU32(m_pImage + position, target ? target - position : 0);
     }
-    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none. A reference
-    // column's target table, when it has one, is searched first.
-    u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
+    // The row id of the record at the address, marking its slot and table; NULL_ROW_ID for none, and for a record
+    // outside the reference column's target table when it has one.
+    inline u32 RowIdOf(u32 record, u32 targetTable = NO_TABLE);
     // Finds the deleted records that a saved reference names: the loader takes such a slot as occupied
     // and converts its fields, so they must be written in file form like a live record's.
     void FindKeptSlots();
     void Keep(u32 record, ZrDbVector<u32>* work, u32 targetTable = NO_TABLE);
     void KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work);
-    // The table number and slot of the record holding the address, looked for in the target table's pools first;
-    // exact when the address is the record's start. False when no pool of this database holds it.
-    bool LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const;
+    // The table number and slot of the record holding the address, looked for in the target table's pools only
+    // when there is one, else in every pool; exact when the address is the record's start. False when none holds it.
+    inline bool LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const;
     u8 KeptState(u32 table, u32 slot) const
     {
         return m_vKept.empty() ? u8(SLOT_FREE) : m_vKept[m_vKeptAt[table] + slot];
@@ -1208,6 +1208,8 @@ private:
     };
 
     static constexpr u32 NO_TABLE = ~0u;
+    // A reference column's declared table that this database does not hold: its loader takes only nulls.
+    static constexpr u32 ABSENT_TABLE = ~1u;
     enum : u8
     {
         FIELD_POINTER,
@@ -1220,7 +1222,7 @@ private:
         u32 m_uValueOffset;
         u32 m_uFlagsOffset;
         u32 m_uWidth;
-        u32 m_uTarget; // the reference's target table number, NO_TABLE when it names none of this database
+        u32 m_uTarget; // the reference's target table number; NO_TABLE when it may name any, ABSENT_TABLE for none
         u16 m_uType;
         u8 m_uNullMask;
         u8 m_uKind;
@@ -1249,6 +1251,9 @@ private:
     // The same spans grouped by table, each table's from m_vTableSpansAt[t] to m_vTableSpansAt[t + 1].
     ZrDbVector<PoolSpan> m_vTableSpans;
     ZrDbVector<u32> m_vTableSpansAt;
+    // By table: the span of its last hit (a column's references mostly fall in one pool), and its id.
+    mutable ZrDbVector<u32> m_vLastTableSpan;
+    ZrDbVector<u32> m_vTableIds;
     ZrDbVector<FieldPlan> m_vFields;
     ZrDbVector<u32> m_vFieldsAt; // table t's fields from m_vFieldsAt[t] to m_vFieldsAt[t + 1]
     // The heap and the reference fields of each table alone, in the same order and bounds.
@@ -1283,6 +1288,10 @@ void Saver::MapPools()
         ++m_vTableSpansAt[span.m_uTable + 1];
     for (u32 t = 0; t < m_pDb->GetTableCount(); ++t)
         m_vTableSpansAt[t + 1] += m_vTableSpansAt[t];
+    m_vLastTableSpan.assign(m_vTableSpansAt.begin(), m_vTableSpansAt.end() - 1);
+    m_vTableIds.assign(m_pDb->GetTableCount(), 0);
+    for (u32 t = 0; t < m_pDb->GetTableCount(); ++t)
+        m_vTableIds[t] = m_pDb->GetTable(t)->GetId();
     std::sort(m_vPoolSpans.begin(), m_vPoolSpans.end(),
               [](const PoolSpan& a, const PoolSpan& b) { return a.m_uStart < b.m_uStart; });
 }
@@ -1310,12 +1319,16 @@ void Saver::PlanFields()
                 field.m_uKind = FIELD_POINTER;
             else if (ZrDb::IsReferenceType(type)) {
                 field.m_uKind = FIELD_REFERENCE;
-                if (const ZrDbTable* target = c->GetTargetTable()) {
+                // Only a column of the typed kind names its table, as the loader reads it; the other kind's
+                // parameter means nothing.
+                const ZrDbTable* target = type == ZrDb::COLUMN_TYPE_REFERENCE ? c->GetTargetTable() : nullptr;
+                if (target) {
                     for (u32 k = 0; k < tables; ++k) {
                         if (m_pDb->GetTable(k) == target)
                             field.m_uTarget = k;
                     }
-                }
+                } else if (type == ZrDb::COLUMN_TYPE_REFERENCE && c->m_pDesc->m_uParam != ZrDb::NO_TARGET)
+                    field.m_uTarget = ABSENT_TABLE;
             } else if (ZrDb::IsHeapType(type))
                 field.m_uKind = FIELD_HEAP;
             m_vFields.push_back(field);
@@ -1410,11 +1423,17 @@ u32 Saver::PutHeapValue(u32 data, u16 type)
     return PutBuffer(type, ZrDbArena::Ptr(data), ZrDbValue::BufferLength(data, type));
 }
 
-bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const
+inline bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* exact) const
 {
+    if (targetTable == ABSENT_TABLE)
+        return false;
     if (targetTable != NO_TABLE) {
-        // A table has few pools; the spans do not overlap, so a hit is the one Locate would find.
-        for (u32 k = m_vTableSpansAt[targetTable]; k < m_vTableSpansAt[targetTable + 1]; ++k) {
+        // A column that names its table takes only that table's rows: its loader refuses any other, so such a
+        // reference is saved as none rather than as an image that does not load. A table has few pools; the
+        // spans do not overlap, so the first hit is the only one.
+        const u32 begin = m_vTableSpansAt[targetTable], end = m_vTableSpansAt[targetTable + 1];
+        u32 k = m_vLastTableSpan[targetTable];
+        for (u32 tried = begin; tried < end; ++tried) {
             const PoolSpan& span = m_vTableSpans[k];
             if (address >= span.m_uStart && address < span.m_uEnd) {
                 const u32 offset = address - span.m_uStart;
@@ -1422,9 +1441,12 @@ bool Saver::LocateIn(u32 address, u32 targetTable, u32* table, u32* slot, bool* 
                 *table = span.m_uTable;
                 *slot = span.m_uFirstIndex + index;
                 *exact = offset == index * span.m_uRecordSize;
+                m_vLastTableSpan[targetTable] = k;
                 return true;
             }
+            k = k + 1 == end ? begin : k + 1;
         }
+        return false;
     }
     return Locate(address, table, slot, exact);
 }
@@ -1454,7 +1476,9 @@ void Saver::KeepTargetsOf(u32 t, const u8* record, ZrDbVector<u32>* work)
     const FieldPlan* const end = m_vReferenceFields.data() + m_vReferenceFieldsAt[t + 1];
     for (const FieldPlan* c = m_vReferenceFields.data() + m_vReferenceFieldsAt[t]; c != end; ++c) {
         bool null = c->m_uNullMask && (record[c->m_uFlagsOffset] & c->m_uNullMask);
-        if (!null)
+        if (null)
+            continue;
+        if (c->m_uTarget == NO_TABLE || (c->m_uTarget != ABSENT_TABLE && m_vTableHasFree[c->m_uTarget]))
             Keep(ZrDbLoadU32(record + c->m_uValueOffset), work, c->m_uTarget);
     }
 }
@@ -1464,30 +1488,32 @@ void Saver::FindKeptSlots()
     u32 tables = m_pDb->GetTableCount();
     m_vKeptAt.assign(tables, 0);
     u64 total = 0;
-    bool anyFree = false;
     for (u32 t = 0; t < tables; ++t) {
-        const ZrDbTable* table = m_pDb->GetTable(t);
         m_vKeptAt[t] = total;
         total += m_vSlots[t];
-        if (!anyFree)
-            ForEachSlot(table, m_vSlots[t], [&anyFree](u32, u32 record) {
-                anyFree = anyFree || !ZrDbTable::IsLive(ZrDbArena::Ptr(record));
-            });
     }
-    if (!anyFree)
-        return;
-    m_vKept.assign(total, SLOT_FREE);
+    // One pass over the slots finds the free ones; with none, no reference needs looking at.
     m_vFreeSlots.assign((total + 63) / 64, 0);
     m_vTableHasFree.assign(tables, 0);
+    bool anyFree = false;
     for (u32 t = 0; t < tables; ++t) {
         const u64 at = m_vKeptAt[t];
+        u8 hasFree = 0;
         ForEachSlot(m_pDb->GetTable(t), m_vSlots[t], [&](u32 slot, u32 record) {
             if (!ZrDbTable::IsLive(ZrDbArena::Ptr(record))) {
                 m_vFreeSlots[(at + slot) / 64] |= u64(1) << ((at + slot) % 64);
-                m_vTableHasFree[t] = 1;
+                hasFree = 1;
             }
         });
+        m_vTableHasFree[t] = hasFree;
+        anyFree = anyFree || hasFree;
     }
+    if (!anyFree) {
+        m_vFreeSlots.clear();
+        m_vTableHasFree.clear();
+        return;
+    }
+    m_vKept.assign(total, SLOT_FREE);
     ZrDbVector<u32> work;
     for (u32 t = 0; t < tables; ++t) {
         const ZrDbTable* table = m_pDb->GetTable(t);
@@ -1497,6 +1523,15 @@ void Saver::FindKeptSlots()
                 Keep(ZrDbLoadU32(c->m_pDesc->m_auDefault), &work);
         }
         if (m_vReferenceFieldsAt[t] == m_vReferenceFieldsAt[t + 1])
+            continue;
+        // References into tables without free slots keep nothing: a table whose every reference names such a
+        // table is passed over.
+        bool keeps = false;
+        for (u32 k = m_vReferenceFieldsAt[t]; k < m_vReferenceFieldsAt[t + 1] && !keeps; ++k) {
+            const u32 target = m_vReferenceFields[k].m_uTarget;
+            keeps = target == NO_TABLE || (target != ABSENT_TABLE && m_vTableHasFree[target]);
+        }
+        if (!keeps)
             continue;
         ForEachSlot(table, m_vSlots[t], [&](u32, u32 record) {
             const u8* p = ZrDbArena::Ptr(record);
@@ -1515,7 +1550,7 @@ void Saver::FindKeptSlots()
     }
 }
 
-u32 Saver::RowIdOf(u32 record, u32 targetTable)
+inline u32 Saver::RowIdOf(u32 record, u32 targetTable)
 {
     if (!record)
         return ZrDb::NULL_ROW_ID;
@@ -1524,10 +1559,9 @@ u32 Saver::RowIdOf(u32 record, u32 targetTable)
     // A reference beyond the saved slots, into a column default or another database is saved as none.
     if (!LocateIn(record, targetTable, &t, &index, &exact) || index >= m_vSlots[t])
         return ZrDb::NULL_ROW_ID;
-    const ZrDbTable* owner = m_pDb->GetTable(t);
     if (m_pImage)
         m_vReferenced[m_vReferencedAt[t] + index / 64] |= u64(1) << (index % 64);
-    return owner->GetId() | index;
+    return m_vTableIds[t] | index;
 }
 
 // A plain field's bytes; the common widths without a library call.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -738,6 +739,97 @@ TEST_F(DbImageTest, ReferencesIntoEveryPoolOfAGrownTableSaveAsTheirRowsAndOthers
         EXPECT_EQ(tag.GetUint(), i) << i;
     }
     ZrDb::Destroy(db);
+}
+
+// A column that names its table takes only that table's rows when loaded. A row of another table held in it, live
+// or deleted, or any row when the named table is not in the database, is saved as none: before, the saved row id
+// made an image its own loader refused, and a deleted row named so kept its fields. A deleted row of the named
+// table keeps its fields, also while references into a table without free slots are passed over.
+TEST_F(DbImageTest, AReferenceColumnThatNamesItsTableSavesOnlyThatTablesRows)
+{
+    for (u32 i = 0; i < 6; ++i)
+        m_pOther->CreateTable(("Elsewhere" + std::to_string(i)).c_str(), 100);
+    ZrDbTable* elsewhere = m_pOther->GetTable(5);
+    ZrDbTable* full = m_pDb->CreateTable("Full", 100);
+    full->AddColumn("x", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbTable* holed = m_pDb->CreateTable("Holed", 100);
+    ZrDbColumn* name = holed->AddColumn("name", ZrDb::COLUMN_TYPE_STRING8);
+    ZrDbTable* from = m_pDb->CreateTable("From", 100);
+    ZrDbColumn* toFull = from->AddColumn("toFull", ZrDb::COLUMN_TYPE_REFERENCE);
+    toFull->SetTargetTable(full);
+    ZrDbColumn* toHoled = from->AddColumn("toHoled", ZrDb::COLUMN_TYPE_REFERENCE);
+    toHoled->SetTargetTable(holed);
+    ZrDbColumn* toAbsent = from->AddColumn("toAbsent", ZrDb::COLUMN_TYPE_REFERENCE);
+    toAbsent->SetTargetTable(elsewhere);
+    ASSERT_EQ(toAbsent->GetTargetTable(), nullptr);
+    ZrDbRowRef fullRows[3], holedRows[4];
+    for (u32 i = 0; i < 3; ++i) {
+        ASSERT_TRUE(full->NewRecord(&fullRows[i]));
+        At(fullRows[i], full->GetColumn(0)).SetUint(10 + i);
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        ASSERT_TRUE(holed->NewRecord(&holedRows[i]));
+        At(holedRows[i], name).SetText8(("h" + std::to_string(i)).c_str());
+    }
+    struct Case
+    {
+        const char* m_pWhat;
+        const ZrDbColumn* m_pColumn;
+        u32 m_uRecord;
+        i32 m_iFullRow;  // the loaded reference names this row of Full, or
+        i32 m_iHoledRow; // this row of Holed; none when both are -1
+    };
+    const Case cases[] = {
+        {"a row of the named table", toFull, fullRows[2].m_uRecord, 2, -1},
+        {"a live row of another table", toFull, holedRows[0].m_uRecord, -1, -1},
+        {"a deleted row of another table", toFull, holedRows[1].m_uRecord, -1, -1},
+        {"a deleted row of the named table", toHoled, holedRows[2].m_uRecord, -1, 2},
+        {"a row of another table in a column whose table is absent", toAbsent, fullRows[0].m_uRecord, -1, -1},
+    };
+    std::vector<ZrDbRowRef> rows;
+    for (const Case& c : cases) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(from->NewRecord(&row));
+        At(row, c.m_pColumn).SetRecord(c.m_uRecord);
+        rows.push_back(row);
+    }
+    for (u32 i : {1u, 2u}) {
+        u32 index = 0;
+        ZrDbHeap::Get()->FindRecordOwner(holedRows[i].m_uRecord, &index);
+        holed->DeleteRecord(holedRows[i].m_uRecord, index);
+    }
+    const Bytes image = Save(m_pDb);
+    ZrDb* loaded = ZrDb::Create();
+    ASSERT_TRUE(Load(loaded, image));
+    EXPECT_EQ(Save(loaded), image);
+    ZrDbTable* loadedFull = loaded->GetTable(0);
+    ZrDbTable* loadedHoled = loaded->GetTable(1);
+    ZrDbTable* loadedFrom = loaded->GetTable(2);
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ZrDbRowRef row, named;
+        ASSERT_TRUE(loadedFrom->RecordOfRowIndex(&row, i)) << c.m_pWhat;
+        const ZrDbValue v = At(row, loadedFrom->GetColumn(static_cast<u32>(from->FindColumn(c.m_pColumn->GetName()))));
+        if (c.m_iFullRow >= 0) {
+            ASSERT_TRUE(loadedFull->RecordOfRowIndex(&named, static_cast<u32>(c.m_iFullRow))) << c.m_pWhat;
+        } else if (c.m_iHoledRow >= 0) {
+            ASSERT_TRUE(loadedHoled->RecordOfRowIndex(&named, static_cast<u32>(c.m_iHoledRow))) << c.m_pWhat;
+        }
+        if (c.m_iFullRow >= 0 || c.m_iHoledRow >= 0)
+            EXPECT_EQ(v.GetRecord(), named.m_uRecord) << c.m_pWhat;
+        else
+            EXPECT_TRUE(v.IsNull() || v.GetRecord() == 0) << c.m_pWhat;
+    }
+    // Only the deleted row the named column holds keeps its fields; the one held by another table's column is
+    // saved free.
+    ZrDbRowRef kept, free;
+    ASSERT_TRUE(loadedHoled->RecordOfRowIndex(&kept, 2));
+    ASSERT_TRUE(loadedHoled->RecordOfRowIndex(&free, 1));
+    EXPECT_FALSE(ZrDbTable::IsLive(kept.GetRecord()));
+    EXPECT_STREQ(At(kept, loadedHoled->GetColumn(0)).GetText8(), "h2");
+    EXPECT_FALSE(ZrDbTable::IsLive(free.GetRecord()));
+    EXPECT_EQ(loadedHoled->CountRecords(), 2u);
+    ZrDb::Destroy(loaded);
 }
 
 TEST_F(DbImageTest, EveryLoadedColumnDefaultBelongsToItsTable)

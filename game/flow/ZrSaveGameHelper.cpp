@@ -6,6 +6,7 @@
 #include "game/flow/ZrSaveGameHelper.h"
 
 #include "app/ZrGameTimer.h"
+#include "career/ZrGameClassIndex.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "career/save/ZrSaveGameVersion.h"
 #include "core/ZrLibraryModule.h"
@@ -22,6 +23,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrMemStream.h"
 #include "platform/ZrPlatformFile.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 
 #include <cstring>
 #include <new>
@@ -78,6 +80,16 @@ ZrPath InFolder(const ZrPath& folder, const ZrStringBase16& name)
     return path;
 }
 } // namespace
+
+namespace
+{
+ZrRttiEnumeratorType s_kSaveSlotType("ZrSaveSlot", 4, RTTI_MODULE_GAME, CLASS_INDEX_ZrSaveSlot);
+} // namespace
+
+ZrRttiGenericType* ZrRttiType<ZrSaveSlot>::Get()
+{
+    return &s_kSaveSlotType;
+}
 
 ZrSaveGameHelper* ZrSaveGameHelper::s_pInstance = nullptr;
 u32 ZrSaveGameHelper::s_uState = LIFE_STATE_CONSTRUCTED;
@@ -399,6 +411,12 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
         if (!squad.IsEmpty()) {
             header->m_strUserName = ZrSquadsDataTable::GetCoachName(squad.m_uRecord);
             header->m_strUserTeam = ZrSquadsDataTable::GetName(squad.m_uRecord);
+            // The logo record as the load and save menus show it; a shorter stored record ends in zeros.
+            u8 logo[ZrSaveGameHeader::LOGO_BYTES] = {};
+            const ZrDataBlock stored = ZrSquadsDataTable::GetLogo(squad.m_uRecord);
+            for (u32 i = 0; stored.m_pBytes && i < stored.m_uLength && i < ZrSaveGameHeader::LOGO_BYTES; ++i)
+                logo[i] = stored.m_pBytes[i];
+            header->SetTeamLogo(logo);
         }
     }
     if (owner) {

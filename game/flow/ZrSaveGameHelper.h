@@ -9,11 +9,17 @@
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrTypes.h"
+#include "rtti/ZrRttiGenericType.h"
 
 #include <vector>
 
 class ZrLevelScreen;
 class ZrRttiGenericType;
+
+// A save slot number, as reflected fields and scripts hold it (ZrSaveGameHelper::NO_SLOT for none).
+enum ZrSaveSlot : i32
+{
+};
 
 class ZrSaveGameHelper
 {
@@ -117,3 +123,5 @@ private:
     static u32 s_uState;
     static u32 s_uStopAfterStep;
 };
+
+ZR_RTTI_DECLARE_EXTERNAL(ZrSaveSlot);

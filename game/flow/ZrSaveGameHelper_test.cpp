@@ -11,6 +11,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrGameApplication.h"
 #include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrRttiManager.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -242,4 +243,20 @@ TEST_F(SaveSlotsTest, RandomStatesComeBackWithTheSave)
     counted[8] = '\xFF';
     EXPECT_FALSE(ZrSaveGameHelper::ParseRandomStates(reinterpret_cast<const u8*>(counted.data()), counted.size(), true));
     EXPECT_EQ(first->GetState(), 1234);
+}
+
+// Reflected fields and scripts hold slot numbers as a type of their own: four bytes, found by its name, copied as
+// the slot number they hold (none too).
+TEST_F(SaveSlotsTest, ASlotNumberIsAReflectedFourByteValue)
+{
+    ZrRttiGenericType* type = ZrRttiManager::GetRttiByName("ZrSaveSlot");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(ZrRttiType<ZrSaveSlot>::Get(), type);
+    EXPECT_EQ(type->GetSize(), 4u);
+    for (const i32 slot : {ZrSaveGameHelper::NO_SLOT, 0, ZrSaveGameHelper::FORMATIONS_SLOT, 17}) {
+        const ZrSaveSlot source = static_cast<ZrSaveSlot>(slot);
+        ZrSaveSlot copy = static_cast<ZrSaveSlot>(99);
+        ASSERT_TRUE(type->Assign(&copy, &source)) << slot;
+        EXPECT_EQ(copy, source) << slot;
+    }
 }
