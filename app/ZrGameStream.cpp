@@ -82,6 +82,37 @@ ZrString16 Widen(const ZrStringBase8& text)
     return wide;
 }
 
+// The 8-bit text FromString16 makes (up to a NUL, each unit cut to 8 bits), on the stack when it is short.
+class NarrowText
+{
+public:
+    explicit NarrowText(const ZrStringBase16& text)
+    {
+        u32 length = 0;
+        while (length < text.Length() && text.CStr()[length] != 0)
+            ++length;
+        if (length < sizeof(m_acShort)) {
+            for (u32 i = 0; i < length; ++i)
+                m_acShort[i] = static_cast<char>(text.CStr()[i] & 0xFF);
+            m_acShort[length] = 0;
+            m_kView = ZrStringBase8(m_acShort, length);
+        } else {
+            m_strLong.FromString16(text);
+            m_kView = m_strLong;
+        }
+    }
+    NarrowText(const NarrowText&) = delete;
+    NarrowText& operator=(const NarrowText&) = delete;
+
+    const char* CStr() const { return m_kView.CStr(); }
+    const ZrStringBase8& View() const { return m_kView; }
+
+private:
+    char m_acShort[64];
+    ZrString8 m_strLong;
+    ZrStringBase8 m_kView;
+};
+
 bool IsAtEnd(const char16_t* cursor)
 {
     while (*cursor == u' ' || *cursor == u'\t' || *cursor == u'\r' || *cursor == u'\n')
@@ -283,6 +314,8 @@ bool ZrGameStream::LoadRootObjects(ZrXmlNode* root, const ZrPath&)
     ZrSceneParamList* list = &m_kScene->GetParamList();
     if (!ReadParamsFile(root, ZrSceneNames::NAME_PARAMS, list) || !ReadParams(root, list))
         return false;
+    // Every child is usually an object: the scene makes room for them at once.
+    m_kScene->Reserve(root->GetChildCount());
     // Last to first: the scene's top-level list ends in reverse document order.
     for (u32 i = root->GetChildCount(); i-- > 0;) {
         if (clearParams)
@@ -479,13 +512,15 @@ ZrRefPtr<ZrObject> ZrGameStream::LoadObject(ZrXmlNode* node, const ZrStringBase1
 
     ZrXmlNode* element = GetCurrentLoadNode();
     const ZrRttiGenericClass* type = defaultClass;
-    if (element->HasAttribute(classAttribute)) {
-        ZrString8 className;
-        if (!ReadStringAttribute(element, classAttribute, className))
-            return fail();
+    ZrString16 classText;
+    bool hasClass = false;
+    if (!ReadOptionalAttribute(element, classAttribute, classText, hasClass))
+        return fail();
+    if (hasClass) {
+        const NarrowText className(classText);
         ZrRttiGenericClass* found = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(className.CStr()));
         if (!found || !ZrRttiClass::IsKindOf(found, ZrRttiVirtualObject::GetStaticRtti())) {
-            ReportError(ZrString8("Unknown class \"%1\"").Arg(className));
+            ReportError(ZrString8("Unknown class \"%1\"").Arg(className.View()));
             return fail();
         }
         type = found;
@@ -738,6 +773,17 @@ bool ZrGameStream::ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& 
                         .Arg(node ? node->GetName() : ZrString16()));
         return false;
     }
+    return ExpandAttribute(node, attribute, out, raw);
+}
+
+bool ZrGameStream::ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
+                                         bool& found, ZrString16* raw)
+{
+    const ZrString16* value = node ? node->FindAttributeValue(attribute) : nullptr;
+    found = value != nullptr;
+    if (!value)
+        return true;
+    out = *value;
     return ExpandAttribute(node, attribute, out, raw);
 }
 

@@ -127,6 +127,9 @@ public:
 
     bool ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
                                ZrString16* raw = nullptr);
+    // As ReadRequiredAttribute, but an absent attribute is no error: found tells whether out was read.
+    bool ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out, bool& found,
+                               ZrString16* raw = nullptr);
     bool ReadStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString8& out,
                              ZrString16* raw = nullptr);
     bool ReadBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool& out, ZrString16* raw = nullptr);

@@ -23,6 +23,8 @@ struct StepInstaller
         ZrCoreLibraryModule::SetShutdownStep(ZrCoreLibraryModule::SHUTDOWN_XML_DOC_MANAGER, ZrXmlDocManager::Destroy);
     }
 } s_kStepInstaller;
+
+constexpr ZrConstString16 s_kAtGroup(u"atgroup");
 } // namespace
 
 bool ZrXmlDocManager::Create()
@@ -95,7 +97,9 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
         return ZrRefPtr<ZrXmlNode>();
     }
     u32 line = 0;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(data, size, &line);
+    // The reader tells whether there is a group, so that documents without one are not walked again.
+    bool hasGroups = false;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(data, size, &line, s_kAtGroup, &hasGroups);
     ZrAllocator::Free(data);
     if (!root) {
         if (line)
@@ -108,7 +112,7 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
         ZR_LOG_ERROR("Cannot filter the XML document in %s\n", name.CStr());
         return ZrRefPtr<ZrXmlNode>();
     }
-    if (!ExpandAtGroups(root.Get())) {
+    if (hasGroups && !ExpandAtGroups(root.Get())) {
         ZR_LOG_ERROR("Cannot parse the <atgroups> in %s", name.CStr());
         return ZrRefPtr<ZrXmlNode>();
     }
@@ -117,7 +121,6 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
 
 bool ZrXmlDocManager::ExpandAtGroups(ZrXmlNode* root)
 {
-    static const ZrConstString16 s_kAtGroup(u"atgroup");
     if (!root)
         return false;
     ZrXmlNodeWorkList work;

@@ -324,6 +324,12 @@ bool ZrXmlNode::HasAttribute(const ZrStringBase16& name) const
     return Lookup(CutAtZero(name)) != nullptr;
 }
 
+const ZrString16* ZrXmlNode::FindAttributeValue(const ZrStringBase16& name) const
+{
+    const Attribute* attribute = Lookup(CutAtZero(name));
+    return attribute ? &attribute->m_strValue : nullptr;
+}
+
 ZrString16& ZrXmlNode::GetOrAddAttribute(const ZrStringBase16& name)
 {
     const ZrConstString16 key = CutAtZero(name);

@@ -62,6 +62,8 @@ public:
     bool GetAttribute(const ZrStringBase16& name, ZrString16& out) const;
     bool GetAttribute(const char16_t* name, ZrString16& out) const;
     bool HasAttribute(const ZrStringBase16& name) const;
+    // The stored value, or null when absent: one look-up where HasAttribute and FindAttribute would take two.
+    const ZrString16* FindAttributeValue(const ZrStringBase16& name) const;
     // The value of the attribute, inserted empty when absent.
     ZrString16& GetOrAddAttribute(const ZrStringBase16& name);
     // The text when it is not empty, else the default.

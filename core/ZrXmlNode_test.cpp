@@ -527,3 +527,35 @@ TEST_F(ZrXmlNodeTest, TextLimitAppliesToTheStoredText)
     ASSERT_EQ(back->GetChildCount(), 1u);
     EXPECT_EQ(U16(back->GetChild(0)->GetText()), full);
 }
+
+TEST_F(ZrXmlNodeTest, TheReaderTellsWhetherAnElementOfTheWatchedNameWasRead)
+{
+    struct Row
+    {
+        const char* text;
+        bool seen;
+    };
+    const Row rows[] = {
+        {"<a><b/><c><g/></c></a>", true},
+        {"<g/>", true},
+        {"<a g=\"g\">g</a>", false}, // attributes and text are not elements
+        {"<a><gg/><G/></a>", false},
+    };
+    for (const Row& row : rows) {
+        const std::string text = row.text;
+        bool seen = !row.seen;
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()),
+                                                           static_cast<u32>(text.size()), &line,
+                                                           ZrConstString16(u"g"), &seen);
+        ASSERT_TRUE(root) << row.text;
+        EXPECT_EQ(seen, row.seen) << row.text;
+    }
+    // Also through a UTF-16 document.
+    bool seen = false;
+    u32 line = 0;
+    const std::vector<u8> bytes = Utf16(u"<a><g/></a>", true);
+    ASSERT_TRUE(ZrXmlReader::ParseBytes(bytes.data(), static_cast<u32>(bytes.size()), &line, ZrConstString16(u"g"),
+                                        &seen));
+    EXPECT_TRUE(seen);
+}

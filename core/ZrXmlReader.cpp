@@ -72,6 +72,9 @@ public:
     Parser(const char16_t* units, u32 count) : m_pUnits(units), m_uCount(count) {}
 
     ZrRefPtr<ZrXmlNode> Run(u32* line);
+    // Notes whether an element of this name is read.
+    void Watch(const ZrStringBase16* name) { m_pWatched = name; }
+    bool SawWatched() const { return m_bSawWatched; }
 
 private:
     bool AtEnd() const { return m_uPos >= m_uCount; }
@@ -121,6 +124,8 @@ private:
     UnitBuffer m_kComment; // comments waiting for the next element
     UnitBuffer m_kName;
     UnitBuffer m_kValue;
+    const ZrStringBase16* m_pWatched = nullptr;
+    bool m_bSawWatched = false;
 };
 
 // After "<" with "!" or "?" next: a comment, or a declaration or instruction that is skipped.
@@ -297,6 +302,8 @@ bool Parser::OpenElement(ZrXmlNode* parent, ZrRefPtr<ZrXmlNode>& node, bool* sel
     node = ZrXmlNode::CreateNode(parent, m_kName.View());
     if (!node)
         return false;
+    if (m_pWatched && !m_bSawWatched && node->GetName() == *m_pWatched)
+        m_bSawWatched = true;
     node->SetComment(m_kComment.View());
     m_kComment.Clear();
     for (;;) {
@@ -539,6 +546,14 @@ char16_t* Decode(const u8* bytes, u32 count, u32* unitCount, bool* badMark)
 
 ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* line)
 {
+    return ParseBytes(bytes, count, line, ZrConstString16(), nullptr);
+}
+
+ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* line, const ZrStringBase16& watched,
+                                            bool* sawWatched)
+{
+    if (sawWatched)
+        *sawWatched = false;
     u32 dummy;
     if (!line)
         line = &dummy;
@@ -553,7 +568,11 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* lin
     ZrRefPtr<ZrXmlNode> root;
     if (unitCount) {
         Parser parser(units, unitCount);
+        if (sawWatched)
+            parser.Watch(&watched);
         root = parser.Run(line);
+        if (sawWatched)
+            *sawWatched = parser.SawWatched();
     }
     ZrAllocator::Free(units);
     return root;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
 class ZrStream;
@@ -26,6 +27,9 @@ public:
     // Parses bytes in memory. Null on failure with *line where reading stopped; 0 when there are no bytes or the
     // mark is cut.
     static ZrRefPtr<ZrXmlNode> ParseBytes(const u8* bytes, u32 count, u32* line);
+    // As above; *sawWatched tells whether an element of the watched name was read.
+    static ZrRefPtr<ZrXmlNode> ParseBytes(const u8* bytes, u32 count, u32* line, const ZrStringBase16& watched,
+                                          bool* sawWatched);
 
     // The stream forms sit in io beside the streams (io/ZrXmlDocFileOpener.cpp).
     // Reads the stream whole, then parses it as ParseBytes does; *line is 0 when it could not be read.

@@ -38,8 +38,11 @@ ZrDescriptor::ZrDescriptor()
         ZR_LOG_ERROR("ZrDescriptor static data is not initialized\n");
         return;
     }
-    m_kSourcePath = s_pDefaults->m_kSourcePath;
-    m_strSourceName = s_pDefaults->m_strSourceName;
+    // The members start as the usual defaults (the empty valid path, no name): only others are copied.
+    if (!s_pDefaults->m_kSourcePath.IsEmpty() || !s_pDefaults->m_kSourcePath.IsValid())
+        m_kSourcePath = s_pDefaults->m_kSourcePath;
+    if (!s_pDefaults->m_strSourceName.IsEmpty())
+        m_strSourceName = s_pDefaults->m_strSourceName;
 }
 
 ZrDescriptor::ZrDescriptor(const ZrDescriptor& other)
@@ -95,14 +98,16 @@ bool ZrDescriptor::StreamLoad(ZrGameStream& stream)
 bool ZrDescriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    if (node->HasAttribute(ZrSceneNames::NAME_NAME) &&
-        !stream.ReadStringAttribute(node, ZrSceneNames::NAME_NAME, m_strName))
-        return false;
-    if (!node->HasAttribute(ZrSceneNames::NAME_TAG))
-        return true;
     ZrString16 text;
-    if (!stream.ReadRequiredAttribute(node, ZrSceneNames::NAME_TAG, text))
+    bool found = false;
+    if (!stream.ReadOptionalAttribute(node, ZrSceneNames::NAME_NAME, text, found))
         return false;
+    if (found)
+        m_strName.FromString16(text);
+    if (!stream.ReadOptionalAttribute(node, ZrSceneNames::NAME_TAG, text, found))
+        return false;
+    if (!found)
+        return true;
     // Tags are 8-bit: a unit that does not fit would silently become another tag.
     bool narrow = true;
     for (u32 i = 0; i < text.Length(); ++i)

@@ -306,26 +306,18 @@ void ZrLinkGroup::Shutdown()
     s_pLock = nullptr;
 }
 
-ZrLinkGroup::ZrLinkGroup()
-{
-    void* block = ZrAllocator::AllocNoFail(sizeof(Impl), alignof(Impl));
-    m_pImpl = new (block) Impl(this);
-}
+ZrLinkGroup::ZrLinkGroup() : m_kImpl(this) {}
 
-ZrLinkGroup::~ZrLinkGroup()
-{
-    m_pImpl->~Impl();
-    ZrAllocator::Free(m_pImpl);
-}
+ZrLinkGroup::~ZrLinkGroup() = default;
 
 bool ZrLinkGroup::AddElement(ZrRttiVirtualObject* element)
 {
-    return element ? m_pImpl->AddElement(element) : false;
+    return element ? m_kImpl.AddElement(element) : false;
 }
 
 bool ZrLinkGroup::RemoveElement(ZrRttiVirtualObject* element)
 {
-    return element ? m_pImpl->RemoveElement(element) : false;
+    return element ? m_kImpl.RemoveElement(element) : false;
 }
 
 bool ZrLinkGroup::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)

@@ -10,7 +10,6 @@
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrScene.h"
 
-#include <list>
 #include <vector>
 
 class ZrLinkGroup;
@@ -31,8 +30,6 @@ class ZrLinkGroup : public ZrComponent
 public:
     template <class T>
     using Vector = std::vector<T, ZrScriptStlAllocator<T>>;
-    template <class T>
-    using List = std::list<T, ZrScriptStlAllocator<T>>;
 
     class Descriptor : public ZrDescriptor
     {
@@ -88,8 +85,8 @@ public:
 
         // In subscription order: a handler is told in the order it came.
         Vector<Subscription> m_kHandlers;
-        List<ZrRttiVirtualObject*> m_kPlainMembers;
-        List<ZrObjectWeakRef*> m_kObjectMembers;
+        Vector<ZrRttiVirtualObject*> m_kPlainMembers;
+        Vector<ZrObjectWeakRef*> m_kObjectMembers;
         ZrLinkGroup* m_pOwner;
     };
 
@@ -105,12 +102,12 @@ public:
     bool AddElement(ZrRttiVirtualObject* element);
     // Removes the first entry of the member and tells every handler, also when it was not a member.
     bool RemoveElement(ZrRttiVirtualObject* element);
-    Impl* GetImpl() const { return m_pImpl; }
+    Impl* GetImpl() const { return const_cast<Impl*>(&m_kImpl); }
 
     // The one recursive lock of every group's member lists: made by the scene module's start, dropped by its stop.
     static void Startup();
     static void Shutdown();
 
 private:
-    Impl* m_pImpl;
+    Impl m_kImpl;
 };

@@ -9,6 +9,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
+#include <cstring>
+
 ZR_SETTING_UINT(g_uParameterTableMaxRecursion, "ZR_PARAMETER_TABLE_MAX_RECURSION", ZrSettings::CATEGORY_TUNABLE, 32);
 
 namespace
@@ -41,6 +43,11 @@ u32 FindUnit(const ZrString16& text, char16_t unit, u32 from)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrParameterTable, "ZrParameterTable", ZrRefObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrParameterTable, 6, BuildParameterTable)
 
+bool ZrParameterTable::NameEqual::operator()(const ZrStringBase8& a, const ZrStringBase8& b) const
+{
+    return a.Length() == b.Length() && std::memcmp(a.CStr(), b.CStr(), a.Length()) == 0;
+}
+
 ZrParameterTable::ZrParameterTable(const ZrParameterTable& other) : ZrRefObject(other), m_kParams(other.m_kParams) {}
 
 ZrParameterTable& ZrParameterTable::operator=(const ZrParameterTable& other)
@@ -56,7 +63,7 @@ void ZrParameterTable::SetParam(const ZrString8& name, const ZrString16& value)
 
 bool ZrParameterTable::GetParam(const ZrStringBase8& name, ZrString16* value, ZrErrorContext* context) const
 {
-    auto it = m_kParams.find(ZrString8(name));
+    auto it = m_kParams.find(name);
     if (it == m_kParams.end()) {
         Report(context, ZrString8("Cannot find the parameter \"%1\"").Arg(name));
         return false;
@@ -85,8 +92,23 @@ bool ZrParameterTable::Expand(ZrString16& text, ZrErrorContext* context, ZrStrin
             Report(context, ZrString8("Exceeded the maximum recursion limit (%1)").Arg(g_uParameterTableMaxRecursion));
             return false;
         }
-        ZrString8 name;
-        name.FromString16(ZrStringBase16(text.CStr() + dollar + 2, close - dollar - 2));
+        // The name as FromString16 makes it (up to a NUL, each unit cut to 8 bits), on the stack when short.
+        const char16_t* units = text.CStr() + dollar + 2;
+        u32 length = 0;
+        while (length < close - dollar - 2 && units[length] != 0)
+            ++length;
+        char shortName[64];
+        ZrString8 longName;
+        ZrStringBase8 name;
+        if (length < sizeof(shortName)) {
+            for (u32 i = 0; i < length; ++i)
+                shortName[i] = static_cast<char>(units[i] & 0xFF);
+            shortName[length] = 0;
+            name = ZrStringBase8(shortName, length);
+        } else {
+            longName.FromString16(ZrStringBase16(units, length));
+            name = longName;
+        }
         auto found = m_kParams.find(name);
         if (found == m_kParams.end()) {
             Report(context, ZrString8("Cannot find the parameter \"%1\"").Arg(name));

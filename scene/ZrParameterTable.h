@@ -37,11 +37,18 @@ public:
     virtual bool Expand(ZrString16& text, ZrErrorContext* context, ZrString16* unexpanded = nullptr) const;
 
 private:
+    // Both take views, so that a look-up needs no string of its own.
     struct NameHash
     {
-        size_t operator()(const ZrString8& name) const { return ZrLabel8::HashNameN(name.CStr(), name.Length()); }
+        using is_transparent = void;
+        size_t operator()(const ZrStringBase8& name) const { return ZrLabel8::HashNameN(name.CStr(), name.Length()); }
     };
-    using Map = std::unordered_map<ZrString8, ZrString16, NameHash, std::equal_to<ZrString8>,
+    struct NameEqual
+    {
+        using is_transparent = void;
+        bool operator()(const ZrStringBase8& a, const ZrStringBase8& b) const;
+    };
+    using Map = std::unordered_map<ZrString8, ZrString16, NameHash, NameEqual,
                                    ZrScriptStlAllocator<std::pair<const ZrString8, ZrString16>>>;
     Map m_kParams;
 };

@@ -12,6 +12,7 @@
 #include "scene/ZrSceneInstance.h"
 
 #include <algorithm>
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrLinkProvider::Module, "ZrLinkProvider::Module", ZrRefObject, RTTI_MODULE_ENGINE,
                              CLASS_INDEX_ZrLinkProvider_Module, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
@@ -23,9 +24,21 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScene, "ZrScene", ZrRefObject, RTTI_MODULE_ENGINE
 // ZrLinkProvider
 //-----------------------------------------------------------------------------
 
-size_t ZrLinkProvider::NameHash::operator()(const ZrString8& name) const
+u32 ZrLinkProvider::HashName(const ZrStringBase8& name)
 {
     return ZrLabel8::HashNameN(name.CStr(), name.Length());
+}
+
+u32 ZrLinkProvider::HashPointer(const void* pointer)
+{
+    return ZrSceneHashMap<const void*, u32>::Mix(reinterpret_cast<uintptr_t>(pointer));
+}
+
+ZrLinkProvider::NamedObjects* ZrLinkProvider::FindNamed(const ZrStringBase8& name) const
+{
+    return m_kNames.Find(HashName(name), [&name](const ZrString8& key) {
+        return key.Length() == name.Length() && std::memcmp(key.CStr(), name.CStr(), name.Length()) == 0;
+    });
 }
 
 ZrLinkProvider::ZrLinkProvider(ZrTaskContext* context)
@@ -64,16 +77,20 @@ void ZrLinkProvider::RequestLink(ZrObject* requester, ZrCallbackList* handler, c
 {
     if (names.empty() || !requester || !handler)
         return;
-    auto found = m_kRequestIndex.find(requester);
-    u32 index = 0;
-    if (found == m_kRequestIndex.end()) {
+    const u32 entry = static_cast<u32>(m_kRequestEntries.size());
+    u32& index = m_kRequestIndex.FindOrInsert(
+        HashPointer(requester), [requester](const ZrObject* key) { return key == requester; }, requester);
+    if (index == 0) {
+        m_kRequests.push_back({ZrRefPtr<ZrObject>(requester), entry, entry});
         index = static_cast<u32>(m_kRequests.size());
-        m_kRequests.push_back({ZrRefPtr<ZrObject>(requester), {}});
-        m_kRequestIndex.emplace(requester, index);
     } else {
-        index = found->second;
+        RequestList& list = m_kRequests[index - 1];
+        m_kRequestEntries[list.m_uLast].m_uNext = entry;
+        list.m_uLast = entry;
     }
-    m_kRequests[index].m_kRequests.push_back({ZrRefPtr<ZrCallbackList>(handler), names, flags});
+    m_kRequestEntries.push_back({ZrRefPtr<ZrCallbackList>(handler), static_cast<u32>(m_kRequestNames.size()),
+                                 static_cast<u32>(names.size()), flags, NO_REQUEST});
+    m_kRequestNames.insert(m_kRequestNames.end(), names.begin(), names.end());
 }
 
 //-----------------------------------------------------------------------------
@@ -150,8 +167,15 @@ void ZrScene::RemoveModuleElement(ZrObject* object)
 void ZrScene::AddInstance(ZrObject* instance, ZrDescriptor* descriptor)
 {
     m_kStore->m_kInstances.push_back(ZrRefPtr<ZrObject>(instance));
-    m_kInstanceDescriptors.push_back(descriptor);
-    m_kDescriptors[instance] = ZrRefPtr<ZrDescriptor>(descriptor);
+    m_kInstanceDescriptors.push_back(ZrRefPtr<ZrDescriptor>(descriptor));
+}
+
+void ZrScene::Reserve(u32 count)
+{
+    m_kStore->m_kInstances.reserve(m_kStore->m_kInstances.size() + count);
+    m_kStore->m_kModuleElements.reserve(m_kStore->m_kModuleElements.size() + count);
+    m_kInstanceDescriptors.reserve(m_kInstanceDescriptors.size() + count);
+    m_kRequestIndex.Reserve(m_kRequestIndex.Size() + count);
 }
 
 bool ZrScene::RemoveInstance(ZrObject* instance)
@@ -161,15 +185,17 @@ bool ZrScene::RemoveInstance(ZrObject* instance)
                               [instance](const ZrRefPtr<ZrObject>& entry) { return entry.Get() == instance; });
     if (found == instances.end())
         return false;
-    auto named = m_kNames.find(instance->GetName());
-    if (named != m_kNames.end()) {
-        named->second.Remove(instance);
-        if (named->second.GetCount() == 0)
-            m_kNames.erase(named);
+    IndexDescriptors();
+    const ZrString8& name = instance->GetName();
+    if (NamedObjects* named = FindNamed(name)) {
+        named->Remove(instance);
+        if (named->GetCount() == 0)
+            m_kNames.Erase(HashName(name), [&name](const ZrString8& key) { return key == name; });
     }
-    m_kDescriptors.erase(instance);
+    m_kDescriptors.Erase(HashPointer(instance), [instance](const ZrObject* key) { return key == instance; });
     m_kInstanceDescriptors.erase(m_kInstanceDescriptors.begin() + (found - instances.begin()));
     instances.erase(found);
+    m_uIndexedDescriptors = static_cast<u32>(instances.size());
     return true;
 }
 
@@ -185,33 +211,38 @@ void ZrScene::Clear()
     m_kStore->m_kModuleElements.clear();
     m_kStore->m_kInstances.clear();
     m_kInstanceDescriptors.clear();
-    m_kDescriptors.clear();
-    m_kNames.clear();
+    m_kDescriptors.Clear();
+    m_uIndexedDescriptors = 0;
+    m_kNames.Clear();
     m_kRequests.clear();
-    m_kRequestIndex.clear();
+    m_kRequestEntries.clear();
+    m_kRequestNames.clear();
+    m_kRequestIndex.Clear();
 }
 
 bool ZrScene::Build()
 {
     auto& instances = m_kStore->m_kInstances;
-    m_kNames.reserve(m_kNames.size() + instances.size());
+    m_kNames.Reserve(m_kNames.Size() + static_cast<u32>(instances.size()));
     for (u32 i = 0; i < instances.size(); ++i) {
         ZrRefPtr<ZrObject> instance = instances[i];
-        if (!instance->StreamInit(m_kInstanceDescriptors[i], this)) {
+        if (!instance->StreamInit(m_kInstanceDescriptors[i].Get(), this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its initialization\n\t%3")
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())
                             .Arg(m_strErrorText));
             return false;
         }
-        if (!instance->GetName().IsEmpty())
-            m_kNames[instance->GetName()].Add(instance.Get());
+        const ZrString8& name = instance->GetName();
+        if (!name.IsEmpty())
+            m_kNames.FindOrInsert(HashName(name), [&name](const ZrString8& key) { return key == name; }, name)
+                .Add(instance.Get());
     }
     if (!ResolveLinks())
         return false;
     for (u32 i = 0; i < instances.size(); ++i) {
         ZrRefPtr<ZrObject> instance = instances[i];
-        if (!instance->Initialize(m_kInstanceDescriptors[i], this)) {
+        if (!instance->Initialize(m_kInstanceDescriptors[i].Get(), this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its finalization\n\t%3")
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())
@@ -227,27 +258,28 @@ bool ZrScene::ResolveLinks()
     // By index, not by reference: a link handler may file new requests, which grow the lists it walks.
     for (u32 r = 0; r < m_kRequests.size(); ++r) {
         ZrRefPtr<ZrObject> requester = m_kRequests[r].m_kRequester;
-        for (u32 q = 0; q < m_kRequests[r].m_kRequests.size(); ++q) {
-            const ZrRefPtr<ZrCallbackList> handler = m_kRequests[r].m_kRequests[q].m_kHandler;
-            const u32 flags = m_kRequests[r].m_kRequests[q].m_uFlags;
-            for (u32 n = 0; n < m_kRequests[r].m_kRequests[q].m_kNames.size(); ++n) {
-                const ZrString8& name = m_kRequests[r].m_kRequests[q].m_kNames[n];
-                auto found = m_kNames.find(name);
-                const u32 count = found == m_kNames.end() ? 0 : found->second.GetCount();
-                if (count == 0) {
+        for (u32 q = m_kRequests[r].m_uFirst; q != NO_REQUEST; q = m_kRequestEntries[q].m_uNext) {
+            const ZrRefPtr<ZrCallbackList> handler = m_kRequestEntries[q].m_kHandler;
+            const u32 flags = m_kRequestEntries[q].m_uFlags;
+            const u32 first = m_kRequestEntries[q].m_uFirstName;
+            const u32 count = m_kRequestEntries[q].m_uNameCount;
+            for (u32 n = first; n < first + count; ++n) {
+                const NamedObjects* found = FindNamed(m_kRequestNames[n]);
+                const u32 matches = found ? found->GetCount() : 0;
+                if (matches == 0) {
                     ReportError(ZrString8("Cannot find an object called \"%1\" when linking %2")
-                                    .Arg(name)
+                                    .Arg(m_kRequestNames[n])
                                     .Arg(requester->GetDebugName()));
                     return false;
                 }
-                if (count > 1) {
+                if (matches > 1) {
                     ReportError(ZrString8("Name collision: found %1 objects called \"%2\" when linking %3")
-                                    .Arg(count)
-                                    .Arg(name)
+                                    .Arg(matches)
+                                    .Arg(m_kRequestNames[n])
                                     .Arg(requester->GetDebugName()));
                     return false;
                 }
-                ZrObject* target = found->second.m_pFirst;
+                ZrObject* target = found->m_pFirst;
                 if (!ZrLinkHandler::Apply(handler.Get(), requester.Get(), target, LINK_KIND_LINK, flags)) {
                     ReportError(ZrString8("Link resolution error: \"%1\" could not be linked to \"%2\"")
                                     .Arg(requester->GetDebugName())
@@ -259,14 +291,33 @@ bool ZrScene::ResolveLinks()
         }
     }
     m_kRequests.clear();
-    m_kRequestIndex.clear();
+    m_kRequestEntries.clear();
+    m_kRequestNames.clear();
+    m_kRequestIndex.Clear();
     return true;
 }
 
 ZrDescriptor* ZrScene::GetDescriptor(ZrObject* instance) const
 {
-    auto found = m_kDescriptors.find(instance);
-    return found == m_kDescriptors.end() ? nullptr : found->second.Get();
+    IndexDescriptors();
+    ZrDescriptor* const* found =
+        m_kDescriptors.Find(HashPointer(instance), [instance](const ZrObject* key) { return key == instance; });
+    return found ? *found : nullptr;
+}
+
+void ZrScene::IndexDescriptors() const
+{
+    const auto& instances = m_kStore->m_kInstances;
+    const u32 count = static_cast<u32>(std::min(instances.size(), m_kInstanceDescriptors.size()));
+    if (m_uIndexedDescriptors >= count)
+        return;
+    m_kDescriptors.Reserve(count);
+    for (u32 i = m_uIndexedDescriptors; i < count; ++i) {
+        const ZrObject* instance = instances[i].Get();
+        m_kDescriptors.FindOrInsert(HashPointer(instance), [instance](const ZrObject* key) { return key == instance; },
+                                    instance) = m_kInstanceDescriptors[i].Get();
+    }
+    m_uIndexedDescriptors = count;
 }
 
 ZrObject* ZrScene::FindObjectOfType(const ZrRttiGenericClass* type) const
@@ -280,14 +331,14 @@ ZrObject* ZrScene::FindObjectOfType(const ZrRttiGenericClass* type) const
 
 u32 ZrScene::CountObjectsNamed(const ZrString8& name) const
 {
-    auto found = m_kNames.find(name);
-    return found == m_kNames.end() ? 0 : found->second.GetCount();
+    const NamedObjects* found = FindNamed(name);
+    return found ? found->GetCount() : 0;
 }
 
 ZrObject* ZrScene::FindObjectByName(const ZrString8& name) const
 {
-    auto found = m_kNames.find(name);
-    return found == m_kNames.end() ? nullptr : found->second.m_pFirst;
+    const NamedObjects* found = FindNamed(name);
+    return found ? found->m_pFirst : nullptr;
 }
 
 void ZrScene::SceneModule::SetOwner(ZrObject* owner)

@@ -13,8 +13,8 @@
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrDescriptor.h"
 #include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneHashMap.h"
 
-#include <unordered_map>
 #include <vector>
 
 class ZrSceneInstance;
@@ -118,24 +118,23 @@ public:
     ZrTaskContext* GetTaskContext() const { return m_kTaskContext.Get(); }
 
 protected:
+    static constexpr u32 NO_REQUEST = ~0u;
+
+    // One request of a requester: its names are a run of the provider's name list, and the next request of the
+    // same requester follows m_uNext, so that filing requests allocates nothing per request.
     struct Request
     {
         ZrRefPtr<ZrCallbackList> m_kHandler;
-        Vector<ZrString8> m_kNames;
+        u32 m_uFirstName;
+        u32 m_uNameCount;
         u32 m_uFlags;
+        u32 m_uNext;
     };
     struct RequestList
     {
         ZrRefPtr<ZrObject> m_kRequester;
-        Vector<Request> m_kRequests;
-    };
-    struct NameHash
-    {
-        size_t operator()(const ZrString8& name) const;
-    };
-    struct PointerHash
-    {
-        size_t operator()(const void* pointer) const { return reinterpret_cast<size_t>(pointer) >> 4; }
+        u32 m_uFirst;
+        u32 m_uLast;
     };
 
     // The objects registered under one name, in order: most names have one, which needs no list.
@@ -150,15 +149,17 @@ protected:
         bool Remove(ZrObject* object);
     };
 
+    static u32 HashName(const ZrStringBase8& name);
+    static u32 HashPointer(const void* pointer);
+    NamedObjects* FindNamed(const ZrStringBase8& name) const;
+
     // Names map to every object registered under them; several objects may share one.
-    std::unordered_map<ZrString8, NamedObjects, NameHash, std::equal_to<ZrString8>,
-                       ZrScriptStlAllocator<std::pair<const ZrString8, NamedObjects>>>
-        m_kNames;
+    ZrSceneHashMap<ZrString8, NamedObjects> m_kNames;
     // Request lists in the order their requesters first asked, so that links are made in a fixed order.
     Vector<RequestList> m_kRequests;
-    std::unordered_map<const ZrObject*, u32, PointerHash, std::equal_to<const ZrObject*>,
-                       ZrScriptStlAllocator<std::pair<const ZrObject* const, u32>>>
-        m_kRequestIndex;
+    Vector<Request> m_kRequestEntries;
+    Vector<ZrString8> m_kRequestNames;
+    ZrSceneHashMap<const ZrObject*, u32> m_kRequestIndex;
     ZrRefPtr<ZrTaskContext> m_kTaskContext;
 };
 
@@ -201,6 +202,8 @@ public:
     // Appends: objects are initialised in creation order.
     virtual void AddInstance(ZrObject* instance, ZrDescriptor* descriptor);
     virtual bool RemoveInstance(ZrObject* instance);
+    // Room for count more instances (and as many top-level objects) before anything grows.
+    void Reserve(u32 count);
     // Undoes every established link in order, then empties the lists, the names and the descriptors.
     virtual void Clear();
     // Initialises every instance, resolves the link requests by name, finalises every instance.
@@ -221,13 +224,16 @@ public:
 
 private:
     bool ResolveLinks();
+    // Brings the look-up of descriptors by object up to the instances added since it was last used.
+    void IndexDescriptors() const;
 
     ZrRefPtr<LinkStore> m_kStore;
-    // Beside the instances, so that the build passes need no look-up; the map below holds the references.
-    Vector<ZrDescriptor*> m_kInstanceDescriptors;
-    std::unordered_map<const ZrObject*, ZrRefPtr<ZrDescriptor>, PointerHash, std::equal_to<const ZrObject*>,
-                       ZrScriptStlAllocator<std::pair<const ZrObject* const, ZrRefPtr<ZrDescriptor>>>>
-        m_kDescriptors;
+    // Beside the instances, so that the build passes need no look-up; it holds the references.
+    Vector<ZrRefPtr<ZrDescriptor>> m_kInstanceDescriptors;
+    // Filled only when a descriptor is looked up (a load that only builds never needs it); an object added twice
+    // finds its latest descriptor. Like every other member, not for two threads at once.
+    mutable ZrSceneHashMap<const ZrObject*, ZrDescriptor*> m_kDescriptors;
+    mutable u32 m_uIndexedDescriptors = 0;
     ZrParameterTable m_kParameters;
     ZrSceneParamList m_kParamList;
 };

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace
 {
 class ZrSceneTest : public testing::Test
@@ -276,4 +281,74 @@ TEST_F(ZrSceneTest, ListenersHearOfModulesComingAndGoing)
     EXPECT_TRUE(stream.GetScene()->RemoveInstance(stand));
     EXPECT_EQ(stream.GetScene()->FindObjectByName(ZrString8("Stand")), nullptr);
     EXPECT_FALSE(stream.GetScene()->RemoveInstance(stand));
+}
+
+TEST(ZrSceneHashMapTest, FindsEveryKeyLeftAfterInsertsAndErasesOfCollidingHashes)
+{
+    // Hashes of few values make long runs of neighbouring slots, so erasing inside a run (also across the end of
+    // the block) must move later entries back; the std::map beside it is the expected content.
+    for (const u32 hashes : {1u, 7u, 1000u}) {
+        ZrSceneHashMap<u32, u32> table;
+        std::map<u32, u32> expected;
+        std::mt19937 random(hashes);
+        auto same = [](u32 key) { return [key](u32 stored) { return stored == key; }; };
+        for (u32 step = 0; step < 4000; ++step) {
+            const u32 key = random() % 300;
+            const u32 hash = key % hashes;
+            if (random() % 3 == 0) {
+                EXPECT_EQ(table.Erase(hash, same(key)), expected.erase(key) == 1) << "key " << key;
+            } else {
+                table.FindOrInsert(hash, same(key), key) = step;
+                expected[key] = step;
+            }
+            ASSERT_EQ(table.Size(), expected.size());
+        }
+        for (u32 key = 0; key < 300; ++key) {
+            const u32* found = table.Find(key % hashes, same(key));
+            const auto at = expected.find(key);
+            ASSERT_EQ(found != nullptr, at != expected.end()) << "key " << key << " with " << hashes << " hashes";
+            if (found)
+                EXPECT_EQ(*found, at->second);
+        }
+        table.Clear();
+        EXPECT_EQ(table.Size(), 0u);
+        EXPECT_EQ(table.Find(0, same(0)), nullptr);
+    }
+}
+
+TEST_F(ZrSceneTest, NamesAndDescriptorsStayFoundWhileInstancesComeAndGo)
+{
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    std::vector<ZrRefPtr<ZrObject>> objects;
+    for (u32 i = 0; i < 200; ++i)
+        objects.push_back(AddNamed(*scene, ("n" + std::to_string(i)).c_str()));
+    // A look-up halfway through the adds, so that later ones must still be found.
+    EXPECT_NE(scene->GetDescriptor(objects[10].Get()), nullptr);
+    for (u32 i = 200; i < 400; ++i)
+        objects.push_back(AddNamed(*scene, ("n" + std::to_string(i)).c_str()));
+    // One object added again with a second descriptor: the later one is found.
+    ZrRefPtr<ZrDescriptor> second;
+    objects[5]->CreateDescriptor(second);
+    second->m_strName = "n5";
+    scene->AddInstance(objects[5].Get(), second.Get());
+    ASSERT_TRUE(scene->Build()) << scene->GetErrorText().CStr();
+    EXPECT_EQ(scene->GetDescriptor(objects[5].Get()), second.Get());
+    EXPECT_EQ(scene->CountObjectsNamed(ZrString8("n5")), 2u);
+
+    for (u32 i = 0; i < 400; i += 3)
+        EXPECT_TRUE(scene->RemoveInstance(objects[i].Get())) << i;
+    for (u32 i = 0; i < 400; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        const bool kept = i % 3 != 0;
+        EXPECT_EQ(scene->FindObjectByName(ZrString8(name.c_str())), kept ? objects[i].Get() : nullptr) << name;
+        if (i != 5) {
+            EXPECT_EQ(scene->CountObjectsNamed(ZrString8(name.c_str())), kept ? 1u : 0u) << name;
+            EXPECT_EQ(scene->GetDescriptor(objects[i].Get()) != nullptr, kept) << name;
+        }
+    }
+    // Removing the object added twice takes its first entry, its descriptor and every registration of its name.
+    EXPECT_TRUE(scene->RemoveInstance(objects[5].Get()));
+    EXPECT_EQ(scene->GetDescriptor(objects[5].Get()), nullptr);
+    EXPECT_EQ(scene->CountObjectsNamed(ZrString8("n5")), 0u);
+    EXPECT_EQ(scene->GetInstances().size(), 400u - 134u);
 }
