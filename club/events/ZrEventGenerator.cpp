@@ -260,8 +260,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrEventGenerator, "ZrEventGenerator", ZrLevelCompon
 
 namespace
 {
-// Event names are compared for every probability of a player: a name copied from its specification shares its
-// text, and names of one list mostly differ in their last letters.
+// Event names are compared for every probability of a player: a name copied from its generated-event entry
+// shares its text, and names of one list mostly differ in their last letters.
 bool SameEventName(const ZrStringBase16& a, const ZrStringBase16& b)
 {
     const u32 length = a.Length();

@@ -110,11 +110,11 @@ public:
     {
         TObservedMood m_kObservedMood;
         ZrPlayerBaseEntity* m_pEntity = nullptr;
-        // In insertion order: the order of both walks of a generation. Each is named by its specification's event
-        // name, which outlives it. The generator owns them.
+        // In insertion order: the order of both walks of a generation. Each is named by its generated-event
+        // entry's event name, which outlives it. The generator owns them.
         std::vector<ZrEventProbabilities*> m_kProbabilities;
-        // A bit per held event name and one per held specification (NameBit, SpecificationBit): an entry whose two
-        // bits are clear is surely not held, so that filling a record checks each entry without a walk.
+        // A bit per held event name and one per held generated-event entry (NameBit, SpecificationBit): an entry
+        // whose two bits are clear is surely not held, so that filling a record checks each entry without a walk.
         u64 m_auNameBits[4] = {};
         u64 m_auSpecificationBits[4] = {};
     };
@@ -195,11 +195,11 @@ private:
     // The next object of the store, made anew for the player and entry.
     ZrEventProbabilities* MakeProbability(ZrPlayerBaseEntity* player,
                                           const ZrEventProbabilities::Specification* specification);
-    // Whether the record holds an object of the specification or of its event name.
+    // Whether the record holds an object of the generated-event entry or of its event name.
     static bool Holds(const EntityRecord& record, const ZrEventProbabilities::Specification* specification);
-    // Marks the specification held.
+    // Marks the generated-event entry held.
     static void Mark(EntityRecord& record, const ZrEventProbabilities::Specification* specification);
-    // The bit (0..255) of an event name and of a specification.
+    // The bit (0..255) of an event name and of a generated-event entry.
     static u32 NameBit(const ZrStringBase16& eventName);
     static u32 SpecificationBit(const ZrEventProbabilities::Specification* specification);
 
