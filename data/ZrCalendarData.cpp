@@ -27,34 +27,7 @@ bool Concerns(u32 match, u32 squad)
     return Table::GetSquadHome(match).m_uRecord == squad || Table::GetSquadAway(match).m_uRecord == squad;
 }
 
-thread_local ZrCalendarRowsScope* t_pRowsScope = nullptr;
 } // namespace
-
-ZrCalendarRowsScope::ZrCalendarRowsScope() : m_bOuter(t_pRowsScope == nullptr)
-{
-    if (m_bOuter)
-        t_pRowsScope = this;
-}
-
-ZrCalendarRowsScope::~ZrCalendarRowsScope()
-{
-    if (m_bOuter)
-        t_pRowsScope = nullptr;
-}
-
-const ZrDbRowVector* ZrCalendarRowsScope::Find(u32 calendar)
-{
-    if (!t_pRowsScope)
-        return nullptr;
-    auto it = t_pRowsScope->m_kRows.find(calendar);
-    return it == t_pRowsScope->m_kRows.end() ? nullptr : &it->second;
-}
-
-void ZrCalendarRowsScope::Keep(u32 calendar, const ZrDbRowVector& rows)
-{
-    if (t_pRowsScope)
-        t_pRowsScope->m_kRows[calendar] = rows;
-}
 
 void ZrCalendarData::GetMatchRows(ZrDbRowVector* out) const
 {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/ZrDate.h"
-#include "data/ZrDataWrapper.h"
 #include "data/ZrCalendarMatchData.h"
+#include "data/ZrDataWrapper.h"
+#include "data/ZrThreadMemoScope.h"
 
-#include <unordered_map>
 #include <vector>
 
 class ZrSquadData;
@@ -36,19 +36,5 @@ public:
 // While one lives on a thread, each calendar's match rows are looked up once: for work that reads results and dates
 // many times over (every person of a squad judging the last match) but adds, removes and moves no match. Scopes
 // nest; the outermost one holds the rows.
-class ZrCalendarRowsScope
-{
-public:
-    ZrCalendarRowsScope();
-    ~ZrCalendarRowsScope();
-    ZrCalendarRowsScope(const ZrCalendarRowsScope&) = delete;
-    ZrCalendarRowsScope& operator=(const ZrCalendarRowsScope&) = delete;
-
-    // The rows held for the calendar on this thread, null outside a scope.
-    static const ZrDbRowVector* Find(u32 calendar);
-    static void Keep(u32 calendar, const ZrDbRowVector& rows);
-
-private:
-    bool m_bOuter;
-    std::unordered_map<u32, ZrDbRowVector> m_kRows;
-};
+struct ZrCalendarRowsTag;
+using ZrCalendarRowsScope = ZrThreadMemoScope<ZrCalendarRowsTag, u32, ZrDbRowVector>;

@@ -854,38 +854,21 @@ f32 ZrPlayerData::GetMentalAverage(bool withoutOffset) const
 // Ratings
 // ------------------------------------------------------------------------------------------------
 
-namespace
-{
-thread_local ZrRoleRatingsScope* t_pRoleRatingsScope = nullptr;
-} // namespace
-
-ZrRoleRatingsScope::ZrRoleRatingsScope() : m_bOuter(t_pRoleRatingsScope == nullptr)
-{
-    if (m_bOuter)
-        t_pRoleRatingsScope = this;
-}
-
-ZrRoleRatingsScope::~ZrRoleRatingsScope()
-{
-    if (m_bOuter)
-        t_pRoleRatingsScope = nullptr;
-}
-
 bool ZrRoleRatingsScope::Find(u32 record, u32 role, u32 criterion, f32* rating)
 {
-    if (!t_pRoleRatingsScope || criterion > 0xFF || role > 0xFFFFFF)
+    if (criterion > 0xFF || role > 0xFFFFFF)
         return false;
-    auto it = t_pRoleRatingsScope->m_kRatings.find(KeyOf(record, role, criterion));
-    if (it == t_pRoleRatingsScope->m_kRatings.end())
+    const f32* kept = Memo::Find(KeyOf(record, role, criterion));
+    if (!kept)
         return false;
-    *rating = it->second;
+    *rating = *kept;
     return true;
 }
 
 void ZrRoleRatingsScope::Keep(u32 record, u32 role, u32 criterion, f32 rating)
 {
-    if (t_pRoleRatingsScope && criterion <= 0xFF && role <= 0xFFFFFF)
-        t_pRoleRatingsScope->m_kRatings[KeyOf(record, role, criterion)] = rating;
+    if (criterion <= 0xFF && role <= 0xFFFFFF)
+        Memo::Keep(KeyOf(record, role, criterion), rating);
 }
 
 f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const

@@ -8,8 +8,8 @@
 #include "core/ZrDate.h"
 #include "core/ZrString.h"
 #include "data/ZrDataWrapper.h"
+#include "data/ZrThreadMemoScope.h"
 
-#include <unordered_map>
 #include <vector>
 
 class ZrPlayerDataVolatile;
@@ -24,14 +24,9 @@ class ZrUserPlayerData;
 // While one lives on a thread, each player's rating for a role and criterion is computed once: a squad's ratings and
 // its players' relative qualities rate the same players for the same roles many times over, while no skill, skill
 // offset or role changes. Scopes nest; the outermost one holds the ratings.
-class ZrRoleRatingsScope
+class ZrRoleRatingsScope : private ZrThreadMemoScope<ZrRoleRatingsScope, u64, f32>
 {
 public:
-    ZrRoleRatingsScope();
-    ~ZrRoleRatingsScope();
-    ZrRoleRatingsScope(const ZrRoleRatingsScope&) = delete;
-    ZrRoleRatingsScope& operator=(const ZrRoleRatingsScope&) = delete;
-
     // The rating kept on this thread for the player record, role and criterion; false outside a scope or when none.
     static bool Find(u32 record, u32 role, u32 criterion, f32* rating);
     static void Keep(u32 record, u32 role, u32 criterion, f32 rating);
@@ -41,9 +36,7 @@ private:
     {
         return (u64(record) << 32) | (u64(role) << 8) | u64(criterion & 0xFF);
     }
-
-    bool m_bOuter;
-    std::unordered_map<u64, f32> m_kRatings;
+    using Memo = ZrThreadMemoScope<ZrRoleRatingsScope, u64, f32>;
 };
 
 class ZrPlayerData : public ZrDataRecordWord

@@ -463,8 +463,6 @@ void ZrUserPersonData::GetDivisions(std::vector<ZrDivisionData>* out) const
 
 namespace
 {
-thread_local ZrPersonDivisionRowsScope* t_pPersonDivisionRowsScope = nullptr;
-
 // Every held row is still a live row of the person.
 bool StillRowsOf(const ZrDbRowVector& rows, u32 person)
 {
@@ -475,35 +473,6 @@ bool StillRowsOf(const ZrDbRowVector& rows, u32 person)
     return true;
 }
 } // namespace
-
-ZrPersonDivisionRowsScope::ZrPersonDivisionRowsScope() : m_bOuter(t_pPersonDivisionRowsScope == nullptr)
-{
-    if (m_bOuter)
-        t_pPersonDivisionRowsScope = this;
-}
-
-ZrPersonDivisionRowsScope::~ZrPersonDivisionRowsScope()
-{
-    if (m_bOuter)
-        t_pPersonDivisionRowsScope = nullptr;
-}
-
-ZrDbRowVector* ZrPersonDivisionRowsScope::Find(u32 person)
-{
-    if (!t_pPersonDivisionRowsScope)
-        return nullptr;
-    auto it = t_pPersonDivisionRowsScope->m_kRows.find(person);
-    return it == t_pPersonDivisionRowsScope->m_kRows.end() ? nullptr : &it->second;
-}
-
-ZrDbRowVector* ZrPersonDivisionRowsScope::Keep(u32 person, const ZrDbRowVector& rows)
-{
-    if (!t_pPersonDivisionRowsScope)
-        return nullptr;
-    ZrDbRowVector& kept = t_pPersonDivisionRowsScope->m_kRows[person];
-    kept = rows;
-    return &kept;
-}
 
 ZrUserPersonDivisionData ZrUserPersonData::GetDivisionData(const ZrDivisionData* division) const
 {

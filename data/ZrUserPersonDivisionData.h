@@ -5,9 +5,9 @@
 #pragma once
 
 #include "data/ZrDataWrapper.h"
+#include "data/ZrThreadMemoScope.h"
 #include "data/ZrUserPersonData.h"
 
-#include <unordered_map>
 
 class ZrDivisionData;
 class ZrSquadData;
@@ -54,23 +54,8 @@ public:
 // on its person column, so each look-up walks it whole): the club's set-up asks for the same persons' records again
 // and again. Nested scopes share the outermost one. A kept row that no longer is the person's makes the look-up
 // run again, so the answers are those without a scope.
-class ZrPersonDivisionRowsScope
-{
-public:
-    ZrPersonDivisionRowsScope();
-    ~ZrPersonDivisionRowsScope();
-    ZrPersonDivisionRowsScope(const ZrPersonDivisionRowsScope&) = delete;
-    ZrPersonDivisionRowsScope& operator=(const ZrPersonDivisionRowsScope&) = delete;
-
-    // The rows held for the user person on this thread; null outside a scope or when none are held.
-    static ZrDbRowVector* Find(u32 person);
-    // Holds the rows; the held list (null outside a scope).
-    static ZrDbRowVector* Keep(u32 person, const ZrDbRowVector& rows);
-
-private:
-    bool m_bOuter;
-    std::unordered_map<u32, ZrDbRowVector> m_kRows;
-};
+struct ZrPersonDivisionRowsTag;
+using ZrPersonDivisionRowsScope = ZrThreadMemoScope<ZrPersonDivisionRowsTag, u32, ZrDbRowVector>;
 
 //-----------------------------------------------------------------------------
 // 2. ZrUserPersonDivisionData

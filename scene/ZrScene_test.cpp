@@ -307,8 +307,9 @@ TEST(ZrSceneHashMapTest, FindsEveryKeyLeftAfterInsertsAndErasesOfCollidingHashes
             const u32* found = table.Find(key % hashes, same(key));
             const auto at = expected.find(key);
             ASSERT_EQ(found != nullptr, at != expected.end()) << "key " << key << " with " << hashes << " hashes";
-            if (found)
+            if (found) {
                 EXPECT_EQ(*found, at->second);
+            }
         }
         table.Clear();
         EXPECT_EQ(table.Size(), 0u);
