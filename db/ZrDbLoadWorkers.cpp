@@ -1,8 +1,9 @@
 // ZrDbLoadWorkers: the loading thread works through a run's jobs itself and the workers only help, so a busy or
 // small machine never makes a load slower than on one thread. A job is claimed by a compare-and-swap on one word
 // that holds the run's number, its job count and its next job, so a worker that wakes late finds nothing left and
-// touches no finished run. Workers and a loading thread that waits for the last jobs sleep instead of spinning: a spinning
-// thread takes the processor from the very thread that holds the work when other programs keep every core busy.
+// touches no finished run. Workers and a loading thread that waits for the last jobs sleep instead of spinning: a
+// spinning thread takes the processor from the very thread that holds the work when other programs keep every core
+// busy.
 #include "db/ZrDbLoadWorkers.h"
 
 #include "core/ZrLogger.h"
@@ -343,7 +344,6 @@ void ZrDbLoadWorkers::Stop()
     }
     p.m_bStartFailed = false;
     // The waits that kept runs on the calling thread were those workers'; the next ones start without that past.
-    // Otherwise a run kept on its thread holds no lock, and a run from inside one of its jobs would share its jobs.
     p.m_uSkipRuns = 0;
     p.m_uBackoff = 0;
     p.m_kLock.Unlock();
