@@ -58,11 +58,7 @@ inline void ZrTestStartHeadlessSystem(const std::string& scratch, const char* ho
 // seed setting is unset draws from the clock, and two runs of one benchmark would live different careers.
 inline void ZrTestSeedEveryGenerator(u32 seed)
 {
-    for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
-        if (generator->GetSeedSetting())
-            ZrSettings::SetInt(generator->GetName(), ZrSettings::RIGHTS_MASK,
-                               ZrCareerRun::DeriveSeed(seed, generator->GetName()));
-    ZrSettings::SetInt("RANDOMIZER_SHUFFLE", ZrSettings::RIGHTS_MASK, ZrCareerRun::DeriveSeed(seed, "RANDOMIZER_SHUFFLE"));
+    ZrCareerRun::WriteSeeds(seed);
     ZrRandomizer::SeedAll();
 }
 

@@ -242,6 +242,17 @@ bool ZrCareerRun::IsContinueRequested()
     return s_bContinueCareer;
 }
 
+bool ZrCareerRun::WriteSeeds(u32 seed)
+{
+    // Every named generator, whichever the program holds, is seeded from the run's seed and its own name (its seed
+    // setting's key), so that no two draw alike.
+    bool ok = true;
+    for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+        if (generator->GetSeedSetting())
+            ok = WriteDerivedSeed(seed, generator->GetName()) && ok;
+    return WriteDerivedSeed(seed, SHUFFLE_SEED_KEY) && ok;
+}
+
 bool ZrCareerRun::ApplySettings()
 {
     bool ok = true;
@@ -255,12 +266,7 @@ bool ZrCareerRun::ApplySettings()
     for (const ForcedSetting& setting : kForced)
         ok = WriteBool(setting.m_pKey, setting.m_bValue) && ok;
     ok = WriteBool("ZR_LAUNCHPAD_AUTO_CONTINUE", IsContinueRequested()) && ok;
-    // Every named generator, whichever the program holds, is seeded from the run's seed and its own name (its seed
-    // setting's key), so that no two draw alike.
-    for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
-        if (generator->GetSeedSetting())
-            ok = WriteDerivedSeed(s_uSeed, generator->GetName()) && ok;
-    ok = WriteDerivedSeed(s_uSeed, SHUFFLE_SEED_KEY) && ok;
+    ok = WriteSeeds(s_uSeed) && ok;
     // The headless frame budget would end the career after a few frames.
     if (!ZrSettings::SetUint("ZR_ENGINE_APP_HEADLESS_FRAMES", ZrSettings::RIGHTS_MASK, 0)) {
         ZR_LOG_ERROR("%s", "ZrCareerRun: cannot set ZR_ENGINE_APP_HEADLESS_FRAMES\n");

@@ -48,6 +48,9 @@ public:
     static bool ApplySettings();
     // The seed a career run of this seed gives the generator of that seed setting.
     static i32 DeriveSeed(u32 seed, const char* key);
+    // Sets the seed setting of every named generator the program holds, and the shuffle's, as a career run of this
+    // seed does; false, with a line, when one cannot be set.
+    static bool WriteSeeds(u32 seed);
     // The manager's name of a new career without a user.
     static ZrString16 GetCoachName();
 
