@@ -1144,7 +1144,8 @@ bool Loader::Checked()
 }
 
 // ------------------------------------------------------------------------------------------------
-// Saving: one pass measures, a second writes into the zeroed block.
+// Saving: one pass measures, a second writes every byte of the block: the descriptions' part is zeroed first, each
+// record just before it is written (in cache, rather than the whole image once more beforehand), the texts whole.
 // ------------------------------------------------------------------------------------------------
 
 class Saver
@@ -1190,6 +1191,9 @@ private:
     static void ForEachSlot(const ZrDbTable* table, u32 count, Visit visit);
     // Each table's fields in the order a record is written, read off its columns once per save.
     void PlanFields();
+    // Decides for each table whether its records are written whole, and plans the work for those that are.
+    void PlanWholeRecords();
+    void PutWholeRecord(u32 t, const u8* src, u8* dst, u32 target);
     // The record pools of this database by address, so that a reference finds its table and slot without the
     // heap's lock and map: a save looks up every reference of every record.
     void MapPools();
@@ -1226,6 +1230,10 @@ private:
         u16 m_uType;
         u8 m_uNullMask;
         u8 m_uKind;
+        // The reference's last address and the row id it gave while writing: neighbouring records mostly name the
+        // same row (the statistics of one match), whose lookup and mark need not be made again.
+        u32 m_uLastAddress = 0;
+        u32 m_uLastRowId = 0;
     };
 
     enum : u8
@@ -1266,6 +1274,19 @@ private:
     ZrDbVector<u64> m_vReferenced;
     ZrDbVector<u32> m_vReferencedAt;
     ZrDbVector<u32> m_vFirstValue; // by table: the lowest value offset of its columns
+    // Tables whose live records are written whole: the record copied at once, then the bytes that are not a plain
+    // field's own (header, padding, pointers, null values) zeroed and every other field written over. The fields
+    // that need that work, in m_vFields' order, and the zeroed runs of each such table, with the same bounds.
+    ZrDbVector<u8> m_vWhole;
+    ZrDbVector<FieldPlan> m_vWorkFields;
+    ZrDbVector<u32> m_vWorkFieldsAt;
+    struct Gap
+    {
+        u32 m_uOffset;
+        u32 m_uLength;
+    };
+    ZrDbVector<Gap> m_vGaps;
+    ZrDbVector<u32> m_vGapsAt;
     mutable u32 m_uLastSpan = ~0u;
     bool m_bMapped = false;
 };
@@ -1351,6 +1372,58 @@ void Saver::PlanFields()
     }
     m_vHeapFieldsAt[tables] = static_cast<u32>(m_vHeapFields.size());
     m_vReferenceFieldsAt[tables] = static_cast<u32>(m_vReferenceFields.size());
+    PlanWholeRecords();
+}
+
+void Saver::PlanWholeRecords()
+{
+    const u32 tables = m_pDb->GetTableCount();
+    m_vWhole.assign(tables, 0);
+    m_vWorkFields.clear();
+    m_vWorkFieldsAt.assign(tables + 1, 0);
+    m_vGaps.clear();
+    m_vGapsAt.assign(tables + 1, 0);
+    ZrDbVector<u8> covered;
+    for (u32 t = 0; t < tables; ++t) {
+        m_vWorkFieldsAt[t] = static_cast<u32>(m_vWorkFields.size());
+        m_vGapsAt[t] = static_cast<u32>(m_vGaps.size());
+        const u32 size = m_pDb->GetTable(t)->GetRecordSize();
+        const u32 first = m_vFirstValue[t];
+        // Bytes 8 up to the first value are the flags, copied as they are; a field's bytes are those the field
+        // writes. Any layout beyond that (overlapping fields, flags among the values) is written field by field.
+        bool whole = size >= 8 && first >= 8 && first <= size;
+        covered.assign(size, 0);
+        for (u32 k = m_vFieldsAt[t]; whole && k < m_vFieldsAt[t + 1]; ++k) {
+            const FieldPlan& c = m_vFields[k];
+            const u32 width = c.m_uKind == FIELD_POINTER ? 0 : c.m_uKind == FIELD_PLAIN ? c.m_uWidth : 4;
+            whole = c.m_uFlagsOffset < first && c.m_uValueOffset >= first && u64(c.m_uValueOffset) + width <= size;
+            for (u32 i = 0; whole && i < width; ++i)
+                whole = covered[c.m_uValueOffset + i]++ == 0;
+        }
+        if (whole) {
+            for (u32 k = m_vFieldsAt[t]; k < m_vFieldsAt[t + 1]; ++k) {
+                if (m_vFields[k].m_uKind != FIELD_PLAIN || m_vFields[k].m_uNullMask)
+                    m_vWorkFields.push_back(m_vFields[k]);
+            }
+            for (u32 i = first; i < size;) {
+                if (covered[i]) {
+                    ++i;
+                    continue;
+                }
+                u32 end = i;
+                while (end < size && !covered[end])
+                    ++end;
+                m_vGaps.push_back({i, end - i});
+                i = end;
+            }
+        } else {
+            m_vWorkFields.resize(m_vWorkFieldsAt[t]);
+            m_vGaps.resize(m_vGapsAt[t]);
+        }
+        m_vWhole[t] = whole ? 1 : 0;
+    }
+    m_vWorkFieldsAt[tables] = static_cast<u32>(m_vWorkFields.size());
+    m_vGapsAt[tables] = static_cast<u32>(m_vGaps.size());
 }
 
 template <typename Visit>
@@ -1405,6 +1478,8 @@ u32 Saver::PutBuffer(u16 type, const u8* data, u32 n)
         std::memcpy(p + 2, length, width);
         if (bytes)
             std::memcpy(p + 2 + width, data, bytes);
+        // The terminator and the padding to four bytes.
+        std::memset(p + 2 + width + bytes, 0, size - 2 - width - bytes);
     }
     return head + 2 + width;
 }
@@ -1498,13 +1573,29 @@ void Saver::FindKeptSlots()
     bool anyFree = false;
     for (u32 t = 0; t < tables; ++t) {
         const u64 at = m_vKeptAt[t];
+        const ZrDbTable* table = m_pDb->GetTable(t);
+        const u32 count = m_vSlots[t];
+        const u32 size = table->GetRecordSize();
         u8 hasFree = 0;
-        ForEachSlot(m_pDb->GetTable(t), m_vSlots[t], [&](u32 slot, u32 record) {
-            if (!ZrDbTable::IsLive(ZrDbArena::Ptr(record))) {
-                m_vFreeSlots[(at + slot) / 64] |= u64(1) << ((at + slot) % 64);
-                hasFree = 1;
+        auto markFree = [&](u32 slot) {
+            m_vFreeSlots[(at + slot) / 64] |= u64(1) << ((at + slot) % 64);
+            hasFree = 1;
+        };
+        // The same walk as ForEachSlot; a pool whose live count says every saved slot of it is live (or none is)
+        // is not read: a save would otherwise touch every record once more only for this.
+        for (const ZrDbPool& pool : table->m_vPools) {
+            if (pool.m_uFirstIndex >= count)
+                break;
+            if (!pool.m_uBlock)
+                continue;
+            const u32 end = std::min(count - pool.m_uFirstIndex, pool.m_uCapacity);
+            if (pool.m_uLive == end)
+                continue;
+            for (u32 i = 0; i < end; ++i) {
+                if (pool.m_uLive == 0 || !ZrDbTable::IsLive(ZrDbArena::Ptr(pool.m_uBlock + i * size)))
+                    markFree(pool.m_uFirstIndex + i);
             }
-        });
+        }
         m_vTableHasFree[t] = hasFree;
         anyFree = anyFree || hasFree;
     }
@@ -1591,7 +1682,14 @@ void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 
     u8* dst = m_pImage ? m_pImage + target : nullptr;
     const FieldPlan* fields = m_vFields.data() + m_vFieldsAt[t];
     const FieldPlan* const end = m_vFields.data() + m_vFieldsAt[t + 1];
-    if (!ZrDbTable::IsLive(src) && kept != SLOT_KEPT) {
+    const bool live = ZrDbTable::IsLive(src) || kept == SLOT_KEPT;
+    if (dst && live && m_vWhole[t]) {
+        PutWholeRecord(t, src, dst, target);
+        return;
+    }
+    if (dst)
+        std::memset(dst, 0, table->GetRecordSize());
+    if (!live) {
         // Nothing of a deleted record is kept but its state. A slot that an earlier image marked as
         // referenced is saved free unless a reference of this save names it again.
         if (dst)
@@ -1637,6 +1735,44 @@ void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 
             PutOffset(target + c.m_uValueOffset, copy);
         } else if (dst)
             CopyField(dst + c.m_uValueOffset, field, c.m_uWidth);
+    }
+}
+
+void Saver::PutWholeRecord(u32 t, const u8* src, u8* dst, u32 target)
+{
+    const u32 size = m_pDb->GetTable(t)->GetRecordSize();
+    std::memcpy(dst, src, size);
+    // A mark made by an earlier reference stays; the owner word means nothing in a file.
+    dst[0] = static_cast<u8>(src[0] & 0x13);
+    std::memset(dst + 1, 0, 7);
+    const Gap* const gapsEnd = m_vGaps.data() + m_vGapsAt[t + 1];
+    for (const Gap* g = m_vGaps.data() + m_vGapsAt[t]; g != gapsEnd; ++g)
+        std::memset(dst + g->m_uOffset, 0, g->m_uLength);
+    FieldPlan* const end = m_vWorkFields.data() + m_vWorkFieldsAt[t + 1];
+    for (FieldPlan* f = m_vWorkFields.data() + m_vWorkFieldsAt[t]; f != end; ++f) {
+        FieldPlan& c = *f;
+        if (c.m_uKind == FIELD_POINTER) {
+            if (c.m_uNullMask)
+                dst[c.m_uFlagsOffset] |= c.m_uNullMask;
+            continue;
+        }
+        const bool null = c.m_uNullMask && (src[c.m_uFlagsOffset] & c.m_uNullMask);
+        u8* field = dst + c.m_uValueOffset;
+        if (c.m_uKind == FIELD_REFERENCE) {
+            if (null) {
+                ZrDbStoreU32(field, ZrDb::NULL_ROW_ID);
+                continue;
+            }
+            const u32 address = ZrDbLoadU32(src + c.m_uValueOffset);
+            if (!address || address != c.m_uLastAddress) {
+                c.m_uLastAddress = address;
+                c.m_uLastRowId = RowIdOf(address, c.m_uTarget);
+            }
+            ZrDbStoreU32(field, c.m_uLastRowId);
+        } else if (null)
+            std::memset(field, 0, c.m_uKind == FIELD_PLAIN ? c.m_uWidth : 4);
+        else if (c.m_uKind == FIELD_HEAP)
+            PutOffset(target + c.m_uValueOffset, PutHeapValue(ZrDbLoadU32(src + c.m_uValueOffset), c.m_uType));
     }
 }
 
@@ -1716,6 +1852,8 @@ u32 Saver::Run(u8* image)
         recordAt += m_vSlots[t] * m_pDb->GetTable(t)->GetRecordSize();
     }
     if (image) {
+        // Header, descriptions and indexes are filled field by field; the records and texts come whole below.
+        std::memset(image, 0, static_cast<size_t>(recordsAt));
         m_vReferencedAt.assign(tables + 1, 0);
         for (u32 t = 0; t < tables; ++t)
             m_vReferencedAt[t + 1] = m_vReferencedAt[t] + (m_vSlots[t] + 63) / 64;
@@ -1782,10 +1920,18 @@ u32 Saver::Run(u8* image)
             indexAt += size;
         }
         const u32 size = table->GetRecordSize();
-        if (image)
+        if (image) {
+            // Slots of a pool without a block are written as zeros, as are any the pools do not reach.
+            u32 next = 0;
             ForEachSlot(table, m_vSlots[t], [&](u32 slot, u32 record) {
+                if (slot > next)
+                    std::memset(image + m_vRecordsAt[t] + u64(next) * size, 0, u64(slot - next) * size);
                 PutRecord(t, table, record, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
+                next = slot + 1;
             });
+            if (next < m_vSlots[t])
+                std::memset(image + m_vRecordsAt[t] + u64(next) * size, 0, u64(m_vSlots[t] - next) * size);
+        }
         else if (m_vHeapFieldsAt[t] != m_vHeapFieldsAt[t + 1])
             ForEachSlot(table, m_vSlots[t], [&](u32 slot, u32 record) { MeasureRecord(t, record, KeptState(t, slot)); });
     }
@@ -1817,21 +1963,35 @@ bool ZrDbImage::Copy(ZrDb* db, u32 block, u32 size, const u8* source)
     return loader.Run();
 }
 
-u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
+bool ZrDbImage::BuildInto(const ZrDb* db, Place place, void* context, u32* size)
 {
     // One saver for both passes: the second reuses what the first found of the records.
     Saver saver(db);
-    u32 total = saver.Run(nullptr);
+    const u32 total = saver.Run(nullptr);
     *size = total;
-    if (!total)
-        return 0;
-    u32 block = ZrDbHeap::Get()->AllocBlock(total, owner);
-    if (!block)
-        return 0;
-    u8* image = ZrDbArena::Ptr(block);
-    std::memset(image, 0, total);
+    u8* image = total ? place(total, context) : nullptr;
+    if (!image)
+        return false;
     saver.Run(image);
-    return block;
+    return true;
+}
+
+u32 ZrDbImage::Build(const ZrDb* db, const void* owner, u32* size)
+{
+    struct Heap
+    {
+        const void* m_pOwner;
+        u32 m_uBlock;
+    } heap{owner, 0};
+    const bool built = BuildInto(
+        db,
+        [](u32 total, void* context) -> u8* {
+            Heap* to = static_cast<Heap*>(context);
+            to->m_uBlock = ZrDbHeap::Get()->AllocBlock(total, to->m_pOwner);
+            return to->m_uBlock ? ZrDbArena::Ptr(to->m_uBlock) : nullptr;
+        },
+        &heap, size);
+    return built ? heap.m_uBlock : 0;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -40,6 +40,10 @@ public:
     static bool Copy(ZrDb* db, u32 block, u32 size, const u8* source);
     // The whole image of the database in file form, in a block under `owner`; 0 when out of memory.
     static u32 Build(const ZrDb* db, const void* owner, u32* size);
+    // The same image written into the memory place gives for its size (whatever that memory held is overwritten,
+    // every byte); false when the database makes no image or place answers null.
+    using Place = u8* (*)(u32 size, void* context);
+    static bool BuildInto(const ZrDb* db, Place place, void* context, u32* size);
 
     static u16 Swap16(u16 v) { return static_cast<u16>((v >> 8) | (v << 8)); }
     static u32 Swap32(u32 v) { return __builtin_bswap32(v); }

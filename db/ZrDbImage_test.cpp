@@ -418,6 +418,77 @@ TEST_F(DbImageTest, DamagedImagesAreRefused)
 
 // A deleted record that a saved reference still names is saved as an occupied slot: its fields must be
 // in file form (null references as none), or the loader reads row id 0 from them.
+// The image is written into its block field by field, without zeroing the block first: whatever the memory held,
+// every byte of the image is the same. The databases hold texts of every padding, a free slot, a deleted slot a
+// reference keeps, a slot of a loaded image never used since, and a table grown into a second pool.
+TEST_F(DbImageTest, TheImageIsTheSameWhateverItsBlockHeldBefore)
+{
+    Build();
+    ZrDbTable* first = m_pDb->CreateTable("Chain", 8);
+    first->AddColumn("next", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+    first->AddColumn("label", ZrDb::COLUMN_TYPE_STRING8);
+    for (u32 i = 0; i < 3; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(first->NewRecord(&row));
+    }
+    ASSERT_TRUE(Load(m_pOther, Save(m_pDb)));
+    ZrDbTable* players = m_pOther->GetTable(1);
+    ZrDbTable* chain = m_pOther->GetTable(static_cast<u32>(m_pOther->FindTable("Chain")));
+    ZrDbColumn* next = chain->GetColumn(0);
+    ZrDbColumn* label = chain->GetColumn(1);
+    std::vector<ZrDbRowRef> rows(6);
+    for (u32 i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(i < 3 ? chain->RecordOfRowIndex(&rows[i], i) : chain->NewRecord(&rows[i]));
+        At(rows[i], label).SetText8(std::string(i, 'x').c_str());
+        if (i)
+            At(rows[i], next).SetRecord(rows[i - 1].m_uRecord);
+    }
+    ASSERT_GE(chain->m_vPools.size(), 2u);
+    for (u32 i : {1u, 4u}) {
+        u32 index = 0;
+        ZrDbHeap::Get()->FindRecordOwner(rows[i].m_uRecord, &index);
+        chain->DeleteRecord(rows[i].m_uRecord, index);
+    }
+    ZrDbRowRef added;
+    ASSERT_TRUE(players->NewRecord(&added));
+    At(added, players->GetColumn(0)).SetText8("abc");
+    // Run-time words in a record's header (reserved bytes, owner word) never reach the file.
+    std::memset(ZrDbArena::Ptr(added.m_uRecord) + 1, 0x5A, 7);
+
+    for (const ZrDb* db : {static_cast<const ZrDb*>(m_pDb), static_cast<const ZrDb*>(m_pOther)}) {
+        const Bytes saved = Save(db);
+        for (const u8 fill : {u8(0x00), u8(0xA5), u8(0xFF)}) {
+            struct Memory
+            {
+                Bytes m_kBytes;
+                u8 m_uFill;
+            } memory{{}, fill};
+            u32 size = 0;
+            ASSERT_TRUE(ZrDbImage::BuildInto(
+                db,
+                [](u32 total, void* context) -> u8* {
+                    Memory* to = static_cast<Memory*>(context);
+                    to->m_kBytes.assign(total, to->m_uFill);
+                    return to->m_kBytes.data();
+                },
+                &memory, &size));
+            EXPECT_EQ(size, saved.size());
+            EXPECT_EQ(memory.m_kBytes, saved) << "filled with " << u32(fill);
+        }
+    }
+    const Bytes image = Save(m_pOther);
+    u32 addedIndex = 0;
+    ASSERT_EQ(ZrDbHeap::Get()->FindRecordOwner(added.m_uRecord, &addedIndex), players);
+    const u32 playersAt = 28 + 32 * 1;
+    const u32 addedAt = playersAt + 24 + ZrDbLoadU32(image.data() + playersAt + 24) + addedIndex * players->GetRecordSize();
+    for (u32 i = 1; i < 8; ++i)
+        EXPECT_EQ(image[addedAt + i], 0) << i;
+    // A place that has no memory makes no image.
+    u32 size = 0;
+    EXPECT_FALSE(ZrDbImage::BuildInto(m_pDb, [](u32, void*) -> u8* { return nullptr; }, nullptr, &size));
+    EXPECT_GT(size, 0u);
+}
+
 TEST_F(DbImageTest, DeletedButReferencedSlotsKeepTheirFields)
 {
     ZrDbTable* a = m_pDb->CreateTable("A", 100);
