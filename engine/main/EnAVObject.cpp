@@ -313,6 +313,8 @@ void EnAVObject::StreamLink(EnStream& kStream)
 
 bool EnAVObject::RegisterStreamables(EnStream& kStream)
 {
+    // Asked for now, so that the miss overlaps the name and extra data's.
+    __builtin_prefetch(&m_kProperties);
     if (!EnObjectNET::RegisterStreamables(kStream))
         return false;
     for (auto* pkNode = m_kProperties.GetHeadPos(); pkNode; pkNode = pkNode->m_pkNext)

@@ -446,11 +446,22 @@ void EnNode::PostLinkObject(EnStream& kStream)
 
 bool EnNode::RegisterStreamables(EnStream& kStream)
 {
+    // The nodes of a large scene lie far apart: this node's lists and its children are asked for before they are
+    // visited, so that their cache misses overlap instead of following one another.
+    __builtin_prefetch(&m_kChildren);
+    __builtin_prefetch(&m_kEffects);
     if (!EnAVObject::RegisterStreamables(kStream))
         return false;
-    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+    constexpr u32 AHEAD = 8;
+    const u32 uCount = m_kChildren.GetSize();
+    for (u32 i = 0; i < uCount && i < AHEAD; ++i)
+        EnStream::PrefetchObject(m_kChildren.GetAt(i));
+    for (u32 i = 0; i < uCount; ++i) {
+        if (i + AHEAD < uCount)
+            EnStream::PrefetchObject(m_kChildren.GetAt(i + AHEAD));
         if (EnAVObject* pkChild = m_kChildren.GetAt(i))
             pkChild->RegisterStreamables(kStream);
+    }
     for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
         if (pk->m_pkElement)
             pk->m_pkElement->RegisterStreamables(kStream);
@@ -459,7 +470,12 @@ bool EnNode::RegisterStreamables(EnStream& kStream)
 
 void EnNode::StreamSave(EnStream& kStream)
 {
+    // Only the children's link ids are read here: each child's first line is asked for first.
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        __builtin_prefetch(m_kChildren.GetAt(i));
     EnAVObject::StreamSave(kStream);
+    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+        kStream.PrefetchLinkID(m_kChildren.GetAt(i));
     kStream.Write(u32(m_kChildren.GetSize()));
     for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
         kStream.SaveLinkID(m_kChildren.GetAt(i));

@@ -304,6 +304,9 @@ bool EnObjectNET::RegisterStreamables(EnStream& kStream)
 {
     if (!EnObject::RegisterStreamables(kStream))
         return false;
+    // The extra data's list is asked for before the name is looked up, so that the two misses overlap.
+    if (m_uExtraDataCount)
+        __builtin_prefetch(m_ppkExtra);
     kStream.RegisterFixedString(m_kName);
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
         if (m_ppkExtra[i]->IsStreamable())
@@ -318,6 +321,9 @@ bool EnObjectNET::RegisterStreamables(EnStream& kStream)
 
 void EnObjectNET::StreamSave(EnStream& kStream)
 {
+    // Only each extra datum's class and link id are read here: its first line is asked for first.
+    for (u32 i = 0; i < m_uExtraDataCount; ++i)
+        __builtin_prefetch(m_ppkExtra[i]);
     EnObject::StreamSave(kStream);
     kStream.SaveSharedString(m_kName);
     u32 uStreamable = 0;

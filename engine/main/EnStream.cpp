@@ -358,6 +358,12 @@ void* EnStreamGroup::Take(u32 uBytes)
 
 std::atomic<u32> EnStream::ms_uActiveSaves{0};
 
+namespace
+{
+// How much of each object the save asks for ahead of writing it.
+constexpr u32 SAVE_AHEAD_BYTES = 256;
+} // namespace
+
 EnStream::EnStream()
     : m_kStrings(0, 128), m_kGroups(0, 1), m_spPalette(new EnStreamTexturePalette)
 {
@@ -1472,13 +1478,14 @@ bool EnStream::SaveStream()
     Write(kTypes.m_uGroupCount);
     WriteArray(kTypes.m_puGroupSizes, kTypes.m_uGroupCount);
 
-    // As in the load passes, the objects are asked for a few calls ahead, so that saving each does not wait for it.
+    // As in the load passes, the objects are asked for a few calls ahead, so that saving each does not wait for it:
+    // the first lines of scene objects, whose lists (properties, children) lie past their transforms.
     constexpr u32 SAVE_AHEAD = 16;
     for (u32 i = 0; i < N; ++i) {
         if (i + SAVE_AHEAD < N) {
             const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[i + SAVE_AHEAD].m_pkObject);
-            __builtin_prefetch(pcAhead);
-            __builtin_prefetch(pcAhead + 64);
+            for (u32 uLine = 0; uLine < SAVE_AHEAD_BYTES; uLine += 64)
+                __builtin_prefetch(pcAhead + uLine);
         }
         u32 uStart = OutputPosition();
         m_pkObjects[i].m_pkObject->StreamSave(*this);

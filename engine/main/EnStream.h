@@ -100,6 +100,23 @@ public:
     virtual bool RegisterSaveObject(EnObject* pkObject);
     virtual void ReplaceLoadedObject(EnObject* pkObject, bool bBoth);
     virtual u32 GetLinkIDFromObject(const EnObject* pkObject) const;
+    // Asks for what SaveLinkID of the object will read in this save's own list (a hint only).
+    void PrefetchLinkID(const EnObject* pkObject) const
+    {
+        if (!pkObject || !m_bSaveHints)
+            return;
+        const u32 uID = pkObject->m_kSaveHint.m_uID.load(std::memory_order_relaxed);
+        if (uID < m_uLoadedObjectCount)
+            __builtin_prefetch(&m_pkObjects[uID]);
+    }
+    // Asks for the first lines of an object a save visits soon (a hint only: a short object is harmless).
+    static void PrefetchObject(const void* pvObject)
+    {
+        if (const char* pc = static_cast<const char*>(pvObject)) {
+            __builtin_prefetch(pc);
+            __builtin_prefetch(pc + 56);
+        }
+    }
     virtual void SaveLinkID(const EnObject* pkObject);
 
     // Empties the top-level list, the string table and the object sizes.

@@ -26,6 +26,9 @@ namespace
 {
 const u32 V20_6_0_0 = 0x14060000;
 const u32 NONE = 0xFFFFFFFF;
+// The file of MakeScene, as saves have always written it.
+const size_t SMALL_SCENE_BYTES = 727;
+const u64 SMALL_SCENE_HASH = 0x389F723085F9AF75ull;
 
 class EnStreamTest : public testing::Test
 {
@@ -882,6 +885,47 @@ TEST_F(EnStreamTest, LargeSavesRepeatAndMatchTheFileAndTheOtherByteOrder)
         EnStream kLoader;
         ASSERT_TRUE(Load(kLoader, *pk)) << kLoader.GetLastErrorMessage();
         EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
+    }
+}
+
+// A scene loaded back from its file lies in memory in file order, the scene it was saved from does not: both save the
+// same bytes, and the small scene saves the bytes it always has (its size and a hash of them), whatever the save's
+// buffer guessed from the saves before it.
+TEST_F(EnStreamTest, ASceneLoadedBackFromItsFileSavesTheSameBytes)
+{
+    auto fnv = [](const std::vector<u8>& k) {
+        u64 uHash = 0xCBF29CE484222325ull;
+        for (u8 u : k)
+            uHash = (uHash ^ u) * 0x100000001B3ull;
+        return uHash;
+    };
+    EnPointer<EnNode> spLarge(new EnNode);
+    std::vector<EnNode*> kNodes{spLarge};
+    for (u32 i = 1; i < 5000; ++i) {
+        EnNode* pk = new EnNode;
+        pk->SetName(("node" + std::to_string(i % 700)).c_str());
+        pk->SetTranslate(EnPoint3(f32(i), 0.5f, -1.0f));
+        EnZBufferProperty* pkZ = new EnZBufferProperty;
+        pkZ->SetTestFunction(EnZBufferProperty::ETestFunction(i % 8));
+        pk->AddProperty(pkZ);
+        pk->AddExtraData("tag", new EnStringExtraData(EnFixedString(std::string(1 + i % 5, 'x').c_str())));
+        kNodes[(i - 1) / 8]->AttachChild(pk);
+        kNodes.push_back(pk);
+    }
+    // The large scene first, so that the small one's buffer starts from the large one's guess.
+    for (EnPointer<EnNode> spRoot : {spLarge, MakeScene()}) {
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        const std::vector<u8> kFile = Save(kSaver);
+        EnStream kLoader;
+        ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+        EnStream kAgain;
+        kAgain.AddTopObject(kLoader.GetObjectAt(0));
+        EXPECT_EQ(Save(kAgain), kFile) << (spRoot == spLarge ? "large" : "small");
+        if (spRoot != spLarge) {
+            EXPECT_EQ(kFile.size(), SMALL_SCENE_BYTES);
+            EXPECT_EQ(fnv(kFile), SMALL_SCENE_HASH);
+        }
     }
 }
 
