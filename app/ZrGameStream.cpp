@@ -254,6 +254,9 @@ bool ZrGameStream::Load(const ZrPath& path, bool clearParameters)
         m_kLoadDocuments.clear();
         m_kLoadNodes.clear();
     }
+    // Classes may come and go between loads: the cache serves one load.
+    for (CachedClass& cached : m_akClasses)
+        cached.m_pClass = nullptr;
     m_kScene->Clear();
     m_kScene->GetParamList().Clear();
     m_kScene->ClearError();
@@ -502,28 +505,28 @@ ZrRefPtr<ZrObject> ZrGameStream::LoadObject(ZrXmlNode* node, const ZrStringBase1
         return ZrRefPtr<ZrObject>();
     };
 
+    // One pass over the element's attributes finds both; the class of a nested document is its root's.
+    const ZrStringBase16* const names[2] = {&pathAttribute, &classAttribute};
+    const ZrString16* values[2];
+    FindAttributeValues(node, names, values, 2);
     ZrPath nestedPath;
     ZrString16 raw;
-    if (node->HasAttribute(pathAttribute)) {
+    if (values[0]) {
         if (!ReadPathAttribute(node, pathAttribute, nestedPath, &raw) || !PushDocument(nestedPath))
             return fail();
         pushedDocument = true;
     }
 
     ZrXmlNode* element = GetCurrentLoadNode();
+    const ZrString16* classValue = pushedDocument ? element->FindAttributeValue(classAttribute) : values[1];
     const ZrRttiGenericClass* type = defaultClass;
-    ZrString16 classText;
-    bool hasClass = false;
-    if (!ReadOptionalAttribute(element, classAttribute, classText, hasClass))
-        return fail();
-    if (hasClass) {
-        const NarrowText className(classText);
-        ZrRttiGenericClass* found = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(className.CStr()));
-        if (!found || !ZrRttiClass::IsKindOf(found, ZrRttiVirtualObject::GetStaticRtti())) {
-            ReportError(ZrString8("Unknown class \"%1\"").Arg(className.View()));
+    if (classValue) {
+        ZrString16 classText;
+        if (!ExpandValue(element, classAttribute, *classValue, classText))
             return fail();
-        }
-        type = found;
+        type = FindClass(classText);
+        if (!type)
+            return fail();
     } else if (!type) {
         ReportError(ZrString8("Cannot find a \"%1\" attribute in the <%2> node")
                         .Arg(classAttribute)
@@ -542,11 +545,10 @@ ZrRefPtr<ZrObject> ZrGameStream::LoadObject(ZrXmlNode* node, const ZrStringBase1
     ZrRefPtr<ZrDescriptor> descriptor;
     if (!LoadDescriptorInto(object.Get(), descriptor))
         return fail();
-    descriptor->m_kSourcePath = nestedPath;
-    descriptor->m_strSourceName = ZrToUtf8(raw);
-
     m_pCurrentObject = object.Get();
     if (pushedDocument) {
+        descriptor->m_kSourcePath = nestedPath;
+        descriptor->m_strSourceName = ZrToUtf8(raw);
         pushedDocument = false;
         PopDocument();
         if (!descriptor->StreamLoadReference(*this))
@@ -557,6 +559,25 @@ ZrRefPtr<ZrObject> ZrGameStream::LoadObject(ZrXmlNode* node, const ZrStringBase1
     m_pCurrentObject = previous;
     PopLoadNode();
     return object;
+}
+
+const ZrRttiGenericClass* ZrGameStream::FindClass(const ZrStringBase16& name)
+{
+    for (const CachedClass& cached : m_akClasses) {
+        if (cached.m_pClass && ZrSameText(cached.m_strName, name))
+            return cached.m_pClass;
+    }
+    const NarrowText className(name);
+    ZrRttiGenericClass* found = ZrRttiClass::AsClass(ZrRttiManager::GetRttiByName(className.CStr()));
+    if (!found || !ZrRttiClass::IsKindOf(found, ZrRttiVirtualObject::GetStaticRtti())) {
+        ReportError(ZrString8("Unknown class \"%1\"").Arg(className.View()));
+        return nullptr;
+    }
+    CachedClass& slot = m_akClasses[m_uNextClass];
+    m_uNextClass = (m_uNextClass + 1) % CLASS_CACHE_SIZE;
+    slot.m_strName = name;
+    slot.m_pClass = found;
+    return found;
 }
 
 bool ZrGameStream::LoadDescriptor(ZrObject* object)
@@ -764,16 +785,82 @@ bool ZrGameStream::ExpandAttribute(ZrXmlNode* node, const ZrStringBase16& attrib
 // 6. Typed attributes
 //-----------------------------------------------------------------------------
 
+namespace
+{
+bool HasReference(const ZrStringBase16& text)
+{
+    for (u32 i = 0; i < text.Length(); ++i) {
+        if (text.CStr()[i] == u'$')
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void ZrGameStream::FindAttributeValues(const ZrXmlNode* node, const ZrStringBase16* const* attributes,
+                                       const ZrString16** values, u32 count)
+{
+    for (u32 k = 0; k < count; ++k)
+        values[k] = nullptr;
+    if (!node)
+        return;
+    // Past the reader's index threshold each look-up is hashed; below it one walk beats one walk per name.
+    if (node->GetAttributeCount() > ZrXmlNode::INDEX_THRESHOLD) {
+        for (u32 k = 0; k < count; ++k)
+            values[k] = node->FindAttributeValue(*attributes[k]);
+        return;
+    }
+    for (u32 i = 0; i < node->GetAttributeCount(); ++i) {
+        const ZrXmlNode::Attribute* attribute = node->GetAttributeAt(i);
+        for (u32 k = 0; k < count; ++k) {
+            if (!values[k] && ZrSameText(attribute->m_strName, *attributes[k])) {
+                values[k] = &attribute->m_strValue;
+                break;
+            }
+        }
+    }
+}
+
+bool ZrGameStream::ExpandValue(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrString16& value,
+                               ZrString16& out, ZrString16* raw)
+{
+    out = value;
+    // Without a "$" there is nothing to expand and no reference to keep.
+    if (!HasReference(value)) {
+        if (raw)
+            raw->Clear();
+        return true;
+    }
+    return ExpandAttribute(node, attribute, out, raw);
+}
+
+bool ZrGameStream::ExpandValue(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrString16& value,
+                               ZrString8& out, ZrString16* raw)
+{
+    if (!HasReference(value)) {
+        if (raw)
+            raw->Clear();
+        out.FromString16(value);
+        return true;
+    }
+    ZrString16 text(value);
+    if (!ExpandAttribute(node, attribute, text, raw))
+        return false;
+    out.FromString16(text);
+    return true;
+}
+
 bool ZrGameStream::ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
                                          ZrString16* raw)
 {
-    if (!node || !node->FindAttribute(attribute, out)) {
+    const ZrString16* value = node ? node->FindAttributeValue(attribute) : nullptr;
+    if (!value) {
         ReportError(ZrString8("Cannot find a \"%1\" attribute in the <%2> node")
                         .Arg(attribute)
                         .Arg(node ? node->GetName() : ZrString16()));
         return false;
     }
-    return ExpandAttribute(node, attribute, out, raw);
+    return ExpandValue(node, attribute, *value, out, raw);
 }
 
 bool ZrGameStream::ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
@@ -783,18 +870,20 @@ bool ZrGameStream::ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& 
     found = value != nullptr;
     if (!value)
         return true;
-    out = *value;
-    return ExpandAttribute(node, attribute, out, raw);
+    return ExpandValue(node, attribute, *value, out, raw);
 }
 
 bool ZrGameStream::ReadStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString8& out,
                                        ZrString16* raw)
 {
-    ZrString16 text;
-    if (!ReadRequiredAttribute(node, attribute, text, raw))
+    const ZrString16* value = node ? node->FindAttributeValue(attribute) : nullptr;
+    if (!value) {
+        ReportError(ZrString8("Cannot find a \"%1\" attribute in the <%2> node")
+                        .Arg(attribute)
+                        .Arg(node ? node->GetName() : ZrString16()));
         return false;
-    out.FromString16(text);
-    return true;
+    }
+    return ExpandValue(node, attribute, *value, out, raw);
 }
 
 bool ZrGameStream::ReadBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool& out, ZrString16* raw)

@@ -130,6 +130,14 @@ public:
     // As ReadRequiredAttribute, but an absent attribute is no error: found tells whether out was read.
     bool ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out, bool& found,
                                ZrString16* raw = nullptr);
+    // The stored values of count attributes (null for an absent one) in one pass over the element's attributes.
+    static void FindAttributeValues(const ZrXmlNode* node, const ZrStringBase16* const* attributes,
+                                    const ZrString16** values, u32 count);
+    // A value the element holds, expanded as ReadRequiredAttribute expands it; the attribute names it on failure.
+    bool ExpandValue(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrString16& value, ZrString16& out,
+                     ZrString16* raw = nullptr);
+    bool ExpandValue(ZrXmlNode* node, const ZrStringBase16& attribute, const ZrString16& value, ZrString8& out,
+                     ZrString16* raw = nullptr);
     bool ReadStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString8& out,
                              ZrString16* raw = nullptr);
     bool ReadBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool& out, ZrString16* raw = nullptr);
@@ -191,6 +199,15 @@ private:
     bool LoadDescriptorInto(ZrObject* object, ZrRefPtr<ZrDescriptor>& descriptor);
     bool SaveObjects();
     bool ReadParamsFrom(ZrXmlNode* node, ZrSceneParamList* list);
+    // The class of a "class" value: the last few found are kept, as a stream's objects share a handful of classes.
+    const ZrRttiGenericClass* FindClass(const ZrStringBase16& name);
+
+    struct CachedClass
+    {
+        ZrString16 m_strName;
+        const ZrRttiGenericClass* m_pClass = nullptr;
+    };
+    static constexpr u32 CLASS_CACHE_SIZE = 4;
 
     ZrRefPtr<ZrParameterTable> m_kParameters;
     Vector<Document> m_kLoadDocuments;
@@ -201,4 +218,6 @@ private:
     EMode m_eMode;
     ZrObject* m_pCurrentObject = nullptr;
     bool m_bRegisterOnly = false;
+    CachedClass m_akClasses[CLASS_CACHE_SIZE];
+    u32 m_uNextClass = 0;
 };

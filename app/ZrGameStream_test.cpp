@@ -290,6 +290,31 @@ TEST_F(ZrGameStreamMemoryTest, StreamRootsAndTheirFailures)
     EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "ZrDescriptor is not a subclass of ZrObject"));
 }
 
+TEST_F(ZrGameStreamMemoryTest, ClassesAreFoundByTheirExpandedNamesAsTheyChange)
+{
+    // More classes than the stream keeps at hand, one through a parameter, and an unknown one after known ones.
+    m_kFiles.Set(u"classes.xml", "<stream><param name=\"kind\" value=\"ZrObjectGroup\"/>"
+                                 "<object class=\"ZrLinkGroup\" name=\"a\"/><object class=\"${kind}\" name=\"b\"/>"
+                                 "<object class=\"ZrEntity\" name=\"c\"/><object class=\"ZrObject\" name=\"d\"/>"
+                                 "<object class=\"ZrComponentsTarget\" name=\"e\"/><object class=\"ZrLinkGroup\" name=\"f\"/>"
+                                 "<object class=\"ZrObjectGroup\" name=\"g\"/></stream>");
+    m_kFiles.Set(u"late.xml", "<stream><object class=\"ZrLinkGroup\"/><object class=\"ZrLinkGroupX\"/></stream>");
+    ZrGameStream stream;
+    ASSERT_TRUE(Load(stream, u"classes.xml")) << stream.GetLastErrorMessage().CStr();
+    const std::pair<const char*, const char*> expected[] = {
+        {"a", "ZrLinkGroup"}, {"b", "ZrObjectGroup"},     {"c", "ZrEntity"},     {"d", "ZrObject"},
+        {"e", "ZrComponentsTarget"}, {"f", "ZrLinkGroup"}, {"g", "ZrObjectGroup"},
+    };
+    for (const auto& [name, type] : expected) {
+        ZrObject* object = stream.GetScene()->FindObjectByName(ZrString8(name));
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_STREQ(object->GetRtti()->GetTypeName(), type) << name;
+    }
+    // Read last to first: the unknown class comes first, then a known one is still found.
+    EXPECT_FALSE(Load(stream, u"late.xml"));
+    EXPECT_TRUE(Contains(stream.GetLastErrorMessage(), "Unknown class \"ZrLinkGroupX\""));
+}
+
 TEST_F(ZrGameStreamMemoryTest, ParamDefaultsYieldToEarlierValues)
 {
     m_kFiles.Set(u"params.xml", "<stream>"

@@ -77,8 +77,11 @@ bool ZrDescriptor::StreamLoad(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentLoadNode();
     ZrXmlNode* params = node ? node->FindChild(ZrSceneNames::NAME_PARAMS) : nullptr;
-    if (!params)
-        return true;
+    return !params || StreamLoadParams(stream, params);
+}
+
+bool ZrDescriptor::StreamLoadParams(ZrGameStream& stream, ZrXmlNode* params)
+{
     for (u32 i = 0; i < params->GetChildCount(); ++i) {
         ZrXmlNode* param = params->GetChild(i);
         if (!ZrSameText(param->GetName(), ZrSceneNames::NAME_PARAM))
@@ -98,16 +101,16 @@ bool ZrDescriptor::StreamLoad(ZrGameStream& stream)
 bool ZrDescriptor::StreamLoadAttributes(ZrGameStream& stream)
 {
     ZrXmlNode* node = stream.GetCurrentLoadNode();
-    ZrString16 text;
-    bool found = false;
-    if (!stream.ReadOptionalAttribute(node, ZrSceneNames::NAME_NAME, text, found))
+    const ZrStringBase16* const names[2] = {&ZrSceneNames::NAME_NAME, &ZrSceneNames::NAME_TAG};
+    const ZrString16* values[2];
+    ZrGameStream::FindAttributeValues(node, names, values, 2);
+    if (values[0] && !stream.ExpandValue(node, ZrSceneNames::NAME_NAME, *values[0], m_strName))
         return false;
-    if (found)
-        m_strName.FromString16(text);
-    if (!stream.ReadOptionalAttribute(node, ZrSceneNames::NAME_TAG, text, found))
-        return false;
-    if (!found)
+    if (!values[1])
         return true;
+    ZrString16 text;
+    if (!stream.ExpandValue(node, ZrSceneNames::NAME_TAG, *values[1], text))
+        return false;
     // Tags are 8-bit: a unit that does not fit would silently become another tag.
     bool narrow = true;
     for (u32 i = 0; i < text.Length(); ++i)

@@ -10,6 +10,7 @@
 #include "scene/ZrTagList.h"
 
 class ZrGameStream;
+class ZrXmlNode;
 
 class ZrDescriptor : public ZrRefObject
 {
@@ -27,6 +28,9 @@ public:
     // Reads the content of the stream's current load node; the root reads the "params" child. Overrides call their
     // parent first and fail when it fails.
     virtual bool StreamLoad(ZrGameStream& stream);
+    // The "param" children of a "params" element into the descriptor's table: StreamLoad's content, for overrides
+    // that read every child in one pass.
+    bool StreamLoadParams(ZrGameStream& stream, ZrXmlNode* params);
     // The optional "name" and "tag" attributes of the element that named the object.
     virtual bool StreamLoadAttributes(ZrGameStream& stream);
     // After a nested document was read, on the element that referred to it.

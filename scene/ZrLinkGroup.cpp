@@ -198,6 +198,8 @@ bool ZrLinkGroup::Impl::RemoveElement(ZrRttiVirtualObject* element)
 
 bool ZrLinkGroup::Impl::TellHandlers(ZrRttiVirtualObject* element, u32 kind)
 {
+    if (m_kHandlers.empty())
+        return true;
     // A copy: a handler may subscribe or unsubscribe others while it is told.
     const Vector<Subscription> handlers = m_kHandlers;
     bool answer = true;
@@ -346,20 +348,33 @@ void ZrLinkGroup::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 
 bool ZrLinkGroup::Descriptor::StreamLoad(ZrGameStream& stream)
 {
-    if (!ZrDescriptor::StreamLoad(stream)) {
-        ZR_LOG_ERROR("ZrLinkGroup::Descriptor: the parent's load failed\n");
-        return false;
-    }
     ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return true;
+    bool paramsRead = false;
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
-        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_ELEMENT))
-            continue;
-        ZrString8 name;
-        if (!stream.ReadStringAttribute(child, ZrSceneNames::NAME_NAME, name))
+        if (ZrSameText(child->GetName(), ZrSceneNames::NAME_ELEMENT)) {
+            ZrString8 name;
+            if (!stream.ReadStringAttribute(child, ZrSceneNames::NAME_NAME, name))
+                return false;
+            m_kElementNames.push_back(static_cast<ZrString8&&>(name));
+        } else if (!paramsRead && ZrSameText(child->GetName(), ZrSceneNames::NAME_PARAMS)) {
+            // Only the first "params" child is the base's, as the base reads it.
+            paramsRead = true;
+            if (!StreamLoadParams(stream, child)) {
+                ZR_LOG_ERROR("ZrLinkGroup::Descriptor: the parent's load failed\n");
+                return false;
+            }
+        } else if (!StreamLoadChild(stream, child)) {
             return false;
-        m_kElementNames.push_back(name);
+        }
     }
+    return true;
+}
+
+bool ZrLinkGroup::Descriptor::StreamLoadChild(ZrGameStream&, ZrXmlNode*)
+{
     return true;
 }
 

@@ -39,7 +39,8 @@ public:
         // Counts and indexes from scripts stay below this.
         static constexpr u32 MAX_ELEMENT_INDEX = 65536;
 
-        // One "element" child with a required "name" per element name, after the base content.
+        // One "element" child with a required "name" per element name, beside the base content (the first
+        // "params" child), in one pass over the children.
         bool StreamLoad(ZrGameStream& stream) override;
         bool StreamSave(ZrGameStream& stream) override;
 
@@ -51,6 +52,11 @@ public:
         void Prop_SetElement(const ZrString8& name, u32 index);
 
         Vector<ZrString8> m_kElementNames;
+
+    protected:
+        // Every other child, in document order during StreamLoad's pass, for derived descriptors to read; false
+        // fails the load.
+        virtual bool StreamLoadChild(ZrGameStream& stream, ZrXmlNode* child);
     };
 
     class Impl

@@ -176,6 +176,44 @@ TEST_F(ZrLinkGroupTest, ObjectGroupsHoldTheirChildrenInDocumentOrder)
     EXPECT_EQ(group->GetImpl()->GetMembers().size(), 1u);
 }
 
+TEST_F(ZrLinkGroupTest, AnObjectGroupReadsInterleavedChildrenOfEveryKindInDocumentOrder)
+{
+    ZrMemoryXmlFiles files;
+    files.Set(u"mixed.xml", "<stream><object class=\"ZrObjectGroup\" name=\"Mix\">"
+                            "<object class=\"ZrLinkGroup\" name=\"first\"/><element name=\"second\"/>"
+                            "<params><param name=\"kit\" value=\"home\"/></params>"
+                            "<object class=\"ZrLinkGroup\" name=\"second\"/>"
+                            "<params><param name=\"kit\" value=\"away\"/><param name=\"extra\" value=\"x\"/></params>"
+                            "<element name=\"first\"/></object></stream>");
+    ZrGameStream stream;
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ASSERT_TRUE(stream.Load(ZrPath(u"mixed.xml"), false)) << stream.GetLastErrorMessage().CStr();
+    ZrScene* scene = stream.GetScene();
+    std::vector<std::string> created;
+    for (const ZrRefPtr<ZrObject>& instance : scene->GetInstances())
+        created.emplace_back(instance->GetName().CStr());
+    EXPECT_EQ(created, (std::vector<std::string>{"Mix", "first", "second"}));
+
+    ZrObjectGroup* group = static_cast<ZrObjectGroup*>(static_cast<ZrComponent*>(scene->FindObjectByName(ZrString8("Mix"))));
+    auto* descriptor = static_cast<ZrObjectGroup::Descriptor*>(scene->GetDescriptor(group));
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(descriptor->Prop_GetNumElement(), 2u);
+    EXPECT_STREQ(descriptor->Prop_GetElement(0).CStr(), "second");
+    EXPECT_STREQ(descriptor->Prop_GetElement(1).CStr(), "first");
+    ASSERT_EQ(descriptor->Prop_GetNumObject(), 2u);
+    EXPECT_STREQ(descriptor->Prop_GetObjectA(0)->GetName().CStr(), "first");
+    EXPECT_STREQ(descriptor->Prop_GetObjectA(1)->GetName().CStr(), "second");
+    // Only the first "params" child is the descriptor's.
+    ZrString16 kit;
+    ZrErrorContext context;
+    EXPECT_TRUE(descriptor->m_kParameters.GetParam(ZrConstString8("kit"), &kit, &context));
+    EXPECT_TRUE(ZrSameText(kit, ZrConstString16(u"home")));
+    EXPECT_EQ(descriptor->m_kParameters.GetCount(), 1u);
+    // Two members from the objects, two more from the element links.
+    EXPECT_EQ(group->GetImpl()->GetMembers().size(), 4u);
+
+}
+
 TEST_F(ZrLinkGroupTest, MembersMayBeAddedFromSeveralThreads)
 {
     ZrRefPtr<ZrLinkGroup> group = Named("Shared");

@@ -26,24 +26,15 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectGroup, "ZrObjectGroup", ZrLinkGroup, RTTI_M
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectGroup::Descriptor, "ZrObjectGroup::Descriptor", ZrLinkGroup::Descriptor,
                              RTTI_MODULE_ENGINE, CLASS_INDEX_ZrObjectGroup_Descriptor, 6, BuildObjectGroupDescriptor)
 
-bool ZrObjectGroup::Descriptor::StreamLoad(ZrGameStream& stream)
+bool ZrObjectGroup::Descriptor::StreamLoadChild(ZrGameStream& stream, ZrXmlNode* child)
 {
-    if (!ZrLinkGroup::Descriptor::StreamLoad(stream)) {
-        ZR_LOG_ERROR("ZrObjectGroup::Descriptor: the parent's load failed\n");
+    if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_OBJECT))
+        return ZrLinkGroup::Descriptor::StreamLoadChild(stream, child);
+    ZrRefPtr<ZrObject> object = stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
+                                                  ZrObject::GetStaticRtti(), nullptr);
+    if (!object)
         return false;
-    }
-    ZrXmlNode* node = stream.GetCurrentLoadNode();
-    for (u32 i = 0; i < node->GetChildCount(); ++i) {
-        ZrXmlNode* child = node->GetChild(i);
-        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_OBJECT))
-            continue;
-        ZrRefPtr<ZrObject> object =
-            stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH, ZrObject::GetStaticRtti(),
-                              nullptr);
-        if (!object)
-            return false;
-        m_kObjects.push_back(object);
-    }
+    m_kObjects.push_back(object);
     return true;
 }
 

@@ -14,8 +14,6 @@ public:
         // Counts and indexes from scripts stay below this.
         static constexpr u32 MAX_OBJECT_COUNT = 65536;
 
-        // Every "object" child, in document order, becomes one member; the first that yields no object fails.
-        bool StreamLoad(ZrGameStream& stream) override;
         bool StreamSave(ZrGameStream& stream) override;
 
         u32 Prop_GetNumObject() const { return static_cast<u32>(m_kObjects.size()); }
@@ -27,6 +25,10 @@ public:
         void Prop_SetObject(ZrObject* object, u32 index);
 
         Vector<ZrRefPtr<ZrObject>> m_kObjects;
+
+    protected:
+        // Every "object" child, in document order, becomes one member; the first that yields no object fails.
+        bool StreamLoadChild(ZrGameStream& stream, ZrXmlNode* child) override;
     };
 
     ZrObjectGroup() = default;

@@ -255,6 +255,8 @@ bool ZrScene::Build()
 
 bool ZrScene::ResolveLinks()
 {
+    // Every name usually makes one link.
+    m_kStore->m_kLinks.reserve(m_kStore->m_kLinks.size() + m_kRequestNames.size());
     // By index, not by reference: a link handler may file new requests, which grow the lists it walks.
     for (u32 r = 0; r < m_kRequests.size(); ++r) {
         ZrRefPtr<ZrObject> requester = m_kRequests[r].m_kRequester;
