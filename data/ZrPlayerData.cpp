@@ -898,11 +898,25 @@ ShownSkills ReadShownSkills(const ZrPlayerData& player, u32 userRecord)
     return shown;
 }
 
-RoleDistances DistancesTo(const ZrPlayerData& player, u32 role)
+// The player's role codes, read once for all the roles rated against them.
+struct OwnRoles
+{
+    u32 m_au[ZrPlayerData::ROLE_COUNT];
+};
+
+OwnRoles ReadOwnRoles(const ZrPlayerData& player)
+{
+    OwnRoles roles;
+    for (u32 i = 0; i < ZrPlayerData::ROLE_COUNT; ++i)
+        roles.m_au[i] = player.GetRole(i);
+    return roles;
+}
+
+RoleDistances DistancesTo(const OwnRoles& roles, u32 role)
 {
     RoleDistances d;
     for (u32 i = 0; i < ZrPlayerData::ROLE_COUNT; ++i) {
-        const u32 own = player.GetRole(i);
+        const u32 own = roles.m_au[i];
         if (!own)
             continue;
         const f32 h = i < 2 ? 0.0f : 0.5f;
@@ -940,8 +954,8 @@ f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
     f32 kept = 0.0f;
     if (ZrRoleRatingsScope::Find(m_pkRecord, role, criterion, &kept))
         return kept;
-    const f32 rating =
-        RateRole(*config, ReadShownSkills(*this, GetUserPlayerRecord()), DistancesTo(*this, role), role, criterion);
+    const f32 rating = RateRole(*config, ReadShownSkills(*this, GetUserPlayerRecord()),
+                                DistancesTo(ReadOwnRoles(*this), role), role, criterion);
     ZrRoleRatingsScope::Keep(m_pkRecord, role, criterion, rating);
     return rating;
 }
@@ -953,11 +967,12 @@ void ZrPlayerData::KeepRoleRatingsOfEveryCriterion() const
         return;
     const ShownSkills shown = ReadShownSkills(*this, GetUserPlayerRecord());
     // The roles GetBestRoleRating asks for: the first always, the others up to the first empty one.
+    const OwnRoles own = ReadOwnRoles(*this);
     for (u32 i = 0; i < ROLE_COUNT; ++i) {
-        const u32 role = GetRole(i);
+        const u32 role = own.m_au[i];
         if (i > 0 && !role)
             break;
-        const RoleDistances d = DistancesTo(*this, role);
+        const RoleDistances d = DistancesTo(own, role);
         f32 kept = 0.0f;
         for (u32 c = 0; c < ZrSimulationConfig::CRITERION_COUNT; ++c) {
             if (!ZrRoleRatingsScope::Find(m_pkRecord, role, c, &kept))
