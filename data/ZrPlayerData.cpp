@@ -871,6 +871,81 @@ void ZrRoleRatingsScope::Keep(u32 record, u32 role, u32 criterion, f32 rating)
         Memo::Keep(KeyOf(record, role, criterion), rating);
 }
 
+namespace
+{
+// A player's skills as GetAttribute shows them (fractions, with the user player's offsets), by skill index.
+struct ShownSkills
+{
+    f32 m_af[ZrPlayerData::SKILL_COUNT];
+};
+
+// The distances from a role to the player's own roles that its rating subtracts.
+struct RoleDistances
+{
+    f32 m_fLine = 100.0f, m_fSide = 100.0f, m_fVariant = 100.0f;
+};
+
+ShownSkills ReadShownSkills(const ZrPlayerData& player, u32 userRecord)
+{
+    // The column and the user record are looked up once.
+    const ZrDataTable* table = P::GetBound();
+    const ZrUserPlayerData offsets(userRecord);
+    ShownSkills shown;
+    for (u32 k = 0; k < ZrPlayerData::SKILL_COUNT; ++k)
+        shown.m_af[k] = ShownSkill(
+            ZrDataTable::ReadField<i8>(table->GetColumn(ZrPlayerData::FIRST_SKILL_COLUMN + k), player.GetRecord()), k,
+            true, userRecord ? &offsets : nullptr);
+    return shown;
+}
+
+// The player's role codes, read once for all the roles rated against them.
+struct OwnRoles
+{
+    u32 m_au[ZrPlayerData::ROLE_COUNT];
+};
+
+OwnRoles ReadOwnRoles(const ZrPlayerData& player)
+{
+    OwnRoles roles;
+    for (u32 i = 0; i < ZrPlayerData::ROLE_COUNT; ++i)
+        roles.m_au[i] = player.GetRole(i);
+    return roles;
+}
+
+RoleDistances DistancesTo(const OwnRoles& roles, u32 role)
+{
+    RoleDistances d;
+    for (u32 i = 0; i < ZrPlayerData::ROLE_COUNT; ++i) {
+        const u32 own = roles.m_au[i];
+        if (!own)
+            continue;
+        const f32 h = i < 2 ? 0.0f : 0.5f;
+        using Q = ZrPlayerData;
+        d.m_fLine = std::min(d.m_fLine, f32(std::abs(i32(Q::LineOf(role)) - i32(Q::LineOf(own)))) + h);
+        d.m_fSide = std::min(d.m_fSide, f32(std::abs(i32(Q::SideOf(role)) - i32(Q::SideOf(own)))) + h);
+        d.m_fVariant = std::min(d.m_fVariant, f32(std::abs(i32(Q::VariantOf(role)) - i32(Q::VariantOf(own)))) + h);
+    }
+    return d;
+}
+
+f32 RateRole(const ZrSimulationConfig& config, const ShownSkills& shown, const RoleDistances& d, u32 role,
+             u32 criterion)
+{
+    // A code without a row (0, or the filler codes 71 and 75) weighs every skill 0.
+    const ZrSimulationConfig::WeightSet& weights = config.GetRoleWeights(role);
+    const ZrSimulationConfig::WeightSet& blend = config.GetCriterionWeights(criterion);
+    const f32 m = g_fMeanCriterionImportance;
+    f32 sum = 0.0f;
+    for (i32 k = i32(ZrPlayerData::SKILL_COUNT) - 1; k >= 0; --k) {
+        f32 w = weights.m_afWeights[k];
+        if (criterion > 0)
+            w = w * (1.0f - m) + m * blend.Get(u32(k));
+        sum += shown.m_af[k] * w;
+    }
+    return Clamp01(sum - g_fRoleVMalus * d.m_fLine - g_fRoleHMalus * d.m_fSide - g_fRoleAMalus * d.m_fVariant);
+}
+} // namespace
+
 f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
 {
     const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
@@ -879,36 +954,31 @@ f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
     f32 kept = 0.0f;
     if (ZrRoleRatingsScope::Find(m_pkRecord, role, criterion, &kept))
         return kept;
-    // A code without a row (0, or the filler codes 71 and 75) weighs every skill 0.
-    const ZrSimulationConfig::WeightSet& weights = config->GetRoleWeights(role);
-    const ZrSimulationConfig::WeightSet& blend = config->GetCriterionWeights(criterion);
-    const f32 m = g_fMeanCriterionImportance;
-    // The skills read once, each as GetAttribute answers it: the column and the user record are looked up once.
-    const ZrDataTable* table = P::GetBound();
-    const u32 user = GetUserPlayerRecord();
-    const ZrUserPlayerData offsets(user);
-    f32 sum = 0.0f;
-    for (i32 k = i32(SKILL_COUNT) - 1; k >= 0; --k) {
-        f32 w = weights.m_afWeights[k];
-        if (criterion > 0)
-            w = w * (1.0f - m) + m * blend.Get(u32(k));
-        sum += ShownSkill(ZrDataTable::ReadField<i8>(table->GetColumn(FIRST_SKILL_COLUMN + u32(k)), m_pkRecord), u32(k),
-                          true, user ? &offsets : nullptr) *
-               w;
-    }
-    f32 dLine = 100.0f, dSide = 100.0f, dVariant = 100.0f;
-    for (u32 i = 0; i < ROLE_COUNT; ++i) {
-        const u32 own = GetRole(i);
-        if (!own)
-            continue;
-        const f32 h = i < 2 ? 0.0f : 0.5f;
-        dLine = std::min(dLine, f32(std::abs(i32(LineOf(role)) - i32(LineOf(own)))) + h);
-        dSide = std::min(dSide, f32(std::abs(i32(SideOf(role)) - i32(SideOf(own)))) + h);
-        dVariant = std::min(dVariant, f32(std::abs(i32(VariantOf(role)) - i32(VariantOf(own)))) + h);
-    }
-    const f32 rating = Clamp01(sum - g_fRoleVMalus * dLine - g_fRoleHMalus * dSide - g_fRoleAMalus * dVariant);
+    const f32 rating = RateRole(*config, ReadShownSkills(*this, GetUserPlayerRecord()),
+                                DistancesTo(ReadOwnRoles(*this), role), role, criterion);
     ZrRoleRatingsScope::Keep(m_pkRecord, role, criterion, rating);
     return rating;
+}
+
+void ZrPlayerData::KeepRoleRatingsOfEveryCriterion() const
+{
+    const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
+    if (!config || !m_pkRecord || !ZrRoleRatingsScope::IsOpen())
+        return;
+    const ShownSkills shown = ReadShownSkills(*this, GetUserPlayerRecord());
+    // The roles GetBestRoleRating asks for: the first always, the others up to the first empty one.
+    const OwnRoles own = ReadOwnRoles(*this);
+    for (u32 i = 0; i < ROLE_COUNT; ++i) {
+        const u32 role = own.m_au[i];
+        if (i > 0 && !role)
+            break;
+        const RoleDistances d = DistancesTo(own, role);
+        f32 kept = 0.0f;
+        for (u32 c = 0; c < ZrSimulationConfig::CRITERION_COUNT; ++c) {
+            if (!ZrRoleRatingsScope::Find(m_pkRecord, role, c, &kept))
+                ZrRoleRatingsScope::Keep(m_pkRecord, role, c, RateRole(*config, shown, d, role, c));
+        }
+    }
 }
 
 f32 ZrPlayerData::GetBestRoleRating(u32 criterion) const

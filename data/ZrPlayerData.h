@@ -30,6 +30,8 @@ public:
     // The rating kept on this thread for the player record, role and criterion; false outside a scope or when none.
     static bool Find(u32 record, u32 role, u32 criterion, f32* rating);
     static void Keep(u32 record, u32 role, u32 criterion, f32 rating);
+    // True while a scope lives on this thread.
+    static bool IsOpen() { return Memo::IsOpen(); }
 
 private:
     static u64 KeyOf(u32 record, u32 role, u32 criterion)
@@ -215,6 +217,9 @@ public:
     f32 ComputeRoleRating(u32 role, u32 criterion) const;
     f32 GetRoleRating(u32 criterion, u32 index) const { return ComputeRoleRating(GetRole(index), criterion); }
     f32 GetBestRoleRating(u32 criterion) const;
+    // Inside a ZrRoleRatingsScope: rates the player for each role GetBestRoleRating asks for under every criterion,
+    // reading his skills once, and keeps the ratings ComputeRoleRating would compute; nothing outside a scope.
+    void KeepRoleRatingsOfEveryCriterion() const;
     u32 GetBestRoleLine() const;
     f32 ComputeSupportersLove(u32 criterion, const ZrDate& date) const;
     f32 ComputeSellFactor(const ZrDate& date, const std::vector<ZrPlayerData>& lineUp,

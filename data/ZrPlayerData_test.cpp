@@ -12,6 +12,7 @@
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestSimulationConfig.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -262,6 +263,44 @@ TEST_F(PlayerDataTest, ARoleRatingsScopeAnswersEachRatingOnceAndOnlyWhileItLives
     EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), 69, 0, &kept));
     ZrRoleRatingsScope::Keep(player.GetRecord(), 69, 0, 0.5f);
     EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), 69, 0, &kept));
+}
+
+TEST_F(PlayerDataTest, RatingsKeptForEveryCriterionAreThoseRatedOneByOne)
+{
+    // One role, roles with a gap (the third is never asked for), four roles, none, a repeated role; distinct skills.
+    const std::initializer_list<u32> roleSets[] = {{69}, {66, 0, 65}, {64, 73, 67, 66}, {}, {70, 70}};
+    i8 value = 31;
+    for (const auto& roles : roleSets) {
+        const ZrPlayerData player = Skilled(value, roles);
+        for (u32 k = 0; k < 16; ++k)
+            ZrDataTable::WriteUint(P::GetBound()->GetColumn(19 + k), player.GetRecord(), u64(value + 3 * k));
+        value = i8(value + 7);
+        // The roles GetBestRoleRating asks for, each rated alone outside any scope.
+        std::vector<std::pair<u32, std::array<f32, 4>>> alone;
+        for (u32 i = 0; i < ZrPlayerData::ROLE_COUNT; ++i) {
+            if (i > 0 && !player.GetRole(i))
+                break;
+            std::array<f32, 4> ratings{};
+            for (u32 c = 0; c < 4; ++c)
+                ratings[c] = player.ComputeRoleRating(player.GetRole(i), c);
+            alone.emplace_back(player.GetRole(i), ratings);
+        }
+        f32 kept = 0.0f;
+        player.KeepRoleRatingsOfEveryCriterion();
+        EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), alone[0].first, 0, &kept));
+        ZrRoleRatingsScope scope;
+        player.KeepRoleRatingsOfEveryCriterion();
+        for (const auto& [role, ratings] : alone) {
+            for (u32 c = 0; c < 4; ++c) {
+                ASSERT_TRUE(ZrRoleRatingsScope::Find(player.GetRecord(), role, c, &kept)) << role << " " << c;
+                EXPECT_EQ(std::memcmp(&kept, &ratings[c], sizeof(f32)), 0)
+                    << role << " " << c << ": " << kept << " against " << ratings[c];
+            }
+        }
+        if (player.GetRole(1) == 0 && player.GetRole(2) != 0) {
+            EXPECT_FALSE(ZrRoleRatingsScope::Find(player.GetRecord(), player.GetRole(2), 0, &kept));
+        }
+    }
 }
 
 TEST_F(PlayerDataTest, LabelsAnswerEmptyOutsideTheirTables)

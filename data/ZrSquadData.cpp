@@ -11,6 +11,7 @@
 #include "data/ZrFormationData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadDataVolatile.h"
+#include "data/ZrSimulationConfig.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
 #include "db/ZrIntroSort.h"
@@ -470,6 +471,14 @@ f32 ZrSquadData::ComputeRating(u32 criterion, bool cacheTag, bool availableOnly)
     ZrRoleRatingsScope ratings;
     ZrPlayerList players;
     GetPlayers(players);
+    const f32 rating = RatePlayers(std::move(players), criterion, availableOnly);
+    if (data)
+        data->StoreRating(key, rating);
+    return rating;
+}
+
+f32 ZrSquadData::RatePlayers(ZrPlayerList players, u32 criterion, bool availableOnly)
+{
     ZrPlayerList selection;
     SelectBestOfLine(2, selection, players, LINE_GOAL, criterion, availableOnly);
     SelectBestOfLine(6, selection, players, LINE_DEFENDER, criterion, availableOnly);
@@ -483,8 +492,6 @@ f32 ZrSquadData::ComputeRating(u32 criterion, bool cacheTag, bool availableOnly)
             sum += player.GetBestRoleRating(criterion);
         rating = sum / f32(selection.size());
     }
-    if (data)
-        data->StoreRating(key, rating);
     return rating;
 }
 
@@ -521,8 +528,16 @@ void ZrSquadData::UpdateRelativeQualities() const
     ZrPlayerList players;
     GetPlayers(players);
     {
-        // Rating the squad and each player rates the same players for the same roles again and again.
+        // Rating the squad and each player rates the same players for the same roles again and again: each player's
+        // skills are read once for every role and criterion, and the squad's four ratings come from this one list.
         ZrRoleRatingsScope ratings;
+        for (const ZrPlayerData& player : players)
+            player.KeepRoleRatingsOfEveryCriterion();
+        for (u32 c = 0; c < ZrSimulationConfig::CRITERION_COUNT && m_pVolatile; ++c) {
+            const u8 key = ZrSquadDataVolatile::MakeRatingKey(c, true, true);
+            if (m_pVolatile->GetCachedRating(key) == ZrSquadDataVolatile::NO_RATING)
+                m_pVolatile->StoreRating(key, RatePlayers(players, c, true));
+        }
         for (const ZrPlayerData& player : players)
             UpdateRelativeQuality(player);
     }

@@ -116,6 +116,9 @@ public:
     static void InvalidateRatingCache(u32 squad);
 
     f32 ComputeRating(u32 criterion, bool cacheTag, bool availableOnly) const;
+    // ComputeRating's rating of the players, uncached: the best two keepers, six defenders, six midfielders and four
+    // attackers by their first role.
+    static f32 RatePlayers(ZrPlayerList players, u32 criterion, bool availableOnly);
     f32 ComputeRatingOfAll(u32 criterion) const { return ComputeRating(criterion, true, false); }
     // 0.1 .. 1.0: half a star per 0.1.
     f32 GetStars() const;

@@ -226,6 +226,54 @@ TEST_F(SquadDataTest, SelectingALinePicksAsRepeatedBestPicksDo)
     }
 }
 
+TEST_F(SquadDataTest, AColdSquadRatesItselfAsRepeatedBestPicksDoUnderEveryCriterion)
+{
+    // Lines over their places, an injured and an unavailable player, second roles, distinct skills.
+    const u32 id = NewSquad();
+    const u32 counts[4] = {2, 6, 6, 4};
+    ZrPlayerList players;
+    for (u32 i = 0; i < 26; ++i) {
+        const ZrPlayerData p = Add(id, 64 + (i % 4), i8(20 + (i * 37) % 70));
+        for (u32 k = 0; k < 16; k += 3)
+            ZrDataTable::WriteUint(P::GetBound()->GetColumn(19 + k), p.GetRecord(), u64(15 + (i * 11 + k * 5) % 80));
+        players.push_back(p);
+    }
+    P::SetInjuryDuration(players[1].GetRecord(), 2);
+    ASSERT_TRUE(players[6].GetVolatile());
+    players[6].GetVolatile()->SetAvailable(false);
+    P::SetSecondRole(players[3].GetRecord(), 66);
+    P::SetSecondRole(players[8].GetRecord(), 69);
+    f32 expected[4];
+    for (u32 c = 0; c < 4; ++c) {
+        ZrPlayerList left = players, chosen;
+        for (u32 line = 0; line < 4; ++line) {
+            for (u32 i = 0; i < counts[line]; ++i) {
+                const ZrPlayerData best = ZrSquadData::PickBestOfLine(left, line, nullptr, c, true);
+                if (best.IsNull())
+                    break;
+                chosen.push_back(best);
+                left.erase(std::find(left.begin(), left.end(), best));
+            }
+        }
+        f32 sum = 0.0f;
+        for (const ZrPlayerData& p : chosen)
+            sum += p.GetBestRoleRating(c);
+        expected[c] = sum / f32(chosen.size());
+    }
+    // The first look at the squad rates it under all four criteria and gives each player his relative qualities.
+    const ZrSquadData squad(id);
+    ZrSquadDataVolatile* data = squad.GetVolatileData();
+    ASSERT_NE(data, nullptr);
+    for (u32 c = 0; c < 4; ++c) {
+        EXPECT_FLOAT_EQ(data->GetCachedRating(ZrSquadDataVolatile::MakeRatingKey(c, true, true)), expected[c]) << c;
+        EXPECT_FLOAT_EQ(squad.ComputeRating(c, true, true), expected[c]) << c;
+    }
+    for (const ZrPlayerData& p : players) {
+        const f32 quality = std::clamp((p.GetBestRoleRating(0) - expected[0]) * 2.5f + 0.5f, 0.0f, 1.0f);
+        EXPECT_FLOAT_EQ(p.GetVolatile()->m_fMarketValue, quality);
+    }
+}
+
 TEST_F(SquadDataTest, StarsAndRelativeQualityFollowTheSquadRating)
 {
     const u32 record = NewSquad();

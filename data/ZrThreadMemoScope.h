@@ -23,6 +23,7 @@ public:
     ZrThreadMemoScope(const ZrThreadMemoScope&) = delete;
     ZrThreadMemoScope& operator=(const ZrThreadMemoScope&) = delete;
 
+    static bool IsOpen() { return s_pCurrent != nullptr; }
     // The value kept under the key on this thread; null outside a scope or when none is kept.
     static Value* Find(const Key& key)
     {
