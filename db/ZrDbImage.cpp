@@ -1186,6 +1186,9 @@ private:
     void MeasureRecord(u32 t, u32 source, u8 kept);
     // Marks each referenced record and its table in the written image, from the marks RowIdOf kept.
     void PutReferencedMarks();
+    // Calls visit(pool, slots of it below count) for each of the table's pools that holds a block.
+    template <typename Visit>
+    static void ForEachPool(const ZrDbTable* table, u32 count, Visit visit);
     // Calls visit(slot, record address) for the table's slots below count, pool by pool.
     template <typename Visit>
     static void ForEachSlot(const ZrDbTable* table, u32 count, Visit visit);
@@ -1427,19 +1430,25 @@ void Saver::PlanWholeRecords()
 }
 
 template <typename Visit>
-void Saver::ForEachSlot(const ZrDbTable* table, u32 count, Visit visit)
+void Saver::ForEachPool(const ZrDbTable* table, u32 count, Visit visit)
 {
     // The pools hold consecutive slots in order, as RecordOfRowIndex finds them.
-    const u32 size = table->GetRecordSize();
     for (const ZrDbPool& pool : table->m_vPools) {
         if (pool.m_uFirstIndex >= count)
             break;
-        if (!pool.m_uBlock)
-            continue;
-        const u32 end = std::min(count - pool.m_uFirstIndex, pool.m_uCapacity);
+        if (pool.m_uBlock)
+            visit(pool, std::min(count - pool.m_uFirstIndex, pool.m_uCapacity));
+    }
+}
+
+template <typename Visit>
+void Saver::ForEachSlot(const ZrDbTable* table, u32 count, Visit visit)
+{
+    const u32 size = table->GetRecordSize();
+    ForEachPool(table, count, [&](const ZrDbPool& pool, u32 end) {
         for (u32 i = 0; i < end; ++i)
             visit(pool.m_uFirstIndex + i, pool.m_uBlock + i * size);
-    }
+    });
 }
 
 bool Saver::Locate(u32 address, u32* table, u32* slot, bool* exact) const
@@ -1581,21 +1590,16 @@ void Saver::FindKeptSlots()
             m_vFreeSlots[(at + slot) / 64] |= u64(1) << ((at + slot) % 64);
             hasFree = 1;
         };
-        // The same walk as ForEachSlot; a pool whose live count says every saved slot of it is live (or none is)
-        // is not read: a save would otherwise touch every record once more only for this.
-        for (const ZrDbPool& pool : table->m_vPools) {
-            if (pool.m_uFirstIndex >= count)
-                break;
-            if (!pool.m_uBlock)
-                continue;
-            const u32 end = std::min(count - pool.m_uFirstIndex, pool.m_uCapacity);
+        // A pool whose live count says every saved slot of it is live (or none is) is not read: a save would
+        // otherwise touch every record once more only for this.
+        ForEachPool(table, count, [&](const ZrDbPool& pool, u32 end) {
             if (pool.m_uLive == end)
-                continue;
+                return;
             for (u32 i = 0; i < end; ++i) {
                 if (pool.m_uLive == 0 || !ZrDbTable::IsLive(ZrDbArena::Ptr(pool.m_uBlock + i * size)))
                     markFree(pool.m_uFirstIndex + i);
             }
-        }
+        });
         m_vTableHasFree[t] = hasFree;
         anyFree = anyFree || hasFree;
     }
