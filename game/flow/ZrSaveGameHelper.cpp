@@ -664,7 +664,9 @@ bool ZrSaveGameHelper::LoadFormationsFromSlot4()
 
 ZrRefPtr<ZrSaveGameHeader> ZrSaveGameHelper::LoadHeader(i32 slot)
 {
-    if (slot < 0 || !ZrFileSystem::UserDriveExists(slot) || !IsSlotValid(slot, false))
+    // The slot just written is valid as written while its files stay so; its load checks it.
+    const bool written = slot >= 0 && slot == FindWrittenSlot();
+    if (!written && (slot < 0 || !ZrFileSystem::UserDriveExists(slot) || !IsSlotValid(slot, false)))
         return ZrRefPtr<ZrSaveGameHeader>();
     if (!ZrFileSystem::MountUserDrive(slot)) {
         ZR_LOG_ERROR("%s", "Failed to mount user drive");

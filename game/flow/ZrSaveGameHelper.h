@@ -73,7 +73,7 @@ public:
     bool SaveIntoSlot(i32 slot);
     // Makes the slot current, checks it and loads the databases, then the owner's own files.
     bool LoadGame(i32 slot, ZrLevelScreen* owner);
-    // The header of a valid slot; null otherwise.
+    // The header of a valid slot (the slot just written counting as FindSaveSlot(true) counts it); null otherwise.
     ZrRefPtr<ZrSaveGameHeader> LoadHeader(i32 slot);
     // The header's start year and whether the game was saved on a match day; false without a valid header.
     bool LoadHeader(i32 slot, u32* year, bool* savedDuringMatch);

@@ -184,6 +184,7 @@ TEST_F(SaveSlotsTest, TheSlotJustWrittenIsTakenUntilAnythingElseChangesTheSlots)
     u64 hashed = ZrSaveGamePart::GetFilesHashed();
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 1);
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 1);
+    EXPECT_TRUE(m_pSaves->LoadHeader(1).Get());
     EXPECT_EQ(ZrSaveGamePart::GetFilesHashed(), hashed);
     // Damaged between the look-up and the load: the load's check refuses it.
     ZrSleep(30);
@@ -193,6 +194,7 @@ TEST_F(SaveSlotsTest, TheSlotJustWrittenIsTakenUntilAnythingElseChangesTheSlots)
     EXPECT_EQ(CountLogged(ZrLogger::ERROR, "MAINDB.GDB is damaged"), 1);
     // The changed files send the next look-up through every slot's checks: the previous save is the latest.
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0);
+    EXPECT_FALSE(m_pSaves->LoadHeader(1).Get());
     flip(1);
     ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 1);
