@@ -187,7 +187,7 @@ bool RemoveFolder(const ZrPath& folder)
     return !ZrFileSystem::IsDirectory(folder) || ZrFileSystem::DeleteDirectory(folder, true);
 }
 
-// Per entry of a folder: its name's hash, device, file id, size, write and change times, in file-id order; latest
+// Per entry of a folder: its file id, device, name's hash, size, write and change times, in file-id order; latest
 // receives the newest write time, as the slot's modify time is. False when the folder cannot be listed.
 constexpr size_t FINGERPRINT_WORDS = 6;
 
