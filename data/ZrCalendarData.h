@@ -38,3 +38,15 @@ public:
 // nest; the outermost one holds the rows.
 struct ZrCalendarRowsTag;
 using ZrCalendarRowsScope = ZrThreadMemoScope<ZrCalendarRowsTag, u32, ZrDbRowVector>;
+
+// Beside a rows scope: each squad's own matches of a calendar, in the rows' order with the side it plays, looked up
+// once (key: calendar record << 32 | squad record), so that every person judging the squad's last match walks only
+// its matches. Results are still read from the rows: a match played inside the scope counts.
+struct ZrCalendarSquadMatch
+{
+    u32 m_uRecord;
+    bool m_bHome;
+};
+struct ZrCalendarSquadMatchesTag;
+using ZrCalendarSquadMatchesScope =
+    ZrThreadMemoScope<ZrCalendarSquadMatchesTag, u64, std::vector<ZrCalendarSquadMatch>>;

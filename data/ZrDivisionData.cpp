@@ -62,6 +62,32 @@ bool Concerns(u32 match, u32 squad, bool* home)
     return Matches::GetSquadAway(match).m_uRecord == squad;
 }
 
+// The squad's matches of the division's current calendar in the rows' order; kept while both scopes are open.
+const std::vector<ZrCalendarSquadMatch>& SquadMatches(const ZrDivisionData& division, u32 squad,
+                                                      std::vector<ZrCalendarSquadMatch>* local)
+{
+    const ZrCalendarData calendar = division.GetCurrentCalendar();
+    const u64 key = u64(calendar.GetRecord()) << 32 | squad;
+    const bool scoped = !calendar.IsNull() && ZrCalendarRowsScope::IsOpen();
+    if (scoped) {
+        if (const std::vector<ZrCalendarSquadMatch>* kept = ZrCalendarSquadMatchesScope::Find(key))
+            return *kept;
+    }
+    ZrDbRowVector rows;
+    calendar.GetMatchRows(&rows);
+    local->clear();
+    for (const ZrDbRowRef& row : rows) {
+        bool atHome = false;
+        if (Concerns(row.m_uRecord, squad, &atHome))
+            local->push_back(ZrCalendarSquadMatch{row.m_uRecord, atHome});
+    }
+    if (scoped) {
+        if (const std::vector<ZrCalendarSquadMatch>* kept = ZrCalendarSquadMatchesScope::Keep(key, *local))
+            return *kept;
+    }
+    return *local;
+}
+
 void GroupsOf(const ZrDbRowRef& round, ZrDbRowVector* groups)
 {
     groups->clear();
@@ -375,18 +401,15 @@ bool ZrDivisionData::GetLastPlayedMatch(const ZrSquadData& squad, ZrDate* date, 
 {
     *day = 0;
     *home = false;
-    ZrDbRowVector rows;
-    CurrentMatches(*this, &rows);
+    std::vector<ZrCalendarSquadMatch> local;
+    const std::vector<ZrCalendarSquadMatch>& own = SquadMatches(*this, squad.GetRecord(), &local);
     u32 candidate = 0;
     bool candidateHome = false;
-    for (const ZrDbRowRef& row : rows) {
-        bool atHome = false;
-        if (!Concerns(row.m_uRecord, squad.GetRecord(), &atHome))
-            continue;
+    for (const ZrCalendarSquadMatch& row : own) {
         if (!ZrCalendarMatchData(row.m_uRecord).IsPlayed())
             break;
         candidate = row.m_uRecord;
-        candidateHome = atHome;
+        candidateHome = row.m_bHome;
     }
     if (!candidate)
         return false;

@@ -1,6 +1,8 @@
 // ZrDivisionData and ZrCalendarData tests: calendars by year, day arithmetic over rounds, squads entered, groups
 // of a year, the schedule (current day, last played and next match, end of season) and a calendar's match queries.
 #include "data/ZrDivisionData.h"
+#include "data/ZrCalendarData.h"
+#include "data/ZrDataTables.h"
 
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
@@ -8,6 +10,8 @@
 #include "tests/ZrTestSimulationConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 class ZrDivisionDataTest : public ZrTestCompetitions
 {
@@ -219,6 +223,70 @@ TEST_F(ZrDivisionDataTest, LastPlayedAndNextMatch)
     EXPECT_FALSE(d.GetLastPlayedMatch(ZrSquadData(c), &date, &day, &home, &match));
     EXPECT_EQ(day, 0);
     EXPECT_FALSE(home);
+}
+
+TEST_F(ZrDivisionDataTest, InTheRowsScopesEachSquadsLastPlayedMatchIsTheOneFoundWithoutThemAsMatchesArePlayed)
+{
+    const u32 a = AddSquad(), b = AddSquad(), c = AddSquad();
+    // Two divisions with the same calendar: one played inside the scopes, the other without them.
+    struct Season
+    {
+        u32 m_uDivision;
+        u32 m_aLater[3]; // other, m3, m4: unplayed at first
+    };
+    const auto makeSeason = [&]() {
+        Season season{AddDivision(), {}};
+        const u32 calendar = AddCalendar(season.m_uDivision, 2024);
+        AddMatch(calendar, ZrDate(2024, 8, 1), 1, a, b, 1, 0);
+        AddMatch(calendar, ZrDate(2024, 8, 8), 2, b, a, 2, 2);
+        season.m_aLater[0] = AddMatch(calendar, ZrDate(2024, 8, 10), 2, b, c);
+        season.m_aLater[1] = AddMatch(calendar, ZrDate(2024, 8, 15), 3, a, c);
+        season.m_aLater[2] = AddMatch(calendar, ZrDate(2024, 8, 22), 4, c, a);
+        return season;
+    };
+    const Season inScope = makeSeason(), without = makeSeason();
+    // The answer with the match's place in its season instead of its record.
+    const auto last = [](const Season& season, u32 squad) {
+        ZrDate date;
+        u8 day = 0;
+        bool home = false;
+        ZrCalendarMatchData match;
+        const bool found =
+            ZrDivisionData(season.m_uDivision).GetLastPlayedMatch(ZrSquadData(squad), &date, &day, &home, &match);
+        i32 later = -1;
+        for (i32 i = 0; i < 3; ++i)
+            if (match.GetRecord() == season.m_aLater[i])
+                later = i;
+        return std::make_tuple(found, later, day, home, date.m_uDate);
+    };
+    const auto play = [](u32 match) {
+        ZrCalendarMatchesDataTable::SetHomeScore(match, 2);
+        ZrCalendarMatchesDataTable::SetAwayScore(match, 1);
+    };
+    // m3, then m4, then other are played; c's first later match (other) decides for c until it is played.
+    const i32 order[] = {-1, 1, 2, 0};
+    std::vector<decltype(last(inScope, a))> scoped;
+    {
+        ZrCalendarRowsScope rows;
+        ZrCalendarSquadMatchesScope squads;
+        for (i32 step : order) {
+            if (step >= 0)
+                play(inScope.m_aLater[step]);
+            for (u32 squad : {a, b, c})
+                scoped.push_back(last(inScope, squad));
+        }
+    }
+    size_t i = 0;
+    for (i32 step : order) {
+        if (step >= 0)
+            play(without.m_aLater[step]);
+        for (u32 squad : {a, b, c})
+            EXPECT_EQ(scoped[i++], last(without, squad)) << "squad " << squad << " after step " << step;
+    }
+    EXPECT_EQ(std::get<1>(scoped[3]), 1);  // a after m3
+    EXPECT_EQ(std::get<0>(scoped[5]), false); // c while other is unplayed
+    EXPECT_EQ(std::get<1>(scoped[6]), 2);  // a after m4
+    EXPECT_EQ(std::get<1>(scoped[11]), 2); // c once other is played: m4
 }
 
 TEST_F(ZrDivisionDataTest, SeasonFinishedWhenTheLastDateIsPlayed)

@@ -140,6 +140,7 @@ void ZrUserSquadData::SetupUserPlayers(bool firstTime) const
     GetUserPlayers(players);
     // Every person judges the same last matches.
     ZrCalendarRowsScope calendars;
+    ZrCalendarSquadMatchesScope squadMatches;
     ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
@@ -151,6 +152,7 @@ void ZrUserSquadData::SetupNonplayers(bool firstTime) const
     std::vector<ZrNonplayerData> nonplayers;
     GetAllNonplayers(nonplayers);
     ZrCalendarRowsScope calendars;
+    ZrCalendarSquadMatchesScope squadMatches;
     ZrPersonDivisionRowsScope divisionRows;
     for (const ZrNonplayerData& nonplayer : nonplayers)
         if (!nonplayer.IsNull())
@@ -268,6 +270,7 @@ void ZrUserSquadData::OnMatchStart(const ZrDivisionData& division) const
     UpdatePersonsDivisionRecord(nullptr);
     UpdatePersonsTeamValues(division);
     ZrCalendarRowsScope calendars;
+    ZrCalendarSquadMatchesScope squadMatches;
     ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
@@ -301,6 +304,7 @@ void ZrUserSquadData::OnMatchEnd(const ZrDivisionData& division, u8 position) co
     GetAllNonplayers(nonplayers);
     OnMatchPlayed(division, position);
     ZrCalendarRowsScope calendars;
+    ZrCalendarSquadMatchesScope squadMatches;
     ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
@@ -320,6 +324,7 @@ void ZrUserSquadData::RefreshUserPlayers() const
     std::vector<ZrUserPlayer> players;
     GetUserPlayers(players);
     ZrCalendarRowsScope calendars;
+    ZrCalendarSquadMatchesScope squadMatches;
     ZrPersonDivisionRowsScope divisionRows;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())

@@ -13,6 +13,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrText.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "db/ZrDb.h"
@@ -25,6 +26,8 @@
 #include "platform/ZrPlatformFile.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -183,6 +186,39 @@ bool RemoveFolder(const ZrPath& folder)
 {
     return !ZrFileSystem::IsDirectory(folder) || ZrFileSystem::DeleteDirectory(folder, true);
 }
+
+// Per entry of a folder: its file id, device, name's hash, size, write and change times, in file-id order; latest
+// receives the newest write time, as the slot's modify time is. False when the folder cannot be listed.
+constexpr size_t FINGERPRINT_WORDS = 6;
+
+bool ListFingerprint(const ZrPath& folder, std::vector<u64>& out, u64& latest)
+{
+    struct Listing
+    {
+        std::vector<std::array<u64, FINGERPRINT_WORDS>> m_kEntries;
+        u64 m_uLatest;
+    } listing{{}, 0};
+    const bool listed = ZrPlatformListFolder(
+        folder.CStr(),
+        [](const char16_t* name, const ZrPlatformFileInfo& info, void* context) {
+            Listing& to = *static_cast<Listing*>(context);
+            const u64 nameHash = ZrSaveGamePart::HashBytes(name, u64(ZrText::Length(name)) * sizeof(char16_t));
+            to.m_kEntries.push_back({info.m_uFileId, info.m_uDevice, nameHash, info.m_uSize,
+                                     info.m_uWriteTimeNanoseconds, info.m_uChangeTimeNanoseconds});
+            if (info.m_uWriteTimeNanoseconds > to.m_uLatest)
+                to.m_uLatest = info.m_uWriteTimeNanoseconds;
+            return true;
+        },
+        &listing);
+    if (!listed)
+        return false;
+    std::sort(listing.m_kEntries.begin(), listing.m_kEntries.end());
+    out.clear();
+    for (const auto& entry : listing.m_kEntries)
+        out.insert(out.end(), entry.begin(), entry.end());
+    latest = listing.m_uLatest;
+    return true;
+}
 } // namespace
 
 void ZrSaveGameHelper::RecoverSlot(i32 slot)
@@ -201,20 +237,57 @@ void ZrSaveGameHelper::RecoverSlot(i32 slot)
 
 bool ZrSaveGameHelper::DeleteSlot(i32 slot)
 {
+    ForgetWrittenSlot();
     return ZrFileSystem::DeleteUserDrive(slot);
 }
 
 bool ZrSaveGameHelper::CopySlot(i32 from, i32 to)
 {
-    return from == to || ZrFileSystem::CopyUserDrive(from, to);
+    if (from == to)
+        return true;
+    ForgetWrittenSlot();
+    return ZrFileSystem::CopyUserDrive(from, to);
 }
 
 //-----------------------------------------------------------------------------
 // 3. Choosing a slot
 //-----------------------------------------------------------------------------
 
+i32 ZrSaveGameHelper::FindWrittenSlot()
+{
+    const i32 slot = m_iWrittenSlot;
+    if (slot == NO_SLOT || slot != m_iCurrentSlot || ZrFileSystem::IsUserDriveMounted())
+        return NO_SLOT;
+    // Anything that touched the slot's files since the save, or a save in another slot as new as it, sends the
+    // look-up through every slot's checks.
+    RecoverSlot(slot);
+    std::vector<u64> files;
+    u64 written = 0;
+    if (!ListFingerprint(SlotFolder(slot), files, written) || files != m_kWrittenFiles) {
+        ForgetWrittenSlot();
+        return NO_SLOT;
+    }
+    for (i32 other = 0; other < CAREER_SLOTS; ++other) {
+        if (other == slot)
+            continue;
+        RecoverSlot(other);
+        u64 time = 0;
+        if (ZrFileSystem::UserDriveExists(other) && ZrFileSystem::GetUserDriveModifyTimeNanoseconds(other, time) &&
+            time >= written) {
+            ForgetWrittenSlot();
+            return NO_SLOT;
+        }
+    }
+    return slot;
+}
+
 i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
 {
+    if (latest) {
+        const i32 written = FindWrittenSlot();
+        if (written != NO_SLOT)
+            return written;
+    }
     i32 chosen = NO_SLOT;
     u64 chosenTime = 0;
     for (i32 slot = 0; slot < CAREER_SLOTS; ++slot) {
@@ -248,7 +321,7 @@ i32 ZrSaveGameHelper::PrepareNewCareerSlot()
     if (slot == NO_SLOT)
         slot = 0;
     DeleteSlot(slot);
-    m_iCurrentSlot = slot;
+    SetCurrentSlot(slot);
     return slot;
 }
 
@@ -273,11 +346,13 @@ bool ZrSaveGameHelper::SaveIntoSlot(i32 slot)
     }
     if (slot == m_iCurrentSlot)
         return true;
+    ForgetWrittenSlot();
     return ZrFileSystem::CopyUserDrive(m_iCurrentSlot, slot);
 }
 
 bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
 {
+    ForgetWrittenSlot();
     if (slot < 0 || ZrFileSystem::IsUserDriveMounted()) {
         ZR_LOG_ERROR("%s", "Failed to mount user drive");
         return false;
@@ -351,6 +426,10 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         return false;
     RemoveFolder(staging);
     m_iCurrentSlot = slot;
+    // Checked as it was written: its footer holds the hashes of the bytes just written.
+    u64 written = 0;
+    if (ListFingerprint(target, m_kWrittenFiles, written))
+        m_iWrittenSlot = slot;
     return true;
 }
 
@@ -471,6 +550,7 @@ bool ZrSaveGameHelper::SaveFormations(i32 slot)
         ZR_LOG_ERROR("%s", "Invalid save slot");
         return false;
     }
+    ForgetWrittenSlot();
     if (!ZrFileSystem::MountUserDrive(slot)) {
         ZR_LOG_ERROR("%s", "Failed to mount user drive");
         return false;
@@ -584,7 +664,9 @@ bool ZrSaveGameHelper::LoadFormationsFromSlot4()
 
 ZrRefPtr<ZrSaveGameHeader> ZrSaveGameHelper::LoadHeader(i32 slot)
 {
-    if (slot < 0 || !ZrFileSystem::UserDriveExists(slot) || !IsSlotValid(slot, false))
+    // The slot just written is valid as written while its files stay so; its load checks it.
+    const bool written = slot >= 0 && slot == FindWrittenSlot();
+    if (!written && (slot < 0 || !ZrFileSystem::UserDriveExists(slot) || !IsSlotValid(slot, false)))
         return ZrRefPtr<ZrSaveGameHeader>();
     if (!ZrFileSystem::MountUserDrive(slot)) {
         ZR_LOG_ERROR("%s", "Failed to mount user drive");

@@ -58,7 +58,11 @@ public:
     static u32 GetInstanceState() { return s_uState; }
 
     i32 GetCurrentSlot() const { return m_iCurrentSlot; }
-    void SetCurrentSlot(i32 slot) { m_iCurrentSlot = slot; }
+    void SetCurrentSlot(i32 slot)
+    {
+        m_iCurrentSlot = slot;
+        ForgetWrittenSlot();
+    }
 
     // A free career slot, else the oldest; its folder deleted, made current.
     i32 PrepareNewCareerSlot();
@@ -69,7 +73,7 @@ public:
     bool SaveIntoSlot(i32 slot);
     // Makes the slot current, checks it and loads the databases, then the owner's own files.
     bool LoadGame(i32 slot, ZrLevelScreen* owner);
-    // The header of a valid slot; null otherwise.
+    // The header of a valid slot (the slot just written counting as FindSaveSlot(true) counts it); null otherwise.
     ZrRefPtr<ZrSaveGameHeader> LoadHeader(i32 slot);
     // The header's start year and whether the game was saved on a match day; false without a valid header.
     bool LoadHeader(i32 slot, u32* year, bool* savedDuringMatch);
@@ -78,6 +82,8 @@ public:
     bool IsSlotValid(i32 slot, bool logErrors);
     // latest: the most recently written valid career slot, else NO_SLOT. Otherwise the first career slot without a
     // valid save, else the oldest (never the current one among equal times).
+    // The slot the last save wrote is the latest without checking any slot again while its files stay as that save
+    // left them and no other slot is as new; loading it still checks it.
     i32 FindSaveSlot(bool latest);
     static ZrPath MakeSavePartPath(const char16_t* part, const ZrPath& folder);
     bool DeleteSlot(i32 slot);
@@ -110,12 +116,22 @@ private:
     bool LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner);
     // skipped: files a save is about to rewrite, which need not be there.
     bool CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr);
+    // The slot just written when it is still the latest as FindSaveSlot(true) would find it, else NO_SLOT.
+    i32 FindWrittenSlot();
+    void ForgetWrittenSlot()
+    {
+        m_iWrittenSlot = NO_SLOT;
+        m_kWrittenFiles.clear();
+    }
     // Puts a slot back whose swap was cut between its two renames, and removes stale staging folders.
     void RecoverSlot(i32 slot);
     bool StopsAfter(u32 step);
 
     i32 m_iCurrentSlot = NO_SLOT;
     ZrRefPtr<ZrSaveGameFooter> m_kFooter;
+    // The slot the last save wrote and its files' identities, sizes and times right after the save.
+    i32 m_iWrittenSlot = NO_SLOT;
+    std::vector<u64> m_kWrittenFiles;
     // Set when the test hook stopped the save: its files stay as a crash leaves them.
     bool m_bStopped = false;
 

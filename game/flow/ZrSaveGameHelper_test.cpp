@@ -5,6 +5,7 @@
 
 #include "career/save/ZrSaveGamePart.h"
 #include "career/save/ZrSaveGameVersion.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
@@ -166,6 +167,49 @@ TEST_F(SaveSlotsTest, ASaveKilledAtAnyStepLeavesThePreviousOneLoadable)
     std::filesystem::rename(Slot(0), Saves() / "Replaced0");
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0);
     EXPECT_TRUE(std::filesystem::exists(Slot(0)));
+}
+
+TEST_F(SaveSlotsTest, TheSlotJustWrittenIsTakenUntilAnythingElseChangesTheSlots)
+{
+    auto flip = [this](i32 slot) {
+        const std::filesystem::path main = Slot(slot) / "MAINDB.GDB";
+        std::string bytes = ReadFile(main);
+        bytes[bytes.size() / 3] = static_cast<char>(bytes[bytes.size() / 3] ^ 0x04);
+        WriteFile(main, bytes);
+    };
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    ZrSleep(30);
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    // Right after its save the written slot is the latest without a file read, as the checks of every slot find.
+    u64 hashed = ZrSaveGamePart::GetFilesHashed();
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 1);
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 1);
+    EXPECT_TRUE(m_pSaves->LoadHeader(1).Get());
+    EXPECT_EQ(ZrSaveGamePart::GetFilesHashed(), hashed);
+    // Damaged between the look-up and the load: the load's check refuses it.
+    ZrSleep(30);
+    flip(1);
+    ForgetLogged();
+    EXPECT_FALSE(m_pSaves->LoadGame(1, nullptr));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "MAINDB.GDB is damaged"), 1);
+    // The changed files send the next look-up through every slot's checks: the previous save is the latest.
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0);
+    EXPECT_FALSE(m_pSaves->LoadHeader(1).Get());
+    flip(1);
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 1);
+    // Another program's newer save in another slot is found.
+    ZrSleep(30);
+    std::filesystem::copy(Slot(1), Slot(2));
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 2);
+    EXPECT_TRUE(m_pSaves->LoadGame(2, nullptr));
+    // Another program's change to the slot just written, in a file the load would not read first, is found too.
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    ZrSleep(30);
+    WriteFile(Slot(0) / "4135FBA4.DAT", "");
+    hashed = ZrSaveGamePart::GetFilesHashed();
+    EXPECT_EQ(m_pSaves->FindSaveSlot(true), 2);
+    EXPECT_GT(ZrSaveGamePart::GetFilesHashed(), hashed);
 }
 
 TEST_F(SaveSlotsTest, CopiesBetweenSlots)
