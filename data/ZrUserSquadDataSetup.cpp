@@ -20,6 +20,15 @@ namespace
 {
 ZR_SETTING_BOOL(g_bCheckUnappliedRules, "ZR_SIMULATION_ACTIVATE_BAD_BEHAVIOR_CHECK_UNAPPLIED_RULES",
                 ZrSettings::CATEGORY_TUNABLE, true);
+
+// What every person of the squad judges alike while the loops below set them up: the calendars' match rows, each
+// squad's own matches of them and the persons' competition records.
+struct PersonsJudgingScopes
+{
+    ZrCalendarRowsScope m_kCalendars;
+    ZrCalendarSquadMatchesScope m_kSquadMatches;
+    ZrPersonDivisionRowsScope m_kDivisionRows;
+};
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -139,9 +148,7 @@ void ZrUserSquadData::SetupUserPlayers(bool firstTime) const
     std::vector<ZrUserPlayer> players;
     GetUserPlayers(players);
     // Every person judges the same last matches.
-    ZrCalendarRowsScope calendars;
-    ZrCalendarSquadMatchesScope squadMatches;
-    ZrPersonDivisionRowsScope divisionRows;
+    PersonsJudgingScopes judging;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Setup(firstTime);
@@ -151,9 +158,7 @@ void ZrUserSquadData::SetupNonplayers(bool firstTime) const
 {
     std::vector<ZrNonplayerData> nonplayers;
     GetAllNonplayers(nonplayers);
-    ZrCalendarRowsScope calendars;
-    ZrCalendarSquadMatchesScope squadMatches;
-    ZrPersonDivisionRowsScope divisionRows;
+    PersonsJudgingScopes judging;
     for (const ZrNonplayerData& nonplayer : nonplayers)
         if (!nonplayer.IsNull())
             nonplayer.Refresh(firstTime);
@@ -269,9 +274,7 @@ void ZrUserSquadData::OnMatchStart(const ZrDivisionData& division) const
     CompareWithLastOpponent(division);
     UpdatePersonsDivisionRecord(nullptr);
     UpdatePersonsTeamValues(division);
-    ZrCalendarRowsScope calendars;
-    ZrCalendarSquadMatchesScope squadMatches;
-    ZrPersonDivisionRowsScope divisionRows;
+    PersonsJudgingScopes judging;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(false, true);
@@ -303,9 +306,7 @@ void ZrUserSquadData::OnMatchEnd(const ZrDivisionData& division, u8 position) co
     std::vector<ZrNonplayerData> nonplayers;
     GetAllNonplayers(nonplayers);
     OnMatchPlayed(division, position);
-    ZrCalendarRowsScope calendars;
-    ZrCalendarSquadMatchesScope squadMatches;
-    ZrPersonDivisionRowsScope divisionRows;
+    PersonsJudgingScopes judging;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(true, false);
@@ -323,9 +324,7 @@ void ZrUserSquadData::RefreshUserPlayers() const
 {
     std::vector<ZrUserPlayer> players;
     GetUserPlayers(players);
-    ZrCalendarRowsScope calendars;
-    ZrCalendarSquadMatchesScope squadMatches;
-    ZrPersonDivisionRowsScope divisionRows;
+    PersonsJudgingScopes judging;
     for (const ZrUserPlayer& player : players)
         if (!player.IsNull())
             player.Refresh(false, false);

@@ -1148,6 +1148,9 @@ bool Loader::Checked()
 // record just before it is written (in cache, rather than the whole image once more beforehand), the texts whole.
 // ------------------------------------------------------------------------------------------------
 
+// The bits of a record's header byte that a file keeps of its state; the others are the run time's.
+constexpr u8 FILE_STATE_BITS = 0x13;
+
 class Saver
 {
 public:
@@ -1697,7 +1700,7 @@ void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 
         // Nothing of a deleted record is kept but its state. A slot that an earlier image marked as
         // referenced is saved free unless a reference of this save names it again.
         if (dst)
-            dst[0] |= static_cast<u8>(src[0] & 0x13);
+            dst[0] |= static_cast<u8>(src[0] & FILE_STATE_BITS);
         if (dst && kept == SLOT_KEPT_EMPTY) {
             for (const ZrDbColumn* c : table->m_vColumns) {
                 u16 type = c->GetType();
@@ -1712,7 +1715,7 @@ void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 
     const u32 first = m_vFirstValue[t];
     if (dst) {
         // A mark made by an earlier reference stays; the owner word means nothing in a file.
-        dst[0] |= static_cast<u8>(src[0] & 0x13);
+        dst[0] |= static_cast<u8>(src[0] & FILE_STATE_BITS);
         if (first > 8)
             std::memcpy(dst + 8, src + 8, first - 8);
     }
@@ -1747,7 +1750,7 @@ void Saver::PutWholeRecord(u32 t, const u8* src, u8* dst, u32 target)
     const u32 size = m_pDb->GetTable(t)->GetRecordSize();
     std::memcpy(dst, src, size);
     // A mark made by an earlier reference stays; the owner word means nothing in a file.
-    dst[0] = static_cast<u8>(src[0] & 0x13);
+    dst[0] = static_cast<u8>(src[0] & FILE_STATE_BITS);
     std::memset(dst + 1, 0, 7);
     const Gap* const gapsEnd = m_vGaps.data() + m_vGapsAt[t + 1];
     for (const Gap* g = m_vGaps.data() + m_vGapsAt[t]; g != gapsEnd; ++g)
