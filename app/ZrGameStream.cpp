@@ -850,17 +850,21 @@ bool ZrGameStream::ExpandValue(ZrXmlNode* node, const ZrStringBase16& attribute,
     return true;
 }
 
-bool ZrGameStream::ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
-                                         ZrString16* raw)
+const ZrString16* ZrGameStream::FindRequiredValue(ZrXmlNode* node, const ZrStringBase16& attribute)
 {
     const ZrString16* value = node ? node->FindAttributeValue(attribute) : nullptr;
-    if (!value) {
+    if (!value)
         ReportError(ZrString8("Cannot find a \"%1\" attribute in the <%2> node")
                         .Arg(attribute)
                         .Arg(node ? node->GetName() : ZrString16()));
-        return false;
-    }
-    return ExpandValue(node, attribute, *value, out, raw);
+    return value;
+}
+
+bool ZrGameStream::ReadRequiredAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
+                                         ZrString16* raw)
+{
+    const ZrString16* value = FindRequiredValue(node, attribute);
+    return value && ExpandValue(node, attribute, *value, out, raw);
 }
 
 bool ZrGameStream::ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out,
@@ -876,14 +880,8 @@ bool ZrGameStream::ReadOptionalAttribute(ZrXmlNode* node, const ZrStringBase16& 
 bool ZrGameStream::ReadStringAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, ZrString8& out,
                                        ZrString16* raw)
 {
-    const ZrString16* value = node ? node->FindAttributeValue(attribute) : nullptr;
-    if (!value) {
-        ReportError(ZrString8("Cannot find a \"%1\" attribute in the <%2> node")
-                        .Arg(attribute)
-                        .Arg(node ? node->GetName() : ZrString16()));
-        return false;
-    }
-    return ExpandValue(node, attribute, *value, out, raw);
+    const ZrString16* value = FindRequiredValue(node, attribute);
+    return value && ExpandValue(node, attribute, *value, out, raw);
 }
 
 bool ZrGameStream::ReadBoolAttribute(ZrXmlNode* node, const ZrStringBase16& attribute, bool& out, ZrString16* raw)

@@ -199,6 +199,8 @@ private:
     bool LoadDescriptorInto(ZrObject* object, ZrRefPtr<ZrDescriptor>& descriptor);
     bool SaveObjects();
     bool ReadParamsFrom(ZrXmlNode* node, ZrSceneParamList* list);
+    // The element's stored value of the attribute; null and the error reported when it has none.
+    const ZrString16* FindRequiredValue(ZrXmlNode* node, const ZrStringBase16& attribute);
     // The class of a "class" value: the last few found are kept, as a stream's objects share a handful of classes.
     const ZrRttiGenericClass* FindClass(const ZrStringBase16& name);
 
