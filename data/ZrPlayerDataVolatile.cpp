@@ -110,17 +110,6 @@ u32 ZrPlayersDataTable::CountUserPlayers(u32 record)
 namespace
 {
 u32 s_uHistoryLookups = 0;
-
-void AddEqual(ZrDbQuery* query, const ZrDbColumn* column, const ZrDbRowRef* row, u32 year)
-{
-    ZrDbValue value;
-    value.BindStandalone(column);
-    if (row)
-        value.SetRecord(row->m_uRecord);
-    else
-        value.SetYear(year);
-    query->AddCondition(value, CONDITION_OP_EQUAL);
-}
 } // namespace
 
 ZrDbRowRef ZrPlayersHistoryDataTable::FindOrCreate(const ZrDbRowRef& player, const ZrDbRowRef& division,
@@ -130,16 +119,17 @@ ZrDbRowRef ZrPlayersHistoryDataTable::FindOrCreate(const ZrDbRowRef& player, con
     if (!table)
         return {0, 0};
     ++s_uHistoryLookups;
-    ZrDbQuery query;
-    AddEqual(&query, Col(0), &player, 0);
-    AddEqual(&query, Col(1), &division, 0);
-    AddEqual(&query, Col(2), &squad, 0);
-    AddEqual(&query, Col(3), nullptr, year);
-    query.m_uLimit = 1;
+    // The player's rows in the order the player index walks them, the first that matches the other three: what a
+    // query of all four finds through the same index, without building and splitting its conditions (after a load
+    // every player's cache is cold and each match's line-ups look their rows up here).
     ZrDbRowVector rows;
-    table->Select(query, &rows);
-    if (!rows.empty())
-        return rows[0];
+    table->SelectByColumn0(player, &rows);
+    for (const ZrDbRowRef& candidate : rows) {
+        const u32 record = candidate.m_uRecord;
+        if (GetDivision(record).m_uRecord == division.m_uRecord && GetSquad(record).m_uRecord == squad.m_uRecord &&
+            GetYear(record) == year)
+            return candidate;
+    }
     ZrDbRowRef row = table->CreateRow();
     if (row.IsEmpty())
         return row;

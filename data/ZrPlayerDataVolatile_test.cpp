@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataQuery.h"
 #include "tests/ZrTestDataImages.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,54 @@ TEST_F(PlayerDataVolatileTest, TheHistoryRowIsFoundOnceAndCached)
     EXPECT_EQ(data->GetHistoryRow(division, squad, 2014), row);
     EXPECT_EQ(ZrPlayersHistoryDataTable::GetLookupCount(), lookups + 3);
     EXPECT_EQ(history->GetLiveRowCount(), 2u);
+}
+
+// Among rows that differ from the one asked for in a single value (and another player's row of the same three), the
+// find takes the player's row of all four; of two such rows, the one a query of all four finds.
+TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundIsTheOneAQueryOfAllFourFinds)
+{
+    using H = ZrPlayersHistoryDataTable;
+    ZrPlayersHistoryDataTable* history = m_pData->GetPlayersHistoryTable();
+    const ZrDbRowRef player = m_pData->GetPlayersTable()->CreateRow();
+    const ZrDbRowRef other = m_pData->GetPlayersTable()->CreateRow();
+    const ZrDbRowRef division = m_pData->GetDivisionsTable()->CreateRow();
+    const ZrDbRowRef cup = m_pData->GetDivisionsTable()->CreateRow();
+    const ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
+    const ZrDbRowRef former = m_pData->GetSquadsTable()->CreateRow();
+    const auto add = [&](const ZrDbRowRef& p, const ZrDbRowRef& d, const ZrDbRowRef& s, u32 year) {
+        const ZrDbRowRef row = history->CreateRow();
+        H::SetPlayer(row.m_uRecord, p);
+        H::SetDivision(row.m_uRecord, d);
+        H::SetSquad(row.m_uRecord, s);
+        H::SetYear(row.m_uRecord, year);
+        return row;
+    };
+    const auto query = [&](const ZrDbRowRef& p, const ZrDbRowRef& d, const ZrDbRowRef& s, u32 year) {
+        return ZrDataQuery(history).Equal(0, p).Equal(1, d).Equal(2, s).EqualYear(3, year).First();
+    };
+    add(other, division, squad, 2014);
+    add(player, cup, squad, 2014);
+    add(player, division, former, 2014);
+    add(player, division, squad, 2013);
+    const ZrDbRowRef wanted = add(player, division, squad, 2014);
+    const ZrDbRowRef twin = add(player, division, squad, 2014);
+    add(player, division, squad, 2015);
+    const u32 rows = history->GetLiveRowCount();
+    const ZrDbRowRef found = H::FindOrCreate(player, division, squad, 2014);
+    EXPECT_EQ(found, query(player, division, squad, 2014));
+    EXPECT_TRUE(found == wanted || found == twin);
+    EXPECT_EQ(H::FindOrCreate(player, cup, squad, 2014), query(player, cup, squad, 2014));
+    EXPECT_EQ(H::FindOrCreate(player, division, former, 2014), query(player, division, former, 2014));
+    EXPECT_EQ(H::FindOrCreate(other, division, squad, 2014), query(other, division, squad, 2014));
+    EXPECT_EQ(history->GetLiveRowCount(), rows);
+    // None of all four: one row is made, with those values, and found from then on.
+    const ZrDbRowRef made = H::FindOrCreate(other, cup, squad, 2014);
+    ASSERT_FALSE(made.IsEmpty());
+    EXPECT_EQ(history->GetLiveRowCount(), rows + 1);
+    EXPECT_EQ(H::GetPlayer(made.m_uRecord), other);
+    EXPECT_EQ(H::GetDivision(made.m_uRecord), cup);
+    EXPECT_EQ(H::GetSquad(made.m_uRecord), squad);
+    EXPECT_EQ(H::GetYear(made.m_uRecord), 2014u);
+    EXPECT_EQ(H::FindOrCreate(other, cup, squad, 2014), made);
+    EXPECT_EQ(history->GetLiveRowCount(), rows + 1);
 }

@@ -523,23 +523,90 @@ void ZrSquadData::UpdateRelativeQuality(const ZrPlayerData& player) const
     }
 }
 
+namespace
+{
+// A player as the squad's ratings of available players read him, under every criterion at once.
+struct RatedPlayer
+{
+    bool m_bCandidate = false; // neither injured nor unavailable
+    u32 m_uLine = 0;           // of the first role
+    f32 m_afFirstRole[ZrSimulationConfig::CRITERION_COUNT] = {};
+    f32 m_afBest[ZrSimulationConfig::CRITERION_COUNT] = {};
+};
+
+// RatePlayers(players, criterion, true) from players read once: each line's best by their first role, the earlier
+// player on a tie, lines in RatePlayers' order, their best role ratings summed in that order.
+f32 RateAvailable(const std::vector<RatedPlayer>& players, u32 criterion, std::vector<std::pair<f32, u32>>* line)
+{
+    constexpr u32 LINE_COUNTS[4] = {2, 6, 6, 4};
+    f32 sum = 0.0f;
+    u32 selected = 0;
+    for (u32 l = 0; l < 4; ++l) {
+        line->clear();
+        for (u32 i = 0; i < players.size(); ++i) {
+            const RatedPlayer& p = players[i];
+            if (p.m_bCandidate && p.m_uLine == l && p.m_afFirstRole[criterion] > -1.0f)
+                line->emplace_back(p.m_afFirstRole[criterion], i);
+        }
+        std::stable_sort(line->begin(), line->end(),
+                         [](const std::pair<f32, u32>& a, const std::pair<f32, u32>& b) { return a.first > b.first; });
+        const size_t count = std::min<size_t>(LINE_COUNTS[l], line->size());
+        for (size_t k = 0; k < count; ++k)
+            sum += players[(*line)[k].second].m_afBest[criterion];
+        selected += u32(count);
+    }
+    return selected ? sum / f32(selected) : EMPTY_SQUAD_RATING;
+}
+} // namespace
+
 void ZrSquadData::UpdateRelativeQualities() const
 {
     ZrPlayerList players;
     GetPlayers(players);
     {
         // Rating the squad and each player rates the same players for the same roles again and again: each player's
-        // skills are read once for every role and criterion, and the squad's four ratings come from this one list.
+        // skills are read once for every role and criterion, and the squad's four ratings and every player's
+        // relative quality come from one reading of each player.
         ZrRoleRatingsScope ratings;
-        for (const ZrPlayerData& player : players)
+        constexpr u32 CRITERIA = ZrSimulationConfig::CRITERION_COUNT;
+        std::vector<RatedPlayer> rated(players.size());
+        for (size_t i = 0; i < players.size(); ++i) {
+            const ZrPlayerData& player = players[i];
             player.KeepRoleRatingsOfEveryCriterion();
-        for (u32 c = 0; c < ZrSimulationConfig::CRITERION_COUNT && m_pVolatile; ++c) {
-            const u8 key = ZrSquadDataVolatile::MakeRatingKey(c, true, true);
-            if (m_pVolatile->GetCachedRating(key) == ZrSquadDataVolatile::NO_RATING)
-                m_pVolatile->StoreRating(key, RatePlayers(players, c, true));
+            RatedPlayer& r = rated[i];
+            r.m_bCandidate = player.GetInjuryDuration() == 0 && IsAvailable(player);
+            r.m_uLine = player.GetRoleLine(0);
+            const u32 first = player.GetFirstRole();
+            for (u32 c = 0; c < CRITERIA; ++c) {
+                r.m_afFirstRole[c] = player.ComputeRoleRating(first, c);
+                r.m_afBest[c] = player.GetBestRoleRating(c);
+            }
         }
-        for (const ZrPlayerData& player : players)
-            UpdateRelativeQuality(player);
+        f32 squadRatings[CRITERIA];
+        std::vector<std::pair<f32, u32>> line;
+        for (u32 c = 0; c < CRITERIA; ++c) {
+            const u8 key = ZrSquadDataVolatile::MakeRatingKey(c, true, true);
+            const f32 cached = m_pVolatile ? m_pVolatile->GetCachedRating(key) : ZrSquadDataVolatile::NO_RATING;
+            squadRatings[c] = cached != ZrSquadDataVolatile::NO_RATING ? cached : RateAvailable(rated, c, &line);
+            if (m_pVolatile && cached == ZrSquadDataVolatile::NO_RATING)
+                m_pVolatile->StoreRating(key, squadRatings[c]);
+        }
+        for (size_t i = 0; i < players.size(); ++i) {
+            ZrPlayerDataVolatile* v = Companion(players[i]);
+            if (!v)
+                continue;
+            // A squad whose companion is not initialised yet initialises it at its first player's squad rating,
+            // as ComputeRating does (which rates the players again from the ratings stored above).
+            GetVolatileData();
+            for (u32 c = 0; c < CRITERIA; ++c) {
+                f32 d = (rated[i].m_afBest[c] - squadRatings[c]) * 2.5f + 0.5f;
+                d = d < 0.0f ? 0.0f : (d > 1.0f ? 1.0f : d);
+                if (c == 0)
+                    v->m_fMarketValue = d;
+                else
+                    v->m_afValues21[c - 1] = d;
+            }
+        }
     }
     if (IsUserSquad())
         GetUserSquadData().UpdateLeadershipDrives();

@@ -274,6 +274,53 @@ TEST_F(SquadDataTest, AColdSquadRatesItselfAsRepeatedBestPicksDoUnderEveryCriter
     }
 }
 
+TEST_F(SquadDataTest, PlayersTiedOnTheirFirstRoleArePickedInSquadOrderUnderEveryCriterion)
+{
+    // Three keepers for two places, alike but for the last one's second role, which rates him better: a pick
+    // that broke the tie by anything but squad order would sum his best rating instead of the second keeper's.
+    const u32 id = NewSquad();
+    ZrPlayerList players;
+    for (u32 i = 0; i < 3; ++i)
+        players.push_back(Add(id, 64, 40));
+    for (u32 i = 0; i < 8; ++i) {
+        const ZrPlayerData p = Add(id, 65 + (i % 3), i8(30 + (i * 13) % 50));
+        P::SetSecondRole(p.GetRecord(), 65 + ((i + 1) % 3));
+        players.push_back(p);
+    }
+    u32 second = 0;
+    for (u32 role = 65; role < 128 && !second; ++role) {
+        P::SetSecondRole(players[2].GetRecord(), i8(role));
+        bool apart = false;
+        for (u32 c = 0; c < 4; ++c)
+            apart = apart || players[2].GetBestRoleRating(c) - players[0].GetBestRoleRating(c) > 0.01f;
+        if (apart)
+            second = role;
+    }
+    ASSERT_NE(second, 0u) << "no second role rates the third keeper apart";
+    f32 expected[4];
+    for (u32 c = 0; c < 4; ++c) {
+        ASSERT_EQ(players[2].ComputeRoleRating(64, c), players[0].ComputeRoleRating(64, c));
+        expected[c] = ZrSquadData::RatePlayers(players, c, true);
+        f32 sum = players[0].GetBestRoleRating(c) + players[1].GetBestRoleRating(c);
+        for (u32 i = 3; i < players.size(); ++i)
+            sum += players[i].GetBestRoleRating(c);
+        EXPECT_NEAR(expected[c], sum / f32(players.size() - 1), 1e-5f) << c;
+    }
+    const ZrSquadData squad(id);
+    ZrSquadDataVolatile* data = squad.GetVolatileData();
+    ASSERT_NE(data, nullptr);
+    for (u32 c = 0; c < 4; ++c)
+        EXPECT_EQ(data->GetCachedRating(ZrSquadDataVolatile::MakeRatingKey(c, true, true)), expected[c]) << c;
+    // Every criterion's relative quality, bit for bit as one player's update gives it.
+    for (const ZrPlayerData& p : players) {
+        const ZrPlayerDataVolatile kept = *p.GetVolatile();
+        squad.UpdateRelativeQuality(p);
+        EXPECT_EQ(kept.m_fMarketValue, p.GetVolatile()->m_fMarketValue);
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_EQ(kept.m_afValues21[c], p.GetVolatile()->m_afValues21[c]) << c;
+    }
+}
+
 TEST_F(SquadDataTest, StarsAndRelativeQualityFollowTheSquadRating)
 {
     const u32 record = NewSquad();

@@ -15,6 +15,7 @@
 #include "data/ZrUserPlayerData.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrScriptObject.h"
+#include "data/ZrCalendarData.h"
 #include "data/ZrCalendarMatchData.h"
 #include "season/ZrDivision.h"
 #include "season/ZrSimulationTimer.h"
@@ -961,6 +962,9 @@ void ZrMatchSimulator::ReplayUserEvents()
     ZrPlayerReactionSet* reactions = ZrPlayerReactionSet::Instance();
     std::sort(m_vUserEvents.begin(), m_vUserEvents.end(),
               [](const UserEvent& a, const UserEvent& b) { return a.m_uMinute < b.m_uMinute; });
+    // Each reaction looks for the division of the squad's last match; reactions add, remove and move no match.
+    ZrCalendarRowsScope calendars;
+    ZrCalendarSquadMatchesScope squadMatches;
     for (const UserEvent& event : m_vUserEvents) {
         if (provider)
             provider->SetMatchClock(f32(event.m_uMinute) * 60.0f);
