@@ -1156,10 +1156,20 @@ u32 ZrSquadData::FindMatchInGroup(u32 home, u32 away, u32 group)
 
 bool ZrSquadData::GetDivisionOfLastMatch(ZrDivisionData* out) const
 {
+    const bool scoped = m_pkRecord && ZrLastMatchDivisionScope::IsOpen();
+    if (const ZrLastMatchDivision* kept = scoped ? ZrLastMatchDivisionScope::Find(m_pkRecord) : nullptr) {
+        if (!kept->m_bHasDivisions)
+            return false;
+        *out = ZrDivisionData(kept->m_uDivision);
+        return kept->m_bFound;
+    }
     std::vector<ZrDivisionData> divisions;
     GetDivisions(&divisions);
-    if (divisions.empty())
+    if (divisions.empty()) {
+        if (scoped)
+            ZrLastMatchDivisionScope::Keep(m_pkRecord, ZrLastMatchDivision{false, false, 0});
         return false;
+    }
     ZrDate best = ZrDate::MIN_DATE;
     u32 chosen = 0;
     for (u32 i = 0; i < divisions.size(); ++i) {
@@ -1173,7 +1183,10 @@ bool ZrSquadData::GetDivisionOfLastMatch(ZrDivisionData* out) const
         }
     }
     *out = divisions[chosen];
-    return best.m_uDate != ZrDate::MIN_DATE.m_uDate;
+    const bool found = best.m_uDate != ZrDate::MIN_DATE.m_uDate;
+    if (scoped)
+        ZrLastMatchDivisionScope::Keep(m_pkRecord, ZrLastMatchDivision{true, found, divisions[chosen].GetRecord()});
+    return found;
 }
 
 bool ZrSquadData::GetDivisionOfNextMatch(ZrDivisionData* out) const

@@ -10,6 +10,7 @@
 #include "data/ZrDataWrapper.h"
 #include "data/ZrKitColorClash.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrThreadMemoScope.h"
 
 #include <vector>
 
@@ -35,6 +36,18 @@ struct ZrKitTables
 };
 
 using ZrPlayerList = std::vector<ZrPlayerData>;
+
+// While one lives on a thread, ZrSquadData::GetDivisionOfLastMatch answers each squad once (key: squad record): for
+// work that asks it many times over (every person of the user's club, every replayed match event) and plays, adds,
+// removes and moves no match and changes no squad's divisions.
+struct ZrLastMatchDivision
+{
+    bool m_bHasDivisions; // false: the squad is in no division and the answer left the division as it was
+    bool m_bFound;
+    u32 m_uDivision;
+};
+struct ZrLastMatchDivisionTag;
+using ZrLastMatchDivisionScope = ZrThreadMemoScope<ZrLastMatchDivisionTag, u32, ZrLastMatchDivision>;
 
 //-----------------------------------------------------------------------------
 // 1. ZrSquadData

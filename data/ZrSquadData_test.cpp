@@ -287,14 +287,21 @@ TEST_F(SquadDataTest, PlayersTiedOnTheirFirstRoleArePickedInSquadOrderUnderEvery
         P::SetSecondRole(p.GetRecord(), 65 + ((i + 1) % 3));
         players.push_back(p);
     }
+    // The keepers' skills alike, in a pattern under which some outfield role rates better than the keeper's.
     u32 second = 0;
-    for (u32 role = 65; role < 128 && !second; ++role) {
-        P::SetSecondRole(players[2].GetRecord(), i8(role));
-        bool apart = false;
-        for (u32 c = 0; c < 4; ++c)
-            apart = apart || players[2].GetBestRoleRating(c) - players[0].GetBestRoleRating(c) > 0.01f;
-        if (apart)
-            second = role;
+    for (u32 pattern = 0; pattern < 8 && !second; ++pattern) {
+        for (u32 i = 0; i < 3; ++i)
+            for (u32 k = 0; k < 16; ++k)
+                ZrDataTable::WriteUint(P::GetBound()->GetColumn(19 + k), players[i].GetRecord(),
+                                       u64(15 + ((k + 1) * (pattern * 7 + 11)) % 80));
+        for (u32 role = 65; role < 128 && !second; ++role) {
+            P::SetSecondRole(players[2].GetRecord(), i8(role));
+            bool apart = false;
+            for (u32 c = 0; c < 4; ++c)
+                apart = apart || players[2].GetBestRoleRating(c) - players[0].GetBestRoleRating(c) > 0.01f;
+            if (apart)
+                second = role;
+        }
     }
     ASSERT_NE(second, 0u) << "no second role rates the third keeper apart";
     f32 expected[4];

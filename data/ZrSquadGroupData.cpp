@@ -160,13 +160,28 @@ void ZrSquadGroupData::AssignFromRows(const ZrDbRowVector& rows, std::vector<ZrS
 void ZrSquadData::GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const ZrDivisionData* division) const
 {
     *out = ZrSquadGroupData();
+    const bool general = !division || division->IsNull();
+    const u64 key = u64(m_pkRecord) << 32 | (general ? 0u : division->GetRecord());
+    const bool scoped = m_pkRecord && ZrSquadGroupRowsScope::IsOpen();
+    if (scoped) {
+        const ZrSquadGroupRow* kept = ZrSquadGroupRowsScope::Find(key);
+        if (kept && kept->m_uYear == year) {
+            *out = ZrSquadGroupData(kept->m_uRecord);
+            return;
+        }
+    }
+    const auto found = [&](const ZrDbRowRef& row) {
+        *out = ZrSquadGroupData(row.m_uRecord);
+        if (scoped)
+            ZrSquadGroupRowsScope::Keep(key, ZrSquadGroupRow{year, row.m_uRecord});
+    };
     ZrDbRowVector rows;
     if (m_pkRecord)
         Groups::SelectBySquad(GetRow(), &rows);
-    if (!division || division->IsNull()) {
+    if (general) {
         for (const ZrDbRowRef& row : rows) {
             if (!NamesGroup(row.m_uRecord)) {
-                *out = ZrSquadGroupData(row.m_uRecord);
+                found(row);
                 return;
             }
         }
@@ -179,7 +194,7 @@ void ZrSquadData::GetOrCreateSquadGroup(ZrSquadGroupData* out, u32 year, const Z
             continue;
         ZrDbRowRef round = ZrGroupsDataTable::GetRound(Groups::GetGroup(row.m_uRecord).m_uRecord);
         if (!active.IsEmpty() && round.m_uRecord == active.m_uRecord) {
-            *out = ZrSquadGroupData(row.m_uRecord);
+            found(row);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/ZrDataWrapper.h"
+#include "data/ZrThreadMemoScope.h"
 
 #include <vector>
 
@@ -37,6 +38,18 @@ public:
     static bool DeleteOfDivision(u32 year, const ZrDivisionData& division);
     static void AssignFromRows(const ZrDbRowVector& rows, std::vector<ZrSquadGroupData>* out);
 };
+
+// While one lives on a thread, the row ZrSquadData::GetOrCreateSquadGroup finds for a squad, season and division (or
+// the squad's season-wide row) is looked up once (key: squad record << 32 | division record, 0 for none): for work
+// that judges the same groups many times over (every person of the user's club) and plays no match, moves no round
+// and removes no group row. A row the look-up makes is not kept: the next look-up finds it as it would.
+struct ZrSquadGroupRow
+{
+    u32 m_uYear;
+    u32 m_uRecord;
+};
+struct ZrSquadGroupRowsTag;
+using ZrSquadGroupRowsScope = ZrThreadMemoScope<ZrSquadGroupRowsTag, u64, ZrSquadGroupRow>;
 
 class ZrMatchStatisticData : public ZrDataRecordWord
 {

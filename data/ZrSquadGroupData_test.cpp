@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 class ZrSquadGroupDataTest : public ZrTestCompetitions
@@ -81,6 +82,90 @@ TEST_F(ZrSquadGroupDataTest, RowsInTheActiveRound)
     ZrDivisionData emptyDivision(empty);
     ZrSquadData(squad).GetOrCreateSquadGroup(&out, 2024, &emptyDivision);
     EXPECT_TRUE(out.IsNull());
+}
+
+// The same look-ups inside a group rows scope answer as outside one, rows made and all: a round of three groups makes
+// three rows and answers the last, the next look-up finds the first; another year or another division is its own.
+TEST_F(ZrSquadGroupDataTest, LookUpsInsideAGroupRowsScopeAnswerAsOutsideOne)
+{
+    u32 league = AddDivision(1);
+    u32 active = AddRound(league, 2, 1.0f, true);
+    for (u32 i = 0; i < 3; ++i)
+        AddGroup(active);
+    u32 cup = AddDivision(2);
+    AddGroup(AddRound(cup, 1, 1.0f, true));
+    const ZrDivisionData leagueDivision(league), cupDivision(cup);
+    const struct
+    {
+        const ZrDivisionData* m_pDivision;
+        u32 m_uYear;
+    } calls[] = {{&leagueDivision, 2024}, {&leagueDivision, 2024}, {nullptr, 2024}, {&cupDivision, 2024},
+                 {nullptr, 2024},         {&leagueDivision, 2025}, {&leagueDivision, 2024}, {&leagueDivision, 2025},
+                 {&cupDivision, 2025},    {nullptr, 2025}};
+    // Each answer as (group, year, row made by this look-up); rows of the two squads are told apart by their squad.
+    const auto run = [&](u32 squad) {
+        std::vector<std::array<u32, 3>> answers;
+        for (const auto& call : calls) {
+            const u32 before = SquadGroupRows();
+            ZrSquadGroupData out;
+            ZrSquadData(squad).GetOrCreateSquadGroup(&out, call.m_uYear, call.m_pDivision);
+            EXPECT_TRUE(out.IsNull() || ZrSquadsGroupsDataTable::GetSquad(out.GetRecord()).m_uRecord == squad);
+            answers.push_back({out.IsNull() ? 0u : ZrSquadsGroupsDataTable::GetGroup(out.GetRecord()).m_uRecord,
+                               out.IsNull() ? 0u : ZrSquadsGroupsDataTable::GetYear(out.GetRecord()),
+                               SquadGroupRows() - before});
+        }
+        return answers;
+    };
+    const std::vector<std::array<u32, 3>> outside = run(AddSquad());
+    std::vector<std::array<u32, 3>> inside;
+    {
+        ZrSquadGroupRowsScope scope;
+        inside = run(AddSquad());
+    }
+    ASSERT_EQ(inside.size(), outside.size());
+    for (size_t i = 0; i < outside.size(); ++i)
+        EXPECT_EQ(inside[i], outside[i]) << "look-up " << i;
+    EXPECT_NE(outside[0][0], outside[1][0]);
+    EXPECT_EQ(outside[0][2], 3u);
+    EXPECT_EQ(outside[1][2], 0u);
+}
+
+// Inside a last-match-division scope every squad is answered as outside one: the division of its latest played match,
+// the first division when it played none, nothing for a squad in no division; a match played after the scope counts.
+TEST_F(ZrSquadGroupDataTest, TheDivisionOfTheLastMatchIsAnsweredInsideAScopeAsOutside)
+{
+    const u32 league = AddDivision(1), cup = AddDivision(2);
+    const u32 a = AddSquad(), b = AddSquad(), c = AddSquad(), x = AddSquad(), alone = AddSquad();
+    for (u32 squad : {a, b, c, x})
+        Enter(league, squad);
+    for (u32 squad : {a, b, c})
+        Enter(cup, squad);
+    const u32 leagueCalendar = AddCalendar(league, 2024), cupCalendar = AddCalendar(cup, 2024);
+    AddMatch(leagueCalendar, ZrDate(2024, 9, 1, 18), 1, a, x, 1, 0);
+    AddMatch(cupCalendar, ZrDate(2024, 9, 4, 20), 1, a, c, 2, 2);
+    const u32 coming = AddMatch(leagueCalendar, ZrDate(2024, 9, 8, 18), 2, c, b);
+    const auto ask = [](u32 squad) {
+        ZrDivisionData out(0xDEADu);
+        const bool found = ZrSquadData(squad).GetDivisionOfLastMatch(&out);
+        return std::make_pair(found, out.GetRecord());
+    };
+    const std::vector<u32> squads = {a, b, c, x, alone};
+    const std::vector<std::pair<bool, u32>> expected = {
+        {true, cup}, {false, league}, {true, cup}, {true, league}, {false, 0xDEADu}};
+    for (size_t i = 0; i < squads.size(); ++i)
+        EXPECT_EQ(ask(squads[i]), expected[i]) << "squad " << i;
+    {
+        ZrLastMatchDivisionScope scope;
+        for (u32 round = 0; round < 2; ++round)
+            for (size_t i = 0; i < squads.size(); ++i)
+                EXPECT_EQ(ask(squads[i]), expected[i]) << "squad " << i << ", round " << round;
+    }
+    // Played once the scope is closed: the league match is the latest of both its squads.
+    ZrCalendarMatchesDataTable::SetHomeScore(coming, 0);
+    ZrCalendarMatchesDataTable::SetAwayScore(coming, 1);
+    ZrLastMatchDivisionScope again;
+    EXPECT_EQ(ask(b), std::make_pair(true, league));
+    EXPECT_EQ(ask(c), std::make_pair(true, league));
 }
 
 TEST_F(ZrSquadGroupDataTest, GetOrCreateAnswersTheFirstOfSeveral)

@@ -962,9 +962,10 @@ void ZrMatchSimulator::ReplayUserEvents()
     ZrPlayerReactionSet* reactions = ZrPlayerReactionSet::Instance();
     std::sort(m_vUserEvents.begin(), m_vUserEvents.end(),
               [](const UserEvent& a, const UserEvent& b) { return a.m_uMinute < b.m_uMinute; });
-    // Each reaction looks for the division of the squad's last match; reactions add, remove and move no match.
+    // Each reaction looks for the division of the squad's last match; reactions play, add, remove and move no match.
     ZrCalendarRowsScope calendars;
     ZrCalendarSquadMatchesScope squadMatches;
+    ZrLastMatchDivisionScope lastMatchDivisions;
     for (const UserEvent& event : m_vUserEvents) {
         if (provider)
             provider->SetMatchClock(f32(event.m_uMinute) * 60.0f);
