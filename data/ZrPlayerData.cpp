@@ -962,9 +962,16 @@ f32 ZrPlayerData::ComputeRoleRating(u32 role, u32 criterion) const
 
 void ZrPlayerData::KeepRoleRatingsOfEveryCriterion() const
 {
+    f32 firstRole[ZrSimulationConfig::CRITERION_COUNT];
+    f32 best[ZrSimulationConfig::CRITERION_COUNT];
+    KeepRoleRatingsOfEveryCriterion(firstRole, best);
+}
+
+bool ZrPlayerData::KeepRoleRatingsOfEveryCriterion(f32* firstRole, f32* best) const
+{
     const ZrSimulationConfig* config = ZrSimulationConfig::Instance();
     if (!config || !m_pkRecord || !ZrRoleRatingsScope::IsOpen())
-        return;
+        return false;
     const ShownSkills shown = ReadShownSkills(*this, GetUserPlayerRecord());
     // The roles GetBestRoleRating asks for: the first always, the others up to the first empty one.
     const OwnRoles own = ReadOwnRoles(*this);
@@ -973,12 +980,22 @@ void ZrPlayerData::KeepRoleRatingsOfEveryCriterion() const
         if (i > 0 && !role)
             break;
         const RoleDistances d = DistancesTo(own, role);
-        f32 kept = 0.0f;
         for (u32 c = 0; c < ZrSimulationConfig::CRITERION_COUNT; ++c) {
-            if (!ZrRoleRatingsScope::Find(m_pkRecord, role, c, &kept))
-                ZrRoleRatingsScope::Keep(m_pkRecord, role, c, RateRole(*config, shown, d, role, c));
+            // A rating already kept is the one ComputeRoleRating answers.
+            f32 rating = 0.0f;
+            if (!ZrRoleRatingsScope::Find(m_pkRecord, role, c, &rating)) {
+                rating = RateRole(*config, shown, d, role, c);
+                ZrRoleRatingsScope::Keep(m_pkRecord, role, c, rating);
+            }
+            if (i == 0) {
+                firstRole[c] = rating;
+                best[c] = rating;
+            } else {
+                best[c] = std::max(best[c], rating);
+            }
         }
     }
+    return true;
 }
 
 f32 ZrPlayerData::GetBestRoleRating(u32 criterion) const

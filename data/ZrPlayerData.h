@@ -220,6 +220,10 @@ public:
     // Inside a ZrRoleRatingsScope: rates the player for each role GetBestRoleRating asks for under every criterion,
     // reading his skills once, and keeps the ratings ComputeRoleRating would compute; nothing outside a scope.
     void KeepRoleRatingsOfEveryCriterion() const;
+    // The same, also giving under each criterion (CRITERION_COUNT values each) the first role's rating and the best
+    // role rating as ComputeRoleRating and GetBestRoleRating answer them then; false, nothing given or kept, outside a
+    // scope or without a configuration.
+    bool KeepRoleRatingsOfEveryCriterion(f32* firstRole, f32* best) const;
     u32 GetBestRoleLine() const;
     f32 ComputeSupportersLove(u32 criterion, const ZrDate& date) const;
     f32 ComputeSellFactor(const ZrDate& date, const std::vector<ZrPlayerData>& lineUp,

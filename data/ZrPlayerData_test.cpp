@@ -303,6 +303,40 @@ TEST_F(PlayerDataTest, RatingsKeptForEveryCriterionAreThoseRatedOneByOne)
     }
 }
 
+TEST_F(PlayerDataTest, RatingsGivenForEveryCriterionAreTheFirstRoleAndBestRoleAnswers)
+{
+    const std::initializer_list<u32> roleSets[] = {{69}, {66, 0, 65}, {64, 73, 67, 66}, {}, {70, 70}, {67, 64}};
+    i8 value = 29;
+    for (const auto& roles : roleSets) {
+        const ZrPlayerData player = Skilled(value, roles);
+        for (u32 k = 0; k < 16; ++k)
+            ZrDataTable::WriteUint(P::GetBound()->GetColumn(19 + k), player.GetRecord(), u64(value + (5 * k) % 41));
+        value = i8(value + 9);
+        f32 firstRole[4], best[4];
+        EXPECT_FALSE(player.KeepRoleRatingsOfEveryCriterion(firstRole, best));
+        std::array<f32, 4> first{}, bestAlone{};
+        for (u32 c = 0; c < 4; ++c) {
+            first[c] = player.ComputeRoleRating(player.GetRole(0), c);
+            bestAlone[c] = player.GetBestRoleRating(c);
+        }
+        {
+            ZrRoleRatingsScope scope;
+            ASSERT_TRUE(player.KeepRoleRatingsOfEveryCriterion(firstRole, best));
+            for (u32 c = 0; c < 4; ++c) {
+                EXPECT_EQ(std::memcmp(&firstRole[c], &first[c], sizeof(f32)), 0) << c;
+                EXPECT_EQ(std::memcmp(&best[c], &bestAlone[c], sizeof(f32)), 0) << c;
+            }
+        }
+        // A rating the scope already keeps is the one given, as ComputeRoleRating and GetBestRoleRating answer it.
+        ZrRoleRatingsScope scope;
+        ZrRoleRatingsScope::Keep(player.GetRecord(), player.GetRole(0), 2, 0.99f);
+        ASSERT_TRUE(player.KeepRoleRatingsOfEveryCriterion(firstRole, best));
+        EXPECT_EQ(firstRole[2], 0.99f);
+        EXPECT_EQ(firstRole[2], player.ComputeRoleRating(player.GetRole(0), 2));
+        EXPECT_EQ(best[2], player.GetBestRoleRating(2));
+    }
+}
+
 TEST_F(PlayerDataTest, LabelsAnswerEmptyOutsideTheirTables)
 {
     EXPECT_EQ(ZrPlayerData::GetRoleLabel(71).Length(), 0u);

@@ -572,10 +572,11 @@ void ZrSquadData::UpdateRelativeQualities() const
         std::vector<RatedPlayer> rated(players.size());
         for (size_t i = 0; i < players.size(); ++i) {
             const ZrPlayerData& player = players[i];
-            player.KeepRoleRatingsOfEveryCriterion();
             RatedPlayer& r = rated[i];
             r.m_bCandidate = player.GetInjuryDuration() == 0 && IsAvailable(player);
             r.m_uLine = player.GetRoleLine(0);
+            if (player.KeepRoleRatingsOfEveryCriterion(r.m_afFirstRole, r.m_afBest))
+                continue;
             const u32 first = player.GetFirstRole();
             for (u32 c = 0; c < CRITERIA; ++c) {
                 r.m_afFirstRole[c] = player.ComputeRoleRating(first, c);
