@@ -193,10 +193,14 @@ ZrUserSquadData ZrSquadData::GetUserSquadData() const
     ZrDataTable* table = ZrUserSquadsDataTable::GetBound();
     if (!m_pkRecord || !table)
         return ZrUserSquadData();
+    if (const u32* kept = ZrUserSquadRowsScope::Find(m_pkRecord))
+        return ZrUserSquadData(*kept);
     ZrDbRowVector rows;
     ZrDataTable::SelectEqualIn(table, 0, ZrDataKey::Row(GetRow()), &rows);
-    if (!rows.empty())
+    if (!rows.empty()) {
+        ZrUserSquadRowsScope::Keep(m_pkRecord, rows.back().m_uRecord);
         return ZrUserSquadData(rows.back().m_uRecord);
+    }
     const ZrDbRowRef row = table->CreateRow();
     if (row.m_uRecord)
         ZrUserSquadsDataTable::SetSquad(row.m_uRecord, GetRow());

@@ -51,6 +51,12 @@ struct ZrSquadGroupRow
 struct ZrSquadGroupRowsTag;
 using ZrSquadGroupRowsScope = ZrThreadMemoScope<ZrSquadGroupRowsTag, u64, ZrSquadGroupRow>;
 
+// Beside it: the user squad row ZrSquadData::GetUserSquadData finds for a squad (key: squad record) and the row
+// ZrUserSquadData::GetSquadGroupData finds for a squad group row (key: 1 << 32 | squad group record), found once.
+// Rows made by the look-ups are not kept.
+struct ZrUserSquadRowsTag;
+using ZrUserSquadRowsScope = ZrThreadMemoScope<ZrUserSquadRowsTag, u64, u32>;
+
 class ZrMatchStatisticData : public ZrDataRecordWord
 {
 public:

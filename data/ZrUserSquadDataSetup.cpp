@@ -23,14 +23,15 @@ ZR_SETTING_BOOL(g_bCheckUnappliedRules, "ZR_SIMULATION_ACTIVATE_BAD_BEHAVIOR_CHE
                 ZrSettings::CATEGORY_TUNABLE, true);
 
 // What every person of the squad judges alike while the loops below set them up: the calendars' match rows, each
-// squad's own matches of them, the persons' competition records, the squads' group rows and the divisions of their
-// last matches. The loops play no match.
+// squad's own matches of them, the persons' competition records, the squads' group rows, their user rows and the
+// divisions of their last matches. The loops play no match.
 struct PersonsJudgingScopes
 {
     ZrCalendarRowsScope m_kCalendars;
     ZrCalendarSquadMatchesScope m_kSquadMatches;
     ZrPersonDivisionRowsScope m_kDivisionRows;
     ZrSquadGroupRowsScope m_kSquadGroups;
+    ZrUserSquadRowsScope m_kUserSquadRows;
     ZrLastMatchDivisionScope m_kLastMatchDivisions;
 };
 } // namespace

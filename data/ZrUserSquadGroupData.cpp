@@ -253,10 +253,15 @@ ZrUserSquadGroupData ZrUserSquadData::GetSquadGroupData(const ZrDivisionData* di
     squad.GetOrCreateSquadGroup(&group, u32(GetCurrentSeasonYear()), division && !division->IsNull() ? division : nullptr);
     if (group.IsNull())
         return ZrUserSquadGroupData();
+    const u64 key = u64(1) << 32 | group.GetRecord();
+    if (const u32* kept = ZrUserSquadRowsScope::Find(key))
+        return ZrUserSquadGroupData(*kept);
     ZrDbRowVector rows;
     ZrUserSquadsGroupsDataTable::SelectBySquadGroup(group.GetRow(), &rows);
-    if (!rows.empty())
+    if (!rows.empty()) {
+        ZrUserSquadRowsScope::Keep(key, rows.back().m_uRecord);
         return ZrUserSquadGroupData(rows.back().m_uRecord);
+    }
     const ZrDbRowRef row = table->CreateRow();
     if (row.IsEmpty())
         return ZrUserSquadGroupData();

@@ -208,3 +208,31 @@ TEST_F(UserSquadGroupDataTest, RanksCountOnlySquadsStrictlyBetter)
     // The season-wide group data is not touched.
     EXPECT_EQ(m_kUser.GetSquadGroupData(nullptr).GetValue(0), 1.0f);
 }
+
+// Inside a user squad rows scope the club's user row and its group data rows are those found outside one; the rows
+// made inside it (a squad's first look-up) are found again, once, as outside.
+TEST_F(UserSquadGroupDataTest, UserRowsInsideAScopeAreThoseFoundOutsideOne)
+{
+    const ZrSquadData club(m_uClub);
+    const ZrDivisionData league = League();
+    const u32 user = club.GetUserSquadData().GetRecord();
+    const u32 general = m_kUser.GetSquadGroupData(nullptr).GetRecord();
+    const u32 inLeague = m_kUser.GetSquadGroupData(&league).GetRecord();
+    ASSERT_NE(user, 0u);
+    ASSERT_NE(general, 0u);
+    ASSERT_NE(inLeague, 0u);
+    EXPECT_NE(general, inLeague);
+    const ZrSquadData other(AddOpponent(false));
+    const u32 userRows = m_pData->GetUserSquadsTable()->GetLiveRowCount();
+    ZrSquadGroupRowsScope groups;
+    ZrUserSquadRowsScope scope;
+    for (u32 round = 0; round < 2; ++round) {
+        EXPECT_EQ(club.GetUserSquadData().GetRecord(), user) << round;
+        EXPECT_EQ(m_kUser.GetSquadGroupData(nullptr).GetRecord(), general) << round;
+        EXPECT_EQ(m_kUser.GetSquadGroupData(&league).GetRecord(), inLeague) << round;
+    }
+    const u32 made = other.GetUserSquadData().GetRecord();
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(other.GetUserSquadData().GetRecord(), made);
+    EXPECT_EQ(m_pData->GetUserSquadsTable()->GetLiveRowCount(), userRows + 1);
+}
