@@ -552,8 +552,14 @@ f32 RateAvailable(const std::vector<RatedPlayer>& players, u32 criterion, std::v
             if (p.m_bCandidate && p.m_uLine == l && p.m_afFirstRole[criterion] > -1.0f)
                 line->emplace_back(p.m_afFirstRole[criterion], i);
         }
-        std::stable_sort(line->begin(), line->end(),
-                         [](const std::pair<f32, u32>& a, const std::pair<f32, u32>& b) { return a.first > b.first; });
+        // Best first, the earlier player on a tie (a stable sort of a line's few players; ratings are never NaN here).
+        for (size_t k = 1; k < line->size(); ++k) {
+            const std::pair<f32, u32> moved = (*line)[k];
+            size_t at = k;
+            for (; at > 0 && (*line)[at - 1].first < moved.first; --at)
+                (*line)[at] = (*line)[at - 1];
+            (*line)[at] = moved;
+        }
         const size_t count = std::min<size_t>(LINE_COUNTS[l], line->size());
         for (size_t k = 0; k < count; ++k)
             sum += players[(*line)[k].second].m_afBest[criterion];
