@@ -1199,7 +1199,11 @@ private:
     void PlanFields();
     // Decides for each table whether its records are written whole, and plans the work for those that are.
     void PlanWholeRecords();
-    void PutWholeRecord(u32 t, const u8* src, u8* dst, u32 target);
+    // Table t's plan for whole records, as the record loop reads it: taken into locals once per table, since the
+    // writes into the image could otherwise stand for writes into the saver's own vectors.
+    struct WholePlan;
+    WholePlan MakeWholePlan(u32 t);
+    void PutWholeRecord(const WholePlan& plan, const u8* src, u8* dst, u32 target);
     // The record pools of this database by address, so that a reference finds its table and slot without the
     // heap's lock and map: a save looks up every reference of every record.
     void MapPools();
@@ -1283,6 +1287,8 @@ private:
     // Tables whose live records are written whole: the record copied at once, then the bytes that are not a plain
     // field's own (header, padding, pointers, null values) zeroed and every other field written over. The fields
     // that need that work, in m_vFields' order, and the zeroed runs of each such table, with the same bounds.
+    // A nullable plain field needs work only when null: those are found by flags byte, one test for all the fields
+    // whose null bits that byte holds (most records have few nulls).
     ZrDbVector<u8> m_vWhole;
     ZrDbVector<FieldPlan> m_vWorkFields;
     ZrDbVector<u32> m_vWorkFieldsAt;
@@ -1293,6 +1299,33 @@ private:
     };
     ZrDbVector<Gap> m_vGaps;
     ZrDbVector<u32> m_vGapsAt;
+    struct NullField
+    {
+        u32 m_uOffset;
+        u32 m_uWidth;
+        u8 m_uMask;
+    };
+    struct NullByte
+    {
+        u32 m_uFlagsOffset;
+        u32 m_uFirst; // its fields in m_vNullFields, up to m_uEnd
+        u32 m_uEnd;
+        u8 m_uMask;   // every null bit of those fields
+    };
+    ZrDbVector<NullField> m_vNullFields;
+    ZrDbVector<NullByte> m_vNullBytes;
+    ZrDbVector<u32> m_vNullBytesAt; // table t's from m_vNullBytesAt[t] to m_vNullBytesAt[t + 1]
+    struct WholePlan
+    {
+        u32 m_uSize;
+        const Gap* m_pGaps;
+        const Gap* m_pGapsEnd;
+        const NullByte* m_pNullBytes;
+        const NullByte* m_pNullBytesEnd;
+        const NullField* m_pNullFields;
+        FieldPlan* m_pWork;
+        FieldPlan* m_pWorkEnd;
+    };
     mutable u32 m_uLastSpan = ~0u;
     bool m_bMapped = false;
 };
@@ -1389,10 +1422,15 @@ void Saver::PlanWholeRecords()
     m_vWorkFieldsAt.assign(tables + 1, 0);
     m_vGaps.clear();
     m_vGapsAt.assign(tables + 1, 0);
+    m_vNullFields.clear();
+    m_vNullBytes.clear();
+    m_vNullBytesAt.assign(tables + 1, 0);
     ZrDbVector<u8> covered;
+    ZrDbVector<FieldPlan> nullable;
     for (u32 t = 0; t < tables; ++t) {
         m_vWorkFieldsAt[t] = static_cast<u32>(m_vWorkFields.size());
         m_vGapsAt[t] = static_cast<u32>(m_vGaps.size());
+        m_vNullBytesAt[t] = static_cast<u32>(m_vNullBytes.size());
         const u32 size = m_pDb->GetTable(t)->GetRecordSize();
         const u32 first = m_vFirstValue[t];
         // Bytes 8 up to the first value are the flags, copied as they are; a field's bytes are those the field
@@ -1407,9 +1445,24 @@ void Saver::PlanWholeRecords()
                 whole = covered[c.m_uValueOffset + i]++ == 0;
         }
         if (whole) {
+            nullable.clear();
             for (u32 k = m_vFieldsAt[t]; k < m_vFieldsAt[t + 1]; ++k) {
-                if (m_vFields[k].m_uKind != FIELD_PLAIN || m_vFields[k].m_uNullMask)
+                if (m_vFields[k].m_uKind != FIELD_PLAIN)
                     m_vWorkFields.push_back(m_vFields[k]);
+                else if (m_vFields[k].m_uNullMask)
+                    nullable.push_back(m_vFields[k]);
+            }
+            // Zeroing one null field touches no other's bytes: their order does not matter.
+            std::stable_sort(nullable.begin(), nullable.end(), [](const FieldPlan& a, const FieldPlan& b) {
+                return a.m_uFlagsOffset < b.m_uFlagsOffset;
+            });
+            for (const FieldPlan& c : nullable) {
+                const u32 field = static_cast<u32>(m_vNullFields.size());
+                if (m_vNullBytes.size() == m_vNullBytesAt[t] || m_vNullBytes.back().m_uFlagsOffset != c.m_uFlagsOffset)
+                    m_vNullBytes.push_back({c.m_uFlagsOffset, field, field, 0});
+                m_vNullFields.push_back({c.m_uValueOffset, c.m_uWidth, c.m_uNullMask});
+                m_vNullBytes.back().m_uEnd = field + 1;
+                m_vNullBytes.back().m_uMask |= c.m_uNullMask;
             }
             for (u32 i = first; i < size;) {
                 if (covered[i]) {
@@ -1430,6 +1483,7 @@ void Saver::PlanWholeRecords()
     }
     m_vWorkFieldsAt[tables] = static_cast<u32>(m_vWorkFields.size());
     m_vGapsAt[tables] = static_cast<u32>(m_vGaps.size());
+    m_vNullBytesAt[tables] = static_cast<u32>(m_vNullBytes.size());
 }
 
 template <typename Visit>
@@ -1683,17 +1737,35 @@ inline void CopyField(u8* dst, const u8* src, u32 width)
     }
 }
 
+// A null field's or a gap's bytes; the common widths without a library call.
+inline void ZeroField(u8* dst, u32 width)
+{
+    switch (width) {
+    case 1:
+        *dst = 0;
+        break;
+    case 2:
+        std::memset(dst, 0, 2);
+        break;
+    case 4:
+        std::memset(dst, 0, 4);
+        break;
+    case 8:
+        std::memset(dst, 0, 8);
+        break;
+    default:
+        std::memset(dst, 0, width);
+    }
+}
+
 void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 kept)
 {
     const u8* src = ZrDbArena::Ptr(source);
     u8* dst = m_pImage ? m_pImage + target : nullptr;
     const FieldPlan* fields = m_vFields.data() + m_vFieldsAt[t];
     const FieldPlan* const end = m_vFields.data() + m_vFieldsAt[t + 1];
+    // Live records of a table written whole do not come here (PutWholeRecord).
     const bool live = ZrDbTable::IsLive(src) || kept == SLOT_KEPT;
-    if (dst && live && m_vWhole[t]) {
-        PutWholeRecord(t, src, dst, target);
-        return;
-    }
     if (dst)
         std::memset(dst, 0, table->GetRecordSize());
     if (!live) {
@@ -1745,18 +1817,37 @@ void Saver::PutRecord(u32 t, const ZrDbTable* table, u32 source, u32 target, u8 
     }
 }
 
-void Saver::PutWholeRecord(u32 t, const u8* src, u8* dst, u32 target)
+Saver::WholePlan Saver::MakeWholePlan(u32 t)
 {
-    const u32 size = m_pDb->GetTable(t)->GetRecordSize();
-    std::memcpy(dst, src, size);
+    return {m_pDb->GetTable(t)->GetRecordSize(),
+            m_vGaps.data() + m_vGapsAt[t],
+            m_vGaps.data() + m_vGapsAt[t + 1],
+            m_vNullBytes.data() + m_vNullBytesAt[t],
+            m_vNullBytes.data() + m_vNullBytesAt[t + 1],
+            m_vNullFields.data(),
+            m_vWorkFields.data() + m_vWorkFieldsAt[t],
+            m_vWorkFields.data() + m_vWorkFieldsAt[t + 1]};
+}
+
+void Saver::PutWholeRecord(const WholePlan& plan, const u8* src, u8* dst, u32 target)
+{
+    std::memcpy(dst, src, plan.m_uSize);
     // A mark made by an earlier reference stays; the owner word means nothing in a file.
     dst[0] = static_cast<u8>(src[0] & FILE_STATE_BITS);
     std::memset(dst + 1, 0, 7);
-    const Gap* const gapsEnd = m_vGaps.data() + m_vGapsAt[t + 1];
-    for (const Gap* g = m_vGaps.data() + m_vGapsAt[t]; g != gapsEnd; ++g)
-        std::memset(dst + g->m_uOffset, 0, g->m_uLength);
-    FieldPlan* const end = m_vWorkFields.data() + m_vWorkFieldsAt[t + 1];
-    for (FieldPlan* f = m_vWorkFields.data() + m_vWorkFieldsAt[t]; f != end; ++f) {
+    for (const Gap* g = plan.m_pGaps; g != plan.m_pGapsEnd; ++g)
+        ZeroField(dst + g->m_uOffset, g->m_uLength);
+    for (const NullByte* b = plan.m_pNullBytes; b != plan.m_pNullBytesEnd; ++b) {
+        const u8 nulls = static_cast<u8>(src[b->m_uFlagsOffset] & b->m_uMask);
+        if (!nulls)
+            continue;
+        const NullField* const fieldsEnd = plan.m_pNullFields + b->m_uEnd;
+        for (const NullField* f = plan.m_pNullFields + b->m_uFirst; f != fieldsEnd; ++f) {
+            if (nulls & f->m_uMask)
+                ZeroField(dst + f->m_uOffset, f->m_uWidth);
+        }
+    }
+    for (FieldPlan* f = plan.m_pWork; f != plan.m_pWorkEnd; ++f) {
         FieldPlan& c = *f;
         if (c.m_uKind == FIELD_POINTER) {
             if (c.m_uNullMask)
@@ -1777,7 +1868,7 @@ void Saver::PutWholeRecord(u32 t, const u8* src, u8* dst, u32 target)
             }
             ZrDbStoreU32(field, c.m_uLastRowId);
         } else if (null)
-            std::memset(field, 0, c.m_uKind == FIELD_PLAIN ? c.m_uWidth : 4);
+            ZeroField(field, 4);
         else if (c.m_uKind == FIELD_HEAP)
             PutOffset(target + c.m_uValueOffset, PutHeapValue(ZrDbLoadU32(src + c.m_uValueOffset), c.m_uType));
     }
@@ -1930,10 +2021,19 @@ u32 Saver::Run(u8* image)
         if (image) {
             // Slots of a pool without a block are written as zeros, as are any the pools do not reach.
             u32 next = 0;
+            const bool whole = m_vWhole[t] != 0;
+            const WholePlan plan = MakeWholePlan(t);
+            const u32 recordsAt = m_vRecordsAt[t];
             ForEachSlot(table, m_vSlots[t], [&](u32 slot, u32 record) {
                 if (slot > next)
-                    std::memset(image + m_vRecordsAt[t] + u64(next) * size, 0, u64(slot - next) * size);
-                PutRecord(t, table, record, m_vRecordsAt[t] + slot * size, KeptState(t, slot));
+                    std::memset(image + recordsAt + u64(next) * size, 0, u64(slot - next) * size);
+                const u32 at = recordsAt + slot * size;
+                const u8* src = ZrDbArena::Ptr(record);
+                const u8 kept = KeptState(t, slot);
+                if (whole && (ZrDbTable::IsLive(src) || kept == SLOT_KEPT))
+                    PutWholeRecord(plan, src, image + at, at);
+                else
+                    PutRecord(t, table, record, at, kept);
                 next = slot + 1;
             });
             if (next < m_vSlots[t])

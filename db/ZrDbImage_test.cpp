@@ -489,6 +489,79 @@ TEST_F(DbImageTest, TheImageIsTheSameWhateverItsBlockHeldBefore)
     EXPECT_GT(size, 0u);
 }
 
+// Null plain fields of many widths, their null bits over two flags bytes, beside a text, a reference and a
+// field that cannot be null: whatever bytes a null field holds in memory, its image holds zeros, so that the image
+// of a table is that of the same rows whose nulls never held a value.
+TEST_F(DbImageTest, NullPlainFieldsSaveAsZerosWhateverTheirMemoryHolds)
+{
+    const u16 types[] = {ZrDb::COLUMN_TYPE_UINT8,  ZrDb::COLUMN_TYPE_UINT16, ZrDb::COLUMN_TYPE_UINT32,
+                         ZrDb::COLUMN_TYPE_UINT64, ZrDb::COLUMN_TYPE_UINT24, ZrDb::COLUMN_TYPE_UINT40};
+    const u32 plainCount = 12;
+    const u32 rowCount = 40;
+    auto isNull = [](u32 row, u32 column) { return (row * 7 + column * 3) % 4 == 0 || row == 5; };
+    auto fill = [&](ZrDb* db, bool stale) {
+        ZrDbTable* owner = db->CreateTable("Owner", 10);
+        ZrDbRowRef owned;
+        ASSERT_TRUE(owner->NewRecord(&owned));
+        ZrDbTable* t = db->CreateTable("Mixed", 100);
+        std::vector<ZrDbColumn*> plain;
+        ZrDbColumn* kept = t->AddColumn("kept", ZrDb::COLUMN_TYPE_UINT16);
+        kept->m_pDesc->m_uFlags &= ~ZrDbColumnDesc::FLAG_NULLABLE;
+        for (u32 k = 0; k < plainCount; ++k) {
+            plain.push_back(t->AddColumn(("p" + std::to_string(k)).c_str(), types[k % 6]));
+            if (k == 5) {
+                t->AddColumn("name", ZrDb::COLUMN_TYPE_STRING8);
+                t->AddColumn("owner", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
+            }
+        }
+        ZrDbColumn* name = t->GetColumn(static_cast<u32>(t->FindColumn("name")));
+        ZrDbColumn* ref = t->GetColumn(static_cast<u32>(t->FindColumn("owner")));
+        ASSERT_NE(plain[0]->m_uFlagsOffset, plain[plainCount - 1]->m_uFlagsOffset);
+        for (u32 i = 0; i < rowCount; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            At(row, kept).SetUint(i);
+            At(row, name).SetText8(std::string(i % 5, 'n').c_str());
+            At(row, ref).SetRecord(owned.m_uRecord);
+            for (u32 k = 0; k < plainCount; ++k) {
+                if (!isNull(i, k)) {
+                    At(row, plain[k]).SetUint(i * 5 + k + 1);
+                    continue;
+                }
+                if (stale)
+                    At(row, plain[k]).SetUint(0x7F);
+                At(row, plain[k]).SetNull();
+                // Bytes a run-time write could leave behind a null.
+                if (stale)
+                    std::memset(ZrDbArena::Ptr(row.m_uRecord) + plain[k]->m_uValueOffset, 0xA5, plain[k]->GetWidth());
+            }
+        }
+    };
+    fill(m_pDb, true);
+    fill(m_pOther, false);
+    if (HasFatalFailure())
+        return;
+    const Bytes image = Save(m_pDb);
+    EXPECT_EQ(image, Save(m_pOther));
+
+    ZrDb* loaded = ZrDb::Create();
+    ASSERT_TRUE(Load(loaded, image));
+    ZrDbTable* t = loaded->GetTable(static_cast<u32>(loaded->FindTable("Mixed")));
+    for (u32 i = 0; i < rowCount; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(t->RecordOfRowIndex(&row, i));
+        EXPECT_EQ(At(row, t->GetColumn(0)).GetUint(), i);
+        for (u32 k = 0; k < plainCount; ++k) {
+            const ZrDbColumn* c = t->GetColumn(static_cast<u32>(t->FindColumn(("p" + std::to_string(k)).c_str())));
+            EXPECT_EQ(At(row, c).IsNull(), isNull(i, k)) << i << " " << k;
+            if (!isNull(i, k)) {
+                EXPECT_EQ(At(row, c).GetUint(), i * 5 + k + 1) << i << " " << k;
+            }
+        }
+    }
+    ZrDb::Destroy(loaded);
+}
+
 TEST_F(DbImageTest, DeletedButReferencedSlotsKeepTheirFields)
 {
     ZrDbTable* a = m_pDb->CreateTable("A", 100);

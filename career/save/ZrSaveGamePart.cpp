@@ -160,7 +160,9 @@ bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash, u32 kind)
         return false;
     g_uFilesHashed.fetch_add(1, std::memory_order_relaxed);
     const u64 size = file->GetSize();
-    std::vector<u8> block(HASH_BLOCK);
+    // Most files of a slot are small: a block of their size, not zeroed first (it is read into).
+    const u64 blockSize = size < HASH_BLOCK ? size : HASH_BLOCK;
+    std::unique_ptr<u8[]> block(new u8[blockSize ? blockSize : 1]);
     u64 fnv = FNV_OFFSET_BASIS;
     // The library's own allocation: its state is over-aligned.
     std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(nullptr, XXH3_freeState);
@@ -171,12 +173,12 @@ bool ZrSaveGamePart::HashFile(const ZrPath& path, u64& hash, u32 kind)
     }
     for (u64 done = 0; done < size;) {
         const u64 want = size - done < HASH_BLOCK ? size - done : HASH_BLOCK;
-        if (file->Read(block.data(), want) != want)
+        if (file->Read(block.get(), want) != want)
             return false;
         if (kind == CHECKSUM_FNV1A)
-            fnv = HashBytesFnv(block.data(), want, fnv);
+            fnv = HashBytesFnv(block.get(), want, fnv);
         else
-            XXH3_64bits_update(state.get(), block.data(), static_cast<size_t>(want));
+            XXH3_64bits_update(state.get(), block.get(), static_cast<size_t>(want));
         done += want;
     }
     hash = kind == CHECKSUM_FNV1A ? fnv : XXH3_64bits_digest(state.get());

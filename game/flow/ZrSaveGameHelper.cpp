@@ -283,17 +283,15 @@ i32 ZrSaveGameHelper::FindWrittenSlot()
 
 i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
 {
-    if (latest) {
-        const i32 written = FindWrittenSlot();
-        if (written != NO_SLOT)
-            return written;
-    }
+    const i32 written = FindWrittenSlot();
+    if (latest && written != NO_SLOT)
+        return written;
     i32 chosen = NO_SLOT;
     u64 chosenTime = 0;
     for (i32 slot = 0; slot < CAREER_SLOTS; ++slot) {
         RecoverSlot(slot);
         u64 time = 0;
-        const bool candidate = ZrFileSystem::UserDriveExists(slot) && IsSlotValid(slot, false) &&
+        const bool candidate = ZrFileSystem::UserDriveExists(slot) && (slot == written || IsSlotValid(slot, false)) &&
                                ZrFileSystem::GetUserDriveModifyTimeNanoseconds(slot, time);
         if (!candidate) {
             if (!latest)
@@ -625,6 +623,7 @@ bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
 
 bool ZrSaveGameHelper::LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner)
 {
+    // The whole slot is checked before anything is loaded: a refused load leaves the game's databases as they were.
     if (!CheckFolder(folder, true))
         return false;
     ZrGameApplication* app = ZrGameApplication::Instance();

@@ -83,7 +83,8 @@ public:
     // latest: the most recently written valid career slot, else NO_SLOT. Otherwise the first career slot without a
     // valid save, else the oldest (never the current one among equal times).
     // The slot the last save wrote is the latest without checking any slot again while its files stay as that save
-    // left them and no other slot is as new; loading it still checks it.
+    // left them and no other slot is as new; loading it still checks it. Under the same condition the choice of a new
+    // save's slot counts it as valid without reading its files.
     i32 FindSaveSlot(bool latest);
     static ZrPath MakeSavePartPath(const char16_t* part, const ZrPath& folder);
     bool DeleteSlot(i32 slot);

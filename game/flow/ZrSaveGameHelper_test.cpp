@@ -144,6 +144,78 @@ TEST_F(SaveSlotsTest, DamagedCutAndForeignSavesAreRefused)
     EXPECT_EQ(m_pSaves->FindSaveSlot(false), 1);
 }
 
+// A load refuses a damaged database before it replaces any of the game's own: damage anywhere in the image or its
+// header, a cut or missing file, bytes beyond the image; each with its footer line, and a save made after the refusal
+// writes the databases the game held before it. A file that holds more than its image but matches its footer loads.
+TEST_F(SaveSlotsTest, ADamagedDatabaseIsRefusedBeforeTheGameLosesItsOwn)
+{
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    ASSERT_TRUE(m_pSaves->LoadGame(0, nullptr));
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    const char* const databases[] = {"MAINDB.GDB", "FORMDB.GDB", "TRAINDB.GDB"};
+    std::vector<std::string> held;
+    for (const char* name : databases)
+        held.push_back(ReadFile(Slot(1) / name));
+    struct Case
+    {
+        const char* m_pFile;
+        const char* m_pChange; // "flip" at a third, "magic", "cut", "delete", "append"
+        const char* m_pLine;
+    };
+    const Case cases[] = {
+        {"MAINDB.GDB", "flip", "MAINDB.GDB is damaged"},
+        {"MAINDB.GDB", "magic", "MAINDB.GDB is damaged"},
+        {"MAINDB.GDB", "cut", "MAINDB.GDB is damaged"},
+        {"MAINDB.GDB", "delete", "MAINDB.GDB is missing or cannot be read"},
+        {"FORMDB.GDB", "flip", "FORMDB.GDB is damaged"},
+        {"TRAINDB.GDB", "append", "TRAINDB.GDB is damaged"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = Slot(0) / c.m_pFile;
+        const std::string good = ReadFile(file);
+        std::string bytes = good;
+        const std::string change = c.m_pChange;
+        if (change == "flip")
+            bytes[bytes.size() / 3] = static_cast<char>(bytes[bytes.size() / 3] ^ 0x10);
+        else if (change == "magic")
+            bytes[1] = 'X';
+        else if (change == "cut")
+            bytes.resize(bytes.size() / 2);
+        else if (change == "append")
+            bytes += "more";
+        if (change == "delete")
+            std::filesystem::remove(file);
+        else
+            WriteFile(file, bytes);
+        ForgetLogged();
+        EXPECT_FALSE(m_pSaves->LoadGame(0, nullptr)) << c.m_pFile << " " << c.m_pChange;
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pLine), 1) << c.m_pFile << " " << c.m_pChange;
+        ASSERT_TRUE(m_pSaves->SaveGameInSlot(2, nullptr));
+        for (u32 d = 0; d < 3; ++d)
+            EXPECT_TRUE(ReadFile(Slot(2) / databases[d]) == held[d]) << databases[d] << " after " << c.m_pChange;
+        WriteFile(file, good);
+        EXPECT_TRUE(m_pSaves->LoadGame(0, nullptr)) << c.m_pFile << " " << c.m_pChange;
+        ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    }
+    // Bytes beyond the image that the footer's hash covers: the image loads.
+    const std::filesystem::path train = Slot(0) / "TRAINDB.GDB";
+    WriteFile(train, ReadFile(train) + "more");
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(0));
+    const ZrPath folder(u"user:\\");
+    ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(folder, true);
+    ASSERT_TRUE(footer);
+    const ZrPath path(u"user:\\TRAINDB.GDB");
+    u64 hash = 0;
+    ASSERT_TRUE(ZrSaveGamePart::HashFile(path, hash));
+    footer->SetChecksum(path, hash);
+    ASSERT_TRUE(ZrSaveGamePart::WriteObject(ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameFooter::PART_NAME, folder),
+                                            ZrSaveGameFooter::GetStaticRtti(), footer.Get(), nullptr, true));
+    ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+    ForgetLogged();
+    EXPECT_TRUE(m_pSaves->LoadGame(0, nullptr));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "is damaged"), 0);
+}
+
 TEST_F(SaveSlotsTest, ASaveKilledAtAnyStepLeavesThePreviousOneLoadable)
 {
     ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
@@ -210,6 +282,28 @@ TEST_F(SaveSlotsTest, TheSlotJustWrittenIsTakenUntilAnythingElseChangesTheSlots)
     hashed = ZrSaveGamePart::GetFilesHashed();
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), 2);
     EXPECT_GT(ZrSaveGamePart::GetFilesHashed(), hashed);
+}
+
+// The slot a new save takes counts the slot just written as valid without reading it while its files stay as that
+// save left them; damaged by another program since, it is the first slot without a valid save and is taken.
+TEST_F(SaveSlotsTest, ANewSaveTrustsTheSlotJustWrittenOnlyWhileItsFilesStaySo)
+{
+    for (i32 slot = 0; slot < 3; ++slot) {
+        ASSERT_TRUE(m_pSaves->SaveGameInSlot(slot, nullptr));
+        ZrSleep(30);
+    }
+    EXPECT_EQ(m_pSaves->FindSaveSlot(false), 0);
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(2, nullptr));
+    ZrSleep(30);
+    const std::filesystem::path main = Slot(2) / "MAINDB.GDB";
+    std::string bytes = ReadFile(main);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+    WriteFile(main, bytes);
+    EXPECT_EQ(m_pSaves->FindSaveSlot(false), 2);
+    ASSERT_TRUE(m_pSaves->SaveGame(nullptr));
+    EXPECT_EQ(m_pSaves->GetCurrentSlot(), 2);
+    EXPECT_TRUE(m_pSaves->IsSlotValid(2, true));
+    EXPECT_EQ(m_pSaves->FindSaveSlot(false), 0);
 }
 
 TEST_F(SaveSlotsTest, CopiesBetweenSlots)
