@@ -1189,7 +1189,9 @@ void EnStream::LoadTopObjects()
 
 bool EnStream::AddressIndex::Insert(const void* pvKey, u32 uValue)
 {
-    if (!m_pkSlots || 2 * (m_uCount + 1) > m_uMask + 1)
+    // Keys spread by a hash fill three quarters of the table before it grows: a denser table keeps more of
+    // itself in the cache, and such keys seldom probe far.
+    if (!m_pkSlots || (m_bScatter ? 4 * u64(m_uCount + 1) > 3 * u64(m_uMask + 1) : 2 * (m_uCount + 1) > m_uMask + 1))
         Grow();
     Slot& kSlot = const_cast<Slot&>(Locate(pvKey));
     if (kSlot.m_pvKey)
@@ -1460,7 +1462,8 @@ bool EnStream::SaveStream()
     m_bSaveHints = ms_uActiveSaves.fetch_add(1, std::memory_order_acq_rel) == 0;
     const u32 uLastObjects = ms_uLastSaveObjects.load(std::memory_order_relaxed);
     const u32 uLastBytes = ms_uLastSaveBytes.load(std::memory_order_relaxed);
-    ReserveObjects(uLastObjects);
+    // Capped, so that a small save after a very large one does not take a block that size.
+    ReserveObjects(std::min(uLastObjects, u32(1) << 20));
     RegisterTopObjects();
     m_pkSaveTypes = nullptr;
     const u32 N = m_uLoadedObjectCount;
