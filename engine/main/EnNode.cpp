@@ -459,6 +459,10 @@ bool EnNode::RegisterStreamables(EnStream& kStream)
     for (u32 i = 0; i < uCount; ++i) {
         if (i + AHEAD < uCount)
             EnStream::PrefetchObject(m_kChildren.GetAt(i + AHEAD));
+        // The next child's name is looked up while this child registers (the names are scattered over the index).
+        if (i + 1 < uCount)
+            if (const EnAVObject* pkNext = m_kChildren.GetAt(i + 1))
+                kStream.PrefetchString(pkNext->GetName());
         if (EnAVObject* pkChild = m_kChildren.GetAt(i))
             pkChild->RegisterStreamables(kStream);
     }
@@ -474,8 +478,12 @@ void EnNode::StreamSave(EnStream& kStream)
     for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
         __builtin_prefetch(m_kChildren.GetAt(i));
     EnAVObject::StreamSave(kStream);
+    // The children's names are written when the children are, a few objects on.
     for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
-        kStream.PrefetchLinkID(m_kChildren.GetAt(i));
+        if (const EnAVObject* pkChild = m_kChildren.GetAt(i)) {
+            kStream.PrefetchLinkID(pkChild);
+            kStream.PrefetchString(pkChild->GetName());
+        }
     kStream.Write(u32(m_kChildren.GetSize()));
     for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
         kStream.SaveLinkID(m_kChildren.GetAt(i));

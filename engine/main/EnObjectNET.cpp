@@ -302,6 +302,8 @@ void EnObjectNET::PostLinkObject(EnStream& kStream)
 
 bool EnObjectNET::RegisterStreamables(EnStream& kStream)
 {
+    // The name's place in the string index is asked for before the object's own registration, which overlaps it.
+    kStream.PrefetchString(m_kName);
     if (!EnObject::RegisterStreamables(kStream))
         return false;
     // The extra data's list is asked for before the name is looked up, so that the two misses overlap.

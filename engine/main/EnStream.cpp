@@ -13,6 +13,7 @@
 #include "engine/main/EnPath.h"
 #include "engine/main/EnStreamTexturePalette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -357,6 +358,8 @@ void* EnStreamGroup::Take(u32 uBytes)
 // ==== construction ====
 
 std::atomic<u32> EnStream::ms_uActiveSaves{0};
+std::atomic<u32> EnStream::ms_uLastSaveObjects{0};
+std::atomic<u32> EnStream::ms_uLastSaveBytes{0};
 
 namespace
 {
@@ -1186,7 +1189,9 @@ void EnStream::LoadTopObjects()
 
 bool EnStream::AddressIndex::Insert(const void* pvKey, u32 uValue)
 {
-    if (!m_pkSlots || 2 * (m_uCount + 1) > m_uMask + 1)
+    // Keys spread by a hash fill three quarters of the table before it grows: a denser table keeps more of
+    // itself in the cache, and such keys seldom probe far.
+    if (!m_pkSlots || (m_bScatter ? 4 * u64(m_uCount + 1) > 3 * u64(m_uMask + 1) : 2 * (m_uCount + 1) > m_uMask + 1))
         Grow();
     Slot& kSlot = const_cast<Slot&>(Locate(pvKey));
     if (kSlot.m_pvKey)
@@ -1246,6 +1251,11 @@ struct EnStream::SaveTypes
     u32 m_uNameCapacity = 0;
     EnPtrMap<u32, u32> m_kNameIndex; // name hash -> first candidate index (collisions fall back to a scan)
     AddressIndex m_kClassIndex; // class record -> index, for the classes whose objects all share their name
+    // The last few classes found, tried first: a scene's objects come in a few classes taking turns.
+    static constexpr u32 RECENT_CLASSES = 4;
+    const EnRTTI* m_apkRecentClasses[RECENT_CLASSES] = {};
+    u32 m_auRecentTypes[RECENT_CLASSES] = {};
+    u32 m_uRecentNext = 0;
     u32* m_puGroupSizes = nullptr; // by group id minus one
     u32 m_uGroupCount = 0;
     u32 m_uGroupCapacity = 0;
@@ -1253,36 +1263,62 @@ struct EnStream::SaveTypes
 
 void EnStream::NoteSavedType(EnObject* pkObject)
 {
+    // The usual case is kept small: the growth, the groups and the look-up by name lie out of line.
     SaveTypes& k = *m_pkSaveTypes;
     const u32 i = m_uLoadedObjectCount - 1;
-    if (i >= k.m_uTypeCapacity) {
-        const u32 uCapacity = m_uObjectCapacity > i ? m_uObjectCapacity : i + 1;
-        k.m_puTypes = static_cast<u16*>(WorkRealloc(k.m_puTypes, sizeof(u16) * uCapacity, sizeof(u16) * i));
-        k.m_uTypeCapacity = uCapacity;
-    }
+    if (i >= k.m_uTypeCapacity)
+        GrowSavedTypes(i + 1);
     // The groups belong to the objects' owners; the save only numbers them (from 1), for GetIDFromGroup.
-    if (EnStreamGroup* pkGroup = pkObject->GetGroup()) {
-        u32 g = m_kSaveGroupIDs.Find(pkGroup);
-        if (g == AddressIndex::NOT_FOUND) {
-            if (k.m_uGroupCount == k.m_uGroupCapacity) {
-                k.m_uGroupCapacity = k.m_uGroupCapacity ? 2 * k.m_uGroupCapacity : 8;
-                k.m_puGroupSizes = static_cast<u32*>(EnMemRealloc(k.m_puGroupSizes, sizeof(u32) * k.m_uGroupCapacity));
-            }
-            k.m_puGroupSizes[k.m_uGroupCount++] = 0;
-            g = k.m_uGroupCount;
-            m_kSaveGroupIDs.Insert(pkGroup, g);
-        }
-        k.m_puGroupSizes[g - 1] += pkObject->GetBlockAllocationSize();
-    }
+    if (EnStreamGroup* pkGroup = pkObject->GetGroup())
+        NoteSavedGroup(pkObject, pkGroup);
     // Most objects are named by their class alone: the class record then finds the name without copying it.
     const EnRTTI* pkClass = pkObject->GetStreamableClassRTTI();
+    u32 uType = AddressIndex::NOT_FOUND;
     if (pkClass) {
-        const u32 uType = k.m_kClassIndex.Find(pkClass);
-        if (uType != AddressIndex::NOT_FOUND) {
-            k.m_puTypes[i] = u16(uType | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
-            return;
+        for (u32 r = 0; r < SaveTypes::RECENT_CLASSES; ++r)
+            if (k.m_apkRecentClasses[r] == pkClass)
+                uType = k.m_auRecentTypes[r];
+        if (uType == AddressIndex::NOT_FOUND) {
+            uType = k.m_kClassIndex.Find(pkClass);
+            if (uType != AddressIndex::NOT_FOUND) {
+                k.m_apkRecentClasses[k.m_uRecentNext] = pkClass;
+                k.m_auRecentTypes[k.m_uRecentNext] = uType;
+                k.m_uRecentNext = (k.m_uRecentNext + 1) % SaveTypes::RECENT_CLASSES;
+            }
         }
     }
+    if (uType == AddressIndex::NOT_FOUND)
+        uType = FindSavedTypeName(pkObject, pkClass);
+    k.m_puTypes[i] = u16(uType | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
+}
+
+void EnStream::GrowSavedTypes(u32 uCount)
+{
+    SaveTypes& k = *m_pkSaveTypes;
+    const u32 uCapacity = m_uObjectCapacity > uCount ? m_uObjectCapacity : uCount;
+    k.m_puTypes = static_cast<u16*>(WorkRealloc(k.m_puTypes, sizeof(u16) * uCapacity, sizeof(u16) * (uCount - 1)));
+    k.m_uTypeCapacity = uCapacity;
+}
+
+void EnStream::NoteSavedGroup(EnObject* pkObject, EnStreamGroup* pkGroup)
+{
+    SaveTypes& k = *m_pkSaveTypes;
+    u32 g = m_kSaveGroupIDs.Find(pkGroup);
+    if (g == AddressIndex::NOT_FOUND) {
+        if (k.m_uGroupCount == k.m_uGroupCapacity) {
+            k.m_uGroupCapacity = k.m_uGroupCapacity ? 2 * k.m_uGroupCapacity : 8;
+            k.m_puGroupSizes = static_cast<u32*>(EnMemRealloc(k.m_puGroupSizes, sizeof(u32) * k.m_uGroupCapacity));
+        }
+        k.m_puGroupSizes[k.m_uGroupCount++] = 0;
+        g = k.m_uGroupCount;
+        m_kSaveGroupIDs.Insert(pkGroup, g);
+    }
+    k.m_puGroupSizes[g - 1] += pkObject->GetBlockAllocationSize();
+}
+
+u32 EnStream::FindSavedTypeName(EnObject* pkObject, const EnRTTI* pkClass)
+{
+    SaveTypes& k = *m_pkSaveTypes;
     char acName[MAX_TYPE_NAME_LENGTH + 1];
     pkObject->GetStreamableRTTIName(acName, sizeof acName);
     u32 uHash = 0;
@@ -1311,7 +1347,7 @@ void EnStream::NoteSavedType(EnObject* pkObject)
     }
     if (pkClass)
         k.m_kClassIndex.Insert(pkClass, uFound);
-    k.m_puTypes[i] = u16(uFound | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
+    return uFound;
 }
 
 bool EnStream::RegisterSaveObject(EnObject* pkObject)
@@ -1424,6 +1460,10 @@ bool EnStream::SaveStream()
     // Only a save that starts while no other runs keeps link ids in the objects: two saves of one object at once
     // would overwrite each other's hints, so those that overlap one find them by address instead.
     m_bSaveHints = ms_uActiveSaves.fetch_add(1, std::memory_order_acq_rel) == 0;
+    const u32 uLastObjects = ms_uLastSaveObjects.load(std::memory_order_relaxed);
+    const u32 uLastBytes = ms_uLastSaveBytes.load(std::memory_order_relaxed);
+    // Capped, so that a small save after a very large one does not take a block that size.
+    ReserveObjects(std::min(uLastObjects, u32(1) << 20));
     RegisterTopObjects();
     m_pkSaveTypes = nullptr;
     const u32 N = m_uLoadedObjectCount;
@@ -1432,10 +1472,13 @@ bool EnStream::SaveStream()
     m_uObjectSizeCount = N;
     SaveHeader();
     // The rest of the file is gathered in the save buffer when it needs no swapping; objects take a few dozen bytes
-    // each, so the first guess seldom has to grow.
+    // each, or as many as in the last save, so the first guess seldom has to grow.
     if (m_uSaveEndian == 1) {
         m_uSaveBase = m_pkOutput->GetPosition();
-        GrowSaveBuffer(u32(u64(N) * 32 < 0x7FFFFFFFu ? N * 32 : 0x7FFFFFFFu));
+        u64 uGuess = u64(N) * 32;
+        if (uLastObjects)
+            uGuess = std::max(uGuess, u64(N) * uLastBytes / uLastObjects + 4096);
+        GrowSaveBuffer(u32(uGuess < 0x7FFFFFFFu ? uGuess : 0x7FFFFFFFu));
     }
 
     // Type table in order of first appearance, then each object's type.
@@ -1493,6 +1536,10 @@ bool EnStream::SaveStream()
     }
     SaveTopObjects();
     WriteObjectSizes(uSizesAt);
+    if (m_puSaveBuffer && !m_bFailed) {
+        ms_uLastSaveObjects.store(N, std::memory_order_relaxed);
+        ms_uLastSaveBytes.store(u32(m_puSaveCursor - m_puSaveBuffer), std::memory_order_relaxed);
+    }
     if (!FlushSaveBuffer())
         m_bFailed = true;
     ClearLoadState();

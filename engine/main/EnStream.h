@@ -118,6 +118,12 @@ public:
         }
     }
     virtual void SaveLinkID(const EnObject* pkObject);
+    // Asks for where a save looks up a string's index, for a string registered or saved soon (a hint only).
+    void PrefetchString(const EnFixedString& kString) const
+    {
+        if (const char* pc = kString.GetString())
+            m_kStringIndex.Prefetch(pc);
+    }
 
     // Empties the top-level list, the string table and the object sizes.
     void Reset();
@@ -434,6 +440,10 @@ private:
     bool AppendObject(EnObject* pkObject);
     // Notes the type and group of the object a save registered last, while it is still in the cache.
     void NoteSavedType(EnObject* pkObject);
+    [[gnu::noinline]] void GrowSavedTypes(u32 uCount);
+    [[gnu::noinline]] void NoteSavedGroup(EnObject* pkObject, EnStreamGroup* pkGroup);
+    // The type index of an object's class name, entered in the table when it is new.
+    [[gnu::noinline]] u32 FindSavedTypeName(EnObject* pkObject, const EnRTTI* pkClass);
     void ReserveObjects(u32 uCapacity);
     // Bytes left in the input when its kind tells (memory or file), else the largest value.
     u64 RemainingInput() const
@@ -494,6 +504,12 @@ private:
             const Slot& kSlot = Locate(pvKey);
             return kSlot.m_pvKey ? kSlot.m_uValue : NOT_FOUND;
         }
+        // Asks for the line where a key's look-up starts (a hint only).
+        void Prefetch(const void* pvKey) const
+        {
+            if (m_pkSlots)
+                __builtin_prefetch(&m_pkSlots[Start(pvKey) & m_uMask]);
+        }
         // Adds a non-null key with its value; false, with nothing changed, when the key is there already.
         bool Insert(const void* pvKey, u32 uValue);
         void Clear();
@@ -504,13 +520,16 @@ private:
             const void* m_pvKey; // null: empty
             u32 m_uValue;
         };
+        u32 Start(const void* pvKey) const
+        {
+            const uintptr_t uAddress = reinterpret_cast<uintptr_t>(pvKey);
+            return m_bScatter ? u32((u64(uAddress >> 3) * 0x9E3779B97F4A7C15ull) >> 32)
+                              : u32((u64(uAddress >> 21) * 0x9E3779B97F4A7C15ull) >> 32) + u32(uAddress >> 4);
+        }
         // The key's slot, or the empty slot where it belongs.
         const Slot& Locate(const void* pvKey) const
         {
-            const uintptr_t uAddress = reinterpret_cast<uintptr_t>(pvKey);
-            const u32 uStart = m_bScatter ? u32((u64(uAddress >> 3) * 0x9E3779B97F4A7C15ull) >> 32)
-                                          : u32((u64(uAddress >> 21) * 0x9E3779B97F4A7C15ull) >> 32) + u32(uAddress >> 4);
-            for (u32 i = uStart & m_uMask;; i = (i + 1) & m_uMask) {
+            for (u32 i = Start(pvKey) & m_uMask;; i = (i + 1) & m_uMask) {
                 const Slot& kSlot = m_pkSlots[i];
                 if (!kSlot.m_pvKey || kSlot.m_pvKey == pvKey)
                     return kSlot;
@@ -574,6 +593,10 @@ private:
     AddressIndex m_kSavedIDs; // each object a save registered -> its link id, when the save keeps no hints
     bool m_bSaveHints = false; // the save keeps link ids in the objects (see SaveStream)
     static std::atomic<u32> ms_uActiveSaves; // saves running in the process
+    // The size of the last save in the process, so that the next one sizes its object list and its buffer once
+    // instead of growing them step by step (a scene is mostly saved again and again). A guess only.
+    static std::atomic<u32> ms_uLastSaveObjects;
+    static std::atomic<u32> ms_uLastSaveBytes;
     AddressIndex m_kSaveGroupIDs; // each group of the saved objects -> its id in the written group table
     SaveTypes* m_pkSaveTypes = nullptr; // while a save registers its objects
     u32 m_uSavedObjectCount = 0;

@@ -2,11 +2,14 @@
 // arguments, skippable unknown classes, old files, and damaged files that must fail without touching memory.
 #include "engine/main/EnCamera.h"
 #include "engine/main/EnDynamicEffect.h"
+#include "engine/main/EnLight.h"
 #include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnObjectArena.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnStreamTexturePalette.h"
+#include "engine/main/EnSwitchNode.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
 #include "tests/EnEsfBuilder.h"
@@ -204,6 +207,74 @@ public:
     bool m_bNestedSaved = false;
     std::vector<u8> m_kNestedFile;
 };
+
+// A node that saves, after its own fields, the link id of another object and a name of its own that nothing
+// registers before the other object does (both named by the other object).
+class EnStreamTestForward : public EnNode
+{
+public:
+    bool RegisterStreamables(EnStream& kStream) override
+    {
+        if (!EnNode::RegisterStreamables(kStream))
+            return false;
+        kStream.RegisterFixedString(m_kLaterName);
+        return true;
+    }
+    void StreamSave(EnStream& kStream) override
+    {
+        EnNode::StreamSave(kStream);
+        kStream.SaveLinkID(m_spLater);
+        kStream.SaveSharedString(m_kLaterName);
+    }
+    EnPointer<EnObject> m_spLater;
+    EnFixedString m_kLaterName;
+};
+
+// The parts of a saved little-endian file: its string table and each object's bytes.
+struct SavedParts
+{
+    std::vector<std::string> m_kStrings;
+    std::vector<std::vector<u8>> m_kObjects;
+};
+SavedParts SplitFile(const std::vector<u8>& kFile)
+{
+    SavedParts k;
+    size_t uAt = std::find(kFile.begin(), kFile.end(), u8('\n')) - kFile.begin() + 1 + 9;
+    auto take = [&](size_t uBytes) {
+        u32 u = 0;
+        std::memcpy(&u, kFile.data() + uAt, uBytes);
+        uAt += uBytes;
+        return u;
+    };
+    const u32 uObjects = take(4);
+    const u32 uTypes = take(2);
+    for (u32 i = 0; i < uTypes; ++i)
+        uAt += take(4);
+    uAt += 2 * size_t(uObjects);
+    std::vector<u32> kSizes;
+    for (u32 i = 0; i < uObjects; ++i)
+        kSizes.push_back(take(4));
+    const u32 uStrings = take(4);
+    take(4); // the longest
+    for (u32 i = 0; i < uStrings; ++i) {
+        const u32 uLength = take(4);
+        k.m_kStrings.emplace_back(reinterpret_cast<const char*>(kFile.data() + uAt), uLength);
+        uAt += uLength;
+    }
+    uAt += 4 * size_t(take(4)); // the groups
+    for (u32 u : kSizes) {
+        k.m_kObjects.emplace_back(kFile.begin() + uAt, kFile.begin() + uAt + u);
+        uAt += u;
+    }
+    return k;
+}
+
+u32 U32At(const std::vector<u8>& k, size_t uAt)
+{
+    u32 u = 0;
+    std::memcpy(&u, k.data() + uAt, 4);
+    return u;
+}
 
 std::vector<std::string> s_kSeenArguments;
 EnObject* RecordingNodeCreator(const char* const* ppc, u32 uCount)
@@ -926,6 +997,161 @@ TEST_F(EnStreamTest, ASceneLoadedBackFromItsFileSavesTheSameBytes)
             EXPECT_EQ(kFile.size(), SMALL_SCENE_BYTES);
             EXPECT_EQ(fnv(kFile), SMALL_SCENE_HASH);
         }
+    }
+}
+
+// Scenes built as the stream benchmark builds them, broad trees of nodes each with a name, a property and an extra
+// datum (z-buffer properties and texts, or every other class of both, with lights and level-of-detail nodes among
+// the nodes), save the bytes saves have always written for them (their sizes and hashes), however the save gathers
+// its lists and buffers, and load back as the same scenes.
+TEST_F(EnStreamTest, BuiltScenesSaveTheBytesTheyAlwaysHave)
+{
+    auto fnv = [](const std::vector<u8>& k) {
+        u64 uHash = 0xCBF29CE484222325ull;
+        for (u8 u : k)
+            uHash = (uHash ^ u) * 0x100000001B3ull;
+        return uHash;
+    };
+    auto cycledProperty = [](u32 i) -> EnProperty* {
+        switch (i % 11) {
+        case 0: return new EnAlphaProperty;
+        case 1: return new EnDitherProperty;
+        case 2: return new EnFogProperty;
+        case 3: return new EnMaterialProperty;
+        case 4: return new EnRendererSpecificProperty;
+        case 5: return new EnShadeProperty;
+        case 6: return new EnSpecularProperty;
+        case 7: return new EnStencilProperty;
+        case 8: return new EnVertexColorProperty;
+        case 9: return new EnWireframeProperty;
+        default: return new EnZBufferProperty;
+        }
+    };
+    auto cycledExtraData = [](u32 i) -> EnExtraData* {
+        static const char* const TEXTS[] = {"left", "right"};
+        static const f32 FLOATS[] = {0.25f, 0.5f};
+        static const i32 INTS[] = {7, 9};
+        switch (i % 11) {
+        case 0: {
+            auto* pk = new EnBinaryExtraData;
+            pk->SetValue("abcd", 4);
+            return pk;
+        }
+        case 1: return new EnBooleanExtraData(true);
+        case 2: return new EnColorExtraData;
+        case 3: return new EnFloatExtraData(f32(i));
+        case 4: return new EnFloatsExtraData(2, FLOATS);
+        case 5: return new EnIntegerExtraData(i32(i));
+        case 6: {
+            auto* pk = new EnIntegersExtraData;
+            pk->SetArray(2, INTS);
+            return pk;
+        }
+        case 7: {
+            auto* pk = new EnStringsExtraData;
+            pk->SetArray(2, TEXTS);
+            return pk;
+        }
+        case 8: {
+            auto* pk = new EnSwitchStringExtraData;
+            pk->SetArray(2, TEXTS);
+            pk->SetIndex(1);
+            return pk;
+        }
+        case 9: return new EnVectorExtraData;
+        default: return new EnStringExtraData(EnFixedString(std::string(1 + i % 5, 'x').c_str()));
+        }
+    };
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bMixed;
+        u32 m_uNodes;
+        size_t m_uBytes;
+        u64 m_uHash;
+    };
+    const Case CASES[] = {
+        {"plain", false, 3000, 409712, 0x50AB5E0590215843ull},
+        {"mixed", true, 3000, 453603, 0x3C7BE25EFACF3E74ull},
+    };
+    for (const Case& c : CASES) {
+        EnPointer<EnNode> spRoot(new EnNode);
+        std::vector<EnNode*> kParents{spRoot};
+        for (u32 i = 1; i < c.m_uNodes; ++i) {
+            EnAVObject* pk;
+            if (c.m_bMixed && i % 100 == 0 && (i / 100) % 2 == 1)
+                pk = new EnPointLight;
+            else
+                pk = c.m_bMixed && i % 100 == 0 ? new EnLODNode : new EnNode;
+            pk->SetName(("node" + std::to_string(i % 700)).c_str());
+            pk->SetTranslate(EnPoint3(f32(i), 0.5f, -1.0f));
+            if (c.m_bMixed) {
+                pk->AddProperty(cycledProperty(i));
+                pk->AddExtraData("tag", cycledExtraData(i));
+            } else {
+                EnZBufferProperty* pkZ = new EnZBufferProperty;
+                pkZ->SetTestFunction(EnZBufferProperty::ETestFunction(i % 8));
+                pk->AddProperty(pkZ);
+                pk->AddExtraData("tag", new EnStringExtraData(EnFixedString(std::string(1 + i % 5, 'x').c_str())));
+            }
+            kParents[(i - 1) / 8]->AttachChild(pk);
+            // A light holds no children: the node of the place before it takes its turn as a parent.
+            kParents.push_back(EnDynamicCast<EnNode>(pk) ? static_cast<EnNode*>(pk) : kParents.back());
+        }
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        const std::vector<u8> kFile = Save(kSaver);
+        EXPECT_EQ(kFile.size(), c.m_uBytes) << c.m_pcName;
+        EXPECT_EQ(fnv(kFile), c.m_uHash) << c.m_pcName << std::hex << " 0x" << fnv(kFile);
+        EnStream kLoader;
+        ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+        EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot)) << c.m_pcName;
+    }
+}
+
+// An object whose save names an object, and a string, that are registered only after its own registration ends
+// (the next child of its parent) is written with their numbers all the same, at the top or deeper down.
+TEST_F(EnStreamTest, AnObjectNamingOneRegisteredAfterItKeepsItsLinks)
+{
+    for (bool bDeep : {false, true}) {
+        EnPointer<EnNode> spRoot(new EnNode);
+        spRoot->SetName("Root");
+        EnNode* pkParent = spRoot;
+        if (bDeep) {
+            pkParent = new EnNode;
+            spRoot->AttachChild(pkParent);
+        }
+        auto* pkForward = new EnStreamTestForward;
+        pkForward->SetName("Forward");
+        pkForward->AttachChild(new EnNode);
+        EnNode* pkLater = new EnNode;
+        pkLater->SetName("Later");
+        pkForward->m_spLater = pkLater;
+        pkForward->m_kLaterName = "Later";
+        pkParent->AttachChild(pkForward);
+        pkParent->AttachChild(pkLater);
+        EnStream kSaver;
+        kSaver.AddTopObject(spRoot);
+        const SavedParts k = SplitFile(Save(kSaver));
+        const u32 uLaterName = u32(std::find(k.m_kStrings.begin(), k.m_kStrings.end(), "Later") - k.m_kStrings.begin());
+        const u32 uForwardName = u32(std::find(k.m_kStrings.begin(), k.m_kStrings.end(), "Forward") - k.m_kStrings.begin());
+        ASSERT_LT(uLaterName, k.m_kStrings.size());
+        ASSERT_LT(uForwardName, k.m_kStrings.size());
+        // Each node's bytes begin with its name; the later node's link id is its place among the objects.
+        u32 uLater = NONE, uForward = NONE;
+        for (u32 i = 0; i < k.m_kObjects.size(); ++i) {
+            if (k.m_kObjects[i].size() >= 4 && U32At(k.m_kObjects[i], 0) == uLaterName)
+                uLater = i;
+            if (k.m_kObjects[i].size() >= 4 && U32At(k.m_kObjects[i], 0) == uForwardName)
+                uForward = i;
+        }
+        ASSERT_NE(uLater, NONE);
+        ASSERT_NE(uForward, NONE);
+        EXPECT_LT(uForward, uLater);
+        const std::vector<u8>& kBytes = k.m_kObjects[uForward];
+        ASSERT_GE(kBytes.size(), 8u);
+        EXPECT_EQ(U32At(kBytes, kBytes.size() - 8), uLater) << bDeep;
+        EXPECT_EQ(U32At(kBytes, kBytes.size() - 4), uLaterName) << bDeep;
     }
 }
 
