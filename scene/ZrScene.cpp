@@ -317,10 +317,10 @@ void ZrScene::PrefetchInstance(u32 index) const
     if (index >= instances.size() || index >= m_kInstanceDescriptors.size())
         return;
     m_kRequestIndex.Prefetch(HashPointer(instances[index].Get()));
-    // The name the instance usually takes from its descriptor.
-    const ZrString8& name = m_kInstanceDescriptors[index]->m_strName;
-    if (!name.IsEmpty())
-        m_kNames.Prefetch(HashName(name));
+    // The name the instance usually takes from its descriptor (an instance without one fails its turn later).
+    const ZrDescriptor* descriptor = m_kInstanceDescriptors[index].Get();
+    if (descriptor && !descriptor->m_strName.IsEmpty())
+        m_kNames.Prefetch(HashName(descriptor->m_strName));
 }
 
 void ZrScene::PrefetchRequestName(u32 index) const

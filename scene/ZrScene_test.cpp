@@ -421,3 +421,17 @@ TEST_F(ZrSceneTest, ManyRequestsLinkByRequesterInTheOrderTheyFirstAsked)
     EXPECT_EQ(scene->GetLinks().size(), 40u + 50u + 30u + 1u + 45u);
     EXPECT_EQ(scene->GetRequestCount(), 0u);
 }
+
+TEST_F(ZrSceneTest, AnInstanceWithoutADescriptorFailsTheBuildInItsTurn)
+{
+    // Far enough behind the first instance that the build reaches it ahead of its turn.
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    for (u32 i = 0; i < 40; ++i)
+        AddNamed(*scene, ("n" + std::to_string(i)).c_str());
+    ZrRefPtr<ZrObject> bare(new ZrLinkGroup());
+    scene->AddInstance(bare.Get(), nullptr);
+    EXPECT_FALSE(scene->Build());
+    EXPECT_TRUE(Contains(scene->GetErrorText(), "An instance of ZrLinkGroup () failed its initialization"))
+        << scene->GetErrorText().CStr();
+    EXPECT_EQ(scene->CountObjectsNamed(ZrString8("n39")), 1u);
+}
