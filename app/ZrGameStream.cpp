@@ -764,7 +764,8 @@ bool ZrGameStream::ExpandAttribute(ZrXmlNode* node, const ZrStringBase16& attrib
 {
     ZrString16 unexpanded;
     QuietContext context;
-    if (!m_kParameters->Expand(text, &context, &unexpanded)) {
+    // The text before expansion is kept only for a caller that writes the reference back.
+    if (!m_kParameters->Expand(text, &context, raw ? &unexpanded : nullptr)) {
         ZrString8 message = ZrString8("Error parsing the attribute \"%1\" of a <%2> node: ")
                                 .Arg(attribute)
                                 .Arg(node->GetName());

@@ -80,8 +80,34 @@ void ZrXmlDocManager::FlushCache()
     m_kCache.RemoveAll();
 }
 
-ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
+namespace
 {
+// The size of the document this thread's cache load just read, which the cache asks for next: the reader counted
+// its elements, so a large document is not walked once more.
+thread_local const ZrXmlNode* t_pCountedRoot = nullptr;
+thread_local u32 t_uCountedNodes = 0;
+} // namespace
+
+ZrRefPtr<ZrXmlNode> ZrXmlDocManager::Cache::Load(const ZrPath& path, void*)
+{
+    u32 count = 0;
+    ZrRefPtr<ZrXmlNode> root = m_kOwner.LoadDocument(path, &count);
+    t_pCountedRoot = count ? root.Get() : nullptr;
+    t_uCountedNodes = count;
+    return root;
+}
+
+i32 ZrXmlDocManager::Cache::GetSize(ZrXmlNode* root)
+{
+    const bool counted = root && root == t_pCountedRoot;
+    t_pCountedRoot = nullptr;
+    return static_cast<i32>(counted ? t_uCountedNodes : root->CountNodes());
+}
+
+ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path, u32* nodeCount)
+{
+    if (nodeCount)
+        *nodeCount = 0;
     const ZrString8 name = ZrToUtf8(path.ToString16());
     ZrString16 error;
     u8* data = nullptr;
@@ -99,7 +125,8 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
     u32 line = 0;
     // The reader tells whether there is a group, so that documents without one are not walked again.
     bool hasGroups = false;
-    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(data, size, &line, s_kAtGroup, &hasGroups);
+    u32 count = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(data, size, &line, s_kAtGroup, &hasGroups, &count);
     ZrAllocator::Free(data);
     if (!root) {
         if (line)
@@ -116,6 +143,9 @@ ZrRefPtr<ZrXmlNode> ZrXmlDocManager::LoadDocument(const ZrPath& path)
         ZR_LOG_ERROR("Cannot parse the <atgroups> in %s", name.CStr());
         return ZrRefPtr<ZrXmlNode>();
     }
+    // Filtering and groups change the tree the reader counted.
+    if (nodeCount && !m_bFilterEnabled && !hasGroups)
+        *nodeCount = count;
     return root;
 }
 

@@ -34,8 +34,9 @@ public:
 
     // The cached root of the file, loading it when needed; null when it cannot be loaded (already logged).
     ZrRefPtr<ZrXmlNode> GetDocument(const ZrPath& path);
-    // Open, parse, filter and expand, without the cache.
-    ZrRefPtr<ZrXmlNode> LoadDocument(const ZrPath& path);
+    // Open, parse, filter and expand, without the cache. *nodeCount (when given) is the tree's CountNodes, or 0 when
+    // only a walk of the tree would tell.
+    ZrRefPtr<ZrXmlNode> LoadDocument(const ZrPath& path, u32* nodeCount = nullptr);
     void FlushCache();
     // The most nodes the cache keeps; documents beyond it are evicted.
     void SetCacheBudget(i32 nodes) { m_kCache.SetMaxUsedMemory(nodes); }
@@ -55,8 +56,8 @@ private:
     {
     public:
         explicit Cache(ZrXmlDocManager& owner) : m_kOwner(owner) {}
-        i32 GetSize(ZrXmlNode* root) override { return static_cast<i32>(root->CountNodes()); }
-        ZrRefPtr<ZrXmlNode> Load(const ZrPath& path, void*) override { return m_kOwner.LoadDocument(path); }
+        i32 GetSize(ZrXmlNode* root) override;
+        ZrRefPtr<ZrXmlNode> Load(const ZrPath& path, void*) override;
 
     private:
         ZrXmlDocManager& m_kOwner;

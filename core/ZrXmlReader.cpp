@@ -75,6 +75,7 @@ public:
     // Notes whether an element of this name is read.
     void Watch(const ZrStringBase16* name) { m_pWatched = name; }
     bool SawWatched() const { return m_bSawWatched; }
+    u32 GetNodeCount() const { return m_uNodes; }
 
 private:
     bool AtEnd() const { return m_uPos >= m_uCount; }
@@ -126,6 +127,7 @@ private:
     UnitBuffer m_kValue;
     const ZrStringBase16* m_pWatched = nullptr;
     bool m_bSawWatched = false;
+    u32 m_uNodes = 0;
 };
 
 // After "<" with "!" or "?" next: a comment, or a declaration or instruction that is skipped.
@@ -302,6 +304,7 @@ bool Parser::OpenElement(ZrXmlNode* parent, ZrRefPtr<ZrXmlNode>& node, bool* sel
     node = ZrXmlNode::CreateNode(parent, m_kName.View());
     if (!node)
         return false;
+    ++m_uNodes;
     if (m_pWatched && !m_bSawWatched && node->GetName() == *m_pWatched)
         m_bSawWatched = true;
     node->SetComment(m_kComment.View());
@@ -550,10 +553,12 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* lin
 }
 
 ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* line, const ZrStringBase16& watched,
-                                            bool* sawWatched)
+                                            bool* sawWatched, u32* nodeCount)
 {
     if (sawWatched)
         *sawWatched = false;
+    if (nodeCount)
+        *nodeCount = 0;
     u32 dummy;
     if (!line)
         line = &dummy;
@@ -573,6 +578,8 @@ ZrRefPtr<ZrXmlNode> ZrXmlReader::ParseBytes(const u8* bytes, u32 count, u32* lin
         root = parser.Run(line);
         if (sawWatched)
             *sawWatched = parser.SawWatched();
+        if (nodeCount && root)
+            *nodeCount = parser.GetNodeCount();
     }
     ZrAllocator::Free(units);
     return root;

@@ -27,9 +27,10 @@ public:
     // Parses bytes in memory. Null on failure with *line where reading stopped; 0 when there are no bytes or the
     // mark is cut.
     static ZrRefPtr<ZrXmlNode> ParseBytes(const u8* bytes, u32 count, u32* line);
-    // As above; *sawWatched tells whether an element of the watched name was read.
+    // As above; *sawWatched tells whether an element of the watched name was read, and *nodeCount (when given) the
+    // number of elements of the tree, as CountNodes gives it, without a walk of its own.
     static ZrRefPtr<ZrXmlNode> ParseBytes(const u8* bytes, u32 count, u32* line, const ZrStringBase16& watched,
-                                          bool* sawWatched);
+                                          bool* sawWatched, u32* nodeCount = nullptr);
 
     // The stream forms sit in io beside the streams (io/ZrXmlDocFileOpener.cpp).
     // Reads the stream whole, then parses it as ParseBytes does; *line is 0 when it could not be read.

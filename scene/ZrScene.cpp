@@ -20,6 +20,12 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScene::SceneModule, "ZrScene::SceneModule", ZrLin
                              CLASS_INDEX_ZrScene_SceneModule, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScene, "ZrScene", ZrRefObject, RTTI_MODULE_ENGINE, CLASS_INDEX_ZrScene, 6, nullptr)
 
+namespace
+{
+// How many instances or names ahead the build starts reading what it will look up.
+constexpr u32 FETCH_AHEAD = 16;
+} // namespace
+
 //-----------------------------------------------------------------------------
 // ZrLinkProvider
 //-----------------------------------------------------------------------------
@@ -34,9 +40,9 @@ u32 ZrLinkProvider::HashPointer(const void* pointer)
     return ZrSceneHashMap<const void*, u32>::Mix(reinterpret_cast<uintptr_t>(pointer));
 }
 
-ZrLinkProvider::NamedObjects* ZrLinkProvider::FindNamed(const ZrStringBase8& name) const
+ZrLinkProvider::NamedObjects* ZrLinkProvider::FindNamed(const ZrStringBase8& name, u32 hash) const
 {
-    return m_kNames.Find(HashName(name), [&name](const ZrString8& key) {
+    return m_kNames.Find(hash, [&name](const ZrString8& key) {
         return key.Length() == name.Length() && std::memcmp(key.CStr(), name.CStr(), name.Length()) == 0;
     });
 }
@@ -91,6 +97,8 @@ void ZrLinkProvider::RequestLink(ZrObject* requester, ZrCallbackList* handler, c
     m_kRequestEntries.push_back({ZrRefPtr<ZrCallbackList>(handler), static_cast<u32>(m_kRequestNames.size()),
                                  static_cast<u32>(names.size()), flags, NO_REQUEST});
     m_kRequestNames.insert(m_kRequestNames.end(), names.begin(), names.end());
+    for (const ZrString8& name : names)
+        m_kRequestNameHashes.push_back(HashName(name));
 }
 
 //-----------------------------------------------------------------------------
@@ -217,6 +225,7 @@ void ZrScene::Clear()
     m_kRequests.clear();
     m_kRequestEntries.clear();
     m_kRequestNames.clear();
+    m_kRequestNameHashes.clear();
     m_kRequestIndex.Clear();
 }
 
@@ -225,6 +234,7 @@ bool ZrScene::Build()
     auto& instances = m_kStore->m_kInstances;
     m_kNames.Reserve(m_kNames.Size() + static_cast<u32>(instances.size()));
     for (u32 i = 0; i < instances.size(); ++i) {
+        PrefetchInstance(i + FETCH_AHEAD);
         ZrRefPtr<ZrObject> instance = instances[i];
         if (!instance->StreamInit(m_kInstanceDescriptors[i].Get(), this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its initialization\n\t%3")
@@ -266,7 +276,8 @@ bool ZrScene::ResolveLinks()
             const u32 first = m_kRequestEntries[q].m_uFirstName;
             const u32 count = m_kRequestEntries[q].m_uNameCount;
             for (u32 n = first; n < first + count; ++n) {
-                const NamedObjects* found = FindNamed(m_kRequestNames[n]);
+                PrefetchRequestName(n);
+                const NamedObjects* found = FindNamed(m_kRequestNames[n], m_kRequestNameHashes[n]);
                 const u32 matches = found ? found->GetCount() : 0;
                 if (matches == 0) {
                     ReportError(ZrString8("Cannot find an object called \"%1\" when linking %2")
@@ -295,8 +306,40 @@ bool ZrScene::ResolveLinks()
     m_kRequests.clear();
     m_kRequestEntries.clear();
     m_kRequestNames.clear();
+    m_kRequestNameHashes.clear();
     m_kRequestIndex.Clear();
     return true;
+}
+
+void ZrScene::PrefetchInstance(u32 index) const
+{
+    const auto& instances = m_kStore->m_kInstances;
+    if (index >= instances.size() || index >= m_kInstanceDescriptors.size())
+        return;
+    m_kRequestIndex.Prefetch(HashPointer(instances[index].Get()));
+    // The name the instance usually takes from its descriptor (an instance without one fails its turn later).
+    const ZrDescriptor* descriptor = m_kInstanceDescriptors[index].Get();
+    if (descriptor && !descriptor->m_strName.IsEmpty())
+        m_kNames.Prefetch(HashName(descriptor->m_strName));
+}
+
+void ZrScene::PrefetchRequestName(u32 index) const
+{
+    // Two steps: the slot of a name far ahead, then, once that slot has arrived, the key and the object it holds.
+    const u32 far = index + 2 * FETCH_AHEAD;
+    if (far < m_kRequestNameHashes.size())
+        m_kNames.Prefetch(m_kRequestNameHashes[far]);
+    const u32 near = index + FETCH_AHEAD;
+    if (near >= m_kRequestNameHashes.size())
+        return;
+    const u32 hash = m_kRequestNameHashes[near];
+    const auto* slot = m_kNames.GetHomeSlot(hash);
+    if (slot && slot->m_bUsed && slot->m_uHash == hash) {
+        __builtin_prefetch(slot->m_kKey.CStr());
+        // The link handlers read the target's header and its weak reference.
+        __builtin_prefetch(slot->m_kValue.m_pFirst);
+        __builtin_prefetch(reinterpret_cast<const char*>(slot->m_kValue.m_pFirst) + 64);
+    }
 }
 
 ZrDescriptor* ZrScene::GetDescriptor(ZrObject* instance) const

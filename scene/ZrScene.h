@@ -151,7 +151,8 @@ protected:
 
     static u32 HashName(const ZrStringBase8& name);
     static u32 HashPointer(const void* pointer);
-    NamedObjects* FindNamed(const ZrStringBase8& name) const;
+    NamedObjects* FindNamed(const ZrStringBase8& name) const { return FindNamed(name, HashName(name)); }
+    NamedObjects* FindNamed(const ZrStringBase8& name, u32 hash) const;
 
     // Names map to every object registered under them; several objects may share one.
     ZrSceneHashMap<ZrString8, NamedObjects> m_kNames;
@@ -159,6 +160,8 @@ protected:
     Vector<RequestList> m_kRequests;
     Vector<Request> m_kRequestEntries;
     Vector<ZrString8> m_kRequestNames;
+    // HashName of each requested name, taken while the name is at hand.
+    Vector<u32> m_kRequestNameHashes;
     ZrSceneHashMap<const ZrObject*, u32> m_kRequestIndex;
     ZrRefPtr<ZrTaskContext> m_kTaskContext;
 };
@@ -224,6 +227,10 @@ public:
 
 private:
     bool ResolveLinks();
+    // Starts reading what the build's first pass and the link resolution will look up for later instances and
+    // names: with many objects the name and request tables outgrow the caches, and each look-up would wait.
+    void PrefetchInstance(u32 index) const;
+    void PrefetchRequestName(u32 index) const;
     // Brings the look-up of descriptors by object up to the instances added since it was last used.
     void IndexDescriptors() const;
 

@@ -38,6 +38,20 @@ public:
         }
     }
 
+    // The slot a look-up of hash reads first; null for an empty table. Only a hint for fetching memory ahead: a
+    // different key may sit there.
+    const Slot* GetHomeSlot(u32 hash) const { return m_kSlots.empty() ? nullptr : &m_kSlots[Home(hash)]; }
+
+    // Starts reading the slot a look-up of hash begins at, so that a later look-up in a table larger than the
+    // caches does not wait for memory.
+    void Prefetch(u32 hash) const
+    {
+        if (const Slot* slot = GetHomeSlot(hash)) {
+            __builtin_prefetch(slot);
+            __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(Slot) - 1);
+        }
+    }
+
     // The value of the matching entry, or of a new one of key with a default value.
     template <class Match>
     Value& FindOrInsert(u32 hash, Match&& match, const Key& key)

@@ -353,3 +353,85 @@ TEST_F(ZrSceneTest, NamesAndDescriptorsStayFoundWhileInstancesComeAndGo)
     EXPECT_EQ(scene->CountObjectsNamed(ZrString8("n5")), 0u);
     EXPECT_EQ(scene->GetInstances().size(), 400u - 134u);
 }
+
+namespace
+{
+// On its first join, files one more request for another requester, as a link handler may while links resolve.
+class ZrTestLateRequester : public ZrAbstractHandler
+{
+public:
+    ZrTestLateRequester(ZrScene* scene, ZrObject* requester, ZrCallbackList* handler,
+                        const ZrLinkProvider::Vector<ZrString8>& names)
+        : m_pScene(scene), m_pRequester(requester), m_pHandler(handler), m_kNames(names)
+    {
+    }
+    bool Handle(uintptr_t, uintptr_t) override
+    {
+        if (!m_bFiled)
+            m_pScene->RequestLink(m_pRequester, m_pHandler, m_kNames, 0);
+        m_bFiled = true;
+        return true;
+    }
+
+private:
+    ZrScene* m_pScene;
+    ZrObject* m_pRequester;
+    ZrCallbackList* m_pHandler;
+    ZrLinkProvider::Vector<ZrString8> m_kNames;
+    bool m_bFiled = false;
+};
+} // namespace
+
+TEST_F(ZrSceneTest, ManyRequestsLinkByRequesterInTheOrderTheyFirstAsked)
+{
+    // Enough objects and names that the resolution reads far ahead of the name it links; one requester asks twice
+    // around another, and a handler files a last request while links resolve. The log outlives the scene, whose
+    // end unlinks.
+    std::vector<std::string> log;
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    std::vector<ZrRefPtr<ZrObject>> keep;
+    for (u32 i = 0; i < 300; ++i)
+        keep.push_back(AddNamed(*scene, ("n" + std::to_string(i)).c_str()));
+    ZrRefPtr<ZrObject> first = AddNamed(*scene, "First");
+    ZrRefPtr<ZrObject> second = AddNamed(*scene, "Second");
+    ZrRefPtr<ZrObject> late = AddNamed(*scene, "Late");
+    std::mt19937 random(38);
+    std::vector<std::string> expected[3];
+    auto names = [&](std::vector<std::string>& into, u32 count) {
+        ZrLinkProvider::Vector<ZrString8> list;
+        for (u32 k = 0; k < count; ++k) {
+            const std::string name = "n" + std::to_string(random() % 300);
+            list.push_back(ZrString8(name.c_str()));
+            into.push_back("+" + name);
+        }
+        return list;
+    };
+    ZrRefPtr<ZrCallbackList> recorder = ZrTestLinkRecorder::MakeList(&log);
+    ZrRefPtr<ZrCallbackList> filer(new ZrCallbackList());
+    filer->PushBack(new ZrTestLateRequester(scene.Get(), late.Get(), recorder.Get(), names(expected[2], 45)), 0);
+    scene->RequestLink(first.Get(), recorder.Get(), names(expected[0], 40), 0);
+    scene->RequestLink(second.Get(), recorder.Get(), names(expected[1], 50), 0);
+    scene->RequestLink(first.Get(), recorder.Get(), names(expected[0], 30), 0);
+    scene->RequestLink(second.Get(), filer.Get(), ZrLinkProvider::Vector<ZrString8>{ZrString8("n7")}, 0);
+    ASSERT_TRUE(scene->Build()) << scene->GetErrorText().CStr();
+    std::vector<std::string> all = expected[0];
+    all.insert(all.end(), expected[1].begin(), expected[1].end());
+    all.insert(all.end(), expected[2].begin(), expected[2].end());
+    EXPECT_EQ(log, all);
+    EXPECT_EQ(scene->GetLinks().size(), 40u + 50u + 30u + 1u + 45u);
+    EXPECT_EQ(scene->GetRequestCount(), 0u);
+}
+
+TEST_F(ZrSceneTest, AnInstanceWithoutADescriptorFailsTheBuildInItsTurn)
+{
+    // Far enough behind the first instance that the build reaches it ahead of its turn.
+    ZrRefPtr<ZrScene> scene(new ZrScene());
+    for (u32 i = 0; i < 40; ++i)
+        AddNamed(*scene, ("n" + std::to_string(i)).c_str());
+    ZrRefPtr<ZrObject> bare(new ZrLinkGroup());
+    scene->AddInstance(bare.Get(), nullptr);
+    EXPECT_FALSE(scene->Build());
+    EXPECT_TRUE(Contains(scene->GetErrorText(), "An instance of ZrLinkGroup () failed its initialization"))
+        << scene->GetErrorText().CStr();
+    EXPECT_EQ(scene->CountObjectsNamed(ZrString8("n39")), 1u);
+}
