@@ -143,6 +143,37 @@ TEST_F(FileSystemTest, NamesAreFoundInAnyCase)
     EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"data\\teams\\Missing.xml")));
 }
 
+// A new file's folder is found however much of its path is written as stored: from the first component in another
+// case on, each is looked up; a folder found in no case is never made by opening a file in it.
+TEST_F(FileSystemTest, ANewFileGoesIntoItsFolderWhereverItsPathLeavesTheStoredCase)
+{
+    std::filesystem::create_directories(Work() / "Deep" / "Er" / "Est");
+    WriteFile(Work() / "Deep" / "Plain", "file");
+    struct Row
+    {
+        const char16_t* pGiven;
+        const char* pStored; // relative to the work folder; null when the open must fail
+    };
+    const Row rows[] = {
+        {u"Deep\\Er\\Est\\a.txt", "Deep/Er/Est/a.txt"},  {u"Deep\\Er\\EST\\b.txt", "Deep/Er/Est/b.txt"},
+        {u"Deep\\er\\Est\\c.txt", "Deep/Er/Est/c.txt"},  {u"deep\\Er\\Est\\d.txt", "Deep/Er/Est/d.txt"},
+        {u"DEEP\\ER\\EST\\e.txt", "Deep/Er/Est/e.txt"},  {u"Deep\\Er\\Missing\\f.txt", nullptr},
+        {u"Deep\\Plain\\g.txt", nullptr},                {u"Deep\\PLAIN\\h.txt", nullptr},
+        {u"Deep\\Er\\..\\Er\\Est\\i.txt", "Deep/Er/Est/i.txt"},
+    };
+    for (const Row& row : rows) {
+        ZrFileStream created(ZrPath(row.pGiven), ZrFileStream::WRITE_ONLY);
+        EXPECT_EQ(created.IsOpened(), row.pStored != nullptr) << std::filesystem::path(std::u16string(row.pGiven)).string();
+        created.Close();
+        if (row.pStored) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(Work() / row.pStored)) << row.pStored;
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work() / "Deep" / "Er" / "Est"), {}), 6);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work()), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(Work() / "Deep" / "Er" / "Missing"));
+}
+
 // Many new files in one folder (the parts of a split archive) are found in any case right after they are made, and
 // so is a file another program adds meanwhile.
 TEST_F(FileSystemTest, NewFilesAreFoundInAnyCaseAsTheyAreMade)

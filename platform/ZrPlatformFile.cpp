@@ -115,10 +115,10 @@ inline char FoldAscii(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool Exists(const char* native)
+bool Exists(const char* native, struct stat* kept = nullptr)
 {
     struct stat st;
-    return lstat(native, &st) == 0;
+    return lstat(native, kept ? kept : &st) == 0;
 }
 
 // The names of the folder last searched by folded name, so that making many new files in one folder (the parts of a
@@ -198,22 +198,43 @@ void NoteCreated(const char* native)
 }
 
 // The path the OS should get: exact when it exists, else each missing component is looked up case-insensitively
-// in its folder, one level at a time; from the first component found in no case on, the rest stays as given.
-bool Resolve(const char16_t* path, char* out)
+// in its folder, one level at a time; from the first component found in no case on, the rest stays as given. When
+// entry is given, it receives the exact path's lstat, or a mode of 0 when the path was not found as given.
+bool Resolve(const char16_t* path, char* out, struct stat* entry = nullptr)
 {
     char given[NATIVE_PATH_SIZE];
     if (!ToNative(path, given, NATIVE_PATH_SIZE) || !given[0])
         return false;
-    if (Exists(given)) {
+    struct stat st;
+    if (Exists(given, &st)) {
+        if (entry)
+            *entry = st;
         std::memcpy(out, given, std::strlen(given) + 1);
         return true;
     }
+    if (entry)
+        entry->st_mode = 0;
     u32 length = u32(std::strlen(given));
     u32 o = 0;
     u32 i = 0;
     if (given[0] == '/') {
         out[o++] = '/';
         i = 1;
+    }
+    // The longest leading folder that exists as written needs no look-up of its components: found from the end, a
+    // new file in an existing folder costs one more check rather than one per component.
+    for (u32 end = length; end-- > i;) {
+        if (given[end] != '/')
+            continue;
+        given[end] = 0;
+        const bool exists = Exists(given);
+        given[end] = '/';
+        if (exists) {
+            std::memcpy(out, given, end + 1);
+            o = end + 1;
+            i = end + 1;
+            break;
+        }
     }
     out[o] = 0;
     bool found = true;
@@ -245,6 +266,18 @@ bool Resolve(const char16_t* path, char* out)
         i = end + 1;
     }
     return true;
+}
+
+// The resolved path's lstat, taken again only when the resolve did not take it.
+bool LinkInfo(const char* native, struct stat* st)
+{
+    return st->st_mode != 0 || lstat(native, st) == 0;
+}
+
+// The resolved path's stat (links followed), from the resolve's lstat when the entry is no link.
+bool TargetInfo(const char* native, struct stat* st)
+{
+    return (st->st_mode != 0 && !S_ISLNK(st->st_mode)) || stat(native, st) == 0;
 }
 
 void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
@@ -413,7 +446,7 @@ bool ZrPlatformIsSpecialFile(const char16_t* path)
 {
     char native[NATIVE_PATH_SIZE];
     struct stat st;
-    return Resolve(path, native) && stat(native, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    return Resolve(path, native, &st) && TargetInfo(native, &st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 u32 ZrPlatformGetFolderListingCount()
@@ -425,7 +458,7 @@ bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info)
 {
     char native[NATIVE_PATH_SIZE];
     struct stat st;
-    if (!Resolve(path, native) || stat(native, &st) != 0)
+    if (!Resolve(path, native, &st) || !TargetInfo(native, &st))
         return false;
     if (info)
         FillInfo(st, info);
@@ -456,7 +489,7 @@ bool ZrPlatformDeleteFile(const char16_t* path)
 {
     char native[NATIVE_PATH_SIZE];
     struct stat st;
-    if (!Resolve(path, native) || lstat(native, &st) != 0 || S_ISDIR(st.st_mode))
+    if (!Resolve(path, native, &st) || !LinkInfo(native, &st) || S_ISDIR(st.st_mode))
         return false;
     return unlink(native) == 0;
 }
@@ -484,7 +517,7 @@ bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool 
     char from[NATIVE_PATH_SIZE];
     char to[NATIVE_PATH_SIZE];
     struct stat st;
-    if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (!Resolve(source, from, &st) || !Resolve(target, to) || !LinkInfo(from, &st) || !S_ISREG(st.st_mode) ||
         rename(from, to) != 0)
         return false;
     // Without the folder's own flush a crash may bring back the old entry.
