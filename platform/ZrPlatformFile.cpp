@@ -298,7 +298,10 @@ void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
 i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
 {
     char native[NATIVE_PATH_SIZE];
-    if (!Resolve(path, native))
+    // An existing file is opened as written first: only a name not found so is resolved in any case. A new file's
+    // name is always resolved, so that it never makes a second file beside one of another case.
+    const bool existing = creation == ZR_PLATFORM_OPEN_EXISTING;
+    if (existing ? !ToNative(path, native, NATIVE_PATH_SIZE) || !native[0] : !Resolve(path, native))
         return ZR_PLATFORM_INVALID_FILE;
     // Not blocking in open: a FIFO would wait there for a writer for ever.
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -322,6 +325,13 @@ i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
     do {
         fd = open(native, flags, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && existing && (errno == ENOENT || errno == ENOTDIR)) {
+        if (!Resolve(path, native))
+            return ZR_PLATFORM_INVALID_FILE;
+        do {
+            fd = open(native, flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+    }
     if (fd < 0)
         return ZR_PLATFORM_INVALID_FILE;
     // A folder opens read-only on POSIX; as a file it must not open at all, nor must FIFOs and devices, whose reads
