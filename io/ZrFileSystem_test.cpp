@@ -448,6 +448,43 @@ TEST_F(FileSystemTest, SavesRootFallsBackToHome)
               Program(m_kRoot / "home" / ".local" / "share" / "Saved Games" / "Zorvane" / "Application") + u"\\");
 }
 
+// A save's copy of the slot it starts from: every file but the skipped names (any case) arrives whole with its
+// permission bits, over a longer file of the same name too; folders come along and links as the files they name; a
+// folder is never copied onto itself, which would truncate its own files.
+TEST_F(FileSystemTest, AFolderCopyBringsEveryFileButTheSkippedOnesWhole)
+{
+    const std::filesystem::path from = Work() / "From";
+    const std::filesystem::path to = Work() / "To";
+    std::filesystem::create_directories(from / "Sub");
+    std::filesystem::create_directories(to);
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    const std::pair<const char*, std::string> files[] = {
+        {"Empty.DAT", ""}, {"One.DAT", "x"}, {"Big.DAT", big}, {"MAINDB.GDB", "skipped"}, {"Sub/Inner.DAT", "inner"}};
+    for (const auto& file : files)
+        WriteFile(from / file.first, file.second);
+    WriteFile(to / "One.DAT", "a longer file than the copy");
+    std::filesystem::permissions(from / "One.DAT", std::filesystem::perms::owner_read);
+    std::filesystem::create_symlink("One.DAT", from / "Link.DAT");
+    const char16_t* skipped[] = {u"maindb.gdb", nullptr};
+    ASSERT_TRUE(ZrPlatformCopyFolderContents(Program(from).c_str(), Program(to).c_str(), skipped));
+    for (const auto& file : files) {
+        if (file.second == "skipped")
+            EXPECT_FALSE(std::filesystem::exists(to / file.first));
+        else
+            EXPECT_EQ(ReadFile(to / file.first), file.second) << file.first;
+    }
+    EXPECT_EQ(std::filesystem::status(to / "One.DAT").permissions(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(std::filesystem::status(to / "Big.DAT").permissions(),
+              std::filesystem::status(from / "Big.DAT").permissions());
+    EXPECT_EQ(ReadFile(to / "Link.DAT"), "x");
+
+    EXPECT_FALSE(ZrPlatformCopyFolderContents(Program(from).c_str(), Program(from).c_str(), skipped));
+    EXPECT_EQ(ReadFile(from / "Big.DAT"), big);
+    std::filesystem::permissions(from / "One.DAT", std::filesystem::perms::owner_all);
+}
+
 TEST_F(FileSystemTest, CopyUserDriveReplacesTheTarget)
 {
     WriteFile(Saves() / "Save1" / "career.sav", "source");

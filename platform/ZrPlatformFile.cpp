@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <strings.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <string>
@@ -589,6 +590,66 @@ bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callbac
     return true;
 }
 
+namespace
+{
+// A regular file copied whole over a new or truncated target, which takes the source's permission bits; false on any
+// failure, a source shorter than it was when opened included.
+bool CopyRegularFile(const char* from, const char* to)
+{
+    const int in = open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    int out = -1;
+    if (ok) {
+        do {
+            out = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
+        } while (out < 0 && errno == EINTR);
+        ok = out >= 0;
+    }
+    off_t left = ok ? st.st_size : 0;
+    bool sent = true;
+    while (ok && left > 0) {
+        ssize_t n;
+        if (sent) {
+            n = sendfile(out, in, nullptr, size_t(left));
+            // Where the kernel cannot send between these two files, the bytes go through a buffer.
+            if (n < 0 && (errno == EINVAL || errno == ENOSYS)) {
+                sent = false;
+                continue;
+            }
+        } else {
+            char buffer[65536];
+            n = read(in, buffer, size_t(left) < sizeof(buffer) ? size_t(left) : sizeof(buffer));
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = write(out, buffer + done, size_t(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    n = -1;
+                    errno = EIO;
+                    break;
+                }
+                done += w;
+            }
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        left -= n;
+    }
+    ok = ok && fchmod(out, st.st_mode & 07777) == 0;
+    if (out >= 0)
+        ok = (close(out) == 0 || errno == EINTR) && ok;
+    close(in);
+    return ok;
+}
+} // namespace
+
 bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target, const char16_t* const* skipped)
 {
     char from[NATIVE_PATH_SIZE];
@@ -606,6 +667,12 @@ bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target
         std::filesystem::copy(from, to, options, error);
         return !error;
     }
+    // The files below are truncated as they are opened: never a folder onto itself.
+    struct stat fromFolder;
+    struct stat toFolder;
+    if (stat(from, &fromFolder) != 0 || stat(to, &toFolder) != 0 ||
+        (fromFolder.st_dev == toFolder.st_dev && fromFolder.st_ino == toFolder.st_ino))
+        return false;
     // Names are matched without regard to letter case, as paths resolve.
     std::vector<std::string> names;
     for (const char16_t* const* name = skipped; *name; ++name) {
@@ -620,7 +687,16 @@ bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target
             skip = skip || strcasecmp(skippedName.c_str(), name.c_str()) == 0;
         if (skip)
             continue;
-        std::filesystem::copy(it->path(), std::filesystem::path(to) / name, options, error);
+        const std::filesystem::path copy = std::filesystem::path(to) / name;
+        // A regular file (its kind as the listing gave it; a link's target as the library copies it) is copied
+        // without the library's checks of both paths; folders and anything else go through it.
+        std::error_code kind;
+        if (it->is_regular_file(kind) && !kind) {
+            if (!CopyRegularFile(it->path().c_str(), copy.c_str()))
+                return false;
+            continue;
+        }
+        std::filesystem::copy(it->path(), copy, options, error);
     }
     return !error;
 }
