@@ -143,6 +143,37 @@ TEST_F(FileSystemTest, NamesAreFoundInAnyCase)
     EXPECT_FALSE(ZrFileSystem::ExistFile(ZrPath(u"data\\teams\\Missing.xml")));
 }
 
+// A new file's folder is found however much of its path is written as stored: from the first component in another
+// case on, each is looked up; a folder found in no case is never made by opening a file in it.
+TEST_F(FileSystemTest, ANewFileGoesIntoItsFolderWhereverItsPathLeavesTheStoredCase)
+{
+    std::filesystem::create_directories(Work() / "Deep" / "Er" / "Est");
+    WriteFile(Work() / "Deep" / "Plain", "file");
+    struct Row
+    {
+        const char16_t* pGiven;
+        const char* pStored; // relative to the work folder; null when the open must fail
+    };
+    const Row rows[] = {
+        {u"Deep\\Er\\Est\\a.txt", "Deep/Er/Est/a.txt"},  {u"Deep\\Er\\EST\\b.txt", "Deep/Er/Est/b.txt"},
+        {u"Deep\\er\\Est\\c.txt", "Deep/Er/Est/c.txt"},  {u"deep\\Er\\Est\\d.txt", "Deep/Er/Est/d.txt"},
+        {u"DEEP\\ER\\EST\\e.txt", "Deep/Er/Est/e.txt"},  {u"Deep\\Er\\Missing\\f.txt", nullptr},
+        {u"Deep\\Plain\\g.txt", nullptr},                {u"Deep\\PLAIN\\h.txt", nullptr},
+        {u"Deep\\Er\\..\\Er\\Est\\i.txt", "Deep/Er/Est/i.txt"},
+    };
+    for (const Row& row : rows) {
+        ZrFileStream created(ZrPath(row.pGiven), ZrFileStream::WRITE_ONLY);
+        EXPECT_EQ(created.IsOpened(), row.pStored != nullptr) << std::filesystem::path(std::u16string(row.pGiven)).string();
+        created.Close();
+        if (row.pStored) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(Work() / row.pStored)) << row.pStored;
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work() / "Deep" / "Er" / "Est"), {}), 6);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work()), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(Work() / "Deep" / "Er" / "Missing"));
+}
+
 // Many new files in one folder (the parts of a split archive) are found in any case right after they are made, and
 // so is a file another program adds meanwhile.
 TEST_F(FileSystemTest, NewFilesAreFoundInAnyCaseAsTheyAreMade)
@@ -415,6 +446,43 @@ TEST_F(FileSystemTest, SavesRootFallsBackToHome)
     ASSERT_TRUE(ZrFileSystem::InitDrives());
     EXPECT_EQ(Text(ZrFileSystem::GetUserSavesRoot()),
               Program(m_kRoot / "home" / ".local" / "share" / "Saved Games" / "Zorvane" / "Application") + u"\\");
+}
+
+// A save's copy of the slot it starts from: every file but the skipped names (any case) arrives whole with its
+// permission bits, over a longer file of the same name too; folders come along and links as the files they name; a
+// folder is never copied onto itself, which would truncate its own files.
+TEST_F(FileSystemTest, AFolderCopyBringsEveryFileButTheSkippedOnesWhole)
+{
+    const std::filesystem::path from = Work() / "From";
+    const std::filesystem::path to = Work() / "To";
+    std::filesystem::create_directories(from / "Sub");
+    std::filesystem::create_directories(to);
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    const std::pair<const char*, std::string> files[] = {
+        {"Empty.DAT", ""}, {"One.DAT", "x"}, {"Big.DAT", big}, {"MAINDB.GDB", "skipped"}, {"Sub/Inner.DAT", "inner"}};
+    for (const auto& file : files)
+        WriteFile(from / file.first, file.second);
+    WriteFile(to / "One.DAT", "a longer file than the copy");
+    std::filesystem::permissions(from / "One.DAT", std::filesystem::perms::owner_read);
+    std::filesystem::create_symlink("One.DAT", from / "Link.DAT");
+    const char16_t* skipped[] = {u"maindb.gdb", nullptr};
+    ASSERT_TRUE(ZrPlatformCopyFolderContents(Program(from).c_str(), Program(to).c_str(), skipped));
+    for (const auto& file : files) {
+        if (file.second == "skipped")
+            EXPECT_FALSE(std::filesystem::exists(to / file.first));
+        else
+            EXPECT_EQ(ReadFile(to / file.first), file.second) << file.first;
+    }
+    EXPECT_EQ(std::filesystem::status(to / "One.DAT").permissions(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(std::filesystem::status(to / "Big.DAT").permissions(),
+              std::filesystem::status(from / "Big.DAT").permissions());
+    EXPECT_EQ(ReadFile(to / "Link.DAT"), "x");
+
+    EXPECT_FALSE(ZrPlatformCopyFolderContents(Program(from).c_str(), Program(from).c_str(), skipped));
+    EXPECT_EQ(ReadFile(from / "Big.DAT"), big);
+    std::filesystem::permissions(from / "One.DAT", std::filesystem::perms::owner_all);
 }
 
 TEST_F(FileSystemTest, CopyUserDriveReplacesTheTarget)

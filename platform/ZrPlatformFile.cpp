@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <strings.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <string>
@@ -115,10 +116,10 @@ inline char FoldAscii(char c)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-bool Exists(const char* native)
+bool Exists(const char* native, struct stat* kept = nullptr)
 {
     struct stat st;
-    return lstat(native, &st) == 0;
+    return lstat(native, kept ? kept : &st) == 0;
 }
 
 // The names of the folder last searched by folded name, so that making many new files in one folder (the parts of a
@@ -198,22 +199,43 @@ void NoteCreated(const char* native)
 }
 
 // The path the OS should get: exact when it exists, else each missing component is looked up case-insensitively
-// in its folder, one level at a time; from the first component found in no case on, the rest stays as given.
-bool Resolve(const char16_t* path, char* out)
+// in its folder, one level at a time; from the first component found in no case on, the rest stays as given. When
+// entry is given, it receives the exact path's lstat, or a mode of 0 when the path was not found as given.
+bool Resolve(const char16_t* path, char* out, struct stat* entry = nullptr)
 {
     char given[NATIVE_PATH_SIZE];
     if (!ToNative(path, given, NATIVE_PATH_SIZE) || !given[0])
         return false;
-    if (Exists(given)) {
+    struct stat st;
+    if (Exists(given, &st)) {
+        if (entry)
+            *entry = st;
         std::memcpy(out, given, std::strlen(given) + 1);
         return true;
     }
+    if (entry)
+        entry->st_mode = 0;
     u32 length = u32(std::strlen(given));
     u32 o = 0;
     u32 i = 0;
     if (given[0] == '/') {
         out[o++] = '/';
         i = 1;
+    }
+    // The longest leading folder that exists as written needs no look-up of its components: found from the end, a
+    // new file in an existing folder costs one more check rather than one per component.
+    for (u32 end = length; end-- > i;) {
+        if (given[end] != '/')
+            continue;
+        given[end] = 0;
+        const bool exists = Exists(given);
+        given[end] = '/';
+        if (exists) {
+            std::memcpy(out, given, end + 1);
+            o = end + 1;
+            i = end + 1;
+            break;
+        }
     }
     out[o] = 0;
     bool found = true;
@@ -247,6 +269,18 @@ bool Resolve(const char16_t* path, char* out)
     return true;
 }
 
+// The resolved path's lstat, taken again only when the resolve did not take it.
+bool LinkInfo(const char* native, struct stat* st)
+{
+    return st->st_mode != 0 || lstat(native, st) == 0;
+}
+
+// The resolved path's stat (links followed), from the resolve's lstat when the entry is no link.
+bool TargetInfo(const char* native, struct stat* st)
+{
+    return (st->st_mode != 0 && !S_ISLNK(st->st_mode)) || stat(native, st) == 0;
+}
+
 void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
 {
     info->m_uAccessTime = st.st_atime < 0 ? 0 : u64(st.st_atime);
@@ -265,7 +299,10 @@ void FillInfo(const struct stat& st, ZrPlatformFileInfo* info)
 i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
 {
     char native[NATIVE_PATH_SIZE];
-    if (!Resolve(path, native))
+    // An existing file is opened as written first: only a name not found so is resolved in any case. A new file's
+    // name is always resolved, so that it never makes a second file beside one of another case.
+    const bool existing = creation == ZR_PLATFORM_OPEN_EXISTING;
+    if (existing ? !ToNative(path, native, NATIVE_PATH_SIZE) || !native[0] : !Resolve(path, native))
         return ZR_PLATFORM_INVALID_FILE;
     // Not blocking in open: a FIFO would wait there for a writer for ever.
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -289,6 +326,13 @@ i64 ZrPlatformFileOpen(const char16_t* path, u32 access, u32 creation)
     do {
         fd = open(native, flags, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && existing && (errno == ENOENT || errno == ENOTDIR)) {
+        if (!Resolve(path, native))
+            return ZR_PLATFORM_INVALID_FILE;
+        do {
+            fd = open(native, flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+    }
     if (fd < 0)
         return ZR_PLATFORM_INVALID_FILE;
     // A folder opens read-only on POSIX; as a file it must not open at all, nor must FIFOs and devices, whose reads
@@ -413,7 +457,7 @@ bool ZrPlatformIsSpecialFile(const char16_t* path)
 {
     char native[NATIVE_PATH_SIZE];
     struct stat st;
-    return Resolve(path, native) && stat(native, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    return Resolve(path, native, &st) && TargetInfo(native, &st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 u32 ZrPlatformGetFolderListingCount()
@@ -425,7 +469,7 @@ bool ZrPlatformGetFileInfo(const char16_t* path, ZrPlatformFileInfo* info)
 {
     char native[NATIVE_PATH_SIZE];
     struct stat st;
-    if (!Resolve(path, native) || stat(native, &st) != 0)
+    if (!Resolve(path, native, &st) || !TargetInfo(native, &st))
         return false;
     if (info)
         FillInfo(st, info);
@@ -456,7 +500,7 @@ bool ZrPlatformDeleteFile(const char16_t* path)
 {
     char native[NATIVE_PATH_SIZE];
     struct stat st;
-    if (!Resolve(path, native) || lstat(native, &st) != 0 || S_ISDIR(st.st_mode))
+    if (!Resolve(path, native, &st) || !LinkInfo(native, &st) || S_ISDIR(st.st_mode))
         return false;
     return unlink(native) == 0;
 }
@@ -484,7 +528,7 @@ bool ZrPlatformReplaceFile(const char16_t* source, const char16_t* target, bool 
     char from[NATIVE_PATH_SIZE];
     char to[NATIVE_PATH_SIZE];
     struct stat st;
-    if (!Resolve(source, from) || !Resolve(target, to) || lstat(from, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (!Resolve(source, from, &st) || !Resolve(target, to) || !LinkInfo(from, &st) || !S_ISREG(st.st_mode) ||
         rename(from, to) != 0)
         return false;
     // Without the folder's own flush a crash may bring back the old entry.
@@ -546,6 +590,66 @@ bool ZrPlatformListFolder(const char16_t* folder, ZrPlatformListCallback callbac
     return true;
 }
 
+namespace
+{
+// A regular file copied whole over a new or truncated target, which takes the source's permission bits; false on any
+// failure, a source shorter than it was when opened included.
+bool CopyRegularFile(const char* from, const char* to)
+{
+    const int in = open(from, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    int out = -1;
+    if (ok) {
+        do {
+            out = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
+        } while (out < 0 && errno == EINTR);
+        ok = out >= 0;
+    }
+    off_t left = ok ? st.st_size : 0;
+    bool sent = true;
+    while (ok && left > 0) {
+        ssize_t n;
+        if (sent) {
+            n = sendfile(out, in, nullptr, size_t(left));
+            // Where the kernel cannot send between these two files, the bytes go through a buffer.
+            if (n < 0 && (errno == EINVAL || errno == ENOSYS)) {
+                sent = false;
+                continue;
+            }
+        } else {
+            char buffer[65536];
+            n = read(in, buffer, size_t(left) < sizeof(buffer) ? size_t(left) : sizeof(buffer));
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = write(out, buffer + done, size_t(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    n = -1;
+                    errno = EIO;
+                    break;
+                }
+                done += w;
+            }
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        left -= n;
+    }
+    ok = ok && fchmod(out, st.st_mode & 07777) == 0;
+    if (out >= 0)
+        ok = (close(out) == 0 || errno == EINTR) && ok;
+    close(in);
+    return ok;
+}
+} // namespace
+
 bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target, const char16_t* const* skipped)
 {
     char from[NATIVE_PATH_SIZE];
@@ -563,6 +667,12 @@ bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target
         std::filesystem::copy(from, to, options, error);
         return !error;
     }
+    // The files below are truncated as they are opened: never a folder onto itself.
+    struct stat fromFolder;
+    struct stat toFolder;
+    if (stat(from, &fromFolder) != 0 || stat(to, &toFolder) != 0 ||
+        (fromFolder.st_dev == toFolder.st_dev && fromFolder.st_ino == toFolder.st_ino))
+        return false;
     // Names are matched without regard to letter case, as paths resolve.
     std::vector<std::string> names;
     for (const char16_t* const* name = skipped; *name; ++name) {
@@ -577,7 +687,16 @@ bool ZrPlatformCopyFolderContents(const char16_t* source, const char16_t* target
             skip = skip || strcasecmp(skippedName.c_str(), name.c_str()) == 0;
         if (skip)
             continue;
-        std::filesystem::copy(it->path(), std::filesystem::path(to) / name, options, error);
+        const std::filesystem::path copy = std::filesystem::path(to) / name;
+        // A regular file (its kind as the listing gave it; a link's target as the library copies it) is copied
+        // without the library's checks of both paths; folders and anything else go through it.
+        std::error_code kind;
+        if (it->is_regular_file(kind) && !kind) {
+            if (!CopyRegularFile(it->path().c_str(), copy.c_str()))
+                return false;
+            continue;
+        }
+        std::filesystem::copy(it->path(), copy, options, error);
     }
     return !error;
 }

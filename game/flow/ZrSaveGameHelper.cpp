@@ -253,7 +253,7 @@ bool ZrSaveGameHelper::CopySlot(i32 from, i32 to)
 // 3. Choosing a slot
 //-----------------------------------------------------------------------------
 
-i32 ZrSaveGameHelper::FindWrittenSlot()
+i32 ZrSaveGameHelper::FindWrittenSlot(u64* times)
 {
     const i32 slot = m_iWrittenSlot;
     if (slot == NO_SLOT || slot != m_iCurrentSlot || ZrFileSystem::IsUserDriveMounted())
@@ -267,32 +267,46 @@ i32 ZrSaveGameHelper::FindWrittenSlot()
         ForgetWrittenSlot();
         return NO_SLOT;
     }
+    u64 found[CAREER_SLOTS];
+    found[slot] = written;
     for (i32 other = 0; other < CAREER_SLOTS; ++other) {
         if (other == slot)
             continue;
         RecoverSlot(other);
         u64 time = 0;
-        if (ZrFileSystem::UserDriveExists(other) && ZrFileSystem::GetUserDriveModifyTimeNanoseconds(other, time) &&
-            time >= written) {
+        const bool exists =
+            ZrFileSystem::UserDriveExists(other) && ZrFileSystem::GetUserDriveModifyTimeNanoseconds(other, time);
+        if (exists && time >= written) {
             ForgetWrittenSlot();
             return NO_SLOT;
         }
+        found[other] = exists ? time : NO_SLOT_TIME;
     }
+    if (times)
+        std::copy(found, found + CAREER_SLOTS, times);
     return slot;
 }
 
 i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
 {
-    const i32 written = FindWrittenSlot();
+    // The written slot's look-up has just recovered and listed every slot: its folders and times are taken as read.
+    u64 times[CAREER_SLOTS];
+    const i32 written = FindWrittenSlot(times);
     if (latest && written != NO_SLOT)
         return written;
     i32 chosen = NO_SLOT;
     u64 chosenTime = 0;
     for (i32 slot = 0; slot < CAREER_SLOTS; ++slot) {
-        RecoverSlot(slot);
         u64 time = 0;
-        const bool candidate = ZrFileSystem::UserDriveExists(slot) && (slot == written || IsSlotValid(slot, false)) &&
-                               ZrFileSystem::GetUserDriveModifyTimeNanoseconds(slot, time);
+        bool candidate;
+        if (written != NO_SLOT) {
+            time = times[slot];
+            candidate = time != NO_SLOT_TIME && (slot == written || IsSlotValid(slot, false));
+        } else {
+            RecoverSlot(slot);
+            candidate = ZrFileSystem::UserDriveExists(slot) && IsSlotValid(slot, false) &&
+                        ZrFileSystem::GetUserDriveModifyTimeNanoseconds(slot, time);
+        }
         if (!candidate) {
             if (!latest)
                 return slot;

@@ -117,8 +117,11 @@ private:
     bool LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner);
     // skipped: files a save is about to rewrite, which need not be there.
     bool CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr);
-    // The slot just written when it is still the latest as FindSaveSlot(true) would find it, else NO_SLOT.
-    i32 FindWrittenSlot();
+    // The slot just written when it is still the latest as FindSaveSlot(true) would find it, else NO_SLOT. When it is
+    // found and times is given, times receives each career slot's modify time as the look-up read it, NO_SLOT_TIME
+    // for a slot without a folder.
+    static constexpr u64 NO_SLOT_TIME = ~0ull;
+    i32 FindWrittenSlot(u64* times = nullptr);
     void ForgetWrittenSlot()
     {
         m_iWrittenSlot = NO_SLOT;

@@ -306,6 +306,38 @@ TEST_F(SaveSlotsTest, ANewSaveTrustsTheSlotJustWrittenOnlyWhileItsFilesStaySo)
     EXPECT_EQ(m_pSaves->FindSaveSlot(false), 0);
 }
 
+// Right after a save, the next save's choice takes every slot's folder and time as the look-up of the slot just written
+// read them, and still checks the other slots: one damaged (its write time put back) or removed by another program
+// since is taken before the oldest.
+TEST_F(SaveSlotsTest, TheNextSaveTakesAnotherSlotDamagedOrRemovedSinceTheLastSave)
+{
+    for (const bool removed : {false, true}) {
+        for (i32 slot = 0; slot < 3; ++slot) {
+            ASSERT_TRUE(m_pSaves->SaveGameInSlot(slot, nullptr));
+            ZrSleep(30);
+        }
+        ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+        ZrSleep(30);
+        EXPECT_EQ(m_pSaves->FindSaveSlot(false), 1) << removed;
+        if (removed) {
+            std::filesystem::remove_all(Slot(2));
+        } else {
+            const std::filesystem::path main = Slot(2) / "MAINDB.GDB";
+            const auto written = std::filesystem::last_write_time(main);
+            std::string bytes = ReadFile(main);
+            bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+            WriteFile(main, bytes);
+            std::filesystem::last_write_time(main, written);
+        }
+        EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0) << removed;
+        EXPECT_EQ(m_pSaves->FindSaveSlot(false), 2) << removed;
+        ASSERT_TRUE(m_pSaves->SaveGame(nullptr));
+        EXPECT_EQ(m_pSaves->GetCurrentSlot(), 2) << removed;
+        EXPECT_TRUE(m_pSaves->IsSlotValid(2, true)) << removed;
+        EXPECT_EQ(m_pSaves->FindSaveSlot(false), 1) << removed;
+    }
+}
+
 TEST_F(SaveSlotsTest, CopiesBetweenSlots)
 {
     EXPECT_FALSE(m_pSaves->SaveIntoSlot(5));
