@@ -154,13 +154,12 @@ private:
     bool Bind(ZrDbTable* table);
     bool MakeQuery(u32 position, const ZrDataKey& key, ZrDbQuery* query) const;
 
-    // A write knows its column and its database table, not this object: first-column writes are counted in a few
-    // buckets by database table, each counter shared by the tables of its bucket.
-    static constexpr u32 FIRST_COLUMN_WRITE_BUCKETS = 256;
+    // A write knows its column and its database table, not this object: first-column writes are counted by the
+    // table's id, which no other table of its database has (tables of the other databases may share a counter).
+    static constexpr u32 FIRST_COLUMN_WRITE_BUCKETS = 4096;
     static u32 FirstColumnWritesBucket(const ZrDbTable* table)
     {
-        const uintptr_t a = reinterpret_cast<uintptr_t>(table);
-        return u32((a >> 4) ^ (a >> 12)) & (FIRST_COLUMN_WRITE_BUCKETS - 1);
+        return table ? (table->GetId() >> 20) & (FIRST_COLUMN_WRITE_BUCKETS - 1) : 0;
     }
     static void CountFirstColumnWrite(const ZrDbColumn* column);
 
