@@ -10,6 +10,7 @@
 #include "db/ZrDbQuery.h"
 #include "db/ZrDbValue.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -32,6 +33,12 @@ u32 Text16Length(const u8* p, u32 limit)
     }
     return n;
 }
+// Table objects are made on load workers too.
+u64 NextTableSerial()
+{
+    static std::atomic<u64> s_uSerials{0};
+    return s_uSerials.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -39,7 +46,7 @@ u32 Text16Length(const u8* p, u32 limit)
 // ------------------------------------------------------------------------------------------------
 
 ZrDataTable::ZrDataTable(ZrDbTable* table, u32 slot)
-    : m_pTable(nullptr), m_uSlot(slot), m_uColumnCount(0), m_ppColumns(nullptr), m_ppBound(nullptr)
+    : m_pTable(nullptr), m_uSerial(NextTableSerial()), m_uRowChanges(0), m_uSlot(slot), m_uColumnCount(0), m_ppColumns(nullptr), m_ppBound(nullptr)
 {
     const ZrDataSchemaTable* schema = ZrDataSchema::GetTable(slot);
     ZR_ASSERT(schema);
@@ -117,6 +124,7 @@ ZrDbRowRef ZrDataTable::CreateRow()
     ZrDbRowRef row{0, 0};
     if (!m_pTable || !m_pTable->NewRecord(&row))
         return {0, 0};
+    ++m_uRowChanges;
     ZrDataRowLinks::Touch();
     return row;
 }
@@ -134,6 +142,7 @@ void ZrDataTable::DeleteRow(const ZrDbRowRef& row)
     // A record made later in this slot must not inherit the deleted one's companions.
     ZrDataCacheRegistry::DropRecord(row.m_uRecord);
     ZrDataRowLinks::Touch();
+    ++m_uRowChanges;
     owner->DeleteRecord(row.m_uRecord, index);
     owner->MarkChanged();
 }
@@ -285,8 +294,15 @@ bool ZrDataTable::IsNullCell(const ZrDbColumn* column, u32 record)
     return ZrDbFieldRef::OfRecord(record, column).IsNull();
 }
 
+void ZrDataTable::CountFirstColumnWrite(const ZrDbColumn* column)
+{
+    if (column && column->m_pTable && column->m_pTable->GetColumn(0) == column)
+        s_aFirstColumnWrites[FirstColumnWritesBucket(column->m_pTable)].fetch_add(1, std::memory_order_relaxed);
+}
+
 void ZrDataTable::WriteNull(const ZrDbColumn* column, u32 record)
 {
+    CountFirstColumnWrite(column);
     ZrDbValue cell;
     cell.BindRecord(record, column);
     cell.SetNull();
@@ -294,6 +310,7 @@ void ZrDataTable::WriteNull(const ZrDbColumn* column, u32 record)
 
 void ZrDataTable::WriteUint(const ZrDbColumn* column, u32 record, u64 value)
 {
+    CountFirstColumnWrite(column);
     ZrDbValue cell;
     cell.BindRecord(record, column);
     cell.SetUint(value);
@@ -318,6 +335,7 @@ ZrDbRowRef ZrDataTable::ReadRow(const ZrDbColumn* column, u32 record)
 void ZrDataTable::WriteRow(const ZrDbColumn* column, u32 record, const ZrDbRowRef& row)
 {
     ZrDataRowLinks::Touch();
+    CountFirstColumnWrite(column);
     ZrDbValue cell;
     cell.BindRecord(record, column);
     cell.SetRecord(row.m_uRecord);

@@ -7,6 +7,8 @@
 #include "db/ZrDbTable.h"
 #include "rtti/ZrRttiObject.h"
 
+#include <atomic>
+
 class ZrDbQuery;
 struct ZrDataSchemaTable;
 
@@ -50,6 +52,27 @@ public:
     ~ZrDataTable();
     ZrDataTable(const ZrDataTable&) = delete;
     ZrDataTable& operator=(const ZrDataTable&) = delete;
+
+    // Which rows the table holds and whose they are: it moves when a row is made or deleted in this table or the
+    // first column of one of its rows is written (a number, a reference or null), and no two table objects share
+    // one (a load makes new ones). What a walk of the rows by their first column finds holds while it is unchanged.
+    struct RowsStamp
+    {
+        u64 m_uTable;
+        u64 m_uRowChanges;
+        u64 m_uFirstColumnWrites;
+        bool operator==(const RowsStamp& o) const
+        {
+            return m_uTable == o.m_uTable && m_uRowChanges == o.m_uRowChanges &&
+                   m_uFirstColumnWrites == o.m_uFirstColumnWrites;
+        }
+        bool operator!=(const RowsStamp& o) const { return !(*this == o); }
+    };
+    RowsStamp GetRowsStamp() const
+    {
+        return {m_uSerial, m_uRowChanges,
+                s_aFirstColumnWrites[FirstColumnWritesBucket(m_pTable)].load(std::memory_order_relaxed)};
+    }
 
     bool IsBound() const { return m_pTable != nullptr; }
     ZrDbTable* GetDbTable() const { return m_pTable; }
@@ -131,7 +154,20 @@ private:
     bool Bind(ZrDbTable* table);
     bool MakeQuery(u32 position, const ZrDataKey& key, ZrDbQuery* query) const;
 
+    // A write knows its column and its database table, not this object: first-column writes are counted by the
+    // table's id, which no other table of its database has (tables of the other databases may share a counter).
+    static constexpr u32 FIRST_COLUMN_WRITE_BUCKETS = 4096;
+    static u32 FirstColumnWritesBucket(const ZrDbTable* table)
+    {
+        return table ? (table->GetId() >> 20) & (FIRST_COLUMN_WRITE_BUCKETS - 1) : 0;
+    }
+    static void CountFirstColumnWrite(const ZrDbColumn* column);
+
     ZrDbTable* m_pTable;
+    u64 m_uSerial;
+    u64 m_uRowChanges;
+    // Tables are written on load workers too.
+    static inline std::atomic<u64> s_aFirstColumnWrites[FIRST_COLUMN_WRITE_BUCKETS] = {};
     u32 m_uSlot;
     u32 m_uColumnCount;
     ZrDbColumn** m_ppColumns;

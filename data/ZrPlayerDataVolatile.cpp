@@ -12,6 +12,8 @@
 #include "rtti/ZrRttiManager.h"
 
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 ZR_RTTI_DEFINE_CLASS(ZrPlayerDataVolatile, "ZrPlayerDataVolatile", ZrRttiObject, RTTI_MODULE_DATABASE, 48, 0, nullptr)
 
@@ -110,6 +112,49 @@ u32 ZrPlayersDataTable::CountUserPlayers(u32 record)
 namespace
 {
 u32 s_uHistoryLookups = 0;
+
+// Each player's history rows, read in one walk of the table and kept while its rows stamp holds: after a load every
+// player's cached row is cold and each match's line-ups look theirs up, one index query each.
+struct PlayersHistoryRows
+{
+    const ZrDataTable* m_pTable = nullptr;
+    ZrDataTable::RowsStamp m_kStamp{0, 0, 0};
+    std::unordered_map<u32, std::vector<ZrDbRowRef>> m_kRowsOfPlayer;
+
+    const std::vector<ZrDbRowRef>* Find(const ZrPlayersHistoryDataTable* table, u32 player)
+    {
+        if (table != m_pTable || table->GetRowsStamp() != m_kStamp) {
+            m_kRowsOfPlayer.clear();
+            table->ForEachRow(
+                [](const ZrDbRowRef& row, void* self) {
+                    const u32 owner = ZrPlayersHistoryDataTable::GetPlayer(row.m_uRecord).m_uRecord;
+                    static_cast<PlayersHistoryRows*>(self)->m_kRowsOfPlayer[owner].push_back(row);
+                    return true;
+                },
+                this);
+            m_pTable = table;
+            m_kStamp = table->GetRowsStamp();
+        }
+        const auto found = m_kRowsOfPlayer.find(player);
+        return found == m_kRowsOfPlayer.end() ? nullptr : &found->second;
+    }
+    // A row the find made itself, set up as its player's: the walk would have found it there.
+    void Add(const ZrPlayersHistoryDataTable* table, const ZrDbRowRef& row, u32 player)
+    {
+        if (table != m_pTable)
+            return;
+        m_kRowsOfPlayer[player].push_back(row);
+        m_kStamp = table->GetRowsStamp();
+    }
+};
+PlayersHistoryRows s_kHistoryRows;
+
+bool IsHistoryRowOf(u32 record, const ZrDbRowRef& division, const ZrDbRowRef& squad, u32 year)
+{
+    using H = ZrPlayersHistoryDataTable;
+    return H::GetDivision(record).m_uRecord == division.m_uRecord && H::GetSquad(record).m_uRecord == squad.m_uRecord &&
+           H::GetYear(record) == year;
+}
 } // namespace
 
 ZrDbRowRef ZrPlayersHistoryDataTable::FindOrCreate(const ZrDbRowRef& player, const ZrDbRowRef& division,
@@ -119,17 +164,25 @@ ZrDbRowRef ZrPlayersHistoryDataTable::FindOrCreate(const ZrDbRowRef& player, con
     if (!table)
         return {0, 0};
     ++s_uHistoryLookups;
-    // The player's rows in the order the player index walks them, the first that matches the other three: what a
-    // query of all four finds through the same index, without building and splitting its conditions (after a load
-    // every player's cache is cold and each match's line-ups look their rows up here).
-    ZrDbRowVector rows;
-    table->SelectByColumn0(player, &rows);
-    for (const ZrDbRowRef& candidate : rows) {
-        const u32 record = candidate.m_uRecord;
-        if (GetDivision(record).m_uRecord == division.m_uRecord && GetSquad(record).m_uRecord == squad.m_uRecord &&
-            GetYear(record) == year)
-            return candidate;
+    // A single row of the four is the one whatever the order; of several, the first in the order the player index
+    // walks them is what a query of all four finds through the same index.
+    ZrDbRowRef match{0, 0};
+    u32 matches = 0;
+    if (const std::vector<ZrDbRowRef>* own = s_kHistoryRows.Find(table, player.m_uRecord)) {
+        for (const ZrDbRowRef& candidate : *own) {
+            if (IsHistoryRowOf(candidate.m_uRecord, division, squad, year) && matches++ == 0)
+                match = candidate;
+        }
     }
+    if (matches > 1) {
+        ZrDbRowVector rows;
+        table->SelectByColumn0(player, &rows);
+        for (const ZrDbRowRef& candidate : rows)
+            if (IsHistoryRowOf(candidate.m_uRecord, division, squad, year))
+                return candidate;
+    }
+    if (matches > 0)
+        return match;
     ZrDbRowRef row = table->CreateRow();
     if (row.IsEmpty())
         return row;
@@ -137,6 +190,7 @@ ZrDbRowRef ZrPlayersHistoryDataTable::FindOrCreate(const ZrDbRowRef& player, con
     SetYear(row.m_uRecord, year);
     SetDivision(row.m_uRecord, division);
     SetSquad(row.m_uRecord, squad);
+    s_kHistoryRows.Add(table, row, player.m_uRecord);
     return row;
 }
 

@@ -1,4 +1,4 @@
-// ZrPlayerDataVolatile tests: the Players row's run-time object (made once, released), the match-day reset, and the cached history row.
+// ZrPlayerDataVolatile tests: the Players row's run-time object (made once, released), the match-day reset, and the history row (cached, found as the query finds it, across changes and loads).
 #include "data/ZrPlayerDataVolatile.h"
 
 #include "core/ZrLogger.h"
@@ -163,4 +163,68 @@ TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundIsTheOneAQueryOfAllFourFinds)
     EXPECT_EQ(H::GetYear(made.m_uRecord), 2014u);
     EXPECT_EQ(H::FindOrCreate(other, cup, squad, 2014), made);
     EXPECT_EQ(history->GetLiveRowCount(), rows + 1);
+}
+
+// The find keeps what it read of the players' rows between calls; rows made, given to another player or deleted by
+// anyone since, and a new load of the database, are each seen at the next find, which answers as the query does.
+TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundFollowsRowsMadeMovedAndDeletedSinceTheLastFind)
+{
+    using H = ZrPlayersHistoryDataTable;
+    ZrPlayersHistoryDataTable* history = m_pData->GetPlayersHistoryTable();
+    const ZrDbRowRef a = m_pData->GetPlayersTable()->CreateRow();
+    const ZrDbRowRef b = m_pData->GetPlayersTable()->CreateRow();
+    const ZrDbRowRef division = m_pData->GetDivisionsTable()->CreateRow();
+    const ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
+    const auto query = [&](const ZrDbRowRef& p) {
+        return ZrDataQuery(history).Equal(0, p).Equal(1, division).Equal(2, squad).EqualYear(3, 2014).First();
+    };
+    const ZrDbRowRef first = H::FindOrCreate(a, division, squad, 2014);
+    ASSERT_FALSE(first.IsEmpty());
+
+    // Another's row for b: found, not made again.
+    const ZrDbRowRef others = history->CreateRow();
+    H::SetPlayer(others.m_uRecord, b);
+    H::SetDivision(others.m_uRecord, division);
+    H::SetSquad(others.m_uRecord, squad);
+    H::SetYear(others.m_uRecord, 2014);
+    EXPECT_EQ(H::FindOrCreate(b, division, squad, 2014), others);
+    EXPECT_EQ(history->GetLiveRowCount(), 2u);
+
+    // a's row given to b: b has two rows of the four and takes the query's; a has none and gets a new one.
+    H::SetPlayer(first.m_uRecord, b);
+    EXPECT_EQ(H::FindOrCreate(b, division, squad, 2014), query(b));
+    const ZrDbRowRef again = H::FindOrCreate(a, division, squad, 2014);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again, query(a));
+    EXPECT_EQ(history->GetLiveRowCount(), 3u);
+
+    // b's rows deleted: b gets a new one, which may take a deleted row's slot.
+    history->DeleteRow(others);
+    history->DeleteRow(first);
+    const ZrDbRowRef fresh = H::FindOrCreate(b, division, squad, 2014);
+    EXPECT_EQ(fresh, query(b));
+    EXPECT_EQ(H::GetPlayer(fresh.m_uRecord), b);
+    EXPECT_EQ(history->GetLiveRowCount(), 2u);
+    EXPECT_EQ(H::FindOrCreate(a, division, squad, 2014), again);
+
+    // A new load, then as many rows made as the old table had seen, of the same three values and no player, with
+    // no first column written: the rows may lie where the old ones were, yet none is a's.
+    const u32 changes = 6;
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    m_pData = ZrDataDatabase::Instance();
+    ZrTestBytes bytes = ZrTestBuildImage(ZrDataSchema::DATABASE_MAIN);
+    ZrMemStream stream(bytes.data(), bytes.size());
+    u32 version = 0;
+    ASSERT_TRUE(m_pData->LoadMainDb(&stream, version) && m_pData->BindMainTables());
+    history = m_pData->GetPlayersHistoryTable();
+    for (u32 i = 0; i < changes; ++i) {
+        const ZrDbRowRef row = history->CreateRow();
+        H::SetDivision(row.m_uRecord, division);
+        H::SetSquad(row.m_uRecord, squad);
+        H::SetYear(row.m_uRecord, 2014);
+    }
+    const ZrDbRowRef reloaded = H::FindOrCreate(a, division, squad, 2014);
+    EXPECT_EQ(H::GetPlayer(reloaded.m_uRecord).m_uRecord, a.m_uRecord);
+    EXPECT_EQ(history->GetLiveRowCount(), changes + 1);
 }
