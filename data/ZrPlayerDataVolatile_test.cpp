@@ -28,6 +28,19 @@ protected:
 
     ZrDataDatabase* m_pData = nullptr;
 };
+
+// A history row of the four values; an empty player leaves the first column unwritten.
+ZrDbRowRef MakeHistoryRow(ZrPlayersHistoryDataTable* history, const ZrDbRowRef& player, const ZrDbRowRef& division,
+                          const ZrDbRowRef& squad, u32 year)
+{
+    const ZrDbRowRef row = history->CreateRow();
+    if (!player.IsEmpty())
+        ZrPlayersHistoryDataTable::SetPlayer(row.m_uRecord, player);
+    ZrPlayersHistoryDataTable::SetDivision(row.m_uRecord, division);
+    ZrPlayersHistoryDataTable::SetSquad(row.m_uRecord, squad);
+    ZrPlayersHistoryDataTable::SetYear(row.m_uRecord, year);
+    return row;
+}
 } // namespace
 
 TEST_F(PlayerDataVolatileTest, OneObjectPerPlayerUntilReleased)
@@ -128,12 +141,7 @@ TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundIsTheOneAQueryOfAllFourFinds)
     const ZrDbRowRef squad = m_pData->GetSquadsTable()->CreateRow();
     const ZrDbRowRef former = m_pData->GetSquadsTable()->CreateRow();
     const auto add = [&](const ZrDbRowRef& p, const ZrDbRowRef& d, const ZrDbRowRef& s, u32 year) {
-        const ZrDbRowRef row = history->CreateRow();
-        H::SetPlayer(row.m_uRecord, p);
-        H::SetDivision(row.m_uRecord, d);
-        H::SetSquad(row.m_uRecord, s);
-        H::SetYear(row.m_uRecord, year);
-        return row;
+        return MakeHistoryRow(history, p, d, s, year);
     };
     const auto query = [&](const ZrDbRowRef& p, const ZrDbRowRef& d, const ZrDbRowRef& s, u32 year) {
         return ZrDataQuery(history).Equal(0, p).Equal(1, d).Equal(2, s).EqualYear(3, year).First();
@@ -182,11 +190,7 @@ TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundFollowsRowsMadeMovedAndDeletedS
     ASSERT_FALSE(first.IsEmpty());
 
     // Another's row for b: found, not made again.
-    const ZrDbRowRef others = history->CreateRow();
-    H::SetPlayer(others.m_uRecord, b);
-    H::SetDivision(others.m_uRecord, division);
-    H::SetSquad(others.m_uRecord, squad);
-    H::SetYear(others.m_uRecord, 2014);
+    const ZrDbRowRef others = MakeHistoryRow(history, b, division, squad, 2014);
     EXPECT_EQ(H::FindOrCreate(b, division, squad, 2014), others);
     EXPECT_EQ(history->GetLiveRowCount(), 2u);
 
@@ -218,12 +222,8 @@ TEST_F(PlayerDataVolatileTest, TheHistoryRowFoundFollowsRowsMadeMovedAndDeletedS
     u32 version = 0;
     ASSERT_TRUE(m_pData->LoadMainDb(&stream, version) && m_pData->BindMainTables());
     history = m_pData->GetPlayersHistoryTable();
-    for (u32 i = 0; i < changes; ++i) {
-        const ZrDbRowRef row = history->CreateRow();
-        H::SetDivision(row.m_uRecord, division);
-        H::SetSquad(row.m_uRecord, squad);
-        H::SetYear(row.m_uRecord, 2014);
-    }
+    for (u32 i = 0; i < changes; ++i)
+        MakeHistoryRow(history, ZrDbRowRef(), division, squad, 2014);
     const ZrDbRowRef reloaded = H::FindOrCreate(a, division, squad, 2014);
     EXPECT_EQ(H::GetPlayer(reloaded.m_uRecord).m_uRecord, a.m_uRecord);
     EXPECT_EQ(history->GetLiveRowCount(), changes + 1);
