@@ -511,20 +511,28 @@ f32 ZrSquadData::GetStars() const
     return 1.0f;
 }
 
+namespace
+{
+// A player's relative quality under a criterion, from his best role rating and his squad's rating.
+void StoreRelativeQuality(ZrPlayerDataVolatile* v, u32 criterion, f32 best, f32 squadRating)
+{
+    f32 d = (best - squadRating) * 2.5f + 0.5f;
+    d = d < 0.0f ? 0.0f : (d > 1.0f ? 1.0f : d);
+    // Criterion 0's relative quality is the market value field; 1..3 follow it.
+    if (criterion == 0)
+        v->m_fMarketValue = d;
+    else
+        v->m_afValues21[criterion - 1] = d;
+}
+} // namespace
+
 void ZrSquadData::UpdateRelativeQuality(const ZrPlayerData& player) const
 {
     ZrPlayerDataVolatile* v = Companion(player);
     if (!v)
         return;
-    for (u32 c = 0; c < 4; ++c) {
-        f32 d = (player.GetBestRoleRating(c) - ComputeRating(c, true, true)) * 2.5f + 0.5f;
-        d = d < 0.0f ? 0.0f : (d > 1.0f ? 1.0f : d);
-        // Criterion 0's relative quality is the market value field; 1..3 follow it.
-        if (c == 0)
-            v->m_fMarketValue = d;
-        else
-            v->m_afValues21[c - 1] = d;
-    }
+    for (u32 c = 0; c < 4; ++c)
+        StoreRelativeQuality(v, c, player.GetBestRoleRating(c), ComputeRating(c, true, true));
 }
 
 namespace
@@ -609,14 +617,8 @@ void ZrSquadData::UpdateRelativeQualities() const
             // A squad whose companion is not initialised yet initialises it at its first player's squad rating,
             // as ComputeRating does (which rates the players again from the ratings stored above).
             GetVolatileData();
-            for (u32 c = 0; c < CRITERIA; ++c) {
-                f32 d = (rated[i].m_afBest[c] - squadRatings[c]) * 2.5f + 0.5f;
-                d = d < 0.0f ? 0.0f : (d > 1.0f ? 1.0f : d);
-                if (c == 0)
-                    v->m_fMarketValue = d;
-                else
-                    v->m_afValues21[c - 1] = d;
-            }
+            for (u32 c = 0; c < CRITERIA; ++c)
+                StoreRelativeQuality(v, c, rated[i].m_afBest[c], squadRatings[c]);
         }
     }
     if (IsUserSquad())
