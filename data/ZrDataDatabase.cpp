@@ -24,12 +24,6 @@ void BuildDataDatabase(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::ScriptLoadMainDb>(type, "LoadMainDb");
     ZrRttiRegisterMethod<ZrDataDatabase, &ZrDataDatabase::IsMainDbLoaded>(type, "IsMainDbLoaded");
 }
-
-bool ForgetReferencedMark(const ZrDbRowRef& row, void*)
-{
-    row.GetRecord()[0] &= static_cast<u8>(~ZR_DB_RECORD_REFERENCED);
-    return true;
-}
 } // namespace
 
 ZR_RTTI_DEFINE_CLASS(ZrDataDatabase, "ZrDataDatabase", ZrRttiObject, RTTI_MODULE_DATABASE, 20,
@@ -81,14 +75,12 @@ bool ZrDataDatabase::Load(ZrDataSchema::EDatabase database, ZrStream* stream, u3
     if (!d.m_pDb || !stream)
         return false;
     u16 revision = 0;
-    bool loaded = d.m_pDb->Load(stream, &revision);
-    version = revision;
     // A save marks every record a reference names, and a marked record's slot is never reused once deleted; a
     // game that never stopped has no marks. Live records lose theirs, so a resumed career places new rows where
     // the uninterrupted one does; deleted slots that a saved reference still names stay kept.
-    if (loaded && database == ZrDataSchema::DATABASE_MAIN)
-        for (u32 t = 0; t < d.m_pDb->GetTableCount(); ++t)
-            d.m_pDb->GetTable(t)->ForEachRecord(ForgetReferencedMark, nullptr);
+    const u32 flags = database == ZrDataSchema::DATABASE_MAIN ? u32(ZrDb::LOAD_FLAG_FORGET_LIVE_MARKS) : 0u;
+    bool loaded = d.m_pDb->Load(stream, &revision, flags);
+    version = revision;
     return loaded;
 }
 

@@ -245,9 +245,14 @@ public:
     // Destroys every table and frees every heap block owned by the database.
     void Clear();
 
+    enum ELoadFlag : u32
+    {
+        // Live records lose the mark a save gives every record a reference names (deleted ones keep it).
+        LOAD_FLAG_FORGET_LIVE_MARKS = 0x1,
+    };
     // Reads a database image ("ZRDB") from the stream, in either byte order; hands out its revision.
-    // A failure after the header checks leaves the database empty.
-    bool Load(ZrStream* stream, u16* revision);
+    // A failure after the header checks leaves the database empty. flags: ELoadFlag bits.
+    bool Load(ZrStream* stream, u16* revision, u32 flags = 0);
     // Writes the database as one image in this machine's byte order.
     bool Save(ZrStream* stream) const;
     // Builds the same image and hands its bytes to the sink, with no copy between; false (one line naming name)

@@ -57,8 +57,9 @@ public:
     // Record slots per chunk.
     static constexpr u32 CHUNK_BYTES = 32768;
 
-    Loader(ZrDb* db, u32 block, u32 size, const u8* source = nullptr)
-        : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source)
+    Loader(ZrDb* db, u32 block, u32 size, const u8* source, u32 flags)
+        : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source),
+          m_bForgetLiveMarks((flags & ZrDb::LOAD_FLAG_FORGET_LIVE_MARKS) != 0)
     {
     }
     ~Loader()
@@ -212,6 +213,7 @@ private:
     u32 m_uSize;
     u8* m_pBase;
     const u8* m_pSource;
+    bool m_bForgetLiveMarks;
     // Record slots not yet copied from the source, by their position in the image.
     struct Deferred
     {
@@ -701,6 +703,9 @@ void Loader::FixUpChunk(Chunk* shared)
     const ZrDbPool& pool = table->m_vPools[0];
     u32 size = table->GetRecordSize();
     u32 tag = table->m_uTag;
+    // The header bits an occupied slot keeps, live or deleted: the file's reference mark goes from live records
+    // when asked, here where every header is written anyway.
+    const u8 keepLive = m_bForgetLiveMarks ? static_cast<u8>(0xF7 & ~ZR_DB_RECORD_REFERENCED) : 0xF7;
     // A block of records at a time, each column's fields of the block in one loop: the kind is settled once
     // per column and block, and the block's records stay in the first-level cache across its columns. The
     // fields of one record never depend on each other, and whether the claims overlap does not depend on
@@ -729,8 +734,9 @@ void Loader::FixUpChunk(Chunk* shared)
             }
             ++occupied;
             highWater = slot + 1;
-            alive += ZrDbTable::IsLive(record) ? 1 : 0;
-            record[0] = static_cast<u8>((record[0] & 0xF7) | 0xC0);
+            const bool isLive = ZrDbTable::IsLive(record);
+            alive += isLive ? 1 : 0;
+            record[0] = static_cast<u8>((record[0] & (isLive ? keepLive : 0xF7)) | 0xC0);
             live[count++] = address;
         }
         for (u32 k = 0; k < tableWork.m_uFieldCount; ++k) {
@@ -2058,15 +2064,15 @@ u32 Saver::Run(u8* image)
 }
 } // namespace
 
-bool ZrDbImage::Adopt(ZrDb* db, u32 block, u32 size)
+bool ZrDbImage::Adopt(ZrDb* db, u32 block, u32 size, u32 flags)
 {
-    Loader loader(db, block, size);
+    Loader loader(db, block, size, nullptr, flags);
     return loader.Run();
 }
 
-bool ZrDbImage::Copy(ZrDb* db, u32 block, u32 size, const u8* source)
+bool ZrDbImage::Copy(ZrDb* db, u32 block, u32 size, const u8* source, u32 flags)
 {
-    Loader loader(db, block, size, source);
+    Loader loader(db, block, size, source, flags);
     return loader.Run();
 }
 
@@ -2127,7 +2133,7 @@ struct StreamName
 // Images from this size on share their record work with the load workers.
 constexpr u32 LOAD_WORKERS_FROM = 262144;
 
-bool ZrDb::Load(ZrStream* stream, u16* revision)
+bool ZrDb::Load(ZrStream* stream, u16* revision, u32 flags)
 {
     StreamName name(stream);
     if (!stream || !stream->IsSuccess()) {
@@ -2174,8 +2180,9 @@ bool ZrDb::Load(ZrStream* stream, u16* revision)
                            ? memory->GetData() + at - 12
                            : nullptr;
     bool loaded = source ? memory->Seek(i64(size - 12), ZrStream::SEEK_ORIGIN_CURRENT) &&
-                               ZrDbImage::Copy(this, block, size, source)
-                         : stream->Read(image + 12, size - 12) == size - 12 && ZrDbImage::Adopt(this, block, size);
+                               ZrDbImage::Copy(this, block, size, source, flags)
+                         : stream->Read(image + 12, size - 12) == size - 12 &&
+                               ZrDbImage::Adopt(this, block, size, flags);
     if (!loaded) {
         ZR_LOG_WARNING("ZrDb::Load: Stream seems corrupted (file: %s)\n", name.m_acText);
         // Nothing half-built stays in use.

@@ -34,10 +34,11 @@ class ZrDbImage
 public:
     // Checks and converts the image block just read (address `block`, `size` bytes) in place and builds
     // the database's tables from it. False when anything in it is out of place.
-    static bool Adopt(ZrDb* db, u32 block, u32 size);
+    // flags: ZrDb::ELoadFlag bits.
+    static bool Adopt(ZrDb* db, u32 block, u32 size, u32 flags = 0);
     // The same for an image still in memory at `source` (its `size` bytes, header included): the block is
     // filled from it during the load, each part by the thread that converts it.
-    static bool Copy(ZrDb* db, u32 block, u32 size, const u8* source);
+    static bool Copy(ZrDb* db, u32 block, u32 size, const u8* source, u32 flags = 0);
     // The whole image of the database in file form, in a block under `owner`; 0 when out of memory.
     static u32 Build(const ZrDb* db, const void* owner, u32* size);
     // The same image written into the memory place gives for its size (whatever that memory held is overwritten,

@@ -562,6 +562,54 @@ TEST_F(DbImageTest, NullPlainFieldsSaveAsZerosWhateverTheirMemoryHolds)
     ZrDb::Destroy(loaded);
 }
 
+// A load asked to forget the reference marks takes them from live records only: a deleted slot that a saved
+// reference names stays kept. Without the flag every mark stays, and both hold for an image read from a file,
+// one in memory and one of the other byte order.
+TEST_F(DbImageTest, ForgettingMarksAtALoadClearsLiveRecordsOnly)
+{
+    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    ZrDbColumn* next = t->AddColumn("next", ZrDb::COLUMN_TYPE_REFERENCE);
+    next->SetTargetTable(t);
+    ZrDbRowRef row[4];
+    for (ZrDbRowRef& r : row)
+        ASSERT_TRUE(t->NewRecord(&r));
+    // 0 deleted but named by 1, 1 named by 2, 3 named by nothing.
+    At(row[1], next).SetRecord(row[0].m_uRecord);
+    At(row[2], next).SetRecord(row[1].m_uRecord);
+    u32 index;
+    ZrDbHeap::Get()->FindRecordOwner(row[0].m_uRecord, &index);
+    t->DeleteRecord(row[0].m_uRecord, index);
+    const Bytes image = Save(m_pDb);
+    const Bytes swapped = SwapImage(image, m_pDb);
+    const u8 KEPT = ZR_DB_RECORD_FREE | ZR_DB_RECORD_REFERENCED;
+    for (u32 source = 0; source < 3; ++source) {
+        for (bool forget : {false, true}) {
+            ZrDb* db = ZrDb::Create();
+            const u32 flags = forget ? u32(ZrDb::LOAD_FLAG_FORGET_LIVE_MARKS) : 0u;
+            u16 revision = 0;
+            bool loaded;
+            if (source == 0) {
+                ZrTestSequentialStream file(std::string(image.begin(), image.end()));
+                loaded = db->Load(&file, &revision, flags);
+            } else {
+                const Bytes& bytes = source == 1 ? image : swapped;
+                ZrMemStream stream(bytes.data(), bytes.size());
+                loaded = db->Load(&stream, &revision, flags);
+            }
+            ASSERT_TRUE(loaded) << source << forget;
+            ZrDbTable* table = db->GetTable(0);
+            const u8 expected[4] = {KEPT, u8(forget ? 0 : ZR_DB_RECORD_REFERENCED), 0, 0};
+            for (u32 i = 0; i < 4; ++i) {
+                ZrDbRowRef r;
+                ASSERT_TRUE(table->RecordOfRowIndex(&r, i));
+                EXPECT_EQ(r.GetRecord()[0] & KEPT, expected[i]) << source << forget << i;
+            }
+            EXPECT_EQ(table->CountRecords(), 3u);
+            ZrDb::Destroy(db);
+        }
+    }
+}
+
 TEST_F(DbImageTest, DeletedButReferencedSlotsKeepTheirFields)
 {
     ZrDbTable* a = m_pDb->CreateTable("A", 100);
