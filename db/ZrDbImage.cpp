@@ -716,12 +716,14 @@ void Loader::FixUpChunk(Chunk* shared)
     // Records are reached from a base held here: the arena's own base would be read again after every
     // store into a record, and checked for the null address each time.
     u8* base = m_pBase - m_uStart;
-    if (tableWork.m_bCopy)
-        std::memcpy(base + address, m_pSource + (address - m_uStart), u64(chunk->m_uEnd - chunk->m_uFirst) * size);
     u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
     for (u32 first = chunk->m_uFirst; first < chunk->m_uEnd; first += BLOCK) {
         u32 count = 0;
         u32 end = chunk->m_uEnd - first < BLOCK ? chunk->m_uEnd : first + BLOCK;
+        // Copied block by block: the block's records are in the first-level cache for all of its work below,
+        // where a copy of the whole chunk first would have pushed its first blocks out again.
+        if (tableWork.m_bCopy)
+            std::memcpy(base + address, m_pSource + (address - m_uStart), u64(end - first) * size);
         for (u32 slot = first; slot < end; ++slot, address += size) {
             u8* record = base + address;
             ZrDbStoreU32(record + 4, tag);

@@ -195,11 +195,11 @@ double Median(std::vector<double>& values)
     return (*std::max_element(values.begin(), values.begin() + middle) + upper) / 2;
 }
 
-// Each iteration reads the files, loads with the load workers, and loads again with the loading thread alone,
-// so that both loads see the same machine. The ratios are taken per iteration and their median reported: on a
-// machine shared with other programs a few iterations wait long for a processor, and a sum would let those few
-// decide the row. "load_vs_read" is the goal's ratio, "vs_one_thread" the parallel load against the one-thread
-// load (at most 1); the "_us" figures are medians too.
+// Each iteration reads the files (twice, see below), loads with the load workers, and loads again with the loading
+// thread alone, so that both loads see the same machine. The ratios are taken per iteration and their median
+// reported: on a machine shared with other programs a few iterations wait long for a processor, and a sum would let
+// those few decide the row. "load_vs_read" is the goal's ratio, "vs_one_thread" the parallel load against the
+// one-thread load (at most 1); the "_us" figures are medians too, "read_after_loads_us" the first read's.
 void BM_WorldLoadVsRead(benchmark::State& state)
 {
     const WorldFiles& files = Files();
@@ -221,7 +221,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
-    std::vector<double> reads, loads, unloads, oneThreads, loadVsRead, oneThreadVsRead, vsOneThread, replaceVsRead;
+    std::vector<double> readsAfterLoads, reads, loads, unloads, oneThreads, loadVsRead, oneThreadVsRead, vsOneThread, replaceVsRead;
     // The two loads of an iteration take turns at going first, so that neither always finds the caches as the
     // read or the other load left them.
     bool oneThreadFirst = false;
@@ -236,6 +236,11 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
     };
     for (auto _ : state) {
+        // The reference is the second of two reads in a row. The first follows the previous iteration's loads,
+        // and how fast it goes depends on what they left in the caches: between runs of one binary its median
+        // moved by a third. The second read finds the reader's buffers and the file pages as the first left them,
+        // the same in every iteration, whatever ran before.
+        const double readAfterLoadsTime = ReadFiles(files, read);
         const double readTime = ReadFiles(files, read);
         if (oneThreadFirst)
             loadOnThreadAlone();
@@ -250,6 +255,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         if (!oneThreadFirst)
             loadOnThreadAlone();
         oneThreadFirst = !oneThreadFirst;
+        readsAfterLoads.push_back(readAfterLoadsTime);
         reads.push_back(readTime);
         loads.push_back(loadTime);
         unloads.push_back(unloadTime);
@@ -271,6 +277,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     state.counters["memory_vs_files"] = double(memory) / double(files.m_uTotalSize);
     state.counters["files_bytes"] = double(files.m_uTotalSize);
     state.counters["read_us"] = Median(reads) * 1e6;
+    state.counters["read_after_loads_us"] = Median(readsAfterLoads) * 1e6;
     state.counters["load_us"] = Median(loads) * 1e6;
     state.counters["one_thread_us"] = Median(oneThreads) * 1e6;
 }
