@@ -10,8 +10,9 @@ public:
 
     static constexpr u32 MAX_WORKERS = 7;
     // Runs of fewer jobs stay on the calling thread: a woken worker arrives too late to pay for itself, and what
-    // the workers convert lies in other caches when the loading thread reads it next.
-    static constexpr u32 SHARED_FROM = 64;
+    // the workers convert lies in other caches when the loading thread reads it next. A default world's main
+    // image (1.4 MB) makes about 50 record chunks: it is shared, and its load wakes the workers in time.
+    static constexpr u32 SHARED_FROM = 16;
 
     // Calls job(context, i) once for every i below count, on the calling thread and the workers, and returns when
     // every call has returned. Jobs of one run must not depend on each other's order. Without the thread system,
