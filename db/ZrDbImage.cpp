@@ -135,6 +135,7 @@ public:
         u32 m_uHeapAt; // the text and byte-array columns, from the last column to the first
         u32 m_uHeapCount;
         bool m_bCopy; // the chunks copy their slots from the source
+        u32 m_uHeapMode; // the text mode of every heap column when they share one, else TEXT_MODES
     };
     struct TextRun
     {
@@ -196,6 +197,13 @@ private:
     [[gnu::always_inline]] inline u32 TextField(u8* base, u32 field, Chunk* chunk);
     // The same for a column's mode: length width 1 to 4, plus 4 for wide texts or 8 for byte arrays.
     [[gnu::always_inline]] inline u32 TextFieldOfMode(u8* base, u32 field, u32 mode, Chunk* chunk);
+    // The texts of the block's records, record by record, for a table whose heap columns all have one mode: no
+    // dispatch on the mode at each field. False when one is refused; a text left ends the chunk's text work.
+    template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+    bool TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
+                        u32 block, u32 size);
+    bool TextsOfMode(u32 mode, u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount,
+                     Chunk* chunk, u32 block, u32 size);
     static u32 TextMode(u16 type)
     {
         u32 width = ZrDb::BufferLengthWidth(type);
@@ -691,6 +699,58 @@ u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, Chunk* chunk)
     }
 }
 
+template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
+                            u32 block, u32 size)
+{
+    for (u32 i = 0; i < count; ++i) {
+        for (u32 k = 0; k < heapCount; ++k) {
+            u32 result = TextField<WIDTH, UNIT_SHIFT, TERMINATOR>(base, live[i] + heap[k].m_uOffset, chunk);
+            if (result == TEXT_DONE)
+                continue;
+            if (result == TEXT_FAILED)
+                return false;
+            chunk->m_uLeftSlot = (live[i] - block) / size;
+            chunk->m_uLeftColumn = k;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Loader::TextsOfMode(u32 mode, u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount,
+                         Chunk* chunk, u32 block, u32 size)
+{
+    switch (mode) {
+    case 0:
+        return TextsOfOneMode<1, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
+    case 1:
+        return TextsOfOneMode<2, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
+    case 2:
+        return TextsOfOneMode<3, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
+    case 3:
+        return TextsOfOneMode<4, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
+    case 4:
+        return TextsOfOneMode<1, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
+    case 5:
+        return TextsOfOneMode<2, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
+    case 6:
+        return TextsOfOneMode<3, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
+    case 7:
+        return TextsOfOneMode<4, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
+    case 8:
+        return TextsOfOneMode<1, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
+    case 9:
+        return TextsOfOneMode<2, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
+    case 10:
+        return TextsOfOneMode<3, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
+    case 11:
+        return TextsOfOneMode<4, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
+    default:
+        return false;
+    }
+}
+
 void Loader::FixUpChunk(Chunk* shared)
 {
     // Worked on in a copy on this thread's stack, written back once.
@@ -796,6 +856,15 @@ void Loader::FixUpChunk(Chunk* shared)
             continue;
         }
         // Texts record by record, in the order a save writes them, so that they come end to end.
+        if (tableWork.m_uHeapMode < TEXT_MODES) {
+            if (chunk->m_uLeftSlot == ZrDb::NONE_INDEX &&
+                !TextsOfMode(tableWork.m_uHeapMode, base, live, count, heap, tableWork.m_uHeapCount, chunk,
+                             pool.m_uBlock, size)) {
+                shared->m_bFailed = true;
+                return;
+            }
+            continue;
+        }
         for (u32 i = 0; chunk->m_uLeftSlot == ZrDb::NONE_INDEX && i < count; ++i) {
             for (u32 k = 0; k < tableWork.m_uHeapCount; ++k) {
                 u32 result = TextFieldOfMode(base, live[i] + heap[k].m_uOffset, heap[k].m_uLength, chunk);
@@ -879,7 +948,7 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
     m_vChunks.reserve(chunks);
     for (u32 t = 0; t < m_pDb->m_vTables.size(); ++t) {
         ZrDbTable* table = m_pDb->m_vTables[t];
-        TableWork tableWork{table, static_cast<u32>(m_vWork.size()), 0, 0, 0, false};
+        TableWork tableWork{table, static_cast<u32>(m_vWork.size()), 0, 0, 0, false, TEXT_MODES};
         for (u32 heapPass = 0; heapPass < 2; ++heapPass) {
             for (u32 i = table->GetColumnCount(); i-- > 0;) {
                 const ZrDbColumn* c = table->GetColumn(i);
@@ -908,6 +977,13 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
             }
         }
         tableWork.m_uHeapCount = static_cast<u32>(m_vWork.size()) - tableWork.m_uHeapAt;
+        if (tableWork.m_uHeapCount) {
+            tableWork.m_uHeapMode = m_vWork[tableWork.m_uHeapAt].m_uLength;
+            for (u32 k = 1; k < tableWork.m_uHeapCount; ++k) {
+                if (m_vWork[tableWork.m_uHeapAt + k].m_uLength != tableWork.m_uHeapMode)
+                    tableWork.m_uHeapMode = TEXT_MODES;
+            }
+        }
         m_vTableWork.push_back(tableWork);
         if (table->m_vPools.empty())
             continue;

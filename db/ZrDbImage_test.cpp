@@ -1118,54 +1118,66 @@ protected:
     }
 };
 
+// Table 0 holds a column of every text kind and length width; each other table two columns of one of them, which the
+// loader checks without a choice of kind at each field.
 TEST_F(DbImageDamageTest, TextsOfEveryKindAndLengthWidth)
 {
     const u16 types[] = {209, 210, 211, 212, 225, 226, 227, 228, 241, 242, 243, 244};
-    ZrDbTable* t = m_pDb->CreateTable("T", 100);
+    std::vector<ZrDbTable*> tables{m_pDb->CreateTable("T", 100)};
     for (u16 type : types)
-        t->AddColumn(("c" + std::to_string(type)).c_str(), type);
-    for (u32 r = 0; r < 3; ++r) {
-        ZrDbRowRef row;
-        ASSERT_TRUE(t->NewRecord(&row));
-        for (u32 c = 0; c < t->GetColumnCount(); ++c) {
-            ZrDbValue v = At(row, t->GetColumn(c));
-            u16 type = t->GetColumn(c)->GetType();
-            if (r == 2)
-                v.SetNull();
-            else if (ZrDb::IsWideTextType(type))
-                v.SetText16(u"wide", 3 + r);
-            else if (ZrDb::IsByteArrayType(type))
-                v.SetBytes("\1\2\3\4\5", 3 + r);
-            else
-                v.SetText8("narrow", 4 + r);
+        tables[0]->AddColumn(("c" + std::to_string(type)).c_str(), type);
+    for (u16 type : types) {
+        ZrDbTable* t = m_pDb->CreateTable(("S" + std::to_string(type)).c_str(), 100);
+        t->AddColumn("a", type);
+        t->AddColumn("b", type);
+        tables.push_back(t);
+    }
+    for (ZrDbTable* t : tables) {
+        for (u32 r = 0; r < 3; ++r) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(t->NewRecord(&row));
+            for (u32 c = 0; c < t->GetColumnCount(); ++c) {
+                ZrDbValue v = At(row, t->GetColumn(c));
+                u16 type = t->GetColumn(c)->GetType();
+                if (r == 2)
+                    v.SetNull();
+                else if (ZrDb::IsWideTextType(type))
+                    v.SetText16(u"wide", 3 + r);
+                else if (ZrDb::IsByteArrayType(type))
+                    v.SetBytes("\1\2\3\4\5", 3 + r);
+                else
+                    v.SetText8("narrow", 4 + r);
+            }
         }
     }
     const Bytes image = Save(m_pDb);
     std::vector<Damage> damages;
-    for (u32 c = 0; c < t->GetColumnCount(); ++c) {
-        const ZrDbColumn* column = t->GetColumn(c);
-        u16 type = column->GetType();
-        std::string name = std::to_string(type) + ": ";
-        u32 field = Field(image, 0, 0, column), other = Field(image, 0, 1, column);
-        u32 data = field + ZrDbLoadU32(image.data() + field);
-        u32 otherData = other + ZrDbLoadU32(image.data() + other);
-        u32 width = type & 0xF;
-        u32 n = 0;
-        std::memcpy(&n, image.data() + data - width, width);
-        u32 size = u32(image.size());
-        damages.push_back({name + "untouched", field, data - field, 4, true});
-        damages.push_back({name + "before the image", field, u32(-i32(field)) - 8, 4, false});
-        damages.push_back({name + "into the header", field, u32(-i32(field)) + 2, 4, false});
-        damages.push_back({name + "at the end", field, size - field, 4, false});
-        damages.push_back({name + "head at the end", field, size - field - 1, 4, false});
-        damages.push_back({name + "the next record's buffer", field, otherData - field, 4, false});
-        damages.push_back({name + "inside the next record's buffer", field, otherData + 4 - field, 4, false});
-        if (width >= 2)
-            damages.push_back({name + "length beyond the end", data - width, 0xFFFF, 2, false});
-        if (ZrDb::IsNarrowTextType(type))
-            damages.push_back({name + "no terminator", data + n, 'x', 1, false});
-        if (ZrDb::IsWideTextType(type))
-            damages.push_back({name + "no wide terminator", data + 2 * n + 1, 'x', 1, false});
+    for (u32 table = 0; table < tables.size(); ++table) {
+        for (u32 c = 0; c < tables[table]->GetColumnCount(); ++c) {
+            const ZrDbColumn* column = tables[table]->GetColumn(c);
+            u16 type = column->GetType();
+            std::string name = tables[table]->GetName() + std::string(" ") + std::to_string(type) + ": ";
+            u32 field = Field(image, table, 0, column), other = Field(image, table, 1, column);
+            u32 data = field + ZrDbLoadU32(image.data() + field);
+            u32 otherData = other + ZrDbLoadU32(image.data() + other);
+            u32 width = type & 0xF;
+            u32 n = 0;
+            std::memcpy(&n, image.data() + data - width, width);
+            u32 size = u32(image.size());
+            damages.push_back({name + "untouched", field, data - field, 4, true});
+            damages.push_back({name + "before the image", field, u32(-i32(field)) - 8, 4, false});
+            damages.push_back({name + "into the header", field, u32(-i32(field)) + 2, 4, false});
+            damages.push_back({name + "at the end", field, size - field, 4, false});
+            damages.push_back({name + "head at the end", field, size - field - 1, 4, false});
+            damages.push_back({name + "the next record's buffer", field, otherData - field, 4, false});
+            damages.push_back({name + "inside the next record's buffer", field, otherData + 4 - field, 4, false});
+            if (width >= 2)
+                damages.push_back({name + "length beyond the end", data - width, 0xFFFF, 2, false});
+            if (ZrDb::IsNarrowTextType(type))
+                damages.push_back({name + "no terminator", data + n, 'x', 1, false});
+            if (ZrDb::IsWideTextType(type))
+                damages.push_back({name + "no wide terminator", data + 2 * n + 1, 'x', 1, false});
+        }
     }
     Expect(image, damages);
 }
