@@ -193,14 +193,33 @@ private:
     }
     // Checks and relocates one text field of a native image into the chunk's runs: TEXT_LEFT for a text that
     // the loading thread must claim on its own (below the structures' end, or beyond the chunk's runs).
+    // The chunk's runs are runs[0 .. count - 1]; the end of the last one is in `end` alone (in a register), until
+    // the caller writes it back with Flush.
+    struct RunCursor
+    {
+        TextRun* m_pRuns;
+        u32 m_uCount;
+        u32 m_uEnd;
+        explicit RunCursor(Chunk* chunk)
+            : m_pRuns(chunk->m_aRuns), m_uCount(chunk->m_uRunCount),
+              m_uEnd(chunk->m_uRunCount ? chunk->m_aRuns[chunk->m_uRunCount - 1].m_uEnd : 0)
+        {
+        }
+        void Flush(Chunk* chunk) const
+        {
+            if (m_uCount)
+                m_pRuns[m_uCount - 1].m_uEnd = m_uEnd;
+            chunk->m_uRunCount = m_uCount;
+        }
+    };
     template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-    [[gnu::always_inline]] inline u32 TextField(u8* base, u32 field, Chunk* chunk);
+    [[gnu::always_inline]] inline u32 TextField(u8* base, u32 field, RunCursor& runs);
     // The same for a column's mode: length width 1 to 4, plus 4 for wide texts or 8 for byte arrays.
-    [[gnu::always_inline]] inline u32 TextFieldOfMode(u8* base, u32 field, u32 mode, Chunk* chunk);
+    [[gnu::always_inline]] inline u32 TextFieldOfMode(u8* base, u32 field, u32 mode, RunCursor& runs);
     // The texts of the block's records, record by record, for a table whose heap columns all have one mode: no
     // dispatch on the mode at each field. False when one is refused; a text left ends the chunk's text work.
     template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-    bool TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
+    [[gnu::noinline]] bool TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
                         u32 block, u32 size);
     bool TextsOfMode(u32 mode, u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount,
                      Chunk* chunk, u32 block, u32 size);
@@ -616,7 +635,7 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset, u32 ta
 }
 
 template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-u32 Loader::TextField(u8* base, u32 field, Chunk* chunk)
+u32 Loader::TextField(u8* base, u32 field, RunCursor& runs)
 {
     constexpr u32 HEAD = 2 + WIDTH;
     u8* p = base + field;
@@ -655,45 +674,45 @@ u32 Loader::TextField(u8* base, u32 field, Chunk* chunk)
     }
     // A run holds texts laid end to end, so none of them overlaps another of its run; the runs are claimed
     // in the map once every chunk is done.
-    u32 runs = chunk->m_uRunCount;
-    if (runs == 0 || chunk->m_aRuns[runs - 1].m_uEnd != head) {
-        if (runs == Chunk::MAX_RUNS)
+    if (runs.m_uCount == 0 || runs.m_uEnd != head) {
+        if (runs.m_uCount == Chunk::MAX_RUNS)
             return TEXT_LEFT;
-        chunk->m_aRuns[runs] = TextRun{head, head};
-        chunk->m_uRunCount = ++runs;
+        if (runs.m_uCount)
+            runs.m_pRuns[runs.m_uCount - 1].m_uEnd = runs.m_uEnd;
+        runs.m_pRuns[runs.m_uCount++].m_uFirst = head;
     }
-    chunk->m_aRuns[runs - 1].m_uEnd = head + static_cast<u32>(size);
+    runs.m_uEnd = head + static_cast<u32>(size);
     ZrDbStoreU32(p, data);
     return TEXT_DONE;
 }
 
-u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, Chunk* chunk)
+u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, RunCursor& runs)
 {
     switch (mode) {
     case 0:
-        return TextField<1, 0, 1>(base, field, chunk);
+        return TextField<1, 0, 1>(base, field, runs);
     case 1:
-        return TextField<2, 0, 1>(base, field, chunk);
+        return TextField<2, 0, 1>(base, field, runs);
     case 2:
-        return TextField<3, 0, 1>(base, field, chunk);
+        return TextField<3, 0, 1>(base, field, runs);
     case 3:
-        return TextField<4, 0, 1>(base, field, chunk);
+        return TextField<4, 0, 1>(base, field, runs);
     case 4:
-        return TextField<1, 1, 2>(base, field, chunk);
+        return TextField<1, 1, 2>(base, field, runs);
     case 5:
-        return TextField<2, 1, 2>(base, field, chunk);
+        return TextField<2, 1, 2>(base, field, runs);
     case 6:
-        return TextField<3, 1, 2>(base, field, chunk);
+        return TextField<3, 1, 2>(base, field, runs);
     case 7:
-        return TextField<4, 1, 2>(base, field, chunk);
+        return TextField<4, 1, 2>(base, field, runs);
     case 8:
-        return TextField<1, 0, 0>(base, field, chunk);
+        return TextField<1, 0, 0>(base, field, runs);
     case 9:
-        return TextField<2, 0, 0>(base, field, chunk);
+        return TextField<2, 0, 0>(base, field, runs);
     case 10:
-        return TextField<3, 0, 0>(base, field, chunk);
+        return TextField<3, 0, 0>(base, field, runs);
     case 11:
-        return TextField<4, 0, 0>(base, field, chunk);
+        return TextField<4, 0, 0>(base, field, runs);
     default:
         return TEXT_FAILED;
     }
@@ -703,11 +722,13 @@ template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
 bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
                             u32 block, u32 size)
 {
+    RunCursor runs(chunk);
     for (u32 i = 0; i < count; ++i) {
         for (u32 k = 0; k < heapCount; ++k) {
-            u32 result = TextField<WIDTH, UNIT_SHIFT, TERMINATOR>(base, live[i] + heap[k].m_uOffset, chunk);
+            u32 result = TextField<WIDTH, UNIT_SHIFT, TERMINATOR>(base, live[i] + heap[k].m_uOffset, runs);
             if (result == TEXT_DONE)
                 continue;
+            runs.Flush(chunk);
             if (result == TEXT_FAILED)
                 return false;
             chunk->m_uLeftSlot = (live[i] - block) / size;
@@ -715,6 +736,7 @@ bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWor
             return true;
         }
     }
+    runs.Flush(chunk);
     return true;
 }
 
@@ -865,9 +887,10 @@ void Loader::FixUpChunk(Chunk* shared)
             }
             continue;
         }
+        RunCursor runs(chunk);
         for (u32 i = 0; chunk->m_uLeftSlot == ZrDb::NONE_INDEX && i < count; ++i) {
             for (u32 k = 0; k < tableWork.m_uHeapCount; ++k) {
-                u32 result = TextFieldOfMode(base, live[i] + heap[k].m_uOffset, heap[k].m_uLength, chunk);
+                u32 result = TextFieldOfMode(base, live[i] + heap[k].m_uOffset, heap[k].m_uLength, runs);
                 if (result == TEXT_FAILED) {
                     shared->m_bFailed = true;
                     return;
@@ -879,6 +902,7 @@ void Loader::FixUpChunk(Chunk* shared)
                 }
             }
         }
+        runs.Flush(chunk);
     }
     chunk->m_uOccupied = occupied;
     chunk->m_uAlive = alive;
