@@ -212,10 +212,20 @@ private:
             chunk->m_uRunCount = m_uCount;
         }
     };
+    // The image's bounds as locals of the caller: a store into a record could be one into the loader for all the
+    // compiler knows, so members would be read again at every text.
+    struct TextBounds
+    {
+        u32 m_uStart;
+        u32 m_uSize;
+        u32 m_uStructuresEnd;
+    };
+    TextBounds Bounds() const { return TextBounds{m_uStart, m_uSize, m_uStructuresEnd}; }
     template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-    [[gnu::always_inline]] inline u32 TextField(u8* base, u32 field, RunCursor& runs);
+    [[gnu::always_inline]] static inline u32 TextField(u8* base, u32 field, const TextBounds& bounds, RunCursor& runs);
     // The same for a column's mode: length width 1 to 4, plus 4 for wide texts or 8 for byte arrays.
-    [[gnu::always_inline]] inline u32 TextFieldOfMode(u8* base, u32 field, u32 mode, RunCursor& runs);
+    [[gnu::always_inline]] static inline u32 TextFieldOfMode(u8* base, u32 field, u32 mode, const TextBounds& bounds,
+                                                              RunCursor& runs);
     // The texts of the block's records, record by record, for a table whose heap columns all have one mode: no
     // dispatch on the mode at each field. False when one is refused; a text left ends the chunk's text work.
     template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
@@ -635,7 +645,7 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset, u32 ta
 }
 
 template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
-u32 Loader::TextField(u8* base, u32 field, RunCursor& runs)
+u32 Loader::TextField(u8* base, u32 field, const TextBounds& bounds, RunCursor& runs)
 {
     constexpr u32 HEAD = 2 + WIDTH;
     u8* p = base + field;
@@ -645,12 +655,12 @@ u32 Loader::TextField(u8* base, u32 field, RunCursor& runs)
     u32 data = field + v;
     // Inside the image with its head (type code and length): the block never wraps the address space, so a data
     // address below the image comes out as a position beyond it.
-    u32 at = data - m_uStart;
-    if (at - HEAD >= m_uSize - HEAD)
+    u32 at = data - bounds.m_uStart;
+    if (at - HEAD >= bounds.m_uSize - HEAD)
         return TEXT_FAILED;
     u32 head = data - HEAD;
     // Below the end of the structures a text may share bytes with records that other threads are changing.
-    if (head < m_uStructuresEnd)
+    if (head < bounds.m_uStructuresEnd)
         return TEXT_LEFT;
     const u8* length = base + data - WIDTH;
     u32 n = length[0];
@@ -662,7 +672,7 @@ u32 Loader::TextField(u8* base, u32 field, RunCursor& runs)
         n |= u32(length[3]) << 24;
     u64 bytes = u64(n) << UNIT_SHIFT;
     u64 size = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
-    if (u64(at - HEAD) + size > m_uSize)
+    if (u64(at - HEAD) + size > bounds.m_uSize)
         return TEXT_FAILED;
     const u8* text = base + data;
     if constexpr (TERMINATOR == 1) {
@@ -686,33 +696,33 @@ u32 Loader::TextField(u8* base, u32 field, RunCursor& runs)
     return TEXT_DONE;
 }
 
-u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, RunCursor& runs)
+u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, const TextBounds& bounds, RunCursor& runs)
 {
     switch (mode) {
     case 0:
-        return TextField<1, 0, 1>(base, field, runs);
+        return TextField<1, 0, 1>(base, field, bounds, runs);
     case 1:
-        return TextField<2, 0, 1>(base, field, runs);
+        return TextField<2, 0, 1>(base, field, bounds, runs);
     case 2:
-        return TextField<3, 0, 1>(base, field, runs);
+        return TextField<3, 0, 1>(base, field, bounds, runs);
     case 3:
-        return TextField<4, 0, 1>(base, field, runs);
+        return TextField<4, 0, 1>(base, field, bounds, runs);
     case 4:
-        return TextField<1, 1, 2>(base, field, runs);
+        return TextField<1, 1, 2>(base, field, bounds, runs);
     case 5:
-        return TextField<2, 1, 2>(base, field, runs);
+        return TextField<2, 1, 2>(base, field, bounds, runs);
     case 6:
-        return TextField<3, 1, 2>(base, field, runs);
+        return TextField<3, 1, 2>(base, field, bounds, runs);
     case 7:
-        return TextField<4, 1, 2>(base, field, runs);
+        return TextField<4, 1, 2>(base, field, bounds, runs);
     case 8:
-        return TextField<1, 0, 0>(base, field, runs);
+        return TextField<1, 0, 0>(base, field, bounds, runs);
     case 9:
-        return TextField<2, 0, 0>(base, field, runs);
+        return TextField<2, 0, 0>(base, field, bounds, runs);
     case 10:
-        return TextField<3, 0, 0>(base, field, runs);
+        return TextField<3, 0, 0>(base, field, bounds, runs);
     case 11:
-        return TextField<4, 0, 0>(base, field, runs);
+        return TextField<4, 0, 0>(base, field, bounds, runs);
     default:
         return TEXT_FAILED;
     }
@@ -723,9 +733,10 @@ bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWor
                             u32 block, u32 size)
 {
     RunCursor runs(chunk);
+    const TextBounds bounds = Bounds();
     for (u32 i = 0; i < count; ++i) {
         for (u32 k = 0; k < heapCount; ++k) {
-            u32 result = TextField<WIDTH, UNIT_SHIFT, TERMINATOR>(base, live[i] + heap[k].m_uOffset, runs);
+            u32 result = TextField<WIDTH, UNIT_SHIFT, TERMINATOR>(base, live[i] + heap[k].m_uOffset, bounds, runs);
             if (result == TEXT_DONE)
                 continue;
             runs.Flush(chunk);
@@ -816,13 +827,15 @@ void Loader::FixUpChunk(Chunk* shared)
                 firstFree = firstFree == ZrDb::NONE_INDEX ? slot : firstFree;
                 continue;
             }
-            ++occupied;
-            highWater = slot + 1;
             const bool isLive = ZrDbTable::IsLive(record);
             alive += isLive ? 1 : 0;
             record[0] = static_cast<u8>((record[0] & (isLive ? keepLive : 0xF7)) | 0xC0);
             live[count++] = address;
         }
+        // Every occupied slot of the block is in live[], in slot order.
+        occupied += count;
+        if (count)
+            highWater = (live[count - 1] - pool.m_uBlock) / size + 1;
         for (u32 k = 0; k < tableWork.m_uFieldCount; ++k) {
             const FieldWork& w = fields[k];
             bool done = true;
@@ -888,9 +901,10 @@ void Loader::FixUpChunk(Chunk* shared)
             continue;
         }
         RunCursor runs(chunk);
+        const TextBounds bounds = Bounds();
         for (u32 i = 0; chunk->m_uLeftSlot == ZrDb::NONE_INDEX && i < count; ++i) {
             for (u32 k = 0; k < tableWork.m_uHeapCount; ++k) {
-                u32 result = TextFieldOfMode(base, live[i] + heap[k].m_uOffset, heap[k].m_uLength, runs);
+                u32 result = TextFieldOfMode(base, live[i] + heap[k].m_uOffset, heap[k].m_uLength, bounds, runs);
                 if (result == TEXT_FAILED) {
                     shared->m_bFailed = true;
                     return;
