@@ -148,7 +148,9 @@ bool LoadAndBind(ZrDataDatabase* data, const ImageStreams& images)
 }
 
 // The rows: the machine as it is, the process held to two processors, and every processor kept busy by a thread
-// of the benchmark's own that spins for the whole row, as a player's other programs would.
+// of the benchmark's own that spins for the whole row, as a player's other programs would. In the busy row the
+// loads stay mostly on the loading thread (a worker that lost its processor would hold the run up), and a loop
+// bound by the processor alone runs about a tenth slower there than on an idle machine, the read less so.
 enum ELoadRow : i64
 {
     LOAD_ROW_AS_IS = 0,
