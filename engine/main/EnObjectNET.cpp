@@ -309,7 +309,7 @@ bool EnObjectNET::RegisterStreamables(EnStream& kStream)
     // The extra data's list is asked for before the name is looked up, so that the two misses overlap.
     if (m_uExtraDataCount)
         __builtin_prefetch(m_ppkExtra);
-    kStream.RegisterFixedString(m_kName);
+    kStream.RegisterName(m_kName);
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
         if (m_ppkExtra[i]->IsStreamable())
             m_ppkExtra[i]->RegisterStreamables(kStream);
@@ -335,11 +335,11 @@ void EnObjectNET::StreamSave(EnStream& kStream)
     kStream.Write(uStreamable);
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
         if (m_ppkExtra[i]->IsStreamable())
-            kStream.SaveLinkID(m_ppkExtra[i]);
+            kStream.WriteLinkID(m_ppkExtra[i]);
     EnTimeController* pkFirst = m_spControllers;
     while (pkFirst && !pkFirst->IsStreamable())
         pkFirst = pkFirst->GetNext();
-    kStream.SaveLinkID(pkFirst);
+    kStream.WriteLinkID(pkFirst);
 }
 
 bool EnObjectNET::IsEqual(EnObject* pkOther)

@@ -118,6 +118,23 @@ public:
         }
     }
     virtual void SaveLinkID(const EnObject* pkObject);
+    // What SaveLinkID writes; without a call while the save is this class's own and keeps its link ids in the
+    // objects (the hooks of the usual scene classes write many links per object).
+    void WriteLinkID(const EnObject* pkObject)
+    {
+        if (!m_bDirectSave) {
+            SaveLinkID(pkObject);
+            return;
+        }
+        Write(pkObject ? FindSaveHint(pkObject) : NULL_LINK_ID);
+    }
+    // RegisterFixedString, with no call for a string this save has already registered (names repeat).
+    void RegisterName(const EnFixedString& kString)
+    {
+        if (m_bDirectSave && (kString.IsNull() || m_kStringIndex.Find(kString.GetString()) != AddressIndex::NOT_FOUND))
+            return;
+        RegisterFixedString(kString);
+    }
     // Asks for where a save looks up a string's index, for a string registered or saved soon (a hint only).
     void PrefetchString(const EnFixedString& kString) const
     {
@@ -312,7 +329,11 @@ public:
         SetSharedString(kString, uIndex);
     }
     void LoadInlineString(EnFixedString& kString);
-    void SaveSharedString(const EnFixedString& kString);
+    void SaveSharedString(const EnFixedString& kString)
+    {
+        static_assert(AddressIndex::NOT_FOUND == NULL_STRING_INDEX);
+        Write(kString.IsNull() ? NULL_STRING_INDEX : m_kStringIndex.Find(kString.GetString()));
+    }
     // A new text of the engine allocator (the caller frees it), or null for length 0.
     char* LoadCString();
     // Into a caller's buffer; a text longer than the buffer fails the load instead of overrunning it.
@@ -592,6 +613,8 @@ private:
 
     AddressIndex m_kSavedIDs; // each object a save registered -> its link id, when the save keeps no hints
     bool m_bSaveHints = false; // the save keeps link ids in the objects (see SaveStream)
+    // The save keeps hints and this stream is no derived class's, whose own link and string calls it must make.
+    bool m_bDirectSave = false;
     static std::atomic<u32> ms_uActiveSaves; // saves running in the process
     // The size of the last save in the process, so that the next one sizes its object list and its buffer once
     // instead of growing them step by step (a scene is mostly saved again and again). A guess only.

@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -664,6 +667,36 @@ TEST_F(EnStreamTest, TinyMatrixEntriesAreSavedAsZero)
     ASSERT_TRUE(Load(kLoader, kFile));
     EXPECT_EQ(static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetRotate().m_afEntry[0][1], 0.0f);
     EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(sp));
+}
+
+// Exactly the entries of magnitude above 0 and at most 1e-8 become zeros, in every place of the matrix; the rest,
+// signed zeros and NaN among them, are written bit for bit.
+TEST_F(EnStreamTest, OnlyEntriesUpToTheTinyBoundBecomeZeroWhereverTheyStand)
+{
+    const f32 afValues[] = {1e-9f, -1e-9f, 1e-8f, -1e-8f, std::nextafter(1e-8f, 1.0f), -std::nextafter(1e-8f, 1.0f),
+                            std::numeric_limits<f32>::denorm_min(), -std::numeric_limits<f32>::denorm_min(),
+                            std::numeric_limits<f32>::min(), -0.0f, 0.0f, 0.5f, -1.0f,
+                            std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity()};
+    for (u32 uPlace = 0; uPlace < 9; ++uPlace)
+        for (f32 f : afValues) {
+            SCOPED_TRACE(testing::Message() << "place " << uPlace << ", value " << f);
+            EnPointer<EnNode> sp(new EnNode);
+            EnMatrix3 k;
+            (&k.m_afEntry[0][0])[uPlace] = f;
+            sp->SetRotate(k);
+            EnStream kSaver;
+            kSaver.AddTopObject(sp);
+            std::vector<u8> kFile = Save(kSaver);
+            const bool bTiny = f != 0.0f && std::fabs(f) <= 1e-8f;
+            const u32 uExpected = std::bit_cast<u32>(bTiny ? 0.0f : f);
+            EXPECT_EQ(std::bit_cast<u32>((&sp->GetRotate().m_afEntry[0][0])[uPlace]), uExpected);
+            EnStream kLoader;
+            ASSERT_TRUE(Load(kLoader, kFile));
+            const EnMatrix3& kLoaded = static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetRotate();
+            for (u32 i = 0; i < 9; ++i)
+                EXPECT_EQ(std::bit_cast<u32>((&kLoaded.m_afEntry[0][0])[i]),
+                          i == uPlace ? uExpected : std::bit_cast<u32>((&k.m_afEntry[0][0])[i]));
+        }
 }
 
 TEST_F(EnStreamTest, NestingDepthIsBounded)
