@@ -1265,7 +1265,7 @@ struct EnStream::SaveTypes
     u32 m_uGroupCapacity = 0;
 };
 
-void EnStream::NoteSavedType(EnObject* pkObject)
+inline void EnStream::NoteSavedType(EnObject* pkObject)
 {
     // The usual case is kept small: the growth, the groups and the look-up by name lie out of line.
     SaveTypes& k = *m_pkSaveTypes;
@@ -1369,6 +1369,20 @@ bool EnStream::RegisterSaveObject(EnObject* pkObject)
     ++m_uSavedObjectCount;
     if (m_pkSaveTypes)
         NoteSavedType(pkObject);
+    return true;
+}
+
+bool EnStream::RegisterObject(EnObject* pkObject)
+{
+    if (!m_bDirectSave || !pkObject || !m_pkSaveTypes || m_uLoadedObjectCount == m_uObjectCapacity)
+        return RegisterSaveObject(pkObject);
+    if (FindSaveHint(pkObject) != NULL_LINK_ID)
+        return false;
+    pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
+    m_bUncountedEntries = true;
+    m_pkObjects[m_uLoadedObjectCount++].SetSaved(pkObject);
+    ++m_uSavedObjectCount;
+    NoteSavedType(pkObject);
     return true;
 }
 

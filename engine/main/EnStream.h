@@ -98,21 +98,10 @@ public:
     // Saving: objects and strings are registered before anything is written.
     virtual bool RegisterFixedString(const EnFixedString& kString);
     virtual bool RegisterSaveObject(EnObject* pkObject);
-    // What RegisterSaveObject does; without its call while the save is this class's own, keeps its link ids in the
-    // objects and has room in its list (every object of a save registers).
-    bool RegisterObject(EnObject* pkObject)
-    {
-        if (!m_bDirectSave || !pkObject || !m_pkSaveTypes || m_uLoadedObjectCount == m_uObjectCapacity)
-            return RegisterSaveObject(pkObject);
-        if (FindSaveHint(pkObject) != NULL_LINK_ID)
-            return false;
-        pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
-        m_bUncountedEntries = true;
-        m_pkObjects[m_uLoadedObjectCount++].SetSaved(pkObject);
-        ++m_uSavedObjectCount;
-        NoteSavedType(pkObject);
-        return true;
-    }
+    // What RegisterSaveObject does; without its virtual call and with the type noted in the same call while the save
+    // is this class's own, keeps its link ids in the objects and has room in its list (every object of a save
+    // registers).
+    bool RegisterObject(EnObject* pkObject);
     virtual void ReplaceLoadedObject(EnObject* pkObject, bool bBoth);
     virtual u32 GetLinkIDFromObject(const EnObject* pkObject) const;
     // Asks for what SaveLinkID of the object will read in this save's own list (a hint only).
