@@ -8,6 +8,7 @@
 // object within 1.3 times the plain scene. Run by hand: build with -DBTV_BENCH=ON, then
 // btv_bench --benchmark_filter=EnStream.
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -40,6 +41,10 @@ void StartEngine()
     static bool s_bStarted = [] {
         ZrLogger::Create();
         if (!EnIsEngineStarted()) {
+            // The engine's workers allocate from their own threads: the game's allocator must hold its locks first,
+            // as the game's core start-up makes it.
+            if (!ZrThreadSystem::IsRunning())
+                ZrThreadSystem::Start();
             static ZrEngineMemoryAdapter s_kAdapter;
             static EnStartupOptions s_kOptions(&s_kAdapter);
             EnEngineStartup(&s_kOptions);

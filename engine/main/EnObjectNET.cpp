@@ -333,8 +333,9 @@ void EnObjectNET::StreamSave(EnStream& kStream)
         if (m_ppkExtra[i]->IsStreamable())
             ++uStreamable;
     kStream.Write(uStreamable);
+    // Mostly every extra datum streams: then none is asked again.
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
-        if (m_ppkExtra[i]->IsStreamable())
+        if (uStreamable == m_uExtraDataCount || m_ppkExtra[i]->IsStreamable())
             kStream.WriteLinkID(m_ppkExtra[i]);
     EnTimeController* pkFirst = m_spControllers;
     while (pkFirst && !pkFirst->IsStreamable())

@@ -1686,12 +1686,6 @@ void EnStream::ReadPoint3(EnPoint3& k)
     k = EnPoint3(af[0], af[1], af[2]);
 }
 
-void EnStream::WritePoint3(const EnPoint3& k)
-{
-    const f32 af[3] = {k.m_fX, k.m_fY, k.m_fZ};
-    WriteArray(af, 3);
-}
-
 void EnStream::ReadMatrix3(EnMatrix3& k)
 {
     ReadArray(&k.m_afEntry[0][0], 9);

@@ -219,7 +219,11 @@ public:
     void WriteBool(bool b) { Write(u8(b ? 1 : 0)); }
 
     void ReadPoint3(EnPoint3& k);
-    void WritePoint3(const EnPoint3& k);
+    void WritePoint3(const EnPoint3& k)
+    {
+        const f32 af[3] = {k.m_fX, k.m_fY, k.m_fZ};
+        WriteArray(af, 3);
+    }
     void ReadMatrix3(EnMatrix3& k);
     // Entries of magnitude at most 1e-8 are written, and left in the matrix, as exact zeros.
     void WriteMatrix3(EnMatrix3& k);
