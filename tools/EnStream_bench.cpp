@@ -34,8 +34,9 @@ namespace
 {
 // The engine runs on the game's allocator, as the game starts it: every row then allocates as a load or save in the
 // game does, whether these rows run alone or after others that started the engine in the game's way. Started on the
-// default block pools instead, the reference's object allocations took 1.3-1.8 times as long (each row's blocks come
-// from chunks made afresh and given back), so its figure told which benchmark had run first.
+// default block pools instead (these rows run alone), the reference took 1.2-1.8 times as long as after the game's
+// start-up (its blocks came from pool chunks made afresh and given back on every pass), so its figure told which
+// benchmark had run first.
 void StartEngine()
 {
     static bool s_bStarted = [] {
