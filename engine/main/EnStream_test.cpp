@@ -1033,6 +1033,61 @@ TEST_F(EnStreamTest, ASceneLoadedBackFromItsFileSavesTheSameBytes)
     }
 }
 
+// A stream derived to see every object, name and link the hooks hand it.
+class EnCountingStream : public EnStream
+{
+public:
+    bool RegisterFixedString(const EnFixedString& kString) override
+    {
+        ++m_uStrings;
+        return EnStream::RegisterFixedString(kString);
+    }
+    bool RegisterSaveObject(EnObject* pkObject) override
+    {
+        ++m_uObjects;
+        return EnStream::RegisterSaveObject(pkObject);
+    }
+    void SaveLinkID(const EnObject* pkObject) override
+    {
+        ++m_uLinks;
+        EnStream::SaveLinkID(pkObject);
+    }
+    u32 m_uStrings = 0;
+    u32 m_uObjects = 0;
+    u32 m_uLinks = 0;
+};
+
+// The stream's own saves write links, names and objects without its virtual calls; a derived stream's save still
+// makes each call, and both write the same bytes.
+TEST_F(EnStreamTest, ADerivedStreamIsCalledForEveryObjectNameAndLinkItSaves)
+{
+    constexpr u32 NODES = 200;
+    EnPointer<EnNode> spRoot(new EnNode);
+    spRoot->SetName("root");
+    std::vector<EnNode*> kNodes{spRoot};
+    for (u32 i = 1; i < NODES; ++i) {
+        EnNode* pk = new EnNode;
+        pk->SetName(("node" + std::to_string(i % 50)).c_str());
+        pk->AddProperty(new EnZBufferProperty);
+        pk->AddExtraData("tag", new EnStringExtraData(EnFixedString(i % 2 ? "odd" : "even")));
+        kNodes[(i - 1) / 8]->AttachChild(pk);
+        kNodes.push_back(pk);
+    }
+    EnStream kPlain;
+    kPlain.AddTopObject(spRoot);
+    const std::vector<u8> kFile = Save(kPlain);
+    EnCountingStream kCounting;
+    kCounting.AddTopObject(spRoot);
+    EXPECT_EQ(Save(kCounting), kFile);
+    // Every node but the root holds a property and an extra datum.
+    EXPECT_EQ(kCounting.m_uObjects, NODES + 2 * (NODES - 1));
+    // Names of the nodes and properties, the extra data's names and texts.
+    EXPECT_EQ(kCounting.m_uStrings, NODES + 3 * (NODES - 1));
+    // A node's controller and collision object, its extra datum, property and place among its parent's children; a
+    // property's controller; the top object.
+    EXPECT_EQ(kCounting.m_uLinks, 2 * NODES + 3 * (NODES - 1) + (NODES - 1) + 1);
+}
+
 // Scenes built as the stream benchmark builds them, broad trees of nodes each with a name, a property and an extra
 // datum (z-buffer properties and texts, or every other class of both, with lights and level-of-detail nodes among
 // the nodes), save the bytes saves have always written for them (their sizes and hashes), however the save gathers
