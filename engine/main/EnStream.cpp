@@ -1495,7 +1495,10 @@ bool EnStream::SaveStream()
     if (m_uSaveEndian == 1) {
         m_uSaveBase = m_pkOutput->GetPosition();
         u64 uGuess = u64(N) * 32;
-        if (uLastObjects)
+        // The last save's bytes per object fit a save of about as many objects (the scene saved again). A save of a
+        // few large objects tells nothing of many small ones: its rate asked for gigabytes, which the game's
+        // allocator refuses, and the save failed.
+        if (uLastObjects && u64(N) <= 2 * u64(uLastObjects) && u64(uLastObjects) <= 2 * u64(N))
             uGuess = std::max(uGuess, u64(N) * uLastBytes / uLastObjects + 4096);
         GrowSaveBuffer(u32(uGuess < 0x7FFFFFFFu ? uGuess : 0x7FFFFFFFu));
     }

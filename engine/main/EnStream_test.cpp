@@ -1088,6 +1088,60 @@ TEST_F(EnStreamTest, ADerivedStreamIsCalledForEveryObjectNameAndLinkItSaves)
     EXPECT_EQ(kCounting.m_uLinks, 2 * NODES + 3 * (NODES - 1) + (NODES - 1) + 1);
 }
 
+// Forwards every request to the allocator installed before it and keeps the largest size asked for.
+class EnLargestRequestAllocator : public EnMemAllocator
+{
+public:
+    explicit EnLargestRequestAllocator(EnMemAllocator* pkNext) : m_pkNext(pkNext) {}
+    void* Allocate(size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, const char* file, i32 line,
+                   const char* function) override
+    {
+        m_uLargest = std::max(m_uLargest, size);
+        return m_pkNext->Allocate(size, alignment, hint, kind, file, line, function);
+    }
+    void Deallocate(void* block, EnMemEventKind kind, size_t size) override { m_pkNext->Deallocate(block, kind, size); }
+    void* Reallocate(void* block, size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, size_t currentSize,
+                     const char* file, i32 line, const char* function) override
+    {
+        m_uLargest = std::max(m_uLargest, size);
+        return m_pkNext->Reallocate(block, size, alignment, hint, kind, currentSize, file, line, function);
+    }
+    EnMemAllocator* m_pkNext;
+    size_t m_uLargest = 0;
+};
+
+// A save sizes its buffer from the save before it only when that one held about as many objects: after a file of
+// two large objects, a scene of many small ones asks for about what it takes, not for its count times the large
+// objects' size (gigabytes, which the game's allocator refuses, failing the save).
+TEST_F(EnStreamTest, ASaveOfManySmallObjectsAfterOneOfFewLargeOnesAsksForWhatItTakes)
+{
+    {
+        EnPointer<EnNode> sp(new EnNode);
+        auto* pkData = new EnBinaryExtraData;
+        const std::vector<char> kBytes(8u << 20, 'b');
+        pkData->SetValue(kBytes.data(), u32(kBytes.size()));
+        sp->AddExtraData("blob", pkData);
+        EnStream kSaver;
+        kSaver.AddTopObject(sp);
+        ASSERT_GT(Save(kSaver).size(), kBytes.size());
+    }
+    EnPointer<EnNode> spRoot(new EnNode);
+    for (u32 i = 0; i < 3000; ++i)
+        spRoot->AttachChild(new EnNode);
+    EnMemAllocator* pkInstalled = EnMemGetInstalledAllocator();
+    EnLargestRequestAllocator kRecorder(pkInstalled);
+    EnMemInstallAllocator(&kRecorder);
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    u8* pu = nullptr;
+    u32 uSize = 0;
+    const bool bSaved = kSaver.SaveToMemory(pu, uSize);
+    EnMemInstallAllocator(pkInstalled);
+    ASSERT_TRUE(bSaved);
+    EnMemFree(pu);
+    EXPECT_LT(kRecorder.m_uLargest, size_t(4) << 20) << "a file of " << uSize << " bytes";
+}
+
 // Scenes built as the stream benchmark builds them, broad trees of nodes each with a name, a property and an extra
 // datum (z-buffer properties and texts, or every other class of both, with lights and level-of-detail nodes among
 // the nodes), save the bytes saves have always written for them (their sizes and hashes), however the save gathers
