@@ -8,6 +8,7 @@
 // object within 1.3 times the plain scene. Run by hand: build with -DBTV_BENCH=ON, then
 // btv_bench --benchmark_filter=EnStream.
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -17,6 +18,7 @@
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnZBufferProperty.h"
+#include "engine/main/ZrEngineMemoryAdapter.h"
 #include "platform/ZrPlatformProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -30,15 +32,38 @@
 
 namespace
 {
+// The engine runs on the game's allocator, as the game starts it: every row then allocates as a load or save in the
+// game does, whether these rows run alone or after others that started the engine in the game's way. Started on the
+// default block pools instead (these rows run alone), the reference took 1.2-1.8 times as long as after the game's
+// start-up (its blocks came from pool chunks made afresh and given back on every pass), so its figure told which
+// benchmark had run first.
 void StartEngine()
 {
     static bool s_bStarted = [] {
         ZrLogger::Create();
-        EnEngineStartup();
-        EnMainSDM::Init();
+        if (!EnIsEngineStarted()) {
+            // The engine's workers allocate from their own threads: the game's allocator must hold its locks first,
+            // as the game's core start-up makes it.
+            if (!ZrThreadSystem::IsRunning())
+                ZrThreadSystem::Start();
+            static ZrEngineMemoryAdapter s_kAdapter;
+            static EnStartupOptions s_kOptions(&s_kAdapter);
+            EnEngineStartup(&s_kOptions);
+        }
+        if (!EnMainSDM::IsInitialized())
+            EnMainSDM::Init();
         return true;
     }();
     (void)s_bStarted;
+}
+
+// A figure measured over another allocator than the game's is not this benchmark's: the row gives none.
+bool OnTheGamesAllocator(benchmark::State& state)
+{
+    if (dynamic_cast<ZrEngineMemoryAdapter*>(EnMemGetInstalledAllocator()))
+        return true;
+    state.SkipWithError("the engine was started on another allocator than the game's");
+    return false;
 }
 
 // A broad tree (eight children per node) so that depth stays small.
@@ -180,6 +205,8 @@ const Scene& MakeMixedScene(u32 uNodes)
 
 void LoadScene(benchmark::State& state, const Scene& k)
 {
+    if (!OnTheGamesAllocator(state))
+        return;
     for (auto _ : state) {
         EnStream kStream;
         if (!kStream.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size())))
@@ -211,6 +238,8 @@ void EnStreamLoadMixedClasses(benchmark::State& state)
 void EnStreamColdLoad(benchmark::State& state)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
+    if (!OnTheGamesAllocator(state))
+        return;
     // Making the scene saved it: the blocks that save kept go, so that the first load finds nothing kept.
     EnStream::ReleaseWorkCache();
     EnObjectArena::ReleaseCache();
@@ -257,6 +286,8 @@ void EnStreamColdLoad(benchmark::State& state)
 void EnStreamSave(benchmark::State& state)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
+    if (!OnTheGamesAllocator(state))
+        return;
     const u64 uFaultsBefore = ZrPlatformGetPageFaultCount();
     for (auto _ : state) {
         EnStream kStream;
@@ -281,6 +312,8 @@ void EnStreamSave(benchmark::State& state)
 void EnStreamSaveLoaded(benchmark::State& state)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
+    if (!OnTheGamesAllocator(state))
+        return;
     EnStream kLoad;
     if (!kLoad.LoadFromMemory(k.m_kBytes.data(), u32(k.m_kBytes.size()))) {
         state.SkipWithError("load failed");
@@ -313,6 +346,8 @@ void EnStreamSaveLoaded(benchmark::State& state)
 void EnStreamCopyReference(benchmark::State& state)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
+    if (!OnTheGamesAllocator(state))
+        return;
     std::vector<u8> kCopy(k.m_kBytes.size());
     std::vector<void*> kBlocks(k.m_uObjects);
     for (auto _ : state) {

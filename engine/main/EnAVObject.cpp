@@ -334,8 +334,8 @@ void EnAVObject::StreamSave(EnStream& kStream)
     kStream.Write(m_kLocal.m_fScale);
     kStream.Write(m_kProperties.GetCount());
     for (auto* pkNode = m_kProperties.GetTailPos(); pkNode; pkNode = pkNode->m_pkPrev)
-        kStream.SaveLinkID(pkNode->m_pkElement);
-    kStream.SaveLinkID(m_spCollisionObject);
+        kStream.WriteLinkID(pkNode->m_pkElement);
+    kStream.WriteLinkID(m_spCollisionObject);
 }
 
 bool EnAVObject::IsEqual(EnObject* pkOther)

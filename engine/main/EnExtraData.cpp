@@ -183,7 +183,7 @@ bool EnExtraData::RegisterStreamables(EnStream& kStream)
 {
     if (!EnObject::RegisterStreamables(kStream))
         return false;
-    kStream.RegisterFixedString(m_kName);
+    kStream.RegisterName(m_kName);
     return true;
 }
 
@@ -245,7 +245,7 @@ bool EnStringExtraData::RegisterStreamables(EnStream& kStream)
 {
     if (!EnExtraData::RegisterStreamables(kStream))
         return false;
-    kStream.RegisterFixedString(m_kString);
+    kStream.RegisterName(m_kString);
     return true;
 }
 

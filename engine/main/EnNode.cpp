@@ -486,10 +486,10 @@ void EnNode::StreamSave(EnStream& kStream)
         }
     kStream.Write(u32(m_kChildren.GetSize()));
     for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
-        kStream.SaveLinkID(m_kChildren.GetAt(i));
+        kStream.WriteLinkID(m_kChildren.GetAt(i));
     kStream.Write(m_kEffects.GetCount());
     for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
-        kStream.SaveLinkID(pk->m_pkElement);
+        kStream.WriteLinkID(pk->m_pkElement);
 }
 
 bool EnNode::IsEqual(EnObject* pkOther)

@@ -83,7 +83,7 @@ void EnObject::StreamLink(EnStream&)
 
 bool EnObject::RegisterStreamables(EnStream& kStream)
 {
-    return kStream.RegisterSaveObject(this);
+    return kStream.RegisterObject(this);
 }
 
 void EnObject::StreamSave(EnStream&)

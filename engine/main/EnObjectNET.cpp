@@ -309,7 +309,7 @@ bool EnObjectNET::RegisterStreamables(EnStream& kStream)
     // The extra data's list is asked for before the name is looked up, so that the two misses overlap.
     if (m_uExtraDataCount)
         __builtin_prefetch(m_ppkExtra);
-    kStream.RegisterFixedString(m_kName);
+    kStream.RegisterName(m_kName);
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
         if (m_ppkExtra[i]->IsStreamable())
             m_ppkExtra[i]->RegisterStreamables(kStream);
@@ -333,13 +333,14 @@ void EnObjectNET::StreamSave(EnStream& kStream)
         if (m_ppkExtra[i]->IsStreamable())
             ++uStreamable;
     kStream.Write(uStreamable);
+    // Mostly every extra datum streams: then none is asked again.
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
-        if (m_ppkExtra[i]->IsStreamable())
-            kStream.SaveLinkID(m_ppkExtra[i]);
+        if (uStreamable == m_uExtraDataCount || m_ppkExtra[i]->IsStreamable())
+            kStream.WriteLinkID(m_ppkExtra[i]);
     EnTimeController* pkFirst = m_spControllers;
     while (pkFirst && !pkFirst->IsStreamable())
         pkFirst = pkFirst->GetNext();
-    kStream.SaveLinkID(pkFirst);
+    kStream.WriteLinkID(pkFirst);
 }
 
 bool EnObjectNET::IsEqual(EnObject* pkOther)

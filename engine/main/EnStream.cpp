@@ -14,9 +14,11 @@
 #include "engine/main/EnStreamTexturePalette.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 namespace
 {
@@ -365,6 +367,8 @@ namespace
 {
 // How much of each object the save asks for ahead of writing it.
 constexpr u32 SAVE_AHEAD_BYTES = 256;
+// Room a saved file's block may keep past its end rather than be shrunk.
+constexpr size_t SAVE_SPARE_KEPT = 64 * 1024;
 } // namespace
 
 EnStream::EnStream()
@@ -1261,7 +1265,7 @@ struct EnStream::SaveTypes
     u32 m_uGroupCapacity = 0;
 };
 
-void EnStream::NoteSavedType(EnObject* pkObject)
+inline void EnStream::NoteSavedType(EnObject* pkObject)
 {
     // The usual case is kept small: the growth, the groups and the look-up by name lie out of line.
     SaveTypes& k = *m_pkSaveTypes;
@@ -1368,6 +1372,20 @@ bool EnStream::RegisterSaveObject(EnObject* pkObject)
     return true;
 }
 
+bool EnStream::RegisterObject(EnObject* pkObject)
+{
+    if (!m_bDirectSave || !pkObject || !m_pkSaveTypes || m_uLoadedObjectCount == m_uObjectCapacity)
+        return RegisterSaveObject(pkObject);
+    if (FindSaveHint(pkObject) != NULL_LINK_ID)
+        return false;
+    pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
+    m_bUncountedEntries = true;
+    m_pkObjects[m_uLoadedObjectCount++].SetSaved(pkObject);
+    ++m_uSavedObjectCount;
+    NoteSavedType(pkObject);
+    return true;
+}
+
 void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
 {
     if (m_uLoadCursor >= m_uLoadedObjectCount)
@@ -1460,6 +1478,7 @@ bool EnStream::SaveStream()
     // Only a save that starts while no other runs keeps link ids in the objects: two saves of one object at once
     // would overwrite each other's hints, so those that overlap one find them by address instead.
     m_bSaveHints = ms_uActiveSaves.fetch_add(1, std::memory_order_acq_rel) == 0;
+    m_bDirectSave = m_bSaveHints && typeid(*this) == typeid(EnStream);
     const u32 uLastObjects = ms_uLastSaveObjects.load(std::memory_order_relaxed);
     const u32 uLastBytes = ms_uLastSaveBytes.load(std::memory_order_relaxed);
     // Capped, so that a small save after a very large one does not take a block that size.
@@ -1476,7 +1495,10 @@ bool EnStream::SaveStream()
     if (m_uSaveEndian == 1) {
         m_uSaveBase = m_pkOutput->GetPosition();
         u64 uGuess = u64(N) * 32;
-        if (uLastObjects)
+        // The last save's bytes per object fit a save of about as many objects (the scene saved again). A save of a
+        // few large objects tells nothing of many small ones: its rate asked for gigabytes, which the game's
+        // allocator refuses, and the save failed.
+        if (uLastObjects && u64(N) <= 2 * u64(uLastObjects) && u64(uLastObjects) <= 2 * u64(N))
             uGuess = std::max(uGuess, u64(N) * uLastBytes / uLastObjects + 4096);
         GrowSaveBuffer(u32(uGuess < 0x7FFFFFFFu ? uGuess : 0x7FFFFFFFu));
     }
@@ -1545,6 +1567,7 @@ bool EnStream::SaveStream()
     ClearLoadState();
     ms_uActiveSaves.fetch_sub(1, std::memory_order_acq_rel);
     m_bSaveHints = false;
+    m_bDirectSave = false;
     return !m_bFailed;
 }
 
@@ -1560,7 +1583,8 @@ bool EnStream::GrowSaveBuffer(u32 uBytes)
         m_bFailed = true;
         return false;
     }
-    size_t uNew = uCapacity ? uCapacity * 2 : 65536;
+    // The first size is the caller's guess as it is (the last save's size): a doubled one would mostly be shrunk.
+    size_t uNew = uCapacity ? uCapacity * 2 : std::max<size_t>(65536, uBytes);
     while (uNew - uUsed < uBytes)
         uNew *= 2;
     if (CallerSaveOf(this)) {
@@ -1593,9 +1617,13 @@ bool EnStream::FlushSaveBuffer()
         const bool bWhole = m_pkOutput == pkCaller->m_pkMemory && pkCaller->m_pkMemory->GetEnd() == m_uSaveBase;
         if (bWhole) {
             std::memcpy(puBlock, pkCaller->m_pkMemory->GetBuffer(), m_uSaveBase);
-            // The room the guess left over goes back; a large block shrinks in place.
-            if (u8* puFitted = static_cast<u8*>(EnMemRealloc(puBlock, m_uSaveBase + (uUsed ? uUsed : 1))))
-                puBlock = puFitted;
+            // Much room left over by the guess goes back. A little stays: the game's allocator shrinks a large
+            // block by moving it, which would copy the whole file once more.
+            const size_t uFitted = size_t(m_uSaveBase) + (uUsed ? uUsed : 1);
+            const size_t uHeld = size_t(m_puSaveEnd - puBlock);
+            if (uHeld - uFitted > SAVE_SPARE_KEPT && uHeld - uFitted > uFitted / 16)
+                if (u8* puFitted = static_cast<u8*>(EnMemRealloc(puBlock, uFitted)))
+                    puBlock = puFitted;
             pkCaller->m_puBlock = puBlock;
             pkCaller->m_uSize = m_uSaveBase + uUsed;
         } else {
@@ -1661,12 +1689,6 @@ void EnStream::ReadPoint3(EnPoint3& k)
     k = EnPoint3(af[0], af[1], af[2]);
 }
 
-void EnStream::WritePoint3(const EnPoint3& k)
-{
-    const f32 af[3] = {k.m_fX, k.m_fY, k.m_fZ};
-    WriteArray(af, 3);
-}
-
 void EnStream::ReadMatrix3(EnMatrix3& k)
 {
     ReadArray(&k.m_afEntry[0][0], 9);
@@ -1674,7 +1696,13 @@ void EnStream::ReadMatrix3(EnMatrix3& k)
 
 void EnStream::WriteMatrix3(EnMatrix3& k)
 {
-    k.SnapTinyEntries();
+    // Most matrices hold no tiny entry (0 < |x| <= 1e-8): tested on the bits without a branch per entry.
+    constexpr u32 TINY_BITS = std::bit_cast<u32>(1e-8f);
+    u32 uTiny = 0;
+    for (u32 i = 0; i < 9; ++i)
+        uTiny |= u32((std::bit_cast<u32>((&k.m_afEntry[0][0])[i]) & 0x7FFFFFFFu) - 1u < TINY_BITS);
+    if (uTiny)
+        k.SnapTinyEntries();
     WriteArray(&k.m_afEntry[0][0], 9);
 }
 
@@ -1984,12 +2012,6 @@ void EnStream::LoadInlineString(EnFixedString& kString)
     kString = pcText;
     if (pcText != acSmall)
         EnMemFree(pcText);
-}
-
-void EnStream::SaveSharedString(const EnFixedString& kString)
-{
-    static_assert(AddressIndex::NOT_FOUND == NULL_STRING_INDEX);
-    Write(kString.IsNull() ? NULL_STRING_INDEX : m_kStringIndex.Find(kString.GetString()));
 }
 
 char* EnStream::LoadCString()

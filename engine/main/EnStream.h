@@ -98,6 +98,10 @@ public:
     // Saving: objects and strings are registered before anything is written.
     virtual bool RegisterFixedString(const EnFixedString& kString);
     virtual bool RegisterSaveObject(EnObject* pkObject);
+    // What RegisterSaveObject does; without its virtual call and with the type noted in the same call while the save
+    // is this class's own, keeps its link ids in the objects and has room in its list (every object of a save
+    // registers).
+    bool RegisterObject(EnObject* pkObject);
     virtual void ReplaceLoadedObject(EnObject* pkObject, bool bBoth);
     virtual u32 GetLinkIDFromObject(const EnObject* pkObject) const;
     // Asks for what SaveLinkID of the object will read in this save's own list (a hint only).
@@ -118,6 +122,23 @@ public:
         }
     }
     virtual void SaveLinkID(const EnObject* pkObject);
+    // What SaveLinkID writes; without a call while the save is this class's own and keeps its link ids in the
+    // objects (the hooks of the usual scene classes write many links per object).
+    void WriteLinkID(const EnObject* pkObject)
+    {
+        if (!m_bDirectSave) {
+            SaveLinkID(pkObject);
+            return;
+        }
+        Write(pkObject ? FindSaveHint(pkObject) : NULL_LINK_ID);
+    }
+    // RegisterFixedString, with no call for a string this save has already registered (names repeat).
+    void RegisterName(const EnFixedString& kString)
+    {
+        if (m_bDirectSave && (kString.IsNull() || m_kStringIndex.Find(kString.GetString()) != AddressIndex::NOT_FOUND))
+            return;
+        RegisterFixedString(kString);
+    }
     // Asks for where a save looks up a string's index, for a string registered or saved soon (a hint only).
     void PrefetchString(const EnFixedString& kString) const
     {
@@ -198,7 +219,11 @@ public:
     void WriteBool(bool b) { Write(u8(b ? 1 : 0)); }
 
     void ReadPoint3(EnPoint3& k);
-    void WritePoint3(const EnPoint3& k);
+    void WritePoint3(const EnPoint3& k)
+    {
+        const f32 af[3] = {k.m_fX, k.m_fY, k.m_fZ};
+        WriteArray(af, 3);
+    }
     void ReadMatrix3(EnMatrix3& k);
     // Entries of magnitude at most 1e-8 are written, and left in the matrix, as exact zeros.
     void WriteMatrix3(EnMatrix3& k);
@@ -312,7 +337,11 @@ public:
         SetSharedString(kString, uIndex);
     }
     void LoadInlineString(EnFixedString& kString);
-    void SaveSharedString(const EnFixedString& kString);
+    void SaveSharedString(const EnFixedString& kString)
+    {
+        static_assert(AddressIndex::NOT_FOUND == NULL_STRING_INDEX);
+        Write(kString.IsNull() ? NULL_STRING_INDEX : m_kStringIndex.Find(kString.GetString()));
+    }
     // A new text of the engine allocator (the caller frees it), or null for length 0.
     char* LoadCString();
     // Into a caller's buffer; a text longer than the buffer fails the load instead of overrunning it.
@@ -592,6 +621,8 @@ private:
 
     AddressIndex m_kSavedIDs; // each object a save registered -> its link id, when the save keeps no hints
     bool m_bSaveHints = false; // the save keeps link ids in the objects (see SaveStream)
+    // The save keeps hints and this stream is no derived class's, whose own link and string calls it must make.
+    bool m_bDirectSave = false;
     static std::atomic<u32> ms_uActiveSaves; // saves running in the process
     // The size of the last save in the process, so that the next one sizes its object list and its buffer once
     // instead of growing them step by step (a scene is mostly saved again and again). A guess only.

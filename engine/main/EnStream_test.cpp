@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -666,6 +669,36 @@ TEST_F(EnStreamTest, TinyMatrixEntriesAreSavedAsZero)
     EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(sp));
 }
 
+// Exactly the entries of magnitude above 0 and at most 1e-8 become zeros, in every place of the matrix; the rest,
+// signed zeros and NaN among them, are written bit for bit.
+TEST_F(EnStreamTest, OnlyEntriesUpToTheTinyBoundBecomeZeroWhereverTheyStand)
+{
+    const f32 afValues[] = {1e-9f, -1e-9f, 1e-8f, -1e-8f, std::nextafter(1e-8f, 1.0f), -std::nextafter(1e-8f, 1.0f),
+                            std::numeric_limits<f32>::denorm_min(), -std::numeric_limits<f32>::denorm_min(),
+                            std::numeric_limits<f32>::min(), -0.0f, 0.0f, 0.5f, -1.0f,
+                            std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<f32>::infinity()};
+    for (u32 uPlace = 0; uPlace < 9; ++uPlace)
+        for (f32 f : afValues) {
+            SCOPED_TRACE(testing::Message() << "place " << uPlace << ", value " << f);
+            EnPointer<EnNode> sp(new EnNode);
+            EnMatrix3 k;
+            (&k.m_afEntry[0][0])[uPlace] = f;
+            sp->SetRotate(k);
+            EnStream kSaver;
+            kSaver.AddTopObject(sp);
+            std::vector<u8> kFile = Save(kSaver);
+            const bool bTiny = f != 0.0f && std::fabs(f) <= 1e-8f;
+            const u32 uExpected = std::bit_cast<u32>(bTiny ? 0.0f : f);
+            EXPECT_EQ(std::bit_cast<u32>((&sp->GetRotate().m_afEntry[0][0])[uPlace]), uExpected);
+            EnStream kLoader;
+            ASSERT_TRUE(Load(kLoader, kFile));
+            const EnMatrix3& kLoaded = static_cast<EnNode*>(kLoader.GetObjectAt(0))->GetRotate();
+            for (u32 i = 0; i < 9; ++i)
+                EXPECT_EQ(std::bit_cast<u32>((&kLoaded.m_afEntry[0][0])[i]),
+                          i == uPlace ? uExpected : std::bit_cast<u32>((&k.m_afEntry[0][0])[i]));
+        }
+}
+
 TEST_F(EnStreamTest, NestingDepthIsBounded)
 {
     auto Chain = [](u32 uNodes) {
@@ -998,6 +1031,115 @@ TEST_F(EnStreamTest, ASceneLoadedBackFromItsFileSavesTheSameBytes)
             EXPECT_EQ(fnv(kFile), SMALL_SCENE_HASH);
         }
     }
+}
+
+// A stream derived to see every object, name and link the hooks hand it.
+class EnCountingStream : public EnStream
+{
+public:
+    bool RegisterFixedString(const EnFixedString& kString) override
+    {
+        ++m_uStrings;
+        return EnStream::RegisterFixedString(kString);
+    }
+    bool RegisterSaveObject(EnObject* pkObject) override
+    {
+        ++m_uObjects;
+        return EnStream::RegisterSaveObject(pkObject);
+    }
+    void SaveLinkID(const EnObject* pkObject) override
+    {
+        ++m_uLinks;
+        EnStream::SaveLinkID(pkObject);
+    }
+    u32 m_uStrings = 0;
+    u32 m_uObjects = 0;
+    u32 m_uLinks = 0;
+};
+
+// The stream's own saves write links, names and objects without its virtual calls; a derived stream's save still
+// makes each call, and both write the same bytes.
+TEST_F(EnStreamTest, ADerivedStreamIsCalledForEveryObjectNameAndLinkItSaves)
+{
+    constexpr u32 NODES = 200;
+    EnPointer<EnNode> spRoot(new EnNode);
+    spRoot->SetName("root");
+    std::vector<EnNode*> kNodes{spRoot};
+    for (u32 i = 1; i < NODES; ++i) {
+        EnNode* pk = new EnNode;
+        pk->SetName(("node" + std::to_string(i % 50)).c_str());
+        pk->AddProperty(new EnZBufferProperty);
+        pk->AddExtraData("tag", new EnStringExtraData(EnFixedString(i % 2 ? "odd" : "even")));
+        kNodes[(i - 1) / 8]->AttachChild(pk);
+        kNodes.push_back(pk);
+    }
+    EnStream kPlain;
+    kPlain.AddTopObject(spRoot);
+    const std::vector<u8> kFile = Save(kPlain);
+    EnCountingStream kCounting;
+    kCounting.AddTopObject(spRoot);
+    EXPECT_EQ(Save(kCounting), kFile);
+    // Every node but the root holds a property and an extra datum.
+    EXPECT_EQ(kCounting.m_uObjects, NODES + 2 * (NODES - 1));
+    // Names of the nodes and properties, the extra data's names and texts.
+    EXPECT_EQ(kCounting.m_uStrings, NODES + 3 * (NODES - 1));
+    // A node's controller and collision object, its extra datum, property and place among its parent's children; a
+    // property's controller; the top object.
+    EXPECT_EQ(kCounting.m_uLinks, 2 * NODES + 3 * (NODES - 1) + (NODES - 1) + 1);
+}
+
+// Forwards every request to the allocator installed before it and keeps the largest size asked for.
+class EnLargestRequestAllocator : public EnMemAllocator
+{
+public:
+    explicit EnLargestRequestAllocator(EnMemAllocator* pkNext) : m_pkNext(pkNext) {}
+    void* Allocate(size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, const char* file, i32 line,
+                   const char* function) override
+    {
+        m_uLargest = std::max(m_uLargest, size);
+        return m_pkNext->Allocate(size, alignment, hint, kind, file, line, function);
+    }
+    void Deallocate(void* block, EnMemEventKind kind, size_t size) override { m_pkNext->Deallocate(block, kind, size); }
+    void* Reallocate(void* block, size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, size_t currentSize,
+                     const char* file, i32 line, const char* function) override
+    {
+        m_uLargest = std::max(m_uLargest, size);
+        return m_pkNext->Reallocate(block, size, alignment, hint, kind, currentSize, file, line, function);
+    }
+    EnMemAllocator* m_pkNext;
+    size_t m_uLargest = 0;
+};
+
+// A save sizes its buffer from the save before it only when that one held about as many objects: after a file of
+// two large objects, a scene of many small ones asks for about what it takes, not for its count times the large
+// objects' size (gigabytes, which the game's allocator refuses, failing the save).
+TEST_F(EnStreamTest, ASaveOfManySmallObjectsAfterOneOfFewLargeOnesAsksForWhatItTakes)
+{
+    {
+        EnPointer<EnNode> sp(new EnNode);
+        auto* pkData = new EnBinaryExtraData;
+        const std::vector<char> kBytes(8u << 20, 'b');
+        pkData->SetValue(kBytes.data(), u32(kBytes.size()));
+        sp->AddExtraData("blob", pkData);
+        EnStream kSaver;
+        kSaver.AddTopObject(sp);
+        ASSERT_GT(Save(kSaver).size(), kBytes.size());
+    }
+    EnPointer<EnNode> spRoot(new EnNode);
+    for (u32 i = 0; i < 3000; ++i)
+        spRoot->AttachChild(new EnNode);
+    EnMemAllocator* pkInstalled = EnMemGetInstalledAllocator();
+    EnLargestRequestAllocator kRecorder(pkInstalled);
+    EnMemInstallAllocator(&kRecorder);
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    u8* pu = nullptr;
+    u32 uSize = 0;
+    const bool bSaved = kSaver.SaveToMemory(pu, uSize);
+    EnMemInstallAllocator(pkInstalled);
+    ASSERT_TRUE(bSaved);
+    EnMemFree(pu);
+    EXPECT_LT(kRecorder.m_uLargest, size_t(4) << 20) << "a file of " << uSize << " bytes";
 }
 
 // Scenes built as the stream benchmark builds them, broad trees of nodes each with a name, a property and an extra
