@@ -136,15 +136,26 @@ struct ImageStreams
     ZrMemStream* m_apStreams[DATABASES];
 };
 
-bool LoadAndBind(ZrDataDatabase* data, const ImageStreams& images)
+// `bindTime`, when given, receives the seconds spent binding the tables, apart from loading the images.
+bool LoadAndBind(ZrDataDatabase* data, const ImageStreams& images, double* bindTime = nullptr)
 {
     ZrMemStream formation(*images.m_apStreams[0]);
     ZrMemStream training(*images.m_apStreams[1]);
     ZrMemStream main(*images.m_apStreams[2]);
     u32 version = 0;
-    return data->LoadFormationDb(&formation, version) && data->BindFormationTables() &&
-           data->LoadTrainDb(&training, version) && data->BindTrainTables() && data->LoadMainDb(&main, version) &&
-           data->BindMainTables();
+    double binding = 0;
+    auto bind = [&binding](ZrDataDatabase* d, bool (ZrDataDatabase::*step)()) {
+        auto start = std::chrono::steady_clock::now();
+        bool bound = (d->*step)();
+        binding += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return bound;
+    };
+    bool done = data->LoadFormationDb(&formation, version) && bind(data, &ZrDataDatabase::BindFormationTables) &&
+                data->LoadTrainDb(&training, version) && bind(data, &ZrDataDatabase::BindTrainTables) &&
+                data->LoadMainDb(&main, version) && bind(data, &ZrDataDatabase::BindMainTables);
+    if (bindTime)
+        *bindTime = binding;
+    return done;
 }
 
 // The rows: the machine as it is, the process held to two processors, and every processor kept busy by a thread
@@ -201,7 +212,8 @@ double Median(std::vector<double>& values)
 // thread alone, so that both loads see the same machine. The ratios are taken per iteration and their median
 // reported: on a machine shared with other programs a few iterations wait long for a processor, and a sum would let
 // those few decide the row. "load_vs_read" is the goal's ratio, "vs_one_thread" the parallel load against the
-// one-thread load (at most 1); the "_us" figures are medians too, "read_after_loads_us" the first read's.
+// one-thread load (at most 1); the "_us" figures are medians too, "read_after_loads_us" the first read's,
+// "one_thread_bind_us" the part of the one-thread load spent binding the tables.
 void BM_WorldLoadVsRead(benchmark::State& state)
 {
     const WorldFiles& files = Files();
@@ -223,16 +235,16 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         state.SkipWithError("the world did not load and bind");
     u64 memory = ZrDbArena::GetBytesInUse() - before + TableObjectBytes(data);
     std::string read[DATABASES];
-    std::vector<double> readsAfterLoads, reads, loads, unloads, oneThreads, loadVsRead, oneThreadVsRead, vsOneThread, replaceVsRead;
+    std::vector<double> readsAfterLoads, reads, loads, unloads, oneThreads, oneThreadBinds, loadVsRead, oneThreadVsRead, vsOneThread, replaceVsRead;
     // The two loads of an iteration take turns at going first, so that neither always finds the caches as the
     // read or the other load left them.
     bool oneThreadFirst = false;
-    double oneThreadTime = 0;
+    double oneThreadTime = 0, oneThreadBindTime = 0;
     auto loadOnThreadAlone = [&] {
         Unload(data);
         ZrDbLoadWorkers::SetWorkerLimit(0);
         auto start = std::chrono::steady_clock::now();
-        if (!LoadAndBind(data, images))
+        if (!LoadAndBind(data, images, &oneThreadBindTime))
             state.SkipWithError("the world did not load and bind");
         oneThreadTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ZrDbLoadWorkers::SetWorkerLimit(ZrDbLoadWorkers::MAX_WORKERS);
@@ -262,6 +274,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         loads.push_back(loadTime);
         unloads.push_back(unloadTime);
         oneThreads.push_back(oneThreadTime);
+        oneThreadBinds.push_back(oneThreadBindTime);
         loadVsRead.push_back(loadTime / readTime);
         oneThreadVsRead.push_back(oneThreadTime / readTime);
         vsOneThread.push_back(loadTime / oneThreadTime);
@@ -282,6 +295,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
     state.counters["read_after_loads_us"] = Median(readsAfterLoads) * 1e6;
     state.counters["load_us"] = Median(loads) * 1e6;
     state.counters["one_thread_us"] = Median(oneThreads) * 1e6;
+    state.counters["one_thread_bind_us"] = Median(oneThreadBinds) * 1e6;
 }
 BENCHMARK(BM_WorldLoadVsRead)
     ->ArgName("row")
