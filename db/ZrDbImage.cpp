@@ -107,7 +107,10 @@ private:
     bool FixUpColumns(ZrDbTableDesc* desc);
     // Turns the row ids in the reference field at `offset` of each record into record addresses.
     // table: the column's declared target, whose rows alone it may name; NO_TARGET for any table.
-    bool ResolveReferences(const u32* records, u32 count, u32 offset, u32 table);
+    // stride: nonzero when the records are every slot from records[0] on, that far apart.
+    bool ResolveReferences(const u32* records, u32 count, u32 stride, u32 offset, u32 table);
+    template <bool SWAP, bool DENSE>
+    bool ResolveColumn(u8* column, const u32* records, u32 count, u32 stride, u32 table) const;
 
 public:
     // What a column's fields need from the loader, settled once per table.
@@ -605,31 +608,43 @@ bool Loader::FixUpColumns(ZrDbTableDesc* tableDesc)
     return position == tableDesc->m_uRecordSize;
 }
 
-bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset, u32 table)
+bool Loader::ResolveReferences(const u32* records, u32 count, u32 stride, u32 offset, u32 table)
+{
+    if (count == 0)
+        return true;
+    // The column's fields are reached from one base worked out here, and a block whose slots are all in use is
+    // stepped through without reading the record list.
+    u8* column = At(m_uStart) - m_uStart + offset;
+    if (m_bSwap)
+        return stride ? ResolveColumn<true, true>(column, records, count, stride, table)
+                      : ResolveColumn<true, false>(column, records, count, 0, table);
+    return stride ? ResolveColumn<false, true>(column, records, count, stride, table)
+                  : ResolveColumn<false, false>(column, records, count, 0, table);
+}
+
+template <bool SWAP, bool DENSE>
+bool Loader::ResolveColumn(u8* column, const u32* records, u32 count, u32 stride, u32 table) const
 {
     // A column's references mostly name one table: its slots are kept at hand, and only a null or a reference
     // into another table takes the longer way. A row id names slot k of the kept table exactly when
     // id - table id is below its capacity: the capacity never passes the table's index bits. The table is
     // copied into locals, as the stores into the records would make the compiler read it again each time.
-    u8* base = At(m_uStart) - m_uStart;
-    const bool swap = m_bSwap;
     const bool typed = table != ZrDb::NO_TARGET;
     Target target = m_vTargets[typed ? table >> 20 : 0];
     if (typed && target.m_uId != table)
         target = Target{NO_TABLE, 0, 0, 0}; // a declared table that is not there: only nulls pass
-    for (u32 i = 0; i < count; ++i) {
-        u8* p = base + records[i] + offset;
+    auto resolve = [&](u8* p) -> bool {
         u32 id = ZrDbLoadU32(p);
-        if (swap)
+        if constexpr (SWAP)
             id = ZrDbImage::Swap32(id);
         u32 slot = id - target.m_uId;
-        if (slot < target.m_uCapacity) {
+        if (slot < target.m_uCapacity) [[likely]] {
             ZrDbStoreU32(p, target.m_uBlock + slot * target.m_uRecordSize);
-            continue;
+            return true;
         }
         if (id == ZrDb::NULL_ROW_ID) {
             ZrDbStoreU32(p, 0);
-            continue;
+            return true;
         }
         u32 part = ZrDb::GetRecordIdTablePart(id);
         // A row of another table would be read with the layout of the declared one.
@@ -640,6 +655,19 @@ bool Loader::ResolveReferences(const u32* records, u32 count, u32 offset, u32 ta
         if (target.m_uId != part || index >= target.m_uCapacity)
             return false;
         ZrDbStoreU32(p, target.m_uBlock + index * target.m_uRecordSize);
+        return true;
+    };
+    if constexpr (DENSE) {
+        u8* const stop = column + records[0] + u64(count) * stride;
+        for (u8* p = column + records[0]; p != stop; p += stride) {
+            if (!resolve(p))
+                return false;
+        }
+    } else {
+        for (const u32* record = records; record != records + count; ++record) {
+            if (!resolve(column + *record))
+                return false;
+        }
     }
     return true;
 }
@@ -732,22 +760,97 @@ template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
 bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
                             u32 block, u32 size)
 {
-    RunCursor runs(chunk);
-    const TextBounds bounds = Bounds();
-    for (u32 i = 0; i < count; ++i) {
-        for (u32 k = 0; k < heapCount; ++k) {
-            u32 result = TextField<WIDTH, UNIT_SHIFT, TERMINATOR>(base, live[i] + heap[k].m_uOffset, bounds, runs);
-            if (result == TEXT_DONE)
+    // The same checks as TextField, in a loop of its own whose state is all in locals: every store into a record
+    // could alias the loader or the chunk for all the compiler knows, so state kept there would be stored and
+    // read again at each text. The chunk's runs are written back once, on the way out.
+    constexpr u32 HEAD = 2 + WIDTH;
+    const u32 structuresEnd = m_uStructuresEnd;
+    // A head is fine in [structuresEnd, imageEnd - HEAD); one below the structures' end is left, one elsewhere
+    // refused. Both fall out of one unsigned comparison on the head's distance from the structures' end.
+    const u32 imageEnd = m_uStart + m_uSize;
+    // Structures reaching into the image's last bytes leave no room: every text then takes the checked way.
+    const u32 room = imageEnd - HEAD > structuresEnd && m_uSize > HEAD ? imageEnd - HEAD - structuresEnd : 0;
+    const u64 textRoom = u64(imageEnd) - structuresEnd;
+    const u32 start = m_uStart;
+    TextRun* runs = chunk->m_aRuns;
+    u32 runCount = chunk->m_uRunCount;
+    // No head is 0 (the structures start at the image's header), so an empty chunk's end never matches one.
+    u32 runEnd = runCount ? runs[runCount - 1].m_uEnd : 0;
+    u32 result = TEXT_DONE;
+    // Pointers rather than counters: fewer live registers, so that the bounds stay out of memory.
+    const u32* record = live;
+    const u32* const liveEnd = live + count;
+    const FieldWork* column = heap;
+    const FieldWork* const heapEnd = heap + heapCount;
+    for (; record != liveEnd; ++record) {
+        for (column = heap; column != heapEnd; ++column) {
+            const u32 field = *record + column->m_uOffset;
+            u8* p = base + field;
+            const u32 v = ZrDbLoadU32(p);
+            if (v == 0)
                 continue;
-            runs.Flush(chunk);
-            if (result == TEXT_FAILED)
-                return false;
-            chunk->m_uLeftSlot = (live[i] - block) / size;
-            chunk->m_uLeftColumn = k;
-            return true;
+            const u32 data = field + v;
+            const u32 head = data - HEAD;
+            const u32 rel = head - structuresEnd;
+            if (rel >= room) [[unlikely]] {
+                // Inside the image but below the structures' end: the text may share bytes with records that
+                // other threads are changing.
+                result = head - start < structuresEnd - start ? TEXT_LEFT : TEXT_FAILED;
+                goto out;
+            }
+            const u8* length = base + data - WIDTH;
+            u32 n = length[0];
+            if constexpr (WIDTH >= 2)
+                n |= u32(length[1]) << 8;
+            if constexpr (WIDTH >= 3)
+                n |= u32(length[2]) << 16;
+            if constexpr (WIDTH >= 4)
+                n |= u32(length[3]) << 24;
+            const u64 bytes = u64(n) << UNIT_SHIFT;
+            const u64 extent = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
+            if (u64(rel) + extent > textRoom) [[unlikely]] {
+                result = TEXT_FAILED;
+                goto out;
+            }
+            const u8* text = base + data;
+            if constexpr (TERMINATOR == 1) {
+                if (text[n] != 0) [[unlikely]] {
+                    result = TEXT_FAILED;
+                    goto out;
+                }
+            } else if constexpr (TERMINATOR == 2) {
+                u16 terminator;
+                std::memcpy(&terminator, text + bytes, 2);
+                if (terminator != 0) [[unlikely]] {
+                    result = TEXT_FAILED;
+                    goto out;
+                }
+            }
+            // A run holds texts laid end to end, so none of them overlaps another of its run; the runs are
+            // claimed in the map once every chunk is done.
+            if (runEnd != head) [[unlikely]] {
+                if (runCount == Chunk::MAX_RUNS) {
+                    result = TEXT_LEFT;
+                    goto out;
+                }
+                if (runCount)
+                    runs[runCount - 1].m_uEnd = runEnd;
+                runs[runCount++].m_uFirst = head;
+            }
+            runEnd = head + static_cast<u32>(extent);
+            ZrDbStoreU32(p, data);
         }
     }
-    runs.Flush(chunk);
+out:
+    if (runCount)
+        runs[runCount - 1].m_uEnd = runEnd;
+    chunk->m_uRunCount = runCount;
+    if (result == TEXT_FAILED)
+        return false;
+    if (result == TEXT_LEFT) {
+        chunk->m_uLeftSlot = (*record - block) / size;
+        chunk->m_uLeftColumn = static_cast<u32>(column - heap);
+    }
     return true;
 }
 
@@ -817,21 +920,25 @@ void Loader::FixUpChunk(Chunk* shared)
         // where a copy of the whole chunk first would have pushed its first blocks out again.
         if (tableWork.m_bCopy)
             std::memcpy(base + address, m_pSource + (address - m_uStart), u64(end - first) * size);
-        for (u32 slot = first; slot < end; ++slot, address += size) {
+        // Stepped by address alone: the slot number is worked out only for the first free slot.
+        u32* next = live;
+        for (const u32 stop = address + (end - first) * size; address != stop; address += size) {
             u8* record = base + address;
             ZrDbStoreU32(record + 4, tag);
             if (ZrDbTable::IsFreeSlot(record)) {
                 // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
                 // the slot for a reference would take its text offsets for addresses.
                 record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
-                firstFree = firstFree == ZrDb::NONE_INDEX ? slot : firstFree;
+                if (firstFree == ZrDb::NONE_INDEX)
+                    firstFree = (address - pool.m_uBlock) / size;
                 continue;
             }
             const bool isLive = ZrDbTable::IsLive(record);
             alive += isLive ? 1 : 0;
             record[0] = static_cast<u8>((record[0] & (isLive ? keepLive : 0xF7)) | 0xC0);
-            live[count++] = address;
+            *next++ = address;
         }
+        count = static_cast<u32>(next - live);
         // Every occupied slot of the block is in live[], in slot order.
         occupied += count;
         if (count)
@@ -841,7 +948,7 @@ void Loader::FixUpChunk(Chunk* shared)
             bool done = true;
             switch (w.m_uKind) {
             case WORK_REFERENCE:
-                done = ResolveReferences(live, count, w.m_uOffset, w.m_uLength);
+                done = ResolveReferences(live, count, count == end - first ? size : 0, w.m_uOffset, w.m_uLength);
                 break;
             case WORK_POINTER:
                 // Run-time objects are never in a file.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -814,7 +815,8 @@ TEST_F(DbImageTest, ALoadedTableFillsItsFirstFreeSlotFirst)
 TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
 {
     // One column's references alternate between two tables and none, over more records than the loader
-    // takes at once: each must name its own table's record after loading, in both byte orders.
+    // takes at once, in blocks both full and with free slots: each must name its own table's record after
+    // loading, in both byte orders.
     ZrDbTable* tables[2] = {m_pDb->CreateTable("A", 100), m_pDb->CreateTable("B", 100)};
     std::vector<ZrDbRowRef> targets[2];
     for (u32 t = 0; t < 2; ++t) {
@@ -829,9 +831,11 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
     ZrDbTable* from = m_pDb->CreateTable("From", 1000);
     ZrDbColumn* to = from->AddColumn("to", ZrDb::COLUMN_TYPE_ANY_REFERENCE);
     std::vector<u32> expected; // the target's tag, 0 for none
+    std::vector<ZrDbRowRef> rows;
     for (u32 i = 0; i < 150; ++i) {
         ZrDbRowRef row;
         ASSERT_TRUE(from->NewRecord(&row));
+        rows.push_back(row);
         u32 pick = (i * 7) % 5; // A, B, none, B, A in turn
         if (pick == 2) {
             At(row, to).SetNull();
@@ -843,6 +847,10 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
         At(row, to).SetRecord(targets[t][k].m_uRecord);
         expected.push_back(100 * (t + 1) + k);
     }
+    // Slots freed at the start, inside and next to the end of the loader's second block of records.
+    const u32 freed[] = {64, 101, 126};
+    for (u32 i : freed)
+        from->DeleteRecord(rows[i].m_uRecord, i);
     Bytes image = Save(m_pDb);
     for (const Bytes& bytes : {image, SwapImage(image, m_pDb)}) {
         ZrDb* db = ZrDb::Create();
@@ -852,6 +860,10 @@ TEST_F(DbImageTest, ReferencesIntoSeveralTablesResolveInEitherByteOrder)
         for (u32 i = 0; i < expected.size(); ++i) {
             ZrDbRowRef row;
             ASSERT_TRUE(loaded->RecordOfRowIndex(&row, i));
+            if (std::find(std::begin(freed), std::end(freed), i) != std::end(freed)) {
+                EXPECT_TRUE(ZrDbTable::IsFreeSlot(ZrDbArena::Ptr(row.m_uRecord))) << i;
+                continue;
+            }
             ZrDbValue v = At(row, column);
             if (!expected[i]) {
                 EXPECT_TRUE(v.IsNull() || v.GetRecord() == 0) << i;
