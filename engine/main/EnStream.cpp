@@ -1448,6 +1448,12 @@ void EnStream::SaveTopObjects()
 u32 EnStream::WriteSizePlaceholders()
 {
     u32 uPosition = OutputPosition();
+    // In the save buffer the room is taken in one step: WriteObjectSizes fills it.
+    if (m_puSaveBuffer && GrowSaveBuffer(u32(sizeof(u32)) * m_uLoadedObjectCount)) {
+        std::memset(m_puSaveCursor, 0, sizeof(u32) * m_uLoadedObjectCount);
+        m_puSaveCursor += sizeof(u32) * m_uLoadedObjectCount;
+        return uPosition;
+    }
     for (u32 i = 0; i < m_uLoadedObjectCount; ++i)
         Write(u32(0));
     return uPosition;
