@@ -672,6 +672,20 @@ bool Loader::ResolveColumn(u8* column, const u32* records, u32 count, u32 stride
     return true;
 }
 
+// A text's length field: WIDTH bytes, low byte first, just before its data.
+template <u32 WIDTH>
+[[gnu::always_inline]] inline u32 TextLength(const u8* length)
+{
+    u32 n = length[0];
+    if constexpr (WIDTH >= 2)
+        n |= u32(length[1]) << 8;
+    if constexpr (WIDTH >= 3)
+        n |= u32(length[2]) << 16;
+    if constexpr (WIDTH >= 4)
+        n |= u32(length[3]) << 24;
+    return n;
+}
+
 template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
 u32 Loader::TextField(u8* base, u32 field, const TextBounds& bounds, RunCursor& runs)
 {
@@ -690,14 +704,7 @@ u32 Loader::TextField(u8* base, u32 field, const TextBounds& bounds, RunCursor& 
     // Below the end of the structures a text may share bytes with records that other threads are changing.
     if (head < bounds.m_uStructuresEnd)
         return TEXT_LEFT;
-    const u8* length = base + data - WIDTH;
-    u32 n = length[0];
-    if constexpr (WIDTH >= 2)
-        n |= u32(length[1]) << 8;
-    if constexpr (WIDTH >= 3)
-        n |= u32(length[2]) << 16;
-    if constexpr (WIDTH >= 4)
-        n |= u32(length[3]) << 24;
+    u32 n = TextLength<WIDTH>(base + data - WIDTH);
     u64 bytes = u64(n) << UNIT_SHIFT;
     u64 size = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
     if (u64(at - HEAD) + size > bounds.m_uSize)
@@ -798,14 +805,7 @@ bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWor
                 result = head - start < structuresEnd - start ? TEXT_LEFT : TEXT_FAILED;
                 goto out;
             }
-            const u8* length = base + data - WIDTH;
-            u32 n = length[0];
-            if constexpr (WIDTH >= 2)
-                n |= u32(length[1]) << 8;
-            if constexpr (WIDTH >= 3)
-                n |= u32(length[2]) << 16;
-            if constexpr (WIDTH >= 4)
-                n |= u32(length[3]) << 24;
+            const u32 n = TextLength<WIDTH>(base + data - WIDTH);
             const u64 bytes = u64(n) << UNIT_SHIFT;
             const u64 extent = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
             if (u64(rel) + extent > textRoom) [[unlikely]] {
