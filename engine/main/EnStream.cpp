@@ -1255,11 +1255,16 @@ struct EnStream::SaveTypes
     u32 m_uNameCapacity = 0;
     EnPtrMap<u32, u32> m_kNameIndex; // name hash -> first candidate index (collisions fall back to a scan)
     AddressIndex m_kClassIndex; // class record -> index, for the classes whose objects all share their name
-    // The last few classes found, tried first: a scene's objects come in a few classes taking turns.
-    static constexpr u32 RECENT_CLASSES = 4;
-    const EnRTTI* m_apkRecentClasses[RECENT_CLASSES] = {};
-    u32 m_auRecentTypes[RECENT_CLASSES] = {};
-    u32 m_uRecentNext = 0;
+    // By the objects' own class, the type index its class record names (BY_NAME when the record is null): the
+    // record depends on the class alone, so it is asked for once per class, not once per object.
+    static constexpr u32 CLASS_SLOTS = 16;
+    static constexpr u32 BY_NAME = 0xFFFFFFFEu;
+    struct ClassSlot
+    {
+        const std::type_info* m_pkClass;
+        u32 m_uType;
+    };
+    ClassSlot m_akClasses[CLASS_SLOTS] = {};
     u32* m_puGroupSizes = nullptr; // by group id minus one
     u32 m_uGroupCount = 0;
     u32 m_uGroupCapacity = 0;
@@ -1276,23 +1281,23 @@ inline void EnStream::NoteSavedType(EnObject* pkObject)
     if (EnStreamGroup* pkGroup = pkObject->GetGroup())
         NoteSavedGroup(pkObject, pkGroup);
     // Most objects are named by their class alone: the class record then finds the name without copying it.
-    const EnRTTI* pkClass = pkObject->GetStreamableClassRTTI();
-    u32 uType = AddressIndex::NOT_FOUND;
-    if (pkClass) {
-        for (u32 r = 0; r < SaveTypes::RECENT_CLASSES; ++r)
-            if (k.m_apkRecentClasses[r] == pkClass)
-                uType = k.m_auRecentTypes[r];
-        if (uType == AddressIndex::NOT_FOUND) {
-            uType = k.m_kClassIndex.Find(pkClass);
-            if (uType != AddressIndex::NOT_FOUND) {
-                k.m_apkRecentClasses[k.m_uRecentNext] = pkClass;
-                k.m_auRecentTypes[k.m_uRecentNext] = uType;
-                k.m_uRecentNext = (k.m_uRecentNext + 1) % SaveTypes::RECENT_CLASSES;
-            }
+    const std::type_info* pkOwnClass = &typeid(*pkObject);
+    SaveTypes::ClassSlot& kSlot =
+        k.m_akClasses[(reinterpret_cast<uintptr_t>(pkOwnClass) >> 4) % SaveTypes::CLASS_SLOTS];
+    if (kSlot.m_pkClass != pkOwnClass) [[unlikely]] {
+        const EnRTTI* pkClass = pkObject->GetStreamableClassRTTI();
+        u32 uFound = SaveTypes::BY_NAME;
+        if (pkClass) {
+            uFound = k.m_kClassIndex.Find(pkClass);
+            if (uFound == AddressIndex::NOT_FOUND)
+                uFound = FindSavedTypeName(pkObject, pkClass);
         }
+        kSlot.m_pkClass = pkOwnClass;
+        kSlot.m_uType = uFound;
     }
-    if (uType == AddressIndex::NOT_FOUND)
-        uType = FindSavedTypeName(pkObject, pkClass);
+    u32 uType = kSlot.m_uType;
+    if (uType == SaveTypes::BY_NAME)
+        uType = FindSavedTypeName(pkObject, nullptr);
     k.m_puTypes[i] = u16(uType | (pkObject->StreamCanSkip() ? 0x8000u : 0u));
 }
 
@@ -1552,15 +1557,18 @@ bool EnStream::SaveStream()
     // As in the load passes, the objects are asked for a few calls ahead, so that saving each does not wait for it:
     // the first lines of scene objects, whose lists (properties, children) lie past their transforms.
     constexpr u32 SAVE_AHEAD = 16;
+    // Nothing is written between two objects: one's end is the next one's start.
+    u32 uStart = OutputPosition();
     for (u32 i = 0; i < N; ++i) {
         if (i + SAVE_AHEAD < N) {
             const char* pcAhead = reinterpret_cast<const char*>(m_pkObjects[i + SAVE_AHEAD].m_pkObject);
             for (u32 uLine = 0; uLine < SAVE_AHEAD_BYTES; uLine += 64)
                 __builtin_prefetch(pcAhead + uLine);
         }
-        u32 uStart = OutputPosition();
         m_pkObjects[i].m_pkObject->StreamSave(*this);
-        m_puObjectSizes[i] = OutputPosition() - uStart;
+        const u32 uEnd = OutputPosition();
+        m_puObjectSizes[i] = uEnd - uStart;
+        uStart = uEnd;
     }
     SaveTopObjects();
     WriteObjectSizes(uSizesAt);

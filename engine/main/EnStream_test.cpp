@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -1544,4 +1545,65 @@ TEST_F(EnStreamTest, ACameraDropsTheSceneItWasSavedWith)
         EXPECT_TRUE(pkRoot->IsEqual(spRoot));
     }
     EXPECT_EQ(EnRefObject::GetTotalObjectCount(), uLiveBefore);
+}
+
+namespace
+{
+// A node named by an argument of its own, so that each object gives its name.
+class EnStreamTestNamedNode : public EnNode
+{
+public:
+    explicit EnStreamTestNamedNode(const char* pcArgument) : m_pcArgument(pcArgument) {}
+    bool GetStreamableRTTIName(char* pcBuffer, u32 uSize) const override
+    {
+        return std::snprintf(pcBuffer, uSize, "EnStreamTestNamed:%s", m_pcArgument) > 0;
+    }
+    const EnRTTI* GetStreamableClassRTTI() const override { return nullptr; }
+    const char* m_pcArgument;
+};
+
+// A node of EnNode's class record whose skippable flag is its own state.
+class EnStreamTestSkippableNode : public EnNode
+{
+public:
+    explicit EnStreamTestSkippableNode(bool bSkip) : m_bSkip(bSkip) {}
+    bool StreamCanSkip() override { return m_bSkip; }
+    bool m_bSkip;
+};
+} // namespace
+
+// The type table names classes once, while every object answers for its own name and skippable flag, whatever
+// class saved before it: objects of one class with different names or flags, and two classes sharing a record.
+TEST_F(EnStreamTest, EachObjectAnswersForItsOwnTypeNameAndFlag)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    spRoot->AttachChild(new EnStreamTestNamedNode("x"));
+    spRoot->AttachChild(new EnStreamTestSkippableNode(true));
+    spRoot->AttachChild(new EnStreamTestNamedNode("y"));
+    spRoot->AttachChild(new EnStreamTestSkippableNode(false));
+    spRoot->AttachChild(new EnStreamTestNamedNode("x"));
+    spRoot->AttachChild(new EnNode);
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    const std::vector<u8> kFile = Save(kSaver);
+    size_t uAt = 48;
+    auto u32At = [&](size_t u) { return kFile[u] | kFile[u + 1] << 8 | kFile[u + 2] << 16 | u32(kFile[u + 3]) << 24; };
+    ASSERT_GT(kFile.size(), 54u);
+    const u32 uObjects = u32At(uAt);
+    ASSERT_EQ(uObjects, 7u);
+    uAt += 4;
+    const u32 uNames = kFile[uAt] | kFile[uAt + 1] << 8;
+    uAt += 2;
+    std::vector<std::string> kNames;
+    for (u32 t = 0; t < uNames && uAt + 4 <= kFile.size(); ++t) {
+        const u32 uLength = u32At(uAt);
+        ASSERT_LE(uAt + 4 + uLength, kFile.size());
+        kNames.emplace_back(kFile.begin() + long(uAt + 4), kFile.begin() + long(uAt + 4 + uLength));
+        uAt += 4 + uLength;
+    }
+    EXPECT_EQ(kNames, (std::vector<std::string>{"EnNode", "EnStreamTestNamed:x", "EnStreamTestNamed:y"}));
+    std::vector<u32> kTypes;
+    for (u32 i = 0; i < uObjects && uAt + 2 <= kFile.size(); ++i, uAt += 2)
+        kTypes.push_back(kFile[uAt] | kFile[uAt + 1] << 8);
+    EXPECT_EQ(kTypes, (std::vector<u32>{0, 1, 0x8000, 2, 0, 1, 0}));
 }
