@@ -13,6 +13,7 @@
 #include "io/ZrStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 // ------------------------------------------------------------------------------------------------
@@ -46,6 +47,26 @@ void ZrDbImage::Reverse(u8* p, u32 n)
 namespace
 {
 
+// Every record header as a load leaves it, by the file's header. The header bits an occupied slot keeps, live or
+// deleted: the file's reference mark goes from live records when asked. A free slot's fields stay in file form:
+// no flag of the file may claim otherwise, or a save that keeps the slot for a reference would take its text
+// offsets for addresses. The bit tests are those of ZrDbTable::IsFreeSlot and IsLive.
+constexpr std::array<u8, 256> LoadedHeaders(bool forgetLiveMarks)
+{
+    const u32 keepLive = forgetLiveMarks ? 0xF7u & ~u32(ZR_DB_RECORD_REFERENCED) : 0xF7u;
+    const u32 freeKeeps = ~u32(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED);
+    std::array<u8, 256> headers{};
+    for (u32 h = 0; h < 256; ++h) {
+        if ((h & 0x30) == ZR_DB_RECORD_FREE)
+            headers[h] = static_cast<u8>(h & freeKeeps);
+        else
+            headers[h] = static_cast<u8>((h & ((h & ZR_DB_RECORD_FREE) == 0 ? keepLive : 0xF7u)) | 0xC0);
+    }
+    return headers;
+}
+constexpr std::array<u8, 256> LOADED_HEADERS = LoadedHeaders(false);
+constexpr std::array<u8, 256> LOADED_HEADERS_FORGETTING = LoadedHeaders(true);
+
 // ------------------------------------------------------------------------------------------------
 // Loading: one reader over the block, with a map of the bytes that belong to some structure or
 // text so that no two of them overlap (a conversion of one must not rewrite another).
@@ -59,7 +80,8 @@ public:
 
     Loader(ZrDb* db, u32 block, u32 size, const u8* source, u32 flags)
         : m_pDb(db), m_uStart(block), m_uSize(size), m_pBase(ZrDbArena::Ptr(block)), m_pSource(source),
-          m_bForgetLiveMarks((flags & ZrDb::LOAD_FLAG_FORGET_LIVE_MARKS) != 0)
+          m_bForgetLiveMarks((flags & ZrDb::LOAD_FLAG_FORGET_LIVE_MARKS) != 0),
+          m_pLoadedHeader(m_bForgetLiveMarks ? LOADED_HEADERS_FORGETTING.data() : LOADED_HEADERS.data())
     {
     }
     ~Loader()
@@ -254,6 +276,8 @@ private:
     u8* m_pBase;
     const u8* m_pSource;
     bool m_bForgetLiveMarks;
+    // Every record header as this load leaves it, by the file's header.
+    const u8* m_pLoadedHeader;
     // Record slots not yet copied from the source, by their position in the image.
     struct Deferred
     {
@@ -899,9 +923,6 @@ void Loader::FixUpChunk(Chunk* shared)
     const ZrDbPool& pool = table->m_vPools[0];
     u32 size = table->GetRecordSize();
     u32 tag = table->m_uTag;
-    // The header bits an occupied slot keeps, live or deleted: the file's reference mark goes from live records
-    // when asked, here where every header is written anyway.
-    const u8 keepLive = m_bForgetLiveMarks ? static_cast<u8>(0xF7 & ~ZR_DB_RECORD_REFERENCED) : 0xF7;
     // A block of records at a time, each column's fields of the block in one loop: the kind is settled once
     // per column and block, and the block's records stay in the first-level cache across its columns. The
     // fields of one record never depend on each other, and whether the claims overlap does not depend on
@@ -912,7 +933,8 @@ void Loader::FixUpChunk(Chunk* shared)
     // Records are reached from a base held here: the arena's own base would be read again after every
     // store into a record, and checked for the null address each time.
     u8* base = m_pBase - m_uStart;
-    u32 occupied = 0, alive = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
+    const u8* loadedHeader = m_pLoadedHeader;
+    u32 occupied = 0, dead = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
     for (u32 first = chunk->m_uFirst; first < chunk->m_uEnd; first += BLOCK) {
         u32 count = 0;
         u32 end = chunk->m_uEnd - first < BLOCK ? chunk->m_uEnd : first + BLOCK;
@@ -924,18 +946,17 @@ void Loader::FixUpChunk(Chunk* shared)
         u32* next = live;
         for (const u32 stop = address + (end - first) * size; address != stop; address += size) {
             u8* record = base + address;
+            // The header from a table, without a branch on its bits; the deleted slots are counted, the live
+            // ones worked out once at the end.
+            const u8 header = record[0];
+            record[0] = loadedHeader[header];
             ZrDbStoreU32(record + 4, tag);
-            if (ZrDbTable::IsFreeSlot(record)) {
-                // Its fields stay in file form: no flag of the file may claim otherwise, or a save that keeps
-                // the slot for a reference would take its text offsets for addresses.
-                record[0] &= static_cast<u8>(~(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED));
+            if (ZrDbTable::IsFreeSlot(&header)) {
                 if (firstFree == ZrDb::NONE_INDEX)
                     firstFree = (address - pool.m_uBlock) / size;
                 continue;
             }
-            const bool isLive = ZrDbTable::IsLive(record);
-            alive += isLive ? 1 : 0;
-            record[0] = static_cast<u8>((record[0] & (isLive ? keepLive : 0xF7)) | 0xC0);
+            dead += header & ZR_DB_RECORD_FREE;
             *next++ = address;
         }
         count = static_cast<u32>(next - live);
@@ -1026,7 +1047,7 @@ void Loader::FixUpChunk(Chunk* shared)
         runs.Flush(chunk);
     }
     chunk->m_uOccupied = occupied;
-    chunk->m_uAlive = alive;
+    chunk->m_uAlive = occupied - dead / ZR_DB_RECORD_FREE;
     chunk->m_uHighWater = highWater;
     chunk->m_uFirstFree = firstFree;
     *shared = local;
