@@ -286,6 +286,14 @@ EnObject* RecordingNodeCreator(const char* const* ppc, u32 uCount)
     s_kSeenArguments.assign(ppc, ppc + uCount);
     return new EnNode;
 }
+// FNV-1a 64 of a saved file: the pinned hashes of the byte tests.
+u64 HashFile(const std::vector<u8>& k)
+{
+    u64 uHash = 0xCBF29CE484222325ull;
+    for (u8 u : k)
+        uHash = (uHash ^ u) * 0x100000001B3ull;
+    return uHash;
+}
 } // namespace
 
 TEST_F(EnStreamTest, SavedLayoutAndRoundTrip)
@@ -998,12 +1006,6 @@ TEST_F(EnStreamTest, LargeSavesRepeatAndMatchTheFileAndTheOtherByteOrder)
 // buffer guessed from the saves before it.
 TEST_F(EnStreamTest, ASceneLoadedBackFromItsFileSavesTheSameBytes)
 {
-    auto fnv = [](const std::vector<u8>& k) {
-        u64 uHash = 0xCBF29CE484222325ull;
-        for (u8 u : k)
-            uHash = (uHash ^ u) * 0x100000001B3ull;
-        return uHash;
-    };
     EnPointer<EnNode> spLarge(new EnNode);
     std::vector<EnNode*> kNodes{spLarge};
     for (u32 i = 1; i < 5000; ++i) {
@@ -1029,7 +1031,7 @@ TEST_F(EnStreamTest, ASceneLoadedBackFromItsFileSavesTheSameBytes)
         EXPECT_EQ(Save(kAgain), kFile) << (spRoot == spLarge ? "large" : "small");
         if (spRoot != spLarge) {
             EXPECT_EQ(kFile.size(), SMALL_SCENE_BYTES);
-            EXPECT_EQ(fnv(kFile), SMALL_SCENE_HASH);
+            EXPECT_EQ(HashFile(kFile), SMALL_SCENE_HASH);
         }
     }
 }
@@ -1149,12 +1151,6 @@ TEST_F(EnStreamTest, ASaveOfManySmallObjectsAfterOneOfFewLargeOnesAsksForWhatItT
 // its lists and buffers, and load back as the same scenes.
 TEST_F(EnStreamTest, BuiltScenesSaveTheBytesTheyAlwaysHave)
 {
-    auto fnv = [](const std::vector<u8>& k) {
-        u64 uHash = 0xCBF29CE484222325ull;
-        for (u8 u : k)
-            uHash = (uHash ^ u) * 0x100000001B3ull;
-        return uHash;
-    };
     auto cycledProperty = [](u32 i) -> EnProperty* {
         switch (i % 11) {
         case 0: return new EnAlphaProperty;
@@ -1245,7 +1241,7 @@ TEST_F(EnStreamTest, BuiltScenesSaveTheBytesTheyAlwaysHave)
         kSaver.AddTopObject(spRoot);
         const std::vector<u8> kFile = Save(kSaver);
         EXPECT_EQ(kFile.size(), c.m_uBytes) << c.m_pcName;
-        EXPECT_EQ(fnv(kFile), c.m_uHash) << c.m_pcName << std::hex << " 0x" << fnv(kFile);
+        EXPECT_EQ(HashFile(kFile), c.m_uHash) << c.m_pcName << std::hex << " 0x" << HashFile(kFile);
         EnStream kLoader;
         ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
         EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot)) << c.m_pcName;
