@@ -1379,16 +1379,8 @@ bool EnStream::RegisterSaveObject(EnObject* pkObject)
 
 bool EnStream::RegisterObject(EnObject* pkObject)
 {
-    if (!m_bDirectSave || !pkObject || !m_pkSaveTypes || m_uLoadedObjectCount == m_uObjectCapacity)
-        return RegisterSaveObject(pkObject);
-    if (FindSaveHint(pkObject) != NULL_LINK_ID)
-        return false;
-    pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
-    m_bUncountedEntries = true;
-    m_pkObjects[m_uLoadedObjectCount++].SetSaved(pkObject);
-    ++m_uSavedObjectCount;
-    NoteSavedType(pkObject);
-    return true;
+    // This class's own registration is reached without the virtual call, and inlined here.
+    return m_bDirectSave ? EnStream::RegisterSaveObject(pkObject) : RegisterSaveObject(pkObject);
 }
 
 void EnStream::ReplaceLoadedObject(EnObject* pkObject, bool bBoth)
