@@ -50,17 +50,18 @@ namespace
 // Every record header as a load leaves it, by the file's header. The header bits an occupied slot keeps, live or
 // deleted: the file's reference mark goes from live records when asked. A free slot's fields stay in file form:
 // no flag of the file may claim otherwise, or a save that keeps the slot for a reference would take its text
-// offsets for addresses. The bit tests are those of ZrDbTable::IsFreeSlot and IsLive.
+// offsets for addresses.
 constexpr std::array<u8, 256> LoadedHeaders(bool forgetLiveMarks)
 {
     const u32 keepLive = forgetLiveMarks ? 0xF7u & ~u32(ZR_DB_RECORD_REFERENCED) : 0xF7u;
     const u32 freeKeeps = ~u32(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED);
     std::array<u8, 256> headers{};
     for (u32 h = 0; h < 256; ++h) {
-        if ((h & 0x30) == ZR_DB_RECORD_FREE)
+        const u8 header[1] = {static_cast<u8>(h)};
+        if (ZrDbTable::IsFreeSlot(header))
             headers[h] = static_cast<u8>(h & freeKeeps);
         else
-            headers[h] = static_cast<u8>((h & ((h & ZR_DB_RECORD_FREE) == 0 ? keepLive : 0xF7u)) | 0xC0);
+            headers[h] = static_cast<u8>((h & (ZrDbTable::IsLive(header) ? keepLive : 0xF7u)) | 0xC0);
     }
     return headers;
 }

@@ -130,8 +130,8 @@ public:
     // Slots of a new pool for the record size, the table's slot count and its largest record index.
     static u32 PoolRows(u32 recordSize, u32 slotCount, u32 largestIndex);
 
-    static bool IsLive(const u8* record) { return (record[0] & ZR_DB_RECORD_FREE) == 0; }
-    static bool IsFreeSlot(const u8* record) { return (record[0] & 0x30) == ZR_DB_RECORD_FREE; }
+    static constexpr bool IsLive(const u8* record) { return (record[0] & ZR_DB_RECORD_FREE) == 0; }
+    static constexpr bool IsFreeSlot(const u8* record) { return (record[0] & 0x30) == ZR_DB_RECORD_FREE; }
 
     ZrDbTableDesc* m_pDesc;
     ZrDb* m_pDb;
