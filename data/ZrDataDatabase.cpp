@@ -113,6 +113,12 @@ bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)
         size += factory.m_uSize;
         alignment = factory.m_uAlignment > alignment ? factory.m_uAlignment : alignment;
     }
+    // Reference targets are found among the tables' ids, read once here rather than from every table's
+    // description for each reference column; a database of very many tables is walked as it is.
+    u32 ids[256];
+    const bool idsFit = d.m_pDb->GetTableCount() <= sizeof(ids) / sizeof(ids[0]);
+    if (idsFit)
+        d.m_pDb->GetTableIds(ids);
     for (u32 i = 0; i < count; ++i) {
         u32 slot = first + i;
         ZrDbTable* table = d.m_pDb->GetTable(static_cast<u32>(indexes[i]));
@@ -123,7 +129,7 @@ bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)
             FreeTables(database);
             return false;
         }
-        m_apTables[slot] = g_aZrDataTableFactories[slot].m_pCreate(d.m_pTableBlock + offsets[i], table);
+        m_apTables[slot] = g_aZrDataTableFactories[slot].m_pCreate(d.m_pTableBlock + offsets[i], table, idsFit ? ids : nullptr);
         // The table object logged its own reason.
         if (!m_apTables[slot]->IsBound()) {
             FreeTables(database);

@@ -128,6 +128,13 @@ TEST_F(DataDatabaseTest, AMainImageOfAnotherStructureIsRefusedWithOneLine)
                     column.m_uType = type;
         };
     };
+    auto retarget = [](const char* name, const char* target) {
+        return [name, target](ZrTestColumns& c) {
+            for (auto& column : c)
+                if (std::string(column.m_pName) == name)
+                    column.m_pTarget = target;
+        };
+    };
     const struct
     {
         const char* m_pCase;
@@ -145,6 +152,10 @@ TEST_F(DataDatabaseTest, AMainImageOfAnotherStructureIsRefusedWithOneLine)
          "Table \"Divisions\" has a wrong column structure. Please regenerate this file."},
         {"CoachesNames count of 32 bits", {"CoachesNames", false, retype("uCount", ZrDb::COLUMN_TYPE_UINT32), {}},
          "Table \"CoachesNames\" has a wrong column structure. Please regenerate this file."},
+        {"MatchesStatistics squad into Players", {"MatchesStatistics", false, retarget("pSquad", "Players"), {}},
+         "Table \"MatchesStatistics\" has a wrong column structure. Please regenerate this file."},
+        {"MatchesStatistics squad into no table", {"MatchesStatistics", false, retarget("pSquad", nullptr), {}},
+         "Table \"MatchesStatistics\" has a wrong column structure. Please regenerate this file."},
         {"PlayerDailyViolations without columns",
          {"PlayerDailyViolations", false, [](ZrTestColumns& c) { c.clear(); }, {}},
          "Column \"uPunishment\" in table \"PlayerDailyViolations\" not found."},

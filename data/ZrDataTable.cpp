@@ -45,7 +45,7 @@ u64 NextTableSerial()
 // Binding
 // ------------------------------------------------------------------------------------------------
 
-ZrDataTable::ZrDataTable(ZrDbTable* table, u32 slot)
+ZrDataTable::ZrDataTable(ZrDbTable* table, u32 slot, const u32* tableIds)
     : m_pTable(nullptr), m_uSerial(NextTableSerial()), m_uRowChanges(0), m_uSlot(slot), m_uColumnCount(0), m_ppColumns(nullptr), m_ppBound(nullptr)
 {
     const ZrDataSchemaTable* schema = ZrDataSchema::GetTable(slot);
@@ -57,7 +57,7 @@ ZrDataTable::ZrDataTable(ZrDbTable* table, u32 slot)
                                                                 alignof(ZrDbColumn*)));
     std::memset(m_ppColumns, 0, sizeof(ZrDbColumn*) * m_uColumnCount);
     ZrDataRowLinks::Touch();
-    if (table && Bind(table))
+    if (table && Bind(table, tableIds))
         m_pTable = table;
 }
 
@@ -74,7 +74,7 @@ const ZrDataSchemaTable& ZrDataTable::GetSchema() const
     return *ZrDataSchema::GetTable(m_uSlot);
 }
 
-bool ZrDataTable::Bind(ZrDbTable* table)
+bool ZrDataTable::Bind(ZrDbTable* table, const u32* tableIds)
 {
     const ZrDataSchemaTable& schema = GetSchema();
     for (u32 k = m_uColumnCount; k-- > 0;) {
@@ -85,7 +85,7 @@ bool ZrDataTable::Bind(ZrDbTable* table)
             return false;
         }
         // A reference into another table than the schema's would have its rows read with the wrong layout.
-        const ZrDbTable* target = expected.m_pTarget ? column->GetTargetTable() : nullptr;
+        const ZrDbTable* target = expected.m_pTarget ? column->GetTargetTable(tableIds) : nullptr;
         if (std::strcmp(column->GetName(), expected.m_pName) != 0 || column->GetType() != expected.m_uType ||
             (expected.m_pTarget && (!target || std::strcmp(target->GetName(), expected.m_pTarget) != 0))) {
             ZR_LOG_ERROR("Table \"%s\" has a wrong column structure. Please regenerate this file.\n", schema.m_pName);

@@ -48,7 +48,8 @@ public:
 
     // Binds to the table when every column the schema slot lists is there with its name and code, checked from the
     // last position down; logs the first mismatch once and stays unbound. A null table stays unbound silently.
-    ZrDataTable(ZrDbTable* table, u32 slot);
+    // tableIds, when given, are ZrDb::GetTableIds of the table's database, where reference targets are found.
+    ZrDataTable(ZrDbTable* table, u32 slot, const u32* tableIds = nullptr);
     ~ZrDataTable();
     ZrDataTable(const ZrDataTable&) = delete;
     ZrDataTable& operator=(const ZrDataTable&) = delete;
@@ -151,7 +152,7 @@ protected:
     void SetBoundSlot(ZrDataTable** bound);
 
 private:
-    bool Bind(ZrDbTable* table);
+    bool Bind(ZrDbTable* table, const u32* tableIds);
     bool MakeQuery(u32 position, const ZrDataKey& key, ZrDbQuery* query) const;
 
     // A write knows its column and its database table, not this object: first-column writes are counted by the
@@ -181,7 +182,7 @@ class ZrDataTableOf : public ZrDataTable
 public:
     static constexpr u32 SLOT = Slot;
 
-    explicit ZrDataTableOf(ZrDbTable* table) : ZrDataTable(table, Slot)
+    explicit ZrDataTableOf(ZrDbTable* table, const u32* tableIds = nullptr) : ZrDataTable(table, Slot, tableIds)
     {
         if (IsBound())
             SetBoundSlot(&s_pBound);
@@ -189,7 +190,10 @@ public:
     // The object bound last, null while none is.
     static Self* GetBound() { return static_cast<Self*>(s_pBound); }
 
-    static ZrDataTable* Create(void* block, ZrDbTable* table) { return new (block) Self(table); }
+    static ZrDataTable* Create(void* block, ZrDbTable* table, const u32* tableIds)
+    {
+        return new (block) Self(table, tableIds);
+    }
     static void Destroy(ZrDataTable* table) { static_cast<Self*>(table)->~Self(); }
 
 protected:

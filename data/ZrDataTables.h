@@ -2820,7 +2820,7 @@ public:
 
 struct ZrDataTableFactory
 {
-    ZrDataTable* (*m_pCreate)(void* block, ZrDbTable* table);
+    ZrDataTable* (*m_pCreate)(void* block, ZrDbTable* table, const u32* tableIds);
     void (*m_pDestroy)(ZrDataTable* table);
     u32 m_uSize;
     u32 m_uAlignment;

@@ -118,6 +118,22 @@ i32 ZrDb::FindTableIndexById(u32 idAndSize) const
     return -1;
 }
 
+void ZrDb::GetTableIds(u32* ids) const
+{
+    for (u32 i = 0; i < m_vTables.size(); ++i)
+        ids[i] = m_vTables[i]->GetId();
+}
+
+i32 ZrDb::FindTableIndexById(u32 idAndSize, const u32* ids, u32 count)
+{
+    u32 id = GetRecordIdTablePart(idAndSize);
+    for (u32 i = 0; i < count; ++i) {
+        if (ids[i] == id)
+            return static_cast<i32>(i);
+    }
+    return -1;
+}
+
 ZrDbTable* ZrDb::FindTableById(u32 idAndSize) const
 {
     i32 i = FindTableIndexById(idAndSize);

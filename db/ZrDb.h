@@ -239,6 +239,11 @@ public:
     // Index of the table whose id equals the id part of the word; -1 when none.
     i32 FindTableIndexById(u32 idAndSize) const;
     ZrDbTable* FindTableById(u32 idAndSize) const;
+    // The id of each table in table order (GetTableCount of them): many look-ups by id then walk these words
+    // instead of every table's description, while the tables stay as they are.
+    void GetTableIds(u32* ids) const;
+    // FindTableIndexById over the ids GetTableIds gave.
+    static i32 FindTableIndexById(u32 idAndSize, const u32* ids, u32 count);
     // 0x0FFFFFFF asks for a large table; null when every id of the class is taken.
     ZrDbTable* CreateTable(const char* name, u32 mostRecords);
     bool DropTable(ZrDbTable* table);

@@ -119,6 +119,18 @@ ZrDbTable* ZrDbColumn::GetTargetTable() const
     return target && target->GetId() == m_pDesc->m_uParam ? target : nullptr;
 }
 
+ZrDbTable* ZrDbColumn::GetTargetTable(const u32* tableIds) const
+{
+    if (!tableIds)
+        return GetTargetTable();
+    if (m_pDesc->m_uParam == ZrDb::NO_TARGET)
+        return nullptr;
+    const ZrDb* db = m_pTable->m_pDb;
+    i32 i = ZrDb::FindTableIndexById(m_pDesc->m_uParam, tableIds, db->GetTableCount());
+    ZrDbTable* target = i < 0 ? nullptr : db->GetTable(static_cast<u32>(i));
+    return target && target->GetId() == m_pDesc->m_uParam ? target : nullptr;
+}
+
 void ZrDbColumn::SetEnumText(const char* text)
 {
     u16 type = GetType();
@@ -321,13 +333,14 @@ void ZrDbTable::UpdateLayout()
 bool ZrDbTable::BuildColumns()
 {
     auto* descs = reinterpret_cast<ZrDbColumnDesc*>(ZrDbArena::Ptr(m_pDesc->m_uColumns));
-    u32 count = m_pDesc->m_uColumnCount;
+    u32 count = m_pDesc->m_uColumnCount, nullable = 0;
     for (u32 i = 0; i < count; ++i) {
         if (!ZrDb::IsValidType(descs[i].m_uType)) {
             ZR_LOG_ERROR("ZrDbTable::BuildColumns: column %u of \"%s\" has the invalid type %u\n", i, GetName(),
                          descs[i].m_uType);
             return false;
         }
+        nullable += (descs[i].m_uFlags & ZrDbColumnDesc::FLAG_NULLABLE) ? 1 : 0;
     }
     if (!count) {
         UpdateLayout();
@@ -342,13 +355,30 @@ bool ZrDbTable::BuildColumns()
     }
     m_pColumnBlock = columns;
     m_uColumnBlockCount = count;
+    const bool first = m_vColumns.empty();
     m_vColumns.reserve(m_vColumns.size() + count);
-    for (u32 i = 0; i < count; ++i)
-        m_vColumns.push_back(new (&columns[i]) ZrDbColumn(this, &descs[i]));
+    // Columns made for a table without any are laid out as they are made, as UpdateLayout lays them out.
+    u32 bit = 8 * ZrDbTableDesc::RECORD_HEAD_SIZE, position = (bit + nullable + 7) / 8;
+    for (u32 i = 0; i < count; ++i) {
+        ZrDbColumn* column = new (&columns[i]) ZrDbColumn(this, &descs[i]);
+        m_vColumns.push_back(column);
+        if (column->IsNullable()) {
+            column->m_uFlagsOffset = bit / 8;
+            column->m_uNullMask = static_cast<u8>(1u << (bit % 8));
+            ++bit;
+        }
+        column->m_uValueOffset = position;
+        position += column->GetWidth();
+    }
     // The descriptions lie side by side, and an owner lookup takes the nearest registered start below an
     // address: one registration at the first covers the pseudo-record of each.
     ZrDbHeap::Get()->RegisterColumnDesc(ZrDbArena::AddressOf(&descs[0]), this);
-    UpdateLayout();
+    if (!first) {
+        UpdateLayout();
+        return true;
+    }
+    m_pDesc->m_uFlags &= ~ZrDbTableDesc::FLAG_LAYOUT_STALE;
+    m_pDesc->m_uRecordSize = position;
     return true;
 }
 

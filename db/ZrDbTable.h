@@ -31,6 +31,9 @@ public:
     void SetLength(u32 length);
     void SetTargetTable(const ZrDbTable* table);
     ZrDbTable* GetTargetTable() const;
+    // The same, found among the ids ZrDb::GetTableIds gave for this column's database while its tables stay
+    // (null ids: the tables themselves).
+    ZrDbTable* GetTargetTable(const u32* tableIds) const;
     void SetEnumText(const char* text);
     void SetFloatText(const char* text);
     const char* GetEnumText() const;

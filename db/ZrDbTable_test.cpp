@@ -4,6 +4,7 @@
 #include "core/ZrLogger.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbValue.h"
+#include "io/ZrMemStream.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,93 @@ TEST_F(DbTableTest, TableIdsAndSplitting)
     EXPECT_EQ(m_pDb->FindTableIndexById(0x40000005), 1);
     EXPECT_EQ(m_pDb->FindTableIndexById(0x5), 0);
     EXPECT_EQ(m_pDb->FindTableIndexById(0x100000), -1);
+}
+
+// A target found among the ids read once is the one the walk over the tables finds, whatever the column names:
+// none, each table, a word with record bits, an id no table has, the first of two tables sharing an id, and
+// after a table is dropped.
+TEST_F(DbTableTest, TargetsFoundAmongTheTableIdsAreThoseOfTheWalk)
+{
+    ZrDbTable* from = MakeTable("From", {ZrDb::COLUMN_TYPE_REFERENCE});
+    ZrDbTable* small = m_pDb->CreateTable("S", 10);
+    ZrDbTable* large = m_pDb->CreateTable("L", 0x0FFFFFFF);
+    ZrDbTable* twin = m_pDb->CreateTable("Twin", 10);
+    ZrDbTable* last = m_pDb->CreateTable("Last", 10);
+    ZrDbColumn* ref = from->GetColumn(0);
+    auto agree = [&](u32 param, const ZrDbTable* expected) {
+        ref->m_pDesc->m_uParam = param;
+        std::vector<u32> ids(m_pDb->GetTableCount());
+        m_pDb->GetTableIds(ids.data());
+        EXPECT_EQ(ref->GetTargetTable(), expected) << std::hex << param;
+        EXPECT_EQ(ref->GetTargetTable(ids.data()), expected) << std::hex << param;
+        EXPECT_EQ(ref->GetTargetTable(nullptr), expected) << std::hex << param;
+        EXPECT_EQ(ZrDb::FindTableIndexById(param, ids.data(), u32(ids.size())), m_pDb->FindTableIndexById(param))
+            << std::hex << param;
+    };
+    agree(ZrDb::NO_TARGET, nullptr);
+    for (const ZrDbTable* t : {from, small, large, twin, last})
+        agree(t->GetId(), t);
+    agree(small->GetId() | 5, nullptr);
+    agree(large->GetId() | 0x0FFFFFF, nullptr);
+    agree(0x3FF00000, nullptr);
+    const u32 twinId = twin->GetIdAndSize();
+    twin->m_pDesc->m_uIdAndSize = small->GetIdAndSize();
+    agree(small->GetId(), small);
+    twin->m_pDesc->m_uIdAndSize = twinId;
+    const u32 lastId = last->GetId();
+    ASSERT_TRUE(m_pDb->DropTable(small));
+    agree(lastId, last);
+    agree(twinId, twin);
+}
+
+// A loaded table lays its columns out as UpdateLayout does: null bits over more than one byte, fields of every
+// width (fixed lengths among them), nullable and not, in both orders.
+TEST_F(DbTableTest, ALoadedTableIsLaidOutAsUpdateLayoutLaysItOut)
+{
+    const u16 types[] = {ZrDb::COLUMN_TYPE_UINT8,        ZrDb::COLUMN_TYPE_FIXED_STRING, ZrDb::COLUMN_TYPE_UINT24,
+                         ZrDb::COLUMN_TYPE_REFERENCE,    ZrDb::COLUMN_TYPE_FIXED_WSTRING, ZrDb::COLUMN_TYPE_INT64,
+                         ZrDb::COLUMN_TYPE_FIXED_BINARY, ZrDb::COLUMN_TYPE_WSTRING8,     ZrDb::COLUMN_TYPE_FLOAT,
+                         ZrDb::COLUMN_TYPE_UINT16,       ZrDb::COLUMN_TYPE_DATE_TIME,    ZrDb::COLUMN_TYPE_UINT8};
+    for (u32 pattern : {0x000u, 0xFFFu, 0x5A5u, 0xA5Au, 0x801u}) {
+        SCOPED_TRACE(pattern);
+        ZrDb* db = ZrDb::Create();
+        ZrDbTable* t = db->CreateTable("T", 100);
+        for (u32 i = 0; i < sizeof(types) / sizeof(types[0]); ++i) {
+            ZrDbColumn* c = t->AddColumn(("c" + std::to_string(i)).c_str(), types[i]);
+            ASSERT_NE(c, nullptr);
+            if (ZrDb::IsFixedLengthType(types[i]))
+                c->SetLength(3 + i);
+            if (pattern & (1u << i))
+                c->m_pDesc->m_uFlags &= ~ZrDbColumnDesc::FLAG_NULLABLE;
+        }
+        t->UpdateLayout();
+        ZrDbRowRef row;
+        ASSERT_TRUE(t->NewRecord(&row));
+        ZrMemStream stream;
+        ASSERT_TRUE(db->Save(&stream));
+        ZrDb* loaded = ZrDb::Create();
+        ZrMemStream in(stream.GetData(), stream.GetSize());
+        ASSERT_TRUE(loaded->Load(&in, nullptr));
+        ZrDbTable* l = loaded->GetTable(0);
+        ASSERT_NE(l, nullptr);
+        auto same = [&](const char* when) {
+            ASSERT_EQ(l->GetColumnCount(), t->GetColumnCount()) << when;
+            EXPECT_EQ(l->GetRecordSize(), t->GetRecordSize()) << when;
+            for (u32 i = 0; i < t->GetColumnCount(); ++i) {
+                const ZrDbColumn* a = t->GetColumn(i);
+                const ZrDbColumn* b = l->GetColumn(i);
+                EXPECT_EQ(b->m_uValueOffset, a->m_uValueOffset) << when << " " << i;
+                EXPECT_EQ(b->m_uFlagsOffset, a->m_uFlagsOffset) << when << " " << i;
+                EXPECT_EQ(b->m_uNullMask, a->m_uNullMask) << when << " " << i;
+            }
+        };
+        same("loaded");
+        EXPECT_EQ(l->m_pDesc->m_uFlags & ZrDbTableDesc::FLAG_LAYOUT_STALE, 0u);
+        l->UpdateLayout();
+        same("laid out again");
+        ZrDb::Destroy(loaded);
+        ZrDb::Destroy(db);
+    }
 }
 
 TEST_F(DbTableTest, SmallAndLargeTableIdsRunOut)
