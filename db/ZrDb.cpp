@@ -36,6 +36,34 @@ ZrDb::ZrDb()
 ZrDb::~ZrDb()
 {
     Clear();
+    while (ColumnBlock* block = m_pColumnBlocks) {
+        m_pColumnBlocks = block->m_pNext;
+        ZrAllocator::Free(block);
+    }
+}
+
+void* ZrDb::TakeColumnRoom(u32 bytes)
+{
+    static_assert(sizeof(ColumnBlock) % 16 == 0, "rooms start 16-byte aligned");
+    bytes = (bytes + 15) & ~15u;
+    for (ColumnBlock* block = m_pColumnBlocks; block; block = block->m_pNext) {
+        if (block->m_uSize - block->m_uUsed >= bytes) {
+            void* room = reinterpret_cast<u8*>(block + 1) + block->m_uUsed;
+            block->m_uUsed += bytes;
+            return room;
+        }
+    }
+    if (bytes > ZrAllocator::MAX_ALLOC - sizeof(ColumnBlock))
+        return nullptr;
+    u32 size = bytes > COLUMN_BLOCK_BYTES ? bytes : COLUMN_BLOCK_BYTES;
+    auto* block = static_cast<ColumnBlock*>(ZrAllocator::Alloc(u32(sizeof(ColumnBlock)) + size, 16));
+    if (!block)
+        return nullptr;
+    block->m_pNext = m_pColumnBlocks;
+    block->m_uSize = size;
+    block->m_uUsed = bytes;
+    m_pColumnBlocks = block;
+    return block + 1;
 }
 
 i32 ZrDb::FindTable(const char* name) const
@@ -223,6 +251,9 @@ void ZrDb::Clear()
         ZrAllocator::Free(table);
     }
     m_vTables.clear();
+    // No column object is left in the rooms.
+    for (ColumnBlock* block = m_pColumnBlocks; block; block = block->m_pNext)
+        block->m_uUsed = 0;
     if (ZrDbHeap* heap = ZrDbHeap::Get())
         heap->FreeBlocksOf(this);
 }

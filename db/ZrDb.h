@@ -297,7 +297,22 @@ public:
     static bool IsAddressType(u16 type);
     static bool IsStringType(u16 type);
 
+    // Room for a loaded table's column objects, side by side (bytes of 16-byte alignment). It holds until the next
+    // Clear, which keeps it for the next load: loads over a loaded database allocate none. Null when no memory is left.
+    void* TakeColumnRoom(u32 bytes);
+
     ZrDbVector<ZrDbTable*> m_vTables;
+
+private:
+    // A block of column rooms; the blocks are listed newest first.
+    struct ColumnBlock
+    {
+        ColumnBlock* m_pNext;
+        u32 m_uSize; // bytes after the head
+        u32 m_uUsed;
+    };
+    static constexpr u32 COLUMN_BLOCK_BYTES = 16384;
+    ColumnBlock* m_pColumnBlocks = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

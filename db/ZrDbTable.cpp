@@ -346,13 +346,16 @@ bool ZrDbTable::BuildColumns()
         UpdateLayout();
         return true;
     }
-    // The column objects of a description share one block; columns added later have blocks of their own.
-    auto* columns = static_cast<ZrDbColumn*>(ZrAllocator::Alloc(count * u32(sizeof(ZrDbColumn)), alignof(ZrDbColumn)));
+    // The column objects of a description share one room of the database's, which its next Clear takes back;
+    // columns added later have blocks of their own.
+    static_assert(alignof(ZrDbColumn) <= 16, "a room is 16-byte aligned");
     ZR_ASSERT(!m_pColumnBlock);
-    if (!columns || m_pColumnBlock) {
-        ZrAllocator::Free(columns);
+    if (m_pColumnBlock || u64(count) * sizeof(ZrDbColumn) > ZrAllocator::MAX_ALLOC)
         return false;
-    }
+    auto* columns = static_cast<ZrDbColumn*>(m_pDb->TakeColumnRoom(count * u32(sizeof(ZrDbColumn))));
+    // The load that called this names the failure.
+    if (!columns)
+        return false;
     m_pColumnBlock = columns;
     m_uColumnBlockCount = count;
     const bool first = m_vColumns.empty();
@@ -422,7 +425,7 @@ void ZrDbTable::Destroy()
             ZrAllocator::Free(column);
     }
     m_vColumns.clear();
-    ZrAllocator::Free(m_pColumnBlock);
+    // The shared block is the database's.
     m_pColumnBlock = nullptr;
     m_uColumnBlockCount = 0;
     if (m_pDesc && (m_pDesc->m_uFlags & ZrDbTableDesc::FLAG_OWNED)) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -221,6 +222,71 @@ TEST_F(DbTableTest, ALoadedTableIsLaidOutAsUpdateLayoutLaysItOut)
         ZrDb::Destroy(loaded);
         ZrDb::Destroy(db);
     }
+}
+
+// Loaded tables' column objects share rooms of their database's that each load takes again: every table keeps
+// columns of its own, none overlapping another's, whether the tables are many, one is larger than a room's block,
+// a table is dropped or an image of another shape is loaded over them.
+TEST_F(DbTableTest, LoadedTablesKeepColumnsOfTheirOwnAcrossLoadsAndDrops)
+{
+    auto image = [](u32 tables, u32 columns, u32 wide) {
+        ZrDb* db = ZrDb::Create();
+        for (u32 t = 0; t < tables; ++t) {
+            ZrDbTable* table = db->CreateTable(("T" + std::to_string(t)).c_str(), 100);
+            const u32 count = t == 1 ? wide : columns + t % 7;
+            for (u32 c = 0; c < count; ++c)
+                table->AddColumn(("t" + std::to_string(t) + "c" + std::to_string(c)).c_str(),
+                                 c % 3 ? ZrDb::COLUMN_TYPE_UINT32 : ZrDb::COLUMN_TYPE_UINT8);
+        }
+        ZrMemStream stream;
+        EXPECT_TRUE(db->Save(&stream));
+        ZrDb::Destroy(db);
+        return stream;
+    };
+    auto check = [](ZrDb* db, const char* when) {
+        std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+        for (u32 t = 0; t < db->GetTableCount(); ++t) {
+            const ZrDbTable* table = db->GetTable(t);
+            const std::string prefix = std::string(table->GetName()).replace(0, 1, "t");
+            for (u32 c = 0; c < table->GetColumnCount(); ++c) {
+                const ZrDbColumn* column = table->GetColumn(c);
+                ASSERT_EQ(column->m_pTable, table) << when;
+                ASSERT_EQ(column->GetName(), prefix + "c" + std::to_string(c)) << when;
+                ASSERT_EQ(column->GetType(), c % 3 ? ZrDb::COLUMN_TYPE_UINT32 : ZrDb::COLUMN_TYPE_UINT8) << when;
+                ASSERT_TRUE(column->m_vIndexes.empty()) << when;
+            }
+            if (table->GetColumnCount()) {
+                auto first = reinterpret_cast<uintptr_t>(table->GetColumn(0));
+                ranges.push_back({first, first + table->GetColumnCount() * sizeof(ZrDbColumn)});
+            }
+        }
+        std::sort(ranges.begin(), ranges.end());
+        for (size_t i = 1; i < ranges.size(); ++i)
+            EXPECT_LE(ranges[i - 1].second, ranges[i].first) << when;
+    };
+    // Twenty tables of 30 to 36 columns fill more than one 16 KB block; table 1 alone needs more than one.
+    ZrMemStream many = image(20, 30, 400), few = image(3, 5, 2);
+    ZrDb* db = ZrDb::Create();
+    for (const char* when : {"first load", "the same again"}) {
+        ZrMemStream in(many.GetData(), many.GetSize());
+        ASSERT_TRUE(db->Load(&in, nullptr)) << when;
+        ASSERT_EQ(db->GetTableCount(), 20u);
+        check(db, when);
+    }
+    ASSERT_TRUE(db->DropTable(db->GetTable(4)));
+    ASSERT_TRUE(db->DropTable(db->GetTable(0)));
+    check(db, "two tables dropped");
+    ZrDbTable* added = db->CreateTable("T99", 10);
+    ASSERT_NE(added->AddColumn("t99c0", ZrDb::COLUMN_TYPE_UINT8), nullptr);
+    check(db, "a table added");
+    ZrMemStream in(few.GetData(), few.GetSize());
+    ASSERT_TRUE(db->Load(&in, nullptr));
+    ASSERT_EQ(db->GetTableCount(), 3u);
+    check(db, "another shape");
+    ZrMemStream again(many.GetData(), many.GetSize());
+    ASSERT_TRUE(db->Load(&again, nullptr));
+    check(db, "many after few");
+    ZrDb::Destroy(db);
 }
 
 TEST_F(DbTableTest, SmallAndLargeTableIdsRunOut)
