@@ -29,7 +29,7 @@ void ZrDbIndex::operator delete(void* p, std::align_val_t) noexcept
 ZrDbIndex::ZrDbIndex(ZrDbIndexDesc* desc, ZrDbTable* table) : m_pTable(table), m_pDesc(desc), m_ppColumns(nullptr)
 {
     u32 n = desc->m_uColumnCount;
-    m_ppColumns = static_cast<ZrDbColumn**>(ZrAllocator::Alloc((n ? n : 1) * sizeof(ZrDbColumn*), 8));
+    m_ppColumns = n <= 1 ? &m_pOnlyColumn : static_cast<ZrDbColumn**>(ZrAllocator::Alloc(n * sizeof(ZrDbColumn*), 8));
     for (u32 i = 0; i < n; ++i) {
         ZrDbColumn* column = table->GetColumn(desc->m_aKeys[i].m_uColumn);
         m_ppColumns[i] = column;
@@ -63,7 +63,8 @@ ZrDbIndex::~ZrDbIndex()
         if (m_ppColumns[i])
             m_ppColumns[i]->RemoveIndex(this);
     }
-    ZrAllocator::Free(m_ppColumns);
+    if (m_ppColumns != &m_pOnlyColumn)
+        ZrAllocator::Free(m_ppColumns);
     if (m_pDesc->m_uFlags & ZrDbIndexDesc::FLAG_OWNED)
         m_pTable->m_pDb->FreeBlock(ZrDbArena::AddressOf(m_pDesc));
 }

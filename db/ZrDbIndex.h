@@ -92,6 +92,8 @@ protected:
 private:
     void FillNow(u32 inserting) const;
     mutable bool m_bFillPending = false;
+    // The key column of an index on one column, the usual kind: no block of its own.
+    ZrDbColumn* m_pOnlyColumn = nullptr;
 
     static Factory s_apFactories[4];
 };
