@@ -125,10 +125,11 @@ ZrDbTable* ZrDbColumn::GetTargetTable(const u32* tableIds) const
         return GetTargetTable();
     if (m_pDesc->m_uParam == ZrDb::NO_TARGET)
         return nullptr;
+    // The id is the one the table found has: no look into that table's description.
     const ZrDb* db = m_pTable->m_pDb;
-    i32 i = ZrDb::FindTableIndexById(m_pDesc->m_uParam, tableIds, db->GetTableCount());
-    ZrDbTable* target = i < 0 ? nullptr : db->GetTable(static_cast<u32>(i));
-    return target && target->GetId() == m_pDesc->m_uParam ? target : nullptr;
+    const u32 param = m_pDesc->m_uParam;
+    i32 i = ZrDb::FindTableIndexById(param, tableIds, db->GetTableCount());
+    return i >= 0 && tableIds[i] == param ? db->GetTable(static_cast<u32>(i)) : nullptr;
 }
 
 void ZrDbColumn::SetEnumText(const char* text)
