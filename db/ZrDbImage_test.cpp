@@ -1138,11 +1138,15 @@ TEST_F(DbImageDamageTest, TextsOfEveryKindAndLengthWidth)
     std::vector<ZrDbTable*> tables{m_pDb->CreateTable("T", 100)};
     for (u16 type : types)
         tables[0]->AddColumn(("c" + std::to_string(type)).c_str(), type);
+    // Tables of one kind take their own ways by kind and by the count of their text columns: one to three,
+    // and any count.
     for (u16 type : types) {
-        ZrDbTable* t = m_pDb->CreateTable(("S" + std::to_string(type)).c_str(), 100);
-        t->AddColumn("a", type);
-        t->AddColumn("b", type);
-        tables.push_back(t);
+        for (u32 columns = 1; columns <= 4; ++columns) {
+            ZrDbTable* t = m_pDb->CreateTable(("S" + std::to_string(type) + "x" + std::to_string(columns)).c_str(), 100);
+            for (u32 c = 0; c < columns; ++c)
+                t->AddColumn(std::string(1, char('a' + c)).c_str(), type);
+            tables.push_back(t);
+        }
     }
     for (ZrDbTable* t : tables) {
         for (u32 r = 0; r < 3; ++r) {
