@@ -1001,9 +1001,13 @@ void Loader::FixUpChunk(Chunk* shared)
             u8* record = base + address;
             // The header and the slot's state from one table entry, with one test for the slots that are not
             // live; the live ones are worked out once at the end.
-            const u32 loaded = loadedHeader[record[0]];
-            record[0] = static_cast<u8>(loaded);
-            ZrDbStoreU32(record + 4, tag);
+            // The header byte and the tag are written back in one store of the record's first 8 bytes.
+            u8 head[8];
+            std::memcpy(head, record, 8);
+            const u32 loaded = loadedHeader[head[0]];
+            head[0] = static_cast<u8>(loaded);
+            std::memcpy(head + 4, &tag, 4);
+            std::memcpy(record, head, 8);
             if (loaded & (LOADED_FREE_SLOT | LOADED_DELETED)) [[unlikely]] {
                 if (loaded & LOADED_FREE_SLOT) {
                     if (firstFree == ZrDb::NONE_INDEX)
