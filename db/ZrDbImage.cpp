@@ -722,7 +722,7 @@ bool Loader::ResolveColumn(u8* column, const u32* records, u32 count, u32 stride
     return true;
 }
 
-// A text's length field: WIDTH bytes, low byte first, just before its data.
+// A length field of WIDTH bytes, low byte first: a text's, just before its data, or a fixed byte block's.
 template <u32 WIDTH>
 [[gnu::always_inline]] inline u32 TextLength(const u8* length)
 {
@@ -734,6 +734,17 @@ template <u32 WIDTH>
     if constexpr (WIDTH >= 4)
         n |= u32(length[3]) << 24;
     return n;
+}
+
+// Whether the length field of WIDTH bytes at `lengths` past each record is at most `capacity`.
+template <u32 WIDTH>
+bool LengthsWithin(const u8* lengths, const u32* records, u32 count, u32 capacity)
+{
+    for (u32 i = 0; i < count; ++i) {
+        if (TextLength<WIDTH>(lengths + records[i]) > capacity)
+            return false;
+    }
+    return true;
 }
 
 template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
@@ -1032,11 +1043,11 @@ void Loader::FixUpChunk(Chunk* shared)
                 break;
             case WORK_POINTER:
                 // Run-time objects are never in a file.
-                for (u32 i = 0; i < count; ++i) {
-                    u8* record = base + live[i];
-                    ZrDbStoreU32(record + w.m_uOffset, 0);
-                    if (w.m_uNullMask)
-                        record[w.m_uFlagsOffset] |= w.m_uNullMask;
+                for (u32 i = 0; i < count; ++i)
+                    ZrDbStoreU32(base + live[i] + w.m_uOffset, 0);
+                if (w.m_uNullMask) {
+                    for (u32 i = 0; i < count; ++i)
+                        base[live[i] + w.m_uFlagsOffset] |= w.m_uNullMask;
                 }
                 break;
             default:
@@ -1048,11 +1059,22 @@ void Loader::FixUpChunk(Chunk* shared)
                     break;
                 }
                 if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_BINARY) {
-                    u32 width = ZrDb::BinaryLengthWidth(w.m_uLength);
-                    for (u32 i = 0; done && i < count; ++i) {
-                        u8 bytes[4] = {0, 0, 0, 0};
-                        std::memcpy(bytes, base + live[i] + w.m_uOffset + w.m_uLength, width);
-                        done = ZrDbLoadU32(bytes) <= w.m_uLength;
+                    // The length read into a register by its width: copied through a small array, it would be
+                    // read back before the copy's byte stores could be passed on.
+                    const u8* lengths = base + w.m_uOffset + w.m_uLength;
+                    switch (ZrDb::BinaryLengthWidth(w.m_uLength)) {
+                    case 1:
+                        done = LengthsWithin<1>(lengths, live, count, w.m_uLength);
+                        break;
+                    case 2:
+                        done = LengthsWithin<2>(lengths, live, count, w.m_uLength);
+                        break;
+                    case 3:
+                        done = LengthsWithin<3>(lengths, live, count, w.m_uLength);
+                        break;
+                    default:
+                        done = LengthsWithin<4>(lengths, live, count, w.m_uLength);
+                        break;
                     }
                     break;
                 }
