@@ -1011,8 +1011,8 @@ void Loader::FixUpChunk(Chunk* shared)
         for (const u32 stop = address + (end - first) * size; address != stop; address += size) {
             u8* record = base + address;
             // The header and the slot's state from one table entry, with one test for the slots that are not
-            // live; the live ones are worked out once at the end.
-            // The header byte and the tag are written back in one store of the record's first 8 bytes.
+            // live, and the header byte written back with the tag in one store of the record's first 8 bytes; the
+            // live ones are worked out once at the end.
             u8 head[8];
             std::memcpy(head, record, 8);
             const u32 loaded = loadedHeader[head[0]];
