@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 // ------------------------------------------------------------------------------------------------
 // Header
@@ -47,26 +48,31 @@ void ZrDbImage::Reverse(u8* p, u32 n)
 namespace
 {
 
-// Every record header as a load leaves it, by the file's header. The header bits an occupied slot keeps, live or
-// deleted: the file's reference mark goes from live records when asked. A free slot's fields stay in file form:
-// no flag of the file may claim otherwise, or a save that keeps the slot for a reference would take its text
+// Every record header as a load leaves it (the low byte), by the file's header, with what the slot is: a free slot
+// (LOADED_FREE_SLOT) or an occupied one, deleted (LOADED_DELETED) or live. The header bits an occupied slot keeps,
+// live or deleted: the file's reference mark goes from live records when asked. A free slot's fields stay in file
+// form: no flag of the file may claim otherwise, or a save that keeps the slot for a reference would take its text
 // offsets for addresses.
-constexpr std::array<u8, 256> LoadedHeaders(bool forgetLiveMarks)
+constexpr u16 LOADED_FREE_SLOT = 0x100;
+constexpr u16 LOADED_DELETED = 0x200;
+constexpr std::array<u16, 256> LoadedHeaders(bool forgetLiveMarks)
 {
     const u32 keepLive = forgetLiveMarks ? 0xF7u & ~u32(ZR_DB_RECORD_REFERENCED) : 0xF7u;
     const u32 freeKeeps = ~u32(ZR_DB_RECORD_RUNTIME | ZR_DB_RECORD_ADDRESSES | ZR_DB_RECORD_SWAPPED);
-    std::array<u8, 256> headers{};
+    std::array<u16, 256> headers{};
     for (u32 h = 0; h < 256; ++h) {
         const u8 header[1] = {static_cast<u8>(h)};
         if (ZrDbTable::IsFreeSlot(header))
-            headers[h] = static_cast<u8>(h & freeKeeps);
+            headers[h] = static_cast<u16>((h & freeKeeps & 0xFF) | LOADED_FREE_SLOT);
+        else if (ZrDbTable::IsLive(header))
+            headers[h] = static_cast<u16>((h & keepLive) | 0xC0);
         else
-            headers[h] = static_cast<u8>((h & (ZrDbTable::IsLive(header) ? keepLive : 0xF7u)) | 0xC0);
+            headers[h] = static_cast<u16>((h & 0xF7u) | 0xC0 | LOADED_DELETED);
     }
     return headers;
 }
-constexpr std::array<u8, 256> LOADED_HEADERS = LoadedHeaders(false);
-constexpr std::array<u8, 256> LOADED_HEADERS_FORGETTING = LoadedHeaders(true);
+constexpr std::array<u16, 256> LOADED_HEADERS = LoadedHeaders(false);
+constexpr std::array<u16, 256> LOADED_HEADERS_FORGETTING = LoadedHeaders(true);
 
 // ------------------------------------------------------------------------------------------------
 // Loading: one reader over the block, with a map of the bytes that belong to some structure or
@@ -254,11 +260,17 @@ private:
                                                               RunCursor& runs);
     // The texts of the block's records, record by record, for a table whose heap columns all have one mode: no
     // dispatch on the mode at each field. False when one is refused; a text left ends the chunk's text work.
-    template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+    template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR, u32 COLUMNS>
     [[gnu::noinline]] bool TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
                         u32 block, u32 size);
     bool TextsOfMode(u32 mode, u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount,
                      Chunk* chunk, u32 block, u32 size);
+    // TextsOfOneMode by mode and column count (1 to 3; 0 for any).
+    using Texts = bool (Loader::*)(u8*, const u32*, u32, const FieldWork*, u32, Chunk*, u32, u32);
+    template <u32 MODE, u32 COLUMNS>
+    static constexpr Texts TextsOf();
+    template <u32... MODES>
+    static constexpr std::array<std::array<Texts, 4>, sizeof...(MODES)> TextsTable(std::integer_sequence<u32, MODES...>);
     static u32 TextMode(u16 type)
     {
         u32 width = ZrDb::BufferLengthWidth(type);
@@ -278,7 +290,7 @@ private:
     const u8* m_pSource;
     bool m_bForgetLiveMarks;
     // Every record header as this load leaves it, by the file's header.
-    const u8* m_pLoadedHeader;
+    const u16* m_pLoadedHeader;
     // Record slots not yet copied from the source, by their position in the image.
     struct Deferred
     {
@@ -682,22 +694,35 @@ bool Loader::ResolveColumn(u8* column, const u32* records, u32 count, u32 stride
         ZrDbStoreU32(p, target.m_uBlock + index * target.m_uRecordSize);
         return true;
     };
+    // Two fields a step: the loop's own instructions would be a third of a reference's.
     if constexpr (DENSE) {
-        u8* const stop = column + records[0] + u64(count) * stride;
-        for (u8* p = column + records[0]; p != stop; p += stride) {
+        u8* p = column + records[0];
+        u8* const stop = p + u64(count) * stride;
+        if (count & 1) {
             if (!resolve(p))
+                return false;
+            p += stride;
+        }
+        for (; p != stop; p += 2 * u64(stride)) {
+            if (!resolve(p) || !resolve(p + stride))
                 return false;
         }
     } else {
-        for (const u32* record = records; record != records + count; ++record) {
+        const u32* record = records;
+        if (count & 1) {
             if (!resolve(column + *record))
+                return false;
+            ++record;
+        }
+        for (; record != records + count; record += 2) {
+            if (!resolve(column + record[0]) || !resolve(column + record[1]))
                 return false;
         }
     }
     return true;
 }
 
-// A text's length field: WIDTH bytes, low byte first, just before its data.
+// A length field of WIDTH bytes, low byte first: a text's, just before its data, or a fixed byte block's.
 template <u32 WIDTH>
 [[gnu::always_inline]] inline u32 TextLength(const u8* length)
 {
@@ -709,6 +734,17 @@ template <u32 WIDTH>
     if constexpr (WIDTH >= 4)
         n |= u32(length[3]) << 24;
     return n;
+}
+
+// Whether the length field of WIDTH bytes at `lengths` past each record is at most `capacity`.
+template <u32 WIDTH>
+bool LengthsWithin(const u8* lengths, const u32* records, u32 count, u32 capacity)
+{
+    for (u32 i = 0; i < count; ++i) {
+        if (TextLength<WIDTH>(lengths + records[i]) > capacity)
+            return false;
+    }
+    return true;
 }
 
 template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
@@ -788,7 +824,7 @@ u32 Loader::TextFieldOfMode(u8* base, u32 field, u32 mode, const TextBounds& bou
     }
 }
 
-template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR>
+template <u32 WIDTH, u32 UNIT_SHIFT, u32 TERMINATOR, u32 COLUMNS>
 bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount, Chunk* chunk,
                             u32 block, u32 size)
 {
@@ -804,112 +840,139 @@ bool Loader::TextsOfOneMode(u8* base, const u32* live, u32 count, const FieldWor
     const u32 room = imageEnd - HEAD > structuresEnd && m_uSize > HEAD ? imageEnd - HEAD - structuresEnd : 0;
     const u64 textRoom = u64(imageEnd) - structuresEnd;
     const u32 start = m_uStart;
+    // No text fits from `limit` on, yet its head's bytes are inside the image (an image is never shorter than its
+    // header).
+    const u32 limit = imageEnd - HEAD;
     TextRun* runs = chunk->m_aRuns;
     u32 runCount = chunk->m_uRunCount;
-    // No head is 0 (the structures start at the image's header), so an empty chunk's end never matches one.
-    u32 runEnd = runCount ? runs[runCount - 1].m_uEnd : 0;
+    // The end of the last run while it lies below `limit`, else `limit`. A save writes a record's texts end to
+    // end, so most texts start right there: inside the text room, with only their own extent and terminator left
+    // to check. Any other head, `limit` too, takes the full checks.
+    u32 lastEnd = runCount ? runs[runCount - 1].m_uEnd : 0;
+    u32 next = runCount && lastEnd < limit ? lastEnd : limit;
     u32 result = TEXT_DONE;
     // Pointers rather than counters: fewer live registers, so that the bounds stay out of memory.
     const u32* record = live;
     const u32* const liveEnd = live + count;
-    const FieldWork* column = heap;
-    const FieldWork* const heapEnd = heap + heapCount;
-    for (; record != liveEnd; ++record) {
-        for (column = heap; column != heapEnd; ++column) {
-            const u32 field = *record + column->m_uOffset;
-            u8* p = base + field;
-            const u32 v = ZrDbLoadU32(p);
-            if (v == 0)
-                continue;
-            const u32 data = field + v;
-            const u32 head = data - HEAD;
-            const u32 rel = head - structuresEnd;
-            if (rel >= room) [[unlikely]] {
-                // Inside the image but below the structures' end: the text may share bytes with records that
-                // other threads are changing.
-                result = head - start < structuresEnd - start ? TEXT_LEFT : TEXT_FAILED;
-                goto out;
-            }
+    u32 leftColumn = 0;
+    auto extentOf = [](u32 n) -> u64 { return (HEAD + (u64(n) << UNIT_SHIFT) + TERMINATOR + 3) & ~3ull; };
+    auto terminated = [](const u8* text, u32 n) -> bool {
+        if constexpr (TERMINATOR == 1)
+            return text[n] == 0;
+        else if constexpr (TERMINATOR == 2) {
+            u16 terminator;
+            std::memcpy(&terminator, text + (u64(n) << UNIT_SHIFT), 2);
+            return terminator == 0;
+        }
+        return true;
+    };
+    // The checked way, for a head anywhere: TEXT_DONE, TEXT_LEFT or TEXT_FAILED.
+    auto checked = [&](u8* p, u32 data, u32 head) -> u32 {
+        const u32 runEnd = next != limit ? next : lastEnd;
+        const u32 rel = head - structuresEnd;
+        if (rel >= room) {
+            // Inside the image but below the structures' end: the text may share bytes with records that other
+            // threads are changing.
+            return head - start < structuresEnd - start ? TEXT_LEFT : TEXT_FAILED;
+        }
+        const u32 n = TextLength<WIDTH>(base + data - WIDTH);
+        const u64 extent = extentOf(n);
+        if (u64(rel) + extent > textRoom || !terminated(base + data, n))
+            return TEXT_FAILED;
+        // A run holds texts laid end to end, so none of them overlaps another of its run; the runs are claimed in
+        // the map once every chunk is done.
+        if (runCount == 0 || runEnd != head) {
+            if (runCount == Chunk::MAX_RUNS)
+                return TEXT_LEFT;
+            if (runCount)
+                runs[runCount - 1].m_uEnd = runEnd;
+            runs[runCount++].m_uFirst = head;
+        }
+        lastEnd = head + static_cast<u32>(extent);
+        next = lastEnd < limit ? lastEnd : limit;
+        ZrDbStoreU32(p, data);
+        return TEXT_DONE;
+    };
+    auto text = [&](u32 field) -> u32 {
+        u8* p = base + field;
+        const u32 v = ZrDbLoadU32(p);
+        if (v == 0)
+            return TEXT_DONE;
+        const u32 data = field + v;
+        const u32 head = data - HEAD;
+        if (head == next) [[likely]] {
             const u32 n = TextLength<WIDTH>(base + data - WIDTH);
-            const u64 bytes = u64(n) << UNIT_SHIFT;
-            const u64 extent = (HEAD + bytes + TERMINATOR + 3) & ~3ull;
-            if (u64(rel) + extent > textRoom) [[unlikely]] {
-                result = TEXT_FAILED;
-                goto out;
+            const u64 end = head + extentOf(n);
+            if (end < limit && terminated(base + data, n)) [[likely]] {
+                next = static_cast<u32>(end);
+                ZrDbStoreU32(p, data);
+                return TEXT_DONE;
             }
-            const u8* text = base + data;
-            if constexpr (TERMINATOR == 1) {
-                if (text[n] != 0) [[unlikely]] {
-                    result = TEXT_FAILED;
+        }
+        return checked(p, data, head);
+    };
+    if constexpr (COLUMNS == 0) {
+        const FieldWork* const heapEnd = heap + heapCount;
+        for (; record != liveEnd; ++record) {
+            for (const FieldWork* column = heap; column != heapEnd; ++column) {
+                result = text(*record + column->m_uOffset);
+                if (result != TEXT_DONE) [[unlikely]] {
+                    leftColumn = static_cast<u32>(column - heap);
                     goto out;
                 }
-            } else if constexpr (TERMINATOR == 2) {
-                u16 terminator;
-                std::memcpy(&terminator, text + bytes, 2);
-                if (terminator != 0) [[unlikely]] {
-                    result = TEXT_FAILED;
+            }
+        }
+    } else {
+        // The columns' offsets in locals, the loop over them unrolled.
+        u32 offsets[COLUMNS];
+        for (u32 k = 0; k < COLUMNS; ++k)
+            offsets[k] = heap[k].m_uOffset;
+        for (; record != liveEnd; ++record) {
+            const u32 at = *record;
+#pragma GCC unroll 4
+            for (u32 k = 0; k < COLUMNS; ++k) {
+                result = text(at + offsets[k]);
+                if (result != TEXT_DONE) [[unlikely]] {
+                    leftColumn = k;
                     goto out;
                 }
             }
-            // A run holds texts laid end to end, so none of them overlaps another of its run; the runs are
-            // claimed in the map once every chunk is done.
-            if (runEnd != head) [[unlikely]] {
-                if (runCount == Chunk::MAX_RUNS) {
-                    result = TEXT_LEFT;
-                    goto out;
-                }
-                if (runCount)
-                    runs[runCount - 1].m_uEnd = runEnd;
-                runs[runCount++].m_uFirst = head;
-            }
-            runEnd = head + static_cast<u32>(extent);
-            ZrDbStoreU32(p, data);
         }
     }
 out:
     if (runCount)
-        runs[runCount - 1].m_uEnd = runEnd;
+        runs[runCount - 1].m_uEnd = next != limit ? next : lastEnd;
     chunk->m_uRunCount = runCount;
     if (result == TEXT_FAILED)
         return false;
     if (result == TEXT_LEFT) {
         chunk->m_uLeftSlot = (*record - block) / size;
-        chunk->m_uLeftColumn = static_cast<u32>(column - heap);
+        chunk->m_uLeftColumn = leftColumn;
     }
     return true;
+}
+
+template <u32 MODE, u32 COLUMNS>
+constexpr Loader::Texts Loader::TextsOf()
+{
+    constexpr u32 WIDTH = MODE % 4 + 1;
+    constexpr u32 KIND = MODE / 4; // narrow texts, wide texts, byte arrays
+    return &Loader::TextsOfOneMode<WIDTH, KIND == 1 ? 1 : 0, KIND == 0 ? 1 : KIND == 1 ? 2 : 0, COLUMNS>;
+}
+
+template <u32... MODES>
+constexpr std::array<std::array<Loader::Texts, 4>, sizeof...(MODES)> Loader::TextsTable(std::integer_sequence<u32, MODES...>)
+{
+    return {{{TextsOf<MODES, 0>(), TextsOf<MODES, 1>(), TextsOf<MODES, 2>(), TextsOf<MODES, 3>()}...}};
 }
 
 bool Loader::TextsOfMode(u32 mode, u8* base, const u32* live, u32 count, const FieldWork* heap, u32 heapCount,
                          Chunk* chunk, u32 block, u32 size)
 {
-    switch (mode) {
-    case 0:
-        return TextsOfOneMode<1, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
-    case 1:
-        return TextsOfOneMode<2, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
-    case 2:
-        return TextsOfOneMode<3, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
-    case 3:
-        return TextsOfOneMode<4, 0, 1>(base, live, count, heap, heapCount, chunk, block, size);
-    case 4:
-        return TextsOfOneMode<1, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
-    case 5:
-        return TextsOfOneMode<2, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
-    case 6:
-        return TextsOfOneMode<3, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
-    case 7:
-        return TextsOfOneMode<4, 1, 2>(base, live, count, heap, heapCount, chunk, block, size);
-    case 8:
-        return TextsOfOneMode<1, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
-    case 9:
-        return TextsOfOneMode<2, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
-    case 10:
-        return TextsOfOneMode<3, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
-    case 11:
-        return TextsOfOneMode<4, 0, 0>(base, live, count, heap, heapCount, chunk, block, size);
-    default:
+    static constexpr auto TABLE = TextsTable(std::make_integer_sequence<u32, TEXT_MODES>());
+    if (mode >= TEXT_MODES)
         return false;
-    }
+    return (this->*TABLE[mode][heapCount <= 3 ? heapCount : 0])(base, live, count, heap, heapCount, chunk, block, size);
 }
 
 void Loader::FixUpChunk(Chunk* shared)
@@ -934,7 +997,7 @@ void Loader::FixUpChunk(Chunk* shared)
     // Records are reached from a base held here: the arena's own base would be read again after every
     // store into a record, and checked for the null address each time.
     u8* base = m_pBase - m_uStart;
-    const u8* loadedHeader = m_pLoadedHeader;
+    const u16* loadedHeader = m_pLoadedHeader;
     u32 occupied = 0, dead = 0, highWater = 0, firstFree = ZrDb::NONE_INDEX;
     for (u32 first = chunk->m_uFirst; first < chunk->m_uEnd; first += BLOCK) {
         u32 count = 0;
@@ -947,17 +1010,23 @@ void Loader::FixUpChunk(Chunk* shared)
         u32* next = live;
         for (const u32 stop = address + (end - first) * size; address != stop; address += size) {
             u8* record = base + address;
-            // The header from a table, without a branch on its bits; the deleted slots are counted, the live
-            // ones worked out once at the end.
-            const u8 header = record[0];
-            record[0] = loadedHeader[header];
-            ZrDbStoreU32(record + 4, tag);
-            if (ZrDbTable::IsFreeSlot(&header)) {
-                if (firstFree == ZrDb::NONE_INDEX)
-                    firstFree = (address - pool.m_uBlock) / size;
-                continue;
+            // The header and the slot's state from one table entry, with one test for the slots that are not
+            // live, and the header byte written back with the tag in one store of the record's first 8 bytes; the
+            // live ones are worked out once at the end.
+            u8 head[8];
+            std::memcpy(head, record, 8);
+            const u32 loaded = loadedHeader[head[0]];
+            head[0] = static_cast<u8>(loaded);
+            std::memcpy(head + 4, &tag, 4);
+            std::memcpy(record, head, 8);
+            if (loaded & (LOADED_FREE_SLOT | LOADED_DELETED)) [[unlikely]] {
+                if (loaded & LOADED_FREE_SLOT) {
+                    if (firstFree == ZrDb::NONE_INDEX)
+                        firstFree = (address - pool.m_uBlock) / size;
+                    continue;
+                }
+                ++dead;
             }
-            dead += header & ZR_DB_RECORD_FREE;
             *next++ = address;
         }
         count = static_cast<u32>(next - live);
@@ -974,11 +1043,11 @@ void Loader::FixUpChunk(Chunk* shared)
                 break;
             case WORK_POINTER:
                 // Run-time objects are never in a file.
-                for (u32 i = 0; i < count; ++i) {
-                    u8* record = base + live[i];
-                    ZrDbStoreU32(record + w.m_uOffset, 0);
-                    if (w.m_uNullMask)
-                        record[w.m_uFlagsOffset] |= w.m_uNullMask;
+                for (u32 i = 0; i < count; ++i)
+                    ZrDbStoreU32(base + live[i] + w.m_uOffset, 0);
+                if (w.m_uNullMask) {
+                    for (u32 i = 0; i < count; ++i)
+                        base[live[i] + w.m_uFlagsOffset] |= w.m_uNullMask;
                 }
                 break;
             default:
@@ -990,11 +1059,22 @@ void Loader::FixUpChunk(Chunk* shared)
                     break;
                 }
                 if (!m_bSwap && w.m_uType == ZrDb::COLUMN_TYPE_FIXED_BINARY) {
-                    u32 width = ZrDb::BinaryLengthWidth(w.m_uLength);
-                    for (u32 i = 0; done && i < count; ++i) {
-                        u8 bytes[4] = {0, 0, 0, 0};
-                        std::memcpy(bytes, base + live[i] + w.m_uOffset + w.m_uLength, width);
-                        done = ZrDbLoadU32(bytes) <= w.m_uLength;
+                    // The length read into a register by its width: copied through a small array, it would be
+                    // read back before the copy's byte stores could be passed on.
+                    const u8* lengths = base + w.m_uOffset + w.m_uLength;
+                    switch (ZrDb::BinaryLengthWidth(w.m_uLength)) {
+                    case 1:
+                        done = LengthsWithin<1>(lengths, live, count, w.m_uLength);
+                        break;
+                    case 2:
+                        done = LengthsWithin<2>(lengths, live, count, w.m_uLength);
+                        break;
+                    case 3:
+                        done = LengthsWithin<3>(lengths, live, count, w.m_uLength);
+                        break;
+                    default:
+                        done = LengthsWithin<4>(lengths, live, count, w.m_uLength);
+                        break;
                     }
                     break;
                 }
@@ -1048,7 +1128,7 @@ void Loader::FixUpChunk(Chunk* shared)
         runs.Flush(chunk);
     }
     chunk->m_uOccupied = occupied;
-    chunk->m_uAlive = occupied - dead / ZR_DB_RECORD_FREE;
+    chunk->m_uAlive = occupied - dead;
     chunk->m_uHighWater = highWater;
     chunk->m_uFirstFree = firstFree;
     *shared = local;

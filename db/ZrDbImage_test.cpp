@@ -1138,11 +1138,15 @@ TEST_F(DbImageDamageTest, TextsOfEveryKindAndLengthWidth)
     std::vector<ZrDbTable*> tables{m_pDb->CreateTable("T", 100)};
     for (u16 type : types)
         tables[0]->AddColumn(("c" + std::to_string(type)).c_str(), type);
+    // Tables of one kind take their own ways by kind and by the count of their text columns: one to three,
+    // and any count.
     for (u16 type : types) {
-        ZrDbTable* t = m_pDb->CreateTable(("S" + std::to_string(type)).c_str(), 100);
-        t->AddColumn("a", type);
-        t->AddColumn("b", type);
-        tables.push_back(t);
+        for (u32 columns = 1; columns <= 4; ++columns) {
+            ZrDbTable* t = m_pDb->CreateTable(("S" + std::to_string(type) + "x" + std::to_string(columns)).c_str(), 100);
+            for (u32 c = 0; c < columns; ++c)
+                t->AddColumn(std::string(1, char('a' + c)).c_str(), type);
+            tables.push_back(t);
+        }
     }
     for (ZrDbTable* t : tables) {
         for (u32 r = 0; r < 3; ++r) {
@@ -1213,6 +1217,15 @@ TEST_F(DbImageDamageTest, FixedTextsAndBytesStayWithinTheirCapacity)
         At(row, small).SetBytes("0123456789", r % 11);
         At(row, large).SetBytes(std::string(300, 'x').data(), 290 + r % 11);
     }
+    // A capacity past 16 bits has a length field of 3 bytes.
+    ZrDbTable* h = m_pDb->CreateTable("H", 100);
+    ZrDbColumn* huge = h->AddColumn("huge", ZrDb::COLUMN_TYPE_FIXED_BINARY);
+    huge->SetLength(65536);
+    for (u32 r = 0; r < 2; ++r) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(h->NewRecord(&row));
+        At(row, huge).SetBytes(std::string(65536, 'x').data(), 65530 + r);
+    }
     const Bytes image = Save(m_pDb);
     std::vector<Damage> damages;
     for (u32 slot : {0u, 64u}) {
@@ -1228,6 +1241,13 @@ TEST_F(DbImageDamageTest, FixedTextsAndBytesStayWithinTheirCapacity)
         damages.push_back({"a block beyond its capacity" + at, s0 + 10, 11, 1, false});
         damages.push_back({"a large block filling its capacity" + at, l0 + 300, 300, 2, true});
         damages.push_back({"a large block beyond its capacity" + at, l0 + 300, 301, 2, false});
+    }
+    for (u32 slot : {0u, 1u}) {
+        std::string at = " (slot " + std::to_string(slot) + ")";
+        u32 h0 = Field(image, 1, slot, huge);
+        damages.push_back({"a huge block filling its capacity" + at, h0 + 65536, 65536, 3, true});
+        damages.push_back({"a huge block beyond its capacity" + at, h0 + 65536, 65537, 3, false});
+        damages.push_back({"a huge block's length in its high byte" + at, h0 + 65536, 0x20000, 3, false});
     }
     Expect(image, damages);
 }
