@@ -1703,18 +1703,6 @@ void EnStream::ReadMatrix3(EnMatrix3& k)
     ReadArray(&k.m_afEntry[0][0], 9);
 }
 
-void EnStream::WriteMatrix3(EnMatrix3& k)
-{
-    // Most matrices hold no tiny entry (0 < |x| <= 1e-8): tested on the bits without a branch per entry.
-    constexpr u32 TINY_BITS = std::bit_cast<u32>(1e-8f);
-    u32 uTiny = 0;
-    for (u32 i = 0; i < 9; ++i)
-        uTiny |= u32((std::bit_cast<u32>((&k.m_afEntry[0][0])[i]) & 0x7FFFFFFFu) - 1u < TINY_BITS);
-    if (uTiny)
-        k.SnapTinyEntries();
-    WriteArray(&k.m_afEntry[0][0], 9);
-}
-
 void EnStream::ReadBound(EnBound& k)
 {
     ReadPoint3(k.m_kCenter);
