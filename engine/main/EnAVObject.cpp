@@ -328,8 +328,8 @@ bool EnAVObject::RegisterStreamables(EnStream& kStream)
 void EnAVObject::StreamSave(EnStream& kStream)
 {
     EnObjectNET::StreamSave(kStream);
-    // The flags, the local transform, the properties tail first and the collision object, in one step when the
-    // list holds as many entries as it counts (always, but its count is what the file says).
+    // The flags, the local transform, the properties (tail first) and the collision object, in one step when the
+    // property list holds as many entries as its count, which the file gives before them.
     const u32 uProperties = m_kProperties.GetCount();
     u32 uEntries = 0;
     for (auto* pkNode = m_kProperties.GetTailPos(); pkNode && uEntries <= uProperties; pkNode = pkNode->m_pkPrev)
