@@ -328,6 +328,27 @@ bool EnAVObject::RegisterStreamables(EnStream& kStream)
 void EnAVObject::StreamSave(EnStream& kStream)
 {
     EnObjectNET::StreamSave(kStream);
+    // The flags, the local transform, the properties (tail first) and the collision object, in one step when the
+    // property list holds as many entries as its count, which the file gives before them.
+    const u32 uProperties = m_kProperties.GetCount();
+    u32 uEntries = 0;
+    for (auto* pkNode = m_kProperties.GetTailPos(); pkNode && uEntries <= uProperties; pkNode = pkNode->m_pkPrev)
+        ++uEntries;
+    constexpr u32 FIXED = sizeof(u16) + 3 * sizeof(f32) + 9 * sizeof(f32) + sizeof(f32) + sizeof(u32) + sizeof(u32);
+    u8* pu = uEntries == uProperties ? kStream.TakeDirectRoom(FIXED + 4 * uProperties) : nullptr;
+    if (pu) {
+        EnStream::SnapMatrix3(m_kLocal.m_kRotate);
+        pu = EnStream::Put(pu, m_uFlags);
+        const EnPoint3& kT = m_kLocal.m_kTranslate;
+        pu = EnStream::Put(EnStream::Put(EnStream::Put(pu, kT.m_fX), kT.m_fY), kT.m_fZ);
+        std::memcpy(pu, &m_kLocal.m_kRotate.m_afEntry[0][0], 9 * sizeof(f32));
+        pu = EnStream::Put(pu + 9 * sizeof(f32), m_kLocal.m_fScale);
+        pu = EnStream::Put(pu, uProperties);
+        for (auto* pkNode = m_kProperties.GetTailPos(); pkNode; pkNode = pkNode->m_pkPrev)
+            pu = EnStream::Put(pu, kStream.DirectLinkID(pkNode->m_pkElement));
+        EnStream::Put(pu, kStream.DirectLinkID(m_spCollisionObject));
+        return;
+    }
     kStream.Write(m_uFlags);
     kStream.WritePoint3(m_kLocal.m_kTranslate);
     kStream.WriteMatrix3(m_kLocal.m_kRotate);

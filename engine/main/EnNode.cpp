@@ -484,8 +484,23 @@ void EnNode::StreamSave(EnStream& kStream)
             kStream.PrefetchLinkID(pkChild);
             kStream.PrefetchString(pkChild->GetName());
         }
-    kStream.Write(u32(m_kChildren.GetSize()));
-    for (u32 i = 0; i < m_kChildren.GetSize(); ++i)
+    // The children's links and the effects', in one step when the effect list holds as many entries as it counts.
+    const u32 uChildren = m_kChildren.GetSize();
+    const u32 uEffects = m_kEffects.GetCount();
+    u32 uEntries = 0;
+    for (auto* pk = m_kEffects.GetHeadPos(); pk && uEntries <= uEffects; pk = pk->m_pkNext)
+        ++uEntries;
+    if (u8* pu = uEntries == uEffects ? kStream.TakeDirectRoom(4 * (2 + uChildren + uEffects)) : nullptr) {
+        pu = EnStream::Put(pu, uChildren);
+        for (u32 i = 0; i < uChildren; ++i)
+            pu = EnStream::Put(pu, kStream.DirectLinkID(m_kChildren.GetAt(i)));
+        pu = EnStream::Put(pu, uEffects);
+        for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
+            pu = EnStream::Put(pu, kStream.DirectLinkID(pk->m_pkElement));
+        return;
+    }
+    kStream.Write(uChildren);
+    for (u32 i = 0; i < uChildren; ++i)
         kStream.WriteLinkID(m_kChildren.GetAt(i));
     kStream.Write(m_kEffects.GetCount());
     for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)

@@ -86,10 +86,6 @@ bool EnObject::RegisterStreamables(EnStream& kStream)
     return kStream.RegisterObject(this);
 }
 
-void EnObject::StreamSave(EnStream&)
-{
-}
-
 bool EnObject::IsEqual(EnObject* pkOther)
 {
     if (!pkOther)

@@ -121,7 +121,8 @@ public:
     virtual void StreamLink(EnStream& kStream);
     // Registers this object with the stream; true when it was not registered before.
     virtual bool RegisterStreamables(EnStream& kStream);
-    virtual void StreamSave(EnStream& kStream);
+    // Base: nothing; inline, as every class's save calls its base's first.
+    virtual void StreamSave(EnStream&) {}
     // False for null; otherwise whether the class names are equal.
     virtual bool IsEqual(EnObject* pkOther);
     virtual void GetViewerStrings(EnViewerStringArray* pkStrings);

@@ -327,19 +327,35 @@ void EnObjectNET::StreamSave(EnStream& kStream)
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
         __builtin_prefetch(m_ppkExtra[i]);
     EnObject::StreamSave(kStream);
-    kStream.SaveSharedString(m_kName);
     u32 uStreamable = 0;
     for (u32 i = 0; i < m_uExtraDataCount; ++i)
         if (m_ppkExtra[i]->IsStreamable())
             ++uStreamable;
-    kStream.Write(uStreamable);
-    // Mostly every extra datum streams: then none is asked again.
-    for (u32 i = 0; i < m_uExtraDataCount; ++i)
-        if (uStreamable == m_uExtraDataCount || m_ppkExtra[i]->IsStreamable())
-            kStream.WriteLinkID(m_ppkExtra[i]);
     EnTimeController* pkFirst = m_spControllers;
     while (pkFirst && !pkFirst->IsStreamable())
         pkFirst = pkFirst->GetNext();
+    // The name, the count, the links of the streamable extra data (mostly all: then none is asked again) and the
+    // first streamable controller's.
+    if (u8* pu = kStream.TakeDirectRoom(4 * (3 + uStreamable))) {
+        pu = EnStream::Put(pu, kStream.SharedStringIndex(m_kName));
+        pu = EnStream::Put(pu, uStreamable);
+        // Never more links than the room holds, whatever a second answer of IsStreamable says.
+        u32 uLinks = 0;
+        for (u32 i = 0; i < m_uExtraDataCount && uLinks < uStreamable; ++i)
+            if (uStreamable == m_uExtraDataCount || m_ppkExtra[i]->IsStreamable()) {
+                pu = EnStream::Put(pu, kStream.DirectLinkID(m_ppkExtra[i]));
+                ++uLinks;
+            }
+        for (; uLinks < uStreamable; ++uLinks)
+            pu = EnStream::Put(pu, EnStream::NULL_LINK_ID);
+        EnStream::Put(pu, kStream.DirectLinkID(pkFirst));
+        return;
+    }
+    kStream.SaveSharedString(m_kName);
+    kStream.Write(uStreamable);
+    for (u32 i = 0; i < m_uExtraDataCount; ++i)
+        if (uStreamable == m_uExtraDataCount || m_ppkExtra[i]->IsStreamable())
+            kStream.WriteLinkID(m_ppkExtra[i]);
     kStream.WriteLinkID(pkFirst);
 }
 

@@ -365,8 +365,9 @@ std::atomic<u32> EnStream::ms_uLastSaveBytes{0};
 
 namespace
 {
-// How much of each object the save asks for ahead of writing it.
-constexpr u32 SAVE_AHEAD_BYTES = 256;
+// How much of each object the save asks for ahead of writing it: the lines a node's save reads, wherever within its
+// first line the node starts.
+constexpr u32 SAVE_AHEAD_BYTES = 320;
 // Room a saved file's block may keep past its end rather than be shrunk.
 constexpr size_t SAVE_SPARE_KEPT = 64 * 1024;
 } // namespace
@@ -1546,9 +1547,11 @@ bool EnStream::SaveStream()
     Write(kTypes.m_uGroupCount);
     WriteArray(kTypes.m_puGroupSizes, kTypes.m_uGroupCount);
 
-    // As in the load passes, the objects are asked for a few calls ahead, so that saving each does not wait for it:
-    // the first lines of scene objects, whose lists (properties, children) lie past their transforms.
-    constexpr u32 SAVE_AHEAD = 16;
+    // As in the load passes, the objects are asked for some calls ahead, so that saving each does not wait for it:
+    // the first lines of scene objects, whose lists (properties, children) lie past their transforms. As far ahead
+    // as the load's links: at 16 the save of a scene a program built, which lies scattered in the order the save
+    // visits it, still waited for its objects.
+    constexpr u32 SAVE_AHEAD = 32;
     // Nothing is written between two objects: one's end is the next one's start.
     u32 uStart = OutputPosition();
     for (u32 i = 0; i < N; ++i) {
@@ -1698,18 +1701,6 @@ void EnStream::ReadPoint3(EnPoint3& k)
 void EnStream::ReadMatrix3(EnMatrix3& k)
 {
     ReadArray(&k.m_afEntry[0][0], 9);
-}
-
-void EnStream::WriteMatrix3(EnMatrix3& k)
-{
-    // Most matrices hold no tiny entry (0 < |x| <= 1e-8): tested on the bits without a branch per entry.
-    constexpr u32 TINY_BITS = std::bit_cast<u32>(1e-8f);
-    u32 uTiny = 0;
-    for (u32 i = 0; i < 9; ++i)
-        uTiny |= u32((std::bit_cast<u32>((&k.m_afEntry[0][0])[i]) & 0x7FFFFFFFu) - 1u < TINY_BITS);
-    if (uTiny)
-        k.SnapTinyEntries();
-    WriteArray(&k.m_afEntry[0][0], 9);
 }
 
 void EnStream::ReadBound(EnBound& k)

@@ -12,6 +12,7 @@
 #include "engine/main/EnSharedString.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -132,6 +133,28 @@ public:
         }
         Write(pkObject ? FindSaveHint(pkObject) : NULL_LINK_ID);
     }
+    // Room for uBytes of values in the machine's byte order, taken in one step, while the save is this class's own
+    // and keeps its link ids in the objects (as for WriteLinkID); null otherwise, and the caller writes its values
+    // one by one. The usual scene classes fill their own part of an object this way: one test of the room and one
+    // move of the cursor instead of one per value.
+    u8* TakeDirectRoom(u32 uBytes)
+    {
+        if (!m_bDirectSave || size_t(m_puSaveEnd - m_puSaveCursor) < uBytes)
+            return nullptr;
+        u8* pu = m_puSaveCursor;
+        m_puSaveCursor += uBytes;
+        return pu;
+    }
+    // What WriteLinkID writes, in room TakeDirectRoom gave.
+    u32 DirectLinkID(const EnObject* pkObject) const { return pkObject ? FindSaveHint(pkObject) : NULL_LINK_ID; }
+    // Stores a value in taken room and answers the place after it.
+    template <class T>
+    static u8* Put(u8* pu, const T& kValue)
+    {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        std::memcpy(pu, &kValue, sizeof(T));
+        return pu + sizeof(T);
+    }
     // RegisterFixedString, with no call for a string this save has already registered (names repeat).
     void RegisterName(const EnFixedString& kString)
     {
@@ -226,7 +249,22 @@ public:
     }
     void ReadMatrix3(EnMatrix3& k);
     // Entries of magnitude at most 1e-8 are written, and left in the matrix, as exact zeros.
-    void WriteMatrix3(EnMatrix3& k);
+    void WriteMatrix3(EnMatrix3& k)
+    {
+        SnapMatrix3(k);
+        WriteArray(&k.m_afEntry[0][0], 9);
+    }
+    // What WriteMatrix3 does to the matrix before it writes it.
+    static void SnapMatrix3(EnMatrix3& k)
+    {
+        // Most matrices hold no tiny entry (0 < |x| <= 1e-8): tested on the bits without a branch per entry.
+        constexpr u32 TINY_BITS = std::bit_cast<u32>(1e-8f);
+        u32 uTiny = 0;
+        for (u32 i = 0; i < 9; ++i)
+            uTiny |= u32((std::bit_cast<u32>((&k.m_afEntry[0][0])[i]) & 0x7FFFFFFFu) - 1u < TINY_BITS);
+        if (uTiny)
+            k.SnapTinyEntries();
+    }
     void ReadBound(EnBound& k);
     void WriteBound(const EnBound& k);
     void ReadColor(EnColor& k);
@@ -337,10 +375,12 @@ public:
         SetSharedString(kString, uIndex);
     }
     void LoadInlineString(EnFixedString& kString);
-    void SaveSharedString(const EnFixedString& kString)
+    void SaveSharedString(const EnFixedString& kString) { Write(SharedStringIndex(kString)); }
+    // What SaveSharedString writes.
+    u32 SharedStringIndex(const EnFixedString& kString) const
     {
         static_assert(AddressIndex::NOT_FOUND == NULL_STRING_INDEX);
-        Write(kString.IsNull() ? NULL_STRING_INDEX : m_kStringIndex.Find(kString.GetString()));
+        return kString.IsNull() ? NULL_STRING_INDEX : m_kStringIndex.Find(kString.GetString());
     }
     // A new text of the engine allocator (the caller frees it), or null for length 0.
     char* LoadCString();

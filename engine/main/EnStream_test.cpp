@@ -7,6 +7,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnObjectArena.h"
 #include "engine/main/EnRenderStateProperties.h"
+#include "engine/main/EnSCMExtraData.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnStreamTexturePalette.h"
 #include "engine/main/EnSwitchNode.h"
@@ -1089,6 +1090,61 @@ TEST_F(EnStreamTest, ADerivedStreamIsCalledForEveryObjectNameAndLinkItSaves)
     // A node's controller and collision object, its extra datum, property and place among its parent's children; a
     // property's controller; the top object.
     EXPECT_EQ(kCounting.m_uLinks, 2 * NODES + 3 * (NODES - 1) + (NODES - 1) + 1);
+}
+
+// The usual classes write their own values and links in one step while the save is the stream's own, and one by one
+// for a derived stream. Both write the same bytes for what the benchmark's scenes lack: several properties, an extra
+// datum that does not stream among two that do, an effect, empty child slots and a rotation with a tiny entry.
+TEST_F(EnStreamTest, OneStepAndOneByOneWritesAgreeOnListsEffectsAndEmptySlots)
+{
+    auto build = [] {
+        EnPointer<EnNode> spRoot(new EnNode);
+        spRoot->SetName("root");
+        spRoot->AddProperty(new EnZBufferProperty);
+        spRoot->AddProperty(new EnAlphaProperty);
+        spRoot->AddProperty(new EnWireframeProperty);
+        spRoot->AddExtraData("a", new EnStringExtraData(EnFixedString("first")));
+        spRoot->AddExtraData("b", new EnSCMExtraData(EnFixedString("b"), 1, 1, 1));
+        spRoot->AddExtraData("c", new EnIntegerExtraData(3));
+        EnPointLight* pkLight = new EnPointLight;
+        spRoot->AttachChild(pkLight);
+        spRoot->AttachEffect(pkLight);
+        EnNode* pkChild = new EnNode;
+        EnMatrix3 kRotate;
+        kRotate.m_afEntry[0][2] = 5e-9f;
+        kRotate.m_afEntry[2][0] = 0.25f;
+        pkChild->SetRotate(kRotate);
+        pkChild->AddProperty(new EnZBufferProperty);
+        spRoot->SetAt(3, pkChild);
+        return spRoot;
+    };
+    EnPointer<EnNode> spDirect = build();
+    EnStream kPlain;
+    kPlain.AddTopObject(spDirect);
+    const std::vector<u8> kFile = Save(kPlain);
+    EnPointer<EnNode> spByOne = build();
+    EnCountingStream kCounting;
+    kCounting.AddTopObject(spByOne);
+    EXPECT_EQ(Save(kCounting), kFile);
+    // Both saves left the tiny entry zero in the matrix, and the other as it was.
+    for (EnNode* pk : {spDirect.Get(), spByOne.Get()}) {
+        EXPECT_EQ(std::bit_cast<u32>(pk->GetAt(3)->GetRotate().m_afEntry[0][2]), 0u);
+        EXPECT_EQ(pk->GetAt(3)->GetRotate().m_afEntry[2][0], 0.25f);
+    }
+
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_EQ(pkRoot->GetPropertyList().GetCount(), 3u);
+    EXPECT_EQ(pkRoot->GetExtraDataSize(), 2u);
+    EXPECT_EQ(pkRoot->GetEffectList().GetCount(), 1u);
+    ASSERT_EQ(pkRoot->GetArrayCount(), 4u);
+    EXPECT_EQ(pkRoot->GetAt(1), nullptr);
+    EXPECT_EQ(pkRoot->GetAt(2), nullptr);
+    ASSERT_NE(pkRoot->GetAt(3), nullptr);
+    EXPECT_EQ(pkRoot->GetAt(3)->GetPropertyList().GetCount(), 1u);
+    EXPECT_EQ(pkRoot->GetAt(3)->GetRotate().m_afEntry[2][0], 0.25f);
 }
 
 // Forwards every request to the allocator installed before it and keeps the largest size asked for.
