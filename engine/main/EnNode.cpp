@@ -9,6 +9,7 @@
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 EnObject* EnNode::CreateObject(const char* const*, u32)
 {
@@ -463,7 +464,8 @@ inline void EnNode::PrefetchChildLinks(const EnAVObject* pkChild, const EnStream
     kStream.PrefetchString(pkChild->GetName());
     pkChild->PrefetchExtraDataList();
     pkChild->PrefetchPropertyList();
-    if (pkChild->GetFlags() & FLAG_IS_NODE)
+    // The flag is no proof of the class (a caller may set it): only a node of this very class is read as one.
+    if (typeid(*pkChild) == typeid(EnNode))
         if (const void* pv = static_cast<const EnNode*>(pkChild)->m_kChildren.GetEntries())
             __builtin_prefetch(pv);
 }

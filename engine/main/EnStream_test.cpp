@@ -1298,6 +1298,46 @@ TEST_F(EnStreamTest, ChildListsWithGapsAndChildrenOfEveryShapeRegisterEachObject
     EXPECT_EQ(Save(kAgain), kFile);
 }
 
+// Walks of a scene take an object with the node flag for a node and read its child list. A file that gives the flag
+// to a light (a damaged or foreign file) loads the light as what it is: a walk over the loaded scene never reads a
+// light's memory as a child list.
+TEST_F(EnStreamTest, AFilesNodeFlagOnAnObjectOfAnotherClassIsNotTaken)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    auto* pkLight = new EnPointLight;
+    pkLight->SetName("lamp");
+    spRoot->AttachChild(pkLight);
+    spRoot->AttachChild(new EnNode);
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kFile = Save(kSaver);
+    // The light's flags follow its name, extra data count and controller link.
+    const std::vector<u8> kLightBytes = SplitFile(kFile).m_kObjects.at(1);
+    const auto it = std::search(kFile.begin(), kFile.end(), kLightBytes.begin(), kLightBytes.end());
+    ASSERT_NE(it, kFile.end());
+    const size_t uFlagsAt = size_t(it - kFile.begin()) + 12;
+    u16 uFlags = 0;
+    std::memcpy(&uFlags, kFile.data() + uFlagsAt, 2);
+    ASSERT_EQ(uFlags, pkLight->GetFlags());
+    uFlags |= EnAVObject::FLAG_IS_NODE;
+    std::memcpy(kFile.data() + uFlagsAt, &uFlags, 2);
+
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EnAVObject* pkLoaded = pkRoot->GetAt(0);
+    ASSERT_NE(EnDynamicCast<EnPointLight>(pkLoaded), nullptr);
+    EXPECT_FALSE(pkLoaded->GetFlag(EnAVObject::FLAG_IS_NODE));
+    EXPECT_EQ(pkLoaded->GetFlags(), u16(uFlags & ~EnAVObject::FLAG_IS_NODE));
+    EXPECT_TRUE(pkRoot->GetFlag(EnAVObject::FLAG_IS_NODE));
+    EXPECT_TRUE(pkRoot->GetAt(1)->GetFlag(EnAVObject::FLAG_IS_NODE));
+    // Saved again, the scene is the one first saved.
+    EnStream kAgain;
+    kAgain.AddTopObject(pkRoot);
+    EXPECT_EQ(Save(kAgain), Save(kSaver));
+}
+
 // An object whose save names an object, and a string, that are registered only after its own registration ends
 // (the next child of its parent) is written with their numbers all the same, at the top or deeper down.
 TEST_F(EnStreamTest, AnObjectNamingOneRegisteredAfterItKeepsItsLinks)
