@@ -285,7 +285,11 @@ void EnAVObject::CopyMembersSharingProperties(EnAVObject* pkTarget, EnCloningPro
 void EnAVObject::StreamLoad(EnStream& kStream)
 {
     EnObjectNET::StreamLoad(kStream);
-    kStream.Read(m_uFlags);
+    u16 uFlags = 0;
+    kStream.Read(uFlags);
+    // A file's node flag is not taken: on an object of another class it would have walks read it as a node. The
+    // object's class sets its own.
+    m_uFlags = u16((uFlags & ~FLAG_IS_NODE) | (m_uFlags & FLAG_IS_NODE));
     if (kStream.GetFileVersion() < EnStreamVersion(20, 0, 0, 4))
         m_uFlags &= u16(~FLAG_NO_SORT);
     // Translation, rotation and scale are thirteen floats in a row.

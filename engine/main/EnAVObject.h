@@ -66,6 +66,27 @@ public:
     EnPointer<EnProperty> RemoveProperty(u32 uType);
     void RemoveAllProperties() { m_kProperties.RemoveAll(); }
     EnPointerList<EnProperty>& GetPropertyList() { return m_kProperties; }
+    // Hints for a walk that reads this object soon (a save's registration): the lines it reads of a scene object, its
+    // first bytes (class, name, extra data list, flags) and its property list, without reading them.
+    void PrefetchRegistrationLines() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_uFlags);
+        __builtin_prefetch(&m_kProperties);
+        __builtin_prefetch(&m_spCollisionObject);
+    }
+    // As PrefetchExtraDataList and PrefetchExtraData: the property list's first entry once the list's line is in,
+    // then the first property once that entry is in.
+    void PrefetchPropertyList() const
+    {
+        if (auto* pkNode = m_kProperties.GetHeadPos())
+            __builtin_prefetch(pkNode);
+    }
+    void PrefetchFirstProperty() const
+    {
+        if (auto* pkNode = m_kProperties.GetHeadPos())
+            __builtin_prefetch(pkNode->m_pkElement);
+    }
     // The state with this object's properties written into it (walking head to tail); a copy first when asked.
     EnPointer<EnPropertyState> MergeLocalProperties(EnPropertyState* pkState, bool bCopy);
     bool HasPropertyControllers() const;

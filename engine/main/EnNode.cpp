@@ -9,6 +9,7 @@
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 EnObject* EnNode::CreateObject(const char* const*, u32)
 {
@@ -444,6 +445,37 @@ void EnNode::PostLinkObject(EnStream& kStream)
     EnAVObject::PostLinkObject(kStream);
 }
 
+// A child's lines are asked for first; once they are in, what they point to (its extra data list, first property
+// entry, name slot and, for a node, its children's list); once those are in, the extra data and property
+// themselves. The steps lie a child apart, so that each finds in the cache what the one before asked for.
+inline void EnNode::PrefetchChildLines(const EnAVObject* pkChild) const
+{
+    pkChild->PrefetchRegistrationLines();
+    // A node's child and effect lists lie past the scene object's part (at this node's own offsets); past a shorter
+    // child's end the hint is harmless.
+    const char* pc = reinterpret_cast<const char*>(pkChild);
+    const char* pcThis = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(pc + (reinterpret_cast<const char*>(&m_kChildren) - pcThis));
+    __builtin_prefetch(pc + (reinterpret_cast<const char*>(&m_kEffects + 1) - 1 - pcThis));
+}
+
+inline void EnNode::PrefetchChildLinks(const EnAVObject* pkChild, const EnStream& kStream) const
+{
+    kStream.PrefetchString(pkChild->GetName());
+    pkChild->PrefetchExtraDataList();
+    pkChild->PrefetchPropertyList();
+    // The flag is no proof of the class (a caller may set it): only a node of this very class is read as one.
+    if (typeid(*pkChild) == typeid(EnNode))
+        if (const void* pv = static_cast<const EnNode*>(pkChild)->m_kChildren.GetEntries())
+            __builtin_prefetch(pv);
+}
+
+inline void EnNode::PrefetchChildTargets(const EnAVObject* pkChild)
+{
+    pkChild->PrefetchExtraData();
+    pkChild->PrefetchFirstProperty();
+}
+
 bool EnNode::RegisterStreamables(EnStream& kStream)
 {
     // The nodes of a large scene lie far apart: this node's lists and its children are asked for before they are
@@ -455,14 +487,23 @@ bool EnNode::RegisterStreamables(EnStream& kStream)
     constexpr u32 AHEAD = 8;
     const u32 uCount = m_kChildren.GetSize();
     for (u32 i = 0; i < uCount && i < AHEAD; ++i)
-        EnStream::PrefetchObject(m_kChildren.GetAt(i));
+        if (const EnAVObject* pk = m_kChildren.GetAt(i))
+            PrefetchChildLines(pk);
+    for (u32 i = 0; i < uCount && i < 2; ++i)
+        if (const EnAVObject* pk = m_kChildren.GetAt(i))
+            PrefetchChildLinks(pk, kStream);
+    if (const EnAVObject* pk = m_kChildren.GetAt(0))
+        PrefetchChildTargets(pk);
     for (u32 i = 0; i < uCount; ++i) {
         if (i + AHEAD < uCount)
-            EnStream::PrefetchObject(m_kChildren.GetAt(i + AHEAD));
-        // The next child's name is looked up while this child registers (the names are scattered over the index).
+            if (const EnAVObject* pk = m_kChildren.GetAt(i + AHEAD))
+                PrefetchChildLines(pk);
+        if (i + 2 < uCount)
+            if (const EnAVObject* pk = m_kChildren.GetAt(i + 2))
+                PrefetchChildLinks(pk, kStream);
         if (i + 1 < uCount)
-            if (const EnAVObject* pkNext = m_kChildren.GetAt(i + 1))
-                kStream.PrefetchString(pkNext->GetName());
+            if (const EnAVObject* pk = m_kChildren.GetAt(i + 1))
+                PrefetchChildTargets(pk);
         if (EnAVObject* pkChild = m_kChildren.GetAt(i))
             pkChild->RegisterStreamables(kStream);
     }

@@ -69,4 +69,10 @@ protected:
     EnObjectArray<EnAVObject> m_kChildren;
     EnPtrList<EnDynamicEffect> m_kEffects;
     EnBound m_kModelBound;
+
+private:
+    // The registration walk's hints for a child it visits soon, a step apart each (see RegisterStreamables).
+    void PrefetchChildLines(const EnAVObject* pkChild) const;
+    void PrefetchChildLinks(const EnAVObject* pkChild, const EnStream& kStream) const;
+    static void PrefetchChildTargets(const EnAVObject* pkChild);
 };

@@ -30,6 +30,18 @@ public:
     u16 GetExtraDataSize() const { return m_uExtraDataCount; }
     u16 GetExtraDataCapacity() const { return m_uExtraDataCapacity; }
     EnExtraData* GetExtraDataAt(u32 uIndex) const { return uIndex < m_uExtraDataCount ? m_ppkExtra[uIndex] : nullptr; }
+    // Hints for a walk that reads this object soon (a save's registration): the extra data list once the object's
+    // first line is in, then the first extra data once the list is in. They ask for lines and read nothing else.
+    void PrefetchExtraDataList() const
+    {
+        if (m_uExtraDataCount)
+            __builtin_prefetch(m_ppkExtra);
+    }
+    void PrefetchExtraData() const
+    {
+        for (u32 i = 0; i < m_uExtraDataCount && i < 2; ++i)
+            __builtin_prefetch(m_ppkExtra[i]);
+    }
 
     void PrependController(EnTimeController* pkController);
     void RemoveController(EnTimeController* pkController);

@@ -157,6 +157,8 @@ public:
     u32 GetGrowBy() const { return m_uGrowBy; }
     void SetGrowBy(u32 growBy) { m_uGrowBy = static_cast<u16>(growBy == 0 ? 1 : (growBy > 0xFFFF ? 0xFFFF : growBy)); }
     T* GetAt(u32 index) const { return index < m_uSize ? static_cast<T*>(m_ppkData[index]) : nullptr; }
+    // Where the entries lie, for a prefetch ahead of reading them (null while the array holds no block).
+    const void* GetEntries() const { return m_ppkData; }
 
     // Cut-off entries are dropped; the copied ones are referenced by the new block and dropped with the old.
     void SetSize(u32 capacity)

@@ -1365,9 +1365,13 @@ bool EnStream::RegisterSaveObject(EnObject* pkObject)
     if (!pkObject)
         return false;
     if (m_bSaveHints) {
-        if (FindSaveHint(pkObject) != NULL_LINK_ID)
+        const u32 uHint = pkObject->m_kSaveHint.m_uID.load(std::memory_order_relaxed);
+        if (uHint < m_uLoadedObjectCount && m_pkObjects[uHint].m_pkObject == pkObject)
             return false;
-        pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
+        // A scene saved again is registered in the same order: its objects mostly hold their ids already, and
+        // their lines stay clean instead of each going back to memory once more.
+        if (uHint != m_uSavedObjectCount)
+            pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
     } else if (!m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount)) {
         return false;
     }

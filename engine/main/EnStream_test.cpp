@@ -1304,6 +1304,96 @@ TEST_F(EnStreamTest, BuiltScenesSaveTheBytesTheyAlwaysHave)
     }
 }
 
+// The walk that registers a save's objects asks for each node's children ahead of visiting them. Child lists with
+// empty slots, more children than it asks for at once, children of other classes (lights) and children with no
+// name, property or extra datum, or several of each, or sharing one, still give every object once, in list order:
+// the file loads back as the same scene and saves again as the same bytes.
+TEST_F(EnStreamTest, ChildListsWithGapsAndChildrenOfEveryShapeRegisterEachObjectOnce)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    spRoot->SetName("root");
+    EnPointer<EnZBufferProperty> spShared(new EnZBufferProperty);
+    u32 uObjects = 2; // the root and the shared property
+    auto fill = [&](EnNode* pkParent, u32 uSlots, u32 uSeed) {
+        for (u32 i = 0; i < uSlots; ++i) {
+            const u32 k = uSeed + i;
+            if (k % 5 == 3)
+                continue; // an empty slot
+            EnAVObject* pk = k % 7 == 4 ? static_cast<EnAVObject*>(new EnPointLight) : new EnNode;
+            ++uObjects;
+            if (k % 3 != 0)
+                pk->SetName(("child" + std::to_string(k % 6)).c_str());
+            for (u32 e = 0; e < k % 4; ++e, ++uObjects)
+                pk->AddExtraData(("tag" + std::to_string(e)).c_str(), new EnIntegerExtraData(i32(k * 10 + e)));
+            if (k % 2 == 0)
+                pk->AddProperty(spShared);
+            if (k % 4 == 1) {
+                pk->AddProperty(new EnAlphaProperty);
+                pk->AddProperty(new EnWireframeProperty);
+                uObjects += 2;
+            }
+            pkParent->SetAt(i, pk);
+        }
+    };
+    fill(spRoot, 23, 0);
+    // Nodes deeper down, one of them as wide as the root.
+    for (u32 i = 0; i < spRoot->GetArrayCount(); ++i)
+        if (EnNode* pkNode = EnDynamicCast<EnNode>(spRoot->GetAt(i)))
+            fill(pkNode, i == 6 ? 19 : i % 3, 100 + 10 * i);
+    ASSERT_EQ(spRoot->GetAt(3), nullptr);
+
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    const std::vector<u8> kFile = Save(kSaver);
+    EXPECT_EQ(SplitFile(kFile).m_kObjects.size(), uObjects);
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+    EXPECT_TRUE(kLoader.GetObjectAt(0)->IsEqual(spRoot));
+    EnStream kAgain;
+    kAgain.AddTopObject(kLoader.GetObjectAt(0));
+    EXPECT_EQ(Save(kAgain), kFile);
+}
+
+// Walks of a scene take an object with the node flag for a node and read its child list. A file that gives the flag
+// to a light (a damaged or foreign file) loads the light as what it is: a walk over the loaded scene never reads a
+// light's memory as a child list.
+TEST_F(EnStreamTest, AFilesNodeFlagOnAnObjectOfAnotherClassIsNotTaken)
+{
+    EnPointer<EnNode> spRoot(new EnNode);
+    auto* pkLight = new EnPointLight;
+    pkLight->SetName("lamp");
+    spRoot->AttachChild(pkLight);
+    spRoot->AttachChild(new EnNode);
+    EnStream kSaver;
+    kSaver.AddTopObject(spRoot);
+    std::vector<u8> kFile = Save(kSaver);
+    // The light's flags follow its name, extra data count and controller link.
+    const std::vector<u8> kLightBytes = SplitFile(kFile).m_kObjects.at(1);
+    const auto it = std::search(kFile.begin(), kFile.end(), kLightBytes.begin(), kLightBytes.end());
+    ASSERT_NE(it, kFile.end());
+    const size_t uFlagsAt = size_t(it - kFile.begin()) + 12;
+    u16 uFlags = 0;
+    std::memcpy(&uFlags, kFile.data() + uFlagsAt, 2);
+    ASSERT_EQ(uFlags, pkLight->GetFlags());
+    uFlags |= EnAVObject::FLAG_IS_NODE;
+    std::memcpy(kFile.data() + uFlagsAt, &uFlags, 2);
+
+    EnStream kLoader;
+    ASSERT_TRUE(Load(kLoader, kFile)) << kLoader.GetLastErrorMessage();
+    auto* pkRoot = EnDynamicCast<EnNode>(kLoader.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EnAVObject* pkLoaded = pkRoot->GetAt(0);
+    ASSERT_NE(EnDynamicCast<EnPointLight>(pkLoaded), nullptr);
+    EXPECT_FALSE(pkLoaded->GetFlag(EnAVObject::FLAG_IS_NODE));
+    EXPECT_EQ(pkLoaded->GetFlags(), u16(uFlags & ~EnAVObject::FLAG_IS_NODE));
+    EXPECT_TRUE(pkRoot->GetFlag(EnAVObject::FLAG_IS_NODE));
+    EXPECT_TRUE(pkRoot->GetAt(1)->GetFlag(EnAVObject::FLAG_IS_NODE));
+    // Saved again, the scene is the one first saved.
+    EnStream kAgain;
+    kAgain.AddTopObject(pkRoot);
+    EXPECT_EQ(Save(kAgain), Save(kSaver));
+}
+
 // An object whose save names an object, and a string, that are registered only after its own registration ends
 // (the next child of its parent) is written with their numbers all the same, at the top or deeper down.
 TEST_F(EnStreamTest, AnObjectNamingOneRegisteredAfterItKeepsItsLinks)
