@@ -129,6 +129,9 @@ private:
     // Claim's marking in the map `claimed`, for `length` (not 0) bytes from `from` bytes into the image,
     // already known inside it.
     [[gnu::always_inline]] static bool Mark(u64* claimed, u64 from, u64 length);
+    // Mark for a long range, such as a chunk's run of texts: the words it covers are checked in one sweep without
+    // an exit at each word, which the compiler does with wide loads.
+    static bool MarkLong(u64* claimed, u64 from, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
     [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
@@ -189,6 +192,8 @@ public:
     struct alignas(64) Chunk
     {
         static constexpr u32 MAX_RUNS = 4;
+        // Made in place in the chunk list: a chunk is a cache line, not worth a copy.
+        Chunk(u32 table, u32 first, u32 end) : m_uTable(table), m_uFirst(first), m_uEnd(end) {}
         u32 m_uTable;
         u32 m_uFirst;
         u32 m_uEnd;
@@ -380,6 +385,32 @@ inline bool Loader::Mark(u64* claimed, u64 from, u64 length)
     claimed[end] |= tail;
     if (end > first + 1)
         std::memset(claimed + first + 1, 0xFF, (end - first - 1) * 8);
+    return true;
+}
+
+bool Loader::MarkLong(u64* claimed, u64 from, u64 length)
+{
+    if (length < 1024)
+        return Mark(claimed, from, length);
+    u64 last = from + length - 1;
+    u64 first = from / 64, end = last / 64;
+    u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
+    u64 used = (claimed[first] & head) | (claimed[end] & tail), more = 0, most = 0, all = 0;
+    u64 k = first + 1;
+    // Four words a step, in separate chains.
+    for (; k + 4 <= end; k += 4) {
+        used |= claimed[k];
+        more |= claimed[k + 1];
+        most |= claimed[k + 2];
+        all |= claimed[k + 3];
+    }
+    for (; k < end; ++k)
+        used |= claimed[k];
+    if (used | more | most | all)
+        return false;
+    claimed[first] |= head;
+    claimed[end] |= tail;
+    std::memset(claimed + first + 1, 0xFF, (end - first - 1) * 8);
     return true;
 }
 
@@ -1296,7 +1327,7 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
         u32 step = CHUNK_BYTES / size / 64 * 64;
         step = m_bSwap ? capacity : step < 64 ? 64 : step;
         for (u32 first = 0; first < capacity; first += step)
-            m_vChunks.push_back(Chunk{t, first, capacity - first < step ? capacity : first + step});
+            m_vChunks.emplace_back(t, first, capacity - first < step ? capacity : first + step);
     }
     CopyDeferred();
     m_uStructuresEnd = StructuresEnd(header);
@@ -1312,7 +1343,7 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
             return false;
         for (u32 r = 0; r < chunk.m_uRunCount; ++r) {
             const TextRun& run = chunk.m_aRuns[r];
-            if (!Mark(m_pClaimed, run.m_uFirst - m_uStart, run.m_uEnd - run.m_uFirst))
+            if (!MarkLong(m_pClaimed, run.m_uFirst - m_uStart, run.m_uEnd - run.m_uFirst))
                 return false;
         }
     }
