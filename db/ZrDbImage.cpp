@@ -76,7 +76,8 @@ constexpr std::array<u16, 256> LOADED_HEADERS_FORGETTING = LoadedHeaders(true);
 
 // ------------------------------------------------------------------------------------------------
 // Loading: one reader over the block, with a map of the bytes that belong to some structure or
-// text so that no two of them overlap (a conversion of one must not rewrite another).
+// text (the record slots a sorted list of ranges beside it) so that no two of them overlap (a conversion of one
+// must not rewrite another).
 // ------------------------------------------------------------------------------------------------
 
 class Loader
@@ -93,7 +94,8 @@ public:
     }
     ~Loader()
     {
-        ZrDbArena::Free(m_uClaimed, ClaimedBytes());
+        if (m_uClaimed)
+            ZrDbArena::Free(m_uClaimed, ClaimedBytes());
         ReturnTargets();
     }
 
@@ -113,11 +115,23 @@ private:
     }
     u8* At(u32 address) const { return ZrDbArena::Ptr(address); }
     // Claim, Relocate and Buffer run for every text and reference of every record: always inlined.
-    // Marks the bytes as used; false when any of them already is, or they leave the image.
+    // Marks the bytes as used; false when any of them already is, lies in a table's record slots, or leaves the image.
     [[gnu::always_inline]] bool Claim(u32 address, u64 length);
+    // Whether the bytes share one with a table's record slots: a search of the sorted ranges, past a test of the
+    // span they lie in.
+    [[gnu::always_inline]] bool InRecords(u32 address, u64 length) const
+    {
+        return address < m_uRecordsEnd && u64(address) + length > m_uRecordsFirst && InRecordRange(address, length);
+    }
+    bool InRecordRange(u32 address, u64 length) const;
+    // Sorts the tables' record ranges, refuses any two that overlap, and readies the map for the bytes outside them.
+    bool SetUpClaims();
     // Claim's marking in the map `claimed`, for `length` (not 0) bytes from `from` bytes into the image,
     // already known inside it.
     [[gnu::always_inline]] static bool Mark(u64* claimed, u64 from, u64 length);
+    // Mark for a long range, such as a chunk's run of texts: the words it covers are checked in one sweep without
+    // an exit at each word, which the compiler does with wide loads.
+    static bool MarkLong(u64* claimed, u64 from, u64 length);
     // The field at `field` holds a self-relative offset (reversed first when swapping): turns it into
     // an address inside the image, 0 staying 0. False when it points outside.
     [[gnu::always_inline]] bool Relocate(u32 field, u32 length);
@@ -125,10 +139,9 @@ private:
     // characters when swapping) and claims it. `type` gives the length width and the kind.
     [[gnu::always_inline]] bool Buffer(u32 data, u16 type);
     bool FixUpField(u32 field, u16 type, u32 param, bool isDefault);
+    // A table's description in place, its record range noted; ClaimTable then claims what it points at.
     bool FixUpTable(ZrDbTableDesc* desc);
-    // Claim for a long range, such as a table's record slots: the map words it covers are checked in one
-    // sweep without an exit at each word, which the compiler does with wide loads.
-    bool ClaimRange(u32 address, u64 length);
+    bool ClaimTable(ZrDbTableDesc* desc);
     // The target table outlives a load: filling all of it anew would cost more than setting up the tables.
     // A load takes the kept one (made once), and gives it back with the entries it set cleared again.
     void TakeTargets();
@@ -179,6 +192,8 @@ public:
     struct alignas(64) Chunk
     {
         static constexpr u32 MAX_RUNS = 4;
+        // Made in place in the chunk list: a chunk is a cache line, not worth a copy.
+        Chunk(u32 table, u32 first, u32 end) : m_uTable(table), m_uFirst(first), m_uEnd(end) {}
         u32 m_uTable;
         u32 m_uFirst;
         u32 m_uEnd;
@@ -302,6 +317,11 @@ private:
     ZrDbVector<TextRun> m_vPieces; // from and end of the bytes between them
     u32 ClaimedBytes() const { return (m_uSize / 64 + 1) * 8; }
 
+    // The map holds every claim but the tables' record slots, which stay out of it (they are most of an image, and
+    // would be cleared and filled at every load): those are these ranges, sorted, none overlapping another.
+    ZrDbVector<TextRun> m_vRecordRanges;
+    u32 m_uRecordsFirst = 0;
+    u32 m_uRecordsEnd = 0;
     u64* m_pClaimed = nullptr;
     u32 m_uClaimed = 0; // the map's arena block: its pages stay resident from one load to the next
     bool m_bSwap = false;
@@ -339,7 +359,7 @@ inline bool Loader::Claim(u32 address, u64 length)
 {
     if (!Inside(address, length))
         return false;
-    return length == 0 || Mark(m_pClaimed, address - m_uStart, length);
+    return length == 0 || (!InRecords(address, length) && Mark(m_pClaimed, address - m_uStart, length));
 }
 
 inline bool Loader::Mark(u64* claimed, u64 from, u64 length)
@@ -365,6 +385,32 @@ inline bool Loader::Mark(u64* claimed, u64 from, u64 length)
     claimed[end] |= tail;
     if (end > first + 1)
         std::memset(claimed + first + 1, 0xFF, (end - first - 1) * 8);
+    return true;
+}
+
+bool Loader::MarkLong(u64* claimed, u64 from, u64 length)
+{
+    if (length < 1024)
+        return Mark(claimed, from, length);
+    u64 last = from + length - 1;
+    u64 first = from / 64, end = last / 64;
+    u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
+    u64 used = (claimed[first] & head) | (claimed[end] & tail), more = 0, most = 0, all = 0;
+    u64 k = first + 1;
+    // Four words a step, in separate chains.
+    for (; k + 4 <= end; k += 4) {
+        used |= claimed[k];
+        more |= claimed[k + 1];
+        most |= claimed[k + 2];
+        all |= claimed[k + 3];
+    }
+    for (; k < end; ++k)
+        used |= claimed[k];
+    if (used | more | most | all)
+        return false;
+    claimed[first] |= head;
+    claimed[end] |= tail;
+    std::memset(claimed + first + 1, 0xFF, (end - first - 1) * 8);
     return true;
 }
 
@@ -512,32 +558,56 @@ void Loader::ReturnTargets()
         m_vTargets.swap(*s_pSpareTargets);
 }
 
-bool Loader::ClaimRange(u32 address, u64 length)
+bool Loader::InRecordRange(u32 address, u64 length) const
 {
-    if (length < 1024)
-        return Claim(address, length);
-    if (!Inside(address, length))
-        return false;
-    u64 from = address - m_uStart, last = from + length - 1;
-    u64 first = from / 64, end = last / 64;
-    u64 head = ~0ull << (from & 63), tail = ~0ull >> (63 - (last & 63));
-    const u64* words = m_pClaimed;
-    u64 used = (words[first] & head) | (words[end] & tail), more = 0, most = 0, all = 0;
-    u64 k = first + 1;
-    // Four words a step, in separate chains.
-    for (; k + 4 <= end; k += 4) {
-        used |= words[k];
-        more |= words[k + 1];
-        most |= words[k + 2];
-        all |= words[k + 3];
+    // The first range that ends beyond the address is the only one the bytes can reach first.
+    const TextRun* ranges = m_vRecordRanges.data();
+    u32 low = 0, high = static_cast<u32>(m_vRecordRanges.size());
+    while (low < high) {
+        u32 mid = (low + high) / 2;
+        if (ranges[mid].m_uEnd <= address)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    for (; k < end; ++k)
-        used |= words[k];
-    if (used | more | most | all)
+    return low < m_vRecordRanges.size() && ranges[low].m_uFirst < u64(address) + length;
+}
+
+bool Loader::SetUpClaims()
+{
+    TextRun* ranges = m_vRecordRanges.data();
+    u32 count = static_cast<u32>(m_vRecordRanges.size());
+    // Few ranges, mostly in order already.
+    for (u32 i = 1; i < count; ++i) {
+        TextRun range = ranges[i];
+        u32 k = i;
+        for (; k > 0 && ranges[k - 1].m_uFirst > range.m_uFirst; --k)
+            ranges[k] = ranges[k - 1];
+        ranges[k] = range;
+    }
+    for (u32 i = 1; i < count; ++i) {
+        if (ranges[i].m_uFirst < ranges[i - 1].m_uEnd)
+            return false;
+    }
+    m_uRecordsFirst = count ? ranges[0].m_uFirst : 0;
+    m_uRecordsEnd = count ? ranges[count - 1].m_uEnd : 0;
+    m_uClaimed = ZrDbArena::Alloc(ClaimedBytes());
+    m_pClaimed = reinterpret_cast<u64*>(ZrDbArena::Ptr(m_uClaimed));
+    if (!m_pClaimed) {
+        ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
         return false;
-    m_pClaimed[first] |= head;
-    m_pClaimed[end] |= tail;
-    std::memset(m_pClaimed + first + 1, 0xFF, (end - first - 1) * 8);
+    }
+    // Only the words with a byte outside every record range are ever read: the others are left as they are.
+    u32 from = 0;
+    auto clear = [this](u32 first, u32 end) {
+        if (first < end)
+            std::memset(m_pClaimed + first / 64, 0, ((end - 1) / 64 - first / 64 + 1) * 8);
+    };
+    for (u32 i = 0; i < count; ++i) {
+        clear(from, ranges[i].m_uFirst - m_uStart);
+        from = ranges[i].m_uEnd - m_uStart;
+    }
+    clear(from, m_uSize);
     return true;
 }
 
@@ -558,6 +628,18 @@ bool Loader::FixUpTable(ZrDbTableDesc* desc)
     if (!Relocate(address + 8, 1) || !Relocate(address + 12, 1) || !Relocate(address + 24, 1) ||
         !Relocate(address + 28, 1))
         return false;
+    u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
+    if (!slots)
+        return true;
+    u64 bytes = u64(slots) * desc->m_uRecordSize;
+    if (!desc->m_uRecords || desc->m_uRecordSize < ZrDbTableDesc::RECORD_HEAD_SIZE || !Inside(desc->m_uRecords, bytes))
+        return false;
+    m_vRecordRanges.push_back(TextRun{desc->m_uRecords, static_cast<u32>(desc->m_uRecords + bytes)});
+    return true;
+}
+
+bool Loader::ClaimTable(ZrDbTableDesc* desc)
+{
     if (desc->m_uName && !Buffer(desc->m_uName, ZrDb::COLUMN_TYPE_STRING32))
         return false;
     u32 columns = desc->m_uColumnCount;
@@ -583,10 +665,6 @@ bool Loader::FixUpTable(ZrDbTableDesc* desc)
         }
         at += 4 + 4 * keys;
     }
-    u32 slots = desc->m_uIdAndSize & ZrDb::IndexMask(desc->m_uIdAndSize);
-    if (slots && (!desc->m_uRecords || desc->m_uRecordSize < ZrDbTableDesc::RECORD_HEAD_SIZE ||
-                  !ClaimRange(desc->m_uRecords, u64(slots) * desc->m_uRecordSize)))
-        return false;
     return true;
 }
 
@@ -1249,7 +1327,7 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
         u32 step = CHUNK_BYTES / size / 64 * 64;
         step = m_bSwap ? capacity : step < 64 ? 64 : step;
         for (u32 first = 0; first < capacity; first += step)
-            m_vChunks.push_back(Chunk{t, first, capacity - first < step ? capacity : first + step});
+            m_vChunks.emplace_back(t, first, capacity - first < step ? capacity : first + step);
     }
     CopyDeferred();
     m_uStructuresEnd = StructuresEnd(header);
@@ -1265,7 +1343,7 @@ bool Loader::FixUpAllRecords(const ZrDbHeader* header)
             return false;
         for (u32 r = 0; r < chunk.m_uRunCount; ++r) {
             const TextRun& run = chunk.m_aRuns[r];
-            if (!Mark(m_pClaimed, run.m_uFirst - m_uStart, run.m_uEnd - run.m_uFirst))
+            if (!MarkLong(m_pClaimed, run.m_uFirst - m_uStart, run.m_uEnd - run.m_uFirst))
                 return false;
         }
     }
@@ -1361,14 +1439,6 @@ void Loader::CopyDeferred()
 
 bool Loader::Run()
 {
-    m_uClaimed = ZrDbArena::Alloc(ClaimedBytes());
-    m_pClaimed = reinterpret_cast<u64*>(ZrDbArena::Ptr(m_uClaimed));
-    if (!m_pClaimed) {
-        ZR_LOG_ERROR("ZrDb::Load: no memory to check an image of %u bytes\n", m_uSize);
-        return false;
-    }
-    // Cleared here: this thread claims in it next.
-    std::memset(m_pClaimed, 0, ClaimedBytes());
     if (m_pSource && !CopyAroundRecords())
         std::memcpy(m_pBase, m_pSource, m_uSize);
     bool done = Checked();
@@ -1383,7 +1453,6 @@ bool Loader::Checked()
     auto* header = reinterpret_cast<ZrDbHeader*>(m_pBase);
     if (m_uSize < sizeof(ZrDbHeader) || !header->IsValid() || header->GetSize() != m_uSize)
         return false;
-    Claim(m_uStart, sizeof(ZrDbHeader));
     m_bSwap = header->IsSwapped();
     header->m_uFlags = ZrDbHeader::FLAG_NATIVE;
     if (m_bSwap) {
@@ -1397,17 +1466,11 @@ bool Loader::Checked()
     u32 tables = header->m_uTableCount;
     if (!Relocate(m_uStart + 20, 1) || !Relocate(m_uStart + 24, 1))
         return false;
-    if (header->m_uPairCount) {
-        // The pair list is only put in order: nothing in this engine reads it.
-        if (!header->m_uPairs || !Claim(header->m_uPairs, 4 * u64(header->m_uPairCount)))
-            return false;
-        for (u32 i = 0; m_bSwap && i < 2u * header->m_uPairCount; ++i)
-            ZrDbImage::Reverse(At(header->m_uPairs + 2 * i), 2);
-    }
-    if (tables && (!header->m_uTables || (header->m_uTables & 3) ||
-                   !Claim(header->m_uTables, u64(tables) * sizeof(ZrDbTableDesc))))
+    // The descriptions first, for their record ranges; then the claims of everything else.
+    if (tables && (!header->m_uTables || (header->m_uTables & 3) || !Inside(header->m_uTables, u64(tables) * sizeof(ZrDbTableDesc))))
         return false;
     auto* descs = reinterpret_cast<ZrDbTableDesc*>(At(header->m_uTables));
+    m_vRecordRanges.reserve(tables);
     for (u32 i = 0; i < tables; ++i) {
         if (!FixUpTable(&descs[i]))
             return false;
@@ -1416,6 +1479,21 @@ bool Loader::Checked()
             if (ZrDb::GetRecordIdTablePart(descs[k].m_uIdAndSize) == ZrDb::GetRecordIdTablePart(descs[i].m_uIdAndSize))
                 return false;
         }
+    }
+    if (!SetUpClaims() || !Claim(m_uStart, sizeof(ZrDbHeader)))
+        return false;
+    if (header->m_uPairCount) {
+        // The pair list is only put in order: nothing in this engine reads it.
+        if (!header->m_uPairs || !Claim(header->m_uPairs, 4 * u64(header->m_uPairCount)))
+            return false;
+        for (u32 i = 0; m_bSwap && i < 2u * header->m_uPairCount; ++i)
+            ZrDbImage::Reverse(At(header->m_uPairs + 2 * i), 2);
+    }
+    if (tables && !Claim(header->m_uTables, u64(tables) * sizeof(ZrDbTableDesc)))
+        return false;
+    for (u32 i = 0; i < tables; ++i) {
+        if (!ClaimTable(&descs[i]))
+            return false;
     }
     // One hold of the heap's lock covers the registrations of the record blocks and column descriptions.
     ZrDbHeapScope registrations(ZrDbHeap::Get());

@@ -1102,6 +1102,10 @@ protected:
         u32 m_uValue;
         u32 m_uWidth; // bytes written, in the image's order
         bool m_bLoads;
+        // Bytes copied first, at the same places in either byte order: a text or index keys moved elsewhere.
+        u32 m_uCopyFrom = 0;
+        u32 m_uCopyTo = 0;
+        u32 m_uCopyLength = 0;
     };
     void Expect(const Bytes& image, const std::vector<Damage>& damages)
     {
@@ -1109,6 +1113,7 @@ protected:
         for (const Damage& d : damages) {
             for (bool swap : {false, true}) {
                 Bytes b = swap ? swapped : image;
+                std::memmove(b.data() + d.m_uCopyTo, b.data() + d.m_uCopyFrom, d.m_uCopyLength);
                 u8 v[4];
                 ZrDbStoreU32(v, d.m_uValue);
                 for (u32 k = 0; k < d.m_uWidth; ++k)
@@ -1366,6 +1371,80 @@ TEST_F(DbImageDamageTest, LongRecordRangesThatOverlapAnythingAreRefused)
     damages.push_back({"A over B", descA + 24, recordsB - (descA + 24), 4, false});
     damages.push_back({"B inside A", descB + 24, recordsA + 640 - (descB + 24), 4, false});
     damages.push_back({"untouched", descA + 24, offsetA, 4, true});
+    Expect(image, damages);
+}
+
+// Record slots are checked against everything else claimed in the image, whichever comes first: a table's name,
+// its index keys or a record's text moved into free record slots (where the bytes are otherwise ignored), and a
+// record range laid over the header, the descriptions, the columns, the keys or a name.
+TEST_F(DbImageDamageTest, NothingElseMayLieInRecordSlots)
+{
+    ZrDbColumn* texts[2] = {};
+    ZrDbColumn* numbers[2] = {};
+    for (u32 t = 0; t < 2; ++t) {
+        ZrDbTable* table = m_pDb->CreateTable(t ? "B" : "A", 200);
+        texts[t] = table->AddColumn("text", ZrDb::COLUMN_TYPE_STRING8);
+        numbers[t] = table->AddColumn("n", ZrDb::COLUMN_TYPE_UINT32);
+        for (u32 k = 0; k < 8; ++k)
+            table->AddColumn(("pad" + std::to_string(k)).c_str(), ZrDb::COLUMN_TYPE_UINT32);
+        ASSERT_NE(table->AddIndex(numbers[t], ZrDbIndex::INDEX_KIND_HASH_MULTI), nullptr);
+        for (u32 i = 0; i < 50; ++i) {
+            ZrDbRowRef row;
+            ASSERT_TRUE(table->NewRecord(&row));
+            At(row, texts[t]).SetText8(i ? "longer text" : "t");
+            At(row, numbers[t]).SetUint(i);
+        }
+        // Slot 10 left free.
+        ZrDbRowRef freed;
+        ASSERT_TRUE(table->RecordOfRowIndex(&freed, 10));
+        u32 index = 0;
+        ZrDbHeap::Get()->FindRecordOwner(freed.m_uRecord, &index);
+        table->DeleteRecord(freed.m_uRecord, index);
+    }
+    const Bytes image = Save(m_pDb);
+    auto u32At = [&](u32 at) { return ZrDbLoadU32(image.data() + at); };
+    auto pointed = [&](u32 field) { return field + u32At(field); };
+    const u32 descA = 28, descB = 28 + 32;
+    const u32 recordsA = pointed(descA + 24), recordsB = pointed(descB + 24), size = u32At(descA + 20);
+    ASSERT_GE(size, 8u + 40u);
+    // A free slot's bytes after its head, at the same place within 4 bytes as `at`.
+    auto freeSlot = [&](u32 records, u32 slot, u32 at) { return ((records + slot * size + 8 + 3) & ~3u) + (at & 3); };
+    std::vector<Damage> damages;
+    // Moves the `length` bytes from `head` into a free slot, and points the field at `field` (its data `skip` bytes
+    // after the head) there, or leaves it as it was.
+    auto move = [&](const std::string& what, u32 field, u32 head, u32 length, u32 skip, u32 records) {
+        u32 to = freeSlot(records, 10, head);
+        damages.push_back({what + ", moved", field, to + skip - field, 4, false, head, to, length});
+        damages.push_back({what + ", copied only", field, u32At(field), 4, true, head, to, length});
+    };
+    // "B": a 4-byte length, 1 character and a NUL after 2 bytes, 8 in all.
+    move("B's name into A's slots", descB + 28, pointed(descB + 28) - 6, 8, 6, recordsA);
+    move("B's name into its own slots", descB + 28, pointed(descB + 28) - 6, 8, 6, recordsB);
+    // "t": a 1-byte length, 4 bytes in all.
+    for (u32 t = 0; t < 2; ++t) {
+        u32 field = Field(image, t, 0, texts[t]);
+        std::string whose = t ? "a text of B" : "a text of A";
+        move(whose + " into A's slots", field, pointed(field) - 3, 4, 3, recordsA);
+        move(whose + " into B's slots", field, pointed(field) - 3, 4, 3, recordsB);
+    }
+    // One key: 8 bytes.
+    move("B's index keys into A's slots", descB + 12, pointed(descB + 12), 8, 0, recordsA);
+    move("A's index keys into its own slots", descA + 12, pointed(descA + 12), 8, 0, recordsA);
+    for (const auto& [what, at] : std::vector<std::pair<std::string, u32>>{
+             {"the header", 0},
+             {"the table descriptions", descA},
+             {"B's columns", pointed(descB + 8)},
+             {"B's index keys", pointed(descB + 12)},
+             {"B's name", pointed(descB + 28) - 6},
+         }) {
+        for (u32 reach : {0u, 4u, size - 4}) {
+            if (at < reach)
+                continue;
+            std::string by = " from " + std::to_string(reach) + " bytes before";
+            damages.push_back({"A's records over " + what + by, descA + 24, at - reach - (descA + 24), 4, false});
+        }
+    }
+    damages.push_back({"untouched", descA + 24, u32At(descA + 24), 4, true});
     Expect(image, damages);
 }
 
