@@ -2,11 +2,14 @@
 // saving it, against a plain copy of the same bytes followed by one allocation per object, at 25,000 and 100,000
 // nodes (cost per node should stay flat: the 100,000 row at most 4.5 times the 25,000 row; either way at least a
 // quarter of the reference's bytes per second). The saves are timed on the scene as it was made and on the same
-// scene loaded from its file. The cold row times the first load of the process beside later
-// ones (at most 3 times). A scene of the same shape whose properties and extra data cycle through the other
-// classes of the main library, with a light or a level-of-detail node at every hundredth place, should cost per
-// object within 1.3 times the plain scene. Run by hand: build with -DBTV_BENCH=ON, then
-// btv_bench --benchmark_filter=EnStream.
+// scene loaded from its file, and once more with the processor's caches emptied before each save and each copy of
+// the reference: much of the 25,000-node scene stays in a last-level cache of 16 MB, the larger one does not, so with
+// warm caches the ratio of the two rows tells how much of that cache other programs left free rather than how the
+// save grows; a game's save finds its scene out of cache after the frames before it. The cold row times the first
+// load of the process beside later ones (at most 3 times). A scene of the same shape whose properties and extra
+// data cycle through the other classes of the main library, with a light or a level-of-detail node at every
+// hundredth place, should cost per object within 1.3 times the plain scene. Run by hand: build with
+// -DBTV_BENCH=ON, then btv_bench --benchmark_filter=EnStream.
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
 #include "engine/main/EnLight.h"
@@ -283,13 +286,28 @@ void EnStreamColdLoad(benchmark::State& state)
     state.counters["warm_faults"] = warmFaults / WARM_LOADS;
 }
 
-void EnStreamSave(benchmark::State& state)
+// Writes a block larger than the processor's last cache, so that what a row reads next comes from memory.
+void EvictCaches()
+{
+    static std::vector<u8> s_kBlock(64u << 20);
+    static u8 s_uRound = 0;
+    std::memset(s_kBlock.data(), ++s_uRound, s_kBlock.size());
+    benchmark::DoNotOptimize(s_kBlock.data());
+    benchmark::ClobberMemory();
+}
+
+void SaveRow(benchmark::State& state, bool bColdCaches)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
     if (!OnTheGamesAllocator(state))
         return;
     const u64 uFaultsBefore = ZrPlatformGetPageFaultCount();
     for (auto _ : state) {
+        if (bColdCaches) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         EnStream kStream;
         kStream.AddTopObject(k.m_spRoot);
         u8* pu = nullptr;
@@ -304,6 +322,16 @@ void EnStreamSave(benchmark::State& state)
     state.counters["ns_per_node"] = benchmark::Counter(f64(state.range(0)) * f64(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["faults_per_save"] = f64(ZrPlatformGetPageFaultCount() - uFaultsBefore) / f64(state.iterations());
+}
+
+void EnStreamSave(benchmark::State& state)
+{
+    SaveRow(state, false);
+}
+
+void EnStreamSaveColdCaches(benchmark::State& state)
+{
+    SaveRow(state, true);
 }
 
 // The same scene saved after it was loaded from its file, as a tool saves what it read: the load makes the objects in
@@ -343,7 +371,7 @@ void EnStreamSaveLoaded(benchmark::State& state)
 }
 
 // The reference of the same run: a copy of the bytes and one allocation per object.
-void EnStreamCopyReference(benchmark::State& state)
+void CopyReferenceRow(benchmark::State& state, bool bColdCaches)
 {
     const Scene& k = MakeScene(u32(state.range(0)));
     if (!OnTheGamesAllocator(state))
@@ -351,6 +379,11 @@ void EnStreamCopyReference(benchmark::State& state)
     std::vector<u8> kCopy(k.m_kBytes.size());
     std::vector<void*> kBlocks(k.m_uObjects);
     for (auto _ : state) {
+        if (bColdCaches) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         std::memcpy(kCopy.data(), k.m_kBytes.data(), k.m_kBytes.size());
         for (u32 i = 0; i < k.m_uObjects; ++i)
             kBlocks[i] = EnMemNew(96);
@@ -363,6 +396,16 @@ void EnStreamCopyReference(benchmark::State& state)
     }
     state.SetBytesProcessed(i64(state.iterations()) * i64(k.m_kBytes.size()));
 }
+
+void EnStreamCopyReference(benchmark::State& state)
+{
+    CopyReferenceRow(state, false);
+}
+
+void EnStreamCopyReferenceColdCaches(benchmark::State& state)
+{
+    CopyReferenceRow(state, true);
+}
 } // namespace
 
 // Registered first, so that in a run of the whole file its load is the process's first.
@@ -372,3 +415,5 @@ BENCHMARK(EnStreamSave)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamSaveLoaded)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamLoadMixedClasses)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnStreamCopyReference)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnStreamSaveColdCaches)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnStreamCopyReferenceColdCaches)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
