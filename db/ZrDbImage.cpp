@@ -561,16 +561,9 @@ void Loader::ReturnTargets()
 bool Loader::InRecordRange(u32 address, u64 length) const
 {
     // The first range that ends beyond the address is the only one the bytes can reach first.
-    const TextRun* ranges = m_vRecordRanges.data();
-    u32 low = 0, high = static_cast<u32>(m_vRecordRanges.size());
-    while (low < high) {
-        u32 mid = (low + high) / 2;
-        if (ranges[mid].m_uEnd <= address)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low < m_vRecordRanges.size() && ranges[low].m_uFirst < u64(address) + length;
+    auto first = std::partition_point(m_vRecordRanges.begin(), m_vRecordRanges.end(),
+                                      [address](const TextRun& range) { return range.m_uEnd <= address; });
+    return first != m_vRecordRanges.end() && first->m_uFirst < u64(address) + length;
 }
 
 bool Loader::SetUpClaims()
