@@ -2,6 +2,7 @@
 // equality, and the element lock.
 #include "engine/mesh/EnMesh.h"
 
+#include "core/ZrLogger.h"
 #include "engine/main/EnCullingProcess.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
@@ -405,6 +406,7 @@ bool EnMesh::AddModifierAt(u32 uPosition, EnMeshModifier* pkModifier, bool bAtta
     ++m_uModifierCount;
     m_aspModifiers[uPosition] = pkModifier;
     m_uEnabled &= u8(~(1u << uPosition));
+    pkModifier->OnListedByMesh(this);
     if (bAttach && pkModifier->AreRequirementsMet(this) && pkModifier->Attach(this))
         m_uEnabled |= u8(1u << uPosition);
     return true;
@@ -456,6 +458,9 @@ bool EnMesh::RemoveModifierAt(u32 uPosition)
     --m_uModifierCount;
     m_aspModifiers[m_uModifierCount].Release();
     m_uEnabled &= u8(~(1u << m_uModifierCount));
+    // Listed there once more, the modifier is still held by this mesh.
+    if (FindModifier(spHeld) < 0)
+        spHeld->OnRemovedFromMesh(this);
     return true;
 }
 
@@ -490,8 +495,10 @@ void EnMesh::OnVisible(EnCullingProcess& kProcess)
 void EnMesh::PostLinkObject(EnStream& kStream)
 {
     EnRenderObject::PostLinkObject(kStream);
-    for (u32 i = 0; i < m_uModifierCount; ++i)
+    for (u32 i = 0; i < m_uModifierCount; ++i) {
+        m_aspModifiers[i]->OnListedByMesh(this);
         AttachModifier(m_aspModifiers[i]);
+    }
     UpdateCachedPrimitiveCount();
 }
 
@@ -626,9 +633,20 @@ void EnMesh::ProcessClone(EnCloningProcess& kProcess)
         return;
     for (u32 i = 0; i < m_uModifierCount; ++i) {
         EnMeshModifier* pkModifier = m_aspModifiers[i];
+        // The clone map answers by address: anything found there must be a modifier to take the modifier's place.
+        EnObject* pkFound = kProcess.FindClone(pkModifier);
+        auto* pkModClone = EnDynamicCast<EnMeshModifier>(pkFound);
+        if (pkFound && !pkModClone) {
+            ZR_LOG_WARNING("EnMesh: the clone of a modifier is no modifier; the clone shares the modifier\n");
+        }
+        EnMeshModifier* pkListed = pkModClone ? pkModClone : pkModifier;
+        // Listed before its links are mapped, the clone knows its mesh's ancestors, so it never takes a hold on the
+        // cloned tree (which nothing owns yet) only to drop it.
+        const u32 uAt = pkClone->m_uModifierCount;
+        const bool bListed = pkClone->AddModifierAt(uAt, pkListed, false);
         pkModifier->ProcessClone(kProcess);
-        auto* pkModClone = static_cast<EnMeshModifier*>(kProcess.FindClone(pkModifier));
-        pkClone->AddModifierAt(pkClone->m_uModifierCount, pkModClone ? pkModClone : pkModifier, true);
+        if (bListed && pkListed->AreRequirementsMet(pkClone) && pkListed->Attach(pkClone))
+            pkClone->m_uEnabled |= u8(1u << uAt);
     }
 }
 

@@ -32,6 +32,10 @@ public:
     virtual bool AreRequirementsMet(EnMesh* pkMesh) = 0;
     virtual bool Attach(EnMesh* pkMesh) = 0;
     virtual bool Detach(EnMesh* pkMesh) = 0;
+    // The mesh lists the modifier (again after a load has linked its tree), and has taken it out of its list (also
+    // as the mesh goes, whose parent is then already gone).
+    virtual void OnListedByMesh(EnMesh*) {}
+    virtual void OnRemovedFromMesh(EnMesh*) {}
     virtual void SubmitTasks(EnMesh*, EnSyncPair&) {}
     // Waits for the tasks submitted for these points; true when none are left.
     virtual bool CompleteTasks(EnMesh*, EnSyncPair&) { return true; }

@@ -441,3 +441,119 @@ TEST_F(EnMeshTest, ASkinBoundToAnAncestorOfItsMeshDoesNotKeepTheTreeAlive)
     EXPECT_EQ(skin->GetRefCount(), 1u) << "the mesh went with its tree";
     EXPECT_EQ(hip->GetRefCount(), 2u) << "this test and the skin";
 }
+
+TEST_F(EnMeshTest, AnUncountedBoneThatGoesWhileTheSkinStaysReadsAsNone)
+{
+    // root > mesh, skinned to a bone beside the mesh and to root itself, which is also the root bone parent; the
+    // mesh is then taken away from root, which goes while the mesh and its skin stay.
+    EnPointer<EnNode> root = new EnNode;
+    EnPointer<EnNode> hip = new EnNode;
+    root->AttachChild(hip);
+    EnPointer<EnMesh> mesh = new EnMesh;
+    root->AttachChild(mesh);
+    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(2);
+    skin->SetBone(0, hip);
+    skin->SetBone(1, root);
+    skin->SetRootBoneParent(root);
+    ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
+    EXPECT_EQ(root->GetRefCount(), 1u) << "neither the bone nor the root bone parent holds an ancestor";
+
+    root->DetachChild(mesh);
+    EXPECT_EQ(skin->GetBone(1), nullptr) << "no longer an ancestor of the mesh, so no longer trusted";
+    root = nullptr;
+    EXPECT_EQ(skin->GetBone(0), hip.Get());
+    EXPECT_EQ(skin->GetBone(1), nullptr);
+    EXPECT_EQ(skin->GetRootBoneParent(), nullptr);
+    EXPECT_FALSE(skin->AreRequirementsMet(mesh));
+
+    // The record links what is there and nothing that has gone.
+    const std::vector<u8> file = EnSaveObjects({mesh, hip});
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, file)) << stream.GetLastErrorMessage();
+    auto* loadedMesh = EnDynamicCast<EnMesh>(stream.GetObjectAt(0));
+    ASSERT_TRUE(loadedMesh);
+    auto* loadedSkin = EnDynamicCast<EnSkinningMeshModifier>(loadedMesh->GetModifierAt(0));
+    ASSERT_TRUE(loadedSkin);
+    ASSERT_EQ(loadedSkin->GetBoneCount(), 2u);
+    EXPECT_NE(loadedSkin->GetBone(0), nullptr);
+    EXPECT_EQ(loadedSkin->GetBone(1), nullptr);
+    EXPECT_EQ(loadedSkin->GetRootBoneParent(), nullptr);
+}
+
+TEST_F(EnMeshTest, ASkinLetGoByItsMeshHoldsWhatIsStillThere)
+{
+    EnPointer<EnNode> root = new EnNode;
+    EnMesh* mesh = new EnMesh;
+    root->AttachChild(mesh);
+    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(1);
+    skin->SetBone(0, root);
+    ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
+    EXPECT_EQ(root->GetRefCount(), 1u);
+
+    // Out of the mesh's list, the skin no longer closes a cycle: it holds its bone, which stays its bone.
+    ASSERT_TRUE(mesh->RemoveModifier(skin));
+    EXPECT_EQ(root->GetRefCount(), 2u);
+    EXPECT_EQ(skin->GetBone(0), root.Get());
+    ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
+    EXPECT_EQ(root->GetRefCount(), 1u);
+
+    // A mesh that goes with its tree lets the skin go with nothing: the tree has gone.
+    root = nullptr;
+    EXPECT_EQ(skin->GetRefCount(), 1u);
+    EXPECT_EQ(skin->GetBone(0), nullptr);
+
+    // A tree that nothing owns yet is held by the skin alone; dropping that last hold would take the tree, the
+    // mesh and the skin down while the mesh attaches it.
+    EnNode* floating = new EnNode;
+    EnMesh* floatingMesh = new EnMesh;
+    floating->AttachChild(floatingMesh);
+    EnSkinningMeshModifier* floatingSkin = new EnSkinningMeshModifier(1);
+    floatingSkin->SetBone(0, floating);
+    ASSERT_TRUE(floatingMesh->AddModifierAt(0, floatingSkin, true));
+    EXPECT_EQ(floatingSkin->GetBone(0), floating);
+    EXPECT_EQ(floating->GetRefCount(), 1u);
+    // Once something owns the tree, attaching again drops the hold, and the tree goes with its owner.
+    EnPointer<EnNode> owner = floating;
+    ASSERT_TRUE(floatingMesh->DetachModifier(floatingSkin));
+    ASSERT_TRUE(floatingMesh->AttachModifier(floatingSkin));
+    EXPECT_EQ(floating->GetRefCount(), 1u);
+    EnPointer<EnSkinningMeshModifier> keep = floatingSkin;
+    owner = nullptr;
+    EXPECT_EQ(keep->GetRefCount(), 1u) << "the tree went with its owner";
+}
+
+TEST_F(EnMeshTest, ACloneOfASkinnedTreeIsWholeAndBoundToItsOwnTree)
+{
+    // A model's root stands in for a missing bone: the cloned skin binds the cloned root, which nothing owns until
+    // the clone is handed back, and must neither hold it (a cycle) nor take it down.
+    EnPointer<EnNode> root = new EnNode;
+    EnNode* hip = new EnNode;
+    root->AttachChild(hip);
+    EnMesh* mesh = new EnMesh;
+    root->AttachChild(mesh);
+    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(2);
+    skin->SetBone(0, hip);
+    skin->SetBone(1, root);
+    skin->SetRootBoneParent(root);
+    ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
+
+    const u32 before = EnRefObject::GetTotalObjectCount();
+    EnPointer<EnObject> copy = root->Clone();
+    auto* copyRoot = EnDynamicCast<EnNode>(copy.Get());
+    ASSERT_TRUE(copyRoot);
+    EXPECT_EQ(copyRoot->GetRefCount(), 1u);
+    auto* copyMesh = EnDynamicCast<EnMesh>(copyRoot->GetAt(1));
+    ASSERT_TRUE(copyMesh);
+    auto* copySkin = EnDynamicCast<EnSkinningMeshModifier>(copyMesh->GetModifierAt(0));
+    ASSERT_TRUE(copySkin);
+    EXPECT_NE(copySkin, skin.Get());
+    EXPECT_TRUE(copyMesh->IsModifierEnabled(0));
+    EXPECT_EQ(copySkin->GetBone(0), copyRoot->GetAt(0));
+    EXPECT_EQ(copySkin->GetBone(1), copyRoot);
+    EXPECT_EQ(copySkin->GetRootBoneParent(), copyRoot);
+    EXPECT_TRUE(copyRoot->IsEqual(root));
+
+    copy = nullptr;
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), before) << "the clone's tree went whole";
+    EXPECT_EQ(skin->GetBone(1), root.Get());
+}

@@ -11,6 +11,15 @@ namespace
 // One transform as the record holds it: rotation row by row, translation, uniform scale (13 floats).
 constexpr u32 TRANSFORM_BYTES = 13 * sizeof(f32);
 
+// Compares addresses only: pkObject may be gone.
+bool IsAncestor(const EnAVObject* pkObject, const EnAVObject* pkOf)
+{
+    for (const EnAVObject* pk = pkOf ? pkOf->GetParent() : nullptr; pk; pk = pk->GetParent())
+        if (pk == pkObject)
+            return true;
+    return false;
+}
+
 void LoadTransform(EnStream& kStream, EnTransform& k)
 {
     kStream.ReadMatrix3(k.m_kRotate);
@@ -32,19 +41,62 @@ EnObject* EnSkinningMeshModifier::CreateObject(const char* const*, u32)
     return new EnSkinningMeshModifier;
 }
 
-EnSkinningMeshModifier::EnSkinningMeshModifier(u32 uBones)
-    : m_kBones(uBones, nullptr), m_kHeldBones(uBones), m_kSkinToBone(uBones)
+EnSkinningMeshModifier::EnSkinningMeshModifier(u32 uBones) : m_kBones(uBones), m_kSkinToBone(uBones)
 {
 }
 
 EnSkinningMeshModifier::~EnSkinningMeshModifier() = default;
 
+EnAVObject* EnSkinningMeshModifier::Resolve(const Binding& k) const
+{
+    if (k.m_spHeld || !k.m_pkObject)
+        return k.m_spHeld;
+    return IsAncestor(k.m_pkObject, m_pkMesh) ? k.m_pkObject : nullptr;
+}
+
+void EnSkinningMeshModifier::Bind(Binding& k, EnAVObject* pk)
+{
+    k.m_pkObject = pk;
+    // The last hold on an ancestor stays: dropping it would take the tree down at once, this modifier with it (a
+    // tree nothing owns yet); a later listing or attach drops it once something else holds the tree.
+    if (IsAncestor(pk, m_pkMesh) && !(k.m_spHeld == pk && pk->GetRefCount() == 1))
+        k.m_spHeld = nullptr;
+    else
+        k.m_spHeld = pk;
+}
+
+void EnSkinningMeshModifier::Rehome(EnMesh* pkMesh)
+{
+    // What each one resolves to is settled under the old mesh, before the new one's rule binds it.
+    EnAVObject* pkRoot = Resolve(m_kRootBoneParent);
+    std::vector<EnAVObject*> kBones;
+    for (const Binding& k : m_kBones)
+        kBones.push_back(Resolve(k));
+    m_pkMesh = pkMesh;
+    Bind(m_kRootBoneParent, pkRoot);
+    for (u32 i = 0; i < m_kBones.size(); ++i)
+        Bind(m_kBones[i], kBones[i]);
+}
+
+EnAVObject* EnSkinningMeshModifier::GetBone(u32 i) const
+{
+    return i < m_kBones.size() ? Resolve(m_kBones[i]) : nullptr;
+}
+
 void EnSkinningMeshModifier::SetBone(u32 i, EnAVObject* pkBone)
 {
-    if (i < m_kBones.size()) {
-        m_kBones[i] = pkBone;
-        m_kHeldBones[i] = pkBone;
-    }
+    if (i < m_kBones.size())
+        Bind(m_kBones[i], pkBone);
+}
+
+EnAVObject* EnSkinningMeshModifier::GetRootBoneParent() const
+{
+    return Resolve(m_kRootBoneParent);
+}
+
+void EnSkinningMeshModifier::SetRootBoneParent(EnAVObject* pk)
+{
+    Bind(m_kRootBoneParent, pk);
 }
 
 void EnSkinningMeshModifier::SetSkinToBone(u32 i, const EnTransform& k)
@@ -77,8 +129,7 @@ void EnSkinningMeshModifier::StreamLoad(EnStream& kStream)
     // The arrays are sized from the count, which the data must be able to hold.
     if (!kStream.CheckRoom(uBones * uPerBone, "skinning bone count"))
         return;
-    m_kBones.assign(uBones, nullptr);
-    m_kHeldBones.assign(uBones, nullptr);
+    m_kBones.assign(uBones, Binding());
     m_kSkinToBone.assign(uBones, EnTransform());
     for (u32 i = 0; i < uBones; ++i)
         kStream.ReadLinkID();
@@ -95,7 +146,7 @@ void EnSkinningMeshModifier::StreamLoad(EnStream& kStream)
 void EnSkinningMeshModifier::StreamLink(EnStream& kStream)
 {
     EnMeshModifier::StreamLink(kStream);
-    m_pkRootBoneParent = EnDynamicCast<EnAVObject>(kStream.ResolveLinkID());
+    SetRootBoneParent(EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()));
     for (u32 i = 0; i < m_kBones.size(); ++i)
         SetBone(i, EnDynamicCast<EnAVObject>(kStream.ResolveLinkID()));
 }
@@ -104,11 +155,11 @@ void EnSkinningMeshModifier::StreamSave(EnStream& kStream)
 {
     EnMeshModifier::StreamSave(kStream);
     kStream.Write(m_uSkinFlags);
-    kStream.SaveLinkID(m_pkRootBoneParent);
+    kStream.SaveLinkID(GetRootBoneParent());
     SaveTransform(kStream, m_kRootParentToSkin);
     kStream.Write(u32(m_kBones.size()));
-    for (EnAVObject* pk : m_kBones)
-        kStream.SaveLinkID(pk);
+    for (u32 i = 0; i < m_kBones.size(); ++i)
+        kStream.SaveLinkID(GetBone(i));
     for (const EnTransform& k : m_kSkinToBone)
         SaveTransform(kStream, k);
     if (m_uSkinFlags & RECOMPUTE_BOUNDS)
@@ -122,12 +173,24 @@ bool EnSkinningMeshModifier::IsEqual(EnObject* pkOther)
     if (!pk || !EnMeshModifier::IsEqual(pkOther) || m_uSkinFlags != pk->m_uSkinFlags ||
         m_kBones.size() != pk->m_kBones.size() || !(m_kRootParentToSkin == pk->m_kRootParentToSkin))
         return false;
+    // A bone's tree can hold this modifier again (a model's root standing in for a bone holds the mesh): met again
+    // while its bones are compared, the modifier is taken as equal and the comparison already under way decides.
+    if (m_bComparing)
+        return true;
+    struct Guard
+    {
+        bool& m_b;
+        explicit Guard(bool& b) : m_b(b) { m_b = true; }
+        ~Guard() { m_b = false; }
+    } kGuard(m_bComparing);
+    EnAVObject* pkRootParent = GetRootBoneParent();
+    EnAVObject* pkTheirRootParent = pk->GetRootBoneParent();
     for (u32 i = 0; i < m_kBones.size(); ++i) {
-        EnAVObject* pkBone = m_kBones[i];
-        EnAVObject* pkTheirs = pk->m_kBones[i];
+        EnAVObject* pkBone = GetBone(i);
+        EnAVObject* pkTheirs = pk->GetBone(i);
         // A bone right under the root bone parent is compared by its place only.
-        if (pkBone && m_pkRootBoneParent && pkBone->GetParent() == m_pkRootBoneParent) {
-            if (!pkTheirs || !pkTheirs->GetParent() || pkTheirs->GetParent() != pk->m_pkRootBoneParent)
+        if (pkBone && pkRootParent && pkBone->GetParent() == pkRootParent) {
+            if (!pkTheirs || !pkTheirs->GetParent() || pkTheirs->GetParent() != pkTheirRootParent)
                 return false;
             continue;
         }
@@ -145,8 +208,8 @@ bool EnSkinningMeshModifier::AreRequirementsMet(EnMesh* pkMesh)
 {
     if (!pkMesh)
         return false;
-    for (EnAVObject* pk : m_kBones)
-        if (!pk)
+    for (const Binding& k : m_kBones)
+        if (!Resolve(k))
             return false;
     return true;
 }
@@ -155,15 +218,11 @@ bool EnSkinningMeshModifier::Attach(EnMesh* pkMesh)
 {
     if (!AreRequirementsMet(pkMesh))
         return false;
+    // The tree may have changed since the mesh listed the modifier.
+    OnListedByMesh(pkMesh);
     m_kBoneWorldTransforms.clear();
-    for (u32 i = 0; i < m_kBones.size(); ++i) {
-        m_kBoneWorldTransforms.push_back(&m_kBones[i]->GetWorldTransform());
-        for (EnAVObject* pk = pkMesh->GetParent(); pk; pk = pk->GetParent())
-            if (pk == m_kBones[i]) {
-                m_kHeldBones[i] = nullptr;
-                break;
-            }
-    }
+    for (const Binding& k : m_kBones)
+        m_kBoneWorldTransforms.push_back(&Resolve(k)->GetWorldTransform());
     m_bAttached = true;
     return true;
 }
@@ -175,15 +234,30 @@ bool EnSkinningMeshModifier::Detach(EnMesh*)
     return true;
 }
 
+void EnSkinningMeshModifier::OnListedByMesh(EnMesh* pkMesh)
+{
+    // Listed by a second mesh, the modifier keeps the first one's rule: its ancestors are the ones to drop.
+    if (!m_pkMesh || m_pkMesh == pkMesh)
+        Rehome(pkMesh);
+}
+
+void EnSkinningMeshModifier::OnRemovedFromMesh(EnMesh* pkMesh)
+{
+    // What is still there is held from now on; a mesh that goes with its tree has no parent by now, so what was
+    // uncounted for it goes too.
+    if (pkMesh == m_pkMesh)
+        Rehome(nullptr);
+}
+
 EnObject* EnSkinningMeshModifier::CreateClone(EnCloningProcess& kProcess)
 {
     auto* pkClone = new EnSkinningMeshModifier(GetBoneCount());
     EnMeshModifier::CopyMembers(pkClone, kProcess);
     pkClone->m_uSkinFlags = m_uSkinFlags;
-    pkClone->m_pkRootBoneParent = m_pkRootBoneParent;
+    pkClone->SetRootBoneParent(GetRootBoneParent());
     pkClone->m_kRootParentToSkin = m_kRootParentToSkin;
-    pkClone->m_kBones = m_kBones;
-    pkClone->m_kHeldBones = m_kHeldBones;
+    for (u32 i = 0; i < m_kBones.size(); ++i)
+        pkClone->SetBone(i, GetBone(i));
     pkClone->m_kSkinToBone = m_kSkinToBone;
     pkClone->m_kBoneBounds = m_kBoneBounds;
     return pkClone;
@@ -192,17 +266,17 @@ EnObject* EnSkinningMeshModifier::CreateClone(EnCloningProcess& kProcess)
 void EnSkinningMeshModifier::ProcessClone(EnCloningProcess& kProcess)
 {
     EnObject::ProcessClone(kProcess);
-    auto* pkClone = static_cast<EnSkinningMeshModifier*>(kProcess.FindClone(this));
+    auto* pkClone = EnDynamicCast<EnSkinningMeshModifier>(kProcess.FindClone(this));
     if (!pkClone || pkClone == this)
         return;
     // Bones cloned in the same operation are the clone's bones.
     auto Map = [&kProcess](EnAVObject* pk) -> EnAVObject* {
-        auto* pkMapped = static_cast<EnAVObject*>(pk ? kProcess.FindClone(pk) : nullptr);
+        auto* pkMapped = EnDynamicCast<EnAVObject>(pk ? kProcess.FindClone(pk) : nullptr);
         return pkMapped ? pkMapped : pk;
     };
-    pkClone->m_pkRootBoneParent = Map(m_pkRootBoneParent);
+    pkClone->SetRootBoneParent(Map(GetRootBoneParent()));
     for (u32 i = 0; i < m_kBones.size(); ++i)
-        pkClone->SetBone(i, Map(m_kBones[i]));
+        pkClone->SetBone(i, Map(GetBone(i)));
 }
 
 EnObject* EnSkinningLODController::CreateClone(EnCloningProcess& kProcess)

@@ -35,15 +35,17 @@ public:
     bool AreRequirementsMet(EnMesh* pkMesh) override;
     bool Attach(EnMesh* pkMesh) override;
     bool Detach(EnMesh* pkMesh) override;
+    void OnListedByMesh(EnMesh* pkMesh) override;
+    void OnRemovedFromMesh(EnMesh* pkMesh) override;
     EnObject* CreateClone(EnCloningProcess& kProcess) override;
     void ProcessClone(EnCloningProcess& kProcess) override;
 
     u32 GetBoneCount() const { return u32(m_kBones.size()); }
-    // The bones as bound (see m_kHeldBones for which are counted); the root parent is never counted.
-    EnAVObject* GetBone(u32 i) const { return i < m_kBones.size() ? m_kBones[i] : nullptr; }
+    // The bones and root bone parent as bound, null for one that has gone since (see m_kBones).
+    EnAVObject* GetBone(u32 i) const;
     void SetBone(u32 i, EnAVObject* pkBone);
-    EnAVObject* GetRootBoneParent() const { return m_pkRootBoneParent; }
-    void SetRootBoneParent(EnAVObject* pk) { m_pkRootBoneParent = pk; }
+    EnAVObject* GetRootBoneParent() const;
+    void SetRootBoneParent(EnAVObject* pk);
     const EnTransform& GetSkinToBone(u32 i) const { return m_kSkinToBone[i]; }
     void SetSkinToBone(u32 i, const EnTransform& k);
     const EnTransform& GetRootParentToSkin() const { return m_kRootParentToSkin; }
@@ -57,20 +59,36 @@ public:
     bool IsAttached() const { return m_bAttached; }
 
 private:
+    // One bone or the root bone parent: its address, and the same object held counted unless it is uncounted.
+    struct Binding
+    {
+        EnAVObject* m_pkObject = nullptr;
+        EnPointer<EnAVObject> m_spHeld;
+    };
+    EnAVObject* Resolve(const Binding& k) const;
+    void Bind(Binding& k, EnAVObject* pk);
+    // Binds every bone and the root bone parent for this mesh (or none), each to what it resolves to now.
+    void Rehome(EnMesh* pkMesh);
+
     u16 m_uSkinFlags = 0;
-    EnAVObject* m_pkRootBoneParent = nullptr;
+    Binding m_kRootBoneParent;
     EnTransform m_kRootParentToSkin;
-    // Each bone is also held counted: a file may link a bone that nothing else in it holds, which would go when its
-    // load ends. Attach drops the hold on a bone that is an ancestor of the mesh (a model's root stands in for a
-    // missing bone): the mesh's tree holds it, and the hold would close a cycle that keeps the whole tree alive. The
-    // root bone parent, usually an ancestor of the mesh, is only compared and stays uncounted.
-    std::vector<EnAVObject*> m_kBones;
-    std::vector<EnPointer<EnAVObject>> m_kHeldBones;
+    // Each bone and the root bone parent are held counted (a file may link a bone that nothing else in it holds,
+    // which would go when its load ends) except one that is an ancestor of the mesh that lists the modifier (a
+    // model's root stands in for a missing bone; the root bone parent usually is one): the mesh's tree holds it, and
+    // a hold would close a cycle that keeps the whole tree alive. An uncounted one is trusted only while it is still
+    // an ancestor of that mesh, m_pkMesh: the tree can lose it meanwhile (a second parent holding the mesh, a mesh
+    // moved away), so its address is then only compared, never followed, and it reads as null. The mesh holds the
+    // modifier until it lets it go; then what is still there is held counted and the rest forgotten.
+    std::vector<Binding> m_kBones;
+    EnMesh* m_pkMesh = nullptr;
     std::vector<EnTransform> m_kSkinToBone;
     std::vector<EnBound> m_kBoneBounds;
     // While attached, each bone's world transform.
     std::vector<const EnTransform*> m_kBoneWorldTransforms;
     bool m_bAttached = false;
+    // While IsEqual compares the bones.
+    bool m_bComparing = false;
 };
 
 class EnSkinningLODController : public EnTimeController
