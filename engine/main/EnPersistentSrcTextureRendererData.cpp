@@ -123,9 +123,9 @@ bool EnPersistentSrcTextureRendererData::IsEqual(EnObject* pkOther)
         return false;
     if (!m_puPixels || !pk->m_puPixels)
         return m_puPixels == pk->m_puPixels;
-    // Only the first face is compared.
+    // The tables end with the face size; only the first face is compared, and a record without faces holds none.
     return std::memcmp(m_puWidths, pk->m_puWidths, sizeof(u32) * (3 * size_t(m_uLevels) + 1)) == 0 &&
-           std::memcmp(m_puPixels, pk->m_puPixels, GetFaceSize()) == 0;
+           (m_uFaces == 0 || std::memcmp(m_puPixels, pk->m_puPixels, GetFaceSize()) == 0);
 }
 
 void EnPersistentSrcTextureRendererData::GetViewerStrings(EnViewerStringArray* pkStrings)

@@ -83,6 +83,13 @@ TEST_F(EnPersistentSrcTextureRendererDataTest, OldFilesAndEquality)
     EXPECT_TRUE(spA->IsEqual(spB));
     spB->GetPixels()[1] ^= 0xFF;
     EXPECT_FALSE(spA->IsEqual(spB));
+    // A record of levels but no faces holds no pixels: its face size is compared, nothing is read beyond its tables.
+    EnPointer<EnPersistentSrcTextureRendererData> spNoFaces(MipChain(64, 7, 0, 4));
+    EnPointer<EnPersistentSrcTextureRendererData> spNoFacesToo(MipChain(64, 7, 0, 4));
+    EXPECT_TRUE(spNoFaces->IsEqual(spNoFacesToo));
+    EXPECT_TRUE(spNoFaces->IsEqual(spNoFaces));
+    spNoFacesToo->GetOffsets()[7] = 4;
+    EXPECT_FALSE(spNoFaces->IsEqual(spNoFacesToo));
     spA->SetTargetPlatform(9);
     EXPECT_TRUE(EnHasViewerLine(spA, "TargetPlatform = UNKNOWN!"));
 }
