@@ -67,6 +67,28 @@ EnFixedString Semantic(u32 uIndex)
     return EnFixedString(EnRenderObject::GetCommonSemantic(uIndex));
 }
 constexpr u32 POSITION = 1, NORMAL = 2, INDEX = 16;
+
+// root > hip, mesh: the mesh's skin binds hip and, as a model binds a bone it cannot find, root itself. The mesh is
+// held by root alone.
+struct SkinnedTree
+{
+    EnPointer<EnNode> root;
+    EnPointer<EnNode> hip;
+    EnMesh* mesh;
+    EnPointer<EnSkinningMeshModifier> skin;
+};
+
+SkinnedTree MakeSkinnedTree(bool bRootIsRootBoneParent)
+{
+    SkinnedTree tree{new EnNode, new EnNode, new EnMesh, new EnSkinningMeshModifier(2)};
+    tree.root->AttachChild(tree.hip);
+    tree.root->AttachChild(tree.mesh);
+    tree.skin->SetBone(0, tree.hip);
+    tree.skin->SetBone(1, tree.root);
+    if (bRootIsRootBoneParent)
+        tree.skin->SetRootBoneParent(tree.root);
+    return tree;
+}
 } // namespace
 
 TEST_F(EnMeshTest, FormatTableAnswersByValue)
@@ -422,14 +444,8 @@ TEST_F(EnMeshTest, SkinningModifiersSurviveASaveAndLoadWithTheirSkeleton)
 TEST_F(EnMeshTest, ASkinBoundToAnAncestorOfItsMeshDoesNotKeepTheTreeAlive)
 {
     // A model binds a bone it cannot find to its root, which holds the mesh: a counted hold would close a cycle.
-    EnPointer<EnNode> root = new EnNode;
-    EnPointer<EnNode> hip = new EnNode;
-    root->AttachChild(hip);
-    EnMesh* mesh = new EnMesh;
-    root->AttachChild(mesh);
-    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(2);
-    skin->SetBone(0, hip);
-    skin->SetBone(1, root);
+    SkinnedTree tree = MakeSkinnedTree(false);
+    auto& [root, hip, mesh, skin] = tree;
     ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
     ASSERT_TRUE(mesh->IsModifierEnabled(0));
     EXPECT_EQ(skin->GetBone(1), root.Get());
@@ -446,15 +462,9 @@ TEST_F(EnMeshTest, AnUncountedBoneThatGoesWhileTheSkinStaysReadsAsNone)
 {
     // root > mesh, skinned to a bone beside the mesh and to root itself, which is also the root bone parent; the
     // mesh is then taken away from root, which goes while the mesh and its skin stay.
-    EnPointer<EnNode> root = new EnNode;
-    EnPointer<EnNode> hip = new EnNode;
-    root->AttachChild(hip);
-    EnPointer<EnMesh> mesh = new EnMesh;
-    root->AttachChild(mesh);
-    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(2);
-    skin->SetBone(0, hip);
-    skin->SetBone(1, root);
-    skin->SetRootBoneParent(root);
+    SkinnedTree tree = MakeSkinnedTree(true);
+    auto& [root, hip, heldByRoot, skin] = tree;
+    EnPointer<EnMesh> mesh = heldByRoot;
     ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
     EXPECT_EQ(root->GetRefCount(), 1u) << "neither the bone nor the root bone parent holds an ancestor";
 
@@ -526,15 +536,8 @@ TEST_F(EnMeshTest, ACloneOfASkinnedTreeIsWholeAndBoundToItsOwnTree)
 {
     // A model's root stands in for a missing bone: the cloned skin binds the cloned root, which nothing owns until
     // the clone is handed back, and must neither hold it (a cycle) nor take it down.
-    EnPointer<EnNode> root = new EnNode;
-    EnNode* hip = new EnNode;
-    root->AttachChild(hip);
-    EnMesh* mesh = new EnMesh;
-    root->AttachChild(mesh);
-    EnPointer<EnSkinningMeshModifier> skin = new EnSkinningMeshModifier(2);
-    skin->SetBone(0, hip);
-    skin->SetBone(1, root);
-    skin->SetRootBoneParent(root);
+    SkinnedTree tree = MakeSkinnedTree(true);
+    auto& [root, hip, mesh, skin] = tree;
     ASSERT_TRUE(mesh->AddModifierAt(0, skin, true));
 
     const u32 before = EnRefObject::GetTotalObjectCount();
