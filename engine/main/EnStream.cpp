@@ -1365,12 +1365,11 @@ bool EnStream::RegisterSaveObject(EnObject* pkObject)
     if (!pkObject)
         return false;
     if (m_bSaveHints) {
-        const u32 uHint = pkObject->m_kSaveHint.m_uID.load(std::memory_order_relaxed);
-        if (uHint < m_uLoadedObjectCount && m_pkObjects[uHint].m_pkObject == pkObject)
+        if (FindSaveHint(pkObject) != NULL_LINK_ID)
             return false;
         // A scene saved again is registered in the same order: its objects mostly hold their ids already, and
         // their lines stay clean instead of each going back to memory once more.
-        if (uHint != m_uSavedObjectCount)
+        if (pkObject->m_kSaveHint.m_uID.load(std::memory_order_relaxed) != m_uSavedObjectCount)
             pkObject->m_kSaveHint.m_uID.store(m_uSavedObjectCount, std::memory_order_relaxed);
     } else if (!m_kSavedIDs.Insert(pkObject, m_uSavedObjectCount)) {
         return false;
