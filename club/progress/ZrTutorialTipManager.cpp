@@ -18,7 +18,7 @@
 #include "data/ZrGameStateProvider.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"

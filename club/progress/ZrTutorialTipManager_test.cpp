@@ -16,7 +16,7 @@
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrTempFolderFixture.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"

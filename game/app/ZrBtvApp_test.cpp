@@ -28,7 +28,7 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrPitchUtility.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

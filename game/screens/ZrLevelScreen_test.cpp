@@ -15,7 +15,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "gui/ZrFlashManager.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"

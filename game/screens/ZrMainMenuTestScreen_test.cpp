@@ -29,7 +29,7 @@
 #include "screens/club/ZrScreenSpaceCameraController.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/frontend/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"

@@ -1,5 +1,5 @@
 // ZrDesignerEventSimplePlayer: the playing and paused state of one sound name.
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 
 #include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"

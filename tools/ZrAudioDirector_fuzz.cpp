@@ -3,9 +3,9 @@
 // director keeps at most one entry per child, a prepared player answers a configurator or none, and stopping all its
 // sounds leaves it keeping none.
 #include "core/ZrXmlDocManager.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrFuzzFolder.h"
 #include "tests/ZrSceneTestSupport.h"

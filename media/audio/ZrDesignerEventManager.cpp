@@ -1,9 +1,9 @@
 // ZrDesignerEventManager: the categories, players and interface sounds of a program without a sound system.
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 
 #include "app/ZrObject.h"
 #include "core/ZrLogger.h"
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cstring>

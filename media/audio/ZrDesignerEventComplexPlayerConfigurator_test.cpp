@@ -1,12 +1,12 @@
 // Player configurator tests: configurations read from XML, players made by name and kept, children asked first, the
 // manager's root configurator, and the audio director's configuration, prepared players, sounds and timed fades.
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 
 #include "app/ZrLevel.h"
 #include "io/ZrTempFolderFixture.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"

@@ -1,15 +1,15 @@
 // ZrDesignerEventComplexPlayerConfigurator: configurations read from XML, players made by name and kept, the child
 // configurators asked first.
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
 #include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
