@@ -1,124 +1,174 @@
-// ZrDesignerEventManager: the audio manager over the sound system: its sound categories with their pause, the root
-// player configurator through which the game plays sounds by name, the sound projects with their event groups, the
-// interface sounds and the per-screen lists. Headless there is no sound system: the categories, players, projects
-// and groups exist and record what they are told, nothing sounds.
+// ZrDesignerEventManager: the program's single front end to the sound event system (platform/sound): set-up of the
+// output device and speaker mode, the device queries of the audio settings, the event projects loaded once each, the
+// categories with their start volumes, the wave-bank records, the updatable audio objects driven once per update,
+// the 3D listener that follows the game camera and the root player configurator. Main thread only, except the file
+// and memory callbacks.
 #pragma once
 
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiObject.h"
 
-#include <memory>
+#include <unordered_map>
 #include <vector>
 
-class ZrCamera;
-class ZrDesignerEventComplexPlayerConfigurator;
-class ZrDesignerEventSimplePlayer;
-class ZrObject;
+namespace ZrSound
+{
+class EventSystem;
+class System;
+} // namespace ZrSound
 
-// A sound category ("master\sfx" ...) and its pause.
-class ZrDesignerEventCategory
+class ZrCamera;
+class ZrDesignerEventCategory;
+class ZrDesignerEventComplexPlayerConfigurator;
+class ZrDesignerEventFSB;
+class ZrDesignerEventProject;
+class ZrStream;
+class ZrUpdateContext;
+
+// A reference-counted audio object whose Update the manager calls once per audio update while it is registered.
+class ZrAudioUpdatable : public ZrRefObject
 {
 public:
-    explicit ZrDesignerEventCategory(const char* name) : m_strName(name) {}
-    void SetPaused(bool paused) { m_bPaused = paused; }
-    bool IsPaused() const { return m_bPaused; }
-    const ZrString8& GetName() const { return m_strName; }
-
-    ZrString8 m_strName;
-    bool m_bPaused = false;
+    virtual void Update(ZrUpdateContext& context) = 0;
 };
 
-class ZrDesignerEventManager
+// The names under which the sound system's file callbacks reach the program's streams: "ZrDesignerEventManagerStream:"
+// and a counter in eight upper-case hexadecimal digits, or "ZrDesignerEventManagerFileStream:" and a file's path.
+class ZrDesignerEventStreamRegistry
 {
 public:
-    using Category = ZrDesignerEventCategory;
-
-    // An event group of a project; records the events started and the stops.
-    struct EventGroup
-    {
-        ZrString8 m_strName;
-        std::vector<ZrString8> m_kStartedEvents;
-        u32 m_uStopCount = 0;
-        void StartEvent(const ZrStringBase8& name) { m_kStartedEvents.push_back(ZrString8(name)); }
-    };
-    // A loaded sound project, named after its file (the last path part without ".fev").
-    struct Project
-    {
-        ZrString8 m_strName;
-        ZrString8 m_strPath;
-        std::vector<EventGroup> m_kGroups;
-        u32 m_uStopAllCount = 0;
-        // Made on first use (groups come from the project file).
-        EventGroup* FindGroup(const ZrStringBase8& name);
-        // Stops every event of every group at once.
-        void StopAllEvents();
-    };
-
-    static bool Create();
+    static ZrDesignerEventStreamRegistry* Get() { return s_pInstance; }
+    static void Create();
     static void Destroy();
+
+    // The name stays valid while registered.
+    const char* RegisterStream(ZrStream* stream);
+    void UnregisterStream(const char* name);
+    // The registered stream of that name, or null.
+    ZrStream* Find(const char* name) const;
+
+private:
+    u32 m_uCounter = 0;
+    std::unordered_map<std::string, ZrRefPtr<ZrStream>> m_kStreams;
+    static ZrDesignerEventStreamRegistry* s_pInstance;
+};
+
+class ZrDesignerEventManager : public ZrRttiVirtualObject
+{
+public:
+    enum ESpeakerMode : i32
+    {
+        SPEAKER_MODE_OFF = 0,
+        SPEAKER_MODE_MONO = 1,
+        SPEAKER_MODE_STEREO = 2,
+        SPEAKER_MODE_QUAD = 3,
+        SPEAKER_MODE_SURROUND = 4,
+        SPEAKER_MODE_5POINT1 = 5,
+        SPEAKER_MODE_7POINT1 = 6,
+        SPEAKER_MODE_PROLOGIC = 7,
+        SPEAKER_MODE_DEVICE = 8,
+        SPEAKER_MODE_FROM_SETTINGS = 9,
+    };
+
+    struct DeviceInfo
+    {
+        ZrString8 m_strName;
+        ESpeakerMode m_eSpeakerMode;
+        u32 m_uCaps;
+    };
+
+    ~ZrDesignerEventManager() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // One manager at a time; CreateInstance is a no-op while one exists.
+    static void CreateInstance();
+    static void DestroyInstance();
     static ZrDesignerEventManager* Get() { return s_pInstance; }
 
-    // Opens the sound system with its channel and project arguments; headless always true.
-    bool Initialize(i32 channels, i32 projects);
+    // Sets the sound system up on the device (-1: the settings' device) in the speaker mode; false after one line.
+    bool Initialize(i32 device, ESpeakerMode mode);
+    // Releases everything; the manager reads not initialised afterwards.
     void Shutdown();
     bool IsInitialized() const { return m_bInitialized; }
-    // The root configurator's update (its automatic players at the first).
-    void Update();
-    // Walks the player configurators and empties the two per-screen lists.
-    void CleanupBetweenScreens();
 
-    // The interface sounds: the object the GUI sound document loaded (replaces the previous one). A player
-    // configurator becomes the root configurator as well.
-    void SetGuiSoundDefinitions(ZrObject* definitions);
-    ZrObject* GetGuiSoundDefinitions() const { return m_kGuiSounds.Get(); }
-    // The root of the tree through which the game plays sounds by name; null until a document gave one.
+    i32 GetDeviceCount(bool cached);
+    ZrString8 GetDeviceName(i32 index, bool cached);
+    u32 GetDeviceCaps(i32 index);
+    ESpeakerMode GetDeviceSpeakerMode(bool cached, i32 index);
+    ESpeakerMode GetSpeakerMode();
+    void RefreshDeviceList();
+    const std::vector<DeviceInfo>& GetDevices() const { return m_kDevices; }
+    const ZrString8& GetDeviceNameInUse() const { return m_strDeviceName; }
+    i32 GetDeviceIndex() const { return m_iDeviceIndex; }
+    i32 GetMaxChannels() const { return m_iMaxChannels; }
+    ESpeakerMode GetSpeakerModeField() const { return m_eSpeakerMode; }
+
+    // Projects by the label of their file's base name.
+    ZrDesignerEventProject* LoadProject(const ZrStringBase16& fileName);
+    ZrDesignerEventProject* GetProject(const ZrStringBase8& name);
+    ZrDesignerEventProject* FindProject(const ZrStringBase8& name);
+    bool UnloadProject(const ZrStringBase8& name);
+    // "master\sfx": a top-level category and its sub-categories; null when the system has none of that name.
+    ZrDesignerEventCategory* GetCategory(const ZrStringBase8& path);
+    ZrDesignerEventFSB* GetWaveBank(const ZrStringBase8& name);
+
+    void AddUpdatable(ZrAudioUpdatable* updatable);
+    void RemoveUpdatable(ZrAudioUpdatable* updatable);
+    void RemoveUpdatableLater(ZrAudioUpdatable* updatable);
+    void ProcessUpdatables(ZrUpdateContext& context);
+    u32 GetUpdatableCount() const { return static_cast<u32>(m_kUpdatables.size()); }
+    bool IsUpdatable(const ZrAudioUpdatable* updatable) const;
+    // The listener, the sound system's update, the updatables.
+    void Update(ZrUpdateContext& context);
+
     void SetPlayerConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator);
     ZrDesignerEventComplexPlayerConfigurator* GetPlayerConfigurator() const { return m_kRootConfigurator.Get(); }
-    // The root configurator's player of that name; null without a root or a player of the name.
-    ZrDesignerEventSimplePlayer* GetRootPlayer(const ZrStringBase8& name) const;
+    // Forgets the player configurations and every instance; projects, categories and banks stay.
+    void ResetAll();
 
-    // Null when the name is none of the categories.
-    ZrDesignerEventCategory* FindCategory(const ZrStringBase8& name);
+    static u32 TakeUpdateTurn();
+    static u32 GetUpdateTurn();
+    // The update time of the last ProcessUpdatables: what a start outside an update counts from.
+    f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
 
-    // Headless every path loads; false for an empty path. A project of the same name is replaced.
-    bool LoadProject(const ZrStringBase8& path);
-    // False when no project has that name.
-    bool UnloadProject(const ZrStringBase8& name);
-    Project* FindProject(const ZrStringBase8& name);
-    // The loaded project of that name, else the project file of that name (".fev") loaded; null after "Event project
-    // does not exist : %s\n" when it cannot be.
-    Project* GetProject(const ZrStringBase8& name);
-    // Forgets the events each project has looked up.
-    void ClearEventCaches() { ++m_uEventCacheClears; }
-    u32 GetEventCacheClearCount() const { return m_uEventCacheClears; }
-    // The camera the sound listener follows, not held: its screen clears it before the camera goes. The changed flag
-    // tells the sound system to place the listener again.
+    // The camera the listener follows, not held: its screen clears it before the camera goes. The changed flag tells
+    // the screens the listener was placed anew.
     void SetListenerCamera(ZrCamera* camera) { m_pListenerCamera = camera; }
     ZrCamera* GetListenerCamera() const { return m_pListenerCamera; }
     void SetListenerChanged(bool changed) { m_bListenerChanged = changed; }
     bool IsListenerChanged() const { return m_bListenerChanged; }
 
-    u32 GetUpdateCount() const { return m_uUpdateCount; }
-    u32 GetCleanupCount() const { return m_uCleanupCount; }
-    u32 GetGuiSoundLoadCount() const { return m_uGuiSoundLoads; }
+    ZrSound::EventSystem* GetEventSystem() const { return m_pEventSystem; }
+    ZrSound::System* GetLowLevelSystem() const { return m_pSystem; }
 
 private:
     ZrDesignerEventManager();
+    void ReleaseEventSystem();
 
-    std::vector<ZrDesignerEventCategory> m_kCategories;
-    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kRootConfigurator;
-    // Projects hand out pointers to their groups: kept in a list whose elements never move.
-    std::vector<std::unique_ptr<Project>> m_kProjects;
-    u32 m_uEventCacheClears = 0;
-    std::vector<ZrString8> m_akScreenLists[2];
-    ZrRefPtr<ZrObject> m_kGuiSounds;
+    i32 m_iMaxChannels = 0;
+    ESpeakerMode m_eSpeakerMode = SPEAKER_MODE_OFF;
+    ZrString8 m_strDeviceName;
+    i32 m_iDeviceIndex = -1;
+    std::vector<DeviceInfo> m_kDevices;
+    ZrSound::System* m_pSystem = nullptr;
+    ZrSound::EventSystem* m_pEventSystem = nullptr;
+    bool m_bInitialized = false;
+
+    std::unordered_map<u32, ZrRefPtr<ZrDesignerEventProject>> m_kProjects;
+    std::unordered_map<u32, ZrRefPtr<ZrDesignerEventCategory>> m_kCategories;
+    std::unordered_map<u32, ZrRefPtr<ZrDesignerEventFSB>> m_kWaveBanks;
+    std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kUpdatables;
+    std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kPendingRemovals;
     ZrCamera* m_pListenerCamera = nullptr;
     bool m_bListenerChanged = false;
-    u32 m_uUpdateCount = 0;
-    u32 m_uCleanupCount = 0;
-    u32 m_uGuiSoundLoads = 0;
-    bool m_bInitialized = false;
+    ZrVec3 m_vLastListenerPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLastListenerTime = 0.0f;
+    f32 m_fLastUpdateTime = 0.0f;
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kRootConfigurator;
 
     static ZrDesignerEventManager* s_pInstance;
 };
