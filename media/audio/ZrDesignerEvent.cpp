@@ -79,7 +79,11 @@ bool ZrDesignerEventInstance::Start(f32 value)
 
 bool ZrDesignerEventInstance::Stop()
 {
-    if (!m_pHandle || m_pHandle->stop(true) != 0)
+    if (!m_pHandle)
+        return false;
+    // The finished callback inside the stop may drop the event's reference to this instance.
+    ZrRefPtr<ZrDesignerEventInstance> keep(this);
+    if (m_pHandle && m_pHandle->stop(true) != 0)
         return false;
     m_bPlaying = false;
     return true;
@@ -100,7 +104,7 @@ void ZrDesignerEventInstance::ReleaseHandle()
     if (m_pHandle) {
         m_bHasHandle = false;
         m_pHandle->setCallback(nullptr, nullptr);
-        Stop();
+        m_pHandle->stop(true);
         m_pHandle->release(true, false);
         m_pHandle = nullptr;
         m_bPlaying = false;
@@ -497,6 +501,8 @@ void ZrDesignerEvent::OnFinished(ZrDesignerEventInstance* instance)
     // The instance may go with the reference dropped here.
     ZrRefPtr<ZrDesignerEventInstance> keep(instance);
     if (instance->GetKind() == ZrDesignerEventInstance::KIND_ANONYMOUS) {
+        // The sound system's handle goes with the ended copy; the object may outlive it in a caller's hands.
+        instance->ReleaseHandle();
         for (auto it = m_kAnonymous.begin(); it != m_kAnonymous.end(); ++it)
             if (it->Get() == instance) {
                 m_kAnonymous.erase(it);

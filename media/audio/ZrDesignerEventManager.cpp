@@ -125,8 +125,15 @@ i32 FileOpen(const char* name, i32 unicode, u32* fileSize, void** handle, void**
             stream = new ZrFileStream(path, ZrFileStream::READ_ONLY);
         }
     } else {
+        // The sample files of projects come under the configured folder: only the part after it is project data.
+        const ZrString8 media = ZrToUtf8(ZrString16(g_strAudioFilesPath));
+        const bool underMedia = !unicode && !media.IsEmpty() && StartsWith(name, media.CStr());
         ZrPath path;
-        if (!MakeSafePath(name, unicode, path)) {
+        if (underMedia && MakeSafePath(name + media.Length(), 0, path)) {
+            ZrPath folder{ZrString16(g_strAudioFilesPath)};
+            folder.Append(path);
+            path = folder;
+        } else if (underMedia || !MakeSafePath(name, unicode, path)) {
             ZR_LOG_ERROR("Audio file %s refused: not a relative path inside the data\n",
                          unicode ? "(wide name)" : name);
             return ZrSound::RESULT_ERR_FILE_NOTFOUND;

@@ -493,24 +493,24 @@ bool IsLive(SystemState& state, InstanceState* instance, u64 serial)
     return false;
 }
 
-// Stops a playing instance and, when it has a callback, tells it; the callback may do anything to the system.
+// Stops a playing instance and, when it has a callback, tells it; the callback may do anything to the system,
+// releasing the instance among it.
 void EndInstance(InstanceState& instance, u32 type)
 {
     SystemState& state = *instance.m_pTemplate->m_pProject->m_pSystem;
     RemovePlaying(state, instance);
+    TemplateState* tmpl = instance.m_pTemplate;
+    InstanceState* self = &instance;
     const u64 serial = instance.m_uSerial;
-    if (instance.m_pCallback) {
-        EventCallback callback = instance.m_pCallback;
-        callback(instance.m_pHandle, type, nullptr, nullptr, instance.m_pCallbackData);
-    }
+    if (instance.m_pCallback)
+        instance.m_pCallback(instance.m_pHandle, type, nullptr, nullptr, instance.m_pCallbackData);
     // A stolen instance has ended as well: a handler that kept it and its callback hears that too.
     if (type == EVENT_CALLBACK_STOLEN) {
         bool alive = false;
-        for (InstanceState* other : instance.m_pTemplate->m_kInstances)
-            alive = alive || (other == &instance && other->m_uSerial == serial);
-        if (alive && instance.m_pCallback)
-            instance.m_pCallback(instance.m_pHandle, EVENT_CALLBACK_EVENTFINISHED, nullptr, nullptr,
-                                 instance.m_pCallbackData);
+        for (InstanceState* other : tmpl->m_kInstances)
+            alive = alive || (other == self && other->m_uSerial == serial);
+        if (alive && self->m_pCallback)
+            self->m_pCallback(self->m_pHandle, EVENT_CALLBACK_EVENTFINISHED, nullptr, nullptr, self->m_pCallbackData);
     }
 }
 
