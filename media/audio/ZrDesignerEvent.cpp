@@ -256,8 +256,10 @@ ZrDesignerEvent::~ZrDesignerEvent()
     while (!m_kAnonymous.empty()) {
         ZrRefPtr<ZrDesignerEventInstance> first = m_kAnonymous.front();
         first->Stop();
-        if (!m_kAnonymous.empty() && m_kAnonymous.front() == first)
+        if (!m_kAnonymous.empty() && m_kAnonymous.front() == first) {
+            first->ReleaseHandle();
             m_kAnonymous.erase(m_kAnonymous.begin());
+        }
     }
     while (!m_kNamed.empty()) {
         ZrRefPtr<ZrDesignerEventInstance> first = m_kNamed.begin()->second;
@@ -512,7 +514,8 @@ void ZrDesignerEvent::OnFinished(ZrDesignerEventInstance* instance)
         const u32 key = ZrLabel8(instance->GetName()).m_uValue;
         auto it = m_kNamed.find(key);
         if (instance->IsMarkedForRelease() && it != m_kNamed.end()) {
-            instance->NotifyPlayer();
+            // The handle goes now, with the player notification: a caller may keep the object past the project.
+            instance->ReleaseHandle();
             m_kNamed.erase(it);
         } else {
             instance->ReleaseHandle();

@@ -392,6 +392,15 @@ TEST_F(AudioTest, DestroyingAnEventEndsStartedAndNeverStartedInstances)
 // Fades and parameters
 //----------------------------------------------------------------------------------------------------------------------
 
+namespace
+{
+// Moves the timer's start back, as if the milliseconds had passed.
+void Age(ZrIntervalTimer& timer, u32 milliseconds)
+{
+    timer.m_uStart -= static_cast<u64>(milliseconds * static_cast<f64>(ZrPerfTimer::GetCountsPerMillisecond()));
+}
+} // namespace
+
 TEST_F(AudioTest, VolumeFadesEndExactlyAtTheirEndValues)
 {
     StartSilent();
@@ -403,21 +412,18 @@ TEST_F(AudioTest, VolumeFadesEndExactlyAtTheirEndValues)
     modifier->FadeVolumeIn(1000, 1.0f);
     // Half the interval has passed.
     ZrIntervalTimer& timer = *modifier->GetVolumeFade().m_kTimer;
-    timer.m_uStartMs -= 500;
-    timer.m_uDeadline -= 500;
+    Age(timer, 500);
     Step(0.01);
     f32 volume = 0.0f;
     instance->GetHandle()->getVolume(&volume);
     EXPECT_NEAR(volume, 0.5f, 0.01f);
-    timer.m_uStartMs -= 600;
-    timer.m_uDeadline -= 600;
+    Age(timer, 600);
     Step(0.01);
     instance->GetHandle()->getVolume(&volume);
     EXPECT_EQ(volume, 1.0f);
     EXPECT_TRUE(modifier->IsIdle());
     modifier->FadeVolumeOut(200, 1.0f);
-    modifier->GetVolumeFade().m_kTimer->m_uStartMs -= 300;
-    modifier->GetVolumeFade().m_kTimer->m_uDeadline -= 300;
+    Age(*modifier->GetVolumeFade().m_kTimer, 300);
     Step(0.01);
     instance->GetHandle()->getVolume(&volume);
     EXPECT_EQ(volume, 0.0f);
