@@ -1,9 +1,10 @@
-// ZrAudioTestSupport: starts the audio manager for tests on the no-sound output (no stand-in drivers: device 0 runs
+// ZrAudioTestSupport: starts the audio module and manager for tests on the no-sound output (no stand-in drivers: device 0 runs
 // silent and initialised) over a folder of generated projects, and a clock the tests move by hand.
 #pragma once
 
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
+#include "media/audio/ZrAudioModule.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "platform/sound/ZrSoundEventSystem.h"
 
@@ -29,6 +30,8 @@ inline bool ZrStartAudioForTests(const char* folder, ZrAudioTestClock* clock = n
     ZrSound::TestHooks::SetDrivers(nullptr, 0);
     ZrSound::TestHooks::SetClock(clock ? &ZrAudioTestClock::Read : nullptr, clock);
     ZrSetAudioFolderForTests(folder);
+    // The audio classes register with their module (the players' configurations are read by class name).
+    ZrLibraryModule::Start(ZrAudioModule::Get());
     ZrDesignerEventManager::CreateInstance();
     return ZrDesignerEventManager::Get()->Initialize(0, ZrDesignerEventManager::SPEAKER_MODE_FROM_SETTINGS);
 }
