@@ -194,7 +194,7 @@ TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera
 {
     ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
-    const bool madeAudio = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
+    ZrDesignerEventManager::CreateInstance();
     const bool madeFlash = !ZrFlashManager::Get() && ZrFlashManager::Create();
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     ZrFlashManager* flash = ZrFlashManager::Get();
@@ -231,8 +231,6 @@ TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera
     }
     if (madeFlash)
         ZrFlashManager::Destroy();
-    if (madeAudio)
-        ZrDesignerEventManager::Destroy();
     ZrRendererManager::Destroy();
 }
 

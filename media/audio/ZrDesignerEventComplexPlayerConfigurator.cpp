@@ -23,7 +23,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <list>
 #include <mutex>
 #include <unordered_set>
 
@@ -155,14 +154,10 @@ struct ConfigEqual
     }
 };
 
-using RecordSet = std::unordered_set<ZrDesignerEventPlayerConfig, ConfigHash, ConfigEqual>;
-
 struct Registry
 {
     std::mutex m_kLock;
-    RecordSet m_kRecords;
-    // Sets forgotten by a reset: configurators made before it still point into them (a set's nodes never move).
-    std::list<RecordSet> m_kRetired;
+    std::unordered_set<ZrDesignerEventPlayerConfig, ConfigHash, ConfigEqual> m_kRecords;
 };
 
 // Lives until the process ends: configurators made by static objects may still point into it at exit.
@@ -188,8 +183,7 @@ void ZrDesignerEventPlayerConfigRegistry::Clear()
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> hold(registry.m_kLock);
-    registry.m_kRetired.push_back(std::move(registry.m_kRecords));
-    registry.m_kRecords = RecordSet();
+    registry.m_kRecords.clear();
 }
 
 u32 ZrDesignerEventPlayerConfigRegistry::GetCount()

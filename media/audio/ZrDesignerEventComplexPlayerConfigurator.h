@@ -43,7 +43,7 @@ class ZrDesignerEventPlayerConfigRegistry
 public:
     // The stored record equal to config (same texts, offset and flags), made from a copy when new. Any thread.
     static const ZrDesignerEventPlayerConfig* Insert(const ZrDesignerEventPlayerConfig& config);
-    // Forgets the set for new inserts; records already handed out stay valid (their holders outlive the reset).
+    // Empties the set: only when no descriptor or configurator holds a record.
     static void Clear();
     static u32 GetCount();
     // The labels of the six texts and the offset's and flags' four words, combined by exclusive or.

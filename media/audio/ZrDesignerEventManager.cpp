@@ -778,7 +778,8 @@ void ZrDesignerEventManager::SetPlayerConfigurator(ZrDesignerEventComplexPlayerC
 
 void ZrDesignerEventManager::ResetAll()
 {
-    ZrDesignerEventPlayerConfigRegistry::Clear();
+    // Mended: the configuration records stay. The root configurator and the configurators of documents still
+    // loaded point into them; the set holds one record per distinct configuration of the data, so it does not grow.
     for (auto& project : m_kProjects)
         project.second->ResetGroups();
     m_kPendingRemovals.clear();
