@@ -384,7 +384,9 @@ bool ZrDesignerEventManager::Initialize(i32 device, ESpeakerMode mode)
     for (i32 i = 0; i < count; ++i)
         m_kDevices.push_back(DeviceInfo{GetDeviceName(i, false), GetDeviceSpeakerMode(false, i), GetDeviceCaps(i)});
     if (m_pSystem->getNumDrivers(&count) != 0 || count < 1) {
-        ZR_LOG_ERROR("No audio devices found\n");
+        // At start-up a machine without sound is no fault the user must read: a warning, so that the start's
+        // errors on stderr stay the program's own; from the settings screen it is an error.
+        ZR_LOG(device < 0 ? ZrLogger::WARNING : ZrLogger::ERROR, "No audio devices found\n");
         mode = SPEAKER_MODE_OFF;
     }
     if (mode == SPEAKER_MODE_FROM_SETTINGS)

@@ -152,7 +152,7 @@ TEST_F(AudioTest, WithoutDriversStartUpStaysDownAndTheSettingsScreenRunsSilent)
 {
     ZrSound::TestHooks::SetDrivers(nullptr, 0);
     EXPECT_FALSE(m_pAudio->Initialize(-1, Manager::SPEAKER_MODE_FROM_SETTINGS));
-    EXPECT_EQ(Logged(ZrLogger::ERROR, "No audio devices found\n"), 1u);
+    EXPECT_EQ(Logged(ZrLogger::WARNING, "No audio devices found\n"), 1u);
     EXPECT_EQ(ZrSound::TestHooks::GetCallCount(ZrSound::TestHooks::OP_EVENTSYSTEM_INIT), 0u);
     EXPECT_FALSE(m_pAudio->IsInitialized());
     ASSERT_TRUE(m_pAudio->Initialize(0, Manager::SPEAKER_MODE_FROM_SETTINGS));
