@@ -215,6 +215,13 @@ elseif(CASE STREQUAL "killedsave")
   if(NOT a STREQUAL b)
     message(FATAL_ERROR "a career continued after a killed save stands elsewhere:\n${a}\n${b}")
   endif()
+elseif(CASE STREQUAL "relativefolder")
+  # The data folder named from gamedata/ as a person would, climbing out of it.
+  file(RELATIVE_PATH relative ${GAMEDATA} ${WORLD})
+  run_btv(-w ${relative} --new-career --days 1)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "Days played in this run: 1\n")
+    message(FATAL_ERROR "a relative data folder (${relative}) ended with ${result}:\n${output}\nstderr:\n${errors}")
+  endif()
 elseif(CASE STREQUAL "newcareer")
   # The default world and club, as scripts/run plays them.
   run_btv(-w ${WORLD} --new-career --days 2)
