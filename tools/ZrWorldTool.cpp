@@ -150,7 +150,7 @@ ZrRefPtr<ZrXmlNode> ReadXml(const std::string& path)
 bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
 {
     ZrRefPtr<ZrXmlNode> root = ReadXml(path);
-    if (!root || !boxes->ParseRoot(root.Get())) {
+    if (!root || !boxes->ParseRoot(root.Get(), path.c_str())) {
         std::fprintf(stderr, "zrworld: %s is not a usable pitch boxes file\n", path.c_str());
         return false;
     }
