@@ -154,6 +154,75 @@ function(league_and_opponents league opponents)
   set(${opponents} "${names}" PARENT_SCOPE)
 endfunction()
 
+# The summary of a career run without the lines that count this run's own days, presentations and last save.
+function(career_lines text out)
+  string(REGEX REPLACE "[^\n]* in this run: [0-9]+\n" "" text "${text}")
+  string(REGEX REPLACE "Last save: slot [0-9]\n" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A copy of a career's saves under another home, their times kept: they tell the latest slot.
+function(copy_home from to)
+  file(REMOVE_RECURSE ${WORK}/${to})
+  execute_process(COMMAND cp -a ${WORK}/${from} ${WORK}/${to} RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "cannot copy ${WORK}/${from}")
+  endif()
+endfunction()
+
+# btv with its own home, whatever its end: sets result, output and errors.
+function(run_home home)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/${home} XDG_DATA_HOME=${WORK}/${home}
+                          XDG_RUNTIME_DIR=${WORK}/runtime --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          ${BTV} -w ${small} ${ARGN} WORKING_DIRECTORY ${GAMEDATA} TIMEOUT 300
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(result "${code}" PARENT_SCOPE)
+  set(output "${out}" PARENT_SCOPE)
+  set(errors "${err}" PARENT_SCOPE)
+endfunction()
+
+function(damage file how)
+  execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/ZrCareerRunDamage.py ${how} ${file} ${ARGN}
+                  RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${how} of ${file} failed: ${err}")
+  endif()
+endfunction()
+
+# A career of four days under "base"; base_lines, base_slot (the latest slot's number) and base_folder (its folder).
+function(base_career)
+  career(base --new-career --club ${club} --days 4)
+  career_lines("${output}" lines)
+  set(base_lines "${lines}" PARENT_SCOPE)
+  if(NOT output MATCHES "Last save: slot ([0-2])\n")
+    message(FATAL_ERROR "no last save in:\n${output}")
+  endif()
+  set(base_slot ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# The latest slot of the base career, damaged in a copy of its home, is passed over with one line naming the slot, the
+# file and the reason; the day before continued for one day plays the base career's last day again.
+function(continue_damaged file how)
+  string(MAKE_C_IDENTIFIER "${file}_${how}" home)
+  copy_home(base ${home})
+  file(GLOB folder "${WORK}/${home}/Saved Games/*/*/Save${base_slot}")
+  damage("${folder}/${file}" ${how} ${ARGN})
+  run_home(${home} --continue --days 1)
+  string(REPLACE "." "\\." name "${file}")
+  set(line "^btv: slot ${base_slot} \\([^)]+\\) (is damaged: ${name} |was saved by )[^\n]*; continuing from slot [0-2] "
+           "\\(20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]\\)\n$")
+  string(CONCAT line ${line})
+  if(NOT result EQUAL 0 OR NOT errors MATCHES "${line}")
+    message(FATAL_ERROR "${how} ${file}: expected exit 0 and one line naming the slot and the file; got ${result}\n"
+                        "stderr:\n${errors}\nstdout:\n${output}")
+  endif()
+  career_lines("${output}" lines)
+  if(NOT lines STREQUAL base_lines)
+    message(FATAL_ERROR "${how} ${file}: the career continued from the day before stands elsewhere:\n${lines}\n"
+                        "${base_lines}")
+  endif()
+endfunction()
+
 function(expect_one_line line)
   if(NOT result EQUAL 1 OR NOT errors STREQUAL "btv: ${line}\n")
     message(FATAL_ERROR "${CASE}: expected exit 1 and the line \"btv: ${line}\"; got ${result}\nstdout:\n${output}\n"
@@ -188,7 +257,7 @@ elseif(CASE STREQUAL "nolevel")
   file(REMOVE ${WORK}/world/Level/Playground_Riverside/Playground_Riverside.xml)
   run_btv(-w ${WORK}/world --new-career --days 2)
   if(NOT result EQUAL 1 OR NOT errors MATCHES
-     "^btv: the screen ZrPlaygroundTestScreen failed to load: Cannot open [^\n]*Playground_Riverside.xml[^\n]*\n$")
+     "^btv: the club grounds could not be loaded: Cannot open [^\n]*Playground_Riverside.xml[^\n]*\n$")
     message(FATAL_ERROR "a missing level document: expected exit 1 and one line naming it; got ${result}\n"
                         "stdout:\n${output}\nstderr:\n${errors}")
   endif()
@@ -196,7 +265,7 @@ elseif(CASE STREQUAL "nosavefolder")
   # The saves' folder cannot be made where a file of that name stands.
   file(WRITE "${WORK}/home/Saved Games" "")
   run_btv(-w ${WORLD} --new-career --days 2)
-  expect_one_line("the automatic save of day 1 failed: Cannot prepare the save of slot 0")
+  expect_one_line("the automatic save of 2013-08-08 (season week 1) failed: Cannot prepare the save of slot 0")
 elseif(CASE STREQUAL "killedsave")
   # A save killed half-way has no footer and a cut database: the continue takes the day before, so the career goes on
   # as one that was never stopped.
@@ -222,6 +291,81 @@ elseif(CASE STREQUAL "relativefolder")
   if(NOT result EQUAL 0 OR NOT output MATCHES "Days played in this run: 1\n")
     message(FATAL_ERROR "a relative data folder (${relative}) ended with ${result}:\n${output}\nstderr:\n${errors}")
   endif()
+elseif(CASE MATCHES "^damage(footer|header|database|component)$")
+  # Every damage of one kind of file of the latest slot.
+  set(files_footer 4135FBA4.DAT)
+  set(files_header E737DA3E.DAT)
+  set(files_database MAINDB.GDB)
+  set(files_component 36DCB390.DAT)
+  base_career()
+  foreach(how cut flip deleted junk appended fifo device folder)
+    continue_damaged(${files_${CMAKE_MATCH_1}} ${how})
+  endforeach()
+elseif(CASE STREQUAL "damageeveryfile")
+  # Each file of the latest slot cut short in turn.
+  base_career()
+  file(GLOB folder "${WORK}/base/Saved Games/*/*/Save${base_slot}")
+  file(GLOB files RELATIVE "${folder}" "${folder}/*")
+  foreach(file ${files})
+    continue_damaged(${file} cut)
+  endforeach()
+elseif(CASE STREQUAL "damageallslots")
+  # No slot loads: one line per slot, the run ends with 1 and the saves stay as they were.
+  base_career()
+  file(GLOB folders "${WORK}/base/Saved Games/*/*/Save*")
+  foreach(folder ${folders})
+    damage("${folder}/MAINDB.GDB" cut)
+  endforeach()
+  run_home(base --continue --days 1)
+  # The lines' own semicolons would split the list.
+  string(REPLACE ";" "," said "${errors}")
+  string(REGEX MATCHALL "btv: slot [0-2] \\([^)]+\\) is damaged: MAINDB\\.GDB [^\n]*\n" lines "${said}")
+  list(LENGTH lines count)
+  if(NOT result EQUAL 1 OR NOT count EQUAL 3 OR NOT errors MATCHES "; no career is left to continue\n$")
+    message(FATAL_ERROR "three damaged slots: expected exit 1 and one line per slot; got ${result}\n${errors}")
+  endif()
+  string(REGEX REPLACE "btv: slot [0-2] [^\n]*\n" "" rest "${errors}")
+  if(NOT rest STREQUAL "")
+    message(FATAL_ERROR "three damaged slots: lines beside the slots' own:\n${errors}")
+  endif()
+elseif(CASE STREQUAL "refusedcontent")
+  # Files whose checksums match but whose contents the load refuses: a database image in another's place, then two
+  # components in each other's. The continue passes over the slot before anything changes; the next one, after a
+  # save, goes on without a word.
+  base_career()
+  set(pairs "MAINDB.GDB FORMDB.GDB" "36DCB390.DAT A0161B7A.DAT")
+  foreach(pair ${pairs})
+    separate_arguments(pair)
+    list(GET pair 0 file)
+    list(GET pair 1 other)
+    string(MAKE_C_IDENTIFIER "${file}_swap" home)
+    copy_home(base ${home})
+    file(GLOB folder "${WORK}/${home}/Saved Games/*/*/Save${base_slot}")
+    damage("${folder}/${file}" swap "${folder}/${other}")
+    run_home(${home} --continue --days 1)
+    string(REPLACE "." "\\." name "${file}")
+    if(NOT result EQUAL 0 OR NOT errors MATCHES "^btv: slot ${base_slot} \\([^)]+\\) is damaged: [^\n]*\\.(GDB|DAT) [^\n]*; continuing from slot [0-2] [^\n]*\n$")
+      message(FATAL_ERROR "${file} in another's place: expected exit 0 and one line; got ${result}\n${errors}\n${output}")
+    endif()
+    career_lines("${output}" lines)
+    if(NOT lines STREQUAL base_lines)
+      message(FATAL_ERROR "${file} in another's place: the career stands elsewhere:\n${lines}\n${base_lines}")
+    endif()
+    run_home(${home} --continue --days 1)
+    if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+      message(FATAL_ERROR "${file} in another's place: the next continue ended with ${result}:\n${errors}")
+    endif()
+  endforeach()
+elseif(CASE STREQUAL "slotfileinway")
+  # A file where the next save's slot folder goes: the saves go to the other slots, and the continues go on.
+  career(base --new-career --club ${club} --days 1)
+  file(GLOB root "${WORK}/base/Saved Games/*/*")
+  file(WRITE "${root}/Save2" "no folder")
+  career(base --continue --days 3)
+  if(NOT EXISTS "${root}/Save2" OR IS_DIRECTORY "${root}/Save2" OR NOT output MATCHES "Days played in this run: 3\n")
+    message(FATAL_ERROR "a file in a slot's place:\n${output}")
+  endif()
+  career(base --continue --days 1)
 elseif(CASE STREQUAL "newcareer")
   # The default world and club, as scripts/run plays them.
   run_btv(-w ${WORLD} --new-career --days 2)
