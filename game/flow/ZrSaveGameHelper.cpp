@@ -19,7 +19,9 @@
 #include "data/ZrDataTables.h"
 #include "db/ZrDb.h"
 #include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrPhaseDirector.h"
+#include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
@@ -184,6 +186,61 @@ ZrPath ReplacedFolder(i32 slot)
     return SideFolder(u"Replaced", slot);
 }
 
+// The baked pictures waiting for the next save.
+ZrPath HeldPicturesFolder()
+{
+    ZrPath path = ZrFileSystem::GetUserSavesRoot();
+    if (path.IsValid())
+        path.AppendText(ZrConstString16(u"HeldPictures"));
+    return path;
+}
+
+bool EndsWith(const char16_t* name, const char16_t* suffix)
+{
+    const u32 length = ZrText::Length(name), tail = ZrText::Length(suffix);
+    if (length < tail)
+        return false;
+    for (u32 i = 0; i < tail; ++i) {
+        char16_t a = name[length - tail + i], b = suffix[i];
+        if (a >= u'a' && a <= u'z')
+            a = char16_t(a - u'a' + u'A');
+        if (b >= u'a' && b <= u'z')
+            b = char16_t(b - u'a' + u'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// The names of a folder's entries that end with the suffix (letter case aside).
+std::vector<ZrString16> ListEnding(const ZrPath& folder, const char16_t* suffix)
+{
+    struct Listing
+    {
+        const char16_t* m_pSuffix;
+        std::vector<ZrString16> m_kNames;
+    } listing{suffix, {}};
+    ZrPlatformListFolder(
+        folder.CStr(),
+        [](const char16_t* name, const ZrPlatformFileInfo&, void* context) {
+            Listing& to = *static_cast<Listing*>(context);
+            if (EndsWith(name, to.m_pSuffix))
+                to.m_kNames.push_back(ZrString16(name));
+            return true;
+        },
+        &listing, true);
+    std::sort(listing.m_kNames.begin(), listing.m_kNames.end(),
+              [](const ZrString16& a, const ZrString16& b) { return ZrText::CompareCStrings(a.CStr(), b.CStr()) < 0; });
+    return listing.m_kNames;
+}
+
+// A write cut by a crash leaves its temporary beside its file: it is no part of any save.
+void RemoveTemporaries(const ZrPath& folder)
+{
+    for (const ZrString16& name : ListEnding(folder, u".tmp"))
+        ZrPlatformDeleteFile(InFolder(folder, name).CStr());
+}
+
 bool RemoveFolder(const ZrPath& folder)
 {
     return !ZrFileSystem::IsDirectory(folder) || ZrFileSystem::DeleteDirectory(folder, true);
@@ -339,6 +396,7 @@ i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
 
 i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 {
+    DropHeldPictures();
     i32 slot = FindSaveSlot(false);
     if (slot == NO_SLOT)
         slot = 0;
@@ -353,6 +411,10 @@ i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 
 bool ZrSaveGameHelper::SaveGame(ZrLevelScreen* owner)
 {
+    // A day whose market brought new players saves their presentation pictures with it.
+    if (ZrPhaseDirector* phases = owner ? ZrPhaseDirector::FindInLevel(owner->GetLevel()) : nullptr)
+        if (phases->HasNewPlayersToPresent())
+            ZrPlayersPresentationComponent::BakeDuePictures(m_iCurrentSlot);
     i32 slot = FindSaveSlot(false);
     if (slot == NO_SLOT)
         slot = 0;
@@ -408,6 +470,7 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         RemoveFolder(staging);
         return false;
     }
+    RemoveTemporaries(staging);
     if (StopsAfter(STEP_STAGED))
         return false;
     if (!ZrFileSystem::MountUserDriveFolder(staging)) {
@@ -456,6 +519,10 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
     m_iCurrentSlot = slot;
     if (slot < CAREER_SLOTS)
         m_uRefusedSlots &= ~(1u << slot);
+    // The waiting pictures now belong to this save.
+    for (const ZrString16& name : m_kPicturesTaken)
+        ZrPlatformDeleteFile(InFolder(HeldPicturesFolder(), name).CStr());
+    m_kPicturesTaken.clear();
     // Checked as it was written: its footer holds the hashes of the bytes just written.
     u64 written = 0;
     if (ListFingerprint(target, m_kWrittenFiles, written))
@@ -542,6 +609,7 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
         return !(m_bStopped = true);
 
     ok = WriteRandomStates(m_kFooter.Get(), folder) && ok;
+    ok = WriteHeldPictures(folder) && ok;
     if (owner && !owner->SaveGame(folder))
         ok = false;
     if (StopsAfter(STEP_OWNER))
@@ -553,6 +621,65 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
     if (StopsAfter(STEP_FOOTER))
         return !(m_bStopped = true);
     return ok;
+}
+
+bool ZrSaveGameHelper::WriteHeldPictures(const ZrPath& folder)
+{
+    m_kPicturesTaken.clear();
+    const ZrPath held = HeldPicturesFolder();
+    if (!held.IsValid() || !ZrFileSystem::IsDirectory(held))
+        return true;
+    for (const ZrString16& name : ListEnding(held, u".DDS")) {
+        const ZrPath source = InFolder(held, name);
+        ZrRefPtr<ZrFileStream> file(new ZrFileStream(source, ZrFileStream::READ_ONLY));
+        if (!file->IsOpened()) {
+            ZR_LOG_ERROR("Cannot open %s for reading\n", ZrToUtf8(source).CStr());
+            return false;
+        }
+        std::vector<u8> bytes(file->GetSize());
+        if (file->Read(bytes.data(), bytes.size()) != bytes.size() || !file->IsSuccess() ||
+            !m_kFooter->WriteFile(InFolder(folder, name), bytes.data(), bytes.size())) {
+            ZR_LOG_ERROR("Cannot take the picture %s into the save\n", ZrToUtf8(source).CStr());
+            return false;
+        }
+        m_kPicturesTaken.push_back(name);
+    }
+    return true;
+}
+
+ZrPath ZrSaveGameHelper::PrepareHeldPictures()
+{
+    const ZrPath held = HeldPicturesFolder();
+    if (!held.IsValid())
+        return held;
+    // What an earlier process left waits for no save of this one.
+    if (!m_bPicturesFolderFresh) {
+        m_bPicturesFolderFresh = true;
+        RemoveFolder(held);
+    }
+    if (!ZrFileSystem::IsDirectory(held) && !ZrFileSystem::CreateDirectory(held, true)) {
+        ZR_LOG_ERROR("Cannot make the folder %s for the baked pictures\n", ZrToUtf8(held).CStr());
+        return ZrPath();
+    }
+    RemoveTemporaries(held);
+    m_iPicturesSlot = m_iCurrentSlot;
+    return held;
+}
+
+void ZrSaveGameHelper::DropHeldPictures()
+{
+    const ZrPath held = HeldPicturesFolder();
+    if (held.IsValid())
+        RemoveFolder(held);
+    m_bPicturesFolderFresh = true;
+    m_iPicturesSlot = NO_SLOT;
+}
+
+bool ZrSaveGameHelper::IsPictureHeldOrSaved(i32 slot, const ZrString16& name)
+{
+    const ZrPath held = HeldPicturesFolder();
+    return (held.IsValid() && ZrFileSystem::FileExistsOnDisk(InFolder(held, name))) ||
+           (slot != NO_SLOT && ZrFileSystem::FileExistsOnDisk(InFolder(SlotFolder(slot), name)));
 }
 
 bool ZrSaveGameHelper::RecordFile(const ZrPath& path)
@@ -812,6 +939,9 @@ bool ZrSaveGameHelper::IsSlotValid(i32 slot, bool logErrors)
 
 bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
 {
+    // Pictures baked for the career of another slot go with it.
+    if (slot != m_iPicturesSlot)
+        DropHeldPictures();
     m_iCurrentSlot = slot;
     RecoverSlot(slot);
     if (!ZrFileSystem::MountUserDrive(slot)) {
@@ -823,6 +953,10 @@ bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
         ZR_LOG_ERROR("%s", "Failed to unmount user drive");
         ok = false;
     }
+    // The pictures the loaded career has records of but the slot lacks (a run stopped before they were baked).
+    if (ok)
+        if (ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance())
+            baking->BakeMissingPictures(slot);
     return ok;
 }
 

@@ -124,6 +124,17 @@ public:
     bool SaveFormations(i32 slot);
     bool LoadFormationsFromSlot4();
 
+    // Baked pictures (the players presentation's "P*.DDS") belong to the save: they wait in a folder of their own
+    // until the next save writes them into its staged slot and lists them in its footer. The folder the exporters
+    // write into, made on the first call (emptied then of what an earlier process left, a cut write's ".tmp" too);
+    // invalid (logged) when it cannot be made. The pictures then belong to the current slot's career.
+    ZrPath PrepareHeldPictures();
+    // Forgets the pictures waiting for a save.
+    void DropHeldPictures();
+    // The pictures file names a slot lacks, for a load to bake again: those of the names that neither the slot's
+    // folder nor the waiting pictures hold.
+    bool IsPictureHeldOrSaved(i32 slot, const ZrString16& name);
+
     // The screen's own save registers each file it wrote into the save folder, so the footer lists it.
     bool RecordFile(const ZrPath& path);
     // Writes bytes as a file of the save being assembled (atomic, listed in the footer); false outside a save.
@@ -145,6 +156,8 @@ public:
 
 private:
     bool SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner);
+    // The waiting pictures written into the save being assembled and listed in its footer.
+    bool WriteHeldPictures(const ZrPath& folder);
     bool LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner);
     // skipped: files a save is about to rewrite, which need not be there. reason: the refusal in words.
     bool CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr,
@@ -176,6 +189,11 @@ private:
     // Set when the test hook stopped the save: its files stay as a crash leaves them.
     bool m_bStopped = false;
     SavedGameCheck m_pSavedGameCheck = nullptr;
+    // The waiting pictures' slot (their career), whether this process emptied their folder yet, and the names the
+    // save being assembled takes from it.
+    i32 m_iPicturesSlot = NO_SLOT;
+    bool m_bPicturesFolderFresh = false;
+    std::vector<ZrString16> m_kPicturesTaken;
     // Career slots a continue refused although their footer checks: the next save takes them first.
     u32 m_uRefusedSlots = 0;
     i32 m_iTrustedSlot = NO_SLOT;
