@@ -221,6 +221,8 @@ function(continue_damaged file how)
     message(FATAL_ERROR "${how} ${file}: the career continued from the day before stands elsewhere:\n${lines}\n"
                         "${base_lines}")
   endif()
+  # A passed case's saves go: the table makes many.
+  file(REMOVE_RECURSE ${WORK}/${home})
 endfunction()
 
 function(expect_one_line line)
@@ -355,6 +357,7 @@ elseif(CASE STREQUAL "refusedcontent")
     if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
       message(FATAL_ERROR "${file} in another's place: the next continue ended with ${result}:\n${errors}")
     endif()
+    file(REMOVE_RECURSE ${WORK}/${home})
   endforeach()
 elseif(CASE STREQUAL "slotfileinway")
   # A file where the next save's slot folder goes: the saves go to the other slots, and the continues go on.

@@ -626,8 +626,9 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
 bool ZrSaveGameHelper::WriteHeldPictures(const ZrPath& folder)
 {
     m_kPicturesTaken.clear();
+    // Only pictures this process baked: an earlier one's wait for no save of this career.
     const ZrPath held = HeldPicturesFolder();
-    if (!held.IsValid() || !ZrFileSystem::IsDirectory(held))
+    if (!m_bPicturesFolderFresh || !held.IsValid() || !ZrFileSystem::IsDirectory(held))
         return true;
     for (const ZrString16& name : ListEnding(held, u".DDS")) {
         const ZrPath source = InFolder(held, name);
