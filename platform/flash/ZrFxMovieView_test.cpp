@@ -747,3 +747,22 @@ TEST_F(ZrFxMovieTest, ConcurrentLoadsShareOneDefinition)
     EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Menu.gfx"), 1u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ZrFxMovieTest, BundledThemeServesMovies)
+{
+    m_pOpener->AddFile("Flash/ZrTheme.gfx", ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
+    ZrFxMovieView* view = Open("Front", R"(<movie width="400" height="200" fps="30" theme="ZrTheme">
+        <node name="Go" kind="Button" x="10" y="10" w="100" h="40" style="Button" text="Play"/></movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    std::string lines = driver.DrawList();
+    EXPECT_EQ(lines.rfind("RECT 10 10 100 40 #2D6A4FFF\n", 0), 0u) << lines;
+    driver.Hover("Go");
+    lines = driver.DrawList();
+    EXPECT_EQ(lines.rfind("RECT 10 10 100 40 #40916CFF\n", 0), 0u) << lines;
+    EXPECT_TRUE(m_pLog->m_aLines.empty());
+}
+} // namespace
