@@ -61,7 +61,10 @@ public:
     void EndFrame() override { m_bInFrame = false; }
     void DrawList(const ZrFxDrawList& list) override
     {
-        m_strLastLines = list.ToLines();
+        if (m_bVertices)
+            WriteVertices(list);
+        else
+            m_strLastLines = list.ToLines();
         m_uItems += list.m_aItems.size();
         m_uGlyphs += list.m_aGlyphs.size();
         ++m_uLists;
@@ -72,6 +75,35 @@ public:
             texture->Release();
     }
 
+    // As a canvas pass would: two triangles a rectangle, image or glyph, positions, atlas coordinates and colour.
+    struct Vertex
+    {
+        f32 m_fX, m_fY, m_fU, m_fV;
+        u32 m_uColor;
+    };
+    void Quad(f32 x, f32 y, f32 w, f32 h, f32 u0, f32 v0, f32 u1, f32 v1, u32 color)
+    {
+        const Vertex corners[6] = {{x, y, u0, v0, color},         {x + w, y, u1, v0, color},
+                                   {x + w, y + h, u1, v1, color}, {x, y, u0, v0, color},
+                                   {x + w, y + h, u1, v1, color}, {x, y + h, u0, v1, color}};
+        m_aVertices.insert(m_aVertices.end(), corners, corners + 6);
+    }
+    void WriteVertices(const ZrFxDrawList& list)
+    {
+        m_aVertices.clear();
+        for (const ZrFxDrawItem& item : list.m_aItems) {
+            if (item.m_eKind == ZrFxDrawItem::KIND_RECT || item.m_eKind == ZrFxDrawItem::KIND_IMAGE)
+                Quad(item.m_fX, item.m_fY, item.m_fWidth, item.m_fHeight, 0, 0, 1, 1, item.m_uColor);
+            else if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+                for (u32 g = item.m_uFirstGlyph; g < item.m_uFirstGlyph + item.m_uGlyphCount; ++g) {
+                    const ZrFxGlyphQuad& q = list.m_aGlyphs[g];
+                    Quad(q.m_fX, q.m_fY, q.m_fWidth, q.m_fHeight, q.m_fU0, q.m_fV0, q.m_fU1, q.m_fV1, item.m_uColor);
+                }
+        }
+    }
+
+    bool m_bVertices = false; // write vertices instead of lines (benchmarks)
+    std::vector<Vertex> m_aVertices;
     void* m_pDevice = nullptr;
     ZrFxRenderTarget* m_pTarget = nullptr;
     std::vector<ZrFxTestTexture*> m_aTextures;

@@ -7,6 +7,7 @@
 #include "platform/flash/ZrFxRenderer.h"
 #include "platform/flash/ZrFxText.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -80,6 +81,7 @@ void ZrFxContext::Log(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    std::lock_guard<std::recursive_mutex> lock(m_kMutex);
     auto* log = static_cast<ZrFxLog*>(GetState(FX_STATE_LOG));
     if (log) {
         log->LogMessage(buffer);
@@ -91,12 +93,14 @@ void ZrFxContext::Log(const char* format, ...)
 
 ZrFxState* ZrFxContext::GetState(u32 kind) const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_kMutex);
     auto found = m_kStates.find(kind);
     return found == m_kStates.end() ? nullptr : found->second.Get();
 }
 
 void ZrFxContext::SetState(u32 kind, ZrFxState* state)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_kMutex);
     if (state)
         m_kStates[kind] = state;
     else

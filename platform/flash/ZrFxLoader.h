@@ -117,7 +117,8 @@ struct ZrFxMovieInfo
     u32 m_uFrameCount = 0;
 };
 
-// What the loader, its movies and their instances share. Callers take m_kMutex before touching the caches.
+// What the loader, its movies and their instances share. Callers take m_kMutex before touching the caches; the
+// state calls take it themselves.
 class ZrFxContext
 {
 public:
@@ -128,7 +129,7 @@ public:
     ZrFxState* GetState(u32 kind) const;
     void SetState(u32 kind, ZrFxState* state);
 
-    std::recursive_mutex m_kMutex;
+    mutable std::recursive_mutex m_kMutex;
     std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
     std::map<std::string, ZrFxPtr<ZrFxMovieDef>> m_kMovies; // read definitions by path
     std::map<std::string, std::shared_ptr<const std::string>> m_kFontFiles;

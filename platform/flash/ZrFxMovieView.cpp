@@ -279,7 +279,8 @@ void ZrFxMovieView::RunSends(u32 node, u32 frame)
 void ZrFxMovieView::StepTimeline(i32 node)
 {
     Timeline& timeline = m_aTimelines[node + 1];
-    if (!timeline.m_bPlaying)
+    // A looping timeline of one frame never leaves it, so its frame does not run again.
+    if (!timeline.m_bPlaying || (timeline.m_uFrames == 1 && timeline.m_bLoop))
         return;
     if (timeline.m_uFrame >= timeline.m_uFrames) {
         if (!timeline.m_bLoop) {

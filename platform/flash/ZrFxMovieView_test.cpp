@@ -766,3 +766,82 @@ TEST_F(ZrFxMovieTest, BundledThemeServesMovies)
     EXPECT_TRUE(m_pLog->m_aLines.empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ZrFxMovieTest, WheelTypingImagesAndMouseSwitch)
+{
+    ZrFxMovieView* view = Open("Input", R"(<movie width="400" height="300" fps="30">
+      <style name="F" fill="#202020"/>
+      <image name="Crest" w="32" h="48" src="Crest"/>
+      <node name="List" kind="ScrollingList" x="0" y="0" w="200" h="200">
+        <node name="Row" kind="ListElement" x="0" y="0" w="200" h="20" style="F"/>
+      </node>
+      <node name="Name" kind="TextInput" x="220" y="0" w="150" h="30" style="F"/>
+      <node name="Badge" kind="Image" x="220" y="100" w="32" h="48" image="Crest"/>
+    </movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    EXPECT_TRUE(driver.Wheel("List.Row", 3.0f));
+    ZrFxNodeInfo info;
+    driver.Node("List", info);
+    EXPECT_EQ(info.m_fScroll, 3.0f);
+    EXPECT_FALSE(driver.Wheel("Name", 1.0f)); // nothing scrolls there
+    // Typing goes to the focused input only.
+    EXPECT_FALSE(driver.Type("x"));
+    driver.Node("Name", info);
+    Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(1), ZrFxValue::Bool(true)});
+    EXPECT_TRUE(driver.Type("Zo\u00EB"));
+    driver.Node("Name", info);
+    EXPECT_EQ(info.m_strShownText, "Zo\u00EB");
+    // Exported images and their bindings.
+    ZrFxResourceInfo resource;
+    ASSERT_TRUE(view->GetMovieDef()->GetResourceInfo("Crest", resource));
+    EXPECT_EQ(resource.m_uType, 256u);
+    EXPECT_EQ(resource.m_uWidth, 32u);
+    EXPECT_EQ(resource.m_uHeight, 48u);
+    EXPECT_FALSE(view->GetMovieDef()->GetResourceInfo("Badge", resource));
+    ZrFxTestTexture texture(32, 48);
+    EXPECT_FALSE(view->SetImage("Badge", &texture));
+    EXPECT_TRUE(view->SetImage("Crest", &texture));
+    driver.DrawList();
+    const ZrFxDrawItem* image = nullptr;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_IMAGE)
+            image = &item;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->m_pTexture, &texture);
+    EXPECT_EQ(image->m_strSource, "Crest");
+    EXPECT_TRUE(view->SetImage("Crest", nullptr));
+    // With the mouse switched off, pointer events go unhandled.
+    view->SetMouseSupport(false);
+    EXPECT_FALSE(driver.Click("List.Row"));
+    // The dirty query: set by changes, cleared by drawing, never by asking with 0.
+    driver.DrawList();
+    EXPECT_FALSE(view->GetDirtyFlag(0));
+    view->Advance(0.0f);
+    EXPECT_TRUE(view->GetDirtyFlag(0));
+    EXPECT_TRUE(view->GetDirtyFlag(0));
+}
+
+TEST_F(ZrFxMovieTest, ItalicWithoutAFaceIsSlanted)
+{
+    auto map = ZrFxPtr<ZrFxFontMap>::Adopt(new ZrFxFontMap);
+    map->MapFont("$Quote", "Body", ZrFxFontMap::STYLE_ITALIC);
+    m_kLoader.SetState(FX_STATE_FONT_MAP, map.Get());
+    ZrFxMovieView* view = Open("Quote", R"(<movie width="400" height="100" fps="30">
+        <style name="Q" font="$Quote" size="24"/><style name="U" size="24"/>
+        <node name="A" kind="Text" w="400" h="50" style="Q" text="lll"/>
+        <node name="B" kind="Text" y="50" w="400" h="50" style="U" text="lll"/></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    std::vector<const ZrFxDrawItem*> runs;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+            runs.push_back(&item);
+    ASSERT_EQ(runs.size(), 2u);
+    // Sheared glyphs reach further right than upright ones.
+    EXPECT_GT(runs[0]->m_iInkX1 - runs[0]->m_iInkX0, runs[1]->m_iInkX1 - runs[1]->m_iInkX0);
+}
+} // namespace
