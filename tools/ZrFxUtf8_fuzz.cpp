@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         ZR_FUZZ_CHECK(bytes == static_cast<i32>(size));
         std::vector<char> encoded(static_cast<size_t>(bytes) + 1, 'x');
         ZR_FUZZ_CHECK(ZrFxUtf8::Encode(decoded.data(), static_cast<u32>(units), encoded.data()));
-        ZR_FUZZ_CHECK(encoded[bytes] == 0 && std::memcmp(encoded.data(), text, size) == 0);
+        ZR_FUZZ_CHECK(encoded[bytes] == 0 && (size == 0 || std::memcmp(encoded.data(), text, size) == 0));
     }
     std::vector<char16_t> wide(size / 2);
-    std::memcpy(wide.data(), data, wide.size() * 2);
+    if (!wide.empty())
+        std::memcpy(wide.data(), data, wide.size() * 2);
     i32 bytes = ZrFxUtf8::GetEncodedLength(wide.data(), static_cast<u32>(wide.size()));
     if (bytes >= 0) {
         std::vector<char> encoded(static_cast<size_t>(bytes) + 1);
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
                       static_cast<i32>(wide.size()));
         std::vector<char16_t> back(wide.size() + 1);
         ZR_FUZZ_CHECK(ZrFxUtf8::Decode(encoded.data(), static_cast<size_t>(bytes), back.data()));
-        ZR_FUZZ_CHECK(std::memcmp(back.data(), wide.data(), wide.size() * 2) == 0);
+        ZR_FUZZ_CHECK(wide.empty() || std::memcmp(back.data(), wide.data(), wide.size() * 2) == 0);
     }
     return 0;
 }

@@ -29,6 +29,8 @@ struct ZrFxMovieView::NodeState
     bool m_bKeyRequest = false;
     bool m_bKeyAsked = false;
     std::string m_strKey; // the text key of the node's text, empty when the text is no key
+    bool m_bHasKindText = false;
+    std::string m_strKindText; // the text its kind's text property was given
     std::string m_strTyped;
     bool m_bHovered = false, m_bPressed = false;
     f32 m_fScroll = 0;
@@ -62,6 +64,18 @@ constexpr u32 METHOD_CLEAR_SOUNDS = 1024;
 constexpr u32 METHOD_ADD_SOUND = 1025;
 // GuiIds stay below 2^24 so that they travel exactly as 32-bit floats.
 constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
+
+// The property that carries a kind's text, which may be a text key as the node's own text may; 0 for none.
+u32 KindTextProperty(const std::string& kind)
+{
+    if (kind == "Label")
+        return 256;
+    if (kind == "Button")
+        return 520;
+    if (kind == "RadioButton")
+        return 518;
+    return 0;
+}
 
 // "ZR_" followed by A-Z, 0-9 and "_".
 bool IsTextKey(const std::string& text)
@@ -545,6 +559,15 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
                 SetFocus(-1);
         } else {
             state.m_kProperties[code] = args[2];
+            u32 textProperty = KindTextProperty(m_pDef->GetNodes()[node].m_strKind);
+            if (textProperty && code == textProperty && args[2].GetType() == ZrFxValue::TYPE_STRING) {
+                const std::string& text = args[2].GetString();
+                state.m_bHasKindText = true;
+                state.m_strKindText = text;
+                state.m_strKey = IsTextKey(text) ? text : std::string();
+                state.m_bKeyRequest = !state.m_strKey.empty();
+                state.m_kProperties.erase(PROPERTY_KEY_TEXT);
+            }
         }
         m_bDirty = true;
         return true;
@@ -832,6 +855,8 @@ std::string ZrFxMovieView::GetShownText(u32 node) const
             return found->second.GetString();
         return state.m_strKey;
     }
+    if (state.m_bHasKindText)
+        return state.m_strKindText;
     return m_pDef->GetNodes()[node].m_strText;
 }
 

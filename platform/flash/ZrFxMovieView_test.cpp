@@ -388,6 +388,27 @@ TEST_F(ZrFxMovieTest, TextKeysAskForTheirText)
     }
 }
 
+TEST_F(ZrFxMovieTest, KindTextPropertiesTakeKeysToo)
+{
+    ZrFxMovieView* view = Open("Late", R"(<movie width="100" height="100" fps="30">
+        <node name="L" kind="Label" text="First"/><node name="P" kind="Panel" text="Still"/></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(1), N(256), S("ZR_LATE_KEY")}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(2), N(256), S("ZR_NOT_A_TEXT_PROPERTY")}));
+    view->Advance(0.0f);
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"3 [1, 255, \"ZR_LATE_KEY\"]"}));
+    ZrFxNodeInfo info;
+    driver.Node("L", info);
+    EXPECT_EQ(info.m_strShownText, "ZR_LATE_KEY");
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(1), N(256), S("Plain")}));
+    driver.Node("L", info);
+    EXPECT_EQ(info.m_strShownText, "Plain");
+    driver.Node("P", info);
+    EXPECT_EQ(info.m_strShownText, "Still");
+}
+
 // ---- hit tests ----------------------------------------------------------------------------------------------------
 
 TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)
@@ -843,5 +864,35 @@ TEST_F(ZrFxMovieTest, ItalicWithoutAFaceIsSlanted)
     ASSERT_EQ(runs.size(), 2u);
     // Sheared glyphs reach further right than upright ones.
     EXPECT_GT(runs[0]->m_iInkX1 - runs[0]->m_iInkX0, runs[1]->m_iInkX1 - runs[1]->m_iInkX0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZrFxMovieTest, FocusStaysInItsWindow)
+{
+    ZrFxMovieView* view = Open("Scopes", R"(<movie width="800" height="600" fps="30">
+      <style name="F" fill="#FFFFFF"/>
+      <node name="Outside" kind="Button" x="0" y="0" w="50" h="50" style="F"/>
+      <node name="Dialog" kind="Window" x="200" y="200" w="400" h="200">
+        <node name="Yes" kind="Button" x="10" y="10" w="50" h="50" style="F"/>
+        <node name="Hidden" kind="Button" x="80" y="10" w="50" h="50" style="F" visible="false"/>
+        <node name="No" kind="Button" x="150" y="10" w="50" h="50" style="F"/>
+      </node>
+    </movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    ZrFxNodeInfo info;
+    driver.Node("Dialog.Yes", info);
+    Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(1), ZrFxValue::Bool(true)});
+    const char* const order[] = {"Dialog.No", "Dialog.Yes", "Dialog.No"};
+    for (const char* expected : order) {
+        EXPECT_TRUE(driver.Key(9));
+        driver.Node(expected, info);
+        EXPECT_TRUE(info.m_bFocused) << expected;
+    }
+    EXPECT_FALSE(driver.Key(38)); // Outside lies up and left, but beyond the window
+    driver.Node("Dialog.No", info);
+    EXPECT_TRUE(info.m_bFocused);
 }
 } // namespace
