@@ -101,6 +101,7 @@ ZrFxState* ZrFxContext::GetState(u32 kind) const
 void ZrFxContext::SetState(u32 kind, ZrFxState* state)
 {
     std::lock_guard<std::recursive_mutex> lock(m_kMutex);
+    ++m_uStateVersion;
     if (state)
         m_kStates[kind] = state;
     else

@@ -131,6 +131,7 @@ public:
 
     mutable std::recursive_mutex m_kMutex;
     std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
+    u32 m_uStateVersion = 1; // rises with every state change, so instances resolve their fonts again
     std::map<std::string, ZrFxPtr<ZrFxMovieDef>> m_kMovies; // read definitions by path
     std::map<std::string, std::shared_ptr<const std::string>> m_kFontFiles;
     std::unique_ptr<ZrFxTextEngine> m_pText;

@@ -14,6 +14,18 @@
 
 // ---- state --------------------------------------------------------------------------------------------------------
 
+// A node's resolved face and its last laid-out run.
+struct ZrFxMovieView::TextCache
+{
+    bool m_bFaceValid = false, m_bLayoutValid = false, m_bSlant = false;
+    i32 m_iFace = -1;
+    u32 m_uPixels = 0, m_uFontVersion = 0, m_uGeneration = 0;
+    f32 m_fScale = 0, m_fX = 0, m_fY = 0, m_fWidth = 0, m_fHeight = 0;
+    std::string m_strText;
+    ZrFxDrawItem m_kItem;
+    std::vector<ZrFxGlyphQuad> m_aQuads;
+};
+
 struct ZrFxMovieView::NodeState
 {
     u32 m_uGuiId = 0;
@@ -36,6 +48,7 @@ struct ZrFxMovieView::NodeState
     f32 m_fScroll = 0;
     std::vector<std::pair<std::string, std::string>> m_aSounds;
     std::vector<std::string> m_aMethods;
+    TextCache m_kText;
 };
 
 struct ZrFxMovieView::Timeline
@@ -844,7 +857,7 @@ void ZrFxMovieView::GetStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const
     h = nodes[node].m_fHeight;
 }
 
-std::string ZrFxMovieView::GetShownText(u32 node) const
+const std::string& ZrFxMovieView::GetShownText(u32 node) const
 {
     const NodeState& state = m_aNodes[node];
     if (!state.m_strTyped.empty())
@@ -1112,17 +1125,13 @@ u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
 
 // ---- drawing ------------------------------------------------------------------------------------------------------
 
-void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
 {
     const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
     ZrFxMovieDef::Style fallback;
     const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
-    std::u32string codePoints;
-    if (!ZrFxUtf8::ToCodePoints(text, codePoints))
-        return;
     ZrFxContext& context = *m_spContext;
-    std::lock_guard<std::recursive_mutex> cache(context.m_kMutex);
-    // The face: the style's font through the font map, then the library; unknown fonts fall back to DejaVu Sans.
+    // The style's font through the font map, then the library; unknown fonts fall back to DejaVu Sans.
     std::string fontName = style.m_strFont;
     u32 fontStyle = 0;
     f32 fontScale = 1.0f;
@@ -1158,12 +1167,46 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
         bytes = cached->second;
         slant = (fontStyle & ZrFxFontMap::STYLE_ITALIC) != 0;
     }
-    i32 face = context.m_pText->GetFace(key, bytes);
-    if (face < 0)
+    cache.m_iFace = context.m_pText->GetFace(key, bytes);
+    cache.m_bSlant = slant && !context.m_pText->IsItalicFace(cache.m_iFace);
+    cache.m_uPixels = static_cast<u32>(std::lround(std::clamp(style.m_fSize * fontScale * scale, 0.0f, 1024.0f)));
+    cache.m_uFontVersion = context.m_uStateVersion;
+    cache.m_fScale = scale;
+    cache.m_bFaceValid = true;
+    cache.m_bLayoutValid = false;
+}
+
+void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+{
+    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
+    ZrFxContext& context = *m_spContext;
+    TextCache& cache = m_aNodes[node].m_kText;
+    // Unchanged runs reuse their layout: static interfaces cost FreeType nothing from their second frame on.
+    if (!cache.m_bFaceValid || cache.m_uFontVersion != context.m_uStateVersion || cache.m_fScale != scale)
+        ResolveFace(node, scale, cache);
+    if (cache.m_iFace < 0)
         return;
-    if (slant && context.m_pText->IsItalicFace(face))
-        slant = false;
-    u32 pixels = static_cast<u32>(std::lround(std::clamp(style.m_fSize * fontScale * scale, 0.0f, 1024.0f)));
+    u32 generation = context.m_pText->GetAtlasGeneration();
+    if (!cache.m_bLayoutValid || cache.m_uGeneration != generation || cache.m_strText != text || cache.m_fX != x ||
+        cache.m_fY != y || cache.m_fWidth != w || cache.m_fHeight != h) {
+        std::u32string codePoints;
+        if (!ZrFxUtf8::ToCodePoints(text, codePoints))
+            return;
+        cache.m_kItem = ZrFxDrawItem();
+        cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        cache.m_kItem.m_strName = text;
+        cache.m_aQuads.clear();
+        context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
+                                   static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
+                                   cache.m_aQuads);
+        // A layout that restarted the atlas leaves every other cached run stale: they see the new generation.
+        cache.m_uGeneration = context.m_pText->GetAtlasGeneration();
+        cache.m_strText = text;
+        cache.m_fX = x, cache.m_fY = y, cache.m_fWidth = w, cache.m_fHeight = h;
+        cache.m_bLayoutValid = true;
+    }
     ZrFxDrawItem clip;
     clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
     clip.m_fX = x;
@@ -1171,14 +1214,12 @@ void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f3
     clip.m_fWidth = w;
     clip.m_fHeight = h;
     m_kDrawList.m_aItems.push_back(clip);
-    ZrFxDrawItem item;
-    item.m_eKind = ZrFxDrawItem::KIND_TEXT;
-    item.m_strName = text;
+    m_kDrawList.m_aItems.push_back(cache.m_kItem);
+    ZrFxDrawItem& item = m_kDrawList.m_aItems.back();
     item.m_uColor = MultiplyAlpha(style.m_uText, alpha);
-    context.m_pText->LayoutRun(face, slant, pixels, codePoints, x, y, w, h,
-                               static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), item, m_kDrawList.m_aGlyphs);
     item.m_pTexture = m_spAtlas.Get();
-    m_kDrawList.m_aItems.push_back(item);
+    item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
+    m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), cache.m_aQuads.begin(), cache.m_aQuads.end());
     ZrFxDrawItem pop;
     pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
     m_kDrawList.m_aItems.push_back(pop);
@@ -1241,7 +1282,7 @@ void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, 
             item.m_pTexture = bound == m_kImages.end() ? nullptr : bound->second.Get();
             m_kDrawList.m_aItems.push_back(item);
         }
-        std::string text = GetShownText(node);
+        const std::string& text = GetShownText(node);
         if (!text.empty())
             DrawText(node, text, x, y, w, h, alpha, scaleY);
     }
@@ -1263,17 +1304,23 @@ void ZrFxMovieView::Display()
     if (renderer && !m_spAtlas)
         m_spAtlas = ZrFxPtr<ZrFxTexture>::Adopt(
             renderer->CreateTexture(ZrFxTextEngine::ATLAS_SIZE, ZrFxTextEngine::ATLAS_SIZE));
-    if (m_bRootVisible) {
+    // One hold of the shared lock for the whole list: the text runs read the shared faces and atlas.
+    std::lock_guard<std::recursive_mutex> cache(m_spContext->m_kMutex);
+    // A run that restarted the full atlas left the runs before it pointing at cleared pixels: build once more.
+    for (int pass = 0; pass < 2 && m_bRootVisible; ++pass) {
+        u32 generation = m_spContext->m_pText->GetAtlasGeneration();
+        m_kDrawList.Clear();
         f32 scaleX, scaleY, offsetX, offsetY;
         StageTransform(scaleX, scaleY, offsetX, offsetY);
         offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
         offsetY += static_cast<f32>(m_kViewport.m_iTop);
         for (u32 node : m_pDef->GetRootChildren())
             DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY);
+        if (generation == m_spContext->m_pText->GetAtlasGeneration())
+            break;
     }
     if (renderer) {
         // The atlas goes up only now, while drawing, and only when its pixels changed.
-        std::lock_guard<std::recursive_mutex> cache(m_spContext->m_kMutex);
         u32 version = m_spContext->m_pText->GetAtlasVersion();
         if (m_spAtlas && version != m_uAtlasVersion &&
             m_spAtlas->Update(m_spContext->m_pText->GetAtlasPixels(), ZrFxTextEngine::ATLAS_SIZE,

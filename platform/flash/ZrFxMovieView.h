@@ -163,6 +163,7 @@ public:
     bool GetNodeCenter(const char* path, f32& x, f32& y) const;
 
 private:
+    struct TextCache;
     struct NodeState;
     struct Timeline;
     void RunFirstFrame();
@@ -180,7 +181,7 @@ private:
     f32 GetAlpha(u32 node) const;
     void GetStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const;
     bool Draws(u32 node) const;
-    std::string GetShownText(u32 node) const;
+    const std::string& GetShownText(u32 node) const;
     i32 HitNode(f32 stageX, f32 stageY) const;
     i32 HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) const;
     i32 WidgetOf(i32 node) const;
@@ -192,6 +193,7 @@ private:
     void SetFocus(i32 node);
     bool InScope(u32 node, i32 scope) const;
     void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
+    void ResolveFace(u32 node, f32 scale, TextCache& cache);
     void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
 

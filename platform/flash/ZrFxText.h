@@ -34,6 +34,8 @@ public:
     // Rises with every change of the atlas pixels: a renderer texture that took an older version takes it again
     // at the next drawing.
     u32 GetAtlasVersion() const { return m_uVersion; }
+    // Rises when the atlas starts again: runs laid out before point at cleared pixels.
+    u32 GetAtlasGeneration() const { return m_uGeneration; }
 
 private:
     struct Glyph
