@@ -508,8 +508,9 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
         m_spContext->Log("ZrFxMovieView: %s: bad arguments (%u) in %s", name.c_str(), count, m_pDef->GetPath().c_str());
         return false;
     };
-    if (count < 2 || !IsNumber(args[0]) || !IsNumber(args[1]) || args[1].GetNumber() < 0 ||
-        args[1].GetNumber() > 4294967295.0)
+    // Written so that a NaN code fails too.
+    if (count < 2 || !IsNumber(args[0]) || !IsNumber(args[1]) ||
+        !(args[1].GetNumber() >= 0 && args[1].GetNumber() <= 4294967295.0))
         return bad();
     i32 node = FindNodeById(args[0].GetNumber());
     u32 code = static_cast<u32>(args[1].GetNumber());

@@ -249,6 +249,10 @@ TEST_F(ZrFxMovieTest, PropertiesComeBackAsSet)
     // Malformed calls are refused with a line.
     EXPECT_FALSE(Call(view, "ZrWidgetComPrpS", {N(2)}));
     EXPECT_EQ(CountLog("ZrWidgetComPrpS: bad arguments"), 1u);
+    EXPECT_FALSE(Call(view, "ZrWidgetComPrpG", {N(2), N(std::nan(""))}));
+    EXPECT_FALSE(Call(view, "ZrWidgetComLstn", {N(2), N(-1), ZrFxValue::Bool(true)}));
+    EXPECT_FALSE(Call(view, "ZrWidgetComLstn", {N(2), N(0), S("maybe")}));
+    EXPECT_EQ(m_pLog->m_aLines.size(), 4u);
 }
 
 TEST_F(ZrFxMovieTest, UnsetGuiIdChangesNothing)
