@@ -47,19 +47,21 @@ void EnRenderClick::Render(u32 frameId)
         // The clear's colour: the renderer's, the click's for good, or the click's for this clear only.
         const bool useRenderer = (m_uFlags & CLICK_USE_RENDERER_BACKGROUND_COLOR) != 0;
         const bool persist = (m_uFlags & CLICK_PERSIST_BACKGROUND_COLOR) != 0;
-        const EnColorRGBA previous = renderer->GetBackgroundColor();
+        EnColorA previous;
+        if (!useRenderer && !persist)
+            renderer->GetBackgroundColor(previous);
         if (!useRenderer && (!sameTarget || clearMask != 0))
             renderer->SetBackgroundColor(m_kBackground);
         if (sameTarget) {
             if (clearMask != 0)
-                renderer->ClearBuffer(m_kViewport, clearMask);
+                renderer->ClearBuffer(&m_kViewport, clearMask);
         } else {
-            if (renderer->IsRenderTargetGroupActive())
+            if (renderer->GetCurrentRenderTargetGroup())
                 renderer->EndUsingRenderTargetGroup();
             // A refused bind still renders, as the click's owner expects its callbacks to run.
             renderer->BeginUsingRenderTargetGroup(target, clearMask);
         }
-        if (!useRenderer && !persist)
+        if (!useRenderer && !persist && (!sameTarget || clearMask != 0))
             renderer->SetBackgroundColor(previous);
     }
     PerformRendering(frameId);
@@ -129,7 +131,7 @@ EnRenderTargetGroup* EnClickRenderStep::GetOutputRenderTargetGroup() const
 void EnClickRenderStep::RenderClickList(EnRenderClickList& clicks)
 {
     EnRenderer* renderer = EnRenderer::GetRenderer();
-    const u32 frameId = renderer ? renderer->GetFrameID() : 0;
+    const u32 frameId = renderer ? renderer->GetFrameCount() : 0;
     m_uObjectsDrawn = 0;
     m_fCullingTime = 0.0f;
     m_fRenderingTime = 0.0f;
@@ -165,6 +167,7 @@ void EnRenderFrame::Draw()
     if (m_pfnPre && !m_pfnPre(this, m_pvPreData))
         return;
     EnRenderer* renderer = EnRenderer::GetRenderer();
+    // A failed begin does not stop the drawing: the gates refuse what needs a frame.
     if (renderer && renderer->GetFrameState() == EnRenderer::FRAMESTATE_OUTSIDE_FRAME)
         renderer->BeginFrame();
     for (auto* node = m_kSteps.GetHeadPos(); node; node = node->m_pkNext) {
@@ -188,11 +191,6 @@ void EnRenderFrame::Draw()
 
 void EnRenderFrame::Display()
 {
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!renderer || renderer->GetFrameState() != EnRenderer::FRAMESTATE_WAITING_FOR_DISPLAY)
-        return;
-    const bool shown = renderer->Do_DisplayFrame();
-    renderer->SetFrameState(EnRenderer::FRAMESTATE_OUTSIDE_FRAME);
-    if (shown)
-        renderer->IncrementFrameID();
+    if (EnRenderer* renderer = EnRenderer::GetRenderer())
+        renderer->DisplayFrame();
 }

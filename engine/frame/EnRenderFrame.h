@@ -43,7 +43,8 @@ public:
     u32 GetClearMode() const { return m_uClearMode; }
     // Or-ed into the clear mode at the next rendering only.
     void SetOneTimeClearMode(u32 mode) { m_uOneTimeClearMode = mode; }
-    void SetBackgroundColor(const EnColorRGBA& color) { m_kBackground = color; }
+    void SetBackgroundColor(const EnColorA& color) { m_kBackground = color; }
+    const EnColorA& GetBackgroundColor() const { return m_kBackground; }
     void SetActive(bool active) { SetFlag(CLICK_ACTIVE, active); }
     bool GetActive() const { return (m_uFlags & CLICK_ACTIVE) != 0; }
     void SetUseRendererBackgroundColor(bool use) { SetFlag(CLICK_USE_RENDERER_BACKGROUND_COLOR, use); }
@@ -68,7 +69,7 @@ private:
     void* m_pvPostData = nullptr;
     u32 m_uClearMode = 0;
     u32 m_uOneTimeClearMode = 0;
-    EnColorRGBA m_kBackground;
+    EnColorA m_kBackground;
     const char* m_pcName = "Render Click";
 };
 

@@ -22,9 +22,28 @@ const std::vector<EnRenderObject*>& EnRenderView::GetPVGeometry(u32 frameId)
     return m_kGeometry;
 }
 
-En3DRenderView::En3DRenderView(EnCamera* camera, bool alwaysUseCameraViewport)
-    : m_spCamera(camera), m_bAlwaysUseCameraViewport(alwaysUseCameraViewport)
+En3DRenderView::En3DRenderView(EnCamera* camera, EnCullingProcess* culling, bool alwaysUseCameraViewport)
+    : m_spCamera(camera), m_spCulling(culling), m_bAlwaysUseCameraViewport(alwaysUseCameraViewport)
 {
+}
+
+void En3DRenderView::SetCameraData(const EnRectF* viewport)
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!renderer)
+        return;
+    if (!m_spCamera) {
+        renderer->SetScreenSpaceCameraData(viewport);
+        return;
+    }
+    EnRectF port = viewport ? *viewport : EnRectF();
+    if (m_bAlwaysUseCameraViewport) {
+        const EnRect& own = m_spCamera->GetViewPort();
+        port = EnRectF{own.m_fLeft, own.m_fRight, own.m_fTop, own.m_fBottom};
+    }
+    renderer->SetCameraData(m_spCamera->GetWorldLocation(), m_spCamera->GetWorldDirection(),
+                            m_spCamera->GetWorldUpVector(), m_spCamera->GetWorldRightVector(),
+                            m_spCamera->GetViewFrustum(), port);
 }
 
 En3DRenderView::~En3DRenderView() = default;
@@ -47,8 +66,17 @@ bool En3DRenderView::HasScene(const EnAVObject* root) const
 
 void En3DRenderView::CalculatePVGeometry()
 {
-    for (auto* node = m_kScenes.GetHeadPos(); node; node = node->m_pkNext)
-        Collect(node->m_pkElement);
+    for (auto* node = m_kScenes.GetHeadPos(); node; node = node->m_pkNext) {
+        if (!m_spCamera || !m_spCulling) {
+            Collect(node->m_pkElement);
+            continue;
+        }
+        m_kVisible.RemoveAll();
+        m_spCulling->Cull(m_spCamera, node->m_pkElement, &m_kVisible);
+        for (u32 i = 0; i < m_kVisible.GetSize(); ++i)
+            if (EnRenderObject* object = EnDynamicCast<EnRenderObject>(m_kVisible.GetAt(i)))
+                m_kGeometry.push_back(object);
+    }
 }
 
 void En3DRenderView::Collect(EnAVObject* object)

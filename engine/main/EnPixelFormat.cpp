@@ -52,8 +52,8 @@ const Standard STANDARDS[] = {
     {8, 16, true, {}, {Signed(EnPixelFormat::COMP_OFFSET_U, 8), Signed(EnPixelFormat::COMP_OFFSET_V, 8), EMPTY, EMPTY}},
     {9, 32, true, {},
      {Signed(EnPixelFormat::COMP_OFFSET_U, 8), Signed(EnPixelFormat::COMP_OFFSET_V, 8),
-      Channel{EnPixelFormat::COMP_OFFSET_W, EnPixelFormat::REP_UNKNOWN, 8, 0},
-      Channel{EnPixelFormat::COMP_LUMA, EnPixelFormat::REP_UNKNOWN, 8, 0}}},
+      Channel{EnPixelFormat::COMP_LUMA, EnPixelFormat::REP_UNKNOWN, 8, 0},
+      Channel{EnPixelFormat::COMP_PADDING, EnPixelFormat::REP_UNKNOWN, 8, 0}}},
 };
 
 // Files up to this version store masks; the extra byte arrived with the second.

@@ -20,7 +20,13 @@ public:
         FORMAT_DXT5 = 6,
         FORMAT_BUMP = 8,
         FORMAT_BUMPLUMA = 9,
+        FORMAT_RENDERERSPECIFIC = 10, // a renderer's layout without an engine equivalent
+        FORMAT_ONE_CHANNEL = 11,
+        FORMAT_TWO_CHANNEL = 12,
+        FORMAT_FOUR_CHANNEL = 14,
+        FORMAT_DEPTH_STENCIL = 15,
         FORMAT_UNKNOWN = 16, // the combination was not recognised
+        FORMAT_BUMPLUMA_PLATFORM = 17,
     };
     enum EComponent : u32
     {
@@ -31,17 +37,25 @@ public:
         COMP_COMPRESSED = 4,
         COMP_OFFSET_U = 5,
         COMP_OFFSET_V = 6,
-        COMP_OFFSET_W = 9,
-        COMP_LUMA = 14,
+        COMP_OFFSET_W = 7,
+        COMP_OFFSET_Q = 8,
+        COMP_LUMA = 9,
+        COMP_PADDING = 14, // bits present but unused
+        COMP_INTENSITY = 15,
         COMP_INDEX = 16,
+        COMP_DEPTH = 17,
+        COMP_STENCIL = 18,
         COMP_EMPTY = 19,
     };
     enum ERepresentation : u32
     {
         REP_NORM_INT = 0,
+        REP_HALF = 1,
+        REP_FLOAT = 2,
         REP_INDEX = 3,
         REP_COMPRESSED = 4,
         REP_UNKNOWN = 5,
+        REP_INT = 6,
     };
     // Bits of the comparison mask of Matches.
     enum : u32
