@@ -77,20 +77,62 @@ void EnViewRenderClick::PerformRendering(u32 frameId)
     m_fCullingTime = 0.0f;
     m_fRenderingTime = 0.0f;
     EnRenderer* renderer = EnRenderer::GetRenderer();
+    EnRenderListProcessor* processor = m_spProcessor ? m_spProcessor.Get() : EnRenderListProcessor::GetDefault();
     const EnRectF viewport = GetViewport();
     for (auto* node = m_kViews.GetHeadPos(); node; node = node->m_pkNext) {
         EnRenderView* view = node->m_pkElement;
         view->SetCameraData(&viewport);
         const f32 start = EnGetElapsedSeconds();
-        const std::vector<EnRenderObject*>& geometry = view->GetPVGeometry(frameId);
+        const EnRenderObjectList& geometry = view->GetPVGeometry(frameId);
         const f32 culled = EnGetElapsedSeconds();
         m_fCullingTime += culled - start;
         m_uObjectsDrawn += u32(geometry.size());
-        if (renderer)
+        if (m_kProcessed.capacity() < geometry.size())
+            m_kProcessed.reserve(geometry.size());
+        if (processor)
+            processor->PreProcessList(&geometry, &m_kProcessed, m_pvProcessorData);
+        else if (renderer)
+            // Before the frame library starts there is no default processor; draw as it would.
             for (EnRenderObject* object : geometry)
                 object->RenderImmediate(renderer);
+        if (renderer)
+            for (EnRenderObject* object : m_kProcessed)
+                object->RenderImmediate(renderer);
+        if (processor)
+            processor->PostProcessList(&m_kProcessed, m_pvProcessorData);
+        m_kProcessed.clear();
         m_fRenderingTime += EnGetElapsedSeconds() - culled;
     }
+}
+
+//-----------------------------------------------------------------------------
+// EnRenderListProcessor
+//-----------------------------------------------------------------------------
+
+EnRenderListProcessor* EnRenderListProcessor::ms_pkDefault = nullptr;
+
+void EnRenderListProcessor::PreProcessList(const EnRenderObjectList* input, EnRenderObjectList*, void*)
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!input || !renderer)
+        return;
+    for (EnRenderObject* object : *input)
+        object->RenderImmediate(renderer);
+}
+
+void EnRenderListProcessor::CreateDefault()
+{
+    if (!ms_pkDefault) {
+        ms_pkDefault = new EnRenderListProcessor();
+        EnAddRef(ms_pkDefault);
+    }
+}
+
+void EnRenderListProcessor::DestroyDefault()
+{
+    EnRenderListProcessor* old = ms_pkDefault;
+    ms_pkDefault = nullptr;
+    EnDropRef(old);
 }
 
 //-----------------------------------------------------------------------------
@@ -138,6 +180,8 @@ void EnClickRenderStep::RenderClickList(EnRenderClickList& clicks)
     for (auto* node = clicks.GetHeadPos(); node; node = node->m_pkNext) {
         EnRenderClick* click = node->m_pkElement;
         if (!click->GetActive())
+            continue;
+        if (click->GetValidator() && !click->GetValidator()->ValidateClick(click, frameId))
             continue;
         click->Render(frameId);
         m_uObjectsDrawn += click->GetNumObjectsDrawn();

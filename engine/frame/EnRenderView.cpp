@@ -1,6 +1,7 @@
 // EnRenderView, En3DRenderView: the per-frame cache and the collection of render objects under scene roots.
 #include "engine/frame/EnRenderView.h"
 
+#include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderObject.h"
 
@@ -90,4 +91,67 @@ void En3DRenderView::Collect(EnAVObject* object)
     if (EnNode* node = EnDynamicCast<EnNode>(object))
         for (u32 i = 0; i < node->GetArrayCount(); ++i)
             Collect(node->GetAt(i));
+}
+
+//-----------------------------------------------------------------------------
+// EnScreenFillingRenderView
+//-----------------------------------------------------------------------------
+
+EnScreenFillingRenderView::Factory EnScreenFillingRenderView::ms_pfnFactory = nullptr;
+
+EnScreenFillingRenderView* EnScreenFillingRenderView::Create()
+{
+    return ms_pfnFactory ? ms_pfnFactory() : nullptr;
+}
+
+EnScreenFillingRenderView::EnScreenFillingRenderView() = default;
+
+EnScreenFillingRenderView::~EnScreenFillingRenderView()
+{
+    EnDropRef(m_pkEffectState);
+}
+
+void EnScreenFillingRenderView::SetCameraData(const EnRectF* viewport)
+{
+    if (EnRenderer* renderer = EnRenderer::GetRenderer())
+        renderer->SetScreenSpaceCameraData(viewport);
+}
+
+void EnScreenFillingRenderView::AppendEffect(EnDynamicEffect* effect)
+{
+    if (!effect)
+        return;
+    m_kEffects.AddTail(effect);
+    m_bEffectsChanged = true;
+}
+
+bool EnScreenFillingRenderView::RemoveEffect(EnDynamicEffect* effect)
+{
+    if (!m_kEffects.Remove(effect))
+        return false;
+    m_bEffectsChanged = true;
+    return true;
+}
+
+void EnScreenFillingRenderView::RemoveAllEffects()
+{
+    m_kEffects.RemoveAll();
+    m_bEffectsChanged = true;
+}
+
+bool EnScreenFillingRenderView::UpdateEffectState()
+{
+    if (!m_bEffectsChanged)
+        return false;
+    m_bEffectsChanged = false;
+    EnDynamicEffectState* state = nullptr;
+    if (!m_kEffects.IsEmpty()) {
+        state = new EnDynamicEffectState();
+        for (auto* node = m_kEffects.GetHeadPos(); node; node = node->m_pkNext)
+            state->AddEffect(node->m_pkElement);
+        EnAddRef(state);
+    }
+    EnDropRef(m_pkEffectState);
+    m_pkEffectState = state;
+    return true;
 }

@@ -16,6 +16,9 @@
 class EnAVObject;
 class EnRenderObject;
 
+// The render objects of one frame; plain pointers, valid for the frame only.
+using EnRenderObjectList = std::vector<EnRenderObject*>;
+
 class EnRenderView : public EnRefObject
 {
 public:
@@ -78,4 +81,53 @@ private:
     EnRefList<EnAVObject> m_kScenes;
     EnCullingProcess::VisibleArray m_kVisible{0, 16};
     bool m_bAlwaysUseCameraViewport;
+};
+
+class EnDynamicEffect;
+class EnDynamicEffectState;
+class EnProperty;
+
+// One quad over the whole target (post-processing, blurs, copies). Abstract: the mesh library installs the factory
+// that makes the concrete view; callers obtain views only through Create.
+class EnScreenFillingRenderView : public EnRenderView
+{
+public:
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnScreenFillingRenderView;
+    using Factory = EnScreenFillingRenderView* (*)();
+
+    // Null until the mesh library has installed its factory.
+    static EnScreenFillingRenderView* Create();
+    static void SetFactory(Factory factory) { ms_pfnFactory = factory; }
+    static Factory GetFactory() { return ms_pfnFactory; }
+
+    EnScreenFillingRenderView();
+    ~EnScreenFillingRenderView() override;
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+    // The renderer's screen-space camera for the viewport.
+    void SetCameraData(const EnRectF* viewport) override;
+
+    virtual void AttachProperty(EnProperty* property) = 0;
+    virtual void DetachProperty(EnProperty* property) = 0;
+    virtual void RemoveAllProperties() = 0;
+    virtual EnProperty* GetProperty(u32 type) const = 0;
+    virtual EnPointer<EnProperty> RemoveProperty(u32 type) = 0;
+    virtual EnRenderObject* GetScreenFillingQuad() const = 0;
+
+    // The effects applied to the quad; each change rebuilds the quad's effect state at the next calculation.
+    void AppendEffect(EnDynamicEffect* effect);
+    bool RemoveEffect(EnDynamicEffect* effect);
+    void RemoveAllEffects();
+    u32 GetEffectCount() const { return m_kEffects.GetCount(); }
+    EnDynamicEffectState* GetEffectState() const { return m_pkEffectState; }
+
+protected:
+    // The effect state rebuilt from the list when it changed (null for an empty list); false when unchanged.
+    bool UpdateEffectState();
+
+    EnRefList<EnDynamicEffect> m_kEffects;
+    EnDynamicEffectState* m_pkEffectState = nullptr;
+    bool m_bEffectsChanged = false;
+
+private:
+    static Factory ms_pfnFactory;
 };
