@@ -156,7 +156,7 @@ public:
     void SetPlatform(const EnFixedString& k) { m_kPlatform = k; }
     void SetTarget(const EnFixedString& k) { m_kTarget = k; }
     // Replaces the text.
-    void SetText(const char* pcText) { m_kText = EnString(pcText); }
+    void SetText(const char* pcText) { m_kText = pcText; }
 
     const EnFixedString& GetLanguage() const { return m_kLanguage; }
     const EnFixedString& GetPlatform() const { return m_kPlatform; }
@@ -185,7 +185,7 @@ public:
     void CopyFrom(const EnMaterialNode* pkOther) override;
 
     // Replaces the description.
-    void SetDescription(const char* pcText) { m_kDescription = EnString(pcText); }
+    void SetDescription(const char* pcText) { m_kDescription = pcText; }
     const char* GetDescription() const { return m_kDescription.GetText(); }
     void AddCodeBlock(EnMaterialCodeBlock* pkBlock) { m_kCodeBlocks.Add(pkBlock); }
     u32 GetCodeBlockCount() const { return m_kCodeBlocks.GetCount(); }
@@ -243,7 +243,7 @@ public:
     // False for a null link or one missing a resource, else whether the types convert.
     virtual bool ValidateLink(const EnMaterialResourceLink* pkLink) const;
 
-    void SetDescription(const char* pcText) { m_kDescription = EnString(pcText); }
+    void SetDescription(const char* pcText) { m_kDescription = pcText; }
     const char* GetDescription() const { return m_kDescription.GetText(); }
     const EnFixedString& GetPlatform() const { return m_kPlatform; }
     const EnFixedString& GetLanguage() const { return m_kLanguage; }
