@@ -65,6 +65,10 @@ bool EnMaterialNodeGraph::Evaluate(EnString& kText, const char*, u32, EnRefArray
     if (m_kLinks.GetCount() == 0)
         return false;
     kUniforms.RemoveAll();
+    // Expressions of an earlier evaluation would stand in for temporaries: every evaluation starts from none.
+    const EnFixedString kNone;
+    for (u32 i = 0; i < m_kLinks.GetCount(); ++i)
+        m_kLinks.GetAt(i)->SetVariable(kNone);
 
     EnString kHeader = EnString::EnStringWithCapacity(BUFFER_CAPACITY);
     EnString kFunctions = EnString::EnStringWithCapacity(BUFFER_CAPACITY);

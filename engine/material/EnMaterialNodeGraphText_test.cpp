@@ -220,6 +220,11 @@ TEST_F(EnMaterialNodeGraphTextTest, WritesAVertexProgramByteForByte)
     EXPECT_EQ(kUniforms.GetAt(0), pkColors);
     EXPECT_EQ(kUniforms.GetAt(1), pkFog);
 
+    // A second evaluation of the same graph writes the same text.
+    EnString kAgain;
+    ASSERT_TRUE(spGraph->Evaluate(kAgain, "Program", 0, kUniforms));
+    EXPECT_EQ(std::string(kAgain.GetText()), std::string(EXPECTED));
+
     EnShaderCompiler::Result kResult;
     EXPECT_TRUE(ZrShaderGate(kText.GetText(), 0, kResult)) << kResult.m_kLog;
     bool bReadsColors = false;
