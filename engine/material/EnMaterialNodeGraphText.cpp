@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -48,6 +50,16 @@ EnString Join(const char* pcA, const char* pcB)
     EnString k(pcA ? pcA : "");
     k += pcB;
     return k;
+}
+
+bool SameBlocks(const EnMaterialFragmentNode* pkA, const EnMaterialFragmentNode* pkB)
+{
+    if (pkA->GetCodeBlockCount() != pkB->GetCodeBlockCount())
+        return false;
+    for (u32 i = 0; i < pkA->GetCodeBlockCount(); ++i)
+        if (pkA->GetCodeBlockAt(i) != pkB->GetCodeBlockAt(i))
+            return false;
+    return true;
 }
 
 // The inline constant of a resource: its type followed by its parenthesised components.
@@ -106,6 +118,11 @@ bool EnMaterialNodeGraph::Evaluate(EnString& kText, const char*, u32, EnRefArray
     kMain += "\nOutput Main(Input In)\n{\n    Output Out;\n";
 
     // Ordering: a node is ready when the first link into each of its inputs comes from an ordered node.
+    // The first link into each input and the set of ordered nodes are looked up once per test, not searched.
+    std::unordered_map<const EnMaterialResource*, const EnMaterialResourceLink*> kFirstLinkTo;
+    for (u32 i = m_kLinks.GetCount(); i-- > 0;)
+        kFirstLinkTo[m_kLinks.GetAt(i)->GetInput()] = m_kLinks.GetAt(i);
+    std::unordered_set<const EnMaterialNode*> kOrderedSet;
     std::vector<EnMaterialNode*> kPending, kOrdered;
     for (u32 i = 0; i < m_kNodes.GetCount(); ++i)
         kPending.push_back(m_kNodes.GetAt(i));
@@ -116,12 +133,12 @@ bool EnMaterialNodeGraph::Evaluate(EnString& kText, const char*, u32, EnRefArray
             EnMaterialNode* pkNode = kPending[k];
             bool bReady = true;
             for (u32 i = 0; i < pkNode->GetInputCount() && bReady; ++i) {
-                const EnMaterialResourceLink* pkLink = GetLinkToInput(pkNode->GetInputResource(i));
-                bReady = !pkLink ||
-                         std::find(kOrdered.begin(), kOrdered.end(), pkLink->GetOutputNode()) != kOrdered.end();
+                auto it = kFirstLinkTo.find(pkNode->GetInputResource(i));
+                bReady = it == kFirstLinkTo.end() || kOrderedSet.count(it->second->GetOutputNode()) != 0;
             }
             if (bReady) {
                 kOrdered.push_back(pkNode);
+                kOrderedSet.insert(pkNode);
                 kPending.erase(kPending.begin() + std::ptrdiff_t(k));
                 bOrderedAny = true;
             }
@@ -135,6 +152,8 @@ bool EnMaterialNodeGraph::Evaluate(EnString& kText, const char*, u32, EnRefArray
     // Link expressions, and one function per code block.
     EnRefArray<EnMaterialResource> kInputStruct, kOutputStruct;
     std::vector<const EnMaterialCodeBlock*> kWritten;
+    // Copies of one library fragment hold the same blocks and so choose the same one: the choice is made once.
+    std::vector<std::pair<const EnMaterialFragmentNode*, const EnMaterialCodeBlock*>> kChoices;
     for (EnMaterialNode* pkNode : kOrdered) {
         if (IsConsumer(pkNode)) {
             for (u32 i = 0; i < pkNode->GetInputCount(); ++i) {
@@ -163,7 +182,18 @@ bool EnMaterialNodeGraph::Evaluate(EnString& kText, const char*, u32, EnRefArray
             }
         } else if (IsFragment(pkNode)) {
             auto* pkFragment = static_cast<EnMaterialFragmentNode*>(pkNode);
-            const EnMaterialCodeBlock* pkBlock = pkFragment->GetCodeBlock(m_kLanguage, m_kPlatform, m_pkAcceptedTargets);
+            const EnMaterialCodeBlock* pkBlock = nullptr;
+            bool bKnown = false;
+            for (const auto& kChoice : kChoices)
+                if (SameBlocks(kChoice.first, pkFragment)) {
+                    pkBlock = kChoice.second;
+                    bKnown = true;
+                    break;
+                }
+            if (!bKnown) {
+                pkBlock = pkFragment->GetCodeBlock(m_kLanguage, m_kPlatform, m_pkAcceptedTargets);
+                kChoices.push_back({pkFragment, pkBlock});
+            }
             if (!pkBlock) {
                 kUniforms.RemoveAll();
                 return false;

@@ -326,3 +326,36 @@ TEST_F(EnMaterialNodeGraphTextTest, GateRefusesWhatTheCompilerRefuses)
     EnShaderCompiler::Result kResult;
     EXPECT_TRUE(ZrShaderGate((kHead + "float4 g_Missing;\n" + CASES[0].pcBody).c_str(), 1, kResult)) << kResult.m_kLog;
 }
+
+// An input neither linked nor defaulted is written as an empty argument; the gate refuses the text.
+TEST_F(EnMaterialNodeGraphTextTest, AnUnfedInputIsAnEmptyArgumentTheGateRefuses)
+{
+    EnPointer<EnMaterialNodeGraph> spGraph(new EnMaterialNodeGraph("DX9", "hlsl", &m_kTargets));
+    auto* pkIn = new EnMaterialResourceProducerNode("VertexIn", "Vertex");
+    EnMaterialResource* pkPosition = Out(pkIn, "float4", "Position", "Position");
+    EnMaterialFragmentNode* pkScale = Fragment("Scale", "", "    Result = Value * Factor;");
+    In(pkScale, "float4", "Value");
+    In(pkScale, "float4", "Factor");
+    Out(pkScale, "float4", "Result");
+    auto* pkOut = new EnMaterialResourceConsumerNode("VertexOut", "Vertex");
+    In(pkOut, "float4", "Position", "Position");
+    spGraph->AddNode(pkIn);
+    spGraph->AddNode(pkScale);
+    spGraph->AddNode(pkOut);
+    ASSERT_TRUE(spGraph->ConnectByName(pkPosition, "Value", pkScale));
+    ASSERT_TRUE(spGraph->ConnectByNames("Result", pkScale, "Position", pkOut));
+    EnString kText;
+    EnRefArray<EnMaterialResource> kUniforms;
+    ASSERT_TRUE(spGraph->Evaluate(kText, "Program", 0, kUniforms));
+    EXPECT_NE(std::string(kText.GetText()).find("    Scale(In.Position, , Out.Position);\n"), std::string::npos);
+    EnShaderCompiler::Result kResult;
+    EXPECT_FALSE(ZrShaderGate(kText.GetText(), 0, kResult));
+    EXPECT_NE(kResult.m_kLog.find("'function call arguments' : Expected"), std::string::npos) << kResult.m_kLog;
+
+    // With a default the argument is the inline constant and the text compiles.
+    pkScale->GetInputResource(1)->SetDefaultValue("(2.0, 2.0, 2.0, 1.0)");
+    ASSERT_TRUE(spGraph->Evaluate(kText, "Program", 0, kUniforms));
+    EXPECT_NE(std::string(kText.GetText()).find("Scale(In.Position, float4(2.0, 2.0, 2.0, 1.0), Out.Position);"),
+              std::string::npos);
+    EXPECT_TRUE(ZrShaderGate(kText.GetText(), 0, kResult)) << kResult.m_kLog;
+}

@@ -131,6 +131,8 @@ public:
         kOut.reserve(m_n + 256);
         u32 uAt = 0;
         for (const Edit& e : m_kEdits) {
+            if (e.m_uBegin < uAt)
+                continue;
             kOut.append(m_pc + uAt, e.m_uBegin - uAt);
             kOut += e.m_kText;
             uAt = e.m_uEnd;

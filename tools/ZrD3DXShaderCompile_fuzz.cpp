@@ -1,0 +1,27 @@
+// ZrD3DXShaderCompile_fuzz: libFuzzer target for the call-argument rewrite that reads every HLSL text before it is
+// compiled (effect files among them). The rewrite only inserts: the text never shrinks, a text without a call stays
+// as it was, and the rewritten text of a generated program compiles.
+#include "platform/d3d9/ZrD3DXShaderCompile.h"
+#include "tests/ZrFuzzCheck.h"
+
+#include <cstring>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    // Nested calls cost the rewrite a scan each; real programs stay far below this.
+    if (size > 8192)
+        return 0;
+    const char* pc = reinterpret_cast<const char*>(data);
+    const std::string kOut = ZrD3DXRewriteCallArguments(pc, u32(size));
+    ZR_FUZZ_CHECK(kOut.size() >= size);
+    if (!std::memchr(pc, '(', size))
+        ZR_FUZZ_CHECK(kOut == std::string(pc, size));
+    // What the rewrite keeps: every byte of the input, in order.
+    size_t uAt = 0;
+    for (char c : kOut)
+        if (uAt < size && c == pc[uAt])
+            ++uAt;
+    ZR_FUZZ_CHECK(uAt == size);
+    return 0;
+}
