@@ -390,13 +390,16 @@ private:
         std::string kBefore, kAfter;
         bool bChanged = false;
         for (size_t a = 0; a < kArgs.size(); ++a) {
-            u32 uB = m_kTokens[kArgs[a].first].m_uBegin;
-            u32 uE = kArgs[a].second > kArgs[a].first ? m_kTokens[kArgs[a].second - 1].m_uEnd : uB;
-            // The argument keeps its own layout (and the blanks before it).
-            u32 uLead = a == 0 ? m_kTokens[uName + 1].m_uEnd : m_kTokens[kArgs[a].first - 1].m_uEnd;
-            std::string kLead(m_pc + uLead, uB - uLead);
-            std::string kArg(m_pc + uB, uE - uB);
-            kTexts[a] = kLead + kArg;
+            // The argument's stretch between its separators keeps every byte; only its expression may change.
+            const u32 uSegmentBegin = m_kTokens[kArgs[a].first - 1].m_uEnd;
+            const u32 uSegmentEnd = m_kTokens[kArgs[a].second].m_uBegin;
+            const bool bEmpty = kArgs[a].second == kArgs[a].first;
+            const u32 uB = bEmpty ? uSegmentEnd : m_kTokens[kArgs[a].first].m_uBegin;
+            const u32 uE = bEmpty ? uSegmentEnd : m_kTokens[kArgs[a].second - 1].m_uEnd;
+            const std::string kLead(m_pc + uSegmentBegin, uB - uSegmentBegin);
+            const std::string kArg(m_pc + uB, uE - uB);
+            const std::string kTrail(m_pc + uE, uSegmentEnd - uE);
+            kTexts[a] = kLead + kArg + kTrail;
             const Parameter& kParam = kParams[a];
             ValueType kParamType = ParseType(kParam.m_kType);
             ValueType kArgType = ParseType(TypeOf(kArgs[a].first, kArgs[a].second, kLocals));
@@ -405,28 +408,30 @@ private:
             bool bSimple = kArgs[a].second - kArgs[a].first == 1 || !Is(kArgs[a].first + 1, "(");
             if (kParam.m_kQualifier != "out" && kParam.m_kQualifier != "inout" && kParamType.m_uComponents == 1 &&
                 kArgType.m_uComponents > 1) {
-                kTexts[a] = kLead + (bSimple ? kArg : "(" + kArg + ")") + ".x";
+                kTexts[a] = kLead + (bSimple ? kArg : "(" + kArg + ")") + ".x" + kTrail;
                 bChanged = true;
             } else if (kParam.m_kQualifier == "out" && kParamType.m_uComponents > 1 && kArgType.m_uComponents == 1 &&
                        bStatement) {
                 std::string kTemp = "zr_CallArg" + std::to_string(m_uTemporaries++);
                 kBefore += kParam.m_kType + " " + kTemp + "; ";
                 kAfter += " " + kArg + " = " + kTemp + ".x;";
-                kTexts[a] = kLead + kTemp;
+                kTexts[a] = kLead + kTemp + kTrail;
                 bChanged = true;
             }
         }
         if (!bChanged)
             return false;
-        std::string kCall = Text(uName) + "(";
+        std::string kCall(m_pc + m_kTokens[uName].m_uBegin, m_kTokens[uName + 1].m_uEnd - m_kTokens[uName].m_uBegin);
         for (size_t a = 0; a < kTexts.size(); ++a)
             kCall += (a ? "," : "") + kTexts[a];
         kCall += ")";
         if (kBefore.empty()) {
             m_kEdits.push_back({m_kTokens[uName].m_uBegin, m_kTokens[uClose].m_uEnd, kCall});
         } else {
-            m_kEdits.push_back(
-                {m_kTokens[uName].m_uBegin, m_kTokens[uClose + 1].m_uEnd, "{ " + kBefore + kCall + ";" + kAfter + " }"});
+            const std::string kBetween(m_pc + m_kTokens[uClose].m_uEnd,
+                                       m_kTokens[uClose + 1].m_uBegin - m_kTokens[uClose].m_uEnd);
+            m_kEdits.push_back({m_kTokens[uName].m_uBegin, m_kTokens[uClose + 1].m_uEnd,
+                                "{ " + kBefore + kCall + kBetween + ";" + kAfter + " }"});
         }
         return true;
     }

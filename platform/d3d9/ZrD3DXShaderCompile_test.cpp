@@ -116,6 +116,9 @@ TEST(ZrD3DXShaderCompileTest, NarrowingArgumentsAreRewritten)
         {"Wide(In.Pos, Out.Fog);", "{ float4 zr_CallArg0; Wide(In.Pos, zr_CallArg0); Out.Fog = zr_CallArg0.x; }"},
         {"Wide(In.Pos,\n        Out.Color);", "Wide(In.Pos,\n        Out.Color);"},
         {"Wide(In.Pos, Out.Full);", "Wide(In.Pos, Out.Full);"},
+        // Blanks, line breaks and comments around the arguments stay where they were.
+        {"Fog( g_Density /* d */ ,In.Pos,\n Out.Fog );", "Fog( g_Density.x /* d */ ,In.Pos,\n Out.Fog );"},
+        {"Wide(In.Pos, Out.Fog) \n;", "{ float4 zr_CallArg0; Wide(In.Pos, zr_CallArg0) \n; Out.Fog = zr_CallArg0.x; }"},
     };
     const std::string kHead = "float4 g_Density;\n"
                               "struct Input { float4 Pos : POSITION0; };\n"
