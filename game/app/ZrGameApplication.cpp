@@ -37,8 +37,9 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerRatingTable.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrVideoManager.h"
+#include "media/audio/ZrDesignerEventCategory.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/video/ZrVideoManager.h"
 #include "physics/ZrPhysicsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -148,8 +149,9 @@ bool ZrGameApplication::Initialize()
     if (ZrPhysicsManager::Create())
         ZrPhysicsManager::Get()->Initialize();
     // The audio manager logs its own failure; the game starts without sound.
-    if (ZrDesignerEventManager::Create())
-        ZrDesignerEventManager::Get()->Initialize(-1, 9);
+    ZrDesignerEventManager::CreateInstance();
+    if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
+        audio->Initialize(-1, ZrDesignerEventManager::SPEAKER_MODE_FROM_SETTINGS);
     if (!ZrFlashManager::Create()) {
         ZR_LOG_ERROR("Cannot create the Flash manager\n");
         return false;
@@ -230,7 +232,6 @@ void ZrGameApplication::Shutdown()
     }
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
         audio->Shutdown();
-    ZrDesignerEventManager::Destroy();
     ZrFacesManager::Destroy();
     if (ZrPortraitBakingManager* portraits = ZrPortraitBakingManager::Instance())
         portraits->Shutdown();
@@ -255,7 +256,7 @@ void ZrGameApplication::SetPaused(bool paused)
     if (!audio)
         return;
     for (const char* name : kPausedCategories)
-        if (ZrDesignerEventManager::Category* category = audio->FindCategory(ZrConstString8(name)))
+        if (ZrDesignerEventCategory* category = audio->GetCategory(ZrConstString8(name)))
             category->SetPaused(paused);
 }
 
@@ -287,7 +288,7 @@ void ZrGameApplication::PostUpdate(ZrUpdateContext& context)
 {
     ZrEngineApplication::PostUpdate(context);
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
-        audio->Update();
+        audio->Update(context);
     if (s_kTakeScreenshot.GetBoolValue())
         TakeScreenShot(nullptr);
 }
