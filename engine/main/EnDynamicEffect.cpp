@@ -190,7 +190,8 @@ namespace
 {
 EnDynamicEffectState::ListItem* NewItem(EnDynamicEffect* pkEffect, EnDynamicEffectState::ListItem* pkNext)
 {
-    auto* pk = static_cast<EnDynamicEffectState::ListItem*>(EnMemMalloc(sizeof(EnDynamicEffectState::ListItem)));
+    auto* pk = static_cast<EnDynamicEffectState::ListItem*>(
+        EnMemAlignedMalloc(sizeof(EnDynamicEffectState::ListItem), alignof(EnDynamicEffectState::ListItem)));
     pk->m_pkNext = pkNext;
     pk->m_pkEffect = pkEffect;
     return pk;
@@ -215,7 +216,7 @@ void EnDynamicEffectState::FreeList(ListItem*& pkList)
 {
     while (pkList) {
         ListItem* pkNext = pkList->m_pkNext;
-        EnMemFree(pkList);
+        EnMemAlignedFree(pkList);
         pkList = pkNext;
     }
 }
@@ -247,7 +248,7 @@ bool EnDynamicEffectState::RemoveSorted(ListItem*& pkList, EnDynamicEffect* pkEf
         return false;
     ListItem* pkGone = *ppkAt;
     *ppkAt = pkGone->m_pkNext;
-    EnMemFree(pkGone);
+    EnMemAlignedFree(pkGone);
     return true;
 }
 
