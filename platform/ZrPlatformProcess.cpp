@@ -67,6 +67,11 @@ bool ZrPlatformSetEnvironment(const char* name, const char* value)
     return setenv(name, value, 1) == 0;
 }
 
+bool ZrPlatformUnsetEnvironment(const char* name)
+{
+    return name && unsetenv(name) == 0;
+}
+
 namespace
 {
 // The folder of the lock files: the session's runtime folder, else the user's cache folder (made when missing).

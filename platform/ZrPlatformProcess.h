@@ -16,6 +16,7 @@ u64 ZrPlatformGetPageFaultCount();
 // The environment variable's UTF-8 value, or null when unset. The pointer is valid until the next set.
 const char* ZrPlatformGetEnvironment(const char* name);
 bool ZrPlatformSetEnvironment(const char* name, const char* value);
+bool ZrPlatformUnsetEnvironment(const char* name);
 
 enum EZrInstanceLock : u32
 {
