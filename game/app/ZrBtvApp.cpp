@@ -19,7 +19,6 @@
 #include "app/ZrSequenceManager.h"
 #include "app/ZrTextureManager.h"
 #include "app/ZrXmlEngineAppFilter.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
@@ -41,8 +40,10 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
 #include "io/ZrCrashHandler.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "match/ZrGameEvents.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "rtti/ZrRttiClass.h"
@@ -346,8 +347,10 @@ bool ZrBtvApp::LoadGuiSoundDefinitions()
     ZrRefPtr<ZrObject> definitions = LoadGuiSoundDocument();
     if (!definitions)
         return false;
-    if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
-        audio->SetGuiSoundDefinitions(definitions.Get());
+    // The interface sounds' document holds the root player configurator.
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    if (audio && ZrRttiClass::IsKindOf(definitions->GetRtti(), ZrDesignerEventComplexPlayerConfigurator::GetStaticRtti()))
+        audio->SetPlayerConfigurator(static_cast<ZrDesignerEventComplexPlayerConfigurator*>(definitions.Get()));
     return true;
 }
 
@@ -825,10 +828,11 @@ void ZrBtvApp::ResetManagersBetweenScreens()
         flash->CleanupBetweenScreens();
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     if (audio)
-        audio->CleanupBetweenScreens();
+        audio->ResetAll();
     LoadGuiSoundDefinitions();
     if (audio) {
-        if (ZrDesignerEventSimplePlayer* music = audio->GetRootPlayer(s_kLoadingMusicPlayer))
+        ZrDesignerEventComplexPlayerConfigurator* root = audio->GetPlayerConfigurator();
+        if (ZrDesignerEventSimplePlayer* music = root ? root->GetPlayer(s_kLoadingMusicPlayer) : nullptr)
             music->Play();
     }
     ZrStringTable::Purge();
@@ -895,7 +899,8 @@ void ZrBtvApp::SwitchFinish()
         m_kRequestedScreen->OnSwitchCompleted();
     m_kRequestedScreen = nullptr;
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get()) {
-        if (ZrDesignerEventSimplePlayer* music = audio->GetRootPlayer(s_kLoadingMusicPlayer))
+        ZrDesignerEventComplexPlayerConfigurator* root = audio->GetPlayerConfigurator();
+        if (ZrDesignerEventSimplePlayer* music = root ? root->GetPlayer(s_kLoadingMusicPlayer) : nullptr)
             music->Stop();
     }
 }

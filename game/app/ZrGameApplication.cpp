@@ -12,12 +12,12 @@
 #include "ai/ZrGomapDefinitionManagers.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrTimedModifiers.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrObject.h"
 #include "scene/ZrScene.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
@@ -38,8 +38,9 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerRatingTable.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrVideoManager.h"
+#include "media/audio/ZrDesignerEventCategory.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/video/ZrVideoManager.h"
 #include "physics/ZrPhysicsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -149,8 +150,9 @@ bool ZrGameApplication::Initialize()
     if (ZrPhysicsManager::Create())
         ZrPhysicsManager::Get()->Initialize();
     // The audio manager logs its own failure; the game starts without sound.
-    if (ZrDesignerEventManager::Create())
-        ZrDesignerEventManager::Get()->Initialize(-1, 9);
+    ZrDesignerEventManager::CreateInstance();
+    if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
+        audio->Initialize(-1, ZrDesignerEventManager::SPEAKER_MODE_FROM_SETTINGS);
     if (!ZrFlashManager::Create()) {
         ZR_LOG_ERROR("Cannot create the Flash manager\n");
         return false;
@@ -231,7 +233,6 @@ void ZrGameApplication::Shutdown()
     }
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
         audio->Shutdown();
-    ZrDesignerEventManager::Destroy();
     ZrFacesManager::Destroy();
     if (ZrPortraitBakingManager* portraits = ZrPortraitBakingManager::Instance())
         portraits->Shutdown();
@@ -256,7 +257,7 @@ void ZrGameApplication::SetPaused(bool paused)
     if (!audio)
         return;
     for (const char* name : kPausedCategories)
-        if (ZrDesignerEventManager::Category* category = audio->FindCategory(ZrConstString8(name)))
+        if (ZrDesignerEventCategory* category = audio->GetCategory(ZrConstString8(name)))
             category->SetPaused(paused);
 }
 
@@ -288,7 +289,7 @@ void ZrGameApplication::PostUpdate(ZrUpdateContext& context)
 {
     ZrEngineApplication::PostUpdate(context);
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
-        audio->Update();
+        audio->Update(context);
     if (s_kTakeScreenshot.GetBoolValue())
         TakeScreenShot(nullptr);
 }

@@ -3,7 +3,7 @@
 #include "screens/club/ZrGuiCameraController.h"
 
 #include "app/ZrCamera.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 #include "rtti/ZrRttiClass.h"

@@ -1,14 +1,14 @@
 // ZrAudioDirector: the configuration of players, the prepared configurators, sounds played and stopped by name, and
 // fades that stop a sound once their time has run.
-#include "media/ZrAudioDirector.h"
+#include "media/audio/ZrAudioDirector.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrUpdateContext.h"

@@ -3,9 +3,11 @@
 // director keeps at most one entry per child, a prepared player answers a configurator or none, and stopping all its
 // sounds leaves it keeping none.
 #include "core/ZrXmlDocManager.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrAudioModule.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "platform/sound/ZrSoundEventSystem.h"
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrFuzzFolder.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -17,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         ZrFuzzFolder::Get();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();
-        ZrDesignerEventManager::Create();
-        ZrDesignerEventManager::Get()->Initialize(-1, 9);
+        // Silent and initialised: the players' configurations resolve against nothing and warn.
+        ZrSound::TestHooks::SetDrivers(nullptr, 0);
+        ZrLibraryModule::Start(ZrAudioModule::Get());
+        ZrDesignerEventManager::CreateInstance();
+        ZrDesignerEventManager::Get()->Initialize(0, ZrDesignerEventManager::SPEAKER_MODE_OFF);
         return true;
     }();
     (void)s_bStarted;

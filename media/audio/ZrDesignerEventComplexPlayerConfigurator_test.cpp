@@ -1,14 +1,16 @@
 // Player configurator tests: configurations read from XML, players made by name and kept, children asked first, the
 // manager's root configurator, and the audio director's configuration, prepared players, sounds and timed fades.
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 
 #include "app/ZrLevel.h"
 #include "io/ZrTempFolderFixture.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -26,13 +28,12 @@ protected:
     {
         ZrTempFolderFixture::SetUp();
         ZrStartSceneForTests();
-        ASSERT_TRUE(ZrDesignerEventManager::Create());
-        ZrDesignerEventManager::Get()->Initialize(-1, 9);
+        ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR, &m_kClock));
         m_uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     }
     void TearDown() override
     {
-        ZrDesignerEventManager::Destroy();
+        ZrStopAudioForTests();
         ZrTempFolderFixture::TearDown();
     }
     static void WriteText(const std::string& name, const std::string& text)
@@ -52,30 +53,41 @@ protected:
         return "<object class=\"ZrDesignerEventSimplePlayerConfigurator\" " + attributes + ">" + children +
                "</object>";
     }
-    static ZrDesignerEventPlayerConfig Config(const char* name, const char* project = "btv-test")
+    // A sound of the test project under its own name.
+    static ZrDesignerEventPlayerConfig Config(const char* name, const char* project = "Test")
     {
         ZrDesignerEventPlayerConfig config;
         config.m_strName = ZrString8(name);
         config.m_strProject = ZrString8(project);
-        config.m_strGroup = ZrString8("Group");
-        config.m_strEvent = ZrString8(name);
+        config.m_strGroup = ZrString8("G\\Sub");
+        config.m_strEvent = ZrString8("oneshot");
+        config.m_strUserName = ZrString8(name);
         return config;
+    }
+    void Step(f64 seconds)
+    {
+        m_kClock.m_dNow += seconds;
+        m_kContext.SetUpdateTime(static_cast<f32>(m_kClock.m_dNow));
+        ZrDesignerEventManager::Get()->Update(m_kContext);
     }
     u32 Warnings(const char* text) const { return ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, text); }
     u32 Errors(const char* text) const { return ZrTestCountLogAfter(ZrLogger::ERROR, m_uMark, text); }
 
     u32 m_uMark = 0;
+    ZrAudioTestClock m_kClock;
+    ZrUpdateContext m_kContext;
+    ZrRefPtr<ZrSceneObject> m_kOwner{new ZrSceneObject()};
 };
 } // namespace
 
 // Two documents naming the same sound share one stored record; a sound that differs only in its offset is another.
 TEST_F(PlayerConfiguratorTest, EqualConfigurationsAreStoredOnceForTheWholeProcess)
 {
-    const std::string door = Entry("project=\"p\" group=\"g\" event=\"SharedDoor\"", "<offset value=\"1 2 3\"/>");
+    const std::string door = Entry("project=\"Test\" group=\"G\\Sub\" event=\"oneshot\" userName=\"SharedDoor\"", "<offset value=\"1 2 3\"/>");
     WriteText("First.xml", Document(door));
-    WriteText("Second.xml", Document(door + Entry("project=\"p\" group=\"g\" event=\"SharedBell\"")));
+    WriteText("Second.xml", Document(door + Entry("project=\"Test\" group=\"G\\Sub\" event=\"click\" userName=\"SharedBell\"")));
     WriteText("Moved.xml",
-              Document(Entry("project=\"p\" group=\"g\" event=\"SharedDoor\"", "<offset value=\"1 2 4\"/>")));
+              Document(Entry("project=\"Test\" group=\"G\\Sub\" event=\"oneshot\" userName=\"SharedDoor\"", "<offset value=\"1 2 4\"/>")));
     ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> first =
         ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"First.xml"));
     const u32 stored = ZrDesignerEventPlayerConfigRegistry::GetCount();
@@ -89,9 +101,10 @@ TEST_F(PlayerConfiguratorTest, EqualConfigurationsAreStoredOnceForTheWholeProces
 
     ZrDesignerEventPlayerConfig config;
     config.m_strName = ZrString8("SharedDoor");
-    config.m_strProject = ZrString8("p");
-    config.m_strGroup = ZrString8("g");
-    config.m_strEvent = ZrString8("SharedDoor");
+    config.m_strProject = ZrString8("Test");
+    config.m_strGroup = ZrString8("G\\Sub");
+    config.m_strEvent = ZrString8("oneshot");
+    config.m_strUserName = ZrString8("SharedDoor");
     config.m_vOffset = ZrVec3(1.0f, 2.0f, 3.0f);
     const ZrDesignerEventPlayerConfig* record = ZrDesignerEventPlayerConfigRegistry::Insert(config);
     EXPECT_EQ(ZrDesignerEventPlayerConfigRegistry::Insert(config), record);
@@ -101,6 +114,8 @@ TEST_F(PlayerConfiguratorTest, EqualConfigurationsAreStoredOnceForTheWholeProces
     EXPECT_FLOAT_EQ(other->m_vOffset.m_fZ, 4.0f);
     EXPECT_EQ(ZrDesignerEventPlayerConfigRegistry::GetCount(), stored + 2);
     // The players made from a shared record still play at its offset.
+    second->SetOwner(m_kOwner.Get());
+    moved->SetOwner(m_kOwner.Get());
     ZrDesignerEventSimplePlayer* player = second->GetPlayer(ZrConstString8("SharedDoor"));
     ASSERT_NE(player, nullptr);
     EXPECT_FLOAT_EQ(player->GetOffset().m_fZ, 3.0f);
@@ -111,15 +126,17 @@ TEST_F(PlayerConfiguratorTest, EqualConfigurationsAreStoredOnceForTheWholeProces
 TEST_F(PlayerConfiguratorTest, ConfigurationsAreReadFromTheirObjectElements)
 {
     WriteText("Sounds.xml",
-              Document(Entry("project=\"p\" group=\"g\" event=\"Door\" userName=\"DOOR_OPEN\" mode=\"2d\"",
+              Document(Entry("project=\"Test\" group=\"G\\Sub\" event=\"click\" userName=\"DOOR_OPEN\" mode=\"2d\"",
                              "<play_auto value=\"true\"/><offset value=\"1 2 3\"/>") +
-                       Entry("project=\"p\" group=\"g\" event=\"Crowd\" mode=\"2D\"",
+                       Entry("project=\"Test\" group=\"G\\Sub\" event=\"loop\" userName=\"Crowd\" mode=\"2D\"",
                              "<not_moving value=\"true\"/><other value=\"1\"/>") +
                        "<object class=\"ZrObject\" name=\"Skipped\"/>"));
     ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> sounds =
         ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"Sounds.xml"));
     ASSERT_TRUE(sounds);
+    sounds->SetOwner(m_kOwner.Get());
     sounds->Update();
+    Step(0.01);
     // The user name names the sound: the event's name finds nothing; the automatic one plays.
     EXPECT_EQ(sounds->GetPlayer(ZrConstString8("Door")), nullptr);
     ZrDesignerEventSimplePlayer* door = sounds->GetPlayer(ZrConstString8("DOOR_OPEN"));
@@ -137,7 +154,7 @@ TEST_F(PlayerConfiguratorTest, ConfigurationsAreReadFromTheirObjectElements)
     EXPECT_FALSE(crowd->IsPlaying());
 
     // A configuration without its event fails the whole document.
-    WriteText("Bad.xml", Document(Entry("project=\"p\" group=\"g\"")));
+    WriteText("Bad.xml", Document(Entry("project=\"Test\" group=\"G\\Sub\"")));
     EXPECT_FALSE(ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"Bad.xml")));
     EXPECT_EQ(Errors("Cannot find a \"event\" attribute"), 1u);
 }
@@ -189,26 +206,26 @@ TEST_F(PlayerConfiguratorTest, PlayersAreKeptByNameAndChildrenAnswerFirst)
 
 TEST_F(PlayerConfiguratorTest, TheInterfaceSoundsBecomeTheRootConfigurator)
 {
-    WriteText("Gui.xml", Document(Entry("project=\"p\" group=\"Music\" event=\"Menu\" userName=\"MUSIC_MENU\"")));
+    WriteText("Gui.xml", Document(Entry("project=\"Test\" group=\"G\\Sub\" event=\"loop\" userName=\"MUSIC_MENU\"")));
     ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> gui =
         ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(u"Gui.xml"));
     ASSERT_TRUE(gui);
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    EXPECT_EQ(audio->GetRootPlayer(ZrConstString8("MUSIC_MENU")), nullptr);
-    audio->SetGuiSoundDefinitions(gui.Get());
+    EXPECT_EQ(audio->GetPlayerConfigurator(), nullptr);
+    audio->SetPlayerConfigurator(gui.Get());
     EXPECT_EQ(audio->GetPlayerConfigurator(), gui.Get());
-    ZrDesignerEventSimplePlayer* music = audio->GetRootPlayer(ZrConstString8("MUSIC_MENU"));
+    ZrDesignerEventSimplePlayer* music = audio->GetPlayerConfigurator()->GetPlayer(ZrConstString8("MUSIC_MENU"));
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(audio->GetPlayerConfigurator()->GetPlayer(ZrConstString8("MUSIC_MENU")), music);
     // The project the sound lives in was loaded on the way.
-    EXPECT_NE(audio->FindProject(ZrConstString8("p")), nullptr);
+    EXPECT_NE(audio->FindProject(ZrConstString8("Test")), nullptr);
 }
 
 TEST_F(PlayerConfiguratorTest, TheAudioDirectorPreparesConfiguredPlayersAndFadesTheirSounds)
 {
-    WriteText("Music.xml", Document(Entry("project=\"p\" group=\"Music\" event=\"Grounds\"",
+    WriteText("Music.xml", Document(Entry("project=\"Test\" group=\"G\\Sub\" event=\"loop\" userName=\"Grounds\"",
                                           "<play_auto value=\"true\"/>") +
-                                    Entry("project=\"p\" group=\"Music\" event=\"Quiet\"")));
+                                    Entry("project=\"Test\" group=\"G\\Sub\" event=\"click\" userName=\"Quiet\"")));
     WriteText("Broken.xml", "<stream><object class=\"ZrObject\" name=\"NotSounds\"/></stream>");
     // Of two entries of one name the first in the file wins.
     WriteText("Config.xml", "<players><player name=\"MUSIC\" value=\"Music.xml\"/>"

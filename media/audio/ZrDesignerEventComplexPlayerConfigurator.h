@@ -43,7 +43,7 @@ class ZrDesignerEventPlayerConfigRegistry
 public:
     // The stored record equal to config (same texts, offset and flags), made from a copy when new. Any thread.
     static const ZrDesignerEventPlayerConfig* Insert(const ZrDesignerEventPlayerConfig& config);
-    // Empties the set: only when no descriptor or configurator holds a record (the audio system's reset).
+    // Empties the set: only when no descriptor or configurator holds a record.
     static void Clear();
     static u32 GetCount();
     // The labels of the six texts and the offset's and flags' four words, combined by exclusive or.
@@ -69,9 +69,39 @@ private:
     std::vector<const ZrDesignerEventPlayerConfig*> m_kConfigurations;
 };
 
+// One configuration bound to its resolved event (an "object" of class "ZrDesignerEventSimplePlayerConfigurator").
+class ZrDesignerEventSimplePlayerDescriptor : public ZrDescriptor
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    bool StreamLoad(ZrGameStream& stream) override;
+    bool StreamSave(ZrGameStream& stream) override;
+
+    ZrDesignerEventPlayerConfig m_kConfig;
+};
+
+class ZrDesignerEvent;
+
+class ZrDesignerEventSimplePlayerConfigurator : public ZrObject
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    // Resolves the event while the audio manager is up ("Cannot prepare an event : %1" otherwise).
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+
+    ZrDesignerEventSimplePlayerDescriptor m_kDescriptor;
+    ZrDesignerEvent* m_pEvent = nullptr;
+};
+
+class ZrAttachedParameterConfig;
+class ZrSceneObject;
+
 class ZrDesignerEventComplexPlayerConfigurator : public ZrObject
 {
 public:
+    using ValueFunction = f32 (*)(u32, u32, u32);
+
     ZrDesignerEventComplexPlayerConfigurator();
     ~ZrDesignerEventComplexPlayerConfigurator() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -82,7 +112,8 @@ public:
     // The descriptor's configurations become the node's; the automatic players are made at the first update.
     bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
-    // Once per frame from its holder: the first one makes the automatic players; then the children.
+    // Once per frame from its holder: automatic players at the first, re-requests, out-of-range and finished players,
+    // then the children.
     virtual void Update();
 
     // A later configuration of the same name replaces the earlier.
@@ -102,10 +133,27 @@ public:
                                                         ZrDesignerEventComplexPlayerConfigurator* child);
     // "ZrDesignerEventComplexPlayerConfigurator %s does not exists.\n" for a name it lacks.
     ZrDesignerEventComplexPlayerConfigurator* GetChild(const ZrStringBase8& name) const;
+    void SetOwner(ZrSceneObject* owner);
+    ZrSceneObject* GetOwner() const { return m_pOwner; }
+    void DetachOwner(ZrSceneObject* owner);
+    void AddBlockingFlag(const bool* flag) { m_kBlockingFlags.push_back(flag); }
+    void SetHearingDistance(f32 distance) { m_fHearingDistance = distance; }
+    void SetPositionSource(const ZrVec3* source) { m_pPositionSource = source; }
     // Hands every kept player back to the director's fade out.
     void FadeOutPlayers(ZrAudioDirector* director, ZrLabel8 player, u32 milliseconds);
+    ZrAttachedParameterConfig* SetAttachedParameter(const ZrStringBase8& parameter, const ZrStringBase8& player,
+                                                    ValueFunction function, u32 argument, bool continuous,
+                                                    u32 valueMode);
+    void LoadAttachedParameters(u32 argument, const ZrPath& path, const ZrStringBase8& parameter,
+                                ValueFunction function);
+    bool HasAttachedParameter(const ZrStringBase8& player) const;
+    void AddOutOfRange(ZrDesignerEventSimplePlayer* player);
+    void RemoveOutOfRange(ZrDesignerEventSimplePlayer* player);
+    void AddFinished(ZrDesignerEventSimplePlayer* player);
 
     u32 GetKeptPlayerCount() const { return static_cast<u32>(m_kPlayers.size()); }
+    u32 GetOutOfRangeCount() const { return static_cast<u32>(m_kOutOfRange.size()); }
+    u32 GetFinishedCount() const { return static_cast<u32>(m_kFinished.size()); }
 
 private:
     struct Child
@@ -113,13 +161,27 @@ private:
         ZrLabel8 m_kName;
         ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kConfigurator;
     };
+    struct Attached
+    {
+        ZrLabel8 m_kPlayer;
+        ZrRefPtr<ZrAttachedParameterConfig> m_kConfig;
+    };
 
     const ZrDesignerEventPlayerConfig* FindConfiguration(ZrLabel8 name) const;
     ZrDesignerEventSimplePlayer* FindKept(ZrLabel8 name) const;
     ZrRefPtr<ZrDesignerEventSimplePlayer> MakePlayer(const ZrDesignerEventPlayerConfig& config);
+    void StoreAttached(ZrLabel8 player, ZrAttachedParameterConfig* config, bool here);
 
     std::vector<const ZrDesignerEventPlayerConfig*> m_kConfigurations;
     std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> m_kPlayers;
     std::vector<Child> m_kChildren;
+    std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> m_kOutOfRange;
+    std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> m_kFinished;
+    std::vector<ZrLabel8> m_kReRequests;
+    std::vector<Attached> m_kAttached;
+    ZrSceneObject* m_pOwner = nullptr;
+    std::vector<const bool*> m_kBlockingFlags;
+    f32 m_fHearingDistance = 0.0f;
+    const ZrVec3* m_pPositionSource = nullptr;
     bool m_bFirstUpdatePending = false;
 };

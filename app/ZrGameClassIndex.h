@@ -1,6 +1,7 @@
-// ZrGameClassIndex: the fixed class index of every reflected type of the game's module (career, club life and the
-// club screens); a type id is the module base plus index << 8 and the binary serialization stream writes it, so an
-// index never changes once given.
+// ZrGameClassIndex: the fixed class index of every reflected type of the game's module (career, club life, the club
+// screens and the framework classes registered in it); a type id is the module base plus index << 8 and the binary
+// serialization stream writes it, so an index never changes once given. It lives in the framework, the lowest layer
+// that registers classes in the module, so that every layer above reads one table.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -202,13 +203,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlaceComponent = 0x02B2,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
-    // The entity factory with its creation data and handler; the designer-event players and their configurators.
+    // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,
     CLASS_INDEX_ZrEntityFactory_EntityHandler = 0x02C2,
-    CLASS_INDEX_ZrDesignerEventSimplePlayer = 0x02C3,
-    CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator = 0x02C4,
-    CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor = 0x02C5,
     // The entity factory's enumerations as scripts see them, with the player mesh collection's dressing modes.
     CLASS_INDEX_ZrEntityFactory_WeatherType = 0x02D8,
     CLASS_INDEX_ZrEntityFactory_LocationType = 0x02D9,
@@ -237,6 +235,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPersonsContextComponent = 0x02FC,
     // The reflected type of a save slot number.
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
-    // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
+    // The person animation component (animation/).
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };

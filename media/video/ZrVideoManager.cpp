@@ -1,5 +1,5 @@
 // ZrVideoManager: the video manager of a program without a video decoder.
-#include "media/ZrVideoManager.h"
+#include "media/video/ZrVideoManager.h"
 
 ZrVideoManager* ZrVideoManager::s_pInstance = nullptr;
 

@@ -1,6 +1,6 @@
 // ZrMediaEvents tests: the quit event is found by its label, and the store back end's shutdown notice posts this very
 // id, with no parameter.
-#include "media/ZrMediaEvents.h"
+#include "media/audio/ZrMediaEvents.h"
 
 #include "io/ZrSocialTestSupport.h"
 #include "rtti/ZrEventsManager.h"

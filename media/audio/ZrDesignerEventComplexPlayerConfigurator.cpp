@@ -1,15 +1,21 @@
 // ZrDesignerEventComplexPlayerConfigurator: configurations read from XML, players made by name and kept, the child
 // configurators asked first.
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "io/ZrFileStream.h"
+#include "media/audio/ZrAudioClassIndex.h"
+#include "media/audio/ZrDesignerEvent.h"
+#include "media/audio/ZrDesignerEventGroup.h"
+#include "media/audio/ZrDesignerEventModifier.h"
+#include "media/audio/ZrDesignerEventProject.h"
+#include "platform/sound/ZrSoundTypes.h"
 #include "core/ZrXmlNode.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
@@ -21,10 +27,16 @@
 #include <unordered_set>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventComplexPlayerDescriptor, "ZrDesignerEventComplexPlayerDescriptor",
-                             ZrDescriptor, RTTI_MODULE_GAME, CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor, 6,
+                             ZrDescriptor, RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor, 6,
                              nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventComplexPlayerConfigurator, "ZrDesignerEventComplexPlayerConfigurator",
-                             ZrObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator, 6,
+                             ZrObject, RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayerDescriptor, "ZrDesignerEventSimplePlayerDescriptor",
+                             ZrDescriptor, RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventSimplePlayerDescriptor, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayerConfigurator, "ZrDesignerEventSimplePlayerConfigurator",
+                             ZrObject, RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventSimplePlayerConfigurator, 6,
                              nullptr)
 
 namespace
@@ -232,6 +244,74 @@ void ZrDesignerEventComplexPlayerDescriptor::AddConfiguration(const ZrDesignerEv
     AddOrReplace(m_kConfigurations, config);
 }
 
+bool ZrDesignerEventSimplePlayerDescriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    return node && LoadConfiguration(stream, node, m_kConfig);
+}
+
+bool ZrDesignerEventSimplePlayerDescriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (!node)
+        return false;
+    SaveConfiguration(node, m_kConfig);
+    return true;
+}
+
+namespace
+{
+// The project, group and event of a configuration; null after one warning naming what is missing.
+ZrDesignerEvent* ResolveEvent(const ZrDesignerEventPlayerConfig& config)
+{
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ZrDesignerEventProject* project = audio ? audio->GetProject(config.m_strProject) : nullptr;
+    if (!project) {
+        ZR_LOG_WARNING("Cannot prepare an event project : %s\n", config.m_strProject.CStr());
+        return nullptr;
+    }
+    ZrDesignerEventGroup* group = project->GetGroup(config.m_strGroup);
+    if (!group) {
+        ZR_LOG_WARNING("Cannot prepare an event group : %s\n", config.m_strGroup.CStr());
+        return nullptr;
+    }
+    ZrDesignerEvent* event = group->GetEvent(config.m_strEvent);
+    if (!event)
+        ZR_LOG_WARNING("Cannot prepare an event : %s\n", config.m_strEvent.CStr());
+    return event;
+}
+} // namespace
+
+bool ZrDesignerEventSimplePlayerConfigurator::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrObject::StreamInit(descriptor, context))
+        return false;
+    if (descriptor &&
+        ZrRttiClass::IsKindOf(descriptor->GetRtti(), ZrDesignerEventSimplePlayerDescriptor::GetStaticRtti()))
+        m_kDescriptor.m_kConfig = static_cast<ZrDesignerEventSimplePlayerDescriptor*>(descriptor)->m_kConfig;
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    if (!audio || !audio->IsInitialized())
+        return true;
+    m_pEvent = ResolveEvent(m_kDescriptor.m_kConfig);
+    if (m_pEvent)
+        return true;
+    if (context) {
+        ZrString8 text("Cannot prepare an event : ");
+        text.Append(m_kDescriptor.m_kConfig.m_strEvent);
+        context->ReportError(text);
+    }
+    return false;
+}
+
+void ZrDesignerEventSimplePlayerConfigurator::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new ZrDesignerEventSimplePlayerDescriptor();
+}
+
 //----------------------------------------------------------------------------------------------------------------------
 // Configurator
 //----------------------------------------------------------------------------------------------------------------------
@@ -241,6 +321,10 @@ ZrDesignerEventComplexPlayerConfigurator::ZrDesignerEventComplexPlayerConfigurat
 ZrDesignerEventComplexPlayerConfigurator::~ZrDesignerEventComplexPlayerConfigurator()
 {
     for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : m_kPlayers)
+        player->SetConfigurator(nullptr);
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : m_kOutOfRange)
+        player->SetConfigurator(nullptr);
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : m_kFinished)
         player->SetConfigurator(nullptr);
 }
 
@@ -280,10 +364,36 @@ void ZrDesignerEventComplexPlayerConfigurator::CreateDescriptor(ZrRefPtr<ZrDescr
 void ZrDesignerEventComplexPlayerConfigurator::Update()
 {
     if (m_bFirstUpdatePending) {
+        m_bFirstUpdatePending = false;
         for (const ZrDesignerEventPlayerConfig* config : m_kConfigurations)
             if (config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO)
                 GetPlayer(config->m_strName);
-        m_bFirstUpdatePending = false;
+    } else {
+        std::vector<ZrLabel8> requests;
+        requests.swap(m_kReRequests);
+        for (ZrLabel8 label : requests)
+            GetPlayerByLabel(label);
+        std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> outOfRange = m_kOutOfRange;
+        for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : outOfRange) {
+            if (player->WasStartedByRange())
+                m_kReRequests.push_back(player->GetNameLabel());
+            player->Stop();
+        }
+        while (!m_kFinished.empty()) {
+            ZrRefPtr<ZrDesignerEventSimplePlayer> player = m_kFinished.front();
+            m_kFinished.erase(m_kFinished.begin());
+            for (auto it = m_kOutOfRange.begin(); it != m_kOutOfRange.end(); ++it)
+                if (*it == player) {
+                    m_kOutOfRange.erase(it);
+                    break;
+                }
+            for (auto it = m_kPlayers.begin(); it != m_kPlayers.end(); ++it)
+                if (it->Get() == player.Get()) {
+                    player->SetConfigurator(nullptr);
+                    m_kPlayers.erase(it);
+                    break;
+                }
+        }
     }
     for (Child& child : m_kChildren)
         child.m_kConfigurator->Update();
@@ -313,24 +423,24 @@ ZrDesignerEventSimplePlayer* ZrDesignerEventComplexPlayerConfigurator::FindKept(
 ZrRefPtr<ZrDesignerEventSimplePlayer> ZrDesignerEventComplexPlayerConfigurator::MakePlayer(
     const ZrDesignerEventPlayerConfig& config)
 {
-    // Headless a named project loads and its groups and events exist: only an empty name cannot be resolved.
-    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    if (config.m_strProject.IsEmpty() || !audio->GetProject(config.m_strProject)) {
-        ZR_LOG_WARNING("Cannot prepare an event project : %s\n", config.m_strProject.CStr());
+    ZrDesignerEvent* event = ResolveEvent(config);
+    if (!event)
         return ZrRefPtr<ZrDesignerEventSimplePlayer>();
-    }
-    if (config.m_strGroup.IsEmpty()) {
-        ZR_LOG_WARNING("Cannot prepare an event group : %s\n", config.m_strGroup.CStr());
-        return ZrRefPtr<ZrDesignerEventSimplePlayer>();
-    }
-    if (config.m_strEvent.IsEmpty()) {
-        ZR_LOG_WARNING("Cannot prepare an event : %s\n", config.m_strEvent.CStr());
-        return ZrRefPtr<ZrDesignerEventSimplePlayer>();
-    }
     ZrRefPtr<ZrDesignerEventSimplePlayer> player(new ZrDesignerEventSimplePlayer(
         config.m_strUserName.IsEmpty() ? config.m_strEvent : config.m_strUserName));
+    for (const bool* flag : m_kBlockingFlags)
+        player->AddBlockingFlag(flag);
+    if (m_fHearingDistance > 0.0f)
+        player->SetHearingDistance(m_fHearingDistance);
+    if (m_pPositionSource)
+        player->SetPositionSource(m_pPositionSource);
+    player->SetEvent(event);
     player->SetConfigurator(this);
-    player->Set2D(config.m_strMode == ZrConstString8("2d"));
+    const ZrLabel8 label = player->GetNameLabel();
+    for (const Attached& attached : m_kAttached)
+        if (attached.m_kPlayer == label)
+            player->AddAttachedParameter(*attached.m_kConfig);
+    event->SetMode(config.m_strMode == ZrConstString8("2d") ? ZrSound::MODE_2D : ZrSound::MODE_3D);
     m_kPlayers.push_back(player);
     return player;
 }
@@ -352,12 +462,13 @@ ZrDesignerEventSimplePlayer* ZrDesignerEventComplexPlayerConfigurator::GetPlayer
     ZrRefPtr<ZrDesignerEventSimplePlayer> player = MakePlayer(*config);
     if (!player)
         return nullptr;
-    player->SetPlayAuto((config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO) != 0);
-    player->SetNotMoving((config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_NOT_MOVING) != 0);
-    player->SetOffset(config->m_vOffset);
-    // An automatic player starts as soon as it is made.
-    if (player->IsPlayAuto())
-        player->Play();
+    if (config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_PLAY_AUTO)
+        player->SetPlayAuto(true);
+    if (m_pOwner) {
+        player->SetNotMoving((config->m_uFlags & ZrDesignerEventPlayerConfig::FLAG_NOT_MOVING) != 0);
+        player->SetOffset(config->m_vOffset);
+        player->Follow(m_pOwner);
+    }
     return player.Get();
 }
 
@@ -395,6 +506,8 @@ ZrDesignerEventComplexPlayerConfigurator* ZrDesignerEventComplexPlayerConfigurat
     }
     if (!child)
         return nullptr;
+    if (m_pOwner)
+        child->SetOwner(m_pOwner);
     m_kChildren.push_back(Child{label, ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>(child)});
     return child;
 }
@@ -410,6 +523,27 @@ ZrDesignerEventComplexPlayerConfigurator* ZrDesignerEventComplexPlayerConfigurat
     return nullptr;
 }
 
+void ZrDesignerEventComplexPlayerConfigurator::SetOwner(ZrSceneObject* owner)
+{
+    m_pOwner = owner;
+    for (Child& child : m_kChildren)
+        child.m_kConfigurator->SetOwner(owner);
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::DetachOwner(ZrSceneObject* owner)
+{
+    if (m_pOwner == owner)
+        m_pOwner = nullptr;
+    std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> players = m_kPlayers;
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& player : players)
+        if (player->GetOwner() == owner) {
+            player->SetConfigurator(nullptr);
+            player->Stop();
+        }
+    for (Child& child : m_kChildren)
+        child.m_kConfigurator->DetachOwner(owner);
+}
+
 void ZrDesignerEventComplexPlayerConfigurator::FadeOutPlayers(ZrAudioDirector* director, ZrLabel8 player,
                                                               u32 milliseconds)
 {
@@ -417,4 +551,112 @@ void ZrDesignerEventComplexPlayerConfigurator::FadeOutPlayers(ZrAudioDirector* d
     std::vector<ZrRefPtr<ZrDesignerEventSimplePlayer>> players = m_kPlayers;
     for (ZrRefPtr<ZrDesignerEventSimplePlayer>& kept : players)
         director->FadeOutSound(player, kept.Get(), milliseconds);
+}
+
+// Stored here and, replacing any entry of the name, in every descendant.
+void ZrDesignerEventComplexPlayerConfigurator::StoreAttached(ZrLabel8 player, ZrAttachedParameterConfig* config, bool)
+{
+    bool replaced = false;
+    for (Attached& attached : m_kAttached)
+        if (attached.m_kPlayer == player) {
+            attached.m_kConfig = config;
+            replaced = true;
+        }
+    if (!replaced)
+        m_kAttached.push_back(Attached{player, ZrRefPtr<ZrAttachedParameterConfig>(config)});
+    for (Child& child : m_kChildren)
+        child.m_kConfigurator->StoreAttached(player, config, false);
+}
+
+ZrAttachedParameterConfig* ZrDesignerEventComplexPlayerConfigurator::SetAttachedParameter(
+    const ZrStringBase8& parameter, const ZrStringBase8& player, ValueFunction function, u32 argument,
+    bool continuous, u32 valueMode)
+{
+    const ZrLabel8 label(player);
+    for (Attached& attached : m_kAttached) {
+        if (attached.m_kPlayer == label) {
+            ZrAttachedParameterConfig& config = *attached.m_kConfig;
+            config.m_pSeekSpeedSource = nullptr;
+            config.m_pValueSource = nullptr;
+            config.m_pVelocitySource = nullptr;
+            config.m_pValueFunction = function;
+            config.m_auArguments[0] = argument;
+            config.m_auArguments[1] = 0;
+            config.m_auArguments[2] = 0;
+            config.m_uValueMode = valueMode;
+            config.m_bContinuous = continuous;
+            return &config;
+        }
+    }
+    ZrRefPtr<ZrAttachedParameterConfig> config(new ZrAttachedParameterConfig());
+    config->m_strName = ZrString8(parameter);
+    config->m_pValueFunction = function;
+    config->m_auArguments[0] = argument;
+    config->m_uValueMode = valueMode;
+    config->m_bContinuous = continuous;
+    StoreAttached(label, config.Get(), true);
+    return config.Get();
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::LoadAttachedParameters(u32 argument, const ZrPath& path,
+                                                                      const ZrStringBase8& parameter,
+                                                                      ValueFunction function)
+{
+    ZrRefPtr<ZrFileStream> stream(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+    if (!stream->IsSuccess()) {
+        ZR_LOG_ERROR("Cannot read the attached parameters %s: %s\n", ZrToUtf8(path).CStr(),
+                     ZrToUtf8(ZrString16(stream->GetErrorMessage())).CStr());
+        return;
+    }
+    const u64 size = stream->GetSize();
+    if (size > (1u << 20)) {
+        ZR_LOG_ERROR("Cannot read the attached parameters %s: the file is too large\n", ZrToUtf8(path).CStr());
+        return;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    text.resize(static_cast<size_t>(stream->Read(text.data(), size)));
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            SetAttachedParameter(parameter, ZrString8(text.data() + start, static_cast<u32>(end - start)), function,
+                                 argument, false, ZrAttachedParameterConfig::VALUE_MODE_PLAIN);
+        start = end + 1;
+    }
+}
+
+bool ZrDesignerEventComplexPlayerConfigurator::HasAttachedParameter(const ZrStringBase8& player) const
+{
+    const ZrLabel8 label(player);
+    for (const Attached& attached : m_kAttached)
+        if (attached.m_kPlayer == label)
+            return true;
+    return false;
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::AddOutOfRange(ZrDesignerEventSimplePlayer* player)
+{
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& kept : m_kOutOfRange)
+        if (kept.Get() == player)
+            return;
+    m_kOutOfRange.push_back(ZrRefPtr<ZrDesignerEventSimplePlayer>(player));
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::RemoveOutOfRange(ZrDesignerEventSimplePlayer* player)
+{
+    for (auto it = m_kOutOfRange.begin(); it != m_kOutOfRange.end(); ++it)
+        if (it->Get() == player) {
+            m_kOutOfRange.erase(it);
+            return;
+        }
+}
+
+void ZrDesignerEventComplexPlayerConfigurator::AddFinished(ZrDesignerEventSimplePlayer* player)
+{
+    for (ZrRefPtr<ZrDesignerEventSimplePlayer>& kept : m_kFinished)
+        if (kept.Get() == player)
+            return;
+    m_kFinished.push_back(ZrRefPtr<ZrDesignerEventSimplePlayer>(player));
 }
