@@ -11,6 +11,45 @@ En2DBuffer* En2DBuffer::Create(u32 width, u32 height)
     return buffer;
 }
 
+En2DBuffer* En2DBuffer::Create(u32 width, u32 height, RendererData* data)
+{
+    En2DBuffer* buffer = Create(width, height);
+    buffer->SetRendererData(data);
+    return buffer;
+}
+
+En2DBuffer::~En2DBuffer() { SetRendererData(nullptr); }
+
+void En2DBuffer::SetRendererData(RendererData* data)
+{
+    if (data == m_pkRendererData)
+        return;
+    if (data) {
+        data->IncRefCount();
+        data->m_pkBuffer = this;
+    }
+    RendererData* old = m_pkRendererData;
+    m_pkRendererData = data;
+    if (old)
+        old->DecRefCount();
+}
+
+EnDepthStencilBuffer* EnDepthStencilBuffer::Create(u32 width, u32 height, RendererData* data)
+{
+    EnDepthStencilBuffer* buffer = new EnDepthStencilBuffer();
+    buffer->SetSize(width, height);
+    buffer->SetRendererData(data);
+    return buffer;
+}
+
+bool EnRenderTargetGroup::AttachDepthStencilBuffer(EnDepthStencilBuffer* buffer)
+{
+    EnAddRef(buffer);
+    EnDropRef(m_pkDepthStencil);
+    m_pkDepthStencil = buffer;
+    return true;
+}
+
 void En2DBuffer::SetSize(u32 width, u32 height)
 {
     m_uWidth = width;
@@ -40,6 +79,7 @@ EnRenderTargetGroup::~EnRenderTargetGroup()
 {
     for (En2DBuffer* buffer : m_apkBuffers)
         EnDropRef(buffer);
+    EnDropRef(m_pkDepthStencil);
 }
 
 u32 EnRenderTargetGroup::GetWidth(u32 index) const

@@ -61,6 +61,73 @@ constexpr u32 LAST_MASK_LAYOUT = EnStreamVersion(10, 2, 0, 2);
 constexpr u32 FIRST_WITH_EXTRA_BYTE = EnStreamVersion(20, 3, 0, 4);
 } // namespace
 
+namespace
+{
+EnPixelFormat Layout(u32 eFormat, u8 uBits, Channel k0, Channel k1 = EMPTY, Channel k2 = EMPTY, Channel k3 = EMPTY)
+{
+    EnPixelFormat k;
+    const Channel ak[4] = {k0, k1, k2, k3};
+    k.Define(1, uBits, 0, eFormat, 0, EnPixelFormat::NO_HINT, 0, ak);
+    return k;
+}
+constexpr Channel Float(u32 uMeaning, u8 uBits, u32 uRep) { return Channel{uMeaning, uRep, uBits, 1}; }
+constexpr Channel PADDING8{EnPixelFormat::COMP_PADDING, EnPixelFormat::REP_UNKNOWN, 8, 0};
+constexpr Channel COMPRESSED{EnPixelFormat::COMP_COMPRESSED, EnPixelFormat::REP_COMPRESSED, 0, 0};
+} // namespace
+
+const EnPixelFormat EnPixelFormat::RGBA32 = Layout(FORMAT_RGBA, 32, Plain(R, 8), Plain(G, 8), Plain(B, 8), Plain(A, 8));
+const EnPixelFormat EnPixelFormat::BGRA32 = Layout(FORMAT_RGBA, 32, Plain(B, 8), Plain(G, 8), Plain(R, 8), Plain(A, 8));
+const EnPixelFormat EnPixelFormat::ARGB32 = Layout(FORMAT_RGBA, 32, Plain(A, 8), Plain(R, 8), Plain(G, 8), Plain(B, 8));
+const EnPixelFormat EnPixelFormat::BGRX32 = Layout(FORMAT_RGB, 32, Plain(B, 8), Plain(G, 8), Plain(R, 8), PADDING8);
+const EnPixelFormat EnPixelFormat::BGR24 = Layout(FORMAT_RGB, 24, Plain(B, 8), Plain(G, 8), Plain(R, 8));
+const EnPixelFormat EnPixelFormat::BGR565 = Layout(FORMAT_RGB, 16, Plain(B, 5), Plain(G, 6), Plain(R, 5));
+const EnPixelFormat EnPixelFormat::BGRA5551 = Layout(FORMAT_RGBA, 16, Plain(B, 5), Plain(G, 5), Plain(R, 5), Plain(A, 1));
+const EnPixelFormat EnPixelFormat::RGBA5551 = Layout(FORMAT_RGBA, 16, Plain(R, 5), Plain(G, 5), Plain(B, 5), Plain(A, 1));
+const EnPixelFormat EnPixelFormat::BGRA4444 = Layout(FORMAT_RGBA, 16, Plain(B, 4), Plain(G, 4), Plain(R, 4), Plain(A, 4));
+const EnPixelFormat EnPixelFormat::A8 = Layout(FORMAT_ONE_CHANNEL, 8, Plain(A, 8));
+const EnPixelFormat EnPixelFormat::L8 = Layout(FORMAT_ONE_CHANNEL, 8, Plain(EnPixelFormat::COMP_LUMINANCE, 8));
+const EnPixelFormat EnPixelFormat::PAL8 = Layout(FORMAT_PAL, 8, Channel{COMP_INDEX, REP_INDEX, 8, 0});
+const EnPixelFormat EnPixelFormat::BUMP16 =
+    Layout(FORMAT_BUMP, 16, Signed(COMP_OFFSET_U, 8), Signed(COMP_OFFSET_V, 8));
+const EnPixelFormat EnPixelFormat::BUMPLUMA32 = Layout(FORMAT_BUMPLUMA, 32, Signed(COMP_OFFSET_U, 8),
+                                                       Signed(COMP_OFFSET_V, 8), Plain(COMP_LUMINANCE, 8), PADDING8);
+const EnPixelFormat EnPixelFormat::R16F = Layout(FORMAT_ONE_CHANNEL, 16, Float(R, 16, REP_HALF));
+const EnPixelFormat EnPixelFormat::RG16F = Layout(FORMAT_TWO_CHANNEL, 32, Float(R, 16, REP_HALF), Float(G, 16, REP_HALF));
+const EnPixelFormat EnPixelFormat::RGBA16F = Layout(FORMAT_RGBA, 64, Float(R, 16, REP_HALF),
+                                                    Float(G, 16, REP_HALF), Float(B, 16, REP_HALF),
+                                                    Float(A, 16, REP_HALF));
+const EnPixelFormat EnPixelFormat::R32F = Layout(FORMAT_ONE_CHANNEL, 32, Float(R, 32, REP_FLOAT));
+const EnPixelFormat EnPixelFormat::RG32F = Layout(FORMAT_TWO_CHANNEL, 64, Float(R, 32, REP_FLOAT), Float(G, 32, REP_FLOAT));
+const EnPixelFormat EnPixelFormat::RGBA32F = Layout(FORMAT_RGBA, 128, Float(R, 32, REP_FLOAT),
+                                                    Float(G, 32, REP_FLOAT), Float(B, 32, REP_FLOAT),
+                                                    Float(A, 32, REP_FLOAT));
+const EnPixelFormat EnPixelFormat::DXT1 = Layout(FORMAT_DXT1, 0, COMPRESSED);
+const EnPixelFormat EnPixelFormat::DXT3 = Layout(FORMAT_DXT3, 0, COMPRESSED);
+const EnPixelFormat EnPixelFormat::DXT5 = Layout(FORMAT_DXT5, 0, COMPRESSED);
+
+u32 EnPixelFormat::GetMask(u32 uComponent) const
+{
+    u32 uShift = 0;
+    for (const Channel& k : m_akChannels) {
+        if (k.m_uMeaning == COMP_EMPTY)
+            break;
+        if (k.m_uMeaning == uComponent)
+            return k.m_uBits >= 32 ? 0xFFFFFFFFu << uShift : ((1u << k.m_uBits) - 1) << uShift;
+        uShift += k.m_uBits;
+        if (uShift >= 32)
+            break;
+    }
+    return 0;
+}
+
+u32 EnPixelFormat::GetBits(u32 uComponent) const
+{
+    for (const Channel& k : m_akChannels)
+        if (k.m_uMeaning == uComponent)
+            return k.m_uBits;
+    return 0;
+}
+
 EnPixelFormat::EnPixelFormat()
 {
     m_akChannels[0] = Channel{COMP_INDEX, REP_INDEX, 8, 0};

@@ -20,7 +20,13 @@ public:
         FORMAT_DXT5 = 6,
         FORMAT_BUMP = 8,
         FORMAT_BUMPLUMA = 9,
+        FORMAT_RENDERERSPECIFIC = 10,
+        FORMAT_ONE_CHANNEL = 11,
+        FORMAT_TWO_CHANNEL = 12,
+        FORMAT_FOUR_CHANNEL = 14,
+        FORMAT_DEPTH_STENCIL = 15,
         FORMAT_UNKNOWN = 16, // the combination was not recognised
+        FORMAT_BUMPLUMA_PLATFORM = 17,
     };
     enum EComponent : u32
     {
@@ -33,15 +39,27 @@ public:
         COMP_OFFSET_V = 6,
         COMP_OFFSET_W = 9,
         COMP_LUMA = 14,
+        // The codes by their file meaning: 7 and 8 the third and fourth offsets, 9 luminance, 14 bits present but
+        // unused (the bump-luminance record above names 9 and 14 by older names).
+        COMP_OFFSET_W3 = 7,
+        COMP_OFFSET_Q = 8,
+        COMP_LUMINANCE = 9,
+        COMP_PADDING = 14,
+        COMP_INTENSITY = 15,
         COMP_INDEX = 16,
+        COMP_DEPTH = 17,
+        COMP_STENCIL = 18,
         COMP_EMPTY = 19,
     };
     enum ERepresentation : u32
     {
         REP_NORM_INT = 0,
+        REP_HALF = 1,
+        REP_FLOAT = 2,
         REP_INDEX = 3,
         REP_COMPRESSED = 4,
         REP_UNKNOWN = 5,
+        REP_INT = 6,
     };
     // Bits of the comparison mask of Matches.
     enum : u32
@@ -87,6 +105,12 @@ public:
     // The index of the first empty channel (4 when none is).
     u32 GetChannelCount() const;
     bool Matches(const EnPixelFormat& k, u32 uMask) const;
+    // The bits of the first channel of that meaning (channels count from the lowest bits), 0 when it has none.
+    u32 GetMask(u32 uComponent) const;
+    u32 GetBits(u32 uComponent) const;
+    // A layout of one of the standard records below, with hint -1.
+    static const EnPixelFormat RGBA32, BGRA32, ARGB32, BGRX32, BGR24, BGR565, BGRA5551, RGBA5551, BGRA4444, A8, L8,
+        PAL8, BUMP16, BUMPLUMA32, R16F, RG16F, RGBA16F, R32F, RG32F, RGBA32F, DXT1, DXT3, DXT5;
     bool operator==(const EnPixelFormat& k) const { return Matches(k, 0x3F); }
 
     // 0 when either side is 0, else the larger count of halvings to 1, plus one.

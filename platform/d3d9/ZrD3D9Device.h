@@ -7,11 +7,14 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 void ZrD3D9Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ZrD3D9CountObject(EZrD3D9ObjectKind kind, int delta);
+// A program path (UTF-8) in the platform file layer's UTF-16 form; false for bad UTF-8.
+bool ZrD3DXWidePath(const char* path, std::u16string& out);
 
 // Block size and bytes per block of a format (1 x 1 for uncompressed formats); false for no pixel format.
 bool ZrD3D9FormatBlock(D3DFORMAT format, u32* blockWidth, u32* blockHeight, u32* bytesPerBlock);

@@ -1,9 +1,11 @@
 // ZrD3DX: matrices, the buffer object, surface copies and screenshots (PNG through libpng, JPEG through libjpeg).
 #include "platform/d3d9/ZrD3DX.h"
 
+#include "platform/ZrPlatformFile.h"
 #include "platform/d3d9/ZrD3D9Device.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -205,7 +207,14 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* dest, const PALETTEENTRY* 
 
 namespace
 {
-bool WritePng(FILE* file, u32 w, u32 h, const std::vector<u32>& pixels)
+void PngWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    std::vector<u8>* out = static_cast<std::vector<u8>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void PngFlush(png_structp) {}
+
+bool WritePng(std::vector<u8>& out, u32 w, u32 h, const std::vector<u32>& pixels)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -216,7 +225,7 @@ bool WritePng(FILE* file, u32 w, u32 h, const std::vector<u32>& pixels)
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, PngWrite, PngFlush);
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -241,19 +250,22 @@ struct JpegError
 };
 void JpegFail(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->m_kJump, 1); }
 
-bool WriteJpeg(FILE* file, u32 w, u32 h, const std::vector<u32>& pixels)
+bool WriteJpeg(std::vector<u8>& out, u32 w, u32 h, const std::vector<u32>& pixels)
 {
     jpeg_compress_struct c;
     JpegError error;
     c.err = jpeg_std_error(&error.m_kManager);
     error.m_kManager.error_exit = JpegFail;
     std::vector<u8> row(size_t(w) * 3);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
     if (setjmp(error.m_kJump)) {
         jpeg_destroy_compress(&c);
+        std::free(memory);
         return false;
     }
     jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, file);
+    jpeg_mem_dest(&c, &memory, &size);
     c.image_width = w;
     c.image_height = h;
     c.input_components = 3;
@@ -273,9 +285,38 @@ bool WriteJpeg(FILE* file, u32 w, u32 h, const std::vector<u32>& pixels)
     }
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
+    out.assign(memory, memory + size);
+    std::free(memory);
     return true;
 }
 } // namespace
+
+// Program paths (UTF-8 here, backslashes or slashes) in the platform's UTF-16 form; false for bad UTF-8.
+bool ZrD3DXWidePath(const char* path, std::u16string& out)
+{
+    out.clear();
+    const u8* p = reinterpret_cast<const u8*>(path);
+    while (*p) {
+        u32 c = *p++;
+        u32 extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
+        if (extra == 4)
+            return false;
+        c &= extra == 0 ? 0x7F : (0x3F >> extra);
+        for (u32 i = 0; i < extra; ++i) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (*p++ & 0x3F);
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(char16_t(0xD800 + (c >> 10)));
+            out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(char16_t(c));
+        }
+    }
+    return true;
+}
 
 HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9* surface,
                                const PALETTEENTRY* palette, const RECT* rect)
@@ -286,19 +327,27 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
     std::vector<u32> pixels;
     if (!ReadArgb(surface, r, pixels))
         return D3DERR_INVALIDCALL;
-    // Written beside the target and renamed over it, so a failure leaves no half image.
-    std::string temp = std::string(path) + ".part";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
+    const u32 w = u32(r.right - r.left), h = u32(r.bottom - r.top);
+    std::vector<u8> bytes;
+    if (!(format == D3DXIFF_PNG ? WritePng(bytes, w, h, pixels) : WriteJpeg(bytes, w, h, pixels)))
+        return D3DERR_INVALIDCALL;
+    // Written beside the target and put in its place, so a failure leaves no half image.
+    std::u16string target, temp;
+    if (!ZrD3DXWidePath(path, target) || target.empty()) {
+        ZrD3D9Log("D3DXSaveSurfaceToFile> bad path");
+        return D3DERR_INVALIDCALL;
+    }
+    temp = target + u".part";
+    const i64 file = ZrPlatformFileOpen(temp.c_str(), ZR_PLATFORM_FILE_WRITE, ZR_PLATFORM_CREATE_ALWAYS);
+    if (file == ZR_PLATFORM_INVALID_FILE) {
         ZrD3D9Log("D3DXSaveSurfaceToFile> cannot write %s", path);
         return D3DERR_INVALIDCALL;
     }
-    const u32 w = u32(r.right - r.left), h = u32(r.bottom - r.top);
-    bool ok = format == D3DXIFF_PNG ? WritePng(file, w, h, pixels) : WriteJpeg(file, w, h, pixels);
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path) != 0) {
-        std::remove(temp.c_str());
+    bool ok = ZrPlatformFileWrite(file, bytes.data(), u32(bytes.size())) == bytes.size();
+    ok = ZrPlatformFileFlush(file) && ok;
+    ok = ZrPlatformFileClose(file) && ok;
+    if (!ok || !ZrPlatformReplaceFile(temp.c_str(), target.c_str())) {
+        ZrPlatformDeleteFile(temp.c_str());
         ZrD3D9Log("D3DXSaveSurfaceToFile> cannot write %s", path);
         return D3DERR_INVALIDCALL;
     }

@@ -1,5 +1,6 @@
 // ZrD3DXImage: DDS files from memory: their information and 2D, cube and volume textures, every size bounded by the
 // bytes present; any other file kind is D3DXERR_INVALIDDATA.
+#include "platform/ZrPlatformFile.h"
 #include "platform/d3d9/ZrD3D9Device.h"
 #include "platform/d3d9/ZrD3DX.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -209,17 +211,19 @@ private:
 
 bool ReadWholeFile(const char* path, std::vector<u8>& out)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (!file)
+    std::u16string wide;
+    if (!path || !ZrD3DXWidePath(path, wide))
         return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= (256L << 20) && std::fseek(file, 0, SEEK_SET) == 0;
+    const i64 file = ZrPlatformFileOpen(wide.c_str(), ZR_PLATFORM_FILE_READ, ZR_PLATFORM_OPEN_EXISTING);
+    if (file == ZR_PLATFORM_INVALID_FILE)
+        return false;
+    u64 size = 0;
+    bool ok = ZrPlatformFileGetSize(file, &size) && size <= (256u << 20);
     if (ok) {
         out.resize(size_t(size));
-        ok = size == 0 || std::fread(out.data(), 1, out.size(), file) == out.size();
+        ok = size == 0 || ZrPlatformFileRead(file, out.data(), u32(size)) == size;
     }
-    std::fclose(file);
+    ZrPlatformFileClose(file);
     return ok;
 }
 } // namespace
