@@ -2,6 +2,8 @@
 // fall-back chain and present parameters, the capabilities and the texture format tables.
 #include "engine/dx9/EnDX9Renderer.h"
 
+#include "engine/dx9/EnDX9DataStream.h"
+
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
@@ -208,6 +210,8 @@ EnDX9Renderer::EnDX9Renderer()
 
 EnDX9Renderer::~EnDX9Renderer()
 {
+    delete m_pkStreamFactory;
+    m_pkStreamFactory = nullptr;
     for (EnDX92DBufferData* data : m_kPresentList)
         data->DecRefCount();
     m_kPresentList.clear();
@@ -373,6 +377,8 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
                      EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
     ClearBufferArea(nullptr, CLEAR_ALL);
     m_pkBoundGroup = nullptr;
+    // Hooks the shader issue fills: shader factory, default and error shaders, default material.
+    m_pkStreamFactory = new EnDX9DataStreamFactory();
     return true;
 }
 
@@ -643,4 +649,47 @@ void EnDX9Renderer::ProcessDeferredReleases()
     }
     for (const Deferred& d : pending)
         d.m_pkObject->Release();
+}
+
+// ---- data-stream records ------------------------------------------------------------------------------------
+EnDX9BufferRecord* EnDX9Renderer::FindSharedRecord(bool index, u32 stride)
+{
+    std::unordered_map<u32, EnDX9BufferRecord*>& map = index ? m_kSharedIndexBuffers : m_kSharedVertexBuffers;
+    auto it = map.find(stride);
+    return it == map.end() ? nullptr : it->second;
+}
+
+void EnDX9Renderer::SetSharedRecord(bool index, u32 stride, EnDX9BufferRecord* record)
+{
+    (index ? m_kSharedIndexBuffers : m_kSharedVertexBuffers)[stride] = record;
+}
+
+void EnDX9Renderer::ForgetBufferRecord(EnDX9BufferRecord* record, bool index, u32 stride)
+{
+    std::unordered_map<u32, EnDX9BufferRecord*>& map = index ? m_kSharedIndexBuffers : m_kSharedVertexBuffers;
+    auto it = map.find(stride);
+    if (it != map.end() && it->second == record)
+        map.erase(it);
+}
+
+void EnDX9Renderer::AddToResetList(EnDX9DataStream* stream)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kResetListLock);
+    m_kResetList.push_back(stream);
+}
+
+void EnDX9Renderer::RemoveFromResetList(EnDX9DataStream* stream)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kResetListLock);
+    for (size_t i = 0; i < m_kResetList.size(); ++i)
+        if (m_kResetList[i] == stream) {
+            m_kResetList.erase(m_kResetList.begin() + i);
+            return;
+        }
+}
+
+u32 EnDX9Renderer::GetResetListSize()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kResetListLock);
+    return u32(m_kResetList.size());
 }

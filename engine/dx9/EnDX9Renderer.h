@@ -18,6 +18,9 @@
 #include <vector>
 
 class EnPixelData;
+class EnDX9DataStream;
+class EnDX9DataStreamFactory;
+struct EnDX9BufferRecord;
 
 // Engine debug messages of the Direct3D 9 library: one warning line each in the engine log.
 void EnDX9Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -259,6 +262,14 @@ public:
     // The frame number the data streams compare with.
     u32 GetFrameNumber() const { return GetFrameID(); }
     std::recursive_mutex& GetDeviceLock() { return m_kDeviceLock; }
+    // The data streams' shared dynamic buffers by stride (under the device lock) and the reset list.
+    EnDX9BufferRecord* FindSharedRecord(bool index, u32 stride);
+    void SetSharedRecord(bool index, u32 stride, EnDX9BufferRecord* record);
+    // Drops the map's entry for the stride when it still names the record.
+    void ForgetBufferRecord(EnDX9BufferRecord* record, bool index, u32 stride);
+    void AddToResetList(EnDX9DataStream* stream);
+    void RemoveFromResetList(EnDX9DataStream* stream);
+    u32 GetResetListSize();
 
 private:
     EnDX9Renderer();
@@ -327,4 +338,8 @@ private:
         u32 m_uKind;
     };
     std::vector<Deferred> m_kDeferred;
+    std::unordered_map<u32, EnDX9BufferRecord*> m_kSharedVertexBuffers, m_kSharedIndexBuffers;
+    std::recursive_mutex m_kResetListLock;
+    std::vector<EnDX9DataStream*> m_kResetList;
+    EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;
 };

@@ -3,6 +3,8 @@
 // recording and the OpenGL device (offscreen).
 #include "engine/dx9/EnDX9Renderer.h"
 
+#include "engine/dx9/EnDX9DataStream.h"
+
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
 #include "engine/frame/EnPixelData.h"
@@ -343,6 +345,76 @@ TEST_F(EnDX9Test, BindingASurfaceTwiceCallsTheDeviceOnce)
     EXPECT_FALSE(data->SetDepthTarget(device));
     EXPECT_FALSE(data->Recreate(device));
     EXPECT_TRUE(EnDX92DBufferData::ClearRenderTarget(device, 1));
+}
+
+// ---- data streams -------------------------------------------------------------------------------------------
+TEST_F(EnDX9Test, VolatileStreamsShareARingBuffer)
+{
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    EnDataStreamFactory* factory = EnDataStreamFactory::Get();
+    ASSERT_NE(nullptr, dynamic_cast<EnDX9DataStreamFactory*>(factory));
+    EnDataStreamElementSet position;
+    position.AddElement(EnDataStreamElement::F_FLOAT32_3);
+    const u8 access = EnDataStream::ACCESS_CPU_WRITE_VOLATILE | EnDataStream::ACCESS_GPU_READ;
+    EnPointer<EnDataStream> sp1(factory->Create(position, 10, access, EnDataStream::USAGE_VERTEX));
+    EnPointer<EnDataStream> sp2(factory->Create(position, 20, access, EnDataStream::USAGE_VERTEX));
+    EnDX9DataStream* s1 = static_cast<EnDX9DataStream*>(sp1.Get());
+    EnDX9DataStream* s2 = static_cast<EnDX9DataStream*>(sp2.Get());
+    EXPECT_EQ(EnDX9DataStream::POLICY_INTERLOCKED, s1->GetPolicy());
+    EXPECT_EQ(2u, m_spRenderer->GetResetListSize());
+    ASSERT_NE(nullptr, s1->Lock(EnDataStream::LOCK_WRITE));
+    s1->Unlock(EnDataStream::LOCK_WRITE);
+    s1->UpdateFromSystemCopy(false);
+    s2->UpdateFromSystemCopy(false);
+    EXPECT_EQ(s1->GetRecord(), s2->GetRecord());
+    EXPECT_EQ(0u, s1->GetBufferOffset());
+    EXPECT_EQ(u32(D3DLOCK_DISCARD), s1->GetLastLockFlags());
+    EXPECT_EQ(120u, s2->GetBufferOffset());
+    EXPECT_EQ(u32(D3DLOCK_NOOVERWRITE), s2->GetLastLockFlags());
+    EXPECT_NE(nullptr, s1->GetVertexBuffer());
+    m_spRenderer->IncrementFrameID();
+    s1->UpdateFromSystemCopy(false);
+    EXPECT_EQ(0u, s1->GetBufferOffset());
+    EXPECT_EQ(u32(D3DLOCK_DISCARD), s1->GetLastLockFlags());
+    EXPECT_FALSE(s1->EnableSystemMemoryCopy(false));
+
+    EnDataStreamElementSet wide;
+    wide.AddElement(EnDataStreamElement::F_FLOAT32_4);
+    EnPointer<EnDataStream> spLarge(factory->Create(wide, 65536, access, EnDataStream::USAGE_VERTEX));
+    EnDX9DataStream* large = static_cast<EnDX9DataStream*>(spLarge.Get());
+    EXPECT_EQ(1048576u, large->GetSize());
+    large->UpdateFromSystemCopy(false);
+    ASSERT_NE(nullptr, large->GetRecord());
+    EXPECT_EQ(1048576u, large->GetRecord()->m_uCapacity);
+    EXPECT_EQ(nullptr, m_spRenderer->FindSharedRecord(false, 16));
+
+    EnDataStreamElementSet bytes;
+    bytes.AddElement(EnDataStreamElement::GetFormat(EnDataStreamElement::T_UINT8, 1, false));
+    EnPointer<EnDataStream> spIndex(factory->Create(bytes, 6, EnDataStream::ACCESS_CPU_WRITE_STATIC,
+                                                    EnDataStream::USAGE_VERTEX_INDEX));
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    static_cast<EnDX9DataStream*>(spIndex.Get())->UpdateFromSystemCopy(false);
+    EXPECT_EQ(nullptr, static_cast<EnDX9DataStream*>(spIndex.Get())->GetIndexBuffer());
+    EXPECT_EQ(1u, ZrTestCountLogAfter(ZrLogger::WARNING, before, "unknown format for index buffer"));
+    sp1 = nullptr;
+    sp2 = nullptr;
+    spLarge = nullptr;
+    spIndex = nullptr;
+    EXPECT_EQ(0u, m_spRenderer->GetResetListSize());
+}
+
+TEST_F(EnDX9Test, AStaticStreamRefusesASecondWrite)
+{
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    EnDataStreamElementSet position;
+    position.AddElement(EnDataStreamElement::F_FLOAT32_3);
+    EnPointer<EnDataStream> sp(EnDataStreamFactory::Get()->Create(position, 4, EnDataStream::ACCESS_CPU_WRITE_STATIC,
+                                                                   EnDataStream::USAGE_VERTEX));
+    ASSERT_NE(nullptr, sp->Lock(EnDataStream::LOCK_WRITE));
+    sp->Unlock(EnDataStream::LOCK_WRITE);
+    EXPECT_EQ(nullptr, sp->Lock(EnDataStream::LOCK_WRITE));
+    EXPECT_NE(nullptr, sp->Lock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE));
+    sp->Unlock(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
 }
 
 // ---- render states and lights -------------------------------------------------------------------------------
