@@ -98,9 +98,9 @@ TEST_F(ZrRendererManagerTest, FrameRunsThePassesInOrderBetweenBeginEndAndPresent
     };
     EXPECT_EQ(Calls(renderer), expected);
     EXPECT_EQ(renderer->GetRecord(3).m_uValue, EnRenderer::CLEAR_ALL);
-    EXPECT_EQ(renderer->GetFrameID(), 1u);
+    EXPECT_EQ(renderer->GetFrameCount(), 1u);
     // The background clear colours the back buffer with the setting's white.
-    EXPECT_EQ(renderer->GetBackBufferColor().r, 1.0f);
+    EXPECT_EQ(renderer->GetBackBufferColor().m_fR, 1.0f);
 }
 
 TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)

@@ -40,12 +40,15 @@ void EnDX92DBufferData::ResetTargetTable()
     s_uMaxTargets = 0;
 }
 
+EnDX92DBufferData* EnDX92DBufferData::Of(const En2DBuffer* buffer)
+{
+    return buffer ? dynamic_cast<EnDX92DBufferData*>(buffer->GetRendererData()) : nullptr;
+}
+
 EnDX92DBufferData::~EnDX92DBufferData()
 {
     Release(m_pkSurface, EnDX9Renderer::RELEASE_SURFACE);
     m_pkSurface = nullptr;
-    delete m_pkPixelFormat;
-    m_pkPixelFormat = nullptr;
 }
 
 bool EnDX92DBufferData::Shutdown()
@@ -61,8 +64,7 @@ void EnDX92DBufferData::ReleaseSurface()
             s_apTargets[i] = nullptr;
     Release(m_pkSurface, EnDX9Renderer::RELEASE_SURFACE);
     m_pkSurface = nullptr;
-    delete m_pkPixelFormat;
-    m_pkPixelFormat = nullptr;
+    SetPixelFormat(nullptr);
 }
 
 bool EnDX92DBufferData::SetRenderTarget(IDirect3DDevice9* device, u32 index)
@@ -101,17 +103,17 @@ bool EnDX92DBufferData::FinishCreate(En2DBuffer*& buffer, bool depthBuffer)
     D3DSURFACE_DESC desc;
     if (!m_pkSurface || FAILED(m_pkSurface->GetDesc(&desc)))
         return false;
-    delete m_pkPixelFormat;
-    m_pkPixelFormat = EnDX9CreatePixelFormat(desc.Format);
+    SetFormatOf(desc.Format);
+    SetMultiSample(EnDX9PackMultisample(desc.MultiSampleType, desc.MultiSampleQuality));
     if (buffer) {
         buffer->SetRendererData(this);
+        SetBuffer(buffer);
     } else if (depthBuffer) {
         buffer = EnDepthStencilBuffer::Create(desc.Width, desc.Height, this);
     } else {
         buffer = En2DBuffer::Create(desc.Width, desc.Height, this);
     }
-    m_uMultisample = EnDX9PackMultisample(desc.MultiSampleType, desc.MultiSampleQuality);
-    return true;
+    return buffer != nullptr;
 }
 
 // ---- textures and other surfaces ----------------------------------------------------------------------------
@@ -220,12 +222,19 @@ bool EnDX9DepthStencilBufferData::SetDepthTarget(IDirect3DDevice9* device)
 
 bool EnDX9DepthStencilBufferData::HasDepth() const
 {
-    return m_pkPixelFormat && m_pkSurface && m_pkPixelFormat->GetBits(EnPixelFormat::COMP_DEPTH) != 0;
+    return GetPixelFormat() && m_pkSurface && GetPixelFormat()->GetBits(EnPixelFormat::COMP_DEPTH) != 0;
 }
 
 bool EnDX9DepthStencilBufferData::HasStencil() const
 {
-    return m_pkPixelFormat && m_pkSurface && m_pkPixelFormat->GetBits(EnPixelFormat::COMP_STENCIL) != 0;
+    return GetPixelFormat() && m_pkSurface && GetPixelFormat()->GetBits(EnPixelFormat::COMP_STENCIL) != 0;
+}
+
+void EnDX92DBufferData::SetFormatOf(D3DFORMAT format)
+{
+    EnPixelFormat layout;
+    EnDX9GetPixelFormat(format, layout);
+    SetPixelFormat(&layout);
 }
 
 EnDX9ImplicitDepthStencilBufferData* EnDX9ImplicitDepthStencilBufferData::Create(IDirect3DDevice9* device,
@@ -259,7 +268,7 @@ bool EnDX9ImplicitDepthStencilBufferData::Recreate(IDirect3DDevice9* device)
         m_pkSurface = nullptr;
         return false;
     }
-    m_pkPixelFormat = EnDX9CreatePixelFormat(desc.Format);
+    SetFormatOf(desc.Format);
     if (m_pkBuffer)
         m_pkBuffer->SetSize(desc.Width, desc.Height);
     return true;
@@ -317,10 +326,11 @@ EnDX9AdditionalDepthStencilBufferData* EnDX9AdditionalDepthStencilBufferData::Cr
         data->DecRefCount();
         return nullptr;
     }
-    data->m_pkPixelFormat = EnDX9CreatePixelFormat(desc.Format);
+    data->SetFormatOf(desc.Format);
     data->m_eFormat = f;
+    data->SetMultiSample(EnDX9PackMultisample(type, quality));
     buffer->SetRendererData(data);
-    data->m_uMultisample = EnDX9PackMultisample(type, quality);
+    data->SetBuffer(buffer);
     data->DecRefCount();
     return data;
 }
@@ -341,7 +351,7 @@ bool EnDX9AdditionalDepthStencilBufferData::Recreate(IDirect3DDevice9* device)
     }
     D3DMULTISAMPLE_TYPE type;
     u32 quality;
-    EnDX9UnpackMultisample(m_uMultisample, type, quality);
+    EnDX9UnpackMultisample(GetMultiSample(), type, quality);
     hr = device->CreateDepthStencilSurface(m_pkBuffer->GetWidth(), m_pkBuffer->GetHeight(), m_eFormat, type, quality, 0,
                                            &m_pkSurface, nullptr);
     D3DSURFACE_DESC desc;
@@ -352,7 +362,7 @@ bool EnDX9AdditionalDepthStencilBufferData::Recreate(IDirect3DDevice9* device)
         m_pkSurface = nullptr;
         return false;
     }
-    m_pkPixelFormat = EnDX9CreatePixelFormat(desc.Format);
+    SetFormatOf(desc.Format);
     return true;
 }
 
@@ -433,7 +443,7 @@ bool EnDX9ImplicitBufferData::Recreate(IDirect3DDevice9* device)
     s_apTargets[0] = m_pkSurface;
     if (m_pkBuffer)
         m_pkBuffer->SetSize(desc.Width, desc.Height);
-    m_pkPixelFormat = EnDX9CreatePixelFormat(desc.Format);
+    SetFormatOf(desc.Format);
     EnDX9Debug("EnDX9Renderer::Recreate> Using %s backbuffer format", EnDX9GetFormatName(desc.Format));
     return true;
 }

@@ -10,8 +10,11 @@
 class EnDX92DBufferData : public En2DBuffer::RendererData
 {
 public:
-    static constexpr EnRTTI ms_RTTI{"EnDX92DBufferData", &En2DBuffer::RendererData::ms_RTTI};
-    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+    static constexpr EnRTTI ms_RTTI{"EnDX92DBufferData", nullptr};
+    virtual const EnRTTI* GetRTTI() const { return &ms_RTTI; }
+    bool IsKindOf(const EnRTTI* record) const { return GetRTTI()->IsKindOf(record); }
+    // The kind test on a buffer's data: null for data of another renderer.
+    static EnDX92DBufferData* Of(const En2DBuffer* buffer);
     ~EnDX92DBufferData() override;
 
     virtual bool CanDisplayFrame() { return false; }
@@ -37,6 +40,7 @@ public:
 protected:
     // The common tail of creation: description, pixel format, buffer, multisample value; false destroys.
     bool FinishCreate(En2DBuffer*& buffer, bool depthBuffer);
+    void SetFormatOf(D3DFORMAT format);
 
     IDirect3DSurface9* m_pkSurface = nullptr;
 };

@@ -11,7 +11,7 @@ constexpr Channel S(u32 meaning, u8 bits) { return Channel{meaning, EnPixelForma
 constexpr Channel P(u8 bits) { return Channel{EnPixelFormat::COMP_PADDING, EnPixelFormat::REP_UNKNOWN, bits, 0}; }
 constexpr Channel PN(u8 bits) { return Channel{EnPixelFormat::COMP_PADDING, EnPixelFormat::REP_NORM_INT, bits, 0}; }
 constexpr u32 R = EnPixelFormat::COMP_RED, G = EnPixelFormat::COMP_GREEN, B = EnPixelFormat::COMP_BLUE,
-              A = EnPixelFormat::COMP_ALPHA, L = EnPixelFormat::COMP_LUMINANCE, Z = EnPixelFormat::COMP_DEPTH,
+              A = EnPixelFormat::COMP_ALPHA, L = EnPixelFormat::COMP_LUMA, Z = EnPixelFormat::COMP_DEPTH,
               ST = EnPixelFormat::COMP_STENCIL;
 
 void Set(EnPixelFormat& out, u32 kind, u8 bits, Channel c0, Channel c1 = EMPTY, Channel c2 = EMPTY,
@@ -176,12 +176,12 @@ EnPixelFormat& EnDX9GetPixelFormat(D3DFORMAT format, EnPixelFormat& out)
     case D3DFMT_L6V5U5: Set(out, PF::FORMAT_BUMPLUMA, 16, S(PF::COMP_OFFSET_U, 5), S(PF::COMP_OFFSET_V, 5), N(L, 6)); break;
     case D3DFMT_X8L8V8U8: out = PF::BUMPLUMA32; break;
     case D3DFMT_Q8W8V8U8:
-        Set(out, PF::FORMAT_BUMP, 32, S(PF::COMP_OFFSET_U, 8), S(PF::COMP_OFFSET_V, 8), S(PF::COMP_OFFSET_W3, 8),
+        Set(out, PF::FORMAT_BUMP, 32, S(PF::COMP_OFFSET_U, 8), S(PF::COMP_OFFSET_V, 8), S(PF::COMP_OFFSET_W, 8),
             S(PF::COMP_OFFSET_Q, 8));
         break;
     case D3DFMT_V16U16: Set(out, PF::FORMAT_BUMP, 32, S(PF::COMP_OFFSET_U, 16), S(PF::COMP_OFFSET_V, 16)); break;
     case D3DFMT_A2W10V10U10:
-        Set(out, PF::FORMAT_BUMP, 32, S(PF::COMP_OFFSET_U, 10), S(PF::COMP_OFFSET_V, 10), S(PF::COMP_OFFSET_W3, 10),
+        Set(out, PF::FORMAT_BUMP, 32, S(PF::COMP_OFFSET_U, 10), S(PF::COMP_OFFSET_V, 10), S(PF::COMP_OFFSET_W, 10),
             N(A, 2));
         break;
     case D3DFMT_D16_LOCKABLE: case D3DFMT_D16: Set(out, PF::FORMAT_DEPTH_STENCIL, 16, N(Z, 16)); break;

@@ -27,7 +27,7 @@ IDirect3D9* EnDX9Renderer::ms_pkDirect3D = nullptr;
 EnDX9SystemDesc* EnDX9Renderer::ms_pkSystemDesc = nullptr;
 std::vector<D3DFORMAT> EnDX9Renderer::ms_kDisplayFormats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5,
                                                             D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};
-char EnDX9Renderer::ms_acLastError[256] = {};
+bool EnDX9Renderer::ms_bRenderBackfacesForShadows = true;
 const char* EnDX9Renderer::ms_pcVertexProfile = nullptr;
 const char* EnDX9Renderer::ms_pcPixelProfile = nullptr;
 
@@ -70,12 +70,10 @@ void EnDX9Debug(const char* format, ...)
     ZR_LOG_WARNING("%s", line);
 }
 
-void EnDX9Renderer::SetLastError(const char* text) { std::snprintf(ms_acLastError, sizeof(ms_acLastError), "%s", text); }
-
 EnDX9Renderer* EnDX9Renderer::GetDX9Renderer()
 {
     EnRenderer* renderer = EnRenderer::GetRenderer();
-    return renderer && renderer->GetTypeCode() == TYPE_CODE_DX9 ? dynamic_cast<EnDX9Renderer*>(renderer) : nullptr;
+    return renderer && renderer->GetRendererID() == RENDERER_ID ? dynamic_cast<EnDX9Renderer*>(renderer) : nullptr;
 }
 
 // ---- process-wide state -------------------------------------------------------------------------------------
@@ -222,7 +220,7 @@ EnDX9Renderer::~EnDX9Renderer()
     EnDropRef(m_pkRenderStateCache);
     m_pkRenderStateCache = nullptr;
     EnDX9AdditionalDepthStencilBufferData::ShutdownAll();
-    SetDefaultRenderTargetGroup(nullptr);
+    m_spDefaultGroup = nullptr;
     for (auto& table : m_aapkFormats)
         for (EnPixelFormat*& format : table) {
             delete format;
@@ -375,7 +373,7 @@ bool EnDX9Renderer::Initialize(const CreationParameters& p)
     Do_SetCameraData(EnPoint3(0.0f, 0.0f, 0.0f), EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(0.0f, 1.0f, 0.0f),
                      EnPoint3(0.0f, 0.0f, 1.0f), EnFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.1f, 1.0f, false),
                      EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
-    ClearBufferArea(nullptr, CLEAR_ALL);
+    Do_ClearBuffer(nullptr, CLEAR_ALL);
     m_pkBoundGroup = nullptr;
     // Hooks the shader issue fills: shader factory, default and error shaders, default material.
     m_pkStreamFactory = new EnDX9DataStreamFactory();
@@ -514,7 +512,7 @@ bool EnDX9Renderer::ReadDeviceCaps()
     if (m_kCaps.TextureFilterCaps & (D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC)) {
         flags |= CAPS_ANISOTROPIC;
         m_uMaxAnisotropy = u16(m_kCaps.MaxAnisotropy);
-        m_uCurrentMaxAnisotropy = m_uMaxAnisotropy;
+        SetMaxAnisotropyValue(m_uMaxAnisotropy);
     }
     m_uVertexBlendMatrices = m_kCaps.MaxVertexBlendMatrices;
     if (m_uVertexBlendMatrices >= 4)
@@ -553,7 +551,7 @@ bool EnDX9Renderer::InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& present
             if (EnDX9ImplicitDepthStencilBufferData::Create(m_pkDevice, depth))
                 group->AttachDepthStencilBuffer(depth);
         }
-        SetDefaultRenderTargetGroup(group);
+        m_spDefaultGroup = group;
     }
     EnDX92DBufferData* back = static_cast<EnDX92DBufferData*>(GetDefaultBackBuffer()->GetRendererData());
     D3DSURFACE_DESC desc{};
@@ -616,7 +614,7 @@ bool EnDX9Renderer::InitializeTextureDefaults()
 void EnDX9Renderer::SetMaxAnisotropy(u16 value)
 {
     const u16 v = value < 2 ? 1 : value;
-    m_uCurrentMaxAnisotropy = v < m_uMaxAnisotropy ? v : m_uMaxAnisotropy;
+    SetMaxAnisotropyValue(v < m_uMaxAnisotropy ? v : m_uMaxAnisotropy);
 }
 
 f32 EnDX9Renderer::GetMaxFogValue() const { return m_pkRenderStateCache ? m_pkRenderStateCache->GetMaxFogValue() : 1.0f; }

@@ -25,17 +25,11 @@ struct EnDX9BufferRecord;
 // Engine debug messages of the Direct3D 9 library: one warning line each in the engine log.
 void EnDX9Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Pixel rectangle, left, right, top, bottom.
-struct EnRectU
-{
-    u32 m_uLeft = 0, m_uRight = 0, m_uTop = 0, m_uBottom = 0;
-};
-
 class EnDX9Renderer : public EnRenderer
 {
 public:
     static constexpr EnRTTI ms_RTTI{"EnDX9Renderer", &EnClassRecords::EnRenderer};
-    const EnRTTI* GetRTTI() const { return &ms_RTTI; }
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
     enum FrameBufferFormat : u32
     {
@@ -160,8 +154,9 @@ public:
     // The device behind the Direct3D object, from the ZR_RENDERER_DEVICE setting ("auto", "gl", "recording"):
     // "auto" is OpenGL with a display. Windows made after it carry the OpenGL flag when OpenGL is chosen.
     static EZrD3D9DeviceKind ChooseDevice();
-    static const char* GetLastError() { return ms_acLastError; }
-    static void SetLastError(const char* text);
+    // The renderers' last-error text.
+    static const char* GetLastError() { return GetLastErrorString(); }
+    static void SetLastError(const char* text) { SetLastErrorString(text); }
     static const char* GetVertexShaderProfile() { return ms_pcVertexProfile; }
     static const char* GetPixelShaderProfile() { return ms_pcPixelProfile; }
     // The process-wide renderer when it is this kind.
@@ -175,13 +170,12 @@ public:
     bool InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& parameters);
     bool ReadDeviceCaps();
     bool InitializeTextureDefaults();
-    const char* GetDriverDescription();
+    const char* GetDriverDescription() override;
 
-    u32 GetTypeCode() const override { return TYPE_CODE_DX9; }
     u32 GetFlags() const override { return m_uCapabilityFlags; }
-    u32 GetRendererID() const { return RENDERER_ID; }
+    u32 GetRendererID() const override { return RENDERER_ID; }
     u32 GetMaxBuffersPerRenderTargetGroup() const override { return m_uSimultaneousTargets; }
-    bool GetIndependentBufferBitDepths() const { return m_bIndependentBitDepths; }
+    bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
     En2DBuffer* CreateRenderTexture(u32 width, u32 height) override;
     bool ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out) override;
 
@@ -199,14 +193,13 @@ public:
     }
     const EnPixelFormat* GetDefaultTextureFormat(u32 table) const { return table < 4 ? m_apkDefaultFormats[table] : nullptr; }
     u32 GetDefaultTextureFormatSlot() const { return m_uDefaultTextureFormat; }
-    u16 GetMaxAnisotropy() const { return m_uMaxAnisotropy; }
-    void SetMaxAnisotropy(u16 value);
-    u16 GetCurrentMaxAnisotropy() const { return m_uCurrentMaxAnisotropy; }
+    u16 GetDeviceMaxAnisotropy() const { return m_uMaxAnisotropy; }
+    void SetMaxAnisotropy(u16 value) override;
     u32 GetPixelShaderVersion() const { return m_uPixelShaderVersion; }
     u32 GetVertexShaderVersion() const { return m_uVertexShaderVersion; }
     // The fixed-function default material is in use (shader model below 2.0); hooks fill the shaders later.
     bool UsesFixedFunctionDefaultMaterial() const { return m_bFixedFunctionDefault; }
-    void UseFallbackDefaultMaterial() { m_bFixedFunctionDefault = true; }
+    void UseFallbackDefaultMaterial() override { m_bFixedFunctionDefault = true; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
 
@@ -214,53 +207,90 @@ public:
     void ReleaseResource(IUnknown* object, u32 kind);
     void ProcessDeferredReleases();
 
-    // ---- frames, groups, clears ----
+    // ---- frames, groups, clears (the base's gates call the Do_ operations) ----
     bool Do_BeginFrame() override;
     bool Do_EndFrame() override;
     bool Do_DisplayFrame() override;
     bool Do_BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMode) override;
     bool Do_EndUsingRenderTargetGroup() override;
-    bool Do_ClearBuffer(const EnRectF& viewport, u32 clearMode) override;
     // A null viewport clears the whole current group.
-    void ClearBufferArea(const EnRectF* viewport, u32 clearMode);
-    void SetBackgroundColor(const EnColorRGBA& color);
-    void SetBackgroundColor(f32 r, f32 g, f32 b);
-    void GetBackgroundColor(EnColorRGBA& color) const;
+    void Do_ClearBuffer(const EnRectF* viewport, u32 clearMode) override;
+    void SetBackgroundColor(const EnColorA& color) override;
+    void SetBackgroundColor(const EnColor& color) override;
+    void GetBackgroundColor(EnColorA& color) const override;
     D3DCOLOR GetBackgroundColorPacked() const { return m_uBackground; }
-    void SetDepthClear(f32 value) { m_fDepthClear = value; }
-    f32 GetDepthClear() const { return m_fDepthClear; }
-    void SetStencilClear(u32 value) { m_uStencilClear = value; }
-    u32 GetStencilClear() const { return m_uStencilClear; }
-    bool ValidateRenderTargetGroup(EnRenderTargetGroup* group);
-    bool IsDepthBufferCompatible(En2DBuffer* buffer, EnDepthStencilBuffer* depth);
-    En2DBuffer* GetDefaultBackBuffer() const;
-    EnDepthStencilBuffer* GetDefaultDepthStencilBuffer() const;
-    const EnPixelFormat* FindClosestDepthStencilFormat(const EnPixelFormat* front, u32 depthBits, u32 stencilBits);
-    bool FastCopy(const En2DBuffer* source, En2DBuffer* dest, const EnRectU* sourceRect, u32 x, u32 y);
+    void SetDepthClear(f32 value) override { m_fDepthClear = value; }
+    f32 GetDepthClear() const override { return m_fDepthClear; }
+    void SetStencilClear(u32 value) override { m_uStencilClear = value; }
+    u32 GetStencilClear() const override { return m_uStencilClear; }
+    bool ValidateRenderTargetGroup(EnRenderTargetGroup* group) override;
+    bool IsDepthBufferCompatible(En2DBuffer* buffer, EnDepthStencilBuffer* depth) override;
+    EnRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return m_spDefaultGroup; }
+    EnRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return m_pkBoundGroup; }
+    En2DBuffer* GetDefaultBackBuffer() const override;
+    EnDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
+    const EnPixelFormat* FindClosestPixelFormat(const EnTexture::FormatPreferences& preferences) const override;
+    const EnPixelFormat* FindClosestDepthStencilFormat(const EnPixelFormat* front, u32 depthBits,
+                                                       u32 stencilBits) const override;
+    using EnRenderer::FindClosestDepthStencilFormat;
+    bool FastCopy(const En2DBuffer* source, En2DBuffer* dest, const EnRectU* sourceRect, u32 x, u32 y) override;
     bool Copy(const En2DBuffer* source, En2DBuffer* dest, const EnRectU* sourceRect, const EnRectU* destRect,
-              u32 filter);
+              u32 filter) override;
     // Owned by the caller; null while lost, for an area outside the buffer, or on any device failure.
-    EnPixelData* TakeScreenShot(const EnRectU* area, const EnRenderTargetGroup* group);
+    EnPixelData* TakeScreenShot(const EnRectU* area, const EnRenderTargetGroup* group) override;
     // Format 1 PNG, 2 JPEG.
-    bool SaveScreenShot(const char* fileName, u32 format);
+    bool SaveScreenShot(const char* fileName, u32 format) override;
     u32 GetPresentListSize() const { return u32(m_kPresentList.size()); }
 
     // ---- camera ----
     void Do_SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up,
-                          const EnPoint3& right, const EnFrustum& frustum, const EnRectF& viewport);
-    void Do_SetScreenSpaceCameraData(const EnRectF* viewport);
+                          const EnPoint3& right, const EnFrustum& frustum, const EnRectF& viewport) override;
+    void Do_SetScreenSpaceCameraData(const EnRectF* viewport) override;
     void Do_GetCameraData(EnPoint3& location, EnPoint3& direction, EnPoint3& up, EnPoint3& right, EnFrustum& frustum,
-                          EnRectF& viewport) const;
-    bool GetInvertedWinding() const;
-    bool SetInvertedWinding(bool inverted);
+                          EnRectF& viewport) override;
+    bool GetInvertedWinding() const override;
+    bool SetInvertedWinding(bool inverted) override;
     const D3DMATRIX& GetViewMatrix() const { return m_kView; }
     const D3DMATRIX& GetProjectionMatrix() const { return m_kProjection; }
     const D3DMATRIX& GetInverseViewMatrix() const { return m_kInverseView; }
-    f32 GetMaxFogValue() const;
-    void SetMaxFogValue(f32 value);
+    f32 GetMaxFogValue() const override;
+    void SetMaxFogValue(f32 value) override;
+
+    // ---- slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing" ----
+    bool PrecacheTexture(EnTexture*) override { return false; }
+    bool SetMipmapSkipLevel(u16 skip) override
+    {
+        m_uMipmapSkip = skip;
+        return true;
+    }
+    u16 GetMipmapSkipLevel() const override { return m_uMipmapSkip; }
+    void PurgeMaterial(EnMaterialProperty*) override {}
+    void PurgeEffect(EnDynamicEffect* effect) override;
+    bool PurgeTexture(EnTexture*) override { return false; }
+    bool PurgeAllTextures(bool) override { return false; }
+    bool CreateSourceTextureRendererData(EnSourceTexture*) override { return false; }
+    bool CreateRenderedTextureRendererData(EnRenderedTexture*, u32) override { return false; }
+    bool CreateSourceCubeMapRendererData(EnSourceCubeMap*) override { return false; }
+    bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) override { return false; }
+    bool CreateDynamicTextureRendererData(EnDynamicTexture*) override { return false; }
+    void CreatePaletteRendererData(EnPalette*) override {}
+    bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
+                                        u16 multiSample) override;
+    void* LockDynamicTexture(EnTexture::RendererData*, i32& pitch) override
+    {
+        pitch = 0;
+        return nullptr;
+    }
+    bool UnLockDynamicTexture(EnTexture::RendererData*) override { return false; }
+    EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
+    void SetupProgramCache(EnFragmentMaterial*, u32, const char*) override {}
+    EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
+    void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
+    static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
+    void Do_RenderMesh(EnMesh*) override {}
 
     // The frame number the data streams compare with.
-    u32 GetFrameNumber() const { return GetFrameID(); }
+    u32 GetFrameNumber() const { return GetFrameCount(); }
     std::recursive_mutex& GetDeviceLock() { return m_kDeviceLock; }
     // The data streams' shared dynamic buffers by stride (under the device lock) and the reset list.
     EnDX9BufferRecord* FindSharedRecord(bool index, u32 stride);
@@ -288,7 +318,7 @@ private:
     static IDirect3D9* ms_pkDirect3D;
     static EnDX9SystemDesc* ms_pkSystemDesc;
     static std::vector<D3DFORMAT> ms_kDisplayFormats;
-    static char ms_acLastError[256];
+    static bool ms_bRenderBackfacesForShadows;
     static const char* ms_pcVertexProfile;
     static const char* ms_pcPixelProfile;
 
@@ -314,7 +344,8 @@ private:
     u32 m_uResetCount = 0;
     bool m_bDeviceLost = false;
     u16 m_uMaxAnisotropy = 16;
-    u16 m_uCurrentMaxAnisotropy = 16;
+    u16 m_uMipmapSkip = 0;
+    EnPointer<EnRenderTargetGroup> m_spDefaultGroup;
     EnPixelFormat* m_aapkFormats[4][TEXFMT_COUNT] = {};
     const EnPixelFormat* m_apkDefaultFormats[4] = {};
     u32 m_uDefaultTextureFormat = TEXFMT_NONE;
@@ -326,7 +357,7 @@ private:
     std::vector<EnDX92DBufferData*> m_kPresentList; // referenced, first in first out
     D3DMATRIX m_kWorld{}, m_kView{}, m_kProjection{}, m_kInverseView{};
     std::thread::id m_kCreatingThread;
-    std::unordered_map<u32, EnPixelFormat*> m_kDepthStencilFormats;
+    mutable std::unordered_map<u32, EnPixelFormat*> m_kDepthStencilFormats;
     EnFrustum m_kFrustum{-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false};
     EnRectF m_kViewport{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bFixedFunctionDefault = false;

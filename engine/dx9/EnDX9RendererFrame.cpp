@@ -12,15 +12,11 @@
 
 namespace
 {
-EnDX92DBufferData* DataOf(const En2DBuffer* buffer)
-{
-    En2DBuffer::RendererData* data = buffer ? buffer->GetRendererData() : nullptr;
-    return data && data->IsKindOf(&EnDX92DBufferData::ms_RTTI) ? static_cast<EnDX92DBufferData*>(data) : nullptr;
-}
+EnDX92DBufferData* DataOf(const En2DBuffer* buffer) { return EnDX92DBufferData::Of(buffer); }
 
 EnDX9DepthStencilBufferData* DepthDataOf(const EnDepthStencilBuffer* buffer)
 {
-    En2DBuffer::RendererData* data = buffer ? buffer->GetRendererData() : nullptr;
+    EnDX92DBufferData* data = EnDX92DBufferData::Of(buffer);
     return data && data->IsKindOf(&EnDX9DepthStencilBufferData::ms_RTTI)
                ? static_cast<EnDX9DepthStencilBufferData*>(data)
                : nullptr;
@@ -78,7 +74,6 @@ bool EnDX9Renderer::Do_DisplayFrame()
         m_kPresentList[i]->DecRefCount();
     }
     m_kPresentList.clear();
-    IncrementFrameID();
     return true;
 }
 
@@ -116,7 +111,7 @@ bool EnDX9Renderer::BindGroup(EnRenderTargetGroup* group, u32 clearMode)
         return fail("Setting the depth/stencil buffer to NULL failed. Resetting to default target.");
     }
     m_pkBoundGroup = group;
-    ClearBufferArea(nullptr, clearMode);
+    Do_ClearBuffer(nullptr, clearMode);
     return true;
 }
 
@@ -138,13 +133,7 @@ bool EnDX9Renderer::Do_EndUsingRenderTargetGroup()
     return true;
 }
 
-bool EnDX9Renderer::Do_ClearBuffer(const EnRectF& viewport, u32 clearMode)
-{
-    ClearBufferArea(&viewport, clearMode);
-    return true;
-}
-
-void EnDX9Renderer::ClearBufferArea(const EnRectF* viewport, u32 clearMode)
+void EnDX9Renderer::Do_ClearBuffer(const EnRectF* viewport, u32 clearMode)
 {
     if (clearMode == 0 || m_bDeviceLost || !m_pkBoundGroup || !m_pkBoundGroup->GetBuffer(0))
         return;
@@ -169,22 +158,22 @@ void EnDX9Renderer::ClearBufferArea(const EnRectF* viewport, u32 clearMode)
         m_pkDevice->Clear(1, &rect, flags, m_uBackground, m_fDepthClear, m_uStencilClear);
 }
 
-void EnDX9Renderer::SetBackgroundColor(const EnColorRGBA& c)
+void EnDX9Renderer::SetBackgroundColor(const EnColorA& c)
 {
-    EnRenderer::SetBackgroundColor(c);
+    // Truncated and cut to 8 bits, not clamped, as the device's own packing does.
     auto byte = [](f32 v) { return u32(i32(v * 255.0f)) & 0xFF; };
-    m_uBackground = (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    m_uBackground = (byte(c.m_fA) << 24) | (byte(c.m_fR) << 16) | (byte(c.m_fG) << 8) | byte(c.m_fB);
 }
 
-void EnDX9Renderer::SetBackgroundColor(f32 r, f32 g, f32 b) { SetBackgroundColor(EnColorRGBA{r, g, b, 1.0f}); }
+void EnDX9Renderer::SetBackgroundColor(const EnColor& c) { SetBackgroundColor(EnColorA(c.m_fR, c.m_fG, c.m_fB, 1.0f)); }
 
-void EnDX9Renderer::GetBackgroundColor(EnColorRGBA& c) const
+void EnDX9Renderer::GetBackgroundColor(EnColorA& c) const
 {
     const f32 k = 0.003921569f;
-    c.r = f32((m_uBackground >> 16) & 0xFF) * k;
-    c.g = f32((m_uBackground >> 8) & 0xFF) * k;
-    c.b = f32(m_uBackground & 0xFF) * k;
-    c.a = f32(m_uBackground >> 24) * k;
+    c.m_fR = f32((m_uBackground >> 16) & 0xFF) * k;
+    c.m_fG = f32((m_uBackground >> 8) & 0xFF) * k;
+    c.m_fB = f32(m_uBackground & 0xFF) * k;
+    c.m_fA = f32(m_uBackground >> 24) * k;
 }
 
 // ---- validation ---------------------------------------------------------------------------------------------
@@ -224,7 +213,7 @@ bool EnDX9Renderer::ValidateRenderTargetGroup(EnRenderTargetGroup* group)
                 return false;
             if (!GetIndependentBufferBitDepths()) {
                 const i32 bits = u32(d.Format) >= 118 ? 0 : EnDX9GetBitsPerPixel(d.Format);
-                if (!data->m_pkPixelFormat || bits != i32(data->m_pkPixelFormat->m_uBitsPerPixel))
+                if (!data->GetPixelFormat() || bits != i32(data->GetPixelFormat()->m_uBitsPerPixel))
                     return false;
             }
         }
@@ -241,12 +230,12 @@ bool EnDX9Renderer::ValidateRenderTargetGroup(EnRenderTargetGroup* group)
 }
 
 const EnPixelFormat* EnDX9Renderer::FindClosestDepthStencilFormat(const EnPixelFormat* front, u32 depthBits,
-                                                                  u32 stencilBits)
+                                                                  u32 stencilBits) const
 {
     EnDX9OnscreenBufferData* back = nullptr;
-    if (En2DBuffer* buffer = GetDefaultBackBuffer())
-        if (buffer->GetRendererData() && buffer->GetRendererData()->IsKindOf(&EnDX9OnscreenBufferData::ms_RTTI))
-            back = static_cast<EnDX9OnscreenBufferData*>(buffer->GetRendererData());
+    if (EnDX92DBufferData* data = DataOf(GetDefaultBackBuffer()))
+        if (data->IsKindOf(&EnDX9OnscreenBufferData::ms_RTTI))
+            back = static_cast<EnDX9OnscreenBufferData*>(data);
     if (!front || !back || !m_pkDeviceDesc)
         return nullptr;
     const D3DFORMAT found = m_pkDeviceDesc->FindDepthStencilFormat(back->GetPresentParameters().BackBufferFormat,
@@ -267,7 +256,7 @@ bool EnDX9Renderer::FastCopy(const En2DBuffer* source, En2DBuffer* dest, const E
     const char* why = nullptr;
     if (!s || !d)
         why = "No RendererData found";
-    else if (!s->m_pkPixelFormat || !d->m_pkPixelFormat || !(*s->m_pkPixelFormat == *d->m_pkPixelFormat))
+    else if (!s->GetPixelFormat() || !d->GetPixelFormat() || !(*s->GetPixelFormat() == *d->GetPixelFormat()))
         why = "Pixel formats do not match";
     else if (!s->GetSurface() || !d->GetSurface())
         why = "NULL Surface found";
@@ -340,7 +329,7 @@ EnPixelData* EnDX9Renderer::TakeScreenShot(const EnRectU* area, const EnRenderTa
                 LONG(area->m_uBottom < h ? area->m_uBottom : h)};
     }
     EnDX92DBufferData* data = DataOf(group->GetBuffer(0));
-    if (!data || !data->GetSurface() || !data->m_pkPixelFormat)
+    if (!data || !data->GetSurface() || !data->GetPixelFormat())
         return nullptr;
     IDirect3DSurface9* surface = data->GetSurface();
     D3DSURFACE_DESC desc;
@@ -364,7 +353,7 @@ EnPixelData* EnDX9Renderer::TakeScreenShot(const EnRectU* area, const EnRenderTa
         return nullptr;
     }
     const u32 rw = u32(read.right - read.left), rh = u32(read.bottom - read.top);
-    EnPixelData* pixels = new EnPixelData(rw, rh, *data->m_pkPixelFormat, 1, 1);
+    EnPixelData* pixels = new EnPixelData(rw, rh, *data->GetPixelFormat(), 1, 1);
     const u32 rowBytes = rw * pixels->GetBytesPerPixel();
     for (u32 y = 0; y < rh; ++y)
         std::memcpy(pixels->GetPixels() + size_t(y) * rowBytes,
@@ -546,7 +535,7 @@ void EnDX9Renderer::Do_SetScreenSpaceCameraData(const EnRectF* viewport)
 }
 
 void EnDX9Renderer::Do_GetCameraData(EnPoint3& e, EnPoint3& d, EnPoint3& u, EnPoint3& r, EnFrustum& frustum,
-                                     EnRectF& viewport) const
+                                     EnRectF& viewport)
 {
     if (m_bDeviceLost)
         return;
@@ -568,6 +557,23 @@ bool EnDX9Renderer::SetInvertedWinding(bool inverted)
 {
     if (m_pkRenderStateCache)
         m_pkRenderStateCache->SetLeftRightSwap(inverted ? 1 : 0);
-    SetLeftRightSwap(inverted);
     return true;
+}
+
+const EnPixelFormat* EnDX9Renderer::FindClosestPixelFormat(const EnTexture::FormatPreferences&) const
+{
+    // The choice among the 2D table comes with the source-texture data; until then, the table's default.
+    return m_apkDefaultFormats[0];
+}
+
+void EnDX9Renderer::PurgeEffect(EnDynamicEffect* effect)
+{
+    if (m_pkLightManager)
+        m_pkLightManager->ReleaseLight(effect);
+}
+
+bool EnDX9Renderer::CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
+                                                   u16 multiSample)
+{
+    return m_pkDevice && EnDX9AdditionalDepthStencilBufferData::Create(m_pkDevice, buffer, format, multiSample);
 }

@@ -71,8 +71,7 @@ protected:
     {
         ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
         ASSERT_TRUE(m_spRenderer->EndFrame());
-        ASSERT_TRUE(m_spRenderer->Do_DisplayFrame());
-        m_spRenderer->SetFrameState(EnRenderer::FRAMESTATE_OUTSIDE_FRAME);
+        ASSERT_TRUE(m_spRenderer->DisplayFrame());
     }
 
     EnTestEngineScope m_kEngine;
@@ -217,7 +216,7 @@ TEST_F(EnDX9Test, DriverTextMultisampleAndBackBufferCounts)
     const std::string text = m_spRenderer->GetDriverDescription();
     EXPECT_EQ("(HAL-PURE MT HWVP)", text.substr(text.find('(')));
     // Five samples; the device reports two quality levels, so quality 3 becomes 1.
-    EXPECT_EQ(0x0501, m_spRenderer->GetDefaultBackBuffer()->GetRendererData()->m_uMultisample);
+    EXPECT_EQ(0x0501, m_spRenderer->GetDefaultBackBuffer()->GetRendererData()->GetMultiSample());
     EXPECT_EQ(3u, m_spRenderer->GetCreationParameters().m_uBackBufferCount);
 }
 
@@ -372,7 +371,9 @@ TEST_F(EnDX9Test, VolatileStreamsShareARingBuffer)
     EXPECT_EQ(120u, s2->GetBufferOffset());
     EXPECT_EQ(u32(D3DLOCK_NOOVERWRITE), s2->GetLastLockFlags());
     EXPECT_NE(nullptr, s1->GetVertexBuffer());
-    m_spRenderer->IncrementFrameID();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
     s1->UpdateFromSystemCopy(false);
     EXPECT_EQ(0u, s1->GetBufferOffset());
     EXPECT_EQ(u32(D3DLOCK_DISCARD), s1->GetLastLockFlags());
@@ -502,10 +503,11 @@ TEST_F(EnDX9Test, TenPointLightsEnableEightAndAmbientsClamp)
 TEST_F(EnDX9Test, ViewportClearsItsRectangle)
 {
     ASSERT_TRUE(Make(Parameters(640, 480)));
-    m_spRenderer->SetBackgroundColor(0.0f, 0.0f, 1.0f);
+    m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 1.0f));
     ClearFrame();
-    m_spRenderer->SetBackgroundColor(1.0f, 0.5f, 0.0f);
-    ASSERT_TRUE(m_spRenderer->ClearBuffer(EnRectF{0.5f, 1.0f, 1.0f, 0.5f}, EnRenderer::CLEAR_BACKBUFFER));
+    m_spRenderer->SetBackgroundColor(EnColor(1.0f, 0.5f, 0.0f));
+    const EnRectF quarter{0.5f, 1.0f, 1.0f, 0.5f};
+    m_spRenderer->ClearBuffer(&quarter, EnRenderer::CLEAR_BACKBUFFER);
     EndFrame();
     struct Row
     {
@@ -521,16 +523,16 @@ TEST_F(EnDX9Test, ViewportClearsItsRectangle)
         EXPECT_EQ(row.m_bCleared ? 0x00 : 0xFF, p[0]) << row.m_uX << "," << row.m_uY;
         EXPECT_EQ(row.m_bCleared ? 0xFF : 0x00, p[2]) << row.m_uX << "," << row.m_uY;
     }
-    EnColorRGBA c;
+    EnColorA c;
     m_spRenderer->GetBackgroundColor(c);
-    EXPECT_FLOAT_EQ(1.0f, c.a);
-    EXPECT_FLOAT_EQ(127.0f / 255.0f, c.g);
+    EXPECT_FLOAT_EQ(1.0f, c.m_fA);
+    EXPECT_FLOAT_EQ(127.0f / 255.0f, c.m_fG);
 }
 
 TEST_F(EnDX9Test, ScreenshotAreasAndFiles)
 {
     ASSERT_TRUE(Make(Parameters(640, 480)));
-    m_spRenderer->SetBackgroundColor(1.0f, 0.5f, 0.0f);
+    m_spRenderer->SetBackgroundColor(EnColor(1.0f, 0.5f, 0.0f));
     ClearFrame();
     EndFrame();
     EnRectU whole{0, 640, 0, 480};
@@ -652,7 +654,7 @@ TEST_F(EnDX9Test, FirstPictureOnTheRecordingDevice)
     ZrPlatformWindow* window = ZrPlatformCreateWindow("first", 0, 0, 256, 256);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(Make(Parameters(256, 256, window)));
-    m_spRenderer->SetBackgroundColor(1.0f, 0.5f, 0.0f);
+    m_spRenderer->SetBackgroundColor(EnColor(1.0f, 0.5f, 0.0f));
     ClearFrame();
     EnPointer<EnPixelData> sp(m_spRenderer->TakeScreenShot(nullptr, nullptr));
     ExpectAll(sp, 255, 127, 0);
@@ -690,7 +692,7 @@ TEST_F(EnDX9Test, FirstPictureOnTheOpenGLDevice)
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(Make(Parameters(256, 256, window)));
     EXPECT_NE(std::string::npos, std::string(m_spRenderer->GetDriverDescription()).find("OpenGL"));
-    m_spRenderer->SetBackgroundColor(1.0f, 0.5f, 0.0f);
+    m_spRenderer->SetBackgroundColor(EnColor(1.0f, 0.5f, 0.0f));
     ClearFrame();
     EnPointer<EnPixelData> sp(m_spRenderer->TakeScreenShot(nullptr, nullptr));
     ExpectAll(sp, 255, 127, 0);

@@ -52,8 +52,8 @@ const Standard STANDARDS[] = {
     {8, 16, true, {}, {Signed(EnPixelFormat::COMP_OFFSET_U, 8), Signed(EnPixelFormat::COMP_OFFSET_V, 8), EMPTY, EMPTY}},
     {9, 32, true, {},
      {Signed(EnPixelFormat::COMP_OFFSET_U, 8), Signed(EnPixelFormat::COMP_OFFSET_V, 8),
-      Channel{EnPixelFormat::COMP_OFFSET_W, EnPixelFormat::REP_UNKNOWN, 8, 0},
-      Channel{EnPixelFormat::COMP_LUMA, EnPixelFormat::REP_UNKNOWN, 8, 0}}},
+      Channel{EnPixelFormat::COMP_LUMA, EnPixelFormat::REP_UNKNOWN, 8, 0},
+      Channel{EnPixelFormat::COMP_PADDING, EnPixelFormat::REP_UNKNOWN, 8, 0}}},
 };
 
 // Files up to this version store masks; the extra byte arrived with the second.
@@ -85,12 +85,12 @@ const EnPixelFormat EnPixelFormat::BGRA5551 = Layout(FORMAT_RGBA, 16, Plain(B, 5
 const EnPixelFormat EnPixelFormat::RGBA5551 = Layout(FORMAT_RGBA, 16, Plain(R, 5), Plain(G, 5), Plain(B, 5), Plain(A, 1));
 const EnPixelFormat EnPixelFormat::BGRA4444 = Layout(FORMAT_RGBA, 16, Plain(B, 4), Plain(G, 4), Plain(R, 4), Plain(A, 4));
 const EnPixelFormat EnPixelFormat::A8 = Layout(FORMAT_ONE_CHANNEL, 8, Plain(A, 8));
-const EnPixelFormat EnPixelFormat::L8 = Layout(FORMAT_ONE_CHANNEL, 8, Plain(EnPixelFormat::COMP_LUMINANCE, 8));
+const EnPixelFormat EnPixelFormat::L8 = Layout(FORMAT_ONE_CHANNEL, 8, Plain(EnPixelFormat::COMP_LUMA, 8));
 const EnPixelFormat EnPixelFormat::PAL8 = Layout(FORMAT_PAL, 8, Channel{COMP_INDEX, REP_INDEX, 8, 0});
 const EnPixelFormat EnPixelFormat::BUMP16 =
     Layout(FORMAT_BUMP, 16, Signed(COMP_OFFSET_U, 8), Signed(COMP_OFFSET_V, 8));
 const EnPixelFormat EnPixelFormat::BUMPLUMA32 = Layout(FORMAT_BUMPLUMA, 32, Signed(COMP_OFFSET_U, 8),
-                                                       Signed(COMP_OFFSET_V, 8), Plain(COMP_LUMINANCE, 8), PADDING8);
+                                                       Signed(COMP_OFFSET_V, 8), Plain(COMP_LUMA, 8), PADDING8);
 const EnPixelFormat EnPixelFormat::R16F = Layout(FORMAT_ONE_CHANNEL, 16, Float(R, 16, REP_HALF));
 const EnPixelFormat EnPixelFormat::RG16F = Layout(FORMAT_TWO_CHANNEL, 32, Float(R, 16, REP_HALF), Float(G, 16, REP_HALF));
 const EnPixelFormat EnPixelFormat::RGBA16F = Layout(FORMAT_RGBA, 64, Float(R, 16, REP_HALF),

@@ -20,7 +20,7 @@ public:
         FORMAT_DXT5 = 6,
         FORMAT_BUMP = 8,
         FORMAT_BUMPLUMA = 9,
-        FORMAT_RENDERERSPECIFIC = 10,
+        FORMAT_RENDERERSPECIFIC = 10, // a renderer's layout without an engine equivalent
         FORMAT_ONE_CHANNEL = 11,
         FORMAT_TWO_CHANNEL = 12,
         FORMAT_FOUR_CHANNEL = 14,
@@ -37,14 +37,10 @@ public:
         COMP_COMPRESSED = 4,
         COMP_OFFSET_U = 5,
         COMP_OFFSET_V = 6,
-        COMP_OFFSET_W = 9,
-        COMP_LUMA = 14,
-        // The codes by their file meaning: 7 and 8 the third and fourth offsets, 9 luminance, 14 bits present but
-        // unused (the bump-luminance record above names 9 and 14 by older names).
-        COMP_OFFSET_W3 = 7,
+        COMP_OFFSET_W = 7,
         COMP_OFFSET_Q = 8,
-        COMP_LUMINANCE = 9,
-        COMP_PADDING = 14,
+        COMP_LUMA = 9,
+        COMP_PADDING = 14, // bits present but unused
         COMP_INTENSITY = 15,
         COMP_INDEX = 16,
         COMP_DEPTH = 17,
