@@ -5,7 +5,10 @@
 #include "platform/d3d9/ZrD3DX.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -413,4 +416,137 @@ TEST(ZrD3D9GLTest, ClearsDrawsAndCullsAsDirect3D9)
     device->Release();
     d3d->Release();
     EXPECT_EQ(0u, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_DEVICE));
+}
+
+// ---- D3DX images --------------------------------------------------------------------------------------------
+namespace
+{
+std::vector<u8> Dds(u32 w, u32 h, u32 mips, u32 pfFlags, u32 fourCC, u32 bits, const u32 masks[4], u32 caps2,
+                    u32 depth, size_t dataBytes)
+{
+    std::vector<u8> out(128 + dataBytes, 0);
+    auto put = [&](size_t at, u32 v) { std::memcpy(out.data() + at, &v, 4); };
+    put(0, MAKEFOURCC('D', 'D', 'S', ' '));
+    put(4, 124);
+    put(8, 0x1007 | (mips > 1 ? 0x20000 : 0) | (depth > 1 ? 0x800000 : 0));
+    put(12, h);
+    put(16, w);
+    put(24, depth);
+    put(28, mips);
+    put(76, 32);
+    put(80, pfFlags);
+    put(84, fourCC);
+    put(88, bits);
+    for (int i = 0; i < 4; ++i)
+        put(92 + 4 * i, masks[i]);
+    put(108, 0x1000);
+    put(112, caps2);
+    for (size_t i = 0; i < dataBytes; ++i)
+        out[128 + i] = u8(i * 7);
+    return out;
+}
+const u32 ARGB_MASKS[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+const u32 NO_MASKS[4] = {0, 0, 0, 0};
+} // namespace
+
+TEST(ZrD3DXImageTest, DdsFilesMakeTheirTextureKindOnly)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 8, 8);
+    const std::vector<u8> plain = Dds(4, 2, 2, 0x41, 0, 32, ARGB_MASKS, 0, 1, 4 * 2 * 4 + 2 * 1 * 4);
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3D_OK, D3DXGetImageInfoFromFileInMemory(plain.data(), UINT(plain.size()), &info));
+    EXPECT_EQ(4u, info.Width);
+    EXPECT_EQ(2u, info.Height);
+    EXPECT_EQ(2u, info.MipLevels);
+    EXPECT_EQ(D3DFMT_A8R8G8B8, info.Format);
+    EXPECT_EQ(D3DXIFF_DDS, info.ImageFileFormat);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileInMemory(device, plain.data(), UINT(plain.size()), &texture));
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(D3D_OK, texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY));
+    EXPECT_EQ(u8(32 * 7), static_cast<u8*>(locked.pBits)[0]);
+    texture->UnlockRect(1);
+    texture->Release();
+    IDirect3DCubeTexture9* cube = nullptr;
+    EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateCubeTextureFromFileInMemory(device, plain.data(), UINT(plain.size()), &cube));
+
+    const std::vector<u8> cubeFile = Dds(4, 4, 1, 0x4, D3DFMT_DXT1, 0, NO_MASKS, 0x200 | 0xFC00, 1, 6 * 8);
+    ASSERT_EQ(D3D_OK, D3DXCreateCubeTextureFromFileInMemory(device, cubeFile.data(), UINT(cubeFile.size()), &cube));
+    EXPECT_EQ(1u, cube->GetLevelCount());
+    cube->Release();
+    const u32 masks565[4] = {0xF800, 0x7E0, 0x1F, 0};
+    const std::vector<u8> volumeFile = Dds(2, 2, 1, 0x40, 0, 16, masks565, 0x200000, 4, 32);
+    IDirect3DVolumeTexture9* volume = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateVolumeTextureFromFileInMemory(device, volumeFile.data(), UINT(volumeFile.size()), &volume));
+    ASSERT_EQ(D3D_OK, D3DXGetImageInfoFromFileInMemory(volumeFile.data(), UINT(volumeFile.size()), &info));
+    EXPECT_EQ(4u, info.Depth);
+    volume->Release();
+
+    struct Bad
+    {
+        std::vector<u8> m_kBytes;
+        const char* m_pcWhy;
+    };
+    std::vector<u8> shortData = plain;
+    shortData.resize(plain.size() - 1);
+    std::vector<u8> huge = Dds(100000, 4, 1, 0x41, 0, 32, ARGB_MASKS, 0, 1, 16);
+    std::vector<u8> tooManyLevels = Dds(4, 4, 9, 0x41, 0, 32, ARGB_MASKS, 0, 1, 4096);
+    std::vector<u8> halfCube = Dds(4, 4, 1, 0x4, D3DFMT_DXT1, 0, NO_MASKS, 0x200 | 0x0C00, 1, 6 * 8);
+    std::vector<u8> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.resize(200);
+    const Bad bad[] = {{shortData, "one byte short"}, {huge, "side above the limit"},
+                       {tooManyLevels, "more levels than the chain"}, {halfCube, "cube without all faces"},
+                       {png, "not a DDS file"}, {{}, "empty"}};
+    for (const Bad& b : bad) {
+        EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXGetImageInfoFromFileInMemory(b.m_kBytes.data(), UINT(b.m_kBytes.size()), &info))
+            << b.m_pcWhy;
+        texture = nullptr;
+        EXPECT_FALSE(SUCCEEDED(D3DXCreateTextureFromFileInMemory(device, b.m_kBytes.data(), UINT(b.m_kBytes.size()),
+                                                                 &texture)))
+            << b.m_pcWhy;
+        EXPECT_EQ(nullptr, texture);
+    }
+    device->Release();
+    d3d->Release();
+}
+
+TEST(ZrD3DXImageTest, ScreenshotsReadBackThroughLibpng)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 6, 3);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF7F00u, 1.0f, 0);
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    char dir[] = "/tmp/btv_d3dx_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string png = std::string(dir) + "/shot.png";
+    ASSERT_EQ(D3D_OK, D3DXSaveSurfaceToFileA(png.c_str(), D3DXIFF_PNG, back, nullptr, nullptr));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(0, png_image_begin_read_from_file(&image, png.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<u8> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(0, png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_EQ(6u, image.width);
+    EXPECT_EQ(3u, image.height);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        EXPECT_EQ(255, rgb[i]);
+        EXPECT_EQ(127, rgb[i + 1]);
+        EXPECT_EQ(0, rgb[i + 2]);
+    }
+    const std::string jpg = std::string(dir) + "/shot.jpg";
+    EXPECT_EQ(D3D_OK, D3DXSaveSurfaceToFileA(jpg.c_str(), D3DXIFF_JPG, back, nullptr, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL, D3DXSaveSurfaceToFileA((std::string(dir) + "/shot.bmp").c_str(), D3DXIFF_BMP, back,
+                                                         nullptr, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              D3DXSaveSurfaceToFileA((std::string(dir) + "/missing/shot.png").c_str(), D3DXIFF_PNG, back, nullptr, nullptr));
+    back->Release();
+    device->Release();
+    d3d->Release();
+    std::remove(png.c_str());
+    std::remove(jpg.c_str());
+    rmdir(dir);
 }
