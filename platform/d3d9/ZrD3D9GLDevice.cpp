@@ -573,6 +573,28 @@ protected:
         return true;
     }
 
+public:
+    bool PlainFrame(D3DCOLOR color)
+    {
+        MakeCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, m_uDrawFbo);
+        Attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_pBackBuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                     float(color & 0xFF) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_pWindow, &w, &h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uDrawFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const GLint bw = GLint(m_pBackBuffer->Desc().Width), bh = GLint(m_pBackBuffer->Desc().Height);
+        glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(m_pWindow);
+        m_bAttachmentsStale = true;
+        return true;
+    }
+
 private:
     bool OnThread() const { return std::this_thread::get_id() == m_kThread; }
     void MakeCurrent()
@@ -955,4 +977,10 @@ ZrD3D9Device* ZrD3D9CreateGLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CRE
         return nullptr;
     }
     return device;
+}
+
+bool ZrD3D9RunPlainGLFrame(IDirect3DDevice9* device, D3DCOLOR color)
+{
+    ZrD3D9GLDevice* gl = dynamic_cast<ZrD3D9GLDevice*>(device);
+    return gl && gl->PlainFrame(color);
 }

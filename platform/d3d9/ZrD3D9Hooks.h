@@ -107,3 +107,7 @@ u32 ZrD3D9OffThreadReleases();
 // Where the device interface's messages go: one line each; stderr until the engine installs its log.
 using ZrD3D9LogFunction = void (*)(const char* line);
 void ZrD3D9SetLogFunction(ZrD3D9LogFunction function);
+
+// The reference frame of the renderer benchmark, in plain OpenGL on an OpenGL device's own context and back buffer:
+// clear, blit into the window, swap. False on a device of another kind.
+bool ZrD3D9RunPlainGLFrame(IDirect3DDevice9* device, D3DCOLOR color);
