@@ -2,7 +2,7 @@
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrGomapComponent.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // ZrDirector: the named level component the directors share, its planner's labels and its paused update.
 #include "ai/ZrDirector.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
-#include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

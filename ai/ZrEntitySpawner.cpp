@@ -1,7 +1,7 @@
 // ZrEntitySpawner: the spawner's descriptor, its set-ups, postpone times and enabled flag.
 #include "ai/ZrEntitySpawner.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

@@ -1,7 +1,7 @@
 // ZrGomap: the planner's goal modifiers, status effects, activity flags and received messages.
 #include "ai/ZrGomap.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

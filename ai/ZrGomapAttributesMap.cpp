@@ -1,7 +1,7 @@
 // ZrGomapAttributesMap: the typed value lists and their script methods.
 #include "ai/ZrGomapAttributesMap.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

@@ -2,7 +2,7 @@
 #include "ai/ZrGomapComponent.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 
 #include <utility>
 #include "rtti/ZrRttiClass.h"

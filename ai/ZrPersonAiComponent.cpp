@@ -3,7 +3,7 @@
 
 #include "ai/ZrGomapSchedule.h"
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

@@ -3,7 +3,7 @@
 // Index: 1. XML readers  2. modifiers  3. collections  4. library  5. reflection
 #include "ai/ZrTimedModifiers.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrXmlNode.h"

@@ -1,7 +1,7 @@
 // ZrVehicleAiComponent: the vehicle's path records and their setters.
 #include "ai/ZrVehicleAiComponent.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVehicleAiComponent, "ZrVehicleAiComponent", ZrEntityComponent, RTTI_MODULE_GAME,

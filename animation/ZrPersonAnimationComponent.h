@@ -3,13 +3,14 @@
 // sequences once they land, by tests now) is what it reports.
 #pragma once
 
+#include "app/ZrGameClassIndex.h"
 #include "scene/ZrComponent.h"
 
 class ZrPersonAnimationComponent : public ZrEntityComponent
 {
 public:
-    // The game module's fixed class index (a lower folder keeps its own copy of it).
-    static constexpr u32 CLASS_INDEX = 0x0270;
+    // The game module's fixed class index.
+    static constexpr u32 CLASS_INDEX = CLASS_INDEX_ZrPersonAnimationComponent;
 
     ZrPersonAnimationComponent() = default;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();

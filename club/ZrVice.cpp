@@ -1,7 +1,7 @@
 // ZrVice: the vice names and the script-visible enumeration.
 #include "club/ZrVice.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 

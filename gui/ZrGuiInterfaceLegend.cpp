@@ -4,11 +4,11 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"

@@ -1,8 +1,8 @@
 // ZrDivergenceCheckManager: the snapshot, its file layout and the comparison of a replayed run.
 #include "match/ZrDivergenceCheckManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"

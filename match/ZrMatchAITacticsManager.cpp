@@ -1,8 +1,8 @@
 // ZrMatchAITacticsManager: the computer side's preparation and its substitutions.
 #include "match/ZrMatchAITacticsManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 

@@ -2,7 +2,7 @@
 #include "match/ZrMatchActionManager.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 

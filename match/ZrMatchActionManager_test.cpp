@@ -4,9 +4,9 @@
 #include "match/ZrMatchActionManager.h"
 
 #include "app/ZrLevel.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchInvestigator.h"

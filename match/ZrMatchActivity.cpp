@@ -1,8 +1,8 @@
 // ZrMatchActivity: the state codes and their rule of changes, the clock and the teams' scores.
 #include "match/ZrMatchActivity.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 

@@ -1,7 +1,7 @@
 // ZrMatchCommandManager: the command definitions' queries and running a command.
 #include "match/ZrMatchCommandManager.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchCommandManager, "ZrMatchCommandManager", ZrLevelComponent, RTTI_MODULE_GAME,

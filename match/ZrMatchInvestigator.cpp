@@ -1,11 +1,11 @@
 // ZrMatchInvestigator: play that stopped without a restart, and the kind sets of the match's actions.
 #include "match/ZrMatchInvestigator.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"

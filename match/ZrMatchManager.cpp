@@ -2,16 +2,16 @@
 // which hands the day back to the level's phase director.
 #include "match/ZrMatchManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrTimeManagementComponent.h"
-#include "club/ZrGameEvents.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrMatchTypes.h"
 #include "data/ZrUserSquadData.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrTeamComponent.h"
 #include "ai/ZrDirector.h"

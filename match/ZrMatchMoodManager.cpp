@@ -1,8 +1,8 @@
 // ZrMatchMoodManager: mood facts from the match's goals and cards.
 #include "match/ZrMatchMoodManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrRttiClass.h"
 

@@ -2,8 +2,8 @@
 #include "match/ZrMatchPlayerRatingsManager.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchPlayerStatisticalManager.h"

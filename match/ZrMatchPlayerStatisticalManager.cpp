@@ -2,8 +2,8 @@
 #include "match/ZrMatchPlayerStatisticalManager.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchInvestigator.h"
 #include "rtti/ZrRttiClass.h"

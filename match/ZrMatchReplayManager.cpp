@@ -2,11 +2,11 @@
 #include "match/ZrMatchReplayManager.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"

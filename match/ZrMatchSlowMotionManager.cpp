@@ -1,9 +1,9 @@
 // ZrMatchSlowMotionManager: the slow-motion bar and switching slow motion on and off.
 #include "match/ZrMatchSlowMotionManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchReplayManager.h"

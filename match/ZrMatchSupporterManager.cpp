@@ -1,8 +1,8 @@
 // ZrMatchSupporterManager: the crowd's figures and its reactions to the match.
 #include "match/ZrMatchSupporterManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchSupporterManager, "ZrMatchSupporterManager", ZrLevelComponent,

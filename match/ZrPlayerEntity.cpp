@@ -1,7 +1,7 @@
 // ZrPlayerEntity: the role tests by the line of the formation role.
 #include "match/ZrPlayerEntity.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "data/ZrFormationData.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

@@ -3,7 +3,7 @@
 #include "media/ZrAudioDirector.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"

@@ -3,8 +3,8 @@
 #include "media/ZrDesignerEventComplexPlayerConfigurator.h"
 
 #include "app/ZrErrorContext.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "media/ZrAudioDirector.h"

@@ -1,7 +1,7 @@
 // ZrDesignerEventSimplePlayer: the playing and paused state of one sound name.
 #include "media/ZrDesignerEventSimplePlayer.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimplePlayer", ZrRefObject, RTTI_MODULE_GAME,

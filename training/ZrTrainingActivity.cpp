@@ -1,8 +1,8 @@
 // ZrTrainingActivity: the training ground's activity and its players' exercises.
 #include "training/ZrTrainingActivity.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "training/ZrTrainingExerciseManager.h"

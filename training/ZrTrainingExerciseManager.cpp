@@ -2,7 +2,7 @@
 #include "training/ZrTrainingExerciseManager.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

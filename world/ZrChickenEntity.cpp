@@ -1,7 +1,7 @@
 // ZrChickenEntity: the chicken's reflection, name and group.
 #include "world/ZrChickenEntity.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrChickenEntity, "ZrChickenEntity", ZrPersonEntity, RTTI_MODULE_GAME,

@@ -1,7 +1,7 @@
 // ZrHumanMeshCollection: the generation code's bit accessors and its reflection.
 #include "world/ZrHumanMeshCollection.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

@@ -1,7 +1,7 @@
 // ZrOfficialEntities: the reflection and names of the three match officials.
 #include "world/ZrOfficialEntities.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 namespace

@@ -1,7 +1,7 @@
 // ZrPeopleEntities: the reflection of the journalist, president and supporter entities.
 #include "world/ZrPeopleEntities.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 namespace

@@ -2,8 +2,8 @@
 #include "world/ZrPersistentComponentLoader.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"

@@ -4,12 +4,12 @@
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserPlayer.h"
 #include "game/flow/ZrGameDirector.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 

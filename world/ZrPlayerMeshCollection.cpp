@@ -1,7 +1,7 @@
 // ZrPlayerMeshCollection: the head data of the player generation code and its reflection.
 #include "world/ZrPlayerMeshCollection.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"

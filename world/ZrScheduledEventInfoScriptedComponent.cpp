@@ -1,8 +1,8 @@
 // ZrScheduledEventInfoScriptedComponent: the reflection and the runs of the component and manager event kinds.
 #include "world/ZrScheduledEventInfoScriptedComponent.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrScheduledEventManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrComponent.h"

@@ -1,7 +1,7 @@
 // ZrWorldIconTypes: the reflected icon ids, the parsers of ids and activity types, and the definitions reader.
 #include "world/ZrWorldIconTypes.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"

@@ -2,7 +2,7 @@
 // continental cup's win event.
 #include "career/club/ZrEndOfSeasonContent.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"

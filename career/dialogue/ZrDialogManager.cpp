@@ -1,7 +1,7 @@
 // ZrDialogManager: ranking by the sentences' scores for a subject.
 #include "career/dialogue/ZrDialogManager.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "rtti/ZrRttiClass.h"
 

@@ -3,7 +3,7 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrEntity.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "gui/ZrGui3dInterface.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"

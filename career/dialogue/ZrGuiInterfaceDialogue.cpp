@@ -1,8 +1,8 @@
 // ZrGuiInterfaceDialogue: the talk interface's menus, sentence lists, texts and tones.
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/dialogue/ZrDialogManager.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"

@@ -1,8 +1,8 @@
 // ZrGuiInterfaceDialogueQuestion: loading and wiring of the question interface and its buttons' handlers.
 #include "career/dialogue/ZrGuiInterfaceDialogueQuestion.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "club/press/ZrPressConferenceManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"

@@ -1,7 +1,7 @@
 // ZrNewsPapersManager: the issue written after each match of the user's squad.
 #include "career/dialogue/ZrNewsPapersManager.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "club/sentences/ZrDialogueSentenceFile.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataTables.h"

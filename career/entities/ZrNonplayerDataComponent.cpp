@@ -2,7 +2,7 @@
 #include "career/entities/ZrNonplayerDataComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 

@@ -2,8 +2,8 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 
 #include "ai/ZrGomapComponent.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrExerciseRound.h"
 #include "career/managers/ZrInjuryManager.h"

@@ -3,8 +3,8 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "data/ZrDataServiceHolder.h"
 #include "career/settings/ZrCareerPlayerSettings.h"

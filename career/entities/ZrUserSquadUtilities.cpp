@@ -1,9 +1,9 @@
 // ZrUserSquadUtilities: the squad's load and the energy after a match.
 #include "career/entities/ZrUserSquadUtilities.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/managers/ZrManagerSupport.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/squad/ZrPersonalityTraitsManager.h"

@@ -1,8 +1,8 @@
 // ZrEventProbabilities: base probabilities by category, the modifiers pass and switching an event's modifiers.
 #include "career/events/ZrEventProbabilities.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/events/ZrEventGenerator.h"
 #include "club/squad/ZrVicesManager.h"

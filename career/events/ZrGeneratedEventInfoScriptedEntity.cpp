@@ -1,7 +1,7 @@
 // ZrGeneratedEventInfoScriptedEntity: finding the probability object, the run and the load check.
 #include "career/events/ZrGeneratedEventInfoScriptedEntity.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/events/ZrEventProbabilities.h"
 #include "club/events/ZrEventGenerator.h"

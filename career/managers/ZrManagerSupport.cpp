@@ -5,8 +5,8 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/settings/ZrCareerIds.h"
-#include "club/ZrGameEvents.h"
 #include "game/flow/ZrGameDirector.h"
+#include "match/ZrGameEvents.h"
 
 #include <algorithm>
 

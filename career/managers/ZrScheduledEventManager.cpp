@@ -1,7 +1,7 @@
 // ZrScheduledEventManager: the waiting, active and completed event sets and the per-frame processing.
 #include "career/managers/ZrScheduledEventManager.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataServiceHolder.h"

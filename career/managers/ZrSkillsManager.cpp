@@ -1,8 +1,8 @@
 // ZrSkillsManager: the skill change rule, exercise rounds, daily decay, vacation and new-player losses.
 #include "career/managers/ZrSkillsManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrEnergyManager.h"
@@ -10,10 +10,10 @@
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "career/managers/ZrManagerSupport.h"
-#include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataTables.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

@@ -2,8 +2,8 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrLogger.h"

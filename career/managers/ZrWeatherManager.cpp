@@ -1,7 +1,7 @@
 // ZrWeatherManager: climate tables, their CSV files, and the season, weather and temperatures of the day.
 #include "career/managers/ZrWeatherManager.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"

@@ -2,7 +2,7 @@
 // of a slot's files.
 #include "career/save/ZrSaveGameFooter.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
 #include "io/ZrFileSystem.h"

@@ -1,7 +1,7 @@
 // ZrSaveGameHeader: the header's own member visit by class version, the save stamp and its reflection.
 #include "career/save/ZrSaveGameHeader.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiManager.h"

@@ -1,7 +1,7 @@
 // ZrSaveGameVersion: the current values from the product identity, the checks and the reflection of the record.
 #include "career/save/ZrSaveGameVersion.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProductIdentity.h"

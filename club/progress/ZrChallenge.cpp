@@ -2,7 +2,7 @@
 #include "club/progress/ZrChallenge.h"
 
 #include "ai/ZrGameplayScriptCall.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"

@@ -1,10 +1,9 @@
 // ZrChallengeManager: loading over the saved state, evaluation and awarding, the handlers and the stream forms.
 #include "club/progress/ZrChallengeManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/upgrades/ZrEnvironmentUpgradeType.h"
-#include "club/ZrGameEvents.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/toasts/ZrToast.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -14,6 +13,7 @@
 #include "core/ZrXmlNode.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrGameStateProvider.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"

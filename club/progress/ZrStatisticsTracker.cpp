@@ -2,11 +2,11 @@
 #include "club/progress/ZrStatisticsTracker.h"
 
 #include "ai/ZrGameplayScriptCall.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
+#include "app/ZrGameClassIndex.h"
 #include "club/progress/ZrCareerContext.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"

@@ -3,10 +3,10 @@
 #include "club/progress/ZrStatisticsTracker.h"
 
 #include "app/ZrLevel.h"
-#include "club/ZrGameEvents.h"
 #include "club/progress/ZrCareerContext.h"
 #include "club/toasts/ZrToastManager.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiCoreClasses.h"

@@ -2,9 +2,8 @@
 // tip, its close action and its sounds.
 #include "club/progress/ZrTutorialTipManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastActions.h"
@@ -18,6 +17,7 @@
 #include "data/ZrGameStateProvider.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "match/ZrGameEvents.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventMessage.h"

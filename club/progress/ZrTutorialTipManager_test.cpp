@@ -3,7 +3,6 @@
 #include "club/progress/ZrTutorialTipManager.h"
 
 #include "app/ZrLevel.h"
-#include "club/ZrGameEvents.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
@@ -16,6 +15,7 @@
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrGameEvents.h"
 #include "media/ZrDesignerEventManager.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"

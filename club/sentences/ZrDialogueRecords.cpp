@@ -2,8 +2,8 @@
 #include "club/sentences/ZrDialogueRecords.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 

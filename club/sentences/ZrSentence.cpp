@@ -3,7 +3,7 @@
 #include "club/sentences/ZrSentence.h"
 
 #include "app/ZrEntity.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"

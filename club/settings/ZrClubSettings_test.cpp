@@ -2,11 +2,11 @@
 // its type, category and default; labels, texts and trigger names keep their texts; the 92 game events register once,
 // in table order, and are the objects scripts find by key.
 #include "career/settings/ZrCareerIds.h"
-#include "club/ZrGameEvents.h"
 #include "club/settings/ZrClubIds.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrMemoryXmlFiles.h"

@@ -2,8 +2,8 @@
 #include "club/squad/ZrActivityMoodDirector.h"
 
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "club/settings/ZrClubManagerSettings.h"

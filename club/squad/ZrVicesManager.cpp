@@ -2,8 +2,8 @@
 #include "club/squad/ZrVicesManager.h"
 
 #include "ai/ZrGomapMessageManager.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrManagerSupport.h"

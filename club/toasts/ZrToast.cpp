@@ -2,8 +2,8 @@
 #include "club/toasts/ZrToast.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "club/toasts/ZrToastManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

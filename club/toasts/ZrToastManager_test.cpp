@@ -3,10 +3,10 @@
 #include "club/toasts/ZrToastManager.h"
 
 #include "app/ZrLevel.h"
-#include "club/ZrGameEvents.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/toasts/ZrToastActions.h"
 #include "core/ZrSettings.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"

@@ -2,8 +2,8 @@
 // drag and drop.
 #include "club/upgrades/ZrDesiresIconsComponent.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/toasts/ZrToast.h"

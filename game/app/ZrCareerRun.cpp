@@ -10,7 +10,6 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrProcessStart.h"
-#include "club/ZrGameEvents.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
@@ -26,6 +25,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrLevelScreen.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "season/ZrDivisionManager.h"
 

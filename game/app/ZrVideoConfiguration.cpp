@@ -2,9 +2,9 @@
 // and written back; the renderer change and the material rebuild it may need.
 #include "game/app/ZrGameApplication.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrRendererManager.h"
 #include "app/ZrRenderingServices.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnRenderer.h"

@@ -4,10 +4,10 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"

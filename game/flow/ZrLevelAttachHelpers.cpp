@@ -3,7 +3,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"

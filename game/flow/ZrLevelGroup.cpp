@@ -1,7 +1,7 @@
 // ZrLevelGroup: the bindings per owner, their error lines and the sets told of groups.
 #include "game/flow/ZrLevelGroup.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

@@ -5,8 +5,8 @@
 //           6. headers and listings  7. random states
 #include "game/flow/ZrSaveGameHelper.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
-#include "career/ZrGameClassIndex.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "career/save/ZrSaveGameVersion.h"
 #include "core/ZrLibraryModule.h"

@@ -1,7 +1,7 @@
 // ZrAutoOrbitCameraController: the orbit's placement driven by constant speeds.
 #include "game/presentation/ZrAutoOrbitCameraController.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrUpdateContext.h"

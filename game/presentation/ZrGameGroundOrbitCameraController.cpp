@@ -2,7 +2,7 @@
 #include "game/presentation/ZrGameGroundOrbitCameraController.h"
 
 #include "app/ZrCamera.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

@@ -4,10 +4,10 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"

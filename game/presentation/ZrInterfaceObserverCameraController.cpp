@@ -2,9 +2,9 @@
 #include "game/presentation/ZrInterfaceObserverCameraController.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

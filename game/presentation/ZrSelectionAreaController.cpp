@@ -1,12 +1,12 @@
 // ZrSelectionAreaController: the drag's input scope, the rectangle's corner and its mode.
 #include "game/presentation/ZrSelectionAreaController.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
 #include "gui/ZrGuiManager.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

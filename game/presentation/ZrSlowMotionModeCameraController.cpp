@@ -3,10 +3,10 @@
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

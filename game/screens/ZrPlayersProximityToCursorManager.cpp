@@ -2,10 +2,10 @@
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/main/EnCamera.h"

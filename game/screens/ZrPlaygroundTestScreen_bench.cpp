@@ -5,13 +5,13 @@
 // saves), against 20 loads and binds of the three game databases, the part of a day no screen avoids. The goal: a day
 // at most 4x the reference. The counter "load_share" is the share of a day spent in frames that switch screens (the
 // screen's load jobs run inline in them).
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrMainMenuTestScreen.h"
 #include "gui/ZrGuiManager.h"
+#include "match/ZrGameEvents.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestHeadlessRun.h"

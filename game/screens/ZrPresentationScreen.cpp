@@ -2,7 +2,6 @@
 #include "game/screens/ZrPresentationScreen.h"
 
 #include "app/ZrInputTrigger.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
@@ -13,6 +12,7 @@
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiManager.h"
+#include "match/ZrGameEvents.h"
 #include "media/ZrDesignerEventManager.h"
 #include "media/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrEventsManager.h"

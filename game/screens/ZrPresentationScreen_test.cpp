@@ -3,7 +3,6 @@
 // the new career, while a new-players presentation continues the game.
 #include "game/screens/ZrPresentationScreen.h"
 
-#include "club/ZrGameEvents.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
@@ -14,6 +13,7 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"

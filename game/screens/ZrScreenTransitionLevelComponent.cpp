@@ -3,11 +3,11 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrRendererManager.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

@@ -4,7 +4,7 @@
 
 #include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
-#include "club/ZrGameEvents.h"
+#include "match/ZrGameEvents.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"

@@ -3,8 +3,8 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"

@@ -3,8 +3,8 @@
 // a source; the night hour through the provider.
 #include "screens/club/ZrClubGameState.h"
 
-#include "club/ZrGameEvents.h"
 #include "data/ZrUserPlayerData.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrClubPlayerState.h"

@@ -2,8 +2,8 @@
 #include "screens/club/ZrGroundOrbitCameraController.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrMath.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrEventsManager.h"

@@ -1,7 +1,7 @@
 // ZrGuiCameraController: recorded camera moves and their arrival.
 #include "screens/club/ZrGuiCameraController.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 namespace

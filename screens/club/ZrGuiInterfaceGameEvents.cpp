@@ -1,7 +1,7 @@
 // ZrGuiInterfaceGameEvents: the queue of pop-ups, what holds them back, and their pages.
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrEventsManager.h"

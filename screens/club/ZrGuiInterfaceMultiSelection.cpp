@@ -1,7 +1,7 @@
 // ZrGuiInterfaceMultiSelection: the rectangle's recorded corners and mode.
 #include "screens/club/ZrGuiInterfaceMultiSelection.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 

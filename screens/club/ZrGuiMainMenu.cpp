@@ -3,7 +3,7 @@
 
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrComponent.h"

@@ -2,9 +2,9 @@
 #include "screens/club/ZrHighlightEffectController.h"
 
 #include "app/ZrEntity.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "career/settings/ZrCareerWorldSettings.h"
-#include "club/ZrGameEvents.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"

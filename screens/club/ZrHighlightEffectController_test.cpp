@@ -4,7 +4,7 @@
 
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
-#include "club/ZrGameEvents.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "tests/ZrObjectModelTestSupport.h"

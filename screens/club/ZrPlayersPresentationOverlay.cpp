@@ -1,7 +1,7 @@
 // ZrPlayersPresentationOverlay: the descriptor.
 #include "screens/club/ZrPlayersPresentationOverlay.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 

@@ -1,7 +1,7 @@
 // ZrPlaygroundGuiManager: the recorded requests and the reflection that lets lower layers call them by name.
 #include "screens/club/ZrPlaygroundGuiManager.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "gui/ZrGuiManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

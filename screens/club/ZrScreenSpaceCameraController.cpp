@@ -2,7 +2,7 @@
 #include "screens/club/ZrScreenSpaceCameraController.h"
 
 #include "app/ZrEntity.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 

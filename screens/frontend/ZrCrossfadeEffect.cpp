@@ -1,7 +1,7 @@
 // ZrCrossfadeEffect: the crossfade's descriptor and its start.
 #include "screens/frontend/ZrCrossfadeEffect.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCrossfadeEffect, "ZrCrossfadeEffect", ZrEntity, RTTI_MODULE_GAME,

@@ -1,7 +1,7 @@
 // ZrKitEditorEntities: the descriptors of the kit editor's entities and the transition effect's start.
 #include "screens/frontend/ZrKitEditorEntities.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrKitEditorPlayerEntity, "ZrKitEditorPlayerEntity", ZrEntity, RTTI_MODULE_GAME,

@@ -1,7 +1,7 @@
 // ZrKitEditorPlayerEntityComponent: the colour slots of the kit generation code and the reflection of both classes.
 #include "screens/frontend/ZrKitEditorPlayerEntityComponent.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

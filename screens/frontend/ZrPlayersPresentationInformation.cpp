@@ -1,7 +1,7 @@
 // ZrPlayersPresentationInformation: the descriptor and the board's animations without a movie.
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 

@@ -2,7 +2,7 @@
 #include "screens/match/ZrInterpolationCameraController.h"
 
 #include "app/ZrCamera.h"
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrUpdateContext.h"

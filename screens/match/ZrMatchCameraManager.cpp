@@ -2,9 +2,9 @@
 #include "screens/match/ZrMatchCameraManager.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 

@@ -3,7 +3,7 @@
 #include "screens/match/ZrMatchGuiManager.h"
 
 #include "app/ZrLevel.h"
-#include "club/ZrGameEvents.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/ZrMatchCameraManager.h"

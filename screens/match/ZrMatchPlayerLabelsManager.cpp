@@ -1,8 +1,8 @@
 // ZrMatchPlayerLabelsManager: the labels over the match's players and their enable counter.
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
-#include "career/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "match/ZrMatchActivity.h"
 #include "core/ZrSettings.h"

@@ -1,7 +1,7 @@
 // ZrPlayerIconEntity: the icon's class and the person it stands for.
 #include "screens/match/ZrPlayerIconEntity.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 

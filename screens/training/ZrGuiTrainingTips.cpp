@@ -1,7 +1,7 @@
 // ZrGuiTrainingTips: the tips interface's input state.
 #include "screens/training/ZrGuiTrainingTips.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 
 // Made by the club-grounds GUI manager: no create functions.

@@ -3,11 +3,11 @@
 #include "world/buildings/ZrBuildingEntity.h"
 
 #include "app/ZrErrorContext.h"
+#include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
-#include "career/ZrGameClassIndex.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrCallbackList.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"

@@ -4,9 +4,9 @@
 #include "world/buildings/ZrBuildingEntity.h"
 
 #include "app/ZrGameStream.h"
-#include "club/ZrGameEvents.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrScene.h"

@@ -1,7 +1,7 @@
 // ZrBuildingModel: the state machine that turns a requested building state into the current one.
 #include "world/buildings/ZrBuildingModel.h"
 
-#include "career/ZrGameClassIndex.h"
+#include "app/ZrGameClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "world/buildings/ZrBuildingConstants.h"

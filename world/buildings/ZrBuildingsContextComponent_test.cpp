@@ -12,7 +12,7 @@
 #include "engine/collision/EnCollisionData.h"
 #include "engine/main/EnNode.h"
 #include "career/settings/ZrCareerWorldSettings.h"
-#include "club/ZrGameEvents.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"

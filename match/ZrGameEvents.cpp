@@ -1,6 +1,6 @@
 // ZrGameEvents: the game layer's event identifiers ("ZR_GAME_..."), declared once so that posters and subscribers
 // share one object per event. The declaration order is the registration order.
-#include "club/ZrGameEvents.h"
+#include "match/ZrGameEvents.h"
 
 ZrEventId g_kEventGameAgentPlaceChanged("ZR_GAME_AGENT_PLACE_CHANGED");
 ZrEventId g_kEventGameAllTrainingExercisesDeletedAndUnassigned("ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED");

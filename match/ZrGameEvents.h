@@ -1,5 +1,6 @@
 // ZrGameEvents: the game layer's event identifiers ("ZR_GAME_..."), declared once so that posters and subscribers
-// share one object per event. They register in this order; scripts find them by key (ZrGameEvents.cpp).
+// share one object per event. They register in this order; scripts find them by key (ZrGameEvents.cpp). They live
+// in match/, the first folder in the build order that posts or hears them.
 #pragma once
 
 #include "rtti/ZrEventId.h"

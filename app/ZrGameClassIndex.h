@@ -1,6 +1,7 @@
-// ZrGameClassIndex: the fixed class index of every reflected type of the game's module (career, club life and the
-// club screens); a type id is the module base plus index << 8 and the binary serialization stream writes it, so an
-// index never changes once given.
+// ZrGameClassIndex: the fixed class index of every reflected type of the game's module (career, club life, the club
+// screens and the framework classes registered in it); a type id is the module base plus index << 8 and the binary
+// serialization stream writes it, so an index never changes once given. It lives in the framework, the lowest layer
+// that registers classes in the module, so that every layer above reads one table.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -237,6 +238,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPersonsContextComponent = 0x02FC,
     // The reflected type of a save slot number.
     CLASS_INDEX_ZrSaveSlot = 0x02F4,
-    // The person animation component lives in animation/, below this header: it keeps this index as its own copy.
+    // The person animation component (animation/).
     CLASS_INDEX_ZrPersonAnimationComponent = 0x0270,
 };
