@@ -434,8 +434,13 @@ protected:
         FlushDeletions();
         if (!BindTargets())
             return;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        const D3DSURFACE_DESC& whole = m_apTargets[0]->Desc();
+        const bool partial = rect.left != 0 || rect.top != 0 || u32(rect.right) != whole.Width ||
+                             u32(rect.bottom) != whole.Height;
+        if (partial) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        }
         GLbitfield bits = 0;
         if (flags & D3DCLEAR_TARGET) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -539,7 +544,6 @@ protected:
         // Row 0 of the surface is its top row; the window's row 0 is its bottom.
         glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         SDL_GL_SwapWindow(m_pWindow);
-        m_bAttachmentsStale = true;
         return D3D_OK;
     }
 
@@ -798,10 +802,14 @@ private:
         for (ZrD3D9Surface* target : m_apTargets)
             if (target && target->m_bMemoryNewer && !target->m_bGpuNewer)
                 UploadSurface(target);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            ZrD3D9Log("IDirect3DDevice9> the bound targets make no complete framebuffer");
-            return false;
+        // Checked when the attachments change only: the check costs a driver round trip.
+        if (changed) {
+            m_bComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (!m_bComplete)
+                ZrD3D9Log("IDirect3DDevice9> the bound targets make no complete framebuffer");
         }
+        if (!m_bComplete)
+            return false;
         const D3DVIEWPORT9& vp = m_kState.m_kViewport;
         glViewport(GLint(vp.X), GLint(vp.Y), GLsizei(vp.Width), GLsizei(vp.Height));
         glDepthRange(vp.MinZ, vp.MaxZ);
@@ -947,6 +955,7 @@ private:
     ZrD3D9Surface* m_apAttached[4] = {};
     ZrD3D9Surface* m_pAttachedDepth = nullptr;
     bool m_bAttachmentsStale = true;
+    bool m_bComplete = false;
     std::mutex m_kDeleteLock;
     std::vector<PendingDelete> m_kPendingDeletes;
 };
