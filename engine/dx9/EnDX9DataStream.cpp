@@ -194,7 +194,7 @@ u8* EnDX9DataStream::LockBuffer()
             return nullptr;
         }
     } else {
-        const DWORD flags = (m_uD3DUsage & D3DUSAGE_DYNAMIC) ? D3DLOCK_DISCARD : 0;
+        const DWORD flags = (m_uD3DUsage & D3DUSAGE_DYNAMIC) ? DWORD(D3DLOCK_DISCARD) : 0u;
         m_uLastLockFlags = flags;
         if (FAILED(static_cast<IDirect3DIndexBuffer9*>(r.m_pkBuffer)->Lock(0, 0, &data, flags))) {
             EnDX9Debug("EnDX9Renderer::LockImpl: Failed to lock index buffer.\n");
@@ -234,7 +234,7 @@ void* EnDX9DataStream::LockData(u8 mask)
         return m_puSystemCopy;
     if ((IsVertex() || IsIndex()) && m_pkRecord && m_pkRecord->m_pkBuffer) {
         void* data = nullptr;
-        const DWORD flags = (mask & 0x0A) ? 0 : D3DLOCK_READONLY;
+        const DWORD flags = (mask & 0x0A) ? 0u : DWORD(D3DLOCK_READONLY);
         const HRESULT hr = IsVertex() ? static_cast<IDirect3DVertexBuffer9*>(m_pkRecord->m_pkBuffer)->Lock(0, 0, &data, flags)
                                       : static_cast<IDirect3DIndexBuffer9*>(m_pkRecord->m_pkBuffer)
                                             ->Lock(0, 0, &data, flags);

@@ -426,7 +426,7 @@ bool EnDX9Renderer::BuildPresentParameters(D3DPRESENT_PARAMETERS& out)
                      : p.m_uSwapEffect == SWAP_COPY ? D3DSWAPEFFECT_COPY
                                                     : D3DSWAPEFFECT_DISCARD;
     out.hDeviceWindow = p.m_pkDeviceWindow;
-    out.Flags = ms == 1 ? D3DPRESENTFLAG_LOCKABLE_BACKBUFFER : 0;
+    out.Flags = ms == 1 ? DWORD(D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) : 0u;
     out.FullScreen_RefreshRateInHz = p.m_uRefreshRate;
     static const u32 INTERVALS[5] = {D3DPRESENT_INTERVAL_IMMEDIATE, D3DPRESENT_INTERVAL_ONE, D3DPRESENT_INTERVAL_TWO,
                                      D3DPRESENT_INTERVAL_THREE, D3DPRESENT_INTERVAL_FOUR};
@@ -487,7 +487,10 @@ const char* EnDX9Renderer::GetDriverDescription()
                   (m_uBehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) ? " HWVP" : "",
                   (m_uBehaviorFlags & D3DCREATE_MIXED_VERTEXPROCESSING) ? " MIXVP" : "",
                   (m_uBehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? " SWVP" : "");
-    std::snprintf(m_acDriverText, sizeof(m_acDriverText), "%s (%s-%s)", id.Description, type, m_acBehaviorText);
+    // The description may fill the whole text: the tail is cut, as the bounded formatting does.
+    const int n = std::snprintf(m_acDriverText, sizeof(m_acDriverText), "%.*s (%s-%s)",
+                                int(sizeof(m_acDriverText) - 48), id.Description, type, m_acBehaviorText);
+    (void)n;
     return m_acDriverText;
 }
 

@@ -144,7 +144,7 @@ void EnDX9Renderer::Do_ClearBuffer(const EnRectF* viewport, u32 clearMode)
         rect = {LONG(viewport->m_fLeft * fw), LONG((1.0f - viewport->m_fTop) * fh), LONG(viewport->m_fRight * fw),
                 LONG((1.0f - viewport->m_fBottom) * fh)};
     }
-    DWORD flags = (clearMode & CLEAR_BACKBUFFER) ? D3DCLEAR_TARGET : 0;
+    DWORD flags = (clearMode & CLEAR_BACKBUFFER) ? DWORD(D3DCLEAR_TARGET) : 0u;
     if (EnDX9DepthStencilBufferData* depth = DepthDataOf(m_pkBoundGroup->GetDepthStencilBuffer())) {
         if ((clearMode & CLEAR_ZBUFFER) && depth->HasDepth())
             flags |= D3DCLEAR_ZBUFFER;

@@ -606,30 +606,6 @@ HRESULT ZrD3D9Shader<Interface>::GetFunction(void* data, UINT* size)
     return D3D_OK;
 }
 
-namespace
-{
-class ZrD3D9StateBlock final : public ZrD3D9Object<IDirect3DStateBlock9>
-{
-public:
-    explicit ZrD3D9StateBlock(ZrD3D9Device* device) : ZrD3D9Object(ZR_D3D9_OBJECT_STATE_BLOCK, device)
-    {
-        m_kState = device->State();
-    }
-    HRESULT Capture() override
-    {
-        m_kState = m_pDevice->State();
-        return D3D_OK;
-    }
-    HRESULT Apply() override
-    {
-        m_pDevice->ApplyState(m_kState);
-        return D3D_OK;
-    }
-
-private:
-    ZrD3D9State m_kState;
-};
-} // namespace
 
 // ---- caps ---------------------------------------------------------------------------------------------------
 void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps)

@@ -487,3 +487,26 @@ private:
 ZrD3D9Device* ZrD3D9CreateGLDevice(ZrD3D9Direct3D* direct3d, const D3DDEVICE_CREATION_PARAMETERS& creation, bool ex);
 // The GL device's format answers; false when it has no mapping for the format.
 bool ZrD3D9GLSupportsFormat(D3DFORMAT format, DWORD usage, D3DRESOURCETYPE type);
+
+// A full state block: a copy of the device state, applied back whole.
+class ZrD3D9StateBlock final : public ZrD3D9Object<IDirect3DStateBlock9>
+{
+public:
+    explicit ZrD3D9StateBlock(ZrD3D9Device* device) : ZrD3D9Object(ZR_D3D9_OBJECT_STATE_BLOCK, device)
+    {
+        m_kState = device->State();
+    }
+    HRESULT Capture() override
+    {
+        m_kState = m_pDevice->State();
+        return D3D_OK;
+    }
+    HRESULT Apply() override
+    {
+        m_pDevice->ApplyState(m_kState);
+        return D3D_OK;
+    }
+
+private:
+    ZrD3D9State m_kState;
+};
