@@ -6,6 +6,7 @@
 #include "engine/main/EnUpdateProcess.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"

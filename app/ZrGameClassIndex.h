@@ -203,13 +203,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlaceComponent = 0x02B2,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,
-    // The entity factory with its creation data and handler; the designer-event players and their configurators.
+    // The entity factory with its creation data and handler.
     CLASS_INDEX_ZrEntityFactory = 0x02C0,
     CLASS_INDEX_ZrEntityFactory_PlayerCreationData = 0x02C1,
     CLASS_INDEX_ZrEntityFactory_EntityHandler = 0x02C2,
-    CLASS_INDEX_ZrDesignerEventSimplePlayer = 0x02C3,
-    CLASS_INDEX_ZrDesignerEventComplexPlayerConfigurator = 0x02C4,
-    CLASS_INDEX_ZrDesignerEventComplexPlayerDescriptor = 0x02C5,
     // The entity factory's enumerations as scripts see them, with the player mesh collection's dressing modes.
     CLASS_INDEX_ZrEntityFactory_WeatherType = 0x02D8,
     CLASS_INDEX_ZrEntityFactory_LocationType = 0x02D9,

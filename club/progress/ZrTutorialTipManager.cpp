@@ -18,7 +18,10 @@
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEvent.h"
+#include "media/audio/ZrDesignerEventCategory.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventProject.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -495,9 +498,9 @@ void ZrTutorialTipManager::PlayTipSound(const ZrTutorialTip& tip)
         return;
     ZrString8 projectName;
     projectName.FromString16(g_kAudioTutorialtipSoundProject);
-    ZrDesignerEventManager::Project* project = audio->FindProject(projectName);
-    if (project)
-        project->FindGroup(ZrConstString8("tutorial"))->StartEvent(tip.m_strSound);
+    ZrDesignerEventProject* project = audio->FindProject(projectName);
+    if (ZrDesignerEvent* event = project ? project->GetEvent(ZrConstString8("tutorial"), tip.m_strSound) : nullptr)
+        event->PlayInstance();
 }
 
 void ZrTutorialTipManager::StopTutorialSounds()
@@ -507,7 +510,7 @@ void ZrTutorialTipManager::StopTutorialSounds()
         return;
     ZrString8 projectName;
     projectName.FromString16(g_kAudioTutorialtipSoundProject);
-    if (ZrDesignerEventManager::Project* project = audio->FindProject(projectName))
+    if (ZrDesignerEventProject* project = audio->FindProject(projectName))
         project->StopAllEvents();
 }
 
@@ -518,7 +521,7 @@ void ZrTutorialTipManager::LoadTutorialSoundProject()
         return;
     ZrString8 name;
     name.FromString16(g_kAudioTutorialtipSoundProject);
-    audio->ClearEventCaches();
+    // A reload is an unload and a load: the project's events go with it.
     audio->UnloadProject(name);
     // The language steers a path: only a plain code of two or three letters is taken, else the plain name loads.
     const ZrString8 language = ZrSettings::GetString8Unsafe("ZR_CORE_LANGUAGE");
@@ -527,15 +530,20 @@ void ZrTutorialTipManager::LoadTutorialSoundProject()
         plainCode = std::isalpha(u8(language[i])) != 0;
     bool loaded = false;
     if (plainCode) {
-        ZrString8 path(language);
-        path.Append("\\");
-        path.Append(name);
-        path.Append(".fev");
-        loaded = audio->LoadProject(path);
+        ZrString16 path;
+        path.FromUtf8(language);
+        path.Append(u"\\");
+        path.Append(ZrString16(g_kAudioTutorialtipSoundProject));
+        path.Append(u".fev");
+        loaded = audio->LoadProject(path) != nullptr;
     }
-    if (!loaded)
-        audio->LoadProject(name);
-    if (ZrDesignerEventManager::Category* category = audio->FindCategory(ZrConstString8("master\\tutorial")))
+    // Mended: the plain project is its name with the extension, as every project file is.
+    if (!loaded) {
+        ZrString16 path(g_kAudioTutorialtipSoundProject);
+        path.Append(u".fev");
+        audio->LoadProject(path);
+    }
+    if (ZrDesignerEventCategory* category = audio->GetCategory(ZrConstString8("master\\tutorial")))
         category->SetPaused(false);
 }
 

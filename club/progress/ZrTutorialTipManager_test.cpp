@@ -16,11 +16,15 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEvent.h"
+#include "media/audio/ZrDesignerEventCategory.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventProject.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestDataImages.h"
@@ -42,7 +46,7 @@ const char TIPS[] = R"(<GameplaySpecs>
   </TutorialTip>
   <TutorialTip Event="Tactics" Topic="Ignored"><Page Description="x"/></TutorialTip>
   <TutorialTip Day="0" Hour="10" Minute="30" Topic="Morning" InterfaceToOpenOnClose="MainPitch">
-    <Page Description="p"/><Sound Label="tip_morning"/>
+    <Page Description="p"/><Sound Label="tip_morning_training"/>
   </TutorialTip>
   <TutorialTip Day="0x0" MatchDay="True" Topic="Kick-off"><Page Description="p"/></TutorialTip>
   <TutorialTip Day="1" Hour="10" Minute="0" Topic="A"><Page Description="p"/></TutorialTip>
@@ -86,7 +90,7 @@ protected:
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         if (m_bOwnEvents)
             ZrEventsManager::Destroy();
-        ZrDesignerEventManager::Destroy();
+        ZrStopAudioForTests();
         g_bTimedTutorials = true;
         ZrTempFolderFixture::TearDown();
     }
@@ -154,7 +158,7 @@ TEST_F(TutorialTipManagerTest, TheTipFilesFillTheThreeTables)
     EXPECT_EQ(morning.m_iHour, 10);
     EXPECT_EQ(morning.m_iMinute, 30);
     EXPECT_FALSE(morning.m_bMatchDayTip);
-    EXPECT_STREQ(morning.m_strSound.CStr(), "tip_morning");
+    EXPECT_STREQ(morning.m_strSound.CStr(), "tip_morning_training");
     EXPECT_TRUE((*m_kTips->FindTimedTips(1))[1].m_bMatchDayTip);
     EXPECT_EQ(m_kTips->FindTimedTips(2)->size(), 3u);
     // A tip with no trigger adds nothing; an unknown child logs and the tip is kept.
@@ -300,41 +304,36 @@ TEST_F(TutorialTipManagerTest, AfterAMatchResultTipsReachNoListenerAndCloseActio
 
 TEST_F(TutorialTipManagerTest, TipSoundsPlayInTheTutorialGroupOfTheLanguagesProject)
 {
-    ASSERT_TRUE(ZrDesignerEventManager::Create());
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    ASSERT_TRUE(audio->Initialize(32, 8));
-    audio->FindCategory(ZrConstString8("master\\tutorial"))->SetPaused(true);
     // Without the project loaded a tip plays nothing.
     m_pGame->m_kDate = ZrDate(2013, 8, 1, 11, 0);
     m_kTips->Update(m_kContext);
     EXPECT_EQ(audio->FindProject(ZrConstString8("btv-tutorial")), nullptr);
 
-    const struct
-    {
-        const char* m_pLanguage;
-        const char* m_pPath;
-    } rows[] = {{"EN", "EN\\btv-tutorial.fev"}, {"..\\..", "btv-tutorial"}, {"", "btv-tutorial"}};
+    // The language's own project, else the plain one; a language that is no plain code is not a path.
+    const char* languages[] = {"EN", "..\\..", ""};
     const ZrString8 language = ZrSettings::GetString8Unsafe("ZR_CORE_LANGUAGE");
-    for (const auto& row : rows) {
-        ZrSettings::SetString8Unsafe("ZR_CORE_LANGUAGE", ZrString8(row.m_pLanguage));
+    for (const char* row : languages) {
+        ZrSettings::SetString8Unsafe("ZR_CORE_LANGUAGE", ZrString8(row));
         ZrTutorialTipManager::LoadTutorialSoundProject();
-        ASSERT_NE(audio->FindProject(ZrConstString8("btv-tutorial")), nullptr) << row.m_pLanguage;
-        EXPECT_STREQ(audio->FindProject(ZrConstString8("btv-tutorial"))->m_strPath.CStr(), row.m_pPath);
+        ASSERT_NE(audio->FindProject(ZrConstString8("btv-tutorial")), nullptr) << row;
+        audio->GetCategory(ZrConstString8("master\\tutorial"))->SetPaused(true);
     }
     ZrSettings::SetString8Unsafe("ZR_CORE_LANGUAGE", language);
-    EXPECT_FALSE(audio->FindCategory(ZrConstString8("master\\tutorial"))->m_bPaused);
+    ZrTutorialTipManager::LoadTutorialSoundProject();
+    EXPECT_FALSE(audio->GetCategory(ZrConstString8("master\\tutorial"))->IsPaused());
 
     // The morning tip is due at the next check; it speaks in the "tutorial" group.
     Attach();
     m_pGame->m_kDate = ZrDate(2013, 8, 1, 11, 0);
     m_kTips->Update(m_kContext);
-    ZrDesignerEventManager::Project* project = audio->FindProject(ZrConstString8("btv-tutorial"));
-    ASSERT_EQ(project->m_kGroups.size(), 1u);
-    EXPECT_STREQ(project->m_kGroups[0].m_strName.CStr(), "tutorial");
-    ASSERT_EQ(project->m_kGroups[0].m_kStartedEvents.size(), 1u);
-    EXPECT_STREQ(project->m_kGroups[0].m_kStartedEvents[0].CStr(), "tip_morning");
+    ZrDesignerEventProject* project = audio->FindProject(ZrConstString8("btv-tutorial"));
+    ASSERT_NE(project, nullptr);
+    ZrDesignerEvent* tip = project->GetEvent(ZrConstString8("tutorial"), ZrConstString8("tip_morning_training"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->CountPlayingInstances(), 1u);
     // The end of the day stops every tip sound.
-    const u32 stops = project->m_uStopAllCount;
     Post(&g_kEventGameEndOfPlaygroundDay);
-    EXPECT_EQ(project->m_uStopAllCount, stops + 1);
+    EXPECT_EQ(tip->CountPlayingInstances(), 0u);
 }

@@ -62,6 +62,8 @@ EnRecordingRenderer::EnRecordingRenderer(u32 width, u32 height)
     colour.FromMasks(EnPixelFormat::FORMAT_RGBA, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     EnPointer<En2DBuffer> backBuffer(En2DBuffer::Create(width, height, new RecordingBufferData(colour)));
     m_spDefaultGroup = EnRenderTargetGroup::Create(backBuffer.Get(), this);
+    // The recording device draws nothing, so every shader model is as good as the next.
+    SetDefaultMaterial(GetInitialDefaultMaterial());
 }
 
 EnRecordingRenderer::~EnRecordingRenderer() = default;

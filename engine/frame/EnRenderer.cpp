@@ -142,7 +142,8 @@ EnRenderer::EnRenderer() : m_kFileTypeSettings(0, 1), m_kFileTypeMap(37)
     EnRenderObject::SetCurrentRenderer(this, &DrawImmediate);
     if (ms_kMaterialServices.m_pfnCreateInitialDefaultMaterial && ms_kMaterialServices.m_pfnMaterialBase) {
         m_pkInitialDefaultMaterial = ms_kMaterialServices.m_pfnCreateInitialDefaultMaterial();
-        EnAddRef(ms_kMaterialServices.m_pfnMaterialBase(m_pkInitialDefaultMaterial));
+        if (m_pkInitialDefaultMaterial)
+            EnAddRef(ms_kMaterialServices.m_pfnMaterialBase(m_pkInitialDefaultMaterial));
     }
 }
 

@@ -101,18 +101,33 @@ public:
     // The index of the first empty channel (4 when none is).
     u32 GetChannelCount() const;
     bool Matches(const EnPixelFormat& k, u32 uMask) const;
-    // The bits of the first channel of that meaning (channels count from the lowest bits), 0 when it has none.
+    // Kind, the whole flags byte, tiling, bits per pixel, hint (unless equal or either is NO_HINT) and the four
+    // channels; neither the sRGB byte nor the extra data take part.
+    bool operator!=(const EnPixelFormat& k) const;
+    bool operator==(const EnPixelFormat& k) const { return !(*this != k); }
+
+    // Little-endian, RGBA when the alpha mask is non-zero else RGB; channels in ascending mask order, alpha last.
+    static EnPixelFormat CreateFromMasks(u8 uBitsPerPixel, u32 uRed, u32 uGreen, u32 uBlue, u32 uAlpha);
+    // Of the first channel of that meaning within the pixel (byte order applied); 0 when the format lacks it.
     u32 GetMask(u32 uComponent) const;
+    u32 GetShift(u32 uComponent) const;
     u32 GetBits(u32 uComponent) const;
-    // A layout of one of the standard records below, with hint -1.
-    static const EnPixelFormat RGBA32, BGRA32, ARGB32, BGRX32, BGR24, BGR565, BGRA5551, RGBA5551, BGRA4444, A8, L8,
-        PAL8, BUMP16, BUMPLUMA32, R16F, RG16F, RGBA16F, R32F, RG32F, RGBA32F, DXT1, DXT3, DXT5;
-    bool operator==(const EnPixelFormat& k) const { return Matches(k, 0x3F); }
+    bool IsLittleEndian() const { return (m_uFlags & 1) != 0; }
 
     // 0 when either side is 0, else the larger count of halvings to 1, plus one.
     static u32 GetNumMipmapLevels(u32 uWidth, u32 uHeight);
 
-    // The stream form inside another object's data: masks up to 10.2.0.2, the record after.
+    // The process-wide formats: little-endian unless _BE; channels from the lowest bits.
+    static const EnPixelFormat PAL4, PALA4, PAL8, PALA8, RGBA32, RGB24, RGBA5551, BGRA5551, BGRA4443, BUMP16,
+        BUMPLUMA32, BUMPLUMA32_PLATFORM, DXT1, DXT3, DXT5, RGBA32F, RGBA16F, RG32F, RG16F, R32F, R16F, RGBA32F_BE,
+        RGBA16F_BE, R32F_BE, RG16F_BE, RG32F_BE, R16F_BE, RGBA32_BE, RGBA5551_BE, BGRA5551_BE, BGR565_BE,
+        BGRA4444_BE, BGRA4443_BE, BGR565, BGR24, BGRA4444, BGRA32, ARGB32, BGRX32, L8, I8, A8, I8A8, I4, I4A4;
+    // Every one of them, for tables and tests.
+    static const EnPixelFormat* const* GetStaticFormats(u32& uCount);
+
+    // The stream form inside another object's data: masks up to 10.2.0.2, the record after. Older layouts (up to
+    // 10.4.0.2 with masks, the signed byte from 20.3.0.4) differ only for files older than any this project
+    // writes; this reader keeps the boundaries its scene files were written with.
     void LoadBinary(EnStream& kStream);
     void SaveBinary(EnStream& kStream) const;
 

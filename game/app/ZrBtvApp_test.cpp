@@ -28,11 +28,14 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrPitchUtility.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventCategory.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrEsf.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -314,7 +317,7 @@ TEST_F(ZrBtvAppTest, TheBetweenScreensResetLeavesNoBlockBehind)
     ZrSettings::SetString16Value(
         "ZR_GAME_MENU_SOUNDS_XML", ZrSettings::RIGHTS_CONFIG,
         ZrString16().FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Audio/SoundDefs/Gui/ZrSoundDefGui.xml"));
-    ASSERT_TRUE(ZrDesignerEventManager::Create());
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
     ReachIdle();
     ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
     RunToIdle();
@@ -327,9 +330,9 @@ TEST_F(ZrBtvAppTest, TheBetweenScreensResetLeavesNoBlockBehind)
         m_pApp->ResetManagersBetweenScreens();
         EXPECT_EQ(ZrAllocator::GetThreadLiveBlocks(), before) << "round " << round;
     }
-    EXPECT_NE(ZrDesignerEventManager::Get()->GetGuiSoundDefinitions(), nullptr);
+    EXPECT_NE(ZrDesignerEventManager::Get()->GetPlayerConfigurator(), nullptr);
     EXPECT_TRUE(Errors().empty()) << Errors();
-    ZrDesignerEventManager::Destroy();
+    ZrStopAudioForTests();
     ZrSettings::SetString16Value("ZR_GAME_MENU_SOUNDS_XML", ZrSettings::RIGHTS_CONFIG, savedSounds);
 }
 
@@ -547,14 +550,15 @@ TEST_F(ZrBtvAppTest, ScriptPreloadingReadsTheNamedTimedModifiers)
 
 TEST_F(ZrBtvAppTest, AnInactiveWindowPausesTheThreeSoundCategories)
 {
-    ASSERT_TRUE(ZrDesignerEventManager::Create());
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ASSERT_NE(audio->GetProject(ZrConstString8("btv-level")), nullptr);
     for (bool paused : {true, false}) {
         m_pApp->SetPaused(paused);
         for (const char* name : {"master\\sfx", "master\\ambient", "master\\music"})
-            EXPECT_EQ(audio->FindCategory(ZrConstString8(name))->m_bPaused, paused) << name;
+            EXPECT_EQ(audio->GetCategory(ZrConstString8(name))->IsPaused(), paused) << name;
     }
-    ZrDesignerEventManager::Destroy();
+    ZrStopAudioForTests();
 }
 
 namespace
@@ -673,8 +677,8 @@ TEST_F(ZrBtvAppTest, ACareerRunEndsInOneLineWhereItsRoadBreaks)
     {
         const ZrRttiGenericClass* m_pScreen;
         const char* m_pLine;
-    } rows[] = {{ZrTestFailingScreen::GetStaticRtti(), "btv: the screen ZrTestFailingScreen failed to load\n"},
-                {ZrTestRefusingScreen::GetStaticRtti(), "btv: the screen ZrTestRefusingScreen did not start loading\n"}};
+    } rows[] = {{ZrTestFailingScreen::GetStaticRtti(), "btv: a screen of the game could not be loaded\n"},
+                {ZrTestRefusingScreen::GetStaticRtti(), "btv: a screen of the game did not start loading\n"}};
     for (const auto& row : rows) {
         delete m_pApp;
         m_pApp = new ZrTestBtvApp();

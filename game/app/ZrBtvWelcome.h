@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
-#include "media/ZrVideoManager.h"
+#include "media/video/ZrVideoManager.h"
 #include "rtti/ZrRefObject.h"
 
 class ZrBtvWelcome : public ZrRefObject

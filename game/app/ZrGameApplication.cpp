@@ -25,6 +25,7 @@
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
 #include "data/ZrDataModelModule.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrSimulationConfig.h"
@@ -37,8 +38,9 @@
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerRatingTable.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrVideoManager.h"
+#include "media/audio/ZrDesignerEventCategory.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/video/ZrVideoManager.h"
 #include "physics/ZrPhysicsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -148,8 +150,9 @@ bool ZrGameApplication::Initialize()
     if (ZrPhysicsManager::Create())
         ZrPhysicsManager::Get()->Initialize();
     // The audio manager logs its own failure; the game starts without sound.
-    if (ZrDesignerEventManager::Create())
-        ZrDesignerEventManager::Get()->Initialize(-1, 9);
+    ZrDesignerEventManager::CreateInstance();
+    if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
+        audio->Initialize(-1, ZrDesignerEventManager::SPEAKER_MODE_FROM_SETTINGS);
     if (!ZrFlashManager::Create()) {
         ZR_LOG_ERROR("Cannot create the Flash manager\n");
         return false;
@@ -230,7 +233,6 @@ void ZrGameApplication::Shutdown()
     }
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
         audio->Shutdown();
-    ZrDesignerEventManager::Destroy();
     ZrFacesManager::Destroy();
     if (ZrPortraitBakingManager* portraits = ZrPortraitBakingManager::Instance())
         portraits->Shutdown();
@@ -255,7 +257,7 @@ void ZrGameApplication::SetPaused(bool paused)
     if (!audio)
         return;
     for (const char* name : kPausedCategories)
-        if (ZrDesignerEventManager::Category* category = audio->FindCategory(ZrConstString8(name)))
+        if (ZrDesignerEventCategory* category = audio->GetCategory(ZrConstString8(name)))
             category->SetPaused(paused);
 }
 
@@ -287,7 +289,7 @@ void ZrGameApplication::PostUpdate(ZrUpdateContext& context)
 {
     ZrEngineApplication::PostUpdate(context);
     if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
-        audio->Update();
+        audio->Update(context);
     if (s_kTakeScreenshot.GetBoolValue())
         TakeScreenShot(nullptr);
 }
@@ -519,6 +521,19 @@ struct ReferenceImage
     }
 };
 } // namespace
+
+bool ZrGameApplication::CheckDatabaseFile(EDatabase database, const ZrPath& path)
+{
+    ZrFileStream stream(path, ZrFileStream::READ_ONLY);
+    if (!stream.IsOpened()) {
+        ZR_LOG_ERROR("Cannot open %s for reading: %s\n", ZrToUtf8(path.ToString16()).CStr(), ErrorText(stream).CStr());
+        return false;
+    }
+    const ZrDataSchema::EDatabase schema = database == DATABASE_FORMATIONS ? ZrDataSchema::DATABASE_FORMATION
+                                           : database == DATABASE_TRAINING ? ZrDataSchema::DATABASE_TRAINING
+                                                                           : ZrDataSchema::DATABASE_MAIN;
+    return ZrDataDatabase::CheckImage(schema, &stream);
+}
 
 bool ZrGameApplication::LoadDatabaseFile(EDatabase database, const ZrPath& path)
 {

@@ -10,6 +10,7 @@
 #include "gui/ZrGuiModule.h"
 #include "io/ZrSocialManager.h"
 #include "match/ZrPitchUtility.h"
+#include "media/audio/ZrAudioModule.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneFrameworkModule.h"
 #include "screens/club/ZrClubGameState.h"
@@ -91,6 +92,7 @@ void ZrGameModule::StartDependencies()
     // The libraries that exist, in the game's order: audio, the engine scene framework, physics, faces, GUI, the agent
     // planner, the game database tables, trees, the social layer, video. Each later library joins at its place.
     ZrLibraryModule::Start(ZrCoreLibraryModule::Get());
+    ZrLibraryModule::Start(ZrAudioModule::Get());
     ZrLibraryModule::Start(ZrSceneFrameworkModule::Get());
     ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrLibraryModule::Start(ZrDataModelModule::Instance());

@@ -20,8 +20,9 @@
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "render/ZrRenderClick.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -719,9 +720,11 @@ bool ZrGuiMainMenuManager::PlayMenuMusic()
         ZrRefPtr<ZrObject> sounds = ZrGameApplication::LoadGuiSoundDocument();
         if (!sounds)
             return false;
-        audio->SetGuiSoundDefinitions(sounds.Get());
+        if (!ZrRttiClass::IsKindOf(sounds->GetRtti(), ZrDesignerEventComplexPlayerConfigurator::GetStaticRtti()))
+            return false;
+        audio->SetPlayerConfigurator(static_cast<ZrDesignerEventComplexPlayerConfigurator*>(sounds.Get()));
     }
-    if (ZrDesignerEventSimplePlayer* player = audio->GetRootPlayer(ZrString8(g_strMainMenuMusicPlayer)))
+    if (ZrDesignerEventSimplePlayer* player = audio->GetPlayerConfigurator()->GetPlayer(ZrString8(g_strMainMenuMusicPlayer)))
         player->Play();
     return true;
 }

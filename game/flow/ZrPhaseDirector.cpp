@@ -15,7 +15,7 @@
 #include "data/ZrStatusData.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "match/ZrGameEvents.h"
-#include "media/ZrAudioDirector.h"
+#include "media/audio/ZrAudioDirector.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"

@@ -10,14 +10,15 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrGameEvents.h"
-#include "media/ZrAudioDirector.h"
-#include "media/ZrDesignerEventComplexPlayerConfigurator.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrAudioDirector.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestRttiStream.h"
@@ -232,8 +233,7 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     ZrPath previousDir;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(previousDir));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(GamedataPath(""), true));
-    const bool madeManager = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
-    ZrDesignerEventManager::Get()->Initialize(-1, 9);
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
     ZrRefPtr<ZrAudioDirector> audio(new ZrAudioDirector());
     ASSERT_TRUE(m_kLevel->AttachComponent(audio.Get()));
     ZrDesignerEventComplexPlayerConfigurator* level = audio->PreparePlayer(ZrLabel8("LEVEL_MUSIC"));
@@ -241,6 +241,9 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     level->Update();
     ZrDesignerEventSimplePlayer* music = level->GetPlayer(ZrConstString8("Grounds"));
     ASSERT_NE(music, nullptr);
+    // An automatic player starts in the audio update.
+    ZrUpdateContext audioStep;
+    ZrDesignerEventManager::Get()->Update(audioStep);
     EXPECT_TRUE(music->IsPlaying());
     ZrPhaseDirector* phases = Attach(true);
     phases->StartDay(ZrPhaseDirector::DAYTYPE_PLAYGROUND);
@@ -276,8 +279,7 @@ TEST_F(PhaseDirectorTest, FadeLedEndOfDay)
     // The day switch moved the clock to the end of the work phase.
     EXPECT_EQ(m_kTimer->GetDate().GetHour(), 18u);
     m_kLevel->DetachAllComponents(false);
-    if (madeManager)
-        ZrDesignerEventManager::Destroy();
+    ZrStopAudioForTests();
     ZrFileSystem::SetCurrentDir(previousDir, true);
 }
 

@@ -9,7 +9,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrFlashManager.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

@@ -15,7 +15,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "gui/ZrFlashManager.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -194,7 +194,7 @@ TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera
 {
     ZrRefPtr<ZrRendererConfigWin32> config = WideConfig();
     ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
-    const bool madeAudio = !ZrDesignerEventManager::Get() && ZrDesignerEventManager::Create();
+    ZrDesignerEventManager::CreateInstance();
     const bool madeFlash = !ZrFlashManager::Get() && ZrFlashManager::Create();
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
     ZrFlashManager* flash = ZrFlashManager::Get();
@@ -231,8 +231,6 @@ TEST_F(LevelScreenTest, TheLevelRendersAndTheListenerAndTheMoviesFollowItsCamera
     }
     if (madeFlash)
         ZrFlashManager::Destroy();
-    if (madeAudio)
-        ZrDesignerEventManager::Destroy();
     ZrRendererManager::Destroy();
 }
 

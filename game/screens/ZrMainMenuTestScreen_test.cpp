@@ -29,7 +29,7 @@
 #include "screens/club/ZrScreenSpaceCameraController.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
-#include "media/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/frontend/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrMainMenuNewGameParameters.h"
@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kPrevious));
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(MenuWide(kMenuWorld), true));
         ZrGuiManager::Create();
-        ZrDesignerEventManager::Create();
+        ZrDesignerEventManager::CreateInstance();
         ZrRandomizer::SeedAll();
         m_pApp = new ZrBtvApp();
         m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
@@ -111,7 +111,8 @@ protected:
     {
         m_kScreen = nullptr;
         delete m_pApp;
-        ZrDesignerEventManager::Destroy();
+        if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
+            audio->Shutdown();
         ZrGuiManager::Destroy();
         ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_ENABLE_PLAYERS_PRESENTATION", true);
         ZrFileSystem::SetCurrentDir(m_kPrevious, true);

@@ -13,8 +13,9 @@
 #include "gui/ZrGuiCursor.h"
 #include "gui/ZrGuiManager.h"
 #include "match/ZrGameEvents.h"
-#include "media/ZrDesignerEventManager.h"
-#include "media/ZrDesignerEventSimplePlayer.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
@@ -56,7 +57,8 @@ ZrTask* AddJobTask(ZrTaskWorkflow* workflow, ZrTaskJob* job, u32 affinity, ZrTas
 void PlayMusic(bool play)
 {
     ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    ZrDesignerEventSimplePlayer* music = audio ? audio->GetRootPlayer(ZrString8(g_strGamePresentationMusic)) : nullptr;
+    ZrDesignerEventComplexPlayerConfigurator* root = audio ? audio->GetPlayerConfigurator() : nullptr;
+    ZrDesignerEventSimplePlayer* music = root ? root->GetPlayer(ZrString8(g_strGamePresentationMusic)) : nullptr;
     if (music && play)
         music->Play();
     else if (music)

@@ -1,3 +1,0 @@
-// ZrMediaEvents: the audio and video library's event ids; earlier libraries find them by label. The quit event
-// belongs to the application library, which comes first.
-#include "media/ZrMediaEvents.h"

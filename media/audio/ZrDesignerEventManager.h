@@ -1,0 +1,174 @@
+// ZrDesignerEventManager: the program's single front end to the sound event system (platform/sound): set-up of the
+// output device and speaker mode, the device queries of the audio settings, the event projects loaded once each, the
+// categories with their start volumes, the wave-bank records, the updatable audio objects driven once per update,
+// the 3D listener that follows the game camera and the root player configurator. Main thread only, except the file
+// and memory callbacks.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "rtti/ZrRefObject.h"
+#include "rtti/ZrRttiObject.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace ZrSound
+{
+class EventSystem;
+class System;
+} // namespace ZrSound
+
+class ZrCamera;
+class ZrDesignerEventCategory;
+class ZrDesignerEventComplexPlayerConfigurator;
+class ZrDesignerEventFSB;
+class ZrDesignerEventProject;
+class ZrStream;
+class ZrUpdateContext;
+
+// A reference-counted audio object whose Update the manager calls once per audio update while it is registered.
+class ZrAudioUpdatable : public ZrRefObject
+{
+public:
+    virtual void Update(ZrUpdateContext& context) = 0;
+};
+
+// The names under which the sound system's file callbacks reach the program's streams: "ZrDesignerEventManagerStream:"
+// and a counter in eight upper-case hexadecimal digits, or "ZrDesignerEventManagerFileStream:" and a file's path.
+class ZrDesignerEventStreamRegistry
+{
+public:
+    static ZrDesignerEventStreamRegistry* Get() { return s_pInstance; }
+    static void Create();
+    static void Destroy();
+
+    // The name stays valid while registered.
+    const char* RegisterStream(ZrStream* stream);
+    void UnregisterStream(const char* name);
+    // The registered stream of that name, or null.
+    ZrStream* Find(const char* name) const;
+
+private:
+    u32 m_uCounter = 0;
+    std::unordered_map<std::string, ZrRefPtr<ZrStream>> m_kStreams;
+    static ZrDesignerEventStreamRegistry* s_pInstance;
+};
+
+class ZrDesignerEventManager : public ZrRttiVirtualObject
+{
+public:
+    enum ESpeakerMode : i32
+    {
+        SPEAKER_MODE_OFF = 0,
+        SPEAKER_MODE_MONO = 1,
+        SPEAKER_MODE_STEREO = 2,
+        SPEAKER_MODE_QUAD = 3,
+        SPEAKER_MODE_SURROUND = 4,
+        SPEAKER_MODE_5POINT1 = 5,
+        SPEAKER_MODE_7POINT1 = 6,
+        SPEAKER_MODE_PROLOGIC = 7,
+        SPEAKER_MODE_DEVICE = 8,
+        SPEAKER_MODE_FROM_SETTINGS = 9,
+    };
+
+    struct DeviceInfo
+    {
+        ZrString8 m_strName;
+        ESpeakerMode m_eSpeakerMode;
+        u32 m_uCaps;
+    };
+
+    ~ZrDesignerEventManager() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // One manager at a time; CreateInstance is a no-op while one exists.
+    static void CreateInstance();
+    static void DestroyInstance();
+    static ZrDesignerEventManager* Get() { return s_pInstance; }
+
+    // Sets the sound system up on the device (-1: the settings' device) in the speaker mode; false after one line.
+    bool Initialize(i32 device, ESpeakerMode mode);
+    // Releases everything; the manager reads not initialised afterwards.
+    void Shutdown();
+    bool IsInitialized() const { return m_bInitialized; }
+
+    i32 GetDeviceCount(bool cached);
+    ZrString8 GetDeviceName(i32 index, bool cached);
+    u32 GetDeviceCaps(i32 index);
+    ESpeakerMode GetDeviceSpeakerMode(bool cached, i32 index);
+    ESpeakerMode GetSpeakerMode();
+    void RefreshDeviceList();
+    const std::vector<DeviceInfo>& GetDevices() const { return m_kDevices; }
+    const ZrString8& GetDeviceNameInUse() const { return m_strDeviceName; }
+    i32 GetDeviceIndex() const { return m_iDeviceIndex; }
+    i32 GetMaxChannels() const { return m_iMaxChannels; }
+    ESpeakerMode GetSpeakerModeField() const { return m_eSpeakerMode; }
+
+    // Projects by the label of their file's base name.
+    ZrDesignerEventProject* LoadProject(const ZrStringBase16& fileName);
+    ZrDesignerEventProject* GetProject(const ZrStringBase8& name);
+    ZrDesignerEventProject* FindProject(const ZrStringBase8& name);
+    bool UnloadProject(const ZrStringBase8& name);
+    // "master\sfx": a top-level category and its sub-categories; null when the system has none of that name.
+    ZrDesignerEventCategory* GetCategory(const ZrStringBase8& path);
+    ZrDesignerEventFSB* GetWaveBank(const ZrStringBase8& name);
+
+    void AddUpdatable(ZrAudioUpdatable* updatable);
+    void RemoveUpdatable(ZrAudioUpdatable* updatable);
+    void RemoveUpdatableLater(ZrAudioUpdatable* updatable);
+    void ProcessUpdatables(ZrUpdateContext& context);
+    u32 GetUpdatableCount() const { return static_cast<u32>(m_kUpdatables.size()); }
+    bool IsUpdatable(const ZrAudioUpdatable* updatable) const;
+    // The listener, the sound system's update, the updatables.
+    void Update(ZrUpdateContext& context);
+
+    void SetPlayerConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator);
+    ZrDesignerEventComplexPlayerConfigurator* GetPlayerConfigurator() const { return m_kRootConfigurator.Get(); }
+    // Forgets the player configurations and every instance; projects, categories and banks stay.
+    void ResetAll();
+
+    static u32 TakeUpdateTurn();
+    static u32 GetUpdateTurn();
+    // The update time of the last ProcessUpdatables: what a start outside an update counts from.
+    f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
+
+    // The camera the listener follows, not held: its screen clears it before the camera goes. The changed flag tells
+    // the screens the listener was placed anew.
+    void SetListenerCamera(ZrCamera* camera) { m_pListenerCamera = camera; }
+    ZrCamera* GetListenerCamera() const { return m_pListenerCamera; }
+    void SetListenerChanged(bool changed) { m_bListenerChanged = changed; }
+    bool IsListenerChanged() const { return m_bListenerChanged; }
+
+    ZrSound::EventSystem* GetEventSystem() const { return m_pEventSystem; }
+    ZrSound::System* GetLowLevelSystem() const { return m_pSystem; }
+
+private:
+    ZrDesignerEventManager();
+    void ReleaseEventSystem();
+
+    i32 m_iMaxChannels = 0;
+    ESpeakerMode m_eSpeakerMode = SPEAKER_MODE_OFF;
+    ZrString8 m_strDeviceName;
+    i32 m_iDeviceIndex = -1;
+    std::vector<DeviceInfo> m_kDevices;
+    ZrSound::System* m_pSystem = nullptr;
+    ZrSound::EventSystem* m_pEventSystem = nullptr;
+    bool m_bInitialized = false;
+
+    std::unordered_map<u32, ZrRefPtr<ZrDesignerEventProject>> m_kProjects;
+    std::unordered_map<u32, ZrRefPtr<ZrDesignerEventCategory>> m_kCategories;
+    std::unordered_map<u32, ZrRefPtr<ZrDesignerEventFSB>> m_kWaveBanks;
+    std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kUpdatables;
+    std::vector<ZrRefPtr<ZrAudioUpdatable>> m_kPendingRemovals;
+    ZrCamera* m_pListenerCamera = nullptr;
+    bool m_bListenerChanged = false;
+    ZrVec3 m_vLastListenerPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    f32 m_fLastListenerTime = 0.0f;
+    f32 m_fLastUpdateTime = 0.0f;
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kRootConfigurator;
+
+    static ZrDesignerEventManager* s_pInstance;
+};

@@ -1,0 +1,117 @@
+// ZrDesignerEventModifier: linear volume fades over an interval timer; the attached parameters' value rules.
+#include "media/audio/ZrDesignerEventModifier.h"
+
+#include "media/audio/ZrAudioClassIndex.h"
+#include "media/audio/ZrDesignerEvent.h"
+#include "rtti/ZrRttiClass.h"
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventModifier, "ZrDesignerEventModifier", ZrRefObject, RTTI_MODULE_AUDIO,
+                             CLASS_INDEX_ZrDesignerEventModifier, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAttachedParameterConfig, "ZrAttachedParameterConfig", ZrRefObject, RTTI_MODULE_AUDIO,
+                             CLASS_INDEX_ZrAttachedParameterConfig, 0, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrAttachedParameter, "ZrAttachedParameter", ZrRefObject, RTTI_MODULE_AUDIO,
+                             CLASS_INDEX_ZrAttachedParameter, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+
+void ZrDesignerEventFade::Start(EDirection direction, u32 durationMs, f32 maximum)
+{
+    if (!m_kTimer)
+        m_kTimer = std::make_unique<ZrIntervalTimer>();
+    m_fMaximum = maximum;
+    m_eDirection = direction;
+    m_kTimer->Start(false, durationMs);
+    Step();
+}
+
+bool ZrDesignerEventFade::Step()
+{
+    if (m_eDirection == DIRECTION_NONE || !m_kTimer)
+        return false;
+    const bool elapsed = m_kTimer->HasElapsed();
+    const f32 progress = elapsed ? 1.0f : m_kTimer->GetProgress();
+    m_fValue = m_eDirection == DIRECTION_RISING ? progress * m_fMaximum : (1.0f - progress) * m_fMaximum;
+    if (elapsed)
+        m_eDirection = DIRECTION_NONE;
+    return !elapsed;
+}
+
+void ZrDesignerEventModifier::FadeVolumeIn(u32 durationMs, f32 maximum)
+{
+    m_uActive |= ACTIVE_VOLUME;
+    m_kVolumeFade.Start(ZrDesignerEventFade::DIRECTION_RISING, durationMs, maximum);
+}
+
+void ZrDesignerEventModifier::FadeVolumeOut(u32 durationMs, f32 maximum)
+{
+    m_uActive |= ACTIVE_VOLUME;
+    m_kVolumeFade.Start(ZrDesignerEventFade::DIRECTION_FALLING, durationMs, maximum);
+}
+
+void ZrDesignerEventModifier::Update(ZrUpdateContext&)
+{
+    if (m_uActive & ACTIVE_VOLUME) {
+        // The ending step applies its value too: a fade ends exactly at its end value.
+        const bool running = m_kVolumeFade.Step();
+        if (m_pTarget)
+            m_pTarget->SetVolume(m_kVolumeFade.m_fValue);
+        if (!running)
+            m_uActive &= ~ACTIVE_VOLUME;
+    }
+    m_bIdle = m_uActive == 0;
+}
+
+ZrAttachedParameterConfig::ZrAttachedParameterConfig(const ZrAttachedParameterConfig& other)
+    : ZrRefObject(),
+      m_uValueMode(other.m_uValueMode),
+      m_pSeekSpeedSource(other.m_pSeekSpeedSource),
+      m_pSeekSpeedFunction(other.m_pSeekSpeedFunction),
+      m_pValueSource(other.m_pValueSource),
+      m_pValueFunction(other.m_pValueFunction),
+      m_pVelocitySource(other.m_pVelocitySource),
+      m_pVelocityFunction(other.m_pVelocityFunction),
+      m_bContinuous(other.m_bContinuous),
+      m_strName(other.m_strName)
+{
+    for (u32 i = 0; i < 3; ++i)
+        m_auArguments[i] = other.m_auArguments[i];
+    // One form only: sources, else functions.
+    if (HasSource()) {
+        m_pSeekSpeedFunction = nullptr;
+        m_pValueFunction = nullptr;
+        m_pVelocityFunction = nullptr;
+    }
+}
+
+ZrAttachedParameter::ZrAttachedParameter(ZrDesignerEventParameter* parameter, const ZrAttachedParameterConfig& config)
+    : m_kParameter(parameter), m_kConfig(new ZrAttachedParameterConfig(config))
+{
+}
+
+void ZrAttachedParameter::ApplyValue(ZrDesignerEventInstance* instance, f32 value)
+{
+    if (m_kConfig->m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
+        m_kParameter->SetValue(instance, value * m_kParameter->GetMaximum());
+    else if (m_kConfig->m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
+        m_kParameter->SetValue(instance, value);
+}
+
+void ZrAttachedParameter::Apply(ZrDesignerEventInstance* instance, bool first)
+{
+    if (!m_kParameter || !instance)
+        return;
+    const ZrAttachedParameterConfig& config = *m_kConfig;
+    if (config.m_pSeekSpeedSource)
+        m_kParameter->SetSeekSpeed(instance, *config.m_pSeekSpeedSource);
+    if (config.m_pValueSource)
+        ApplyValue(instance, *config.m_pValueSource);
+    if (config.m_pVelocitySource)
+        m_kParameter->SetVelocity(instance, *config.m_pVelocitySource);
+    if (first || config.m_bContinuous) {
+        const u32* a = config.m_auArguments;
+        if (config.m_pSeekSpeedFunction)
+            m_kParameter->SetSeekSpeed(instance, config.m_pSeekSpeedFunction(a[0], a[1], a[2]));
+        if (config.m_pValueFunction)
+            ApplyValue(instance, config.m_pValueFunction(a[0], a[1], a[2]));
+        if (config.m_pVelocityFunction)
+            m_kParameter->SetVelocity(instance, config.m_pVelocityFunction(a[0], a[1], a[2]));
+    }
+}

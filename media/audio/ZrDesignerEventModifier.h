@@ -1,0 +1,102 @@
+// ZrDesignerEventModifier: fades the volume of one event (all its instances) linearly over milliseconds;
+// ZrAttachedParameterConfig and ZrAttachedParameter tie an event parameter of a playing instance to a value of the
+// game: a float at a fixed address, or a function of three fixed arguments.
+#pragma once
+
+#include "core/ZrPerfTimer.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "media/audio/ZrDesignerEventManager.h"
+
+#include <memory>
+
+class ZrDesignerEvent;
+class ZrDesignerEventInstance;
+class ZrDesignerEventParameter;
+
+struct ZrDesignerEventFade
+{
+    enum EDirection : u32
+    {
+        DIRECTION_NONE = 0,
+        DIRECTION_RISING = 1,
+        DIRECTION_FALLING = 2,
+    };
+    void Start(EDirection direction, u32 durationMs, f32 maximum);
+    // Computes the value; false once the fade has ended (its last value stands).
+    bool Step();
+
+    u32 m_eDirection = DIRECTION_NONE;
+    std::unique_ptr<ZrIntervalTimer> m_kTimer;
+    f32 m_fMaximum = 0.0f;
+    f32 m_fValue = 0.0f;
+};
+
+class ZrDesignerEventModifier : public ZrAudioUpdatable
+{
+public:
+    static constexpr u32 ACTIVE_VOLUME = 2;
+
+    explicit ZrDesignerEventModifier(ZrDesignerEvent* target) : m_pTarget(target) {}
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void FadeVolumeIn(u32 durationMs, f32 maximum);
+    void FadeVolumeOut(u32 durationMs, f32 maximum);
+    void Update(ZrUpdateContext& context) override;
+
+    bool IsIdle() const { return m_bIdle; }
+    u32 GetActive() const { return m_uActive; }
+    ZrDesignerEventFade& GetVolumeFade() { return m_kVolumeFade; }
+
+    ZrString8 m_strName;
+
+private:
+    ZrDesignerEvent* m_pTarget = nullptr;
+    u32 m_uActive = 0;
+    bool m_bIdle = true;
+    ZrDesignerEventFade m_kVolumeFade;
+};
+
+class ZrAttachedParameterConfig : public ZrRefObject
+{
+public:
+    using ValueFunction = f32 (*)(u32, u32, u32);
+    enum EValueMode : u32
+    {
+        VALUE_MODE_PLAIN = 1,
+        VALUE_MODE_FRACTION = 2,
+    };
+
+    ZrAttachedParameterConfig() = default;
+    ZrAttachedParameterConfig(const ZrAttachedParameterConfig& other);
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    bool HasSource() const { return m_pSeekSpeedSource || m_pValueSource || m_pVelocitySource; }
+
+    u32 m_uValueMode = VALUE_MODE_PLAIN;
+    const f32* m_pSeekSpeedSource = nullptr;
+    ValueFunction m_pSeekSpeedFunction = nullptr;
+    const f32* m_pValueSource = nullptr;
+    ValueFunction m_pValueFunction = nullptr;
+    const f32* m_pVelocitySource = nullptr;
+    ValueFunction m_pVelocityFunction = nullptr;
+    u32 m_auArguments[3] = {0, 0, 0};
+    bool m_bContinuous = false;
+    ZrString8 m_strName;
+};
+
+class ZrAttachedParameter : public ZrRefObject
+{
+public:
+    ZrAttachedParameter(ZrDesignerEventParameter* parameter, const ZrAttachedParameterConfig& config);
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // Sources always; functions only when first (the instance has just started) or continuous.
+    void Apply(ZrDesignerEventInstance* instance, bool first);
+    const ZrAttachedParameterConfig& GetConfig() const { return *m_kConfig; }
+
+private:
+    void ApplyValue(ZrDesignerEventInstance* instance, f32 value);
+    ZrRefPtr<ZrDesignerEventParameter> m_kParameter;
+    ZrRefPtr<ZrAttachedParameterConfig> m_kConfig;
+};

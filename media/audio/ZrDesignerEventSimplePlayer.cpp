@@ -1,0 +1,342 @@
+// ZrDesignerEventSimplePlayer: starts and resumes, distance turns, following the owner and attached parameters.
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
+
+#include "app/ZrCamera.h"
+#include "media/audio/ZrAudioClassIndex.h"
+#include "media/audio/ZrDesignerEvent.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventModifier.h"
+#include "platform/sound/ZrSoundTypes.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
+
+#include <cfloat>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimplePlayer", ZrRefObject,
+                             RTTI_MODULE_AUDIO, CLASS_INDEX_ZrDesignerEventSimplePlayer, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
+
+namespace
+{
+ZrVec3 WorldPosition(const ZrSceneObject* owner)
+{
+    ZrSceneGraphNode* node = owner ? owner->GetSceneGraphRoot() : nullptr;
+    return node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+} // namespace
+
+ZrDesignerEventSimplePlayer::ZrDesignerEventSimplePlayer(const ZrStringBase8& name)
+    : m_strName(name), m_kNameLabel(name)
+{
+}
+
+ZrDesignerEventSimplePlayer::~ZrDesignerEventSimplePlayer()
+{
+    if (m_bReportedOutOfRange && m_pConfigurator)
+        m_pConfigurator->RemoveOutOfRange(this);
+    if (m_kInstance)
+        m_kInstance->SetPlayer(nullptr);
+    m_uFlags = 0;
+    m_pEvent = nullptr;
+    m_kInstance = nullptr;
+    m_kBlockingFlags.clear();
+    m_pPositionSource = nullptr;
+    m_pConfigurator = nullptr;
+}
+
+void ZrDesignerEventSimplePlayer::Register()
+{
+    ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
+    if (m_bRegistered || !manager)
+        return;
+    manager->AddUpdatable(this);
+    m_bRegistered = true;
+}
+
+void ZrDesignerEventSimplePlayer::Unregister()
+{
+    ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
+    if (!m_bRegistered || !manager)
+        return;
+    manager->RemoveUpdatableLater(this);
+    m_bRegistered = false;
+}
+
+bool ZrDesignerEventSimplePlayer::AllBlocked() const
+{
+    if (m_kBlockingFlags.empty())
+        return false;
+    for (const bool* flag : m_kBlockingFlags)
+        if (!*flag)
+            return false;
+    return true;
+}
+
+void ZrDesignerEventSimplePlayer::SetEvent(ZrDesignerEvent* event)
+{
+    Stop();
+    if (m_kInstance)
+        m_kInstance->SetPlayer(nullptr);
+    m_pEvent = event;
+    m_kInstance = nullptr;
+    if (event) {
+        m_kInstance = event->CreateUniqueNamedInstance(m_fHearingDistanceSquared == 0.0f && !AllBlocked());
+        if (m_pConfigurator)
+            m_kInstance->SetPlayer(this);
+    }
+}
+
+void ZrDesignerEventSimplePlayer::SetConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator)
+{
+    m_pConfigurator = configurator;
+    if (m_kInstance)
+        m_kInstance->SetPlayer(configurator ? this : nullptr);
+}
+
+void ZrDesignerEventSimplePlayer::SetPlayAuto(bool playAuto)
+{
+    if (playAuto) {
+        m_uFlags |= FLAG_PLAY_AUTO;
+        Register();
+    } else {
+        m_uFlags &= ~FLAG_PLAY_AUTO;
+        Unregister();
+    }
+}
+
+void ZrDesignerEventSimplePlayer::Follow(ZrSceneObject* owner)
+{
+    m_pOwner = owner;
+    m_uFlags |= FLAG_FOLLOW;
+    Register();
+}
+
+void ZrDesignerEventSimplePlayer::SetNotMoving(bool notMoving)
+{
+    m_uMotion = notMoving ? (m_uMotion | MOTION_NOT_MOVING) : (m_uMotion & ~MOTION_NOT_MOVING);
+}
+
+void ZrDesignerEventSimplePlayer::SetOffset(const ZrVec3& offset)
+{
+    m_vOffset = offset;
+    m_uMotion = offset.IsZero() ? (m_uMotion & ~MOTION_OFFSET) : (m_uMotion | MOTION_OFFSET);
+}
+
+void ZrDesignerEventSimplePlayer::SetHearingDistance(f32 distance)
+{
+    m_fHearingDistanceSquared = distance * distance;
+    m_uUpdateTurn = ZrDesignerEventManager::TakeUpdateTurn();
+}
+
+void ZrDesignerEventSimplePlayer::AddBlockingFlag(const bool* flag)
+{
+    m_kBlockingFlags.push_back(flag);
+}
+
+void ZrDesignerEventSimplePlayer::AddAttachedParameter(const ZrAttachedParameterConfig& config)
+{
+    if (!m_pEvent)
+        return;
+    const u32 key = ZrLabel8(config.m_strName).m_uValue;
+    if (!m_kAttachedParameters.count(key)) {
+        ZrDesignerEventParameter* parameter = m_pEvent->GetParameter(config.m_strName);
+        if (!parameter)
+            return;
+        m_kAttachedParameters[key] = new ZrAttachedParameter(parameter, config);
+    }
+    m_uFlags |= FLAG_ATTACHED_PARAMETERS;
+    Register();
+}
+
+void ZrDesignerEventSimplePlayer::Play()
+{
+    ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
+    StartPlay(manager ? manager->GetLastUpdateTime() : 0.0f, false);
+}
+
+void ZrDesignerEventSimplePlayer::Stop()
+{
+    if (!m_pEvent)
+        return;
+    m_bHeldBack = false;
+    m_bOutOfRange = false;
+    if (m_kInstance && m_kInstance->HasHandle()) {
+        if (m_bReportedOutOfRange && m_pConfigurator) {
+            m_pConfigurator->AddFinished(this);
+            m_bReportedOutOfRange = false;
+        }
+        m_kInstance->Stop();
+    }
+}
+
+bool ZrDesignerEventSimplePlayer::IsPlaying() const
+{
+    return m_pEvent && m_kInstance && m_kInstance->HasHandle() && m_kInstance->IsPlaying();
+}
+
+void ZrDesignerEventSimplePlayer::SetPaused(bool paused)
+{
+    if (m_pEvent && m_kInstance && m_kInstance->IsActive())
+        m_kInstance->SetPaused(paused);
+}
+
+bool ZrDesignerEventSimplePlayer::IsPaused() const
+{
+    return m_pEvent && m_kInstance && m_kInstance->IsActive() && m_kInstance->IsPaused();
+}
+
+bool ZrDesignerEventSimplePlayer::Is2D() const
+{
+    i32 mode = 0;
+    return m_pEvent && m_pEvent->GetProperty(ZrSound::EVENT_PROPERTY_MODE, &mode) && mode == ZrSound::MODE_2D;
+}
+
+bool ZrDesignerEventSimplePlayer::IsLooping() const
+{
+    return m_pEvent && m_pEvent->IsInfinite();
+}
+
+ZrVec3 ZrDesignerEventSimplePlayer::SourcePosition() const
+{
+    return m_pPositionSource ? *m_pPositionSource : WorldPosition(m_pOwner);
+}
+
+bool ZrDesignerEventSimplePlayer::IsInRange() const
+{
+    ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
+    if (!m_pOwner || !manager || !manager->GetListenerCamera())
+        return false;
+    const ZrVec3 position = SourcePosition();
+    ZrSceneGraphNode* node = manager->GetListenerCamera()->GetSceneGraphRoot();
+    const ZrVec3 listener = node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const f32 dx = listener.m_fX - position.m_fX;
+    const f32 dy = listener.m_fY - position.m_fY;
+    return dx * dx + dy * dy <= m_fHearingDistanceSquared;
+}
+
+void ZrDesignerEventSimplePlayer::ApplyParameters(bool all)
+{
+    for (auto& attached : m_kAttachedParameters)
+        attached.second->Apply(m_kInstance.Get(), all);
+}
+
+void ZrDesignerEventSimplePlayer::StartPlay(f32 now, bool resume)
+{
+    const f32 offset = resume ? now - m_fStartTime : 0.0f;
+    const bool looping = IsLooping();
+    if (AllBlocked()) {
+        if (looping) {
+            m_bHeldBack = true;
+            m_fStartTime = now;
+        }
+        return;
+    }
+    if (m_fHearingDistanceSquared > 0.0f && !IsInRange()) {
+        if (looping) {
+            m_bOutOfRange = true;
+            m_fStartTime = now;
+        }
+        return;
+    }
+    if (!m_kInstance)
+        return;
+    if (m_kInstance->HasHandle()) {
+        ApplyParameters(true);
+        m_kInstance->Start(offset);
+    } else if (m_kInstance->AcquireHandle()) {
+        UpdateAttributes(now, true);
+        m_kInstance->Start(offset);
+    }
+    if (m_kInstance && m_kInstance->HasHandle() && m_kInstance->IsPlaying()) {
+        m_bHeldBack = false;
+        m_bOutOfRange = false;
+        if (m_bReportedOutOfRange && m_pConfigurator)
+            m_pConfigurator->RemoveOutOfRange(this);
+        m_bReportedOutOfRange = false;
+        m_bWaitingForRange = false;
+    }
+}
+
+void ZrDesignerEventSimplePlayer::Update(ZrUpdateContext& context)
+{
+    if (!m_kInstance)
+        return;
+    // A callback below may drop the last outside reference.
+    ZrRefPtr<ZrDesignerEventSimplePlayer> keep(this);
+    const f32 now = context.GetUpdateTime();
+    if (m_uFlags & FLAG_PLAY_AUTO) {
+        if (IsLooping() && m_fHearingDistanceSquared > 0.0f) {
+            m_uFlags &= ~FLAG_PLAY_AUTO;
+            m_bWaitingForRange = true;
+        } else {
+            StartPlay(now, false);
+            if (m_kInstance->HasHandle() && m_kInstance->IsPlaying()) {
+                m_uFlags &= ~FLAG_PLAY_AUTO;
+                if (m_uFlags == 0)
+                    Unregister();
+            }
+        }
+    }
+    if (m_bHeldBack && !AllBlocked())
+        StartPlay(now, true);
+    ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
+    if (manager && m_uUpdateTurn == ZrDesignerEventManager::GetUpdateTurn() && m_fHearingDistanceSquared > 0.0f &&
+        (m_bOutOfRange || m_bWaitingForRange || m_kInstance->IsPlaying())) {
+        const bool inRange = IsInRange();
+        if (m_bWaitingForRange && inRange) {
+            StartPlay(now, false);
+            m_bStartedByRange = true;
+        } else if (m_bOutOfRange && inRange) {
+            StartPlay(now, true);
+        } else if (m_kInstance->IsPlaying() && !m_bReportedOutOfRange && !inRange && m_pConfigurator && IsLooping()) {
+            m_pConfigurator->AddOutOfRange(this);
+            m_bReportedOutOfRange = true;
+        }
+    }
+    UpdateAttributes(now, false);
+}
+
+void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
+{
+    if (!m_kInstance || !m_kInstance->HasHandle()) {
+        if (!m_bHeldBack && !m_bOutOfRange && !m_bWaitingForRange && !m_bStartedByRange)
+            Unregister();
+        return;
+    }
+    if ((m_uFlags & FLAG_FOLLOW) && m_pOwner) {
+        ZrVec3 position = SourcePosition();
+        if (m_uMotion & MOTION_OFFSET) {
+            ZrSceneGraphNode* node = m_pOwner->GetSceneGraphRoot();
+            if (node) {
+                const ZrVec3 turned = node->GetWorldRotation().Transform(m_vOffset);
+                position = ZrVec3(position.m_fX + turned.m_fX, position.m_fY + turned.m_fY,
+                                  position.m_fZ + turned.m_fZ);
+            }
+        }
+        const bool active = m_kInstance->IsActive();
+        ZrVec3 velocity(0.0f, 0.0f, 0.0f);
+        if (!(m_uMotion & MOTION_NOT_MOVING) && now - m_fLastUpdateTime >= FLT_EPSILON) {
+            const f32 inverse = 1.0f / (now - m_fLastUpdateTime);
+            velocity = ZrVec3((position.m_fX - m_vLastPosition.m_fX) * inverse,
+                              (position.m_fY - m_vLastPosition.m_fY) * inverse,
+                              (position.m_fZ - m_vLastPosition.m_fZ) * inverse);
+        }
+        if (active) {
+            m_kInstance->SetPosition(position);
+            m_kInstance->SetVelocity(velocity);
+        }
+        m_vLastPosition = position;
+        m_fLastUpdateTime = now;
+    }
+    if (m_uFlags & FLAG_ATTACHED_PARAMETERS)
+        ApplyParameters(allParameters);
+}
+
+void ZrDesignerEventSimplePlayer::OnInstanceReleased()
+{
+    Unregister();
+    if (m_pConfigurator)
+        m_pConfigurator->AddFinished(this);
+}

@@ -1,0 +1,119 @@
+// ZrDesignerEventSimplePlayer: plays one designer event for the game under a sound name (the crowd, a door, the menu
+// music). It follows an owner in 3D with the velocity for the doppler effect, keeps looping sounds silent while the
+// listener is beyond a hearing distance and restarts them in step when it comes back, holds a sound back while all
+// blocking flags are set, and drives attached parameters. An updatable of the audio manager while any of this needs
+// doing. Main thread only.
+#pragma once
+
+#include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "media/audio/ZrDesignerEventManager.h"
+
+#include <unordered_map>
+#include <vector>
+
+class ZrAttachedParameter;
+class ZrAttachedParameterConfig;
+class ZrDesignerEvent;
+class ZrDesignerEventComplexPlayerConfigurator;
+class ZrDesignerEventInstance;
+class ZrSceneObject;
+
+class ZrDesignerEventSimplePlayer : public ZrAudioUpdatable
+{
+public:
+    enum EFlag : u32
+    {
+        FLAG_FOLLOW = 1,
+        FLAG_ATTACHED_PARAMETERS = 4,
+        FLAG_PLAY_AUTO = 8,
+    };
+    enum EMotion : u32
+    {
+        MOTION_NOT_MOVING = 1,
+        MOTION_OFFSET = 2,
+    };
+
+    explicit ZrDesignerEventSimplePlayer(const ZrStringBase8& name);
+    ~ZrDesignerEventSimplePlayer() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    void SetEvent(ZrDesignerEvent* event);
+    ZrDesignerEvent* GetEvent() const { return m_pEvent; }
+    ZrDesignerEventInstance* GetInstance() const { return m_kInstance.Get(); }
+    void SetConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator);
+    ZrDesignerEventComplexPlayerConfigurator* GetConfigurator() const { return m_pConfigurator; }
+    void SetPlayAuto(bool playAuto);
+    bool IsPlayAuto() const { return (m_uFlags & FLAG_PLAY_AUTO) != 0; }
+    void Follow(ZrSceneObject* owner);
+    ZrSceneObject* GetOwner() const { return m_pOwner; }
+    void SetNotMoving(bool notMoving);
+    bool IsNotMoving() const { return (m_uMotion & MOTION_NOT_MOVING) != 0; }
+    void SetOffset(const ZrVec3& offset);
+    const ZrVec3& GetOffset() const { return m_vOffset; }
+    void SetHearingDistance(f32 distance);
+    f32 GetHearingDistanceSquared() const { return m_fHearingDistanceSquared; }
+    void SetPositionSource(const ZrVec3* source) { m_pPositionSource = source; }
+    void AddBlockingFlag(const bool* flag);
+    void AddAttachedParameter(const ZrAttachedParameterConfig& config);
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+    void SetPaused(bool paused);
+    bool IsPaused() const;
+    bool Is2D() const;
+    bool IsLooping() const;
+    bool IsOutOfRange() const { return m_bOutOfRange; }
+    bool WasStartedByRange() const { return m_bStartedByRange; }
+    bool IsRegistered() const { return m_bRegistered; }
+    u32 GetUpdateTurn() const { return m_uUpdateTurn; }
+    u32 GetFlags() const { return m_uFlags; }
+    u32 GetMotion() const { return m_uMotion; }
+    void Update(ZrUpdateContext& context) override;
+    // The instance released its handle: unregister, and report to the configurator.
+    void OnInstanceReleased();
+
+    const ZrString8& GetName() const { return m_strName; }
+    ZrLabel8 GetNameLabel() const { return m_kNameLabel; }
+
+private:
+    void Register();
+    void Unregister();
+    void StartPlay(f32 now, bool resume);
+    void UpdateAttributes(f32 now, bool allParameters);
+    void ApplyParameters(bool all);
+    bool IsInRange() const;
+    bool AllBlocked() const;
+    ZrVec3 SourcePosition() const;
+
+    ZrDesignerEvent* m_pEvent = nullptr;
+    ZrRefPtr<ZrDesignerEventInstance> m_kInstance;
+    ZrSceneObject* m_pOwner = nullptr;
+    const ZrVec3* m_pPositionSource = nullptr;
+    ZrDesignerEventComplexPlayerConfigurator* m_pConfigurator = nullptr;
+    f32 m_fHearingDistanceSquared = 0.0f;
+    u32 m_uFlags = 0;
+    f32 m_fLastUpdateTime = 0.0f;
+    u32 m_uMotion = 0;
+    u32 m_uUpdateTurn = 0xFFFFFFFFu;
+    ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_vOffset = ZrVec3(0.0f, 0.0f, 0.0f);
+    bool m_bRegistered = false;
+    bool m_bHeldBack = false;
+    bool m_bOutOfRange = false;
+    bool m_bReportedOutOfRange = false;
+    f32 m_fStartTime = 0.0f;
+    bool m_bWaitingForRange = false;
+    bool m_bStartedByRange = false;
+
+public:
+    ZrString8 m_strName;
+
+private:
+    ZrLabel8 m_kNameLabel;
+    std::unordered_map<u32, ZrRefPtr<ZrAttachedParameter>> m_kAttachedParameters;
+    std::vector<const bool*> m_kBlockingFlags;
+};

@@ -1,0 +1,3 @@
+// ZrMediaEvents: the audio and video library's event ids; earlier libraries find them by label. The quit event
+// belongs to the application library, which comes first.
+#include "media/audio/ZrMediaEvents.h"

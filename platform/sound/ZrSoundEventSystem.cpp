@@ -1,0 +1,1859 @@
+// ZrSoundEventSystem: the event system's state, the project load through the file callbacks, the instances' clock
+// and callbacks, and the OpenAL output: device probing (silent), one source per started instance, the listener.
+//
+// Sections: memory hooks | state | test hooks | devices | files | low-level system | event system | projects and
+// groups | events and instances | parameters and categories
+#include "platform/sound/ZrSoundEventSystem.h"
+
+#include "platform/sound/ZrSoundProjectReader.h"
+#include "platform/sound/ZrSoundSampleReader.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace ZrSound
+{
+//----------------------------------------------------------------------------------------------------------------------
+// Memory hooks
+//----------------------------------------------------------------------------------------------------------------------
+namespace
+{
+void* DefaultAlloc(u32 size, u32)
+{
+    return std::malloc(size);
+}
+void* DefaultRealloc(void* pointer, u32 size, u32)
+{
+    return std::realloc(pointer, size);
+}
+void DefaultFree(void* pointer, u32)
+{
+    std::free(pointer);
+}
+MemoryAlloc s_pAlloc = DefaultAlloc;
+MemoryRealloc s_pRealloc = DefaultRealloc;
+MemoryFree s_pFree = DefaultFree;
+LogSink s_pLogSink = nullptr;
+
+void Log(i32 level, const char* format, ...)
+{
+    if (!s_pLogSink)
+        return;
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    s_pLogSink(level, text);
+}
+} // namespace
+
+i32 Memory_Initialize(void*, i32, MemoryAlloc alloc, MemoryRealloc realloc, MemoryFree free, u32)
+{
+    if (alloc)
+        s_pAlloc = alloc;
+    if (realloc)
+        s_pRealloc = realloc;
+    if (free)
+        s_pFree = free;
+    return RESULT_OK;
+}
+
+void* Allocate(size_t size)
+{
+    void* memory = s_pAlloc(static_cast<u32>(size ? size : 1), 0);
+    if (!memory) {
+        static const char s_aText[] = "sound system: out of memory\n";
+        std::fwrite(s_aText, 1, sizeof(s_aText) - 1, stderr);
+        std::abort();
+    }
+    return memory;
+}
+
+void Free(void* pointer)
+{
+    if (pointer)
+        s_pFree(pointer, 0);
+}
+
+void SetLogSink(LogSink sink)
+{
+    s_pLogSink = sink;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// State
+//----------------------------------------------------------------------------------------------------------------------
+struct DriverRecord
+{
+    String m_strName;
+    u32 m_uCaps;
+    i32 m_iMode;
+};
+
+struct SampleState
+{
+    SampleData m_kData;
+    ALuint m_uBuffer = 0;
+    bool m_bLoaded = false;
+};
+
+struct TemplateState;
+
+struct InstanceState : public Allocated
+{
+    TemplateState* m_pTemplate = nullptr;
+    Event* m_pHandle = nullptr;
+    bool m_bInfoOnly = false;
+    bool m_bPlaying = false;
+    bool m_bPaused = false;
+    bool m_bAlPaused = false;
+    f32 m_fVolume = 1.0f;
+    f32 m_fPitch = 1.0f;
+    f32 m_fStartOffset = 0.0f;
+    i32 m_iMode = MODE_3D;
+    f64 m_dElapsed = 0.0;
+    u64 m_uSerial = 0;
+    u64 m_uStartSerial = 0;
+    Vector m_kPosition{0, 0, 0};
+    Vector m_kVelocity{0, 0, 0};
+    Vector m_kOrientation{0, 0, 1};
+    EventCallback m_pCallback = nullptr;
+    void* m_pCallbackData = nullptr;
+    void* m_pUserData = nullptr;
+    Vector_<EventParameter*> m_kParameters;
+    ALuint m_uSource = 0;
+};
+
+struct GroupState : public Allocated
+{
+    u32 m_uDefinition = 0;
+    GroupState* m_pParent = nullptr;
+    Vector_<GroupState*> m_kChildren;
+    Vector_<TemplateState*> m_kEvents;
+    EventGroup m_kHandle;
+};
+
+struct TemplateState : public Allocated
+{
+    const ProjectEvent* m_pDefinition = nullptr;
+    struct ProjectState* m_pProject = nullptr;
+    GroupState* m_pGroup = nullptr;
+    EventCategory* m_pCategory = nullptr;
+    i32 m_iMode = MODE_3D;
+    f32 m_fStartOffset = 0.0f;
+    Event* m_pInfo = nullptr;
+    Vector_<InstanceState*> m_kInstances;
+};
+
+struct ProjectState : public Allocated
+{
+    SystemState* m_pSystem = nullptr;
+    ProjectData m_kData;
+    Vector_<GroupState*> m_kGroups; // by definition index
+    Vector_<TemplateState*> m_kTemplates;
+    Vector_<Vector_<SampleState>> m_kSamples; // [bank][sample]
+    EventProject m_kHandle;
+    void* m_pUserData = nullptr;
+};
+
+struct SystemState : public Allocated
+{
+    System m_kSystem;
+    EventSystem m_kEventSystem;
+    SystemCallback m_pCallback = nullptr;
+    FileOpen m_pOpen = nullptr;
+    FileClose m_pClose = nullptr;
+    FileRead m_pRead = nullptr;
+    FileSeek m_pSeek = nullptr;
+    u32 m_uBlock = 2048;
+    bool m_bProbed = false;
+    bool m_bTestDrivers = false;
+    Vector_<DriverRecord> m_kDrivers;
+    i32 m_iOutput = OUTPUT_AUTODETECT;
+    i32 m_iDriver = 0;
+    i32 m_iSpeakerMode = SPEAKERMODE_STEREO;
+    u32 m_uDspLength = 1024;
+    i32 m_iDspCount = 4;
+    i32 m_iSoftwareRate = 48000;
+    bool m_bInitialized = false;
+    ALCdevice* m_pDevice = nullptr;
+    ALCcontext* m_pContext = nullptr;
+    f32 m_fDoppler = 1.0f;
+    f32 m_fDistanceFactor = 1.0f;
+    f32 m_fRolloff = 1.0f;
+    EventCategory* m_pMaster = nullptr;
+    Vector_<ProjectState*> m_kProjects;
+    Vector_<InstanceState*> m_kPlaying;
+    Vector m_kListener[4] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    String m_strMediaPath;
+    f64 m_dLastClock = 0.0;
+    u64 m_uSerials = 0;
+};
+
+namespace
+{
+//----------------------------------------------------------------------------------------------------------------------
+// Test hooks
+//----------------------------------------------------------------------------------------------------------------------
+struct Hooks
+{
+    bool m_bDrivers = false;
+    Vector_<DriverRecord> m_kDrivers;
+    i32 m_aResults[TestHooks::OP_COUNT] = {};
+    u32 m_aCalls[TestHooks::OP_COUNT] = {};
+    u32 m_uVersion = VERSION;
+    f64 (*m_pClock)(void*) = nullptr;
+    void* m_pClockUser = nullptr;
+};
+
+Hooks& TheHooks()
+{
+    static Hooks* s_pHooks = new Hooks();
+    return *s_pHooks;
+}
+
+// Counts the call and answers its forced result (0 when none).
+i32 Forced(TestHooks::EOperation operation)
+{
+    Hooks& hooks = TheHooks();
+    ++hooks.m_aCalls[operation];
+    return hooks.m_aResults[operation];
+}
+
+f64 Now()
+{
+    Hooks& hooks = TheHooks();
+    if (hooks.m_pClock)
+        return hooks.m_pClock(hooks.m_pClockUser);
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<f64>(now.tv_sec) + static_cast<f64>(now.tv_nsec) * 1e-9;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Devices
+//----------------------------------------------------------------------------------------------------------------------
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void AlsaLines(const char* file, int line, const char* function, int, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    Log(1, "ALSA %s:%d (%s): %s\n", file ? file : "", line, function ? function : "", text);
+}
+
+// OpenAL Soft reads its log level at its first call and loads ALSA on its own: both are quietened before that.
+void QuietenLibraries()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(AlsaLines);
+    }
+}
+
+void Probe(SystemState& state)
+{
+    if (state.m_bProbed)
+        return;
+    state.m_bProbed = true;
+    Hooks& hooks = TheHooks();
+    if (hooks.m_bDrivers) {
+        state.m_bTestDrivers = true;
+        state.m_kDrivers = hooks.m_kDrivers;
+        return;
+    }
+    QuietenLibraries();
+    const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
+    const ALCchar* names = alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+    // Only devices that open are drivers: an enumerated one may have no hardware behind it.
+    for (const ALCchar* name = names; name && *name; name += std::strlen(name) + 1) {
+        if (std::strlen(name) > 1023)
+            continue;
+        if (ALCdevice* device = alcOpenDevice(name)) {
+            alcCloseDevice(device);
+            state.m_kDrivers.push_back(DriverRecord{String(name), CAPS_NONE, SPEAKERMODE_STEREO});
+        }
+    }
+}
+
+bool PlaysOnDevice(const SystemState& state)
+{
+    return state.m_pContext != nullptr;
+}
+
+void CloseDevice(SystemState& state)
+{
+    if (state.m_pContext) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(state.m_pContext);
+        state.m_pContext = nullptr;
+    }
+    if (state.m_pDevice) {
+        alcCloseDevice(state.m_pDevice);
+        state.m_pDevice = nullptr;
+    }
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Files
+//----------------------------------------------------------------------------------------------------------------------
+i32 ReadWhole(SystemState& state, const char* name, u32 limit, Vector_<u8>& out)
+{
+    out.clear();
+    if (!state.m_pOpen || !state.m_pRead || !state.m_pClose)
+        return RESULT_ERR_UNINITIALIZED;
+    u32 size = 0;
+    void* handle = nullptr;
+    void* user = nullptr;
+    i32 result = state.m_pOpen(name, 0, &size, &handle, &user);
+    if (result != RESULT_OK)
+        return result;
+    if (size > limit) {
+        state.m_pClose(handle, user);
+        return RESULT_ERR_FILE_BAD;
+    }
+    out.resize(size);
+    u32 total = 0;
+    while (total < size) {
+        const u32 ask = size - total < state.m_uBlock ? size - total : state.m_uBlock;
+        u32 got = 0;
+        result = state.m_pRead(handle, out.data() + total, ask, &got, user);
+        if (got > ask)
+            got = ask;
+        total += got;
+        if (result == RESULT_ERR_FILE_EOF || (result == RESULT_OK && got == 0))
+            break;
+        if (result != RESULT_OK) {
+            state.m_pClose(handle, user);
+            out.clear();
+            return result;
+        }
+    }
+    state.m_pClose(handle, user);
+    out.resize(total);
+    return total == size ? RESULT_OK : RESULT_ERR_FILE_BAD;
+}
+
+SampleState& SampleOf(TemplateState& tmpl)
+{
+    return tmpl.m_pProject->m_kSamples[tmpl.m_pDefinition->m_uBank][tmpl.m_pDefinition->m_uSample];
+}
+
+bool HasSample(const TemplateState& tmpl)
+{
+    return tmpl.m_pDefinition->m_uBank != NO_INDEX;
+}
+
+i32 EnsureLoaded(TemplateState& tmpl)
+{
+    if (!HasSample(tmpl))
+        return RESULT_OK;
+    SampleState& sample = SampleOf(tmpl);
+    if (sample.m_bLoaded)
+        return RESULT_OK;
+    SystemState& state = *tmpl.m_pProject->m_pSystem;
+    const ProjectSample& definition =
+        tmpl.m_pProject->m_kData.m_kBanks[tmpl.m_pDefinition->m_uBank].m_kSamples[tmpl.m_pDefinition->m_uSample];
+    if (!IsSafeRelativeName(definition.m_strFile.c_str()))
+        return RESULT_ERR_FILE_NOTFOUND;
+    String path = state.m_strMediaPath;
+    path += definition.m_strFile;
+    Vector_<u8> bytes;
+    i32 result = ReadWhole(state, path.c_str(), 256u << 20, bytes);
+    if (result != RESULT_OK)
+        return result;
+    const char* error = "";
+    result = definition.m_bStream ? ReadOgg(bytes.data(), static_cast<u32>(bytes.size()), sample.m_kData, &error)
+                                  : ReadWav(bytes.data(), static_cast<u32>(bytes.size()), sample.m_kData, &error);
+    if (result != RESULT_OK) {
+        Log(3, "Sound sample %s refused: %s\n", path.c_str(), error);
+        return result;
+    }
+    if (PlaysOnDevice(state)) {
+        alGenBuffers(1, &sample.m_uBuffer);
+        if (alGetError() == AL_NO_ERROR)
+            alBufferData(sample.m_uBuffer, sample.m_kData.m_uChannels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+                         sample.m_kData.m_kPcm.data(),
+                         static_cast<ALsizei>(sample.m_kData.m_kPcm.size() * sizeof(i16)),
+                         static_cast<ALsizei>(sample.m_kData.m_uRate));
+        if (alGetError() != AL_NO_ERROR)
+            sample.m_uBuffer = 0;
+    }
+    sample.m_bLoaded = true;
+    return RESULT_OK;
+}
+
+void UnloadSample(SampleState& sample)
+{
+    if (sample.m_uBuffer)
+        alDeleteBuffers(1, &sample.m_uBuffer);
+    sample.m_uBuffer = 0;
+    sample.m_kData = SampleData();
+    sample.m_bLoaded = false;
+}
+
+f64 LengthSeconds(TemplateState& tmpl)
+{
+    if (!HasSample(tmpl) || EnsureLoaded(tmpl) != RESULT_OK)
+        return 0.0;
+    const SampleData& data = SampleOf(tmpl).m_kData;
+    return data.m_uRate ? static_cast<f64>(data.m_uFrames) / data.m_uRate : 0.0;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Instances
+//----------------------------------------------------------------------------------------------------------------------
+struct Mix
+{
+    f32 m_fGain;
+    f32 m_fPitch;
+    bool m_bPaused;
+};
+
+Mix MixOf(const InstanceState& instance)
+{
+    Mix mix{instance.m_fVolume * instance.m_pTemplate->m_pDefinition->m_fVolume, instance.m_fPitch,
+            instance.m_bPaused};
+    for (const EventCategory* category = instance.m_pTemplate->m_pCategory; category; category = category->m_pParent) {
+        mix.m_fGain *= category->m_bMute ? 0.0f : category->m_fVolume;
+        mix.m_fPitch *= category->m_fPitch;
+        mix.m_bPaused = mix.m_bPaused || category->m_bPaused;
+    }
+    return mix;
+}
+
+void ApplyToSource(SystemState& state, InstanceState& instance)
+{
+    if (!instance.m_uSource)
+        return;
+    const Mix mix = MixOf(instance);
+    alSourcef(instance.m_uSource, AL_GAIN, mix.m_fGain);
+    alSourcef(instance.m_uSource, AL_PITCH, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f);
+    alSourcef(instance.m_uSource, AL_ROLLOFF_FACTOR, state.m_fRolloff);
+    if (instance.m_iMode == MODE_2D) {
+        alSourcei(instance.m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(instance.m_uSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(instance.m_uSource, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    } else {
+        alSourcei(instance.m_uSource, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(instance.m_uSource, AL_POSITION, instance.m_kPosition.x, instance.m_kPosition.y,
+                   instance.m_kPosition.z);
+        alSource3f(instance.m_uSource, AL_VELOCITY, instance.m_kVelocity.x, instance.m_kVelocity.y,
+                   instance.m_kVelocity.z);
+    }
+    if (mix.m_bPaused != instance.m_bAlPaused) {
+        instance.m_bAlPaused = mix.m_bPaused;
+        if (mix.m_bPaused)
+            alSourcePause(instance.m_uSource);
+        else
+            alSourcePlay(instance.m_uSource);
+    }
+}
+
+void RemovePlaying(SystemState& state, InstanceState& instance)
+{
+    for (size_t i = 0; i < state.m_kPlaying.size(); ++i)
+        if (state.m_kPlaying[i] == &instance) {
+            state.m_kPlaying.erase(state.m_kPlaying.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (instance.m_uSource) {
+        alSourceStop(instance.m_uSource);
+        alSourcei(instance.m_uSource, AL_BUFFER, 0);
+        alDeleteSources(1, &instance.m_uSource);
+        instance.m_uSource = 0;
+    }
+    instance.m_bPlaying = false;
+    instance.m_bAlPaused = false;
+}
+
+bool IsLive(SystemState& state, InstanceState* instance, u64 serial)
+{
+    for (InstanceState* playing : state.m_kPlaying)
+        if (playing == instance)
+            return instance->m_uSerial == serial;
+    return false;
+}
+
+// Stops a playing instance and, when it has a callback, tells it; the callback may do anything to the system,
+// releasing the instance among it.
+void EndInstance(InstanceState& instance, u32 type)
+{
+    SystemState& state = *instance.m_pTemplate->m_pProject->m_pSystem;
+    RemovePlaying(state, instance);
+    TemplateState* tmpl = instance.m_pTemplate;
+    InstanceState* self = &instance;
+    const u64 serial = instance.m_uSerial;
+    if (instance.m_pCallback)
+        instance.m_pCallback(instance.m_pHandle, type, nullptr, nullptr, instance.m_pCallbackData);
+    // A stolen instance has ended as well: a handler that kept it and its callback hears that too.
+    if (type == EVENT_CALLBACK_STOLEN) {
+        bool alive = false;
+        for (InstanceState* other : tmpl->m_kInstances)
+            alive = alive || (other == self && other->m_uSerial == serial);
+        if (alive && self->m_pCallback)
+            self->m_pCallback(self->m_pHandle, EVENT_CALLBACK_EVENTFINISHED, nullptr, nullptr, self->m_pCallbackData);
+    }
+}
+
+InstanceState* NewInstance(TemplateState& tmpl, bool infoOnly)
+{
+    InstanceState* instance = new InstanceState();
+    instance->m_pTemplate = &tmpl;
+    instance->m_bInfoOnly = infoOnly;
+    instance->m_iMode = tmpl.m_iMode;
+    instance->m_uSerial = ++tmpl.m_pProject->m_pSystem->m_uSerials;
+    instance->m_pHandle = new Event();
+    instance->m_pHandle->m_pState = instance;
+    for (u32 i = 0; i < tmpl.m_pDefinition->m_kParameters.size(); ++i) {
+        EventParameter* parameter = new EventParameter();
+        parameter->m_uIndex = i;
+        parameter->m_pDefinition = &tmpl.m_pDefinition->m_kParameters[i];
+        parameter->m_fValue = parameter->m_pDefinition->m_fMin;
+        instance->m_kParameters.push_back(parameter);
+    }
+    if (!infoOnly)
+        tmpl.m_kInstances.push_back(instance);
+    return instance;
+}
+
+void DeleteInstance(InstanceState* instance)
+{
+    SystemState& state = *instance->m_pTemplate->m_pProject->m_pSystem;
+    RemovePlaying(state, *instance);
+    Vector_<InstanceState*>& list = instance->m_pTemplate->m_kInstances;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == instance) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (instance->m_pTemplate->m_pInfo == instance->m_pHandle)
+        instance->m_pTemplate->m_pInfo = nullptr;
+    for (EventParameter* parameter : instance->m_kParameters)
+        delete parameter;
+    delete instance->m_pHandle;
+    delete instance;
+}
+
+Event* InfoHandle(TemplateState& tmpl)
+{
+    if (!tmpl.m_pInfo)
+        tmpl.m_pInfo = NewInstance(tmpl, true)->m_pHandle;
+    return tmpl.m_pInfo;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Categories
+//----------------------------------------------------------------------------------------------------------------------
+EventCategory* NewCategory(const String& name, EventCategory* parent)
+{
+    EventCategory* category = new EventCategory();
+    category->m_strName = name;
+    category->m_pParent = parent;
+    category->m_pChannelGroup = new ChannelGroup();
+    category->m_pChannelGroup->m_pCategory = category;
+    if (parent) {
+        category->m_iIndex = static_cast<i32>(parent->m_kChildren.size());
+        parent->m_kChildren.push_back(category);
+    }
+    return category;
+}
+
+void DeleteCategory(EventCategory* category)
+{
+    for (EventCategory* child : category->m_kChildren)
+        DeleteCategory(child);
+    delete category->m_pChannelGroup;
+    delete category;
+}
+
+EventCategory* FindChild(EventCategory* parent, const char* name)
+{
+    for (EventCategory* child : parent->m_kChildren)
+        if (child->m_strName == name)
+            return child;
+    return nullptr;
+}
+
+EventCategory* FindAnywhere(EventCategory* root, const char* name)
+{
+    for (EventCategory* child : root->m_kChildren) {
+        if (child->m_strName == name)
+            return child;
+        if (EventCategory* found = FindAnywhere(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Projects
+//----------------------------------------------------------------------------------------------------------------------
+void DeleteProject(ProjectState* project)
+{
+    SystemState& state = *project->m_pSystem;
+    for (TemplateState* tmpl : project->m_kTemplates) {
+        while (!tmpl->m_kInstances.empty())
+            DeleteInstance(tmpl->m_kInstances.back());
+        if (tmpl->m_pInfo)
+            DeleteInstance(tmpl->m_pInfo->m_pState);
+        delete tmpl;
+    }
+    for (GroupState* group : project->m_kGroups)
+        delete group;
+    for (Vector_<SampleState>& bank : project->m_kSamples)
+        for (SampleState& sample : bank)
+            UnloadSample(sample);
+    for (size_t i = 0; i < state.m_kProjects.size(); ++i)
+        if (state.m_kProjects[i] == project) {
+            state.m_kProjects.erase(state.m_kProjects.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    delete project;
+}
+
+ProjectState* BuildProject(SystemState& state, ProjectData& data)
+{
+    ProjectState* project = new ProjectState();
+    project->m_pSystem = &state;
+    project->m_kData = std::move(data);
+    project->m_kHandle.m_pState = project;
+    const ProjectData& definition = project->m_kData;
+    // The project's categories join the system's one tree.
+    Vector_<EventCategory*> categories(definition.m_kCategories.size(), nullptr);
+    for (size_t i = 0; i < definition.m_kCategories.size(); ++i) {
+        const ProjectCategory& category = definition.m_kCategories[i];
+        if (category.m_uParent == NO_INDEX) {
+            categories[i] = state.m_pMaster;
+            continue;
+        }
+        EventCategory* parent = categories[category.m_uParent];
+        EventCategory* existing = FindChild(parent, category.m_strName.c_str());
+        categories[i] = existing ? existing : NewCategory(category.m_strName, parent);
+    }
+    project->m_kSamples.resize(definition.m_kBanks.size());
+    for (size_t b = 0; b < definition.m_kBanks.size(); ++b)
+        project->m_kSamples[b].resize(definition.m_kBanks[b].m_kSamples.size());
+    for (size_t g = 0; g < definition.m_kGroups.size(); ++g) {
+        GroupState* group = new GroupState();
+        group->m_uDefinition = static_cast<u32>(g);
+        group->m_kHandle.m_pGroup = group;
+        group->m_kHandle.m_pProject = project;
+        project->m_kGroups.push_back(group);
+        const u32 parent = definition.m_kGroups[g].m_uParent;
+        if (parent != NO_INDEX) {
+            group->m_pParent = project->m_kGroups[parent];
+            group->m_pParent->m_kChildren.push_back(group);
+        }
+    }
+    for (const ProjectEvent& event : definition.m_kEvents) {
+        TemplateState* tmpl = new TemplateState();
+        tmpl->m_pDefinition = &event;
+        tmpl->m_pProject = project;
+        tmpl->m_pGroup = project->m_kGroups[event.m_uGroup];
+        tmpl->m_pCategory = categories[event.m_uCategory];
+        tmpl->m_iMode = event.m_iMode;
+        tmpl->m_pGroup->m_kEvents.push_back(tmpl);
+        project->m_kTemplates.push_back(tmpl);
+    }
+    state.m_kProjects.push_back(project);
+    return project;
+}
+
+const String& GroupName(const GroupState& group, const ProjectState& project)
+{
+    return project.m_kData.m_kGroups[group.m_uDefinition].m_strName;
+}
+
+i32 GroupAt(const Vector_<GroupState*>& list, i32 index, EventGroup** out)
+{
+    if (!out)
+        return RESULT_ERR_INVALID_PARAM;
+    *out = nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return RESULT_ERR_INVALID_PARAM;
+    *out = &list[static_cast<size_t>(index)]->m_kHandle;
+    return RESULT_OK;
+}
+
+i32 GroupNamed(const Vector_<GroupState*>& list, const ProjectState& project, const char* name, EventGroup** out)
+{
+    if (!out || !name)
+        return RESULT_ERR_INVALID_PARAM;
+    *out = nullptr;
+    for (GroupState* group : list)
+        if (GroupName(*group, project) == name) {
+            *out = &group->m_kHandle;
+            return RESULT_OK;
+        }
+    return RESULT_ERR_EVENT_NOTFOUND;
+}
+
+Vector_<GroupState*> TopGroups(const ProjectState& project)
+{
+    Vector_<GroupState*> top;
+    for (GroupState* group : project.m_kGroups)
+        if (!group->m_pParent)
+            top.push_back(group);
+    return top;
+}
+
+bool AnyPlaying(const TemplateState& tmpl)
+{
+    for (const InstanceState* instance : tmpl.m_kInstances)
+        if (instance->m_bPlaying)
+            return true;
+    return false;
+}
+
+i32 FreeData(TemplateState& tmpl)
+{
+    if (AnyPlaying(tmpl))
+        return RESULT_ERR_EVENT_FAILED;
+    if (!HasSample(tmpl))
+        return RESULT_OK;
+    // A sample another event is playing stays.
+    for (const InstanceState* playing : tmpl.m_pProject->m_pSystem->m_kPlaying)
+        if (playing->m_pTemplate->m_pProject == tmpl.m_pProject && HasSample(*playing->m_pTemplate) &&
+            &SampleOf(*playing->m_pTemplate) == &SampleOf(tmpl))
+            return RESULT_OK;
+    UnloadSample(SampleOf(tmpl));
+    return RESULT_OK;
+}
+
+i32 FreeGroupData(GroupState& group)
+{
+    i32 result = RESULT_OK;
+    for (TemplateState* tmpl : group.m_kEvents)
+        if (const i32 one = FreeData(*tmpl); one != RESULT_OK)
+            result = one;
+    for (GroupState* child : group.m_kChildren)
+        if (const i32 one = FreeGroupData(*child); one != RESULT_OK)
+            result = one;
+    return result;
+}
+} // namespace
+
+//----------------------------------------------------------------------------------------------------------------------
+// Test hooks (public)
+//----------------------------------------------------------------------------------------------------------------------
+namespace TestHooks
+{
+void SetDrivers(const Driver* drivers, u32 count)
+{
+    Hooks& hooks = TheHooks();
+    hooks.m_bDrivers = true;
+    hooks.m_kDrivers.clear();
+    for (u32 i = 0; i < count; ++i)
+        hooks.m_kDrivers.push_back(
+            DriverRecord{String(drivers[i].m_pName), drivers[i].m_uCaps, drivers[i].m_iControlPanelMode});
+}
+
+void ClearDrivers()
+{
+    TheHooks().m_bDrivers = false;
+    TheHooks().m_kDrivers.clear();
+}
+
+void SetResult(EOperation operation, i32 result)
+{
+    TheHooks().m_aResults[operation] = result;
+}
+
+void SetVersion(u32 version)
+{
+    TheHooks().m_uVersion = version;
+}
+
+void ClearResults()
+{
+    Hooks& hooks = TheHooks();
+    for (u32 i = 0; i < OP_COUNT; ++i) {
+        hooks.m_aResults[i] = RESULT_OK;
+        hooks.m_aCalls[i] = 0;
+    }
+    hooks.m_uVersion = VERSION;
+}
+
+u32 GetCallCount(EOperation operation)
+{
+    return TheHooks().m_aCalls[operation];
+}
+
+void SetClock(f64 (*clock)(void* user), void* user)
+{
+    TheHooks().m_pClock = clock;
+    TheHooks().m_pClockUser = user;
+}
+
+Settings GetSettings(System* system)
+{
+    Settings settings{};
+    if (system && system->m_pState) {
+        const SystemState& state = *system->m_pState;
+        settings = Settings{state.m_iDriver,  state.m_iSpeakerMode,  state.m_uDspLength,
+                            state.m_iDspCount, state.m_iSoftwareRate, state.m_bInitialized};
+    }
+    return settings;
+}
+} // namespace TestHooks
+
+//----------------------------------------------------------------------------------------------------------------------
+// Low-level system
+//----------------------------------------------------------------------------------------------------------------------
+i32 System::setCallback(SystemCallback callback)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_CALLBACK))
+        return forced;
+    m_pState->m_pCallback = callback;
+    return RESULT_OK;
+}
+
+i32 System::setFileSystem(FileOpen open, FileClose close, FileRead read, FileSeek seek, void*, void*, i32 blockAlign)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_FILE_SYSTEM))
+        return forced;
+    if (!open || !close || !read || !seek || blockAlign <= 0)
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_pOpen = open;
+    m_pState->m_pClose = close;
+    m_pState->m_pRead = read;
+    m_pState->m_pSeek = seek;
+    m_pState->m_uBlock = static_cast<u32>(blockAlign);
+    return RESULT_OK;
+}
+
+i32 System::getVersion(u32* version)
+{
+    if (const i32 forced = Forced(TestHooks::OP_GET_VERSION))
+        return forced;
+    if (!version)
+        return RESULT_ERR_INVALID_PARAM;
+    *version = TheHooks().m_uVersion;
+    return RESULT_OK;
+}
+
+i32 System::getNumDrivers(i32* count)
+{
+    if (const i32 forced = Forced(TestHooks::OP_GET_NUM_DRIVERS))
+        return forced;
+    if (!count)
+        return RESULT_ERR_INVALID_PARAM;
+    Probe(*m_pState);
+    *count = static_cast<i32>(m_pState->m_kDrivers.size());
+    return RESULT_OK;
+}
+
+i32 System::getDriverInfo(i32 id, char* name, i32 nameLength, void*)
+{
+    if (const i32 forced = Forced(TestHooks::OP_GET_DRIVER_INFO))
+        return forced;
+    Probe(*m_pState);
+    if (id < 0 || static_cast<size_t>(id) >= m_pState->m_kDrivers.size() || !name || nameLength <= 0)
+        return RESULT_ERR_INVALID_PARAM;
+    std::snprintf(name, static_cast<size_t>(nameLength), "%s", m_pState->m_kDrivers[id].m_strName.c_str());
+    return RESULT_OK;
+}
+
+i32 System::getDriverCaps(i32 id, u32* caps, i32* minFrequency, i32* maxFrequency, i32* controlPanelSpeakerMode)
+{
+    if (const i32 forced = Forced(TestHooks::OP_GET_DRIVER_CAPS))
+        return forced;
+    Probe(*m_pState);
+    if (id < 0 || static_cast<size_t>(id) >= m_pState->m_kDrivers.size())
+        return RESULT_ERR_INVALID_PARAM;
+    const DriverRecord& driver = m_pState->m_kDrivers[id];
+    if (caps)
+        *caps = driver.m_uCaps & CAPS_ALL;
+    if (minFrequency)
+        *minFrequency = static_cast<i32>(MIN_RATE);
+    if (maxFrequency)
+        *maxFrequency = static_cast<i32>(MAX_RATE);
+    if (controlPanelSpeakerMode)
+        *controlPanelSpeakerMode = driver.m_iMode;
+    return RESULT_OK;
+}
+
+i32 System::setOutput(i32 output)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_OUTPUT))
+        return forced;
+    if (m_pState->m_bInitialized)
+        return RESULT_ERR_INITIALIZED;
+    if (output != OUTPUT_AUTODETECT && output != OUTPUT_NOSOUND && output != OUTPUT_NOSOUND_NRT &&
+        output != OUTPUT_OPENAL)
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_iOutput = output;
+    return RESULT_OK;
+}
+
+i32 System::getOutput(i32* output)
+{
+    if (!output)
+        return RESULT_ERR_INVALID_PARAM;
+    if (m_pState->m_bInitialized)
+        *output = PlaysOnDevice(*m_pState) ? OUTPUT_OPENAL
+                  : m_pState->m_iOutput == OUTPUT_NOSOUND_NRT ? OUTPUT_NOSOUND_NRT
+                  : m_pState->m_bTestDrivers && m_pState->m_iOutput != OUTPUT_NOSOUND ? OUTPUT_AUTODETECT
+                                                                                     : OUTPUT_NOSOUND;
+    else
+        *output = m_pState->m_iOutput;
+    return RESULT_OK;
+}
+
+i32 System::setDriver(i32 driver)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_DRIVER))
+        return forced;
+    Probe(*m_pState);
+    if (driver < 0 || static_cast<size_t>(driver) >= m_pState->m_kDrivers.size())
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_iDriver = driver;
+    return RESULT_OK;
+}
+
+i32 System::getDriver(i32* driver)
+{
+    if (!driver)
+        return RESULT_ERR_INVALID_PARAM;
+    *driver = m_pState->m_iDriver;
+    return RESULT_OK;
+}
+
+i32 System::setSpeakerMode(i32 mode)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_SPEAKER_MODE))
+        return forced;
+    if (mode < SPEAKERMODE_RAW || mode > SPEAKERMODE_PROLOGIC)
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_iSpeakerMode = mode;
+    return RESULT_OK;
+}
+
+i32 System::getSpeakerMode(i32* mode)
+{
+    if (!mode)
+        return RESULT_ERR_INVALID_PARAM;
+    *mode = m_pState->m_iSpeakerMode;
+    return RESULT_OK;
+}
+
+i32 System::setDSPBufferSize(u32 length, i32 count)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_DSP_BUFFER_SIZE))
+        return forced;
+    m_pState->m_uDspLength = length;
+    m_pState->m_iDspCount = count;
+    return RESULT_OK;
+}
+
+i32 System::setSoftwareFormat(i32 rate, i32, i32, i32, i32)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_SOFTWARE_FORMAT))
+        return forced;
+    if (rate < static_cast<i32>(MIN_RATE) || rate > static_cast<i32>(MAX_RATE))
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_iSoftwareRate = rate;
+    return RESULT_OK;
+}
+
+i32 System::init(i32, u32, void*)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SYSTEM_INIT))
+        return forced;
+    SystemState& state = *m_pState;
+    if (state.m_bInitialized)
+        return RESULT_ERR_INITIALIZED;
+    Probe(state);
+    const bool silent = state.m_iOutput == OUTPUT_NOSOUND || state.m_iOutput == OUTPUT_NOSOUND_NRT;
+    if (!silent && !state.m_bTestDrivers) {
+        if (state.m_kDrivers.empty())
+            return RESULT_ERR_OUTPUT_INIT;
+        const size_t driver = static_cast<size_t>(state.m_iDriver) < state.m_kDrivers.size()
+                                  ? static_cast<size_t>(state.m_iDriver) : 0;
+        state.m_pDevice = alcOpenDevice(state.m_kDrivers[driver].m_strName.c_str());
+        if (!state.m_pDevice)
+            return RESULT_ERR_OUTPUT_INIT;
+        const ALCint attributes[] = {ALC_FREQUENCY, state.m_iSoftwareRate, 0};
+        state.m_pContext = alcCreateContext(state.m_pDevice, attributes);
+        if (!state.m_pContext || alcMakeContextCurrent(state.m_pContext) != ALC_TRUE) {
+            CloseDevice(state);
+            return RESULT_ERR_OUTPUT_INIT;
+        }
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        alDopplerFactor(state.m_fDoppler);
+    }
+    state.m_bInitialized = true;
+    state.m_dLastClock = Now();
+    return RESULT_OK;
+}
+
+i32 System::set3DSettings(f32 dopplerScale, f32 distanceFactor, f32 rolloffScale)
+{
+    if (const i32 forced = Forced(TestHooks::OP_SET_3D_SETTINGS))
+        return forced;
+    if (dopplerScale < 0.0f || distanceFactor <= 0.0f || rolloffScale < 0.0f)
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_fDoppler = dopplerScale;
+    m_pState->m_fDistanceFactor = distanceFactor;
+    m_pState->m_fRolloff = rolloffScale;
+    if (PlaysOnDevice(*m_pState)) {
+        alDopplerFactor(dopplerScale);
+        alSpeedOfSound(343.3f * distanceFactor);
+    }
+    return RESULT_OK;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Event system
+//----------------------------------------------------------------------------------------------------------------------
+i32 EventSystem_Create(EventSystem** out)
+{
+    if (!out)
+        return RESULT_ERR_INVALID_PARAM;
+    *out = nullptr;
+    if (const i32 forced = Forced(TestHooks::OP_EVENTSYSTEM_CREATE))
+        return forced;
+    SystemState* state = new SystemState();
+    state->m_kSystem.m_pState = state;
+    state->m_kEventSystem.m_pState = state;
+    state->m_pMaster = NewCategory(String("master"), nullptr);
+    *out = &state->m_kEventSystem;
+    return RESULT_OK;
+}
+
+i32 EventSystem::getSystemObject(System** out)
+{
+    if (!out)
+        return RESULT_ERR_INVALID_PARAM;
+    *out = nullptr;
+    if (const i32 forced = Forced(TestHooks::OP_GET_SYSTEM_OBJECT))
+        return forced;
+    *out = &m_pState->m_kSystem;
+    return RESULT_OK;
+}
+
+i32 EventSystem::init(i32 maxChannels, u32 flags, void* extraDriverData, u32)
+{
+    if (const i32 forced = Forced(TestHooks::OP_EVENTSYSTEM_INIT))
+        return forced;
+    return m_pState->m_kSystem.init(maxChannels, flags, extraDriverData);
+}
+
+i32 EventSystem::setMediaPath(const char* path)
+{
+    m_pState->m_strMediaPath = path ? path : "";
+    return RESULT_OK;
+}
+
+i32 EventSystem::load(const char* name, const void*, EventProject** project)
+{
+    if (!project || !name)
+        return RESULT_ERR_INVALID_PARAM;
+    *project = nullptr;
+    if (!m_pState->m_bInitialized)
+        return RESULT_ERR_UNINITIALIZED;
+    Vector_<u8> bytes;
+    i32 result = ReadWhole(*m_pState, name, MAX_PROJECT_BYTES, bytes);
+    if (result != RESULT_OK)
+        return result;
+    ProjectData data;
+    const char* error = "";
+    result = ReadProject(reinterpret_cast<const char*>(bytes.data()), static_cast<u32>(bytes.size()), data, &error);
+    if (result != RESULT_OK) {
+        Log(3, "Sound project %s refused: %s\n", name, error);
+        return result;
+    }
+    *project = &BuildProject(*m_pState, data)->m_kHandle;
+    return RESULT_OK;
+}
+
+i32 EventSystem::getCategory(const char* name, EventCategory** category)
+{
+    if (!category || !name)
+        return RESULT_ERR_INVALID_PARAM;
+    *category = nullptr;
+    EventCategory* master = m_pState->m_pMaster;
+    EventCategory* found = master->m_strName == name ? master : FindAnywhere(master, name);
+    if (!found)
+        return RESULT_ERR_EVENT_NOTFOUND;
+    *category = found;
+    return RESULT_OK;
+}
+
+i32 EventSystem::set3DListenerAttributes(i32 listener, const Vector* position, const Vector* velocity,
+                                         const Vector* forward, const Vector* up)
+{
+    if (listener != 0)
+        return RESULT_ERR_INVALID_PARAM;
+    const Vector* given[4] = {position, velocity, forward, up};
+    for (u32 i = 0; i < 4; ++i)
+        if (given[i])
+            m_pState->m_kListener[i] = *given[i];
+    if (PlaysOnDevice(*m_pState)) {
+        const Vector* v = m_pState->m_kListener;
+        alListener3f(AL_POSITION, v[0].x, v[0].y, v[0].z);
+        alListener3f(AL_VELOCITY, v[1].x, v[1].y, v[1].z);
+        const ALfloat orientation[6] = {v[2].x, v[2].y, v[2].z, v[3].x, v[3].y, v[3].z};
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+    return RESULT_OK;
+}
+
+i32 EventSystem::get3DListenerAttributes(i32 listener, Vector* position, Vector* velocity, Vector* forward, Vector* up)
+{
+    if (listener != 0)
+        return RESULT_ERR_INVALID_PARAM;
+    Vector* wanted[4] = {position, velocity, forward, up};
+    for (u32 i = 0; i < 4; ++i)
+        if (wanted[i])
+            *wanted[i] = m_pState->m_kListener[i];
+    return RESULT_OK;
+}
+
+i32 EventSystem::update()
+{
+    SystemState& state = *m_pState;
+    if (!state.m_bInitialized)
+        return RESULT_ERR_UNINITIALIZED;
+    const f64 now = Now();
+    const f64 step = now > state.m_dLastClock ? now - state.m_dLastClock : 0.0;
+    state.m_dLastClock = now;
+    // Advance first, then tell: the callbacks may start, stop and release anything.
+    struct Ended
+    {
+        InstanceState* m_pInstance;
+        u64 m_uSerial;
+    };
+    Vector_<Ended> ended;
+    for (InstanceState* instance : state.m_kPlaying) {
+        const Mix mix = MixOf(*instance);
+        if (!mix.m_bPaused)
+            instance->m_dElapsed += step * static_cast<f64>(mix.m_fPitch);
+        if (!instance->m_pTemplate->m_pDefinition->m_bLoop &&
+            instance->m_dElapsed >= LengthSeconds(*instance->m_pTemplate) - 1e-9)
+            ended.push_back(Ended{instance, instance->m_uSerial});
+        else
+            ApplyToSource(state, *instance);
+    }
+    for (const Ended& end : ended)
+        if (IsLive(state, end.m_pInstance, end.m_uSerial))
+            EndInstance(*end.m_pInstance, EVENT_CALLBACK_EVENTFINISHED);
+    return RESULT_OK;
+}
+
+i32 EventSystem::unload()
+{
+    while (!m_pState->m_kProjects.empty())
+        DeleteProject(m_pState->m_kProjects.back());
+    return RESULT_OK;
+}
+
+i32 EventSystem::release()
+{
+    SystemState* state = m_pState;
+    unload();
+    CloseDevice(*state);
+    DeleteCategory(state->m_pMaster);
+    delete state;
+    return RESULT_OK;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Projects and groups
+//----------------------------------------------------------------------------------------------------------------------
+i32 EventProject::release()
+{
+    DeleteProject(m_pState);
+    return RESULT_OK;
+}
+
+i32 EventProject::getInfo(i32* index, char** name)
+{
+    if (index)
+        *index = 0;
+    if (name)
+        *name = const_cast<char*>("");
+    return RESULT_OK;
+}
+
+i32 EventProject::getNumGroups(i32* count)
+{
+    if (!count)
+        return RESULT_ERR_INVALID_PARAM;
+    *count = static_cast<i32>(TopGroups(*m_pState).size());
+    return RESULT_OK;
+}
+
+i32 EventProject::getGroupByIndex(i32 index, bool, EventGroup** group)
+{
+    return GroupAt(TopGroups(*m_pState), index, group);
+}
+
+i32 EventProject::getGroup(const char* name, bool, EventGroup** group)
+{
+    return GroupNamed(TopGroups(*m_pState), *m_pState, name, group);
+}
+
+i32 EventProject::stopAllEvents(bool)
+{
+    Vector_<InstanceState*> playing;
+    for (InstanceState* instance : m_pState->m_pSystem->m_kPlaying)
+        if (instance->m_pTemplate->m_pProject == m_pState)
+            playing.push_back(instance);
+    for (InstanceState* instance : playing) {
+        bool still = false;
+        for (InstanceState* other : m_pState->m_pSystem->m_kPlaying)
+            still = still || other == instance;
+        if (still)
+            EndInstance(*instance, EVENT_CALLBACK_EVENTFINISHED);
+    }
+    return RESULT_OK;
+}
+
+i32 EventProject::setUserData(void* data)
+{
+    m_pState->m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 EventProject::getUserData(void** data)
+{
+    if (!data)
+        return RESULT_ERR_INVALID_PARAM;
+    *data = m_pState->m_pUserData;
+    return RESULT_OK;
+}
+
+i32 EventGroup::getInfo(i32* index, char** name)
+{
+    if (index)
+        *index = static_cast<i32>(m_pGroup->m_uDefinition);
+    if (name)
+        *name = const_cast<char*>(GroupName(*m_pGroup, *m_pProject).c_str());
+    return RESULT_OK;
+}
+
+i32 EventGroup::getNumGroups(i32* count)
+{
+    if (!count)
+        return RESULT_ERR_INVALID_PARAM;
+    *count = static_cast<i32>(m_pGroup->m_kChildren.size());
+    return RESULT_OK;
+}
+
+i32 EventGroup::getGroupByIndex(i32 index, bool, EventGroup** group)
+{
+    return GroupAt(m_pGroup->m_kChildren, index, group);
+}
+
+i32 EventGroup::getGroup(const char* name, bool, EventGroup** group)
+{
+    return GroupNamed(m_pGroup->m_kChildren, *m_pProject, name, group);
+}
+
+i32 EventGroup::getNumEvents(i32* count)
+{
+    if (!count)
+        return RESULT_ERR_INVALID_PARAM;
+    *count = static_cast<i32>(m_pGroup->m_kEvents.size());
+    return RESULT_OK;
+}
+
+namespace
+{
+i32 OpenEvent(TemplateState& tmpl, u32 mode, Event** event)
+{
+    if (mode & EVENT_INFOONLY) {
+        *event = InfoHandle(tmpl);
+        return RESULT_OK;
+    }
+    if (!tmpl.m_pProject->m_pSystem->m_bInitialized)
+        return RESULT_ERR_UNINITIALIZED;
+    const i32 result = EnsureLoaded(tmpl);
+    if (result != RESULT_OK)
+        return result;
+    *event = NewInstance(tmpl, false)->m_pHandle;
+    return RESULT_OK;
+}
+} // namespace
+
+i32 EventGroup::getEventByIndex(i32 index, u32 mode, Event** event)
+{
+    if (!event)
+        return RESULT_ERR_INVALID_PARAM;
+    *event = nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_pGroup->m_kEvents.size())
+        return RESULT_ERR_INVALID_PARAM;
+    return OpenEvent(*m_pGroup->m_kEvents[static_cast<size_t>(index)], mode, event);
+}
+
+i32 EventGroup::getEvent(const char* name, u32 mode, Event** event)
+{
+    if (!event || !name)
+        return RESULT_ERR_INVALID_PARAM;
+    *event = nullptr;
+    for (TemplateState* tmpl : m_pGroup->m_kEvents)
+        if (tmpl->m_pDefinition->m_strName == name)
+            return OpenEvent(*tmpl, mode, event);
+    return RESULT_ERR_EVENT_NOTFOUND;
+}
+
+i32 EventGroup::freeEventData(Event* event, bool)
+{
+    if (!event)
+        return FreeGroupData(*m_pGroup);
+    if (!event->m_pState || event->m_pState->m_pTemplate->m_pGroup != m_pGroup)
+        return RESULT_ERR_INVALID_PARAM;
+    return FreeData(*event->m_pState->m_pTemplate);
+}
+
+i32 EventGroup::setUserData(void* data)
+{
+    m_pUserData = data;
+    return RESULT_OK;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Events and instances
+//----------------------------------------------------------------------------------------------------------------------
+i32 Event::getInfo(i32* index, char** name, EventInfo* info)
+{
+    InstanceState& instance = *m_pState;
+    TemplateState& tmpl = *instance.m_pTemplate;
+    if (index)
+        *index = 0;
+    if (name)
+        *name = const_cast<char*>(tmpl.m_pDefinition->m_strName.c_str());
+    if (!info)
+        return RESULT_OK;
+    const bool loop = tmpl.m_pDefinition->m_bLoop;
+    const f64 length = LengthSeconds(tmpl);
+    i32 playing = 0;
+    for (const InstanceState* other : tmpl.m_kInstances)
+        playing += other->m_bPlaying ? 1 : 0;
+    const bool sample = HasSample(tmpl);
+    const SampleState* state = sample ? &SampleOf(tmpl) : nullptr;
+    info->memoryused = state && state->m_bLoaded ? static_cast<i32>(state->m_kData.m_kPcm.size() * sizeof(i16)) : 0;
+    f64 position = instance.m_bInfoOnly ? 0.0 : instance.m_dElapsed;
+    if (loop && length > 0.0)
+        position = std::fmod(position, length);
+    info->positionms = static_cast<i32>(position * 1000.0);
+    info->lengthms = loop ? -1 : static_cast<i32>(length * 1000.0 + 0.5);
+    info->channelsplaying = instance.m_bInfoOnly ? playing : (instance.m_bPlaying ? 1 : 0);
+    info->instancesactive = playing;
+    const i32 capacity = info->maxwavebanks;
+    info->maxwavebanks = sample ? 1 : 0;
+    info->projectid = 0;
+    info->systemid = 0;
+    info->audibility = instance.m_bPlaying ? MixOf(instance).m_fGain : 0.0f;
+    if (sample && info->wavebankinfo && capacity >= 1) {
+        const ProjectState& project = *tmpl.m_pProject;
+        const u32 bankIndex = tmpl.m_pDefinition->m_uBank;
+        const ProjectBank& bank = project.m_kData.m_kBanks[bankIndex];
+        WaveBankInfo& out = info->wavebankinfo[0];
+        std::memset(&out, 0, sizeof(out));
+        std::snprintf(out.name, sizeof(out.name), "%s", bank.m_strName.c_str());
+        for (size_t s = 0; s < bank.m_kSamples.size(); ++s) {
+            const SampleState& one = project.m_kSamples[bankIndex][s];
+            const u32 bytes = static_cast<u32>(one.m_kData.m_kPcm.size() * sizeof(i16));
+            if (bank.m_kSamples[s].m_bStream) {
+                ++out.numstreams;
+                out.streamrefcnt += one.m_bLoaded ? 1 : 0;
+                out.streammemory += bytes;
+            } else {
+                out.samplerefcnt += one.m_bLoaded ? 1 : 0;
+                out.samplememory += bytes;
+            }
+        }
+        out.maxstreams = out.numstreams;
+        for (const InstanceState* other : project.m_pSystem->m_kPlaying)
+            if (other->m_pTemplate->m_pProject == &project && other->m_pTemplate->m_pDefinition->m_uBank == bankIndex &&
+                bank.m_kSamples[other->m_pTemplate->m_pDefinition->m_uSample].m_bStream)
+                ++out.streamsinuse;
+        out.type = out.numstreams > 0 ? 1 : 0;
+    }
+    return RESULT_OK;
+}
+
+i32 Event::getNumParameters(i32* count)
+{
+    if (!count)
+        return RESULT_ERR_INVALID_PARAM;
+    *count = static_cast<i32>(m_pState->m_kParameters.size());
+    return RESULT_OK;
+}
+
+i32 Event::getParameterByIndex(i32 index, EventParameter** parameter)
+{
+    if (!parameter)
+        return RESULT_ERR_INVALID_PARAM;
+    *parameter = nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_pState->m_kParameters.size())
+        return RESULT_ERR_INVALID_PARAM;
+    *parameter = m_pState->m_kParameters[static_cast<size_t>(index)];
+    return RESULT_OK;
+}
+
+i32 Event::getParameter(const char* name, EventParameter** parameter)
+{
+    if (!parameter || !name)
+        return RESULT_ERR_INVALID_PARAM;
+    *parameter = nullptr;
+    for (EventParameter* one : m_pState->m_kParameters)
+        if (one->m_pDefinition->m_strName == name) {
+            *parameter = one;
+            return RESULT_OK;
+        }
+    return RESULT_ERR_EVENT_NOTFOUND;
+}
+
+i32 Event::setPropertyByIndex(i32 index, const void* value, bool thisInstance)
+{
+    if (!value)
+        return RESULT_ERR_INVALID_PARAM;
+    InstanceState& instance = *m_pState;
+    if (index == EVENT_PROPERTY_MODE) {
+        i32 mode = 0;
+        std::memcpy(&mode, value, sizeof(mode));
+        if (mode != MODE_2D && mode != MODE_3D)
+            return RESULT_ERR_INVALID_PARAM;
+        instance.m_iMode = mode;
+        if (!thisInstance)
+            instance.m_pTemplate->m_iMode = mode;
+        return RESULT_OK;
+    }
+    if (index == EVENT_PROPERTY_START_OFFSET) {
+        f32 offset = 0.0f;
+        std::memcpy(&offset, value, sizeof(offset));
+        if (!(offset >= 0.0f && offset < 1e7f))
+            return RESULT_ERR_INVALID_PARAM;
+        instance.m_fStartOffset = offset;
+        if (!thisInstance)
+            instance.m_pTemplate->m_fStartOffset = offset;
+        return RESULT_OK;
+    }
+    return RESULT_ERR_INVALID_PARAM;
+}
+
+i32 Event::getPropertyByIndex(i32 index, void* value, bool thisInstance)
+{
+    if (!value)
+        return RESULT_ERR_INVALID_PARAM;
+    const InstanceState& instance = *m_pState;
+    if (index == EVENT_PROPERTY_MODE) {
+        const i32 mode = thisInstance ? instance.m_iMode : instance.m_pTemplate->m_iMode;
+        std::memcpy(value, &mode, sizeof(mode));
+        return RESULT_OK;
+    }
+    if (index == EVENT_PROPERTY_START_OFFSET) {
+        const f32 offset = thisInstance ? instance.m_fStartOffset : instance.m_pTemplate->m_fStartOffset;
+        std::memcpy(value, &offset, sizeof(offset));
+        return RESULT_OK;
+    }
+    return RESULT_ERR_INVALID_PARAM;
+}
+
+i32 Event::setCallback(EventCallback callback, void* userData)
+{
+    m_pState->m_pCallback = callback;
+    m_pState->m_pCallbackData = userData;
+    return RESULT_OK;
+}
+
+i32 Event::start()
+{
+    InstanceState& instance = *m_pState;
+    if (instance.m_bInfoOnly)
+        return RESULT_ERR_INVALID_HANDLE;
+    TemplateState& tmpl = *instance.m_pTemplate;
+    SystemState& state = *tmpl.m_pProject->m_pSystem;
+    if (!state.m_bInitialized)
+        return RESULT_ERR_UNINITIALIZED;
+    if (const i32 result = EnsureLoaded(tmpl); result != RESULT_OK)
+        return result;
+    if (instance.m_bPlaying)
+        RemovePlaying(state, instance);
+    // The playback limit: the oldest playing instance gives way, or the start fails.
+    const u32 limit = tmpl.m_pDefinition->m_uMaxPlaybacks;
+    if (limit > 0) {
+        for (;;) {
+            InstanceState* oldest = nullptr;
+            u32 count = 0;
+            for (InstanceState* other : tmpl.m_kInstances)
+                if (other->m_bPlaying && other != &instance) {
+                    ++count;
+                    if (!oldest || other->m_uStartSerial < oldest->m_uStartSerial)
+                        oldest = other;
+                }
+            if (count < limit)
+                break;
+            if (!tmpl.m_pDefinition->m_bSteal)
+                return RESULT_ERR_EVENT_MAXSTREAMS;
+            EndInstance(*oldest, EVENT_CALLBACK_STOLEN);
+        }
+    }
+    const f64 length = LengthSeconds(tmpl);
+    instance.m_dElapsed = instance.m_fStartOffset;
+    if (tmpl.m_pDefinition->m_bLoop && length > 0.0)
+        instance.m_dElapsed = std::fmod(instance.m_dElapsed, length);
+    instance.m_bPlaying = true;
+    instance.m_uStartSerial = ++state.m_uSerials;
+    state.m_kPlaying.push_back(&instance);
+    if (PlaysOnDevice(state) && HasSample(tmpl) && SampleOf(tmpl).m_uBuffer) {
+        alGetError();
+        alGenSources(1, &instance.m_uSource);
+        if (alGetError() != AL_NO_ERROR) {
+            instance.m_uSource = 0;
+        } else {
+            const ProjectEvent& definition = *tmpl.m_pDefinition;
+            alSourcei(instance.m_uSource, AL_BUFFER, static_cast<ALint>(SampleOf(tmpl).m_uBuffer));
+            alSourcei(instance.m_uSource, AL_LOOPING, definition.m_bLoop ? AL_TRUE : AL_FALSE);
+            alSourcef(instance.m_uSource, AL_REFERENCE_DISTANCE, definition.m_fMinDistance);
+            alSourcef(instance.m_uSource, AL_MAX_DISTANCE, definition.m_fMaxDistance);
+            alSourcef(instance.m_uSource, AL_SEC_OFFSET, static_cast<f32>(instance.m_dElapsed));
+            instance.m_bAlPaused = true;
+            ApplyToSource(state, instance);
+        }
+    }
+    return RESULT_OK;
+}
+
+i32 Event::stop(bool)
+{
+    InstanceState& instance = *m_pState;
+    if (instance.m_bInfoOnly)
+        return RESULT_ERR_INVALID_HANDLE;
+    // A never-started or finished instance has nothing to end and hears nothing.
+    if (instance.m_bPlaying)
+        EndInstance(instance, EVENT_CALLBACK_EVENTFINISHED);
+    return RESULT_OK;
+}
+
+i32 Event::release(bool, bool)
+{
+    DeleteInstance(m_pState);
+    return RESULT_OK;
+}
+
+i32 Event::getState(u32* state)
+{
+    if (!state)
+        return RESULT_ERR_INVALID_PARAM;
+    if (m_pState->m_bInfoOnly) {
+        *state = EVENT_STATE_INFOONLY;
+        return RESULT_OK;
+    }
+    *state = EVENT_STATE_READY | (m_pState->m_bPlaying ? EVENT_STATE_PLAYING | EVENT_STATE_CHANNELSACTIVE : 0u);
+    return RESULT_OK;
+}
+
+i32 Event::setVolume(f32 volume)
+{
+    if (!(volume >= 0.0f) || volume > 16.0f)
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_fVolume = volume;
+    ApplyToSource(*m_pState->m_pTemplate->m_pProject->m_pSystem, *m_pState);
+    return RESULT_OK;
+}
+
+i32 Event::getVolume(f32* volume)
+{
+    if (!volume)
+        return RESULT_ERR_INVALID_PARAM;
+    *volume = m_pState->m_fVolume;
+    return RESULT_OK;
+}
+
+i32 Event::setPitch(f32 pitch, i32)
+{
+    if (!(pitch > 0.0f) || pitch > 16.0f)
+        return RESULT_ERR_INVALID_PARAM;
+    m_pState->m_fPitch = pitch;
+    ApplyToSource(*m_pState->m_pTemplate->m_pProject->m_pSystem, *m_pState);
+    return RESULT_OK;
+}
+
+i32 Event::setPaused(bool paused)
+{
+    m_pState->m_bPaused = paused;
+    ApplyToSource(*m_pState->m_pTemplate->m_pProject->m_pSystem, *m_pState);
+    return RESULT_OK;
+}
+
+i32 Event::getPaused(bool* paused)
+{
+    if (!paused)
+        return RESULT_ERR_INVALID_PARAM;
+    *paused = m_pState->m_bPaused;
+    return RESULT_OK;
+}
+
+i32 Event::set3DAttributes(const Vector* position, const Vector* velocity, const Vector* orientation)
+{
+    InstanceState& instance = *m_pState;
+    for (const Vector* v : {position, velocity, orientation})
+        if (v && !(std::isfinite(v->x) && std::isfinite(v->y) && std::isfinite(v->z)))
+            return RESULT_ERR_INVALID_PARAM;
+    if (position)
+        instance.m_kPosition = *position;
+    if (velocity)
+        instance.m_kVelocity = *velocity;
+    if (orientation)
+        instance.m_kOrientation = *orientation;
+    ApplyToSource(*instance.m_pTemplate->m_pProject->m_pSystem, instance);
+    return RESULT_OK;
+}
+
+i32 Event::get3DAttributes(Vector* position, Vector* velocity, Vector* orientation)
+{
+    if (position)
+        *position = m_pState->m_kPosition;
+    if (velocity)
+        *velocity = m_pState->m_kVelocity;
+    if (orientation)
+        *orientation = m_pState->m_kOrientation;
+    return RESULT_OK;
+}
+
+i32 Event::getCategory(EventCategory** category)
+{
+    if (!category)
+        return RESULT_ERR_INVALID_PARAM;
+    *category = m_pState->m_pTemplate->m_pCategory;
+    return RESULT_OK;
+}
+
+i32 Event::setUserData(void* data)
+{
+    m_pState->m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 Event::getUserData(void** data)
+{
+    if (!data)
+        return RESULT_ERR_INVALID_PARAM;
+    *data = m_pState->m_pUserData;
+    return RESULT_OK;
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// Parameters and categories
+//----------------------------------------------------------------------------------------------------------------------
+i32 EventParameter::getInfo(i32* index, char** name)
+{
+    if (index)
+        *index = static_cast<i32>(m_uIndex);
+    if (name)
+        *name = const_cast<char*>(m_pDefinition->m_strName.c_str());
+    return RESULT_OK;
+}
+
+i32 EventParameter::getRange(f32* minimum, f32* maximum)
+{
+    if (minimum)
+        *minimum = m_pDefinition->m_fMin;
+    if (maximum)
+        *maximum = m_pDefinition->m_fMax;
+    return RESULT_OK;
+}
+
+i32 EventParameter::setValue(f32 value)
+{
+    if (!std::isfinite(value))
+        return RESULT_ERR_INVALID_PARAM;
+    m_fValue = value < m_pDefinition->m_fMin ? m_pDefinition->m_fMin
+               : value > m_pDefinition->m_fMax ? m_pDefinition->m_fMax
+                                               : value;
+    return RESULT_OK;
+}
+
+i32 EventParameter::getValue(f32* value)
+{
+    if (!value)
+        return RESULT_ERR_INVALID_PARAM;
+    *value = m_fValue;
+    return RESULT_OK;
+}
+
+i32 EventParameter::setVelocity(f32 velocity)
+{
+    if (!std::isfinite(velocity))
+        return RESULT_ERR_INVALID_PARAM;
+    m_fVelocity = velocity;
+    return RESULT_OK;
+}
+
+i32 EventParameter::getVelocity(f32* velocity)
+{
+    if (!velocity)
+        return RESULT_ERR_INVALID_PARAM;
+    *velocity = m_fVelocity;
+    return RESULT_OK;
+}
+
+i32 EventParameter::setSeekSpeed(f32 speed)
+{
+    if (!std::isfinite(speed))
+        return RESULT_ERR_INVALID_PARAM;
+    m_fSeekSpeed = speed;
+    return RESULT_OK;
+}
+
+i32 EventParameter::getSeekSpeed(f32* speed)
+{
+    if (!speed)
+        return RESULT_ERR_INVALID_PARAM;
+    *speed = m_fSeekSpeed;
+    return RESULT_OK;
+}
+
+i32 EventParameter::setUserData(void* data)
+{
+    m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 EventCategory::getInfo(i32* index, char** name)
+{
+    if (index)
+        *index = m_iIndex;
+    if (name)
+        *name = const_cast<char*>(m_strName.c_str());
+    return RESULT_OK;
+}
+
+i32 EventCategory::getCategory(const char* name, EventCategory** category)
+{
+    if (!category || !name)
+        return RESULT_ERR_INVALID_PARAM;
+    *category = FindChild(this, name);
+    return *category ? RESULT_OK : RESULT_ERR_EVENT_NOTFOUND;
+}
+
+i32 EventCategory::getCategoryByIndex(i32 index, EventCategory** category)
+{
+    if (!category)
+        return RESULT_ERR_INVALID_PARAM;
+    *category = nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_kChildren.size())
+        return RESULT_ERR_INVALID_PARAM;
+    *category = m_kChildren[static_cast<size_t>(index)];
+    return RESULT_OK;
+}
+
+i32 EventCategory::getNumCategories(i32* count)
+{
+    if (!count)
+        return RESULT_ERR_INVALID_PARAM;
+    *count = static_cast<i32>(m_kChildren.size());
+    return RESULT_OK;
+}
+
+i32 EventCategory::setVolume(f32 volume)
+{
+    if (!(volume >= 0.0f) || volume > 16.0f)
+        return RESULT_ERR_INVALID_PARAM;
+    m_fVolume = volume;
+    return RESULT_OK;
+}
+
+i32 EventCategory::getVolume(f32* volume)
+{
+    if (!volume)
+        return RESULT_ERR_INVALID_PARAM;
+    *volume = m_fVolume;
+    return RESULT_OK;
+}
+
+i32 EventCategory::setPitch(f32 pitch, i32)
+{
+    if (!(pitch > 0.0f) || pitch > 16.0f)
+        return RESULT_ERR_INVALID_PARAM;
+    m_fPitch = pitch;
+    return RESULT_OK;
+}
+
+i32 EventCategory::getPitch(f32* pitch)
+{
+    if (!pitch)
+        return RESULT_ERR_INVALID_PARAM;
+    *pitch = m_fPitch;
+    return RESULT_OK;
+}
+
+i32 EventCategory::setPaused(bool paused)
+{
+    m_bPaused = paused;
+    return RESULT_OK;
+}
+
+i32 EventCategory::getPaused(bool* paused)
+{
+    if (!paused)
+        return RESULT_ERR_INVALID_PARAM;
+    *paused = m_bPaused;
+    return RESULT_OK;
+}
+
+i32 EventCategory::setMute(bool mute)
+{
+    m_bMute = mute;
+    return RESULT_OK;
+}
+
+i32 EventCategory::getMute(bool* mute)
+{
+    if (!mute)
+        return RESULT_ERR_INVALID_PARAM;
+    *mute = m_bMute;
+    return RESULT_OK;
+}
+
+i32 EventCategory::getChannelGroup(ChannelGroup** group)
+{
+    if (!group)
+        return RESULT_ERR_INVALID_PARAM;
+    *group = m_pChannelGroup;
+    return RESULT_OK;
+}
+
+i32 EventCategory::setUserData(void* data)
+{
+    m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 ChannelGroup::setUserData(void* data)
+{
+    m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 ChannelGroup::getUserData(void** data)
+{
+    if (!data)
+        return RESULT_ERR_INVALID_PARAM;
+    *data = m_pUserData;
+    return RESULT_OK;
+}
+} // namespace ZrSound

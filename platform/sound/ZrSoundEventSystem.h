@@ -1,0 +1,259 @@
+// ZrSoundEventSystem: the project's own sound event system over OpenAL Soft. The audio layer drives it through the
+// operations listed here (event system, low-level system, projects, groups, events and their instances, parameters,
+// categories, channel groups), named as that layer's tables name them. Projects are ".fev" XML files read through the
+// installed file callbacks; samples are WAV or Ogg Vorbis files named by the project. One OpenAL source plays each
+// started instance; without an output device (no-sound output, or no device that opens) instances run on the
+// system's clock: lengths, finishes and positions exist, nothing sounds. Main thread only, except the memory and file
+// callbacks, which it calls from the thread that loads.
+#pragma once
+
+#include "platform/sound/ZrSoundMemory.h"
+#include "platform/sound/ZrSoundTypes.h"
+
+namespace ZrSound
+{
+class ChannelGroup;
+class EventCategory;
+class EventGroup;
+class EventParameter;
+class EventProject;
+class EventSystem;
+struct SystemState;
+
+i32 EventSystem_Create(EventSystem** out);
+
+// Sends the system's and the libraries' diagnostics to the sink (level 2 warnings, 3 errors); null drops them.
+void SetLogSink(LogSink sink);
+
+class System : public Allocated
+{
+public:
+    i32 setCallback(SystemCallback callback);
+    // Every file the system opens goes through the four callbacks, read in blocks of blockAlign bytes.
+    i32 setFileSystem(FileOpen open, FileClose close, FileRead read, FileSeek seek, void* asyncRead,
+                      void* asyncCancel, i32 blockAlign);
+    i32 getVersion(u32* version);
+    // The output devices that open, probed once per system.
+    i32 getNumDrivers(i32* count);
+    i32 getDriverInfo(i32 id, char* name, i32 nameLength, void* guid);
+    i32 getDriverCaps(i32 id, u32* caps, i32* minFrequency, i32* maxFrequency, i32* controlPanelSpeakerMode);
+    i32 setOutput(i32 output);
+    // OUTPUT_OPENAL once a device plays, OUTPUT_NOSOUND without one; the type set before init.
+    i32 getOutput(i32* output);
+    i32 setDriver(i32 driver);
+    i32 getDriver(i32* driver);
+    i32 setSpeakerMode(i32 mode);
+    i32 getSpeakerMode(i32* mode);
+    i32 setDSPBufferSize(u32 length, i32 count);
+    i32 setSoftwareFormat(i32 rate, i32 format, i32 outputChannels, i32 inputChannels, i32 resampler);
+    i32 init(i32 maxChannels, u32 flags, void* extraDriverData);
+    i32 set3DSettings(f32 dopplerScale, f32 distanceFactor, f32 rolloffScale);
+
+    SystemState* m_pState = nullptr;
+};
+
+class EventSystem : public Allocated
+{
+public:
+    i32 getSystemObject(System** out);
+    i32 init(i32 maxChannels, u32 flags, void* extraDriverData, u32 eventFlags);
+    // The folder (ending with a separator) the projects' sample files are named in, as the open callback takes it.
+    i32 setMediaPath(const char* path);
+    i32 load(const char* name, const void* loadInfo, EventProject** project);
+    // A category by name: a top-level one first, else the first of that name anywhere in the tree.
+    i32 getCategory(const char* name, EventCategory** category);
+    i32 set3DListenerAttributes(i32 listener, const Vector* position, const Vector* velocity, const Vector* forward,
+                                const Vector* up);
+    i32 get3DListenerAttributes(i32 listener, Vector* position, Vector* velocity, Vector* forward, Vector* up);
+    // Advances the instances by the clock, sends the finished callbacks, follows the categories.
+    i32 update();
+    // Releases every project.
+    i32 unload();
+    i32 release();
+
+    SystemState* m_pState = nullptr;
+};
+
+class EventProject : public Allocated
+{
+public:
+    i32 release();
+    i32 getInfo(i32* index, char** name);
+    i32 getNumGroups(i32* count);
+    i32 getGroupByIndex(i32 index, bool cacheEvents, EventGroup** group);
+    i32 getGroup(const char* name, bool cacheEvents, EventGroup** group);
+    i32 stopAllEvents(bool immediate);
+    i32 setUserData(void* data);
+    i32 getUserData(void** data);
+
+    struct ProjectState* m_pState = nullptr;
+};
+
+class EventGroup : public Allocated
+{
+public:
+    i32 getInfo(i32* index, char** name);
+    i32 getNumGroups(i32* count);
+    i32 getGroupByIndex(i32 index, bool cacheEvents, EventGroup** group);
+    i32 getGroup(const char* name, bool cacheEvents, EventGroup** group);
+    i32 getNumEvents(i32* count);
+    // EVENT_INFOONLY gives the event's one query handle; EVENT_DEFAULT a new playable instance (its samples loaded).
+    i32 getEventByIndex(i32 index, u32 mode, Event** event);
+    i32 getEvent(const char* name, u32 mode, Event** event);
+    // Frees the sample data of one event (null: every event of the group and below) that no instance plays.
+    i32 freeEventData(Event* event, bool waitUntilReady);
+    i32 setUserData(void* data);
+
+    struct GroupState* m_pGroup = nullptr;
+    struct ProjectState* m_pProject = nullptr;
+    void* m_pUserData = nullptr;
+};
+
+class Event : public Allocated
+{
+public:
+    i32 getInfo(i32* index, char** name, EventInfo* info);
+    i32 getNumParameters(i32* count);
+    i32 getParameterByIndex(i32 index, EventParameter** parameter);
+    i32 getParameter(const char* name, EventParameter** parameter);
+    // Property 14 (an i32: 8 2D, 16 3D) and 39 (an f32: the start offset in seconds); thisInstance false writes the
+    // event's own value, which later instances take.
+    i32 setPropertyByIndex(i32 index, const void* value, bool thisInstance);
+    i32 getPropertyByIndex(i32 index, void* value, bool thisInstance);
+    i32 setCallback(EventCallback callback, void* userData);
+    i32 start();
+    // Sends the finished callback when it was playing.
+    i32 stop(bool immediate);
+    // Stops without a callback and frees the handle.
+    i32 release(bool freeEventData, bool waitUntilReady);
+    i32 getState(u32* state);
+    i32 setVolume(f32 volume);
+    i32 getVolume(f32* volume);
+    i32 setPitch(f32 pitch, i32 units);
+    i32 setPaused(bool paused);
+    i32 getPaused(bool* paused);
+    i32 set3DAttributes(const Vector* position, const Vector* velocity, const Vector* orientation);
+    i32 get3DAttributes(Vector* position, Vector* velocity, Vector* orientation);
+    i32 getCategory(EventCategory** category);
+    i32 setUserData(void* data);
+    i32 getUserData(void** data);
+
+    struct InstanceState* m_pState = nullptr;
+};
+
+class EventParameter : public Allocated
+{
+public:
+    i32 getInfo(i32* index, char** name);
+    i32 getRange(f32* minimum, f32* maximum);
+    i32 setValue(f32 value);
+    i32 getValue(f32* value);
+    i32 setVelocity(f32 velocity);
+    i32 getVelocity(f32* velocity);
+    i32 setSeekSpeed(f32 speed);
+    i32 getSeekSpeed(f32* speed);
+    i32 setUserData(void* data);
+
+    u32 m_uIndex = 0;
+    const struct ProjectParameter* m_pDefinition = nullptr;
+    f32 m_fValue = 0.0f;
+    f32 m_fVelocity = 0.0f;
+    f32 m_fSeekSpeed = 0.0f;
+    void* m_pUserData = nullptr;
+};
+
+class EventCategory : public Allocated
+{
+public:
+    i32 getInfo(i32* index, char** name);
+    i32 getCategory(const char* name, EventCategory** category);
+    i32 getCategoryByIndex(i32 index, EventCategory** category);
+    i32 getNumCategories(i32* count);
+    i32 setVolume(f32 volume);
+    i32 getVolume(f32* volume);
+    i32 setPitch(f32 pitch, i32 units);
+    i32 getPitch(f32* pitch);
+    i32 setPaused(bool paused);
+    i32 getPaused(bool* paused);
+    i32 setMute(bool mute);
+    i32 getMute(bool* mute);
+    i32 getChannelGroup(ChannelGroup** group);
+    i32 setUserData(void* data);
+
+    String m_strName;
+    EventCategory* m_pParent = nullptr;
+    Vector_<EventCategory*> m_kChildren;
+    ChannelGroup* m_pChannelGroup = nullptr;
+    i32 m_iIndex = 0;
+    f32 m_fVolume = 1.0f;
+    f32 m_fPitch = 1.0f;
+    bool m_bPaused = false;
+    bool m_bMute = false;
+    void* m_pUserData = nullptr;
+};
+
+class ChannelGroup : public Allocated
+{
+public:
+    i32 setUserData(void* data);
+    i32 getUserData(void** data);
+
+    EventCategory* m_pCategory = nullptr;
+    void* m_pUserData = nullptr;
+};
+
+// Test hooks: stand-in drivers and forced results, and the clock instances run on.
+namespace TestHooks
+{
+enum EOperation : u32
+{
+    OP_EVENTSYSTEM_CREATE,
+    OP_GET_SYSTEM_OBJECT,
+    OP_SET_CALLBACK,
+    OP_SET_FILE_SYSTEM,
+    OP_GET_VERSION,
+    OP_GET_NUM_DRIVERS,
+    OP_GET_DRIVER_INFO,
+    OP_GET_DRIVER_CAPS,
+    OP_SET_OUTPUT,
+    OP_SET_DRIVER,
+    OP_SET_SPEAKER_MODE,
+    OP_SET_DSP_BUFFER_SIZE,
+    OP_SET_SOFTWARE_FORMAT,
+    OP_EVENTSYSTEM_INIT,
+    OP_SYSTEM_INIT,
+    OP_SET_3D_SETTINGS,
+    OP_COUNT,
+};
+
+struct Driver
+{
+    const char* m_pName;
+    u32 m_uCaps;
+    i32 m_iControlPanelMode;
+};
+
+// Replaces the probed devices of systems created later by these (copied); they play on the clock, not a device.
+void SetDrivers(const Driver* drivers, u32 count);
+void ClearDrivers();
+// Every later call of the operation answers the result (RESULT_OK clears it).
+void SetResult(EOperation operation, i32 result);
+void SetVersion(u32 version);
+// Forgets forced results and the version, zeroes the call counts.
+void ClearResults();
+u32 GetCallCount(EOperation operation);
+// Seconds for the instances' timing; null restores the monotonic clock.
+void SetClock(f64 (*clock)(void* user), void* user);
+// The system's last settings, for tests: the driver and speaker mode init used, the DSP buffer and software rate.
+struct Settings
+{
+    i32 m_iDriver;
+    i32 m_iSpeakerMode;
+    u32 m_uDspBufferLength;
+    i32 m_iDspBufferCount;
+    i32 m_iSoftwareRate;
+    bool m_bInitialized;
+};
+Settings GetSettings(System* system);
+} // namespace TestHooks
+} // namespace ZrSound
