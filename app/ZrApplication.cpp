@@ -6,6 +6,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformFile.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -92,6 +93,19 @@ void ZrApplication::RegisterCommandLineOptions()
 
 bool ZrApplication::SetWorkingDirectory(const ZrPath& path)
 {
+    // A folder the user names is taken from the process's own folder, ".." included: the rule that a path stays on
+    // its drive guards paths read from data, not this one.
+    if (path.IsValid() && path.IsRelative() && path.m_iDriveDelim < 0) {
+        constexpr u32 FOLDER_UNITS = 4096;
+        char16_t current[FOLDER_UNITS];
+        if (ZrPlatformGetWorkingDirectory(current, FOLDER_UNITS) != 0) {
+            ZrPath absolute(current);
+            absolute.AppendText(path.ToString16());
+            absolute.Normalize();
+            if (absolute.IsValid())
+                return ZrFileSystem::ScriptSetCurrentDir(absolute, false);
+        }
+    }
     return ZrFileSystem::ScriptSetCurrentDir(path, false);
 }
 

@@ -64,6 +64,14 @@ TEST_F(ZrApplicationTest, WorkingDirectoryFromTheCommandLine)
 
     EXPECT_EQ(Load(u"elsewhere"), ZrApplication::LOAD_OK);
     EXPECT_EQ(std::filesystem::current_path(), Work() / "elsewhere");
+
+    // The user's folder may climb above the process's own: ".." is no data path.
+    std::filesystem::create_directories(Work() / "beside");
+    EXPECT_EQ(Load(u"../beside"), ZrApplication::LOAD_OK);
+    EXPECT_EQ(std::filesystem::current_path(), Work() / "beside");
+    EXPECT_EQ(Load(u"..\\elsewhere\\..\\beside"), ZrApplication::LOAD_OK);
+    EXPECT_EQ(std::filesystem::current_path(), Work() / "beside");
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, m_uLogMark, "leaves its drive"), 0u);
 }
 
 TEST_F(ZrApplicationTest, QuitEventReachesQuit)

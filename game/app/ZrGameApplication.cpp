@@ -25,6 +25,7 @@
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
 #include "data/ZrDataModelModule.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrSimulationConfig.h"
@@ -520,6 +521,19 @@ struct ReferenceImage
     }
 };
 } // namespace
+
+bool ZrGameApplication::CheckDatabaseFile(EDatabase database, const ZrPath& path)
+{
+    ZrFileStream stream(path, ZrFileStream::READ_ONLY);
+    if (!stream.IsOpened()) {
+        ZR_LOG_ERROR("Cannot open %s for reading: %s\n", ZrToUtf8(path.ToString16()).CStr(), ErrorText(stream).CStr());
+        return false;
+    }
+    const ZrDataSchema::EDatabase schema = database == DATABASE_FORMATIONS ? ZrDataSchema::DATABASE_FORMATION
+                                           : database == DATABASE_TRAINING ? ZrDataSchema::DATABASE_TRAINING
+                                                                           : ZrDataSchema::DATABASE_MAIN;
+    return ZrDataDatabase::CheckImage(schema, &stream);
+}
 
 bool ZrGameApplication::LoadDatabaseFile(EDatabase database, const ZrPath& path)
 {

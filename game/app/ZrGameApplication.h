@@ -118,6 +118,8 @@ public:
     // Loads the image at the path into the database, upgrading and patching images older than version 2 against the
     // shipped file; false (logged) on any failure.
     static bool LoadDatabaseFile(EDatabase database, const ZrPath& path);
+    // Whether LoadDatabaseFile would take the image, read without touching the loaded database; false (logged).
+    static bool CheckDatabaseFile(EDatabase database, const ZrPath& path);
     bool LoadMainDatabase();
     bool LoadFormationsDatabase();
     bool LoadTrainingDatabase();
