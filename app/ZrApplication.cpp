@@ -10,6 +10,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
 ZrEventId g_kEventApplicationQuit("ZR_APPLICATION_QUIT_EVENT");
@@ -143,7 +144,11 @@ i32 ZrApplication::LoadSettings(ZrCommandLine* commandLine)
 
 bool ZrApplication::ReloadSettings()
 {
-    return m_pCommandLine && m_pCommandLine->Run() == ZrCommandLine::RESULT_OK;
+    if (!m_pCommandLine)
+        return false;
+    // Cached documents would give back the values of the first load.
+    m_pCommandLine->ClearDocuments();
+    return m_pCommandLine->Run() == ZrCommandLine::RESULT_OK;
 }
 
 void ZrApplication::Run()
@@ -154,6 +159,9 @@ void ZrApplication::Run()
     // Work still queued would run against objects the shutdown is about to release.
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
         scheduler->CancelAll();
+    // Scripts loaded from here on are not kept; the cached ones go now, while their objects still exist.
+    if (ZrScriptCacheManager* scripts = ZrScriptCacheManager::Instance())
+        scripts->DisableCaching();
 }
 
 void ZrApplication::Quit()

@@ -4,6 +4,7 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataCache.h"
+#include "data/ZrDataSchema.h"
 #include "data/ZrDataTable.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbTable.h"
@@ -101,6 +102,10 @@ bool ZrDataDatabase::CheckImage(ZrDataSchema::EDatabase database, ZrStream* stre
         return false;
     if (revision < 2)
         return true;
+    // An image written before a column joined the schema is taken by the load, which adds the column first.
+    if (ZrDataSchema::LacksSchemaColumns(scratch.m_pDb, database) &&
+        !ZrDataSchema::UpgradeToSchema(scratch.m_pDb, database))
+        return false;
     const u32 first = ZrDataSchema::GetFirstSlot(database), count = ZrDataSchema::GetSlotCount(database);
     const char* names[ZrDataSchema::TABLE_COUNT];
     i32 indexes[ZrDataSchema::TABLE_COUNT];

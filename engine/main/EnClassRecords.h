@@ -188,6 +188,7 @@ inline constexpr EnRTTI EnInputMouse{"EnInputMouse", &EnInputDevice};
 inline constexpr EnRTTI EnInputDI8Keyboard{"EnInputDI8Keyboard", &EnInputKeyboard};
 inline constexpr EnRTTI EnInputDI8Mouse{"EnInputDI8Mouse", &EnInputMouse};
 inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGamePad};
+inline constexpr EnRTTI EnInputDI8GamePad{"EnInputDI8GamePad", &EnInputGamePad};
 // The mesh library's classes.
 inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
 inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};
