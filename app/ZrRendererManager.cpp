@@ -55,7 +55,12 @@ bool ZrRendererManager::Create(ZrRendererConfigWin32* config)
         ZR_LOG_WARNING("ZrRendererManager has been already created\n");
         return true;
     }
-    const u32 kind = config ? static_cast<u32>(config->m_eType) : 0;
+    u32 kind = config ? static_cast<u32>(config->m_eType) : 0;
+    // No Direct3D 10 renderer is built: its choice runs on the Direct3D 9 one.
+    if (kind == ZrRendererConfig::RENDERER_TYPE_DX10) {
+        ZR_LOG_WARNING("ZrRendererManager: the Direct3D 10 renderer is not available, using the Direct3D 9 renderer\n");
+        kind = ZrRendererConfig::RENDERER_TYPE_DX9;
+    }
     Factory factory = kind < MAX_RENDERER_KINDS ? s_apFactories[kind] : nullptr;
     if (!factory) {
         ZR_LOG_ERROR("ZrRendererManager: no renderer for the renderer type %u\n", kind);

@@ -16,7 +16,6 @@ struct Registration
         // The Direct3D 9 manager, when linked, keeps kind 1 whichever registration runs first.
         if (!ZrRendererManager::GetFactory(ZrRendererConfig::RENDERER_TYPE_DX9))
             ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX9, ZrRendererManagerRecording::Make);
-        ZrRendererManager::RegisterFactory(ZrRendererConfig::RENDERER_TYPE_DX10, ZrRendererManagerRecording::Make);
     }
 };
 Registration s_kRegistration;

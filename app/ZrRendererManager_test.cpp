@@ -152,6 +152,19 @@ TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "ZrRendererManager has been already created"), 1u);
 }
 
+TEST_F(ZrRendererManagerTest, TheDirect3D10KindSaysSoAndRunsOnTheDirect3D9Manager)
+{
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX10;
+    config->m_uWidth = 640;
+    config->m_uHeight = 480;
+    ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    ASSERT_NE(ZrRendererManager::Get(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, m_uMark, "Direct3D 10 renderer is not available"), 1u);
+    EXPECT_NE(ZrRendererManager::Get()->GetRenderer(), nullptr);
+    ZrRendererManager::Destroy();
+}
+
 TEST_F(ZrRendererManagerTest, SuperSamplingRendersAtTheMultipleAndRetargetsTheScreenClicks)
 {
     ZrSettings::SetBoolUnsafe("ZR_RENDERER_MANAGER_SUPER_SAMPLING", true);
