@@ -279,6 +279,8 @@ u32 ZrD3D9Object<Interface>::Release()
 
 template class ZrD3D9Object<IDirect3D9Ex>;
 template class ZrD3D9Object<IDirect3DDevice9Ex>;
+// Made in the device's calls file: a build file by file needs their members here.
+template class ZrD3D9Object<IDirect3DStateBlock9>;
 
 // ---- surfaces -----------------------------------------------------------------------------------------------
 ZrD3D9Surface::ZrD3D9Surface(ZrD3D9Device* device, const D3DSURFACE_DESC& desc, IUnknown* container)
@@ -911,3 +913,7 @@ HRESULT ZrD3D9Direct3D::CreateDeviceEx(UINT adapter, D3DDEVTYPE type, HWND focus
     *device = made;
     return hr;
 }
+
+// The device's calls file creates both kinds of shader.
+template class ZrD3D9Shader<IDirect3DVertexShader9>;
+template class ZrD3D9Shader<IDirect3DPixelShader9>;
