@@ -76,7 +76,7 @@ void MemoryFree(void* pointer, u32)
 
 void LogFromSoundSystem(i32 level, const char* text)
 {
-    if (level >= ZrLogger::WARNING)
+    if (level >= static_cast<i32>(ZrLogger::WARNING))
         ZR_LOG(static_cast<u32>(level), "%s", text);
 }
 
