@@ -1,6 +1,7 @@
 // ZrDynamicTexture tests: a texture of size 0 is absent and answers null, one made through a renderer locks.
 #include "app/ZrDynamicTexture.h"
 
+#include "core/ZrRefPtr.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "tests/EnTestEngineScope.h"
 

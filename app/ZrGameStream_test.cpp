@@ -3,6 +3,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
 

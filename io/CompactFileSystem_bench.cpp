@@ -4,9 +4,12 @@
 #include "io/CompactFileSystem.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "core/ZrThreadSystem.h"
 #include "io/ZrArchiveToc.h"
 #include "io/ZrArchiveWriter.h"
+#include "io/ZrFileSystem.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrLz4.h"
 
@@ -26,21 +29,17 @@ struct ArchiveBench
     std::filesystem::path m_kFolder;
     std::vector<u8> m_vImage;
     ZrArchiveFooter m_kFooter;
-    bool m_bMounted = false;
     u32 m_uPages = 0;
     u32 m_uPackedPages = 0; // pages stored as LZ4 blocks; the rest are stored as is
 
+    // The archive is written once; each row mounts it for its span (MountScope).
     ArchiveBench()
     {
         ZrLogger::Create();
-        ZrThreadSystem::Start();
+        if (!ZrThreadSystem::IsRunning())
+            ZrThreadSystem::Start();
         m_kFolder = std::filesystem::temp_directory_path() / "btv_archive_bench";
         std::filesystem::create_directories(m_kFolder);
-        std::filesystem::current_path(m_kFolder);
-        ZrFileSystem::InitDrives();
-        CompactFileSystem::Register();
-        // Well below the file size: every pass reads and decodes every block again, into slots already in use.
-        CompactFileSystem::SetIoSettings(8u << 20, 2);
 
         // Text-like data: LZ4 packs it to roughly half, as game data tends to.
         std::string data(FILE_SIZE, '\0');
@@ -59,8 +58,17 @@ struct ArchiveBench
         m_vImage.assign(writer.GetImage(), writer.GetImage() + writer.GetImageSize());
         m_kFooter.Read(m_vImage.data() + m_vImage.size() - 52);
         CountPackedPages();
-        writer.Save(ZrPath(u"bench.zr"));
-        m_bMounted = Mount();
+        writer.Save(FolderPath(u"bench.zr"));
+    }
+
+    // A file of the folder in the program's form (absolute, backslashes).
+    ZrPath FolderPath(const char16_t* name) const
+    {
+        std::u16string text = (m_kFolder / std::filesystem::path(name)).u16string();
+        for (char16_t& c : text)
+            if (c == u'/')
+                c = u'\\';
+        return ZrPath(ZrString16(text.c_str()));
     }
 
     void CountPackedPages()
@@ -89,10 +97,10 @@ struct ArchiveBench
     }
 
     // The reference means nothing unless it decodes: most pages must be packed.
-    bool Check(benchmark::State& state) const
+    bool Check(benchmark::State& state, bool mounted) const
     {
-        if (!m_bMounted || m_uPackedPages * 10 < m_uPages * 9) {
-            state.SkipWithError(m_bMounted ? "most pages are stored as is" : "mount failed");
+        if (!mounted || m_uPackedPages * 10 < m_uPages * 9) {
+            state.SkipWithError(mounted ? "most pages are stored as is" : "mount failed");
             return false;
         }
         state.counters["packed"] = double(m_vImage.size()) / FILE_SIZE;
@@ -100,10 +108,52 @@ struct ArchiveBench
         return true;
     }
 
-    static bool Mount()
+};
+
+// For a row's span: the archive reader mounted on the bench's archive, the bench's folder the current one, the reader's
+// settings the bench's. Everything goes back as it was after the row, so that rows of other benchmarks, run before or
+// after in any order, find the current folder, the drives and the archives as they left them.
+class MountScope
+{
+public:
+    explicit MountScope(const ArchiveBench& bench)
     {
-        return ZrFileSystem::Mount(ZrPath(u"bench.zr"), ZrPath(u"additional_archives.zr"), ZrPath(u".\\"));
+        std::error_code error;
+        m_kWorkingFolder = std::filesystem::current_path(error);
+        ZrFileSystem::GetCurrentDir(m_kCurrentDir);
+        m_pArchives = ZrFileSystem::GetArchives();
+        m_uIoCache = CompactFileSystem::GetIoCacheSetting();
+        m_uIoThreads = CompactFileSystem::GetIoThreadsSetting();
+        ZrFileSystem::InitDrives();
+        CompactFileSystem::Register();
+        // Well below the file size: every pass reads and decodes every block again, into slots already in use.
+        CompactFileSystem::SetIoSettings(8u << 20, 2);
+        m_bMounted = ZrFileSystem::SetCurrentDir(bench.FolderPath(u""), true) &&
+                     ZrFileSystem::Mount(ZrPath(u"bench.zr"), ZrPath(u"additional_archives.zr"), ZrPath(u".\\"));
     }
+    ~MountScope()
+    {
+        if (ZrFileSystem::Archives* archives = ZrFileSystem::GetArchives())
+            archives->Unmount();
+        ZrFileSystem::SetArchives(m_pArchives);
+        CompactFileSystem::SetIoSettings(m_uIoCache, m_uIoThreads);
+        ZrPath::SetBaseDirectory(m_kCurrentDir);
+        std::error_code error;
+        if (!m_kWorkingFolder.empty())
+            std::filesystem::current_path(m_kWorkingFolder, error);
+    }
+    MountScope(const MountScope&) = delete;
+    MountScope& operator=(const MountScope&) = delete;
+
+    bool IsMounted() const { return m_bMounted; }
+
+private:
+    std::filesystem::path m_kWorkingFolder;
+    ZrPath m_kCurrentDir;
+    ZrFileSystem::Archives* m_pArchives = nullptr;
+    u32 m_uIoCache = 0;
+    u32 m_uIoThreads = 0;
+    bool m_bMounted = false;
 };
 
 ArchiveBench& Bench()
@@ -115,7 +165,8 @@ ArchiveBench& Bench()
 void BM_ArchiveSequentialRead(benchmark::State& state)
 {
     ArchiveBench& bench = Bench();
-    if (!bench.Check(state))
+    MountScope mount(bench);
+    if (!bench.Check(state, mount.IsMounted()))
         return;
     std::vector<u8> buffer(1u << 20);
     for (auto _ : state) {
@@ -134,7 +185,7 @@ BENCHMARK(BM_ArchiveSequentialRead)->Unit(benchmark::kMillisecond)->MeasureProce
 void BM_Lz4DecodeOneThread(benchmark::State& state)
 {
     ArchiveBench& bench = Bench();
-    if (!bench.Check(state))
+    if (!bench.Check(state, true))
         return;
     const ZrArchiveFooter& footer = bench.m_kFooter;
     u32 pages = footer.GetPagesPerBlock();

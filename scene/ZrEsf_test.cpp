@@ -4,6 +4,7 @@
 #include "scene/ZrEsf.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnStream.h"
 #include "io/CompactFileSystem.h"

@@ -1,6 +1,7 @@
 // ZrSceneGraph fuzz target: damaged scene files read through the scene-file manager become scene graphs: each named
 // top-level node is cached, cloned into a graph, wrapped by name, updated, given a collision object and picked.
-// Whatever the bytes, a failed read leaves no objects and every graph keeps a root.
+// Whatever the bytes, a failed read leaves no objects and every graph keeps a root; a pick may find the data it walks
+// unreadable.
 #include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
 #include "engine/main/EnNode.h"
@@ -61,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         ZR_FUZZ_CHECK(graph->GetNode(ZrString8(name)) != nullptr);
         graph->Update(context);
         graph->GetCollisionObject(true);
+        // A mesh whose positions are in a format the pick cannot read loads, and its pick ends false: both answers
+        // stand.
         ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
-        ZR_FUZZ_CHECK(graph->Pick(ZrVec3(0.0f, 0.0f, 100.0f), ZrVec3(0.0f, 0.0f, -1.0f), results, nullptr));
+        graph->Pick(ZrVec3(0.0f, 0.0f, 100.0f), ZrVec3(0.0f, 0.0f, -1.0f), results, nullptr);
     }
     ZrEsfManager::Destroy();
     return 0;

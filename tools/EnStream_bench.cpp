@@ -11,7 +11,6 @@
 // hundredth place, should cost per object within 1.3 times the plain scene. Run by hand: build with
 // -DBTV_BENCH=ON, then btv_bench --benchmark_filter=EnStream.
 #include "core/ZrLogger.h"
-#include "core/ZrThreadSystem.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -23,6 +22,7 @@
 #include "engine/main/EnZBufferProperty.h"
 #include "engine/main/ZrEngineMemoryAdapter.h"
 #include "platform/ZrPlatformProcess.h"
+#include "tests/EnBenchEngineStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,28 +36,12 @@
 namespace
 {
 // The engine runs on the game's allocator, as the game starts it: every row then allocates as a load or save in the
-// game does, whether these rows run alone or after others that started the engine in the game's way. Started on the
-// default block pools instead (these rows run alone), the reference took 1.2-1.8 times as long as after the game's
-// start-up (its blocks came from pool chunks made afresh and given back on every pass), so its figure told which
-// benchmark had run first.
+// game does, whichever benchmark runs first. Started on the default block pools instead, the reference took 1.2-1.8
+// times as long as after the game's start-up (its blocks came from pool chunks made afresh and given back on every
+// pass), so its figure told which benchmark had run first.
 void StartEngine()
 {
-    static bool s_bStarted = [] {
-        ZrLogger::Create();
-        if (!EnIsEngineStarted()) {
-            // The engine's workers allocate from their own threads: the game's allocator must hold its locks first,
-            // as the game's core start-up makes it.
-            if (!ZrThreadSystem::IsRunning())
-                ZrThreadSystem::Start();
-            static ZrEngineMemoryAdapter s_kAdapter;
-            static EnStartupOptions s_kOptions(&s_kAdapter);
-            EnEngineStartup(&s_kOptions);
-        }
-        if (!EnMainSDM::IsInitialized())
-            EnMainSDM::Init();
-        return true;
-    }();
-    (void)s_bStarted;
+    EnBenchStartEngine();
 }
 
 // A figure measured over another allocator than the game's is not this benchmark's: the row gives none.

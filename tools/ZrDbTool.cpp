@@ -238,7 +238,11 @@ std::string ValueText(const ZrDbValue& v, const ZrDb* db)
     if (IsText16(type)) {
         std::vector<char16_t> units(4096);
         u32 n = v.CopyText16(units.data(), static_cast<u32>(units.size()));
-        return "\"" + Utf8(std::u16string(units.data(), n)) + "\"";
+        // Appended in place: a literal added in front of a temporary string draws a false -Wrestrict from gcc.
+        std::string out = "\"";
+        out += Utf8(std::u16string(units.data(), n));
+        out += '"';
+        return out;
     }
     if (IsBytes(type)) {
         u32 length = 0;

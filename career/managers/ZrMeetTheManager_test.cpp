@@ -10,6 +10,7 @@
 #include "career/managers/ZrScheduledEventManager.h"
 #include "club/sentences/ZrSentence.h"
 #include "club/toasts/ZrToastManager.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"

@@ -113,11 +113,14 @@ void ReadViceMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProcess
                 reader->Reject("an active vice modifier names no vice");
                 return;
             }
+            // A second read into one collection would free the modifiers the reader made for the first.
             Entry::ActiveModifiersVice& map = maps[i];
-            auto found = std::find_if(map.begin(), map.end(), [vice](const auto& p) { return u32(p.first) == vice; });
-            if (found == map.end())
-                found = map.insert(map.end(), {ZrVice(vice), ZrTimedModifiersCollection()});
-            reader->ReadObject(ZrTimedModifiersCollection::GetStaticRtti(), &found->second, 1);
+            if (std::any_of(map.begin(), map.end(), [vice](const auto& p) { return u32(p.first) == vice; })) {
+                reader->Reject("the active vice modifiers name one vice twice");
+                return;
+            }
+            auto added = map.insert(map.end(), {ZrVice(vice), ZrTimedModifiersCollection()});
+            reader->ReadObject(ZrTimedModifiersCollection::GetStaticRtti(), &added->second, 1);
         }
     }
 }
@@ -150,10 +153,12 @@ void ReadEventMaps(const ZrRttiGenericType*, void* data, u32 count, ZrRttiProces
             if (reader->HasFailed())
                 return;
             Entry::ActiveModifiersEvent& map = maps[i];
-            auto found = std::find_if(map.begin(), map.end(), [&name](const auto& p) { return p.first == name; });
-            if (found == map.end())
-                found = map.insert(map.end(), {name, ZrTimedModifiersCollection()});
-            reader->ReadObject(ZrTimedModifiersCollection::GetStaticRtti(), &found->second, 1);
+            if (std::any_of(map.begin(), map.end(), [&name](const auto& p) { return p.first == name; })) {
+                reader->Reject("the active event modifiers name one event twice");
+                return;
+            }
+            auto added = map.insert(map.end(), {name, ZrTimedModifiersCollection()});
+            reader->ReadObject(ZrTimedModifiersCollection::GetStaticRtti(), &added->second, 1);
         }
     }
 }
@@ -185,9 +190,12 @@ void ReadPersistentData(const ZrRttiGenericType*, void* data, u32 count, ZrRttiP
             label.m_uValue = ReadU32(reader);
             if (reader->HasFailed())
                 return;
-            Entry* entry = maps[i].Find(label);
-            if (!entry)
-                entry = &maps[i].insert(maps[i].end(), {label, Entry()})->second;
+            // Read twice, an entry's collections would free the modifiers the reader made for it the first time.
+            if (maps[i].Find(label)) {
+                reader->Reject("the players' event data name one player twice");
+                return;
+            }
+            Entry* entry = &maps[i].insert(maps[i].end(), {label, Entry()})->second;
             reader->ReadObject(Entry::GetStaticRtti(), entry, 1);
         }
     }

@@ -1,15 +1,18 @@
 // ZrEventGenerator tests: records without events while player events are off, one object per player and event name
 // in list order however the records are filled, the mood tests and polarity at their thresholds, the candidates and
-// the winner, conflicts with pending events, generated events run after a load, and a club level that lives two
-// days of its calendar and one generated event, with and without a save in between.
+// the winner, conflicts with pending events, generated events run after a load, saved data naming a player, vice or
+// event twice refused, and a club level that lives two days of its calendar and one generated event, with and without
+// a save in between.
 #include "club/events/ZrEventGenerator.h"
 
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGameplayScriptCall.h"
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrTimedModifiers.h"
 #include "career/events/ZrGeneratedEventInfoScriptedEntity.h"
 #include "career/managers/ZrScheduledEventManager.h"
+#include "club/ZrVice.h"
 #include "club/events/ZrXmlScheduledEventManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
@@ -26,6 +29,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -649,6 +653,80 @@ TEST_F(EventGeneratorTest, EventDatesFollowThePlayersDaySchedule)
         EXPECT_TRUE(expiry == row.m_kExpiry) << row.m_pCase << ": " << ZrNarrow(expiry.ToText()).CStr();
     }
     EXPECT_TRUE(player->DetachComponent(ai.Get()));
+}
+
+// A saved generator naming one player, one vice or one event twice is refused with one line, and every modifier the
+// reader made stays alive while the reader lists it (a second read into one entry used to free the first read's).
+TEST_F(EventGeneratorTest, ASavedPlayerViceOrEventNamedTwiceIsRefusedWithOneLine)
+{
+    using Entry = ZrEventGenerator::EntityEventsPersistentData;
+    enum ETwice : u32 { TWICE_NONE, TWICE_PLAYER, TWICE_VICE, TWICE_EVENT };
+    struct Case
+    {
+        ETwice m_eTwice;
+        const char* m_pLine; // null: read back
+    };
+    const Case cases[] = {
+        {TWICE_NONE, nullptr},
+        {TWICE_PLAYER, "the players' event data name one player twice"},
+        {TWICE_VICE, "the active vice modifiers name one vice twice"},
+        {TWICE_EVENT, "the active event modifiers name one event twice"},
+    };
+    auto held = [](f32 add) {
+        ZrTimedModifiersCollection collection;
+        auto* modifier = new ZrTimedModifierMulAdd;
+        modifier->m_fEndTime = 100.0f;
+        modifier->m_fAdd = add;
+        collection.Add(modifier);
+        return collection;
+    };
+    for (const Case& c : cases) {
+        ZrRefPtr<ZrEventGenerator> generator = new ZrEventGenerator;
+        auto& data = generator->m_kEventsPersistentData;
+        const u32 entries = c.m_eTwice == TWICE_PLAYER ? 2 : 1;
+        for (u32 i = 0; i < entries; ++i) {
+            Entry& entry = data.insert(data.end(), {ZrLabel8("Player1"), Entry()})->second;
+            entry.m_kActiveModifiersBehaviorType[1] = held(1.0f + f32(i));
+            const u32 named = c.m_eTwice == TWICE_VICE ? 2 : 1;
+            for (u32 n = 0; n < named; ++n)
+                entry.m_kActiveModifiersVice.push_back({Vice_Party, held(3.0f + f32(n))});
+            const u32 events = c.m_eTwice == TWICE_EVENT ? 2 : 1;
+            for (u32 n = 0; n < events; ++n)
+                entry.m_kActiveModifiersEvent.push_back({ZrString16(u"Praise"), held(5.0f + f32(n))});
+        }
+        const std::vector<u8> saved = ZrTestSaveBinary(ZrEventGenerator::GetStaticRtti(), generator.Get());
+        const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRttiGenericType* type = nullptr;
+        std::vector<ZrObjectHandle> made;
+        void* root = ZrTestLoadBinaryHeld(saved, &type, made);
+        const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, start);
+        if (!c.m_pLine) {
+            ASSERT_TRUE(root);
+            const auto* again = static_cast<const ZrEventGenerator*>(root);
+            ASSERT_EQ(again->m_kEventsPersistentData.size(), 1u);
+            const Entry& entry = again->m_kEventsPersistentData.front().second;
+            EXPECT_EQ(entry.m_kActiveModifiersBehaviorType[1].GetCount(), 1u);
+            EXPECT_EQ(entry.m_kActiveModifiersVice.size(), 1u);
+            EXPECT_EQ(entry.m_kActiveModifiersEvent.size(), 1u);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_FALSE(root) << c.m_pLine;
+            EXPECT_EQ(ZrTestCountIn(errors, c.m_pLine), 1u) << errors;
+            EXPECT_EQ(ZrTestCountIn(errors, "\n"), 1u) << errors;
+        }
+        // The modifiers the reader made are all alive: each still answers as the modifier it was made as.
+        u32 modifiers = 0;
+        for (const ZrObjectHandle& handle : made) {
+            const ZrRttiGenericClass* cls = handle.GetType();
+            if (cls && ZrRttiClass::IsKindOf(cls, ZrTimedModifier::GetStaticRtti())) {
+                ++modifiers;
+                const auto* modifier = static_cast<const ZrTimedModifier*>(
+                    ZrRttiClass::Convert(handle.Get(), cls, ZrTimedModifier::GetStaticRtti()));
+                EXPECT_EQ(modifier->GetRtti(), ZrTimedModifierMulAdd::GetStaticRtti());
+            }
+        }
+        EXPECT_GE(modifiers, 3u) << c.m_eTwice;
+    }
 }
 
 // Twelve players-loaded passes over six players whose moods, tendencies and vices move every pass, with the records

@@ -6,6 +6,7 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlDocManager.h"
+#include "rtti/ZrRttiGenericType.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestFileBytes.h"

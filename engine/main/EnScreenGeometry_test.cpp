@@ -4,6 +4,7 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnScreenGeometry.h"
 #include "engine/main/EnTexturingProperty.h"
+#include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 

@@ -7,6 +7,7 @@
 #include "engine/main/EnMainSDM.h"
 #include "engine/main/EnSystem.h"
 #include "engine/main/EnTriShape.h"
+#include "tests/EnBenchEngineStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +17,10 @@
 
 namespace
 {
+// On the game's allocator, as every engine benchmark: the first one run starts the engine for all.
 void StartTriShapeEngine()
 {
-    static bool s_bStarted = [] {
-        ZrLogger::Create();
-        EnEngineStartup();
-        EnMainSDM::Init();
-        return true;
-    }();
-    (void)s_bStarted;
+    EnBenchStartEngine();
 }
 
 // 1,000 strips of 62 indices (60 triangles each) over 62,000 indices taken modulo the vertex count.

@@ -5,6 +5,7 @@
 #include "core/ZrLogger.h"
 #include "engine/main/EnMainSDM.h"
 #include "engine/sluice/EnSluiceScheduler.h"
+#include "tests/EnBenchEngineStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,16 +42,10 @@ public:
     }
 };
 
+// On the game's allocator, as every engine benchmark: the first one run starts the engine for all.
 void StartEngine()
 {
-    static bool s_bStarted = false;
-    if (s_bStarted)
-        return;
-    s_bStarted = true;
-    ZrLogger::Create();
-    EnEngineStartup();
-    if (!EnMainSDM::IsInitialized())
-        EnMainSDM::Init();
+    EnBenchStartEngine();
     if (!EnSluiceIsStarted())
         EnSluiceStartup();
 }

@@ -4,6 +4,7 @@
 
 #include "app/ZrInputManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
