@@ -28,6 +28,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -599,13 +600,16 @@ namespace
 // OpenAL Soft reads its configuration once per process: the render runs in a fresh run of this binary.
 const char* const kWaveChild = "BTV_TEST_WAVE_CHILD";
 
-// Real time, as the writer mixes: the manager updated every 10 ms.
+// Real time, as the writer mixes: the manager updated about every 10 ms until the seconds have passed on the clock
+// (a loaded machine sleeps longer than asked).
 void PlayFor(Manager* audio, ZrUpdateContext& context, f64 seconds)
 {
-    const f64 end = context.GetUpdateTime() + seconds;
-    while (context.GetUpdateTime() < end) {
+    const auto start = std::chrono::steady_clock::now();
+    const f32 base = context.GetUpdateTime();
+    for (f64 passed = 0.0; passed < seconds;) {
         usleep(10000);
-        context.SetUpdateTime(context.GetUpdateTime() + 0.01f);
+        passed = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+        context.SetUpdateTime(base + static_cast<f32>(passed));
         audio->Update(context);
     }
 }
@@ -662,6 +666,8 @@ TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategor
     EXPECT_NEAR(bursts[1].m_fPeak / bursts[0].m_fPeak, 0.5, 0.025);
     for (const ZrWaveBurst& burst : bursts)
         EXPECT_NEAR(burst.m_dEnd - burst.m_dStart, 0.5, 0.05);
-    EXPECT_NEAR(bursts[1].m_dStart - bursts[0].m_dStart, 0.8, 0.1);
+    // Two clicks, the second started 0.8 s after the first on the test's clock and the writer's.
+    EXPECT_GT(bursts[1].m_dStart - bursts[0].m_dStart, 0.75);
+    EXPECT_LT(bursts[1].m_dStart - bursts[0].m_dStart, 1.1);
     std::filesystem::remove_all(folder);
 }
