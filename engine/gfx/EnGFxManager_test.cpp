@@ -1,0 +1,219 @@
+// EnGFxManager tests: the bridge clock's steps, command dispatch, images, list removal, 3D culling and order, and
+// the overlay click's skip and viewport defaults.
+#include "engine/gfx/EnGFxManager.h"
+
+#include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxMovieDef.h"
+
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+u32 s_uNow = 0;
+u32 TestTime(void*)
+{
+    return s_uNow;
+}
+
+const char* const MOVIE = R"(<movie width="100" height="50" fps="10" frames="100">
+  <style name="Red" fill="#FF0000"/>
+  <image name="Logo" w="8" h="8" src="Textures/Logo"/>
+  <node name="Panel" kind="Shape" w="100" h="50" style="Red"/>
+</movie>)";
+
+class Recorder : public ZrFxFsCommandHandler
+{
+public:
+    void Callback(ZrFxMovieView*, const char* command, const char*) override { m_aSeen.push_back(command); }
+    std::vector<std::string> m_aSeen;
+};
+
+class EnGFxManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_uNow = 1000;
+        EnGFxManager::SetTimeSource(TestTime, nullptr);
+        m_pManager = new EnGFxManager();
+        m_pManager->IncRefCount();
+        m_pPlayer = new EnGFxPlayerRenderer();
+        ASSERT_TRUE(m_pManager->Initialize(nullptr, nullptr, true, m_pPlayer));
+        m_pOpener = new ZrFxMemoryOpener();
+        m_pOpener->AddFile("Flash/Test.gfx", MOVIE);
+        m_pManager->GetLoader()->SetState(FX_STATE_FILE_OPENER, m_pOpener);
+    }
+    void TearDown() override
+    {
+        m_pManager->DecRefCount();
+        m_pOpener->Release();
+        m_pPlayer->Release();
+        EnGFxManager::SetTimeSource(nullptr, nullptr);
+    }
+    template <class T>
+    T* Make()
+    {
+        T* movie = new T(m_pManager);
+        EXPECT_TRUE(movie->Load(m_pManager->GetRenderer(), true, "Flash/Test.gfx", m_pManager->GetLoader()));
+        return movie;
+    }
+
+    EnTestEngineScope m_kEngine;
+    EnGFxManager* m_pManager = nullptr;
+    EnGFxPlayerRenderer* m_pPlayer = nullptr;
+    ZrFxMemoryOpener* m_pOpener = nullptr;
+};
+} // namespace
+
+TEST_F(EnGFxManagerTest, FirstAdvanceStepsZeroAndALongPauseStepsOneSecond)
+{
+    EnGFxMovie* movie = Make<EnGFxMovie>();
+    movie->m_uiCatchUpFrames = 1000; // every frame due runs, so frames count the seconds
+    m_pManager->m_kOverlayMovies.push_back(movie);
+    m_pManager->Advance(0);
+    EXPECT_EQ(movie->m_pkView->GetCurrentFrame(), 0u);
+    s_uNow += 3000;
+    m_pManager->Advance(0);
+    // 3 s passed, yet the step is 1 s: ten frames at 10 per second (one less when the float step falls short).
+    const u32 frame = movie->m_pkView->GetCurrentFrame();
+    EXPECT_GE(frame, 9u);
+    EXPECT_LE(frame, 10u);
+    EXPECT_EQ(movie->m_uiLastAdvanceTime, s_uNow);
+    movie->m_bPaused = true;
+    s_uNow += 500;
+    m_pManager->Advance(0);
+    EXPECT_EQ(movie->m_pkView->GetCurrentFrame(), frame);
+    movie->m_bPaused = false;
+    m_pManager->m_bEnabled = false;
+    s_uNow += 500;
+    m_pManager->Advance(0);
+    EXPECT_EQ(movie->m_pkView->GetCurrentFrame(), frame);
+    EXPECT_EQ(m_pManager->m_fAdvanceTime, 0.0f);
+}
+
+TEST_F(EnGFxManagerTest, SetInputFocusReachesNoCommandHandler)
+{
+    EnGFxMovie* movie = Make<EnGFxMovie>();
+    Recorder* named = new Recorder();
+    Recorder* listener = new Recorder();
+    movie->SetCommandHandler("SetInputFocus", named);
+    movie->SetCommandHandler("Go", named);
+    movie->m_pkCommandListener = listener;
+    movie->OnCommand(movie->m_pkView, "SetInputFocus", "");
+    movie->OnCommand(movie->m_pkView, "Go", "1");
+    movie->OnCommand(movie->m_pkView, "Unknown", "");
+    EXPECT_EQ(named->m_aSeen, (std::vector<std::string>{"Go"}));
+    EXPECT_EQ(listener->m_aSeen, (std::vector<std::string>{"Go", "Unknown"}));
+    named->Release();
+    movie->Release();
+}
+
+TEST_F(EnGFxManagerTest, ImagesAndRemovalRefuseWhatTheyDoNotKnow)
+{
+    EnGFxMovie* movie = Make<EnGFxMovie>();
+    u32 w = 0, h = 0;
+    EXPECT_TRUE(movie->GetImageSize("Logo", w, h));
+    EXPECT_EQ(w, 8u);
+    EXPECT_EQ(h, 8u);
+    EXPECT_FALSE(movie->GetImageSize("Panel", w, h));
+    EXPECT_FALSE(movie->SetImage("Panel", nullptr));
+    EXPECT_FALSE(movie->SetImage(nullptr, nullptr));
+    EXPECT_FALSE(m_pManager->RemoveMovie(movie));
+    EXPECT_TRUE(m_pManager->RemoveMovie(nullptr));
+    movie->AddRef();
+    m_pManager->m_kTextureMovies.push_back(movie);
+    m_pManager->m_pkFocusMovie = movie;
+    EXPECT_TRUE(m_pManager->RemoveMovie(movie));
+    EXPECT_TRUE(m_pManager->m_kTextureMovies.empty());
+    EXPECT_EQ(m_pManager->m_pkFocusMovie, nullptr);
+    EXPECT_EQ(movie->GetRefCount(), 1);
+    movie->Release();
+}
+
+TEST_F(EnGFxManagerTest, AMovieWhollyBehindTheCameraIsCulledOneCrossingTheNearPlaneIsNot)
+{
+    EnGFxMovie3D* movie = Make<EnGFxMovie3D>();
+    // Clip space: w = camera z, z = camera z - 1 (near plane at 1).
+    const f32 projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+    movie->SetProjection3D(projection);
+    const f32 s = 1.0f / 2000.0f; // twips to units
+    struct Case
+    {
+        const char* m_pName;
+        f32 m_afView[16];
+        bool m_bCulled;
+    } cases[] = {
+        {"behind", {s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1}, true},
+        {"in front", {s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1, 0, 0, 0, 5, 1}, false},
+        // The movie's y runs along the view axis from z -5 to +5.
+        {"crossing", {s, 0, 0, 0, 0, 0, 10 * s * 2, 0, 0, 0, 1, 0, 0, 0, -5, 1}, false},
+    };
+    for (const Case& c : cases) {
+        movie->SetView3D(c.m_afView);
+        EXPECT_EQ(movie->IsCulled(), c.m_bCulled) << c.m_pName;
+    }
+    movie->Release();
+}
+
+TEST_F(EnGFxManagerTest, ThreeDMoviesDrawByPriorityThenFarthestFirst)
+{
+    EnGFxMovie3D* a = Make<EnGFxMovie3D>();
+    EnGFxMovie3D* b = Make<EnGFxMovie3D>();
+    EnGFxMovie3D* c = Make<EnGFxMovie3D>();
+    a->m_iPriority = 5;
+    b->m_iPriority = 10;
+    c->m_iPriority = 10;
+    a->m_kView3D[14] = 100.0f; // a is farthest, yet its priority is lower
+    c->m_kView3D[14] = 50.0f;
+    m_pManager->m_k3DMovies = {a, b, c};
+    EXPECT_EQ(m_pManager->Sort3DMovies(), (std::vector<EnGFxMovie3D*>{c, b, a}));
+}
+
+TEST_F(EnGFxManagerTest, WithNoVisibleOverlayTheClickDrawsNothing)
+{
+    EnGFxMovie* overlay = Make<EnGFxMovie>();
+    EnGFxMovie3D* plane = Make<EnGFxMovie3D>();
+    plane->m_bCullingEnabled = false;
+    overlay->m_bVisible = false;
+    m_pManager->m_kOverlayMovies.push_back(overlay);
+    m_pManager->m_k3DMovies.push_back(plane);
+    m_pManager->m_fOverlayTime = 5.0f;
+    m_pManager->GetOverlayClick()->PerformRendering(0);
+    EXPECT_EQ(m_pManager->m_fOverlayTime, 0.0f);
+    EXPECT_EQ(m_pPlayer->GetListCount(), 0u);
+    EXPECT_EQ(m_pManager->GetRenderer()->GetBeginCount(), 0u);
+    overlay->m_bVisible = true;
+    m_pManager->GetOverlayClick()->PerformRendering(0);
+    EXPECT_EQ(m_pPlayer->GetListCount(), 2u); // the plane, then the overlay
+    EXPECT_EQ(m_pManager->GetRenderer()->GetEndCount(), 1u);
+    EXPECT_EQ(m_pManager->GetOverlayClick(), m_pManager->GetOverlayClick());
+}
+
+TEST_F(EnGFxManagerTest, AViewportOfSizesZeroTakesTheMoviesOwn)
+{
+    EnGFxMovie* movie = Make<EnGFxMovie>();
+    ASSERT_TRUE(movie->SetViewport(0, 0, 0, 0, 0.5f, 0, 0, 0));
+    ZrFxViewport viewport;
+    movie->m_pkView->GetViewport(viewport);
+    EXPECT_EQ(viewport.m_iWidth, 100);
+    EXPECT_EQ(viewport.m_iHeight, 50);
+    EXPECT_EQ(viewport.m_iBufferWidth, 100);
+    EXPECT_EQ(viewport.m_uFlags & ZrFxViewport::FLAG_ALPHA_BACKGROUND, ZrFxViewport::FLAG_ALPHA_BACKGROUND);
+    EXPECT_EQ(movie->m_uiBufferWidth, 100u);
+    ZrFxValue width, height;
+    ASSERT_TRUE(movie->m_pkView->GetVariable(&width, "_root.EnViewportWidth"));
+    ASSERT_TRUE(movie->m_pkView->GetVariable(&height, "_root.EnViewportHeight"));
+    // Set in the player's string mode, the numbers arrive as their texts.
+    EXPECT_EQ(width.GetString(), "100");
+    EXPECT_EQ(height.GetString(), "50");
+    movie->SetViewportFlag16(true);
+    movie->m_pkView->GetViewport(viewport);
+    EXPECT_EQ(viewport.m_uFlags & ZrFxViewport::FLAG_16, ZrFxViewport::FLAG_16);
+    EXPECT_EQ(viewport.m_iWidth, 100);
+    movie->Release();
+}

@@ -1,0 +1,174 @@
+// ZrFlashValue: payload ownership and the conversions to and from the player's value record.
+#include "gui/ZrFlashValue.h"
+
+#include "gui/ZrFlashUtf8.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxValue.h"
+
+void ZrFlashValue::Assign(const ZrFlashValue& other)
+{
+    if (&other == this)
+        return;
+    SetType(other.m_iType);
+    switch (other.m_iType) {
+    case TYPE_BOOL:
+        m_bValue = other.m_bValue;
+        break;
+    case TYPE_NUMBER:
+        m_fValue = other.m_fValue;
+        break;
+    case TYPE_STRING:
+        if (m_pString && other.m_pString)
+            *m_pString = *other.m_pString;
+        break;
+    case TYPE_ARRAY:
+        if (m_pArray && other.m_pArray)
+            *m_pArray = *other.m_pArray;
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrFlashValue::SetType(i32 type)
+{
+    if (type == m_iType)
+        return;
+    if (m_iType == TYPE_STRING) {
+        delete m_pString;
+        m_pString = nullptr;
+    } else if (m_iType == TYPE_ARRAY && m_pArray) {
+        ZrFlashValueArray::DestroyRange(*m_pArray, 0, m_pArray->size());
+        delete m_pArray;
+        m_pArray = nullptr;
+    }
+    if (type == TYPE_STRING)
+        m_pString = new ZrString16();
+    else if (type == TYPE_ARRAY)
+        m_pArray = new std::vector<ZrFlashValue>();
+    m_iType = type;
+}
+
+void ZrFlashValue::SetBool(bool value)
+{
+    SetType(TYPE_BOOL);
+    m_bValue = value;
+}
+
+void ZrFlashValue::SetNumber(f32 value)
+{
+    SetType(TYPE_NUMBER);
+    m_fValue = value;
+}
+
+void ZrFlashValue::SetString(const ZrStringBase16& text)
+{
+    SetType(TYPE_STRING);
+    *m_pString = ZrString16(text);
+}
+
+void ZrFlashValue::SetArray(const std::vector<ZrFlashValue>& values)
+{
+    if (&values == m_pArray)
+        return;
+    SetType(TYPE_ARRAY);
+    m_pArray->resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        (*m_pArray)[i].Assign(values[i]);
+}
+
+void ZrFlashValue::ToFlash(ZrFxValue& out, ZrFxMovieView* view)
+{
+    switch (m_iType) {
+    case TYPE_NULL:
+        out = ZrFxValue::Null();
+        return;
+    case TYPE_BOOL:
+        out = ZrFxValue::Bool(m_bValue);
+        return;
+    case TYPE_NUMBER:
+        out = ZrFxValue::Number(m_fValue);
+        return;
+    case TYPE_STRING:
+        if (m_pString && ZrFlashUtf8::Encode(*m_pString, m_strUtf8))
+            out = ZrFxValue::String(std::string(m_strUtf8.CStr(), m_strUtf8.Length()));
+        else
+            out = ZrFxValue();
+        return;
+    case TYPE_ARRAY: {
+        if (!view || !m_pArray) {
+            out = ZrFxValue::Array();
+            return;
+        }
+        ZrFxValue array;
+        view->CreateArray(&array);
+        view->SetArraySize(array, static_cast<u32>(m_pArray->size()));
+        for (size_t i = 0; i < m_pArray->size(); ++i) {
+            ZrFxValue element;
+            (*m_pArray)[i].ToFlash(element, view);
+            view->SetElement(array, static_cast<u32>(i), element);
+        }
+        out = array;
+        return;
+    }
+    default:
+        out = ZrFxValue();
+        return;
+    }
+}
+
+void ZrFlashValue::FromFlash(const ZrFxValue& value)
+{
+    switch (value.GetType()) {
+    case ZrFxValue::TYPE_NULL:
+        SetType(TYPE_NULL);
+        return;
+    case ZrFxValue::TYPE_BOOL:
+        SetBool(value.GetBool());
+        return;
+    case ZrFxValue::TYPE_NUMBER:
+        SetNumber(static_cast<f32>(value.GetNumber()));
+        return;
+    case ZrFxValue::TYPE_STRING: {
+        SetType(TYPE_STRING);
+        const std::string& text = value.GetString();
+        if (!ZrFlashUtf8::Decode(ZrConstString8(text.c_str(), static_cast<u32>(text.size())), *m_pString))
+            SetType(TYPE_UNDEFINED);
+        return;
+    }
+    case ZrFxValue::TYPE_ARRAY: {
+        SetType(TYPE_ARRAY);
+        const std::vector<ZrFxValue>& elements = value.GetArray();
+        m_pArray->resize(elements.size());
+        for (size_t i = 0; i < elements.size(); ++i)
+            (*m_pArray)[i].FromFlash(elements[i]);
+        return;
+    }
+    default:
+        SetType(TYPE_UNDEFINED);
+        return;
+    }
+}
+
+void ZrFlashValueArray::PushBackString(std::vector<ZrFlashValue>& values, const ZrStringBase16& text)
+{
+    ZrFlashValue value;
+    value.SetString(text);
+    values.push_back(value);
+}
+
+void ZrFlashValueArray::PushBackArray(std::vector<ZrFlashValue>& values, const std::vector<ZrFlashValue>& source)
+{
+    ZrFlashValue value;
+    value.SetArray(source);
+    values.push_back(value);
+}
+
+void ZrFlashValueArray::DestroyRange(std::vector<ZrFlashValue>& values, size_t begin, size_t end)
+{
+    if (end > values.size())
+        end = values.size();
+    for (size_t i = end; i-- > begin;)
+        values[i].SetType(ZrFlashValue::TYPE_UNDEFINED);
+    values.erase(values.begin() + static_cast<long>(begin), values.begin() + static_cast<long>(end));
+}

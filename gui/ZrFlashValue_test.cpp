@@ -1,0 +1,136 @@
+// ZrFlashValue tests: round trips through the player's value record, payload changes, copies and vector helpers.
+#include "gui/ZrFlashValue.h"
+
+#include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxLoader.h"
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxMovieView.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ZrFlashValueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pOpener->AddFile("Flash/Empty.gfx", R"(<movie width="10" height="10" fps="30"/>)");
+        ZrFxMovieDef* def = m_kLoader.CreateMovie("Flash/Empty.gfx");
+        ASSERT_NE(def, nullptr);
+        m_pView = def->CreateInstance(false);
+        def->Release();
+    }
+    void TearDown() override
+    {
+        if (m_pView)
+            m_pView->Release();
+        m_pOpener->Release();
+    }
+    ZrFxMemoryOpener* m_pOpener = new ZrFxMemoryOpener();
+    ZrFxLoader m_kLoader{m_pOpener};
+    ZrFxMovieView* m_pView = nullptr;
+};
+} // namespace
+
+TEST_F(ZrFlashValueTest, ANestedArraySurvivesTheRoundTripWithItsTypes)
+{
+    std::vector<ZrFlashValue> inner(2);
+    inner[0].SetBool(true);
+    inner[1].SetString(ZrConstString16(u"x"));
+    std::vector<ZrFlashValue> outer(2);
+    outer[0].SetNumber(1.0f);
+    outer[1].SetArray(inner);
+    ZrFlashValue value;
+    value.SetArray(outer);
+
+    ZrFxValue player;
+    value.ToFlash(player, m_pView);
+    EXPECT_EQ(player.ToText(), "[1, [true, \"x\"]]");
+    ZrFlashValue back;
+    back.FromFlash(player);
+    ASSERT_EQ(back.GetType(), ZrFlashValue::TYPE_ARRAY);
+    ASSERT_EQ(back.GetArray().size(), 2u);
+    EXPECT_EQ(back.GetArray()[0].GetType(), ZrFlashValue::TYPE_NUMBER);
+    EXPECT_EQ(back.GetArray()[0].GetNumber(), 1.0f);
+    const ZrFlashValue& nested = back.GetArray()[1];
+    ASSERT_EQ(nested.GetType(), ZrFlashValue::TYPE_ARRAY);
+    EXPECT_EQ(nested.GetArray()[0].GetType(), ZrFlashValue::TYPE_BOOL);
+    EXPECT_TRUE(nested.GetArray()[0].GetBool());
+    EXPECT_EQ(nested.GetArray()[1].GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(nested.GetArray()[1].GetString(), ZrString16(u"x"));
+}
+
+TEST_F(ZrFlashValueTest, PlayerValuesMapByType)
+{
+    struct Case
+    {
+        ZrFxValue m_kPlayer;
+        i32 m_iType;
+    } cases[] = {
+        {ZrFxValue(), ZrFlashValue::TYPE_UNDEFINED},
+        {ZrFxValue::Null(), ZrFlashValue::TYPE_NULL},
+        {ZrFxValue::Bool(false), ZrFlashValue::TYPE_BOOL},
+        {ZrFxValue::Number(0.1), ZrFlashValue::TYPE_NUMBER},
+        {ZrFxValue::String("\xff"), ZrFlashValue::TYPE_UNDEFINED}, // not UTF-8: the converter refuses it
+        {ZrFxValue::Array(), ZrFlashValue::TYPE_ARRAY},
+    };
+    for (const Case& c : cases) {
+        ZrFlashValue value;
+        value.SetNumber(7.0f);
+        value.FromFlash(c.m_kPlayer);
+        EXPECT_EQ(value.GetType(), c.m_iType) << c.m_kPlayer.ToText();
+    }
+    ZrFlashValue number;
+    number.FromFlash(ZrFxValue::Number(0.1));
+    EXPECT_EQ(number.GetNumber(), 0.1f);
+}
+
+TEST_F(ZrFlashValueTest, ChangingTypesReleasesAndMakesEmptyPayloads)
+{
+    ZrFlashValue value;
+    std::vector<ZrFlashValue> two(2);
+    two[0].SetNumber(3.0f);
+    value.SetArray(two);
+    value.Assign(value);
+    ASSERT_EQ(value.GetType(), ZrFlashValue::TYPE_ARRAY);
+    EXPECT_EQ(value.GetArray().size(), 2u);
+    EXPECT_EQ(value.GetArray()[0].GetNumber(), 3.0f);
+    value.SetType(ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(value.GetString().Length(), 0u);
+    value.SetType(ZrFlashValue::TYPE_ARRAY);
+    EXPECT_TRUE(value.GetArray().empty());
+}
+
+TEST_F(ZrFlashValueTest, CopiesShareTheStringAndNeverTheUtf8Copy)
+{
+    ZrFlashValue a;
+    a.SetString(ZrConstString16(u"shared text"));
+    ZrFxValue player;
+    a.ToFlash(player, m_pView);
+    EXPECT_EQ(player.GetString(), "shared text");
+    EXPECT_EQ(a.GetUtf8Copy(), ZrString8("shared text"));
+    ZrFlashValue b(a);
+    ZrFlashValue c;
+    c = a;
+    EXPECT_EQ(b.GetString().CStr(), a.GetString().CStr());
+    EXPECT_EQ(c.GetString().CStr(), a.GetString().CStr());
+    EXPECT_EQ(b.GetUtf8Copy().Length(), 0u);
+    EXPECT_EQ(c.GetUtf8Copy().Length(), 0u);
+}
+
+TEST_F(ZrFlashValueTest, VectorHelpersAppendAndDestroyRanges)
+{
+    std::vector<ZrFlashValue> values;
+    ZrFlashValueArray::PushBackString(values, ZrConstString16(u"a"));
+    std::vector<ZrFlashValue> source(3);
+    ZrFlashValueArray::PushBackArray(values, source);
+    ZrFlashValueArray::PushBackString(values, ZrConstString16(u"c"));
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[1].GetArray().size(), 3u);
+    ZrFlashValueArray::DestroyRange(values, 0, 2);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].GetString(), ZrString16(u"c"));
+    ZrFlashValueArray::DestroyRange(values, 0, 99); // an end past the vector stops at its size
+    EXPECT_TRUE(values.empty());
+}
