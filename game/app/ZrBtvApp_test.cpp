@@ -39,8 +39,14 @@
 #include "tests/ZrLogCapture.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrWaveCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 
 #include <filesystem>
 #include <fstream>
@@ -711,4 +717,97 @@ TEST_F(ZrBtvAppTest, AMatchDayLaunchRequestsTheMatchScreenOfTheUsersCalendarMatc
     ASSERT_EQ(screen->GetRtti(), ZrMatchTestScreen::GetStaticRtti());
     EXPECT_EQ(static_cast<ZrMatchTestScreen*>(screen)->m_iMatchSource, ZrMatchTestScreen::MATCH_SOURCE_CALENDAR);
     EXPECT_EQ(static_cast<ZrMatchTestScreen*>(screen)->m_iSaveSlot, ZrBtvScreen::NO_SAVE_SLOT);
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// The program heard through OpenAL Soft's wave writer
+//----------------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+// Runs the program headless without an end of its own in the folder for the seconds, then interrupts it as a user
+// would; its output goes to files there. The exit status, or -1 when it could not run.
+int RunProgramFor(const std::string& folder, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& environment, double seconds)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0)
+            entries.push_back(text);
+    }
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string out = folder + "/stdout.txt", err = folder + "/stderr.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0 || !freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+            _exit(127);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    for (double waited = 0.0; waited < seconds; waited += 0.05) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(50000);
+    }
+    kill(child, SIGINT);
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// The main menu plays MUSIC_MENU (the menu chord on 220 and 330 Hz, not the loading or presentation chords) from its
+// start to the end of the run, and says nothing on stderr.
+TEST(ZrBtvHearingTest, ReachingTheMainMenuPlaysItsMusicWithinASecond)
+{
+    char folderName[] = "/tmp/btv_hearing_XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::filesystem::path folder = folderName;
+    std::filesystem::create_directories(folder / "home");
+    std::filesystem::create_directories(folder / "runtime");
+    std::filesystem::copy(BTV_GAMEDATA_BUILD_DIR, folder / "world", std::filesystem::copy_options::recursive);
+    // Without a display the run would end after a few frames, long before a second of sound.
+    std::ofstream(folder / "world/Settings/Btv/Application/Hearing.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters>"
+           "<symbol name=\"ZR_ENGINE_APP_HEADLESS_FRAMES\" type=\"uint\">0</symbol></parameters></config>";
+    const std::string wave = (folder / "menu.wav").string();
+    const std::string config = ZrWriteWaveWriterConfig(folder.string(), wave);
+    const int status = RunProgramFor(folder.string(), {BTV_PROGRAM, "-w", (folder / "world").string()},
+                                     {"HOME=" + (folder / "home").string(), "XDG_DATA_HOME=" + (folder / "home").string(),
+                                      "XDG_RUNTIME_DIR=" + (folder / "runtime").string(), "ALSOFT_CONF=" + config},
+                                     2.5);
+    std::ifstream errors(folder / "stderr.txt");
+    const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stderrText, "");
+    ZrWaveCapture capture;
+    ASSERT_TRUE(ZrReadFloatWave(wave, capture));
+    ASSERT_EQ(capture.m_uChannels, 2u);
+    const double length = double(capture.m_kSamples.size() / 2) / capture.m_uRate;
+    const std::vector<ZrWaveBurst> bursts = ZrFindWaveBursts(capture, 0.01f, 0.1);
+    ASSERT_EQ(bursts.size(), 1u);
+    // The device opens at start-up, before the menu: its first second already carries the music.
+    EXPECT_LE(bursts[0].m_dStart, 1.0);
+    EXPECT_GE(bursts[0].m_dEnd, length - 0.05);
+    EXPECT_GT(bursts[0].m_fPeak, 0.05f);
+    const size_t first = size_t((bursts[0].m_dStart + 0.2) * capture.m_uRate);
+    const size_t count = capture.m_uRate / 2;
+    const double root = ZrWaveToneLevel(capture, first, count, 220.0);
+    EXPECT_GT(root, 0.01);
+    EXPECT_GT(ZrWaveToneLevel(capture, first, count, 330.0), 0.01);
+    EXPECT_LT(ZrWaveToneLevel(capture, first, count, 196.0), root / 10);
+    EXPECT_LT(ZrWaveToneLevel(capture, first, count, 262.0), root / 10);
+    std::filesystem::remove_all(folder);
 }

@@ -9,6 +9,7 @@
 #include "core/ZrSettings.h"
 #include "io/ZrFileStream.h"
 #include "media/audio/ZrAudioClassIndex.h"
+#include "media/audio/ZrAudioDynamicSound.h"
 #include "media/audio/ZrDesignerEventCategory.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventGroup.h"
@@ -75,7 +76,7 @@ void MemoryFree(void* pointer, u32)
 
 void LogFromSoundSystem(i32 level, const char* text)
 {
-    if (level >= ZrLogger::WARNING)
+    if (level >= static_cast<i32>(ZrLogger::WARNING))
         ZR_LOG(static_cast<u32>(level), "%s", text);
 }
 
@@ -490,6 +491,7 @@ bool ZrDesignerEventManager::Initialize(i32 device, ESpeakerMode mode)
 
 void ZrDesignerEventManager::Shutdown()
 {
+    ReleaseAllDynamicSounds();
     m_kDevices.clear();
     m_kRootConfigurator = nullptr;
     m_iDeviceIndex = -1;
@@ -506,6 +508,43 @@ void ZrDesignerEventManager::Shutdown()
     // Mended: a shut-down manager no longer reads initialised.
     m_bInitialized = false;
     m_iMaxChannels = 0;
+}
+
+ZrAudioDynamicSound* ZrDesignerEventManager::CreateDynamicSound(u32 rate, u32 channels, f32 seconds)
+{
+    if (!m_pSystem)
+        return nullptr;
+    ZrAudioDynamicSound* sound = ZrAudioDynamicSound::Create(m_pSystem, channels, rate, seconds);
+    if (sound) {
+        ZrMutexScope lock(m_kDynamicSoundLock);
+        m_kDynamicSounds[sound] = sound;
+    }
+    return sound;
+}
+
+void ZrDesignerEventManager::ReleaseDynamicSound(ZrAudioDynamicSound* sound)
+{
+    ZrRefPtr<ZrAudioDynamicSound> held;
+    {
+        ZrMutexScope lock(m_kDynamicSoundLock);
+        auto found = m_kDynamicSounds.find(sound);
+        if (found == m_kDynamicSounds.end())
+            return;
+        held = found->second;
+        m_kDynamicSounds.erase(found);
+    }
+    held->Destroy();
+}
+
+void ZrDesignerEventManager::ReleaseAllDynamicSounds()
+{
+    std::unordered_map<ZrAudioDynamicSound*, ZrRefPtr<ZrAudioDynamicSound>> sounds;
+    {
+        ZrMutexScope lock(m_kDynamicSoundLock);
+        sounds.swap(m_kDynamicSounds);
+    }
+    for (auto& sound : sounds)
+        sound.second->Destroy();
 }
 
 i32 ZrDesignerEventManager::GetDeviceCount(bool cached)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
@@ -21,6 +22,7 @@ class EventSystem;
 class System;
 } // namespace ZrSound
 
+class ZrAudioDynamicSound;
 class ZrCamera;
 class ZrDesignerEventCategory;
 class ZrDesignerEventComplexPlayerConfigurator;
@@ -125,6 +127,11 @@ public:
     // The listener, the sound system's update, the updatables.
     void Update(ZrUpdateContext& context);
 
+    // The sounds a video writes itself; these three may run on the video worker thread.
+    ZrAudioDynamicSound* CreateDynamicSound(u32 rate, u32 channels, f32 seconds);
+    void ReleaseDynamicSound(ZrAudioDynamicSound* sound);
+    void ReleaseAllDynamicSounds();
+
     void SetPlayerConfigurator(ZrDesignerEventComplexPlayerConfigurator* configurator);
     ZrDesignerEventComplexPlayerConfigurator* GetPlayerConfigurator() const { return m_kRootConfigurator.Get(); }
     // Forgets the player configurations and every instance; projects, categories and banks stay.
@@ -169,6 +176,8 @@ private:
     f32 m_fLastListenerTime = 0.0f;
     f32 m_fLastUpdateTime = 0.0f;
     ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kRootConfigurator;
+    ZrMutex m_kDynamicSoundLock;
+    std::unordered_map<ZrAudioDynamicSound*, ZrRefPtr<ZrAudioDynamicSound>> m_kDynamicSounds;
 
     static ZrDesignerEventManager* s_pInstance;
 };

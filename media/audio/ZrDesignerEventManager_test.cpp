@@ -13,18 +13,24 @@
 #include "media/audio/ZrDesignerEventGroup.h"
 #include "media/audio/ZrDesignerEventModifier.h"
 #include "media/audio/ZrDesignerEventProject.h"
+#include "platform/ZrPlatformProcess.h"
 #include "platform/sound/ZrSoundEventSystem.h"
 #include "platform/sound/ZrSoundProjectReader.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestFileBytes.h"
+#include "tests/ZrWaveCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -226,6 +232,33 @@ TEST_F(AudioTest, AShortReadAtTheEndAnswersEndOfFile)
     // The project loader goes through the same callbacks: a registered stream that is no project is refused.
     ZrSound::EventProject* project = nullptr;
     EXPECT_EQ(m_pAudio->GetEventSystem()->load(name.c_str(), nullptr, &project), ZrSound::RESULT_ERR_FILE_BAD);
+    // The read callback itself: a read that meets the end with fewer bytes than asked answers 22, the bytes it got
+    // delivered; a read that ends exactly at the end is whole.
+    const ZrSound::TestHooks::FileSystem files = ZrSound::TestHooks::GetFileSystem(m_pAudio->GetLowLevelSystem());
+    ASSERT_NE(files.m_pOpen, nullptr);
+    u32 size = 0;
+    void* handle = nullptr;
+    void* user = nullptr;
+    ASSERT_EQ(files.m_pOpen(name.c_str(), 0, &size, &handle, &user), ZrSound::RESULT_OK);
+    EXPECT_EQ(size, 6u);
+    const struct
+    {
+        u32 m_uSeek;
+        u32 m_uAsk;
+        i32 m_iResult;
+        u32 m_uGot;
+    } reads[] = {{0, 2048, ZrSound::RESULT_ERR_FILE_EOF, 6}, {2, 3, ZrSound::RESULT_OK, 3},
+                 {3, 3, ZrSound::RESULT_OK, 3},          {4, 4, ZrSound::RESULT_ERR_FILE_EOF, 2},
+                 {6, 1, ZrSound::RESULT_ERR_FILE_EOF, 0}};
+    for (const auto& row : reads) {
+        char buffer[2048] = {};
+        u32 got = 99;
+        ASSERT_EQ(files.m_pSeek(handle, row.m_uSeek, user), ZrSound::RESULT_OK);
+        EXPECT_EQ(files.m_pRead(handle, buffer, row.m_uAsk, &got, user), row.m_iResult) << row.m_uSeek;
+        EXPECT_EQ(got, row.m_uGot) << row.m_uSeek;
+        EXPECT_EQ(std::string(buffer, got), std::string("abcdef").substr(row.m_uSeek, got));
+    }
+    EXPECT_EQ(files.m_pClose(handle, user), ZrSound::RESULT_OK);
     registry->UnregisterStream(name.c_str());
     EXPECT_EQ(m_pAudio->GetEventSystem()->load(name.c_str(), nullptr, &project), ZrSound::RESULT_ERR_FILE_NOTFOUND);
 }
@@ -556,4 +589,85 @@ TEST_F(AudioTest, EverySoundTheGameNamesResolves)
     ZrDesignerEventProject* tutorial = m_pAudio->GetProject(ZrConstString8("btv-tutorial"));
     ASSERT_NE(tutorial, nullptr);
     EXPECT_NE(tutorial->GetGroup(ZrConstString8("tutorial")), nullptr);
+}
+
+//----------------------------------------------------------------------------------------------------------------------
+// End to end through OpenAL Soft's wave writer
+//----------------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+// OpenAL Soft reads its configuration once per process: the render runs in a fresh run of this binary.
+const char* const kWaveChild = "BTV_TEST_WAVE_CHILD";
+
+// Real time, as the writer mixes: the manager updated about every 10 ms until the seconds have passed on the clock
+// (a loaded machine sleeps longer than asked).
+void PlayFor(Manager* audio, ZrUpdateContext& context, f64 seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const f32 base = context.GetUpdateTime();
+    for (f64 passed = 0.0; passed < seconds;) {
+        usleep(10000);
+        passed = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+        context.SetUpdateTime(base + static_cast<f32>(passed));
+        audio->Update(context);
+    }
+}
+} // namespace
+
+// The 500 ms click three times, 0.8 s apart: at category volume 1.0, at 0.5, then with its category paused.
+TEST_F(AudioTest, OnTheWaveWriterAClickFollowsItsCategoryVolumeAndAPausedCategorySilencesIt)
+{
+    if (std::getenv(kWaveChild)) {
+        ZrSound::TestHooks::ClearDrivers();
+        ASSERT_TRUE(m_pAudio->Initialize(-1, Manager::SPEAKER_MODE_STEREO));
+        i32 output = 0;
+        m_pAudio->GetLowLevelSystem()->getOutput(&output);
+        ASSERT_EQ(output, ZrSound::OUTPUT_OPENAL);
+        ZrDesignerEvent* click = TestEvent("oneshot");
+        ZrDesignerEventCategory* sfx = m_pAudio->GetCategory(ZrConstString8("master\\sfx"));
+        ASSERT_NE(click, nullptr);
+        ASSERT_NE(sfx, nullptr);
+        PlayFor(m_pAudio, m_kContext, 0.3);
+        ASSERT_NE(click->PlayInstance(), nullptr);
+        PlayFor(m_pAudio, m_kContext, 0.8);
+        sfx->SetVolume(0.5f);
+        ASSERT_NE(click->PlayInstance(), nullptr);
+        PlayFor(m_pAudio, m_kContext, 0.8);
+        sfx->SetVolume(1.0f);
+        sfx->SetPaused(true);
+        ASSERT_NE(click->PlayInstance(), nullptr);
+        PlayFor(m_pAudio, m_kContext, 0.8);
+        // Closing the device completes the file.
+        m_pAudio->Shutdown();
+        return;
+    }
+    char folderName[] = "/tmp/btv_wave_XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    const std::string wave = folder + "/clicks.wav";
+    const std::string config = ZrWriteWaveWriterConfig(folder, wave);
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    i32 exitCode = -1;
+    f64 cpu = 0.0;
+    ASSERT_TRUE(ZrPlatformRunProcess(
+        {"/proc/self/exe", std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name()}, nullptr,
+        {"ALSOFT_CONF=" + config, std::string(kWaveChild) + "=1"}, (folder + "/child.txt").c_str(), &exitCode, &cpu));
+    ASSERT_EQ(exitCode, 0) << ZrTestReadFileBytes(folder + "/child.txt");
+    ZrWaveCapture capture;
+    ASSERT_TRUE(ZrReadFloatWave(wave, capture));
+    EXPECT_EQ(capture.m_uChannels, 2u);
+    ASSERT_GT(capture.m_uRate, 0u);
+    const std::vector<ZrWaveBurst> bursts = ZrFindWaveBursts(capture, 0.01f, 0.2);
+    ASSERT_EQ(bursts.size(), 2u);
+    // The file runs past the paused click's stretch, which stayed silent.
+    EXPECT_GT(f64(capture.m_kSamples.size() / 2) / capture.m_uRate, bursts[1].m_dStart + 1.3);
+    EXPECT_GT(bursts[0].m_fPeak, 0.1f);
+    EXPECT_NEAR(bursts[1].m_fPeak / bursts[0].m_fPeak, 0.5, 0.025);
+    for (const ZrWaveBurst& burst : bursts)
+        EXPECT_NEAR(burst.m_dEnd - burst.m_dStart, 0.5, 0.05);
+    // Two clicks, the second started 0.8 s after the first on the test's clock and the writer's.
+    EXPECT_GT(bursts[1].m_dStart - bursts[0].m_dStart, 0.75);
+    EXPECT_LT(bursts[1].m_dStart - bursts[0].m_dStart, 1.1);
+    std::filesystem::remove_all(folder);
 }

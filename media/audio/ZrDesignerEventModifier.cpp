@@ -81,6 +81,29 @@ ZrAttachedParameterConfig::ZrAttachedParameterConfig(const ZrAttachedParameterCo
     }
 }
 
+ZrAttachedParameterConfig& ZrAttachedParameterConfig::operator=(const ZrAttachedParameterConfig& other)
+{
+    if (this != &other) {
+        m_uValueMode = other.m_uValueMode;
+        m_pSeekSpeedSource = other.m_pSeekSpeedSource;
+        m_pSeekSpeedFunction = other.m_pSeekSpeedFunction;
+        m_pValueSource = other.m_pValueSource;
+        m_pValueFunction = other.m_pValueFunction;
+        m_pVelocitySource = other.m_pVelocitySource;
+        m_pVelocityFunction = other.m_pVelocityFunction;
+        m_bContinuous = other.m_bContinuous;
+        m_strName = other.m_strName;
+        for (u32 i = 0; i < 3; ++i)
+            m_auArguments[i] = other.m_auArguments[i];
+        if (HasSource()) {
+            m_pSeekSpeedFunction = nullptr;
+            m_pValueFunction = nullptr;
+            m_pVelocityFunction = nullptr;
+        }
+    }
+    return *this;
+}
+
 ZrAttachedParameter::ZrAttachedParameter(ZrDesignerEventParameter* parameter, const ZrAttachedParameterConfig& config)
     : m_kParameter(parameter), m_kConfig(new ZrAttachedParameterConfig(config))
 {

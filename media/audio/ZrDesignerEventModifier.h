@@ -69,6 +69,8 @@ public:
 
     ZrAttachedParameterConfig() = default;
     ZrAttachedParameterConfig(const ZrAttachedParameterConfig& other);
+    // Copies the values as the copy does; the reference count stays this object's.
+    ZrAttachedParameterConfig& operator=(const ZrAttachedParameterConfig& other);
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     bool HasSource() const { return m_pSeekSpeedSource || m_pValueSource || m_pVelocitySource; }

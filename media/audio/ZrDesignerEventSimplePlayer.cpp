@@ -263,8 +263,7 @@ void ZrDesignerEventSimplePlayer::Update(ZrUpdateContext& context)
 {
     if (!m_kInstance)
         return;
-    // A callback below may drop the last outside reference.
-    ZrRefPtr<ZrDesignerEventSimplePlayer> keep(this);
+    // A callback below may drop the last outside reference: the manager's walk holds one while this runs.
     const f32 now = context.GetUpdateTime();
     if (m_uFlags & FLAG_PLAY_AUTO) {
         if (IsLooping() && m_fHearingDistanceSquared > 0.0f) {

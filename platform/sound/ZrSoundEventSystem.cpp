@@ -814,6 +814,15 @@ Settings GetSettings(System* system)
     }
     return settings;
 }
+
+FileSystem GetFileSystem(System* system)
+{
+    FileSystem files{};
+    if (system && system->m_pState)
+        files = FileSystem{system->m_pState->m_pOpen, system->m_pState->m_pClose, system->m_pState->m_pRead,
+                           system->m_pState->m_pSeek};
+    return files;
+}
 } // namespace TestHooks
 
 //----------------------------------------------------------------------------------------------------------------------

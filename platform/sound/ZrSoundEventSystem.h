@@ -255,5 +255,14 @@ struct Settings
     bool m_bInitialized;
 };
 Settings GetSettings(System* system);
+// The four file callbacks the system reads through, as installed; all null before setFileSystem.
+struct FileSystem
+{
+    FileOpen m_pOpen;
+    FileClose m_pClose;
+    FileRead m_pRead;
+    FileSeek m_pSeek;
+};
+FileSystem GetFileSystem(System* system);
 } // namespace TestHooks
 } // namespace ZrSound
