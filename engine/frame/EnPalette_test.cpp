@@ -63,8 +63,9 @@ TEST_F(EnPaletteTest, ListKeepsOrderAndEmptiesWhenTheLastGoes)
         EXPECT_EQ(EnPalette::GetListTail(), spB.Get());
     }
     EXPECT_EQ(EnPalette::GetListTail(), pkBefore);
-    if (!pkBefore)
+    if (!pkBefore) {
         EXPECT_EQ(EnPalette::GetListHead(), nullptr);
+    }
 }
 
 TEST_F(EnPaletteTest, RecordRoundTripsAndEmptyPaletteReachesTheRenderer)
