@@ -2,7 +2,12 @@
 // checked against the bytes there are.
 #include "engine/frame/EnDdsImageFileReader.h"
 
+#include "engine/frame/EnPixelData.h"
+#include "engine/main/EnByteStream.h"
+
+#include <bit>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -76,7 +81,7 @@ bool SelectFourCC(u32 uCode, EnPixelFormat& kFormat)
 }
 } // namespace
 
-bool EnDdsImageFileReader::CanReadFile(const char* pcFileName)
+bool EnDdsImageFileReader::IsDdsFileName(const char* pcFileName)
 {
     if (!pcFileName)
         return false;
@@ -178,4 +183,144 @@ EnSourceTexture* EnDdsImageFileReader::ReadFile(const u8* pData, u64 uSize, cons
     if (uImage == 0 || uImage > uSize - DATA_OFFSET)
         return nullptr;
     return EnSourceTexture::Create(kHeader.m_kShape, pData + DATA_OFFSET, uImage, kPrefs);
+}
+
+bool EnDdsImageFileReader::CanReadFile(const char* pcExtension) const
+{
+    return ExtensionIs(pcExtension, ".dds");
+}
+
+u8 EnDdsImageFileReader::Replicate(u32 uValue, u32 uBits)
+{
+    if (uBits == 0)
+        return 0;
+    u32 uOut = 0;
+    for (i32 iPos = 8 - i32(uBits); iPos > -i32(uBits); iPos -= i32(uBits))
+        uOut |= iPos >= 0 ? (uValue << iPos) : (uValue >> -iPos);
+    return u8(uOut);
+}
+
+bool EnDdsImageFileReader::ReadDecodableHeader(EnByteStream& kFile, EnDdsHeader& kHeader)
+{
+    u8 au[DATA_OFFSET];
+    if (!ReadExact(kFile, au, sizeof(au)) || !ReadHeader(au, sizeof(au), kHeader))
+        return false;
+    if (kHeader.m_uFourCC != 0 && kHeader.m_uBitCount == 0)
+        return true;
+    // Channels are widened to 8 bits; wider ones would lose their meaning.
+    for (u32 uMask : kHeader.m_auMasks)
+        if (std::popcount(uMask) > 8)
+            return false;
+    return true;
+}
+
+bool EnDdsImageFileReader::ReadHeader(EnByteStream& kFile, u32& uWidth, u32& uHeight, EnPixelFormat& kFormat,
+                                      bool& bMipmapped, u32& uFaces)
+{
+    EnDdsHeader k;
+    if (!ReadDecodableHeader(kFile, k))
+        return false;
+    uWidth = k.m_kShape.m_uWidth;
+    uHeight = k.m_kShape.m_uHeight;
+    kFormat = k.m_kOutputFormat;
+    bMipmapped = k.m_bMipmapped;
+    uFaces = k.m_kShape.m_uFaces;
+    return true;
+}
+
+namespace
+{
+void SwapElements(u8* p, u64 uBytes, u32 uElement)
+{
+    if (uElement < 2)
+        return;
+    for (u64 i = 0; i + uElement <= uBytes; i += uElement)
+        for (u32 a = 0, b = uElement - 1; a < b; ++a, --b)
+            std::swap(p[i + a], p[i + b]);
+}
+} // namespace
+
+EnPixelData* EnDdsImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pkReuse)
+{
+    EnDdsHeader kHeader;
+    if (!ReadDecodableHeader(kFile, kHeader))
+        return nullptr;
+    const EnSourceTexture::Shape& kShape = kHeader.m_kShape;
+    const bool bRaw = kHeader.m_uBitCount == 0; // DXT or floating point: stored as the output wants
+    const u32 uFileBpp = bRaw ? 0 : kHeader.m_uBitCount / 8;
+    // The bytes the file must hold, in 64 bits, checked before the pixel data are made.
+    u64 uTotal = 0;
+    if (bRaw) {
+        uTotal = EnSourceTexture::GetImageSize(kShape);
+    } else {
+        u32 w = kShape.m_uWidth, h = kShape.m_uHeight;
+        for (u32 l = 0; l < kShape.m_uLevels; ++l) {
+            uTotal += u64(w) * h * uFileBpp;
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+        }
+        uTotal *= kShape.m_uFaces;
+    }
+    if (uTotal == 0 || uTotal > MAX_IMAGE_BYTES)
+        return nullptr;
+    // Read in pieces so that a short file fails before a large allocation.
+    std::vector<u8> kData;
+    for (u64 uRead = 0; uRead < uTotal;) {
+        const u64 uChunk = uTotal - uRead < (u64(1) << 20) ? uTotal - uRead : (u64(1) << 20);
+        kData.resize(size_t(uRead + uChunk));
+        if (!ReadExact(kFile, kData.data() + uRead, uChunk))
+            return nullptr;
+        uRead += uChunk;
+    }
+    if (kHeader.m_bByteSwapped) {
+        // Texels of 16 and 32 bits and float components are elements; 24-bit texels and DXT blocks stay as stored.
+        u32 uElement = uFileBpp == 3 ? 0 : uFileBpp;
+        if (bRaw && kHeader.m_uFourCC >= 111 && kHeader.m_uFourCC <= 116)
+            uElement = kHeader.m_uFourCC <= 113 ? 2 : 4;
+        SwapElements(kData.data(), kData.size(), uElement);
+    }
+    EnPixelData* pk = pkReuse;
+    if (!pk || pk->GetWidth(0) != kShape.m_uWidth || pk->GetHeight(0) != kShape.m_uHeight ||
+        !(pk->GetPixelFormat() == kHeader.m_kOutputFormat) || pk->GetNumMipmapLevels() != kShape.m_uLevels ||
+        pk->GetNumFaces() != kShape.m_uFaces || !pk->GetPixels(0))
+        pk = new EnPixelData(kShape.m_uWidth, kShape.m_uHeight, kHeader.m_kOutputFormat, kShape.m_uLevels,
+                             kShape.m_uFaces);
+    const u8* pSrc = kData.data();
+    const u32* auMasks = kHeader.m_auMasks;
+    u32 auShift[4], auBits[4];
+    for (u32 c = 0; c < 4; ++c) {
+        auShift[c] = auMasks[c] ? u32(std::countr_zero(auMasks[c])) : 0;
+        auBits[c] = u32(std::popcount(auMasks[c]));
+    }
+    const bool bAlphaOut = pk->GetBytesPerPixel() == 4;
+    for (u32 f = 0; f < kShape.m_uFaces; ++f) {
+        for (u32 l = 0; l < kShape.m_uLevels; ++l) {
+            u8* pDst = pk->GetPixels(l, f);
+            const u32 w = pk->GetWidth(l), h = pk->GetHeight(l);
+            if (bRaw) {
+                const u64 uSize = EnSourceTexture::GetLevelSize(kShape, l);
+                if (uSize > pk->GetSizeInBytes(l)) {
+                    if (pk != pkReuse)
+                        delete pk;
+                    return nullptr;
+                }
+                std::memcpy(pDst, pSrc, size_t(uSize));
+                pSrc += uSize;
+                continue;
+            }
+            for (u64 t = 0, n = u64(w) * h; t < n; ++t, pSrc += uFileBpp) {
+                u32 uTexel = 0;
+                for (u32 b = 0; b < uFileBpp; ++b)
+                    uTexel |= u32(pSrc[b]) << (8 * b);
+                u8* q = pDst + t * (bAlphaOut ? 4 : 3);
+                for (u32 c = 0; c < 3; ++c)
+                    q[c] = Replicate((uTexel & auMasks[c]) >> auShift[c], auBits[c]);
+                if (bAlphaOut)
+                    q[3] = auMasks[3] ? Replicate((uTexel & auMasks[3]) >> auShift[3], auBits[3]) : 255;
+            }
+        }
+    }
+    if (pk == pkReuse)
+        pk->MarkAsChanged();
+    return pk;
 }

@@ -111,7 +111,14 @@ public:
     bool CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags) override;
     bool CreateSourceCubeMapRendererData(EnSourceCubeMap*) override { return false; }
     bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap* cubeMap) override;
-    void CreatePaletteRendererData(EnPalette*) override {}
+    // Counted, so a test can see which palettes reached the renderer.
+    void CreatePaletteRendererData(EnPalette* palette) override
+    {
+        ++m_uPaletteDataCalls;
+        m_pkLastPalette = palette;
+    }
+    u32 GetPaletteDataCalls() const { return m_uPaletteDataCalls; }
+    EnPalette* GetLastPalette() const { return m_pkLastPalette; }
     // Data of the format asked for, with its multisample value.
     bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
                                         u16 multiSample) override;
@@ -202,4 +209,6 @@ private:
     EnPoint3 m_akCamera[4];
     EnFrustum m_kFrustum;
     EnRectF m_kCameraViewport;
+    u32 m_uPaletteDataCalls = 0;
+    EnPalette* m_pkLastPalette = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "engine/frame/EnSourceTexture.h"
 
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnPalette.h"
 #include "engine/frame/EnRenderFrame.h"
 
 #include "engine/main/EnMemAllocator.h"
@@ -216,6 +217,7 @@ void EnFrameSDM::Init()
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnSourceTexture", &EnSourceTexture::CreateObject);
     EnStream::RegisterCreateFunction("EnPixelData", &EnPixelData::CreateObject);
+    EnStream::RegisterCreateFunction("EnPalette", &EnPalette::CreateObject);
     EnRenderListProcessor::CreateDefault();
 }
 
@@ -225,6 +227,7 @@ void EnFrameSDM::Shutdown()
         return;
     EnStream::UnregisterCreateFunction("EnSourceTexture");
     EnStream::UnregisterCreateFunction("EnPixelData");
+    EnStream::UnregisterCreateFunction("EnPalette");
     EnRenderListProcessor::DestroyDefault();
     s_bInitialized = false;
 }
