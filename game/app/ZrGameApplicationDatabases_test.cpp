@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
+#include "db/ZrDb.h"
 #include "db/ZrDbTable.h"
 #include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
@@ -183,6 +184,16 @@ TEST_F(ZrGameApplicationDatabasesTest, ACheckTakesAWholeImageWithoutThePackColum
         if (slot == divisionsSlot)
             --table.m_uColumnCount;
         ASSERT_NE(ZrDataSchema::CreateTable(db, table), nullptr) << table.m_pName;
+    }
+    // References into tables made later point at them once all are there, as a whole load finds them.
+    for (u32 t = 0; t < db->GetTableCount(); ++t) {
+        ZrDbTable* table = db->GetTable(t);
+        const ZrDataSchemaTable* schema = ZrDataSchema::GetTable(first + t);
+        for (u32 c = 0; c < table->GetColumnCount(); ++c) {
+            const char* target = schema->m_pColumns[c].m_pTarget;
+            if (target)
+                table->GetColumn(c)->SetTargetTable(db->GetTable(u32(db->FindTable(target))));
+        }
     }
     ZrMemStream image;
     ASSERT_TRUE(db->Save(&image));
