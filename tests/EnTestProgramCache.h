@@ -1,21 +1,31 @@
 // EnTestProgramCache: a program cache for tests and fuzzing whose payload is the program's source text (a 32-bit
-// length bounded by the bytes left, then the bytes), with the Direct3D 9 names; programs are kept, not compiled.
+// length bounded by the bytes left, then the bytes), with the Direct3D 9 names. Programs are kept as given, or, in
+// compiling mode, compiled through EnShaderCompiler (entry "Main"), their unused uniforms dropped and failures marked.
 #pragma once
 
 #include "engine/main/EnFile.h"
 #include "engine/material/EnGPUProgramCache.h"
+#include "engine/material/EnShaderCompiler.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 class EnTestProgram : public EnGPUProgram
 {
 public:
     EnTestProgram(u32 uType, std::string kText) : EnGPUProgram(uType), m_kText(std::move(kText)) {}
     const std::string& GetText() const { return m_kText; }
+    void AddVariable(const std::string& kName) { m_kVariables.push_back(kName); }
+    u32 GetVariableCount() const override { return static_cast<u32>(m_kVariables.size()); }
+    const char* GetVariableName(u32 u) const override
+    {
+        return u < m_kVariables.size() ? m_kVariables[u].c_str() : nullptr;
+    }
 
 private:
     std::string m_kText;
+    std::vector<std::string> m_kVariables;
 };
 
 class EnTestProgramCache : public EnGPUProgramCache
@@ -24,8 +34,9 @@ public:
     // Payloads longer than this are refused on reading.
     static constexpr u32 MAX_PAYLOAD = 1u << 20;
 
-    EnTestProgramCache(u32 uVersion, bool bAutoWrite, const char* pcProfile = "ps_2_0", bool bLocked = false)
-        : EnGPUProgramCache(uVersion, bAutoWrite, bLocked)
+    EnTestProgramCache(u32 uVersion, bool bAutoWrite, const char* pcProfile = "ps_2_0", bool bLocked = false,
+                       bool bCompile = false)
+        : EnGPUProgramCache(uVersion, bAutoWrite, bLocked), m_bCompile(bCompile)
     {
         SetShaderProfile(pcProfile);
         AddValidProfile(pcProfile);
@@ -40,7 +51,18 @@ public:
         if (IsLocked() || !pcText)
             return nullptr;
         ++m_uGenerated;
-        EnPointer<EnGPUProgram> spProgram = new EnTestProgram(0, pcText);
+        EnTestProgram* pkProgram = new EnTestProgram(EnShaderCompiler::GetProgramType(GetShaderProfile()), pcText);
+        EnPointer<EnGPUProgram> spProgram = pkProgram;
+        if (m_bCompile) {
+            EnShaderCompiler::Result kResult;
+            if (!EnShaderCompiler::Compile(pcText, "Main", GetShaderProfile(), nullptr, kResult)) {
+                MarkProgramFailed(pcName);
+                return nullptr;
+            }
+            for (const EnShaderCompiler::Variable& kVariable : kResult.m_kVariables)
+                pkProgram->AddVariable(kVariable.m_kName);
+            RemoveUnusedUniforms(pkProgram, kUniforms);
+        }
         CacheEntry* pkEntry = new CacheEntry();
         EnPointer<CacheEntry> spEntry = pkEntry;
         pkEntry->m_spProgram = spProgram;
@@ -78,6 +100,7 @@ public:
     u32 m_uPayloadsRead = 0;
 
 private:
+    bool m_bCompile;
     const char* m_pcPlatform = "DX9";
 };
 

@@ -90,9 +90,8 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
     f32 ambient[3] = {0.0f, 0.0f, 0.0f};
     if (m_bLightingNeeded && effects) {
         u32 used = 0;
-        EnDynamicEffectState* state = const_cast<EnDynamicEffectState*>(effects);
-        for (auto* node = state->GetLights().GetHeadPos(); node && used < MAX_ACTIVE; node = node->m_pkNext) {
-            const EnDynamicEffect* effect = node->m_pkElement;
+        for (const auto* node = effects->GetLightList(); node && used < MAX_ACTIVE; node = node->m_pkNext) {
+            const EnDynamicEffect* effect = node->m_pkEffect;
             if (!effect || !effect->GetSwitch())
                 continue;
             const EnLight* light = static_cast<const EnLight*>(effect);

@@ -371,3 +371,38 @@ TEST_F(EnGPUProgramCacheTest, RemoveUnusedUniformsKeepsOrderOfUsedOnes)
     EXPECT_EQ(kMany.GetCount(), 6u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(EnGPUProgramCacheTest, CompiledProgramsKeepTheirUsedUniformsAcrossRuns)
+{
+    const char* pcGood = "float4 gUsed;\nfloat4 gUnused;\nfloat4 Main() : COLOR0 { return gUsed; }\n";
+    {
+        EnTestProgramCache kCache(4, true, "ps_3_0", false, true);
+        Place(kCache, Dir());
+        EnGPUProgram* pkProgram = Add(kCache, "00000001", pcGood, {"gUnused", "gUsed"});
+        ASSERT_NE(pkProgram, nullptr);
+        EXPECT_EQ(pkProgram->GetProgramType(), u32(EnGPUProgram::PROGRAM_PIXEL));
+        EXPECT_EQ(Add(kCache, "00000002", "float4 Main() : COLOR0 { return undefinedName; }"), nullptr);
+        EnGPUProgramCache::UniformArray kUniforms;
+        bool bFailed = false;
+        EXPECT_EQ(kCache.FindCachedProgram("00000002", kUniforms, bFailed), nullptr);
+        EXPECT_TRUE(bFailed);
+        kCache.FindCachedProgram("00000001", kUniforms, bFailed);
+        ASSERT_EQ(kUniforms.GetCount(), 1u);
+        EXPECT_STREQ(kUniforms.GetAt(0)->GetVariable(), "gUsed");
+    }
+    EnTestProgramCache kCache(4, true, "ps_3_0", false, true);
+    Place(kCache, Dir());
+    ASSERT_TRUE(kCache.Load());
+    EnGPUProgramCache::UniformArray kUniforms;
+    bool bFailed = true;
+    EXPECT_EQ(TextOf(kCache.FindCachedProgram("00000001", kUniforms, bFailed)), pcGood);
+    EXPECT_FALSE(bFailed);
+    ASSERT_EQ(kUniforms.GetCount(), 1u);
+    EXPECT_STREQ(kUniforms.GetAt(0)->GetVariable(), "gUsed");
+    EXPECT_EQ(kCache.FindCachedProgram("00000002", kUniforms, bFailed), nullptr);
+    EXPECT_TRUE(bFailed);
+    EXPECT_EQ(kCache.m_uGenerated, 0u);
+}
+} // namespace
