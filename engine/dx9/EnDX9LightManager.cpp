@@ -90,7 +90,8 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
     f32 ambient[3] = {0.0f, 0.0f, 0.0f};
     if (m_bLightingNeeded && effects) {
         u32 used = 0;
-        for (const auto* node = effects->GetLightList(); node && used < MAX_ACTIVE; node = node->m_pkNext) {
+        // The list is in index order: ambient lights after the first eight others still count.
+        for (const auto* node = effects->GetLightList(); node; node = node->m_pkNext) {
             const EnDynamicEffect* effect = node->m_pkEffect;
             if (!effect || !effect->GetSwitch())
                 continue;
@@ -103,6 +104,8 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
                 ambient[2] += light->GetAmbientColor().m_fB * light->GetDimmer();
                 continue;
             }
+            if (used >= MAX_ACTIVE)
+                continue;
             Entry* entry = nullptr;
             auto it = m_kLights.find(effect);
             if (it == m_kLights.end()) {
