@@ -1,6 +1,8 @@
 // EnMaterial: entering and leaving the registry, and its walk in bucket order.
 #include "engine/material/EnMaterial.h"
 
+#include "engine/main/EnPath.h"
+
 #include <cstring>
 
 EnMaterial::NameMap* EnMaterial::ms_pkMaterials = nullptr;
@@ -34,6 +36,8 @@ void EnMaterial::DestroyRegistry()
 EnMaterial* EnMaterial::GetMaterial(const EnFixedString& kName)
 {
     EnMaterial* pk = nullptr;
+    if (kName.IsNull() || kName.GetString()[0] == 0)
+        return nullptr;
     if (ms_pkMaterials)
         ms_pkMaterials->GetAt(kName.GetString(), pk);
     return pk;
@@ -94,4 +98,11 @@ void EnMaterial::SetDefaultWorkingDirectory(const char* pcDirectory)
     }
     std::strncpy(ms_acWorkingDirectory, pcDirectory, WORKING_DIRECTORY_SIZE - 1);
     ms_acWorkingDirectory[WORKING_DIRECTORY_SIZE - 1] = 0;
+    EnStandardizeFilePath(ms_acWorkingDirectory);
+    // Program caches join file names straight onto it; a full buffer keeps its text.
+    const size_t uLength = std::strlen(ms_acWorkingDirectory);
+    if (uLength != 0 && ms_acWorkingDirectory[uLength - 1] != '\\' && uLength + 1 < WORKING_DIRECTORY_SIZE) {
+        ms_acWorkingDirectory[uLength] = '\\';
+        ms_acWorkingDirectory[uLength + 1] = 0;
+    }
 }

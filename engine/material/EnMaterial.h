@@ -34,15 +34,16 @@ public:
     static void CreateRegistry();
     static void DestroyRegistry();
     static bool HasRegistry() { return ms_pkMaterials != nullptr; }
-    // The live material of that name (the last one constructed), or null.
+    // The live material of that name (the last one constructed); null for a null or empty name.
     static EnMaterial* GetMaterial(const EnFixedString& kName);
     static u32 GetMaterialCount();
     static Position GetFirstMaterial();
     // The material at the position, which moves past it first (so the material may be released); null at none.
     static EnMaterial* GetNextMaterial(Position& kPosition);
     static void UnloadAllShaders();
-    static const char* GetDefaultWorkingDirectory() { return ms_acWorkingDirectory; }
-    // Longer texts are cut to the buffer.
+    // Null when empty.
+    static const char* GetDefaultWorkingDirectory() { return ms_acWorkingDirectory[0] ? ms_acWorkingDirectory : nullptr; }
+    // Longer texts are cut to the buffer; the path is standardised and ends with a separator.
     static void SetDefaultWorkingDirectory(const char* pcDirectory);
 
 protected:

@@ -2,6 +2,7 @@
 #include "engine/material/EnMaterialSDM.h"
 
 #include "engine/material/EnMaterial.h"
+#include "engine/material/EnMaterialLibrary.h"
 #include "engine/material/EnShaderDeclaration.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
 
@@ -34,6 +35,7 @@ void EnMaterialSDM::Shutdown()
     EnShaderDeclaration::ReleaseUsageNames();
     EnShaderConstantMap::DestroyPredefinedMappings();
     EnMaterial::DestroyRegistry();
+    EnMaterialLibrary::ClearRegistry();
     s_bMaterialInitialized = false;
 }
 

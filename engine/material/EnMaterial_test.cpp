@@ -59,6 +59,16 @@ TEST_F(EnMaterialTest, AnEmptyRegistryWalksNothing)
     EXPECT_EQ(EnMaterial::GetNextMaterial(k), nullptr);
     EnMaterial::SetDefaultWorkingDirectory(std::string(400, 'x').c_str());
     EXPECT_EQ(std::string(EnMaterial::GetDefaultWorkingDirectory()).size(), 259u);
+    const std::pair<const char*, const char*> directories[] = {
+        {"shaders/cache", "shaders\\cache\\"}, {"C:\\Games\\\\Btv\\", "C:\\Games\\Btv\\"}, {"x", "x\\"}};
+    for (const auto& [given, stored] : directories) {
+        EnMaterial::SetDefaultWorkingDirectory(given);
+        EXPECT_STREQ(EnMaterial::GetDefaultWorkingDirectory(), stored) << given;
+    }
+    EnMaterial::SetDefaultWorkingDirectory(nullptr);
+    EXPECT_EQ(EnMaterial::GetDefaultWorkingDirectory(), nullptr);
+    EnMaterial::SetDefaultWorkingDirectory("");
+    EXPECT_EQ(EnMaterial::GetDefaultWorkingDirectory(), nullptr);
 }
 
 TEST_F(EnMaterialTest, EveryMaterialIsVisitedOnceAndTheLastOfANameWins)
@@ -83,6 +93,10 @@ TEST_F(EnMaterialTest, EveryMaterialIsVisitedOnceAndTheLastOfANameWins)
     spFirst = nullptr;
     EXPECT_EQ(EnMaterial::GetMaterial(EnFixedString("Shared")), nullptr);
     EXPECT_EQ(EnMaterial::GetMaterialCount(), 100u);
+    walked = Walk();
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), spSecond.Get()), 0);
+    EXPECT_EQ(EnMaterial::GetMaterial(EnFixedString()), nullptr);
+    EXPECT_EQ(EnMaterial::GetMaterial(EnFixedString("")), nullptr);
 
     // The walk has moved past a material before handing it out, so the action may release it.
     EnMaterial::Position k = EnMaterial::GetFirstMaterial();
