@@ -6,9 +6,11 @@
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
 #include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformFile.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrScriptCacheManager.h"
 #include "scene/ZrSceneClassIndex.h"
 
 ZrEventId g_kEventApplicationQuit("ZR_APPLICATION_QUIT_EVENT");
@@ -92,6 +94,19 @@ void ZrApplication::RegisterCommandLineOptions()
 
 bool ZrApplication::SetWorkingDirectory(const ZrPath& path)
 {
+    // A folder the user names is taken from the process's own folder, ".." included: the rule that a path stays on
+    // its drive guards paths read from data, not this one.
+    if (path.IsValid() && path.IsRelative() && path.m_iDriveDelim < 0) {
+        constexpr u32 FOLDER_UNITS = 4096;
+        char16_t current[FOLDER_UNITS];
+        if (ZrPlatformGetWorkingDirectory(current, FOLDER_UNITS) != 0) {
+            ZrPath absolute(current);
+            absolute.AppendText(path.ToString16());
+            absolute.Normalize();
+            if (absolute.IsValid())
+                return ZrFileSystem::ScriptSetCurrentDir(absolute, false);
+        }
+    }
     return ZrFileSystem::ScriptSetCurrentDir(path, false);
 }
 
@@ -129,7 +144,11 @@ i32 ZrApplication::LoadSettings(ZrCommandLine* commandLine)
 
 bool ZrApplication::ReloadSettings()
 {
-    return m_pCommandLine && m_pCommandLine->Run() == ZrCommandLine::RESULT_OK;
+    if (!m_pCommandLine)
+        return false;
+    // Cached documents would give back the values of the first load.
+    m_pCommandLine->ClearDocuments();
+    return m_pCommandLine->Run() == ZrCommandLine::RESULT_OK;
 }
 
 void ZrApplication::Run()
@@ -140,6 +159,9 @@ void ZrApplication::Run()
     // Work still queued would run against objects the shutdown is about to release.
     if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
         scheduler->CancelAll();
+    // Scripts loaded from here on are not kept; the cached ones go now, while their objects still exist.
+    if (ZrScriptCacheManager* scripts = ZrScriptCacheManager::Instance())
+        scripts->DisableCaching();
 }
 
 void ZrApplication::Quit()

@@ -48,7 +48,7 @@ ZrDeferredRelease::~ZrDeferredRelease()
 bool ZrDeferredRelease::CanReleaseNow()
 {
     const EnRenderer* renderer = EnRenderer::GetRenderer();
-    return !renderer || renderer->GetTypeCode() != EnRenderer::TYPE_CODE_DX9 ||
+    return !renderer || renderer->GetRendererID() != EnRenderer::RENDERER_ID_DX9 ||
            renderer->GetThreadId() == std::this_thread::get_id();
 }
 

@@ -1,7 +1,9 @@
-// ZrEntity: its descriptor and XML, its transform through the scene object's root node, attachments between
-// entities, its life in an activity and a level, its update and the class's reflection.
+// ZrEntity: its descriptor and XML, its transform through the scene object's root node, its controller manager,
+// attachments between entities, its life in an activity and a level, its update and the class's reflection.
 #include "app/ZrEntity.h"
 
+#include "animation/ZrAccumTransformHandler.h"
+#include "animation/ZrEngineControllerManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -16,6 +18,8 @@
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 
 #include <algorithm>
@@ -255,6 +259,7 @@ void ZrEntity::OnShutdown()
 {
     DetachAllEntities();
     DetachAllComponents(true);
+    ReleaseControllerManager();
     if (m_kSceneObject && m_kSceneObject->GetEntity() == this)
         m_kSceneObject->SetEntity(nullptr);
     ZrComponentsTarget::OnShutdown();
@@ -394,6 +399,11 @@ bool ZrEntity::SetSceneObject(ZrSceneObject* object)
             DetachComponent(component);
         }
     }
+    // The manager animates the old root node: it is made again over the new one.
+    const bool hadManager = m_kControllerManager != nullptr;
+    const bool cumulative = hadManager && m_kControllerManager->IsCumulative();
+    if (hadManager)
+        ReleaseControllerManager();
     if (!m_kAttachments.empty()) {
         ZR_LOG_WARNING("Changing the scene object of %s which has %u attachments. The attachments will be removed\n",
                        GetDebugName().CStr(), u32(m_kAttachments.size()));
@@ -410,9 +420,84 @@ bool ZrEntity::SetSceneObject(ZrSceneObject* object)
     object->SetEntity(this);
     if (ZrSceneGraph* graph = object->GetSceneGraph())
         graph->RequestUpdate(ZrSceneGraph::UPDATE_ALL_AFTER_LOAD);
+    if (hadManager)
+        CreateControllerManager(cumulative);
     if (level)
         level->AttachEntity(object);
     return true;
+}
+
+ZrEngineControllerManager* ZrEntity::CreateControllerManager(bool cumulative)
+{
+    if (m_kControllerManager && m_kControllerManager->IsCumulative() == cumulative)
+        return m_kControllerManager.Get();
+    ZrSceneGraphNode* root = GetSceneGraphRoot();
+    if (!root) {
+        ZR_LOG_WARNING("ZrEntity::CreateControllerManager: %s has no scene object to animate\n", GetDebugName().CStr());
+        return nullptr;
+    }
+    // The old manager's accumulating handler would keep pointing at it once it is gone.
+    if (m_kControllerManager) {
+        RemoveAccumHandler();
+        m_kControllerManager->DetachFromNode();
+    }
+    const ZrTransform saved = root->GetLocalTransform();
+    root->SetLocalTransform(ZrTransform());
+    const f32 time = m_pActivity ? m_pActivity->GetActivityTime() : 0.0f;
+    ZrRefPtr<ZrEngineControllerManager> manager(new ZrEngineControllerManager(this, root, cumulative, time));
+    if (cumulative && !manager->IsCumulative())
+        ZR_LOG_WARNING("Cannot create a controller manager with cumulative animations for %s\n", GetDebugName().CStr());
+    if (manager->IsCumulative())
+        root->AddTransformHandler(new ZrAccumTransformHandler(manager.Get()), false);
+    SetControllerManager(manager.Get());
+    m_kSceneObject->SetAnimated(true);
+    if (ZrSceneGraph* graph = GetSceneGraph())
+        graph->RequestUpdate(ZrSceneGraph::UPDATE_RESCAN);
+    root->SetLocalTransform(saved);
+    return manager.Get();
+}
+
+void ZrEntity::RemoveAccumHandler()
+{
+    ZrSceneGraphNode* root = GetSceneGraphRoot();
+    if (!root)
+        return;
+    for (ZrTransformHandler* handler = root->GetTransformHandler(); handler;) {
+        if (ZrAccumTransformHandler::Cast(handler)) {
+            root->RemoveTransformHandler(handler);
+            return;
+        }
+        ZrDefaultTransformHandler* chained = ZrDefaultTransformHandler::Cast(handler);
+        handler = chained ? chained->GetNextHandler() : nullptr;
+    }
+}
+
+void ZrEntity::ReleaseControllerManager()
+{
+    if (!m_kControllerManager)
+        return;
+    RemoveAccumHandler();
+    m_kControllerManager->DetachFromNode();
+    SetControllerManager(nullptr);
+    if (m_kSceneObject)
+        m_kSceneObject->SetAnimated(false);
+}
+
+void ZrEntity::SetControllerManager(ZrEngineControllerManager* manager)
+{
+    ZrPriorityCollection& components = GetComponents();
+    for (u32 i = 0; i < components.GetMainCount(); ++i) {
+        ZrComponent* component = EntityComponentAt(components, i);
+        // An entry detached earlier waits in the array for its removal; it no longer belongs to this entity.
+        if (!IsKind(component, ZrEntityComponent::GetStaticRtti()) || component->GetOwner() != this)
+            continue;
+        if (!static_cast<ZrEntityComponent*>(component)->OnControllerManagerChanged(manager)) {
+            ZR_LOG_ERROR("%s failed handling a controller manager switch and will be detached\n",
+                         component->GetDebugName().CStr());
+            DetachComponent(component);
+        }
+    }
+    m_kControllerManager = manager;
 }
 
 ZrSceneGraph* ZrEntity::GetSceneGraph() const
@@ -788,6 +873,8 @@ void ZrEntity::OnUpdate(ZrUpdateContext&) {}
 
 void ZrEntity::Update(ZrUpdateContext& context)
 {
+    if (m_kControllerManager)
+        m_kControllerManager->Update(context);
     UpdateComponents(context);
     OnUpdate(context);
     if (m_kSceneObject)

@@ -1,6 +1,6 @@
 // ZrEntity: the object of the game world: a components target that lives in an activity, which updates it while it
-// runs, with a scene object whose root node carries its transform, attachments that tie other entities to its
-// nodes, and a link group for its members.
+// runs, with a scene object whose root node carries its transform, an optional animation controller manager,
+// attachments that tie other entities to its nodes, and a link group for its members.
 #pragma once
 
 #include "app/ZrComponentsTarget.h"
@@ -12,6 +12,7 @@
 #include <vector>
 
 class ZrActivity;
+class ZrEngineControllerManager;
 class ZrEntityAttachment;
 class ZrLinkGroup;
 class ZrSceneGraph;
@@ -180,15 +181,27 @@ public:
     // The object when it is an entity, else null.
     static ZrEntity* DynamicCast(ZrObject* object);
 
+    // ---- animation controller manager, over the scene object's root node
+    // The held manager when its cumulative flag matches; otherwise a new one (the old one goes). A cumulative one
+    // that cannot be (no accumulation root) logs a warning and is not cumulative. Null (logged) without a scene object.
+    ZrEngineControllerManager* CreateControllerManager(bool cumulative);
+    void ReleaseControllerManager();
+    // Every entity component hears of the switch (a refusal detaches it), then the manager is held.
+    void SetControllerManager(ZrEngineControllerManager* manager);
+    ZrEngineControllerManager* GetControllerManager() const { return m_kControllerManager.Get(); }
+
 private:
     // Hooks on the parent, then the child; the record leaves both arrays and is destroyed.
     static void RemoveAttachment(ZrEntityAttachment* attachment);
     bool AttachNamedObject(const Descriptor::Attachment& entry, const ZrTransform& reference,
                            ZrSceneGraphNode* parentNode, ZrObject* object, ZrErrorContext* context);
     void RemoveFromArray(ZrEntityAttachment* attachment);
+    // Takes the first accumulating handler off the root node's chain, when there is one.
+    void RemoveAccumHandler();
 
     ZrActivity* m_pActivity = nullptr;
     ZrRefPtr<ZrSceneObject> m_kSceneObject;
+    ZrRefPtr<ZrEngineControllerManager> m_kControllerManager;
     std::vector<ZrEntityAttachment*, ZrScriptStlAllocator<ZrEntityAttachment*>> m_kAttachments;
     ZrRefPtr<ZrLinkGroup> m_kLinkGroup;
     bool m_bRunning = true;

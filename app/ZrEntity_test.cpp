@@ -1,10 +1,15 @@
 // ZrEntity tests: attachments and their hooks, scene object switches, descriptors with partial transforms,
-// placement near a node, and attachments named in a descriptor that no level object carries.
+// placement near a node, attachments named in a descriptor that no level object carries, and the controller manager.
 #include "app/ZrEntity.h"
 
+#include "animation/ZrAccumTransformHandler.h"
+#include "animation/ZrEngineControllerManager.h"
 #include "app/ZrLevel.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnUpdateProcess.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -183,4 +188,165 @@ TEST_F(ZrEntityTest, TheInterpreterPlacesEntitiesAndPicksTheCloserVolume)
         EXPECT_EQ(interpreter->GetClosestObject(m_kParent.Get(), a.Get(), b.Get()), row.expectA ? a.Get() : b.Get())
             << row.ax << " " << row.bx;
     }
+}
+
+namespace
+{
+// Hears controller manager switches; refuses them when asked to.
+class ManagerHookComponent : public ZrEntityComponent
+{
+public:
+    bool OnControllerManagerChanged(ZrEngineControllerManager* manager) override
+    {
+        m_kSeen.push_back(manager);
+        return m_bAccept;
+    }
+    std::vector<ZrEngineControllerManager*> m_kSeen;
+    bool m_bAccept = true;
+};
+
+// The scene object's root engine node gets a child named after it plus " NonAccum": an accumulation root.
+void AddAccumRoot(ZrEntity* entity)
+{
+    EnNode* root = EnDynamicCast<EnNode>(entity->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_NE(root, nullptr);
+    root->SetName(EnFixedString("Hips"));
+    EnNode* child = new EnNode;
+    child->SetName(EnFixedString("Hips NonAccum"));
+    root->AttachChild(child);
+}
+
+ZrAccumTransformHandler* AccumHandlerOf(ZrEntity* entity)
+{
+    return ZrAccumTransformHandler::Cast(entity->GetSceneGraphRoot()->GetTransformHandler());
+}
+} // namespace
+
+TEST_F(ZrEntityTest, AManagerOfTheSameFlagIsKeptAndAnimatesTheSceneObject)
+{
+    ZrSceneGraph* graph = m_kParent->GetSceneGraph();
+    graph->ClearUpdateRequests();
+    ZrEngineControllerManager* manager = m_kParent->CreateControllerManager(false);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->IsCumulative());
+    EXPECT_EQ(manager->GetNode(), m_kParent->GetSceneGraphRoot());
+    EXPECT_EQ(manager->GetEntity(), m_kParent.Get());
+    EXPECT_EQ(m_kParent->CreateControllerManager(false), manager);
+    EXPECT_TRUE(m_kParent->GetSceneObject()->IsAnimated());
+    EXPECT_NE(graph->GetPendingUpdates() & ZrSceneGraph::UPDATE_RESCAN, 0u);
+    EXPECT_EQ(AccumHandlerOf(m_kParent.Get()), nullptr);
+
+    ZrUpdateContext context;
+    context.SetUpdateTime(2.5f);
+    m_kParent->Update(context);
+    EXPECT_EQ(manager->GetTime(), 2.5f);
+    EXPECT_EQ(manager->GetUpdateCount(), 1u);
+
+    ZrRefPtr<ZrEngineControllerManager> held(manager);
+    m_kParent->ReleaseControllerManager();
+    EXPECT_EQ(m_kParent->GetControllerManager(), nullptr);
+    EXPECT_EQ(held->GetNode(), nullptr);
+    EXPECT_FALSE(m_kParent->GetSceneObject()->IsAnimated());
+    m_kParent->ReleaseControllerManager(); // none held: nothing happens
+}
+
+TEST_F(ZrEntityTest, CumulativeWithoutAnAccumulationRootWarnsAndIsNot)
+{
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrEngineControllerManager* manager = m_kParent->CreateControllerManager(true);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->IsCumulative());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark,
+                                  "Cannot create a controller manager with cumulative animations for " +
+                                      std::string(m_kParent->GetDebugName().CStr())),
+              1u);
+    EXPECT_EQ(AccumHandlerOf(m_kParent.Get()), nullptr);
+}
+
+TEST_F(ZrEntityTest, ACumulativeManagerTakesTheRootTransformIntoItsAccumulation)
+{
+    AddAccumRoot(m_kParent.Get());
+    m_kParent->SetTranslation(ZrVec3(4.0f, 0.0f, 1.0f));
+    ZrEngineControllerManager* manager = m_kParent->CreateControllerManager(true);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->IsCumulative());
+    ZrAccumTransformHandler* handler = AccumHandlerOf(m_kParent.Get());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetManager(), manager);
+    // The translation the entity had survives the switch, now as root motion.
+    EXPECT_EQ(m_kParent->GetTranslation().m_fX, 4.0f);
+    EXPECT_EQ(manager->GetAccumTransform().m_vTranslation.m_fX, 4.0f);
+
+    m_kParent->SetTranslation(ZrVec3(0.0f, 7.0f, 0.0f));
+    EXPECT_EQ(manager->GetAccumTransform().m_vTranslation.m_fY, 7.0f);
+    ASSERT_NE(manager->GetAccumRoot(), nullptr);
+    EXPECT_EQ(manager->GetAccumRoot()->GetLocalTransform().m_kTranslate.m_fY, 7.0f);
+
+    // A non-cumulative manager replaces it: the old one's handler leaves the node with it.
+    ZrRefPtr<ZrEngineControllerManager> old(manager);
+    ZrEngineControllerManager* plain = m_kParent->CreateControllerManager(false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain, old.Get());
+    EXPECT_EQ(AccumHandlerOf(m_kParent.Get()), nullptr);
+    EXPECT_EQ(old->GetNode(), nullptr);
+
+    ASSERT_TRUE(m_kParent->CreateControllerManager(true)->IsCumulative());
+    m_kParent->ReleaseControllerManager();
+    EXPECT_EQ(AccumHandlerOf(m_kParent.Get()), nullptr);
+}
+
+TEST_F(ZrEntityTest, ComponentsHearTheManagerSwitchAndARefusalDetaches)
+{
+    ZrRefPtr<ManagerHookComponent> willing(new ManagerHookComponent);
+    ZrRefPtr<ManagerHookComponent> refusing(new ManagerHookComponent);
+    refusing->m_bAccept = false;
+    ASSERT_TRUE(m_kParent->AttachComponent(willing.Get()));
+    ASSERT_TRUE(m_kParent->AttachComponent(refusing.Get()));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrEngineControllerManager* manager = m_kParent->CreateControllerManager(false);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "failed handling a controller manager switch and will be detached"),
+              1u);
+    ASSERT_EQ(willing->m_kSeen.size(), 1u);
+    EXPECT_EQ(willing->m_kSeen[0], manager);
+    EXPECT_EQ(refusing->m_kSeen.size(), 1u);
+    EXPECT_EQ(refusing->GetOwner(), nullptr);
+    EXPECT_EQ(willing->GetOwner(), m_kParent.Get());
+
+    m_kParent->ReleaseControllerManager();
+    ASSERT_EQ(willing->m_kSeen.size(), 2u);
+    EXPECT_EQ(willing->m_kSeen[1], nullptr);
+    EXPECT_EQ(refusing->m_kSeen.size(), 1u);
+}
+
+TEST_F(ZrEntityTest, ANewSceneObjectGetsAManagerOfTheSameFlag)
+{
+    ZrRefPtr<ZrEngineControllerManager> first(m_kParent->CreateControllerManager(false));
+    ZrRefPtr<ZrSceneObject> replacement = MakeSceneObject();
+    ASSERT_TRUE(m_kParent->SetSceneObject(replacement.Get()));
+    ZrEngineControllerManager* second = m_kParent->GetControllerManager();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.Get());
+    EXPECT_FALSE(second->IsCumulative());
+    EXPECT_EQ(second->GetNode(), replacement->GetSceneGraphRoot());
+    EXPECT_EQ(first->GetNode(), nullptr);
+    EXPECT_TRUE(replacement->IsAnimated());
+}
+
+TEST_F(ZrEntityTest, WithoutASceneObjectNoManagerIsMade)
+{
+    ZrRefPtr<ZrEntity> bare(new ZrEntity());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(bare->CreateControllerManager(false), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "has no scene object to animate"), 1u);
+}
+
+TEST_F(ZrEntityTest, TheLastReferenceLetsTheManagerGo)
+{
+    ZrRefPtr<HookEntity> cone(new HookEntity("Cone", &m_strJournal));
+    ASSERT_TRUE(cone->SetSceneObject(MakeSceneObject().Get()));
+    ZrRefPtr<ZrEngineControllerManager> manager(cone->CreateControllerManager(false));
+    cone = nullptr;
+    EXPECT_EQ(manager->GetNode(), nullptr);
+    EXPECT_EQ(manager->GetRefCount(), 1u);
 }

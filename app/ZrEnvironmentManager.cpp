@@ -138,8 +138,8 @@ void ZrEnvironmentManager::Map::Render()
     EnRenderer* renderer = EnRenderer::GetRenderer();
     if (!level || !renderer || m_kProbe->m_uSize == 0)
         return;
-    const bool swapped = renderer->GetLeftRightSwap();
-    renderer->SetLeftRightSwap(true);
+    const bool swapped = renderer->GetInvertedWinding();
+    renderer->SetInvertedWinding(true);
 
     std::vector<EnPointer<EnRenderTargetGroup>> groups;
     m_kFaces.clear();
@@ -150,7 +150,7 @@ void ZrEnvironmentManager::Map::Render()
             ZR_LOG_ERROR("ZrEnvironmentManager: cannot create the %ux%u cube render target\n", m_kProbe->m_uSize,
                          m_kProbe->m_uSize);
             m_kFaces.clear();
-            renderer->SetLeftRightSwap(swapped);
+            renderer->SetInvertedWinding(swapped);
             return;
         }
         m_kFaces.push_back(buffer);
@@ -184,7 +184,7 @@ void ZrEnvironmentManager::Map::Render()
             record.m_pPass->Render();
     }
     level->SetOverrideCamera(remembered.Get());
-    renderer->SetLeftRightSwap(swapped);
+    renderer->SetInvertedWinding(swapped);
 }
 
 void ZrEnvironmentManager::Map::Export()

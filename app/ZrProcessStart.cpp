@@ -42,6 +42,12 @@ void ZrReportRunFailure(const char* cause)
     std::fflush(stderr);
 }
 
+void ZrReportRunNote(const char* note)
+{
+    std::fprintf(stderr, "btv: %s\n", note ? note : "");
+    std::fflush(stderr);
+}
+
 bool ZrHasReportedRunFailure()
 {
     return s_bRunFailureReported;

@@ -28,6 +28,8 @@ void ZrReportAlreadyRunning();
 // the run then ends with exit code 1 and the entry prints none of the logged records. The first line only is printed.
 void ZrReportRunFailure(const char* cause);
 bool ZrHasReportedRunFailure();
+// A line the run tells the user on its way ("btv: " and the note on stderr), with no failure.
+void ZrReportRunNote(const char* note);
 // For tests: forgets a reported failure.
 void ZrClearRunFailure();
 

@@ -146,7 +146,7 @@ void ZrRendererManager::BuildFrame()
     background->SetClearMode(EnRenderer::CLEAR_ALL);
     background->SetUseRendererBackgroundColor(false);
     const ZrColor& color = s_kBackgroundColor;
-    background->SetBackgroundColor(EnColorRGBA{color.m_fR, color.m_fG, color.m_fB, 1.0f});
+    background->SetBackgroundColor(EnColorA(color.m_fR, color.m_fG, color.m_fB, 1.0f));
     m_apkPasses[PASS_BACKGROUND]->AddClick(background);
     EnViewRenderClick* opaque = new EnViewRenderClick();
     opaque->SetName("Opaque");

@@ -98,9 +98,45 @@ TEST_F(ZrRendererManagerTest, FrameRunsThePassesInOrderBetweenBeginEndAndPresent
     };
     EXPECT_EQ(Calls(renderer), expected);
     EXPECT_EQ(renderer->GetRecord(3).m_uValue, EnRenderer::CLEAR_ALL);
-    EXPECT_EQ(renderer->GetFrameID(), 1u);
+    EXPECT_EQ(renderer->GetFrameCount(), 1u);
     // The background clear colours the back buffer with the setting's white.
-    EXPECT_EQ(renderer->GetBackBufferColor().r, 1.0f);
+    EXPECT_EQ(renderer->GetBackBufferColor().m_fR, 1.0f);
+}
+
+TEST_F(ZrRendererManagerTest, ClicksSharingTheScreenBindItOnceAndALaterOneClearsOnlyItsViewport)
+{
+    ZrRendererManagerRecording* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    EnRecordingRenderer* renderer = manager->GetRecordingRenderer();
+    EnViewRenderClick* corner = new EnViewRenderClick();
+    corner->SetClearMode(EnRenderer::CLEAR_ZBUFFER);
+    corner->SetViewport(EnRectF{0.5f, 1.0f, 1.0f, 0.5f});
+    manager->GetRenderPass(ZrRendererManager::PASS_TRANSPARENT)->AddClick(corner);
+    EnRenderTargetGroup* screen = renderer->GetDefaultRenderTargetGroup();
+
+    renderer->ClearRecords();
+    manager->RenderFrame();
+    manager->DisplayFrame();
+    u32 binds = 0, clears = 0;
+    for (u32 i = 0; i < renderer->GetRecordCount(); ++i) {
+        const EnRecordingRenderer::Record& record = renderer->GetRecord(i);
+        if (record.m_eCall == EnRecordingRenderer::CALL_BEGIN_TARGET) {
+            ++binds;
+            EXPECT_EQ(record.m_pkTarget, screen);
+            EXPECT_EQ(record.m_uValue, EnRenderer::CLEAR_ALL);
+        }
+        if (record.m_eCall == EnRecordingRenderer::CALL_CLEAR) {
+            ++clears;
+            EXPECT_EQ(record.m_pkTarget, screen);
+            EXPECT_EQ(record.m_uValue, EnRenderer::CLEAR_ZBUFFER);
+            EXPECT_EQ(record.m_kViewport, (EnRectF{0.5f, 1.0f, 1.0f, 0.5f}));
+            EXPECT_EQ(record.m_uLockDepth, 1u);
+        }
+    }
+    EXPECT_EQ(binds, 1u);
+    EXPECT_EQ(clears, 1u);
+    EXPECT_EQ(renderer->GetLockDepth(), 0u);
+    EXPECT_EQ(renderer->GetFrameCount(), 1u);
 }
 
 TEST_F(ZrRendererManagerTest, SecondCreateWarnsAndKeepsTheFirst)

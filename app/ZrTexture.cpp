@@ -121,7 +121,7 @@ void ZrTexture::Impl::SetEstimatedSize(u32 size)
         return;
     }
     EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (renderer && renderer->GetTypeCode() == EnRenderer::TYPE_CODE_DX9 &&
+    if (renderer && renderer->GetRendererID() == EnRenderer::RENDERER_ID_DX9 &&
         renderer->GetThreadId() != std::this_thread::get_id()) {
         ZR_LOG_ERROR("You are estimating texture size from a background thread. This is unsafe\nIf you are using the "
                      "Generic data folder this warning is expected and you can ignore it.\n");

@@ -7,6 +7,7 @@
 #include "core/ZrProductIdentity.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlDocManager.h"
 #include "platform/ZrPlatformFailure.h"
 
 #include <cstring>
@@ -231,8 +232,38 @@ void ZrCommandLine::AddValueOption(const ZrStringBase16& text, const char* key, 
     }
 }
 
+ZrCommandLine::DocumentRecording::DocumentRecording(ZrCommandLine* commandLine)
+{
+    m_pSavedRecorder = ZrSettingsLoader::GetDocumentRecorder(&m_pSavedContext);
+    ZrSettingsLoader::SetDocumentRecorder(&ZrCommandLine::RecordDocument, commandLine);
+}
+
+ZrCommandLine::DocumentRecording::~DocumentRecording()
+{
+    ZrSettingsLoader::SetDocumentRecorder(m_pSavedRecorder, m_pSavedContext);
+}
+
+void ZrCommandLine::RecordDocument(const ZrPath& path, void* context)
+{
+    ZrCommandLine* commandLine = static_cast<ZrCommandLine*>(context);
+    const ZrPath absolute = path.ToAbsolute();
+    for (u32 i = 0; i < commandLine->m_kDocuments.Count(); ++i)
+        if (commandLine->m_kDocuments[i] == absolute)
+            return;
+    commandLine->m_kDocuments.PushBack(absolute);
+}
+
+void ZrCommandLine::ClearDocuments()
+{
+    if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
+        for (u32 i = 0; i < m_kDocuments.Count(); ++i)
+            documents->DropDocument(m_kDocuments[i]);
+    m_kDocuments.Clear();
+}
+
 i32 ZrCommandLine::LoadSettingsFolders(u32 rights)
 {
+    const DocumentRecording recording(this);
     i32 result = 0;
     for (u32 i = 0; i < m_kFolders.Count(); ++i) {
         const Folder& folder = m_kFolders[i];
@@ -244,6 +275,7 @@ i32 ZrCommandLine::LoadSettingsFolders(u32 rights)
 
 i32 ZrCommandLine::Run()
 {
+    const DocumentRecording recording(this);
     if (!g_uZrProductIdentitySet && m_kArguments.Count() > 0) {
         ZrString16 name = BaseName(m_kArguments[0]);
         if (!name.IsEmpty())
@@ -265,6 +297,7 @@ i32 ZrCommandLine::Run()
 
 i32 ZrCommandLine::Parse()
 {
+    const DocumentRecording recording(this);
     bool failed = LoadSettingsFolders(ZrSettings::RIGHTS_USER) != 0;
     for (u32 i = 1; i < m_kArguments.Count(); ++i) {
         const Option* option = FindOption(m_kArguments[i]);

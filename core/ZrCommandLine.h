@@ -64,6 +64,9 @@ public:
     i32 Run();
     // The options on the command line and the user folders: 0, 3 or 4.
     i32 Parse();
+    // Drops the settings documents the runs so far read from the document cache, before a reload.
+    void ClearDocuments();
+    u32 GetDocumentCount() const { return m_kDocuments.Count(); }
     // The help text; also written to the console.
     ZrString8 PrintHelp() const;
 
@@ -92,6 +95,21 @@ private:
         bool m_bRecursive;
     };
 
+    // Records the documents of the loads during its life into the command line.
+    class DocumentRecording
+    {
+    public:
+        explicit DocumentRecording(ZrCommandLine* commandLine);
+        ~DocumentRecording();
+        DocumentRecording(const DocumentRecording&) = delete;
+        DocumentRecording& operator=(const DocumentRecording&) = delete;
+
+    private:
+        void* m_pSavedContext = nullptr;
+        void (*m_pSavedRecorder)(const ZrPath&, void*) = nullptr;
+    };
+    static void RecordDocument(const ZrPath& path, void* context);
+
     Option* FindOption(const ZrStringBase16& text);
     Option* DeclareOption(const ZrStringBase16& text);
     // Applies the option at argument *index, consuming a value argument; 0 applied, 3 failed, 4 a command.
@@ -100,6 +118,7 @@ private:
     Array<Option> m_kOptions;
     Array<ZrString16> m_kArguments;
     Array<Folder> m_kFolders;
+    Array<ZrPath> m_kDocuments; // absolute, each once
     bool m_bLoadInstallationSettings;
     bool m_bLoadUserSettings;
 };

@@ -1,6 +1,8 @@
-// ZrProcess: process-wide helpers: exit with a code, the process-exiting flag, debugger test and physical memory.
+// ZrProcess: process-wide helpers: exit with a code, the process-exiting flag, debugger test, physical memory and
+// the PATH variable.
 #pragma once
 
+#include "core/ZrString.h"
 #include "core/ZrTypes.h"
 
 class ZrProcess
@@ -21,4 +23,10 @@ public:
     static u32 GetTotalPhysicalMemory();
     // pages x page size clamped to 32 bits as above.
     static u32 ClampMemorySize(u64 pages, u64 pageSize);
+
+    // The environment's "PATH" as UTF-16; empty when it is unset or not UTF-8 (one warning line then).
+    static ZrString16 GetPathVariable();
+    // Sets "PATH" to the text (up to its first NUL unit) in UTF-8; false (one line) when the text holds a lone
+    // surrogate, which no UTF-8 value can carry, or the environment refuses it. The old value then stays.
+    static bool SetPathVariable(const ZrStringBase16& text);
 };

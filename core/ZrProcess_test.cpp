@@ -1,7 +1,13 @@
-// ZrProcess tests: exit codes, the exiting flag, memory clamping and the debugger test.
+// ZrProcess tests: exit codes, the exiting flag, memory clamping, the debugger test and the PATH variable.
 #include "core/ZrProcess.h"
 
+#include "core/ZrLogger.h"
+#include "platform/ZrPlatformProcess.h"
+#include "tests/ZrLogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(ZrProcess, ExitEndsWithTheCode)
 {
@@ -43,4 +49,106 @@ TEST(ZrProcess, NoDebuggerUnderTest)
 {
     // Tests run without a tracer; under a debugger this is expected to fail.
     EXPECT_FALSE(ZrProcess::IsDebuggerPresent());
+}
+
+namespace
+{
+// Keeps the process's PATH across a test that changes it.
+class ZrPathVariableTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrLogger::Create();
+        const char* path = ZrPlatformGetEnvironment("PATH");
+        m_bHadPath = path != nullptr;
+        m_strPath = path ? path : "";
+    }
+    void TearDown() override
+    {
+        if (m_bHadPath)
+            ZrPlatformSetEnvironment("PATH", m_strPath.c_str());
+        else
+            ZrPlatformUnsetEnvironment("PATH");
+    }
+    static std::u16string Get()
+    {
+        const ZrString16 value = ZrProcess::GetPathVariable();
+        return std::u16string(value.CStr(), value.Length());
+    }
+    bool m_bHadPath = false;
+    std::string m_strPath;
+};
+} // namespace
+
+TEST_F(ZrPathVariableTest, SetThenGetRoundTrips)
+{
+    struct Row
+    {
+        const char16_t* text;
+        const char* bytes; // what the environment holds afterwards
+    };
+    const Row rows[] = {
+        {u"/usr/bin:/bin", "/usr/bin:/bin"},
+        {u"", ""},
+        {u"/opt/caf\u00e9:/x=y", "/opt/caf\xc3\xa9:/x=y"},
+        {u"/\u20ac/\U0001F600", "/\xe2\x82\xac/\xf0\x9f\x98\x80"}, // a pair becomes one four-byte sequence
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(ZrProcess::SetPathVariable(ZrConstString16(row.text))) << row.bytes;
+        EXPECT_STREQ(ZrPlatformGetEnvironment("PATH"), row.bytes);
+        EXPECT_EQ(Get(), std::u16string(row.text)) << row.bytes;
+    }
+}
+
+TEST_F(ZrPathVariableTest, PrependKeepsTheOldValue)
+{
+    ASSERT_TRUE(ZrProcess::SetPathVariable(ZrConstString16(u"/usr/bin")));
+    ZrString16 path(u"/engine:");
+    path.Append(ZrProcess::GetPathVariable());
+    ASSERT_TRUE(ZrProcess::SetPathVariable(path));
+    EXPECT_EQ(Get(), u"/engine:/usr/bin");
+}
+
+TEST_F(ZrPathVariableTest, UnsetOrUnreadableIsEmpty)
+{
+    ZrPlatformUnsetEnvironment("PATH");
+    EXPECT_EQ(Get(), u"");
+
+    const char* const unreadable[] = {
+        "/bin:\xff",         // no UTF-8 lead byte
+        "/caf\xc3",          // cut short
+        "/\xc0\xaf",        // overlong "/"
+        "/\xed\xa0\x80",   // an encoded surrogate
+        "/\xf4\x90\x80\x80", // beyond U+10FFFF
+    };
+    for (const char* bytes : unreadable) {
+        ZrPlatformSetEnvironment("PATH", bytes);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_EQ(Get(), u"") << bytes;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "PATH is not UTF-8 text"), 1u) << bytes;
+    }
+}
+
+TEST_F(ZrPathVariableTest, LoneSurrogateIsRefusedAndLeavesThePath)
+{
+    ASSERT_TRUE(ZrProcess::SetPathVariable(ZrConstString16(u"/kept")));
+    const char16_t lone[] = {u'/', 0xD800, u'x', 0};
+    const char16_t trailing[] = {u'/', 0xDC00, 0};
+    for (const char16_t* text : {lone, trailing}) {
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(ZrProcess::SetPathVariable(ZrConstString16(text)));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "lone surrogate"), 1u);
+        EXPECT_EQ(Get(), u"/kept");
+    }
+}
+
+TEST_F(ZrPathVariableTest, TextEndsAtItsFirstNulUnit)
+{
+    const char16_t withNul[] = {u'/', u'a', 0, u'b'};
+    ZrString16 text;
+    for (char16_t unit : withNul)
+        text.AppendChar(unit);
+    ASSERT_TRUE(ZrProcess::SetPathVariable(text));
+    EXPECT_EQ(Get(), u"/a");
 }

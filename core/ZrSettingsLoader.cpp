@@ -73,6 +73,8 @@ private:
     u32 m_uCapacity = 0;
 };
 thread_local IncludedFiles* t_pIncludedFiles = nullptr;
+thread_local ZrSettingsLoader::DocumentRecorder t_pDocumentRecorder = nullptr;
+thread_local void* t_pDocumentRecorderContext = nullptr;
 
 struct FolderWalk
 {
@@ -106,6 +108,19 @@ void ZrSettingsLoader::SetFolderLister(ListFunction lister)
 ZrSettingsLoader::ListFunction ZrSettingsLoader::GetFolderLister()
 {
     return s_pFolderLister;
+}
+
+void ZrSettingsLoader::SetDocumentRecorder(DocumentRecorder recorder, void* context)
+{
+    t_pDocumentRecorder = recorder;
+    t_pDocumentRecorderContext = context;
+}
+
+ZrSettingsLoader::DocumentRecorder ZrSettingsLoader::GetDocumentRecorder(void** context)
+{
+    if (context)
+        *context = t_pDocumentRecorderContext;
+    return t_pDocumentRecorder;
 }
 
 bool ZrSettingsLoader::Load(const ZrPath& path, u32 rights)
@@ -144,6 +159,8 @@ bool ZrSettingsLoader::Apply(const ZrPath& path, u32 rights)
     ZrRefPtr<ZrXmlNode> root;
     // The manager has logged why a document could not be read; it hands no reason back.
     const char* reason = "";
+    if (t_pDocumentRecorder)
+        t_pDocumentRecorder(path, t_pDocumentRecorderContext);
     if (manager)
         root = manager->GetDocument(path);
     else

@@ -31,6 +31,12 @@ public:
     static void SetFolderLister(ListFunction lister);
     static ListFunction GetFolderLister();
 
+    // Told the path of every settings document this thread's loads read, until replaced (null: nobody); the command
+    // line keeps them so that a reload reads them again instead of taking them from the document cache.
+    using DocumentRecorder = void (*)(const ZrPath& path, void* context);
+    static void SetDocumentRecorder(DocumentRecorder recorder, void* context);
+    static DocumentRecorder GetDocumentRecorder(void** context);
+
 private:
     // One file of a load: read and apply its elements.
     static bool Apply(const ZrPath& path, u32 rights);

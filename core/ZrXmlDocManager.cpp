@@ -80,6 +80,13 @@ void ZrXmlDocManager::FlushCache()
     m_kCache.RemoveAll();
 }
 
+void ZrXmlDocManager::DropDocument(const ZrPath& path)
+{
+    const ZrPath absolute = path.ToAbsolute();
+    if (m_kCache.Contains(absolute))
+        m_kCache.Remove(absolute);
+}
+
 namespace
 {
 // The size of the document this thread's cache load just read, which the cache asks for next: the reader counted

@@ -38,6 +38,8 @@ public:
     // only a walk of the tree would tell.
     ZrRefPtr<ZrXmlNode> LoadDocument(const ZrPath& path, u32* nodeCount = nullptr);
     void FlushCache();
+    // Drops the cached document of the file, so that the next request reads it again.
+    void DropDocument(const ZrPath& path);
     // The most nodes the cache keeps; documents beyond it are evicted.
     void SetCacheBudget(i32 nodes) { m_kCache.SetMaxUsedMemory(nodes); }
 

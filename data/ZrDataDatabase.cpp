@@ -4,6 +4,8 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrLogger.h"
 #include "data/ZrDataCache.h"
+#include "data/ZrDataSchema.h"
+#include "data/ZrDataTable.h"
 #include "db/ZrDb.h"
 #include "db/ZrDbTable.h"
 #include "io/ZrStream.h"
@@ -82,6 +84,51 @@ bool ZrDataDatabase::Load(ZrDataSchema::EDatabase database, ZrStream* stream, u3
     bool loaded = d.m_pDb->Load(stream, &revision, flags);
     version = revision;
     return loaded;
+}
+
+bool ZrDataDatabase::CheckImage(ZrDataSchema::EDatabase database, ZrStream* stream)
+{
+    struct Scratch
+    {
+        ZrDb* m_pDb = ZrDb::Create();
+        ~Scratch()
+        {
+            if (m_pDb)
+                ZrDb::Destroy(m_pDb);
+        }
+    } scratch;
+    u16 revision = 0;
+    if (!scratch.m_pDb || !stream || !scratch.m_pDb->Load(stream, &revision, 0))
+        return false;
+    if (revision < 2)
+        return true;
+    // An image written before a column joined the schema is taken by the load, which adds the column first.
+    if (ZrDataSchema::LacksSchemaColumns(scratch.m_pDb, database) &&
+        !ZrDataSchema::UpgradeToSchema(scratch.m_pDb, database))
+        return false;
+    const u32 first = ZrDataSchema::GetFirstSlot(database), count = ZrDataSchema::GetSlotCount(database);
+    const char* names[ZrDataSchema::TABLE_COUNT];
+    i32 indexes[ZrDataSchema::TABLE_COUNT];
+    for (u32 i = 0; i < count; ++i)
+        names[i] = ZrDataSchema::GetTable(first + i)->m_pName;
+    scratch.m_pDb->FindTables(names, count, indexes);
+    for (u32 i = 0; i < count; ++i) {
+        if (indexes[i] < 0) {
+            ZR_LOG_ERROR("Table \"%s\" not found\n", names[i]);
+            return false;
+        }
+    }
+    u32 ids[256];
+    const bool idsFit = scratch.m_pDb->GetTableCount() <= sizeof(ids) / sizeof(ids[0]);
+    if (idsFit)
+        scratch.m_pDb->GetTableIds(ids);
+    // The plain table object checks the columns as a bind does, without taking the generated class's bound slot.
+    for (u32 i = 0; i < count; ++i) {
+        const ZrDataTable probe(scratch.m_pDb->GetTable(u32(indexes[i])), first + i, idsFit ? ids : nullptr);
+        if (!probe.IsBound())
+            return false;
+    }
+    return true;
 }
 
 bool ZrDataDatabase::Bind(ZrDataSchema::EDatabase database)

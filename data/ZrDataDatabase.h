@@ -31,6 +31,11 @@ public:
     bool LoadTrainDb(ZrStream* stream, u32& version) { return Load(ZrDataSchema::DATABASE_TRAINING, stream, version); }
     bool LoadMainDb(ZrStream* stream, u32& version) { return Load(ZrDataSchema::DATABASE_MAIN, stream, version); }
 
+    // Whether the stream holds an image that database would load and bind, read into a scratch database: nothing
+    // of the loaded databases changes (the reason logged). Images of data versions before 2, which the load upgrades
+    // first, are only read.
+    static bool CheckImage(ZrDataSchema::EDatabase database, ZrStream* stream);
+
     // Bind every table of that database in slot order; true (and loaded) only when all bound. A bound database is
     // unloaded first; a failure frees every table object of that database at once and leaves its getters null.
     bool BindFormationTables() { return Bind(ZrDataSchema::DATABASE_FORMATION); }

@@ -8,6 +8,7 @@
 #include "db/ZrDb.h"
 #include "db/ZrDbIndex.h"
 #include "db/ZrDbTable.h"
+#include "db/ZrDbUpgrade.h"
 
 #include <cstring>
 
@@ -307,7 +308,8 @@ ZR_COLUMNS(kCups){Str("strName"), Text8("strLabel", LABEL), U8("uTotSquads"), U8
 
 ZR_COLUMNS(kDivisions){Str("strName"), Str("strInterfaceName"), Str("strCalendarName"), Text8("strLabel", LABEL),
                        Str("strScriptName"), U8("uDivisionType"), Ref("pNation", "Nations"), U8("uTotSquads"),
-                       U8("uTotBench"), U8("uTotSubstitution"), F32("fObjectiveImportance"), U8("uGameDivision")};
+                       U8("uTotBench"), U8("uTotSubstitution"), F32("fObjectiveImportance"), U8("uGameDivision"),
+                       U8("DLCData")};
 ZR_INDEXES(kDivisionsIdx){{"pNation", HASH_MULTI}};
 
 ZR_COLUMNS(kStatus){DateTime("kDate")};
@@ -541,4 +543,38 @@ bool ZrDataSchema::CreateTables(ZrDb* db, EDatabase database)
             return false;
     }
     return true;
+}
+
+bool ZrDataSchema::LacksSchemaColumns(const ZrDb* db, EDatabase database)
+{
+    if (!db || database >= DATABASE_COUNT)
+        return false;
+    const u32 first = kFirstSlot[database], end = first + kSlotCount[database];
+    for (u32 s = first; s < end; ++s) {
+        const i32 index = db->FindTable(kTables[s].m_pName);
+        if (index < 0)
+            continue;
+        const ZrDbTable* table = db->GetTable(u32(index));
+        for (u32 c = 0; c < kTables[s].m_uColumnCount; ++c)
+            if (table->FindColumn(kTables[s].m_pColumns[c].m_pName) < 0)
+                return true;
+    }
+    return false;
+}
+
+bool ZrDataSchema::UpgradeToSchema(ZrDb* db, EDatabase database)
+{
+    if (!db || database >= DATABASE_COUNT)
+        return false;
+    ZrDb* model = ZrDb::Create();
+    bool upgraded = model && CreateTables(model, database);
+    if (!upgraded)
+        ZR_LOG_ERROR("ZrDataSchema::UpgradeToSchema: cannot build the tables of %s\n", GetFileName(database));
+    if (upgraded) {
+        const ZrDbUpgradeContext context{db, model, nullptr, nullptr};
+        upgraded = ZrDb::UpgradeSchema(context);
+    }
+    if (model)
+        ZrDb::Destroy(model);
+    return upgraded;
 }

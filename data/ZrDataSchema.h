@@ -67,4 +67,11 @@ public:
     // Creates one table with its columns and indexes; reference targets are looked up in db by name and
     // must already exist there (CreateTables makes every table first). Null on failure, with one log line.
     static ZrDbTable* CreateTable(ZrDb* db, const ZrDataSchemaTable& table);
+
+    // True when a table of the database that db holds lacks a column the schema gives it: an image written before
+    // that column was added.
+    static bool LacksSchemaColumns(const ZrDb* db, EDatabase database);
+    // Brings such an image to the schema: every table that lacks columns is rebuilt with them (empty cells), its
+    // rows and the references into it kept. False (logged) when the engine refuses a step.
+    static bool UpgradeToSchema(ZrDb* db, EDatabase database);
 };

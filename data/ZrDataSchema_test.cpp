@@ -5,6 +5,7 @@
 #include "db/ZrDb.h"
 #include "db/ZrDbIndex.h"
 #include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
 #include "io/ZrMemStream.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ constexpr ExpectedTable kExpected[] = {
     {"Persons", M, 6},              {"SquadsTransfers", M, 3},     {"DivisionsSquads", M, 3},
     {"Squads", M, 17},              {"Players", M, 46},            {"Stadiums", M, 3},
     {"CompetitionsRules", M, 11},   {"Groups", M, 4},              {"Rounds", M, 8},
-    {"DivisionsCups", M, 4},        {"Cups", M, 9},                {"Divisions", M, 12},
+    {"DivisionsCups", M, 4},        {"Cups", M, 9},                {"Divisions", M, 13},
     {"Status", M, 1},               {"Towns", M, 6},               {"Nations", M, 7},
 };
 static_assert(sizeof(kExpected) / sizeof(kExpected[0]) == ZrDataSchema::TABLE_COUNT, "one row per table");
@@ -287,7 +288,7 @@ TEST(DataSchema, ColumnNamesAndCodesOfEveryTable)
         {"Divisions",
          "strName:225 strInterfaceName:225 strCalendarName:225 strLabel:164 strScriptName:225 "
          "uDivisionType:1 pNation:100 uTotSquads:1 uTotBench:1 uTotSubstitution:1 "
-         "fObjectiveImportance:36 uGameDivision:1"},
+         "fObjectiveImportance:36 uGameDivision:1 DLCData:1"},
         {"Status",
          "kDate:117"},
         {"Towns",
@@ -309,7 +310,7 @@ TEST(DataSchema, ColumnNamesAndCodesOfEveryTable)
 TEST(DataSchema, ColumnKindsSizesTargetsAndIndexes)
 {
     // Names whose prefix does not tell their kind, as the tables hold them.
-    const char* const prefixExceptions[] = {"pPriority", "pRole", "uType", "iUnadressedDays"};
+    const char* const prefixExceptions[] = {"pPriority", "pRole", "uType", "iUnadressedDays", "DLCData"};
     for (u32 s = 0; s < ZrDataSchema::TABLE_COUNT; ++s) {
         const ZrDataSchemaTable& t = *ZrDataSchema::GetTable(s);
         for (u32 c = 0; c < t.m_uColumnCount; ++c) {
@@ -479,4 +480,63 @@ TEST(DataSchema, CreatesEachDatabaseAndItsImageLoadsBack)
         ZrDb::Destroy(loaded);
         ZrDb::Destroy(db);
     }
+}
+
+// An image written before the Divisions table had its "DLCData" column: the upgrade rebuilds the table with the
+// column, empty, and keeps the rows and their references.
+TEST(DataSchema, AnImageWithoutALaterColumnIsUpgradedToTheSchema)
+{
+    ZrLogger::Create();
+    const ZrDataSchemaTable* nations = ZrDataSchema::GetTable(u32(ZrDataSchema::FindSlot("Nations")));
+    ZrDataSchemaTable divisions = *ZrDataSchema::GetTable(u32(ZrDataSchema::FindSlot("Divisions")));
+    ASSERT_STREQ(divisions.m_pColumns[divisions.m_uColumnCount - 1].m_pName, "DLCData");
+    --divisions.m_uColumnCount;
+
+    ZrDb* db = ZrDb::Create();
+    ZrDbTable* nationTable = ZrDataSchema::CreateTable(db, *nations);
+    ZrDbTable* oldDivisions = ZrDataSchema::CreateTable(db, divisions);
+    ASSERT_NE(nationTable, nullptr);
+    ASSERT_NE(oldDivisions, nullptr);
+    ZrDbRowRef nation;
+    ASSERT_TRUE(nationTable->NewRecord(&nation));
+    const char* const names[] = {"Premier", "Second", "Cup"};
+    for (const char* name : names) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(oldDivisions->NewRecord(&row));
+        ZrDbValue cell;
+        cell.BindRecord(row.m_uRecord, oldDivisions->GetColumn(oldDivisions->FindColumn("strLabel")));
+        ASSERT_TRUE(cell.SetText8(name));
+        cell.BindRecord(row.m_uRecord, oldDivisions->GetColumn(oldDivisions->FindColumn("uGameDivision")));
+        ASSERT_TRUE(cell.SetUint(1));
+    }
+    EXPECT_TRUE(ZrDataSchema::LacksSchemaColumns(db, ZrDataSchema::DATABASE_MAIN));
+    EXPECT_FALSE(ZrDataSchema::LacksSchemaColumns(db, ZrDataSchema::DATABASE_TRAINING));
+
+    ASSERT_TRUE(ZrDataSchema::UpgradeToSchema(db, ZrDataSchema::DATABASE_MAIN));
+    EXPECT_FALSE(ZrDataSchema::LacksSchemaColumns(db, ZrDataSchema::DATABASE_MAIN));
+    const i32 at = db->FindTable("Divisions");
+    ASSERT_GE(at, 0);
+    ZrDbTable* upgraded = db->GetTable(u32(at));
+    ASSERT_EQ(upgraded->GetColumnCount(), divisions.m_uColumnCount + 1);
+    const i32 pack = upgraded->FindColumn("DLCData");
+    ASSERT_EQ(pack, i32(divisions.m_uColumnCount));
+    u32 seen = 0;
+    for (u32 slot = 0; slot < upgraded->GetSlotCount(); ++slot) {
+        ZrDbRowRef row;
+        if (!upgraded->RecordOfRowIndex(&row, slot) || !ZrDbTable::IsLive(row.GetRecord()))
+            continue;
+        ZrDbValue cell;
+        cell.BindRecord(row.m_uRecord, upgraded->GetColumn(upgraded->FindColumn("strLabel")));
+        ASSERT_LT(seen, 3u);
+        EXPECT_STREQ(cell.GetText8(), names[seen]);
+        cell.BindRecord(row.m_uRecord, upgraded->GetColumn(upgraded->FindColumn("uGameDivision")));
+        EXPECT_EQ(cell.GetUint(), 1u);
+        cell.BindRecord(row.m_uRecord, upgraded->GetColumn(u32(pack)));
+        EXPECT_TRUE(cell.IsNull() || cell.GetUint() == 0u);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 3u);
+    // Every other table of the schema is there, empty, so that the tables bind.
+    EXPECT_EQ(db->GetTableCount(), ZrDataSchema::GetSlotCount(ZrDataSchema::DATABASE_MAIN));
+    ZrDb::Destroy(db);
 }

@@ -2692,6 +2692,8 @@ public:
     static void SetObjectiveImportance(u32 record, f32 value) { WriteFloat(Col(10), record, value); }
     static u8 GetGameDivision(u32 record) { return ReadField<u8>(Col(11), record); }
     static void SetGameDivision(u32 record, u8 value) { WriteUint(Col(11), record, static_cast<u64>(value)); }
+    static u8 GetDLCData(u32 record) { return ReadField<u8>(Col(12), record); }
+    static void SetDLCData(u32 record, u8 value) { WriteUint(Col(12), record, static_cast<u64>(value)); }
 
     static constexpr u32 COLUMN_NAME = 0;
     static constexpr u32 COLUMN_INTERFACE_NAME = 1;
@@ -2705,6 +2707,7 @@ public:
     static constexpr u32 COLUMN_TOT_SUBSTITUTION = 9;
     static constexpr u32 COLUMN_OBJECTIVE_IMPORTANCE = 10;
     static constexpr u32 COLUMN_GAME_DIVISION = 11;
+    static constexpr u32 COLUMN_DLCDATA = 12;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
@@ -2718,11 +2721,16 @@ public:
     static ZrDbColumn* GetColumn9() { return Col(9); }
     static ZrDbColumn* GetColumn10() { return Col(10); }
     static ZrDbColumn* GetColumn11() { return Col(11); }
+    static ZrDbColumn* GetColumn12() { return Col(12); }
 
     static void SelectGameDivisions(ZrDbRowVector* rows) { SelectEqualIn(GetBound(), 11, ZrDataKey::Uint(1), rows); }
     static void SelectByNation(const ZrDbRowRef& value, ZrDbRowVector* rows)
     {
         SelectEqualIn(GetBound(), 6, ZrDataKey::Row(value), rows);
+    }
+    static void SelectByDLCData(u8 value, ZrDbRowVector* rows)
+    {
+        SelectEqualIn(GetBound(), 12, ZrDataKey::Uint(static_cast<u64>(value)), rows);
     }
     static void SetGameDivision(u32 record) { WriteUint(Col(11), record, 1); }
     static void SetDivisionType(u32 record) { WriteUint(Col(5), record, 0); }

@@ -109,14 +109,22 @@ bool ZrFormationInformation::Parse()
                      manager ? "the document could not be read" : "no XML document manager");
         return false;
     }
-    return ParseRoot(root.Get());
+    return ParseRoot(root.Get(), ZrNarrow(g_strFormationInformationPath).CStr());
 }
 
-bool ZrFormationInformation::ParseRoot(const ZrXmlNode* root)
+bool ZrFormationInformation::ParseRoot(const ZrXmlNode* root, const char* name)
 {
     bool ok = true;
     for (u32 i = 0; i < root->GetChildCount(); ++i)
         ok = ParseBox(root->GetChild(i)) && ok;
+    // A file of another root or of bounds that are no numbers leaves every place of the pitch without a role.
+    bool usable = false;
+    for (const Box& box : m_vBoxes)
+        usable = usable || !(std::isnan(box.m_fMinX) || std::isnan(box.m_fMaxX) || std::isnan(box.m_fMinY) ||
+                             std::isnan(box.m_fMaxY));
+    if (!usable)
+        ZR_LOG_WARNING("The formation boxes %s give no usable box: no \"box\" element with four number bounds\n",
+                       name ? name : "(unnamed)");
     return ok;
 }
 

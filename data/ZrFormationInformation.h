@@ -47,8 +47,9 @@ public:
     // be read or any child of the root is not a complete "box" (the others are still read).
     virtual bool Parse();
     virtual void Shutdown() {}
-    // The children of a document's root; what Parse does once the document is read.
-    bool ParseRoot(const ZrXmlNode* root);
+    // The children of a document's root; what Parse does once the document is read. A document that yields no box
+    // with four number bounds gets one warning naming it (name: the file's, for that line).
+    bool ParseRoot(const ZrXmlNode* root, const char* name = nullptr);
 
     // The role of the first box, in file order, that contains the point; 0 (and a warning) when none does.
     u32 GetRoleFromPosition(f32 x, f32 y) const;

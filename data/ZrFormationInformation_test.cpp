@@ -2,8 +2,10 @@
 // and attributes), the role of a place, and whether a box can take one more player.
 #include "data/ZrFormationInformation.h"
 
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestDataWorld.h"
 
@@ -147,4 +149,32 @@ TEST_F(FormationInformationTest, ABoxTakesItsCountOfPitchPlayers)
     EXPECT_TRUE(boxes.IsBoxAvailable(middle, f, 0, nullptr, 0));
     // No box holds the place.
     EXPECT_FALSE(boxes.IsBoxAvailable(ZrVec2(0.9f, 0.9f), f, 0, nullptr, 0));
+}
+
+TEST_F(FormationInformationTest, ABoxesFileWithoutAUsableBoxIsSaid)
+{
+    struct Case
+    {
+        const char* m_pXml;
+        bool m_bWarned;
+    };
+    const Case cases[] = {
+        {R"(<b><box role="STRIKER" minX="0" maxX="1" minY="0" maxY="1" numPlayersAllowed="1"/></b>)", false},
+        // One usable box among unusable ones is enough.
+        {R"(<b><box role="STRIKER" minX="nan" maxX="1" minY="0" maxY="1" numPlayersAllowed="1"/>
+            <box role="FORWARD" minX="0" maxX="1" minY="0" maxY="1" numPlayersAllowed="1"/></b>)", false},
+        {R"(<b></b>)", true},
+        {R"(<config><parameters><symbol name="A" value="1"/></parameters></config>)", true},
+        {R"(<b><box role="STRIKER" minX="nan" maxX="nan" minY="nan" maxY="nan" numPlayersAllowed="1"/></b>)", true},
+        {R"(<b><box role="STRIKER" minX="0" maxX="1" minY="0" numPlayersAllowed="1"/></b>)", true},
+    };
+    for (const Case& row : cases) {
+        ZrFormationInformation boxes;
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ParseFile(&boxes, row.m_pXml);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "give no usable box"), row.m_bWarned ? 1u : 0u)
+            << row.m_pXml;
+        if (row.m_bWarned)
+            EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "Boxes.xml give no usable box"), 1u);
+    }
 }

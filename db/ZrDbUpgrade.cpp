@@ -222,13 +222,17 @@ bool ZrDb::UpgradeSchema(const ZrDbUpgradeContext& context)
             }
         }
     }
+    ZrDbVector<ZrDbTable*> made(rebuilt);
     for (const ZrDbTable* model_ : toCreate) {
         ZrDbTable* fresh = nullptr;
-        if (CopyTableSchema(db, model_, &fresh) && context.m_pTableCallback)
-            context.m_pTableCallback(fresh);
+        if (CopyTableSchema(db, model_, &fresh)) {
+            made.push_back(fresh);
+            if (context.m_pTableCallback)
+                context.m_pTableCallback(fresh);
+        }
     }
-    // Declared targets of the new tables may name tables made after them.
-    for (ZrDbTable* fresh : rebuilt) {
+    // Declared targets of the new tables, rebuilt or made, may name tables made after them.
+    for (ZrDbTable* fresh : made) {
         if (!fresh)
             continue;
         const ZrDbTable* m = model->GetTable(model->FindTable(fresh->GetName()));

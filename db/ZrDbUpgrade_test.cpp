@@ -180,3 +180,22 @@ TEST_F(DbUpgradeTest, TablesReferencingEachOtherTerminate)
     EXPECT_EQ(na->GetColumn(0)->GetTargetTable(), nb);
     EXPECT_EQ(nb->GetColumn(0)->GetTargetTable(), na);
 }
+
+TEST_F(DbUpgradeTest, NewTablesFindTargetsMadeAfterThem)
+{
+    m_pOld->CreateTable("Kept", 100)->AddColumn("n", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbTable* kept = m_pModel->CreateTable("Kept", 100);
+    kept->AddColumn("n", ZrDb::COLUMN_TYPE_UINT8);
+    // "Early" is made before "Late" and points into it, and into the kept table.
+    ZrDbTable* early = m_pModel->CreateTable("Early", 100);
+    ZrDbTable* late = m_pModel->CreateTable("Late", 100);
+    early->AddColumn("late", ZrDb::COLUMN_TYPE_REFERENCE)->SetTargetTable(late);
+    early->AddColumn("kept", ZrDb::COLUMN_TYPE_REFERENCE)->SetTargetTable(kept);
+    late->AddColumn("n", ZrDb::COLUMN_TYPE_UINT8);
+    ZrDbUpgradeContext context{m_pOld, m_pModel, nullptr, nullptr};
+    ASSERT_TRUE(ZrDb::UpgradeSchema(context));
+    ZrDbTable* made = Table(m_pOld, "Early");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetColumn(0)->GetTargetTable(), Table(m_pOld, "Late"));
+    EXPECT_EQ(made->GetColumn(1)->GetTargetTable(), Table(m_pOld, "Kept"));
+}

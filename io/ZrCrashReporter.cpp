@@ -10,6 +10,7 @@
 #include "io/ZrSha1.h"
 #include "platform/ZrPlatform.h"
 #include "platform/ZrPlatformProcess.h"
+#include "platform/ZrPlatformReportWindow.h"
 #include "platform/ZrPlatformReporter.h"
 #include "platform/ZrPlatformSocket.h"
 
@@ -1051,6 +1052,117 @@ void ZrCrashReporter::RunConsole()
     }
 }
 
+namespace
+{
+// The window's view of the model, in UTF-8: the converted texts live in static buffers until the next call of the
+// same kind, which is as long as the window needs them.
+char s_aacWindowTexts[ZrCrashReporter::TEXT_COUNT][ZrCrashReporter::REPORT_TEXTS_SIZE * 3];
+char s_acWindowBox[(ZrCrashReporter::DESCRIPTION_MAX + 1) * 3];
+char s_acWindowLine[(ZrCrashReporter::LINE_LENGTH + 1) * 3];
+char16_t s_auWindowTyped[ZrCrashReporter::DESCRIPTION_MAX + 1];
+
+ZrCrashReporter* Of(void* context)
+{
+    return static_cast<ZrCrashReporter*>(context);
+}
+
+const char* WindowText(void* context, u32 index)
+{
+    if (index >= ZrCrashReporter::TEXT_COUNT)
+        return "";
+    const char16_t* text = Of(context)->GetText(index);
+    ZrCrashHandler::EncodeUtf8(text, Length16(text), s_aacWindowTexts[index], sizeof(s_aacWindowTexts[index]), nullptr);
+    return s_aacWindowTexts[index];
+}
+
+const char* WindowBox(void* context, u32 box, bool* placeholder)
+{
+    *placeholder = Of(context)->ShowsPlaceholder(box);
+    const char16_t* text = Of(context)->GetBoxDisplay(box);
+    ZrCrashHandler::EncodeUtf8(text, Length16(text), s_acWindowBox, sizeof(s_acWindowBox), nullptr);
+    return s_acWindowBox;
+}
+
+void WindowFocus(void* context, u32 box)
+{
+    Of(context)->FocusBox(box);
+}
+
+void WindowLeave(void* context, u32 box, const char* typed)
+{
+    ZrCrashHandler::DecodeUtf8(typed ? typed : "", s_auWindowTyped, ZrCrashReporter::DESCRIPTION_MAX + 1, nullptr);
+    Of(context)->LeaveBox(box, s_auWindowTyped);
+}
+
+void WindowPress(void* context, u32 button)
+{
+    Of(context)->Press(button);
+}
+
+bool WindowClosed(void* context)
+{
+    return Of(context)->IsClosed();
+}
+
+u32 WindowFileCount(void* context)
+{
+    return Of(context)->GetFileCount();
+}
+
+const char* WindowFile(void* context, u32 index)
+{
+    return Of(context)->GetFile(index);
+}
+
+void WindowSelect(void* context, u32 index)
+{
+    Of(context)->SelectFile(index);
+}
+
+u32 WindowLayout(void* context, i32 width, i32 height, i32 charWidth, i32 charHeight)
+{
+    ZrCrashReporter* reporter = Of(context);
+    // The pane's size gives the client size the model's layout would have placed it in.
+    reporter->LayoutDetails(width + 35, height + 110, charWidth, charHeight);
+    return reporter->ReadView();
+}
+
+const char* WindowLine(void* context, u32 line)
+{
+    const char16_t* text = Of(context)->FormatLine(line);
+    if (!text)
+        return nullptr;
+    ZrCrashHandler::EncodeUtf8(text, Length16(text), s_acWindowLine, sizeof(s_acWindowLine), nullptr);
+    return s_acWindowLine;
+}
+
+void WindowScroll(void* context, i32 lines)
+{
+    ZrCrashReporter* reporter = Of(context);
+    const i64 position = i64(reporter->GetScrollPosition()) + lines;
+    reporter->ScrollTo(position < 0 ? 0u : u32(position));
+}
+
+ZrPlatformReportWindow* OpenWindow(ZrCrashReporter* reporter)
+{
+    ZrPlatformReportView view;
+    view.m_pContext = reporter;
+    view.m_pText = WindowText;
+    view.m_pBox = WindowBox;
+    view.m_pFocus = WindowFocus;
+    view.m_pLeave = WindowLeave;
+    view.m_pPress = WindowPress;
+    view.m_pClosed = WindowClosed;
+    view.m_pFileCount = WindowFileCount;
+    view.m_pFile = WindowFile;
+    view.m_pSelect = WindowSelect;
+    view.m_pLayout = WindowLayout;
+    view.m_pLine = WindowLine;
+    view.m_pScroll = WindowScroll;
+    return ZrPlatformOpenReportWindow(view);
+}
+} // namespace
+
 u32 ZrCrashReporter::ShowReport(const char* const* files, u32 fileCount, u32 signature, const char16_t* texts,
                                 i32 largeIconId, i32 windowIconId)
 {
@@ -1060,14 +1172,23 @@ u32 ZrCrashReporter::ShowReport(const char* const* files, u32 fileCount, u32 sig
     reporter->Begin(files, fileCount, signature, texts, largeIconId, windowIconId);
     if (reporter->m_uFileCount == 0)
         return RESULT_CANCELLED;
+    ZrPlatformReportWindow* window = nullptr;
     if (!reporter->RunFromEnvironment()) {
-        if (ZrPlatformConsoleIsInteractive())
+        window = OpenWindow(reporter);
+        if (window)
+            ZrPlatformRunReportWindow(window);
+        else if (ZrPlatformConsoleIsInteractive())
             reporter->RunConsole();
         else
             reporter->Press(BUTTON_CANCEL); // nobody to ask: nothing is sent unasked
     }
     u32 result = reporter->Finish();
-    if (reporter->m_bThanked) {
+    if (window) {
+        if (reporter->m_bThanked)
+            ZrPlatformShowReportThanks(window, WindowText(reporter, TEXT_THANK_YOU_TITLE),
+                                       WindowText(reporter, TEXT_THANK_YOU_BODY));
+        ZrPlatformCloseReportWindow(window);
+    } else if (reporter->m_bThanked) {
         WriteConsole("\n");
         PrintText(reporter->GetText(TEXT_THANK_YOU_TITLE));
         WriteConsole(": ");

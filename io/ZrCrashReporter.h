@@ -1,8 +1,10 @@
 // ZrCrashReporter: the reporter process's report dialog as a model (texts, edit boxes, the details view with its hex
-// lines), its console front end, and the upload of the report to the crash-report endpoint in two HTTP posts.
+// lines), its window and console front ends, and the upload of the report to the crash-report endpoint in two HTTP
+// posts.
 //
-// The model holds everything a window layer needs to draw the dialog; until one does, ShowReport talks on the
-// console. Nothing here allocates: the reporter runs before the system has started.
+// The model holds everything the window layer (platform/ZrPlatformReportWindow) draws; ShowReport opens the window
+// when a display exists and talks on the console otherwise. Nothing here allocates: the reporter runs before the
+// system has started.
 //
 // Deployment configuration, read from the environment (unset: nothing is sent):
 //   BTV_CRASH_ENDPOINT    the endpoint as "host" or "host:port" (port 80 when none is given);
@@ -235,7 +237,8 @@ public:
 
     // ---- front ends ----------------------------------------------------------------------------------------------
 
-    // Runs one report on the console (or from the environment's answers) with the process's single reporter.
+    // Runs one report in a window (a display exists), on the console, or from the environment's answers, with the
+    // process's single reporter.
     static u32 ShowReport(const char* const* files, u32 fileCount, u32 signature, const char16_t* texts,
                           i32 largeIconId, i32 windowIconId);
     // The crash handler's hook in reporter mode.

@@ -1,5 +1,6 @@
-// ZrCrashReporter tests: texts, boxes, the details view's layout and hex lines, proxy discovery, and the two upload
-// posts against an endpoint thread on 127.0.0.1 (never any other address), in-process and from reporter mode.
+// ZrCrashReporter tests: texts, boxes, the details view's layout and hex lines, proxy discovery, the two upload
+// posts against an endpoint thread on 127.0.0.1 (never any other address), in-process and from reporter mode, and
+// the report window on a virtual display, driven by synthetic clicks and typing.
 #include "io/ZrCrashReporter.h"
 
 #include "core/ZrLogger.h"
@@ -8,7 +9,9 @@
 #include "io/ZrSha1.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrPlatformProcess.h"
+#include "platform/ZrPlatformReportWindow.h"
 #include "platform/ZrPlatformSocket.h"
+#include "tests/ZrXvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +39,10 @@ const char* const SAVED_VARIABLES[] = {"TMPDIR",
                                        "BTV_CRASH_REPORT_EMAIL",
                                        "http_proxy",
                                        "no_proxy",
-                                       "NO_PROXY"};
+                                       "NO_PROXY",
+                                       // A display would open the report window where a test expects the console.
+                                       "DISPLAY",
+                                       "WAYLAND_DISPLAY"};
 
 std::string Sha1Hex(const std::string& bytes)
 {
@@ -1211,4 +1217,180 @@ TEST(CrashReporterUploadTest, ReplyIsTheFirst96BytesAfterTheHeadEnd)
     }
     ZrCrashReporter reporter;
     EXPECT_FALSE(reporter.ReadReply(nullptr, 200));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The report window on a virtual display
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace
+{
+// A binary PPM (P6) screenshot: width, height and RGB bytes; empty when the file is not one.
+struct Screenshot
+{
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+
+    bool Load(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string magic;
+        int maximum = 0;
+        in >> magic >> width >> height >> maximum;
+        in.get();
+        if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0)
+            return false;
+        rgb.resize(size_t(width) * size_t(height) * 3);
+        in.read(rgb.data(), std::streamsize(rgb.size()));
+        return in.gcount() == std::streamsize(rgb.size());
+    }
+    u32 At(int x, int y) const
+    {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return (u32(u8(rgb[i])) << 16) | (u32(u8(rgb[i + 1])) << 8) | u32(u8(rgb[i + 2]));
+    }
+    // Pixels of the rectangle darker than mid-grey.
+    int CountDark(int x, int y, int w, int h) const
+    {
+        int dark = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                dark += (At(i, j) >> 16) < 0x60 && ((At(i, j) >> 8) & 0xFF) < 0x60;
+        return dark;
+    }
+};
+
+bool WaitForPage(u32 page)
+{
+    for (int wait = 0; wait < 400; ++wait) {
+        if (ZrPlatformGetReportPage() == page)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool TakeScreenshot(const std::string& display, const std::string& path)
+{
+    i32 code = -1;
+    return ZrPlatformRunProcess({"import", "-window", "root", "-depth", "8", path}, nullptr, {"DISPLAY=" + display}, nullptr, &code,
+                                nullptr) &&
+           code == 0;
+}
+} // namespace
+
+TEST_F(CrashReporterTest, TheWindowSendsWhatWasTypedWhenSendIsClicked)
+{
+    if (!ZrXvfbDisplay::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed: the report window cannot be opened on a virtual display";
+    ZrXvfbDisplay display;
+    ASSERT_TRUE(display.IsReady()) << "Xvfb did not start on any free display number";
+    const std::string dump = MakeFile("dmpWIN001", "window dump");
+    LoopbackEndpoint endpoint(2, EndpointScript());
+    ZrPlatformSetEnvironment("BTV_CRASH_ENDPOINT", endpoint.Address().c_str());
+    const std::string dialogShot = (m_kTmp / "report_window.ppm").string();
+    const std::string thanksShot = (m_kTmp / "report_thanks.ppm").string();
+    const std::string typedShot = (m_kTmp / "report_typed.ppm").string();
+    std::atomic<bool> typedShotTaken{false};
+    const char* const keep = ZrPlatformGetEnvironment("BTV_TEST_SCREENSHOT_DIR");
+
+    // The window runs on this thread; a driver clicks and types into it as a user would.
+    std::atomic<bool> dialogShown{false}, dialogShotTaken{false}, thanksShown{false};
+    std::thread driver([&] {
+        if (!WaitForPage(ZR_REPORT_PAGE_DIALOG))
+            return;
+        dialogShown = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400)); // drawn at least once
+        dialogShotTaken = TakeScreenshot(display.GetName(), dialogShot);
+        ZrPlatformPushReportClick(ZR_REPORT_CONTROL_DESCRIPTION);
+        ZrPlatformPushReportText("The match froze at half t");
+        ZrPlatformPushReportKey(2); // Backspace
+        ZrPlatformPushReportText("time, \u00e9t\u00e9 2013");
+        ZrPlatformPushReportKey(1); // Escape does nothing
+        ZrPlatformPushReportClick(ZR_REPORT_CONTROL_EMAIL);
+        ZrPlatformPushReportText("fan@example.org");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        typedShotTaken = TakeScreenshot(display.GetName(), typedShot);
+        ZrPlatformPushReportClick(ZR_REPORT_CONTROL_SEND);
+        if (!WaitForPage(ZR_REPORT_PAGE_THANKS))
+            return;
+        thanksShown = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        TakeScreenshot(display.GetName(), thanksShot);
+        ZrPlatformPushReportClick(ZR_REPORT_CONTROL_THANKS_OK);
+    });
+    const char* files[] = {dump.c_str()};
+    const u32 result = ZrCrashReporter::ShowReport(files, 1, 7, nullptr, -1, -1);
+    driver.join();
+    ASSERT_TRUE(dialogShown) << "the report window never opened";
+    EXPECT_EQ(result, ZrCrashReporter::RESULT_SENT);
+    EXPECT_TRUE(thanksShown);
+
+    const std::vector<Request>& requests = endpoint.Wait();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Field("f0"), Utf16Le(u"The match froze at half time, \u00e9t\u00e9 2013"));
+    EXPECT_EQ(requests[1].Field("f1"), Utf16Le(u"fan@example.org"));
+    EXPECT_EQ(requests[1].Field("dmpWIN001"), "window dump");
+
+    // The screenshot shows the dialog centred on the 1024 x 768 screen: the white banner with the bold apology in
+    // dark text, the grey face below it, the boxes and the buttons with their labels.
+    ASSERT_TRUE(dialogShotTaken);
+    if (keep && *keep)
+        std::filesystem::copy_file(dialogShot, std::string(keep) + "/report_window.ppm",
+                                   std::filesystem::copy_options::overwrite_existing);
+    Screenshot shot;
+    ASSERT_TRUE(shot.Load(dialogShot));
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    const int left = (1024 - 540) / 2, top = (768 - 404) / 2;
+    EXPECT_EQ(shot.At(left + 530, top + 5), 0xFFFFFFu);   // banner
+    EXPECT_EQ(shot.At(left + 530, top + 90), 0xF0F0F0u);  // face
+    EXPECT_EQ(shot.At(left + 5, top + 5 - 10), 0x000000u); // the screen outside the window
+    EXPECT_GT(shot.CountDark(left + 20, top + 14, 500, 56), 300);   // the apology
+    EXPECT_GT(shot.CountDark(left + 20, top + 94, 500, 30), 150);   // the request
+    EXPECT_EQ(shot.CountDark(left + 250, top + 140, 260, 80), 0);   // the description box is blank but for its hint
+    EXPECT_GT(shot.CountDark(left + 242, top + 352, 130, 34), 40);  // "Send report"
+    EXPECT_EQ(shot.At(left + 242, top + 352), 0x3478C6u);           // the default button's frame
+    EXPECT_GT(shot.CountDark(left + 390, top + 352, 130, 34), 30);  // "Cancel"
+    // Typed: the description in dark text where the grey hint was, the focus moved to the e-mail box.
+    ASSERT_TRUE(typedShotTaken);
+    Screenshot typed;
+    ASSERT_TRUE(typed.Load(typedShot));
+    EXPECT_GT(typed.CountDark(left + 25, top + 130, 300, 20), 100);
+    EXPECT_GT(typed.CountDark(left + 25, top + 276, 200, 20), 60);
+    EXPECT_EQ(typed.At(left + 20, top + 272), 0x3478C6u); // the focused box's frame
+    if (keep && *keep)
+        std::filesystem::copy_file(typedShot, std::string(keep) + "/report_typed.ppm",
+                                   std::filesystem::copy_options::overwrite_existing);
+    if (keep && *keep && std::filesystem::exists(thanksShot))
+        std::filesystem::copy_file(thanksShot, std::string(keep) + "/report_thanks.ppm",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(CrashReporterTest, ClosingTheWindowSendsNothingWithTheDetailsOpen)
+{
+    if (!ZrXvfbDisplay::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed: the report window cannot be opened on a virtual display";
+    ZrXvfbDisplay display;
+    ASSERT_TRUE(display.IsReady()) << "Xvfb did not start on any free display number";
+    const std::string dump = MakeFile("dmpWIN002", "d");
+    LoopbackEndpoint endpoint(0, EndpointScript());
+    ZrPlatformSetEnvironment("BTV_CRASH_ENDPOINT", endpoint.Address().c_str());
+    std::atomic<bool> shown{false};
+    std::thread driver([&] {
+        if (!WaitForPage(ZR_REPORT_PAGE_DIALOG))
+            return;
+        shown = true;
+        // The details window opens beside it; closing the report window still only cancels.
+        ZrPlatformPushReportClick(ZR_REPORT_CONTROL_DETAILS);
+        ZrPlatformPushReportClick(ZR_REPORT_CONTROL_EMAIL);
+        ZrPlatformPushReportText("typed@example.org");
+        ZrPlatformPushReportClose();
+    });
+    const char* files[] = {dump.c_str()};
+    EXPECT_EQ(ZrCrashReporter::ShowReport(files, 1, 7, nullptr, -1, -1), ZrCrashReporter::RESULT_CANCELLED);
+    driver.join();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(endpoint.Wait().size(), 0u);
 }

@@ -460,6 +460,25 @@ bool ZrPlatformIsSpecialFile(const char16_t* path)
     return Resolve(path, native, &st) && TargetInfo(native, &st) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+EZrPlatformEntryKind ZrPlatformGetEntryKind(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    struct stat st;
+    if (!Resolve(path, native) || lstat(native, &st) != 0)
+        return ZR_PLATFORM_ENTRY_NONE;
+    if (S_ISLNK(st.st_mode))
+        return ZR_PLATFORM_ENTRY_LINK;
+    if (S_ISDIR(st.st_mode))
+        return ZR_PLATFORM_ENTRY_FOLDER;
+    return S_ISREG(st.st_mode) ? ZR_PLATFORM_ENTRY_FILE : ZR_PLATFORM_ENTRY_SPECIAL;
+}
+
+bool ZrPlatformCanWriteFolder(const char16_t* path)
+{
+    char native[NATIVE_PATH_SIZE];
+    return Resolve(path, native) && access(native, W_OK | X_OK) == 0;
+}
+
 u32 ZrPlatformGetFolderListingCount()
 {
     return t_uFolderListings;

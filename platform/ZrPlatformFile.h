@@ -68,6 +68,18 @@ u32 ZrPlatformGetFolderListingCount();
 // True when the path names something other than a regular file or a folder (a FIFO, a device, a socket): the reason
 // an open failed, for its log line.
 bool ZrPlatformIsSpecialFile(const char16_t* path);
+// What an entry is by itself: a link is not followed.
+enum EZrPlatformEntryKind : u32
+{
+    ZR_PLATFORM_ENTRY_NONE = 0,
+    ZR_PLATFORM_ENTRY_FILE = 1,
+    ZR_PLATFORM_ENTRY_FOLDER = 2,
+    ZR_PLATFORM_ENTRY_LINK = 3,
+    ZR_PLATFORM_ENTRY_SPECIAL = 4, // a FIFO, a device, a socket
+};
+EZrPlatformEntryKind ZrPlatformGetEntryKind(const char16_t* path);
+// True when this process may create and remove entries in the folder.
+bool ZrPlatformCanWriteFolder(const char16_t* path);
 // Creates one folder; its parent must exist.
 bool ZrPlatformCreateFolder(const char16_t* path);
 // Removes one empty folder.

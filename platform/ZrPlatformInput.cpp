@@ -59,6 +59,17 @@ struct VirtualPad
 };
 VirtualPad s_akVirtualPads[ZR_PLATFORM_PAD_SLOTS] = {};
 
+// A plain joystick read through its action map; guarded by the pad lock.
+struct ActionPad
+{
+    SDL_Joystick* m_pJoystick = nullptr;
+    i32 m_iId = -1;
+    u32 m_uCount = 0;
+    ZrPlatformActionSource m_akSources[ZR_PLATFORM_MAX_ACTIONS] = {};
+    i32 m_aiLast[ZR_PLATFORM_MAX_ACTIONS] = {};
+};
+ActionPad s_akActionPads[ZR_PLATFORM_ACTION_PADS];
+
 bool IsOurWindow(u32 windowId)
 {
     // Pushed events may carry no window.
@@ -220,6 +231,11 @@ void ZrPlatformInputStop()
                 SDL_GameControllerClose(s_kCapture.m_apPads[slot]);
             s_kCapture.m_apPads[slot] = nullptr;
             s_kCapture.m_akLastPad[slot] = ZrPlatformPadState();
+        }
+        for (ActionPad& pad : s_akActionPads) {
+            if (pad.m_pJoystick)
+                SDL_JoystickClose(pad.m_pJoystick);
+            pad = ActionPad();
         }
     }
     SDL_DelEventWatch(Watch, nullptr);
@@ -419,21 +435,14 @@ bool ZrPlatformPushMouseWheel(i32 notches)
     return SDL_PushEvent(&e) == 1;
 }
 
-i32 ZrPlatformAttachVirtualPad()
+namespace
+{
+// Attaches and opens a virtual joystick of the description; its id, or -1 (logged to stderr).
+i32 AttachVirtual(const SDL_VirtualJoystickDesc& desc)
 {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return -1;
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    // The masks make SDL map the joystick's axes and buttons one to one onto the controller's.
-    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "btv virtual pad";
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick* joystick = device < 0 ? nullptr : SDL_JoystickOpen(device);
     if (!joystick) {
@@ -453,6 +462,62 @@ i32 ZrPlatformAttachVirtualPad()
     SDL_JoystickDetachVirtual(device);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     return -1;
+}
+
+SDL_Joystick* VirtualJoystick(i32 pad)
+{
+    for (VirtualPad& slot : s_akVirtualPads)
+        if (slot.m_pJoystick && slot.m_iId == pad)
+            return slot.m_pJoystick;
+    return nullptr;
+}
+} // namespace
+
+i32 ZrPlatformAttachVirtualPad()
+{
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    // The masks make SDL map the joystick's axes and buttons one to one onto the controller's.
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "btv virtual pad";
+    return AttachVirtual(desc);
+}
+
+i32 ZrPlatformAttachVirtualJoystick(u32 axes, u32 buttons, u32 hats)
+{
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    // A flight stick: SDL gives it no controller mapping.
+    desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+    desc.naxes = static_cast<Uint16>(axes);
+    desc.nbuttons = static_cast<Uint16>(buttons);
+    desc.nhats = static_cast<Uint16>(hats);
+    desc.name = "btv virtual joystick";
+    return AttachVirtual(desc);
+}
+
+bool ZrPlatformSetVirtualPadButton(i32 pad, u32 button, bool down)
+{
+    SDL_Joystick* joystick = VirtualJoystick(pad);
+    if (!joystick)
+        return false;
+    s_kCapture.m_bPadsChanged.store(true);
+    return SDL_JoystickSetVirtualButton(joystick, static_cast<int>(button), down ? SDL_PRESSED : SDL_RELEASED) == 0;
+}
+
+bool ZrPlatformSetVirtualPadHat(i32 pad, u32 hat, u8 bits)
+{
+    SDL_Joystick* joystick = VirtualJoystick(pad);
+    if (!joystick)
+        return false;
+    s_kCapture.m_bPadsChanged.store(true);
+    return SDL_JoystickSetVirtualHat(joystick, static_cast<int>(hat), bits) == 0;
 }
 
 bool ZrPlatformSetVirtualPadAxis(i32 pad, u32 axis, i16 value)
@@ -482,5 +547,143 @@ void ZrPlatformDetachVirtualPad(i32 pad)
         }
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         return;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Attached devices and action pads
+//-----------------------------------------------------------------------------
+
+u32 ZrPlatformListPadDevices(ZrPlatformPadDevice* out, u32 capacity)
+{
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
+        return 0;
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
+    const int count = SDL_NumJoysticks();
+    u32 written = 0;
+    for (int device = 0; device < count && written < capacity; ++device) {
+        ZrPlatformPadDevice& entry = out[written++];
+        entry.m_iId = SDL_JoystickGetDeviceInstanceID(device);
+        const char* name = SDL_JoystickNameForIndex(device);
+        std::snprintf(entry.m_acName, sizeof(entry.m_acName), "%s", name ? name : "Joystick");
+        entry.m_uVendor = SDL_JoystickGetDeviceVendor(device);
+        entry.m_uProduct = SDL_JoystickGetDeviceProduct(device);
+        entry.m_bController = SDL_IsGameController(device) == SDL_TRUE;
+    }
+    return written;
+}
+
+namespace
+{
+// The hat's bits as an angle in hundredths of a degree, clockwise from up; -1 centred.
+i32 HatAngle(Uint8 bits)
+{
+    switch (bits) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return -1;
+    }
+}
+
+// The source's value now; the rest value for a source the joystick lacks.
+i32 SourceValue(SDL_Joystick* joystick, const ZrPlatformActionSource& source)
+{
+    switch (source.m_eKind) {
+    case ZR_ACTION_SOURCE_AXIS:
+        return source.m_uIndex < SDL_JoystickNumAxes(joystick) ? SDL_JoystickGetAxis(joystick, source.m_uIndex) : 0;
+    case ZR_ACTION_SOURCE_HAT:
+        return source.m_uIndex < SDL_JoystickNumHats(joystick) ? HatAngle(SDL_JoystickGetHat(joystick, source.m_uIndex))
+                                                               : -1;
+    case ZR_ACTION_SOURCE_BUTTON:
+        return source.m_uIndex < SDL_JoystickNumButtons(joystick) && SDL_JoystickGetButton(joystick, source.m_uIndex)
+                   ? 255
+                   : 0;
+    default: return 0;
+    }
+}
+
+ActionPad* FindActionPad(i32 id)
+{
+    for (ActionPad& pad : s_akActionPads)
+        if (pad.m_pJoystick && pad.m_iId == id)
+            return &pad;
+    return nullptr;
+}
+} // namespace
+
+bool ZrPlatformOpenActionPad(i32 id, const ZrPlatformActionSource* sources, u32 count)
+{
+    if (!sources || count > ZR_PLATFORM_MAX_ACTIONS || SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
+        return false;
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
+    if (FindActionPad(id))
+        return false;
+    ActionPad* free = nullptr;
+    for (ActionPad& pad : s_akActionPads)
+        if (!pad.m_pJoystick && !free)
+            free = &pad;
+    if (!free)
+        return false;
+    const int devices = SDL_NumJoysticks();
+    for (int device = 0; device < devices; ++device) {
+        if (SDL_JoystickGetDeviceInstanceID(device) != id)
+            continue;
+        if (SDL_IsGameController(device))
+            return false;
+        SDL_Joystick* joystick = SDL_JoystickOpen(device);
+        if (!joystick)
+            return false;
+        free->m_pJoystick = joystick;
+        free->m_iId = id;
+        free->m_uCount = count;
+        SDL_JoystickUpdate();
+        for (u32 a = 0; a < count; ++a) {
+            free->m_akSources[a] = sources[a];
+            free->m_aiLast[a] = SourceValue(joystick, sources[a]);
+        }
+        return true;
+    }
+    return false;
+}
+
+i32 ZrPlatformReadActionPad(i32 id, ZrPlatformActionEvent* out, u32 capacity)
+{
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
+    ActionPad* pad = FindActionPad(id);
+    if (!pad)
+        return -1;
+    SDL_JoystickUpdate();
+    if (!SDL_JoystickGetAttached(pad->m_pJoystick))
+        return -1;
+    u32 written = 0;
+    for (u32 a = 0; a < pad->m_uCount && written < capacity; ++a) {
+        const i32 value = SourceValue(pad->m_pJoystick, pad->m_akSources[a]);
+        if (value == pad->m_aiLast[a])
+            continue;
+        pad->m_aiLast[a] = value;
+        out[written++] = ZrPlatformActionEvent{a, value};
+    }
+    return static_cast<i32>(written);
+}
+
+bool ZrPlatformIsActionPadAttached(i32 id)
+{
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
+    ActionPad* pad = FindActionPad(id);
+    return pad && SDL_JoystickGetAttached(pad->m_pJoystick) == SDL_TRUE;
+}
+
+void ZrPlatformCloseActionPad(i32 id)
+{
+    std::lock_guard<std::mutex> pads(s_kCapture.m_kPadLock);
+    if (ActionPad* pad = FindActionPad(id)) {
+        SDL_JoystickClose(pad->m_pJoystick);
+        *pad = ActionPad();
     }
 }

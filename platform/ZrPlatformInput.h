@@ -1,6 +1,7 @@
 // ZrPlatformInput: the input door over SDL2: key and mouse events captured as SDL queues them (one buffer per
 // device, read by the engine's input devices), the window's focus as the devices see it, the cursor, the relative
-// mouse mode, text input, and game controllers in four user slots with rumble.
+// mouse mode, text input, game controllers in four user slots with rumble, the list of attached joysticks, and
+// action pads: plain joysticks read through a map from actions to their axes, hats and buttons.
 #pragma once
 
 #include "core/ZrTypes.h"
@@ -97,6 +98,50 @@ bool ZrPlatformReadPad(u32 slot, ZrPlatformPadState* out);
 // Motor speeds 0..65535 for about a second; false when no pad is in the slot or it cannot rumble.
 bool ZrPlatformRumblePad(u32 slot, u16 low, u16 high);
 
+// ---- attached devices and action pads
+// An attached joystick. A controller (one the controller API knows) is read through the user slots; any other only
+// as an action pad.
+struct ZrPlatformPadDevice
+{
+    i32 m_iId; // the instance id, never reused while the process runs
+    char m_acName[64];
+    u16 m_uVendor;
+    u16 m_uProduct;
+    bool m_bController;
+};
+// Writes up to capacity devices in the system's order; the count written. 0 without the controller subsystem.
+u32 ZrPlatformListPadDevices(ZrPlatformPadDevice* out, u32 capacity);
+
+constexpr u32 ZR_PLATFORM_ACTION_PADS = 4;
+constexpr u32 ZR_PLATFORM_MAX_ACTIONS = 32;
+enum EZrPlatformActionSource : u8
+{
+    ZR_ACTION_SOURCE_NONE = 0,
+    ZR_ACTION_SOURCE_AXIS = 1,   // value -32768..32767
+    ZR_ACTION_SOURCE_HAT = 2,    // hundredths of a degree clockwise from up, -1 when centred
+    ZR_ACTION_SOURCE_BUTTON = 3, // 255 down, 0 up
+};
+// Where an action's value comes from on the joystick.
+struct ZrPlatformActionSource
+{
+    u8 m_eKind; // EZrPlatformActionSource
+    u8 m_uIndex;
+};
+struct ZrPlatformActionEvent
+{
+    u32 m_uAction;
+    i32 m_iValue;
+};
+// Opens the joystick as an action pad whose action n reads sources[n] (count at most ZR_PLATFORM_MAX_ACTIONS); a
+// source the joystick lacks stays silent. False when there is no such joystick, it is a controller, it is open
+// already or all action pads are taken.
+bool ZrPlatformOpenActionPad(i32 id, const ZrPlatformActionSource* sources, u32 count);
+// The actions whose value changed since the last read, in action order, up to capacity (the rest come with the next
+// read); -1 when the pad is not open or its joystick went away.
+i32 ZrPlatformReadActionPad(i32 id, ZrPlatformActionEvent* out, u32 capacity);
+bool ZrPlatformIsActionPadAttached(i32 id);
+void ZrPlatformCloseActionPad(i32 id);
+
 // ---- synthetic input, as a device would deliver it (tests and tools)
 bool ZrPlatformPushKey(u32 key, bool down);
 bool ZrPlatformPushMouseMotion(i32 dx, i32 dy);
@@ -107,3 +152,8 @@ i32 ZrPlatformAttachVirtualPad();
 // Axis 0 left x, 1 left y (SDL's sign: down positive), 2 right x, 3 right y, 4 and 5 the triggers (0..32767).
 bool ZrPlatformSetVirtualPadAxis(i32 pad, u32 axis, i16 value);
 void ZrPlatformDetachVirtualPad(i32 pad);
+// A virtual plain joystick (no controller) with that many axes, buttons and hats; its id, or -1 (logged to stderr).
+i32 ZrPlatformAttachVirtualJoystick(u32 axes, u32 buttons, u32 hats);
+bool ZrPlatformSetVirtualPadButton(i32 pad, u32 button, bool down);
+// Hat bits: up 1, right 2, down 4, left 8.
+bool ZrPlatformSetVirtualPadHat(i32 pad, u32 hat, u8 bits);

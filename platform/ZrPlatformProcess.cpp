@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -65,6 +66,11 @@ bool ZrPlatformSetEnvironment(const char* name, const char* value)
     if (!name || !value)
         return false;
     return setenv(name, value, 1) == 0;
+}
+
+bool ZrPlatformUnsetEnvironment(const char* name)
+{
+    return name && unsetenv(name) == 0;
 }
 
 namespace
@@ -170,4 +176,48 @@ bool ZrPlatformRunProcess(const std::vector<std::string>& arguments, const char*
         *cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec) +
                       (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) * 1e-6;
     return true;
+}
+
+i64 ZrPlatformStartProcess(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return -1;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::fprintf(stderr, "ZrPlatformStartProcess: cannot start %s: %s\n", arguments[0].c_str(), std::strerror(errno));
+        return -1;
+    }
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+bool ZrPlatformIsProcessRunning(i64 process)
+{
+    if (process <= 0)
+        return false;
+    int status = 0;
+    const pid_t done = waitpid(pid_t(process), &status, WNOHANG);
+    return done == 0;
+}
+
+void ZrPlatformStopProcess(i64 process)
+{
+    if (process <= 0)
+        return;
+    if (kill(pid_t(process), SIGTERM) != 0)
+        return;
+    int status = 0;
+    while (waitpid(pid_t(process), &status, 0) < 0 && errno == EINTR) {
+    }
 }

@@ -16,6 +16,7 @@ u64 ZrPlatformGetPageFaultCount();
 // The environment variable's UTF-8 value, or null when unset. The pointer is valid until the next set.
 const char* ZrPlatformGetEnvironment(const char* name);
 bool ZrPlatformSetEnvironment(const char* name, const char* value);
+bool ZrPlatformUnsetEnvironment(const char* name);
 
 enum EZrInstanceLock : u32
 {
@@ -35,3 +36,11 @@ void ZrPlatformReleaseInstanceLock(i64 handle);
 bool ZrPlatformRunProcess(const std::vector<std::string>& arguments, const char* folder,
                           const std::vector<std::string>& environment, const char* outputPath, i32* exitCode,
                           double* cpuSeconds);
+
+// Starts arguments[0] (found on the PATH) in the background, its standard output and error discarded; its process
+// id, or -1 (one line on stderr) when it could not be started.
+i64 ZrPlatformStartProcess(const std::vector<std::string>& arguments);
+// True while the started process runs; false once it has ended (it is then reaped).
+bool ZrPlatformIsProcessRunning(i64 process);
+// Asks the started process to end (SIGTERM) and waits for it.
+void ZrPlatformStopProcess(i64 process);

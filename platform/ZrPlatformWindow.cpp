@@ -25,6 +25,8 @@ bool s_bHeadless = false;
 u32 s_uQuitEventType = 0;
 // The last window created: a message box minimises it when it covers the screen.
 ZrPlatformWindow* s_pLastWindow = nullptr;
+// Windows made while set carry SDL's OpenGL flag, so that an OpenGL device can draw into them.
+std::atomic<bool> s_bOpenGLWindows{false};
 
 void Complain(const char* what)
 {
@@ -147,8 +149,15 @@ ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u3
 {
     if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
         return nullptr;
+    const u32 flags = SDL_WINDOW_HIDDEN | (s_bOpenGLWindows.load() ? SDL_WINDOW_OPENGL : 0);
     SDL_Window* sdl = SDL_CreateWindow(titleUtf8 ? titleUtf8 : "", x, y, static_cast<int>(width),
-                                       static_cast<int>(height), SDL_WINDOW_HIDDEN);
+                                       static_cast<int>(height), flags);
+    if (!sdl && (flags & SDL_WINDOW_OPENGL)) {
+        // No OpenGL on this driver: a plain window, on which the OpenGL device will not open.
+        Complain("SDL_CreateWindow with OpenGL");
+        sdl = SDL_CreateWindow(titleUtf8 ? titleUtf8 : "", x, y, static_cast<int>(width), static_cast<int>(height),
+                               SDL_WINDOW_HIDDEN);
+    }
     if (!sdl) {
         Complain("SDL_CreateWindow");
         return nullptr;
@@ -160,6 +169,15 @@ ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u3
         s_pLastWindow = window;
     return window;
 }
+
+void ZrPlatformSetOpenGLWindows(bool openGL) { s_bOpenGLWindows.store(openGL); }
+
+bool ZrPlatformIsOpenGLWindow(const ZrPlatformWindow* window)
+{
+    return window && (SDL_GetWindowFlags(window->m_pWindow) & SDL_WINDOW_OPENGL) != 0;
+}
+
+void* ZrPlatformGetNativeWindow(ZrPlatformWindow* window) { return window ? window->m_pWindow : nullptr; }
 
 void ZrPlatformDestroyWindow(ZrPlatformWindow* window)
 {

@@ -63,6 +63,11 @@ bool ZrPlatformGetDesktopMode(ZrPlatformDisplayMode* mode);
 // A hidden, non-resizable window with the given client rectangle; null (logged) on failure.
 ZrPlatformWindow* ZrPlatformCreateWindow(const char* titleUtf8, i32 x, i32 y, u32 width, u32 height);
 void ZrPlatformDestroyWindow(ZrPlatformWindow* window);
+// Windows created after this carry the OpenGL flag (the OpenGL device draws into them); off by default.
+void ZrPlatformSetOpenGLWindows(bool openGL);
+bool ZrPlatformIsOpenGLWindow(const ZrPlatformWindow* window);
+// The SDL window behind it, for the OpenGL device of platform/d3d9 only.
+void* ZrPlatformGetNativeWindow(ZrPlatformWindow* window);
 // The number the event queue names the window by; 0 for none.
 u32 ZrPlatformGetWindowId(const ZrPlatformWindow* window);
 void ZrPlatformShowWindow(ZrPlatformWindow* window);

@@ -26,7 +26,7 @@ bool ZrBakingCanvas::CreateInstance()
     EnRenderer* renderer = EnRenderer::GetRenderer();
     if (!renderer)
         return false;
-    const u32 id = renderer->GetTypeCode();
+    const u32 id = renderer->GetRendererID();
     if ((id != 2 && id != 3) || !s_apFactories[id])
         return false;
     ZrBakingCanvas* canvas = s_apFactories[id]();

@@ -96,7 +96,7 @@ bool ZrEntityComponent::OnSceneObjectChanged(ZrSceneObject*)
     return true;
 }
 
-bool ZrEntityComponent::OnControllerManagerChanged(EnControllerManager*)
+bool ZrEntityComponent::OnControllerManagerChanged(ZrEngineControllerManager*)
 {
     return true;
 }

@@ -11,7 +11,7 @@ class ZrComponentsTarget;
 class ZrLevel;
 class ZrSceneObject;
 class ZrUpdateContext;
-class EnControllerManager;
+class ZrEngineControllerManager;
 
 // A named event with its arguments, which components targets pass on to their components.
 struct ZrLabelEvent
@@ -74,7 +74,7 @@ public:
 
     // The owning entity switches scene object (controller manager); false has the component detached.
     virtual bool OnSceneObjectChanged(ZrSceneObject* sceneObject);
-    virtual bool OnControllerManagerChanged(EnControllerManager* manager);
+    virtual bool OnControllerManagerChanged(ZrEngineControllerManager* manager);
 };
 
 // Registers by name with its level's gameplay interpreter while attached.

@@ -70,11 +70,12 @@ EnDynamicEffect* HeldEffect(EnAVObject* object)
     EnDynamicEffectState* state = render ? render->GetEffectState() : nullptr;
     if (!state)
         return nullptr;
-    if (auto* first = state->GetLights().GetHeadPos())
-        return first->m_pkElement;
-    if (auto* first = state->GetOthers().GetHeadPos())
-        return first->m_pkElement;
-    return nullptr;
+    EnDynamicEffect* first = nullptr;
+    state->ForEachEffect([&first](EnDynamicEffect* effect) {
+        if (!first)
+            first = effect;
+    });
+    return first;
 }
 
 template <class T>

@@ -6,8 +6,9 @@
 // folder. Skills lean on the role weights of the simulation configuration beside the boxes file
 // (../Simulation/Configuration.xml), and each squad's captain is the one the game's own rule chooses at the start of
 // the description's year. One description, one boxes file and one seed give the same bytes on every run. The three
-// images are written beside their places and renamed over them only once all three are written, so a failed or
-// interrupted run never leaves a half image, nor a new image beside an older one of another seed.
+// images are written beside their places and renamed over them only once all three are written and every place can
+// take its image; a rename that fails puts the older set back. A failed or interrupted run never leaves a half image,
+// nor a new image beside an older one of another seed.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -33,6 +35,60 @@ namespace
 std::string TemporaryOf(const std::string& path)
 {
     return path + ".tmp";
+}
+
+// The name an older image keeps while the new set takes its places.
+std::string PreviousOf(const std::string& path)
+{
+    return path + ".old";
+}
+
+// Moves the written temporaries over their places as one set: every place is checked first (a folder or anything
+// else that is no regular file cannot be replaced), the older images move aside, and a rename that fails puts every
+// place back as it was. False, with one line, when the set was not replaced.
+bool ReplaceAll(const std::string* paths, u32 count)
+{
+    namespace fs = std::filesystem;
+    for (u32 d = 0; d < count; ++d) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(paths[d], error);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            std::fprintf(stderr, "zrworld: cannot replace %s: it is not a regular file\n", paths[d].c_str());
+            return false;
+        }
+    }
+    bool hadPrevious[ZrDataSchema::DATABASE_COUNT] = {};
+    u32 moved = 0, placed = 0;
+    bool ok = true;
+    for (; moved < count; ++moved) {
+        std::error_code error;
+        hadPrevious[moved] = fs::exists(fs::symlink_status(paths[moved], error));
+        ok = !hadPrevious[moved] || std::rename(paths[moved].c_str(), PreviousOf(paths[moved]).c_str()) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "zrworld: cannot replace %s\n", paths[moved].c_str());
+            break;
+        }
+    }
+    for (; ok && placed < count; ++placed) {
+        ok = std::rename(TemporaryOf(paths[placed]).c_str(), paths[placed].c_str()) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "zrworld: cannot replace %s\n", paths[placed].c_str());
+            break;
+        }
+    }
+    for (u32 d = 0; d < moved; ++d) {
+        if (ok) {
+            if (hadPrevious[d])
+                std::remove(PreviousOf(paths[d]).c_str());
+            continue;
+        }
+        // The new image goes back to its temporary name (removed by the caller), the older one to its place.
+        if (d < placed)
+            std::rename(paths[d].c_str(), TemporaryOf(paths[d]).c_str());
+        if (hadPrevious[d])
+            std::rename(PreviousOf(paths[d]).c_str(), paths[d].c_str());
+    }
+    return ok;
 }
 
 // A file that could not be written whole is removed; what stood in the way of opening it stays.
@@ -94,7 +150,7 @@ ZrRefPtr<ZrXmlNode> ReadXml(const std::string& path)
 bool ReadBoxes(const std::string& path, ZrFormationInformation* boxes)
 {
     ZrRefPtr<ZrXmlNode> root = ReadXml(path);
-    if (!root || !boxes->ParseRoot(root.Get())) {
+    if (!root || !boxes->ParseRoot(root.Get(), path.c_str())) {
         std::fprintf(stderr, "zrworld: %s is not a usable pitch boxes file\n", path.c_str());
         return false;
     }
@@ -183,15 +239,10 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
             ++written;
         }
     }
-    for (u32 d = 0; d < written; ++d) {
-        if (result != 0) {
-            std::remove(TemporaryOf(paths[d]).c_str());
-        } else if (std::rename(TemporaryOf(paths[d]).c_str(), paths[d].c_str()) != 0) {
-            std::fprintf(stderr, "zrworld: cannot replace %s\n", paths[d].c_str());
-            std::remove(TemporaryOf(paths[d]).c_str());
-            result = 1;
-        }
-    }
+    if (result == 0 && !ReplaceAll(paths, ZrDataSchema::DATABASE_COUNT))
+        result = 1;
+    for (u32 d = 0; d < written && result != 0; ++d)
+        std::remove(TemporaryOf(paths[d]).c_str());
     if (result != 0)
         PrintLog();
     for (ZrDb* db : dbs)

@@ -160,11 +160,12 @@ ZrRefPtr<ZrComponent> ZrPersistentComponentLoader::ReadComponent(const u8* bytes
         const ZrRttiDefaultDeserializationProcess::Object& object = reader.GetObject(i);
         made[i].Set(object.m_pAddress, ZrRttiAsClass(object.m_pType));
     }
+    // Bytes after the component's end are damage too.
     const bool whole = root && rootType == expected && !reader.IsRefused() &&
-                       reader.GetState() == ZrRttiBinaryDeserializationProcess::STATE_END;
+                       reader.GetState() == ZrRttiBinaryDeserializationProcess::STATE_END && memory->IsAtEnd();
     if (!whole) {
         if (!reader.IsRefused())
-            ZR_LOG_ERROR("Component file %s is damaged, cut short or holds another object\n", name);
+            ZR_LOG_ERROR("Component file %s is damaged, cut short, grown or holds another object\n", name);
         return ZrRefPtr<ZrComponent>();
     }
     return ZrRefPtr<ZrComponent>(static_cast<ZrComponent*>(
@@ -251,6 +252,57 @@ bool ZrPersistentComponentLoader::SaveComponents(ZrComponentsTarget* target, con
 // The driver
 //-----------------------------------------------------------------------------
 
+namespace
+{
+// The loader the document holds, kept by the stream's scene until it is cleared; null (one line) when none.
+ZrPersistentComponentLoader* FindLoader(ZrGameStream& stream, const ZrPath& document)
+{
+    ZrPersistentComponentLoader* loader = nullptr;
+    if (stream.Load(document, true) && stream.GetScene()) {
+        for (const ZrRefPtr<ZrObject>& object : stream.GetScene()->GetModuleElements()) {
+            if (object && ZrRttiClass::IsKindOf(object->GetRtti(), ZrPersistentComponentLoader::GetStaticRtti())) {
+                loader = static_cast<ZrPersistentComponentLoader*>(object.Get());
+                break;
+            }
+        }
+    }
+    if (!loader)
+        ZR_LOG_ERROR("Persistent loader not found in %s\n", ZrToUtf8(document).CStr());
+    return loader;
+}
+} // namespace
+
+bool ZrPersistentComponentLoader::CheckSaved(const ZrPath& document, const ZrPath& directory, ZrPath* refused)
+{
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ZrPersistentComponentLoader* loader = FindLoader(stream, document);
+    if (!loader)
+        return false;
+    ZrRefPtr<ZrPersistentComponentLoader> keep(loader);
+    bool ok = true;
+    for (const Entry& entry : loader->m_kEntries) {
+        const ZrPath path = MakeComponentPath(entry.m_strName, directory);
+        ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+        // A missing file starts its component fresh, as the load does.
+        if (!file->IsOpened() || !file->IsSuccess())
+            continue;
+        const u64 size = file->GetSize();
+        const ZrRttiGenericClass* type = ZrRttiAsClass(ZrRttiManager::GetRttiByName(entry.m_strClass.CStr()));
+        std::vector<u8> bytes(size <= MAX_COMPONENT_BYTES ? size : 0);
+        const bool read = size <= MAX_COMPONENT_BYTES && file->Read(bytes.data(), size) == size;
+        file->Close();
+        if (!read || !type || !ZrRttiClass::IsKindOf(type, ZrComponent::GetStaticRtti()) ||
+            !ReadComponent(bytes.data(), size, type, ZrToUtf8(path).CStr())) {
+            if (refused)
+                *refused = path;
+            ok = false;
+            break;
+        }
+    }
+    stream.GetScene()->Clear();
+    return ok;
+}
+
 bool ZrPersistentComponentLoader::Run(const ZrPath& document, u32 mode, ZrComponentsTarget* target,
                                       const ZrPath& directory, const SaveWriter& writer)
 {
@@ -259,19 +311,9 @@ bool ZrPersistentComponentLoader::Run(const ZrPath& document, u32 mode, ZrCompon
         return false;
     }
     ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-    ZrPersistentComponentLoader* loader = nullptr;
-    if (stream.Load(document, true) && stream.GetScene()) {
-        for (const ZrRefPtr<ZrObject>& object : stream.GetScene()->GetModuleElements()) {
-            if (object && ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti())) {
-                loader = static_cast<ZrPersistentComponentLoader*>(object.Get());
-                break;
-            }
-        }
-    }
-    if (!loader) {
-        ZR_LOG_ERROR("Persistent loader not found in %s\n", ZrToUtf8(document).CStr());
+    ZrPersistentComponentLoader* loader = FindLoader(stream, document);
+    if (!loader)
         return false;
-    }
     ZrRefPtr<ZrPersistentComponentLoader> keep(loader);
     bool ok = false;
     switch (mode) {

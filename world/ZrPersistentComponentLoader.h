@@ -72,6 +72,10 @@ public:
     static bool Run(const ZrPath& document, u32 mode, ZrComponentsTarget* target, const ZrPath& directory,
                     const SaveWriter& writer = SaveWriter());
 
+    // Whether every component file of the document's entries in the directory reads whole as its entry's class, as
+    // the load would take it, without creating anything in a level; refused receives the first file that does not.
+    static bool CheckSaved(const ZrPath& document, const ZrPath& directory, ZrPath* refused);
+
     // The directory, then the name's label hash in upper-case hexadecimal, then ".DAT".
     static ZrPath MakeComponentPath(const ZrString16& name, const ZrPath& directory);
     // A component of the class, named after the entry; null (no line) when the class is unknown, not reflected

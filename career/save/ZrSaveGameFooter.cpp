@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrStream.h"
+#include "platform/ZrPlatformFile.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiDefaultDeserializationProcess.h"
@@ -191,12 +192,36 @@ ZrRefPtr<ZrSaveGameFooter> ZrSaveGameFooter::ReadFrom(const ZrPath& folder, bool
     return ZrSaveGamePart::Read<ZrSaveGameFooter>(ZrSaveGamePart::MakePartPath(PART_NAME, folder), logErrors);
 }
 
-bool ZrSaveGameFooter::CheckFiles(bool logErrors, const std::vector<ZrPath>* skipped) const
+std::string ZrSaveGameFooter::FileName(const ZrPath& path)
+{
+    const std::string text = ZrToUtf8(path).CStr();
+    const size_t separator = text.find_last_of("\\/");
+    return separator == std::string::npos ? text : text.substr(separator + 1);
+}
+
+std::string ZrSaveGameFooter::DescribeUnreadable(const ZrPath& path, const char* otherwise)
+{
+    ZrPath absolute;
+    EZrPlatformEntryKind kind = ZR_PLATFORM_ENTRY_NONE;
+    if (ZrFileSystem::GetAbsolutePath(path, absolute))
+        kind = ZrPlatformGetEntryKind(absolute.CStr());
+    switch (kind) {
+    case ZR_PLATFORM_ENTRY_NONE: return FileName(path) + " is missing";
+    case ZR_PLATFORM_ENTRY_FOLDER: return FileName(path) + " is a folder, not a file";
+    case ZR_PLATFORM_ENTRY_LINK: return FileName(path) + " is a link, not a file";
+    case ZR_PLATFORM_ENTRY_SPECIAL: return FileName(path) + " is not a regular file (a FIFO or a device)";
+    default: return FileName(path) + " " + otherwise;
+    }
+}
+
+bool ZrSaveGameFooter::CheckFiles(bool logErrors, const std::vector<ZrPath>* skipped, std::string* reason) const
 {
     PathEqual equal;
     if (!ZrSaveGamePart::IsKnownChecksum(m_uVersion)) {
         if (logErrors)
             ZR_LOG_ERROR("Save footer version %u is not known\n", m_uVersion);
+        if (reason)
+            *reason = "its footer names a checksum kind (" + std::to_string(m_uVersion) + ") this build does not know";
         return false;
     }
     for (const auto& entry : m_kFilesChecksumMap) {
@@ -204,6 +229,8 @@ bool ZrSaveGameFooter::CheckFiles(bool logErrors, const std::vector<ZrPath>* ski
         if (!IsSlotKey(entry.first)) {
             if (logErrors)
                 ZR_LOG_ERROR("Save footer names %s, which is not a file of the save slot\n", text.CStr());
+            if (reason)
+                *reason = std::string("its footer names ") + text.CStr() + ", which is not a file of the slot";
             return false;
         }
         bool skip = false;
@@ -215,19 +242,30 @@ bool ZrSaveGameFooter::CheckFiles(bool logErrors, const std::vector<ZrPath>* ski
         if (!ZrSaveGamePart::HashFile(entry.first, hash, m_uVersion)) {
             if (logErrors)
                 ZR_LOG_ERROR("Save file %s is missing or cannot be read\n", text.CStr());
+            if (reason)
+                *reason = DescribeUnreadable(entry.first, "cannot be read");
             return false;
         }
         if (hash != entry.second) {
             if (logErrors)
                 ZR_LOG_ERROR("Save file %s is damaged: its contents differ from the saved checksum\n", text.CStr());
+            if (reason)
+                *reason = FileName(entry.first) + " does not match its recorded checksum (changed, cut short or grown)";
             return false;
         }
     }
     return true;
 }
 
-bool ZrSaveGameFooter::IsSlotValid(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped)
+bool ZrSaveGameFooter::IsSlotValid(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped,
+                                   std::string* reason)
 {
     ZrRefPtr<ZrSaveGameFooter> footer = ReadFrom(folder, logErrors);
-    return footer.Get() && footer->CheckFiles(logErrors, skipped);
+    if (!footer) {
+        if (reason)
+            *reason = DescribeUnreadable(ZrSaveGamePart::MakePartPath(PART_NAME, folder),
+                                         "does not read as the save's footer");
+        return false;
+    }
+    return footer->CheckFiles(logErrors, skipped, reason);
 }

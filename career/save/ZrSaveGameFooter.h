@@ -6,6 +6,7 @@
 #include "core/ZrRefPtr.h"
 #include "rtti/ZrRefObject.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -59,9 +60,16 @@ public:
     static ZrRefPtr<ZrSaveGameFooter> ReadFrom(const ZrPath& folder, bool logErrors);
     // Every key safe, every file present with the recorded hash; the first fault answers false (one line when
     // logErrors). An empty map is valid. Files at the paths of skipped (a save about to rewrite them) are not read.
-    bool CheckFiles(bool logErrors, const std::vector<ZrPath>* skipped = nullptr) const;
+    // reason, when given, receives the fault in words that name the file ("MAINDB.GDB is missing").
+    bool CheckFiles(bool logErrors, const std::vector<ZrPath>* skipped = nullptr, std::string* reason = nullptr) const;
     // A slot folder is valid when its footer reads whole and its files check.
-    static bool IsSlotValid(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr);
+    static bool IsSlotValid(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr,
+                            std::string* reason = nullptr);
+    // The file's name within its folder, and why a file of a slot that should be there cannot be read: "is missing",
+    // "is a folder, not a file", "is a link, not a file", "is not a regular file (a FIFO or a device)", else
+    // otherwise (the file is there and regular).
+    static std::string FileName(const ZrPath& path);
+    static std::string DescribeUnreadable(const ZrPath& path, const char* otherwise);
 
     // The content hash kind of the map (ZrSaveGamePart::EChecksum); an unknown one makes the slot invalid.
     u32 m_uVersion = 2;

@@ -323,10 +323,14 @@ ZrRefPtr<ZrRefObject> ZrSaveGamePart::ReadObject(const u8* bytes, u64 size, cons
     // A stream that ended early answers what it built: only one read to its end word is whole.
     const bool whole = root && root == made && !reader.IsRefused() &&
                        reader.GetState() == ZrRttiBinaryDeserializationProcess::STATE_END;
-    if (!whole) {
+    // Bytes after the record's end are damage too: a whole file holds the record and nothing else.
+    const bool trailing = whole && !memory->IsAtEnd();
+    if (!whole || trailing) {
         if (made)
             madeType->Delete(made);
-        if (logErrors && !reader.IsRefused())
+        if (logErrors && trailing)
+            ZR_LOG_ERROR("Save file %s holds bytes after its record\n", name);
+        else if (logErrors && !reader.IsRefused())
             ZR_LOG_ERROR("Save file %s is damaged or cut short\n", name);
         return ZrRefPtr<ZrRefObject>();
     }

@@ -171,13 +171,20 @@ void EnPixelData::StreamLoad(EnStream& kStream)
         kStream.Read(uFaces);
     if (kStream.HasFailed())
         return;
-    // Every level lies inside the face, in order, and the faces are those of a plain image or a cube.
-    for (u32 i = 0; i < uLevels; ++i)
+    // Every level has a size a texture can have and lies inside the face, in order, and the faces are those of a
+    // plain image or a cube.
+    for (u32 i = 0; i < uLevels; ++i) {
+        const u32 uWidth = auTables[i], uHeight = auTables[uLevels + i];
+        if (uWidth == 0 || uHeight == 0 || uWidth > MAX_SIDE || uHeight > MAX_SIDE) {
+            kStream.SetDamaged("pixel data level size");
+            return;
+        }
         if (auTables[2 * uLevels + i] > uFaceSize || (i > 0 && auTables[2 * uLevels + i] < auTables[2 * uLevels + i - 1])) {
             kStream.SetDamaged("mipmap level offset beyond the face size");
             return;
         }
-    if (uFaces == 0 || uFaces > MAX_FACES) {
+    }
+    if (uFaces != 1 && uFaces != MAX_FACES) {
         kStream.SetDamaged("pixel data face count");
         return;
     }

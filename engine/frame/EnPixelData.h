@@ -16,6 +16,8 @@ public:
 public:
     static constexpr u32 MAX_MIPMAP_LEVELS = 16;
     static constexpr u32 MAX_FACES = 6;
+    // The largest side a loaded level may have.
+    static constexpr u32 MAX_SIDE = 65535;
 
     // For streaming: the default format, no storage, no levels and no faces.
     EnPixelData() = default;
@@ -37,6 +39,13 @@ public:
     u64 GetTotalSize() const { return u64(GetFaceSize()) * m_uFaces; }
     // Null for a level or face past the last.
     u8* GetPixels(u32 uLevel = 0, u32 uFace = 0) const;
+    // The start of the storage block (the pixels of face 0) and its three tables; null without storage.
+    const u8* GetStorageBlock() const { return m_puPixels; }
+    const u32* GetWidthTable() const { return m_puWidths; }
+    const u32* GetHeightTable() const { return m_puHeights; }
+    const u32* GetOffsetTable() const { return m_puOffsets; }
+    // Releases the storage block; a second call releases nothing. Format, palette and counts stay.
+    void FreeStorage();
     u32 GetNumMipmapLevels() const { return m_uLevels; }
     u32 GetNumFaces() const { return m_uFaces; }
     u32 GetBytesPerPixel() const { return m_uBytesPerPixel; }
@@ -52,7 +61,6 @@ public:
 
 private:
     void AllocateStorage(u32 uLevels, u32 uFaces, u32 uFaceSize);
-    void FreeStorage();
 
     EnPixelFormat m_kFormat;
     EnPointer<EnObject> m_spPalette; // an EnPalette

@@ -3,6 +3,7 @@
 #include "engine/frame/EnPixelData.h"
 
 #include "engine/frame/EnSourceTexture.h"
+#include "tests/EnEsfBuilder.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
 
@@ -116,6 +117,9 @@ TEST_F(EnPixelDataTest, ACubeTravelsWholeAndDamagedTablesAreRefused)
         {&kLevels, EnBytes().Put(u32(17)).Put(u32(4)).Put(u32(5)).Put(u32(3)), "mipmap levels"},
         {&kSecond, EnBytes().Put(u32(2)).Put(u32(1)).Put(u32(1000)), "offset beyond the face size"},
         {&kFaces, EnBytes().Put(u32(72)).Put(u32(7)), "face count"},
+        {&kFaces, EnBytes().Put(u32(72)).Put(u32(2)), "face count"},
+        {&kSecond, EnBytes().Put(u32(0)).Put(u32(1)).Put(u32(60)), "level size"},
+        {&kSecond, EnBytes().Put(u32(2)).Put(u32(65536)).Put(u32(60)), "level size"},
         {&kFaces, EnBytes().Put(u32(0xFFFFFF00)).Put(u32(6)), "pixel data bytes"},
     };
     for (const auto& kCase : akCases) {
@@ -141,4 +145,89 @@ TEST_F(EnPixelDataTest, ASourceTextureKeepsItsLinkedPixelData)
     EnPixelData* pkPixels = EnDynamicCast<EnPixelData>(pkLoaded->GetLinkedData());
     ASSERT_TRUE(pkPixels);
     EXPECT_TRUE(pkPixels->IsEqual(spPixels));
+}
+
+TEST_F(EnPixelDataTest, TheStorageBlockHoldsTheFacesThenTheThreeTables)
+{
+    EnPixelFormat k16(EnPixelFormat::FORMAT_RGB, EnPixelFormat::COMP_RED, EnPixelFormat::REP_NORM_INT, 16);
+    struct Row
+    {
+        u32 m_uWidth, m_uHeight, m_uLevels, m_uFaces;
+        EnPixelFormat m_kFormat;
+        u32 m_uFaceSize, m_uWidths, m_uHeights, m_uOffsets;
+    };
+    const Row rows[] = {
+        {5, 3, 0, 1, Rgba32(), 72, 72, 84, 96},
+        {1, 1, 1, 6, k16, 2, 24, 28, 32},
+    };
+    for (const Row& row : rows) {
+        EnPointer<EnPixelData> sp(new EnPixelData(row.m_uWidth, row.m_uHeight, row.m_kFormat, row.m_uLevels,
+                                                  row.m_uFaces));
+        const u8* block = sp->GetStorageBlock();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(sp->GetFaceSize(), row.m_uFaceSize);
+        EXPECT_EQ(reinterpret_cast<const u8*>(sp->GetWidthTable()) - block, row.m_uWidths);
+        EXPECT_EQ(reinterpret_cast<const u8*>(sp->GetHeightTable()) - block, row.m_uHeights);
+        EXPECT_EQ(reinterpret_cast<const u8*>(sp->GetOffsetTable()) - block, row.m_uOffsets);
+        for (u32 f = 0; f < row.m_uFaces; ++f)
+            EXPECT_EQ(sp->GetPixels(0, f) - block, f * row.m_uFaceSize);
+        EXPECT_EQ(sp->GetOffsetTable()[sp->GetNumMipmapLevels()], row.m_uFaceSize);
+        sp->FreeStorage();
+        sp->FreeStorage();
+        EXPECT_EQ(sp->GetStorageBlock(), nullptr);
+        EXPECT_EQ(sp->GetWidthTable(), nullptr);
+        EXPECT_EQ(sp->GetHeightTable(), nullptr);
+        EXPECT_EQ(sp->GetOffsetTable(), nullptr);
+    }
+}
+
+TEST_F(EnPixelDataTest, LevelSizesOfSmallAndBlockCompressedFormats)
+{
+    const struct
+    {
+        const EnPixelFormat* m_pkFormat;
+        u32 m_uSide;
+        u32 m_uSize;
+    } rows[] = {
+        {&EnPixelFormat::PAL4, 1, 0}, {&EnPixelFormat::PAL4, 4, 8}, {&EnPixelFormat::DXT1, 6, 32},
+        {&EnPixelFormat::DXT5, 6, 64}, {&EnPixelFormat::DXT3, 1, 16}, {&EnPixelFormat::RGBA16F, 2, 32},
+    };
+    for (const auto& row : rows) {
+        EnPointer<EnPixelData> sp(new EnPixelData(row.m_uSide, row.m_uSide, *row.m_pkFormat, 1, 1));
+        EXPECT_EQ(sp->GetSizeInBytes(0), row.m_uSize) << row.m_uSide;
+    }
+}
+
+TEST_F(EnPixelDataTest, SwappingAHalfFloatImageTwiceRestoresBytesAndFlag)
+{
+    EnPointer<EnPixelData> sp(new EnPixelData(3, 2, EnPixelFormat::RGBA16F, 0, 1));
+    const u64 total = sp->GetTotalSize();
+    for (u64 i = 0; i < total; ++i)
+        sp->GetPixels()[i] = u8(i * 13 + 1);
+    EnPointer<EnPixelData> original(new EnPixelData(*sp));
+    ASSERT_TRUE(sp->SwapEndianness());
+    EXPECT_EQ(sp->GetPixels()[0], original->GetPixels()[1]);
+    EXPECT_FALSE(sp->IsEqual(original));
+    ASSERT_TRUE(sp->SwapEndianness());
+    EXPECT_TRUE(sp->IsEqual(original));
+    EXPECT_TRUE(sp->GetPixelFormat().IsLittleEndian());
+}
+
+TEST_F(EnPixelDataTest, AFileOfTenThreeZeroFiveHasOneFace)
+{
+    EnEsfBuilder body;
+    // The record form without the sRGB byte: kind, bits, hint, extra data, flags, tiling, four channels.
+    body.U32(EnPixelFormat::FORMAT_RGBA).U8(32).U32(0xFFFFFFFF).U32(0).U8(1).U32(0);
+    for (u32 c = 0; c < 4; ++c)
+        body.U32(c).U32(EnPixelFormat::REP_NORM_INT).U8(8).U8(0);
+    body.U32(0xFFFFFFFF).U32(1).U32(4).U32(1).U32(1).U32(0).U32(4);
+    body.U8(1).U8(2).U8(3).U8(4);
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, EnEsfBuilder::File(EnStreamVersion(10, 3, 0, 5), {{"EnPixelData", body.m_kBytes}})))
+        << stream.GetLastErrorMessage();
+    EnPixelData* loaded = EnDynamicCast<EnPixelData>(stream.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetNumFaces(), 1u);
+    EXPECT_EQ(loaded->GetPixels()[3], 4);
+    EXPECT_TRUE(loaded->GetPixelFormat() == EnPixelFormat::RGBA32);
 }

@@ -3,6 +3,7 @@
 
 #include "core/ZrAssert.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 
 namespace
 {
@@ -28,34 +29,132 @@ u32 RoundUpToPowerOfTwo(u32 u)
 }
 } // namespace
 
-EnRecordingRenderer::EnRecordingRenderer(u32 width, u32 height)
+// The one depth/stencil format the recording device offers.
+const EnPixelFormat& DepthStencilFormat()
 {
-    En2DBuffer* backBuffer = En2DBuffer::Create(width, height);
-    EnAddRef(backBuffer);
-    EnRenderTargetGroup* group = EnRenderTargetGroup::Create(backBuffer, this);
-    SetDefaultRenderTargetGroup(group);
-    EnDropRef(backBuffer);
+    static const EnPixelFormat format = [] {
+        EnPixelFormat f;
+        const EnPixelFormat::Channel channels[EnPixelFormat::MAX_CHANNELS] = {
+            {EnPixelFormat::COMP_DEPTH, EnPixelFormat::REP_NORM_INT, 24, 0},
+            {EnPixelFormat::COMP_STENCIL, EnPixelFormat::REP_NORM_INT, 8, 0},
+            {},
+            {}};
+        f.Define(1, 32, 0, EnPixelFormat::FORMAT_DEPTH_STENCIL, 0, EnPixelFormat::NO_HINT, 0, channels);
+        return f;
+    }();
+    return format;
 }
 
-void EnRecordingRenderer::Add(ECall call, u32 value, const EnRenderTargetGroup* target)
+// The back buffer's data: 32-bit colour.
+class RecordingBufferData : public En2DBuffer::RendererData
 {
-    m_akRecords[m_uRecordCount % RING_SIZE] = Record{call, value, target};
+public:
+    explicit RecordingBufferData(const EnPixelFormat& format, u16 multiSample = En2DBuffer::MULTISAMPLE_NONE)
+    {
+        SetPixelFormat(&format);
+        SetMultiSample(multiSample);
+    }
+};
+
+EnRecordingRenderer::EnRecordingRenderer(u32 width, u32 height)
+{
+    EnPixelFormat colour;
+    colour.FromMasks(EnPixelFormat::FORMAT_RGBA, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    EnPointer<En2DBuffer> backBuffer(En2DBuffer::Create(width, height, new RecordingBufferData(colour)));
+    m_spDefaultGroup = EnRenderTargetGroup::Create(backBuffer.Get(), this);
+    // The recording device draws nothing, so every shader model is as good as the next.
+    SetDefaultMaterial(GetInitialDefaultMaterial());
+}
+
+EnRecordingRenderer::~EnRecordingRenderer() = default;
+
+EnRecordingRenderer::Record& EnRecordingRenderer::Add(ECall call, u32 value, const EnRenderTargetGroup* target)
+{
+    Record& record = m_akRecords[m_uRecordCount % RING_SIZE];
+    record = Record{call, value, target};
+    record.m_uLockDepth = GetLockDepth();
     ++m_uRecordCount;
+    return record;
 }
 
 void EnRecordingRenderer::Draw2D(u32 kind, u32 primitives, const EnTexture* texture)
 {
-    Record& record = m_akRecords[m_uRecordCount % RING_SIZE];
-    record = Record{CALL_DRAW_2D, primitives, GetCurrentRenderTargetGroup()};
+    Record& record = Add(CALL_DRAW_2D, primitives, GetCurrentRenderTargetGroup());
     record.m_uKind = kind;
     record.m_pkTexture = texture;
-    ++m_uRecordCount;
 }
 
 void EnRecordingRenderer::Do_RenderImmediate(EnRenderObject* pkObject)
 {
-    Add(CALL_RENDER_IMMEDIATE);
-    m_akRecords[(m_uRecordCount - 1) % RING_SIZE].m_pkObject = pkObject;
+    Add(CALL_RENDER_IMMEDIATE).m_pkObject = pkObject;
+}
+
+void EnRecordingRenderer::Do_RenderMesh(EnMesh* mesh)
+{
+    // A mesh is a render object drawn at once, as the framework's tests see it.
+    Add(CALL_RENDER_IMMEDIATE).m_pkObject = mesh ? GetCurrentRenderObject() : nullptr;
+}
+
+bool EnRecordingRenderer::IsDepthBufferCompatible(En2DBuffer* buffer, EnDepthStencilBuffer* depthStencil)
+{
+    return buffer && depthStencil && buffer->GetWidth() == depthStencil->GetWidth() &&
+           buffer->GetHeight() == depthStencil->GetHeight();
+}
+
+En2DBuffer* EnRecordingRenderer::GetDefaultBackBuffer() const
+{
+    return m_spDefaultGroup ? m_spDefaultGroup->GetBuffer(0) : nullptr;
+}
+
+const EnPixelFormat* EnRecordingRenderer::FindClosestPixelFormat(const EnTexture::FormatPreferences&) const
+{
+    return &GetDefaultRenderTargetGroup()->GetBufferRendererData(0)->GetPixelFormat()[0];
+}
+
+const EnPixelFormat* EnRecordingRenderer::FindClosestDepthStencilFormat(const EnPixelFormat*, u32 depthBits,
+                                                                        u32 stencilBits) const
+{
+    m_uDepthBitsAsked = depthBits;
+    m_uStencilBitsAsked = stencilBits;
+    return &DepthStencilFormat();
+}
+
+bool EnRecordingRenderer::CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
+                                                         u16 multiSample)
+{
+    Add(CALL_CREATE_DEPTH_STENCIL, multiSample);
+    if (!buffer || !format)
+        return false;
+    buffer->SetRendererData(new RecordingBufferData(*format, multiSample));
+    buffer->GetRendererData()->SetBuffer(buffer);
+    return true;
+}
+
+bool EnRecordingRenderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags)
+{
+    Add(CALL_CREATE_RENDERED_TEXTURE, flags);
+    if (!texture || !texture->GetBuffer())
+        return false;
+    En2DBuffer* buffer = texture->GetBuffer();
+    if (buffer->GetWidth() == 0 || buffer->GetHeight() == 0 || buffer->GetWidth() > m_uMaxTextureSize ||
+        buffer->GetHeight() > m_uMaxTextureSize)
+        return false;
+    buffer->SetRendererData(new RecordingBufferData(*FindClosestPixelFormat(texture->GetFormatPreferences())));
+    buffer->GetRendererData()->SetBuffer(buffer);
+    return true;
+}
+
+bool EnRecordingRenderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap* cubeMap)
+{
+    Add(CALL_CREATE_RENDERED_CUBE_MAP);
+    if (!cubeMap || cubeMap->GetWidth() > m_uMaxTextureSize)
+        return false;
+    for (u32 i = 0; i < EnRenderedCubeMap::FACE_COUNT; ++i) {
+        En2DBuffer* face = cubeMap->GetFaceBuffer(i);
+        face->SetRendererData(new RecordingBufferData(*FindClosestPixelFormat(cubeMap->GetFormatPreferences())));
+        face->GetRendererData()->SetBuffer(face);
+    }
+    return true;
 }
 
 const EnRecordingRenderer::Record& EnRecordingRenderer::GetRecord(u32 index) const
@@ -116,6 +215,16 @@ bool EnRecordingRenderer::UnLockDynamicTexture(EnTexture::RendererData* data)
     return true;
 }
 
+void EnRecordingRenderer::Do_LockRenderer()
+{
+    m_uLockHooks.fetch_add(1);
+}
+
+void EnRecordingRenderer::Do_UnlockRenderer()
+{
+    m_uUnlockHooks.fetch_add(1);
+}
+
 bool EnRecordingRenderer::Do_BeginFrame()
 {
     Add(CALL_BEGIN_FRAME);
@@ -125,7 +234,7 @@ bool EnRecordingRenderer::Do_BeginFrame()
 bool EnRecordingRenderer::Do_EndFrame()
 {
     Add(CALL_END_FRAME);
-    return true;
+    return !m_bFailEndFrame;
 }
 
 bool EnRecordingRenderer::Do_DisplayFrame()
@@ -137,23 +246,58 @@ bool EnRecordingRenderer::Do_DisplayFrame()
 bool EnRecordingRenderer::Do_BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMask)
 {
     Add(CALL_BEGIN_TARGET, clearMask, group);
+    if (m_bFailBind)
+        return false;
+    m_pkCurrentGroup = group;
     if ((clearMask & CLEAR_BACKBUFFER) && group == GetDefaultRenderTargetGroup())
-        m_kBackBufferColor = GetBackgroundColor();
+        m_kBackBufferColor = m_kBackground;
     return true;
 }
 
 bool EnRecordingRenderer::Do_EndUsingRenderTargetGroup()
 {
     Add(CALL_END_TARGET, 0, GetCurrentRenderTargetGroup());
+    m_pkCurrentGroup = nullptr;
     return true;
 }
 
-bool EnRecordingRenderer::Do_ClearBuffer(const EnRectF&, u32 clearMask)
+void EnRecordingRenderer::Do_ClearBuffer(const EnRectF* viewport, u32 clearMask)
 {
-    Add(CALL_CLEAR, clearMask, GetCurrentRenderTargetGroup());
+    Record& record = Add(CALL_CLEAR, clearMask, GetCurrentRenderTargetGroup());
+    if (viewport)
+        record.m_kViewport = *viewport;
     if ((clearMask & CLEAR_BACKBUFFER) && GetCurrentRenderTargetGroup() == GetDefaultRenderTargetGroup())
-        m_kBackBufferColor = GetBackgroundColor();
-    return true;
+        m_kBackBufferColor = m_kBackground;
+}
+
+void EnRecordingRenderer::Do_SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up,
+                                           const EnPoint3& right, const EnFrustum& frustum, const EnRectF& viewport)
+{
+    Add(CALL_SET_CAMERA, 0, GetCurrentRenderTargetGroup()).m_kViewport = viewport;
+    m_akCamera[0] = location;
+    m_akCamera[1] = direction;
+    m_akCamera[2] = up;
+    m_akCamera[3] = right;
+    m_kFrustum = frustum;
+    m_kCameraViewport = viewport;
+}
+
+void EnRecordingRenderer::Do_SetScreenSpaceCameraData(const EnRectF* viewport)
+{
+    Record& record = Add(CALL_SET_SCREEN_SPACE_CAMERA, 0, GetCurrentRenderTargetGroup());
+    m_kCameraViewport = viewport ? *viewport : EnRectF();
+    record.m_kViewport = m_kCameraViewport;
+}
+
+void EnRecordingRenderer::Do_GetCameraData(EnPoint3& location, EnPoint3& direction, EnPoint3& up, EnPoint3& right,
+                                           EnFrustum& frustum, EnRectF& viewport)
+{
+    location = m_akCamera[0];
+    direction = m_akCamera[1];
+    up = m_akCamera[2];
+    right = m_akCamera[3];
+    frustum = m_kFrustum;
+    viewport = m_kCameraViewport;
 }
 
 bool EnRecordingRenderer::ResetDevice(u32 width, u32 height)
@@ -179,7 +323,7 @@ bool EnRecordingRenderer::ReadBackBuffer(u8* pixels, u32 width, u32 height)
             return 0;
         return value >= 1.0f ? 255 : static_cast<u8>(value * 255.0f + 0.5f);
     };
-    const u8 r = channel(m_kBackBufferColor.r), g = channel(m_kBackBufferColor.g), b = channel(m_kBackBufferColor.b);
+    const u8 r = channel(m_kBackBufferColor.m_fR), g = channel(m_kBackBufferColor.m_fG), b = channel(m_kBackBufferColor.m_fB);
     for (u64 i = 0; i < static_cast<u64>(width) * height; ++i) {
         pixels[3 * i] = r;
         pixels[3 * i + 1] = g;

@@ -47,19 +47,21 @@ void EnRenderClick::Render(u32 frameId)
         // The clear's colour: the renderer's, the click's for good, or the click's for this clear only.
         const bool useRenderer = (m_uFlags & CLICK_USE_RENDERER_BACKGROUND_COLOR) != 0;
         const bool persist = (m_uFlags & CLICK_PERSIST_BACKGROUND_COLOR) != 0;
-        const EnColorRGBA previous = renderer->GetBackgroundColor();
+        EnColorA previous;
+        if (!useRenderer && !persist)
+            renderer->GetBackgroundColor(previous);
         if (!useRenderer && (!sameTarget || clearMask != 0))
             renderer->SetBackgroundColor(m_kBackground);
         if (sameTarget) {
             if (clearMask != 0)
-                renderer->ClearBuffer(m_kViewport, clearMask);
+                renderer->ClearBuffer(&m_kViewport, clearMask);
         } else {
-            if (renderer->IsRenderTargetGroupActive())
+            if (renderer->GetCurrentRenderTargetGroup())
                 renderer->EndUsingRenderTargetGroup();
             // A refused bind still renders, as the click's owner expects its callbacks to run.
             renderer->BeginUsingRenderTargetGroup(target, clearMask);
         }
-        if (!useRenderer && !persist)
+        if (!useRenderer && !persist && (!sameTarget || clearMask != 0))
             renderer->SetBackgroundColor(previous);
     }
     PerformRendering(frameId);
@@ -75,20 +77,62 @@ void EnViewRenderClick::PerformRendering(u32 frameId)
     m_fCullingTime = 0.0f;
     m_fRenderingTime = 0.0f;
     EnRenderer* renderer = EnRenderer::GetRenderer();
+    EnRenderListProcessor* processor = m_spProcessor ? m_spProcessor.Get() : EnRenderListProcessor::GetDefault();
     const EnRectF viewport = GetViewport();
     for (auto* node = m_kViews.GetHeadPos(); node; node = node->m_pkNext) {
         EnRenderView* view = node->m_pkElement;
         view->SetCameraData(&viewport);
         const f32 start = EnGetElapsedSeconds();
-        const std::vector<EnRenderObject*>& geometry = view->GetPVGeometry(frameId);
+        const EnRenderObjectList& geometry = view->GetPVGeometry(frameId);
         const f32 culled = EnGetElapsedSeconds();
         m_fCullingTime += culled - start;
         m_uObjectsDrawn += u32(geometry.size());
-        if (renderer)
+        if (m_kProcessed.capacity() < geometry.size())
+            m_kProcessed.reserve(geometry.size());
+        if (processor)
+            processor->PreProcessList(&geometry, &m_kProcessed, m_pvProcessorData);
+        else if (renderer)
+            // Before the frame library starts there is no default processor; draw as it would.
             for (EnRenderObject* object : geometry)
                 object->RenderImmediate(renderer);
+        if (renderer)
+            for (EnRenderObject* object : m_kProcessed)
+                object->RenderImmediate(renderer);
+        if (processor)
+            processor->PostProcessList(&m_kProcessed, m_pvProcessorData);
+        m_kProcessed.clear();
         m_fRenderingTime += EnGetElapsedSeconds() - culled;
     }
+}
+
+//-----------------------------------------------------------------------------
+// EnRenderListProcessor
+//-----------------------------------------------------------------------------
+
+EnRenderListProcessor* EnRenderListProcessor::ms_pkDefault = nullptr;
+
+void EnRenderListProcessor::PreProcessList(const EnRenderObjectList* input, EnRenderObjectList*, void*)
+{
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!input || !renderer)
+        return;
+    for (EnRenderObject* object : *input)
+        object->RenderImmediate(renderer);
+}
+
+void EnRenderListProcessor::CreateDefault()
+{
+    if (!ms_pkDefault) {
+        ms_pkDefault = new EnRenderListProcessor();
+        EnAddRef(ms_pkDefault);
+    }
+}
+
+void EnRenderListProcessor::DestroyDefault()
+{
+    EnRenderListProcessor* old = ms_pkDefault;
+    ms_pkDefault = nullptr;
+    EnDropRef(old);
 }
 
 //-----------------------------------------------------------------------------
@@ -129,13 +173,15 @@ EnRenderTargetGroup* EnClickRenderStep::GetOutputRenderTargetGroup() const
 void EnClickRenderStep::RenderClickList(EnRenderClickList& clicks)
 {
     EnRenderer* renderer = EnRenderer::GetRenderer();
-    const u32 frameId = renderer ? renderer->GetFrameID() : 0;
+    const u32 frameId = renderer ? renderer->GetFrameCount() : 0;
     m_uObjectsDrawn = 0;
     m_fCullingTime = 0.0f;
     m_fRenderingTime = 0.0f;
     for (auto* node = clicks.GetHeadPos(); node; node = node->m_pkNext) {
         EnRenderClick* click = node->m_pkElement;
         if (!click->GetActive())
+            continue;
+        if (click->GetValidator() && !click->GetValidator()->ValidateClick(click, frameId))
             continue;
         click->Render(frameId);
         m_uObjectsDrawn += click->GetNumObjectsDrawn();
@@ -165,6 +211,7 @@ void EnRenderFrame::Draw()
     if (m_pfnPre && !m_pfnPre(this, m_pvPreData))
         return;
     EnRenderer* renderer = EnRenderer::GetRenderer();
+    // A failed begin does not stop the drawing: the gates refuse what needs a frame.
     if (renderer && renderer->GetFrameState() == EnRenderer::FRAMESTATE_OUTSIDE_FRAME)
         renderer->BeginFrame();
     for (auto* node = m_kSteps.GetHeadPos(); node; node = node->m_pkNext) {
@@ -188,11 +235,6 @@ void EnRenderFrame::Draw()
 
 void EnRenderFrame::Display()
 {
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!renderer || renderer->GetFrameState() != EnRenderer::FRAMESTATE_WAITING_FOR_DISPLAY)
-        return;
-    const bool shown = renderer->Do_DisplayFrame();
-    renderer->SetFrameState(EnRenderer::FRAMESTATE_OUTSIDE_FRAME);
-    if (shown)
-        renderer->IncrementFrameID();
+    if (EnRenderer* renderer = EnRenderer::GetRenderer())
+        renderer->DisplayFrame();
 }

@@ -12,6 +12,34 @@ class EnRenderFrame;
 class EnRenderStep;
 class EnRenderClick;
 
+// Decides per frame whether a click runs.
+class EnRenderClickValidator : public EnRefObject
+{
+public:
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnRenderClickValidator;
+    virtual const EnRTTI* GetRTTI() const { return &ms_RTTI; }
+    virtual bool ValidateClick(EnRenderClick* click, u32 frameId) = 0;
+};
+
+// Turns a view's geometry list into the list a view click draws. The base draws every object at once in
+// PreProcessList and leaves the output empty.
+class EnRenderListProcessor : public EnRefObject
+{
+public:
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnRenderListProcessor;
+    virtual const EnRTTI* GetRTTI() const { return &ms_RTTI; }
+    virtual void PreProcessList(const EnRenderObjectList* input, EnRenderObjectList* output, void* userData);
+    virtual void PostProcessList(EnRenderObjectList*, void*) {}
+
+    // The one default processor, made by the frame library's start-up and released at its shut-down.
+    static EnRenderListProcessor* GetDefault() { return ms_pkDefault; }
+    static void CreateDefault();
+    static void DestroyDefault();
+
+private:
+    static EnRenderListProcessor* ms_pkDefault;
+};
+
 class EnRenderClick : public EnRefObject
 {
 public:
@@ -43,7 +71,12 @@ public:
     u32 GetClearMode() const { return m_uClearMode; }
     // Or-ed into the clear mode at the next rendering only.
     void SetOneTimeClearMode(u32 mode) { m_uOneTimeClearMode = mode; }
-    void SetBackgroundColor(const EnColorRGBA& color) { m_kBackground = color; }
+    u32 GetOneTimeClearMode() const { return m_uOneTimeClearMode; }
+    // Null: the click always runs.
+    void SetValidator(EnRenderClickValidator* validator) { m_spValidator = validator; }
+    EnRenderClickValidator* GetValidator() const { return m_spValidator; }
+    void SetBackgroundColor(const EnColorA& color) { m_kBackground = color; }
+    const EnColorA& GetBackgroundColor() const { return m_kBackground; }
     void SetActive(bool active) { SetFlag(CLICK_ACTIVE, active); }
     bool GetActive() const { return (m_uFlags & CLICK_ACTIVE) != 0; }
     void SetUseRendererBackgroundColor(bool use) { SetFlag(CLICK_USE_RENDERER_BACKGROUND_COLOR, use); }
@@ -60,6 +93,7 @@ private:
     }
 
     u16 m_uFlags = CLICK_ACTIVE | CLICK_USE_RENDERER_BACKGROUND_COLOR;
+    EnPointer<EnRenderClickValidator> m_spValidator;
     EnRenderTargetGroup* m_pkGroup = nullptr;
     EnRectF m_kViewport;
     PreCallback m_pfnPre = nullptr;
@@ -68,7 +102,7 @@ private:
     void* m_pvPostData = nullptr;
     u32 m_uClearMode = 0;
     u32 m_uOneTimeClearMode = 0;
-    EnColorRGBA m_kBackground;
+    EnColorA m_kBackground;
     const char* m_pcName = "Render Click";
 };
 
@@ -88,9 +122,18 @@ public:
     bool RemoveView(EnRenderView* view) { return m_kViews.Remove(view) != nullptr; }
     EnRefList<EnRenderView>& GetViews() { return m_kViews; }
     const EnRefList<EnRenderView>& GetViews() const { return m_kViews; }
+    // Null: the default processor.
+    void SetProcessor(EnRenderListProcessor* processor) { m_spProcessor = processor; }
+    EnRenderListProcessor* GetProcessor() const { return m_spProcessor; }
+    void SetProcessorData(void* data) { m_pvProcessorData = data; }
+    // What the processor handed on in the last view's rendering; empty between renderings.
+    const EnRenderObjectList& GetProcessedList() const { return m_kProcessed; }
 
 private:
     EnRefList<EnRenderView> m_kViews;
+    EnPointer<EnRenderListProcessor> m_spProcessor;
+    void* m_pvProcessorData = nullptr;
+    EnRenderObjectList m_kProcessed;
     u32 m_uObjectsDrawn = 0;
     f32 m_fCullingTime = 0.0f;
     f32 m_fRenderingTime = 0.0f;

@@ -1,125 +1,358 @@
-// EnRenderer: the process-wide renderer's device-independent part that frames, steps and clicks drive: the frame
-// state and counter, the background colour, the default and current render target groups and the clear; a
-// concrete renderer supplies the Do_ operations.
+// EnRenderer: the abstract renderer every back end implements: the process-wide renderer pointer, the frame state
+// machine, render-target-group binding under the renderer lock, the default materials and error shader, the shader
+// macro settings and the fixed order of virtual operations. Public operations are gates that check the frame state
+// and call the concrete renderer's Do_ operations; callers never call those directly.
+//
+// Sections: EnShaderMacroSettings; EnRenderer (constants, gates, virtual operations in slot order, extras).
 #pragma once
 
+#include "engine/frame/EnRectF.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnTexture.h"
-
-class EnDynamicTexture;
-class EnRenderObject;
+#include "engine/main/EnColor.h"
+#include "engine/main/EnCriticalSection.h"
+#include "engine/main/EnPoint3.h"
+#include "engine/main/EnPtrArray.h"
+#include "engine/main/EnPtrMap.h"
 
 #include <thread>
 #include <vector>
 
-struct EnColorRGBA
-{
-    f32 r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-};
+class EnDynamicEffect;
+class EnDynamicEffectState;
+class EnDynamicTexture;
+class EnFragmentMaterial;
+class EnFrustum;
+class EnMaterial;
+class EnMaterialDescriptor;
+class EnMaterialProperty;
+class EnMesh;
+class EnPalette;
+class EnPixelData;
+class EnPropertyState;
+class EnRenderObject;
+class EnRenderedCubeMap;
+class EnRenderedTexture;
+class EnShader;
+class EnShadowTechnique;
+class EnSourceCubeMap;
+class EnSourceTexture;
 
-// Normalised; the whole target is left 0, right 1, top 1, bottom 0.
-struct EnRectF
-{
-    f32 m_fLeft = 0.0f, m_fRight = 1.0f, m_fTop = 1.0f, m_fBottom = 0.0f;
-};
+//-----------------------------------------------------------------------------
+// EnShaderMacroSettings
+//-----------------------------------------------------------------------------
 
-class EnRenderer : public EnRefObject
+// Macros (name to value, both interned texts), compile flags and an enabled flag: one global set and one per shader
+// file type.
+class EnShaderMacroSettings
 {
 public:
-    enum EFrameState : u32
+    EN_DECLARE_ENGINE_NEW
+    // A position of the iteration; null past the last macro.
+    using Pos = const void*;
+
+    EnShaderMacroSettings();
+    ~EnShaderMacroSettings();
+    EnShaderMacroSettings(const EnShaderMacroSettings&) = delete;
+    EnShaderMacroSettings& operator=(const EnShaderMacroSettings&) = delete;
+
+    // Inserts or overwrites.
+    void AddMacro(const EnFixedString& name, const EnFixedString& value);
+    bool HasMacro(const EnFixedString& name) const;
+    // False when the name is absent.
+    bool GetMacro(const EnFixedString& name, EnFixedString& value) const;
+    u32 GetMacroCount() const { return m_kMacros.GetCount(); }
+    void RemoveAllMacros() { m_kMacros.RemoveAll(); }
+    Pos GetFirstPos() const;
+    // The macro at the position; the position moves to the next (null after the last).
+    void GetNext(Pos& pos, EnFixedString& name, EnFixedString& value) const;
+
+    u32 GetCompileFlags() const { return m_uCompileFlags; }
+    void SetCompileFlags(u32 flags) { m_uCompileFlags = flags; }
+    bool GetEnabled() const { return m_bEnabled; }
+    void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+
+private:
+    // Interned-text handles as keys and values, each holding one reference.
+    class HandleMap : public EnPtrMap<const char*, const char*>
     {
-        FRAMESTATE_OUTSIDE_FRAME = 0,
-        FRAMESTATE_INSIDE_FRAME = 1,
-        FRAMESTATE_WAITING_FOR_DISPLAY = 2,
+    public:
+        HandleMap() : EnPtrMap(37) {}
+        ~HandleMap() override { RemoveAll(); }
+
+    protected:
+        void SetValue(Item* item, const char* key, const char* value) override;
+        void ClearValue(Item* item) override;
     };
-    // Capability flags: either of these lets textures have sides that are not powers of two.
-    static constexpr u32 CAPS_NONPOW2_CONDITIONAL_TEXT = 4;
-    static constexpr u32 CAPS_NONPOW2_TEXT = 8;
+    const HandleMap::Item* NextItem(const HandleMap::Item* item) const;
+
+    HandleMap m_kMacros;
+    u32 m_uCompileFlags = 0;
+    bool m_bEnabled = true;
+};
+
+//-----------------------------------------------------------------------------
+// EnRenderer
+//-----------------------------------------------------------------------------
+
+class EnRenderer : public EnObject
+{
+public:
+    static constexpr const EnRTTI& ms_RTTI = EnClassRecords::EnRenderer;
+
+    enum FrameState : u32
+    {
+        FRAMESTATE_OUTSIDE_FRAME = 0,       // no frame begun, or the last frame displayed
+        FRAMESTATE_INSIDE_FRAME = 1,        // Do_BeginFrame succeeded; rendering is allowed
+        FRAMESTATE_WAITING_FOR_DISPLAY = 3, // Do_EndFrame succeeded
+    };
+    using EFrameState = FrameState;
+    // Capability flags of GetFlags: non-power-of-two texture sides with restrictions, and without.
+    static constexpr u32 CAPS_NONPOW2_CONDITIONAL_TEXT = 0x04;
+    static constexpr u32 CAPS_NONPOW2_TEXT = 0x08;
     // Clear mask bits.
     static constexpr u32 CLEAR_BACKBUFFER = 1;
     static constexpr u32 CLEAR_STENCIL = 2;
     static constexpr u32 CLEAR_ZBUFFER = 4;
     static constexpr u32 CLEAR_ALL = 7;
+    // Renderer ids of GetRendererID.
+    static constexpr u32 RENDERER_ID_DX9 = 2;
+    static constexpr u32 RENDERER_ID_D3D10 = 3;
+    // The default material's extra data.
+    static constexpr u32 DEFAULT_MATERIAL_EXTRA_DATA = 0xFFFFFFFFu;
+    static constexpr u32 LAST_ERROR_SIZE = 256;
+
+    // What the material library (which this library cannot see) supplies at its start-up: the initial default
+    // material, the counting of materials and shaders, and applying a material to a render object.
+    struct MaterialServices
+    {
+        // A new "EnStandardMaterial" with its default fallbacks; the caller takes a reference.
+        EnMaterial* (*m_pfnCreateInitialDefaultMaterial)() = nullptr;
+        EnRefObject* (*m_pfnMaterialBase)(EnMaterial*) = nullptr;
+        EnRefObject* (*m_pfnShaderBase)(EnShader*) = nullptr;
+        // Makes the material the object's active one with the extra data.
+        bool (*m_pfnApplyAndActivateMaterial)(EnRenderObject*, EnMaterial*, u32 extraData) = nullptr;
+    };
+    static void SetMaterialServices(const MaterialServices& services) { ms_kMaterialServices = services; }
+    static const MaterialServices& GetMaterialServices() { return ms_kMaterialServices; }
 
     // The one renderer of the process (the last constructed that still lives); null when none.
     static EnRenderer* GetRenderer() { return ms_pkRenderer; }
+    // The engine library's shut-down forgets the renderer.
+    static void RemoveRenderer() { ms_pkRenderer = nullptr; }
+    // At most 255 characters are kept; null empties the text.
+    static void SetLastErrorString(const char* text);
+    static const char* GetLastErrorString() { return ms_acLastError; }
 
     EnRenderer();
     ~EnRenderer() override;
-    const EnRTTI* GetRTTI() const { return &EnClassRecords::EnRenderer; }
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+    void GetViewerStrings(EnViewerStringArray* pkStrings) override;
 
-    // The renderer's kind: 2 for the Direct3D 9 renderer, whose objects must be released on its own thread.
-    static constexpr u32 TYPE_CODE_DX9 = 2;
-    virtual u32 GetTypeCode() const { return 0; }
+    // ---- Lock: held from binding a group until its release; other threads that take it wait. ----
+    void LockRenderer();
+    void UnlockRenderer();
+    u32 GetLockOwner() const { return m_kRendererLock.GetOwner(); }
+    u32 GetLockDepth() const { return m_kRendererLock.GetDepth(); }
+    // The concrete renderers' own locks, of the same kind.
+    EnCriticalSection& GetSpareLock(u32 index) { return index == 0 ? m_kSpareLock0 : m_kSpareLock1; }
+
+    // ---- Frame gates ----
+    // Outside a frame: Do_BeginFrame; inside on success.
+    bool BeginFrame();
+    // Inside a frame: Do_EndFrame; waiting for display on success, outside on failure.
+    bool EndFrame();
+    // Waiting for display: Do_DisplayFrame; outside whatever the result; counts the frame on success.
+    bool DisplayFrame();
+    FrameState GetFrameState() const { return m_eFrameState; }
+    u32 GetFrameCount() const { return m_uFrameCount; }
+
+    // ---- Target group gates ----
+    // Inside a frame with no group active: takes the lock and binds the group, clearing the whole of it.
+    bool BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMode);
+    bool BeginUsingDefaultRenderTargetGroup(u32 clearMode);
+    bool EndUsingRenderTargetGroup();
+    bool IsRenderTargetGroupActive() const { return m_bTargetGroupActive; }
+    // The group of the last successful bind while it is active; null otherwise.
+    EnRenderTargetGroup* GetBoundRenderTargetGroup() const { return m_bTargetGroupActive ? m_pkTargetGroup : nullptr; }
+    // These three reach the renderer only inside a frame with a group active.
+    void ClearBuffer(const EnRectF* viewport, u32 clearMode);
+    void SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up, const EnPoint3& right,
+                       const EnFrustum& frustum, const EnRectF& viewport);
+    void SetScreenSpaceCameraData(const EnRectF* viewport = nullptr);
+
+    u16 GetMaxAnisotropy() const { return m_uMaxAnisotropy; }
+    EnMaterial* GetInitialDefaultMaterial() const { return m_pkInitialDefaultMaterial; }
+    EnMaterial* GetDefaultMaterial() const { return m_pkDefaultMaterial; }
+
+    // ---- Shader macros ----
+    // Case-insensitive file type; null when absent and not to be created, or for a null type.
+    EnShaderMacroSettings* GetShaderMacroSettings(const char* fileType, bool create);
+    EnShaderMacroSettings* GetGlobalShaderMacroSettings() { return &m_kGlobalMacros; }
+    // Overrides win over the file type's macros, which win over the global ones.
+    void MergeShaderMacros(const char* fileType, const EnShaderMacroSettings* overrides,
+                           EnShaderMacroSettings* out) const;
+    u32 GetShaderCompileFlags(const char* fileType, u32 extraFlags) const;
+    void RemoveAllShaderMacros();
+    u32 GetShaderMacroFileTypeCount() const { return m_kFileTypeSettings.GetSize(); }
+
+    // ---- Virtual operations, in slot order ----
+    virtual const char* GetDriverDescription() = 0;
+    virtual u32 GetFlags() const = 0;
+    // 2 for Direct3D 9, 3 for Direct3D 10.
+    virtual u32 GetRendererID() const = 0;
+    virtual void SetDepthClear(f32 depth) = 0;
+    virtual f32 GetDepthClear() const = 0;
+    virtual void SetBackgroundColor(const EnColorA& color) = 0;
+    // Alpha 1.
+    virtual void SetBackgroundColor(const EnColor& color) = 0;
+    virtual void GetBackgroundColor(EnColorA& color) const = 0;
+    virtual void SetStencilClear(u32 stencil) = 0;
+    virtual u32 GetStencilClear() const = 0;
+    // The group's buffers fit together and fit the device.
+    virtual bool ValidateRenderTargetGroup(EnRenderTargetGroup* group) = 0;
+    virtual bool IsDepthBufferCompatible(En2DBuffer* buffer, EnDepthStencilBuffer* depthStencil) = 0;
+    // The group of the back buffer.
+    virtual EnRenderTargetGroup* GetDefaultRenderTargetGroup() const = 0;
+    // The group bound on the device, or null.
+    virtual EnRenderTargetGroup* GetCurrentRenderTargetGroup() const = 0;
+    virtual EnDepthStencilBuffer* GetDefaultDepthStencilBuffer() const = 0;
+    virtual En2DBuffer* GetDefaultBackBuffer() const = 0;
+    virtual const EnPixelFormat* FindClosestPixelFormat(const EnTexture::FormatPreferences& preferences) const = 0;
+    virtual const EnPixelFormat* FindClosestDepthStencilFormat(const EnPixelFormat* front, u32 depthBits,
+                                                               u32 stencilBits) const = 0;
+    // 24 depth bits and 8 stencil bits.
+    virtual const EnPixelFormat* FindClosestDepthStencilFormat(const EnPixelFormat* front) const;
+    virtual u32 GetMaxBuffersPerRenderTargetGroup() const = 0;
+    // Whether the buffers of one group may differ in bit depth.
+    virtual bool GetIndependentBufferBitDepths() const = 0;
+    // Makes the renderer's own fallback material the current default material.
+    virtual void UseFallbackDefaultMaterial() = 0;
+    // The current default material, activated on the object with the default extra data.
+    virtual void ApplyDefaultMaterial(EnRenderObject* object);
+    virtual bool PrecacheTexture(EnTexture* texture) = 0;
+    // The number of top mipmap levels that texture uploads skip.
+    virtual bool SetMipmapSkipLevel(u16 skip) = 0;
+    virtual u16 GetMipmapSkipLevel() const = 0;
+    virtual bool PrecacheMesh(EnMesh* mesh, bool releaseSystemMemory);
+    // Processes the queued precache requests.
+    virtual bool PerformPrecache();
+    // Called from a material property's destructor.
+    virtual void PurgeMaterial(EnMaterialProperty* property) = 0;
+    // Called from a light's or texture effect's destructor.
+    virtual void PurgeEffect(EnDynamicEffect* effect) = 0;
+    virtual bool PurgeTexture(EnTexture* texture) = 0;
+    virtual bool PurgeAllTextures(bool purgeLocked) = 0;
+    // A new image of the area (whole target when null) of the group (the back buffer when null); the caller owns it.
+    virtual EnPixelData* TakeScreenShot(const EnRectU* area, const EnRenderTargetGroup* group) = 0;
+    // Format 1 PNG, 2 JPEG.
+    virtual bool SaveScreenShot(const char* fileName, u32 format);
+    virtual bool FastCopy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, u32 destX,
+                          u32 destY) = 0;
+    virtual bool Copy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, const EnRectU* destRect,
+                      u32 filter) = 0;
+    // Of the closest depth/stencil format to the buffer's; null without one.
+    virtual EnDepthStencilBuffer* CreateCompatibleDepthStencilBuffer(En2DBuffer* buffer);
+    // When true, callers that set a cull mode swap clockwise and counter-clockwise (mirrored rendering).
+    virtual bool GetInvertedWinding() const = 0;
+    virtual bool SetInvertedWinding(bool inverted) = 0;
+    virtual f32 GetMaxFogValue() const = 0;
+    virtual void SetMaxFogValue(f32 value) = 0;
+    // Clamped to at least 1 and at most the device maximum.
+    virtual void SetMaxAnisotropy(u16 value) = 0;
+    virtual EnShader* GetErrorShader() const;
+    // Null keeps the current shader.
+    virtual void SetErrorShader(EnShader* shader);
+    // True; nothing calls it.
+    virtual bool ReservedQuery(EnObject* object);
+    virtual bool CreateSourceTextureRendererData(EnSourceTexture* texture) = 0;
+    virtual bool CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags) = 0;
+    virtual bool CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap) = 0;
+    virtual bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap* cubeMap) = 0;
+    // Makes the device texture of a dynamic texture and gives it the data; false when the device cannot.
+    virtual bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) = 0;
+    // Called by every palette constructor.
+    virtual void CreatePaletteRendererData(EnPalette* palette) = 0;
+    virtual bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
+                                                u16 multiSample) = 0;
+    // The pixels of the data and the row pitch in bytes; null when they cannot be locked.
+    virtual void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) = 0;
+    virtual bool UnLockDynamicTexture(EnTexture::RendererData* data) = 0;
+    virtual EnShader* CreateFragmentShader(EnMaterialDescriptor* descriptor) = 0;
+    // Gives a fragment material its vertex and pixel program caches.
+    virtual void SetupProgramCache(EnFragmentMaterial* material, u32 flags, const char* directory) = 0;
+    // SetupProgramCache with the material library's default flags and directory.
+    virtual void SetupDefaultProgramCache(EnFragmentMaterial* material);
+    virtual EnShader* CreateShadowWriteShader(EnMaterialDescriptor* descriptor) = 0;
+    // Set by shadow render clicks before rendering casters.
+    virtual void SetRenderBackfacesForShadows(bool render) = 0;
+    virtual void SetActiveShadowTechnique(EnShadowTechnique* technique);
+
+    // The material library's default program-cache flags and directory, which it sets at start-up.
+    static void SetDefaultProgramCacheSettings(u32 flags, const char* directory);
+
+    // Draws one mesh with its active material; only EnMesh::RenderImmediate calls it, after storing the mesh's
+    // property and effect states here.
+    virtual void Do_RenderMesh(EnMesh* mesh) = 0;
+    // The object being drawn and its property and effect states, stored by the object right before it is drawn.
+    void SetCurrentRenderObject(EnRenderObject* object);
+    EnRenderObject* GetCurrentRenderObject() const { return m_pkCurrentObject; }
+    EnPropertyState* GetCurrentPropertyState() const { return m_pkCurrentPropertyState; }
+    EnDynamicEffectState* GetCurrentEffectState() const { return m_pkCurrentEffectState; }
+
+    // ---- Framework extras, with base bodies ----
     // The thread that created the renderer, on which it runs.
     std::thread::id GetThreadId() const { return m_kThread; }
-
-    EFrameState GetFrameState() const { return m_eFrameState; }
-    void SetFrameState(EFrameState state) { m_eFrameState = state; }
-    u32 GetFrameID() const { return m_uFrameID; }
-    void IncrementFrameID() { ++m_uFrameID; }
-
-    // Outside a frame: Do_BeginFrame, then inside on success.
-    bool BeginFrame();
-    // Inside a frame: Do_EndFrame, then waiting for the display.
-    bool EndFrame();
-
-    void SetBackgroundColor(const EnColorRGBA& color) { m_kBackground = color; }
-    const EnColorRGBA& GetBackgroundColor() const { return m_kBackground; }
-
-    EnRenderTargetGroup* GetDefaultRenderTargetGroup() const { return m_pkDefaultGroup; }
-    EnRenderTargetGroup* GetCurrentRenderTargetGroup() const { return m_pkCurrentGroup; }
-    bool IsRenderTargetGroupActive() const { return m_pkCurrentGroup != nullptr; }
-    // Binds the group and clears the whole of it with the mask.
-    bool BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMask);
-    bool EndUsingRenderTargetGroup();
-    // Clears within the normalised viewport of the current group.
-    bool ClearBuffer(const EnRectF& viewport, u32 clearMask);
-
-    virtual u32 GetMaxBuffersPerRenderTargetGroup() const { return EnRenderTargetGroup::MAX_BUFFERS; }
-    // A surface to render into of the given size; null when the device cannot make one.
-    virtual En2DBuffer* CreateRenderTexture(u32 width, u32 height) = 0;
+    // A surface to render into of the given size; null for a zero side or when the device cannot make one.
+    virtual En2DBuffer* CreateRenderTexture(u32 width, u32 height);
     // The texels of a render texture, BGRA, row after row; false when the device cannot read it back.
-    virtual bool ReadRenderTexture(En2DBuffer*, std::vector<u8>&) { return false; }
-    // Mirrored rendering: the projection's horizontal scale negated and the culling order swapped.
-    void SetLeftRightSwap(bool swap) { m_bLeftRightSwap = swap; }
-    bool GetLeftRightSwap() const { return m_bLeftRightSwap; }
-
-    virtual u32 GetFlags() const { return 0; }
-    // Makes the device texture of a dynamic texture and gives it the data; false when the device cannot.
-    virtual bool CreateDynamicTextureRendererData(EnDynamicTexture*) { return false; }
-    // The pixels of the data and the row pitch in bytes; null when they cannot be locked.
-    virtual void* LockDynamicTexture(EnTexture::RendererData*, i32& iPitch)
-    {
-        iPitch = 0;
-        return nullptr;
-    }
-    virtual bool UnLockDynamicTexture(EnTexture::RendererData*) { return false; }
-    // Draws one render object at once (the alpha accumulator's late objects); nothing in the base.
+    virtual bool ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out);
+    // Draws a render object that is not a mesh at once (legacy shapes, the alpha accumulator's late objects);
+    // nothing in the base.
     virtual void Do_RenderImmediate(EnRenderObject*) {}
 
 protected:
+    virtual void Do_LockRenderer() {}
+    virtual void Do_UnlockRenderer() {}
     virtual bool Do_BeginFrame() = 0;
     virtual bool Do_EndFrame() = 0;
-    virtual bool Do_BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMask) = 0;
-    virtual bool Do_EndUsingRenderTargetGroup() = 0;
-    virtual bool Do_ClearBuffer(const EnRectF& viewport, u32 clearMask) = 0;
-
-public:
-    // EnRenderFrame::Display calls it while the frame waits for the display.
     virtual bool Do_DisplayFrame() = 0;
+    virtual void Do_ClearBuffer(const EnRectF* viewport, u32 clearMode) = 0;
+    virtual void Do_SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up,
+                                  const EnPoint3& right, const EnFrustum& frustum, const EnRectF& viewport) = 0;
+    virtual void Do_SetScreenSpaceCameraData(const EnRectF* viewport) = 0;
+    virtual void Do_GetCameraData(EnPoint3& location, EnPoint3& direction, EnPoint3& up, EnPoint3& right,
+                                  EnFrustum& frustum, EnRectF& viewport) = 0;
+    virtual bool Do_BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMode) = 0;
+    virtual bool Do_EndUsingRenderTargetGroup() = 0;
 
-protected:
-    void SetDefaultRenderTargetGroup(EnRenderTargetGroup* group);
+    // For the concrete renderers.
+    void SetDefaultMaterial(EnMaterial* material);
+    void SetMaxAnisotropyValue(u16 value) { m_uMaxAnisotropy = value; }
+
+    EnPropertyState* m_pkCurrentPropertyState = nullptr;
+    EnDynamicEffectState* m_pkCurrentEffectState = nullptr;
+    EnRenderObject* m_pkCurrentObject = nullptr;
 
 private:
-    EFrameState m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
-    u32 m_uFrameID = 0;
-    EnColorRGBA m_kBackground;
-    EnRenderTargetGroup* m_pkDefaultGroup = nullptr;
-    EnRenderTargetGroup* m_pkCurrentGroup = nullptr;
+    EnRenderTargetGroup* m_pkTargetGroup = nullptr;
+    EnMaterial* m_pkInitialDefaultMaterial = nullptr;
+    EnMaterial* m_pkDefaultMaterial = nullptr;
+    EnShader* m_pkErrorShader = nullptr;
+    EnCriticalSection m_kRendererLock;
+    EnCriticalSection m_kSpareLock0;
+    EnCriticalSection m_kSpareLock1;
+    bool m_bTargetGroupActive = false;
+    FrameState m_eFrameState = FRAMESTATE_OUTSIDE_FRAME;
+    u32 m_uFrameCount = 0;
+    EnShaderMacroSettings m_kGlobalMacros;
+    EnPtrArray<EnShaderMacroSettings> m_kFileTypeSettings;
+    // Lower-cased interned file-type name to its settings.
+    EnPtrMap<const char*, EnShaderMacroSettings*> m_kFileTypeMap;
+    u16 m_uMaxAnisotropy = 1;
     std::thread::id m_kThread = std::this_thread::get_id();
-    bool m_bLeftRightSwap = false;
 
     static EnRenderer* ms_pkRenderer;
+    static char ms_acLastError[LAST_ERROR_SIZE];
+    static MaterialServices ms_kMaterialServices;
 };

@@ -2,6 +2,7 @@
 #include "engine/frame/EnSourceTexture.h"
 
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderFrame.h"
 
 #include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnStaticDataManager.h"
@@ -215,6 +216,7 @@ void EnFrameSDM::Init()
     s_bInitialized = true;
     EnStream::RegisterCreateFunction("EnSourceTexture", &EnSourceTexture::CreateObject);
     EnStream::RegisterCreateFunction("EnPixelData", &EnPixelData::CreateObject);
+    EnRenderListProcessor::CreateDefault();
 }
 
 void EnFrameSDM::Shutdown()
@@ -223,5 +225,6 @@ void EnFrameSDM::Shutdown()
         return;
     EnStream::UnregisterCreateFunction("EnSourceTexture");
     EnStream::UnregisterCreateFunction("EnPixelData");
+    EnRenderListProcessor::DestroyDefault();
     s_bInitialized = false;
 }

@@ -174,6 +174,9 @@ inline constexpr EnRTTI EnViewRenderClick{"EnViewRenderClick", &EnRenderClick};
 inline constexpr EnRTTI EnClickRenderStep{"EnClickRenderStep", &EnRenderStep};
 inline constexpr EnRTTI EnDefaultClickRenderStep{"EnDefaultClickRenderStep", &EnClickRenderStep};
 inline constexpr EnRTTI EnRenderTargetGroup{"EnRenderTargetGroup", &EnObject};
+inline constexpr EnRTTI EnDepthStencilBuffer{"EnDepthStencilBuffer", &En2DBuffer};
+inline constexpr EnRTTI EnRenderedTexture{"EnRenderedTexture", &EnTexture};
+inline constexpr EnRTTI EnRenderedCubeMap{"EnRenderedCubeMap", &EnRenderedTexture};
 inline constexpr EnRTTI EnRenderer{"EnRenderer", &EnObject};
 inline constexpr EnRTTI EnShadowRenderClick{"EnShadowRenderClick", &EnViewRenderClick};
 inline constexpr EnRTTI EnShadowClickValidator{"EnShadowClickValidator", &EnRenderClickValidator};
@@ -185,6 +188,7 @@ inline constexpr EnRTTI EnInputMouse{"EnInputMouse", &EnInputDevice};
 inline constexpr EnRTTI EnInputDI8Keyboard{"EnInputDI8Keyboard", &EnInputKeyboard};
 inline constexpr EnRTTI EnInputDI8Mouse{"EnInputDI8Mouse", &EnInputMouse};
 inline constexpr EnRTTI EnInputXInputGamePad{"EnInputXInputGamePad", &EnInputGamePad};
+inline constexpr EnRTTI EnInputDI8GamePad{"EnInputDI8GamePad", &EnInputGamePad};
 // The mesh library's classes.
 inline constexpr EnRTTI EnMesh{"EnMesh", &EnRenderObject};
 inline constexpr EnRTTI EnDataStream{"EnDataStream", &EnObject};

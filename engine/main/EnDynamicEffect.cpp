@@ -1,7 +1,9 @@
 // EnDynamicEffect: the two-sided relation with affected nodes, unaffected nodes, and the effect state.
 #include "engine/main/EnDynamicEffect.h"
 
+#include "engine/main/EnMemAllocator.h"
 #include "engine/main/EnStream.h"
+#include "engine/main/EnTextureEffect.h"
 #include "engine/main/EnViewerStrings.h"
 
 #include <atomic>
@@ -184,32 +186,166 @@ void EnDynamicEffect::GetViewerStrings(EnViewerStringArray* pkStrings)
 
 // ---- EnDynamicEffectState ----
 
-EnDynamicEffectState::EnDynamicEffectState(const EnDynamicEffectState& k) : EnRefObject()
+namespace
 {
-    for (auto* pk = k.m_kLights.GetHeadPos(); pk; pk = pk->m_pkNext)
-        m_kLights.AddTail(pk->m_pkElement);
-    for (auto* pk = k.m_kOthers.GetHeadPos(); pk; pk = pk->m_pkNext)
-        m_kOthers.AddTail(pk->m_pkElement);
+EnDynamicEffectState::ListItem* NewItem(EnDynamicEffect* pkEffect, EnDynamicEffectState::ListItem* pkNext)
+{
+    auto* pk = static_cast<EnDynamicEffectState::ListItem*>(
+        EnMemAlignedMalloc(sizeof(EnDynamicEffectState::ListItem), alignof(EnDynamicEffectState::ListItem)));
+    pk->m_pkNext = pkNext;
+    pk->m_pkEffect = pkEffect;
+    return pk;
 }
 
-EnDynamicEffectState::~EnDynamicEffectState() = default;
+// The texture type of a texture effect, TEXTURE_TYPE_MAX for any other effect past the light types.
+u32 TextureTypeOf(EnDynamicEffect* pkEffect)
+{
+    auto* pkTexture = EnDynamicCast<EnTextureEffect>(pkEffect);
+    return pkTexture ? pkTexture->GetTextureType() : u32(EnTextureEffect::TEXTURE_TYPE_MAX);
+}
+} // namespace
+
+EnDynamicEffectState::~EnDynamicEffectState()
+{
+    FreeList(m_pkLights);
+    FreeList(m_pkProjectedLights);
+    FreeList(m_pkProjectedShadows);
+}
+
+void EnDynamicEffectState::FreeList(ListItem*& pkList)
+{
+    while (pkList) {
+        ListItem* pkNext = pkList->m_pkNext;
+        EnMemAlignedFree(pkList);
+        pkList = pkNext;
+    }
+}
+
+void EnDynamicEffectState::InsertSorted(ListItem*& pkList, EnDynamicEffect* pkEffect)
+{
+    const i32 iKey = pkEffect->GetIndexNumber();
+    if (!pkList || iKey < pkList->m_pkEffect->GetIndexNumber()) {
+        pkList = NewItem(pkEffect, pkList);
+        return;
+    }
+    if (iKey == pkList->m_pkEffect->GetIndexNumber())
+        return;
+    ListItem* pkPrevious = pkList;
+    while (pkPrevious->m_pkNext && pkPrevious->m_pkNext->m_pkEffect->GetIndexNumber() < iKey)
+        pkPrevious = pkPrevious->m_pkNext;
+    if (pkPrevious->m_pkNext && pkPrevious->m_pkNext->m_pkEffect->GetIndexNumber() == iKey)
+        return;
+    pkPrevious->m_pkNext = NewItem(pkEffect, pkPrevious->m_pkNext);
+}
+
+bool EnDynamicEffectState::RemoveSorted(ListItem*& pkList, EnDynamicEffect* pkEffect)
+{
+    const i32 iKey = pkEffect->GetIndexNumber();
+    ListItem** ppkAt = &pkList;
+    while (*ppkAt && (*ppkAt)->m_pkEffect->GetIndexNumber() < iKey)
+        ppkAt = &(*ppkAt)->m_pkNext;
+    if (!*ppkAt || (*ppkAt)->m_pkEffect->GetIndexNumber() != iKey)
+        return false;
+    ListItem* pkGone = *ppkAt;
+    *ppkAt = pkGone->m_pkNext;
+    EnMemAlignedFree(pkGone);
+    return true;
+}
+
+void EnDynamicEffectState::CopyList(const ListItem* pkSource, ListItem*& pkOut)
+{
+    if (!pkSource)
+        return;
+    ListItem** ppkTail = &pkOut;
+    for (; pkSource; pkSource = pkSource->m_pkNext) {
+        *ppkTail = NewItem(pkSource->m_pkEffect, nullptr);
+        ppkTail = &(*ppkTail)->m_pkNext;
+    }
+}
 
 void EnDynamicEffectState::AddEffect(EnDynamicEffect* pkEffect)
 {
-    if (!pkEffect || Contains(pkEffect))
+    if (!pkEffect)
         return;
-    if (pkEffect->GetEffectType() <= EnDynamicEffect::MAX_LIGHT_TYPE)
-        m_kLights.AddHead(pkEffect);
-    else
-        m_kOthers.AddHead(pkEffect);
+    if (pkEffect->GetEffectType() <= EnDynamicEffect::MAX_LIGHT_TYPE) {
+        InsertSorted(m_pkLights, pkEffect);
+        return;
+    }
+    switch (TextureTypeOf(pkEffect)) {
+    case EnTextureEffect::PROJECTED_LIGHT:
+        InsertSorted(m_pkProjectedLights, pkEffect);
+        break;
+    case EnTextureEffect::PROJECTED_SHADOW:
+        InsertSorted(m_pkProjectedShadows, pkEffect);
+        break;
+    case EnTextureEffect::ENVIRONMENT_MAP:
+        m_pkEnvironmentMap = pkEffect;
+        break;
+    case EnTextureEffect::FOG_MAP:
+        m_pkFogMap = pkEffect;
+        break;
+    default:
+        return;
+    }
+    m_uHasTextureEffects = 1;
 }
 
 bool EnDynamicEffectState::RemoveEffect(EnDynamicEffect* pkEffect)
 {
-    return m_kLights.Remove(pkEffect) || m_kOthers.Remove(pkEffect);
+    if (!pkEffect)
+        return false;
+    if (pkEffect->GetEffectType() <= EnDynamicEffect::MAX_LIGHT_TYPE)
+        return RemoveSorted(m_pkLights, pkEffect);
+    bool bRemoved = false;
+    switch (TextureTypeOf(pkEffect)) {
+    case EnTextureEffect::PROJECTED_LIGHT:
+        bRemoved = RemoveSorted(m_pkProjectedLights, pkEffect);
+        break;
+    case EnTextureEffect::PROJECTED_SHADOW:
+        bRemoved = RemoveSorted(m_pkProjectedShadows, pkEffect);
+        break;
+    case EnTextureEffect::ENVIRONMENT_MAP:
+        if ((bRemoved = m_pkEnvironmentMap == pkEffect))
+            m_pkEnvironmentMap = nullptr;
+        break;
+    case EnTextureEffect::FOG_MAP:
+        if ((bRemoved = m_pkFogMap == pkEffect))
+            m_pkFogMap = nullptr;
+        break;
+    default:
+        return false;
+    }
+    UpdateTextureEffectsFlag();
+    return bRemoved;
+}
+
+void EnDynamicEffectState::UpdateTextureEffectsFlag()
+{
+    m_uHasTextureEffects = (m_pkProjectedLights || m_pkProjectedShadows || m_pkEnvironmentMap || m_pkFogMap) ? 1 : 0;
+}
+
+EnDynamicEffectState* EnDynamicEffectState::Copy() const
+{
+    EnDynamicEffectState* pk = new EnDynamicEffectState;
+    pk->m_uHasTextureEffects = m_uHasTextureEffects;
+    CopyList(m_pkLights, pk->m_pkLights);
+    CopyList(m_pkProjectedLights, pk->m_pkProjectedLights);
+    CopyList(m_pkProjectedShadows, pk->m_pkProjectedShadows);
+    pk->m_pkEnvironmentMap = m_pkEnvironmentMap;
+    pk->m_pkFogMap = m_pkFogMap;
+    return pk;
 }
 
 bool EnDynamicEffectState::Contains(const EnDynamicEffect* pkEffect) const
 {
-    return ListContains(m_kLights, pkEffect) || ListContains(m_kOthers, pkEffect);
+    bool bFound = false;
+    ForEachEffect([&](const EnDynamicEffect* pk) { bFound |= pk == pkEffect; });
+    return bFound;
+}
+
+u32 EnDynamicEffectState::GetEffectCount() const
+{
+    u32 uCount = 0;
+    ForEachEffect([&](const EnDynamicEffect*) { ++uCount; });
+    return uCount;
 }

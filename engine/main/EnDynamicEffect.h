@@ -4,14 +4,17 @@
 
 #include "engine/main/EnNode.h"
 
+#include <initializer_list>
+
 class EnDynamicEffect : public EnAVObject
 {
     EN_DECLARE_RTTI(EnDynamicEffect)
     EN_DECLARE_STREAM
 
 public:
-    // Light types 0-4 go to a state's light list.
-    static constexpr u8 MAX_LIGHT_TYPE = 4;
+    // Effect types 0-7 are lights (5-7 the point, directional and spot lights with a shadow generator); texture
+    // effects are 8 and above.
+    static constexpr u8 MAX_LIGHT_TYPE = 7;
     static constexpr u8 NO_TYPE = 255;
 
     EnDynamicEffect();
@@ -32,6 +35,8 @@ public:
     void SetSwitch(bool b) { m_uSwitch = b ? 1 : 0; }
     u8 GetEffectType() const { return m_uType; }
     u32 GetIndex() const { return m_uIndex; }
+    // The index number as the effect states sort it.
+    i32 GetIndexNumber() const { return i32(m_uIndex); }
     u32 GetRevision() const { return m_uRevision; }
     void IncRevision(u32 uBy = 1) { m_uRevision += uBy; }
 
@@ -51,22 +56,70 @@ protected:
     EnPtrList<EnNode> m_kUnaffected;
 };
 
+// The effects that act on one renderable object: lights sorted by index number, projected lights and shadows sorted
+// the same way, one environment map and one fog map. The state holds no reference on its effects.
 class EnDynamicEffectState : public EnRefObject
 {
 public:
+    // One node of a list: two words from the engine allocator, owned by the state.
+    struct ListItem
+    {
+        ListItem* m_pkNext;
+        EnDynamicEffect* m_pkEffect;
+    };
+
     EnDynamicEffectState() = default;
-    EnDynamicEffectState(const EnDynamicEffectState& k);
+    EnDynamicEffectState(const EnDynamicEffectState&) = delete;
+    EnDynamicEffectState& operator=(const EnDynamicEffectState&) = delete;
     ~EnDynamicEffectState() override;
 
-    // Lights to the light list, every other effect to the other list; an effect already held is not added again.
+    // A light goes to the light list; a texture effect by its texture type to its list or map slot (a map replaces
+    // the held one), which sets the texture-effects byte. An effect of an index number already held is not added.
     void AddEffect(EnDynamicEffect* pkEffect);
+    // The entry of the effect's index number goes; a map slot is cleared only when it holds this very effect. A
+    // texture removal recomputes the byte. False when nothing was removed.
     bool RemoveEffect(EnDynamicEffect* pkEffect);
+    // A new state (count 0) with copies of the lists (the same effects, in order), the maps and the byte.
+    EnDynamicEffectState* Copy() const;
+
+    // An empty source leaves the out list as it is; otherwise the out list becomes a node-for-node copy.
+    static void CopyList(const ListItem* pkSource, ListItem*& pkOut);
+    // Ascending by index number; an effect whose index is already listed is not added.
+    static void InsertSorted(ListItem*& pkList, EnDynamicEffect* pkEffect);
+    // Removes the entry with the effect's index number; false when none.
+    static bool RemoveSorted(ListItem*& pkList, EnDynamicEffect* pkEffect);
+
+    bool HasTextureEffects() const { return m_uHasTextureEffects != 0; }
+    const ListItem* GetLightList() const { return m_pkLights; }
+    const ListItem* GetProjectedLightList() const { return m_pkProjectedLights; }
+    const ListItem* GetProjectedShadowList() const { return m_pkProjectedShadows; }
+    EnDynamicEffect* GetEnvironmentMap() const { return m_pkEnvironmentMap; }
+    EnDynamicEffect* GetFogMap() const { return m_pkFogMap; }
+
+    // Over every list and both maps.
     bool Contains(const EnDynamicEffect* pkEffect) const;
-    u32 GetEffectCount() const { return m_kLights.GetCount() + m_kOthers.GetCount(); }
-    EnPtrList<EnDynamicEffect>& GetLights() { return m_kLights; }
-    EnPtrList<EnDynamicEffect>& GetOthers() { return m_kOthers; }
+    u32 GetEffectCount() const;
+    // Calls the function with every effect: the lights, the projected lights and shadows, then the two maps.
+    template <class Function>
+    void ForEachEffect(Function kFunction) const
+    {
+        for (const ListItem* pkList : {m_pkLights, m_pkProjectedLights, m_pkProjectedShadows})
+            for (const ListItem* pk = pkList; pk; pk = pk->m_pkNext)
+                kFunction(pk->m_pkEffect);
+        if (m_pkEnvironmentMap)
+            kFunction(m_pkEnvironmentMap);
+        if (m_pkFogMap)
+            kFunction(m_pkFogMap);
+    }
 
 private:
-    EnPtrList<EnDynamicEffect> m_kLights;
-    EnPtrList<EnDynamicEffect> m_kOthers;
+    static void FreeList(ListItem*& pkList);
+    void UpdateTextureEffectsFlag();
+
+    u8 m_uHasTextureEffects = 0;
+    ListItem* m_pkLights = nullptr;
+    ListItem* m_pkProjectedLights = nullptr;
+    ListItem* m_pkProjectedShadows = nullptr;
+    EnDynamicEffect* m_pkEnvironmentMap = nullptr;
+    EnDynamicEffect* m_pkFogMap = nullptr;
 };

@@ -1,8 +1,31 @@
 // EnInputDevice: acquisition by window focus, the keyboard's bitsets and modifier mask, the mouse's buffered buttons
-// and summed motion, the pads' buttons, sticks and axis mapping.
+// and summed motion, the pads' buttons, sticks and axis mapping, action mappings and the action-map pads.
 #include "engine/main/EnInputDevice.h"
 
 #include "platform/ZrPlatformInput.h"
+
+#include <cstdio>
+
+const EnInputDevice::ActionMapping* EnInputDevice::FindActionMapping(u32 action) const
+{
+    for (u32 i = 0; i < m_kMappings.GetCount(); ++i)
+        if (m_kMappings.GetData()[i].m_uAction == action)
+            return &m_kMappings.GetData()[i];
+    return nullptr;
+}
+
+u32 EnInputDevice::AddActionMapping(u32 action, u8 kind, u8 index)
+{
+    for (u32 i = 0; i < m_kMappings.GetCount(); ++i) {
+        if (m_kMappings.GetAt(i).m_uAction == action) {
+            m_kMappings.SetAt(i, ActionMapping{action, kind, index});
+            return SetStatus(EN_INPUT_OK);
+        }
+    }
+    if (m_kMappings.Add(ActionMapping{action, kind, index}) < 0)
+        return SetStatus(EN_INPUT_MAPPING_FAILED);
+    return SetStatus(EN_INPUT_OK);
+}
 
 u32 EnInputDevice::Unacquire()
 {
@@ -311,4 +334,124 @@ u32 EnInputXInputGamePad::Update()
 u32 EnInputXInputGamePad::SetVibration(u16 left, u16 right)
 {
     return ZrPlatformRumblePad(m_uUserIndex, left, right) ? SetStatus(EN_INPUT_OK) : 1;
+}
+
+//-----------------------------------------------------------------------------
+// Action-map pad
+//-----------------------------------------------------------------------------
+
+EnInputDI8GamePad::EnInputDI8GamePad(i32 deviceId, const char* name, i32 low, i32 high)
+    : EnInputGamePad(low, high), m_iDeviceId(deviceId)
+{
+    std::snprintf(m_acName, sizeof(m_acName), "%s", name ? name : "Joystick");
+    m_uFlags = EN_INPUT_NONEXCLUSIVE | EN_INPUT_BACKGROUND;
+}
+
+EnInputDI8GamePad::~EnInputDI8GamePad()
+{
+    if (m_bOpen)
+        ZrPlatformCloseActionPad(m_iDeviceId);
+}
+
+u32 EnInputDI8GamePad::Open()
+{
+    if (m_bOpen)
+        return SetStatus(EN_INPUT_OK);
+    ZrPlatformActionSource sources[ZR_PLATFORM_MAX_ACTIONS] = {};
+    u32 count = 0;
+    for (u32 i = 0; i < m_kMappings.GetCount(); ++i) {
+        const ActionMapping& mapping = m_kMappings.GetAt(i);
+        if (mapping.m_uAction >= ZR_PLATFORM_MAX_ACTIONS)
+            return SetStatus(EN_INPUT_ACTION_FAILED);
+        sources[mapping.m_uAction] = ZrPlatformActionSource{mapping.m_uKind, mapping.m_uIndex};
+        if (mapping.m_uAction + 1 > count)
+            count = mapping.m_uAction + 1;
+    }
+    if (!ZrPlatformOpenActionPad(m_iDeviceId, sources, count))
+        return SetStatus(EN_INPUT_OPEN_FAILED);
+    m_bOpen = true;
+    m_bAcquired = true;
+    return SetStatus(EN_INPUT_OK);
+}
+
+u32 EnInputDI8GamePad::Acquire()
+{
+    if (!m_bOpen)
+        return SetStatus(EN_INPUT_NO_DEVICE);
+    if (!ZrPlatformIsActionPadAttached(m_iDeviceId)) {
+        m_bAcquired = false;
+        return SetStatus(EN_INPUT_LOST);
+    }
+    m_bAcquired = true;
+    m_bReacquire = false;
+    return SetStatus(EN_INPUT_OK);
+}
+
+u32 EnInputDI8GamePad::Unacquire()
+{
+    m_bAcquired = false;
+    return SetStatus(EN_INPUT_OK);
+}
+
+void EnInputDI8GamePad::ApplyAction(u32 action, i32 value)
+{
+    const u8 button = value >= 128 ? 255 : 0;
+    switch (action) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+        // Raw values read down positive on the vertical axes, as every pad device reports them.
+        SetAxis(action, MapAxis(action, value, -32768, 32767, false));
+        return;
+    case 8: {
+        // Eight directions, clockwise from up; anything else (-1 among them) is none.
+        static const u8 DIRECTIONS[8] = {1, 1 | 8, 8, 2 | 8, 2, 2 | 4, 4, 1 | 4}; // up 1, down 2, left 4, right 8
+        u8 bits = 0;
+        if (value >= 0 && value % 4500 == 0 && value / 4500 < 8)
+            bits = DIRECTIONS[value / 4500];
+        SetButton(LUP, (bits & 1) ? 255 : 0);
+        SetButton(LDOWN, (bits & 2) ? 255 : 0);
+        SetButton(LLEFT, (bits & 4) ? 255 : 0);
+        SetButton(LRIGHT, (bits & 8) ? 255 : 0);
+        return;
+    }
+    default: break;
+    }
+    static const u32 BUTTONS[] = {RUP, RDOWN, RLEFT, RRIGHT, L1, R1, START, SELECT, L2, R2, A, B};
+    if (action >= 9 && action - 9 < sizeof(BUTTONS) / sizeof(BUTTONS[0]))
+        SetButton(BUTTONS[action - 9], button);
+}
+
+u32 EnInputDI8GamePad::Update()
+{
+    m_uActionData = 0;
+    m_uEvents = 0;
+    if (!m_bOpen)
+        return SetStatus(EN_INPUT_NO_DEVICE);
+    // Axes and buttons without an event keep their value and leave no edge.
+    StorePreviousState();
+    if (m_bReacquire && Acquire() != EN_INPUT_OK)
+        return SetStatus(EN_INPUT_REACQUIRE);
+    ZrPlatformActionEvent events[MAX_EVENTS];
+    const i32 count = ZrPlatformReadActionPad(m_iDeviceId, events, MAX_EVENTS);
+    if (count < 0) {
+        m_bReacquire = true;
+        m_bAcquired = false;
+        return SetStatus(EN_INPUT_REACQUIRE);
+    }
+    for (i32 i = 0; i < count; ++i) {
+        ApplyAction(events[i].m_uAction, events[i].m_iValue);
+        m_akEvents[m_uEvents++] = ActionData{events[i].m_uAction, events[i].m_iValue};
+    }
+    return SetStatus(EN_INPUT_OK);
+}
+
+u32 EnInputDI8GamePad::UpdateActionData()
+{
+    const u32 status = Update();
+    if (status != EN_INPUT_OK)
+        return status;
+    // Only the actions the device maps reach the caller.
+    for (u32 i = 0; i < m_uEvents; ++i)
+        if (FindActionMapping(m_akEvents[i].m_uAction))
+            m_akActionData[m_uActionData++] = m_akEvents[i];
+    return status;
 }

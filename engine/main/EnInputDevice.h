@@ -1,8 +1,10 @@
 // EnInputDevice: the engine's input devices: keyboard, mouse and game pad, each with a current and a previous state
-// so that callers can ask for held, pressed and released; the platform's input door feeds them.
+// so that callers can ask for held, pressed and released, and a list of action mappings (which control of the device
+// feeds which action of the action format); the platform's input door feeds them.
 #pragma once
 
 #include "engine/main/EnClassRecords.h"
+#include "engine/main/EnPtrSet.h"
 #include "engine/main/EnRefObject.h"
 
 struct ZrPlatformWindow;
@@ -21,6 +23,8 @@ enum EEnInputStatus : u32
     EN_INPUT_READ_FAILED = 0x80000009,
     EN_INPUT_REACQUIRE = 0x8000000A,        // a pad must be acquired again
     EN_INPUT_PAD_READ_FAILED = 0x8000000C,  // the pad of a user slot could not be read
+    EN_INPUT_MAPPING_FAILED = 0x8000000D,   // the action-mapping list could not be allocated
+    EN_INPUT_ACTION_FAILED = 0x80000014,    // an action of the action map could not be applied
     EN_INPUT_NOT_ENUMERATED = 0x80000030,   // the enumeration has not completed
     EN_INPUT_ALREADY_ENUMERATED = 0x80000031,
 };
@@ -40,12 +44,25 @@ public:
 
     // Reads the new data; a status of EEnInputStatus.
     virtual u32 Update() = 0;
-    // Update, then the action data of mapped actions; no action map is ever set here, so only Update.
+    // Update, then the action data of the mapped actions that changed; devices without action events only update.
     virtual u32 UpdateActionData() { return Update(); }
     virtual u32 Unacquire();
     virtual u32 Acquire();
     // The current state becomes the previous one: an edge is seen in one update step only.
     virtual void StorePreviousState() = 0;
+
+    // Which control of the device feeds an action: the control's kind (EZrPlatformActionSource) and index.
+    struct ActionMapping
+    {
+        u32 m_uAction;
+        u8 m_uKind;
+        u8 m_uIndex;
+    };
+    // The mapping of the action, null when the device maps none.
+    virtual const ActionMapping* FindActionMapping(u32 action) const;
+    // Maps the action (replacing its mapping); EN_INPUT_MAPPING_FAILED when the list cannot grow.
+    virtual u32 AddActionMapping(u32 action, u8 kind, u8 index);
+    u32 GetActionMappingCount() const { return m_kMappings.GetCount(); }
 
     bool IsAcquired() const { return m_bAcquired; }
     u32 GetLastStatus() const { return m_uLastStatus; }
@@ -60,6 +77,7 @@ protected:
     u32 m_uLastStatus = EN_INPUT_OK;
     u32 m_uFocusLosses = 0;
     bool m_bAcquired = false;
+    EnPtrSet<ActionMapping> m_kMappings;
 };
 
 //-----------------------------------------------------------------------------
@@ -276,4 +294,51 @@ public:
 private:
     u32 m_uUserIndex;
     u32 m_uLastPacket = 0;
+};
+
+// A plain joystick (no controller of the user slots), read through the action map: each event names an action and
+// sets the axis or button the action stands for.
+class EnInputDI8GamePad : public EnInputGamePad
+{
+public:
+    // Action events one update takes at most.
+    static constexpr u32 MAX_EVENTS = 17;
+    // The action data one UpdateActionData leaves: an action and its new value.
+    struct ActionData
+    {
+        u32 m_uAction;
+        i32 m_iValue;
+    };
+
+    EnInputDI8GamePad(i32 deviceId, const char* name, i32 low, i32 high);
+    ~EnInputDI8GamePad() override;
+    const EnRTTI* GetRTTI() const override { return &EnClassRecords::EnInputDI8GamePad; }
+
+    // Opens the joystick with the device's action mappings; EN_INPUT_OPEN_FAILED when the platform refuses.
+    u32 Open();
+    // Applies the action events since the last read; EN_INPUT_REACQUIRE when the joystick went away.
+    u32 Update() override;
+    u32 UpdateActionData() override;
+    u32 Acquire() override;
+    u32 Unacquire() override;
+
+    i32 GetDeviceId() const { return m_iDeviceId; }
+    const char* GetName() const { return m_acName; }
+    bool NeedsReacquire() const { return m_bReacquire; }
+    u32 GetActionDataCount() const { return m_uActionData; }
+    const ActionData& GetActionData(u32 index) const { return m_akActionData[index < MAX_EVENTS ? index : 0]; }
+
+    // Sets the axis or buttons the action stands for: 0-7 the axes, 8 the directional pad (hundredths of a degree,
+    // -1 none), 9-12 the right pad's up, down, left and right, then L1, R1, Start, Select, L2, R2, A and B.
+    void ApplyAction(u32 action, i32 value);
+
+private:
+    i32 m_iDeviceId;
+    char m_acName[64];
+    bool m_bOpen = false;
+    bool m_bReacquire = false;
+    ActionData m_akActionData[MAX_EVENTS] = {};
+    u32 m_uActionData = 0;
+    u32 m_uEvents = 0;
+    ActionData m_akEvents[MAX_EVENTS] = {};
 };

@@ -12,6 +12,23 @@ const char* const DEFAULT_ACTION_NAMES[EnInputSystem::ACTION_COUNT] = {
 };
 } // namespace
 
+bool EnInputSystem::GetDefaultActionSource(u32 action, u8* kind, u8* index)
+{
+    if (action < 8) {
+        *kind = ZR_ACTION_SOURCE_AXIS;
+        *index = static_cast<u8>(action);
+    } else if (action == 8) {
+        *kind = ZR_ACTION_SOURCE_HAT;
+        *index = 0;
+    } else if (action < ACTION_COUNT) {
+        *kind = ZR_ACTION_SOURCE_BUTTON;
+        *index = static_cast<u8>(action - 9);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 EnInputSystem* EnInputSystem::Create(const CreateParams& params, u32* status)
 {
     if (params.GetRTTI() != &EnClassRecords::DI8CreateParams) {
@@ -84,9 +101,38 @@ u32 EnInputSystem::EnumerateDevices()
         m_akDevices[m_uDeviceCount++] = DeviceDescription{"Keyboard", DeviceDescription::KIND_KEYBOARD};
     if (m_uDeviceCount < MAX_DEVICES)
         m_akDevices[m_uDeviceCount++] = DeviceDescription{"Mouse", DeviceDescription::KIND_MOUSE};
+    CreateActionPads();
     m_bEnumerated = true;
     m_bEnumerationCompleted = true;
     return SetStatus(EN_INPUT_OK);
+}
+
+void EnInputSystem::CreateActionPads()
+{
+    // Controllers are read through the user slots already; only the other joysticks become action-map pads, so that
+    // no pad is seen twice.
+    ZrPlatformPadDevice devices[PAD_SLOTS];
+    const u32 count = ZrPlatformListPadDevices(devices, PAD_SLOTS);
+    u32 slot = USER_PAD_SLOTS;
+    const u32 end = m_uGamePadCount < PAD_SLOTS ? m_uGamePadCount : PAD_SLOTS;
+    for (u32 i = 0; i < count && slot < end; ++i) {
+        if (devices[i].m_bController)
+            continue;
+        EnPointer<EnInputDI8GamePad> pad = new EnInputDI8GamePad(devices[i].m_iId, devices[i].m_acName, m_iAxisLow,
+                                                                 m_iAxisHigh);
+        bool mapped = true;
+        for (u32 action = 0; action < ACTION_COUNT && mapped; ++action) {
+            u8 kind = 0, index = 0;
+            GetDefaultActionSource(action, &kind, &index);
+            mapped = pad->AddActionMapping(action, kind, index) == EN_INPUT_OK;
+        }
+        // A joystick the platform will not open is left out, as an enumeration leaves out what it cannot create.
+        if (!mapped || pad->Open() != EN_INPUT_OK)
+            continue;
+        m_akPads[slot++] = pad.Get();
+        if (m_uDeviceCount < MAX_DEVICES)
+            m_akDevices[m_uDeviceCount++] = DeviceDescription{pad->GetName(), DeviceDescription::KIND_GAMEPAD};
+    }
 }
 
 const EnInputSystem::DeviceDescription* EnInputSystem::FindDevice(DeviceDescription::EKind kind) const

@@ -1,6 +1,7 @@
-// EnInputSystem: the engine's input library: created on the main window, it enumerates the keyboard, the mouse and
-// the pads of four user slots, opens the devices and updates them. EnDI8InputSystem is the one implementation (name
-// kept as registered); it reads everything through the platform's input door.
+// EnInputSystem: the engine's input library: created on the main window, it enumerates the keyboard, the mouse, the
+// pads of four user slots and the plain joysticks (action-map pads in the slots after them), opens the devices and
+// updates them. EnDI8InputSystem is the one implementation (name kept as registered); it reads everything through
+// the platform's input door.
 #pragma once
 
 #include "engine/main/EnInputDevice.h"
@@ -44,6 +45,10 @@ public:
 
     const EnRTTI* GetRTTI() const { return &EnClassRecords::EnInputSystem; }
 
+    // The action format's control for an action: axes 0-7 feed actions 0-7, the first hat action 8 and buttons
+    // 0-11 actions 9-20. False beyond the format.
+    static bool GetDefaultActionSource(u32 action, u8* kind, u8* index);
+
     // The system, or null when params are not the implementation's or initialisation fails; *status (when given)
     // receives the status either way.
     static EnInputSystem* Create(const CreateParams& params, u32* status = nullptr);
@@ -75,7 +80,8 @@ protected:
     const DeviceDescription* FindDevice(DeviceDescription::EKind kind) const;
     u32 SetStatus(u32 status) { return m_uLastStatus = status; }
 
-    static constexpr u32 MAX_DEVICES = 8;
+    static constexpr u32 MAX_DEVICES = 12;
+    void CreateActionPads();
 
     u32 m_uLastStatus = EN_INPUT_OK;
     u32 m_uKeyboardFlags = 0;

@@ -1,5 +1,5 @@
-// EnInputSystem_test: the input library on a window of the driver that shows nothing, fed with pushed events and a
-// virtual game controller.
+// EnInputSystem_test: the input library on a window of the driver that shows nothing, fed with pushed events, a
+// virtual game controller and a virtual plain joystick read through the action map.
 #include "engine/main/EnInputSystem.h"
 
 #include "platform/ZrPlatformInput.h"
@@ -254,4 +254,109 @@ TEST_F(EnInputSystemTest, VirtualPadSticksTriggersAndButtons)
     ZrPlatformDetachVirtualPad(id);
     EXPECT_EQ(pad->Update(), EN_INPUT_PAD_READ_FAILED);
     EXPECT_EQ(pad->SetVibration(1, 1), 1u);
+}
+
+TEST_F(EnInputSystemTest, AControllerIsListedOnlyInItsUserSlotAJoystickAsAnActionPad)
+{
+    const i32 controller = ZrPlatformAttachVirtualPad();
+    const i32 joystick = ZrPlatformAttachVirtualJoystick(8, 12, 1);
+    ASSERT_GE(controller, 0);
+    ASSERT_GE(joystick, 0);
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    // Four user slots, keyboard, mouse, and the one plain joystick.
+    ASSERT_EQ(system->GetDeviceCount(), 7u);
+    EXPECT_STREQ(system->GetDevice(6)->m_pName, "btv virtual joystick");
+    EXPECT_EQ(system->GetDevice(6)->m_eKind, EnInputSystem::DeviceDescription::KIND_GAMEPAD);
+    EnInputGamePad* pad = system->GetGamePad(4);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->GetRTTI()->IsKindOf(&EnClassRecords::EnInputDI8GamePad));
+    EXPECT_EQ(static_cast<EnInputDI8GamePad*>(pad)->GetDeviceId(), joystick);
+    EXPECT_EQ(system->GetGamePad(5), nullptr);
+    EXPECT_EQ(pad->GetActionMappingCount(), EnInputSystem::ACTION_COUNT);
+    m_kSystem.Release();
+    ZrPlatformDetachVirtualPad(joystick);
+    ZrPlatformDetachVirtualPad(controller);
+}
+
+TEST_F(EnInputSystemTest, TheActionMapSetsAxesDirectionsAndButtons)
+{
+    const i32 joystick = ZrPlatformAttachVirtualJoystick(8, 12, 1);
+    ASSERT_GE(joystick, 0);
+    EnInputSystem* system = MakeSystem();
+    ASSERT_NE(system, nullptr);
+    auto* pad = static_cast<EnInputDI8GamePad*>(system->GetGamePad(4));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->UpdateActionData(), EN_INPUT_OK);
+    EXPECT_EQ(pad->GetActionDataCount(), 0u);
+
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(joystick, 0, 32767));
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(joystick, 3, 6000)); // inside the dead zone
+    ASSERT_TRUE(ZrPlatformSetVirtualPadHat(joystick, 0, 1 | 2)); // up and right
+    ASSERT_TRUE(ZrPlatformSetVirtualPadButton(joystick, 0, true));  // action 9: the right pad's up
+    ASSERT_TRUE(ZrPlatformSetVirtualPadButton(joystick, 11, true)); // action 20: B
+    ASSERT_EQ(pad->UpdateActionData(), EN_INPUT_OK);
+    EXPECT_EQ(pad->GetAxisValue(0), 100);
+    EXPECT_EQ(pad->GetAxisValue(3), 0);
+    for (u32 button : {EnInputGamePad::LUP, EnInputGamePad::LRIGHT, EnInputGamePad::RUP, EnInputGamePad::B})
+        EXPECT_TRUE(pad->IsButtonPressed(button)) << button;
+    for (u32 button : {EnInputGamePad::LDOWN, EnInputGamePad::LLEFT, EnInputGamePad::RDOWN, EnInputGamePad::A})
+        EXPECT_FALSE(pad->IsButtonDown(button)) << button;
+    const u32 actions[] = {0, 3, 8, 9, 20};
+    ASSERT_EQ(pad->GetActionDataCount(), 5u);
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(pad->GetActionData(i).m_uAction, actions[i]) << i;
+    EXPECT_EQ(pad->GetActionData(2).m_iValue, 4500);
+
+    // Nothing changed: held, no edge, no action data.
+    ASSERT_EQ(pad->UpdateActionData(), EN_INPUT_OK);
+    EXPECT_TRUE(pad->IsButtonDown(EnInputGamePad::RUP));
+    EXPECT_FALSE(pad->IsButtonPressed(EnInputGamePad::RUP));
+    EXPECT_EQ(pad->GetActionDataCount(), 0u);
+
+    // The hat centred releases the directions.
+    ASSERT_TRUE(ZrPlatformSetVirtualPadHat(joystick, 0, 0));
+    ASSERT_EQ(pad->Update(), EN_INPUT_OK);
+    EXPECT_TRUE(pad->IsButtonReleased(EnInputGamePad::LUP));
+    EXPECT_TRUE(pad->IsButtonReleased(EnInputGamePad::LRIGHT));
+
+    // Unplugged: the pad must be acquired again, and stays lost.
+    ZrPlatformDetachVirtualPad(joystick);
+    EXPECT_EQ(pad->Update(), EN_INPUT_REACQUIRE);
+    EXPECT_TRUE(pad->NeedsReacquire());
+    EXPECT_EQ(system->ReacquireAllDevices(), EN_INPUT_LOST);
+    EXPECT_EQ(pad->SetVibration(1, 1), 1u);
+}
+
+TEST(EnInputDI8GamePadTest, MappingsAreFoundAndReplacedAndTheDirectionsTable)
+{
+    EnTestAllocatorScope allocator;
+    EnPointer<EnInputDI8GamePad> pad = new EnInputDI8GamePad(-1, "none", -100, 100);
+    EXPECT_EQ(pad->FindActionMapping(3), nullptr);
+    EXPECT_EQ(pad->AddActionMapping(3, ZR_ACTION_SOURCE_AXIS, 5), EN_INPUT_OK);
+    EXPECT_EQ(pad->AddActionMapping(3, ZR_ACTION_SOURCE_BUTTON, 1), EN_INPUT_OK);
+    ASSERT_NE(pad->FindActionMapping(3), nullptr);
+    EXPECT_EQ(pad->FindActionMapping(3)->m_uKind, ZR_ACTION_SOURCE_BUTTON);
+    EXPECT_EQ(pad->GetActionMappingCount(), 1u);
+    // No joystick behind it.
+    EXPECT_EQ(pad->Open(), EN_INPUT_OPEN_FAILED);
+    EXPECT_EQ(pad->Update(), EN_INPUT_NO_DEVICE);
+
+    const struct
+    {
+        i32 m_iAngle;
+        bool m_bUp, m_bDown, m_bLeft, m_bRight;
+    } rows[] = {
+        {0, true, false, false, false},      {4500, true, false, false, true},   {9000, false, false, false, true},
+        {13500, false, true, false, true},   {18000, false, true, false, false}, {22500, false, true, true, false},
+        {27000, false, false, true, false},  {31500, true, false, true, false},  {-1, false, false, false, false},
+        {36000, false, false, false, false}, {100, false, false, false, false},
+    };
+    for (const auto& row : rows) {
+        pad->ApplyAction(8, row.m_iAngle);
+        EXPECT_EQ(pad->IsButtonDown(EnInputGamePad::LUP), row.m_bUp) << row.m_iAngle;
+        EXPECT_EQ(pad->IsButtonDown(EnInputGamePad::LDOWN), row.m_bDown) << row.m_iAngle;
+        EXPECT_EQ(pad->IsButtonDown(EnInputGamePad::LLEFT), row.m_bLeft) << row.m_iAngle;
+        EXPECT_EQ(pad->IsButtonDown(EnInputGamePad::LRIGHT), row.m_bRight) << row.m_iAngle;
+    }
 }

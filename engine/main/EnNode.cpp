@@ -301,12 +301,12 @@ EnPointer<EnDynamicEffectState> EnNode::PushLocalEffects(EnDynamicEffectState* p
     if (spState) {
         // The effects that skip this node leave a private copy of the state; the incoming one is shared.
         EnPtrList<EnDynamicEffect> kSkipping;
-        for (EnPtrList<EnDynamicEffect>* pkList : {&spState->GetLights(), &spState->GetOthers()})
-            for (auto* pkPos = pkList->GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
-                if (pkPos->m_pkElement && pkPos->m_pkElement->IsUnaffectedNode(this))
-                    kSkipping.AddTail(pkPos->m_pkElement);
+        spState->ForEachEffect([&](EnDynamicEffect* pkEffect) {
+            if (pkEffect && pkEffect->IsUnaffectedNode(this))
+                kSkipping.AddTail(pkEffect);
+        });
         if (!kSkipping.IsEmpty()) {
-            spState = new EnDynamicEffectState(*spState);
+            spState = spState->Copy();
             bPrivate = true;
             for (auto* pkPos = kSkipping.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
                 spState->RemoveEffect(pkPos->m_pkElement);
@@ -316,7 +316,7 @@ EnPointer<EnDynamicEffectState> EnNode::PushLocalEffects(EnDynamicEffectState* p
         if (!spState)
             spState = new EnDynamicEffectState;
         else if (bCopy && !bPrivate)
-            spState = new EnDynamicEffectState(*spState);
+            spState = spState->Copy();
         for (auto* pk = m_kEffects.GetHeadPos(); pk; pk = pk->m_pkNext)
             spState->AddEffect(pk->m_pkElement);
     }

@@ -4,6 +4,7 @@
 #include "engine/main/EnStream.h"
 
 #include <bit>
+#include <initializer_list>
 
 namespace
 {
@@ -52,8 +53,8 @@ const Standard STANDARDS[] = {
     {8, 16, true, {}, {Signed(EnPixelFormat::COMP_OFFSET_U, 8), Signed(EnPixelFormat::COMP_OFFSET_V, 8), EMPTY, EMPTY}},
     {9, 32, true, {},
      {Signed(EnPixelFormat::COMP_OFFSET_U, 8), Signed(EnPixelFormat::COMP_OFFSET_V, 8),
-      Channel{EnPixelFormat::COMP_OFFSET_W, EnPixelFormat::REP_UNKNOWN, 8, 0},
-      Channel{EnPixelFormat::COMP_LUMA, EnPixelFormat::REP_UNKNOWN, 8, 0}}},
+      Channel{EnPixelFormat::COMP_LUMA, EnPixelFormat::REP_UNKNOWN, 8, 0},
+      Channel{EnPixelFormat::COMP_PADDING, EnPixelFormat::REP_UNKNOWN, 8, 0}}},
 };
 
 // Files up to this version store masks; the extra byte arrived with the second.
@@ -155,6 +156,72 @@ u32 EnPixelFormat::GetChannelCount() const
     return MAX_CHANNELS;
 }
 
+bool EnPixelFormat::operator!=(const EnPixelFormat& k) const
+{
+    if (m_eFormat != k.m_eFormat || m_uFlags != k.m_uFlags || m_uTiling != k.m_uTiling ||
+        m_uBitsPerPixel != k.m_uBitsPerPixel)
+        return true;
+    if (m_iRendererHint != k.m_iRendererHint && m_iRendererHint != NO_HINT && k.m_iRendererHint != NO_HINT)
+        return true;
+    for (u32 i = 0; i < MAX_CHANNELS; ++i)
+        if (!(m_akChannels[i] == k.m_akChannels[i]))
+            return true;
+    return false;
+}
+
+EnPixelFormat EnPixelFormat::CreateFromMasks(u8 uBitsPerPixel, u32 uRed, u32 uGreen, u32 uBlue, u32 uAlpha)
+{
+    EnPixelFormat k;
+    k.FromChannelMasks(uBitsPerPixel, uRed, uGreen, uBlue, uAlpha);
+    return k;
+}
+
+namespace
+{
+// The bits of the channels before the first one of that meaning; false when there is none.
+bool FindChannel(const EnPixelFormat& k, u32 uComponent, u32& uBefore, u32& uBits)
+{
+    uBefore = 0;
+    for (const EnPixelFormat::Channel& c : k.m_akChannels) {
+        if (c.m_uMeaning == uComponent) {
+            uBits = c.m_uBits;
+            return true;
+        }
+        uBefore += c.m_uBits;
+    }
+    return false;
+}
+} // namespace
+
+u32 EnPixelFormat::GetMask(u32 uComponent) const
+{
+    u32 uBefore = 0, uBits = 0;
+    if (!FindChannel(*this, uComponent, uBefore, uBits) || uBits == 0 || uBefore >= 32)
+        return 0;
+    const u32 uMask = (uBits >= 32 ? 0xFFFFFFFFu : ((1u << uBits) - 1)) << uBefore;
+    if (IsLittleEndian() || m_uBitsPerPixel == 0 || m_uBitsPerPixel > 32)
+        return uMask;
+    return __builtin_bswap32(uMask) >> (32 - m_uBitsPerPixel);
+}
+
+u32 EnPixelFormat::GetShift(u32 uComponent) const
+{
+    u32 uBefore = 0, uBits = 0;
+    if (!FindChannel(*this, uComponent, uBefore, uBits))
+        return 0;
+    if (IsLittleEndian())
+        return uBefore;
+    if (m_uBitsPerPixel == 16)
+        return uBefore < 8 ? uBefore + 8 : uBefore - 8;
+    return m_uBitsPerPixel >= uBits + uBefore ? m_uBitsPerPixel - uBits - uBefore : 0;
+}
+
+u32 EnPixelFormat::GetBits(u32 uComponent) const
+{
+    u32 uBefore = 0, uBits = 0;
+    return FindChannel(*this, uComponent, uBefore, uBits) ? uBits : 0;
+}
+
 bool EnPixelFormat::Matches(const EnPixelFormat& k, u32 uMask) const
 {
     if ((uMask & TEST_FORMAT) && m_eFormat != k.m_eFormat)
@@ -240,4 +307,110 @@ void EnPixelFormat::SaveBinary(EnStream& kStream) const
         kStream.Write(k.m_uBits);
         kStream.Write(k.m_uSigned);
     }
+}
+
+// ---- The process-wide formats ----
+
+namespace
+{
+using P = EnPixelFormat;
+
+EnPixelFormat Make(u32 eFormat, u8 uBits, bool bLittle, std::initializer_list<Channel> kChannels)
+{
+    Channel akChannels[P::MAX_CHANNELS] = {EMPTY, EMPTY, EMPTY, EMPTY};
+    u32 i = 0;
+    for (const Channel& k : kChannels)
+        akChannels[i++] = k;
+    EnPixelFormat k;
+    k.Define(bLittle ? 1 : 0, uBits, 0, eFormat, 0, P::NO_HINT, 0, akChannels);
+    return k;
+}
+
+EnPixelFormat Standard(u32 eFormat, u8 uBits, u32 uR, u32 uG, u32 uB, u32 uA)
+{
+    EnPixelFormat k;
+    k.FromMasks(eFormat, uBits, uR, uG, uB, uA);
+    return k;
+}
+
+constexpr Channel C(u32 uMeaning, u8 uBits, u32 uRep = P::REP_NORM_INT, u8 uSigned = 0)
+{
+    return Channel{uMeaning, uRep, uBits, uSigned};
+}
+constexpr Channel F(u32 uMeaning)
+{
+    return Channel{uMeaning, P::REP_FLOAT, 32, 1};
+}
+constexpr Channel H(u32 uMeaning)
+{
+    return Channel{uMeaning, P::REP_HALF, 16, 1};
+}
+constexpr Channel INDEX4{P::COMP_INDEX, P::REP_INDEX, 4, 0};
+constexpr Channel INDEX8{P::COMP_INDEX, P::REP_INDEX, 8, 0};
+constexpr Channel BLOCK{P::COMP_COMPRESSED, P::REP_COMPRESSED, 0, 0};
+constexpr Channel PAD8{P::COMP_PADDING, P::REP_UNKNOWN, 8, 0};
+} // namespace
+
+const EnPixelFormat EnPixelFormat::PAL4 = Make(FORMAT_PAL, 4, true, {INDEX4});
+const EnPixelFormat EnPixelFormat::PALA4 = Make(FORMAT_PALALPHA, 4, true, {INDEX4});
+const EnPixelFormat EnPixelFormat::PAL8 = Make(FORMAT_PAL, 8, true, {INDEX8});
+const EnPixelFormat EnPixelFormat::PALA8 = Make(FORMAT_PALALPHA, 8, true, {INDEX8});
+const EnPixelFormat EnPixelFormat::RGBA32 = Make(FORMAT_RGBA, 32, true, {C(R, 8), C(G, 8), C(B, 8), C(A, 8)});
+const EnPixelFormat EnPixelFormat::RGB24 = Make(FORMAT_RGB, 24, true, {C(R, 8), C(G, 8), C(B, 8)});
+const EnPixelFormat EnPixelFormat::RGBA5551 = Make(FORMAT_RGBA, 16, true, {C(R, 5), C(G, 5), C(B, 5), C(A, 1)});
+const EnPixelFormat EnPixelFormat::BGRA5551 = Make(FORMAT_RGBA, 16, true, {C(B, 5), C(G, 5), C(R, 5), C(A, 1)});
+const EnPixelFormat EnPixelFormat::BGRA4443 = Make(FORMAT_RGBA, 16, true, {C(B, 4), C(G, 4), C(R, 4), C(A, 3)});
+// The bump layouts are those the old mask form maps to, so that old and new records compare equal.
+const EnPixelFormat EnPixelFormat::BUMP16 = Standard(FORMAT_BUMP, 16, 0, 0, 0, 0);
+const EnPixelFormat EnPixelFormat::BUMPLUMA32 = Standard(FORMAT_BUMPLUMA, 32, 0, 0, 0, 0);
+const EnPixelFormat EnPixelFormat::BUMPLUMA32_PLATFORM =
+    Make(FORMAT_BUMPLUMA_PLATFORM, 32, true,
+         {C(COMP_OFFSET_U, 8, REP_NORM_INT, 1), C(COMP_OFFSET_V, 8, REP_NORM_INT, 1), C(COMP_LUMA, 8), PAD8});
+const EnPixelFormat EnPixelFormat::DXT1 = Make(FORMAT_DXT1, 0, true, {BLOCK});
+const EnPixelFormat EnPixelFormat::DXT3 = Make(FORMAT_DXT3, 0, true, {BLOCK});
+const EnPixelFormat EnPixelFormat::DXT5 = Make(FORMAT_DXT5, 0, true, {BLOCK});
+const EnPixelFormat EnPixelFormat::RGBA32F = Make(FORMAT_RGBA, 128, true, {F(R), F(G), F(B), F(A)});
+const EnPixelFormat EnPixelFormat::RGBA16F = Make(FORMAT_RGBA, 64, true, {H(R), H(G), H(B), H(A)});
+const EnPixelFormat EnPixelFormat::RG32F = Make(FORMAT_TWO_CHANNEL, 64, true, {F(R), F(G)});
+const EnPixelFormat EnPixelFormat::RG16F = Make(FORMAT_TWO_CHANNEL, 32, true, {H(R), H(G)});
+const EnPixelFormat EnPixelFormat::R32F = Make(FORMAT_ONE_CHANNEL, 32, true, {F(R)});
+const EnPixelFormat EnPixelFormat::R16F = Make(FORMAT_ONE_CHANNEL, 16, true, {H(R)});
+const EnPixelFormat EnPixelFormat::RGBA32F_BE = Make(FORMAT_RGBA, 128, false, {F(R), F(G), F(B), F(A)});
+const EnPixelFormat EnPixelFormat::RGBA16F_BE = Make(FORMAT_RGBA, 64, false, {H(R), H(G), H(B), H(A)});
+const EnPixelFormat EnPixelFormat::R32F_BE = Make(FORMAT_ONE_CHANNEL, 32, false, {F(R)});
+const EnPixelFormat EnPixelFormat::RG16F_BE = Make(FORMAT_TWO_CHANNEL, 32, false, {H(R), H(G)});
+const EnPixelFormat EnPixelFormat::RG32F_BE = Make(FORMAT_TWO_CHANNEL, 64, false, {F(R), F(G)});
+const EnPixelFormat EnPixelFormat::R16F_BE = Make(FORMAT_ONE_CHANNEL, 16, false, {H(R)});
+const EnPixelFormat EnPixelFormat::RGBA32_BE = Make(FORMAT_RGBA, 32, false, {C(R, 8), C(G, 8), C(B, 8), C(A, 8)});
+const EnPixelFormat EnPixelFormat::RGBA5551_BE = Make(FORMAT_RGBA, 16, false, {C(R, 5), C(G, 5), C(B, 5), C(A, 1)});
+const EnPixelFormat EnPixelFormat::BGRA5551_BE = Make(FORMAT_RGBA, 16, false, {C(B, 5), C(G, 5), C(R, 5), C(A, 1)});
+const EnPixelFormat EnPixelFormat::BGR565_BE = Make(FORMAT_RGB, 16, false, {C(B, 5), C(G, 6), C(R, 5)});
+const EnPixelFormat EnPixelFormat::BGRA4444_BE = Make(FORMAT_RGBA, 16, false, {C(B, 4), C(G, 4), C(R, 4), C(A, 4)});
+const EnPixelFormat EnPixelFormat::BGRA4443_BE = Make(FORMAT_RGBA, 16, false, {C(B, 4), C(G, 4), C(R, 4), C(A, 3)});
+const EnPixelFormat EnPixelFormat::BGR565 = Make(FORMAT_RGB, 16, true, {C(B, 5), C(G, 6), C(R, 5)});
+const EnPixelFormat EnPixelFormat::BGR24 = Make(FORMAT_RGB, 24, true, {C(B, 8), C(G, 8), C(R, 8)});
+const EnPixelFormat EnPixelFormat::BGRA4444 = Make(FORMAT_RGBA, 16, true, {C(B, 4), C(G, 4), C(R, 4), C(A, 4)});
+const EnPixelFormat EnPixelFormat::BGRA32 = Make(FORMAT_RGBA, 32, true, {C(B, 8), C(G, 8), C(R, 8), C(A, 8)});
+const EnPixelFormat EnPixelFormat::ARGB32 = Make(FORMAT_RGBA, 32, true, {C(A, 8), C(R, 8), C(G, 8), C(B, 8)});
+const EnPixelFormat EnPixelFormat::BGRX32 = Make(FORMAT_RGB, 32, true, {C(B, 8), C(G, 8), C(R, 8), PAD8});
+const EnPixelFormat EnPixelFormat::L8 = Make(FORMAT_ONE_CHANNEL, 8, true, {C(COMP_LUMA, 8)});
+const EnPixelFormat EnPixelFormat::I8 = Make(FORMAT_ONE_CHANNEL, 8, true, {C(COMP_INTENSITY, 8)});
+const EnPixelFormat EnPixelFormat::A8 = Make(FORMAT_ONE_CHANNEL, 8, true, {C(A, 8)});
+const EnPixelFormat EnPixelFormat::I8A8 = Make(FORMAT_TWO_CHANNEL, 16, true, {C(COMP_INTENSITY, 8), C(A, 8)});
+const EnPixelFormat EnPixelFormat::I4 = Make(FORMAT_ONE_CHANNEL, 4, true, {C(COMP_INTENSITY, 4)});
+const EnPixelFormat EnPixelFormat::I4A4 = Make(FORMAT_TWO_CHANNEL, 8, true, {C(COMP_INTENSITY, 4), C(A, 4)});
+
+const EnPixelFormat* const* EnPixelFormat::GetStaticFormats(u32& uCount)
+{
+    static const EnPixelFormat* const FORMATS[] = {
+        &PAL4,       &PALA4,       &PAL8,        &PALA8,       &RGBA32,      &RGB24,      &RGBA5551,
+        &BGRA5551,   &BGRA4443,    &BUMP16,      &BUMPLUMA32,  &BUMPLUMA32_PLATFORM,    &DXT1,
+        &DXT3,       &DXT5,        &RGBA32F,     &RGBA16F,     &RG32F,       &RG16F,      &R32F,
+        &R16F,       &RGBA32F_BE,  &RGBA16F_BE,  &R32F_BE,     &RG16F_BE,    &RG32F_BE,   &R16F_BE,
+        &RGBA32_BE,  &RGBA5551_BE, &BGRA5551_BE, &BGR565_BE,   &BGRA4444_BE, &BGRA4443_BE, &BGR565,
+        &BGR24,      &BGRA4444,    &BGRA32,      &ARGB32,      &BGRX32,      &L8,         &I8,
+        &A8,         &I8A8,        &I4,          &I4A4,
+    };
+    uCount = u32(sizeof(FORMATS) / sizeof(FORMATS[0]));
+    return FORMATS;
 }

@@ -148,3 +148,71 @@ TEST_F(EnPixelFormatTest, StreamFormsOfOldAndNewFiles)
     EXPECT_TRUE(static_cast<PixelFormatHolder*>(kStream.GetObjectAt(0))->m_kFormat == kLoaded[1]);
     EnStream::UnregisterCreateFunction("EnObject");
 }
+
+TEST_F(EnPixelFormatTest, ExtraDataAndSrgbStayOutOfTheComparison)
+{
+    EnPixelFormat a = EnPixelFormat::RGBA32;
+    EnPixelFormat b = a;
+    b.m_uExtraData = 9;
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a != b);
+    b = a;
+    b.m_uExtra = 1; // sRGB
+    EXPECT_FALSE(a != b);
+    EXPECT_FALSE(a.Matches(b, EnPixelFormat::TEST_EXTRA));
+    b = a;
+    b.m_iRendererHint = 21;
+    EXPECT_TRUE(a == b);
+    a.m_iRendererHint = 22;
+    EXPECT_TRUE(a != b);
+    EXPECT_TRUE(EnPixelFormat::BGR565 != EnPixelFormat::BGR565_BE);
+}
+
+TEST_F(EnPixelFormatTest, MasksShiftsAndBitsFollowTheByteOrder)
+{
+    using P = EnPixelFormat;
+    const struct
+    {
+        const P* m_pkFormat;
+        u32 m_uComponent;
+        u32 m_uMask, m_uShift, m_uBits;
+    } rows[] = {
+        {&P::BGR565, P::COMP_GREEN, 0x07E0, 5, 6},       {&P::BGR565_BE, P::COMP_GREEN, 0xE007, 13, 6},
+        {&P::BGR565, P::COMP_RED, 0xF800, 11, 5},        {&P::BGR565, P::COMP_ALPHA, 0, 0, 0},
+        {&P::RGBA32, P::COMP_ALPHA, 0xFF000000, 24, 8},  {&P::RGBA32_BE, P::COMP_RED, 0xFF000000, 24, 8},
+        {&P::R32F, P::COMP_RED, 0xFFFFFFFF, 0, 32},      {&P::BGRA32, P::COMP_RED, 0x00FF0000, 16, 8},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.m_pkFormat->GetMask(row.m_uComponent), row.m_uMask) << row.m_uComponent;
+        EXPECT_EQ(row.m_pkFormat->GetShift(row.m_uComponent), row.m_uShift) << row.m_uComponent;
+        EXPECT_EQ(row.m_pkFormat->GetBits(row.m_uComponent), row.m_uBits) << row.m_uComponent;
+    }
+    const EnPixelFormat made = EnPixelFormat::CreateFromMasks(16, 0xF800, 0x07E0, 0x001F, 0);
+    EXPECT_TRUE(made == EnPixelFormat::BGR565);
+    EXPECT_EQ(EnPixelFormat::CreateFromMasks(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000).m_eFormat,
+              u32(EnPixelFormat::FORMAT_RGBA));
+}
+
+TEST_F(EnPixelFormatTest, EveryStaticFormatTravelsThroughAStreamUnchanged)
+{
+    EnStream::RegisterCreateFunction("EnObject", &CreateHolder);
+    u32 count = 0;
+    const EnPixelFormat* const* formats = EnPixelFormat::GetStaticFormats(count);
+    EXPECT_EQ(count, 45u);
+    for (u32 i = 0; i < count; ++i) {
+        EnPointer<PixelFormatHolder> sp(new PixelFormatHolder);
+        sp->m_kFormat = *formats[i];
+        EnStream stream;
+        ASSERT_TRUE(EnLoadObjects(stream, EnSaveObjects({sp}))) << i;
+        const EnPixelFormat& loaded = static_cast<PixelFormatHolder*>(stream.GetObjectAt(0))->m_kFormat;
+        EXPECT_TRUE(loaded == *formats[i]) << i;
+        EXPECT_TRUE(loaded.Matches(*formats[i], 0x3F)) << i;
+    }
+    // The old mask form maps onto the same records.
+    EnPixelFormat old;
+    old.FromMasks(EnPixelFormat::FORMAT_RGB, 16, 0xF800, 0x07E0, 0x001F, 0);
+    EXPECT_TRUE(old == EnPixelFormat::BGR565);
+    old.FromMasks(EnPixelFormat::FORMAT_RGBA, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    EXPECT_TRUE(old == EnPixelFormat::BGRA32);
+    EnStream::UnregisterCreateFunction("EnObject");
+}

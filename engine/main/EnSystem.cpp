@@ -173,3 +173,7 @@ i32 EnMessageBox(const char* text, const char* caption)
 {
     return s_pfnMessage(text, caption);
 }
+
+void EnOutputDebugString(const char*, ...)
+{
+}

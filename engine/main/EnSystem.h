@@ -65,3 +65,6 @@ void EnFormatAssertText(char* buffer, u32 size, const char* expression, const ch
 // Calls the installed handlers.
 bool EnAssertFailed(const char* expression, const char* file, const char* function, i32 line);
 i32 EnMessageBox(const char* text, const char* caption);
+
+// The engine's debug output: takes a printf format and its arguments and discards them in this build.
+void EnOutputDebugString(const char* format, ...) __attribute__((format(printf, 1, 2)));

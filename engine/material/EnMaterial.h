@@ -2,6 +2,7 @@
 // the process-wide registry of live materials by name, through which all materials are walked.
 #pragma once
 
+#include "engine/material/EnMaterialSDM.h"
 #include "engine/main/EnClassRecords.h"
 #include "engine/main/EnPtrMap.h"
 #include "engine/main/EnRefObject.h"

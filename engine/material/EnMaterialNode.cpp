@@ -307,6 +307,86 @@ EnMaterialNode* EnMaterialNodeGraph::GetNodeOwningResource(const EnMaterialResou
     return nullptr;
 }
 
+bool EnMaterialNodeGraph::ConnectByNames(const EnFixedString& kOutputVariable, EnMaterialNode* pkOutputNode,
+                                         const EnFixedString& kInputVariable, EnMaterialNode* pkInputNode)
+{
+    if (!pkOutputNode || !pkInputNode)
+        return false;
+    EnMaterialResource* pkOutput = pkOutputNode->GetOutputResourceByVariableName(kOutputVariable);
+    EnMaterialResource* pkInput = pkInputNode->GetInputResourceByVariableName(kInputVariable);
+    if (!pkOutput || !pkInput)
+        return false;
+    return AddLink(new EnMaterialResourceLink(pkOutput, pkOutputNode, pkInput, pkInputNode));
+}
+
+bool EnMaterialNodeGraph::ConnectByName(EnMaterialResource* pkOutput, const EnFixedString& kInputVariable,
+                                        EnMaterialNode* pkInputNode)
+{
+    if (!pkOutput || !pkInputNode)
+        return false;
+    EnMaterialResource* pkInput = pkInputNode->GetInputResourceByVariableName(kInputVariable);
+    EnMaterialNode* pkOutputNode = GetNodeOwningResource(pkOutput);
+    if (!pkInput || !pkOutputNode)
+        return false;
+    return AddLink(new EnMaterialResourceLink(pkOutput, pkOutputNode, pkInput, pkInputNode));
+}
+
+bool EnMaterialNodeGraph::ConnectOutputByName(const EnFixedString& kOutputVariable, EnMaterialNode* pkOutputNode,
+                                              EnMaterialResource* pkInput)
+{
+    if (!pkOutputNode || !pkInput)
+        return false;
+    EnMaterialResource* pkOutput = pkOutputNode->GetOutputResourceByVariableName(kOutputVariable);
+    EnMaterialNode* pkInputNode = GetNodeOwningResource(pkInput);
+    if (!pkOutput || !pkInputNode)
+        return false;
+    return AddLink(new EnMaterialResourceLink(pkOutput, pkOutputNode, pkInput, pkInputNode));
+}
+
+EnMaterialNode* EnMaterialNodeGraph::GetNodeByName(const EnFixedString& kName, u32 n) const
+{
+    for (u32 i = 0; i < m_kNodes.GetCount(); ++i)
+        if (m_kNodes.GetAt(i)->GetName() == kName && n-- == 0)
+            return m_kNodes.GetAt(i);
+    return nullptr;
+}
+
+EnMaterialResourceLink* EnMaterialNodeGraph::GetLinkToInput(const EnMaterialResource* pkInput, u32 n) const
+{
+    for (u32 i = 0; i < m_kLinks.GetCount(); ++i)
+        if (m_kLinks.GetAt(i)->GetInput() == pkInput && n-- == 0)
+            return m_kLinks.GetAt(i);
+    return nullptr;
+}
+
+EnMaterialResourceLink* EnMaterialNodeGraph::GetLinkFromOutput(const EnMaterialResource* pkOutput, u32 n) const
+{
+    for (u32 i = 0; i < m_kLinks.GetCount(); ++i)
+        if (m_kLinks.GetAt(i)->GetOutput() == pkOutput && n-- == 0)
+            return m_kLinks.GetAt(i);
+    return nullptr;
+}
+
+void EnMaterialNodeGraph::SetVariableOfInputLinks(const EnMaterialResource* pkInput, const EnFixedString& kText,
+                                                  bool bForce)
+{
+    for (u32 i = 0; i < m_kLinks.GetCount(); ++i) {
+        EnMaterialResourceLink* pk = m_kLinks.GetAt(i);
+        if (pk->GetInput() == pkInput && (bForce || pk->GetVariable().GetLength() == 0))
+            pk->SetVariable(kText);
+    }
+}
+
+void EnMaterialNodeGraph::SetVariableOfOutputLinks(const EnMaterialResource* pkOutput, const EnFixedString& kText,
+                                                   bool bForce)
+{
+    for (u32 i = 0; i < m_kLinks.GetCount(); ++i) {
+        EnMaterialResourceLink* pk = m_kLinks.GetAt(i);
+        if (pk->GetOutput() == pkOutput && (bForce || pk->GetVariable().GetLength() == 0))
+            pk->SetVariable(kText);
+    }
+}
+
 // ---- The library ----
 
 EnMaterialNodeLibrary::EnMaterialNodeLibrary(u16 uVersion) : m_uVersion(uVersion)

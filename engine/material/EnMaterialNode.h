@@ -156,7 +156,7 @@ public:
     void SetPlatform(const EnFixedString& k) { m_kPlatform = k; }
     void SetTarget(const EnFixedString& k) { m_kTarget = k; }
     // Replaces the text.
-    void SetText(const char* pcText) { m_kText = EnString(pcText); }
+    void SetText(const char* pcText) { m_kText = pcText; }
 
     const EnFixedString& GetLanguage() const { return m_kLanguage; }
     const EnFixedString& GetPlatform() const { return m_kPlatform; }
@@ -185,7 +185,7 @@ public:
     void CopyFrom(const EnMaterialNode* pkOther) override;
 
     // Replaces the description.
-    void SetDescription(const char* pcText) { m_kDescription = EnString(pcText); }
+    void SetDescription(const char* pcText) { m_kDescription = pcText; }
     const char* GetDescription() const { return m_kDescription.GetText(); }
     void AddCodeBlock(EnMaterialCodeBlock* pkBlock) { m_kCodeBlocks.Add(pkBlock); }
     u32 GetCodeBlockCount() const { return m_kCodeBlocks.GetCount(); }
@@ -236,14 +236,25 @@ public:
                         const EnPtrArray<const char>* pkAcceptedTargets = nullptr);
     ~EnMaterialNodeGraph() override;
 
+    // Writes the program text of the graph (see EnMaterialNodeGraphText.cpp) and fills the uniform list (emptied
+    // first). False with an empty text, and the list as it was, for a graph without links; false with an empty text
+    // for a graph whose links form a cycle or reach a node outside it, or with a fragment lacking a code block.
+    // The program name and type do not change the text.
+    virtual bool Evaluate(EnString& kText, const char* pcProgramName, u32 uProgramType,
+                          EnRefArray<EnMaterialResource>& kUniforms);
     // Releases every node and every link.
     virtual void Reset();
     // Only the same type or a narrowing among float4, float3, float2 and float.
     virtual bool CanConvertTypes(const EnFixedString& kOutputType, const EnFixedString& kInputType) const;
     // False for a null link or one missing a resource, else whether the types convert.
     virtual bool ValidateLink(const EnMaterialResourceLink* pkLink) const;
+    // The HLSL semantic and the ordering code of an engine semantic (exact case); any other text is "TEXCOORD"
+    // with the code of "Tangent".
+    virtual const char* GetHLSLSemantic(const char* pcSemantic) const;
+    virtual u32 GetSemanticIndex(const char* pcSemantic) const;
+    virtual u32 GetLastSemanticIndex() const { return 13; }
 
-    void SetDescription(const char* pcText) { m_kDescription = EnString(pcText); }
+    void SetDescription(const char* pcText) { m_kDescription = pcText; }
     const char* GetDescription() const { return m_kDescription.GetText(); }
     const EnFixedString& GetPlatform() const { return m_kPlatform; }
     const EnFixedString& GetLanguage() const { return m_kLanguage; }
@@ -257,8 +268,33 @@ public:
     bool RemoveLink(EnMaterialResourceLink* pkLink);
     // Links the two resources when the graph holds nodes owning both and the types convert.
     bool Connect(EnMaterialResource* pkOutput, EnMaterialResource* pkInput);
+    // Link by variable names on both nodes; false, adding nothing, when either side is missing.
+    bool ConnectByNames(const EnFixedString& kOutputVariable, EnMaterialNode* pkOutputNode,
+                        const EnFixedString& kInputVariable, EnMaterialNode* pkInputNode);
+    // The output's node is the graph's node holding it.
+    bool ConnectByName(EnMaterialResource* pkOutput, const EnFixedString& kInputVariable, EnMaterialNode* pkInputNode);
+    // The input's node is the graph's node holding it.
+    bool ConnectOutputByName(const EnFixedString& kOutputVariable, EnMaterialNode* pkOutputNode,
+                             EnMaterialResource* pkInput);
     // The first node, in node order, that holds the resource, or null.
     EnMaterialNode* GetNodeOwningResource(const EnMaterialResource* pkResource) const;
+    // The n-th node (from 0) of that name handle, or null.
+    EnMaterialNode* GetNodeByName(const EnFixedString& kName, u32 n = 0) const;
+    // The n-th link, in link order, into (out of) the resource, or null.
+    EnMaterialResourceLink* GetLinkToInput(const EnMaterialResource* pkInput, u32 n = 0) const;
+    EnMaterialResourceLink* GetLinkFromOutput(const EnMaterialResource* pkOutput, u32 n = 0) const;
+    // Every link into (out of) the resource takes the text when forced or when its own is empty.
+    void SetVariableOfInputLinks(const EnMaterialResource* pkInput, const EnFixedString& kText, bool bForce);
+    void SetVariableOfOutputLinks(const EnMaterialResource* pkOutput, const EnFixedString& kText, bool bForce);
+    // The expression by which a resource is read (an input) or written (an output) in the program text.
+    EnString GetResourceVariable(const EnMaterialResource* pkResource, bool bInput) const;
+
+    // ---- Pieces of the program text ----
+    EnString GenerateFunctionDefinition(const EnMaterialFragmentNode* pkNode, const EnMaterialCodeBlock* pkBlock) const;
+    EnString GenerateFunctionCall(const EnMaterialFragmentNode* pkNode, u32 uCall);
+    EnString GenerateStructMembers(const EnRefArray<EnMaterialResource>& kResources) const;
+    EnString GenerateUniformAssignments(const EnMaterialNode* pkConsumer) const;
+    static EnString GenerateVariableDeclaration(const EnMaterialResource* pkResource);
 
     u32 GetNodeCount() const { return m_kNodes.GetCount(); }
     EnMaterialNode* GetNodeAt(u32 uIndex) const { return m_kNodes.GetAt(uIndex); }

@@ -186,3 +186,104 @@ TEST_F(EnMaterialNodeTest, CodeBlocksFollowTheOrderOfAcceptedTargets)
     EXPECT_EQ(spNode->GetCodeBlock("hlsl", "Xenon", &kTargets), nullptr);
     EXPECT_EQ(spNode->GetCodeBlock("hlsl", "DX9", nullptr), nullptr);
 }
+
+TEST_F(EnMaterialNodeTest, LookupsByNameAndByLinkOrder)
+{
+    EnPointer<EnMaterialNodeGraph> spGraph(new EnMaterialNodeGraph("DX9", "hlsl"));
+    EnMaterialNode* apk[3];
+    for (EnMaterialNode*& pk : apk) {
+        pk = new EnMaterialNode;
+        pk->SetName("Light");
+        spGraph->AddNode(pk);
+    }
+    apk[1]->SetName("Fog");
+    EXPECT_EQ(spGraph->GetNodeByName("Light", 0), apk[0]);
+    EXPECT_EQ(spGraph->GetNodeByName("Light", 1), apk[2]);
+    EXPECT_EQ(spGraph->GetNodeByName("Light", 2), nullptr);
+    EXPECT_EQ(spGraph->GetNodeByName("Fog"), apk[1]);
+    EXPECT_EQ(spGraph->GetNodeByName("Sky"), nullptr);
+
+    EnMaterialResource* pkOut = Output(apk[0], "float4", "Color");
+    EnMaterialResource* pkIn1 = Input(apk[1], "float4", "A");
+    EnMaterialResource* pkIn2 = Input(apk[2], "float3", "B");
+    ASSERT_TRUE(spGraph->Connect(pkOut, pkIn1));
+    ASSERT_TRUE(spGraph->Connect(pkOut, pkIn2));
+    ASSERT_TRUE(spGraph->Connect(pkOut, pkIn1));
+    EXPECT_EQ(spGraph->GetLinkFromOutput(pkOut, 1), spGraph->GetLinkAt(1));
+    EXPECT_EQ(spGraph->GetLinkFromOutput(pkOut, 3), nullptr);
+    EXPECT_EQ(spGraph->GetLinkToInput(pkIn1, 1), spGraph->GetLinkAt(2));
+    EXPECT_EQ(spGraph->GetLinkToInput(pkIn2, 1), nullptr);
+
+    spGraph->GetLinkAt(0)->SetVariable("kept");
+    spGraph->SetVariableOfInputLinks(pkIn1, "In.A", false);
+    EXPECT_STREQ(spGraph->GetLinkAt(0)->GetVariable(), "kept");
+    EXPECT_STREQ(spGraph->GetLinkAt(2)->GetVariable(), "In.A");
+    EXPECT_TRUE(spGraph->GetLinkAt(1)->GetVariable().IsNull());
+    spGraph->SetVariableOfOutputLinks(pkOut, "Out.Color", true);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_STREQ(spGraph->GetLinkAt(i)->GetVariable(), "Out.Color");
+    EXPECT_STREQ(spGraph->GetResourceVariable(pkIn2, true).GetText(), "Out.Color");
+}
+
+// Each connect-by-name form adds nothing when a name, a node or a resource is missing.
+TEST_F(EnMaterialNodeTest, ConnectByNameFormsNeedBothSides)
+{
+    EnPointer<EnMaterialNodeGraph> spGraph(new EnMaterialNodeGraph("DX9", "hlsl"));
+    EnMaterialNode* pkA = new EnMaterialNode;
+    EnMaterialNode* pkB = new EnMaterialNode;
+    spGraph->AddNode(pkA);
+    spGraph->AddNode(pkB);
+    EnMaterialResource* pkOut = Output(pkA, "float4", "Color");
+    EnMaterialResource* pkIn = Input(pkB, "float4", "Tint");
+    EnPointer<EnMaterialNode> spOutside(new EnMaterialNode);
+    EnMaterialResource* pkStray = Output(spOutside, "float4", "Stray");
+
+    EXPECT_FALSE(spGraph->ConnectByNames("Colour", pkA, "Tint", pkB));
+    EXPECT_FALSE(spGraph->ConnectByNames("Color", pkA, "Tin", pkB));
+    EXPECT_FALSE(spGraph->ConnectByNames("Color", nullptr, "Tint", pkB));
+    EXPECT_FALSE(spGraph->ConnectByNames("Color", pkA, "Tint", nullptr));
+    EXPECT_FALSE(spGraph->ConnectByName(nullptr, "Tint", pkB));
+    EXPECT_FALSE(spGraph->ConnectByName(pkOut, "Missing", pkB));
+    EXPECT_FALSE(spGraph->ConnectByName(pkStray, "Tint", pkB)); // no node of the graph holds it
+    EXPECT_FALSE(spGraph->ConnectByName(pkOut, "Tint", nullptr));
+    EXPECT_FALSE(spGraph->ConnectOutputByName("Missing", pkA, pkIn));
+    EXPECT_FALSE(spGraph->ConnectOutputByName("Color", pkA, nullptr));
+    EXPECT_FALSE(spGraph->ConnectOutputByName("Color", nullptr, pkIn));
+    EXPECT_FALSE(spGraph->ConnectOutputByName("Color", pkA, Input(spOutside, "float4", "Elsewhere")));
+    EXPECT_EQ(spGraph->GetLinkCount(), 0u);
+
+    EXPECT_TRUE(spGraph->ConnectByNames("Color", pkA, "Tint", pkB));
+    EXPECT_TRUE(spGraph->ConnectByName(pkOut, "Tint", pkB));
+    EXPECT_TRUE(spGraph->ConnectOutputByName("Color", pkA, pkIn));
+    ASSERT_EQ(spGraph->GetLinkCount(), 3u);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(spGraph->GetLinkAt(i)->GetOutputNode(), pkA);
+        EXPECT_EQ(spGraph->GetLinkAt(i)->GetInputNode(), pkB);
+    }
+}
+
+TEST_F(EnMaterialNodeTest, ProducerCloneIsAPlainNodeAndSemanticTables)
+{
+    EnPointer<EnMaterialResourceProducerNode> spProducer(new EnMaterialResourceProducerNode("Uniforms", "Uniform"));
+    Output(spProducer, "float4", "g_Color");
+    EnPointer<EnMaterialNode> spClone(spProducer->Clone());
+    EXPECT_EQ(spClone->GetRTTI(), &EnMaterialNode::ms_RTTI);
+    EXPECT_STREQ(spClone->GetName(), "Uniforms");
+    EXPECT_EQ(spClone->GetOutputCount(), 1u);
+
+    EnPointer<EnMaterialNodeGraph> spGraph(new EnMaterialNodeGraph("DX9", "hlsl"));
+    struct Row
+    {
+        const char* pcSemantic;
+        const char* pcHLSL;
+        u32 uCode;
+    };
+    const Row ROWS[] = {{"Position", "POSITION", 0}, {"BlendIndices", "BLENDINDICES", 2}, {"TexCoord", "TEXCOORD", 5},
+                        {"Tangent", "TANGENT", 6},   {"Color", "COLOR", 10},               {"Sample", "SAMPLE", 13},
+                        {"texcoord", "TEXCOORD", 6}, {"WorldPos", "TEXCOORD", 6},          {nullptr, "TEXCOORD", 6}};
+    for (const Row& r : ROWS) {
+        EXPECT_STREQ(spGraph->GetHLSLSemantic(r.pcSemantic), r.pcHLSL);
+        EXPECT_EQ(spGraph->GetSemanticIndex(r.pcSemantic), r.uCode);
+    }
+    EXPECT_EQ(spGraph->GetLastSemanticIndex(), 13u);
+}

@@ -24,8 +24,18 @@ public:
 class EnMaterialTest : public testing::Test
 {
 protected:
-    void SetUp() override { EnMaterial::CreateRegistry(); }
-    void TearDown() override { EnMaterial::DestroyRegistry(); }
+    // The engine's start makes the registry; a test without it makes its own.
+    void SetUp() override
+    {
+        m_bOwnRegistry = !EnMaterial::HasRegistry();
+        EnMaterial::CreateRegistry();
+    }
+    void TearDown() override
+    {
+        if (m_bOwnRegistry)
+            EnMaterial::DestroyRegistry();
+    }
+    bool m_bOwnRegistry = false;
 
     static std::vector<EnMaterial*> Walk()
     {

@@ -142,3 +142,26 @@ u32 EnSemanticAdapterTable::GetFreeEntry()
     m_kEntries.SetAt(index, Entry());
     return index;
 }
+
+// A record marked too short (-2) ends the list as the end mark does, rather than naming an entry with index 254.
+bool EnSemanticAdapterTable::FillFromDeclarationRecords(const EnShaderDeclaration::Record* pkRecords, u32 uCount)
+{
+    u32 k = 0;
+    bool bBlendWeights = false;
+    while (pkRecords && k < uCount && pkRecords[k].m_iUsageIndex >= 0) {
+        bBlendWeights |= pkRecords[k].m_eInput == EnShaderDeclaration::INPUT_BLENDWEIGHT;
+        ++k;
+    }
+    ResetTable(k);
+    for (u32 j = 0; j < k; ++j) {
+        const EnShaderDeclaration::Record& kRecord = pkRecords[j];
+        EnFixedString kGeneric;
+        u32 uGenericIndex = 0;
+        EnShaderDeclaration::GetInputSemantic(kRecord.m_eInput, kGeneric, uGenericIndex, bBlendWeights);
+        SetGenericSemantic(j, kGeneric, u8(uGenericIndex));
+        SetRendererSemantic(j, kRecord.m_kUsageName, u8(kRecord.m_iUsageIndex));
+        SetComponentCount(j, u8(EnShaderDeclaration::GetTypeComponentCount(kRecord.m_eType)));
+        SetSharedRendererSemanticPosition(j, 0);
+    }
+    return true;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/main/EnSharedString.h"
+#include "engine/material/EnShaderDeclaration.h"
 
 class EnSemanticAdapterTable
 {
@@ -77,6 +78,10 @@ public:
     bool SetSharedRendererSemanticPosition(u32 index, u8 position);
     // The first entry after the last named one, or a new entry at the end.
     u32 GetFreeEntry();
+    // One entry per record up to the first whose usage index is negative (the end of the list): generic semantic
+    // from the record's input (the bone-palette names when any record is a blend weight), renderer semantic from
+    // its usage, component count from its type. True.
+    bool FillFromDeclarationRecords(const EnShaderDeclaration::Record* pkRecords, u32 uCount);
 
     u32 GetFilledCount() const { return m_uFilled; }
     u32 GetEntryCount() const { return m_kEntries.GetAllocatedCount(); }

@@ -165,3 +165,46 @@ TEST(EnDequantizeShorts, MapsTheEndsOntoTheRange)
     for (u32 i = 0; i < 7; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
 }
+
+// Records up to the end mark fill one entry each; a blend weight among them gives every input its bone-palette name.
+TEST_F(EnSemanticAdapterTableTest, FillFromDeclarationRecords)
+{
+    auto Record = [](u32 uInput, u32 uType, const char* pcUsage, i32 iIndex) {
+        EnShaderDeclaration::Record k;
+        k.m_eInput = uInput;
+        k.m_eType = uType;
+        k.m_kUsageName = pcUsage;
+        k.m_iUsageIndex = iIndex;
+        return k;
+    };
+    const EnShaderDeclaration::Record SKINNED[] = {
+        Record(0, 2, "POSITION", 0), Record(8, 2, "BLENDWEIGHT", 0), Record(10, 2, "NORMAL", 0),
+        Record(13, 1, "TEXCOORD", 1), Record(0, 0, nullptr, -1), Record(11, 4, "COLOR", 0)};
+    EnSemanticAdapterTable kTable(2);
+    EXPECT_TRUE(kTable.FillFromDeclarationRecords(SKINNED, 6));
+    ASSERT_EQ(kTable.GetEntryCount(), 4u);
+    EXPECT_EQ(kTable.GetFilledCount(), 4u);
+    const Expected SKINNED_ENTRIES[] = {{3, "POSITION_BP", 0, "POSITION", 0, 0},
+                                        {3, "BLENDWEIGHT", 0, "BLENDWEIGHT", 0, 0},
+                                        {3, "NORMAL_BP", 0, "NORMAL", 0, 0},
+                                        {2, "TEXCOORD", 1, "TEXCOORD", 1, 0}};
+    for (u32 i = 0; i < 4; ++i) {
+        const EnSemanticAdapterTable::Entry& k = kTable.GetEntry(i);
+        EXPECT_EQ(k.m_uComponentCount, SKINNED_ENTRIES[i].m_uCount) << i;
+        EXPECT_STREQ(k.m_kGenericSemantic, SKINNED_ENTRIES[i].m_pcGeneric) << i;
+        EXPECT_EQ(k.m_uGenericIndex, SKINNED_ENTRIES[i].m_uGenericIndex) << i;
+        EXPECT_STREQ(k.m_kRendererSemantic, SKINNED_ENTRIES[i].m_pcRenderer) << i;
+        EXPECT_EQ(k.m_uRendererIndex, SKINNED_ENTRIES[i].m_uRendererIndex) << i;
+        EXPECT_EQ(k.m_uSharedPosition, SKINNED_ENTRIES[i].m_uPosition) << i;
+    }
+
+    // Without a blend weight the plain names; the count bounds the records read.
+    EXPECT_TRUE(kTable.FillFromDeclarationRecords(SKINNED + 2, 1));
+    ASSERT_EQ(kTable.GetEntryCount(), 1u);
+    EXPECT_STREQ(kTable.GetEntry(0).m_kGenericSemantic, "NORMAL");
+    // A record array marked too short fills nothing.
+    const EnShaderDeclaration::Record SHORT[] = {Record(0, 2, "POSITION", -2)};
+    EXPECT_TRUE(kTable.FillFromDeclarationRecords(SHORT, 1));
+    EXPECT_EQ(kTable.GetEntryCount(), 0u);
+    EXPECT_EQ(kTable.GetFilledCount(), 0u);
+}

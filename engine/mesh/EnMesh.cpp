@@ -3,6 +3,7 @@
 #include "engine/mesh/EnMesh.h"
 
 #include "core/ZrLogger.h"
+#include "engine/frame/EnRenderer.h"
 #include "engine/main/EnCullingProcess.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnViewerStrings.h"
@@ -384,6 +385,14 @@ i32 EnMesh::FindModifier(const EnMeshModifier* pkModifier) const
         if (m_aspModifiers[i].Get() == pkModifier)
             return i32(i);
     return -1;
+}
+
+void EnMesh::RenderImmediate(EnRenderer* pkRenderer)
+{
+    if (!pkRenderer)
+        return;
+    pkRenderer->SetCurrentRenderObject(this);
+    pkRenderer->Do_RenderMesh(this);
 }
 
 void EnMesh::CompleteModifier(u32 i)

@@ -90,6 +90,8 @@ public:
 
     EnMesh() = default;
     ~EnMesh() override;
+    // Stores the mesh and its states in the renderer and asks it to draw the mesh (Do_RenderMesh).
+    void RenderImmediate(EnRenderer* pkRenderer) override;
     static EnObject* CreateObject(const char* const*, u32);
     // The name of a primitive type; empty for an unknown one.
     static const char* GetPrimitiveTypeName(u32 uType);

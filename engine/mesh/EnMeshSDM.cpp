@@ -3,6 +3,7 @@
 
 #include "engine/main/EnStream.h"
 #include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnMeshScreenFillingRenderView.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 
 namespace
@@ -25,6 +26,7 @@ void EnMeshSDM::Init()
     EnStream::RegisterCreateFunction("EnMesh", &EnMesh::CreateObject);
     EnStream::RegisterCreateFunction("EnDataStream", &EnDataStream::CreateObject);
     EnStream::RegisterCreateFunction("EnSkinningMeshModifier", &EnSkinningMeshModifier::CreateObject);
+    EnScreenFillingRenderView::SetFactory(&EnMeshScreenFillingRenderView::CreateView);
 }
 
 void EnMeshSDM::Shutdown()
@@ -34,6 +36,7 @@ void EnMeshSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnMesh");
     EnStream::UnregisterCreateFunction("EnDataStream");
     EnStream::UnregisterCreateFunction("EnSkinningMeshModifier");
+    EnScreenFillingRenderView::SetFactory(nullptr);
     s_bInitialized = false;
 }
 

@@ -36,6 +36,7 @@
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrMainMenuTestScreen.h"
 #include "game/screens/ZrMatchTestScreen.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
 #include "game/screens/ZrPresentationScreen.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
@@ -241,6 +242,30 @@ void ZrBtvApp::RegisterCommandLineOptions()
     ZrCareerRun::RegisterOptions(m_pCommandLine);
 }
 
+namespace
+{
+// The saved game's own files as the screen that continues it would load them.
+bool CheckSavedGame(const ZrPath& folder, bool matchDay, ZrPath* refused)
+{
+    return matchDay ? ZrMatchTestScreen::CheckSavedGame(folder, refused)
+                    : ZrPlaygroundTestScreen::CheckSavedGame(folder, refused);
+}
+
+// The newest slot that loads, each newer one passed over said in one warning line.
+i32 FindContinuedSlot(ZrSaveGameHelper* saves)
+{
+    if (!saves)
+        return ZrSaveGameHelper::NO_SLOT;
+    std::vector<ZrSaveGameHelper::SlotRefusal> refused;
+    const i32 slot = saves->FindLoadableSlot(&refused);
+    const std::string from = slot == ZrSaveGameHelper::NO_SLOT ? std::string() : saves->DescribeSlot(slot);
+    for (const ZrSaveGameHelper::SlotRefusal& refusal : refused)
+        ZR_LOG_WARNING("%s %s%s\n", refusal.m_strSlot.c_str(), refusal.m_strReason.c_str(),
+                       from.empty() ? "" : ("; continuing from " + from).c_str());
+    return slot;
+}
+} // namespace
+
 bool ZrBtvApp::Initialize()
 {
     ZrString16 texts;
@@ -251,6 +276,8 @@ bool ZrBtvApp::Initialize()
     ZrCrashHandler::SetReportTexts(texts.CStr());
     if (!ZrGameApplication::Initialize())
         return false;
+    if (ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance())
+        saves->SetSavedGameCheck(&CheckSavedGame);
     StartScriptPreloading();
     if (!LoadGuiSoundDefinitions())
         return false;
@@ -483,7 +510,11 @@ bool ZrBtvApp::ContinueFromSlot(i32 slot)
 void ZrBtvApp::ContinueLatestSlot()
 {
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    const i32 slot = saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
+    // A career run's days go on from the save it just checked; a person's continue passes over a slot that would
+    // not load, and says so.
+    const i32 slot = !saves                      ? ZrSaveGameHelper::NO_SLOT
+                     : m_kCareerRun.IsRunning() ? saves->FindSaveSlot(true)
+                                                : FindContinuedSlot(saves);
     m_kCareerRun.NoteLatestSlot(slot);
     ContinueFromSlot(slot);
 }
@@ -510,17 +541,28 @@ void ZrBtvApp::StartCareerRun()
     const auto missing = [](const char* className) { return !ZrRttiAsClass(ZrRttiManager::GetRttiByName(className)); };
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     if (ZrCareerRun::IsContinueRequested()) {
-        const i32 slot = saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
+        // Every newer slot that would not load is said in one line, naming its file and reason.
+        std::vector<ZrSaveGameHelper::SlotRefusal> refused;
+        const i32 slot = saves ? saves->FindLoadableSlot(&refused) : ZrSaveGameHelper::NO_SLOT;
         u32 year = 0;
         bool duringMatch = false;
         if (slot == ZrSaveGameHelper::NO_SLOT || !saves->LoadHeader(slot, &year, &duringMatch)) {
-            m_kCareerRun.Fail("no career to continue: no valid save in slots 0 to 2");
+            if (refused.empty()) {
+                m_kCareerRun.Fail("no career to continue: no valid save in slots 0 to 2");
+                return;
+            }
+            for (size_t i = 0; i + 1 < refused.size(); ++i)
+                ZrReportRunNote((refused[i].m_strSlot + " " + refused[i].m_strReason).c_str());
+            m_kCareerRun.Fail(refused.back().m_strSlot + " " + refused.back().m_strReason +
+                              "; no career is left to continue");
             return;
         }
+        const std::string from = saves->DescribeSlot(slot);
+        for (const ZrSaveGameHelper::SlotRefusal& refusal : refused)
+            ZrReportRunNote((refusal.m_strSlot + " " + refusal.m_strReason + "; continuing from " + from).c_str());
         const char* screen = duringMatch ? "ZrMatchTestScreen" : "ZrPlaygroundTestScreen";
         if (missing(screen)) {
-            m_kCareerRun.Fail(std::string("cannot continue the career: the screen ") + screen +
-                              " is not part of this build");
+            m_kCareerRun.Fail("cannot continue the career: this build cannot show " + ZrCareerRun::DescribeScreen(screen));
             return;
         }
         ContinueFromSlot(slot);
@@ -537,8 +579,7 @@ void ZrBtvApp::StartCareerRun()
             return;
         }
         if (missing("ZrPlaygroundTestScreen")) {
-            m_kCareerRun.Fail("cannot start a new career: the club-grounds screen ZrPlaygroundTestScreen is not part of "
-                              "this build");
+            m_kCareerRun.Fail("cannot start a new career: this build cannot show the club grounds");
             return;
         }
         // The main menu's new game, with what a user would have chosen: the club as it stands, the bundled manager,
@@ -568,8 +609,13 @@ void ZrBtvApp::OnQuitRequested(ZrScreen* screen)
     if (m_kCareerRun.IsRunning()) {
         const bool failed = screen && screen->GetState() == ZrScreen::FAILED;
         const std::string cause = failed ? m_kCareerRun.FirstErrorSinceMark() : std::string();
-        m_kCareerRun.Fail(std::string("the screen ") + (type ? type->GetTypeName() : "?") +
-                          (failed ? " failed to load" : " asked to quit") + (cause.empty() ? "" : ": " + cause));
+        const i32 slot = screen && ZrRttiClass::IsKindOf(type, ZrBtvScreen::GetStaticRtti())
+                             ? static_cast<ZrBtvScreen*>(screen)->GetSaveSlot()
+                             : ZrBtvScreen::NO_SAVE_SLOT;
+        const std::string from = slot == ZrBtvScreen::NO_SAVE_SLOT ? "" : " from slot " + std::to_string(slot);
+        m_kCareerRun.Fail(ZrCareerRun::DescribeScreen(type ? type->GetTypeName() : nullptr) +
+                          (failed ? " could not be loaded" + from : std::string(" asked to quit")) +
+                          (cause.empty() ? "" : ": " + cause));
         return;
     }
     if (type && ZrString8(type->GetTypeName()) == "ZrMainMenuTestScreen") {
@@ -742,7 +788,7 @@ void ZrBtvApp::UpdateWelcome()
         return;
     }
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
-    const i32 slot = s_bAutoContinue && saves ? saves->FindSaveSlot(true) : ZrSaveGameHelper::NO_SLOT;
+    const i32 slot = s_bAutoContinue ? FindContinuedSlot(saves) : ZrSaveGameHelper::NO_SLOT;
     if (slot != ZrSaveGameHelper::NO_SLOT) {
         if (ZrRefPtr<ZrScreen> screen = CreateScreen("ZrPlaygroundTestScreen", slot))
             RequestScreen(screen.Get(), true);
@@ -860,7 +906,8 @@ void ZrBtvApp::SwitchAttachNewScreen()
         ZrRttiVirtualClass* type = m_kRequestedScreen->GetRtti();
         ZR_LOG_ERROR("Cannot attach %s to the application\n", type ? type->GetTypeName() : "");
         if (m_kCareerRun.IsRunning())
-            m_kCareerRun.Fail(std::string("the screen ") + (type ? type->GetTypeName() : "?") + " did not start loading");
+            m_kCareerRun.Fail(ZrCareerRun::DescribeScreen(type ? type->GetTypeName() : nullptr) +
+                              " did not start loading");
         m_kRequestedScreen = nullptr;
         Quit();
     }

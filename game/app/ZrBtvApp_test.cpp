@@ -677,8 +677,8 @@ TEST_F(ZrBtvAppTest, ACareerRunEndsInOneLineWhereItsRoadBreaks)
     {
         const ZrRttiGenericClass* m_pScreen;
         const char* m_pLine;
-    } rows[] = {{ZrTestFailingScreen::GetStaticRtti(), "btv: the screen ZrTestFailingScreen failed to load\n"},
-                {ZrTestRefusingScreen::GetStaticRtti(), "btv: the screen ZrTestRefusingScreen did not start loading\n"}};
+    } rows[] = {{ZrTestFailingScreen::GetStaticRtti(), "btv: a screen of the game could not be loaded\n"},
+                {ZrTestRefusingScreen::GetStaticRtti(), "btv: a screen of the game did not start loading\n"}};
     for (const auto& row : rows) {
         delete m_pApp;
         m_pApp = new ZrTestBtvApp();

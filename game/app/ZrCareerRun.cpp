@@ -38,6 +38,11 @@
 
 namespace
 {
+std::string DateText(const ZrDate& date);
+} // namespace
+
+namespace
+{
 // The command line writes these (start-up category); the run copies what it needs into the game's own settings.
 constexpr u32 STARTUP = ZrSettings::CATEGORY_STARTUP;
 ZR_SETTING_BOOL(s_bNewCareer, "ZR_CAREER_RUN_NEW_CAREER", STARTUP, false);
@@ -415,8 +420,7 @@ void ZrCareerRun::CheckDaySave()
     m_bLatestSlotNoted = false;
     if (latest == NO_SLOT || latest == m_iLastSaveSlot) {
         const std::string cause = FirstErrorSinceMark();
-        Fail("the automatic save of day " + std::to_string(m_uDaysPlayed) + " failed" +
-             (cause.empty() ? "" : ": " + cause));
+        Fail("the automatic save of " + DescribeCareerDay() + " failed" + (cause.empty() ? "" : ": " + cause));
         return;
     }
     m_iLastSaveSlot = latest;
@@ -458,10 +462,35 @@ void ZrCareerRun::Update(const char* switchState, const char* screen, bool loadi
         return;
     const u64 loadingLimit = u64(m_uFramesPerDay) * LOADING_FRAMES_PER_DAY_FRAME;
     if (loading ? ++m_uLoadingFrames > loadingLimit : ++m_uDayFrames > m_uFramesPerDay) {
-        Fail("day " + std::to_string(m_uDaysPlayed + 1) + " did not end within " + std::to_string(m_uFramesPerDay) +
+        Fail("the day after " + DescribeCareerDay() + " did not end within " + std::to_string(m_uFramesPerDay) +
              " frames" + (loading ? " (a screen still loading)" : "") + ": switch state " +
-             (switchState ? switchState : "?") + ", screen " + (screen && *screen ? screen : "none"));
+             (switchState ? switchState : "?") + ", " + (screen && *screen ? "on " + DescribeScreen(screen) : "no screen"));
     }
+}
+
+std::string ZrCareerRun::DescribeScreen(const char* className)
+{
+    const std::string name = className ? className : "";
+    if (name == "ZrPlaygroundTestScreen")
+        return "the club grounds";
+    if (name == "ZrMatchTestScreen")
+        return "the match day";
+    if (name == "ZrPresentationScreen")
+        return "the new players' presentation";
+    if (name == "ZrMainMenuTestScreen")
+        return "the main menu";
+    return "a screen of the game";
+}
+
+std::string ZrCareerRun::DescribeCareerDay() const
+{
+    ZrDate date;
+    std::string text = ZrStatusData::GetCurrentDate(&date) ? DateText(date) : "the career's day";
+    ZrComponentsTarget* level = FindDayLevel();
+    const ZrPhaseDirector* phases = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
+    if (phases && phases->GetNextWeekSeasonNumber())
+        text += " (season week " + std::to_string(phases->GetNextWeekSeasonNumber()) + ")";
+    return text;
 }
 
 void ZrCareerRun::MarkLog()

@@ -76,6 +76,10 @@ public:
     // names the first error logged after the mark (without its line end; empty when none).
     void MarkLog();
     std::string FirstErrorSinceMark() const;
+    // What a person calls the place a screen shows, for the lines that say it failed: never a class name.
+    static std::string DescribeScreen(const char* className);
+    // The career's day as the lines that name it say it: "2013-08-17 (season week 3)".
+    std::string DescribeCareerDay() const;
     // A log record's sequence prefix, "%08X ".
     static constexpr u32 SEQUENCE_BYTES = 9;
     bool HasFailed() const { return m_bFailed; }

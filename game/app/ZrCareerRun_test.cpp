@@ -340,7 +340,7 @@ TEST_F(CareerRunTest, TheDaysCheckTakesTheLatestSlotFoundAfterItsSaveAndNoEarlie
     m_bSaveDays = false;
     testing::internal::CaptureStderr();
     PlayDay(4, false, [&] { m_kRun.NoteLatestSlot(saves->FindSaveSlot(true)); });
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the automatic save of day 4 failed\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the automatic save of 2013-09-04 (season week 5) failed\n");
     EXPECT_TRUE(m_kRun.HasFailed());
 }
 
@@ -357,8 +357,10 @@ TEST_F(CareerRunTest, AFailedSaveEndsTheRunWithOneLine)
         m_bSaveDays = false;
         testing::internal::CaptureStderr();
         PlayDay(failing, false);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "btv: the automatic save of day " + std::to_string(failing) + " failed\n");
+        // The career's own day and week, not the run's count.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "btv: the automatic save of 2013-09-0" +
+                                                              std::to_string(failing) + " (season week " +
+                                                              std::to_string(failing + 1) + ") failed\n");
         EXPECT_TRUE(m_kRun.HasFailed());
         EXPECT_TRUE(ZrHasReportedRunFailure());
         EXPECT_EQ(m_uQuits, 0u);
@@ -399,11 +401,12 @@ TEST_F(CareerRunTest, TheWatchdogEndsAStuckDayNamingTheStateAndTheScreen)
         const std::string line = testing::internal::GetCapturedStderr();
         EXPECT_EQ(m_kRun.HasFailed(), row.m_bFails) << row.m_uRunningSteps << " " << row.m_uLoadingSteps;
         if (row.m_bFails && row.m_uLoadingSteps == 0) {
-            EXPECT_EQ(line, "btv: day 2 did not end within 4 frames: switch state WAIT_FRAMES, screen ZrMatchTestScreen\n");
+            EXPECT_EQ(line, "btv: the day after 2013-09-01 (season week 2) did not end within 4 frames: switch state "
+                            "WAIT_FRAMES, on the match day\n");
         }
         if (row.m_bFails && row.m_uLoadingSteps != 0) {
-            EXPECT_EQ(line, "btv: day 2 did not end within 4 frames (a screen still loading): switch state "
-                            "WAIT_LOADED, screen ZrMatchTestScreen\n");
+            EXPECT_EQ(line, "btv: the day after 2013-09-01 (season week 2) did not end within 4 frames (a screen still "
+                            "loading): switch state WAIT_LOADED, on the match day\n");
         }
         if (!row.m_bFails) {
             EXPECT_EQ(line, "");

@@ -25,7 +25,9 @@
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
 #include "data/ZrDataModelModule.h"
+#include "data/ZrDataSchema.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrSimulationConfig.h"
 #include "data/ZrSquadData.h"
@@ -521,6 +523,19 @@ struct ReferenceImage
 };
 } // namespace
 
+bool ZrGameApplication::CheckDatabaseFile(EDatabase database, const ZrPath& path)
+{
+    ZrFileStream stream(path, ZrFileStream::READ_ONLY);
+    if (!stream.IsOpened()) {
+        ZR_LOG_ERROR("Cannot open %s for reading: %s\n", ZrToUtf8(path.ToString16()).CStr(), ErrorText(stream).CStr());
+        return false;
+    }
+    const ZrDataSchema::EDatabase schema = database == DATABASE_FORMATIONS ? ZrDataSchema::DATABASE_FORMATION
+                                           : database == DATABASE_TRAINING ? ZrDataSchema::DATABASE_TRAINING
+                                                                           : ZrDataSchema::DATABASE_MAIN;
+    return ZrDataDatabase::CheckImage(schema, &stream);
+}
+
 bool ZrGameApplication::LoadDatabaseFile(EDatabase database, const ZrPath& path)
 {
     const ZrString8 name = ZrToUtf8(path.ToString16());
@@ -557,6 +572,15 @@ bool ZrGameApplication::LoadDatabaseFile(EDatabase database, const ZrPath& path)
             ZR_LOG_ERROR("Cannot load the database in %s\n", name.CStr());
             return false;
         }
+    }
+    // An image written before a column was added to the schema gets it, empty, before the tables bind.
+    static constexpr ZrDataSchema::EDatabase kSchemaDatabases[] = {
+        ZrDataSchema::DATABASE_MAIN, ZrDataSchema::DATABASE_FORMATION, ZrDataSchema::DATABASE_TRAINING};
+    ZrDb* loaded = GetDb(data, database);
+    if (ZrDataSchema::LacksSchemaColumns(loaded, kSchemaDatabases[database]) &&
+        !ZrDataSchema::UpgradeToSchema(loaded, kSchemaDatabases[database])) {
+        ZR_LOG_ERROR("Cannot load the database in %s\n", name.CStr());
+        return false;
     }
     if (!Bind(data, database)) {
         ZR_LOG_ERROR("Cannot load the database in %s\n", name.CStr());
@@ -598,7 +622,20 @@ bool ZrGameApplication::LoadMainDatabase()
         return false;
     }
     InvalidateDatabaseCaches();
+    EnablePackDivisions(1);
+    EnablePackDivisions(4);
     return true;
+}
+
+u32 ZrGameApplication::EnablePackDivisions(u8 pack)
+{
+    if (!ZrDivisionsDataTable::GetBound())
+        return 0;
+    ZrDbRowVector rows;
+    ZrDivisionsDataTable::SelectByDLCData(pack, &rows);
+    for (const ZrDbRowRef& row : rows)
+        ZrDivisionsDataTable::SetGameDivision(row.m_uRecord);
+    return u32(rows.size());
 }
 
 bool ZrGameApplication::LoadFormationsDatabase()

@@ -116,9 +116,14 @@ public:
         DATABASE_TRAINING = 2,
     };
     // Loads the image at the path into the database, upgrading and patching images older than version 2 against the
-    // shipped file; false (logged) on any failure.
+    // shipped file, and images that lack a column of the schema against the schema; false (logged) on any failure.
     static bool LoadDatabaseFile(EDatabase database, const ZrPath& path);
+    // Whether LoadDatabaseFile would take the image, read without touching the loaded database; false (logged).
+    static bool CheckDatabaseFile(EDatabase database, const ZrPath& path);
+    // LoadDatabaseFile of the shipped Main image, then the divisions of packs 1 and 4 become game divisions.
     bool LoadMainDatabase();
+    // Every division whose pack number ("DLCData") is the pack becomes a game division; the count marked.
+    static u32 EnablePackDivisions(u8 pack);
     bool LoadFormationsDatabase();
     bool LoadTrainingDatabase();
     bool SaveTrainingDatabase(const ZrPath& path);

@@ -1,10 +1,16 @@
 // ZrGameApplication database tests on the build's generated world: images older than version 2 are upgraded against
-// the shipped file and patched, and the user's squad and division are resolved from the UserSquads table or by name.
+// the shipped file and patched, images without a later column against the schema, the divisions of packs become game
+// divisions, and the user's squad and division are resolved from the UserSquads table or by name.
 #include "game/app/ZrGameApplication.h"
 
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataSchema.h"
+#include "db/ZrDb.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
+#include "io/ZrMemStream.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "io/ZrFileSystem.h"
 #include "tests/ZrLogCapture.h"
@@ -96,6 +102,113 @@ TEST_F(ZrGameApplicationDatabasesTest, OlderImagesAreUpgradedAndPatchedAndCurren
         ASSERT_GT(rules, 0u);
         EXPECT_EQ(CountDaysBetweenMatches(0), c.m_bDaysZeroed ? rules : 0u) << c.m_uRevision;
     }
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ZrGameApplicationDatabasesTest, DivisionsOfAPackBecomeGameDivisions)
+{
+    ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, CopyWithRevision(2)));
+    ZrDivisionsDataTable* divisions = ZrDataDatabase::Instance()->GetDivisionsTable();
+    ASSERT_NE(divisions, nullptr);
+    std::vector<u32> records;
+    for (u32 slot = 0; slot < divisions->GetRowCount() && records.size() < 4; ++slot) {
+        const ZrDbRowRef row = divisions->GetRowAt(slot);
+        if (!row.IsEmpty())
+            records.push_back(row.m_uRecord);
+    }
+    ASSERT_EQ(records.size(), 4u);
+    const u8 packs[] = {1, 4, 2, 0};
+    for (u32 i = 0; i < 4; ++i) {
+        ZrDivisionsDataTable::SetDLCData(records[i], packs[i]);
+        ZrDivisionsDataTable::SetGameDivision(records[i], 0);
+    }
+    const u32 before = ZrGameApplication::EnablePackDivisions(0);
+    EXPECT_GE(before, 1u); // every division of the generated world is of the base game
+    for (u32 i = 0; i < 4; ++i)
+        ZrDivisionsDataTable::SetGameDivision(records[i], 0);
+    EXPECT_EQ(ZrGameApplication::EnablePackDivisions(1), 1u);
+    EXPECT_EQ(ZrGameApplication::EnablePackDivisions(4), 1u);
+    const u8 expected[] = {1, 1, 0, 0};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(ZrDivisionsDataTable::GetGameDivision(records[i]), expected[i]) << i;
+}
+
+TEST_F(ZrGameApplicationDatabasesTest, AnImageWithoutThePackColumnIsUpgradedBeforeItBinds)
+{
+    // Nations and a Divisions table as images wrote it before "DLCData".
+    ZrDataSchemaTable divisions = *ZrDataSchema::GetTable(u32(ZrDataSchema::FindSlot("Divisions")));
+    --divisions.m_uColumnCount;
+    ZrDb* db = ZrDb::Create();
+    ASSERT_NE(ZrDataSchema::CreateTable(db, *ZrDataSchema::GetTable(u32(ZrDataSchema::FindSlot("Nations")))), nullptr);
+    ZrDbTable* old = ZrDataSchema::CreateTable(db, divisions);
+    ASSERT_NE(old, nullptr);
+    for (u32 i = 0; i < 2; ++i) {
+        ZrDbRowRef row;
+        ASSERT_TRUE(old->NewRecord(&row));
+        ZrDbValue cell;
+        cell.BindRecord(row.m_uRecord, old->GetColumn(old->FindColumn("uGameDivision")));
+        ASSERT_TRUE(cell.SetUint(i));
+    }
+    ZrMemStream image;
+    ASSERT_TRUE(db->Save(&image));
+    ZrDb::Destroy(db);
+    std::string bytes(reinterpret_cast<const char*>(image.GetData()), image.GetSize());
+    bytes[12] = 2;
+    bytes[13] = 0;
+    m_strCopy = testing::TempDir();
+    if (m_strCopy.empty() || m_strCopy.back() != '/')
+        m_strCopy += '/';
+    m_strCopy += "ZrGameApplicationOldMain.zrdb";
+    std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, Wide(m_strCopy))) << Errors();
+    ZrDivisionsDataTable* bound = ZrDataDatabase::Instance()->GetDivisionsTable();
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->GetLiveRowCount(), 2u);
+    EXPECT_EQ(ZrGameApplication::EnablePackDivisions(1), 0u);
+    ZrDbRowVector games;
+    ZrDivisionsDataTable::SelectGameDivisions(&games);
+    EXPECT_EQ(games.size(), 1u);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ZrGameApplicationDatabasesTest, ACheckTakesAWholeImageWithoutThePackColumnAsItsLoadDoes)
+{
+    // Every Main table, Divisions as images wrote it before "DLCData": a save of an earlier build.
+    ZrDb* db = ZrDb::Create();
+    const u32 first = ZrDataSchema::GetFirstSlot(ZrDataSchema::DATABASE_MAIN);
+    const u32 count = ZrDataSchema::GetSlotCount(ZrDataSchema::DATABASE_MAIN);
+    const u32 divisionsSlot = u32(ZrDataSchema::FindSlot("Divisions"));
+    for (u32 slot = first; slot < first + count; ++slot) {
+        ZrDataSchemaTable table = *ZrDataSchema::GetTable(slot);
+        if (slot == divisionsSlot)
+            --table.m_uColumnCount;
+        ASSERT_NE(ZrDataSchema::CreateTable(db, table), nullptr) << table.m_pName;
+    }
+    // References into tables made later point at them once all are there, as a whole load finds them.
+    for (u32 t = 0; t < db->GetTableCount(); ++t) {
+        ZrDbTable* table = db->GetTable(t);
+        const ZrDataSchemaTable* schema = ZrDataSchema::GetTable(first + t);
+        for (u32 c = 0; c < table->GetColumnCount(); ++c) {
+            const char* target = schema->m_pColumns[c].m_pTarget;
+            if (target)
+                table->GetColumn(c)->SetTargetTable(db->GetTable(u32(db->FindTable(target))));
+        }
+    }
+    ZrMemStream image;
+    ASSERT_TRUE(db->Save(&image));
+    ZrDb::Destroy(db);
+    std::string bytes(reinterpret_cast<const char*>(image.GetData()), image.GetSize());
+    bytes[12] = 2;
+    bytes[13] = 0;
+    m_strCopy = testing::TempDir();
+    if (m_strCopy.empty() || m_strCopy.back() != '/')
+        m_strCopy += '/';
+    m_strCopy += "ZrGameApplicationOldWholeMain.zrdb";
+    std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    EXPECT_TRUE(ZrGameApplication::CheckDatabaseFile(ZrGameApplication::DATABASE_MAIN, Wide(m_strCopy))) << Errors();
+    EXPECT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, Wide(m_strCopy))) << Errors();
     EXPECT_EQ(Errors(), "");
 }
 

@@ -199,6 +199,46 @@ bool ZrPlayersPresentationBakingManager::BakePresentation(PresentationData& data
                                   context) != nullptr;
 }
 
+void ZrPlayersPresentationBakingManager::DescribePresentation(u32 playerRecord, u32 fileIndex, PresentationData& out)
+{
+    out.m_kDescription.m_strScene = ZrString16(u"Level\\PlayerPresentation\\PresentationCharacter.xml");
+    out.m_kDescription.m_kParameters.emplace_back(ZrString8("playerRowId"),
+                                                  ZrString16(u"0x%1").Arg(playerRecord, 8, 16, u'0'));
+    out.m_uFileIndex = fileIndex;
+}
+
+u32 ZrPlayersPresentationBakingManager::BakeMissingPictures(i32 slot)
+{
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    ZrDataTable* table = ZrPlayersPresentationDataTable::GetBound();
+    if (!saves || !table)
+        return 0;
+    struct Record
+    {
+        u32 m_uPlayer;
+        u32 m_uFileIndex;
+    };
+    std::vector<Record> records;
+    table->ForEachRow(
+        [](const ZrDbRowRef& row, void* user) {
+            const ZrDbRowRef player = ZrPlayersPresentationDataTable::GetPlayer(row.m_uRecord);
+            if (!player.IsEmpty())
+                static_cast<std::vector<Record>*>(user)->push_back(
+                    {player.m_uRecord, ZrPlayersPresentationDataTable::GetFileIndex(row.m_uRecord)});
+            return true;
+        },
+        &records);
+    u32 queued = 0;
+    for (const Record& record : records) {
+        if (saves->IsPictureHeldOrSaved(slot, ZrPlayersPresentationExporter::MakeFileName(record.m_uFileIndex)))
+            continue;
+        PresentationData data;
+        DescribePresentation(record.m_uPlayer, record.m_uFileIndex, data);
+        queued += BakePresentation(data, nullptr) ? 1 : 0;
+    }
+    return queued;
+}
+
 bool ZrPlayersPresentationBakingManager::RequestPresentationTexture(const ZrString16& scene)
 {
     m_kBakeQueue.QueueRequest(g_uGamePlayersPresentationTextureWidth, g_uGamePlayersPresentationTextureHeight, scene);
@@ -225,7 +265,7 @@ bool ZrPlayersPresentationBakingManager::MountUserDrive()
         if (slot == ZrSaveGameHelper::NO_SLOT) {
             ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::MountUserDrive: Not a valid save slot");
             mounted = false;
-        } else if (!ZrFileSystem::MountUserDrive(slot)) {
+        } else if (!ZrFileSystem::MountUserDriveFolder(saves->PrepareHeldPictures())) {
             ZR_LOG_ERROR("%s", "ZrPlayersPresentationBakingManager::MountUserDrive: Failed to mount user drive");
             mounted = false;
         }

@@ -1,7 +1,7 @@
 // ZrBakingManagers: the portrait baking manager (players' portraits, answered from the portrait cache or baked into
 // it) and the players presentation baking manager (each player's full-screen picture baked and exported into the
-// current save slot, which it mounts as the user drive while exporters write), two game-wide singletons with state
-// words.
+// folder of pictures the next save takes into its slot, which it mounts as the user drive while exporters write), two
+// game-wide singletons with state words.
 #pragma once
 
 #include "core/ZrMutex.h"
@@ -110,13 +110,19 @@ public:
     static ZrPlayersPresentationBakingManager* Instance();
     static u32 GetSlotState();
 
-    // Queues the picture of the presentation size (with "PlayerInformationEnabled" = "true"), exported into the
-    // current slot; true when the queue took it.
+    // Queues the picture of the presentation size (with "PlayerInformationEnabled" = "true"), exported for the
+    // next save of the current slot's career; true when the queue took it.
     bool BakePresentation(PresentationData& data, ZrTaskContext* context);
+    // The presentation scene of the player's record (its "playerRowId"), under the picture's file number.
+    static void DescribePresentation(u32 playerRecord, u32 fileIndex, PresentationData& out);
+    // Bakes the picture of every presentation record of the databases that neither the slot nor the pictures
+    // waiting for a save hold: a career stopped before its pictures were baked gets them with its next save, as one
+    // that never stopped does. The number queued.
+    u32 BakeMissingPictures(i32 slot);
     bool RequestPresentationTexture(const ZrString16& scene);
     bool RequestScene(const ZrString16& scene);
-    // The first mount of the current save slot as the user drive counts, later ones only count; false (logged)
-    // without the save helper, a current slot or a mount.
+    // The first mount of the waiting pictures' folder as the user drive counts, later ones only count; false
+    // (logged) without the save helper, a current slot or a mount.
     bool MountUserDrive();
     // The last matching unmount takes the drive away.
     bool UnmountUserDrive();

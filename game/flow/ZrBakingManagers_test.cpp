@@ -5,6 +5,7 @@
 
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
+#include "career/save/ZrSaveGameFooter.h"
 #include "core/ZrSettings.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrPlayerData.h"
@@ -129,12 +130,35 @@ TEST_F(ZrBakingManagersTest, OverlappingExportersMountTheSlotOnceAndNoSlotMounts
     EXPECT_FALSE(presentations.UnmountUserDrive()) << "an unmount without a mount";
     EXPECT_EQ(presentations.GetMountCount(), 0u);
 
-    // The picture goes into the slot under its file number.
+    // The picture waits under its file number for the next save, which takes it into its slot and lists it in its
+    // footer; a temporary that a cut write left is no part of either.
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    const ZrPath held = saves->PrepareHeldPictures();
+    ASSERT_TRUE(held.IsValid());
+    ZrPath stray = held;
+    stray.Append(ZrPath(u"P0000001.DDS.tmp"));
+    ASSERT_TRUE(ZrFileSystem::WriteFileReplacing(stray, "cut", 3));
     EXPECT_TRUE(presentations.BakePresentation(data, nullptr));
     EXPECT_FALSE(ZrFileSystem::IsUserDriveMounted());
+    ZrPath waiting = held;
+    waiting.Append(ZrPath(u"P000002A.DDS"));
+    EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(waiting)) << ZrToUtf8(waiting).CStr();
+    EXPECT_FALSE(ZrFileSystem::FileExistsOnDisk(stray));
     ZrPath picture = ZrFileSystem::GetUserDrivePath(1);
     picture.Append(ZrPath(u"P000002A.DDS"));
-    EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture)) << ZrToUtf8(picture).CStr();
+    EXPECT_FALSE(ZrFileSystem::FileExistsOnDisk(picture));
+    EXPECT_TRUE(saves->IsPictureHeldOrSaved(1, ZrString16(u"P000002A.DDS")));
+    ASSERT_TRUE(saves->SaveGameInSlot(2, nullptr));
+    ZrPath saved = ZrFileSystem::GetUserDrivePath(2);
+    saved.Append(ZrPath(u"P000002A.DDS"));
+    EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(saved)) << ZrToUtf8(saved).CStr();
+    EXPECT_FALSE(ZrFileSystem::FileExistsOnDisk(waiting));
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(2));
+    ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(ZrPath(u"user:\\"), true);
+    ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->m_kFilesChecksumMap.count(ZrPath(u"user:\\P000002A.DDS")), 1u);
+    EXPECT_TRUE(saves->IsSlotValid(2, true));
     ASSERT_EQ(presentations.GetBakeQueue().GetCount(), 1u);
     EXPECT_EQ(presentations.GetBakeQueue().Get(0)->m_kOptions.m_uWidth, 1920u);
     presentations.ClearPendingBakes();

@@ -7,6 +7,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
+#include "career/save/ZrSaveGameFooter.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "career/save/ZrSaveGameVersion.h"
 #include "core/ZrLibraryModule.h"
@@ -18,7 +19,9 @@
 #include "data/ZrDataTables.h"
 #include "db/ZrDb.h"
 #include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrPhaseDirector.h"
+#include "game/presentation/ZrPlayersPresentationComponent.h"
 #include "game/screens/ZrLevelScreen.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrFileSystem.h"
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -182,6 +186,61 @@ ZrPath ReplacedFolder(i32 slot)
     return SideFolder(u"Replaced", slot);
 }
 
+// The baked pictures waiting for the next save.
+ZrPath HeldPicturesFolder()
+{
+    ZrPath path = ZrFileSystem::GetUserSavesRoot();
+    if (path.IsValid())
+        path.AppendText(ZrConstString16(u"HeldPictures"));
+    return path;
+}
+
+bool EndsWith(const char16_t* name, const char16_t* suffix)
+{
+    const u32 length = ZrText::Length(name), tail = ZrText::Length(suffix);
+    if (length < tail)
+        return false;
+    for (u32 i = 0; i < tail; ++i) {
+        char16_t a = name[length - tail + i], b = suffix[i];
+        if (a >= u'a' && a <= u'z')
+            a = char16_t(a - u'a' + u'A');
+        if (b >= u'a' && b <= u'z')
+            b = char16_t(b - u'a' + u'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// The names of a folder's entries that end with the suffix (letter case aside).
+std::vector<ZrString16> ListEnding(const ZrPath& folder, const char16_t* suffix)
+{
+    struct Listing
+    {
+        const char16_t* m_pSuffix;
+        std::vector<ZrString16> m_kNames;
+    } listing{suffix, {}};
+    ZrPlatformListFolder(
+        folder.CStr(),
+        [](const char16_t* name, const ZrPlatformFileInfo&, void* context) {
+            Listing& to = *static_cast<Listing*>(context);
+            if (EndsWith(name, to.m_pSuffix))
+                to.m_kNames.push_back(ZrString16(name));
+            return true;
+        },
+        &listing, true);
+    std::sort(listing.m_kNames.begin(), listing.m_kNames.end(),
+              [](const ZrString16& a, const ZrString16& b) { return ZrText::CompareCStrings(a.CStr(), b.CStr()) < 0; });
+    return listing.m_kNames;
+}
+
+// A write cut by a crash leaves its temporary beside its file: it is no part of any save.
+void RemoveTemporaries(const ZrPath& folder)
+{
+    for (const ZrString16& name : ListEnding(folder, u".tmp"))
+        ZrPlatformDeleteFile(InFolder(folder, name).CStr());
+}
+
 bool RemoveFolder(const ZrPath& folder)
 {
     return !ZrFileSystem::IsDirectory(folder) || ZrFileSystem::DeleteDirectory(folder, true);
@@ -297,6 +356,14 @@ i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
     i32 chosen = NO_SLOT;
     u64 chosenTime = 0;
     for (i32 slot = 0; slot < CAREER_SLOTS; ++slot) {
+        // An entry that cannot take a save is no slot for one; a slot a continue refused is the first to take one.
+        if (!latest && !GetSlotEntryFault(slot).empty())
+            continue;
+        if (m_uRefusedSlots & (1u << slot)) {
+            if (!latest)
+                return slot;
+            continue;
+        }
         u64 time = 0;
         bool candidate;
         if (written != NO_SLOT) {
@@ -329,6 +396,7 @@ i32 ZrSaveGameHelper::FindSaveSlot(bool latest)
 
 i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 {
+    DropHeldPictures();
     i32 slot = FindSaveSlot(false);
     if (slot == NO_SLOT)
         slot = 0;
@@ -343,9 +411,19 @@ i32 ZrSaveGameHelper::PrepareNewCareerSlot()
 
 bool ZrSaveGameHelper::SaveGame(ZrLevelScreen* owner)
 {
+    // A day whose market brought new players saves their presentation pictures with it.
+    if (ZrPhaseDirector* phases = owner ? ZrPhaseDirector::FindInLevel(owner->GetLevel()) : nullptr)
+        if (phases->HasNewPlayersToPresent())
+            ZrPlayersPresentationComponent::BakeDuePictures(m_iCurrentSlot);
     i32 slot = FindSaveSlot(false);
     if (slot == NO_SLOT)
         slot = 0;
+    for (i32 other = 0; other < CAREER_SLOTS; ++other) {
+        const std::string fault = other == slot ? std::string() : GetSlotEntryFault(other);
+        if (!fault.empty())
+            ZR_LOG_WARNING("Slot %d cannot take a save (%s): this save goes into slot %d\n", other, fault.c_str(),
+                           slot);
+    }
     return SaveGameInSlot(slot, owner);
 }
 
@@ -392,6 +470,7 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         RemoveFolder(staging);
         return false;
     }
+    RemoveTemporaries(staging);
     if (StopsAfter(STEP_STAGED))
         return false;
     if (!ZrFileSystem::MountUserDriveFolder(staging)) {
@@ -438,10 +517,17 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
         return false;
     RemoveFolder(staging);
     m_iCurrentSlot = slot;
+    if (slot < CAREER_SLOTS)
+        m_uRefusedSlots &= ~(1u << slot);
+    // The waiting pictures now belong to this save.
+    for (const ZrString16& name : m_kPicturesTaken)
+        ZrPlatformDeleteFile(InFolder(HeldPicturesFolder(), name).CStr());
+    m_kPicturesTaken.clear();
     // Checked as it was written: its footer holds the hashes of the bytes just written.
     u64 written = 0;
     if (ListFingerprint(target, m_kWrittenFiles, written))
         m_iWrittenSlot = slot;
+    TrustSlot(slot);
     return true;
 }
 
@@ -523,6 +609,7 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
         return !(m_bStopped = true);
 
     ok = WriteRandomStates(m_kFooter.Get(), folder) && ok;
+    ok = WriteHeldPictures(folder) && ok;
     if (owner && !owner->SaveGame(folder))
         ok = false;
     if (StopsAfter(STEP_OWNER))
@@ -534,6 +621,66 @@ bool ZrSaveGameHelper::SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner
     if (StopsAfter(STEP_FOOTER))
         return !(m_bStopped = true);
     return ok;
+}
+
+bool ZrSaveGameHelper::WriteHeldPictures(const ZrPath& folder)
+{
+    m_kPicturesTaken.clear();
+    // Only pictures this process baked: an earlier one's wait for no save of this career.
+    const ZrPath held = HeldPicturesFolder();
+    if (!m_bPicturesFolderFresh || !held.IsValid() || !ZrFileSystem::IsDirectory(held))
+        return true;
+    for (const ZrString16& name : ListEnding(held, u".DDS")) {
+        const ZrPath source = InFolder(held, name);
+        ZrRefPtr<ZrFileStream> file(new ZrFileStream(source, ZrFileStream::READ_ONLY));
+        if (!file->IsOpened()) {
+            ZR_LOG_ERROR("Cannot open %s for reading\n", ZrToUtf8(source).CStr());
+            return false;
+        }
+        std::vector<u8> bytes(file->GetSize());
+        if (file->Read(bytes.data(), bytes.size()) != bytes.size() || !file->IsSuccess() ||
+            !m_kFooter->WriteFile(InFolder(folder, name), bytes.data(), bytes.size())) {
+            ZR_LOG_ERROR("Cannot take the picture %s into the save\n", ZrToUtf8(source).CStr());
+            return false;
+        }
+        m_kPicturesTaken.push_back(name);
+    }
+    return true;
+}
+
+ZrPath ZrSaveGameHelper::PrepareHeldPictures()
+{
+    const ZrPath held = HeldPicturesFolder();
+    if (!held.IsValid())
+        return held;
+    // What an earlier process left waits for no save of this one.
+    if (!m_bPicturesFolderFresh) {
+        m_bPicturesFolderFresh = true;
+        RemoveFolder(held);
+    }
+    if (!ZrFileSystem::IsDirectory(held) && !ZrFileSystem::CreateDirectory(held, true)) {
+        ZR_LOG_ERROR("Cannot make the folder %s for the baked pictures\n", ZrToUtf8(held).CStr());
+        return ZrPath();
+    }
+    RemoveTemporaries(held);
+    m_iPicturesSlot = m_iCurrentSlot;
+    return held;
+}
+
+void ZrSaveGameHelper::DropHeldPictures()
+{
+    const ZrPath held = HeldPicturesFolder();
+    if (held.IsValid())
+        RemoveFolder(held);
+    m_bPicturesFolderFresh = true;
+    m_iPicturesSlot = NO_SLOT;
+}
+
+bool ZrSaveGameHelper::IsPictureHeldOrSaved(i32 slot, const ZrString16& name)
+{
+    const ZrPath held = HeldPicturesFolder();
+    return (held.IsValid() && ZrFileSystem::FileExistsOnDisk(InFolder(held, name))) ||
+           (slot != NO_SLOT && ZrFileSystem::FileExistsOnDisk(InFolder(SlotFolder(slot), name)));
 }
 
 bool ZrSaveGameHelper::RecordFile(const ZrPath& path)
@@ -588,18 +735,190 @@ bool ZrSaveGameHelper::SaveFormations(i32 slot)
 // 5. Checking and loading
 //-----------------------------------------------------------------------------
 
-bool ZrSaveGameHelper::CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped)
+bool ZrSaveGameHelper::CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped,
+                                   std::string* reason)
 {
-    if (!ZrSaveGameFooter::IsSlotValid(folder, logErrors, skipped))
+    if (!ZrSaveGameFooter::IsSlotValid(folder, logErrors, skipped, reason))
         return false;
-    ZrRefPtr<ZrSaveGameVersion> version =
-        ZrSaveGamePart::Read<ZrSaveGameVersion>(MakeSavePartPath(PART_VERSION, folder), false);
+    const ZrPath path = MakeSavePartPath(PART_VERSION, folder);
+    ZrRefPtr<ZrSaveGameVersion> version = ZrSaveGamePart::Read<ZrSaveGameVersion>(path, false);
     if (!version) {
         if (logErrors)
             ZR_LOG_ERROR("%s", "Wrong save file version.");
+        if (reason)
+            *reason = ZrSaveGameFooter::DescribeUnreadable(path, "does not read as the save's version record");
         return false;
     }
-    return version->CheckOnLoad(logErrors);
+    if (!version->CheckOnLoad(logErrors)) {
+        const u32 saved = version->m_uSaveGameMainVersion;
+        const std::string current = std::to_string(ZrSaveGameVersion::MAIN_VERSION);
+        if (reason && saved > ZrSaveGameVersion::MAIN_VERSION)
+            *reason = "saved by a newer version of Btv (" + std::to_string(saved) + "; this one reads up to " +
+                      current + ")";
+        else if (reason)
+            *reason = "saved by an older version of Btv (" + std::to_string(saved) + "; this one reads " + current +
+                      ")";
+        return false;
+    }
+    return true;
+}
+
+bool ZrSaveGameHelper::CheckFolderLoads(const ZrPath& folder, std::string* reason)
+{
+    if (!CheckFolder(folder, true, nullptr, reason))
+        return false;
+    static const char* const DATABASE_WORDS[DATABASE_COUNT] = {"main", "formations", "training"};
+    for (u32 i = 0; i < DATABASE_COUNT; ++i) {
+        const ZrPath path = InFolder(folder, GetDatabaseFileName(i));
+        if (!ZrGameApplication::CheckDatabaseFile(DATABASE_ORDER[i], path)) {
+            if (reason)
+                *reason = ZrSaveGameFooter::FileName(path) + " does not load as the game's " + DATABASE_WORDS[i] +
+                          " database";
+            return false;
+        }
+    }
+    const ZrPath states = MakeSavePartPath(PART_RANDOM_STATES, folder);
+    if (ZrFileSystem::ExistFile(states) && !ReadRandomStates(folder, false)) {
+        if (reason)
+            *reason = ZrSaveGameFooter::FileName(states) + " does not read as the save's random states";
+        return false;
+    }
+    const ZrPath headerPath = MakeSavePartPath(PART_HEADER, folder);
+    ZrRefPtr<ZrSaveGameHeader> header = ZrSaveGamePart::Read<ZrSaveGameHeader>(headerPath, true);
+    if (!header) {
+        if (reason)
+            *reason = ZrSaveGameFooter::FileName(headerPath) + " does not read as the save's header";
+        return false;
+    }
+    ZrPath refused;
+    if (m_pSavedGameCheck && !m_pSavedGameCheck(folder, header->m_eDayType == ZrPhaseDirector::DAYTYPE_MATCH,
+                                                &refused)) {
+        if (reason)
+            *reason = ZrSaveGameFooter::FileName(refused) +
+                      " is refused by the load: it does not hold what the game saved under its name";
+        return false;
+    }
+    return true;
+}
+
+void ZrSaveGameHelper::TrustSlot(i32 slot)
+{
+    u64 latest = 0;
+    m_iTrustedSlot = ListFingerprint(SlotFolder(slot), m_kTrustedFiles, latest) ? slot : NO_SLOT;
+}
+
+bool ZrSaveGameHelper::IsTrusted(i32 slot)
+{
+    if (slot == NO_SLOT || slot != m_iTrustedSlot)
+        return false;
+    std::vector<u64> files;
+    u64 latest = 0;
+    return ListFingerprint(SlotFolder(slot), files, latest) && files == m_kTrustedFiles;
+}
+
+bool ZrSaveGameHelper::CheckSlotLoads(i32 slot, std::string* reason)
+{
+    RecoverSlot(slot);
+    const std::string fault = GetSlotEntryFault(slot);
+    if (!fault.empty() || !ZrFileSystem::UserDriveExists(slot)) {
+        if (reason)
+            *reason = fault.empty() ? "its folder is missing" : fault;
+        return false;
+    }
+    if (!ZrFileSystem::MountUserDrive(slot)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive");
+        if (reason)
+            *reason = "its folder cannot be opened";
+        return false;
+    }
+    const bool loads = CheckFolderLoads(SlotDrive(), reason);
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive");
+        return false;
+    }
+    if (loads)
+        TrustSlot(slot);
+    return loads;
+}
+
+i32 ZrSaveGameHelper::FindLoadableSlot(std::vector<SlotRefusal>* refused)
+{
+    // Newest first, by the time of the slot's newest file; an entry that is no folder by its own time.
+    struct Candidate
+    {
+        i32 m_iSlot;
+        u64 m_uTime;
+    };
+    std::vector<Candidate> candidates;
+    for (i32 slot = 0; slot < CAREER_SLOTS; ++slot) {
+        RecoverSlot(slot);
+        const ZrPath folder = SlotFolder(slot);
+        u64 time = 0;
+        if (ZrFileSystem::UserDriveExists(slot)) {
+            ZrFileSystem::GetUserDriveModifyTimeNanoseconds(slot, time);
+        } else if (ZrPlatformGetEntryKind(folder.CStr()) != ZR_PLATFORM_ENTRY_NONE) {
+            ZrPlatformFileInfo info;
+            time = ZrPlatformGetFileInfo(folder.CStr(), &info) ? info.m_uWriteTimeNanoseconds : 0;
+        } else {
+            continue;
+        }
+        candidates.push_back({slot, time});
+    }
+    // Equal times: the current slot first, as FindSaveSlot takes it.
+    std::stable_sort(candidates.begin(), candidates.end(), [this](const Candidate& a, const Candidate& b) {
+        if (a.m_uTime != b.m_uTime)
+            return a.m_uTime > b.m_uTime;
+        return a.m_iSlot == m_iCurrentSlot && b.m_iSlot != m_iCurrentSlot;
+    });
+    for (const Candidate& candidate : candidates) {
+        std::string reason;
+        if (CheckSlotLoads(candidate.m_iSlot, &reason)) {
+            m_uRefusedSlots &= ~(1u << candidate.m_iSlot);
+            return candidate.m_iSlot;
+        }
+        m_uRefusedSlots |= 1u << candidate.m_iSlot;
+        // A save of another version is whole: only the others are damaged.
+        const bool otherVersion = reason.rfind("saved by ", 0) == 0;
+        if (refused)
+            refused->push_back(
+                {candidate.m_iSlot, DescribeSlot(candidate.m_iSlot), (otherVersion ? "was " : "is damaged: ") + reason});
+    }
+    return NO_SLOT;
+}
+
+std::string ZrSaveGameHelper::DescribeSlot(i32 slot)
+{
+    std::string text = "slot " + std::to_string(slot);
+    if (!ZrFileSystem::UserDriveExists(slot) || !ZrFileSystem::MountUserDrive(slot))
+        return text;
+    if (ZrRefPtr<ZrGameTimer> timer =
+            ZrSaveGamePart::Read<ZrGameTimer>(MakeSavePartPath(PART_GAME_TIMER, SlotDrive()), false)) {
+        const ZrDate date = timer->GetDate();
+        char day[16];
+        std::snprintf(day, sizeof(day), "%04u-%02u-%02u", date.GetYear() % 10000, u32(date.GetMonth()),
+                      date.GetMonthDay());
+        text += std::string(" (") + day + ")";
+    } else if (ZrRefPtr<ZrSaveGameHeader> header =
+                   ZrSaveGamePart::Read<ZrSaveGameHeader>(MakeSavePartPath(PART_HEADER, SlotDrive()), false)) {
+        text += " (season " + std::to_string(header->m_uSeason) + ", week " + std::to_string(header->m_uWeek) + ")";
+    }
+    ZrFileSystem::UnmountUserDrive();
+    return text;
+}
+
+std::string ZrSaveGameHelper::GetSlotEntryFault(i32 slot) const
+{
+    const ZrPath folder = SlotFolder(slot);
+    if (!folder.IsValid())
+        return "the saves' folder is not known";
+    const std::string name = ZrSaveGameFooter::FileName(folder);
+    switch (ZrPlatformGetEntryKind(folder.CStr())) {
+    case ZR_PLATFORM_ENTRY_NONE: return std::string();
+    case ZR_PLATFORM_ENTRY_FILE: return name + " is a file, not a folder";
+    case ZR_PLATFORM_ENTRY_LINK: return name + " is a link, not a folder";
+    case ZR_PLATFORM_ENTRY_SPECIAL: return name + " is not a folder (a FIFO or a device)";
+    default: return ZrPlatformCanWriteFolder(folder.CStr()) ? std::string() : name + " cannot be written";
+    }
 }
 
 bool ZrSaveGameHelper::IsSlotValid(i32 slot, bool logErrors)
@@ -621,6 +940,9 @@ bool ZrSaveGameHelper::IsSlotValid(i32 slot, bool logErrors)
 
 bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
 {
+    // Pictures baked for the career of another slot go with it.
+    if (slot != m_iPicturesSlot)
+        DropHeldPictures();
     m_iCurrentSlot = slot;
     RecoverSlot(slot);
     if (!ZrFileSystem::MountUserDrive(slot)) {
@@ -632,14 +954,24 @@ bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
         ZR_LOG_ERROR("%s", "Failed to unmount user drive");
         ok = false;
     }
+    // The pictures the loaded career has records of but the slot lacks (a run stopped before they were baked).
+    if (ok)
+        if (ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance())
+            baking->BakeMissingPictures(slot);
     return ok;
 }
 
 bool ZrSaveGameHelper::LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner)
 {
     // The whole slot is checked before anything is loaded: a refused load leaves the game's databases as they were.
-    if (!CheckFolder(folder, true))
+    // Its contents are read once more unless a check or this process's save vouched for them as they stand.
+    std::string reason;
+    if (IsTrusted(m_iCurrentSlot) ? !CheckFolder(folder, true, nullptr, &reason) : !CheckFolderLoads(folder, &reason)) {
+        ZR_LOG_ERROR("The save of slot %d cannot be loaded: %s\n", m_iCurrentSlot, reason.c_str());
+        if (m_iCurrentSlot >= 0 && m_iCurrentSlot < CAREER_SLOTS)
+            m_uRefusedSlots |= 1u << m_iCurrentSlot;
         return false;
+    }
     ZrGameApplication* app = ZrGameApplication::Instance();
     bool ok = true;
     for (u32 i = 0; i < DATABASE_COUNT && ok; ++i)

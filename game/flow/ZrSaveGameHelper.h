@@ -11,6 +11,7 @@
 #include "core/ZrTypes.h"
 #include "rtti/ZrRttiGenericType.h"
 
+#include <string>
 #include <vector>
 
 class ZrLevelScreen;
@@ -51,6 +52,23 @@ public:
         ZrRefPtr<ZrSaveGameHeader> m_kHeader;
     };
 
+    // The save part of the level's game clock.
+    static constexpr const char16_t* PART_GAME_TIMER = u"GameTimer";
+
+    // A career slot that cannot be continued from: the slot and its career day ("slot 2 (2013-08-17)") and what
+    // is wrong, in words that name the file ("is damaged: MAINDB.GDB is missing", "was saved by a newer version").
+    struct SlotRefusal
+    {
+        i32 m_iSlot;
+        std::string m_strSlot;
+        std::string m_strReason;
+    };
+    // The saved game's own files beyond the databases (the game clock, the level's components), read as its screen
+    // would load them, nothing applied; matchDay: the header says the game was saved on a match day. refused
+    // receives the first file it would refuse. The application fills it at start-up.
+    using SavedGameCheck = bool (*)(const ZrPath& folder, bool matchDay, ZrPath* refused);
+    void SetSavedGameCheck(SavedGameCheck check) { m_pSavedGameCheck = check; }
+
     // Made and published by the application-screens module's start, destroyed by its shutdown.
     static void CreateInstance();
     static void DestroyInstance();
@@ -73,6 +91,19 @@ public:
     bool SaveIntoSlot(i32 slot);
     // Makes the slot current, checks it and loads the databases, then the owner's own files.
     bool LoadGame(i32 slot, ZrLevelScreen* owner);
+    // Everything a load of the slot reads, read without changing the game: its folder, footer and checksums, version,
+    // databases, random states and the saved game's own files. False with the reason in words.
+    bool CheckSlotLoads(i32 slot, std::string* reason);
+    // The newest career slot that loads whole (CheckSlotLoads); each newer career slot passed over is added to
+    // refused (all of them when none loads, NO_SLOT then). A refused slot is the one the next save takes first.
+    i32 FindLoadableSlot(std::vector<SlotRefusal>* refused);
+    // "slot 2 (2013-08-17)": the slot and the career day its game clock holds, else its header's season and week,
+    // else the slot alone.
+    std::string DescribeSlot(i32 slot);
+    // Why a career slot's entry cannot take a save ("Save0 is a file, not a folder"); empty when it can (no entry
+    // yet, or a folder this process may write).
+    std::string GetSlotEntryFault(i32 slot) const;
+
     // The header of a valid slot (the slot just written counting as FindSaveSlot(true) counts it); null otherwise.
     ZrRefPtr<ZrSaveGameHeader> LoadHeader(i32 slot);
     // The header's start year and whether the game was saved on a match day; false without a valid header.
@@ -92,6 +123,17 @@ public:
     // Writes only the formations database of the slot, with the footer steps around it.
     bool SaveFormations(i32 slot);
     bool LoadFormationsFromSlot4();
+
+    // Baked pictures (the players presentation's "P*.DDS") belong to the save: they wait in a folder of their own
+    // until the next save writes them into its staged slot and lists them in its footer. The folder the exporters
+    // write into, made on the first call (emptied then of what an earlier process left, a cut write's ".tmp" too);
+    // invalid (logged) when it cannot be made. The pictures then belong to the current slot's career.
+    ZrPath PrepareHeldPictures();
+    // Forgets the pictures waiting for a save.
+    void DropHeldPictures();
+    // The pictures file names a slot lacks, for a load to bake again: those of the names that neither the slot's
+    // folder nor the waiting pictures hold.
+    bool IsPictureHeldOrSaved(i32 slot, const ZrString16& name);
 
     // The screen's own save registers each file it wrote into the save folder, so the footer lists it.
     bool RecordFile(const ZrPath& path);
@@ -114,9 +156,17 @@ public:
 
 private:
     bool SaveIntoFolder(const ZrPath& folder, ZrLevelScreen* owner);
+    // The waiting pictures written into the save being assembled and listed in its footer.
+    bool WriteHeldPictures(const ZrPath& folder);
     bool LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner);
-    // skipped: files a save is about to rewrite, which need not be there.
-    bool CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr);
+    // skipped: files a save is about to rewrite, which need not be there. reason: the refusal in words.
+    bool CheckFolder(const ZrPath& folder, bool logErrors, const std::vector<ZrPath>* skipped = nullptr,
+                     std::string* reason = nullptr);
+    // CheckFolder, then every file a load reads, read as the load would, nothing applied.
+    bool CheckFolderLoads(const ZrPath& folder, std::string* reason);
+    // The slot whose contents CheckSlotLoads or a save just vouched for, while its files stay as they were then.
+    void TrustSlot(i32 slot);
+    bool IsTrusted(i32 slot);
     // The slot just written when it is still the latest as FindSaveSlot(true) would find it, else NO_SLOT. When it is
     // found and times is given, times receives each career slot's modify time as the look-up read it, NO_SLOT_TIME
     // for a slot without a folder.
@@ -138,6 +188,16 @@ private:
     std::vector<u64> m_kWrittenFiles;
     // Set when the test hook stopped the save: its files stay as a crash leaves them.
     bool m_bStopped = false;
+    SavedGameCheck m_pSavedGameCheck = nullptr;
+    // The waiting pictures' slot (their career), whether this process emptied their folder yet, and the names the
+    // save being assembled takes from it.
+    i32 m_iPicturesSlot = NO_SLOT;
+    bool m_bPicturesFolderFresh = false;
+    std::vector<ZrString16> m_kPicturesTaken;
+    // Career slots a continue refused although their footer checks: the next save takes them first.
+    u32 m_uRefusedSlots = 0;
+    i32 m_iTrustedSlot = NO_SLOT;
+    std::vector<u64> m_kTrustedFiles;
 
     static ZrSaveGameHelper* s_pInstance;
     static u32 s_uState;

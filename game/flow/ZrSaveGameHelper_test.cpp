@@ -430,3 +430,148 @@ TEST_F(SaveSlotsTest, ASlotNumberIsAReflectedFourByteValue)
         EXPECT_EQ(copy, source) << slot;
     }
 }
+
+namespace
+{
+// The footer's checksum of one file, set to what the file now holds.
+void RecordInFooter(i32 slot, const char16_t* file)
+{
+    ASSERT_TRUE(ZrFileSystem::MountUserDrive(slot));
+    const ZrPath folder(u"user:\\");
+    ZrRefPtr<ZrSaveGameFooter> footer = ZrSaveGameFooter::ReadFrom(folder, true);
+    ASSERT_TRUE(footer);
+    ZrPath path = folder;
+    path.AppendText(ZrConstString16(file));
+    u64 hash = 0;
+    ASSERT_TRUE(ZrSaveGamePart::HashFile(path, hash));
+    footer->SetChecksum(path, hash);
+    ASSERT_TRUE(ZrSaveGamePart::WriteObject(ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameFooter::PART_NAME, folder),
+                                            ZrSaveGameFooter::GetStaticRtti(), footer.Get(), nullptr, true));
+    ASSERT_TRUE(ZrFileSystem::UnmountUserDrive());
+}
+} // namespace
+
+// A continue passes over each newer slot that would not load and says why in words that name the file; a slot of
+// another version says which. A slot whose checksums hold but whose contents are refused is the next save's slot.
+TEST_F(SaveSlotsTest, AContinuePassesOverRefusedSlotsAndSaysWhy)
+{
+    struct Case
+    {
+        const char* m_pDamage;
+        const char* m_pReason;
+        // The footer and version check, as every look-up for a save makes it.
+        bool m_bFooterHolds;
+    };
+    const std::string newer = std::to_string(ZrSaveGameVersion::MAIN_VERSION + 1);
+    const std::string current = std::to_string(ZrSaveGameVersion::MAIN_VERSION);
+    const std::string older = std::to_string(ZrSaveGameVersion::MAIN_VERSION - 1);
+    const std::string newerReason = "was saved by a newer version of Btv (" + newer + "; this one reads up to " +
+                                    current + ")";
+    const std::string olderReason = "was saved by an older version of Btv (" + older + "; this one reads " + current +
+                                    ")";
+    const Case cases[] = {
+        {"newer", newerReason.c_str(), false},
+        {"older", olderReason.c_str(), false},
+        {"missing", "is damaged: MAINDB.GDB is missing", false},
+        {"folder", "is damaged: MAINDB.GDB is a folder, not a file", false},
+        {"changed", "is damaged: TRAINDB.GDB does not match its recorded checksum (changed, cut short or grown)", false},
+        {"footer", "is damaged: 4135FBA4.DAT does not read as the save's footer", false},
+        {"swapped", "is damaged: TRAINDB.GDB does not load as the game's training database", true},
+        {"states", "is damaged: EDBCBCC5.DAT does not read as the save's random states", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Saves());
+        m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+        ZrSleep(20);
+        ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+        ZrSleep(20);
+        const std::string damage = c.m_pDamage;
+        if (damage == "newer" || damage == "older") {
+            ZrRefPtr<ZrSaveGameVersion> version(new ZrSaveGameVersion());
+            version->m_uSaveGameMainVersion += damage == "newer" ? 1 : -1;
+            ReplacePart(1, u"SaveGameVersion", ZrSaveGameVersion::GetStaticRtti(), version.Get());
+        } else if (damage == "missing" || damage == "folder") {
+            std::filesystem::remove(Slot(1) / "MAINDB.GDB");
+            if (damage == "folder")
+                std::filesystem::create_directory(Slot(1) / "MAINDB.GDB");
+        } else if (damage == "changed") {
+            WriteFile(Slot(1) / "TRAINDB.GDB", ReadFile(Slot(1) / "TRAINDB.GDB") + "grown");
+        } else if (damage == "footer") {
+            WriteFile(Slot(1) / "4135FBA4.DAT", "no footer");
+        } else if (damage == "swapped") {
+            WriteFile(Slot(1) / "TRAINDB.GDB", ReadFile(Slot(1) / "FORMDB.GDB"));
+            RecordInFooter(1, u"TRAINDB.GDB");
+        } else {
+            WriteFile(Slot(1) / "EDBCBCC5.DAT", "RNDS");
+            RecordInFooter(1, u"EDBCBCC5.DAT");
+        }
+        const std::string mainBefore = ReadFile(Slot(0) / "MAINDB.GDB");
+        std::vector<ZrSaveGameHelper::SlotRefusal> refused;
+        EXPECT_EQ(m_pSaves->FindLoadableSlot(&refused), 0) << damage;
+        ASSERT_EQ(refused.size(), 1u) << damage;
+        EXPECT_EQ(refused[0].m_iSlot, 1) << damage;
+        EXPECT_EQ(refused[0].m_strReason, c.m_pReason) << damage;
+        // No game clock in these saves: the header's season and week name the day.
+        EXPECT_EQ(refused[0].m_strSlot, "slot 1 (season 0, week 0)") << damage;
+        EXPECT_EQ(m_pSaves->IsSlotValid(1, false), c.m_bFooterHolds) << damage;
+        // The refused slot takes the next save, after which it is the one a continue takes, with nothing to say.
+        EXPECT_EQ(m_pSaves->FindSaveSlot(false), 1) << damage;
+        EXPECT_EQ(m_pSaves->FindSaveSlot(true), 0) << damage;
+        ASSERT_TRUE(m_pSaves->LoadGame(0, nullptr)) << damage;
+        ASSERT_TRUE(m_pSaves->SaveGame(nullptr)) << damage;
+        EXPECT_EQ(m_pSaves->GetCurrentSlot(), 1) << damage;
+        refused.clear();
+        EXPECT_EQ(m_pSaves->FindLoadableSlot(&refused), 1) << damage;
+        EXPECT_TRUE(refused.empty()) << damage;
+        EXPECT_EQ(ReadFile(Slot(0) / "MAINDB.GDB"), mainBefore) << damage;
+    }
+}
+
+// A refused load changes nothing of the game: the contents are read whole before any database is replaced.
+TEST_F(SaveSlotsTest, ALoadWhoseContentsAreRefusedChangesNothing)
+{
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    WriteFile(Slot(0) / "TRAINDB.GDB", ReadFile(Slot(0) / "FORMDB.GDB"));
+    RecordInFooter(0, u"TRAINDB.GDB");
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ASSERT_TRUE(data->IsMainDbLoaded() && data->IsTrainDbLoaded());
+    const u32 squads = data->GetSquadsTable()->GetLiveRowCount();
+    EXPECT_FALSE(m_pSaves->LoadGame(0, nullptr));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "The save of slot 0 cannot be loaded: TRAINDB.GDB does not load as the "
+                                           "game's training database"),
+              1);
+    EXPECT_TRUE(data->IsMainDbLoaded() && data->IsTrainDbLoaded());
+    EXPECT_EQ(data->GetSquadsTable()->GetLiveRowCount(), squads);
+}
+
+// A file, a link or a folder that cannot be written where a slot's folder goes: each save takes another slot and says
+// so in one line, and later saves go on.
+TEST_F(SaveSlotsTest, AnEntryThatIsNoSlotFolderTurnsTheSaveElsewhere)
+{
+    for (const char* kind : {"file", "link"}) {
+        std::filesystem::remove_all(Saves());
+        std::filesystem::create_directories(Saves());
+        m_pSaves->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        const std::string entry = std::string(kind) == "file" ? "Save0 is a file, not a folder"
+                                                              : "Save0 is a link, not a folder";
+        if (std::string(kind) == "file") {
+            WriteFile(Slot(0), "in the way");
+        } else {
+            std::filesystem::create_directories(Saves() / "elsewhere");
+            std::filesystem::create_directory_symlink(Saves() / "elsewhere", Slot(0));
+        }
+        EXPECT_EQ(m_pSaves->GetSlotEntryFault(0), entry) << kind;
+        const int before = CountLogged(ZrLogger::WARNING, "Slot 0 cannot take a save (" + entry + ")");
+        const i32 expected[] = {1, 2, 1, 2};
+        for (const i32 slot : expected) {
+            ASSERT_TRUE(m_pSaves->SaveGame(nullptr)) << kind;
+            EXPECT_EQ(m_pSaves->GetCurrentSlot(), slot) << kind;
+            ZrSleep(5);
+        }
+        EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Slot 0 cannot take a save (" + entry + ")"), before + 4) << kind;
+        std::vector<ZrSaveGameHelper::SlotRefusal> refused;
+        EXPECT_EQ(m_pSaves->FindLoadableSlot(&refused), 2) << kind;
+        EXPECT_TRUE(std::filesystem::is_symlink(Slot(0)) || std::filesystem::is_regular_file(Slot(0))) << kind;
+    }
+}

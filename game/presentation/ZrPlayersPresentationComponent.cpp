@@ -21,7 +21,9 @@
 #include "data/ZrUserPlayerData.h"
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrBakingManagers.h"
+#include "game/flow/ZrSaveGameHelper.h"
 #include "match/ZrGameEvents.h"
+#include "screens/club/ZrPlayersPresentationExporter.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -126,9 +128,10 @@ void ZrPlayersPresentationComponent::CollectPlayers()
         ZrSquadData(squad.m_uRecord).GetPlayers(m_vPlayers);
 }
 
-u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context)
+u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context, i32 keptIn)
 {
     ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance();
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     if (!baking || !AssignPresentations())
         return 0;
     u32 queued = 0;
@@ -136,14 +139,23 @@ u32 ZrPlayersPresentationComponent::PrepareBaking(ZrTaskContext* context)
         const u32 presentation = player.GetOrCreatePresentation();
         if (!presentation)
             continue;
+        const ZrString16 name =
+            ZrPlayersPresentationExporter::MakeFileName(ZrPlayersPresentationDataTable::GetFileIndex(presentation));
+        if (keptIn != NO_KEPT_SLOT && saves && saves->IsPictureHeldOrSaved(keptIn, name))
+            continue;
         ZrPlayersPresentationBakingManager::PresentationData data;
-        data.m_kDescription.m_strScene = ZrString16(u"Level\\PlayerPresentation\\PresentationCharacter.xml");
-        data.m_kDescription.m_kParameters.emplace_back(
-            ZrString8("playerRowId"), ZrString16(u"0x%1").Arg(player.GetRecord(), 8, 16, u'0'));
-        data.m_uFileIndex = ZrPlayersPresentationDataTable::GetFileIndex(presentation);
+        ZrPlayersPresentationBakingManager::DescribePresentation(
+            player.GetRecord(), ZrPlayersPresentationDataTable::GetFileIndex(presentation), data);
         queued += baking->BakePresentation(data, context);
     }
     return queued;
+}
+
+u32 ZrPlayersPresentationComponent::BakeDuePictures(i32 currentSlot)
+{
+    ZrRefPtr<ZrPlayersPresentationComponent> presentation(new ZrPlayersPresentationComponent());
+    presentation->CollectPlayers();
+    return presentation->PrepareBaking(nullptr, currentSlot);
 }
 
 //-----------------------------------------------------------------------------

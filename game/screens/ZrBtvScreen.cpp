@@ -87,7 +87,6 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvScreen, "ZrBtvScreen", ZrLevelScreen, RTTI_MOD
 
 namespace
 {
-const char16_t* const PART_GAME_TIMER = u"GameTimer";
 
 const char16_t* const LOCATION_FILES[] = {u"Location_UK.xml", u"Location_Med.xml", u"Location_Mittel.xml",
                                           u"Location_EastEU.xml", u"Location_USA.xml"};
@@ -246,14 +245,14 @@ bool ZrBtvScreen::SaveGame(const ZrPath& folder)
     ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
     if (!timer || !saves)
         return false;
-    return saves->WriteSavePart(PART_GAME_TIMER, folder, ZrGameTimer::GetStaticRtti(), timer);
+    return saves->WriteSavePart(ZrSaveGameHelper::PART_GAME_TIMER, folder, ZrGameTimer::GetStaticRtti(), timer);
 }
 
 bool ZrBtvScreen::LoadGame(const ZrPath& folder)
 {
     ZrTimeManagementComponent* time = ZrTimeManagementComponent::FindInLevel(GetLevel());
     ZrRefPtr<ZrGameTimer> timer =
-        ZrSaveGamePart::Read<ZrGameTimer>(ZrSaveGameHelper::MakeSavePartPath(PART_GAME_TIMER, folder), true);
+        ZrSaveGamePart::Read<ZrGameTimer>(ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameHelper::PART_GAME_TIMER, folder), true);
     if (!time || !timer)
         return false;
     time->SetGameTimer(timer.Get());
@@ -263,6 +262,16 @@ bool ZrBtvScreen::LoadGame(const ZrPath& folder)
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(GetLevel()))
         director->SetGameTimer(timer.Get());
     return true;
+}
+
+bool ZrBtvScreen::CheckSavedGame(const ZrPath& folder, ZrPath* refused)
+{
+    const ZrPath path = ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameHelper::PART_GAME_TIMER, folder);
+    if (ZrSaveGamePart::Read<ZrGameTimer>(path, true))
+        return true;
+    if (refused)
+        *refused = path;
+    return false;
 }
 
 bool ZrBtvScreen::InitializeFromSaveSlot()

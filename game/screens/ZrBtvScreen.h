@@ -90,10 +90,13 @@ public:
     ZrGameTimer* GetGameTimer() const;
 
     bool IsNewGame() override { return m_iSaveSlot == NO_SAVE_SLOT; }
+    i32 GetSaveSlot() const { return m_iSaveSlot; }
     // The game clock as the save part "GameTimer" of the folder, listed in the save's footer.
     bool SaveGame(const ZrPath& folder) override;
     // The game clock read back from the folder; false (clock unchanged) without one.
     bool LoadGame(const ZrPath& folder) override;
+    // Whether the folder's game clock reads whole, nothing applied; refused receives the file when it does not.
+    static bool CheckSavedGame(const ZrPath& folder, ZrPath* refused);
     // A new game starts; a saved one is restored from m_iSaveSlot.
     bool InitializeFromSaveSlot();
 

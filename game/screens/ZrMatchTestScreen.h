@@ -143,6 +143,9 @@ public:
     bool StartNewGame() override;
     bool LoadGame(const ZrPath& folder) override;
     bool SaveGame(const ZrPath& folder) override;
+    // Whether a load of the folder would take its clock and components, nothing applied; refused receives the first
+    // file it would refuse.
+    static bool CheckSavedGame(const ZrPath& folder, ZrPath* refused);
     void RegisterCameraControllers() override;
 
     // ceil(capacity / (maxCapacity / 7)), the quotient an integer division and the division done in 32-bit floats.

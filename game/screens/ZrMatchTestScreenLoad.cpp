@@ -551,6 +551,12 @@ bool ZrMatchTestScreen::LoadGame(const ZrPath& folder)
                                             GetLevel(), folder);
 }
 
+bool ZrMatchTestScreen::CheckSavedGame(const ZrPath& folder, ZrPath* refused)
+{
+    return ZrBtvScreen::CheckSavedGame(folder, refused) &&
+           ZrPersistentComponentLoader::CheckSaved(MatchPersistentComponentsPath(), folder, refused);
+}
+
 bool ZrMatchTestScreen::SaveGame(const ZrPath& folder)
 {
     if (!ZrBtvScreen::SaveGame(folder))

@@ -460,6 +460,12 @@ bool ZrPlaygroundTestScreen::LoadGame(const ZrPath& folder)
                                             ZrPersistentComponentLoader::MODE_LOAD, m_kLevel.Get(), folder);
 }
 
+bool ZrPlaygroundTestScreen::CheckSavedGame(const ZrPath& folder, ZrPath* refused)
+{
+    return ZrBtvScreen::CheckSavedGame(folder, refused) &&
+           ZrPersistentComponentLoader::CheckSaved(PersistentComponentsPath(), folder, refused);
+}
+
 bool ZrPlaygroundTestScreen::SaveGame(const ZrPath& folder)
 {
     if (!ZrBtvScreen::SaveGame(folder))

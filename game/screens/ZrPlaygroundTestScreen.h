@@ -75,6 +75,9 @@ public:
     bool StartNewGame() override;
     bool LoadGame(const ZrPath& folder) override;
     bool SaveGame(const ZrPath& folder) override;
+    // Whether a load of the folder would take its clock and components, nothing applied; refused receives the first
+    // file it would refuse.
+    static bool CheckSavedGame(const ZrPath& folder, ZrPath* refused);
     void RegisterCameraControllers() override;
     // The optional level components of the components document; false (logged) when it cannot be read.
     bool LoadOptionalComponents();

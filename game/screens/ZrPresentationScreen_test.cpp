@@ -108,7 +108,7 @@ TEST_F(ZrPresentationScreenTest, TheReadyJobsInEitherOrderLoadTheScreenOnce)
     }
 }
 
-TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesIntoTheSlotTogglesTheSlideShowAndStartsTheCareer)
+TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesForTheSlotTogglesTheSlideShowAndStartsTheCareer)
 {
     const ZrDbRowRef squad = m_pApp->GetUserCurrentSquad();
     ASSERT_FALSE(squad.IsEmpty());
@@ -126,6 +126,8 @@ TEST_F(ZrPresentationScreenTest, ANewCareerPresentationBakesIntoTheSlotTogglesTh
     ZrPlayersPresentationComponent* presentation = screen->GetPresentation();
     ASSERT_NE(presentation, nullptr);
     ASSERT_FALSE(presentation->GetPlayers().empty());
+    // The pictures belong to the next save.
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr));
     for (const ZrPlayerData& player : presentation->GetPlayers()) {
         const u32 record = player.GetPresentation();
         ASSERT_NE(record, 0u);

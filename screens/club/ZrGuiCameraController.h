@@ -1,42 +1,83 @@
-// ZrGuiCameraController: the camera controller of the club screens' interfaces: it moves the camera to a point
-// looking at another (or back to its own camera point) and tells its listeners when the move ends.
+// ZrGuiCameraController: the camera controller of the club screens' interfaces: it flies the camera over a set
+// duration to a point looking at another (or back to where it came from), tells its listeners once when the move
+// ends, then hands the camera on (forward moves) or back (return moves).
 // ZrInterfacePressConferenceCameraController: the press room's controller, which the press conference drives.
-// Until the camera flights land, a move is recorded and ends when the level's update (or a test) finishes it.
 #pragma once
 
 #include "app/ZrCameraController.h"
 #include "core/ZrDelegateList.h"
+#include "core/ZrQuaternion.h"
 
 class ZrGuiCameraController : public ZrCameraController
 {
 public:
-    // flag: the construction argument of its owners (the dialogue cameras pass true).
-    explicit ZrGuiCameraController(bool flag = false) : m_bFlag(flag) {}
+    // findHandOver: on activation without a hand-over controller, the camera's interface observer takes that role.
+    explicit ZrGuiCameraController(bool findHandOver = false);
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // fov in radians.
+    // A forward move from the camera's current pose; fov in radians, 0 keeps the field of view.
     void StartMoveLookAt(const ZrVec3& position, const ZrVec3& lookAt, f32 fov);
-    // Back to the camera point it started from.
+    // The return move: back to the return-to controller's saved pose, else to where the last move started; makes
+    // this controller the camera's active one.
     void StartMoveToCameraPoint();
-    // The move ends: the arrival delegates (Function0) run.
+    // Completes the running move now: the camera takes the target pose and the move ends.
     void FinishMove();
+    // Replaces the running move's destination and look-at point.
+    void SetTarget(const ZrVec3& position, const ZrVec3& lookAt);
+    // Overwrites the pose a later return move without return-to controller goes back to.
+    void SetStartPose(const ZrVec3& position, const ZrVec3& lookAt, f32 fov);
+
+    // Advances the running move by the update's time step; at its end the listeners hear of it once.
+    void Update(ZrUpdateContext& context) override;
+    // Takes the camera's pose as the start; finds the hand-over observer when asked to.
+    void OnActivated() override;
+    // A move cut short still leaves the target field of view.
+    void OnDeactivated() override;
+
+    void SetDuration(f32 seconds) { m_fDuration = seconds; }
+    f32 GetDuration() const { return m_fDuration; }
+    f32 GetProgress() const { return m_fProgress; }
+    bool IsMoveFinished() const { return m_fProgress >= 1.0f; }
+    // Not owned: controllers of the same camera.
+    void SetReturnToController(ZrCameraController* controller) { m_pReturnTo = controller; }
+    void SetHandOverController(ZrCameraController* controller) { m_pHandOver = controller; }
+    ZrCameraController* GetHandOverController() const { return m_pHandOver; }
 
     bool IsMoving() const { return m_bMoving; }
     bool IsMovingBack() const { return m_bMovingBack; }
-    const ZrVec3& GetTargetPosition() const { return m_vPosition; }
+    const ZrVec3& GetTargetPosition() const { return m_vTargetPosition; }
     const ZrVec3& GetTargetLookAt() const { return m_vLookAt; }
-    f32 GetTargetFov() const { return m_fFov; }
-    bool GetFlag() const { return m_bFlag; }
+    f32 GetTargetFov() const { return m_fTargetFov; }
+    bool GetFlag() const { return m_bFindHandOver; }
     u32 GetMoveCount() const { return m_uMoves; }
 
+    // Function0 delegates, run once when a move ends.
     ZrDelegateList m_kMoveEndedDelegates;
 
 private:
-    ZrVec3 m_vPosition{0.0f, 0.0f, 0.0f};
+    // The camera's pose and field of view at s in [0, 1] of the move.
+    void ApplyPose(f32 s);
+    // Listeners, then the hand-back (return) or hand-over (forward).
+    void EndMove();
+    void TakeStartFromCamera();
+    // The target rotation of a camera at position looking at lookAt, on the short side of the start.
+    void AimAt(const ZrVec3& position, const ZrVec3& lookAt);
+
+    ZrQuaternion m_qStart{1.0f, 0.0f, 0.0f, 0.0f};
+    ZrQuaternion m_qTarget{1.0f, 0.0f, 0.0f, 0.0f};
+    ZrVec3 m_vTargetPosition{0.0f, 0.0f, 0.0f};
+    ZrVec3 m_vStartPosition{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vLookAt{0.0f, 0.0f, 0.0f};
-    f32 m_fFov = 0.0f;
+    ZrVec3 m_vStartDirection{1.0f, 0.0f, 0.0f};
+    f32 m_fDuration;
+    // Idle is finished: an activated controller that never moved leaves the camera alone.
+    f32 m_fProgress = 1.0f;
+    f32 m_fTargetFov = 0.0f;
+    f32 m_fStartFov = 0.0f;
+    ZrCameraController* m_pReturnTo = nullptr;
+    ZrCameraController* m_pHandOver = nullptr;
     u32 m_uMoves = 0;
-    bool m_bFlag;
+    bool m_bFindHandOver;
     bool m_bMoving = false;
     bool m_bMovingBack = false;
 };

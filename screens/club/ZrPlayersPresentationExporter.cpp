@@ -3,9 +3,16 @@
 
 #include "core/ZrLogger.h"
 
+ZrString16 ZrPlayersPresentationExporter::MakeFileName(u32 fileIndex)
+{
+    return ZrString16(u"P%1.DDS").Arg(fileIndex, 7, 16, u'0');
+}
+
 ZrPath ZrPlayersPresentationExporter::MakePath(u32 fileIndex)
 {
-    return ZrPath(ZrString16(u"user:\\P%1.DDS").Arg(fileIndex, 7, 16, u'0'));
+    ZrString16 path(u"user:\\");
+    path.Append(MakeFileName(fileIndex));
+    return ZrPath(path);
 }
 
 bool ZrPlayersPresentationExporter::ExportTexture(const std::vector<u8>& dds)

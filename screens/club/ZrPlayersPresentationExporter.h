@@ -1,9 +1,10 @@
 // ZrPlayersPresentationExporter: writes one baked players-presentation picture as "user:\P<file>.DDS" (the file
-// number of the player's presentation record, seven hexadecimal digits) into the save slot mounted as the user
-// drive, which its baking manager lends around the write. It writes nowhere else.
+// number of the player's presentation record, seven hexadecimal digits) into the folder mounted as the user drive,
+// which its baking manager lends around the write (the pictures waiting for the next save). It writes nowhere else.
 #pragma once
 
 #include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "render/ZrSceneBaker.h"
 
 class ZrPlayersPresentationExporter : public ZrSceneBakeExporter
@@ -21,6 +22,7 @@ public:
     bool ExportTexture(const std::vector<u8>& dds) override;
     u32 GetFileIndex() const { return m_uFileIndex; }
     static ZrPath MakePath(u32 fileIndex);
+    static ZrString16 MakeFileName(u32 fileIndex);
 
 private:
     u32 m_uFileIndex;

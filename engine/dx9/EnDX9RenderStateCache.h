@@ -1,0 +1,108 @@
+// EnDX9RenderStateCache: the one path of every Direct3D 9 state change: it remembers what the device was last sent
+// (render, stage and sampler states, textures, shaders, declaration) and calls the device only on a real change;
+// it turns the engine's properties into render states and keeps the baseline every frame starts from.
+#pragma once
+
+#include "engine/main/EnRefObject.h"
+#include "platform/d3d9/ZrD3D9.h"
+
+class EnAlphaProperty;
+class EnFogProperty;
+class EnMaterialProperty;
+class EnPropertyState;
+class EnStencilProperty;
+class EnZBufferProperty;
+class EnColor;
+
+class EnDX9RenderStateCache : public EnRefObject
+{
+public:
+    static constexpr u32 UNSET = 0x7FFFFFFF;
+    static constexpr u32 STAGES = 16;
+    static constexpr u32 SAMPLERS = 16;
+    struct Pair
+    {
+        u32 m_uCurrent = UNSET;
+        u32 m_uSaved = UNSET;
+    };
+
+    // The device is referenced; stage and sampler counts bound the baseline.
+    static EnDX9RenderStateCache* Create(IDirect3DDevice9* device, const D3DCAPS9& caps, bool hasDepthBuffer);
+    ~EnDX9RenderStateCache() override;
+    void UpdateCaps(const D3DCAPS9& caps, bool hasDepthBuffer);
+
+    void SetRenderState(D3DRENDERSTATETYPE state, u32 value);
+    u32 GetRenderState(D3DRENDERSTATETYPE state) const { return m_akRender[state].m_uCurrent; }
+    void SetTextureStageState(u32 stage, D3DTEXTURESTAGESTATETYPE type, u32 value);
+    void SetSamplerState(u32 sampler, D3DSAMPLERSTATETYPE type, u32 value);
+    void SetTexture(u32 stage, IDirect3DBaseTexture9* texture);
+    void SetVertexShader(IDirect3DVertexShader9* shader);
+    void SetPixelShader(IDirect3DPixelShader9* shader);
+    void SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
+    void ForgetTexture(IDirect3DBaseTexture9* texture);
+    void ForgetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
+
+    void ApplyPropertyState(const EnPropertyState& state);
+    void ApplyAlpha(const EnAlphaProperty& alpha);
+    void ApplyZBuffer(const EnZBufferProperty& zbuffer);
+    void ApplyStencil(const EnStencilProperty& stencil);
+    void ApplyFog(const EnFogProperty& fog);
+    void ApplyMaterial(const EnMaterialProperty& material);
+    void UpdateNormalizeNormals(f32 uniformScale);
+
+    void InitRenderStates();
+    void SaveRenderStates();
+    void RestoreRenderStates();
+    void InvalidateShaderCache();
+
+    // 0xFF000000 | r << 16 | g << 8 | b, each channel the low 8 bits of trunc(c x 255).
+    static u32 PackColor(f32 r, f32 g, f32 b);
+
+    // Camera depth range and fog limits, set by the renderer.
+    void SetCameraRange(f32 nearPlane, f32 farPlane)
+    {
+        m_fCameraNear = nearPlane;
+        m_fCameraFar = farPlane;
+        m_fCameraRange = farPlane - nearPlane;
+    }
+    f32 GetCameraNear() const { return m_fCameraNear; }
+    f32 GetCameraFar() const { return m_fCameraFar; }
+    f32 GetCameraRange() const { return m_fCameraRange; }
+    void SetMaxFogValue(f32 value);
+    f32 GetMaxFogValue() const { return m_fMaxFogValue; }
+    f32 GetFogMaxComplement() const { return m_fFogMaxComplement; }
+    u32 GetLeftRightSwap() const { return m_uLeftRightSwap; }
+    void SetLeftRightSwap(u32 swap) { m_uLeftRightSwap = swap; }
+    bool IsTableFogUsable() const { return (m_uFlags & 1) != 0; }
+    u32 GetFogColorPacked() const { return m_uFogColorPacked; }
+    u32 GetVertexBlend(u32 index) const { return index < 5 ? m_auVertexBlend[index] : 0; }
+    IDirect3DDevice9* GetDevice() const { return m_pkDevice; }
+
+private:
+    EnDX9RenderStateCache() = default;
+
+    u32 m_uFlags = 0;
+    u32 m_auVertexBlend[5] = {D3DVBF_DISABLE, D3DVBF_1WEIGHTS, D3DVBF_1WEIGHTS, D3DVBF_2WEIGHTS, D3DVBF_3WEIGHTS};
+    f32 m_fCameraNear = 0.0f, m_fCameraFar = 0.0f, m_fCameraRange = 0.0f;
+    f32 m_fFogMaxComplement = 0.0f;
+    f32 m_fMaxFogValue = 1.0f;
+    f32 m_afFogColor[3] = {};
+    u32 m_uFogColorPacked = 0;
+    u32 m_uLeftRightSwap = 0;
+    const EnMaterialProperty* m_pkMaterial = nullptr;
+    u32 m_uMaterialRevision = 0;
+    bool m_bMaterialDirty = true;
+    u32 m_uZEnableDefault = 1;
+    u32 m_uStages = 8;
+    u32 m_uSamplers = 16;
+    Pair m_akRender[ZR_D3D_RENDER_STATE_COUNT];
+    Pair m_akStage[STAGES * ZR_D3D_STAGE_STATE_COUNT];
+    Pair m_akSampler[SAMPLERS * ZR_D3D_SAMPLER_STATE_COUNT];
+    IDirect3DBaseTexture9* m_apkTextures[STAGES] = {};
+    IDirect3DVertexShader9* m_pkVertexShader = nullptr;
+    IDirect3DPixelShader9* m_pkPixelShader = nullptr;
+    bool m_bDeclarationValid = false;
+    IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
+    D3DCAPS9 m_kCaps{};
+    IDirect3DDevice9* m_pkDevice = nullptr;
+};

@@ -1,0 +1,376 @@
+// EnDX9Renderer: the Direct3D 9 implementation of the engine renderer over the project's device interface: the
+// process-wide Direct3D state and system description, creation with its fall-back chain, capabilities and texture
+// format tables, frames, render-target groups, clears, copies, screenshots and the camera transforms.
+#pragma once
+
+#include "engine/dx9/EnDX92DBufferData.h"
+#include "engine/dx9/EnDX9Formats.h"
+#include "engine/dx9/EnDX9LightManager.h"
+#include "engine/dx9/EnDX9RenderStateCache.h"
+#include "engine/dx9/EnDX9SystemDesc.h"
+#include "engine/frame/EnRenderer.h"
+#include "engine/main/EnFrustum.h"
+#include "engine/main/EnPoint3.h"
+
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class EnPixelData;
+class EnDX9DataStream;
+class EnDX9DataStreamFactory;
+struct EnDX9BufferRecord;
+
+// Engine debug messages of the Direct3D 9 library: one warning line each in the engine log.
+void EnDX9Debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+class EnDX9Renderer : public EnRenderer
+{
+public:
+    static constexpr EnRTTI ms_RTTI{"EnDX9Renderer", &EnClassRecords::EnRenderer};
+    const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
+
+    enum FrameBufferFormat : u32
+    {
+        FB_UNKNOWN = 0,
+        FB_R8G8B8,
+        FB_A8R8G8B8,
+        FB_X8R8G8B8,
+        FB_R5G6B5,
+        FB_X1R5G5B5,
+        FB_A1R5G5B5,
+        FB_A4R4G4B4,
+        FB_R3G3B2,
+        FB_A8,
+        FB_A8R3G3B2,
+        FB_X4R4G4B4,
+        FB_R16F,
+        FB_G16R16F,
+        FB_A16B16G16R16F,
+        FB_R32F,
+        FB_G32R32F,
+        FB_A32B32G32R32F,
+    };
+    enum TextureFormat : u32
+    {
+        TEXFMT_X1R5G5B5 = 0,
+        TEXFMT_R5G6B5,
+        TEXFMT_X8R8G8B8,
+        TEXFMT_A1R5G5B5,
+        TEXFMT_A4R4G4B4,
+        TEXFMT_A8R8G8B8,
+        TEXFMT_DXT1 = 8,
+        TEXFMT_DXT3,
+        TEXFMT_DXT5,
+        TEXFMT_V8U8,
+        TEXFMT_L6V5U5,
+        TEXFMT_X8L8V8U8,
+        TEXFMT_L8,
+        TEXFMT_A8,
+        TEXFMT_R16F,
+        TEXFMT_G16R16F,
+        TEXFMT_A16B16G16R16F,
+        TEXFMT_R32F,
+        TEXFMT_G32R32F,
+        TEXFMT_A32B32G32R32F,
+        TEXFMT_NONE = 22,
+    };
+    static constexpr u32 TEXFMT_COUNT = 22;
+    enum EDeviceKind : u32
+    {
+        DEVICE_HAL_PURE = 0,
+        DEVICE_HAL_HWVP,
+        DEVICE_HAL_MIXVP,
+        DEVICE_HAL_SWVP,
+        DEVICE_REF_SWVP,
+        DEVICE_REF_HWVP,
+        DEVICE_REF_MIXVP,
+    };
+    // Creation flags.
+    static constexpr u32 CREATE_NO_DEPTHSTENCIL = 0x01;
+    static constexpr u32 CREATE_FULLSCREEN = 0x04;
+    static constexpr u32 CREATE_STENCIL = 0x08;
+    static constexpr u32 CREATE_16BIT = 0x10;
+    static constexpr u32 CREATE_MULTITHREADED = 0x20;
+    static constexpr u32 CREATE_FPU_PRESERVE = 0x40;
+    enum EPresentInterval : u32
+    {
+        INTERVAL_IMMEDIATE = 0,
+        INTERVAL_ONE,
+        INTERVAL_TWO,
+        INTERVAL_THREE,
+        INTERVAL_FOUR,
+    };
+    enum ESwapEffect : u32
+    {
+        SWAP_DISCARD = 1,
+        SWAP_FLIP,
+        SWAP_COPY,
+    };
+    static constexpr u32 MULTISAMPLE_NONE = 0;
+    static constexpr u32 MULTISAMPLE_NONE_LOCKABLE = 1;
+    // Capability flags.
+    static constexpr u32 CAPS_HARDWARESKINNING = 0x02;
+    static constexpr u32 CAPS_HARDWAREINSTANCING = 0x20;
+    static constexpr u32 CAPS_ANISOTROPIC = 0x40;
+    // Kinds of the deferred release.
+    enum EReleaseKind : u32
+    {
+        RELEASE_SURFACE = 0,
+        RELEASE_VERTEX_BUFFER = 1,
+        RELEASE_INDEX_BUFFER = 2,
+        RELEASE_TEXTURE = 3,
+        RELEASE_DEVICE = 5,
+        RELEASE_DECLARATION = 6,
+    };
+    static constexpr u32 RENDERER_ID = 2;
+
+    struct CreationParameters
+    {
+        u32 m_uWidth = 0, m_uHeight = 0, m_uFlags = 0;
+        HWND m_pkDeviceWindow = nullptr, m_pkFocusWindow = nullptr;
+        u32 m_uAdapter = 0, m_uDeviceKind = DEVICE_HAL_PURE;
+        u32 m_eFrameBufferFormat = FB_UNKNOWN;
+        D3DFORMAT m_eDepthStencilFormat = D3DFMT_UNKNOWN;
+        u32 m_uPresentInterval = INTERVAL_IMMEDIATE, m_uSwapEffect = SWAP_DISCARD, m_uMultisample = MULTISAMPLE_NONE;
+        u32 m_uBackBufferCount = 1, m_uRefreshRate = 0;
+    };
+
+    // ---- process-wide Direct3D state ----
+    static bool SetD3D9ExDisabled(bool disable);
+    static bool LoadD3D9();
+    // 0 on success or when the interface exists, -1 on failure.
+    static i32 CreateDirect3D();
+    static IDirect3D9* GetDirect3D() { return ms_pkDirect3D; }
+    static bool IsD3D9ExInUse() { return ms_bD3D9ExInUse; }
+    static D3DPOOL GetManagedPool() { return ms_eManagedPool; }
+    static EnDX9SystemDesc* GetSystemDesc();
+    static void ShutdownDirect3D();
+    static void SetDisplayFormats(const std::vector<D3DFORMAT>& formats);
+    static D3DFORMAT GetD3DFormat(FrameBufferFormat format);
+    static FrameBufferFormat GetFrameBufferFormat(D3DFORMAT format);
+    static D3DFORMAT GetDisplayFormat(FrameBufferFormat format);
+    // The device behind the Direct3D object, from the ZR_RENDERER_DEVICE setting ("auto", "gl", "recording"):
+    // "auto" is OpenGL with a display. Windows made after it carry the OpenGL flag when OpenGL is chosen.
+    static EZrD3D9DeviceKind ChooseDevice();
+    // The renderers' last-error text.
+    static const char* GetLastError() { return GetLastErrorString(); }
+    static void SetLastError(const char* text) { SetLastErrorString(text); }
+    static const char* GetVertexShaderProfile() { return ms_pcVertexProfile; }
+    static const char* GetPixelShaderProfile() { return ms_pcPixelProfile; }
+    // The process-wide renderer when it is this kind.
+    static EnDX9Renderer* GetDX9Renderer();
+
+    // ---- creation ----
+    static EnDX9Renderer* Create(const CreationParameters& parameters);
+    ~EnDX9Renderer() override;
+    bool Initialize(const CreationParameters& parameters);
+    const CreationParameters& GetCreationParameters() const { return m_kCreation; }
+    bool InitializeDeviceObjects(const D3DPRESENT_PARAMETERS& parameters);
+    bool ReadDeviceCaps();
+    bool InitializeTextureDefaults();
+    const char* GetDriverDescription() override;
+
+    u32 GetFlags() const override { return m_uCapabilityFlags; }
+    u32 GetRendererID() const override { return RENDERER_ID; }
+    u32 GetMaxBuffersPerRenderTargetGroup() const override { return m_uSimultaneousTargets; }
+    bool GetIndependentBufferBitDepths() const override { return m_bIndependentBitDepths; }
+    En2DBuffer* CreateRenderTexture(u32 width, u32 height) override;
+    bool ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& out) override;
+
+    IDirect3DDevice9* GetD3DDevice() const { return m_pkDevice; }
+    u32 GetAdapter() const { return m_uAdapter; }
+    D3DDEVTYPE GetDeviceType() const { return m_eDeviceType; }
+    D3DFORMAT GetAdapterFormat() const { return m_eAdapterFormat; }
+    const D3DCAPS9& GetDeviceCaps() const { return m_kCaps; }
+    u32 GetBehaviorFlags() const { return m_uBehaviorFlags; }
+    EnDX9RenderStateCache* GetRenderStateCache() const { return m_pkRenderStateCache; }
+    EnDX9LightManager* GetLightManager() const { return m_pkLightManager; }
+    const EnPixelFormat* GetTextureFormat(u32 table, u32 slot) const
+    {
+        return table < 4 && slot < TEXFMT_COUNT ? m_aapkFormats[table][slot] : nullptr;
+    }
+    const EnPixelFormat* GetDefaultTextureFormat(u32 table) const { return table < 4 ? m_apkDefaultFormats[table] : nullptr; }
+    u32 GetDefaultTextureFormatSlot() const { return m_uDefaultTextureFormat; }
+    u16 GetDeviceMaxAnisotropy() const { return m_uMaxAnisotropy; }
+    void SetMaxAnisotropy(u16 value) override;
+    u32 GetPixelShaderVersion() const { return m_uPixelShaderVersion; }
+    u32 GetVertexShaderVersion() const { return m_uVertexShaderVersion; }
+    // The fixed-function default material is in use (shader model below 2.0); hooks fill the shaders later.
+    bool UsesFixedFunctionDefaultMaterial() const { return m_bFixedFunctionDefault; }
+    void UseFallbackDefaultMaterial() override { m_bFixedFunctionDefault = true; }
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
+
+    // Releases at once on the creating thread, else queues until the next frame's deferred releases.
+    void ReleaseResource(IUnknown* object, u32 kind);
+    void ProcessDeferredReleases();
+
+    // ---- frames, groups, clears (the base's gates call the Do_ operations) ----
+    bool Do_BeginFrame() override;
+    bool Do_EndFrame() override;
+    bool Do_DisplayFrame() override;
+    bool Do_BeginUsingRenderTargetGroup(EnRenderTargetGroup* group, u32 clearMode) override;
+    bool Do_EndUsingRenderTargetGroup() override;
+    // A null viewport clears the whole current group.
+    void Do_ClearBuffer(const EnRectF* viewport, u32 clearMode) override;
+    void SetBackgroundColor(const EnColorA& color) override;
+    void SetBackgroundColor(const EnColor& color) override;
+    void GetBackgroundColor(EnColorA& color) const override;
+    D3DCOLOR GetBackgroundColorPacked() const { return m_uBackground; }
+    void SetDepthClear(f32 value) override { m_fDepthClear = value; }
+    f32 GetDepthClear() const override { return m_fDepthClear; }
+    void SetStencilClear(u32 value) override { m_uStencilClear = value; }
+    u32 GetStencilClear() const override { return m_uStencilClear; }
+    bool ValidateRenderTargetGroup(EnRenderTargetGroup* group) override;
+    bool IsDepthBufferCompatible(En2DBuffer* buffer, EnDepthStencilBuffer* depth) override;
+    EnRenderTargetGroup* GetDefaultRenderTargetGroup() const override { return m_spDefaultGroup; }
+    EnRenderTargetGroup* GetCurrentRenderTargetGroup() const override { return m_pkBoundGroup; }
+    En2DBuffer* GetDefaultBackBuffer() const override;
+    EnDepthStencilBuffer* GetDefaultDepthStencilBuffer() const override;
+    const EnPixelFormat* FindClosestPixelFormat(const EnTexture::FormatPreferences& preferences) const override;
+    const EnPixelFormat* FindClosestDepthStencilFormat(const EnPixelFormat* front, u32 depthBits,
+                                                       u32 stencilBits) const override;
+    using EnRenderer::FindClosestDepthStencilFormat;
+    bool FastCopy(const En2DBuffer* source, En2DBuffer* dest, const EnRectU* sourceRect, u32 x, u32 y) override;
+    bool Copy(const En2DBuffer* source, En2DBuffer* dest, const EnRectU* sourceRect, const EnRectU* destRect,
+              u32 filter) override;
+    // Owned by the caller; null while lost, for an area outside the buffer, or on any device failure.
+    EnPixelData* TakeScreenShot(const EnRectU* area, const EnRenderTargetGroup* group) override;
+    // Format 1 PNG, 2 JPEG.
+    bool SaveScreenShot(const char* fileName, u32 format) override;
+    u32 GetPresentListSize() const { return u32(m_kPresentList.size()); }
+
+    // ---- camera ----
+    void Do_SetCameraData(const EnPoint3& location, const EnPoint3& direction, const EnPoint3& up,
+                          const EnPoint3& right, const EnFrustum& frustum, const EnRectF& viewport) override;
+    void Do_SetScreenSpaceCameraData(const EnRectF* viewport) override;
+    void Do_GetCameraData(EnPoint3& location, EnPoint3& direction, EnPoint3& up, EnPoint3& right, EnFrustum& frustum,
+                          EnRectF& viewport) override;
+    bool GetInvertedWinding() const override;
+    bool SetInvertedWinding(bool inverted) override;
+    const D3DMATRIX& GetViewMatrix() const { return m_kView; }
+    const D3DMATRIX& GetProjectionMatrix() const { return m_kProjection; }
+    const D3DMATRIX& GetInverseViewMatrix() const { return m_kInverseView; }
+    f32 GetMaxFogValue() const override;
+    void SetMaxFogValue(f32 value) override;
+
+    // ---- slots whose Direct3D 9 work comes with the texture, shader and mesh issues: they answer "nothing" ----
+    bool PrecacheTexture(EnTexture*) override { return false; }
+    bool SetMipmapSkipLevel(u16 skip) override
+    {
+        m_uMipmapSkip = skip;
+        return true;
+    }
+    u16 GetMipmapSkipLevel() const override { return m_uMipmapSkip; }
+    void PurgeMaterial(EnMaterialProperty*) override {}
+    void PurgeEffect(EnDynamicEffect* effect) override;
+    bool PurgeTexture(EnTexture*) override { return false; }
+    bool PurgeAllTextures(bool) override { return false; }
+    bool CreateSourceTextureRendererData(EnSourceTexture*) override { return false; }
+    bool CreateRenderedTextureRendererData(EnRenderedTexture*, u32) override { return false; }
+    bool CreateSourceCubeMapRendererData(EnSourceCubeMap*) override { return false; }
+    bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) override { return false; }
+    bool CreateDynamicTextureRendererData(EnDynamicTexture*) override { return false; }
+    void CreatePaletteRendererData(EnPalette*) override {}
+    bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
+                                        u16 multiSample) override;
+    void* LockDynamicTexture(EnTexture::RendererData*, i32& pitch) override
+    {
+        pitch = 0;
+        return nullptr;
+    }
+    bool UnLockDynamicTexture(EnTexture::RendererData*) override { return false; }
+    EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
+    void SetupProgramCache(EnFragmentMaterial*, u32, const char*) override {}
+    EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }
+    void SetRenderBackfacesForShadows(bool render) override { ms_bRenderBackfacesForShadows = render; }
+    static bool GetRenderBackfacesForShadows() { return ms_bRenderBackfacesForShadows; }
+    void Do_RenderMesh(EnMesh*) override {}
+
+    // The frame number the data streams compare with.
+    u32 GetFrameNumber() const { return GetFrameCount(); }
+    std::recursive_mutex& GetDeviceLock() { return m_kDeviceLock; }
+    // The data streams' shared dynamic buffers by stride (under the device lock) and the reset list.
+    EnDX9BufferRecord* FindSharedRecord(bool index, u32 stride);
+    void SetSharedRecord(bool index, u32 stride, EnDX9BufferRecord* record);
+    // Drops the map's entry for the stride when it still names the record.
+    void ForgetBufferRecord(EnDX9BufferRecord* record, bool index, u32 stride);
+    void AddToResetList(EnDX9DataStream* stream);
+    void RemoveFromResetList(EnDX9DataStream* stream);
+    u32 GetResetListSize();
+
+private:
+    EnDX9Renderer();
+    bool MapDeviceKind(u32 kind);
+    bool BuildPresentParameters(D3DPRESENT_PARAMETERS& out);
+    void AddToPresentList(EnDX92DBufferData* data);
+    bool BindGroup(EnRenderTargetGroup* group, u32 clearMode);
+
+    static std::recursive_mutex ms_kSystemLock;
+    static ZrD3D9Module ms_kModule;
+    static bool ms_bModuleLoaded;
+    static bool ms_bD3D9ExDisabled;
+    static bool ms_bD3D9ExInUse;
+    static D3DPOOL ms_eManagedPool;
+    static IDirect3D9Ex* ms_pkDirect3D9Ex;
+    static IDirect3D9* ms_pkDirect3D;
+    static EnDX9SystemDesc* ms_pkSystemDesc;
+    static std::vector<D3DFORMAT> ms_kDisplayFormats;
+    static bool ms_bRenderBackfacesForShadows;
+    static const char* ms_pcVertexProfile;
+    static const char* ms_pcPixelProfile;
+
+    CreationParameters m_kCreation;
+    IDirect3DDevice9Ex* m_pkDevice9Ex = nullptr;
+    IDirect3DDevice9* m_pkDevice = nullptr;
+    D3DCAPS9 m_kCaps{};
+    char m_acDriverText[512] = {};
+    char m_acBehaviorText[32] = {};
+    u32 m_uAdapter = 0;
+    D3DDEVTYPE m_eDeviceType = D3DDEVTYPE_HAL;
+    u32 m_uBehaviorFlags = 0;
+    D3DFORMAT m_eAdapterFormat = D3DFMT_UNKNOWN;
+    const EnDX9AdapterDesc* m_pkAdapterDesc = nullptr;
+    const EnDX9DeviceDesc* m_pkDeviceDesc = nullptr;
+    D3DCOLOR m_uBackground = 0xFF808080u;
+    f32 m_fDepthClear = 1.0f;
+    u32 m_uStencilClear = 0;
+    u32 m_uCapabilityFlags = 0;
+    D3DVIEWPORT9 m_kFullViewport{0, 0, 1, 1, 0.0f, 1.0f};
+    u32 m_uVertexBlendMatrices = 0, m_uStreams = 0, m_uPixelShaderVersion = 0, m_uVertexShaderVersion = 0;
+    bool m_bMipmappedCubeMaps = false, m_bDynamicTextures = false;
+    u32 m_uResetCount = 0;
+    bool m_bDeviceLost = false;
+    u16 m_uMaxAnisotropy = 16;
+    u16 m_uMipmapSkip = 0;
+    EnPointer<EnRenderTargetGroup> m_spDefaultGroup;
+    EnPixelFormat* m_aapkFormats[4][TEXFMT_COUNT] = {};
+    const EnPixelFormat* m_apkDefaultFormats[4] = {};
+    u32 m_uDefaultTextureFormat = TEXFMT_NONE;
+    EnRenderTargetGroup* m_pkBoundGroup = nullptr; // the group the device draws into, between begin and end
+    u32 m_uSimultaneousTargets = 1;
+    bool m_bIndependentBitDepths = false, m_bPostPixelShaderBlending = false;
+    EnDX9RenderStateCache* m_pkRenderStateCache = nullptr;
+    EnDX9LightManager* m_pkLightManager = nullptr;
+    std::vector<EnDX92DBufferData*> m_kPresentList; // referenced, first in first out
+    D3DMATRIX m_kWorld{}, m_kView{}, m_kProjection{}, m_kInverseView{};
+    std::thread::id m_kCreatingThread;
+    mutable std::unordered_map<u32, EnPixelFormat*> m_kDepthStencilFormats;
+    EnFrustum m_kFrustum{-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 2.0f, false};
+    EnRectF m_kViewport{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_bFixedFunctionDefault = false;
+    std::recursive_mutex m_kDeviceLock;
+    std::mutex m_kReleaseLock;
+    struct Deferred
+    {
+        IUnknown* m_pkObject;
+        u32 m_uKind;
+    };
+    std::vector<Deferred> m_kDeferred;
+    std::unordered_map<u32, EnDX9BufferRecord*> m_kSharedVertexBuffers, m_kSharedIndexBuffers;
+    std::recursive_mutex m_kResetListLock;
+    std::vector<EnDX9DataStream*> m_kResetList;
+    EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;
+};

@@ -1,0 +1,43 @@
+// EnMaterialSDM: registration of the material library with the static data manager.
+#include "engine/material/EnMaterialSDM.h"
+
+#include "engine/material/EnMaterial.h"
+#include "engine/material/EnShaderDeclaration.h"
+#include "engine/material/shader/EnShaderConstantMap.h"
+
+namespace
+{
+u32 s_uMaterialRegistrations = 0;
+bool s_bMaterialInitialized = false;
+} // namespace
+
+EnMaterialSDM::EnMaterialSDM()
+{
+    if (s_uMaterialRegistrations++ == 0)
+        EnStaticDataManager::AddLibrary("EnMaterial", &EnMaterialSDM::Init, &EnMaterialSDM::Shutdown, "EnMain");
+}
+
+void EnMaterialSDM::Init()
+{
+    if (s_bMaterialInitialized)
+        return;
+    s_bMaterialInitialized = true;
+    EnMaterial::CreateRegistry();
+    EnShaderConstantMap::CreatePredefinedMappings();
+    EnShaderDeclaration::CreateUsageNames();
+}
+
+void EnMaterialSDM::Shutdown()
+{
+    if (!s_bMaterialInitialized)
+        return;
+    EnShaderDeclaration::ReleaseUsageNames();
+    EnShaderConstantMap::DestroyPredefinedMappings();
+    EnMaterial::DestroyRegistry();
+    s_bMaterialInitialized = false;
+}
+
+bool EnMaterialSDM::IsInitialized()
+{
+    return s_bMaterialInitialized;
+}

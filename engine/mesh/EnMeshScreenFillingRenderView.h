@@ -1,0 +1,30 @@
+// EnMeshScreenFillingRenderView: the concrete screen-filling render view: a quad mesh with its own property list,
+// rebuilt into the quad's states when the properties or effects changed. The mesh library installs its factory at
+// start-up; the quad carries no vertex data until the screen-element meshes arrive.
+#pragma once
+
+#include "engine/frame/EnRenderView.h"
+#include "engine/mesh/EnMesh.h"
+
+class EnMeshScreenFillingRenderView : public EnScreenFillingRenderView
+{
+public:
+    // The factory the mesh library installs.
+    static EnScreenFillingRenderView* CreateView();
+
+    // At the front of the quad's property list.
+    void AttachProperty(EnProperty* property) override;
+    void DetachProperty(EnProperty* property) override;
+    void RemoveAllProperties() override;
+    EnProperty* GetProperty(u32 type) const override;
+    EnPointer<EnProperty> RemoveProperty(u32 type) override;
+    EnRenderObject* GetScreenFillingQuad() const override { return m_spQuad; }
+    // The quad, after bringing its property and effect states up to date.
+    void CalculatePVGeometry() override;
+
+private:
+    EnMeshScreenFillingRenderView();
+
+    EnPointer<EnMesh> m_spQuad;
+    bool m_bPropertiesChanged = false;
+};

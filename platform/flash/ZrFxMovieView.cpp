@@ -1,0 +1,1379 @@
+// ZrFxMovieView: a playing instance. Sections: state; timelines; the GUI protocol; variables and invocation;
+// coordinates and hit tests; input and focus; drawing; introspection.
+#include "platform/flash/ZrFxMovieView.h"
+
+#include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxText.h"
+#include "platform/flash/ZrFxUtf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// ---- state --------------------------------------------------------------------------------------------------------
+
+// A node's resolved face and its last laid-out run.
+struct ZrFxMovieView::TextCache
+{
+    bool m_bFaceValid = false, m_bLayoutValid = false, m_bSlant = false;
+    i32 m_iFace = -1;
+    u32 m_uPixels = 0, m_uFontVersion = 0, m_uGeneration = 0;
+    f32 m_fScale = 0, m_fX = 0, m_fY = 0, m_fWidth = 0, m_fHeight = 0;
+    std::string m_strText;
+    ZrFxDrawItem m_kItem;
+    std::vector<ZrFxGlyphQuad> m_aQuads;
+};
+
+struct ZrFxMovieView::NodeState
+{
+    u32 m_uGuiId = 0;
+    bool m_bRegisters = false;
+    f32 m_fX = 0, m_fY = 0, m_fAlpha = 100;
+    bool m_bTimelineVisible = true;
+    bool m_bPropVisible = true;
+    bool m_bDisabled = false;
+    bool m_bFocused = false;
+    std::map<u32, ZrFxValue> m_kProperties;
+    std::set<u32> m_kListeners;
+    bool m_bContentRequest = false;
+    bool m_bKeyRequest = false;
+    bool m_bKeyAsked = false;
+    std::string m_strKey; // the text key of the node's text, empty when the text is no key
+    bool m_bHasKindText = false;
+    std::string m_strKindText; // the text its kind's text property was given
+    std::string m_strTyped;
+    bool m_bHovered = false, m_bPressed = false;
+    f32 m_fScroll = 0;
+    std::vector<std::pair<std::string, std::string>> m_aSounds;
+    std::vector<std::string> m_aMethods;
+    TextCache m_kText;
+};
+
+struct ZrFxMovieView::Timeline
+{
+    u32 m_uFrame = 1; // 1-based
+    u32 m_uFrames = 1;
+    bool m_bPlaying = true;
+    bool m_bLoop = true;
+    bool m_bEnded = false;
+    f32 m_fInterval = 1.0f;
+    f32 m_fClock = 0.0f;
+};
+
+namespace
+{
+constexpr u32 EVENT_FOCUS_GAINED = 2;
+constexpr u32 EVENT_FOCUS_LOST = 3;
+constexpr u32 EVENT_POINTER_OVER = 4;
+constexpr u32 EVENT_POINTER_OUT = 5;
+constexpr u32 EVENT_CONTENT_REQUEST = 256;
+constexpr u32 PROPERTY_DISABLED = 0;
+constexpr u32 PROPERTY_FOCUSSED = 1;
+constexpr u32 PROPERTY_VISIBLE = 5;
+constexpr u32 PROPERTY_KEY_TEXT = 255;
+constexpr u32 METHOD_CLEAR_SOUNDS = 1024;
+constexpr u32 METHOD_ADD_SOUND = 1025;
+// GuiIds stay below 2^24 so that they travel exactly as 32-bit floats.
+constexpr u32 MAX_GUI_ID = (1u << 24) - 1;
+
+// The property that carries a kind's text, which may be a text key as the node's own text may; 0 for none.
+u32 KindTextProperty(const std::string& kind)
+{
+    if (kind == "Label")
+        return 256;
+    if (kind == "Button")
+        return 520;
+    if (kind == "RadioButton")
+        return 518;
+    return 0;
+}
+
+// "ZR_" followed by A-Z, 0-9 and "_".
+bool IsTextKey(const std::string& text)
+{
+    if (text.size() < 4 || text.compare(0, 3, "ZR_") != 0)
+        return false;
+    for (char c : text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+u32 MultiplyAlpha(u32 color, f32 alpha)
+{
+    f32 a = static_cast<f32>(color & 0xFF) * std::clamp(alpha, 0.0f, 1.0f);
+    return (color & 0xFFFFFF00u) | static_cast<u32>(std::lround(a));
+}
+
+bool IsNumber(const ZrFxValue& v) { return v.GetType() == ZrFxValue::TYPE_NUMBER; }
+
+// A number or a numeric text (variables set as strings).
+bool ToNumber(const ZrFxValue& v, f64& out)
+{
+    if (IsNumber(v)) {
+        out = v.GetNumber();
+        return std::isfinite(out);
+    }
+    if (v.GetType() == ZrFxValue::TYPE_STRING && !v.GetString().empty()) {
+        char* end = nullptr;
+        out = std::strtod(v.GetString().c_str(), &end);
+        return *end == 0 && std::isfinite(out);
+    }
+    return false;
+}
+
+bool ToBool(const ZrFxValue& v, bool& out)
+{
+    if (v.GetType() == ZrFxValue::TYPE_BOOL) {
+        out = v.GetBool();
+        return true;
+    }
+    if (v.GetType() == ZrFxValue::TYPE_STRING && (v.GetString() == "true" || v.GetString() == "false")) {
+        out = v.GetString() == "true";
+        return true;
+    }
+    f64 n;
+    if (ToNumber(v, n)) {
+        out = n != 0;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+ZrFxMovieView::ZrFxMovieView(ZrFxMovieDef* def, bool initFirstFrame) : m_pDef(def), m_spContext(def->GetContext())
+{
+    m_pDef->AddRef();
+    const auto& nodes = m_pDef->GetNodes();
+    m_aNodes.resize(nodes.size());
+    m_aTimelines.resize(nodes.size() + 1);
+    const ZrFxMovieInfo& info = m_pDef->GetInfo();
+    Timeline& root = m_aTimelines[0];
+    root.m_uFrames = info.m_uFrameCount;
+    root.m_fInterval = 1.0f / info.m_fFrameRate;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const ZrFxMovieDef::Node& node = nodes[i];
+        NodeState& state = m_aNodes[i];
+        state.m_fX = node.m_fX;
+        state.m_fY = node.m_fY;
+        state.m_bPropVisible = node.m_bVisible;
+        state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
+        if (IsTextKey(node.m_strText)) {
+            state.m_strKey = node.m_strText;
+            state.m_bKeyRequest = true;
+        }
+        Timeline& timeline = m_aTimelines[i + 1];
+        timeline.m_uFrames = node.m_uFrames;
+        timeline.m_bLoop = node.m_bLoop;
+        timeline.m_fInterval = node.m_fDuration > 0 ? node.m_fDuration / static_cast<f32>(node.m_uFrames)
+                                                    : root.m_fInterval;
+        ApplyKeys(static_cast<u32>(i));
+    }
+    if (initFirstFrame)
+        RunFirstFrame();
+}
+
+ZrFxMovieView::~ZrFxMovieView()
+{
+    m_kStates.clear();
+    m_pDef->Release();
+}
+
+void ZrFxMovieView::SetState(u32 kind, ZrFxState* state)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (state)
+        m_kStates[kind] = state;
+    else
+        m_kStates.erase(kind);
+}
+
+ZrFxState* ZrFxMovieView::GetState(u32 kind) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    auto found = m_kStates.find(kind);
+    return found == m_kStates.end() ? nullptr : found->second.Get();
+}
+
+bool ZrFxMovieView::GetDirtyFlag(u32 clear)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    bool dirty = m_bDirty;
+    if (clear)
+        m_bDirty = false;
+    return dirty;
+}
+
+void ZrFxMovieView::SetViewport(const ZrFxViewport& viewport)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    m_kViewport = viewport;
+    if (!(m_kViewport.m_fAspectRatio > 0.0f) || !std::isfinite(m_kViewport.m_fAspectRatio))
+        m_kViewport.m_fAspectRatio = 1.0f;
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::GetViewport(ZrFxViewport& viewport) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    viewport = m_kViewport;
+}
+
+void ZrFxMovieView::SetBackgroundAlpha(f32 alpha)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    m_fBackgroundAlpha = alpha;
+}
+
+void ZrFxMovieView::SetViewScaleMode(i32 mode)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    m_iScaleMode = mode >= SCALE_EXACT_FIT && mode <= SCALE_NO_BORDER ? mode : SCALE_SHOW_ALL;
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::SetView3D(const f32* matrix)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::memcpy(m_afView3D, matrix, sizeof m_afView3D);
+}
+
+void ZrFxMovieView::SetPerspective3D(const f32* matrix)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    std::memcpy(m_afPerspective3D, matrix, sizeof m_afPerspective3D);
+}
+
+// ---- timelines ----------------------------------------------------------------------------------------------------
+
+void ZrFxMovieView::ApplyKeys(u32 node)
+{
+    const auto& keys = m_pDef->GetNodes()[node].m_aKeys;
+    if (keys.empty())
+        return;
+    u32 frame = m_aTimelines[node + 1].m_uFrame;
+    NodeState& state = m_aNodes[node];
+    const ZrFxMovieDef::Key* before = nullptr;
+    const ZrFxMovieDef::Key* after = nullptr;
+    for (const auto& key : keys) {
+        if (key.m_uFrame <= frame)
+            before = &key;
+        if (key.m_uFrame >= frame && !after)
+            after = &key;
+    }
+    if (!before)
+        before = after;
+    if (!after)
+        after = before;
+    f32 t = after->m_uFrame == before->m_uFrame
+                ? 0.0f
+                : static_cast<f32>(frame - before->m_uFrame) / static_cast<f32>(after->m_uFrame - before->m_uFrame);
+    state.m_fX = before->m_fX + (after->m_fX - before->m_fX) * t;
+    state.m_fY = before->m_fY + (after->m_fY - before->m_fY) * t;
+    state.m_fAlpha = before->m_fAlpha + (after->m_fAlpha - before->m_fAlpha) * t;
+    state.m_bTimelineVisible = before->m_bVisible;
+}
+
+void ZrFxMovieView::RaiseFsCommands(i32 node, u32 frame, bool ended)
+{
+    auto* handler = static_cast<ZrFxFsCommandHandler*>(GetState(FX_STATE_FSCOMMAND_HANDLER));
+    for (const ZrFxMovieDef::FsCommand& command : m_pDef->GetFsCommands()) {
+        i32 target = command.m_strNode.empty() ? -1 : FindNodePath(command.m_strNode);
+        if (target != node || (command.m_strNode.empty() == false && target < 0))
+            continue;
+        bool due = ended ? command.m_uFrame == 0 : command.m_uFrame == frame;
+        if (due && handler)
+            handler->Callback(this, command.m_strCommand.c_str(), "");
+    }
+}
+
+void ZrFxMovieView::RunSends(u32 node, u32 frame)
+{
+    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    for (const ZrFxMovieDef::Send& send : def.m_aSends) {
+        if (send.m_uFrame != frame)
+            continue;
+        std::vector<ZrFxValue> args = send.m_aArgs;
+        for (size_t i = 0; i < args.size(); ++i)
+            if (send.m_aIsSelf[i])
+                args[i] = ZrFxValue::Number(m_aNodes[node].m_uGuiId);
+        CallHost(send.m_strCall.c_str(), std::move(args));
+    }
+}
+
+void ZrFxMovieView::StepTimeline(i32 node)
+{
+    Timeline& timeline = m_aTimelines[node + 1];
+    // A looping timeline of one frame never leaves it, so its frame does not run again.
+    if (!timeline.m_bPlaying || (timeline.m_uFrames == 1 && timeline.m_bLoop))
+        return;
+    if (timeline.m_uFrame >= timeline.m_uFrames) {
+        if (!timeline.m_bLoop) {
+            timeline.m_bPlaying = false;
+            if (!timeline.m_bEnded) {
+                timeline.m_bEnded = true;
+                RaiseFsCommands(node, timeline.m_uFrame, true);
+            }
+            return;
+        }
+        timeline.m_uFrame = 1;
+    } else {
+        ++timeline.m_uFrame;
+    }
+    if (node >= 0) {
+        ApplyKeys(static_cast<u32>(node));
+        RunSends(static_cast<u32>(node), timeline.m_uFrame);
+    }
+    RaiseFsCommands(node, timeline.m_uFrame, false);
+}
+
+void ZrFxMovieView::RunFirstFrame()
+{
+    m_bFirstFrameDone = true;
+    const auto& nodes = m_pDef->GetNodes();
+    // Document order is parents first, so a parent's id exists before its children ask for it.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        NodeState& state = m_aNodes[i];
+        bool needsId = state.m_bRegisters || nodes[i].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED;
+        if (!needsId || m_uNextId > MAX_GUI_ID)
+            continue;
+        state.m_uGuiId = m_uNextId++;
+        m_kIds[state.m_uGuiId] = static_cast<u32>(i);
+        if (!state.m_bRegisters)
+            continue;
+        u32 parentId = 0;
+        for (i32 p = nodes[i].m_iParent; p >= 0; p = nodes[p].m_iParent)
+            if (m_aNodes[p].m_bRegisters && m_aNodes[p].m_uGuiId) {
+                parentId = m_aNodes[p].m_uGuiId;
+                break;
+            }
+        CallHost("0", {ZrFxValue::Number(state.m_uGuiId), ZrFxValue::Number(parentId),
+                       ZrFxValue::String(nodes[i].m_strName), ZrFxValue::String("")});
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        RunSends(static_cast<u32>(i), 1);
+    RaiseFsCommands(-1, 1, false);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        RaiseFsCommands(static_cast<i32>(i), 1, false);
+}
+
+f32 ZrFxMovieView::Advance(f32 seconds, u32 catchUpFrames)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    if (!m_bFirstFrameDone) {
+        RunFirstFrame();
+    } else {
+        for (size_t t = 0; t < m_aTimelines.size(); ++t) {
+            Timeline& timeline = m_aTimelines[t];
+            timeline.m_fClock += seconds;
+            u32 steps = 0;
+            while (timeline.m_fClock >= timeline.m_fInterval) {
+                timeline.m_fClock -= timeline.m_fInterval;
+                if (steps++ > catchUpFrames) {
+                    timeline.m_fClock = std::fmod(timeline.m_fClock, timeline.m_fInterval);
+                    break;
+                }
+                StepTimeline(static_cast<i32>(t) - 1);
+            }
+        }
+    }
+    ProcessRequests();
+    m_bDirty = true;
+    return std::max(0.0f, m_aTimelines[0].m_fInterval - m_aTimelines[0].m_fClock);
+}
+
+void ZrFxMovieView::GotoFrame(u32 frame)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    GotoNodeFrame(-1, ZrFxValue::Number(frame + 1.0), m_aTimelines[0].m_bPlaying);
+}
+
+bool ZrFxMovieView::GotoLabeledFrame(const char* label, i32 offset)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    for (const auto& l : m_pDef->GetLabels())
+        if (label && l.m_strName == label)
+            return GotoNodeFrame(-1, ZrFxValue::Number(static_cast<f64>(l.m_uFrame) + offset),
+                                 m_aTimelines[0].m_bPlaying);
+    return false;
+}
+
+u32 ZrFxMovieView::GetCurrentFrame() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    return m_aTimelines[0].m_uFrame - 1;
+}
+
+void ZrFxMovieView::SetPlayState(u32 state)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    m_aTimelines[0].m_bPlaying = state == PLAY_PLAYING;
+}
+
+u32 ZrFxMovieView::GetPlayState() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    return m_aTimelines[0].m_bPlaying ? PLAY_PLAYING : PLAY_STOPPED;
+}
+
+bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
+{
+    Timeline& timeline = m_aTimelines[node + 1];
+    const auto& labels = node < 0 ? m_pDef->GetLabels() : m_pDef->GetNodes()[node].m_aLabels;
+    u32 frame = 0;
+    f64 number;
+    if (target.GetType() == ZrFxValue::TYPE_STRING) {
+        for (const auto& label : labels)
+            if (label.m_strName == target.GetString()) {
+                frame = label.m_uFrame;
+                break;
+            }
+        if (!frame && ToNumber(target, number) && number >= 1 && number <= timeline.m_uFrames)
+            frame = static_cast<u32>(number);
+    } else if (ToNumber(target, number) && number >= 1 && number <= timeline.m_uFrames) {
+        frame = static_cast<u32>(number);
+    }
+    if (!frame)
+        return false;
+    timeline.m_uFrame = frame;
+    timeline.m_bPlaying = play;
+    timeline.m_bEnded = false;
+    timeline.m_fClock = 0;
+    if (node >= 0) {
+        ApplyKeys(static_cast<u32>(node));
+        RunSends(static_cast<u32>(node), frame);
+    }
+    RaiseFsCommands(node, frame, false);
+    m_bDirty = true;
+    return true;
+}
+
+// ---- the GUI protocol ---------------------------------------------------------------------------------------------
+
+void ZrFxMovieView::CallHost(const char* name, std::vector<ZrFxValue> args)
+{
+    // The handler is held for the call: it may replace itself while it runs.
+    ZrFxPtr<ZrFxState> handler(GetState(FX_STATE_EXTERNAL_INTERFACE));
+    if (handler)
+        static_cast<ZrFxExternalInterface*>(handler.Get())
+            ->Callback(this, name, args.data(), static_cast<u32>(args.size()));
+}
+
+void ZrFxMovieView::SendEvent(u32 node, u32 code, std::vector<ZrFxValue> extra)
+{
+    NodeState& state = m_aNodes[node];
+    if (!state.m_uGuiId || !state.m_kListeners.count(code))
+        return;
+    std::vector<ZrFxValue> args{ZrFxValue::Number(state.m_uGuiId), ZrFxValue::Number(code)};
+    for (ZrFxValue& v : extra)
+        args.push_back(std::move(v));
+    CallHost("2", std::move(args));
+}
+
+void ZrFxMovieView::ProcessRequests()
+{
+    for (size_t i = 0; i < m_aNodes.size(); ++i) {
+        NodeState& state = m_aNodes[i];
+        if (!state.m_uGuiId)
+            continue;
+        if (state.m_bKeyRequest && !state.m_strKey.empty()) {
+            state.m_bKeyRequest = false;
+            state.m_bKeyAsked = true;
+            CallHost("3", {ZrFxValue::Number(state.m_uGuiId), ZrFxValue::Number(PROPERTY_KEY_TEXT),
+                           ZrFxValue::String(state.m_strKey)});
+        }
+        if (state.m_bContentRequest) {
+            state.m_bContentRequest = false;
+            SendEvent(static_cast<u32>(i), EVENT_CONTENT_REQUEST);
+        }
+    }
+}
+
+i32 ZrFxMovieView::FindNodeById(f64 id) const
+{
+    // 4294967296 (an unset id sent as a float) and anything else that is no id of this instance find nothing.
+    if (!(id >= 1 && id <= MAX_GUI_ID) || id != std::floor(id))
+        return -1;
+    auto found = m_kIds.find(static_cast<u32>(id));
+    return found == m_kIds.end() ? -1 : static_cast<i32>(found->second);
+}
+
+bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
+{
+    auto bad = [&]() {
+        m_spContext->Log("ZrFxMovieView: %s: bad arguments (%u) in %s", name.c_str(), count, m_pDef->GetPath().c_str());
+        return false;
+    };
+    // Written so that a NaN code fails too.
+    if (count < 2 || !IsNumber(args[0]) || !IsNumber(args[1]) ||
+        !(args[1].GetNumber() >= 0 && args[1].GetNumber() <= 4294967295.0))
+        return bad();
+    i32 node = FindNodeById(args[0].GetNumber());
+    u32 code = static_cast<u32>(args[1].GetNumber());
+    if (name == "ZrWidgetComMeth") {
+        if (count > 10)
+            return bad();
+        if (node < 0)
+            return true;
+        NodeState& state = m_aNodes[node];
+        if (code == METHOD_CLEAR_SOUNDS) {
+            state.m_aSounds.clear();
+        } else if (code == METHOD_ADD_SOUND && count == 4 && args[2].GetType() == ZrFxValue::TYPE_STRING &&
+                   args[3].GetType() == ZrFxValue::TYPE_STRING) {
+            state.m_aSounds.emplace_back(args[2].GetString(), args[3].GetString());
+        }
+        // Kinds not built yet take no methods of their own; the test kind records what it gets.
+        if (m_pDef->GetNodes()[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
+            std::string line = std::to_string(code) + " [";
+            for (u32 i = 2; i < count; ++i)
+                line += (i > 2 ? ", " : "") + args[i].ToText();
+            state.m_aMethods.push_back(line + "]");
+        }
+        m_bDirty = true;
+        return true;
+    }
+    if (name == "ZrWidgetComLstn") {
+        bool enable = false;
+        if (count != 3 || !ToBool(args[2], enable))
+            return bad();
+        if (node < 0)
+            return true;
+        NodeState& state = m_aNodes[node];
+        if (enable) {
+            bool wasOn = state.m_kListeners.count(code) != 0;
+            state.m_kListeners.insert(code);
+            if (code == EVENT_CONTENT_REQUEST && !wasOn)
+                state.m_bContentRequest = true;
+        } else {
+            state.m_kListeners.erase(code);
+        }
+        return true;
+    }
+    if (name == "ZrWidgetComPrpS") {
+        if (count != 3)
+            return bad();
+        if (node < 0)
+            return true;
+        NodeState& state = m_aNodes[node];
+        bool flag = false;
+        if (code == PROPERTY_DISABLED && ToBool(args[2], flag)) {
+            state.m_bDisabled = flag;
+            if (flag && m_iFocus == node)
+                SetFocus(-1);
+        } else if (code == PROPERTY_VISIBLE && ToBool(args[2], flag)) {
+            state.m_bPropVisible = flag;
+        } else if (code == PROPERTY_FOCUSSED && ToBool(args[2], flag)) {
+            if (flag && m_iFocus != node)
+                SetFocus(node);
+            else if (!flag && m_iFocus == node)
+                SetFocus(-1);
+        } else {
+            state.m_kProperties[code] = args[2];
+            u32 textProperty = KindTextProperty(m_pDef->GetNodes()[node].m_strKind);
+            if (textProperty && code == textProperty && args[2].GetType() == ZrFxValue::TYPE_STRING) {
+                const std::string& text = args[2].GetString();
+                state.m_bHasKindText = true;
+                state.m_strKindText = text;
+                state.m_strKey = IsTextKey(text) ? text : std::string();
+                state.m_bKeyRequest = !state.m_strKey.empty();
+                state.m_kProperties.erase(PROPERTY_KEY_TEXT);
+            }
+        }
+        m_bDirty = true;
+        return true;
+    }
+    if (name == "ZrWidgetComPrpG") {
+        if (count != 2)
+            return bad();
+        ZrFxValue value;
+        if (node >= 0) {
+            const NodeState& state = m_aNodes[node];
+            if (code == PROPERTY_DISABLED)
+                value = ZrFxValue::Bool(state.m_bDisabled);
+            else if (code == PROPERTY_FOCUSSED)
+                value = ZrFxValue::Bool(state.m_bFocused);
+            else if (code == PROPERTY_VISIBLE)
+                value = ZrFxValue::Bool(state.m_bPropVisible);
+            else if (auto found = state.m_kProperties.find(code); found != state.m_kProperties.end())
+                value = found->second;
+        }
+        if (result)
+            *result = value;
+        return true;
+    }
+    return false;
+}
+
+// ---- variables and invocation -------------------------------------------------------------------------------------
+
+i32 ZrFxMovieView::FindNodePath(const std::string& path) const
+{
+    std::string rest = path.rfind("_root.", 0) == 0 ? path.substr(6) : path;
+    if (rest.empty() || rest == "_root")
+        return -1;
+    const std::vector<u32>* children = &m_pDef->GetRootChildren();
+    i32 found = -1;
+    const auto& nodes = m_pDef->GetNodes();
+    size_t at = 0;
+    while (at <= rest.size()) {
+        size_t dot = rest.find('.', at);
+        std::string name = rest.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        found = -1;
+        for (u32 child : *children)
+            if (nodes[child].m_strName == name) {
+                found = static_cast<i32>(child);
+                break;
+            }
+        if (found < 0)
+            return -1;
+        children = &nodes[found].m_aChildren;
+        if (dot == std::string::npos)
+            break;
+        at = dot + 1;
+    }
+    return found;
+}
+
+bool ZrFxMovieView::SetVariable(const char* path, const ZrFxValue& value, u32 mode)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (!path || !*path)
+        return false;
+    std::string text = path;
+    ZrFxValue stored = value;
+    // Set as a string, a value keeps its text; typed, it keeps its type.
+    if (mode == SET_STRING && value.GetType() != ZrFxValue::TYPE_STRING && value.GetType() != ZrFxValue::TYPE_ARRAY)
+        stored = ZrFxValue::String(value.GetType() == ZrFxValue::TYPE_BOOL ? (value.GetBool() ? "true" : "false")
+                                                                             : value.ToText());
+    size_t dot = text.rfind('.');
+    std::string member = dot == std::string::npos ? text : text.substr(dot + 1);
+    std::string owner = dot == std::string::npos ? std::string() : text.substr(0, dot);
+    if (member == "_alpha" || member == "_visible") {
+        bool isRoot = owner.empty() || owner == "_root";
+        i32 node = isRoot ? -1 : FindNodePath(owner);
+        if (!isRoot && node < 0)
+            return false;
+        f64 number;
+        bool flag;
+        if (member == "_alpha") {
+            if (!ToNumber(value, number))
+                return false;
+            f32 alpha = static_cast<f32>(std::clamp(number, 0.0, 100.0));
+            (isRoot ? m_fRootAlpha : m_aNodes[node].m_fAlpha) = alpha;
+        } else {
+            if (!ToBool(value, flag))
+                return false;
+            (isRoot ? m_bRootVisible : m_aNodes[node].m_bPropVisible) = flag;
+        }
+        m_bDirty = true;
+        return true;
+    }
+    if (m_kVariables.size() >= 4096 && !m_kVariables.count(text))
+        return false;
+    m_kVariables[text] = stored;
+    return true;
+}
+
+bool ZrFxMovieView::GetVariable(ZrFxValue* value, const char* path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (!path || !value)
+        return false;
+    std::string text = path;
+    if (text == "_root._alpha" || text == "_alpha") {
+        *value = ZrFxValue::Number(m_fRootAlpha);
+    } else if (text == "_root._visible" || text == "_visible") {
+        *value = ZrFxValue::Bool(m_bRootVisible);
+    } else if (text == "_root._currentframe") {
+        *value = ZrFxValue::Number(m_aTimelines[0].m_uFrame);
+    } else if (text == "_root._totalframes") {
+        *value = ZrFxValue::Number(m_aTimelines[0].m_uFrames);
+    } else if (auto found = m_kVariables.find(text); found != m_kVariables.end()) {
+        *value = found->second;
+    } else {
+        *value = ZrFxValue();
+        return false;
+    }
+    return true;
+}
+
+bool ZrFxMovieView::Invoke(const char* name, ZrFxValue* result, const ZrFxValue* args, u32 count)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (result)
+        *result = ZrFxValue();
+    if (!name || (count && !args))
+        return false;
+    std::string function = name;
+    if (function.rfind("ZrWidgetCom", 0) == 0)
+        return HandleWidgetCall(function, result, args, count);
+    for (const char* suffix : {".gotoAndPlay", ".gotoAndStop"}) {
+        size_t n = std::strlen(suffix);
+        if (function.size() > n && function.compare(function.size() - n, n, suffix) == 0) {
+            std::string path = function.substr(0, function.size() - n);
+            i32 node = path == "_root" ? -1 : FindNodePath(path);
+            if ((node < 0 && path != "_root") || count != 1)
+                return false;
+            return GotoNodeFrame(node, args[0], std::strcmp(suffix, ".gotoAndPlay") == 0);
+        }
+    }
+    for (const ZrFxMovieDef::Function& declared : m_pDef->GetFunctions()) {
+        if (declared.m_strName != function)
+            continue;
+        switch (declared.m_eBehaviour) {
+        case ZrFxMovieDef::Function::BEHAVIOUR_RECORD: {
+            std::string line;
+            for (u32 i = 0; i < count; ++i)
+                line += (i ? ", " : "") + args[i].ToText();
+            m_spContext->Log("ZrFxMovieView: record %s(%s)", function.c_str(), line.c_str());
+            if (result)
+                *result = ZrFxValue::Bool(true);
+            return true;
+        }
+        case ZrFxMovieDef::Function::BEHAVIOUR_GOTO: {
+            i32 node = declared.m_strNode.empty() ? -1 : FindNodePath(declared.m_strNode);
+            if ((node < 0 && !declared.m_strNode.empty()) || count < 1)
+                return false;
+            return GotoNodeFrame(node, args[0], true);
+        }
+        case ZrFxMovieDef::Function::BEHAVIOUR_FSCOMMAND: {
+            auto* handler = static_cast<ZrFxFsCommandHandler*>(GetState(FX_STATE_FSCOMMAND_HANDLER));
+            std::string command = count > 0 && args[0].GetType() == ZrFxValue::TYPE_STRING ? args[0].GetString()
+                                                                                           : function;
+            std::string commandArgs = count > 1 && args[1].GetType() == ZrFxValue::TYPE_STRING ? args[1].GetString()
+                                                                                               : std::string();
+            if (handler)
+                handler->Callback(this, command.c_str(), commandArgs.c_str());
+            return true;
+        }
+        }
+    }
+    return false;
+}
+
+bool ZrFxMovieView::SetArraySize(ZrFxValue& array, u32 size) const
+{
+    if (array.GetType() != ZrFxValue::TYPE_ARRAY || size > (1u << 20))
+        return false;
+    array.GetArray().resize(size);
+    return true;
+}
+
+bool ZrFxMovieView::GetElement(const ZrFxValue& array, u32 index, ZrFxValue* value) const
+{
+    if (array.GetType() != ZrFxValue::TYPE_ARRAY || index >= array.GetArray().size())
+        return false;
+    *value = array.GetArray()[index];
+    return true;
+}
+
+bool ZrFxMovieView::SetElement(ZrFxValue& array, u32 index, const ZrFxValue& value) const
+{
+    if (array.GetType() != ZrFxValue::TYPE_ARRAY || index >= array.GetArray().size())
+        return false;
+    array.GetArray()[index] = value;
+    return true;
+}
+
+bool ZrFxMovieView::SetImage(const char* name, ZrFxTexture* texture)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    if (!name || !m_pDef->FindImage(name))
+        return false;
+    if (texture)
+        m_kImages[name] = texture;
+    else
+        m_kImages.erase(name);
+    m_bDirty = true;
+    return true;
+}
+
+// ---- coordinates and hit tests ------------------------------------------------------------------------------------
+
+void ZrFxMovieView::StageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const
+{
+    const ZrFxMovieInfo& info = m_pDef->GetInfo();
+    f32 width = static_cast<f32>(m_kViewport.m_iWidth) * m_kViewport.m_fAspectRatio;
+    f32 height = static_cast<f32>(m_kViewport.m_iHeight);
+    if (width <= 0 || height <= 0) {
+        width = static_cast<f32>(info.m_uWidth);
+        height = static_cast<f32>(info.m_uHeight);
+    }
+    f32 sx = width / static_cast<f32>(info.m_uWidth);
+    f32 sy = height / static_cast<f32>(info.m_uHeight);
+    switch (m_iScaleMode) {
+    case SCALE_EXACT_FIT: scaleX = sx; scaleY = sy; break;
+    case SCALE_NO_SCALE: scaleX = scaleY = 1.0f; break;
+    case SCALE_NO_BORDER: scaleX = scaleY = std::max(sx, sy); break;
+    default: scaleX = scaleY = std::min(sx, sy); break;
+    }
+    offsetX = (width - static_cast<f32>(info.m_uWidth) * scaleX) / 2.0f;
+    offsetY = (height - static_cast<f32>(info.m_uHeight) * scaleY) / 2.0f;
+}
+
+bool ZrFxMovieView::ToStage(f32 x, f32 y, f32& stageX, f32& stageY) const
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    f32 scaleX, scaleY, offsetX, offsetY;
+    StageTransform(scaleX, scaleY, offsetX, offsetY);
+    stageX = (x * m_kViewport.m_fAspectRatio - offsetX) / scaleX;
+    stageY = (y - offsetY) / scaleY;
+    return true;
+}
+
+bool ZrFxMovieView::IsVisible(u32 node) const
+{
+    if (!m_bRootVisible)
+        return false;
+    const auto& nodes = m_pDef->GetNodes();
+    for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent)
+        if (!m_aNodes[n].m_bPropVisible || !m_aNodes[n].m_bTimelineVisible)
+            return false;
+    return true;
+}
+
+f32 ZrFxMovieView::GetAlpha(u32 node) const
+{
+    f32 alpha = m_fRootAlpha / 100.0f;
+    const auto& nodes = m_pDef->GetNodes();
+    for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent)
+        alpha *= m_aNodes[n].m_fAlpha / 100.0f;
+    return alpha;
+}
+
+void ZrFxMovieView::GetStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const
+{
+    const auto& nodes = m_pDef->GetNodes();
+    x = y = 0;
+    for (i32 n = static_cast<i32>(node); n >= 0; n = nodes[n].m_iParent) {
+        x += m_aNodes[n].m_fX;
+        y += m_aNodes[n].m_fY;
+    }
+    w = nodes[node].m_fWidth;
+    h = nodes[node].m_fHeight;
+}
+
+const std::string& ZrFxMovieView::GetShownText(u32 node) const
+{
+    const NodeState& state = m_aNodes[node];
+    if (!state.m_strTyped.empty())
+        return state.m_strTyped;
+    if (!state.m_strKey.empty()) {
+        auto found = state.m_kProperties.find(PROPERTY_KEY_TEXT);
+        if (found != state.m_kProperties.end() && found->second.GetType() == ZrFxValue::TYPE_STRING)
+            return found->second.GetString();
+        return state.m_strKey;
+    }
+    if (state.m_bHasKindText)
+        return state.m_strKindText;
+    return m_pDef->GetNodes()[node].m_strText;
+}
+
+bool ZrFxMovieView::Draws(u32 node) const
+{
+    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    if (def.m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED)
+        return false;
+    if (!def.m_strImage.empty() || !GetShownText(node).empty())
+        return true;
+    if (def.m_iStyle < 0)
+        return false;
+    const ZrFxMovieDef::Style& style = m_pDef->GetStyles()[def.m_iStyle];
+    return style.m_bFill || (style.m_bBorder && style.m_fBorderWidth > 0);
+}
+
+i32 ZrFxMovieView::HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) const
+{
+    // Later siblings draw on top, and children on top of their parent: search them first.
+    for (size_t i = children.size(); i-- > 0;) {
+        u32 node = children[i];
+        if (!m_aNodes[node].m_bPropVisible || !m_aNodes[node].m_bTimelineVisible)
+            continue;
+        i32 deeper = HitNodeIn(m_pDef->GetNodes()[node].m_aChildren, x, y);
+        if (deeper >= 0)
+            return deeper;
+        f32 nx, ny, nw, nh;
+        GetStageRect(node, nx, ny, nw, nh);
+        if (Draws(node) && x >= nx && x < nx + nw && y >= ny && y < ny + nh)
+            return static_cast<i32>(node);
+    }
+    return -1;
+}
+
+i32 ZrFxMovieView::HitNode(f32 stageX, f32 stageY) const
+{
+    return m_bRootVisible ? HitNodeIn(m_pDef->GetRootChildren(), stageX, stageY) : -1;
+}
+
+bool ZrFxMovieView::HitTest(f32 x, f32 y, u32 /*condition*/)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    f32 sx, sy;
+    return ToStage(x, y, sx, sy) && HitNode(sx, sy) >= 0;
+}
+
+i32 ZrFxMovieView::WidgetOf(i32 node) const
+{
+    const auto& nodes = m_pDef->GetNodes();
+    for (; node >= 0; node = nodes[node].m_iParent)
+        if (m_aNodes[node].m_bRegisters && m_aNodes[node].m_uGuiId)
+            return node;
+    return -1;
+}
+
+// ---- input and focus ----------------------------------------------------------------------------------------------
+
+void ZrFxMovieView::SetHover(i32 widget)
+{
+    if (widget == m_iHover)
+        return;
+    if (m_iHover >= 0) {
+        m_aNodes[m_iHover].m_bHovered = false;
+        SendEvent(static_cast<u32>(m_iHover), EVENT_POINTER_OUT);
+    }
+    m_iHover = widget;
+    if (widget >= 0) {
+        m_aNodes[widget].m_bHovered = true;
+        SendEvent(static_cast<u32>(widget), EVENT_POINTER_OVER);
+    }
+    m_bDirty = true;
+}
+
+void ZrFxMovieView::Click(u32 widget)
+{
+    if (m_aNodes[widget].m_bDisabled)
+        return;
+    SendEvent(widget, 0);
+}
+
+void ZrFxMovieView::SetFocus(i32 node)
+{
+    if (node == m_iFocus)
+        return;
+    i32 old = m_iFocus;
+    m_iFocus = node;
+    if (old >= 0) {
+        m_aNodes[old].m_bFocused = false;
+        SendEvent(static_cast<u32>(old), EVENT_FOCUS_LOST);
+    }
+    if (node >= 0) {
+        m_aNodes[node].m_bFocused = true;
+        SendEvent(static_cast<u32>(node), EVENT_FOCUS_GAINED);
+    }
+    m_bDirty = true;
+}
+
+bool ZrFxMovieView::InScope(u32 node, i32 scope) const
+{
+    if (scope < 0)
+        return true;
+    const auto& nodes = m_pDef->GetNodes();
+    for (i32 n = nodes[node].m_iParent; n >= 0; n = nodes[n].m_iParent)
+        if (n == scope)
+            return true;
+    return false;
+}
+
+bool ZrFxMovieView::MoveFocus(u32 key, bool backwards)
+{
+    const auto& nodes = m_pDef->GetNodes();
+    // The scope is the window around the focused node, or the whole movie.
+    i32 scope = -1;
+    if (m_iFocus >= 0)
+        for (i32 n = nodes[m_iFocus].m_iParent; n >= 0 && scope < 0; n = nodes[n].m_iParent)
+            if (nodes[n].m_bWindow)
+                scope = n;
+    std::vector<u32> candidates;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        u32 n = static_cast<u32>(i);
+        if (nodes[i].m_bFocusable && m_aNodes[i].m_uGuiId && !m_aNodes[i].m_bDisabled && IsVisible(n) &&
+            InScope(n, scope))
+            candidates.push_back(n);
+    }
+    if (candidates.empty())
+        return false;
+    i32 chosen = -1;
+    if (key == 9) {
+        auto at = std::find(candidates.begin(), candidates.end(), static_cast<u32>(m_iFocus));
+        if (at == candidates.end())
+            chosen = static_cast<i32>(backwards ? candidates.back() : candidates.front());
+        else if (backwards)
+            chosen = static_cast<i32>(at == candidates.begin() ? candidates.back() : *(at - 1));
+        else
+            chosen = static_cast<i32>(at + 1 == candidates.end() ? candidates.front() : *(at + 1));
+    } else if (m_iFocus < 0) {
+        chosen = static_cast<i32>(candidates.front());
+    } else {
+        f32 x, y, w, h;
+        GetStageRect(static_cast<u32>(m_iFocus), x, y, w, h);
+        f32 cx = x + w / 2, cy = y + h / 2;
+        f32 best = std::numeric_limits<f32>::infinity();
+        for (u32 n : candidates) {
+            if (static_cast<i32>(n) == m_iFocus)
+                continue;
+            GetStageRect(n, x, y, w, h);
+            f32 dx = x + w / 2 - cx, dy = y + h / 2 - cy;
+            f32 main, cross;
+            switch (key) {
+            case 37: main = -dx; cross = std::fabs(dy); break;
+            case 38: main = -dy; cross = std::fabs(dx); break;
+            case 39: main = dx; cross = std::fabs(dy); break;
+            default: main = dy; cross = std::fabs(dx); break;
+            }
+            if (main <= 0)
+                continue;
+            f32 score = main + 2 * cross;
+            if (score < best) { // strict: ties keep the first in document order
+                best = score;
+                chosen = static_cast<i32>(n);
+            }
+        }
+    }
+    if (chosen < 0 || chosen == m_iFocus)
+        return false;
+    SetFocus(chosen);
+    return true;
+}
+
+u32 ZrFxMovieView::HandleEvent(const ZrFxEvent& event)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    switch (event.m_uType) {
+    case ZrFxEvent::MOUSE_MOVE:
+    case ZrFxEvent::MOUSE_DOWN:
+    case ZrFxEvent::MOUSE_UP:
+    case ZrFxEvent::MOUSE_WHEEL: {
+        f32 sx, sy;
+        if (!m_bMouseEnabled || !ToStage(event.m_fX, event.m_fY, sx, sy))
+            return 0;
+        i32 hit = HitNode(sx, sy);
+        i32 widget = WidgetOf(hit);
+        SetHover(widget);
+        if (event.m_uType == ZrFxEvent::MOUSE_DOWN && event.m_uButton == 0) {
+            if (m_iPressed >= 0)
+                m_aNodes[m_iPressed].m_bPressed = false;
+            m_iPressed = widget;
+            if (widget >= 0)
+                m_aNodes[widget].m_bPressed = true;
+        } else if (event.m_uType == ZrFxEvent::MOUSE_UP && event.m_uButton == 0) {
+            i32 pressed = m_iPressed;
+            if (pressed >= 0)
+                m_aNodes[pressed].m_bPressed = false;
+            m_iPressed = -1;
+            if (pressed >= 0 && pressed == widget)
+                Click(static_cast<u32>(widget));
+        } else if (event.m_uType == ZrFxEvent::MOUSE_WHEEL) {
+            const auto& nodes = m_pDef->GetNodes();
+            i32 n = hit;
+            while (n >= 0 && !nodes[n].m_bScrolls)
+                n = nodes[n].m_iParent;
+            if (n < 0)
+                return 0;
+            m_aNodes[n].m_fScroll += event.m_fWheelDelta;
+            m_bDirty = true;
+            return 1;
+        }
+        return hit >= 0 ? 1 : 0;
+    }
+    case ZrFxEvent::KEY_DOWN: {
+        u32 key = event.m_uKeyCode;
+        if (key == 9 || (key >= 37 && key <= 40))
+            return MoveFocus(key, (event.m_uSpecialKeys & ZrFxEvent::SPECIAL_SHIFT) != 0) ? 1 : 0;
+        if ((key == 13 || key == 32) && m_iFocus >= 0) {
+            Click(static_cast<u32>(m_iFocus));
+            return 1;
+        }
+        return 0;
+    }
+    case ZrFxEvent::KEY_UP:
+        return 0;
+    case ZrFxEvent::SET_FOCUS:
+        m_bHasFocus = true;
+        return 1;
+    case ZrFxEvent::CHAR: {
+        if (m_iFocus < 0 || m_pDef->GetNodes()[m_iFocus].m_strKind != "TextInput")
+            return 0;
+        u32 cp = event.m_uWcharCode;
+        if (cp < 32 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return 0;
+        NodeState& state = m_aNodes[m_iFocus];
+        if (state.m_strTyped.size() + 4 > ZrFxMovieDef::MAX_TEXT)
+            return 0;
+        char16_t units[2];
+        u32 n = 1;
+        if (cp >= 0x10000) {
+            units[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            units[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            n = 2;
+        } else {
+            units[0] = static_cast<char16_t>(cp);
+        }
+        char bytes[8];
+        ZrFxUtf8::Encode(units, n, bytes);
+        state.m_strTyped += bytes;
+        m_bDirty = true;
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+// ---- drawing ------------------------------------------------------------------------------------------------------
+
+void ZrFxMovieView::ResolveFace(u32 node, f32 scale, TextCache& cache)
+{
+    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
+    ZrFxContext& context = *m_spContext;
+    // The style's font through the font map, then the library; unknown fonts fall back to DejaVu Sans.
+    std::string fontName = style.m_strFont;
+    u32 fontStyle = 0;
+    f32 fontScale = 1.0f;
+    auto* map = static_cast<ZrFxFontMap*>(context.GetState(FX_STATE_FONT_MAP));
+    ZrFxFontMap::Entry entry;
+    if (map && !fontName.empty() && map->GetFontMapping(fontName, entry)) {
+        fontName = entry.m_strConverted;
+        fontStyle = entry.m_uStyle;
+        fontScale = entry.m_fScale > 0 && std::isfinite(entry.m_fScale) ? entry.m_fScale : 1.0f;
+    }
+    auto* library = static_cast<ZrFxFontLib*>(context.GetState(FX_STATE_FONT_LIB));
+    std::string key;
+    std::shared_ptr<const std::string> bytes;
+    bool slant = false;
+    if (library && !fontName.empty()) {
+        bytes = library->FindFont(fontName, fontStyle, &key);
+        if (!bytes && (fontStyle & ZrFxFontMap::STYLE_ITALIC)) {
+            bytes = library->FindFont(fontName, fontStyle & ~ZrFxFontMap::STYLE_ITALIC, &key);
+            slant = bytes != nullptr;
+        }
+    }
+    if (!bytes) {
+        key = m_pDef->GetFolder() + ((fontStyle & ZrFxFontMap::STYLE_BOLD) ? "Fonts/DejaVuSans-Bold.ttf"
+                                                                             : "Fonts/DejaVuSans.ttf");
+        auto cached = context.m_kFontFiles.find(key);
+        if (cached == context.m_kFontFiles.end()) {
+            std::string file;
+            auto* opener = static_cast<ZrFxFileOpener*>(context.GetState(FX_STATE_FILE_OPENER));
+            if (!ZrFxReadWholeFile(opener, key.c_str(), ZrFxMovieDef::MAX_FONT_BYTES, file))
+                context.Log("ZrFxMovieView: cannot read the default font %s", key.c_str());
+            cached = context.m_kFontFiles.emplace(key, std::make_shared<const std::string>(std::move(file))).first;
+        }
+        bytes = cached->second;
+        slant = (fontStyle & ZrFxFontMap::STYLE_ITALIC) != 0;
+    }
+    cache.m_iFace = context.m_pText->GetFace(key, bytes);
+    cache.m_bSlant = slant && !context.m_pText->IsItalicFace(cache.m_iFace);
+    cache.m_uPixels = static_cast<u32>(std::lround(std::clamp(style.m_fSize * fontScale * scale, 0.0f, 1024.0f)));
+    cache.m_uFontVersion = context.m_uStateVersion;
+    cache.m_fScale = scale;
+    cache.m_bFaceValid = true;
+    cache.m_bLayoutValid = false;
+}
+
+void ZrFxMovieView::DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale)
+{
+    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    ZrFxMovieDef::Style fallback;
+    const ZrFxMovieDef::Style& style = def.m_iStyle >= 0 ? m_pDef->GetStyles()[def.m_iStyle] : fallback;
+    ZrFxContext& context = *m_spContext;
+    TextCache& cache = m_aNodes[node].m_kText;
+    // Unchanged runs reuse their layout: static interfaces cost FreeType nothing from their second frame on.
+    if (!cache.m_bFaceValid || cache.m_uFontVersion != context.m_uStateVersion || cache.m_fScale != scale)
+        ResolveFace(node, scale, cache);
+    if (cache.m_iFace < 0)
+        return;
+    u32 generation = context.m_pText->GetAtlasGeneration();
+    if (!cache.m_bLayoutValid || cache.m_uGeneration != generation || cache.m_strText != text || cache.m_fX != x ||
+        cache.m_fY != y || cache.m_fWidth != w || cache.m_fHeight != h) {
+        std::u32string codePoints;
+        if (!ZrFxUtf8::ToCodePoints(text, codePoints))
+            return;
+        cache.m_kItem = ZrFxDrawItem();
+        cache.m_kItem.m_eKind = ZrFxDrawItem::KIND_TEXT;
+        cache.m_kItem.m_strName = text;
+        cache.m_aQuads.clear();
+        context.m_pText->LayoutRun(cache.m_iFace, cache.m_bSlant, cache.m_uPixels, codePoints, x, y, w, h,
+                                   static_cast<ZrFxTextEngine::EAlign>(style.m_uAlign), cache.m_kItem,
+                                   cache.m_aQuads);
+        // A layout that restarted the atlas leaves every other cached run stale: they see the new generation.
+        cache.m_uGeneration = context.m_pText->GetAtlasGeneration();
+        cache.m_strText = text;
+        cache.m_fX = x, cache.m_fY = y, cache.m_fWidth = w, cache.m_fHeight = h;
+        cache.m_bLayoutValid = true;
+    }
+    ZrFxDrawItem clip;
+    clip.m_eKind = ZrFxDrawItem::KIND_CLIP_PUSH;
+    clip.m_fX = x;
+    clip.m_fY = y;
+    clip.m_fWidth = w;
+    clip.m_fHeight = h;
+    m_kDrawList.m_aItems.push_back(clip);
+    m_kDrawList.m_aItems.push_back(cache.m_kItem);
+    ZrFxDrawItem& item = m_kDrawList.m_aItems.back();
+    item.m_uColor = MultiplyAlpha(style.m_uText, alpha);
+    item.m_pTexture = m_spAtlas.Get();
+    item.m_uFirstGlyph = static_cast<u32>(m_kDrawList.m_aGlyphs.size());
+    m_kDrawList.m_aGlyphs.insert(m_kDrawList.m_aGlyphs.end(), cache.m_aQuads.begin(), cache.m_aQuads.end());
+    ZrFxDrawItem pop;
+    pop.m_eKind = ZrFxDrawItem::KIND_CLIP_POP;
+    m_kDrawList.m_aItems.push_back(pop);
+}
+
+void ZrFxMovieView::DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY)
+{
+    const ZrFxMovieDef::Node& def = m_pDef->GetNodes()[node];
+    const NodeState& state = m_aNodes[node];
+    if (!state.m_bPropVisible || !state.m_bTimelineVisible)
+        return;
+    f32 alpha = parentAlpha * state.m_fAlpha / 100.0f;
+    if (def.m_eCategory != ZrFxMovieDef::CATEGORY_SCRIPTED) {
+        f32 sx, sy, sw, sh;
+        GetStageRect(node, sx, sy, sw, sh);
+        f32 x = offsetX + sx * scaleX, y = offsetY + sy * scaleY, w = sw * scaleX, h = sh * scaleY;
+        if (def.m_iStyle >= 0) {
+            const ZrFxMovieDef::Style& style = m_pDef->GetStyles()[def.m_iStyle];
+            bool fill = style.m_bFill;
+            u32 color = style.m_uFill;
+            auto selected = state.m_kProperties.find(513);
+            if (state.m_bDisabled && style.m_bDisabled) {
+                fill = true, color = style.m_uDisabled;
+            } else if (state.m_bPressed && style.m_bDown) {
+                fill = true, color = style.m_uDown;
+            } else if ((state.m_bHovered || state.m_bFocused) && style.m_bOver) {
+                fill = true, color = style.m_uOver;
+            } else if (style.m_bSelected && selected != state.m_kProperties.end() &&
+                       selected->second == ZrFxValue::Bool(true)) {
+                fill = true, color = style.m_uSelected;
+            }
+            if (fill) {
+                ZrFxDrawItem rect;
+                rect.m_fX = x, rect.m_fY = y, rect.m_fWidth = w, rect.m_fHeight = h;
+                rect.m_uColor = MultiplyAlpha(color, alpha);
+                m_kDrawList.m_aItems.push_back(rect);
+            }
+            if (style.m_bBorder && style.m_fBorderWidth > 0) {
+                f32 b = style.m_fBorderWidth * scaleY;
+                const f32 edges[4][4] = {{x, y, w, b}, {x, y + h - b, w, b}, {x, y + b, b, h - 2 * b},
+                                         {x + w - b, y + b, b, h - 2 * b}};
+                for (const auto& edge : edges) {
+                    ZrFxDrawItem rect;
+                    rect.m_fX = edge[0], rect.m_fY = edge[1], rect.m_fWidth = edge[2];
+                    rect.m_fHeight = std::max(0.0f, edge[3]);
+                    rect.m_uColor = MultiplyAlpha(style.m_uBorder, alpha);
+                    m_kDrawList.m_aItems.push_back(rect);
+                }
+            }
+        }
+        if (!def.m_strImage.empty()) {
+            const ZrFxMovieDef::Image* image = m_pDef->FindImage(def.m_strImage);
+            ZrFxDrawItem item;
+            item.m_eKind = ZrFxDrawItem::KIND_IMAGE;
+            item.m_fX = x, item.m_fY = y, item.m_fWidth = w, item.m_fHeight = h;
+            item.m_uColor = MultiplyAlpha(0xFFFFFFFF, alpha);
+            item.m_strName = def.m_strImage;
+            item.m_strSource = image ? image->m_strSource : std::string();
+            auto bound = m_kImages.find(def.m_strImage);
+            item.m_pTexture = bound == m_kImages.end() ? nullptr : bound->second.Get();
+            m_kDrawList.m_aItems.push_back(item);
+        }
+        const std::string& text = GetShownText(node);
+        if (!text.empty())
+            DrawText(node, text, x, y, w, h, alpha, scaleY);
+    }
+    for (u32 child : def.m_aChildren)
+        DrawNode(child, alpha, scaleX, scaleY, offsetX, offsetY);
+}
+
+void ZrFxMovieView::Display()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    m_kDrawList.Clear();
+    auto* config = static_cast<ZrFxRenderConfig*>(m_spContext->GetState(FX_STATE_RENDER_CONFIG));
+    ZrFxRenderer* renderer = config ? config->GetRenderer() : nullptr;
+    if (renderer != m_pAtlasRenderer) {
+        m_spAtlas = ZrFxPtr<ZrFxTexture>();
+        m_pAtlasRenderer = renderer;
+        m_uAtlasVersion = 0;
+    }
+    if (renderer && !m_spAtlas)
+        m_spAtlas = ZrFxPtr<ZrFxTexture>::Adopt(
+            renderer->CreateTexture(ZrFxTextEngine::ATLAS_SIZE, ZrFxTextEngine::ATLAS_SIZE));
+    // One hold of the shared lock for the whole list: the text runs read the shared faces and atlas.
+    std::lock_guard<std::recursive_mutex> cache(m_spContext->m_kMutex);
+    // A run that restarted the full atlas left the runs before it pointing at cleared pixels: build once more.
+    for (int pass = 0; pass < 2 && m_bRootVisible; ++pass) {
+        u32 generation = m_spContext->m_pText->GetAtlasGeneration();
+        m_kDrawList.Clear();
+        f32 scaleX, scaleY, offsetX, offsetY;
+        StageTransform(scaleX, scaleY, offsetX, offsetY);
+        offsetX += static_cast<f32>(m_kViewport.m_iLeft) * m_kViewport.m_fAspectRatio;
+        offsetY += static_cast<f32>(m_kViewport.m_iTop);
+        for (u32 node : m_pDef->GetRootChildren())
+            DrawNode(node, m_fRootAlpha / 100.0f, scaleX, scaleY, offsetX, offsetY);
+        if (generation == m_spContext->m_pText->GetAtlasGeneration())
+            break;
+    }
+    if (renderer) {
+        // The atlas goes up only now, while drawing, and only when its pixels changed.
+        u32 version = m_spContext->m_pText->GetAtlasVersion();
+        if (m_spAtlas && version != m_uAtlasVersion &&
+            m_spAtlas->Update(m_spContext->m_pText->GetAtlasPixels(), ZrFxTextEngine::ATLAS_SIZE,
+                              ZrFxTextEngine::ATLAS_SIZE))
+            m_uAtlasVersion = version;
+        renderer->DrawList(m_kDrawList);
+    }
+    if (auto* stats = static_cast<ZrFxRenderStats*>(m_spContext->GetState(FX_STATE_RENDER_STATS))) {
+        ++stats->m_uLists;
+        stats->m_uItems += m_kDrawList.m_aItems.size();
+        stats->m_uGlyphs += m_kDrawList.m_aGlyphs.size();
+    }
+    m_bDirty = false;
+}
+
+// ---- introspection ------------------------------------------------------------------------------------------------
+
+bool ZrFxMovieView::GetNodeInfo(const char* path, ZrFxNodeInfo& info) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    i32 node = path ? FindNodePath(path) : -1;
+    if (node < 0)
+        return false;
+    const NodeState& state = m_aNodes[node];
+    info = ZrFxNodeInfo();
+    info.m_strKind = m_pDef->GetNodes()[node].m_strKind;
+    GetStageRect(static_cast<u32>(node), info.m_fX, info.m_fY, info.m_fWidth, info.m_fHeight);
+    info.m_bVisible = IsVisible(static_cast<u32>(node));
+    info.m_uGuiId = state.m_uGuiId;
+    info.m_strShownText = GetShownText(static_cast<u32>(node));
+    info.m_bFocused = state.m_bFocused;
+    info.m_bDisabled = state.m_bDisabled;
+    info.m_bHovered = state.m_bHovered;
+    info.m_bPressed = state.m_bPressed;
+    info.m_uFrame = m_aTimelines[node + 1].m_uFrame;
+    info.m_bPlaying = m_aTimelines[node + 1].m_bPlaying;
+    info.m_fScroll = state.m_fScroll;
+    info.m_kProperties = state.m_kProperties;
+    info.m_aMethods = state.m_aMethods;
+    return true;
+}
+
+bool ZrFxMovieView::GetNodeCenter(const char* path, f32& x, f32& y) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_kLock);
+    i32 node = path ? FindNodePath(path) : -1;
+    if (node < 0)
+        return false;
+    f32 sx, sy, sw, sh, scaleX, scaleY, offsetX, offsetY;
+    GetStageRect(static_cast<u32>(node), sx, sy, sw, sh);
+    StageTransform(scaleX, scaleY, offsetX, offsetY);
+    x = (offsetX + (sx + sw / 2) * scaleX) / m_kViewport.m_fAspectRatio;
+    y = offsetY + (sy + sh / 2) * scaleY;
+    return true;
+}

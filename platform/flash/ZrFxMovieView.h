@@ -1,0 +1,228 @@
+// ZrFxMovieView: one playing instance of a movie: viewport and scale mode, timelines, the ActionScript side of the
+// GUI protocol played natively node by node ("0".."4" out, ZrWidgetCom* in), input (pointer, focus, keys), hit
+// tests, variables, invocation and the draw list that Display hands to the renderer.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "platform/flash/ZrFxLoader.h"
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxRenderer.h"
+#include "platform/flash/ZrFxValue.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class ZrFxMovieView;
+
+// The viewport record; horizontal values are in record units (pixels × aspect), aspect ratio turns them back.
+struct ZrFxViewport
+{
+    enum : u32 { FLAG_ALPHA_BACKGROUND = 0x02, FLAG_16 = 0x10 };
+    i32 m_iBufferWidth = 0, m_iBufferHeight = 0;
+    i32 m_iLeft = 0, m_iTop = 0, m_iWidth = 0, m_iHeight = 0;
+    i32 m_iScissorLeft = 0, m_iScissorTop = 0, m_iScissorWidth = 0, m_iScissorHeight = 0;
+    f32 m_fScale = 1.0f;
+    f32 m_fAspectRatio = 1.0f;
+    u32 m_uFlags = 0;
+};
+
+struct ZrFxEvent
+{
+    enum EType : u32 { MOUSE_MOVE = 1, MOUSE_DOWN = 2, MOUSE_UP = 3, MOUSE_WHEEL = 4, KEY_DOWN = 5, KEY_UP = 6,
+                       SET_FOCUS = 8, CHAR = 13 };
+    enum ESpecialKey : u8 { SPECIAL_SHIFT = 1, SPECIAL_CTRL = 2, SPECIAL_ALT = 4 };
+    u32 m_uType = 0;
+    f32 m_fX = 0.0f, m_fY = 0.0f; // record units relative to the viewport's top-left
+    f32 m_fWheelDelta = 0.0f;
+    u32 m_uButton = 0;
+    u32 m_uMouseIndex = 0;
+    u32 m_uKeyCode = 0; // Flash key codes: 9 Tab, 13 Enter, 32 Space, 37..40 arrows
+    u8 m_uAsciiCode = 0;
+    u32 m_uWcharCode = 0;
+    u8 m_uSpecialKeys = 0;
+    u32 m_uKeyboardIndex = 0;
+};
+
+// Handler states of an instance: 7 user events, 8 commands (fscommands), 9 ExternalInterface calls.
+class ZrFxUserEventHandler : public ZrFxState
+{
+public:
+    u32 GetStateKind() const override { return FX_STATE_USER_EVENT_HANDLER; }
+    virtual void HandleEvent(ZrFxMovieView* view, u32 event) = 0;
+};
+
+class ZrFxFsCommandHandler : public ZrFxState
+{
+public:
+    u32 GetStateKind() const override { return FX_STATE_FSCOMMAND_HANDLER; }
+    virtual void Callback(ZrFxMovieView* view, const char* command, const char* args) = 0;
+};
+
+class ZrFxExternalInterface : public ZrFxState
+{
+public:
+    u32 GetStateKind() const override { return FX_STATE_EXTERNAL_INTERFACE; }
+    virtual void Callback(ZrFxMovieView* view, const char* method, const ZrFxValue* args, u32 count) = 0;
+};
+
+// What the test driver and tools read of a node.
+struct ZrFxNodeInfo
+{
+    std::string m_strKind;
+    f32 m_fX = 0, m_fY = 0, m_fWidth = 0, m_fHeight = 0; // stage pixels, absolute
+    bool m_bVisible = false;                              // effective: own, timeline and ancestors
+    u32 m_uGuiId = 0;
+    std::string m_strShownText;
+    bool m_bFocused = false, m_bDisabled = false, m_bHovered = false, m_bPressed = false;
+    u32 m_uFrame = 1;
+    bool m_bPlaying = true;
+    f32 m_fScroll = 0;
+    std::map<u32, ZrFxValue> m_kProperties;
+    std::vector<std::string> m_aMethods; // "code [args]" of the methods a Scripted node received
+};
+
+class ZrFxMovieView : public ZrFxRefCounted
+{
+public:
+    enum EScaleMode : i32 { SCALE_EXACT_FIT = 0, SCALE_SHOW_ALL = 1, SCALE_NO_SCALE = 2, SCALE_NO_BORDER = 3 };
+    enum EPlayState : u32 { PLAY_PLAYING = 0, PLAY_STOPPED = 1 };
+    enum ESetVar : u32 { SET_TYPED = 0, SET_STRING = 1 };
+    enum EHitTest : u32 { HIT_SHAPES_NO_INVISIBLE = 3 };
+
+    ZrFxMovieView(ZrFxMovieDef* def, bool initFirstFrame);
+    ~ZrFxMovieView() override;
+
+    ZrFxMovieDef* GetMovieDef() const { return m_pDef; }
+    std::recursive_mutex& GetLock() { return m_kLock; }
+
+    void SetViewport(const ZrFxViewport& viewport);
+    void GetViewport(ZrFxViewport& viewport) const;
+    void SetBackgroundAlpha(f32 alpha);
+    f32 GetBackgroundAlpha() const { return m_fBackgroundAlpha; }
+    void SetViewScaleMode(i32 mode);
+    i32 GetViewScaleMode() const { return m_iScaleMode; }
+    // Stored for the 3D draw; 16 floats, rows.
+    void SetView3D(const f32* matrix);
+    void SetPerspective3D(const f32* matrix);
+    const f32* GetView3D() const { return m_afView3D; }
+    const f32* GetPerspective3D() const { return m_afPerspective3D; }
+
+    // Runs the timelines by seconds (frame 1 on the first call even with 0); at most 1 + catchUp frames per
+    // timeline. Returns the seconds until the next frame is due.
+    f32 Advance(f32 seconds, u32 catchUpFrames = 0);
+    bool IsReadyToAdvance() const { return true; }
+    void DisplayPrePass() {}
+    // Builds the draw list and hands it to the render configuration's renderer (none: only built).
+    void Display();
+    const ZrFxDrawList& GetLastDrawList() const { return m_kDrawList; }
+
+    // Non-zero when the movie handled the event.
+    u32 HandleEvent(const ZrFxEvent& event);
+    // Whether a visible node that draws something lies at the point (record units, viewport-relative).
+    bool HitTest(f32 x, f32 y, u32 condition = HIT_SHAPES_NO_INVISIBLE);
+
+    void GotoFrame(u32 frame); // 0-based, as the player numbers frames for the host
+    bool GotoLabeledFrame(const char* label, i32 offset = 0);
+    u32 GetCurrentFrame() const; // 0-based
+    u32 GetFrameCount() const { return m_pDef->GetInfo().m_uFrameCount; }
+    void SetPlayState(u32 state);
+    u32 GetPlayState() const;
+
+    bool SetVariable(const char* path, const ZrFxValue& value, u32 mode = SET_TYPED);
+    bool GetVariable(ZrFxValue* value, const char* path) const;
+    // Calls a root function; false when the movie has none of that name or its arguments do not fit.
+    bool Invoke(const char* name, ZrFxValue* result, const ZrFxValue* args, u32 count);
+    void SetExternalInterfaceRetVal(const ZrFxValue& value) { m_kExternalReturn = value; }
+    const ZrFxValue& GetExternalInterfaceRetVal() const { return m_kExternalReturn; }
+
+    void SetState(u32 kind, ZrFxState* state);
+    ZrFxState* GetState(u32 kind) const;
+    void SetUserData(void* data) { m_pUserData = data; }
+    void* GetUserData() const { return m_pUserData; }
+    void SetMouseSupport(bool enabled) { m_bMouseEnabled = enabled; }
+    bool IsMouseSupportEnabled() const { return m_bMouseEnabled; }
+    // Whether anything changed since the last Display; argument 0 asks without clearing.
+    bool GetDirtyFlag(u32 clear = 0);
+
+    // Arrays made and used through the instance, as the host's conversions expect.
+    void CreateArray(ZrFxValue* value) const { *value = ZrFxValue::Array(); }
+    u32 GetArraySize(const ZrFxValue& array) const { return static_cast<u32>(array.GetArray().size()); }
+    bool SetArraySize(ZrFxValue& array, u32 size) const;
+    bool GetElement(const ZrFxValue& array, u32 index, ZrFxValue* value) const;
+    bool SetElement(ZrFxValue& array, u32 index, const ZrFxValue& value) const;
+
+    // Binds an exported image to a texture (null: back to its source); false for a name that is no image.
+    bool SetImage(const char* name, ZrFxTexture* texture);
+
+    // Node paths are names from the root joined by '.', with or without "_root.".
+    bool GetNodeInfo(const char* path, ZrFxNodeInfo& info) const;
+    // The node's centre in record units relative to the viewport (what HandleEvent takes); false when unknown.
+    bool GetNodeCenter(const char* path, f32& x, f32& y) const;
+
+private:
+    struct TextCache;
+    struct NodeState;
+    struct Timeline;
+    void RunFirstFrame();
+    void StepTimeline(i32 node);
+    void ApplyKeys(u32 node);
+    void RaiseFsCommands(i32 node, u32 frame, bool ended);
+    void RunSends(u32 node, u32 frame);
+    bool GotoNodeFrame(i32 node, const ZrFxValue& target, bool play);
+    void ProcessRequests();
+    void CallHost(const char* name, std::vector<ZrFxValue> args);
+    void SendEvent(u32 node, u32 code, std::vector<ZrFxValue> extra = {});
+    i32 FindNodePath(const std::string& path) const;
+    i32 FindNodeById(f64 id) const;
+    bool IsVisible(u32 node) const;
+    f32 GetAlpha(u32 node) const;
+    void GetStageRect(u32 node, f32& x, f32& y, f32& w, f32& h) const;
+    bool Draws(u32 node) const;
+    const std::string& GetShownText(u32 node) const;
+    i32 HitNode(f32 stageX, f32 stageY) const;
+    i32 HitNodeIn(const std::vector<u32>& children, f32 x, f32 y) const;
+    i32 WidgetOf(i32 node) const;
+    bool ToStage(f32 x, f32 y, f32& stageX, f32& stageY) const;
+    void StageTransform(f32& scaleX, f32& scaleY, f32& offsetX, f32& offsetY) const;
+    void SetHover(i32 widget);
+    void Click(u32 widget);
+    bool MoveFocus(u32 key, bool backwards);
+    void SetFocus(i32 node);
+    bool InScope(u32 node, i32 scope) const;
+    void DrawNode(u32 node, f32 parentAlpha, f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
+    void ResolveFace(u32 node, f32 scale, TextCache& cache);
+    void DrawText(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, f32 alpha, f32 scale);
+    bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
+
+    mutable std::recursive_mutex m_kLock;
+    ZrFxMovieDef* m_pDef;
+    std::shared_ptr<ZrFxContext> m_spContext;
+    std::vector<NodeState> m_aNodes;
+    std::vector<Timeline> m_aTimelines; // index 0 the root, node i at i + 1
+    std::map<u32, u32> m_kIds;          // GuiId to node
+    std::map<u32, ZrFxPtr<ZrFxState>> m_kStates;
+    std::map<std::string, ZrFxValue> m_kVariables;
+    std::map<std::string, ZrFxPtr<ZrFxTexture>> m_kImages;
+    ZrFxViewport m_kViewport;
+    f32 m_fBackgroundAlpha = 1.0f;
+    i32 m_iScaleMode = SCALE_SHOW_ALL;
+    f32 m_afView3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    f32 m_afPerspective3D[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    f32 m_fRootAlpha = 100.0f;
+    bool m_bRootVisible = true;
+    bool m_bFirstFrameDone = false;
+    bool m_bMouseEnabled = true;
+    bool m_bDirty = true;
+    bool m_bHasFocus = false;
+    u32 m_uNextId = 1;
+    i32 m_iHover = -1, m_iPressed = -1, m_iFocus = -1;
+    void* m_pUserData = nullptr;
+    ZrFxValue m_kExternalReturn;
+    ZrFxDrawList m_kDrawList;
+    ZrFxPtr<ZrFxTexture> m_spAtlas;
+    ZrFxRenderer* m_pAtlasRenderer = nullptr;
+    u32 m_uAtlasVersion = 0;
+};

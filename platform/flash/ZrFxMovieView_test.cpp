@@ -1,0 +1,902 @@
+// ZrFxMovieView tests: movie reading and its bounds, registration, the GUI protocol, keys, hit tests, focus,
+// timelines, variables and the draw list with FreeType's ink.
+#include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxLoader.h"
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxTestDriver.h"
+#include "platform/flash/ZrFxText.h"
+#include "tests/ZrFxTestRenderer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace
+{
+class ZrFxTestLog : public ZrFxLog
+{
+public:
+    void LogMessage(const char* text) override { m_aLines.push_back(text); }
+    std::vector<std::string> m_aLines;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string FontPath(const char* name) { return std::string(BTV_FLASH_FONTS_DIR) + "/" + name; }
+
+// A loader over memory files with the build's fonts under Flash/Fonts/ and a log that keeps its lines.
+class ZrFxMovieTest : public testing::Test
+{
+protected:
+    ZrFxMovieTest()
+        : m_pOpener(new ZrFxMemoryOpener), m_pLog(new ZrFxTestLog), m_pRenderer(new ZrFxTestRenderer),
+          m_kLoader(m_pOpener)
+    {
+        m_pOpener->AddFile("Flash/Fonts/DejaVuSans.ttf", ReadFile(FontPath("DejaVuSans.ttf")));
+        m_pOpener->AddFile("Flash/Fonts/DejaVuSans-Bold.ttf", ReadFile(FontPath("DejaVuSans-Bold.ttf")));
+        m_kLoader.SetState(FX_STATE_LOG, m_pLog);
+        auto config = ZrFxPtr<ZrFxState>::Adopt(new ZrFxRenderConfig(m_pRenderer, 0));
+        m_kLoader.SetState(FX_STATE_RENDER_CONFIG, config.Get());
+    }
+    ~ZrFxMovieTest() override
+    {
+        for (ZrFxMovieView* view : m_aViews)
+            view->Release();
+        m_pOpener->Release();
+        m_pLog->Release();
+        m_pRenderer->Release();
+    }
+    // Reads the text as Flash/<name>.gfx; an instance of it (released by the fixture), or null.
+    ZrFxMovieView* Open(const std::string& name, const std::string& xml, bool initFirstFrame = false,
+                        i32 width = 0, i32 height = 0)
+    {
+        m_pOpener->AddFile("Flash/" + name + ".gfx", xml);
+        ZrFxMovieDef* def = m_kLoader.CreateMovie(("Flash/" + name + ".gfx").c_str());
+        if (!def)
+            return nullptr;
+        ZrFxMovieView* view = def->CreateInstance(initFirstFrame);
+        def->Release();
+        ZrFxViewport viewport;
+        viewport.m_iBufferWidth = viewport.m_iWidth = width ? width : static_cast<i32>(def->GetInfo().m_uWidth);
+        viewport.m_iBufferHeight = viewport.m_iHeight = height ? height : static_cast<i32>(def->GetInfo().m_uHeight);
+        view->SetViewport(viewport);
+        m_aViews.push_back(view);
+        return view;
+    }
+    u32 CountLog(const std::string& text) const
+    {
+        u32 n = 0;
+        for (const std::string& line : m_pLog->m_aLines)
+            n += line.find(text) != std::string::npos;
+        return n;
+    }
+    static bool Call(ZrFxMovieView* view, const char* name, std::vector<ZrFxValue> args, ZrFxValue* result = nullptr)
+    {
+        return view->Invoke(name, result, args.data(), static_cast<u32>(args.size()));
+    }
+    static ZrFxValue N(f64 n) { return ZrFxValue::Number(n); }
+    static ZrFxValue S(const char* s) { return ZrFxValue::String(s); }
+
+    ZrFxMemoryOpener* m_pOpener;
+    ZrFxTestLog* m_pLog;
+    ZrFxTestRenderer* m_pRenderer;
+    ZrFxLoader m_kLoader;
+    std::vector<ZrFxMovieView*> m_aViews;
+};
+
+const char* const MENU = R"(<?xml version="1.0"?>
+<!-- a menu with widgets, drawing kinds between them and a nested widget -->
+<movie width="1024" height="576" fps="30" frames="4">
+  <style name="Panel" fill="#336699"/>
+  <node name="Menu" kind="Window" x="0" y="0" w="1024" h="576">
+    <node name="Title" kind="Text" text="Menu"/>
+    <node name="Frame" kind="Shape" x="10" y="10" w="100" h="100" style="Panel">
+      <node name="Start" kind="Button" x="5" y="5" w="50" h="20" style="Panel"/>
+    </node>
+    <node name="Quit" kind="Button" x="200" y="10" w="50" h="20" style="Panel"/>
+  </node>
+  <node name="Logo" kind="Image" x="0" y="0" w="10" h="10"/>
+</movie>)";
+
+// ---- reading ------------------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, HeaderComesThroughTheOpener)
+{
+    m_pOpener->AddFile("Flash/Menu.gfx", MENU);
+    ZrFxMovieInfo info;
+    ASSERT_TRUE(m_kLoader.GetMovieInfo("Flash/Menu.gfx", info));
+    EXPECT_EQ(info.m_uWidth, 1024u);
+    EXPECT_EQ(info.m_uHeight, 576u);
+    EXPECT_EQ(info.m_fFrameRate, 30.0f);
+    EXPECT_EQ(info.m_uFrameCount, 4u);
+    // Read once: the definition is shared by later requests.
+    ZrFxMovieDef* a = m_kLoader.CreateMovie("Flash/Menu.gfx");
+    ZrFxMovieDef* b = m_kLoader.CreateMovie("Flash/Menu.gfx");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Menu.gfx"), 1u);
+    a->Release();
+    b->Release();
+    EXPECT_FALSE(m_kLoader.GetMovieInfo("Flash/Missing.gfx", info));
+    EXPECT_EQ(CountLog("cannot read Flash/Missing.gfx"), 1u);
+}
+
+TEST_F(ZrFxMovieTest, RefusesBadFilesWithOneLine)
+{
+    std::string many = "<movie width=\"100\" height=\"100\" fps=\"30\">";
+    for (int i = 0; i < 5000; ++i)
+        many += "<node name=\"N" + std::to_string(i) + "\" kind=\"Widget\"/>";
+    many += "</movie>";
+    std::string deep = "<movie width=\"100\" height=\"100\" fps=\"30\">";
+    for (int i = 0; i < 40; ++i)
+        deep += "<node name=\"D\" kind=\"Widget\">";
+    for (int i = 0; i < 40; ++i)
+        deep += "</node>";
+    deep += "</movie>";
+    const struct
+    {
+        const char* name;
+        std::string xml;
+        const char* reason;
+    } cases[] = {
+        {"ManyNodes", many, "more than 4096 nodes"},
+        {"Deep", deep, "nested deeper than 32"},
+        {"WidthZero", R"(<movie width="0" height="100" fps="30"/>)", "width=\"0\""},
+        {"WidthHuge", R"(<movie width="100000" height="100" fps="30"/>)", "width=\"100000\""},
+        {"FpsHuge", R"(<movie width="10" height="10" fps="1000"/>)", "fps=\"1000\""},
+        {"UnknownKind", R"(<movie width="10" height="10" fps="30"><node name="A" kind="Rocket"/></movie>)",
+         "unknown node kind \"Rocket\""},
+        {"Cut", std::string(MENU).substr(0, 300), "is not a movie"},
+        {"BadColour", R"(<movie width="10" height="10" fps="30"><style name="S" fill="#12345"/></movie>)",
+         "is not #RRGGBB[AA]"},
+        {"NotANumber", R"(<movie width="10" height="10" fps="30"><node name="A" kind="Widget" x="1e999"/></movie>)",
+         "x=\"1e999\""},
+        {"UnknownElement", R"(<movie width="10" height="10" fps="30"><script/></movie>)", "unknown element <script>"},
+        {"UnknownStyle", R"(<movie width="10" height="10" fps="30"><node name="A" kind="Widget" style="X"/></movie>)",
+         "unknown style \"X\""},
+        {"NoTheme", R"(<movie width="10" height="10" fps="30" theme="Nowhere"/>)", "theme \"Nowhere\""},
+        {"ThemePath", R"(<movie width="10" height="10" fps="30" theme="../x"/>)", "is not a movie name"},
+        {"BadUtf8", "<movie width=\"10\" height=\"10\" fps=\"30\"><node name=\"A\" kind=\"Text\" text=\"\xC0\xAF\"/></movie>",
+         "text is not UTF-8"},
+        {"NoFontFile", R"(<movie width="10" height="10" fps="30"><font name="F" file="Fonts/None.ttf"/></movie>)",
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        m_pLog->m_aLines.clear();
+        EXPECT_EQ(Open(c.name, c.xml), nullptr) << c.name;
+        ASSERT_EQ(m_pLog->m_aLines.size(), 1u) << c.name;
+        EXPECT_NE(m_pLog->m_aLines[0].find(c.reason), std::string::npos) << c.name << ": " << m_pLog->m_aLines[0];
+    }
+}
+
+TEST_F(ZrFxMovieTest, ThemeStylesAreShared)
+{
+    m_pOpener->AddFile("Flash/Theme.gfx",
+                       R"(<movie width="1" height="1" fps="1"><style name="Panel" fill="#102030"/></movie>)");
+    ZrFxMovieView* view = Open("Themed", R"(<movie width="100" height="100" fps="30" theme="Theme">
+        <node name="A" kind="Panel" x="1" y="2" w="3" h="4" style="Panel"/></movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    EXPECT_EQ(driver.DrawList(), "RECT 1 2 3 4 #102030FF\n");
+}
+
+// ---- registration ---------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, FirstAdvanceRegistersWidgetsParentsFirst)
+{
+    ZrFxMovieView* view = Open("Menu", MENU);
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    // The drawing kinds (Title, Frame, Logo) register nothing; Start's parent is the nearest widget, Menu.
+    std::vector<std::string> expected = {"0 [1, 0, \"Menu\", \"\"]", "0 [2, 1, \"Start\", \"\"]",
+                                         "0 [3, 1, \"Quit\", \"\"]"};
+    EXPECT_EQ(driver.TakeCalls(), expected);
+    view->Advance(0.5f);
+    EXPECT_TRUE(driver.GetCalls().empty());
+}
+
+TEST_F(ZrFxMovieTest, InitFirstFrameRunsAtCreationBeforeHandlers)
+{
+    ZrFxMovieView* view = Open("Menu", MENU, true);
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    EXPECT_TRUE(driver.GetCalls().empty());
+    ZrFxNodeInfo info;
+    ASSERT_TRUE(driver.Node("Menu.Quit", info));
+    EXPECT_EQ(info.m_uGuiId, 3u);
+}
+
+// ---- the GUI protocol ---------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, PropertiesComeBackAsSet)
+{
+    ZrFxMovieView* view = Open("Menu", MENU);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    const ZrFxValue values[] = {N(3.5), S("text"), ZrFxValue::Bool(true), ZrFxValue::Array({N(1), S("x")}),
+                                ZrFxValue::Null()};
+    u32 code = 300;
+    for (const ZrFxValue& value : values) {
+        ZrFxValue result;
+        EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(2), N(code), value}));
+        EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(2), N(code)}, &result));
+        EXPECT_EQ(result, value) << value.ToText();
+        ++code;
+    }
+    ZrFxValue result = N(1);
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(2), N(999)}, &result));
+    EXPECT_TRUE(result.IsUndefined());
+    // The base keeps disabled, focussed and visible from the start.
+    for (u32 base : {0u, 1u}) {
+        EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(2), N(base)}, &result));
+        EXPECT_EQ(result, ZrFxValue::Bool(false));
+    }
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(2), N(5)}, &result));
+    EXPECT_EQ(result, ZrFxValue::Bool(true));
+    // Malformed calls are refused with a line.
+    EXPECT_FALSE(Call(view, "ZrWidgetComPrpS", {N(2)}));
+    EXPECT_EQ(CountLog("ZrWidgetComPrpS: bad arguments"), 1u);
+    EXPECT_FALSE(Call(view, "ZrWidgetComPrpG", {N(2), N(std::nan(""))}));
+    EXPECT_FALSE(Call(view, "ZrWidgetComLstn", {N(2), N(-1), ZrFxValue::Bool(true)}));
+    EXPECT_FALSE(Call(view, "ZrWidgetComLstn", {N(2), N(0), S("maybe")}));
+    EXPECT_EQ(m_pLog->m_aLines.size(), 4u);
+}
+
+TEST_F(ZrFxMovieTest, UnsetGuiIdChangesNothing)
+{
+    ZrFxMovieView* view = Open("Menu", MENU);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(4294967296.0), N(300), N(1)}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(4294967296.0), N(5), ZrFxValue::Bool(false)}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(4294967296.0), N(0), ZrFxValue::Bool(true)}));
+    for (f64 id : {1.0, 2.0, 3.0}) {
+        ZrFxValue result;
+        EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(id), N(300)}, &result));
+        EXPECT_TRUE(result.IsUndefined());
+        EXPECT_TRUE(Call(view, "ZrWidgetComPrpG", {N(id), N(5)}, &result));
+        EXPECT_EQ(result, ZrFxValue::Bool(true));
+    }
+    EXPECT_TRUE(driver.GetCalls().empty());
+}
+
+TEST_F(ZrFxMovieTest, ListenersGateEvents)
+{
+    ZrFxMovieView* view = Open("Menu", MENU);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    EXPECT_TRUE(driver.Click("Menu.Quit"));
+    driver.HoverPoint(1000, 500);
+    EXPECT_TRUE(driver.TakeCalls().empty());
+    for (u32 code : {0u, 4u, 5u})
+        EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(3), N(code), ZrFxValue::Bool(true)}));
+    EXPECT_TRUE(driver.Click("Menu.Quit"));
+    driver.HoverPoint(1000, 500);
+    std::vector<std::string> expected = {"2 [3, 4]", "2 [3, 0]", "2 [3, 5]"};
+    EXPECT_EQ(driver.TakeCalls(), expected);
+    // Down on one node and up on another is no click.
+    EXPECT_TRUE(driver.Press("Menu.Quit"));
+    driver.Release("Menu.Frame.Start");
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [3, 4]", "2 [3, 5]"}));
+}
+
+TEST_F(ZrFxMovieTest, ContentRequestGoesOnceAfterItsListener)
+{
+    ZrFxMovieView* view = Open("Menu", MENU);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(2), N(256), ZrFxValue::Bool(true)}));
+    EXPECT_TRUE(driver.GetCalls().empty());
+    view->Advance(0.0f);
+    view->Advance(0.0f);
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [2, 256]"}));
+}
+
+TEST_F(ZrFxMovieTest, RootFunctions)
+{
+    ZrFxMovieView* view = Open("Clips", R"(<movie width="100" height="100" fps="10">
+      <function name="Trace" behaviour="record"/>
+      <function name="Finish" behaviour="fscommand"/>
+      <node name="MainClip" kind="Widget" frames="20" loop="false">
+        <label frame="12" name="intro"/>
+        <node name="Inner" kind="Widget" frames="5"><label frame="4" name="four"/></node>
+      </node>
+      <fscommand node="MainClip" on="end" command="end"/>
+      <fscommand node="MainClip" on="frame:3" command="third"/>
+    </movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    EXPECT_FALSE(Call(view, "NoSuch", {}));
+    ZrFxValue result;
+    EXPECT_TRUE(Call(view, "Trace", {N(1), S("two"), ZrFxValue::Bool(true)}, &result));
+    EXPECT_EQ(result, ZrFxValue::Bool(true));
+    EXPECT_EQ(CountLog("record Trace(1, \"two\", true)"), 1u);
+    EXPECT_TRUE(Call(view, "MainClip.gotoAndPlay", {S("intro")}));
+    ZrFxNodeInfo info;
+    driver.Node("MainClip", info);
+    EXPECT_EQ(info.m_uFrame, 12u);
+    EXPECT_TRUE(info.m_bPlaying);
+    EXPECT_TRUE(Call(view, "MainClip.Inner.gotoAndStop", {S("four")}));
+    driver.Node("MainClip.Inner", info);
+    EXPECT_EQ(info.m_uFrame, 4u);
+    EXPECT_FALSE(info.m_bPlaying);
+    EXPECT_FALSE(Call(view, "Nowhere.gotoAndPlay", {S("intro")}));
+    EXPECT_FALSE(Call(view, "MainClip.gotoAndPlay", {S("nolabel")}));
+    // The clip plays from 12 to 20 and stops: "end" comes once however long the movie runs.
+    for (int i = 0; i < 40; ++i)
+        view->Advance(0.1f);
+    EXPECT_EQ(driver.GetFsCommands(), (std::vector<std::string>{"end"}));
+    EXPECT_TRUE(Call(view, "MainClip.gotoAndPlay", {N(1)}));
+    for (int i = 0; i < 3; ++i)
+        view->Advance(0.1f);
+    EXPECT_TRUE(Call(view, "Finish", {S("quit"), S("now")}));
+    EXPECT_EQ(driver.GetFsCommands(), (std::vector<std::string>{"end", "third", "quit now"}));
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, TextKeysAskForTheirText)
+{
+    const struct
+    {
+        const char* text;
+        bool answer;
+        const char* asked;
+        const char* shown;
+    } cases[] = {
+        {"ZR_TEST_KEY", true, "3 [1, 255, \"ZR_TEST_KEY\"]", "Nouvelle partie"},
+        {"New game", false, nullptr, "New game"},
+        {"ZR_UNANSWERED", false, "3 [1, 255, \"ZR_UNANSWERED\"]", "ZR_UNANSWERED"},
+        {"ZR_lower", false, nullptr, "ZR_lower"},
+    };
+    for (const auto& c : cases) {
+        ZrFxMovieView* view =
+            Open("Key", std::string(R"(<movie width="100" height="100" fps="30"><node name="L" kind="Label" text=")") +
+                            c.text + "\"/></movie>");
+        ZrFxTestDriver driver(view);
+        driver.m_fnOnCall = [&](ZrFxMovieView* v, const std::string& name, const std::vector<ZrFxValue>& args) {
+            if (name == "3" && c.answer)
+                Call(v, "ZrWidgetComPrpS", {args[0], args[1], S("Nouvelle partie")});
+        };
+        view->Advance(0.0f);
+        std::vector<std::string> calls = driver.TakeCalls();
+        ASSERT_GE(calls.size(), 1u);
+        EXPECT_EQ(calls[0], "0 [1, 0, \"L\", \"\"]");
+        if (c.asked)
+            EXPECT_EQ(calls, (std::vector<std::string>{calls[0], c.asked})) << c.text;
+        else
+            EXPECT_EQ(calls.size(), 1u) << c.text;
+        ZrFxNodeInfo info;
+        driver.Node("L", info);
+        EXPECT_EQ(info.m_strShownText, c.shown) << c.text;
+        view->Advance(0.0f);
+        EXPECT_TRUE(driver.GetCalls().empty()) << c.text;
+        m_kLoader.GetContext()->m_kMovies.clear();
+    }
+}
+
+TEST_F(ZrFxMovieTest, KindTextPropertiesTakeKeysToo)
+{
+    ZrFxMovieView* view = Open("Late", R"(<movie width="100" height="100" fps="30">
+        <node name="L" kind="Label" text="First"/><node name="P" kind="Panel" text="Still"/></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.TakeCalls();
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(1), N(256), S("ZR_LATE_KEY")}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(2), N(256), S("ZR_NOT_A_TEXT_PROPERTY")}));
+    view->Advance(0.0f);
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"3 [1, 255, \"ZR_LATE_KEY\"]"}));
+    ZrFxNodeInfo info;
+    driver.Node("L", info);
+    EXPECT_EQ(info.m_strShownText, "ZR_LATE_KEY");
+    EXPECT_TRUE(Call(view, "ZrWidgetComPrpS", {N(1), N(256), S("Plain")}));
+    driver.Node("L", info);
+    EXPECT_EQ(info.m_strShownText, "Plain");
+    driver.Node("P", info);
+    EXPECT_EQ(info.m_strShownText, "Still");
+}
+
+// ---- hit tests ----------------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, HitTestsMapTheViewport)
+{
+    const char* xml = R"(<movie width="1024" height="576" fps="30">
+      <style name="Fill" fill="#FF0000"/>
+      <node name="Corner" kind="Panel" x="0" y="0" w="100" h="100" style="Fill"/>
+      <node name="Hidden" kind="Panel" x="300" y="0" w="100" h="100" style="Fill" visible="false"/>
+      <node name="Empty" kind="Panel" x="600" y="0" w="100" h="100"/>
+    </movie>)";
+    const struct
+    {
+        i32 mode;
+        f32 x, y;
+        bool hit;
+    } cases[] = {
+        // 1024 x 576 shown whole on 1920 x 1200: scale 1.875, 60 pixels of border above and below.
+        {ZrFxMovieView::SCALE_SHOW_ALL, 10, 30, false},
+        {ZrFxMovieView::SCALE_SHOW_ALL, 10, 70, true},
+        {ZrFxMovieView::SCALE_SHOW_ALL, 185, 245, true},
+        {ZrFxMovieView::SCALE_SHOW_ALL, 190, 245, false},
+        {ZrFxMovieView::SCALE_SHOW_ALL, 300 * 1.875f + 10, 100, false}, // the invisible twin
+        {ZrFxMovieView::SCALE_SHOW_ALL, 600 * 1.875f + 10, 100, false}, // draws nothing
+        {ZrFxMovieView::SCALE_SHOW_ALL, 1500, 900, false},             // the empty stage
+        // Filling 1920 x 1200: scale 1200 / 576, the stage cut left and right by 106.67 pixels.
+        {ZrFxMovieView::SCALE_NO_BORDER, 50, 5, true},
+        {ZrFxMovieView::SCALE_NO_BORDER, 150, 50, false},
+        {ZrFxMovieView::SCALE_NO_BORDER, 100, 205, true},
+        {ZrFxMovieView::SCALE_NO_BORDER, 100, 210, false},
+    };
+    ZrFxMovieView* view = Open("Hits", xml, false, 1920, 1200);
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        view->SetViewScaleMode(c.mode);
+        EXPECT_EQ(view->HitTest(c.x, c.y), c.hit) << c.mode << " " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ZrFxMovieTest, AspectViewportFindsOneNodeForClickAndHitTest)
+{
+    ZrFxMovieView* view = Open("Aspect", R"(<movie width="800" height="450" fps="30">
+      <style name="Fill" fill="#00FF00"/>
+      <node name="Target" kind="Button" x="200" y="100" w="100" h="50" style="Fill"/>
+      <node name="Other" kind="Button" x="310" y="100" w="100" h="50" style="Fill"/>
+    </movie>)");
+    // Pixels (100, 0, 800, 450) at aspect 1.25, as the game's movie hands them: record units times 1.25.
+    ZrFxViewport viewport;
+    viewport.m_iBufferWidth = 1600;
+    viewport.m_iBufferHeight = 900;
+    viewport.m_iLeft = 125;
+    viewport.m_iWidth = 1000;
+    viewport.m_iHeight = 450;
+    viewport.m_fAspectRatio = 0.8f;
+    view->SetViewport(viewport);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(1), N(0), ZrFxValue::Bool(true)}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComLstn", {N(2), N(0), ZrFxValue::Bool(true)}));
+    driver.TakeCalls();
+    // Screen pixel (395, 125) lies 5 pixels inside Target's right edge: 295 pixels into the viewport.
+    f32 x = 295 * 1.25f, y = 125;
+    EXPECT_TRUE(view->HitTest(x, y));
+    ZrFxEvent event;
+    event.m_fX = x;
+    event.m_fY = y;
+    for (u32 type : {ZrFxEvent::MOUSE_MOVE, ZrFxEvent::MOUSE_DOWN, ZrFxEvent::MOUSE_UP}) {
+        event.m_uType = type;
+        view->HandleEvent(event);
+    }
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [1, 0]"}));
+    std::string lines = driver.DrawList();
+    EXPECT_NE(lines.find("RECT 300 100 100 50 #00FF00FF"), std::string::npos) << lines;
+}
+
+// ---- focus --------------------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, ArrowsAndTabMoveFocus)
+{
+    std::string xml = R"(<movie width="800" height="600" fps="30"><style name="F" fill="#FFFFFF"/>)";
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            xml += "<node name=\"B" + std::to_string(row) + std::to_string(col) + "\" kind=\"Button\" x=\"" +
+                   std::to_string(100 + col * 200) + "\" y=\"" + std::to_string(100 + row * 150) +
+                   "\" w=\"100\" h=\"50\" style=\"F\"/>";
+    xml += "</movie>";
+    ZrFxMovieView* view = Open("Grid", xml);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    for (int id = 1; id <= 9; ++id)
+        for (u32 code : {2u, 3u})
+            Call(view, "ZrWidgetComLstn", {N(id), N(code), ZrFxValue::Bool(true)});
+    const struct
+    {
+        const char* from;
+        u32 key;
+        u8 special;
+        const char* to;
+    } cases[] = {
+        {"B11", 37, 0, "B10"}, {"B11", 38, 0, "B01"}, {"B11", 39, 0, "B12"}, {"B11", 40, 0, "B21"},
+        {"B12", 39, 0, "B12"}, {"B02", 38, 0, "B02"}, {"B11", 9, 0, "B12"}, {"B22", 9, 0, "B00"},
+        {"B10", 9, ZrFxEvent::SPECIAL_SHIFT, "B02"}, {"B00", 39, 0, "B01"},
+    };
+    auto idOf = [&](const char* path) {
+        ZrFxNodeInfo info;
+        driver.Node(path, info);
+        return info.m_uGuiId;
+    };
+    for (const auto& c : cases) {
+        Call(view, "ZrWidgetComPrpS", {N(idOf(c.from)), N(1), ZrFxValue::Bool(true)});
+        driver.TakeCalls();
+        bool moved = driver.Key(c.key, c.special);
+        ZrFxNodeInfo info;
+        driver.Node(c.to, info);
+        EXPECT_TRUE(info.m_bFocused) << c.from << " key " << c.key;
+        EXPECT_EQ(moved, std::string(c.from) != c.to);
+        if (moved) {
+            std::vector<std::string> expected = {"2 [" + std::to_string(idOf(c.from)) + ", 3]",
+                                                 "2 [" + std::to_string(idOf(c.to)) + ", 2]"};
+            EXPECT_EQ(driver.TakeCalls(), expected) << c.from << " key " << c.key;
+        } else {
+            EXPECT_TRUE(driver.TakeCalls().empty());
+        }
+    }
+    // Disabled nodes are passed over (none is left to the right); Enter activates the focused node.
+    Call(view, "ZrWidgetComPrpS", {N(idOf("B11")), N(1), ZrFxValue::Bool(true)});
+    for (const char* right : {"B02", "B12", "B22"})
+        Call(view, "ZrWidgetComPrpS", {N(idOf(right)), N(0), ZrFxValue::Bool(true)});
+    Call(view, "ZrWidgetComLstn", {N(idOf("B11")), N(0), ZrFxValue::Bool(true)});
+    driver.TakeCalls();
+    EXPECT_FALSE(driver.Key(39));
+    EXPECT_TRUE(driver.Key(13));
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [5, 0]"}));
+}
+
+// ---- variables ----------------------------------------------------------------------------------------------------
+
+TEST_F(ZrFxMovieTest, VariablesAndFrames)
+{
+    ZrFxMovieView* view = Open("Vars", R"(<movie width="100" height="100" fps="10" frames="8">
+      <label frame="5" name="middle"/></movie>)");
+    EXPECT_TRUE(view->SetVariable("_root.EnViewportWidth", N(640), ZrFxMovieView::SET_STRING));
+    ZrFxValue value;
+    EXPECT_TRUE(view->GetVariable(&value, "_root.EnViewportWidth"));
+    EXPECT_EQ(value, S("640"));
+    EXPECT_TRUE(view->SetVariable("_root.Count", N(3)));
+    EXPECT_TRUE(view->GetVariable(&value, "_root.Count"));
+    EXPECT_EQ(value, N(3));
+    EXPECT_FALSE(view->GetVariable(&value, "_root.None"));
+    EXPECT_TRUE(value.IsUndefined());
+    EXPECT_FALSE(view->SetVariable("_root._alpha", S("half")));
+    EXPECT_TRUE(view->GotoLabeledFrame("middle"));
+    EXPECT_EQ(view->GetCurrentFrame(), 4u);
+    EXPECT_FALSE(view->GotoLabeledFrame("none"));
+    view->SetPlayState(ZrFxMovieView::PLAY_STOPPED);
+    view->Advance(0.0f);
+    view->Advance(1.0f);
+    EXPECT_EQ(view->GetCurrentFrame(), 4u);
+    view->SetPlayState(ZrFxMovieView::PLAY_PLAYING);
+    view->Advance(0.1f);
+    EXPECT_EQ(view->GetCurrentFrame(), 5u);
+    view->GotoFrame(0);
+    EXPECT_EQ(view->GetCurrentFrame(), 0u);
+    ZrFxValue array;
+    view->CreateArray(&array);
+    EXPECT_TRUE(view->SetArraySize(array, 2));
+    EXPECT_TRUE(view->SetElement(array, 1, S("b")));
+    EXPECT_FALSE(view->SetElement(array, 2, S("c")));
+    EXPECT_TRUE(view->GetElement(array, 1, &value));
+    EXPECT_EQ(value, S("b"));
+}
+
+TEST_F(ZrFxMovieTest, KeysMoveNodesLinearly)
+{
+    ZrFxMovieView* view = Open("Keys", R"(<movie width="100" height="100" fps="10">
+      <node name="Slide" kind="Widget" frames="5" loop="false">
+        <key frame="1" x="0" y="0" alpha="0"/><key frame="5" x="40" y="20" alpha="100"/>
+      </node></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    for (int i = 0; i < 2; ++i)
+        view->Advance(0.1f);
+    ZrFxNodeInfo info;
+    driver.Node("Slide", info);
+    EXPECT_EQ(info.m_uFrame, 3u);
+    EXPECT_FLOAT_EQ(info.m_fX, 20.0f);
+    EXPECT_FLOAT_EQ(info.m_fY, 10.0f);
+}
+
+TEST_F(ZrFxMovieTest, ScriptedNodesSendAnyCall)
+{
+    ZrFxMovieView* view = Open("Scripted", R"(<movie width="100" height="100" fps="10">
+      <node name="Host" kind="Widget"/>
+      <node name="Script" kind="Scripted" frames="3">
+        <send frame="1" call="0"><arg self="1"/><arg number="0"/><arg string="Host"/></send>
+        <send frame="2" call="4"><arg bool="true"/></send>
+      </node></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    view->Advance(0.1f);
+    EXPECT_EQ(driver.TakeCalls(),
+              (std::vector<std::string>{"0 [1, 0, \"Host\", \"\"]", "0 [2, 0, \"Host\"]", "4 [true]"}));
+    EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {N(2), N(7), S("a")}));
+    ZrFxNodeInfo info;
+    driver.Node("Script", info);
+    EXPECT_EQ(info.m_aMethods, (std::vector<std::string>{"7 [\"a\"]"}));
+}
+
+// ---- drawing ------------------------------------------------------------------------------------------------------
+
+struct ZrFxInk
+{
+    i32 m_iLeft, m_iRight, m_iAscender, m_iDescender;
+};
+
+// The ink of a text by FreeType alone: hinted advances in whole pixels, kerning, bitmap extents.
+ZrFxInk MeasureInk(const std::string& font, u32 pixels, const std::u32string& text)
+{
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    FT_Face face;
+    std::string bytes = ReadFile(font);
+    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
+                       &face);
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+    ZrFxInk ink{INT_MAX, INT_MIN, static_cast<i32>(face->size->metrics.ascender / 64),
+                static_cast<i32>(face->size->metrics.descender / 64)};
+    i32 pen = 0;
+    FT_UInt previous = 0;
+    for (char32_t c : text) {
+        FT_UInt index = FT_Get_Char_Index(face, c);
+        if (previous) {
+            FT_Vector delta;
+            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta);
+            pen += static_cast<i32>((delta.x + 32) >> 6);
+        }
+        FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+        if (face->glyph->bitmap.width) {
+            ink.m_iLeft = std::min(ink.m_iLeft, pen + face->glyph->bitmap_left);
+            ink.m_iRight = std::max(ink.m_iRight, pen + face->glyph->bitmap_left +
+                                                      static_cast<i32>(face->glyph->bitmap.width));
+        }
+        pen += static_cast<i32>((face->glyph->advance.x + 32) >> 6);
+        previous = index;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ink;
+}
+
+const char* const SCREEN = R"(<movie width="640" height="360" fps="30">
+  <style name="Panel" fill="#336699"/>
+  <style name="Body" text="#FFFFFFFF" size="16"/>
+  <image name="Logo" w="64" h="64" src="ClubLogo"/>
+  <node name="Panel" kind="Panel" x="10" y="20" w="200" h="100" style="Panel">
+    <node name="Caption" kind="Text" x="10" y="10" w="180" h="40" style="Body" text="New game"/>
+  </node>
+  <node name="Badge" kind="Image" x="300" y="20" w="64" h="64" image="Logo"/>
+</movie>)";
+
+TEST_F(ZrFxMovieTest, DisplayDrawsRectanglesImagesAndText)
+{
+    ZrFxMovieView* view = Open("Screen", SCREEN);
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    std::string lines = driver.DrawList();
+    ZrFxInk ink = MeasureInk(FontPath("DejaVuSans.ttf"), 16, U"New game");
+    // Left aligned at the caption's left (20), centred in its 40 pixels below y 30.
+    i32 baseline = 30 + static_cast<i32>(std::floor((40 - (ink.m_iAscender - ink.m_iDescender)) / 2.0 + ink.m_iAscender));
+    char text[128];
+    std::snprintf(text, sizeof text, "TEXT \"New game\" 20 %d 16px ink=%d..%d\n", baseline, 20 + ink.m_iLeft,
+                  20 + ink.m_iRight);
+    EXPECT_EQ(lines, std::string("RECT 10 20 200 100 #336699FF\n") + text + "IMAGE Logo 300 20 64 64\n");
+    // The renderer got the list, and the atlas it holds has ink.
+    EXPECT_EQ(m_pRenderer->m_strLastLines, lines);
+    ASSERT_EQ(m_pRenderer->m_aTextures.size(), 1u);
+    const ZrFxTestTexture* atlas = m_pRenderer->m_aTextures[0];
+    u32 inked = 0;
+    for (u8 p : atlas->m_aPixels)
+        inked += p > 128;
+    EXPECT_GT(inked, 50u);
+    // The same list again uploads nothing new.
+    driver.DrawList();
+    EXPECT_EQ(atlas->m_uUploads, 1u);
+    // The glyph quads sit inside the ink span.
+    const ZrFxDrawList& list = view->GetLastDrawList();
+    for (const ZrFxGlyphQuad& quad : list.m_aGlyphs) {
+        EXPECT_GE(quad.m_fX, 20 + ink.m_iLeft - 1);
+        EXPECT_LE(quad.m_fX + quad.m_fWidth, 20 + ink.m_iRight + 1);
+    }
+}
+
+TEST_F(ZrFxMovieTest, RootAlphaHalvesEveryAlpha)
+{
+    ZrFxMovieView* view = Open("Screen", SCREEN);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    std::vector<ZrFxDrawItem> before = view->GetLastDrawList().m_aItems;
+    EXPECT_TRUE(view->SetVariable("_root._alpha", N(50)));
+    driver.DrawList();
+    const std::vector<ZrFxDrawItem>& after = view->GetLastDrawList().m_aItems;
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i].m_eKind >= ZrFxDrawItem::KIND_CLIP_PUSH)
+            continue;
+        EXPECT_EQ(after[i].m_uColor & 0xFF, static_cast<u32>(std::lround((before[i].m_uColor & 0xFF) / 2.0)));
+        EXPECT_EQ(after[i].m_uColor >> 8, before[i].m_uColor >> 8);
+    }
+    EXPECT_TRUE(view->SetVariable("_root._visible", ZrFxValue::Bool(false)));
+    EXPECT_EQ(driver.DrawList(), "");
+    EXPECT_FALSE(view->HitTest(20, 30));
+}
+
+TEST_F(ZrFxMovieTest, FontMapAndLibraryChooseTheFace)
+{
+    m_pOpener->AddFile("Flash/Fonts.gfx", R"(<movie width="1" height="1" fps="1">
+        <font name="Heading" file="Fonts/DejaVuSans-Bold.ttf" style="bold"/></movie>)");
+    ZrFxMovieDef* fonts = m_kLoader.CreateMovie("Flash/Fonts.gfx");
+    ASSERT_NE(fonts, nullptr);
+    auto library = ZrFxPtr<ZrFxFontLib>::Adopt(new ZrFxFontLib);
+    library->AddFontsFrom(fonts);
+    fonts->Release();
+    auto map = ZrFxPtr<ZrFxFontMap>::Adopt(new ZrFxFontMap);
+    map->MapFont("$Title", "Heading", ZrFxFontMap::STYLE_BOLD, 1.5f);
+    m_kLoader.SetState(FX_STATE_FONT_LIB, library.Get());
+    m_kLoader.SetState(FX_STATE_FONT_MAP, map.Get());
+    ZrFxMovieView* view = Open("Title", R"(<movie width="400" height="100" fps="30">
+        <style name="T" font="$Title" size="20" align="right"/>
+        <node name="A" kind="Text" x="0" y="0" w="400" h="100" style="T" text="Squad"/></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    const ZrFxDrawItem& item = view->GetLastDrawList().m_aItems[1];
+    ASSERT_EQ(item.m_eKind, ZrFxDrawItem::KIND_TEXT);
+    EXPECT_EQ(item.m_uPixelSize, 30u);
+    ZrFxInk ink = MeasureInk(FontPath("DejaVuSans-Bold.ttf"), 30, U"Squad");
+    EXPECT_EQ(item.m_iInkX1 - item.m_iInkX0, ink.m_iRight - ink.m_iLeft);
+    EXPECT_EQ(static_cast<i32>(item.m_fX + item.m_fWidth), 400); // right aligned
+}
+
+TEST_F(ZrFxMovieTest, ConcurrentLoadsShareOneDefinition)
+{
+    m_pOpener->AddFile("Flash/Menu.gfx", MENU);
+    ZrFxMovieDef* defs[4] = {};
+    // The memory opener is not thread-safe by itself: the loader's mutex serialises its use.
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] { defs[i] = m_kLoader.CreateMovie("Flash/Menu.gfx"); });
+    for (std::thread& t : threads)
+        t.join();
+    for (ZrFxMovieDef* def : defs) {
+        EXPECT_EQ(def, defs[0]);
+        def->Release();
+    }
+    EXPECT_EQ(m_pOpener->GetOpenCount("Flash/Menu.gfx"), 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZrFxMovieTest, BundledThemeServesMovies)
+{
+    m_pOpener->AddFile("Flash/ZrTheme.gfx", ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
+    ZrFxMovieView* view = Open("Front", R"(<movie width="400" height="200" fps="30" theme="ZrTheme">
+        <node name="Go" kind="Button" x="10" y="10" w="100" h="40" style="Button" text="Play"/></movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    std::string lines = driver.DrawList();
+    EXPECT_EQ(lines.rfind("RECT 10 10 100 40 #2D6A4FFF\n", 0), 0u) << lines;
+    driver.Hover("Go");
+    lines = driver.DrawList();
+    EXPECT_EQ(lines.rfind("RECT 10 10 100 40 #40916CFF\n", 0), 0u) << lines;
+    EXPECT_TRUE(m_pLog->m_aLines.empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZrFxMovieTest, WheelTypingImagesAndMouseSwitch)
+{
+    ZrFxMovieView* view = Open("Input", R"(<movie width="400" height="300" fps="30">
+      <style name="F" fill="#202020"/>
+      <image name="Crest" w="32" h="48" src="Crest"/>
+      <node name="List" kind="ScrollingList" x="0" y="0" w="200" h="200">
+        <node name="Row" kind="ListElement" x="0" y="0" w="200" h="20" style="F"/>
+      </node>
+      <node name="Name" kind="TextInput" x="220" y="0" w="150" h="30" style="F"/>
+      <node name="Badge" kind="Image" x="220" y="100" w="32" h="48" image="Crest"/>
+    </movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    EXPECT_TRUE(driver.Wheel("List.Row", 3.0f));
+    ZrFxNodeInfo info;
+    driver.Node("List", info);
+    EXPECT_EQ(info.m_fScroll, 3.0f);
+    EXPECT_FALSE(driver.Wheel("Name", 1.0f)); // nothing scrolls there
+    // Typing goes to the focused input only.
+    EXPECT_FALSE(driver.Type("x"));
+    driver.Node("Name", info);
+    Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(1), ZrFxValue::Bool(true)});
+    EXPECT_TRUE(driver.Type("Zo\u00EB"));
+    driver.Node("Name", info);
+    EXPECT_EQ(info.m_strShownText, "Zo\u00EB");
+    // Exported images and their bindings.
+    ZrFxResourceInfo resource;
+    ASSERT_TRUE(view->GetMovieDef()->GetResourceInfo("Crest", resource));
+    EXPECT_EQ(resource.m_uType, 256u);
+    EXPECT_EQ(resource.m_uWidth, 32u);
+    EXPECT_EQ(resource.m_uHeight, 48u);
+    EXPECT_FALSE(view->GetMovieDef()->GetResourceInfo("Badge", resource));
+    ZrFxTestTexture texture(32, 48);
+    EXPECT_FALSE(view->SetImage("Badge", &texture));
+    EXPECT_TRUE(view->SetImage("Crest", &texture));
+    driver.DrawList();
+    const ZrFxDrawItem* image = nullptr;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_IMAGE)
+            image = &item;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->m_pTexture, &texture);
+    EXPECT_EQ(image->m_strSource, "Crest");
+    EXPECT_TRUE(view->SetImage("Crest", nullptr));
+    // With the mouse switched off, pointer events go unhandled.
+    view->SetMouseSupport(false);
+    EXPECT_FALSE(driver.Click("List.Row"));
+    // The dirty query: set by changes, cleared by drawing, never by asking with 0.
+    driver.DrawList();
+    EXPECT_FALSE(view->GetDirtyFlag(0));
+    view->Advance(0.0f);
+    EXPECT_TRUE(view->GetDirtyFlag(0));
+    EXPECT_TRUE(view->GetDirtyFlag(0));
+}
+
+TEST_F(ZrFxMovieTest, ItalicWithoutAFaceIsSlanted)
+{
+    auto map = ZrFxPtr<ZrFxFontMap>::Adopt(new ZrFxFontMap);
+    map->MapFont("$Quote", "Body", ZrFxFontMap::STYLE_ITALIC);
+    m_kLoader.SetState(FX_STATE_FONT_MAP, map.Get());
+    ZrFxMovieView* view = Open("Quote", R"(<movie width="400" height="100" fps="30">
+        <style name="Q" font="$Quote" size="24"/><style name="U" size="24"/>
+        <node name="A" kind="Text" w="400" h="50" style="Q" text="lll"/>
+        <node name="B" kind="Text" y="50" w="400" h="50" style="U" text="lll"/></movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    driver.DrawList();
+    std::vector<const ZrFxDrawItem*> runs;
+    for (const ZrFxDrawItem& item : view->GetLastDrawList().m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+            runs.push_back(&item);
+    ASSERT_EQ(runs.size(), 2u);
+    // Sheared glyphs reach further right than upright ones.
+    EXPECT_GT(runs[0]->m_iInkX1 - runs[0]->m_iInkX0, runs[1]->m_iInkX1 - runs[1]->m_iInkX0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ZrFxMovieTest, FocusStaysInItsWindow)
+{
+    ZrFxMovieView* view = Open("Scopes", R"(<movie width="800" height="600" fps="30">
+      <style name="F" fill="#FFFFFF"/>
+      <node name="Outside" kind="Button" x="0" y="0" w="50" h="50" style="F"/>
+      <node name="Dialog" kind="Window" x="200" y="200" w="400" h="200">
+        <node name="Yes" kind="Button" x="10" y="10" w="50" h="50" style="F"/>
+        <node name="Hidden" kind="Button" x="80" y="10" w="50" h="50" style="F" visible="false"/>
+        <node name="No" kind="Button" x="150" y="10" w="50" h="50" style="F"/>
+      </node>
+    </movie>)");
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    ZrFxNodeInfo info;
+    driver.Node("Dialog.Yes", info);
+    Call(view, "ZrWidgetComPrpS", {N(info.m_uGuiId), N(1), ZrFxValue::Bool(true)});
+    const char* const order[] = {"Dialog.No", "Dialog.Yes", "Dialog.No"};
+    for (const char* expected : order) {
+        EXPECT_TRUE(driver.Key(9));
+        driver.Node(expected, info);
+        EXPECT_TRUE(info.m_bFocused) << expected;
+    }
+    EXPECT_FALSE(driver.Key(38)); // Outside lies up and left, but beyond the window
+    driver.Node("Dialog.No", info);
+    EXPECT_TRUE(info.m_bFocused);
+}
+} // namespace

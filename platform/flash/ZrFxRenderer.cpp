@@ -1,0 +1,39 @@
+// ZrFxRenderer: the draw list's text form, the same whichever renderer draws it.
+#include "platform/flash/ZrFxRenderer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+long Px(f32 value) { return std::lround(value); }
+} // namespace
+
+std::string ZrFxDrawList::ToLines() const
+{
+    std::string out;
+    char line[256];
+    for (const ZrFxDrawItem& item : m_aItems) {
+        switch (item.m_eKind) {
+        case ZrFxDrawItem::KIND_RECT:
+            std::snprintf(line, sizeof line, "RECT %ld %ld %ld %ld #%08X\n", Px(item.m_fX), Px(item.m_fY),
+                          Px(item.m_fWidth), Px(item.m_fHeight), item.m_uColor);
+            out += line;
+            break;
+        case ZrFxDrawItem::KIND_IMAGE:
+            out += "IMAGE " + item.m_strName;
+            std::snprintf(line, sizeof line, " %ld %ld %ld %ld\n", Px(item.m_fX), Px(item.m_fY), Px(item.m_fWidth),
+                          Px(item.m_fHeight));
+            out += line;
+            break;
+        case ZrFxDrawItem::KIND_TEXT:
+            out += "TEXT \"" + item.m_strName + "\"";
+            std::snprintf(line, sizeof line, " %ld %ld %upx ink=%d..%d\n", Px(item.m_fX), Px(item.m_fY),
+                          item.m_uPixelSize, item.m_iInkX0, item.m_iInkX1);
+            out += line;
+            break;
+        default: break; // clips shape the drawing, not the lines
+        }
+    }
+    return out;
+}

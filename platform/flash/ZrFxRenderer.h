@@ -1,0 +1,83 @@
+// ZrFxRenderer: what the player draws with: textures, render targets, frames and the draw list that Display hands
+// over (rectangles, images, text runs with their glyph quads, clips, in screen pixels). The engine's bridge draws
+// the list through the canvas; the list's text form is what tests compare.
+#pragma once
+
+#include "core/ZrTypes.h"
+#include "platform/flash/ZrFxValue.h"
+
+#include <string>
+#include <vector>
+
+// A texture the renderer holds: the glyph atlas (8-bit coverage) or an engine texture given by name or handle.
+class ZrFxTexture : public ZrFxRefCounted
+{
+public:
+    virtual u32 GetWidth() const = 0;
+    virtual u32 GetHeight() const = 0;
+    // New coverage pixels (one byte each, rows of width bytes); false when the texture cannot take them.
+    virtual bool Update(const u8* pixels, u32 width, u32 height) = 0;
+};
+
+// A record of the render-target group drawn into; the renderer knows what it stands for.
+class ZrFxRenderTarget : public ZrFxRefCounted
+{
+public:
+    virtual void* GetGroup() const = 0;
+};
+
+struct ZrFxGlyphQuad
+{
+    f32 m_fX, m_fY, m_fWidth, m_fHeight; // screen pixels
+    f32 m_fU0, m_fV0, m_fU1, m_fV1;      // atlas coordinates 0..1
+};
+
+struct ZrFxDrawItem
+{
+    enum EKind : u8 { KIND_RECT, KIND_IMAGE, KIND_TEXT, KIND_CLIP_PUSH, KIND_CLIP_POP };
+
+    EKind m_eKind = KIND_RECT;
+    f32 m_fX = 0.0f, m_fY = 0.0f, m_fWidth = 0.0f, m_fHeight = 0.0f; // screen pixels; text: pen origin, baseline
+    u32 m_uColor = 0xFFFFFFFF;                                      // 0xRRGGBBAA, alpha already multiplied
+    std::string m_strName;                                          // image name, or the text run's text
+    std::string m_strSource;                                        // image: engine texture name while unbound
+    ZrFxTexture* m_pTexture = nullptr;                              // image: the bound texture; text: the atlas
+    u32 m_uPixelSize = 0;                                           // text size in pixels
+    i32 m_iInkX0 = 0, m_iInkX1 = 0;                                 // text: inked columns, screen pixels
+    u32 m_uFirstGlyph = 0, m_uGlyphCount = 0;                       // text: range of the list's glyph quads
+};
+
+class ZrFxDrawList
+{
+public:
+    void Clear()
+    {
+        m_aItems.clear();
+        m_aGlyphs.clear();
+    }
+    std::vector<ZrFxDrawItem> m_aItems;
+    std::vector<ZrFxGlyphQuad> m_aGlyphs;
+
+    // One line per rectangle, image and text run:
+    //   RECT x y w h #RRGGBBAA / IMAGE name x y w h / TEXT "text" x y 16px ink=x0..x1 (whole pixels, rounded).
+    std::string ToLines() const;
+};
+
+class ZrFxRenderer : public ZrFxRefCounted
+{
+public:
+    // Around a device reset: Detach drops device resources, Attach takes the (new) device.
+    virtual bool Attach(void* device) = 0;
+    virtual void Detach() = 0;
+    // A coverage texture of the given size (the glyph atlas); null when none can be made.
+    virtual ZrFxTexture* CreateTexture(u32 width, u32 height) = 0;
+    // A texture over an engine texture (the handle is the engine's); null when none can be made.
+    virtual ZrFxTexture* CreateTextureFromEngine(void* engineTexture) = 0;
+    // A record of a render-target group to draw into; null when the group cannot take one.
+    virtual ZrFxRenderTarget* CreateRenderTarget(void* group) = 0;
+    virtual void SetDisplayRenderTarget(ZrFxRenderTarget* target) = 0;
+    // A frame is one canvas pass; lists drawn between the two go into it.
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    virtual void DrawList(const ZrFxDrawList& list) = 0;
+};

@@ -1,0 +1,141 @@
+// ZrGuiCameraController tests: a move flies over its duration and ends once, zero durations jump, the field of view
+// follows a non-zero target, the return move goes back to where the last move started, and the camera is handed over
+// and back at the ends of the moves.
+#include "screens/club/ZrGuiCameraController.h"
+
+#include "app/ZrCamera.h"
+#include "core/ZrDelegateList.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+class GuiCameraTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        m_kCamera = new ZrCamera();
+        m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        m_kPress = new ZrInterfacePressConferenceCameraController();
+        m_kPress->SetDuration(1.0f);
+        m_kPress->m_kMoveEndedDelegates.Add(ZrDelegate(this, &GuiCameraTest::OnArrived));
+        ASSERT_TRUE(m_kCamera->SetActiveController(m_kPress.Get()));
+    }
+    void TearDown() override { m_kCamera->DetachAllComponents(false); }
+    void Step(ZrGuiCameraController* controller, f32 dt)
+    {
+        m_kContext.SetUpdateTimeDelta(dt);
+        controller->Update(m_kContext);
+    }
+    static void OnArrived(void* self) { ++static_cast<GuiCameraTest*>(self)->m_uArrivals; }
+    ZrVec3 ViewDirection() const
+    {
+        const ZrMat3 rotation = m_kCamera->GetRotation();
+        return ZrVec3(rotation.m.m_aMatrix[0], rotation.m.m_aMatrix[3], rotation.m.m_aMatrix[6]);
+    }
+
+    ZrRefPtr<ZrCamera> m_kCamera;
+    ZrRefPtr<ZrInterfacePressConferenceCameraController> m_kPress;
+    ZrUpdateContext m_kContext;
+    u32 m_uArrivals = 0;
+};
+} // namespace
+
+TEST_F(GuiCameraTest, AMoveFliesOverItsDurationAndEndsOnce)
+{
+    m_kPress->StartMoveLookAt(ZrVec3(8.0f, 0.0f, 0.0f), ZrVec3(8.0f, 10.0f, 0.0f), 0.0f);
+    const f32 fov = m_kCamera->GetVerticalFov();
+    const f32 expected[] = {2.0f, 4.0f, 6.0f, 8.0f};
+    for (f32 x : expected) {
+        EXPECT_TRUE(m_kPress->IsMoving());
+        EXPECT_EQ(m_uArrivals, 0u);
+        Step(m_kPress.Get(), 0.25f);
+        EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, x, 1e-5f);
+        EXPECT_EQ(m_kCamera->GetVerticalFov(), fov); // a target of 0 keeps it
+    }
+    EXPECT_FALSE(m_kPress->IsMoving());
+    EXPECT_TRUE(m_kPress->IsMoveFinished());
+    EXPECT_EQ(m_uArrivals, 1u);
+    // At the end the camera looks at the point: +Y.
+    const ZrVec3 view = ViewDirection();
+    EXPECT_NEAR(view.m_fX, 0.0f, 1e-4f);
+    EXPECT_NEAR(view.m_fY, 1.0f, 1e-4f);
+    EXPECT_NEAR(view.m_fZ, 0.0f, 1e-4f);
+    Step(m_kPress.Get(), 0.25f);
+    EXPECT_EQ(m_uArrivals, 1u);
+    EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 8.0f, 1e-5f);
+}
+
+TEST_F(GuiCameraTest, AZeroDurationJumpsOnTheFirstUpdate)
+{
+    for (f32 duration : {0.0f, -1.0f}) {
+        m_kPress->SetDuration(duration);
+        m_kPress->StartMoveLookAt(ZrVec3(0.0f, 3.0f, 4.0f), ZrVec3(0.0f, 9.0f, 4.0f), 0.0f);
+        const u32 before = m_uArrivals;
+        Step(m_kPress.Get(), 0.01f);
+        EXPECT_NEAR(m_kCamera->GetTranslation().m_fY, 3.0f, 1e-5f) << duration;
+        EXPECT_NEAR(m_kCamera->GetTranslation().m_fZ, 4.0f, 1e-5f) << duration;
+        EXPECT_EQ(m_uArrivals, before + 1) << duration;
+    }
+}
+
+TEST_F(GuiCameraTest, ANonZeroFieldOfViewIsBlended)
+{
+    const f32 start = m_kCamera->GetVerticalFov();
+    const f32 target = start + 0.4f;
+    m_kPress->StartMoveLookAt(ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(1.0f, 5.0f, 0.0f), target);
+    Step(m_kPress.Get(), 0.5f);
+    EXPECT_NEAR(m_kCamera->GetVerticalFov(), start + 0.2f, 1e-4f);
+    // Cut short by another controller: the target field of view is taken at once.
+    ZrRefPtr<ZrGuiCameraController> other(new ZrGuiCameraController());
+    ASSERT_TRUE(m_kCamera->SetActiveController(other.Get()));
+    EXPECT_NEAR(m_kCamera->GetVerticalFov(), target, 1e-4f);
+}
+
+TEST_F(GuiCameraTest, TheReturnMoveGoesBackToWhereTheLastMoveStarted)
+{
+    m_kCamera->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    m_kPress->StartMoveLookAt(ZrVec3(11.0f, 2.0f, 3.0f), ZrVec3(11.0f, 12.0f, 3.0f), 0.0f);
+    for (int i = 0; i < 4; ++i)
+        Step(m_kPress.Get(), 0.25f);
+    ASSERT_FALSE(m_kPress->IsMoving());
+    m_kPress->StartMoveToCameraPoint();
+    EXPECT_TRUE(m_kPress->IsMovingBack());
+    EXPECT_NEAR(m_kPress->GetTargetPosition().m_fX, 1.0f, 1e-5f);
+    Step(m_kPress.Get(), 0.5f);
+    EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 6.0f, 1e-4f);
+    Step(m_kPress.Get(), 0.5f);
+    EXPECT_NEAR(m_kCamera->GetTranslation().m_fX, 1.0f, 1e-4f);
+    EXPECT_EQ(m_uArrivals, 2u);
+    // Without a controller to return to, the camera is left without one.
+    EXPECT_EQ(m_kCamera->GetActiveController(), nullptr);
+    EXPECT_FALSE(m_kPress->IsMovingBack());
+}
+
+TEST_F(GuiCameraTest, TheCameraIsHandedOverAndBack)
+{
+    ZrRefPtr<ZrGuiCameraController> observer(new ZrGuiCameraController());
+    ZrRefPtr<ZrGuiCameraController> orbit(new ZrGuiCameraController());
+    ASSERT_TRUE(m_kCamera->AttachComponent(observer.Get()));
+    ASSERT_TRUE(m_kCamera->AttachComponent(orbit.Get()));
+    m_kPress->SetHandOverController(observer.Get());
+    m_kPress->SetReturnToController(orbit.Get());
+    m_kPress->StartMoveLookAt(ZrVec3(4.0f, 0.0f, 0.0f), ZrVec3(4.0f, 1.0f, 0.0f), 0.0f);
+    Step(m_kPress.Get(), 0.5f);
+    EXPECT_EQ(m_kCamera->GetActiveController(), m_kPress.Get());
+    Step(m_kPress.Get(), 0.5f);
+    EXPECT_EQ(m_kCamera->GetActiveController(), observer.Get());
+
+    m_kPress->StartMoveToCameraPoint();
+    EXPECT_EQ(m_kCamera->GetActiveController(), m_kPress.Get());
+    Step(m_kPress.Get(), 1.0f);
+    EXPECT_EQ(m_kCamera->GetActiveController(), orbit.Get());
+}

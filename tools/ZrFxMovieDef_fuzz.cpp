@@ -1,0 +1,81 @@
+// ZrFxMovieDef_fuzz: libFuzzer target for the movie reader. The input is a movie file read through a memory opener
+// beside a small theme; a movie that reads is played: first frame, input at its nodes, widget calls and a Display.
+// No input may end the process; every refusal is one log line.
+#include "platform/flash/ZrFxFileOpener.h"
+#include "platform/flash/ZrFxLoader.h"
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "tests/ZrFuzzCheck.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class CountingLog : public ZrFxLog
+{
+public:
+    void LogMessage(const char*) override { ++m_uLines; }
+    u32 m_uLines = 0;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    auto* opener = new ZrFxMemoryOpener;
+    opener->AddFile("Flash/Fuzz.gfx", std::string(reinterpret_cast<const char*>(data), size));
+    opener->AddFile("Flash/ZrTheme.gfx",
+                    "<movie width=\"1\" height=\"1\" fps=\"1\"><style name=\"Panel\" fill=\"#112233\"/></movie>");
+    auto* log = new CountingLog;
+    {
+        ZrFxLoader loader(opener);
+        loader.SetState(FX_STATE_LOG, log);
+        ZrFxMovieDef* def = loader.CreateMovie("Flash/Fuzz.gfx");
+        ZR_FUZZ_CHECK(def ? log->m_uLines == 0 : log->m_uLines == 1);
+        if (def) {
+            ZR_FUZZ_CHECK(def->GetInfo().m_uWidth >= 1 && def->GetInfo().m_uWidth <= 8192);
+            ZR_FUZZ_CHECK(def->GetNodes().size() <= ZrFxMovieDef::MAX_NODES);
+            ZrFxMovieView* view = def->CreateInstance(false);
+            ZrFxViewport viewport;
+            viewport.m_iWidth = viewport.m_iBufferWidth = 800;
+            viewport.m_iHeight = viewport.m_iBufferHeight = 600;
+            view->SetViewport(viewport);
+            view->Advance(0.0f);
+            view->Advance(0.25f, 2);
+            ZrFxEvent event;
+            for (const ZrFxMovieDef::Node& node : def->GetNodes()) {
+                event.m_uType = ZrFxEvent::MOUSE_DOWN;
+                event.m_fX = node.m_fX + node.m_fWidth / 2;
+                event.m_fY = node.m_fY + node.m_fHeight / 2;
+                view->HandleEvent(event);
+                event.m_uType = ZrFxEvent::MOUSE_UP;
+                view->HandleEvent(event);
+                view->HitTest(event.m_fX, event.m_fY);
+            }
+            for (u32 key : {9u, 37u, 38u, 39u, 40u, 13u}) {
+                event.m_uType = ZrFxEvent::KEY_DOWN;
+                event.m_uKeyCode = key;
+                view->HandleEvent(event);
+            }
+            for (u32 id = 0; id < 4; ++id) {
+                ZrFxValue args[3] = {ZrFxValue::Number(id), ZrFxValue::Number(255), ZrFxValue::String("x")};
+                view->Invoke("ZrWidgetComPrpS", nullptr, args, 3);
+                args[2] = ZrFxValue::Bool(true);
+                view->Invoke("ZrWidgetComLstn", nullptr, args, 3);
+            }
+            for (const ZrFxMovieDef::Function& function : def->GetFunctions()) {
+                ZrFxValue arg = ZrFxValue::String("label");
+                view->Invoke(function.m_strName.c_str(), nullptr, &arg, 1);
+            }
+            view->Advance(0.1f);
+            view->Display();
+            view->Release();
+            def->Release();
+        }
+    }
+    opener->Release();
+    log->Release();
+    return 0;
+}
