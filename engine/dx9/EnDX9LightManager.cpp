@@ -90,9 +90,9 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
     f32 ambient[3] = {0.0f, 0.0f, 0.0f};
     if (m_bLightingNeeded && effects) {
         u32 used = 0;
-        EnDynamicEffectState* state = const_cast<EnDynamicEffectState*>(effects);
-        for (auto* node = state->GetLights().GetHeadPos(); node && used < MAX_ACTIVE; node = node->m_pkNext) {
-            const EnDynamicEffect* effect = node->m_pkElement;
+        // The list is sorted by index number, not by kind: ambient lights after the last device light still count.
+        for (const auto* node = effects->GetLightList(); node; node = node->m_pkNext) {
+            const EnDynamicEffect* effect = node->m_pkEffect;
             if (!effect || !effect->GetSwitch())
                 continue;
             const EnLight* light = static_cast<const EnLight*>(effect);
@@ -104,6 +104,8 @@ void EnDX9LightManager::UpdateLights(const EnDynamicEffectState* effects)
                 ambient[2] += light->GetAmbientColor().m_fB * light->GetDimmer();
                 continue;
             }
+            if (used >= MAX_ACTIVE)
+                continue;
             Entry* entry = nullptr;
             auto it = m_kLights.find(effect);
             if (it == m_kLights.end()) {
