@@ -113,6 +113,14 @@ ZrEngineApplication::ZrEngineApplication()
 
 ZrEngineApplication::~ZrEngineApplication()
 {
+    // An application deleted without its shutdown (a headless run has no render tasks to run the job) must not
+    // leave its materials job queued: a later render task would run it on freed memory.
+    if (m_pMaterialsWorkflow) {
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->CancelWorkflow(m_pMaterialsWorkflow);
+        m_pMaterialsWorkflow->Release();
+        m_pMaterialsWorkflow = nullptr;
+    }
     if (s_pEngineInstance == this)
         s_pEngineInstance = nullptr;
 }

@@ -439,6 +439,23 @@ TEST_F(ZrRendererManagerTest, MaterialsDirectoryRunsOnTheRenderTasksAndFollowsTh
     ZrRenderingServices::Install(nullptr);
 }
 
+TEST_F(ZrRendererManagerTest, AnApplicationDeletedWithItsMaterialsJobQueuedLeavesNoJobToTheRenderTasks)
+{
+    ZrRendererManagerRecording* manager = Make();
+    RecordingServices services;
+    ZrRenderingServices::Install(&services);
+    {
+        ZrEngineApplication application;
+        application.SetSubWorkingDirectoryForAllMaterials(ZrString8("/Club/"));
+        EXPECT_TRUE(application.IsMaterialsWorkflowRunning());
+    }
+    // Run on freed memory, the job would crash or apply the directory here.
+    for (int frame = 0; frame < 10; ++frame)
+        manager->RenderFrame();
+    EXPECT_TRUE(services.m_vApplied.empty());
+    ZrRenderingServices::Install(nullptr);
+}
+
 namespace
 {
 // A manager whose start fails at its last step, after the 2D canvas was made over its renderer.

@@ -7,6 +7,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptManager.h"
 #include "rtti/ZrScriptObject.h"
+#include "rtti/ZrScriptSymbolTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,16 @@ void StartOnce()
     // (which registers the benchmark's class) is then started on its own.
     if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING) {
         ZrLibraryModule::Start(&s_kRoot);
+        // Scripts run before this one built the script names without the benchmark's class: the manager starts
+        // again, so that its next state names every class registered now.
+        ZrRttiGenericType* type = nullptr;
+        u32 kind = 0;
+        ZrScriptSymbolTable* table = ZrScriptManager::GetSymbolTable();
+        const char name[] = "ZrScriptBenchCounter";
+        if (table && table->FindGlobal(name, sizeof(name) - 1, &type, &kind) < 0) {
+            ZrScriptManager::Destroy();
+            ZrScriptManager::Create();
+        }
         return;
     }
     ZrStartOptions options;

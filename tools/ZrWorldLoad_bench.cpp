@@ -7,6 +7,7 @@
 // world pays it. The images are handed to the loads as streams over blocks made once, outside the timing.
 #include "core/ZrLogger.h"
 #include "core/ZrThreadSystem.h"
+#include "data/ZrDataCache.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
 #include "data/ZrDataTable.h"
@@ -208,6 +209,14 @@ double Median(std::vector<double>& values)
     return (*std::max_element(values.begin(), values.begin() + middle) + upper) / 2;
 }
 
+// A new empty data database in place of the current one; no data cache keeps rows of the old one.
+void FreshDataDatabase()
+{
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+}
+
 // Each iteration reads the files (twice, see below), loads with the load workers, and loads again with the loading
 // thread alone, so that both loads see the same machine. The ratios are taken per iteration and their median
 // reported: on a machine shared with other programs a few iterations wait long for a processor, and a sum would let
@@ -226,7 +235,7 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         return;
     }
     std::unique_ptr<ProcessorHogs> hogs(row == LOAD_ROW_BUSY ? new ProcessorHogs : nullptr);
-    ZrDataDatabase::CreateInstance();
+    FreshDataDatabase();
     ZrDataDatabase* data = ZrDataDatabase::Instance();
     const ImageStreams images(files);
     // Memory once, from empty databases: later loads replace an image that is still held.
@@ -280,7 +289,8 @@ void BM_WorldLoadVsRead(benchmark::State& state)
         vsOneThread.push_back(loadTime / oneThreadTime);
         replaceVsRead.push_back((unloadTime + loadTime) / readTime);
     }
-    ZrDataDatabase::DestroyInstance();
+    // The process keeps a data database, as the game does: an empty one, with no cache left on this one's rows.
+    FreshDataDatabase();
     hogs.reset();
     ZrDbLoadWorkers::Stop();
     ZrPlatformSetCurrentThreadAffinityMask(mask);
@@ -309,7 +319,7 @@ BENCHMARK(BM_WorldLoadVsRead)
 void BM_WorldIndexesAfterLoad(benchmark::State& state)
 {
     const WorldFiles& files = Files();
-    ZrDataDatabase::CreateInstance();
+    FreshDataDatabase();
     ZrDataDatabase* data = ZrDataDatabase::Instance();
     const ImageStreams images(files);
     double firstQuery = 0, allIndexes = 0;
@@ -339,7 +349,8 @@ void BM_WorldIndexesAfterLoad(benchmark::State& state)
         firstQuery += std::chrono::duration<double>(first - start).count();
         allIndexes += std::chrono::duration<double>(end - start).count();
     }
-    ZrDataDatabase::DestroyInstance();
+    // The process keeps a data database, as the game does: an empty one, with no cache left on this one's rows.
+    FreshDataDatabase();
     state.counters["first_query_us"] = firstQuery * 1e6 / double(state.iterations());
     state.counters["all_indexes_us"] = allIndexes * 1e6 / double(state.iterations());
 }

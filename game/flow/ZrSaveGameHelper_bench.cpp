@@ -7,6 +7,8 @@
 #include "game/flow/ZrSaveGameHelper.h"
 
 #include "core/ZrLibraryModule.h"
+#include "data/ZrDataCache.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataSchema.h"
 #include "db/ZrDb.h"
 #include "game/app/ZrAppScreensModule.h"
@@ -37,18 +39,20 @@ constexpr i32 COPY_SLOT = 10;
 
 const char* g_pStartFailure = "";
 
-// The default world generated, written as images under the build tree and loaded as the game's databases.
+// The image file of a database of the default world.
+std::string ImageFile(u32 database)
+{
+    return std::string(BTV_BENCH_SCRATCH_DIR) + "/save_slots_bench_" + std::to_string(database) + ".zrdb";
+}
+
+// The default world generated once and written as images under the build tree; at every call the drives under the
+// benchmark's home and the images loaded as the game's databases, as other benchmarks of the run may have changed
+// either.
 bool StartWorld()
 {
-    static const bool s_bReady = [] {
+    static const bool s_bWritten = [] {
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
-        ZrPlatformSetEnvironment("XDG_DATA_HOME", BTV_BENCH_SCRATCH_DIR "/save_slots_bench");
-        ZrFileSystem::ShutdownDrives();
-        if (!ZrFileSystem::InitDrives() || !ZrSaveGameHelper::Instance()) {
-            g_pStartFailure = "the drives or the save slots could not be started";
-            return false;
-        }
         std::ifstream in(std::string(BTV_WORLD_DIR) + "/Default.xml", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ZrWorldDescription description;
@@ -62,27 +66,41 @@ bool StartWorld()
         for (ZrDb*& db : dbs)
             db = ZrDb::Create();
         bool ok = ZrWorldWriter::Write(world, dbs);
-        // The writer's order is the schema's: formations, training, main.
-        const ZrGameApplication::EDatabase order[] = {ZrGameApplication::DATABASE_FORMATIONS,
-                                                       ZrGameApplication::DATABASE_TRAINING,
-                                                       ZrGameApplication::DATABASE_MAIN};
         for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
             ZrMemStream stream;
             ok = dbs[d]->Save(&stream) && ok;
-            const std::string file = std::string(BTV_BENCH_SCRATCH_DIR) + "/save_slots_bench_" + std::to_string(d) +
-                                     ".zrdb";
-            std::ofstream(file, std::ios::binary)
+            std::ofstream(ImageFile(d), std::ios::binary)
                 .write(reinterpret_cast<const char*>(stream.GetData()), std::streamsize(stream.GetSize()));
-            ZrString16 path;
-            path.FromUtf8(file.c_str());
-            ok = ZrGameApplication::LoadDatabaseFile(order[d], ZrPath(path)) && ok;
             ZrDb::Destroy(dbs[d]);
         }
         if (!ok)
-            g_pStartFailure = "the default world's databases could not be written or loaded";
+            g_pStartFailure = "the default world's databases could not be written";
         return ok;
     }();
-    return s_bReady;
+    if (!s_bWritten)
+        return false;
+    ZrLibraryModule::Start(GetApplicationModule());
+    ZrPlatformSetEnvironment("XDG_DATA_HOME", BTV_BENCH_SCRATCH_DIR "/save_slots_bench");
+    ZrFileSystem::ShutdownDrives();
+    if (!ZrFileSystem::InitDrives() || !ZrSaveGameHelper::Instance()) {
+        g_pStartFailure = "the drives or the save slots could not be started";
+        return false;
+    }
+    ZrDataCacheRegistry::Flush();
+    ZrDataDatabase::CreateInstance();
+    // The writer's order is the schema's: formations, training, main.
+    const ZrGameApplication::EDatabase order[] = {ZrGameApplication::DATABASE_FORMATIONS,
+                                                   ZrGameApplication::DATABASE_TRAINING,
+                                                   ZrGameApplication::DATABASE_MAIN};
+    bool ok = true;
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
+        ZrString16 path;
+        path.FromUtf8(ImageFile(d).c_str());
+        ok = ZrGameApplication::LoadDatabaseFile(order[d], ZrPath(path)) && ok;
+    }
+    if (!ok)
+        g_pStartFailure = "the default world's databases could not be loaded";
+    return ok;
 }
 
 struct Times
