@@ -53,7 +53,7 @@ protected:
         ZrFileSystem::SetCurrentDir(m_kPrevious, true);
         std::remove(m_strCopy.c_str());
     }
-    // A copy of the shipped Main image whose header says revision.
+    // A copy of the shipped Main image whose header says revision, named after the test: tests run side by side.
     ZrPath CopyWithRevision(u16 revision)
     {
         std::ifstream in(kWorld + "/DB/Main.zrdb", std::ios::binary);
@@ -64,7 +64,7 @@ protected:
         m_strCopy = testing::TempDir();
         if (m_strCopy.empty() || m_strCopy.back() != '/')
             m_strCopy += '/';
-        m_strCopy += "ZrGameApplicationMain.zrdb";
+        m_strCopy += std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-ZrGameApplicationMain.zrdb";
         std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return Wide(m_strCopy);
     }
@@ -158,7 +158,7 @@ TEST_F(ZrGameApplicationDatabasesTest, AnImageWithoutThePackColumnIsUpgradedBefo
     m_strCopy = testing::TempDir();
     if (m_strCopy.empty() || m_strCopy.back() != '/')
         m_strCopy += '/';
-    m_strCopy += "ZrGameApplicationOldMain.zrdb";
+    m_strCopy += std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-ZrGameApplicationOldMain.zrdb";
     std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     ASSERT_TRUE(ZrGameApplication::LoadDatabaseFile(ZrGameApplication::DATABASE_MAIN, Wide(m_strCopy))) << Errors();
@@ -204,7 +204,7 @@ TEST_F(ZrGameApplicationDatabasesTest, ACheckTakesAWholeImageWithoutThePackColum
     m_strCopy = testing::TempDir();
     if (m_strCopy.empty() || m_strCopy.back() != '/')
         m_strCopy += '/';
-    m_strCopy += "ZrGameApplicationOldWholeMain.zrdb";
+    m_strCopy += std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-ZrGameApplicationOldWholeMain.zrdb";
     std::ofstream(m_strCopy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     EXPECT_TRUE(ZrGameApplication::CheckDatabaseFile(ZrGameApplication::DATABASE_MAIN, Wide(m_strCopy))) << Errors();
