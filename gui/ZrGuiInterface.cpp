@@ -1,8 +1,12 @@
-// ZrGuiInterface: the interface classes' descriptors and the GUI file load of a program without a Flash player.
+// ZrGuiInterface: the interface base's defaults, and the 2D interface's depths, layout bookkeeping and placement.
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
 
+#include "app/ZrRendererManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
+#include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -11,12 +15,178 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterface, "ZrGuiInterface", ZrBaseGuiInterfac
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui2dInterface, "ZrGui2dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui2dInterface, 6, nullptr)
 
-ZrRefPtr<ZrGuiObject> ZrGuiInterface::LoadGuiFile(const ZrPath& path)
+namespace
 {
-    m_kLastGuiFile = path;
-    return ZrRefPtr<ZrGuiObject>();
+ZR_SETTING_FLOAT(s_fVirtualHeight, "ZR_GUI_2D_INTERFACE_VIRTUAL_HEIGHT", ZrSettings::CATEGORY_TUNABLE, 576.0f);
+} // namespace
+
+//-----------------------------------------------------------------------------
+// ZrGuiInterface
+//-----------------------------------------------------------------------------
+i32 ZrGuiInterface::SetDepth(i32 depth)
+{
+    m_iDepth = depth;
+    m_uInputPriority = static_cast<u32>(depth);
+    return depth;
 }
 
+ZrGuiMovie* ZrGuiInterface::GetMovie(ZrLabel8) const
+{
+    return nullptr;
+}
+
+void ZrGuiInterface::SetDisplayMode(i32 mode)
+{
+    switch (mode) {
+    case DISPLAY_RUNNING:
+        SetPaused(false);
+        SetVisible(true);
+        break;
+    case DISPLAY_PAUSED:
+        SetPaused(true);
+        SetVisible(true);
+        break;
+    case DISPLAY_HIDDEN:
+        SetPaused(true);
+        SetVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZrGuiInterface::RefreshPicking()
+{
+    if (m_uPickedMovie == m_uRoutedMovie)
+        return;
+    RouteInput(true);
+    m_uRoutedMovie = m_uPickedMovie;
+}
+
+//-----------------------------------------------------------------------------
+// ZrGui2dInterface
+//-----------------------------------------------------------------------------
+i32 ZrGui2dInterface::SetDepth(i32 depth)
+{
+    ZrGuiInterface::SetDepth(depth);
+    if (m_kData.empty())
+        return depth + 1;
+    // Each overlay movie draws at the next depth, in load order.
+    return depth + static_cast<i32>(m_kData.size());
+}
+
+void ZrGui2dInterface::SetVisible(bool visible)
+{
+    ZrGuiInterface::SetVisible(visible);
+}
+
+ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const
+{
+    for (const InterfaceData& data : m_kData)
+        if (data.m_kMovie && data.m_kMovie->GetLabel() == label)
+            return data.m_kMovie.Get();
+    return nullptr;
+}
+
+void ZrGui2dInterface::SetMovieVisible(ZrLabel8, bool) {}
+
+void ZrGui2dInterface::SetPaused(bool paused)
+{
+    if (paused == m_bPaused)
+        return;
+    m_bPaused = paused;
+}
+
+void ZrGui2dInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
+{
+    // The picked movie gets routing back at the next RouteInput.
+    m_pInputRouter = router;
+}
+
+void ZrGui2dInterface::OnClose() {}
+
+void ZrGui2dInterface::Update()
+{
+    const ZrRendererManager* renderer = ZrRendererManager::Get();
+    i32 width = m_iScreenWidth, height = m_iScreenHeight;
+    f32 aspect = m_fScreenAspect;
+    if (renderer && renderer->GetStoredHeight()) {
+        width = static_cast<i32>(renderer->GetScreenWidth());
+        height = static_cast<i32>(renderer->GetStoredHeight());
+        aspect = static_cast<f32>(width) / (static_cast<f32>(height) * renderer->GetHorizontalScale());
+    }
+    if (HasScaleOverride() || width != m_iScreenWidth || height != m_iScreenHeight || aspect != m_fScreenAspect) {
+        SetScreen(width, height, aspect);
+        ResetScale();
+    }
+}
+
+bool ZrGui2dInterface::HasScaleOverride() const
+{
+    return m_fLayoutHeight != s_fVirtualHeight;
+}
+
+void ZrGui2dInterface::ResetScale()
+{
+    m_fLayoutHeight = s_fVirtualHeight;
+}
+
+void ZrGui2dInterface::SetScreen(i32 width, i32 height, f32 aspect)
+{
+    m_iScreenWidth = width;
+    m_iScreenHeight = height;
+    m_fScreenAspect = aspect;
+}
+
+ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
+{
+    m_kLastGuiFile = path;
+    return ZrRefPtr<ZrGuiMovie>();
+}
+
+void ZrGui2dInterface::AddMovie(ZrGuiMovie* movie)
+{
+    if (movie)
+        m_kData.push_back(InterfaceData{ZrRefPtr<ZrGuiMovie>(movie), ZrRefPtr<ZrGuiObject>()});
+}
+
+ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAligned(f32 w0, f32 h0, u8 flags, f32 scale, f32 x, f32 y) const
+{
+    ZrGuiViewportRect rect;
+    const f32 H = static_cast<f32>(m_iScreenHeight);
+    const f32 L = m_fLayoutHeight > 0.0f ? m_fLayoutHeight : s_fVirtualHeight;
+    rect.m_iWidth = static_cast<i32>(w0 * H * scale / L);
+    rect.m_iHeight = static_cast<i32>(h0 * H * scale / L);
+    i32 top = 0, left = 0;
+    if (flags & ALIGN_BOTTOM)
+        top = m_iScreenHeight - rect.m_iHeight;
+    else if (flags & ALIGN_MIDDLE)
+        top = (m_iScreenHeight - rect.m_iHeight) / 2;
+    if (flags & ALIGN_RIGHT)
+        left = m_iScreenWidth - rect.m_iWidth;
+    else if (flags & ALIGN_CENTRE)
+        left = (m_iScreenWidth - rect.m_iWidth) / 2;
+    rect.m_iLeft = left + static_cast<i32>(H * x);
+    rect.m_iTop = top + static_cast<i32>(H * y);
+    return rect;
+}
+
+ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAt(f32 w0, f32 h0, i32 x, i32 y, f32 scale) const
+{
+    ZrGuiViewportRect rect;
+    const f32 W = static_cast<f32>(m_iScreenWidth);
+    const f32 H = static_cast<f32>(m_iScreenHeight);
+    const f32 L = m_fLayoutHeight > 0.0f ? m_fLayoutHeight : s_fVirtualHeight;
+    rect.m_iLeft = x;
+    rect.m_iTop = y;
+    rect.m_iWidth = H > 0.0f ? static_cast<i32>(W * (scale / (L * W / H) * w0)) : 0;
+    rect.m_iHeight = static_cast<i32>((scale / L * h0) * H);
+    return rect;
+}
+
+//-----------------------------------------------------------------------------
+// ZrGui3dInterface (least form: the dialogue scenes' layouts)
+//-----------------------------------------------------------------------------
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFlashMovie, "ZrFlashMovie", ZrRefObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrFlashMovie, 6,
                              nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,

@@ -16,9 +16,9 @@ ZR_SETTING_BOOL(s_bGoodbyeSkipEnabled, "ZR_LAUNCHPAD_GOODBYE_SKIP_ENABLED", ZrSe
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBtvGoodbye, "ZrBtvGoodbye", ZrGui2dInterface, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrBtvGoodbye, 6, nullptr)
 
-bool ZrBtvGoodbye::Load()
+bool ZrBtvGoodbye::Initialise()
 {
-    if (!ZrGui2dInterface::Load())
+    if (!ZrGui2dInterface::Initialise())
         return false;
     m_kGui = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiGoodbyeScreen.xml"));
     // The movie's draw order, its "OnEndGoodBye" delegate and the closing animation follow the movie itself.
@@ -32,7 +32,7 @@ void ZrBtvGoodbye::Update()
         m_bEnded = true;
 }
 
-void ZrBtvGoodbye::Unload()
+void ZrBtvGoodbye::Detach()
 {
     m_kGui = nullptr;
 }

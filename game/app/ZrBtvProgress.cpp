@@ -46,9 +46,9 @@ void ZrBtvProgress::ResetScale()
     m_fMovieScale = s_fMovieScale;
 }
 
-bool ZrBtvProgress::Load()
+bool ZrBtvProgress::Initialise()
 {
-    if (!ZrGui2dInterface::Load())
+    if (!ZrGui2dInterface::Initialise())
         return false;
     m_kGui = LoadGuiFile(ZrPath(ZrSettings::GetString16Unsafe("ZR_BTV_PROGRESS_MOVIE")));
     if (!m_kGui)

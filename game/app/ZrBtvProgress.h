@@ -33,7 +33,7 @@ public:
     void OnMovieLoaded() override {}
     void Update() override;
     // Called once when the switch machine creates the interface; false leaves the interface as it is.
-    bool Load() override;
+    bool Initialise() override;
     bool HasScaleOverride() const override;
     void ResetScale() override;
 
@@ -62,7 +62,7 @@ private:
     bool LoadTexture(const ZrPath& path);
 
     f32 m_fMovieScale = 0.0f;
-    ZrRefPtr<ZrGuiObject> m_kGui;
+    ZrRefPtr<ZrGuiMovie> m_kGui;
     std::vector<Slide> m_kLabels;
     f32 m_fPlayersRate = 0.0f;
     std::vector<Tip> m_kTips;
