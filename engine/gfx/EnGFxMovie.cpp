@@ -58,7 +58,7 @@ struct MovieLock
 } // namespace
 
 EnGFxMovie::EnGFxMovie(EnGFxManager* manager)
-    : m_kCommandHandlers(HANDLER_BUCKETS), m_kEventHandlers(HANDLER_BUCKETS), m_pkManager(manager)
+    : m_pkManager(manager), m_kCommandHandlers(HANDLER_BUCKETS), m_kEventHandlers(HANDLER_BUCKETS)
 {
     m_uiLastAdvanceTime = manager ? manager->GetTime() : 0;
 }
