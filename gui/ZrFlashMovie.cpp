@@ -68,7 +68,7 @@ i32 Scaled(i32 value, f32 aspect)
     return static_cast<i32>(static_cast<f32>(value) * aspect + 0.5f);
 }
 
-std::string Text(const ZrStringBase8& text)
+std::string MovieText(const ZrStringBase8& text)
 {
     return std::string(text.CStr(), text.Length());
 }
@@ -273,7 +273,7 @@ bool ZrFlashMovie::GotoLabeledFrame(const ZrStringBase8& label)
 {
     Locked lock(this);
     ZrFxMovieView* view = m_pkBridge->m_pkView;
-    return view && view->GotoLabeledFrame(Text(label).c_str(), 0);
+    return view && view->GotoLabeledFrame(MovieText(label).c_str(), 0);
 }
 
 void ZrFlashMovie::SetPlaying(bool playing)
@@ -310,7 +310,7 @@ bool ZrFlashMovie::SetVariable(const ZrStringBase8& path, ZrFlashValue& value)
         return false;
     ZrFxValue record;
     value.ToFlash(record, view);
-    return view->SetVariable(Text(path).c_str(), record, ZrFxMovieView::SET_TYPED);
+    return view->SetVariable(MovieText(path).c_str(), record, ZrFxMovieView::SET_TYPED);
 }
 
 bool ZrFlashMovie::SetVariableString(const ZrStringBase8& path, const ZrStringBase16& text)
@@ -319,7 +319,7 @@ bool ZrFlashMovie::SetVariableString(const ZrStringBase8& path, const ZrStringBa
     ZrFxMovieView* view = m_pkBridge->m_pkView;
     if (!view || !ZrFlashUtf8::Encode(text, m_strUtf8Scratch))
         return false;
-    return view->SetVariable(Text(path).c_str(), ZrFxValue::String(Text(m_strUtf8Scratch)),
+    return view->SetVariable(MovieText(path).c_str(), ZrFxValue::String(MovieText(m_strUtf8Scratch)),
                              ZrFxMovieView::SET_STRING);
 }
 
@@ -332,7 +332,7 @@ bool ZrFlashMovie::Invoke(const ZrStringBase8& function, ZrFlashValue* arguments
         std::vector<ZrFxValue> records(count);
         for (u32 i = count; i-- > 0;)
             arguments[i].ToFlash(records[i], view);
-        done = view->Invoke(Text(function).c_str(), nullptr, records.data(), count);
+        done = view->Invoke(MovieText(function).c_str(), nullptr, records.data(), count);
     }
     if (!done)
         ZR_LOG_WARNING("Cannot invoke function %s\n", function.CStr());
@@ -350,7 +350,7 @@ bool ZrFlashMovie::InvokeWithResult(const ZrStringBase8& function, ZrFlashValue&
         second.ToFlash(records[1], view);
         first.ToFlash(records[0], view);
         ZrFxValue answer;
-        done = view->Invoke(Text(function).c_str(), &answer, records, 2);
+        done = view->Invoke(MovieText(function).c_str(), &answer, records, 2);
         result.FromFlash(answer);
     }
     if (!done)
@@ -382,12 +382,12 @@ void ZrFlashMovie::SetInputRouter(EnGFxInputHandler* router)
 
 bool ZrFlashMovie::GetImageSize(const ZrStringBase8& image, u32& width, u32& height) const
 {
-    return m_pkBridge->GetImageSize(Text(image).c_str(), width, height);
+    return m_pkBridge->GetImageSize(MovieText(image).c_str(), width, height);
 }
 
 bool ZrFlashMovie::SetImage(const ZrStringBase8& image, EnTexture* texture)
 {
-    return m_pkBridge->SetImage(Text(image).c_str(), texture);
+    return m_pkBridge->SetImage(MovieText(image).c_str(), texture);
 }
 
 void ZrFlashMovie::SetExternalInterfaceReturn(const ZrFxValue& value)
