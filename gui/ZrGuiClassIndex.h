@@ -38,6 +38,7 @@ enum EGuiClassIndex : u32
     CLASS_INDEX_ZrGuiCursorInterface = 81,
     CLASS_INDEX_ZrGuiActivatorInterface = 82,
     CLASS_INDEX_ZrGuiCursorPositionHandler = 88,
+    CLASS_INDEX_ZrFlashMovie3D = 105,
     CLASS_INDEX_ZrGuiSelectableWidget_Descriptor = 107,
     CLASS_INDEX_ZrGuiLoadButton = 137,
     CLASS_INDEX_ZrGuiInterface_InitialisationStatus = 149,

@@ -187,8 +187,6 @@ ZrGuiViewportRect ZrGui2dInterface::ComputeViewportAt(f32 w0, f32 h0, i32 x, i32
 //-----------------------------------------------------------------------------
 // ZrGui3dInterface (least form: the dialogue scenes' layouts)
 //-----------------------------------------------------------------------------
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrFlashMovie, "ZrFlashMovie", ZrRefObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrFlashMovie, 6,
-                             nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGui3dInterface, "ZrGui3dInterface", ZrGuiInterface, RTTI_MODULE_GUI,
                              CLASS_INDEX_ZrGui3dInterface, 6, nullptr)
 

@@ -1,0 +1,366 @@
+// ZrFlashManager tests: creation with the fonts configuration, movies from the Flash folder, the file opener's names
+// and refusals, font styles, deferred destruction, the overlay order and the 3D movies' placement.
+#include "gui/ZrFlashManager.h"
+
+#include "core/ZrSettings.h"
+#include "gui/ZrFlashFileOpener.h"
+#include "gui/ZrFlashMovie3D.h"
+#include "gui/ZrFlashOverlayMovie.h"
+#include "io/ZrFileStream.h"
+#include "io/ZrMemStream.h"
+#include "io/ZrTempFolderFixture.h"
+#include "platform/flash/ZrFxMovieDef.h"
+#include "platform/flash/ZrFxMovieView.h"
+
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+const char* const FONTS = R"(<?xml version="1.0" encoding="utf-8"?>
+<fonts>
+  <font originalName="$Body" convertedName="DejaVu Sans"/>
+  <font originalName="$Title" convertedName="DejaVu Sans" style=" bold | italic " scale="1.5"/>
+  <source name="Flash\ZrFontLibrary.gfx"/>
+</fonts>)";
+const char* const LIBRARY = R"(<movie width="1" height="1" fps="1">
+  <font name="DejaVu Sans" file="Fonts/DejaVuSans.ttf" style="normal"/>
+</movie>)";
+
+std::string Panel(const char* name, const char* colour)
+{
+    return std::string("<movie width=\"400\" height=\"300\" fps=\"30\"><style name=\"S\" fill=\"") + colour +
+           "\"/><node name=\"" + name + "\" kind=\"Shape\" w=\"400\" h=\"300\" style=\"S\"/></movie>";
+}
+
+class ZrFlashManagerTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", FONTS);
+        WriteFile(Work() / "Flash/ZrFontLibrary.gfx", LIBRARY);
+        WriteFile(Work() / "Flash/Fonts/DejaVuSans.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        WriteFile(Work() / "Flash/Menu.gfx", Panel("Menu", "#FF0000"));
+        WriteFile(Work() / "Flash/Other.gfx", Panel("Other", "#00FF00"));
+        SetFontMap(u"Flash\\Fonts\\ZrFonts.xml");
+        ZrFlashManager::Destroy();
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        SetFontMap(u"");
+        ZrTempFolderFixture::TearDown();
+    }
+    static void SetFontMap(const char16_t* path)
+    {
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(path)));
+    }
+    static ZrFlashManager* Make()
+    {
+        EXPECT_TRUE(ZrFlashManager::Create());
+        return ZrFlashManager::Get();
+    }
+    static std::vector<std::string> OverlayOrder(ZrFlashManager* flash)
+    {
+        std::vector<std::string> names;
+        for (EnGFxMovie* movie : flash->GetBridge()->m_kOverlayMovies)
+            names.push_back(movie->m_pkView->GetMovieDef()->GetNodes()[0].m_strName);
+        return names;
+    }
+
+    EnTestEngineScope m_kEngine;
+};
+} // namespace
+
+TEST_F(ZrFlashManagerTest, CreateLoadsTheFontsConfigurationAndItsLibrary)
+{
+    ZrFlashManager* flash = Make();
+    ASSERT_NE(flash, nullptr);
+    auto* map = static_cast<ZrFxFontMap*>(flash->GetBridge()->GetLoader()->GetState(FX_STATE_FONT_MAP));
+    ASSERT_NE(map, nullptr);
+    ZrFxFontMap::Entry body, title;
+    ASSERT_TRUE(map->GetFontMapping("$Body", body));
+    ASSERT_TRUE(map->GetFontMapping("$Title", title));
+    EXPECT_EQ(body.m_strConverted, "DejaVu Sans");
+    EXPECT_EQ(body.m_uStyle, 0u);
+    EXPECT_FLOAT_EQ(body.m_fScale, 1.0f); // no scale: 1.0
+    EXPECT_EQ(title.m_uStyle, 3u);
+    EXPECT_FLOAT_EQ(title.m_fScale, 1.5f);
+    auto* library = static_cast<ZrFxFontLib*>(flash->GetBridge()->GetLoader()->GetState(FX_STATE_FONT_LIB));
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(library->FindFont("DejaVu Sans", 0, nullptr), nullptr);
+    EXPECT_TRUE(ZrFlashManager::Create()); // a second call keeps the first
+    EXPECT_EQ(ZrFlashManager::Get(), flash);
+}
+
+TEST_F(ZrFlashManagerTest, FaultyFontsConfigurationsFailCreateWithTheirLine)
+{
+    struct Case
+    {
+        const char* m_pcFile;
+        const char* m_pcLine;
+    };
+    const Case cases[] = {
+        {nullptr, "Error while loading configuration file"},
+        {"<fonts><font originalName=\"a\"/><source name=\"Flash\\ZrFontLibrary.gfx\"/></fonts>",
+         "Cannot find the attribute convertedName"},
+        {"<fonts><font convertedName=\"a\"/><source name=\"Flash\\ZrFontLibrary.gfx\"/></fonts>",
+         "Cannot find the attribute originalName"},
+        {"<fonts><font originalName=\"a\" convertedName=\"b\"/></fonts>", "No <source> tag found"},
+        {"<fonts><source/></fonts>", "No attribute name found in the <source> tag"},
+        {"<fonts><source name=\"Flash\\Missing.gfx\"/></fonts>", "Unable to open the file Flash\\Missing.gfx"},
+        {"<fonts><source name=\"..\\Flash\\ZrFontLibrary.gfx\"/></fonts>", "Unable to open the file"},
+        {"<fonts><source name=\"/etc/passwd\"/></fonts>", "Unable to open the file"},
+    };
+    for (const Case& c : cases) {
+        ZrFlashManager::Destroy();
+        std::filesystem::remove(Work() / "Flash/Fonts/ZrFonts.xml");
+        if (c.m_pcFile)
+            WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", c.m_pcFile);
+        ForgetLogged();
+        EXPECT_FALSE(ZrFlashManager::Create()) << c.m_pcLine;
+        EXPECT_NE(ZrFlashManager::Get(), nullptr); // the singleton stays
+        EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pcLine), 1) << c.m_pcLine;
+    }
+    ZrFlashManager::Destroy();
+    SetFontMap(u"");
+    ForgetLogged();
+    EXPECT_FALSE(ZrFlashManager::Create());
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Error while loading configuration file"), 1);
+}
+
+TEST_F(ZrFlashManagerTest, FontStylesAndScales)
+{
+    struct Case
+    {
+        const char* m_pcText;
+        u32 m_uFlags;
+        int m_iWarnings;
+    };
+    const Case cases[] = {{" bold | italic ", 3, 0}, {"bold", 2, 0}, {"italic", 1, 0}, {"normal", 0, 0},
+                          {"Bold", 0, 1},            {"bold|x", 2, 1}, {"", 0, 1}};
+    for (const Case& c : cases) {
+        ForgetLogged();
+        EXPECT_EQ(ZrGetFlashFontStyle(ZrConstString8(c.m_pcText)), c.m_uFlags) << c.m_pcText;
+        EXPECT_EQ(CountLogged(ZrLogger::WARNING, "ZrGetFlashFontStyle() Unrecognized style"), c.m_iWarnings)
+            << c.m_pcText;
+    }
+    WriteFile(Work() / "Flash/Fonts/ZrFonts.xml",
+              "<fonts><font originalName=\"a\" convertedName=\"b\" scale=\"big\"/>"
+              "<font originalName=\"c\" convertedName=\"d\" scale=\"-2\"/>"
+              "<source name=\"Flash\\ZrFontLibrary.gfx\"/></fonts>");
+    ForgetLogged();
+    ZrFlashManager* flash = Make();
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Unrecognized scale value: big"), 1);
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "Unrecognized scale value: -2"), 1);
+    ZrFxFontMap::Entry entry;
+    ASSERT_TRUE(static_cast<ZrFxFontMap*>(flash->GetBridge()->GetLoader()->GetState(FX_STATE_FONT_MAP))
+                    ->GetFontMapping("a", entry));
+    EXPECT_FLOAT_EQ(entry.m_fScale, 1.0f);
+}
+
+TEST_F(ZrFlashManagerTest, MoviePathsTakeTheExportedFileElseThePathItself)
+{
+    struct Case
+    {
+        const char16_t* m_pcIn;
+        const char16_t* m_pcOut;
+    };
+    const Case cases[] = {{u"Flash/Gui/Menu.swf", u"Flash\\Menu.gfx"},
+                          {u"Flash\\Menu.swf", u"Flash\\Menu.gfx"},
+                          {u"flash/a/b/c/Deep.swf", u"Flash\\Deep.gfx"},
+                          {u"Other/Menu.swf", u"Other\\Menu.swf"},
+                          {u"Flash", u"Flash"}};
+    for (const Case& c : cases) {
+        ZrPath out = MakeFlashPath(ZrPath(c.m_pcIn));
+        out.Normalize();
+        EXPECT_EQ(Text(out), std::u16string(c.m_pcOut)) << ZrToUtf8(ZrConstString16(c.m_pcIn)).CStr();
+    }
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* menu = flash->CreateOverlayMovie(ZrPath(u"Flash/Gui/Menu.swf"), 10);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetNativeWidth(), 400u);
+    EXPECT_EQ(menu->GetDepth(), 10);
+    // No exported file: the path itself.
+    WriteFile(Work() / "Flash/Gui/Own.swf", Panel("Own", "#0000FF"));
+    EXPECT_NE(flash->CreateOverlayMovie(ZrPath(u"Flash/Gui/Own.swf"), 0), nullptr);
+    ForgetLogged();
+    EXPECT_EQ(flash->CreateOverlayMovie(ZrPath(u"Flash/Gui/None.swf"), 0), nullptr);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot open Flash\\Gui\\None.swf"), 1);
+    WriteFile(Work() / "Flash/Broken.gfx", "<movie width=\"0\"/>");
+    EXPECT_EQ(flash->CreateOverlayMovie(ZrPath(u"Flash/Broken.swf"), 0), nullptr);
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Cannot create an overlay movie"), 1);
+    EXPECT_EQ(flash->GetMovieCount(), 2u);
+}
+
+TEST_F(ZrFlashManagerTest, StreamNamesAndWhatTheOpenerOpens)
+{
+    ZrFlashManager* flash = Make();
+    ZrFlashFileOpener* opener = flash->GetBridge()->m_pkFileOpener;
+    ZrRefPtr<ZrMemStream> a(new ZrMemStream("abc", 3)), b(new ZrMemStream("de", 2));
+    const ZrString8 first = flash->RegisterStream(a.Get());
+    const ZrString8 second = flash->RegisterStream(b.Get());
+    unsigned n1 = 0, n2 = 0;
+    ASSERT_EQ(std::sscanf(first.CStr(), "ZrFlashManager:%8X", &n1), 1);
+    ASSERT_EQ(std::sscanf(second.CStr(), "ZrFlashManager:%8X", &n2), 1);
+    EXPECT_EQ(first.Length(), 23u);
+    EXPECT_EQ(n2, n1 + 1);
+    ZrFxFile* file = opener->OpenFile(first.CStr());
+    ASSERT_NE(file, nullptr);
+    u8 bytes[8] = {};
+    EXPECT_EQ(file->Read(bytes, 8), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 3), "abc");
+    EXPECT_EQ(file->Read(bytes, 8), 0);
+    file->Release();
+    flash->UnregisterStream(first);
+    EXPECT_EQ(opener->OpenFile(first.CStr()), nullptr);
+
+    // A file stream's name is a URL of its path; unregistered, it opens the file again from disk.
+    ZrRefPtr<ZrFileStream> menu(new ZrFileStream(ZrPath(u"Flash\\Menu.gfx"), ZrFileStream::READ_ONLY));
+    const ZrString8 url = flash->RegisterStream(menu.Get());
+    EXPECT_EQ(std::string(url.CStr()).rfind("ZrFlashManagerFileStream:", 0), 0u) << url.CStr();
+    flash->UnregisterStream(url);
+    file = opener->OpenFile(url.CStr());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetLength(), static_cast<i64>(Panel("Menu", "#FF0000").size()));
+    file->Release();
+
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bOpens;
+    };
+    const std::string absolute = (Work() / "Flash/Menu.gfx").string();
+    const Case cases[] = {
+        {"Flash/Menu.gfx", true},
+        {"./Flash/Menu.gfx", true},
+        {"Flash\\Menu.gfx", true},
+        {"Flash/../Flash/Menu.gfx", false},
+        {"../work/Flash/Menu.gfx", false},
+        {absolute.c_str(), false},
+        {"disk:/Flash/Menu.gfx", false},
+        {"C:\\Flash\\Menu.gfx", false},
+        {"Menu.gfx", false},
+        {"Other/Menu.gfx", false},
+        {"ZrFlashManagerFileStream:///../work/Flash/Menu.gfx", false},
+        {"ZrFlashManagerFileStream:///Flash/Menu.gfx", true},
+        {"ZrFlashManager:FFFFFFFF", false},
+        {"\xC0\xAF", false},
+    };
+    for (const Case& c : cases) {
+        ZrFxFile* opened = opener->OpenFile(c.m_pcName);
+        EXPECT_EQ(opened != nullptr, c.m_bOpens) << c.m_pcName;
+        if (opened)
+            opened->Release();
+    }
+}
+
+TEST_F(ZrFlashManagerTest, DestroyingTwiceWarnsOnceAndKeepsTheFirstRequest)
+{
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    ForgetLogged();
+    EXPECT_TRUE(flash->DestroyMovie(movie));
+    EXPECT_FALSE(flash->DestroyMovie(movie));
+    EXPECT_EQ(CountLogged(ZrLogger::WARNING, "has already been destroyed"), 1);
+    EXPECT_TRUE(flash->IsPendingDestruction(movie));
+    EXPECT_TRUE(flash->IsRegistered(movie)); // until the next step
+    flash->Update(false);
+    EXPECT_EQ(flash->GetMovieCount(), 0u);
+    EXPECT_TRUE(flash->GetBridge()->m_kOverlayMovies.empty());
+    int stranger = 0;
+    EXPECT_FALSE(flash->DestroyMovie(reinterpret_cast<ZrFlashMovie*>(&stranger)));
+    EXPECT_EQ(CountLogged(ZrLogger::ERROR, "Is it a dangling pointer?"), 1);
+}
+
+TEST_F(ZrFlashManagerTest, OverlaysDrawByDepthAndADepthChangeReordersThemInTheNextStep)
+{
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* top = flash->CreateOverlayMovie(ZrPath(u"Flash/Other.swf"), 3002);
+    ZrFlashOverlayMovie* bottom = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 3000);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_TRUE(flash->GetBridge()->m_kOverlayMovies.empty()); // added in the next step
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Menu", "Other"}));
+    flash->SetMovieDepth(top, 3000);
+    flash->SetMovieDepth(bottom, 3002);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Menu", "Other"}));
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Other", "Menu"}));
+    // Equal depths keep the order of creation.
+    flash->SetMovieDepth(bottom, 3000);
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Other", "Menu"}));
+    // A negative depth is a large unsigned one: on top.
+    flash->SetMovieDepth(top, -1);
+    flash->Update(true);
+    EXPECT_EQ(OverlayOrder(flash), (std::vector<std::string>{"Menu", "Other"}));
+}
+
+TEST_F(ZrFlashManagerTest, TheStepAdvancesAndFeedsOnlyWhileNoScreenLoads)
+{
+    u32 now = 1000;
+    EnGFxManager::SetTimeSource([](void* context) { return *static_cast<u32*>(context); }, &now);
+    ZrFlashManager* flash = Make();
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetVisible(true);
+    flash->Update(true);
+    EXPECT_EQ(movie->GetBridgeMovie()->m_uiNextFrameTime, 0u); // not advanced while loading
+    flash->Update(false);
+    EXPECT_NE(movie->GetBridgeMovie()->m_uiNextFrameTime, 0u);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), 1000u);
+    now = 1500;
+    flash->SetEnabled(false);
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), 1000u);
+    flash->SetEnabled(true);
+    flash->Update(false);
+    EXPECT_EQ(movie->GetLastAdvanceTime(), 1500u);
+    EnGFxManager::SetTimeSource(nullptr, nullptr);
+}
+
+TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
+{
+    const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The world size of a movie: its twips corners (W × 20, H × 20) through the matrix.
+    auto size = [&](const ZrFlashPlacement& p) {
+        f32 m[16];
+        ZrFlashManager::ComputeMovieView(p, 1024, 576, identity, m);
+        const f32 w = 1024 * 20.0f, h = 576 * 20.0f;
+        const f32 across = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * w;
+        const f32 down = std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]) * h;
+        return std::make_pair(across, down);
+    };
+    for (f32 scale : {0.5f, 1.0f, 3.0f}) {
+        ZrFlashPlacement none;
+        none.m_fScale = scale;
+        auto [w, h] = size(none);
+        EXPECT_NEAR(w, 1024.0f, 1e-2f) << scale;
+        EXPECT_NEAR(h, 576.0f, 1e-2f) << scale;
+    }
+    ZrFlashPlacement boxes;
+    boxes.m_ePick = ZrFlashPlacement::PICK_BOXES;
+    boxes.m_afFirstExtents[0] = 2;
+    boxes.m_afFirstExtents[2] = 1;
+    boxes.m_afSecondExtents[0] = 2;
+    boxes.m_afSecondExtents[2] = 1;
+    auto [w, h] = size(boxes);
+    EXPECT_NEAR(w, 4.0f, 1e-4f);
+    EXPECT_NEAR(h, 2.0f, 1e-4f);
+    // The plane starts at the box's top-left corner: x − E.x, z + E.z for a centred box.
+    f32 m[16];
+    ZrFlashManager::ComputeMovieView(boxes, 1024, 576, identity, m);
+    EXPECT_NEAR(m[12], -2.0f, 1e-5f);
+    EXPECT_NEAR(m[14], 1.0f, 1e-5f);
+    // The movie's y runs along −z.
+    EXPECT_LT(m[6], 0.0f);
+}
