@@ -49,7 +49,10 @@ public:
     void SetPaused(bool paused) override;
     void SetInputRouter(ZrGuiOverlayInputRouter* router) override;
     void OnClose() override;
-    bool IsPointerTarget() const { return true; }
+    // Picks the last loaded visible movie that the point hits.
+    bool HitTest(f32 x, f32 y, const std::vector<ZrPickHit>* hits, bool opaque) override;
+    // The picked movie takes the router; every other one is released (buttons up, pointer away) and loses it.
+    void RouteInput(bool route) override;
     virtual bool HasScaleOverride() const;
     // Back to the virtual height; subclasses place their movies and call it.
     virtual void ResetScale();

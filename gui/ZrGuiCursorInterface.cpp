@@ -7,6 +7,7 @@
 #include "engine/main/EnInputDevice.h"
 #include "engine/main/EnInputSystem.h"
 #include "engine/main/EnMemAllocator.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -186,4 +187,7 @@ void ZrGuiCursorInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
     }
     // Every movie of the cursor takes input at once (a 2D interface waits for its pick).
     m_pInputRouter = router;
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = data.m_kMovie ? data.m_kMovie->GetFlashMovie() : nullptr)
+            movie->SetInputRouter(router ? router->GetHandler() : nullptr);
 }

@@ -2,7 +2,14 @@
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
 
+#include "app/ZrGameStream.h"
 #include "app/ZrRendererManager.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrGuiCursorInterface.h"
+#include "scene/ZrScene.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrGuiClassIndex.h"
@@ -66,18 +73,85 @@ void ZrGuiInterface::RefreshPicking()
 //-----------------------------------------------------------------------------
 // ZrGui2dInterface
 //-----------------------------------------------------------------------------
+namespace
+{
+ZrFlashMovie* FlashOf(const ZrGui2dInterface::InterfaceData& data)
+{
+    return data.m_kMovie ? data.m_kMovie->GetFlashMovie() : nullptr;
+}
+} // namespace
+
 i32 ZrGui2dInterface::SetDepth(i32 depth)
 {
     ZrGuiInterface::SetDepth(depth);
     if (m_kData.empty())
         return depth + 1;
     // Each overlay movie draws at the next depth, in load order.
-    return depth + static_cast<i32>(m_kData.size());
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    i32 next = depth;
+    for (const InterfaceData& data : m_kData) {
+        if (flash && FlashOf(data))
+            flash->SetMovieDepth(ZrRttiKindCast<ZrFlashOverlayMovie>(FlashOf(data)), next);
+        ++next;
+    }
+    return next;
 }
 
 void ZrGui2dInterface::SetVisible(bool visible)
 {
     ZrGuiInterface::SetVisible(visible);
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetVisible(visible);
+}
+
+bool ZrGui2dInterface::HitTest(f32 x, f32 y, const std::vector<ZrPickHit>*, bool)
+{
+    for (size_t i = m_kData.size(); i-- > 0;) {
+        ZrFlashMovie* movie = FlashOf(m_kData[i]);
+        if (movie && movie->IsVisible() && movie->HitTest(x, y)) {
+            m_uPickedMovie = m_kData[i].m_kMovie->m_uObjectId;
+            return true;
+        }
+    }
+    m_uPickedMovie = 0;
+    return false;
+}
+
+void ZrGui2dInterface::RouteInput(bool route)
+{
+    ZrGuiCursorInputHandler* handler = m_pInputRouter ? m_pInputRouter->GetHandler() : nullptr;
+    for (const InterfaceData& data : m_kData) {
+        ZrFlashMovie* movie = FlashOf(data);
+        if (!movie)
+            continue;
+        if (route && data.m_kMovie->m_uObjectId == m_uPickedMovie) {
+            movie->SetInputRouter(handler);
+            continue;
+        }
+        // No button stays held and nothing hovered in a movie that loses the pointer.
+        EnGFxMovie* bridge = movie->GetBridgeMovie();
+        if (bridge && bridge->m_pkView) {
+            for (u32 button = 0; button < 9; ++button) {
+                ZrFxEvent up;
+                up.m_uType = ZrFxEvent::MOUSE_UP;
+                up.m_uButton = button;
+                up.m_fX = bridge->m_fMouseX;
+                up.m_fY = bridge->m_fMouseY;
+                bridge->Lock();
+                bridge->m_pkView->HandleEvent(up);
+                bridge->Unlock();
+            }
+            ZrFxEvent away;
+            away.m_uType = ZrFxEvent::MOUSE_MOVE;
+            away.m_fX = -100.0f;
+            away.m_fY = -100.0f;
+            bridge->Lock();
+            bridge->m_pkView->HandleEvent(away);
+            bridge->Unlock();
+        }
+        movie->SetInputRouter(nullptr);
+    }
 }
 
 ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const
@@ -88,12 +162,20 @@ ZrGuiMovie* ZrGui2dInterface::GetMovie(ZrLabel8 label) const
     return nullptr;
 }
 
-void ZrGui2dInterface::SetMovieVisible(ZrLabel8, bool) {}
+void ZrGui2dInterface::SetMovieVisible(ZrLabel8 label, bool visible)
+{
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data); movie && data.m_kMovie->GetLabel() == label)
+            movie->SetVisible(visible);
+}
 
 void ZrGui2dInterface::SetPaused(bool paused)
 {
     if (paused == m_bPaused)
         return;
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetPaused(paused);
     m_bPaused = paused;
 }
 
@@ -101,9 +183,18 @@ void ZrGui2dInterface::SetInputRouter(ZrGuiOverlayInputRouter* router)
 {
     // The picked movie gets routing back at the next RouteInput.
     m_pInputRouter = router;
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetInputRouter(nullptr);
+    m_uRoutedMovie = 0;
 }
 
-void ZrGui2dInterface::OnClose() {}
+void ZrGui2dInterface::OnClose()
+{
+    for (const InterfaceData& data : m_kData)
+        if (ZrFlashMovie* movie = FlashOf(data))
+            movie->SetVisible(false);
+}
 
 void ZrGui2dInterface::Update()
 {
@@ -141,7 +232,27 @@ void ZrGui2dInterface::SetScreen(i32 width, i32 height, f32 aspect)
 ZrRefPtr<ZrGuiMovie> ZrGui2dInterface::LoadGuiFile(const ZrPath& path)
 {
     m_kLastGuiFile = path;
-    return ZrRefPtr<ZrGuiMovie>();
+    ZrRefPtr<ZrGuiMovie> movie;
+    {
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ZrGuiObject::Descriptor::BeginLayout();
+        if (!stream.Load(path, false)) {
+            ZR_LOG_ERROR("Error loading gui file: %s\n", stream.GetLastErrorMessage().CStr());
+            return movie;
+        }
+        // The stream's top-level list runs in reverse document order: the first top object is its last entry.
+        const auto& tops = stream.GetScene()->GetModuleElements();
+        ZrGuiMovie* top = tops.empty() ? nullptr : ZrRttiKindCast<ZrGuiMovie>(tops.back().Get());
+        if (!top) {
+            ZR_LOG_ERROR("%s", "Error loading gui file: Invalid top object\n");
+            return movie;
+        }
+        movie = top;
+        // The stream's scene goes with the stream; the movie lives on in the interface data.
+    }
+    movie->OnActionScriptReady(m_eStatus != ASYNCHRONOUS_LOADING);
+    AddMovie(movie.Get());
+    return movie;
 }
 
 void ZrGui2dInterface::AddMovie(ZrGuiMovie* movie)

@@ -1,14 +1,23 @@
 // ZrGuiMovie: the id map and the incoming half of the ActionScript message protocol.
 #include "gui/ZrGuiMovie.h"
 
+#include "app/ZrGameStream.h"
+#include "app/ZrRendererManager.h"
+#include "core/ZrXmlNode.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiClassIndex.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
 #include <cmath>
+#include <vector>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMovie, "ZrGuiMovie", ZrGuiObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiMovie, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiMovie::Descriptor, "ZrGuiMovie::Descriptor", ZrGuiObject::Descriptor,
+                             RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiMovie_Descriptor, 6, nullptr)
 
 namespace
 {
@@ -40,6 +49,42 @@ ZrString8 ToNarrow(const ZrStringBase16& text)
 }
 } // namespace
 
+bool ZrGuiMovie::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrGuiObject::Descriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    bool found = false;
+    return !node || stream.ReadOptionalAttribute(node, ZrConstString16(u"swf"), m_strSwf, found);
+}
+
+bool ZrGuiMovie::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrGuiObject::Descriptor::StreamSave(stream))
+        return false;
+    if (!m_strSwf.IsEmpty())
+        stream.GetCurrentSaveNode()->SetAttribute(ZrConstString16(u"swf"), m_strSwf);
+    return true;
+}
+
+void ZrGuiMovie::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out.Reset(new Descriptor);
+}
+
+bool ZrGuiMovie::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrGuiObject::StreamInit(descriptor, context))
+        return false;
+    Descriptor* own = dynamic_cast<Descriptor*>(descriptor);
+    const ZrString16 swf = own ? own->m_strSwf : ZrString16();
+    if (LoadMovie(ZrPath(swf)))
+        return true;
+    if (context)
+        context->ReportError(ZrString8("Could not initialize from SWF file \"%1\"\n").Arg(ZrNarrow(swf)));
+    return false;
+}
+
 ZrGuiMovie::ZrGuiMovie()
 {
     SetMovieQuiet(this);
@@ -49,7 +94,67 @@ ZrGuiMovie::ZrGuiMovie()
 
 ZrGuiMovie::~ZrGuiMovie()
 {
+    if (m_pFlashMovie) {
+        m_pFlashMovie->SetExternalInterfaceCallback(nullptr, nullptr);
+        if (ZrFlashManager* flash = ZrFlashManager::Get())
+            flash->DestroyMovie(m_pFlashMovie);
+        m_pFlashMovie = nullptr;
+    }
     m_kIdMap.clear();
+}
+
+bool ZrGuiMovie::LoadMovie(const ZrPath& path)
+{
+    ZrFlashManager* flash = ZrFlashManager::Get();
+    ZrFlashOverlayMovie* movie = flash ? flash->CreateOverlayMovie(path, 0) : nullptr;
+    if (!movie) {
+        ZR_LOG_ERROR("%s", "ZrGuiMovie Cannot create the overlay movie\n");
+        return false;
+    }
+    m_pFlashMovie = movie;
+    m_pFlashMovie->SetExternalInterfaceCallback(this, &ZrGuiMovie::OnExternalCall);
+    m_pFlashMovie->SetVisible(false);
+    i32 width = 0, height = 0;
+    f32 aspect = 0.0f;
+    if (const ZrRendererManager* renderer = ZrRendererManager::Get(); renderer && renderer->GetStoredHeight()) {
+        width = static_cast<i32>(renderer->GetScreenWidth());
+        height = static_cast<i32>(renderer->GetStoredHeight());
+        aspect = static_cast<f32>(width) / (static_cast<f32>(height) * renderer->GetHorizontalScale());
+    }
+    // Zero sizes take the renderer's screen, or the movie's own size without a renderer.
+    m_pFlashMovie->SetViewport(0, 0, width, height, 0.0f, 0, width, height, aspect);
+    return true;
+}
+
+void ZrGuiMovie::OnExternalCall(void* user, ZrFlashMovie*, ZrFlashValue&, const ZrString16& method,
+                                ZrFlashValue* args, u32 count)
+{
+    ZrRefPtr<ZrGuiMovie> self(static_cast<ZrGuiMovie*>(user));
+    self->DispatchCall(method, args, count);
+}
+
+void ZrGuiMovie::OnActionScriptReady(bool keepVisible)
+{
+    if (m_bActionScriptReady)
+        return;
+    m_bActionScriptReady = true;
+    if (!m_pFlashMovie)
+        return;
+    m_pFlashMovie->SetVisible(true);
+    m_pFlashMovie->AdvanceNow();
+    if (!keepVisible)
+        m_pFlashMovie->SetVisible(false);
+}
+
+void ZrGuiMovie::SetAlpha(f32 alpha)
+{
+    if (!m_pFlashMovie)
+        return;
+    ZrFlashValue value;
+    value.SetNumber(alpha * 100.0f);
+    m_pFlashMovie->Lock();
+    m_pFlashMovie->SetVariable(ZrConstString8("_root._alpha"), value);
+    m_pFlashMovie->Unlock();
 }
 
 void ZrGuiMovie::DispatchCall(const ZrStringBase16& name, const ZrFlashValue* args, u32 count)
@@ -188,8 +293,15 @@ void ZrGuiMovie::ForgetObject(ZrGuiObject* object)
         }
 }
 
-bool ZrGuiMovie::InvokeWidgetFunction(const char*, const ZrFlashValue*, u32, ZrFlashValue*)
+bool ZrGuiMovie::InvokeWidgetFunction(const char* function, const ZrFlashValue* args, u32 count, ZrFlashValue* result)
 {
-    // No Flash movie exists yet (LoadMovie comes with the Flash manager's overlay movies): every call is dropped.
-    return false;
+    if (!m_bActionScriptReady || !m_pFlashMovie)
+        return false;
+    std::vector<ZrFlashValue> values(args, args + count);
+    if (!result)
+        return m_pFlashMovie->Invoke(ZrConstString8(function), values.data(), count);
+    // The reading call has exactly two arguments (GuiId and code).
+    if (count != 2)
+        return false;
+    return m_pFlashMovie->InvokeWithResult(ZrConstString8(function), *result, values[0], values[1]);
 }

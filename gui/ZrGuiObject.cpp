@@ -8,18 +8,98 @@
 #include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "scene/ZrSceneNames.h"
 
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiObject, "ZrGuiObject", ZrObject, RTTI_MODULE_GUI, CLASS_INDEX_ZrGuiObject, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiObject::Descriptor, "ZrGuiObject::Descriptor", ZrDescriptor, RTTI_MODULE_GUI,
+                             CLASS_INDEX_ZrGuiObject_Descriptor, 6, nullptr)
 
 namespace
 {
+// The layout being loaded: objects so far and the current nesting (layouts load on the main thread, one at a time
+// per thread).
+thread_local u32 t_uLayoutObjects = 0;
+thread_local u32 t_uLayoutDepth = 0;
+
 bool SameName(const ZrString8& a, const ZrStringBase8& b)
 {
     return a.Length() == b.Length() && std::memcmp(a.CStr(), b.CStr(), a.Length()) == 0;
 }
 } // namespace
+
+//-----------------------------------------------------------------------------
+// Descriptor
+//-----------------------------------------------------------------------------
+void ZrGuiObject::Descriptor::BeginLayout()
+{
+    t_uLayoutObjects = 0;
+    t_uLayoutDepth = 0;
+}
+
+bool ZrGuiObject::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    if (!node)
+        return true;
+    if (++t_uLayoutObjects > MAX_OBJECTS || t_uLayoutDepth >= MAX_DEPTH) {
+        stream.ReportError(ZrString8("A GUI layout holds more than %1 objects or %2 levels")
+                               .Arg(MAX_OBJECTS)
+                               .Arg(MAX_DEPTH));
+        return false;
+    }
+    m_kChildren.clear();
+    m_kChildren.reserve(node->GetChildCount());
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        if (!ZrSameText(child->GetName(), ZrSceneNames::NAME_OBJECT))
+            continue;
+        ++t_uLayoutDepth;
+        ZrRefPtr<ZrObject> object = stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
+                                                      ZrGuiObject::GetStaticRtti(), nullptr);
+        --t_uLayoutDepth;
+        ZrGuiObject* gui = ZrRttiKindCast<ZrGuiObject>(object.Get());
+        if (!gui) {
+            ZR_LOG_WARNING("%s", "ZrGuiObject::Descriptor::StreamLoad() kStream.LoadObject failed\n");
+            return false;
+        }
+        m_kChildren.push_back(ZrRefPtr<ZrGuiObject>(gui));
+    }
+    return true;
+}
+
+bool ZrGuiObject::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    for (const ZrRefPtr<ZrGuiObject>& child : m_kChildren) {
+        ZrRefPtr<ZrXmlNode> element = node->AddChild(ZrSceneNames::NAME_OBJECT);
+        if (!stream.SaveObject(element.Get(), child.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH))
+            return false;
+    }
+    return true;
+}
+
+bool ZrGuiObject::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrObject::StreamInit(descriptor, context))
+        return false;
+    if (Descriptor* own = dynamic_cast<Descriptor*>(descriptor))
+        for (const ZrRefPtr<ZrGuiObject>& child : own->m_kChildren)
+            AddChild(child.Get());
+    return true;
+}
+
+void ZrGuiObject::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out.Reset(new Descriptor);
+}
 
 ZrGuiObject::~ZrGuiObject()
 {

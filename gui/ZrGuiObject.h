@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ZrObject.h"
+#include "scene/ZrDescriptor.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 
@@ -16,6 +17,28 @@ class ZrGuiObject : public ZrObject
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // A layout object's authoring data: the descriptor's fields and the complete child objects, one per "object"
+    // element, which StreamInit adopts.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        // Most objects in one layout and most nesting; a bigger layout fails to load.
+        static constexpr u32 MAX_OBJECTS = 1024;
+        static constexpr u32 MAX_DEPTH = 32;
+        // Starts the count of one layout's objects.
+        static void BeginLayout();
+
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        std::vector<ZrRefPtr<ZrGuiObject>> m_kChildren;
+    };
+
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
     static constexpr i32 NO_GUI_ID = -1;
     // Event-sound slots.
