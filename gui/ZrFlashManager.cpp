@@ -145,12 +145,12 @@ ZrFlashBridgeManager::~ZrFlashBridgeManager()
 // Creation and destruction
 //-----------------------------------------------------------------------------
 
-bool ZrFlashManager::Create()
+bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 {
     if (s_pInstance)
         return true;
     ZrRendererManager* renderer = ZrRendererManager::Get();
-    EnRenderer* engine = renderer ? renderer->GetRenderer() : nullptr;
+    EnRenderer* engine = engineRenderer ? engineRenderer : (renderer ? renderer->GetRenderer() : nullptr);
     auto* bridge = new ZrFlashBridgeManager();
     bridge->IncRefCount();
     // Without an engine renderer (no display, no recording device) the bridge's own renderer only counts the lists.
