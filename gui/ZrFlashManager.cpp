@@ -10,11 +10,13 @@
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnExtraData.h"
+#include "gui/ZrFlashCanvasSink.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
 #include "io/ZrFileStream.h"
+#include "scene/ZrBakingCanvas.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -167,6 +169,9 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 
     s_pInstance = new ZrFlashManager();
     s_pInstance->m_pkBridge = bridge;
+    // Without a device the canvas draws the movies, so the recording renderer sees their draws.
+    if (!bridge->GetRenderer()->GetDevice() && ZrBakingCanvas::HasInstance())
+        EnGFxRenderer::SetDrawSink(&ZrFlashCanvasSink::Get());
     if (renderer && renderer->GetFrame()) {
         EnGFxTextureStep* step = bridge->GetTextureStep();
         step->SetName("Flash texture render step");
@@ -199,6 +204,8 @@ ZrFlashManager::~ZrFlashManager()
             if (ZrRenderPass* hud = renderer->GetRenderPass(ZrRendererManager::PASS_HUD))
                 hud->RemoveClick(m_pkBridge->m_spOverlayClick);
     }
+    if (EnGFxRenderer::GetDrawSink() == &ZrFlashCanvasSink::Get())
+        EnGFxRenderer::SetDrawSink(nullptr);
     for (ZrFlashMovie* movie : m_aRegistry)
         delete movie;
     m_aRegistry.clear();

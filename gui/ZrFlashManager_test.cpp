@@ -3,6 +3,9 @@
 #include "gui/ZrFlashManager.h"
 
 #include "app/ZrRendererManager.h"
+#include "app/ZrRendererManagerRecording.h"
+#include "engine/frame/EnRecordingRenderer.h"
+#include "gui/ZrFlashCanvasSink.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
@@ -18,6 +21,7 @@
 #include "platform/flash/ZrFxMovieView.h"
 
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -541,4 +545,50 @@ TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
     EXPECT_GT(inside, 300u);
     EXPECT_EQ(outside, 0u);
     EXPECT_TRUE(PixelIs(picture, 900, 500, 255, 0, 0));
+}
+
+// Without a device (the recording renderer of a machine without a display) the canvas draws the overlays in the HUD
+// pass, and the recording renderer receives its draws: one quad per rectangle.
+TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPass)
+{
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 800;
+    config->m_uHeight = 600;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    auto* manager = static_cast<ZrRendererManagerRecording*>(ZrRendererManager::Get());
+    ZrFlashManager* flash = Make();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(EnGFxRenderer::GetDrawSink(), &ZrFlashCanvasSink::Get());
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 1u);
+    EXPECT_STREQ(manager->GetFrame()->GetRenderSteps().GetHeadPos()->m_pkElement->GetName(), "Flash texture render step");
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, 800, 600, 1.0f, 0, 800, 600, 4.0f / 3.0f);
+    movie->SetVisible(true);
+    flash->Update(false);
+    EnRecordingRenderer* recording = manager->GetRecordingRenderer();
+    auto draws = [&]() {
+        u32 count = 0;
+        for (u32 i = 0; i < recording->GetRecordCount(); ++i)
+            if (recording->GetRecord(i).m_eCall == EnRecordingRenderer::CALL_DRAW_2D)
+                ++count;
+        return count;
+    };
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 1u); // the one panel of the movie
+    movie->SetVisible(false);
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 0u);
+    ZrFlashManager::Destroy();
+    EXPECT_EQ(EnGFxRenderer::GetDrawSink(), nullptr);
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 0u);
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
 }
