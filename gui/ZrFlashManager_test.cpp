@@ -12,6 +12,9 @@
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/main/EnExtraData.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrMemStream.h"
 #include "io/ZrTempFolderFixture.h"
@@ -589,6 +592,64 @@ TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPas
     ZrFlashManager::Destroy();
     EXPECT_EQ(EnGFxRenderer::GetDrawSink(), nullptr);
     EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 0u);
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
+}
+
+// A texture movie renders into a texture of its scaled size (width 0: the movie's, truncated), is drawn by the
+// texture step while dirty, and gets a new target after a device reset before it draws again.
+TEST_F(ZrFlashManagerTest, TextureMoviesTakeTheirScaledSizeAndANewTargetAfterAReset)
+{
+    ZrTestStartSceneFramework();
+    WriteFile(Work() / "Flash/Odd.gfx", "<movie width=\"401\" height=\"301\" fps=\"30\"><style name=\"S\" "
+                                        "fill=\"#FF0000\"/><node name=\"P\" kind=\"Shape\" w=\"10\" h=\"10\" "
+                                        "style=\"S\"/></movie>");
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 800;
+    config->m_uHeight = 600;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    ZrFlashManager* flash = Make();
+    ZrFlashRenderedTexture* movie = flash->CreateTextureMovie(ZrPath(u"Flash/Gui/Odd.swf"), 0, 0, 0.5f, 0.5f);
+    ASSERT_NE(movie, nullptr);
+    EnGFxTextureMovie* bridge = movie->GetBridgeTextureMovie();
+    ASSERT_NE(bridge->m_spTexture, nullptr);
+    EXPECT_EQ(bridge->m_spTexture->GetWidth(), 200u);
+    EXPECT_EQ(bridge->m_spTexture->GetHeight(), 150u);
+    EXPECT_TRUE(bridge->m_bTransparent);
+    ASSERT_NE(movie->GetTexture(), nullptr);
+    EXPECT_EQ(movie->GetTexture()->GetEnTexture(), bridge->m_spTexture);
+    auto* path = static_cast<EnStringExtraData*>(bridge->m_spTexture->GetExtraData(EnFixedString("FlashTex")));
+    ASSERT_NE(path, nullptr);
+    EXPECT_STREQ(path->GetValue(), "Flash\\Gui\\Odd.swf");
+    EXPECT_EQ(flash->GetBridge()->m_kTextureMovies.size(), 1u);
+
+    movie->SetVisible(true);
+    flash->Update(false);
+    flash->GetBridge()->RenderTextureMovies();
+    EXPECT_EQ(bridge->m_uDraws, 1u);
+    flash->GetBridge()->RenderTextureMovies(); // not dirty: not drawn
+    EXPECT_EQ(bridge->m_uDraws, 1u);
+
+    ZrFxRenderTarget* before = bridge->m_pkTarget;
+    before->AddRef();
+    flash->GetBridge()->OnDeviceReset(true);
+    flash->GetBridge()->OnDeviceReset(false);
+    EXPECT_NE(bridge->m_pkTarget, nullptr);
+    EXPECT_NE(bridge->m_pkTarget, before);
+    before->Release();
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, nullptr);
+    flash->Update(false);
+    flash->GetBridge()->RenderTextureMovies();
+    EXPECT_EQ(bridge->m_uDraws, 2u);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, bridge->m_pkTarget);
+    EXPECT_TRUE(flash->DestroyMovie(movie));
+    flash->Update(false);
+    EXPECT_TRUE(flash->GetBridge()->m_kTextureMovies.empty());
+    ZrFlashManager::Destroy();
     if (ownRenderer)
         ZrRendererManager::Destroy();
 }
