@@ -3,6 +3,7 @@
 #include "gui/ZrFlashManager.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -16,6 +17,7 @@
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
 #include "io/ZrFileStream.h"
+#include "platform/ZrPlatformTime.h"
 #include "scene/ZrBakingCanvas.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "scene/ZrBoundingVolume.h"
@@ -62,6 +64,22 @@ bool StartClickTiming(EnRenderClick*, void*)
 
 void EndClickTiming(EnRenderClick*, void*)
 {
+}
+
+// The bridge clock: the engine application's real milliseconds; in its fixed-time-step mode the clock moves by the
+// fixed step once per update step instead, so animations and their fscommands come after the same number of steps
+// in every run (game state never waits on the wall clock).
+u32 s_uFixedClock = 0;
+
+bool IsFixedStep()
+{
+    ZrEngineApplication* app = ZrEngineApplication::Instance();
+    return app && app->IsFixedTimeStepModeEnabled() && app->GetFixedTimeStep() > 0.0f;
+}
+
+u32 FlashTime(void*)
+{
+    return IsFixedStep() ? s_uFixedClock : static_cast<u32>(ZrPlatformGetMillisecondsSinceStart());
 }
 
 // Row-vector 4×4 products.
@@ -164,6 +182,8 @@ bool ZrFlashManager::Create(EnRenderer* engineRenderer)
         bridge->DecRefCount();
         return false;
     }
+    if (!EnGFxManager::GetTimeSource())
+        EnGFxManager::SetTimeSource(FlashTime, nullptr);
     bridge->m_pkFileOpener = new ZrFlashFileOpener();
     bridge->GetLoader()->SetState(FX_STATE_FILE_OPENER, bridge->m_pkFileOpener);
 
@@ -211,6 +231,8 @@ ZrFlashManager::~ZrFlashManager()
     m_aRegistry.clear();
     m_aPending.clear();
     m_pkBridge->DecRefCount();
+    if (EnGFxManager::GetTimeSource() == FlashTime)
+        EnGFxManager::SetTimeSource(nullptr, nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -495,6 +517,8 @@ void ZrFlashManager::AdvanceMovies()
 
 void ZrFlashManager::Update(bool screenLoading)
 {
+    if (IsFixedStep())
+        s_uFixedClock += static_cast<u32>(ZrEngineApplication::Instance()->GetFixedTimeStep() * 1000.0f + 0.5f);
     FlushDestroyedMovies();
     ApplyOverlayOrder();
     if (!screenLoading) {
