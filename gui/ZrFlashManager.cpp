@@ -3,6 +3,7 @@
 #include "gui/ZrFlashManager.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -10,11 +11,14 @@
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/main/EnExtraData.h"
+#include "gui/ZrFlashCanvasSink.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
 #include "io/ZrFileStream.h"
+#include "platform/ZrPlatformTime.h"
+#include "scene/ZrBakingCanvas.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "scene/ZrBoundingVolume.h"
 #include "scene/ZrCollisionObject.h"
@@ -60,6 +64,22 @@ bool StartClickTiming(EnRenderClick*, void*)
 
 void EndClickTiming(EnRenderClick*, void*)
 {
+}
+
+// The bridge clock: the engine application's real milliseconds; in its fixed-time-step mode the clock moves by the
+// fixed step once per update step instead, so animations and their fscommands come after the same number of steps
+// in every run (game state never waits on the wall clock).
+u32 s_uFixedClock = 0;
+
+bool IsFixedStep()
+{
+    ZrEngineApplication* app = ZrEngineApplication::Instance();
+    return app && app->IsFixedTimeStepModeEnabled() && app->GetFixedTimeStep() > 0.0f;
+}
+
+u32 FlashTime(void*)
+{
+    return IsFixedStep() ? s_uFixedClock : static_cast<u32>(ZrPlatformGetMillisecondsSinceStart());
 }
 
 // Row-vector 4×4 products.
@@ -145,12 +165,12 @@ ZrFlashBridgeManager::~ZrFlashBridgeManager()
 // Creation and destruction
 //-----------------------------------------------------------------------------
 
-bool ZrFlashManager::Create()
+bool ZrFlashManager::Create(EnRenderer* engineRenderer)
 {
     if (s_pInstance)
         return true;
     ZrRendererManager* renderer = ZrRendererManager::Get();
-    EnRenderer* engine = renderer ? renderer->GetRenderer() : nullptr;
+    EnRenderer* engine = engineRenderer ? engineRenderer : (renderer ? renderer->GetRenderer() : nullptr);
     auto* bridge = new ZrFlashBridgeManager();
     bridge->IncRefCount();
     // Without an engine renderer (no display, no recording device) the bridge's own renderer only counts the lists.
@@ -162,11 +182,16 @@ bool ZrFlashManager::Create()
         bridge->DecRefCount();
         return false;
     }
+    if (!EnGFxManager::GetTimeSource())
+        EnGFxManager::SetTimeSource(FlashTime, nullptr);
     bridge->m_pkFileOpener = new ZrFlashFileOpener();
     bridge->GetLoader()->SetState(FX_STATE_FILE_OPENER, bridge->m_pkFileOpener);
 
     s_pInstance = new ZrFlashManager();
     s_pInstance->m_pkBridge = bridge;
+    // Without a device the canvas draws the movies, so the recording renderer sees their draws.
+    if (!bridge->GetRenderer()->GetDevice() && ZrBakingCanvas::HasInstance())
+        EnGFxRenderer::SetDrawSink(&ZrFlashCanvasSink::Get());
     if (renderer && renderer->GetFrame()) {
         EnGFxTextureStep* step = bridge->GetTextureStep();
         step->SetName("Flash texture render step");
@@ -199,11 +224,15 @@ ZrFlashManager::~ZrFlashManager()
             if (ZrRenderPass* hud = renderer->GetRenderPass(ZrRendererManager::PASS_HUD))
                 hud->RemoveClick(m_pkBridge->m_spOverlayClick);
     }
+    if (EnGFxRenderer::GetDrawSink() == &ZrFlashCanvasSink::Get())
+        EnGFxRenderer::SetDrawSink(nullptr);
     for (ZrFlashMovie* movie : m_aRegistry)
         delete movie;
     m_aRegistry.clear();
     m_aPending.clear();
     m_pkBridge->DecRefCount();
+    if (EnGFxManager::GetTimeSource() == FlashTime)
+        EnGFxManager::SetTimeSource(nullptr, nullptr);
 }
 
 //-----------------------------------------------------------------------------
@@ -488,6 +517,8 @@ void ZrFlashManager::AdvanceMovies()
 
 void ZrFlashManager::Update(bool screenLoading)
 {
+    if (IsFixedStep())
+        s_uFixedClock += static_cast<u32>(ZrEngineApplication::Instance()->GetFixedTimeStep() * 1000.0f + 0.5f);
     FlushDestroyedMovies();
     ApplyOverlayOrder();
     if (!screenLoading) {

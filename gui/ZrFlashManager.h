@@ -12,6 +12,7 @@
 #include <vector>
 
 class EnGFxMovie;
+class EnRenderer;
 class ZrCamera;
 class ZrFlashFileOpener;
 class ZrFlashMovie;
@@ -47,9 +48,9 @@ struct ZrFlashPlacement
 class ZrFlashManager
 {
 public:
-    // Creates the singleton (true when it exists); false when the player or the fonts configuration cannot be set
-    // up, which leaves the singleton in place.
-    static bool Create();
+    // Creates the singleton (true when it exists) over the engine renderer (null: the renderer manager's); false
+    // when the player or the fonts configuration cannot be set up, which leaves the singleton in place.
+    static bool Create(EnRenderer* engineRenderer = nullptr);
     static void Destroy();
     static ZrFlashManager* Get() { return s_pInstance; }
 

@@ -2,21 +2,35 @@
 // and refusals, font styles, deferred destruction, the overlay order and the 3D movies' placement.
 #include "gui/ZrFlashManager.h"
 
+#include "app/ZrRendererManager.h"
+#include "app/ZrRendererManagerRecording.h"
+#include "engine/frame/EnRecordingRenderer.h"
+#include "gui/ZrFlashCanvasSink.h"
 #include "core/ZrSettings.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
 #include "gui/ZrFlashOverlayMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/main/EnExtraData.h"
 #include "io/ZrFileStream.h"
 #include "io/ZrMemStream.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieDef.h"
+#include "platform/ZrPlatformWindow.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/flash/ZrFxMovieView.h"
 
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -363,4 +377,279 @@ TEST_F(ZrFlashManagerTest, ThreeDMovieSizesFollowTheirPickVolumes)
     EXPECT_NEAR(m[14], 1.0f, 1e-5f);
     // The movie's y runs along −z.
     EXPECT_LT(m[6], 0.0f);
+}
+
+namespace
+{
+const char* const RED_AND_BLUE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Red" fill="#FF0000"/>
+  <style name="Blue" fill="#0000FF"/>
+  <node name="Stage" kind="Shape" w="1024" h="576" style="Red"/>
+  <node name="Box" kind="Shape" x="100" y="100" w="100" h="50" style="Blue"/>
+</movie>)";
+const char* const TEXT = R"(<movie width="1024" height="576" fps="30">
+  <style name="Red" fill="#FF0000"/>
+  <style name="Ink" text="#FFFFFFFF" size="48" font="$Body"/>
+  <node name="Stage" kind="Shape" w="1024" h="576" style="Red"/>
+  <node name="Title" kind="Text" x="100" y="300" w="600" h="80" style="Ink" text="New game"/>
+</movie>)";
+const char* const GREEN = R"(<movie width="1024" height="576" fps="30">
+  <style name="Green" fill="#00FF00"/>
+  <node name="Box" kind="Shape" x="100" y="100" w="100" h="50" style="Green"/>
+</movie>)";
+
+// The overlays drawn by the bridge's click in a "HUD" pass, on the OpenGL device offscreen.
+class ZrFlashGLTest : public ZrFlashManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrFlashManagerTest::SetUp();
+        WriteFile(Work() / "Flash/Test.gfx", RED_AND_BLUE);
+        WriteFile(Work() / "Flash/Green.gfx", GREEN);
+        WriteFile(Work() / "Flash/Text.gfx", TEXT);
+        ZrD3D9ResetHooks();
+        EnDX9Renderer::ShutdownDirect3D();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(ZrPlatformVideoStart());
+        ASSERT_TRUE(ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl")));
+        ASSERT_EQ(ZR_D3D9_DEVICE_GL, EnDX9Renderer::ChooseDevice());
+        m_pWindow = ZrPlatformCreateWindow("flash", 0, 0, WIDTH, HEIGHT);
+        ZrPlatformSetOpenGLWindows(false);
+        ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+        ASSERT_NE(m_pWindow, nullptr);
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = WIDTH;
+        p.m_uHeight = HEIGHT;
+        p.m_pkDeviceWindow = m_pWindow;
+        p.m_pkFocusWindow = m_pWindow;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        ASSERT_NE(m_spRenderer.Get(), nullptr);
+        ASSERT_TRUE(ZrFlashManager::Create(m_spRenderer));
+    }
+    void TearDown() override
+    {
+        ZrFlashManager::Destroy();
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        if (m_pWindow)
+            ZrPlatformDestroyWindow(m_pWindow);
+        ZrPlatformVideoStop();
+        ZrFlashManagerTest::TearDown();
+    }
+    ZrFlashOverlayMovie* Overlay(const char16_t* path, i32 depth)
+    {
+        ZrFlashOverlayMovie* movie = ZrFlashManager::Get()->CreateOverlayMovie(ZrPath(path), depth);
+        if (movie) {
+            movie->SetViewport(0, 0, WIDTH, HEIGHT, 1.0f, 0, WIDTH, HEIGHT, f32(WIDTH) / f32(HEIGHT));
+            movie->SetVisible(true);
+        }
+        return movie;
+    }
+    // One step and one frame: the click in the HUD pass over the cleared back buffer; the picture before display.
+    EnPointer<EnPixelData> Frame(const char* shot = nullptr)
+    {
+        ZrFlashManager::Get()->Update(false);
+        m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+        EXPECT_TRUE(m_spRenderer->BeginFrame());
+        EXPECT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
+                                                              EnRenderer::CLEAR_ALL));
+        EnPointer<ZrRenderPass> hud(new ZrRenderPass("HUD"));
+        hud->AddClick(ZrFlashManager::Get()->GetBridge()->GetOverlayClick());
+        hud->Render();
+        EnPointer<EnPixelData> picture(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR"); dir && shot)
+            EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1));
+        EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+        EXPECT_TRUE(m_spRenderer->EndFrame());
+        EXPECT_TRUE(m_spRenderer->DisplayFrame());
+        return picture;
+    }
+    // Within 2/255 of the colour at the pixel (bytes B, G, R, X).
+    static ::testing::AssertionResult PixelIs(const EnPixelData* picture, u32 x, u32 y, u8 r, u8 g, u8 b)
+    {
+        if (!picture)
+            return ::testing::AssertionFailure() << "no picture";
+        const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+        auto near = [](u8 a, u8 e) { return std::abs(int(a) - int(e)) <= 2; };
+        if (near(p[2], r) && near(p[1], g) && near(p[0], b))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << x << "," << y << " is " << int(p[2]) << " " << int(p[1]) << " "
+                                             << int(p[0]);
+    }
+
+    static constexpr u32 WIDTH = 1024, HEIGHT = 576;
+    ZrPlatformWindow* m_pWindow = nullptr;
+    EnPointer<EnDX9Renderer> m_spRenderer;
+};
+} // namespace
+
+TEST_F(ZrFlashGLTest, AnOverlayDrawsInTheHudPassAndTheDepthsDecideWhichWins)
+{
+    ZrFlashOverlayMovie* panel = Overlay(u"Flash/Gui/Test.swf", 3000);
+    ASSERT_NE(panel, nullptr);
+    EnPointer<EnPixelData> picture = Frame("flash_overlay.png");
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(picture, 600, 400, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(picture, 99, 125, 255, 0, 0));  // just left of the box
+    EXPECT_TRUE(PixelIs(picture, 100, 100, 0, 0, 255)); // its first pixel
+    EXPECT_TRUE(PixelIs(picture, 199, 149, 0, 0, 255)); // its last
+    EXPECT_TRUE(PixelIs(picture, 200, 150, 255, 0, 0));
+
+    ZrFlashOverlayMovie* green = Overlay(u"Flash/Gui/Green.swf", 3002);
+    ASSERT_NE(green, nullptr);
+    picture = Frame("flash_overlay_green.png");
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(picture, 600, 400, 255, 0, 0));
+
+    ZrFlashManager::Get()->SetMovieDepth(panel, 3002);
+    ZrFlashManager::Get()->SetMovieDepth(green, 3000);
+    picture = Frame("flash_overlay_swapped.png");
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(picture, 600, 400, 255, 0, 0));
+
+    // Hidden overlays draw nothing: the cleared picture stays.
+    panel->SetVisible(false);
+    green->SetVisible(false);
+    picture = Frame();
+    EXPECT_TRUE(PixelIs(picture, 150, 125, 0, 0, 0));
+    EXPECT_EQ(ZrFlashManager::Get()->GetBridge()->m_fOverlayTime, 0.0f);
+}
+
+TEST_F(ZrFlashGLTest, TextDrawsItsGlyphsFromTheAtlasInsideItsInkSpan)
+{
+    ZrFlashOverlayMovie* movie = Overlay(u"Flash/Text.swf", 0);
+    ASSERT_NE(movie, nullptr);
+    EnPointer<EnPixelData> picture = Frame("flash_text.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    auto* player = static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    const ZrFxDrawList& list = player->GetLastList();
+    const ZrFxDrawItem* text = nullptr;
+    for (const ZrFxDrawItem& item : list.m_aItems)
+        if (item.m_eKind == ZrFxDrawItem::KIND_TEXT)
+            text = &item;
+    ASSERT_NE(text, nullptr);
+    // White ink on red: within the ink span many pixels are white, outside it (and above the box) none.
+    u32 inside = 0, outside = 0;
+    for (u32 y = 300; y < 380; ++y)
+        for (u32 x = 60; x < 800; ++x) {
+            const u8* p = picture->GetPixels() + (y * WIDTH + x) * 4;
+            const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+            if (!white)
+                continue;
+            if (i32(x) >= text->m_iInkX0 - 1 && i32(x) <= text->m_iInkX1 + 1)
+                ++inside;
+            else
+                ++outside;
+        }
+    EXPECT_GT(inside, 300u);
+    EXPECT_EQ(outside, 0u);
+    EXPECT_TRUE(PixelIs(picture, 900, 500, 255, 0, 0));
+}
+
+// Without a device (the recording renderer of a machine without a display) the canvas draws the overlays in the HUD
+// pass, and the recording renderer receives its draws: one quad per rectangle.
+TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPass)
+{
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 800;
+    config->m_uHeight = 600;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    auto* manager = static_cast<ZrRendererManagerRecording*>(ZrRendererManager::Get());
+    ZrFlashManager* flash = Make();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(EnGFxRenderer::GetDrawSink(), &ZrFlashCanvasSink::Get());
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 1u);
+    EXPECT_STREQ(manager->GetFrame()->GetRenderSteps().GetHeadPos()->m_pkElement->GetName(), "Flash texture render step");
+    ZrFlashOverlayMovie* movie = flash->CreateOverlayMovie(ZrPath(u"Flash/Menu.swf"), 0);
+    ASSERT_NE(movie, nullptr);
+    movie->SetViewport(0, 0, 800, 600, 1.0f, 0, 800, 600, 4.0f / 3.0f);
+    movie->SetVisible(true);
+    flash->Update(false);
+    EnRecordingRenderer* recording = manager->GetRecordingRenderer();
+    auto draws = [&]() {
+        u32 count = 0;
+        for (u32 i = 0; i < recording->GetRecordCount(); ++i)
+            if (recording->GetRecord(i).m_eCall == EnRecordingRenderer::CALL_DRAW_2D)
+                ++count;
+        return count;
+    };
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 1u); // the one panel of the movie
+    movie->SetVisible(false);
+    recording->ClearRecords();
+    manager->RenderFrame();
+    EXPECT_EQ(draws(), 0u);
+    ZrFlashManager::Destroy();
+    EXPECT_EQ(EnGFxRenderer::GetDrawSink(), nullptr);
+    EXPECT_EQ(manager->GetRenderPass(ZrRendererManager::PASS_HUD)->GetClickCount(), 0u);
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
+}
+
+// A texture movie renders into a texture of its scaled size (width 0: the movie's, truncated), is drawn by the
+// texture step while dirty, and gets a new target after a device reset before it draws again.
+TEST_F(ZrFlashManagerTest, TextureMoviesTakeTheirScaledSizeAndANewTargetAfterAReset)
+{
+    ZrTestStartSceneFramework();
+    WriteFile(Work() / "Flash/Odd.gfx", "<movie width=\"401\" height=\"301\" fps=\"30\"><style name=\"S\" "
+                                        "fill=\"#FF0000\"/><node name=\"P\" kind=\"Shape\" w=\"10\" h=\"10\" "
+                                        "style=\"S\"/></movie>");
+    ZrRefPtr<ZrRendererConfigWin32> config(new ZrRendererConfigWin32());
+    config->m_eType = ZrRendererConfig::RENDERER_TYPE_DX9;
+    config->m_uWidth = 800;
+    config->m_uHeight = 600;
+    const bool ownRenderer = !ZrRendererManager::Get();
+    if (ownRenderer) {
+        ASSERT_TRUE(ZrRendererManager::Create(config.Get()));
+    }
+    ZrFlashManager* flash = Make();
+    ZrFlashRenderedTexture* movie = flash->CreateTextureMovie(ZrPath(u"Flash/Gui/Odd.swf"), 0, 0, 0.5f, 0.5f);
+    ASSERT_NE(movie, nullptr);
+    EnGFxTextureMovie* bridge = movie->GetBridgeTextureMovie();
+    ASSERT_NE(bridge->m_spTexture, nullptr);
+    EXPECT_EQ(bridge->m_spTexture->GetWidth(), 200u);
+    EXPECT_EQ(bridge->m_spTexture->GetHeight(), 150u);
+    EXPECT_TRUE(bridge->m_bTransparent);
+    ASSERT_NE(movie->GetTexture(), nullptr);
+    EXPECT_EQ(movie->GetTexture()->GetEnTexture(), bridge->m_spTexture);
+    auto* path = static_cast<EnStringExtraData*>(bridge->m_spTexture->GetExtraData(EnFixedString("FlashTex")));
+    ASSERT_NE(path, nullptr);
+    EXPECT_STREQ(path->GetValue(), "Flash\\Gui\\Odd.swf");
+    EXPECT_EQ(flash->GetBridge()->m_kTextureMovies.size(), 1u);
+
+    movie->SetVisible(true);
+    flash->Update(false);
+    flash->GetBridge()->RenderTextureMovies();
+    EXPECT_EQ(bridge->m_uDraws, 1u);
+    flash->GetBridge()->RenderTextureMovies(); // not dirty: not drawn
+    EXPECT_EQ(bridge->m_uDraws, 1u);
+
+    ZrFxRenderTarget* before = bridge->m_pkTarget;
+    before->AddRef();
+    flash->GetBridge()->OnDeviceReset(true);
+    flash->GetBridge()->OnDeviceReset(false);
+    EXPECT_NE(bridge->m_pkTarget, nullptr);
+    EXPECT_NE(bridge->m_pkTarget, before);
+    before->Release();
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, nullptr);
+    flash->Update(false);
+    flash->GetBridge()->RenderTextureMovies();
+    EXPECT_EQ(bridge->m_uDraws, 2u);
+    EXPECT_EQ(flash->GetBridge()->m_pkCurrentTarget, bridge->m_pkTarget);
+    EXPECT_TRUE(flash->DestroyMovie(movie));
+    flash->Update(false);
+    EXPECT_TRUE(flash->GetBridge()->m_kTextureMovies.empty());
+    ZrFlashManager::Destroy();
+    if (ownRenderer)
+        ZrRendererManager::Destroy();
 }
