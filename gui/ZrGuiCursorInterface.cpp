@@ -27,7 +27,7 @@ bool IsTriggerActive(const char* name)
     return trigger && trigger->GetBoolValue();
 }
 
-bool Send(EnGFxMovie* movie, u32 type, f32 x, f32 y, u32 button = 0, f32 wheel = 0.0f)
+bool SendPointer(EnGFxMovie* movie, u32 type, f32 x, f32 y, u32 button = 0, f32 wheel = 0.0f)
 {
     if (!movie->m_pkView)
         return false;
@@ -58,9 +58,9 @@ bool ZrGuiCursorInputHandler::SendPadClicks(EnGFxMovie* movie, f32 x, f32 y)
         return false;
     bool handled = false;
     if (IsTriggerActive("PAD_SELECT_DOWN"))
-        handled |= Send(movie, ZrFxEvent::MOUSE_DOWN, x, y, 0);
+        handled |= SendPointer(movie, ZrFxEvent::MOUSE_DOWN, x, y, 0);
     if (IsTriggerActive("PAD_SELECT_UP"))
-        handled |= Send(movie, ZrFxEvent::MOUSE_UP, x, y, 0);
+        handled |= SendPointer(movie, ZrFxEvent::MOUSE_UP, x, y, 0);
     return handled;
 }
 
@@ -71,9 +71,9 @@ bool ZrGuiCursorInputHandler::SendButtons(EnGFxMovie* movie, f32 x, f32 y)
     for (u32 button = 0; mouse && button < MOUSE_BUTTONS; ++button) {
         const bool down = mouse->IsButtonDown(button), was = mouse->WasButtonDown(button);
         if (down && !was)
-            handled |= Send(movie, ZrFxEvent::MOUSE_DOWN, x, y, button);
+            handled |= SendPointer(movie, ZrFxEvent::MOUSE_DOWN, x, y, button);
         else if (!down && was)
-            handled |= Send(movie, ZrFxEvent::MOUSE_UP, x, y, button);
+            handled |= SendPointer(movie, ZrFxEvent::MOUSE_UP, x, y, button);
     }
     return handled;
 }
@@ -102,9 +102,9 @@ bool ZrGuiCursorInputHandler::ProcessMouse(EnGFxMovie* movie)
         }
         movie->m_fMouseX = x;
         movie->m_fMouseY = y;
-        handled |= Send(movie, ZrFxEvent::MOUSE_MOVE, x, y);
+        handled |= SendPointer(movie, ZrFxEvent::MOUSE_MOVE, x, y);
         if (const i32 wheel = mouse->GetAxisValue(MOUSE_AXIS_WHEEL))
-            handled |= Send(movie, ZrFxEvent::MOUSE_WHEEL, x, y, 0, static_cast<f32>(WheelDelta(wheel)));
+            handled |= SendPointer(movie, ZrFxEvent::MOUSE_WHEEL, x, y, 0, static_cast<f32>(WheelDelta(wheel)));
         handled |= SendButtons(movie, x, y);
     } else {
         handled |= SendPadClicks(movie, x, y);
@@ -125,7 +125,7 @@ bool ZrGuiCursorInputHandler::ProcessMouseAt(EnGFxMovie* movie, f32 x, f32 y)
     LimitToViewport(x, y, static_cast<f32>(viewport.m_iWidth), static_cast<f32>(viewport.m_iHeight));
     m_fMouseX = x;
     m_fMouseY = y;
-    bool handled = Send(movie, ZrFxEvent::MOUSE_MOVE, x, y);
+    bool handled = SendPointer(movie, ZrFxEvent::MOUSE_MOVE, x, y);
     if (IsKeyboardMouseInputMode()) {
         if (!m_pkInputSystem->GetMouse()) {
             movie->Unlock();
@@ -149,6 +149,8 @@ ZrGuiOverlayInputRouter::ZrGuiOverlayInputRouter()
     if (EnMemGetInstalledAllocator()) {
         m_pHandler = new ZrGuiCursorInputHandler();
         m_pHandler->IncRefCount();
+        // The cursor's movies take only the pointer: no pad buttons, no extra keys.
+        m_pHandler->ClearMappings();
     }
 }
 

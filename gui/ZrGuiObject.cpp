@@ -22,6 +22,9 @@ namespace
 {
 // The layout being loaded: objects so far and the current nesting (layouts load on the main thread, one at a time
 // per thread).
+// The text of a text attribute a layout leaves out.
+ZR_SETTING_UCS2(s_kGuiEmpty, "ZR_GUI_EMPTY", ZrSettings::CATEGORY_LOCALISED, u"");
+
 thread_local u32 t_uLayoutObjects = 0;
 thread_local u32 t_uLayoutDepth = 0;
 

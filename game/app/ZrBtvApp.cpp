@@ -760,7 +760,8 @@ bool ZrBtvApp::IsRequestedGameScreen() const
 
 void ZrBtvApp::UpdateProgressInterface()
 {
-    if (s_bResidentDebugWindow)
+    // The loading interface is a Flash movie: without the Flash manager there is nothing to show.
+    if (s_bResidentDebugWindow || !ZrFlashManager::Get())
         return;
     if (!m_kProgress) {
         m_kProgress = new ZrBtvProgress();

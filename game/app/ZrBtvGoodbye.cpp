@@ -5,6 +5,7 @@
 #include "core/ZrSettings.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/app/ZrBtvApp.h"
+#include "gui/ZrFlashMovie.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -21,8 +22,20 @@ bool ZrBtvGoodbye::Initialise()
     if (!ZrGui2dInterface::Initialise())
         return false;
     m_kGui = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiGoodbyeScreen.xml"));
-    // The movie's draw order, its "OnEndGoodBye" delegate and the closing animation follow the movie itself.
-    return m_kGui.Get() != nullptr;
+    ZrFlashMovie* movie = m_kGui ? m_kGui->GetFlashMovie() : nullptr;
+    if (!movie)
+        return false;
+    // The panel's closing animation raises "OnEndGoodBye" when it ends.
+    movie->AddFsCommandDelegate(ZrConstString16(u"OnEndGoodBye"), this, &ZrBtvGoodbye::OnEndCommand);
+    ZrFlashValue label;
+    label.SetString(ZrConstString16(u"GoodbyeFinal"));
+    movie->Invoke(ZrConstString8("GoodbyePanel.gotoAndPlay"), &label, 1);
+    return true;
+}
+
+void ZrBtvGoodbye::OnEndCommand(void* object, ZrFlashMovie*, const ZrString16&, const ZrString16&)
+{
+    static_cast<ZrBtvGoodbye*>(object)->OnEndGoodBye();
 }
 
 void ZrBtvGoodbye::Update()
@@ -34,6 +47,8 @@ void ZrBtvGoodbye::Update()
 
 void ZrBtvGoodbye::Detach()
 {
+    if (ZrFlashMovie* movie = m_kGui ? m_kGui->GetFlashMovie() : nullptr)
+        movie->RemoveFsCommandDelegate(ZrConstString16(u"OnEndGoodBye"), this, &ZrBtvGoodbye::OnEndCommand);
     m_kGui = nullptr;
 }
 

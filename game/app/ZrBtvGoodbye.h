@@ -20,6 +20,8 @@ public:
     bool HasGui() const { return m_kGui.Get() != nullptr; }
 
 private:
+    static void OnEndCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+
     ZrRefPtr<ZrGuiMovie> m_kGui;
     bool m_bEnded = false;
 };

@@ -46,6 +46,14 @@ void ZrBtvProgress::ResetScale()
     m_fMovieScale = s_fMovieScale;
 }
 
+void ZrBtvProgress::OnMovieLoaded()
+{
+    u32 count = 0;
+    while (m_kGui && m_kGui->FindChildByName(ZrString8("LoadingSlide%1").Arg(count), true))
+        ++count;
+    SetLabelCount(count);
+}
+
 bool ZrBtvProgress::Initialise()
 {
     if (!ZrGui2dInterface::Initialise())

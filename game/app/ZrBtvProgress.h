@@ -30,7 +30,8 @@ public:
     static constexpr u32 MAX_TIPS = 1024;
     static constexpr u32 MAX_ATTRIBUTE_LENGTH = 260;
 
-    void OnMovieLoaded() override {}
+    // One slide per label "LoadingSlide<n>" of the movie, counted from 0.
+    void OnMovieLoaded() override;
     void Update() override;
     // Called once when the switch machine creates the interface; false leaves the interface as it is.
     bool Initialise() override;
