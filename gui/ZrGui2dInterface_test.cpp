@@ -11,6 +11,7 @@
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWidget.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "tests/EnTestEngineScope.h"
@@ -19,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -45,7 +49,10 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
+        // The system first: an engine it starts stays for the suites after this one; the scope then starts only
+        // what an earlier suite stopped.
         ZrTestStartSceneFramework();
+        m_kEngine.emplace();
         ZrLibraryModule::Start(ZrGuiModule::Get());
         WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", LAYOUT_FONTS);
         WriteFile(Work() / "Flash/ZrFontLibrary.gfx", LAYOUT_LIBRARY);
@@ -62,10 +69,11 @@ protected:
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         ZrTempFolderFixture::TearDown();
+        m_kEngine.reset();
     }
     static ZrFxMovieView* View(ZrGuiMovie* movie) { return movie->GetFlashMovie()->GetBridgeMovie()->m_pkView; }
 
-    EnTestEngineScope m_kEngine;
+    std::optional<EnTestEngineScope> m_kEngine;
 };
 } // namespace
 
@@ -174,4 +182,117 @@ TEST_F(GuiLayoutTest, RefusedLayoutsLogAndGiveNull)
     EXPECT_FALSE(gui->LoadGuiFile(ZrPath(u"Flash\\Gui\\NoSwf.xml")));
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "ZrGuiMovie Cannot create the overlay movie"), before + 1);
     EXPECT_EQ(gui->GetMovieCount(), 0u);
+}
+
+//-----------------------------------------------------------------------------
+// The widget base through a real movie
+//-----------------------------------------------------------------------------
+namespace
+{
+const char* const WIDGET_MOVIE = R"(<movie width="1024" height="576" fps="30">
+  <style name="Grey" fill="#808080"/>
+  <node name="Hidden" kind="Widget" w="100" h="100" style="Grey"/>
+  <node name="Upper" kind="Widget" x="100" w="100" h="100" style="Grey"/>
+  <node name="Zero" kind="Widget" x="200" w="100" h="100" style="Grey"/>
+  <node name="Sound" kind="Scripted" w="10" h="10">
+    <send frame="1" call="0"><arg self="true"/><arg number="0"/><arg string="Sound"/><arg string=""/></send>
+  </node>
+</movie>)";
+const char* const WIDGET_LAYOUT = R"(<object class="ZrGuiMovie" swf="Flash\Gui\ZrGuiWidgets.swf">
+  <object class="ZrGuiWidget" name="Hidden" visible="false"/>
+  <object class="ZrGuiWidget" name="Upper" visible="FALSE"/>
+  <object class="ZrGuiWidget" name="Zero" visible="0" type="Row" rightmostType="Edge"/>
+  <object class="ZrGuiWidget" name="Sound" soundConfig="Sounds.xml"/>
+</object>)";
+const char* const SOUNDS = R"(<SoundConfigUI>
+  <Sounddef eventID="over" soundID="ui_over"/>
+  <Other eventID="x" soundID="y"/>
+  <Sounddef eventID="missing"/>
+  <Sounddef eventID="click" soundID="ui_click"/>
+</SoundConfigUI>)";
+} // namespace
+
+TEST_F(GuiLayoutTest, WidgetsTakeTheirLayoutsVisibilityAndSoundsAtRegistration)
+{
+    WriteFile(Work() / "Flash/ZrGuiWidgets.gfx", WIDGET_MOVIE);
+    WriteFile(Work() / "Flash/Gui/Widgets.xml", WIDGET_LAYOUT);
+    WriteFile(Work() / "Sounds.xml", SOUNDS);
+    ZrRefPtr<ZrGui2dInterface> gui(new ZrGui2dInterface());
+    ZrRefPtr<ZrGuiMovie> movie = gui->LoadGuiFile(ZrPath(u"Flash\\Gui\\Widgets.xml"));
+    ASSERT_TRUE(movie);
+    auto widget = [&](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrConstString8(name), false));
+    };
+    auto node = [&](const char* name) {
+        ZrFxNodeInfo info;
+        EXPECT_TRUE(View(movie.Get())->GetNodeInfo(name, info)) << name;
+        return info;
+    };
+    ASSERT_TRUE(widget("Hidden") && widget("Upper") && widget("Zero") && widget("Sound"));
+    EXPECT_TRUE(widget("Hidden")->IsHiddenByLayout());
+    EXPECT_TRUE(node("Hidden").m_bDisabled);
+    EXPECT_FALSE(node("Hidden").m_bVisible);
+    // "FALSE" and "0" are no booleans: no flag, nothing hidden.
+    EXPECT_EQ(widget("Upper")->GetAttributeFlags() & ZrGuiWidget::ATTRIBUTE_VISIBLE, 0u);
+    EXPECT_EQ(widget("Zero")->GetAttributeFlags(), ZrGuiWidget::ATTRIBUTE_TYPE | ZrGuiWidget::ATTRIBUTE_RIGHTMOST_TYPE);
+    EXPECT_STREQ(widget("Zero")->GetType().CStr(), "Row");
+    EXPECT_TRUE(node("Upper").m_bVisible);
+    EXPECT_FALSE(node("Upper").m_bDisabled);
+    EXPECT_EQ(node("Sound").m_aMethods,
+              (std::vector<std::string>{"1024 []", "1025 [\"over\", \"ui_over\"]", "1025 [\"click\", \"ui_click\"]"}));
+
+    // Registered again: hidden and disabled again.
+    widget("Hidden")->SetDisabled(false);
+    widget("Hidden")->SetVisible(true);
+    EXPECT_TRUE(node("Hidden").m_bVisible);
+    widget("Hidden")->OnRegisterInternal();
+    EXPECT_FALSE(node("Hidden").m_bVisible);
+    EXPECT_TRUE(node("Hidden").m_bDisabled);
+
+    // The parent's visibility hides without touching the widget's own flag.
+    ZrGuiWidget* upper = widget("Upper");
+    upper->ApplyParentVisibility(false);
+    EXPECT_FALSE(node("Upper").m_bVisible);
+    EXPECT_TRUE(upper->IsVisible());
+    upper->ApplyParentVisibility(true);
+    EXPECT_TRUE(node("Upper").m_bVisible);
+    upper->SetVisible(false);
+    upper->ApplyParentVisibility(true);
+    EXPECT_FALSE(node("Upper").m_bVisible);
+
+    // Codes of the subclasses' bands pass silently; the base logs what it does not handle.
+    const struct
+    {
+        u32 m_uCode;
+        bool m_bLogged;
+    } codes[] = {{256, false}, {0x2FF, false}, {4, false}, {5, false}, {6, true}, {0x10000, true}};
+    for (const auto& c : codes) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Unhandled event id 0x%08x", c.m_uCode);
+        const u32 before = ZrTestCountLog(ZrLogger::WARNING, text);
+        upper->OnEvent(c.m_uCode, nullptr, 0);
+        EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, text), before + (c.m_bLogged ? 1u : 0u)) << c.m_uCode;
+    }
+}
+
+TEST_F(GuiLayoutTest, CallsBeforeTheMovieIsReadyAreDropped)
+{
+    ZrRefPtr<ZrGuiMovie> movie(new ZrGuiMovie());
+    ASSERT_TRUE(movie->LoadMovie(ZrPath(u"Flash\\Gui\\ZrGuiTest.swf")));
+    ZrRefPtr<ZrGuiWidget> ok(new ZrGuiWidget(ZrConstString8("Ok"), ZrConstString8("Button")));
+    ZrRefPtr<ZrGuiWidget> panel(new ZrGuiWidget(ZrConstString8("Panel"), ZrConstString8("Panel")));
+    panel->AddChild(ok.Get());
+    movie->AddChild(panel.Get());
+    ok->SetFlashPropertyInt(600, 7);
+    bool disabled = true;
+    ok->GetFlashPropertyBool(disabled, ZrGuiWidget::PROPERTY_DISABLED);
+    EXPECT_FALSE(disabled) << "nothing asked: false";
+    movie->OnActionScriptReady(true);
+    ok->SetFlashPropertyInt(600, 7);
+    i32 value = 0;
+    ok->GetFlashPropertyInt(value, 600);
+    EXPECT_EQ(value, 7);
+    ZrFxNodeInfo info;
+    ASSERT_TRUE(View(movie.Get())->GetNodeInfo("Panel.Ok", info));
+    EXPECT_EQ(info.m_kProperties.count(600), 1u);
 }
