@@ -14,6 +14,7 @@
 #include "gui/ZrGuiWidget.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"

@@ -10,6 +10,7 @@
 #include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
+#include "rtti/ZrRttiClass.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
