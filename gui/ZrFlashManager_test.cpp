@@ -27,7 +27,6 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/flash/ZrFxMovieView.h"
 
-#include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +60,9 @@ class ZrFlashManagerTest : public ZrTempFolderFixture
 protected:
     void SetUp() override
     {
+        // The scene framework (and with it the engine) runs for the whole process: the renderer tests need it, and
+        // an engine stopped under it would take its static names along.
+        ZrTestStartSceneFramework();
         ZrTempFolderFixture::SetUp();
         WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", FONTS);
         WriteFile(Work() / "Flash/ZrFontLibrary.gfx", LIBRARY);
@@ -93,8 +95,6 @@ protected:
             names.push_back(movie->m_pkView->GetMovieDef()->GetNodes()[0].m_strName);
         return names;
     }
-
-    EnTestEngineScope m_kEngine;
 };
 } // namespace
 
