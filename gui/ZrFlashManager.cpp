@@ -375,8 +375,8 @@ bool ZrFlashManager::IsPendingDestruction(const ZrFlashMovie* movie) const
 
 bool ZrFlashManager::DestroyMovie(ZrFlashMovie* movie)
 {
-    // Only queued: code inside a movie's callback may call this, and the movie goes at the step's first pass.
-    BridgeLock lock(m_pkBridge);
+    // Only queued, without the bridge lock: code inside a movie's callback (under the movie's lock) calls this, and
+    // the bridge lock comes before movie locks. The movie goes at the step's first pass, on the main thread.
     if (!IsRegistered(movie)) {
         ZR_LOG_ERROR("Cannot find the given movie (%p) in the manager. Is it a dangling pointer?\n",
                      static_cast<const void*>(movie));

@@ -11,6 +11,10 @@
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashFileOpener.h"
 #include "gui/ZrFlashMovie3D.h"
+#include "app/ZrCamera.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrFlashRenderedTexture.h"
 #include "engine/frame/EnRenderedTexture.h"
@@ -23,12 +27,12 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/flash/ZrFxMovieView.h"
 
-#include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +60,9 @@ class ZrFlashManagerTest : public ZrTempFolderFixture
 protected:
     void SetUp() override
     {
+        // The scene framework (and with it the engine) runs for the whole process: the renderer tests need it, and
+        // an engine stopped under it would take its static names along.
+        ZrTestStartSceneFramework();
         ZrTempFolderFixture::SetUp();
         WriteFile(Work() / "Flash/Fonts/ZrFonts.xml", FONTS);
         WriteFile(Work() / "Flash/ZrFontLibrary.gfx", LIBRARY);
@@ -88,8 +95,6 @@ protected:
             names.push_back(movie->m_pkView->GetMovieDef()->GetNodes()[0].m_strName);
         return names;
     }
-
-    EnTestEngineScope m_kEngine;
 };
 } // namespace
 
@@ -652,4 +657,44 @@ TEST_F(ZrFlashManagerTest, TextureMoviesTakeTheirScaledSizeAndANewTargetAfterARe
     ZrFlashManager::Destroy();
     if (ownRenderer)
         ZrRendererManager::Destroy();
+}
+
+// A 3D movie follows its model's node from the camera; a hidden node suppresses the movie, which keeps its last
+// matrices, and showing the node again lets it follow once more.
+TEST_F(ZrFlashManagerTest, AHiddenNodeSuppressesItsMovieWhichKeepsItsLastMatrices)
+{
+    ZrTestStartSceneFramework();
+    ZrFlashManager* flash = Make();
+    ZrFlashMovie3D* movie = flash->Create3DMovie(ZrPath(u"Flash/Menu.swf"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(flash->GetBridge()->m_k3DMovies.size(), 1u);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    EnNode* root = new EnNode;
+    model->SetSceneGraph(new ZrSceneGraph(root));
+    movie->SetModel(model.Get());
+    movie->SetVisible(true);
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    EnGFxMovie3D* bridge = movie->GetBridgeMovie3D();
+    flash->Update3DMovies(camera.Get());
+    EXPECT_FALSE(movie->IsSuppressed());
+    EXPECT_TRUE(bridge->m_bVisible);
+    // No collision object: one world unit per movie pixel, so the first row is as long as the factor.
+    const f32* v = bridge->m_kView3D;
+    EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * 20.0f * 400.0f, 400.0f, 1e-2f);
+    f32 last[16];
+    std::memcpy(last, bridge->m_kView3D, sizeof last);
+
+    ZrSceneGraphNode* node = model->GetSceneGraphRoot();
+    node->SetVisible(false, 0xFF);
+    root->SetTranslate(EnPoint3(5.0f, 0.0f, 0.0f));
+    flash->Update3DMovies(camera.Get());
+    EXPECT_TRUE(movie->IsSuppressed());
+    EXPECT_FALSE(bridge->m_bVisible);
+    EXPECT_EQ(std::memcmp(last, bridge->m_kView3D, sizeof last), 0);
+
+    node->SetVisible(true, 0xFF);
+    flash->Update3DMovies(camera.Get());
+    EXPECT_FALSE(movie->IsSuppressed());
+    EXPECT_NE(std::memcmp(last, bridge->m_kView3D, sizeof last), 0);
+    movie->SetModel(nullptr);
 }
