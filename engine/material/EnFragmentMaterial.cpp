@@ -278,7 +278,12 @@ EnMaterialDescriptor* DescriptorOf(EnShader* pkShader)
 
 EnShader* EnFragmentMaterial::FindCachedShader(const EnMaterialDescriptor* pkDescriptor) const
 {
-    for (const CachedShader& kCached : m_akShaderCache[HashMaterialDescriptor(pkDescriptor)])
+    return FindCachedShaderInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+}
+
+EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+{
+    for (const CachedShader& kCached : m_akShaderCache[uBucket])
         if (kCached.m_spDescriptor && SameDescriptor(*kCached.m_spDescriptor, *pkDescriptor))
             return kCached.m_spShader;
     return nullptr;
@@ -288,13 +293,18 @@ void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDe
 {
     if (!pkShader)
         return;
-    std::vector<CachedShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor)];
+    std::vector<CachedShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
     kBucket.push_back({pkShader, DescriptorOf(pkShader)});
 }
 
 bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const
 {
-    const EnRefArray<EnMaterialDescriptor>& kBucket = m_akFailedCache[HashMaterialDescriptor(pkDescriptor)];
+    return IsKnownFailedInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+}
+
+bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+{
+    const EnRefArray<EnMaterialDescriptor>& kBucket = m_akFailedCache[uBucket];
     for (u32 i = 0; i < kBucket.GetCount(); ++i)
         if (SameDescriptor(*kBucket.GetAt(i), *pkDescriptor))
             return true;
@@ -304,7 +314,7 @@ bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkD
 void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
 {
     if (pkDescriptor)
-        m_akFailedCache[HashMaterialDescriptor(pkDescriptor)].Add(pkDescriptor);
+        m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Add(pkDescriptor);
 }
 
 u32 EnFragmentMaterial::GetCachedShaderCount() const
@@ -350,9 +360,11 @@ EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
 {
     if (!pkDescriptor)
         return nullptr;
-    if (EnShader* pkCached = FindCachedShader(pkDescriptor))
+    // One hash serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
+    const u32 uBucket = HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT;
+    if (EnShader* pkCached = FindCachedShaderInBucket(uBucket, pkDescriptor))
         return pkCached;
-    if (IsKnownFailedDescriptor(pkDescriptor))
+    if (IsKnownFailedInBucket(uBucket, pkDescriptor))
         return nullptr;
 
     const u32 uMaxPasses = m_uMaxPasses;

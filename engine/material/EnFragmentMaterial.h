@@ -226,6 +226,8 @@ private:
         EnPointer<EnMaterialDescriptor> m_spDescriptor;
     };
     void ClearShaderCache();
+    EnShader* FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
+    bool IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
 
     std::vector<CachedShader> m_akShaderCache[BUCKET_COUNT];
     EnRefArray<EnMaterialDescriptor> m_akFailedCache[BUCKET_COUNT];
