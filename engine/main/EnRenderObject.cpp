@@ -159,6 +159,7 @@ EnRenderObject::EnRenderObject() = default;
 
 EnRenderObject::~EnRenderObject()
 {
+    m_spMaterialInstances = nullptr;
     m_spEffectState = nullptr;
     m_spPropertyState = nullptr;
 }
@@ -166,11 +167,13 @@ EnRenderObject::~EnRenderObject()
 void EnRenderObject::UpdatePropertiesDownward(EnPropertyState* pkState)
 {
     m_spPropertyState = MergeLocalProperties(pkState, true);
+    m_uMaterialNeedsUpdate = 1;
 }
 
 void EnRenderObject::UpdateEffectsDownward(EnDynamicEffectState* pkState)
 {
     m_spEffectState = pkState;
+    m_uMaterialNeedsUpdate = 1;
 }
 
 void EnRenderObject::SetEffectState(EnDynamicEffectState* pk)

@@ -63,6 +63,14 @@ public:
     const EnMaterialNameList& GetMaterialNames() const { return m_kMaterials; }
     u8 GetRenderFlags() const { return m_uFlagByte; }
     void SetRenderFlags(u8 u) { m_uFlagByte = u; }
+    // Set when pushed-down properties or effects change, so that material instances in their watching state ask
+    // their material again; whoever draws the object may clear it.
+    bool GetMaterialNeedsUpdate() const { return m_uMaterialNeedsUpdate != 0; }
+    void SetMaterialNeedsUpdate(bool b) { m_uMaterialNeedsUpdate = b ? 1 : 0; }
+    // The material library's instances of the materials applied to the object, opaque to this library; a clone
+    // starts without them.
+    EnRefObject* GetMaterialInstances() const { return m_spMaterialInstances; }
+    void SetMaterialInstances(EnRefObject* pk) { m_spMaterialInstances = pk; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -90,4 +98,6 @@ protected:
     EnPointer<EnDynamicEffectState> m_spEffectState;
     EnMaterialNameList m_kMaterials;
     u8 m_uFlagByte = 0;
+    u8 m_uMaterialNeedsUpdate = 1;
+    EnPointer<EnRefObject> m_spMaterialInstances;
 };
