@@ -3,6 +3,7 @@
 
 #include "engine/frame/EnRenderer.h"
 #include "engine/material/EnShader.h"
+#include "engine/material/fragments/EnStandardFragments.h"
 
 EnStandardMaterial::EnStandardMaterial(EnMaterialNodeLibrary* library, bool registerWithRenderer)
     : EnStandardMaterial(library, "EnStandardMaterial", VERTEX_PROGRAM_VERSION, GEOMETRY_PROGRAM_VERSION,
@@ -15,6 +16,14 @@ EnStandardMaterial::EnStandardMaterial(EnMaterialNodeLibrary* library, const EnF
     : EnFragmentMaterial(library, name, vertexVersion, geometryVersion, pixelVersion, registerWithRenderer),
       m_kDescriptorName("EnStandardMaterialDescriptor")
 {
+}
+
+EnMaterialNodeLibrary* EnStandardMaterial::CreateNodeLibrary()
+{
+    EnMaterialNodeLibrary* pkLibrary = new EnMaterialNodeLibrary(u16(EnStandardFragments::LIBRARY_VERSION));
+    for (unsigned i = 0; i < EnStandardFragments::FRAGMENT_COUNT; ++i)
+        EnStandardFragments::GetGenerator(i)(pkLibrary);
+    return pkLibrary;
 }
 
 namespace

@@ -24,6 +24,9 @@ public:
     // The fallbacks that repair failing programs; none are known yet.
     void AddDefaultFallbacks() {}
 
+    // A new library (version 4, reference count 0) of the 74 standard fragments in their fixed order.
+    static EnMaterialNodeLibrary* CreateNodeLibrary();
+
     // Gives the renderer base the initial default material and the counting of materials and shaders; the
     // material library's start-up calls it.
     static void InstallRendererServices();
