@@ -33,7 +33,7 @@ EnMaterial* CreateInitialDefaultMaterial()
     // Names need the engine's string table; a renderer made before the engine starts has no default material.
     if (!EnSharedStringTable::Get())
         return nullptr;
-    EnStandardMaterial* material = new EnStandardMaterial(nullptr);
+    EnStandardMaterial* material = new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary());
     material->AddDefaultFallbacks();
     return material;
 }

@@ -13,7 +13,7 @@ public:
     static constexpr u16 GEOMETRY_PROGRAM_VERSION = 0;
     static constexpr u16 PIXEL_PROGRAM_VERSION = 34;
 
-    // "EnStandardMaterial" on the library (null until the standard fragment library exists).
+    // "EnStandardMaterial" on the library (the standard one from CreateNodeLibrary, or a caller's).
     explicit EnStandardMaterial(EnMaterialNodeLibrary* library, bool registerWithRenderer = true);
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
