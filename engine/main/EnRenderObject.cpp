@@ -166,11 +166,13 @@ EnRenderObject::~EnRenderObject()
 void EnRenderObject::UpdatePropertiesDownward(EnPropertyState* pkState)
 {
     m_spPropertyState = MergeLocalProperties(pkState, true);
+    m_uMaterialNeedsUpdate = 1;
 }
 
 void EnRenderObject::UpdateEffectsDownward(EnDynamicEffectState* pkState)
 {
     m_spEffectState = pkState;
+    m_uMaterialNeedsUpdate = 1;
 }
 
 void EnRenderObject::SetEffectState(EnDynamicEffectState* pk)

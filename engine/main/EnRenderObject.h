@@ -63,6 +63,10 @@ public:
     const EnMaterialNameList& GetMaterialNames() const { return m_kMaterials; }
     u8 GetRenderFlags() const { return m_uFlagByte; }
     void SetRenderFlags(u8 u) { m_uFlagByte = u; }
+    // Set when pushed-down properties or effects change, so that material instances in their watching state ask
+    // their material again; whoever draws the object may clear it.
+    bool GetMaterialNeedsUpdate() const { return m_uMaterialNeedsUpdate != 0; }
+    void SetMaterialNeedsUpdate(bool b) { m_uMaterialNeedsUpdate = b ? 1 : 0; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -90,4 +94,5 @@ protected:
     EnPointer<EnDynamicEffectState> m_spEffectState;
     EnMaterialNameList m_kMaterials;
     u8 m_uFlagByte = 0;
+    u8 m_uMaterialNeedsUpdate = 1;
 };
