@@ -235,3 +235,18 @@ void EnRenderObject::GetViewerStrings(EnViewerStringArray* pkStrings)
     EnAVObject::GetViewerStrings(pkStrings);
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnRenderObject"));
 }
+
+bool EnRenderObject::RequiresMaterialOption(const EnFixedString&) const
+{
+    return false;
+}
+
+bool EnRenderObject::ContainsData(const EnFixedString&, u32) const
+{
+    return false;
+}
+
+bool EnRenderObject::ContainsAnyData(const EnFixedString&) const
+{
+    return false;
+}

@@ -68,6 +68,14 @@ public:
     bool GetMaterialNeedsUpdate() const { return m_uMaterialNeedsUpdate != 0; }
     void SetMaterialNeedsUpdate(bool b) { m_uMaterialNeedsUpdate = b ? 1 : 0; }
 
+    // What materials ask of the geometry; a plain render object has no streams and needs no option.
+    // Whether drawing it needs the material option of that name ("TRANSFORM_SKINNED", "TRANSFORM_INSTANCED").
+    virtual bool RequiresMaterialOption(const EnFixedString& kOption) const;
+    // Whether it carries a data stream element of the semantic at the index.
+    virtual bool ContainsData(const EnFixedString& kSemantic, u32 uIndex) const;
+    // Whether it carries any element of the semantic.
+    virtual bool ContainsAnyData(const EnFixedString& kSemantic) const;
+
     void ProcessClone(EnCloningProcess& kProcess) override;
 
     // The common vertex-semantic names of mesh data streams, 0 to 29 (0 and 19 have none); interned while the main
