@@ -24,7 +24,7 @@ const EnDescriptorField EnStandardMaterialDescriptor::FIELDS[FIELD_COUNT] = {
 };
 
 EnStandardMaterialDescriptor::EnStandardMaterialDescriptor(EnMaterialDescriptor& kDescriptor)
-    : m_kDescriptor(kDescriptor), m_puWords(kDescriptor.GetWords())
+    : m_pkDescriptor(&kDescriptor), m_puWords(kDescriptor.GetWords())
 {
     ZR_ASSERT(kDescriptor.GetWordCount() >= WORD_COUNT);
 }

@@ -151,11 +151,11 @@ public:
     bool DescribeProjectedShadows(const EnRenderObject* pkGeometry, const EnDynamicEffectState* pkEffects);
     bool DescribeShadowTechnique(const EnRenderObject* pkGeometry, const EnDynamicEffectState* pkEffects);
 
-    EnMaterialDescriptor& GetDescriptor() const { return m_kDescriptor; }
+    EnMaterialDescriptor& GetDescriptor() const { return *m_pkDescriptor; }
     u32* GetWords() const { return m_puWords; }
 
 private:
     static const EnDescriptorField FIELDS[FIELD_COUNT];
-    EnMaterialDescriptor& m_kDescriptor;
+    EnMaterialDescriptor* m_pkDescriptor;
     u32* m_puWords;
 };

@@ -467,3 +467,339 @@ TEST_F(EnStandardDescriptorTest, CoordinatesAreSharedByUntransformedMapsOfOneSet
         }
     }
 }
+
+// ---- generation ----
+
+TEST_F(EnStandardDescriptorTest, GenerationFailsOnlyWithoutAPropertyState)
+{
+    TestGeometry kGeometry;
+    EnPointer<EnMaterialDescriptor> spDescriptor(new EnMaterialDescriptor(16));
+    EXPECT_FALSE(m_spMaterial->GenerateDescriptor(&kGeometry, nullptr, m_spEffects, *spDescriptor));
+    EXPECT_TRUE(spDescriptor->GetIdentifier().IsNull());
+    EXPECT_TRUE(m_spMaterial->GenerateDescriptor(&kGeometry, m_spState, nullptr, *spDescriptor));
+    EXPECT_STREQ(spDescriptor->GetIdentifier(), "EnStandardMaterialDescriptor");
+}
+
+TEST_F(EnStandardDescriptorTest, GeometryDecidesTransformNormalsAndColours)
+{
+    TestGeometry kRigid;
+    kRigid.With("NORMAL").With("BINORMAL", 5).With("TANGENT", 7).With("COLOR");
+    M k = Generate(kRigid);
+    EXPECT_EQ(k.Get(M::TRANSFORM), 0u);
+    EXPECT_EQ(k.Get(M::NORMAL), 2u);
+    EXPECT_EQ(k.Get(M::VERTEXCOLORS), 1u);
+    // Skinned geometry reads the bone-palette names.
+    TestGeometry kSkinned;
+    kSkinned.m_bSkinned = true;
+    kSkinned.With("NORMAL").With("NORMAL_BP");
+    k = Generate(kSkinned);
+    EXPECT_EQ(k.Get(M::TRANSFORM), 1u);
+    EXPECT_EQ(k.Get(M::NORMAL), 1u);
+    TestGeometry kInstanced;
+    kInstanced.m_bInstanced = true;
+    kInstanced.With("BINORMAL").With("TANGENT");
+    k = Generate(kInstanced);
+    EXPECT_EQ(k.Get(M::TRANSFORM), 3u);
+    EXPECT_EQ(k.Get(M::NORMAL), 0u); // no normal at index 0: binormals and tangents are not looked for
+}
+
+TEST_F(EnStandardDescriptorTest, PropertiesDecideColourSourceSpecularFogAndAlphaTest)
+{
+    TestGeometry kGeometry;
+    kGeometry.With("COLOR");
+    auto* pkColors = new EnVertexColorProperty;
+    pkColors->SetSourceMode(2);
+    pkColors->SetLightingMode(1);
+    m_spState->SetProperty(pkColors);
+    auto* pkSpecular = new EnSpecularProperty;
+    pkSpecular->SetFlags(1);
+    m_spState->SetProperty(pkSpecular);
+    auto* pkFog = new EnFogProperty;
+    pkFog->SetFog(true);
+    pkFog->SetFogFunction(1);
+    m_spState->SetProperty(pkFog);
+    auto* pkAlpha = new EnAlphaProperty;
+    pkAlpha->SetFlags(u16(0x200 | (4 << 10)));
+    m_spState->SetProperty(pkAlpha);
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::AMBDIFFEMISSIVE), 2u);
+    EXPECT_EQ(k.Get(M::LIGHTINGMODE), 1u);
+    EXPECT_EQ(k.Get(M::SPECULAR), 1u);
+    EXPECT_EQ(k.Get(M::FOGTYPE), 2u);
+    EXPECT_EQ(k.Get(M::ALPHATEST), 1u);
+    // Without vertex colours on the geometry the source is the material's; the lighting mode still follows.
+    TestGeometry kPlain;
+    pkFog->SetFog(false);
+    pkAlpha->SetFlags(u16(0x200));
+    k = Generate(kPlain);
+    EXPECT_EQ(k.Get(M::AMBDIFFEMISSIVE), 0u);
+    EXPECT_EQ(k.Get(M::LIGHTINGMODE), 1u);
+    EXPECT_EQ(k.Get(M::FOGTYPE), 0u);
+    EXPECT_EQ(k.Get(M::ALPHATEST), 0u);
+}
+
+TEST_F(EnStandardDescriptorTest, LightsAreNumberedPointDirectionalSpotAndCappedAtEight)
+{
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    Texturing();
+    for (u32 i = 0; i < 9; ++i)
+        AddLight<EnPointLight>();
+    AddLight<EnDirectionalLight>();
+    EnSpotLight* pkSpot = AddLight<EnSpotLight>();
+    Shadow(pkSpot); // number 10: never a shadow bit
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::POINTLIGHTCOUNT), 8u);
+    EXPECT_EQ(k.Get(M::DIRLIGHTCOUNT), 0u);
+    EXPECT_EQ(k.Get(M::SPOTLIGHTCOUNT), 0u);
+    EXPECT_EQ(k.Get(M::SHADOWMAPFORLIGHT), 0u);
+    EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 1u);
+}
+
+TEST_F(EnStandardDescriptorTest, SwitchedOffLightsTakeNoNumberAndOtherClassesNoCount)
+{
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    Texturing();
+    AddLight<EnPointLight>(false);
+    // An ambient light typed as a point light: numbered, not counted.
+    EnAmbientLight* pkOdd = AddLight<EnAmbientLight>();
+    struct Retype : EnAmbientLight
+    {
+        static void As(EnDynamicEffect* pk, u8 u) { static_cast<Retype*>(pk)->SetEffectType(u); }
+    };
+    Retype::As(pkOdd, 2);
+    EnPointLight* pkShadowed = AddLight<EnPointLight>();
+    Shadow(pkShadowed);
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::POINTLIGHTCOUNT), 1u);
+    // The switched-off light took no number, the ambient one number 0: the shadowed light is number 1.
+    EXPECT_EQ(k.Get(M::SHADOWMAPFORLIGHT), 2u);
+    EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 0u);
+}
+
+TEST_F(EnStandardDescriptorTest, ApplyModeZeroAndMissingNormalsRemoveTheLights)
+{
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    Texturing()->SetApplyMode(0);
+    AddLight<EnPointLight>();
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::APPLYMODE), 0u);
+    EXPECT_EQ(k.Get(M::POINTLIGHTCOUNT), 0u);
+
+    Texturing()->SetApplyMode(2);
+    Texturing()->SetMap(EnTexturingProperty::BASE_INDEX, NewMap(0));
+    AddTextureEffect(EnTextureEffect::ENVIRONMENT_MAP, EnTextureEffect::SPECULAR_CUBE_MAP);
+    TestGeometry kNoNormals;
+    kNoNormals.With("TEXCOORD");
+    EnPointLight* pkLight = static_cast<EnPointLight*>(m_kKeep[0].Get());
+    Shadow(pkLight);
+    k = Generate(kNoNormals);
+    // Decided with the light counted and shadowed, then the counts and the environment type went.
+    EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 0u);
+    EXPECT_EQ(k.Get(M::SHADOWMAPFORLIGHT), 1u);
+    EXPECT_EQ(k.Get(M::POINTLIGHTCOUNT), 0u);
+    EXPECT_EQ(k.Get(M::ENVMAPTYPE), 0u);
+}
+
+TEST_F(EnStandardDescriptorTest, MapsAreRecordedOnlyWhereTheyCanBeUsed)
+{
+    EnTexturingProperty* pk = Texturing();
+    pk->SetMap(EnTexturingProperty::NORMAL_INDEX, NewMap(0));
+    pk->SetMap(EnTexturingProperty::PARALLAX_INDEX, NewMap(0));
+    pk->SetMap(EnTexturingProperty::BUMP_INDEX, NewMap(0));
+    pk->SetMap(EnTexturingProperty::GLOSS_INDEX, NewMap(0));
+    pk->SetMap(EnTexturingProperty::GLOW_INDEX, NewMap(1));
+    TestGeometry kNormalsOnly;
+    kNormalsOnly.With("NORMAL").With("TEXCOORD");
+    M k = Generate(kNormalsOnly);
+    EXPECT_EQ(k.Get(M::NORMALMAPCOUNT) + k.Get(M::PARALLAXMAPCOUNT), 0u);
+    EXPECT_EQ(k.Get(M::BUMPMAPCOUNT) + k.Get(M::GLOSSMAPCOUNT), 0u);
+    EXPECT_EQ(k.Get(M::GLOWMAPCOUNT), 1u);
+    EXPECT_EQ(k.Get(M::INPUTUVCOUNT), 1u);
+    TestGeometry kFull;
+    kFull.Full();
+    k = Generate(kFull);
+    EXPECT_EQ(k.Get(M::NORMALMAPCOUNT) + k.Get(M::PARALLAXMAPCOUNT), 2u);
+    EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 1u); // no lights
+    // Without texture coordinates nothing is recorded, the apply mode still is.
+    TestGeometry kNoCoordinates;
+    kNoCoordinates.With("NORMAL");
+    k = Generate(kNoCoordinates);
+    EXPECT_EQ(k.GetTextureMapCount(), 0u);
+    EXPECT_EQ(k.Get(M::APPLYMODE), 1u);
+}
+
+TEST_F(EnStandardDescriptorTest, DecalsCustomMapsAndUsages)
+{
+    EnTexturingProperty* pk = Texturing();
+    for (u32 d = 0; d < 4; ++d)
+        pk->SetDecalMap(d, NewMap(d));
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::DECALMAPCOUNT), 3u);
+    // A decal without a texture is skipped and does not count toward the limit.
+    pk->GetMap(EnTexturingProperty::DECAL_BASE)->SetTexture(nullptr);
+    k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::DECALMAPCOUNT), 3u);
+    u32 uSet = 0;
+    bool bTransformed = false;
+    k.GetMapUsage(0, uSet, bTransformed);
+    EXPECT_EQ(uSet, 1u);
+
+    EnTexturingProperty* pkCustom = new EnTexturingProperty;
+    pkCustom->SetApplyMode(2);
+    auto* pkShaderMap = new EnTexturingProperty::ShaderMap;
+    pkShaderMap->SetTexture(m_spTexture);
+    pkShaderMap->m_uFlags = u16((pkShaderMap->m_uFlags & 0xFF00) | 2);
+    pkShaderMap->m_pkTransform = new EnTexturingProperty::TextureTransform;
+    pkCustom->SetShaderMap(1, pkShaderMap);
+    m_spState->SetProperty(pkCustom);
+    k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::CUSTOMMAP00COUNT), 0u);
+    EXPECT_EQ(k.Get(M::CUSTOMMAP01COUNT), 1u);
+    k.GetMapUsage(0, uSet, bTransformed);
+    EXPECT_EQ(uSet, 2u);
+    EXPECT_TRUE(bTransformed);
+    EXPECT_EQ(pkCustom->GetShaderMap(0), nullptr);
+    EXPECT_EQ(pkCustom->GetShaderMapCount(), 2u);
+}
+
+TEST_F(EnStandardDescriptorTest, UsagesBeyondTwelveAreDroppedButTheirSetsCount)
+{
+    EnTexturingProperty* pk = Texturing();
+    // Thirteen maps: base, dark, detail, glow, five custom maps, three decals, and a gloss map with specular.
+    const u32 SLOTS[] = {EnTexturingProperty::BASE_INDEX, EnTexturingProperty::DARK_INDEX,
+                         EnTexturingProperty::DETAIL_INDEX, EnTexturingProperty::GLOW_INDEX,
+                         EnTexturingProperty::GLOSS_INDEX};
+    for (u32 i = 0; i < 5; ++i)
+        pk->SetMap(SLOTS[i], NewMap(0));
+    for (u32 i = 0; i < 5; ++i) {
+        auto* pkMap = new EnTexturingProperty::ShaderMap;
+        pkMap->SetTexture(m_spTexture);
+        pk->SetShaderMap(i, pkMap);
+    }
+    for (u32 d = 0; d < 3; ++d)
+        pk->SetDecalMap(d, NewMap(d == 2 ? 6 : 0)); // the last decal is the thirteenth map
+    auto* pkSpecular = new EnSpecularProperty;
+    pkSpecular->SetFlags(1);
+    m_spState->SetProperty(pkSpecular);
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.GetTextureMapCount(), 13u);
+    EXPECT_EQ(k.Get(M::INPUTUVCOUNT), 2u); // sets 0 and 6, the 6 only on the thirteenth map
+    for (u32 e = 0; e < 12; ++e) {
+        u32 uSet = 9;
+        bool bTransformed = true;
+        k.GetMapUsage(e, uSet, bTransformed);
+        EXPECT_EQ(uSet, 0u) << e;
+    }
+}
+
+TEST_F(EnStandardDescriptorTest, EightDistinctSetsStoreSevenRatherThanWrapping)
+{
+    EnTexturingProperty* pk = Texturing();
+    const u32 SLOTS[] = {EnTexturingProperty::BASE_INDEX, EnTexturingProperty::DARK_INDEX,
+                         EnTexturingProperty::DETAIL_INDEX, EnTexturingProperty::GLOW_INDEX};
+    for (u32 i = 0; i < 4; ++i)
+        pk->SetMap(SLOTS[i], NewMap(i));
+    for (u32 d = 0; d < 3; ++d)
+        pk->SetDecalMap(d, NewMap(4 + d));
+    auto* pkMap = new EnTexturingProperty::ShaderMap;
+    pkMap->SetTexture(m_spTexture);
+    pkMap->m_uFlags = u16((pkMap->m_uFlags & 0xFF00) | 7);
+    pk->SetShaderMap(0, pkMap);
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    EXPECT_EQ(Generate(kGeometry).Get(M::INPUTUVCOUNT), 7u);
+    // A set above 7 counts as its low three bits, as its usage entry stores it: set 9 is set 1 again.
+    pkMap->m_uFlags = u16((pkMap->m_uFlags & 0xFF00) | 9);
+    EXPECT_EQ(Generate(kGeometry).Get(M::INPUTUVCOUNT), 7u);
+}
+
+TEST_F(EnStandardDescriptorTest, TextureEffectsGiveEnvironmentAndProjectedMaps)
+{
+    TestGeometry kGeometry;
+    kGeometry.Full();
+    Texturing();
+    EnTextureEffect* pkEnvironment = AddTextureEffect(EnTextureEffect::ENVIRONMENT_MAP, 3);
+    EXPECT_EQ(Generate(kGeometry).Get(M::ENVMAPTYPE), 5u);
+    pkEnvironment->SetTextureCoordGen(4);
+    EXPECT_EQ(Generate(kGeometry).Get(M::ENVMAPTYPE), 4u);
+    pkEnvironment->SetTextureCoordGen(0);
+    EXPECT_EQ(Generate(kGeometry).Get(M::ENVMAPTYPE), 1u);
+    pkEnvironment->SetSwitch(false);
+    EXPECT_EQ(Generate(kGeometry).Get(M::ENVMAPTYPE), 0u);
+
+    AddTextureEffect(EnTextureEffect::PROJECTED_LIGHT, 2);       // skipped, takes no index
+    AddTextureEffect(EnTextureEffect::PROJECTED_LIGHT, 1, true); // index 0, perspective, clipped
+    AddTextureEffect(EnTextureEffect::PROJECTED_LIGHT, 0);       // index 1, parallel
+    AddTextureEffect(EnTextureEffect::PROJECTED_LIGHT, 0);
+    AddTextureEffect(EnTextureEffect::PROJECTED_LIGHT, 1); // a fourth accepted: ignored
+    AddTextureEffect(EnTextureEffect::PROJECTED_SHADOW, 1);
+    const M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::PROJLIGHTMAPCOUNT), 3u);
+    EXPECT_EQ(k.Get(M::PROJLIGHTMAPTYPES), 1u);
+    EXPECT_EQ(k.Get(M::PROJLIGHTMAPCLIPPED), 1u);
+    EXPECT_EQ(k.Get(M::PROJSHADOWMAPCOUNT), 1u);
+    EXPECT_EQ(k.Get(M::PROJSHADOWMAPTYPES), 1u);
+}
+
+TEST_F(EnStandardDescriptorTest, ShadowsAndSplitShadowMaps)
+{
+    // Under a parent, so that excluding the parent excludes the geometry.
+    EnPointer<EnNode> spParent(new EnNode);
+    TestGeometry* pkGeometry = new TestGeometry;
+    spParent->AttachChild(pkGeometry);
+    TestGeometry& kGeometry = *pkGeometry;
+    kGeometry.Full();
+    Texturing();
+    EnPointLight* pkPoint = AddLight<EnPointLight>();
+    EnDirectionalLight* pkSun = AddLight<EnDirectionalLight>();
+    EnShadowGenerator* pkPointShadow = Shadow(pkPoint);
+    EnShadowGenerator* pkSunShadow = Shadow(pkSun);
+    EnShadowManager* pkShadows = EnShadowManager::GetShadowManager();
+    pkShadows->SetActiveShadowTechnique(3, pkShadows->GetKnownShadowTechnique(EnShadowManager::PCF_TECHNIQUE_ID));
+    pkSunShadow->SetShadowTechnique(pkShadows->GetKnownShadowTechnique(EnShadowManager::PCF_TECHNIQUE_ID));
+    M k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::SHADOWMAPFORLIGHT), 3u);
+    EXPECT_EQ(k.Get(M::SHADOWTECHNIQUESLOT), 3u);
+    EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 0u);
+    // The receiver excluded, the generator inactive, or no map: no bit.
+    pkPointShadow->GetUnaffectedReceiverNodeList().AddTail(spParent);
+    pkSunShadow->SetActive(false);
+    k = Generate(kGeometry);
+    EXPECT_EQ(k.Get(M::SHADOWMAPFORLIGHT), 0u);
+    EXPECT_EQ(k.Get(M::PERVERTEXLIGHTING), 1u);
+    pkPointShadow->GetUnaffectedReceiverNodeList().RemoveAll();
+    pkSunShadow->SetActive(true);
+    m_spDescriptor = new EnMaterialDescriptor(16);
+    M kSlot(*m_spDescriptor);
+    kSlot.DescribeShadowTechnique(&kGeometry, m_spEffects);
+    EXPECT_EQ(kSlot.Get(M::SHADOWTECHNIQUESLOT), 3u);
+
+    // Split shadow maps: slice counts 1, 4, 5, 8 give codes 0, 1, 2, 2; transitions only with a code.
+    EnPointer<EnPSSMShadowClickGenerator> spClicks(new EnPSSMShadowClickGenerator);
+    EnPointer<EnPSSMConfiguration> spConfiguration(new EnPSSMConfiguration);
+    spConfiguration->SetSliceTransitionEnabled(true);
+    spClicks->SetConfiguration(pkSunShadow, pkSun, spConfiguration);
+    pkShadows->SetActiveShadowClickGenerator(spClicks);
+    const struct
+    {
+        u8 uSlices;
+        u32 uCode;
+    } SLICES[] = {{1, 0}, {4, 1}, {5, 2}, {8, 2}};
+    for (const auto& s : SLICES) {
+        spConfiguration->SetSliceCount(s.uSlices);
+        k = Generate(kGeometry);
+        EXPECT_EQ(k.Get(M::PSSMSLICECOUNT), s.uCode) << int(s.uSlices);
+        EXPECT_EQ(k.Get(M::PSSMWHICHLIGHT), 1u);
+        EXPECT_EQ(k.Get(M::PSSMSLICETRANSITIONSENABLED), s.uCode != 0 ? 1u : 0u) << int(s.uSlices);
+    }
+    // An inactive shadow system sets no bit.
+    pkShadows->SetActive(false);
+    EXPECT_EQ(Generate(kGeometry).Get(M::SHADOWMAPFORLIGHT), 0u);
+}

@@ -12,7 +12,7 @@ const EnDescriptorField EnStandardPixelProgramDescriptor::FIELDS[FIELD_COUNT] = 
 };
 
 EnStandardPixelProgramDescriptor::EnStandardPixelProgramDescriptor(EnGPUProgramDescriptor& kDescriptor)
-    : m_kDescriptor(kDescriptor), m_puWords(kDescriptor.GetWords())
+    : m_pkDescriptor(&kDescriptor), m_puWords(kDescriptor.GetWords())
 {
     ZR_ASSERT(kDescriptor.GetWordCount() >= WORD_COUNT);
 }

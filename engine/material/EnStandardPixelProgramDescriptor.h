@@ -98,11 +98,11 @@ public:
     // 56 lines from "APPLYMODE" to "ALPHATEST", without a final line break.
     EnString ToString() const;
 
-    EnGPUProgramDescriptor& GetDescriptor() const { return m_kDescriptor; }
+    EnGPUProgramDescriptor& GetDescriptor() const { return *m_pkDescriptor; }
     u32* GetWords() const { return m_puWords; }
 
 private:
     static const EnDescriptorField FIELDS[FIELD_COUNT];
-    EnGPUProgramDescriptor& m_kDescriptor;
+    EnGPUProgramDescriptor* m_pkDescriptor;
     u32* m_puWords;
 };

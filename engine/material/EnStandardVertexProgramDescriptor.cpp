@@ -12,7 +12,7 @@ const EnDescriptorField EnStandardVertexProgramDescriptor::FIELDS[FIELD_COUNT] =
 };
 
 EnStandardVertexProgramDescriptor::EnStandardVertexProgramDescriptor(EnGPUProgramDescriptor& kDescriptor)
-    : m_kDescriptor(kDescriptor), m_puWords(kDescriptor.GetWords())
+    : m_pkDescriptor(&kDescriptor), m_puWords(kDescriptor.GetWords())
 {
     ZR_ASSERT(kDescriptor.GetWordCount() >= WORD_COUNT);
 }

@@ -83,11 +83,11 @@ public:
     // 46 lines from "TRANSFORM" to "APPLYMODE", without a final line break.
     EnString ToString() const;
 
-    EnGPUProgramDescriptor& GetDescriptor() const { return m_kDescriptor; }
+    EnGPUProgramDescriptor& GetDescriptor() const { return *m_pkDescriptor; }
     u32* GetWords() const { return m_puWords; }
 
 private:
     static const EnDescriptorField FIELDS[FIELD_COUNT];
-    EnGPUProgramDescriptor& m_kDescriptor;
+    EnGPUProgramDescriptor* m_pkDescriptor;
     u32* m_puWords;
 };
