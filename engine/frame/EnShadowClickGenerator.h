@@ -2,6 +2,7 @@
 // holds one as its active generator. So far its class record, which the material library tests.
 #pragma once
 
+#include "engine/main/EnClassRecords.h"
 #include "engine/main/EnRefObject.h"
 
 class EnShadowClickGenerator : public EnRefObject
