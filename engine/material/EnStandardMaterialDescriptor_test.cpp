@@ -74,6 +74,13 @@ public:
     bool m_bInstanced = false;
 };
 
+// An ambient light that carries the point-light type code.
+class OddLight : public EnAmbientLight
+{
+public:
+    OddLight() { SetEffectType(2); }
+};
+
 class EnStandardDescriptorTest : public testing::Test
 {
 protected:
@@ -562,13 +569,8 @@ TEST_F(EnStandardDescriptorTest, SwitchedOffLightsTakeNoNumberAndOtherClassesNoC
     kGeometry.Full();
     Texturing();
     AddLight<EnPointLight>(false);
-    // An ambient light typed as a point light: numbered, not counted.
-    EnAmbientLight* pkOdd = AddLight<EnAmbientLight>();
-    struct Retype : EnAmbientLight
-    {
-        static void As(EnDynamicEffect* pk, u8 u) { static_cast<Retype*>(pk)->SetEffectType(u); }
-    };
-    Retype::As(pkOdd, 2);
+    // A light of another class typed as a point light: numbered, not counted.
+    AddLight<OddLight>();
     EnPointLight* pkShadowed = AddLight<EnPointLight>();
     Shadow(pkShadowed);
     M k = Generate(kGeometry);
