@@ -159,6 +159,7 @@ EnRenderObject::EnRenderObject() = default;
 
 EnRenderObject::~EnRenderObject()
 {
+    m_spMaterialInstances = nullptr;
     m_spEffectState = nullptr;
     m_spPropertyState = nullptr;
 }

@@ -67,6 +67,10 @@ public:
     // their material again; whoever draws the object may clear it.
     bool GetMaterialNeedsUpdate() const { return m_uMaterialNeedsUpdate != 0; }
     void SetMaterialNeedsUpdate(bool b) { m_uMaterialNeedsUpdate = b ? 1 : 0; }
+    // The material library's instances of the materials applied to the object, opaque to this library; a clone
+    // starts without them.
+    EnRefObject* GetMaterialInstances() const { return m_spMaterialInstances; }
+    void SetMaterialInstances(EnRefObject* pk) { m_spMaterialInstances = pk; }
 
     // What materials ask of the geometry; a plain render object has no streams and needs no option.
     // Whether drawing it needs the material option of that name ("TRANSFORM_SKINNED", "TRANSFORM_INSTANCED").
@@ -103,4 +107,5 @@ protected:
     EnMaterialNameList m_kMaterials;
     u8 m_uFlagByte = 0;
     u8 m_uMaterialNeedsUpdate = 1;
+    EnPointer<EnRefObject> m_spMaterialInstances;
 };

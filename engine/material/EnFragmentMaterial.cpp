@@ -88,8 +88,7 @@ EnFragmentMaterial::~EnFragmentMaterial()
     m_kFallbacks.clear();
     for (EnRefArray<EnMaterialDescriptor>& kBucket : m_akFailedCache)
         kBucket.RemoveAll();
-    for (EnRefArray<EnShader>& kBucket : m_akShaderCache)
-        kBucket.RemoveAll();
+    ClearShaderCache();
     for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
         spCache = nullptr;
     m_kLibraries.RemoveAll();
@@ -175,15 +174,19 @@ void EnFragmentMaterial::SetProgramCache(EnGPUProgramCache* pkCache, u32 uProgra
     if (uProgramType >= PROGRAM_TYPE_COUNT)
         return;
     if (m_aspProgramCaches[uProgramType] != pkCache)
-        for (EnRefArray<EnShader>& kBucket : m_akShaderCache)
-            kBucket.RemoveAll();
+        ClearShaderCache();
     m_aspProgramCaches[uProgramType] = pkCache;
+}
+
+void EnFragmentMaterial::ClearShaderCache()
+{
+    for (std::vector<CachedShader>& kBucket : m_akShaderCache)
+        kBucket.clear();
 }
 
 void EnFragmentMaterial::UnloadShaders()
 {
-    for (EnRefArray<EnShader>& kBucket : m_akShaderCache)
-        kBucket.RemoveAll();
+    ClearShaderCache();
     for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
         if (spCache)
             spCache->Clear();
@@ -247,33 +250,63 @@ u32 EnFragmentMaterial::HashMaterialDescriptor(const EnMaterialDescriptor* pkDes
     return pkDescriptor ? HashWords(pkDescriptor->GetWords(), pkDescriptor->GetWordCount()) : 0;
 }
 
+namespace
+{
+// EnMaterialDescriptor::IsEqual, inlined for the look-ups that run once per drawn object.
+inline bool SameDescriptor(const EnMaterialDescriptor& kA, const EnMaterialDescriptor& kB)
+{
+    if (kA.GetIdentifier().GetString() != kB.GetIdentifier().GetString())
+        return false;
+    const u32 uCount = kA.GetWordCount() < kB.GetWordCount() ? kA.GetWordCount() : kB.GetWordCount();
+    const u32* puA = kA.GetWords();
+    const u32* puB = kB.GetWords();
+    for (u32 i = 0; i < uCount; ++i)
+        if (puA[i] != puB[i])
+            return false;
+    return true;
+}
+
+// The material descriptor a shader of a fragment material was made for, or null.
+EnMaterialDescriptor* DescriptorOf(EnShader* pkShader)
+{
+    EnShader::EnShaderInstanceDescriptor* pkInstance = pkShader ? pkShader->GetShaderInstanceDescriptor() : nullptr;
+    if (!pkInstance || !pkInstance->GetRTTI()->IsKindOf(&EnFragmentShaderInstanceDescriptor::ms_RTTI))
+        return nullptr;
+    return static_cast<EnFragmentShaderInstanceDescriptor*>(pkInstance)->GetDescriptor();
+}
+} // namespace
+
 EnShader* EnFragmentMaterial::FindCachedShader(const EnMaterialDescriptor* pkDescriptor) const
 {
-    const EnRefArray<EnShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor)];
-    for (u32 i = 0; i < kBucket.GetCount(); ++i) {
-        EnShader* pkShader = kBucket.GetAt(i);
-        EnShader::EnShaderInstanceDescriptor* pkInstance = pkShader->GetShaderInstanceDescriptor();
-        if (!pkInstance || !pkInstance->GetRTTI()->IsKindOf(&EnFragmentShaderInstanceDescriptor::ms_RTTI))
-            continue;
-        const EnMaterialDescriptor* pkOld =
-            static_cast<EnFragmentShaderInstanceDescriptor*>(pkInstance)->GetDescriptor();
-        if (pkOld && pkOld->IsEqual(*pkDescriptor))
-            return pkShader;
-    }
+    return FindCachedShaderInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+}
+
+EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+{
+    for (const CachedShader& kCached : m_akShaderCache[uBucket])
+        if (kCached.m_spDescriptor && SameDescriptor(*kCached.m_spDescriptor, *pkDescriptor))
+            return kCached.m_spShader;
     return nullptr;
 }
 
 void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDescriptor* pkDescriptor)
 {
-    if (pkShader)
-        m_akShaderCache[HashMaterialDescriptor(pkDescriptor)].Add(pkShader);
+    if (!pkShader)
+        return;
+    std::vector<CachedShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
+    kBucket.push_back({pkShader, DescriptorOf(pkShader)});
 }
 
 bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const
 {
-    const EnRefArray<EnMaterialDescriptor>& kBucket = m_akFailedCache[HashMaterialDescriptor(pkDescriptor)];
+    return IsKnownFailedInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+}
+
+bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+{
+    const EnRefArray<EnMaterialDescriptor>& kBucket = m_akFailedCache[uBucket];
     for (u32 i = 0; i < kBucket.GetCount(); ++i)
-        if (kBucket.GetAt(i)->IsEqual(*pkDescriptor))
+        if (SameDescriptor(*kBucket.GetAt(i), *pkDescriptor))
             return true;
     return false;
 }
@@ -281,14 +314,14 @@ bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkD
 void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
 {
     if (pkDescriptor)
-        m_akFailedCache[HashMaterialDescriptor(pkDescriptor)].Add(pkDescriptor);
+        m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Add(pkDescriptor);
 }
 
 u32 EnFragmentMaterial::GetCachedShaderCount() const
 {
     u32 uCount = 0;
-    for (const EnRefArray<EnShader>& kBucket : m_akShaderCache)
-        uCount += kBucket.GetCount();
+    for (const std::vector<CachedShader>& kBucket : m_akShaderCache)
+        uCount += static_cast<u32>(kBucket.size());
     return uCount;
 }
 
@@ -327,9 +360,11 @@ EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
 {
     if (!pkDescriptor)
         return nullptr;
-    if (EnShader* pkCached = FindCachedShader(pkDescriptor))
+    // One hash serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
+    const u32 uBucket = HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT;
+    if (EnShader* pkCached = FindCachedShaderInBucket(uBucket, pkDescriptor))
         return pkCached;
-    if (IsKnownFailedDescriptor(pkDescriptor))
+    if (IsKnownFailedInBucket(uBucket, pkDescriptor))
         return nullptr;
 
     const u32 uMaxPasses = m_uMaxPasses;

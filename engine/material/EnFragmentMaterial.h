@@ -218,7 +218,18 @@ public:
 private:
     EnRefArray<EnMaterialNodeLibrary> m_kLibraries;
     EnPointer<EnGPUProgramCache> m_aspProgramCaches[PROGRAM_TYPE_COUNT];
-    EnRefArray<EnShader> m_akShaderCache[BUCKET_COUNT];
+    // Each shader beside the descriptor its instance descriptor held when it was cached, so that a look-up compares
+    // words without asking the shaders.
+    struct CachedShader
+    {
+        EnPointer<EnShader> m_spShader;
+        EnPointer<EnMaterialDescriptor> m_spDescriptor;
+    };
+    void ClearShaderCache();
+    EnShader* FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
+    bool IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
+
+    std::vector<CachedShader> m_akShaderCache[BUCKET_COUNT];
     EnRefArray<EnMaterialDescriptor> m_akFailedCache[BUCKET_COUNT];
     std::vector<ShaderFallbackFunction> m_kFallbacks;
     u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;

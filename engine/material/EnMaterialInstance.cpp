@@ -1,6 +1,7 @@
 // EnMaterialInstance: when to ask the material again, and the renumbering of the adapter table against a mesh.
 #include "engine/material/EnMaterialInstance.h"
 
+#include "engine/frame/EnRenderer.h"
 #include "engine/main/EnRenderObject.h"
 #include "engine/mesh/EnMesh.h"
 
@@ -101,4 +102,92 @@ void EnMaterialInstance::UpdateSemanticAdapterTable(const EnMesh* pkMesh)
         m_kAdapterTable.SetGenericSemantic(i, kName, static_cast<u8>(uIndex));
         kSlots[uOwner] = static_cast<i16>(uIndex + 1);
     }
+}
+
+// ---- The instances of one render object ----
+
+EnMaterialInstanceList* EnMaterialInstanceList::Get(EnRenderObject* pkObject, bool bCreate)
+{
+    if (!pkObject)
+        return nullptr;
+    if (!pkObject->GetMaterialInstances() && bCreate)
+        pkObject->SetMaterialInstances(new EnMaterialInstanceList());
+    return static_cast<EnMaterialInstanceList*>(pkObject->GetMaterialInstances());
+}
+
+i32 EnMaterialInstanceList::Find(const EnMaterial* pkMaterial) const
+{
+    for (u32 i = 0; i < m_kInstances.size(); ++i)
+        if (m_kInstances[i]->GetMaterial() == pkMaterial)
+            return static_cast<i32>(i);
+    return NO_ACTIVE;
+}
+
+bool EnMaterialInstanceList::ApplyMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial, u32 uExtraData)
+{
+    if (!pkObject || !pkMaterial)
+        return false;
+    EnMaterialInstanceList* pkList = Get(pkObject, true);
+    if (pkList->Find(pkMaterial) != NO_ACTIVE)
+        return false;
+    pkList->m_kInstances.push_back(std::make_unique<EnMaterialInstance>(pkMaterial, uExtraData));
+    return true;
+}
+
+bool EnMaterialInstanceList::ApplyAndActivateMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial,
+                                                      u32 uExtraData)
+{
+    if (!pkObject)
+        return false;
+    EnMaterialInstanceList* pkList = Get(pkObject, pkMaterial != nullptr);
+    if (!pkMaterial) {
+        if (pkList)
+            pkList->m_iActive = NO_ACTIVE;
+        return true;
+    }
+    ApplyMaterial(pkObject, pkMaterial, uExtraData);
+    pkList->m_iActive = pkList->Find(pkMaterial);
+    return true;
+}
+
+bool EnMaterialInstanceList::SetActiveMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial)
+{
+    EnMaterialInstanceList* pkList = Get(pkObject, false);
+    if (!pkList)
+        return false;
+    pkList->m_iActive = pkMaterial ? pkList->Find(pkMaterial) : NO_ACTIVE;
+    return pkList->m_iActive != NO_ACTIVE;
+}
+
+bool EnMaterialInstanceList::RemoveMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial)
+{
+    EnMaterialInstanceList* pkList = Get(pkObject, false);
+    const i32 iIndex = pkList && pkMaterial ? pkList->Find(pkMaterial) : NO_ACTIVE;
+    if (iIndex == NO_ACTIVE)
+        return false;
+    const i32 iLast = static_cast<i32>(pkList->m_kInstances.size()) - 1;
+    if (pkList->m_iActive == iIndex)
+        pkList->m_iActive = NO_ACTIVE;
+    else if (pkList->m_iActive == iLast)
+        pkList->m_iActive = iIndex;
+    // The instance hands its binding back to its shader as it goes.
+    pkList->m_kInstances[iIndex] = std::move(pkList->m_kInstances[iLast]);
+    pkList->m_kInstances.pop_back();
+    return true;
+}
+
+EnShader* EnMaterialInstanceList::GetActiveShader(EnRenderObject* pkObject)
+{
+    EnMaterialInstanceList* pkList = Get(pkObject, false);
+    EnMaterialInstance* pkInstance = pkList ? pkList->GetAt(static_cast<u32>(pkList->m_iActive)) : nullptr;
+    if (!pkInstance)
+        return nullptr;
+    return pkInstance->GetCurrentShader(pkObject, pkObject->GetPropertyState(), pkObject->GetEffectState());
+}
+
+void EnMaterialInstanceList::InstallRendererService(bool bInstall)
+{
+    EnRenderer::MaterialServices kServices = EnRenderer::GetMaterialServices();
+    kServices.m_pfnApplyAndActivateMaterial = bInstall ? &ApplyAndActivateMaterial : nullptr;
+    EnRenderer::SetMaterialServices(kServices);
 }

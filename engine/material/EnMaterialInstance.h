@@ -8,6 +8,9 @@
 #include "engine/material/EnSemanticAdapterTable.h"
 #include "engine/material/EnShader.h"
 
+#include <memory>
+#include <vector>
+
 class EnMesh;
 
 class EnMaterialInstance
@@ -58,4 +61,37 @@ private:
     void* m_pvGeometryBinding = nullptr;
     EnSemanticAdapterTable m_kAdapterTable{0};
     u32 m_uUpdateState = UPDATE_ALWAYS;
+};
+
+// The instances of the materials applied to one render object, with the active one; the render object holds the list
+// (opaquely, as its library cannot see this one) and the renderer's material services reach it through here.
+class EnMaterialInstanceList : public EnRefObject
+{
+public:
+    static constexpr i32 NO_ACTIVE = -1;
+
+    // The object's list; with bCreate one is made when it has none. Null for a null object.
+    static EnMaterialInstanceList* Get(EnRenderObject* pkObject, bool bCreate);
+    // False for a null material or one already applied; otherwise a new instance is appended.
+    static bool ApplyMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial, u32 uExtraData);
+    // Applies the material when needed and makes its instance active; a null material clears the active index.
+    static bool ApplyAndActivateMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial, u32 uExtraData);
+    // False, clearing the active index, when the material is not applied.
+    static bool SetActiveMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial);
+    // The last instance moves into the freed place (and stays active there); removing the active one clears it.
+    static bool RemoveMaterial(EnRenderObject* pkObject, EnMaterial* pkMaterial);
+    // The active instance's shader for the object and its states; null without one.
+    static EnShader* GetActiveShader(EnRenderObject* pkObject);
+    // Installs ApplyAndActivateMaterial as the renderer's service, or removes it.
+    static void InstallRendererService(bool bInstall);
+
+    u32 GetCount() const { return static_cast<u32>(m_kInstances.size()); }
+    EnMaterialInstance* GetAt(u32 uIndex) const { return uIndex < m_kInstances.size() ? m_kInstances[uIndex].get() : nullptr; }
+    i32 GetActive() const { return m_iActive; }
+    // The index of the material's instance, or NO_ACTIVE.
+    i32 Find(const EnMaterial* pkMaterial) const;
+
+private:
+    std::vector<std::unique_ptr<EnMaterialInstance>> m_kInstances;
+    i32 m_iActive = NO_ACTIVE;
 };

@@ -182,4 +182,53 @@ TEST_F(EnMaterialInstanceTest, WithoutAShaderTheMaterialIsAskedWhileTheFlagIsSet
     spMesh->UpdateEffectsDownward(nullptr);
     EXPECT_TRUE(spMesh->GetMaterialNeedsUpdate());
 }
+TEST_F(EnMaterialInstanceTest, MaterialsAppliedToAnObjectKeepOneInstanceEach)
+{
+    EnPointer<EnTestFragmentShader> spShader = new EnTestFragmentShader(nullptr);
+    EnPointer<AskedMaterial> spFirst = new AskedMaterial(spShader);
+    EnPointer<AskedMaterial> spSecond = new AskedMaterial(nullptr);
+    EnPointer<AskedMaterial> spThird = new AskedMaterial(nullptr);
+    EnPointer<EnMesh> spMesh = new EnMesh();
+    EXPECT_EQ(EnMaterialInstanceList::GetActiveShader(spMesh), nullptr);
+    EXPECT_FALSE(EnMaterialInstanceList::ApplyMaterial(spMesh, nullptr, 0));
+    EXPECT_TRUE(EnMaterialInstanceList::ApplyMaterial(spMesh, spFirst, 3));
+    EXPECT_FALSE(EnMaterialInstanceList::ApplyMaterial(spMesh, spFirst, 3));
+    EnMaterialInstanceList* pkList = EnMaterialInstanceList::Get(spMesh, false);
+    ASSERT_TRUE(pkList);
+    EXPECT_EQ(pkList->GetActive(), EnMaterialInstanceList::NO_ACTIVE);
+    EXPECT_EQ(pkList->GetAt(0)->GetExtraData(), 3u);
+
+    // Through the renderer's service, as the default material is applied.
+    ASSERT_TRUE(EnRenderer::GetMaterialServices().m_pfnApplyAndActivateMaterial);
+    EXPECT_TRUE(EnRenderer::GetMaterialServices().m_pfnApplyAndActivateMaterial(spMesh, spSecond, 0));
+    EXPECT_EQ(pkList->GetCount(), 2u);
+    EXPECT_EQ(pkList->GetActive(), 1);
+    EXPECT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spThird, 0));
+    EXPECT_TRUE(EnMaterialInstanceList::SetActiveMaterial(spMesh, spFirst));
+    EXPECT_EQ(EnMaterialInstanceList::GetActiveShader(spMesh), spShader.Get());
+
+    // Removing moves the last into the gap; the active one keeps being active where it moves.
+    EXPECT_TRUE(EnMaterialInstanceList::SetActiveMaterial(spMesh, spThird));
+    EXPECT_TRUE(EnMaterialInstanceList::RemoveMaterial(spMesh, spSecond));
+    EXPECT_EQ(pkList->GetCount(), 2u);
+    EXPECT_EQ(pkList->GetAt(1)->GetMaterial(), spThird.Get());
+    EXPECT_EQ(pkList->GetActive(), 1);
+    EXPECT_FALSE(EnMaterialInstanceList::RemoveMaterial(spMesh, spSecond));
+    EXPECT_TRUE(EnMaterialInstanceList::RemoveMaterial(spMesh, spThird));
+    EXPECT_EQ(pkList->GetActive(), EnMaterialInstanceList::NO_ACTIVE);
+    EXPECT_FALSE(EnMaterialInstanceList::SetActiveMaterial(spMesh, spThird));
+    EXPECT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, nullptr, 0));
+    EXPECT_EQ(pkList->GetActive(), EnMaterialInstanceList::NO_ACTIVE);
+
+    // The object's end lets the materials go.
+    const u32 uRefs = spFirst->GetRefCount();
+    EnRefObject* pkKeep = spMesh->GetMaterialInstances();
+    EnAddRef(pkKeep);
+    const u32 uMeshRefs = spMesh->GetRefCount();
+    spMesh = nullptr;
+    EXPECT_EQ(uMeshRefs, 1u);
+    EXPECT_EQ(pkKeep->GetRefCount(), 1u);
+    EnDropRef(pkKeep);
+    EXPECT_EQ(spFirst->GetRefCount(), uRefs - 1);
+}
 } // namespace en_material_instance_test
