@@ -129,6 +129,12 @@ const char* EnRenderObject::GetCommonSemantic(u32 uIndex)
     return s_akSemantics[uIndex].GetString();
 }
 
+const EnFixedString& EnRenderObject::GetCommonSemanticName(u32 uIndex)
+{
+    static const EnFixedString s_kNone;
+    return uIndex < SEMANTIC_COUNT && s_bSemantics ? s_akSemantics[uIndex] : s_kNone;
+}
+
 void EnRenderObject::InitSemanticNames()
 {
     if (s_bSemantics)

@@ -86,6 +86,9 @@ public:
     // library runs.
     static constexpr u32 SEMANTIC_COUNT = 30;
     static const char* GetCommonSemantic(u32 uIndex);
+    // The same as a held handle (null outside the table or while the library does not run): callers that compare
+    // handles often take no reference of their own.
+    static const EnFixedString& GetCommonSemanticName(u32 uIndex);
     static void InitSemanticNames();
     static void ShutdownSemanticNames();
     // Whether a loaded object without materials takes the renderer's default material.

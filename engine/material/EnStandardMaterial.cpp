@@ -46,7 +46,9 @@ bool EnStandardMaterial::GenerateDescriptor(EnRenderObject* pkGeometry, EnProper
         return false;
     }
     using D = EnStandardMaterialDescriptor;
-    kDescriptor.SetIdentifier(m_kDescriptorName);
+    // A descriptor reused for many objects keeps its identifier: no count changes.
+    if (kDescriptor.GetIdentifier() != m_kDescriptorName)
+        kDescriptor.SetIdentifier(m_kDescriptorName);
     D kDesc(kDescriptor);
     bool bSkinned = false, bNormals = false, bNBT = false, bColors = false, bSpecular = false;
     kDesc.DescribeTransform(pkGeometry, bSkinned);

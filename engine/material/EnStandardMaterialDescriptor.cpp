@@ -92,7 +92,7 @@ const EnTexturingProperty::Map* UsableMap(const EnTexturingProperty::Map* pkMap)
     return pkMap && pkMap->GetTexture() ? pkMap : nullptr;
 }
 
-// Common semantic names as handles the main library keeps: one count change, no lookup.
+// Common semantic names as handles the main library keeps: no lookup and no count change.
 enum ECommonSemantic : u32
 {
     SEMANTIC_NORMAL = 2,
@@ -104,11 +104,9 @@ enum ECommonSemantic : u32
     SEMANTIC_BINORMAL_BP = 22,
     SEMANTIC_TANGENT_BP = 23,
 };
-EnFixedString CommonSemantic(ECommonSemantic e)
+const EnFixedString& CommonSemantic(ECommonSemantic e)
 {
-    EnFixedString k;
-    k.SetHandle(EnRenderObject::GetCommonSemantic(e));
-    return k;
+    return EnRenderObject::GetCommonSemanticName(e);
 }
 } // namespace
 
@@ -147,12 +145,12 @@ bool EnStandardMaterialDescriptor::DescribeNormals(const EnRenderObject* pkGeome
     Set(NORMAL, 0);
     if (!pkGeometry)
         return true;
-    const EnFixedString kNormal = CommonSemantic(bSkinned ? SEMANTIC_NORMAL_BP : SEMANTIC_NORMAL);
+    const EnFixedString& kNormal = CommonSemantic(bSkinned ? SEMANTIC_NORMAL_BP : SEMANTIC_NORMAL);
     bHasNormals = pkGeometry->ContainsData(kNormal, 0);
     if (!bHasNormals)
         return true;
-    const EnFixedString kBinormal = CommonSemantic(bSkinned ? SEMANTIC_BINORMAL_BP : SEMANTIC_BINORMAL);
-    const EnFixedString kTangent = CommonSemantic(bSkinned ? SEMANTIC_TANGENT_BP : SEMANTIC_TANGENT);
+    const EnFixedString& kBinormal = CommonSemantic(bSkinned ? SEMANTIC_BINORMAL_BP : SEMANTIC_BINORMAL);
+    const EnFixedString& kTangent = CommonSemantic(bSkinned ? SEMANTIC_TANGENT_BP : SEMANTIC_TANGENT);
     bool bBinormal = false, bTangent = false;
     // Each may sit at any of the eight indices.
     for (u32 i = 0; i < 8 && !(bBinormal && bTangent); ++i) {
