@@ -318,6 +318,30 @@ TEST_F(EnFragmentMaterialTest, MaterialNamesThatCouldLeaveTheDirectoryWriteNoFil
     EXPECT_EQ(FileCount(), 0u);
 }
 
+TEST_F(EnFragmentMaterialTest, TheRendererGivesCachesRootedInTheDefaultDirectoryAndNoneWithoutIt)
+{
+    ASSERT_EQ(EnRenderer::GetRenderer(), nullptr);
+    EnPointer<TestMaterial> spAlone = new TestMaterial("NoRenderer", TestLibrary(), true);
+    for (u32 uType = 0; uType < EnFragmentMaterial::PROGRAM_TYPE_COUNT; ++uType)
+        EXPECT_EQ(spAlone->GetProgramCache(uType), nullptr);
+    EnRenderer::SetDefaultProgramCache(spAlone);
+    EXPECT_EQ(spAlone->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX), nullptr);
+    // No programs: the verify mask fails the pass.
+    EXPECT_EQ(spAlone->Request(), nullptr);
+
+    EnRenderer::SetDefaultProgramCacheSettings(0, Dir().c_str());
+    EnPointer<EnTestFragmentRenderer> spRenderer = new EnTestFragmentRenderer();
+    EnPointer<TestMaterial> spMaterial = new TestMaterial("Rooted", TestLibrary(), true);
+    EnRenderer::SetDefaultProgramCacheSettings(0, nullptr);
+    EnGPUProgramCache* pkCache = spMaterial->GetProgramCache(EnFragmentMaterial::PROGRAM_PIXEL);
+    ASSERT_TRUE(pkCache);
+    EXPECT_EQ(std::string(pkCache->GetWorkingDirectory().GetString()), Dir());
+    EXPECT_EQ(spMaterial->GetProgramCache(EnFragmentMaterial::PROGRAM_GEOMETRY), nullptr);
+    ASSERT_TRUE(spMaterial->Request());
+    EXPECT_TRUE(std::filesystem::exists(m_kRoot / "Rooted_ps_3_0_DX9.cache"));
+    EXPECT_TRUE(std::filesystem::exists(m_kRoot / "Rooted_vs_3_0_DX9.cache"));
+}
+
 // ---- Framework ----
 
 TEST_F(EnFragmentMaterialTest, ASplitThatFailsOrGivesNoPassIsRememberedWithoutAskingAgain)
