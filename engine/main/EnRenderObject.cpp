@@ -129,6 +129,12 @@ const char* EnRenderObject::GetCommonSemantic(u32 uIndex)
     return s_akSemantics[uIndex].GetString();
 }
 
+const EnFixedString& EnRenderObject::GetCommonSemanticName(u32 uIndex)
+{
+    static const EnFixedString s_kNone;
+    return uIndex < SEMANTIC_COUNT && s_bSemantics ? s_akSemantics[uIndex] : s_kNone;
+}
+
 void EnRenderObject::InitSemanticNames()
 {
     if (s_bSemantics)
@@ -235,4 +241,19 @@ void EnRenderObject::GetViewerStrings(EnViewerStringArray* pkStrings)
 {
     EnAVObject::GetViewerStrings(pkStrings);
     EnAppendViewerString(*pkStrings, EnViewerTitleString("EnRenderObject"));
+}
+
+bool EnRenderObject::RequiresMaterialOption(const EnFixedString&) const
+{
+    return false;
+}
+
+bool EnRenderObject::ContainsData(const EnFixedString&, u32) const
+{
+    return false;
+}
+
+bool EnRenderObject::ContainsAnyData(const EnFixedString&) const
+{
+    return false;
 }

@@ -72,12 +72,23 @@ public:
     EnRefObject* GetMaterialInstances() const { return m_spMaterialInstances; }
     void SetMaterialInstances(EnRefObject* pk) { m_spMaterialInstances = pk; }
 
+    // What materials ask of the geometry; a plain render object has no streams and needs no option.
+    // Whether drawing it needs the material option of that name ("TRANSFORM_SKINNED", "TRANSFORM_INSTANCED").
+    virtual bool RequiresMaterialOption(const EnFixedString& kOption) const;
+    // Whether it carries a data stream element of the semantic at the index.
+    virtual bool ContainsData(const EnFixedString& kSemantic, u32 uIndex) const;
+    // Whether it carries any element of the semantic.
+    virtual bool ContainsAnyData(const EnFixedString& kSemantic) const;
+
     void ProcessClone(EnCloningProcess& kProcess) override;
 
     // The common vertex-semantic names of mesh data streams, 0 to 29 (0 and 19 have none); interned while the main
     // library runs.
     static constexpr u32 SEMANTIC_COUNT = 30;
     static const char* GetCommonSemantic(u32 uIndex);
+    // The same as a held handle (null outside the table or while the library does not run): callers that compare
+    // handles often take no reference of their own.
+    static const EnFixedString& GetCommonSemanticName(u32 uIndex);
     static void InitSemanticNames();
     static void ShutdownSemanticNames();
     // Whether a loaded object without materials takes the renderer's default material.
