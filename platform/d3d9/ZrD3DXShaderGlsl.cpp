@@ -144,7 +144,9 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
                 bank = "Floats";
                 stage.m_uFloatRegisters = registers;
             }
+            // A flattened block takes its type's name.
             spvc_compiler_set_name(compiler, list[i].id, (prefix + bank).c_str());
+            spvc_compiler_set_name(compiler, list[i].base_type_id, (prefix + bank).c_str());
             spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationBinding);
             spvc_compiler_unset_decoration(compiler, list[i].id, SpvDecorationDescriptorSet);
             spvc_compiler_flatten_buffer_block(compiler, list[i].id);
