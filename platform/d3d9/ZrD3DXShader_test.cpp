@@ -400,3 +400,73 @@ TEST(ZrD3DXShaderTest, FixedFunctionLightsAsDirect3D9)
     EXPECT_NEAR(expected[1] * 255.0f, float((p >> 8) & 0xFF), 2.0f);
     EXPECT_NEAR(expected[2] * 255.0f, float(p & 0xFF), 2.0f);
 }
+
+// The integer and bool banks reach the program; a pixel input the vertex stage lacks reads 0.
+TEST(ZrD3DXShaderTest, IntegerAndBoolBanksAndMissingInputs)
+{
+    DeviceScope scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    const char* const vertex = R"(
+struct Out { float4 Pos : POSITION; float4 Color : COLOR0; };
+Out Main(float4 Pos : POSITION, float4 Color : COLOR0)
+{
+    Out o;
+    o.Pos = Pos;
+    o.Color = Color;
+    return o;
+}
+)";
+    const char* const pixel = R"(
+int g_Steps;
+bool g_Blue;
+float4 Main(float4 Color : COLOR0, float4 Missing : TEXCOORD5) : COLOR0
+{
+    float4 c = float4(0, 0, 0, 1) + Missing;
+    for (int i = 0; i < g_Steps; ++i)
+        c.r += 0.25;
+    if (g_Blue)
+        c.b = 1.0;
+    return c;
+}
+)";
+    Compiled vsCode, psCode;
+    Compile(vertex, "vs_3_0", vsCode);
+    Compile(pixel, "ps_3_0", psCode);
+    ASSERT_EQ(D3D_OK, vsCode.m_hr) << vsCode.m_kErrors;
+    ASSERT_EQ(D3D_OK, psCode.m_hr) << psCode.m_kErrors;
+    D3DXCONSTANT_DESC c;
+    UINT count = 0;
+    ASSERT_EQ(D3D_OK, psCode.m_pTable->GetConstantDesc("g_Steps", &c, &count));
+    EXPECT_EQ(D3DXRS_INT4, c.RegisterSet);
+    EXPECT_EQ(0u, c.RegisterIndex);
+    ASSERT_EQ(D3D_OK, psCode.m_pTable->GetConstantDesc("g_Blue", &c, &count));
+    EXPECT_EQ(D3DXRS_BOOL, c.RegisterSet);
+    EXPECT_EQ(0u, c.RegisterIndex);
+    IDirect3DVertexShader9* vs = nullptr;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexShader(vsCode.m_kCode.data(), &vs));
+    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(ELEMENTS, &declaration));
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetVertexDeclaration(declaration);
+    device->SetVertexShader(vs);
+    device->SetPixelShader(ps);
+    const int steps[4] = {2, 0, 0, 0};
+    const BOOL blue = 1;
+    device->SetPixelShaderConstantI(0, steps, 1);
+    device->SetPixelShaderConstantB(0, &blue, 1);
+    DrawHalfQuad(device, 0xFFFFFFFFu);
+    const u32 p = scope.Pixel(16, 32);
+    EXPECT_NEAR(0x80, int((p >> 16) & 0xFF), 1);
+    EXPECT_EQ(0u, (p >> 8) & 0xFF);
+    EXPECT_EQ(0xFFu, p & 0xFF);
+    device->EndScene();
+    device->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    vs->Release();
+    ps->Release();
+}
