@@ -602,26 +602,32 @@ HRESULT SetConstants(T (&table)[N], u32 width, UINT start, const T* data, UINT c
 
 HRESULT ZrD3D9Device::SetVertexShaderConstantF(UINT start, const float* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 0, start, count);
     return SetConstants(m_kState.m_afVertexF, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetVertexShaderConstantI(UINT start, const int* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 1, start, count);
     return SetConstants(m_kState.m_aiVertexI, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 2, start, count);
     return SetConstants(m_kState.m_abVertexB, 1, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantF(UINT start, const float* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 3, start, count);
     return SetConstants(m_kState.m_afPixelF, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantI(UINT start, const int* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 4, start, count);
     return SetConstants(m_kState.m_aiPixelI, 4, start, data, count);
 }
 HRESULT ZrD3D9Device::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
+    Record(ZR_D3D9_CALL_SET_CONSTANTS, 5, start, count);
     return SetConstants(m_kState.m_abPixelB, 1, start, data, count);
 }
 
