@@ -90,10 +90,10 @@ TEST(EnDX9ShaderConstantCacheTest, BanksKeepWrittenRangesAndCommitOnlyChanges)
 
 namespace
 {
-std::vector<std::string> g_kErrors;
-u32 RecordError(const char* pcMessage, u32, bool)
+std::vector<std::string> g_kIncludeErrors;
+u32 RecordIncludeError(const char* pcMessage, u32, bool)
 {
-    g_kErrors.push_back(pcMessage);
+    g_kIncludeErrors.push_back(pcMessage);
     return 0;
 }
 } // namespace
@@ -104,8 +104,8 @@ TEST(EnD3DHLSLIncludeHandlerTest, ReadsBelowTheDirectoryAndRefusesTheRest)
     EnShaderFactory* factory = new EnShaderFactory();
     factory->IncRefCount();
     EnShaderFactory::SetInstance(factory);
-    EnShaderFactory::SetErrorCallback(RecordError);
-    g_kErrors.clear();
+    EnShaderFactory::SetErrorCallback(RecordIncludeError);
+    g_kIncludeErrors.clear();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "btv_include_handler_test";
     std::filesystem::create_directories(dir / "sub");
     std::ofstream(dir / "sub" / "common.hlsl") << "#define SCALE 2.0\n";
@@ -119,7 +119,7 @@ TEST(EnD3DHLSLIncludeHandlerTest, ReadsBelowTheDirectoryAndRefusesTheRest)
     EXPECT_EQ(1u, handler.GetOpenCount());
     EXPECT_EQ(D3D_OK, handler.Close(data));
     EXPECT_EQ(0u, handler.GetOpenCount());
-    EXPECT_TRUE(g_kErrors.empty());
+    EXPECT_TRUE(g_kIncludeErrors.empty());
 
     struct Case
     {
@@ -132,11 +132,11 @@ TEST(EnD3DHLSLIncludeHandlerTest, ReadsBelowTheDirectoryAndRefusesTheRest)
         {"\\share\\x.hlsl", "Refused shader include"}, {"missing.hlsl", "Unable to access to shader file"},
     };
     for (const Case& c : CASES) {
-        g_kErrors.clear();
+        g_kIncludeErrors.clear();
         EXPECT_EQ(E_FAIL, handler.Open(D3DXINC_LOCAL, c.pcName, nullptr, &data, &bytes)) << c.pcName;
         EXPECT_EQ(nullptr, data);
-        ASSERT_EQ(1u, g_kErrors.size()) << c.pcName;
-        EXPECT_EQ(0u, g_kErrors[0].find(c.pcMessageStart)) << g_kErrors[0];
+        ASSERT_EQ(1u, g_kIncludeErrors.size()) << c.pcName;
+        EXPECT_EQ(0u, g_kIncludeErrors[0].find(c.pcMessageStart)) << g_kIncludeErrors[0];
     }
     EXPECT_TRUE(EnD3DHLSLIncludeHandler::IsSafeName("a..b/c.hlsl"));
     EXPECT_FALSE(EnD3DHLSLIncludeHandler::IsSafeName(".."));

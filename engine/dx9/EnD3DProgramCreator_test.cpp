@@ -1,0 +1,171 @@
+// EnD3DProgramCreator tests: programs from HLSL text and files (with includes), precompiled code with and without a
+// constant table, assembly with its flag mask, the reported failures, and the re-creation after a lost device.
+#include "engine/dx9/EnD3DProgramCreator.h"
+
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/material/shader/EnShaderFactory.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/d3d9/ZrD3DXShaderCompile.h"
+#include "tests/EnTestEngineScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_kErrors;
+u32 RecordError(const char* pcMessage, u32, bool)
+{
+    g_kErrors.push_back(pcMessage);
+    return 0;
+}
+
+const char* const VERTEX = "float4x4 g_World; float4 g_Unused;\n"
+                           "float4 Main(float4 p : POSITION) : POSITION { return mul(p, g_World); }\n";
+
+class EnD3DProgramCreatorTest : public testing::Test
+{
+protected:
+    EnD3DProgramCreatorTest()
+    {
+        ZrD3D9ResetHooks();
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+        EnDX9Renderer::ShutdownDirect3D();
+        EnDX9Renderer::CreationParameters p;
+        p.m_uWidth = 16;
+        p.m_uHeight = 16;
+        p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
+        m_spRenderer = EnDX9Renderer::Create(p);
+        EnD3DProgramCreator::SetRenderer(m_spRenderer);
+        m_pkFactory = new EnShaderFactory();
+        m_pkFactory->IncRefCount();
+        EnShaderFactory::SetInstance(m_pkFactory);
+        EnShaderFactory::SetErrorCallback(RecordError);
+        g_kErrors.clear();
+    }
+    ~EnD3DProgramCreatorTest() override
+    {
+        EnShaderFactory::SetErrorCallback(nullptr);
+        m_pkFactory->DecRefCount();
+        EnD3DProgramCreator::SetRenderer(nullptr);
+        m_spRenderer = nullptr;
+        EnDX9Renderer::ShutdownDirect3D();
+        ZrD3D9ResetHooks();
+    }
+    EnTestEngineScope m_kEngine;
+    EnPointer<EnDX9Renderer> m_spRenderer;
+    EnShaderFactory* m_pkFactory = nullptr;
+};
+} // namespace
+
+TEST_F(EnD3DProgramCreatorTest, HLSLFromBufferAndItsTable)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    EnD3DVertexShader* pk = EnD3DProgramCreatorHLSL::Get().CreateVertexShaderFromBuffer(
+        VERTEX, u32(std::strlen(VERTEX)), "World", "Main", nullptr, nullptr, 7, true);
+    ASSERT_NE(nullptr, pk) << (g_kErrors.empty() ? "" : g_kErrors[0]);
+    EXPECT_STREQ("World", pk->GetName());
+    EXPECT_EQ(nullptr, pk->GetProgramFileName());
+    EXPECT_EQ(7u, pk->GetUsage());
+    EXPECT_NE(nullptr, pk->GetVertexShader());
+    EXPECT_EQ(&EnD3DProgramCreatorHLSL::Get(), pk->GetCreator());
+    EnD3DHLSLVertexShader* pkHLSL = dynamic_cast<EnD3DHLSLVertexShader*>(pk);
+    ASSERT_NE(nullptr, pkHLSL);
+    EXPECT_STREQ("vs_3_0", pkHLSL->GetShaderTarget()) << "the device's highest profile";
+    EXPECT_EQ(1u, pk->GetVariableCount());
+    EXPECT_STREQ("g_World", pk->GetVariableName(0));
+    EXPECT_EQ(nullptr, pk->GetVariableName(1));
+
+    // A lost device drops the object and the table; the reset makes both again from the kept code.
+    pk->HandleDeviceLost();
+    EXPECT_EQ(nullptr, pk->GetVertexShader());
+    EXPECT_EQ(0u, pk->GetVariableCount());
+    EXPECT_TRUE(pk->HandleDeviceReset());
+    EXPECT_NE(nullptr, pk->GetVertexShader());
+    EXPECT_EQ(1u, pk->GetVariableCount());
+    pk->DecRefCount();
+    EXPECT_TRUE(g_kErrors.empty());
+
+    EXPECT_EQ(nullptr, EnD3DProgramCreatorHLSL::Get().CreatePixelShaderFromBuffer(
+                           "float4 Main() : COLOR0 { return 1 1; }", 36, "Bad", "Main", "ps_2_0", true));
+    ASSERT_EQ(1u, g_kErrors.size());
+    EXPECT_EQ(0u, g_kErrors[0].find("Failed to assemble shader Main from memory\nError: ")) << g_kErrors[0];
+    g_kErrors.clear();
+    EXPECT_EQ(nullptr, EnD3DProgramCreatorHLSL::Get().CreatePixelShaderFromBuffer(nullptr, 0, "X", "Main", nullptr, true));
+    ASSERT_EQ(1u, g_kErrors.size());
+    EXPECT_EQ("Invalid shader buffer\n", g_kErrors[0]);
+}
+
+TEST_F(EnD3DProgramCreatorTest, PrecompiledCodeAndAssembly)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    ID3DXBuffer* code = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCompileShader(VERTEX, UINT(std::strlen(VERTEX)), nullptr, nullptr, "Main", "vs_2_0", 0, &code,
+                                        nullptr, nullptr));
+    // Code that carries a table makes an HLSL program that names its variables.
+    EnD3DVertexShader* pk = EnD3DProgramCreatorObj::Get().CreateVertexShaderFromBuffer(
+        code->GetBufferPointer(), code->GetBufferSize(), "Compiled", nullptr, nullptr, nullptr, 0, true);
+    ASSERT_NE(nullptr, pk);
+    EXPECT_NE(nullptr, dynamic_cast<EnD3DHLSLVertexShader*>(pk));
+    EXPECT_STREQ("g_World", pk->GetVariableName(0));
+    pk->DecRefCount();
+    // Bytes without an end token are refused before any reader runs past them.
+    std::vector<u32> junk(16, 0x12345678u);
+    junk[0] = 0xFFFE0300u;
+    EXPECT_EQ(nullptr, EnD3DProgramCreatorObj::Get().CreateVertexShaderFromBuffer(junk.data(), u32(junk.size() * 4),
+                                                                                  "Junk", nullptr, nullptr, nullptr, 0,
+                                                                                  true));
+    ASSERT_EQ(1u, g_kErrors.size());
+    EXPECT_EQ("Invalid shader buffer\n", g_kErrors[0]);
+    code->Release();
+
+    // Assembly keeps only the debug and skip-validation flags.
+    EnD3DProgramCreatorAsm::Get().SetShaderCreationFlags(0xFFFFFFFFu);
+    const char* assembly = "vs_2_0\nmov oPos, v0\n";
+    pk = EnD3DProgramCreatorAsm::Get().CreateVertexShaderFromBuffer(assembly, u32(std::strlen(assembly)), "Asm",
+                                                                    nullptr, nullptr, nullptr, 0, true);
+    ASSERT_NE(nullptr, pk);
+    EXPECT_EQ(nullptr, dynamic_cast<EnD3DHLSLVertexShader*>(pk));
+    ZrD3DXShaderProgram program;
+    ASSERT_TRUE(ZrD3DXReadShaderBlob(reinterpret_cast<const u32*>(pk->GetCode()), pk->GetCodeSize() / 4, program));
+    EXPECT_EQ(3u, program.m_uFlags);
+    pk->DecRefCount();
+    EnD3DProgramCreatorAsm::Get().SetShaderCreationFlags(0);
+}
+
+TEST_F(EnD3DProgramCreatorTest, HLSLFromFileWithIncludes)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "btv_program_creator_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Common.hlsl") << "float4 g_Tint;\n";
+    std::ofstream(dir / "Tint.hlsl") << "#include \"Common.hlsl\"\nfloat4 main() : COLOR0 { return g_Tint; }\n";
+    std::ofstream(dir / "Escape.hlsl") << "#include \"../Common.hlsl\"\nfloat4 main() : COLOR0 { return 1; }\n";
+    const std::string path = (dir / "Tint.hlsl").string();
+    EnD3DPixelShader* pk = EnD3DProgramCreatorHLSL::Get().CreatePixelShaderFromFile(path.c_str(), "Tint", nullptr,
+                                                                                   "ps_2_0", true);
+    ASSERT_NE(nullptr, pk) << (g_kErrors.empty() ? "" : g_kErrors[0]);
+    EXPECT_STREQ(path.c_str(), pk->GetProgramFileName());
+    EXPECT_STREQ("main", dynamic_cast<EnD3DHLSLPixelShader*>(pk)->GetEntryPoint());
+    EXPECT_STREQ("g_Tint", pk->GetVariableName(0));
+    pk->DecRefCount();
+
+    const std::string escape = (dir / "Escape.hlsl").string();
+    EXPECT_EQ(nullptr, EnD3DProgramCreatorHLSL::Get().CreatePixelShaderFromFile(escape.c_str(), "Escape", nullptr,
+                                                                               "ps_2_0", true));
+    ASSERT_GE(g_kErrors.size(), 2u);
+    EXPECT_EQ(0u, g_kErrors[0].find("Refused shader include ../Common.hlsl")) << g_kErrors[0];
+    EXPECT_EQ(0u, g_kErrors.back().find("Failed to compile shader main in file ")) << g_kErrors.back();
+    g_kErrors.clear();
+    const std::string missing = (dir / "Missing.hlsl").string();
+    EXPECT_EQ(nullptr, EnD3DProgramCreatorHLSL::Get().CreatePixelShaderFromFile(missing.c_str(), "M", nullptr, nullptr,
+                                                                               true));
+    ASSERT_EQ(1u, g_kErrors.size());
+    EXPECT_EQ("Failed to find shader program file " + missing + "\n", g_kErrors[0]);
+    std::filesystem::remove_all(dir);
+}
