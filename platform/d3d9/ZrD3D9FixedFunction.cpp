@@ -37,9 +37,17 @@ vec4 Mul(vec4 v, int at)
 {
     return v.x * ZrFfVs[at] + v.y * ZrFfVs[at + 1] + v.z * ZrFfVs[at + 2] + v.w * ZrFfVs[at + 3];
 }
-vec4 Source(float which, vec4 material, vec4 c0, vec4 c1)
+// A material colour from its source (0 material, 1 diffuse, 2 specular vertex colour); a colour the vertices
+// lack falls back to the material's.
+vec4 Source(float which, vec4 material)
 {
-    return which == 1.0 ? c0 : (which == 2.0 ? c1 : material);
+    if (ZrFfVs[12].z == 0.0)
+        return material;
+    if (which == 1.0 && ZrFfVs[12].x != 0.0)
+        return A_COLOR0;
+    if (which == 2.0 && ZrFfVs[12].y != 0.0)
+        return A_COLOR1;
+    return material;
 }
 vec4 Coordinates(int set)
 {
@@ -107,18 +115,15 @@ void zr_main()
     vec3 normal = vec3(0.0, 0.0, 1.0);
     if (flags.z != 0.0) {
         normal = (A_NORMAL0.x * ZrFfVs[8] + A_NORMAL0.y * ZrFfVs[9] + A_NORMAL0.z * ZrFfVs[10]).xyz;
-        if (flags.w != 0.0 || true)
-            normal = length(normal) > 0.0 ? normalize(normal) : normal;
+        if (flags.w != 0.0 && length(normal) > 0.0)
+            normal = normalize(normal);
     }
     if (flags.y != 0.0 && flags.x == 0.0) {
         vec4 src = ZrFfVs[13];
-        bool vertexColour = flags2.z != 0.0;
-        vec4 md = vertexColour ? Source(src.x, ZrFfVs[14], c0, flags2.y != 0.0 ? A_COLOR1 : ZrFfVs[14]) : ZrFfVs[14];
-        vec4 ma = vertexColour ? Source(src.y, ZrFfVs[15], c0, c1) : ZrFfVs[15];
-        vec4 ms = vertexColour ? Source(src.z, ZrFfVs[16], c0, c1) : ZrFfVs[16];
-        vec4 me = vertexColour ? Source(src.w, ZrFfVs[17], c0, c1) : ZrFfVs[17];
-        if (vertexColour && src.x == 1.0 && flags2.x == 0.0) md = ZrFfVs[14];
-        if (vertexColour && src.z == 2.0 && flags2.y == 0.0) ms = ZrFfVs[16];
+        vec4 md = Source(src.x, ZrFfVs[14]);
+        vec4 ma = Source(src.y, ZrFfVs[15]);
+        vec4 ms = Source(src.z, ZrFfVs[16]);
+        vec4 me = Source(src.w, ZrFfVs[17]);
         float power = ZrFfVs[18].x;
         vec3 ambient = ZrFfVs[19].rgb;
         vec3 diffuse = vec3(0.0);

@@ -399,6 +399,26 @@ TEST(ZrD3DXShaderTest, FixedFunctionLightsAsDirect3D9)
     EXPECT_NEAR(expected[0] * 255.0f, float((p >> 16) & 0xFF), 2.0f);
     EXPECT_NEAR(expected[1] * 255.0f, float((p >> 8) & 0xFF), 2.0f);
     EXPECT_NEAR(expected[2] * 255.0f, float(p & 0xFF), 2.0f);
+
+    // With vertex colours the diffuse material comes from them (the default source); the ambient one stays.
+    struct Coloured
+    {
+        float x, y, z, nx, ny, nz;
+        D3DCOLOR c;
+    };
+    const Coloured coloured[4] = {{-1, 1, 0.5f, 0, 0, -1, 0xFF40C080u}, {1, 1, 0.5f, 0, 0, -1, 0xFF40C080u},
+                                  {-1, -1, 0.5f, 0, 0, -1, 0xFF40C080u}, {1, -1, 0.5f, 0, 0, -1, 0xFF40C080u}};
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, coloured, sizeof(Coloured));
+    device->EndScene();
+    const u32 q = scope.Pixel(32, 32);
+    const float vertex[3] = {64.0f / 255.0f, 192.0f / 255.0f, 128.0f / 255.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float want = (vertex[i] * 0.5f + ambient + (i == 2 ? 0.1f : 0.0f)) * 255.0f;
+        EXPECT_NEAR(want, float((q >> (16 - 8 * i)) & 0xFF), 2.0f) << i;
+    }
 }
 
 // The integer and bool banks reach the program; a pixel input the vertex stage lacks reads 0.
