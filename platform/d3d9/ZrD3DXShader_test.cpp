@@ -4,6 +4,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
+#include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <gtest/gtest.h>
 
