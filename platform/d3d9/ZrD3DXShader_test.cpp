@@ -491,3 +491,66 @@ float4 Main(float4 Color : COLOR0, float4 Missing : TEXCOORD5) : COLOR0
     vs->Release();
     ps->Release();
 }
+
+// Vertex fog by the eye distance and a texture transform on the fixed-function stages.
+TEST(ZrD3DXShaderTest, FixedFunctionFogAndTextureTransforms)
+{
+    DeviceScope scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(identity));
+    device->SetTransform(D3DTS_VIEW, reinterpret_cast<const D3DMATRIX*>(identity));
+    device->SetTransform(D3DTS_PROJECTION, reinterpret_cast<const D3DMATRIX*>(identity));
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    // A 2 x 1 texture: red on the left, green on the right, sampled at its texel centres.
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    D3DLOCKED_RECT locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    const u32 texels[2] = {0xFFFF0000u, 0xFF00FF00u};
+    std::memcpy(locked.pBits, texels, 8);
+    texture->UnlockRect(0);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    const Vertex quad[4] = {{-1, 1, 0.5f, 0xFF0000FFu, 0.25f, 0.5f}, {1, 1, 0.5f, 0xFF0000FFu, 0.25f, 0.5f},
+                            {-1, -1, 0.5f, 0xFF0000FFu, 0.25f, 0.5f}, {1, -1, 0.5f, 0xFF0000FFu, 0.25f, 0.5f}};
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    EXPECT_EQ(0xFFFF0000u, scope.Pixel(32, 32));
+    // The third row translates two-component coordinates: u + 0.5 reads the right texel.
+    float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0, 1, 0, 0, 0, 0, 1};
+    device->SetTransform(D3DTS_TEXTURE0, reinterpret_cast<const D3DMATRIX*>(shift));
+    device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    EXPECT_EQ(0xFF00FF00u, scope.Pixel(32, 32));
+    device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+
+    // Linear vertex fog from 0 to 1: at depth 0.5 half the fog colour.
+    auto bits = [](float f) {
+        DWORD d;
+        std::memcpy(&d, &f, 4);
+        return d;
+    };
+    device->SetTexture(0, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetRenderState(D3DRS_FOGENABLE, 1);
+    device->SetRenderState(D3DRS_FOGCOLOR, 0xFFFF0000u);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, 0);
+    device->SetRenderState(D3DRS_FOGVERTEXMODE, 3);
+    device->SetRenderState(D3DRS_FOGSTART, bits(0.0f));
+    device->SetRenderState(D3DRS_FOGEND, bits(1.0f));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    const u32 fogged = scope.Pixel(32, 32);
+    EXPECT_NEAR(0x80, int((fogged >> 16) & 0xFF), 2);
+    EXPECT_EQ(0u, (fogged >> 8) & 0xFF);
+    EXPECT_NEAR(0x80, int(fogged & 0xFF), 2);
+    device->EndScene();
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    texture->Release();
+}
