@@ -5,6 +5,7 @@
 #include "engine/dx9/EnD3DProgramCreator.h"
 
 #include "engine/dx9/EnD3DHLSLIncludeHandler.h"
+#include "engine/dx9/EnD3DProgramFactory.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnFile.h"
 #include "engine/main/EnSharedString.h"
@@ -300,13 +301,15 @@ bool EnD3DProgramCreatorHLSL::LoadFile(const char* pcFile, const char* pcEntry, 
         EnShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
         return false;
     }
-    if (std::strlen(pcFile) >= 260 || !EnFile::Access(pcFile, EnFile::READ_ONLY)) {
+    char acPath[260];
+    if (!EnD3DProgramFactory::ResolveProgramFile(pcFile, acPath, sizeof(acPath))) {
         EnShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFile);
         return false;
     }
+    const char* pcFound = acPath;
     MacroList kMacros(ms_pkRenderer, Kind());
     std::string kDirectory, kName;
-    SplitPath(pcFile, kDirectory, kName);
+    SplitPath(pcFound, kDirectory, kName);
     // The source itself comes through the include handler, which reads below its directory only.
     EnD3DHLSLIncludeHandler kIncludes(kDirectory.c_str(), pcFile, bRecoverable);
     const void* pvSource = nullptr;
@@ -386,14 +389,16 @@ bool EnD3DProgramCreatorAsm::LoadFile(const char* pcFile, const char*, const cha
         EnShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
         return false;
     }
-    if (std::strlen(pcFile) >= 260 || !EnFile::Access(pcFile, EnFile::READ_ONLY)) {
+    char acPath[260];
+    if (!EnD3DProgramFactory::ResolveProgramFile(pcFile, acPath, sizeof(acPath))) {
         EnShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFile);
         return false;
     }
+    const char* pcFound = acPath;
     MacroList kMacros(ms_pkRenderer, Kind());
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
-    const HRESULT hr = D3DXAssembleShaderFromFileA(pcFile, kMacros.m_kMacros.data(), nullptr,
+    const HRESULT hr = D3DXAssembleShaderFromFileA(pcFound, kMacros.m_kMacros.data(), nullptr,
                                                    kMacros.m_uFlags & ASSEMBLY_FLAG_MASK, &pkCode, &pkErrors);
     if (FAILED(hr) || !pkCode) {
         const char* pcText = Text(pkErrors);
@@ -475,14 +480,16 @@ bool EnD3DProgramCreatorObj::LoadFile(const char* pcFile, const char*, const cha
         EnShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
         return false;
     }
-    if (std::strlen(pcFile) >= 260 || !EnFile::Access(pcFile, EnFile::READ_ONLY)) {
+    char acPath[260];
+    if (!EnD3DProgramFactory::ResolveProgramFile(pcFile, acPath, sizeof(acPath))) {
         EnShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFile);
         return false;
     }
-    if (!ReadWholeFile(pcFile, bRecoverable, kOut.m_kCode))
+    const char* pcFound = acPath;
+    if (!ReadWholeFile(pcFound, bRecoverable, kOut.m_kCode))
         return false;
     if (!Bounded(kOut.m_kCode)) {
-        EnShaderFactory::ReportError(1, bRecoverable, "Invalid shader file %s\n", pcFile);
+        EnShaderFactory::ReportError(1, bRecoverable, "Invalid shader file %s\n", pcFound);
         return false;
     }
     ReadTable(kOut.m_kCode, &kOut.m_pkTable);

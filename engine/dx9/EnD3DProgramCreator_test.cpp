@@ -1,6 +1,7 @@
 // EnD3DProgramCreator tests: programs from HLSL text and files (with includes), precompiled code with and without a
 // constant table, assembly with its flag mask, the reported failures, and the re-creation after a lost device.
 #include "engine/dx9/EnD3DProgramCreator.h"
+#include "engine/dx9/EnD3DProgramFactory.h"
 
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/material/shader/EnShaderFactory.h"
@@ -42,6 +43,7 @@ protected:
         p.m_uDeviceKind = EnDX9Renderer::DEVICE_HAL_HWVP;
         m_spRenderer = EnDX9Renderer::Create(p);
         EnD3DProgramCreator::SetRenderer(m_spRenderer);
+        EnD3DProgramFactory::Create();
         m_pkFactory = new EnShaderFactory();
         m_pkFactory->IncRefCount();
         EnShaderFactory::SetInstance(m_pkFactory);
@@ -52,6 +54,7 @@ protected:
     {
         EnShaderFactory::SetErrorCallback(nullptr);
         m_pkFactory->DecRefCount();
+        EnD3DProgramFactory::Destroy();
         EnD3DProgramCreator::SetRenderer(nullptr);
         m_spRenderer = nullptr;
         EnDX9Renderer::ShutdownDirect3D();
@@ -168,4 +171,55 @@ TEST_F(EnD3DProgramCreatorTest, HLSLFromFileWithIncludes)
     ASSERT_EQ(1u, g_kErrors.size());
     EXPECT_EQ("Failed to find shader program file " + missing + "\n", g_kErrors[0]);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(EnD3DProgramCreatorTest, FactoryDirectoriesProgramsAndCreators)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    EnD3DProgramFactory::AddProgramDirectory("shaders/Common");
+    EnD3DProgramFactory::AddProgramDirectory("SHADERS\\common");
+    ASSERT_EQ(1u, EnD3DProgramFactory::GetProgramDirectoryCount());
+    EXPECT_STREQ("shaders\\Common", EnD3DProgramFactory::GetProgramDirectory(0));
+    EnD3DProgramFactory::RemoveAllProgramDirectories();
+
+    // The directory added last is searched first and the search stops at the first hit.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "btv_program_factory_test";
+    std::filesystem::create_directories(root / "a");
+    std::filesystem::create_directories(root / "b");
+    std::ofstream(root / "a" / "P.hlsl") << "a";
+    std::ofstream(root / "b" / "P.hlsl") << "b";
+    EnD3DProgramFactory::AddProgramDirectory((root / "a").string().c_str());
+    EnD3DProgramFactory::AddProgramDirectory((root / "b").string().c_str());
+    char path[260];
+    ASSERT_TRUE(EnD3DProgramFactory::ResolveProgramFile("P.hlsl", path, sizeof(path)));
+    EXPECT_NE(std::string::npos, std::string(path).find("b\\P.hlsl")) << path;
+    g_kErrors.clear();
+    EXPECT_FALSE(EnD3DProgramFactory::ResolveProgramFile("Q.hlsl", path, sizeof(path)));
+    EXPECT_EQ(2u, g_kErrors.size()) << "one report per directory";
+    std::filesystem::remove_all(root);
+    EnD3DProgramFactory::RemoveAllProgramDirectories();
+
+    EXPECT_FALSE(EnD3DProgramFactory::RegisterCreator(".hlsl", &EnD3DProgramCreatorHLSL::Get()));
+    ASSERT_TRUE(EnD3DProgramFactory::RegisterCreator("hlsl", &EnD3DProgramCreatorHLSL::Get()));
+    EXPECT_EQ(&EnD3DProgramCreatorHLSL::Get(), EnD3DProgramFactory::FindCreatorForFile("X.HLSL"));
+    EXPECT_EQ(&EnD3DProgramCreatorHLSL::Get(), EnD3DProgramFactory::FindCreatorForFile("hlsl"));
+    EXPECT_EQ(nullptr, EnD3DProgramFactory::FindCreatorForFile("X.vso"));
+
+    // The same name twice gives the first program without compiling again; it leaves the map when destroyed.
+    EnD3DVertexShader* first = EnD3DProgramFactory::CreateVertexProgramFromBuffer(
+        VERTEX, u32(std::strlen(VERTEX)), "M.hlsl", "M", "Main", "vs_3_0", nullptr, 0, true);
+    ASSERT_NE(nullptr, first);
+    EnD3DVertexShader* second = EnD3DProgramFactory::CreateVertexProgramFromBuffer(
+        "not even HLSL", 13, "M.hlsl", "M", "Main", "vs_3_0", nullptr, 0, true);
+    EXPECT_EQ(first, second);
+    second->DecRefCount();
+    EXPECT_EQ(first, EnD3DProgramFactory::FindVertexProgram("M"));
+    first->HandleDeviceLost();
+    EXPECT_TRUE(EnD3DProgramFactory::ResetVertexProgram(first));
+    EXPECT_NE(nullptr, first->GetVertexShader());
+    first->DecRefCount();
+    EXPECT_EQ(nullptr, EnD3DProgramFactory::FindVertexProgram("M"));
+    EnD3DProgramFactory::UnregisterCreator(&EnD3DProgramCreatorHLSL::Get());
+    EXPECT_EQ(nullptr, EnD3DProgramFactory::FindCreatorForFile("X.hlsl"));
+    EnD3DProgramFactory::DestroyCreatorRegistry();
 }

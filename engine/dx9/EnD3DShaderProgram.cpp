@@ -3,6 +3,7 @@
 #include "engine/dx9/EnD3DShaderProgram.h"
 
 #include "engine/dx9/EnD3DProgramCreator.h"
+#include "engine/dx9/EnD3DProgramFactory.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 
@@ -49,6 +50,7 @@ void EnD3DShaderProgram::ReleaseObject(IUnknown* pkObject)
 
 EnD3DPixelShader::~EnD3DPixelShader()
 {
+    EnD3DProgramFactory::RemovePixelProgram(this);
     EnD3DPixelShader::HandleDeviceLost();
 }
 
@@ -83,6 +85,7 @@ bool EnD3DPixelShader::HandleDeviceReset()
 
 EnD3DVertexShader::~EnD3DVertexShader()
 {
+    EnD3DProgramFactory::RemoveVertexProgram(this);
     EnD3DVertexShader::HandleDeviceLost();
 }
 
