@@ -374,6 +374,43 @@ bool EnD3DProgramCreatorHLSL::LoadBuffer(const void* pvBuffer, u32 uSize, const 
     return true;
 }
 
+namespace
+{
+// The code of a buffer, with zero words after it, when it ends within the buffer and carries a table.
+bool LoadCompiled(ID3DXBuffer* pkCode, std::vector<u8>& kCode, ID3DXConstantTable** ppkTable)
+{
+    *ppkTable = nullptr;
+    if (!pkCode || pkCode->GetBufferSize() < 8)
+        return false;
+    kCode.assign(size_t(pkCode->GetBufferSize()) + 4, 0);
+    std::memcpy(kCode.data(), pkCode->GetBufferPointer(), pkCode->GetBufferSize());
+    if (!ZrD3DXShaderBlobLength(reinterpret_cast<const u32*>(kCode.data()), u32(kCode.size() / 4)))
+        return false;
+    return SUCCEEDED(D3DXGetShaderConstantTable(reinterpret_cast<const DWORD*>(kCode.data()), ppkTable));
+}
+} // namespace
+
+EnD3DVertexShader* EnD3DProgramCreatorHLSL::CreateVertexShaderFromCompiledBuffer(
+    ID3DXBuffer* pkCode, const char* pcName, const char* pcEntry, const char* pcTarget,
+    EnShaderDeclaration* pkDeclaration, u32 uUsage, bool bRecoverable)
+{
+    Loaded kLoaded;
+    if (!LoadCompiled(pkCode, kLoaded.m_kCode, &kLoaded.m_pkTable))
+        return nullptr;
+    return MakeVertex(kLoaded, nullptr, pcName, pcEntry, pcTarget, pkDeclaration, uUsage, bRecoverable);
+}
+
+EnD3DPixelShader* EnD3DProgramCreatorHLSL::CreatePixelShaderFromCompiledBuffer(ID3DXBuffer* pkCode,
+                                                                              const char* pcName,
+                                                                              const char* pcEntry,
+                                                                              const char* pcTarget, bool bRecoverable)
+{
+    Loaded kLoaded;
+    if (!LoadCompiled(pkCode, kLoaded.m_kCode, &kLoaded.m_pkTable))
+        return nullptr;
+    return MakePixel(kLoaded, nullptr, pcName, pcEntry, pcTarget, bRecoverable);
+}
+
 // ---- Assembly ----
 
 EnD3DProgramCreatorAsm& EnD3DProgramCreatorAsm::Get()

@@ -72,6 +72,14 @@ class EnD3DProgramCreatorHLSL final : public EnD3DProgramCreator
 public:
     static EnD3DProgramCreatorHLSL& Get();
 
+    // Compiled code kept by a program cache: the code must end within the buffer and carry its constant table.
+    EnD3DVertexShader* CreateVertexShaderFromCompiledBuffer(ID3DXBuffer* pkCode, const char* pcName,
+                                                            const char* pcEntry, const char* pcTarget,
+                                                            EnShaderDeclaration* pkDeclaration, u32 uUsage,
+                                                            bool bRecoverable);
+    EnD3DPixelShader* CreatePixelShaderFromCompiledBuffer(ID3DXBuffer* pkCode, const char* pcName, const char* pcEntry,
+                                                          const char* pcTarget, bool bRecoverable);
+
 protected:
     const char* Kind() const override { return "hlsl"; }
     bool LoadFile(const char* pcFile, const char* pcEntry, const char* pcTarget, u32 uProgramType, bool bRecoverable,

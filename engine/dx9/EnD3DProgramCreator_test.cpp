@@ -2,8 +2,10 @@
 // constant table, assembly with its flag mask, the reported failures, and the re-creation after a lost device.
 #include "engine/dx9/EnD3DProgramCreator.h"
 #include "engine/dx9/EnD3DProgramFactory.h"
+#include "engine/dx9/EnDX9ProgramCache.h"
 
 #include "engine/dx9/EnDX9Renderer.h"
+#include "engine/main/EnFile.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
@@ -221,5 +223,84 @@ TEST_F(EnD3DProgramCreatorTest, FactoryDirectoriesProgramsAndCreators)
     EXPECT_EQ(nullptr, EnD3DProgramFactory::FindVertexProgram("M"));
     EnD3DProgramFactory::UnregisterCreator(&EnD3DProgramCreatorHLSL::Get());
     EXPECT_EQ(nullptr, EnD3DProgramFactory::FindCreatorForFile("X.hlsl"));
+    EnD3DProgramFactory::DestroyCreatorRegistry();
+}
+
+// Generated programs compile into the cache file; a fresh locked cache serves them from the file alone.
+TEST_F(EnD3DProgramCreatorTest, ProgramCacheFilesRoundTrip)
+{
+    ASSERT_NE(nullptr, m_spRenderer);
+    ASSERT_TRUE(EnD3DProgramFactory::RegisterCreator("hlsl", &EnD3DProgramCreatorHLSL::Get()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "btv_dx9_program_cache_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ((std::vector<std::string>{"vs_3_0", "vs_2_a", "vs_2_0", "vs_1_1"}),
+              EnDX9ProgramCache::CompatibleProfiles(EnGPUProgram::PROGRAM_VERTEX, "VS_3_0"));
+    EXPECT_TRUE(EnDX9ProgramCache::CompatibleProfiles(EnGPUProgram::PROGRAM_VERTEX, "ps_2_0").empty());
+    EXPECT_EQ("a_b_c", EnDX9ProgramCache::SafeName("a/b\\c"));
+    EXPECT_EQ("___x", EnDX9ProgramCache::SafeName("../x"));
+    const u32 shaders = ZrD3D9LiveObjects(ZR_D3D9_OBJECT_SHADER);
+    {
+        EnPointer<EnDX9ProgramCache> spCache =
+            new EnDX9ProgramCache(3, dir.string().c_str(), EnGPUProgram::PROGRAM_VERTEX, "vs_3_0", "M", true, false,
+                                  false, false);
+        EXPECT_STREQ("M_vs_3_0_DX9.cache", spCache->GetFileName().GetString());
+        EnGPUProgramCache::UniformArray kUniforms;
+        EnGPUProgram* pk = spCache->GenerateProgram("P1", VERTEX, kUniforms);
+        ASSERT_NE(nullptr, pk) << (g_kErrors.empty() ? "" : g_kErrors[0]);
+        EXPECT_STREQ("g_World", pk->GetVariableName(0));
+        EXPECT_EQ(nullptr, spCache->GenerateProgram("P2", "float4 Main() : POSITION { return 1 1; }", kUniforms));
+        EXPECT_EQ(1u, spCache->GetFailureCount());
+        EXPECT_TRUE(spCache->Save());
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "M_vs_3_0_DX9.cache"));
+    {
+        // Locked: nothing compiles, so what it serves came from the file.
+        EnPointer<EnDX9ProgramCache> spCache =
+            new EnDX9ProgramCache(3, dir.string().c_str(), EnGPUProgram::PROGRAM_VERTEX, "vs_3_0", "M", false, false,
+                                  true, true);
+        EnGPUProgramCache::UniformArray kUniforms;
+        bool bFailed = false;
+        EnGPUProgram* pk = spCache->FindCachedProgram("P1", kUniforms, bFailed);
+        ASSERT_NE(nullptr, pk);
+        EXPECT_NE(nullptr, dynamic_cast<EnD3DHLSLVertexShader*>(pk));
+        EXPECT_STREQ("g_World", pk->GetVariableName(0));
+        spCache->FindCachedProgram("P2", kUniforms, bFailed);
+        EXPECT_TRUE(bFailed);
+    }
+    {
+        // Entries of another class fail; skipping consumes the code without making anything.
+        const std::string path = (dir / "entry.bin").string();
+        EnFile* pkOut = EnFile::Create(path.c_str(), EnFile::WRITE_ONLY, 4096);
+        ASSERT_TRUE(pkOut && pkOut->IsGood());
+        EnGPUProgramCache::WriteString(pkOut, "EnD3DPixelShader");
+        EnGPUProgramCache::WriteU32(pkOut, 4);
+        EnGPUProgramCache::WriteU32(pkOut, 0);
+        EnGPUProgramCache::WriteString(pkOut, "EnD3DHLSLPixelShader");
+        EnGPUProgramCache::WriteU32(pkOut, 8);
+        EnGPUProgramCache::WriteU32(pkOut, 1);
+        EnGPUProgramCache::WriteU32(pkOut, 2);
+        EnGPUProgramCache::WriteString(pkOut, "EnD3DHLSLPixelShader");
+        EnGPUProgramCache::WriteU32(pkOut, 1000); // more than the file holds
+        delete pkOut;
+        EnPointer<EnDX9ProgramCache> spCache = new EnDX9ProgramCache(
+            3, dir.string().c_str(), EnGPUProgram::PROGRAM_PIXEL, "ps_2_b", "M", false, false, false, false);
+        EnFile* pkIn = EnFile::Create(path.c_str(), EnFile::READ_ONLY, 4096);
+        ASSERT_TRUE(pkIn && pkIn->IsGood());
+        EnPointer<EnGPUProgram> spProgram;
+        EXPECT_FALSE(spCache->ReadProgramData(pkIn, "X", spProgram, false));
+        pkIn->Seek(0, EnFile::SEEK_FROM_START);
+        char acSkip[64];
+        EnGPUProgramCache::ReadString(pkIn, acSkip, sizeof(acSkip));
+        u32 uSkip = 0;
+        EnGPUProgramCache::ReadU32(pkIn, uSkip);
+        pkIn->Seek(i64(uSkip), EnFile::SEEK_FROM_CURRENT);
+        EXPECT_TRUE(spCache->ReadProgramData(pkIn, "X", spProgram, true));
+        EXPECT_EQ(nullptr, spProgram);
+        EXPECT_FALSE(spCache->ReadProgramData(pkIn, "X", spProgram, false)) << "a size beyond the file";
+        delete pkIn;
+    }
+    EXPECT_EQ(shaders, ZrD3D9LiveObjects(ZR_D3D9_OBJECT_SHADER));
+    std::filesystem::remove_all(dir);
     EnD3DProgramFactory::DestroyCreatorRegistry();
 }
