@@ -1,6 +1,7 @@
 // EnSourceTexture: creation from a name or from bytes, level sizes, the pixels' lifetime and the scene-file record.
 #include "engine/frame/EnSourceTexture.h"
 
+#include "engine/frame/EnImageConverter.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnRenderFrame.h"
@@ -11,6 +12,8 @@
 #include "engine/main/EnViewerStrings.h"
 
 #include <cstring>
+
+EnCriticalSection EnSourceTexture::ms_kLock;
 
 namespace
 {
@@ -219,6 +222,7 @@ void EnFrameSDM::Init()
     EnStream::RegisterCreateFunction("EnPixelData", &EnPixelData::CreateObject);
     EnStream::RegisterCreateFunction("EnPalette", &EnPalette::CreateObject);
     EnRenderListProcessor::CreateDefault();
+    EnImageConverter::CreateDefault();
 }
 
 void EnFrameSDM::Shutdown()
@@ -229,5 +233,6 @@ void EnFrameSDM::Shutdown()
     EnStream::UnregisterCreateFunction("EnPixelData");
     EnStream::UnregisterCreateFunction("EnPalette");
     EnRenderListProcessor::DestroyDefault();
+    EnImageConverter::ReleaseDefault();
     s_bInitialized = false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/frame/EnTexture.h"
+#include "engine/main/EnCriticalSection.h"
 #include "engine/main/EnPixelFormat.h"
 #include "engine/main/EnSharedString.h"
 
@@ -29,6 +30,9 @@ public:
     ~EnSourceTexture() override;
     // The engine stream's create function: an empty texture to be loaded.
     static EnObject* CreateObject(const char* const*, u32);
+
+    // Held while a freshly linked texture creates its renderer data and while the ESF reader resets its stream.
+    static EnCriticalSection ms_kLock;
 
     // Byte size of one level of one face in the format (block-compressed formats by 4 x 4 blocks); 0 for a level
     // past the chain.

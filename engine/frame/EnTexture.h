@@ -18,6 +18,16 @@ public:
         LAYOUT_BUMPMAP = 4,
         LAYOUT_PALETTE_4 = 5,
         LAYOUT_DEFAULT = 6,
+        LAYOUT_SINGLE_8 = 7,
+        LAYOUT_SINGLE_16 = 8,
+        LAYOUT_SINGLE_32 = 9,
+        LAYOUT_DOUBLE_32 = 10,
+        LAYOUT_DOUBLE_64 = 11,
+        LAYOUT_FLOAT_32 = 12,
+        LAYOUT_FLOAT_64 = 13,
+        LAYOUT_FLOAT_128 = 14,
+        LAYOUT_SINGLE_4 = 15,
+        LAYOUT_DEPTH = 16, // the texture's own buffer is a depth/stencil buffer
     };
     enum AlphaFormat : u32
     {

@@ -189,6 +189,12 @@ EnPixelData* EnTgaImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData* pk
         }
         uMapEntries = m_uMapLength;
     }
+    // The fewest bytes the pixels can take: raw rows, or packets of at most 128 pixels each.
+    const u64 uTexels = u64(w) * h;
+    const u64 uLeast = m_bRle ? (uTexels + 127) / 128 * (1 + m_uBytesPerPixel)
+                              : (m_uBytesPerPixel ? uTexels * m_uBytesPerPixel : uTexels / 2);
+    if (!HasAtLeast(kFile, uLeast))
+        return nullptr;
     EnPixelData* pk = ReuseOrCreate(pkReuse, w, h, kFormat);
     if (m_bMapped)
         pk->SetPalette(CreatePadded(m_bAlpha, m_kMap.data(), uMapEntries, m_uDepth == 4 ? 16 : 256));

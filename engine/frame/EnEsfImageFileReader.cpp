@@ -1,0 +1,55 @@
+// EnEsfImageFileReader: the stream reset under the source-texture lock, the load and the one-object check.
+#include "engine/frame/EnEsfImageFileReader.h"
+
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnStream.h"
+
+EnEsfImageFileReader::EnEsfImageFileReader() : m_pkStream(new EnStream) {}
+
+EnEsfImageFileReader::~EnEsfImageFileReader()
+{
+    delete m_pkStream;
+}
+
+bool EnEsfImageFileReader::CanReadFile(const char* pcExtension) const
+{
+    return ExtensionIs(pcExtension, ".esf");
+}
+
+EnPixelData* EnEsfImageFileReader::Load(EnByteStream& kFile)
+{
+    // Scene loads create linked textures' data under the same lock; the two never interleave with a reset.
+    EnSourceTexture::ms_kLock.Lock();
+    m_pkStream->Reset();
+    EnSourceTexture::ms_kLock.Unlock();
+    EnPixelData* pkResult = nullptr;
+    if (m_pkStream->LoadFromStream(&kFile) && m_pkStream->GetObjectCount() == 1) {
+        // A copy: the loaded object lives in the stream's tables (and a load's arena) until the next reset.
+        if (auto* pk = EnDynamicCast<EnPixelData>(m_pkStream->GetObjectAt(0)))
+            pkResult = new EnPixelData(*pk);
+    }
+    m_pkStream->Reset();
+    return pkResult;
+}
+
+EnPixelData* EnEsfImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData*)
+{
+    LockScope kGuard(m_kLock);
+    return Load(kFile);
+}
+
+bool EnEsfImageFileReader::ReadHeader(EnByteStream& kFile, u32& uWidth, u32& uHeight, EnPixelFormat& kFormat,
+                                      bool& bMipmapped, u32& uFaces)
+{
+    LockScope kGuard(m_kLock);
+    EnPointer<EnPixelData> sp(Load(kFile));
+    if (!sp)
+        return false;
+    uWidth = sp->GetWidth(0);
+    uHeight = sp->GetHeight(0);
+    kFormat = sp->GetPixelFormat();
+    bMipmapped = sp->GetNumMipmapLevels() > 1;
+    uFaces = sp->GetNumFaces();
+    return true;
+}
