@@ -409,3 +409,123 @@ TEST_F(EnDX9SourceTextureDataTest, MultithreadedRenderersPrecacheFromAnyThread)
     m_spRenderer->ProcessDeferredReleases();
 }
 } // namespace EnDX9SourceTextureDataTest
+
+// ---- From file to screen on the OpenGL device ----
+
+namespace EnDX9SourceTextureDataTest
+{
+struct ScreenVertex
+{
+    float x, y, z, rhw;
+    D3DCOLOR c;
+    float u, v;
+};
+
+// The texture drawn 1:1, point-sampled, with its top left at (x, y).
+void DrawAt(IDirect3DDevice9* pkDevice, IDirect3DBaseTexture9* pkTexture, float x, float y, float w, float h)
+{
+    pkDevice->SetTexture(0, pkTexture);
+    pkDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    pkDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    pkDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    pkDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    pkDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    pkDevice->SetRenderState(D3DRS_LIGHTING, 0);
+    pkDevice->SetRenderState(D3DRS_ZENABLE, 0);
+    pkDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    pkDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    const float a = x - 0.5f, b = y - 0.5f;
+    const ScreenVertex akQuad[4] = {{a, b, 0, 1, 0xFFFFFFFF, 0, 0},
+                                    {a + w, b, 0, 1, 0xFFFFFFFF, 1, 0},
+                                    {a, b + h, 0, 1, 0xFFFFFFFF, 0, 1},
+                                    {a + w, b + h, 0, 1, 0xFFFFFFFF, 1, 1}};
+    pkDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, akQuad, sizeof(ScreenVertex));
+}
+
+bool Near(u32 a, u32 b)
+{
+    return (a > b ? a - b : b - a) <= 2;
+}
+
+TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_TRUE(ZrPlatformVideoStart());
+    ASSERT_TRUE(ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl")));
+    ASSERT_EQ(ZR_D3D9_DEVICE_GL, EnDX9Renderer::ChooseDevice());
+    ZrPlatformWindow* pkWindow = ZrPlatformCreateWindow("textures", 0, 0, 256, 128);
+    ZrPlatformSetOpenGLWindows(false);
+    ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
+    ASSERT_NE(nullptr, pkWindow);
+    ASSERT_TRUE(Make(256, 128, pkWindow));
+
+    // A 64 x 64 DXT1 file from the writer; its colours stay dark, where decoders that widen 5- and 6-bit values with
+    // or without bit replication agree within 1.
+    EnPointer<EnPixelData> spArt(new EnPixelData(64, 64, EnPixelFormat::RGBA32, 1, 1));
+    for (u32 y = 0; y < 64; ++y)
+        for (u32 x = 0; x < 64; ++x) {
+            u8* p = spArt->GetPixels(0) + (y * 64 + x) * 4;
+            p[0] = u8(x);
+            p[1] = u8(y * 2);
+            p[2] = u8(63 - x);
+            p[3] = 255;
+        }
+    const std::string kDds = Write("art.dds", EnDdsImageFileWriter::Build(*spArt, EnDdsImageFileWriter::STORED_DXT1));
+    const std::string kTga = Write("kit.tga", Tga(64, 64));
+    const T::FormatPreferences kPrefs{T::LAYOUT_DEFAULT, T::ALPHA_FORMAT_DEFAULT, T::MIPMAP_NO};
+    EnPointer<EnSourceTexture> spDxt(EnSourceTexture::Create(kDds.c_str(), kPrefs));
+    EnPointer<EnSourceTexture> spTga(EnSourceTexture::Create(kTga.c_str(), kPrefs));
+    EnPointer<EnSourceTexture> spMissing(EnSourceTexture::Create((m_kRoot / "gone.tga").string().c_str(), kPrefs));
+    for (EnSourceTexture* pk : {spDxt.Get(), spTga.Get(), spMissing.Get()})
+        ASSERT_TRUE(DataOf(pk) && DataOf(pk)->GetD3DTexture());
+    EXPECT_FALSE(DataOf(spDxt)->IsPlaceholder());
+    EXPECT_FALSE(DataOf(spTga)->IsPlaceholder());
+    EXPECT_EQ(DataOf(spMissing)->GetPlaceholderCode(), EnDX9SourceTextureData::CODE_NOT_FOUND);
+
+    // The texels the engine's decoder gives for the file's blocks.
+    EnPointer<EnPixelData> spBlocks(EnImageConverter::GetImageConverter()->ReadImageFile(kDds.c_str(), nullptr));
+    ASSERT_TRUE(spBlocks);
+    ASSERT_EQ(spBlocks->GetPixelFormat(), EnPixelFormat::DXT1);
+    EnDxtBlockDecoder kDecoder;
+    EnPointer<EnPixelData> spDecoded(kDecoder.Decompress(*spBlocks));
+    ASSERT_TRUE(spDecoded);
+
+    m_spRenderer->SetBackgroundColor(EnColor(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingRenderTargetGroup(m_spRenderer->GetDefaultRenderTargetGroup(),
+                                                          EnRenderer::CLEAR_ALL));
+    IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
+    DrawAt(pkDevice, DataOf(spDxt)->GetD3DTexture(), 0, 0, 64, 64);
+    DrawAt(pkDevice, DataOf(spTga)->GetD3DTexture(), 64, 0, 64, 64);
+    DrawAt(pkDevice, DataOf(spMissing)->GetD3DTexture(), 128, 0, 64, 64);
+    EnPointer<EnPixelData> spShot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
+    ASSERT_TRUE(spShot);
+    auto Screen = [&](u32 x, u32 y, u32 c) { return u32(spShot->GetPixels()[(y * 256 + x) * 4 + (2 - c)]); };
+    u32 uWrong = 0;
+    for (u32 y = 2; y < 64; y += 4)
+        for (u32 x = 2; x < 64; x += 4) {
+            const u8* pDxt = spDecoded->GetPixels(0) + (y * 64 + x) * 4;
+            for (u32 c = 0; c < 3; ++c) {
+                uWrong += !Near(Screen(x, y, c), pDxt[c]);
+                const u32 auTga[3] = {x * 4, y * 4, x + y};
+                uWrong += !Near(Screen(64 + x, y, c), auTga[c]);
+                const u32 auMagenta[3] = {255, 0, 255};
+                uWrong += !Near(Screen(128 + x, y, c), auMagenta[c]);
+            }
+        }
+    EXPECT_EQ(uWrong, 0u);
+    // A frame that shows the three, not a black one: the right of the picture stays the clear colour.
+    EXPECT_EQ(Screen(220, 100, 0) + Screen(220, 100, 1) + Screen(220, 100, 2), 0u);
+    EXPECT_GT(Screen(64 + 60, 60, 0), 200u);
+    if (const char* pcDir = std::getenv("BTV_DX9_SHOT_DIR")) {
+        const std::string kPath = std::string(pcDir) + "/textures_gl.png";
+        EXPECT_TRUE(m_spRenderer->SaveScreenShot(kPath.c_str(), 1));
+    }
+    ASSERT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    spDxt = spTga = spMissing = nullptr;
+    m_spRenderer = nullptr;
+    ZrPlatformDestroyWindow(pkWindow);
+    ZrPlatformVideoStop();
+}
+} // namespace EnDX9SourceTextureDataTest
