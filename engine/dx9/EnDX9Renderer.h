@@ -278,16 +278,14 @@ public:
     bool CreateRenderedTextureRendererData(EnRenderedTexture*, u32) override { return false; }
     bool CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap) override;
     bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) override { return false; }
-    bool CreateDynamicTextureRendererData(EnDynamicTexture*) override { return false; }
+    bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;
     void CreatePaletteRendererData(EnPalette*) override {}
     bool CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
                                         u16 multiSample) override;
-    void* LockDynamicTexture(EnTexture::RendererData*, i32& pitch) override
-    {
-        pitch = 0;
-        return nullptr;
-    }
-    bool UnLockDynamicTexture(EnTexture::RendererData*) override { return false; }
+    // Dynamic textures (EnDX9DynamicTextureData.cpp): one lock at a time.
+    void* LockDynamicTexture(EnTexture::RendererData* data, i32& pitch) override;
+    bool UnLockDynamicTexture(EnTexture::RendererData* data) override;
+    bool HasDynamicTextures() const { return m_bDynamicTextures; }
     EnShader* CreateFragmentShader(EnMaterialDescriptor*) override { return nullptr; }
     void SetupProgramCache(EnFragmentMaterial*, u32, const char*) override {}
     EnShader* CreateShadowWriteShader(EnMaterialDescriptor*) override { return nullptr; }

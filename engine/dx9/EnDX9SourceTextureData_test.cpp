@@ -529,3 +529,59 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
     ZrPlatformVideoStop();
 }
 } // namespace EnDX9SourceTextureDataTest
+
+// ---- Dynamic and persistent texture data ----
+
+#include "engine/dx9/EnDX9DynamicTextureData.h"
+#include "engine/frame/EnDynamicTexture.h"
+#include "tests/EnLegacyGeometryFixtures.h"
+#include "tests/EnStreamRoundTrip.h"
+
+namespace EnDX9SourceTextureDataTest
+{
+TEST_F(EnDX9SourceTextureDataTest, DynamicTexturesLockOnceAtATime)
+{
+    ASSERT_TRUE(Make(64, 64));
+    EnPointer<EnDynamicTexture> sp(
+        EnDynamicTexture::Create(8, 4, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_SMOOTH, T::MIPMAP_NO}, false));
+    ASSERT_TRUE(sp);
+    auto* pk = dynamic_cast<EnDX9DynamicTextureData*>(sp->GetRendererData());
+    ASSERT_TRUE(pk && pk->GetD3DTexture());
+    EXPECT_EQ(pk->GetPixelFormat().m_uExtraData, u32(R::TEXFMT_A8R8G8B8));
+    i32 iPitch = -1;
+    void* pBits = sp->Lock(iPitch);
+    ASSERT_TRUE(pBits);
+    EXPECT_GE(iPitch, 32);
+    std::memset(pBits, 0x7F, size_t(iPitch) * 4);
+    i32 iSecond = -1;
+    EXPECT_FALSE(sp->Lock(iSecond));
+    EXPECT_EQ(iSecond, 0);
+    EXPECT_TRUE(sp->Unlock());
+    EXPECT_FALSE(sp->Unlock());
+    EXPECT_TRUE(m_spRenderer->CreateDynamicTextureRendererData(sp));
+    EXPECT_EQ(sp->GetRendererData(), pk);
+}
+
+TEST_F(EnDX9SourceTextureDataTest, PersistentDataLoadsAsTheRenderersClass)
+{
+    {
+        EnStream kBefore;
+        ASSERT_TRUE(EnLoadObjects(kBefore, EnLegacyFixtures::TextureData20_1_0_3()));
+        EXPECT_FALSE(dynamic_cast<EnDX9PersistentSrcTextureRendererData*>(kBefore.GetObjectAt(0)));
+    }
+    ASSERT_TRUE(Make(64, 64));
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, EnLegacyFixtures::TextureData20_1_0_3())) << kStream.GetLastErrorMessage();
+    auto* pk = dynamic_cast<EnDX9PersistentSrcTextureRendererData*>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pk);
+    EXPECT_STREQ(pk->GetRTTI()->GetName(), "EnDX9PersistentSrcTextureRendererData");
+    // Files before 20.2.0.6 carry no reserved value: it is the face size.
+    EXPECT_EQ(pk->GetSecondSize(), 16u);
+    EXPECT_EQ(pk->GetFaceSize(), 16u);
+    EXPECT_EQ(pk->GetPixels()[5], 5);
+    m_spRenderer = nullptr;
+    EnStream kAfter;
+    ASSERT_TRUE(EnLoadObjects(kAfter, EnLegacyFixtures::TextureData20_1_0_3()));
+    EXPECT_FALSE(dynamic_cast<EnDX9PersistentSrcTextureRendererData*>(kAfter.GetObjectAt(0)));
+}
+} // namespace EnDX9SourceTextureDataTest

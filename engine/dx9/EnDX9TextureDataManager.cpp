@@ -2,9 +2,12 @@
 // them (precaching, source texture data, purging).
 #include "engine/dx9/EnDX9TextureDataManager.h"
 
+#include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnStream.h"
+#include "engine/main/EnSystem.h"
 
 #include <thread>
 
@@ -206,11 +209,20 @@ void EnDX9Renderer::CreateTextureDataManager()
 {
     delete m_pkTextureDataManager;
     m_pkTextureDataManager = new EnDX9TextureDataManager(this);
+    // Converted texture data of scene files load as this renderer's class.
+    if (EnIsEngineStarted())
+        EnStream::RegisterCreateFunction("EnPersistentSrcTextureRendererData",
+                                     &EnDX9PersistentSrcTextureRendererData::CreateObject);
 }
 
 void EnDX9Renderer::DestroyTextureDataManager()
 {
+    if (!m_pkTextureDataManager)
+        return;
     EnDX9SourceTextureData::ReleaseAllTextureData();
     delete m_pkTextureDataManager;
     m_pkTextureDataManager = nullptr;
+    if (EnIsEngineStarted())
+        EnStream::RegisterCreateFunction("EnPersistentSrcTextureRendererData",
+                                     &EnPersistentSrcTextureRendererData::CreateObject);
 }
