@@ -11,6 +11,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSgiImageFileReader.h"
 #include "engine/frame/EnTgaImageFileReader.h"
+#include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnPath.h"
 #include "engine/main/EnPixelFormat.h"
 
@@ -341,6 +342,24 @@ EnPixelData* EnDevImageConverter::ReadImageFile(const char* pcFileName, EnPixelD
         EnPixelData* pkData = pk->ReadFile(*pkFile, pkReuse);
         delete pkFile;
         if (pkData)
+            return pkData;
+    }
+    return nullptr;
+}
+
+EnPixelData* EnDevImageConverter::ReadImageMemory(const char* pcFileName, const u8* pData, u32 uSize,
+                                                 EnPixelData* pkReuse)
+{
+    char acName[EN_MAX_PATH], acExt[EnFilename::PART];
+    Normalized(pcFileName, acName);
+    GetExtension(acName, acExt, sizeof(acExt));
+    if (!pData)
+        return nullptr;
+    for (EnImageFileReader* pk : m_kReaders) {
+        if (!pk->CanReadFile(acExt))
+            continue;
+        EnMemoryByteStream kFile(pData, uSize);
+        if (EnPixelData* pkData = pk->ReadFile(kFile, pkReuse))
             return pkData;
     }
     return nullptr;

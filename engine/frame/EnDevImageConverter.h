@@ -44,6 +44,7 @@ public:
     bool ReadImageFileInfo(const char* pcFileName, EnPixelFormat& kFormat, bool& bMipmapped, u32& uWidth,
                            u32& uHeight, u32& uFaces) override;
     EnPixelData* ReadImageFile(const char* pcFileName, EnPixelData* pkReuse) override;
+    EnPixelData* ReadImageMemory(const char* pcFileName, const u8* pData, u32 uSize, EnPixelData* pkReuse) override;
     bool CanConvertPixelData(const EnPixelFormat& kSource, const EnPixelFormat& kDest) const override;
     EnPixelData* ConvertPixelData(EnPixelData& kSource, const EnPixelFormat& kDest, EnPixelData* pkDest,
                                   bool bMipmap) override;

@@ -5,6 +5,7 @@
 #include "engine/frame/EnPalette.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnFile.h"
+#include "engine/main/EnMemoryByteStream.h"
 #include "engine/main/EnPath.h"
 
 #include <cstdio>
@@ -136,6 +137,17 @@ EnPixelData* EnImageConverter::ReadImageFile(const char* pcFileName, EnPixelData
     EnPixelData* pkData = m_kEsfReader.ReadFile(*pk, pkReuse);
     delete pk;
     return pkData;
+}
+
+EnPixelData* EnImageConverter::ReadImageMemory(const char* pcFileName, const u8* pData, u32 uSize,
+                                              EnPixelData* pkReuse)
+{
+    char acExt[EnFilename::PART];
+    GetExtension(pcFileName, acExt, sizeof(acExt));
+    if (!pData || !m_kEsfReader.CanReadFile(acExt))
+        return nullptr;
+    EnMemoryByteStream kFile(pData, uSize);
+    return m_kEsfReader.ReadFile(kFile, pkReuse);
 }
 
 bool EnImageConverter::CanConvertPixelData(const EnPixelFormat& kSource, const EnPixelFormat& kDest) const

@@ -26,6 +26,9 @@ public:
                                    u32& uHeight, u32& uFaces);
     // New pixel data, or pkReuse refilled; null when no reader yields any.
     virtual EnPixelData* ReadImageFile(const char* pcFileName, EnPixelData* pkReuse);
+    // The image of a file already in memory (the game's archives hand out streams, not paths), chosen by the name's
+    // extension as ReadImageFile chooses; null when no reader yields any.
+    virtual EnPixelData* ReadImageMemory(const char* pcFileName, const u8* pData, u32 uSize, EnPixelData* pkReuse);
     virtual bool CanConvertPixelData(const EnPixelFormat& kSource, const EnPixelFormat& kDest) const;
     // The source itself, the given destination or new data (the caller takes a reference); null when refused.
     virtual EnPixelData* ConvertPixelData(EnPixelData& kSource, const EnPixelFormat& kDest, EnPixelData* pkDest,
