@@ -2,9 +2,11 @@
 // and the persistent texture data class the renderer registers.
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 
+#include "engine/dx9/EnDX92DBufferData.h"
 #include "engine/dx9/EnDX9Formats.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedTexture.h"
 #include "engine/main/EnViewerStrings.h"
 
 EnDX9DynamicTextureData* EnDX9DynamicTextureData::Create(EnDynamicTexture* pkTexture)
@@ -45,6 +47,51 @@ EnDX9DynamicTextureData::~EnDX9DynamicTextureData()
     if (m_pkStaging)
         m_pkRenderer->ReleaseResource(m_pkStaging, EnDX9Renderer::RELEASE_TEXTURE);
     m_pkStaging = nullptr;
+}
+
+// ---- Rendered texture data ----
+
+EnDX9RenderedTextureData* EnDX9RenderedTextureData::Create(EnRenderedTexture* pkTexture, EnDX9Renderer* pkRenderer)
+{
+    if (!pkTexture || !pkRenderer || !pkRenderer->GetD3DDevice() || !pkTexture->GetBuffer())
+        return nullptr;
+    const EnPixelFormat* apkTable[22];
+    GetFormatTable(*pkRenderer, 1, apkTable);
+    const EnPixelFormat* pkFormat = FindFormatForPreferences(pkTexture->GetFormatPreferences(), apkTable);
+    if (!pkFormat)
+        return nullptr;
+    EnDX9RenderedTextureData* pk = new EnDX9RenderedTextureData(pkTexture, pkRenderer);
+    pk->m_kPixelFormat = *pkFormat;
+    pk->m_uWidth = pkTexture->GetWidth();
+    pk->m_uHeight = pkTexture->GetHeight();
+    pk->m_uLevels = 1;
+    IDirect3DTexture9* pkD3D = nullptr;
+    const HRESULT hr = pkRenderer->GetD3DDevice()->CreateTexture(pk->m_uWidth, pk->m_uHeight, 1, D3DUSAGE_RENDERTARGET,
+                                                                 EnDX9GetD3DFormat(*pkFormat), D3DPOOL_DEFAULT, &pkD3D,
+                                                                 nullptr);
+    if (FAILED(hr) || !pkD3D) {
+        EnDX9Debug("EnDX9RenderedTextureData::CreateSurf> Failed CreateImageSurface - %s", EnDX9GetErrorName(hr));
+        delete pk;
+        return nullptr;
+    }
+    pk->m_pkD3DTexture = pkD3D;
+    pkTexture->SetRendererData(pk);
+    En2DBuffer* pkBuffer = pkTexture->GetBuffer();
+    if (!EnDX9TextureBufferData::Create(pkD3D, pkBuffer)) {
+        EnDX9Debug("EnDX9RenderedTextureData::Create> Failed EnDX92DBufferData::Create - %s", EnDX9GetErrorName(hr));
+        pkTexture->SetRendererData(nullptr);
+        return nullptr;
+    }
+    return pk;
+}
+
+bool EnDX9Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* pkTexture, u32)
+{
+    if (!pkTexture)
+        return false;
+    if (pkTexture->GetRendererData())
+        return true;
+    return EnDX9RenderedTextureData::Create(pkTexture, this) != nullptr;
 }
 
 // ---- The renderer's dynamic-texture slots ----

@@ -1,3 +1,4 @@
+// EnDX9RenderedTextureData: the render-target texture of a texture the renderer draws into.
 // EnDX9DynamicTextureData: the Direct3D 9 texture of a texture the application writes at run time: a dynamic
 // default-pool texture, or, on devices without dynamic textures, a default-pool texture filled from a system-memory
 // staging texture at unlock. EnDX9PersistentSrcTextureRendererData: the renderer's class for converted texture data
@@ -8,6 +9,18 @@
 #include "engine/main/EnPersistentSrcTextureRendererData.h"
 
 class EnDynamicTexture;
+class EnRenderedTexture;
+
+// The render target behind a texture that the renderer draws into; its colour buffer is a buffer data over level 0.
+class EnDX9RenderedTextureData : public EnDX9TextureDataBase
+{
+public:
+    // Null when no render-target format fits the preferences or the device refuses.
+    static EnDX9RenderedTextureData* Create(EnRenderedTexture* pkTexture, EnDX9Renderer* pkRenderer);
+
+private:
+    EnDX9RenderedTextureData(EnTexture* pkTexture, EnDX9Renderer* pkRenderer) : EnDX9TextureDataBase(pkTexture, pkRenderer) {}
+};
 
 class EnDX9DynamicTextureData : public EnDX9TextureDataBase
 {

@@ -275,7 +275,7 @@ public:
     bool PurgeTexture(EnTexture* texture) override;
     bool PurgeAllTextures(bool purgeLocked) override;
     bool CreateSourceTextureRendererData(EnSourceTexture* texture) override;
-    bool CreateRenderedTextureRendererData(EnRenderedTexture*, u32) override { return false; }
+    bool CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 flags) override;
     bool CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap) override;
     bool CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) override { return false; }
     bool CreateDynamicTextureRendererData(EnDynamicTexture* texture) override;

@@ -534,6 +534,7 @@ TEST_F(EnDX9SourceTextureDataTest, ImagesFromFileToScreenOnTheOpenGLDevice)
 
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedTexture.h"
 #include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnStreamRoundTrip.h"
 
@@ -560,6 +561,25 @@ TEST_F(EnDX9SourceTextureDataTest, DynamicTexturesLockOnceAtATime)
     EXPECT_FALSE(sp->Unlock());
     EXPECT_TRUE(m_spRenderer->CreateDynamicTextureRendererData(sp));
     EXPECT_EQ(sp->GetRendererData(), pk);
+}
+
+TEST_F(EnDX9SourceTextureDataTest, RenderedTexturesGetATargetAndItsBuffer)
+{
+    ASSERT_TRUE(Make(64, 64));
+    EnPointer<EnRenderedTexture> sp(
+        EnRenderedTexture::Create(32, 16, m_spRenderer, {T::LAYOUT_COLOR_32, T::ALPHA_FORMAT_NONE, T::MIPMAP_NO}));
+    ASSERT_TRUE(sp);
+    auto* pk = dynamic_cast<EnDX9RenderedTextureData*>(sp->GetRendererData());
+    ASSERT_TRUE(pk && pk->GetD3DTexture());
+    EXPECT_TRUE(sp->GetBuffer()->GetRendererData());
+    EnDX9TextureDataManager* pkManager = m_spRenderer->GetTextureDataManager();
+    EXPECT_EQ(pkManager->GetFormat(sp), u32(R::TEXFMT_X8R8G8B8));
+    EXPECT_TRUE(pkManager->PrecacheTexture(sp));
+    EXPECT_TRUE(m_spRenderer->PurgeTexture(sp));
+    EXPECT_FALSE(sp->GetBuffer()->GetRendererData());
+    // Without its data a rendered texture has no format and nothing to precache.
+    EXPECT_EQ(pkManager->GetFormat(sp), u32(R::TEXFMT_NONE));
+    EXPECT_FALSE(pkManager->PrecacheTexture(sp));
 }
 
 TEST_F(EnDX9SourceTextureDataTest, PersistentDataLoadsAsTheRenderersClass)

@@ -5,6 +5,7 @@
 #include "engine/dx9/EnDX9DynamicTextureData.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
+#include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
@@ -194,8 +195,13 @@ bool EnDX9Renderer::PerformPrecache()
 
 bool EnDX9Renderer::PurgeTexture(EnTexture* pkTexture)
 {
-    if (pkTexture)
-        pkTexture->SetRendererData(nullptr);
+    if (!pkTexture || !pkTexture->GetRendererData())
+        return true;
+    // A render target's buffer lets go of its surface first.
+    if (auto* pkRendered = EnDynamicCast<EnRenderedTexture>(pkTexture))
+        if (En2DBuffer* pkBuffer = pkRendered->GetBuffer())
+            pkBuffer->SetRendererData(nullptr);
+    pkTexture->SetRendererData(nullptr);
     return true;
 }
 
