@@ -28,7 +28,7 @@ EnDX9DynamicTextureData* EnDX9DynamicTextureData::Create(EnDynamicTexture* pkTex
     const D3DFORMAT eFormat = EnDX9GetD3DFormat(*pkFormat);
     const bool bDynamic = pkRenderer->HasDynamicTextures();
     IDirect3DTexture9* pkTextureOut = nullptr;
-    HRESULT hr = pkDevice->CreateTexture(pk->m_uWidth, pk->m_uHeight, 1, bDynamic ? D3DUSAGE_DYNAMIC : 0, eFormat,
+    HRESULT hr = pkDevice->CreateTexture(pk->m_uWidth, pk->m_uHeight, 1, bDynamic ? DWORD(D3DUSAGE_DYNAMIC) : DWORD(0), eFormat,
                                          D3DPOOL_DEFAULT, &pkTextureOut, nullptr);
     pk->m_pkD3DTexture = pkTextureOut;
     if (SUCCEEDED(hr) && !bDynamic)
@@ -120,7 +120,7 @@ void* EnDX9Renderer::LockDynamicTexture(EnTexture::RendererData* pkData, i32& iP
     if (!pkTexture)
         return nullptr;
     D3DLOCKED_RECT kLocked{};
-    const HRESULT hr = pkTexture->LockRect(0, &kLocked, nullptr, m_bDynamicTextures ? D3DLOCK_DISCARD : 0);
+    const HRESULT hr = pkTexture->LockRect(0, &kLocked, nullptr, m_bDynamicTextures ? DWORD(D3DLOCK_DISCARD) : DWORD(0));
     if (FAILED(hr)) {
         EnDX9Debug("EnDX9Renderer::LockDynamicTexture Failed> LockRect - %s", EnDX9GetErrorName(hr));
         return nullptr;

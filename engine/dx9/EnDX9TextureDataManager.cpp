@@ -6,6 +6,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/dx9/EnDX9SourceTextureData.h"
 #include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnStream.h"
 #include "engine/main/EnSystem.h"
