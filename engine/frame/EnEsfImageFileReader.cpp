@@ -19,8 +19,10 @@ bool EnEsfImageFileReader::CanReadFile(const char* pcExtension) const
 
 EnPixelData* EnEsfImageFileReader::Load(EnByteStream& kFile)
 {
-    // Scene loads create linked textures' data under the same lock; the two never interleave with a reset.
+    // The source-texture lock first, then the reader's, as a scene load that links textures takes them: the stream
+    // is reset under both, and loaded under the reader's alone.
     EnSourceTexture::ms_kLock.Lock();
+    m_kLock.Lock();
     m_pkStream->Reset();
     EnSourceTexture::ms_kLock.Unlock();
     EnPixelData* pkResult = nullptr;
@@ -30,19 +32,18 @@ EnPixelData* EnEsfImageFileReader::Load(EnByteStream& kFile)
             pkResult = new EnPixelData(*pk);
     }
     m_pkStream->Reset();
+    m_kLock.Unlock();
     return pkResult;
 }
 
 EnPixelData* EnEsfImageFileReader::ReadFile(EnByteStream& kFile, EnPixelData*)
 {
-    LockScope kGuard(m_kLock);
     return Load(kFile);
 }
 
 bool EnEsfImageFileReader::ReadHeader(EnByteStream& kFile, u32& uWidth, u32& uHeight, EnPixelFormat& kFormat,
                                       bool& bMipmapped, u32& uFaces)
 {
-    LockScope kGuard(m_kLock);
     EnPointer<EnPixelData> sp(Load(kFile));
     if (!sp)
         return false;

@@ -19,7 +19,7 @@ public:
                     u32& uFaces) override;
 
 private:
-    // Under the reader's lock: the loaded pixel data, taken out of the stream, or null.
+    // The loaded pixel data, taken out of the stream, or null; takes the locks itself.
     EnPixelData* Load(EnByteStream& kFile);
 
     EnStream* m_pkStream;
