@@ -28,7 +28,12 @@ EnPixelData* EnEsfImageFileReader::Load(EnByteStream& kFile)
     EnPixelData* pkResult = nullptr;
     if (m_pkStream->LoadFromStream(&kFile) && m_pkStream->GetObjectCount() == 1) {
         // A copy: the loaded object lives in the stream's tables (and a load's arena) until the next reset.
-        if (auto* pk = EnDynamicCast<EnPixelData>(m_pkStream->GetObjectAt(0)))
+        auto* pk = EnDynamicCast<EnPixelData>(m_pkStream->GetObjectAt(0));
+        // Bounded as every reader's images: sides, faces and a chain no longer than the full one.
+        if (pk && pk->GetStorageBlock() && pk->GetWidth(0) >= 1 && pk->GetWidth(0) <= MAX_SIDE &&
+            pk->GetHeight(0) >= 1 && pk->GetHeight(0) <= MAX_SIDE &&
+            (pk->GetNumFaces() == 1 || pk->GetNumFaces() == EnPixelData::MAX_FACES) &&
+            pk->GetNumMipmapLevels() <= EnPixelFormat::GetNumMipmapLevels(pk->GetWidth(0), pk->GetHeight(0)))
             pkResult = new EnPixelData(*pk);
     }
     m_pkStream->Reset();

@@ -246,6 +246,8 @@ void EnSourceTexture::StreamLoad(EnStream& kStream)
     EnTexture::StreamLoad(kStream);
     const u32 V = kStream.GetFileVersion();
     const bool bExternal = kStream.ReadBool();
+    // Redirecting the links drops the stream's reference to this texture: it lives until this load returns.
+    EnPointer<EnSourceTexture> spKeep;
     kStream.LoadFixedString(m_kFileName);
     kStream.ReadLinkID();
     m_bLinkPending = true;
@@ -262,6 +264,7 @@ void EnSourceTexture::StreamLoad(EnStream& kStream)
             while (!bDone && kPath.GetNextPath(ac, sizeof(ac))) {
                 if (EnObject* pkHeld = kStream.GetTexture(ac, this)) {
                     m_kPlatformFileName = ac;
+                    spKeep = this;
                     kStream.ReplaceLoadedObject(pkHeld, true);
                     bDone = true;
                 }
@@ -276,6 +279,7 @@ void EnSourceTexture::StreamLoad(EnStream& kStream)
             }
             kPath.Reset();
         } else if (EnObject* pkHeld = kStream.GetTexture(m_kPlatformFileName.GetString(), this)) {
+            spKeep = this;
             kStream.ReplaceLoadedObject(pkHeld, true);
         } else {
             kStream.SetTexture(m_kPlatformFileName.GetString(), this);
