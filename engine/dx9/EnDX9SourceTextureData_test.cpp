@@ -582,6 +582,38 @@ TEST_F(EnDX9SourceTextureDataTest, RenderedTexturesGetATargetAndItsBuffer)
     EXPECT_FALSE(pkManager->PrecacheTexture(sp));
 }
 
+TEST_F(EnDX9SourceTextureDataTest, PersistentDataUploadsAsItIsForThisPlatformOnly)
+{
+    ASSERT_TRUE(Make(64, 64));
+    for (u32 uPlatform : {u32(EnPersistentSrcTextureRendererData::EN_DX9), u32(EnPersistentSrcTextureRendererData::EN_PS3)}) {
+        EnPointer<EnDX9PersistentSrcTextureRendererData> spData(new EnDX9PersistentSrcTextureRendererData);
+        spData->AllocateData(1, 1, 64);
+        EnDX9GetPixelFormat(D3DFMT_A8R8G8B8, spData->GetPixelFormat());
+        spData->SetBytesPerPixel(4);
+        spData->SetTargetPlatform(uPlatform);
+        spData->GetWidths()[0] = spData->GetHeights()[0] = 4;
+        spData->GetOffsets()[0] = 0;
+        spData->GetOffsets()[1] = 64;
+        for (u32 i = 0; i < 64; ++i)
+            spData->GetPixels()[i] = u8(i * 3);
+        EnSourceTexture::ms_bPreloadRendererData = false;
+        EnPointer<EnSourceTexture> sp(EnSourceTexture::Create("baked.dds", EnTexture::ms_kDefaultPreferences));
+        EnSourceTexture::ms_bPreloadRendererData = true;
+        sp->SetPersistentData(spData);
+        EnDX9SourceTextureData* pk = EnDX9SourceTextureData::Create(sp, m_spRenderer);
+        ASSERT_TRUE(pk && pk->GetD3DTexture());
+        if (uPlatform == EnPersistentSrcTextureRendererData::EN_DX9) {
+            EXPECT_FALSE(pk->IsPlaceholder());
+            EXPECT_EQ(pk->GetSize(), 64u);
+            const std::vector<u8> kGot = LevelBytes(pk->GetD3DTexture(), 0, 16, 4);
+            ASSERT_EQ(kGot.size(), 64u);
+            EXPECT_EQ(0, std::memcmp(kGot.data(), spData->GetPixels(), 64));
+        } else {
+            EXPECT_EQ(pk->GetPlaceholderCode(), EnDX9SourceTextureData::CODE_FORMAT);
+        }
+    }
+}
+
 TEST_F(EnDX9SourceTextureDataTest, PersistentDataLoadsAsTheRenderersClass)
 {
     {

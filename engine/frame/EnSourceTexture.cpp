@@ -212,6 +212,8 @@ EnObject* EnSourceTexture::GetLinkedData() const
 
 void EnSourceTexture::SetLinkedData(EnObject* pkData, bool bPersistent)
 {
+    // Held for the call: an object of neither kind is released, not leaked.
+    EnPointer<EnObject> spHold(pkData);
     m_spPersistentData = nullptr;
     m_spPixelData = nullptr;
     m_bPersistent = false;
