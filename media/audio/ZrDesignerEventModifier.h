@@ -10,6 +10,11 @@
 
 #include <memory>
 
+namespace ZrSound
+{
+class EventParameter;
+} // namespace ZrSound
+
 class ZrDesignerEvent;
 class ZrDesignerEventInstance;
 class ZrDesignerEventParameter;
@@ -98,7 +103,11 @@ public:
     const ZrAttachedParameterConfig& GetConfig() const { return *m_kConfig; }
 
 private:
-    void ApplyValue(ZrDesignerEventInstance* instance, f32 value);
+    void ApplyValue(ZrSound::EventParameter* parameter, f32 value);
+    ZrSound::EventParameter* Resolve(ZrDesignerEventInstance* instance);
     ZrRefPtr<ZrDesignerEventParameter> m_kParameter;
     ZrRefPtr<ZrAttachedParameterConfig> m_kConfig;
+    // The instance's parameter, looked up again only when the instance holds another handle.
+    ZrSound::EventParameter* m_pResolved = nullptr;
+    u64 m_uResolvedSerial = 0;
 };

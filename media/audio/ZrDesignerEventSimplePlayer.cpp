@@ -2,6 +2,7 @@
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
 
 #include "app/ZrCamera.h"
+#include "engine/main/EnAVObject.h"
 #include "media/audio/ZrAudioClassIndex.h"
 #include "media/audio/ZrDesignerEvent.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
@@ -20,10 +21,19 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimple
 
 namespace
 {
+// The engine object's translation itself: the node's whole world transform would be converted for one vector.
+ZrVec3 NodePosition(const ZrSceneGraphNode* node)
+{
+    EnAVObject* object = node ? node->GetEngineObject() : nullptr;
+    if (!object)
+        return ZrVec3(0.0f, 0.0f, 0.0f);
+    const EnPoint3& translation = object->GetWorldTranslate();
+    return ZrVec3(translation.m_fX, translation.m_fY, translation.m_fZ);
+}
+
 ZrVec3 WorldPosition(const ZrSceneObject* owner)
 {
-    ZrSceneGraphNode* node = owner ? owner->GetSceneGraphRoot() : nullptr;
-    return node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    return NodePosition(owner ? owner->GetSceneGraphRoot() : nullptr);
 }
 } // namespace
 
@@ -209,8 +219,7 @@ bool ZrDesignerEventSimplePlayer::IsInRange() const
     if (!m_pOwner || !manager || !manager->GetListenerCamera())
         return false;
     const ZrVec3 position = SourcePosition();
-    ZrSceneGraphNode* node = manager->GetListenerCamera()->GetSceneGraphRoot();
-    const ZrVec3 listener = node ? node->GetWorldTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    const ZrVec3 listener = manager->GetListenerPosition();
     const f32 dx = listener.m_fX - position.m_fX;
     const f32 dy = listener.m_fY - position.m_fY;
     return dx * dx + dy * dy <= m_fHearingDistanceSquared;
@@ -322,10 +331,8 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
                               (position.m_fY - m_vLastPosition.m_fY) * inverse,
                               (position.m_fZ - m_vLastPosition.m_fZ) * inverse);
         }
-        if (active) {
-            m_kInstance->SetPosition(position);
-            m_kInstance->SetVelocity(velocity);
-        }
+        if (active)
+            m_kInstance->Set3DAttributes(position, velocity);
         m_vLastPosition = position;
         m_fLastUpdateTime = now;
     }

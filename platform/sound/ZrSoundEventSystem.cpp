@@ -131,6 +131,13 @@ struct InstanceState : public Allocated
     void* m_pUserData = nullptr;
     Vector_<EventParameter*> m_kParameters;
     ALuint m_uSource = 0;
+    // What the source was last given of the mix: the update touches the source only when the mix changed.
+    f32 m_fAppliedGain = -1.0f;
+    f32 m_fAppliedPitch = -1.0f;
+    f32 m_fAppliedRolloff = -1.0f;
+    // Taken at the start: the sample stays loaded while the instance plays.
+    f64 m_dLength = 0.0;
+    bool m_bLoop = false;
 };
 
 struct GroupState : public Allocated
@@ -440,14 +447,36 @@ Mix MixOf(const InstanceState& instance)
     return mix;
 }
 
+void ApplyMix(SystemState& state, InstanceState& instance, const Mix& mix)
+{
+    instance.m_fAppliedGain = mix.m_fGain;
+    instance.m_fAppliedPitch = mix.m_fPitch;
+    instance.m_fAppliedRolloff = state.m_fRolloff;
+    alSourcef(instance.m_uSource, AL_GAIN, mix.m_fGain);
+    alSourcef(instance.m_uSource, AL_PITCH, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f);
+    alSourcef(instance.m_uSource, AL_ROLLOFF_FACTOR, state.m_fRolloff);
+    if (mix.m_bPaused != instance.m_bAlPaused) {
+        instance.m_bAlPaused = mix.m_bPaused;
+        if (mix.m_bPaused)
+            alSourcePause(instance.m_uSource);
+        else
+            alSourcePlay(instance.m_uSource);
+    }
+}
+
+bool MixChanged(const SystemState& state, const InstanceState& instance, const Mix& mix)
+{
+    return mix.m_fGain != instance.m_fAppliedGain || mix.m_fPitch != instance.m_fAppliedPitch ||
+           state.m_fRolloff != instance.m_fAppliedRolloff || mix.m_bPaused != instance.m_bAlPaused;
+}
+
 void ApplyToSource(SystemState& state, InstanceState& instance)
 {
     if (!instance.m_uSource)
         return;
     const Mix mix = MixOf(instance);
-    alSourcef(instance.m_uSource, AL_GAIN, mix.m_fGain);
-    alSourcef(instance.m_uSource, AL_PITCH, mix.m_fPitch > 0.0f ? mix.m_fPitch : 0.0001f);
-    alSourcef(instance.m_uSource, AL_ROLLOFF_FACTOR, state.m_fRolloff);
+    if (MixChanged(state, instance, mix))
+        ApplyMix(state, instance, mix);
     if (instance.m_iMode == MODE_2D) {
         alSourcei(instance.m_uSource, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(instance.m_uSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -458,13 +487,6 @@ void ApplyToSource(SystemState& state, InstanceState& instance)
                    instance.m_kPosition.z);
         alSource3f(instance.m_uSource, AL_VELOCITY, instance.m_kVelocity.x, instance.m_kVelocity.y,
                    instance.m_kVelocity.z);
-    }
-    if (mix.m_bPaused != instance.m_bAlPaused) {
-        instance.m_bAlPaused = mix.m_bPaused;
-        if (mix.m_bPaused)
-            alSourcePause(instance.m_uSource);
-        else
-            alSourcePlay(instance.m_uSource);
     }
 }
 
@@ -1157,11 +1179,10 @@ i32 EventSystem::update()
         const Mix mix = MixOf(*instance);
         if (!mix.m_bPaused)
             instance->m_dElapsed += step * static_cast<f64>(mix.m_fPitch);
-        if (!instance->m_pTemplate->m_pDefinition->m_bLoop &&
-            instance->m_dElapsed >= LengthSeconds(*instance->m_pTemplate) - 1e-9)
+        if (!instance->m_bLoop && instance->m_dElapsed >= instance->m_dLength - 1e-9)
             ended.push_back(Ended{instance, instance->m_uSerial});
-        else
-            ApplyToSource(state, *instance);
+        else if (instance->m_uSource && MixChanged(state, *instance, mix))
+            ApplyMix(state, *instance, mix);
     }
     for (const Ended& end : ended)
         if (IsLive(state, end.m_pInstance, end.m_uSerial))
@@ -1448,6 +1469,7 @@ i32 Event::setPropertyByIndex(i32 index, const void* value, bool thisInstance)
         instance.m_iMode = mode;
         if (!thisInstance)
             instance.m_pTemplate->m_iMode = mode;
+        ApplyToSource(*instance.m_pTemplate->m_pProject->m_pSystem, instance);
         return RESULT_OK;
     }
     if (index == EVENT_PROPERTY_START_OFFSET) {
@@ -1521,6 +1543,8 @@ i32 Event::start()
         }
     }
     const f64 length = LengthSeconds(tmpl);
+    instance.m_dLength = length;
+    instance.m_bLoop = tmpl.m_pDefinition->m_bLoop;
     instance.m_dElapsed = instance.m_fStartOffset;
     if (tmpl.m_pDefinition->m_bLoop && length > 0.0)
         instance.m_dElapsed = std::fmod(instance.m_dElapsed, length);
@@ -1540,6 +1564,7 @@ i32 Event::start()
             alSourcef(instance.m_uSource, AL_MAX_DISTANCE, definition.m_fMaxDistance);
             alSourcef(instance.m_uSource, AL_SEC_OFFSET, static_cast<f32>(instance.m_dElapsed));
             instance.m_bAlPaused = true;
+            instance.m_fAppliedGain = instance.m_fAppliedPitch = instance.m_fAppliedRolloff = -1.0f;
             ApplyToSource(state, instance);
         }
     }
