@@ -45,8 +45,8 @@ bool SameVector(const ZrVec3& a, const ZrVec3& b)
 
 ZrDesignerEventInstance::ZrDesignerEventInstance(const ZrStringBase8& name, EKind kind, ZrDesignerEvent* event,
                                                  ZrSound::Event* handle)
-    : m_strName(name), m_eKind(kind), m_pEvent(event), m_pHandle(handle), m_bHasHandle(handle != nullptr),
-      m_uHandleSerial(NextHandleSerial(handle))
+    : m_strName(name), m_pHandle(handle), m_bHasHandle(handle != nullptr), m_eKind(kind),
+      m_uHandleSerial(NextHandleSerial(handle)), m_pEvent(event)
 {
 }
 
@@ -176,13 +176,18 @@ void ZrDesignerEventInstance::SetVelocity(const ZrVec3& velocity)
         m_pHandle->set3DAttributes(nullptr, &v, nullptr);
 }
 
+bool ZrDesignerEventInstance::Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const
+{
+    return m_pHandle && m_bSentAttributes && SameVector(m_vSentPosition, position) &&
+           SameVector(m_vSentVelocity, velocity);
+}
+
 void ZrDesignerEventInstance::Set3DAttributes(const ZrVec3& position, const ZrVec3& velocity)
 {
     if (!m_pHandle)
         return;
     // A player standing still sends the same pair every update: the handle already holds it.
-    if (m_bSentAttributes && SameVector(m_vSentPosition, position) &&
-        SameVector(m_vSentVelocity, velocity))
+    if (Holds3DAttributes(position, velocity))
         return;
     const ZrSound::Vector p{position.m_fX, position.m_fY, position.m_fZ};
     const ZrSound::Vector v{velocity.m_fX, velocity.m_fY, velocity.m_fZ};

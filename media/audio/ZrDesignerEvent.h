@@ -85,6 +85,8 @@ public:
     void SetVelocity(const ZrVec3& velocity);
     // Both in one call to the handle, skipped while the handle holds exactly this pair from the last call.
     void Set3DAttributes(const ZrVec3& position, const ZrVec3& velocity);
+    // Whether Set3DAttributes with this pair would reach the handle.
+    bool Holds3DAttributes(const ZrVec3& position, const ZrVec3& velocity) const;
 
     // The player that started it, for the finished report.
     void SetPlayer(ZrDesignerEventSimplePlayer* player);
@@ -103,16 +105,17 @@ public:
 
 private:
     friend class ZrDesignerEvent;
-    EKind m_eKind;
-    ZrDesignerEvent* m_pEvent = nullptr;
+    // What a player's every update reads comes first, together.
     ZrSound::Event* m_pHandle = nullptr;
     bool m_bHasHandle = false;
     bool m_bReleaseWhenFinished = false;
     bool m_bPlaying = false;
     bool m_bSentAttributes = false;
-    u64 m_uHandleSerial = 0;
+    EKind m_eKind;
     ZrVec3 m_vSentPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     ZrVec3 m_vSentVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    u64 m_uHandleSerial = 0;
+    ZrDesignerEvent* m_pEvent = nullptr;
     ZrRefPtr<ZrRefObject> m_kPlayer;
 };
 

@@ -106,7 +106,7 @@ ZrAttachedParameterConfig& ZrAttachedParameterConfig::operator=(const ZrAttached
 }
 
 ZrAttachedParameter::ZrAttachedParameter(ZrDesignerEventParameter* parameter, const ZrAttachedParameterConfig& config)
-    : m_kParameter(parameter), m_kConfig(new ZrAttachedParameterConfig(config))
+    : m_kParameter(parameter), m_kConfig(config)
 {
 }
 
@@ -122,9 +122,9 @@ ZrSound::EventParameter* ZrAttachedParameter::Resolve(ZrDesignerEventInstance* i
 
 void ZrAttachedParameter::ApplyValue(ZrSound::EventParameter* parameter, f32 value)
 {
-    if (m_kConfig->m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
+    if (m_kConfig.m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_FRACTION)
         parameter->setValue(value * m_kParameter->GetMaximum());
-    else if (m_kConfig->m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
+    else if (m_kConfig.m_uValueMode == ZrAttachedParameterConfig::VALUE_MODE_PLAIN)
         parameter->setValue(value);
 }
 
@@ -135,7 +135,7 @@ void ZrAttachedParameter::Apply(ZrDesignerEventInstance* instance, bool first)
     ZrSound::EventParameter* parameter = Resolve(instance);
     if (!parameter)
         return;
-    const ZrAttachedParameterConfig& config = *m_kConfig;
+    const ZrAttachedParameterConfig& config = m_kConfig;
     if (config.m_pSeekSpeedSource)
         parameter->setSeekSpeed(*config.m_pSeekSpeedSource);
     if (config.m_pValueSource)

@@ -150,11 +150,14 @@ void ZrDesignerEventSimplePlayer::AddAttachedParameter(const ZrAttachedParameter
     if (!m_pEvent)
         return;
     const u32 key = ZrLabel8(config.m_strName).m_uValue;
-    if (!m_kAttachedParameters.count(key)) {
+    bool known = false;
+    for (const Attached& attached : m_kAttachedParameters)
+        known = known || attached.m_uKey == key;
+    if (!known) {
         ZrDesignerEventParameter* parameter = m_pEvent->GetParameter(config.m_strName);
         if (!parameter)
             return;
-        m_kAttachedParameters[key] = new ZrAttachedParameter(parameter, config);
+        m_kAttachedParameters.push_back(Attached{key, ZrRefPtr<ZrAttachedParameter>(new ZrAttachedParameter(parameter, config))});
     }
     m_uFlags |= FLAG_ATTACHED_PARAMETERS;
     Register();
@@ -228,7 +231,7 @@ bool ZrDesignerEventSimplePlayer::IsInRange() const
 void ZrDesignerEventSimplePlayer::ApplyParameters(bool all)
 {
     for (auto& attached : m_kAttachedParameters)
-        attached.second->Apply(m_kInstance.Get(), all);
+        attached.m_kParameter->Apply(m_kInstance.Get(), all);
 }
 
 void ZrDesignerEventSimplePlayer::StartPlay(f32 now, bool resume)
@@ -323,7 +326,6 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
                                   position.m_fZ + turned.m_fZ);
             }
         }
-        const bool active = m_kInstance->IsActive();
         ZrVec3 velocity(0.0f, 0.0f, 0.0f);
         if (!(m_uMotion & MOTION_NOT_MOVING) && now - m_fLastUpdateTime >= FLT_EPSILON) {
             const f32 inverse = 1.0f / (now - m_fLastUpdateTime);
@@ -331,7 +333,8 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
                               (position.m_fY - m_vLastPosition.m_fY) * inverse,
                               (position.m_fZ - m_vLastPosition.m_fZ) * inverse);
         }
-        if (active)
+        // The handle's state is asked only when there is something new to give it.
+        if (!m_kInstance->Holds3DAttributes(position, velocity) && m_kInstance->IsActive())
             m_kInstance->Set3DAttributes(position, velocity);
         m_vLastPosition = position;
         m_fLastUpdateTime = now;

@@ -110,17 +110,25 @@ struct TemplateState;
 
 struct InstanceState : public Allocated
 {
-    TemplateState* m_pTemplate = nullptr;
-    Event* m_pHandle = nullptr;
+    // What the update reads of every playing instance comes first, together.
     bool m_bInfoOnly = false;
     bool m_bPlaying = false;
     bool m_bPaused = false;
     bool m_bAlPaused = false;
+    // Taken at the start: the sample stays loaded while the instance plays.
+    bool m_bLoop = false;
     f32 m_fVolume = 1.0f;
     f32 m_fPitch = 1.0f;
+    // The template's fixed parts, copied at creation so that the update's mix reads the instance alone.
+    f32 m_fEventVolume = 1.0f;
+    EventCategory* m_pCategory = nullptr;
+    f64 m_dElapsed = 0.0;
+    f64 m_dLength = 0.0;
+    ALuint m_uSource = 0;
+    TemplateState* m_pTemplate = nullptr;
+    Event* m_pHandle = nullptr;
     f32 m_fStartOffset = 0.0f;
     i32 m_iMode = MODE_3D;
-    f64 m_dElapsed = 0.0;
     u64 m_uSerial = 0;
     u64 m_uStartSerial = 0;
     Vector m_kPosition{0, 0, 0};
@@ -130,14 +138,10 @@ struct InstanceState : public Allocated
     void* m_pCallbackData = nullptr;
     void* m_pUserData = nullptr;
     Vector_<EventParameter*> m_kParameters;
-    ALuint m_uSource = 0;
     // What the source was last given of the mix: the update touches the source only when the mix changed.
     f32 m_fAppliedGain = -1.0f;
     f32 m_fAppliedPitch = -1.0f;
     f32 m_fAppliedRolloff = -1.0f;
-    // Taken at the start: the sample stays loaded while the instance plays.
-    f64 m_dLength = 0.0;
-    bool m_bLoop = false;
 };
 
 struct GroupState : public Allocated
@@ -437,9 +441,8 @@ struct Mix
 
 Mix MixOf(const InstanceState& instance)
 {
-    Mix mix{instance.m_fVolume * instance.m_pTemplate->m_pDefinition->m_fVolume, instance.m_fPitch,
-            instance.m_bPaused};
-    for (const EventCategory* category = instance.m_pTemplate->m_pCategory; category; category = category->m_pParent) {
+    Mix mix{instance.m_fVolume * instance.m_fEventVolume, instance.m_fPitch, instance.m_bPaused};
+    for (const EventCategory* category = instance.m_pCategory; category; category = category->m_pParent) {
         mix.m_fGain *= category->m_bMute ? 0.0f : category->m_fVolume;
         mix.m_fPitch *= category->m_fPitch;
         mix.m_bPaused = mix.m_bPaused || category->m_bPaused;
@@ -542,6 +545,8 @@ InstanceState* NewInstance(TemplateState& tmpl, bool infoOnly)
     instance->m_pTemplate = &tmpl;
     instance->m_bInfoOnly = infoOnly;
     instance->m_iMode = tmpl.m_iMode;
+    instance->m_fEventVolume = tmpl.m_pDefinition->m_fVolume;
+    instance->m_pCategory = tmpl.m_pCategory;
     instance->m_uSerial = ++tmpl.m_pProject->m_pSystem->m_uSerials;
     instance->m_pHandle = new Event();
     instance->m_pHandle->m_pState = instance;
@@ -549,7 +554,9 @@ InstanceState* NewInstance(TemplateState& tmpl, bool infoOnly)
         EventParameter* parameter = new EventParameter();
         parameter->m_uIndex = i;
         parameter->m_pDefinition = &tmpl.m_pDefinition->m_kParameters[i];
-        parameter->m_fValue = parameter->m_pDefinition->m_fMin;
+        parameter->m_fMin = parameter->m_pDefinition->m_fMin;
+        parameter->m_fMax = parameter->m_pDefinition->m_fMax;
+        parameter->m_fValue = parameter->m_fMin;
         instance->m_kParameters.push_back(parameter);
     }
     if (!infoOnly)
@@ -1715,9 +1722,7 @@ i32 EventParameter::setValue(f32 value)
 {
     if (!std::isfinite(value))
         return RESULT_ERR_INVALID_PARAM;
-    m_fValue = value < m_pDefinition->m_fMin ? m_pDefinition->m_fMin
-               : value > m_pDefinition->m_fMax ? m_pDefinition->m_fMax
-                                               : value;
+    m_fValue = value < m_fMin ? m_fMin : value > m_fMax ? m_fMax : value;
     return RESULT_OK;
 }
 

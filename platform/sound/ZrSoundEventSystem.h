@@ -156,6 +156,9 @@ public:
 
     u32 m_uIndex = 0;
     const struct ProjectParameter* m_pDefinition = nullptr;
+    // The definition's range, copied: a value set every update clamps without reading the project.
+    f32 m_fMin = 0.0f;
+    f32 m_fMax = 0.0f;
     f32 m_fValue = 0.0f;
     f32 m_fVelocity = 0.0f;
     f32 m_fSeekSpeed = 0.0f;
