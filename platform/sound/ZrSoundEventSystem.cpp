@@ -204,6 +204,7 @@ struct SystemState : public Allocated
     EventCategory* m_pMaster = nullptr;
     Vector_<ProjectState*> m_kProjects;
     Vector_<InstanceState*> m_kPlaying;
+    Vector_<EventReverb*> m_kReverbs;
     Vector m_kListener[4] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
     String m_strMediaPath;
     f64 m_dLastClock = 0.0;
@@ -1204,9 +1205,63 @@ i32 EventSystem::unload()
     return RESULT_OK;
 }
 
+i32 EventSystem::createReverb(EventReverb** reverb)
+{
+    if (!reverb)
+        return RESULT_ERR_INVALID_PARAM;
+    EventReverb* made = new EventReverb();
+    made->m_pState = m_pState;
+    m_pState->m_kReverbs.push_back(made);
+    *reverb = made;
+    return RESULT_OK;
+}
+
+i32 EventReverb::setActive(bool active)
+{
+    ++m_uSetActiveCalls;
+    m_bActive = active;
+    return RESULT_OK;
+}
+
+i32 EventReverb::getActive(bool* active)
+{
+    if (!active)
+        return RESULT_ERR_INVALID_PARAM;
+    *active = m_bActive;
+    return RESULT_OK;
+}
+
+i32 EventReverb::setUserData(void* data)
+{
+    m_pUserData = data;
+    return RESULT_OK;
+}
+
+i32 EventReverb::getUserData(void** data)
+{
+    if (!data)
+        return RESULT_ERR_INVALID_PARAM;
+    *data = m_pUserData;
+    return RESULT_OK;
+}
+
+i32 EventReverb::release()
+{
+    Vector_<EventReverb*>& reverbs = m_pState->m_kReverbs;
+    for (size_t i = 0; i < reverbs.size(); ++i)
+        if (reverbs[i] == this) {
+            reverbs.erase(reverbs.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    delete this;
+    return RESULT_OK;
+}
+
 i32 EventSystem::release()
 {
     SystemState* state = m_pState;
+    while (!state->m_kReverbs.empty())
+        state->m_kReverbs.back()->release();
     unload();
     CloseDevice(*state);
     DeleteCategory(state->m_pMaster);

@@ -17,6 +17,7 @@ class EventCategory;
 class EventGroup;
 class EventParameter;
 class EventProject;
+class EventReverb;
 class EventSystem;
 struct SystemState;
 
@@ -70,8 +71,26 @@ public:
     // Releases every project.
     i32 unload();
     i32 release();
+    // A reverb zone, inactive; the system's release frees those still held.
+    i32 createReverb(EventReverb** reverb);
 
     SystemState* m_pState = nullptr;
+};
+
+// A reverb zone of the event system. The output applies no reverb yet: the zone keeps its switch and user data.
+class EventReverb : public Allocated
+{
+public:
+    i32 setActive(bool active);
+    i32 getActive(bool* active);
+    i32 setUserData(void* data);
+    i32 getUserData(void** data);
+    i32 release();
+
+    SystemState* m_pState = nullptr;
+    bool m_bActive = false;
+    void* m_pUserData = nullptr;
+    u32 m_uSetActiveCalls = 0;
 };
 
 class EventProject : public Allocated
