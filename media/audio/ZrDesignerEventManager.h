@@ -31,6 +31,9 @@ class ZrDesignerEventProject;
 class ZrStream;
 class ZrUpdateContext;
 
+// The user's effects volume ("ZR_AUDIO_SFX_VOLUME"), which the modal windows' ducking returns to.
+extern f32 g_fAudioSfxVolume;
+
 // A reference-counted audio object whose Update the manager calls once per audio update while it is registered.
 class ZrAudioUpdatable : public ZrRefObject
 {
