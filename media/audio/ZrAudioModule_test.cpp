@@ -132,18 +132,3 @@ TEST_F(AudioModuleTest, TheAudioObjectsOperationsAreScriptMethodsAndItsDescripto
     ZrRefPtr<ZrDesignerEventComponent> component(new ZrDesignerEventComponent());
     EXPECT_EQ(component->GetRtti(), ZrDesignerEventComponent::GetStaticRtti());
 }
-
-// The sound system makes no sounds the program writes itself yet: no dynamic sound is made, with or without a system,
-// and releasing one the manager does not hold changes nothing.
-TEST_F(AudioModuleTest, DynamicSoundsAreRefusedUntilTheSoundSystemMakesThem)
-{
-    ZrDesignerEventManager::CreateInstance();
-    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
-    EXPECT_EQ(audio->CreateDynamicSound(44100, 2, 1.0f), nullptr);
-    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR));
-    EXPECT_EQ(audio->CreateDynamicSound(44100, 2, 1.0f), nullptr);
-    EXPECT_EQ(audio->CreateDynamicSound(0, 2, 1.0f), nullptr);
-    audio->ReleaseDynamicSound(nullptr);
-    audio->ReleaseAllDynamicSounds();
-    EXPECT_EQ(ZrAudioDynamicSound::Create(nullptr, 2, 44100, 1.0f), nullptr);
-}

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace ZrSound
 {
@@ -205,6 +206,10 @@ struct SystemState : public Allocated
     Vector_<ProjectState*> m_kProjects;
     Vector_<InstanceState*> m_kPlaying;
     Vector_<EventReverb*> m_kReverbs;
+    // The user sounds and their channels; the video worker reaches them as well.
+    std::recursive_mutex m_kUserLock;
+    Vector_<Sound*> m_kSounds;
+    Vector_<Channel*> m_kChannels;
     Vector m_kListener[4] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
     String m_strMediaPath;
     f64 m_dLastClock = 0.0;
@@ -1262,6 +1267,8 @@ i32 EventSystem::release()
     SystemState* state = m_pState;
     while (!state->m_kReverbs.empty())
         state->m_kReverbs.back()->release();
+    while (!state->m_kSounds.empty())
+        state->m_kSounds.back()->release();
     unload();
     CloseDevice(*state);
     DeleteCategory(state->m_pMaster);
@@ -1950,4 +1957,259 @@ i32 ChannelGroup::getUserData(void** data)
     *data = m_pUserData;
     return RESULT_OK;
 }
+} // namespace ZrSound
+
+namespace ZrSound
+{
+//----------------------------------------------------------------------------------------------------------------------
+// User sounds and channels
+//----------------------------------------------------------------------------------------------------------------------
+namespace
+{
+constexpr u32 MAX_USER_SOUND_BYTES = 64u << 20;
+
+u32 FrameBytes(const Sound& sound)
+{
+    return sound.m_uChannels * static_cast<u32>(sizeof(f32));
+}
+
+u32 RingFrames(const Sound& sound)
+{
+    return static_cast<u32>(sound.m_kData.size()) / FrameBytes(sound);
+}
+
+bool GroupPaused(const ChannelGroup* group)
+{
+    for (const EventCategory* category = group ? group->m_pCategory : nullptr; category; category = category->m_pParent)
+        if (category->m_bPaused)
+            return true;
+    return false;
+}
+
+// The position runs on the system's clock while the channel plays unpaused, around the ring.
+void Advance(Channel& channel)
+{
+    const f64 now = Now();
+    const f64 step = now > channel.m_dLastClock ? now - channel.m_dLastClock : 0.0;
+    channel.m_dLastClock = now;
+    if (!channel.m_bPlaying || channel.m_bPaused || GroupPaused(channel.m_pGroup) || !channel.m_pSound)
+        return;
+    const f64 frames = static_cast<f64>(RingFrames(*channel.m_pSound));
+    if (frames <= 0.0)
+        return;
+    channel.m_dPosition = std::fmod(channel.m_dPosition + step * static_cast<f64>(channel.m_fFrequency), frames);
+}
+} // namespace
+
+i32 System::createSound(const char*, u32 mode, const CreateSoundInfo* info, Sound** sound)
+{
+    if (!sound || !info)
+        return RESULT_ERR_INVALID_PARAM;
+    *sound = nullptr;
+    if (!(mode & SOUND_MODE_OPENUSER) || info->m_iFormat != SOUND_FORMAT_PCMFLOAT || info->m_iChannels < 1 ||
+        info->m_iChannels > 2 || info->m_iDefaultFrequency < 8000 || info->m_iDefaultFrequency > 48000)
+        return RESULT_ERR_FORMAT;
+    const u32 frameBytes = static_cast<u32>(info->m_iChannels) * static_cast<u32>(sizeof(f32));
+    if (info->m_uLength == 0 || info->m_uLength > MAX_USER_SOUND_BYTES || info->m_uLength % frameBytes != 0)
+        return RESULT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_kUserLock);
+    Sound* made = new Sound();
+    made->m_pState = m_pState;
+    made->m_kData.assign(info->m_uLength, 0);
+    made->m_uChannels = static_cast<u32>(info->m_iChannels);
+    made->m_uRate = static_cast<u32>(info->m_iDefaultFrequency);
+    made->m_pUserData = info->m_pUserData;
+    m_pState->m_kSounds.push_back(made);
+    *sound = made;
+    return RESULT_OK;
+}
+
+i32 System::playSound(i32 channelId, Sound* sound, bool paused, Channel** channel)
+{
+    if (!channel || !sound || channelId != CHANNEL_FREE)
+        return RESULT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> lock(m_pState->m_kUserLock);
+    Channel* made = new Channel();
+    made->m_pState = m_pState;
+    made->m_pSound = sound;
+    made->m_bPlaying = true;
+    made->m_bPaused = paused;
+    made->m_fFrequency = static_cast<f32>(sound->m_uRate);
+    made->m_dLastClock = Now();
+    m_pState->m_kChannels.push_back(made);
+    *channel = made;
+    return RESULT_OK;
+}
+
+i32 Sound::lock(u32 offset, u32 length, void** first, void** second, u32* firstLength, u32* secondLength)
+{
+    if (!first || !firstLength)
+        return RESULT_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    const u32 size = static_cast<u32>(m_kData.size());
+    if (offset >= size || length > size)
+        return RESULT_ERR_INVALID_PARAM;
+    const u32 head = length < size - offset ? length : size - offset;
+    *first = m_kData.data() + offset;
+    *firstLength = head;
+    if (second)
+        *second = head < length ? m_kData.data() : nullptr;
+    if (secondLength)
+        *secondLength = length - head;
+    m_bLocked = true;
+    return RESULT_OK;
+}
+
+i32 Sound::unlock(void*, void*, u32, u32)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bLocked)
+        return RESULT_ERR_INVALID_PARAM;
+    m_bLocked = false;
+    return RESULT_OK;
+}
+
+i32 Sound::getLength(u32* length, u32 unit)
+{
+    if (!length || unit != TIMEUNIT_PCM)
+        return RESULT_ERR_INVALID_PARAM;
+    *length = RingFrames(*this);
+    return RESULT_OK;
+}
+
+i32 Sound::release()
+{
+    SystemState* state = m_pState;
+    std::lock_guard<std::recursive_mutex> guard(state->m_kUserLock);
+    Vector_<Channel*>& channels = state->m_kChannels;
+    for (size_t i = 0; i < channels.size();)
+        if (channels[i]->m_pSound == this) {
+            delete channels[i];
+            channels.erase(channels.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    Vector_<Sound*>& sounds = state->m_kSounds;
+    for (size_t i = 0; i < sounds.size(); ++i)
+        if (sounds[i] == this) {
+            sounds.erase(sounds.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    delete this;
+    return RESULT_OK;
+}
+
+i32 Channel::setPaused(bool paused)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    Advance(*this);
+    ++m_uPauseCalls;
+    m_bPaused = paused;
+    return RESULT_OK;
+}
+
+i32 Channel::getPaused(bool* paused)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!paused)
+        return RESULT_ERR_INVALID_PARAM;
+    *paused = m_bPaused;
+    return RESULT_OK;
+}
+
+i32 Channel::setMute(bool mute)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    ++m_uMuteCalls;
+    m_bMute = mute;
+    return RESULT_OK;
+}
+
+i32 Channel::getMute(bool* mute)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!mute)
+        return RESULT_ERR_INVALID_PARAM;
+    *mute = m_bMute;
+    return RESULT_OK;
+}
+
+i32 Channel::setFrequency(f32 frequency)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    if (!(frequency > 0.0f) || frequency > 1e6f)
+        return RESULT_ERR_INVALID_PARAM;
+    Advance(*this);
+    ++m_uFrequencyCalls;
+    m_fFrequency = frequency;
+    return RESULT_OK;
+}
+
+i32 Channel::getFrequency(f32* frequency)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!frequency)
+        return RESULT_ERR_INVALID_PARAM;
+    *frequency = m_fFrequency;
+    return RESULT_OK;
+}
+
+i32 Channel::setPosition(u32 position, u32 unit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    if (unit != TIMEUNIT_PCM || !m_pSound || position >= RingFrames(*m_pSound))
+        return RESULT_ERR_INVALID_PARAM;
+    Advance(*this);
+    m_dPosition = static_cast<f64>(position);
+    return RESULT_OK;
+}
+
+i32 Channel::getPosition(u32* position, u32 unit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!position || unit != TIMEUNIT_PCM)
+        return RESULT_ERR_INVALID_PARAM;
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    Advance(*this);
+    *position = static_cast<u32>(m_dPosition);
+    return RESULT_OK;
+}
+
+i32 Channel::setChannelGroup(ChannelGroup* group)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    Advance(*this);
+    m_pGroup = group;
+    return RESULT_OK;
+}
+
+i32 Channel::getChannelGroup(ChannelGroup** group)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!group)
+        return RESULT_ERR_INVALID_PARAM;
+    *group = m_pGroup;
+    return RESULT_OK;
+}
+
+i32 Channel::stop()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_pState->m_kUserLock);
+    if (!m_bPlaying)
+        return RESULT_ERR_INVALID_HANDLE;
+    m_bPlaying = false;
+    return RESULT_OK;
+}
+
 } // namespace ZrSound
