@@ -11,6 +11,7 @@
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGroundOrbitCameraController.h"
@@ -60,6 +61,9 @@ protected:
         for (ZrRefPtr<ZrBuildingEntity>& building : m_kBuildings)
             building->DetachFromActivity(false);
         m_kLevel->DetachAllComponents(false);
+        // The buildings' state messages hold the buildings: they go while the engine is still there.
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->DispatchQueuedMessages();
         ZrStopAudioForTests();
         ZrTempFolderFixture::TearDown();
     }

@@ -115,6 +115,7 @@ TEST_F(AudioModuleTest, TheReverbHoldsThePresetAndIsActiveOnlyWithBothConditions
 
 TEST_F(AudioModuleTest, TheAudioObjectsOperationsAreScriptMethodsAndItsDescriptorIsItsOwn)
 {
+    ZrLibraryModule::Start(ZrAudioModule::Get());
     ZrRttiGenericType* type = ZrRttiManager::GetRttiByName("ZrAudioObject");
     ASSERT_NE(type, nullptr);
     const auto* audioClass = static_cast<const ZrRttiGenericClass*>(type);

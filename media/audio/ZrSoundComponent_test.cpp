@@ -14,6 +14,7 @@
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -76,6 +77,9 @@ protected:
         m_pAudio->SetListenerCamera(nullptr);
         m_kOwner->DetachFromActivity(false);
         m_kListener->DetachFromActivity(false);
+        // The buildings' state messages hold the buildings: they go while the engine is still there.
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->DispatchQueuedMessages();
         ZrStopAudioForTests();
         ZrTempFolderFixture::TearDown();
     }
