@@ -11,10 +11,15 @@
 #include <list>
 #include <vector>
 
+class ZrEventId;
 class ZrGameInputStateScope;
 class ZrGuiOverlayInputRouter;
 class ZrRttiGenericClass;
 class ZrUpdateContext;
+
+// Posted (no data) when the first modal interface opens and when the last one leaves.
+extern ZrEventId g_kEventGuiShowModalWindows;   // "ZR_GUI_SHOW_MODAL_WINDOWS"
+extern ZrEventId g_kEventGuiRemoveModalWindows; // "ZR_GUI_REMOVE_MODAL_WINDOWS"
 
 class ZrGuiManager
 {
