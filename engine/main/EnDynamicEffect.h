@@ -39,6 +39,9 @@ public:
     i32 GetIndexNumber() const { return i32(m_uIndex); }
     u32 GetRevision() const { return m_uRevision; }
     void IncRevision(u32 uBy = 1) { m_uRevision += uBy; }
+    // A light's shadow generator, an EnShadowGenerator of the frame library; null when it casts no shadow.
+    EnRefObject* GetShadowGenerator() const { return m_pkShadowGenerator; }
+    void SetShadowGenerator(EnRefObject* pkGenerator) { m_pkShadowGenerator = pkGenerator; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -51,7 +54,8 @@ protected:
     u32 m_uIndex;
     void* m_pvUser = nullptr;
     u32 m_uRevision = 1;
-    void* m_pvShadowGenerator = nullptr; // shadow generators arrive with the frame renderer
+    // The frame library's EnShadowGenerator of a light (not held: the generator holds its light).
+    EnRefObject* m_pkShadowGenerator = nullptr;
     EnPtrList<EnNode> m_kAffected;
     EnPtrList<EnNode> m_kUnaffected;
 };
