@@ -86,8 +86,8 @@ EnFragmentMaterial::EnFragmentMaterial(EnMaterialNodeLibrary* pkLibrary, const E
 EnFragmentMaterial::~EnFragmentMaterial()
 {
     m_kFallbacks.clear();
-    for (EnRefArray<EnMaterialDescriptor>& kBucket : m_akFailedCache)
-        kBucket.RemoveAll();
+    for (std::vector<FailedDescriptor>& kBucket : m_akFailedCache)
+        kBucket.clear();
     ClearShaderCache();
     for (EnPointer<EnGPUProgramCache>& spCache : m_aspProgramCaches)
         spCache = nullptr;
@@ -231,12 +231,22 @@ EnMaterialNode* EnFragmentMaterial::GetFragmentNode(const EnFixedString& kName) 
 
 namespace
 {
-u32 HashWords(const u32* puWords, u32 uCount)
+// h × 33 + w over the words, before the modulo; two words at a time as h × 33² + w0 × 33 + w1, the same value in
+// wrapping arithmetic with half the dependency chain.
+inline u32 WordHash(const u32* puWords, u32 uCount)
 {
     u32 h = 0;
-    for (u32 i = 0; i < uCount; ++i)
-        h = h * 33 + puWords[i];
-    return h % EnFragmentMaterial::BUCKET_COUNT;
+    u32 i = 0;
+    for (; i + 2 <= uCount; i += 2)
+        h = h * 1089u + puWords[i] * 33u + puWords[i + 1];
+    if (i < uCount)
+        h = h * 33u + puWords[i];
+    return h;
+}
+
+inline u32 HashWords(const u32* puWords, u32 uCount)
+{
+    return WordHash(puWords, uCount) % EnFragmentMaterial::BUCKET_COUNT;
 }
 } // namespace
 
@@ -250,18 +260,40 @@ u32 EnFragmentMaterial::HashMaterialDescriptor(const EnMaterialDescriptor* pkDes
     return pkDescriptor ? HashWords(pkDescriptor->GetWords(), pkDescriptor->GetWordCount()) : 0;
 }
 
+EnFragmentMaterial::CacheKey EnFragmentMaterial::MakeKey(const EnMaterialDescriptor& kDescriptor)
+{
+    CacheKey kKey;
+    kKey.m_pcIdentifier = kDescriptor.GetIdentifier().GetString();
+    kKey.m_puWords = kDescriptor.GetWords();
+    kKey.m_uWordCount = kDescriptor.GetWordCount();
+    const u32 uHead = kKey.m_uWordCount < KEY_HEAD_WORDS ? kKey.m_uWordCount : KEY_HEAD_WORDS;
+    for (u32 i = 0; i < uHead; ++i)
+        kKey.m_auHead[i] = kKey.m_puWords[i];
+    return kKey;
+}
+
 namespace
 {
-// EnMaterialDescriptor::IsEqual, inlined for the look-ups that run once per drawn object.
-inline bool SameDescriptor(const EnMaterialDescriptor& kA, const EnMaterialDescriptor& kB)
+// The identifier of a shader entry without a material descriptor: no shared-string handle equals it, so the entry
+// stays in its bucket and matches nothing.
+const char NO_DESCRIPTOR_TEXT[] = "";
+const char* const NO_DESCRIPTOR = NO_DESCRIPTOR_TEXT;
+
+// EnMaterialDescriptor::IsEqual of a key and a descriptor's parts: the same identifier handle and equal words over
+// the smaller count.
+template <typename Key, u32 HEAD>
+inline bool SameKey(const Key& kKey, const char* pcIdentifier, const u32* puWords, u32 uWordCount)
 {
-    if (kA.GetIdentifier().GetString() != kB.GetIdentifier().GetString())
+    if (kKey.m_pcIdentifier != pcIdentifier)
         return false;
-    const u32 uCount = kA.GetWordCount() < kB.GetWordCount() ? kA.GetWordCount() : kB.GetWordCount();
-    const u32* puA = kA.GetWords();
-    const u32* puB = kB.GetWords();
-    for (u32 i = 0; i < uCount; ++i)
-        if (puA[i] != puB[i])
+    const u32 uCount = kKey.m_uWordCount < uWordCount ? kKey.m_uWordCount : uWordCount;
+    const u32 uHead = uCount < HEAD ? uCount : HEAD;
+    u32 i = 0;
+    for (; i < uHead; ++i)
+        if (kKey.m_auHead[i] != puWords[i])
+            return false;
+    for (; i < uCount; ++i)
+        if (kKey.m_puWords[i] != puWords[i])
             return false;
     return true;
 }
@@ -278,13 +310,19 @@ EnMaterialDescriptor* DescriptorOf(EnShader* pkShader)
 
 EnShader* EnFragmentMaterial::FindCachedShader(const EnMaterialDescriptor* pkDescriptor) const
 {
-    return FindCachedShaderInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+    if (!pkDescriptor)
+        return nullptr;
+    return FindCachedShaderInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, *pkDescriptor);
 }
 
-EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+inline EnShader* EnFragmentMaterial::FindCachedShaderInBucket(u32 uBucket,
+                                                              const EnMaterialDescriptor& kDescriptor) const
 {
+    const char* pcIdentifier = kDescriptor.GetIdentifier().GetString();
+    const u32* puWords = kDescriptor.GetWords();
+    const u32 uWordCount = kDescriptor.GetWordCount();
     for (const CachedShader& kCached : m_akShaderCache[uBucket])
-        if (kCached.m_spDescriptor && SameDescriptor(*kCached.m_spDescriptor, *pkDescriptor))
+        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kCached.m_kKey, pcIdentifier, puWords, uWordCount))
             return kCached.m_spShader;
     return nullptr;
 }
@@ -294,27 +332,42 @@ void EnFragmentMaterial::AddShaderToCache(EnShader* pkShader, const EnMaterialDe
     if (!pkShader)
         return;
     std::vector<CachedShader>& kBucket = m_akShaderCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT];
-    kBucket.push_back({pkShader, DescriptorOf(pkShader)});
+    CachedShader kCached;
+    kCached.m_spShader = pkShader;
+    kCached.m_spDescriptor = DescriptorOf(pkShader);
+    if (kCached.m_spDescriptor)
+        kCached.m_kKey = MakeKey(*kCached.m_spDescriptor);
+    else
+        kCached.m_kKey.m_pcIdentifier = NO_DESCRIPTOR;
+    kBucket.push_back(kCached);
 }
 
 bool EnFragmentMaterial::IsKnownFailedDescriptor(const EnMaterialDescriptor* pkDescriptor) const
 {
-    return IsKnownFailedInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, pkDescriptor);
+    if (!pkDescriptor)
+        return false;
+    return IsKnownFailedInBucket(HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT, *pkDescriptor);
 }
 
-bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const
+inline bool EnFragmentMaterial::IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor& kDescriptor) const
 {
-    const EnRefArray<EnMaterialDescriptor>& kBucket = m_akFailedCache[uBucket];
-    for (u32 i = 0; i < kBucket.GetCount(); ++i)
-        if (SameDescriptor(*kBucket.GetAt(i), *pkDescriptor))
+    const char* pcIdentifier = kDescriptor.GetIdentifier().GetString();
+    const u32* puWords = kDescriptor.GetWords();
+    const u32 uWordCount = kDescriptor.GetWordCount();
+    for (const FailedDescriptor& kFailed : m_akFailedCache[uBucket])
+        if (SameKey<CacheKey, KEY_HEAD_WORDS>(kFailed.m_kKey, pcIdentifier, puWords, uWordCount))
             return true;
     return false;
 }
 
 void EnFragmentMaterial::AddFailedDescriptor(EnMaterialDescriptor* pkDescriptor)
 {
-    if (pkDescriptor)
-        m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].Add(pkDescriptor);
+    if (!pkDescriptor)
+        return;
+    FailedDescriptor kFailed;
+    kFailed.m_kKey = MakeKey(*pkDescriptor);
+    kFailed.m_spDescriptor = pkDescriptor;
+    m_akFailedCache[HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT].push_back(kFailed);
 }
 
 u32 EnFragmentMaterial::GetCachedShaderCount() const
@@ -328,8 +381,8 @@ u32 EnFragmentMaterial::GetCachedShaderCount() const
 u32 EnFragmentMaterial::GetFailedDescriptorCount() const
 {
     u32 uCount = 0;
-    for (const EnRefArray<EnMaterialDescriptor>& kBucket : m_akFailedCache)
-        uCount += kBucket.GetCount();
+    for (const std::vector<FailedDescriptor>& kBucket : m_akFailedCache)
+        uCount += static_cast<u32>(kBucket.size());
     return uCount;
 }
 
@@ -362,10 +415,15 @@ EnShader* EnFragmentMaterial::GetShader(EnMaterialDescriptor* pkDescriptor)
         return nullptr;
     // One hash serves both look-ups, which run once per drawn object; an overriding hash stays within the buckets.
     const u32 uBucket = HashMaterialDescriptor(pkDescriptor) % BUCKET_COUNT;
-    if (EnShader* pkCached = FindCachedShaderInBucket(uBucket, pkDescriptor))
+    if (EnShader* pkCached = FindCachedShaderInBucket(uBucket, *pkDescriptor))
         return pkCached;
-    if (IsKnownFailedInBucket(uBucket, pkDescriptor))
+    if (IsKnownFailedInBucket(uBucket, *pkDescriptor))
         return nullptr;
+    return GenerateShader(pkDescriptor);
+}
+
+EnShader* EnFragmentMaterial::GenerateShader(EnMaterialDescriptor* pkDescriptor)
+{
 
     const u32 uMaxPasses = m_uMaxPasses;
     std::unique_ptr<RenderPassDescriptor[]> spPasses(new RenderPassDescriptor[uMaxPasses == 0 ? 1 : uMaxPasses]);

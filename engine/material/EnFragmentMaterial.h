@@ -218,19 +218,40 @@ public:
 private:
     EnRefArray<EnMaterialNodeLibrary> m_kLibraries;
     EnPointer<EnGPUProgramCache> m_aspProgramCaches[PROGRAM_TYPE_COUNT];
+    // A cache entry's key, taken when the entry is added: identifier handle, word count and the first words inline,
+    // so that a look-up compares them inside the bucket without following pointers. A cached or failed descriptor is
+    // a key: it is not changed afterwards.
+    static constexpr u32 KEY_HEAD_WORDS = 6;
+    struct CacheKey
+    {
+        const char* m_pcIdentifier = nullptr;
+        const u32* m_puWords = nullptr;
+        u32 m_uWordCount = 0;
+        // The first words, 0 past the count.
+        u32 m_auHead[KEY_HEAD_WORDS] = {};
+    };
     // Each shader beside the descriptor its instance descriptor held when it was cached, so that a look-up compares
     // words without asking the shaders.
     struct CachedShader
     {
+        CacheKey m_kKey;
         EnPointer<EnShader> m_spShader;
         EnPointer<EnMaterialDescriptor> m_spDescriptor;
     };
+    struct FailedDescriptor
+    {
+        CacheKey m_kKey;
+        EnPointer<EnMaterialDescriptor> m_spDescriptor;
+    };
+    static CacheKey MakeKey(const EnMaterialDescriptor& kDescriptor);
     void ClearShaderCache();
-    EnShader* FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
-    bool IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor* pkDescriptor) const;
+    EnShader* FindCachedShaderInBucket(u32 uBucket, const EnMaterialDescriptor& kDescriptor) const;
+    bool IsKnownFailedInBucket(u32 uBucket, const EnMaterialDescriptor& kDescriptor) const;
+    // GetShader past both look-ups: generation with the fallbacks, then one of the two caches.
+    EnShader* GenerateShader(EnMaterialDescriptor* pkDescriptor);
 
     std::vector<CachedShader> m_akShaderCache[BUCKET_COUNT];
-    EnRefArray<EnMaterialDescriptor> m_akFailedCache[BUCKET_COUNT];
+    std::vector<FailedDescriptor> m_akFailedCache[BUCKET_COUNT];
     std::vector<ShaderFallbackFunction> m_kFallbacks;
     u32 m_uMaxPasses = DEFAULT_MAXIMUM_PASSES;
     u16 m_uVertexVersion;
