@@ -39,6 +39,12 @@ public:
     i32 GetIndexNumber() const { return i32(m_uIndex); }
     u32 GetRevision() const { return m_uRevision; }
     void IncRevision(u32 uBy = 1) { m_uRevision += uBy; }
+    // The renderer's record of this effect (the Direct3D 9 light entry); owned by the renderer, never cloned.
+    void* GetRendererData() const { return m_pvRendererData; }
+    void SetRendererData(void* pv) { m_pvRendererData = pv; }
+    // What a dying effect calls so that the renderer drops its record; the renderer base installs it.
+    using PurgeHook = void (*)(EnDynamicEffect* pkEffect);
+    static void SetPurgeHook(PurgeHook pfnHook) { ms_pfnPurgeHook = pfnHook; }
 
     void ProcessClone(EnCloningProcess& kProcess) override;
 
@@ -49,11 +55,12 @@ protected:
     u8 m_uSwitch = 1;
     u8 m_uType = NO_TYPE;
     u32 m_uIndex;
-    void* m_pvUser = nullptr;
+    void* m_pvRendererData = nullptr;
     u32 m_uRevision = 1;
     void* m_pvShadowGenerator = nullptr; // shadow generators arrive with the frame renderer
     EnPtrList<EnNode> m_kAffected;
     EnPtrList<EnNode> m_kUnaffected;
+    static PurgeHook ms_pfnPurgeHook;
 };
 
 // The effects that act on one renderable object: lights sorted by index number, projected lights and shadows sorted

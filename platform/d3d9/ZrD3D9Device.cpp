@@ -671,6 +671,11 @@ void ZrD3D9FillCaps(u32 profile, D3DDEVTYPE type, u32 adapter, D3DCAPS9* caps)
     case ZR_D3D9_CAPS_NO_HWVP:
         c.DevCaps &= ~(D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE);
         break;
+    case ZR_D3D9_CAPS_PLAIN_FILTERS:
+        c.TextureCaps &= ~D3DPTEXTURECAPS_PROJECTED;
+        c.TextureFilterCaps &= ~(D3DPTFILTERCAPS_MINFANISOTROPIC | D3DPTFILTERCAPS_MAGFANISOTROPIC);
+        c.CubeTextureFilterCaps = c.TextureFilterCaps;
+        break;
     default:
         break;
     }

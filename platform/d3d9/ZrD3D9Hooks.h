@@ -13,6 +13,7 @@ enum EZrD3D9CapsProfile : u32
     ZR_D3D9_CAPS_POW2_ONLY = 3,    // textures need power-of-two sides, conditionally not
     ZR_D3D9_CAPS_NO_HWVP = 4,      // no hardware vertex processing (nor a pure device)
     ZR_D3D9_CAPS_FULL_NONPOW2 = 5, // as SM3; named for the tests that mean the texture rule
+    ZR_D3D9_CAPS_PLAIN_FILTERS = 6, // as SM3 without anisotropic filtering and projected texture coordinates
 };
 
 struct ZrD3D9Hooks
