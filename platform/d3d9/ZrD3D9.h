@@ -1027,3 +1027,9 @@ struct ZrD3D9Module
 // False when the module is absent.
 bool ZrD3D9LoadModule(ZrD3D9Module* module);
 void ZrD3D9FreeModule(ZrD3D9Module* module);
+
+// ---- the adapter's memory, as DXGI's adapter description gives it ----------------------------------------------
+// The dedicated video memory of the one adapter: the figure the OpenGL driver reported when an OpenGL device opened
+// (NVX or ATI memory information); false when no driver reported one.
+bool ZrD3D9GetAdapterVideoMemory(UINT adapter, u64* bytes);
+void ZrD3D9SetDriverVideoMemory(u64 bytes);

@@ -58,6 +58,18 @@ void ZrD3D9ResetHooks()
     std::lock_guard<std::mutex> lock(s_kHookLock);
     s_kHooks = ZrD3D9Hooks();
 }
+static std::atomic<u64> s_uDriverVideoMemory{0};
+
+bool ZrD3D9GetAdapterVideoMemory(UINT adapter, u64* bytes)
+{
+    const u64 figure = s_kHooks.m_uDriverVideoMemory ? s_kHooks.m_uDriverVideoMemory : s_uDriverVideoMemory.load();
+    if (adapter != 0 || !bytes || figure == 0)
+        return false;
+    *bytes = figure;
+    return true;
+}
+void ZrD3D9SetDriverVideoMemory(u64 bytes) { s_uDriverVideoMemory.store(bytes); }
+
 void ZrD3D9SetDeviceKind(EZrD3D9DeviceKind kind) { s_eDeviceKind.store(kind); }
 EZrD3D9DeviceKind ZrD3D9GetDeviceKind() { return EZrD3D9DeviceKind(s_eDeviceKind.load()); }
 

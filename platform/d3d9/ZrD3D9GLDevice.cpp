@@ -362,6 +362,7 @@ public:
             return false;
         }
         SDL_GL_SetSwapInterval(0);
+        MeasureVideoMemory();
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         if (!BuildProgram())
             return false;
@@ -375,6 +376,26 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         return glGetError() == GL_NO_ERROR;
+    }
+
+    // The drivers that tell their memory do so through one of two extensions, in KiB.
+    static void MeasureVideoMemory()
+    {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            GLint kib[4] = {};
+            if (name && std::strcmp(name, "GL_NVX_gpu_memory_info") == 0)
+                glGetIntegerv(0x9047, kib); // dedicated video memory
+            else if (name && std::strcmp(name, "GL_ATI_meminfo") == 0)
+                glGetIntegerv(0x87FC, kib); // texture free memory: total free first
+            if (kib[0] > 0) {
+                ZrD3D9SetDriverVideoMemory(u64(kib[0]) * 1024);
+                break;
+            }
+        }
+        glGetError();
     }
 
     // ---- memory and GPU copies ----

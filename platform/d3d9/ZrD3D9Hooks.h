@@ -26,6 +26,7 @@ struct ZrD3D9Hooks
     u32 m_uFailReset = 0;              // the next n resets fail with D3DERR_DEVICELOST
     u32 m_uMaxBackBuffers = 3;         // a creation asking more lowers the count and fails once
     bool m_bNoReferenceDevice = false; // GetDeviceCaps of the reference device fails
+    u64 m_uDriverVideoMemory = 0;      // a driver's video memory figure in bytes; 0: only a measured one
 };
 // The process's hooks (tests change them before creating the Direct3D object); reset restores the defaults.
 ZrD3D9Hooks& ZrD3D9GetHooks();
