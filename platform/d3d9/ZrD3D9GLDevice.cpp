@@ -13,6 +13,11 @@
 #include <map>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
 #define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
 #define GL_COMPRESSED_RGBA_S3TC_DXT3_EXT 0x83F2
@@ -356,6 +361,7 @@ public:
             return false;
         }
         MakeCurrent();
+        PinDriverLibraries();
         // Direct3D's orientation needs the clip control of OpenGL 4.5 (or its extension).
         if (!SDL_GL_GetProcAddress("glClipControl")) {
             ZrD3D9Log("IDirect3D9::CreateDevice> the OpenGL driver has no glClipControl");
@@ -376,6 +382,24 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         return glGetError() == GL_NO_ERROR;
+    }
+
+    // Under the leak checker the driver's libraries stay mapped to the end: once unloaded, what they keep would be
+    // reported without names, where no suppression reaches it.
+    static void PinDriverLibraries()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                const char* name = info->dlpi_name;
+                if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL") ||
+                             std::strstr(name, "libgallium") || std::strstr(name, "libGLX") ||
+                             std::strstr(name, "libglapi")))
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+#endif
     }
 
     // The drivers that tell their memory do so through one of two extensions, in KiB.
