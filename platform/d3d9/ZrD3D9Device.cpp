@@ -790,7 +790,7 @@ HRESULT ZrD3D9Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* disp
 {
     if (adapter != 0 || !displayMode)
         return D3DERR_INVALIDCALL;
-    *displayMode = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+    *displayMode = {s_kHooks.m_uDesktopWidth, s_kHooks.m_uDesktopHeight, 60, D3DFMT_X8R8G8B8};
     return D3D_OK;
 }
 
@@ -827,6 +827,8 @@ HRESULT ZrD3D9Direct3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type
             *qualityLevels = 1;
         return D3D_OK;
     }
+    if (u32(multisample) > s_kHooks.m_uMaxMultisample)
+        return D3DERR_NOTAVAILABLE;
     // The OpenGL device renders one sample per pixel; the recording device offers every type with two levels.
     if (m_eKind == ZR_D3D9_DEVICE_GL)
         return D3DERR_NOTAVAILABLE;

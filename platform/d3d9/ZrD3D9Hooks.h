@@ -27,6 +27,9 @@ struct ZrD3D9Hooks
     u32 m_uMaxBackBuffers = 3;         // a creation asking more lowers the count and fails once
     bool m_bNoReferenceDevice = false; // GetDeviceCaps of the reference device fails
     u64 m_uDriverVideoMemory = 0;      // a driver's video memory figure in bytes; 0: only a measured one
+    u32 m_uMaxMultisample = 16;        // the recording device's highest multisample type
+    u32 m_uDesktopWidth = 1920;        // the recording adapter's display mode
+    u32 m_uDesktopHeight = 1080;
 };
 // The process's hooks (tests change them before creating the Direct3D object); reset restores the defaults.
 ZrD3D9Hooks& ZrD3D9GetHooks();
