@@ -1,21 +1,22 @@
 // ZrFuzzDriver: replays a fuzz target's corpus without libFuzzer, so that seeds and fault reproducers run as tests.
-// Arguments are files or folders (every file inside, in name order); each file is handed to LLVMFuzzerTestOneInput
-// in a buffer of exactly its size, as libFuzzer does. A fault aborts the process, which fails the test.
+// The first argument names the target; the others are files or folders (every file inside, in name order). Each
+// file is handed to the target in a buffer of exactly its size, as libFuzzer does. A fault aborts the process, which
+// fails the test.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "tests/ZrFuzzTargets.h"
 
 namespace
 {
-bool RunFile(const std::filesystem::path& path)
+bool RunFile(const ZrFuzzTarget& target, const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -27,7 +28,7 @@ bool RunFile(const std::filesystem::path& path)
     uint8_t* data = new uint8_t[bytes.size() ? bytes.size() : 1];
     std::copy(bytes.begin(), bytes.end(), data);
     std::fprintf(stderr, "running %s (%zu bytes)\n", path.c_str(), bytes.size());
-    LLVMFuzzerTestOneInput(data, bytes.size());
+    target.m_pfnRun(data, bytes.size());
     delete[] data;
     return true;
 }
@@ -35,8 +36,21 @@ bool RunFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    // Through a variable: combined with a target that defines it, the compiler would call the test pointless.
-    int (*volatile initialize)(int*, char***) = LLVMFuzzerInitialize;
+    const ZrFuzzTarget* target = nullptr;
+    for (size_t i = 0; argc > 1 && i < g_uZrFuzzTargetCount; ++i)
+        if (std::strcmp(g_akZrFuzzTargets[i].m_pcName, argv[1]) == 0)
+            target = &g_akZrFuzzTargets[i];
+    if (!target) {
+        std::fprintf(stderr, "usage: btv_replay TARGET FILE-OR-FOLDER...: no fuzz target named %s\n",
+                     argc > 1 ? argv[1] : "(none)");
+        return 1;
+    }
+    // The target sees its program name and the inputs, as under libFuzzer.
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+    // Through a variable: the compiler would otherwise call a test of a weak function's address pointless.
+    int (*volatile initialize)(int*, char***) = target->m_pfnInitialize;
     if (initialize)
         initialize(&argc, &argv);
     std::vector<std::filesystem::path> files;
@@ -62,7 +76,7 @@ int main(int argc, char** argv)
     }
     uint32_t run = 0;
     for (const auto& file : files) {
-        if (!RunFile(file))
+        if (!RunFile(*target, file))
             return 1;
         ++run;
     }

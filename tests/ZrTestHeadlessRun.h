@@ -23,31 +23,32 @@
 #include <filesystem>
 #include <string>
 
-// Once per process: the system with its home under scratch/home, a dummy video driver, the simulation
-// configuration, the agents' schedules, the data folder as the current one and the formations. In a run of every
-// benchmark an earlier one may have started the system bare: the application module, the drives under this home
-// and the rest are then set up over it, so that no benchmark depends on the ones run before it.
+// Once per process: the system, a dummy video driver, the simulation configuration, the agents' schedules, the data
+// folder as the current one and the formations. In a run of every benchmark an earlier one may have started the
+// system bare: the application module and the rest are then set up over it. At every call: the saves under
+// scratch/home and the drives found again there, since another benchmark of the run may have moved them.
 inline void ZrTestStartHeadlessSystem(const std::string& scratch, const char* home, const std::string& data)
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
+    static bool s_bStarted = false;
     const std::filesystem::path folder = std::filesystem::path(scratch) / home;
     std::filesystem::create_directories(folder);
     ZrPlatformSetEnvironment("HOME", folder.c_str());
     ZrPlatformSetEnvironment("XDG_DATA_HOME", (folder / "data").c_str());
-    ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
-    if (ZrSystem::GetState() == ZrSystem::STATE_RUNNING) {
-        ZrLibraryModule::Start(GetApplicationModule());
-        // The drives were found under the home the system started with.
+    if (s_bStarted || ZrSystem::GetState() == ZrSystem::STATE_RUNNING) {
+        if (!s_bStarted)
+            ZrLibraryModule::Start(GetApplicationModule());
         ZrFileSystem::ShutdownDrives();
         ZrFileSystem::InitDrives();
+        if (s_bStarted)
+            return;
     } else {
+        ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
         ZrStartOptions options;
         options.m_pRootModule = GetApplicationModule();
         ZrSystem::Start(options);
     }
+    s_bStarted = true;
+    ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
     ZrTestLoadSimulationConfig(data);
     ZrGomapSchedulesLibrary::Get().Load(ZrTestUtf8Path(data + "/Scripts/Gameplay/Schedules"));
     ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(data), true);

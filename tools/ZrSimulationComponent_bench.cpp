@@ -261,9 +261,11 @@ bool PlayDirect(const ZrFormationInformation& boxes, SeasonRun* run)
 
 void BM_SeasonFromClubWorld(benchmark::State& state)
 {
-    ZrTestEventsScope events;
     ZrStartObjectModelForTests();
     ZrTestStartDataModel();
+    // After the start: a scope that made the manager would destroy the running system's one at its end, and every
+    // benchmark after this one would find none.
+    ZrTestEventsScope events;
     ZrSettings::SetInt("RANDOMIZER_SHUFFLE", 1, 20130);
     // Fixed seeds (a seed setting left alone draws from the clock): both drives play the same season.
     std::vector<i32> savedSeeds;

@@ -50,6 +50,8 @@ bool StartWorld(Season* season)
     // Set at every start: another benchmark of the run may have set the system up with its own settings.
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, true);
     ZrSettings::SetUint("ZR_MATCH_CROWD_NUMBER", ZrSettings::RIGHTS_CONFIG, 0);
+    // The club-grounds benchmark simulates the match days between its days; here they are played as match days.
+    ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, false);
     ZrTestSeedEveryGenerator(1);
     if (!ZrTestLoadGameDatabases(kBenchWorld))
         return false;
