@@ -384,6 +384,13 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    // The window's gamma, as Direct3D's swap chain 0 has it.
+    void DoSetGammaRamp(const D3DGAMMARAMP& ramp) override
+    {
+        if (m_pWindow && SDL_SetWindowGammaRamp(m_pWindow, ramp.red, ramp.green, ramp.blue) != 0)
+            ZrD3D9Log("IDirect3DDevice9::SetGammaRamp> the window takes no gamma ramp: %s", SDL_GetError());
+    }
+
     // Under the leak checker the driver's libraries stay mapped to the end: once unloaded, what they keep would be
     // reported without names, where no suppression reaches it.
     static void PinDriverLibraries()
